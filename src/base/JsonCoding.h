@@ -1,0 +1,339 @@
+#pragma once
+
+// The one JSON coding layer of the program. Every record reads and writes
+// itself through these helpers:
+//
+//   bool fromJson(const JsonValue& v, Segment& s)
+//   {
+//       JsonRecord r(v);
+//       if (!r.isObject()) return false;
+//       if (!r.require("start", s.start)) return false;   // required key
+//       r.read("speaker", s.speaker);                      // lenient: keeps the default
+//       r.read("note", s.note);                            // std::optional: absent
+//       return true;
+//   }
+//   void toJson(JsonWriter& w, const Segment& s)
+//   {
+//       JsonObjectWriter o(w);
+//       o.write("start", s.start);
+//       o.writeIfPresent("note", s.note);
+//   }
+//
+// Value forms: QString, bool, int, qint64, double, QUuid (upper-case text),
+// Date (seconds since 2001), QUrl, enums with an EnumCoding table,
+// std::vector<T>, std::map<QString, T> and nested records.
+
+#include "base/Date.h"
+#include "base/JsonValue.h"
+#include "base/JsonWriter.h"
+
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace kx {
+
+// Raw values of an enumeration as stored. Specialise next to the enum:
+//   template<> struct EnumCoding<Status> {
+//       static constexpr std::array values{std::pair{Status::offen, std::string_view("offen")}, ...};
+//   };
+template<class E> struct EnumCoding;
+
+template<class E>
+concept CodedEnum = std::is_enum_v<E> && requires { EnumCoding<E>::values; };
+
+template<CodedEnum E> std::string_view enumText(E value)
+{
+    for (const auto& [e, text] : EnumCoding<E>::values)
+        if (e == value)
+            return text;
+    return {};
+}
+
+template<CodedEnum E> std::optional<E> enumFromText(std::string_view text)
+{
+    for (const auto& [e, t] : EnumCoding<E>::values)
+        if (t == text)
+            return e;
+    return std::nullopt;
+}
+
+template<CodedEnum E> QString enumQString(E value)
+{
+    const auto t = enumText(value);
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+// Why the last strict read on this thread failed (a short German text).
+QString lastDecodeFailure();
+void noteDecodeFailure(const QString& reason);
+
+// Reads and writes one value type. The primary template serves records
+// through their free fromJson/toJson functions.
+template<class T, class = void> struct JsonCodec {
+    static std::optional<T> read(const JsonValue& v)
+    {
+        T out{};
+        if (!fromJson(v, out))
+            return std::nullopt;
+        return out;
+    }
+    static void write(JsonWriter& w, const T& value) { toJson(w, value); }
+};
+
+template<> struct JsonCodec<QString> {
+    static std::optional<QString> read(const JsonValue& v) { return v.toString(); }
+    static void write(JsonWriter& w, const QString& s) { w.string(QStringView(s)); }
+};
+
+template<> struct JsonCodec<bool> {
+    static std::optional<bool> read(const JsonValue& v) { return v.toBool(); }
+    static void write(JsonWriter& w, bool b) { w.boolean(b); }
+};
+
+template<> struct JsonCodec<qint64> {
+    static std::optional<qint64> read(const JsonValue& v) { return v.toWholeNumber(); }
+    static void write(JsonWriter& w, qint64 n) { w.integer(n); }
+};
+
+// Small counters and numbers are held as int; a value beyond its range is unreadable.
+template<> struct JsonCodec<int> {
+    static std::optional<int> read(const JsonValue& v);
+    static void write(JsonWriter& w, int n) { w.integer(n); }
+};
+
+template<> struct JsonCodec<double> {
+    static std::optional<double> read(const JsonValue& v) { return v.toDouble(); }
+    static void write(JsonWriter& w, double d) { w.number(d); }
+};
+
+template<> struct JsonCodec<QUuid> {
+    static std::optional<QUuid> read(const JsonValue& v);
+    static void write(JsonWriter& w, const QUuid& id);
+};
+
+template<> struct JsonCodec<Date> {
+    static std::optional<Date> read(const JsonValue& v)
+    {
+        const auto d = v.toDouble();
+        if (!d)
+            return std::nullopt;
+        return Date{*d};
+    }
+    static void write(JsonWriter& w, const Date& d) { w.number(d.secondsSince2001); }
+};
+
+template<> struct JsonCodec<QUrl> {
+    static std::optional<QUrl> read(const JsonValue& v);
+    static void write(JsonWriter& w, const QUrl& url);
+};
+
+template<CodedEnum E> struct JsonCodec<E> {
+    static std::optional<E> read(const JsonValue& v)
+    {
+        const auto s = v.toStringView();
+        if (!s)
+            return std::nullopt;
+        return enumFromText<E>(*s);
+    }
+    static void write(JsonWriter& w, E e) { w.string(enumText(e)); }
+};
+
+// Arrays read strictly here: one unreadable element makes the whole array
+// unreadable. Lenient record fields use JsonRecord::read, which skips only
+// the unreadable elements.
+template<class T> struct JsonCodec<std::vector<T>> {
+    static std::optional<std::vector<T>> read(const JsonValue& v)
+    {
+        if (!v.isArray())
+            return std::nullopt;
+        std::vector<T> out;
+        const auto elements = v.elements();
+        out.reserve(elements.size());
+        for (const auto& e : elements) {
+            auto item = JsonCodec<T>::read(e);
+            if (!item)
+                return std::nullopt;
+            out.push_back(std::move(*item));
+        }
+        return out;
+    }
+    static std::vector<T> readSkipping(const JsonValue& v)
+    {
+        std::vector<T> out;
+        const auto elements = v.elements();
+        out.reserve(elements.size());
+        for (const auto& e : elements)
+            if (auto item = JsonCodec<T>::read(e))
+                out.push_back(std::move(*item));
+        return out;
+    }
+    static void write(JsonWriter& w, const std::vector<T>& items)
+    {
+        w.beginArray();
+        for (const auto& item : items)
+            JsonCodec<T>::write(w, item);
+        w.endArray();
+    }
+};
+
+// A map reads as a whole: one unreadable member value makes it unreadable.
+template<class T> struct JsonCodec<std::map<QString, T>> {
+    static std::optional<std::map<QString, T>> read(const JsonValue& v)
+    {
+        if (!v.isObject())
+            return std::nullopt;
+        std::map<QString, T> out;
+        for (const auto& [key, value] : v.members()) {
+            auto item = JsonCodec<T>::read(value);
+            if (!item)
+                return std::nullopt;
+            out.insert_or_assign(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(*item));
+        }
+        return out;
+    }
+    static void write(JsonWriter& w, const std::map<QString, T>& map)
+    {
+        w.beginObject();
+        for (const auto& [key, value] : map) {
+            w.key(key.toStdString());
+            JsonCodec<T>::write(w, value);
+        }
+        w.endObject();
+    }
+};
+
+// Reading side of one record: open it, then read required, lenient and
+// optional keys. Lenient reads never fail and report nothing.
+class JsonRecord {
+public:
+    explicit JsonRecord(const JsonValue& value);
+
+    bool isObject() const { return m_isObject; }
+    // The raw member; missing when the key is absent.
+    JsonValue value(std::string_view key) const;
+    bool has(std::string_view key) const { return !value(key).isMissing(); }
+
+    // Strict: fails when the member is missing, null or unreadable.
+    template<class T> bool require(std::string_view key, T& out) const
+    {
+        const JsonValue v = value(key);
+        if (v.isMissing() || v.isNull()) {
+            noteDecodeFailure(QStringLiteral("Schlüssel „%1“ fehlt").arg(qKey(key)));
+            return false;
+        }
+        auto read = JsonCodec<T>::read(v);
+        if (!read) {
+            noteDecodeFailure(QStringLiteral("Wert von „%1“ ist nicht lesbar").arg(qKey(key)));
+            return false;
+        }
+        out = std::move(*read);
+        return true;
+    }
+
+    // Lenient: the field keeps its current value (its default) when the
+    // member is missing, null or unreadable.
+    template<class T> void read(std::string_view key, T& field) const
+    {
+        if (auto v = get<T>(key))
+            field = std::move(*v);
+    }
+
+    // Lenient array: unreadable elements are skipped, the others kept.
+    template<class T> void read(std::string_view key, std::vector<T>& field) const
+    {
+        const JsonValue v = value(key);
+        if (v.isArray())
+            field = JsonCodec<std::vector<T>>::readSkipping(v);
+    }
+
+    // Optional: absent when missing, null or unreadable.
+    template<class T> void read(std::string_view key, std::optional<T>& field) const { field = get<T>(key); }
+
+    // An id that is missing or unreadable becomes a new random UUID.
+    void readId(std::string_view key, QUuid& id) const;
+    // A time stamp that is missing or unreadable becomes the current time.
+    void readDateOrNow(std::string_view key, Date& date) const;
+
+    template<class T> std::optional<T> get(std::string_view key) const
+    {
+        const JsonValue v = value(key);
+        if (v.isMissing() || v.isNull())
+            return std::nullopt;
+        return JsonCodec<T>::read(v);
+    }
+
+private:
+    static QString qKey(std::string_view key) { return QString::fromUtf8(key.data(), qsizetype(key.size())); }
+
+    std::vector<std::pair<std::string_view, JsonValue>> m_members;
+    mutable std::size_t m_cursor = 0; // members usually come in the order they are read
+    bool m_isObject = false;
+};
+
+// Writing side of one record: members come out in the order written.
+class JsonObjectWriter {
+public:
+    explicit JsonObjectWriter(JsonWriter& w) : m_w(w) { m_w.beginObject(); }
+    ~JsonObjectWriter() { m_w.endObject(); }
+    JsonObjectWriter(const JsonObjectWriter&) = delete;
+    JsonObjectWriter& operator=(const JsonObjectWriter&) = delete;
+
+    template<class T> void write(std::string_view key, const T& value)
+    {
+        m_w.key(key);
+        JsonCodec<T>::write(m_w, value);
+    }
+    template<class T> void writeIfPresent(std::string_view key, const std::optional<T>& value)
+    {
+        if (value)
+            write(key, *value);
+    }
+    JsonWriter& writer() { return m_w; }
+
+private:
+    JsonWriter& m_w;
+};
+
+// A whole document of type T (a record or an array of records, read strictly).
+template<class T> std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr)
+{
+    QString parseReason;
+    const auto doc = JsonDocument::parse(bytes, &parseReason);
+    if (!doc) {
+        if (reason)
+            *reason = parseReason;
+        return std::nullopt;
+    }
+    noteDecodeFailure(QString());
+    auto value = JsonCodec<T>::read(doc->root());
+    if (!value && reason) {
+        *reason = lastDecodeFailure();
+        if (reason->isEmpty())
+            *reason = QStringLiteral("Der Inhalt hat nicht die erwartete Form");
+    }
+    return value;
+}
+
+// Writes a whole document; fails (nothing produced) on a non-finite number.
+template<class T> std::optional<QByteArray> encodeJson(const T& value, QString* reason = nullptr)
+{
+    JsonWriter w;
+    JsonCodec<T>::write(w, value);
+    if (w.failed()) {
+        if (reason)
+            *reason = w.failure();
+        return std::nullopt;
+    }
+    return w.takeBytes();
+}
+
+} // namespace kx

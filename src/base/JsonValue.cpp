@@ -1,0 +1,204 @@
+#include "base/JsonValue.h"
+
+#include <simdjson.h>
+
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+namespace kx {
+
+static_assert(sizeof(simdjson::dom::element) <= 16);
+static_assert(std::is_trivially_copyable_v<simdjson::dom::element>);
+
+struct JsonValueAccess {
+    static simdjson::dom::element get(const JsonValue& v)
+    {
+        simdjson::dom::element e;
+        std::memcpy(static_cast<void*>(&e), v.m_element, sizeof e);
+        return e;
+    }
+    static JsonValue make(const simdjson::dom::element& e)
+    {
+        JsonValue v;
+        std::memcpy(v.m_element, static_cast<const void*>(&e), sizeof e);
+        v.m_present = true;
+        return v;
+    }
+};
+
+using simdjson::dom::element_type;
+
+JsonValue::Kind JsonValue::kind() const
+{
+    if (!m_present)
+        return Kind::Missing;
+    switch (JsonValueAccess::get(*this).type()) {
+    case element_type::ARRAY: return Kind::Array;
+    case element_type::OBJECT: return Kind::Object;
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE: return Kind::Number;
+    case element_type::STRING: return Kind::String;
+    case element_type::BOOL: return Kind::Bool;
+    case element_type::NULL_VALUE: return Kind::Null;
+    }
+    return Kind::Null;
+}
+
+std::optional<bool> JsonValue::toBool() const
+{
+    if (!m_present)
+        return std::nullopt;
+    bool b;
+    if (JsonValueAccess::get(*this).get_bool().get(b))
+        return std::nullopt;
+    return b;
+}
+
+std::optional<double> JsonValue::toDouble() const
+{
+    if (!m_present)
+        return std::nullopt;
+    const auto e = JsonValueAccess::get(*this);
+    switch (e.type()) {
+    case element_type::INT64: return double(int64_t(e));
+    case element_type::UINT64: return double(uint64_t(e));
+    case element_type::DOUBLE: return double(e);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<qint64> JsonValue::toWholeNumber() const
+{
+    if (!m_present)
+        return std::nullopt;
+    const auto e = JsonValueAccess::get(*this);
+    switch (e.type()) {
+    case element_type::INT64: return qint64(int64_t(e));
+    case element_type::UINT64: {
+        const uint64_t u = uint64_t(e);
+        if (u > uint64_t(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(u);
+    }
+    case element_type::DOUBLE: {
+        // 2.0 is a whole number; 1.5 is not. 2^63 itself does not fit.
+        const double d = double(e);
+        if (!std::isfinite(d) || std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+            return std::nullopt;
+        return qint64(d);
+    }
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::string_view> JsonValue::toStringView() const
+{
+    if (!m_present)
+        return std::nullopt;
+    std::string_view s;
+    if (JsonValueAccess::get(*this).get_string().get(s))
+        return std::nullopt;
+    return s;
+}
+
+std::optional<QString> JsonValue::toString() const
+{
+    const auto s = toStringView();
+    if (!s)
+        return std::nullopt;
+    return QString::fromUtf8(s->data(), qsizetype(s->size()));
+}
+
+JsonValue JsonValue::member(std::string_view key) const
+{
+    if (!m_present)
+        return {};
+    simdjson::dom::object obj;
+    if (JsonValueAccess::get(*this).get_object().get(obj))
+        return {};
+    simdjson::dom::element e;
+    if (obj.at_key(key).get(e))
+        return {};
+    return JsonValueAccess::make(e);
+}
+
+std::vector<JsonValue> JsonValue::elements() const
+{
+    std::vector<JsonValue> out;
+    if (!m_present)
+        return out;
+    simdjson::dom::array arr;
+    if (JsonValueAccess::get(*this).get_array().get(arr))
+        return out;
+    out.reserve(arr.size());
+    for (simdjson::dom::element e : arr)
+        out.push_back(JsonValueAccess::make(e));
+    return out;
+}
+
+std::vector<std::pair<std::string_view, JsonValue>> JsonValue::members() const
+{
+    std::vector<std::pair<std::string_view, JsonValue>> out;
+    if (!m_present)
+        return out;
+    simdjson::dom::object obj;
+    if (JsonValueAccess::get(*this).get_object().get(obj))
+        return out;
+    out.reserve(obj.size());
+    for (auto field : obj)
+        out.emplace_back(field.key, JsonValueAccess::make(field.value));
+    return out;
+}
+
+std::size_t JsonValue::size() const
+{
+    if (!m_present)
+        return 0;
+    const auto e = JsonValueAccess::get(*this);
+    simdjson::dom::array arr;
+    if (!e.get_array().get(arr))
+        return arr.size();
+    simdjson::dom::object obj;
+    if (!e.get_object().get(obj))
+        return obj.size();
+    return 0;
+}
+
+QByteArray JsonValue::toJsonText() const
+{
+    if (!m_present)
+        return {};
+    const std::string s = simdjson::minify(JsonValueAccess::get(*this));
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+struct JsonDocument::Impl {
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+};
+
+JsonDocument::JsonDocument() : d(std::make_unique<Impl>()) {}
+JsonDocument::~JsonDocument() = default;
+JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
+
+std::optional<JsonDocument> JsonDocument::parse(QByteArrayView bytes, QString* reason)
+{
+    JsonDocument doc;
+    const auto error = doc.d->parser.parse(bytes.data(), std::size_t(bytes.size()), true).get(doc.d->root);
+    if (error) {
+        if (reason)
+            *reason = QString::fromUtf8(simdjson::error_message(error));
+        return std::nullopt;
+    }
+    return doc;
+}
+
+JsonValue JsonDocument::root() const
+{
+    return JsonValueAccess::make(d->root);
+}
+
+} // namespace kx

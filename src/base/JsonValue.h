@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kx {
+
+// A read-only view of one value inside a parsed JsonDocument. Copying is
+// cheap; the view is valid as long as its document lives. A member that is
+// not there is "missing", which is not the same as JSON null.
+class JsonValue {
+public:
+    enum class Kind { Missing, Null, Bool, Number, String, Array, Object };
+
+    JsonValue() = default; // missing
+
+    Kind kind() const;
+    bool isMissing() const { return !m_present; }
+    bool isNull() const { return kind() == Kind::Null; }
+    bool isObject() const { return kind() == Kind::Object; }
+    bool isArray() const { return kind() == Kind::Array; }
+    bool isString() const { return kind() == Kind::String; }
+    bool isNumber() const { return kind() == Kind::Number; }
+
+    std::optional<bool> toBool() const;                    // only true/false
+    std::optional<double> toDouble() const;                // any number
+    std::optional<qint64> toWholeNumber() const;           // a number that is whole and fits 64 bits
+    std::optional<std::string_view> toStringView() const;  // UTF-8, valid while the document lives
+    std::optional<QString> toString() const;
+
+    // Member of an object; missing when this is no object or has no such member.
+    JsonValue member(std::string_view key) const;
+    JsonValue operator[](std::string_view key) const { return member(key); }
+
+    std::vector<JsonValue> elements() const;                               // empty unless an array
+    std::vector<std::pair<std::string_view, JsonValue>> members() const;  // empty unless an object
+    std::size_t size() const; // elements or members
+
+    // The value written back as compact JSON text.
+    QByteArray toJsonText() const;
+
+private:
+    friend class JsonDocument;
+    friend struct JsonValueAccess;
+    alignas(8) unsigned char m_element[16] = {};
+    bool m_present = false;
+};
+
+// Owns the bytes and the parse of one JSON text.
+class JsonDocument {
+public:
+    JsonDocument();
+    ~JsonDocument();
+    JsonDocument(JsonDocument&&) noexcept;
+    JsonDocument& operator=(JsonDocument&&) noexcept;
+
+    // Parses the bytes; on failure returns nothing and sets a readable reason.
+    static std::optional<JsonDocument> parse(QByteArrayView bytes, QString* reason = nullptr);
+
+    JsonValue root() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace kx
