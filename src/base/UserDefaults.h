@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <map>
+
+namespace kx {
+
+// The user's settings: typed values in one JSON file under
+// $XDG_CONFIG_HOME/kontorix/. Every window observes changed(key) so a
+// setting changed in one place is followed everywhere.
+class UserDefaults : public QObject {
+    Q_OBJECT
+public:
+    // The program's one instance (created on first use, file in the config folder).
+    static UserDefaults& shared();
+
+    // A separate instance over the given file (tests).
+    explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);
+
+    QString filePath() const { return m_filePath; }
+
+    bool contains(const QString& key) const;
+    bool boolValue(const QString& key, bool fallback) const;
+    int intValue(const QString& key, int fallback) const;
+    double doubleValue(const QString& key, double fallback) const;
+    QString stringValue(const QString& key, const QString& fallback = {}) const;
+    QStringList stringListValue(const QString& key, const QStringList& fallback = {}) const;
+
+    void setBool(const QString& key, bool value);
+    void setInt(const QString& key, int value);
+    void setDouble(const QString& key, double value);
+    void setString(const QString& key, const QString& value);
+    void setStringList(const QString& key, const QStringList& value);
+    void remove(const QString& key);
+
+    // The last write failure, empty when the file is in step.
+    QString lastError() const { return m_lastError; }
+
+Q_SIGNALS:
+    void changed(const QString& key);
+
+private:
+    void set(const QString& key, const QVariant& value);
+    void load();
+    void save();
+
+    QString m_filePath;
+    std::map<QString, QVariant> m_values;
+    QString m_lastError;
+};
+
+} // namespace kx
