@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace kx::test {
+
+// Result of running the built kontorix program as a child process.
+struct ProgramResult {
+    int exitCode = -1;
+    bool finished = false; // false on timeout or crash
+    QString out;
+    QString err;
+};
+
+// Runs the built program with the given arguments and environment
+// (normally TestEnvironment::processEnvironment()), waiting at most timeoutMs.
+ProgramResult runProgram(const QStringList& arguments, const QProcessEnvironment& env, int timeoutMs = 30000);
+
+// Path of the built program.
+QString programPath();
+
+} // namespace kx::test
