@@ -1,2 +1,276 @@
+#include "base/Clock.h"
+#include "base/JsonCoding.h"
+
+
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) { EXPECT_TRUE(true); }
+
+#include <cmath>
+#include <limits>
+
+namespace kx {
+namespace {
+
+enum class Farbe { rot, gruen };
+
+struct Teil {
+    QUuid id;
+    QString text;
+    bool operator==(const Teil&) const = default;
+};
+
+// A record with one field of every value form.
+struct Probe {
+    QString name;
+    qint64 anzahl = 0;
+    int klein = 0;
+    double anteil = 0.0;
+    bool aktiv = false;
+    QUuid id;
+    Date erstellt;
+    std::optional<Date> faellig;
+    Farbe farbe = Farbe::gruen;
+    std::vector<Teil> teile;
+    std::map<QString, int> zaehler;
+    std::optional<QString> notiz;
+    std::optional<QUrl> link;
+    bool operator==(const Probe&) const = default;
+};
+
+} // namespace
+
+template<> struct EnumCoding<Farbe> {
+    static constexpr std::array values{std::pair{Farbe::rot, std::string_view("rot")},
+                                       std::pair{Farbe::gruen, std::string_view("gruen")}};
+};
+
+namespace {
+
+bool fromJson(const JsonValue& v, Teil& t)
+{
+    JsonRecord r(v);
+    if (!r.isObject())
+        return false;
+    r.readId("id", t.id);
+    r.read("text", t.text);
+    return true;
+}
+
+void toJson(JsonWriter& w, const Teil& t)
+{
+    JsonObjectWriter o(w);
+    o.write("id", t.id);
+    o.write("text", t.text);
+}
+
+bool fromJson(const JsonValue& v, Probe& p)
+{
+    JsonRecord r(v);
+    if (!r.isObject() || !r.require("name", p.name))
+        return false;
+    r.read("anzahl", p.anzahl);
+    r.read("klein", p.klein);
+    r.read("anteil", p.anteil);
+    r.read("aktiv", p.aktiv);
+    r.readId("id", p.id);
+    r.readDateOrNow("erstellt", p.erstellt);
+    r.read("faellig", p.faellig);
+    r.read("farbe", p.farbe);
+    r.read("teile", p.teile);
+    r.read("zaehler", p.zaehler);
+    r.read("notiz", p.notiz);
+    r.read("link", p.link);
+    return true;
+}
+
+void toJson(JsonWriter& w, const Probe& p)
+{
+    JsonObjectWriter o(w);
+    o.write("name", p.name);
+    o.write("anzahl", p.anzahl);
+    o.write("klein", p.klein);
+    o.write("anteil", p.anteil);
+    o.write("aktiv", p.aktiv);
+    o.write("id", p.id);
+    o.write("erstellt", p.erstellt);
+    o.writeIfPresent("faellig", p.faellig);
+    o.write("farbe", p.farbe);
+    o.write("teile", p.teile);
+    o.write("zaehler", p.zaehler);
+    o.writeIfPresent("notiz", p.notiz);
+    o.writeIfPresent("link", p.link);
+}
+
+Probe decodeProbe(const char* json)
+{
+    auto p = decodeJson<Probe>(QByteArrayView(json));
+    EXPECT_TRUE(p.has_value()) << json;
+    return p.value_or(Probe{});
+}
+
+QByteArray encode(const Probe& p)
+{
+    auto bytes = encodeJson(p);
+    EXPECT_TRUE(bytes.has_value());
+    return bytes.value_or(QByteArray());
+}
+
+class JsonCodingTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(14, 30), Qt::UTC)); }
+    void TearDown() override { Clock::reset(); }
+};
+
+TEST_F(JsonCodingTest, NullReadsLikeMissing)
+{
+    EXPECT_FALSE(decodeJson<Probe>(QByteArrayView(R"({"name":null})")).has_value());
+    EXPECT_FALSE(decodeJson<Probe>(QByteArrayView(R"({})")).has_value());
+
+    const Probe p = decodeProbe(R"({"name":"x","anzahl":null,"faellig":null,"notiz":null,"erstellt":null})");
+    EXPECT_EQ(p.anzahl, 0);
+    EXPECT_FALSE(p.faellig.has_value());
+    EXPECT_FALSE(p.notiz.has_value());
+    EXPECT_EQ(p.erstellt, Date::now()) << "a missing time stamp becomes now";
+    EXPECT_FALSE(p.id.isNull()) << "a missing id becomes a new UUID";
+}
+
+TEST_F(JsonCodingTest, NumbersAcceptOnlyTheirOwnForms)
+{
+    struct Case {
+        const char* json;
+        qint64 anzahl;
+        int klein;
+        double anteil;
+        bool aktiv;
+    };
+    const Case cases[] = {
+        {R"({"name":"a","anzahl":2,"klein":2,"anteil":2,"aktiv":true})", 2, 2, 2.0, true},
+        {R"({"name":"a","anzahl":2.0,"klein":3e0,"anteil":2.5,"aktiv":false})", 2, 3, 2.5, false},
+        {R"({"name":"a","anzahl":1.5,"klein":"2","anteil":"2","aktiv":1})", 0, 0, 0.0, false},
+        {R"({"name":"a","anzahl":9223372036854775807,"klein":4294967296,"anteil":-1e-3,"aktiv":"true"})",
+         std::numeric_limits<qint64>::max(), 0, -0.001, false},
+        {R"({"name":"a","anzahl":18446744073709551615,"klein":-7,"anteil":1e308,"aktiv":0})", 0, -7, 1e308, false},
+    };
+    for (const auto& c : cases) {
+        const Probe p = decodeProbe(c.json);
+        EXPECT_EQ(p.anzahl, c.anzahl) << c.json;
+        EXPECT_EQ(p.klein, c.klein) << c.json;
+        EXPECT_EQ(p.anteil, c.anteil) << c.json;
+        EXPECT_EQ(p.aktiv, c.aktiv) << c.json;
+    }
+}
+
+TEST_F(JsonCodingTest, UuidReadsAnyCaseAndWritesUpperCase)
+{
+    const Probe p = decodeProbe(R"({"name":"a","id":"0f8fad5b-d9cb-469f-a165-70867728950e"})");
+    EXPECT_EQ(p.id, QUuid::fromString(QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E")));
+    EXPECT_TRUE(encode(p).contains(R"("id":"0F8FAD5B-D9CB-469F-A165-70867728950E")"));
+
+    for (const char* bad : {R"({"name":"a","id":"{0f8fad5b-d9cb-469f-a165-70867728950e}"})",
+                            R"({"name":"a","id":"0f8fad5bd9cb469fa16570867728950e"})",
+                            R"({"name":"a","id":"0f8fad5b-d9cb-469f-a165-70867728950g"})",
+                            R"({"name":"a","id":42})"}) {
+        const Probe q = decodeProbe(bad);
+        EXPECT_FALSE(q.id.isNull()) << bad;
+        EXPECT_NE(q.id, p.id) << bad;
+    }
+}
+
+TEST_F(JsonCodingTest, DatesCountSecondsFrom2001)
+{
+    const auto utc = [](const Probe& p) { return p.erstellt.toDateTime().toUTC(); };
+    EXPECT_EQ(utc(decodeProbe(R"({"name":"a","erstellt":0})")), QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(utc(decodeProbe(R"({"name":"a","erstellt":86400})")), QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(utc(decodeProbe(R"({"name":"a","erstellt":-86400})")), QDateTime(QDate(2000, 12, 31), QTime(0, 0), Qt::UTC));
+
+    // A fraction survives to the last digit, and a text date is not a date.
+    const Probe fine = decodeProbe(R"({"name":"a","erstellt":794409600.123456,"faellig":"2026-03-05"})");
+    EXPECT_TRUE(encode(fine).contains(R"("erstellt":794409600.123456)"));
+    EXPECT_FALSE(fine.faellig.has_value());
+}
+
+TEST_F(JsonCodingTest, EnumNeedsExactRawValue)
+{
+    EXPECT_EQ(decodeProbe(R"({"name":"a","farbe":"rot"})").farbe, Farbe::rot);
+    EXPECT_EQ(decodeProbe(R"({"name":"a","farbe":"Rot"})").farbe, Farbe::gruen);
+    EXPECT_EQ(decodeProbe(R"({"name":"a","farbe":"ROT"})").farbe, Farbe::gruen);
+}
+
+TEST_F(JsonCodingTest, LenientArrayKeepsReadableElements)
+{
+    // One unreadable element must not take its neighbours with it.
+    const Probe p = decodeProbe(R"({"name":"a","teile":[
+        {"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","text":"eins"},
+        null, 7, "drei",
+        {"unbekannt":true},
+        {"text":"fuenf"}]})");
+    ASSERT_EQ(p.teile.size(), 3u);
+    EXPECT_EQ(p.teile[0].text, "eins");
+    EXPECT_EQ(p.teile[1].text, "");
+    EXPECT_FALSE(p.teile[1].id.isNull());
+    EXPECT_EQ(p.teile[2].text, "fuenf");
+
+    EXPECT_TRUE(decodeProbe(R"({"name":"a","teile":{"text":"x"}})").teile.empty());
+}
+
+TEST_F(JsonCodingTest, TopLevelArrayFailsAsAWhole)
+{
+    // A store file with one unreadable record must fail to load rather than lose it on save.
+    QString reason;
+    EXPECT_FALSE(decodeJson<std::vector<Probe>>(QByteArrayView(R"([{"name":"a"},{"anzahl":1}])"), &reason).has_value());
+    EXPECT_TRUE(reason.contains("name")) << reason.toStdString();
+    EXPECT_EQ(decodeJson<std::vector<Probe>>(QByteArrayView(R"([{"name":"a"},{"name":"b"}])"))->size(), 2u);
+    EXPECT_FALSE(decodeJson<std::vector<Probe>>(QByteArrayView(R"([{"name":"a"})"), &reason).has_value());
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+TEST_F(JsonCodingTest, MapWithOneBadValueTakesDefault)
+{
+    EXPECT_EQ(decodeProbe(R"({"name":"a","zaehler":{"aufgabe":3,"gate":2}})").zaehler,
+              (std::map<QString, int>{{"aufgabe", 3}, {"gate", 2}}));
+    EXPECT_TRUE(decodeProbe(R"({"name":"a","zaehler":{"aufgabe":3,"gate":"2"}})").zaehler.empty());
+}
+
+TEST_F(JsonCodingTest, RoundTripDropsUnknownAndNeverWritesNull)
+{
+    const char* json = R"({"name":"Ä \"q\" \\ \n\t\u0001 😀","anzahl":-3,"klein":1,"anteil":0.1,)"
+                       R"("aktiv":true,"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","erstellt":12.5,)"
+                       R"("farbe":"rot","teile":[],"zaehler":{},"fremd":{"x":[1,2]},"link":"file:///tmp/a%20b.pdf"})";
+    const Probe p = decodeProbe(json);
+    const QByteArray out = encode(p);
+    EXPECT_FALSE(out.contains("fremd"));
+    EXPECT_FALSE(out.contains("null"));
+    EXPECT_FALSE(out.contains("faellig"));
+    EXPECT_EQ(p.name, QString::fromUtf8("Ä \"q\" \\ \n\t\x01 😀"));
+    EXPECT_EQ(p.link->toLocalFile(), "/tmp/a b.pdf");
+
+    const Probe again = decodeProbe(out.constData());
+    EXPECT_EQ(again, p);
+    EXPECT_EQ(encode(again), out) << "writing is deterministic";
+}
+
+TEST_F(JsonCodingTest, NonFiniteNumberFailsTheWholeWrite)
+{
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        Probe p;
+        p.name = "a";
+        p.anteil = bad;
+        QString reason;
+        EXPECT_FALSE(encodeJson(std::vector<Probe>{Probe{.name = "ok"}, p}, &reason).has_value());
+        EXPECT_FALSE(reason.isEmpty());
+    }
+}
+
+TEST_F(JsonCodingTest, EqualityCoversEveryField)
+{
+    Probe a = decodeProbe(R"({"name":"a"})");
+    Probe b = a;
+    EXPECT_EQ(a, b);
+    b.faellig = Date{1.0};
+    EXPECT_NE(a, b);
+    b = a;
+    b.teile.push_back(Teil{});
+    EXPECT_NE(a, b);
+}
+
+} // namespace
+} // namespace kx
