@@ -1,5 +1,7 @@
 #include "base/JsonValue.h"
 
+#include "base/JsonWriter.h"
+
 #include <simdjson.h>
 
 #include <cmath>
@@ -172,6 +174,40 @@ QByteArray JsonValue::toJsonText() const
         return {};
     const std::string s = simdjson::minify(JsonValueAccess::get(*this));
     return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+namespace {
+void writeElement(JsonWriter& w, const simdjson::dom::element& e)
+{
+    switch (e.type()) {
+    case element_type::ARRAY:
+        w.beginArray();
+        for (simdjson::dom::element child : simdjson::dom::array(e))
+            writeElement(w, child);
+        w.endArray();
+        return;
+    case element_type::OBJECT:
+        w.beginObject();
+        for (auto field : simdjson::dom::object(e)) {
+            w.key(field.key);
+            writeElement(w, field.value);
+        }
+        w.endObject();
+        return;
+    case element_type::INT64: w.integer(int64_t(e)); return;
+    case element_type::UINT64: w.number(double(uint64_t(e))); return;
+    case element_type::DOUBLE: w.number(double(e)); return;
+    case element_type::STRING: w.string(std::string_view(e)); return;
+    case element_type::BOOL: w.boolean(bool(e)); return;
+    case element_type::NULL_VALUE: w.null(); return;
+    }
+}
+} // namespace
+
+void writeJsonValue(JsonWriter& w, const JsonValue& value)
+{
+    if (!value.isMissing())
+        writeElement(w, JsonValueAccess::get(value));
 }
 
 struct JsonDocument::Impl {

@@ -52,6 +52,10 @@ private:
     bool m_present = false;
 };
 
+class JsonWriter;
+// Writes the value through the writer, member order and number forms kept.
+void writeJsonValue(JsonWriter& w, const JsonValue& value);
+
 // Owns the bytes and the parse of one JSON text.
 class JsonDocument {
 public:

@@ -153,13 +153,19 @@ void JsonWriter::string(std::string_view utf8)
 {
     beforeValue();
     m_out.push_back('"');
-    for (char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x80 || (c >= 0x20 && c != '"' && c != '\\'))
-            m_out.push_back(ch);
-        else
-            appendEscapedAscii(m_out, c);
+    // Copy runs that need no escaping in one go; most texts are one run.
+    const char* p = utf8.data();
+    const char* end = p + utf8.size();
+    const char* run = p;
+    for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        m_out.append(run, p);
+        appendEscapedAscii(m_out, c);
+        run = p + 1;
     }
+    m_out.append(run, end);
     m_out.push_back('"');
 }
 
