@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kx {
+
+// Decides when two free texts name the same person or say the same title.
+// Case and accents never matter, blanks and punctuation inside a name do not
+// either, but a name matches only as a whole: no first names alone, no
+// initials, no transliteration ("ue" is not "ü").
+namespace TextMatch {
+
+// Whether two single names denote the same person. A name without letters
+// or digits never equals anything, not even another such name.
+bool gleich(const QString& a, const QString& b);
+
+// The single names in a free-text name list ("A / B", "A und B", "A, B").
+QStringList namensTeile(const QString& text);
+
+// Whether the name list `text` names `name`; only `text` is split.
+bool nennt(const QString& text, const QString& name);
+
+// Normal form of a title or search text: folded lower-case words of letters
+// and digits, separated by single blanks.
+QString words(const QString& text);
+
+} // namespace TextMatch
+} // namespace kx
