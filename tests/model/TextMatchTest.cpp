@@ -1,11 +1,8 @@
 #include "model/TextMatch.h"
 
-#include <gtest/gtest.h>
+#include "RecordTesting.h"
 
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include <gtest/gtest.h>
 
 namespace kx {
 namespace {

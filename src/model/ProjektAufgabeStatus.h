@@ -1,0 +1,23 @@
+#pragma once
+
+#include "base/JsonCoding.h"
+
+namespace kx {
+
+// Workflow status of a task and of its sub-tasks, declared in workflow order.
+// Known in code as ProjektAufgabe::Status. Three stored texts differ from the
+// case names; only the stored texts are read.
+enum class ProjektAufgabeStatus { geplant, imPool, inBearbeitung, inTest, zurAbnahme, abgenommen };
+
+template<> struct EnumCoding<ProjektAufgabeStatus> {
+    static constexpr std::array values{
+        std::pair{ProjektAufgabeStatus::geplant, std::string_view("offen")},
+        std::pair{ProjektAufgabeStatus::imPool, std::string_view("imPool")},
+        std::pair{ProjektAufgabeStatus::inBearbeitung, std::string_view("inArbeit")},
+        std::pair{ProjektAufgabeStatus::inTest, std::string_view("inTest")},
+        std::pair{ProjektAufgabeStatus::zurAbnahme, std::string_view("zurAbnahme")},
+        std::pair{ProjektAufgabeStatus::abgenommen, std::string_view("erledigt")},
+    };
+};
+
+} // namespace kx

@@ -1,0 +1,98 @@
+#include "model/ProjektDokument.h"
+
+#include "RecordTesting.h"
+
+namespace kx {
+namespace {
+
+using namespace testing_records;
+
+class ProjektDokumentTest : public PinnedClock {};
+
+ProjektDokument protokoll()
+{
+    ProjektDokument d;
+    d.id = QUuid::createUuid();
+    d.name = QStringLiteral("Protokoll Kick-off.docx");
+    d.originalPath = QStringLiteral("/home/eva/Dokumente/Protokoll Kick-off.docx");
+    d.text = QStringLiteral("Teilnehmende: Eva Maier, Ole Sand\nFestlegungen: …");
+    d.addedAt = Date{794'400'000.25};
+    d.dateiBase64 = QStringLiteral("UEsDBBQAAAAIAA==");
+    d.mimeTyp = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+    d.groesse = 11;
+    d.art = DokumentArt::protokoll;
+    d.herkunftSessionId = QStringLiteral("20260305-143000");
+    d.ordnerId = uuid("6F1C2A44-0B7E-4D0E-9C61-3E2F5A7B8C9D");
+    d.ausgechecktVon = QStringLiteral("Eva Maier");
+    d.ausgechecktAm = Date{794'403'600.0};
+    d.fassung = 3;
+    return d;
+}
+
+TEST_F(ProjektDokumentTest, RoundTripKeepsEverythingButTheId)
+{
+    const ProjektDokument written = protokoll();
+    const auto read = roundTrip(written);
+    ASSERT_TRUE(read);
+    EXPECT_NE(*read, written); // the id is never written
+    EXPECT_FALSE(read->id.isNull());
+
+    ProjektDokument sameId = *read;
+    sameId.id = written.id;
+    EXPECT_EQ(sameId, written);
+}
+
+TEST_F(ProjektDokumentTest, EveryReadingGivesAFreshId)
+{
+    const char* json = R"({"id":"6F1C2A44-0B7E-4D0E-9C61-3E2F5A7B8C9D","name":"a.pdf"})";
+    const auto first = decodeObject<ProjektDokument>(json);
+    const auto second = decodeObject<ProjektDokument>(json);
+    EXPECT_NE(first.id, uuid("6F1C2A44-0B7E-4D0E-9C61-3E2F5A7B8C9D"));
+    EXPECT_NE(first.id, second.id);
+}
+
+TEST_F(ProjektDokumentTest, EmptyObjectGivesTheDefaults)
+{
+    const auto d = decodeObject<ProjektDokument>("{}");
+    ProjektDokument expected;
+    expected.id = d.id;
+    expected.addedAt = now();
+    EXPECT_EQ(d, expected);
+    EXPECT_FALSE(d.id.isNull());
+    EXPECT_EQ(d.art, DokumentArt::anhang);
+    EXPECT_EQ(d.fassung, 1);
+}
+
+TEST_F(ProjektDokumentTest, UnreadableValuesFallBackOneByOne)
+{
+    const auto d = decodeObject<ProjektDokument>(
+        R"({"name":"Vertrag.pdf","art":"vertrag","fassung":"2","groesse":"12","mimeTyp":"application/pdf"})");
+    EXPECT_EQ(d.name, QStringLiteral("Vertrag.pdf"));
+    EXPECT_EQ(d.art, DokumentArt::anhang);
+    EXPECT_EQ(d.fassung, 1);
+    EXPECT_EQ(d.groesse, std::nullopt);
+    EXPECT_EQ(d.mimeTyp, QStringLiteral("application/pdf"));
+    EXPECT_EQ(decodeObject<ProjektDokument>(R"({"fassung":2.5})").fassung, 1);
+}
+
+TEST_F(ProjektDokumentTest, OnlyPresentOptionalsAreWritten)
+{
+    ProjektDokument d;
+    d.ausgechecktAm = Date{794'403'600.0};
+    const QByteArray json = encode(d);
+    EXPECT_EQ(writtenKeys(json),
+              QStringList({"name", "originalPath", "text", "addedAt", "art", "ausgechecktAm", "fassung"}));
+
+    const auto read = decodeObject<ProjektDokument>(json.constData());
+    EXPECT_EQ(read.ausgechecktVon, std::nullopt);
+    EXPECT_EQ(read.ausgechecktAm, d.ausgechecktAm);
+}
+
+TEST_F(ProjektDokumentTest, OnlyAnObjectIsADocument)
+{
+    EXPECT_FALSE(decode<ProjektDokument>("\"a.pdf\""));
+    EXPECT_FALSE(decode<ProjektDokument>("null"));
+}
+
+} // namespace
+} // namespace kx
