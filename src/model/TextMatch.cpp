@@ -20,9 +20,9 @@ QString fold(const QString& text)
     const QString decomposed = text.toCaseFolded().normalized(QString::NormalizationForm_D);
     QString bare;
     bare.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            bare.append(c);
+    for (const char32_t c : decomposed.toUcs4())
+        if (QChar::category(c) != QChar::Mark_NonSpacing)
+            bare.append(QChar::fromUcs4(c));
     return bare.toLower().normalized(QString::NormalizationForm_C);
 }
 
