@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <map>
+#include <variant>
 
 namespace kx {
 
@@ -17,6 +17,9 @@ class UserDefaults : public QObject {
 public:
     // The program's one instance (created on first use, file in the config folder).
     static UserDefaults& shared();
+    // Drops the program's instance so the next shared() reads the file of
+    // the config folder afresh (tests that switch the config folder).
+    static void resetShared();
 
     // A separate instance over the given file (tests).
     explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);
@@ -44,13 +47,28 @@ Q_SIGNALS:
     void changed(const QString& key);
 
 private:
-    void set(const QString& key, const QVariant& value);
+    // A value the program does not handle itself (null, object, mixed
+    // array), kept as JSON text so a rewrite does not lose it.
+    struct RawJson {
+        QByteArray text;
+        bool operator==(const RawJson&) const = default;
+    };
+    // Every number is held as a double: the file does not tell 2 from 2.0.
+    using Value = std::variant<bool, double, QString, QStringList, RawJson>;
+
+    template<class T> const T* find(const QString& key) const;
+    void set(const QString& key, Value value);
     void load();
     void save();
+    bool writeFile();
+    bool setDamagedFileAside();
+    void fail(const QString& message);
 
     QString m_filePath;
-    std::map<QString, QVariant> m_values;
+    std::map<QString, Value> m_values;
     QString m_lastError;
+    bool m_damagedFile = false; // the file on disk could not be read; keep it
+    bool m_unsaved = false;     // the last write failed
 };
 
 } // namespace kx

@@ -1,0 +1,260 @@
+#include "base/DateText.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/dtptngen.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace kx {
+
+namespace {
+
+const QString posixLocale = QStringLiteral("en_US_POSIX");
+const QString isoDayPattern = QStringLiteral("yyyy-MM-dd");
+
+icu::UnicodeString toIcu(QStringView s)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
+}
+
+QString fromIcu(const icu::UnicodeString& s)
+{
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
+icu::Locale icuLocale(const QString& name)
+{
+    return icu::Locale(name.toLatin1().constData());
+}
+
+using Maker = std::function<icu::DateFormat*(const icu::Locale&)>;
+
+// ICU formatters are not safe to share between threads while they format,
+// so one lock covers the cache and every use of a cached formatter.
+class FormatterCache {
+public:
+    static FormatterCache& instance()
+    {
+        static FormatterCache cache;
+        return cache;
+    }
+
+    QString interfaceLocale()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_interfaceLocale;
+    }
+
+    void setInterfaceLocale(const QString& locale)
+    {
+        std::lock_guard lock(m_mutex);
+        m_interfaceLocale = locale;
+    }
+
+    void refreshTimeZone()
+    {
+        std::lock_guard lock(m_mutex);
+        icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
+        m_formatters.clear();
+    }
+
+    // Runs use on the formatter under key, made by make on first use;
+    // false when ICU could not make it.
+    bool with(const QString& locale, const QString& key, const Maker& make,
+              const std::function<void(icu::DateFormat&)>& use)
+    {
+        std::lock_guard lock(m_mutex);
+        const QString fullKey = locale + QLatin1Char('\n') + key;
+        auto it = m_formatters.find(fullKey);
+        if (it == m_formatters.end())
+            it = m_formatters.emplace(fullKey, std::unique_ptr<icu::DateFormat>(make(icuLocale(locale)))).first;
+        if (!it->second)
+            return false;
+        use(*it->second);
+        return true;
+    }
+
+    // Called by makers only, so already under the lock.
+    icu::DateTimePatternGenerator* generator(const icu::Locale& locale)
+    {
+        auto& slot = m_generators[locale.getName()];
+        if (!slot) {
+            UErrorCode status = U_ZERO_ERROR;
+            slot.reset(icu::DateTimePatternGenerator::createInstance(locale, status));
+            if (U_FAILURE(status))
+                slot.reset();
+        }
+        return slot.get();
+    }
+
+private:
+    std::mutex m_mutex;
+    QString m_interfaceLocale = QStringLiteral("de");
+    std::map<QString, std::unique_ptr<icu::DateFormat>> m_formatters;
+    std::map<std::string, std::unique_ptr<icu::DateTimePatternGenerator>> m_generators;
+};
+
+icu::DateFormat* makePattern(const icu::UnicodeString& pattern, const icu::Locale& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+    if (U_FAILURE(status))
+        return nullptr;
+    format->setLenient(false);
+    return format.release();
+}
+
+Maker styleMaker(icu::DateFormat::EStyle date, icu::DateFormat::EStyle time)
+{
+    return [date, time](const icu::Locale& locale) {
+        return icu::DateFormat::createDateTimeInstance(date, time, locale);
+    };
+}
+
+Maker skeletonMaker(QStringView skeleton)
+{
+    return [skeleton = toIcu(skeleton)](const icu::Locale& locale) -> icu::DateFormat* {
+        auto* generator = FormatterCache::instance().generator(locale);
+        if (!generator)
+            return nullptr;
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::UnicodeString pattern = generator->getBestPattern(skeleton, status);
+        return U_FAILURE(status) ? nullptr : makePattern(pattern, locale);
+    };
+}
+
+Maker patternMaker(QStringView pattern)
+{
+    return [pattern = toIcu(pattern)](const icu::Locale& locale) { return makePattern(pattern, locale); };
+}
+
+QString format(const QString& locale, const QString& key, const Maker& make, DateText::Moment m)
+{
+    if (!m.isValid())
+        return {};
+    icu::UnicodeString text;
+    FormatterCache::instance().with(locale, key, make, [&](icu::DateFormat& f) { f.format(m.msSinceEpoch(), text); });
+    return fromIcu(text);
+}
+
+QString formatStyle(const QString& locale, icu::DateFormat::EStyle date, icu::DateFormat::EStyle time, DateText::Moment m)
+{
+    const QString key = QStringLiteral("style:%1/%2").arg(int(date)).arg(int(time));
+    return format(locale, key, styleMaker(date, time), m);
+}
+
+} // namespace
+
+DateText::Moment::Moment(const QDateTime& dt)
+    : m_ms(double(dt.toMSecsSinceEpoch()))
+    , m_valid(dt.isValid())
+{
+}
+
+DateText::Moment::Moment(const Date& date)
+    : m_ms(std::round(date.unixSeconds() * 1000.0))
+    , m_valid(std::isfinite(date.secondsSince2001))
+{
+}
+
+QString DateText::interfaceLocale()
+{
+    return FormatterCache::instance().interfaceLocale();
+}
+
+void DateText::setInterfaceLocale(const QString& locale)
+{
+    FormatterCache::instance().setInterfaceLocale(locale);
+}
+
+void DateText::refreshTimeZone()
+{
+    FormatterCache::instance().refreshTimeZone();
+}
+
+DateText::DateText()
+    : m_locale(interfaceLocale())
+{
+}
+
+DateText::DateText(const QString& locale)
+    : m_locale(locale)
+{
+}
+
+QString DateText::longDateTime(Moment m) const
+{
+    return formatStyle(m_locale, icu::DateFormat::kLong, icu::DateFormat::kShort, m);
+}
+
+QString DateText::longDate(Moment m) const
+{
+    return formatStyle(m_locale, icu::DateFormat::kLong, icu::DateFormat::kNone, m);
+}
+
+QString DateText::shortTime(Moment m) const
+{
+    return formatStyle(m_locale, icu::DateFormat::kNone, icu::DateFormat::kShort, m);
+}
+
+QString DateText::abbreviatedDate(Moment m) const
+{
+    return skeleton(m, u"yMMMd");
+}
+
+QString DateText::abbreviatedDateTime(Moment m) const
+{
+    return skeleton(m, u"yMMMdjmm");
+}
+
+QString DateText::dayMonth(Moment m) const
+{
+    return skeleton(m, u"dMMMM");
+}
+
+QString DateText::skeleton(Moment m, QStringView skeleton) const
+{
+    return format(m_locale, QStringLiteral("skeleton:") + skeleton.toString(), skeletonMaker(skeleton), m);
+}
+
+QString DateText::pattern(Moment m, QStringView pattern) const
+{
+    return format(m_locale, QStringLiteral("pattern:") + pattern.toString(), patternMaker(pattern), m);
+}
+
+QString DateText::fixed(Moment m, QStringView pattern)
+{
+    return DateText(posixLocale).pattern(m, pattern);
+}
+
+std::optional<QDateTime> DateText::parseFixed(QStringView text, QStringView pattern)
+{
+    const icu::UnicodeString input = toIcu(text);
+    std::optional<QDateTime> result;
+    FormatterCache::instance().with(posixLocale, QStringLiteral("pattern:") + pattern.toString(), patternMaker(pattern),
+                                    [&](icu::DateFormat& f) {
+                                        icu::ParsePosition pos(0);
+                                        const UDate ms = f.parse(input, pos);
+                                        if (pos.getErrorIndex() < 0 && pos.getIndex() == input.length())
+                                            result = QDateTime::fromMSecsSinceEpoch(qint64(ms));
+                                    });
+    return result;
+}
+
+QString DateText::isoDay(Moment m)
+{
+    return fixed(m, isoDayPattern);
+}
+
+std::optional<QDateTime> DateText::parseIsoDay(QStringView text)
+{
+    return parseFixed(text, isoDayPattern);
+}
+
+} // namespace kx

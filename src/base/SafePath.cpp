@@ -1,0 +1,158 @@
+#include "base/SafePath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kx::SafePath {
+
+namespace {
+
+bool hasForbiddenCharacter(QStringView name)
+{
+    return name.contains(QLatin1Char('\\')) || name.contains(QChar(0));
+}
+
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+void setError(QString* error, const char* text, const QString& path, int err)
+{
+    if (error)
+        *error = QCoreApplication::translate("SafePath", text).arg(path, systemError(err));
+}
+
+bool isOwnPrivateFolder(const struct stat& st)
+{
+    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+// $XDG_RUNTIME_DIR when it is set and private to this user, else the temp folder.
+QString tempBase()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (!runtime.isEmpty() && ::stat(QFile::encodeName(runtime).constData(), &st) == 0 && isOwnPrivateFolder(st))
+        return runtime;
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isSafeComponent(QStringView name)
+{
+    if (name.contains(QLatin1Char('/')) || hasForbiddenCharacter(name))
+        return false;
+    const QStringView core = name.trimmed();
+    return !core.isEmpty() && core != u"." && core != u"..";
+}
+
+QString lastComponent(QStringView name, const QString& fallback)
+{
+    qsizetype end = name.size();
+    const auto isSeparator = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    while (end > 0 && isSeparator(name[end - 1]))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && !isSeparator(name[start - 1]))
+        --start;
+    const QStringView last = name.sliced(start, end - start);
+    return isSafeComponent(last) ? last.toString() : fallback;
+}
+
+QString childPath(const QString& dir, QStringView relative)
+{
+    if (dir.isEmpty() || relative.isEmpty() || relative.startsWith(QLatin1Char('/')) || hasForbiddenCharacter(relative))
+        return {};
+    const QString base = QDir::cleanPath(dir);
+    const QString result = QDir::cleanPath(base + QLatin1Char('/') + relative.toString());
+    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    if (!result.startsWith(prefix) || result.size() == prefix.size())
+        return {};
+    return result;
+}
+
+QString privateTempDir(QString* error)
+{
+    const QString path = tempBase() + QStringLiteral("/kontorix-") + QString::number(geteuid());
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        setError(error, QT_TRANSLATE_NOOP("SafePath", "Der private Ordner %1 kann nicht angelegt werden: %2"), path, errno);
+        return {};
+    }
+    // Opened without following links, so a planted link or a folder of
+    // another user is refused rather than used.
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, QT_TRANSLATE_NOOP("SafePath", "Der private Ordner %1 ist kein eigener Ordner: %2"), path, errno);
+        return {};
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+    if (ok && (st.st_mode & 077) != 0)
+        ok = ::fchmod(fd, 0700) == 0;
+    const int err = ok ? 0 : (errno ? errno : EPERM);
+    ::close(fd);
+    if (!ok) {
+        setError(error, QT_TRANSLATE_NOOP("SafePath", "Der private Ordner %1 gehört nicht allein diesem Benutzer: %2"), path, err);
+        return {};
+    }
+    return path;
+}
+
+bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QFileInfo info(path);
+    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
+    // mkostemp creates the file with mode 0600; fchmod makes that explicit
+    // whatever the umask.
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, QT_TRANSLATE_NOOP("SafePath", "Die Datei %1 kann nicht angelegt werden: %2"), path, errno);
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        setError(error, QT_TRANSLATE_NOOP("SafePath", "Die Datei %1 kann nicht geschrieben werden: %2"), path, err);
+    }
+    return ok;
+}
+
+} // namespace kx::SafePath

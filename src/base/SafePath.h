@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// Ids and names that arrive from outside (sync server, LLM, imported files)
+// pass through these helpers before they become part of a path, so that
+// no such name can reach a file outside the folder meant for it.
+namespace kx::SafePath {
+
+// True for a name usable as one entry of a folder: not empty, no "/", "\",
+// or NUL, and not ".", ".." or blank, also not once blanks around it are
+// taken away.
+bool isSafeComponent(QStringView name);
+
+// The last component of a name that may be a path with "/" or "\"
+// separators ("C:\Daten\Plan.pdf" gives "Plan.pdf"); fallback when that
+// is no safe component (empty, ".", "..").
+QString lastComponent(QStringView name, const QString& fallback);
+
+// dir joined with a relative path, cleaned; empty when the result would not
+// lie strictly inside dir (absolute paths, "..", "\" or NUL included).
+QString childPath(const QString& dir, QStringView relative);
+
+// The per-user private folder for temporary files (mode 0700, owned by the
+// user, uid in its name) under $XDG_RUNTIME_DIR, else under the temp
+// folder; created when missing. Empty, with a reason in error, when it
+// cannot be made or when what is there is not private to this user.
+QString privateTempDir(QString* error = nullptr);
+
+// Writes bytes to path atomically (a temporary file in the same folder,
+// renamed over path) with mode 0600 from the moment the file is created.
+// The folder must exist. False, with a reason in error, on failure; path is
+// then untouched.
+bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace kx::SafePath
