@@ -24,7 +24,7 @@ TestEnvironment::TestEnvironment()
 {
     if (!m_root.isValid())
         ADD_FAILURE() << "temporary folder: " << m_root.errorString().toStdString();
-    for (const char* sub : {"home", "data", "config", "cache", "runtime"})
+    for (const char* sub : {"home", "data", "config", "cache", "runtime", "tmp"})
         QDir(root()).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -33,6 +33,7 @@ TestEnvironment::TestEnvironment()
     setVariable("XDG_CONFIG_HOME", configHome());
     setVariable("XDG_CACHE_HOME", root() + QStringLiteral("/cache"));
     setVariable("XDG_RUNTIME_DIR", runtimeDir());
+    setVariable("TMPDIR", tempDir());
     setVariable("TZ", QStringLiteral("Europe/Berlin"));
     setVariable("LC_ALL", QString::fromLatin1(pinnedLocale));
     tzset();
@@ -97,6 +98,11 @@ QString TestEnvironment::dataDir() const
 QString TestEnvironment::configDir() const
 {
     return configHome() + QStringLiteral("/kontorix");
+}
+
+QString TestEnvironment::tempDir() const
+{
+    return root() + QStringLiteral("/tmp");
 }
 
 QString TestEnvironment::runtimeDir() const

@@ -12,7 +12,7 @@
 
 namespace kx::test {
 
-// Points HOME and the XDG folders at a fresh temporary folder, pins
+// Points HOME, TMPDIR and the XDG folders at a fresh temporary folder, pins
 // TZ=Europe/Berlin and the locale de_DE.UTF-8, and resets the clock, the
 // shared user defaults and the date texts; the destructor puts everything
 // back. The environment variables themselves are set (rather than the
@@ -31,6 +31,7 @@ public:
     QString dataDir() const;     // $XDG_DATA_HOME/kontorix (not created)
     QString configDir() const;   // $XDG_CONFIG_HOME/kontorix (not created)
     QString runtimeDir() const;  // $XDG_RUNTIME_DIR (mode 0700)
+    QString tempDir() const;     // $TMPDIR
 
     // The process environment with the variables above, for runProgram().
     QProcessEnvironment processEnvironment() const;

@@ -1,0 +1,113 @@
+#include "base/DateText.h"
+#include "support/TestEnvironment.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace kx {
+namespace {
+
+class DateTextTest : public test::IsolatedTest {
+protected:
+    static QDateTime berlin(int y, int mo, int d, int h, int mi)
+    {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone("Europe/Berlin"));
+    }
+    static QDateTime utc(int y, int mo, int d, int h, int mi)
+    {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
+    }
+};
+
+TEST_F(DateTextTest, GermanFormsOfTheInterface)
+{
+    const QDateTime march5 = berlin(2026, 3, 5, 14, 30);
+    const DateText text;
+    EXPECT_EQ(text.longDateTime(march5), QStringLiteral("5. März 2026 um 14:30"));
+    EXPECT_EQ(text.longDate(march5), QStringLiteral("5. März 2026"));
+    EXPECT_EQ(text.shortTime(march5), QStringLiteral("14:30"));
+    EXPECT_EQ(text.abbreviatedDate(march5), QStringLiteral("5. März 2026"));
+    EXPECT_EQ(text.dayMonth(berlin(2026, 3, 3, 9, 0)), QStringLiteral("3. März"));
+    EXPECT_EQ(text.skeleton(march5, u"EEEE"), QStringLiteral("Donnerstag"));
+    EXPECT_EQ(text.pattern(march5, u"EEEE, d. MMMM yyyy"), QStringLiteral("Donnerstag, 5. März 2026"));
+    // A stored time stamp gives the same text as the instant it stands for.
+    EXPECT_EQ(text.longDateTime(Date::fromDateTime(march5)), QStringLiteral("5. März 2026 um 14:30"));
+    EXPECT_EQ(text.longDateTime(QDateTime()), QString());
+}
+
+TEST_F(DateTextTest, EnglishInterfaceAndFixedGermanTexts)
+{
+    const QDateTime march5 = berlin(2026, 3, 5, 14, 30);
+    DateText::setInterfaceLocale(QStringLiteral("en"));
+    const DateText english;
+    EXPECT_EQ(english.locale(), QStringLiteral("en"));
+    EXPECT_EQ(english.longDateTime(march5), QStringLiteral("March 5, 2026 at 2:30\u202FPM"));
+    EXPECT_EQ(english.dayMonth(berlin(2026, 3, 3, 9, 0)), QStringLiteral("March 3"));
+    // Texts that must stay German name their locale and ignore the interface.
+    EXPECT_EQ(DateText(QStringLiteral("de_DE")).longDate(march5), QStringLiteral("5. März 2026"));
+    EXPECT_EQ(DateText(QStringLiteral("de_DE")).skeleton(march5, u"EEEE"), QStringLiteral("Donnerstag"));
+}
+
+TEST_F(DateTextTest, FollowsTheMachineTimeZoneAcrossTheClockChange)
+{
+    const DateText text;
+    // 29 March 2026: at 02:00 the clocks in Berlin jump to 03:00.
+    EXPECT_EQ(text.longDateTime(utc(2026, 3, 29, 0, 30)), QStringLiteral("29. März 2026 um 01:30"));
+    EXPECT_EQ(text.longDateTime(utc(2026, 3, 29, 1, 30)), QStringLiteral("29. März 2026 um 03:30"));
+    // 25 October 2026: 02:30 comes twice.
+    EXPECT_EQ(text.shortTime(utc(2026, 10, 25, 0, 30)), QStringLiteral("02:30"));
+    EXPECT_EQ(text.shortTime(utc(2026, 10, 25, 1, 30)), QStringLiteral("02:30"));
+    // Half past midnight local time is still the previous day in UTC.
+    EXPECT_EQ(DateText::isoDay(utc(2026, 3, 28, 23, 30)), QStringLiteral("2026-03-29"));
+    EXPECT_EQ(DateText::fixed(utc(2026, 3, 29, 1, 5), u"yyyyMMdd-HHmmss"), QStringLiteral("20260329-030500"));
+}
+
+TEST_F(DateTextTest, IsoDayReadsTheStartOfTheLocalDay)
+{
+    EXPECT_EQ(DateText::parseIsoDay(u"2026-03-29"), utc(2026, 3, 28, 23, 0)); // still winter time
+    EXPECT_EQ(DateText::parseIsoDay(u"2026-03-30"), utc(2026, 3, 29, 22, 0)); // summer time
+    EXPECT_EQ(DateText::parseIsoDay(u"2024-02-29"), utc(2024, 2, 28, 23, 0));
+    EXPECT_EQ(DateText::isoDay(*DateText::parseIsoDay(u"2025-03-07")), QStringLiteral("2025-03-07"));
+
+    for (const char16_t* text : {u"", u"2025-02-30", u"2025-13-01", u"2025-03-07T10:00", u"07.03.2025",
+                                 u"heute", u"2025-03-07 "})
+        EXPECT_FALSE(DateText::parseIsoDay(text)) << QString::fromUtf16(text).toStdString();
+}
+
+TEST_F(DateTextTest, FormatsAndReadsFromManyThreadsAtOnce)
+{
+    // Many patterns, so the threads also race to fill the formatter cache.
+    // A missing lock shows reliably only under ThreadSanitizer.
+    const QDateTime start = berlin(2026, 1, 1, 0, 0);
+    auto texts = [&](int i) {
+        const QDateTime dt = start.addSecs(qint64(i) * 3607);
+        const QString quoted = QStringLiteral(" 'Nr. %1'").arg(i % 150);
+        const QString day = DateText::isoDay(dt);
+        return QStringList{DateText().pattern(dt, QString(QStringLiteral("EEEE, d. MMMM") + quoted)),
+                           DateText::fixed(dt, QString(QStringLiteral("yyyyMMdd-HHmmss") + quoted)),
+                           DateText::isoDay(*DateText::parseIsoDay(day)), DateText().longDateTime(dt)};
+    };
+    std::vector<QStringList> wanted;
+    for (int i = 0; i < 300; ++i)
+        wanted.push_back(texts(i));
+
+    DateText::refreshTimeZone(); // empties the cache
+    std::vector<int> mismatches(8, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 300; ++i)
+                mismatches[size_t(t)] += texts((i + 37 * t) % 300) != wanted[size_t((i + 37 * t) % 300)];
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (int m : mismatches)
+        EXPECT_EQ(m, 0);
+}
+
+} // namespace
+} // namespace kx
