@@ -1,0 +1,22 @@
+#include "model/NamensKorrektur.h"
+
+#include "RecordJson.h"
+
+using namespace kx;
+using namespace kx::test;
+
+TEST(NamensKorrektur, PersonIdOnlyWhenPresent)
+{
+    const NamensKorrektur k{.id = QUuid::createUuid(),
+                            .falsch = QStringLiteral("Meier"),
+                            .richtig = QStringLiteral("Mayr"),
+                            .personId = std::nullopt};
+    EXPECT_EQ(writtenKeys(k), QStringList({"id", "falsch", "richtig"}));
+    EXPECT_EQ(roundTrip(k), k);
+
+    auto linked = k;
+    linked.personId = QUuid::createUuid();
+    EXPECT_NE(linked, k);
+    EXPECT_EQ(writtenKeys(linked), QStringList({"id", "falsch", "richtig", "personId"}));
+    EXPECT_EQ(roundTrip(linked), linked);
+}
