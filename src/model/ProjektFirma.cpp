@@ -4,7 +4,7 @@
 
 namespace kx {
 
-QString ProjektFirma::label(Rolle rolle)
+QString ProjektFirma::uiLabel(Rolle rolle)
 {
     switch (rolle) {
     case Rolle::auftraggeber: return QCoreApplication::translate("ProjektFirma", "Auftraggeber");

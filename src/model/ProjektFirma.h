@@ -20,7 +20,7 @@ struct ProjektFirma {
     bool operator==(const ProjektFirma&) const = default;
 
     // The translated label; the German text is the translation key.
-    static QString label(Rolle rolle);
+    static QString uiLabel(Rolle rolle);
 };
 
 template<> struct EnumCoding<ProjektFirma::Rolle> {

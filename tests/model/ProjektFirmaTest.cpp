@@ -1,5 +1,6 @@
 #include "model/ProjektFirma.h"
 
+#include "LabelTranslator.h"
 #include "RecordJson.h"
 
 using namespace kx;
@@ -37,7 +38,10 @@ TEST(ProjektFirma, WritesRoleAsRawValueAndReadsItBack)
 
 TEST(ProjektFirma, RoleLabels)
 {
-    EXPECT_EQ(ProjektFirma::label(ProjektFirma::Rolle::intern), QStringLiteral("Eigene Firma"));
-    EXPECT_EQ(ProjektFirma::label(ProjektFirma::Rolle::generalunternehmer), QStringLiteral("Generalunternehmer"));
-    EXPECT_EQ(ProjektFirma::label(ProjektFirma::Rolle::sonstige), QStringLiteral("Sonstige"));
+    EXPECT_EQ(ProjektFirma::uiLabel(ProjektFirma::Rolle::intern), QStringLiteral("Eigene Firma"));
+    EXPECT_EQ(ProjektFirma::uiLabel(ProjektFirma::Rolle::generalunternehmer), QStringLiteral("Generalunternehmer"));
+    EXPECT_EQ(ProjektFirma::uiLabel(ProjektFirma::Rolle::sonstige), QStringLiteral("Sonstige"));
+
+    const LabelTranslator english("ProjektFirma");
+    EXPECT_EQ(ProjektFirma::uiLabel(ProjektFirma::Rolle::intern), QStringLiteral("en:Eigene Firma"));
 }
