@@ -10,7 +10,9 @@ std::optional<Date> dueDate(const Date& start, int days)
 {
     const QDateTime from = start.toDateTime();
     const QDateTime due = from.addDays(days);
-    if (!from.isValid() || !due.isValid())
+    // Far beyond the calendar's range Qt wraps instead of failing; such a
+    // day lands elsewhere and counts as no date.
+    if (!from.isValid() || !due.isValid() || due.date() != from.date().addDays(days))
         return std::nullopt;
     // Added as a difference so that the fraction of the start survives.
     return start.addSeconds(double(from.msecsTo(due)) / 1000.0);

@@ -4,6 +4,8 @@
 
 #include "RecordJson.h"
 
+#include <limits>
+
 #include <time.h>
 
 using namespace kx;
@@ -146,6 +148,15 @@ TEST_F(ProzessInstanzInBerlin, DueDatesCountCalendarDaysAcrossDaylightSaving)
         v.schritte = {s};
         EXPECT_EQ(ProzessInstanz::aus(v, c.start).punkte[0].faellig, c.faellig) << c.tage;
     }
+}
+
+TEST(ProzessInstanz, OffsetBeyondTheCalendarGivesNoDueDate)
+{
+    Prozessvorlage v;
+    ProzessSchritt s;
+    s.fristTage = std::numeric_limits<int>::max();
+    v.schritte = {s};
+    EXPECT_EQ(ProzessInstanz::aus(v, Date{796298400.0}).punkte[0].faellig, std::nullopt);
 }
 
 TEST(ProzessInstanz, ZeroDaysIsTheStartToTheLastFraction)
