@@ -1,9 +1,9 @@
 #include "model/Aktenordner.h"
 
-#include "RecordJson.h"
+#include "RecordTesting.h"
 
 using namespace kx;
-using namespace kx::test;
+using namespace kx::testing_records;
 
 TEST(Aktenordner, RoundTripKeepsEveryField)
 {
@@ -18,17 +18,17 @@ TEST(Aktenordner, RoundTripKeepsEveryField)
 
 TEST(Aktenordner, EmptyObjectTakesDefaultsAndLeavesOutAbsentLinks)
 {
-    const auto o = decoded<Aktenordner>("{}");
+    const auto o = decodeObject<Aktenordner>("{}");
     EXPECT_FALSE(o.id.isNull());
     EXPECT_EQ(o.elternId, std::nullopt);
     EXPECT_EQ(o.zielFuer, std::nullopt);
-    EXPECT_EQ(writtenKeys(o), QStringList({"id", "name", "sortierung", "eigenesZeichen"}));
+    EXPECT_EQ(writtenKeys(encode(o)), QStringList({"id", "name", "sortierung", "eigenesZeichen"}));
 }
 
 TEST(Aktenordner, UnknownKindIsNoFilingTarget)
 {
-    const auto o = decoded<Aktenordner>(R"({"name":"Verträge","zielFuer":"vertrag","sortierung":2})");
+    const auto o = decodeObject<Aktenordner>(R"({"name":"Verträge","zielFuer":"vertrag","sortierung":2})");
     EXPECT_EQ(o.zielFuer, std::nullopt);
     EXPECT_EQ(o.sortierung, 2);
-    EXPECT_EQ(decoded<Aktenordner>(R"({"zielFuer":"statusbericht"})").zielFuer, DokumentArt::statusbericht);
+    EXPECT_EQ(decodeObject<Aktenordner>(R"({"zielFuer":"statusbericht"})").zielFuer, DokumentArt::statusbericht);
 }

@@ -1,11 +1,9 @@
 #include "model/FlowLauf.h"
 
-#include "base/Clock.h"
-
-#include "RecordJson.h"
+#include "RecordTesting.h"
 
 using namespace kx;
-using namespace kx::test;
+using namespace kx::testing_records;
 
 TEST(FlowLauf, RoundTripKeepsEveryField)
 {
@@ -17,22 +15,21 @@ TEST(FlowLauf, RoundTripKeepsEveryField)
                      .ergebnis = QStringLiteral("Benachrichtigung an die Projektleitung"),
                      .alsVorschlag = false};
     EXPECT_EQ(roundTrip(l), l);
-    EXPECT_EQ(writtenKeys(l).size(), 7);
+    EXPECT_EQ(writtenKeys(encode(l)).size(), 7);
 }
 
-TEST(FlowLauf, EmptyObjectGetsNewIdsNowAndSuggestion)
+class FlowLaufRead : public PinnedClock {};
+
+TEST_F(FlowLaufRead, EmptyObjectGetsNewIdsNowAndSuggestion)
 {
-    const QDateTime now(QDate(2026, 3, 5), QTime(14, 30));
-    Clock::setFixed(now);
-    const auto l = decoded<FlowLauf>("{}");
-    Clock::reset();
+    const auto l = decodeObject<FlowLauf>("{}");
     EXPECT_FALSE(l.id.isNull());
     EXPECT_FALSE(l.flowId.isNull());
     EXPECT_NE(l.id, l.flowId);
-    EXPECT_EQ(l.zeit, Date::fromDateTime(now));
+    EXPECT_EQ(l.zeit, now());
     EXPECT_TRUE(l.flowName.isEmpty() && l.ausloeser.isEmpty() && l.ergebnis.isEmpty());
     EXPECT_TRUE(l.alsVorschlag);
-    EXPECT_TRUE(decoded<FlowLauf>(R"({"alsVorschlag":0})").alsVorschlag);
+    EXPECT_TRUE(decodeObject<FlowLauf>(R"({"alsVorschlag":0})").alsVorschlag);
 }
 
 TEST(FlowLauf, SuggestionFlagTakesPartInEquality)

@@ -2,12 +2,12 @@
 #include "model/Flow.h"
 
 #include "LabelTranslator.h"
-#include "RecordJson.h"
+#include "RecordTesting.h"
 
 #include <QSet>
 
 using namespace kx;
-using namespace kx::test;
+using namespace kx::testing_records;
 
 TEST(Flow, RoundTripKeepsEveryField)
 {
@@ -23,7 +23,7 @@ TEST(Flow, RoundTripKeepsEveryField)
 
 TEST(Flow, EmptyObjectIsAnActiveRuleWithSecondCaseDefaults)
 {
-    const auto f = decoded<Flow>("{}");
+    const auto f = decodeObject<Flow>("{}");
     EXPECT_FALSE(f.id.isNull());
     EXPECT_EQ(f.name, QString());
     EXPECT_TRUE(f.aktiv);
@@ -31,12 +31,12 @@ TEST(Flow, EmptyObjectIsAnActiveRuleWithSecondCaseDefaults)
     EXPECT_EQ(f.aktion, Flow::Aktion::benachrichtigung);
     EXPECT_EQ(f.modus, Flow::Modus::viaPLDialog);
     EXPECT_EQ(f.schwelle, std::nullopt);
-    EXPECT_EQ(writtenKeys(f), QStringList({"id", "name", "aktiv", "trigger", "aktion", "modus"}));
+    EXPECT_EQ(writtenKeys(encode(f)), QStringList({"id", "name", "aktiv", "trigger", "aktion", "modus"}));
 }
 
 TEST(Flow, MisspelledValuesTakeTheirDefaults)
 {
-    const auto f = decoded<Flow>(
+    const auto f = decodeObject<Flow>(
         R"({"trigger":"TaskOhneOwner","aktion":"mailSenden","modus":"Direkt","aktiv":"false","schwelle":"3"})");
     EXPECT_EQ(f.trigger, Flow::Trigger::fristUeberschritten);
     EXPECT_EQ(f.aktion, Flow::Aktion::benachrichtigung);
@@ -44,7 +44,7 @@ TEST(Flow, MisspelledValuesTakeTheirDefaults)
     EXPECT_TRUE(f.aktiv);
     EXPECT_EQ(f.schwelle, std::nullopt);
 
-    const auto exact = decoded<Flow>(R"({"trigger":"taskOhneOwner","modus":"direkt","aktiv":false})");
+    const auto exact = decodeObject<Flow>(R"({"trigger":"taskOhneOwner","modus":"direkt","aktiv":false})");
     EXPECT_EQ(exact.trigger, Flow::Trigger::taskOhneOwner);
     EXPECT_EQ(exact.modus, Flow::Modus::direkt);
     EXPECT_FALSE(exact.aktiv);
@@ -55,7 +55,7 @@ TEST(Flow, ZeroThresholdIsWritten)
     Flow f;
     f.id = QUuid::createUuid();
     f.schwelle = 0.0;
-    EXPECT_TRUE(encoded(f).endsWith(R"("schwelle":0})"));
+    EXPECT_TRUE(encode(f).endsWith(R"("schwelle":0})"));
     EXPECT_EQ(roundTrip(f), f);
 }
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-namespace kx::test {
+namespace kx::testing_records {
 
 // Marks every text of one context as translated, so a test can tell that a
 // label goes through the translation layer with its German text as the key.
@@ -24,4 +24,4 @@ private:
     const char* m_context;
 };
 
-} // namespace kx::test
+} // namespace kx::testing_records

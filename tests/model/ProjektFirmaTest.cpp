@@ -1,10 +1,10 @@
 #include "model/ProjektFirma.h"
 
 #include "LabelTranslator.h"
-#include "RecordJson.h"
+#include "RecordTesting.h"
 
 using namespace kx;
-using namespace kx::test;
+using namespace kx::testing_records;
 
 TEST(ProjektFirma, RoleReadsOnlyExactRawValues)
 {
@@ -22,7 +22,7 @@ TEST(ProjektFirma, RoleReadsOnlyExactRawValues)
         {R"({"name":"ACME"})", ProjektFirma::Rolle::sonstige},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(decoded<ProjektFirma>(c.json).rolle, c.rolle) << c.json;
+        EXPECT_EQ(decodeObject<ProjektFirma>(c.json).rolle, c.rolle) << c.json;
 }
 
 TEST(ProjektFirma, WritesRoleAsRawValueAndReadsItBack)
@@ -31,8 +31,8 @@ TEST(ProjektFirma, WritesRoleAsRawValueAndReadsItBack)
                          .name = QStringLiteral("Bau & Co. KG"),
                          .rolle = ProjektFirma::Rolle::generalunternehmer,
                          .notizen = QStringLiteral("Rahmenvertrag")};
-    EXPECT_TRUE(encoded(f).contains(R"("rolle":"generalunternehmer")"));
-    EXPECT_EQ(writtenKeys(f), QStringList({"id", "name", "rolle", "notizen"}));
+    EXPECT_TRUE(encode(f).contains(R"("rolle":"generalunternehmer")"));
+    EXPECT_EQ(writtenKeys(encode(f)), QStringList({"id", "name", "rolle", "notizen"}));
     EXPECT_EQ(roundTrip(f), f);
 }
 

@@ -1,9 +1,9 @@
 #include "model/ProjektGate.h"
 
-#include "RecordJson.h"
+#include "RecordTesting.h"
 
 using namespace kx;
-using namespace kx::test;
+using namespace kx::testing_records;
 
 TEST(ProjektGate, RoundTripKeepsEveryField)
 {
@@ -21,7 +21,7 @@ TEST(ProjektGate, RoundTripKeepsEveryField)
 
 TEST(ProjektGate, EmptyObjectTakesDefaultsAndWritesSevenKeys)
 {
-    const auto g = decoded<ProjektGate>("{}");
+    const auto g = decodeObject<ProjektGate>("{}");
     EXPECT_FALSE(g.id.isNull());
     EXPECT_TRUE(g.name.isEmpty() && g.zweck.isEmpty() && g.kriterien.empty());
     EXPECT_EQ(g.zieldatum, std::nullopt);
@@ -29,13 +29,13 @@ TEST(ProjektGate, EmptyObjectTakesDefaultsAndWritesSevenKeys)
     EXPECT_EQ(g.reihenfolge, 0);
     EXPECT_EQ(g.nummer, 0);
     EXPECT_EQ(g.budgetPT, std::nullopt);
-    EXPECT_EQ(writtenKeys(g), QStringList({"id", "name", "zweck", "kriterien", "freigegeben", "reihenfolge", "nummer"}));
+    EXPECT_EQ(writtenKeys(encode(g)), QStringList({"id", "name", "zweck", "kriterien", "freigegeben", "reihenfolge", "nummer"}));
 }
 
 // An unreadable criterion is dropped alone; the other criteria and fields stay.
 TEST(ProjektGate, UnreadableCriterionIsSkipped)
 {
-    const auto g = decoded<ProjektGate>(
+    const auto g = decodeObject<ProjektGate>(
         R"({"name":"G1","kriterien":["Scope abgestimmt",3,null,"Team benannt"],"reihenfolge":1,"budgetPT":4})");
     EXPECT_EQ(g.kriterien, std::vector<QString>({QStringLiteral("Scope abgestimmt"), QStringLiteral("Team benannt")}));
     EXPECT_EQ(g.name, QStringLiteral("G1"));
@@ -45,8 +45,8 @@ TEST(ProjektGate, UnreadableCriterionIsSkipped)
 
 TEST(ProjektGate, UnreadableIdGivesFreshIdOnEveryRead)
 {
-    const QByteArray json = R"({"id":"gate-1","name":"G1"})";
-    EXPECT_NE(decoded<ProjektGate>(json), decoded<ProjektGate>(json));
+    const char* json = R"({"id":"gate-1","name":"G1"})";
+    EXPECT_NE(decodeObject<ProjektGate>(json), decodeObject<ProjektGate>(json));
 }
 
 TEST(ProjektGate, ZeroBudgetIsWrittenUnlikeNoBudget)
@@ -54,7 +54,7 @@ TEST(ProjektGate, ZeroBudgetIsWrittenUnlikeNoBudget)
     ProjektGate g;
     g.id = QUuid::createUuid();
     g.budgetPT = 0.0;
-    EXPECT_TRUE(writtenKeys(g).contains("budgetPT"));
-    EXPECT_TRUE(encoded(g).contains(R"("budgetPT":0)"));
+    EXPECT_TRUE(writtenKeys(encode(g)).contains("budgetPT"));
+    EXPECT_TRUE(encode(g).contains(R"("budgetPT":0)"));
     EXPECT_EQ(roundTrip(g), g);
 }

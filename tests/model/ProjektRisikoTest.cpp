@@ -1,9 +1,9 @@
 #include "model/ProjektRisiko.h"
 
-#include "RecordJson.h"
+#include "RecordTesting.h"
 
 using namespace kx;
-using namespace kx::test;
+using namespace kx::testing_records;
 
 TEST(ProjektRisiko, RoundTripKeepsEveryField)
 {
@@ -31,11 +31,11 @@ TEST(ProjektRisiko, ScaleValuesAreClampedOnReading)
     };
     for (const auto& c : cases) {
         const auto json = QByteArray(R"({"wahrscheinlichkeit":)") + c.value + R"(,"auswirkung":)" + c.value + "}";
-        const auto risiko = decoded<ProjektRisiko>(json);
+        const auto risiko = decodeObject<ProjektRisiko>(json.constData());
         EXPECT_EQ(risiko.wahrscheinlichkeit, c.expected) << c.value;
         EXPECT_EQ(risiko.auswirkung, c.expected) << c.value;
     }
-    EXPECT_EQ(decoded<ProjektRisiko>("{}").wahrscheinlichkeit, 2);
+    EXPECT_EQ(decodeObject<ProjektRisiko>("{}").wahrscheinlichkeit, 2);
 }
 
 TEST(ProjektRisiko, WrittenAsHeldAndClampedWhenReadBack)
@@ -43,26 +43,26 @@ TEST(ProjektRisiko, WrittenAsHeldAndClampedWhenReadBack)
     ProjektRisiko risiko;
     risiko.id = QUuid::createUuid();
     risiko.wahrscheinlichkeit = 5;
-    EXPECT_TRUE(encoded(risiko).contains(R"("wahrscheinlichkeit":5)"));
+    EXPECT_TRUE(encode(risiko).contains(R"("wahrscheinlichkeit":5)"));
     EXPECT_EQ(roundTrip(risiko)->wahrscheinlichkeit, 3);
 }
 
 TEST(ProjektRisiko, UnknownStatusReadsAsOpenAndKeepsTheRest)
 {
-    const auto risiko = decoded<ProjektRisiko>(
+    const auto risiko = decodeObject<ProjektRisiko>(
         R"({"titel":"Ausfall Server","status":"Geschlossen","auswirkung":3,"quelle":"manuell","nummer":2})");
     EXPECT_EQ(risiko.status, ProjektRisiko::RisikoStatus::offen);
     EXPECT_EQ(risiko.titel, QStringLiteral("Ausfall Server"));
     EXPECT_EQ(risiko.auswirkung, 3);
     EXPECT_EQ(risiko.quelle, QStringLiteral("manuell"));
     EXPECT_EQ(risiko.nummer, 2);
-    EXPECT_EQ(decoded<ProjektRisiko>(R"({"status":"gemindert"})").status, ProjektRisiko::RisikoStatus::gemindert);
+    EXPECT_EQ(decodeObject<ProjektRisiko>(R"({"status":"gemindert"})").status, ProjektRisiko::RisikoStatus::gemindert);
 }
 
 TEST(ProjektRisiko, OwnerOnlyWrittenWhenPresent)
 {
-    const auto risiko = decoded<ProjektRisiko>(R"({"ownerId":null,"titel":"X"})");
+    const auto risiko = decodeObject<ProjektRisiko>(R"({"ownerId":null,"titel":"X"})");
     EXPECT_EQ(risiko.ownerId, std::nullopt);
-    EXPECT_EQ(writtenKeys(risiko), QStringList({"id", "titel", "wahrscheinlichkeit", "auswirkung", "gegenmassnahme",
+    EXPECT_EQ(writtenKeys(encode(risiko)), QStringList({"id", "titel", "wahrscheinlichkeit", "auswirkung", "gegenmassnahme",
                                                 "status", "quelle", "nummer"}));
 }

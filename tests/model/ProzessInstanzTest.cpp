@@ -1,15 +1,13 @@
 #include "model/ProzessInstanz.h"
 
-#include "base/Clock.h"
-
-#include "RecordJson.h"
+#include "RecordTesting.h"
 
 #include <limits>
 
 #include <time.h>
 
 using namespace kx;
-using namespace kx::test;
+using namespace kx::testing_records;
 
 namespace {
 
@@ -69,28 +67,27 @@ TEST(ProzessInstanz, RoundTripOfAWorkedRun)
     EXPECT_EQ(roundTrip(run), run);
 }
 
-TEST(ProzessInstanz, EmptyObjectStartsNowWithDefaults)
+class ProzessInstanzRead : public PinnedClock {};
+
+TEST_F(ProzessInstanzRead, EmptyObjectStartsNowWithDefaults)
 {
-    const QDateTime now(QDate(2026, 5, 4), QTime(9, 15, 30));
-    Clock::setFixed(now);
-    const auto a = decoded<ProzessInstanz>("{}");
-    const auto b = decoded<ProzessInstanz>("{}");
-    Clock::reset();
+    const auto a = decodeObject<ProzessInstanz>("{}");
+    const auto b = decodeObject<ProzessInstanz>("{}");
     EXPECT_FALSE(a.id.isNull());
     EXPECT_NE(a.id, b.id);
     EXPECT_EQ(a.vorlageId, std::nullopt);
     EXPECT_EQ(a.name, QString());
     EXPECT_EQ(a.kategorie, ProzessKategorie::sonstiges);
-    EXPECT_EQ(a.gestartetAm, Date::fromDateTime(now));
+    EXPECT_EQ(a.gestartetAm, now());
     EXPECT_FALSE(a.abgeschlossen);
     EXPECT_TRUE(a.punkte.empty());
 }
 
 TEST(ProzessInstanz, UntouchedPointLeavesOutItsAbsentLinks)
 {
-    EXPECT_EQ(writtenKeys(punkt(false, false)),
+    EXPECT_EQ(writtenKeys(encode(punkt(false, false))),
               QStringList({"id", "titel", "hinweis", "rolle", "optional", "erledigt", "notiz"}));
-    EXPECT_TRUE(encoded(punkt(false, false)).contains(R"("erledigt":false,"notiz":"")"));
+    EXPECT_TRUE(encode(punkt(false, false)).contains(R"("erledigt":false,"notiz":"")"));
 }
 
 TEST(ProzessInstanz, StartCopiesTheStepsIntoNewPoints)

@@ -1,9 +1,9 @@
 #include "model/ProzessSchritt.h"
 
-#include "RecordJson.h"
+#include "RecordTesting.h"
 
 using namespace kx;
-using namespace kx::test;
+using namespace kx::testing_records;
 
 TEST(ProzessSchritt, RoundTripKeepsEveryField)
 {
@@ -19,9 +19,9 @@ TEST(ProzessSchritt, RoundTripKeepsEveryField)
 TEST(ProzessSchritt, WrongTypesTakeDefaultsAndNoDueOffsetIsLeftOut)
 {
     for (const char* json : {R"({"optional":"ja","fristTage":"5"})", R"({"optional":1,"fristTage":null})"}) {
-        const auto s = decoded<ProzessSchritt>(json);
+        const auto s = decodeObject<ProzessSchritt>(json);
         EXPECT_FALSE(s.optional) << json;
         EXPECT_EQ(s.fristTage, std::nullopt) << json;
-        EXPECT_EQ(writtenKeys(s), QStringList({"id", "titel", "hinweis", "rolle", "optional"})) << json;
+        EXPECT_EQ(writtenKeys(encode(s)), QStringList({"id", "titel", "hinweis", "rolle", "optional"})) << json;
     }
 }

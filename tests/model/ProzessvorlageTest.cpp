@@ -1,11 +1,11 @@
 #include "model/Prozessvorlage.h"
 
-#include "RecordJson.h"
+#include "RecordTesting.h"
 
 #include <QSet>
 
 using namespace kx;
-using namespace kx::test;
+using namespace kx::testing_records;
 
 namespace {
 
@@ -28,18 +28,18 @@ TEST(Prozessvorlage, RoundTripOfABuiltInTemplate)
 
 TEST(Prozessvorlage, CategoryReadsOnlyExactRawValues)
 {
-    EXPECT_EQ(decoded<Prozessvorlage>(R"({"kategorie":"review"})").kategorie, ProzessKategorie::review);
-    EXPECT_EQ(decoded<Prozessvorlage>(R"({"kategorie":"Review"})").kategorie, ProzessKategorie::sonstiges);
-    EXPECT_EQ(decoded<Prozessvorlage>("{}").kategorie, ProzessKategorie::sonstiges);
-    const auto fremd = decoded<Prozessvorlage>(R"({"kategorie":"Review"})");
-    EXPECT_TRUE(encoded(fremd).contains(R"("kategorie":"sonstiges")"));
+    EXPECT_EQ(decodeObject<Prozessvorlage>(R"({"kategorie":"review"})").kategorie, ProzessKategorie::review);
+    EXPECT_EQ(decodeObject<Prozessvorlage>(R"({"kategorie":"Review"})").kategorie, ProzessKategorie::sonstiges);
+    EXPECT_EQ(decodeObject<Prozessvorlage>("{}").kategorie, ProzessKategorie::sonstiges);
+    const auto fremd = decodeObject<Prozessvorlage>(R"({"kategorie":"Review"})");
+    EXPECT_TRUE(encode(fremd).contains(R"("kategorie":"sonstiges")"));
 }
 
 // A step that is not an object is dropped alone; its neighbours and the
 // template's other fields stay.
 TEST(Prozessvorlage, UnreadableStepIsSkipped)
 {
-    const auto p = decoded<Prozessvorlage>(
+    const auto p = decodeObject<Prozessvorlage>(
         R"({"name":"Audit","kategorie":"review","schritte":[{"titel":"Belege sammeln"},null,{"titel":"Prüfen"}],"nummer":4})");
     ASSERT_EQ(p.schritte.size(), std::size_t(2));
     EXPECT_EQ(p.schritte[0].titel, QStringLiteral("Belege sammeln"));

@@ -1,19 +1,19 @@
 #include "model/ProjectTemplates.h"
 #include "model/RACIEintrag.h"
 
-#include "RecordJson.h"
+#include "RecordTesting.h"
 
 #include <QSet>
 
 using namespace kx;
-using namespace kx::test;
+using namespace kx::testing_records;
 
 TEST(RACIEintrag, IdIsNeverWrittenAndNewOnEveryRead)
 {
-    const QByteArray json = R"({"id":"0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D","aufgabe":"Test & Abnahme",
+    const char* json = R"({"id":"0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D","aufgabe":"Test & Abnahme",
         "responsible":"Anna Ost, Ben Süd","accountable":"Cem","consulted":"","informed":"Lenkungskreis"})";
-    const auto first = decoded<RACIEintrag>(json);
-    const auto second = decoded<RACIEintrag>(json);
+    const auto first = decodeObject<RACIEintrag>(json);
+    const auto second = decodeObject<RACIEintrag>(json);
     EXPECT_NE(first.id, QUuid::fromString(QStringLiteral("0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D")));
     EXPECT_NE(first.id, second.id);
     EXPECT_NE(first, second);
@@ -27,7 +27,7 @@ TEST(RACIEintrag, EmptyRowWritesAllFiveCells)
 {
     RACIEintrag e;
     e.id = QUuid::createUuid();
-    EXPECT_EQ(encoded(e), QByteArray(R"({"aufgabe":"","responsible":"","accountable":"","consulted":"","informed":""})"));
+    EXPECT_EQ(encode(e), QByteArray(R"({"aufgabe":"","responsible":"","accountable":"","consulted":"","informed":""})"));
 }
 
 TEST(ProjectTemplates, RaciHoldsEightEmptyRowsWithStableIds)

@@ -1,9 +1,9 @@
 #include "model/Sprint.h"
 
-#include "RecordJson.h"
+#include "RecordTesting.h"
 
 using namespace kx;
-using namespace kx::test;
+using namespace kx::testing_records;
 
 TEST(Sprint, RoundTripKeepsEveryFieldEvenWithEndBeforeStart)
 {
@@ -19,28 +19,28 @@ TEST(Sprint, RoundTripKeepsEveryFieldEvenWithEndBeforeStart)
 
 TEST(Sprint, EmptyObjectTakesDefaultsAndWritesFiveKeys)
 {
-    const auto s = decoded<Sprint>("{}");
+    const auto s = decodeObject<Sprint>("{}");
     EXPECT_FALSE(s.id.isNull());
     EXPECT_TRUE(s.name.isEmpty() && s.ziel.isEmpty());
     EXPECT_EQ(s.start, std::nullopt);
     EXPECT_EQ(s.ende, std::nullopt);
     EXPECT_FALSE(s.abgeschlossen);
     EXPECT_EQ(s.nummer, 0);
-    EXPECT_EQ(writtenKeys(s), QStringList({"id", "name", "ziel", "abgeschlossen", "nummer"}));
+    EXPECT_EQ(writtenKeys(encode(s)), QStringList({"id", "name", "ziel", "abgeschlossen", "nummer"}));
 }
 
 TEST(Sprint, DateTextIsUnreadableWhileOtherKeysAreRead)
 {
-    const auto s = decoded<Sprint>(R"({"start":"2026-03-02","ende":797000000,"abgeschlossen":true,"nummer":2})");
+    const auto s = decodeObject<Sprint>(R"({"start":"2026-03-02","ende":797000000,"abgeschlossen":true,"nummer":2})");
     EXPECT_EQ(s.start, std::nullopt);
     EXPECT_EQ(s.ende, Date{797000000.0});
     EXPECT_TRUE(s.abgeschlossen);
     EXPECT_EQ(s.nummer, 2);
-    EXPECT_FALSE(decoded<Sprint>(R"({"abgeschlossen":null})").abgeschlossen);
+    EXPECT_FALSE(decodeObject<Sprint>(R"({"abgeschlossen":null})").abgeschlossen);
 }
 
 TEST(Sprint, UnreadableIdGivesFreshIdOnEveryRead)
 {
-    const QByteArray json = R"({"id":42,"name":"Sprint 1"})";
-    EXPECT_NE(decoded<Sprint>(json), decoded<Sprint>(json));
+    const char* json = R"({"id":42,"name":"Sprint 1"})";
+    EXPECT_NE(decodeObject<Sprint>(json), decodeObject<Sprint>(json));
 }
