@@ -1,10 +1,9 @@
 #include "model/ProzessInstanz.h"
 
 #include "RecordTesting.h"
+#include "support/TestEnvironment.h"
 
 #include <limits>
-
-#include <time.h>
 
 using namespace kx;
 using namespace kx::testing_records;
@@ -30,28 +29,9 @@ Prozessvorlage kickoff()
     return Prozessvorlage::standardvorlagen().at(1);
 }
 
-// Due dates depend on the daylight-saving rules of the zone, so these tests
-// pin Europe/Berlin themselves instead of trusting the caller's environment.
-class ProzessInstanzInBerlin : public ::testing::Test {
-protected:
-    ProzessInstanzInBerlin() : m_hadZone(qEnvironmentVariableIsSet("TZ")), m_zone(qgetenv("TZ"))
-    {
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-    }
-    ~ProzessInstanzInBerlin() override
-    {
-        if (m_hadZone)
-            qputenv("TZ", m_zone);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_hadZone;
-    QByteArray m_zone;
-};
+// Due dates depend on the daylight-saving rules of the zone; the isolated
+// environment pins Europe/Berlin whatever the caller's environment says.
+class ProzessInstanzInBerlin : public kx::test::IsolatedTest {};
 
 } // namespace
 
