@@ -72,6 +72,17 @@ template<CodedEnum E> QString enumQString(E value)
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
+// All cases of a coded enumeration in declaration order, taken from its
+// coding table so that the list of cases exists only once.
+template<CodedEnum E> constexpr auto allCases()
+{
+    constexpr auto& values = EnumCoding<E>::values;
+    std::array<E, values.size()> cases{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        cases[i] = values[i].first;
+    return cases;
+}
+
 // Why the last strict read on this thread failed (a short German text).
 QString lastDecodeFailure();
 void noteDecodeFailure(const QString& reason);

@@ -1,4 +1,4 @@
-#include "model/EnumCases.h"
+#include "base/JsonCoding.h"
 #include "model/Flow.h"
 
 #include "LabelTranslator.h"
