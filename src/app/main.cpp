@@ -1,3 +1,4 @@
+#include "app/KontorixApp.h"
 #include "app/SelfTestDispatcher.h"
 
 #include <QApplication>
@@ -8,5 +9,8 @@ int main(int argc, char* argv[])
     kx::SelfTestDispatcher::run(argc, argv);
 
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("kontorix"));
+    kx::KontorixApp kontorix;
+    kontorix.openMainWindow();
+    return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "support/ProgramRun.h"
+#include "support/TestEnvironment.h"
 
 #include <QDirIterator>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,24 +29,21 @@ QStringList filesBelow(const QString& root)
 
 // The real program: a mistyped or not yet available switch prints the usage
 // text in one piece and ends with 2, before anything touches the user's folders.
-TEST(UsageGuardProgram, UnknownOrUnavailableSwitchPrintsUsageAndCreatesNoFile)
+class UsageGuardProgram : public kx::test::IsolatedTest {};
+
+TEST_F(UsageGuardProgram, UnknownOrUnavailableSwitchPrintsUsageAndCreatesNoFile)
 {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment environment = processEnvironment();
+    // Should the guard fail, the window opens offscreen and the run times out.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     for (const QString& argument : {QStringLiteral("--unbekannttest"), QStringLiteral("--jsontest")}) {
         SCOPED_TRACE(argument.toStdString());
-        const auto result = kx::test::runProgram({argument, QStringLiteral("--demoexport")}, env, 15000);
+        const auto result = kx::test::runProgram({argument}, environment, 15000);
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.out.toStdString(), argument.toStdString() + usageAfterSwitch);
         EXPECT_EQ(result.err, QString());
     }
-    EXPECT_EQ(filesBelow(root.path()), QStringList());
+    EXPECT_EQ(filesBelow(env().root()), QStringList());
 }
