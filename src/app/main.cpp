@@ -1,7 +1,16 @@
+#include "app/KontorixApp.h"
+#include "app/SelfTestDispatcher.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    // Self-test modes and tools end the process here, before any window or store exists.
+    kx::SelfTestDispatcher::run(argc, argv);
+
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("kontorix"));
+    kx::KontorixApp kontorix;
+    kontorix.openMainWindow();
+    return QApplication::exec();
 }

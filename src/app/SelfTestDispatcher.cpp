@@ -1,0 +1,192 @@
+#include "app/SelfTestDispatcher.h"
+
+#include <QCoreApplication>
+#include <QLatin1String>
+#include <QTimer>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace kx {
+
+namespace {
+
+using A = ArgumentKind;
+using R = RunKind;
+
+// A mode joins the dispatcher by giving its row a target.
+constexpr std::array<SelfTestSwitch, 46> switchTable{{
+    {"--mictest", A::none, R::direct},
+    {"--mixtest", A::next, R::direct},
+    {"--transcribetest", A::restAtLeastOne, R::direct},
+    {"--timelinetest", A::next, R::mainActor},
+    {"--deadlinetest", A::next, R::task},
+    {"--protokolltest", A::restAtLeastOne, R::direct},
+    {"--namefixtest", A::next, R::task},
+    {"--racitest", A::next, R::task},
+    {"--pooltest", A::next, R::direct},
+    {"--orchtest", A::next, R::task},
+    {"--hygienetest", A::next, R::task},
+    {"--consolidatetest", A::next, R::task},
+    {"--auslastungtest", A::none, R::direct},
+    {"--budgettest", A::next, R::direct},
+    {"--bewertungtest", A::next, R::direct},
+    {"--ressourcentest", A::none, R::direct},
+    {"--demoexport", A::next, R::direct},
+    {"--i18ntest", A::rest, R::direct},
+    {"--flowtest", A::next, R::direct},
+    {"--zeittest", A::none, R::direct},
+    {"--vertragstest", A::none, R::direct},
+    {"--methodetest", A::none, R::direct},
+    {"--namenstest", A::none, R::direct},
+    {"--releasekey", A::none, R::direct},
+    {"--releasesign", A::next, R::direct},
+    {"--schreibprobe", A::next, R::direct},
+    {"--aufruftest", A::rest, R::direct},
+    {"--herkunfttest", A::none, R::direct},
+    {"--jsondatei", A::next, R::direct},
+    {"--jsontest", A::none, R::direct},
+    {"--aktenplantest", A::none, R::direct},
+    {"--aktenprobe", A::none, R::direct},
+    {"--updatelive", A::none, R::direct},
+    {"--updatetest", A::none, R::direct},
+    {"--dokumenttest", A::none, R::direct},
+    {"--anbietertest", A::none, R::direct},
+    {"--stammdatentest", A::none, R::direct},
+    {"--stummtest", A::none, R::direct},
+    {"--notiztest", A::none, R::direct},
+    {"--rechtetest", A::optionalList, R::direct},
+    {"--berichttest", A::optionalName, R::direct},
+    {"--gatetest", A::optionalName, R::direct},
+    {"--visuelltest", A::next, R::mainActor},
+    {"--rechenprobe", A::optionalList, R::direct},
+    {"--kitest", A::optionalList, R::direct},
+    {"--dublettentest", A::next, R::direct},
+}};
+
+// The arguments a row takes, or nothing when the row does not apply.
+std::optional<QStringList> cutArguments(const SelfTestSwitch& row, const QStringList& arguments)
+{
+    const qsizetype at = arguments.indexOf(QLatin1String(row.name));
+    if (at < 0)
+        return std::nullopt;
+    const QStringList after = arguments.mid(at + 1);
+    switch (row.argument) {
+    case ArgumentKind::none:
+        return QStringList{};
+    case ArgumentKind::next:
+    case ArgumentKind::restAtLeastOne:
+        if (after.isEmpty())
+            return std::nullopt;
+        return row.argument == ArgumentKind::next ? after.mid(0, 1) : after;
+    case ArgumentKind::rest:
+        return after;
+    case ArgumentKind::optionalList:
+    case ArgumentKind::optionalName:
+        return after.mid(0, 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> guardOffender(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1String("--"))
+            && (argument.endsWith(QLatin1String("test")) || argument.endsWith(QLatin1String("probe"))))
+            return argument;
+    }
+    return std::nullopt;
+}
+
+// Writes the whole text with one call so it cannot interleave with other output.
+void printAtOnce(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+// A task body ends the process itself; if it finishes or throws instead, the
+// loop stops so the caller can abort rather than hang.
+QCoro::Task<> runTaskBody(SelfTestSwitch::TaskTarget target, QStringList arguments)
+{
+    try {
+        co_await target(std::move(arguments));
+    } catch (...) {
+    }
+    QCoreApplication::quit();
+}
+
+[[noreturn]] void runTask(SelfTestSwitch::TaskTarget target, const QStringList& arguments, int& argc, char** argv)
+{
+    std::optional<QCoreApplication> ownApp;
+    if (!QCoreApplication::instance())
+        ownApp.emplace(argc, argv);
+    std::optional<QCoro::Task<>> task;
+    // Started inside the loop, so whatever the body hands back to the main thread runs.
+    QTimer::singleShot(0, [&] { task.emplace(runTaskBody(target, arguments)); });
+    QCoreApplication::exec();
+    qFatal("unreachable");
+}
+
+} // namespace
+
+std::span<const SelfTestSwitch> SelfTestDispatcher::switches()
+{
+    return switchTable;
+}
+
+SelfTestDispatcher::Decision SelfTestDispatcher::decide(std::span<const SelfTestSwitch> table, const QStringList& arguments)
+{
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!table[i].hasTarget())
+            continue;
+        if (auto cut = cutArguments(table[i], arguments))
+            return {Decision::Kind::runSwitch, i, *cut, {}};
+    }
+    if (auto offender = guardOffender(arguments))
+        return {Decision::Kind::usageGuard, 0, {}, *offender};
+    return {};
+}
+
+QString SelfTestDispatcher::usageText(const QString& offender)
+{
+    return offender
+        + QStringLiteral(": Argument fehlt oder Name unbekannt — die App wäre sonst grafisch gestartet und hätte nichts ausgegeben.\n"
+                         "\n"
+                         "Diagnosen MIT Projektnamen: --budgettest --bewertungtest --pooltest --flowtest --consolidatetest --racitest --dublettentest\n"
+                         "Weitere mit eigenem Argument: --deadlinetest/--namefixtest <sessionId>, --timelinetest/--visuelltest <pfad>\n"
+                         "Ohne Argument: --notiztest --namenstest --vertragstest --methodetest --zeittest --stummtest --stammdatentest "
+                         "--anbietertest --dokumenttest --updatetest --auslastungtest --ressourcentest --i18ntest --kitest --rechtetest "
+                         "--berichttest --gatetest --protokolltest --rechenprobe\n");
+}
+
+void SelfTestDispatcher::run(int& argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    const Decision decision = decide(switches(), arguments);
+    switch (decision.kind) {
+    case Decision::Kind::startApp:
+        return;
+    case Decision::Kind::usageGuard:
+        printAtOnce(usageText(decision.offender));
+        std::exit(2);
+    case Decision::Kind::runSwitch:
+        execute(switches()[decision.row], decision.arguments, argc, argv);
+    }
+}
+
+void SelfTestDispatcher::execute(const SelfTestSwitch& row, const QStringList& arguments, int& argc, char** argv)
+{
+    if (row.run == RunKind::task)
+        runTask(row.task, arguments, argc, argv);
+    row.direct(arguments);
+    qFatal("unreachable");
+}
+
+} // namespace kx

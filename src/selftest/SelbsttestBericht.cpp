@@ -1,0 +1,96 @@
+#include "selftest/SelbsttestBericht.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <ostream>
+#include <utility>
+
+namespace kx {
+
+namespace {
+
+QString truthText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+SelbsttestBericht::SelbsttestBericht(QString name, std::ostream& out)
+    : m_name(std::move(name))
+    , m_out(out)
+{
+}
+
+void SelbsttestBericht::zeile(const QString& text)
+{
+    // Flushed per line so a report stays readable up to a crash.
+    m_out << text.toStdString() << std::endl;
+}
+
+void SelbsttestBericht::abschnitt(const QString& header)
+{
+    zeile(u'\n' + header);
+}
+
+void SelbsttestBericht::pruefe(const QString& label, bool obtained, bool expected)
+{
+    const bool passed = obtained == expected;
+    zeile(QStringLiteral("   ") + (passed ? u'·' : u'✗') + u' ' + label);
+    if (!passed)
+        m_fehler.append(label + QStringLiteral(": ") + truthText(obtained) + QStringLiteral(" statt ") + truthText(expected));
+}
+
+void SelbsttestBericht::gleich(const QString& label, const QString& obtained, const QString& expected)
+{
+    QString full = label + QStringLiteral(" = „") + expected + u'“';
+    if (obtained != expected)
+        full += QStringLiteral(" — ist „") + obtained + u'“';
+    pruefe(full, obtained == expected, true);
+}
+
+void SelbsttestBericht::zaehle(const QString& label, bool holds)
+{
+    zeile(QStringLiteral("  ") + (holds ? u'✓' : u'✗') + u' ' + label);
+    if (!holds)
+        ++m_gezaehlt;
+}
+
+int SelbsttestBericht::vorbereitungFehlgeschlagen(const QString& reason)
+{
+    zeile(QStringLiteral("\n✗ ") + m_name + QStringLiteral(": ") + reason);
+    return 1;
+}
+
+int SelbsttestBericht::abschluss(const QString& closingSentence)
+{
+    if (m_fehler.isEmpty()) {
+        zeile(QStringLiteral("\n✓ ") + m_name + QStringLiteral(": ") + closingSentence);
+        return 0;
+    }
+    zeile(QStringLiteral("\n✗ ") + m_name + u':');
+    for (const QString& entry : m_fehler)
+        zeile(QStringLiteral("   ") + entry);
+    return 1;
+}
+
+int SelbsttestBericht::ergebnis()
+{
+    if (m_gezaehlt == 0) {
+        zeile(QStringLiteral("\nErgebnis: ALLE BESTANDEN"));
+        return 0;
+    }
+    zeile(QStringLiteral("\nErgebnis: ") + QString::number(m_gezaehlt) + QStringLiteral(" FEHLGESCHLAGEN"));
+    return 1;
+}
+
+void SelbsttestBericht::runAndExit(const Body& body)
+{
+    const int code = body(std::cout);
+    std::cout.flush();
+    std::fflush(stdout);
+    std::exit(code);
+}
+
+} // namespace kx

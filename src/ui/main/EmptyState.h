@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace kx {
+
+// The standard empty state: a large icon, the title below it and a
+// description in smaller secondary text, centred in the available room.
+class EmptyState : public QWidget {
+    Q_OBJECT
+public:
+    explicit EmptyState(QWidget* parent = nullptr);
+
+    void setContent(const QString& symbol, const QString& title, const QString& description);
+
+    QString title() const;
+    QString description() const;
+
+private:
+    QLabel* m_icon;
+    QLabel* m_title;
+    QLabel* m_description;
+};
+
+} // namespace kx
