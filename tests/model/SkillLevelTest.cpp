@@ -1,0 +1,36 @@
+#include "model/SkillLevel.h"
+
+#include "RecordTestSupport.h"
+
+namespace kx {
+namespace {
+
+// No clamping: a stored level outside 1 to 5 stays as it is.
+TEST(SkillLevelTest, LevelReadsOrFallsBackToThree)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"{}", 3},
+        {R"({"level":9})", 9},
+        {R"({"level":0})", 0},
+        {R"({"level":"4"})", 3},
+        {R"({"level":4.5})", 3},
+        {R"({"level":null})", 3},
+    };
+    for (const auto& [json, level] : cases) {
+        const auto s = decodeJson<SkillLevel>(json);
+        ASSERT_TRUE(s) << json;
+        EXPECT_EQ(s->level, level) << json;
+    }
+}
+
+TEST(SkillLevelTest, MissingSkillIdGetsANewOneAndRoundTrips)
+{
+    const auto s = decodeJson<SkillLevel>(R"({"level":2})");
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->skillId.isNull());
+    EXPECT_EQ(test::roundTrip(*s), s);
+    EXPECT_EQ(test::writtenKeys(*s), (std::vector<std::string>{"skillId", "level"}));
+}
+
+} // namespace
+} // namespace kx
