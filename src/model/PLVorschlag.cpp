@@ -19,6 +19,7 @@ bool fromJson(const JsonValue& v, PLVorschlag& s)
     r.read("belegFassung", s.belegFassung);
     r.read("aufgabeId", s.aufgabeId);
     r.read("duplikatVonId", s.duplikatVonId);
+    r.read("zielStatus", s.zielStatus);
     r.read("restaufwandPT", s.restaufwandPT);
     r.read("neuerTitel", s.neuerTitel);
     r.read("gateId", s.gateId);
@@ -47,6 +48,7 @@ void toJson(JsonWriter& w, const PLVorschlag& s)
     o.writeIfPresent("belegFassung", s.belegFassung);
     o.writeIfPresent("aufgabeId", s.aufgabeId);
     o.writeIfPresent("duplikatVonId", s.duplikatVonId);
+    o.writeIfPresent("zielStatus", s.zielStatus);
     o.writeIfPresent("restaufwandPT", s.restaufwandPT);
     o.write("neuerTitel", s.neuerTitel);
     o.writeIfPresent("gateId", s.gateId);

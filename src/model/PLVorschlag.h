@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/JsonCoding.h"
+#include "model/ProjektAufgabeStatus.h"
 
 namespace kx {
 
@@ -22,6 +23,7 @@ struct PLVorschlag {
     std::optional<int> belegFassung;
     std::optional<QUuid> aufgabeId;
     std::optional<QUuid> duplikatVonId; // the task that goes into aufgabeId on a merge
+    std::optional<ProjektAufgabeStatus> zielStatus;
     std::optional<double> restaufwandPT;
     QString neuerTitel;
     std::optional<QUuid> gateId;

@@ -1,9 +1,11 @@
 #include "model/Abrechnungsart.h"
 
-#include "RecordTestSupport.h"
+#include "RecordTesting.h"
 
 namespace kx {
 namespace {
+
+using namespace testing_records;
 
 TEST(AbrechnungsartTest, BasisSetIsFixedInEveryInstallation)
 {
@@ -35,7 +37,7 @@ TEST(AbrechnungsartTest, RetiredInternalTypeReadsBackEqual)
 {
     const Abrechnungsart a{.id = QUuid::createUuid(), .name = QStringLiteral("Kulanz"), .fakturierbar = false,
                            .stillgelegt = true};
-    EXPECT_EQ(test::roundTrip(a), a);
+    EXPECT_EQ(roundTrip(a), a);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "model/AufgabenKontext.h"
 
-#include "RecordTestSupport.h"
+#include "RecordTesting.h"
 
 namespace kx {
 namespace {
+
+using namespace testing_records;
 
 TEST(AufgabenKontextTest, ListedInDeclaredOrderWithTheirRawTexts)
 {

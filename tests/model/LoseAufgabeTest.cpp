@@ -1,11 +1,13 @@
 #include "model/LoseAufgabe.h"
 
-#include "RecordTestSupport.h"
+#include "RecordTesting.h"
 
 namespace kx {
 namespace {
 
-class LoseAufgabeTest : public test::FixedClockTest {};
+using namespace testing_records;
+
+class LoseAufgabeTest : public PinnedClock {};
 
 LoseAufgabe erledigteAufgabe()
 {
@@ -29,7 +31,7 @@ LoseAufgabe erledigteAufgabe()
 TEST_F(LoseAufgabeTest, DoneToDoWithLogReadsBackEqual)
 {
     const LoseAufgabe a = erledigteAufgabe();
-    EXPECT_EQ(test::roundTrip(a), a);
+    EXPECT_EQ(roundTrip(a), a);
 }
 
 TEST_F(LoseAufgabeTest, EmptyObjectReadsLikeANewToDo)
@@ -41,7 +43,7 @@ TEST_F(LoseAufgabeTest, EmptyObjectReadsLikeANewToDo)
     EXPECT_FALSE(neu.id.isNull());
     neu.id = a->id;
     EXPECT_EQ(*a, neu);
-    EXPECT_EQ(a->createdAt, readingTime());
+    EXPECT_EQ(a->createdAt, now());
     EXPECT_EQ(a->kontext, AufgabenKontext::intern);
     EXPECT_EQ(a->nummer, 0);
 }
@@ -54,7 +56,7 @@ TEST_F(LoseAufgabeTest, OpenToDoWritesExactlyEightKeys)
     a.faellig.reset();
     a.aufwandPT.reset();
     a.verantwortlichId.reset();
-    EXPECT_EQ(test::writtenKeys(a), (std::vector<std::string>{"id", "titel", "notiz", "verlauf", "kontext", "erledigt",
+    EXPECT_EQ(writtenKeys(encode(a)), (QStringList{"id", "titel", "notiz", "verlauf", "kontext", "erledigt",
                                                               "createdAt", "nummer"}));
 }
 
@@ -76,7 +78,7 @@ TEST_F(LoseAufgabeTest, BadTimesFallBackEachOnItsOwn)
     const auto a = decodeJson<LoseAufgabe>(
         R"({"createdAt": "2026-03-05", "faellig": null, "erledigtAm": "gestern", "erledigt": 1, "titel": "Steuer"})");
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->createdAt, readingTime());
+    EXPECT_EQ(a->createdAt, now());
     EXPECT_EQ(a->faellig, std::nullopt);
     EXPECT_EQ(a->erledigtAm, std::nullopt);
     EXPECT_FALSE(a->erledigt);

@@ -1,11 +1,13 @@
 #include "model/NotizEintrag.h"
 
-#include "RecordTestSupport.h"
+#include "RecordTesting.h"
 
 namespace kx {
 namespace {
 
-class NotizEintragTest : public test::FixedClockTest {};
+using namespace testing_records;
+
+class NotizEintragTest : public PinnedClock {};
 
 TEST_F(NotizEintragTest, EntryWithOnlyTextGetsFreshIdAndTimeOfReading)
 {
@@ -17,14 +19,14 @@ TEST_F(NotizEintragTest, EntryWithOnlyTextGetsFreshIdAndTimeOfReading)
     EXPECT_NE(e->id, neu.id);
     neu.id = e->id;
     EXPECT_EQ(*e, neu);
-    EXPECT_EQ(e->zeit, readingTime());
+    EXPECT_EQ(e->zeit, now());
 }
 
 TEST_F(NotizEintragTest, EntryReadsBackEqualWithAllThreeKeys)
 {
     const NotizEintrag e{.id = QUuid::createUuid(), .zeit = Date{-3600.001}, .text = QString()};
-    EXPECT_EQ(test::roundTrip(e), e);
-    EXPECT_EQ(test::writtenKeys(e), (std::vector<std::string>{"id", "zeit", "text"}));
+    EXPECT_EQ(roundTrip(e), e);
+    EXPECT_EQ(writtenKeys(encode(e)), (QStringList{"id", "zeit", "text"}));
 }
 
 } // namespace

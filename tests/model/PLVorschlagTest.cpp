@@ -1,13 +1,15 @@
 #include "model/PLVorschlag.h"
 
-#include "RecordTestSupport.h"
+#include "RecordTesting.h"
 
 namespace kx {
 namespace {
 
-class PLVorschlagTest : public test::FixedClockTest {};
+using namespace testing_records;
 
-const std::vector<std::string> immerGeschrieben{"id",        "quelle",     "quelleLabel", "typ",
+class PLVorschlagTest : public PinnedClock {};
+
+const QStringList immerGeschrieben{"id",        "quelle",     "quelleLabel", "typ",
                                                 "beschreibung", "belegText", "neuerTitel",  "neueArt",
                                                 "ownerName", "zustand",    "erstelltAm"};
 
@@ -26,6 +28,7 @@ PLVorschlag duplikatVorschlag()
     s.belegFassung = 3;
     s.aufgabeId = QUuid::createUuid();
     s.duplikatVonId = QUuid::createUuid();
+    s.zielStatus = ProjektAufgabeStatus::zurAbnahme;
     s.restaufwandPT = 1.5;
     s.neuerTitel = QStringLiteral("Firewall freischalten");
     s.gateId = QUuid::createUuid();
@@ -42,7 +45,7 @@ PLVorschlag duplikatVorschlag()
 TEST_F(PLVorschlagTest, FullSuggestionReadsBackEqual)
 {
     const PLVorschlag s = duplikatVorschlag();
-    EXPECT_EQ(test::roundTrip(s), s);
+    EXPECT_EQ(roundTrip(s), s);
 }
 
 TEST_F(PLVorschlagTest, EmptyObjectGivesAnOpenTopicMadeNow)
@@ -52,11 +55,11 @@ TEST_F(PLVorschlagTest, EmptyObjectGivesAnOpenTopicMadeNow)
     EXPECT_FALSE(s->id.isNull());
     PLVorschlag expected;
     expected.id = s->id;
-    expected.erstelltAm = readingTime();
+    expected.erstelltAm = now();
     EXPECT_EQ(*s, expected);
     EXPECT_EQ(s->typ, PLVorschlag::Typ::thema);
     EXPECT_EQ(s->zustand, PLVorschlag::Zustand::offen);
-    EXPECT_EQ(test::writtenKeys(*s), immerGeschrieben);
+    EXPECT_EQ(writtenKeys(encode(*s)), immerGeschrieben);
 }
 
 TEST_F(PLVorschlagTest, ReadingEmptyObjectTwiceGivesUnequalSuggestions)
@@ -81,7 +84,7 @@ TEST_F(PLVorschlagTest, WrongTypesFallBackToDefaults)
     EXPECT_FALSE(s->id.isNull());
     EXPECT_EQ(s->typ, PLVorschlag::Typ::thema);
     EXPECT_EQ(s->zustand, PLVorschlag::Zustand::offen);
-    EXPECT_EQ(s->erstelltAm, readingTime());
+    EXPECT_EQ(s->erstelltAm, now());
     EXPECT_EQ(s->belegZeitmarke, std::nullopt);
     EXPECT_EQ(s->belegFassung, std::nullopt);
     EXPECT_EQ(s->score, std::nullopt);
@@ -100,6 +103,25 @@ TEST_F(PLVorschlagTest, KindsAndStatesReadFromTheirRawTexts)
     EXPECT_EQ(decodeJson<PLVorschlag>(R"({"typ":"NeuerTask"})")->typ, PLVorschlag::Typ::thema);
 }
 
+// The target status is read from the stored task texts, never from the case names.
+TEST_F(PLVorschlagTest, TargetStatusReadsFromStoredTaskTexts)
+{
+    const std::pair<const char*, std::optional<ProjektAufgabeStatus>> cases[] = {
+        {R"({"zielStatus":"erledigt"})", ProjektAufgabeStatus::abgenommen},
+        {R"({"zielStatus":"offen"})", ProjektAufgabeStatus::geplant},
+        {R"({"zielStatus":"inArbeit"})", ProjektAufgabeStatus::inBearbeitung},
+        {R"({"zielStatus":"geplant"})", std::nullopt},
+        {R"({"zielStatus":"abgenommen"})", std::nullopt},
+        {R"({"zielStatus":null})", std::nullopt},
+    };
+    for (const auto& [json, status] : cases)
+        EXPECT_EQ(decodeJson<PLVorschlag>(json)->zielStatus, status) << json;
+
+    PLVorschlag s;
+    s.zielStatus = ProjektAufgabeStatus::abgenommen;
+    EXPECT_TRUE(encode(s).contains(R"("zielStatus":"erledigt")"));
+}
+
 TEST_F(PLVorschlagTest, OpenSuggestionWithoutOptionalsWritesElevenKeys)
 {
     PLVorschlag s = duplikatVorschlag();
@@ -109,13 +131,14 @@ TEST_F(PLVorschlagTest, OpenSuggestionWithoutOptionalsWritesElevenKeys)
     s.belegFassung.reset();
     s.aufgabeId.reset();
     s.duplikatVonId.reset();
+    s.zielStatus.reset();
     s.restaufwandPT.reset();
     s.gateId.reset();
     s.faellig.reset();
     s.score.reset();
     s.entschiedenAm.reset();
-    EXPECT_EQ(test::writtenKeys(s), immerGeschrieben);
-    EXPECT_EQ(test::roundTrip(s), s);
+    EXPECT_EQ(writtenKeys(encode(s)), immerGeschrieben);
+    EXPECT_EQ(roundTrip(s), s);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "model/Person.h"
 
-#include "RecordTestSupport.h"
+#include "RecordTesting.h"
 
 namespace kx {
 namespace {
 
-using test::writtenKeys;
+using namespace testing_records;
 
 Person realisticPerson()
 {
@@ -37,13 +37,13 @@ Person realisticPerson()
 TEST(PersonTest, RealisticPersonReadsBackEqual)
 {
     const Person p = realisticPerson();
-    EXPECT_EQ(test::roundTrip(p), p);
+    EXPECT_EQ(roundTrip(p), p);
 
     Person agent = p;
     agent.typ = Person::Typ::kiAgent;
     agent.kapazitaetPT.reset();
     agent.budgetProWoche = 250.0;
-    EXPECT_EQ(test::roundTrip(agent), agent);
+    EXPECT_EQ(roundTrip(agent), agent);
 }
 
 TEST(PersonTest, EmptyObjectGivesDefaultsAndWritesOnlyPresentKeys)
@@ -59,7 +59,7 @@ TEST(PersonTest, EmptyObjectGivesDefaultsAndWritesOnlyPresentKeys)
     EXPECT_TRUE(p->verfuegbarkeit.empty());
     EXPECT_EQ(p->regionCode, QString());
 
-    EXPECT_EQ(writtenKeys(*p), (std::vector<std::string>{"id", "name", "typ", "email", "telefon", "notizen", "skills",
+    EXPECT_EQ(writtenKeys(encode(*p)), (QStringList{"id", "name", "typ", "email", "telefon", "notizen", "skills",
                                                          "nummer", "verfuegbarkeit", "regionCode"}));
 }
 

@@ -1,9 +1,11 @@
 #include "model/SkillLevel.h"
 
-#include "RecordTestSupport.h"
+#include "RecordTesting.h"
 
 namespace kx {
 namespace {
+
+using namespace testing_records;
 
 // No clamping: a stored level outside 1 to 5 stays as it is.
 TEST(SkillLevelTest, LevelReadsOrFallsBackToThree)
@@ -28,8 +30,8 @@ TEST(SkillLevelTest, MissingSkillIdGetsANewOneAndRoundTrips)
     const auto s = decodeJson<SkillLevel>(R"({"level":2})");
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->skillId.isNull());
-    EXPECT_EQ(test::roundTrip(*s), s);
-    EXPECT_EQ(test::writtenKeys(*s), (std::vector<std::string>{"skillId", "level"}));
+    EXPECT_EQ(roundTrip(*s), s);
+    EXPECT_EQ(writtenKeys(encode(*s)), (QStringList{"skillId", "level"}));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "model/Verfuegbarkeit.h"
 
-#include "RecordTestSupport.h"
+#include "RecordTesting.h"
 
 namespace kx {
 namespace {
 
-class VerfuegbarkeitTest : public test::FixedClockTest {};
+using namespace testing_records;
+
+class VerfuegbarkeitTest : public PinnedClock {};
 
 TEST_F(VerfuegbarkeitTest, RealisticPeriodReadsBackEqual)
 {
@@ -15,7 +17,7 @@ TEST_F(VerfuegbarkeitTest, RealisticPeriodReadsBackEqual)
                            .prozent = 0,
                            .art = Verfuegbarkeit::Art::fortbildung,
                            .notiz = QStringLiteral("Schulung")};
-    EXPECT_EQ(test::roundTrip(p), p);
+    EXPECT_EQ(roundTrip(p), p);
 }
 
 TEST_F(VerfuegbarkeitTest, MissingEndsAreTheTimeOfReading)
@@ -23,14 +25,14 @@ TEST_F(VerfuegbarkeitTest, MissingEndsAreTheTimeOfReading)
     const auto p = decodeJson<Verfuegbarkeit>(R"({"von": 86400, "art": "ausflug", "notiz": "Brücke"})");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->von, Date{86400.0});
-    EXPECT_EQ(p->bis, readingTime());
+    EXPECT_EQ(p->bis, now());
     EXPECT_EQ(p->prozent, 0);
     EXPECT_EQ(p->art, Verfuegbarkeit::Art::urlaub);
     EXPECT_EQ(p->notiz, QStringLiteral("Brücke"));
 
     const auto textDate = decodeJson<Verfuegbarkeit>(R"({"bis": "2026-03-05"})");
     ASSERT_TRUE(textDate);
-    EXPECT_EQ(textDate->bis, readingTime());
+    EXPECT_EQ(textDate->bis, now());
 }
 
 TEST_F(VerfuegbarkeitTest, EveryReasonReadsFromItsRawText)
@@ -38,7 +40,7 @@ TEST_F(VerfuegbarkeitTest, EveryReasonReadsFromItsRawText)
     for (const auto art : Verfuegbarkeit::allCases) {
         Verfuegbarkeit p;
         p.art = art;
-        EXPECT_EQ(test::roundTrip(p)->art, art) << enumText(art);
+        EXPECT_EQ(roundTrip(p)->art, art) << enumText(art);
     }
     EXPECT_EQ(enumText(Verfuegbarkeit::Art::teilzeit), "teilzeit");
 }

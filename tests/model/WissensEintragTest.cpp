@@ -1,11 +1,13 @@
 #include "model/WissensEintrag.h"
 
-#include "RecordTestSupport.h"
+#include "RecordTesting.h"
 
 namespace kx {
 namespace {
 
-const std::vector<std::string> alleSchluessel{"id", "art", "name", "url", "umgebung", "zugangshinweis", "notiz"};
+using namespace testing_records;
+
+const QStringList alleSchluessel{"id", "art", "name", "url", "umgebung", "zugangshinweis", "notiz"};
 
 TEST(WissensEintragTest, RealisticEntryReadsBackEqual)
 {
@@ -17,8 +19,8 @@ TEST(WissensEintragTest, RealisticEntryReadsBackEqual)
     e.umgebung = QStringLiteral("PROD");
     e.zugangshinweis = QStringLiteral("Passwortsafe › Team Netz");
     e.notiz = QStringLiteral("Ansprechpartner: IT-Service");
-    EXPECT_EQ(test::roundTrip(e), e);
-    EXPECT_EQ(test::writtenKeys(e), alleSchluessel);
+    EXPECT_EQ(roundTrip(e), e);
+    EXPECT_EQ(writtenKeys(encode(e)), alleSchluessel);
 }
 
 TEST(WissensEintragTest, EmptyObjectGivesASystemEntryWithAllKeysWritten)
@@ -29,7 +31,7 @@ TEST(WissensEintragTest, EmptyObjectGivesASystemEntryWithAllKeysWritten)
     WissensEintrag expected;
     expected.id = e->id;
     EXPECT_EQ(*e, expected);
-    EXPECT_EQ(test::writtenKeys(*e), alleSchluessel);
+    EXPECT_EQ(writtenKeys(encode(*e)), alleSchluessel);
 }
 
 TEST(WissensEintragTest, KindReadsOnlyFromExactRawText)
