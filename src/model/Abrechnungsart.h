@@ -1,0 +1,27 @@
+#pragma once
+
+#include "base/JsonCoding.h"
+
+namespace kx {
+
+// A billing type that a time booking can carry.
+struct Abrechnungsart {
+    // The two base types carry the same ids in every installation.
+    static constexpr QUuid idFakturierbar{0xA0000000, 0x0000, 0x4000, 0xA0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
+    static constexpr QUuid idIntern{0xA0000000, 0x0000, 0x4000, 0xA0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02};
+
+    // A new list of the two base types, "fakturierbar" first.
+    static std::vector<Abrechnungsart> basisSet();
+
+    QUuid id;
+    QString name;
+    bool fakturierbar = true; // unreadable means billable
+    bool stillgelegt = false; // kept for old bookings, not offered for new ones
+
+    bool operator==(const Abrechnungsart&) const = default;
+};
+
+bool fromJson(const JsonValue& v, Abrechnungsart& a);
+void toJson(JsonWriter& w, const Abrechnungsart& a);
+
+} // namespace kx

@@ -1,0 +1,59 @@
+#include "model/AufgabenKontext.h"
+
+#include <QCoreApplication>
+
+namespace kx {
+
+namespace {
+
+struct Darstellung {
+    const char* label; // source text of the translation
+    const char* kurzLabel;
+    const char* icon;
+    SystemFarbe farbe;
+};
+
+Darstellung darstellung(AufgabenKontext k)
+{
+    switch (k) {
+    case AufgabenKontext::lead:
+        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Lead / Umsetzbarkeit"), "Lead", "sparkle.magnifyingglass",
+                SystemFarbe::purple};
+    case AufgabenKontext::intern:
+        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Intern"), "Intern", "building.2", SystemFarbe::blue};
+    case AufgabenKontext::akquise:
+        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Akquise / Vertrieb"), "Akquise", "megaphone",
+                SystemFarbe::orange};
+    case AufgabenKontext::admin:
+        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Admin"), "Admin", "tray.full", SystemFarbe::teal};
+    case AufgabenKontext::privat:
+        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Privat"), "Privat", "house", SystemFarbe::green};
+    case AufgabenKontext::sonstiges:
+        break;
+    }
+    return {QT_TRANSLATE_NOOP("AufgabenKontext", "Sonstiges"), "Sonstiges", "square.grid.2x2", SystemFarbe::gray};
+}
+
+} // namespace
+
+QString label(AufgabenKontext k)
+{
+    return QCoreApplication::translate("AufgabenKontext", darstellung(k).label);
+}
+
+QString kurzLabel(AufgabenKontext k)
+{
+    return QString::fromUtf8(darstellung(k).kurzLabel);
+}
+
+QString icon(AufgabenKontext k)
+{
+    return QString::fromUtf8(darstellung(k).icon);
+}
+
+SystemFarbe farbe(AufgabenKontext k)
+{
+    return darstellung(k).farbe;
+}
+
+} // namespace kx
