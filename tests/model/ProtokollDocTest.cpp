@@ -65,11 +65,16 @@ struct IrregularCase {
     ProtokollDoc expected;
 };
 
+void PrintTo(const IrregularCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ProtokollDocIrregular : public testing::TestWithParam<IrregularCase> {};
 
 TEST_P(ProtokollDocIrregular, AbsorbsTheFaultFieldByField)
 {
-    EXPECT_EQ(decoded(GetParam().json), GetParam().expected);
+    EXPECT_EQ(decoded(GetParam().json), GetParam().expected) << GetParam().json;
 }
 
 // A bad element drops only itself; the readable ones stay.

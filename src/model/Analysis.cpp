@@ -1,0 +1,34 @@
+#include "model/Analysis.h"
+
+namespace kx {
+
+bool fromJson(const JsonValue& v, Analysis& out)
+{
+    JsonRecord r(v);
+    if (!r.isObject())
+        return false;
+    r.read("titel", out.titel);
+    r.read("summary", out.summary);
+    r.read("teilnehmer", out.teilnehmer);
+    r.read("themen", out.themen);
+    r.read("entscheidungen", out.entscheidungen);
+    r.read("todos", out.todos);
+    r.read("offene_fragen", out.offeneFragen);
+    r.read("empfehlungen", out.empfehlungen);
+    return true;
+}
+
+void toJson(JsonWriter& w, const Analysis& in)
+{
+    JsonObjectWriter o(w);
+    o.write("titel", in.titel);
+    o.write("summary", in.summary);
+    o.write("teilnehmer", in.teilnehmer);
+    o.write("themen", in.themen);
+    o.write("entscheidungen", in.entscheidungen);
+    o.write("todos", in.todos);
+    o.write("offene_fragen", in.offeneFragen);
+    o.write("empfehlungen", in.empfehlungen);
+}
+
+} // namespace kx

@@ -1,0 +1,119 @@
+#include "model/Analysis.h"
+
+#include <gtest/gtest.h>
+
+using namespace kx;
+
+// Fixtures name only the fields that matter; the rest keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+Analysis decoded(const char* json)
+{
+    auto analysis = decodeJson<Analysis>(QByteArray(json));
+    EXPECT_TRUE(analysis.has_value()) << json;
+    return analysis.value_or(Analysis{});
+}
+
+// Topic and action-item ids are not stored; compare everything else.
+Analysis withoutIds(Analysis a)
+{
+    for (auto& t : a.themen)
+        t.id = QUuid();
+    for (auto& t : a.todos)
+        t.id = QUuid();
+    return a;
+}
+
+} // namespace
+
+TEST(AnalysisTest, RoundTripKeepsEverythingButTheIds)
+{
+    const Analysis analysis{
+        .titel = "Kick-off Lager Nord",
+        .summary = "Start des Umbaus besprochen.",
+        .teilnehmer = {"Ina Öz (Bauherr)", "Tom Brandt"},
+        .themen = {{QUuid::createUuid(), "Zeitplan", {"Rohbau bis Mai", "Fassade offen"}, "Plan steht", "00:01:30"},
+                   {QUuid::createUuid(), "Budget", {}, "", std::nullopt}},
+        .entscheidungen = {"Jour fixe dienstags"},
+        .todos = {{QUuid::createUuid(), "Pläne freigeben", "Ina", "Freitag", Date{763599600}, "00:12:00", false},
+                  {QUuid::createUuid(), "Protokoll", std::nullopt, std::nullopt, std::nullopt, std::nullopt, true}},
+        .offeneFragen = {"Wer zahlt die Gerüste?"},
+        .empfehlungen = {"Risiko Fassade beobachten"},
+    };
+    const auto read = decodeJson<Analysis>(encodeJson(analysis).value_or(QByteArray()));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(withoutIds(*read), withoutIds(analysis));
+    EXPECT_EQ(read->themen[1].ergebnis, QString(""));
+}
+
+TEST(AnalysisTest, EmptyObjectReadsEmptyAndWritesAllEightKeys)
+{
+    const Analysis empty = decoded("{}");
+    EXPECT_EQ(empty, Analysis{});
+    EXPECT_EQ(encodeJson(empty).value_or(QByteArray()),
+              QByteArray(R"({"titel":"","summary":"","teilnehmer":[],"themen":[],"entscheidungen":[],"todos":[],)"
+                         R"("offene_fragen":[],"empfehlungen":[]})"));
+}
+
+TEST(AnalysisTest, TopicIsWrittenWithoutIdAndZeitmarkeOnlyWhenPresent)
+{
+    const Analysis analysis{.themen = {{QUuid::createUuid(), "A", {"p"}, "", std::nullopt},
+                                       {QUuid::createUuid(), "B", {}, "ok", "03:10"}}};
+    const QByteArray json = encodeJson(analysis).value_or(QByteArray());
+    EXPECT_TRUE(json.contains(R"("themen":[{"titel":"A","punkte":["p"],"ergebnis":""},)"
+                              R"({"titel":"B","punkte":[],"ergebnis":"ok","zeitmarke":"03:10"}])"))
+        << json.constData();
+}
+
+struct AnswerCase {
+    const char* name;
+    const char* json;
+    Analysis expected; // ids left null
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AnalysisAnswer : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AnalysisAnswer, ImperfectLlmAnswerStaysUsable)
+{
+    EXPECT_EQ(withoutIds(decoded(GetParam().json)), GetParam().expected) << GetParam().json;
+}
+
+// A bad list element drops only itself; the readable ones stay.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnalysisAnswer,
+    testing::Values(
+        AnswerCase{"NoThemen",
+                   R"({"titel":"Alt","summary":"Text","teilnehmer":[],"entscheidungen":[],"todos":[],"offene_fragen":[],"empfehlungen":[]})",
+                   {.titel = "Alt", .summary = "Text"}},
+        AnswerCase{"TeilnehmerAsOneText", R"({"titel":"T","teilnehmer":"Ina, Tom","entscheidungen":["E"]})",
+                   {.titel = "T", .entscheidungen = {"E"}}},
+        AnswerCase{"TeilnehmerAsObjects", R"({"teilnehmer":[{"name":"Ina","rolle":"PL"}],"summary":"S"})", {.summary = "S"}},
+        AnswerCase{"ThemaAndPlainText", R"({"themen":[{"titel":"Zeitplan"},"Budget"]})",
+                   {.themen = {{.titel = "Zeitplan"}}}},
+        AnswerCase{"OneEmptyThema", R"({"themen":[{}]})", {.themen = {Thema{}}}},
+        AnswerCase{"TodoListWithNull", R"({"todos":[null,{"aufgabe":"A","owner":null,"frist_datum":null}]})",
+                   {.todos = {{.aufgabe = "A"}}}},
+        AnswerCase{"NumberForText", R"({"titel":12,"summary":true,"offene_fragen":["F"]})", {.offeneFragen = {"F"}}},
+        AnswerCase{"KeysMatchExactly", R"({"offeneFragen":["F"],"Titel":"T","Summary":"S"})", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnalysisTest, ReadingTwiceGivesNewIds)
+{
+    const QByteArray withItems = R"({"themen":[{"titel":"A"}],"todos":[]})";
+    EXPECT_NE(decodeJson<Analysis>(withItems), decodeJson<Analysis>(withItems));
+    const QByteArray withoutItems = R"({"titel":"A","themen":[],"todos":[]})";
+    EXPECT_EQ(decodeJson<Analysis>(withoutItems), decodeJson<Analysis>(withoutItems));
+}
+
+TEST(AnalysisTest, OnlyAnObjectDecodes)
+{
+    for (const char* json : {"[]", R"("Analyse")", "null", "1"})
+        EXPECT_FALSE(decodeJson<Analysis>(QByteArray(json))) << json;
+}
