@@ -1,0 +1,47 @@
+#include "model/Session.h"
+
+namespace kx {
+
+bool Session::hasDefaultTitle() const
+{
+    return title.isEmpty() || title == QStringLiteral("Aufnahme ") + id;
+}
+
+bool fromJson(const JsonValue& v, Session& out)
+{
+    JsonRecord r(v);
+    if (!r.isObject())
+        return false;
+    if (!r.require("id", out.id) || !r.require("title", out.title) || !r.require("createdAt", out.createdAt)
+        || !r.require("status", out.status) || !r.require("duration", out.duration))
+        return false;
+    r.read("audioURL", out.audioURL);
+    r.read("segments", out.segments);
+    r.read("analysis", out.analysis);
+    r.read("notes", out.notes);
+    r.read("projectId", out.projectId);
+    r.read("protokoll", out.protokoll);
+    r.read("serverVersion", out.serverVersion);
+    r.read("syncDirty", out.syncDirty);
+    return true;
+}
+
+void toJson(JsonWriter& w, const Session& in)
+{
+    JsonObjectWriter o(w);
+    o.write("id", in.id);
+    o.write("title", in.title);
+    o.write("createdAt", in.createdAt);
+    o.write("status", in.status);
+    o.write("duration", in.duration);
+    o.writeIfPresent("audioURL", in.audioURL);
+    o.write("segments", in.segments);
+    o.writeIfPresent("analysis", in.analysis);
+    o.write("notes", in.notes);
+    o.writeIfPresent("projectId", in.projectId);
+    o.writeIfPresent("protokoll", in.protokoll);
+    o.writeIfPresent("serverVersion", in.serverVersion);
+    o.write("syncDirty", in.syncDirty);
+}
+
+} // namespace kx

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "base/JsonCoding.h"
+#include "model/Analysis.h"
+#include "model/ProtokollDoc.h"
+#include "model/Segment.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+#include <vector>
+
+namespace kx {
+
+// How far the processing of a recorded meeting has come.
+enum class SessionStatus { recording, recorded, transcribed, analyzed, error };
+
+template<> struct EnumCoding<SessionStatus> {
+    static constexpr std::array values{
+        std::pair{SessionStatus::recording, std::string_view("recording")},
+        std::pair{SessionStatus::recorded, std::string_view("recorded")},
+        std::pair{SessionStatus::transcribed, std::string_view("transcribed")},
+        std::pair{SessionStatus::analyzed, std::string_view("analyzed")},
+        std::pair{SessionStatus::error, std::string_view("error")},
+    };
+};
+
+// One recorded meeting. Its id is the local start time "yyyyMMdd-HHmmss",
+// which also names the meeting's folder of audio files.
+struct Session {
+    QString id;
+    QString title;
+    Date createdAt;
+    SessionStatus status = SessionStatus::recording;
+    double duration = 0.0; // seconds
+    std::optional<QUrl> audioURL;
+    std::vector<Segment> segments;
+    std::optional<Analysis> analysis;
+    QString notes;
+    std::optional<QString> projectId;
+    std::optional<ProtokollDoc> protokoll;
+    std::optional<int> serverVersion;
+    bool syncDirty = false;
+
+    // Empty, or exactly the title a new recording gets; only such a title
+    // gives way to the title of a fresh analysis.
+    bool hasDefaultTitle() const;
+
+    bool operator==(const Session&) const = default;
+};
+
+bool fromJson(const JsonValue& v, Session& out);
+void toJson(JsonWriter& w, const Session& in);
+
+} // namespace kx
