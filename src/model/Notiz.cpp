@@ -1,0 +1,200 @@
+#include "model/Notiz.h"
+
+#include "model/Todo.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+constexpr int titelLaenge = 70; // user-perceived characters
+
+bool isWhitespaceOrNewline(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return (c >= u'\t' && c <= u'\r') || c == u'\u0085';
+    }
+}
+
+bool isWhitespace(QChar c)
+{
+    return c.category() == QChar::Separator_Space || c == u'\t';
+}
+
+QString trimmed(const QString& text, bool (*trims)(QChar))
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && trims(text[begin]))
+        ++begin;
+    while (end > begin && trims(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// Splits at line feeds that stand as a character of their own: a CR LF pair
+// is one user-perceived character and does not end a line.
+QString firstNonEmptyLine(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype lineStart = 0;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            break;
+        if (next - pos == 1 && text[pos] == u'\n') {
+            if (pos > lineStart)
+                return text.sliced(lineStart, pos - lineStart);
+            lineStart = next;
+        }
+        pos = next;
+    }
+    return text.sliced(lineStart);
+}
+
+// The first `count` user-perceived characters, or nothing when the text is not longer.
+std::optional<QString> cutAfter(const QString& text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype pos = 0;
+    for (int i = 0; i < count; ++i) {
+        pos = finder.toNextBoundary();
+        if (pos < 0 || pos >= text.size())
+            return std::nullopt;
+    }
+    return text.left(pos);
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+bool Notiz::auswertbar(Zustand zustand)
+{
+    return zustand == Zustand::offen || zustand == Zustand::ausgewertet;
+}
+
+QString Notiz::herkunftLabel(Herkunft herkunft)
+{
+    switch (herkunft) {
+    case Herkunft::chat:
+        return QStringLiteral("Chat");
+    case Herkunft::telefonat:
+        return QStringLiteral("Telefonat");
+    case Herkunft::gespraech:
+        return QStringLiteral("Gespräch");
+    case Herkunft::sonstiges:
+        break;
+    }
+    return QStringLiteral("Notiz");
+}
+
+NotizFassung Notiz::aktuelleFassung() const
+{
+    const auto newest = std::max_element(fassungen.begin(), fassungen.end(),
+                                         [](const NotizFassung& a, const NotizFassung& b) { return a.nummer < b.nummer; });
+    if (newest == fassungen.end())
+        return NotizFassung::neu(1, QString(), std::nullopt);
+    return *newest;
+}
+
+int Notiz::hoechsteNummer() const
+{
+    return fassungen.empty() ? 0 : aktuelleFassung().nummer;
+}
+
+bool Notiz::istLeer() const
+{
+    return trimmed(aktuelleFassung().text, isWhitespaceOrNewline).isEmpty();
+}
+
+QString Notiz::anzeigeTitel() const
+{
+    const QString explicitTitle = trimmed(titel, isWhitespaceOrNewline);
+    if (!explicitTitle.isEmpty())
+        return explicitTitle;
+    const QString line = trimmed(firstNonEmptyLine(aktuelleFassung().text), isWhitespace);
+    if (line.isEmpty())
+        return QStringLiteral("Notiz");
+    if (const auto cut = cutAfter(line, titelLaenge))
+        return *cut + QStringLiteral(" …");
+    return line;
+}
+
+QString Notiz::quelleLabel() const
+{
+    return herkunftLabel(herkunft) + QStringLiteral(" „") + anzeigeTitel() + QStringLiteral("“ · ")
+        + Todo::isoDay.format(erstelltAm);
+}
+
+void Notiz::setzeEntwurfstext(const QString& text)
+{
+    if (zustand != Zustand::entwurf)
+        return;
+    if (fassungen.empty())
+        fassungen.push_back(NotizFassung::neu(1, text, autorId));
+    else
+        fassungen.back().text = text;
+}
+
+std::optional<int> Notiz::neueFassung(const QString& text, std::optional<QUuid> autorId)
+{
+    if (zustand == Zustand::entwurf)
+        return std::nullopt;
+    const QString neu = trimmed(text, isWhitespaceOrNewline);
+    if (neu.isEmpty() || sameText(neu, trimmed(aktuelleFassung().text, isWhitespaceOrNewline)))
+        return std::nullopt;
+    const int nummer = hoechsteNummer() + 1;
+    fassungen.push_back(NotizFassung::neu(nummer, text, autorId));
+    if (fassungen.size() > std::size_t(maxFassungen))
+        fassungen.erase(fassungen.begin(), fassungen.end() - maxFassungen);
+    return nummer;
+}
+
+bool fromJson(const JsonValue& v, Notiz& out)
+{
+    JsonRecord r(v);
+    if (!r.isObject())
+        return false;
+    r.readId("id", out.id);
+    r.read("projektId", out.projektId);
+    r.read("titel", out.titel);
+    r.read("herkunft", out.herkunft);
+    r.read("zustand", out.zustand);
+    r.readDateOrNow("erstelltAm", out.erstelltAm);
+    r.read("autorId", out.autorId);
+    r.read("fassungen", out.fassungen);
+    // A note always has a text version, even when none could be read.
+    if (out.fassungen.empty())
+        out.fassungen.push_back(NotizFassung::neu(1, QString(), std::nullopt));
+    r.read("protokoll", out.protokoll);
+    return true;
+}
+
+void toJson(JsonWriter& w, const Notiz& in)
+{
+    JsonObjectWriter o(w);
+    o.write("id", in.id);
+    o.write("projektId", in.projektId);
+    o.write("titel", in.titel);
+    o.write("herkunft", in.herkunft);
+    o.write("zustand", in.zustand);
+    o.write("erstelltAm", in.erstelltAm);
+    o.writeIfPresent("autorId", in.autorId);
+    o.write("fassungen", in.fassungen);
+    o.writeIfPresent("protokoll", in.protokoll);
+}
+
+} // namespace kx

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "base/JsonCoding.h"
+#include "model/NotizFassung.h"
+#include "model/ProtokollDoc.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+namespace kx {
+
+// A free note from a chat, a call or a conversation. It starts as a private
+// draft; once released its text changes only through new versions, so that
+// suggestions drawn from an earlier wording keep pointing at that wording.
+struct Notiz {
+    // Where the content came from, in the order offered for choice.
+    enum class Herkunft { chat, telefonat, gespraech, sonstiges };
+    enum class Zustand { entwurf, offen, ausgewertet, abgelegt };
+
+    static constexpr int maxFassungen = 50;
+
+    QUuid id;
+    QString projektId; // "" when none was chosen
+    QString titel;     // usually "", then anzeigeTitel() is derived from the text
+    Herkunft herkunft = Herkunft::chat;
+    Zustand zustand = Zustand::entwurf;
+    Date erstelltAm;
+    std::optional<QUuid> autorId; // a pool person
+    std::vector<NotizFassung> fassungen; // in the order added; never empty after reading
+    std::optional<ProtokollDoc> protokoll;
+
+    // Whether a note in this state may be evaluated by the LLM.
+    static bool auswertbar(Zustand zustand);
+    static QString herkunftLabel(Herkunft herkunft);
+
+    // The version with the highest number (the first of equals); a fresh,
+    // unstored version 1 when there is none.
+    NotizFassung aktuelleFassung() const;
+    bool istLeer() const;
+    QString anzeigeTitel() const;
+    // How suggestions drawn from this note name their origin.
+    QString quelleLabel() const;
+
+    // Overwrites the text of a draft; does nothing once the note is released.
+    void setzeEntwurfstext(const QString& text);
+    // Adds a corrected version to a released note and returns its number;
+    // nothing for a draft, an empty text or an unchanged text.
+    std::optional<int> neueFassung(const QString& text, std::optional<QUuid> autorId);
+
+    bool operator==(const Notiz&) const = default;
+
+private:
+    int hoechsteNummer() const;
+};
+
+template<> struct EnumCoding<Notiz::Herkunft> {
+    static constexpr std::array values{
+        std::pair{Notiz::Herkunft::chat, std::string_view("chat")},
+        std::pair{Notiz::Herkunft::telefonat, std::string_view("telefonat")},
+        std::pair{Notiz::Herkunft::gespraech, std::string_view("gespraech")},
+        std::pair{Notiz::Herkunft::sonstiges, std::string_view("sonstiges")},
+    };
+};
+
+template<> struct EnumCoding<Notiz::Zustand> {
+    static constexpr std::array values{
+        std::pair{Notiz::Zustand::entwurf, std::string_view("entwurf")},
+        std::pair{Notiz::Zustand::offen, std::string_view("offen")},
+        std::pair{Notiz::Zustand::ausgewertet, std::string_view("ausgewertet")},
+        std::pair{Notiz::Zustand::abgelegt, std::string_view("abgelegt")},
+    };
+};
+
+bool fromJson(const JsonValue& v, Notiz& out);
+void toJson(JsonWriter& w, const Notiz& in);
+
+} // namespace kx

@@ -1,0 +1,289 @@
+#include "model/Notiz.h"
+
+#include "base/Clock.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace kx;
+
+// Fixtures name only the fields that matter; the rest keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+const QUuid autorInA = QUuid::fromString(QStringView(u"11111111-2222-3333-4444-555555555555"));
+const QUuid autorTom = QUuid::fromString(QStringView(u"AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"));
+
+NotizFassung fassung(int nummer, const QString& text)
+{
+    return NotizFassung{QUuid::createUuid(), nummer, text, Date{763599600.0 + nummer}, autorInA};
+}
+
+Notiz notiz(Notiz::Zustand zustand, std::vector<NotizFassung> fassungen)
+{
+    return Notiz{.id = QUuid::createUuid(), .zustand = zustand, .erstelltAm = Date{763599600}, .autorId = autorInA,
+                 .fassungen = std::move(fassungen)};
+}
+
+std::vector<int> nummern(const Notiz& n)
+{
+    std::vector<int> out;
+    for (const auto& f : n.fassungen)
+        out.push_back(f.nummer);
+    return out;
+}
+
+class NotizTest : public testing::Test {
+protected:
+    void SetUp() override { Clock::setFixed(now); }
+    void TearDown() override { Clock::reset(); }
+
+    const QDateTime now{QDate(2025, 3, 14), QTime(9, 30), QTimeZone::utc()};
+};
+
+} // namespace
+
+TEST_F(NotizTest, RoundTripOfAReleasedNoteWithMinutes)
+{
+    Notiz note = notiz(Notiz::Zustand::ausgewertet, {fassung(1, "Anruf Brandt:\nGerüst später"), fassung(2, "Anruf Brandt:\nGerüst 2 Wochen später ")});
+    note.projektId = "20250101-080000";
+    note.titel = "Gerüst";
+    note.herkunft = Notiz::Herkunft::gespraech;
+    note.fassungen[1].autorId = std::nullopt;
+    note.protokoll = ProtokollDoc{.titel = "Telefonat Gerüst", .festlegungen = {"Gerüst ab KW 14"}};
+    EXPECT_EQ(decodeJson<Notiz>(encodeJson(note).value_or(QByteArray())), note);
+}
+
+TEST_F(NotizTest, EmptyObjectReadsAsDraftWithOneEmptyVersion)
+{
+    const auto note = decodeJson<Notiz>(QByteArray("{}"));
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->id.isNull());
+    EXPECT_EQ(note->projektId, QString(""));
+    EXPECT_EQ(note->titel, QString(""));
+    EXPECT_EQ(note->herkunft, Notiz::Herkunft::chat);
+    EXPECT_EQ(note->zustand, Notiz::Zustand::entwurf);
+    EXPECT_EQ(note->erstelltAm, Date::fromDateTime(now));
+    EXPECT_FALSE(note->autorId);
+    EXPECT_FALSE(note->protokoll);
+    ASSERT_EQ(note->fassungen.size(), 1u);
+    EXPECT_FALSE(note->fassungen[0].id.isNull());
+    EXPECT_EQ(note->fassungen[0].nummer, 1);
+    EXPECT_EQ(note->fassungen[0].text, QString(""));
+    EXPECT_EQ(note->fassungen[0].zeitpunkt, Date::fromDateTime(now));
+    EXPECT_FALSE(note->fassungen[0].autorId);
+}
+
+TEST_F(NotizTest, VersionListIsNeverEmptyAfterReading)
+{
+    const char* autor = R"("autorId":"11111111-2222-3333-4444-555555555555","erstelltAm":0,)";
+    for (const char* list : {"", R"("fassungen":[],)", R"("fassungen":[7,"Text"],)", R"("fassungen":"Text",)"}) {
+        const auto note = decodeJson<Notiz>("{" + QByteArray(autor) + list + R"("titel":"T"})");
+        ASSERT_TRUE(note) << list;
+        ASSERT_EQ(note->fassungen.size(), 1u) << list;
+        EXPECT_EQ(note->fassungen[0].nummer, 1) << list;
+        EXPECT_EQ(note->fassungen[0].zeitpunkt, Date::fromDateTime(now)) << list; // not erstelltAm
+        EXPECT_FALSE(note->fassungen[0].autorId) << list;                        // not the note's author
+    }
+    // One malformed element drops only itself.
+    const auto note = decodeJson<Notiz>(QByteArray(R"({"fassungen":[{"nummer":1,"text":"a"},null,{"nummer":2,"text":"b"}]})"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(nummern(*note), (std::vector<int>{1, 2}));
+}
+
+TEST_F(NotizTest, UnknownEnumTextsFallBackToTheirDefaults)
+{
+    const struct {
+        const char* json;
+        Notiz::Herkunft herkunft;
+        Notiz::Zustand zustand;
+    } cases[] = {
+        {R"({"herkunft":"telefonat","zustand":"abgelegt"})", Notiz::Herkunft::telefonat, Notiz::Zustand::abgelegt},
+        {R"({"herkunft":"gespraech","zustand":"ausgewertet"})", Notiz::Herkunft::gespraech, Notiz::Zustand::ausgewertet},
+        {R"({"herkunft":"sonstiges","zustand":"offen"})", Notiz::Herkunft::sonstiges, Notiz::Zustand::offen},
+        {R"({"herkunft":"email","zustand":"Offen"})", Notiz::Herkunft::chat, Notiz::Zustand::entwurf},
+        {R"({"herkunft":"Gespräch","zustand":1})", Notiz::Herkunft::chat, Notiz::Zustand::entwurf},
+    };
+    for (const auto& c : cases) {
+        const auto note = decodeJson<Notiz>(QByteArray(c.json));
+        ASSERT_TRUE(note) << c.json;
+        EXPECT_EQ(note->herkunft, c.herkunft) << c.json;
+        EXPECT_EQ(note->zustand, c.zustand) << c.json;
+    }
+    EXPECT_FALSE(decodeJson<Notiz>(QByteArray("[]")));
+}
+
+TEST_F(NotizTest, WritesKeysInOrderWithoutAbsentAuthorAndMinutes)
+{
+    Notiz note{.id = autorTom, .herkunft = Notiz::Herkunft::telefonat, .zustand = Notiz::Zustand::offen, .erstelltAm = Date{86400},
+               .fassungen = {{autorInA, 1, "", Date{0.5}, std::nullopt}}};
+    EXPECT_EQ(encodeJson(note).value_or(QByteArray()),
+              QByteArray(R"({"id":"AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE","projektId":"","titel":"","herkunft":"telefonat",)"
+                         R"("zustand":"offen","erstelltAm":86400,)"
+                         R"("fassungen":[{"id":"11111111-2222-3333-4444-555555555555","nummer":1,"text":"","zeitpunkt":0.5}]})"));
+    note.autorId = autorInA;
+    note.protokoll = ProtokollDoc{};
+    const QByteArray json = encodeJson(note).value_or(QByteArray());
+    EXPECT_TRUE(json.contains(R"("erstelltAm":86400,"autorId":"11111111-2222-3333-4444-555555555555","fassungen":)")) << json.constData();
+    EXPECT_TRUE(json.endsWith(R"(}],"protokoll":{"projekt":"","titel":"","anlass":"","teilnehmende":"","hinweis":"","kontext":[],)"
+                              R"("verantwortlichkeiten":[],"festlegungen":[],"todos":[],"termine":[],"naechster_meilenstein":""}})"))
+        << json.constData();
+}
+
+TEST_F(NotizTest, AuswertbarOnlyWhenReleased)
+{
+    EXPECT_FALSE(Notiz::auswertbar(Notiz::Zustand::entwurf));
+    EXPECT_TRUE(Notiz::auswertbar(Notiz::Zustand::offen));
+    EXPECT_TRUE(Notiz::auswertbar(Notiz::Zustand::ausgewertet));
+    EXPECT_FALSE(Notiz::auswertbar(Notiz::Zustand::abgelegt));
+}
+
+TEST_F(NotizTest, CurrentVersionIsTheHighestNumber)
+{
+    const Notiz note = notiz(Notiz::Zustand::offen, {fassung(3, "drei"), fassung(7, "sieben"), fassung(5, "fünf"), fassung(7, "zweite sieben")});
+    EXPECT_EQ(note.aktuelleFassung(), note.fassungen[1]);
+
+    const Notiz empty = notiz(Notiz::Zustand::offen, {});
+    const NotizFassung fresh = empty.aktuelleFassung();
+    EXPECT_EQ(fresh.nummer, 1);
+    EXPECT_EQ(fresh.text, QString(""));
+    EXPECT_EQ(fresh.zeitpunkt, Date::fromDateTime(now));
+    EXPECT_FALSE(fresh.autorId);
+    EXPECT_TRUE(empty.fassungen.empty());
+}
+
+TEST_F(NotizTest, IstLeerLooksAtTheCurrentVersionTrimmed)
+{
+    EXPECT_TRUE(notiz(Notiz::Zustand::entwurf, {fassung(1, " \n\t\u2028\u00a0")}).istLeer());
+    EXPECT_TRUE(notiz(Notiz::Zustand::entwurf, {}).istLeer());
+    EXPECT_FALSE(notiz(Notiz::Zustand::entwurf, {fassung(1, "\n x")}).istLeer());
+    EXPECT_TRUE(notiz(Notiz::Zustand::offen, {fassung(2, " "), fassung(1, "Text")}).istLeer());
+}
+
+struct TitelCase {
+    const char* name;
+    QString titel;
+    QString text;
+    QString expected;
+};
+
+void PrintTo(const TitelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NotizAnzeigeTitel : public testing::TestWithParam<TitelCase> {};
+
+TEST_P(NotizAnzeigeTitel, DerivesTheShownTitle)
+{
+    Notiz note = notiz(Notiz::Zustand::entwurf, {fassung(1, GetParam().text)});
+    note.titel = GetParam().titel;
+    EXPECT_EQ(note.anzeigeTitel(), GetParam().expected);
+}
+
+const QString seventy = QString("Angebot").repeated(10);
+const QString withAccent = QString("e\u0301").repeated(70); // 70 characters in 140 code units
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotizAnzeigeTitel,
+    testing::Values(
+        TitelCase{"ExplicitTitleTrimmed", " \tGerüst\n", "Text", "Gerüst"},
+        TitelCase{"FirstNonEmptyLine", "  ", "\n\n  Angebot rausschicken \nRest", "Angebot rausschicken"},
+        TitelCase{"BlankFirstLine", "", "   \nWorte", "Notiz"},
+        TitelCase{"EmptyText", "", "", "Notiz"},
+        TitelCase{"TabsTrimmed", "", "\tEingerückt\t\nx", "Eingerückt"},
+        TitelCase{"CarriageReturnLineFeedDoesNotSplit", "", "eins\r\nzwei", "eins\r\nzwei"},
+        TitelCase{"SeventyCharacters", "", seventy + "\nRest", seventy},
+        TitelCase{"SeventyOneCharacters", "", seventy + "X", seventy + " …"},
+        TitelCase{"CountsUserPerceivedCharacters", "", withAccent, withAccent},
+        TitelCase{"CutsBetweenUserPerceivedCharacters", "", withAccent + "e\u0301", withAccent + " …"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NotizTest, QuelleLabelNamesOriginTitleAndLocalDay)
+{
+    Notiz note = notiz(Notiz::Zustand::offen, {fassung(1, "Angebot rausschicken\nan Brandt")});
+    note.herkunft = Notiz::Herkunft::telefonat;
+    note.erstelltAm = Date::fromDateTime(QDateTime(QDate(2025, 3, 13), QTime(23, 30), QTimeZone::utc())); // 00:30 in Berlin
+    EXPECT_EQ(note.quelleLabel(), QString("Telefonat „Angebot rausschicken“ · 2025-03-14"));
+    note.herkunft = Notiz::Herkunft::sonstiges;
+    note.titel = "Rückruf";
+    EXPECT_EQ(note.quelleLabel(), QString("Notiz „Rückruf“ · 2025-03-14"));
+    note.herkunft = Notiz::Herkunft::gespraech;
+    EXPECT_TRUE(note.quelleLabel().startsWith(QString("Gespräch „")));
+}
+
+TEST_F(NotizTest, DraftTextOverwritesTheLastVersionByPosition)
+{
+    Notiz released = notiz(Notiz::Zustand::offen, {fassung(1, "alt")});
+    const Notiz before = released;
+    released.setzeEntwurfstext("neu");
+    EXPECT_EQ(released, before);
+
+    Notiz draft = notiz(Notiz::Zustand::entwurf, {fassung(1, "eins"), fassung(2, "zwei")});
+    const NotizFassung second = draft.fassungen[1];
+    draft.setzeEntwurfstext("");
+    EXPECT_EQ(draft.fassungen[1], (NotizFassung{second.id, 2, "", second.zeitpunkt, second.autorId}));
+    EXPECT_EQ(draft.fassungen[0].text, QString("eins"));
+
+    Notiz reordered = notiz(Notiz::Zustand::entwurf, {fassung(2, "zwei"), fassung(1, "eins")});
+    reordered.setzeEntwurfstext(" Neu ");
+    EXPECT_EQ(reordered.fassungen[1].text, QString(" Neu "));
+    EXPECT_EQ(reordered.fassungen[0].text, QString("zwei"));
+
+    Notiz empty = notiz(Notiz::Zustand::entwurf, {});
+    empty.setzeEntwurfstext("Erster Text");
+    ASSERT_EQ(empty.fassungen.size(), 1u);
+    EXPECT_EQ(empty.fassungen[0].nummer, 1);
+    EXPECT_EQ(empty.fassungen[0].text, QString("Erster Text"));
+    EXPECT_EQ(empty.fassungen[0].autorId, autorInA);
+    EXPECT_EQ(empty.fassungen[0].zeitpunkt, Date::fromDateTime(now));
+}
+
+TEST_F(NotizTest, NeueFassungRefusesUnchangedOrEmptyTexts)
+{
+    Notiz note = notiz(Notiz::Zustand::offen, {fassung(1, "Café bestellen")});
+    for (const QString& same : {QString("  Café bestellen  "), QString("Café bestellen\n"), QString("Cafe\u0301 bestellen"),
+                                QString("   "), QString("\n\t")})
+        EXPECT_EQ(note.neueFassung(same, autorTom), std::nullopt) << same.toStdString();
+    EXPECT_EQ(note.fassungen.size(), 1u);
+
+    Notiz draft = notiz(Notiz::Zustand::entwurf, {fassung(1, "a")});
+    EXPECT_EQ(draft.neueFassung("b", autorTom), std::nullopt);
+    EXPECT_EQ(draft.fassungen.size(), 1u);
+}
+
+TEST_F(NotizTest, NeueFassungAppendsTheNextNumberUntrimmed)
+{
+    Notiz note = notiz(Notiz::Zustand::ausgewertet, {fassung(1, "Café bestellen")});
+    EXPECT_EQ(note.neueFassung("  café bestellen \n", autorTom), 2);
+    ASSERT_EQ(note.fassungen.size(), 2u);
+    const NotizFassung& added = note.fassungen[1];
+    EXPECT_EQ(added.nummer, 2);
+    EXPECT_EQ(added.text, QString("  café bestellen \n"));
+    EXPECT_EQ(added.autorId, autorTom);
+    EXPECT_EQ(added.zeitpunkt, Date::fromDateTime(now));
+    EXPECT_NE(added.id, note.fassungen[0].id);
+
+    Notiz gaps = notiz(Notiz::Zustand::abgelegt, {fassung(3, "drei"), fassung(7, "sieben"), fassung(5, "fünf")});
+    EXPECT_EQ(gaps.aktuelleFassung().text, QString("sieben"));
+    EXPECT_EQ(gaps.neueFassung("acht", std::nullopt), 8);
+    EXPECT_FALSE(gaps.fassungen.back().autorId);
+}
+
+TEST_F(NotizTest, NeueFassungKeepsTheNewestFifty)
+{
+    std::vector<NotizFassung> fifty;
+    for (int n = 1; n <= 50; ++n)
+        fifty.push_back(fassung(n, QString("Fassung %1").arg(n)));
+    Notiz note = notiz(Notiz::Zustand::offen, fifty);
+    EXPECT_EQ(note.neueFassung("Fassung 51", autorInA), 51);
+    std::vector<int> expected;
+    for (int n = 2; n <= 51; ++n)
+        expected.push_back(n);
+    EXPECT_EQ(nummern(note), expected);
+    EXPECT_EQ(note.neueFassung("Fassung 52", autorInA), 52);
+    EXPECT_EQ(note.fassungen.size(), 50u);
+    EXPECT_EQ(note.fassungen.front().nummer, 3);
+}
