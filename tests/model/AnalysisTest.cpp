@@ -1,20 +1,11 @@
 #include "model/Analysis.h"
 
-#include <gtest/gtest.h>
+#include "RecordTesting.h"
 
 using namespace kx;
-
-// Fixtures name only the fields that matter; the rest keep their defaults.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+using namespace kx::testing_records;
 
 namespace {
-
-Analysis decoded(const char* json)
-{
-    auto analysis = decodeJson<Analysis>(QByteArray(json));
-    EXPECT_TRUE(analysis.has_value()) << json;
-    return analysis.value_or(Analysis{});
-}
 
 // Topic and action-item ids are not stored; compare everything else.
 Analysis withoutIds(Analysis a)
@@ -42,7 +33,7 @@ TEST(AnalysisTest, RoundTripKeepsEverythingButTheIds)
         .offeneFragen = {"Wer zahlt die Gerüste?"},
         .empfehlungen = {"Risiko Fassade beobachten"},
     };
-    const auto read = decodeJson<Analysis>(encodeJson(analysis).value_or(QByteArray()));
+    const auto read = roundTrip(analysis);
     ASSERT_TRUE(read);
     EXPECT_EQ(withoutIds(*read), withoutIds(analysis));
     EXPECT_EQ(read->themen[1].ergebnis, QString(""));
@@ -50,9 +41,9 @@ TEST(AnalysisTest, RoundTripKeepsEverythingButTheIds)
 
 TEST(AnalysisTest, EmptyObjectReadsEmptyAndWritesAllEightKeys)
 {
-    const Analysis empty = decoded("{}");
+    const Analysis empty = decodeObject<Analysis>("{}");
     EXPECT_EQ(empty, Analysis{});
-    EXPECT_EQ(encodeJson(empty).value_or(QByteArray()),
+    EXPECT_EQ(encode(empty),
               QByteArray(R"({"titel":"","summary":"","teilnehmer":[],"themen":[],"entscheidungen":[],"todos":[],)"
                          R"("offene_fragen":[],"empfehlungen":[]})"));
 }
@@ -61,7 +52,7 @@ TEST(AnalysisTest, TopicIsWrittenWithoutIdAndZeitmarkeOnlyWhenPresent)
 {
     const Analysis analysis{.themen = {{QUuid::createUuid(), "A", {"p"}, "", std::nullopt},
                                        {QUuid::createUuid(), "B", {}, "ok", "03:10"}}};
-    const QByteArray json = encodeJson(analysis).value_or(QByteArray());
+    const QByteArray json = encode(analysis);
     EXPECT_TRUE(json.contains(R"("themen":[{"titel":"A","punkte":["p"],"ergebnis":""},)"
                               R"({"titel":"B","punkte":[],"ergebnis":"ok","zeitmarke":"03:10"}])"))
         << json.constData();
@@ -82,7 +73,7 @@ class AnalysisAnswer : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(AnalysisAnswer, ImperfectLlmAnswerStaysUsable)
 {
-    EXPECT_EQ(withoutIds(decoded(GetParam().json)), GetParam().expected) << GetParam().json;
+    EXPECT_EQ(withoutIds(decodeObject<Analysis>(GetParam().json)), GetParam().expected) << GetParam().json;
 }
 
 // A bad list element drops only itself; the readable ones stay.
@@ -115,5 +106,5 @@ TEST(AnalysisTest, ReadingTwiceGivesNewIds)
 TEST(AnalysisTest, OnlyAnObjectDecodes)
 {
     for (const char* json : {"[]", R"("Analyse")", "null", "1"})
-        EXPECT_FALSE(decodeJson<Analysis>(QByteArray(json))) << json;
+        EXPECT_FALSE(decode<Analysis>(json)) << json;
 }

@@ -1,20 +1,16 @@
 #include "model/Notiz.h"
 
-#include "base/Clock.h"
+#include "RecordTesting.h"
 
 #include <QTimeZone>
 
-#include <gtest/gtest.h>
-
 using namespace kx;
-
-// Fixtures name only the fields that matter; the rest keep their defaults.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+using namespace kx::testing_records;
 
 namespace {
 
-const QUuid autorInA = QUuid::fromString(QStringView(u"11111111-2222-3333-4444-555555555555"));
-const QUuid autorTom = QUuid::fromString(QStringView(u"AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"));
+const QUuid autorInA = uuid("11111111-2222-3333-4444-555555555555");
+const QUuid autorTom = uuid("AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE");
 
 NotizFassung fassung(int nummer, const QString& text)
 {
@@ -35,13 +31,7 @@ std::vector<int> nummern(const Notiz& n)
     return out;
 }
 
-class NotizTest : public testing::Test {
-protected:
-    void SetUp() override { Clock::setFixed(now); }
-    void TearDown() override { Clock::reset(); }
-
-    const QDateTime now{QDate(2025, 3, 14), QTime(9, 30), QTimeZone::utc()};
-};
+class NotizTest : public PinnedClock {};
 
 } // namespace
 
@@ -53,26 +43,26 @@ TEST_F(NotizTest, RoundTripOfAReleasedNoteWithMinutes)
     note.herkunft = Notiz::Herkunft::gespraech;
     note.fassungen[1].autorId = std::nullopt;
     note.protokoll = ProtokollDoc{.titel = "Telefonat Gerüst", .festlegungen = {"Gerüst ab KW 14"}};
-    EXPECT_EQ(decodeJson<Notiz>(encodeJson(note).value_or(QByteArray())), note);
+    EXPECT_EQ(roundTrip(note), note);
 }
 
 TEST_F(NotizTest, EmptyObjectReadsAsDraftWithOneEmptyVersion)
 {
-    const auto note = decodeJson<Notiz>(QByteArray("{}"));
+    const auto note = decode<Notiz>("{}");
     ASSERT_TRUE(note);
     EXPECT_FALSE(note->id.isNull());
     EXPECT_EQ(note->projektId, QString(""));
     EXPECT_EQ(note->titel, QString(""));
     EXPECT_EQ(note->herkunft, Notiz::Herkunft::chat);
     EXPECT_EQ(note->zustand, Notiz::Zustand::entwurf);
-    EXPECT_EQ(note->erstelltAm, Date::fromDateTime(now));
+    EXPECT_EQ(note->erstelltAm, now());
     EXPECT_FALSE(note->autorId);
     EXPECT_FALSE(note->protokoll);
     ASSERT_EQ(note->fassungen.size(), 1u);
     EXPECT_FALSE(note->fassungen[0].id.isNull());
     EXPECT_EQ(note->fassungen[0].nummer, 1);
     EXPECT_EQ(note->fassungen[0].text, QString(""));
-    EXPECT_EQ(note->fassungen[0].zeitpunkt, Date::fromDateTime(now));
+    EXPECT_EQ(note->fassungen[0].zeitpunkt, now());
     EXPECT_FALSE(note->fassungen[0].autorId);
 }
 
@@ -84,11 +74,11 @@ TEST_F(NotizTest, VersionListIsNeverEmptyAfterReading)
         ASSERT_TRUE(note) << list;
         ASSERT_EQ(note->fassungen.size(), 1u) << list;
         EXPECT_EQ(note->fassungen[0].nummer, 1) << list;
-        EXPECT_EQ(note->fassungen[0].zeitpunkt, Date::fromDateTime(now)) << list; // not erstelltAm
+        EXPECT_EQ(note->fassungen[0].zeitpunkt, now()) << list; // not erstelltAm
         EXPECT_FALSE(note->fassungen[0].autorId) << list;                        // not the note's author
     }
     // One malformed element drops only itself.
-    const auto note = decodeJson<Notiz>(QByteArray(R"({"fassungen":[{"nummer":1,"text":"a"},null,{"nummer":2,"text":"b"}]})"));
+    const auto note = decode<Notiz>(R"({"fassungen":[{"nummer":1,"text":"a"},null,{"nummer":2,"text":"b"}]})");
     ASSERT_TRUE(note);
     EXPECT_EQ(nummern(*note), (std::vector<int>{1, 2}));
 }
@@ -107,25 +97,25 @@ TEST_F(NotizTest, UnknownEnumTextsFallBackToTheirDefaults)
         {R"({"herkunft":"Gespräch","zustand":1})", Notiz::Herkunft::chat, Notiz::Zustand::entwurf},
     };
     for (const auto& c : cases) {
-        const auto note = decodeJson<Notiz>(QByteArray(c.json));
+        const auto note = decode<Notiz>(c.json);
         ASSERT_TRUE(note) << c.json;
         EXPECT_EQ(note->herkunft, c.herkunft) << c.json;
         EXPECT_EQ(note->zustand, c.zustand) << c.json;
     }
-    EXPECT_FALSE(decodeJson<Notiz>(QByteArray("[]")));
+    EXPECT_FALSE(decode<Notiz>("[]"));
 }
 
 TEST_F(NotizTest, WritesKeysInOrderWithoutAbsentAuthorAndMinutes)
 {
     Notiz note{.id = autorTom, .herkunft = Notiz::Herkunft::telefonat, .zustand = Notiz::Zustand::offen, .erstelltAm = Date{86400},
                .fassungen = {{autorInA, 1, "", Date{0.5}, std::nullopt}}};
-    EXPECT_EQ(encodeJson(note).value_or(QByteArray()),
+    EXPECT_EQ(encode(note),
               QByteArray(R"({"id":"AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE","projektId":"","titel":"","herkunft":"telefonat",)"
                          R"("zustand":"offen","erstelltAm":86400,)"
                          R"("fassungen":[{"id":"11111111-2222-3333-4444-555555555555","nummer":1,"text":"","zeitpunkt":0.5}]})"));
     note.autorId = autorInA;
     note.protokoll = ProtokollDoc{};
-    const QByteArray json = encodeJson(note).value_or(QByteArray());
+    const QByteArray json = encode(note);
     EXPECT_TRUE(json.contains(R"("erstelltAm":86400,"autorId":"11111111-2222-3333-4444-555555555555","fassungen":)")) << json.constData();
     EXPECT_TRUE(json.endsWith(R"(}],"protokoll":{"projekt":"","titel":"","anlass":"","teilnehmende":"","hinweis":"","kontext":[],)"
                               R"("verantwortlichkeiten":[],"festlegungen":[],"todos":[],"termine":[],"naechster_meilenstein":""}})"))
@@ -149,7 +139,7 @@ TEST_F(NotizTest, CurrentVersionIsTheHighestNumber)
     const NotizFassung fresh = empty.aktuelleFassung();
     EXPECT_EQ(fresh.nummer, 1);
     EXPECT_EQ(fresh.text, QString(""));
-    EXPECT_EQ(fresh.zeitpunkt, Date::fromDateTime(now));
+    EXPECT_EQ(fresh.zeitpunkt, now());
     EXPECT_FALSE(fresh.autorId);
     EXPECT_TRUE(empty.fassungen.empty());
 }
@@ -238,7 +228,7 @@ TEST_F(NotizTest, DraftTextOverwritesTheLastVersionByPosition)
     EXPECT_EQ(empty.fassungen[0].nummer, 1);
     EXPECT_EQ(empty.fassungen[0].text, QString("Erster Text"));
     EXPECT_EQ(empty.fassungen[0].autorId, autorInA);
-    EXPECT_EQ(empty.fassungen[0].zeitpunkt, Date::fromDateTime(now));
+    EXPECT_EQ(empty.fassungen[0].zeitpunkt, now());
 }
 
 TEST_F(NotizTest, NeueFassungRefusesUnchangedOrEmptyTexts)
@@ -263,7 +253,7 @@ TEST_F(NotizTest, NeueFassungAppendsTheNextNumberUntrimmed)
     EXPECT_EQ(added.nummer, 2);
     EXPECT_EQ(added.text, QString("  café bestellen \n"));
     EXPECT_EQ(added.autorId, autorTom);
-    EXPECT_EQ(added.zeitpunkt, Date::fromDateTime(now));
+    EXPECT_EQ(added.zeitpunkt, now());
     EXPECT_NE(added.id, note.fassungen[0].id);
 
     Notiz gaps = notiz(Notiz::Zustand::abgelegt, {fassung(3, "drei"), fassung(7, "sieben"), fassung(5, "fünf")});

@@ -1,22 +1,9 @@
 #include "model/ProtokollDoc.h"
 
-#include <gtest/gtest.h>
+#include "RecordTesting.h"
 
 using namespace kx;
-
-// Fixtures name only the fields that matter; the rest keep their defaults.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
-namespace {
-
-ProtokollDoc decoded(const char* json)
-{
-    auto doc = decodeJson<ProtokollDoc>(QByteArray(json));
-    EXPECT_TRUE(doc.has_value()) << json;
-    return doc.value_or(ProtokollDoc{});
-}
-
-} // namespace
+using namespace kx::testing_records;
 
 TEST(ProtokollDocTest, RoundTripKeepsEveryField)
 {
@@ -33,16 +20,14 @@ TEST(ProtokollDocTest, RoundTripKeepsEveryField)
         .termine = {{"14.03.", "Begehung"}, {"", "Abnahme"}},
         .naechsterMeilenstein = "Richtfest am 2. Mai",
     };
-    const auto bytes = encodeJson(doc);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(decodeJson<ProtokollDoc>(*bytes), doc);
+    EXPECT_EQ(roundTrip(doc), doc);
 }
 
 TEST(ProtokollDocTest, EmptyRecordWritesAllElevenKeysInOrder)
 {
-    const ProtokollDoc empty = decoded("{}");
+    const ProtokollDoc empty = decodeObject<ProtokollDoc>("{}");
     EXPECT_EQ(empty, ProtokollDoc{});
-    EXPECT_EQ(encodeJson(empty).value_or(QByteArray()),
+    EXPECT_EQ(encode(empty),
               QByteArray(R"({"projekt":"","titel":"","anlass":"","teilnehmende":"","hinweis":"","kontext":[],)"
                          R"("verantwortlichkeiten":[],"festlegungen":[],"todos":[],"termine":[],"naechster_meilenstein":""})"));
 }
@@ -53,7 +38,7 @@ TEST(ProtokollDocTest, NestedRecordsWriteAllTheirKeys)
     doc.verantwortlichkeiten = {{}};
     doc.todos = {{.aufgabe = "A"}};
     doc.termine = {{.was = "W"}};
-    const QByteArray json = encodeJson(doc).value_or(QByteArray());
+    const QByteArray json = encode(doc);
     EXPECT_TRUE(json.contains(R"("verantwortlichkeiten":[{"person":"","rolle":"","verantwortung":""}])")) << json.constData();
     EXPECT_TRUE(json.contains(R"("todos":[{"aufgabe":"A","verantwortlich":"","termin":""}])")) << json.constData();
     EXPECT_TRUE(json.contains(R"("termine":[{"termin":"","was":"W"}])")) << json.constData();
@@ -74,7 +59,7 @@ class ProtokollDocIrregular : public testing::TestWithParam<IrregularCase> {};
 
 TEST_P(ProtokollDocIrregular, AbsorbsTheFaultFieldByField)
 {
-    EXPECT_EQ(decoded(GetParam().json), GetParam().expected) << GetParam().json;
+    EXPECT_EQ(decodeObject<ProtokollDoc>(GetParam().json), GetParam().expected) << GetParam().json;
 }
 
 // A bad element drops only itself; the readable ones stay.
@@ -104,7 +89,7 @@ TEST(ProtokollDocTest, OnlyAnObjectDecodes)
 {
     for (const char* json : {"[]", "[{}]", "\"Protokoll\"", "3", "null"}) {
         QString reason;
-        EXPECT_FALSE(decodeJson<ProtokollDoc>(QByteArray(json), &reason)) << json;
+        EXPECT_FALSE(decodeJson<ProtokollDoc>(QByteArrayView(json), &reason)) << json;
         EXPECT_FALSE(reason.isEmpty()) << json;
     }
 }

@@ -1,14 +1,12 @@
 #include "model/Session.h"
 
-#include <gtest/gtest.h>
+#include "RecordTesting.h"
 
 #include <cmath>
 #include <limits>
 
 using namespace kx;
-
-// Fixtures name only the fields that matter; the rest keep their defaults.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+using namespace kx::testing_records;
 
 namespace {
 
@@ -19,13 +17,6 @@ constexpr char minimal[] =
 QByteArray withMembers(const char* more)
 {
     return QByteArray(minimal) + (*more ? "," : "") + more + "}";
-}
-
-Session decoded(const QByteArray& json)
-{
-    auto session = decodeJson<Session>(json);
-    EXPECT_TRUE(session.has_value()) << json.constData();
-    return session.value_or(Session{});
 }
 
 } // namespace
@@ -48,14 +39,12 @@ TEST(SessionTest, RoundTripOfARealisticMeeting)
         .serverVersion = 7,
         .syncDirty = true,
     };
-    const auto bytes = encodeJson(session);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(decodeJson<Session>(*bytes), session);
+    EXPECT_EQ(roundTrip(session), session);
 }
 
 TEST(SessionTest, MinimalSessionReadsDefaultsAndWritesTheAlwaysWrittenKeys)
 {
-    const Session session = decoded(withMembers(""));
+    const Session session = decodeObject<Session>(withMembers(""));
     EXPECT_EQ(session.id, QString("20250314-093000"));
     EXPECT_EQ(session.createdAt, Date{763634600.25});
     EXPECT_EQ(session.status, SessionStatus::recorded);
@@ -68,7 +57,7 @@ TEST(SessionTest, MinimalSessionReadsDefaultsAndWritesTheAlwaysWrittenKeys)
     EXPECT_FALSE(session.protokoll);
     EXPECT_FALSE(session.serverVersion);
     EXPECT_FALSE(session.syncDirty);
-    EXPECT_EQ(encodeJson(session).value_or(QByteArray()), withMembers(R"("segments":[],"notes":"","syncDirty":false)"));
+    EXPECT_EQ(encode(session), withMembers(R"("segments":[],"notes":"","syncDirty":false)"));
 }
 
 TEST(SessionTest, RequiredKeysAndStatusAreStrict)
@@ -98,13 +87,13 @@ TEST(SessionTest, RequiredKeysAndStatusAreStrict)
 
 TEST(SessionTest, BadSegmentDropsOnlyItself)
 {
-    const Session session = decoded(withMembers(
+    const Session session = decodeObject<Session>(withMembers(
         R"("segments":[{"start":0,"end":2.5,"text":"Hallo"},{"start":2.5,"end":4},{"start":"4","end":6,"text":"x"},)"
         R"({"start":4,"end":6,"text":"Zweitens"},null,{"start":6,"end":7.25,"text":"Ende","speaker":"Ina"}],"notes":"N")"));
     const std::vector<Segment> expected{{0.0, 2.5, "Hallo"}, {4.0, 6.0, "Zweitens"}, {6.0, 7.25, "Ende"}};
     EXPECT_EQ(session.segments, expected);
     EXPECT_EQ(session.notes, QString("N"));
-    EXPECT_EQ(encodeJson(session.segments[0]).value_or(QByteArray()), QByteArray(R"({"start":0,"end":2.5,"text":"Hallo"})"));
+    EXPECT_EQ(encode(session.segments[0]), QByteArray(R"({"start":0,"end":2.5,"text":"Hallo"})"));
 }
 
 struct OptionalCase {
@@ -125,7 +114,7 @@ class SessionOptionals : public testing::TestWithParam<OptionalCase> {};
 
 TEST_P(SessionOptionals, ReadLeniently)
 {
-    const Session session = decoded(withMembers(GetParam().members));
+    const Session session = decodeObject<Session>(withMembers(GetParam().members));
     EXPECT_EQ(session.analysis.has_value(), GetParam().analysis) << GetParam().members;
     EXPECT_EQ(session.protokoll.has_value(), GetParam().protokoll) << GetParam().members;
     EXPECT_EQ(session.serverVersion, GetParam().serverVersion) << GetParam().members;
@@ -147,14 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SessionTest, AudioLocationIsWrittenAsFileUrlOnlyWhenPresent)
 {
-    Session session = decoded(withMembers(R"("audioURL":"")"));
+    Session session = decodeObject<Session>(withMembers(R"("audioURL":"")"));
     EXPECT_FALSE(session.audioURL);
-    EXPECT_FALSE(encodeJson(session).value_or(QByteArray()).contains("audioURL"));
+    EXPECT_FALSE(encode(session).contains("audioURL"));
 
     session.audioURL = QUrl::fromLocalFile("/home/ina/Kontorix Daten/Aufnahme ä.wav");
-    const QByteArray json = encodeJson(session).value_or(QByteArray());
+    const QByteArray json = encode(session);
     EXPECT_TRUE(json.contains(R"("audioURL":"file:///home/ina/Kontorix%20Daten/Aufnahme%20%C3%A4.wav")")) << json.constData();
-    const Session read = decoded(json);
+    const Session read = decodeObject<Session>(json);
     ASSERT_TRUE(read.audioURL);
     EXPECT_EQ(read.audioURL->toLocalFile(), QString("/home/ina/Kontorix Daten/Aufnahme ä.wav"));
     EXPECT_EQ(read, session);
@@ -162,7 +151,7 @@ TEST(SessionTest, AudioLocationIsWrittenAsFileUrlOnlyWhenPresent)
 
 TEST(SessionTest, NonFiniteNumberWritesNothing)
 {
-    Session session = decoded(withMembers(""));
+    Session session = decodeObject<Session>(withMembers(""));
     session.segments = {{0.0, std::numeric_limits<double>::infinity(), "x"}};
     EXPECT_FALSE(encodeJson(session));
     session.segments.clear();

@@ -1,26 +1,17 @@
 #include "model/Todo.h"
 
+#include "RecordTesting.h"
+
 #include <QTimeZone>
 
-#include <gtest/gtest.h>
-
 using namespace kx;
-
-// Fixtures name only the fields that matter; the rest keep their defaults.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+using namespace kx::testing_records;
 
 namespace {
 
 // 2025-03-14 00:00 in Berlin (winter time) and 2025-07-01 00:00 (summer time).
 constexpr double berlinMarch14 = 763599600;
 constexpr double berlinJuly1 = 773013600;
-
-Todo decoded(const char* json)
-{
-    auto todo = decodeJson<Todo>(QByteArray(json));
-    EXPECT_TRUE(todo.has_value()) << json;
-    return todo.value_or(Todo{});
-}
 
 Date utc(int y, int mo, int d, int h, int mi)
 {
@@ -31,13 +22,13 @@ Date utc(int y, int mo, int d, int h, int mi)
 
 TEST(TodoTest, DayTextReadsAsLocalMidnightAndIsWrittenAsNumber)
 {
-    const Todo todo = decoded(R"({"aufgabe":"Angebot senden","frist":"bis Freitag","frist_datum":"2025-03-14","id":"x"})");
+    const Todo todo = decodeObject<Todo>(R"({"aufgabe":"Angebot senden","frist":"bis Freitag","frist_datum":"2025-03-14","id":"x"})");
     EXPECT_EQ(todo.fristDatum, Date{berlinMarch14});
     EXPECT_EQ(todo.frist, QString("bis Freitag"));
     EXPECT_FALSE(todo.owner);
     EXPECT_FALSE(todo.zeitmarke);
     EXPECT_FALSE(todo.done);
-    EXPECT_EQ(encodeJson(todo).value_or(QByteArray()),
+    EXPECT_EQ(encode(todo),
               QByteArray(R"({"aufgabe":"Angebot senden","frist":"bis Freitag","done":false,"frist_datum":763599600})"));
 }
 
@@ -45,7 +36,7 @@ TEST(TodoTest, AllKeysWrittenInKeyOrderWithoutId)
 {
     const Todo todo{.id = QUuid::createUuid(), .aufgabe = "A", .owner = "Ina", .frist = "morgen",
                     .fristDatum = Date{86400.5}, .zeitmarke = "12:05", .done = true};
-    EXPECT_EQ(encodeJson(todo).value_or(QByteArray()),
+    EXPECT_EQ(encode(todo),
               QByteArray(R"({"aufgabe":"A","owner":"Ina","frist":"morgen","zeitmarke":"12:05","done":true,"frist_datum":86400.5})"));
 }
 
@@ -64,7 +55,7 @@ class TodoFristDatum : public testing::TestWithParam<FristCase> {};
 
 TEST_P(TodoFristDatum, ReadsNumberOrDayTextAndNeverFails)
 {
-    const Todo todo = decoded(GetParam().json);
+    const Todo todo = decodeObject<Todo>(GetParam().json);
     EXPECT_EQ(todo.fristDatum, GetParam().expected) << GetParam().json;
     EXPECT_EQ(todo.frist, QString("Ende März")); // the words stay whatever the date gives
 }
@@ -87,23 +78,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TodoTest, WrongTypesTakeDefaultsAndTheItemStillReads)
 {
     for (const char* json : {R"({"done":"true"})", R"({"aufgabe":null,"done":1})", R"({"aufgabe":7,"owner":3,"zeitmarke":false})"}) {
-        const Todo todo = decoded(json);
+        const Todo todo = decodeObject<Todo>(json);
         EXPECT_EQ(todo.aufgabe, QString()) << json;
         EXPECT_FALSE(todo.owner) << json;
         EXPECT_FALSE(todo.zeitmarke) << json;
         EXPECT_FALSE(todo.done) << json;
     }
-    EXPECT_FALSE(decodeJson<Todo>(QByteArray(R"("Angebot senden")")));
+    EXPECT_FALSE(decode<Todo>(R"("Angebot senden")"));
 }
 
 TEST(TodoTest, EveryReadGivesANewIdAndIgnoresAStoredOne)
 {
-    const QByteArray json = R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","aufgabe":"A"})";
-    const auto first = decodeJson<Todo>(json);
-    const auto second = decodeJson<Todo>(json);
+    const char* json = R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","aufgabe":"A"})";
+    const auto first = decode<Todo>(json);
+    const auto second = decode<Todo>(json);
     ASSERT_TRUE(first && second);
     EXPECT_FALSE(first->id.isNull());
-    EXPECT_NE(first->id, QUuid::fromString(QStringView(u"6F9619FF-8B86-D011-B42D-00C04FC964FF")));
+    EXPECT_NE(first->id, uuid("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
     EXPECT_NE(first->id, second->id);
     EXPECT_NE(*first, *second);
 }
