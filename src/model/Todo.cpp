@@ -1,21 +1,10 @@
 #include "model/Todo.h"
 
-#include <QDate>
+#include "base/DateText.h"
 
 namespace kx {
 
 namespace {
-
-std::optional<int> digits(QStringView text)
-{
-    int n = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        n = n * 10 + (c.unicode() - u'0');
-    }
-    return n;
-}
 
 // The deadline may come as a date number or, from an LLM answer, as a day text.
 std::optional<Date> readFristDatum(const JsonRecord& r)
@@ -31,26 +20,14 @@ std::optional<Date> readFristDatum(const JsonRecord& r)
 
 std::optional<Date> Todo::DayFormat::parse(QStringView text) const
 {
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
-        return std::nullopt;
-    const auto year = digits(text.first(4));
-    const auto month = digits(text.sliced(5, 2));
-    const auto day = digits(text.sliced(8, 2));
-    if (!year || !month || !day)
-        return std::nullopt;
-    const QDate date(*year, *month, *day);
-    if (!date.isValid())
-        return std::nullopt;
-    return Date::fromDateTime(date.startOfDay());
+    if (const auto start = DateText::parseIsoDay(text))
+        return Date::fromDateTime(*start);
+    return std::nullopt;
 }
 
 QString Todo::DayFormat::format(const Date& date) const
 {
-    const QDate day = date.toDateTime().date();
-    return QStringLiteral("%1-%2-%3")
-        .arg(day.year(), 4, 10, QLatin1Char('0'))
-        .arg(day.month(), 2, 10, QLatin1Char('0'))
-        .arg(day.day(), 2, 10, QLatin1Char('0'));
+    return DateText::isoDay(date);
 }
 
 bool fromJson(const JsonValue& v, Todo& out)

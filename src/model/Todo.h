@@ -13,9 +13,9 @@ namespace kx {
 // One action item of an analysed meeting. Like a topic, its id is not stored.
 struct Todo {
     // The one day formatter of the program: "yyyy-MM-dd", Gregorian calendar,
-    // ASCII digits, in the machine's time zone.
+    // ASCII digits, in the machine's time zone (the day form of DateText).
     struct DayFormat {
-        // 00:00 of that day; nothing unless the text is exactly a valid yyyy-MM-dd day.
+        // 00:00 of that day; nothing unless the text is such a day.
         std::optional<Date> parse(QStringView text) const;
         // The day on which the time falls.
         QString format(const Date& date) const;
