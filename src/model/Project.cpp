@@ -1,0 +1,134 @@
+#include "model/Project.h"
+
+#include <QCoreApplication>
+
+namespace kx {
+
+QString uiLabel(Projektmethode methode)
+{
+    switch (methode) {
+    case Projektmethode::wasserfall: return QCoreApplication::translate("Projektmethode", "Wasserfall / Stage-Gate");
+    case Projektmethode::scrum: return QCoreApplication::translate("Projektmethode", "Scrum / Agil");
+    case Projektmethode::kanban: return QCoreApplication::translate("Projektmethode", "Kanban");
+    case Projektmethode::hybrid: return QCoreApplication::translate("Projektmethode", "Hybrid");
+    }
+    return {};
+}
+
+QString label(Schaetzeinheit einheit)
+{
+    switch (einheit) {
+    case Schaetzeinheit::pt: return QCoreApplication::translate("Schaetzeinheit", "Personentage");
+    case Schaetzeinheit::storyPoints: return QCoreApplication::translate("Schaetzeinheit", "Story Points");
+    }
+    return {};
+}
+
+bool Project::zeigtGates() const
+{
+    return methode == Projektmethode::wasserfall || methode == Projektmethode::hybrid || !gates.empty();
+}
+
+bool fromJson(const JsonValue& v, Project& p)
+{
+    JsonRecord r(v);
+    if (!r.isObject() || !r.require("id", p.id) || !r.require("name", p.name) || !r.require("createdAt", p.createdAt))
+        return false;
+    r.read("notes", p.notes);
+    r.read("systemwissen", p.systemwissen);
+    r.read("dokumente", p.dokumente);
+    r.read("beteiligte", p.beteiligte);
+    r.read("firmen", p.firmen);
+    r.read("governance", p.governance);
+    r.read("raci", p.raci);
+    r.read("aufgaben", p.aufgaben);
+    r.read("gates", p.gates);
+    r.read("risiken", p.risiken);
+    r.read("korrekturen", p.korrekturen);
+    r.read("rueckmeldungen", p.rueckmeldungen);
+    r.read("planungAktiv", p.planungAktiv);
+    r.read("budgetPT", p.budgetPT);
+    r.read("standardTagessatz", p.standardTagessatz);
+    r.read("stundenProTag", p.stundenProTag);
+    r.read("eskalationsSchwelle", p.eskalationsSchwelle);
+    r.read("methode", p.methode);
+    r.read("schaetzEinheit", p.schaetzEinheit);
+    r.read("ptProStoryPoint", p.ptProStoryPoint);
+    r.read("sprints", p.sprints);
+    r.read("wipLimits", p.wipLimits);
+    r.read("wissen", p.wissen);
+    r.read("vorschlaege", p.vorschlaege);
+    r.read("keinDuplikatPaare", p.keinDuplikatPaare);
+    r.read("serverVersion", p.serverVersion);
+    r.read("syncDirty", p.syncDirty);
+    r.read("serverRolle", p.serverRolle);
+    r.read("analysis", p.analysis);
+    r.read("lastAnalyzedAt", p.lastAnalyzedAt);
+    r.read("analyzedMeetingIds", p.analyzedMeetingIds);
+    r.read("wissensFingerprint", p.wissensFingerprint);
+    r.read("lastTriage", p.lastTriage);
+    r.read("kuerzel", p.kuerzel);
+    r.read("nummernZaehler", p.nummernZaehler);
+    r.read("gruppe", p.gruppe);
+    r.read("prozesse", p.prozesse);
+    r.read("flows", p.flows);
+    r.read("flowLaeufe", p.flowLaeufe);
+    r.read("zeitEingang", p.zeitEingang);
+    r.read("abrechnungsartIds", p.abrechnungsartIds);
+    r.read("notizen", p.notizen);
+    r.read("aktenplan", p.aktenplan);
+    return true;
+}
+
+void toJson(JsonWriter& w, const Project& p)
+{
+    JsonObjectWriter o(w);
+    o.write("id", p.id);
+    o.write("name", p.name);
+    o.write("createdAt", p.createdAt);
+    o.write("notes", p.notes);
+    o.write("systemwissen", p.systemwissen);
+    o.write("dokumente", p.dokumente);
+    o.write("beteiligte", p.beteiligte);
+    o.write("firmen", p.firmen);
+    o.write("governance", p.governance);
+    o.write("raci", p.raci);
+    o.write("aufgaben", p.aufgaben);
+    o.write("gates", p.gates);
+    o.write("risiken", p.risiken);
+    o.write("korrekturen", p.korrekturen);
+    o.write("rueckmeldungen", p.rueckmeldungen);
+    o.write("planungAktiv", p.planungAktiv);
+    o.writeIfPresent("budgetPT", p.budgetPT);
+    o.writeIfPresent("standardTagessatz", p.standardTagessatz);
+    o.writeIfPresent("stundenProTag", p.stundenProTag);
+    o.write("eskalationsSchwelle", p.eskalationsSchwelle);
+    o.write("methode", p.methode);
+    o.write("schaetzEinheit", p.schaetzEinheit);
+    o.writeIfPresent("ptProStoryPoint", p.ptProStoryPoint);
+    o.write("sprints", p.sprints);
+    o.write("wipLimits", p.wipLimits);
+    o.write("wissen", p.wissen);
+    o.write("vorschlaege", p.vorschlaege);
+    o.write("keinDuplikatPaare", p.keinDuplikatPaare);
+    o.writeIfPresent("serverVersion", p.serverVersion);
+    o.write("syncDirty", p.syncDirty);
+    o.writeIfPresent("serverRolle", p.serverRolle);
+    o.writeIfPresent("analysis", p.analysis);
+    o.writeIfPresent("lastAnalyzedAt", p.lastAnalyzedAt);
+    o.write("analyzedMeetingIds", p.analyzedMeetingIds);
+    o.write("wissensFingerprint", p.wissensFingerprint);
+    o.write("lastTriage", p.lastTriage);
+    o.write("kuerzel", p.kuerzel);
+    o.write("nummernZaehler", p.nummernZaehler);
+    o.write("gruppe", p.gruppe);
+    o.write("prozesse", p.prozesse);
+    o.write("flows", p.flows);
+    o.write("flowLaeufe", p.flowLaeufe);
+    o.write("zeitEingang", p.zeitEingang);
+    o.write("abrechnungsartIds", p.abrechnungsartIds);
+    o.write("notizen", p.notizen);
+    o.write("aktenplan", p.aktenplan);
+}
+
+} // namespace kx

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "model/Aktenordner.h"
+#include "model/ProjectAnalysis.h"
+#include "model/Beteiligter.h"
+#include "model/Flow.h"
+#include "model/FlowLauf.h"
+#include "model/NamensKorrektur.h"
+#include "model/Notiz.h"
+#include "model/PLVorschlag.h"
+#include "model/ProjektAufgabe.h"
+#include "model/ProjektDokument.h"
+#include "model/ProjektFirma.h"
+#include "model/ProjektGate.h"
+#include "model/ProjektRisiko.h"
+#include "model/ProzessInstanz.h"
+#include "model/RACIEintrag.h"
+#include "model/Rueckmeldung.h"
+#include "model/Sprint.h"
+#include "model/Taetigkeit.h"
+#include "model/WissensEintrag.h"
+
+#include "base/JsonCoding.h"
+
+namespace kx {
+
+enum class Projektmethode { wasserfall, scrum, kanban, hybrid };
+enum class Schaetzeinheit { pt, storyPoints };
+
+template<> struct EnumCoding<Projektmethode> {
+    static constexpr std::array values{
+        std::pair{Projektmethode::wasserfall, std::string_view("wasserfall")},
+        std::pair{Projektmethode::scrum, std::string_view("scrum")},
+        std::pair{Projektmethode::kanban, std::string_view("kanban")},
+        std::pair{Projektmethode::hybrid, std::string_view("hybrid")},
+    };
+};
+
+template<> struct EnumCoding<Schaetzeinheit> {
+    static constexpr std::array values{
+        std::pair{Schaetzeinheit::pt, std::string_view("pt")},
+        std::pair{Schaetzeinheit::storyPoints, std::string_view("storyPoints")},
+    };
+};
+
+// Localised labels; the German text is the lookup key.
+QString uiLabel(Projektmethode methode);
+QString label(Schaetzeinheit einheit);
+
+// One project with everything it embeds: the element of projects.json and
+// the document the sync server keeps for it.
+struct Project {
+    QString id;
+    QString name;
+    Date createdAt;
+    QString notes;
+    QString systemwissen;
+    std::vector<ProjektDokument> dokumente;
+    std::vector<Beteiligter> beteiligte;
+    std::vector<ProjektFirma> firmen;
+    QString governance;
+    std::vector<RACIEintrag> raci;
+    std::vector<ProjektAufgabe> aufgaben;
+    std::vector<ProjektGate> gates;
+    std::vector<ProjektRisiko> risiken;
+    std::vector<NamensKorrektur> korrekturen;
+    std::vector<Rueckmeldung> rueckmeldungen;
+    std::vector<WissensEintrag> wissen;
+    std::vector<PLVorschlag> vorschlaege;
+    std::vector<Notiz> notizen;
+    std::vector<QString> keinDuplikatPaare;
+    bool planungAktiv = false;
+    Projektmethode methode = Projektmethode::wasserfall;
+    Schaetzeinheit schaetzEinheit = Schaetzeinheit::pt;
+    std::optional<double> ptProStoryPoint;
+    std::vector<Sprint> sprints;
+    std::map<QString, int> wipLimits;
+    std::optional<double> budgetPT;
+    std::optional<double> standardTagessatz;
+    std::optional<double> stundenProTag;
+    double eskalationsSchwelle = 1.0;
+    std::vector<QUuid> abrechnungsartIds;
+    std::optional<int> serverVersion;
+    bool syncDirty = false;
+    std::optional<QString> serverRolle;
+    std::optional<ProjectAnalysis> analysis;
+    std::optional<Date> lastAnalyzedAt;
+    std::vector<QString> analyzedMeetingIds;
+    QString wissensFingerprint;
+    QString lastTriage;
+    QString kuerzel;
+    std::map<QString, int> nummernZaehler;
+    QString gruppe;
+    std::vector<ProzessInstanz> prozesse;
+    std::vector<Flow> flows;
+    std::vector<FlowLauf> flowLaeufe;
+    std::vector<Taetigkeit> zeitEingang;
+    std::vector<Aktenordner> aktenplan;
+
+    // Gates are shown for stage-gate methods, and always once a project has some.
+    bool zeigtGates() const;
+
+    bool operator==(const Project&) const = default;
+};
+
+bool fromJson(const JsonValue& v, Project& p);
+void toJson(JsonWriter& w, const Project& p);
+
+} // namespace kx
