@@ -1,6 +1,9 @@
 #include "model/Project.h"
 
 #include <QCoreApplication>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace kx {
 
@@ -129,6 +132,87 @@ void toJson(JsonWriter& w, const Project& p)
     o.write("abrechnungsartIds", p.abrechnungsartIds);
     o.write("notizen", p.notizen);
     o.write("aktenplan", p.aktenplan);
+}
+
+namespace {
+
+// Unnumbered items get one more than the larger of the list's highest number
+// and its counter, which then remembers the number.
+template<class T> bool numberList(std::vector<T>& items, std::map<QString, int>& counters, const QString& key)
+{
+    bool changed = false;
+    std::optional<int> highest;
+    for (const auto& item : items)
+        highest = std::max(highest.value_or(item.nummer), item.nummer);
+    for (auto& item : items) {
+        if (item.nummer != 0)
+            continue;
+        const auto counter = counters.find(key);
+        item.nummer = std::max(*highest, counter == counters.end() ? 0 : counter->second) + 1;
+        counters[key] = item.nummer;
+        highest = std::max(*highest, item.nummer);
+        changed = true;
+    }
+    return changed;
+}
+
+// The words of a name: runs of user-perceived characters that are letters or
+// numbers; each entry is one such character.
+std::vector<QStringList> nameWords(const QString& name)
+{
+    std::vector<QStringList> words(1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+        const QString cluster = name.mid(start, end - start);
+        start = end;
+        const char32_t first = cluster.toUcs4().value(0);
+        if (QChar::isLetterOrNumber(first))
+            words.back().append(cluster);
+        else if (!words.back().isEmpty())
+            words.emplace_back();
+    }
+    if (words.back().isEmpty())
+        words.pop_back();
+    return words;
+}
+
+} // namespace
+
+bool Project::nummerierungAbgleichen()
+{
+    bool changed = false;
+    if (kuerzel.isEmpty()) {
+        kuerzel = kuerzelVorschlag(name);
+        changed = true;
+    }
+    changed = numberList(aufgaben, nummernZaehler, QStringLiteral("aufgabe")) || changed;
+    changed = numberList(gates, nummernZaehler, QStringLiteral("gate")) || changed;
+    changed = numberList(beteiligte, nummernZaehler, QStringLiteral("beteiligter")) || changed;
+    changed = numberList(risiken, nummernZaehler, QStringLiteral("risiko")) || changed;
+    return changed;
+}
+
+QString Project::kuerzelVorschlag(const QString& name)
+{
+    const auto words = nameWords(name);
+    if (words.empty())
+        return QStringLiteral("PRJ");
+    QString code;
+    if (words.size() == 1) {
+        code = words.front().mid(0, 4).join(QString());
+    } else {
+        for (std::size_t i = 0; i < words.size() && i < 4; ++i)
+            code += words[i].front();
+    }
+    return code.toUpper();
+}
+
+QString Project::kennung(const ProjektAufgabe& aufgabe) const
+{
+    if (aufgabe.nummer < 1)
+        return {};
+    return kuerzel + QLatin1Char('-') + QString::number(aufgabe.nummer);
 }
 
 } // namespace kx

@@ -100,6 +100,18 @@ struct Project {
     // Gates are shown for stage-gate methods, and always once a project has some.
     bool zeigtGates() const;
 
+    // Gives an empty short code one from the name and every unnumbered task,
+    // gate, participant and risk the next number of its list. Numbers once
+    // given never change, and a counter only grows, so a deleted item's
+    // number is not handed out again. Answers whether anything changed.
+    bool nummerierungAbgleichen();
+    // The short code for a project name: the first four letters of a single
+    // word, else the initials of the first four words, upper-cased; "PRJ"
+    // for a name without letters or digits.
+    static QString kuerzelVorschlag(const QString& name);
+    // A task's label, "NSN-7"; empty for a task without a number.
+    QString kennung(const ProjektAufgabe& aufgabe) const;
+
     bool operator==(const Project&) const = default;
 };
 
