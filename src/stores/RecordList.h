@@ -1,0 +1,127 @@
+#pragma once
+
+#include "base/JsonCoding.h"
+
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kx {
+
+// An ordered list of records whose copies share the records they have in
+// common. Each record is immutable once in the list; changing one puts a new
+// record in its place. A copy of the list therefore costs one pointer per
+// record, which lets a store hand a snapshot of a large list to a background
+// writer while the main thread goes on changing its own list.
+template<class T> class RecordList {
+    using Ptr = std::shared_ptr<const T>;
+    using Slots = std::vector<Ptr>;
+
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+
+        const_iterator() = default;
+        explicit const_iterator(typename Slots::const_iterator it) : m_it(it) {}
+
+        reference operator*() const { return **m_it; }
+        pointer operator->() const { return m_it->get(); }
+        reference operator[](difference_type n) const { return *m_it[n]; }
+        const_iterator& operator++() { ++m_it; return *this; }
+        const_iterator operator++(int) { auto old = *this; ++m_it; return old; }
+        const_iterator& operator--() { --m_it; return *this; }
+        const_iterator operator--(int) { auto old = *this; --m_it; return old; }
+        const_iterator& operator+=(difference_type n) { m_it += n; return *this; }
+        const_iterator& operator-=(difference_type n) { m_it -= n; return *this; }
+        friend const_iterator operator+(const_iterator a, difference_type n) { return a += n; }
+        friend const_iterator operator+(difference_type n, const_iterator a) { return a += n; }
+        friend const_iterator operator-(const_iterator a, difference_type n) { return a -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.m_it - b.m_it; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.m_it == b.m_it; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.m_it <=> b.m_it; }
+
+    private:
+        typename Slots::const_iterator m_it;
+    };
+
+    RecordList() = default;
+    explicit RecordList(std::vector<T> records)
+    {
+        m_slots.reserve(records.size());
+        for (auto& r : records)
+            m_slots.push_back(std::make_shared<const T>(std::move(r)));
+    }
+
+    std::size_t size() const { return m_slots.size(); }
+    bool empty() const { return m_slots.empty(); }
+    const T& operator[](std::size_t i) const { return *m_slots[i]; }
+    const T& front() const { return *m_slots.front(); }
+    const_iterator begin() const { return const_iterator(m_slots.begin()); }
+    const_iterator end() const { return const_iterator(m_slots.end()); }
+
+    // Index of the first record that satisfies pred.
+    template<class Pred> std::optional<std::size_t> indexWhere(Pred pred) const
+    {
+        for (std::size_t i = 0; i < m_slots.size(); ++i)
+            if (pred(*m_slots[i]))
+                return i;
+        return std::nullopt;
+    }
+
+    void replace(std::size_t i, T record) { m_slots[i] = std::make_shared<const T>(std::move(record)); }
+    void insert(std::size_t i, T record)
+    {
+        m_slots.insert(m_slots.begin() + std::ptrdiff_t(i), std::make_shared<const T>(std::move(record)));
+    }
+    void prepend(T record) { insert(0, std::move(record)); }
+    void append(T record) { m_slots.push_back(std::make_shared<const T>(std::move(record))); }
+
+    // Removes every record that satisfies pred; answers how many went.
+    template<class Pred> std::size_t removeWhere(Pred pred)
+    {
+        return std::size_t(std::erase_if(m_slots, [&](const Ptr& p) { return pred(*p); }));
+    }
+
+    std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
+
+    friend bool operator==(const RecordList& a, const RecordList& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a.m_slots[i] != b.m_slots[i] && !(*a.m_slots[i] == *b.m_slots[i]))
+                return false;
+        return true;
+    }
+
+private:
+    Slots m_slots;
+};
+
+// Read strictly, like a vector: one unreadable record makes the list unreadable.
+template<class T> struct JsonCodec<RecordList<T>> {
+    static std::optional<RecordList<T>> read(const JsonValue& v)
+    {
+        auto items = JsonCodec<std::vector<T>>::read(v);
+        if (!items)
+            return std::nullopt;
+        return RecordList<T>(std::move(*items));
+    }
+    static void write(JsonWriter& w, const RecordList<T>& list)
+    {
+        w.beginArray();
+        for (const auto& record : list)
+            JsonCodec<T>::write(w, record);
+        w.endArray();
+    }
+};
+
+} // namespace kx

@@ -1,0 +1,23 @@
+#include "stores/Store.h"
+
+namespace kx {
+
+Store::Store(StoreFileSpec spec, QObject* parent)
+    : QObject(parent)
+    , m_file(std::move(spec))
+{
+    connect(&m_file.writer(), &StoreWriter::failureChanged, this, &Store::speicherFehlerChanged);
+}
+
+Store::~Store()
+{
+    m_file.flush();
+}
+
+void Store::countChange()
+{
+    ++m_changeCounter;
+    Q_EMIT changeCounterChanged(m_changeCounter);
+}
+
+} // namespace kx

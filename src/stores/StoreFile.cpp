@@ -1,0 +1,119 @@
+#include "stores/StoreFile.h"
+
+#include "base/Clock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+namespace kx {
+
+namespace {
+
+QString stem(const QString& fileName)
+{
+    return fileName.endsWith(QLatin1String(".json")) ? fileName.chopped(5) : fileName;
+}
+
+QString inDirectory(const StoreFileSpec& spec, const QString& name)
+{
+    return QDir(spec.directory).filePath(name);
+}
+
+QString backupName(const StoreFileSpec& spec)
+{
+    return stem(spec.fileName) + QLatin1String(".bak.json");
+}
+
+// The backup is a second name for the current file. The writer never
+// changes a file in place but puts a new one in its place, so the backup
+// keeps the previous content; a copy is made only where the file system
+// has no hard links.
+void makeBackup(const QString& file, const QString& backup)
+{
+    QFile::remove(backup);
+    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(backup).constData()) != 0)
+        QFile::copy(file, backup);
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        *error = out.errorString();
+        out.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+StoreFile::StoreFile(StoreFileSpec spec)
+    : m_spec(std::move(spec))
+{
+}
+
+QString StoreFile::path() const
+{
+    return inDirectory(m_spec, m_spec.fileName);
+}
+
+QString StoreFile::backupPath() const
+{
+    return inDirectory(m_spec, backupName(m_spec));
+}
+
+std::optional<QByteArray> StoreFile::readBytes()
+{
+    QFile file(path());
+    if (!file.exists())
+        return std::nullopt;
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        if (m_spec.lockOnFailure)
+            m_ladeFehler = m_spec.unreadableText;
+        return std::nullopt;
+    }
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+void StoreFile::setDamaged()
+{
+    if (!m_spec.lockOnFailure)
+        return;
+    const QString copy = stem(m_spec.fileName) + QLatin1String(".beschaedigt-")
+        + QString::number(Clock::now().toSecsSinceEpoch()) + QLatin1String(".json");
+    QFile::copy(path(), inDirectory(m_spec, copy)); // a failed copy is still named below
+    m_ladeFehler = m_spec.damagedText.arg(copy);
+}
+
+QString StoreFile::saveFailureText(const StoreFileSpec& spec, const QString& reason)
+{
+    return QCoreApplication::translate("StoreFile",
+                                       "%1 konnte nicht gespeichert werden (%2). Die Änderungen sind nur im Speicher; "
+                                       "das nächste Speichern versucht es erneut.")
+        .arg(spec.fileName, reason);
+}
+
+QString StoreFile::writeStoreFile(const StoreFileSpec& spec, const QByteArray& bytes)
+{
+    QDir().mkpath(spec.directory);
+    const QString file = inDirectory(spec, spec.fileName);
+    if (spec.backup && QFileInfo::exists(file))
+        makeBackup(file, inDirectory(spec, backupName(spec)));
+    QString error;
+    if (!writeAtomically(file, bytes, &error))
+        return saveFailureText(spec, error);
+    return {};
+}
+
+} // namespace kx

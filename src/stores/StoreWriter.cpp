@@ -1,0 +1,99 @@
+#include "stores/StoreWriter.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace kx {
+
+namespace {
+
+// Store writes get threads of their own, so that long work elsewhere in the
+// global pool never holds up a save.
+QThreadPool& writePool()
+{
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(4);
+        return true;
+    }();
+    Q_UNUSED(configured);
+    return pool;
+}
+
+} // namespace
+
+StoreWriter::StoreWriter(QObject* parent)
+    : QObject(parent)
+{
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &StoreWriter::flush);
+}
+
+StoreWriter::~StoreWriter()
+{
+    flush();
+}
+
+void StoreWriter::submit(Job job)
+{
+    m_failedJob = nullptr; // the new job carries a newer state
+    if (m_busy)
+        m_pending = std::move(job);
+    else
+        start(std::move(job));
+}
+
+void StoreWriter::start(Job job)
+{
+    m_busy = true;
+    m_runningJob = std::move(job);
+    const quint64 sequence = ++m_sequence;
+    m_running = QtConcurrent::run(&writePool(), [this, sequence, job = m_runningJob] {
+        QString failure = job();
+        // The writer outlives the job (its destructor waits for it); the
+        // posted call is dropped if the writer is gone by the time it runs.
+        QMetaObject::invokeMethod(this, [this, sequence] { finish(sequence); }, Qt::QueuedConnection);
+        return failure;
+    });
+}
+
+void StoreWriter::finish(quint64 sequence)
+{
+    if (!m_busy || sequence != m_sequence)
+        return; // flush() has handled this job already
+    m_running.waitForFinished();
+    m_busy = false;
+    const QString failure = m_running.result();
+    if (!failure.isEmpty() && !m_pending)
+        m_failedJob = m_runningJob;
+    m_runningJob = nullptr;
+    record(failure);
+    if (m_pending)
+        start(std::exchange(m_pending, nullptr));
+}
+
+void StoreWriter::record(const QString& failure)
+{
+    ++m_finished;
+    std::optional<QString> next;
+    if (!failure.isEmpty())
+        next = failure;
+    const bool changed = next != m_failure;
+    m_failure = next;
+    if (changed)
+        Q_EMIT failureChanged();
+    Q_EMIT written();
+}
+
+void StoreWriter::flush()
+{
+    while (m_busy)
+        finish(m_sequence);
+    if (m_failedJob) {
+        start(std::exchange(m_failedJob, nullptr));
+        finish(m_sequence);
+    }
+}
+
+} // namespace kx

@@ -1,0 +1,301 @@
+#include "base/Clock.h"
+#include "stores/RecordList.h"
+#include "stores/StoreFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+namespace kx {
+namespace {
+
+// A small record of this test's own: "id" is required, like a project's.
+struct Zeile {
+    QString id;
+    QString text;
+    double wert = 0.0;
+    bool operator==(const Zeile&) const = default;
+};
+
+bool fromJson(const JsonValue& v, Zeile& z)
+{
+    JsonRecord r(v);
+    if (!r.isObject() || !r.require("id", z.id))
+        return false;
+    r.read("text", z.text);
+    r.read("wert", z.wert);
+    return true;
+}
+
+void toJson(JsonWriter& w, const Zeile& z)
+{
+    JsonObjectWriter o(w);
+    o.write("id", z.id);
+    o.write("text", z.text);
+    o.write("wert", z.wert);
+}
+
+using Liste = RecordList<Zeile>;
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<fehlt>";
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+Liste liste(std::initializer_list<Zeile> zeilen)
+{
+    return Liste(std::vector<Zeile>(zeilen));
+}
+
+class StoreFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { Clock::reset(); }
+
+    QString folder() const { return m_root.filePath(QStringLiteral("daten/kontorix")); }
+    StoreFileSpec spec() const
+    {
+        return {.directory = folder(),
+                .fileName = QStringLiteral("zeilen.json"),
+                .unreadableText = QStringLiteral("zeilen.json ist vorhanden, aber nicht lesbar."),
+                .damagedText = QStringLiteral("zeilen.json konnte nicht gelesen werden. Gesichert: %1.")};
+    }
+    QString path(const QString& name) const { return QDir(folder()).filePath(name); }
+
+    QTemporaryDir m_root;
+};
+
+TEST_F(StoreFileTest, FirstStartHasNoFolderAndTheFirstSaveMakesFileWithoutBackup)
+{
+    StoreFile file(spec());
+    EXPECT_FALSE(file.load<Liste>());
+    EXPECT_FALSE(file.ladeFehler());
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+
+    file.save(liste({{"a", "Änderung", 1.5}}));
+    file.flush();
+    EXPECT_EQ(readAll(file.path()), R"([{"id":"a","text":"Änderung","wert":1.5}])");
+    EXPECT_FALSE(QFileInfo::exists(file.backupPath()));
+    EXPECT_FALSE(file.writer().failure());
+}
+
+TEST_F(StoreFileTest, ZeroByteFileLoadsEmptyAndGoesToTheBackupOnTheNextSave)
+{
+    writeAll(path("zeilen.json"), "");
+    StoreFile file(spec());
+    EXPECT_FALSE(file.load<Liste>());
+    EXPECT_FALSE(file.ladeFehler());
+
+    file.save(liste({{"a", "", 0}}));
+    file.flush();
+    EXPECT_EQ(readAll(file.backupPath()), "");
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 2); // no quarantine copy
+}
+
+TEST_F(StoreFileTest, BackupHoldsTheStateBeforeTheMostRecentWrite)
+{
+    writeAll(path("zeilen.json"), R"([{"id":"alt"}])");
+    StoreFile file(spec());
+    auto geladen = file.load<Liste>();
+    ASSERT_TRUE(geladen);
+    EXPECT_EQ(geladen->front().id, "alt");
+
+    file.save(liste({{"eins", "", 0}}));
+    file.flush();
+    EXPECT_EQ(readAll(file.backupPath()), R"([{"id":"alt"}])");
+
+    file.save(liste({{"zwei", "", 0}}));
+    file.flush();
+    EXPECT_EQ(readAll(file.backupPath()), R"([{"id":"eins","text":"","wert":0}])");
+    EXPECT_EQ(readAll(file.path()), R"([{"id":"zwei","text":"","wert":0}])");
+}
+
+TEST_F(StoreFileTest, DamagedFileIsCopiedAsideAndLocksSavingForGood)
+{
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"kein JSON", "[{\"id\":\"a\""},
+        {"Objekt statt Liste", R"({"id":"a"})"},
+        {"Pflichtschlüssel fehlt", R"([{"id":"a"},{"text":"ohne id"}])"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        QDir(folder()).removeRecursively();
+        writeAll(path("zeilen.json"), bytes);
+        writeAll(path("zeilen.bak.json"), "alte Sicherung");
+        Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
+
+        StoreFile file(spec());
+        EXPECT_FALSE(file.load<Liste>());
+        EXPECT_EQ(file.ladeFehler(),
+                  "zeilen.json konnte nicht gelesen werden. Gesichert: zeilen.beschaedigt-1767225600.json.");
+        EXPECT_EQ(readAll(path("zeilen.beschaedigt-1767225600.json")), bytes);
+
+        file.save(liste({{"neu", "", 0}}));
+        file.flush();
+        EXPECT_EQ(readAll(file.path()), bytes);
+        EXPECT_EQ(readAll(file.backupPath()), "alte Sicherung");
+        EXPECT_EQ(file.writer().finishedCount(), 0);
+    }
+}
+
+TEST_F(StoreFileTest, SecondDamagedStartWithinOneSecondNamesTheExistingCopy)
+{
+    writeAll(path("zeilen.json"), "{");
+    Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
+    StoreFile erster(spec());
+    erster.load<Liste>();
+    writeAll(path("zeilen.json"), "{{");
+    Clock::advance(900);
+    StoreFile zweiter(spec());
+    zweiter.load<Liste>();
+    EXPECT_EQ(zweiter.ladeFehler(), erster.ladeFehler());
+    EXPECT_EQ(readAll(path("zeilen.beschaedigt-1767225600.json")), "{");
+}
+
+TEST_F(StoreFileTest, UnreadableFileSetsItsTextAndMakesNoCopy)
+{
+    QDir().mkpath(path("zeilen.json")); // a folder in the file's place cannot be read as a file
+    StoreFile file(spec());
+    EXPECT_FALSE(file.load<Liste>());
+    EXPECT_EQ(file.ladeFehler(), "zeilen.json ist vorhanden, aber nicht lesbar.");
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(StoreFileTest, WithoutLockAFailedLoadIsIgnored)
+{
+    writeAll(path("zeilen.json"), "kaputt");
+    auto ohneSperre = spec();
+    ohneSperre.lockOnFailure = false;
+    StoreFile file(ohneSperre);
+    EXPECT_FALSE(file.load<Liste>());
+    EXPECT_FALSE(file.ladeFehler());
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"zeilen.json"});
+}
+
+TEST_F(StoreFileTest, FailedSaveIsRecordedKeepsTheFileAndTheNextSaveTriesAgain)
+{
+    writeAll(path("zeilen.json"), R"([{"id":"alt"}])");
+    StoreFile file(spec());
+    file.load<Liste>();
+    int meldungen = 0;
+    QObject::connect(&file.writer(), &StoreWriter::failureChanged, [&] { ++meldungen; });
+
+    file.save(liste({{"a", "", std::numeric_limits<double>::quiet_NaN()}}));
+    file.flush();
+    ASSERT_TRUE(file.writer().failure());
+    EXPECT_TRUE(file.writer().failure()->startsWith("zeilen.json konnte nicht gespeichert werden (Zahl ist nicht endlich"));
+    EXPECT_EQ(readAll(file.path()), R"([{"id":"alt"}])");
+
+    file.save(liste({{"b", "", 2}}));
+    file.flush();
+    EXPECT_FALSE(file.writer().failure());
+    EXPECT_EQ(readAll(file.path()), R"([{"id":"b","text":"","wert":2}])");
+    EXPECT_EQ(meldungen, 2);
+}
+
+TEST_F(StoreFileTest, WriteThatFailsIsRetriedWhenFlushedOnceTheCauseIsGone)
+{
+    // A plain file where the data folder belongs: the folder cannot be made.
+    QDir().mkpath(QFileInfo(folder()).path());
+    writeAll(folder(), "im Weg");
+    StoreFile file(spec());
+    file.save(liste({{"a", "", 1}}));
+    file.writer().flush();
+    ASSERT_TRUE(file.writer().failure());
+    EXPECT_TRUE(file.writer().failure()->contains("nur im Speicher"));
+
+    QFile::remove(folder());
+    file.flush();
+    EXPECT_FALSE(file.writer().failure());
+    EXPECT_EQ(readAll(file.path()), R"([{"id":"a","text":"","wert":1}])");
+}
+
+TEST_F(StoreFileTest, DestroyingTheFileWritesTheLastStateOfABurst)
+{
+    {
+        StoreFile file(spec());
+        for (int i = 1; i <= 50; ++i)
+            file.save(liste({{QString::number(i), "", double(i)}}));
+    }
+    EXPECT_EQ(readAll(path("zeilen.json")), R"([{"id":"50","text":"","wert":50}])");
+}
+
+TEST(StoreWriterTest, BurstRunsOneJobAtATimeAndOnlyTheNewestWaitingOne)
+{
+    StoreWriter writer;
+    QSemaphore gate;
+    std::mutex mutex;
+    std::vector<int> ran;
+    std::atomic<int> running = 0, mostAtOnce = 0;
+    auto job = [&](int n) {
+        return [&, n] {
+            const int now = ++running;
+            mostAtOnce = std::max(mostAtOnce.load(), now);
+            if (n == 1)
+                gate.acquire();
+            {
+                std::lock_guard lock(mutex);
+                ran.push_back(n);
+            }
+            --running;
+            return QString();
+        };
+    };
+    writer.submit(job(1));
+    for (int n = 2; n <= 5; ++n)
+        writer.submit(job(n));
+    EXPECT_FALSE(writer.idle());
+    gate.release();
+    writer.flush();
+    EXPECT_TRUE(writer.idle());
+    EXPECT_EQ(ran, (std::vector<int>{1, 5}));
+    EXPECT_EQ(mostAtOnce, 1);
+    EXPECT_EQ(writer.finishedCount(), 2);
+}
+
+TEST(StoreWriterTest, FinishedJobIsReportedThroughTheEventLoop)
+{
+    StoreWriter writer;
+    QSignalSpy written(&writer, &StoreWriter::written);
+    writer.submit([] { return QString(); });
+    EXPECT_FALSE(writer.idle());
+    EXPECT_TRUE(written.wait(5000));
+    EXPECT_EQ(written.count(), 1);
+    EXPECT_TRUE(writer.idle());
+}
+
+TEST(RecordListTest, CopiesShareRecordsAndChangesStayApart)
+{
+    RecordList<Zeile> a(std::vector<Zeile>{{"1", "x", 0}, {"2", "y", 0}});
+    const RecordList<Zeile> snapshot = a;
+    a.replace(0, {"1", "geändert", 0});
+    a.prepend({"0", "", 0});
+    EXPECT_EQ(snapshot[0].text, "x");
+    EXPECT_EQ(&snapshot[1], &a[2]); // unchanged records are shared, not copied
+    EXPECT_EQ(a.removeWhere([](const Zeile& z) { return z.id != "2"; }), 2u);
+    EXPECT_EQ(a.toVector(), std::vector<Zeile>({{"2", "y", 0}}));
+    EXPECT_EQ(a.indexWhere([](const Zeile& z) { return z.id == "2"; }), 0u);
+}
+
+} // namespace
+} // namespace kx
