@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 namespace kx {
@@ -32,12 +34,17 @@ QString backupName(const StoreFileSpec& spec)
 // The backup is a second name for the current file. The writer never
 // changes a file in place but puts a new one in its place, so the backup
 // keeps the previous content; a copy is made only where the file system
-// has no hard links.
+// has no hard links. The new backup takes the old one's place in one step,
+// so a crash never leaves the backup missing or half copied.
 void makeBackup(const QString& file, const QString& backup)
 {
-    QFile::remove(backup);
-    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(backup).constData()) != 0)
-        QFile::copy(file, backup);
+    const QString next = backup + QLatin1String(".neu");
+    QFile::remove(next);
+    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(next).constData()) != 0
+        && !QFile::copy(file, next))
+        return;
+    if (::rename(QFile::encodeName(next).constData(), QFile::encodeName(backup).constData()) != 0)
+        QFile::remove(next);
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
