@@ -1,6 +1,7 @@
 #include "base/Clock.h"
 #include "stores/RecordList.h"
 #include "stores/StoreFile.h"
+#include "StoreTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,22 +48,6 @@ void toJson(JsonWriter& w, const Zeile& z)
 
 using Liste = RecordList<Zeile>;
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<fehlt>";
-    return f.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 Liste liste(std::initializer_list<Zeile> zeilen)
 {
     return Liste(std::vector<Zeile>(zeilen));
@@ -94,27 +79,27 @@ TEST_F(StoreFileTest, FirstStartHasNoFolderAndTheFirstSaveMakesFileWithoutBackup
 
     file.save(liste({{"a", "Änderung", 1.5}}));
     file.flush();
-    EXPECT_EQ(readAll(file.path()), R"([{"id":"a","text":"Änderung","wert":1.5}])");
+    EXPECT_EQ(test::fileBytes(file.path()), R"([{"id":"a","text":"Änderung","wert":1.5}])");
     EXPECT_FALSE(QFileInfo::exists(file.backupPath()));
     EXPECT_FALSE(file.writer().failure());
 }
 
 TEST_F(StoreFileTest, ZeroByteFileLoadsEmptyAndGoesToTheBackupOnTheNextSave)
 {
-    writeAll(path("zeilen.json"), "");
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), ""));
     StoreFile file(spec());
     EXPECT_FALSE(file.load<Liste>());
     EXPECT_FALSE(file.ladeFehler());
 
     file.save(liste({{"a", "", 0}}));
     file.flush();
-    EXPECT_EQ(readAll(file.backupPath()), "");
+    EXPECT_EQ(test::fileBytes(file.backupPath()), "");
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 2); // no quarantine copy
 }
 
 TEST_F(StoreFileTest, BackupHoldsTheStateBeforeTheMostRecentWrite)
 {
-    writeAll(path("zeilen.json"), R"([{"id":"alt"}])");
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), R"([{"id":"alt"}])"));
     StoreFile file(spec());
     auto geladen = file.load<Liste>();
     ASSERT_TRUE(geladen);
@@ -122,12 +107,12 @@ TEST_F(StoreFileTest, BackupHoldsTheStateBeforeTheMostRecentWrite)
 
     file.save(liste({{"eins", "", 0}}));
     file.flush();
-    EXPECT_EQ(readAll(file.backupPath()), R"([{"id":"alt"}])");
+    EXPECT_EQ(test::fileBytes(file.backupPath()), R"([{"id":"alt"}])");
 
     file.save(liste({{"zwei", "", 0}}));
     file.flush();
-    EXPECT_EQ(readAll(file.backupPath()), R"([{"id":"eins","text":"","wert":0}])");
-    EXPECT_EQ(readAll(file.path()), R"([{"id":"zwei","text":"","wert":0}])");
+    EXPECT_EQ(test::fileBytes(file.backupPath()), R"([{"id":"eins","text":"","wert":0}])");
+    EXPECT_EQ(test::fileBytes(file.path()), R"([{"id":"zwei","text":"","wert":0}])");
 }
 
 TEST_F(StoreFileTest, DamagedFileIsCopiedAsideAndLocksSavingForGood)
@@ -140,36 +125,36 @@ TEST_F(StoreFileTest, DamagedFileIsCopiedAsideAndLocksSavingForGood)
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         QDir(folder()).removeRecursively();
-        writeAll(path("zeilen.json"), bytes);
-        writeAll(path("zeilen.bak.json"), "alte Sicherung");
+        ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), bytes));
+        ASSERT_TRUE(test::writeFileBytes(path("zeilen.bak.json"), "alte Sicherung"));
         Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
 
         StoreFile file(spec());
         EXPECT_FALSE(file.load<Liste>());
         EXPECT_EQ(file.ladeFehler(),
                   "zeilen.json konnte nicht gelesen werden. Gesichert: zeilen.beschaedigt-1767225600.json.");
-        EXPECT_EQ(readAll(path("zeilen.beschaedigt-1767225600.json")), bytes);
+        EXPECT_EQ(test::fileBytes(path("zeilen.beschaedigt-1767225600.json")), bytes);
 
         file.save(liste({{"neu", "", 0}}));
         file.flush();
-        EXPECT_EQ(readAll(file.path()), bytes);
-        EXPECT_EQ(readAll(file.backupPath()), "alte Sicherung");
+        EXPECT_EQ(test::fileBytes(file.path()), bytes);
+        EXPECT_EQ(test::fileBytes(file.backupPath()), "alte Sicherung");
         EXPECT_EQ(file.writer().finishedCount(), 0);
     }
 }
 
 TEST_F(StoreFileTest, SecondDamagedStartWithinOneSecondNamesTheExistingCopy)
 {
-    writeAll(path("zeilen.json"), "{");
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "{"));
     Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
     StoreFile erster(spec());
     erster.load<Liste>();
-    writeAll(path("zeilen.json"), "{{");
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "{{"));
     Clock::advance(900);
     StoreFile zweiter(spec());
     zweiter.load<Liste>();
     EXPECT_EQ(zweiter.ladeFehler(), erster.ladeFehler());
-    EXPECT_EQ(readAll(path("zeilen.beschaedigt-1767225600.json")), "{");
+    EXPECT_EQ(test::fileBytes(path("zeilen.beschaedigt-1767225600.json")), "{");
 }
 
 TEST_F(StoreFileTest, UnreadableFileSetsItsTextAndMakesNoCopy)
@@ -183,7 +168,7 @@ TEST_F(StoreFileTest, UnreadableFileSetsItsTextAndMakesNoCopy)
 
 TEST_F(StoreFileTest, WithoutLockAFailedLoadIsIgnored)
 {
-    writeAll(path("zeilen.json"), "kaputt");
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "kaputt"));
     auto ohneSperre = spec();
     ohneSperre.lockOnFailure = false;
     StoreFile file(ohneSperre);
@@ -194,7 +179,7 @@ TEST_F(StoreFileTest, WithoutLockAFailedLoadIsIgnored)
 
 TEST_F(StoreFileTest, FailedSaveIsRecordedKeepsTheFileAndTheNextSaveTriesAgain)
 {
-    writeAll(path("zeilen.json"), R"([{"id":"alt"}])");
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), R"([{"id":"alt"}])"));
     StoreFile file(spec());
     file.load<Liste>();
     int meldungen = 0;
@@ -204,12 +189,12 @@ TEST_F(StoreFileTest, FailedSaveIsRecordedKeepsTheFileAndTheNextSaveTriesAgain)
     file.flush();
     ASSERT_TRUE(file.writer().failure());
     EXPECT_TRUE(file.writer().failure()->startsWith("zeilen.json konnte nicht gespeichert werden (Zahl ist nicht endlich"));
-    EXPECT_EQ(readAll(file.path()), R"([{"id":"alt"}])");
+    EXPECT_EQ(test::fileBytes(file.path()), R"([{"id":"alt"}])");
 
     file.save(liste({{"b", "", 2}}));
     file.flush();
     EXPECT_FALSE(file.writer().failure());
-    EXPECT_EQ(readAll(file.path()), R"([{"id":"b","text":"","wert":2}])");
+    EXPECT_EQ(test::fileBytes(file.path()), R"([{"id":"b","text":"","wert":2}])");
     EXPECT_EQ(meldungen, 2);
 }
 
@@ -217,7 +202,7 @@ TEST_F(StoreFileTest, WriteThatFailsIsRetriedWhenFlushedOnceTheCauseIsGone)
 {
     // A plain file where the data folder belongs: the folder cannot be made.
     QDir().mkpath(QFileInfo(folder()).path());
-    writeAll(folder(), "im Weg");
+    ASSERT_TRUE(test::writeFileBytes(folder(), "im Weg"));
     StoreFile file(spec());
     file.save(liste({{"a", "", 1}}));
     file.writer().flush();
@@ -227,7 +212,7 @@ TEST_F(StoreFileTest, WriteThatFailsIsRetriedWhenFlushedOnceTheCauseIsGone)
     QFile::remove(folder());
     file.flush();
     EXPECT_FALSE(file.writer().failure());
-    EXPECT_EQ(readAll(file.path()), R"([{"id":"a","text":"","wert":1}])");
+    EXPECT_EQ(test::fileBytes(file.path()), R"([{"id":"a","text":"","wert":1}])");
 }
 
 TEST_F(StoreFileTest, DestroyingTheFileWritesTheLastStateOfABurst)
@@ -237,7 +222,7 @@ TEST_F(StoreFileTest, DestroyingTheFileWritesTheLastStateOfABurst)
         for (int i = 1; i <= 50; ++i)
             file.save(liste({{QString::number(i), "", double(i)}}));
     }
-    EXPECT_EQ(readAll(path("zeilen.json")), R"([{"id":"50","text":"","wert":50}])");
+    EXPECT_EQ(test::fileBytes(path("zeilen.json")), R"([{"id":"50","text":"","wert":50}])");
 }
 
 TEST(StoreWriterTest, BurstRunsOneJobAtATimeAndOnlyTheNewestWaitingOne)
