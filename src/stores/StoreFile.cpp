@@ -1,6 +1,7 @@
 #include "stores/StoreFile.h"
 
 #include "base/Clock.h"
+#include "base/SafePath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,8 +48,10 @@ void makeBackup(const QString& file, const QString& backup)
         QFile::remove(next);
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool writeAtomically(const QString& path, const QByteArray& bytes, bool privateFile, QString* error)
 {
+    if (privateFile)
+        return SafePath::writePrivateFileAtomically(path, bytes, error);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         *error = out.errorString();
@@ -118,7 +121,7 @@ QString StoreFile::writeStoreFile(const StoreFileSpec& spec, const QByteArray& b
     if (spec.backup && QFileInfo::exists(file))
         makeBackup(file, inDirectory(spec, backupName(spec)));
     QString error;
-    if (!writeAtomically(file, bytes, &error))
+    if (!writeAtomically(file, bytes, spec.privateFile, &error))
         return saveFailureText(spec, error);
     return {};
 }

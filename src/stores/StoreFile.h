@@ -18,6 +18,7 @@ struct StoreFileSpec {
     bool backup = true;          // the previous file goes to <stem>.bak.json before each write
     bool lockOnFailure = true;   // an unreadable or damaged file sets the load error and locks saving;
                                  // a damaged one is first copied to <stem>.beschaedigt-<seconds>.json
+    bool privateFile = false;    // mode 0600 from the first byte (the user's own data)
     QString unreadableText;      // load error for a file that cannot be read
     QString damagedText;         // load error for a damaged file; %1 is the name of its copy
 };

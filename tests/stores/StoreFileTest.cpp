@@ -225,6 +225,22 @@ TEST_F(StoreFileTest, DestroyingTheFileWritesTheLastStateOfABurst)
     EXPECT_EQ(test::fileBytes(path("zeilen.json")), R"([{"id":"50","text":"","wert":50}])");
 }
 
+TEST_F(StoreFileTest, PrivateFileIsOwnerOnlyAfterEveryWrite)
+{
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "[]"));
+    QFile::setPermissions(path("zeilen.json"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    auto privat = spec();
+    privat.privateFile = true;
+    privat.backup = false;
+    StoreFile file(privat);
+    for (int i = 0; i < 2; ++i) {
+        file.save(liste({{QString::number(i), "", 0}}));
+        file.flush();
+        EXPECT_EQ(test::fileMode(file.path()), 0600);
+    }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"zeilen.json"});
+}
+
 TEST(StoreWriterTest, BurstRunsOneJobAtATimeAndOnlyTheNewestWaitingOne)
 {
     StoreWriter writer;
