@@ -1,0 +1,337 @@
+#include "stores/PersonStore.h"
+
+#include "model/TextMatch.h"
+#include "stores/Paths.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <set>
+
+namespace kx {
+
+namespace {
+
+StoreFileSpec personenFile()
+{
+    return {.directory = Paths::dataFolder(),
+            .fileName = QStringLiteral("personen.json"),
+            .unreadableText = PersonStore::tr("personen.json ist vorhanden, aber nicht lesbar."),
+            .damagedText = PersonStore::tr("personen.json konnte nicht gelesen werden. Gesichert: %1.")};
+}
+
+// A list key that is missing, null or no array takes the empty list. An
+// array with an element that is no record makes the whole file unreadable:
+// keeping the shortened list would drop the entries with the next save.
+template<class T> bool readList(const JsonRecord& r, std::string_view key, std::vector<T>& out)
+{
+    const JsonValue v = r.value(key);
+    if (!v.isArray())
+        return true;
+    auto items = JsonCodec<std::vector<T>>::read(v);
+    if (!items) {
+        noteDecodeFailure(QStringLiteral("Liste „%1“ enthält einen unlesbaren Eintrag")
+                              .arg(QString::fromUtf8(key.data(), qsizetype(key.size()))));
+        return false;
+    }
+    out = std::move(*items);
+    return true;
+}
+
+// Unnumbered entries get the numbers after the largest one of their list,
+// in list order. Numbers given are never changed.
+template<class T> void numberList(std::vector<T>& list)
+{
+    int next = 1;
+    for (const auto& e : list)
+        next = std::max(next, e.nummer + 1);
+    for (auto& e : list)
+        if (e.nummer == 0)
+            e.nummer = next++;
+}
+
+// Replaces the first entry with the record's id, else inserts it at `at`.
+template<class T> void replaceOrInsert(std::vector<T>& list, const T& record, bool atFront)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [&](const T& e) { return e.id == record.id; });
+    if (it != list.end())
+        *it = record;
+    else if (atFront)
+        list.insert(list.begin(), record);
+    else
+        list.push_back(record);
+}
+
+template<class T> std::optional<T> findById(const std::vector<T>& list, const QUuid& id)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [&](const T& e) { return e.id == id; });
+    if (it == list.end())
+        return std::nullopt;
+    return *it;
+}
+
+// Blanks and tabs around a name go; line breaks stay.
+QString trimmedHorizontally(const QString& text)
+{
+    const auto horizontal = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    qsizetype start = 0, end = text.size();
+    while (start < end && horizontal(text[start]))
+        ++start;
+    while (end > start && horizontal(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+bool fromJson(const JsonValue& v, PersonStore::Datei& d)
+{
+    JsonRecord r(v);
+    if (!r.isObject())
+        return false;
+    if (!readList(r, "personen", d.personen) || !readList(r, "skills", d.skills) || !readList(r, "teams", d.teams)
+        || !readList(r, "prozessvorlagen", d.prozessvorlagen) || !readList(r, "loseAufgaben", d.loseAufgaben)
+        || !readList(r, "abrechnungsarten", d.abrechnungsarten))
+        return false;
+    r.read("region", d.region);
+    r.read("serverVersion", d.serverVersion);
+    r.read("syncDirty", d.syncDirty);
+    return true;
+}
+
+void toJson(JsonWriter& w, const PersonStore::Datei& d)
+{
+    JsonObjectWriter o(w);
+    o.write("personen", d.personen);
+    o.write("skills", d.skills);
+    o.write("teams", d.teams);
+    o.write("prozessvorlagen", d.prozessvorlagen);
+    o.write("loseAufgaben", d.loseAufgaben);
+    o.write("abrechnungsarten", d.abrechnungsarten);
+    o.write("region", d.region);
+    o.write("serverVersion", d.serverVersion);
+    o.write("syncDirty", d.syncDirty);
+}
+
+PersonStore::PersonStore(QObject* parent)
+    : Store(personenFile(), parent)
+{
+    load();
+}
+
+QString PersonStore::file()
+{
+    return QDir(Paths::dataFolder()).filePath(QStringLiteral("personen.json"));
+}
+
+void PersonStore::load()
+{
+    auto loaded = Store::file().load<Datei>();
+    if (!loaded)
+        return;
+    m_datei = std::move(*loaded);
+    if (m_datei.abrechnungsarten.empty())
+        m_datei.abrechnungsarten = Abrechnungsart::basisSet();
+}
+
+void PersonStore::setPersonen(std::vector<Person> personen)
+{
+    m_datei.personen = std::move(personen);
+    Q_EMIT poolChanged();
+}
+
+void PersonStore::setSkills(std::vector<Skill> skills)
+{
+    m_datei.skills = std::move(skills);
+    Q_EMIT poolChanged();
+}
+
+void PersonStore::setTeams(std::vector<Team> teams)
+{
+    m_datei.teams = std::move(teams);
+    Q_EMIT poolChanged();
+}
+
+void PersonStore::setProzessvorlagen(std::vector<Prozessvorlage> vorlagen)
+{
+    m_datei.prozessvorlagen = std::move(vorlagen);
+    Q_EMIT poolChanged();
+}
+
+void PersonStore::setLoseAufgaben(std::vector<LoseAufgabe> aufgaben)
+{
+    m_datei.loseAufgaben = std::move(aufgaben);
+    Q_EMIT poolChanged();
+}
+
+void PersonStore::setAbrechnungsarten(std::vector<Abrechnungsart> arten)
+{
+    m_datei.abrechnungsarten = std::move(arten);
+    Q_EMIT poolChanged();
+}
+
+void PersonStore::setRegion(const QString& region)
+{
+    m_datei.region = region;
+    Q_EMIT poolChanged();
+}
+
+void PersonStore::nummerieren()
+{
+    numberList(m_datei.personen);
+    numberList(m_datei.teams);
+    numberList(m_datei.prozessvorlagen);
+    numberList(m_datei.loseAufgaben);
+}
+
+void PersonStore::save()
+{
+    nummerieren();
+    // A pool that failed to load is not the user's pool: marking it would
+    // let the sync put the empty list over the server's.
+    if (!ladeFehler())
+        m_datei.syncDirty = true;
+    persist();
+    Q_EMIT poolChanged();
+    countChange();
+}
+
+void PersonStore::persist()
+{
+    Store::file().save(m_datei);
+}
+
+void PersonStore::hochgeladen(qint64 version)
+{
+    m_datei.serverVersion = version;
+    m_datei.syncDirty = false;
+    persist();
+}
+
+void PersonStore::uebernimm(Datei pool, qint64 version)
+{
+    if (pool.abrechnungsarten.empty())
+        pool.abrechnungsarten = Abrechnungsart::basisSet();
+    pool.serverVersion = version;
+    pool.syncDirty = false;
+    m_datei = std::move(pool);
+    persist();
+    Q_EMIT poolChanged();
+}
+
+void PersonStore::update(const Person& person)
+{
+    replaceOrInsert(m_datei.personen, person, false);
+    save();
+}
+
+void PersonStore::updateLoseAufgabe(const LoseAufgabe& aufgabe)
+{
+    replaceOrInsert(m_datei.loseAufgaben, aufgabe, true);
+    save();
+}
+
+void PersonStore::updateProzessvorlage(const Prozessvorlage& vorlage)
+{
+    replaceOrInsert(m_datei.prozessvorlagen, vorlage, false);
+    save();
+}
+
+void PersonStore::updateTeam(const Team& team)
+{
+    replaceOrInsert(m_datei.teams, team, false);
+    save();
+}
+
+std::optional<Skill> PersonStore::skill(const QUuid& id) const
+{
+    return findById(m_datei.skills, id);
+}
+
+std::optional<Team> PersonStore::team(const std::optional<QUuid>& id) const
+{
+    return id ? findById(m_datei.teams, *id) : std::nullopt;
+}
+
+std::optional<Prozessvorlage> PersonStore::prozessvorlage(const std::optional<QUuid>& id) const
+{
+    return id ? findById(m_datei.prozessvorlagen, *id) : std::nullopt;
+}
+
+Team PersonStore::addTeam(const QString& name)
+{
+    Team team{.id = QUuid::createUuid(), .name = trimmedHorizontally(name)};
+    m_datei.teams.push_back(team);
+    save();
+    return team;
+}
+
+void PersonStore::removeTeam(const QUuid& id)
+{
+    std::erase_if(m_datei.teams, [&](const Team& t) { return t.id == id; });
+    for (auto& p : m_datei.personen)
+        if (p.teamId == id)
+            p.teamId.reset();
+    save();
+}
+
+Skill PersonStore::addSkill(const QString& name)
+{
+    const QString trimmed = trimmedHorizontally(name);
+    for (const auto& s : m_datei.skills)
+        if (s.name.compare(trimmed, Qt::CaseInsensitive) == 0)
+            return s;
+    Skill skill{.id = QUuid::createUuid(), .name = trimmed};
+    m_datei.skills.push_back(skill);
+    save();
+    return skill;
+}
+
+void PersonStore::removeSkill(const QUuid& id)
+{
+    std::erase_if(m_datei.skills, [&](const Skill& s) { return s.id == id; });
+    for (auto& p : m_datei.personen)
+        std::erase_if(p.skills, [&](const SkillLevel& l) { return l.skillId == id; });
+    save();
+}
+
+void PersonStore::standardvorlagenLaden()
+{
+    std::set<QString> present;
+    for (const auto& v : m_datei.prozessvorlagen)
+        present.insert(v.name.toLower());
+    bool added = false;
+    for (auto& v : Prozessvorlage::standardvorlagen()) {
+        if (present.count(v.name.toLower()))
+            continue;
+        m_datei.prozessvorlagen.push_back(std::move(v));
+        added = true;
+    }
+    if (added)
+        save();
+}
+
+QString PersonStore::namensSchluessel(const QString& name)
+{
+    return TextMatch::words(name).remove(QLatin1Char(' '));
+}
+
+Person PersonStore::uebernehmen(const Beteiligter& beteiligter)
+{
+    const QString schluessel = namensSchluessel(beteiligter.name);
+    for (const auto& p : m_datei.personen) {
+        const bool sameMail = !beteiligter.email.isEmpty() && !p.email.isEmpty()
+            && p.email.compare(beteiligter.email, Qt::CaseInsensitive) == 0;
+        if (sameMail || namensSchluessel(p.name) == schluessel)
+            return p;
+    }
+    Person person{.id = QUuid::createUuid(),
+                  .name = beteiligter.name,
+                  .email = beteiligter.email,
+                  .telefon = beteiligter.telefon};
+    m_datei.personen.push_back(person);
+    save();
+    return person;
+}
+
+} // namespace kx
