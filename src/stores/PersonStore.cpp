@@ -2,6 +2,7 @@
 
 #include "model/TextMatch.h"
 #include "stores/Paths.h"
+#include "stores/ProjectStore.h"
 
 #include <QDir>
 
@@ -332,6 +333,28 @@ Person PersonStore::uebernehmen(const Beteiligter& beteiligter)
     m_datei.personen.push_back(person);
     save();
     return person;
+}
+
+void PersonStore::repariereLinks(ProjectStore& projectStore)
+{
+    if (ladeFehler())
+        return;
+    std::set<QUuid> ids;
+    for (const auto& p : m_datei.personen)
+        ids.insert(p.id);
+    const auto snapshot = projectStore.projects();
+    for (const auto& project : snapshot) {
+        Project repaired = project;
+        bool cleared = false;
+        for (auto& b : repaired.beteiligte) {
+            if (b.personId && !ids.count(*b.personId)) {
+                b.personId.reset();
+                cleared = true;
+            }
+        }
+        if (cleared)
+            projectStore.update(repaired); // a project gone meanwhile is left alone there
+    }
 }
 
 } // namespace kx

@@ -14,6 +14,8 @@
 
 namespace kx {
 
+class ProjectStore;
+
 // The tenant-wide people pool and what travels with it: skills, teams,
 // checklist templates, the user's loose to-dos, billing types and the
 // default holiday region. Kept in personen.json.
@@ -99,6 +101,12 @@ public:
     // The pool person for a project participant, found by e-mail or name key,
     // else created and saved.
     Person uebernehmen(const Beteiligter& beteiligter);
+    // Clears participant links to persons that are not in the pool and
+    // stores each changed project through the project store's update path.
+    // Does nothing while the pool failed to load: its empty list would make
+    // every link look dangling.
+    void repariereLinks(ProjectStore& projectStore);
+
     // The name key of a person's name: folded, letters and digits only.
     static QString namensSchluessel(const QString& name);
 

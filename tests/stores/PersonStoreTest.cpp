@@ -1,5 +1,7 @@
 #include "base/Clock.h"
+#include "stores/Paths.h"
 #include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
 #include "StoreTestFiles.h"
 
 #include "support/TestEnvironment.h"
@@ -294,6 +296,65 @@ TEST_F(PersonStoreTest, SyncTakeOverAndUploadNeitherNumberNorCount)
 
     PersonStore reloaded;
     EXPECT_EQ(reloaded.datei(), store.datei());
+}
+
+Project projectWithLinks(const QString& id, std::vector<std::optional<QUuid>> links)
+{
+    Project p;
+    p.id = id;
+    p.name = QStringLiteral("Projekt ") + id;
+    for (const auto& link : links)
+        p.beteiligte.push_back(Beteiligter{.id = QUuid::createUuid(), .name = QStringLiteral("B"), .personId = link});
+    return p;
+}
+
+class RepariereLinksTest : public PersonStoreTest {
+protected:
+    void givenProjects(const std::vector<Project>& projects)
+    {
+        ASSERT_TRUE(test::writeFileBytes(Paths::projectsFile(), *encodeJson(projects)));
+    }
+};
+
+TEST_F(RepariereLinksTest, DanglingLinksAreClearedAndEachChangedProjectStoredOnce)
+{
+    const Person bleibt = person("Bleibt", 1);
+    const QUuid geloescht = QUuid::createUuid();
+    givenProjects({projectWithLinks("a", {bleibt.id, geloescht, geloescht}),
+                   projectWithLinks("b", {bleibt.id, std::nullopt}),
+                   projectWithLinks("c", {geloescht})});
+    ProjectStore projects;
+    PersonStore pool;
+    pool.setPersonen({bleibt});
+
+    pool.repariereLinks(projects);
+    EXPECT_EQ(projects.changeCounter(), 2);
+    const Project& a = *projects.project(QStringLiteral("a"));
+    EXPECT_EQ(a.beteiligte[0].personId, bleibt.id);
+    EXPECT_FALSE(a.beteiligte[1].personId);
+    EXPECT_FALSE(a.beteiligte[2].personId);
+    EXPECT_EQ(a.beteiligte[2].nummer, 3); // stored through the update path: renumbered
+    EXPECT_TRUE(a.syncDirty);
+    EXPECT_FALSE(projects.project(QStringLiteral("b"))->syncDirty);
+    EXPECT_FALSE(projects.project(QStringLiteral("c"))->beteiligte[0].personId);
+    EXPECT_EQ(pool.changeCounter(), 0);
+
+    pool.repariereLinks(projects);
+    EXPECT_EQ(projects.changeCounter(), 2);
+}
+
+TEST_F(RepariereLinksTest, APoolThatFailedToLoadClearsNoLink)
+{
+    const QUuid linked = QUuid::createUuid();
+    givenProjects({projectWithLinks("a", {linked})});
+    ASSERT_TRUE(test::writeFileBytes(PersonStore::file(), "{kaputt"));
+    ProjectStore projects;
+    PersonStore pool;
+    ASSERT_TRUE(pool.ladeFehler());
+
+    pool.repariereLinks(projects);
+    EXPECT_EQ(projects.project(QStringLiteral("a"))->beteiligte[0].personId, linked);
+    EXPECT_EQ(projects.changeCounter(), 0);
 }
 
 } // namespace

@@ -1,0 +1,158 @@
+#include "stores/SessionStore.h"
+
+#include "stores/Paths.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+namespace kx {
+
+namespace {
+
+StoreFileSpec sessionsFile()
+{
+    return {.directory = Paths::dataFolder(),
+            .fileName = QStringLiteral("sessions.json"),
+            .unreadableText = SessionStore::tr("sessions.json ist vorhanden, aber nicht lesbar."),
+            .damagedText = SessionStore::tr("sessions.json konnte nicht gelesen werden. Gesichert: %1. "
+                                            "Bearbeitung gesperrt, damit nichts überschrieben wird.")};
+}
+
+int rank(SessionStatus status)
+{
+    switch (status) {
+    case SessionStatus::recording:
+    case SessionStatus::error: return 0;
+    case SessionStatus::recorded: return 1;
+    case SessionStatus::transcribed: return 2;
+    case SessionStatus::analyzed: return 3;
+    }
+    return 0;
+}
+
+// Of several entries with one id the first with the highest rank stays; the
+// survivors keep the order in which their ids first appear.
+std::vector<Session> withoutDuplicates(std::vector<Session> loaded)
+{
+    std::vector<Session> kept;
+    std::map<QString, std::size_t> index;
+    for (auto& s : loaded) {
+        const auto [it, isNew] = index.try_emplace(s.id, kept.size());
+        if (isNew)
+            kept.push_back(std::move(s));
+        else if (rank(s.status) > rank(kept[it->second].status))
+            kept[it->second] = std::move(s);
+    }
+    return kept;
+}
+
+// Heals what an interrupted run leaves; answers whether anything changed.
+bool repair(Session& s)
+{
+    bool repaired = false;
+    if (s.status == SessionStatus::recording) {
+        s.status = SessionStatus::recorded;
+        repaired = true;
+    }
+    if (s.hasDefaultTitle() && s.analysis && !s.analysis->titel.isEmpty()) {
+        s.title = s.analysis->titel;
+        repaired = true;
+    }
+    return repaired;
+}
+
+} // namespace
+
+SessionStore::SessionStore(QObject* parent)
+    : Store(sessionsFile(), parent)
+{
+    load();
+}
+
+void SessionStore::load()
+{
+    auto loaded = file().load<std::vector<Session>>();
+    if (!loaded)
+        return;
+    auto sessions = withoutDuplicates(std::move(*loaded));
+    bool repaired = false;
+    for (auto& s : sessions)
+        repaired = repair(s) || repaired;
+    std::stable_sort(sessions.begin(), sessions.end(),
+                     [](const Session& a, const Session& b) { return a.createdAt > b.createdAt; });
+    m_sessions = RecordList<Session>(std::move(sessions));
+    if (repaired)
+        save();
+}
+
+const Session* SessionStore::session(const QString& id) const
+{
+    const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; });
+    return i ? &m_sessions[*i] : nullptr;
+}
+
+void SessionStore::add(Session session)
+{
+    session.syncDirty = true;
+    const QString id = session.id;
+    if (const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; }))
+        m_sessions.replace(*i, std::move(session));
+    else
+        m_sessions.prepend(std::move(session));
+    changed(true);
+}
+
+void SessionStore::update(Session session)
+{
+    const QString id = session.id;
+    const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; });
+    if (!i)
+        return;
+    session.syncDirty = true;
+    m_sessions.replace(*i, std::move(session));
+    changed(true);
+}
+
+void SessionStore::remove(const Session& session)
+{
+    const QString id = session.id;
+    m_sessions.removeWhere([&](const Session& s) { return s.id == id; });
+    // The id becomes part of a path: only the recorder's form may name a folder.
+    if (isRecordingId(id))
+        QDir(QDir(Paths::dataDir()).filePath(id)).removeRecursively();
+    changed(false);
+}
+
+void SessionStore::applyFromSync(Session session)
+{
+    const QString id = session.id;
+    if (const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; }))
+        m_sessions.replace(*i, std::move(session));
+    else
+        m_sessions.prepend(std::move(session));
+    changed(false);
+}
+
+bool SessionStore::isRecordingId(const QString& id)
+{
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{8}-[0-9]{6}")));
+    return form.match(id).hasMatch();
+}
+
+void SessionStore::save()
+{
+    file().save(m_sessions);
+}
+
+void SessionStore::changed(bool counted)
+{
+    save();
+    Q_EMIT sessionsChanged();
+    if (counted)
+        countChange();
+}
+
+} // namespace kx

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/Session.h"
+#include "stores/RecordList.h"
+#include "stores/Store.h"
+
+namespace kx {
+
+// The one owner of all recorded meetings and of sessions.json. Loading
+// repairs what interrupted recordings and duplicate entries left behind.
+class SessionStore : public Store {
+    Q_OBJECT
+public:
+    explicit SessionStore(QObject* parent = nullptr);
+
+    // Newest first after loading; new sessions go to the front.
+    const RecordList<Session>& sessions() const { return m_sessions; }
+    // The first session with that id, valid until the next change.
+    const Session* session(const QString& id) const;
+
+    // Inserts a new session at the front or replaces the one with its id;
+    // marks it for the sync, saves and counts.
+    void add(Session session);
+    // Replaces the session with its id; marks, saves and counts. An unknown id does nothing.
+    void update(Session session);
+    // Removes the session and its meeting folder; saves without counting.
+    void remove(const Session& session);
+    // Takes a session from the server as it is; saves without counting.
+    void applyFromSync(Session session);
+
+    // True for an id of the form the recorder gives (yyyyMMdd-HHmmss); only
+    // such an id names a meeting folder.
+    static bool isRecordingId(const QString& id);
+
+Q_SIGNALS:
+    void sessionsChanged();
+
+private:
+    void load();
+    void save();
+    void changed(bool counted);
+
+    RecordList<Session> m_sessions;
+};
+
+} // namespace kx
