@@ -1,0 +1,110 @@
+#include "stores/BenutzerStore.h"
+
+#include "stores/Paths.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+StoreFileSpec benutzerFile()
+{
+    return {.directory = Paths::dataFolder(),
+            .fileName = QStringLiteral("benutzer.json"),
+            .backup = false,
+            .lockOnFailure = false,
+            .privateFile = true};
+}
+
+} // namespace
+
+bool fromJson(const JsonValue& v, BenutzerStore::Datei& d)
+{
+    JsonRecord r(v);
+    return r.isObject() && r.require("entwuerfe", d.entwuerfe) && r.require("serverVersion", d.serverVersion)
+        && r.require("syncDirty", d.syncDirty);
+}
+
+void toJson(JsonWriter& w, const BenutzerStore::Datei& d)
+{
+    JsonObjectWriter o(w);
+    o.write("entwuerfe", d.entwuerfe);
+    o.write("serverVersion", d.serverVersion);
+    o.write("syncDirty", d.syncDirty);
+}
+
+BenutzerStore::BenutzerStore(bool fluechtig, QObject* parent)
+    : QObject(parent)
+    , m_file(benutzerFile())
+    , m_fluechtig(fluechtig)
+{
+    connect(&m_file.writer(), &StoreWriter::failureChanged, this, &BenutzerStore::speicherFehlerChanged);
+    if (!m_fluechtig) {
+        if (auto loaded = m_file.load<Datei>())
+            m_datei = std::move(*loaded);
+    }
+}
+
+BenutzerStore::~BenutzerStore()
+{
+    m_file.flush();
+}
+
+QString BenutzerStore::file()
+{
+    return QDir(Paths::dataFolder()).filePath(QStringLiteral("benutzer.json"));
+}
+
+void BenutzerStore::anlegen(const Notiz& notiz)
+{
+    m_datei.entwuerfe.insert(m_datei.entwuerfe.begin(), notiz);
+    if (m_datei.entwuerfe.size() > maxEntwuerfe)
+        m_datei.entwuerfe.resize(maxEntwuerfe);
+    m_datei.syncDirty = true;
+    speichern();
+}
+
+void BenutzerStore::entfernen(const QUuid& id)
+{
+    std::erase_if(m_datei.entwuerfe, [&](const Notiz& n) { return n.id == id; });
+    m_datei.syncDirty = true;
+    speichern();
+}
+
+std::optional<QString> BenutzerStore::json(QString* reason) const
+{
+    const auto bytes = encodeJson(m_datei, reason);
+    if (!bytes)
+        return std::nullopt;
+    return QString::fromUtf8(*bytes);
+}
+
+void BenutzerStore::uebernimm(const QString& json, qint64 version)
+{
+    auto pool = decodeJson<Datei>(json.toUtf8());
+    if (!pool)
+        return;
+    m_datei.entwuerfe = std::move(pool->entwuerfe);
+    m_datei.serverVersion = version;
+    m_datei.syncDirty = false;
+    speichern();
+}
+
+void BenutzerStore::hochgeladen(qint64 version)
+{
+    m_datei.serverVersion = version;
+    m_datei.syncDirty = false;
+    speichern();
+}
+
+void BenutzerStore::speichern()
+{
+    Q_EMIT entwuerfeChanged();
+    if (!m_fluechtig)
+        m_file.save(m_datei);
+}
+
+} // namespace kx

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/Notiz.h"
+#include "stores/StoreFile.h"
+
+#include <QObject>
+
+#include <optional>
+#include <vector>
+
+namespace kx {
+
+// The user's private note drafts, kept in benutzer.json (owner-only) and
+// synced as the user's own document. Unlike the other stores it has no
+// change counter and no load error: a file it cannot read is ignored. A
+// volatile store never reads or writes the file.
+class BenutzerStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString speicherFehler READ speicherFehlerText NOTIFY speicherFehlerChanged)
+public:
+    static constexpr std::size_t maxEntwuerfe = 200;
+
+    // The file image, also the user's document on the sync server.
+    struct Datei {
+        std::vector<Notiz> entwuerfe;
+        qint64 serverVersion = 0;
+        bool syncDirty = false;
+
+        bool operator==(const Datei&) const = default;
+    };
+
+    explicit BenutzerStore(bool fluechtig = false, QObject* parent = nullptr);
+    ~BenutzerStore() override;
+
+    // benutzer.json in the data folder.
+    static QString file();
+
+    const std::vector<Notiz>& entwuerfe() const { return m_datei.entwuerfe; }
+    qint64 serverVersion() const { return m_datei.serverVersion; }
+    bool syncDirty() const { return m_datei.syncDirty; }
+    bool fluechtig() const { return m_fluechtig; }
+
+    // Adds the draft at the front, keeping the newest 200.
+    void anlegen(const Notiz& notiz);
+    // Removes the drafts with this id; marks the store dirty in any case.
+    void entfernen(const QUuid& id);
+    // The file image as JSON text for the upload; none (with the reason) when it cannot be encoded.
+    std::optional<QString> json(QString* reason = nullptr) const;
+    // Takes the server's document (all its drafts) under the given version;
+    // a document that does not decode changes nothing.
+    void uebernimm(const QString& json, qint64 version);
+    // The server accepted the upload under this version.
+    void hochgeladen(qint64 version);
+
+    // The failure of the last write, none once a write succeeded again.
+    const std::optional<QString>& speicherFehler() const { return m_file.writer().failure(); }
+    QString speicherFehlerText() const { return speicherFehler().value_or(QString()); }
+    // Blocks until the last change is written.
+    void flush() { m_file.flush(); }
+
+Q_SIGNALS:
+    void entwuerfeChanged();
+    void speicherFehlerChanged();
+
+private:
+    void speichern();
+
+    StoreFile m_file;
+    Datei m_datei;
+    bool m_fluechtig;
+};
+
+bool fromJson(const JsonValue& v, BenutzerStore::Datei& d);
+void toJson(JsonWriter& w, const BenutzerStore::Datei& d);
+
+} // namespace kx

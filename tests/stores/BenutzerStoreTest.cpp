@@ -1,0 +1,124 @@
+#include "stores/BenutzerStore.h"
+#include "StoreTestFiles.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+Notiz entwurf(const QString& titel)
+{
+    Notiz n;
+    n.id = QUuid::createUuid();
+    n.titel = titel;
+    n.fassungen = {NotizFassung{}};
+    return n;
+}
+
+QString serverDocument(int drafts, qint64 version = 3)
+{
+    BenutzerStore::Datei d;
+    for (int i = 0; i < drafts; ++i)
+        d.entwuerfe.push_back(entwurf(QString::number(i)));
+    d.serverVersion = version;
+    return QString::fromUtf8(*encodeJson(d));
+}
+
+class BenutzerStoreTest : public test::IsolatedTest {
+protected:
+    QStringList dataFiles() const { return QDir(dataDir()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+TEST_F(BenutzerStoreTest, EmptyStoreAnswersAnEmptyDocument)
+{
+    BenutzerStore store;
+    EXPECT_EQ(store.json(), R"({"entwuerfe":[],"serverVersion":0,"syncDirty":false})");
+    EXPECT_EQ(BenutzerStore::file(), QDir(dataDir()).filePath("benutzer.json"));
+}
+
+TEST_F(BenutzerStoreTest, KeepsTheNewest200DraftsAfterEachNewOne)
+{
+    BenutzerStore store;
+    store.uebernimm(serverDocument(250), 3);
+    EXPECT_EQ(store.entwuerfe().size(), 250u); // a server document is taken whole
+    const QUuid formerly200th = store.entwuerfe()[199].id;
+    const QUuid formerly199th = store.entwuerfe()[198].id;
+
+    store.anlegen(entwurf(QStringLiteral("neu")));
+    ASSERT_EQ(store.entwuerfe().size(), 200u);
+    EXPECT_EQ(store.entwuerfe()[0].titel, "neu");
+    EXPECT_EQ(store.entwuerfe()[199].id, formerly199th);
+
+    store.anlegen(entwurf(QStringLiteral("noch einer")));
+    EXPECT_EQ(store.entwuerfe().size(), 200u);
+    EXPECT_NE(store.entwuerfe()[199].id, formerly200th);
+    EXPECT_TRUE(store.syncDirty());
+}
+
+TEST_F(BenutzerStoreTest, ServerDocumentSetsTheGivenVersionAndAnUndecodableOneChangesNothing)
+{
+    BenutzerStore store;
+    store.anlegen(entwurf(QStringLiteral("lokal")));
+    QString ohneFlag = serverDocument(1, 99);
+    ohneFlag.replace(QStringLiteral(",\"syncDirty\":false"), QString());
+    store.uebernimm(ohneFlag, 5);
+    store.uebernimm(QStringLiteral("kein JSON"), 5);
+    EXPECT_EQ(store.entwuerfe()[0].titel, "lokal");
+    EXPECT_EQ(store.serverVersion(), 0);
+    EXPECT_TRUE(store.syncDirty());
+
+    store.uebernimm(serverDocument(2, 99), 5);
+    EXPECT_EQ(store.entwuerfe().size(), 2u);
+    EXPECT_EQ(store.serverVersion(), 5);
+    EXPECT_FALSE(store.syncDirty());
+
+    store.hochgeladen(6);
+    EXPECT_EQ(store.serverVersion(), 6);
+}
+
+TEST_F(BenutzerStoreTest, FileIsOwnerOnlyAfterEveryWriteWithoutBackupAndReadsBack)
+{
+    ASSERT_TRUE(test::writeFileBytes(BenutzerStore::file(), "beschädigt"));
+    {
+        BenutzerStore store;
+        EXPECT_TRUE(store.entwuerfe().empty()); // ignored, not reported
+        store.anlegen(entwurf(QStringLiteral("eins")));
+        store.flush();
+        EXPECT_EQ(test::fileMode(BenutzerStore::file()), 0600);
+        store.entfernen(QUuid::createUuid()); // nothing to remove: still dirty and written
+        store.flush();
+        EXPECT_EQ(test::fileMode(BenutzerStore::file()), 0600);
+        EXPECT_FALSE(store.speicherFehler());
+    }
+    EXPECT_EQ(dataFiles(), QStringList{"benutzer.json"});
+
+    BenutzerStore reloaded;
+    ASSERT_EQ(reloaded.entwuerfe().size(), 1u);
+    EXPECT_EQ(reloaded.entwuerfe()[0].titel, "eins");
+    EXPECT_TRUE(reloaded.syncDirty());
+}
+
+TEST_F(BenutzerStoreTest, VolatileStoreNeverReadsNorWritesTheFile)
+{
+    {
+        BenutzerStore regular;
+        regular.anlegen(entwurf(QStringLiteral("echt")));
+    }
+    const QByteArray before = test::fileBytes(BenutzerStore::file());
+    {
+        BenutzerStore fluechtig(true);
+        EXPECT_TRUE(fluechtig.entwuerfe().empty());
+        fluechtig.anlegen(entwurf(QStringLiteral("Test")));
+        fluechtig.entfernen(fluechtig.entwuerfe()[0].id);
+        fluechtig.hochgeladen(3);
+        EXPECT_EQ(fluechtig.serverVersion(), 3);
+    }
+    EXPECT_EQ(test::fileBytes(BenutzerStore::file()), before);
+}
+
+} // namespace
+} // namespace kx
