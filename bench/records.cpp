@@ -1,0 +1,69 @@
+// Loads and writes about 75 MB of projects as records (the whole path of the
+// project store) and compares both with QJsonDocument reading and writing the
+// same bytes in the same run. Medians of five runs.
+#include "base/JsonCoding.h"
+#include "model/Project.h"
+#include "support/ProjectGenerator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double medianMs(int runs, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    // An optional size in MB, e.g. a small one for a profiler run.
+    const double megabytes = argc > 1 ? std::atof(argv[1]) : 75.0;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+
+    const std::vector<kx::Project> projects = kx::bench::ProjectGenerator().projects(qsizetype(megabytes * 1048576));
+    const QByteArray bytes = kx::encodeJson(projects).value_or(QByteArray());
+    std::printf("Eingabe: %zu Projekte, %.1f MB\n", projects.size(), double(bytes.size()) / 1048576.0);
+
+    // The records must really come back, or the times say nothing.
+    const auto check = kx::decodeJson<std::vector<kx::Project>>(bytes);
+    if (!check || kx::encodeJson(*check) != bytes) {
+        std::fprintf(stderr, "Rundreise der Datensätze fehlgeschlagen\n");
+        return 1;
+    }
+
+    std::size_t sink = 0;
+    const double load = medianMs(runs, [&] { sink += kx::decodeJson<std::vector<kx::Project>>(bytes)->size(); });
+    const double save = medianMs(runs, [&] { sink += std::size_t(kx::encodeJson(projects)->size()); });
+    const double qtRead = medianMs(runs, [&] { sink += std::size_t(QJsonDocument::fromJson(bytes).array().size()); });
+    const QJsonDocument qtDoc = QJsonDocument::fromJson(bytes);
+    const double qtWrite = medianMs(runs, [&] { sink += std::size_t(qtDoc.toJson(QJsonDocument::Compact).size()); });
+
+    std::printf("Datensätze laden:      %8.1f ms (Ziel <= 300 ms)\n", load);
+    std::printf("Datensätze schreiben:  %8.1f ms (Ziel <= 250 ms)\n", save);
+    std::printf("QJsonDocument lesen:   %8.1f ms\n", qtRead);
+    std::printf("QJsonDocument schreiben: %6.1f ms\n", qtWrite);
+    std::printf("Verhältnis laden/Qt-lesen:         %.3f\n", load / qtRead);
+    std::printf("Verhältnis schreiben/Qt-schreiben: %.3f\n", save / qtWrite);
+    std::printf("Verhältnis gesamt/Qt gesamt:       %.3f\n", (load + save) / (qtRead + qtWrite));
+    return sink == 0 ? 1 : 0;
+}
