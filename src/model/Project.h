@@ -111,6 +111,8 @@ struct Project {
     static QString kuerzelVorschlag(const QString& name);
     // A task's label, "NSN-7"; empty for a task without a number.
     QString kennung(const ProjektAufgabe& aufgabe) const;
+    // Order-independent key of two ids, as kept in keinDuplikatPaare.
+    static QString duplikatPaarKey(const QUuid& x, const QUuid& y);
 
     bool operator==(const Project&) const = default;
 };
