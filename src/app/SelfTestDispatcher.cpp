@@ -1,5 +1,7 @@
 #include "app/SelfTestDispatcher.h"
 
+#include "selftest/NamenDiagnostic.h"
+
 #include <QCoreApplication>
 #include <QLatin1String>
 #include <QTimer>
@@ -40,7 +42,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--zeittest", A::none, R::direct},
     {"--vertragstest", A::none, R::direct},
     {"--methodetest", A::none, R::direct},
-    {"--namenstest", A::none, R::direct},
+    {"--namenstest", A::none, R::direct, [](const QStringList&) { NamenDiagnostic::runAndExit(); }},
     {"--releasekey", A::none, R::direct},
     {"--releasesign", A::next, R::direct},
     {"--schreibprobe", A::next, R::direct},

@@ -1,7 +1,8 @@
 #include "model/Project.h"
 
+#include "base/Graphemes.h"
+
 #include <QCoreApplication>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -161,13 +162,8 @@ template<class T> bool numberList(std::vector<T>& items, std::map<QString, int>&
 std::vector<QStringList> nameWords(const QString& name)
 {
     std::vector<QStringList> words(1);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
-        const QString cluster = name.mid(start, end - start);
-        start = end;
-        const char32_t first = cluster.toUcs4().value(0);
-        if (QChar::isLetterOrNumber(first))
+    for (const QString& cluster : Graphemes::split(name)) {
+        if (QChar::isLetterOrNumber(cluster.toUcs4().value(0)))
             words.back().append(cluster);
         else if (!words.back().isEmpty())
             words.emplace_back();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Abrechnungsart.h"
 #include "model/Aktenordner.h"
 #include "model/ProjectAnalysis.h"
 #include "model/Beteiligter.h"
@@ -8,6 +9,7 @@
 #include "model/NamensKorrektur.h"
 #include "model/Notiz.h"
 #include "model/PLVorschlag.h"
+#include "model/Person.h"
 #include "model/ProjektAufgabe.h"
 #include "model/ProjektDokument.h"
 #include "model/ProjektFirma.h"
@@ -111,6 +113,27 @@ struct Project {
     static QString kuerzelVorschlag(const QString& name);
     // A task's label, "NSN-7"; empty for a task without a number.
     QString kennung(const ProjektAufgabe& aufgabe) const;
+    // Order-independent key of two ids, as kept in keinDuplikatPaare.
+    static QString duplikatPaarKey(const QUuid& x, const QUuid& y);
+
+    // Responsibility and membership: id links decide, names only where no
+    // link is set.
+    std::vector<Beteiligter> zustaendige(const ProjektAufgabe& aufgabe) const;
+    // The participants that stand for a pool person, in participant order.
+    std::vector<Beteiligter> beteiligteFuer(const Person& person) const;
+    bool gehoert(const ProjektAufgabe& aufgabe, const Person& zu) const;
+    // The pool's billing types this project offers, in the order of its selection.
+    std::vector<Abrechnungsart> abrechnungsarten(const std::vector<Abrechnungsart>& aus) const;
+
+    // Knowledge: what the project already holds, so that LLM answers add
+    // nothing twice. An empty title counts as known.
+    bool kenntAufgabe(const QString& titel) const;
+    bool kenntRisiko(const QString& titel) const;
+    bool hatOffenenVorschlag(const QString& titel) const;
+    // The participants a name list names, in participant order.
+    std::vector<Beteiligter> beteiligteGenanntIn(const QString& text) const;
+    // SHA-256 over system knowledge, notes and document names with text lengths.
+    QString currentWissensFingerprint() const;
 
     bool operator==(const Project&) const = default;
 };

@@ -36,10 +36,15 @@ void SelbsttestBericht::abschnitt(const QString& header)
 
 void SelbsttestBericht::pruefe(const QString& label, bool obtained, bool expected)
 {
-    const bool passed = obtained == expected;
-    zeile(QStringLiteral("   ") + (passed ? u'·' : u'✗') + u' ' + label);
-    if (!passed)
-        m_fehler.append(label + QStringLiteral(": ") + truthText(obtained) + QStringLiteral(" statt ") + truthText(expected));
+    pruefeMitEintrag(label, obtained == expected,
+                     label + QStringLiteral(": ") + truthText(obtained) + QStringLiteral(" statt ") + truthText(expected));
+}
+
+void SelbsttestBericht::pruefeMitEintrag(const QString& label, bool holds, const QString& eintrag)
+{
+    zeile(QStringLiteral("   ") + (holds ? u'·' : u'✗') + u' ' + label);
+    if (!holds)
+        m_fehler.append(eintrag);
 }
 
 void SelbsttestBericht::gleich(const QString& label, const QString& obtained, const QString& expected)

@@ -28,6 +28,9 @@ public:
     // Text comparison through pruefe, the label extended by the expected
     // text and, on a mismatch, by the obtained one.
     void gleich(const QString& label, const QString& obtained, const QString& expected);
+    // A mode's own variant of pruefe: the same line for `label`, and on a
+    // failure the entry `eintrag` as the mode words it.
+    void pruefeMitEintrag(const QString& label, bool holds, const QString& eintrag);
 
     // Counting form: "  ✓ label" or "  ✗ label"; a failed check adds one to the counter.
     void zaehle(const QString& label, bool holds);

@@ -50,6 +50,24 @@ TEST(SelbsttestBericht, PassingRunEndsWithTheClosingSentence)
                               "✓ Dokumente: Ablage und Kopf stimmen.\n"));
 }
 
+TEST(SelbsttestBericht, ModeWordedEntryTakesThePlaceOfTheTruthValues)
+{
+    std::ostringstream out;
+    SelbsttestBericht bericht(QStringLiteral("Namen"), out);
+    bericht.pruefeMitEintrag(QStringLiteral("genau ein Name: Eva"), true, QStringLiteral("nie"));
+    bericht.pruefeMitEintrag(QStringLiteral("leerer Text: Eva"), false, QStringLiteral("leerer Text: Eva statt —"));
+    bericht.pruefe(QStringLiteral("beide erkannt"), false, true);
+
+    EXPECT_EQ(bericht.abschluss(QString()), 1);
+    EXPECT_EQ(out.str(), std::string("   · genau ein Name: Eva\n"
+                                     "   ✗ leerer Text: Eva\n"
+                                     "   ✗ beide erkannt\n"
+                                     "\n"
+                                     "✗ Namen:\n"
+                                     "   leerer Text: Eva statt —\n"
+                                     "   beide erkannt: false statt true\n"));
+}
+
 TEST(SelbsttestBericht, FixtureFailureNamesTheReasonAndNotTheFailuresSoFar)
 {
     std::ostringstream out;
