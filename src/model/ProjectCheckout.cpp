@@ -23,6 +23,17 @@ QString datenOrdner()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("kontorix"));
 }
 
+// Standard alphabet with "=" padding, nothing else tolerated.
+std::optional<QByteArray> strengDekodiert(const QString& base64)
+{
+    if (base64.size() % 4 != 0)
+        return std::nullopt;
+    auto result = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return std::nullopt;
+    return std::move(result.decoded);
+}
+
 ProjektDokument* findeDokument(std::vector<ProjektDokument>& dokumente, const QUuid& id)
 {
     const auto it = std::find_if(dokumente.begin(), dokumente.end(), [&](const ProjektDokument& d) { return d.id == id; });
@@ -62,8 +73,8 @@ Project::AuscheckErgebnis Project::dokumentAuschecken(const QUuid& dokumentId, c
     ProjektDokument* d = findeDokument(dokumente, dokumentId);
     if (!d || !d->dateiBase64)
         return {};
-    const auto decoded = QByteArray::fromBase64Encoding(d->dateiBase64->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
+    const auto bytes = strengDekodiert(*d->dateiBase64);
+    if (!bytes)
         return {};
     if (d->ausgechecktVon && *d->ausgechecktVon != von)
         return {.art = AuscheckErgebnis::Art::belegt, .pfad = {}, .von = *d->ausgechecktVon, .seit = d->ausgechecktAm};
@@ -73,7 +84,7 @@ Project::AuscheckErgebnis Project::dokumentAuschecken(const QUuid& dokumentId, c
     const bool eigeneKopie = d->ausgechecktVon == von && QFileInfo(pfad).isFile();
     if (!eigeneKopie) {
         QFile file(pfad);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(decoded.decoded) != decoded.decoded.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size())
             return {};
     }
     d->ausgechecktVon = von;
