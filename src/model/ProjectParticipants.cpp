@@ -1,7 +1,6 @@
 #include "model/Project.h"
 #include "model/TextMatch.h"
 
-#include <QCoreApplication>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -69,13 +68,14 @@ QString keyText(const QUuid& id)
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
-const char* const grundIdentisch = QT_TRANSLATE_NOOP("Project", "identischer Name");
-const char* const grundSchreibweise = QT_TRANSLATE_NOOP("Project", "sehr ähnliche Schreibweise");
-const char* const grundVorname = QT_TRANSLATE_NOOP("Project", "Vorname passt zum vollen Namen");
-const char* const grundOrganisation = QT_TRANSLATE_NOOP("Project", "gleicher Vorname, gleiche Organisation/Funktion");
+// The reasons are data of a pair, shown and printed unchanged.
+const char16_t* const grundIdentisch = u"identischer Name";
+const char16_t* const grundSchreibweise = u"sehr ähnliche Schreibweise";
+const char16_t* const grundVorname = u"Vorname passt zum vollen Namen";
+const char16_t* const grundOrganisation = u"gleicher Vorname, gleiche Organisation/Funktion";
 
 struct Befund {
-    const char* grund;
+    const char16_t* grund;
     qint64 score;
 };
 
@@ -193,7 +193,7 @@ std::vector<Project::BeteiligtenDublette> Project::beteiligteDubletten() const
             const bool pWeg = pMergesAway(p, q);
             paare.push_back({.a = pWeg ? p : q,
                              .b = pWeg ? q : p,
-                             .grund = QCoreApplication::translate("Project", befund->grund),
+                             .grund = QString::fromUtf16(befund->grund),
                              .score = befund->score});
         }
     }
@@ -239,8 +239,8 @@ void Project::beteiligteZusammenfuehren(const QUuid& quelle, const QUuid& ziel)
         z.firmaId = q.firmaId;
     if (!q.notizen.isEmpty())
         haengeZeileAn(z.notizen, q.notizen);
-    haengeZeileAn(z.notizen, QCoreApplication::translate("Project", "Zusammengeführt: „%1“ (%2)")
-                                 .arg(q.name, beteiligtenKennung(q)));
+    // Stored in the notes and synced to everyone, so not translated.
+    haengeZeileAn(z.notizen, QStringLiteral("Zusammengeführt: „%1“ (%2)").arg(q.name, beteiligtenKennung(q)));
     const QString zielName = z.name;
 
     for (auto& aufgabe : aufgaben) {
