@@ -1,6 +1,9 @@
 #include "app/SelfTestDispatcher.h"
 
 #include "selftest/NamenDiagnostic.h"
+#include "selftest/AktenplanDiagnostic.h"
+#include "selftest/DokumentDiagnostic.h"
+#include "selftest/DublettenDiagnostic.h"
 
 #include <QCoreApplication>
 #include <QLatin1String>
@@ -50,11 +53,11 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--herkunfttest", A::none, R::direct},
     {"--jsondatei", A::next, R::direct},
     {"--jsontest", A::none, R::direct},
-    {"--aktenplantest", A::none, R::direct},
+    {"--aktenplantest", A::none, R::direct, [](const QStringList&) { AktenplanDiagnostic::runAndExit(); }},
     {"--aktenprobe", A::none, R::direct},
     {"--updatelive", A::none, R::direct},
     {"--updatetest", A::none, R::direct},
-    {"--dokumenttest", A::none, R::direct},
+    {"--dokumenttest", A::none, R::direct, [](const QStringList&) { DokumentDiagnostic::runAndExit(); }},
     {"--anbietertest", A::none, R::direct},
     {"--stammdatentest", A::none, R::direct},
     {"--stummtest", A::none, R::direct},
@@ -65,7 +68,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--visuelltest", A::next, R::mainActor},
     {"--rechenprobe", A::optionalList, R::direct},
     {"--kitest", A::optionalList, R::direct},
-    {"--dublettentest", A::next, R::direct},
+    {"--dublettentest", A::next, R::direct, [](const QStringList& a) { DublettenDiagnostic::runAndExit(a.value(0)); }},
 }};
 
 // The arguments a row takes, or nothing when the row does not apply.

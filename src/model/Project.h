@@ -134,6 +134,70 @@ struct Project {
     std::vector<Beteiligter> beteiligteGenanntIn(const QString& text) const;
     // SHA-256 over system knowledge, notes and document names with text lengths.
     QString currentWissensFingerprint() const;
+    // --- Duplicate participants and their merge (ProjectParticipants.cpp) ---
+
+    // A candidate pair: `a` merges into `b` by default. Lives in memory only.
+    struct BeteiligtenDublette {
+        Beteiligter a;
+        Beteiligter b;
+        QString grund;
+        qint64 score = 0;
+
+        // The same whichever way round the pair is shown.
+        QString id() const;
+        bool operator==(const BeteiligtenDublette&) const = default;
+    };
+
+    // Candidate pairs, highest score first, then by key.
+    std::vector<BeteiligtenDublette> beteiligteDubletten() const;
+    // "ABC-P7"; empty for a participant without number.
+    QString beteiligtenKennung(const Beteiligter& b) const;
+    // Moves every reference of `quelle` to `ziel` and removes `quelle`.
+    void beteiligteZusammenfuehren(const QUuid& quelle, const QUuid& ziel);
+
+    // --- Firms (ProjectFirms.cpp) ---
+
+    // Lets the firm list follow the participants' organisations; true on any change.
+    bool firmenAbgleichen();
+    void firmenZusammenfuehren(const QUuid& quelle, const QUuid& ziel);
+
+    // --- Document check-out (ProjectCheckout.cpp) ---
+
+    struct AuscheckErgebnis {
+        enum class Art { ok, belegt, nichtMoeglich };
+        Art art = Art::nichtMoeglich;
+        QString pfad;             // ok: the working copy
+        QString von;              // belegt: who holds the lock
+        std::optional<Date> seit; // belegt: since when
+
+        bool operator==(const AuscheckErgebnis&) const = default;
+    };
+    struct EincheckErgebnis {
+        bool ok = false;
+        bool geaendert = false;
+
+        bool operator==(const EincheckErgebnis&) const = default;
+    };
+
+    // The working copy auscheck/<id>/<last component of name> in the data
+    // folder; creates its folder on every call.
+    static QString arbeitsPfad(const QUuid& dokumentId, const QString& name);
+    AuscheckErgebnis dokumentAuschecken(const QUuid& dokumentId, const QString& von);
+    // No name skips the holder check.
+    EincheckErgebnis dokumentEinchecken(const QUuid& dokumentId, const std::optional<QString>& von);
+    // Frees the lock; the working copy's path when it still exists.
+    std::optional<QString> dokumentAuscheckenAufheben(const QUuid& dokumentId);
+    // Whether a generated document of this kind still has to be filed for the meeting.
+    bool nachtragNoetig(const QString& sessionId, DokumentArt art) const;
+
+    // --- File plan (ProjectFilePlan.cpp) ---
+
+    QUuid ordnerAnlegen(const QString& name, const std::optional<QUuid>& unter, std::optional<DokumentArt> zielFuer);
+    bool ordnerVerschieben(const QUuid& ordnerId, const std::optional<QUuid>& unter);
+    void ordnerLoeschen(const QUuid& ordnerId);
+    void dokumentEinsortieren(const QUuid& dokumentId, const std::optional<QUuid>& ordnerId);
+    std::optional<QUuid> ablageZiel(DokumentArt art) const;
+    void startplanAnlegen();
 
     bool operator==(const Project&) const = default;
 };

@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 
 namespace kx::TextMatch {
@@ -93,6 +95,37 @@ bool nennt(const QString& text, const QString& name)
         if (comparisonString(part) == wanted)
             return true;
     return false;
+}
+
+QString namenErsetzen(const QString& text, const QString& alt, const QString& neu)
+{
+    const QString gesucht = alt.trimmed();
+    if (gesucht.isEmpty())
+        return text;
+    QString out;
+    QString teil;
+    const auto teilAbschliessen = [&] {
+        const QString kern = teil.trimmed();
+        if (kern.compare(gesucht, Qt::CaseInsensitive) == 0) {
+            const qsizetype vorn = teil.indexOf(kern);
+            teil.replace(vorn, kern.size(), neu);
+        }
+        out += teil;
+        teil.clear();
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        const auto separator = std::find_if(separators.begin(), separators.end(),
+                                            [&](const QString& s) { return QStringView(text).sliced(i).startsWith(s); });
+        if (separator == separators.end()) {
+            teil += text[i++];
+            continue;
+        }
+        teilAbschliessen();
+        out += *separator;
+        i += separator->size();
+    }
+    teilAbschliessen();
+    return out;
 }
 
 QString words(const QString& text)

@@ -21,6 +21,10 @@ QStringList namensTeile(const QString& text);
 // Whether the name list `text` names `name`; only `text` is split.
 bool nennt(const QString& text, const QString& name);
 
+// The name list `text` with every name that equals `alt` (ignoring case)
+// replaced by `neu`; separators, blanks and all other names stay as they are.
+QString namenErsetzen(const QString& text, const QString& alt, const QString& neu);
+
 // Normal form of a title or search text: folded lower-case words of letters
 // and digits, separated by single blanks.
 QString words(const QString& text);

@@ -142,5 +142,40 @@ INSTANTIATE_TEST_SUITE_P(TextMatch, Words, testing::Values(
     WordsCase{"!!!", ""},
     WordsCase{" a - b ", "a b"}));
 
+struct ErsetzenCase {
+    const char* text;
+    const char* alt;
+    const char* neu;
+    const char* expected;
+};
+
+void PrintTo(const ErsetzenCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" " << c.alt << " -> " << c.neu;
+}
+
+class NamenErsetzen : public testing::TestWithParam<ErsetzenCase> {};
+
+TEST_P(NamenErsetzen, ReplacesOnlyWholeNamesAndKeepsTheRest)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(TextMatch::namenErsetzen(QString::fromUtf8(c.text), QString::fromUtf8(c.alt), QString::fromUtf8(c.neu)),
+              QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(TextMatch, NamenErsetzen, testing::Values(
+    ErsetzenCase{"Jan, Team Bau", "Jan", "Jan Oberholz", "Jan Oberholz, Team Bau"},
+    // Never inside another name, and not when the name only begins a longer part.
+    ErsetzenCase{"Janine, Team Bau", "Jan", "Jan Oberholz", "Janine, Team Bau"},
+    ErsetzenCase{"Jan Oberholz", "Jan", "Jan Oberholz", "Jan Oberholz"},
+    ErsetzenCase{"Janine, JAN , jan und Ole/Jan", "Jan", "Jana", "Janine, Jana , Jana und Ole/Jana"},
+    ErsetzenCase{"  Jan  ", "Jan", "Jana", "  Jana  "},
+    ErsetzenCase{"Eva sowie Jan; Jan+Jan & Jan", "Jan", "J", "Eva sowie J; J+J & J"},
+    ErsetzenCase{"Jan Und Eva", "Jan", "Jana", "Jan Und Eva"},
+    ErsetzenCase{"", "Jan", "Jana", ""},
+    // An empty name names nothing, not even the empty places of a list.
+    ErsetzenCase{"Eva, , Ole", "", "Jana", "Eva, , Ole"},
+    ErsetzenCase{"Eva, , Ole", " ", "Jana", "Eva, , Ole"}));
+
 } // namespace
 } // namespace kx

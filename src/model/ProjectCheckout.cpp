@@ -1,0 +1,139 @@
+#include "model/Project.h"
+
+#include "base/Clock.h"
+#include "base/SafePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+// A working copy larger than this is not taken back into the project.
+constexpr qint64 maxEincheckBytes = 10 * 1024 * 1024;
+
+// The data folder, $XDG_DATA_HOME/kontorix, read anew on every call.
+QString datenOrdner()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("kontorix"));
+}
+
+// Standard alphabet with "=" padding, nothing else tolerated.
+std::optional<QByteArray> strengDekodiert(const QString& base64)
+{
+    if (base64.size() % 4 != 0)
+        return std::nullopt;
+    auto result = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return std::nullopt;
+    return std::move(result.decoded);
+}
+
+ProjektDokument* findeDokument(std::vector<ProjektDokument>& dokumente, const QUuid& id)
+{
+    const auto it = std::find_if(dokumente.begin(), dokumente.end(), [&](const ProjektDokument& d) { return d.id == id; });
+    return it == dokumente.end() ? nullptr : &*it;
+}
+
+std::optional<QByteArray> leseArbeitskopie(const QString& pfad)
+{
+    QFile file(pfad);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // One byte beyond the cap is enough to know the copy is too large.
+    QByteArray bytes = file.read(maxEincheckBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maxEincheckBytes)
+        return std::nullopt;
+    return bytes;
+}
+
+void sperreFreigeben(ProjektDokument& d)
+{
+    d.ausgechecktVon.reset();
+    d.ausgechecktAm.reset();
+}
+
+} // namespace
+
+QString Project::arbeitsPfad(const QUuid& dokumentId, const QString& name)
+{
+    const QString ordner = QDir(datenOrdner()).filePath(QStringLiteral("auscheck/") + dokumentId.toString(QUuid::WithoutBraces).toUpper());
+    QDir().mkpath(ordner);
+    // Only the last component of the name: a name with "/" or ".." stays inside the folder.
+    return QDir(ordner).filePath(SafePath::lastComponent(name, QStringLiteral("dokument")));
+}
+
+Project::AuscheckErgebnis Project::dokumentAuschecken(const QUuid& dokumentId, const QString& von)
+{
+    ProjektDokument* d = findeDokument(dokumente, dokumentId);
+    if (!d || !d->dateiBase64)
+        return {};
+    const auto bytes = strengDekodiert(*d->dateiBase64);
+    if (!bytes)
+        return {};
+    if (d->ausgechecktVon && *d->ausgechecktVon != von)
+        return {.art = AuscheckErgebnis::Art::belegt, .pfad = {}, .von = *d->ausgechecktVon, .seit = d->ausgechecktAm};
+
+    const QString pfad = arbeitsPfad(d->id, d->name);
+    // The holder checking out again keeps the copy it may have edited.
+    const bool eigeneKopie = d->ausgechecktVon == von && QFileInfo(pfad).isFile();
+    if (!eigeneKopie) {
+        QFile file(pfad);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size())
+            return {};
+    }
+    d->ausgechecktVon = von;
+    d->ausgechecktAm = Date::now();
+    return {.art = AuscheckErgebnis::Art::ok, .pfad = pfad, .von = {}, .seit = std::nullopt};
+}
+
+Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, const std::optional<QString>& von)
+{
+    ProjektDokument* d = findeDokument(dokumente, dokumentId);
+    if (!d)
+        return {};
+    if (von && d->ausgechecktVon && *d->ausgechecktVon != *von)
+        return {};
+    const QString pfad = arbeitsPfad(d->id, d->name);
+    const auto bytes = leseArbeitskopie(pfad);
+    if (!bytes)
+        return {};
+
+    const QString base64 = QString::fromLatin1(bytes->toBase64());
+    const bool geaendert = d->dateiBase64 != base64;
+    if (geaendert) {
+        d->dateiBase64 = base64;
+        d->groesse = bytes->size();
+        d->addedAt = Date::now();
+        d->fassung += 1;
+    }
+    sperreFreigeben(*d);
+    QFile::remove(pfad);
+    return {.ok = true, .geaendert = geaendert};
+}
+
+std::optional<QString> Project::dokumentAuscheckenAufheben(const QUuid& dokumentId)
+{
+    ProjektDokument* d = findeDokument(dokumente, dokumentId);
+    if (!d)
+        return std::nullopt;
+    sperreFreigeben(*d);
+    const QString pfad = arbeitsPfad(d->id, d->name);
+    if (!QFileInfo::exists(pfad))
+        return std::nullopt;
+    return pfad;
+}
+
+bool Project::nachtragNoetig(const QString& sessionId, DokumentArt art) const
+{
+    return std::none_of(dokumente.begin(), dokumente.end(), [&](const ProjektDokument& d) {
+        return d.herkunftSessionId == sessionId && d.art == art;
+    });
+}
+
+} // namespace kx

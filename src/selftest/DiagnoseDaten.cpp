@@ -1,0 +1,85 @@
+#include "selftest/DiagnoseDaten.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+// $XDG_DATA_HOME/kontorix, read anew on every call.
+QString datenOrdner()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("kontorix"));
+}
+
+template<class T> std::optional<T> leseDatei(const QString& pfad)
+{
+    QFile file(pfad);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return decodeJson<T>(file.readAll());
+}
+
+} // namespace
+
+QString DiagnoseDaten::projectsFile()
+{
+    return QDir(datenOrdner()).filePath(QStringLiteral("projects.json"));
+}
+
+QString DiagnoseDaten::poolFile()
+{
+    return QDir(datenOrdner()).filePath(QStringLiteral("personen.json"));
+}
+
+std::vector<Project> DiagnoseDaten::projekte()
+{
+    return leseDatei<std::vector<Project>>(projectsFile()).value_or(std::vector<Project>{});
+}
+
+std::optional<Project> DiagnoseDaten::projekt(const QString& name)
+{
+    auto alle = projekte();
+    const auto it = std::find_if(alle.begin(), alle.end(),
+                                 [&](const Project& p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; });
+    if (it == alle.end())
+        return std::nullopt;
+    return std::move(*it);
+}
+
+DiagnoseDaten::Pool DiagnoseDaten::pool()
+{
+    return leseDatei<Pool>(poolFile()).value_or(Pool{});
+}
+
+bool fromJson(const JsonValue& v, DiagnoseDaten::Pool& p)
+{
+    JsonRecord r(v);
+    if (!r.isObject())
+        return false;
+    for (const std::string_view key : {"personen", "skills", "teams"})
+        if (!r.value(key).isArray())
+            return false;
+    if (!r.require("region", p.region))
+        return false;
+    // The records inside read as tolerantly as the people store reads them.
+    r.read("personen", p.personen);
+    r.read("skills", p.skills);
+    r.read("teams", p.teams);
+    return true;
+}
+
+void toJson(JsonWriter& w, const DiagnoseDaten::Pool& p)
+{
+    JsonObjectWriter o(w);
+    o.write("personen", p.personen);
+    o.write("skills", p.skills);
+    o.write("teams", p.teams);
+    o.write("region", p.region);
+}
+
+} // namespace kx

@@ -1,0 +1,222 @@
+#include "model/Project.h"
+
+#include "base/Clock.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using Art = Project::AuscheckErgebnis::Art;
+
+QByteArray lies(const QString& pfad)
+{
+    QFile file(pfad);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void schreib(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile file(pfad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(inhalt);
+}
+
+class DokumentAuschecken : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        Clock::setFixed(start);
+        neuesDokument();
+    }
+
+    void neuesDokument()
+    {
+        d.id = QUuid::createUuid();
+        d.name = QStringLiteral("Plan.docx");
+        d.dateiBase64 = QString::fromLatin1(QByteArray("Inhalt").toBase64());
+        d.groesse = 6;
+        d.addedAt = Date::fromSeconds(5);
+        p.dokumente = {d};
+    }
+
+    const ProjektDokument& dok() const { return p.dokumente.front(); }
+    QString ordner() const { return dataDir() + QStringLiteral("/auscheck/") + d.id.toString(QUuid::WithoutBraces).toUpper(); }
+
+    const QDateTime start = QDateTime(QDate(2026, 3, 5), QTime(14, 30), Qt::UTC);
+    ProjektDokument d;
+    Project p;
+};
+
+TEST_F(DokumentAuschecken, WritesTheWorkingCopyIntoTheDataFolderAndTakesTheLock)
+{
+    const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+    ASSERT_EQ(ergebnis.art, Art::ok);
+    EXPECT_EQ(ergebnis.pfad, ordner() + QStringLiteral("/Plan.docx"));
+    EXPECT_EQ(lies(ergebnis.pfad), "Inhalt");
+    EXPECT_EQ(dok().ausgechecktVon, "Anna");
+    EXPECT_EQ(dok().ausgechecktAm, Date::fromDateTime(start));
+}
+
+TEST_F(DokumentAuschecken, AnotherUserIsRefusedAndTheHolderMayCheckOutAgain)
+{
+    const auto anna = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+    ASSERT_EQ(anna.art, Art::ok);
+    const Date seit = *dok().ausgechecktAm;
+    schreib(anna.pfad, "Annas Entwurf");
+    Clock::advance(60000);
+
+    const Project vorher = p;
+    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Bernd")),
+              (Project::AuscheckErgebnis{.art = Art::belegt, .pfad = {}, .von = QStringLiteral("Anna"), .seit = seit}));
+    EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Bernd")), (Project::EincheckErgebnis{false, false}));
+    // Names compare exactly.
+    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("anna")).art, Art::belegt);
+    EXPECT_EQ(p, vorher);
+    EXPECT_EQ(lies(anna.pfad), "Annas Entwurf");
+
+    // Checking out again renews the time and keeps the copy the holder edited.
+    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, Art::ok);
+    EXPECT_EQ(dok().ausgechecktAm, Date::fromDateTime(start.addSecs(60)));
+    EXPECT_EQ(lies(anna.pfad), "Annas Entwurf");
+}
+
+TEST_F(DokumentAuschecken, CheckInWithChangeRaisesTheVersionAndFreesTheLock)
+{
+    const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+    ASSERT_EQ(ergebnis.art, Art::ok);
+    schreib(ergebnis.pfad, "Neuer Inhalt");
+    Clock::advance(1000);
+
+    EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Anna")), (Project::EincheckErgebnis{true, true}));
+    EXPECT_EQ(dok().dateiBase64, QString::fromLatin1(QByteArray("Neuer Inhalt").toBase64()));
+    EXPECT_EQ(dok().groesse, 12);
+    EXPECT_EQ(dok().fassung, 2);
+    EXPECT_EQ(dok().addedAt, Date::fromDateTime(start.addSecs(1)));
+    EXPECT_FALSE(dok().ausgechecktVon.has_value());
+    EXPECT_FALSE(dok().ausgechecktAm.has_value());
+    EXPECT_FALSE(QFileInfo::exists(ergebnis.pfad));
+    EXPECT_TRUE(QFileInfo(ordner()).isDir());
+    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Bernd")).art, Art::ok);
+}
+
+TEST_F(DokumentAuschecken, CheckInWithoutChangeKeepsVersionAndTime)
+{
+    ASSERT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, Art::ok);
+    Clock::advance(1000);
+    EXPECT_EQ(p.dokumentEinchecken(d.id, std::nullopt), (Project::EincheckErgebnis{true, false}));
+    EXPECT_EQ(dok().fassung, 1);
+    EXPECT_EQ(dok().addedAt, Date::fromSeconds(5));
+    EXPECT_FALSE(dok().ausgechecktVon.has_value());
+    EXPECT_FALSE(QFileInfo::exists(Project::arbeitsPfad(d.id, d.name)));
+}
+
+TEST_F(DokumentAuschecken, ReleaseLeavesTheWorkingCopyAndTheStoredBytes)
+{
+    const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+    ASSERT_EQ(ergebnis.art, Art::ok);
+    schreib(ergebnis.pfad, "halbfertig");
+    EXPECT_EQ(p.dokumentAuscheckenAufheben(d.id), ergebnis.pfad);
+    EXPECT_EQ(lies(ergebnis.pfad), "halbfertig");
+    EXPECT_EQ(dok().dateiBase64, d.dateiBase64);
+    EXPECT_FALSE(dok().ausgechecktVon.has_value());
+
+    QFile::remove(ergebnis.pfad);
+    EXPECT_EQ(p.dokumentAuscheckenAufheben(d.id), std::nullopt);
+    EXPECT_EQ(p.dokumentAuscheckenAufheben(QUuid::createUuid()), std::nullopt);
+}
+
+TEST_F(DokumentAuschecken, CheckInAcceptsAtMostTenMebibytes)
+{
+    for (const qint64 groesse : {qint64(10485761), qint64(10485760)}) {
+        SCOPED_TRACE(groesse);
+        neuesDokument();
+        const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+        ASSERT_EQ(ergebnis.art, Art::ok);
+        schreib(ergebnis.pfad, QByteArray(groesse, 'x'));
+        const bool passt = groesse == 10485760;
+        EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Anna")), (Project::EincheckErgebnis{passt, passt}));
+        EXPECT_EQ(dok().fassung, passt ? 2 : 1);
+        EXPECT_EQ(dok().ausgechecktVon.has_value(), !passt);
+        EXPECT_EQ(QFileInfo::exists(ergebnis.pfad), !passt);
+        QFile::remove(ergebnis.pfad);
+    }
+}
+
+TEST_F(DokumentAuschecken, WorkingCopyNameIsTheLastComponentInsideTheDocumentFolder)
+{
+    struct Case {
+        const char* name;
+        const char* datei;
+    };
+    for (const Case& c : {Case{"", "dokument"}, Case{"../../evil.docx", "evil.docx"}, Case{"a/b/Plan.docx", "Plan.docx"},
+                          Case{"C:\\Daten\\Plan.pdf", "Plan.pdf"}, Case{"..", "dokument"}, Case{"/", "dokument"},
+                          Case{"Bericht 2026 – final.docx", "Bericht 2026 – final.docx"}}) {
+        SCOPED_TRACE(c.name);
+        p.dokumente.front().name = QString::fromUtf8(c.name);
+        p.dokumente.front().ausgechecktVon.reset();
+        const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+        ASSERT_EQ(ergebnis.art, Art::ok);
+        EXPECT_EQ(ergebnis.pfad, ordner() + u'/' + QString::fromUtf8(c.datei));
+        EXPECT_EQ(lies(ergebnis.pfad), "Inhalt");
+        EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Anna")).ok, true);
+    }
+    // Nothing was written beside the document's own folder.
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"auscheck"});
+    EXPECT_EQ(QDir(dataDir() + "/auscheck").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+}
+
+TEST_F(DokumentAuschecken, NotPossibleWithoutDocumentBytesOrAWritableCopy)
+{
+    EXPECT_EQ(p.dokumentAuschecken(QUuid::createUuid(), QStringLiteral("Anna")).art, Art::nichtMoeglich);
+    EXPECT_EQ(p.dokumentEinchecken(QUuid::createUuid(), std::nullopt), (Project::EincheckErgebnis{false, false}));
+
+    for (const std::optional<QString>& bytes : {std::optional<QString>(), std::optional<QString>("SW5oYWx0\n"),
+                                                std::optional<QString>("!!!!"), std::optional<QString>("SW5oYWx")}) {
+        p.dokumente.front().dateiBase64 = bytes;
+        // The bytes are checked before the lock.
+        p.dokumente.front().ausgechecktVon = QStringLiteral("Bernd");
+        const Project vorher = p;
+        EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, Art::nichtMoeglich) << bytes.value_or("nil").toStdString();
+        EXPECT_EQ(p, vorher);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Project::arbeitsPfad(d.id, d.name)));
+
+    // A folder where the copy belongs makes the write fail; the lock is not taken.
+    p.dokumente = {d};
+    ASSERT_TRUE(QDir().mkpath(Project::arbeitsPfad(d.id, d.name)));
+    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, Art::nichtMoeglich);
+    EXPECT_FALSE(dok().ausgechecktVon.has_value());
+}
+
+TEST_F(DokumentAuschecken, CheckInWithoutWorkingCopyFailsAndKeepsTheLock)
+{
+    ASSERT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, Art::ok);
+    QFile::remove(Project::arbeitsPfad(d.id, d.name));
+    EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Anna")), (Project::EincheckErgebnis{false, false}));
+    EXPECT_EQ(dok().ausgechecktVon, "Anna");
+}
+
+TEST(NachtragNoetig, OnlyADocumentOfThatKindFromThatMeetingCounts)
+{
+    Project p;
+    EXPECT_TRUE(p.nachtragNoetig(QStringLiteral("S"), DokumentArt::protokoll));
+    ProjektDokument protokoll;
+    protokoll.art = DokumentArt::protokoll;
+    protokoll.herkunftSessionId = QStringLiteral("S");
+    protokoll.name = QStringLiteral("Umbenannt.docx");
+    p.dokumente = {protokoll};
+    EXPECT_FALSE(p.nachtragNoetig(QStringLiteral("S"), DokumentArt::protokoll));
+    EXPECT_TRUE(p.nachtragNoetig(QStringLiteral("S"), DokumentArt::aktionsplan));
+    EXPECT_TRUE(p.nachtragNoetig(QStringLiteral("T"), DokumentArt::protokoll));
+    EXPECT_TRUE(p.nachtragNoetig(QStringLiteral("s"), DokumentArt::protokoll));
+}
+
+} // namespace
+} // namespace kx
