@@ -7,7 +7,11 @@
 
 namespace kx {
 
+class BenutzerStore;
 class MainWindow;
+class PersonStore;
+class ProjectStore;
+class SessionStore;
 
 // The running program: created in main() once the dispatcher has returned,
 // it owns the objects every window shares and the main windows. Each shared
@@ -22,7 +26,18 @@ public:
     // Opens a further main window and shows it.
     MainWindow& openMainWindow();
 
+    // The shared stores, each loading its file on first use.
+    SessionStore& store();
+    ProjectStore& projects();
+    PersonStore& personen();
+    BenutzerStore& benutzer();
+
 private:
+    // Windows go before the stores, and a store writes its last change when it goes.
+    std::unique_ptr<SessionStore> m_store;
+    std::unique_ptr<ProjectStore> m_projects;
+    std::unique_ptr<PersonStore> m_personen;
+    std::unique_ptr<BenutzerStore> m_benutzer;
     std::vector<std::unique_ptr<MainWindow>> m_windows;
 };
 
