@@ -1,20 +1,15 @@
 #include "selftest/DiagnoseDaten.h"
 
-#include <QDir>
+#include "stores/Paths.h"
+#include "stores/PersonStore.h"
+
 #include <QFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 
 namespace kx {
 
 namespace {
-
-// $XDG_DATA_HOME/kontorix, read anew on every call.
-QString datenOrdner()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("kontorix"));
-}
 
 template<class T> std::optional<T> leseDatei(const QString& pfad)
 {
@@ -26,19 +21,9 @@ template<class T> std::optional<T> leseDatei(const QString& pfad)
 
 } // namespace
 
-QString DiagnoseDaten::projectsFile()
-{
-    return QDir(datenOrdner()).filePath(QStringLiteral("projects.json"));
-}
-
-QString DiagnoseDaten::poolFile()
-{
-    return QDir(datenOrdner()).filePath(QStringLiteral("personen.json"));
-}
-
 std::vector<Project> DiagnoseDaten::projekte()
 {
-    return leseDatei<std::vector<Project>>(projectsFile()).value_or(std::vector<Project>{});
+    return leseDatei<std::vector<Project>>(Paths::projectsFile()).value_or(std::vector<Project>{});
 }
 
 std::optional<Project> DiagnoseDaten::projekt(const QString& name)
@@ -53,7 +38,7 @@ std::optional<Project> DiagnoseDaten::projekt(const QString& name)
 
 DiagnoseDaten::Pool DiagnoseDaten::pool()
 {
-    return leseDatei<Pool>(poolFile()).value_or(Pool{});
+    return leseDatei<Pool>(PersonStore::file()).value_or(Pool{});
 }
 
 bool fromJson(const JsonValue& v, DiagnoseDaten::Pool& p)

@@ -27,10 +27,6 @@ struct Pool {
     bool operator==(const Pool&) const = default;
 };
 
-// projects.json and personen.json in the data folder.
-QString projectsFile();
-QString poolFile();
-
 // Every stored project in file order.
 std::vector<Project> projekte();
 // The first stored project whose name equals `name` ignoring case.
