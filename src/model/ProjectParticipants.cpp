@@ -1,7 +1,7 @@
 #include "model/Project.h"
 #include "model/TextMatch.h"
 
-#include <QTextBoundaryFinder>
+#include "base/Graphemes.h"
 
 #include <algorithm>
 
@@ -9,40 +9,19 @@ namespace kx {
 
 namespace {
 
-// A text as its user-perceived characters, so that lengths, prefixes and
-// distances count what a reader counts.
-using Zeichen = QStringList;
-
-Zeichen zeichen(const QString& text)
-{
-    Zeichen out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
-        if (end > start)
-            out.append(text.sliced(start, end - start));
-        start = end;
-    }
-    return out;
-}
-
-qsizetype laenge(const QString& text)
-{
-    return zeichen(text).size();
-}
-
+// Lengths, prefixes and distances count user-perceived characters.
 bool beginntMit(const QString& text, const QString& prefix)
 {
-    const Zeichen t = zeichen(text);
-    const Zeichen p = zeichen(prefix);
+    const QStringList t = Graphemes::split(text);
+    const QStringList p = Graphemes::split(prefix);
     return p.size() <= t.size() && std::equal(p.begin(), p.end(), t.begin());
 }
 
 // Edit distance with two rows of the table.
 qsizetype levenshtein(const QString& x, const QString& y)
 {
-    const Zeichen a = zeichen(x);
-    const Zeichen b = zeichen(y);
+    const QStringList a = Graphemes::split(x);
+    const QStringList b = Graphemes::split(y);
     std::vector<qsizetype> previous(size_t(b.size()) + 1);
     std::vector<qsizetype> current(previous.size());
     for (qsizetype j = 0; j <= b.size(); ++j)
@@ -60,7 +39,7 @@ qsizetype levenshtein(const QString& x, const QString& y)
 
 QString ersteZeichen(const QString& text, qsizetype count)
 {
-    return zeichen(text).mid(0, count).join(QString());
+    return Graphemes::split(text).mid(0, count).join(QString());
 }
 
 // The reasons are data of a pair, shown and printed unchanged.
@@ -81,7 +60,7 @@ bool vornamePasst(const QStringList& wp, const QString& np, const QStringList& w
     const QString einzeln = pEinzeln ? np : nq;
     const QStringList& voll = pEinzeln ? wq : wp;
     const QString vorname = voll.isEmpty() ? QString() : voll.first();
-    if (laenge(einzeln) < 4 || laenge(vorname) < 4)
+    if (Graphemes::count(einzeln) < 4 || Graphemes::count(vorname) < 4)
         return false;
     return vorname == einzeln || beginntMit(einzeln, vorname) || beginntMit(vorname, einzeln);
 }
@@ -110,7 +89,7 @@ std::optional<Befund> vergleiche(const Beteiligter& p, const Beteiligter& q)
     const QString nq = TextMatch::words(q.name);
     if (np == nq)
         return Befund{grundIdentisch, 95};
-    if (laenge(np) >= 6 && laenge(nq) >= 6 && levenshtein(np, nq) <= 2)
+    if (Graphemes::count(np) >= 6 && Graphemes::count(nq) >= 6 && levenshtein(np, nq) <= 2)
         return Befund{grundSchreibweise, 85};
     const QStringList wp = np.split(u' ', Qt::SkipEmptyParts);
     const QStringList wq = nq.split(u' ', Qt::SkipEmptyParts);
@@ -131,7 +110,7 @@ bool pMergesAway(const Beteiligter& p, const Beteiligter& q)
 {
     if (p.personId.has_value() != q.personId.has_value())
         return !p.personId.has_value();
-    return laenge(p.name) < laenge(q.name);
+    return Graphemes::count(p.name) < Graphemes::count(q.name);
 }
 
 void uebernimmLeeres(QString& ziel, const QString& quelle)
