@@ -1,12 +1,12 @@
 #include "model/Project.h"
 
 #include "base/Clock.h"
+#include "base/Paths.h"
 #include "base/SafePath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -16,12 +16,6 @@ namespace {
 
 // A working copy larger than this is not taken back into the project.
 constexpr qint64 maxEincheckBytes = 10 * 1024 * 1024;
-
-// The data folder, $XDG_DATA_HOME/kontorix, read anew on every call.
-QString datenOrdner()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("kontorix"));
-}
 
 // Standard alphabet with "=" padding, nothing else tolerated.
 std::optional<QByteArray> strengDekodiert(const QString& base64)
@@ -62,7 +56,7 @@ void sperreFreigeben(ProjektDokument& d)
 
 QString Project::arbeitsPfad(const QUuid& dokumentId, const QString& name)
 {
-    const QString ordner = QDir(datenOrdner()).filePath(QStringLiteral("auscheck/") + dokumentId.toString(QUuid::WithoutBraces).toUpper());
+    const QString ordner = QDir(Paths::dataFolder()).filePath(QStringLiteral("auscheck/") + dokumentId.toString(QUuid::WithoutBraces).toUpper());
     QDir().mkpath(ordner);
     // Only the last component of the name: a name with "/" or ".." stays inside the folder.
     return QDir(ordner).filePath(SafePath::lastComponent(name, QStringLiteral("dokument")));

@@ -1,6 +1,6 @@
 #include "selftest/DiagnoseDaten.h"
 
-#include "stores/Paths.h"
+#include "base/Paths.h"
 #include "stores/PersonStore.h"
 
 #include <QFile>

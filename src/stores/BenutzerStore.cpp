@@ -1,6 +1,6 @@
 #include "stores/BenutzerStore.h"
 
-#include "stores/Paths.h"
+#include "base/Paths.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "stores/PersonStore.h"
 
 #include "model/TextMatch.h"
-#include "stores/Paths.h"
+#include "base/Paths.h"
 #include "stores/ProjectStore.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "stores/ProjectStore.h"
 
 #include "base/Clock.h"
-#include "stores/Paths.h"
+#include "base/Paths.h"
 #include "stores/SessionStore.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "stores/SessionStore.h"
 
-#include "stores/Paths.h"
+#include "base/Paths.h"
 
 #include <QDir>
 #include <QRegularExpression>

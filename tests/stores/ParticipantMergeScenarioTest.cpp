@@ -1,4 +1,4 @@
-#include "stores/Paths.h"
+#include "base/Paths.h"
 #include "stores/ProjectStore.h"
 #include "StoreTestFiles.h"
 

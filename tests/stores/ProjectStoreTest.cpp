@@ -1,5 +1,5 @@
 #include "base/Clock.h"
-#include "stores/Paths.h"
+#include "base/Paths.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "StoreTestFiles.h"

@@ -1,4 +1,4 @@
-#include "stores/Paths.h"
+#include "base/Paths.h"
 #include "stores/SessionStore.h"
 #include "StoreTestFiles.h"
 
