@@ -199,6 +199,29 @@ struct Project {
     std::optional<QUuid> ablageZiel(DokumentArt art) const;
     void startplanAnlegen();
 
+    // The first task with this id, or none.
+    ProjektAufgabe* aufgabeMitId(const QUuid& id);
+    const ProjektAufgabe* aufgabeMitId(const QUuid& id) const;
+
+    // Status workflow: every status change of a task goes through here. It
+    // keeps progress, completion date and remaining effort in step, writes
+    // the history entry and, in planning projects, opens the review task.
+    void setStatus(const QUuid& aufgabeId, ProjektAufgabe::Status neu, const QString& kommentar, const QString& quelle);
+    // Accepting closes the reviewed task and the review task; rejecting sends
+    // the reviewed task back to work and deletes the review task.
+    void pruefTaskEntscheiden(const QUuid& pruefAufgabeId, bool angenommen);
+
+    // Suggestions: each is decided at most once.
+    enum class DuplikatAktion { zusammenfuehren, verknuepfen, keinDuplikat };
+    void vorschlagUebernehmen(const QUuid& vorschlagId, bool angepasst, DuplikatAktion duplikatAktion);
+    void vorschlagAblehnen(const QUuid& vorschlagId);
+
+    // Removing and merging tasks keep the links between the remaining tasks
+    // sound. A merge carries the source's content, bookings and documents
+    // into the target and re-points the source's history.
+    void removeAufgabe(const QUuid& id);
+    void aufgabenZusammenfuehren(const QUuid& quelle, const QUuid& ziel);
+
     bool operator==(const Project&) const = default;
 };
 
