@@ -4,6 +4,7 @@
 #include "model/Aktenordner.h"
 #include "model/ProjectAnalysis.h"
 #include "model/Beteiligter.h"
+#include "model/ConsolidateResult.h"
 #include "model/Flow.h"
 #include "model/FlowLauf.h"
 #include "model/NamensKorrektur.h"
@@ -221,6 +222,19 @@ struct Project {
     // into the target and re-points the source's history.
     void removeAufgabe(const QUuid& id);
     void aufgabenZusammenfuehren(const QUuid& quelle, const QUuid& ziel);
+
+    // Sprints: the tasks of one sprint (none: the backlog), appointments never.
+    std::vector<ProjektAufgabe> aufgabenImSprint(const std::optional<QUuid>& sprintId) const;
+    // Estimates of the sprint's accepted tasks in the project's current unit.
+    double velocity(const Sprint& sprint) const;
+    // Mean velocity of the last closed sprints by end date; none without any.
+    std::optional<double> mittlereVelocity(int letzte) const;
+
+    // Board consolidation: rebuilds the open board from the LLM's answer.
+    // `quellen` maps the numbers sent to the tasks they stood for. Entries
+    // with one source keep it, entries with several merge them (with their
+    // bookings and documents); no open task the answer does not take is lost.
+    void applyConsolidation(const ConsolidateResult& result, const std::map<int, ProjektAufgabe>& quellen);
 
     bool operator==(const Project&) const = default;
 };
