@@ -4,6 +4,7 @@
 #include "model/Aktenordner.h"
 #include "model/ProjectAnalysis.h"
 #include "model/Beteiligter.h"
+#include "model/ConsolidateResult.h"
 #include "model/Flow.h"
 #include "model/FlowLauf.h"
 #include "model/NamensKorrektur.h"
@@ -198,6 +199,42 @@ struct Project {
     void dokumentEinsortieren(const QUuid& dokumentId, const std::optional<QUuid>& ordnerId);
     std::optional<QUuid> ablageZiel(DokumentArt art) const;
     void startplanAnlegen();
+
+    // The first task with this id, or none.
+    ProjektAufgabe* aufgabeMitId(const QUuid& id);
+    const ProjektAufgabe* aufgabeMitId(const QUuid& id) const;
+
+    // Status workflow: every status change of a task goes through here. It
+    // keeps progress, completion date and remaining effort in step, writes
+    // the history entry and, in planning projects, opens the review task.
+    void setStatus(const QUuid& aufgabeId, ProjektAufgabe::Status neu, const QString& kommentar, const QString& quelle);
+    // Accepting closes the reviewed task and the review task; rejecting sends
+    // the reviewed task back to work and deletes the review task.
+    void pruefTaskEntscheiden(const QUuid& pruefAufgabeId, bool angenommen);
+
+    // Suggestions: each is decided at most once.
+    enum class DuplikatAktion { zusammenfuehren, verknuepfen, keinDuplikat };
+    void vorschlagUebernehmen(const QUuid& vorschlagId, bool angepasst, DuplikatAktion duplikatAktion);
+    void vorschlagAblehnen(const QUuid& vorschlagId);
+
+    // Removing and merging tasks keep the links between the remaining tasks
+    // sound. A merge carries the source's content, bookings and documents
+    // into the target and re-points the source's history.
+    void removeAufgabe(const QUuid& id);
+    void aufgabenZusammenfuehren(const QUuid& quelle, const QUuid& ziel);
+
+    // Sprints: the tasks of one sprint (none: the backlog), appointments never.
+    std::vector<ProjektAufgabe> aufgabenImSprint(const std::optional<QUuid>& sprintId) const;
+    // Estimates of the sprint's accepted tasks in the project's current unit.
+    double velocity(const Sprint& sprint) const;
+    // Mean velocity of the last closed sprints by end date; none without any.
+    std::optional<double> mittlereVelocity(int letzte) const;
+
+    // Board consolidation: rebuilds the open board from the LLM's answer.
+    // `quellen` maps the numbers sent to the tasks they stood for. Entries
+    // with one source keep it, entries with several merge them (with their
+    // bookings and documents); no open task the answer does not take is lost.
+    void applyConsolidation(const ConsolidateResult& result, const std::map<int, ProjektAufgabe>& quellen);
 
     bool operator==(const Project&) const = default;
 };

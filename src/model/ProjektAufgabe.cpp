@@ -23,6 +23,22 @@ double ProjektAufgabe::geleistetePT(double stundenProTag) const
     return stunden / stundenProTag;
 }
 
+std::optional<double> ProjektAufgabe::effektiverRestaufwandPT() const
+{
+    if (art == Art::termin)
+        return 0.0;
+    if (!subtasks.empty()) {
+        double offen = 0.0;
+        for (const SubAufgabe& s : subtasks)
+            if (s.status != Status::abgenommen)
+                offen += s.restaufwandPT.value_or(0.5);
+        return offen;
+    }
+    if (status == Status::abgenommen)
+        return 0.0;
+    return restaufwandPT ? restaufwandPT : aufwandPT;
+}
+
 bool ProjektAufgabe::ohneVerantwortlichen() const
 {
     // Only blanks and tabs are trimmed: a line break counts as naming someone.

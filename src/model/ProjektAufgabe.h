@@ -59,6 +59,10 @@ struct ProjektAufgabe {
     double geleistetePT(double stundenProTag) const;
     // Nobody linked, nobody assigned and no name in the free text.
     bool ohneVerantwortlichen() const;
+    // Remaining effort in person-days as planning counts it: open sub-tasks
+    // decide when there are any (0.5 for one without a value); none for a
+    // task without remaining effort and effort.
+    std::optional<double> effektiverRestaufwandPT() const;
 };
 
 template<> struct EnumCoding<ProjektAufgabe::Art> {

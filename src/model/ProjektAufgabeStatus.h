@@ -20,4 +20,7 @@ template<> struct EnumCoding<ProjektAufgabeStatus> {
     };
 };
 
+// The German label of a status, looked up in the translation table.
+QString uiLabel(ProjektAufgabeStatus status);
+
 } // namespace kx

@@ -2,6 +2,20 @@
 
 namespace kx {
 
+Rueckmeldung Rueckmeldung::neu(const QUuid& aufgabeId, Typ typ, const QString& text, const QString& quelle,
+                               std::optional<double> restaufwandPT)
+{
+    Rueckmeldung r;
+    r.id = QUuid::createUuid();
+    r.aufgabeId = aufgabeId;
+    r.typ = typ;
+    r.text = text;
+    r.restaufwandPT = restaufwandPT;
+    r.datum = Date::now();
+    r.quelle = quelle;
+    return r;
+}
+
 bool fromJson(const JsonValue& v, Rueckmeldung& m)
 {
     JsonRecord r(v);

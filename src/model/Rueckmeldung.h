@@ -21,6 +21,10 @@ struct Rueckmeldung {
     Date datum; // reading default: now
     QString quelle = QStringLiteral("manuell"); // operations write their own origin
 
+    // An entry of now with a fresh id and no status change.
+    static Rueckmeldung neu(const QUuid& aufgabeId, Typ typ, const QString& text, const QString& quelle,
+                            std::optional<double> restaufwandPT = std::nullopt);
+
     bool operator==(const Rueckmeldung&) const = default;
 };
 

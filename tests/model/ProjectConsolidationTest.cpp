@@ -1,0 +1,227 @@
+#include "model/Project.h"
+
+#include "RecordTesting.h"
+#include "TaskFixtures.h"
+#include "model/Todo.h"
+
+using namespace kx;
+using namespace kx::testing_records;
+
+namespace {
+
+using Status = ProjektAufgabe::Status;
+using Art = ProjektAufgabe::Art;
+
+Date tag(int n)
+{
+    return Date::fromSeconds(86400.0 * n);
+}
+
+ConsolidateEntry eintrag(const char* titel, std::vector<int> quellen)
+{
+    ConsolidateEntry e;
+    e.titel = QString::fromUtf8(titel);
+    e.quellen = std::move(quellen);
+    return e;
+}
+
+// Accepted "Fertig" first; then the open tasks 0 to 3 as numbered for the
+// request: created on days 4, 1, 3, 2.
+class ProjectConsolidationTest : public PinnedClock {
+protected:
+    void SetUp() override
+    {
+        PinnedClock::SetUp();
+        p.aufgaben = {aufgabe("Angebot einholen"), aufgabe("Fertig", Status::abgenommen),
+                      aufgabe("Angebote vergleichen", Status::inTest), aufgabe("Lieferant wählen", Status::imPool),
+                      aufgabe("Vertrag prüfen")};
+        const int erstellt[] = {4, 0, 1, 3, 2};
+        for (std::size_t i = 0; i < p.aufgaben.size(); ++i)
+            p.aufgaben[i].createdAt = tag(erstellt[i]);
+        p.aufgaben[2].fortschritt = 60;
+        p.aufgaben[3].fortschritt = 80;
+    }
+
+    std::map<int, ProjektAufgabe> quellen() const
+    {
+        std::map<int, ProjektAufgabe> result;
+        int nummer = 0;
+        for (const ProjektAufgabe& a : p.aufgaben)
+            if (a.status != Status::abgenommen && !a.titel.trimmed().isEmpty())
+                result[nummer++] = a;
+        return result;
+    }
+
+    QUuid id(int i) const { return p.aufgaben[std::size_t(i)].id; }
+
+    void anwenden(const ConsolidateResult& r) { p.applyConsolidation(r, quellen()); }
+
+    Project p;
+};
+
+} // namespace
+
+TEST_F(ProjectConsolidationTest, SingleSourceKeepsTheTaskAsItWas)
+{
+    const ProjektAufgabe vorher = p.aufgaben[3];
+    ConsolidateEntry e = eintrag("Ganz anderer Titel", {2});
+    e.datum = QStringLiteral("2026-09-01");
+    e.verantwortlich = QStringLiteral("Jan");
+    anwenden({.milestones = {e}});
+
+    // Accepted first, the kept source, then the rest by creation time.
+    EXPECT_EQ(titel(p), (std::vector<QString>{"Fertig", "Lieferant wählen", "Angebote vergleichen", "Vertrag prüfen",
+                                              "Angebot einholen"}));
+    EXPECT_EQ(p.aufgaben[1], vorher);
+}
+
+TEST_F(ProjectConsolidationTest, MergedTaskTakesItsFieldsFromTheSources)
+{
+    ProjektAufgabe& a = p.aufgaben[2];
+    ProjektAufgabe& b = p.aufgaben[3];
+    const QUuid gate = QUuid::createUuid(), person = QUuid::createUuid(), s1 = QUuid::createUuid(),
+                s2 = QUuid::createUuid();
+    a.notizen = QStringLiteral("drei Angebote");
+    a.aufwandPT = 2.0;
+    a.skillIds = {s1, s2};
+    a.subtasks = {SubAufgabe{QUuid::createUuid(), "a", {}, {}}};
+    a.faellig = tag(30);
+    b.aufwandPT = 1.5;
+    b.restaufwandPT = 0.5;
+    b.verantwortlich = QStringLiteral("Anna");
+    b.verantwortlichId = person;
+    b.gateId = gate;
+    b.skillIds = {s2};
+    b.subtasks = {SubAufgabe{QUuid::createUuid(), "b", {}, {}}};
+    b.faellig = tag(20);
+    b.taetigkeiten = {buchung(3.0)};
+    b.dokumente = {dokument("Angebot.pdf")};
+    a.taetigkeiten = {buchung(1.25)};
+    const ProjektAufgabe quelleA = a, quelleB = b;
+
+    ConsolidateEntry e = eintrag(" \tLieferant festlegen\u00a0", {1, 2, 1, 99});
+    e.datum = QStringLiteral("1.9.2026"); // unreadable: the earliest due date counts
+    anwenden({.aufgaben = {e}});
+
+    ASSERT_EQ(titel(p), (std::vector<QString>{"Fertig", "Lieferant festlegen", "Vertrag prüfen", "Angebot einholen"}));
+    const ProjektAufgabe& m = p.aufgaben[1];
+    ProjektAufgabe expected;
+    expected.id = m.id;
+    expected.titel = QStringLiteral("Lieferant festlegen");
+    expected.art = Art::task;
+    expected.status = Status::inTest;
+    expected.fortschritt = 80;
+    expected.faellig = tag(20);
+    expected.verantwortlich = QStringLiteral("Anna");
+    expected.verantwortlichId = person;
+    expected.gateId = gate;
+    expected.notizen = QStringLiteral("drei Angebote\nZusammengefasst aus: Angebote vergleichen · Lieferant wählen");
+    expected.quelle = QStringLiteral("KI (konsolidiert)");
+    expected.createdAt = now();
+    expected.aufwandPT = 3.5;
+    expected.restaufwandPT = 0.5;
+    expected.skillIds = {s1, s2};
+    expected.subtasks = {quelleA.subtasks[0], quelleB.subtasks[0]};
+    expected.taetigkeiten = {quelleA.taetigkeiten[0], quelleB.taetigkeiten[0]};
+    expected.dokumente = quelleB.dokumente;
+    EXPECT_EQ(m, expected);
+    EXPECT_NE(m.id, quelleA.id);
+    EXPECT_NE(m.id, quelleB.id);
+}
+
+TEST_F(ProjectConsolidationTest, StatusDateAndEffortRules)
+{
+    struct Case {
+        const char* what;
+        std::vector<Status> status;
+        std::vector<std::optional<double>> aufwand;
+        std::optional<QString> datum;
+        Status expectedStatus;
+        int expectedFortschritt;
+        std::optional<double> expectedAufwand;
+        std::optional<Date> expectedFaellig;
+    };
+    const Case cases[] = {
+        {"planned, in test, in pool", {Status::geplant, Status::inTest, Status::imPool}, {2.0, std::nullopt, 1.5},
+         std::nullopt, Status::inTest, 80, 3.5, std::nullopt},
+        {"all planned", {Status::geplant, Status::geplant, Status::geplant}, {std::nullopt, std::nullopt, std::nullopt},
+         QStringLiteral("2026-09-01"), Status::geplant, 0, std::nullopt, Todo::isoDay.parse(u"2026-09-01")},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (int i = 0; i < 3; ++i) {
+            ProjektAufgabe& a = p.aufgaben[std::size_t(i == 0 ? 0 : i + 1)];
+            a.status = c.status[std::size_t(i)];
+            a.aufwandPT = c.aufwand[std::size_t(i)];
+        }
+        ConsolidateEntry e = eintrag("Zusammen", {0, 1, 2});
+        e.datum = c.datum;
+        anwenden({.topics = {e}});
+        const ProjektAufgabe& m = p.aufgaben[1];
+        EXPECT_EQ(m.art, Art::topic) << c.what;
+        EXPECT_EQ(m.status, c.expectedStatus) << c.what;
+        EXPECT_EQ(m.fortschritt, c.expectedFortschritt) << c.what;
+        EXPECT_EQ(m.aufwandPT, c.expectedAufwand) << c.what;
+        EXPECT_EQ(m.faellig, c.expectedFaellig) << c.what;
+    }
+}
+
+TEST_F(ProjectConsolidationTest, EachSourceGoesToTheFirstEntryThatNamesIt)
+{
+    const QUuid vertrag = id(4);
+    anwenden({.milestones = {eintrag("   ", {0, 1}), eintrag("M", {1, 2})},
+              .aufgaben = {eintrag("T", {2, 3}), eintrag("ohne Quellen", {}), eintrag("unbekannt", {42})},
+              .topics = {eintrag("Thema", {1})}});
+    // "M" merges 1 and 2; "T" keeps only 3; the topic loses its source; 0 stays.
+    EXPECT_EQ(titel(p), (std::vector<QString>{"Fertig", "M", "Vertrag prüfen", "Angebot einholen"}));
+    EXPECT_EQ(p.aufgaben[1].art, Art::milestone);
+    EXPECT_EQ(p.aufgaben[2].id, vertrag);
+}
+
+TEST_F(ProjectConsolidationTest, LinksFollowTheMergedTask)
+{
+    const QUuid weg = QUuid::createUuid();
+    p.aufgaben[2].abhaengigkeiten = {id(3), id(0)};
+    p.aufgaben[3].abhaengigkeiten = {id(2), weg};
+    p.aufgaben[4].abhaengigkeiten = {id(2), id(3), id(1)};
+    p.aufgaben[0].prueftFuerId = id(3);
+    ProjektAufgabe pruefung = aufgabe("Prüfen & abnehmen: Alt");
+    pruefung.prueftFuerId = weg;
+    p.aufgaben.push_back(pruefung);
+    const QUuid fertig = id(1), vertrag = id(4), angebot = id(0);
+
+    anwenden({.aufgaben = {eintrag("Lieferant", {1, 2})}});
+    const ProjektAufgabe& merged = p.aufgaben[1];
+    EXPECT_EQ(merged.abhaengigkeiten, std::vector<QUuid>{angebot}); // not on itself, not on a gone id
+    EXPECT_EQ(aufgabeIn(p, vertrag).abhaengigkeiten, (std::vector<QUuid>{merged.id, fertig}));
+    EXPECT_EQ(aufgabeIn(p, angebot).prueftFuerId, merged.id);
+    EXPECT_FALSE(aufgabeIn(p, pruefung.id).prueftFuerId);
+}
+
+TEST_F(ProjectConsolidationTest, OpenTasksTheAnswerDoesNotMentionStay)
+{
+    // A blank title was never sent; a task added while waiting neither.
+    ProjektAufgabe leer = aufgabe("  ");
+    leer.createdAt = tag(5);
+    p.aufgaben.push_back(leer);
+    const auto gesendet = quellen();
+    ProjektAufgabe spaeter = aufgabe("Neu während des Wartens");
+    spaeter.createdAt = tag(6);
+    p.aufgaben.push_back(spaeter);
+
+    p.applyConsolidation({.aufgaben = {eintrag("Alles", {0, 1, 2, 3})}, .entfallen = {0}}, gesendet);
+    EXPECT_EQ(titel(p), (std::vector<QString>{"Fertig", "Alles", "  ", "Neu während des Wartens"}));
+}
+
+TEST_F(ProjectConsolidationTest, EmptyAnswerKeepsEveryTask)
+{
+    const std::size_t vorher = p.aufgaben.size();
+    const Project kopie = p;
+    anwenden({.entfallen = {0, 1}});
+    EXPECT_EQ(p.aufgaben.size(), vorher);
+    EXPECT_EQ(titel(p), (std::vector<QString>{"Fertig", "Angebote vergleichen", "Vertrag prüfen", "Lieferant wählen",
+                                              "Angebot einholen"}));
+    Project ohneAufgaben = p;
+    ohneAufgaben.aufgaben = kopie.aufgaben;
+    EXPECT_EQ(ohneAufgaben, kopie); // nothing but the task list changes
+}
