@@ -35,6 +35,7 @@ void ProjectStore::load()
     std::stable_sort(loaded->begin(), loaded->end(),
                      [](const Project& a, const Project& b) { return a.createdAt > b.createdAt; });
     m_projects = RecordList<Project>(std::move(*loaded));
+    file().prepare(m_projects);
 }
 
 std::optional<std::size_t> ProjectStore::indexOf(const QString& id) const

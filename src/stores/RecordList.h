@@ -3,6 +3,7 @@
 #include "base/JsonCoding.h"
 
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -11,13 +12,20 @@
 
 namespace kx {
 
+// Runs work(i) for every i below count, spread over the threads of the
+// global pool in contiguous blocks; waits for all of them.
+void parallelFor(std::size_t count, const std::function<void(std::size_t)>& work);
+
 // An ordered list of records whose copies share the records they have in
 // common. Each record is immutable once in the list; changing one puts a new
 // record in its place. A copy of the list therefore costs one pointer per
 // record, which lets a store hand a snapshot of a large list to a background
 // writer while the main thread goes on changing its own list.
 template<class T> class RecordList {
+public:
     using Ptr = std::shared_ptr<const T>;
+
+private:
     using Slots = std::vector<Ptr>;
 
 public:
@@ -92,6 +100,10 @@ public:
 
     std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
 
+    // The shared record itself: the same pointer in every copy of the list
+    // until the record is replaced.
+    const Ptr& shared(std::size_t i) const { return m_slots[i]; }
+
     friend bool operator==(const RecordList& a, const RecordList& b)
     {
         if (a.size() != b.size())
@@ -106,14 +118,25 @@ private:
     Slots m_slots;
 };
 
-// Read strictly, like a vector: one unreadable record makes the list unreadable.
+// Read strictly, like a vector: one unreadable record makes the list
+// unreadable. A long list is read on several threads; the records only read
+// the parsed document, which does not change meanwhile.
 template<class T> struct JsonCodec<RecordList<T>> {
     static std::optional<RecordList<T>> read(const JsonValue& v)
     {
-        auto items = JsonCodec<std::vector<T>>::read(v);
-        if (!items)
+        if (!v.isArray())
             return std::nullopt;
-        return RecordList<T>(std::move(*items));
+        const std::vector<JsonValue> elements = v.elements();
+        std::vector<std::optional<T>> read(elements.size());
+        parallelFor(elements.size(), [&](std::size_t i) { read[i] = JsonCodec<T>::read(elements[i]); });
+        std::vector<T> records;
+        records.reserve(read.size());
+        for (auto& r : read) {
+            if (!r)
+                return std::nullopt;
+            records.push_back(std::move(*r));
+        }
+        return RecordList<T>(std::move(records));
     }
     static void write(JsonWriter& w, const RecordList<T>& list)
     {

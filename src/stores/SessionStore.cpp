@@ -86,6 +86,8 @@ void SessionStore::load()
     m_sessions = RecordList<Session>(std::move(sessions));
     if (repaired)
         save();
+    else
+        file().prepare(m_sessions);
 }
 
 const Session* SessionStore::session(const QString& id) const

@@ -48,12 +48,25 @@ void makeBackup(const QString& file, const QString& backup)
         QFile::remove(next);
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes, bool privateFile, QString* error)
+QByteArray joined(const JsonPieces& pieces)
+{
+    if (pieces.size() == 1)
+        return pieces.front();
+    QByteArray all;
+    for (const auto& piece : pieces)
+        all += piece;
+    return all;
+}
+
+bool writeAtomically(const QString& path, const JsonPieces& pieces, bool privateFile, QString* error)
 {
     if (privateFile)
-        return SafePath::writePrivateFileAtomically(path, bytes, error);
+        return SafePath::writePrivateFileAtomically(path, joined(pieces), error);
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    bool ok = out.open(QIODevice::WriteOnly);
+    for (auto piece = pieces.begin(); ok && piece != pieces.end(); ++piece)
+        ok = out.write(*piece) == piece->size();
+    if (!ok || !out.commit()) {
         *error = out.errorString();
         out.cancelWriting();
         return false;
@@ -66,6 +79,11 @@ bool writeAtomically(const QString& path, const QByteArray& bytes, bool privateF
 StoreFile::StoreFile(StoreFileSpec spec)
     : m_spec(std::move(spec))
 {
+}
+
+StoreFile::~StoreFile()
+{
+    m_preparing.waitForFinished();
 }
 
 QString StoreFile::path() const
@@ -114,14 +132,14 @@ QString StoreFile::saveFailureText(const StoreFileSpec& spec, const QString& rea
         .arg(spec.fileName, reason);
 }
 
-QString StoreFile::writeStoreFile(const StoreFileSpec& spec, const QByteArray& bytes)
+QString StoreFile::writeStoreFile(const StoreFileSpec& spec, const JsonPieces& pieces)
 {
     QDir().mkpath(spec.directory);
     const QString file = inDirectory(spec, spec.fileName);
     if (spec.backup && QFileInfo::exists(file))
         makeBackup(file, inDirectory(spec, backupName(spec)));
     QString error;
-    if (!writeAtomically(file, bytes, spec.privateFile, &error))
+    if (!writeAtomically(file, pieces, spec.privateFile, &error))
         return saveFailureText(spec, error);
     return {};
 }

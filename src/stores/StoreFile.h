@@ -1,11 +1,14 @@
 #pragma once
 
 #include "base/JsonCoding.h"
+#include "stores/RecordJsonCache.h"
 #include "stores/StoreWriter.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -23,6 +26,25 @@ struct StoreFileSpec {
     QString damagedText;         // load error for a damaged file; %1 is the name of its copy
 };
 
+// Encodes a store's file image: in one piece, or, for a list of shared
+// records, record by record through the cache.
+template<class Image> struct StoreImageEncoder {
+    static std::optional<JsonPieces> encode(const Image& image, RecordJsonCache&, QString* reason)
+    {
+        auto bytes = encodeJson(image, reason);
+        if (!bytes)
+            return std::nullopt;
+        return JsonPieces{std::move(*bytes)};
+    }
+};
+
+template<class T> struct StoreImageEncoder<RecordList<T>> {
+    static std::optional<JsonPieces> encode(const RecordList<T>& list, RecordJsonCache& cache, QString* reason)
+    {
+        return cache.encode(list, reason);
+    }
+};
+
 // The one scheme by which a store reads and writes its file.
 //
 // Loading happens once, on the calling thread. Saving takes a snapshot of
@@ -32,6 +54,7 @@ struct StoreFileSpec {
 class StoreFile {
 public:
     explicit StoreFile(StoreFileSpec spec);
+    ~StoreFile();
     StoreFile(const StoreFile&) = delete;
     StoreFile& operator=(const StoreFile&) = delete;
 
@@ -58,26 +81,40 @@ public:
     {
         if (m_ladeFehler)
             return;
-        m_writer.submit([spec = m_spec, snapshot = std::move(snapshot)] {
+        m_writer.submit([spec = m_spec, cache = m_cache, snapshot = std::move(snapshot)] {
             QString reason;
-            const auto bytes = encodeJson(snapshot, &reason);
-            if (!bytes)
+            const auto pieces = StoreImageEncoder<Image>::encode(snapshot, *cache, &reason);
+            if (!pieces)
                 return saveFailureText(spec, reason);
-            return writeStoreFile(spec, *bytes);
+            return writeStoreFile(spec, *pieces);
         });
     }
 
-    // Blocks until the last saved state is written (or has failed).
-    void flush() { m_writer.flush(); }
+    // Encodes the records of a freshly loaded list in the background, so
+    // that the first save after the start writes at once.
+    template<class T> void prepare(const RecordList<T>& list)
+    {
+        if (m_ladeFehler || list.empty())
+            return;
+        m_preparing = QtConcurrent::run([cache = m_cache, list] { cache->encode(list, nullptr); });
+    }
+
+    // Blocks until the background work is done and the last saved state is
+    // written (or has failed).
+    void flush()
+    {
+        m_preparing.waitForFinished();
+        m_writer.flush();
+    }
 
     // The load error: while set, nothing of this file is written.
     const std::optional<QString>& ladeFehler() const { return m_ladeFehler; }
     StoreWriter& writer() { return m_writer; }
     const StoreWriter& writer() const { return m_writer; }
 
-    // Writes bytes by the scheme (folder, backup, atomic replace); thread-safe.
+    // Writes the text by the scheme (folder, backup, atomic replace); thread-safe.
     // Answers an empty text, or the failure text of saveFailureText().
-    static QString writeStoreFile(const StoreFileSpec& spec, const QByteArray& bytes);
+    static QString writeStoreFile(const StoreFileSpec& spec, const JsonPieces& pieces);
     static QString saveFailureText(const StoreFileSpec& spec, const QString& reason);
 
 private:
@@ -86,6 +123,8 @@ private:
 
     StoreFileSpec m_spec;
     std::optional<QString> m_ladeFehler;
+    std::shared_ptr<RecordJsonCache> m_cache = std::make_shared<RecordJsonCache>();
+    QFuture<void> m_preparing;
     StoreWriter m_writer;
 };
 

@@ -1,4 +1,5 @@
 #include "base/Clock.h"
+#include "stores/RecordJsonCache.h"
 #include "stores/RecordList.h"
 #include "stores/StoreFile.h"
 #include "StoreTestFiles.h"
@@ -283,6 +284,67 @@ TEST(StoreWriterTest, FinishedJobIsReportedThroughTheEventLoop)
     EXPECT_TRUE(written.wait(5000));
     EXPECT_EQ(written.count(), 1);
     EXPECT_TRUE(writer.idle());
+}
+
+std::atomic<int> encodings = 0;
+
+struct Gezaehlt {
+    int n = 0;
+    double wert = 0.0;
+    bool operator==(const Gezaehlt&) const = default;
+};
+
+bool fromJson(const JsonValue& v, Gezaehlt& g)
+{
+    JsonRecord r(v);
+    r.read("n", g.n);
+    r.read("wert", g.wert);
+    return r.isObject();
+}
+
+void toJson(JsonWriter& w, const Gezaehlt& g)
+{
+    ++encodings;
+    JsonObjectWriter o(w);
+    o.write("n", g.n);
+    o.write("wert", g.wert);
+}
+
+QByteArray joined(const JsonPieces& pieces)
+{
+    QByteArray all;
+    for (const auto& p : pieces)
+        all += p;
+    return all;
+}
+
+TEST(RecordJsonCacheTest, EncodesOnlyRecordsItHasNotSeenAndGivesTheWholeListsText)
+{
+    std::vector<Gezaehlt> records;
+    for (int i = 0; i < 200; ++i)
+        records.push_back({i, i / 3.0});
+    RecordList<Gezaehlt> list(records);
+    RecordJsonCache cache;
+    // How many records one encoding of the cache writes.
+    const auto encoded = [&](const RecordList<Gezaehlt>& l, QString* reason = nullptr) {
+        encodings = 0;
+        auto pieces = cache.encode(l, reason);
+        return std::pair{pieces ? std::optional(joined(*pieces)) : std::nullopt, encodings.load()};
+    };
+
+    EXPECT_EQ(encoded(list), std::pair(std::optional(*encodeJson(list)), 200));
+    EXPECT_EQ(decodeJson<RecordList<Gezaehlt>>(*encodeJson(list))->toVector(), records);
+
+    RecordList<Gezaehlt> changed = list;
+    changed.replace(7, {7, 99.5});
+    EXPECT_EQ(encoded(changed), std::pair(std::optional(*encodeJson(changed)), 1));
+
+    RecordList<Gezaehlt> broken = changed;
+    broken.replace(3, {3, std::numeric_limits<double>::infinity()});
+    QString reason;
+    EXPECT_FALSE(encoded(broken, &reason).first);
+    EXPECT_TRUE(reason.contains("nicht endlich"));
+    EXPECT_EQ(encoded(changed).second, 0); // a failed encoding leaves the cache as it was
 }
 
 TEST(RecordListTest, CopiesShareRecordsAndChangesStayApart)

@@ -1,0 +1,164 @@
+// The project store on a generated 75 MB projects.json: loading into records,
+// one change saved in the background (end to end), and how long each change
+// holds the main thread. QJsonDocument reading and writing the same file in
+// the same run gives the yardstick for the ratios.
+#include "base/JsonCoding.h"
+#include "base/Paths.h"
+#include "stores/ProjectStore.h"
+#include "support/ProjectGenerator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace kx;
+
+QByteArray generatedProjects(qsizetype targetBytes)
+{
+    return *encodeJson(bench::ProjectGenerator().projects(targetBytes));
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double msSince(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Waits in the event loop until the store's writer reports the next finished write.
+void waitForWrite(const ProjectStore& store)
+{
+    QEventLoop loop;
+    QObject::connect(&store.writer(), &StoreWriter::written, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    QDir().mkpath(Paths::dataFolder());
+
+    const QByteArray input = generatedProjects(75 * 1024 * 1024);
+    if (!writeFile(Paths::projectsFile(), input)) {
+        std::printf("projects.json nicht geschrieben\n");
+        return 1;
+    }
+    std::printf("projects.json: %.1f MB\n", double(input.size()) / 1048576.0);
+    const int runs = 5;
+
+    // QJsonDocument reading and writing the same file: the yardstick.
+    std::vector<double> qtTimes;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const QJsonDocument doc = QJsonDocument::fromJson(readFile(Paths::projectsFile()));
+        writeFile(QDir(Paths::dataFolder()).filePath(QStringLiteral("qt.json")), doc.toJson(QJsonDocument::Compact));
+        qtTimes.push_back(msSince(t));
+    }
+    const double qt = medianOf(qtTimes);
+
+    std::vector<double> loadTimes;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ProjectStore store;
+        loadTimes.push_back(msSince(t));
+        if (store.projects().empty() || store.ladeFehler()) {
+            std::printf("Laden fehlgeschlagen: %s\n", qPrintable(store.ladeFehlerText()));
+            return 1;
+        }
+    }
+    const double load = medianOf(loadTimes);
+
+    ProjectStore store;
+    // The first change right after loading waits for the records' first
+    // encoding, which starts with the load.
+    double firstChange = 0;
+    {
+        QElapsedTimer t;
+        t.start();
+        Project edited = store.projects()[1];
+        edited.name += QLatin1Char('!');
+        store.update(edited);
+        waitForWrite(store);
+        firstChange = msSince(t);
+    }
+    std::vector<double> blocked, endToEnd;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        Project edited = store.projects()[std::size_t(i * 37) % store.projects().size()];
+        edited.aufgaben[0].titel = QStringLiteral("Änderung %1").arg(i);
+        store.update(edited);
+        blocked.push_back(msSince(t));
+        waitForWrite(store);
+        endToEnd.push_back(msSince(t));
+    }
+    // A burst of keystrokes: each holds the main thread, the writes coalesce.
+    std::vector<double> burst;
+    QElapsedTimer burstTimer;
+    burstTimer.start();
+    const qint64 writesBefore = store.writer().finishedCount();
+    for (int i = 0; i < 50; ++i) {
+        QElapsedTimer t;
+        t.start();
+        Project edited = store.projects()[0];
+        edited.notes += QLatin1Char('x');
+        store.update(edited);
+        burst.push_back(msSince(t));
+        QCoreApplication::processEvents();
+    }
+    store.flush();
+    const double burstTotal = msSince(burstTimer);
+    const qint64 burstWrites = store.writer().finishedCount() - writesBefore;
+    if (store.speicherFehler() || !decodeJson<std::vector<Project>>(readFile(Paths::projectsFile()))) {
+        std::printf("Speichern fehlgeschlagen: %s\n", qPrintable(store.speicherFehlerText()));
+        return 1;
+    }
+
+    const double change = medianOf(endToEnd);
+    const double worstBlocked = std::max(*std::max_element(blocked.begin(), blocked.end()),
+                                         *std::max_element(burst.begin(), burst.end()));
+    std::printf("QJsonDocument lesen+schreiben: %8.1f ms\n", qt);
+    std::printf("Laden in Datensätze:           %8.1f ms (Ziel <= 300)  Verhältnis zu Qt: %.3f\n", load, load / qt);
+    std::printf("Eine Änderung gespeichert:     %8.1f ms (Ziel <= 400)  Verhältnis zu Qt: %.3f  (Median, max %.1f)\n",
+                change, change / qt, *std::max_element(endToEnd.begin(), endToEnd.end()));
+    std::printf("Erste Änderung gleich nach dem Laden: %.1f ms\n", firstChange);
+    std::printf("Hauptthread je Änderung:       %8.2f ms (Ziel <= 16, Höchstwert aus %zu Änderungen)\n", worstBlocked,
+                blocked.size() + burst.size());
+    std::printf("50 Änderungen am Stück:        %8.1f ms bis alles auf der Platte ist, %lld Schreibvorgänge\n",
+                burstTotal, static_cast<long long>(burstWrites));
+    return 0;
+}

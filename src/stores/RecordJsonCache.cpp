@@ -1,0 +1,20 @@
+#include "stores/RecordJsonCache.h"
+
+namespace kx {
+
+JsonPieces RecordJsonCache::arrayPieces(std::vector<QByteArray> texts)
+{
+    static const QByteArray open("["), comma(","), close("]");
+    JsonPieces pieces;
+    pieces.reserve(texts.size() * 2 + 2);
+    pieces.push_back(open);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i)
+            pieces.push_back(comma);
+        pieces.push_back(std::move(texts[i]));
+    }
+    pieces.push_back(close);
+    return pieces;
+}
+
+} // namespace kx
