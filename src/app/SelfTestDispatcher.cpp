@@ -2,6 +2,7 @@
 
 #include "selftest/NamenDiagnostic.h"
 #include "selftest/AktenplanDiagnostic.h"
+#include "selftest/AktenProbe.h"
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
 
@@ -54,7 +55,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--jsondatei", A::next, R::direct},
     {"--jsontest", A::none, R::direct},
     {"--aktenplantest", A::none, R::direct, [](const QStringList&) { AktenplanDiagnostic::runAndExit(); }},
-    {"--aktenprobe", A::none, R::direct},
+    {"--aktenprobe", A::none, R::direct, [](const QStringList&) { AktenProbe::runAndExit(); }},
     {"--updatelive", A::none, R::direct},
     {"--updatetest", A::none, R::direct},
     {"--dokumenttest", A::none, R::direct, [](const QStringList&) { DokumentDiagnostic::runAndExit(); }},
