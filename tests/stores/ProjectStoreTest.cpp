@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kx {
 namespace {
 
@@ -186,6 +188,31 @@ TEST_F(ProjectStoreTest, CreateAndSyncPutProjectsInFront)
     store.applyFromSync(project("sehr alt", 1));
     EXPECT_EQ(ids(store), (std::vector<QString>{"sehr alt", "20260305-143007", "alt"}));
     EXPECT_EQ(store.changeCounter(), 1);
+}
+
+TEST_F(ProjectStoreTest, FailedSaveIsShownKeepsTheChangeAndTheNextSaveWritesIt)
+{
+    givenProjects({project("a", 1)});
+    const QByteArray before = test::fileBytes(Paths::projectsFile());
+    ProjectStore store;
+    QSignalSpy shown(&store, &ProjectStore::speicherFehlerChanged);
+
+    Project broken = store.projects()[0];
+    broken.budgetPT = std::numeric_limits<double>::quiet_NaN();
+    store.update(broken);
+    store.flush();
+    EXPECT_TRUE(store.speicherFehlerText().startsWith("projects.json konnte nicht gespeichert werden"));
+    EXPECT_EQ(store.property("speicherFehler").toString(), store.speicherFehlerText());
+    EXPECT_EQ(test::fileBytes(Paths::projectsFile()), before);
+    EXPECT_EQ(store.changeCounter(), 1); // the change stays in memory and counts
+
+    Project mended = store.projects()[0];
+    mended.budgetPT = 12.5;
+    store.update(mended);
+    store.flush();
+    EXPECT_FALSE(store.speicherFehler());
+    EXPECT_EQ(shown.count(), 2);
+    EXPECT_EQ(ProjectStore().projects()[0].budgetPT, 12.5);
 }
 
 TEST_F(ProjectStoreTest, BusyIsKeptInMemoryOnly)
