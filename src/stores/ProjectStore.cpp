@@ -29,12 +29,13 @@ ProjectStore::ProjectStore(QObject* parent)
 
 void ProjectStore::load()
 {
-    auto loaded = file().load<std::vector<Project>>();
+    auto loaded = file().load<RecordArray<Project>>();
     if (!loaded)
         return;
-    std::stable_sort(loaded->begin(), loaded->end(),
+    auto& projects = loaded->records;
+    std::stable_sort(projects.begin(), projects.end(),
                      [](const Project& a, const Project& b) { return a.createdAt > b.createdAt; });
-    m_projects = RecordList<Project>(std::move(*loaded));
+    m_projects = RecordList<Project>(std::move(projects));
     file().prepare(m_projects);
 }
 

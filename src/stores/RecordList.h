@@ -118,25 +118,49 @@ private:
     Slots m_slots;
 };
 
-// Read strictly, like a vector: one unreadable record makes the list
-// unreadable. A long list is read on several threads; the records only read
-// the parsed document, which does not change meanwhile.
+// Reads an array of records strictly, like a vector: one unreadable record
+// makes the whole array unreadable. A long array is read on several threads;
+// the records only read the parsed document, which does not change meanwhile.
+template<class T> std::optional<std::vector<T>> readRecords(const JsonValue& v)
+{
+    if (!v.isArray())
+        return std::nullopt;
+    const std::vector<JsonValue> elements = v.elements();
+    std::vector<std::optional<T>> read(elements.size());
+    parallelFor(elements.size(), [&](std::size_t i) { read[i] = JsonCodec<T>::read(elements[i]); });
+    std::vector<T> records;
+    records.reserve(read.size());
+    for (auto& r : read) {
+        if (!r)
+            return std::nullopt;
+        records.push_back(std::move(*r));
+    }
+    return records;
+}
+
+// A whole file that is an array of records, read by readRecords() for a
+// store that reworks the records before it keeps them.
+template<class T> struct RecordArray {
+    std::vector<T> records;
+};
+
+template<class T> struct JsonCodec<RecordArray<T>> {
+    static std::optional<RecordArray<T>> read(const JsonValue& v)
+    {
+        auto records = readRecords<T>(v);
+        if (!records)
+            return std::nullopt;
+        return RecordArray<T>{std::move(*records)};
+    }
+};
+
 template<class T> struct JsonCodec<RecordList<T>> {
     static std::optional<RecordList<T>> read(const JsonValue& v)
     {
-        if (!v.isArray())
+        auto records = readRecords<T>(v);
+        if (!records)
             return std::nullopt;
-        const std::vector<JsonValue> elements = v.elements();
-        std::vector<std::optional<T>> read(elements.size());
-        parallelFor(elements.size(), [&](std::size_t i) { read[i] = JsonCodec<T>::read(elements[i]); });
-        std::vector<T> records;
-        records.reserve(read.size());
-        for (auto& r : read) {
-            if (!r)
-                return std::nullopt;
-            records.push_back(std::move(*r));
-        }
-        return RecordList<T>(std::move(records));
+        return RecordList<T>(std::move(*records));
     }
     static void write(JsonWriter& w, const RecordList<T>& list)
     {

@@ -74,10 +74,10 @@ SessionStore::SessionStore(QObject* parent)
 
 void SessionStore::load()
 {
-    auto loaded = file().load<std::vector<Session>>();
+    auto loaded = file().load<RecordArray<Session>>();
     if (!loaded)
         return;
-    auto sessions = withoutDuplicates(std::move(*loaded));
+    auto sessions = withoutDuplicates(std::move(loaded->records));
     bool repaired = false;
     for (auto& s : sessions)
         repaired = repair(s) || repaired;

@@ -347,6 +347,20 @@ TEST(RecordJsonCacheTest, EncodesOnlyRecordsItHasNotSeenAndGivesTheWholeListsTex
     EXPECT_EQ(encoded(changed).second, 0); // a failed encoding leaves the cache as it was
 }
 
+TEST(RecordListTest, LongListReadsInOrderAndOneBadRecordFailsIt)
+{
+    std::vector<Zeile> zeilen;
+    for (int i = 0; i < 500; ++i)
+        zeilen.push_back({QString::number(i), QStringLiteral("Zeile"), double(i)});
+    QByteArray bytes = *encodeJson(zeilen);
+    EXPECT_EQ(decodeJson<RecordList<Zeile>>(bytes)->toVector(), zeilen);
+    EXPECT_EQ(decodeJson<RecordArray<Zeile>>(bytes)->records, zeilen);
+
+    bytes.replace(R"({"id":"321",)", R"({"ID":"321",)");
+    EXPECT_FALSE(decodeJson<RecordList<Zeile>>(bytes));
+    EXPECT_FALSE(decodeJson<RecordArray<Zeile>>(bytes));
+}
+
 TEST(RecordListTest, CopiesShareRecordsAndChangesStayApart)
 {
     RecordList<Zeile> a(std::vector<Zeile>{{"1", "x", 0}, {"2", "y", 0}});
