@@ -12,6 +12,14 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace kx::planung_test {
 
 // An instant on a local day, at noon unless told otherwise.
