@@ -3,8 +3,10 @@
 #include "selftest/NamenDiagnostic.h"
 #include "selftest/AktenplanDiagnostic.h"
 #include "selftest/AktenProbe.h"
+#include "selftest/AuslastungDiagnostic.h"
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
+#include "selftest/PoolDiagnostic.h"
 
 #include <QCoreApplication>
 #include <QLatin1String>
@@ -32,11 +34,11 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--protokolltest", A::restAtLeastOne, R::direct},
     {"--namefixtest", A::next, R::task},
     {"--racitest", A::next, R::task},
-    {"--pooltest", A::next, R::direct},
+    {"--pooltest", A::next, R::direct, [](const QStringList& a) { PoolDiagnostic::runAndExit(a.value(0)); }},
     {"--orchtest", A::next, R::task},
     {"--hygienetest", A::next, R::task},
     {"--consolidatetest", A::next, R::task},
-    {"--auslastungtest", A::none, R::direct},
+    {"--auslastungtest", A::none, R::direct, [](const QStringList&) { AuslastungDiagnostic::runAndExit(); }},
     {"--budgettest", A::next, R::direct},
     {"--bewertungtest", A::next, R::direct},
     {"--ressourcentest", A::none, R::direct},

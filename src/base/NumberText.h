@@ -12,4 +12,12 @@ QString fixed(double value, int decimals);
 // As fixed(), with a sign also for positive values ("%+.0f"): "+25", "-3".
 QString fixedSigned(double value, int decimals);
 
+// printf's "%g" in the C locale: six significant digits, trailing zeros
+// dropped, exponent form for very small or large values ("0.5", "1e-05").
+QString general(double value);
+
+// The shortest text that reads back as the same value, always with a
+// fractional part: "1.0", "0.6", "2.25".
+QString shortest(double value);
+
 } // namespace kx::NumberText

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 
 namespace kx {
 namespace {
@@ -47,6 +48,34 @@ TEST_F(NumberTextTest, SignedFormAlwaysHasASign)
     EXPECT_EQ(NumberText::fixedSigned(-24.6, 0), QStringLiteral("-25"));
     EXPECT_EQ(NumberText::fixedSigned(0, 0), QStringLiteral("+0"));
     EXPECT_EQ(NumberText::fixedSigned(0.5, 1), QStringLiteral("+0.5"));
+}
+
+TEST_F(NumberTextTest, GeneralFormAsPrintfWritesIt)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5, "0.5"}, {2.0, "2"}, {1.25, "1.25"}, {100000, "100000"}, {1000000, "1e+06"}, {0.0001, "0.0001"},
+        {0.00001, "1e-05"}, {1234567.0, "1.23457e+06"}, {-2.5, "-2.5"}, {0.1 + 0.2, "0.3"}, {1.0 / 3.0, "0.333333"},
+    };
+    for (const Case& c : cases) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", c.value);
+        EXPECT_EQ(NumberText::general(c.value), QString::fromLatin1(c.text)) << c.value;
+        // The C library under the German locale writes a comma; the text must not.
+        EXPECT_EQ(QString::fromLatin1(expected).replace(QLatin1Char(','), QLatin1Char('.')), QString::fromLatin1(c.text)) << c.value;
+    }
+}
+
+TEST_F(NumberTextTest, ShortestFormKeepsAFractionalPart)
+{
+    EXPECT_EQ(NumberText::shortest(1.0), QStringLiteral("1.0"));
+    EXPECT_EQ(NumberText::shortest(0.6), QStringLiteral("0.6"));
+    EXPECT_EQ(NumberText::shortest(2.25), QStringLiteral("2.25"));
+    EXPECT_EQ(NumberText::shortest(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
+    EXPECT_EQ(NumberText::shortest(1500.0), QStringLiteral("1500.0"));
 }
 
 } // namespace

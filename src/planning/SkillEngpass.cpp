@@ -1,0 +1,130 @@
+#include "planning/SkillEngpass.h"
+
+#include "base/NumberText.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kx::Arbeitspool {
+
+namespace {
+
+bool istOffeneAufgabe(const ProjektAufgabe& a)
+{
+    return a.art == ProjektAufgabe::Art::task && a.status != ProjektAufgabe::Status::abgenommen;
+}
+
+// The horizon in working weeks, at least one: up to the earliest future
+// target date of an unreleased gate, else one week.
+double horizontFaktor(const Project& projekt, const Date& heute)
+{
+    std::optional<Date> naechstesZiel;
+    for (const ProjektGate& g : projekt.gates) {
+        if (g.freigegeben || !g.zieldatum || *g.zieldatum <= heute)
+            continue;
+        if (!naechstesZiel || *g.zieldatum < *naechstesZiel)
+            naechstesZiel = g.zieldatum;
+    }
+    const int horizontAT = naechstesZiel ? arbeitstage(heute, *naechstesZiel) : 5;
+    return std::max(horizontAT / 5.0, 1.0);
+}
+
+// Demand per skill, in the order the skills are first required. A skill
+// listed twice by one task receives two shares.
+std::vector<SkillEngpass> nachfrage(const Project& projekt)
+{
+    std::vector<SkillEngpass> records;
+    for (const ProjektAufgabe& a : projekt.aufgaben) {
+        if (!istOffeneAufgabe(a) || a.skillIds.empty())
+            continue;
+        const double anteil = a.effektiverRestaufwandPT().value_or(1.0) / double(a.skillIds.size());
+        for (const QUuid& id : a.skillIds) {
+            auto it = std::ranges::find(records, id, &SkillEngpass::skillId);
+            if (it == records.end())
+                it = records.insert(records.end(), SkillEngpass{.skillId = id});
+            it->nachfragePT += anteil;
+        }
+    }
+    return records;
+}
+
+bool hatSkill(const Person& p, const QUuid& skillId)
+{
+    return std::ranges::any_of(p.skills, [&](const SkillLevel& s) { return s.skillId == skillId; });
+}
+
+} // namespace
+
+double SkillEngpass::last() const
+{
+    return kapazitaetPT > 0 ? nachfragePT / kapazitaetPT : std::numeric_limits<double>::infinity();
+}
+
+std::vector<SkillEngpass> engpaesse(const Project& projekt, const std::vector<Person>& personen, const Date& heute)
+{
+    std::vector<SkillEngpass> records = nachfrage(projekt);
+    if (records.empty())
+        return records;
+    const double faktor = horizontFaktor(projekt, heute);
+    const std::vector<Person> team = internesTeam(projekt, personen);
+    for (SkillEngpass& r : records) {
+        double kapazitaet = 0;
+        for (const Person& p : team) {
+            if (!hatSkill(p, r.skillId))
+                continue;
+            ++r.traeger;
+            kapazitaet += p.kapazitaetPT.value_or(0.0);
+        }
+        r.kapazitaetPT = faktor * kapazitaet;
+    }
+    std::ranges::stable_sort(records, std::greater<>(), &SkillEngpass::last);
+    return records;
+}
+
+std::vector<SkillEngpass> engpaesse(const Project& projekt, const std::vector<Person>& personen,
+                                    const std::vector<Skill>& skills, const Date& heute)
+{
+    std::vector<SkillEngpass> records = engpaesse(projekt, personen, heute);
+    for (SkillEngpass& r : records) {
+        const auto it = std::ranges::find(skills, r.skillId, &Skill::id);
+        r.name = it == skills.end() ? QStringLiteral("?") : it->name;
+    }
+    return records;
+}
+
+QStringList eskalationen(const Project& projekt, const std::vector<Person>& personen,
+                         const std::vector<Skill>& skills, const Date& heute)
+{
+    QStringList saetze;
+    for (const GateKritikalitaet& k : kritikalitaet(projekt, personen, heute)) {
+        if (k.gate.freigegeben)
+            continue;
+        if (k.ampel == Ampel::rot) {
+            saetze.append(QStringLiteral("Gate „%1“ ist kritisch (überfällig oder Puffer reicht nicht).").arg(k.gate.name));
+        } else if (k.ratio && *k.ratio < projekt.eskalationsSchwelle) {
+            saetze.append(QStringLiteral("Gate „%1“ unter der Schwelle (Ratio %2 < %3).")
+                              .arg(k.gate.name, NumberText::fixed(*k.ratio, 2), NumberText::fixed(projekt.eskalationsSchwelle, 1)));
+        }
+    }
+    for (const SkillEngpass& s : engpaesse(projekt, personen, skills, heute)) {
+        if (s.traeger == 0 && s.nachfragePT > 0)
+            saetze.append(QStringLiteral("Skill „%1“ wird gebraucht, hat aber keinen Träger im Team.").arg(s.name));
+    }
+    return saetze;
+}
+
+SkillAbdeckung skillAbdeckung(const std::vector<Project>& projekte)
+{
+    SkillAbdeckung abdeckung;
+    for (const Project& p : projekte) {
+        for (const ProjektAufgabe& a : p.aufgaben) {
+            if (!istOffeneAufgabe(a))
+                continue;
+            ++abdeckung.offen;
+            abdeckung.mitSkills += !a.skillIds.empty();
+        }
+    }
+    return abdeckung;
+}
+
+} // namespace kx::Arbeitspool
