@@ -116,12 +116,24 @@ std::optional<QByteArray> StoreFile::readBytes()
 
 void StoreFile::setDamaged()
 {
-    if (!m_spec.lockOnFailure)
-        return;
+    // Kept aside even where no lock follows, so the next write cannot take
+    // what the damaged file still holds.
     const QString copy = stem(m_spec.fileName) + QLatin1String(".beschaedigt-")
         + QString::number(Clock::now().toSecsSinceEpoch()) + QLatin1String(".json");
-    QFile::copy(path(), inDirectory(m_spec, copy)); // a failed copy is still named below
-    m_ladeFehler = m_spec.damagedText.arg(copy);
+    copyAside(inDirectory(m_spec, copy)); // a failed copy is still named below
+    if (m_spec.lockOnFailure)
+        m_ladeFehler = m_spec.damagedText.arg(copy);
+}
+
+void StoreFile::copyAside(const QString& target) const
+{
+    if (!m_spec.privateFile) {
+        QFile::copy(path(), target);
+        return;
+    }
+    QFile source(path());
+    if (source.open(QIODevice::ReadOnly))
+        SafePath::writePrivateFileAtomically(target, source.readAll());
 }
 
 QString StoreFile::saveFailureText(const StoreFileSpec& spec, const QString& reason)

@@ -19,8 +19,8 @@ struct StoreFileSpec {
     QString directory;           // the data folder
     QString fileName;            // "projects.json"
     bool backup = true;          // the previous file goes to <stem>.bak.json before each write
-    bool lockOnFailure = true;   // an unreadable or damaged file sets the load error and locks saving;
-                                 // a damaged one is first copied to <stem>.beschaedigt-<seconds>.json
+    bool lockOnFailure = true;   // an unreadable or damaged file sets the load error and locks saving
+                                 // (a damaged one is always copied to <stem>.beschaedigt-<seconds>.json)
     bool privateFile = false;    // mode 0600 from the first byte (the user's own data)
     QString unreadableText;      // load error for a file that cannot be read
     QString damagedText;         // load error for a damaged file; %1 is the name of its copy
@@ -120,6 +120,7 @@ public:
 private:
     std::optional<QByteArray> readBytes();
     void setDamaged();
+    void copyAside(const QString& target) const;
 
     StoreFileSpec m_spec;
     std::optional<QString> m_ladeFehler;

@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,16 @@ TEST_F(BenutzerStoreTest, FileIsOwnerOnlyAfterEveryWriteWithoutBackupAndReadsBac
         EXPECT_EQ(test::fileMode(BenutzerStore::file()), 0600);
         EXPECT_FALSE(store.speicherFehler());
     }
-    EXPECT_EQ(dataFiles(), QStringList{"benutzer.json"});
+    // No backup; the damaged file is kept aside, owner-only, with its bytes.
+    const QStringList files = dataFiles();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[1], "benutzer.json");
+    ASSERT_TRUE(files[0].startsWith("benutzer.beschaedigt-")) << files[0].toStdString();
+    const QString copy = QDir(dataDir()).filePath(files[0]);
+    EXPECT_EQ(test::fileMode(copy), 0600);
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("beschädigt"));
 
     BenutzerStore reloaded;
     ASSERT_EQ(reloaded.entwuerfe().size(), 1u);

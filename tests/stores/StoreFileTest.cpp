@@ -167,7 +167,7 @@ TEST_F(StoreFileTest, UnreadableFileSetsItsTextAndMakesNoCopy)
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList());
 }
 
-TEST_F(StoreFileTest, WithoutLockAFailedLoadIsIgnored)
+TEST_F(StoreFileTest, WithoutLockAFailedLoadLocksNothingButKeepsTheDamagedFileAside)
 {
     ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "kaputt"));
     auto ohneSperre = spec();
@@ -175,7 +175,10 @@ TEST_F(StoreFileTest, WithoutLockAFailedLoadIsIgnored)
     StoreFile file(ohneSperre);
     EXPECT_FALSE(file.load<Liste>());
     EXPECT_FALSE(file.ladeFehler());
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"zeilen.json"});
+    const QStringList files = QDir(folder()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(files[0].startsWith("zeilen.beschaedigt-"));
+    EXPECT_EQ(files[1], "zeilen.json");
 }
 
 TEST_F(StoreFileTest, FailedSaveIsRecordedKeepsTheFileAndTheNextSaveTriesAgain)
