@@ -1,5 +1,7 @@
 #include "sync/SyncDokumente.h"
 
+#include "stores/SessionStore.h"
+
 #include <QCoreApplication>
 
 namespace kx::SyncDokumente {
@@ -16,6 +18,21 @@ template<class T> T dekodiert(const QString& json)
 }
 
 } // namespace
+
+QString personenJSON(const PersonStore::Datei& pool)
+{
+    PersonStore::Datei copy = pool;
+    copy.serverVersion = 0;
+    copy.syncDirty = false;
+    return QString::fromUtf8(kodiert(copy));
+}
+
+void uebernehmePersonen(const QString& json, qint64 version, PersonStore& personStore)
+{
+    if (json.isEmpty())
+        return;
+    personStore.uebernimm(dekodiert<PersonStore::Datei>(json), version);
+}
 
 QString projektJSON(const Project& project)
 {
@@ -40,6 +57,17 @@ Project projektAus(const QString& json)
 Session sessionAus(const QString& json)
 {
     return dekodiert<Session>(json);
+}
+
+void uebernehmeSession(const QString& json, qint64 version, const QString& id, SessionStore& sessionStore)
+{
+    Session session = sessionAus(json);
+    session.id = id;
+    session.serverVersion = int(version);
+    session.syncDirty = false;
+    if (const Session* lokal = sessionStore.session(id); lokal && !session.audioURL)
+        session.audioURL = lokal->audioURL;
+    sessionStore.applyFromSync(std::move(session));
 }
 
 bool sessionHatInhalt(const Session& session)

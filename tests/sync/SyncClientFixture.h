@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringDruck.h"
+
 #include <memory>
 
 namespace kx::test {
@@ -42,8 +44,3 @@ protected:
 };
 
 } // namespace kx::test
-
-static inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
