@@ -327,8 +327,9 @@ void SyncTestServer::weiter(QTcpSocket* socket)
             a.teile.append(QUrl::fromPercentEncoding(teil));
     a.pfad = a.teile.join(QLatin1Char('/'));
     m_anfragen.push_back(a);
-
     it->second.beschaeftigt = true;
+    Q_EMIT angefragt(a);
+
     const std::optional<Vorgabe> v = passendeVorgabe(a);
     const QPointer<QTcpSocket> ziel(socket);
     auto antworten = [this, ziel, a, v, imPraefix] {

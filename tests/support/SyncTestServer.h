@@ -150,6 +150,11 @@ public:
     std::vector<Anfrage> anfragen(const QString& methode, const QString& pfad) const;
     void anfragenLoeschen() { m_anfragen.clear(); }
 
+Q_SIGNALS:
+    // A request arrived; emitted before it is answered (or delayed), so a
+    // test can act while the client waits.
+    void angefragt(const SyncTestServer::Anfrage& anfrage);
+
 private:
     struct Dokument {
         std::vector<Fassung> fassungen;
