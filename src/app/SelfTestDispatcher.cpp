@@ -7,6 +7,7 @@
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
+#include "selftest/VertragDiagnostic.h"
 
 #include <QCoreApplication>
 #include <QLatin1String>
@@ -46,7 +47,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--i18ntest", A::rest, R::direct},
     {"--flowtest", A::next, R::direct},
     {"--zeittest", A::none, R::direct},
-    {"--vertragstest", A::none, R::direct},
+    {"--vertragstest", A::none, R::direct, [](const QStringList&) { VertragDiagnostic::runAndExit(); }},
     {"--methodetest", A::none, R::direct},
     {"--namenstest", A::none, R::direct, [](const QStringList&) { NamenDiagnostic::runAndExit(); }},
     {"--releasekey", A::none, R::direct},

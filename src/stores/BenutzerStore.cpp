@@ -93,10 +93,10 @@ void BenutzerStore::uebernimm(const QString& json, qint64 version)
     speichern();
 }
 
-void BenutzerStore::hochgeladen(qint64 version)
+void BenutzerStore::hochgeladen(qint64 version, bool nochGeaendert)
 {
     m_datei.serverVersion = version;
-    m_datei.syncDirty = false;
+    m_datei.syncDirty = nochGeaendert;
     speichern();
 }
 

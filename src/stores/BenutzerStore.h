@@ -49,8 +49,9 @@ public:
     // Takes the server's document (all its drafts) under the given version;
     // a document that does not decode changes nothing.
     void uebernimm(const QString& json, qint64 version);
-    // The server accepted the upload under this version.
-    void hochgeladen(qint64 version);
+    // The server accepted the upload under this version. nochGeaendert: the
+    // drafts changed after the upload was sent; they stay marked for the next run.
+    void hochgeladen(qint64 version, bool nochGeaendert = false);
 
     // The failure of the last write, none once a write succeeded again.
     const std::optional<QString>& speicherFehler() const { return m_file.writer().failure(); }

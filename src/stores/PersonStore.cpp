@@ -202,10 +202,10 @@ void PersonStore::persist()
     Store::file().save(m_datei);
 }
 
-void PersonStore::hochgeladen(qint64 version)
+void PersonStore::hochgeladen(qint64 version, bool nochGeaendert)
 {
     m_datei.serverVersion = version;
-    m_datei.syncDirty = false;
+    m_datei.syncDirty = nochGeaendert;
     persist();
 }
 

@@ -72,7 +72,9 @@ public:
     void persist();
 
     // For the sync: the server accepted the pool under this version.
-    void hochgeladen(qint64 version);
+    // nochGeaendert: the pool changed after the upload was sent; it stays
+    // marked for the next run.
+    void hochgeladen(qint64 version, bool nochGeaendert = false);
     // For the sync: the server's pool replaces the local one (an empty list
     // of billing types becomes the base set).
     void uebernimm(Datei pool, qint64 version);

@@ -13,10 +13,13 @@ QString programPath()
 #endif
 }
 
-ProgramResult runProgram(const QStringList& arguments, const QProcessEnvironment& env, int timeoutMs)
+ProgramResult runProgram(const QStringList& arguments, const QProcessEnvironment& env, int timeoutMs,
+                         const QString& workingDir)
 {
     QProcess process;
     process.setProcessEnvironment(env);
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
     process.start(programPath(), arguments);
     ProgramResult result;
     if (!process.waitForStarted(timeoutMs))

@@ -15,8 +15,10 @@ struct ProgramResult {
 };
 
 // Runs the built program with the given arguments and environment
-// (normally TestEnvironment::processEnvironment()), waiting at most timeoutMs.
-ProgramResult runProgram(const QStringList& arguments, const QProcessEnvironment& env, int timeoutMs = 30000);
+// (normally TestEnvironment::processEnvironment()), waiting at most timeoutMs,
+// in workingDir when one is given.
+ProgramResult runProgram(const QStringList& arguments, const QProcessEnvironment& env, int timeoutMs = 30000,
+                         const QString& workingDir = QString());
 
 // Path of the built program.
 QString programPath();

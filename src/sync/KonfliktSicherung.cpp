@@ -1,0 +1,52 @@
+#include "sync/KonfliktSicherung.h"
+
+#include "base/Clock.h"
+#include "base/SafePath.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace kx {
+
+namespace {
+
+QString sekunden()
+{
+    return QString::number(Clock::now().toSecsSinceEpoch());
+}
+
+} // namespace
+
+QString KonfliktSicherung::konfliktDir() const
+{
+    return QDir(m_datenOrdner).filePath(QStringLiteral("konflikte"));
+}
+
+QString KonfliktSicherung::sichereDaten(const QByteArray& daten, QString name) const
+{
+    // The name holds an id; the ids are checked before they get here, and
+    // this is the last line before one becomes a path.
+    if (!SafePath::isSafeComponent(name))
+        name = QStringLiteral("konflikt-") + sekunden() + QStringLiteral(".json");
+    QDir().mkpath(konfliktDir());
+    const QString pfad = QDir(konfliktDir()).filePath(name);
+    QSaveFile datei(pfad);
+    if (datei.open(QIODevice::WriteOnly)) {
+        datei.write(daten);
+        datei.commit();
+    }
+    return pfad;
+}
+
+QString KonfliktSicherung::sichereJSON(const QString& json, const QString& praefix) const
+{
+    return sichereDaten(json.toUtf8(), praefix + u'-' + sekunden() + QStringLiteral(".json"));
+}
+
+QString KonfliktSicherung::sichereProjekt(const Project& project) const
+{
+    return sichereDaten(encodeJson(project).value_or(QByteArray()),
+                        QStringLiteral("projekt-") + project.id + u'-' + sekunden() + QStringLiteral(".json"));
+}
+
+} // namespace kx

@@ -1,0 +1,45 @@
+#include "sync/ServerAntwort.h"
+
+#include "sync/ServerFehler.h"
+
+#include <QCoreApplication>
+
+namespace kx::ServerAntwort {
+
+JsonDocument lesen(const QByteArray& body)
+{
+    QString grund;
+    auto doc = JsonDocument::parse(body, &grund);
+    if (!doc)
+        throw SyncFehler(grund);
+    const JsonValue root = doc->root();
+    if (!root.isObject() && !root.isArray())
+        throw SyncFehler(QCoreApplication::translate("ServerAntwort", "Die Antwort ist weder ein JSON-Objekt noch eine Liste."));
+    return std::move(*doc);
+}
+
+QString text(const JsonValue& objekt, std::string_view key, const QString& fallback)
+{
+    return objekt.member(key).toString().value_or(fallback);
+}
+
+qint64 zahl(const JsonValue& objekt, std::string_view key, qint64 fallback)
+{
+    return objekt.member(key).toWholeNumber().value_or(fallback);
+}
+
+bool wahrheit(const JsonValue& objekt, std::string_view key, bool fallback)
+{
+    return objekt.member(key).toBool().value_or(fallback);
+}
+
+std::vector<JsonValue> objekte(const JsonValue& liste)
+{
+    std::vector<JsonValue> elemente = liste.elements();
+    for (const JsonValue& e : elemente)
+        if (!e.isObject())
+            return {};
+    return elemente;
+}
+
+} // namespace kx::ServerAntwort

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "base/JsonValue.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+namespace kx {
+
+// Reading the answers of the sync server: the body must be JSON with an
+// object or an array at the top; inside it every value is read leniently,
+// a missing key or one of the wrong type taking its default.
+namespace ServerAntwort {
+
+// The parsed body; throws SyncFehler with the reader's message otherwise.
+JsonDocument lesen(const QByteArray& body);
+
+QString text(const JsonValue& objekt, std::string_view key, const QString& fallback = {});
+qint64 zahl(const JsonValue& objekt, std::string_view key, qint64 fallback);
+bool wahrheit(const JsonValue& objekt, std::string_view key, bool fallback);
+
+// The elements of an array whose elements are all objects; otherwise none.
+std::vector<JsonValue> objekte(const JsonValue& liste);
+
+} // namespace ServerAntwort
+
+} // namespace kx

@@ -1,0 +1,198 @@
+#include "sync/ServerClient.h"
+
+#include "sync/ServerAntwort.h"
+#include "sync/ServerFehler.h"
+#include "sync/SyncVertrag.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
+
+#include <memory>
+
+namespace kx {
+
+namespace {
+
+constexpr int zeitlimitMs = 15000;
+
+bool istLeerzeichen(QChar c)
+{
+    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+}
+
+QString ohneLeerzeichen(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && istLeerzeichen(text[start]))
+        ++start;
+    while (end > start && istLeerzeichen(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// "." and ".." would be a step within the server's paths whatever their
+// encoding, and an empty component names no document.
+bool istSegment(const QString& component)
+{
+    return !component.isEmpty() && component != QLatin1String(".") && component != QLatin1String("..");
+}
+
+// The manager of this thread, made on first use (the platform's shared client).
+QNetworkAccessManager& netzwerk()
+{
+    thread_local QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager;
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            manager->setParent(QCoreApplication::instance());
+    }
+    return *manager;
+}
+
+struct ReplyLoeschen {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+// Every character of the detail text that is a digit, in order; -1 when
+// there is none or the digits do not fit.
+qint64 versionAusDetail(const QByteArray& body)
+{
+    const auto doc = JsonDocument::parse(body);
+    const auto detail = doc ? doc->root().member("detail").toString() : std::nullopt;
+    if (!detail)
+        return -1;
+    QString ziffern;
+    for (const QChar c : *detail)
+        if (c.isDigit())
+            ziffern.append(QChar(u'0' + c.digitValue()));
+    bool ok = false;
+    const qint64 version = ziffern.toLongLong(&ok);
+    return ok ? version : -1;
+}
+
+QString detailText(const QByteArray& body)
+{
+    const auto doc = JsonDocument::parse(body);
+    return doc ? doc->root().member("detail").toString().value_or(QString()) : QString();
+}
+
+} // namespace
+
+std::optional<ServerClient> ServerClient::erstellen(const QString& url, const std::optional<QString>& token)
+{
+    QString text = ohneLeerzeichen(url);
+    if (!text.contains(QLatin1String("://")))
+        text.prepend(QLatin1String("http://"));
+    const QUrl parsed(text, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return std::nullopt;
+    return ServerClient(parsed, token);
+}
+
+QUrl ServerClient::adresse(const Pfad& pfad) const
+{
+    QString path = m_baseURL.path(QUrl::FullyEncoded);
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    for (const QString& component : pfad)
+        path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(component));
+    QUrl url = m_baseURL;
+    url.setPath(path, QUrl::TolerantMode);
+    return url;
+}
+
+QCoro::Task<ServerClient::Antwort> ServerClient::request(QString pfad, QString methode, std::optional<QByteArray> body,
+                                                         std::optional<qint64> ifMatch) const
+{
+    co_return co_await request(pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts), std::move(methode), std::move(body),
+                               ifMatch);
+}
+
+QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString methode, std::optional<QByteArray> body,
+                                                         std::optional<qint64> ifMatch) const
+{
+    for (const QString& component : pfad)
+        if (!istSegment(component))
+            throw SyncFehler(QCoreApplication::translate("ServerClient", "Ungültige Kennung „%1“ im Server-Pfad").arg(component));
+    QNetworkRequest anfrage(adresse(pfad));
+    anfrage.setTransferTimeout(zeitlimitMs);
+    anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    anfrage.setRawHeader("X-Protokoll", QByteArray::number(SyncVertrag::clientProtokoll));
+    if (m_token)
+        anfrage.setRawHeader("Authorization", "Bearer " + m_token->toUtf8());
+    if (ifMatch)
+        anfrage.setRawHeader("If-Match", QByteArray::number(*ifMatch));
+
+    std::unique_ptr<QNetworkReply, ReplyLoeschen> reply(
+        netzwerk().sendCustomRequest(anfrage, methode.toLatin1(), body.value_or(QByteArray())));
+    co_await reply.get();
+
+    const QVariant statusAttribut = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribut.isValid() && reply->error() != QNetworkReply::NoError)
+        throw TransportFehler(reply->errorString());
+    const int status = statusAttribut.isValid() ? statusAttribut.toInt() : -1;
+    Antwort antwort{reply->readAll(), status};
+    if (status == 409)
+        throw ServerFehler::konflikt(versionAusDetail(antwort.body));
+    if (status < 200 || status > 299)
+        throw ServerFehler::http(status, detailText(antwort.body));
+    co_return antwort;
+}
+
+QByteArray ServerClient::koerperAus(JsonWriter& w)
+{
+    if (w.failed())
+        throw SyncFehler(w.failure());
+    return w.takeBytes();
+}
+
+QCoro::Task<ServerKonto> ServerClient::login(QString url, QString tenant, QString username, QString password)
+{
+    const auto client = erstellen(url);
+    if (!client)
+        throw ServerFehler::keineURL();
+
+    std::optional<Antwort> health;
+    try {
+        health = co_await client->request(pfad(QLatin1String("health")), QLatin1String("GET"));
+    } catch (const std::exception&) {
+        // A server without the health endpoint is still signed in to.
+    }
+    if (health) {
+        if (const auto doc = JsonDocument::parse(health->body)) {
+            const auto befund = SyncVertrag::ausAntwort(doc->root(), SyncVertrag::clientProtokoll);
+            if (befund != SyncVertrag::Befund::passt())
+                throw ServerFehler::protokoll(befund);
+        }
+    }
+
+    const QByteArray body = koerper([&](JsonWriter& w) {
+        JsonObjectWriter o(w);
+        o.write("tenant", tenant);
+        o.write("username", username);
+        o.write("password", password);
+    });
+    const Antwort antwort = co_await client->request(pfad(QLatin1String("auth"), QLatin1String("login")),
+                                                     QLatin1String("POST"), body);
+    const JsonDocument doc = ServerAntwort::lesen(antwort.body);
+    const JsonValue root = doc.root();
+    const JsonValue user = root.member("user");
+    co_return ServerKonto{
+        .url = url,
+        .tenant = tenant,
+        .username = username,
+        .token = ServerAntwort::text(root, "token"),
+        .anzeigeName = ServerAntwort::text(user, "name"),
+        .benutzerId = ServerAntwort::text(user, "id"),
+        .istTenantAdmin = ServerAntwort::wahrheit(user, "ist_tenant_admin", false),
+        .darfProjekteAnlegen = ServerAntwort::wahrheit(user, "darf_projekte_anlegen", false),
+    };
+}
+
+} // namespace kx

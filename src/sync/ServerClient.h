@@ -1,0 +1,176 @@
+#pragma once
+
+#include "base/Date.h"
+#include "base/JsonValue.h"
+#include "base/JsonWriter.h"
+#include "sync/ServerKonto.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kx {
+
+// The one HTTP client of the sync server: a small value made fresh for each
+// piece of work from the signed-in account. Every operation goes through
+// request(), which fixes the headers, the time-out, the body and the mapping
+// of answers to ServerFehler. Operations throw SyncFehler (ServerFehler for
+// the protocol's own errors); the client must outlive the awaited call.
+class ServerClient {
+public:
+    // A request path as its components. A component is sent as one
+    // percent-encoded path segment, so an id with "/" cannot reach another
+    // endpoint; request() refuses "", "." and "..".
+    using Pfad = QStringList;
+
+    // A path from its components. (Coroutine bodies build paths through
+    // this: g++ 12 miscompiles braced lists inside coroutines.)
+    template<class... Teile> static Pfad pfad(const Teile&... teile)
+    {
+        Pfad p;
+        (p.append(QString(teile)), ...);
+        return p;
+    }
+
+    struct Antwort {
+        QByteArray body;
+        int status = 0;
+    };
+
+    // Documents (people pool, drafts, projects, sessions).
+    struct DokumentStand {
+        qint64 version = 0;
+        QString json;
+    };
+    struct ProjektStand {
+        qint64 version = 0;
+        QString json;
+        QString rolle = QStringLiteral("projekt_user");
+    };
+    struct ProjektInfo {
+        QString id;
+        QString name;
+        qint64 version = 0;
+        QString rolle = QStringLiteral("projekt_user");
+        bool operator==(const ProjektInfo&) const = default;
+    };
+    struct SessionInfo {
+        QString id;
+        qint64 version = 0;
+        bool operator==(const SessionInfo&) const = default;
+    };
+
+    // Administration, history and feedback.
+    struct BenutzerInfo {
+        QString id;
+        QString username;
+        QString name;
+        bool istTenantAdmin = false;
+        bool darfProjekteAnlegen = false;
+        bool aktiv = true;
+        bool operator==(const BenutzerInfo&) const = default;
+    };
+    struct MitgliedInfo {
+        QString id;
+        QString username;
+        QString name;
+        QString rolle;
+        bool operator==(const MitgliedInfo&) const = default;
+    };
+    struct VersionInfo {
+        qint64 version = 0;
+        Date updatedAt = Date::fromSeconds(-double(Date::unixOffset)); // 1970-01-01 00:00 UTC
+        QString updatedBy;
+        bool operator==(const VersionInfo&) const = default;
+    };
+    struct ExternMeldung {
+        QString id;
+        QString projektId;
+        std::optional<QUuid> aufgabeId;
+        QString status;
+        std::optional<double> restaufwand;
+        QString text;
+        QString externName;
+        bool operator==(const ExternMeldung&) const = default;
+    };
+
+    // Trims blanks and tabs, puts "http://" in front when there is no
+    // scheme; none when no usable address results.
+    static std::optional<ServerClient> erstellen(const QString& url, const std::optional<QString>& token = std::nullopt);
+
+    const QUrl& baseURL() const { return m_baseURL; }
+    const std::optional<QString>& token() const { return m_token; }
+    void setToken(const std::optional<QString>& token) { m_token = token; }
+
+    // The address of a path below the base address, each component one segment.
+    QUrl adresse(const Pfad& pfad) const;
+
+    // Sends one request. body is compact JSON text (an object or an array).
+    // Returns the body and status of a 2xx answer; throws ServerFehler for
+    // 409 and every other status, TransportFehler when no answer came.
+    QCoro::Task<Antwort> request(Pfad pfad, QString methode, std::optional<QByteArray> body = std::nullopt,
+                                 std::optional<qint64> ifMatch = std::nullopt) const;
+    // The same with a path text whose slashes separate the components.
+    QCoro::Task<Antwort> request(QString pfad, QString methode, std::optional<QByteArray> body = std::nullopt,
+                                 std::optional<qint64> ifMatch = std::nullopt) const;
+
+    // Health check, then login. Keeps no copy of the password.
+    static QCoro::Task<ServerKonto> login(QString url, QString tenant, QString username, QString password);
+
+    QCoro::Task<DokumentStand> personenLesen() const;
+    QCoro::Task<qint64> personenSchreiben(QString json, qint64 version) const;
+    QCoro::Task<DokumentStand> benutzerDocLesen() const;
+    QCoro::Task<qint64> benutzerDocSchreiben(QString json, qint64 version) const;
+    QCoro::Task<std::vector<ProjektInfo>> projekteListe() const;
+    QCoro::Task<ProjektStand> projektLesen(QString id) const;
+    QCoro::Task<qint64> projektAnlegen(QString id, QString json) const;
+    QCoro::Task<qint64> projektSchreiben(QString id, QString json, qint64 version) const;
+    QCoro::Task<std::vector<SessionInfo>> sessionsListe() const;
+    QCoro::Task<DokumentStand> sessionLesen(QString id) const;
+    QCoro::Task<qint64> sessionAnlegen(QString id, QString json) const;
+    QCoro::Task<qint64> sessionSchreiben(QString id, QString json, qint64 version) const;
+
+    QCoro::Task<std::vector<BenutzerInfo>> benutzerListe() const;
+    QCoro::Task<std::vector<MitgliedInfo>> mitgliederLesen(QString projektId) const;
+    QCoro::Task<> mitgliederSchreiben(QString projektId, std::vector<std::pair<QString, QString>> mitglieder) const;
+    QCoro::Task<std::vector<MitgliedInfo>> verzeichnis() const;
+    QCoro::Task<std::vector<VersionInfo>> projektHistorie(QString projektId) const;
+    QCoro::Task<qint64> projektWiederherstellen(QString projektId, qint64 version) const;
+    QCoro::Task<QUrl> statusLinkAnlegen(QString projektId, QUuid aufgabeId, QString titel, QString externName) const;
+    QCoro::Task<std::vector<ExternMeldung>> externRueckmeldungen() const;
+    QCoro::Task<> externAbgeholt(QStringList ids) const;
+
+    // One user object of an answer; none without a text "id".
+    static std::optional<BenutzerInfo> benutzer(const JsonValue& objekt);
+
+    // Compact JSON text of what write() puts into the writer; throws the
+    // writer's failure (a non-finite number) so nothing is sent.
+    template<class F> static QByteArray koerper(F&& write)
+    {
+        JsonWriter w;
+        write(w);
+        return koerperAus(w);
+    }
+
+private:
+    ServerClient(QUrl baseURL, std::optional<QString> token) : m_baseURL(std::move(baseURL)), m_token(std::move(token)) {}
+
+    static QByteArray koerperAus(JsonWriter& w);
+
+    QCoro::Task<DokumentStand> dokumentLesen(Pfad pfad) const;
+    QCoro::Task<qint64> dokumentSchreiben(Pfad pfad, QString json, qint64 version) const;
+    QCoro::Task<qint64> dokumentAnlegen(Pfad pfad, QString id, QString json) const;
+
+    QUrl m_baseURL;
+    std::optional<QString> m_token;
+};
+
+} // namespace kx
+

@@ -1,0 +1,138 @@
+// The versioned documents of the sync server: people pool, drafts, projects
+// and sessions. A document travels as one JSON string under "json".
+
+#include "sync/ServerAntwort.h"
+#include "sync/ServerClient.h"
+
+namespace kx {
+
+namespace {
+
+const QString GET = QLatin1String("GET");
+const QString PUT = QLatin1String("PUT");
+const QString POST = QLatin1String("POST");
+
+QString projekte()
+{
+    return QLatin1String("projekte");
+}
+
+QString sessions()
+{
+    return QLatin1String("sessions");
+}
+
+} // namespace
+
+QCoro::Task<ServerClient::DokumentStand> ServerClient::dokumentLesen(Pfad pfad) const
+{
+    const Antwort antwort = co_await request(std::move(pfad), GET);
+    const JsonDocument doc = ServerAntwort::lesen(antwort.body);
+    co_return DokumentStand{ServerAntwort::zahl(doc.root(), "version", 0), ServerAntwort::text(doc.root(), "json")};
+}
+
+QCoro::Task<qint64> ServerClient::dokumentSchreiben(Pfad pfad, QString json, qint64 version) const
+{
+    const QByteArray body = koerper([&](JsonWriter& w) {
+        JsonObjectWriter o(w);
+        o.write("json", json);
+    });
+    const Antwort antwort = co_await request(std::move(pfad), PUT, body, version);
+    const JsonDocument doc = ServerAntwort::lesen(antwort.body);
+    co_return ServerAntwort::zahl(doc.root(), "version", version + 1);
+}
+
+QCoro::Task<qint64> ServerClient::dokumentAnlegen(Pfad pfad, QString id, QString json) const
+{
+    const QByteArray body = koerper([&](JsonWriter& w) {
+        JsonObjectWriter o(w);
+        o.write("id", id);
+        o.write("json", json);
+    });
+    const Antwort antwort = co_await request(std::move(pfad), POST, body);
+    const JsonDocument doc = ServerAntwort::lesen(antwort.body);
+    co_return ServerAntwort::zahl(doc.root(), "version", 1);
+}
+
+QCoro::Task<ServerClient::DokumentStand> ServerClient::personenLesen() const
+{
+    co_return co_await dokumentLesen(pfad(QLatin1String("personen")));
+}
+
+QCoro::Task<qint64> ServerClient::personenSchreiben(QString json, qint64 version) const
+{
+    co_return co_await dokumentSchreiben(pfad(QLatin1String("personen")), std::move(json), version);
+}
+
+QCoro::Task<ServerClient::DokumentStand> ServerClient::benutzerDocLesen() const
+{
+    co_return co_await dokumentLesen(pfad(QLatin1String("benutzer-doc")));
+}
+
+QCoro::Task<qint64> ServerClient::benutzerDocSchreiben(QString json, qint64 version) const
+{
+    co_return co_await dokumentSchreiben(pfad(QLatin1String("benutzer-doc")), std::move(json), version);
+}
+
+QCoro::Task<std::vector<ServerClient::ProjektInfo>> ServerClient::projekteListe() const
+{
+    const Antwort antwort = co_await request(pfad(projekte()), GET);
+    const JsonDocument doc = ServerAntwort::lesen(antwort.body);
+    std::vector<ProjektInfo> infos;
+    for (const JsonValue& e : ServerAntwort::objekte(doc.root())) {
+        const auto id = e.member("doc_id").toString();
+        if (!id)
+            continue;
+        infos.push_back({*id, ServerAntwort::text(e, "name"), ServerAntwort::zahl(e, "version", 0),
+                         ServerAntwort::text(e, "rolle", ProjektInfo{}.rolle)});
+    }
+    co_return infos;
+}
+
+QCoro::Task<ServerClient::ProjektStand> ServerClient::projektLesen(QString id) const
+{
+    const Antwort antwort = co_await request(pfad(projekte(), id), GET);
+    const JsonDocument doc = ServerAntwort::lesen(antwort.body);
+    const JsonValue root = doc.root();
+    co_return ProjektStand{ServerAntwort::zahl(root, "version", 0), ServerAntwort::text(root, "json"),
+                           ServerAntwort::text(root, "rolle", ProjektStand{}.rolle)};
+}
+
+QCoro::Task<qint64> ServerClient::projektAnlegen(QString id, QString json) const
+{
+    co_return co_await dokumentAnlegen(pfad(projekte()), std::move(id), std::move(json));
+}
+
+QCoro::Task<qint64> ServerClient::projektSchreiben(QString id, QString json, qint64 version) const
+{
+    co_return co_await dokumentSchreiben(pfad(projekte(), id), std::move(json), version);
+}
+
+QCoro::Task<std::vector<ServerClient::SessionInfo>> ServerClient::sessionsListe() const
+{
+    const Antwort antwort = co_await request(pfad(sessions()), GET);
+    const JsonDocument doc = ServerAntwort::lesen(antwort.body);
+    std::vector<SessionInfo> infos;
+    for (const JsonValue& e : ServerAntwort::objekte(doc.root())) {
+        if (const auto id = e.member("doc_id").toString())
+            infos.push_back({*id, ServerAntwort::zahl(e, "version", 0)});
+    }
+    co_return infos;
+}
+
+QCoro::Task<ServerClient::DokumentStand> ServerClient::sessionLesen(QString id) const
+{
+    co_return co_await dokumentLesen(pfad(sessions(), id));
+}
+
+QCoro::Task<qint64> ServerClient::sessionAnlegen(QString id, QString json) const
+{
+    co_return co_await dokumentAnlegen(pfad(sessions()), std::move(id), std::move(json));
+}
+
+QCoro::Task<qint64> ServerClient::sessionSchreiben(QString id, QString json, qint64 version) const
+{
+    co_return co_await dokumentSchreiben(pfad(sessions(), id), std::move(json), version);
+}
+
+} // namespace kx

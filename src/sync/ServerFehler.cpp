@@ -1,0 +1,69 @@
+#include "sync/ServerFehler.h"
+
+#include <QCoreApplication>
+
+namespace kx {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ServerFehler", text);
+}
+
+} // namespace
+
+SyncFehler::SyncFehler(QString meldung) : m_meldung(std::move(meldung)), m_utf8(m_meldung.toUtf8()) {}
+
+ServerFehler::ServerFehler(Art art, QString meldung) : SyncFehler(std::move(meldung)), m_art(art) {}
+
+ServerFehler ServerFehler::http(int status, const QString& detail)
+{
+    QString meldung = tr("Server-Fehler %1").arg(status);
+    if (!detail.isEmpty())
+        meldung += QStringLiteral(": ") + detail;
+    ServerFehler f(Art::http, meldung);
+    f.m_status = status;
+    f.m_detail = detail;
+    return f;
+}
+
+ServerFehler ServerFehler::konflikt(qint64 serverVersion)
+{
+    ServerFehler f(Art::konflikt, tr("Versionskonflikt (Server: v%1).").arg(serverVersion));
+    f.m_status = 409;
+    f.m_serverVersion = serverVersion;
+    return f;
+}
+
+ServerFehler ServerFehler::protokoll(const SyncVertrag::Befund& befund)
+{
+    ServerFehler f(Art::protokoll, befund.hinweis().value_or(tr("Protokoll passt nicht.")));
+    f.m_befund = befund;
+    return f;
+}
+
+ServerFehler ServerFehler::keineURL()
+{
+    return ServerFehler(Art::keineURL, tr("Server-URL ungültig."));
+}
+
+ServerFehler ServerFehler::antwort()
+{
+    return ServerFehler(Art::antwort, tr("Unerwartete Server-Antwort."));
+}
+
+QString fehlerMeldung(std::exception_ptr fehler)
+{
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const SyncFehler& f) {
+        return f.meldung();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return tr("Unbekannter Fehler");
+}
+
+} // namespace kx

@@ -1,0 +1,94 @@
+#include "sync/SyncDokumente.h"
+
+#include "stores/SessionStore.h"
+
+#include <QCoreApplication>
+
+namespace kx::SyncDokumente {
+
+namespace {
+
+template<class T> T dekodiert(const QString& json)
+{
+    QString grund;
+    auto value = decodeJson<T>(json.toUtf8(), &grund);
+    if (!value)
+        throw SyncFehler(grund);
+    return std::move(*value);
+}
+
+} // namespace
+
+QString personenJSON(const PersonStore::Datei& pool)
+{
+    PersonStore::Datei copy = pool;
+    copy.serverVersion = 0;
+    copy.syncDirty = false;
+    return QString::fromUtf8(kodiert(copy));
+}
+
+void uebernehmePersonen(const QString& json, qint64 version, PersonStore& personStore)
+{
+    if (json.isEmpty())
+        return;
+    personStore.uebernimm(dekodiert<PersonStore::Datei>(json), version);
+}
+
+QString projektJSON(const Project& project)
+{
+    Project copy = project;
+    copy.syncDirty = false;
+    return QString::fromUtf8(kodiert(copy));
+}
+
+QString sessionJSON(const Session& session)
+{
+    Session copy = session;
+    copy.audioURL.reset();
+    copy.syncDirty = false;
+    return QString::fromUtf8(kodiert(copy));
+}
+
+Project projektAus(const QString& json)
+{
+    return dekodiert<Project>(json);
+}
+
+Session sessionAus(const QString& json)
+{
+    return dekodiert<Session>(json);
+}
+
+void uebernehmeSession(const QString& json, qint64 version, const QString& id, SessionStore& sessionStore)
+{
+    Session session = sessionAus(json);
+    session.id = id;
+    session.serverVersion = int(version);
+    session.syncDirty = false;
+    if (const Session* lokal = sessionStore.session(id); lokal && !session.audioURL)
+        session.audioURL = lokal->audioURL;
+    sessionStore.applyFromSync(std::move(session));
+}
+
+bool sessionHatInhalt(const Session& session)
+{
+    return !session.segments.empty() || session.analysis.has_value() || session.protokoll.has_value();
+}
+
+QString externStatusLabel(const QString& status)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("SyncDokumente", text); };
+    if (status == QLatin1String("fertig"))
+        return tr("als fertig gemeldet");
+    if (status == QLatin1String("in_arbeit"))
+        return tr("in Arbeit gemeldet");
+    if (status == QLatin1String("blockiert"))
+        return tr("blockiert / es gibt ein Thema");
+    if (status == QLatin1String("offen"))
+        return tr("noch nicht begonnen");
+    if (status.isEmpty())
+        return tr("Status-Rückmeldung");
+    return status;
+}
+
+} // namespace kx::SyncDokumente

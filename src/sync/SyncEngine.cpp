@@ -1,0 +1,204 @@
+#include "sync/SyncEngine.h"
+
+#include "base/Paths.h"
+#include "base/UserDefaults.h"
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "sync/ServerClient.h"
+#include "sync/ServerFehler.h"
+#include "sync/ServerKontoStore.h"
+#include "sync/SyncDokumente.h"
+#include "sync/SyncLauf.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+QString zitiert(const QString& name)
+{
+    return u'„' + name + u'“';
+}
+
+} // namespace
+
+SyncEngine::SyncEngine(QObject* parent) : SyncEngine(Paths::dataFolder(), parent) {}
+
+SyncEngine::SyncEngine(const QString& datenOrdner, QObject* parent)
+    : QObject(parent)
+    , m_datenOrdner(datenOrdner)
+    , m_konto(ServerKontoStore::laden(datenOrdner))
+{
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(debounceZeit);
+    connect(&m_debounce, &QTimer::timeout, this, &SyncEngine::debounceAbgelaufen);
+}
+
+void SyncEngine::setKonto(const std::optional<ServerKonto>& konto)
+{
+    if (konto)
+        ServerKontoStore::save(*konto, m_datenOrdner);
+    else
+        ServerKontoStore::clear(m_datenOrdner);
+    UserDefaults::shared().setBool(QStringLiteral("hatteServerKonto"), konto.has_value());
+    m_konto = konto;
+    Q_EMIT kontoChanged();
+    setStatus(QString());
+    m_lastSync.reset();
+    Q_EMIT lastSyncChanged();
+}
+
+void SyncEngine::changed(ProjectStore& projectStore, PersonStore& personStore, SessionStore& sessionStore,
+                         BenutzerStore& benutzerStore)
+{
+    if (!m_konto)
+        return;
+    m_projectStore = &projectStore;
+    m_personStore = &personStore;
+    m_sessionStore = &sessionStore;
+    m_benutzerStore = &benutzerStore;
+    m_debounce.start();
+}
+
+void SyncEngine::debounceAbgelaufen()
+{
+    if (!m_projectStore || !m_personStore || !m_sessionStore || !m_benutzerStore)
+        return;
+    // A run is in progress: it is kept, and the wait starts again after it,
+    // so what changed meanwhile goes with the next run.
+    if (m_laeuft) {
+        m_nachLauf = true;
+        return;
+    }
+    // The run holds itself; its outcome is the status line.
+    syncNow(*m_projectStore, *m_personStore, *m_sessionStore, *m_benutzerStore);
+}
+
+QCoro::Task<> SyncEngine::syncNow(ProjectStore& projectStore, PersonStore& personStore, SessionStore& sessionStore,
+                                  BenutzerStore& benutzerStore)
+{
+    if (!m_konto)
+        co_return;
+    const std::optional<ServerClient> client = ServerClient::erstellen(m_konto->url, m_konto->token);
+    if (!client || m_laeuft)
+        co_return;
+    setLaeuft(true);
+    SyncLauf lauf(*this, *client, projectStore, personStore, sessionStore, benutzerStore);
+    co_await lauf.ausfuehren();
+    m_lastSync = Date::now();
+    Q_EMIT lastSyncChanged();
+    setStatus(lauf.statusZeile());
+    setLaeuft(false);
+    if (m_nachLauf) {
+        m_nachLauf = false;
+        if (m_konto)
+            m_debounce.start();
+    }
+    Q_EMIT laufBeendet();
+}
+
+QCoro::Task<> SyncEngine::konfliktLokalBehalten(SyncKonflikt konflikt, ProjectStore& projectStore, PersonStore* personStore)
+{
+    if (!m_konto)
+        co_return;
+    const std::optional<ServerClient> client = ServerClient::erstellen(m_konto->url, m_konto->token);
+    if (!client)
+        co_return;
+
+    if (const auto* pool = std::get_if<SyncKonflikt::Mitarbeiter>(&konflikt.gegenstand)) {
+        if (!personStore) {
+            setStatus(tr("Mitarbeiter-Pool: Wiederherstellen nicht möglich"));
+            co_return;
+        }
+        std::exception_ptr fehler;
+        try {
+            const ServerClient::DokumentStand stand = co_await client->personenLesen();
+            const qint64 neu = co_await client->personenSchreiben(pool->json, stand.version);
+            SyncDokumente::uebernehmePersonen(pool->json, neu, *personStore);
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        if (fehler) {
+            setStatus(tr("Mitarbeiter-Pool: Wiederherstellen fehlgeschlagen — ") + fehlerMeldung(fehler));
+            co_return;
+        }
+        konfliktEntfernen(konflikt.id);
+        setStatus(tr("Mitarbeiter-Pool: dein Stand wiederhergestellt"));
+        co_return;
+    }
+
+    Project projekt = std::get<Project>(konflikt.gegenstand);
+    std::exception_ptr fehler;
+    try {
+        const std::vector<ServerClient::ProjektInfo> infos = co_await client->projekteListe();
+        const auto info = std::find_if(infos.begin(), infos.end(),
+                                       [&](const ServerClient::ProjektInfo& i) { return i.id == konflikt.projektId; });
+        const qint64 erwartet = info != infos.end() ? info->version : konflikt.serverVersion;
+        const qint64 neu = co_await client->projektSchreiben(konflikt.projektId, SyncDokumente::projektJSON(projekt), erwartet);
+        projekt.serverVersion = int(neu);
+        projekt.syncDirty = false;
+        if (info != infos.end())
+            projekt.serverRolle = info->rolle;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (fehler) {
+        setStatus(zitiert(konflikt.name) + tr(": Wiederherstellen fehlgeschlagen — ") + fehlerMeldung(fehler));
+        co_return;
+    }
+    projectStore.applyFromSync(projekt);
+    konfliktEntfernen(konflikt.id);
+    setStatus(zitiert(konflikt.name) + tr(": dein Stand wiederhergestellt"));
+}
+
+void SyncEngine::konfliktVerwerfen(const QUuid& id)
+{
+    konfliktEntfernen(id);
+}
+
+QCoro::Task<> SyncEngine::wiederherstellen(QString projektId, qint64 version, ProjectStore& projectStore)
+{
+    const std::optional<ServerClient> client =
+        m_konto ? ServerClient::erstellen(m_konto->url, m_konto->token) : std::nullopt;
+    if (!client)
+        throw ServerFehler::keineURL();
+    co_await client->projektWiederherstellen(projektId, version);
+    const ServerClient::ProjektStand stand = co_await client->projektLesen(projektId);
+    Project projekt = SyncDokumente::projektAus(stand.json);
+    projekt.id = projektId;
+    projekt.serverVersion = int(stand.version);
+    projekt.syncDirty = false;
+    projekt.serverRolle = stand.rolle;
+    projectStore.applyFromSync(projekt);
+}
+
+void SyncEngine::setLaeuft(bool laeuft)
+{
+    m_laeuft = laeuft;
+    Q_EMIT laeuftChanged(laeuft);
+}
+
+void SyncEngine::setStatus(const QString& status)
+{
+    m_status = status;
+    Q_EMIT statusChanged(status);
+}
+
+void SyncEngine::konfliktHinzu(SyncKonflikt konflikt)
+{
+    m_konflikte.push_back(std::move(konflikt));
+    Q_EMIT konflikteChanged();
+}
+
+void SyncEngine::konfliktEntfernen(const QUuid& id)
+{
+    std::erase_if(m_konflikte, [&](const SyncKonflikt& k) { return k.id == id; });
+    Q_EMIT konflikteChanged();
+}
+
+} // namespace kx

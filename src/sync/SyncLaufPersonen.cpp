@@ -1,0 +1,128 @@
+// The first two areas of a sync run: the tenant's people pool and the
+// user's private drafts, one versioned document each.
+
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
+#include "sync/ServerFehler.h"
+#include "sync/SyncDokumente.h"
+#include "sync/SyncEngine.h"
+#include "sync/SyncLauf.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+// The pool's content without its sync fields: whether it changed while an upload was under way.
+bool gleicherInhalt(PersonStore::Datei a, PersonStore::Datei b)
+{
+    a.serverVersion = b.serverVersion = 0;
+    a.syncDirty = b.syncDirty = false;
+    return a == b;
+}
+
+bool istKonflikt(const ServerFehler& f)
+{
+    return f.art() == ServerFehler::Art::konflikt;
+}
+
+// An older server without the drafts document.
+bool ohneEntwuerfe(const ServerFehler& f)
+{
+    return f.istHttp(404) || f.istHttp(405);
+}
+
+} // namespace
+
+QCoro::Task<> SyncLauf::personenBereich()
+{
+    const ServerClient::DokumentStand server = co_await m_client.personenLesen();
+    if (m_personStore.syncDirty()) {
+        const PersonStore::Datei gesendet = m_personStore.datei();
+        std::optional<qint64> neu;
+        try {
+            neu = co_await m_client.personenSchreiben(SyncDokumente::personenJSON(gesendet), gesendet.serverVersion);
+        } catch (const ServerFehler& f) {
+            if (!istKonflikt(f))
+                throw;
+        }
+        if (neu)
+            m_personStore.hochgeladen(*neu, !gleicherInhalt(gesendet, m_personStore.datei()));
+        else
+            personenKonflikt(server);
+    } else if (m_personStore.serverVersion() < server.version && !server.json.isEmpty()) {
+        SyncDokumente::uebernehmePersonen(server.json, server.version, m_personStore);
+    } else if (server.version == 0 && !m_personStore.personen().empty()) {
+        // The first upload: a refusal here is an error like any other.
+        const PersonStore::Datei gesendet = m_personStore.datei();
+        const qint64 neu = co_await m_client.personenSchreiben(SyncDokumente::personenJSON(gesendet), 0);
+        m_personStore.hochgeladen(neu, !gleicherInhalt(gesendet, m_personStore.datei()));
+    }
+}
+
+// The server's pool as read at the start of the area wins; the local pool,
+// as it is now, goes to a backup file and into an open conflict.
+void SyncLauf::personenKonflikt(const ServerClient::DokumentStand& server)
+{
+    const QString lokal = SyncDokumente::personenJSON(m_personStore.datei());
+    const QString datei = m_sicherung.sichereJSON(lokal, QStringLiteral("mitarbeiter"));
+    SyncDokumente::uebernehmePersonen(server.json, server.version, m_personStore);
+    const bool offen = std::any_of(m_engine.konflikte().begin(), m_engine.konflikte().end(),
+                                   [](const SyncKonflikt& k) { return k.istMitarbeiter(); });
+    if (!offen) {
+        m_engine.konfliktHinzu({QUuid::createUuid(), QString(), QCoreApplication::translate("SyncLauf", "Mitarbeiter-Pool"),
+                                SyncKonflikt::Mitarbeiter{lokal}, server.version, datei, Date::now()});
+    }
+    meldung(QCoreApplication::translate("SyncLauf", "Mitarbeiter: Konflikt — Server-Stand übernommen, dein Stand gesichert (%1)")
+                .arg(QFileInfo(datei).fileName()));
+}
+
+QCoro::Task<> SyncLauf::entwuerfeBereich()
+{
+    std::optional<ServerClient::DokumentStand> server;
+    try {
+        server = co_await m_client.benutzerDocLesen();
+    } catch (const ServerFehler& f) {
+        if (!ohneEntwuerfe(f))
+            throw;
+    }
+    if (!server)
+        co_return;
+
+    const bool erstesHochladen = server->version == 0 && !m_benutzerStore.entwuerfe().empty();
+    if (!m_benutzerStore.syncDirty() && !erstesHochladen) {
+        if (m_benutzerStore.serverVersion() < server->version && !server->json.isEmpty())
+            m_benutzerStore.uebernimm(server->json, server->version);
+        co_return;
+    }
+
+    const bool push = m_benutzerStore.syncDirty();
+    const std::vector<Notiz> gesendet = m_benutzerStore.entwuerfe();
+    QString grund;
+    const std::optional<QString> json = m_benutzerStore.json(&grund);
+    if (!json)
+        throw SyncFehler(grund);
+    const qint64 erwartet = push ? m_benutzerStore.serverVersion() : 0;
+    std::optional<qint64> neu;
+    bool konflikt = false;
+    try {
+        neu = co_await m_client.benutzerDocSchreiben(*json, erwartet);
+    } catch (const ServerFehler& f) {
+        // A refused first upload is an error; a refused push lets the server win.
+        konflikt = istKonflikt(f) && push;
+        if (!konflikt && !ohneEntwuerfe(f))
+            throw;
+    }
+    if (neu) {
+        m_benutzerStore.hochgeladen(*neu, m_benutzerStore.entwuerfe() != gesendet);
+    } else if (konflikt) {
+        m_benutzerStore.uebernimm(server->json, server->version);
+        meldung(QCoreApplication::translate("SyncLauf", "Entwürfe: Stand vom Server übernommen"));
+    }
+}
+
+} // namespace kx

@@ -1,0 +1,100 @@
+#include "SyncClientFixture.h"
+
+namespace kx::test {
+namespace {
+
+const QString GET = QStringLiteral("GET");
+const QString PUT = QStringLiteral("PUT");
+const QString POST = QStringLiteral("POST");
+
+TEST_F(SyncClientTest, ProjectWriteSendsTheVersionOnlyInIfMatch)
+{
+    server->projektSchreiben(QStringLiteral("p1"), QStringLiteral("{\"name\":\"A\"}"), QStringLiteral("anna"));
+    const qint64 neu = warte(client->projektSchreiben(QStringLiteral("p1"), QStringLiteral("{\"name\":\"B\"}"), 1));
+    EXPECT_EQ(neu, 2);
+    EXPECT_EQ(letzte().methode, PUT);
+    EXPECT_EQ(letzte().pfad, QStringLiteral("projekte/p1"));
+    EXPECT_EQ(letzte().kopf("If-Match"), "1");
+    EXPECT_EQ(letzte().body, R"({"json":"{\"name\":\"B\"}"})");
+    EXPECT_EQ(server->projektJson(QStringLiteral("p1")), QStringLiteral("{\"name\":\"B\"}"));
+}
+
+TEST_F(SyncClientTest, CreationsCarryTheIdAndNoIfMatch)
+{
+    EXPECT_EQ(warte(client->projektAnlegen(QStringLiteral("p9"), QStringLiteral("{}"))), 1);
+    EXPECT_EQ(letzte().pfad, QStringLiteral("projekte"));
+    EXPECT_EQ(letzte().body, R"({"id":"p9","json":"{}"})");
+    EXPECT_FALSE(letzte().hatKopf("If-Match"));
+    EXPECT_EQ(warte(client->sessionAnlegen(QStringLiteral("s1"), QStringLiteral("{}"))), 1);
+    EXPECT_EQ(letzte().pfad, QStringLiteral("sessions"));
+}
+
+TEST_F(SyncClientTest, VersionsWhenTheAnswerNamesNone)
+{
+    antwortet(PUT, QStringLiteral("personen"), 200, "{}");
+    EXPECT_EQ(warte(client->personenSchreiben(QStringLiteral("{}"), 6)), 7);
+    antwortet(POST, QStringLiteral("sessions"), 201, "[]");
+    EXPECT_EQ(warte(client->sessionAnlegen(QStringLiteral("s"), QStringLiteral("{}"))), 1);
+    antwortet(GET, QStringLiteral("benutzer-doc"), 200, R"({"version":1.5,"json":{"a":1}})");
+    const auto stand = warte(client->benutzerDocLesen());
+    EXPECT_EQ(stand.version, 0);
+    EXPECT_EQ(stand.json, QString());
+}
+
+TEST_F(SyncClientTest, ProjectReadDefaultsTheRole)
+{
+    antwortet(GET, QStringLiteral("projekte/p1"), 200, R"({"version":3,"json":"{}"})");
+    const auto stand = warte(client->projektLesen(QStringLiteral("p1")));
+    EXPECT_EQ(stand.version, 3);
+    EXPECT_EQ(stand.rolle, QStringLiteral("projekt_user"));
+}
+
+TEST_F(SyncClientTest, ListsDropEntriesWithoutTextIdAndKeepTheOrder)
+{
+    antwortet(GET, QStringLiteral("projekte"), 200,
+              R"([{"doc_id":"b","name":"B","version":2,"rolle":"projekt_admin"},{"name":"ohne"},{"doc_id":7},{"doc_id":"a"}])");
+    const auto projekte = warte(client->projekteListe());
+    ASSERT_EQ(projekte.size(), 2u);
+    EXPECT_EQ(projekte[0], (ServerClient::ProjektInfo{QStringLiteral("b"), QStringLiteral("B"), 2, QStringLiteral("projekt_admin")}));
+    EXPECT_EQ(projekte[1], (ServerClient::ProjektInfo{QStringLiteral("a"), QString(), 0, QStringLiteral("projekt_user")}));
+
+    antwortet(GET, QStringLiteral("sessions"), 200, R"([{"doc_id":"s1","version":4},3])");
+    EXPECT_TRUE(warte(client->sessionsListe()).empty());
+    antwortet(GET, QStringLiteral("sessions"), 200, R"({"doc_id":"s1"})");
+    EXPECT_TRUE(warte(client->sessionsListe()).empty());
+}
+
+TEST_F(SyncClientTest, RefusedWriteNamesTheServerVersion)
+{
+    server->personenSchreiben(QStringLiteral("{}"));
+    for (int i = 0; i < 6; ++i)
+        server->personenSchreiben(QStringLiteral("{}"));
+    const auto fehler = fehlerVon<ServerFehler>(client->personenSchreiben(QStringLiteral("{}"), 3));
+    ASSERT_TRUE(fehler);
+    EXPECT_EQ(fehler->art(), ServerFehler::Art::konflikt);
+    EXPECT_EQ(fehler->serverVersion(), 7);
+}
+
+TEST_F(SyncClientTest, EmptySuccessfulWriteAnswerFailsWithTheReaderError)
+{
+    antwortet(PUT, QStringLiteral("sessions/s1"), 200, "");
+    const auto fehler = fehlerVon<SyncFehler>(client->sessionSchreiben(QStringLiteral("s1"), QStringLiteral("{}"), 1));
+    ASSERT_TRUE(fehler);
+    EXPECT_FALSE(dynamic_cast<const ServerFehler*>(&*fehler));
+}
+
+TEST_F(SyncClientTest, ServerSideRulesReachTheClientAsErrors)
+{
+    server->benutzerAnlegen(QStringLiteral("bert"), QStringLiteral("geheim"), false);
+    auto bert = *ServerClient::erstellen(server->url(), server->tokenFuer(QStringLiteral("bert")));
+    EXPECT_TRUE(fehlerVon<ServerFehler>(bert.projektAnlegen(QStringLiteral("p"), QStringLiteral("{}")))->istHttp(403));
+
+    server->projektSchreiben(QStringLiteral("p"), QStringLiteral("{}"), QStringLiteral("anna"));
+    EXPECT_TRUE(fehlerVon<ServerFehler>(bert.projektLesen(QStringLiteral("p")))->istHttp(404));
+    server->setRolle(QStringLiteral("p"), QStringLiteral("bert"), QStringLiteral("projekt_leser"));
+    EXPECT_EQ(warte(bert.projektLesen(QStringLiteral("p"))).rolle, QStringLiteral("projekt_leser"));
+    EXPECT_TRUE(fehlerVon<ServerFehler>(bert.projektSchreiben(QStringLiteral("p"), QStringLiteral("{}"), 1))->istHttp(403));
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,206 @@
+#include "SyncClientFixture.h"
+
+namespace kx::test {
+namespace {
+
+using Pfad = ServerClient::Pfad;
+
+TEST(ServerClientAdresse, NormalisesOnlyBlanksAndMissingScheme)
+{
+    struct Fall {
+        QString eingabe;
+        QString erwartet; // empty: no client
+    };
+    const Fall faelle[] = {
+        {QStringLiteral(" \tserver.example:8080 "), QStringLiteral("http://server.example:8080")},
+        {QStringLiteral("https://server.example/sync/"), QStringLiteral("https://server.example/sync/")},
+        {QStringLiteral("http://Server.Example/Pfad"), QStringLiteral("http://server.example/Pfad")},
+        {QStringLiteral("server.example\n"), QString()},
+        {QStringLiteral("http://exa mple"), QString()},
+        {QString(), QString()},
+    };
+    for (const Fall& f : faelle) {
+        const auto client = ServerClient::erstellen(f.eingabe);
+        EXPECT_EQ(client ? client->baseURL().toString() : QString(), f.erwartet) << f.eingabe.toStdString();
+    }
+}
+
+TEST(ServerClientAdresse, PathComponentsAreOneSegmentEach)
+{
+    const auto client = ServerClient::erstellen(QStringLiteral("http://h/api/"));
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->adresse(ServerClient::pfad(QStringLiteral("projekte"), QStringLiteral("a/b c"))).toString(QUrl::FullyEncoded),
+              QStringLiteral("http://h/api/projekte/a%2Fb%20c"));
+    EXPECT_EQ(ServerClient::erstellen(QStringLiteral("h"))->adresse(ServerClient::pfad(QStringLiteral("health"))).toString(),
+              QStringLiteral("http://h/health"));
+}
+
+TEST_F(SyncClientTest, HeadersOnEveryRequest)
+{
+    warte(client->request(QStringLiteral("personen"), QStringLiteral("GET")));
+    const auto& get = letzte();
+    EXPECT_EQ(get.kopf("Content-Type"), "application/json");
+    EXPECT_EQ(get.kopf("X-Protokoll"), "1");
+    EXPECT_TRUE(get.kopf("Authorization").startsWith("Bearer "));
+    EXPECT_FALSE(get.hatKopf("If-Match"));
+    EXPECT_TRUE(get.body.isEmpty());
+
+    antwortet(QStringLiteral("PUT"), QStringLiteral("x"), 200, "{}");
+    warte(client->request(QStringLiteral("x"), QStringLiteral("PUT"), QByteArray("{\"a\":1}"), 12));
+    EXPECT_EQ(letzte().kopf("If-Match"), "12");
+    EXPECT_EQ(letzte().body, "{\"a\":1}");
+}
+
+TEST_F(SyncClientTest, AuthorizationFollowsTheToken)
+{
+    auto ohne = *ServerClient::erstellen(server->url());
+    EXPECT_THROW(warte(ohne.request(QStringLiteral("personen"), QStringLiteral("GET"))), ServerFehler);
+    EXPECT_FALSE(letzte().hatKopf("Authorization"));
+
+    auto leer = *ServerClient::erstellen(server->url(), QString());
+    EXPECT_THROW(warte(leer.request(QStringLiteral("personen"), QStringLiteral("GET"))), ServerFehler);
+    EXPECT_TRUE(letzte().hatKopf("Authorization"));
+    EXPECT_EQ(letzte().kopf("Authorization"), "Bearer");  // the blank after "Bearer" is trimmed by the header parser
+}
+
+TEST_F(SyncClientTest, ServerBelowAPathPrefixGetsEveryRequestBelowIt)
+{
+    server->setPraefix(QStringLiteral("/api"));
+    auto unten = *ServerClient::erstellen(server->url() + QStringLiteral("/"), server->tokenFuer(QStringLiteral("anna")));
+    warte(unten.personenLesen());
+    EXPECT_EQ(letzte().rohPfad, "/api/personen");
+}
+
+TEST_F(SyncClientTest, IdsStayOneComponentOnTheWire)
+{
+    server->projektSchreiben(QStringLiteral("../users"), QStringLiteral("{}"), QStringLiteral("anna"));
+    const auto stand = warte(client->projektLesen(QStringLiteral("../users")));
+    EXPECT_EQ(stand.json, QStringLiteral("{}"));
+    EXPECT_EQ(letzte().teile, QStringList({QStringLiteral("projekte"), QStringLiteral("../users")}));
+
+    server->anfragenLoeschen();
+    for (const QString& id : {QStringLiteral(".."), QStringLiteral("."), QString()})
+        EXPECT_TRUE(fehlerVon<SyncFehler>(client->projektLesen(id)));
+    EXPECT_TRUE(server->anfragen().empty());
+}
+
+TEST_F(SyncClientTest, StatusMapsToErrors)
+{
+    struct Fall {
+        int status;
+        QByteArray body;
+        ServerFehler::Art art;
+        QString meldung;
+    };
+    const Fall faelle[] = {
+        {409, "kein json", ServerFehler::Art::konflikt, QStringLiteral("Versionskonflikt (Server: v-1).")},
+        {409, R"({"detail":"Server hat v12"})", ServerFehler::Art::konflikt, QStringLiteral("Versionskonflikt (Server: v12).")},
+        {409, R"({"detail":"3 und 5"})", ServerFehler::Art::konflikt, QStringLiteral("Versionskonflikt (Server: v35).")},
+        {409, R"({"detail":"99999999999999999999"})", ServerFehler::Art::konflikt, QStringLiteral("Versionskonflikt (Server: v-1).")},
+        {409, R"({"detail":7})", ServerFehler::Art::konflikt, QStringLiteral("Versionskonflikt (Server: v-1).")},
+        {422, R"({"detail":["a"]})", ServerFehler::Art::http, QStringLiteral("Server-Fehler 422")},
+        {403, R"({"detail":"Nur Leserecht"})", ServerFehler::Art::http, QStringLiteral("Server-Fehler 403: Nur Leserecht")},
+        {500, "", ServerFehler::Art::http, QStringLiteral("Server-Fehler 500")},
+    };
+    for (const Fall& f : faelle) {
+        antwortet(QStringLiteral("GET"), QStringLiteral("personen"), f.status, f.body);
+        const auto fehler = fehlerVon<ServerFehler>(client->request(QStringLiteral("personen"), QStringLiteral("GET")));
+        ASSERT_TRUE(fehler) << f.body.constData();
+        EXPECT_EQ(fehler->art(), f.art);
+        EXPECT_EQ(fehler->meldung(), f.meldung);
+    }
+}
+
+TEST_F(SyncClientTest, SuccessWithoutBodyFailsOnlyWhereTheAnswerIsRead)
+{
+    antwortet(QStringLiteral("GET"), QStringLiteral("personen"), 204, "");
+    const auto antwort = warte(client->request(QStringLiteral("personen"), QStringLiteral("GET")));
+    EXPECT_EQ(antwort.status, 204);
+
+    antwortet(QStringLiteral("GET"), QStringLiteral("personen"), 201, "");
+    const auto fehler = fehlerVon<SyncFehler>(client->personenLesen());
+    ASSERT_TRUE(fehler);
+    EXPECT_FALSE(dynamic_cast<const ServerFehler*>(&*fehler));
+    EXPECT_FALSE(fehler->meldung().isEmpty());
+}
+
+TEST_F(SyncClientTest, ACutConnectionIsATransportError)
+{
+    server->vorgabe({.pfad = QStringLiteral("personen"), .abbrechen = true});
+    EXPECT_TRUE(fehlerVon<TransportFehler>(client->personenLesen()));
+
+    server->stoppen();
+    EXPECT_TRUE(fehlerVon<TransportFehler>(client->personenLesen()));
+}
+
+TEST_F(SyncClientTest, LoginGivesTheAccount)
+{
+    const QString url = server->url().mid(7);  // without scheme: kept as typed
+    const ServerKonto konto = warte(ServerClient::login(url, server->tenant(), QStringLiteral("anna"), QStringLiteral("geheim")));
+    EXPECT_EQ(konto.url, url);
+    EXPECT_EQ(konto.tenant, server->tenant());
+    EXPECT_EQ(konto.username, QStringLiteral("anna"));
+    EXPECT_FALSE(konto.token.isEmpty());
+    EXPECT_EQ(konto.anzeigeName, QStringLiteral("Anna"));
+    EXPECT_EQ(konto.benutzerId, QStringLiteral("u1"));
+    EXPECT_TRUE(konto.istTenantAdmin);
+    EXPECT_TRUE(konto.darfProjekteAnlegen);
+
+    const auto login = server->anfragen(QStringLiteral("POST"), QStringLiteral("auth/login"));
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_FALSE(login[0].hatKopf("Authorization"));
+    EXPECT_EQ(login[0].body, R"({"tenant":"kontor","username":"anna","password":"geheim"})");
+
+    // The token works for the next request.
+    auto mitKonto = *ServerClient::erstellen(konto.url, konto.token);
+    EXPECT_NO_THROW(warte(mitKonto.personenLesen()));
+}
+
+TEST_F(SyncClientTest, LoginWithoutHealthEndpointOrWithALeanAnswer)
+{
+    server->setHealthVorhanden(false);
+    EXPECT_NO_THROW(warte(ServerClient::login(server->url(), server->tenant(), QStringLiteral("anna"), QStringLiteral("geheim"))));
+
+    antwortet(QStringLiteral("POST"), QStringLiteral("auth/login"), 200, R"({"user":{"id":5}})");
+    const auto konto = warte(ServerClient::login(server->url(), server->tenant(), QStringLiteral("anna"), QStringLiteral("x")));
+    EXPECT_EQ(konto.token, QString());
+    EXPECT_EQ(konto.benutzerId, QString());
+    EXPECT_FALSE(konto.istTenantAdmin);
+
+    antwortet(QStringLiteral("POST"), QStringLiteral("auth/login"), 200, R"([1])");
+    EXPECT_EQ(warte(ServerClient::login(server->url(), server->tenant(), QStringLiteral("anna"), QStringLiteral("x"))).token,
+              QString());
+}
+
+TEST_F(SyncClientTest, LoginRefusesAnIncompatibleServerWithoutSendingTheLogin)
+{
+    server->setProtokoll(1, 3);
+    const auto fehler = fehlerVon<ServerFehler>(
+        ServerClient::login(server->url(), server->tenant(), QStringLiteral("anna"), QStringLiteral("geheim")));
+    ASSERT_TRUE(fehler);
+    EXPECT_EQ(fehler->art(), ServerFehler::Art::protokoll);
+    EXPECT_EQ(fehler->befund(), SyncVertrag::Befund::clientZuAlt(3, 1));
+    EXPECT_EQ(fehler->meldung(),
+              QStringLiteral("Diese App ist zu alt für den Server (App: 1, verlangt: mindestens 3). Bitte die App aktualisieren."));
+    EXPECT_TRUE(server->anfragen(QStringLiteral("POST"), QStringLiteral("auth/login")).empty());
+}
+
+TEST_F(SyncClientTest, LoginErrors)
+{
+    const auto falsch = fehlerVon<ServerFehler>(
+        ServerClient::login(server->url(), server->tenant(), QStringLiteral("anna"), QStringLiteral("falsch")));
+    ASSERT_TRUE(falsch);
+    EXPECT_EQ(falsch->meldung(), QStringLiteral("Server-Fehler 401: Anmeldung fehlgeschlagen"));
+
+    const auto keineUrl = fehlerVon<ServerFehler>(
+        ServerClient::login(QStringLiteral("http://a b"), server->tenant(), QStringLiteral("anna"), QStringLiteral("geheim")));
+    ASSERT_TRUE(keineUrl);
+    EXPECT_EQ(keineUrl->meldung(), QStringLiteral("Server-URL ungültig."));
+
+    antwortet(QStringLiteral("POST"), QStringLiteral("auth/login"), 200, "kein json");
+    EXPECT_TRUE(fehlerVon<SyncFehler>(
+        ServerClient::login(server->url(), server->tenant(), QStringLiteral("anna"), QStringLiteral("geheim"))));
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,150 @@
+#include "SyncClientFixture.h"
+
+namespace kx::test {
+namespace {
+
+const QString GET = QStringLiteral("GET");
+const QString POST = QStringLiteral("POST");
+
+TEST_F(SyncClientTest, UsersReadWithTheirDefaults)
+{
+    antwortet(GET, QStringLiteral("users"), 200,
+              R"([{"id":"u1","username":"a","aktiv":false,"ist_tenant_admin":true},{"id":"u2","aktiv":"nein"},{"username":"x"}])");
+    const auto liste = warte(client->benutzerListe());
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_EQ(liste[0], (ServerClient::BenutzerInfo{QStringLiteral("u1"), QStringLiteral("a"), QString(), true, false, false}));
+    EXPECT_EQ(liste[1], (ServerClient::BenutzerInfo{QStringLiteral("u2"), QString(), QString(), false, false, true}));
+
+    // Against the server: the administrator sees every user.
+    server->benutzerAnlegen(QStringLiteral("bert"));
+    const auto echt = warte(client->benutzerListe());
+    ASSERT_EQ(echt.size(), 2u);
+    EXPECT_EQ(echt[1].username, QStringLiteral("bert"));
+}
+
+TEST_F(SyncClientTest, MembersAndDirectory)
+{
+    antwortet(GET, QStringLiteral("projekte/p/mitglieder"), 200, R"([{"user_id":"u1","name":"A"},{"id":"u2"}])");
+    const auto mitglieder = warte(client->mitgliederLesen(QStringLiteral("p")));
+    ASSERT_EQ(mitglieder.size(), 1u);
+    EXPECT_EQ(mitglieder[0], (ServerClient::MitgliedInfo{QStringLiteral("u1"), QString(), QStringLiteral("A"), QStringLiteral("projekt_user")}));
+
+    antwortet(GET, QStringLiteral("verzeichnis"), 200, R"([{"id":"u1","rolle":"projekt_admin"}])");
+    EXPECT_EQ(warte(client->verzeichnis())[0].rolle, QString());
+    antwortet(GET, QStringLiteral("verzeichnis"), 200, R"([{"user_id":"u1"},{"user_id":"u2"}])");
+    EXPECT_TRUE(warte(client->verzeichnis()).empty());
+}
+
+TEST_F(SyncClientTest, MemberListIsReplacedWhole)
+{
+    server->benutzerAnlegen(QStringLiteral("bert"));
+    server->projektSchreiben(QStringLiteral("p"), QStringLiteral("{}"), QStringLiteral("anna"));
+    warte(client->mitgliederSchreiben(QStringLiteral("p"), {{QStringLiteral("u1"), QStringLiteral("projekt_admin")},
+                                                          {QStringLiteral("u2"), QStringLiteral("projekt_user")}}));
+    EXPECT_EQ(letzte().body, R"([{"user_id":"u1","rolle":"projekt_admin"},{"user_id":"u2","rolle":"projekt_user"}])");
+    EXPECT_FALSE(letzte().hatKopf("If-Match"));
+    const auto mitglieder = warte(client->mitgliederLesen(QStringLiteral("p")));
+    ASSERT_EQ(mitglieder.size(), 2u);
+    EXPECT_EQ(mitglieder[1].username, QStringLiteral("bert"));
+
+    antwortet(QStringLiteral("PUT"), QStringLiteral("projekte/p/mitglieder"), 200, "");
+    warte(client->mitgliederSchreiben(QStringLiteral("p"), {}));
+    EXPECT_EQ(letzte().body, "[]");
+}
+
+TEST_F(SyncClientTest, HistoryCountsFrom1970AndKeepsEveryEntry)
+{
+    antwortet(GET, QStringLiteral("projekte/p/historie"), 200,
+              R"([{"version":2,"updated_at":1700000000.5,"updated_by":"anna"},{"updated_at":0},{}])");
+    const auto historie = warte(client->projektHistorie(QStringLiteral("p")));
+    ASSERT_EQ(historie.size(), 3u);
+    EXPECT_EQ(historie[0].version, 2);
+    EXPECT_EQ(historie[0].updatedAt.toDateTime().toUTC(), QDateTime::fromMSecsSinceEpoch(1700000000500, Qt::UTC));
+    EXPECT_EQ(historie[0].updatedBy, QStringLiteral("anna"));
+    const QDateTime epoche = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    EXPECT_EQ(historie[1].updatedAt.toDateTime().toUTC(), epoche);
+    EXPECT_EQ(historie[2].version, 0);
+    EXPECT_EQ(historie[2].updatedAt.toDateTime().toUTC(), epoche);
+}
+
+TEST_F(SyncClientTest, RestoreMakesAnOldVersionCurrent)
+{
+    server->projektSchreiben(QStringLiteral("p"), QStringLiteral("{\"v\":1}"), QStringLiteral("anna"));
+    server->projektSchreiben(QStringLiteral("p"), QStringLiteral("{\"v\":2}"), QStringLiteral("anna"));
+    EXPECT_EQ(warte(client->projektWiederherstellen(QStringLiteral("p"), 1)), 3);
+    EXPECT_EQ(letzte().pfad, QStringLiteral("projekte/p/historie/1/wiederherstellen"));
+    EXPECT_EQ(server->projektJson(QStringLiteral("p")), QStringLiteral("{\"v\":1}"));
+    const auto historie = warte(client->projektHistorie(QStringLiteral("p")));
+    ASSERT_EQ(historie.size(), 3u);
+    EXPECT_EQ(historie[0].updatedBy, QStringLiteral("anna"));
+
+    antwortet(POST, QStringLiteral("projekte/p/historie/1/wiederherstellen"), 200, "{}");
+    EXPECT_EQ(warte(client->projektWiederherstellen(QStringLiteral("p"), 1)), 0);
+}
+
+TEST_F(SyncClientTest, StatusLinkResolvesAgainstTheServerAddress)
+{
+    const QUuid aufgabe = QUuid::createUuid();
+    auto unten = *ServerClient::erstellen(QStringLiteral("http://h:81/api/v1"), QStringLiteral("t"));
+    struct Fall {
+        QByteArray antwort;
+        QString erwartet;
+    };
+    // The fixture's server is reached through a rule that answers every link request.
+    const Fall faelle[] = {
+        {R"({"pfad":"/s/abc"})", server->url() + QStringLiteral("/s/abc")},
+        {R"({"pfad":"https://andere.example/x?y=1"})", QStringLiteral("https://andere.example/x?y=1")},
+    };
+    for (const Fall& f : faelle) {
+        antwortet(POST, QStringLiteral("projekte/p/status-links"), 200, f.antwort);
+        const QUrl url = warte(client->statusLinkAnlegen(QStringLiteral("p"), aufgabe, QStringLiteral("T"), QStringLiteral("N")));
+        EXPECT_EQ(url.toString(), f.erwartet);
+    }
+    EXPECT_EQ(letzte().body, QByteArray(R"({"aufgabe_id":")") + aufgabe.toString(QUuid::WithoutBraces).toUpper().toLatin1()
+                                 + R"(","titel":"T","extern_name":"N"})");
+    EXPECT_EQ(unten.baseURL().resolved(QUrl(QStringLiteral("/s/x"))).toString(), QStringLiteral("http://h:81/s/x"));
+
+    for (const QByteArray& antwort : {QByteArray("{}"), QByteArray("[]"), QByteArray(R"({"pfad":"http://[x"})")}) {
+        antwortet(POST, QStringLiteral("projekte/p/status-links"), 200, antwort);
+        const auto fehler = fehlerVon<ServerFehler>(client->statusLinkAnlegen(QStringLiteral("p"), aufgabe, QString(), QString()));
+        ASSERT_TRUE(fehler) << antwort.constData();
+        EXPECT_EQ(fehler->art(), ServerFehler::Art::antwort);
+    }
+}
+
+TEST_F(SyncClientTest, ExternalFeedbackReadAndAcknowledged)
+{
+    antwortet(GET, QStringLiteral("extern-rueckmeldungen"), 200,
+              R"([{"id":"m1","projekt_id":"p","aufgabe_id":"kein-uuid","status":"fertig","restaufwand":"1,5"},)"
+              R"({"id":"m2","aufgabe_id":"6f1c6c8e-3f7b-4c55-9a3d-2f2f0a4b1c11","restaufwand":1.5,"text":"T","extern_name":"N"},)"
+              R"({"projekt_id":"ohne id"}])");
+    const auto meldungen = warte(client->externRueckmeldungen());
+    ASSERT_EQ(meldungen.size(), 2u);
+    EXPECT_FALSE(meldungen[0].aufgabeId);
+    EXPECT_FALSE(meldungen[0].restaufwand);
+    EXPECT_EQ(meldungen[0].status, QStringLiteral("fertig"));
+    EXPECT_EQ(meldungen[1].aufgabeId, QUuid::fromString(QStringLiteral("6f1c6c8e-3f7b-4c55-9a3d-2f2f0a4b1c11")));
+    EXPECT_EQ(meldungen[1].restaufwand, 1.5);
+    EXPECT_EQ(meldungen[1].externName, QStringLiteral("N"));
+
+    warte(client->externAbgeholt({QStringLiteral("m1"), QStringLiteral("m2")}));
+    EXPECT_EQ(letzte().pfad, QStringLiteral("extern-rueckmeldungen/abgeholt"));
+    EXPECT_EQ(letzte().body, R"({"ids":["m1","m2"]})");
+}
+
+TEST_F(SyncClientTest, FeedbackThroughALinkReachesTheMembersOnce)
+{
+    server->projektSchreiben(QStringLiteral("p"), QStringLiteral("{}"), QStringLiteral("anna"));
+    const QUuid aufgabe = QUuid::createUuid();
+    const QUrl link = warte(client->statusLinkAnlegen(QStringLiteral("p"), aufgabe, QStringLiteral("T"), QStringLiteral("Eva")));
+    const QString id = server->externMelden(link.path(), QStringLiteral("fertig"), 2.0, QStringLiteral("erledigt"));
+    const auto meldungen = warte(client->externRueckmeldungen());
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_EQ(meldungen[0], (ServerClient::ExternMeldung{id, QStringLiteral("p"), aufgabe, QStringLiteral("fertig"), 2.0,
+                                                         QStringLiteral("erledigt"), QStringLiteral("Eva")}));
+    warte(client->externAbgeholt({id}));
+    EXPECT_TRUE(warte(client->externRueckmeldungen()).empty());
+}
+
+} // namespace
+} // namespace kx::test

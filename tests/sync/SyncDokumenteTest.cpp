@@ -1,0 +1,97 @@
+#include "sync/ServerFehler.h"
+#include "sync/SyncDokumente.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kx {
+namespace {
+
+Session sitzung()
+{
+    Session s;
+    s.id = QStringLiteral("20260305-143000");
+    s.title = QStringLiteral("Jour fixe");
+    s.notes = QStringLiteral("Notizen");
+    s.audioURL = QUrl::fromLocalFile(QStringLiteral("/home/anna/aufnahme.caf"));
+    s.serverVersion = 3;
+    s.syncDirty = true;
+    return s;
+}
+
+TEST(SyncDokumente, ProjectDocumentIsTheLocalFormWithoutTheDirtyFlag)
+{
+    Project p;
+    p.id = QStringLiteral("20260305-120000");
+    p.name = QStringLiteral("Neubau");
+    p.serverVersion = 4;
+    p.serverRolle = QStringLiteral("projekt_admin");
+    p.syncDirty = true;
+    const Project zurueck = SyncDokumente::projektAus(SyncDokumente::projektJSON(p));
+    Project erwartet = p;
+    erwartet.syncDirty = false;
+    EXPECT_EQ(zurueck, erwartet);
+}
+
+TEST(SyncDokumente, SessionDocumentLeavesTheAudioLocationBehind)
+{
+    const Session s = sitzung();
+    const QString json = SyncDokumente::sessionJSON(s);
+    EXPECT_FALSE(json.contains(QStringLiteral("aufnahme.caf")));
+    Session erwartet = s;
+    erwartet.audioURL.reset();
+    erwartet.syncDirty = false;
+    EXPECT_EQ(SyncDokumente::sessionAus(json), erwartet);
+}
+
+TEST(SyncDokumente, UnreadableTextsFailWithTheDecoderMessage)
+{
+    for (const QString& text : {QString(), QStringLiteral("kaputt"), QStringLiteral("{\"name\":\"ohne id\"}")}) {
+        try {
+            SyncDokumente::projektAus(text);
+            ADD_FAILURE() << text.toStdString();
+        } catch (const SyncFehler& f) {
+            EXPECT_FALSE(f.meldung().isEmpty());
+        }
+    }
+    EXPECT_THROW(SyncDokumente::sessionAus(QString()), SyncFehler);
+}
+
+TEST(SyncDokumente, ANonFiniteNumberCannotBeEncoded)
+{
+    Session s = sitzung();
+    s.duration = std::nan("");
+    EXPECT_THROW(SyncDokumente::sessionJSON(s), SyncFehler);
+}
+
+TEST(SyncDokumente, ContentWorthUploading)
+{
+    Session s = sitzung();
+    EXPECT_FALSE(SyncDokumente::sessionHatInhalt(s));
+    Session mitSegment = s;
+    mitSegment.segments.push_back({0.0, 1.0, QStringLiteral("Hallo")});
+    Session mitAnalyse = s;
+    mitAnalyse.analysis = Analysis{};
+    Session mitProtokoll = s;
+    mitProtokoll.protokoll = ProtokollDoc{};
+    for (const Session& mit : {mitSegment, mitAnalyse, mitProtokoll})
+        EXPECT_TRUE(SyncDokumente::sessionHatInhalt(mit));
+}
+
+TEST(SyncDokumente, StatusLabels)
+{
+    const std::pair<const char*, const char*> faelle[] = {
+        {"fertig", "als fertig gemeldet"},
+        {"in_arbeit", "in Arbeit gemeldet"},
+        {"blockiert", "blockiert / es gibt ein Thema"},
+        {"offen", "noch nicht begonnen"},
+        {"Fertig", "Fertig"},
+        {"", "Status-Rückmeldung"},
+    };
+    for (const auto& [wort, label] : faelle)
+        EXPECT_EQ(SyncDokumente::externStatusLabel(QString::fromUtf8(wort)), QString::fromUtf8(label)) << wort;
+}
+
+} // namespace
+} // namespace kx
