@@ -7,6 +7,7 @@
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
+#include "selftest/RechenprobeDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
 
 #include <QCoreApplication>
@@ -70,7 +71,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--berichttest", A::optionalName, R::direct},
     {"--gatetest", A::optionalName, R::direct},
     {"--visuelltest", A::next, R::mainActor},
-    {"--rechenprobe", A::optionalList, R::direct},
+    {"--rechenprobe", A::optionalList, R::direct, [](const QStringList& a) { RechenprobeDiagnostic::runAndExit(a); }},
     {"--kitest", A::optionalList, R::direct},
     {"--dublettentest", A::next, R::direct, [](const QStringList& a) { DublettenDiagnostic::runAndExit(a.value(0)); }},
 }};
