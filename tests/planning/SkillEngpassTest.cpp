@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include <clocale>
 #include <cmath>
+#include <string>
 
 namespace kx {
 namespace {
@@ -175,6 +179,25 @@ TEST(EskalationenTest, GateSentences)
             p.aufgaben.push_back(aufgabeIn(p.gates[0], QStringLiteral("t"), rest));
         EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {}, heute), f.saetze) << f.was;
     }
+}
+
+TEST(EskalationenTest, SentencesAreTheSameUnderGermanAndEnglishLocales)
+{
+    Project p = projektMit({});
+    p.eskalationsSchwelle = 2.5;
+    p.gates = {gate(QStringLiteral("G"), nachArbeitstagen(6))};
+    p.aufgaben = {aufgabeIn(p.gates[0], QStringLiteral("t"), 3.0)};
+    const QStringList erwartet{QStringLiteral("Gate „G“ unter der Schwelle (Ratio 2.00 < 2.5).")};
+
+    const QLocale vorher;
+    const std::string numerisch = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "en_US.UTF-8"}) {
+        std::setlocale(LC_NUMERIC, name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name).left(5)));
+        EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {}, heute), erwartet) << name;
+    }
+    std::setlocale(LC_NUMERIC, numerisch.c_str());
+    QLocale::setDefault(vorher);
 }
 
 TEST(EskalationenTest, GateSentencesComeBeforeSkillSentences)
