@@ -191,9 +191,10 @@ TEST(EskalationenTest, SentencesAreTheSameUnderGermanAndEnglishLocales)
 
     const QLocale vorher;
     const std::string numerisch = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "en_US.UTF-8"}) {
-        std::setlocale(LC_NUMERIC, name);
-        QLocale::setDefault(QLocale(QString::fromLatin1(name).left(5)));
+    const std::pair<const char*, QLocale::Language> umgebungen[] = {{"de_DE.UTF-8", QLocale::German}, {"C.UTF-8", QLocale::English}};
+    for (const auto& [name, sprache] : umgebungen) {
+        ASSERT_NE(std::setlocale(LC_NUMERIC, name), nullptr) << name;
+        QLocale::setDefault(QLocale(sprache));
         EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {}, heute), erwartet) << name;
     }
     std::setlocale(LC_NUMERIC, numerisch.c_str());
