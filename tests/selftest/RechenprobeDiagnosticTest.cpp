@@ -125,13 +125,13 @@ TEST_F(RechenprobeTest, ReferenceDayMustBeADateTimeWithoutZone)
 
 class RechenprobeProgram : public test::IsolatedTest {
 protected:
-    test::ProgramResult run(const QStringList& arguments, const QString& locale)
+    test::ProgramResult run(const QStringList& arguments, const QString& locale, const QString& ordner = QString())
     {
         QProcessEnvironment environment = processEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("LANG"), locale);
         environment.insert(QStringLiteral("LC_ALL"), locale);
-        auto result = test::runProgram(arguments, environment, 60000);
+        auto result = test::runProgram(arguments, environment, 60000, ordner);
         EXPECT_TRUE(result.finished);
         EXPECT_EQ(result.err, QString());
         return result;
@@ -141,14 +141,11 @@ protected:
 TEST_F(RechenprobeProgram, ReadsTheDefaultFileOfTheWorkingFolderUnderAnyLocale)
 {
     schreibe(env().root() + QStringLiteral("/Diagnose/rechenprobe/probe.json"), fixtureDatei(QStringLiteral("rechenprobe/probe.json")));
-    const QString vorher = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(env().root()));
     for (const QString& locale : {QStringLiteral("de_DE.UTF-8"), QStringLiteral("C.UTF-8")}) {
-        const auto result = run({QStringLiteral("--rechenprobe")}, locale);
+        const auto result = run({QStringLiteral("--rechenprobe")}, locale, env().root());
         EXPECT_EQ(result.exitCode, 0) << locale.toStdString();
         EXPECT_EQ(result.out, erwartet()) << locale.toStdString();
     }
-    QDir::setCurrent(vorher);
 }
 
 TEST_F(RechenprobeProgram, TheArgumentAfterTheSwitchIsAlwaysThePath)
