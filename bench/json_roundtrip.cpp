@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
         auto doc = kx::JsonDocument::parse(input);
         kx::JsonWriter w;
         kx::writeJsonValue(w, doc->root());
-        return qsizetype(w.text().size());
+        return w.text().size();
     }, ownBytes);
     const double qt = medianMs(runs, [&] {
         const QJsonDocument doc = QJsonDocument::fromJson(input);

@@ -1,5 +1,7 @@
 #include "base/JsonCoding.h"
 
+#include <array>
+#include <cstring>
 #include <limits>
 
 namespace kx {
@@ -7,10 +9,19 @@ namespace kx {
 namespace {
 thread_local QString decodeFailure;
 
-bool isHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+// Where the two digits of each of the 16 bytes stand in the 8-4-4-4-12 text.
+constexpr int uuidDigitPairs[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+
+// Value of a hexadecimal digit of either case; -1 for any other byte.
+constexpr auto hexDigits = [] {
+    std::array<signed char, 256> table{};
+    table.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        table['0' + i] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i)
+        table['a' + i] = table['A' + i] = static_cast<signed char>(10 + i);
+    return table;
+}();
 } // namespace
 
 QString lastDecodeFailure()
@@ -33,29 +44,36 @@ std::optional<int> JsonCodec<int>::read(const JsonValue& v)
 
 std::optional<QUuid> JsonCodec<QUuid>::read(const JsonValue& v)
 {
+    // Exactly 8-4-4-4-12 hexadecimal digits, either case.
     const auto s = v.toStringView();
-    if (!s || s->size() != 36)
+    if (!s || s->size() != 36 || (*s)[8] != '-' || (*s)[13] != '-' || (*s)[18] != '-' || (*s)[23] != '-')
         return std::nullopt;
-    for (std::size_t i = 0; i < 36; ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        if (hyphen ? (*s)[i] != '-' : !isHex((*s)[i]))
-            return std::nullopt;
+    const auto digit = [&](int i) { return hexDigits[static_cast<unsigned char>((*s)[std::size_t(i)])]; };
+    unsigned char bytes[16];
+    int bad = 0;
+    for (int i = 0; i < 16; ++i) {
+        const int high = digit(uuidDigitPairs[i]);
+        const int low = digit(uuidDigitPairs[i] + 1);
+        bad |= high | low; // negative once any digit is not one
+        bytes[i] = static_cast<unsigned char>(high << 4 | low);
     }
-    return QUuid::fromString(QLatin1StringView(s->data(), qsizetype(s->size())));
+    if (bad < 0)
+        return std::nullopt;
+    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
 }
 
 void JsonCodec<QUuid>::write(JsonWriter& w, const QUuid& id)
 {
     static const char hex[] = "0123456789ABCDEF";
-    const QByteArray raw = id.toRfc4122();
+    const unsigned char bytes[16] = {
+        uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
+        uchar(id.data2 >> 8),  uchar(id.data2),       uchar(id.data3 >> 8), uchar(id.data3),
+        id.data4[0], id.data4[1], id.data4[2], id.data4[3], id.data4[4], id.data4[5], id.data4[6], id.data4[7]};
     char text[36];
-    int pos = 0;
+    std::memset(text, '-', sizeof text); // the hyphens at 8, 13, 18 and 23 stay
     for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text[pos++] = '-';
-        const auto b = static_cast<unsigned char>(raw[i]);
-        text[pos++] = hex[b >> 4];
-        text[pos++] = hex[b & 0xF];
+        text[uuidDigitPairs[i]] = hex[bytes[i] >> 4];
+        text[uuidDigitPairs[i] + 1] = hex[bytes[i] & 0xF];
     }
     w.string(std::string_view(text, 36));
 }
@@ -74,26 +92,6 @@ std::optional<QUrl> JsonCodec<QUrl>::read(const JsonValue& v)
 void JsonCodec<QUrl>::write(JsonWriter& w, const QUrl& url)
 {
     w.string(QStringView(url.toString(QUrl::FullyEncoded)));
-}
-
-JsonRecord::JsonRecord(const JsonValue& value)
-    : m_isObject(value.isObject())
-{
-    if (m_isObject)
-        m_members = value.members();
-}
-
-JsonValue JsonRecord::value(std::string_view key) const
-{
-    const std::size_t n = m_members.size();
-    for (std::size_t step = 0; step < n; ++step) {
-        const std::size_t i = (m_cursor + step) % n;
-        if (m_members[i].first == key) {
-            m_cursor = (i + 1) % n;
-            return m_members[i].second;
-        }
-    }
-    return {};
 }
 
 void JsonRecord::readId(std::string_view key, QUuid& id) const

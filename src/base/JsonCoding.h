@@ -226,11 +226,11 @@ template<class T> struct JsonCodec<std::map<QString, T>> {
 // optional keys. Lenient reads never fail and report nothing.
 class JsonRecord {
 public:
-    explicit JsonRecord(const JsonValue& value);
+    explicit JsonRecord(const JsonValue& value) : m_members(value) {}
 
-    bool isObject() const { return m_isObject; }
+    bool isObject() const { return m_members.isObject(); }
     // The raw member; missing when the key is absent.
-    JsonValue value(std::string_view key) const;
+    JsonValue value(std::string_view key) const { return m_members.find(key); }
     bool has(std::string_view key) const { return !value(key).isMissing(); }
 
     // Strict: fails when the member is missing, null or unreadable.
@@ -285,9 +285,7 @@ public:
 private:
     static QString qKey(std::string_view key) { return QString::fromUtf8(key.data(), qsizetype(key.size())); }
 
-    std::vector<std::pair<std::string_view, JsonValue>> m_members;
-    mutable std::size_t m_cursor = 0; // members usually come in the order they are read
-    bool m_isObject = false;
+    mutable JsonMemberFinder m_members; // a search moves its starting point only
 };
 
 // Writing side of one record: members come out in the order written.
@@ -315,7 +313,9 @@ private:
 };
 
 // A whole document of type T (a record or an array of records, read strictly).
-template<class T> std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr)
+// The bytes are anything JsonDocument::parse takes; a QByteArray with spare
+// capacity for the parser is read without a copy.
+template<class T, class Bytes> std::optional<T> decodeJson(const Bytes& bytes, QString* reason = nullptr)
 {
     QString parseReason;
     const auto doc = JsonDocument::parse(bytes, &parseReason);

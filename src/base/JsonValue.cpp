@@ -13,12 +13,32 @@ namespace kx {
 static_assert(sizeof(simdjson::dom::element) <= 16);
 static_assert(std::is_trivially_copyable_v<simdjson::dom::element>);
 
+// The simdjson values and iterators that the public types hold as plain bytes.
+template<class T> T fromBytes(const unsigned char* bytes)
+{
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) == 16);
+    T out;
+    std::memcpy(static_cast<void*>(&out), bytes, sizeof out);
+    return out;
+}
+
+template<class T> void toBytes(unsigned char* bytes, const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) == 16);
+    std::memcpy(bytes, static_cast<const void*>(&value), sizeof value);
+}
+
 struct JsonValueAccess {
     static simdjson::dom::element get(const JsonValue& v)
     {
         simdjson::dom::element e;
         std::memcpy(static_cast<void*>(&e), v.m_element, sizeof e);
         return e;
+    }
+    static void setArray(JsonElements& out, const simdjson::dom::array& arr)
+    {
+        toBytes(out.m_array, arr);
+        out.m_isArray = true;
     }
     static JsonValue make(const simdjson::dom::element& e)
     {
@@ -126,18 +146,86 @@ JsonValue JsonValue::member(std::string_view key) const
     return JsonValueAccess::make(e);
 }
 
-std::vector<JsonValue> JsonValue::elements() const
+JsonElements JsonValue::elements() const
 {
-    std::vector<JsonValue> out;
-    if (!m_present)
-        return out;
+    JsonElements out;
     simdjson::dom::array arr;
-    if (JsonValueAccess::get(*this).get_array().get(arr))
-        return out;
-    out.reserve(arr.size());
-    for (simdjson::dom::element e : arr)
-        out.push_back(JsonValueAccess::make(e));
+    if (m_present && !JsonValueAccess::get(*this).get_array().get(arr))
+        JsonValueAccess::setArray(out, arr);
     return out;
+}
+
+JsonValue JsonElements::Iterator::operator*() const
+{
+    return JsonValueAccess::make(*fromBytes<simdjson::dom::array::iterator>(m_position));
+}
+
+JsonElements::Iterator& JsonElements::Iterator::operator++()
+{
+    auto it = fromBytes<simdjson::dom::array::iterator>(m_position);
+    toBytes(m_position, ++it);
+    return *this;
+}
+
+bool JsonElements::Iterator::operator==(const Iterator& other) const
+{
+    return std::memcmp(m_position, other.m_position, sizeof m_position) == 0;
+}
+
+JsonElements::Iterator JsonElements::begin() const
+{
+    Iterator it;
+    if (m_isArray)
+        toBytes(it.m_position, fromBytes<simdjson::dom::array>(m_array).begin());
+    return it;
+}
+
+JsonElements::Iterator JsonElements::end() const
+{
+    Iterator it;
+    if (m_isArray)
+        toBytes(it.m_position, fromBytes<simdjson::dom::array>(m_array).end());
+    return it;
+}
+
+std::size_t JsonElements::size() const
+{
+    return m_isArray ? fromBytes<simdjson::dom::array>(m_array).size() : 0;
+}
+
+JsonMemberFinder::JsonMemberFinder(const JsonValue& value)
+{
+    simdjson::dom::object obj;
+    if (value.isMissing() || JsonValueAccess::get(value).get_object().get(obj))
+        return;
+    m_isObject = true;
+    toBytes(m_begin, obj.begin());
+    toBytes(m_next, obj.begin());
+    toBytes(m_end, obj.end());
+}
+
+JsonValue JsonMemberFinder::find(std::string_view key)
+{
+    using Iterator = simdjson::dom::object::iterator;
+    if (!m_isObject)
+        return {};
+    const auto search = [&](Iterator from, Iterator to) -> std::optional<Iterator> {
+        for (; from != to; ++from)
+            if (from.key_equals(key))
+                return from;
+        return std::nullopt;
+    };
+    const auto begin = fromBytes<Iterator>(m_begin);
+    const auto next = fromBytes<Iterator>(m_next);
+    const auto end = fromBytes<Iterator>(m_end);
+    auto hit = search(next, end);
+    if (!hit)
+        hit = search(begin, next);
+    if (!hit)
+        return {};
+    auto after = *hit;
+    toBytes(m_next, ++after == end ? begin : after);
+    return JsonValueAccess::make(hit->value());
 }
 
 std::vector<std::pair<std::string_view, JsonValue>> JsonValue::members() const
@@ -220,10 +308,13 @@ JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
-std::optional<JsonDocument> JsonDocument::parse(QByteArrayView bytes, QString* reason)
+static_assert(JsonDocument::padding >= qsizetype(simdjson::SIMDJSON_PADDING));
+
+std::optional<JsonDocument> JsonDocument::parse(QByteArrayView bytes, bool padded, QString* reason)
 {
     JsonDocument doc;
-    const auto error = doc.d->parser.parse(bytes.data(), std::size_t(bytes.size()), true).get(doc.d->root);
+    // The parsed document keeps no reference to the bytes.
+    const auto error = doc.d->parser.parse(bytes.data(), std::size_t(bytes.size()), !padded).get(doc.d->root);
     if (error) {
         if (reason)
             *reason = QString::fromUtf8(simdjson::error_message(error));

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace kx {
+
+class JsonElements;
 
 // A read-only view of one value inside a parsed JsonDocument. Copying is
 // cheap; the view is valid as long as its document lives. A member that is
@@ -38,7 +41,7 @@ public:
     JsonValue member(std::string_view key) const;
     JsonValue operator[](std::string_view key) const { return member(key); }
 
-    std::vector<JsonValue> elements() const;                               // empty unless an array
+    JsonElements elements() const;                                        // empty unless an array
     std::vector<std::pair<std::string_view, JsonValue>> members() const;  // empty unless an object
     std::size_t size() const; // elements or members
 
@@ -50,6 +53,48 @@ private:
     friend struct JsonValueAccess;
     alignas(8) unsigned char m_element[16] = {};
     bool m_present = false;
+};
+
+// The elements of an array, visited in place without copying them into a
+// list. Empty unless the value is an array.
+class JsonElements {
+public:
+    class Iterator {
+    public:
+        JsonValue operator*() const;
+        Iterator& operator++();
+        bool operator==(const Iterator& other) const;
+
+    private:
+        friend class JsonElements;
+        alignas(8) unsigned char m_position[16] = {};
+    };
+
+    Iterator begin() const;
+    Iterator end() const;
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+
+private:
+    friend struct JsonValueAccess;
+    alignas(8) unsigned char m_array[16] = {};
+    bool m_isArray = false;
+};
+
+// Finds the members of one object by key without building a member list.
+// Each search starts after the previous hit, so keys read in the order they
+// were written cost one comparison each.
+class JsonMemberFinder {
+public:
+    explicit JsonMemberFinder(const JsonValue& value); // finds nothing unless an object
+    bool isObject() const { return m_isObject; }
+    JsonValue find(std::string_view key); // missing when there is no such member
+
+private:
+    alignas(8) unsigned char m_begin[16] = {};
+    alignas(8) unsigned char m_next[16] = {};
+    alignas(8) unsigned char m_end[16] = {};
+    bool m_isObject = false;
 };
 
 class JsonWriter;
@@ -65,11 +110,26 @@ public:
     JsonDocument& operator=(JsonDocument&&) noexcept;
 
     // Parses the bytes; on failure returns nothing and sets a readable reason.
-    static std::optional<JsonDocument> parse(QByteArrayView bytes, QString* reason = nullptr);
+    static std::optional<JsonDocument> parse(QByteArrayView bytes, QString* reason = nullptr)
+    {
+        return parse(bytes, false, reason);
+    }
+    // The same, and without first copying the bytes when they carry at least
+    // `padding` bytes of spare capacity (see QByteArray::reserve); the parser
+    // may read that far beyond their end.
+    template<class Bytes>
+        requires std::same_as<Bytes, QByteArray>
+    static std::optional<JsonDocument> parse(const Bytes& bytes, QString* reason = nullptr)
+    {
+        return parse(QByteArrayView(bytes), bytes.capacity() - bytes.size() >= padding, reason);
+    }
+    static constexpr qsizetype padding = 64;
 
     JsonValue root() const;
 
 private:
+    static std::optional<JsonDocument> parse(QByteArrayView bytes, bool padded, QString* reason);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

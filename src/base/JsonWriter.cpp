@@ -1,178 +1,250 @@
 #include "base/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace kx {
+
+namespace {
+
+// The most one input unit can become: a control character as \u00XX.
+constexpr qsizetype maxBytesPerUnit = 6;
+
+bool plainAscii(char32_t c)
+{
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+char* putEscapedAscii(char* out, char32_t c)
+{
+    const char* escape = nullptr;
+    switch (c) {
+    case '"': escape = "\\\""; break;
+    case '\\': escape = "\\\\"; break;
+    case '\n': escape = "\\n"; break;
+    case '\r': escape = "\\r"; break;
+    case '\t': escape = "\\t"; break;
+    case '\b': escape = "\\b"; break;
+    case '\f': escape = "\\f"; break;
+    default: break;
+    }
+    if (escape) {
+        *out++ = escape[0];
+        *out++ = escape[1];
+        return out;
+    }
+    if (c < 0x20) {
+        static const char hex[] = "0123456789abcdef";
+        std::memcpy(out, "\\u00", 4);
+        out[4] = hex[(c >> 4) & 0xF];
+        out[5] = hex[c & 0xF];
+        return out + 6;
+    }
+    *out++ = char(c);
+    return out;
+}
+
+char* putUtf8(char* out, char32_t cp)
+{
+    if (cp < 0x800) {
+        *out++ = char(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+        *out++ = char(0xE0 | (cp >> 12));
+        *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (cp >> 18));
+        *out++ = char(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+    }
+    *out++ = char(0x80 | (cp & 0x3F));
+    return out;
+}
+
+// Most text is plain ASCII. UTF-16 text is checked and narrowed eight units
+// at a time in vector registers (the compiler's generic vectors: SSE2 or NEON).
+using Units8 = quint16 __attribute__((vector_size(16)));
+using Bytes8 = quint8 __attribute__((vector_size(8)));
+constexpr int vectorUnits = 8;
+
+bool plainUnits(const char16_t* p, Units8& units)
+{
+    std::memcpy(&units, p, sizeof units);
+    const auto special = (units < 0x20) | (units > 0x7F) | (units == '"') | (units == '\\');
+    quint64 halves[2];
+    std::memcpy(halves, &special, sizeof halves);
+    return !(halves[0] | halves[1]);
+}
+
+// UTF-8 bytes are checked a 64-bit word at a time; bytes of 0x80 and above
+// pass unchanged. A false alarm only sends the word the slow way.
+constexpr quint64 lanes8(quint64 v)
+{
+    return v * 0x0101010101010101ull;
+}
+
+constexpr quint64 anyBelow8(quint64 w, quint64 n) // some byte below n (n <= 0x80), or zero
+{
+    return (w - lanes8(n)) & ~w & lanes8(0x80);
+}
+
+bool plainBytes(const char* p)
+{
+    quint64 w;
+    std::memcpy(&w, p, sizeof w);
+    return !(anyBelow8(w, 0x20) | anyBelow8(w ^ lanes8('"'), 1) | anyBelow8(w ^ lanes8('\\'), 1));
+}
+
+// One character starting at p (a surrogate pair counts as one); returns the unit after it.
+const char16_t* putUnit(char*& out, const char16_t* p, const char16_t* end)
+{
+    char32_t c = *p++;
+    if (c < 0x80) {
+        out = plainAscii(c) ? (*out = char(c), out + 1) : putEscapedAscii(out, c);
+        return p;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF)
+        c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
+    else if (c >= 0xD800 && c <= 0xDFFF)
+        c = 0xFFFD; // lone surrogate: keep the document valid UTF-8
+    out = putUtf8(out, c);
+    return p;
+}
+
+} // namespace
+
+void JsonWriter::grow(qsizetype n)
+{
+    const qsizetype wanted = std::max(m_size + n, 2 * m_capacity);
+    m_buffer.resize(wanted); // keeps the bytes written so far
+    m_data = m_buffer.data();
+    m_capacity = wanted;
+}
+
+void JsonWriter::append(std::string_view text)
+{
+    char* out = reserve(qsizetype(text.size()));
+    std::memcpy(out, text.data(), text.size());
+    commit(out + text.size());
+}
 
 void JsonWriter::beforeValue()
 {
     if (m_needComma)
-        m_out.push_back(',');
+        put(',');
     m_needComma = true;
 }
 
 void JsonWriter::beginObject()
 {
     beforeValue();
-    m_out.push_back('{');
+    put('{');
     m_needComma = false;
 }
 
 void JsonWriter::endObject()
 {
-    m_out.push_back('}');
+    put('}');
     m_needComma = true;
 }
 
 void JsonWriter::beginArray()
 {
     beforeValue();
-    m_out.push_back('[');
+    put('[');
     m_needComma = false;
 }
 
 void JsonWriter::endArray()
 {
-    m_out.push_back(']');
+    put(']');
     m_needComma = true;
 }
 
 void JsonWriter::key(std::string_view name)
 {
     string(name);
-    m_out.push_back(':');
+    put(':');
     m_needComma = false;
 }
 
 void JsonWriter::null()
 {
     beforeValue();
-    m_out.append("null");
+    append("null");
 }
 
 void JsonWriter::boolean(bool b)
 {
     beforeValue();
-    m_out.append(b ? "true" : "false");
+    append(b ? "true" : "false");
 }
 
 void JsonWriter::integer(qint64 n)
 {
     beforeValue();
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, n);
-    m_out.append(buf, res.ptr);
+    char* out = reserve(24);
+    commit(std::to_chars(out, out + 24, n).ptr);
 }
 
 void JsonWriter::number(double d)
 {
     if (!std::isfinite(d)) {
         fail(QStringLiteral("Zahl ist nicht endlich (%1)").arg(d));
-        beforeValue();
-        m_out.append("null");
+        null();
         return;
     }
     beforeValue();
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, d);
-    m_out.append(buf, res.ptr);
+    char* out = reserve(32);
+    commit(std::to_chars(out, out + 32, d).ptr);
 }
-
-namespace {
-
-void appendEscapedAscii(std::string& out, char32_t c)
-{
-    switch (c) {
-    case '"': out.append("\\\""); return;
-    case '\\': out.append("\\\\"); return;
-    case '\n': out.append("\\n"); return;
-    case '\r': out.append("\\r"); return;
-    case '\t': out.append("\\t"); return;
-    case '\b': out.append("\\b"); return;
-    case '\f': out.append("\\f"); return;
-    default: break;
-    }
-    if (c < 0x20) {
-        static const char hex[] = "0123456789abcdef";
-        out.append("\\u00");
-        out.push_back(hex[(c >> 4) & 0xF]);
-        out.push_back(hex[c & 0xF]);
-        return;
-    }
-    out.push_back(char(c));
-}
-
-void appendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        appendEscapedAscii(out, cp);
-    } else if (cp < 0x800) {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (cp >> 18)));
-        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    }
-}
-
-} // namespace
 
 void JsonWriter::string(QStringView s)
 {
     beforeValue();
-    m_out.push_back('"');
+    char* out = reserve(s.size() * maxBytesPerUnit + 2);
+    *out++ = '"';
     const char16_t* p = s.utf16();
-    const char16_t* end = p + s.size();
+    const char16_t* const end = p + s.size();
+    Units8 units;
     while (p < end) {
-        char32_t c = *p++;
-        if (c < 0x80) {
-            if (c >= 0x20 && c != '"' && c != '\\')
-                m_out.push_back(char(c));
-            else
-                appendEscapedAscii(m_out, c);
-            continue;
+        if (end - p >= vectorUnits && plainUnits(p, units)) {
+            const Bytes8 narrow = __builtin_convertvector(units, Bytes8);
+            std::memcpy(out, &narrow, sizeof narrow);
+            out += vectorUnits, p += vectorUnits;
+        } else {
+            p = putUnit(out, p, end);
         }
-        if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD; // lone surrogate: keep the document valid UTF-8
-        }
-        appendUtf8(m_out, c);
     }
-    m_out.push_back('"');
+    *out++ = '"';
+    commit(out);
 }
 
 void JsonWriter::string(std::string_view utf8)
 {
     beforeValue();
-    m_out.push_back('"');
-    // Copy runs that need no escaping in one go; most texts are one run.
+    char* out = reserve(qsizetype(utf8.size()) * maxBytesPerUnit + 2);
+    *out++ = '"';
     const char* p = utf8.data();
-    const char* end = p + utf8.size();
-    const char* run = p;
-    for (; p < end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != '"' && c != '\\')
+    const char* const end = p + utf8.size();
+    while (p < end) {
+        if (end - p >= 8 && plainBytes(p)) {
+            std::memcpy(out, p, 8);
+            out += 8, p += 8;
             continue;
-        m_out.append(run, p);
-        appendEscapedAscii(m_out, c);
-        run = p + 1;
+        }
+        const auto c = static_cast<unsigned char>(*p++);
+        out = c >= 0x20 && c != '"' && c != '\\' ? (*out = char(c), out + 1) : putEscapedAscii(out, c);
     }
-    m_out.append(run, end);
-    m_out.push_back('"');
+    *out++ = '"';
+    commit(out);
 }
 
 void JsonWriter::raw(std::string_view json)
 {
     beforeValue();
-    m_out.append(json);
+    append(json);
 }
 
 void JsonWriter::fail(const QString& reason)
@@ -185,8 +257,11 @@ void JsonWriter::fail(const QString& reason)
 
 QByteArray JsonWriter::takeBytes()
 {
-    QByteArray bytes(m_out.data(), qsizetype(m_out.size()));
-    m_out.clear();
+    m_buffer.truncate(m_size);
+    QByteArray bytes = std::move(m_buffer);
+    m_buffer = QByteArray();
+    m_data = nullptr;
+    m_size = m_capacity = 0;
     return bytes;
 }
 

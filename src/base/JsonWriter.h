@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
-#include <string>
 #include <string_view>
 
 namespace kx {
@@ -14,7 +14,7 @@ namespace kx {
 // itself failed and the whole document must be discarded (see failed()).
 class JsonWriter {
 public:
-    JsonWriter() { m_out.reserve(256); }
+    JsonWriter() { grow(256); }
 
     void beginObject();
     void endObject();
@@ -35,12 +35,29 @@ public:
     const QString& failure() const { return m_failure; }
     void fail(const QString& reason);
 
-    const std::string& text() const { return m_out; }
+    QByteArrayView text() const { return QByteArrayView(m_buffer.constData(), m_size); }
     QByteArray takeBytes();
 
 private:
     void beforeValue();
-    std::string m_out;
+    // Room for at least n more bytes; returns where they go. The caller
+    // writes through the pointer and hands the end back to commit().
+    char* reserve(qsizetype n)
+    {
+        if (m_capacity - m_size < n)
+            grow(n);
+        return m_data + m_size;
+    }
+    void commit(const char* end) { m_size = end - m_data; }
+    void grow(qsizetype n);
+    void append(std::string_view text);
+    void put(char c) { *reserve(1) = c, ++m_size; }
+
+    // Written bytes are m_data[0, m_size); the buffer's size is the capacity.
+    QByteArray m_buffer;
+    char* m_data = nullptr;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
     bool m_needComma = false;
     bool m_failed = false;
     QString m_failure;

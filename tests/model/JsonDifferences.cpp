@@ -61,8 +61,13 @@ struct Comparison {
             differences << QStringLiteral("%1: %2 Elemente statt %3").arg(path).arg(b.size()).arg(a.size());
             return;
         }
-        for (std::size_t i = 0; i < a.size(); ++i)
-            compare(a[i], b[i], QStringLiteral("%1[%2]").arg(path).arg(i), pattern + QStringLiteral("[]"));
+        auto other = b.begin();
+        int i = 0;
+        for (const JsonValue& element : a) {
+            compare(element, *other, QStringLiteral("%1[%2]").arg(path).arg(i), pattern + QStringLiteral("[]"));
+            ++other;
+            ++i;
+        }
     }
 };
 

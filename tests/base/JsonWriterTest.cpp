@@ -1,0 +1,89 @@
+#include "base/JsonValue.h"
+#include "base/JsonWriter.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+QByteArray written(QStringView s)
+{
+    JsonWriter w;
+    w.string(s);
+    return w.takeBytes();
+}
+
+TEST(JsonWriterTest, EscapesExactlyWhatJsonNeeds)
+{
+    struct Case {
+        QString text;
+        QByteArray json;
+    };
+    const Case cases[] = {
+        {QString(), R"("")"},
+        {"Größe „Prüfung“", "\"Größe „Prüfung“\""},
+        {"\"\\/\b\f\n\r\t", R"("\"\\/\b\f\n\r\t")"},
+        {QString(QChar(0x01)) + QChar(0x1F) + QChar(0x7F), "\"\\u0001\\u001f\x7F\""},
+        {QString::fromUtf8("😀"), "\"😀\""},
+        {QString(QChar(0xD83D)), "\"\xEF\xBF\xBD\""},                       // high surrogate at the end
+        {QString(QChar(0xDE00)) + u'a', "\"\xEF\xBF\xBD" "a\""},          // low surrogate alone
+        {QString(QChar(0xD83D)) + QChar(0xD83D) + QChar(0xDE00), "\"\xEF\xBF\xBD😀\""},
+        // Plain blocks next to escapes, a pair across a block boundary.
+        {QString(15, u'a') + QString::fromUtf8("😀") + QString(17, u'b') + u'"',
+         "\"" + QByteArray(15, 'a') + "😀" + QByteArray(17, 'b') + "\\\"\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(written(c.text), c.json) << c.text.toStdString();
+}
+
+TEST(JsonWriterTest, LongMixedTextReadsBackUnchanged)
+{
+    // Texts far beyond the first buffer, with escapes and non-ASCII scattered
+    // at every offset of the plain-ASCII blocks.
+    QRandomGenerator rng(7);
+    const QStringList pieces{"a", "Z", "0", " ", "\"", "\\", "\n", "\t", QString(QChar(0x01)), "ä", "ß", "€", "😀"};
+    JsonWriter w;
+    w.beginArray();
+    std::vector<QString> texts;
+    for (int n = 0; n < 100; ++n) {
+        QString text;
+        for (int i = int(rng.bounded(400)); i > 0; --i) {
+            text += pieces[rng.bounded(int(pieces.size()))];
+            text += QString(int(rng.bounded(40)), u'x');
+        }
+        w.string(text);
+        texts.push_back(text);
+    }
+    w.endArray();
+    const auto doc = JsonDocument::parse(w.takeBytes());
+    ASSERT_TRUE(doc.has_value());
+    std::size_t i = 0;
+    for (const JsonValue& e : doc->root().elements())
+        EXPECT_EQ(e.toString(), texts.at(i++)) << i;
+    EXPECT_EQ(i, texts.size());
+}
+
+TEST(JsonWriterTest, KeysNumbersAndNestingAreCompact)
+{
+    JsonWriter w;
+    w.beginObject();
+    w.key("a\"b");
+    w.integer(-42);
+    w.key("d");
+    w.number(0.1);
+    w.key("l");
+    w.beginArray();
+    w.boolean(true);
+    w.null();
+    w.string(std::string_view("x\ny"));
+    w.endArray();
+    w.endObject();
+    EXPECT_EQ(w.text(), QByteArrayView(R"({"a\"b":-42,"d":0.1,"l":[true,null,"x\ny"]})"));
+    EXPECT_EQ(w.takeBytes(), QByteArray(R"({"a\"b":-42,"d":0.1,"l":[true,null,"x\ny"]})"));
+}
+
+} // namespace
+} // namespace kx
