@@ -44,9 +44,7 @@ int main(int argc, char* argv[])
     const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
 
     const std::vector<kx::Project> projects = kx::bench::ProjectGenerator().projects(qsizetype(megabytes * 1048576));
-    QByteArray bytes = kx::encodeJson(projects).value_or(QByteArray());
-    // As a store file read into a buffer with room for the parser: no copy.
-    bytes.reserve(bytes.size() + kx::JsonDocument::padding);
+    const QByteArray bytes = kx::encodeJson(projects).value_or(QByteArray());
     std::printf("Eingabe: %zu Projekte, %.1f MB\n", projects.size(), double(bytes.size()) / 1048576.0);
 
     // The records must really come back, or the times say nothing.
@@ -69,7 +67,7 @@ int main(int argc, char* argv[])
     const double qtWrite = medianMs(runs, [&] { qtSaved = qtDoc.toJson(QJsonDocument::Compact); }, [&] { qtSaved.clear(); });
 
     std::printf("Datensätze laden:      %8.1f ms (Ziel <= 300 ms)\n", load);
-    std::printf("  davon JSON zerlegen: %8.1f ms\n", parse);
+    std::printf("  ganzes Dokument zerlegen (zum Vergleich): %8.1f ms\n", parse);
     std::printf("Datensätze schreiben:  %8.1f ms (Ziel <= 250 ms)\n", save);
     std::printf("QJsonDocument lesen:   %8.1f ms\n", qtRead);
     std::printf("QJsonDocument schreiben: %6.1f ms\n", qtWrite);

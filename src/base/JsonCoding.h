@@ -312,11 +312,39 @@ private:
     JsonWriter& m_w;
 };
 
-// A whole document of type T (a record or an array of records, read strictly).
-// The bytes are anything JsonDocument::parse takes; a QByteArray with spare
-// capacity for the parser is read without a copy.
-template<class T, class Bytes> std::optional<T> decodeJson(const Bytes& bytes, QString* reason = nullptr)
+template<class T> struct IsJsonArray : std::false_type {};
+template<class T> struct IsJsonArray<std::vector<T>> : std::true_type {};
+
+// An array document read one element at a time with one parser, so that the
+// parse of a large store file never holds more than one element (far less
+// memory to touch). Nothing when anything fails; the caller then reads the
+// whole document again to learn why.
+template<class T> std::optional<std::vector<T>> decodeElements(QByteArrayView bytes)
 {
+    const auto texts = jsonArrayElements(bytes);
+    if (!texts)
+        return std::nullopt;
+    JsonDocument doc;
+    std::vector<T> out;
+    out.reserve(texts->size());
+    for (const QByteArrayView text : *texts) {
+        if (!doc.parseAgain(text))
+            return std::nullopt;
+        auto item = JsonCodec<T>::read(doc.root());
+        if (!item)
+            return std::nullopt;
+        out.push_back(std::move(*item));
+    }
+    return out;
+}
+
+// A whole document of type T (a record or an array of records, read strictly).
+template<class T> std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr)
+{
+    if constexpr (IsJsonArray<T>::value) {
+        if (auto items = decodeElements<typename T::value_type>(bytes))
+            return items;
+    }
     QString parseReason;
     const auto doc = JsonDocument::parse(bytes, &parseReason);
     if (!doc) {

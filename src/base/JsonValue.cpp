@@ -308,24 +308,134 @@ JsonDocument::~JsonDocument() = default;
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
-static_assert(JsonDocument::padding >= qsizetype(simdjson::SIMDJSON_PADDING));
-
-std::optional<JsonDocument> JsonDocument::parse(QByteArrayView bytes, bool padded, QString* reason)
+std::optional<JsonDocument> JsonDocument::parse(QByteArrayView bytes, QString* reason)
 {
     JsonDocument doc;
-    // The parsed document keeps no reference to the bytes.
-    const auto error = doc.d->parser.parse(bytes.data(), std::size_t(bytes.size()), !padded).get(doc.d->root);
+    if (!doc.parseAgain(bytes, reason))
+        return std::nullopt;
+    return doc;
+}
+
+bool JsonDocument::parseAgain(QByteArrayView bytes, QString* reason)
+{
+    // The parser copies the bytes into its own padded buffer and keeps no reference to them.
+    const auto error = d->parser.parse(bytes.data(), std::size_t(bytes.size()), true).get(d->root);
     if (error) {
+        d->root = {};
         if (reason)
             *reason = QString::fromUtf8(simdjson::error_message(error));
-        return std::nullopt;
+        return false;
     }
-    return doc;
+    return true;
 }
 
 JsonValue JsonDocument::root() const
 {
     return JsonValueAccess::make(d->root);
+}
+
+namespace {
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+const char* skipSpace(const char* p, const char* end)
+{
+    while (p < end && isJsonSpace(*p))
+        ++p;
+    return p;
+}
+
+// Whether one of the eight bytes at p is a quote or a backslash.
+bool quoteOrBackslash(const char* p)
+{
+    constexpr quint64 ones = 0x0101010101010101ull;
+    const auto zeroByte = [](quint64 w) { return (w - ones) & ~w & (ones * 0x80); };
+    quint64 w;
+    std::memcpy(&w, p, sizeof w);
+    return zeroByte(w ^ (ones * '"')) | zeroByte(w ^ (ones * '\\'));
+}
+
+// Past the closing quote of a string whose content starts at p; null when it does not close.
+const char* skipString(const char* p, const char* end)
+{
+    for (;;) {
+        while (end - p >= 8 && !quoteOrBackslash(p))
+            p += 8;
+        if (p >= end)
+            return nullptr;
+        if (*p == '"')
+            return p + 1;
+        if (*p == '\\') {
+            if (end - p < 2)
+                return nullptr;
+            p += 2; // the escaped byte may be a quote
+            continue;
+        }
+        ++p;
+    }
+}
+
+// Where the array element starting at p ends: at the comma or closing
+// bracket that follows it outside any string or nesting.
+const char* elementEnd(const char* p, const char* end)
+{
+    int depth = 0;
+    while (p < end) {
+        switch (*p) {
+        case '"':
+            p = skipString(p + 1, end);
+            if (!p)
+                return nullptr;
+            continue;
+        case '{':
+        case '[': ++depth; break;
+        case '}':
+        case ']':
+            if (depth == 0)
+                return p;
+            --depth;
+            break;
+        case ',':
+            if (depth == 0)
+                return p;
+            break;
+        default: break;
+        }
+        ++p;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<std::vector<QByteArrayView>> jsonArrayElements(QByteArrayView json)
+{
+    const char* const end = json.data() + json.size();
+    const char* p = skipSpace(json.data(), end);
+    if (p == end || *p != '[')
+        return std::nullopt;
+    std::vector<QByteArrayView> elements;
+    p = skipSpace(p + 1, end);
+    if (p < end && *p == ']')
+        return skipSpace(p + 1, end) == end ? std::optional(elements) : std::nullopt;
+    for (;;) {
+        const char* start = p;
+        p = elementEnd(p, end);
+        if (!p)
+            return std::nullopt;
+        elements.emplace_back(start, p - start);
+        if (*p == ']')
+            break;
+        if (*p != ',')
+            return std::nullopt;
+        p = skipSpace(p + 1, end);
+    }
+    if (skipSpace(p + 1, end) != end)
+        return std::nullopt;
+    return elements;
 }
 
 } // namespace kx

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <concepts>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -110,28 +109,22 @@ public:
     JsonDocument& operator=(JsonDocument&&) noexcept;
 
     // Parses the bytes; on failure returns nothing and sets a readable reason.
-    static std::optional<JsonDocument> parse(QByteArrayView bytes, QString* reason = nullptr)
-    {
-        return parse(bytes, false, reason);
-    }
-    // The same, and without first copying the bytes when they carry at least
-    // `padding` bytes of spare capacity (see QByteArray::reserve); the parser
-    // may read that far beyond their end.
-    template<class Bytes>
-        requires std::same_as<Bytes, QByteArray>
-    static std::optional<JsonDocument> parse(const Bytes& bytes, QString* reason = nullptr)
-    {
-        return parse(QByteArrayView(bytes), bytes.capacity() - bytes.size() >= padding, reason);
-    }
-    static constexpr qsizetype padding = 64;
+    static std::optional<JsonDocument> parse(QByteArrayView bytes, QString* reason = nullptr);
+    // Parses other bytes with the same parser and its memory. Every value of
+    // the previous parse becomes invalid.
+    bool parseAgain(QByteArrayView bytes, QString* reason = nullptr);
 
     JsonValue root() const;
 
 private:
-    static std::optional<JsonDocument> parse(QByteArrayView bytes, bool padded, QString* reason);
-
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// The texts of the elements of a JSON array, found without parsing them, so
+// that a large array can be parsed one element at a time. Nothing when the
+// text is not an array of closed strings and brackets; an element text may
+// still be no valid JSON.
+std::optional<std::vector<QByteArrayView>> jsonArrayElements(QByteArrayView json);
 
 } // namespace kx

@@ -223,6 +223,22 @@ TEST_F(JsonCodingTest, TopLevelArrayFailsAsAWhole)
     EXPECT_FALSE(reason.isEmpty());
 }
 
+TEST_F(JsonCodingTest, ArrayDocumentReadsElementByElementButAsAWhole)
+{
+    const QByteArray good = R"( [ {"name":"a","anzahl":1} , {"name":"b,]\"}"} ] )";
+    const auto both = decodeJson<std::vector<Probe>>(good);
+    ASSERT_TRUE(both.has_value());
+    ASSERT_EQ(both->size(), 2u);
+    EXPECT_EQ((*both)[1].name, "b,]\"}");
+    // Whatever is wrong between or inside the elements fails the whole document.
+    for (const char* bad : {R"([{"name":"a"} {"name":"b"}])", R"([{"name":"a"},])", R"([{"name":"a"}]])",
+                            R"([{"name":"a"},{"name":"b"}] x)", R"([{"name":"a",}])", "[{\"name\":\"\xC3\"}]"}) {
+        QString reason;
+        EXPECT_FALSE(decodeJson<std::vector<Probe>>(QByteArrayView(bad), &reason).has_value()) << bad;
+        EXPECT_FALSE(reason.isEmpty()) << bad;
+    }
+}
+
 TEST_F(JsonCodingTest, MapWithOneBadValueTakesDefault)
 {
     EXPECT_EQ(decodeProbe(R"({"name":"a","zaehler":{"aufgabe":3,"gate":2}})").zaehler,

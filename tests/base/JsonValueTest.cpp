@@ -52,22 +52,40 @@ TEST(JsonValueTest, ElementsVisitAnArrayInOrder)
     EXPECT_TRUE(doc.root().member("o").elements().begin() == doc.root().member("o").elements().end());
 }
 
-TEST(JsonValueTest, PaddedBytesAreParsedInPlaceAndNotKept)
+TEST(JsonValueTest, ArrayElementsAreFoundWithoutParsing)
 {
-    QByteArray bytes(R"({"text":"Prüfung","n":[1,2]})");
-    bytes.reserve(bytes.size() + JsonDocument::padding);
-    auto doc = JsonDocument::parse(bytes);
-    bytes.fill('x'); // the document must not refer to the bytes
-    bytes = QByteArray();
-    ASSERT_TRUE(doc.has_value());
-    EXPECT_EQ(doc->root().member("text").toString(), QString::fromUtf8("Prüfung"));
-    EXPECT_EQ(doc->root().toJsonText(), QByteArray(R"({"text":"Prüfung","n":[1,2]})"));
-
-    QByteArray broken(R"({"text":)");
-    broken.reserve(broken.size() + JsonDocument::padding);
-    QString reason;
-    EXPECT_FALSE(JsonDocument::parse(broken, &reason).has_value());
-    EXPECT_FALSE(reason.isEmpty());
+    const QByteArray longText = "\"" + QByteArray(37, 'x') + "\\\"]," + QByteArray(9, 'y') + "\\\\\"";
+    struct Case {
+        QByteArray json;
+        std::optional<std::vector<QByteArray>> elements;
+    };
+    const Case cases[] = {
+        {" [ ] ", std::vector<QByteArray>{}},
+        {R"([1,"a,b]",{"x":[1,{"y":"}"}]},[3], null ])",
+         std::vector<QByteArray>{"1", R"("a,b]")", R"({"x":[1,{"y":"}"}]})", "[3]", "null "}},
+        {R"(["a\"],", "b\\"])", std::vector<QByteArray>{R"("a\"],")", R"("b\\")"}},
+        {"[" + longText + "," + longText + "]", std::vector<QByteArray>{longText, longText}},
+        {"[1 2]", std::vector<QByteArray>{"1 2"}}, // found here, refused by the parser
+        {"[1,]", std::vector<QByteArray>{"1", ""}},
+        {"", std::nullopt},
+        {R"({"a":[1]})", std::nullopt},
+        {"[1,2", std::nullopt},
+        {R"(["abc])", std::nullopt},
+        {R"(["abc\)", std::nullopt},
+        {"[{]", std::nullopt},
+        {"[1]x", std::nullopt},
+        {"[1]]", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto found = jsonArrayElements(c.json);
+        ASSERT_EQ(found.has_value(), c.elements.has_value()) << c.json.constData();
+        if (!found)
+            continue;
+        std::vector<QByteArray> texts;
+        for (const QByteArrayView text : *found)
+            texts.push_back(text.toByteArray());
+        EXPECT_EQ(texts, *c.elements) << c.json.constData();
+    }
 }
 
 } // namespace
