@@ -13,6 +13,8 @@ namespace kx {
 static_assert(sizeof(simdjson::dom::element) <= 16);
 static_assert(std::is_trivially_copyable_v<simdjson::dom::element>);
 
+namespace {
+
 // The simdjson values and iterators that the public types hold as plain bytes.
 template<class T> T fromBytes(const unsigned char* bytes)
 {
@@ -27,6 +29,8 @@ template<class T> void toBytes(unsigned char* bytes, const T& value)
     static_assert(std::is_trivially_copyable_v<T> && sizeof(T) == 16);
     std::memcpy(bytes, static_cast<const void*>(&value), sizeof value);
 }
+
+} // namespace
 
 struct JsonValueAccess {
     static simdjson::dom::element get(const JsonValue& v)

@@ -12,13 +12,13 @@ namespace {
 // The most one input unit can become: a control character as \u00XX.
 constexpr qsizetype maxBytesPerUnit = 6;
 
-bool plainAscii(char32_t c)
+// One ASCII character, or one UTF-8 byte of 0x80 and above, escaped where JSON needs it.
+char* putAscii(char* out, char32_t c)
 {
-    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
-}
-
-char* putEscapedAscii(char* out, char32_t c)
-{
+    if (c >= 0x20 && c != '"' && c != '\\') {
+        *out = char(c);
+        return out + 1;
+    }
     const char* escape = nullptr;
     switch (c) {
     case '"': escape = "\\\""; break;
@@ -35,15 +35,11 @@ char* putEscapedAscii(char* out, char32_t c)
         *out++ = escape[1];
         return out;
     }
-    if (c < 0x20) {
-        static const char hex[] = "0123456789abcdef";
-        std::memcpy(out, "\\u00", 4);
-        out[4] = hex[(c >> 4) & 0xF];
-        out[5] = hex[c & 0xF];
-        return out + 6;
-    }
-    *out++ = char(c);
-    return out;
+    static const char hex[] = "0123456789abcdef";
+    std::memcpy(out, "\\u00", 4);
+    out[4] = hex[(c >> 4) & 0xF];
+    out[5] = hex[c & 0xF];
+    return out + 6;
 }
 
 char* putUtf8(char* out, char32_t cp)
@@ -101,7 +97,7 @@ const char16_t* putUnit(char*& out, const char16_t* p, const char16_t* end)
 {
     char32_t c = *p++;
     if (c < 0x80) {
-        out = plainAscii(c) ? (*out = char(c), out + 1) : putEscapedAscii(out, c);
+        out = putAscii(out, c);
         return p;
     }
     if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF)
@@ -232,10 +228,9 @@ void JsonWriter::string(std::string_view utf8)
         if (end - p >= 8 && plainBytes(p)) {
             std::memcpy(out, p, 8);
             out += 8, p += 8;
-            continue;
+        } else {
+            out = putAscii(out, static_cast<unsigned char>(*p++));
         }
-        const auto c = static_cast<unsigned char>(*p++);
-        out = c >= 0x20 && c != '"' && c != '\\' ? (*out = char(c), out + 1) : putEscapedAscii(out, c);
     }
     *out++ = '"';
     commit(out);
