@@ -73,6 +73,15 @@ public:
     Iterator end() const;
     std::size_t size() const;
     bool empty() const { return size() == 0; }
+    // For callers that need random access (e.g. reading records on several threads).
+    std::vector<JsonValue> toVector() const
+    {
+        std::vector<JsonValue> out;
+        out.reserve(size());
+        for (const JsonValue e : *this)
+            out.push_back(e);
+        return out;
+    }
 
 private:
     friend struct JsonValueAccess;

@@ -125,7 +125,7 @@ template<class T> std::optional<std::vector<T>> readRecords(const JsonValue& v)
 {
     if (!v.isArray())
         return std::nullopt;
-    const std::vector<JsonValue> elements = v.elements();
+    const std::vector<JsonValue> elements = v.elements().toVector();
     std::vector<std::optional<T>> read(elements.size());
     parallelFor(elements.size(), [&](std::size_t i) { read[i] = JsonCodec<T>::read(elements[i]); });
     std::vector<T> records;

@@ -35,7 +35,7 @@ bool wahrheit(const JsonValue& objekt, std::string_view key, bool fallback)
 
 std::vector<JsonValue> objekte(const JsonValue& liste)
 {
-    std::vector<JsonValue> elemente = liste.elements();
+    std::vector<JsonValue> elemente = liste.elements().toVector();
     for (const JsonValue& e : elemente)
         if (!e.isObject())
             return {};
