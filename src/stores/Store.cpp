@@ -2,9 +2,9 @@
 
 namespace kx {
 
-Store::Store(StoreFileSpec spec, QObject* parent)
+Store::Store(StoreFileSpec layout, QObject* parent)
     : QObject(parent)
-    , m_file(std::move(spec))
+    , m_file(std::move(layout))
 {
     connect(&m_file.writer(), &StoreWriter::failureChanged, this, &Store::speicherFehlerChanged);
 }

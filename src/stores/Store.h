@@ -42,7 +42,7 @@ Q_SIGNALS:
     void speicherFehlerChanged();
 
 protected:
-    Store(StoreFileSpec spec, QObject* parent);
+    Store(StoreFileSpec layout, QObject* parent);
 
     StoreFile& file() { return m_file; }
     void countChange();

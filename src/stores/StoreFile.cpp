@@ -22,14 +22,14 @@ QString stem(const QString& fileName)
     return fileName.endsWith(QLatin1String(".json")) ? fileName.chopped(5) : fileName;
 }
 
-QString inDirectory(const StoreFileSpec& spec, const QString& name)
+QString inDirectory(const StoreFileSpec& layout, const QString& name)
 {
-    return QDir(spec.directory).filePath(name);
+    return QDir(layout.directory).filePath(name);
 }
 
-QString backupName(const StoreFileSpec& spec)
+QString backupName(const StoreFileSpec& layout)
 {
-    return stem(spec.fileName) + QLatin1String(".bak.json");
+    return stem(layout.fileName) + QLatin1String(".bak.json");
 }
 
 // The backup is a second name for the current file. The writer never
@@ -76,8 +76,8 @@ bool writeAtomically(const QString& path, const JsonPieces& pieces, bool private
 
 } // namespace
 
-StoreFile::StoreFile(StoreFileSpec spec)
-    : m_spec(std::move(spec))
+StoreFile::StoreFile(StoreFileSpec layout)
+    : m_spec(std::move(layout))
 {
 }
 
@@ -136,23 +136,23 @@ void StoreFile::copyAside(const QString& target) const
         SafePath::writePrivateFileAtomically(target, source.readAll());
 }
 
-QString StoreFile::saveFailureText(const StoreFileSpec& spec, const QString& reason)
+QString StoreFile::saveFailureText(const StoreFileSpec& layout, const QString& reason)
 {
     return QCoreApplication::translate("StoreFile",
                                        "%1 konnte nicht gespeichert werden (%2). Die Änderungen sind nur im Speicher; "
                                        "das nächste Speichern versucht es erneut.")
-        .arg(spec.fileName, reason);
+        .arg(layout.fileName, reason);
 }
 
-QString StoreFile::writeStoreFile(const StoreFileSpec& spec, const JsonPieces& pieces)
+QString StoreFile::writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces)
 {
-    QDir().mkpath(spec.directory);
-    const QString file = inDirectory(spec, spec.fileName);
-    if (spec.backup && QFileInfo::exists(file))
-        makeBackup(file, inDirectory(spec, backupName(spec)));
+    QDir().mkpath(layout.directory);
+    const QString file = inDirectory(layout, layout.fileName);
+    if (layout.backup && QFileInfo::exists(file))
+        makeBackup(file, inDirectory(layout, backupName(layout)));
     QString error;
-    if (!writeAtomically(file, pieces, spec.privateFile, &error))
-        return saveFailureText(spec, error);
+    if (!writeAtomically(file, pieces, layout.privateFile, &error))
+        return saveFailureText(layout, error);
     return {};
 }
 

@@ -53,17 +53,17 @@ template<class T> struct StoreImageEncoder<RecordList<T>> {
 // reader (or a crash) only ever sees the old or the new complete file.
 class StoreFile {
 public:
-    explicit StoreFile(StoreFileSpec spec);
+    explicit StoreFile(StoreFileSpec layout);
     ~StoreFile();
     StoreFile(const StoreFile&) = delete;
     StoreFile& operator=(const StoreFile&) = delete;
 
     QString path() const;
     QString backupPath() const;
-    const StoreFileSpec& spec() const { return m_spec; }
+    const StoreFileSpec& layout() const { return m_spec; }
 
     // The file's content; none when the file is missing, empty, unreadable
-    // or damaged (the last two set the load error when the spec says so).
+    // or damaged (the last two set the load error when the layout says so).
     template<class Image> std::optional<Image> load()
     {
         auto bytes = readBytes();
@@ -81,12 +81,12 @@ public:
     {
         if (m_ladeFehler)
             return;
-        m_writer.submit([spec = m_spec, cache = m_cache, snapshot = std::move(snapshot)] {
+        m_writer.submit([layout = m_spec, cache = m_cache, snapshot = std::move(snapshot)] {
             QString reason;
             const auto pieces = StoreImageEncoder<Image>::encode(snapshot, *cache, &reason);
             if (!pieces)
-                return saveFailureText(spec, reason);
-            return writeStoreFile(spec, *pieces);
+                return saveFailureText(layout, reason);
+            return writeStoreFile(layout, *pieces);
         });
     }
 
@@ -114,8 +114,8 @@ public:
 
     // Writes the text by the scheme (folder, backup, atomic replace); thread-safe.
     // Answers an empty text, or the failure text of saveFailureText().
-    static QString writeStoreFile(const StoreFileSpec& spec, const JsonPieces& pieces);
-    static QString saveFailureText(const StoreFileSpec& spec, const QString& reason);
+    static QString writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces);
+    static QString saveFailureText(const StoreFileSpec& layout, const QString& reason);
 
 private:
     std::optional<QByteArray> readBytes();

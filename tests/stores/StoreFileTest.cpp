@@ -59,7 +59,7 @@ protected:
     void TearDown() override { Clock::reset(); }
 
     QString folder() const { return m_root.filePath(QStringLiteral("daten/kontorix")); }
-    StoreFileSpec spec() const
+    StoreFileSpec layout() const
     {
         return {.directory = folder(),
                 .fileName = QStringLiteral("zeilen.json"),
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(StoreFileTest, FirstStartHasNoFolderAndTheFirstSaveMakesFileWithoutBackup)
 {
-    StoreFile file(spec());
+    StoreFile file(layout());
     EXPECT_FALSE(file.load<Liste>());
     EXPECT_FALSE(file.ladeFehler());
     EXPECT_FALSE(QFileInfo::exists(folder()));
@@ -88,7 +88,7 @@ TEST_F(StoreFileTest, FirstStartHasNoFolderAndTheFirstSaveMakesFileWithoutBackup
 TEST_F(StoreFileTest, ZeroByteFileLoadsEmptyAndGoesToTheBackupOnTheNextSave)
 {
     ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), ""));
-    StoreFile file(spec());
+    StoreFile file(layout());
     EXPECT_FALSE(file.load<Liste>());
     EXPECT_FALSE(file.ladeFehler());
 
@@ -101,7 +101,7 @@ TEST_F(StoreFileTest, ZeroByteFileLoadsEmptyAndGoesToTheBackupOnTheNextSave)
 TEST_F(StoreFileTest, BackupHoldsTheStateBeforeTheMostRecentWrite)
 {
     ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), R"([{"id":"alt"}])"));
-    StoreFile file(spec());
+    StoreFile file(layout());
     auto geladen = file.load<Liste>();
     ASSERT_TRUE(geladen);
     EXPECT_EQ(geladen->front().id, "alt");
@@ -130,7 +130,7 @@ TEST_F(StoreFileTest, DamagedFileIsCopiedAsideAndLocksSavingForGood)
         ASSERT_TRUE(test::writeFileBytes(path("zeilen.bak.json"), "alte Sicherung"));
         Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
 
-        StoreFile file(spec());
+        StoreFile file(layout());
         EXPECT_FALSE(file.load<Liste>());
         EXPECT_EQ(file.ladeFehler(),
                   "zeilen.json konnte nicht gelesen werden. Gesichert: zeilen.beschaedigt-1767225600.json.");
@@ -148,11 +148,11 @@ TEST_F(StoreFileTest, SecondDamagedStartWithinOneSecondNamesTheExistingCopy)
 {
     ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "{"));
     Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
-    StoreFile erster(spec());
+    StoreFile erster(layout());
     erster.load<Liste>();
     ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "{{"));
     Clock::advance(900);
-    StoreFile zweiter(spec());
+    StoreFile zweiter(layout());
     zweiter.load<Liste>();
     EXPECT_EQ(zweiter.ladeFehler(), erster.ladeFehler());
     EXPECT_EQ(test::fileBytes(path("zeilen.beschaedigt-1767225600.json")), "{");
@@ -161,7 +161,7 @@ TEST_F(StoreFileTest, SecondDamagedStartWithinOneSecondNamesTheExistingCopy)
 TEST_F(StoreFileTest, UnreadableFileSetsItsTextAndMakesNoCopy)
 {
     QDir().mkpath(path("zeilen.json")); // a folder in the file's place cannot be read as a file
-    StoreFile file(spec());
+    StoreFile file(layout());
     EXPECT_FALSE(file.load<Liste>());
     EXPECT_EQ(file.ladeFehler(), "zeilen.json ist vorhanden, aber nicht lesbar.");
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList());
@@ -170,7 +170,7 @@ TEST_F(StoreFileTest, UnreadableFileSetsItsTextAndMakesNoCopy)
 TEST_F(StoreFileTest, WithoutLockAFailedLoadLocksNothingButKeepsTheDamagedFileAside)
 {
     ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "kaputt"));
-    auto ohneSperre = spec();
+    auto ohneSperre = layout();
     ohneSperre.lockOnFailure = false;
     StoreFile file(ohneSperre);
     EXPECT_FALSE(file.load<Liste>());
@@ -184,7 +184,7 @@ TEST_F(StoreFileTest, WithoutLockAFailedLoadLocksNothingButKeepsTheDamagedFileAs
 TEST_F(StoreFileTest, FailedSaveIsRecordedKeepsTheFileAndTheNextSaveTriesAgain)
 {
     ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), R"([{"id":"alt"}])"));
-    StoreFile file(spec());
+    StoreFile file(layout());
     file.load<Liste>();
     int meldungen = 0;
     QObject::connect(&file.writer(), &StoreWriter::failureChanged, [&] { ++meldungen; });
@@ -207,7 +207,7 @@ TEST_F(StoreFileTest, WriteThatFailsIsRetriedWhenFlushedOnceTheCauseIsGone)
     // A plain file where the data folder belongs: the folder cannot be made.
     QDir().mkpath(QFileInfo(folder()).path());
     ASSERT_TRUE(test::writeFileBytes(folder(), "im Weg"));
-    StoreFile file(spec());
+    StoreFile file(layout());
     file.save(liste({{"a", "", 1}}));
     file.writer().flush();
     ASSERT_TRUE(file.writer().failure());
@@ -222,7 +222,7 @@ TEST_F(StoreFileTest, WriteThatFailsIsRetriedWhenFlushedOnceTheCauseIsGone)
 TEST_F(StoreFileTest, DestroyingTheFileWritesTheLastStateOfABurst)
 {
     {
-        StoreFile file(spec());
+        StoreFile file(layout());
         for (int i = 1; i <= 50; ++i)
             file.save(liste({{QString::number(i), "", double(i)}}));
     }
@@ -233,7 +233,7 @@ TEST_F(StoreFileTest, PrivateFileIsOwnerOnlyAfterEveryWrite)
 {
     ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "[]"));
     QFile::setPermissions(path("zeilen.json"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    auto privat = spec();
+    auto privat = layout();
     privat.privateFile = true;
     privat.backup = false;
     StoreFile file(privat);
