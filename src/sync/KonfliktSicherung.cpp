@@ -38,9 +38,9 @@ QString KonfliktSicherung::sichereDaten(const QByteArray& daten, QString name) c
     return pfad;
 }
 
-QString KonfliktSicherung::sichereJSON(const QString& json, const QString& praefix) const
+QString KonfliktSicherung::sichereJSON(const QByteArray& json, const QString& praefix) const
 {
-    return sichereDaten(json.toUtf8(), praefix + u'-' + sekunden() + QStringLiteral(".json"));
+    return sichereDaten(json, praefix + u'-' + sekunden() + QStringLiteral(".json"));
 }
 
 QString KonfliktSicherung::sichereProjekt(const Project& project) const

@@ -17,7 +17,7 @@ public:
     QString konfliktDir() const;
 
     // <praefix>-<seconds since 1970>.json holding the document text.
-    QString sichereJSON(const QString& json, const QString& praefix) const;
+    QString sichereJSON(const QByteArray& json, const QString& praefix) const;
     // projekt-<id>-<seconds>.json holding the project as stored locally
     // (an empty file when it cannot be encoded).
     QString sichereProjekt(const Project& project) const;

@@ -23,6 +23,12 @@ QString text(const JsonValue& objekt, std::string_view key, const QString& fallb
     return objekt.member(key).toString().value_or(fallback);
 }
 
+QByteArray utf8(const JsonValue& objekt, std::string_view key)
+{
+    const auto text = objekt.member(key).toStringView();
+    return text ? QByteArray(text->data(), qsizetype(text->size())) : QByteArray();
+}
+
 qint64 zahl(const JsonValue& objekt, std::string_view key, qint64 fallback)
 {
     return objekt.member(key).toWholeNumber().value_or(fallback);

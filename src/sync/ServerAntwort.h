@@ -19,6 +19,8 @@ namespace ServerAntwort {
 JsonDocument lesen(const QByteArray& body);
 
 QString text(const JsonValue& objekt, std::string_view key, const QString& fallback = {});
+// A text as its UTF-8 bytes, without conversion.
+QByteArray utf8(const JsonValue& objekt, std::string_view key);
 qint64 zahl(const JsonValue& objekt, std::string_view key, qint64 fallback);
 bool wahrheit(const JsonValue& objekt, std::string_view key, bool fallback);
 

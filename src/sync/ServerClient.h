@@ -44,14 +44,16 @@ public:
         int status = 0;
     };
 
-    // Documents (people pool, drafts, projects, sessions).
+    // Documents (people pool, drafts, projects, sessions). A document
+    // travels as its JSON text, held here as UTF-8 bytes so that large
+    // documents are not converted back and forth.
     struct DokumentStand {
         qint64 version = 0;
-        QString json;
+        QByteArray json;
     };
     struct ProjektStand {
         qint64 version = 0;
-        QString json;
+        QByteArray json;
         QString rolle = QStringLiteral("projekt_user");
     };
     struct ProjektInfo {
@@ -125,17 +127,17 @@ public:
     static QCoro::Task<ServerKonto> login(QString url, QString tenant, QString username, QString password);
 
     QCoro::Task<DokumentStand> personenLesen() const;
-    QCoro::Task<qint64> personenSchreiben(QString json, qint64 version) const;
+    QCoro::Task<qint64> personenSchreiben(QByteArray json, qint64 version) const;
     QCoro::Task<DokumentStand> benutzerDocLesen() const;
-    QCoro::Task<qint64> benutzerDocSchreiben(QString json, qint64 version) const;
+    QCoro::Task<qint64> benutzerDocSchreiben(QByteArray json, qint64 version) const;
     QCoro::Task<std::vector<ProjektInfo>> projekteListe() const;
     QCoro::Task<ProjektStand> projektLesen(QString id) const;
-    QCoro::Task<qint64> projektAnlegen(QString id, QString json) const;
-    QCoro::Task<qint64> projektSchreiben(QString id, QString json, qint64 version) const;
+    QCoro::Task<qint64> projektAnlegen(QString id, QByteArray json) const;
+    QCoro::Task<qint64> projektSchreiben(QString id, QByteArray json, qint64 version) const;
     QCoro::Task<std::vector<SessionInfo>> sessionsListe() const;
     QCoro::Task<DokumentStand> sessionLesen(QString id) const;
-    QCoro::Task<qint64> sessionAnlegen(QString id, QString json) const;
-    QCoro::Task<qint64> sessionSchreiben(QString id, QString json, qint64 version) const;
+    QCoro::Task<qint64> sessionAnlegen(QString id, QByteArray json) const;
+    QCoro::Task<qint64> sessionSchreiben(QString id, QByteArray json, qint64 version) const;
 
     QCoro::Task<std::vector<BenutzerInfo>> benutzerListe() const;
     QCoro::Task<std::vector<MitgliedInfo>> mitgliederLesen(QString projektId) const;
@@ -165,8 +167,8 @@ private:
     static QByteArray koerperAus(JsonWriter& w);
 
     QCoro::Task<DokumentStand> dokumentLesen(Pfad pfad) const;
-    QCoro::Task<qint64> dokumentSchreiben(Pfad pfad, QString json, qint64 version) const;
-    QCoro::Task<qint64> dokumentAnlegen(Pfad pfad, QString id, QString json) const;
+    QCoro::Task<qint64> dokumentSchreiben(Pfad pfad, QByteArray json, qint64 version) const;
+    QCoro::Task<qint64> dokumentAnlegen(Pfad pfad, QString id, QByteArray json) const;
 
     QUrl m_baseURL;
     std::optional<QString> m_token;

@@ -28,26 +28,28 @@ QCoro::Task<ServerClient::DokumentStand> ServerClient::dokumentLesen(Pfad pfad) 
 {
     const Antwort antwort = co_await request(std::move(pfad), GET);
     const JsonDocument doc = ServerAntwort::lesen(antwort.body);
-    co_return DokumentStand{ServerAntwort::zahl(doc.root(), "version", 0), ServerAntwort::text(doc.root(), "json")};
+    co_return DokumentStand{ServerAntwort::zahl(doc.root(), "version", 0), ServerAntwort::utf8(doc.root(), "json")};
 }
 
-QCoro::Task<qint64> ServerClient::dokumentSchreiben(Pfad pfad, QString json, qint64 version) const
+QCoro::Task<qint64> ServerClient::dokumentSchreiben(Pfad pfad, QByteArray json, qint64 version) const
 {
     const QByteArray body = koerper([&](JsonWriter& w) {
         JsonObjectWriter o(w);
-        o.write("json", json);
+        w.key("json");
+        w.string(std::string_view(json.constData(), std::size_t(json.size())));
     });
     const Antwort antwort = co_await request(std::move(pfad), PUT, body, version);
     const JsonDocument doc = ServerAntwort::lesen(antwort.body);
     co_return ServerAntwort::zahl(doc.root(), "version", version + 1);
 }
 
-QCoro::Task<qint64> ServerClient::dokumentAnlegen(Pfad pfad, QString id, QString json) const
+QCoro::Task<qint64> ServerClient::dokumentAnlegen(Pfad pfad, QString id, QByteArray json) const
 {
     const QByteArray body = koerper([&](JsonWriter& w) {
         JsonObjectWriter o(w);
         o.write("id", id);
-        o.write("json", json);
+        w.key("json");
+        w.string(std::string_view(json.constData(), std::size_t(json.size())));
     });
     const Antwort antwort = co_await request(std::move(pfad), POST, body);
     const JsonDocument doc = ServerAntwort::lesen(antwort.body);
@@ -59,7 +61,7 @@ QCoro::Task<ServerClient::DokumentStand> ServerClient::personenLesen() const
     co_return co_await dokumentLesen(pfad(QLatin1String("personen")));
 }
 
-QCoro::Task<qint64> ServerClient::personenSchreiben(QString json, qint64 version) const
+QCoro::Task<qint64> ServerClient::personenSchreiben(QByteArray json, qint64 version) const
 {
     co_return co_await dokumentSchreiben(pfad(QLatin1String("personen")), std::move(json), version);
 }
@@ -69,7 +71,7 @@ QCoro::Task<ServerClient::DokumentStand> ServerClient::benutzerDocLesen() const
     co_return co_await dokumentLesen(pfad(QLatin1String("benutzer-doc")));
 }
 
-QCoro::Task<qint64> ServerClient::benutzerDocSchreiben(QString json, qint64 version) const
+QCoro::Task<qint64> ServerClient::benutzerDocSchreiben(QByteArray json, qint64 version) const
 {
     co_return co_await dokumentSchreiben(pfad(QLatin1String("benutzer-doc")), std::move(json), version);
 }
@@ -94,16 +96,16 @@ QCoro::Task<ServerClient::ProjektStand> ServerClient::projektLesen(QString id) c
     const Antwort antwort = co_await request(pfad(projekte(), id), GET);
     const JsonDocument doc = ServerAntwort::lesen(antwort.body);
     const JsonValue root = doc.root();
-    co_return ProjektStand{ServerAntwort::zahl(root, "version", 0), ServerAntwort::text(root, "json"),
+    co_return ProjektStand{ServerAntwort::zahl(root, "version", 0), ServerAntwort::utf8(root, "json"),
                            ServerAntwort::text(root, "rolle", ProjektStand{}.rolle)};
 }
 
-QCoro::Task<qint64> ServerClient::projektAnlegen(QString id, QString json) const
+QCoro::Task<qint64> ServerClient::projektAnlegen(QString id, QByteArray json) const
 {
     co_return co_await dokumentAnlegen(pfad(projekte()), std::move(id), std::move(json));
 }
 
-QCoro::Task<qint64> ServerClient::projektSchreiben(QString id, QString json, qint64 version) const
+QCoro::Task<qint64> ServerClient::projektSchreiben(QString id, QByteArray json, qint64 version) const
 {
     co_return co_await dokumentSchreiben(pfad(projekte(), id), std::move(json), version);
 }
@@ -125,12 +127,12 @@ QCoro::Task<ServerClient::DokumentStand> ServerClient::sessionLesen(QString id) 
     co_return co_await dokumentLesen(pfad(sessions(), id));
 }
 
-QCoro::Task<qint64> ServerClient::sessionAnlegen(QString id, QString json) const
+QCoro::Task<qint64> ServerClient::sessionAnlegen(QString id, QByteArray json) const
 {
     co_return co_await dokumentAnlegen(pfad(sessions()), std::move(id), std::move(json));
 }
 
-QCoro::Task<qint64> ServerClient::sessionSchreiben(QString id, QString json, qint64 version) const
+QCoro::Task<qint64> ServerClient::sessionSchreiben(QString id, QByteArray json, qint64 version) const
 {
     co_return co_await dokumentSchreiben(pfad(sessions(), id), std::move(json), version);
 }

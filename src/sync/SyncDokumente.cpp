@@ -8,10 +8,10 @@ namespace kx::SyncDokumente {
 
 namespace {
 
-template<class T> T dekodiert(const QString& json)
+template<class T> T dekodiert(const QByteArray& json)
 {
     QString grund;
-    auto value = decodeJson<T>(json.toUtf8(), &grund);
+    auto value = decodeJson<T>(json, &grund);
     if (!value)
         throw SyncFehler(grund);
     return std::move(*value);
@@ -19,47 +19,47 @@ template<class T> T dekodiert(const QString& json)
 
 } // namespace
 
-QString personenJSON(const PersonStore::Datei& pool)
+QByteArray personenJSON(const PersonStore::Datei& pool)
 {
     PersonStore::Datei copy = pool;
     copy.serverVersion = 0;
     copy.syncDirty = false;
-    return QString::fromUtf8(kodiert(copy));
+    return kodiert(copy);
 }
 
-void uebernehmePersonen(const QString& json, qint64 version, PersonStore& personStore)
+void uebernehmePersonen(const QByteArray& json, qint64 version, PersonStore& personStore)
 {
     if (json.isEmpty())
         return;
     personStore.uebernimm(dekodiert<PersonStore::Datei>(json), version);
 }
 
-QString projektJSON(const Project& project)
+QByteArray projektJSON(const Project& project)
 {
     Project copy = project;
     copy.syncDirty = false;
-    return QString::fromUtf8(kodiert(copy));
+    return kodiert(copy);
 }
 
-QString sessionJSON(const Session& session)
+QByteArray sessionJSON(const Session& session)
 {
     Session copy = session;
     copy.audioURL.reset();
     copy.syncDirty = false;
-    return QString::fromUtf8(kodiert(copy));
+    return kodiert(copy);
 }
 
-Project projektAus(const QString& json)
+Project projektAus(const QByteArray& json)
 {
     return dekodiert<Project>(json);
 }
 
-Session sessionAus(const QString& json)
+Session sessionAus(const QByteArray& json)
 {
     return dekodiert<Session>(json);
 }
 
-void uebernehmeSession(const QString& json, qint64 version, const QString& id, SessionStore& sessionStore)
+void uebernehmeSession(const QByteArray& json, qint64 version, const QString& id, SessionStore& sessionStore)
 {
     Session session = sessionAus(json);
     session.id = id;

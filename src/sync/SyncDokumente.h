@@ -12,30 +12,30 @@ namespace kx {
 class SessionStore;
 
 // The document texts that travel to the sync server: each record's own JSON
-// form, as in the local files, with the few fields forced that belong to
-// this machine alone. Encoding and decoding failures throw SyncFehler.
+// form (UTF-8), as in the local files, with the few fields forced that
+// belong to this machine alone. Encoding and decoding failures throw SyncFehler.
 namespace SyncDokumente {
 
 // The people pool as personen.json holds it, with the sync fields zeroed.
-QString personenJSON(const PersonStore::Datei& pool);
+QByteArray personenJSON(const PersonStore::Datei& pool);
 // Takes a pool document from the server into the store under the given
 // version, clean and written, without counting a change. An empty text
 // changes nothing.
-void uebernehmePersonen(const QString& json, qint64 version, PersonStore& personStore);
+void uebernehmePersonen(const QByteArray& json, qint64 version, PersonStore& personStore);
 
 // The whole project with syncDirty false (version and role kept).
-QString projektJSON(const Project& project);
+QByteArray projektJSON(const Project& project);
 // The whole session without the local audio location and with syncDirty false.
-QString sessionJSON(const Session& session);
+QByteArray sessionJSON(const Session& session);
 
 // A project or session text from the server, decoded.
-Project projektAus(const QString& json);
-Session sessionAus(const QString& json);
+Project projektAus(const QByteArray& json);
+Session sessionAus(const QByteArray& json);
 
 // Takes a session document from the server into the store under the given
 // version, clean, keeping the local audio location. The session keeps the
 // id the server listed it under, whatever the document says.
-void uebernehmeSession(const QString& json, qint64 version, const QString& id, SessionStore& sessionStore);
+void uebernehmeSession(const QByteArray& json, qint64 version, const QString& id, SessionStore& sessionStore);
 
 // Whether a meeting is worth uploading: it has transcript segments, an
 // analysis or minutes.

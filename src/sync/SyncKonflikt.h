@@ -17,7 +17,7 @@ struct SyncKonflikt {
     // What the conflict concerns, with the local state that keep-mine writes back:
     // a project, or the people-pool document text.
     struct Mitarbeiter {
-        QString json;
+        QByteArray json;
         bool operator==(const Mitarbeiter&) const = default;
     };
     using Gegenstand = std::variant<Project, Mitarbeiter>;

@@ -68,7 +68,7 @@ QCoro::Task<> SyncLauf::personenBereich()
 // as it is now, goes to a backup file and into an open conflict.
 void SyncLauf::personenKonflikt(const ServerClient::DokumentStand& server)
 {
-    const QString lokal = SyncDokumente::personenJSON(m_personStore.datei());
+    const QByteArray lokal = SyncDokumente::personenJSON(m_personStore.datei());
     const QString datei = m_sicherung.sichereJSON(lokal, QStringLiteral("mitarbeiter"));
     SyncDokumente::uebernehmePersonen(server.json, server.version, m_personStore);
     const bool offen = std::any_of(m_engine.konflikte().begin(), m_engine.konflikte().end(),
@@ -96,7 +96,7 @@ QCoro::Task<> SyncLauf::entwuerfeBereich()
     const bool erstesHochladen = server->version == 0 && !m_benutzerStore.entwuerfe().empty();
     if (!m_benutzerStore.syncDirty() && !erstesHochladen) {
         if (m_benutzerStore.serverVersion() < server->version && !server->json.isEmpty())
-            m_benutzerStore.uebernimm(server->json, server->version);
+            m_benutzerStore.uebernimm(QString::fromUtf8(server->json), server->version);
         co_return;
     }
 
@@ -110,7 +110,7 @@ QCoro::Task<> SyncLauf::entwuerfeBereich()
     std::optional<qint64> neu;
     bool konflikt = false;
     try {
-        neu = co_await m_client.benutzerDocSchreiben(*json, erwartet);
+        neu = co_await m_client.benutzerDocSchreiben(json->toUtf8(), erwartet);
     } catch (const ServerFehler& f) {
         // A refused first upload is an error; a refused push lets the server win.
         konflikt = istKonflikt(f) && push;
@@ -120,7 +120,7 @@ QCoro::Task<> SyncLauf::entwuerfeBereich()
     if (neu) {
         m_benutzerStore.hochgeladen(*neu, m_benutzerStore.entwuerfe() != gesendet);
     } else if (konflikt) {
-        m_benutzerStore.uebernimm(server->json, server->version);
+        m_benutzerStore.uebernimm(QString::fromUtf8(server->json), server->version);
         meldung(QCoreApplication::translate("SyncLauf", "Entwürfe: Stand vom Server übernommen"));
     }
 }

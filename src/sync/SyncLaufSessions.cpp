@@ -103,7 +103,7 @@ QCoro::Task<> SyncLauf::sessionKonflikt(ServerClient::SessionInfo info, Session 
     const ServerClient::DokumentStand stand = co_await m_client.sessionLesen(info.id);
     const Session* jetzt = m_sessionStore.session(info.id);
     const Session lokal = jetzt ? *jetzt : gesendet;
-    QString text;
+    QByteArray text;
     try {
         text = SyncDokumente::sessionJSON(lokal);
     } catch (const SyncFehler&) {

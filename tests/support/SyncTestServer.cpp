@@ -8,6 +8,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace kx::test {
 
 namespace {
@@ -35,21 +39,37 @@ QString text(const JsonValue& v, std::string_view key)
     return v.member(key).toString().value_or(QString());
 }
 
+// A member whose value is a text given as UTF-8 bytes.
+void utf8Schreiben(JsonWriter& w, std::string_view key, const QByteArray& text)
+{
+    w.key(key);
+    w.string(std::string_view(text.constData(), std::size_t(text.size())));
+}
+
+// A member of the body that is a text, as UTF-8 bytes.
+std::optional<QByteArray> utf8(const JsonValue& v, std::string_view key)
+{
+    const auto text = v.member(key).toStringView();
+    if (!text)
+        return std::nullopt;
+    return QByteArray(text->data(), qsizetype(text->size()));
+}
+
 double jetztUnix()
 {
     return double(Clock::now().toMSecsSinceEpoch()) / 1000.0;
 }
 
 // The project's name inside its document, for the list.
-QString projektName(const QString& json)
+QString projektName(const QByteArray& json)
 {
-    const auto doc = JsonDocument::parse(json.toUtf8());
+    const auto doc = JsonDocument::parse(json);
     return doc ? text(doc->root(), "name") : QString();
 }
 
 } // namespace
 
-void SyncTestServer::Dokument::schreiben(const QString& json, const QString& von)
+void SyncTestServer::Dokument::schreiben(const QByteArray& json, const QString& von)
 {
     fassungen.push_back({version() + 1, json, jetztUnix(), von});
 }
@@ -136,12 +156,12 @@ qint64 SyncTestServer::personenVersion() const
 
 QString SyncTestServer::personenJson() const
 {
-    return m_personen.json();
+    return QString::fromUtf8(m_personen.json());
 }
 
 void SyncTestServer::personenSchreiben(const QString& json, const QString& von)
 {
-    m_personen.schreiben(json, von);
+    m_personen.schreiben(json.toUtf8(), von);
 }
 
 qint64 SyncTestServer::benutzerDocVersion(const QString& username) const
@@ -155,13 +175,13 @@ QString SyncTestServer::benutzerDocJson(const QString& username) const
 {
     const auto* b = const_cast<SyncTestServer*>(this)->benutzer(username);
     const auto it = b ? m_benutzerDocs.find(b->id) : m_benutzerDocs.end();
-    return it == m_benutzerDocs.end() ? QString() : it->second.json();
+    return it == m_benutzerDocs.end() ? QString() : QString::fromUtf8(it->second.json());
 }
 
 void SyncTestServer::benutzerDocSchreiben(const QString& username, const QString& json)
 {
     if (const Benutzer* b = benutzer(username))
-        m_benutzerDocs[b->id].schreiben(json, username);
+        m_benutzerDocs[b->id].schreiben(json.toUtf8(), username);
 }
 
 qint64 SyncTestServer::projektVersion(const QString& id) const
@@ -173,7 +193,7 @@ qint64 SyncTestServer::projektVersion(const QString& id) const
 QString SyncTestServer::projektJson(const QString& id) const
 {
     const auto it = m_projekte.find(id);
-    return it == m_projekte.end() ? QString() : it->second.doc.json();
+    return it == m_projekte.end() ? QString() : QString::fromUtf8(it->second.doc.json());
 }
 
 QStringList SyncTestServer::projektIds() const
@@ -186,11 +206,17 @@ QStringList SyncTestServer::projektIds() const
 
 void SyncTestServer::projektSchreiben(const QString& id, const QString& json, const QString& username, const QString& rolle)
 {
+    projektAblegen(id, json.toUtf8(), username, rolle);
+}
+
+void SyncTestServer::projektAblegen(const QString& id, const QByteArray& json, const QString& username, const QString& rolle)
+{
     Projekt& p = m_projekte[id];
     if (p.doc.fassungen.empty())
         if (const Benutzer* b = benutzer(username))
             p.rollen[b->id] = rolle;
     p.doc.schreiben(json, username);
+    p.name = projektName(json);
 }
 
 void SyncTestServer::setRolle(const QString& projektId, const QString& username, const std::optional<QString>& rolle)
@@ -220,7 +246,7 @@ qint64 SyncTestServer::sessionVersion(const QString& id) const
 QString SyncTestServer::sessionJson(const QString& id) const
 {
     const auto it = m_sessions.find(id);
-    return it == m_sessions.end() ? QString() : it->second.json();
+    return it == m_sessions.end() ? QString() : QString::fromUtf8(it->second.json());
 }
 
 QStringList SyncTestServer::sessionIds() const
@@ -233,7 +259,7 @@ QStringList SyncTestServer::sessionIds() const
 
 void SyncTestServer::sessionSchreiben(const QString& id, const QString& json)
 {
-    m_sessions[id].schreiben(json, QStringLiteral("andere"));
+    m_sessions[id].schreiben(json.toUtf8(), QStringLiteral("andere"));
 }
 
 QString SyncTestServer::externMelden(const QString& linkPfad, const QString& status, std::optional<double> restaufwand,
@@ -271,7 +297,8 @@ std::vector<SyncTestServer::Anfrage> SyncTestServer::anfragen(const QString& met
 void SyncTestServer::neueVerbindung()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        m_verbindungen[socket] = Verbindung{socket, {}, false};
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_verbindungen[socket] = Verbindung{socket, {}, std::nullopt, 0, false};
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { lesen(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_verbindungen.erase(socket);
@@ -286,6 +313,10 @@ void SyncTestServer::lesen(QTcpSocket* socket)
     if (it == m_verbindungen.end())
         return;
     it->second.puffer += socket->readAll();
+    {
+        int eins = 1;
+        ::setsockopt(int(socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &eins, sizeof eins);
+    }
     weiter(socket);
 }
 
@@ -296,26 +327,36 @@ void SyncTestServer::weiter(QTcpSocket* socket)
     const auto it = m_verbindungen.find(socket);
     if (it == m_verbindungen.end() || it->second.beschaeftigt)
         return;
-    QByteArray& puffer = it->second.puffer;
-    const qsizetype kopfEnde = puffer.indexOf("\r\n\r\n");
-    if (kopfEnde < 0)
-        return;
-    const QList<QByteArray> zeilen = puffer.left(kopfEnde).split('\n');
-    Anfrage a;
-    const QList<QByteArray> startzeile = zeilen.value(0).trimmed().split(' ');
-    a.methode = QString::fromLatin1(startzeile.value(0));
-    a.rohPfad = startzeile.value(1).split('?').value(0);
-    for (qsizetype i = 1; i < zeilen.size(); ++i) {
-        const QByteArray zeile = zeilen[i].trimmed();
-        const qsizetype doppelpunkt = zeile.indexOf(':');
-        if (doppelpunkt > 0)
-            a.header.insert(zeile.left(doppelpunkt).trimmed().toLower(), zeile.mid(doppelpunkt + 1).trimmed());
+    Verbindung& verbindung = it->second;
+    if (!verbindung.kopf) {
+        const qsizetype kopfEnde = verbindung.puffer.indexOf("\r\n\r\n");
+        if (kopfEnde < 0)
+            return;
+        const QList<QByteArray> zeilen = verbindung.puffer.left(kopfEnde).split('\n');
+        Anfrage& k = verbindung.kopf.emplace();
+        const QList<QByteArray> startzeile = zeilen.value(0).trimmed().split(' ');
+        k.methode = QString::fromLatin1(startzeile.value(0));
+        k.rohPfad = startzeile.value(1).split('?').value(0);
+        for (qsizetype i = 1; i < zeilen.size(); ++i) {
+            const QByteArray zeile = zeilen[i].trimmed();
+            const qsizetype doppelpunkt = zeile.indexOf(':');
+            if (doppelpunkt > 0)
+                k.header.insert(zeile.left(doppelpunkt).trimmed().toLower(), zeile.mid(doppelpunkt + 1).trimmed());
+        }
+        verbindung.laenge = k.kopf("content-length").toLongLong();
+        verbindung.puffer.remove(0, kopfEnde + 4);
     }
-    const qsizetype laenge = a.kopf("content-length").toLongLong();
-    if (puffer.size() < kopfEnde + 4 + laenge)
+    if (verbindung.puffer.size() < verbindung.laenge)
         return;
-    a.body = puffer.mid(kopfEnde + 4, laenge);
-    puffer.remove(0, kopfEnde + 4 + laenge);
+    Anfrage a = std::move(*verbindung.kopf);
+    verbindung.kopf.reset();
+    if (verbindung.puffer.size() == verbindung.laenge) {
+        a.body = std::move(verbindung.puffer);
+        verbindung.puffer = QByteArray();
+    } else {
+        a.body = verbindung.puffer.left(verbindung.laenge);
+        verbindung.puffer.remove(0, verbindung.laenge);
+    }
     a.zeitMs = m_uhr.elapsed();
 
     QByteArray pfad = a.rohPfad;
@@ -327,7 +368,7 @@ void SyncTestServer::weiter(QTcpSocket* socket)
             a.teile.append(QUrl::fromPercentEncoding(teil));
     a.pfad = a.teile.join(QLatin1Char('/'));
     m_anfragen.push_back(a);
-    it->second.beschaeftigt = true;
+    verbindung.beschaeftigt = true;
     Q_EMIT angefragt(a);
 
     const std::optional<Vorgabe> v = passendeVorgabe(a);
@@ -498,7 +539,7 @@ SyncTestServer::Antwort SyncTestServer::dokumentLesen(const Dokument& d) const
     return json([&](JsonWriter& w) {
         JsonObjectWriter o(w);
         o.write("version", d.version());
-        o.write("json", d.json());
+        utf8Schreiben(w, "json", d.json());
     });
 }
 
@@ -509,7 +550,7 @@ SyncTestServer::Antwort SyncTestServer::dokumentSchreiben(Dokument& d, const Anf
     if (a.kopf("if-match").toLongLong() != d.version())
         return fehler(409, QStringLiteral("Veraltet, der Server hat v%1").arg(d.version()));
     const auto doc = JsonDocument::parse(a.body);
-    const auto neu = doc ? doc->root().member("json").toString() : std::nullopt;
+    const auto neu = doc ? utf8(doc->root(), "json") : std::nullopt;
     if (!neu)
         return fehler(400, QStringLiteral("json fehlt"));
     d.schreiben(*neu, b.username);
@@ -530,7 +571,7 @@ SyncTestServer::Antwort SyncTestServer::projekte(const Anfrage& a, const Benutze
                     continue;
                 JsonObjectWriter o(w);
                 o.write("doc_id", id);
-                o.write("name", projektName(p.doc.json()));
+                o.write("name", p.name);
                 o.write("version", p.doc.version());
                 o.write("rolle", *r);
             }
@@ -543,12 +584,12 @@ SyncTestServer::Antwort SyncTestServer::projekte(const Anfrage& a, const Benutze
         return fehler(403, QStringLiteral("Keine Berechtigung, Projekte anzulegen"));
     const auto doc = JsonDocument::parse(a.body);
     const QString id = doc ? text(doc->root(), "id") : QString();
-    const auto neu = doc ? doc->root().member("json").toString() : std::nullopt;
+    const auto neu = doc ? utf8(doc->root(), "json") : std::nullopt;
     if (id.isEmpty() || !neu)
         return fehler(400, QStringLiteral("id oder json fehlt"));
     if (m_projekte.count(id))
         return fehler(409, QStringLiteral("Gibt es schon, v%1").arg(m_projekte[id].doc.version()));
-    projektSchreiben(id, *neu, b.username, QStringLiteral("projekt_admin"));
+    projektAblegen(id, *neu, b.username, QStringLiteral("projekt_admin"));
     return json(
         [&](JsonWriter& w) {
             JsonObjectWriter o(w);
@@ -573,13 +614,15 @@ SyncTestServer::Antwort SyncTestServer::projekt(const Anfrage& a, const Benutzer
             return json([&](JsonWriter& w) {
                 JsonObjectWriter o(w);
                 o.write("version", p.doc.version());
-                o.write("json", p.doc.json());
+                utf8Schreiben(w, "json", p.doc.json());
                 o.write("rolle", *r);
             });
         }
         if (!darfSchreiben)
             return fehler(403, QStringLiteral("Nur Leserecht"));
-        return dokumentSchreiben(p.doc, a, b);
+        Antwort antwort = dokumentSchreiben(p.doc, a, b);
+        p.name = projektName(p.doc.json());
+        return antwort;
     }
     if (teil == QLatin1String("mitglieder")) {
         if (istGet) {
@@ -626,7 +669,8 @@ SyncTestServer::Antwort SyncTestServer::projekt(const Anfrage& a, const Benutzer
             for (const Fassung& f : p.doc.fassungen) {
                 if (f.version != v)
                     continue;
-                p.doc.schreiben(QString(f.json), b.username);
+                p.doc.schreiben(QByteArray(f.json), b.username);
+                p.name = projektName(p.doc.json());
                 return json([&](JsonWriter& w) {
                     JsonObjectWriter o(w);
                     o.write("version", p.doc.version());
@@ -667,7 +711,7 @@ SyncTestServer::Antwort SyncTestServer::sessions(const Anfrage& a, const Benutze
     if (a.teile.size() == 1 && a.methode == QLatin1String("POST")) {
         const auto doc = JsonDocument::parse(a.body);
         const QString id = doc ? text(doc->root(), "id") : QString();
-        const auto neu = doc ? doc->root().member("json").toString() : std::nullopt;
+        const auto neu = doc ? utf8(doc->root(), "json") : std::nullopt;
         if (id.isEmpty() || !neu)
             return fehler(400, QStringLiteral("id oder json fehlt"));
         if (m_sessions.count(id))

@@ -71,7 +71,7 @@ public:
 
     struct Fassung {
         qint64 version = 0;
-        QString json;
+        QByteArray json; // UTF-8
         double updatedAt = 0; // Unix seconds
         QString updatedBy;
     };
@@ -159,11 +159,12 @@ private:
     struct Dokument {
         std::vector<Fassung> fassungen;
         qint64 version() const { return fassungen.empty() ? 0 : fassungen.back().version; }
-        QString json() const { return fassungen.empty() ? QString() : fassungen.back().json; }
-        void schreiben(const QString& json, const QString& von);
+        QByteArray json() const { return fassungen.empty() ? QByteArray() : fassungen.back().json; }
+        void schreiben(const QByteArray& json, const QString& von);
     };
     struct Projekt {
         Dokument doc;
+        QString name; // from the current document, for the list
         std::map<QString, QString> rollen; // user id -> role
     };
     struct StatusLink {
@@ -179,9 +180,12 @@ private:
     struct Verbindung {
         QPointer<QTcpSocket> socket;
         QByteArray puffer;
+        std::optional<Anfrage> kopf; // header read, body still arriving
+        qsizetype laenge = 0;        // of that body
         bool beschaeftigt = false;
     };
 
+    void projektAblegen(const QString& id, const QByteArray& json, const QString& username, const QString& rolle);
     void neueVerbindung();
     void lesen(QTcpSocket* socket);
     void beantworten(QTcpSocket* socket, const Antwort& antwort);

@@ -10,7 +10,7 @@ const QString POST = QStringLiteral("POST");
 TEST_F(SyncClientTest, ProjectWriteSendsTheVersionOnlyInIfMatch)
 {
     server->projektSchreiben(QStringLiteral("p1"), QStringLiteral("{\"name\":\"A\"}"), QStringLiteral("anna"));
-    const qint64 neu = warte(client->projektSchreiben(QStringLiteral("p1"), QStringLiteral("{\"name\":\"B\"}"), 1));
+    const qint64 neu = warte(client->projektSchreiben(QStringLiteral("p1"), QByteArray("{\"name\":\"B\"}"), 1));
     EXPECT_EQ(neu, 2);
     EXPECT_EQ(letzte().methode, PUT);
     EXPECT_EQ(letzte().pfad, QStringLiteral("projekte/p1"));
@@ -21,24 +21,24 @@ TEST_F(SyncClientTest, ProjectWriteSendsTheVersionOnlyInIfMatch)
 
 TEST_F(SyncClientTest, CreationsCarryTheIdAndNoIfMatch)
 {
-    EXPECT_EQ(warte(client->projektAnlegen(QStringLiteral("p9"), QStringLiteral("{}"))), 1);
+    EXPECT_EQ(warte(client->projektAnlegen(QStringLiteral("p9"), QByteArray("{}"))), 1);
     EXPECT_EQ(letzte().pfad, QStringLiteral("projekte"));
     EXPECT_EQ(letzte().body, R"({"id":"p9","json":"{}"})");
     EXPECT_FALSE(letzte().hatKopf("If-Match"));
-    EXPECT_EQ(warte(client->sessionAnlegen(QStringLiteral("s1"), QStringLiteral("{}"))), 1);
+    EXPECT_EQ(warte(client->sessionAnlegen(QStringLiteral("s1"), QByteArray("{}"))), 1);
     EXPECT_EQ(letzte().pfad, QStringLiteral("sessions"));
 }
 
 TEST_F(SyncClientTest, VersionsWhenTheAnswerNamesNone)
 {
     antwortet(PUT, QStringLiteral("personen"), 200, "{}");
-    EXPECT_EQ(warte(client->personenSchreiben(QStringLiteral("{}"), 6)), 7);
+    EXPECT_EQ(warte(client->personenSchreiben(QByteArray("{}"), 6)), 7);
     antwortet(POST, QStringLiteral("sessions"), 201, "[]");
-    EXPECT_EQ(warte(client->sessionAnlegen(QStringLiteral("s"), QStringLiteral("{}"))), 1);
+    EXPECT_EQ(warte(client->sessionAnlegen(QStringLiteral("s"), QByteArray("{}"))), 1);
     antwortet(GET, QStringLiteral("benutzer-doc"), 200, R"({"version":1.5,"json":{"a":1}})");
     const auto stand = warte(client->benutzerDocLesen());
     EXPECT_EQ(stand.version, 0);
-    EXPECT_EQ(stand.json, QString());
+    EXPECT_EQ(stand.json, QByteArray());
 }
 
 TEST_F(SyncClientTest, ProjectReadDefaultsTheRole)
@@ -69,7 +69,7 @@ TEST_F(SyncClientTest, RefusedWriteNamesTheServerVersion)
     server->personenSchreiben(QStringLiteral("{}"));
     for (int i = 0; i < 6; ++i)
         server->personenSchreiben(QStringLiteral("{}"));
-    const auto fehler = fehlerVon<ServerFehler>(client->personenSchreiben(QStringLiteral("{}"), 3));
+    const auto fehler = fehlerVon<ServerFehler>(client->personenSchreiben(QByteArray("{}"), 3));
     ASSERT_TRUE(fehler);
     EXPECT_EQ(fehler->art(), ServerFehler::Art::konflikt);
     EXPECT_EQ(fehler->serverVersion(), 7);
@@ -78,7 +78,7 @@ TEST_F(SyncClientTest, RefusedWriteNamesTheServerVersion)
 TEST_F(SyncClientTest, EmptySuccessfulWriteAnswerFailsWithTheReaderError)
 {
     antwortet(PUT, QStringLiteral("sessions/s1"), 200, "");
-    const auto fehler = fehlerVon<SyncFehler>(client->sessionSchreiben(QStringLiteral("s1"), QStringLiteral("{}"), 1));
+    const auto fehler = fehlerVon<SyncFehler>(client->sessionSchreiben(QStringLiteral("s1"), QByteArray("{}"), 1));
     ASSERT_TRUE(fehler);
     EXPECT_FALSE(dynamic_cast<const ServerFehler*>(&*fehler));
 }
@@ -87,13 +87,13 @@ TEST_F(SyncClientTest, ServerSideRulesReachTheClientAsErrors)
 {
     server->benutzerAnlegen(QStringLiteral("bert"), QStringLiteral("geheim"), false);
     auto bert = *ServerClient::erstellen(server->url(), server->tokenFuer(QStringLiteral("bert")));
-    EXPECT_TRUE(fehlerVon<ServerFehler>(bert.projektAnlegen(QStringLiteral("p"), QStringLiteral("{}")))->istHttp(403));
+    EXPECT_TRUE(fehlerVon<ServerFehler>(bert.projektAnlegen(QStringLiteral("p"), QByteArray("{}")))->istHttp(403));
 
     server->projektSchreiben(QStringLiteral("p"), QStringLiteral("{}"), QStringLiteral("anna"));
     EXPECT_TRUE(fehlerVon<ServerFehler>(bert.projektLesen(QStringLiteral("p")))->istHttp(404));
     server->setRolle(QStringLiteral("p"), QStringLiteral("bert"), QStringLiteral("projekt_leser"));
     EXPECT_EQ(warte(bert.projektLesen(QStringLiteral("p"))).rolle, QStringLiteral("projekt_leser"));
-    EXPECT_TRUE(fehlerVon<ServerFehler>(bert.projektSchreiben(QStringLiteral("p"), QStringLiteral("{}"), 1))->istHttp(403));
+    EXPECT_TRUE(fehlerVon<ServerFehler>(bert.projektSchreiben(QStringLiteral("p"), QByteArray("{}"), 1))->istHttp(403));
 }
 
 } // namespace

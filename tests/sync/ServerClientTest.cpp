@@ -75,7 +75,7 @@ TEST_F(SyncClientTest, IdsStayOneComponentOnTheWire)
 {
     server->projektSchreiben(QStringLiteral("../users"), QStringLiteral("{}"), QStringLiteral("anna"));
     const auto stand = warte(client->projektLesen(QStringLiteral("../users")));
-    EXPECT_EQ(stand.json, QStringLiteral("{}"));
+    EXPECT_EQ(stand.json, QByteArray("{}"));
     EXPECT_EQ(letzte().teile, QStringList({QStringLiteral("projekte"), QStringLiteral("../users")}));
 
     server->anfragenLoeschen();

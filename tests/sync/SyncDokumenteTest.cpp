@@ -37,8 +37,8 @@ TEST(SyncDokumente, ProjectDocumentIsTheLocalFormWithoutTheDirtyFlag)
 TEST(SyncDokumente, SessionDocumentLeavesTheAudioLocationBehind)
 {
     const Session s = sitzung();
-    const QString json = SyncDokumente::sessionJSON(s);
-    EXPECT_FALSE(json.contains(QStringLiteral("aufnahme.caf")));
+    const QByteArray json = SyncDokumente::sessionJSON(s);
+    EXPECT_FALSE(json.contains("aufnahme.caf"));
     Session erwartet = s;
     erwartet.audioURL.reset();
     erwartet.syncDirty = false;
@@ -47,15 +47,15 @@ TEST(SyncDokumente, SessionDocumentLeavesTheAudioLocationBehind)
 
 TEST(SyncDokumente, UnreadableTextsFailWithTheDecoderMessage)
 {
-    for (const QString& text : {QString(), QStringLiteral("kaputt"), QStringLiteral("{\"name\":\"ohne id\"}")}) {
+    for (const QByteArray& text : {QByteArray(), QByteArray("kaputt"), QByteArray("{\"name\":\"ohne id\"}")}) {
         try {
             SyncDokumente::projektAus(text);
-            ADD_FAILURE() << text.toStdString();
+            ADD_FAILURE() << text.constData();
         } catch (const SyncFehler& f) {
             EXPECT_FALSE(f.meldung().isEmpty());
         }
     }
-    EXPECT_THROW(SyncDokumente::sessionAus(QString()), SyncFehler);
+    EXPECT_THROW(SyncDokumente::sessionAus(QByteArray()), SyncFehler);
 }
 
 TEST(SyncDokumente, ANonFiniteNumberCannotBeEncoded)

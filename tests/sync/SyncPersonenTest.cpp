@@ -80,7 +80,7 @@ TEST_F(SyncLaufTest, PoolConflictBacksUpTakesTheServersPoolAndKeepsOneEntry)
     a->sync();
 
     b->personen->update(person(QStringLiteral("Von B")));
-    const QString lokal = SyncDokumente::personenJSON(b->personen->datei());
+    const QByteArray lokal = SyncDokumente::personenJSON(b->personen->datei());
     b->sync();
     const QString datei = QStringLiteral("mitarbeiter-%1.json").arg(Clock::now().toSecsSinceEpoch());
     EXPECT_EQ(b->engine->status(),
@@ -88,7 +88,7 @@ TEST_F(SyncLaufTest, PoolConflictBacksUpTakesTheServersPoolAndKeepsOneEntry)
     EXPECT_EQ(b->konfliktDateien(), QStringList{datei});
     QFile gesichert(b->datenOrdner() + QStringLiteral("/konflikte/") + datei);
     ASSERT_TRUE(gesichert.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(gesichert.readAll()), lokal);
+    EXPECT_EQ(gesichert.readAll(), lokal);
     EXPECT_EQ(namen(*b->personen), (QStringList{QStringLiteral("Eva"), QStringLiteral("Von A")}));
     EXPECT_EQ(b->personen->serverVersion(), 2);
     EXPECT_FALSE(b->personen->syncDirty());
@@ -118,7 +118,7 @@ TEST_F(SyncLaufTest, PoolConflictBacksUpTakesTheServersPoolAndKeepsOneEntry)
     EXPECT_TRUE(b->engine->konflikte().empty());
     EXPECT_EQ(namen(*b->personen), (QStringList{QStringLiteral("Eva"), QStringLiteral("Von B")}));
     EXPECT_EQ(b->personen->serverVersion(), server->personenVersion());
-    EXPECT_EQ(server->personenJson(), lokal);
+    EXPECT_EQ(server->personenJson().toUtf8(), lokal);
 }
 
 TEST_F(SyncLaufTest, PoolProjectsFailureAndConflictTogether)

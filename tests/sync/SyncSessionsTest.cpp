@@ -65,7 +65,7 @@ TEST_F(SyncLaufTest, SessionConflictBacksUpAndKeepsTheAudioLocation)
     s.segments.push_back({0, 1, QStringLiteral("Hallo")});
     a->sessions->add(s);
     a->sync();
-    server->sessionSchreiben(sid, SyncDokumente::sessionJSON(Session{s.id, QStringLiteral("Vom Server"), s.createdAt}));
+    server->sessionSchreiben(sid, QString::fromUtf8(SyncDokumente::sessionJSON(Session{s.id, QStringLiteral("Vom Server"), s.createdAt})));
 
     Session lokal = *a->sessions->session(sid);
     lokal.notes = QStringLiteral("Meine Notizen");
@@ -77,7 +77,7 @@ TEST_F(SyncLaufTest, SessionConflictBacksUpAndKeepsTheAudioLocation)
     EXPECT_EQ(a->konfliktDateien(), QStringList{datei});
     QFile gesichert(a->datenOrdner() + QStringLiteral("/konflikte/") + datei);
     ASSERT_TRUE(gesichert.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(gesichert.readAll()), SyncDokumente::sessionJSON(lokal));
+    EXPECT_EQ(gesichert.readAll(), SyncDokumente::sessionJSON(lokal));
     const Session* jetzt = a->sessions->session(sid);
     EXPECT_EQ(jetzt->title, QStringLiteral("Vom Server"));
     EXPECT_EQ(jetzt->audioURL, s.audioURL);

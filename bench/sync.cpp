@@ -1,0 +1,141 @@
+// The first sync of a workstation with 200 projects and 500 meetings against
+// the loopback sync test server (all uploaded), the first sync of a second,
+// empty workstation (all taken in), and a run with nothing changed, which
+// must make only the five list requests. Limit: 5 s per first sync.
+#include "base/Clock.h"
+#include "base/JsonCoding.h"
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/ProjectGenerator.h"
+#include "support/SyncTestServer.h"
+#include "support/Warten.h"
+#include "sync/SyncEngine.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using kx::test::SyncTestServer;
+
+constexpr int projektAnzahl = 200;
+constexpr int sessionAnzahl = 500;
+constexpr qint64 grenzeMs = 5000;
+
+// One workstation: its stores and engine, made while XDG_DATA_HOME names its folder.
+struct Arbeitsplatz {
+    explicit Arbeitsplatz(const QString& ordner)
+    {
+        qputenv("XDG_DATA_HOME", ordner.toUtf8());
+        projekte = std::make_unique<kx::ProjectStore>();
+        personen = std::make_unique<kx::PersonStore>();
+        sessions = std::make_unique<kx::SessionStore>();
+        entwuerfe = std::make_unique<kx::BenutzerStore>();
+        engine = std::make_unique<kx::SyncEngine>();
+    }
+
+    qint64 sync()
+    {
+        QElapsedTimer t;
+        t.start();
+        kx::test::warte(engine->syncNow(*projekte, *personen, *sessions, *entwuerfe), 120000);
+        return t.elapsed();
+    }
+
+    std::unique_ptr<kx::ProjectStore> projekte;
+    std::unique_ptr<kx::PersonStore> personen;
+    std::unique_ptr<kx::SessionStore> sessions;
+    std::unique_ptr<kx::BenutzerStore> entwuerfe;
+    std::unique_ptr<kx::SyncEngine> engine;
+};
+
+// A transcribed meeting of about an hour: 300 segments.
+kx::Session sitzung(int index)
+{
+    kx::Session s;
+    s.id = QStringLiteral("202601%1-%2").arg(1 + index % 28, 2, 10, QLatin1Char('0')).arg(100000 + index, 6, 10, QLatin1Char('0'));
+    s.title = QStringLiteral("Besprechung %1").arg(index);
+    s.createdAt = kx::Date::now();
+    s.status = kx::SessionStatus::transcribed;
+    s.duration = 3600;
+    for (int i = 0; i < 300; ++i)
+        s.segments.push_back({i * 12.0, i * 12.0 + 11.5,
+                              QStringLiteral("Wir prüfen die Übergabe der Unterlagen bis Freitag, Punkt %1.").arg(i)});
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir wurzel;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, (wurzel.path() + u'/' + QLatin1String(name)).toUtf8());
+    QCoreApplication app(argc, argv);
+
+    SyncTestServer server;
+    server.benutzerAnlegen(QStringLiteral("anna"));
+    const kx::ServerKonto konto{server.url(), server.tenant(), QStringLiteral("anna"), server.tokenFuer(QStringLiteral("anna")),
+                                QStringLiteral("Anna"), QStringLiteral("u1"), true, true};
+
+    Arbeitsplatz a(wurzel.path() + QStringLiteral("/a"));
+    a.engine->setKonto(konto);
+    kx::bench::ProjectGenerator generator;
+    qsizetype bytes = 0;
+    for (int i = 0; i < projektAnzahl; ++i) {
+        kx::Project p = generator.project(i);
+        p.serverVersion.reset(); // never on the server
+        p.serverRolle.reset();
+        p.syncDirty = true;
+        bytes += kx::encodeJson(p).value_or(QByteArray()).size();
+        a.projekte->applyFromSync(p);
+    }
+    for (int i = 0; i < sessionAnzahl; ++i)
+        a.sessions->add(sitzung(i));
+    std::printf("Lokal: %d Projekte (%.1f MB), %d Besprechungen\n", projektAnzahl, double(bytes) / 1048576.0, sessionAnzahl);
+
+    const qint64 hoch = a.sync();
+    if (qEnvironmentVariableIsSet("KX_BENCH_LOG")) {
+        qint64 vorher = 0;
+        for (const auto& r : server.anfragen()) {
+            std::printf("%6lld +%5lld %s %s %lld\n", static_cast<long long>(r.zeitMs), static_cast<long long>(r.zeitMs - vorher),
+                        r.methode.toUtf8().constData(), r.pfad.toUtf8().constData(), static_cast<long long>(r.body.size()));
+            vorher = r.zeitMs;
+        }
+    }
+    std::printf("Erster Sync, alles hochladen: %lld ms — %s\n", static_cast<long long>(hoch),
+                a.engine->status().left(200).toUtf8().constData());
+
+    Arbeitsplatz b(wurzel.path() + QStringLiteral("/b"));
+    b.engine->setKonto(konto);
+    const qint64 runter = b.sync();
+    const bool vollstaendig = b.projekte->projects().size() == projektAnzahl && b.sessions->sessions().size() == sessionAnzahl;
+    std::printf("Erster Sync, alles übernehmen: %lld ms — %lld Projekte, %lld Besprechungen\n", static_cast<long long>(runter),
+                static_cast<long long>(b.projekte->projects().size()), static_cast<long long>(b.sessions->sessions().size()));
+
+    server.anfragenLoeschen();
+    const qint64 ruhig = b.sync();
+    QStringList anfragen;
+    for (const auto& r : server.anfragen())
+        anfragen.append(r.methode + u' ' + r.pfad);
+    std::printf("Sync ohne Änderung: %lld ms, %lld Anfragen: %s — %s\n", static_cast<long long>(ruhig),
+                static_cast<long long>(anfragen.size()), anfragen.join(QStringLiteral(", ")).toUtf8().constData(),
+                b.engine->status().toUtf8().constData());
+
+    const QStringList nurListen = {QStringLiteral("GET personen"), QStringLiteral("GET benutzer-doc"), QStringLiteral("GET projekte"),
+                                   QStringLiteral("GET sessions"), QStringLiteral("GET extern-rueckmeldungen")};
+    const bool gut = hoch <= grenzeMs && runter <= grenzeMs && vollstaendig && anfragen == nurListen
+        && a.engine->status() == QLatin1String("Synchron") && b.engine->status() != QString();
+    std::printf("%s\n", gut ? "In Ordnung." : "NICHT in Ordnung.");
+    a.projekte->flush();
+    a.sessions->flush();
+    b.projekte->flush();
+    b.sessions->flush();
+    return gut ? 0 : 1;
+}
