@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -40,12 +41,24 @@ struct Arbeitsplatz {
         engine = std::make_unique<kx::SyncEngine>();
     }
 
-    qint64 sync()
+    // Wall time of one run; cpuMs gets the main thread's own CPU time, which
+    // tells the run's work from waiting for a busy machine.
+    qint64 sync(qint64* cpuMs = nullptr)
     {
         QElapsedTimer t;
         t.start();
+        const qint64 cpu = threadCpuMs();
         kx::test::warte(engine->syncNow(*projekte, *personen, *sessions, *entwuerfe), 120000);
+        if (cpuMs)
+            *cpuMs = threadCpuMs() - cpu;
         return t.elapsed();
+    }
+
+    static qint64 threadCpuMs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
     }
 
     std::unique_ptr<kx::ProjectStore> projekte;
@@ -100,7 +113,8 @@ int main(int argc, char* argv[])
         a.sessions->add(sitzung(i));
     std::printf("Lokal: %d Projekte (%.1f MB), %d Besprechungen\n", projektAnzahl, double(bytes) / 1048576.0, sessionAnzahl);
 
-    const qint64 hoch = a.sync();
+    qint64 hochCpu = 0;
+    const qint64 hoch = a.sync(&hochCpu);
     if (qEnvironmentVariableIsSet("KX_BENCH_LOG")) {
         qint64 vorher = 0;
         for (const auto& r : server.anfragen()) {
@@ -109,14 +123,16 @@ int main(int argc, char* argv[])
             vorher = r.zeitMs;
         }
     }
-    std::printf("Erster Sync, alles hochladen: %lld ms — %s\n", static_cast<long long>(hoch),
-                a.engine->status().left(200).toUtf8().constData());
+    std::printf("Erster Sync, alles hochladen: %lld ms (Hauptthread %lld ms CPU) — %s\n", static_cast<long long>(hoch),
+                static_cast<long long>(hochCpu), a.engine->status().left(200).toUtf8().constData());
 
     Arbeitsplatz b(wurzel.path() + QStringLiteral("/b"));
     b.engine->setKonto(konto);
-    const qint64 runter = b.sync();
+    qint64 runterCpu = 0;
+    const qint64 runter = b.sync(&runterCpu);
     const bool vollstaendig = b.projekte->projects().size() == projektAnzahl && b.sessions->sessions().size() == sessionAnzahl;
-    std::printf("Erster Sync, alles übernehmen: %lld ms — %lld Projekte, %lld Besprechungen\n", static_cast<long long>(runter),
+    std::printf("Erster Sync, alles übernehmen: %lld ms (Hauptthread %lld ms CPU) — %lld Projekte, %lld Besprechungen\n",
+                static_cast<long long>(runter), static_cast<long long>(runterCpu),
                 static_cast<long long>(b.projekte->projects().size()), static_cast<long long>(b.sessions->sessions().size()));
 
     server.anfragenLoeschen();

@@ -110,7 +110,7 @@ QUrl ServerClient::adresse(const Pfad& pfad) const
 QCoro::Task<ServerClient::Antwort> ServerClient::request(QString pfad, QString methode, std::optional<QByteArray> body,
                                                          std::optional<qint64> ifMatch) const
 {
-    co_return co_await request(pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts), std::move(methode), std::move(body),
+    co_return co_await request(pfad.split(QLatin1Char('/')), std::move(methode), std::move(body),
                                ifMatch);
 }
 

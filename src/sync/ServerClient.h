@@ -19,7 +19,7 @@
 namespace kx {
 
 // The one HTTP client of the sync server: a small value made fresh for each
-// piece of work from the signed-in account. Every operation goes through
+// task from the signed-in account. Every operation goes through
 // request(), which fixes the headers, the time-out, the body and the mapping
 // of answers to ServerFehler. Operations throw SyncFehler (ServerFehler for
 // the protocol's own errors); the client must outlive the awaited call.

@@ -36,6 +36,8 @@ SyncEngine::SyncEngine(const QString& datenOrdner, QObject* parent)
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(debounceZeit);
+    // A coarse timer may fire a quarter second early; the wait is five seconds.
+    m_debounce.setTimerType(Qt::PreciseTimer);
     connect(&m_debounce, &QTimer::timeout, this, &SyncEngine::debounceAbgelaufen);
 }
 

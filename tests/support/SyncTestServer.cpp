@@ -60,9 +60,15 @@ double jetztUnix()
     return double(Clock::now().toMSecsSinceEpoch()) / 1000.0;
 }
 
-// The project's name inside its document, for the list.
+// The project's name inside its document, for the list. The client writes
+// "id" and then "name" first, so a look at the start of the text finds it
+// without reading a large document; anything else is read whole.
 QString projektName(const QByteArray& json)
 {
+    static const QRegularExpression anfang(QStringLiteral(R"re(^\{"id":"[^"\\]*","name":"([^"\\]*)")re"));
+    const auto treffer = anfang.match(QString::fromUtf8(json.left(512)));
+    if (treffer.hasMatch())
+        return treffer.captured(1);
     const auto doc = JsonDocument::parse(json);
     return doc ? text(doc->root(), "name") : QString();
 }

@@ -137,6 +137,29 @@ TEST_F(SyncLaufTest, AnEditDuringTheWriteIsKeptAndSentByTheNextRun)
     EXPECT_EQ(decodeJson<Project>(server->projektJson(p.id).toUtf8())->name, QStringLiteral("Zweite Fassung"));
 }
 
+TEST_F(SyncLaufTest, AWaitEndingDuringARunStartedElsewhereWaitsAgainAfterIt)
+{
+    a->engine->setDebounceZeit(100ms);
+    // The edit comes while the last area waits, after the projects area has passed.
+    const QString feedback = QStringLiteral("extern-rueckmeldungen");
+    server->vorgabe({.methode = QStringLiteral("GET"), .pfad = feedback, .verzoegerungMs = 400, .anzahl = 1});
+    Project p;
+    QObject::connect(server.get(), &SyncTestServer::angefragt, a->engine.get(), [&](const SyncTestServer::Anfrage& r) {
+        if (r.pfad == feedback && p.id.isEmpty()) {
+            p = a->neuesProjekt(QStringLiteral("Während des Laufs"));
+            a->changed();
+        }
+    });
+    QSignalSpy laeufe(a->engine.get(), &SyncEngine::laufBeendet);
+    a->sync();
+    EXPECT_EQ(laeufe.count(), 1);
+    EXPECT_FALSE(a->projekt(p.id).serverVersion);
+
+    ASSERT_TRUE(laeufeAbwarten(laeufe, 2));
+    EXPECT_EQ(a->projekt(p.id).serverVersion, 1);
+    EXPECT_EQ(a->engine->status(), QStringLiteral("Synchron"));
+}
+
 TEST_F(SyncLaufTest, EditsDuringThePoolDraftsAndSessionWritesKeepTheirDirtyFlag)
 {
     Person eva;
