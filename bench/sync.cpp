@@ -115,14 +115,6 @@ int main(int argc, char* argv[])
 
     qint64 hochCpu = 0;
     const qint64 hoch = a.sync(&hochCpu);
-    if (qEnvironmentVariableIsSet("KX_BENCH_LOG")) {
-        qint64 vorher = 0;
-        for (const auto& r : server.anfragen()) {
-            std::printf("%6lld +%5lld %s %s %lld\n", static_cast<long long>(r.zeitMs), static_cast<long long>(r.zeitMs - vorher),
-                        r.methode.toUtf8().constData(), r.pfad.toUtf8().constData(), static_cast<long long>(r.body.size()));
-            vorher = r.zeitMs;
-        }
-    }
     std::printf("Erster Sync, alles hochladen: %lld ms (Hauptthread %lld ms CPU) — %s\n", static_cast<long long>(hoch),
                 static_cast<long long>(hochCpu), a.engine->status().left(200).toUtf8().constData());
 

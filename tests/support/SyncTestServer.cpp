@@ -326,18 +326,14 @@ void SyncTestServer::lesen(QTcpSocket* socket)
     weiter(socket);
 }
 
-// Takes the next whole request from the connection's buffer, unless one is
-// still being answered.
-void SyncTestServer::weiter(QTcpSocket* socket)
+// The next whole request in the connection's buffer, once it has arrived;
+// the header is read once, then the body is awaited.
+std::optional<SyncTestServer::Anfrage> SyncTestServer::naechsteAnfrage(Verbindung& verbindung) const
 {
-    const auto it = m_verbindungen.find(socket);
-    if (it == m_verbindungen.end() || it->second.beschaeftigt)
-        return;
-    Verbindung& verbindung = it->second;
     if (!verbindung.kopf) {
         const qsizetype kopfEnde = verbindung.puffer.indexOf("\r\n\r\n");
         if (kopfEnde < 0)
-            return;
+            return std::nullopt;
         const QList<QByteArray> zeilen = verbindung.puffer.left(kopfEnde).split('\n');
         Anfrage& k = verbindung.kopf.emplace();
         const QList<QByteArray> startzeile = zeilen.value(0).trimmed().split(' ');
@@ -353,26 +349,32 @@ void SyncTestServer::weiter(QTcpSocket* socket)
         verbindung.puffer.remove(0, kopfEnde + 4);
     }
     if (verbindung.puffer.size() < verbindung.laenge)
-        return;
+        return std::nullopt;
     Anfrage a = std::move(*verbindung.kopf);
     verbindung.kopf.reset();
-    if (verbindung.puffer.size() == verbindung.laenge) {
-        a.body = std::move(verbindung.puffer);
-        verbindung.puffer = QByteArray();
-    } else {
-        a.body = verbindung.puffer.left(verbindung.laenge);
-        verbindung.puffer.remove(0, verbindung.laenge);
-    }
+    a.body = verbindung.puffer.left(verbindung.laenge);
+    verbindung.puffer.remove(0, verbindung.laenge);
     a.zeitMs = m_uhr.elapsed();
-
-    QByteArray pfad = a.rohPfad;
     const QByteArray praefix = m_praefix.toUtf8();
-    const bool imPraefix = pfad.startsWith(praefix + '/');
-    pfad = pfad.mid(praefix.size());
-    for (const QByteArray& teil : pfad.split('/'))
+    for (const QByteArray& teil : a.rohPfad.mid(praefix.size()).split('/'))
         if (!teil.isEmpty())
             a.teile.append(QUrl::fromPercentEncoding(teil));
     a.pfad = a.teile.join(QLatin1Char('/'));
+    return a;
+}
+
+// Answers the next request of the connection, unless one is still being answered.
+void SyncTestServer::weiter(QTcpSocket* socket)
+{
+    const auto it = m_verbindungen.find(socket);
+    if (it == m_verbindungen.end() || it->second.beschaeftigt)
+        return;
+    Verbindung& verbindung = it->second;
+    std::optional<Anfrage> naechste = naechsteAnfrage(verbindung);
+    if (!naechste)
+        return;
+    const Anfrage a = std::move(*naechste);
+    const bool imPraefix = a.rohPfad.startsWith(m_praefix.toUtf8() + '/');
     m_anfragen.push_back(a);
     verbindung.beschaeftigt = true;
     Q_EMIT angefragt(a);

@@ -190,6 +190,7 @@ private:
     void lesen(QTcpSocket* socket);
     void beantworten(QTcpSocket* socket, const Antwort& antwort);
     void weiter(QTcpSocket* socket);
+    std::optional<Anfrage> naechsteAnfrage(Verbindung& verbindung) const;
     std::optional<Vorgabe> passendeVorgabe(const Anfrage& a);
     Antwort bearbeiten(const Anfrage& a);
 
