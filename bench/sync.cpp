@@ -1,7 +1,9 @@
 // The first sync of a workstation with 200 projects and 500 meetings against
 // the loopback sync test server (all uploaded), the first sync of a second,
 // empty workstation (all taken in), and a run with nothing changed, which
-// must make only the five list requests. Limit: 5 s per first sync.
+// must make only the five list requests. Limit: 5 s per first sync. The
+// baseline is the bare transfer of the same documents, one request each,
+// through the server client alone, against a second server in the same run.
 #include "base/Clock.h"
 #include "base/JsonCoding.h"
 #include "stores/BenutzerStore.h"
@@ -11,6 +13,8 @@
 #include "support/ProjectGenerator.h"
 #include "support/SyncTestServer.h"
 #include "support/Warten.h"
+#include "sync/ServerClient.h"
+#include "sync/SyncDokumente.h"
 #include "sync/SyncEngine.h"
 
 #include <QCoreApplication>
@@ -83,6 +87,51 @@ kx::Session sitzung(int index)
     return s;
 }
 
+using Dokumente = std::vector<std::pair<QString, QByteArray>>;
+
+// The bare transfer: every document created, then every document read back.
+struct Rohzeiten {
+    qint64 hoch = 0;
+    qint64 runter = 0;
+};
+
+QCoro::Task<> rohUebertragen(kx::ServerClient client, Dokumente projekte, Dokumente sessions, Rohzeiten* zeiten)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const auto& [id, json] : projekte)
+        co_await client.projektAnlegen(id, json);
+    for (const auto& [id, json] : sessions)
+        co_await client.sessionAnlegen(id, json);
+    zeiten->hoch = t.restart();
+    for (const auto& [id, json] : projekte)
+        co_await client.projektLesen(id);
+    for (const auto& [id, json] : sessions)
+        co_await client.sessionLesen(id);
+    zeiten->runter = t.elapsed();
+}
+
+Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& sessions)
+{
+    SyncTestServer server;
+    server.benutzerAnlegen(QStringLiteral("anna"));
+    Dokumente p;
+    for (const auto& projekt : projekte.projects())
+        p.emplace_back(projekt.id, kx::SyncDokumente::projektJSON(projekt));
+    Dokumente s;
+    for (const auto& sitzung : sessions.sessions())
+        s.emplace_back(sitzung.id, kx::SyncDokumente::sessionJSON(sitzung));
+    Rohzeiten zeiten;
+    const auto client = kx::ServerClient::erstellen(server.url(), server.tokenFuer(QStringLiteral("anna")));
+    kx::test::warte(rohUebertragen(*client, std::move(p), std::move(s), &zeiten), 120000);
+    return zeiten;
+}
+
+double verhaeltnis(qint64 wert, qint64 basis)
+{
+    return basis > 0 ? double(wert) / double(basis) : 0.0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -126,6 +175,11 @@ int main(int argc, char* argv[])
     std::printf("Erster Sync, alles übernehmen: %lld ms (Hauptthread %lld ms CPU) — %lld Projekte, %lld Besprechungen\n",
                 static_cast<long long>(runter), static_cast<long long>(runterCpu),
                 static_cast<long long>(b.projekte->projects().size()), static_cast<long long>(b.sessions->sessions().size()));
+
+    const Rohzeiten roh = rohMessen(*a.projekte, *a.sessions);
+    std::printf("Basis, nur Übertragung (ein Aufruf je Dokument): hoch %lld ms, runter %lld ms — Sync/Basis: hoch %.2f, runter %.2f\n",
+                static_cast<long long>(roh.hoch), static_cast<long long>(roh.runter), verhaeltnis(hoch, roh.hoch),
+                verhaeltnis(runter, roh.runter));
 
     server.anfragenLoeschen();
     const qint64 ruhig = b.sync();
