@@ -8,6 +8,7 @@
 #include "selftest/DublettenDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
 #include "selftest/RechenprobeDiagnostic.h"
+#include "selftest/StammdatenDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--updatetest", A::none, R::direct},
     {"--dokumenttest", A::none, R::direct, [](const QStringList&) { DokumentDiagnostic::runAndExit(); }},
     {"--anbietertest", A::none, R::direct},
-    {"--stammdatentest", A::none, R::direct},
+    {"--stammdatentest", A::none, R::direct, [](const QStringList&) { StammdatenDiagnostic::runAndExit(); }},
     {"--stummtest", A::none, R::direct},
     {"--notiztest", A::none, R::direct},
     {"--rechtetest", A::optionalList, R::direct},

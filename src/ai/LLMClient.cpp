@@ -1,0 +1,75 @@
+#include "ai/LLMClient.h"
+
+#include "model/TextMatch.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace kx {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Only blanks and tabs: a name is one line of master data.
+QString ohneRandLeerzeichen(const QString& name)
+{
+    const auto istRand = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype start = 0;
+    qsizetype end = name.size();
+    while (start < end && istRand(name[start]))
+        ++start;
+    while (end > start && istRand(name[end - 1]))
+        --end;
+    return name.sliced(start, end - start);
+}
+
+// Collects one line per person; the first offer of a folded name wins.
+class Bekannte {
+public:
+    void anbieten(const QString& rohName, const QStringList& details)
+    {
+        const QString name = ohneRandLeerzeichen(rohName);
+        if (name.isEmpty())
+            return;
+        const QString schluessel = TextMatch::words(name).remove(u' ');
+        if (m_gesehen.contains(schluessel))
+            return;
+        m_gesehen.insert(schluessel);
+        QStringList vorhanden;
+        for (const QString& detail : details)
+            if (!detail.isEmpty())
+                vorhanden.append(detail);
+        m_zeilen.append(vorhanden.isEmpty() ? name : name + u" — "_s + vorhanden.join(u", "_s));
+    }
+
+    const QStringList& zeilen() const { return m_zeilen; }
+
+private:
+    QSet<QString> m_gesehen;
+    QStringList m_zeilen;
+};
+
+} // namespace
+
+QString LLMClient::bekanntenBlock(const std::vector<Person>& personen, const std::vector<Beteiligter>& beteiligte)
+{
+    Bekannte bekannte;
+    for (const Beteiligter& b : beteiligte)
+        bekannte.anbieten(b.name, {b.organisation, b.funktion});
+    for (const Person& p : personen)
+        bekannte.anbieten(p.name, {});
+
+    const QStringList& zeilen = bekannte.zeilen();
+    if (zeilen.isEmpty())
+        return {};
+    QStringList eintraege;
+    for (const QString& zeile : zeilen.first(qMin<qsizetype>(zeilen.size(), maxBekannte)))
+        eintraege.append(u"- "_s + zeile);
+    QString block = u"BEKANNTE PERSONEN (gepflegte Stammdaten — verbindlich):\n"_s + eintraege.join(u'\n');
+    if (zeilen.size() > maxBekannte)
+        block += u"\n(… "_s + QString::number(zeilen.size() - maxBekannte) + u" weitere nicht aufgeführt)"_s;
+    return block + u"\n\n"_s;
+}
+
+} // namespace kx
