@@ -6,6 +6,7 @@
 #include "selftest/AuslastungDiagnostic.h"
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
+#include "selftest/HerkunftDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
 #include "selftest/RechenprobeDiagnostic.h"
 #include "selftest/StammdatenDiagnostic.h"
@@ -56,7 +57,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--releasesign", A::next, R::direct},
     {"--schreibprobe", A::next, R::direct},
     {"--aufruftest", A::rest, R::direct},
-    {"--herkunfttest", A::none, R::direct},
+    {"--herkunfttest", A::none, R::direct, [](const QStringList&) { HerkunftDiagnostic::runAndExit(); }},
     {"--jsondatei", A::next, R::direct},
     {"--jsontest", A::none, R::direct},
     {"--aktenplantest", A::none, R::direct, [](const QStringList&) { AktenplanDiagnostic::runAndExit(); }},

@@ -269,6 +269,18 @@ public:
     // Optional: absent when missing, null or unreadable.
     template<class T> void read(std::string_view key, std::optional<T>& field) const { field = get<T>(key); }
 
+    // Optional but checked: absent when missing or null; false when the member
+    // is there but unreadable, so the caller can reject the whole record.
+    template<class T> bool readChecked(std::string_view key, std::optional<T>& field) const
+    {
+        const JsonValue v = value(key);
+        field.reset();
+        if (v.isMissing() || v.isNull())
+            return true;
+        field = JsonCodec<T>::read(v);
+        return field.has_value();
+    }
+
     // An id that is missing or unreadable becomes a new random UUID.
     void readId(std::string_view key, QUuid& id) const;
     // A time stamp that is missing or unreadable becomes the current time.

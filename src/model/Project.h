@@ -10,6 +10,7 @@
 #include "model/NamensKorrektur.h"
 #include "model/Notiz.h"
 #include "model/PLVorschlag.h"
+#include "model/ProjectAIResult.h"
 #include "model/Person.h"
 #include "model/ProjektAufgabe.h"
 #include "model/ProjektDokument.h"
@@ -235,6 +236,22 @@ struct Project {
     // with one source keep it, entries with several merge them (with their
     // bookings and documents); no open task the answer does not take is lost.
     void applyConsolidation(const ConsolidateResult& result, const std::map<int, ProjektAufgabe>& quellen);
+
+    // --- Applying a project evaluation (ProjectEvaluationMerge.cpp) ---
+
+    // Applies the LLM's evaluation. Nothing the user entered is deleted, no
+    // task status changes, new work becomes open suggestions with their
+    // evidence, and nothing already known is added twice. `aufgabenNummern`
+    // maps the work-state numbers sent to task ids (empty: the numbers are
+    // positions in `aufgaben`); `meetingNummern` maps the meeting numbers of
+    // the minutes' headings to meeting ids.
+    void merge(const ProjectAIResult& ai, const std::map<int, QUuid>& aufgabenNummern,
+               const std::map<int, QString>& meetingNummern);
+    // Adds an open new-task suggestion of the evaluation unless an open one
+    // with an equivalent title exists. Without a quote the suggestion says
+    // so, and then names no meeting either.
+    void kiVorschlagAnlegen(const QString& titel, const QString& beschreibung, const QString& zitat,
+                            const std::optional<QString>& sitzung, const QString& art, const std::optional<Date>& faellig);
 
     bool operator==(const Project&) const = default;
 };

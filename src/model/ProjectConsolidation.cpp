@@ -1,6 +1,7 @@
 #include "model/Project.h"
 
 #include "base/EindeutigStabil.h"
+#include "model/TextMatch.h"
 #include "model/Todo.h"
 
 #include <QHash>
@@ -13,19 +14,6 @@ namespace kx {
 namespace {
 
 using Status = ProjektAufgabe::Status;
-
-// Blanks, tabs and other space characters; line breaks stay.
-QString horizontalGetrimmt(const QString& text)
-{
-    const auto horizontal = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && horizontal(text[begin]))
-        ++begin;
-    while (end > begin && horizontal(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 template<class T, class Feld> std::optional<T> ersteGesetzte(const std::vector<ProjektAufgabe>& quellen, Feld feld)
 {
@@ -144,7 +132,7 @@ public:
 private:
     std::optional<ProjektAufgabe> eintragBauen(const ConsolidateEntry& eintrag, ProjektAufgabe::Art art)
     {
-        const QString titel = horizontalGetrimmt(eintrag.titel.value_or(QString()));
+        const QString titel = TextMatch::horizontalGetrimmt(eintrag.titel.value_or(QString()));
         if (titel.isEmpty())
             return std::nullopt;
         std::vector<ProjektAufgabe> quellen;

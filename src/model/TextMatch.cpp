@@ -133,4 +133,21 @@ QString words(const QString& text)
     return keepLettersAndNumbers(fold(text), true).split(u' ', Qt::SkipEmptyParts).join(u' ');
 }
 
+QString kern(const QString& text)
+{
+    return comparisonString(text);
+}
+
+QString horizontalGetrimmt(const QString& text)
+{
+    const auto horizontal = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && horizontal(text[begin]))
+        ++begin;
+    while (end > begin && horizontal(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
 } // namespace kx::TextMatch

@@ -29,5 +29,12 @@ QString namenErsetzen(const QString& text, const QString& alt, const QString& ne
 // and digits, separated by single blanks.
 QString words(const QString& text);
 
+// The folded letters and digits of a text and nothing else: the form gleich compares.
+QString kern(const QString& text);
+
+// The text without leading and trailing blanks and tabs; line breaks stay,
+// so a text can be tested for being blank within its lines.
+QString horizontalGetrimmt(const QString& text);
+
 } // namespace TextMatch
 } // namespace kx
