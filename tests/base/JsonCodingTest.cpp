@@ -288,5 +288,24 @@ TEST_F(JsonCodingTest, EqualityCoversEveryField)
     EXPECT_NE(a, b);
 }
 
+// Checked optional reads tell a value of the wrong type from a missing one.
+TEST_F(JsonCodingTest, CheckedOptionalRejectsOnlyAPresentUnreadableValue)
+{
+    const auto doc = JsonDocument::parse(QByteArrayView(R"({"n":3,"leer":null,"text":"3"})"));
+    ASSERT_TRUE(doc);
+    const JsonRecord r(doc->root());
+    std::optional<int> n = 9;
+    EXPECT_TRUE(r.readChecked("n", n));
+    EXPECT_EQ(n, 3);
+    for (const char* key : {"leer", "fehlt"}) {
+        n = 9;
+        EXPECT_TRUE(r.readChecked(key, n)) << key;
+        EXPECT_EQ(n, std::nullopt) << key;
+    }
+    n = 9;
+    EXPECT_FALSE(r.readChecked("text", n));
+    EXPECT_EQ(n, std::nullopt);
+}
+
 } // namespace
 } // namespace kx
