@@ -160,7 +160,7 @@ QCoro::Task<ServerKonto> ServerClient::login(QString url, QString tenant, QStrin
 
     std::optional<Antwort> health;
     try {
-        health = co_await client->request(pfad(QLatin1String("health")), QLatin1String("GET"));
+        health = co_await client->request(pfad(QLatin1String("health")), GET);
     } catch (const std::exception&) {
         // A server without the health endpoint is still signed in to.
     }
@@ -179,7 +179,7 @@ QCoro::Task<ServerKonto> ServerClient::login(QString url, QString tenant, QStrin
         o.write("password", password);
     });
     const Antwort antwort = co_await client->request(pfad(QLatin1String("auth"), QLatin1String("login")),
-                                                     QLatin1String("POST"), body);
+                                                     POST, body);
     const JsonDocument doc = ServerAntwort::lesen(antwort.body);
     const JsonValue root = doc.root();
     const JsonValue user = root.member("user");

@@ -166,6 +166,12 @@ private:
 
     static QByteArray koerperAus(JsonWriter& w);
 
+    // The methods and the projects collection that the operations share.
+    static inline const QString GET = QStringLiteral("GET");
+    static inline const QString PUT = QStringLiteral("PUT");
+    static inline const QString POST = QStringLiteral("POST");
+    static QString projekte() { return QStringLiteral("projekte"); }
+
     QCoro::Task<DokumentStand> dokumentLesen(Pfad pfad) const;
     QCoro::Task<qint64> dokumentSchreiben(Pfad pfad, QByteArray json, qint64 version) const;
     QCoro::Task<qint64> dokumentAnlegen(Pfad pfad, QString id, QByteArray json) const;

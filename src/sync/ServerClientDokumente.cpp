@@ -8,15 +8,6 @@ namespace kx {
 
 namespace {
 
-const QString GET = QLatin1String("GET");
-const QString PUT = QLatin1String("PUT");
-const QString POST = QLatin1String("POST");
-
-QString projekte()
-{
-    return QLatin1String("projekte");
-}
-
 QString sessions()
 {
     return QLatin1String("sessions");

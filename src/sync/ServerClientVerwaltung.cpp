@@ -10,15 +10,6 @@ namespace kx {
 
 namespace {
 
-const QString GET = QLatin1String("GET");
-const QString PUT = QLatin1String("PUT");
-const QString POST = QLatin1String("POST");
-
-QString projekte()
-{
-    return QLatin1String("projekte");
-}
-
 // The entries of a list answer, each read by lesen(), which drops an entry by answering none.
 template<class T, class Lesen> std::vector<T> liste(const QByteArray& body, Lesen lesen)
 {

@@ -59,11 +59,21 @@ Session sessionAus(const QByteArray& json)
     return dekodiert<Session>(json);
 }
 
+Project projektVomServer(const ServerClient::ProjektStand& stand, const QString& id)
+{
+    Project p = projektAus(stand.json);
+    p.id = id;
+    p.serverVersion = stand.version;
+    p.syncDirty = false;
+    p.serverRolle = stand.rolle;
+    return p;
+}
+
 void uebernehmeSession(const QByteArray& json, qint64 version, const QString& id, SessionStore& sessionStore)
 {
     Session session = sessionAus(json);
     session.id = id;
-    session.serverVersion = int(version);
+    session.serverVersion = version;
     session.syncDirty = false;
     if (const Session* lokal = sessionStore.session(id); lokal && !session.audioURL)
         session.audioURL = lokal->audioURL;

@@ -3,6 +3,7 @@
 #include "model/Project.h"
 #include "model/Session.h"
 #include "stores/PersonStore.h"
+#include "sync/ServerClient.h"
 #include "sync/ServerFehler.h"
 
 #include <QString>
@@ -31,6 +32,24 @@ QByteArray sessionJSON(const Session& session);
 // A project or session text from the server, decoded.
 Project projektAus(const QByteArray& json);
 Session sessionAus(const QByteArray& json);
+
+// The server's project under the id it was read with, clean, with the read
+// version and role.
+Project projektVomServer(const ServerClient::ProjektStand& stand, const QString& id);
+
+// A project or session after its upload under the new version: the sent
+// copy, clean, unless the record changed while the write was under way;
+// then the current record keeps its edits and its dirty flag and takes only
+// the new version, so the next run sends it.
+template<class Dokument> Dokument hochgeladen(const Dokument& gesendet, const Dokument& jetzt, qint64 version)
+{
+    const bool unveraendert = jetzt == gesendet;
+    Dokument ergebnis = unveraendert ? gesendet : jetzt;
+    ergebnis.serverVersion = version;
+    if (unveraendert)
+        ergebnis.syncDirty = false;
+    return ergebnis;
+}
 
 // Takes a session document from the server into the store under the given
 // version, clean, keeping the local audio location. The session keeps the

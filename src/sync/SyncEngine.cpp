@@ -18,15 +18,6 @@
 
 namespace kx {
 
-namespace {
-
-QString zitiert(const QString& name)
-{
-    return u'„' + name + u'“';
-}
-
-} // namespace
-
 SyncEngine::SyncEngine(QObject* parent) : SyncEngine(Paths::dataFolder(), parent) {}
 
 SyncEngine::SyncEngine(const QString& datenOrdner, QObject* parent)
@@ -142,7 +133,7 @@ QCoro::Task<> SyncEngine::konfliktLokalBehalten(SyncKonflikt konflikt, ProjectSt
                                        [&](const ServerClient::ProjektInfo& i) { return i.id == konflikt.projektId; });
         const qint64 erwartet = info != infos.end() ? info->version : konflikt.serverVersion;
         const qint64 neu = co_await client->projektSchreiben(konflikt.projektId, SyncDokumente::projektJSON(projekt), erwartet);
-        projekt.serverVersion = int(neu);
+        projekt.serverVersion = neu;
         projekt.syncDirty = false;
         if (info != infos.end())
             projekt.serverRolle = info->rolle;
@@ -150,12 +141,12 @@ QCoro::Task<> SyncEngine::konfliktLokalBehalten(SyncKonflikt konflikt, ProjectSt
         fehler = std::current_exception();
     }
     if (fehler) {
-        setStatus(zitiert(konflikt.name) + tr(": Wiederherstellen fehlgeschlagen — ") + fehlerMeldung(fehler));
+        setStatus(SyncLauf::zitiert(konflikt.name) + tr(": Wiederherstellen fehlgeschlagen — ") + fehlerMeldung(fehler));
         co_return;
     }
     projectStore.applyFromSync(projekt);
     konfliktEntfernen(konflikt.id);
-    setStatus(zitiert(konflikt.name) + tr(": dein Stand wiederhergestellt"));
+    setStatus(SyncLauf::zitiert(konflikt.name) + tr(": dein Stand wiederhergestellt"));
 }
 
 void SyncEngine::konfliktVerwerfen(const QUuid& id)
@@ -171,12 +162,7 @@ QCoro::Task<> SyncEngine::wiederherstellen(QString projektId, qint64 version, Pr
         throw ServerFehler::keineURL();
     co_await client->projektWiederherstellen(projektId, version);
     const ServerClient::ProjektStand stand = co_await client->projektLesen(projektId);
-    Project projekt = SyncDokumente::projektAus(stand.json);
-    projekt.id = projektId;
-    projekt.serverVersion = int(stand.version);
-    projekt.syncDirty = false;
-    projekt.serverRolle = stand.rolle;
-    projectStore.applyFromSync(projekt);
+    projectStore.applyFromSync(SyncDokumente::projektVomServer(stand, projektId));
 }
 
 void SyncEngine::setLaeuft(bool laeuft)

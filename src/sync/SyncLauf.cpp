@@ -1,9 +1,8 @@
 #include "sync/SyncLauf.h"
 
+#include "base/SafePath.h"
 #include "sync/ServerFehler.h"
 #include "sync/SyncEngine.h"
-
-#include <QCoreApplication>
 
 namespace kx {
 
@@ -21,57 +20,45 @@ SyncLauf::SyncLauf(SyncEngine& engine, ServerClient client, ProjectStore& projec
 
 QCoro::Task<> SyncLauf::ausfuehren()
 {
-    co_await personen();
-    co_await entwuerfe();
-    co_await projekte();
-    co_await sessions();
-    co_await extern_();
+    co_await bereich(tr("Mitarbeiter: "), &SyncLauf::personenBereich);
+    co_await bereich(tr("Entwürfe: "), &SyncLauf::entwuerfeBereich);
+    co_await bereich(tr("Projekte: "), &SyncLauf::projekteBereich);
+    co_await bereich(tr("Transkripte: "), &SyncLauf::sessionsBereich);
+    co_await bereich(tr("Status-Link: "), &SyncLauf::externBereich);
 }
 
-// Each area catches what its steps throw; one line per failure, the next area goes on.
-QCoro::Task<> SyncLauf::personen()
+QCoro::Task<> SyncLauf::bereich(QString praefix, Bereich schritt)
 {
     try {
-        co_await personenBereich();
+        co_await (this->*schritt)();
     } catch (...) {
-        fehler(QCoreApplication::translate("SyncLauf", "Mitarbeiter: "), std::current_exception());
+        fehler(praefix, std::current_exception());
     }
 }
 
-QCoro::Task<> SyncLauf::entwuerfe()
+bool SyncLauf::neuGelistet(const QString& id, QSet<QString>& gelistet, const QString& ungueltig)
 {
-    try {
-        co_await entwuerfeBereich();
-    } catch (...) {
-        fehler(QCoreApplication::translate("SyncLauf", "Entwürfe: "), std::current_exception());
+    if (gelistet.contains(id))
+        return false;
+    gelistet.insert(id);
+    if (!SafePath::isSafeComponent(id)) {
+        fehler(ungueltig.arg(zitiert(id)));
+        return false;
     }
+    return true;
 }
 
-QCoro::Task<> SyncLauf::projekte()
+QCoro::Task<SyncLauf::Schreibergebnis> SyncLauf::geschrieben(QCoro::Task<qint64> schreiben)
 {
+    Schreibergebnis ergebnis;
     try {
-        co_await projekteBereich();
-    } catch (...) {
-        fehler(QCoreApplication::translate("SyncLauf", "Projekte: "), std::current_exception());
+        ergebnis.version = co_await std::move(schreiben);
+    } catch (const ServerFehler& f) {
+        if (f.art() != ServerFehler::Art::konflikt && !f.istHttp(403))
+            throw;
+        ergebnis.abgelehnt = f;
     }
-}
-
-QCoro::Task<> SyncLauf::sessions()
-{
-    try {
-        co_await sessionsBereich();
-    } catch (...) {
-        fehler(QCoreApplication::translate("SyncLauf", "Transkripte: "), std::current_exception());
-    }
-}
-
-QCoro::Task<> SyncLauf::extern_()
-{
-    try {
-        co_await externBereich();
-    } catch (...) {
-        fehler(QCoreApplication::translate("SyncLauf", "Status-Link: "), std::current_exception());
-    }
+    co_return ergebnis;
 }
 
 void SyncLauf::fehler(const QString& praefix, std::exception_ptr e)
@@ -83,10 +70,15 @@ QString SyncLauf::statusZeile() const
 {
     const QString trenner = QStringLiteral(" · ");
     if (!m_fehler.isEmpty())
-        return QCoreApplication::translate("SyncLauf", "Fehler: ") + m_fehler.join(trenner);
+        return tr("Fehler: ") + m_fehler.join(trenner);
     if (!m_meldungen.isEmpty())
         return m_meldungen.join(trenner);
-    return QCoreApplication::translate("SyncLauf", "Synchron");
+    return tr("Synchron");
+}
+
+QString SyncLauf::zitiert(const QString& name)
+{
+    return u'„' + name + u'“';
 }
 
 } // namespace kx

@@ -6,18 +6,11 @@
 #include "sync/SyncDokumente.h"
 #include "sync/SyncLauf.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 
 namespace kx {
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("SyncLauf", text);
-}
 
 PLVorschlag vorschlag(const ServerClient::ExternMeldung& m, const ProjektAufgabe& aufgabe, const QString& quelle)
 {
@@ -25,12 +18,12 @@ PLVorschlag vorschlag(const ServerClient::ExternMeldung& m, const ProjektAufgabe
     PLVorschlag v;
     v.id = QUuid::createUuid();
     v.quelle = quelle;
-    v.quelleLabel = tr("Status-Link");
+    v.quelleLabel = SyncLauf::tr("Status-Link");
     if (!m.externName.isEmpty())
         v.quelleLabel += QStringLiteral(" · ") + m.externName;
     v.typ = PLVorschlag::Typ::externRueckmeldung;
     v.beschreibung = u'„' + aufgabe.titel + QStringLiteral("“: ") + label;
-    v.belegText = m.text.isEmpty() ? tr("Rückmeldung über den Status-Link (%1)").arg(label) : m.text;
+    v.belegText = m.text.isEmpty() ? SyncLauf::tr("Rückmeldung über den Status-Link (%1)").arg(label) : m.text;
     v.aufgabeId = aufgabe.id;
     if (m.status == QLatin1String("fertig"))
         v.zielStatus = ProjektAufgabeStatus::zurAbnahme;

@@ -8,7 +8,6 @@
 #include "sync/SyncEngine.h"
 #include "sync/SyncLauf.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -74,10 +73,10 @@ void SyncLauf::personenKonflikt(const ServerClient::DokumentStand& server)
     const bool offen = std::any_of(m_engine.konflikte().begin(), m_engine.konflikte().end(),
                                    [](const SyncKonflikt& k) { return k.istMitarbeiter(); });
     if (!offen) {
-        m_engine.konfliktHinzu({QUuid::createUuid(), QString(), QCoreApplication::translate("SyncLauf", "Mitarbeiter-Pool"),
+        m_engine.konfliktHinzu({QUuid::createUuid(), QString(), tr("Mitarbeiter-Pool"),
                                 SyncKonflikt::Mitarbeiter{lokal}, server.version, datei, Date::now()});
     }
-    meldung(QCoreApplication::translate("SyncLauf", "Mitarbeiter: Konflikt — Server-Stand übernommen, dein Stand gesichert (%1)")
+    meldung(tr("Mitarbeiter: Konflikt — Server-Stand übernommen, dein Stand gesichert (%1)")
                 .arg(QFileInfo(datei).fileName()));
 }
 
@@ -121,7 +120,7 @@ QCoro::Task<> SyncLauf::entwuerfeBereich()
         m_benutzerStore.hochgeladen(*neu, m_benutzerStore.entwuerfe() != gesendet);
     } else if (konflikt) {
         m_benutzerStore.uebernimm(QString::fromUtf8(server->json), server->version);
-        meldung(QCoreApplication::translate("SyncLauf", "Entwürfe: Stand vom Server übernommen"));
+        meldung(tr("Entwürfe: Stand vom Server übernommen"));
     }
 }
 

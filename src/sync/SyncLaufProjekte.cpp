@@ -1,67 +1,27 @@
 // The projects area of a sync run: every project is one versioned document;
 // the server lists the projects the user may see, each with the user's role.
 
-#include "base/SafePath.h"
 #include "stores/ProjectStore.h"
-#include "sync/ServerFehler.h"
 #include "sync/SyncDokumente.h"
 #include "sync/SyncEngine.h"
 #include "sync/SyncLauf.h"
-
-#include <QCoreApplication>
-#include <QSet>
 
 #include <algorithm>
 
 namespace kx {
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("SyncLauf", text);
-}
-
-QString zitiert(const QString& name)
-{
-    return u'„' + name + u'“';
-}
-
-// The server's document under the id it was listed with, clean, with the read version and role.
-Project vomServer(const ServerClient::ProjektStand& stand, const QString& id)
-{
-    Project p = SyncDokumente::projektAus(stand.json);
-    p.id = id;
-    p.serverVersion = int(stand.version);
-    p.syncDirty = false;
-    p.serverRolle = stand.rolle;
-    return p;
-}
-
-} // namespace
-
 QCoro::Task<> SyncLauf::projekteBereich()
 {
     const std::vector<ServerClient::ProjektInfo> infos = co_await m_client.projekteListe();
     QSet<QString> gelistet;
-    for (const ServerClient::ProjektInfo& info : infos) {
-        if (gelistet.contains(info.id))
-            continue; // the first entry of an id wins
-        gelistet.insert(info.id);
-        // The id becomes a store key and a backup file name.
-        if (!SafePath::isSafeComponent(info.id)) {
-            fehler(tr("Projekte: ungültige Kennung %1 vom Server").arg(zitiert(info.id)));
-            continue;
-        }
-        co_await projektAbgleichen(info);
-    }
+    for (const ServerClient::ProjektInfo& info : infos)
+        if (neuGelistet(info.id, gelistet, tr("Projekte: ungültige Kennung %1 vom Server")))
+            co_await projektAbgleichen(info);
 
-    QStringList ids;
-    for (const Project& p : m_projectStore.projects())
-        ids.append(p.id);
-    for (const QString& id : ids) {
+    const QStringList ungelistet = nichtGelistet(m_projectStore.projects(), gelistet);
+    for (const QString& id : ungelistet) {
         const Project* p = m_projectStore.project(id);
-        if (!p || gelistet.contains(id))
+        if (!p)
             continue;
         if (!p->serverVersion)
             co_await projektAnlegen(id);
@@ -75,32 +35,24 @@ QCoro::Task<> SyncLauf::projektAbgleichen(ServerClient::ProjektInfo info)
     const Project* lokal = m_projectStore.project(info.id);
     if (!lokal) {
         const ServerClient::ProjektStand stand = co_await m_client.projektLesen(info.id);
-        const Project p = vomServer(stand, info.id);
+        const Project p = SyncDokumente::projektVomServer(stand, info.id);
         if (m_projectStore.project(info.id))
             co_return; // made here meanwhile: the next run decides
         m_projectStore.applyFromSync(p);
         meldung(tr("%1 vom Server übernommen").arg(zitiert(info.name)));
     } else if (lokal->syncDirty) {
         const Project gesendet = *lokal;
-        std::optional<qint64> neu;
-        std::optional<ServerFehler> abgelehnt;
-        try {
-            neu = co_await m_client.projektSchreiben(info.id, SyncDokumente::projektJSON(gesendet),
-                                                     gesendet.serverVersion.value_or(0));
-        } catch (const ServerFehler& f) {
-            if (f.art() != ServerFehler::Art::konflikt && !f.istHttp(403))
-                throw;
-            abgelehnt = f;
-        }
-        if (neu)
-            projektHochgeladen(gesendet, *neu, info.rolle);
-        else if (abgelehnt->art() == ServerFehler::Art::konflikt)
+        const Schreibergebnis ergebnis = co_await geschrieben(m_client.projektSchreiben(
+            info.id, SyncDokumente::projektJSON(gesendet), gesendet.serverVersion.value_or(0)));
+        if (ergebnis.version)
+            projektHochgeladen(gesendet, *ergebnis.version, info.rolle);
+        else if (ergebnis.konflikt())
             co_await projektKonflikt(info, gesendet);
         else // a project the user may only read: the others go on
-            fehler(zitiert(info.name) + QStringLiteral(": ") + abgelehnt->meldung());
+            fehler(zitiert(info.name) + QStringLiteral(": ") + ergebnis.abgelehnt->meldung());
     } else if (lokal->serverVersion.value_or(0) < info.version) {
         const ServerClient::ProjektStand stand = co_await m_client.projektLesen(info.id);
-        const Project p = vomServer(stand, info.id);
+        const Project p = SyncDokumente::projektVomServer(stand, info.id);
         const Project* jetzt = m_projectStore.project(info.id);
         if (!jetzt || jetzt->syncDirty)
             co_return; // deleted or edited meanwhile: the next run decides
@@ -112,18 +64,13 @@ QCoro::Task<> SyncLauf::projektAbgleichen(ServerClient::ProjektInfo info)
     }
 }
 
-// The sent copy, with the new version and clean, unless the project changed
-// while the write was under way: then the current project keeps its edits
-// and its dirty flag and takes only the new version, so the next run sends it.
+// The role comes from the list the write followed (a new project's creator is its admin).
 void SyncLauf::projektHochgeladen(const Project& gesendet, qint64 version, const QString& rolle)
 {
     const Project* jetzt = m_projectStore.project(gesendet.id);
     if (!jetzt)
         return; // deleted meanwhile
-    const bool unveraendert = *jetzt == gesendet;
-    Project ergebnis = unveraendert ? gesendet : *jetzt;
-    ergebnis.serverVersion = int(version);
-    ergebnis.syncDirty = unveraendert ? false : jetzt->syncDirty;
+    Project ergebnis = SyncDokumente::hochgeladen(gesendet, *jetzt, version);
     ergebnis.serverRolle = rolle;
     m_projectStore.applyFromSync(ergebnis);
 }
@@ -137,7 +84,7 @@ QCoro::Task<> SyncLauf::projektKonflikt(ServerClient::ProjektInfo info, Project 
     const Project* jetzt = m_projectStore.project(info.id);
     const Project lokal = jetzt ? *jetzt : gesendet;
     const QString datei = m_sicherung.sichereProjekt(lokal);
-    m_projectStore.applyFromSync(vomServer(stand, info.id));
+    m_projectStore.applyFromSync(SyncDokumente::projektVomServer(stand, info.id));
     const bool offen = std::any_of(m_engine.konflikte().begin(), m_engine.konflikte().end(),
                                    [&](const SyncKonflikt& k) { return k.projektId == info.id; });
     if (!offen)

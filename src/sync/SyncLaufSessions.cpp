@@ -2,54 +2,26 @@
 // document. Unlike projects, a session conflict leaves only a backup file,
 // and a session no longer listed is not reported.
 
-#include "base/SafePath.h"
 #include "stores/SessionStore.h"
-#include "sync/ServerFehler.h"
 #include "sync/SyncDokumente.h"
 #include "sync/SyncLauf.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QSet>
 
 namespace kx {
-
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("SyncLauf", text);
-}
-
-QString zitiert(const QString& name)
-{
-    return u'„' + name + u'“';
-}
-
-} // namespace
 
 QCoro::Task<> SyncLauf::sessionsBereich()
 {
     const std::vector<ServerClient::SessionInfo> infos = co_await m_client.sessionsListe();
     QSet<QString> gelistet;
-    for (const ServerClient::SessionInfo& info : infos) {
-        if (gelistet.contains(info.id))
-            continue; // the first entry of an id wins
-        gelistet.insert(info.id);
-        // The id becomes a store key and a backup file name.
-        if (!SafePath::isSafeComponent(info.id)) {
-            fehler(tr("Transkripte: ungültige Kennung %1 vom Server").arg(zitiert(info.id)));
-            continue;
-        }
-        co_await sessionAbgleichen(info);
-    }
+    for (const ServerClient::SessionInfo& info : infos)
+        if (neuGelistet(info.id, gelistet, tr("Transkripte: ungültige Kennung %1 vom Server")))
+            co_await sessionAbgleichen(info);
 
-    QStringList ids;
-    for (const Session& s : m_sessionStore.sessions())
-        ids.append(s.id);
-    for (const QString& id : ids) {
+    const QStringList ungelistet = nichtGelistet(m_sessionStore.sessions(), gelistet);
+    for (const QString& id : ungelistet) {
         const Session* s = m_sessionStore.session(id);
-        if (s && !gelistet.contains(id) && !s->serverVersion && SyncDokumente::sessionHatInhalt(*s))
+        if (s && !s->serverVersion && SyncDokumente::sessionHatInhalt(*s))
             co_await sessionAnlegen(id);
     }
 }
@@ -59,22 +31,14 @@ QCoro::Task<> SyncLauf::sessionAbgleichen(ServerClient::SessionInfo info)
     const Session* lokal = m_sessionStore.session(info.id);
     if (lokal && lokal->syncDirty) {
         const Session gesendet = *lokal;
-        std::optional<qint64> neu;
-        std::optional<ServerFehler> abgelehnt;
-        try {
-            neu = co_await m_client.sessionSchreiben(info.id, SyncDokumente::sessionJSON(gesendet),
-                                                     gesendet.serverVersion.value_or(0));
-        } catch (const ServerFehler& f) {
-            if (f.art() != ServerFehler::Art::konflikt && !f.istHttp(403))
-                throw;
-            abgelehnt = f;
-        }
-        if (neu)
-            sessionHochgeladen(gesendet, *neu);
-        else if (abgelehnt->art() == ServerFehler::Art::konflikt)
+        const Schreibergebnis ergebnis = co_await geschrieben(m_client.sessionSchreiben(
+            info.id, SyncDokumente::sessionJSON(gesendet), gesendet.serverVersion.value_or(0)));
+        if (ergebnis.version)
+            sessionHochgeladen(gesendet, *ergebnis.version);
+        else if (ergebnis.konflikt())
             co_await sessionKonflikt(info, gesendet);
         else // a meeting the user may only read: the others go on
-            fehler(tr("Transkript %1: ").arg(zitiert(gesendet.title)) + abgelehnt->meldung());
+            fehler(tr("Transkript %1: ").arg(zitiert(gesendet.title)) + ergebnis.abgelehnt->meldung());
     } else if (!lokal || lokal->serverVersion.value_or(0) < info.version) {
         const bool neuHier = !lokal;
         const ServerClient::DokumentStand stand = co_await m_client.sessionLesen(info.id);
@@ -85,17 +49,10 @@ QCoro::Task<> SyncLauf::sessionAbgleichen(ServerClient::SessionInfo info)
     }
 }
 
-// As for projects: edits made while the write was under way stay and are sent next time.
 void SyncLauf::sessionHochgeladen(const Session& gesendet, qint64 version)
 {
-    const Session* jetzt = m_sessionStore.session(gesendet.id);
-    if (!jetzt)
-        return; // deleted meanwhile
-    const bool unveraendert = *jetzt == gesendet;
-    Session ergebnis = unveraendert ? gesendet : *jetzt;
-    ergebnis.serverVersion = int(version);
-    ergebnis.syncDirty = unveraendert ? false : jetzt->syncDirty;
-    m_sessionStore.applyFromSync(std::move(ergebnis));
+    if (const Session* jetzt = m_sessionStore.session(gesendet.id)) // else deleted meanwhile
+        m_sessionStore.applyFromSync(SyncDokumente::hochgeladen(gesendet, *jetzt, version));
 }
 
 QCoro::Task<> SyncLauf::sessionKonflikt(ServerClient::SessionInfo info, Session gesendet)
