@@ -20,7 +20,7 @@ struct PLVorschlag {
     std::optional<QString> belegSessionId;
     std::optional<double> belegZeitmarke; // seconds from the start of the recording
     std::optional<QUuid> belegNotizId;
-    std::optional<int> belegFassung;
+    std::optional<qint64> belegFassung;
     std::optional<QUuid> aufgabeId;
     std::optional<QUuid> duplikatVonId; // the task that goes into aufgabeId on a merge
     std::optional<ProjektAufgabeStatus> zielStatus;
@@ -30,7 +30,7 @@ struct PLVorschlag {
     QString neueArt; // raw text of a task kind
     std::optional<Date> faellig;
     QString ownerName;
-    std::optional<int> score; // similarity of a duplicate pair in percent
+    std::optional<qint64> score; // similarity of a duplicate pair in percent
     Zustand zustand = Zustand::offen;
     Date erstelltAm;
     std::optional<Date> entschiedenAm;

@@ -84,7 +84,7 @@ struct Project {
     std::optional<double> stundenProTag;
     double eskalationsSchwelle = 1.0;
     std::vector<QUuid> abrechnungsartIds;
-    std::optional<int> serverVersion;
+    std::optional<qint64> serverVersion;
     bool syncDirty = false;
     std::optional<QString> serverRolle;
     std::optional<ProjectAnalysis> analysis;

@@ -40,7 +40,7 @@ struct Session {
     QString notes;
     std::optional<QString> projectId;
     std::optional<ProtokollDoc> protokoll;
-    std::optional<int> serverVersion;
+    std::optional<qint64> serverVersion;
     bool syncDirty = false;
 
     // Empty, or exactly the title a new recording gets; only such a title

@@ -75,9 +75,9 @@ QString projektName(const QByteArray& json)
 
 } // namespace
 
-void SyncTestServer::Dokument::schreiben(const QByteArray& json, const QString& von)
+void SyncTestServer::Dokument::schreiben(const QByteArray& json, const QString& von, qint64 ersteVersion)
 {
-    fassungen.push_back({version() + 1, json, jetztUnix(), von});
+    fassungen.push_back({fassungen.empty() ? ersteVersion : version() + 1, json, jetztUnix(), von});
 }
 
 SyncTestServer::SyncTestServer(QObject* parent) : QObject(parent)
@@ -167,7 +167,7 @@ QString SyncTestServer::personenJson() const
 
 void SyncTestServer::personenSchreiben(const QString& json, const QString& von)
 {
-    m_personen.schreiben(json.toUtf8(), von);
+    m_personen.schreiben(json.toUtf8(), von, m_ersteVersion);
 }
 
 qint64 SyncTestServer::benutzerDocVersion(const QString& username) const
@@ -187,7 +187,7 @@ QString SyncTestServer::benutzerDocJson(const QString& username) const
 void SyncTestServer::benutzerDocSchreiben(const QString& username, const QString& json)
 {
     if (const Benutzer* b = benutzer(username))
-        m_benutzerDocs[b->id].schreiben(json.toUtf8(), username);
+        m_benutzerDocs[b->id].schreiben(json.toUtf8(), username, m_ersteVersion);
 }
 
 qint64 SyncTestServer::projektVersion(const QString& id) const
@@ -221,7 +221,7 @@ void SyncTestServer::projektAblegen(const QString& id, const QByteArray& json, c
     if (p.doc.fassungen.empty())
         if (const Benutzer* b = benutzer(username))
             p.rollen[b->id] = rolle;
-    p.doc.schreiben(json, username);
+    p.doc.schreiben(json, username, m_ersteVersion);
     p.name = projektName(json);
 }
 
@@ -265,7 +265,7 @@ QStringList SyncTestServer::sessionIds() const
 
 void SyncTestServer::sessionSchreiben(const QString& id, const QString& json)
 {
-    m_sessions[id].schreiben(json.toUtf8(), QStringLiteral("andere"));
+    m_sessions[id].schreiben(json.toUtf8(), QStringLiteral("andere"), m_ersteVersion);
 }
 
 QString SyncTestServer::externMelden(const QString& linkPfad, const QString& status, std::optional<double> restaufwand,
@@ -561,7 +561,7 @@ SyncTestServer::Antwort SyncTestServer::dokumentSchreiben(Dokument& d, const Anf
     const auto neu = doc ? utf8(doc->root(), "json") : std::nullopt;
     if (!neu)
         return fehler(400, QStringLiteral("json fehlt"));
-    d.schreiben(*neu, b.username);
+    d.schreiben(*neu, b.username, m_ersteVersion);
     return json([&](JsonWriter& w) {
         JsonObjectWriter o(w);
         o.write("version", d.version());
@@ -677,7 +677,7 @@ SyncTestServer::Antwort SyncTestServer::projekt(const Anfrage& a, const Benutzer
             for (const Fassung& f : p.doc.fassungen) {
                 if (f.version != v)
                     continue;
-                p.doc.schreiben(QByteArray(f.json), b.username);
+                p.doc.schreiben(QByteArray(f.json), b.username, m_ersteVersion);
                 p.name = projektName(p.doc.json());
                 return json([&](JsonWriter& w) {
                     JsonObjectWriter o(w);
@@ -724,7 +724,7 @@ SyncTestServer::Antwort SyncTestServer::sessions(const Anfrage& a, const Benutze
             return fehler(400, QStringLiteral("id oder json fehlt"));
         if (m_sessions.count(id))
             return fehler(409, QStringLiteral("Gibt es schon, v%1").arg(m_sessions[id].version()));
-        m_sessions[id].schreiben(*neu, b.username);
+        m_sessions[id].schreiben(*neu, b.username, m_ersteVersion);
         return json(
             [&](JsonWriter& w) {
                 JsonObjectWriter o(w);

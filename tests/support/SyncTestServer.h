@@ -113,6 +113,9 @@ public:
     // Answer the drafts document with this status (404, 405) as an older server does.
     void setBenutzerDocStatus(int status) { m_benutzerDocStatus = status; }
 
+    // The version a document gets when it is first written (1 unless set).
+    void setErsteVersion(qint64 version) { m_ersteVersion = version; }
+
     void vorgabe(const Vorgabe& v) { m_vorgaben.push_back(v); }
     void vorgabenLoeschen() { m_vorgaben.clear(); }
 
@@ -160,7 +163,7 @@ private:
         std::vector<Fassung> fassungen;
         qint64 version() const { return fassungen.empty() ? 0 : fassungen.back().version; }
         QByteArray json() const { return fassungen.empty() ? QByteArray() : fassungen.back().json; }
-        void schreiben(const QByteArray& json, const QString& von);
+        void schreiben(const QByteArray& json, const QString& von, qint64 ersteVersion);
     };
     struct Projekt {
         Dokument doc;
@@ -223,6 +226,7 @@ private:
     qint64 m_minClient = 1;
     bool m_healthVorhanden = true;
     int m_benutzerDocStatus = 0;
+    qint64 m_ersteVersion = 1;
     std::vector<Vorgabe> m_vorgaben;
     Dokument m_personen;
     std::map<QString, Dokument> m_benutzerDocs; // user id -> drafts

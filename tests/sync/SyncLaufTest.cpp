@@ -278,5 +278,35 @@ TEST_F(SyncLaufTest, MessageLinesAreJoined)
               QStringLiteral("„P20260101-000000“ vom Server übernommen · „P20260102-000000“ vom Server übernommen"));
 }
 
+TEST_F(SyncLaufTest, VersionsBeyond32BitsTravelExactlyBothWays)
+{
+    const qint64 v = 5000000000; // above 2^32: an int would lose it
+    server->setErsteVersion(v);
+    const Project p = a->neuesProjekt(QStringLiteral("Neubau"));
+    Session s;
+    s.id = QStringLiteral("20260305-090000");
+    s.title = QStringLiteral("Jour fixe");
+    s.segments.push_back({0, 2, QStringLiteral("Guten Morgen")});
+    a->sessions->add(s);
+    a->sync();
+    EXPECT_EQ(a->projekt(p.id).serverVersion, v);
+    EXPECT_EQ(a->sessions->session(s.id)->serverVersion, v);
+
+    teilen(p.id);
+    b->sync();
+    EXPECT_EQ(b->projekt(p.id).serverVersion, v);
+    EXPECT_EQ(b->sessions->session(s.id)->serverVersion, v);
+
+    // The expected version goes back to the server unchanged; the newer one comes down to B.
+    a->umbenennen(p.id, QStringLiteral("Neubau 2"));
+    a->sync();
+    EXPECT_EQ(server->anfragen(QStringLiteral("PUT"), QStringLiteral("projekte/.*")).front().kopf("If-Match"), "5000000000");
+    EXPECT_EQ(a->projekt(p.id).serverVersion, v + 1);
+    b->sync();
+    EXPECT_EQ(b->projekt(p.id).name, QStringLiteral("Neubau 2"));
+    EXPECT_EQ(b->projekt(p.id).serverVersion, v + 1);
+    EXPECT_EQ(b->engine->status(), QStringLiteral("Synchron"));
+}
+
 } // namespace
 } // namespace kx::test
