@@ -54,6 +54,16 @@ public:
         return p;
     }
     const Project& projekt(const QString& id) const { return *projekte->project(id); }
+    // A meeting with a line of transcript, so that the next run uploads it.
+    Session neueBesprechung(const QString& id)
+    {
+        Session s;
+        s.id = id;
+        s.title = QStringLiteral("Jour fixe");
+        s.segments.push_back({0, 1, QStringLiteral("Hallo")});
+        sessions->add(s);
+        return s;
+    }
     void umbenennen(const QString& id, const QString& name)
     {
         Project p = projekt(id);
@@ -120,6 +130,28 @@ protected:
     void teilen(const QString& projektId, const QString& rolle = QStringLiteral("projekt_user"))
     {
         server->setRolle(projektId, QStringLiteral("bert"), rolle);
+    }
+
+    // A's new project, uploaded and taken in by Bert as a member.
+    Project geteiltesProjekt(const QString& name)
+    {
+        const Project p = a->neuesProjekt(name);
+        a->sync();
+        teilen(p.id);
+        b->sync();
+        return p;
+    }
+
+    // A shared project that A renames to "A" and Bert to "B"; A's run comes
+    // first, so Bert's ends in a conflict.
+    Project projektKonflikt()
+    {
+        const Project p = geteiltesProjekt(QStringLiteral("Neubau"));
+        a->umbenennen(p.id, QStringLiteral("A"));
+        b->umbenennen(p.id, QStringLiteral("B"));
+        a->sync();
+        b->sync();
+        return p;
     }
 
     // The methods and paths of the requests so far, as "GET projekte".

@@ -169,11 +169,7 @@ TEST_F(SyncLaufTest, EditsDuringThePoolDraftsAndSessionWritesKeepTheirDirtyFlag)
     Notiz idee;
     idee.id = QUuid::createUuid();
     a->entwuerfe->anlegen(idee);
-    Session s;
-    s.id = QStringLiteral("20260305-090000");
-    s.title = QStringLiteral("Jour fixe");
-    s.segments.push_back({0, 1, QStringLiteral("Hallo")});
-    a->sessions->add(s);
+    const Session s = a->neueBesprechung(QStringLiteral("20260305-090000"));
     a->sync();
 
     a->personen->update(eva);
@@ -254,14 +250,7 @@ TEST_F(SyncLaufTest, RestoreWithoutAccountFailsBeforeAnyRequest)
 
 TEST_F(SyncLaufTest, KeepingTheServersStateOnlyDropsTheEntry)
 {
-    const Project p = a->neuesProjekt(QStringLiteral("Neubau"));
-    a->sync();
-    teilen(p.id);
-    b->sync();
-    a->umbenennen(p.id, QStringLiteral("A"));
-    b->umbenennen(p.id, QStringLiteral("B"));
-    a->sync();
-    b->sync();
+    const Project p = projektKonflikt();
     ASSERT_EQ(b->engine->konflikte().size(), 1u);
     const QString status = b->engine->status();
     server->anfragenLoeschen();
@@ -274,14 +263,7 @@ TEST_F(SyncLaufTest, KeepingTheServersStateOnlyDropsTheEntry)
 
 TEST_F(SyncLaufTest, KeepMineForAProjectNoLongerListedUsesTheRecordedVersion)
 {
-    const Project p = a->neuesProjekt(QStringLiteral("Neubau"));
-    a->sync();
-    teilen(p.id);
-    b->sync();
-    a->umbenennen(p.id, QStringLiteral("A"));
-    b->umbenennen(p.id, QStringLiteral("B"));
-    a->sync();
-    b->sync();
+    const Project p = projektKonflikt();
     const SyncKonflikt konflikt = b->engine->konflikte().front();
 
     // A refused write leaves the entry open.

@@ -94,10 +94,7 @@ TEST_F(SyncLaufTest, ProjectMadeOnAAppearsOnB)
 
 TEST_F(SyncLaufTest, ConcurrentEditsBecomeAConflictAndKeepMineWritesTheBackupBack)
 {
-    const Project p = a->neuesProjekt(QStringLiteral("Neubau"));
-    a->sync();
-    teilen(p.id);
-    b->sync();
+    const Project p = geteiltesProjekt(QStringLiteral("Neubau"));
 
     a->umbenennen(p.id, QStringLiteral("Neubau A"));
     b->umbenennen(p.id, QStringLiteral("Neubau B"));
@@ -140,10 +137,7 @@ TEST_F(SyncLaufTest, ConcurrentEditsBecomeAConflictAndKeepMineWritesTheBackupBac
 
 TEST_F(SyncLaufTest, AFurtherConflictWhileOneIsOpenAddsABackupButNoEntry)
 {
-    const Project p = a->neuesProjekt(QStringLiteral("Neubau"));
-    a->sync();
-    teilen(p.id);
-    b->sync();
+    const Project p = geteiltesProjekt(QStringLiteral("Neubau"));
     for (int runde = 0; runde < 2; ++runde) {
         a->umbenennen(p.id, QStringLiteral("A%1").arg(runde));
         b->umbenennen(p.id, QStringLiteral("B%1").arg(runde));
@@ -180,11 +174,7 @@ TEST_F(SyncLaufTest, AReadOnlyProjectDoesNotStopTheOthers)
     const Project eigenes = a->neuesProjekt(QStringLiteral("Eigenes"));
     a->sync();
     server->setRolle(gelesen.id, QStringLiteral("anna"), QStringLiteral("projekt_leser"));
-    Session s;
-    s.id = QStringLiteral("20260305-100000");
-    s.title = QStringLiteral("Jour fixe");
-    s.segments.push_back({0, 1, QStringLiteral("Hallo")});
-    a->sessions->add(s);
+    const Session s = a->neueBesprechung(QStringLiteral("20260305-100000"));
 
     for (int runde = 0; runde < 2; ++runde) {
         a->umbenennen(gelesen.id, QStringLiteral("Nur lesen %1").arg(runde));
@@ -213,10 +203,7 @@ TEST_F(SyncLaufTest, ProjectsNoLongerListedAreReportedEveryRunAndLeftAlone)
 
 TEST_F(SyncLaufTest, RoleFollowsTheListWithoutReadingTheDocument)
 {
-    const Project p = a->neuesProjekt(QStringLiteral("Neubau"));
-    a->sync();
-    teilen(p.id);
-    b->sync();
+    const Project p = geteiltesProjekt(QStringLiteral("Neubau"));
     server->setRolle(p.id, QStringLiteral("bert"), QStringLiteral("projekt_admin"));
     server->anfragenLoeschen();
     b->sync();
@@ -226,10 +213,7 @@ TEST_F(SyncLaufTest, RoleFollowsTheListWithoutReadingTheDocument)
 
 TEST_F(SyncLaufTest, NewerServerStateReplacesTheCleanLocalProject)
 {
-    const Project p = a->neuesProjekt(QStringLiteral("Neubau"));
-    a->sync();
-    teilen(p.id);
-    b->sync();
+    const Project p = geteiltesProjekt(QStringLiteral("Neubau"));
     b->umbenennen(p.id, QStringLiteral("Von B"));
     b->sync();
     a->sync();
@@ -283,11 +267,7 @@ TEST_F(SyncLaufTest, VersionsBeyond32BitsTravelExactlyBothWays)
     const qint64 v = 5000000000; // above 2^32: an int would lose it
     server->setErsteVersion(v);
     const Project p = a->neuesProjekt(QStringLiteral("Neubau"));
-    Session s;
-    s.id = QStringLiteral("20260305-090000");
-    s.title = QStringLiteral("Jour fixe");
-    s.segments.push_back({0, 2, QStringLiteral("Guten Morgen")});
-    a->sessions->add(s);
+    const Session s = a->neueBesprechung(QStringLiteral("20260305-090000"));
     a->sync();
     EXPECT_EQ(a->projekt(p.id).serverVersion, v);
     EXPECT_EQ(a->sessions->session(s.id)->serverVersion, v);

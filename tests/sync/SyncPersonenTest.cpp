@@ -32,6 +32,18 @@ QStringList namen(const PersonStore& store)
     return out;
 }
 
+// A and B share a pool with "Eva"; A adds "Von A" and uploads it, B adds
+// "Von B" without a run yet, so B's next run meets a conflict.
+void beideAendernDenPool(Arbeitsplatz& a, Arbeitsplatz& b)
+{
+    a.personen->update(person(QStringLiteral("Eva")));
+    a.sync();
+    b.sync();
+    a.personen->update(person(QStringLiteral("Von A")));
+    a.sync();
+    b.personen->update(person(QStringLiteral("Von B")));
+}
+
 TEST_F(SyncLaufTest, PoolTravelsFromAToB)
 {
     a->personen->update(person(QStringLiteral("Eva")));
@@ -73,13 +85,7 @@ TEST_F(SyncLaufTest, CleanPoolIsUploadedOnlyWhenTheServerHasNoneAndItHasPersons)
 
 TEST_F(SyncLaufTest, PoolConflictBacksUpTakesTheServersPoolAndKeepsOneEntry)
 {
-    a->personen->update(person(QStringLiteral("Eva")));
-    a->sync();
-    b->sync();
-    a->personen->update(person(QStringLiteral("Von A")));
-    a->sync();
-
-    b->personen->update(person(QStringLiteral("Von B")));
+    beideAendernDenPool(*a, *b);
     const QByteArray lokal = SyncDokumente::personenJSON(b->personen->datei());
     b->sync();
     const QString datei = QStringLiteral("mitarbeiter-%1.json").arg(Clock::now().toSecsSinceEpoch());
@@ -123,12 +129,7 @@ TEST_F(SyncLaufTest, PoolConflictBacksUpTakesTheServersPoolAndKeepsOneEntry)
 
 TEST_F(SyncLaufTest, PoolProjectsFailureAndConflictTogether)
 {
-    a->personen->update(person(QStringLiteral("Eva")));
-    a->sync();
-    b->sync();
-    a->personen->update(person(QStringLiteral("Von A")));
-    a->sync();
-    b->personen->update(person(QStringLiteral("Von B")));
+    beideAendernDenPool(*a, *b);
     server->vorgabe({.methode = QStringLiteral("GET"), .pfad = QStringLiteral("projekte"), .status = 500});
     b->sync();
     EXPECT_EQ(b->engine->status(), QStringLiteral("Fehler: Projekte: Server-Fehler 500"));
