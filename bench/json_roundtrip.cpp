@@ -1,5 +1,6 @@
 // Reads and writes a 75 MB store-like document with our JSON layer and with
 // QJsonDocument on the same bytes, and prints both times and their ratio.
+#include "base/HugePageHeap.h"
 #include "base/JsonValue.h"
 #include "base/JsonWriter.h"
 #include "support/StoreLikeJson.h"
@@ -32,9 +33,12 @@ double medianMs(int runs, const std::function<qsizetype()>& work, qsizetype& out
 
 int main(int argc, char* argv[])
 {
+    // Measured in the configuration the program runs with.
+    kx::HugePageHeap::restartWithHugePages(argv);
     QCoreApplication app(argc, argv);
     const QByteArray input = kx::bench::storeLikeJson(75 * 1024 * 1024);
-    std::printf("Eingabe: %.1f MB\n", double(input.size()) / 1048576.0);
+    std::printf("Eingabe: %.1f MB, Heap mit großen Seiten: %s\n", double(input.size()) / 1048576.0,
+                kx::HugePageHeap::active() ? "ja" : "nein");
     const int runs = 5;
 
     qsizetype ownBytes = 0, qtBytes = 0;

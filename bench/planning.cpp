@@ -2,6 +2,7 @@
 // the planning library against a naive day-by-day version of the same rules
 // on instants, computed in the same run. Prints both times, their ratio and
 // whether the two give the same matrix.
+#include "base/HugePageHeap.h"
 #include "planning/Auslastung.h"
 #include "planning/Feiertage.h"
 
@@ -238,6 +239,8 @@ double medianMs(int runs, const std::function<void()>& work)
 
 int main(int argc, char* argv[])
 {
+    // Measured in the configuration the program runs with.
+    kx::HugePageHeap::restartWithHugePages(argv);
     qputenv("TZ", "Europe/Berlin");
     QCoreApplication app(argc, argv);
     const Daten d = erzeuge();

@@ -2,6 +2,7 @@
 // project store) and compares both with QJsonDocument reading and writing the
 // same bytes in the same run. Medians of five runs; freeing the results is
 // not timed.
+#include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
 #include "model/Project.h"
 #include "support/ProjectGenerator.h"
@@ -38,6 +39,8 @@ double medianMs(int runs, const std::function<void()>& work, const std::function
 
 int main(int argc, char* argv[])
 {
+    // Measured in the configuration the program runs with.
+    kx::HugePageHeap::restartWithHugePages(argv);
     QCoreApplication app(argc, argv);
     // An optional size in MB, e.g. a small one for a profiler run.
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 75.0;

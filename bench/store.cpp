@@ -2,6 +2,7 @@
 // one change saved in the background (end to end), and how long each change
 // holds the main thread. QJsonDocument reading and writing the same file in
 // the same run gives the yardstick for the ratios.
+#include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "stores/ProjectStore.h"
@@ -65,6 +66,8 @@ void waitForWrite(const ProjectStore& store)
 
 int main(int argc, char* argv[])
 {
+    // Measured in the configuration the program runs with.
+    kx::HugePageHeap::restartWithHugePages(argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
@@ -75,7 +78,8 @@ int main(int argc, char* argv[])
         std::printf("projects.json nicht geschrieben\n");
         return 1;
     }
-    std::printf("projects.json: %.1f MB\n", double(input.size()) / 1048576.0);
+    std::printf("projects.json: %.1f MB, Heap mit großen Seiten: %s\n", double(input.size()) / 1048576.0,
+                HugePageHeap::active() ? "ja" : "nein");
     const int runs = 5;
 
     // QJsonDocument reading and writing the same file: the yardstick.

@@ -5,6 +5,7 @@
 // baseline is the bare transfer of the same documents, one request each,
 // through the server client alone, against a second server in the same run.
 #include "base/Clock.h"
+#include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
@@ -136,6 +137,8 @@ double verhaeltnis(qint64 wert, qint64 basis)
 
 int main(int argc, char* argv[])
 {
+    // Measured in the configuration the program runs with.
+    kx::HugePageHeap::restartWithHugePages(argv);
     QTemporaryDir wurzel;
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(name, (wurzel.path() + u'/' + QLatin1String(name)).toUtf8());

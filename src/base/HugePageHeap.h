@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace kx {
+
+// Lets the heap of the program use transparent huge pages.
+//
+// Loading a large store touches some hundred MB of fresh memory; with 4 KiB
+// pages every page costs a fault of its own (on virtual machines several
+// microseconds each), which made the page faults, not the parsing, the bulk
+// of a load. glibc backs its heap with huge pages only when the tunable
+// glibc.malloc.hugetlb=1 is set, and it reads its tunables once, when the
+// program starts, so the program starts itself again with the tunable added.
+class HugePageHeap {
+public:
+    // Replaces the running program by itself, started with the same
+    // arguments and the tunable added, unless the tunable (or the user's own
+    // choice of it) is set already or this start is the restart. Call first
+    // thing in main(); returns when no restart happens or the restart fails.
+    static void restartWithHugePages(char* argv[]);
+
+    // GLIBC_TUNABLES with the huge page setting added; none when the text
+    // names the setting already (a user's explicit choice is kept).
+    static std::optional<QByteArray> tunablesWithHugePages(const QByteArray& tunables);
+
+    // Whether this process was started with the huge page setting on.
+    static bool active();
+};
+
+} // namespace kx
