@@ -26,12 +26,14 @@
 #include "base/Date.h"
 #include "base/JsonValue.h"
 #include "base/JsonWriter.h"
+#include "base/ParallelFor.h"
 
 #include <QString>
 #include <QUrl>
 #include <QUuid>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -324,38 +326,59 @@ private:
     JsonWriter& m_w;
 };
 
-template<class T> struct IsJsonArray : std::false_type {};
-template<class T> struct IsJsonArray<std::vector<T>> : std::true_type {};
+// Documents that are arrays of elements read independently of each other:
+// decodeJson reads them element by element. Other array types join by
+// specialising this with their element and how they are made from a vector.
+template<class T> struct JsonArrayDocument {};
+template<class T> struct JsonArrayDocument<std::vector<T>> {
+    using Element = T;
+    static std::vector<T> make(std::vector<T> items) { return items; }
+};
 
-// An array document read one element at a time with one parser, so that the
-// parse of a large store file never holds more than one element (far less
-// memory to touch). Nothing when anything fails; the caller then reads the
-// whole document again to learn why.
+template<class T>
+concept IsJsonArrayDocument = requires { typename JsonArrayDocument<T>::Element; };
+
+// From this size on an array document is read on the threads of the pool.
+constexpr qsizetype parallelDecodeBytes = 1 << 20;
+
+// An array document read one element at a time, each thread with a parser
+// of its own, so that the parse of a large store file never holds more than
+// one element per thread (far less fresh memory to touch than a parse of the
+// whole text). Nothing when anything fails; the caller then reads the whole
+// document again to learn why.
 template<class T> std::optional<std::vector<T>> decodeElements(QByteArrayView bytes)
 {
     const auto texts = jsonArrayElements(bytes);
     if (!texts)
         return std::nullopt;
-    JsonDocument doc;
+    std::vector<std::optional<T>> items(texts->size());
+    std::atomic<bool> failed = false;
+    const std::size_t workers = bytes.size() < parallelDecodeBytes ? 1 : poolThreads();
+    onPoolThreads(workers, texts->size(), [&](const NextIndex& next) {
+        JsonDocument doc;
+        while (const auto i = next()) {
+            if (failed.load(std::memory_order_relaxed) || !doc.parseAgain((*texts)[*i])
+                || !(items[*i] = JsonCodec<T>::read(doc.root()))) {
+                failed = true;
+                return;
+            }
+        }
+    });
+    if (failed)
+        return std::nullopt;
     std::vector<T> out;
-    out.reserve(texts->size());
-    for (const QByteArrayView text : *texts) {
-        if (!doc.parseAgain(text))
-            return std::nullopt;
-        auto item = JsonCodec<T>::read(doc.root());
-        if (!item)
-            return std::nullopt;
+    out.reserve(items.size());
+    for (auto& item : items)
         out.push_back(std::move(*item));
-    }
     return out;
 }
 
 // A whole document of type T (a record or an array of records, read strictly).
 template<class T> std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr)
 {
-    if constexpr (IsJsonArray<T>::value) {
-        if (auto items = decodeElements<typename T::value_type>(bytes))
-            return items;
+    if constexpr (IsJsonArrayDocument<T>) {
+        if (auto items = decodeElements<typename JsonArrayDocument<T>::Element>(bytes))
+            return JsonArrayDocument<T>::make(std::move(*items));
     }
     QString parseReason;
     const auto doc = JsonDocument::parse(bytes, &parseReason);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/JsonCoding.h"
+#include "base/ParallelFor.h"
 #include "stores/RecordList.h"
 
 #include <QByteArray>

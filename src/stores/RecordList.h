@@ -3,7 +3,6 @@
 #include "base/JsonCoding.h"
 
 #include <cstddef>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -11,10 +10,6 @@
 #include <vector>
 
 namespace kx {
-
-// Runs work(i) for every i below count, spread over the threads of the
-// global pool in contiguous blocks; waits for all of them.
-void parallelFor(std::size_t count, const std::function<void(std::size_t)>& work);
 
 // An ordered list of records whose copies share the records they have in
 // common. Each record is immutable once in the list; changing one puts a new
@@ -118,49 +113,42 @@ private:
     Slots m_slots;
 };
 
-// Reads an array of records strictly, like a vector: one unreadable record
-// makes the whole array unreadable. A long array is read on several threads;
-// the records only read the parsed document, which does not change meanwhile.
-template<class T> std::optional<std::vector<T>> readRecords(const JsonValue& v)
-{
-    if (!v.isArray())
-        return std::nullopt;
-    const std::vector<JsonValue> elements = v.elements().toVector();
-    std::vector<std::optional<T>> read(elements.size());
-    parallelFor(elements.size(), [&](std::size_t i) { read[i] = JsonCodec<T>::read(elements[i]); });
-    std::vector<T> records;
-    records.reserve(read.size());
-    for (auto& r : read) {
-        if (!r)
-            return std::nullopt;
-        records.push_back(std::move(*r));
-    }
-    return records;
-}
-
-// A whole file that is an array of records, read by readRecords() for a
-// store that reworks the records before it keeps them.
+// A whole file that is an array of records, for a store that reworks the
+// records before it keeps them.
 template<class T> struct RecordArray {
     std::vector<T> records;
+};
+
+// Both read strictly, like a vector: one unreadable record makes the whole
+// array unreadable. As whole documents they are read element by element
+// (see decodeElements), a large one on several threads.
+template<class T> struct JsonArrayDocument<RecordArray<T>> {
+    using Element = T;
+    static RecordArray<T> make(std::vector<T> records) { return {std::move(records)}; }
+};
+
+template<class T> struct JsonArrayDocument<RecordList<T>> {
+    using Element = T;
+    static RecordList<T> make(std::vector<T> records) { return RecordList<T>(std::move(records)); }
 };
 
 template<class T> struct JsonCodec<RecordArray<T>> {
     static std::optional<RecordArray<T>> read(const JsonValue& v)
     {
-        auto records = readRecords<T>(v);
+        auto records = JsonCodec<std::vector<T>>::read(v);
         if (!records)
             return std::nullopt;
-        return RecordArray<T>{std::move(*records)};
+        return JsonArrayDocument<RecordArray<T>>::make(std::move(*records));
     }
 };
 
 template<class T> struct JsonCodec<RecordList<T>> {
     static std::optional<RecordList<T>> read(const JsonValue& v)
     {
-        auto records = readRecords<T>(v);
+        auto records = JsonCodec<std::vector<T>>::read(v);
         if (!records)
             return std::nullopt;
-        return RecordList<T>(std::move(*records));
+        return JsonArrayDocument<RecordList<T>>::make(std::move(*records));
     }
     static void write(JsonWriter& w, const RecordList<T>& list)
     {

@@ -239,6 +239,30 @@ TEST_F(JsonCodingTest, ArrayDocumentReadsElementByElementButAsAWhole)
     }
 }
 
+TEST_F(JsonCodingTest, LargeArrayDocumentReadsInOrderOnSeveralThreadsAndFailsAsAWhole)
+{
+    std::vector<Probe> probes(20000);
+    for (int i = 0; i < int(probes.size()); ++i) {
+        probes[i].name = QStringLiteral("Probe %1 mit etwas längerem Text").arg(i);
+        probes[i].anzahl = i;
+        probes[i].id = QUuid::createUuid();
+    }
+    QByteArray bytes = *encodeJson(probes);
+    ASSERT_GT(bytes.size(), parallelDecodeBytes);
+    EXPECT_EQ(decodeJson<std::vector<Probe>>(bytes), probes);
+
+    // The bad element may be on any thread; the reason comes from the whole document.
+    for (const int bad : {0, 12345, 19999}) {
+        QByteArray broken = bytes;
+        const QByteArray name = QStringLiteral("\"name\":\"Probe %1 ").arg(bad).toUtf8();
+        ASSERT_TRUE(broken.contains(name));
+        broken.replace(name, QStringLiteral("\"nom\":\"Probe %1 ").arg(bad).toUtf8());
+        QString reason;
+        EXPECT_FALSE(decodeJson<std::vector<Probe>>(broken, &reason).has_value()) << bad;
+        EXPECT_TRUE(reason.contains("name")) << reason.toStdString();
+    }
+}
+
 TEST_F(JsonCodingTest, MapWithOneBadValueTakesDefault)
 {
     EXPECT_EQ(decodeProbe(R"({"name":"a","zaehler":{"aufgabe":3,"gate":2}})").zaehler,
