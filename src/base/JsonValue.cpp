@@ -8,6 +8,10 @@
 #include <cstring>
 #include <type_traits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kx {
 
 static_assert(sizeof(simdjson::dom::element) <= 16);
@@ -352,66 +356,135 @@ const char* skipSpace(const char* p, const char* end)
     return p;
 }
 
-// Whether one of the eight bytes at p is a quote or a backslash.
-bool quoteOrBackslash(const char* p)
+// The array splitter reads 64 bytes at a time as bit masks, one bit per
+// byte, the way simdjson finds its structural characters: quotes that are
+// not escaped open and close strings, and only brackets and commas outside
+// strings count.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// One bit per byte of a compare result (bytes of 0 or 0xFF).
+quint64 byteBits(Bytes16 flags)
 {
-    constexpr quint64 ones = 0x0101010101010101ull;
-    const auto zeroByte = [](quint64 w) { return (w - ones) & ~w & (ones * 0x80); };
-    quint64 w;
-    std::memcpy(&w, p, sizeof w);
-    return zeroByte(w ^ (ones * '"')) | zeroByte(w ^ (ones * '\\'));
+#ifdef __SSE2__
+    return quint64(quint16(_mm_movemask_epi8(__m128i(flags))));
+#else
+    quint64 halves[2];
+    std::memcpy(halves, &flags, sizeof halves);
+    const auto eight = [](quint64 w) { return ((w & 0x8040201008040201ull) * 0x0101010101010101ull) >> 56; };
+    return eight(halves[0]) | eight(halves[1]) << 8;
+#endif
 }
 
-// Past the closing quote of a string whose content starts at p; null when it does not close.
-const char* skipString(const char* p, const char* end)
+struct BlockBits {
+    quint64 quote = 0, backslash = 0, open = 0, close = 0, comma = 0;
+};
+
+BlockBits classify(const char* p)
 {
-    for (;;) {
-        while (end - p >= 8 && !quoteOrBackslash(p))
-            p += 8;
-        if (p >= end)
-            return nullptr;
-        if (*p == '"')
-            return p + 1;
-        if (*p == '\\') {
-            if (end - p < 2)
-                return nullptr;
-            p += 2; // the escaped byte may be a quote
-            continue;
-        }
-        ++p;
+    BlockBits b;
+    for (int i = 0; i < 4; ++i) {
+        Bytes16 v;
+        std::memcpy(&v, p + 16 * i, sizeof v);
+        const Bytes16 folded = v | 0x20; // '[' and '{', ']' and '}' differ only in this bit
+        const int shift = 16 * i;
+        b.quote |= byteBits(v == '"') << shift;
+        b.backslash |= byteBits(v == '\\') << shift;
+        b.open |= byteBits(folded == '{') << shift;
+        b.close |= byteBits(folded == '}') << shift;
+        b.comma |= byteBits(v == ',') << shift;
     }
+    return b;
 }
 
-// Where the array element starting at p ends: at the comma or closing
-// bracket that follows it outside any string or nesting.
-const char* elementEnd(const char* p, const char* end)
+// Bits of the characters that a backslash escapes; a run of backslashes
+// escapes every second one. `carry` holds whether the next block's first
+// character is escaped.
+quint64 escapedBits(quint64 backslash, quint64& carry)
 {
-    int depth = 0;
-    while (p < end) {
-        switch (*p) {
-        case '"':
-            p = skipString(p + 1, end);
-            if (!p)
-                return nullptr;
-            continue;
-        case '{':
-        case '[': ++depth; break;
-        case '}':
-        case ']':
-            if (depth == 0)
-                return p;
-            --depth;
-            break;
-        case ',':
-            if (depth == 0)
-                return p;
-            break;
-        default: break;
-        }
-        ++p;
-    }
-    return nullptr;
+    constexpr quint64 evenBits = 0x5555555555555555ull;
+    backslash &= ~carry;
+    const quint64 followsEscape = backslash << 1 | carry;
+    const quint64 oddStarts = backslash & ~evenBits & ~followsEscape;
+    quint64 evenStarts;
+    carry = __builtin_add_overflow(oddStarts, backslash, &evenStarts);
+    return (evenBits ^ (evenStarts << 1)) & followsEscape;
 }
+
+// Each bit set from its own position on, when an odd number of bits are set up to there.
+quint64 prefixXor(quint64 x)
+{
+    for (int shift = 1; shift < 64; shift *= 2)
+        x ^= x << shift;
+    return x;
+}
+
+class ArraySplitter {
+public:
+    explicit ArraySplitter(const char* end) : m_end(end) {}
+
+    // Splits the text after the opening bracket; false when it does not
+    // close or something other than space follows the closing bracket.
+    bool split(const char* afterOpen, std::vector<QByteArrayView>& elements)
+    {
+        m_elementStart = afterOpen;
+        for (const char* block = afterOpen; block < m_end; block += 64) {
+            const qsizetype left = m_end - block;
+            if (left >= 64) {
+                if (const auto close = scan(block, block, elements))
+                    return finish(*close, elements);
+            } else {
+                char tail[64];
+                std::memset(tail, ' ', sizeof tail);
+                std::memcpy(tail, block, std::size_t(left));
+                if (const auto close = scan(tail, block, elements))
+                    return finish(*close, elements);
+            }
+        }
+        return false;
+    }
+
+private:
+    // Walks one block (bytes at p, standing for the text at origin); answers
+    // where the array closes when it does in this block.
+    std::optional<const char*> scan(const char* p, const char* origin, std::vector<QByteArrayView>& elements)
+    {
+        const BlockBits b = classify(p);
+        const quint64 quote = b.quote & ~escapedBits(b.backslash, m_escapeCarry);
+        const quint64 inString = prefixXor(quote) ^ m_inStringCarry;
+        m_inStringCarry = quint64(qint64(inString) >> 63);
+        for (quint64 bits = (b.open | b.close | b.comma) & ~inString; bits; bits &= bits - 1) {
+            const int i = __builtin_ctzll(bits);
+            const quint64 bit = quint64(1) << i;
+            if (b.open & bit) {
+                ++m_depth;
+            } else if (b.close & bit) {
+                if (m_depth-- == 0)
+                    return p[i] == ']' ? std::optional(origin + i) : std::optional(static_cast<const char*>(nullptr));
+            } else if (m_depth == 0) {
+                elements.emplace_back(m_elementStart, origin + i - m_elementStart);
+                m_elementStart = skipSpace(origin + i + 1, m_end);
+                m_sawComma = true;
+            }
+        }
+        return std::nullopt;
+    }
+
+    bool finish(const char* close, std::vector<QByteArrayView>& elements)
+    {
+        if (!close)
+            return false;
+        if (m_sawComma || m_elementStart != close)
+            elements.emplace_back(m_elementStart, close - m_elementStart);
+        return skipSpace(close + 1, m_end) == m_end;
+    }
+
+    const char* m_end;
+    const char* m_elementStart = nullptr;
+    quint64 m_escapeCarry = 0;
+    quint64 m_inStringCarry = 0;
+    int m_depth = 0;
+    bool m_sawComma = false;
+};
 
 } // namespace
 
@@ -422,22 +495,7 @@ std::optional<std::vector<QByteArrayView>> jsonArrayElements(QByteArrayView json
     if (p == end || *p != '[')
         return std::nullopt;
     std::vector<QByteArrayView> elements;
-    p = skipSpace(p + 1, end);
-    if (p < end && *p == ']')
-        return skipSpace(p + 1, end) == end ? std::optional(elements) : std::nullopt;
-    for (;;) {
-        const char* start = p;
-        p = elementEnd(p, end);
-        if (!p)
-            return std::nullopt;
-        elements.emplace_back(start, p - start);
-        if (*p == ']')
-            break;
-        if (*p != ',')
-            return std::nullopt;
-        p = skipSpace(p + 1, end);
-    }
-    if (skipSpace(p + 1, end) != end)
+    if (!ArraySplitter(end).split(skipSpace(p + 1, end), elements))
         return std::nullopt;
     return elements;
 }

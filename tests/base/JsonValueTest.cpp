@@ -1,5 +1,9 @@
 #include "base/JsonValue.h"
 
+#include "base/JsonWriter.h"
+
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 namespace kx {
@@ -85,6 +89,57 @@ TEST(JsonValueTest, ArrayElementsAreFoundWithoutParsing)
         for (const QByteArrayView text : *found)
             texts.push_back(text.toByteArray());
         EXPECT_EQ(texts, *c.elements) << c.json.constData();
+    }
+}
+
+// Strings full of quotes, backslashes (runs of them), brackets and commas,
+// at every position against the 64-byte blocks the splitter reads.
+void writeRandomValue(JsonWriter& w, QRandomGenerator& rng, int depth)
+{
+    static const char16_t alphabet[] = u"\"\\\\\\[]{},:a ü";
+    switch (depth > 2 ? 0 : rng.bounded(3)) {
+    case 0: {
+        QString text;
+        for (int n = rng.bounded(90); n > 0; --n)
+            text += QChar(alphabet[rng.bounded(int(std::size(alphabet)) - 1)]);
+        w.string(QStringView(text));
+        return;
+    }
+    case 1:
+        w.beginArray();
+        for (int n = rng.bounded(4); n > 0; --n)
+            writeRandomValue(w, rng, depth + 1);
+        w.endArray();
+        return;
+    default:
+        w.beginObject();
+        for (int n = rng.bounded(4); n > 0; --n) {
+            w.key("k,]\"");
+            writeRandomValue(w, rng, depth + 1);
+        }
+        w.endObject();
+    }
+}
+
+TEST(JsonValueTest, ArrayElementsMatchTheParserOnTrickyStrings)
+{
+    QRandomGenerator rng(7);
+    for (int round = 0; round < 300; ++round) {
+        JsonWriter w;
+        w.beginArray();
+        for (int n = rng.bounded(12); n > 0; --n)
+            writeRandomValue(w, rng, 0);
+        w.endArray();
+        const QByteArray json = w.takeBytes();
+        const auto found = jsonArrayElements(json);
+        const JsonDocument whole = parsed(json.constData());
+        ASSERT_TRUE(found.has_value()) << json.constData();
+        std::vector<QByteArray> expected, texts;
+        for (const JsonValue& e : whole.root().elements())
+            expected.push_back(e.toJsonText());
+        for (const QByteArrayView text : *found)
+            texts.push_back(text.toByteArray());
+        ASSERT_EQ(texts, expected) << json.constData();
     }
 }
 
