@@ -324,10 +324,29 @@ std::optional<JsonDocument> JsonDocument::parse(QByteArrayView bytes, QString* r
     return doc;
 }
 
+std::optional<JsonDocument> JsonDocument::parse(const QByteArray& bytes, QString* reason)
+{
+    // The parser reads up to its padding past the end (what it finds there
+    // does not matter); the terminating zero takes one byte of the free room.
+    // (data_ptr() only reads here; Qt 6.4 has no const form of it.)
+    const qsizetype room = const_cast<QByteArray&>(bytes).data_ptr().freeSpaceAtEnd();
+    const bool padded = room > qsizetype(simdjson::SIMDJSON_PADDING);
+    JsonDocument doc;
+    if (!doc.parseText(bytes.constData(), std::size_t(bytes.size()), padded, reason))
+        return std::nullopt;
+    return doc;
+}
+
 bool JsonDocument::parseAgain(QByteArrayView bytes, QString* reason)
 {
-    // The parser copies the bytes into its own padded buffer and keeps no reference to them.
-    const auto error = d->parser.parse(bytes.data(), std::size_t(bytes.size()), true).get(d->root);
+    return parseText(bytes.data(), std::size_t(bytes.size()), false, reason);
+}
+
+bool JsonDocument::parseText(const char* data, std::size_t size, bool padded, QString* reason)
+{
+    // Unless the bytes are padded, the parser copies them into its own padded
+    // buffer. Either way the parsed document keeps no reference to them.
+    const auto error = d->parser.parse(data, size, !padded).get(d->root);
     if (error) {
         d->root = {};
         if (reason)

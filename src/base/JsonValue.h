@@ -119,6 +119,9 @@ public:
 
     // Parses the bytes; on failure returns nothing and sets a readable reason.
     static std::optional<JsonDocument> parse(QByteArrayView bytes, QString* reason = nullptr);
+    // The same, reading the bytes in place (without a copy into the parser's
+    // own buffer) when the array has room for the parser's padding after them.
+    static std::optional<JsonDocument> parse(const QByteArray& bytes, QString* reason = nullptr);
     // Parses other bytes with the same parser and its memory. Every value of
     // the previous parse becomes invalid.
     bool parseAgain(QByteArrayView bytes, QString* reason = nullptr);
@@ -126,6 +129,8 @@ public:
     JsonValue root() const;
 
 private:
+    bool parseText(const char* data, std::size_t size, bool padded, QString* reason);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

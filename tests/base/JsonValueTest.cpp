@@ -56,6 +56,30 @@ TEST(JsonValueTest, ElementsVisitAnArrayInOrder)
     EXPECT_TRUE(doc.root().member("o").elements().begin() == doc.root().member("o").elements().end());
 }
 
+TEST(JsonValueTest, ParseInPlaceIgnoresWhatFollowsTheText)
+{
+    // Text kept in the array's free room past the end must not count.
+    const auto inRoom = [](const QByteArray& text, const QByteArray& after) {
+        QByteArray bytes;
+        bytes.reserve(4096);
+        bytes.append(text).append(after);
+        bytes.truncate(text.size());
+        return bytes;
+    };
+    const QByteArray whole = inRoom(R"([1,{"a":"x y"}])", R"("unclosed \ {[ ,2])");
+    const auto doc = JsonDocument::parse(whole);
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(doc->root().toJsonText(), R"([1,{"a":"x y"}])");
+    for (const auto& [text, after] : {std::pair<QByteArray, QByteArray>{"[1,2", "]"}, {R"(["abc)", R"("])"},
+                                      {"tru", "e"}, {R"({"a":1)", "}"}}) {
+        const QByteArray cut = inRoom(text, after);
+        EXPECT_FALSE(JsonDocument::parse(cut).has_value()) << text.constData();
+        EXPECT_EQ(JsonDocument::parse(QByteArrayView(cut)).has_value(), false) << text.constData();
+    }
+    EXPECT_EQ(JsonDocument::parse(inRoom("12", "3"))->root().toWholeNumber(), 12);
+    EXPECT_EQ(JsonDocument::parse(inRoom(R"(["a"])", R"(,"b"])"))->root().size(), 1u);
+}
+
 TEST(JsonValueTest, ArrayElementsAreFoundWithoutParsing)
 {
     const QByteArray longText = "\"" + QByteArray(37, 'x') + "\\\"]," + QByteArray(9, 'y') + "\\\\\"";
