@@ -16,17 +16,19 @@
 
 namespace {
 
-double medianMs(int runs, const std::function<qsizetype()>& work, qsizetype& outBytes)
+double median(std::vector<double> values)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        outBytes = work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Times one run; out gets the size of what the run wrote.
+double timedMs(const std::function<qsizetype()>& work, qsizetype& outBytes)
+{
+    QElapsedTimer t;
+    t.start();
+    outBytes = work();
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -39,22 +41,29 @@ int main(int argc, char* argv[])
     const QByteArray input = kx::bench::storeLikeJson(75 * 1024 * 1024);
     std::printf("Eingabe: %.1f MB, Heap mit großen Seiten: %s\n", double(input.size()) / 1048576.0,
                 kx::HugePageHeap::active() ? "ja" : "nein");
-    const int runs = 5;
+    const int runs = 7;
 
-    qsizetype ownBytes = 0, qtBytes = 0;
-    const double own = medianMs(runs, [&] {
+    const auto ownRun = [&] {
         auto doc = kx::JsonDocument::parse(input);
         kx::JsonWriter w;
         kx::writeJsonValue(w, doc->root());
         return w.text().size();
-    }, ownBytes);
-    const double qt = medianMs(runs, [&] {
+    };
+    const auto qtRun = [&] {
         const QJsonDocument doc = QJsonDocument::fromJson(input);
         return doc.toJson(QJsonDocument::Compact).size();
-    }, qtBytes);
+    };
+    // Taken in turns, so that both see the same load of the machine.
+    qsizetype ownBytes = 0, qtBytes = 0;
+    std::vector<double> ownTimes, qtTimes;
+    for (int i = 0; i < runs; ++i) {
+        ownTimes.push_back(timedMs(ownRun, ownBytes));
+        qtTimes.push_back(timedMs(qtRun, qtBytes));
+    }
+    const double own = median(ownTimes), qt = median(qtTimes);
 
     std::printf("kontorix lesen+schreiben: %8.1f ms (%lld Bytes)\n", own, static_cast<long long>(ownBytes));
     std::printf("QJsonDocument lesen+schreiben: %8.1f ms (%lld Bytes)\n", qt, static_cast<long long>(qtBytes));
-    std::printf("Verhältnis kontorix/Qt: %.3f (Ziel <= 0.35)\n", own / qt);
+    std::printf("Verhältnis kontorix/Qt: %.3f (Ziel <= 0.35; Median aus %d Läufen im Wechsel)\n", own / qt, runs);
     return 0;
 }

@@ -80,30 +80,29 @@ int main(int argc, char* argv[])
     }
     std::printf("projects.json: %.1f MB, Heap mit großen Seiten: %s\n", double(input.size()) / 1048576.0,
                 HugePageHeap::active() ? "ja" : "nein");
-    const int runs = 5;
+    const int runs = 7;
 
-    // QJsonDocument reading and writing the same file: the yardstick.
-    std::vector<double> qtTimes;
+    // QJsonDocument reading and writing the same file is the yardstick; it
+    // takes turns with the loads, so that both see the same load of the machine.
+    std::vector<double> qtTimes, loadTimes;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
-        const QJsonDocument doc = QJsonDocument::fromJson(readFile(Paths::projectsFile()));
-        writeFile(QDir(Paths::dataFolder()).filePath(QStringLiteral("qt.json")), doc.toJson(QJsonDocument::Compact));
+        {
+            const QJsonDocument doc = QJsonDocument::fromJson(readFile(Paths::projectsFile()));
+            writeFile(QDir(Paths::dataFolder()).filePath(QStringLiteral("qt.json")), doc.toJson(QJsonDocument::Compact));
+        }
         qtTimes.push_back(msSince(t));
-    }
-    const double qt = medianOf(qtTimes);
 
-    std::vector<double> loadTimes;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        ProjectStore store;
+        t.restart();
+        ProjectStore loaded;
         loadTimes.push_back(msSince(t));
-        if (store.projects().empty() || store.ladeFehler()) {
-            std::printf("Laden fehlgeschlagen: %s\n", qPrintable(store.ladeFehlerText()));
+        if (loaded.projects().empty() || loaded.ladeFehler()) {
+            std::printf("Laden fehlgeschlagen: %s\n", qPrintable(loaded.ladeFehlerText()));
             return 1;
         }
     }
+    const double qt = medianOf(qtTimes);
     const double load = medianOf(loadTimes);
 
     ProjectStore store;
@@ -156,7 +155,8 @@ int main(int argc, char* argv[])
     const double worstBlocked = std::max(*std::max_element(blocked.begin(), blocked.end()),
                                          *std::max_element(burst.begin(), burst.end()));
     std::printf("QJsonDocument lesen+schreiben: %8.1f ms\n", qt);
-    std::printf("Laden in Datensätze:           %8.1f ms (Ziel <= 300)  Verhältnis zu Qt: %.3f\n", load, load / qt);
+    std::printf("Laden in Datensätze:           %8.1f ms (Ziel <= 300)  Verhältnis zu Qt: %.3f  (Median, erstes %.1f, max %.1f)\n",
+                load, load / qt, loadTimes.front(), *std::max_element(loadTimes.begin(), loadTimes.end()));
     std::printf("Eine Änderung gespeichert:     %8.1f ms (Ziel <= 400)  Verhältnis zu Qt: %.3f  (Median, max %.1f)\n",
                 change, change / qt, *std::max_element(endToEnd.begin(), endToEnd.end()));
     std::printf("Erste Änderung gleich nach dem Laden: %.1f ms\n", firstChange);
