@@ -11,8 +11,12 @@ namespace {
 constexpr char tunablesVariable[] = "GLIBC_TUNABLES";
 constexpr char hugePageSetting[] = "glibc.malloc.hugetlb";
 // Set only across the restart: a start that finds it never restarts again,
-// even where the C library drops the tunables from the environment.
+// even where the C library drops the tunables from the environment. It holds
+// the tunables as they were before ("-" when unset, else "+" and the text), so
+// that programs started from here get the user's environment back.
 constexpr char restartMarker[] = "KONTORIX_HEAP_RESTART";
+
+bool restarted = false;
 
 QByteArray currentTunables()
 {
@@ -25,6 +29,14 @@ bool namesSetting(const QByteArray& tunables)
         if (entry.startsWith(hugePageSetting) && entry.mid(qsizetype(sizeof hugePageSetting) - 1).startsWith('='))
             return true;
     return false;
+}
+
+void restoreTunables(const QByteArray& saved)
+{
+    if (saved.startsWith('+'))
+        qputenv(tunablesVariable, saved.mid(1));
+    else
+        qunsetenv(tunablesVariable);
 }
 
 } // namespace
@@ -41,22 +53,26 @@ void HugePageHeap::restartWithHugePages(char* argv[])
 {
 #ifdef __GLIBC__
     if (qEnvironmentVariableIsSet(restartMarker)) {
-        qunsetenv(restartMarker); // programs started from here decide for themselves
+        // glibc has read its tunables by now; programs started from here
+        // get the environment as the user set it and decide for themselves.
+        const QByteArray before = qgetenv(restartMarker);
+        restarted = namesSetting(currentTunables());
+        restoreTunables(before);
+        qunsetenv(restartMarker);
         return;
     }
+    const bool wasSet = qEnvironmentVariableIsSet(tunablesVariable);
     const QByteArray before = currentTunables();
     const auto tunables = tunablesWithHugePages(before);
     if (!tunables)
         return;
+    const QByteArray saved = wasSet ? '+' + before : QByteArray("-");
     qputenv(tunablesVariable, *tunables);
-    qputenv(restartMarker, "1");
+    qputenv(restartMarker, saved);
     ::execv("/proc/self/exe", argv);
     // No restart: go on as started.
+    restoreTunables(saved);
     qunsetenv(restartMarker);
-    if (before.isEmpty())
-        qunsetenv(tunablesVariable);
-    else
-        qputenv(tunablesVariable, before);
 #else
     Q_UNUSED(argv);
 #endif
@@ -64,6 +80,8 @@ void HugePageHeap::restartWithHugePages(char* argv[])
 
 bool HugePageHeap::active()
 {
+    if (restarted)
+        return true;
     for (const QByteArray& entry : currentTunables().split(':'))
         if (entry == QByteArray(hugePageSetting) + "=1")
             return true;

@@ -26,7 +26,8 @@ public:
     // names the setting already (a user's explicit choice is kept).
     static std::optional<QByteArray> tunablesWithHugePages(const QByteArray& tunables);
 
-    // Whether this process was started with the huge page setting on.
+    // Whether this process was started with the huge page setting on. After
+    // the restart the environment holds the tunables as they were before.
     static bool active();
 };
 

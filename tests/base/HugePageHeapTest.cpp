@@ -58,7 +58,9 @@ TEST(HugePageHeapTest, RestartKeepsArgumentsAndOtherTunablesAndGetsHugePages)
     const HelperRun run = runHelper(QStringLiteral("glibc.malloc.arena_max=4"),
                                     {QStringLiteral("zwei Wörter"), QStringLiteral("--weiter"), QString()});
     ASSERT_EQ(run.exitCode, 0);
-    QString expected = QStringLiteral("tunables=glibc.malloc.arena_max=4:glibc.malloc.hugetlb=1\n"
+    // Programs started from the restarted one see the user's tunables again.
+    QString expected = QStringLiteral("tunables=glibc.malloc.arena_max=4\n"
+                                      "aktiv=ja\n"
                                       "marker=nein\n"
                                       "arg=zwei Wörter\n"
                                       "arg=--weiter\n"
@@ -68,11 +70,18 @@ TEST(HugePageHeapTest, RestartKeepsArgumentsAndOtherTunablesAndGetsHugePages)
     EXPECT_TRUE(run.out.startsWith(expected)) << run.out.toStdString();
 }
 
+TEST(HugePageHeapTest, WithoutTunablesTheRestartLeavesNoneBehind)
+{
+    const HelperRun run = runHelper(QString(), {});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("tunables=\naktiv=ja\nmarker=nein\n"))) << run.out.toStdString();
+}
+
 TEST(HugePageHeapTest, UsersOwnChoiceMeansNoRestart)
 {
     const HelperRun run = runHelper(QStringLiteral("glibc.malloc.hugetlb=0"), {});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.out.startsWith(QStringLiteral("tunables=glibc.malloc.hugetlb=0\nmarker=nein\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("tunables=glibc.malloc.hugetlb=0\naktiv=nein\nmarker=nein\n"))) << run.out.toStdString();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Restarts itself with the huge page heap, then prints what the new start
-// sees: the tunables, the restart marker, its arguments and whether a large
+// sees: the tunables, whether the huge page heap is on, the restart marker, its arguments and whether a large
 // allocation got huge pages.
 #include "base/HugePageHeap.h"
 
@@ -28,6 +28,7 @@ int main(int argc, char* argv[])
 {
     kx::HugePageHeap::restartWithHugePages(argv);
     std::printf("tunables=%s\n", qgetenv("GLIBC_TUNABLES").constData());
+    std::printf("aktiv=%s\n", kx::HugePageHeap::active() ? "ja" : "nein");
     std::printf("marker=%s\n", qEnvironmentVariableIsSet("KONTORIX_HEAP_RESTART") ? "ja" : "nein");
     for (int i = 1; i < argc; ++i)
         std::printf("arg=%s\n", argv[i]);
