@@ -49,15 +49,21 @@ QString aktionsZeile(const Todo& todo)
     return teile.isEmpty() ? checkbox(todo) : checkbox(todo) + u"  ("_s + teile.join(u", "_s) + u')';
 }
 
-// "## heading", one "- " line per entry, an empty line; nothing for no entries.
-void liste(QStringList& zeilen, const QString& ueberschrift, const std::vector<QString>& eintraege)
+// "## heading", one line per entry, an empty line; nothing for no entries.
+template<class T, class Zeile>
+void abschnitt(QStringList& zeilen, const QString& ueberschrift, const std::vector<T>& eintraege, Zeile zeile)
 {
     if (eintraege.empty())
         return;
     zeilen.append(ueberschrift);
-    for (const QString& eintrag : eintraege)
-        zeilen.append(u"- "_s + eintrag);
+    for (const T& eintrag : eintraege)
+        zeilen.append(zeile(eintrag));
     zeilen.append(QString());
+}
+
+void liste(QStringList& zeilen, const QString& ueberschrift, const std::vector<QString>& eintraege)
+{
+    abschnitt(zeilen, ueberschrift, eintraege, [](const QString& eintrag) { return u"- "_s + eintrag; });
 }
 
 void verlauf(QStringList& zeilen, const std::vector<Thema>& themen)
@@ -89,12 +95,7 @@ QString markdown(const Session& session)
     if (!a.teilnehmer.empty())
         zeilen << u"**Teilnehmer:** "_s + QStringList(a.teilnehmer.begin(), a.teilnehmer.end()).join(u", "_s) << QString();
     liste(zeilen, u"## Entscheidungen"_s, a.entscheidungen);
-    if (!a.todos.empty()) {
-        zeilen.append(u"## ToDos"_s);
-        for (const Todo& todo : a.todos)
-            zeilen.append(todoZeile(todo));
-        zeilen.append(QString());
-    }
+    abschnitt(zeilen, u"## ToDos"_s, a.todos, todoZeile);
     liste(zeilen, u"## Offene Fragen"_s, a.offeneFragen);
     liste(zeilen, u"## Empfehlungen"_s, a.empfehlungen);
     return zeilen.join(u'\n');
@@ -104,12 +105,7 @@ QString aktionsplan(const Session& session)
 {
     const Analysis a = analyseVon(session);
     QStringList zeilen{u"# Aktionsplan – "_s + session.title, QString(), u"_Stand: "_s + datumszeile(session) + u'_', QString()};
-    if (!a.todos.empty()) {
-        zeilen.append(u"## Aufgaben"_s);
-        for (const Todo& todo : a.todos)
-            zeilen.append(aktionsZeile(todo));
-        zeilen.append(QString());
-    }
+    abschnitt(zeilen, u"## Aufgaben"_s, a.todos, aktionsZeile);
     liste(zeilen, u"## Offene Punkte"_s, a.offeneFragen);
     liste(zeilen, u"## Empfehlungen"_s, a.empfehlungen);
     return zeilen.join(u'\n');
