@@ -11,28 +11,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Only blanks and tabs: a name is one line of master data.
-QString ohneRandLeerzeichen(const QString& name)
-{
-    const auto istRand = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype start = 0;
-    qsizetype end = name.size();
-    while (start < end && istRand(name[start]))
-        ++start;
-    while (end > start && istRand(name[end - 1]))
-        --end;
-    return name.sliced(start, end - start);
-}
-
 // Collects one line per person; the first offer of a folded name wins.
 class Bekannte {
 public:
     void anbieten(const QString& rohName, const QStringList& details)
     {
-        const QString name = ohneRandLeerzeichen(rohName);
+        const QString name = TextMatch::horizontalGetrimmt(rohName); // a name is one line of master data
         if (name.isEmpty())
             return;
-        const QString schluessel = TextMatch::words(name).remove(u' ');
+        const QString schluessel = TextMatch::kern(name);
         if (m_gesehen.contains(schluessel))
             return;
         m_gesehen.insert(schluessel);

@@ -137,44 +137,37 @@ void PersonStore::load()
 
 void PersonStore::setPersonen(std::vector<Person> personen)
 {
-    m_datei.personen = std::move(personen);
-    Q_EMIT poolChanged();
+    ersetzen(m_datei.personen, std::move(personen));
 }
 
 void PersonStore::setSkills(std::vector<Skill> skills)
 {
-    m_datei.skills = std::move(skills);
-    Q_EMIT poolChanged();
+    ersetzen(m_datei.skills, std::move(skills));
 }
 
 void PersonStore::setTeams(std::vector<Team> teams)
 {
-    m_datei.teams = std::move(teams);
-    Q_EMIT poolChanged();
+    ersetzen(m_datei.teams, std::move(teams));
 }
 
 void PersonStore::setProzessvorlagen(std::vector<Prozessvorlage> vorlagen)
 {
-    m_datei.prozessvorlagen = std::move(vorlagen);
-    Q_EMIT poolChanged();
+    ersetzen(m_datei.prozessvorlagen, std::move(vorlagen));
 }
 
 void PersonStore::setLoseAufgaben(std::vector<LoseAufgabe> aufgaben)
 {
-    m_datei.loseAufgaben = std::move(aufgaben);
-    Q_EMIT poolChanged();
+    ersetzen(m_datei.loseAufgaben, std::move(aufgaben));
 }
 
 void PersonStore::setAbrechnungsarten(std::vector<Abrechnungsart> arten)
 {
-    m_datei.abrechnungsarten = std::move(arten);
-    Q_EMIT poolChanged();
+    ersetzen(m_datei.abrechnungsarten, std::move(arten));
 }
 
 void PersonStore::setRegion(const QString& region)
 {
-    m_datei.region = region;
-    Q_EMIT poolChanged();
+    ersetzen(m_datei.region, region);
 }
 
 void PersonStore::nummerieren()
@@ -314,7 +307,7 @@ void PersonStore::standardvorlagenLaden()
 
 QString PersonStore::namensSchluessel(const QString& name)
 {
-    return TextMatch::words(name).remove(QLatin1Char(' '));
+    return TextMatch::kern(name);
 }
 
 Person PersonStore::uebernehmen(const Beteiligter& beteiligter)

@@ -116,6 +116,13 @@ Q_SIGNALS:
     void poolChanged();
 
 private:
+    // One part of the pool replaced in memory, and the views told.
+    template<class T> void ersetzen(T& teil, T neu)
+    {
+        teil = std::move(neu);
+        Q_EMIT poolChanged();
+    }
+
     void load();
     void nummerieren();
 
