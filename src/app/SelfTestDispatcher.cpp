@@ -14,6 +14,7 @@
 #include "selftest/RechenprobeDiagnostic.h"
 #include "selftest/StammdatenDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
+#include "selftest/ZeitDiagnostic.h"
 
 #include <QCoreApplication>
 #include <QLatin1String>
@@ -58,7 +59,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--demoexport", A::next, R::direct},
     {"--i18ntest", A::rest, R::direct},
     {"--flowtest", A::next, R::direct, [](const QStringList& a) { FlowDiagnostic::runAndExit(a.value(0)); }},
-    {"--zeittest", A::none, R::direct},
+    {"--zeittest", A::none, R::direct, [](const QStringList&) { ZeitDiagnostic::runAndExit(); }},
     {"--vertragstest", A::none, R::direct, [](const QStringList&) { VertragDiagnostic::runAndExit(); }},
     {"--methodetest", A::none, R::direct},
     {"--namenstest", A::none, R::direct, [](const QStringList&) { NamenDiagnostic::runAndExit(); }},
