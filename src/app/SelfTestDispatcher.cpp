@@ -3,6 +3,8 @@
 #include "selftest/NamenDiagnostic.h"
 #include "selftest/AktenplanDiagnostic.h"
 #include "selftest/AktenProbe.h"
+#include "selftest/AnbieterDiagnostic.h"
+#include "selftest/AntwortDateiPruefung.h"
 #include "selftest/AuslastungDiagnostic.h"
 #include "selftest/BerichtDiagnostic.h"
 #include "selftest/DokumentDiagnostic.h"
@@ -12,6 +14,7 @@
 #include "selftest/HerkunftDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
 #include "selftest/RechenprobeDiagnostic.h"
+#include "selftest/RohJSONDiagnostic.h"
 #include "selftest/StammdatenDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
 #include "selftest/ZeitDiagnostic.h"
@@ -68,14 +71,14 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--schreibprobe", A::next, R::direct},
     {"--aufruftest", A::rest, R::direct},
     {"--herkunfttest", A::none, R::direct, [](const QStringList&) { HerkunftDiagnostic::runAndExit(); }},
-    {"--jsondatei", A::next, R::direct},
-    {"--jsontest", A::none, R::direct},
+    {"--jsondatei", A::next, R::direct, [](const QStringList& a) { AntwortDateiPruefung::runAndExit(a.value(0)); }},
+    {"--jsontest", A::none, R::direct, [](const QStringList&) { RohJSONDiagnostic::runAndExit(); }},
     {"--aktenplantest", A::none, R::direct, [](const QStringList&) { AktenplanDiagnostic::runAndExit(); }},
     {"--aktenprobe", A::none, R::direct, [](const QStringList&) { AktenProbe::runAndExit(); }},
     {"--updatelive", A::none, R::direct},
     {"--updatetest", A::none, R::direct},
     {"--dokumenttest", A::none, R::direct, [](const QStringList&) { DokumentDiagnostic::runAndExit(); }},
-    {"--anbietertest", A::none, R::direct},
+    {"--anbietertest", A::none, R::direct, [](const QStringList&) { AnbieterDiagnostic::runAndExit(); }},
     {"--stammdatentest", A::none, R::direct, [](const QStringList&) { StammdatenDiagnostic::runAndExit(); }},
     {"--stummtest", A::none, R::direct},
     {"--notiztest", A::none, R::direct},
