@@ -13,7 +13,9 @@
 #include "selftest/GateDiagnostic.h"
 #include "selftest/HerkunftDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
+#include "selftest/ProtokollDiagnostic.h"
 #include "selftest/RechenprobeDiagnostic.h"
+#include "selftest/RessourcenDiagnostic.h"
 #include "selftest/RohJSONDiagnostic.h"
 #include "selftest/StammdatenDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
@@ -48,7 +50,8 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--transcribetest", A::restAtLeastOne, R::direct},
     {"--timelinetest", A::next, R::mainActor},
     {"--deadlinetest", A::next, R::task},
-    {"--protokolltest", A::restAtLeastOne, R::direct},
+    {"--protokolltest", A::restAtLeastOne, R::task, nullptr,
+     [](QStringList a) { return ProtokollDiagnostic::runAndExit(std::move(a), ProtokollDiagnostic::ohneLlm); }},
     {"--namefixtest", A::next, R::task},
     {"--racitest", A::next, R::task},
     {"--pooltest", A::next, R::direct, [](const QStringList& a) { PoolDiagnostic::runAndExit(a.value(0)); }},
@@ -58,7 +61,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--auslastungtest", A::none, R::direct, [](const QStringList&) { AuslastungDiagnostic::runAndExit(); }},
     {"--budgettest", A::next, R::direct},
     {"--bewertungtest", A::next, R::direct},
-    {"--ressourcentest", A::none, R::direct},
+    {"--ressourcentest", A::none, R::direct, [](const QStringList&) { RessourcenDiagnostic::runAndExit(); }},
     {"--demoexport", A::next, R::direct},
     {"--i18ntest", A::rest, R::direct},
     {"--flowtest", A::next, R::direct, [](const QStringList& a) { FlowDiagnostic::runAndExit(a.value(0)); }},
