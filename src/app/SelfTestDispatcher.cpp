@@ -4,8 +4,11 @@
 #include "selftest/AktenplanDiagnostic.h"
 #include "selftest/AktenProbe.h"
 #include "selftest/AuslastungDiagnostic.h"
+#include "selftest/BerichtDiagnostic.h"
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
+#include "selftest/FlowDiagnostic.h"
+#include "selftest/GateDiagnostic.h"
 #include "selftest/HerkunftDiagnostic.h"
 #include "selftest/MicDiagnostic.h"
 #include "selftest/MixDiagnostic.h"
@@ -15,6 +18,7 @@
 #include "selftest/StummDiagnostic.h"
 #include "selftest/TranscribeDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
+#include "selftest/ZeitDiagnostic.h"
 
 #include <QCoreApplication>
 #include <QLatin1String>
@@ -31,6 +35,12 @@ namespace {
 
 using A = ArgumentKind;
 using R = RunKind;
+
+// An optional name arrives as a list of one element or as an empty list.
+std::optional<QString> optionalName(const QStringList& arguments)
+{
+    return arguments.isEmpty() ? std::nullopt : std::optional(arguments.front());
+}
 
 // A mode joins the dispatcher by giving its row a target.
 constexpr std::array<SelfTestSwitch, 46> switchTable{{
@@ -53,8 +63,8 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--ressourcentest", A::none, R::direct},
     {"--demoexport", A::next, R::direct},
     {"--i18ntest", A::rest, R::direct},
-    {"--flowtest", A::next, R::direct},
-    {"--zeittest", A::none, R::direct},
+    {"--flowtest", A::next, R::direct, [](const QStringList& a) { FlowDiagnostic::runAndExit(a.value(0)); }},
+    {"--zeittest", A::none, R::direct, [](const QStringList&) { ZeitDiagnostic::runAndExit(); }},
     {"--vertragstest", A::none, R::direct, [](const QStringList&) { VertragDiagnostic::runAndExit(); }},
     {"--methodetest", A::none, R::direct},
     {"--namenstest", A::none, R::direct, [](const QStringList&) { NamenDiagnostic::runAndExit(); }},
@@ -75,8 +85,8 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--stummtest", A::none, R::direct, [](const QStringList&) { StummDiagnostic::runAndExit(); }},
     {"--notiztest", A::none, R::direct},
     {"--rechtetest", A::optionalList, R::direct},
-    {"--berichttest", A::optionalName, R::direct},
-    {"--gatetest", A::optionalName, R::direct},
+    {"--berichttest", A::optionalName, R::direct, [](const QStringList& a) { BerichtDiagnostic::runAndExit(optionalName(a)); }},
+    {"--gatetest", A::optionalName, R::direct, [](const QStringList& a) { GateDiagnostic::runAndExit(optionalName(a)); }},
     {"--visuelltest", A::next, R::mainActor},
     {"--rechenprobe", A::optionalList, R::direct, [](const QStringList& a) { RechenprobeDiagnostic::runAndExit(a); }},
     {"--kitest", A::optionalList, R::direct},
