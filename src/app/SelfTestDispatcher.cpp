@@ -12,12 +12,16 @@
 #include "selftest/FlowDiagnostic.h"
 #include "selftest/GateDiagnostic.h"
 #include "selftest/HerkunftDiagnostic.h"
+#include "selftest/MicDiagnostic.h"
+#include "selftest/MixDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
 #include "selftest/ProtokollDiagnostic.h"
 #include "selftest/RechenprobeDiagnostic.h"
 #include "selftest/RessourcenDiagnostic.h"
 #include "selftest/RohJSONDiagnostic.h"
 #include "selftest/StammdatenDiagnostic.h"
+#include "selftest/StummDiagnostic.h"
+#include "selftest/TranscribeDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
 #include "selftest/ZeitDiagnostic.h"
 
@@ -45,9 +49,10 @@ std::optional<QString> optionalName(const QStringList& arguments)
 
 // A mode joins the dispatcher by giving its row a target.
 constexpr std::array<SelfTestSwitch, 46> switchTable{{
-    {"--mictest", A::none, R::direct},
-    {"--mixtest", A::next, R::direct},
-    {"--transcribetest", A::restAtLeastOne, R::direct},
+    {"--mictest", A::none, R::direct, [](const QStringList&) { MicDiagnostic::runAndExit(); }},
+    {"--mixtest", A::next, R::direct, [](const QStringList& a) { MixDiagnostic::runAndExit(a.value(0)); }},
+    {"--transcribetest", A::restAtLeastOne, R::direct,
+     [](const QStringList& a) { TranscribeDiagnostic::runAndExit(a); }},
     {"--timelinetest", A::next, R::mainActor},
     {"--deadlinetest", A::next, R::task},
     {"--protokolltest", A::restAtLeastOne, R::task, nullptr,
@@ -83,7 +88,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--dokumenttest", A::none, R::direct, [](const QStringList&) { DokumentDiagnostic::runAndExit(); }},
     {"--anbietertest", A::none, R::direct, [](const QStringList&) { AnbieterDiagnostic::runAndExit(); }},
     {"--stammdatentest", A::none, R::direct, [](const QStringList&) { StammdatenDiagnostic::runAndExit(); }},
-    {"--stummtest", A::none, R::direct},
+    {"--stummtest", A::none, R::direct, [](const QStringList&) { StummDiagnostic::runAndExit(); }},
     {"--notiztest", A::none, R::direct},
     {"--rechtetest", A::optionalList, R::direct},
     {"--berichttest", A::optionalName, R::direct, [](const QStringList& a) { BerichtDiagnostic::runAndExit(optionalName(a)); }},
