@@ -5,6 +5,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "time/ZeitTracker.h"
 #include "ui/main/MainWindow.h"
 
 namespace kx {
@@ -12,6 +13,7 @@ namespace kx {
 KontorixApp::KontorixApp(QObject* parent)
     : QObject(parent)
 {
+    zeit();
 }
 
 KontorixApp::~KontorixApp() = default;
@@ -51,6 +53,15 @@ BenutzerStore& KontorixApp::benutzer()
 {
     // The persistent drafts store: reads benutzer.json now and writes it on changes.
     return lazily(m_benutzer, false);
+}
+
+ZeitTracker& KontorixApp::zeit()
+{
+    if (!m_zeit) {
+        m_zeit = std::make_unique<ZeitTracker>(projects());
+        m_zeit->beobachteSchlaf(QDBusConnection::systemBus());
+    }
+    return *m_zeit;
 }
 
 } // namespace kx

@@ -12,6 +12,7 @@ class MainWindow;
 class PersonStore;
 class ProjectStore;
 class SessionStore;
+class ZeitTracker;
 
 // The running program: created in main() once the dispatcher has returned,
 // it owns the objects every window shares and the main windows. Each shared
@@ -31,6 +32,9 @@ public:
     ProjectStore& projects();
     PersonStore& personen();
     BenutzerStore& benutzer();
+    // The one timer of working time; made with the application, so that a
+    // run left from the last session is restored and sleep is watched.
+    ZeitTracker& zeit();
 
 private:
     // Windows go before the stores, and a store writes its last change when it goes.
@@ -38,6 +42,7 @@ private:
     std::unique_ptr<ProjectStore> m_projects;
     std::unique_ptr<PersonStore> m_personen;
     std::unique_ptr<BenutzerStore> m_benutzer;
+    std::unique_ptr<ZeitTracker> m_zeit; // goes before the project store it books into
     std::vector<std::unique_ptr<MainWindow>> m_windows;
 };
 

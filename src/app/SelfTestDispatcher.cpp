@@ -6,14 +6,18 @@
 #include "selftest/AuslastungDiagnostic.h"
 #include "selftest/BewertungDiagnostic.h"
 #include "selftest/BudgetDiagnostic.h"
+#include "selftest/BerichtDiagnostic.h"
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
+#include "selftest/FlowDiagnostic.h"
+#include "selftest/GateDiagnostic.h"
 #include "selftest/HerkunftDiagnostic.h"
 #include "selftest/MethodeDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
 #include "selftest/RechenprobeDiagnostic.h"
 #include "selftest/StammdatenDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
+#include "selftest/ZeitDiagnostic.h"
 
 #include <QCoreApplication>
 #include <QLatin1String>
@@ -30,6 +34,12 @@ namespace {
 
 using A = ArgumentKind;
 using R = RunKind;
+
+// An optional name arrives as a list of one element or as an empty list.
+std::optional<QString> optionalName(const QStringList& arguments)
+{
+    return arguments.isEmpty() ? std::nullopt : std::optional(arguments.front());
+}
 
 // A mode joins the dispatcher by giving its row a target.
 constexpr std::array<SelfTestSwitch, 46> switchTable{{
@@ -51,8 +61,8 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--ressourcentest", A::none, R::direct},
     {"--demoexport", A::next, R::direct},
     {"--i18ntest", A::rest, R::direct},
-    {"--flowtest", A::next, R::direct},
-    {"--zeittest", A::none, R::direct},
+    {"--flowtest", A::next, R::direct, [](const QStringList& a) { FlowDiagnostic::runAndExit(a.value(0)); }},
+    {"--zeittest", A::none, R::direct, [](const QStringList&) { ZeitDiagnostic::runAndExit(); }},
     {"--vertragstest", A::none, R::direct, [](const QStringList&) { VertragDiagnostic::runAndExit(); }},
     {"--methodetest", A::none, R::direct, [](const QStringList&) { MethodeDiagnostic::runAndExit(); }},
     {"--namenstest", A::none, R::direct, [](const QStringList&) { NamenDiagnostic::runAndExit(); }},
@@ -73,8 +83,8 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--stummtest", A::none, R::direct},
     {"--notiztest", A::none, R::direct},
     {"--rechtetest", A::optionalList, R::direct},
-    {"--berichttest", A::optionalName, R::direct},
-    {"--gatetest", A::optionalName, R::direct},
+    {"--berichttest", A::optionalName, R::direct, [](const QStringList& a) { BerichtDiagnostic::runAndExit(optionalName(a)); }},
+    {"--gatetest", A::optionalName, R::direct, [](const QStringList& a) { GateDiagnostic::runAndExit(optionalName(a)); }},
     {"--visuelltest", A::next, R::mainActor},
     {"--rechenprobe", A::optionalList, R::direct, [](const QStringList& a) { RechenprobeDiagnostic::runAndExit(a); }},
     {"--kitest", A::optionalList, R::direct},
