@@ -7,11 +7,14 @@
 #include "selftest/AntwortDateiPruefung.h"
 #include "selftest/AuslastungDiagnostic.h"
 #include "selftest/BerichtDiagnostic.h"
+#include "selftest/BewertungDiagnostic.h"
+#include "selftest/BudgetDiagnostic.h"
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
 #include "selftest/FlowDiagnostic.h"
 #include "selftest/GateDiagnostic.h"
 #include "selftest/HerkunftDiagnostic.h"
+#include "selftest/MethodeDiagnostic.h"
 #include "selftest/MicDiagnostic.h"
 #include "selftest/MixDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
@@ -64,15 +67,15 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--hygienetest", A::next, R::task},
     {"--consolidatetest", A::next, R::task},
     {"--auslastungtest", A::none, R::direct, [](const QStringList&) { AuslastungDiagnostic::runAndExit(); }},
-    {"--budgettest", A::next, R::direct},
-    {"--bewertungtest", A::next, R::direct},
+    {"--budgettest", A::next, R::direct, [](const QStringList& a) { BudgetDiagnostic::runAndExit(a.value(0)); }},
+    {"--bewertungtest", A::next, R::direct, [](const QStringList& a) { BewertungDiagnostic::runAndExit(a.value(0)); }},
     {"--ressourcentest", A::none, R::direct, [](const QStringList&) { RessourcenDiagnostic::runAndExit(); }},
     {"--demoexport", A::next, R::direct},
     {"--i18ntest", A::rest, R::direct},
     {"--flowtest", A::next, R::direct, [](const QStringList& a) { FlowDiagnostic::runAndExit(a.value(0)); }},
     {"--zeittest", A::none, R::direct, [](const QStringList&) { ZeitDiagnostic::runAndExit(); }},
     {"--vertragstest", A::none, R::direct, [](const QStringList&) { VertragDiagnostic::runAndExit(); }},
-    {"--methodetest", A::none, R::direct},
+    {"--methodetest", A::none, R::direct, [](const QStringList&) { MethodeDiagnostic::runAndExit(); }},
     {"--namenstest", A::none, R::direct, [](const QStringList&) { NamenDiagnostic::runAndExit(); }},
     {"--releasekey", A::none, R::direct},
     {"--releasesign", A::next, R::direct},
