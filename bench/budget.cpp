@@ -6,6 +6,7 @@
 //   the store benchmark (target 60 ms).
 // The yardstick of each is one pass summing the hours of all bookings of the
 // same data, measured in the same run; the ratios are printed.
+#include "Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "planning/Bewertung.h"
 #include "planning/Budget.h"
@@ -21,20 +22,9 @@
 
 namespace {
 
-using namespace kx;
+using kx::bench::medianMs;
 
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::ranges::sort(times);
-    return times[times.size() / 2];
-}
+using namespace kx;
 
 double buchungsStunden(const std::vector<Project>& projekte)
 {

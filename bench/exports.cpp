@@ -2,6 +2,7 @@
 // paragraphs and 200 action items in the to-do table, built and written as
 // a .docx, against writing the same texts as a plain text file in the same
 // run. Prints both times and their ratio.
+#include "Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "documents/Docx.h"
 #include "documents/ExportDatei.h"
@@ -20,6 +21,8 @@ using namespace kx;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using kx::bench::medianMs;
 
 constexpr int segmente = 3000;
 constexpr int aufgaben = 200;
@@ -56,19 +59,6 @@ QString alsText(const ProtokollDoc& p)
     for (const auto& t : p.todos)
         zeilen.append(t.aufgabe + u'\t' + t.verantwortlich + u'\t' + t.termin);
     return zeilen.join(u'\n');
-}
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::ranges::sort(times);
-    return times[times.size() / 2];
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the planning library against a naive day-by-day version of the same rules
 // on instants, computed in the same run. Prints both times, their ratio and
 // whether the two give the same matrix.
+#include "Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "planning/Auslastung.h"
 #include "planning/Feiertage.h"
@@ -18,6 +19,8 @@
 #include <random>
 
 namespace {
+
+using kx::bench::medianMs;
 
 using namespace kx;
 
@@ -220,19 +223,6 @@ bool gleich(const Arbeitspool::Auslastung& a, const Arbeitspool::Auslastung& b)
             return false;
     }
     return true;
-}
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::ranges::sort(times);
-    return times[times.size() / 2];
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // project store) and compares both with QJsonDocument reading and writing the
 // same bytes in the same run. Medians of five runs; freeing the results is
 // not timed.
+#include "Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
 #include "model/Project.h"
@@ -20,20 +21,7 @@
 
 namespace {
 
-// `work` is timed; `tidy` (freeing what the work built) is not.
-double medianMs(int runs, const std::function<void()>& work, const std::function<void()>& tidy = [] {})
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-        tidy();
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using kx::bench::medianMs;
 
 } // namespace
 

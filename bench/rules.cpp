@@ -2,6 +2,7 @@
 // standard rules plus a ratio rule on a large project, with the debounce
 // against a full history. Baseline in the same run: the gate criticality of
 // the same project, which the ratio rule computes once itself.
+#include "Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "planning/Arbeitspool.h"
 #include "rules/Flows.h"
@@ -15,6 +16,8 @@
 #include <random>
 
 namespace {
+
+using kx::bench::medianMs;
 
 using namespace kx;
 
@@ -112,19 +115,6 @@ Daten erzeuge()
     laeufe.resize(std::min<std::size_t>(laeufe.size(), historie));
     p.flowLaeufe = laeufe;
     return d;
-}
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::ranges::sort(times);
-    return times[times.size() / 2];
 }
 
 } // namespace

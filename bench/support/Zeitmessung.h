@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+namespace kx::bench {
+
+// Median wall time of `runs` calls of `work` in milliseconds; `tidy` (freeing
+// what the work built) runs after each call and is not timed.
+double medianMs(int runs, const std::function<void()>& work, const std::function<void()>& tidy = [] {});
+
+} // namespace kx::bench
