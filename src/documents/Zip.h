@@ -11,6 +11,9 @@
 // A minimal store-only ZIP writer for the Word packages of this folder:
 // every entry uncompressed, one common time stamp, no ZIP64, no data
 // descriptor, no extra field, no comment. Private to the documents module.
+// Without ZIP64 the format holds at most 65 535 entries and sizes and
+// offsets below 4 GiB; the Word packages stay far below, so these limits
+// are not checked.
 namespace kx::Zip {
 
 struct Entry {
