@@ -6,7 +6,6 @@
 //   the store benchmark (target 60 ms).
 // The yardstick of each is one pass summing the hours of all bookings of the
 // same data, measured in the same run; the ratios are printed.
-#include "Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "planning/Bewertung.h"
 #include "planning/Budget.h"
@@ -17,14 +16,40 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <random>
 
 namespace {
 
-using kx::bench::medianMs;
-
 using namespace kx;
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Median wall time; the median CPU time of this thread goes to `cpu`, since
+// on a busy machine the wall time also holds the waits for a core.
+double medianMs(int runs, const std::function<void()>& work, double* cpu = nullptr)
+{
+    std::vector<double> times, cpuTimes;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        const double cpuStart = threadCpuMs();
+        t.start();
+        work();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpuTimes.push_back(threadCpuMs() - cpuStart);
+    }
+    std::ranges::sort(times);
+    std::ranges::sort(cpuTimes);
+    if (cpu)
+        *cpu = cpuTimes[cpuTimes.size() / 2];
+    return times[times.size() / 2];
+}
 
 double buchungsStunden(const std::vector<Project>& projekte)
 {
@@ -115,6 +140,7 @@ int main(int argc, char* argv[])
     const GrossProjekt g = grossProjekt();
     const Project& p = g.projekt;
     double pruefsumme = 0.0;
+    double rollupsCpu = 0.0;
     const double rollups = medianMs(21, [&] {
         pruefsumme = Budget::projekt(p, g.personen).planKosten;
         for (const ProjektGate& gate : p.gates)
@@ -122,11 +148,12 @@ int main(int argc, char* argv[])
         for (const ProjektAufgabe& a : p.aufgaben)
             if (a.art == ProjektAufgabe::Art::milestone)
                 pruefsumme += Budget::meilenstein(a, p, g.personen).planPT;
-    });
+    }, &rollupsCpu);
     double basisSumme = 0.0;
     const std::vector<Project> einzeln{p};
     const double basis = medianMs(21, [&] { basisSumme = buchungsStunden(einzeln); });
-    std::printf("Roll-ups (Projekt, 40 Gates, 200 Meilensteine; 2000 Aufgaben, 8000 Buchungen): %8.3f ms (Ziel <= 5 ms)\n", rollups);
+    std::printf("Roll-ups (Projekt, 40 Gates, 200 Meilensteine; 2000 Aufgaben, 8000 Buchungen): %8.3f ms (CPU %.3f ms; Ziel <= 5 ms)\n", rollups,
+                rollupsCpu);
     std::printf("Basis: ein Durchlauf über alle Buchungsstunden:                               %8.3f ms\n", basis);
     std::printf("Verhältnis Roll-ups/Basis: %.1f   (Prüfsummen %.1f / %.1f)\n", rollups / basis, pruefsumme, basisSumme);
 
@@ -135,12 +162,14 @@ int main(int argc, char* argv[])
     for (const Project& q : bestand)
         aufgaben += q.aufgaben.size();
     std::size_t zeilen = 0;
+    double bewertungCpu = 0.0;
     const double bewertung = medianMs(9, [&] {
         zeilen = Bewertung::benchmark(bestand, {}).size() + Bewertung::ressource(bestand).size();
-    });
+    }, &bewertungCpu);
     const double bestandBasis = medianMs(9, [&] { basisSumme = buchungsStunden(bestand); });
     std::printf("\nBestand: %zu Projekte, %zu Aufgaben (75 MB)\n", bestand.size(), aufgaben);
-    std::printf("Benchmark + Ressourcen (%zu Zeilen): %8.3f ms (Ziel <= 60 ms)\n", zeilen, bewertung);
+    std::printf("Benchmark + Ressourcen (%zu Zeilen): %8.3f ms (CPU %.3f ms; Ziel <= 60 ms)\n", zeilen, bewertung,
+                bewertungCpu);
     std::printf("Basis: ein Durchlauf über alle Buchungsstunden: %8.3f ms\n", bestandBasis);
     std::printf("Verhältnis Bewertung/Basis: %.1f   (Prüfsumme %.1f)\n", bewertung / bestandBasis, basisSumme);
     return 0;
