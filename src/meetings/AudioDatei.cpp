@@ -21,7 +21,9 @@ std::unique_ptr<AudioDatei> AudioDatei::schreiben(const QString& pfad, Art art, 
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = kanaele;
-    info.format = art == Art::cafFloat ? (SF_FORMAT_CAF | SF_FORMAT_FLOAT) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    // Little-endian floats: the machine's own order, so tracks are written and read without byte swaps.
+    info.format = art == Art::cafFloat ? (SF_FORMAT_CAF | SF_FORMAT_FLOAT | SF_ENDIAN_LITTLE)
+                                       : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     QFile::remove(pfad);
     SNDFILE* datei = sf_open(QFile::encodeName(pfad).constData(), SFM_WRITE, &info);
     if (!datei) {

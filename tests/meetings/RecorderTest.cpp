@@ -1,6 +1,7 @@
 #include "AudioFixtures.h"
 #include "PulseFixture.h"
 #include "meetings/AudioDatei.h"
+#include "meetings/AudioInputs.h"
 #include "meetings/MeetingFehler.h"
 #include "meetings/MicCapture.h"
 #include "meetings/Recorder.h"
@@ -118,6 +119,77 @@ TEST_F(RecorderTest, MikrofonDasNichtStartetHinterlaesstMicErrorUndDieSystemspur
     test::laufenLassen(50);
     EXPECT_TRUE(UserDefaults::shared().boolValue(MicCapture::vpBrokenKey(QStringLiteral("mikro.monitor")), false));
     EXPECT_EQ(MicCapture::vpBrokenKey(QString()), QStringLiteral("vpBroken:default"));
+}
+
+// Voice processing: an echo canceller of the server (its "null" method) over the stand-in microphone.
+class Echounterdrueckung : public RecorderTest {
+protected:
+    void SetUp() override
+    {
+        RecorderTest::SetUp();
+        const std::optional<QString> modul = daemon().pactl(
+            {QStringLiteral("load-module"), QStringLiteral("module-echo-cancel"),
+             QStringLiteral("source_master=mikro.monitor"), QStringLiteral("sink_master=ausgabe"),
+             QStringLiteral("aec_method=null"), QStringLiteral("source_name=echo_mikro"),
+             QStringLiteral("sink_name=echo_ausgabe")});
+        ASSERT_TRUE(modul);
+        m_modul = modul->trimmed();
+        QDir().mkpath(ordner());
+    }
+    void TearDown() override
+    {
+        if (!m_modul.isEmpty())
+            daemon().pactl({QStringLiteral("unload-module"), m_modul});
+        RecorderTest::TearDown();
+    }
+
+    QString m_modul;
+};
+
+TEST_F(Echounterdrueckung, OhneSignalFaelltDerWaechterZurueckUndDieSpurHatKeinLoch)
+{
+    const auto geraete = AudioInputs::available();
+    const auto mikro = std::find_if(geraete.begin(), geraete.end(), [](const auto& d) { return d.id == QLatin1String("mikro.monitor"); });
+    ASSERT_NE(mikro, geraete.end());
+    EXPECT_TRUE(mikro->voiceProcessing);
+
+    MicCapture mic;
+    QElapsedTimer uhr;
+    uhr.start();
+    mic.start(datei("mic.caf"), QStringLiteral("mikro.monitor"));
+    EXPECT_TRUE(mic.usingVP());
+    test::laufenLassen(3500); // the stand-in microphone delivers exact zeros
+    EXPECT_FALSE(mic.usingVP());
+    const QString fehler = mic.lastError().value_or(QString());
+    EXPECT_TRUE(fehler.startsWith(QStringLiteral("VP lieferte kein Signal (buffers="))) << fehler.toStdString();
+    EXPECT_TRUE(fehler.endsWith(QStringLiteral(", peak=0.0) — Fallback ohne AEC"))) << fehler.toStdString();
+    EXPECT_GT(mic.buffersDelivered(), 0) << "die Aufnahme läuft ohne Echounterdrückung weiter";
+    mic.stop();
+    EXPECT_NEAR(double(laenge(datei("mic.caf"))) / MicCapture::rate, double(uhr.elapsed()) / 1000.0, 0.15);
+    test::laufenLassen(50);
+    EXPECT_TRUE(UserDefaults::shared().boolValue(QStringLiteral("vpBroken:mikro.monitor"), false));
+
+    // The device is marked: the next start does without voice processing and without a watchdog.
+    mic.start(datei("mic.caf"), QStringLiteral("mikro.monitor"));
+    EXPECT_FALSE(mic.usingVP());
+    mic.stop();
+    EXPECT_EQ(mic.lastError(), fehler) << "der letzte Text bleibt über Aufnahmen hinweg";
+}
+
+TEST_F(Echounterdrueckung, StummesMikrofonBleibtNachDemRueckfallAus)
+{
+    MicCapture mic;
+    mic.start(datei("mic.caf"), QStringLiteral("mikro.monitor"));
+    ASSERT_TRUE(mic.usingVP());
+    mic.setzeStumm(true);
+    const qint64 vorher = mic.buffersDelivered();
+    test::laufenLassen(3500); // the watchdog fires while muted
+    EXPECT_FALSE(mic.usingVP());
+    EXPECT_EQ(mic.buffersDelivered(), vorher) << "stumm nimmt das Mikrofon nichts auf, auch nach dem Rückfall";
+    mic.setzeStumm(false);
+    test::laufenLassen(500);
+    EXPECT_GT(mic.buffersDelivered(), 0);
+    mic.stop();
 }
 
 TEST_F(RecorderTest, OhneAudiodienstScheitertDerStart)
