@@ -1,6 +1,7 @@
 // A meeting-analysis answer of 32,000 tokens streamed from the loopback LLM
 // server in both wire formats, cut into pieces from 1 byte to 4 KiB, read
-// by the LLM client and decoded into one Analysis. Limit: 15 ms of
+// (in turn 1, 3, 17, 64, 256, 1024 and 4096 bytes, and in even sizes) by the
+// LLM client and decoded into one Analysis. Limit: 15 ms of
 // main-thread CPU time per answer in total. The baseline is QJsonDocument
 // parsing the finished object text on the main thread, in the same run.
 #include "ai/LLMClient.h"
@@ -75,6 +76,7 @@ Lauf messen(LLMTestServer& server, const LLMTestServer::Antwort& antwort)
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir ordner;
     qputenv("HOME", ordner.path().toUtf8());
     qputenv("XDG_DATA_HOME", (ordner.path() + u"/data"_s).toUtf8());
@@ -105,14 +107,14 @@ int main(int argc, char** argv)
     for (const char* modell : {"gpt-bench", "claude-bench"}) {
         qputenv("KONTX_OPENAI_MODEL", modell);
         const bool nativ = QByteArray(modell).startsWith("claude");
-        for (const int stueck : {1, 64, 1024, 4096}) {
+        for (const int stueck : {4096, 1024, 64, -1}) {
             const LLMTestServer::Form form{.zeichenProToken = zeichenProToken, .stueck = stueck};
             const auto anfrage = nativ ? LLMTestServer::anthropic(antwort, form) : LLMTestServer::openAI(antwort, form);
             const Lauf lauf = messen(*server, anfrage);
             const bool passt = lauf.mainCpuMs <= grenzeMs && lauf.themen > 0;
             ok = ok && passt;
-            std::printf("%-9s Stücke %4d B: Haupt-Thread %6.2f ms CPU (Wand %5lld ms), %zu Themen, Verhältnis zu QJsonDocument %.2f  %s\n",
-                        nativ ? "messages" : "chat", stueck, lauf.mainCpuMs, static_cast<long long>(lauf.wandMs), lauf.themen,
+            std::printf("%-9s Stücke %5s B: Haupt-Thread %6.2f ms CPU (Wand %5lld ms), %zu Themen, Verhältnis zu QJsonDocument %.2f  %s\n",
+                        nativ ? "messages" : "chat", stueck > 0 ? QByteArray::number(stueck).constData() : "1-4096", lauf.mainCpuMs, static_cast<long long>(lauf.wandMs), lauf.themen,
                         lauf.mainCpuMs / qtMs, passt ? "ok" : "ÜBER DER GRENZE");
         }
     }

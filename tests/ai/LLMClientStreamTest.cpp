@@ -259,8 +259,14 @@ TEST_F(LLMStreams, CancelStopsTheTransferAndIsNotReSent)
     stockt.stocken = true;
     server.antworten({stockt});
 
+    // The user cancels once the request is on its way.
     LLMAbbruch abbruch;
-    QTimer::singleShot(300, [abbruch]() mutable { abbruch.abbrechen(); });
+    QTimer wache;
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        if (!server.anfragen().isEmpty())
+            abbruch.abbrechen();
+    });
+    wache.start(20);
     const auto e = fehler<LLMTransferFehler>(LLMClient(abbruch));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code(), LLMTransferFehler::Code::cancelled);

@@ -36,14 +36,18 @@ QList<QString> tokens(const QString& text, int zeichen)
 
 QList<QByteArray> zerlegen(const QList<QByteArray>& ereignisse, const LLMTestServer::Form& form)
 {
-    if (form.stueck <= 0)
+    if (form.stueck == 0)
         return ereignisse;
     QByteArray alles;
     for (const QByteArray& e : ereignisse)
         alles += e;
+    static constexpr int reihe[] = {1, 3, 17, 64, 256, 1024, 4096};
     QList<QByteArray> teile;
-    for (qsizetype i = 0; i < alles.size(); i += form.stueck)
-        teile.append(alles.mid(i, form.stueck));
+    for (qsizetype i = 0, n = 0; i < alles.size(); ++n) {
+        const int groesse = form.stueck > 0 ? form.stueck : reihe[n % std::size(reihe)];
+        teile.append(alles.mid(i, groesse));
+        i += groesse;
+    }
     return teile;
 }
 

@@ -47,7 +47,7 @@ public:
     // How a stream is cut and written.
     struct Form {
         int zeichenProToken = 4;  // characters of text per event
-        int stueck = 0;           // bytes per piece; 0: one piece per event
+        int stueck = 0;           // bytes per piece; 0: one piece per event; -1: 1 byte to 4 KiB in turn
         bool crlf = false;        // CRLF line ends
         bool endMarker = true;    // "data: [DONE]" (OpenAI style only)
         int pauseMs = 0;          // between the pieces
