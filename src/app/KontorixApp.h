@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -8,10 +9,17 @@
 namespace kx {
 
 class BenutzerStore;
+class EinstellungenFenster;
+class HilfeView;
 class MainWindow;
+class PaletteView;
 class PersonStore;
 class ProjectStore;
 class SessionStore;
+class SyncEngine;
+class TrayIcon;
+class UeberFenster;
+class UserDefaults;
 
 // The running program: created in main() once the dispatcher has returned,
 // it owns the objects every window shares and the main windows. Each shared
@@ -21,9 +29,10 @@ class KontorixApp : public QObject {
     Q_OBJECT
 public:
     explicit KontorixApp(QObject* parent = nullptr);
+    explicit KontorixApp(UserDefaults& defaults, QObject* parent = nullptr);
     ~KontorixApp() override;
 
-    // Opens a further main window and shows it.
+    // Opens a further main window with its menus and shows it.
     MainWindow& openMainWindow();
 
     // The shared stores, each loading its file on first use.
@@ -31,14 +40,39 @@ public:
     ProjectStore& projects();
     PersonStore& personen();
     BenutzerStore& benutzer();
+    SyncEngine& sync();
+    UserDefaults& defaults() { return m_defaults; }
+
+    // The single windows: a second call brings the open one to the front.
+    HilfeView& openHilfe();
+    UeberFenster& openUeber();
+    EinstellungenFenster& openEinstellungen();
+    PaletteView& openPalette(MainWindow& window);
+    // The tray icon and its window; without a tray the window opens as a
+    // normal window from the menu.
+    void startTray();
+    void openMenuBarWindow();
+    // Brings the first main window forward, or only activates the program.
+    void fensterAnzeigen();
+    // Ends the program in order: a running recording is stopped first.
+    void beenden();
+
+    const std::vector<std::unique_ptr<MainWindow>>& mainWindows() const { return m_windows; }
+    TrayIcon* tray() const { return m_tray.get(); }
 
 private:
+    UserDefaults& m_defaults;
     // Windows go before the stores, and a store writes its last change when it goes.
     std::unique_ptr<SessionStore> m_store;
     std::unique_ptr<ProjectStore> m_projects;
     std::unique_ptr<PersonStore> m_personen;
+    std::unique_ptr<SyncEngine> m_sync;
     std::unique_ptr<BenutzerStore> m_benutzer;
     std::vector<std::unique_ptr<MainWindow>> m_windows;
+    QPointer<HilfeView> m_hilfe;
+    QPointer<UeberFenster> m_ueber;
+    QPointer<EinstellungenFenster> m_einstellungen;
+    std::unique_ptr<TrayIcon> m_tray;
 };
 
 } // namespace kx

@@ -7,10 +7,12 @@
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
 #include "selftest/HerkunftDiagnostic.h"
+#include "selftest/I18nDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
 #include "selftest/RechenprobeDiagnostic.h"
 #include "selftest/StammdatenDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
+#include "selftest/VisuellDiagnostic.h"
 
 #include <QCoreApplication>
 #include <QLatin1String>
@@ -47,7 +49,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--bewertungtest", A::next, R::direct},
     {"--ressourcentest", A::none, R::direct},
     {"--demoexport", A::next, R::direct},
-    {"--i18ntest", A::rest, R::direct},
+    {"--i18ntest", A::rest, R::direct, [](const QStringList& a) { I18nDiagnostic::runAndExit(a); }},
     {"--flowtest", A::next, R::direct},
     {"--zeittest", A::none, R::direct},
     {"--vertragstest", A::none, R::direct, [](const QStringList&) { VertragDiagnostic::runAndExit(); }},
@@ -72,7 +74,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--rechtetest", A::optionalList, R::direct},
     {"--berichttest", A::optionalName, R::direct},
     {"--gatetest", A::optionalName, R::direct},
-    {"--visuelltest", A::next, R::mainActor},
+    {"--visuelltest", A::next, R::mainActor, [](const QStringList& a) { VisuellDiagnostic::runAndExit(a.value(0)); }},
     {"--rechenprobe", A::optionalList, R::direct, [](const QStringList& a) { RechenprobeDiagnostic::runAndExit(a); }},
     {"--kitest", A::optionalList, R::direct},
     {"--dublettentest", A::next, R::direct, [](const QStringList& a) { DublettenDiagnostic::runAndExit(a.value(0)); }},
