@@ -37,7 +37,6 @@ QPalette hell()
 // One dot drawn on its own and with its colour taken away.
 QPixmap grau(PrioPunkt& punkt)
 {
-    punkt.adjustSize();
     QImage bild(punkt.size() * scale, QImage::Format_ARGB32_Premultiplied);
     bild.setDevicePixelRatio(scale);
     bild.fill(Qt::white);
@@ -71,12 +70,16 @@ QWidget* inhalt()
     for (const double p : prioritaeten) {
         auto* zelle = new QVBoxLayout;
         zelle->setSpacing(Kit::space::small);
+        // Every dot in a frame of the largest one, so the numbers line up.
+        const int rahmen = PrioPunkt(100).sizeHint().width();
         auto* punkt = new PrioPunkt(p, seite);
+        punkt->setFixedSize(rahmen, rahmen);
         zelle->addWidget(punkt, 0, Qt::AlignHCenter);
         zelle->addWidget(text(QString::number(int(p)), Kit::Text::caption2, seite), 0, Qt::AlignHCenter);
         farbig->addLayout(zelle);
 
         PrioPunkt muster(p);
+        muster.setFixedSize(rahmen, rahmen);
         muster.setPalette(hell());
         auto* grauPunkt = new QLabel(seite);
         grauPunkt->setPixmap(grau(muster));
