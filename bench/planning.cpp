@@ -125,7 +125,7 @@ Arbeitspool::Auslastung naiv(const std::vector<Project>& projekte, const std::ve
         double f = 1.0;
         for (const Verfuegbarkeit& v : p.verfuegbarkeit) {
             if (v.von.toDateTime().date().startOfDay() <= tag && tag <= v.bis.toDateTime().date().startOfDay())
-                f = std::min(f, std::clamp(v.prozent, 0, 100) / 100.0);
+                f = std::min(f, std::clamp<qint64>(v.prozent, 0, 100) / 100.0);
         }
         return f;
     };

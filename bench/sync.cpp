@@ -4,6 +4,10 @@
 // must make only the five list requests. Limit: 5 s per first sync. The
 // baseline is the bare transfer of the same documents, one request each,
 // through the server client alone, against a second server in the same run.
+// The servers run on threads of their own, so that the main thread does
+// only what the program's UI thread would do; each run also reports the
+// longest stretch the main thread was busy without coming back to its
+// event loop (limit: 50 ms during the first syncs).
 #include "base/Clock.h"
 #include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
@@ -21,7 +25,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -33,6 +40,83 @@ using kx::test::SyncTestServer;
 constexpr int projektAnzahl = 200;
 constexpr int sessionAnzahl = 500;
 constexpr qint64 grenzeMs = 5000;
+constexpr qint64 streckeGrenzeMs = 50;
+
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// A sync test server made, used and destroyed on a thread of its own.
+class ServerThread {
+public:
+    ServerThread()
+    {
+        m_thread.start();
+        m_kontext.moveToThread(&m_thread);
+        dort([this] { m_server = std::make_unique<SyncTestServer>(); });
+    }
+    ~ServerThread()
+    {
+        dort([this] { m_server.reset(); });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    // Runs f with the server on the server's thread and waits for it.
+    template<class F> void dort(F f)
+    {
+        QMetaObject::invokeMethod(&m_kontext, std::move(f), Qt::BlockingQueuedConnection);
+    }
+    template<class F> void mitServer(F f)
+    {
+        dort([&] { f(*m_server); });
+    }
+
+private:
+    QThread m_thread;
+    QObject m_kontext;
+    std::unique_ptr<SyncTestServer> m_server;
+};
+
+// The longest stretch of CPU time the main thread spent between two turns
+// of its event loop: a timer that fires as often as it can notes the CPU
+// time at each turn.
+class Stretchmessung {
+public:
+    Stretchmessung()
+    {
+        m_takt.setTimerType(Qt::PreciseTimer);
+        m_takt.setInterval(1);
+        QObject::connect(&m_takt, &QTimer::timeout, [this] { turn(); });
+    }
+    void start()
+    {
+        m_laengsteNs = 0;
+        m_letzteNs = threadCpuNs();
+        m_takt.start();
+    }
+    qint64 stopMs()
+    {
+        turn();
+        m_takt.stop();
+        return m_laengsteNs / 1000000;
+    }
+
+private:
+    void turn()
+    {
+        const qint64 jetzt = threadCpuNs();
+        m_laengsteNs = std::max(m_laengsteNs, jetzt - m_letzteNs);
+        m_letzteNs = jetzt;
+    }
+
+    QTimer m_takt;
+    qint64 m_letzteNs = 0;
+    qint64 m_laengsteNs = 0;
+};
 
 // One workstation: its stores and engine, made while XDG_DATA_HOME names its folder.
 struct Arbeitsplatz {
@@ -47,23 +131,22 @@ struct Arbeitsplatz {
     }
 
     // Wall time of one run; cpuMs gets the main thread's own CPU time, which
-    // tells the run's work from waiting for a busy machine.
-    qint64 sync(qint64* cpuMs = nullptr)
+    // tells the run's work from waiting for a busy machine, and stretchMs
+    // the longest time the main thread was busy in one piece.
+    qint64 sync(qint64* cpuMs = nullptr, qint64* stretchMs = nullptr)
     {
+        Stretchmessung stretch;
         QElapsedTimer t;
         t.start();
-        const qint64 cpu = threadCpuMs();
+        const qint64 cpu = threadCpuNs();
+        stretch.start();
         kx::test::warte(engine->syncNow(*projekte, *personen, *sessions, *entwuerfe), 120000);
+        const qint64 laengste = stretch.stopMs();
         if (cpuMs)
-            *cpuMs = threadCpuMs() - cpu;
+            *cpuMs = (threadCpuNs() - cpu) / 1000000;
+        if (stretchMs)
+            *stretchMs = laengste;
         return t.elapsed();
-    }
-
-    static qint64 threadCpuMs()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
     }
 
     std::unique_ptr<kx::ProjectStore> projekte;
@@ -114,8 +197,13 @@ QCoro::Task<> rohUebertragen(kx::ServerClient client, Dokumente projekte, Dokume
 
 Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& sessions)
 {
-    SyncTestServer server;
-    server.benutzerAnlegen(QStringLiteral("anna"));
+    ServerThread server;
+    QString url, token;
+    server.mitServer([&](SyncTestServer& s) {
+        s.benutzerAnlegen(QStringLiteral("anna"));
+        url = s.url();
+        token = s.tokenFuer(QStringLiteral("anna"));
+    });
     Dokumente p;
     for (const auto& projekt : projekte.projects())
         p.emplace_back(projekt.id, kx::SyncDokumente::projektJSON(projekt));
@@ -123,7 +211,7 @@ Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& se
     for (const auto& sitzung : sessions.sessions())
         s.emplace_back(sitzung.id, kx::SyncDokumente::sessionJSON(sitzung));
     Rohzeiten zeiten;
-    const auto client = kx::ServerClient::erstellen(server.url(), server.tokenFuer(QStringLiteral("anna")));
+    const auto client = kx::ServerClient::erstellen(url, token);
     kx::test::warte(rohUebertragen(*client, std::move(p), std::move(s), &zeiten), 120000);
     return zeiten;
 }
@@ -144,10 +232,13 @@ int main(int argc, char* argv[])
         qputenv(name, (wurzel.path() + u'/' + QLatin1String(name)).toUtf8());
     QCoreApplication app(argc, argv);
 
-    SyncTestServer server;
-    server.benutzerAnlegen(QStringLiteral("anna"));
-    const kx::ServerKonto konto{server.url(), server.tenant(), QStringLiteral("anna"), server.tokenFuer(QStringLiteral("anna")),
-                                QStringLiteral("Anna"), QStringLiteral("u1"), true, true};
+    ServerThread server;
+    kx::ServerKonto konto;
+    server.mitServer([&](SyncTestServer& s) {
+        s.benutzerAnlegen(QStringLiteral("anna"));
+        konto = {s.url(), s.tenant(), QStringLiteral("anna"), s.tokenFuer(QStringLiteral("anna")),
+                 QStringLiteral("Anna"), QStringLiteral("u1"), true, true};
+    });
 
     Arbeitsplatz a(wurzel.path() + QStringLiteral("/a"));
     a.engine->setKonto(konto);
@@ -165,18 +256,20 @@ int main(int argc, char* argv[])
         a.sessions->add(sitzung(i));
     std::printf("Lokal: %d Projekte (%.1f MB), %d Besprechungen\n", projektAnzahl, double(bytes) / 1048576.0, sessionAnzahl);
 
-    qint64 hochCpu = 0;
-    const qint64 hoch = a.sync(&hochCpu);
-    std::printf("Erster Sync, alles hochladen: %lld ms (Hauptthread %lld ms CPU) — %s\n", static_cast<long long>(hoch),
-                static_cast<long long>(hochCpu), a.engine->status().left(200).toUtf8().constData());
+    qint64 hochCpu = 0, hochStrecke = 0;
+    const qint64 hoch = a.sync(&hochCpu, &hochStrecke);
+    std::printf("Erster Sync, alles hochladen: %lld ms (Hauptthread %lld ms CPU, längste Strecke %lld ms) — %s\n",
+                static_cast<long long>(hoch), static_cast<long long>(hochCpu), static_cast<long long>(hochStrecke),
+                a.engine->status().left(200).toUtf8().constData());
 
     Arbeitsplatz b(wurzel.path() + QStringLiteral("/b"));
     b.engine->setKonto(konto);
-    qint64 runterCpu = 0;
-    const qint64 runter = b.sync(&runterCpu);
+    qint64 runterCpu = 0, runterStrecke = 0;
+    const qint64 runter = b.sync(&runterCpu, &runterStrecke);
     const bool vollstaendig = b.projekte->projects().size() == projektAnzahl && b.sessions->sessions().size() == sessionAnzahl;
-    std::printf("Erster Sync, alles übernehmen: %lld ms (Hauptthread %lld ms CPU) — %lld Projekte, %lld Besprechungen\n",
-                static_cast<long long>(runter), static_cast<long long>(runterCpu),
+    std::printf("Erster Sync, alles übernehmen: %lld ms (Hauptthread %lld ms CPU, längste Strecke %lld ms) — %lld Projekte, "
+                "%lld Besprechungen\n",
+                static_cast<long long>(runter), static_cast<long long>(runterCpu), static_cast<long long>(runterStrecke),
                 static_cast<long long>(b.projekte->projects().size()), static_cast<long long>(b.sessions->sessions().size()));
 
     const Rohzeiten roh = rohMessen(*a.projekte, *a.sessions);
@@ -184,18 +277,21 @@ int main(int argc, char* argv[])
                 static_cast<long long>(roh.hoch), static_cast<long long>(roh.runter), verhaeltnis(hoch, roh.hoch),
                 verhaeltnis(runter, roh.runter));
 
-    server.anfragenLoeschen();
+    server.mitServer([](SyncTestServer& s) { s.anfragenLoeschen(); });
     const qint64 ruhig = b.sync();
     QStringList anfragen;
-    for (const auto& r : server.anfragen())
-        anfragen.append(r.methode + u' ' + r.pfad);
+    server.mitServer([&](SyncTestServer& s) {
+        for (const auto& r : s.anfragen())
+            anfragen.append(r.methode + u' ' + r.pfad);
+    });
     std::printf("Sync ohne Änderung: %lld ms, %lld Anfragen: %s — %s\n", static_cast<long long>(ruhig),
                 static_cast<long long>(anfragen.size()), anfragen.join(QStringLiteral(", ")).toUtf8().constData(),
                 b.engine->status().toUtf8().constData());
 
     const QStringList nurListen = {QStringLiteral("GET personen"), QStringLiteral("GET benutzer-doc"), QStringLiteral("GET projekte"),
                                    QStringLiteral("GET sessions"), QStringLiteral("GET extern-rueckmeldungen")};
-    const bool gut = hoch <= grenzeMs && runter <= grenzeMs && vollstaendig && anfragen == nurListen
+    const bool gut = hoch <= grenzeMs && runter <= grenzeMs && hochStrecke <= streckeGrenzeMs
+        && runterStrecke <= streckeGrenzeMs && vollstaendig && anfragen == nurListen
         && a.engine->status() == QLatin1String("Synchron") && b.engine->status() != QString();
     std::printf("%s\n", gut ? "In Ordnung." : "NICHT in Ordnung.");
     a.projekte->flush();

@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de_DE">
 <context>
+    <name>AIError</name>
+    <message>
+        <source>Server-Fehler (HTTP %1).</source>
+        <translation>Server error (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Antwort nicht als JSON lesbar — %1 Die Rohantwort liegt in ai-error.log (Ablage der App).</source>
+        <translation>Answer not readable as JSON — %1 The raw answer is in ai-error.log (the app's data folder).</translation>
+    </message>
+    <message>
+        <source>KI-Anbieter nicht konfiguriert (Einstellungen → Anbieter/API-Key).</source>
+        <translation>AI provider not configured (Settings → provider/API key).</translation>
+    </message>
+    <message>
+        <source>Leere Antwort vom Anbieter. Bei Reasoning-Modellen teilt sich das interne Denken das Ausgabebudget mit der Antwort — hilft ein erneuter Lauf nicht, in den Einstellungen ein anderes Modell wählen (z. B. claude-sonnet-4-6).</source>
+        <translation>Empty answer from the provider. With reasoning models the internal thinking shares the output budget with the answer — if another run does not help, choose a different model in the settings (e.g. claude-sonnet-4-6).</translation>
+    </message>
+    <message>
+        <source>Antwort nicht als JSON lesbar.</source>
+        <translation>Answer not readable as JSON.</translation>
+    </message>
+    <message>
+        <source>Die Antwort der KI bricht mitten im Text ab — sie war für das Ausgabebudget zu lang. Erneut versuchen; bleibt es dabei, ist das Gespräch für einen Durchgang zu umfangreich.</source>
+        <translation>The AI answer breaks off in the middle of the text — it was too long for the output budget. Try again; if it stays so, the conversation is too large for one pass.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum KI-Anbieter ist abgebrochen.</source>
+        <translation>The connection to the AI provider broke off.</translation>
+    </message>
+    <message>
+        <source>Der KI-Anbieter hat nicht rechtzeitig geantwortet.</source>
+        <translation>The AI provider did not answer in time.</translation>
+    </message>
+    <message>
+        <source>Keine Verbindung zum KI-Anbieter möglich.</source>
+        <translation>No connection to the AI provider possible.</translation>
+    </message>
+    <message>
+        <source>Keine Netzwerkverbindung.</source>
+        <translation>No network connection.</translation>
+    </message>
+    <message>
+        <source>Die Adresse des KI-Anbieters ist ungültig.</source>
+        <translation>The address of the AI provider is invalid.</translation>
+    </message>
+    <message>
+        <source>Die Adresse des KI-Anbieters wird nicht unterstützt.</source>
+        <translation>The address of the AI provider is not supported.</translation>
+    </message>
+    <message>
+        <source>Der KI-Anbieter verlangt eine Anmeldung.</source>
+        <translation>The AI provider asks for a login.</translation>
+    </message>
+    <message>
+        <source>Abgebrochen.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Übertragung zum KI-Anbieter fehlgeschlagen: %1</source>
+        <translation>Transfer to the AI provider failed: %1</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler.</source>
+        <translation>Unknown error.</translation>
+    </message>
+</context>
+<context>
     <name>Aktenplan</name>
     <message>
         <source>Projektsteuerung</source>
@@ -66,6 +133,18 @@
         <source>Kontorix-Hilfe</source>
         <translation>Kontorix Help</translation>
     </message>
+    <message>
+        <source>&amp;Aufnahme</source>
+        <translation>&amp;Recording</translation>
+    </message>
+    <message>
+        <source>Aufnahme stoppen</source>
+        <translation>Stop Recording</translation>
+    </message>
+    <message>
+        <source>Aufnahme starten</source>
+        <translation>Start Recording</translation>
+    </message>
 </context>
 <context>
     <name>Arbeitspool</name>
@@ -111,6 +190,56 @@
     <message>
         <source>Sonstiges</source>
         <translation>Other</translation>
+    </message>
+</context>
+<context>
+    <name>Budget</name>
+    <message>
+        <source>kein Budget</source>
+        <translation>no budget</translation>
+    </message>
+    <message>
+        <source>im Rahmen</source>
+        <translation>within budget</translation>
+    </message>
+    <message>
+        <source>eng</source>
+        <translation>tight</translation>
+    </message>
+    <message>
+        <source>überzogen</source>
+        <translation>overrun</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDatei</name>
+    <message>
+        <source>keine Schreibberechtigung</source>
+        <translation>no write permission</translation>
+    </message>
+    <message>
+        <source>die Datei lässt sich an diesem Ort nicht anlegen</source>
+        <translation>the file cannot be created in this place</translation>
+    </message>
+    <message>
+        <source>Schreiben fehlgeschlagen (Datenträger voll?)</source>
+        <translation>writing failed (disk full?)</translation>
+    </message>
+    <message>
+        <source>die vorhandene Datei ließ sich nicht ersetzen</source>
+        <translation>the existing file could not be replaced</translation>
+    </message>
+    <message>
+        <source>unbekannter Fehler</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>„%1“ konnte nicht geschrieben werden: %2.</source>
+        <translation>“%1” could not be written: %2.</translation>
+    </message>
+    <message>
+        <source>der Ordner „%1“ lässt sich nicht anlegen</source>
+        <translation>the folder “%1” cannot be created</translation>
     </message>
 </context>
 <context>
@@ -213,6 +342,30 @@
     <message>
         <source>Status-Vorschlag</source>
         <translation>Status suggestion</translation>
+    </message>
+    <message>
+        <source>Aufgabe zur Abnahme ohne Prüfaufgabe</source>
+        <translation>Task for acceptance without a review task</translation>
+    </message>
+    <message>
+        <source>Frist überschritten</source>
+        <translation>Deadline passed</translation>
+    </message>
+    <message>
+        <source>Externe still seit n AT</source>
+        <translation>External silent for n working days</translation>
+    </message>
+    <message>
+        <source>Aufgabe ohne Verantwortlichen</source>
+        <translation>Task without a responsible person</translation>
+    </message>
+    <message>
+        <source>Gate-Kriterien erfüllt</source>
+        <translation>Gate criteria met</translation>
+    </message>
+    <message>
+        <source>Ratio unter Schwelle</source>
+        <translation>Ratio below threshold</translation>
     </message>
 </context>
 <context>
@@ -393,6 +546,40 @@
     </message>
 </context>
 <context>
+    <name>ProviderPreset</name>
+    <message>
+        <source>Ollama (lokal)</source>
+        <translation>Ollama (local)</translation>
+    </message>
+    <message>
+        <source>OpenAI-kompatibel (eigene)</source>
+        <translation>OpenAI-compatible (own)</translation>
+    </message>
+</context>
+<context>
+    <name>RohJSON</name>
+    <message>
+        <source>Die Antwort hat den falschen Typ (erwartet: %1).</source>
+        <translation>The answer has the wrong type (expected: %1).</translation>
+    </message>
+    <message>
+        <source>Feld „%1“ hat den falschen Typ (erwartet: %2).</source>
+        <translation>Field “%1” has the wrong type (expected: %2).</translation>
+    </message>
+    <message>
+        <source>Feld „%1“ fehlt (erwartet: %2).</source>
+        <translation>Field “%1” is missing (expected: %2).</translation>
+    </message>
+    <message>
+        <source>Schlüssel „%1“ fehlt unter „%2“.</source>
+        <translation>Key “%1” is missing under “%2”.</translation>
+    </message>
+    <message>
+        <source>Bei „%1“: %2</source>
+        <translation>At “%1”: %2</translation>
+    </message>
+</context>
+<context>
     <name>SafePath</name>
     <message>
         <source>Der private Ordner %1 kann nicht angelegt werden: %2</source>
@@ -558,6 +745,10 @@
         <source>Unbekannter Fehler</source>
         <translation>Unknown error</translation>
     </message>
+    <message>
+        <source>Audiodatei kann nicht gelesen werden: </source>
+        <translation>Audio file cannot be read: </translation>
+    </message>
 </context>
 <context>
     <name>kx::AreaSwitcher</name>
@@ -583,6 +774,37 @@
     </message>
 </context>
 <context>
+    <name>kx::AufnahmeZeile</name>
+    <message>
+        <source>Aufnahmen insgesamt</source>
+        <translation>Recordings in total</translation>
+    </message>
+    <message>
+        <source>Aufnahme stoppen</source>
+        <translation>Stop Recording</translation>
+    </message>
+    <message>
+        <source>Aufnahme starten</source>
+        <translation>Start Recording</translation>
+    </message>
+    <message>
+        <source>Mikrofon wieder aufnehmen</source>
+        <translation>Record the microphone again</translation>
+    </message>
+    <message>
+        <source>Mikrofon freigeben</source>
+        <translation>Release the microphone</translation>
+    </message>
+    <message>
+        <source>Aufnahme fortsetzen</source>
+        <translation>Resume recording</translation>
+    </message>
+    <message>
+        <source>Aufnahme pausieren</source>
+        <translation>Pause recording</translation>
+    </message>
+</context>
+<context>
     <name>kx::EinstellungenFenster</name>
     <message>
         <source>Einstellungen</source>
@@ -595,6 +817,13 @@
     <message>
         <source>Wirkt nach einem Neustart der App vollständig. Deutsch ist die Ausgangssprache; nicht übersetzte Texte erscheinen weiterhin auf Deutsch.</source>
         <translation>Takes full effect after restarting the app. German is the source language; untranslated texts still appear in German.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::Erkennung</name>
+    <message>
+        <source>PocketSphinx konnte das Modell in „%1“ nicht laden.</source>
+        <translation>PocketSphinx could not load the model in “%1”.</translation>
     </message>
 </context>
 <context>
@@ -861,6 +1090,32 @@
     </message>
 </context>
 <context>
+    <name>kx::MicCapture</name>
+    <message>
+        <source>Keine Echounterdrückung für dieses Mikrofon geladen.</source>
+        <translation>No echo cancellation loaded for this microphone.</translation>
+    </message>
+    <message>
+        <source>Mikrofonspur kann nicht angelegt werden: </source>
+        <translation>Microphone track cannot be created: </translation>
+    </message>
+</context>
+<context>
+    <name>kx::Mixer</name>
+    <message>
+        <source>Schreiben fehlgeschlagen: </source>
+        <translation>Writing failed: </translation>
+    </message>
+    <message>
+        <source>Keine lesbaren Audiospuren gefunden.</source>
+        <translation>No readable audio tracks found.</translation>
+    </message>
+    <message>
+        <source>Audioformat konnte nicht verarbeitet werden.</source>
+        <translation>Audio format could not be processed.</translation>
+    </message>
+</context>
+<context>
     <name>kx::PaletteView</name>
     <message>
         <source>Befehlspalette</source>
@@ -936,6 +1191,72 @@
     <message>
         <source>projects.json konnte nicht gelesen werden. Gesichert: %1. Bearbeitung gesperrt, damit die Datei nicht überschrieben wird.</source>
         <translation>projects.json could not be read. Saved aside: %1. Editing is locked so the file is not overwritten.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::Recorder</name>
+    <message>
+        <source>Kein Audiogerät gefunden: keine Standardausgabe oder kein nutzbarer Eingang.</source>
+        <translation>No audio device found: no default output or no usable input.</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Aufnahme nicht möglich: </source>
+        <translation>Recording not possible: </translation>
+    </message>
+    <message>
+        <source>Aufnahme von „%1“ nicht möglich: %2</source>
+        <translation>Recording from “%1” not possible: %2</translation>
+    </message>
+    <message>
+        <source>Keine Verbindung zum Audiodienst (PulseAudio): </source>
+        <translation>No connection to the audio service (PulseAudio): </translation>
+    </message>
+    <message>
+        <source>Ordner kann nicht angelegt werden: </source>
+        <translation>Folder cannot be created: </translation>
+    </message>
+</context>
+<context>
+    <name>kx::RecordingController</name>
+    <message>
+        <source>Bereit</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>Es läuft bereits eine Aufnahme – ein zweiter Start ist nicht möglich.</source>
+        <translation>A recording is already running – a second start is not possible.</translation>
+    </message>
+    <message>
+        <source>Aufnahme läuft …</source>
+        <translation>Recording …</translation>
+    </message>
+    <message>
+        <source>Start fehlgeschlagen</source>
+        <translation>Start failed</translation>
+    </message>
+    <message>
+        <source>Verarbeite …</source>
+        <translation>Processing …</translation>
+    </message>
+    <message>
+        <source>Transkribiere …</source>
+        <translation>Transcribing …</translation>
+    </message>
+    <message>
+        <source>Für diese Aufnahme läuft bereits eine Verarbeitung.</source>
+        <translation>This recording is already being processed.</translation>
+    </message>
+    <message>
+        <source>Aufnahme wird vorbereitet …</source>
+        <translation>Preparing the recording …</translation>
+    </message>
+    <message>
+        <source>Transkription fehlgeschlagen</source>
+        <translation>Transcription failed</translation>
     </message>
 </context>
 <context>
@@ -1023,6 +1344,32 @@
     <message>
         <source>: dein Stand wiederhergestellt</source>
         <translation>: your version restored</translation>
+    </message>
+</context>
+<context>
+    <name>kx::Transcriber</name>
+    <message>
+        <source>Keine Spracherkennung für die Sprache verfügbar.</source>
+        <translation>No speech recognition available for the language.</translation>
+    </message>
+    <message>
+        <source>Es fehlt das PocketSphinx-Sprachmodell für „%1“ (akustisches Modell, Sprachmodell *.lm.bin und Wörterbuch *.dict) in %2.</source>
+        <translation>The PocketSphinx language model for “%1” is missing (acoustic model, language model *.lm.bin and dictionary *.dict) in %2.</translation>
+    </message>
+    <message>
+        <source> oder </source>
+        <translation> or </translation>
+    </message>
+</context>
+<context>
+    <name>kx::TranscriptionEngine</name>
+    <message>
+        <source>Whisper (offline)</source>
+        <translation>Whisper (offline)</translation>
+    </message>
+    <message>
+        <source>System (PocketSphinx)</source>
+        <translation>System (PocketSphinx)</translation>
     </message>
 </context>
 <context>
@@ -1126,6 +1473,68 @@
     </message>
 </context>
 <context>
+    <name>kx::WhisperModelDownload</name>
+    <message>
+        <source>Whisper-Modell kann nicht gespeichert werden: </source>
+        <translation>Whisper model cannot be saved: </translation>
+    </message>
+    <message>
+        <source>Whisper-Modell wird geladen … %1 %</source>
+        <translation>Loading Whisper model … %1 %</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell konnte nicht geladen werden (%1): %2</source>
+        <translation>Whisper model could not be loaded (%1): %2</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell konnte nicht geladen werden (%1): leere Antwort</source>
+        <translation>Whisper model could not be loaded (%1): empty answer</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell unvollständig geladen: %1 von %2 Bytes.</source>
+        <translation>Whisper model loaded incompletely: %1 of %2 bytes.</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell beschädigt: die SHA-256-Prüfsumme stimmt nicht.</source>
+        <translation>Whisper model damaged: the SHA-256 checksum does not match.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::WhisperTranscriber</name>
+    <message>
+        <source>Whisper-Ausgabe unlesbar: </source>
+        <translation>Whisper output unreadable: </translation>
+    </message>
+    <message>
+        <source>Whisper-Ausgabe unlesbar: keine Transkription</source>
+        <translation>Whisper output unreadable: no transcription</translation>
+    </message>
+    <message>
+        <source>Ungültiger Whisper-Modellname: </source>
+        <translation>Invalid Whisper model name: </translation>
+    </message>
+    <message>
+        <source>Whisper ist nicht installiert: das Programm „whisper-cli“ von whisper.cpp wurde nicht gefunden. Bitte whisper.cpp installieren oder seinen Pfad in den Einstellungen angeben.</source>
+        <translation>Whisper is not installed: the program “whisper-cli” of whisper.cpp was not found. Please install whisper.cpp or give its path in the settings.</translation>
+    </message>
+    <message>
+        <source>Kein temporärer Ordner für Whisper: </source>
+        <translation>No temporary folder for Whisper: </translation>
+    </message>
+    <message>
+        <source>Whisper startet nicht: </source>
+        <translation>Whisper does not start: </translation>
+    </message>
+    <message>
+        <source>Whisper ist fehlgeschlagen (Exit-Code %1): %2</source>
+        <translation>Whisper failed (exit code %1): %2</translation>
+    </message>
+    <message>
+        <source>Whisper hat kein Ergebnis geschrieben: </source>
+        <translation>Whisper wrote no result: </translation>
+    </message>
+</context>
+<context>
     <name>kx::WizardChrome</name>
     <message>
         <source>Zurück</source>
@@ -1145,6 +1554,17 @@
     <message>
         <source>Wirkung</source>
         <translation>Effect</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZeitTracker</name>
+    <message>
+        <source>Das Projekt „%1“ gibt es nicht mehr — %2 h wurden nicht gebucht.</source>
+        <translation>The project “%1” no longer exists — %2 h were not booked.</translation>
+    </message>
+    <message>
+        <source>Die Zeit wurde nicht gebucht, weil sich %1 nicht schreiben lässt. Die Zeiterfassung läuft weiter.</source>
+        <translation>The time was not booked because %1 cannot be written. Time tracking continues.</translation>
     </message>
 </context>
 <context>

@@ -1,25 +1,114 @@
 #pragma once
 
+#include "ai/AIError.h"
+#include "ai/LLMAbbruch.h"
+#include "ai/LLMConfig.h"
+#include "model/Analysis.h"
 #include "model/Beteiligter.h"
 #include "model/Person.h"
 
+#include <QCoroTask>
+#include <QCoroFuture>
 #include <QString>
+#include <QtConcurrent>
 
+#include <exception>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace kx {
 
-// The client of the language model. For now it holds the master-data block
-// that the meeting prompts put in front of a transcript.
+// The program's only road to a language model. A value without state:
+// callers make one where they need it and await one task on it, e.g.
+//   const QString text = co_await LLMClient().searchAnswer({.question = q, .context = c});
+// Each task reads the provider configuration afresh, sends one streamed
+// request (and at most one re-send after a dropped connection) and fails
+// with AIError, LLMTransferFehler or a decoding error. A task is started
+// only by a user action or a self-test mode, never by a constructor, a
+// show event or a timer.
 class LLMClient {
 public:
+    LLMClient() = default;
+    // A task on this client stops when the handle is cancelled.
+    explicit LLMClient(LLMAbbruch abbruch) : m_abbruch(std::move(abbruch)) {}
+
+    // A question answered only from the context the caller assembled.
+    struct SearchAnswer {
+        QString question;
+        QString context;
+    };
+    // The answer, trimmed.
+    QCoro::Task<QString> searchAnswer(SearchAnswer args) const;
+
+    // Decodes an answer of the meeting analysis. Fails with
+    // AIError::abgeschnitten for an object cut off by the output budget, and
+    // with the JSON reader's own error for an answer that holds no object.
+    static Analysis parse(const QString& answer);
+
     // The people the model must take as known: participants first, then pool
     // persons, each name once, with the participant's organisation and
     // function as binding details. E-mail, phone and notes never appear.
     // Empty when nobody is left to list; at most `maxBekannte` entries.
     static QString bekanntenBlock(const std::vector<Person>& personen, const std::vector<Beteiligter>& beteiligte);
-
     static constexpr int maxBekannte = 60;
+
+    // The chat-completions address: the base without trailing "/" plus "/chat/completions".
+    static QString openAIURL(const QString& baseURL);
+    // The messages address: trailing "/" and one final "/v1" removed, then "/v1/messages".
+    static QString anthropicURL(const QString& baseURL);
+    // Whether a failed transfer is sent once more: a dropped connection, a
+    // time-out, a host that cannot be reached and a missing network.
+    static bool lohntWiederholung(const LLMTransferFehler& fehler);
+
+    // Appends an undecodable answer to ai-error.log in the data folder
+    // (owner-only). False when that failed; nothing is written elsewhere.
+    static bool logBadResponse(const QString& label, const QString& raw);
+
+    // Runs work on the thread pool and hands its result, or its exception,
+    // back to the awaiting task.
+    template<class F> static auto imHintergrund(F work) -> QCoro::Task<std::invoke_result_t<F>>;
+
+private:
+    // What one task sends.
+    struct Auftrag {
+        QString system;
+        QString user;
+        int maxTokens = 0;
+    };
+
+    // Frame step 1: the configuration in force, or AIError::notConfigured.
+    static LLMConfig konfiguration();
+    // Frame steps 4 to 6: sent in the configured format, re-sent once
+    // after a dropped connection; an answer without any character fails.
+    QCoro::Task<QString> antwort(LLMConfig config, Auftrag auftrag) const;
+    QCoro::Task<QString> streamOpenAI(const LLMConfig& config, const Auftrag& auftrag) const;
+    QCoro::Task<QString> streamAnthropic(const LLMConfig& config, const Auftrag& auftrag) const;
+    QCoro::Task<QString> uebertragen(QString url, QList<std::pair<QByteArray, QByteArray>> kopf, QByteArray body,
+                                     APIStyle stil) const;
+
+    LLMAbbruch m_abbruch;
 };
+
+template<class F> auto LLMClient::imHintergrund(F work) -> QCoro::Task<std::invoke_result_t<F>>
+{
+    using R = std::invoke_result_t<F>;
+    struct Ausgang {
+        std::optional<R> wert;
+        std::exception_ptr fehler;
+    };
+    Ausgang ausgang = co_await QtConcurrent::run([work = std::move(work)]() mutable {
+        Ausgang a;
+        try {
+            a.wert.emplace(work());
+        } catch (...) {
+            a.fehler = std::current_exception();
+        }
+        return a;
+    });
+    if (ausgang.fehler)
+        std::rethrow_exception(ausgang.fehler);
+    co_return std::move(*ausgang.wert);
+}
 
 } // namespace kx

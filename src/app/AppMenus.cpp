@@ -1,6 +1,7 @@
 #include "app/AppMenus.h"
 
 #include "app/KontorixApp.h"
+#include "meetings/RecordingController.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/main/MainWindow.h"
 
@@ -50,6 +51,26 @@ void AppMenus::install(MainWindow& window, KontorixApp& app)
     add(kontorix, QCoreApplication::translate("AppMenus", "Über Kontorix"), QStringLiteral("ueber"), [&app] { app.openUeber(); });
     kontorix->addSeparator();
     add(kontorix, QCoreApplication::translate("AppMenus", "Beenden"), QStringLiteral("beenden"), [&app] { app.beenden(); });
+
+    // The recording command: its label and state follow the controller; the
+    // click decides by the state at that moment.
+    QMenu* aufnahme = bar->addMenu(QCoreApplication::translate("AppMenus", "&Aufnahme"));
+    RecordingController& controller = app.controller();
+    QAction* aufnahmeBefehl = add(aufnahme, QString(), QStringLiteral("aufnahme"), [&app] {
+        RecordingController& c = app.controller();
+        if (c.isRecording())
+            c.stop(app.store());
+        else
+            c.start(app.store());
+    });
+    auto folge = [aufnahmeBefehl, &controller] {
+        aufnahmeBefehl->setText(controller.isRecording() ? QCoreApplication::translate("AppMenus", "Aufnahme stoppen")
+                                                         : QCoreApplication::translate("AppMenus", "Aufnahme starten"));
+        aufnahmeBefehl->setEnabled(!controller.busy());
+    };
+    QObject::connect(&controller, &RecordingController::isRecordingChanged, aufnahmeBefehl, folge);
+    QObject::connect(&controller, &RecordingController::busyChanged, aufnahmeBefehl, folge);
+    folge();
 
     QMenu* hilfe = bar->addMenu(QCoreApplication::translate("AppMenus", "&Hilfe"));
     add(hilfe, QCoreApplication::translate("AppMenus", "Kontorix-Hilfe"), QStringLiteral("hilfe"), [&app] { app.openHilfe(); });

@@ -6,12 +6,14 @@
 #include "app/PaletteView.h"
 #include "app/TrayIcon.h"
 #include "app/UeberFenster.h"
+#include "meetings/RecordingController.h"
 #include "base/UserDefaults.h"
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
+#include "time/ZeitTracker.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -51,6 +53,7 @@ KontorixApp::KontorixApp(UserDefaults& defaults, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
 {
+    zeit();
 }
 
 KontorixApp::~KontorixApp()
@@ -155,9 +158,27 @@ void KontorixApp::fensterAnzeigen()
     first.activateWindow();
 }
 
+RecordingController& KontorixApp::controller()
+{
+    return lazily(m_controller);
+}
+
 void KontorixApp::beenden()
 {
+    // A running recording is closed in order (both tracks complete, the
+    // meeting stored as recorded) before the program ends.
+    if (m_controller)
+        m_controller->beenden();
     QApplication::quit();
+}
+
+ZeitTracker& KontorixApp::zeit()
+{
+    if (!m_zeit) {
+        m_zeit = std::make_unique<ZeitTracker>(projects());
+        m_zeit->beobachteSchlaf(QDBusConnection::systemBus());
+    }
+    return *m_zeit;
 }
 
 } // namespace kx

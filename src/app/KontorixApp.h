@@ -14,12 +14,14 @@ class HilfeView;
 class MainWindow;
 class PaletteView;
 class PersonStore;
+class RecordingController;
 class ProjectStore;
 class SessionStore;
 class SyncEngine;
 class TrayIcon;
 class UeberFenster;
 class UserDefaults;
+class ZeitTracker;
 
 // The running program: created in main() once the dispatcher has returned,
 // it owns the objects every window shares and the main windows. Each shared
@@ -40,7 +42,11 @@ public:
     ProjectStore& projects();
     PersonStore& personen();
     BenutzerStore& benutzer();
+    // The one timer of working time; made with the application, so that a
+    // run left from the last session is restored and sleep is watched.
+    ZeitTracker& zeit();
     SyncEngine& sync();
+    RecordingController& controller();
     UserDefaults& defaults() { return m_defaults; }
 
     // The single windows: a second call brings the open one to the front.
@@ -67,7 +73,9 @@ private:
     std::unique_ptr<ProjectStore> m_projects;
     std::unique_ptr<PersonStore> m_personen;
     std::unique_ptr<SyncEngine> m_sync;
+    std::unique_ptr<RecordingController> m_controller;
     std::unique_ptr<BenutzerStore> m_benutzer;
+    std::unique_ptr<ZeitTracker> m_zeit; // goes before the project store it books into
     std::vector<std::unique_ptr<MainWindow>> m_windows;
     QPointer<HilfeView> m_hilfe;
     QPointer<UeberFenster> m_ueber;

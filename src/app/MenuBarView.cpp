@@ -1,5 +1,6 @@
 #include "app/MenuBarView.h"
 
+#include "app/AufnahmeZeile.h"
 #include "app/KontorixApp.h"
 #include "ui/kit/Kit.h"
 
@@ -39,7 +40,7 @@ MenuBarView::MenuBarView(KontorixApp& app, QWidget* parent)
     : QWidget(parent)
     , m_app(app)
     , m_zeit(new QVBoxLayout)
-    , m_aufnahme(new QWidget(this))
+    , m_aufnahme(new AufnahmeZeile(app.controller(), app.store(), this))
 {
     setWindowTitle(tr("Kontorix"));
     setFixedWidth(windowWidth);

@@ -7,6 +7,7 @@ class QVBoxLayout;
 
 namespace kx {
 
+class AufnahmeZeile;
 class KontorixApp;
 
 // The window behind the tray icon: quick access without the main window.
@@ -20,7 +21,7 @@ public:
 
     // Room for the time tracker's panels, above the recording row.
     QVBoxLayout* zeitBereich() const { return m_zeit; }
-    QWidget* aufnahmeZeile() const { return m_aufnahme; }
+    AufnahmeZeile* aufnahmeZeile() const { return m_aufnahme; }
 
 Q_SIGNALS:
     void fensterAnzeigen();
@@ -29,7 +30,7 @@ Q_SIGNALS:
 private:
     KontorixApp& m_app;
     QVBoxLayout* m_zeit;
-    QWidget* m_aufnahme;
+    AufnahmeZeile* m_aufnahme;
 };
 
 } // namespace kx

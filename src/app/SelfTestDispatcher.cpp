@@ -3,16 +3,32 @@
 #include "selftest/NamenDiagnostic.h"
 #include "selftest/AktenplanDiagnostic.h"
 #include "selftest/AktenProbe.h"
+#include "selftest/AnbieterDiagnostic.h"
+#include "selftest/AntwortDateiPruefung.h"
 #include "selftest/AuslastungDiagnostic.h"
+#include "selftest/BerichtDiagnostic.h"
+#include "selftest/BewertungDiagnostic.h"
+#include "selftest/BudgetDiagnostic.h"
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
+#include "selftest/FlowDiagnostic.h"
+#include "selftest/GateDiagnostic.h"
 #include "selftest/HerkunftDiagnostic.h"
 #include "selftest/I18nDiagnostic.h"
+#include "selftest/MethodeDiagnostic.h"
+#include "selftest/MicDiagnostic.h"
+#include "selftest/MixDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
+#include "selftest/ProtokollDiagnostic.h"
 #include "selftest/RechenprobeDiagnostic.h"
+#include "selftest/RessourcenDiagnostic.h"
+#include "selftest/RohJSONDiagnostic.h"
 #include "selftest/StammdatenDiagnostic.h"
+#include "selftest/StummDiagnostic.h"
+#include "selftest/TranscribeDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
 #include "selftest/VisuellDiagnostic.h"
+#include "selftest/ZeitDiagnostic.h"
 
 #include <QCoreApplication>
 #include <QLatin1String>
@@ -30,14 +46,22 @@ namespace {
 using A = ArgumentKind;
 using R = RunKind;
 
+// An optional name arrives as a list of one element or as an empty list.
+std::optional<QString> optionalName(const QStringList& arguments)
+{
+    return arguments.isEmpty() ? std::nullopt : std::optional(arguments.front());
+}
+
 // A mode joins the dispatcher by giving its row a target.
 constexpr std::array<SelfTestSwitch, 46> switchTable{{
-    {"--mictest", A::none, R::direct},
-    {"--mixtest", A::next, R::direct},
-    {"--transcribetest", A::restAtLeastOne, R::direct},
+    {"--mictest", A::none, R::direct, [](const QStringList&) { MicDiagnostic::runAndExit(); }},
+    {"--mixtest", A::next, R::direct, [](const QStringList& a) { MixDiagnostic::runAndExit(a.value(0)); }},
+    {"--transcribetest", A::restAtLeastOne, R::direct,
+     [](const QStringList& a) { TranscribeDiagnostic::runAndExit(a); }},
     {"--timelinetest", A::next, R::mainActor},
     {"--deadlinetest", A::next, R::task},
-    {"--protokolltest", A::restAtLeastOne, R::direct},
+    {"--protokolltest", A::restAtLeastOne, R::task, nullptr,
+     [](QStringList a) { return ProtokollDiagnostic::runAndExit(std::move(a), ProtokollDiagnostic::ohneLlm); }},
     {"--namefixtest", A::next, R::task},
     {"--racitest", A::next, R::task},
     {"--pooltest", A::next, R::direct, [](const QStringList& a) { PoolDiagnostic::runAndExit(a.value(0)); }},
@@ -45,35 +69,35 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--hygienetest", A::next, R::task},
     {"--consolidatetest", A::next, R::task},
     {"--auslastungtest", A::none, R::direct, [](const QStringList&) { AuslastungDiagnostic::runAndExit(); }},
-    {"--budgettest", A::next, R::direct},
-    {"--bewertungtest", A::next, R::direct},
-    {"--ressourcentest", A::none, R::direct},
+    {"--budgettest", A::next, R::direct, [](const QStringList& a) { BudgetDiagnostic::runAndExit(a.value(0)); }},
+    {"--bewertungtest", A::next, R::direct, [](const QStringList& a) { BewertungDiagnostic::runAndExit(a.value(0)); }},
+    {"--ressourcentest", A::none, R::direct, [](const QStringList&) { RessourcenDiagnostic::runAndExit(); }},
     {"--demoexport", A::next, R::direct},
     {"--i18ntest", A::rest, R::direct, [](const QStringList& a) { I18nDiagnostic::runAndExit(a); }},
-    {"--flowtest", A::next, R::direct},
-    {"--zeittest", A::none, R::direct},
+    {"--flowtest", A::next, R::direct, [](const QStringList& a) { FlowDiagnostic::runAndExit(a.value(0)); }},
+    {"--zeittest", A::none, R::direct, [](const QStringList&) { ZeitDiagnostic::runAndExit(); }},
     {"--vertragstest", A::none, R::direct, [](const QStringList&) { VertragDiagnostic::runAndExit(); }},
-    {"--methodetest", A::none, R::direct},
+    {"--methodetest", A::none, R::direct, [](const QStringList&) { MethodeDiagnostic::runAndExit(); }},
     {"--namenstest", A::none, R::direct, [](const QStringList&) { NamenDiagnostic::runAndExit(); }},
     {"--releasekey", A::none, R::direct},
     {"--releasesign", A::next, R::direct},
     {"--schreibprobe", A::next, R::direct},
     {"--aufruftest", A::rest, R::direct},
     {"--herkunfttest", A::none, R::direct, [](const QStringList&) { HerkunftDiagnostic::runAndExit(); }},
-    {"--jsondatei", A::next, R::direct},
-    {"--jsontest", A::none, R::direct},
+    {"--jsondatei", A::next, R::direct, [](const QStringList& a) { AntwortDateiPruefung::runAndExit(a.value(0)); }},
+    {"--jsontest", A::none, R::direct, [](const QStringList&) { RohJSONDiagnostic::runAndExit(); }},
     {"--aktenplantest", A::none, R::direct, [](const QStringList&) { AktenplanDiagnostic::runAndExit(); }},
     {"--aktenprobe", A::none, R::direct, [](const QStringList&) { AktenProbe::runAndExit(); }},
     {"--updatelive", A::none, R::direct},
     {"--updatetest", A::none, R::direct},
     {"--dokumenttest", A::none, R::direct, [](const QStringList&) { DokumentDiagnostic::runAndExit(); }},
-    {"--anbietertest", A::none, R::direct},
+    {"--anbietertest", A::none, R::direct, [](const QStringList&) { AnbieterDiagnostic::runAndExit(); }},
     {"--stammdatentest", A::none, R::direct, [](const QStringList&) { StammdatenDiagnostic::runAndExit(); }},
-    {"--stummtest", A::none, R::direct},
+    {"--stummtest", A::none, R::direct, [](const QStringList&) { StummDiagnostic::runAndExit(); }},
     {"--notiztest", A::none, R::direct},
     {"--rechtetest", A::optionalList, R::direct},
-    {"--berichttest", A::optionalName, R::direct},
-    {"--gatetest", A::optionalName, R::direct},
+    {"--berichttest", A::optionalName, R::direct, [](const QStringList& a) { BerichtDiagnostic::runAndExit(optionalName(a)); }},
+    {"--gatetest", A::optionalName, R::direct, [](const QStringList& a) { GateDiagnostic::runAndExit(optionalName(a)); }},
     {"--visuelltest", A::next, R::mainActor, [](const QStringList& a) { VisuellDiagnostic::runAndExit(a.value(0)); }},
     {"--rechenprobe", A::optionalList, R::direct, [](const QStringList& a) { RechenprobeDiagnostic::runAndExit(a); }},
     {"--kitest", A::optionalList, R::direct},

@@ -2,6 +2,7 @@
 
 #include "app/KontorixApp.h"
 #include "app/MenuBarView.h"
+#include "meetings/RecordingController.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QCursor>
@@ -31,6 +32,7 @@ TrayIcon::TrayIcon(KontorixApp& app, QObject* parent)
                 zeigeFenster(QCursor::pos());
         }
     });
+    connect(&m_app.controller(), &RecordingController::isRecordingChanged, this, &TrayIcon::folgeZustand);
     folgeZustand();
     if (QSystemTrayIcon::isSystemTrayAvailable())
         show();
@@ -43,7 +45,9 @@ TrayIcon::~TrayIcon()
 
 void TrayIcon::folgeZustand()
 {
-    const QString symbol = QStringLiteral("stopwatch");
+    // A recording shows before everything else; the timer states of the
+    // time tracker follow it here.
+    const QString symbol = m_app.controller().isRecording() ? QStringLiteral("record.circle.fill") : QStringLiteral("stopwatch");
     if (symbol == m_symbol)
         return;
     m_symbol = symbol;

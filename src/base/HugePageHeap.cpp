@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace kx {
@@ -29,6 +30,22 @@ bool namesSetting(const QByteArray& tunables)
         if (entry.startsWith(hugePageSetting) && entry.mid(qsizetype(sizeof hugePageSetting) - 1).startsWith('='))
             return true;
     return false;
+}
+
+// Whether malloc is the C library's own. A sanitizer or another allocator
+// put in front of it ignores glibc's tunables, so the setting then does nothing.
+bool glibcAllocator()
+{
+#ifdef __GLIBC__
+    void* const libc = ::dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!libc)
+        return false;
+    void* const own = ::dlsym(libc, "malloc");
+    ::dlclose(libc);
+    return own && own == ::dlsym(RTLD_DEFAULT, "malloc");
+#else
+    return false;
+#endif
 }
 
 void restoreTunables(const QByteArray& saved)
@@ -61,6 +78,8 @@ void HugePageHeap::restartWithHugePages(char* argv[])
         qunsetenv(restartMarker);
         return;
     }
+    if (!glibcAllocator())
+        return;
     const bool wasSet = qEnvironmentVariableIsSet(tunablesVariable);
     const QByteArray before = currentTunables();
     const auto tunables = tunablesWithHugePages(before);
@@ -80,6 +99,8 @@ void HugePageHeap::restartWithHugePages(char* argv[])
 
 bool HugePageHeap::active()
 {
+    if (!glibcAllocator())
+        return false;
     if (restarted)
         return true;
     for (const QByteArray& entry : currentTunables().split(':'))

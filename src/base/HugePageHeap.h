@@ -28,6 +28,8 @@ public:
 
     // Whether this process was started with the huge page setting on. After
     // the restart the environment holds the tunables as they were before.
+    // Never where malloc is not glibc's (a sanitizer's allocator, say): the
+    // setting has no effect there, and no restart is made for it.
     static bool active();
 };
 

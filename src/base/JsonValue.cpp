@@ -4,8 +4,11 @@
 
 #include <simdjson.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <type_traits>
 
 #ifdef __SSE2__
@@ -94,7 +97,11 @@ std::optional<double> JsonValue::toDouble() const
     switch (e.type()) {
     case element_type::INT64: return double(int64_t(e));
     case element_type::UINT64: return double(uint64_t(e));
-    case element_type::DOUBLE: return double(e);
+    case element_type::DOUBLE: {
+        // Not finite only where the text held a number beyond any double.
+        const double d = double(e);
+        return std::isfinite(d) ? std::optional(d) : std::nullopt;
+    }
     default: return std::nullopt;
     }
 }
@@ -264,14 +271,6 @@ std::size_t JsonValue::size() const
     return 0;
 }
 
-QByteArray JsonValue::toJsonText() const
-{
-    if (!m_present)
-        return {};
-    const std::string s = simdjson::minify(JsonValueAccess::get(*this));
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
-
 namespace {
 void writeElement(JsonWriter& w, const simdjson::dom::element& e)
 {
@@ -291,8 +290,18 @@ void writeElement(JsonWriter& w, const simdjson::dom::element& e)
         w.endObject();
         return;
     case element_type::INT64: w.integer(int64_t(e)); return;
-    case element_type::UINT64: w.number(double(uint64_t(e))); return;
-    case element_type::DOUBLE: w.number(double(e)); return;
+    case element_type::UINT64: {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, uint64_t(e)).ptr;
+        w.raw(std::string_view(digits, std::size_t(end - digits)));
+        return;
+    }
+    case element_type::DOUBLE: {
+        // A number beyond any double has no value to pass on.
+        const double d = double(e);
+        std::isfinite(d) ? w.number(d) : w.null();
+        return;
+    }
     case element_type::STRING: w.string(std::string_view(e)); return;
     case element_type::BOOL: w.boolean(bool(e)); return;
     case element_type::NULL_VALUE: w.null(); return;
@@ -306,9 +315,200 @@ void writeJsonValue(JsonWriter& w, const JsonValue& value)
         writeElement(w, JsonValueAccess::get(value));
 }
 
+QByteArray JsonValue::toJsonText() const
+{
+    JsonWriter w;
+    writeJsonValue(w, *this);
+    return w.takeBytes();
+}
+
+namespace {
+
+// The parser refuses a whole document over one number beyond its types: a
+// whole number past 64 bits or anything past the double range. Such a text
+// is read a second time with those numbers rewritten: a whole number that a
+// double holds becomes that double; one beyond any double becomes a
+// placeholder that is then marked unreadable on the parsed tape. Ordinary
+// documents never take this path.
+struct WidenedText {
+    std::string text;
+    std::vector<std::size_t> unreadable; // positions among all numbers, ascending
+};
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Length of the JSON number at the start of text; 0 when there is none.
+std::size_t numberLength(std::string_view text)
+{
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        return i - from;
+    };
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    if (i < text.size() && text[i] == '0')
+        ++i;
+    else if (digits() == 0)
+        return 0;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (digits() == 0)
+            return 0;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return 0;
+    }
+    return i;
+}
+
+// Whether a number that no double holds is too large (rather than too close to 0).
+bool beyondLargestDouble(std::string_view number)
+{
+    std::size_t i = number.front() == '-' ? 1 : 0;
+    long long magnitude = 0; // decimal places before the point, counted from the first non-zero digit
+    bool nonZeroSeen = false;
+    for (; i < number.size() && isDigit(number[i]); ++i) {
+        nonZeroSeen = nonZeroSeen || number[i] != '0';
+        magnitude += nonZeroSeen ? 1 : 0;
+    }
+    if (i < number.size() && number[i] == '.')
+        for (++i; i < number.size() && isDigit(number[i]) && !nonZeroSeen; ++i) {
+            nonZeroSeen = number[i] != '0';
+            magnitude -= nonZeroSeen ? 0 : 1;
+        }
+    while (i < number.size() && number[i] != 'e' && number[i] != 'E')
+        ++i;
+    if (i < number.size()) {
+        ++i;
+        const bool negative = number[i] == '-';
+        i += (number[i] == '-' || number[i] == '+') ? 1 : 0;
+        long long exponent = 0;
+        for (; i < number.size(); ++i)
+            exponent = std::min(exponent * 10 + (number[i] - '0'), 1000000LL);
+        magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude > 0;
+}
+
+// The text that stands for one number in the rewritten document, or none
+// when the parser reads the number as it is.
+std::optional<std::string> widened(std::string_view number, bool& unreadable)
+{
+    const char* const begin = number.data();
+    const char* const end = begin + number.size();
+    const bool whole = number.find_first_of(".eE") == std::string_view::npos;
+    if (whole) {
+        int64_t i;
+        uint64_t u;
+        if (std::from_chars(begin, end, i).ec == std::errc() || std::from_chars(begin, end, u).ec == std::errc())
+            return std::nullopt;
+    }
+    double d = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, d);
+    if (ec == std::errc::result_out_of_range && beyondLargestDouble(number)) {
+        unreadable = true;
+        return std::string("0");
+    }
+    if (ec != std::errc() || !whole)
+        return std::nullopt; // a fraction the parser reads, or a value too close to 0 (read as 0)
+    // Just below the smallest whole number the nearest double is that number
+    // itself; the next one down keeps the value out of the whole-number range.
+    if (d == -9223372036854775808.0)
+        d = std::nextafter(d, -std::numeric_limits<double>::infinity());
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, d, std::chars_format::scientific).ptr;
+    return std::string(text, written);
+}
+
+std::optional<WidenedText> widenNumbers(std::string_view text)
+{
+    WidenedText out;
+    out.text.reserve(text.size() + 64);
+    std::size_t numbers = 0;
+    bool changed = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            std::size_t close = i + 1;
+            while (close < text.size() && text[close] != '"')
+                close += text[close] == '\\' ? 2 : 1;
+            close = std::min(close + 1, text.size());
+            out.text.append(text.substr(i, close - i));
+            i = close;
+            continue;
+        }
+        const std::size_t length = (c == '-' || isDigit(c)) ? numberLength(text.substr(i)) : 0;
+        if (length == 0) {
+            out.text.push_back(c);
+            ++i;
+            continue;
+        }
+        const std::string_view number = text.substr(i, length);
+        bool unreadable = false;
+        if (const auto replacement = widened(number, unreadable)) {
+            out.text.append(*replacement);
+            changed = true;
+        } else {
+            out.text.append(number);
+        }
+        if (unreadable)
+            out.unreadable.push_back(numbers);
+        ++numbers;
+        i += length;
+    }
+    if (!changed)
+        return std::nullopt;
+    return out;
+}
+
+// Marks the numbers at the given positions (counted in document order) as
+// unreadable: a double that is not finite, which no reader accepts.
+void markUnreadable(simdjson::dom::document& doc, const std::vector<std::size_t>& positions)
+{
+    uint64_t* const tape = doc.tape.get();
+    const std::size_t end = tape[0] & 0xFFFFFFFFFFFFFFull; // the root word holds where the tape ends
+    auto next = positions.begin();
+    std::size_t number = 0;
+    for (std::size_t i = 1; i < end && next != positions.end(); ++i) {
+        const char type = char(tape[i] >> 56);
+        if (type != 'l' && type != 'u' && type != 'd')
+            continue;
+        if (number++ == *next) {
+            tape[i] = uint64_t('d') << 56;
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            std::memcpy(&tape[i + 1], &nan, sizeof nan);
+            ++next;
+        }
+        ++i; // a number takes two words
+    }
+}
+
+} // namespace
+
 struct JsonDocument::Impl {
     simdjson::dom::parser parser;
     simdjson::dom::element root;
+
+    simdjson::error_code parseWidened(std::string_view text)
+    {
+        const auto widenedText = widenNumbers(text);
+        if (!widenedText)
+            return simdjson::NUMBER_ERROR;
+        const auto error = parser.parse(widenedText->text.data(), widenedText->text.size(), true).get(root);
+        if (!error)
+            markUnreadable(parser.doc, widenedText->unreadable);
+        return error;
+    }
 };
 
 JsonDocument::JsonDocument() : d(std::make_unique<Impl>()) {}
@@ -346,7 +546,18 @@ bool JsonDocument::parseText(const char* data, std::size_t size, bool padded, QS
 {
     // Unless the bytes are padded, the parser copies them into its own padded
     // buffer. Either way the parsed document keeps no reference to them.
-    const auto error = d->parser.parse(data, size, !padded).get(d->root);
+    if (size == 0) {
+        // Never handed to the parser: an empty text may come without any bytes at all.
+        d->root = {};
+        if (reason)
+            *reason = QStringLiteral("Das Dokument ist leer");
+        return false;
+    }
+    auto error = d->parser.parse(data, size, !padded).get(d->root);
+    if (error == simdjson::NUMBER_ERROR) {
+        if (!d->parseWidened(std::string_view(data, size)))
+            error = simdjson::SUCCESS;
+    }
     if (error) {
         d->root = {};
         if (reason)

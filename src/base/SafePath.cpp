@@ -155,4 +155,24 @@ bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes, QS
     return ok;
 }
 
+std::optional<QByteArray> readRegularFile(const QString& path)
+{
+    // Opened without waiting (a FIFO would wait for a writer), then checked
+    // on the open descriptor, so what is read is what was checked.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace kx::SafePath

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Ids and names that arrive from outside (sync server, LLM, imported files)
 // pass through these helpers before they become part of a path, so that
 // no such name can reach a file outside the folder meant for it.
@@ -34,5 +36,11 @@ QString privateTempDir(QString* error = nullptr);
 // The folder must exist. False, with a reason in error, on failure; path is
 // then untouched.
 bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The whole content of the regular file at path (a link to one counts).
+// Anything else there (a folder, a FIFO, a device) is not read at all, so
+// that opening it can neither block nor read without end. Nothing when the
+// path holds no regular file or reading fails.
+std::optional<QByteArray> readRegularFile(const QString& path);
 
 } // namespace kx::SafePath

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/JsonValue.h"
 #include "base/JsonWriter.h"
+#include "base/SafePath.h"
 
 #include <QDebug>
 #include <QDir>
@@ -74,16 +75,16 @@ UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
 
 void UserDefaults::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_filePath))
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto bytes = SafePath::readRegularFile(m_filePath);
+    if (!bytes) {
         m_damagedFile = true;
-        qWarning().noquote() << "Einstellungen nicht lesbar:" << m_filePath << file.errorString();
+        qWarning().noquote() << "Einstellungen nicht lesbar:" << m_filePath;
         return;
     }
     QString reason;
-    const auto doc = JsonDocument::parse(file.readAll(), &reason);
+    const auto doc = JsonDocument::parse(*bytes, &reason);
     if (!doc || !doc->root().isObject()) {
         m_damagedFile = true;
         qWarning().noquote() << "Einstellungsdatei beschädigt:" << m_filePath << reason;
@@ -93,7 +94,10 @@ void UserDefaults::load()
         Value v = RawJson{value.toJsonText()};
         switch (value.kind()) {
         case JsonValue::Kind::Bool: v = *value.toBool(); break;
-        case JsonValue::Kind::Number: v = *value.toDouble(); break;
+        case JsonValue::Kind::Number:
+            if (const auto d = value.toDouble()) // none for a number beyond any double
+                v = *d;
+            break;
         case JsonValue::Kind::String: v = *value.toString(); break;
         case JsonValue::Kind::Array:
             if (auto list = stringList(value))

@@ -17,7 +17,7 @@ struct Aktenordner {
     QUuid id;
     QString name;
     std::optional<QUuid> elternId; // none: top level
-    int sortierung = 0;            // position among siblings, lower first
+    qint64 sortierung = 0;            // position among siblings, lower first
     QString eigenesZeichen;        // a code set by the user; empty: computed
     std::optional<DokumentArt> zielFuer; // the kind this folder is the filing target for
 

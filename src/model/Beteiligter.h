@@ -21,7 +21,7 @@ struct Beteiligter {
     QString notizen;
     std::optional<QUuid> personId; // the pool person this participant stands for
     std::optional<QUuid> firmaId;  // a firm of the same project; kept apart from `organisation`
-    int nummer = 0;                // 0: not numbered yet
+    qint64 nummer = 0;                // 0: not numbered yet
 
     bool operator==(const Beteiligter&) const = default;
 };

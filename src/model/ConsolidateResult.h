@@ -13,7 +13,7 @@ struct ConsolidateEntry {
     std::optional<QString> titel;
     std::optional<QString> datum; // a day "yyyy-MM-dd"
     std::optional<QString> verantwortlich;
-    std::optional<std::vector<int>> quellen;
+    std::optional<std::vector<qint64>> quellen;
 
     bool operator==(const ConsolidateEntry&) const = default;
 };
@@ -24,7 +24,7 @@ struct ConsolidateResult {
     std::vector<ConsolidateEntry> milestones;
     std::vector<ConsolidateEntry> aufgaben;
     std::vector<ConsolidateEntry> topics;
-    std::vector<int> entfallen; // numbers declared redundant; applying keeps them
+    std::vector<qint64> entfallen; // numbers declared redundant; applying keeps them
 
     bool operator==(const ConsolidateResult&) const = default;
 };

@@ -45,6 +45,14 @@ struct Flow {
 
     // The translated label; the German text is the translation key.
     static QString uiLabel(Aktion aktion);
+    static QString uiLabel(Trigger trigger);
+    // The German label itself, for texts that are stored or printed
+    // ("Benachrichtigung"): a history entry reads the same in every language.
+    static QString text(Aktion aktion);
+    static QString text(Trigger trigger);
+    // The actions that would set a status or create tasks; they only ever
+    // land as proposals for the project lead.
+    static bool statuswirksam(Aktion aktion);
 };
 
 template<> struct EnumCoding<Flow::Trigger> {

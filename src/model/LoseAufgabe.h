@@ -23,7 +23,7 @@ struct LoseAufgabe {
     std::optional<double> aufwandPT;
     std::optional<QUuid> verantwortlichId; // a pool person
     Date createdAt;
-    int nummer = 0; // 0 = not numbered yet; only the people store numbers
+    qint64 nummer = 0; // 0 = not numbered yet; only the people store numbers
 
     bool operator==(const LoseAufgabe&) const = default;
 };

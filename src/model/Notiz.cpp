@@ -1,5 +1,6 @@
 #include "model/Notiz.h"
 
+#include "base/NaechsteNummer.h"
 #include "model/Todo.h"
 
 #include <QTextBoundaryFinder>
@@ -110,7 +111,7 @@ NotizFassung Notiz::aktuelleFassung() const
     return *newest;
 }
 
-int Notiz::hoechsteNummer() const
+qint64 Notiz::hoechsteNummer() const
 {
     return fassungen.empty() ? 0 : aktuelleFassung().nummer;
 }
@@ -149,14 +150,14 @@ void Notiz::setzeEntwurfstext(const QString& text)
         fassungen.back().text = text;
 }
 
-std::optional<int> Notiz::neueFassung(const QString& text, std::optional<QUuid> autorId)
+std::optional<qint64> Notiz::neueFassung(const QString& text, std::optional<QUuid> autorId)
 {
     if (zustand == Zustand::entwurf)
         return std::nullopt;
     const QString neu = trimmed(text, isWhitespaceOrNewline);
     if (neu.isEmpty() || sameText(neu, trimmed(aktuelleFassung().text, isWhitespaceOrNewline)))
         return std::nullopt;
-    const int nummer = hoechsteNummer() + 1;
+    const qint64 nummer = naechsteNummer(hoechsteNummer());
     fassungen.push_back(NotizFassung::neu(nummer, text, autorId));
     if (fassungen.size() > std::size_t(maxFassungen))
         fassungen.erase(fassungen.begin(), fassungen.end() - maxFassungen);

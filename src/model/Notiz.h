@@ -48,12 +48,12 @@ struct Notiz {
     void setzeEntwurfstext(const QString& text);
     // Adds a corrected version to a released note and returns its number;
     // nothing for a draft, an empty text or an unchanged text.
-    std::optional<int> neueFassung(const QString& text, std::optional<QUuid> autorId);
+    std::optional<qint64> neueFassung(const QString& text, std::optional<QUuid> autorId);
 
     bool operator==(const Notiz&) const = default;
 
 private:
-    int hoechsteNummer() const;
+    qint64 hoechsteNummer() const;
 };
 
 template<> struct EnumCoding<Notiz::Herkunft> {

@@ -2,7 +2,7 @@
 
 namespace kx {
 
-NotizFassung NotizFassung::neu(int nummer, const QString& text, std::optional<QUuid> autorId)
+NotizFassung NotizFassung::neu(qint64 nummer, const QString& text, std::optional<QUuid> autorId)
 {
     return NotizFassung{QUuid::createUuid(), nummer, text, Date::now(), autorId};
 }

@@ -13,13 +13,13 @@ namespace kx {
 // pointing at the version they were drawn from.
 struct NotizFassung {
     QUuid id;
-    int nummer = 1;
+    qint64 nummer = 1;
     QString text; // exactly as entered, not trimmed
     Date zeitpunkt;
     std::optional<QUuid> autorId; // a pool person
 
     // A version written now, under a new id.
-    static NotizFassung neu(int nummer, const QString& text, std::optional<QUuid> autorId);
+    static NotizFassung neu(qint64 nummer, const QString& text, std::optional<QUuid> autorId);
 
     bool operator==(const NotizFassung&) const = default;
 };

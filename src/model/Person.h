@@ -20,7 +20,7 @@ struct Person {
     std::optional<double> kapazitaetPT;   // person-days per week
     std::optional<double> budgetProWoche; // AI agents are planned by budget
     std::optional<double> tagessatz;      // euros per person-day
-    int nummer = 0;                       // 0 = not numbered yet
+    qint64 nummer = 0;                       // 0 = not numbered yet
     std::optional<QUuid> teamId;
     std::vector<Verfuegbarkeit> verfuegbarkeit;
     QString regionCode; // empty = the pool's default holiday region

@@ -1,6 +1,7 @@
 #include "model/Project.h"
 
 #include "base/Graphemes.h"
+#include "base/NaechsteNummer.h"
 
 #include <QCoreApplication>
 
@@ -139,17 +140,17 @@ namespace {
 
 // Unnumbered items get one more than the larger of the list's highest number
 // and its counter, which then remembers the number.
-template<class T> bool numberList(std::vector<T>& items, std::map<QString, int>& counters, const QString& key)
+template<class T> bool numberList(std::vector<T>& items, std::map<QString, qint64>& counters, const QString& key)
 {
     bool changed = false;
-    std::optional<int> highest;
+    std::optional<qint64> highest;
     for (const auto& item : items)
         highest = std::max(highest.value_or(item.nummer), item.nummer);
     for (auto& item : items) {
         if (item.nummer != 0)
             continue;
         const auto counter = counters.find(key);
-        item.nummer = std::max(*highest, counter == counters.end() ? 0 : counter->second) + 1;
+        item.nummer = naechsteNummer(std::max(*highest, counter == counters.end() ? qint64(0) : counter->second));
         counters[key] = item.nummer;
         highest = std::max(*highest, item.nummer);
         changed = true;

@@ -78,7 +78,7 @@ struct Project {
     Schaetzeinheit schaetzEinheit = Schaetzeinheit::pt;
     std::optional<double> ptProStoryPoint;
     std::vector<Sprint> sprints;
-    std::map<QString, int> wipLimits;
+    std::map<QString, qint64> wipLimits;
     std::optional<double> budgetPT;
     std::optional<double> standardTagessatz;
     std::optional<double> stundenProTag;
@@ -93,7 +93,7 @@ struct Project {
     QString wissensFingerprint;
     QString lastTriage;
     QString kuerzel;
-    std::map<QString, int> nummernZaehler;
+    std::map<QString, qint64> nummernZaehler;
     QString gruppe;
     std::vector<ProzessInstanz> prozesse;
     std::vector<Flow> flows;
@@ -181,6 +181,9 @@ struct Project {
         bool operator==(const EincheckErgebnis&) const = default;
     };
 
+    // Bytes that travel inline with every sync: the sizes of the project's own
+    // documents that carry their bytes (tasks' and bookings' documents not counted).
+    qint64 eingebetteteBytes() const;
     // The working copy auscheck/<id>/<last component of name> in the data
     // folder; creates its folder on every call.
     static QString arbeitsPfad(const QUuid& dokumentId, const QString& name);
@@ -235,7 +238,7 @@ struct Project {
     // `quellen` maps the numbers sent to the tasks they stood for. Entries
     // with one source keep it, entries with several merge them (with their
     // bookings and documents); no open task the answer does not take is lost.
-    void applyConsolidation(const ConsolidateResult& result, const std::map<int, ProjektAufgabe>& quellen);
+    void applyConsolidation(const ConsolidateResult& result, const std::map<qint64, ProjektAufgabe>& quellen);
 
     // --- Applying a project evaluation (ProjectEvaluationMerge.cpp) ---
 
@@ -245,8 +248,8 @@ struct Project {
     // maps the work-state numbers sent to task ids (empty: the numbers are
     // positions in `aufgaben`); `meetingNummern` maps the meeting numbers of
     // the minutes' headings to meeting ids.
-    void merge(const ProjectAIResult& ai, const std::map<int, QUuid>& aufgabenNummern,
-               const std::map<int, QString>& meetingNummern);
+    void merge(const ProjectAIResult& ai, const std::map<qint64, QUuid>& aufgabenNummern,
+               const std::map<qint64, QString>& meetingNummern);
     // Adds an open new-task suggestion of the evaluation unless an open one
     // with an equivalent title exists. Without a quote the suggestion says
     // so, and then names no meeting either.

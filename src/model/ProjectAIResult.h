@@ -18,7 +18,7 @@ struct AISchritt {
     QString titel;
     QString beschreibung;
     QString zitat;
-    std::optional<int> meeting;
+    std::optional<qint64> meeting;
 
     bool operator==(const AISchritt&) const = default;
 };
@@ -32,8 +32,8 @@ struct AIMilestone {
 
 struct AIRisiko {
     std::optional<QString> titel;
-    std::optional<int> wahrscheinlichkeit;
-    std::optional<int> auswirkung;
+    std::optional<qint64> wahrscheinlichkeit;
+    std::optional<qint64> auswirkung;
     std::optional<QString> gegenmassnahme;
 
     bool operator==(const AIRisiko&) const = default;
@@ -41,7 +41,7 @@ struct AIRisiko {
 
 // A change to an existing item, named by its number in the work state sent.
 struct AIAufgabenUpdate {
-    std::optional<int> nummer;
+    std::optional<qint64> nummer;
     std::optional<QString> titel;
     std::optional<QString> datum;
     std::optional<QString> notizErgaenzung;

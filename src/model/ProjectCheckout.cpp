@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 namespace kx {
 
@@ -53,6 +54,18 @@ void sperreFreigeben(ProjektDokument& d)
 }
 
 } // namespace
+
+qint64 Project::eingebetteteBytes() const
+{
+    qint64 summe = 0;
+    for (const ProjektDokument& d : dokumente) {
+        const qint64 groesse = d.dateiBase64 ? d.groesse.value_or(0) : 0;
+        // Sizes come from files and peers: a sum past 64 bits stops at the end of the range.
+        if (qAddOverflow(summe, groesse, &summe))
+            return groesse > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    }
+    return summe;
+}
 
 QString Project::arbeitsPfad(const QUuid& dokumentId, const QString& name)
 {

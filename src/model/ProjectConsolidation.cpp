@@ -114,7 +114,7 @@ ProjektAufgabe zusammengefuehrt(const QString& titel, ProjektAufgabe::Art art, c
 // One call's working state: which sources are used and what replaced them.
 class Konsolidierung {
 public:
-    explicit Konsolidierung(const std::map<int, ProjektAufgabe>& quellen)
+    explicit Konsolidierung(const std::map<qint64, ProjektAufgabe>& quellen)
         : m_quellen(quellen)
     {
     }
@@ -137,7 +137,7 @@ private:
             return std::nullopt;
         std::vector<ProjektAufgabe> quellen;
         // A number repeated within one entry counts once.
-        for (int nummer : eindeutigStabil(eintrag.quellen.value_or(std::vector<int>{})))
+        for (qint64 nummer : eindeutigStabil(eintrag.quellen.value_or(std::vector<qint64>{})))
             if (const auto it = m_quellen.find(nummer); it != m_quellen.end() && !m_genommen.contains(it->second.id))
                 quellen.push_back(it->second);
         if (quellen.empty())
@@ -152,7 +152,7 @@ private:
         return neu;
     }
 
-    const std::map<int, ProjektAufgabe>& m_quellen;
+    const std::map<qint64, ProjektAufgabe>& m_quellen;
     QSet<QUuid> m_genommen;
     QHash<QUuid, QUuid> m_ersetzt;
 };
@@ -178,7 +178,7 @@ void verweiseReparieren(std::vector<ProjektAufgabe>& liste, const Konsolidierung
 
 } // namespace
 
-void Project::applyConsolidation(const ConsolidateResult& result, const std::map<int, ProjektAufgabe>& quellen)
+void Project::applyConsolidation(const ConsolidateResult& result, const std::map<qint64, ProjektAufgabe>& quellen)
 {
     std::vector<ProjektAufgabe> liste;
     std::ranges::copy_if(aufgaben, std::back_inserter(liste),

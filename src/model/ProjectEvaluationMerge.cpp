@@ -96,7 +96,7 @@ void raciNeuAufbauen(Project& p, const std::vector<RACIEintrag>& erhalten)
     p.raci = std::move(neu);
 }
 
-ProjektAufgabe* aufgabeZuNummer(Project& p, int nummer, const std::map<int, QUuid>& aufgabenNummern)
+ProjektAufgabe* aufgabeZuNummer(Project& p, qint64 nummer, const std::map<qint64, QUuid>& aufgabenNummern)
 {
     if (!aufgabenNummern.empty()) {
         const auto it = aufgabenNummern.find(nummer);
@@ -127,7 +127,7 @@ void aufgabeAktualisieren(ProjektAufgabe& a, const AIAufgabenUpdate& u)
     }
 }
 
-void aufgabenAktualisieren(Project& p, const ProjectAIResult& ai, const std::map<int, QUuid>& aufgabenNummern)
+void aufgabenAktualisieren(Project& p, const ProjectAIResult& ai, const std::map<qint64, QUuid>& aufgabenNummern)
 {
     for (const AIAufgabenUpdate& u : ai.aufgabenUpdates) {
         if (!u.nummer)
@@ -145,7 +145,7 @@ void offeneTopicsVorschlagen(Project& p, const std::vector<QString>& topics)
             p.kiVorschlagAnlegen(topic, QString(), QString(), std::nullopt, u"topic"_s, std::nullopt);
 }
 
-std::optional<QString> sitzungZu(const std::optional<int>& meeting, const std::map<int, QString>& meetingNummern)
+std::optional<QString> sitzungZu(const std::optional<qint64>& meeting, const std::map<qint64, QString>& meetingNummern)
 {
     if (!meeting)
         return std::nullopt;
@@ -154,7 +154,7 @@ std::optional<QString> sitzungZu(const std::optional<int>& meeting, const std::m
 }
 
 void schritteVorschlagen(Project& p, const std::vector<AISchritt>& schritte,
-                         const std::map<int, QString>& meetingNummern)
+                         const std::map<qint64, QString>& meetingNummern)
 {
     for (const AISchritt& s : schritte) {
         const QString titel = TextMatch::horizontalGetrimmt(s.titel);
@@ -178,9 +178,9 @@ void milestonesVorschlagen(Project& p, const std::vector<AIMilestone>& milestone
     }
 }
 
-int stufe(const std::optional<int>& wert)
+qint64 stufe(const std::optional<qint64>& wert)
 {
-    return std::clamp(wert.value_or(2), 1, 3);
+    return std::clamp<qint64>(wert.value_or(2), 1, 3);
 }
 
 // Risks are the one kind of proposal the project takes directly.
@@ -208,8 +208,8 @@ void risikenAnlegen(Project& p, const std::vector<AIRisiko>& risiken)
 
 // Each step sees the changes of the steps before it: a retitled task is
 // already known to the proposals, a new suggestion already open to the next.
-void Project::merge(const ProjectAIResult& ai, const std::map<int, QUuid>& aufgabenNummern,
-                    const std::map<int, QString>& meetingNummern)
+void Project::merge(const ProjectAIResult& ai, const std::map<qint64, QUuid>& aufgabenNummern,
+                    const std::map<qint64, QString>& meetingNummern)
 {
     analyseUebernehmen(*this, ai);
     lastAnalyzedAt = Date::now();

@@ -1,5 +1,6 @@
 #include "model/Project.h"
 
+#include "base/NaechsteNummer.h"
 #include "model/Aktenbaum.h"
 
 #include <QCoreApplication>
@@ -13,14 +14,14 @@ namespace {
 
 // One more than the largest sortierung under the parent, 0 for the first
 // child; gaps left by moves and deletions are never closed.
-int naechsteSortierung(const std::vector<Aktenordner>& plan, const std::optional<QUuid>& eltern,
-                       const std::optional<QUuid>& ausser = std::nullopt)
+qint64 naechsteSortierung(const std::vector<Aktenordner>& plan, const std::optional<QUuid>& eltern,
+                          const std::optional<QUuid>& ausser = std::nullopt)
 {
-    std::optional<int> groesste;
+    std::optional<qint64> groesste;
     for (const auto& o : plan)
         if (o.elternId == eltern && o.id != ausser)
             groesste = std::max(groesste.value_or(o.sortierung), o.sortierung);
-    return groesste ? *groesste + 1 : 0;
+    return groesste ? naechsteNummer(*groesste) : 0;
 }
 
 } // namespace

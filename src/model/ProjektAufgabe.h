@@ -22,7 +22,7 @@ struct ProjektAufgabe {
     QString titel;
     Art art = Art::task;
     Status status = Status::geplant;
-    int fortschritt = 0; // percent
+    qint64 fortschritt = 0; // percent
     std::optional<Date> faellig;
     QString verantwortlich; // free text, possibly several names
     std::optional<QUuid> verantwortlichId; // participant
@@ -40,7 +40,7 @@ struct ProjektAufgabe {
     std::optional<QUuid> zugewiesenId; // participant
     std::vector<KontextRef> kontext;
     std::vector<ChecklistenPunkt> checkliste;
-    int nummer = 0; // 0: not yet numbered
+    qint64 nummer = 0; // 0: not yet numbered
     std::optional<QString> herkunftSessionId;
     std::optional<QUuid> herkunftTodoId;
     std::optional<double> budgetPT;

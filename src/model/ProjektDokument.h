@@ -22,7 +22,7 @@ struct ProjektDokument {
     std::optional<QUuid> ordnerId;
     std::optional<QString> ausgechecktVon;
     std::optional<Date> ausgechecktAm;
-    int fassung = 1;
+    qint64 fassung = 1;
 
     bool operator==(const ProjektDokument&) const = default;
 };

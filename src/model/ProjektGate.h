@@ -18,8 +18,8 @@ struct ProjektGate {
     std::vector<QString> kriterien; // release criteria in their order
     std::optional<Date> zieldatum;
     bool freigegeben = false;
-    int reihenfolge = 0; // place in the gate sequence, lower first
-    int nummer = 0;      // 0: not numbered yet
+    qint64 reihenfolge = 0; // place in the gate sequence, lower first
+    qint64 nummer = 0;      // 0: not numbered yet
     std::optional<double> budgetPT;
 
     bool operator==(const ProjektGate&) const = default;

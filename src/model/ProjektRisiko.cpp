@@ -7,10 +7,10 @@ namespace kx {
 namespace {
 // A scale value outside 1...3 is pulled to the nearest end; the full 64-bit
 // range is read so that a huge number still lands on 3, not on the default.
-void readScale(const JsonRecord& r, std::string_view key, int& field)
+void readScale(const JsonRecord& r, std::string_view key, qint64& field)
 {
     if (auto value = r.get<qint64>(key))
-        field = int(std::clamp<qint64>(*value, 1, 3));
+        field = std::clamp<qint64>(*value, 1, 3);
 }
 } // namespace
 

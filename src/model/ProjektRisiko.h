@@ -16,13 +16,13 @@ struct ProjektRisiko {
 
     QUuid id;
     QString titel;
-    int wahrscheinlichkeit = 2; // clamped into 1...3 on reading, written as held
-    int auswirkung = 2;         // likewise
+    qint64 wahrscheinlichkeit = 2; // clamped into 1...3 on reading, written as held
+    qint64 auswirkung = 2;         // likewise
     QString gegenmassnahme;
     RisikoStatus status = RisikoStatus::offen;
     std::optional<QUuid> ownerId; // a participant of the same project
     QString quelle;               // "manuell" or "KI" by the code that adds the risk
-    int nummer = 0;               // 0: not numbered yet
+    qint64 nummer = 0;               // 0: not numbered yet
 
     bool operator==(const ProjektRisiko&) const = default;
 };

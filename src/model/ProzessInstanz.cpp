@@ -1,13 +1,18 @@
 #include "model/ProzessInstanz.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kx {
 
 namespace {
 
-std::optional<Date> dueDate(const Date& start, int days)
+std::optional<Date> dueDate(const Date& start, qint64 days)
 {
+    // Past what milliseconds since 1970 can hold there is no date (and Qt's sums would overflow).
+    constexpr qint64 longestOffset = std::numeric_limits<qint64>::max() / (qint64(86400) * 1000) - 1;
+    if (days > longestOffset || days < -longestOffset)
+        return std::nullopt;
     const QDateTime from = start.toDateTime();
     const QDateTime due = from.addDays(days);
     // Far beyond the calendar's range Qt wraps instead of failing; such a

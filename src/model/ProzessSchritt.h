@@ -16,7 +16,7 @@ struct ProzessSchritt {
     QString hinweis; // hint or definition of done
     QString rolle;   // free text such as "Projektleitung"
     bool optional = false;
-    std::optional<int> fristTage; // days after the start of a run; none: no due date
+    std::optional<qint64> fristTage; // days after the start of a run; none: no due date
 
     bool operator==(const ProzessSchritt&) const = default;
 };

@@ -38,7 +38,7 @@ struct Step {
     const char* hinweis;
     const char* rolle;
     bool optional;
-    std::optional<int> fristTage;
+    std::optional<qint64> fristTage;
 };
 
 Prozessvorlage vorlage(const char* name, ProzessKategorie kategorie, const char* beschreibung,
@@ -59,7 +59,7 @@ Prozessvorlage vorlage(const char* name, ProzessKategorie kategorie, const char*
     return p;
 }
 
-constexpr std::optional<int> keine = std::nullopt;
+constexpr std::optional<qint64> keine = std::nullopt;
 
 } // namespace
 

@@ -18,7 +18,7 @@ struct Prozessvorlage {
     ProzessKategorie kategorie = ProzessKategorie::sonstiges;
     QString beschreibung;
     std::vector<ProzessSchritt> schritte;
-    int nummer = 0; // 0: not numbered yet; the people pool numbers on saving
+    qint64 nummer = 0; // 0: not numbered yet; the people pool numbers on saving
 
     bool operator==(const Prozessvorlage&) const = default;
 

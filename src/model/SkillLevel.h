@@ -8,7 +8,7 @@ namespace kx {
 // skill id is the identity.
 struct SkillLevel {
     QUuid skillId;
-    int level = 3; // 1 to 5 as offered in the editor; other stored values stay as they are
+    qint64 level = 3; // 1 to 5 as offered in the editor; other stored values stay as they are
 
     bool operator==(const SkillLevel&) const = default;
 };

@@ -18,7 +18,7 @@ struct Sprint {
     std::optional<Date> start;
     std::optional<Date> ende;
     bool abgeschlossen = false; // only closed sprints count for the velocity mean
-    int nummer = 0;
+    qint64 nummer = 0;
 
     bool operator==(const Sprint&) const = default;
 };

@@ -10,7 +10,7 @@ struct Team {
     QString name;
     QString farbe; // empty when none was chosen
     std::optional<QUuid> leadPersonId;
-    int nummer = 0; // 0 = not numbered yet
+    qint64 nummer = 0; // 0 = not numbered yet
 
     bool operator==(const Team&) const = default;
 };

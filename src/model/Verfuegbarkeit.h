@@ -12,7 +12,7 @@ struct Verfuegbarkeit {
     QUuid id;
     Date von;
     Date bis;
-    int prozent = 0; // share of the normal capacity still available; 0 = away
+    qint64 prozent = 0; // share of the normal capacity still available; 0 = away
     Art art = Art::urlaub;
     QString notiz;
 

@@ -36,7 +36,7 @@ Arbeitskalender::Arbeitskalender(const Person& person, const std::set<QDate>& fe
     for (const QDate& tag : feiertage)
         gesperrt.emplace_back(tag.toJulianDay(), tag.toJulianDay());
     for (const Verfuegbarkeit& v : person.verfuegbarkeit) {
-        const Eintrag e{Kalendertag::von(v.von), Kalendertag::von(v.bis), std::clamp(v.prozent, 0, 100) / 100.0};
+        const Eintrag e{Kalendertag::von(v.von), Kalendertag::von(v.bis), std::clamp<qint64>(v.prozent, 0, 100) / 100.0};
         if (e.von > e.bis)
             continue; // covers no day
         m_eintraege.push_back(e);

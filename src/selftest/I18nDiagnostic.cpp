@@ -21,7 +21,7 @@ namespace {
 // writers, the text exports, the demo workspace builder, the holidays.
 const QStringList nichtUI{
     QStringLiteral("I18nDiagnostic"), QStringLiteral("LLMClient"), QStringLiteral("WordProtokoll"),
-    QStringLiteral("DocxWriter"),     QStringLiteral("Export"),    QStringLiteral("DemoSeed"),
+    QStringLiteral("Docx"),           QStringLiteral("Export"),    QStringLiteral("DemoSeed"),
     QStringLiteral("Feiertage"),
 };
 

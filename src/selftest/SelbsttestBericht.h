@@ -32,6 +32,9 @@ public:
     // failure the entry `eintrag` as the mode words it.
     void pruefeMitEintrag(const QString& label, bool holds, const QString& eintrag);
 
+    // A failure text of a check that prints no line of its own.
+    void vermerke(const QString& eintrag) { m_fehler.append(eintrag); }
+
     // Counting form: "  ✓ label" or "  ✗ label"; a failed check adds one to the counter.
     void zaehle(const QString& label, bool holds);
 

@@ -1,6 +1,7 @@
 #include "stores/PersonStore.h"
 
 #include "model/TextMatch.h"
+#include "base/NaechsteNummer.h"
 #include "base/Paths.h"
 #include "stores/ProjectStore.h"
 
@@ -43,12 +44,15 @@ template<class T> bool readList(const JsonRecord& r, std::string_view key, std::
 // in list order. Numbers given are never changed.
 template<class T> void numberList(std::vector<T>& list)
 {
-    int next = 1;
+    qint64 next = 1;
     for (const auto& e : list)
-        next = std::max(next, e.nummer + 1);
-    for (auto& e : list)
-        if (e.nummer == 0)
-            e.nummer = next++;
+        next = std::max(next, naechsteNummer(e.nummer));
+    for (auto& e : list) {
+        if (e.nummer == 0) {
+            e.nummer = next;
+            next = naechsteNummer(next);
+        }
+    }
 }
 
 // Replaces the first entry with the record's id, else inserts it at `at`.

@@ -98,18 +98,15 @@ QString StoreFile::backupPath() const
 
 std::optional<QByteArray> StoreFile::readBytes()
 {
-    QFile file(path());
-    if (!file.exists())
+    if (!QFileInfo::exists(path()))
         return std::nullopt;
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    auto bytes = SafePath::readRegularFile(path());
+    if (!bytes) {
         if (m_spec.lockOnFailure)
             m_ladeFehler = m_spec.unreadableText;
         return std::nullopt;
     }
-    if (bytes.isEmpty())
+    if (bytes->isEmpty())
         return std::nullopt;
     return bytes;
 }

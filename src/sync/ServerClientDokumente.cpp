@@ -1,6 +1,9 @@
 // The versioned documents of the sync server: people pool, drafts, projects
-// and sessions. A document travels as one JSON string under "json".
+// and sessions. A document travels as one JSON string under "json"; the
+// bodies that carry a document are written and read on the thread pool,
+// since a large project takes long enough to be felt on the UI thread.
 
+#include "sync/ImHintergrund.h"
 #include "sync/ServerAntwort.h"
 #include "sync/ServerClient.h"
 
@@ -18,31 +21,40 @@ QString sessions()
 QCoro::Task<ServerClient::DokumentStand> ServerClient::dokumentLesen(Pfad pfad) const
 {
     const Antwort antwort = co_await request(std::move(pfad), GET);
-    const JsonDocument doc = ServerAntwort::lesen(antwort.body);
-    co_return DokumentStand{ServerAntwort::zahl(doc.root(), "version", 0), ServerAntwort::utf8(doc.root(), "json")};
+    auto gelesen = imHintergrund([body = antwort.body] {
+        const JsonDocument doc = ServerAntwort::lesen(body);
+        return DokumentStand{ServerAntwort::zahl(doc.root(), "version", 0), ServerAntwort::utf8(doc.root(), "json")};
+    });
+    co_return (co_await gelesen).nehmen();
 }
 
 QCoro::Task<qint64> ServerClient::dokumentSchreiben(Pfad pfad, QByteArray json, qint64 version) const
 {
-    const QByteArray body = koerper([&](JsonWriter& w) {
-        JsonObjectWriter o(w);
-        w.key("json");
-        w.string(std::string_view(json.constData(), std::size_t(json.size())));
+    auto geschrieben = imHintergrund([json = std::move(json)] {
+        return koerper([&](JsonWriter& w) {
+            JsonObjectWriter o(w);
+            w.key("json");
+            w.string(std::string_view(json.constData(), std::size_t(json.size())));
+        });
     });
-    const Antwort antwort = co_await request(std::move(pfad), PUT, body, version);
+    QByteArray body = (co_await geschrieben).nehmen();
+    const Antwort antwort = co_await request(std::move(pfad), PUT, std::move(body), version);
     const JsonDocument doc = ServerAntwort::lesen(antwort.body);
     co_return ServerAntwort::zahl(doc.root(), "version", version + 1);
 }
 
 QCoro::Task<qint64> ServerClient::dokumentAnlegen(Pfad pfad, QString id, QByteArray json) const
 {
-    const QByteArray body = koerper([&](JsonWriter& w) {
-        JsonObjectWriter o(w);
-        o.write("id", id);
-        w.key("json");
-        w.string(std::string_view(json.constData(), std::size_t(json.size())));
+    auto geschrieben = imHintergrund([id = std::move(id), json = std::move(json)] {
+        return koerper([&](JsonWriter& w) {
+            JsonObjectWriter o(w);
+            o.write("id", id);
+            w.key("json");
+            w.string(std::string_view(json.constData(), std::size_t(json.size())));
+        });
     });
-    const Antwort antwort = co_await request(std::move(pfad), POST, body);
+    QByteArray body = (co_await geschrieben).nehmen();
+    const Antwort antwort = co_await request(std::move(pfad), POST, std::move(body));
     const JsonDocument doc = ServerAntwort::lesen(antwort.body);
     co_return ServerAntwort::zahl(doc.root(), "version", 1);
 }
@@ -85,10 +97,13 @@ QCoro::Task<std::vector<ServerClient::ProjektInfo>> ServerClient::projekteListe(
 QCoro::Task<ServerClient::ProjektStand> ServerClient::projektLesen(QString id) const
 {
     const Antwort antwort = co_await request(pfad(projekte(), id), GET);
-    const JsonDocument doc = ServerAntwort::lesen(antwort.body);
-    const JsonValue root = doc.root();
-    co_return ProjektStand{ServerAntwort::zahl(root, "version", 0), ServerAntwort::utf8(root, "json"),
-                           ServerAntwort::text(root, "rolle", ProjektStand{}.rolle)};
+    auto gelesen = imHintergrund([body = antwort.body] {
+        const JsonDocument doc = ServerAntwort::lesen(body);
+        const JsonValue root = doc.root();
+        return ProjektStand{ServerAntwort::zahl(root, "version", 0), ServerAntwort::utf8(root, "json"),
+                            ServerAntwort::text(root, "rolle", ProjektStand{}.rolle)};
+    });
+    co_return (co_await gelesen).nehmen();
 }
 
 QCoro::Task<qint64> ServerClient::projektAnlegen(QString id, QByteArray json) const

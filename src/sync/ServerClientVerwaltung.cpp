@@ -2,6 +2,7 @@
 // the tenant directory, a project's history and restore, status links and
 // the feedback that external people left through them.
 
+#include "base/JsonCoding.h"
 #include "sync/ServerAntwort.h"
 #include "sync/ServerClient.h"
 #include "sync/ServerFehler.h"
@@ -48,11 +49,8 @@ std::optional<ServerClient::ExternMeldung> meldung(const JsonValue& e)
     ServerClient::ExternMeldung m;
     m.id = *id;
     m.projektId = ServerAntwort::text(e, "projekt_id");
-    if (const auto aufgabe = e.member("aufgabe_id").toString()) {
-        const QUuid uuid = QUuid::fromString(*aufgabe);
-        if (!uuid.isNull())
-            m.aufgabeId = uuid;
-    }
+    // The records' UUID form only: braces or other wrappings name no task.
+    m.aufgabeId = JsonCodec<QUuid>::read(e.member("aufgabe_id"));
     m.status = ServerAntwort::text(e, "status");
     m.restaufwand = e.member("restaufwand").toDouble();
     m.text = ServerAntwort::text(e, "text");

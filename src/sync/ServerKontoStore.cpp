@@ -28,10 +28,10 @@ void clear(const QString& datenOrdner)
 
 std::optional<ServerKonto> laden(const QString& datenOrdner)
 {
-    QFile f(file(datenOrdner));
-    if (!f.open(QIODevice::ReadOnly))
+    const auto bytes = SafePath::readRegularFile(file(datenOrdner));
+    if (!bytes)
         return std::nullopt;
-    return decodeJson<ServerKonto>(f.readAll());
+    return decodeJson<ServerKonto>(*bytes);
 }
 
 } // namespace kx::ServerKontoStore

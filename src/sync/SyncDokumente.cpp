@@ -27,11 +27,16 @@ QByteArray personenJSON(const PersonStore::Datei& pool)
     return kodiert(copy);
 }
 
+PersonStore::Datei personenAus(const QByteArray& json)
+{
+    return dekodiert<PersonStore::Datei>(json);
+}
+
 void uebernehmePersonen(const QByteArray& json, qint64 version, PersonStore& personStore)
 {
     if (json.isEmpty())
         return;
-    personStore.uebernimm(dekodiert<PersonStore::Datei>(json), version);
+    personStore.uebernimm(personenAus(json), version);
 }
 
 QByteArray projektJSON(const Project& project)
@@ -69,13 +74,18 @@ Project projektVomServer(const ServerClient::ProjektStand& stand, const QString&
     return p;
 }
 
-void uebernehmeSession(const QByteArray& json, qint64 version, const QString& id, SessionStore& sessionStore)
+Session sessionVomServer(const QByteArray& json, qint64 version, const QString& id)
 {
     Session session = sessionAus(json);
     session.id = id;
     session.serverVersion = version;
     session.syncDirty = false;
-    if (const Session* lokal = sessionStore.session(id); lokal && !session.audioURL)
+    return session;
+}
+
+void uebernehmeSession(Session session, SessionStore& sessionStore)
+{
+    if (const Session* lokal = sessionStore.session(session.id); lokal && !session.audioURL)
         session.audioURL = lokal->audioURL;
     sessionStore.applyFromSync(std::move(session));
 }

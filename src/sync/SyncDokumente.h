@@ -19,6 +19,8 @@ namespace SyncDokumente {
 
 // The people pool as personen.json holds it, with the sync fields zeroed.
 QByteArray personenJSON(const PersonStore::Datei& pool);
+// A pool document from the server, decoded.
+PersonStore::Datei personenAus(const QByteArray& json);
 // Takes a pool document from the server into the store under the given
 // version, clean and written, without counting a change. An empty text
 // changes nothing.
@@ -51,10 +53,11 @@ template<class Dokument> Dokument hochgeladen(const Dokument& gesendet, const Do
     return ergebnis;
 }
 
-// Takes a session document from the server into the store under the given
-// version, clean, keeping the local audio location. The session keeps the
-// id the server listed it under, whatever the document says.
-void uebernehmeSession(const QByteArray& json, qint64 version, const QString& id, SessionStore& sessionStore);
+// A session document from the server under the id it was listed with
+// (whatever the document says), clean, with the read version.
+Session sessionVomServer(const QByteArray& json, qint64 version, const QString& id);
+// Takes such a session into the store, keeping the local audio location.
+void uebernehmeSession(Session session, SessionStore& sessionStore);
 
 // Whether a meeting is worth uploading: it has transcript segments, an
 // analysis or minutes.

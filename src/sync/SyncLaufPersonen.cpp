@@ -3,6 +3,7 @@
 
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
+#include "sync/ImHintergrund.h"
 #include "sync/ServerFehler.h"
 #include "sync/SyncDokumente.h"
 #include "sync/SyncEngine.h"
@@ -29,6 +30,12 @@ bool istKonflikt(const ServerFehler& f)
     return f.art() == ServerFehler::Art::konflikt;
 }
 
+// The pool's text, encoded on the pool of threads (see the projects area).
+QFuture<Hintergrundergebnis<QByteArray>> personenText(PersonStore::Datei pool)
+{
+    return imHintergrund([pool = std::move(pool)] { return SyncDokumente::personenJSON(pool); });
+}
+
 // An older server without the drafts document.
 bool ohneEntwuerfe(const ServerFehler& f)
 {
@@ -42,9 +49,11 @@ QCoro::Task<> SyncLauf::personenBereich()
     const ServerClient::DokumentStand server = co_await m_client.personenLesen();
     if (m_personStore.syncDirty()) {
         const PersonStore::Datei gesendet = m_personStore.datei();
+        auto kodiert = personenText(gesendet);
+        QByteArray text = (co_await kodiert).nehmen();
         std::optional<qint64> neu;
         try {
-            neu = co_await m_client.personenSchreiben(SyncDokumente::personenJSON(gesendet), gesendet.serverVersion);
+            neu = co_await m_client.personenSchreiben(std::move(text), gesendet.serverVersion);
         } catch (const ServerFehler& f) {
             if (!istKonflikt(f))
                 throw;
@@ -54,11 +63,17 @@ QCoro::Task<> SyncLauf::personenBereich()
         else
             personenKonflikt(server);
     } else if (m_personStore.serverVersion() < server.version && !server.json.isEmpty()) {
-        SyncDokumente::uebernehmePersonen(server.json, server.version, m_personStore);
+        auto gelesen = imHintergrund([json = server.json] { return SyncDokumente::personenAus(json); });
+        PersonStore::Datei pool = (co_await gelesen).nehmen();
+        if (m_personStore.syncDirty())
+            co_return; // edited meanwhile: the next run decides
+        m_personStore.uebernimm(std::move(pool), server.version);
     } else if (server.version == 0 && !m_personStore.personen().empty()) {
         // The first upload: a refusal here is an error like any other.
         const PersonStore::Datei gesendet = m_personStore.datei();
-        const qint64 neu = co_await m_client.personenSchreiben(SyncDokumente::personenJSON(gesendet), 0);
+        auto kodiert = personenText(gesendet);
+        QByteArray text = (co_await kodiert).nehmen();
+        const qint64 neu = co_await m_client.personenSchreiben(std::move(text), 0);
         m_personStore.hochgeladen(neu, !gleicherInhalt(gesendet, m_personStore.datei()));
     }
 }

@@ -2,6 +2,7 @@
 // the server lists the projects the user may see, each with the user's role.
 
 #include "stores/ProjectStore.h"
+#include "sync/ImHintergrund.h"
 #include "sync/SyncDokumente.h"
 #include "sync/SyncEngine.h"
 #include "sync/SyncLauf.h"
@@ -9,6 +10,23 @@
 #include <algorithm>
 
 namespace kx {
+
+namespace {
+
+// Encoding and decoding a project document take long enough to be felt on
+// the UI thread: both run on the pool. Each works on a copy, and whatever
+// the run then decides, it decides on the stores as they are after the wait.
+QFuture<Hintergrundergebnis<QByteArray>> projektText(Project projekt)
+{
+    return imHintergrund([projekt = std::move(projekt)] { return SyncDokumente::projektJSON(projekt); });
+}
+
+QFuture<Hintergrundergebnis<Project>> projektGelesen(ServerClient::ProjektStand stand, QString id)
+{
+    return imHintergrund([stand = std::move(stand), id = std::move(id)] { return SyncDokumente::projektVomServer(stand, id); });
+}
+
+} // namespace
 
 QCoro::Task<> SyncLauf::projekteBereich()
 {
@@ -35,15 +53,18 @@ QCoro::Task<> SyncLauf::projektAbgleichen(ServerClient::ProjektInfo info)
     const Project* lokal = m_projectStore.project(info.id);
     if (!lokal) {
         const ServerClient::ProjektStand stand = co_await m_client.projektLesen(info.id);
-        const Project p = SyncDokumente::projektVomServer(stand, info.id);
+        auto gelesen = projektGelesen(stand, info.id);
+        const Project p = (co_await gelesen).nehmen();
         if (m_projectStore.project(info.id))
             co_return; // made here meanwhile: the next run decides
         m_projectStore.applyFromSync(p);
         meldung(tr("%1 vom Server übernommen").arg(zitiert(info.name)));
     } else if (lokal->syncDirty) {
         const Project gesendet = *lokal;
-        const Schreibergebnis ergebnis = co_await geschrieben(m_client.projektSchreiben(
-            info.id, SyncDokumente::projektJSON(gesendet), gesendet.serverVersion.value_or(0)));
+        auto kodiert = projektText(gesendet);
+        QByteArray text = (co_await kodiert).nehmen();
+        const Schreibergebnis ergebnis = co_await geschrieben(
+            m_client.projektSchreiben(info.id, std::move(text), gesendet.serverVersion.value_or(0)));
         if (ergebnis.version)
             projektHochgeladen(gesendet, *ergebnis.version, info.rolle);
         else if (ergebnis.konflikt())
@@ -52,7 +73,8 @@ QCoro::Task<> SyncLauf::projektAbgleichen(ServerClient::ProjektInfo info)
             fehler(zitiert(info.name) + QStringLiteral(": ") + ergebnis.abgelehnt->meldung());
     } else if (lokal->serverVersion.value_or(0) < info.version) {
         const ServerClient::ProjektStand stand = co_await m_client.projektLesen(info.id);
-        const Project p = SyncDokumente::projektVomServer(stand, info.id);
+        auto gelesen = projektGelesen(stand, info.id);
+        const Project p = (co_await gelesen).nehmen();
         const Project* jetzt = m_projectStore.project(info.id);
         if (!jetzt || jetzt->syncDirty)
             co_return; // deleted or edited meanwhile: the next run decides
@@ -81,10 +103,12 @@ void SyncLauf::projektHochgeladen(const Project& gesendet, qint64 version, const
 QCoro::Task<> SyncLauf::projektKonflikt(ServerClient::ProjektInfo info, Project gesendet)
 {
     const ServerClient::ProjektStand stand = co_await m_client.projektLesen(info.id);
+    auto gelesen = projektGelesen(stand, info.id);
+    Project vomServer = (co_await gelesen).nehmen();
     const Project* jetzt = m_projectStore.project(info.id);
     const Project lokal = jetzt ? *jetzt : gesendet;
     const QString datei = m_sicherung.sichereProjekt(lokal);
-    m_projectStore.applyFromSync(SyncDokumente::projektVomServer(stand, info.id));
+    m_projectStore.applyFromSync(std::move(vomServer));
     const bool offen = std::any_of(m_engine.konflikte().begin(), m_engine.konflikte().end(),
                                    [&](const SyncKonflikt& k) { return k.projektId == info.id; });
     if (!offen)
@@ -95,9 +119,11 @@ QCoro::Task<> SyncLauf::projektKonflikt(ServerClient::ProjektInfo info, Project 
 QCoro::Task<> SyncLauf::projektAnlegen(QString id)
 {
     const Project gesendet = *m_projectStore.project(id);
+    auto kodiert = projektText(gesendet);
+    QByteArray text = (co_await kodiert).nehmen();
     std::optional<qint64> neu;
     try {
-        neu = co_await m_client.projektAnlegen(id, SyncDokumente::projektJSON(gesendet));
+        neu = co_await m_client.projektAnlegen(id, std::move(text));
     } catch (const ServerFehler& f) {
         if (!f.istHttp(403))
             throw;

@@ -3,12 +3,30 @@
 // and a session no longer listed is not reported.
 
 #include "stores/SessionStore.h"
+#include "sync/ImHintergrund.h"
 #include "sync/SyncDokumente.h"
 #include "sync/SyncLauf.h"
 
 #include <QFileInfo>
 
 namespace kx {
+
+namespace {
+
+// Encoded and decoded on the pool, like projects (see there).
+QFuture<Hintergrundergebnis<QByteArray>> sessionText(Session session)
+{
+    return imHintergrund([session = std::move(session)] { return SyncDokumente::sessionJSON(session); });
+}
+
+QFuture<Hintergrundergebnis<Session>> sessionGelesen(ServerClient::DokumentStand stand, QString id)
+{
+    return imHintergrund([stand = std::move(stand), id = std::move(id)] {
+        return SyncDokumente::sessionVomServer(stand.json, stand.version, id);
+    });
+}
+
+} // namespace
 
 QCoro::Task<> SyncLauf::sessionsBereich()
 {
@@ -31,8 +49,10 @@ QCoro::Task<> SyncLauf::sessionAbgleichen(ServerClient::SessionInfo info)
     const Session* lokal = m_sessionStore.session(info.id);
     if (lokal && lokal->syncDirty) {
         const Session gesendet = *lokal;
-        const Schreibergebnis ergebnis = co_await geschrieben(m_client.sessionSchreiben(
-            info.id, SyncDokumente::sessionJSON(gesendet), gesendet.serverVersion.value_or(0)));
+        auto kodiert = sessionText(gesendet);
+        QByteArray text = (co_await kodiert).nehmen();
+        const Schreibergebnis ergebnis = co_await geschrieben(
+            m_client.sessionSchreiben(info.id, std::move(text), gesendet.serverVersion.value_or(0)));
         if (ergebnis.version)
             sessionHochgeladen(gesendet, *ergebnis.version);
         else if (ergebnis.konflikt())
@@ -42,10 +62,12 @@ QCoro::Task<> SyncLauf::sessionAbgleichen(ServerClient::SessionInfo info)
     } else if (!lokal || lokal->serverVersion.value_or(0) < info.version) {
         const bool neuHier = !lokal;
         const ServerClient::DokumentStand stand = co_await m_client.sessionLesen(info.id);
+        auto gelesen = sessionGelesen(stand, info.id);
+        Session vomServer = (co_await gelesen).nehmen();
         const Session* jetzt = m_sessionStore.session(info.id);
         if (neuHier ? jetzt != nullptr : (!jetzt || jetzt->syncDirty))
             co_return; // made, deleted or edited meanwhile: the next run decides
-        SyncDokumente::uebernehmeSession(stand.json, stand.version, info.id, m_sessionStore);
+        SyncDokumente::uebernehmeSession(std::move(vomServer), m_sessionStore);
     }
 }
 
@@ -58,6 +80,8 @@ void SyncLauf::sessionHochgeladen(const Session& gesendet, qint64 version)
 QCoro::Task<> SyncLauf::sessionKonflikt(ServerClient::SessionInfo info, Session gesendet)
 {
     const ServerClient::DokumentStand stand = co_await m_client.sessionLesen(info.id);
+    auto gelesen = sessionGelesen(stand, info.id);
+    Session vomServer = (co_await gelesen).nehmen();
     const Session* jetzt = m_sessionStore.session(info.id);
     const Session lokal = jetzt ? *jetzt : gesendet;
     QByteArray text;
@@ -67,7 +91,7 @@ QCoro::Task<> SyncLauf::sessionKonflikt(ServerClient::SessionInfo info, Session 
         // An empty backup still marks the conflict.
     }
     const QString datei = m_sicherung.sichereJSON(text, QStringLiteral("session-") + info.id);
-    SyncDokumente::uebernehmeSession(stand.json, stand.version, info.id, m_sessionStore);
+    SyncDokumente::uebernehmeSession(std::move(vomServer), m_sessionStore);
     meldung(tr("Transkript %1: Konflikt — Server-Stand übernommen, dein Stand gesichert (%2)")
                 .arg(zitiert(gesendet.title), QFileInfo(datei).fileName()));
 }
@@ -75,7 +99,9 @@ QCoro::Task<> SyncLauf::sessionKonflikt(ServerClient::SessionInfo info, Session 
 QCoro::Task<> SyncLauf::sessionAnlegen(QString id)
 {
     const Session gesendet = *m_sessionStore.session(id);
-    const qint64 neu = co_await m_client.sessionAnlegen(id, SyncDokumente::sessionJSON(gesendet));
+    auto kodiert = sessionText(gesendet);
+    QByteArray text = (co_await kodiert).nehmen();
+    const qint64 neu = co_await m_client.sessionAnlegen(id, std::move(text));
     sessionHochgeladen(gesendet, neu);
 }
 

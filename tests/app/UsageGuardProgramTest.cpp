@@ -37,7 +37,7 @@ TEST_F(UsageGuardProgram, UnknownOrUnavailableSwitchPrintsUsageAndCreatesNoFile)
     // Should the guard fail, the window opens offscreen and the run times out.
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    for (const QString& argument : {QStringLiteral("--unbekannttest"), QStringLiteral("--jsontest")}) {
+    for (const QString& argument : {QStringLiteral("--unbekannttest"), QStringLiteral("--unbekanntprobe")}) {
         SCOPED_TRACE(argument.toStdString());
         const auto result = kx::test::runProgram({argument}, environment, 15000);
         ASSERT_TRUE(result.finished);

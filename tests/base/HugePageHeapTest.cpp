@@ -24,6 +24,18 @@ TEST(HugePageHeapTest, AddsTheSettingUnlessTheTunablesNameIt)
         EXPECT_EQ(HugePageHeap::tunablesWithHugePages(c.tunables), c.expected) << c.tunables.constData();
 }
 
+// The sanitizer brings its own allocator, which glibc's tunables do not reach.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool glibcHeap = false;
+#else
+constexpr bool glibcHeap = true;
+#endif
+
+QString aktiv()
+{
+    return glibcHeap ? QStringLiteral("aktiv=ja\n") : QStringLiteral("aktiv=nein\n");
+}
+
 struct HelperRun {
     int exitCode = -1;
     QString out;
@@ -59,22 +71,24 @@ TEST(HugePageHeapTest, RestartKeepsArgumentsAndOtherTunablesAndGetsHugePages)
                                     {QStringLiteral("zwei Wörter"), QStringLiteral("--weiter"), QString()});
     ASSERT_EQ(run.exitCode, 0);
     // Programs started from the restarted one see the user's tunables again.
-    QString expected = QStringLiteral("tunables=glibc.malloc.arena_max=4\n"
-                                      "aktiv=ja\n"
-                                      "marker=nein\n"
-                                      "arg=zwei Wörter\n"
-                                      "arg=--weiter\n"
-                                      "arg=\n");
-    if (hugePagesOnRequest())
-        expected += QStringLiteral("grosseSeiten=ja\n");
+    const QString expected = QStringLiteral("tunables=glibc.malloc.arena_max=4\n") + aktiv()
+        + QStringLiteral("marker=nein\n"
+                         "arg=zwei Wörter\n"
+                         "arg=--weiter\n"
+                         "arg=\n");
     EXPECT_TRUE(run.out.startsWith(expected)) << run.out.toStdString();
+    if (hugePagesOnRequest() || !glibcHeap) {
+        EXPECT_TRUE(run.out.endsWith(glibcHeap ? QStringLiteral("grosseSeiten=ja\n") : QStringLiteral("grosseSeiten=nein\n")))
+            << run.out.toStdString();
+    }
 }
 
 TEST(HugePageHeapTest, WithoutTunablesTheRestartLeavesNoneBehind)
 {
     const HelperRun run = runHelper(QString(), {});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.out.startsWith(QStringLiteral("tunables=\naktiv=ja\nmarker=nein\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("tunables=\n") + aktiv() + QStringLiteral("marker=nein\n")))
+        << run.out.toStdString();
 }
 
 TEST(HugePageHeapTest, UsersOwnChoiceMeansNoRestart)

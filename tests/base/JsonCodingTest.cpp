@@ -168,6 +168,9 @@ TEST_F(JsonCodingTest, UuidReadsAnyCaseAndWritesUpperCase)
     for (const char* bad : {R"({"name":"a","id":"{0f8fad5b-d9cb-469f-a165-70867728950e}"})",
                             R"({"name":"a","id":"0f8fad5bd9cb469fa16570867728950e"})",
                             R"({"name":"a","id":"0f8fad5b-d9cb-469f-a165-70867728950g"})",
+                            // Longer than 36 characters, even where the first 36 are a UUID.
+                            R"({"name":"a","id":"0f8fad5b-d9cb-469f-a165-70867728950e0"})",
+                            R"({"name":"a","id":"0f8fad5b-d9cb-469f-a165-70867728950e "})",
                             R"({"name":"a","id":42})"}) {
         const Probe q = decodeProbe(bad);
         EXPECT_FALSE(q.id.isNull()) << bad;
@@ -260,6 +263,43 @@ TEST_F(JsonCodingTest, LargeArrayDocumentReadsInOrderOnSeveralThreadsAndFailsAsA
         QString reason;
         EXPECT_FALSE(decodeJson<std::vector<Probe>>(broken, &reason).has_value()) << bad;
         EXPECT_TRUE(reason.contains("name")) << reason.toStdString();
+    }
+}
+
+// A valid number past the parser's types is unreadable for its own member
+// only; the record and every record beside it still load.
+TEST_F(JsonCodingTest, HugeNumbersAreUnreadableOnlyForTheirMember)
+{
+    struct Case {
+        const char* members;
+        qint64 anzahl;
+        double anteil;
+        std::optional<Date> faellig;
+        std::map<QString, int> zaehler;
+    };
+    const std::map<QString, int> eins{{"a", 1}};
+    const Case cases[] = {
+        {R"("anzahl":18446744073709551616,"anteil":18446744073709551616)", 0, 18446744073709551616.0, {}, {}},
+        // Just below the range: the next double below it, so it stays no 64-bit whole number.
+        {R"("anzahl":-9223372036854775809,"anteil":-9223372036854775809,"zaehler":{"a":1})", 0,
+         -9223372036854777856.0, {}, eins},
+        {R"("anzahl":5,"anteil":1e400,"faellig":-1e400,"zaehler":{"a":1,"b":1e400})", 5, 0.0, {}, {}},
+        {R"("fremd":1e400,"anzahl":5,"faellig":1e-400,"zaehler":{"a":1})", 5, 0.0, Date{0.0}, eins},
+    };
+    for (const auto& c : cases) {
+        const QByteArray record = QByteArray(R"({"name":"1e400",)") + c.members + R"(,"teile":[{"text":"t"}]})";
+        const auto both = decodeJson<std::vector<Probe>>(QByteArray("[" + record + R"(,{"name":"b"}])"));
+        ASSERT_TRUE(both.has_value()) << c.members;
+        ASSERT_EQ(both->size(), 2u);
+        const Probe& p = both->front();
+        EXPECT_EQ(p.name, "1e400") << c.members;
+        EXPECT_EQ(p.anzahl, c.anzahl) << c.members;
+        EXPECT_EQ(p.anteil, c.anteil) << c.members;
+        EXPECT_EQ(p.faellig, c.faellig) << c.members;
+        EXPECT_EQ(p.zaehler, c.zaehler) << c.members;
+        EXPECT_EQ(p.teile.size(), 1u) << c.members;
+        EXPECT_EQ(both->back().name, "b");
+        EXPECT_TRUE(encodeJson(*both).has_value()) << "nothing unwritable is kept";
     }
 }
 

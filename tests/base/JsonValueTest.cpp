@@ -80,6 +80,73 @@ TEST(JsonValueTest, ParseInPlaceIgnoresWhatFollowsTheText)
     EXPECT_EQ(JsonDocument::parse(inRoom(R"(["a"])", R"(,"b"])"))->root().size(), 1u);
 }
 
+// Numbers beyond the parser's own types spoil only themselves: a whole
+// number past 64 bits reads as the double that holds it, a number past the
+// double range is an unreadable number, and everything around them stays.
+TEST(JsonValueTest, NumbersBeyondTheParsersTypesSpoilOnlyThemselves)
+{
+    const std::optional<double> none;
+    struct Case {
+        std::string json;
+        std::vector<std::optional<double>> values;
+    };
+    const Case cases[] = {
+        {"[18446744073709551616]", {18446744073709551616.0}},
+        {"[-9223372036854775809, 18446744073709551615]", {-9223372036854777856.0, 18446744073709551615.0}},
+        {"[1e400, -1E+999, 1e-400, 0.1e310, 0.1e308, 100e-330]", {none, none, 0.0, none, 1e307, 0.0}},
+        // Positions count only numbers, not strings or literals that look like them.
+        {R"([1, "1e400", 1e400, true, {"x": 2, "1e999": 18446744073709551616}, [null, 3.5, 1e999], 7])",
+         {1.0, none, none, none, none, none, 7.0}},
+        {"[" + std::string(400, '9') + ", 2]", {none, 2.0}},
+    };
+    for (const auto& c : cases) {
+        const JsonDocument doc = parsed(c.json.c_str());
+        std::vector<std::optional<double>> values;
+        for (const JsonValue& e : doc.root().elements())
+            values.push_back(e.toDouble());
+        EXPECT_EQ(values, c.values) << c.json;
+    }
+    // Inside the mixed array: members and elements keep their own values.
+    const JsonDocument mixed = parsed(R"([1, "1e400", 1e400, {"x": 2, "1e999": 18446744073709551616}, [3.5, 1e999]])");
+    const auto e = mixed.root().elements().toVector();
+    EXPECT_EQ(e[1].toString(), "1e400");
+    EXPECT_TRUE(e[2].isNumber());
+    EXPECT_EQ(e[2].toWholeNumber(), std::nullopt);
+    EXPECT_EQ(e[3]["x"].toWholeNumber(), 2);
+    EXPECT_EQ(e[3]["1e999"].toDouble(), 18446744073709551616.0);
+    EXPECT_EQ(e[3]["1e999"].toWholeNumber(), std::nullopt);
+    EXPECT_EQ(e[4].elements().toVector()[0].toDouble(), 3.5);
+    EXPECT_EQ(mixed.root().toJsonText(), R"([1,"1e400",null,{"x":2,"1e999":18446744073709551616},[3.5,null]])");
+}
+
+TEST(JsonValueTest, MalformedNumbersStayErrors)
+{
+    for (const char* json : {"[01]", "[1.]", "[.5]", "[-]", "[1e]", "[1e400,]", "[18446744073709551616", "[+1]",
+                             "[1e400 2]", R"({"a":1e400,})"}) {
+        QString reason;
+        EXPECT_FALSE(JsonDocument::parse(QByteArrayView(json), &reason).has_value()) << json;
+        EXPECT_FALSE(reason.isEmpty()) << json;
+    }
+}
+
+// An empty text may come without any bytes at all (a zero-byte file):
+// it is an empty document, never a call into the parser with no bytes.
+TEST(JsonValueTest, EmptyTextIsAnEmptyDocument)
+{
+    const QByteArray withoutBytes, withoutText("");
+    for (const auto& [what, text] : {std::pair{"view", QByteArrayView()}, std::pair{"null array", QByteArrayView(withoutBytes)},
+                                     std::pair{"empty array", QByteArrayView(withoutText)}}) {
+        QString reason;
+        EXPECT_FALSE(JsonDocument::parse(text, &reason).has_value()) << what;
+        EXPECT_EQ(reason, "Das Dokument ist leer") << what;
+    }
+    QString reason;
+    EXPECT_FALSE(JsonDocument::parse(withoutBytes, &reason).has_value());
+    EXPECT_EQ(reason, "Das Dokument ist leer");
+    JsonDocument doc = parsed("[1]");
+    EXPECT_FALSE(doc.parseAgain(QByteArrayView(), &reason));
+}
+
 TEST(JsonValueTest, ArrayElementsAreFoundWithoutParsing)
 {
     const QByteArray longText = "\"" + QByteArray(37, 'x') + "\\\"]," + QByteArray(9, 'y') + "\\\\\"";

@@ -17,7 +17,7 @@ Date tag(int n)
     return Date::fromSeconds(86400.0 * n);
 }
 
-ConsolidateEntry eintrag(const char* titel, std::vector<int> quellen)
+ConsolidateEntry eintrag(const char* titel, std::vector<qint64> quellen)
 {
     ConsolidateEntry e;
     e.titel = QString::fromUtf8(titel);
@@ -42,9 +42,9 @@ protected:
         p.aufgaben[3].fortschritt = 80;
     }
 
-    std::map<int, ProjektAufgabe> quellen() const
+    std::map<qint64, ProjektAufgabe> quellen() const
     {
-        std::map<int, ProjektAufgabe> result;
+        std::map<qint64, ProjektAufgabe> result;
         int nummer = 0;
         for (const ProjektAufgabe& a : p.aufgaben)
             if (a.status != Status::abgenommen && !a.titel.trimmed().isEmpty())

@@ -75,8 +75,8 @@ std::vector<std::pair<QString, QString>> vorschlaege(const Project& p)
 
 class ProjectEvaluationMergeTest : public PinnedClock {
 protected:
-    void merge(const ProjectAIResult& ai, const std::map<int, QUuid>& aufgabenNummern = {},
-               const std::map<int, QString>& meetingNummern = {})
+    void merge(const ProjectAIResult& ai, const std::map<qint64, QUuid>& aufgabenNummern = {},
+               const std::map<qint64, QString>& meetingNummern = {})
     {
         p.merge(ai, aufgabenNummern, meetingNummern);
     }
@@ -225,7 +225,7 @@ TEST_F(ProjectEvaluationMergeTest, TaskUpdatesChangeTitleDueDateAndNotesOnly)
 TEST_F(ProjectEvaluationMergeTest, TaskNumbersGoThroughTheTableWhenOneIsGiven)
 {
     p.aufgaben = {aufgabe("Erste"), aufgabe("Zweite")};
-    const std::map<int, QUuid> nummern{{0, p.aufgaben[1].id}, {1, QUuid::createUuid()}};
+    const std::map<qint64, QUuid> nummern{{0, p.aufgaben[1].id}, {1, QUuid::createUuid()}};
     merge({.aufgabenUpdates = {{0, "Über Tabelle", std::nullopt, std::nullopt},
                                {1, "Unbekannte Kennung", std::nullopt, std::nullopt},
                                {5, "Nicht in der Tabelle", std::nullopt, std::nullopt}}},
@@ -235,7 +235,7 @@ TEST_F(ProjectEvaluationMergeTest, TaskNumbersGoThroughTheTableWhenOneIsGiven)
 
 TEST_F(ProjectEvaluationMergeTest, NextStepCarriesItsQuoteAndResolvedMeeting)
 {
-    const std::map<int, QString> meetings{{2, "20260804-090506"}};
+    const std::map<qint64, QString> meetings{{2, "20260804-090506"}};
     merge({.naechsteSchritte = {schritt("  Angebot schreiben\t", " Das Angebot muss raus.\n", 2, "\n Details \n")}}, {},
           meetings);
 
@@ -258,7 +258,7 @@ TEST_F(ProjectEvaluationMergeTest, NextStepCarriesItsQuoteAndResolvedMeeting)
 
 TEST_F(ProjectEvaluationMergeTest, EvidenceOfANextStep)
 {
-    const std::map<int, QString> meetings{{2, "m-2"}};
+    const std::map<qint64, QString> meetings{{2, "m-2"}};
     const struct {
         AISchritt schritt;
         const char* beschreibung;

@@ -50,7 +50,7 @@ TEST(ProjectNummerierungTest, FreshProjectGetsCodeAndNumbersInListOrderPerList)
     EXPECT_EQ(nummern(p.aufgaben), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(nummern(p.gates), (std::vector<int>{1}));
     EXPECT_EQ(nummern(p.beteiligte), (std::vector<int>{1, 2}));
-    EXPECT_EQ(p.nummernZaehler, (std::map<QString, int>{{"aufgabe", 3}, {"beteiligter", 2}, {"gate", 1}}));
+    EXPECT_EQ(p.nummernZaehler, (std::map<QString, qint64>{{"aufgabe", 3}, {"beteiligter", 2}, {"gate", 1}}));
     EXPECT_EQ(p.kennung(p.aufgaben[2]), "NSN-3");
 
     const Project before = p;

@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Project, BeteiligteDubletten, testing::Values(
     // Accents are folded away before names are compared.
     DublettenCase{person("Müller"), person("Muller"), identisch, 95},
     DublettenCase{person("Schmidt"), person("Schmitt"), schreibweise, 85},
+    // Two edits apart is still a very similar spelling; three are not.
+    DublettenCase{person("Oberholzer"), person("Obrholzr"), schreibweise, 85},
+    DublettenCase{person("Oberholzer"), person("Obrhulzr"), nullptr, 0},
     DublettenCase{person("Jana Oberholz", "Nordwerk AG"), person("Jana Kranich", "nordwerk"), organisation, 60},
     DublettenCase{person("Jana Oberholz", "", "Projektleitung"), person("Jana Kranich", "Nordwerk", "Projektleiterin"),
                   organisation, 60},

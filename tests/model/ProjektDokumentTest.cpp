@@ -1,5 +1,9 @@
 #include "model/ProjektDokument.h"
 
+#include "model/Project.h"
+
+#include <limits>
+
 #include "RecordTesting.h"
 
 namespace kx {
@@ -92,6 +96,45 @@ TEST_F(ProjektDokumentTest, OnlyAnObjectIsADocument)
 {
     EXPECT_FALSE(decode<ProjektDokument>("\"a.pdf\""));
     EXPECT_FALSE(decode<ProjektDokument>("null"));
+}
+
+// Only the project's own documents that carry their bytes count; the size
+// is what the record says, not the length of the Base64 text.
+TEST_F(ProjektDokumentTest, EmbeddedBytesSumTheSizesOfCarriedDocuments)
+{
+    const auto doc = [](std::optional<QString> bytes, std::optional<qint64> groesse) {
+        ProjektDokument d;
+        d.dateiBase64 = std::move(bytes);
+        d.groesse = groesse;
+        return d;
+    };
+    const qint64 max = std::numeric_limits<qint64>::max();
+    struct Case {
+        const char* what;
+        std::vector<ProjektDokument> dokumente;
+        qint64 bytes;
+    };
+    const Case cases[] = {
+        {"none", {}, 0},
+        {"reference only", {doc(std::nullopt, 5000)}, 0},
+        {"empty bytes count", {doc(QString(), 10)}, 10},
+        {"bytes without size", {doc(QStringLiteral("QUJD"), std::nullopt)}, 0},
+        {"mixed", {doc(QStringLiteral("QUJD"), 3), doc(std::nullopt, 5000), doc(QString(), 10), doc("eA==", 3000000000)},
+         3000000013},
+        {"past the range", {doc("eA==", max), doc("eA==", 2)}, max},
+    };
+    for (const auto& c : cases) {
+        Project p;
+        p.dokumente = c.dokumente;
+        EXPECT_EQ(p.eingebetteteBytes(), c.bytes) << c.what;
+    }
+
+    Project p;
+    p.aufgaben.push_back(ProjektAufgabe{});
+    p.aufgaben.back().dokumente = {doc("eA==", 100)};
+    p.zeitEingang.push_back(Taetigkeit{});
+    p.zeitEingang.back().dokumente = {doc("eA==", 200)};
+    EXPECT_EQ(p.eingebetteteBytes(), 0) << "documents of tasks and bookings travel too, but are not counted";
 }
 
 } // namespace

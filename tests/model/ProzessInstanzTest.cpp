@@ -129,11 +129,14 @@ TEST_F(ProzessInstanzInBerlin, DueDatesCountCalendarDaysAcrossDaylightSaving)
 
 TEST(ProzessInstanz, OffsetBeyondTheCalendarGivesNoDueDate)
 {
-    Prozessvorlage v;
-    ProzessSchritt s;
-    s.fristTage = std::numeric_limits<int>::max();
-    v.schritte = {s};
-    EXPECT_EQ(ProzessInstanz::aus(v, Date{796298400.0}).punkte[0].faellig, std::nullopt);
+    for (const qint64 tage : {qint64(std::numeric_limits<int>::max()), std::numeric_limits<qint64>::max(),
+                              std::numeric_limits<qint64>::min(), qint64(200000000000)}) {
+        Prozessvorlage v;
+        ProzessSchritt s;
+        s.fristTage = tage;
+        v.schritte = {s};
+        EXPECT_EQ(ProzessInstanz::aus(v, Date{796298400.0}).punkte[0].faellig, std::nullopt) << tage;
+    }
 }
 
 TEST(ProzessInstanz, ZeroDaysIsTheStartToTheLastFraction)

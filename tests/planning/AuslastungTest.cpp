@@ -157,6 +157,35 @@ TEST_F(AuslastungTest, PartialAbsenceReducesCapacityButNotTheSpreading)
     EXPECT_THAT(rechne(am(montag, 7), 2).zeilen[0].geplantPT, WochenWerte(W{2.25, 0.75}));
 }
 
+// A day off counts once, whether a holiday and an absence or two absences
+// take it: Easter 2025 has Good Friday (18 April) and Easter Monday (21 April).
+TEST_F(AuslastungTest, AbsencesTouchingAHolidayOrEachOtherTakeTheDayOffOnce)
+{
+    const auto weg = [&](const QDate& von, const QDate& bis) {
+        return Verfuegbarkeit{QUuid::createUuid(), am(von, 16), am(bis, 8), 0};
+    };
+    const QDate di(2025, 4, 15), mi(2025, 4, 16), don(2025, 4, 17), kar(2025, 4, 18), ostermontag(2025, 4, 21),
+        di2(2025, 4, 22);
+    struct Fall {
+        const char* was;
+        std::vector<Verfuegbarkeit> eintraege;
+        W geplant;
+    };
+    const Fall faelle[] = {
+        {"none: Tuesday to Thursday and the Tuesday after", {}, {3.0, 1.0}},
+        {"ends on Good Friday", {weg(don, kar)}, {8.0 / 3, 4.0 / 3}},
+        {"starts on Easter Monday", {weg(ostermontag, di2)}, {4.0, 0}},
+        {"both holidays inside", {weg(don, ostermontag)}, {8.0 / 3, 4.0 / 3}},
+        {"two sharing Wednesday", {weg(di, mi), weg(mi, don)}, {0, 4.0}},
+        {"two sharing Good Friday", {weg(don, kar), weg(kar, ostermontag)}, {8.0 / 3, 4.0 / 3}},
+    };
+    for (const Fall& f : faelle) {
+        ich.verfuegbarkeit = f.eintraege;
+        projekt.aufgaben = {meine(4.0, am(di2))};
+        EXPECT_THAT(geplant(am(QDate(2025, 4, 14), 7), 2), WochenWerte(f.geplant)) << f.was;
+    }
+}
+
 TEST_F(AuslastungTest, HolidayRegionOfThePersonOrOfThePool)
 {
     const Date vorFronleichnam = am(QDate(2025, 6, 16)); // Corpus Christi on Thursday 19 June

@@ -89,9 +89,15 @@ TEST(FeiertageTest, EveryRegionAddsItsOwnHolidays)
 
 TEST(FeiertageTest, DayOfRepentanceIsTheWednesdayBeforeNovember23)
 {
-    EXPECT_TRUE(Feiertage::feiertage(2023, QStringLiteral("SN")).contains(QDate(2023, 11, 22)));
-    EXPECT_TRUE(Feiertage::feiertage(2026, QStringLiteral("SN")).contains(QDate(2026, 11, 18)));
-    EXPECT_TRUE(Feiertage::feiertage(2038, QStringLiteral("SN")).contains(QDate(2038, 11, 17)));
+    // In 2022 and 2033 the 23rd is itself a Wednesday: the day is a week earlier.
+    for (const QDate& tag : {QDate(2023, 11, 22), QDate(2026, 11, 18), QDate(2038, 11, 17), QDate(2022, 11, 16),
+                             QDate(2033, 11, 16)}) {
+        const auto tage = Feiertage::feiertage(tag.year(), QStringLiteral("SN"));
+        EXPECT_TRUE(tage.contains(tag)) << tag.toString(Qt::ISODate).toStdString();
+        EXPECT_FALSE(tage.contains(QDate(tag.year(), 11, 23))) << tag.year();
+        EXPECT_EQ(std::count_if(tage.begin(), tage.end(), [&](const QDate& d) { return d.month() == 11 && d.day() > 1; }), 1)
+            << tag.year();
+    }
 }
 
 TEST(FeiertageTest, EasterDependentHolidaysAcrossYears)

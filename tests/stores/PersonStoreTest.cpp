@@ -11,17 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kx {
 namespace {
 
-Person person(const QString& name, int nummer = 0)
+Person person(const QString& name, qint64 nummer = 0)
 {
     return Person{.id = QUuid::createUuid(), .name = name, .nummer = nummer};
 }
 
-std::vector<int> nummern(const auto& list)
+std::vector<qint64> nummern(const auto& list)
 {
-    std::vector<int> out;
+    std::vector<qint64> out;
     for (const auto& e : list)
         out.push_back(e.nummer);
     return out;
@@ -82,9 +84,9 @@ TEST_F(PersonStoreTest, SaveNumbersNewEntriesAfterTheLargestNumberAndKeepsGaps)
     auto todo = LoseAufgabe::neu();
     store.updateLoseAufgabe(todo);
 
-    EXPECT_EQ(nummern(store.personen()), (std::vector<int>{7, 8, 3, 9}));
-    EXPECT_EQ(nummern(store.teams()), (std::vector<int>{1, 2}));
-    EXPECT_EQ(nummern(store.loseAufgaben()), (std::vector<int>{1}));
+    EXPECT_EQ(nummern(store.personen()), (std::vector<qint64>{7, 8, 3, 9}));
+    EXPECT_EQ(nummern(store.teams()), (std::vector<qint64>{1, 2}));
+    EXPECT_EQ(nummern(store.loseAufgaben()), (std::vector<qint64>{1}));
     EXPECT_EQ(store.changeCounter(), 3);
     EXPECT_TRUE(store.syncDirty());
 
@@ -94,7 +96,22 @@ TEST_F(PersonStoreTest, SaveNumbersNewEntriesAfterTheLargestNumberAndKeepsGaps)
     personen.push_back(person("E"));
     store.setPersonen(personen);
     store.save();
-    EXPECT_EQ(nummern(store.personen()), (std::vector<int>{7, 8, 3, 9}));
+    EXPECT_EQ(nummern(store.personen()), (std::vector<qint64>{7, 8, 3, 9}));
+}
+
+TEST_F(PersonStoreTest, NumbersPastThirtyTwoBitsSurviveTheFileAndNumberingGoesOn)
+{
+    givenFile(R"({"personen":[{"name":"A","nummer":3000000000},{"name":"B","nummer":0}],)"
+              R"("teams":[{"name":"Nord","nummer":9223372036854775807},{"name":"Süd"}]})");
+    PersonStore store;
+    ASSERT_FALSE(store.ladeFehler());
+    EXPECT_EQ(nummern(store.personen())[0], 3000000000);
+    store.save();
+    store.flush();
+    PersonStore again;
+    EXPECT_EQ(nummern(again.personen()), (std::vector<qint64>{3000000000, 3000000001}));
+    EXPECT_EQ(again.teams()[0].nummer, std::numeric_limits<qint64>::max());
+    EXPECT_GT(again.teams()[1].nummer, 0) << "nothing wraps past the largest number";
 }
 
 TEST_F(PersonStoreTest, SavedPoolReadsBackAndTheBackupHoldsThePreviousSave)
@@ -203,7 +220,7 @@ TEST_F(PersonStoreTest, BuiltInTemplatesAreAddedByMissingName)
     PersonStore store;
     store.standardvorlagenLaden();
     ASSERT_EQ(store.prozessvorlagen().size(), 4u);
-    EXPECT_EQ(nummern(store.prozessvorlagen()), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(nummern(store.prozessvorlagen()), (std::vector<qint64>{1, 2, 3, 4}));
     const qint64 counted = store.changeCounter();
     store.standardvorlagenLaden();
     EXPECT_EQ(store.changeCounter(), counted);

@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kx {
 namespace {
@@ -82,11 +86,39 @@ TEST_F(ProjectStoreTest, DamagedFileIsKeptAsideAndNothingIsWrittenAfterwards)
     EXPECT_EQ(QFileInfo(Paths::projectsFile()).dir().entryList(QDir::Files).size(), 3);
 }
 
-TEST_F(ProjectStoreTest, UnreadableFileSetsItsText)
+TEST_F(ProjectStoreTest, AHugeNumberInAnUnknownMemberKeepsTheProjectAndTheFile)
 {
-    QDir().mkpath(Paths::projectsFile());
-    ProjectStore store;
-    EXPECT_EQ(store.ladeFehler(), "projects.json ist vorhanden, aber nicht lesbar.");
+    for (const QByteArray huge : {"18446744073709551616", "1e400"}) {
+        QByteArray bytes = projectsJson({project("20260101-100000", 1, "Neubau"), project("20260102-100000", 2)});
+        bytes.replace("\"name\":\"Neubau\"", "\"name\":\"Neubau\",\"zukunft\":" + huge);
+        givenFile(bytes);
+        ProjectStore store;
+        EXPECT_FALSE(store.ladeFehler()) << huge.constData();
+        EXPECT_EQ(ids(store), (std::vector<QString>{"20260102-100000", "20260101-100000"})) << huge.constData();
+        EXPECT_EQ(store.project("20260101-100000")->name, "Neubau");
+    }
+}
+
+// Only a regular file is opened: a FIFO would block the start, a device
+// would read as empty or without end.
+TEST_F(ProjectStoreTest, WhatIsNoRegularFileIsUnreadableAndLocksSaving)
+{
+    const QByteArray path = QFile::encodeName(Paths::projectsFile());
+    const std::pair<const char*, std::function<bool()>> cases[] = {
+        {"folder", [&] { return QDir().mkpath(Paths::projectsFile()); }},
+        {"fifo", [&] { return ::mkfifo(path.constData(), 0600) == 0; }},
+        {"device", [&] { return ::symlink("/dev/null", path.constData()) == 0; }},
+    };
+    for (const auto& [what, make] : cases) {
+        QDir(dataDir()).removeRecursively();
+        QDir().mkpath(dataDir());
+        ASSERT_TRUE(make()) << what;
+        ProjectStore store;
+        EXPECT_EQ(store.ladeFehler(), "projects.json ist vorhanden, aber nicht lesbar.") << what;
+        store.create(QStringLiteral("Neu"));
+        store.flush();
+        EXPECT_FALSE(QFileInfo(Paths::projectsFile()).isFile()) << what << ": nothing written over it";
+    }
 }
 
 TEST_F(ProjectStoreTest, UpdateRenumbersMarksReplacesInPlaceSavesAndCounts)

@@ -132,6 +132,29 @@ TEST_F(SyncClientTest, ExternalFeedbackReadAndAcknowledged)
     EXPECT_EQ(letzte().body, R"({"ids":["m1","m2"]})");
 }
 
+// Only a plain UUID names a task; braces or any other wrapping give none.
+TEST_F(SyncClientTest, FeedbackTaskIdMustBeAPlainUuid)
+{
+    const QString plain = QStringLiteral("6f1c6c8e-3f7b-4c55-9a3d-2f2f0a4b1c11");
+    const std::pair<QString, bool> faelle[] = {
+        {plain, true},
+        {plain.toUpper(), true},
+        {u'{' + plain + u'}', false},
+        {u'(' + plain + u')', false},
+        {plain + u'0', false},
+        {u' ' + plain, false},
+        {QString(plain).remove(u'-'), false},
+    };
+    for (const auto& [text, gilt] : faelle) {
+        antwortet(GET, QStringLiteral("extern-rueckmeldungen"), 200,
+                  QStringLiteral(R"([{"id":"m1","projekt_id":"p","aufgabe_id":"%1"}])").arg(text).toUtf8());
+        const auto meldungen = warte(client->externRueckmeldungen());
+        ASSERT_EQ(meldungen.size(), 1u) << text.toStdString();
+        EXPECT_EQ(meldungen[0].aufgabeId, gilt ? std::optional(QUuid::fromString(plain)) : std::nullopt)
+            << text.toStdString();
+    }
+}
+
 TEST_F(SyncClientTest, FeedbackThroughALinkReachesTheMembersOnce)
 {
     server->projektSchreiben(QStringLiteral("p"), QStringLiteral("{}"), QStringLiteral("anna"));

@@ -57,12 +57,20 @@ TEST_F(ServerKontoTest, ReadingIsStrict)
         R"({"url":"u","tenant":"t","username":"n","token":"k","anzeigeName":"a","benutzerId":"b","istTenantAdmin":"true","darfProjekteAnlegen":false})",
         R"([])",
         "kaputt",
+        "", // a zero-byte file never reaches the parser
     };
     for (const char* json : faelle) {
         schreibe(json);
         EXPECT_FALSE(ServerKontoStore::laden(dataDir())) << json;
         EXPECT_TRUE(QFile::exists(datei()));
     }
+}
+
+TEST_F(ServerKontoTest, AFifoAtTheAccountPathIsNoAccountAndDoesNotBlock)
+{
+    QDir().mkpath(dataDir());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(datei()).constData(), 0600), 0);
+    EXPECT_FALSE(ServerKontoStore::laden(dataDir()));
 }
 
 TEST_F(ServerKontoTest, ClearRemovesTheFileAndToleratesItsAbsence)

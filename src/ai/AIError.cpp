@@ -1,0 +1,148 @@
+#include "ai/AIError.h"
+
+#include "ai/RohJSON.h"
+
+#include <QCoreApplication>
+#include <QNetworkReply>
+
+#include <utility>
+
+namespace kx {
+
+AIError::AIError(Art art, int status, QString grund)
+    : m_art(art)
+    , m_status(status)
+    , m_grund(std::move(grund))
+    , m_utf8(meldung().toUtf8())
+{
+}
+
+AIError AIError::http(int status)
+{
+    return AIError(Art::http, status, {});
+}
+
+AIError AIError::jsonFehler(const QString& grund)
+{
+    return AIError(Art::jsonFehler, 0, grund);
+}
+
+AIError AIError::notConfigured()
+{
+    return AIError(Art::notConfigured, 0, {});
+}
+
+AIError AIError::empty()
+{
+    return AIError(Art::empty, 0, {});
+}
+
+AIError AIError::badJSON()
+{
+    return AIError(Art::badJSON, 0, {});
+}
+
+AIError AIError::abgeschnitten()
+{
+    return AIError(Art::abgeschnitten, 0, {});
+}
+
+QString AIError::meldung() const
+{
+    switch (m_art) {
+    case Art::http:
+        return QCoreApplication::translate("AIError", "Server-Fehler (HTTP %1).").arg(m_status);
+    case Art::jsonFehler:
+        return QCoreApplication::translate("AIError", "Antwort nicht als JSON lesbar — %1 Die Rohantwort liegt in ai-error.log (Ablage der App).")
+            .arg(m_grund);
+    case Art::notConfigured:
+        return QCoreApplication::translate("AIError", "KI-Anbieter nicht konfiguriert (Einstellungen → Anbieter/API-Key).");
+    case Art::empty:
+        return QCoreApplication::translate(
+            "AIError", "Leere Antwort vom Anbieter. Bei Reasoning-Modellen teilt sich das interne Denken das Ausgabebudget mit der "
+                       "Antwort — hilft ein erneuter Lauf nicht, in den Einstellungen ein anderes Modell wählen (z. B. claude-sonnet-4-6).");
+    case Art::badJSON:
+        return QCoreApplication::translate("AIError", "Antwort nicht als JSON lesbar.");
+    case Art::abgeschnitten:
+        return QCoreApplication::translate(
+            "AIError", "Die Antwort der KI bricht mitten im Text ab — sie war für das Ausgabebudget zu lang. Erneut versuchen; bleibt "
+                       "es dabei, ist das Gespräch für einen Durchgang zu umfangreich.");
+    }
+    return {};
+}
+
+LLMTransferFehler::LLMTransferFehler(Code code, QString detail)
+    : m_code(code)
+    , m_detail(std::move(detail))
+    , m_utf8(meldung().toUtf8())
+{
+}
+
+LLMTransferFehler LLMTransferFehler::fromQt(int networkError, bool ownTimeout, const QString& qtText)
+{
+    switch (QNetworkReply::NetworkError(networkError)) {
+    case QNetworkReply::RemoteHostClosedError:
+        return LLMTransferFehler(Code::networkConnectionLost);
+    case QNetworkReply::TimeoutError:
+        return LLMTransferFehler(Code::timedOut);
+    case QNetworkReply::OperationCanceledError:
+        return LLMTransferFehler(ownTimeout ? Code::timedOut : Code::cancelled);
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+        return LLMTransferFehler(Code::cannotConnectToHost);
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return LLMTransferFehler(Code::notConnectedToInternet);
+    case QNetworkReply::ProtocolUnknownError:
+        return LLMTransferFehler(Code::unsupportedURL);
+    case QNetworkReply::AuthenticationRequiredError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return LLMTransferFehler(Code::userAuthenticationRequired);
+    default:
+        return LLMTransferFehler(Code::other, qtText);
+    }
+}
+
+QString LLMTransferFehler::meldung() const
+{
+    switch (m_code) {
+    case Code::networkConnectionLost:
+        return QCoreApplication::translate("AIError", "Die Verbindung zum KI-Anbieter ist abgebrochen.");
+    case Code::timedOut:
+        return QCoreApplication::translate("AIError", "Der KI-Anbieter hat nicht rechtzeitig geantwortet.");
+    case Code::cannotConnectToHost:
+        return QCoreApplication::translate("AIError", "Keine Verbindung zum KI-Anbieter möglich.");
+    case Code::notConnectedToInternet:
+        return QCoreApplication::translate("AIError", "Keine Netzwerkverbindung.");
+    case Code::badURL:
+        return QCoreApplication::translate("AIError", "Die Adresse des KI-Anbieters ist ungültig.");
+    case Code::unsupportedURL:
+        return QCoreApplication::translate("AIError", "Die Adresse des KI-Anbieters wird nicht unterstützt.");
+    case Code::userAuthenticationRequired:
+        return QCoreApplication::translate("AIError", "Der KI-Anbieter verlangt eine Anmeldung.");
+    case Code::cancelled:
+        return QCoreApplication::translate("AIError", "Abgebrochen.");
+    case Code::other:
+        return QCoreApplication::translate("AIError", "Übertragung zum KI-Anbieter fehlgeschlagen: %1").arg(m_detail);
+    }
+    return {};
+}
+
+QString aiFehlerMeldung(std::exception_ptr fehler)
+{
+    try {
+        std::rethrow_exception(std::move(fehler));
+    } catch (const AIError& e) {
+        return e.meldung();
+    } catch (const LLMTransferFehler& e) {
+        return e.meldung();
+    } catch (const Dekodierfehler& e) {
+        return RohJSON::grund(e);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QCoreApplication::translate("AIError", "Unbekannter Fehler.");
+    }
+}
+
+} // namespace kx

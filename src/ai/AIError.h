@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+namespace kx {
+
+// The errors of the LLM tasks; meldung() is the German text the user sees
+// after the caller's own step text.
+class AIError : public std::exception {
+public:
+    enum class Art { http, jsonFehler, notConfigured, empty, badJSON, abgeschnitten };
+
+    // HTTP status other than 200, or -1 when the answer was no HTTP answer.
+    static AIError http(int status);
+    // The answer could not be decoded; grund is a German reason.
+    static AIError jsonFehler(const QString& grund);
+    static AIError notConfigured();
+    static AIError empty();
+    static AIError badJSON();
+    static AIError abgeschnitten();
+
+    Art art() const { return m_art; }
+    int status() const { return m_status; }
+    const QString& grund() const { return m_grund; }
+    QString meldung() const;
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+    bool operator==(const AIError& other) const
+    {
+        return m_art == other.m_art && m_status == other.m_status && m_grund == other.m_grund;
+    }
+
+private:
+    AIError(Art art, int status, QString grund);
+
+    Art m_art;
+    int m_status = 0;
+    QString m_grund;
+    QByteArray m_utf8;
+};
+
+// A transfer that failed before a whole answer arrived. The codes name what
+// happened in the terms of the re-send rule; Qt's network errors are mapped
+// onto them by fromQt().
+class LLMTransferFehler : public std::exception {
+public:
+    enum class Code {
+        networkConnectionLost,  // the connection broke during the transfer
+        timedOut,               // no data within the time-out
+        cannotConnectToHost,    // refused, or the host is unknown
+        notConnectedToInternet, // no network at all
+        badURL,
+        unsupportedURL,
+        userAuthenticationRequired,
+        cancelled, // the user's cancel
+        other,
+    };
+
+    explicit LLMTransferFehler(Code code, QString detail = {});
+
+    // ownTimeout: the client aborted the transfer itself because no data came
+    // in time; any other OperationCanceledError is a cancel.
+    static LLMTransferFehler fromQt(int networkError, bool ownTimeout, const QString& qtText);
+
+    Code code() const { return m_code; }
+    QString meldung() const;
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    Code m_code;
+    QString m_detail;
+    QByteArray m_utf8;
+};
+
+// The German message of whatever an LLM task threw.
+QString aiFehlerMeldung(std::exception_ptr fehler);
+
+} // namespace kx

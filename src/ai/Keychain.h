@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace kx {
+
+// The legacy secret store: generic-password items of the service "kontorix"
+// in the desktop's secret service. Only the move of an old access key into
+// the key file uses it. Without a secret service every item reads as
+// missing; nothing here reports an error.
+namespace Keychain {
+
+// The item's text, or empty text when it is missing or unreadable.
+QString get(const QString& account);
+// Stores the text; empty text deletes the item.
+void set(const QString& value, const QString& account);
+
+// Where the items live. The default is the desktop's secret service; tests
+// on machines without one put a store of their own in its place.
+struct Backend {
+    std::function<QString(const QString& account)> get;
+    std::function<void(const QString& value, const QString& account)> set;
+};
+// Replaces the store; an empty backend restores the secret service.
+void setBackend(Backend backend);
+
+} // namespace Keychain
+
+} // namespace kx

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ai/AIError.h"
+#include "ai/LLMAbbruch.h"
+#include "ai/LLMConfig.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QNetworkRequest>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace kx {
+
+// The HTTP session of the LLM client: one thread of its own that posts the
+// requests and reads the streamed answers, so the thread that waits for an
+// answer spends no time on the stream. Shared by all tasks.
+namespace LLMNetz {
+
+struct Ergebnis {
+    QString antwort;
+    std::optional<int> httpStatus;              // a status other than 200, or -1 for no HTTP answer
+    std::optional<LLMTransferFehler> transfer;  // the transfer failed
+};
+
+// Posts the body and reads the stream in the given format. A stream that
+// brings no data for zeitlimit() fails as timed out.
+QFuture<Ergebnis> senden(QNetworkRequest anfrage, QByteArray body, APIStyle stil, LLMAbbruch abbruch);
+
+// Without data for this long a transfer ends as timed out (600 s).
+std::chrono::milliseconds zeitlimit();
+// Tests shorten it.
+void setZeitlimit(std::chrono::milliseconds limit);
+
+} // namespace LLMNetz
+
+} // namespace kx

@@ -1,0 +1,110 @@
+#include "ai/LLMSettingsStore.h"
+
+#include "ai/Config.h"
+#include "ai/Keychain.h"
+#include "base/Paths.h"
+#include "base/SafePath.h"
+#include "base/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kx::LLMSettingsStore {
+
+namespace {
+
+const QString providerKey = QStringLiteral("llmProvider");
+const QString baseURLKey = QStringLiteral("llmBaseURL");
+const QString modelKey = QStringLiteral("llmModel");
+const QString legacyAccount = QStringLiteral("llmApiKey");
+
+std::optional<QString> readKeyFile()
+{
+    QFile file(keyFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return QString::fromUtf8(bytes);
+}
+
+// Only spaces, tabs and line breaks: a key never holds them at its ends.
+QString trimmedKey(const QString& raw)
+{
+    qsizetype start = 0;
+    qsizetype end = raw.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    while (start < end && blank(raw[start]))
+        ++start;
+    while (end > start && blank(raw[end - 1]))
+        --end;
+    return raw.mid(start, end - start);
+}
+
+} // namespace
+
+QString keyFile()
+{
+    return Paths::dataFolder() + QStringLiteral("/llm.key");
+}
+
+LLMConfig load()
+{
+    const UserDefaults& defaults = UserDefaults::shared();
+    const auto provider = enumFromText<ProviderPreset>(defaults.stringValue(providerKey).toStdString());
+    if (defaults.contains(providerKey) && provider) {
+        LLMConfig config;
+        config.provider = *provider;
+        config.baseURL = defaults.contains(baseURLKey) ? defaults.stringValue(baseURLKey)
+                                                       : ProviderPresetInfo::defaultBaseURL(*provider);
+        config.model = defaults.contains(modelKey) ? defaults.stringValue(modelKey)
+                                                   : ProviderPresetInfo::defaultModel(*provider);
+        config.apiKey = loadKey();
+        return config;
+    }
+    LLMConfig config;
+    config.provider = ProviderPreset::torbelHub;
+    config.baseURL = Config::env({QStringLiteral("KONTX_OPENAI_BASE_URL"), QStringLiteral("VELDX_OPENAI_BASE_URL")});
+    config.model = Config::env({QStringLiteral("KONTX_OPENAI_MODEL"), QStringLiteral("VELDX_OPENAI_MODEL")});
+    if (config.model.isEmpty())
+        config.model = ProviderPresetInfo::defaultModel(ProviderPreset::torbelHub);
+    config.apiKey = Config::env({QStringLiteral("KONTX_OPENAI_API_KEY"), QStringLiteral("VELDX_OPENAI_API_KEY")});
+    return config;
+}
+
+void save(const LLMConfig& config)
+{
+    UserDefaults& defaults = UserDefaults::shared();
+    defaults.setString(providerKey, enumQString(config.provider));
+    defaults.setString(baseURLKey, config.baseURL);
+    defaults.setString(modelKey, config.model);
+    saveKey(config.apiKey);
+}
+
+QString loadKey()
+{
+    if (const auto raw = readKeyFile()) {
+        const QString key = trimmedKey(*raw);
+        if (!key.isEmpty())
+            return key;
+    }
+    const QString legacy = Keychain::get(legacyAccount);
+    if (legacy.isEmpty())
+        return {};
+    saveKey(legacy);
+    // The old item goes only once the key file holds the same key; else it
+    // stays, and the key still works from the secret store.
+    const auto written = readKeyFile();
+    if (written && *written == legacy)
+        Keychain::set(QString(), legacyAccount);
+    return legacy;
+}
+
+void saveKey(const QString& key)
+{
+    QDir().mkpath(Paths::dataFolder());
+    SafePath::writePrivateFileAtomically(keyFile(), key.toUtf8());
+}
+
+} // namespace kx::LLMSettingsStore

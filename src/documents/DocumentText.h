@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Plain text from a file on disk, for the extracted text of a project
+// document: PDF, RTF, Word (.docx) and e-mail files by their readers,
+// anything else as UTF-8 text. Never throws, never writes: a damaged or
+// unreadable file gives the text that could be read, or nothing.
+namespace kx::DocumentText {
+
+constexpr qsizetype maxZeichen = 50'000; // user-perceived characters
+
+// The trimmed text, cut to maxZeichen with the marker "\n…[gekürzt]";
+// nothing for an empty result. Word 97 (.doc) and Outlook (.msg) files
+// have no reader and give nothing.
+std::optional<QString> extract(const QString& pfad);
+
+// The readable text of a whole e-mail message (see MimeText).
+std::optional<QString> emlPlaintext(const QString& raw);
+
+} // namespace kx::DocumentText

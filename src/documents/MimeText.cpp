@@ -1,0 +1,216 @@
+#include "documents/MimeText.h"
+
+#include <QByteArray>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace kx::MimeText {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Header lines longer than this are cut before their encoded words are
+// decoded; real ones stay below 1000 characters, and the cut keeps a
+// crafted line from making the decoding loop slow.
+constexpr qsizetype maxKopfzeile = 64 * 1024;
+
+// UTF-8 when the bytes are valid UTF-8, else ISO-8859-1 (which takes any bytes).
+QString utf8OderLatin1(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+std::optional<QString> nurUtf8(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QByteArray> base64(const QByteArray& encoded)
+{
+    auto result = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return std::nullopt;
+    return *result;
+}
+
+int hexWert(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+QString encodedWordErsatz(const QString& inner)
+{
+    const QStringList teile = inner.split(u'?');
+    if (teile.size() < 3)
+        return inner;
+    const QString kodierung = teile[1].toUpper();
+    const QString kodiert = teile.mid(2).join(u'?');
+    if (kodierung == u"B") {
+        const auto bytes = base64(kodiert.toLatin1());
+        if (!bytes)
+            return inner;
+        return nurUtf8(*bytes).value_or(inner);
+    }
+    if (kodierung == u"Q")
+        return decodeQuotedPrintable(QString(kodiert).replace(u'_', u' '));
+    return inner;
+}
+
+QString koerperText(const QString& header, const QString& body)
+{
+    const auto boundary = headerValue(header, u"boundary"_s);
+    if (!boundary)
+        return decodeTransferEncoding(body, header);
+    const QStringList teile = body.split(u"--"_s + *boundary);
+    const QString* gewaehlt = nullptr;
+    for (const QString& teil : teile) {
+        if (teil.toLower().contains(u"content-type: text/plain")) {
+            gewaehlt = &teil;
+            break;
+        }
+    }
+    if (!gewaehlt) {
+        for (const QString& teil : teile) {
+            if (!teil.toLower().contains(u"content-type: text/html") && teil.size() > 40) {
+                gewaehlt = &teil;
+                break;
+            }
+        }
+    }
+    return gewaehlt ? decodeMIMEPart(*gewaehlt) : body;
+}
+
+std::optional<QString> nichtLeer(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+QString decodeQuotedPrintable(const QString& text)
+{
+    const QString ohneWeich = QString(text).remove(u"=\n"_s);
+    QByteArray bytes;
+    bytes.reserve(ohneWeich.size());
+    for (qsizetype i = 0; i < ohneWeich.size(); ++i) {
+        if (ohneWeich[i] == u'=' && i + 2 < ohneWeich.size() && hexWert(ohneWeich[i + 1]) >= 0 && hexWert(ohneWeich[i + 2]) >= 0) {
+            bytes.append(char(hexWert(ohneWeich[i + 1]) * 16 + hexWert(ohneWeich[i + 2])));
+            i += 2;
+        } else {
+            bytes.append(QStringView(ohneWeich).sliced(i, 1).toUtf8());
+        }
+    }
+    return utf8OderLatin1(bytes);
+}
+
+QString decodeMIMEWord(const QString& line)
+{
+    QString text = line.left(maxKopfzeile);
+    qsizetype ab = 0;
+    for (;;) {
+        const qsizetype start = text.indexOf(u"=?"_s, ab);
+        if (start < 0)
+            return text;
+        const qsizetype innen = start + 2;
+        const qsizetype frage1 = text.indexOf(u'?', innen);
+        const qsizetype frage2 = frage1 < 0 ? -1 : text.indexOf(u'?', frage1 + 1);
+        const qsizetype ende = frage2 < 0 ? text.indexOf(u"?="_s, innen) : text.indexOf(u"?="_s, frage2 + 1);
+        if (ende < 0)
+            return text;
+        text.replace(start, ende + 2 - start, encodedWordErsatz(text.mid(innen, ende - innen)));
+        // Nothing before the replaced word held "=?"; only a "=" right before
+        // it can pair with what the replacement begins with.
+        ab = std::max<qsizetype>(0, start - 1);
+    }
+}
+
+QString decodeTransferEncoding(const QString& body, const QString& header)
+{
+    const QString kopf = header.toLower();
+    if (kopf.contains(u"content-transfer-encoding: base64")) {
+        QByteArray kompakt;
+        kompakt.reserve(body.size());
+        bool nurAscii = true;
+        for (const QChar c : body) {
+            if (c.isSpace())
+                continue;
+            if (c.unicode() > 0x7F)
+                nurAscii = false;
+            kompakt.append(char(c.unicode() & 0x7F));
+        }
+        if (nurAscii) {
+            if (const auto bytes = base64(kompakt))
+                return utf8OderLatin1(*bytes);
+        }
+    }
+    if (kopf.contains(u"content-transfer-encoding: quoted-printable"))
+        return decodeQuotedPrintable(body);
+    return body;
+}
+
+QString decodeMIMEPart(const QString& part)
+{
+    const qsizetype trenner = part.indexOf(u"\n\n"_s);
+    if (trenner < 0)
+        return part;
+    return decodeTransferEncoding(part.mid(trenner + 2), part.left(trenner));
+}
+
+std::optional<QString> headerValue(const QString& header, const QString& param)
+{
+    const qsizetype fund = header.indexOf(param + u'=', 0, Qt::CaseInsensitive);
+    if (fund < 0)
+        return std::nullopt;
+    const qsizetype wert = fund + param.size() + 1;
+    if (wert < header.size() && header[wert] == u'"') {
+        const qsizetype schluss = header.indexOf(u'"', wert + 1);
+        return header.mid(wert + 1, schluss < 0 ? -1 : schluss - wert - 1);
+    }
+    qsizetype ende = wert;
+    while (ende < header.size() && header[ende] != u';' && header[ende] != u'\n' && header[ende] != u' ')
+        ++ende;
+    return header.mid(wert, ende - wert);
+}
+
+std::optional<QString> emlPlaintext(const QString& raw)
+{
+    const QString text = QString(raw).replace(u"\r\n"_s, u"\n"_s);
+    const qsizetype trenner = text.indexOf(u"\n\n"_s);
+    if (trenner < 0)
+        return nichtLeer(text.trimmed());
+    const QString header = text.left(trenner);
+    const QString body = text.mid(trenner + 2);
+
+    QStringList zeilen;
+    const QStringList kopfzeilen = header.split(u'\n');
+    for (const auto label : {u"Subject:", u"From:", u"To:", u"Date:"}) {
+        for (const QString& zeile : kopfzeilen) {
+            if (zeile.startsWith(label)) {
+                zeilen.append(decodeMIMEWord(zeile));
+                break;
+            }
+        }
+    }
+    zeilen.append(QString());
+    zeilen.append(koerperText(header, body));
+    return nichtLeer(zeilen.join(u'\n').trimmed());
+}
+
+} // namespace kx::MimeText

@@ -1,0 +1,96 @@
+#include "documents/ProjektDokumentDatei.h"
+
+#include "base/NumberText.h"
+#include "base/SafePath.h"
+#include "documents/DocumentText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace kx::ProjektDokumentDatei {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString dateiname(const QString& name)
+{
+    QString letzter = SafePath::lastComponent(name, QString());
+    while (letzter.startsWith(u'.'))
+        letzter.remove(0, 1);
+    return SafePath::isSafeComponent(letzter) ? letzter : u"anhang"_s;
+}
+
+std::optional<QString> anhangOrdner()
+{
+    const QString privat = SafePath::privateTempDir();
+    if (privat.isEmpty())
+        return std::nullopt;
+    const QString ordner = QDir(privat).filePath(u"anhaenge"_s);
+    if (!QDir().mkpath(ordner) || ::chmod(QFile::encodeName(ordner).constData(), 0700) != 0)
+        return std::nullopt;
+    return ordner;
+}
+
+} // namespace
+
+ProjektDokument ausDatei(const QString& pfad)
+{
+    ProjektDokument d;
+    d.id = QUuid::createUuid();
+    d.name = QFileInfo(pfad).fileName();
+    d.originalPath = pfad;
+    d.text = DocumentText::extract(pfad).value_or(QString());
+    d.addedAt = Date::now();
+    d.art = DokumentArt::anhang;
+    d.fassung = 1;
+
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return d;
+    const qint64 groesse = datei.size();
+    if (groesse > maxEingebettet) {
+        d.groesse = groesse;
+        return d;
+    }
+    const QByteArray bytes = datei.readAll();
+    if (datei.error() != QFileDevice::NoError)
+        return d;
+    d.groesse = bytes.size();
+    d.dateiBase64 = QString::fromLatin1(bytes.toBase64());
+    return d;
+}
+
+std::optional<QString> alsDatei(const ProjektDokument& dokument)
+{
+    if (dokument.dateiBase64) {
+        const auto bytes = QByteArray::fromBase64Encoding(dokument.dateiBase64->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (bytes) {
+            const auto ordner = anhangOrdner();
+            if (!ordner)
+                return std::nullopt;
+            const QString pfad = QDir(*ordner).filePath(dateiname(dokument.name));
+            if (!SafePath::writePrivateFileAtomically(pfad, *bytes))
+                return std::nullopt;
+            return pfad;
+        }
+    }
+    if (!dokument.originalPath.isEmpty() && QFileInfo(dokument.originalPath).isFile())
+        return dokument.originalPath;
+    return std::nullopt;
+}
+
+QString groesseText(const ProjektDokument& dokument)
+{
+    if (!dokument.groesse)
+        return QString();
+    const double kilobytes = double(*dokument.groesse) / 1024.0;
+    if (kilobytes < 1024.0)
+        return NumberText::fixed(kilobytes, 0) + u" KB"_s;
+    return NumberText::fixed(kilobytes / 1024.0, 1) + u" MB"_s;
+}
+
+} // namespace kx::ProjektDokumentDatei

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+struct sf_private_tag;
+
+namespace kx {
+
+// One audio file through libsndfile: the CAF tracks of a recording (32-bit
+// float), the mixer's 16-bit WAV, and any file a reader is asked to open.
+// Samples travel as interleaved floats (or 16-bit integers for the speech
+// recogniser); libsndfile converts to and from the file's own format.
+class AudioDatei {
+public:
+    enum class Art {
+        cafFloat, // CAF, 32-bit float
+        wav16,    // RIFF WAVE, 16-bit signed little-endian
+    };
+
+    // Creates the file for writing (an existing one is replaced). Nothing and
+    // the library's message in `fehler` on failure.
+    static std::unique_ptr<AudioDatei> schreiben(const QString& pfad, Art art, int rate, int kanaele,
+                                                 QString* fehler = nullptr);
+    // Opens any readable audio file.
+    static std::unique_ptr<AudioDatei> lesen(const QString& pfad, QString* fehler = nullptr);
+
+    ~AudioDatei();
+    AudioDatei(const AudioDatei&) = delete;
+    AudioDatei& operator=(const AudioDatei&) = delete;
+
+    int rate() const { return m_rate; }
+    int kanaele() const { return m_kanaele; }
+    // Frames in the file: its length when reading, what was written so far when writing.
+    qint64 laenge() const { return m_laenge; }
+
+    // Appends frames; false (and nothing counted) when the write fails.
+    bool schreibe(const float* interleaved, qint64 frames);
+    // Reads up to `frames` frames; the number read, 0 at the end, -1 on error.
+    qint64 lese(float* interleaved, qint64 frames);
+    qint64 lese(short* interleaved, qint64 frames);
+    // Moves the read position; false when that is not possible.
+    bool springe(qint64 frame);
+    // The library's text of its last error.
+    QString letzterFehler() const;
+
+private:
+    AudioDatei(sf_private_tag* datei, int rate, int kanaele, qint64 laenge, bool schreibend);
+
+    sf_private_tag* m_datei;
+    int m_rate;
+    int m_kanaele;
+    qint64 m_laenge;
+    bool m_schreibend;
+};
+
+} // namespace kx

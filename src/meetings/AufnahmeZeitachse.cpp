@@ -1,0 +1,81 @@
+#include "meetings/AufnahmeZeitachse.h"
+
+#include "meetings/AudioDatei.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kx {
+
+void AufnahmeZeitachse::spanneSchliessen(const QDateTime& jetzt)
+{
+    if (!stummSeit)
+        return;
+    // A clock set back gives an empty span, never a negative one.
+    offeneStilleSek += std::max(0.0, double(stummSeit->msecsTo(jetzt)) / 1000.0);
+    stummSeit.reset();
+}
+
+double AufnahmeZeitachse::stilleAusgeben()
+{
+    const double owed = offeneStilleSek;
+    offeneStilleSek = 0.0;
+    return owed;
+}
+
+double AufnahmeZeitachse::setzeStumm(bool an, const QDateTime& jetzt)
+{
+    if (an == stumm)
+        return 0.0;
+    stumm = an;
+    if (an) {
+        if (!pausiert)
+            stummSeit = jetzt;
+        return 0.0;
+    }
+    spanneSchliessen(jetzt);
+    return stilleAusgeben();
+}
+
+void AufnahmeZeitachse::setzePause(bool an, const QDateTime& jetzt)
+{
+    if (an == pausiert)
+        return;
+    pausiert = an;
+    if (an)
+        spanneSchliessen(jetzt);
+    else if (stumm)
+        stummSeit = jetzt;
+}
+
+double AufnahmeZeitachse::abschluss(const QDateTime& jetzt)
+{
+    spanneSchliessen(jetzt);
+    return stilleAusgeben();
+}
+
+qint64 AufnahmeZeitachse::frames(double sekunden, double rate)
+{
+    if (!(sekunden > 0.0) || !(rate > 0.0))
+        return 0;
+    return qint64(std::floor(sekunden * rate));
+}
+
+qint64 AufnahmeZeitachse::schreibeStille(AudioDatei& datei, qint64 frames)
+{
+    constexpr qint64 block = 4096;
+    if (frames < 1 || datei.kanaele() < 1)
+        return 0;
+    const std::vector<float> stille(std::size_t(block * datei.kanaele()), 0.0f);
+    qint64 geschrieben = 0;
+    while (geschrieben < frames) {
+        const qint64 stueck = std::min(block, frames - geschrieben);
+        if (!datei.schreibe(stille.data(), stueck))
+            break;
+        geschrieben += stueck;
+    }
+    return geschrieben;
+}
+
+} // namespace kx

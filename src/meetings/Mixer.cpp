@@ -1,0 +1,177 @@
+#include "meetings/Mixer.h"
+
+#include "meetings/AudioDatei.h"
+#include "meetings/MeetingFehler.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <soxr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kx::Mixer {
+
+namespace {
+
+struct Konvertiert {
+    QString pfad;
+    float peak = 0.0f;
+};
+
+// Removes the mix's own temporary folder on every way out.
+struct TempOrdner {
+    QString pfad;
+    ~TempOrdner() { QDir(pfad).removeRecursively(); }
+};
+
+struct SoxrLoeschen {
+    void operator()(soxr_t s) const { soxr_delete(s); }
+};
+
+// Resamples one mono stream into the converted file and tracks its peak.
+class Wandler {
+public:
+    Wandler(soxr_t soxr, AudioDatei& ziel) : m_soxr(soxr), m_ziel(ziel), m_aus(std::size_t(blockFrames)) {}
+
+    // Feeds the samples (none to flush); false when soxr reports an error.
+    bool speisen(const float* mono, std::size_t frames)
+    {
+        const bool flush = mono == nullptr;
+        for (;;) {
+            std::size_t genommen = 0;
+            std::size_t erzeugt = 0;
+            if (soxr_process(m_soxr, mono, frames, &genommen, m_aus.data(), m_aus.size(), &erzeugt) != nullptr)
+                return false;
+            for (std::size_t i = 0; i < erzeugt; ++i)
+                m_peak = std::max(m_peak, std::fabs(m_aus[i]));
+            m_ziel.schreibe(m_aus.data(), qint64(erzeugt)); // a failed write of the converted file is ignored
+            if (flush) {
+                if (erzeugt == 0)
+                    return true;
+                continue;
+            }
+            mono += genommen;
+            frames -= genommen;
+            if (frames == 0 && erzeugt < m_aus.size())
+                return true;
+        }
+    }
+
+    float peak() const { return m_peak; }
+
+private:
+    soxr_t m_soxr;
+    AudioDatei& m_ziel;
+    std::vector<float> m_aus;
+    float m_peak = 0.0f;
+};
+
+std::optional<Konvertiert> convertStreaming(const QString& input, const QString& tempDir)
+{
+    std::unique_ptr<AudioDatei> quelle = AudioDatei::lesen(input);
+    if (!quelle || quelle->laenge() <= 0 || quelle->rate() <= 0 || quelle->kanaele() <= 0)
+        return std::nullopt;
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t qualitaet = soxr_quality_spec(SOXR_HQ, 0);
+    soxr_error_t fehler = nullptr;
+    std::unique_ptr<std::remove_pointer_t<soxr_t>, SoxrLoeschen> soxr(
+        soxr_create(double(quelle->rate()), double(outRate), 1, &fehler, &io, &qualitaet, nullptr));
+    if (fehler || !soxr)
+        return std::nullopt;
+
+    const QString pfad = QDir(tempDir).filePath(QFileInfo(input).fileName() + QStringLiteral(".16k.caf"));
+    std::unique_ptr<AudioDatei> ziel = AudioDatei::schreiben(pfad, AudioDatei::Art::cafFloat, outRate, 1);
+    if (!ziel)
+        return std::nullopt;
+
+    const int kanaele = quelle->kanaele();
+    std::vector<float> block(static_cast<std::size_t>(blockFrames * kanaele));
+    std::vector<float> mono(static_cast<std::size_t>(blockFrames));
+    Wandler wandler(soxr.get(), *ziel);
+    for (;;) {
+        const qint64 gelesen = quelle->lese(block.data(), blockFrames);
+        if (gelesen <= 0)
+            break; // the end, or a read error that ends this track
+        if (kanaele == 1) {
+            std::copy_n(block.data(), gelesen, mono.data());
+        } else {
+            const float anteil = 1.0f / float(kanaele);
+            for (qint64 f = 0; f < gelesen; ++f) {
+                const float* frame = block.data() + f * kanaele;
+                float summe = 0.0f;
+                for (int k = 0; k < kanaele; ++k)
+                    summe += frame[k];
+                mono[std::size_t(f)] = summe * anteil;
+            }
+        }
+        if (!wandler.speisen(mono.data(), std::size_t(gelesen)))
+            return Konvertiert{pfad, wandler.peak()}; // what was converted so far is used
+    }
+    wandler.speisen(nullptr, 0);
+    return Konvertiert{pfad, wandler.peak()};
+}
+
+} // namespace
+
+MixResult mix(const QStringList& inputs, const QString& output)
+{
+    TempOrdner temp{QDir(QDir::tempPath())
+                        .filePath(QStringLiteral("kontx-mix-")
+                                  + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())};
+    QDir().mkpath(temp.pfad); // a failure makes every conversion fail: noInput
+
+    // The tracks are converted side by side; each has its own file and resampler.
+    std::vector<std::future<std::optional<Konvertiert>>> laeufe;
+    for (const QString& input : inputs)
+        laeufe.push_back(std::async(std::launch::async, convertStreaming, input, temp.pfad));
+
+    MixResult result;
+    std::vector<std::unique_ptr<AudioDatei>> leser;
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        const std::optional<Konvertiert> k = laeufe[std::size_t(i)].get();
+        if (!k)
+            continue;
+        result.trackPeaks[QFileInfo(inputs[i]).fileName()] = k->peak;
+        if (std::unique_ptr<AudioDatei> l = AudioDatei::lesen(k->pfad))
+            leser.push_back(std::move(l));
+    }
+    if (leser.empty())
+        throw MixerError::noInput();
+
+    QString fehler;
+    std::unique_ptr<AudioDatei> aus = AudioDatei::schreiben(output, AudioDatei::Art::wav16, outRate, 1, &fehler);
+    if (!aus)
+        throw MixerError::write(fehler);
+
+    std::vector<float> block(static_cast<std::size_t>(blockFrames));
+    std::vector<float> summe(static_cast<std::size_t>(blockFrames));
+    for (;;) {
+        qint64 n = 0;
+        std::fill(summe.begin(), summe.end(), 0.0f);
+        for (const auto& l : leser) {
+            const qint64 gelesen = l->lese(block.data(), blockFrames); // a read error counts as the end
+            for (qint64 i = 0; i < gelesen; ++i)
+                summe[std::size_t(i)] += block[std::size_t(i)];
+            n = std::max(n, gelesen);
+        }
+        if (n <= 0)
+            break;
+        for (qint64 i = 0; i < n; ++i) {
+            float& s = summe[std::size_t(i)];
+            s = std::clamp(s, -1.0f, 1.0f);
+            result.peak = std::max(result.peak, std::fabs(s));
+        }
+        if (!aus->schreibe(summe.data(), n))
+            throw MixerError::write(aus->letzterFehler());
+    }
+    return result;
+}
+
+} // namespace kx::Mixer

@@ -1,0 +1,102 @@
+#include "meetings/PulseAufnahme.h"
+
+#include "meetings/MeetingFehler.h"
+#include "meetings/PulseVerbindung.h"
+
+#include <QCoreApplication>
+
+#include <pulse/pulseaudio.h>
+
+namespace kx {
+
+namespace {
+
+void streamGeaendert(pa_stream*, void* loop)
+{
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
+
+} // namespace
+
+PulseAufnahme::PulseAufnahme(PulseVerbindung& verbindung, const QString& quelle, int rate, int kanaele,
+                             int blockFrames, Daten daten)
+    : m_verbindung(verbindung), m_kanaele(kanaele), m_daten(std::move(daten))
+{
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_FLOAT32LE;
+    spec.rate = uint32_t(rate);
+    spec.channels = uint8_t(kanaele);
+    pa_buffer_attr attr{};
+    attr.maxlength = uint32_t(-1);
+    attr.fragsize = uint32_t(blockFrames * kanaele * int(sizeof(float)));
+
+    PulseVerbindung::Sperre sperre(verbindung);
+    m_stream = pa_stream_new(verbindung.context(), "Kontorix-Aufnahme", &spec, nullptr);
+    if (!m_stream)
+        throw MeetingFehler(QCoreApplication::translate("kx::Recorder", "Aufnahme nicht möglich: ")
+                            + verbindung.letzterFehler());
+    pa_stream_set_state_callback(m_stream, &streamGeaendert, verbindung.loop());
+    pa_stream_set_read_callback(m_stream, &PulseAufnahme::lesbar, this);
+    const QByteArray name = quelle.toUtf8();
+    QString fehler;
+    if (pa_stream_connect_record(m_stream, name.constData(), &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
+        fehler = verbindung.letzterFehler();
+    } else {
+        for (;;) {
+            const pa_stream_state_t state = pa_stream_get_state(m_stream);
+            if (state == PA_STREAM_READY)
+                break;
+            if (!PA_STREAM_IS_GOOD(state)) {
+                fehler = verbindung.letzterFehler();
+                break;
+            }
+            pa_threaded_mainloop_wait(verbindung.loop());
+        }
+    }
+    if (!fehler.isEmpty()) {
+        trennen();
+        throw MeetingFehler(QCoreApplication::translate("kx::Recorder", "Aufnahme von „%1“ nicht möglich: %2")
+                                .arg(quelle, fehler));
+    }
+}
+
+PulseAufnahme::~PulseAufnahme()
+{
+    PulseVerbindung::Sperre sperre(m_verbindung);
+    trennen();
+}
+
+void PulseAufnahme::trennen()
+{
+    if (!m_stream)
+        return;
+    pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    if (pa_stream_get_state(m_stream) == PA_STREAM_READY || pa_stream_get_state(m_stream) == PA_STREAM_CREATING)
+        pa_stream_disconnect(m_stream);
+    pa_stream_unref(m_stream);
+    m_stream = nullptr;
+}
+
+void PulseAufnahme::lesbar(pa_stream* stream, size_t, void* selbst)
+{
+    auto* self = static_cast<PulseAufnahme*>(selbst);
+    const qint64 frameBytes = qint64(self->m_kanaele) * qint64(sizeof(float));
+    while (pa_stream_readable_size(stream) > 0) {
+        const void* daten = nullptr;
+        size_t bytes = 0;
+        if (pa_stream_peek(stream, &daten, &bytes) < 0 || bytes == 0)
+            return;
+        const qint64 frames = qint64(bytes) / frameBytes;
+        if (daten) {
+            self->m_daten(static_cast<const float*>(daten), frames);
+        } else {
+            // A hole in the server's buffer: keep the track's length with silence.
+            self->m_stille.assign(std::size_t(frames * self->m_kanaele), 0.0f);
+            self->m_daten(self->m_stille.data(), frames);
+        }
+        pa_stream_drop(stream);
+    }
+}
+
+} // namespace kx

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+struct pa_stream;
+
+namespace kx {
+
+class PulseVerbindung;
+
+// One record stream from a source of the sound server, always in 32-bit
+// float at a fixed rate and channel count (the server converts). Its data
+// arrive on the connection's loop thread, in blocks of about `blockFrames`.
+class PulseAufnahme {
+public:
+    using Daten = std::function<void(const float* interleaved, qint64 frames)>;
+
+    // Connects and waits until the stream runs; throws MeetingFehler.
+    PulseAufnahme(PulseVerbindung& verbindung, const QString& quelle, int rate, int kanaele, int blockFrames,
+                  Daten daten);
+    // Disconnects; once it returns, no more data arrive.
+    ~PulseAufnahme();
+    PulseAufnahme(const PulseAufnahme&) = delete;
+    PulseAufnahme& operator=(const PulseAufnahme&) = delete;
+
+private:
+    static void lesbar(pa_stream* stream, size_t bytes, void* selbst);
+    void trennen();
+
+    PulseVerbindung& m_verbindung;
+    pa_stream* m_stream = nullptr;
+    int m_kanaele;
+    Daten m_daten;
+    std::vector<float> m_stille;
+};
+
+} // namespace kx

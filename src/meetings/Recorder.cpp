@@ -1,0 +1,234 @@
+#include "meetings/Recorder.h"
+
+#include "base/UserDefaults.h"
+#include "meetings/AudioDatei.h"
+#include "meetings/MeetingFehler.h"
+#include "meetings/MicCapture.h"
+#include "meetings/PulseAufnahme.h"
+#include "meetings/PulseVerbindung.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kx {
+
+namespace {
+
+// About 21 ms per block: the level meter and the stop lose little.
+constexpr int systemBlockFrames = 1024;
+
+void micFehlerSchreiben(const QString& dir, const QString& text)
+{
+    QSaveFile datei(QDir(dir).filePath(QStringLiteral("mic-error.txt")));
+    if (!datei.open(QIODevice::WriteOnly))
+        return;
+    datei.write(text.toUtf8());
+    datei.commit();
+}
+
+} // namespace
+
+Recorder::Recorder(QObject* parent) : QObject(parent), m_micCapture(std::make_unique<MicCapture>())
+{
+    m_timer.setInterval(100);
+    connect(&m_timer, &QTimer::timeout, this, &Recorder::pegelTick);
+}
+
+Recorder::~Recorder()
+{
+    stopBlockierend();
+}
+
+QCoro::Task<> Recorder::start(QString dir)
+{
+    // The user defaults are read here, on the main thread, before the work moves to the pool.
+    const QString micDeviceID = UserDefaults::shared().stringValue(QStringLiteral("micDeviceID"));
+    const bool vpKaputt = MicCapture::vpKaputt(micDeviceID);
+    QPointer<Recorder> self(this);
+    // Named before it is awaited: g++ 12 destroys non-trivial temporaries of a co_await expression twice.
+    QFuture<std::exception_ptr> lauf = QtConcurrent::run([this, dir, micDeviceID, vpKaputt]() -> std::exception_ptr {
+        try {
+            startBlockierend(dir, micDeviceID, vpKaputt);
+            return nullptr;
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
+    std::exception_ptr fehler = co_await lauf;
+    if (fehler)
+        std::rethrow_exception(fehler);
+    if (!self)
+        co_return;
+    m_isRecording = true;
+    Q_EMIT isRecordingChanged(true);
+    m_timer.start();
+}
+
+void Recorder::startBlockierend(const QString& dir, const QString& micDeviceID, bool vpKaputt)
+{
+    std::lock_guard ablauf(m_ablauf);
+    if (!QDir().mkpath(dir))
+        throw MeetingFehler(QCoreApplication::translate("kx::Recorder", "Ordner kann nicht angelegt werden: ") + dir);
+    const QString systemURL = QDir(dir).filePath(QStringLiteral("system.caf"));
+    const QString micURL = QDir(dir).filePath(QStringLiteral("mic.caf"));
+    QFile::remove(systemURL);
+    QFile::remove(micURL);
+    {
+        std::lock_guard lock(m_lock);
+        m_systemFile.reset();
+        m_systemURL = systemURL;
+        m_pausiertIntern = false;
+        m_peakMic = m_peakSys = 0.0f;
+    }
+
+    // Asked before the system track starts, so the microphone starts right after it.
+    const bool micZugriff = MicCapture::zugriff();
+    m_stream.reset();
+    m_verbindung = std::make_unique<PulseVerbindung>("Kontorix-Systemaudio");
+    const QString ausgabe = m_verbindung->standardAusgabe();
+    const std::optional<QString> monitor = ausgabe.isEmpty() ? std::nullopt : m_verbindung->monitorVon(ausgabe);
+    if (!monitor)
+        throw RecorderError::noDisplay();
+    m_stream = std::make_unique<PulseAufnahme>(*m_verbindung, *monitor, systemRate, systemKanaele, systemBlockFrames,
+                                               [this](const float* d, qint64 n) { systemDaten(d, n); });
+
+    if (!micZugriff)
+        return; // no access: the system track alone, without mic.caf or mic-error.txt
+    m_micCapture->onPeak = [this](float peak) {
+        std::lock_guard lock(m_lock);
+        m_peakMic = std::max(m_peakMic, peak);
+    };
+    try {
+        m_micCapture->start(micURL, micDeviceID, vpKaputt);
+    } catch (...) {
+        micFehlerSchreiben(dir, QStringLiteral("Mikrofon-Start fehlgeschlagen: ")
+                                    + diagnoseTextVon(std::current_exception()));
+    }
+}
+
+void Recorder::systemDaten(const float* interleaved, qint64 frames)
+{
+    std::lock_guard lock(m_lock);
+    if (m_pausiertIntern)
+        return; // a paused recording does not grow the system track
+    float peak = 0.0f;
+    for (qint64 i = 0; i < frames; ++i)
+        peak = std::max(peak, std::fabs(interleaved[i * systemKanaele]));
+    m_peakSys = std::max(m_peakSys, peak);
+    if (!m_systemFile && m_systemURL)
+        m_systemFile = AudioDatei::schreiben(*m_systemURL, AudioDatei::Art::cafFloat, systemRate, systemKanaele);
+    if (m_systemFile)
+        m_systemFile->schreibe(interleaved, frames);
+}
+
+void Recorder::pegelTick()
+{
+    float mic = 0.0f;
+    float sys = 0.0f;
+    {
+        std::lock_guard lock(m_lock);
+        std::swap(mic, m_peakMic);
+        std::swap(sys, m_peakSys);
+    }
+    setzeLevels(mic, sys);
+}
+
+void Recorder::setzeLevels(double mic, double system)
+{
+    const double level = std::max(mic, system);
+    if (m_levelMic != mic) {
+        m_levelMic = mic;
+        Q_EMIT levelMicChanged(mic);
+    }
+    if (m_levelSystem != system) {
+        m_levelSystem = system;
+        Q_EMIT levelSystemChanged(system);
+    }
+    if (m_level != level) {
+        m_level = level;
+        Q_EMIT levelChanged(level);
+    }
+}
+
+void Recorder::setzeStumm(bool an)
+{
+    m_micCapture->setzeStumm(an);
+    QMetaObject::invokeMethod(this, [this, an] {
+        if (m_stumm == an)
+            return;
+        m_stumm = an;
+        Q_EMIT stummChanged(an);
+    }, Qt::QueuedConnection);
+}
+
+void Recorder::setzePause(bool an)
+{
+    m_micCapture->setzePause(an);
+    {
+        std::lock_guard lock(m_lock);
+        m_pausiertIntern = an;
+    }
+    QMetaObject::invokeMethod(this, [this, an] {
+        if (an)
+            setzeLevels(0.0, 0.0);
+        if (m_pausiert == an)
+            return;
+        m_pausiert = an;
+        Q_EMIT pausiertChanged(an);
+    }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> Recorder::stop()
+{
+    QPointer<Recorder> self(this);
+    QFuture<void> lauf = QtConcurrent::run([this] { stopBlockierend(); });
+    co_await lauf;
+    if (self)
+        stopVeroeffentlichen();
+}
+
+void Recorder::stopSofort()
+{
+    stopBlockierend();
+    stopVeroeffentlichen();
+}
+
+void Recorder::stopBlockierend()
+{
+    std::lock_guard ablauf(m_ablauf);
+    m_micCapture->stop();
+    m_stream.reset();
+    m_verbindung.reset();
+    std::lock_guard lock(m_lock);
+    m_systemFile.reset();
+    m_systemURL.reset(); // a block that arrives after the stop does not create the file again
+    m_pausiertIntern = false;
+}
+
+void Recorder::stopVeroeffentlichen()
+{
+    m_timer.stop();
+    if (m_isRecording) {
+        m_isRecording = false;
+        Q_EMIT isRecordingChanged(false);
+    }
+    if (m_stumm) {
+        m_stumm = false;
+        Q_EMIT stummChanged(false);
+    }
+    if (m_pausiert) {
+        m_pausiert = false;
+        Q_EMIT pausiertChanged(false);
+    }
+    setzeLevels(0.0, 0.0);
+}
+
+} // namespace kx

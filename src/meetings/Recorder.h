@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace kx {
+
+class AudioDatei;
+class MicCapture;
+class PulseAufnahme;
+class PulseVerbindung;
+
+// Records one meeting into its folder as two tracks: what the computer plays
+// (the monitor of the default output) into system.caf and the microphone
+// into mic.caf. Publishes its flags and the input peaks every 0.1 s on the
+// main thread. Start and stop do their work on the thread pool.
+class Recorder : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+    Q_PROPERTY(double level READ level NOTIFY levelChanged)
+    Q_PROPERTY(double levelMic READ levelMic NOTIFY levelMicChanged)
+    Q_PROPERTY(double levelSystem READ levelSystem NOTIFY levelSystemChanged)
+    Q_PROPERTY(bool stumm READ stumm NOTIFY stummChanged)
+    Q_PROPERTY(bool pausiert READ pausiert NOTIFY pausiertChanged)
+public:
+    // The system track's format: what the output plays, converted by the server.
+    static constexpr int systemRate = 48000;
+    static constexpr int systemKanaele = 2;
+
+    explicit Recorder(QObject* parent = nullptr);
+    ~Recorder() override;
+
+    bool isRecording() const { return m_isRecording; }
+    double level() const { return m_level; }
+    double levelMic() const { return m_levelMic; }
+    double levelSystem() const { return m_levelSystem; }
+    bool stumm() const { return m_stumm; }
+    bool pausiert() const { return m_pausiert; }
+
+    // Creates the folder and starts both tracks; throws when the system track
+    // cannot start. A microphone that cannot start leaves mic-error.txt.
+    QCoro::Task<> start(QString dir);
+    // Stops both tracks and closes both files; never fails.
+    QCoro::Task<> stop();
+    // The same at once, on the calling thread: for quitting during a recording.
+    void stopSofort();
+    void setzeStumm(bool an);
+    void setzePause(bool an);
+
+    // The microphone capture (diagnostics read its counters).
+    MicCapture& micCapture() { return *m_micCapture; }
+
+Q_SIGNALS:
+    void isRecordingChanged(bool isRecording);
+    void levelChanged(double level);
+    void levelMicChanged(double levelMic);
+    void levelSystemChanged(double levelSystem);
+    void stummChanged(bool stumm);
+    void pausiertChanged(bool pausiert);
+
+private:
+    void startBlockierend(const QString& dir, const QString& micDeviceID, bool vpKaputt);
+    void stopBlockierend();
+    void systemDaten(const float* interleaved, qint64 frames);
+    void pegelTick();
+    void setzeLevels(double mic, double system);
+    void stopVeroeffentlichen();
+
+    std::unique_ptr<MicCapture> m_micCapture;
+    std::mutex m_ablauf; // start and stop never overlap
+    std::unique_ptr<PulseVerbindung> m_verbindung;
+    std::unique_ptr<PulseAufnahme> m_stream;
+
+    std::mutex m_lock; // guards the fields below
+    std::unique_ptr<AudioDatei> m_systemFile;
+    std::optional<QString> m_systemURL;
+    bool m_pausiertIntern = false;
+    float m_peakMic = 0.0f;
+    float m_peakSys = 0.0f;
+
+    QTimer m_timer;
+    bool m_isRecording = false;
+    double m_level = 0.0;
+    double m_levelMic = 0.0;
+    double m_levelSystem = 0.0;
+    bool m_stumm = false;
+    bool m_pausiert = false;
+};
+
+} // namespace kx

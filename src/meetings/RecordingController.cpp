@@ -1,0 +1,437 @@
+#include "meetings/RecordingController.h"
+
+#include "base/Clock.h"
+#include "base/Paths.h"
+#include "base/UserDefaults.h"
+#include "meetings/AudioPlayer.h"
+#include "meetings/MeetingFehler.h"
+#include "meetings/Mixer.h"
+#include "meetings/TranscriberFactory.h"
+#include "stores/SessionStore.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <variant>
+
+namespace kx {
+
+namespace {
+
+constexpr float stilleSchwelle = 3e-4f;
+
+QString noSoundText()
+{
+    return QStringLiteral("Kein Ton aufgenommen — Mikrofon/Quelle prüfen. (In der Aufnahmeleiste das Mikrofon "
+                          "wählen.)");
+}
+
+QString micWarningText()
+{
+    return QStringLiteral("⚠️ Mikrofon-Spur war stumm — deine eigene Stimme fehlt! In der Aufnahmeleiste dein echtes "
+                          "Mikrofon wählen (kein virtuelles Gerät wie ‚Teams Audio').");
+}
+
+std::optional<QString> micWarning(const Mixer::MixResult& mix)
+{
+    const auto mic = mix.trackPeaks.find(QStringLiteral("mic.caf"));
+    const auto sys = mix.trackPeaks.find(QStringLiteral("system.caf"));
+    if (mic == mix.trackPeaks.end() || sys == mix.trackPeaks.end())
+        return std::nullopt;
+    if (mic->second < stilleSchwelle && sys->second >= stilleSchwelle)
+        return micWarningText();
+    return std::nullopt;
+}
+
+QUrl ordnerURL(const QString& dir)
+{
+    return QUrl::fromLocalFile(QDir(dir).absolutePath() + QLatin1Char('/'));
+}
+
+// Removes the mix and both tracks when the user wants it and the result is clean.
+bool deleteAudioIfWanted(Session& session, const QString& dir, const std::optional<QString>& warning)
+{
+    if (!UserDefaults::shared().boolValue(QStringLiteral("deleteAudioAfterTranscribe"), false) || warning
+        || session.segments.empty())
+        return false;
+    for (const char* name : {"audio.wav", "system.caf", "mic.caf"})
+        QFile::remove(QDir(dir).filePath(QString::fromLatin1(name)));
+    session.audioURL.reset();
+    return true;
+}
+
+// Writes what a run produced onto the session as stored at this moment, so a
+// title, note or project set meanwhile is kept. A deleted session stays deleted.
+template<class Aenderung> void zurueckschreiben(SessionStore* store, const QString& id, Aenderung aenderung)
+{
+    if (!store)
+        return;
+    const Session* gespeichert = store->session(id);
+    if (!gespeichert)
+        return;
+    Session kopie = *gespeichert;
+    aenderung(kopie);
+    store->update(std::move(kopie));
+}
+
+QStringList vorhandeneSpuren(const QString& dir)
+{
+    QStringList inputs;
+    for (const char* name : {"system.caf", "mic.caf"}) {
+        const QString pfad = QDir(dir).filePath(QString::fromLatin1(name));
+        if (QFileInfo(pfad).isFile())
+            inputs.append(pfad);
+    }
+    return inputs;
+}
+
+} // namespace
+
+struct RecordingController::Lauf {
+    QString id;
+    QString dir;
+    QPointer<SessionStore> store;
+    bool istStop = false;
+    std::optional<QString> warning;
+    QString wav() const { return QDir(dir).filePath(QStringLiteral("audio.wav")); }
+};
+
+RecordingController::RecordingController(QObject* parent)
+    : QObject(parent), m_status(tr("Bereit")), m_startedAt(Clock::now()),
+      m_anker(std::make_shared<RecordingController*>(this))
+{
+    // The mirrors follow the recorder on a later turn of the main loop.
+    connect(&m_recorder, &Recorder::isRecordingChanged, this, &RecordingController::setIsRecording,
+            Qt::QueuedConnection);
+    connect(&m_recorder, &Recorder::stummChanged, this, [this](bool on) {
+        if (m_stumm != on) {
+            m_stumm = on;
+            Q_EMIT stummChanged(on);
+        }
+    }, Qt::QueuedConnection);
+    connect(&m_recorder, &Recorder::pausiertChanged, this, [this](bool on) {
+        if (m_pausiert != on) {
+            m_pausiert = on;
+            Q_EMIT pausiertChanged(on);
+        }
+    }, Qt::QueuedConnection);
+    connect(&m_recorder, &Recorder::levelChanged, &m_meter, &LevelMeter::setLevel, Qt::QueuedConnection);
+    connect(&m_recorder, &Recorder::levelMicChanged, &m_meter, &LevelMeter::setLevelMic, Qt::QueuedConnection);
+    connect(&m_recorder, &Recorder::levelSystemChanged, &m_meter, &LevelMeter::setLevelSystem,
+            Qt::QueuedConnection);
+}
+
+RecordingController::~RecordingController()
+{
+    *m_anker = nullptr;
+}
+
+QString RecordingController::meetingFolder(const QString& sessionId)
+{
+    return QDir(Paths::dataDir()).filePath(sessionId);
+}
+
+void RecordingController::setStatus(const QString& status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    Q_EMIT statusChanged(status);
+}
+
+void RecordingController::setStartPending(bool pending)
+{
+    if (m_startPending == pending)
+        return;
+    m_startPending = pending;
+    Q_EMIT startPendingChanged(pending);
+}
+
+void RecordingController::setIsRecording(bool on)
+{
+    // The monitor of the output also hears our own playback.
+    AudioPlayer::aufnahmeLaeuft(on || m_startPending);
+    if (m_isRecording == on)
+        return;
+    m_isRecording = on;
+    Q_EMIT isRecordingChanged(on);
+}
+
+void RecordingController::arbeitBeginnt(const QString& id)
+{
+    const bool vorher = busy();
+    m_inArbeit.insert(id);
+    if (busy() != vorher)
+        Q_EMIT busyChanged(busy());
+}
+
+void RecordingController::arbeitEndet(const QString& id)
+{
+    const bool vorher = busy();
+    m_inArbeit.remove(id);
+    if (busy() != vorher)
+        Q_EMIT busyChanged(busy());
+}
+
+void RecordingController::start(SessionStore& store)
+{
+    if (m_isRecording || m_startPending || m_recorder.isRecording()) {
+        setStatus(tr("Es läuft bereits eine Aufnahme – ein zweiter Start ist nicht möglich."));
+        return;
+    }
+    if (busy())
+        return;
+
+    const QString id = Clock::now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    m_sessionId = id;
+    m_dir = meetingFolder(id);
+    m_startedAt = Clock::now();
+    setStatus(tr("Aufnahme läuft …"));
+
+    Session session;
+    session.id = id;
+    session.title = QStringLiteral("Aufnahme ") + id;
+    session.createdAt = Date::fromDateTime(m_startedAt);
+    session.status = SessionStatus::recording;
+    store.add(session);
+
+    m_activeSessionId = id;
+    Q_EMIT activeSessionIdChanged(id);
+    m_aufnahmeStore = &store;
+    setStartPending(true);
+    AudioPlayer::aufnahmeLaeuft(true);
+    starteRecorder(session, meetingFolder(id), &store);
+}
+
+QCoro::Task<> RecordingController::starteRecorder(Session session, QString dir, QPointer<SessionStore> store)
+{
+    QPointer<RecordingController> self(this);
+    std::exception_ptr fehler;
+    try {
+        co_await m_recorder.start(dir);
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    setStartPending(false);
+    if (!fehler)
+        co_return; // the mirror of isRecording follows the recorder
+    AudioPlayer::aufnahmeLaeuft(false);
+    setStatus(tr("Start fehlgeschlagen") + QStringLiteral(": ") + meldungVon(fehler));
+    zurueckschreiben(store.data(), session.id, [](Session& s) { s.status = SessionStatus::error; });
+}
+
+void RecordingController::stummUmschalten()
+{
+    if (!m_isRecording)
+        return;
+    m_recorder.setzeStumm(!m_stumm);
+}
+
+void RecordingController::pauseUmschalten()
+{
+    if (!m_isRecording)
+        return;
+    m_recorder.setzePause(!m_pausiert);
+}
+
+void RecordingController::stop(SessionStore& store)
+{
+    if (m_stopping)
+        return;
+    const QString id = m_sessionId;
+    const QString dir = m_dir.value_or(meetingFolder(id));
+    const QDateTime startedAt = m_startedAt;
+    arbeitBeginnt(id);
+    m_stopping = true;
+    setStatus(tr("Verarbeite …"));
+    stopLauf(id, dir, startedAt, &store);
+}
+
+void RecordingController::beenden()
+{
+    if (!m_isRecording && !m_startPending && !m_recorder.isRecording())
+        return;
+    m_recorder.stopSofort();
+    const double duration = double(m_startedAt.msecsTo(Clock::now())) / 1000.0;
+    if (SessionStore* store = m_aufnahmeStore.data()) {
+        zurueckschreiben(store, m_sessionId, [&](Session& s) {
+            s.status = SessionStatus::recorded;
+            s.duration = duration;
+            s.audioURL = ordnerURL(m_dir.value_or(meetingFolder(m_sessionId)));
+        });
+        store->flush();
+    }
+}
+
+QCoro::Task<> RecordingController::stopLauf(QString id, QString dir, QDateTime startedAt,
+                                            QPointer<SessionStore> store)
+{
+    QPointer<RecordingController> self(this);
+    co_await m_recorder.stop();
+    if (!self)
+        co_return;
+    const double duration = double(startedAt.msecsTo(Clock::now())) / 1000.0;
+    if (store) {
+        Session kopie;
+        if (const Session* gespeichert = store->session(id)) {
+            kopie = *gespeichert;
+        } else { // deleted while recording: built anew under the default title
+            kopie.id = id;
+            kopie.title = QStringLiteral("Aufnahme ") + id;
+            kopie.createdAt = Date::fromDateTime(startedAt);
+        }
+        kopie.status = SessionStatus::recorded;
+        kopie.duration = duration;
+        kopie.audioURL = ordnerURL(dir);
+        store->add(std::move(kopie));
+    }
+
+    Lauf lauf;
+    lauf.id = id;
+    lauf.dir = dir;
+    lauf.store = store;
+    lauf.istStop = true;
+    const QStringList inputs = vorhandeneSpuren(dir);
+    if (co_await mischen(lauf, inputs)) {
+        if (!self)
+            co_return;
+        setStatus(tr("Transkribiere …"));
+        co_await transkribieren(lauf);
+    }
+    if (!self)
+        co_return;
+    m_stopping = false;
+    arbeitEndet(id);
+}
+
+void RecordingController::retranscribe(const Session& session, SessionStore& store)
+{
+    const bool wirdAufgenommen = session.id == m_sessionId && (m_isRecording || m_startPending);
+    if (m_inArbeit.contains(session.id) || wirdAufgenommen) {
+        setStatus(tr("Für diese Aufnahme läuft bereits eine Verarbeitung."));
+        return;
+    }
+    arbeitBeginnt(session.id);
+    setStatus(tr("Aufnahme wird vorbereitet …"));
+    retranscribeLauf(session, meetingFolder(session.id), &store);
+}
+
+QCoro::Task<> RecordingController::retranscribeLauf(Session session, QString dir, QPointer<SessionStore> store)
+{
+    QPointer<RecordingController> self(this);
+    Lauf lauf;
+    lauf.id = session.id;
+    lauf.dir = dir;
+    lauf.store = store;
+    const QStringList inputs = vorhandeneSpuren(dir);
+    bool weiter = true;
+    if (!inputs.isEmpty())
+        weiter = co_await mischen(lauf, inputs);
+    else if (!QFileInfo(lauf.wav()).isFile()) {
+        scheitern(lauf, MixerError::noInput().meldung());
+        weiter = false;
+    }
+    if (!self)
+        co_return;
+    if (weiter)
+        co_await transkribieren(lauf);
+    if (self)
+        arbeitEndet(session.id);
+}
+
+// Mixes off the main thread. False when the run ends here (failure or silence).
+QCoro::Task<bool> RecordingController::mischen(Lauf& lauf, QStringList inputs)
+{
+    QPointer<RecordingController> self(this);
+    const QString wav = lauf.wav();
+    using Ergebnis = std::variant<Mixer::MixResult, std::exception_ptr>;
+    // Named before it is awaited: g++ 12 destroys non-trivial temporaries of a co_await expression twice.
+    QFuture<Ergebnis> laufend = QtConcurrent::run([inputs, wav]() -> Ergebnis {
+        try {
+            return Mixer::mix(inputs, wav);
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
+    const Ergebnis ergebnis = co_await laufend;
+    if (!self)
+        co_return false;
+    if (const auto* fehler = std::get_if<std::exception_ptr>(&ergebnis)) {
+        scheitern(lauf, meldungVon(*fehler));
+        co_return false;
+    }
+    const Mixer::MixResult& mix = std::get<Mixer::MixResult>(ergebnis);
+    if (mix.peak < stilleSchwelle) {
+        zurueckschreiben(lauf.store.data(), lauf.id, [](Session& s) { s.status = SessionStatus::error; });
+        setStatus(noSoundText());
+        co_return false;
+    }
+    lauf.warning = micWarning(mix);
+    co_return true;
+}
+
+QCoro::Task<> RecordingController::transkribieren(Lauf& lauf)
+{
+    QPointer<RecordingController> self(this);
+    std::vector<Segment> segments;
+    std::exception_ptr fehler;
+    try {
+        // The engine of the settings at this moment; a change applies to the next run.
+        const std::unique_ptr<Transcribing> engine = TranscriberFactory::make();
+        const QString wav = lauf.wav();
+        const Transcribing::Progress sink = progressSink();
+        segments = co_await engine->transcribe(wav, sink);
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (fehler) {
+        scheitern(lauf, meldungVon(fehler));
+        co_return;
+    }
+    Session ergebnis;
+    ergebnis.segments = std::move(segments);
+    ergebnis.audioURL = QUrl::fromLocalFile(lauf.wav());
+    const bool geloescht = deleteAudioIfWanted(ergebnis, lauf.dir, lauf.warning);
+    zurueckschreiben(lauf.store.data(), lauf.id, [&](Session& s) {
+        s.segments = ergebnis.segments;
+        s.status = SessionStatus::transcribed;
+        s.audioURL = ergebnis.audioURL;
+    });
+    if (lauf.warning)
+        setStatus(*lauf.warning);
+    else if (geloescht)
+        setStatus(QStringLiteral("Transkript fertig – Audio gelöscht (Einstellung)"));
+    else
+        setStatus(QStringLiteral("Transkript fertig – bereit zur Auswertung"));
+}
+
+void RecordingController::scheitern(Lauf& lauf, const QString& meldung)
+{
+    zurueckschreiben(lauf.store.data(), lauf.id, [](Session& s) { s.status = SessionStatus::error; });
+    setStatus(tr("Transkription fehlgeschlagen") + QStringLiteral(": ") + meldung);
+}
+
+Transcribing::Progress RecordingController::progressSink()
+{
+    std::weak_ptr<RecordingController*> anker = m_anker;
+    return [anker](const TranscribeStatus& report) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        // The check runs on the main thread, where the controller is destroyed.
+        QMetaObject::invokeMethod(app, [anker, message = report.message] {
+            if (const auto a = anker.lock(); a && *a)
+                (*a)->setStatus(message);
+        }, Qt::QueuedConnection);
+    };
+}
+
+} // namespace kx

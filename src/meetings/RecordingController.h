@@ -1,0 +1,126 @@
+#pragma once
+
+#include "meetings/LevelMeter.h"
+#include "meetings/Recorder.h"
+#include "meetings/Transcribing.h"
+#include "model/Session.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kx {
+
+class SessionStore;
+
+// The single controller of meeting recordings. The record bar, the record
+// command, the tray popup and the meeting page all call it the same way:
+// stop() while isRecording, otherwise start(). It creates the session of a
+// new recording, starts the recorder, mirrors its flags and levels, and
+// keeps the one status line of the pipeline. Stopping mixes the two tracks,
+// transcribes the mix with the chosen engine and stores the segments; all
+// of that runs off the main thread. Every member is used on the main thread.
+class RecordingController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString activeSessionId READ activeSessionIdText NOTIFY activeSessionIdChanged)
+    Q_PROPERTY(bool stumm READ stumm NOTIFY stummChanged)
+    Q_PROPERTY(bool pausiert READ pausiert NOTIFY pausiertChanged)
+    Q_PROPERTY(bool startPending READ startPending NOTIFY startPendingChanged)
+public:
+    explicit RecordingController(QObject* parent = nullptr);
+    ~RecordingController() override;
+
+    // Mirror of the recorder: true from its successful start to its stop.
+    bool isRecording() const { return m_isRecording; }
+    LevelMeter& meter() { return m_meter; }
+    // The status line of the pipeline ("Bereit" at launch).
+    const QString& status() const { return m_status; }
+    // True while a stop or a re-transcription runs; no new recording starts meanwhile.
+    bool busy() const { return m_stopping || !m_inArbeit.isEmpty(); }
+    // The session of the latest start; never cleared.
+    const std::optional<QString>& activeSessionId() const { return m_activeSessionId; }
+    QString activeSessionIdText() const { return m_activeSessionId.value_or(QString()); }
+    bool stumm() const { return m_stumm; }
+    bool pausiert() const { return m_pausiert; }
+    // A start waits for the recorder to report; no second start is accepted meanwhile.
+    bool startPending() const { return m_startPending; }
+    // The id and start time of the recording started last.
+    const QString& sessionId() const { return m_sessionId; }
+    const QDateTime& startedAt() const { return m_startedAt; }
+
+    // Starts a new recording: a new session in the store, then the recorder.
+    // Refused with a status message while a recording runs or its start is
+    // pending; ignored while busy.
+    void start(SessionStore& store);
+    // Ends the recording, then mixes, transcribes and stores (returns at once).
+    void stop(SessionStore& store);
+    // Mixes and transcribes a stored meeting again. Refused with a status
+    // message while that meeting is being recorded or processed.
+    void retranscribe(const Session& session, SessionStore& store);
+    void stummUmschalten();
+    void pauseUmschalten();
+    // Quitting: stops and closes both tracks at once and stores the session
+    // as recorded, so it can be finished with retranscribe() after the next start.
+    void beenden();
+
+    // Shows each progress report's message in status; callable from any
+    // thread, and harmless once the controller is gone.
+    Transcribing::Progress progressSink();
+
+    Recorder& recorder() { return m_recorder; }
+    // The meeting folder of a session id.
+    static QString meetingFolder(const QString& sessionId);
+
+Q_SIGNALS:
+    void isRecordingChanged(bool isRecording);
+    void statusChanged(const QString& status);
+    void busyChanged(bool busy);
+    void activeSessionIdChanged(const QString& activeSessionId);
+    void stummChanged(bool stumm);
+    void pausiertChanged(bool pausiert);
+    void startPendingChanged(bool startPending);
+
+private:
+    struct Lauf;
+
+    QCoro::Task<> starteRecorder(Session session, QString dir, QPointer<SessionStore> store);
+    QCoro::Task<> stopLauf(QString id, QString dir, QDateTime startedAt, QPointer<SessionStore> store);
+    QCoro::Task<> retranscribeLauf(Session session, QString dir, QPointer<SessionStore> store);
+    QCoro::Task<bool> mischen(Lauf& lauf, QStringList inputs);
+    QCoro::Task<> transkribieren(Lauf& lauf);
+    void scheitern(Lauf& lauf, const QString& meldung);
+
+    void setStatus(const QString& status);
+    void setStartPending(bool pending);
+    void setIsRecording(bool on);
+    void arbeitBeginnt(const QString& id);
+    void arbeitEndet(const QString& id);
+
+    bool m_isRecording = false;
+    LevelMeter m_meter;
+    QString m_status;
+    std::optional<QString> m_activeSessionId;
+    Recorder m_recorder;
+    QString m_sessionId;
+    std::optional<QString> m_dir;
+    QDateTime m_startedAt;
+    bool m_stumm = false;
+    bool m_pausiert = false;
+    bool m_stopping = false;
+    bool m_startPending = false;
+    QSet<QString> m_inArbeit;            // sessions being mixed or transcribed
+    QPointer<SessionStore> m_aufnahmeStore; // the store of the running recording, for quitting
+    std::shared_ptr<RecordingController*> m_anker; // lets progress reports find the controller
+};
+
+} // namespace kx

@@ -1,0 +1,323 @@
+#include "rules/Flows.h"
+
+#include "base/NumberText.h"
+#include "model/TextMatch.h"
+#include "planning/Arbeitspool.h"
+#include "planning/Kalendertag.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kx::Flows {
+
+namespace {
+
+using Art = ProjektAufgabe::Art;
+using Status = ProjektAufgabe::Status;
+
+const QString anf = QStringLiteral("„");
+const QString abf = QStringLiteral("“");
+
+Flow standardFlow(const QString& name, Flow::Trigger trigger, Flow::Aktion aktion, Flow::Modus modus,
+                  std::optional<double> schwelle = std::nullopt)
+{
+    return Flow{.id = QUuid::createUuid(), .name = name, .aktiv = true, .trigger = trigger, .aktion = aktion,
+                .modus = modus, .schwelle = schwelle};
+}
+
+// What one evaluation of one rule sees.
+struct Lage {
+    const Project& projekt;
+    const std::vector<Person>& personen;
+    const Date& heute;
+    Date tagesbeginn; // start of the reference day
+};
+
+Treffer zuAufgabe(const Flow& flow, QString ausloeser, const ProjektAufgabe& a)
+{
+    return Treffer{.flow = flow, .ausloeser = std::move(ausloeser), .aufgabeId = a.id, .gateId = std::nullopt};
+}
+
+Treffer zuGate(const Flow& flow, QString ausloeser, const QUuid& gateId)
+{
+    return Treffer{.flow = flow, .ausloeser = std::move(ausloeser), .aufgabeId = std::nullopt, .gateId = gateId};
+}
+
+void zurAbnahmeOhnePruefTask(const Flow& flow, const Lage& l, std::vector<Treffer>& out)
+{
+    QSet<QUuid> geprueft;
+    for (const ProjektAufgabe& a : l.projekt.aufgaben)
+        if (a.prueftFuerId)
+            geprueft.insert(*a.prueftFuerId);
+    for (const ProjektAufgabe& a : l.projekt.aufgaben) {
+        if (a.art == Art::task && a.status == Status::zurAbnahme && !geprueft.contains(a.id))
+            out.push_back(zuAufgabe(flow, anf + a.titel + abf + QStringLiteral(" wartet auf Abnahme"), a));
+    }
+}
+
+// Whole days as the calendar counts them between the due moment and the
+// start of the reference day: wall-clock days, so a daylight-saving change
+// in between neither adds nor loses one.
+qint64 tageUeberfaellig(const Date& faellig, const Date& tagesbeginn)
+{
+    const QDateTime von = faellig.toDateTime();
+    const QDateTime bis = tagesbeginn.toDateTime();
+    qint64 tage = von.date().daysTo(bis.date());
+    if (tage > 0 && von.addDays(tage) > bis)
+        --tage;
+    return tage;
+}
+
+void fristUeberschritten(const Flow& flow, const Lage& l, std::vector<Treffer>& out)
+{
+    for (const ProjektAufgabe& a : l.projekt.aufgaben) {
+        if (a.status == Status::abgenommen || !a.faellig || !(*a.faellig < l.tagesbeginn))
+            continue;
+        const qint64 tage = tageUeberfaellig(*a.faellig, l.tagesbeginn);
+        out.push_back(zuAufgabe(flow, anf + a.titel + abf + QStringLiteral(" seit ") + QString::number(tage)
+                                          + QStringLiteral(" Tag(en) überfällig"),
+                                a));
+    }
+}
+
+// A threshold that is no finite whole 64-bit number counts as the default;
+// others are cut toward zero (2.9 counts as 2).
+qint64 stilleSchwelle(std::optional<double> schwelle)
+{
+    constexpr double grenze = 9223372036854775808.0; // 2^63
+    const double wert = schwelle.value_or(5.0);
+    if (!std::isfinite(wert) || wert >= grenze || wert < -grenze)
+        return 5;
+    return qint64(std::trunc(wert));
+}
+
+// The latest feedback of each participant, over the tasks that belong to
+// them: by assignment, by responsible id, or, without a responsible id, by
+// name in the responsible text. Names are normalised once per evaluation.
+class LetzteRueckmeldung {
+public:
+    explicit LetzteRueckmeldung(const Project& projekt)
+    {
+        QHash<QUuid, Date> jeAufgabe;
+        for (const Rueckmeldung& r : projekt.rueckmeldungen)
+            merke(jeAufgabe, r.aufgabeId, r.datum);
+        for (const ProjektAufgabe& a : projekt.aufgaben) {
+            const auto it = jeAufgabe.constFind(a.id);
+            if (it == jeAufgabe.cend())
+                continue;
+            if (a.zugewiesenId)
+                merke(m_jeId, *a.zugewiesenId, *it);
+            if (a.verantwortlichId) {
+                merke(m_jeId, *a.verantwortlichId, *it);
+                continue;
+            }
+            for (const QString& teil : TextMatch::namensTeile(a.verantwortlich))
+                if (QString kern = TextMatch::kern(teil); !kern.isEmpty())
+                    merke(m_jeName, kern, *it);
+        }
+    }
+
+    std::optional<Date> von(const Beteiligter& b) const
+    {
+        std::optional<Date> letzte;
+        if (const auto it = m_jeId.constFind(b.id); it != m_jeId.cend())
+            letzte = *it;
+        if (m_jeName.isEmpty())
+            return letzte;
+        if (const QString kern = TextMatch::kern(b.name); !kern.isEmpty()) {
+            if (const auto it = m_jeName.constFind(kern); it != m_jeName.cend() && (!letzte || *letzte < *it))
+                letzte = *it;
+        }
+        return letzte;
+    }
+
+private:
+    template<class Key> static void merke(QHash<Key, Date>& tabelle, const Key& key, const Date& datum)
+    {
+        const auto it = tabelle.find(key);
+        if (it == tabelle.end())
+            tabelle.insert(key, datum);
+        else if (*it < datum)
+            *it = datum;
+    }
+
+    QHash<QUuid, Date> m_jeId;
+    QHash<QString, Date> m_jeName;
+};
+
+void externStill(const Flow& flow, const Lage& l, std::vector<Treffer>& out)
+{
+    const bool externeDa = std::ranges::any_of(l.projekt.beteiligte, [](const Beteiligter& b) { return !b.personId; });
+    if (!externeDa)
+        return;
+    const qint64 schwelle = stilleSchwelle(flow.schwelle);
+    const LetzteRueckmeldung letzte(l.projekt);
+    for (const Beteiligter& b : l.projekt.beteiligte) {
+        if (b.personId)
+            continue;
+        const std::optional<Date> datum = letzte.von(b);
+        if (!datum)
+            continue;
+        const int tage = Arbeitspool::arbeitstage(*datum, l.tagesbeginn);
+        if (tage > schwelle) {
+            out.push_back(Treffer{.flow = flow,
+                                  .ausloeser = anf + b.name + abf + QStringLiteral(" still seit ") + QString::number(tage)
+                                      + QStringLiteral(" AT"),
+                                  .aufgabeId = std::nullopt,
+                                  .gateId = std::nullopt});
+        }
+    }
+}
+
+void taskOhneOwner(const Flow& flow, const Lage& l, std::vector<Treffer>& out)
+{
+    for (const ProjektAufgabe& a : l.projekt.aufgaben) {
+        if (a.art == Art::task && a.status != Status::abgenommen && a.ohneVerantwortlichen())
+            out.push_back(zuAufgabe(flow, anf + a.titel + abf + QStringLiteral(" ohne Verantwortlichen"), a));
+    }
+}
+
+void gateKriterienErfuellt(const Flow& flow, const Lage& l, std::vector<Treffer>& out)
+{
+    struct Stand {
+        bool zugeordnet = false;
+        bool offen = false;
+    };
+    QHash<QUuid, Stand> stand;
+    for (const ProjektAufgabe& a : l.projekt.aufgaben) {
+        if (!a.gateId)
+            continue;
+        Stand& s = stand[*a.gateId];
+        s.zugeordnet = true;
+        s.offen = s.offen || a.status != Status::abgenommen;
+    }
+    for (const ProjektGate& g : l.projekt.gates) {
+        const Stand s = stand.value(g.id);
+        if (!g.freigegeben && s.zugeordnet && !s.offen)
+            out.push_back(zuGate(flow, QStringLiteral("Gate „") + g.name + QStringLiteral("“ vollständig abgenommen"), g.id));
+    }
+}
+
+void ratioUnterSchwelle(const Flow& flow, const Lage& l, std::vector<Treffer>& out)
+{
+    const double schwelle = flow.schwelle.value_or(l.projekt.eskalationsSchwelle);
+    // The stored text follows the user's locale ("0,8"); the ratio always has a point.
+    const QString schwelleText = QLocale().toString(schwelle, 'g', QLocale::FloatingPointShortest);
+    for (const Arbeitspool::GateKritikalitaet& k : Arbeitspool::kritikalitaet(l.projekt, l.personen, l.heute)) {
+        if (!k.ratio || !(*k.ratio < schwelle))
+            continue;
+        out.push_back(zuGate(flow,
+                             QStringLiteral("Gate „") + k.gate.name + QStringLiteral("“ Ratio ") + NumberText::fixed(*k.ratio, 2)
+                                 + QStringLiteral(" < ") + schwelleText,
+                             k.gate.id));
+    }
+}
+
+void treffer(const Flow& flow, const Lage& l, std::vector<Treffer>& out)
+{
+    switch (flow.trigger) {
+    case Flow::Trigger::zurAbnahmeOhnePruefTask: return zurAbnahmeOhnePruefTask(flow, l, out);
+    case Flow::Trigger::fristUeberschritten: return fristUeberschritten(flow, l, out);
+    case Flow::Trigger::externStill: return externStill(flow, l, out);
+    case Flow::Trigger::taskOhneOwner: return taskOhneOwner(flow, l, out);
+    case Flow::Trigger::gateKriterienErfuellt: return gateKriterienErfuellt(flow, l, out);
+    case Flow::Trigger::ratioUnterSchwelle: return ratioUnterSchwelle(flow, l, out);
+    }
+}
+
+} // namespace
+
+std::vector<Flow> standardFlows()
+{
+    using T = Flow::Trigger;
+    using A = Flow::Aktion;
+    using M = Flow::Modus;
+    return {
+        standardFlow(QStringLiteral("Zur Abnahme ohne Prüfaufgabe → Prüfaufgabe vorschlagen"), T::zurAbnahmeOhnePruefTask,
+                     A::pruefTaskErzeugen, M::viaPLDialog),
+        standardFlow(QStringLiteral("Extern still > 5 AT → Nachfass-Entwurf"), T::externStill, A::nachfassEntwurf, M::direkt, 5.0),
+        standardFlow(QStringLiteral("Gate-Kriterien erfüllt → Gate-Wizard vorschlagen"), T::gateKriterienErfuellt,
+                     A::wizardVorschlagen, M::direkt),
+        standardFlow(QStringLiteral("Frist überschritten → Status-Vorschlag"), T::fristUeberschritten, A::statusVorschlag,
+                     M::viaPLDialog),
+        standardFlow(QStringLiteral("Aufgabe ohne Verantwortlichen → Benachrichtigung"), T::taskOhneOwner, A::benachrichtigung,
+                     M::direkt),
+    };
+}
+
+std::vector<Treffer> auswerten(const Project& projekt, const std::vector<Person>& personen, const Date& heute)
+{
+    const Lage lage{projekt, personen, heute, Kalendertag::beginn(Kalendertag::von(heute))};
+    std::vector<Treffer> alle;
+    for (const Flow& flow : projekt.flows)
+        if (flow.aktiv)
+            treffer(flow, lage, alle);
+    return alle;
+}
+
+bool alsVorschlag(const Flow& flow)
+{
+    return Flow::statuswirksam(flow.aktion) || flow.modus == Flow::Modus::viaPLDialog;
+}
+
+QString ergebnis(const Flow& flow)
+{
+    if (flow.aktion == Flow::Aktion::kiAnalyse)
+        return Flow::text(flow.aktion) + QStringLiteral(" → bereit, wartet auf Auslösung");
+    if (alsVorschlag(flow))
+        return Flow::text(flow.aktion) + QStringLiteral(" → Vorschlag im PL-Dialog");
+    return Flow::text(flow.aktion) + QStringLiteral(" → direkt ausgeführt");
+}
+
+std::vector<FlowLauf> laeufe(const std::vector<Treffer>& treffer)
+{
+    std::vector<FlowLauf> out;
+    out.reserve(treffer.size());
+    for (const Treffer& t : treffer) {
+        out.push_back(FlowLauf{.id = QUuid::createUuid(),
+                               .flowId = t.flow.id,
+                               .flowName = t.flow.name,
+                               .zeit = Date::now(),
+                               .ausloeser = t.ausloeser,
+                               .ergebnis = ergebnis(t.flow),
+                               .alsVorschlag = alsVorschlag(t.flow)});
+    }
+    return out;
+}
+
+QString schluessel(const QUuid& flowId, const QString& ausloeser)
+{
+    return flowId.toString(QUuid::WithoutBraces).toUpper() + u'|' + ausloeser;
+}
+
+std::vector<FlowLauf> neueLaeufe(const std::vector<Treffer>& treffer, const std::vector<FlowLauf>& bisher)
+{
+    struct Bekannt {
+        Date zeit;
+        QString ergebnis;
+    };
+    // The latest entry per situation; among equal times the first one met stays.
+    QHash<QString, Bekannt> bekannt;
+    bekannt.reserve(qsizetype(bisher.size()));
+    for (const FlowLauf& l : bisher) {
+        const QString key = schluessel(l.flowId, l.ausloeser);
+        const auto it = bekannt.find(key);
+        if (it == bekannt.end())
+            bekannt.insert(key, Bekannt{l.zeit, l.ergebnis});
+        else if (it->zeit < l.zeit)
+            *it = Bekannt{l.zeit, l.ergebnis};
+    }
+    std::vector<FlowLauf> neu;
+    for (FlowLauf& l : laeufe(treffer)) {
+        const auto it = bekannt.constFind(schluessel(l.flowId, l.ausloeser));
+        if (it == bekannt.cend() || it->ergebnis != l.ergebnis)
+            neu.push_back(std::move(l));
+    }
+    return neu;
+}
+
+} // namespace kx::Flows

@@ -1,0 +1,76 @@
+#include "rules/GateCheck.h"
+
+#include "base/DateText.h"
+#include "planning/Kalendertag.h"
+
+#include <algorithm>
+
+namespace kx::GateCheck {
+
+namespace {
+
+using Art_ = ProjektAufgabe::Art;
+
+Befund befund(const QString& text, Art art)
+{
+    return Befund{.id = QUuid::createUuid(), .text = text, .art = art};
+}
+
+} // namespace
+
+std::vector<Befund> pruefen(const ProjektGate& gate, const Project& projekt, const QSet<QString>& abgehakt, const Date& heute)
+{
+    int arbeit = 0;
+    int offeneArbeit = 0;
+    int offeneTopics = 0;
+    for (const ProjektAufgabe& a : projekt.aufgaben) {
+        if (a.gateId != gate.id)
+            continue;
+        const bool offen = a.status != ProjektAufgabe::Status::abgenommen;
+        if (a.art == Art_::topic) {
+            offeneTopics += offen;
+        } else {
+            ++arbeit;
+            offeneArbeit += offen;
+        }
+    }
+
+    std::vector<Befund> befunde;
+    if (arbeit == 0)
+        befunde.push_back(befund(QStringLiteral("Keine Aufgaben zugeordnet — das Gate hängt an keinem Arbeitsstand"), Art::hinweis));
+    else if (offeneArbeit > 0)
+        befunde.push_back(befund(QStringLiteral("%1 von %2 Aufgaben noch offen").arg(offeneArbeit).arg(arbeit), Art::blocker));
+    else
+        befunde.push_back(befund(QStringLiteral("Alle %1 zugeordneten Aufgaben sind abgenommen").arg(arbeit), Art::erfuellt));
+
+    if (offeneTopics > 0)
+        befunde.push_back(befund(QStringLiteral("%1 offene(s) Topic(s) — nur Gesprächsstand, kein Blocker").arg(offeneTopics),
+                                 Art::hinweis));
+
+    const auto kriterien = qsizetype(gate.kriterien.size());
+    const auto fehlend = qsizetype(std::ranges::count_if(gate.kriterien, [&](const QString& k) { return !abgehakt.contains(k); }));
+    if (kriterien == 0)
+        befunde.push_back(befund(QStringLiteral("Keine Freigabe-Kriterien hinterlegt — geprüft wird nur der Aufgabenstand"), Art::hinweis));
+    else if (fehlend > 0)
+        befunde.push_back(
+            befund(QStringLiteral("%1 von %2 Freigabe-Kriterien noch nicht bestätigt").arg(fehlend).arg(kriterien), Art::blocker));
+    else
+        befunde.push_back(befund(QStringLiteral("Alle %1 Freigabe-Kriterien bestätigt").arg(kriterien), Art::erfuellt));
+
+    if (gate.zieldatum) {
+        const QString datum = DateText().abbreviatedDate(*gate.zieldatum);
+        // An overdue target date informs; it never blocks the release.
+        if (*gate.zieldatum < Kalendertag::beginn(Kalendertag::von(heute)))
+            befunde.push_back(befund(QStringLiteral("Zieldatum ") + datum + QStringLiteral(" überschritten"), Art::hinweis));
+        else
+            befunde.push_back(befund(QStringLiteral("Zieldatum ") + datum, Art::erfuellt));
+    }
+    return befunde;
+}
+
+bool hatBlocker(const std::vector<Befund>& befunde)
+{
+    return std::ranges::any_of(befunde, [](const Befund& b) { return b.art == Art::blocker; });
+}
+
+} // namespace kx::GateCheck

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace kx {
+
+// What a piece of work on the thread pool gave: its value, or what it threw.
+template<class T> struct Hintergrundergebnis {
+    std::optional<T> wert;
+    std::exception_ptr fehler;
+
+    // The value; what the work threw is thrown again here, on the awaiting thread.
+    T nehmen()
+    {
+        if (fehler)
+            std::rethrow_exception(fehler);
+        return std::move(*wert);
+    }
+};
+
+// Starts work on the thread pool, so that the awaiting thread's event loop
+// goes on meanwhile (the UI stays responsive while large documents are
+// encoded or decoded). The work must own what it reads: the stores go on
+// changing while it runs. Await the future as a named value, in a statement
+// of its own, and take the result with nehmen():
+//
+//   auto text = imHintergrund([p = projekt] { return SyncDokumente::projektJSON(p); });
+//   const QByteArray json = (co_await text).nehmen();
+//
+// (The compiler in use mishandles objects that own memory and are made
+// inside a co_await expression or passed by value into a coroutine.)
+template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHintergrund(F arbeit)
+{
+    using T = std::invoke_result_t<F>;
+    return QtConcurrent::run([arbeit = std::move(arbeit)]() mutable {
+        Hintergrundergebnis<T> e;
+        try {
+            e.wert.emplace(arbeit());
+        } catch (...) {
+            e.fehler = std::current_exception();
+        }
+        return e;
+    });
+}
+
+} // namespace kx

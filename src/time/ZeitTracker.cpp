@@ -1,0 +1,419 @@
+#include "time/ZeitTracker.h"
+
+#include "base/Clock.h"
+#include "base/NumberText.h"
+#include "base/Paths.h"
+#include "stores/ProjectStore.h"
+#include "time/SchlafWaechter.h"
+#include "time/Zeitbuchung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace kx {
+
+Q_LOGGING_CATEGORY(zeitLog, "kontorix.zeit")
+
+namespace {
+
+// Local days come from the system's zone, asked afresh at every use.
+QTimeZone zone()
+{
+    return QTimeZone::systemTimeZone();
+}
+
+double gearbeitet(const ZeitLauf& lauf, Date jetzt)
+{
+    return Zeitlogik::gearbeitet(lauf.abschnitte, jetzt);
+}
+
+// Where an undecodable run file goes before a new run replaces it.
+QString beiseiteName()
+{
+    const QString zeit = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = ZeitTracker::datei() + QStringLiteral(".defekt-") + zeit;
+    for (int n = 2; QFile::exists(name); ++n)
+        name = ZeitTracker::datei() + QStringLiteral(".defekt-%1-%2").arg(zeit).arg(n);
+    return name;
+}
+
+} // namespace
+
+ZeitTracker::ZeitTracker(ProjectStore& projekte, QObject* parent)
+    : QObject(parent)
+    , m_projekte(projekte)
+{
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &ZeitTracker::tick);
+    connect(&m_projekte.writer(), &StoreWriter::written, this, &ZeitTracker::abschlussPruefen);
+    wiederherstellen(Date::now());
+}
+
+ZeitTracker::~ZeitTracker() = default;
+
+void ZeitTracker::beobachteSchlaf(const QDBusConnection& bus)
+{
+    m_schlaf = std::make_unique<SchlafWaechter>(bus);
+    connect(m_schlaf.get(), &SchlafWaechter::schlafKommt, this, &ZeitTracker::schlafKommt);
+}
+
+bool ZeitTracker::haeltSchlafsperre() const
+{
+    return m_schlaf && m_schlaf->haeltSperre();
+}
+
+QString ZeitTracker::datei()
+{
+    return QDir(Paths::dataFolder()).filePath(QStringLiteral("zeitlauf.json"));
+}
+
+void ZeitTracker::setDeckelGegriffen(bool gegriffen)
+{
+    if (m_deckelGegriffen == gegriffen)
+        return;
+    m_deckelGegriffen = gegriffen;
+    Q_EMIT deckelGegriffenChanged(gegriffen);
+}
+
+double ZeitTracker::pausenDauer(Date jetzt) const
+{
+    if (!m_lauf)
+        return 0.0;
+    const double wand = jetzt.secondsSince2001 - m_lauf->start(jetzt).secondsSince2001;
+    return std::max(0.0, wand - gearbeitet(*m_lauf, jetzt));
+}
+
+void ZeitTracker::starte(const QString& projektId, const QString& projektName, Date jetzt)
+{
+    abschlussAbwarten();
+    setAutoPause(std::nullopt);
+    Lauf lauf;
+    lauf.projektId = projektId;
+    lauf.projektName = projektName;
+    lauf.abschnitte = {{jetzt, std::nullopt}};
+    setLauf(std::move(lauf));
+    sichern();
+    starteTicken();
+}
+
+void ZeitTracker::aendereLauf(const std::function<void(Lauf&)>& aenderung)
+{
+    if (!m_lauf)
+        return;
+    Lauf lauf = *m_lauf;
+    aenderung(lauf);
+    setLauf(std::move(lauf));
+    sichern();
+}
+
+void ZeitTracker::pause(Date jetzt)
+{
+    if (!m_lauf || m_lauf->pausiert() || m_lauf->abschnitte.empty())
+        return;
+    Lauf lauf = *m_lauf;
+    lauf.abschnitte.back().bis = jetzt;
+    setLauf(std::move(lauf));
+    setVergangen(gearbeitet(*m_lauf, jetzt));
+    sichern();
+}
+
+void ZeitTracker::weiter(Date jetzt)
+{
+    setAutoPause(std::nullopt);
+    if (!m_lauf || !m_lauf->pausiert())
+        return;
+    Lauf lauf = *m_lauf;
+    lauf.abschnitte.push_back({jetzt, std::nullopt});
+    setLauf(std::move(lauf));
+    sichern();
+    starteTicken();
+}
+
+std::optional<ZeitTracker::Ergebnis> ZeitTracker::stopp(Date jetzt)
+{
+    if (!m_lauf)
+        return std::nullopt;
+    Ergebnis ergebnis{*m_lauf, Zeitlogik::tagesSummen(Zeitlogik::gekappt(m_lauf->abschnitte, jetzt), jetzt, zone())};
+    beende();
+    loescheDatei();
+    return ergebnis;
+}
+
+// The order makes a crash at any point harmless: first the file records
+// which entries are about to be booked, then the store takes them, and the
+// file goes only once the store has written them (abschlussPruefen). A
+// restart that finds the file checks the store for those entries.
+ZeitTracker::Abschluss ZeitTracker::stoppeUndBuche(Date jetzt, const std::optional<QUuid>& personId)
+{
+    if (!m_lauf)
+        return {};
+    if (const auto& sperre = m_projekte.ladeFehler())
+        return {false, *sperre};
+    const Lauf lauf = *m_lauf;
+    const auto tage = Zeitlogik::tagesSummen(Zeitlogik::gekappt(lauf.abschnitte, jetzt), jetzt, zone());
+    const Project* projekt = m_projekte.project(lauf.projektId);
+    if (!projekt) {
+        double stunden = 0.0;
+        for (const auto& tag : tage)
+            stunden += tag.stunden;
+        beende();
+        loescheDatei();
+        return {true, tr("Das Projekt „%1“ gibt es nicht mehr — %2 h wurden nicht gebucht.")
+                          .arg(lauf.projektName, NumberText::fixed(stunden, 2))};
+    }
+
+    const auto eintraege = lauf.eintraege(tage, personId, Date::now());
+
+    // The record holds the run paused at the stop, so that a restart books the same hours.
+    Lauf vermerk = lauf;
+    if (!vermerk.abschnitte.empty() && !vermerk.pausiert())
+        vermerk.abschnitte.back().bis = jetzt;
+    vermerk.zuletztGesehen = jetzt;
+    vermerk.buchungIds.clear();
+    for (const auto& t : eintraege)
+        vermerk.buchungIds.push_back(t.id);
+    QDir().mkpath(Paths::dataFolder());
+    if (!schreibe(vermerk))
+        return {false, tr("Die Zeit wurde nicht gebucht, weil sich %1 nicht schreiben lässt. "
+                          "Die Zeiterfassung läuft weiter.")
+                           .arg(QDir::toNativeSeparators(datei()))};
+
+    Project kopie = *projekt;
+    beende();
+    for (const auto& t : eintraege)
+        Zeitbuchung::lege(t, lauf.aufgabeId, kopie);
+    m_abschlussOffen = true;
+    m_projekte.update(kopie);
+    abschlussPruefen();
+    return {true, {}};
+}
+
+void ZeitTracker::verwerfen()
+{
+    abschlussAbwarten();
+    beende();
+    loescheDatei();
+}
+
+std::optional<Zeitlogik::Bereich> ZeitTracker::startGrenzen(Date jetzt) const
+{
+    if (!m_lauf)
+        return std::nullopt;
+    return Zeitlogik::startGrenzen(m_lauf->abschnitte, jetzt, zone());
+}
+
+std::optional<Zeitlogik::Bereich> ZeitTracker::endeGrenzen(Date jetzt) const
+{
+    if (!m_lauf)
+        return std::nullopt;
+    return Zeitlogik::endeGrenzen(m_lauf->abschnitte, jetzt);
+}
+
+bool ZeitTracker::korrigiereStart(Date neu, Date jetzt)
+{
+    if (!m_lauf)
+        return false;
+    auto abschnitte = Zeitlogik::verschiebeStart(m_lauf->abschnitte, neu, jetzt, zone());
+    if (!abschnitte)
+        return false;
+    aendereLauf([&](Lauf& lauf) { lauf.abschnitte = std::move(*abschnitte); });
+    setVergangen(gearbeitet(*m_lauf, jetzt));
+    pruefeDeckel();
+    return true;
+}
+
+bool ZeitTracker::korrigiereLetztesEnde(Date neu, Date jetzt)
+{
+    if (!m_lauf)
+        return false;
+    auto abschnitte = Zeitlogik::verschiebeLetztesEnde(m_lauf->abschnitte, neu, jetzt);
+    if (!abschnitte)
+        return false;
+    aendereLauf([&](Lauf& lauf) { lauf.abschnitte = std::move(*abschnitte); });
+    setVergangen(gearbeitet(*m_lauf, jetzt));
+    pruefeDeckel();
+    return true;
+}
+
+void ZeitTracker::tick()
+{
+    if (!m_lauf || m_lauf->pausiert())
+        return;
+    const Date jetzt = Date::now();
+    const std::optional<Date> vorher = std::exchange(m_letzterTick, jetzt);
+    // A clock that moved too far since the last tick means a sleep nobody
+    // announced, a frozen machine or a changed clock: the work ends at the last tick.
+    if (vorher && !m_lauf->abschnitte.empty()
+        && std::abs(jetzt.secondsSince2001 - vorher->secondsSince2001) > toleranzSekunden) {
+        Lauf lauf = *m_lauf;
+        lauf.abschnitte.back().bis = *vorher;
+        setLauf(std::move(lauf));
+        setVergangen(gearbeitet(*m_lauf, jetzt));
+        setAutoPause(AutoPause::ruhezustand);
+        sichern();
+        return;
+    }
+    setVergangen(gearbeitet(*m_lauf, jetzt));
+    pruefeDeckel();
+    if (++m_tick % sicherungsTakt == 0) {
+        Lauf lauf = *m_lauf;
+        lauf.zuletztGesehen = jetzt;
+        setLauf(std::move(lauf));
+        sichern();
+    }
+}
+
+void ZeitTracker::wiederherstellen(Date jetzt)
+{
+    QFile file(datei());
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCInfo(zeitLog).noquote() << "zeitlauf.json ist nicht lesbar:" << file.errorString();
+        return;
+    }
+    QString grund;
+    auto lauf = decodeJson<ZeitLauf>(file.readAll(), &grund);
+    if (!lauf) {
+        m_dateiDefekt = true;
+        qCInfo(zeitLog).noquote() << "zeitlauf.json wird nicht übernommen:" << grund;
+        return;
+    }
+    // A locked store cannot tell whether an interrupted stop has booked; the record stays.
+    if (!lauf->buchungIds.empty() && !m_projekte.ladeFehler()) {
+        if (laengstGebucht(*lauf)) {
+            loescheDatei();
+            return;
+        }
+        lauf->buchungIds.clear();
+    }
+    auto luecke = Zeitlogik::schliesseLuecke(lauf->abschnitte, lauf->zuletztGesehen, jetzt, toleranzSekunden);
+    lauf->abschnitte = std::move(luecke.abschnitte);
+    if (luecke.gekappt)
+        setAutoPause(AutoPause::appWarZu);
+    setLauf(std::move(lauf));
+    if (gearbeitet(*m_lauf, Date::now()) > Zeitlogik::deckelSekunden)
+        setDeckelGegriffen(true);
+    starteTicken();
+}
+
+bool ZeitTracker::laengstGebucht(const Lauf& lauf) const
+{
+    const Project* projekt = m_projekte.project(lauf.projektId);
+    if (!projekt)
+        return false;
+    const auto vermerkt = [&](const Taetigkeit& t) {
+        return std::find(lauf.buchungIds.begin(), lauf.buchungIds.end(), t.id) != lauf.buchungIds.end();
+    };
+    if (std::any_of(projekt->zeitEingang.begin(), projekt->zeitEingang.end(), vermerkt))
+        return true;
+    return std::any_of(projekt->aufgaben.begin(), projekt->aufgaben.end(), [&](const ProjektAufgabe& a) {
+        return std::any_of(a.taetigkeiten.begin(), a.taetigkeiten.end(), vermerkt);
+    });
+}
+
+void ZeitTracker::sichern()
+{
+    if (m_lauf)
+        schreibe(*m_lauf);
+}
+
+bool ZeitTracker::schreibe(const Lauf& lauf)
+{
+    const auto bytes = encodeJson(lauf);
+    if (!bytes)
+        return false;
+    if (m_dateiDefekt) {
+        if (QFile::exists(datei()) && !QFile::copy(datei(), beiseiteName()))
+            return false;
+        m_dateiDefekt = false;
+    }
+    QSaveFile file(datei());
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
+        return false;
+    return file.commit();
+}
+
+void ZeitTracker::loescheDatei()
+{
+    QFile::remove(datei());
+}
+
+void ZeitTracker::starteTicken()
+{
+    m_timer.start();
+    const Date jetzt = Date::now();
+    m_letzterTick = jetzt;
+    setVergangen(m_lauf ? gearbeitet(*m_lauf, jetzt) : 0.0);
+}
+
+void ZeitTracker::beende()
+{
+    setLauf(std::nullopt);
+    setVergangen(0.0);
+    m_timer.stop();
+    m_letzterTick.reset();
+}
+
+void ZeitTracker::schlafKommt()
+{
+    if (!m_lauf || m_lauf->pausiert())
+        return;
+    pause(Date::now());
+    setAutoPause(AutoPause::ruhezustand);
+}
+
+// A new run must not overwrite the record of a booking the store has not written yet.
+void ZeitTracker::abschlussAbwarten()
+{
+    if (!m_abschlussOffen)
+        return;
+    m_projekte.flush();
+    abschlussPruefen();
+    m_abschlussOffen = false;
+}
+
+void ZeitTracker::abschlussPruefen()
+{
+    if (!m_abschlussOffen || !m_projekte.writer().idle() || m_projekte.speicherFehler())
+        return;
+    m_abschlussOffen = false;
+    if (!m_lauf)
+        loescheDatei();
+}
+
+void ZeitTracker::setLauf(std::optional<Lauf> lauf)
+{
+    m_lauf = std::move(lauf);
+    Q_EMIT laufChanged();
+}
+
+void ZeitTracker::setAutoPause(std::optional<AutoPause> grund)
+{
+    if (m_autoPause == grund)
+        return;
+    m_autoPause = grund;
+    Q_EMIT autoPauseChanged();
+}
+
+void ZeitTracker::setVergangen(double sekunden)
+{
+    if (m_vergangen == sekunden)
+        return;
+    m_vergangen = sekunden;
+    Q_EMIT vergangenChanged(sekunden);
+}
+
+void ZeitTracker::pruefeDeckel()
+{
+    if (m_vergangen > Zeitlogik::deckelSekunden)
+        setDeckelGegriffen(true);
+}
+
+} // namespace kx

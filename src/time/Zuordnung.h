@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/Person.h"
+
+#include <optional>
+#include <vector>
+
+namespace kx {
+
+// The link between the signed-in sync account and its pool person.
+namespace Zuordnung {
+
+// The first person linked to the server user id (exact, case-sensitive); none without an id.
+std::optional<Person> person(const std::optional<QString>& benutzerId, const std::vector<Person>& personen);
+
+// An unlinked person whose name equals the given one up to case, accents,
+// blanks and punctuation; only a suggestion, it links nothing.
+std::optional<Person> vorschlag(const QString& name, const std::vector<Person>& personen);
+
+} // namespace Zuordnung
+} // namespace kx

@@ -1,0 +1,332 @@
+#include "ai/AIError.h"
+#include "ai/Config.h"
+#include "ai/LLMClient.h"
+#include "ai/LLMNetz.h"
+#include "ai/LLMSettingsStore.h"
+#include "ai/LLMStreamLeser.h"
+#include "base/JsonValue.h"
+#include "support/LLMTestServer.h"
+#include "support/TestEnvironment.h"
+#include "support/Warten.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace kx;
+using test::LLMTestServer;
+using test::fehlerVon;
+using test::warte;
+
+const QString frage = u"Wer macht das Angebot?"_s;
+const QString kontext = u"Meeting 3. März: Eva übernimmt das Angebot."_s;
+const QString antwortText = u"- Eva übernimmt das Angebot „Nordwerk\" 🚀\n\nQuellen: Meeting 3. März"_s;
+
+class LLMStreams : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
+            qunsetenv(name);
+        Config::forgetFileEnv();
+        LLMNetz::setZeitlimit(std::chrono::milliseconds(3000));
+    }
+    void TearDown() override
+    {
+        LLMNetz::setZeitlimit(std::chrono::milliseconds(600'000));
+        IsolatedTest::TearDown();
+    }
+
+    void einrichten(ProviderPreset provider, const QString& model, const QString& key, const QString& pfad = u"/v1"_s)
+    {
+        LLMSettingsStore::save({provider, server.baseURL() + pfad, model, key});
+    }
+
+    QString fragen(LLMClient client = LLMClient())
+    {
+        return warte(client.searchAnswer({.question = frage, .context = kontext}));
+    }
+    template<class E> std::optional<E> fehler(LLMClient client = LLMClient())
+    {
+        return fehlerVon<E>(client.searchAnswer({.question = frage, .context = kontext}));
+    }
+
+    JsonDocument body(int i)
+    {
+        auto doc = JsonDocument::parse(server.anfragen().value(i).body);
+        EXPECT_TRUE(doc);
+        return doc ? std::move(*doc) : JsonDocument();
+    }
+
+    LLMTestServer server;
+};
+
+TEST_F(LLMStreams, OpenAIFormatSendsTheRequestAsSpecifiedAndCollectsTheDeltas)
+{
+    einrichten(ProviderPreset::custom, u"gpt-test"_s, u"sk-123"_s, u"/v1//"_s);
+    server.antworten({LLMTestServer::openAI(u"  \n"_s + antwortText + u"\n "_s)});
+    EXPECT_EQ(fragen(), antwortText);
+
+    ASSERT_EQ(server.anfragen().size(), 1);
+    const auto anfrage = server.anfragen()[0];
+    EXPECT_EQ(anfrage.methode, "POST");
+    EXPECT_EQ(anfrage.pfad, "/v1/chat/completions");
+    EXPECT_EQ(anfrage.kopf("authorization"), "Bearer sk-123");
+    EXPECT_EQ(anfrage.kopf("content-type"), "application/json");
+    EXPECT_FALSE(anfrage.hatKopf("x-api-key"));
+    const JsonDocument doc = body(0);
+    const JsonValue root = doc.root();
+    EXPECT_EQ(root.size(), 4u); // model, max_tokens, stream, messages and nothing else
+    EXPECT_EQ(root["model"].toString(), u"gpt-test"_s);
+    EXPECT_EQ(root["max_tokens"].toWholeNumber(), 4000);
+    EXPECT_EQ(root["stream"].toBool(), true);
+    const auto nachrichten = root["messages"].elements().toVector();
+    ASSERT_EQ(nachrichten.size(), 2u);
+    EXPECT_EQ(nachrichten[0]["role"].toString(), u"system"_s);
+    EXPECT_TRUE(nachrichten[0]["content"].toString()->startsWith(u"Du bist der Wissens-Assistent eines Meeting- und Projekt-Tools."_s));
+    EXPECT_EQ(nachrichten[1]["role"].toString(), u"user"_s);
+    EXPECT_EQ(nachrichten[1]["content"].toString(), u"Frage: "_s + frage + u"\n\n## Kontext\n\n"_s + kontext);
+}
+
+TEST_F(LLMStreams, AnthropicFormatSendsItsHeadersAndCollectsTextDeltas)
+{
+    einrichten(ProviderPreset::anthropic, u"claude-opus-4-8"_s, u"sk-ant"_s, u"///"_s);
+    server.antworten({LLMTestServer::anthropic(antwortText)});
+    EXPECT_EQ(fragen(), antwortText);
+
+    const auto anfrage = server.anfragen().value(0);
+    EXPECT_EQ(anfrage.pfad, "/v1/messages");
+    EXPECT_EQ(anfrage.kopf("x-api-key"), "sk-ant");
+    EXPECT_EQ(anfrage.kopf("anthropic-version"), "2023-06-01");
+    EXPECT_FALSE(anfrage.hatKopf("authorization"));
+    const JsonDocument doc = body(0);
+    const JsonValue root = doc.root();
+    EXPECT_EQ(root["max_tokens"].toWholeNumber(), 4000);
+    EXPECT_TRUE(root["system"].toString()->startsWith(u"Du bist der Wissens-Assistent"_s));
+    const auto nachrichten = root["messages"].elements().toVector();
+    ASSERT_EQ(nachrichten.size(), 1u);
+    EXPECT_EQ(nachrichten[0]["role"].toString(), u"user"_s);
+    EXPECT_TRUE(root["thinking"].isMissing()); // the direct service never gets it
+}
+
+TEST_F(LLMStreams, HubWithAClaudeModelSpeaksMessagesWithThinkingOff)
+{
+    einrichten(ProviderPreset::torbelHub, u"Claude-Sonnet-5"_s, u"hub-key"_s);
+    server.antworten({LLMTestServer::anthropic(u"ok"_s)});
+    EXPECT_EQ(fragen(), u"ok"_s);
+    const auto anfrage = server.anfragen().value(0);
+    EXPECT_EQ(anfrage.pfad, "/v1/messages");
+    EXPECT_EQ(anfrage.kopf("x-api-key"), "hub-key");
+    EXPECT_EQ(body(0).root()["thinking"].toJsonText(), R"({"type":"disabled"})");
+}
+
+TEST_F(LLMStreams, OllamaWithoutKeyGetsNoAuthorization)
+{
+    einrichten(ProviderPreset::ollama, u"llama3.1"_s, QString());
+    server.antworten({LLMTestServer::openAI(u"ok"_s)});
+    EXPECT_EQ(fragen(), u"ok"_s);
+    EXPECT_FALSE(server.anfragen().value(0).hatKopf("authorization"));
+}
+
+TEST_F(LLMStreams, StreamsSplitAnywhereWithCRLFOrWithoutEndMarkerReadTheSame)
+{
+    struct Fall {
+        const char* name;
+        bool anthropic;
+        LLMTestServer::Form form;
+    };
+    const Fall faelle[] = {
+        {"openai bytewise crlf", false, {.stueck = 1, .crlf = true}},
+        {"openai 7-byte pieces with pauses", false, {.stueck = 7, .pauseMs = 1}},
+        {"openai without [DONE]", false, {.endMarker = false}},
+        {"anthropic 5-byte pieces crlf", true, {.stueck = 5, .crlf = true, .pauseMs = 1}},
+        {"anthropic one event per write", true, {.pauseMs = 2}},
+    };
+    for (const Fall& f : faelle) {
+        einrichten(f.anthropic ? ProviderPreset::anthropic : ProviderPreset::openai, u"m"_s, u"k"_s);
+        server.antworten({f.anthropic ? LLMTestServer::anthropic(antwortText, f.form) : LLMTestServer::openAI(antwortText, f.form)});
+        EXPECT_EQ(fragen(), antwortText) << f.name;
+    }
+}
+
+// Qt's HTTP client repeats a request once by itself when the connection
+// closes before any answer; the client's own re-send comes on top of that.
+TEST_F(LLMStreams, DroppedConnectionIsSentOnceMore)
+{
+    einrichten(ProviderPreset::openai, u"m"_s, u"k"_s);
+    LLMTestServer::Antwort weg;
+    weg.abbrechen = true;
+    server.antworten({weg, weg, LLMTestServer::openAI(u"zweiter Versuch"_s)});
+    EXPECT_EQ(fragen(), u"zweiter Versuch"_s);
+    const auto anfragen = server.anfragen();
+    ASSERT_EQ(anfragen.size(), 3);
+    EXPECT_EQ(anfragen[0].body, anfragen[2].body);
+}
+
+TEST_F(LLMStreams, SecondDropEndsWithTheTransferError)
+{
+    einrichten(ProviderPreset::anthropic, u"m"_s, u"k"_s);
+    LLMTestServer::Antwort weg;
+    weg.abbrechen = true;
+    server.antworten({weg, weg, weg, LLMTestServer::anthropic(u"nie"_s)});
+    const auto e = fehler<LLMTransferFehler>();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), LLMTransferFehler::Code::networkConnectionLost);
+    EXPECT_EQ(e->meldung(), u"Die Verbindung zum KI-Anbieter ist abgebrochen."_s);
+    EXPECT_EQ(server.anfragen().size(), 3);
+}
+
+TEST_F(LLMStreams, HttpErrorsFailAtOnceWithoutReSend)
+{
+    for (const int status : {401, 429, 500}) {
+        LLMTestServer neu;
+        LLMSettingsStore::save({ProviderPreset::openai, neu.baseURL(), u"m"_s, u"sk-geheim"_s});
+        neu.antworten({LLMTestServer::fehler(status), LLMTestServer::openAI(u"nie"_s)});
+        const auto e = fehler<AIError>();
+        ASSERT_TRUE(e) << status;
+        EXPECT_EQ(*e, AIError::http(status));
+        EXPECT_EQ(neu.anfragen().size(), 1) << status;
+        EXPECT_FALSE(e->meldung().contains(u"sk-geheim"_s));
+    }
+}
+
+TEST_F(LLMStreams, SlowFirstByteWithinTheTimeOutIsRead)
+{
+    einrichten(ProviderPreset::openai, u"m"_s, u"k"_s);
+    LLMTestServer::Antwort langsam = LLMTestServer::openAI(antwortText);
+    langsam.ersteVerzoegerungMs = 800;
+    server.antworten({langsam});
+    EXPECT_EQ(fragen(), antwortText);
+}
+
+TEST_F(LLMStreams, StalledStreamEndsWithTheTimeOutAfterOneReSend)
+{
+    LLMNetz::setZeitlimit(std::chrono::milliseconds(300));
+    einrichten(ProviderPreset::openai, u"m"_s, u"k"_s);
+    LLMTestServer::Antwort stockt = LLMTestServer::openAI(antwortText, {.stueck = 30});
+    stockt.teile = stockt.teile.mid(0, 2);
+    stockt.stocken = true;
+    server.antworten({stockt});
+    const auto e = fehler<LLMTransferFehler>();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), LLMTransferFehler::Code::timedOut);
+    EXPECT_EQ(server.anfragen().size(), 2);
+}
+
+TEST_F(LLMStreams, RefusedConnectionIsReSentOnceThenReported)
+{
+    quint16 frei = 0;
+    {
+        LLMTestServer weg;
+        frei = weg.port();
+    }
+    LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:%1/v1"_s.arg(frei), u"m"_s, u"k"_s});
+    const auto e = fehler<LLMTransferFehler>();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), LLMTransferFehler::Code::cannotConnectToHost);
+}
+
+TEST_F(LLMStreams, NotConfiguredSendsNothing)
+{
+    LLMSettingsStore::save({ProviderPreset::openai, server.baseURL(), u"m"_s, QString()});
+    const auto e = fehler<AIError>();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->art(), AIError::Art::notConfigured);
+    EXPECT_TRUE(server.anfragen().isEmpty());
+}
+
+TEST_F(LLMStreams, EmptyAnswerFailsButBlankAnswerIsReturnedTrimmed)
+{
+    einrichten(ProviderPreset::openai, u"m"_s, u"k"_s);
+    server.antworten({LLMTestServer::openAI(QString())});
+    const auto e = fehler<AIError>();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->art(), AIError::Art::empty);
+
+    server.antworten({LLMTestServer::openAI(u" \n \n"_s)});
+    EXPECT_EQ(fragen(), QString());
+}
+
+TEST_F(LLMStreams, CancelStopsTheTransferAndIsNotReSent)
+{
+    einrichten(ProviderPreset::openai, u"m"_s, u"k"_s);
+    LLMTestServer::Antwort stockt = LLMTestServer::openAI(antwortText, {.stueck = 30});
+    stockt.teile = stockt.teile.mid(0, 1);
+    stockt.stocken = true;
+    server.antworten({stockt});
+
+    LLMAbbruch abbruch;
+    QTimer::singleShot(300, [abbruch]() mutable { abbruch.abbrechen(); });
+    const auto e = fehler<LLMTransferFehler>(LLMClient(abbruch));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), LLMTransferFehler::Code::cancelled);
+    EXPECT_EQ(server.anfragen().size(), 1);
+
+    // A cancelled handle stops the next task before anything is sent.
+    const auto nochmal = fehler<LLMTransferFehler>(LLMClient(abbruch));
+    ASSERT_TRUE(nochmal);
+    EXPECT_EQ(nochmal->code(), LLMTransferFehler::Code::cancelled);
+    EXPECT_EQ(server.anfragen().size(), 1);
+}
+
+TEST_F(LLMStreams, BaseAddressThatFormsNoRequestAddressIsReported)
+{
+    LLMSettingsStore::save({ProviderPreset::custom, u"gateway ohne schema"_s, u"m"_s, u"k"_s});
+    const auto e = fehler<LLMTransferFehler>();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), LLMTransferFehler::Code::badURL);
+}
+
+TEST(LLMAddresses, ChatCompletionsAndMessagesAddresses)
+{
+    EXPECT_EQ(LLMClient::openAIURL(u"http://h:1/v1"_s), u"http://h:1/v1/chat/completions"_s);
+    EXPECT_EQ(LLMClient::openAIURL(u"http://h:1/v1///"_s), u"http://h:1/v1/chat/completions"_s);
+    for (const QString& base : {u"https://hub.example/v1"_s, u"https://hub.example/v1/"_s, u"https://hub.example"_s,
+                               u"https://hub.example///"_s})
+        EXPECT_EQ(LLMClient::anthropicURL(base), u"https://hub.example/v1/messages"_s) << base.toStdString();
+    EXPECT_EQ(LLMClient::anthropicURL(u"https://h.example/api/v1x"_s), u"https://h.example/api/v1x/v1/messages"_s);
+}
+
+TEST(LLMReSendRule, OnlyTheFourTransientCodes)
+{
+    using Code = LLMTransferFehler::Code;
+    const std::pair<Code, bool> faelle[] = {
+        {Code::networkConnectionLost, true}, {Code::timedOut, true},        {Code::cannotConnectToHost, true},
+        {Code::notConnectedToInternet, true}, {Code::badURL, false},       {Code::unsupportedURL, false},
+        {Code::userAuthenticationRequired, false}, {Code::cancelled, false}, {Code::other, false},
+    };
+    for (const auto& [code, erwartet] : faelle)
+        EXPECT_EQ(LLMClient::lohntWiederholung(LLMTransferFehler(code)), erwartet) << int(code);
+}
+
+TEST(LLMStreamReading, EventLinesOfBothFormats)
+{
+    LLMStreamLeser openAI(APIStyle::openAI);
+    openAI.lesen(": kommentar\nevent: x\n"
+                 "data:{\"choices\":[{\"delta\":{\"content\":\"a\"}}]}\n"
+                 "data: {kaputt\n"
+                 "data: {\"choices\":[{\"delta\":{\"role\":\"assistant\"}}]}\n"
+                 "data: {\"choices\":[\"text\"]}\n"
+                 "data: [1]\n"
+                 "data: \t{\"choices\":[{\"delta\":{\"content\":\"b\"}},{\"delta\":{\"content\":\"X\"}}]} \r\n"
+                 "data:[DONE]\n"
+                 "data: {\"choices\":[{\"delta\":{\"content\":\"nach dem Ende\"}}]}\n");
+    openAI.ende();
+    EXPECT_TRUE(openAI.fertig());
+    EXPECT_EQ(openAI.antwort(), u"ab"_s);
+
+    LLMStreamLeser anthropic(APIStyle::anthropic);
+    anthropic.lesen("event: content_block_delta\ndata: {\"type\":\"content_block_delta\",\"delta\":{\"text\":\"ä\"}}\n\n"
+                    "data: {\"type\":\"message_delta\",\"delta\":{\"text\":\"nein\"}}\n"
+                    "data: [DONE]\n"
+                    "data: {\"type\":\"content_block_delta\",\"delta\":{\"text\":\"ö\"}}"); // last line without line end
+    EXPECT_EQ(anthropic.antwort(), u"ä"_s);
+    anthropic.ende();
+    EXPECT_EQ(anthropic.antwort(), u"äö"_s);
+}
+
+} // namespace

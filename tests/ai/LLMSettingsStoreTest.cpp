@@ -1,0 +1,233 @@
+#include "ai/Config.h"
+#include "ai/KI.h"
+#include "ai/Keychain.h"
+#include "ai/LLMSettingsStore.h"
+#include "base/UserDefaults.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace kx;
+
+const char* const envNames[] = {"KONTX_OPENAI_BASE_URL", "VELDX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL",
+                                "VELDX_OPENAI_MODEL",    "KONTX_OPENAI_API_KEY",  "VELDX_OPENAI_API_KEY"};
+
+unsigned modus(const QString& pfad)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 0777;
+}
+
+// A secret store in memory, standing in for the desktop's secret service,
+// which this machine does not run.
+struct Schluesselbund {
+    std::map<QString, QString> eintraege;
+    int loeschungen = 0;
+
+    void einsetzen()
+    {
+        Keychain::setBackend({[this](const QString& account) { return eintraege.count(account) ? eintraege[account] : QString(); },
+                              [this](const QString& value, const QString& account) {
+                                  if (value.isEmpty()) {
+                                      eintraege.erase(account);
+                                      ++loeschungen;
+                                  } else {
+                                      eintraege[account] = value;
+                                  }
+                              }});
+    }
+};
+
+class LLMSettings : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        for (const char* name : envNames)
+            qunsetenv(name);
+        Config::forgetFileEnv();
+        bund.einsetzen();
+    }
+    void TearDown() override
+    {
+        Keychain::setBackend({});
+        for (const char* name : envNames)
+            qunsetenv(name);
+        Config::forgetFileEnv();
+        IsolatedTest::TearDown();
+    }
+
+    void schreiben(const QString& pfad, const QByteArray& inhalt)
+    {
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+    }
+    QByteArray lesen(const QString& pfad)
+    {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+    }
+
+    UserDefaults& defaults() { return UserDefaults::shared(); }
+    Schluesselbund bund;
+};
+
+TEST_F(LLMSettings, NothingSavedAndNoEnvironmentGivesAnUnconfiguredHub)
+{
+    const LLMConfig c = LLMSettingsStore::load();
+    EXPECT_EQ(c, (LLMConfig{ProviderPreset::torbelHub, QString(), u"claude-sonnet-4-6"_s, QString()}));
+    EXPECT_FALSE(c.isConfigured());
+}
+
+TEST_F(LLMSettings, SavedProviderWinsAndAbsentValuesFallBackToThePreset)
+{
+    qputenv("KONTX_OPENAI_BASE_URL", "https://env.example/v1"); // not consulted with a saved provider
+    defaults().setString(u"llmProvider"_s, u"openai"_s);
+    EXPECT_EQ(LLMSettingsStore::load(), (LLMConfig{ProviderPreset::openai, u"https://api.openai.com/v1"_s, u"gpt-4o"_s, QString()}));
+
+    // Saved as empty text the address stays empty and the provider is not configured.
+    defaults().setString(u"llmBaseURL"_s, QString());
+    defaults().setString(u"llmModel"_s, QString());
+    LLMSettingsStore::saveKey(u"sk-1"_s);
+    const LLMConfig c = LLMSettingsStore::load();
+    EXPECT_EQ(c, (LLMConfig{ProviderPreset::openai, QString(), QString(), u"sk-1"_s}));
+    EXPECT_FALSE(c.isConfigured());
+}
+
+TEST_F(LLMSettings, SaveWritesDefaultsAndTheKeyAndLoadReadsThemBack)
+{
+    const LLMConfig gespeichert{ProviderPreset::custom, u"http://gw.local/v1/"_s, u"m"_s, u"geheim"_s};
+    LLMSettingsStore::save(gespeichert);
+    EXPECT_EQ(defaults().stringValue(u"llmProvider"_s), u"custom"_s);
+    EXPECT_EQ(LLMSettingsStore::load(), gespeichert);
+}
+
+TEST_F(LLMSettings, UnknownProviderTextLetsTheEnvironmentConfigureTheHub)
+{
+    defaults().setString(u"llmProvider"_s, u"gemini"_s);
+    qputenv("VELDX_OPENAI_BASE_URL", "https://hub.example/v1");
+    qputenv("KONTX_OPENAI_API_KEY", "k1");
+    qputenv("VELDX_OPENAI_API_KEY", "k2");
+    const LLMConfig c = LLMSettingsStore::load();
+    EXPECT_EQ(c, (LLMConfig{ProviderPreset::torbelHub, u"https://hub.example/v1"_s, u"claude-sonnet-4-6"_s, u"k1"_s}));
+    EXPECT_TRUE(c.isConfigured());
+}
+
+TEST_F(LLMSettings, EnvFileCountsWhereTheProcessLacksTheVariable)
+{
+    schreiben(dataDir() + u"/ai.env"_s, "# Hub\n"
+                                        "export KONTX_OPENAI_MODEL=falsch\n"
+                                        "KONTX_OPENAI_BASE_URL = https://hub.example/v1?a=b=c\n"
+                                        "KONTX_OPENAI_API_KEY=\"quoted\"\n"
+                                        "\n"
+                                        "  VELDX_OPENAI_MODEL\t=  gpt-4o  \n");
+    schreiben(env().homeDir() + u"/.kontorix.env"_s, "KONTX_OPENAI_MODEL=aus-dem-home\n");
+    qputenv("VELDX_OPENAI_API_KEY", "aus-dem-prozess");
+
+    const LLMConfig c = LLMSettingsStore::load();
+    EXPECT_EQ(c.baseURL, u"https://hub.example/v1?a=b=c"_s);
+    // The first-choice name in the file beats the second-choice name in the process.
+    EXPECT_EQ(c.apiKey, u"\"quoted\""_s);
+    // "export KONTX_OPENAI_MODEL" is another key; the home file is not read at all.
+    EXPECT_EQ(c.model, u"gpt-4o"_s);
+    EXPECT_EQ(c.apiStyle(), APIStyle::openAI);
+}
+
+TEST_F(LLMSettings, HomeEnvFileIsReadOnlyWithoutADataFolderFile)
+{
+    schreiben(env().homeDir() + u"/.kontorix.env"_s, "KONTX_OPENAI_BASE_URL=https://home.example\n");
+    EXPECT_EQ(LLMSettingsStore::load().baseURL, u"https://home.example"_s);
+}
+
+TEST_F(LLMSettings, KeyFileIsTrimmedOwnerOnlyAndReplacedWhole)
+{
+    LLMSettingsStore::saveKey(u"sk-erst-ein-langer-schluessel"_s);
+    LLMSettingsStore::saveKey(u"sk-2\n"_s);
+    EXPECT_EQ(lesen(LLMSettingsStore::keyFile()), "sk-2\n");
+    EXPECT_EQ(modus(LLMSettingsStore::keyFile()), 0600u);
+    EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-2"_s);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files | QDir::Hidden), QStringList{u"llm.key"_s});
+}
+
+TEST_F(LLMSettings, LegacyKeyMovesIntoTheKeyFileOnce)
+{
+    bund.eintraege[u"llmApiKey"_s] = u"sk-alt"_s;
+    LLMSettingsStore::saveKey(u" \n\t"_s); // only white space falls through to the secret store
+    EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-alt"_s);
+    EXPECT_EQ(lesen(LLMSettingsStore::keyFile()), "sk-alt");
+    EXPECT_EQ(modus(LLMSettingsStore::keyFile()), 0600u);
+    EXPECT_TRUE(bund.eintraege.empty());
+
+    EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-alt"_s); // now from the file
+    EXPECT_EQ(bund.loeschungen, 1);
+}
+
+TEST_F(LLMSettings, LegacyKeyStaysWhenTheKeyFileCannotBeWritten)
+{
+    bund.eintraege[u"llmApiKey"_s] = u"sk-alt"_s;
+    // A file where the data folder should be: nothing can be written there.
+    QDir().mkpath(env().dataHome());
+    schreiben(dataDir(), "kein Ordner");
+    EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-alt"_s);
+    EXPECT_EQ(bund.eintraege.count(u"llmApiKey"_s), 1u);
+    EXPECT_EQ(bund.loeschungen, 0);
+}
+
+TEST_F(LLMSettings, WithoutASecretServiceTheLegacyItemIsMissing)
+{
+    Keychain::setBackend({});
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_EQ(Keychain::get(u"llmApiKey"_s), QString());
+    EXPECT_EQ(LLMSettingsStore::loadKey(), QString());
+}
+
+TEST_F(LLMSettings, AiSwitchIsOnUnlessAStoredTruthValueSaysOff)
+{
+    EXPECT_TRUE(KI::aktiv());
+    defaults().setString(u"kiFunktionenAktiv"_s, u"nein"_s);
+    EXPECT_TRUE(KI::aktiv());
+    defaults().setBool(u"kiFunktionenAktiv"_s, false);
+    EXPECT_FALSE(KI::aktiv());
+}
+
+TEST(LLMConfigRules, WireFormatAndConfiguredState)
+{
+    struct Fall {
+        ProviderPreset provider;
+        QString model;
+        APIStyle stil;
+    };
+    const Fall faelle[] = {
+        {ProviderPreset::torbelHub, u"Claude-Sonnet-5"_s, APIStyle::anthropic},
+        {ProviderPreset::torbelHub, u"claude-sonnet-4-6"_s, APIStyle::anthropic},
+        {ProviderPreset::torbelHub, u"gpt-4o"_s, APIStyle::openAI},
+        {ProviderPreset::anthropic, u"irgendwas"_s, APIStyle::anthropic},
+        {ProviderPreset::ollama, u"claude"_s, APIStyle::openAI},
+        {ProviderPreset::openai, u"claude"_s, APIStyle::openAI},
+        {ProviderPreset::custom, u"claude"_s, APIStyle::openAI},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ((LLMConfig{f.provider, u"x"_s, f.model, u"k"_s}.apiStyle()), f.stil) << f.model.toStdString();
+
+    EXPECT_TRUE((LLMConfig{ProviderPreset::ollama, u"http://localhost:11434/v1"_s, u"m"_s, {}}.isConfigured()));
+    EXPECT_TRUE((LLMConfig{ProviderPreset::openai, u"  "_s, u"m"_s, u"k"_s}.isConfigured()));
+    EXPECT_FALSE((LLMConfig{ProviderPreset::openai, u"https://a"_s, u"m"_s, {}}.isConfigured()));
+    EXPECT_FALSE((LLMConfig{ProviderPreset::ollama, {}, u"m"_s, {}}.isConfigured()));
+}
+
+} // namespace

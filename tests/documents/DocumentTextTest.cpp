@@ -1,0 +1,217 @@
+#include "documents/DocumentText.h"
+
+#include "Leser.h"
+#include "documents/Docx.h"
+#include "documents/MimeText.h"
+#include "documents/Zip.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+namespace DocumentText = kx::DocumentText;
+namespace MimeText = kx::MimeText;
+namespace Docx = kx::Docx;
+
+// A one-page PDF showing the text in Helvetica, with a correct cross-reference table.
+QByteArray pdfMit(const QByteArray& text)
+{
+    const QByteArray inhalt = "BT /F1 18 Tf 20 100 Td (" + text + ") Tj ET";
+    const QList<QByteArray> objekte{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 144] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(inhalt.size()) + " >>\nstream\n" + inhalt + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objekte.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objekte[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 6\n0000000000 65535 f \n";
+    for (const qsizetype o : offsets)
+        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+class DocumentTextTest : public kx::test::IsolatedTest {
+protected:
+    QString datei(const QString& name, const QByteArray& bytes)
+    {
+        const QString pfad = QDir(env().root()).filePath(name);
+        EXPECT_TRUE(kx::test::schreibe(pfad, bytes));
+        return pfad;
+    }
+
+    std::optional<QString> aus(const QString& name, const QByteArray& bytes) { return DocumentText::extract(datei(name, bytes)); }
+};
+
+TEST_F(DocumentTextTest, TextFilesByExtensionTrimmedOrNothing)
+{
+    EXPECT_EQ(aus(u"notiz.md"_s, "\n  # Titel\nText ä  \n\n"), u"# Titel\nText ä"_s);
+    EXPECT_EQ(aus(u"liste.CSV"_s, "a,b\n1,2"), u"a,b\n1,2"_s);
+    EXPECT_EQ(aus(u"README"_s, "ohne Endung"), u"ohne Endung"_s);
+    EXPECT_EQ(aus(u"kaputt.txt"_s, "gut \xFF\xFE schlecht"), std::nullopt);
+    EXPECT_EQ(aus(u"leer.txt"_s, " \n\t\r\n "), std::nullopt);
+    EXPECT_EQ(aus(u"null.txt"_s, ""), std::nullopt);
+    EXPECT_EQ(DocumentText::extract(QDir(env().root()).filePath(u"fehlt.txt"_s)), std::nullopt);
+    // Types without a reader give nothing, whatever they hold.
+    EXPECT_EQ(aus(u"alt.doc"_s, "Klartext in einer Word-97-Datei"), std::nullopt);
+    EXPECT_EQ(aus(u"mail.msg"_s, "Klartext"), std::nullopt);
+}
+
+// Counted in user-perceived characters: "é" written as e + combining accent is one.
+TEST_F(DocumentTextTest, LongTextIsCutAtFiftyThousandCharacters)
+{
+    const QString zeichen = u"e\u0301"_s;
+    EXPECT_EQ(aus(u"genau.txt"_s, zeichen.repeated(50'000).toUtf8()), zeichen.repeated(50'000));
+    EXPECT_EQ(aus(u"lang.txt"_s, (zeichen.repeated(50'000) + u"x"_s).toUtf8()), zeichen.repeated(50'000) + u"\n…[gekürzt]"_s);
+}
+
+TEST_F(DocumentTextTest, PdfTextThroughPoppler)
+{
+    const QByteArray pdf = pdfMit("Hallo PDF");
+    EXPECT_EQ(aus(u"SCAN.PDF"_s, pdf), u"Hallo PDF"_s);
+    // Damaged or fake files give nothing or what could be read, never a crash.
+    const auto halb = aus(u"halb.pdf"_s, pdf.left(pdf.size() / 2));
+    EXPECT_TRUE(!halb || halb->contains(u"Hallo"_s));
+    EXPECT_EQ(aus(u"falsch.pdf"_s, "kein PDF, nur Text"), std::nullopt);
+    EXPECT_EQ(aus(u"bild.pdf"_s, pdfMit("")), std::nullopt);
+}
+
+TEST_F(DocumentTextTest, RtfByOurOwnReader)
+{
+    const QByteArray rtf = R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Helvetica;}}{\colortbl;\red255\green0\blue0;}{\*\generator Foo;}{\info{\title Geheim}}
+\pard Gr\'fc\'dfe aus K\'f6ln\par
+Euro: \u8364?, Smiley \uc2\u-10179 ??\u-8704 ??\par
+Tab\tab Ende\line n\'e4chste{\*\unbekannt versteckt}\par
+{\pict\pngblip 89504e47}Schluss \{ \} \\ \'80}
+)";
+    EXPECT_EQ(aus(u"brief.rtf"_s, rtf), u"Grüße aus Köln\nEuro: €, Smiley 😀\nTab\tEnde\nnächste\nSchluss { } \\ €"_s);
+    EXPECT_EQ(aus(u"kein.rtf"_s, QByteArray("\x00\x01\x02\xFF junk", 9)), std::nullopt);
+    EXPECT_EQ(aus(u"offen.rtf"_s, "{\\rtf1 abgeschnitten \\'"), u"abgeschnitten"_s);
+}
+
+TEST_F(DocumentTextTest, DocxReadBackFromOurOwnWriter)
+{
+    const QByteArray docx = Docx::package({Docx::paragraph(Docx::run(u"Erste Zeile & mehr"_s, true, false, 21), 0, 0),
+                                           Docx::table({u"A"_s, u"B"_s}, {{u"1"_s, u"2"_s}}, {}), Docx::bullet(u"Punkt"_s)});
+    EXPECT_EQ(aus(u"Bericht.DOCX"_s, docx), u"Erste Zeile & mehr\nA\nB\n1\n2\n\n•  Punkt"_s);
+    // A cut-off package has no directory to read; junk is no package.
+    EXPECT_EQ(aus(u"halb.docx"_s, docx.left(docx.size() - 30)), std::nullopt);
+    EXPECT_EQ(aus(u"junk.docx"_s, QByteArray(4096, '\x7f')), std::nullopt);
+    // A package whose document part is broken XML gives the text before the break.
+    const QByteArray kaputt = kx::Zip::archive({{u"word/document.xml"_s, "<w:document><w:body><w:p><w:t>Vorher</w:t></w:p><w:p><w:t>Nach<"}});
+    EXPECT_EQ(aus(u"kaputt.docx"_s, kaputt), u"Vorher\nNach"_s);
+}
+
+TEST_F(DocumentTextTest, ArchiveWithTooManyEntriesIsNotRead)
+{
+    const auto mit = [](int eintraege) {
+        std::vector<kx::Zip::Entry> e;
+        for (int i = 0; i < eintraege - 1; ++i)
+            e.push_back({u"x/"_s + QString::number(i), QByteArray()});
+        e.push_back({u"word/document.xml"_s, "<w:p><w:t>Inhalt</w:t></w:p>"});
+        return kx::Zip::archive(e);
+    };
+    EXPECT_EQ(aus(u"grenze.docx"_s, mit(10'000)), u"Inhalt"_s);
+    EXPECT_EQ(aus(u"bombe.docx"_s, mit(10'001)), std::nullopt);
+}
+
+// 210 MB of blanks, deflated to a small file: reading stops at 200 MB,
+// in memory, and the text before the blanks is kept.
+TEST_F(DocumentTextTest, DeflateBombIsReadOnlyUpToTheLimit)
+{
+    const QString pfad = QDir(env().root()).filePath(u"bombe.docx"_s);
+    const auto a = kx::test::python(uR"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    with z.open('word/document.xml', 'w', force_zip64=True) as f:
+        f.write(b'<w:document><w:body><w:p><w:t>Anfang</w:t></w:p>')
+        block = b' ' * (1 << 20)
+        for _ in range(210):
+            f.write(block)
+        f.write(b'<w:p><w:t>Ende</w:t></w:p></w:body></w:document>')
+)"_s, {pfad});
+    ASSERT_EQ(a.exitCode, 0) << a.err.toStdString();
+    const QStringList vorher = QDir(env().root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_EQ(DocumentText::extract(pfad), u"Anfang"_s);
+    EXPECT_LT(uhr.elapsed(), 30'000);
+    EXPECT_EQ(QDir(env().root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
+}
+
+TEST_F(DocumentTextTest, MailFileInLatin1)
+{
+    EXPECT_EQ(aus(u"alt.EML"_s, "Subject: Gr\xFC\xDF" "e\r\nX-Mailer: y\r\n\r\nK\xF6ln\r\n"), u"Subject: Grüße\n\nKöln"_s);
+}
+
+TEST_F(DocumentTextTest, MailTextFromHeadersAndTheChosenPart)
+{
+    const QString kopf = u"To: Jan <jan@x.de>\nSubject: =?UTF-8?Q?=C3=9Cbergabe_Termin?=\nCc: nie\nFrom: Eva\nDate: Mo, 2 Mar 2026\n"_s;
+    const struct {
+        QString name;
+        QString raw;
+        std::optional<QString> text;
+    } faelle[] = {
+        {u"ohne Leerzeile"_s, u"Subject: x\r\nnur Kopf\r\n"_s, u"Subject: x\nnur Kopf"_s},
+        {u"HTML vor Text"_s,
+         kopf + u"Content-Type: multipart/alternative; boundary=\"b 1\"\n\n--b 1\nContent-Type: text/html\n\n<p>HTML</p>\n"
+                 "--b 1\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\nGr=C3=BC=C3=9Fe=\n aus K=c3=b6ln=3D\n--b 1--\n"_s,
+         u"Subject: Übergabe Termin\nFrom: Eva\nTo: Jan <jan@x.de>\nDate: Mo, 2 Mar 2026\n\nGrüße aus Köln=\n"_s.trimmed()},
+        {u"nur HTML, kurze Präambel"_s,
+         u"Subject: s\nContent-Type: multipart/mixed; boundary=XY;\n\nkurz\n--XY\nContent-Type: text/html\n\n<b>x</b>\n--XY--"_s,
+         u"Subject: s\n\nkurz\n--XY\nContent-Type: text/html\n\n<b>x</b>\n--XY--"_s},
+        {u"lange Präambel"_s,
+         u"Subject: s\nContent-Type: multipart/mixed;\n boundary=XY\n\nDiese Präambel ist deutlich länger als vierzig Zeichen.\n--XY\nContent-Type: text/html\n\n<b>x</b>"_s,
+         u"Subject: s\n\nDiese Präambel ist deutlich länger als vierzig Zeichen."_s},
+        {u"Base64"_s,
+         u"Subject: s\nContent-Transfer-Encoding: base64\n\nSMOk\nbGxv\n"_s, u"Subject: s\n\nHällo"_s},
+        {u"Base64 mit fremdem Zeichen"_s,
+         u"Subject: s\nContent-Transfer-Encoding: base64\n\nSMOk*bGxv"_s, u"Subject: s\n\nSMOk*bGxv"_s},
+        {u"leer"_s, u"X-Only: 1\n\n  \n"_s, std::nullopt},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(DocumentText::emlPlaintext(f.raw), f.text) << f.name.toStdString();
+}
+
+TEST_F(DocumentTextTest, EncodedWordsInHeaderLines)
+{
+    const struct {
+        QString zeile, text;
+    } faelle[] = {
+        {u"=?UTF-8?Q?=C3=9Cbergabe_Termin?="_s, u"Übergabe Termin"_s},
+        {u"=?utf-8?b?w5xiZXJnYWJlIFRlcm1pbg==?="_s, u"Übergabe Termin"_s},
+        {u"Re: =?UTF-8?Q?a?= =?UTF-8?Q?b?= Ende"_s, u"Re: a b Ende"_s},
+        {u"=?UTF-8?X?abc?="_s, u"UTF-8?X?abc"_s},
+        {u"=?ISO-8859-1?B?5A==?="_s, u"ISO-8859-1?B?5A=="_s},
+        {u"=?kaputt?="_s, u"kaputt"_s},
+        {u"offen =?UTF-8?Q?x"_s, u"offen =?UTF-8?Q?x"_s},
+        // The replacement itself may hold a new encoded word with the "=" before it.
+        {u"==?UTF-8?Q?=3F=3D?="_s, u"=?="_s},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(MimeText::decodeMIMEWord(f.zeile), f.text) << f.zeile.toStdString();
+}
+
+TEST_F(DocumentTextTest, HeaderParameterQuotedOrNot)
+{
+    const QString kopf = u"Content-Type: multipart/mixed; BOUNDARY=abc;x=1\nX: y"_s;
+    EXPECT_EQ(MimeText::headerValue(kopf, u"boundary"_s), u"abc"_s);
+    EXPECT_EQ(MimeText::headerValue(u"boundary=ab cd"_s, u"boundary"_s), u"ab"_s);
+    EXPECT_EQ(MimeText::headerValue(u"boundary=\"ab cd\"; x"_s, u"boundary"_s), u"ab cd"_s);
+    EXPECT_EQ(MimeText::headerValue(u"boundary=\"offen"_s, u"boundary"_s), u"offen"_s);
+    EXPECT_EQ(MimeText::headerValue(u"charset=utf-8"_s, u"boundary"_s), std::nullopt);
+}
+
+} // namespace

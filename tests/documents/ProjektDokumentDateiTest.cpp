@@ -1,0 +1,120 @@
+#include "documents/ProjektDokumentDatei.h"
+
+#include "Leser.h"
+#include "base/SafePath.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using kx::ProjektDokument;
+namespace Datei = kx::ProjektDokumentDatei;
+
+int modus(const QString& pfad)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(pfad).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+class ProjektDokumentDateiTest : public kx::test::IsolatedTest {
+protected:
+    QString datei(const QString& name, qint64 groesse)
+    {
+        const QString pfad = QDir(env().root()).filePath(name);
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(groesse));
+        return pfad;
+    }
+};
+
+TEST_F(ProjektDokumentDateiTest, DocumentFromAFileCarriesTextAndBytes)
+{
+    const QString pfad = QDir(env().root()).filePath(u"Notiz.md"_s);
+    ASSERT_TRUE(kx::test::schreibe(pfad, "  # Plan\nä\n"));
+    const ProjektDokument d = Datei::ausDatei(pfad);
+    EXPECT_FALSE(d.id.isNull());
+    EXPECT_EQ(d.name, u"Notiz.md"_s);
+    EXPECT_EQ(d.originalPath, pfad);
+    EXPECT_EQ(d.text, u"# Plan\nä"_s);
+    EXPECT_EQ(d.dateiBase64, QString::fromLatin1(QByteArray("  # Plan\nä\n").toBase64()));
+    EXPECT_EQ(d.groesse, 12);
+    EXPECT_EQ(d.art, kx::DokumentArt::anhang);
+    EXPECT_EQ(d.fassung, 1);
+    EXPECT_FALSE(d.mimeTyp || d.ordnerId || d.herkunftSessionId || d.ausgechecktVon || d.ausgechecktAm);
+}
+
+TEST_F(ProjektDokumentDateiTest, TenMebibytesAreEmbeddedOneByteMoreOnlyReferenced)
+{
+    const ProjektDokument grenze = Datei::ausDatei(datei(u"grenze.bin"_s, 10'485'760));
+    EXPECT_EQ(grenze.groesse, 10'485'760);
+    ASSERT_TRUE(grenze.dateiBase64.has_value());
+    EXPECT_EQ(QByteArray::fromBase64(grenze.dateiBase64->toLatin1()).size(), 10'485'760);
+
+    const ProjektDokument gross = Datei::ausDatei(datei(u"gross.bin"_s, 10'485'761));
+    EXPECT_EQ(gross.groesse, 10'485'761);
+    EXPECT_FALSE(gross.dateiBase64.has_value());
+
+    const ProjektDokument fehlt = Datei::ausDatei(QDir(env().root()).filePath(u"fehlt.pdf"_s));
+    EXPECT_EQ(fehlt.name, u"fehlt.pdf"_s);
+    EXPECT_TRUE(fehlt.text.isEmpty());
+    EXPECT_FALSE(fehlt.groesse || fehlt.dateiBase64);
+}
+
+TEST_F(ProjektDokumentDateiTest, SizeText)
+{
+    const struct {
+        std::optional<qint64> bytes;
+        QString text;
+    } faelle[] = {
+        {std::nullopt, u""_s}, {0, u"0 KB"_s}, {512, u"0 KB"_s}, {1536, u"2 KB"_s},
+        {1'048'575, u"1024 KB"_s}, {1'048'576, u"1.0 MB"_s}, {10'485'761, u"10.0 MB"_s},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Datei::groesseText(ProjektDokument{.groesse = f.bytes}), f.text) << f.bytes.value_or(-1);
+}
+
+// Names come from synced projects: only their last component, without
+// leading dots, lands in the private folder, and never executable.
+TEST_F(ProjektDokumentDateiTest, EmbeddedBytesOpenAsAPrivateFile)
+{
+    const struct {
+        QString name, datei;
+    } faelle[] = {
+        {u"Plan.pdf"_s, u"Plan.pdf"_s},
+        {u"../../.bashrc"_s, u"bashrc"_s},
+        {u"C:\\Daten\\Bericht.docx"_s, u"Bericht.docx"_s},
+        {u""_s, u"anhang"_s},
+        {u".."_s, u"anhang"_s},
+        {u"..."_s, u"anhang"_s},
+    };
+    const QString ordner = QDir(kx::SafePath::privateTempDir()).filePath(u"anhaenge"_s);
+    for (const auto& f : faelle) {
+        const ProjektDokument d{.name = f.name, .dateiBase64 = QString::fromLatin1(QByteArray("#!/bin/sh\necho x\n").toBase64())};
+        const auto pfad = Datei::alsDatei(d);
+        ASSERT_TRUE(pfad.has_value()) << f.name.toStdString();
+        EXPECT_EQ(*pfad, QDir(ordner).filePath(f.datei)) << f.name.toStdString();
+        EXPECT_EQ(kx::test::lies(*pfad), QByteArray("#!/bin/sh\necho x\n"));
+        EXPECT_EQ(modus(*pfad), 0600) << f.name.toStdString();
+    }
+    EXPECT_EQ(modus(ordner), 0700);
+    EXPECT_TRUE(ordner.startsWith(env().runtimeDir()));
+}
+
+TEST_F(ProjektDokumentDateiTest, WithoutBytesTheOriginalFileOrNothing)
+{
+    const QString original = datei(u"original.txt"_s, 3);
+    EXPECT_EQ(Datei::alsDatei(ProjektDokument{.name = u"x"_s, .originalPath = original}), original);
+    // Bytes that are no Base64 fall back to the original file too.
+    EXPECT_EQ(Datei::alsDatei(ProjektDokument{.name = u"x"_s, .originalPath = original, .dateiBase64 = u"***"_s}), original);
+    EXPECT_EQ(Datei::alsDatei(ProjektDokument{.name = u"x"_s, .originalPath = QDir(env().root()).filePath(u"weg.txt"_s)}), std::nullopt);
+    EXPECT_EQ(Datei::alsDatei(ProjektDokument{.name = u"x"_s}), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "AudioFixtures.h"
+#include "PulseFixture.h"
+#include "meetings/AudioDatei.h"
+#include "meetings/MeetingFehler.h"
+#include "meetings/MicCapture.h"
+#include "meetings/Recorder.h"
+#include "support/Warten.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kx {
+namespace {
+
+qint64 laenge(const QString& pfad)
+{
+    auto d = AudioDatei::lesen(pfad);
+    return d ? d->laenge() : -1;
+}
+
+class RecorderTest : public test::MitPulse {
+protected:
+    QString ordner() { return QDir(env().root()).filePath(QStringLiteral("aufnahme")); }
+    QString datei(const char* name) { return QDir(ordner()).filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(RecorderTest, MikrofonSpurBehaeltBeiStummDieLaengeUndVerliertDiePause)
+{
+    const QString rede = sprache(QStringLiteral("rede.wav"), QStringLiteral("one two three four five six seven"));
+    QDir().mkpath(ordner());
+    MicCapture mic;
+    float hoechster = 0.0f;
+    mic.onPeak = [&](float p) { hoechster = std::max(hoechster, p); };
+    QElapsedTimer uhr;
+    uhr.start();
+    mic.start(datei("mic.caf"), QString::fromLatin1(test::PulseTestDaemon::mikrofon));
+    EXPECT_FALSE(mic.usingVP()) << "ohne Echounterdrückung im Server nimmt das Gerät selbst auf";
+    const auto spieler = daemon().abspielen(QStringLiteral("mikro"), rede);
+    test::laufenLassen(1000);
+    mic.setzeStumm(true);
+    test::laufenLassen(1000);
+    mic.setzeStumm(false);
+    test::laufenLassen(800);
+    QElapsedTimer pause;
+    mic.setzePause(true);
+    pause.start();
+    test::laufenLassen(1000);
+    const qint64 pausiert = pause.elapsed();
+    mic.setzePause(false);
+    test::laufenLassen(500);
+    mic.stop();
+    const double sekunden = double(uhr.elapsed() - pausiert) / 1000.0;
+
+    EXPECT_NEAR(double(laenge(datei("mic.caf"))) / MicCapture::rate, sekunden, 0.15)
+        << "stumme Zeit ist Stille in der Spur, Pausenzeit nicht";
+    EXPECT_GT(hoechster, 0.01f);
+    EXPECT_GT(mic.buffersDelivered(), 0);
+    spieler->waitForFinished(10000);
+}
+
+TEST_F(RecorderTest, BeideSpurenGleichLangPauseHaeltDieSystemspurAn)
+{
+    const QString rede = sprache(QStringLiteral("rede.wav"), QStringLiteral("the system track hears the meeting"));
+    Recorder rec;
+    QList<double> pegel;
+    QObject::connect(&rec, &Recorder::levelSystemChanged, [&](double p) { pegel.append(p); });
+    test::warte(rec.start(ordner()));
+    EXPECT_TRUE(rec.isRecording());
+    const auto spieler = daemon().abspielen(QStringLiteral("ausgabe"), rede);
+    test::laufenLassen(1200);
+    ASSERT_FALSE(pegel.isEmpty());
+    EXPECT_GT(*std::max_element(pegel.begin(), pegel.end()), 0.01) << "der Pegel folgt der Ausgabe";
+
+    rec.setzePause(true);
+    test::laufenLassen(150);
+    EXPECT_TRUE(rec.pausiert());
+    EXPECT_EQ(rec.level(), 0.0);
+    EXPECT_EQ(rec.levelSystem(), 0.0);
+    const qint64 vorher = laenge(datei("system.caf"));
+    test::laufenLassen(1000);
+    EXPECT_LE(laenge(datei("system.caf")) - vorher, 4096) << "eine Pause lässt die Systemspur nicht wachsen";
+    rec.setzePause(false);
+    test::laufenLassen(800);
+
+    test::warte(rec.stop());
+    EXPECT_FALSE(rec.isRecording());
+    EXPECT_FALSE(rec.pausiert());
+    const qint64 system = laenge(datei("system.caf"));
+    const qint64 mic = laenge(datei("mic.caf"));
+    EXPECT_GT(system, 48000);
+    EXPECT_LE(std::abs(system - mic), 4096) << "system " << system << ", mic " << mic;
+    EXPECT_FALSE(QFileInfo::exists(datei("mic-error.txt")));
+    spieler->waitForFinished(10000);
+}
+
+TEST_F(RecorderTest, MikrofonDasNichtStartetHinterlaesstMicErrorUndDieSystemspurLaeuft)
+{
+    QDir().mkpath(datei("mic.caf")); // a folder where the track should go: the microphone cannot start
+    Recorder rec;
+    test::warte(rec.start(ordner()));
+    EXPECT_TRUE(rec.isRecording());
+    test::laufenLassen(500);
+    test::warte(rec.stop());
+
+    QFile fehler(datei("mic-error.txt"));
+    ASSERT_TRUE(fehler.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(fehler.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Mikrofon-Start fehlgeschlagen: Mikrofonspur kann nicht angelegt werden: ")))
+        << text.toStdString();
+    EXPECT_FALSE(text.endsWith(u'\n'));
+    EXPECT_GT(laenge(datei("system.caf")), 0);
+    EXPECT_TRUE(rec.micCapture().lastError().value_or(QString()).startsWith(QStringLiteral("VP-Start: ")));
+    test::laufenLassen(50);
+    EXPECT_TRUE(UserDefaults::shared().boolValue(MicCapture::vpBrokenKey(QStringLiteral("mikro.monitor")), false));
+    EXPECT_EQ(MicCapture::vpBrokenKey(QString()), QStringLiteral("vpBroken:default"));
+}
+
+TEST_F(RecorderTest, OhneAudiodienstScheitertDerStart)
+{
+    const QByteArray vorher = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", ("unix:" + QDir(env().root()).filePath(QStringLiteral("kein-server"))).toUtf8());
+    Recorder rec;
+    const auto fehler = test::fehlerVon<MeetingFehler>(rec.start(ordner()));
+    qputenv("PULSE_SERVER", vorher);
+    ASSERT_TRUE(fehler);
+    EXPECT_TRUE(fehler->meldung().startsWith(QStringLiteral("Keine Verbindung zum Audiodienst"))) << fehler->meldung().toStdString();
+    EXPECT_FALSE(rec.isRecording());
+}
+
+} // namespace
+} // namespace kx

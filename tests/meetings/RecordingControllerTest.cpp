@@ -1,0 +1,324 @@
+#include "AudioFixtures.h"
+#include "PulseFixture.h"
+#include "meetings/AudioDatei.h"
+#include "meetings/RecordingController.h"
+#include "stores/SessionStore.h"
+#include "support/Warten.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace kx {
+namespace {
+
+// Runs the event loop until the condition holds or the time is up.
+template<class F> bool warteBis(F bedingung, int ms = 30000)
+{
+    QDeadlineTimer frist(ms);
+    while (!bedingung() && !frist.hasExpired())
+        test::laufenLassen(20);
+    return bedingung();
+}
+
+// The pipeline after the recorder: transcribed by tests/support's stand-in
+// for whisper.cpp's program, so each case runs in well under a second.
+class Verarbeitung : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        QDir().mkpath(env().tempDir());
+        UserDefaults& d = UserDefaults::shared();
+        d.setString(QStringLiteral("transcriptionEngine"), QStringLiteral("whisper"));
+        d.setString(QStringLiteral("whisperProgramm"), QStringLiteral(KX_WHISPER_STANDIN));
+        const QString modelle = QDir(dataDir()).filePath(QStringLiteral("whisper-models"));
+        QDir().mkpath(modelle);
+        QFile modell(QDir(modelle).filePath(QStringLiteral("ggml-small.bin")));
+        ASSERT_TRUE(modell.open(QIODevice::WriteOnly));
+        modell.write("modell");
+        antwort(R"({"transcription":[{"offsets":{"from":500,"to":1500},"text":" Neuer Text."}]})");
+        qunsetenv("WHISPER_STANDIN_EXIT");
+        store = std::make_unique<SessionStore>();
+    }
+    void TearDown() override
+    {
+        store.reset();
+        qunsetenv("WHISPER_STANDIN_ANTWORT");
+        IsolatedTest::TearDown();
+    }
+    void antwort(const QByteArray& json)
+    {
+        const QString pfad = QDir(env().root()).filePath(QStringLiteral("antwort.json"));
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(json);
+        qputenv("WHISPER_STANDIN_ANTWORT", pfad.toUtf8());
+    }
+    // A stored meeting with earlier segments and its folder.
+    Session meeting(SessionStatus status = SessionStatus::transcribed)
+    {
+        Session s;
+        s.id = QStringLiteral("20260301-101500");
+        s.title = QStringLiteral("Aufnahme 20260301-101500");
+        s.status = status;
+        s.segments = {{0.0, 1.0, QStringLiteral("Alter Text.")}};
+        store->add(s);
+        QDir().mkpath(ordner());
+        return *store->session(s.id);
+    }
+    QString ordner() const { return RecordingController::meetingFolder(QStringLiteral("20260301-101500")); }
+    QString datei(const char* name) const { return QDir(ordner()).filePath(QString::fromLatin1(name)); }
+    const Session& gespeichert() const { return *store->session(QStringLiteral("20260301-101500")); }
+    void retranscribe(const Session& s)
+    {
+        controller.retranscribe(s, *store);
+        ASSERT_TRUE(warteBis([&] { return !controller.busy(); }));
+    }
+
+    std::unique_ptr<SessionStore> store;
+    RecordingController controller;
+};
+
+TEST_F(Verarbeitung, SauberesErgebnisErsetztSegmenteUndBehaeltDieAuswertung)
+{
+    Session s = meeting(SessionStatus::analyzed);
+    s.analysis = Analysis{};
+    store->update(s);
+    ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+    ASSERT_TRUE(test::schreibeTon(datei("mic.caf"), 48000, 1, 1.0, 0.3f));
+
+    controller.retranscribe(gespeichert(), *store);
+    EXPECT_EQ(controller.status(), QStringLiteral("Aufnahme wird vorbereitet …"));
+    // Set by another screen while the run waits: the run writes back only what it produced.
+    Session umbenannt = gespeichert();
+    umbenannt.title = QStringLiteral("Jour fixe");
+    store->update(umbenannt);
+    ASSERT_TRUE(warteBis([&] { return !controller.busy(); }));
+
+    EXPECT_EQ(controller.status(), QStringLiteral("Transkript fertig – bereit zur Auswertung"));
+    EXPECT_EQ(gespeichert().status, SessionStatus::transcribed);
+    EXPECT_EQ(gespeichert().segments, (std::vector<Segment>{{0.5, 1.5, QStringLiteral("Neuer Text.")}}));
+    EXPECT_TRUE(gespeichert().analysis);
+    EXPECT_EQ(gespeichert().title, QStringLiteral("Jour fixe"));
+    EXPECT_EQ(gespeichert().audioURL, QUrl::fromLocalFile(datei("audio.wav")));
+}
+
+TEST_F(Verarbeitung, StilleMischungIstEinFehlerOhneTranskription)
+{
+    meeting();
+    ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.0f));
+    ASSERT_TRUE(test::schreibeTon(datei("mic.caf"), 48000, 1, 1.0, 0.0f));
+    retranscribe(gespeichert());
+
+    EXPECT_EQ(gespeichert().status, SessionStatus::error);
+    EXPECT_TRUE(controller.status().startsWith(QStringLiteral("Kein Ton aufgenommen — Mikrofon/Quelle prüfen.")));
+    EXPECT_EQ(gespeichert().segments.front().text, QStringLiteral("Alter Text."));
+    for (const char* name : {"audio.wav", "system.caf", "mic.caf"})
+        EXPECT_TRUE(QFileInfo::exists(datei(name))) << name;
+}
+
+TEST_F(Verarbeitung, StummesMikrofonWarntUndBehaeltDasAudio)
+{
+    UserDefaults::shared().setBool(QStringLiteral("deleteAudioAfterTranscribe"), true);
+    meeting();
+    ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+    ASSERT_TRUE(test::schreibeTon(datei("mic.caf"), 48000, 1, 1.0, 0.0f));
+    retranscribe(gespeichert());
+
+    EXPECT_EQ(gespeichert().status, SessionStatus::transcribed);
+    EXPECT_EQ(controller.status(),
+              QStringLiteral("⚠️ Mikrofon-Spur war stumm — deine eigene Stimme fehlt! In der Aufnahmeleiste dein echtes "
+                             "Mikrofon wählen (kein virtuelles Gerät wie ‚Teams Audio')."));
+    EXPECT_TRUE(QFileInfo::exists(datei("mic.caf")));
+}
+
+TEST_F(Verarbeitung, NurSystemspurGibtKeineWarnung)
+{
+    meeting();
+    ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+    retranscribe(gespeichert());
+    EXPECT_EQ(controller.status(), QStringLiteral("Transkript fertig – bereit zur Auswertung"));
+}
+
+TEST_F(Verarbeitung, AudioWirdAufWunschGeloeschtDerOrdnerBleibt)
+{
+    UserDefaults::shared().setBool(QStringLiteral("deleteAudioAfterTranscribe"), true);
+    meeting();
+    ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+    ASSERT_TRUE(test::schreibeTon(datei("mic.caf"), 48000, 1, 1.0, 0.3f));
+    QFile fehler(datei("mic-error.txt"));
+    ASSERT_TRUE(fehler.open(QIODevice::WriteOnly));
+    fehler.close();
+    retranscribe(gespeichert());
+
+    EXPECT_EQ(controller.status(), QStringLiteral("Transkript fertig – Audio gelöscht (Einstellung)"));
+    for (const char* name : {"audio.wav", "system.caf", "mic.caf"})
+        EXPECT_FALSE(QFileInfo::exists(datei(name))) << name;
+    EXPECT_TRUE(QFileInfo::exists(datei("mic-error.txt")));
+    EXPECT_FALSE(gespeichert().audioURL);
+
+    // The audio is gone: a second run fails with the mixer's message and keeps the segments.
+    retranscribe(gespeichert());
+    EXPECT_EQ(gespeichert().status, SessionStatus::error);
+    EXPECT_EQ(controller.status(),
+              QStringLiteral("Transkription fehlgeschlagen: Keine lesbaren Audiospuren gefunden."));
+    EXPECT_EQ(gespeichert().segments.size(), 1u);
+}
+
+TEST_F(Verarbeitung, OhneSegmenteWirdNichtsGeloescht)
+{
+    UserDefaults::shared().setBool(QStringLiteral("deleteAudioAfterTranscribe"), true);
+    antwort(R"({"transcription":[]})");
+    meeting();
+    ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+    retranscribe(gespeichert());
+    EXPECT_EQ(gespeichert().status, SessionStatus::transcribed);
+    EXPECT_TRUE(gespeichert().segments.empty());
+    EXPECT_EQ(controller.status(), QStringLiteral("Transkript fertig – bereit zur Auswertung"));
+    EXPECT_TRUE(QFileInfo::exists(datei("system.caf")));
+}
+
+TEST_F(Verarbeitung, VorhandeneMischungWirdDirektTranskribiert)
+{
+    meeting();
+    ASSERT_TRUE(test::schreibeTon(datei("audio.wav"), 16000, 1, 1.0, 0.0f)); // silent: no silence test here
+    retranscribe(gespeichert());
+    EXPECT_EQ(gespeichert().status, SessionStatus::transcribed);
+    EXPECT_EQ(controller.status(), QStringLiteral("Transkript fertig – bereit zur Auswertung"));
+}
+
+TEST_F(Verarbeitung, EngineFehlerUndZweiterLaufFuerDieselbeAufnahme)
+{
+    meeting();
+    ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+    qputenv("WHISPER_STANDIN_EXIT", "4");
+    controller.retranscribe(gespeichert(), *store);
+    controller.retranscribe(gespeichert(), *store);
+    EXPECT_EQ(controller.status(), QStringLiteral("Für diese Aufnahme läuft bereits eine Verarbeitung."));
+    ASSERT_TRUE(warteBis([&] { return !controller.busy(); }));
+    qunsetenv("WHISPER_STANDIN_EXIT");
+
+    EXPECT_EQ(gespeichert().status, SessionStatus::error);
+    EXPECT_TRUE(controller.status().startsWith(QStringLiteral("Transkription fehlgeschlagen: Whisper ist fehlgeschlagen")))
+        << controller.status().toStdString();
+    EXPECT_EQ(gespeichert().segments.front().text, QStringLiteral("Alter Text."));
+}
+
+TEST_F(Verarbeitung, ZustandNachDemStartUndUmschalterOhneAufnahme)
+{
+    EXPECT_EQ(controller.status(), QStringLiteral("Bereit"));
+    EXPECT_FALSE(controller.isRecording());
+    QSignalSpy stumm(&controller, &RecordingController::stummChanged);
+    controller.stummUmschalten();
+    controller.pauseUmschalten();
+    test::laufenLassen(50);
+    EXPECT_EQ(stumm.count(), 0);
+    EXPECT_FALSE(controller.stumm());
+    EXPECT_FALSE(controller.pausiert());
+}
+
+TEST(RecordingControllerFortschritt, MeldungNachDemEndeDesControllersBleibtFolgenlos)
+{
+    Transcribing::Progress sink;
+    {
+        RecordingController c;
+        sink = c.progressSink();
+        std::thread([&] { sink({QStringLiteral("Transkribiere … 10 %"), 0.1}); }).join();
+        test::laufenLassen(20);
+        EXPECT_EQ(c.status(), QStringLiteral("Transkribiere … 10 %"));
+        sink({QStringLiteral("spät"), std::nullopt});
+    }
+    test::laufenLassen(20); // the queued report finds no controller
+    SUCCEED();
+}
+
+class Aufnahme : public test::MitPulse {
+protected:
+    void SetUp() override
+    {
+        MitPulse::SetUp();
+        UserDefaults::shared().setString(QStringLiteral("transcriptionLanguage"), QStringLiteral("en-US"));
+        store = std::make_unique<SessionStore>();
+    }
+    void TearDown() override
+    {
+        store.reset();
+        MitPulse::TearDown();
+    }
+    std::unique_ptr<SessionStore> store;
+};
+
+TEST_F(Aufnahme, FuenfSekundenAufnehmenMischenUndTranskribieren)
+{
+    const QString system = sprache(QStringLiteral("system.wav"),
+                                   QStringLiteral("hello everybody welcome to the project meeting"));
+    const QString mikro = sprache(QStringLiteral("mikro.wav"), QStringLiteral("thank you good morning"));
+    RecordingController controller;
+    controller.start(*store);
+    EXPECT_EQ(controller.status(), QStringLiteral("Aufnahme läuft …"));
+    EXPECT_FALSE(controller.isRecording()) << "erst wenn der Recorder gestartet ist";
+    EXPECT_TRUE(controller.startPending());
+    controller.start(*store);
+    EXPECT_EQ(controller.status(), QStringLiteral("Es läuft bereits eine Aufnahme – ein zweiter Start ist nicht möglich."));
+    ASSERT_EQ(store->sessions().size(), 1u) << "kein zweites Spurenpaar";
+    const QString id = *controller.activeSessionId();
+    ASSERT_TRUE(warteBis([&] { return controller.isRecording(); }, 10000)) << controller.status().toStdString();
+
+    double systemPegel = 0.0;
+    double micPegel = 0.0;
+    QObject::connect(&controller.meter(), &LevelMeter::levelSystemChanged, [&](double p) { systemPegel = std::max(systemPegel, p); });
+    QObject::connect(&controller.meter(), &LevelMeter::levelMicChanged, [&](double p) { micPegel = std::max(micPegel, p); });
+    auto a = daemon().abspielen(QStringLiteral("ausgabe"), system);
+    auto b = daemon().abspielen(QStringLiteral("mikro"), mikro);
+    test::laufenLassen(5000);
+    EXPECT_GT(systemPegel, 0.01);
+    EXPECT_GT(micPegel, 0.01);
+    controller.stop(*store);
+    controller.stop(*store); // a second stop changes nothing
+    EXPECT_EQ(controller.status(), QStringLiteral("Verarbeite …"));
+    ASSERT_TRUE(warteBis([&] { return !controller.busy(); }, 120000));
+    EXPECT_FALSE(controller.isRecording());
+
+    const Session& s = *store->session(id);
+    const QString ordner = RecordingController::meetingFolder(id);
+    EXPECT_EQ(s.status, SessionStatus::transcribed) << controller.status().toStdString();
+    EXPECT_GE(s.duration, 4.5);
+    EXPECT_EQ(s.audioURL, QUrl::fromLocalFile(QDir(ordner).filePath(QStringLiteral("audio.wav"))));
+    auto sys = AudioDatei::lesen(QDir(ordner).filePath(QStringLiteral("system.caf")));
+    auto mic = AudioDatei::lesen(QDir(ordner).filePath(QStringLiteral("mic.caf")));
+    ASSERT_TRUE(sys && mic);
+    EXPECT_GT(sys->laenge(), qint64(4.5 * 48000)) << "fünf Sekunden Aufnahme";
+    EXPECT_LE(std::abs(sys->laenge() - mic->laenge()), 4096) << "beide Spuren gleich lang (ein Block Spiel)";
+    EXPECT_TRUE(QFileInfo::exists(QDir(ordner).filePath(QStringLiteral("audio.wav"))));
+    EXPECT_FALSE(s.segments.empty());
+    EXPECT_EQ(controller.activeSessionId(), id);
+}
+
+TEST_F(Aufnahme, FehlgeschlagenerStartMarkiertDieSitzung)
+{
+    const QByteArray vorher = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", ("unix:" + QDir(env().root()).filePath(QStringLiteral("kein-server"))).toUtf8());
+    RecordingController controller;
+    controller.start(*store);
+    const QString id = *controller.activeSessionId();
+    Session umbenannt = *store->session(id);
+    umbenannt.notes = QStringLiteral("Notiz während des Starts");
+    store->update(umbenannt);
+    ASSERT_TRUE(warteBis([&] { return !controller.startPending(); }, 10000));
+    qputenv("PULSE_SERVER", vorher);
+
+    EXPECT_TRUE(controller.status().startsWith(QStringLiteral("Start fehlgeschlagen: "))) << controller.status().toStdString();
+    EXPECT_EQ(store->session(id)->status, SessionStatus::error);
+    EXPECT_EQ(store->session(id)->notes, QStringLiteral("Notiz während des Starts"));
+    EXPECT_EQ(controller.activeSessionId(), id);
+    EXPECT_FALSE(controller.isRecording());
+}
+
+} // namespace
+} // namespace kx

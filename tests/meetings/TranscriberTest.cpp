@@ -1,0 +1,70 @@
+#include "meetings/MeetingFehler.h"
+#include "meetings/Mixer.h"
+#include "meetings/Transcriber.h"
+#include "support/PulseTestDaemon.h"
+#include "support/TestEnvironment.h"
+#include "support/Warten.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <mutex>
+
+namespace kx {
+namespace {
+
+class TranscriberTest : public test::IsolatedTest {};
+
+TEST_F(TranscriberTest, ErkenntEnglischeSpracheMitSteigendenZeitmarken)
+{
+    QDir().mkpath(env().tempDir());
+    const QString rede = QDir(env().root()).filePath(QStringLiteral("rede.wav"));
+    ASSERT_TRUE(test::PulseTestDaemon::sprache(QStringLiteral("welcome to the project meeting. the budget is ready."), rede));
+    // The engine reads what the mixer writes: 16 kHz mono.
+    const QString wav = QDir(env().root()).filePath(QStringLiteral("audio.wav"));
+    Mixer::mix({rede}, wav);
+
+    std::mutex lock;
+    QStringList meldungen;
+    const std::vector<Segment> segments = test::warte(Transcriber(QStringLiteral("en-US")).transcribe(
+        wav, [&](const TranscribeStatus& s) {
+            std::lock_guard g(lock);
+            meldungen.append(s.message);
+        }));
+
+    ASSERT_FALSE(meldungen.isEmpty());
+    EXPECT_EQ(meldungen.first(), QStringLiteral("Spracherkennung vorbereiten …"));
+    EXPECT_TRUE(meldungen.last().startsWith(QStringLiteral("Höre zu … ")));
+    QStringList woerter;
+    for (const Segment& s : segments) {
+        woerter.append(s.text);
+        EXPECT_LT(s.start, s.end);
+    }
+    for (std::size_t i = 1; i < segments.size(); ++i)
+        EXPECT_LE(segments[i - 1].end, segments[i].start + 1e-9) << "Segmente in Zeitordnung";
+    const QStringList erwartet{QStringLiteral("welcome"), QStringLiteral("project")};
+    double vorher = -1.0;
+    for (const QString& wort : erwartet) {
+        const auto it = std::find_if(segments.begin(), segments.end(), [&](const Segment& s) { return s.text == wort; });
+        ASSERT_NE(it, segments.end()) << wort.toStdString() << " fehlt in: " << woerter.join(u' ').toStdString();
+        EXPECT_GT(it->start, vorher) << wort.toStdString();
+        vorher = it->start;
+    }
+}
+
+TEST_F(TranscriberTest, FehlendesModellNenntWasFehlt)
+{
+    const auto fehler = test::fehlerVon<TranscribeError>(
+        Transcriber(QStringLiteral("xx-XX")).transcribe(QStringLiteral("/fehlt.wav"), [](const TranscribeStatus&) {}));
+    ASSERT_TRUE(fehler);
+    EXPECT_EQ(fehler->art(), TranscribeError::Fall::noRecognizer);
+    EXPECT_TRUE(fehler->meldung().startsWith(QStringLiteral("Keine Spracherkennung für die Sprache verfügbar. ")));
+    EXPECT_TRUE(fehler->meldung().contains(QStringLiteral("„xx-XX“")));
+    EXPECT_TRUE(fehler->meldung().contains(QStringLiteral("/usr/share/pocketsphinx/model/xx-xx")));
+}
+
+} // namespace
+} // namespace kx

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+namespace kx::test {
+
+// An LLM service for the tests: real HTTP/1.1 on 127.0.0.1 at a free port,
+// answering every POST with the next canned answer. Streams come as real
+// services send them (chunked transfer, OpenAI-style "data:" events ending
+// in "data: [DONE]", Anthropic-style "event:"/"data:" pairs) and can be cut
+// into pieces of any size, written with pauses, sent with CRLF line ends,
+// dropped mid-stream, stalled or left without their end marker. Error
+// answers carry JSON bodies. Every request is recorded.
+//
+// It runs on the thread that made it; recorded requests and the answer list
+// may be used from any thread.
+class LLMTestServer : public QObject {
+public:
+    struct Anfrage {
+        QByteArray methode;
+        QByteArray pfad;
+        QHash<QByteArray, QByteArray> header; // names in lower case
+        QByteArray body;
+
+        QByteArray kopf(const char* name) const { return header.value(QByteArray(name).toLower()); }
+        bool hatKopf(const char* name) const { return header.contains(QByteArray(name).toLower()); }
+    };
+
+    struct Antwort {
+        int status = 200;
+        QByteArray body;          // the body of an error answer
+        QList<QByteArray> teile;  // a stream: each piece its own chunk and TCP write
+        int ersteVerzoegerungMs = 0; // slow first byte
+        int teilPauseMs = 0;         // pause between the pieces
+        bool abbrechen = false;      // reset the connection after the pieces; without pieces close it unanswered
+        bool stocken = false;        // after the pieces keep the connection open, silent
+    };
+
+    // How a stream is cut and written.
+    struct Form {
+        int zeichenProToken = 4;  // characters of text per event
+        int stueck = 0;           // bytes per piece; 0: one piece per event
+        bool crlf = false;        // CRLF line ends
+        bool endMarker = true;    // "data: [DONE]" (OpenAI style only)
+        int pauseMs = 0;          // between the pieces
+    };
+
+    static Antwort openAI(const QString& text, const Form& form);
+    static Antwort openAI(const QString& text) { return openAI(text, Form{}); }
+    static Antwort anthropic(const QString& text, const Form& form);
+    static Antwort anthropic(const QString& text) { return anthropic(text, Form{}); }
+    // An error answer with a JSON body as the services send it.
+    static Antwort fehler(int status);
+
+    explicit LLMTestServer(QObject* parent = nullptr);
+    ~LLMTestServer() override;
+
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:<port>"
+    QString baseURL() const;
+
+    // The answers to the next requests, in order; the last one repeats.
+    void antworten(QList<Antwort> antworten);
+    QList<Anfrage> anfragen() const;
+
+private:
+    struct Verbindung;
+    void annehmen();
+    void lesen(QTcpSocket* socket);
+    void beantworten(QTcpSocket* socket, const Antwort& antwort);
+    void weiterSchreiben(QTcpSocket* socket, Antwort antwort, int naechstes);
+
+    QTcpServer m_server;
+    quint16 m_port = 0;
+    mutable QMutex m_mutex;
+    QList<Anfrage> m_anfragen;
+    QList<Antwort> m_antworten;
+    QHash<QTcpSocket*, QByteArray> m_puffer;
+};
+
+} // namespace kx::test
