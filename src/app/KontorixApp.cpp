@@ -1,38 +1,74 @@
 #include "app/KontorixApp.h"
 
+#include "app/AppMenus.h"
+#include "app/EinstellungenFenster.h"
+#include "app/HilfeView.h"
+#include "app/PaletteView.h"
+#include "app/TrayIcon.h"
+#include "app/UeberFenster.h"
+#include "meetings/RecordingController.h"
 #include "base/UserDefaults.h"
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "sync/SyncEngine.h"
 #include "time/ZeitTracker.h"
 #include "ui/main/MainWindow.h"
 
+#include <QApplication>
+
 namespace kx {
 
-KontorixApp::KontorixApp(QObject* parent)
-    : QObject(parent)
-{
-    zeit();
-}
-
-KontorixApp::~KontorixApp() = default;
-
-MainWindow& KontorixApp::openMainWindow()
-{
-    auto& window = *m_windows.emplace_back(std::make_unique<MainWindow>(UserDefaults::shared()));
-    window.show();
-    return window;
-}
-
 namespace {
+
 template<class T, class... Args> T& lazily(std::unique_ptr<T>& slot, Args&&... args)
 {
     if (!slot)
         slot = std::make_unique<T>(std::forward<Args>(args)...);
     return *slot;
 }
+
+// Shows a single window, created on first use, and brings it to the front.
+template<class W, class Make> W& single(QPointer<W>& slot, Make make)
+{
+    if (!slot) {
+        slot = make();
+        slot->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
+    return *slot;
+}
+
 } // namespace
+
+KontorixApp::KontorixApp(QObject* parent)
+    : KontorixApp(UserDefaults::shared(), parent)
+{
+}
+
+KontorixApp::KontorixApp(UserDefaults& defaults, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+{
+    zeit();
+}
+
+KontorixApp::~KontorixApp()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{m_hilfe, m_ueber, m_einstellungen})
+        delete w;
+}
+
+MainWindow& KontorixApp::openMainWindow()
+{
+    auto& window = *m_windows.emplace_back(std::make_unique<MainWindow>(m_defaults));
+    AppMenus::install(window, *this);
+    window.show();
+    return window;
+}
 
 SessionStore& KontorixApp::store()
 {
@@ -53,6 +89,87 @@ BenutzerStore& KontorixApp::benutzer()
 {
     // The persistent drafts store: reads benutzer.json now and writes it on changes.
     return lazily(m_benutzer, false);
+}
+
+SyncEngine& KontorixApp::sync()
+{
+    return lazily(m_sync);
+}
+
+HilfeView& KontorixApp::openHilfe()
+{
+    return single(m_hilfe, [this] {
+        auto* hilfe = new HilfeView(sync());
+        hilfe->setMinimumSize(620, 520);
+        hilfe->resize(780, 880);
+        return hilfe;
+    });
+}
+
+UeberFenster& KontorixApp::openUeber()
+{
+    return single(m_ueber, [this] { return new UeberFenster(sync()); });
+}
+
+EinstellungenFenster& KontorixApp::openEinstellungen()
+{
+    return single(m_einstellungen, [this] { return new EinstellungenFenster(m_defaults); });
+}
+
+PaletteView& KontorixApp::openPalette(MainWindow& window)
+{
+    QPointer<MainWindow> ziel(&window);
+    auto* palette = new PaletteView(projects(), personen(),
+                                    {
+                                        .onOpenProject = [ziel](const QString&) {
+                                            if (ziel)
+                                                ziel->showArea(SidebarMode::projects);
+                                        },
+                                        .onOpenPerson = [ziel](const QUuid&) {
+                                            if (ziel)
+                                                ziel->showArea(SidebarMode::personen);
+                                        },
+                                    },
+                                    &window);
+    palette->setAttribute(Qt::WA_DeleteOnClose);
+    palette->open();
+    return *palette;
+}
+
+void KontorixApp::startTray()
+{
+    if (!m_tray)
+        m_tray = std::make_unique<TrayIcon>(*this);
+}
+
+void KontorixApp::openMenuBarWindow()
+{
+    startTray();
+    m_tray->zeigeFenster(std::nullopt);
+}
+
+void KontorixApp::fensterAnzeigen()
+{
+    if (m_windows.empty())
+        return;
+    MainWindow& first = *m_windows.front();
+    first.show();
+    first.raise();
+    first.activateWindow();
+}
+
+RecordingController& KontorixApp::controller()
+{
+    return lazily(m_controller);
+}
+
+void KontorixApp::beenden()
+{
+    // A running recording is closed in order (both tracks complete, the
+    // meeting stored as recorded) before the program ends.
+    if (m_controller)
+        m_controller->beenden();
+    QApplication::quit();
 }
 
 ZeitTracker& KontorixApp::zeit()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -8,10 +9,18 @@
 namespace kx {
 
 class BenutzerStore;
+class EinstellungenFenster;
+class HilfeView;
 class MainWindow;
+class PaletteView;
 class PersonStore;
+class RecordingController;
 class ProjectStore;
 class SessionStore;
+class SyncEngine;
+class TrayIcon;
+class UeberFenster;
+class UserDefaults;
 class ZeitTracker;
 
 // The running program: created in main() once the dispatcher has returned,
@@ -22,9 +31,10 @@ class KontorixApp : public QObject {
     Q_OBJECT
 public:
     explicit KontorixApp(QObject* parent = nullptr);
+    explicit KontorixApp(UserDefaults& defaults, QObject* parent = nullptr);
     ~KontorixApp() override;
 
-    // Opens a further main window and shows it.
+    // Opens a further main window with its menus and shows it.
     MainWindow& openMainWindow();
 
     // The shared stores, each loading its file on first use.
@@ -35,15 +45,42 @@ public:
     // The one timer of working time; made with the application, so that a
     // run left from the last session is restored and sleep is watched.
     ZeitTracker& zeit();
+    SyncEngine& sync();
+    RecordingController& controller();
+    UserDefaults& defaults() { return m_defaults; }
+
+    // The single windows: a second call brings the open one to the front.
+    HilfeView& openHilfe();
+    UeberFenster& openUeber();
+    EinstellungenFenster& openEinstellungen();
+    PaletteView& openPalette(MainWindow& window);
+    // The tray icon and its window; without a tray the window opens as a
+    // normal window from the menu.
+    void startTray();
+    void openMenuBarWindow();
+    // Brings the first main window forward, or only activates the program.
+    void fensterAnzeigen();
+    // Ends the program in order: a running recording is stopped first.
+    void beenden();
+
+    const std::vector<std::unique_ptr<MainWindow>>& mainWindows() const { return m_windows; }
+    TrayIcon* tray() const { return m_tray.get(); }
 
 private:
+    UserDefaults& m_defaults;
     // Windows go before the stores, and a store writes its last change when it goes.
     std::unique_ptr<SessionStore> m_store;
     std::unique_ptr<ProjectStore> m_projects;
     std::unique_ptr<PersonStore> m_personen;
+    std::unique_ptr<SyncEngine> m_sync;
+    std::unique_ptr<RecordingController> m_controller;
     std::unique_ptr<BenutzerStore> m_benutzer;
     std::unique_ptr<ZeitTracker> m_zeit; // goes before the project store it books into
     std::vector<std::unique_ptr<MainWindow>> m_windows;
+    QPointer<HilfeView> m_hilfe;
+    QPointer<UeberFenster> m_ueber;
+    QPointer<EinstellungenFenster> m_einstellungen;
+    std::unique_ptr<TrayIcon> m_tray;
 };
 
 } // namespace kx

@@ -14,6 +14,7 @@
 #include "selftest/FlowDiagnostic.h"
 #include "selftest/GateDiagnostic.h"
 #include "selftest/HerkunftDiagnostic.h"
+#include "selftest/I18nDiagnostic.h"
 #include "selftest/MethodeDiagnostic.h"
 #include "selftest/MicDiagnostic.h"
 #include "selftest/MixDiagnostic.h"
@@ -26,6 +27,7 @@
 #include "selftest/StummDiagnostic.h"
 #include "selftest/TranscribeDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
+#include "selftest/VisuellDiagnostic.h"
 #include "selftest/ZeitDiagnostic.h"
 
 #include <QCoreApplication>
@@ -71,7 +73,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--bewertungtest", A::next, R::direct, [](const QStringList& a) { BewertungDiagnostic::runAndExit(a.value(0)); }},
     {"--ressourcentest", A::none, R::direct, [](const QStringList&) { RessourcenDiagnostic::runAndExit(); }},
     {"--demoexport", A::next, R::direct},
-    {"--i18ntest", A::rest, R::direct},
+    {"--i18ntest", A::rest, R::direct, [](const QStringList& a) { I18nDiagnostic::runAndExit(a); }},
     {"--flowtest", A::next, R::direct, [](const QStringList& a) { FlowDiagnostic::runAndExit(a.value(0)); }},
     {"--zeittest", A::none, R::direct, [](const QStringList&) { ZeitDiagnostic::runAndExit(); }},
     {"--vertragstest", A::none, R::direct, [](const QStringList&) { VertragDiagnostic::runAndExit(); }},
@@ -96,7 +98,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--rechtetest", A::optionalList, R::direct},
     {"--berichttest", A::optionalName, R::direct, [](const QStringList& a) { BerichtDiagnostic::runAndExit(optionalName(a)); }},
     {"--gatetest", A::optionalName, R::direct, [](const QStringList& a) { GateDiagnostic::runAndExit(optionalName(a)); }},
-    {"--visuelltest", A::next, R::mainActor},
+    {"--visuelltest", A::next, R::mainActor, [](const QStringList& a) { VisuellDiagnostic::runAndExit(a.value(0)); }},
     {"--rechenprobe", A::optionalList, R::direct, [](const QStringList& a) { RechenprobeDiagnostic::runAndExit(a); }},
     {"--kitest", A::optionalList, R::direct},
     {"--dublettentest", A::next, R::direct, [](const QStringList& a) { DublettenDiagnostic::runAndExit(a.value(0)); }},

@@ -1,8 +1,11 @@
 #include "app/KontorixApp.h"
 #include "app/SelfTestDispatcher.h"
+#include "app/SprachEinstellung.h"
 #include "base/HugePageHeap.h"
+#include "base/UserDefaults.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 
 int main(int argc, char* argv[])
 {
@@ -13,7 +16,11 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
+    // The tray keeps the program running while no window is open.
+    QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
+    kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());
     kx::KontorixApp kontorix;
     kontorix.openMainWindow();
+    kontorix.startTray();
     return QApplication::exec();
 }

@@ -93,13 +93,12 @@ void Project::startplanAnlegen()
 {
     if (!aktenplan.empty())
         return;
-    const auto tr = [](const char* text) { return QCoreApplication::translate("Aktenplan", text); };
-    const QUuid steuerung = ordnerAnlegen(tr(QT_TRANSLATE_NOOP("Aktenplan", "Projektsteuerung")), std::nullopt, std::nullopt);
-    ordnerAnlegen(tr(QT_TRANSLATE_NOOP("Aktenplan", "Protokolle")), steuerung, DokumentArt::protokoll);
-    ordnerAnlegen(tr(QT_TRANSLATE_NOOP("Aktenplan", "Statusberichte")), steuerung, DokumentArt::statusbericht);
-    ordnerAnlegen(tr(QT_TRANSLATE_NOOP("Aktenplan", "Aktionspläne")), steuerung, DokumentArt::aktionsplan);
-    const QUuid unterlagen = ordnerAnlegen(tr(QT_TRANSLATE_NOOP("Aktenplan", "Unterlagen")), std::nullopt, std::nullopt);
-    ordnerAnlegen(tr(QT_TRANSLATE_NOOP("Aktenplan", "Quellen und Anhänge")), unterlagen, DokumentArt::anhang);
+    const QUuid steuerung = ordnerAnlegen(QCoreApplication::translate("Aktenplan", "Projektsteuerung"), std::nullopt, std::nullopt);
+    ordnerAnlegen(QCoreApplication::translate("Aktenplan", "Protokolle"), steuerung, DokumentArt::protokoll);
+    ordnerAnlegen(QCoreApplication::translate("Aktenplan", "Statusberichte"), steuerung, DokumentArt::statusbericht);
+    ordnerAnlegen(QCoreApplication::translate("Aktenplan", "Aktionspläne"), steuerung, DokumentArt::aktionsplan);
+    const QUuid unterlagen = ordnerAnlegen(QCoreApplication::translate("Aktenplan", "Unterlagen"), std::nullopt, std::nullopt);
+    ordnerAnlegen(QCoreApplication::translate("Aktenplan", "Quellen und Anhänge"), unterlagen, DokumentArt::anhang);
 }
 
 } // namespace kx

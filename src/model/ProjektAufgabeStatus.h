@@ -2,6 +2,8 @@
 
 #include "base/JsonCoding.h"
 
+#include <span>
+
 namespace kx {
 
 // Workflow status of a task and of its sub-tasks, declared in workflow order.
@@ -22,5 +24,17 @@ template<> struct EnumCoding<ProjektAufgabeStatus> {
 
 // The German label of a status, looked up in the translation table.
 QString uiLabel(ProjektAufgabeStatus status);
+
+// The short label for dense rows ("Bearbeitung" for "in Bearbeitung").
+QString kurzLabel(ProjektAufgabeStatus status);
+
+// The statuses a user may change a task to, in menu order: forward along
+// the workflow first, then back. Never the status itself.
+std::span<const ProjektAufgabeStatus> erlaubteUebergaenge(ProjektAufgabeStatus status);
+
+inline constexpr std::array alleAufgabenStatus{
+    ProjektAufgabeStatus::geplant,       ProjektAufgabeStatus::imPool,     ProjektAufgabeStatus::inBearbeitung,
+    ProjektAufgabeStatus::inTest,        ProjektAufgabeStatus::zurAbnahme, ProjektAufgabeStatus::abgenommen,
+};
 
 } // namespace kx

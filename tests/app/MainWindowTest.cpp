@@ -1,7 +1,7 @@
 #include "base/UserDefaults.h"
 #include "ui/main/AreaButton.h"
 #include "ui/main/AreaSwitcher.h"
-#include "ui/main/EmptyState.h"
+#include "ui/kit/EmptyState.h"
 #include "ui/main/MainWindow.h"
 
 #include <QTemporaryDir>

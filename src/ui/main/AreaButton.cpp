@@ -1,9 +1,11 @@
 #include "ui/main/AreaButton.h"
 
-#include "ui/main/SymbolIcon.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
 
-#include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -14,9 +16,6 @@ namespace {
 constexpr int iconSide = 18;
 constexpr int verticalMargin = 6;
 constexpr int lineGap = 3;
-constexpr qreal cornerRadius = 8;
-constexpr qreal selectedTint = 0.14;
-constexpr qreal labelScale = 0.8;
 constexpr qreal smallestLabelScale = 0.8;
 
 } // namespace
@@ -24,32 +23,33 @@ constexpr qreal smallestLabelScale = 0.8;
 AreaButton::AreaButton(SidebarMode area, const QString& label, const QString& symbol, QWidget* parent)
     : QAbstractButton(parent)
     , m_area(area)
-    , m_icon(symbolIcon(symbol))
+    , m_symbol(symbol)
 {
     setText(label);
     setToolTip(label);
     setAccessibleName(label);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
     // Every button takes an equal share of the row, whatever its label.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
 QFont AreaButton::labelFont() const
 {
-    QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * labelScale);
+    QFont f = Kit::font(Kit::Text::caption2, font());
     f.setWeight(isChecked() ? QFont::DemiBold : QFont::Normal);
     return f;
 }
 
 QColor AreaButton::contentColour() const
 {
+    if (!isEnabled())
+        return Kit::colour(Kit::Role::tertiary, palette());
     if (isChecked())
-        return palette().color(QPalette::Highlight);
-    QColor secondary = palette().color(QPalette::WindowText);
-    secondary.setAlphaF(0.6);
-    return secondary;
+        return Kit::colour(Kit::Role::accent, palette());
+    return Kit::colour(underMouse() ? Kit::Role::primary : Kit::Role::secondary, palette());
 }
 
 QSize AreaButton::sizeHint() const
@@ -68,19 +68,19 @@ QSize AreaButton::minimumSizeHint() const
 
 void AreaButton::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    QStylePainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    if (isChecked()) {
-        QColor tint = palette().color(QPalette::Highlight);
-        tint.setAlphaF(selectedTint);
+    if (isChecked() || underMouse()) {
+        const QColor base = isChecked() ? Kit::colour(Kit::Role::accent, palette())
+                                        : Kit::colour(Kit::Role::quaternary, palette());
         QPainterPath tile;
-        tile.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-        painter.fillPath(tile, tint);
+        tile.addRoundedRect(QRectF(rect()), Kit::radius::row, Kit::radius::row);
+        painter.fillPath(tile, isChecked() ? Kit::withAlpha(base, Kit::alpha::selectedTile) : base);
     }
 
     const QRect iconRect((width() - iconSide) / 2, verticalMargin, iconSide, iconSide);
-    m_icon.paint(&painter, iconRect);
+    painter.drawPixmap(iconRect, symbolPixmap(m_symbol, iconSide, contentColour(), devicePixelRatioF()));
 
     // The label stays on one line: it may shrink to 0.8 of its size, then it is elided.
     QFont font = labelFont();
@@ -93,6 +93,15 @@ void AreaButton::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(contentColour());
     painter.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop, metrics.elidedText(text(), Qt::ElideRight, room));
+
+    // Keyboard focus is drawn by the style, like on every other control.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(1, 1, -1, -1);
+        focus.backgroundColor = palette().color(QPalette::Window);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 } // namespace kx

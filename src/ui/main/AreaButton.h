@@ -3,7 +3,6 @@
 #include "ui/main/SidebarMode.h"
 
 #include <QAbstractButton>
-#include <QIcon>
 
 namespace kx {
 
@@ -29,7 +28,7 @@ private:
     QColor contentColour() const;
 
     SidebarMode m_area;
-    QIcon m_icon;
+    QString m_symbol;
 };
 
 } // namespace kx

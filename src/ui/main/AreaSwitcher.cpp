@@ -1,5 +1,6 @@
 #include "ui/main/AreaSwitcher.h"
 
+#include "ui/kit/Kit.h"
 #include "ui/main/AreaButton.h"
 
 #include <QHBoxLayout>
@@ -10,8 +11,8 @@ AreaSwitcher::AreaSwitcher(QWidget* parent)
     : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 2);
-    row->setSpacing(4);
+    row->setContentsMargins(Kit::space::medium, Kit::space::medium, Kit::space::medium, Kit::space::tiny);
+    row->setSpacing(Kit::space::small);
     // The people area comes last here, unlike its place among the areas.
     addButton(SidebarMode::meetings, tr("Transkripte"), QStringLiteral("waveform"));
     addButton(SidebarMode::projects, tr("Projekte"), QStringLiteral("folder"));

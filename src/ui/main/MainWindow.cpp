@@ -2,9 +2,9 @@
 
 #include "base/UserDefaults.h"
 #include "ui/main/AreaSwitcher.h"
-#include "ui/main/EmptyState.h"
+#include "ui/kit/EmptyState.h"
+#include "ui/kit/SeparatorSplitter.h"
 
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace kx {
@@ -19,7 +19,7 @@ constexpr int sidebarInitialWidth = 330;
 MainWindow::MainWindow(UserDefaults& defaults, QWidget* parent)
     : QMainWindow(parent)
     , m_defaults(defaults)
-    , m_splitter(new QSplitter(Qt::Horizontal, this))
+    , m_splitter(new SeparatorSplitter(this))
     , m_switcher(new AreaSwitcher)
     , m_placeholder(new EmptyState)
 {
@@ -41,13 +41,11 @@ MainWindow::MainWindow(UserDefaults& defaults, QWidget* parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({sidebarInitialWidth, 800});
-    m_splitter->setHandleWidth(1);
-    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: palette(mid); }"));
     setCentralWidget(m_splitter);
 
-    connect(m_switcher, &AreaSwitcher::areaChosen, this, &MainWindow::chooseArea);
+    connect(m_switcher, &AreaSwitcher::areaChosen, this, &MainWindow::showArea);
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == sidebarModeKey)
+        if (key == sidebarModeDefault.key)
             followStoredArea();
     });
     followStoredArea();
@@ -55,12 +53,12 @@ MainWindow::MainWindow(UserDefaults& defaults, QWidget* parent)
 
 SidebarMode MainWindow::currentArea() const
 {
-    return sidebarModeFromStored(m_defaults.stringValue(sidebarModeKey, enumQString(SidebarMode::meetings)));
+    return sidebarModeFromStored(sidebarModeDefault.read(m_defaults));
 }
 
-void MainWindow::chooseArea(SidebarMode area)
+void MainWindow::showArea(SidebarMode area)
 {
-    m_defaults.setString(sidebarModeKey, enumQString(area));
+    sidebarModeDefault.write(m_defaults, enumQString(area));
 }
 
 void MainWindow::followStoredArea()

@@ -21,12 +21,13 @@ public:
     explicit MainWindow(UserDefaults& defaults, QWidget* parent = nullptr);
 
     SidebarMode currentArea() const;
+    // Shows an area in every main window (the choice is the stored default).
+    void showArea(SidebarMode area);
 
     AreaSwitcher* areaSwitcher() const { return m_switcher; }
     EmptyState* placeholder() const { return m_placeholder; }
 
 private:
-    void chooseArea(SidebarMode area);
     void followStoredArea();
     void showPlaceholder(SidebarMode area);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/JsonCoding.h"
+#include "base/UserDefault.h"
 
 #include <QString>
 
@@ -19,7 +20,7 @@ template<> struct EnumCoding<SidebarMode> {
     };
 };
 
-inline const QString sidebarModeKey = QStringLiteral("sidebarMode");
+inline const UserDefault<QString> sidebarModeDefault{QStringLiteral("sidebarMode"), QStringLiteral("meetings")};
 
 // The area a stored text names; any other text (older, mistyped, empty) shows the meetings.
 inline SidebarMode sidebarModeFromStored(const QString& stored)

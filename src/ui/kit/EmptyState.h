@@ -17,11 +17,13 @@ public:
 
     QString title() const;
     QString description() const;
+    QString symbol() const { return m_symbol; }
 
 private:
     QLabel* m_icon;
     QLabel* m_title;
     QLabel* m_description;
+    QString m_symbol;
 };
 
 } // namespace kx

@@ -1,17 +1,12 @@
-#include "ui/main/EmptyState.h"
+#include "ui/kit/EmptyState.h"
 
-#include "ui/main/SymbolIcon.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace kx {
-
-namespace {
-
-constexpr int iconSize = 48;
-
-} // namespace
 
 EmptyState::EmptyState(QWidget* parent)
     : QWidget(parent)
@@ -19,24 +14,18 @@ EmptyState::EmptyState(QWidget* parent)
     , m_title(new QLabel(this))
     , m_description(new QLabel(this))
 {
-    QFont titleFont = font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
-
-    QPalette secondary = m_description->palette();
-    QColor text = secondary.color(QPalette::WindowText);
-    text.setAlphaF(0.6);
-    secondary.setColor(QPalette::WindowText, text);
-    m_description->setPalette(secondary);
+    m_title->setFont(Kit::semibold(Kit::font(Kit::Text::title2, font())));
+    Kit::setTextRole(m_description, Kit::Role::secondary);
     m_description->setWordWrap(true);
 
-    for (QLabel* label : {m_icon, m_title, m_description})
+    for (QLabel* label : {m_icon, m_title, m_description}) {
         label->setAlignment(Qt::AlignCenter);
+        label->setTextFormat(Qt::PlainText);
+    }
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(8);
+    layout->setContentsMargins(Kit::margins(Kit::space::page));
+    layout->setSpacing(Kit::space::medium);
     layout->addStretch();
     layout->addWidget(m_icon);
     layout->addWidget(m_title);
@@ -46,7 +35,9 @@ EmptyState::EmptyState(QWidget* parent)
 
 void EmptyState::setContent(const QString& symbol, const QString& title, const QString& description)
 {
-    m_icon->setPixmap(symbolIcon(symbol).pixmap(iconSize, iconSize, QIcon::Disabled));
+    m_symbol = symbol;
+    m_icon->setPixmap(symbolPixmap(symbol, Kit::symbol::empty, Kit::colour(Kit::Role::tertiary, palette()),
+                                   devicePixelRatioF()));
     m_title->setText(title);
     m_description->setText(description);
 }

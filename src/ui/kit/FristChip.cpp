@@ -1,0 +1,39 @@
+#include "ui/kit/FristChip.h"
+
+#include "base/Clock.h"
+#include "base/DateText.h"
+
+namespace kx {
+
+FristChip::FristChip(const QDateTime& datum, QWidget* parent)
+    : Kapsel(parent)
+    , m_datum(datum)
+{
+    setInsets(6, 2);
+    vorDemZeichnen();
+}
+
+bool FristChip::ueberfaellig(const QDateTime& datum, const QDateTime& jetzt)
+{
+    const QDateTime tagesBeginn = jetzt.toLocalTime().date().startOfDay();
+    return datum < tagesBeginn;
+}
+
+bool FristChip::ueberfaellig() const
+{
+    return ueberfaellig(m_datum, Clock::now());
+}
+
+void FristChip::vorDemZeichnen()
+{
+    const bool rot = ueberfaellig();
+    const Kit::Role vorne = rot ? Kit::Role::red : Kit::Role::secondary;
+    setTeile({
+        {.symbol = rot ? QStringLiteral("calendar.badge.exclamationmark") : QStringLiteral("calendar"), .role = vorne},
+        {.text = DateText().skeleton(m_datum, u"ddMM"), .style = Kit::Text::caption2, .role = vorne},
+    });
+    setFuellung(rot ? std::optional<Fuellung>(Fuellung{Kit::Role::red, Kit::alpha::overdue}) : std::nullopt);
+    setRand(Rand{Kit::Role::quaternary, 1.0, false});
+}
+
+} // namespace kx

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/kit/Kapsel.h"
+
+#include <QDateTime>
+
+namespace kx {
+
+// A due date as day and month; red once the date lies before today. The
+// test uses the clock at the moment of drawing.
+class FristChip : public Kapsel {
+    Q_OBJECT
+public:
+    explicit FristChip(const QDateTime& datum, QWidget* parent = nullptr);
+
+    // Earlier than the midnight that begins today in the local time zone.
+    static bool ueberfaellig(const QDateTime& datum, const QDateTime& jetzt);
+    bool ueberfaellig() const;
+
+protected:
+    void vorDemZeichnen() override;
+
+private:
+    QDateTime m_datum;
+};
+
+} // namespace kx

@@ -1,0 +1,168 @@
+#include "ui/kit/Kapsel.h"
+
+#include "ui/kit/SymbolIcon.h"
+
+#include <QMenu>
+#include <QPainterPath>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+#include <algorithm>
+
+namespace kx {
+
+Kapsel::Kapsel(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setInteraktiv(false);
+    connect(this, &QAbstractButton::clicked, this, &Kapsel::oeffneMenu);
+}
+
+void Kapsel::setTeile(std::vector<Teil> teile)
+{
+    if (teile == m_teile)
+        return;
+    m_teile = std::move(teile);
+    setAccessibleName(sichtbarerText());
+    updateGeometry();
+    update();
+}
+
+void Kapsel::setInsets(int horizontal, int vertical)
+{
+    m_insets = Kit::margins(horizontal, vertical);
+    updateGeometry();
+    update();
+}
+
+void Kapsel::setAbstand(int spacing)
+{
+    m_abstand = spacing;
+    updateGeometry();
+}
+
+void Kapsel::setFuellung(std::optional<Fuellung> fuellung)
+{
+    m_fuellung = fuellung;
+    update();
+}
+
+void Kapsel::setRand(std::optional<Rand> rand)
+{
+    m_rand = rand;
+    update();
+}
+
+void Kapsel::setEckenRadius(std::optional<qreal> radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void Kapsel::setInteraktiv(bool interaktiv)
+{
+    m_interaktiv = interaktiv;
+    setFocusPolicy(interaktiv ? Qt::StrongFocus : Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !interaktiv);
+    setCursor(interaktiv ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void Kapsel::setMenu(QMenu* menu)
+{
+    m_menu = menu;
+}
+
+void Kapsel::oeffneMenu()
+{
+    if (m_menu)
+        m_menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+QString Kapsel::sichtbarerText() const
+{
+    QStringList texts;
+    for (const Teil& teil : m_teile) {
+        if (!teil.text.isEmpty())
+            texts.append(teil.text);
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+QFont Kapsel::schrift(const Teil& teil) const
+{
+    QFont f = Kit::font(teil.style, font());
+    return teil.bold ? Kit::bold(f) : f;
+}
+
+QSize Kapsel::teilGroesse(const Teil& teil) const
+{
+    if (!teil.symbol.isEmpty()) {
+        const int side = Kit::symbolPixels(teil.symbolPoints);
+        return {side, side};
+    }
+    const QFontMetrics metrics(schrift(teil));
+    return {metrics.horizontalAdvance(teil.text), metrics.height()};
+}
+
+QSize Kapsel::sizeHint() const
+{
+    const_cast<Kapsel*>(this)->vorDemZeichnen();
+    int width = 0;
+    int height = 0;
+    for (std::size_t i = 0; i < m_teile.size(); ++i) {
+        const QSize size = teilGroesse(m_teile[i]);
+        width += size.width() + (i > 0 ? m_abstand : 0);
+        height = std::max(height, size.height());
+    }
+    return {width + m_insets.left() + m_insets.right(), height + m_insets.top() + m_insets.bottom()};
+}
+
+void Kapsel::paintEvent(QPaintEvent*)
+{
+    vorDemZeichnen();
+    QStylePainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = m_radius.value_or(box.height() / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+
+    if (m_fuellung)
+        painter.fillPath(shape, Kit::withAlpha(Kit::colour(m_fuellung->role, palette()), m_fuellung->alpha));
+    if (isDown() || (m_interaktiv && underMouse()))
+        painter.fillPath(shape, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.6));
+    if (m_rand) {
+        QPen pen(Kit::withAlpha(Kit::colour(m_rand->role, palette()), m_rand->alpha), 1);
+        if (m_rand->gestrichelt)
+            pen.setDashPattern({3, 3});
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    }
+
+    const QColor disabled = Kit::colour(Kit::Role::tertiary, palette());
+    int x = m_insets.left();
+    for (const Teil& teil : m_teile) {
+        const QSize size = teilGroesse(teil);
+        const QColor colour = isEnabled() ? Kit::withAlpha(Kit::colour(teil.role, palette()), teil.alpha) : disabled;
+        const int y = (height() - size.height()) / 2;
+        if (!teil.symbol.isEmpty()) {
+            painter.drawPixmap(QPoint(x, y), symbolPixmap(teil.symbol, size.width(), colour, devicePixelRatioF()));
+        } else {
+            painter.setFont(schrift(teil));
+            painter.setPen(colour);
+            painter.drawText(QRect(x, y, size.width(), size.height()), Qt::AlignLeft | Qt::AlignVCenter, teil.text);
+        }
+        x += size.width() + m_abstand;
+    }
+
+    if (m_interaktiv && hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.backgroundColor = palette().color(QPalette::Window);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+} // namespace kx

@@ -1,0 +1,135 @@
+#include "ui/kit/Kit.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+#include <cmath>
+
+namespace kx::Kit {
+
+namespace {
+
+// Light and dark shades of the named colours.
+struct Shades {
+    QColor light;
+    QColor dark;
+};
+
+Shades named(Role role)
+{
+    switch (role) {
+    case Role::red: return {QColor(215, 48, 39), QColor(255, 105, 97)};
+    case Role::orange: return {QColor(230, 120, 0), QColor(255, 159, 10)};
+    case Role::yellow: return {QColor(196, 150, 0), QColor(255, 214, 10)};
+    case Role::green: return {QColor(40, 160, 70), QColor(48, 209, 88)};
+    case Role::blue: return {QColor(0, 110, 220), QColor(64, 156, 255)};
+    case Role::purple: return {QColor(150, 70, 200), QColor(191, 90, 242)};
+    case Role::teal: return {QColor(0, 140, 150), QColor(64, 200, 224)};
+    case Role::gray: return {QColor(130, 130, 136), QColor(152, 152, 157)};
+    default: return {};
+    }
+}
+
+// Text colour of the palette faded toward the window background.
+QColor faded(const QPalette& palette, qreal alphaValue)
+{
+    return withAlpha(palette.color(QPalette::WindowText), alphaValue);
+}
+
+} // namespace
+
+bool isDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+QColor withAlpha(QColor colour, qreal alphaValue)
+{
+    colour.setAlphaF(float(colour.alphaF() * alphaValue));
+    return colour;
+}
+
+QColor colour(Role role, const QPalette& palette)
+{
+    switch (role) {
+    case Role::primary: return palette.color(QPalette::WindowText);
+    case Role::secondary: return faded(palette, 0.62);
+    case Role::tertiary: return faded(palette, 0.42);
+    case Role::quaternary: return faded(palette, 0.16);
+    case Role::accent: return palette.color(QPalette::Highlight);
+    case Role::onAccent: return palette.color(QPalette::HighlightedText);
+    default: {
+        const Shades shades = named(role);
+        return isDark(palette) ? shades.dark : shades.light;
+    }
+    }
+}
+
+QFont font(Text style, const QFont& base)
+{
+    QFont f = base;
+    const qreal size = base.pointSizeF() > 0 ? base.pointSizeF() : 10;
+    auto scaled = [&](qreal factor) { f.setPointSizeF(size * factor); };
+    switch (style) {
+    case Text::body: break;
+    case Text::headline: f.setWeight(QFont::DemiBold); break;
+    case Text::title2: scaled(1.45); break;
+    case Text::title3: scaled(1.2); break;
+    case Text::callout: scaled(0.95); break;
+    case Text::caption: scaled(0.85); break;
+    case Text::caption2: scaled(0.8); break;
+    }
+    return f;
+}
+
+QFont font(Text style)
+{
+    return font(style, QApplication::font());
+}
+
+QFont semibold(QFont f)
+{
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QFont bold(QFont f)
+{
+    f.setWeight(QFont::Bold);
+    return f;
+}
+
+QFont monospaced(QFont f)
+{
+    f.setFamily(QStringLiteral("monospace"));
+    f.setStyleHint(QFont::Monospace);
+    return f;
+}
+
+int symbolPixels(qreal points)
+{
+    return int(std::lround(points * 4.0 / 3.0));
+}
+
+QMargins margins(int all)
+{
+    return {all, all, all, all};
+}
+
+QMargins margins(int horizontal, int vertical)
+{
+    return {horizontal, vertical, horizontal, vertical};
+}
+
+void setTextRole(QWidget* widget, Role role)
+{
+    QPalette p = widget->palette();
+    const QColor c = colour(role, p);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    widget->setPalette(p);
+}
+
+} // namespace kx::Kit

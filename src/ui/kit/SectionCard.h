@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace kx {
+
+// The titled card around one section of a screen: symbol and title, an
+// optional subtitle, then the caller's content, on a soft rounded fill.
+class SectionCard : public QWidget {
+    Q_OBJECT
+public:
+    SectionCard(const QString& titel, const QString& icon, std::optional<QString> untertitel = std::nullopt,
+                QWidget* parent = nullptr);
+
+    // The content goes here, below title and subtitle.
+    QVBoxLayout* inhalt() const { return m_inhalt; }
+
+    QString titel() const;
+    std::optional<QString> untertitel() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* m_titel;
+    QLabel* m_untertitel = nullptr;
+    QVBoxLayout* m_inhalt;
+};
+
+} // namespace kx

@@ -1,0 +1,275 @@
+#include "ui/kit/SymbolIcon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStandardPaths>
+
+#include <functional>
+#include <map>
+
+namespace kx {
+
+namespace {
+
+using Drawing = std::function<void(QPainter&, const QRectF&)>;
+
+QString s(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Symbol name → theme names tried in order.
+const std::map<QString, QStringList>& themeNames()
+{
+    static const std::map<QString, QStringList> table{
+        {s("waveform"), {s("audio-x-generic-symbolic"), s("audio-input-microphone-symbolic")}},
+        {s("folder"), {s("folder-symbolic")}},
+        {s("folder.fill"), {s("folder-symbolic")}},
+        {s("checklist"), {s("view-list-bullet-symbolic"), s("task-due")}},
+        {s("gauge.with.needle"), {s("speedometer-symbolic"), s("utilities-system-monitor-symbolic"), s("x-office-calendar-symbolic")}},
+        {s("person.2"), {s("system-users-symbolic")}},
+        {s("person.2.fill"), {s("system-users-symbolic")}},
+        {s("person"), {s("avatar-default-symbolic")}},
+        {s("person.fill"), {s("avatar-default-symbolic")}},
+        {s("person.crop.circle"), {s("avatar-default-symbolic")}},
+        {s("person.crop.circle.fill"), {s("avatar-default-symbolic")}},
+        {s("person.crop.circle.badge.checkmark"), {s("user-info-symbolic"), s("avatar-default-symbolic")}},
+        {s("person.crop.circle.badge.plus"), {s("contact-new-symbolic")}},
+        {s("person.badge.plus"), {s("contact-new-symbolic")}},
+        {s("person.badge.clock"), {s("appointment-soon-symbolic")}},
+        {s("person.slash"), {s("action-unavailable-symbolic")}},
+        {s("tray.circle"), {s("mail-send-receive-symbolic"), s("view-grid-symbolic")}},
+        {s("tray.full"), {s("view-grid-symbolic")}},
+        {s("checkmark.seal"), {s("emblem-ok-symbolic"), s("security-high-symbolic")}},
+        {s("hand.raised.circle"), {s("dialog-question-symbolic")}},
+        {s("calendar"), {s("x-office-calendar-symbolic")}},
+        {s("calendar.badge.exclamationmark"), {s("appointment-missed-symbolic"), s("x-office-calendar-symbolic")}},
+        {s("calendar.day.timeline.left"), {s("x-office-calendar-symbolic")}},
+        {s("sparkles"), {s("starred-symbolic")}},
+        {s("play.fill"), {s("media-playback-start-symbolic")}},
+        {s("pause.fill"), {s("media-playback-pause-symbolic")}},
+        {s("stop.circle.fill"), {s("media-playback-stop-symbolic")}},
+        {s("record.circle"), {s("media-record-symbolic")}},
+        {s("trash"), {s("user-trash-symbolic"), s("edit-delete-symbolic")}},
+        {s("checkmark"), {s("object-select-symbolic")}},
+        {s("arrow.turn.down.right"), {s("mail-forward-symbolic"), s("go-next-symbolic")}},
+        {s("cpu"), {s("computer-symbolic"), s("system-run-symbolic")}},
+        {s("stopwatch"), {s("preferences-system-time-symbolic"), s("alarm-symbolic")}},
+        {s("questionmark.circle"), {s("help-browser-symbolic"), s("dialog-question-symbolic")}},
+        {s("chart.bar.doc.horizontal"), {s("x-office-spreadsheet-symbolic")}},
+        {s("chart.bar.xaxis"), {s("x-office-spreadsheet-symbolic")}},
+        {s("lock.shield"), {s("security-high-symbolic"), s("channel-secure-symbolic")}},
+        {s("info.circle"), {s("dialog-information-symbolic"), s("help-about-symbolic")}},
+        {s("doc.on.doc"), {s("edit-copy-symbolic")}},
+        {s("arrow.triangle.2.circlepath"), {s("view-refresh-symbolic")}},
+        {s("exclamationmark.triangle"), {s("dialog-warning-symbolic")}},
+        {s("mic.fill"), {s("audio-input-microphone-symbolic")}},
+        {s("mic.slash.fill"), {s("microphone-disabled-symbolic"), s("microphone-sensitivity-muted-symbolic")}},
+        {s("command"), {s("input-keyboard-symbolic")}},
+        {s("display"), {s("computer-symbolic")}},
+        {s("map"), {s("find-location-symbolic"), s("mark-location-symbolic")}},
+        {s("character.book.closed"), {s("accessories-dictionary-symbolic")}},
+        {s("number"), {s("view-list-ordered-symbolic")}},
+        {s("signpost.right"), {s("mark-location-symbolic")}},
+        {s("arrow.up.right.square"), {s("document-send-symbolic"), s("mail-forward-symbolic")}},
+        {s("rectangle.split.3x1"), {s("view-continuous-symbolic"), s("view-dual-symbolic")}},
+        {s("eurosign.circle"), {s("emblem-money-symbolic"), s("x-office-spreadsheet-symbolic")}},
+        {s("slider.horizontal.3"), {s("preferences-other-symbolic"), s("preferences-system-symbolic")}},
+        {s("doc.text.magnifyingglass"), {s("edit-find-symbolic")}},
+        {s("exclamationmark.triangle.fill"), {s("dialog-warning-symbolic")}},
+        {s("brain.head.profile"), {s("user-info-symbolic")}},
+        {s("gearshape"), {s("preferences-system-symbolic")}},
+        {s("plus"), {s("list-add-symbolic")}},
+        {s("xmark.circle"), {s("process-stop-symbolic")}},
+        {s("macwindow"), {s("view-paged-symbolic")}},
+        {s("power"), {s("system-shutdown-symbolic"), s("process-stop-symbolic")}},
+    };
+    return table;
+}
+
+void ring(QPainter& p, const QRectF& r)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, r.width() * 0.12));
+    p.drawEllipse(r.adjusted(r.width() * 0.12, r.height() * 0.12, -r.width() * 0.12, -r.height() * 0.12));
+}
+
+void disc(QPainter& p, const QRectF& r)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(r.adjusted(r.width() * 0.06, r.height() * 0.06, -r.width() * 0.06, -r.height() * 0.06));
+}
+
+// A stroked path over the unit square, scaled into r.
+void strokeUnit(QPainter& p, const QRectF& r, const std::vector<QPointF>& points, qreal width = 0.13)
+{
+    QPainterPath path;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QPointF at(r.left() + points[i].x() * r.width(), r.top() + points[i].y() * r.height());
+        i == 0 ? path.moveTo(at) : path.lineTo(at);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, r.width() * width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(path);
+}
+
+// Shapes the kit draws itself: clearer than the nearest theme icon.
+const std::map<QString, Drawing>& drawings()
+{
+    static const std::map<QString, Drawing> table{
+        {s("circle"), ring},
+        {s("circle.lefthalf.filled"),
+         [](QPainter& p, const QRectF& r) {
+             ring(p, r);
+             const QRectF inner = r.adjusted(r.width() * 0.12, r.height() * 0.12, -r.width() * 0.12, -r.height() * 0.12);
+             QPainterPath half;
+             half.moveTo(inner.center());
+             half.arcTo(inner, 90, 180);
+             half.closeSubpath();
+             p.fillPath(half, Qt::black);
+         }},
+        {s("checkmark.circle.fill"),
+         [](QPainter& p, const QRectF& r) {
+             disc(p, r);
+             p.setCompositionMode(QPainter::CompositionMode_Clear);
+             strokeUnit(p, r, {{0.3, 0.52}, {0.45, 0.66}, {0.72, 0.36}}, 0.12);
+         }},
+        {s("checkmark.circle"),
+         [](QPainter& p, const QRectF& r) {
+             ring(p, r);
+             strokeUnit(p, r, {{0.3, 0.52}, {0.45, 0.66}, {0.72, 0.36}}, 0.1);
+         }},
+        {s("record.circle.fill"),
+         [](QPainter& p, const QRectF& r) {
+             ring(p, r);
+             disc(p, r.adjusted(r.width() * 0.28, r.height() * 0.28, -r.width() * 0.28, -r.height() * 0.28));
+         }},
+        {s("chevron.up.chevron.down"),
+         [](QPainter& p, const QRectF& r) {
+             strokeUnit(p, r, {{0.28, 0.38}, {0.5, 0.16}, {0.72, 0.38}});
+             strokeUnit(p, r, {{0.28, 0.62}, {0.5, 0.84}, {0.72, 0.62}});
+         }},
+        {s("chevron.down"), [](QPainter& p, const QRectF& r) { strokeUnit(p, r, {{0.2, 0.35}, {0.5, 0.68}, {0.8, 0.35}}); }},
+        {s("chevron.right"), [](QPainter& p, const QRectF& r) { strokeUnit(p, r, {{0.36, 0.2}, {0.68, 0.5}, {0.36, 0.8}}); }},
+    };
+    return table;
+}
+
+// Without a desktop session (bare X server, offscreen) Qt knows neither a
+// theme nor where themes live; fall back to Adwaita in the XDG data folders.
+void prepareThemeLookup()
+{
+    static const bool prepared = [] {
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+            const QString icons = dir + QStringLiteral("/icons");
+            if (!paths.contains(icons))
+                paths.append(icons);
+        }
+        if (!paths.contains(QStringLiteral("/usr/share/icons")))
+            paths.append(QStringLiteral("/usr/share/icons"));
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty())
+            QIcon::setThemeName(QStringLiteral("hicolor"));
+        if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QStringLiteral("hicolor"))
+            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(prepared);
+}
+
+QIcon themeIcon(const QString& symbol)
+{
+    prepareThemeLookup();
+    const auto it = themeNames().find(symbol);
+    if (it == themeNames().end())
+        return {};
+    for (const QString& name : it->second) {
+        const QIcon icon = QIcon::fromTheme(name);
+        if (!icon.isNull() && !icon.availableSizes().isEmpty())
+            return icon;
+        if (!icon.isNull() && !icon.pixmap(16).isNull())
+            return icon;
+    }
+    return {};
+}
+
+// The stand-in: a rounded square with the symbol's first letter.
+void drawStandIn(QPainter& p, const QRectF& r, const QString& symbol)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, std::max(1.0, r.width() * 0.08)));
+    const qreal inset = r.width() * 0.1;
+    p.drawRoundedRect(r.adjusted(inset, inset, -inset, -inset), r.width() * 0.2, r.width() * 0.2);
+    QFont f = p.font();
+    f.setPixelSize(std::max(6, int(r.height() * 0.55)));
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(r, Qt::AlignCenter, symbol.left(1).toUpper());
+}
+
+QPixmap drawn(const QString& symbol, int pixels, qreal dpr)
+{
+    QPixmap pixmap(QSize(pixels, pixels) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(0, 0, pixels, pixels);
+    const auto it = drawings().find(symbol);
+    if (it != drawings().end())
+        it->second(painter, area);
+    else
+        drawStandIn(painter, area, symbol);
+    return pixmap;
+}
+
+QPixmap recoloured(QPixmap pixmap, const QColor& colour)
+{
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), pixmap.deviceIndependentSize()), colour);
+    return pixmap;
+}
+
+} // namespace
+
+QIcon symbolIcon(const QString& symbol)
+{
+    const QIcon theme = drawings().count(symbol) ? QIcon() : themeIcon(symbol);
+    if (!theme.isNull())
+        return theme;
+    QIcon icon;
+    for (int side : {16, 24, 32, 48})
+        icon.addPixmap(recoloured(drawn(symbol, side, 1.0), QColor(110, 110, 115)));
+    return icon;
+}
+
+QPixmap symbolPixmap(const QString& symbol, int pixels, const QColor& colour, qreal devicePixelRatio)
+{
+    pixels = std::max(1, pixels);
+    const QIcon theme = drawings().count(symbol) ? QIcon() : themeIcon(symbol);
+    QPixmap base;
+    if (!theme.isNull()) {
+        base = theme.pixmap(QSize(pixels, pixels), devicePixelRatio);
+        if (base.size() != QSize(pixels, pixels) * devicePixelRatio)
+            base = base.scaled(QSize(pixels, pixels) * devicePixelRatio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        base.setDevicePixelRatio(devicePixelRatio);
+    }
+    if (base.isNull())
+        base = drawn(symbol, pixels, devicePixelRatio);
+    return recoloured(base, colour);
+}
+
+QStringList knownSymbols()
+{
+    QStringList names;
+    for (const auto& [name, themes] : themeNames())
+        names.append(name);
+    for (const auto& [name, drawing] : drawings())
+        names.append(name);
+    return names;
+}
+
+} // namespace kx

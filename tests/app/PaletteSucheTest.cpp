@@ -1,0 +1,211 @@
+#include "app/PaletteSuche.h"
+#include "app/PaletteView.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "support/TestEnvironment.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kx;
+using namespace kx::PaletteSuche;
+
+namespace {
+
+Project abc()
+{
+    Project p;
+    p.id = QStringLiteral("p-abc");
+    p.name = QStringLiteral("Portal Relaunch");
+    p.kuerzel = QStringLiteral("ABC");
+    ProjektAufgabe t7;
+    t7.titel = QStringLiteral("Login bauen");
+    t7.nummer = 7;
+    t7.status = ProjektAufgabeStatus::inTest;
+    ProjektAufgabe t12;
+    t12.titel = QStringLiteral("Suche");
+    t12.nummer = 12;
+    ProjektAufgabe ohne;
+    ohne.titel = QStringLiteral("Ohne Nummer");
+    ohne.nummer = 0;
+    p.aufgaben = {t7, t12, ohne};
+    ProjektGate g;
+    g.name = QStringLiteral("Freigabe");
+    g.nummer = 1;
+    p.gates = {g};
+    WissensEintrag jira;
+    jira.art = WissensEintrag::Art::system;
+    jira.name = QStringLiteral("Jira");
+    jira.url = QStringLiteral("https://jira.example.org/browse/ABC");
+    jira.umgebung = QStringLiteral("PROD");
+    WissensEintrag ablage;
+    ablage.art = WissensEintrag::Art::ablage;
+    ablage.name = QStringLiteral("Vertragsablage");
+    ablage.url = QStringLiteral("nicht eine adresse");
+    WissensEintrag namenlos;
+    namenlos.name = QString();
+    namenlos.notiz = QStringLiteral("Jira Zugang");
+    WissensEintrag skript;
+    skript.name = QStringLiteral("Skriptlink");
+    skript.url = QStringLiteral("javascript:alert(1)");
+    p.wissen = {jira, ablage, namenlos, skript};
+    return p;
+}
+
+std::vector<Treffer> suche(const QString& q, const std::vector<Project>& projekte, const std::vector<Person>& personen = {})
+{
+    std::vector<const Project*> zeiger;
+    for (const Project& p : projekte)
+        zeiger.push_back(&p);
+    return treffer(q, zeiger, personen);
+}
+
+QStringList titel(const std::vector<Treffer>& liste)
+{
+    QStringList t;
+    for (const Treffer& x : liste)
+        t.append(x.titel);
+    return t;
+}
+
+} // namespace
+
+TEST(PaletteSuche, ShortAndFoldedQueries)
+{
+    const std::vector<Project> p{abc()};
+    struct Case {
+        QString query;
+        QStringList titel;
+        QString leer;
+    };
+    const QString hilfe = QStringLiteral("Tippen zum Suchen — Enter öffnet den ersten Treffer.");
+    const QString keine = QStringLiteral("Keine Treffer.");
+    const std::vector<Case> cases{
+        {"a", {}, hilfe},
+        {" a ", {}, keine}, // one character after trimming, three before
+        {"--", {}, keine},
+        {"7", {}, hilfe},
+        {"abc7", {"ABC-7 · Login bauen"}, {}},
+        {"abc-7", {"ABC-7 · Login bauen"}, {}},
+        {"c7", {"ABC-7 · Login bauen"}, {}},
+        {"abc1", {"ABC-12 · Suche"}, {}}, // not the gate ABC-G1
+        {"abcg", {"ABC-G1 · Freigabe"}, {}},
+        {"login", {}, keine},             // task titles are not searched
+        {"abc", {"Portal Relaunch", "ABC-7 · Login bauen", "ABC-12 · Suche", "ABC-G1 · Freigabe"}, {}},
+        // The abbreviation finds the project only as a whole; the codes still hold "ab".
+        {"ab", {"Vertragsablage", "ABC-7 · Login bauen", "ABC-12 · Suche", "ABC-G1 · Freigabe"}, {}},
+        {"jira", {"Jira"}, {}},          // the nameless entry is never found
+        {"jira prod", {"Jira"}, {}},     // a match may span fields
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        const auto liste = suche(c.query, p);
+        EXPECT_EQ(titel(liste), c.titel);
+        if (liste.empty()) {
+            EXPECT_EQ(leerText(c.query), c.leer);
+        }
+    }
+}
+
+TEST(PaletteSuche, TargetsAndSubtitles)
+{
+    const std::vector<Project> p{abc()};
+    const auto jira = suche(QStringLiteral("jira"), p);
+    ASSERT_EQ(jira.size(), 1u);
+    EXPECT_EQ(jira[0].untertitel, "System · Portal Relaunch · PROD");
+    EXPECT_EQ(std::get<QUrl>(jira[0].ziel), QUrl(QStringLiteral("https://jira.example.org/browse/ABC")));
+
+    // No address, or one that may not be opened, leads to the project.
+    for (const QString& q : {QStringLiteral("vertrag"), QStringLiteral("skriptlink")}) {
+        const auto liste = suche(q, p);
+        ASSERT_EQ(liste.size(), 1u) << q.toStdString();
+        EXPECT_EQ(std::get<ProjektZiel>(liste[0].ziel).id, "p-abc");
+    }
+    const auto task = suche(QStringLiteral("abc7"), p);
+    EXPECT_EQ(task[0].untertitel, "Portal Relaunch · in Test");
+    EXPECT_EQ(task[0].icon, "number");
+    EXPECT_EQ(suche(QStringLiteral("portal"), p)[0].untertitel, "Projekt [ABC]");
+}
+
+TEST(PaletteSuche, PersonsAndTheLimitOfTwenty)
+{
+    std::vector<Person> personen;
+    for (int i = 0; i < 25; ++i) {
+        Person person;
+        person.id = QUuid::createUuid();
+        person.name = QStringLiteral("Anna %1").arg(i);
+        person.typ = i == 0 ? Person::Typ::kiAgent : Person::Typ::intern;
+        personen.push_back(person);
+    }
+    const auto liste = suche(QStringLiteral("anna"), {}, personen);
+    ASSERT_EQ(liste.size(), 20u);
+    EXPECT_EQ(liste.front().titel, "Anna 0");
+    EXPECT_EQ(liste.front().untertitel, "KI-Agent");
+    EXPECT_EQ(liste.front().icon, "cpu");
+    EXPECT_EQ(liste.back().titel, "Anna 19");
+    EXPECT_EQ(liste.back().untertitel, "Intern");
+    EXPECT_EQ(std::get<PersonZiel>(liste.back().ziel).id, personen[19].id);
+}
+
+TEST(PaletteSuche, OnlyWebMailAndFileAddressesOpen)
+{
+    struct Case {
+        QString url;
+        Oeffnen art;
+    };
+    for (const Case& c : {Case{"https://a.example", Oeffnen::direkt}, Case{"HTTP://a.example", Oeffnen::direkt},
+                          Case{"mailto:x@example.org", Oeffnen::direkt}, Case{"file:///home/x/a.pdf", Oeffnen::imDateimanager},
+                          Case{"javascript:alert(1)", Oeffnen::gesperrt}, Case{"smb://server/share", Oeffnen::gesperrt},
+                          Case{"ssh://host", Oeffnen::gesperrt}})
+        EXPECT_EQ(oeffnen(QUrl(c.url)), c.art) << c.url.toStdString();
+}
+
+class PaletteViewTest : public kx::test::IsolatedTest {};
+
+TEST_F(PaletteViewTest, ReturnOpensTheFirstHitEscapeClosesWithoutHandOver)
+{
+    ProjectStore projects;
+    PersonStore personen;
+    Project p = abc();
+    p.id = projects.create(p.name).id;
+    projects.update(p);
+    QStringList ereignisse;
+    PaletteView::Uebergaben u{
+        .onOpenProject = [&](const QString& id) { ereignisse.append(QStringLiteral("projekt ") + id); },
+        .onOpenPerson = [&](const QUuid&) { ereignisse.append(QStringLiteral("person")); },
+        .onOpenUrl = [&](const QUrl& url) { ereignisse.append(QStringLiteral("url ") + url.host()); },
+    };
+    {
+        PaletteView palette(projects, personen, u);
+        palette.show();
+        EXPECT_EQ(palette.focusWidget(), palette.suchFeld()) << "typing goes straight into the field";
+        QTest::keyClick(palette.suchFeld(), Qt::Key_Return);
+        EXPECT_TRUE(ereignisse.isEmpty()) << "Return with no hits does nothing";
+        EXPECT_EQ(palette.leerHinweis(), "Tippen zum Suchen — Enter öffnet den ersten Treffer.");
+
+        QTest::keyClicks(palette.suchFeld(), QStringLiteral("jira"));
+        ASSERT_EQ(palette.zeilen().size(), 1);
+        QTest::keyClick(palette.suchFeld(), Qt::Key_Return);
+        EXPECT_EQ(ereignisse, QStringList{"url jira.example.org"});
+        EXPECT_FALSE(palette.isVisible());
+    }
+    {
+        PaletteView palette(projects, personen, u);
+        palette.show();
+        QTest::keyClicks(palette.suchFeld(), QStringLiteral("portal"));
+        QTest::mouseClick(palette.zeilen().front(), Qt::LeftButton);
+        EXPECT_EQ(ereignisse.last(), QStringLiteral("projekt ") + p.id);
+        EXPECT_EQ(palette.result(), QDialog::Accepted);
+    }
+    {
+        PaletteView palette(projects, personen, u);
+        palette.show();
+        QTest::keyClicks(palette.suchFeld(), QStringLiteral("portal"));
+        QTest::keyClick(palette.suchFeld(), Qt::Key_Escape);
+        EXPECT_FALSE(palette.isVisible());
+        EXPECT_EQ(ereignisse.size(), 2);
+    }
+}

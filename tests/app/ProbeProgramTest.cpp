@@ -1,0 +1,123 @@
+#include "selftest/VisuellDiagnostic.h"
+#include "support/ProgramRun.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace kx;
+
+namespace {
+
+class ProbeProgramTest : public kx::test::IsolatedTest {
+protected:
+    static void schreibe(const QString& pfad, const QByteArray& inhalt)
+    {
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(inhalt);
+    }
+};
+
+int pixelNahe(const QImage& bild, QColor farbe, int toleranz = 40)
+{
+    int anzahl = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            anzahl += std::abs(c.red() - farbe.red()) + std::abs(c.green() - farbe.green())
+                          + std::abs(c.blue() - farbe.blue()) < toleranz;
+        }
+    return anzahl;
+}
+
+} // namespace
+
+TEST_F(ProbeProgramTest, VisualProbeWritesTheDrawingAsPng)
+{
+    const QString pfad = env().root() + QStringLiteral("/visuell.png");
+    const auto lauf = kx::test::runProgram({QStringLiteral("--visuelltest"), pfad}, processEnvironment());
+    ASSERT_TRUE(lauf.finished);
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.out.toStdString() << lauf.err.toStdString();
+    EXPECT_EQ(lauf.out.trimmed(), QStringLiteral("visuelltest: geschrieben -> ") + pfad);
+
+    QImage bild(pfad);
+    ASSERT_FALSE(bild.isNull()) << "the file decodes as an image";
+    const std::optional<QImage> hier = VisuellDiagnostic::rendern();
+    ASSERT_TRUE(hier);
+    EXPECT_EQ(bild.size(), hier->size()) << "the drawing at twice its size";
+    EXPECT_EQ(bild.width() % 2, 0);
+    EXPECT_GT(bild.width(), 2 * 6 * 60) << "six full capsules side by side";
+    EXPECT_EQ(bild.pixelColor(2, 2), QColor(Qt::white));
+    // The coloured dots and capsules are there, and so is the grey row.
+    EXPECT_GT(pixelNahe(bild, QColor(215, 48, 39)), 20);
+    EXPECT_GT(pixelNahe(bild, QColor(40, 160, 70)), 20);
+
+    // A second run overwrites the file; a folder that does not exist fails.
+    ASSERT_TRUE(QFile::resize(pfad, 10));
+    EXPECT_EQ(kx::test::runProgram({QStringLiteral("--visuelltest"), pfad}, processEnvironment()).exitCode, 0);
+    EXPECT_FALSE(QImage(pfad).isNull());
+    const auto fehler = kx::test::runProgram({QStringLiteral("--visuelltest"), env().root() + "/fehlt/x.png"},
+                                             processEnvironment());
+    EXPECT_EQ(fehler.exitCode, 1);
+    EXPECT_TRUE(fehler.out.startsWith(QStringLiteral("visuelltest: "))) << fehler.out.toStdString();
+    EXPECT_FALSE(fehler.out.contains(QStringLiteral("geschrieben")));
+}
+
+TEST_F(ProbeProgramTest, TranslationScanFindsNothingMissingInTheSources)
+{
+    const auto lauf = kx::test::runProgram({QStringLiteral("--i18ntest")}, processEnvironment(), 60000,
+                                           QStringLiteral(KX_SOURCE_ROOT));
+    ASSERT_TRUE(lauf.finished);
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.out.toStdString();
+    EXPECT_TRUE(lauf.out.contains(QStringLiteral("Abdeckung: "))) << lauf.out.toStdString();
+    EXPECT_FALSE(lauf.out.contains(QStringLiteral("FEHLT")));
+}
+
+TEST_F(ProbeProgramTest, TranslationScanReportsMissingGluedAndLiteralTexts)
+{
+    const QString wurzel = env().root() + QStringLiteral("/checkout");
+    schreibe(wurzel + "/src/ui/Seite.cpp", QByteArrayLiteral(
+        "void Seite::baue() {\n"
+        "    titel->setText(tr(\"Übersetzt\"));\n"
+        "    hinweis->setText(tr(\"Fehlt noch\"));\n"
+        "    zeile->setText(tr(\"Noch \") + tr(\"zusammengeklebt\"));\n"
+        "    knopf->setToolTip(QStringLiteral(\"Deutscher Satz ohne Übersetzung\"));\n"
+        "    // i18n: wörtlich\n"
+        "    name->setText(QStringLiteral(\"wird so gezeigt\"));\n"
+        "    zahl->setText(tr(\"%1 Aufgaben\").arg(3));\n"
+        "}\n"));
+    schreibe(wurzel + "/src/ai/LLMClient.cpp", QByteArrayLiteral("auto x = tr(\"Nur für das Modell\");\n"));
+    schreibe(wurzel + "/translations/kontorix_en.ts", QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TS version=\"2.1\" language=\"en\">\n<context><name>Seite</name>\n"
+        "<message><source>Übersetzt</source><translation>Translated</translation></message>\n"
+        "<message><source>Noch </source><translation>Still </translation></message>\n"
+        "<message><source>zusammengeklebt</source><translation>glued</translation></message>\n"
+        "<message><source>%1 Aufgaben</source><translation type=\"unfinished\"></translation></message>\n"
+        "<message><source>Alt</source><translation>Old</translation></message>\n"
+        "</context>\n<context><name>Andere</name>\n"
+        "<message><source>Übersetzt</source><translation>Rendered</translation></message>\n"
+        "</context>\n</TS>\n"));
+
+    const auto lauf = kx::test::runProgram({QStringLiteral("--i18ntest"), wurzel + "/src"}, processEnvironment());
+    ASSERT_TRUE(lauf.finished);
+    EXPECT_EQ(lauf.exitCode, 1);
+    const QString& out = lauf.out;
+    EXPECT_TRUE(out.contains(QStringLiteral("FEHLT in kontorix_en.ts: 2\n  · %1 Aufgaben\n  · Fehlt noch\n"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Nur für das Modell"))) << "the LLM client is excluded";
+    EXPECT_TRUE(out.contains(QStringLiteral("PRÜFEN"))) << "Alt is used nowhere";
+    EXPECT_TRUE(out.contains(QStringLiteral("✗ Übersetzt: Translated / Rendered")));
+    EXPECT_TRUE(out.contains(QStringLiteral("VERKETTET")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Seite.cpp:5  setToolTip(Deutscher Satz ohne Übersetzung")));
+    EXPECT_FALSE(out.contains(QStringLiteral("wird so gezeigt"))) << "the marker exempts";
+    EXPECT_TRUE(out.contains(QStringLiteral("Abdeckung: 3/5 (60 %)"))) << out.toStdString();
+
+    QDir().mkpath(wurzel + "/leer");
+    const auto leer = kx::test::runProgram({QStringLiteral("--i18ntest"), wurzel + "/leer"}, processEnvironment());
+    EXPECT_EQ(leer.exitCode, 2);
+    EXPECT_TRUE(leer.out.startsWith(QStringLiteral("i18ntest: keine .cpp/.h-Dateien unter "))) << leer.out.toStdString();
+}

@@ -1,0 +1,154 @@
+#include "app/AppMenus.h"
+#include "app/EinstellungenFenster.h"
+#include "app/HilfeView.h"
+#include "app/PaletteView.h"
+#include "app/KontorixApp.h"
+#include "app/SprachEinstellung.h"
+#include "app/UeberFenster.h"
+#include "app/VersionsInfoView.h"
+#include "base/UserDefaults.h"
+#include "stores/ProjectStore.h"
+#include "support/TestEnvironment.h"
+#include "ui/kit/EmptyState.h"
+#include "ui/kit/SectionCard.h"
+#include "ui/main/MainWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+using namespace kx;
+
+namespace {
+
+QStringList menuTitel(MainWindow& window)
+{
+    QStringList titel;
+    for (QAction* menu : window.menuBar()->actions()) {
+        titel.append(menu->text());
+        for (QAction* a : menu->menu()->actions()) {
+            if (!a->isSeparator())
+                titel.append(a->text());
+        }
+    }
+    return titel;
+}
+
+QAction* befehl(MainWindow& window, const QString& name)
+{
+    return window.findChild<QAction*>(name);
+}
+
+} // namespace
+
+TEST(SprachEinstellung, StoredChoiceReadsBackAndUnknownTextsMeanSystem)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
+    EXPECT_EQ(SprachEinstellung::aktuell(defaults), AppSprache::system) << "a fresh installation";
+    SprachEinstellung::setzen(defaults, AppSprache::en);
+    EXPECT_EQ(UserDefaults(defaults.filePath()).stringValue(QStringLiteral("appSprache")), "en");
+    SprachEinstellung::setzen(defaults, AppSprache::system);
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("appSprache")), "system");
+    for (const QString& roh : {QStringLiteral("EN"), QStringLiteral("fr"), QString()}) {
+        defaults.setString(QStringLiteral("appSprache"), roh);
+        EXPECT_EQ(SprachEinstellung::aktuell(defaults), AppSprache::system) << roh.toStdString();
+    }
+    defaults.setInt(QStringLiteral("appSprache"), 3);
+    EXPECT_EQ(SprachEinstellung::aktuell(defaults), AppSprache::system);
+
+    EXPECT_EQ(SprachEinstellung::wirksam(AppSprache::system, {"fr-FR", "en-GB", "de-DE"}), "en");
+    EXPECT_EQ(SprachEinstellung::wirksam(AppSprache::system, {"fr-FR"}), "de");
+    EXPECT_EQ(SprachEinstellung::wirksam(AppSprache::de, {"en-US"}), "de");
+    EXPECT_EQ(SprachEinstellung::label(AppSprache::en), "English");
+}
+
+class ShellTest : public kx::test::IsolatedTest {
+protected:
+    void TearDown() override
+    {
+        for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+        kx::test::IsolatedTest::TearDown();
+    }
+};
+
+TEST_F(ShellTest, LanguageChosenInSettingsAppliesAtTheNextStart)
+{
+    UserDefaults& defaults = UserDefaults::shared();
+    {
+        EinstellungenFenster einstellungen(defaults);
+        QComboBox* wahl = einstellungen.sprachWahl();
+        EXPECT_EQ(wahl->currentText(), "Systemsprache");
+        wahl->setCurrentIndex(wahl->findData(QStringLiteral("en")));
+        Q_EMIT wahl->activated(wahl->currentIndex());
+    }
+    // The running program keeps German.
+    KontorixApp heute(defaults);
+    MainWindow& deutsch = heute.openMainWindow();
+    EXPECT_TRUE(menuTitel(deutsch).contains("Beenden"));
+
+    // The next start reads the stored choice before the first window.
+    const UserDefaults neuGelesen(defaults.filePath());
+    EXPECT_EQ(SprachEinstellung::anwenden(*qApp, neuGelesen), "en");
+    KontorixApp morgen(defaults);
+    MainWindow& englisch = morgen.openMainWindow();
+    const QStringList titel = menuTitel(englisch);
+    EXPECT_TRUE(titel.contains("Quit")) << titel.join(", ").toStdString();
+    EXPECT_TRUE(titel.contains("Kontorix Help"));
+    EXPECT_TRUE(titel.contains("About Kontorix"));
+    EXPECT_EQ(englisch.placeholder()->title(), "Choose a recording");
+}
+
+TEST_F(ShellTest, HelpAndAboutOpenFromTheMenusOnceEach)
+{
+    KontorixApp app(UserDefaults::shared());
+    MainWindow& window = app.openMainWindow();
+    ASSERT_NE(befehl(window, "hilfe"), nullptr);
+    EXPECT_EQ(befehl(window, "hilfe")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
+    EXPECT_EQ(befehl(window, "palette")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    EXPECT_FALSE(befehl(window, "einstellungen")->shortcut().isEmpty());
+
+    befehl(window, "hilfe")->trigger();
+    befehl(window, "hilfe")->trigger();
+    QList<HilfeView*> hilfen;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* h = qobject_cast<HilfeView*>(w); h && h->isVisible())
+            hilfen.append(h);
+    ASSERT_EQ(hilfen.size(), 1) << "a second command brings the open window forward";
+    HilfeView& hilfe = *hilfen.front();
+    EXPECT_EQ(hilfe.windowTitle(), "Hilfe");
+    EXPECT_EQ(hilfe.minimumSize(), QSize(620, 520));
+    QStringList karten;
+    for (const SectionCard* karte : hilfe.findChildren<SectionCard*>())
+        karten.append(karte->titel());
+    EXPECT_EQ(karten, QStringList({"Vom Gespräch zum gesteuerten Projekt", "Wenn du an Aufgaben arbeitest",
+                                   "Wenn du ein Projekt führst", "Was das Haus verlässt — und was nicht", "Version"}));
+
+    befehl(window, "ueber")->trigger();
+    UeberFenster& ueber = app.openUeber();
+    EXPECT_EQ(ueber.windowTitle(), "Über Kontorix");
+    EXPECT_EQ(ueber.minimumSize(), QSize(460, 320));
+    EXPECT_EQ(ueber.karte()->titel(), "Version");
+}
+
+TEST_F(ShellTest, PaletteHandsAProjectToTheMainWindow)
+{
+    KontorixApp app(UserDefaults::shared());
+    MainWindow& window = app.openMainWindow();
+    app.projects().create(QStringLiteral("Portal Relaunch"));
+    befehl(window, "palette")->trigger();
+    auto* palette = window.findChild<PaletteView*>();
+    ASSERT_NE(palette, nullptr);
+    QTest::keyClicks(palette->suchFeld(), QStringLiteral("portal"));
+    QTest::keyClick(palette->suchFeld(), Qt::Key_Return);
+    EXPECT_EQ(window.currentArea(), SidebarMode::projects);
+}

@@ -1,0 +1,96 @@
+#include "app/AufnahmeZeile.h"
+#include "app/KontorixApp.h"
+#include "app/MenuBarView.h"
+#include "app/TrayIcon.h"
+#include "base/UserDefaults.h"
+#include "meetings/PulseFixture.h"
+#include "meetings/RecordingController.h"
+#include "stores/SessionStore.h"
+#include "support/Warten.h"
+#include "ui/main/MainWindow.h"
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+template<class F> bool warteBis(F bedingung, int ms = 15000)
+{
+    QDeadlineTimer frist(ms);
+    while (!bedingung() && !frist.hasExpired())
+        test::laufenLassen(20);
+    return bedingung();
+}
+
+class TrayRecording : public test::MitPulse {};
+
+TEST_F(TrayRecording, RowDrivesTheControllerAndQuittingStopsInOrder)
+{
+    KontorixApp app(UserDefaults::shared());
+    app.openMenuBarWindow();
+    AufnahmeZeile& zeile = *app.tray()->fenster()->aufnahmeZeile();
+    RecordingController& controller = app.controller();
+    EXPECT_EQ(zeile.hauptKnopf()->text(), "Aufnahme starten");
+    EXPECT_TRUE(zeile.stummKnopf()->isHidden());
+    EXPECT_TRUE(zeile.pauseKnopf()->isHidden());
+    EXPECT_EQ(zeile.anzahl()->text(), "0");
+    EXPECT_EQ(app.tray()->symbolName(), "stopwatch");
+
+    zeile.hauptKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return controller.isRecording(); })) << controller.status().toStdString();
+    EXPECT_EQ(zeile.hauptKnopf()->text(), "Aufnahme stoppen");
+    EXPECT_EQ(zeile.anzahl()->text(), "1");
+    EXPECT_EQ(app.tray()->symbolName(), "record.circle.fill");
+    EXPECT_FALSE(zeile.stummKnopf()->isHidden());
+
+    // The recorder takes each change and the controller mirrors it back.
+    zeile.stummKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return controller.stumm(); }));
+    EXPECT_EQ(zeile.stummKnopf()->toolTip(), "Mikrofon wieder aufnehmen");
+    zeile.pauseKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return controller.pausiert(); }));
+    EXPECT_FALSE(zeile.stummKnopf()->isEnabled()) << "no mute change while paused";
+    EXPECT_EQ(zeile.pauseKnopf()->toolTip(), "Aufnahme fortsetzen");
+    zeile.pauseKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return !controller.pausiert(); }));
+
+    // Quitting during the recording closes both tracks and keeps the meeting.
+    const QString id = controller.sessionId();
+    test::laufenLassen(1000);
+    app.beenden();
+    const SessionStore gespeichert;
+    ASSERT_NE(gespeichert.session(id), nullptr);
+    EXPECT_EQ(gespeichert.session(id)->status, SessionStatus::recorded);
+    const QDir ordner(RecordingController::meetingFolder(id));
+    EXPECT_GT(QFileInfo(ordner.filePath(QStringLiteral("system.caf"))).size(), 0);
+    EXPECT_GT(QFileInfo(ordner.filePath(QStringLiteral("mic.caf"))).size(), 0);
+}
+
+TEST_F(TrayRecording, MenuCommandFollowsTheController)
+{
+    KontorixApp app(UserDefaults::shared());
+    MainWindow& window = app.openMainWindow();
+    QAction* befehl = window.findChild<QAction*>(QStringLiteral("aufnahme"));
+    ASSERT_NE(befehl, nullptr);
+    EXPECT_EQ(befehl->text(), "Aufnahme starten");
+    EXPECT_EQ(befehl->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    befehl->trigger();
+    ASSERT_TRUE(warteBis([&] { return app.controller().isRecording(); })) << app.controller().status().toStdString();
+    EXPECT_EQ(befehl->text(), "Aufnahme stoppen");
+    befehl->trigger();
+    ASSERT_TRUE(warteBis([&] { return !app.controller().isRecording(); }));
+    EXPECT_EQ(befehl->text(), "Aufnahme starten");
+    // The finishing work runs on; the command waits for it.
+    EXPECT_EQ(befehl->isEnabled(), !app.controller().busy());
+    warteBis([&] { return !app.controller().busy(); }, 60000);
+}
+
+} // namespace
+} // namespace kx

@@ -1,0 +1,90 @@
+#include "planning/Arbeitspool.h"
+#include "ui/kit/AktionsChip.h"
+#include "ui/kit/KennzahlKachel.h"
+#include "ui/kit/ZiehTrenner.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kx;
+
+TEST(ZiehTrenner, WidthFollowsTheWholeDragWithinBounds)
+{
+    struct Case {
+        double start, dx, min, max, breite;
+    };
+    const std::vector<Case> cases{
+        {340, -100, 280, 620, 440}, // left widens
+        {340, -400, 280, 620, 620}, // upper bound
+        {340, 100, 280, 620, 280},  // lower bound, not 240
+        {340, 60, 280, 620, 280},   // exactly base − min
+        {340, 0, 280, 620, 340},
+        {340, -10, 700, 620, 620}, // min above max: always max
+        {340, 10, 700, 620, 620},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ZiehTrenner::breiteNach(c.start, c.dx, c.min, c.max), c.breite) << c.dx;
+}
+
+TEST(ZiehTrenner, MouseDragAndReturnRestoresWidth)
+{
+    QWidget host;
+    host.resize(400, 200);
+    auto* trenner = new ZiehTrenner(340, 280, 620, &host);
+    trenner->setGeometry(100, 0, 9, 200);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QSignalSpy spy(trenner, &ZiehTrenner::breiteGeaendert);
+
+    const QPoint mitte(4, 100);
+    QTest::mousePress(trenner, Qt::LeftButton, {}, mitte);
+    // Less than a point of movement starts no drag.
+    QMouseEvent kaum(QEvent::MouseMove, QPointF(mitte) + QPointF(0.5, 0), trenner->mapToGlobal(QPointF(mitte) + QPointF(0.5, 0)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(trenner, &kaum);
+    EXPECT_FALSE(trenner->aktiv());
+    EXPECT_EQ(spy.count(), 0);
+
+    QTest::mouseMove(trenner, mitte - QPoint(50, 0));
+    EXPECT_TRUE(trenner->aktiv());
+    EXPECT_DOUBLE_EQ(trenner->breite(), 390);
+    QTest::mouseMove(trenner, mitte);
+    EXPECT_DOUBLE_EQ(trenner->breite(), 340);
+    QTest::mouseRelease(trenner, Qt::LeftButton, {}, mitte);
+    EXPECT_FALSE(trenner->aktiv());
+    EXPECT_DOUBLE_EQ(spy.last().at(0).toDouble(), 340);
+}
+
+TEST(DesignBlocks, TileChipsAndLights)
+{
+    EXPECT_EQ(KennzahlKachel(QStringLiteral("Durchsatz"), QStringLiteral("12 / Woche")).zeilen(),
+              QStringList({"Durchsatz", "12 / Woche"}));
+    EXPECT_EQ(KennzahlKachel(QStringLiteral("WIP"), QStringLiteral("3"), QStringLiteral("Limit 4")).zeilen().size(), 3);
+
+    EXPECT_EQ(AktionsChip(QStringLiteral("Neu"), QStringLiteral("plus"), Kit::Role::blue).teile().size(), 2u);
+    AktionsChip mitMenu(QStringLiteral("Gate"), QStringLiteral("signpost.right"), Kit::Role::purple, true);
+    ASSERT_EQ(mitMenu.teile().size(), 3u);
+    EXPECT_EQ(mitMenu.teile().back().symbol, "chevron.down");
+    EXPECT_DOUBLE_EQ(mitMenu.fuellung()->alpha, 0.12);
+    EXPECT_EQ(mitMenu.focusPolicy(), Qt::StrongFocus);
+
+    AuswahlKapsel auswahl(QStringLiteral("Hoch"), Kit::Role::orange);
+    EXPECT_EQ(auswahl.teile().back().symbol, "chevron.up.chevron.down");
+    QMenu menu;
+    bool gewaehlt = false;
+    QObject::connect(menu.addAction(QStringLiteral("Niedrig")), &QAction::triggered, [&] { gewaehlt = true; });
+    auswahl.setMenu(&menu);
+    auswahl.show();
+    QTest::mouseClick(&auswahl, Qt::LeftButton);
+    EXPECT_TRUE(menu.isVisible()) << "the whole capsule opens its menu";
+    menu.actions().front()->trigger();
+    EXPECT_TRUE(gewaehlt);
+    menu.hide();
+
+    EXPECT_EQ(Arbeitspool::uiLabel(Arbeitspool::Ampel::gruen), "im Plan");
+    EXPECT_EQ(Arbeitspool::uiLabel(Arbeitspool::Ampel::grau), "nicht bewertbar");
+}

@@ -1,0 +1,106 @@
+#include "ui/kit/Kit.h"
+#include "ui/kit/MessageBar.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/main/AreaButton.h"
+#include "ui/main/AreaSwitcher.h"
+
+#include <QImage>
+#include <QPalette>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kx;
+
+namespace {
+
+int deckendePixel(const QPixmap& pixmap)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 40;
+    return count;
+}
+
+} // namespace
+
+TEST(SymbolIcon, NoSymbolIsEverBlank)
+{
+    QStringList symbole = knownSymbols();
+    symbole << QStringLiteral("gibt.es.nicht") << QString();
+    for (const QString& symbol : symbole) {
+        SCOPED_TRACE(symbol.toStdString());
+        const QPixmap pixmap = symbolPixmap(symbol, 16, Qt::black);
+        ASSERT_EQ(pixmap.size(), QSize(16, 16));
+        EXPECT_GT(deckendePixel(pixmap), 6);
+        EXPECT_FALSE(symbolIcon(symbol).isNull());
+    }
+    // Tinting keeps the shape and takes the colour.
+    const QImage rot = symbolPixmap(QStringLiteral("circle"), 16, QColor(255, 0, 0)).toImage();
+    bool nurRot = true;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (qAlpha(rot.pixel(x, y)) == 255 && (qGreen(rot.pixel(x, y)) != 0 || qRed(rot.pixel(x, y)) != 255))
+                nurRot = false;
+    EXPECT_TRUE(nurRot);
+}
+
+TEST(KitColours, FollowTheDesktopPalette)
+{
+    QPalette hell;
+    hell.setColor(QPalette::Window, Qt::white);
+    hell.setColor(QPalette::WindowText, Qt::black);
+    hell.setColor(QPalette::Highlight, QColor(0, 90, 200));
+    QPalette dunkel = hell;
+    dunkel.setColor(QPalette::Window, QColor(30, 30, 30));
+    dunkel.setColor(QPalette::WindowText, Qt::white);
+
+    EXPECT_FALSE(Kit::isDark(hell));
+    EXPECT_TRUE(Kit::isDark(dunkel));
+    EXPECT_EQ(Kit::colour(Kit::Role::accent, hell), QColor(0, 90, 200));
+    EXPECT_EQ(Kit::colour(Kit::Role::primary, dunkel), QColor(Qt::white));
+    // Named colours are lighter on a dark window so they keep their contrast.
+    for (const Kit::Role role : {Kit::Role::red, Kit::Role::orange, Kit::Role::green, Kit::Role::blue, Kit::Role::purple})
+        EXPECT_GT(Kit::colour(role, dunkel).lightness(), Kit::colour(role, hell).lightness());
+    // The text hierarchy fades step by step.
+    EXPECT_GT(Kit::colour(Kit::Role::secondary, hell).alphaF(), Kit::colour(Kit::Role::tertiary, hell).alphaF());
+    EXPECT_GT(Kit::colour(Kit::Role::tertiary, hell).alphaF(), Kit::colour(Kit::Role::quaternary, hell).alphaF());
+}
+
+TEST(AreaSwitcher, KeyboardReachesEveryButtonAndFocusIsDrawn)
+{
+    AreaSwitcher switcher;
+    switcher.resize(400, 60);
+    switcher.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&switcher));
+    AreaButton* erster = switcher.buttons().front();
+    erster->setFocus();
+    ASSERT_TRUE(erster->hasFocus());
+    for (int i = 1; i < switcher.buttons().size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), switcher.buttons()[i]);
+    }
+    for (const AreaButton* button : switcher.buttons())
+        EXPECT_FALSE(button->accessibleName().isEmpty());
+
+    // A focused button looks different from the same button without focus.
+    erster->setFocus();
+    const QImage mitFokus = erster->grab().toImage();
+    switcher.buttons()[1]->setFocus();
+    const QImage ohneFokus = erster->grab().toImage();
+    EXPECT_NE(mitFokus, ohneFokus);
+}
+
+TEST(MessageBar, ShowsTheCoresTextAndCloses)
+{
+    MessageBar bar;
+    EXPECT_TRUE(bar.isHidden());
+    bar.showMessage(MessageBar::Kind::error, QStringLiteral("projects.json ist vorhanden, aber nicht lesbar."));
+    EXPECT_FALSE(bar.isHidden());
+    EXPECT_EQ(bar.text(), "projects.json ist vorhanden, aber nicht lesbar.");
+    EXPECT_EQ(bar.kind(), MessageBar::Kind::error);
+    bar.showMessage(MessageBar::Kind::warning, QString());
+    EXPECT_TRUE(bar.isHidden()) << "an empty text clears the bar";
+}

@@ -1,0 +1,138 @@
+#include "ui/kit/KIStart.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/LoeschKnopf.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/kit/SectionCard.h"
+#include "ui/kit/TabChips.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kx;
+using T = ProjectTab;
+
+namespace {
+
+Project projekt(Projektmethode methode)
+{
+    Project p;
+    p.methode = methode;
+    return p;
+}
+
+bool zeigt(const TabChips& chips, T tab)
+{
+    return std::find(chips.sichtbare().begin(), chips.sichtbare().end(), tab) != chips.sichtbare().end();
+}
+
+} // namespace
+
+TEST(TabChips, MethodDecidesSprintsAndFlow)
+{
+    TabChips chips;
+    EXPECT_EQ(chips.sichtbare().size(), 14u);
+    struct Case {
+        Projektmethode methode;
+        bool sprints, fluss;
+    };
+    for (const Case& c : {Case{Projektmethode::wasserfall, false, false}, Case{Projektmethode::scrum, true, false},
+                          Case{Projektmethode::hybrid, true, false}, Case{Projektmethode::kanban, false, true}}) {
+        const Project p = projekt(c.methode);
+        chips.setProjekt(&p);
+        EXPECT_EQ(zeigt(chips, T::sprints), c.sprints);
+        EXPECT_EQ(zeigt(chips, T::fluss), c.fluss);
+        EXPECT_EQ(chips.sichtbare().size(), 12u + c.sprints + c.fluss);
+    }
+}
+
+TEST(TabChips, MethodChangeResetsAHiddenSelectionOnly)
+{
+    TabChips chips;
+    const Project scrum = projekt(Projektmethode::scrum);
+    chips.setProjekt(&scrum);
+    chips.setSelection(T::sprints);
+    QSignalSpy spy(&chips, &TabChips::selectionChanged);
+
+    const Project hybrid = projekt(Projektmethode::hybrid);
+    chips.setProjekt(&hybrid);
+    EXPECT_EQ(chips.selection(), T::sprints);
+    EXPECT_EQ(spy.count(), 0);
+
+    const Project kanban = projekt(Projektmethode::kanban);
+    chips.setProjekt(&kanban);
+    EXPECT_EQ(chips.selection(), T::uebersicht);
+    ASSERT_EQ(spy.count(), 1);
+
+    // Shown with a selection that is not there: nothing changes, nothing is lit.
+    const Project wasserfall = projekt(Projektmethode::wasserfall);
+    TabChips erste(&wasserfall, T::sprints);
+    EXPECT_EQ(erste.selection(), T::sprints);
+    for (const T tab : erste.sichtbare())
+        EXPECT_NE(erste.chip(tab)->fuellung()->role, Kit::Role::accent);
+}
+
+TEST(TabChips, ClickingAChipSelectsItAndOnlyItIsLit)
+{
+    TabChips chips;
+    chips.resize(2000, 40);
+    chips.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chips));
+    QSignalSpy spy(&chips, &TabChips::selectionChanged);
+    QTest::mouseClick(chips.chip(T::risiken), Qt::LeftButton);
+    EXPECT_EQ(chips.selection(), T::risiken);
+    ASSERT_EQ(spy.count(), 1);
+    for (const T tab : chips.sichtbare())
+        EXPECT_EQ(chips.chip(tab)->fuellung()->role == Kit::Role::accent, tab == T::risiken);
+    EXPECT_EQ(chips.chip(T::risiken)->sichtbarerText(), "Risiken");
+    EXPECT_EQ(chips.chip(T::akten)->sichtbarerText(), "Dokumente");
+}
+
+TEST(LoeschKnopf, AsksFirstAndDeletesOnlyWhenConfirmed)
+{
+    int geloescht = 0;
+    LoeschKnopf knopf(QStringLiteral("Sprint 3"), std::nullopt, [&] { ++geloescht; });
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    knopf.click();
+    EXPECT_EQ(geloescht, 0);
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(ModalQuestion::lastQuestion()->title, "Löschen?");
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, "„Sprint 3“ wird entfernt.");
+    EXPECT_EQ(ModalQuestion::lastQuestion()->confirmText, "Löschen");
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->destructive);
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    knopf.click();
+    EXPECT_EQ(geloescht, 1);
+    ModalQuestion::reset();
+
+    EXPECT_EQ(LoeschKnopf::nachricht(QStringLiteral("Skill"), QStringLiteral("Der Skill verschwindet bei allen Personen.")),
+              "„Skill“ wird entfernt. Der Skill verschwindet bei allen Personen.");
+    EXPECT_EQ(LoeschKnopf::nachricht(QString(), std::nullopt), "„“ wird entfernt.");
+}
+
+TEST(KIStart, DisabledButtonStartsNothing)
+{
+    int starts = 0;
+    KIStart zeile(QStringLiteral("Prüft Namen im Transkript."), QStringLiteral("Namen prüfen"), [&] { ++starts; });
+    zeile.show();
+    QTest::keyClick(&zeile, Qt::Key_Return);
+    EXPECT_EQ(starts, 1);
+    zeile.setDeaktiviert(true);
+    QTest::mouseClick(zeile.knopf(), Qt::LeftButton);
+    QTest::keyClick(&zeile, Qt::Key_Return);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(zeile.knopf()->isEnabled());
+}
+
+TEST(SectionCard, SubtitleOnlyWhenGiven)
+{
+    SectionCard ohne(QStringLiteral("Team"), QStringLiteral("person.2"));
+    EXPECT_FALSE(ohne.untertitel());
+    SectionCard mit(QStringLiteral("Version"), QStringLiteral("info.circle"), QStringLiteral("Für Fehlerberichte"));
+    EXPECT_EQ(mit.untertitel(), QStringLiteral("Für Fehlerberichte"));
+    EXPECT_EQ(mit.titel(), "Version");
+    EXPECT_EQ(mit.accessibleName(), "Version");
+}

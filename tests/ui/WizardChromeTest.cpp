@@ -1,0 +1,109 @@
+#include "ui/kit/WizardChrome.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kx;
+using M = WizardChrome::Marke;
+
+namespace {
+
+std::vector<M> marken(const WizardChrome& w)
+{
+    std::vector<M> liste;
+    for (const QWidget* m : w.schrittMarken())
+        liste.push_back(M(m->property("marke").toInt()));
+    return liste;
+}
+
+struct Wizard {
+    int abschluesse = 0;
+    WizardChrome chrome;
+
+    explicit Wizard(QStringList schritte, QString untertitel = QStringLiteral("Gate 2"))
+        : chrome({.titel = QStringLiteral("Gate abschließen"), .untertitel = untertitel, .icon = QStringLiteral("signpost.right"),
+                  .schritte = schritte, .abschlussTitel = QStringLiteral("Abschließen")},
+                 [this] { ++abschluesse; })
+    {
+        for (const QString& s : schritte)
+            chrome.addSeite(new QLabel(s));
+        chrome.show();
+    }
+};
+
+} // namespace
+
+TEST(WizardChrome, ThreeStepsFromFirstToLast)
+{
+    Wizard w({"Kriterien", "Entscheidung", "Wirkung"});
+    WizardChrome& c = w.chrome;
+    EXPECT_EQ(marken(c), (std::vector<M>{M::aktuell, M::offen, M::offen}));
+    EXPECT_FALSE(c.zurueckKnopf()->isVisible());
+    EXPECT_TRUE(c.weiterKnopf()->isVisible());
+    EXPECT_FALSE(c.abschlussKnopf()->isVisible());
+
+    QTest::mouseClick(c.weiterKnopf(), Qt::LeftButton);
+    QTest::mouseClick(c.weiterKnopf(), Qt::LeftButton);
+    EXPECT_EQ(c.index(), 2);
+    EXPECT_EQ(marken(c), (std::vector<M>{M::erledigt, M::erledigt, M::aktuell}));
+    EXPECT_TRUE(c.zurueckKnopf()->isVisible());
+    EXPECT_FALSE(c.weiterKnopf()->isVisible()) << "never Weiter and the finish button together";
+    EXPECT_TRUE(c.abschlussKnopf()->isVisible());
+
+    QTest::mouseClick(c.zurueckKnopf(), Qt::LeftButton);
+    EXPECT_EQ(c.index(), 1);
+    EXPECT_EQ(w.abschluesse, 0);
+}
+
+TEST(WizardChrome, SingleStepFinishesOnceAndCloses)
+{
+    Wizard w({"Bestätigen"}, QString());
+    EXPECT_EQ(w.chrome.kopfZeilen(), QStringList{"Gate abschließen"}) << "no subtitle line";
+    EXPECT_FALSE(w.chrome.zurueckKnopf()->isVisible());
+    ASSERT_TRUE(w.chrome.abschlussKnopf()->isVisible());
+    QTest::mouseClick(w.chrome.abschlussKnopf(), Qt::LeftButton);
+    EXPECT_EQ(w.abschluesse, 1);
+    EXPECT_FALSE(w.chrome.isVisible());
+    EXPECT_EQ(w.chrome.result(), QDialog::Accepted);
+}
+
+TEST(WizardChrome, DisabledStepsIgnoreReturnButEscapeAndBackWork)
+{
+    Wizard w({"A", "B", "C"});
+    WizardChrome& c = w.chrome;
+    QTest::mouseClick(c.weiterKnopf(), Qt::LeftButton);
+    c.setWeiterMoeglich(false);
+    EXPECT_FALSE(c.weiterKnopf()->isEnabled());
+    QTest::keyClick(&c, Qt::Key_Return);
+    EXPECT_EQ(c.index(), 1);
+    QTest::mouseClick(c.zurueckKnopf(), Qt::LeftButton);
+    EXPECT_EQ(c.index(), 0) << "going back needs no permission";
+
+    c.setWeiterMoeglich(true);
+    QTest::keyClick(&c, Qt::Key_Return);
+    QTest::keyClick(&c, Qt::Key_Return);
+    EXPECT_EQ(c.index(), 2);
+    c.setAbschlussMoeglich(false);
+    QTest::keyClick(&c, Qt::Key_Return);
+    QTest::mouseClick(c.abschlussKnopf(), Qt::LeftButton);
+    EXPECT_EQ(w.abschluesse, 0);
+
+    QTest::keyClick(&c, Qt::Key_Escape);
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(c.result(), QDialog::Rejected);
+    EXPECT_EQ(w.abschluesse, 0);
+}
+
+TEST(WizardChrome, EffectListShowsHeadingAndLines)
+{
+    WizardWirkung leer({});
+    EXPECT_TRUE(leer.zeilen().isEmpty());
+    const QList<QLabel*> labels = leer.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front()->text(), "Wirkung");
+    WizardWirkung zwei({QStringLiteral("Gate 2 wird geschlossen"), QStringLiteral("3 Aufgaben wandern")});
+    EXPECT_EQ(zwei.findChildren<QLabel*>().size(), 5); // heading, two arrows, two lines
+}

@@ -1,0 +1,1577 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de_DE">
+<context>
+    <name>AIError</name>
+    <message>
+        <source>Server-Fehler (HTTP %1).</source>
+        <translation>Server error (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Antwort nicht als JSON lesbar — %1 Die Rohantwort liegt in ai-error.log (Ablage der App).</source>
+        <translation>Answer not readable as JSON — %1 The raw answer is in ai-error.log (the app's data folder).</translation>
+    </message>
+    <message>
+        <source>KI-Anbieter nicht konfiguriert (Einstellungen → Anbieter/API-Key).</source>
+        <translation>AI provider not configured (Settings → provider/API key).</translation>
+    </message>
+    <message>
+        <source>Leere Antwort vom Anbieter. Bei Reasoning-Modellen teilt sich das interne Denken das Ausgabebudget mit der Antwort — hilft ein erneuter Lauf nicht, in den Einstellungen ein anderes Modell wählen (z. B. claude-sonnet-4-6).</source>
+        <translation>Empty answer from the provider. With reasoning models the internal thinking shares the output budget with the answer — if another run does not help, choose a different model in the settings (e.g. claude-sonnet-4-6).</translation>
+    </message>
+    <message>
+        <source>Antwort nicht als JSON lesbar.</source>
+        <translation>Answer not readable as JSON.</translation>
+    </message>
+    <message>
+        <source>Die Antwort der KI bricht mitten im Text ab — sie war für das Ausgabebudget zu lang. Erneut versuchen; bleibt es dabei, ist das Gespräch für einen Durchgang zu umfangreich.</source>
+        <translation>The AI answer breaks off in the middle of the text — it was too long for the output budget. Try again; if it stays so, the conversation is too large for one pass.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum KI-Anbieter ist abgebrochen.</source>
+        <translation>The connection to the AI provider broke off.</translation>
+    </message>
+    <message>
+        <source>Der KI-Anbieter hat nicht rechtzeitig geantwortet.</source>
+        <translation>The AI provider did not answer in time.</translation>
+    </message>
+    <message>
+        <source>Keine Verbindung zum KI-Anbieter möglich.</source>
+        <translation>No connection to the AI provider possible.</translation>
+    </message>
+    <message>
+        <source>Keine Netzwerkverbindung.</source>
+        <translation>No network connection.</translation>
+    </message>
+    <message>
+        <source>Die Adresse des KI-Anbieters ist ungültig.</source>
+        <translation>The address of the AI provider is invalid.</translation>
+    </message>
+    <message>
+        <source>Die Adresse des KI-Anbieters wird nicht unterstützt.</source>
+        <translation>The address of the AI provider is not supported.</translation>
+    </message>
+    <message>
+        <source>Der KI-Anbieter verlangt eine Anmeldung.</source>
+        <translation>The AI provider asks for a login.</translation>
+    </message>
+    <message>
+        <source>Abgebrochen.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Übertragung zum KI-Anbieter fehlgeschlagen: %1</source>
+        <translation>Transfer to the AI provider failed: %1</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler.</source>
+        <translation>Unknown error.</translation>
+    </message>
+</context>
+<context>
+    <name>Aktenplan</name>
+    <message>
+        <source>Projektsteuerung</source>
+        <translation>Project steering</translation>
+    </message>
+    <message>
+        <source>Protokolle</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>Statusberichte</source>
+        <translation>Status reports</translation>
+    </message>
+    <message>
+        <source>Aktionspläne</source>
+        <translation>Action plans</translation>
+    </message>
+    <message>
+        <source>Unterlagen</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Quellen und Anhänge</source>
+        <translation>Sources and attachments</translation>
+    </message>
+</context>
+<context>
+    <name>AppMenus</name>
+    <message>
+        <source>&amp;Kontorix</source>
+        <translation>&amp;Kontorix</translation>
+    </message>
+    <message>
+        <source>Neues Fenster</source>
+        <translation>New Window</translation>
+    </message>
+    <message>
+        <source>Befehlspalette …</source>
+        <translation>Command Palette …</translation>
+    </message>
+    <message>
+        <source>Einstellungen …</source>
+        <translation>Settings …</translation>
+    </message>
+    <message>
+        <source>Menüleisten-Fenster anzeigen</source>
+        <translation>Show Tray Window</translation>
+    </message>
+    <message>
+        <source>Über Kontorix</source>
+        <translation>About Kontorix</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Kontorix-Hilfe</source>
+        <translation>Kontorix Help</translation>
+    </message>
+    <message>
+        <source>&amp;Aufnahme</source>
+        <translation>&amp;Recording</translation>
+    </message>
+    <message>
+        <source>Aufnahme stoppen</source>
+        <translation>Stop Recording</translation>
+    </message>
+    <message>
+        <source>Aufnahme starten</source>
+        <translation>Start Recording</translation>
+    </message>
+</context>
+<context>
+    <name>Arbeitspool</name>
+    <message>
+        <source>im Plan</source>
+        <translation>on track</translation>
+    </message>
+    <message>
+        <source>eng</source>
+        <translation>tight</translation>
+    </message>
+    <message>
+        <source>kritisch</source>
+        <translation>critical</translation>
+    </message>
+    <message>
+        <source>nicht bewertbar</source>
+        <translation>not assessable</translation>
+    </message>
+</context>
+<context>
+    <name>AufgabenKontext</name>
+    <message>
+        <source>Lead / Umsetzbarkeit</source>
+        <translation>Lead / feasibility</translation>
+    </message>
+    <message>
+        <source>Intern</source>
+        <translation>Internal</translation>
+    </message>
+    <message>
+        <source>Akquise / Vertrieb</source>
+        <translation>Acquisition / sales</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>Privat</source>
+        <translation>Private</translation>
+    </message>
+    <message>
+        <source>Sonstiges</source>
+        <translation>Other</translation>
+    </message>
+</context>
+<context>
+    <name>Budget</name>
+    <message>
+        <source>kein Budget</source>
+        <translation>no budget</translation>
+    </message>
+    <message>
+        <source>im Rahmen</source>
+        <translation>within budget</translation>
+    </message>
+    <message>
+        <source>eng</source>
+        <translation>tight</translation>
+    </message>
+    <message>
+        <source>überzogen</source>
+        <translation>overrun</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDatei</name>
+    <message>
+        <source>keine Schreibberechtigung</source>
+        <translation>no write permission</translation>
+    </message>
+    <message>
+        <source>die Datei lässt sich an diesem Ort nicht anlegen</source>
+        <translation>the file cannot be created in this place</translation>
+    </message>
+    <message>
+        <source>Schreiben fehlgeschlagen (Datenträger voll?)</source>
+        <translation>writing failed (disk full?)</translation>
+    </message>
+    <message>
+        <source>die vorhandene Datei ließ sich nicht ersetzen</source>
+        <translation>the existing file could not be replaced</translation>
+    </message>
+    <message>
+        <source>unbekannter Fehler</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>„%1“ konnte nicht geschrieben werden: %2.</source>
+        <translation>“%1” could not be written: %2.</translation>
+    </message>
+    <message>
+        <source>der Ordner „%1“ lässt sich nicht anlegen</source>
+        <translation>the folder “%1” cannot be created</translation>
+    </message>
+</context>
+<context>
+    <name>Feiertage</name>
+    <message>
+        <source>Bundesweit (ohne Landesfeiertage)</source>
+        <translation>Nationwide (without state holidays)</translation>
+    </message>
+    <message>
+        <source>Baden-Württemberg</source>
+        <translation>Baden-Württemberg</translation>
+    </message>
+    <message>
+        <source>Bayern</source>
+        <translation>Bavaria</translation>
+    </message>
+    <message>
+        <source>Berlin</source>
+        <translation>Berlin</translation>
+    </message>
+    <message>
+        <source>Brandenburg</source>
+        <translation>Brandenburg</translation>
+    </message>
+    <message>
+        <source>Bremen</source>
+        <translation>Bremen</translation>
+    </message>
+    <message>
+        <source>Hamburg</source>
+        <translation>Hamburg</translation>
+    </message>
+    <message>
+        <source>Hessen</source>
+        <translation>Hesse</translation>
+    </message>
+    <message>
+        <source>Mecklenburg-Vorpommern</source>
+        <translation>Mecklenburg-Western Pomerania</translation>
+    </message>
+    <message>
+        <source>Niedersachsen</source>
+        <translation>Lower Saxony</translation>
+    </message>
+    <message>
+        <source>Nordrhein-Westfalen</source>
+        <translation>North Rhine-Westphalia</translation>
+    </message>
+    <message>
+        <source>Rheinland-Pfalz</source>
+        <translation>Rhineland-Palatinate</translation>
+    </message>
+    <message>
+        <source>Saarland</source>
+        <translation>Saarland</translation>
+    </message>
+    <message>
+        <source>Sachsen</source>
+        <translation>Saxony</translation>
+    </message>
+    <message>
+        <source>Sachsen-Anhalt</source>
+        <translation>Saxony-Anhalt</translation>
+    </message>
+    <message>
+        <source>Schleswig-Holstein</source>
+        <translation>Schleswig-Holstein</translation>
+    </message>
+    <message>
+        <source>Thüringen</source>
+        <translation>Thuringia</translation>
+    </message>
+</context>
+<context>
+    <name>Flow</name>
+    <message>
+        <source>Benachrichtigung</source>
+        <translation>Notification</translation>
+    </message>
+    <message>
+        <source>Nachfass-Entwurf</source>
+        <translation>Follow-up draft</translation>
+    </message>
+    <message>
+        <source>KI-Analyse anstoßen</source>
+        <translation>Start AI analysis</translation>
+    </message>
+    <message>
+        <source>Wizard vorschlagen</source>
+        <translation>Suggest wizard</translation>
+    </message>
+    <message>
+        <source>Prüfaufgabe erzeugen</source>
+        <translation>Create review task</translation>
+    </message>
+    <message>
+        <source>Aufgabe erzeugen</source>
+        <translation>Create task</translation>
+    </message>
+    <message>
+        <source>Status-Vorschlag</source>
+        <translation>Status suggestion</translation>
+    </message>
+    <message>
+        <source>Aufgabe zur Abnahme ohne Prüfaufgabe</source>
+        <translation>Task for acceptance without a review task</translation>
+    </message>
+    <message>
+        <source>Frist überschritten</source>
+        <translation>Deadline passed</translation>
+    </message>
+    <message>
+        <source>Externe still seit n AT</source>
+        <translation>External silent for n working days</translation>
+    </message>
+    <message>
+        <source>Aufgabe ohne Verantwortlichen</source>
+        <translation>Task without a responsible person</translation>
+    </message>
+    <message>
+        <source>Gate-Kriterien erfüllt</source>
+        <translation>Gate criteria met</translation>
+    </message>
+    <message>
+        <source>Ratio unter Schwelle</source>
+        <translation>Ratio below threshold</translation>
+    </message>
+</context>
+<context>
+    <name>ModalQuestion</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PaletteSuche</name>
+    <message>
+        <source>Keine Treffer.</source>
+        <translation>No hits.</translation>
+    </message>
+    <message>
+        <source>Tippen zum Suchen — Enter öffnet den ersten Treffer.</source>
+        <translation>Type to search — Enter opens the first hit.</translation>
+    </message>
+</context>
+<context>
+    <name>Produktversion</name>
+    <message>
+        <source>Entwicklungsstand</source>
+        <translation>development build</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectTab</name>
+    <message>
+        <source>Übersicht</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>Arbeitspool</source>
+        <translation>Work pool</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>Sprints</source>
+        <translation>Sprints</translation>
+    </message>
+    <message>
+        <source>Fluss</source>
+        <translation>Flow</translation>
+    </message>
+    <message>
+        <source>Zeitplan</source>
+        <translation>Schedule</translation>
+    </message>
+    <message>
+        <source>Budget</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>Auswertung</source>
+        <translation>Evaluation</translation>
+    </message>
+    <message>
+        <source>Regeln</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>Risiken</source>
+        <translation>Risks</translation>
+    </message>
+    <message>
+        <source>Dokumente</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Wissen</source>
+        <translation>Knowledge</translation>
+    </message>
+</context>
+<context>
+    <name>ProjektAufgabeStatus</name>
+    <message>
+        <source>geplant</source>
+        <translation>planned</translation>
+    </message>
+    <message>
+        <source>im Pool</source>
+        <translation>in pool</translation>
+    </message>
+    <message>
+        <source>in Bearbeitung</source>
+        <translation>in progress</translation>
+    </message>
+    <message>
+        <source>in Test</source>
+        <translation>in test</translation>
+    </message>
+    <message>
+        <source>zur Abnahme</source>
+        <translation>for acceptance</translation>
+    </message>
+    <message>
+        <source>abgenommen</source>
+        <translation>accepted</translation>
+    </message>
+    <message>
+        <source>offen</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>Pool</source>
+        <translation>Pool</translation>
+    </message>
+    <message>
+        <source>Bearbeitung</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Abnahme</source>
+        <translation>Acceptance</translation>
+    </message>
+</context>
+<context>
+    <name>ProjektFirma</name>
+    <message>
+        <source>Auftraggeber</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Generalunternehmer</source>
+        <translation>General contractor</translation>
+    </message>
+    <message>
+        <source>Partner</source>
+        <translation>Partner</translation>
+    </message>
+    <message>
+        <source>Subunternehmer</source>
+        <translation>Subcontractor</translation>
+    </message>
+    <message>
+        <source>Eigene Firma</source>
+        <translation>Own company</translation>
+    </message>
+    <message>
+        <source>Sonstige</source>
+        <translation>Other</translation>
+    </message>
+</context>
+<context>
+    <name>Projektmethode</name>
+    <message>
+        <source>Wasserfall / Stage-Gate</source>
+        <translation>Waterfall / stage gate</translation>
+    </message>
+    <message>
+        <source>Scrum / Agil</source>
+        <translation>Scrum / agile</translation>
+    </message>
+    <message>
+        <source>Kanban</source>
+        <translation>Kanban</translation>
+    </message>
+    <message>
+        <source>Hybrid</source>
+        <translation>Hybrid</translation>
+    </message>
+</context>
+<context>
+    <name>ProviderPreset</name>
+    <message>
+        <source>Ollama (lokal)</source>
+        <translation>Ollama (local)</translation>
+    </message>
+    <message>
+        <source>OpenAI-kompatibel (eigene)</source>
+        <translation>OpenAI-compatible (own)</translation>
+    </message>
+</context>
+<context>
+    <name>RohJSON</name>
+    <message>
+        <source>Die Antwort hat den falschen Typ (erwartet: %1).</source>
+        <translation>The answer has the wrong type (expected: %1).</translation>
+    </message>
+    <message>
+        <source>Feld „%1“ hat den falschen Typ (erwartet: %2).</source>
+        <translation>Field “%1” has the wrong type (expected: %2).</translation>
+    </message>
+    <message>
+        <source>Feld „%1“ fehlt (erwartet: %2).</source>
+        <translation>Field “%1” is missing (expected: %2).</translation>
+    </message>
+    <message>
+        <source>Schlüssel „%1“ fehlt unter „%2“.</source>
+        <translation>Key “%1” is missing under “%2”.</translation>
+    </message>
+    <message>
+        <source>Bei „%1“: %2</source>
+        <translation>At “%1”: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SafePath</name>
+    <message>
+        <source>Der private Ordner %1 kann nicht angelegt werden: %2</source>
+        <translation>The private folder %1 cannot be created: %2</translation>
+    </message>
+    <message>
+        <source>Der private Ordner %1 ist kein eigener Ordner: %2</source>
+        <translation>The private folder %1 is not a folder of its own: %2</translation>
+    </message>
+    <message>
+        <source>Der private Ordner %1 gehört nicht allein diesem Benutzer: %2</source>
+        <translation>The private folder %1 does not belong to this user alone: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht angelegt werden: %2</source>
+        <translation>The file %1 cannot be created: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht geschrieben werden: %2</source>
+        <translation>The file %1 cannot be written: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Schaetzeinheit</name>
+    <message>
+        <source>Personentage</source>
+        <translation>Person-days</translation>
+    </message>
+    <message>
+        <source>Story Points</source>
+        <translation>Story points</translation>
+    </message>
+</context>
+<context>
+    <name>ServerAntwort</name>
+    <message>
+        <source>Die Antwort ist weder ein JSON-Objekt noch eine Liste.</source>
+        <translation>The answer is neither a JSON object nor a list.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerClient</name>
+    <message>
+        <source>Ungültige Kennung „%1“ im Server-Pfad</source>
+        <translation>Invalid id “%1” in the server path</translation>
+    </message>
+</context>
+<context>
+    <name>SprachEinstellung</name>
+    <message>
+        <source>Systemsprache</source>
+        <translation>System language</translation>
+    </message>
+</context>
+<context>
+    <name>StoreFile</name>
+    <message>
+        <source>%1 konnte nicht gespeichert werden (%2). Die Änderungen sind nur im Speicher; das nächste Speichern versucht es erneut.</source>
+        <translation>%1 could not be saved (%2). The changes are only in memory; the next save tries again.</translation>
+    </message>
+</context>
+<context>
+    <name>SyncLauf</name>
+    <message>
+        <source>Mitarbeiter: </source>
+        <translation>People: </translation>
+    </message>
+    <message>
+        <source>Entwürfe: </source>
+        <translation>Drafts: </translation>
+    </message>
+    <message>
+        <source>Projekte: </source>
+        <translation>Projects: </translation>
+    </message>
+    <message>
+        <source>Transkripte: </source>
+        <translation>Transcripts: </translation>
+    </message>
+    <message>
+        <source>Status-Link: </source>
+        <translation>Status link: </translation>
+    </message>
+    <message>
+        <source>Fehler: </source>
+        <translation>Error: </translation>
+    </message>
+    <message>
+        <source>Synchron</source>
+        <translation>In sync</translation>
+    </message>
+    <message>
+        <source>Status-Link</source>
+        <translation>Status link</translation>
+    </message>
+    <message>
+        <source>Rückmeldung über den Status-Link (%1)</source>
+        <translation>Feedback through the status link (%1)</translation>
+    </message>
+    <message>
+        <source>%1 Extern-Rückmeldung(en) → PL-Dialog</source>
+        <translation>%1 external feedback item(s) → PM dialogue</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter-Pool</source>
+        <translation>People pool</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter: Konflikt — Server-Stand übernommen, dein Stand gesichert (%1)</source>
+        <translation>People: conflict — server version taken, your version saved (%1)</translation>
+    </message>
+    <message>
+        <source>Entwürfe: Stand vom Server übernommen</source>
+        <translation>Drafts: server version taken</translation>
+    </message>
+    <message>
+        <source>Projekte: ungültige Kennung %1 vom Server</source>
+        <translation>Projects: invalid id %1 from the server</translation>
+    </message>
+    <message>
+        <source>%1 ist auf dem Server nicht mehr sichtbar</source>
+        <translation>%1 is no longer visible on the server</translation>
+    </message>
+    <message>
+        <source>%1 vom Server übernommen</source>
+        <translation>%1 taken from the server</translation>
+    </message>
+    <message>
+        <source>%1: Konflikt — Server-Stand übernommen, dein Stand gesichert</source>
+        <translation>%1: conflict — server version taken, your version saved</translation>
+    </message>
+    <message>
+        <source>%1: kein Recht zur Projekt-Anlage</source>
+        <translation>%1: no right to create projects</translation>
+    </message>
+    <message>
+        <source>Transkripte: ungültige Kennung %1 vom Server</source>
+        <translation>Transcripts: invalid id %1 from the server</translation>
+    </message>
+    <message>
+        <source>Transkript %1: </source>
+        <translation>Transcript %1: </translation>
+    </message>
+    <message>
+        <source>Transkript %1: Konflikt — Server-Stand übernommen, dein Stand gesichert (%2)</source>
+        <translation>Transcript %1: conflict — server version taken, your version saved (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SyncVertrag</name>
+    <message>
+        <source>Der Server spricht eine ältere Fassung des Sync-Vertrags (%1, diese App: %2). Erst den Server ausrollen — sonst schlagen einzelne Funktionen mitten im Sync fehl.</source>
+        <translation>The server speaks an older version of the sync contract (%1, this app: %2). Roll out the server first — otherwise single functions fail in the middle of a sync.</translation>
+    </message>
+    <message>
+        <source>Diese App ist zu alt für den Server (App: %1, verlangt: mindestens %2). Bitte die App aktualisieren.</source>
+        <translation>This app is too old for the server (app: %1, required: at least %2). Please update the app.</translation>
+    </message>
+</context>
+<context>
+    <name>kx</name>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Audiodatei kann nicht gelesen werden: </source>
+        <translation>Audio file cannot be read: </translation>
+    </message>
+</context>
+<context>
+    <name>kx::AreaSwitcher</name>
+    <message>
+        <source>Transkripte</source>
+        <translation>Transcripts</translation>
+    </message>
+    <message>
+        <source>Projekte</source>
+        <translation>Projects</translation>
+    </message>
+    <message>
+        <source>Aufgaben</source>
+        <translation>Tasks</translation>
+    </message>
+    <message>
+        <source>Planung</source>
+        <translation>Planning</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter</source>
+        <translation>People</translation>
+    </message>
+</context>
+<context>
+    <name>kx::AufnahmeZeile</name>
+    <message>
+        <source>Aufnahmen insgesamt</source>
+        <translation>Recordings in total</translation>
+    </message>
+    <message>
+        <source>Aufnahme stoppen</source>
+        <translation>Stop Recording</translation>
+    </message>
+    <message>
+        <source>Aufnahme starten</source>
+        <translation>Start Recording</translation>
+    </message>
+    <message>
+        <source>Mikrofon wieder aufnehmen</source>
+        <translation>Record the microphone again</translation>
+    </message>
+    <message>
+        <source>Mikrofon freigeben</source>
+        <translation>Release the microphone</translation>
+    </message>
+    <message>
+        <source>Aufnahme fortsetzen</source>
+        <translation>Resume recording</translation>
+    </message>
+    <message>
+        <source>Aufnahme pausieren</source>
+        <translation>Pause recording</translation>
+    </message>
+</context>
+<context>
+    <name>kx::EinstellungenFenster</name>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Wirkt nach einem Neustart der App vollständig. Deutsch ist die Ausgangssprache; nicht übersetzte Texte erscheinen weiterhin auf Deutsch.</source>
+        <translation>Takes full effect after restarting the app. German is the source language; untranslated texts still appear in German.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::Erkennung</name>
+    <message>
+        <source>PocketSphinx konnte das Modell in „%1“ nicht laden.</source>
+        <translation>PocketSphinx could not load the model in “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::HilfeView</name>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Vom Gespräch zum gesteuerten Projekt</source>
+        <translation>From conversation to a steered project</translation>
+    </message>
+    <message>
+        <source>Der übliche Weg — jeder Schritt einzeln auslösbar.</source>
+        <translation>The usual way — each step can be started on its own.</translation>
+    </message>
+    <message>
+        <source>Aufnehmen</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Aufnahme starten (Umschalt+Strg+R) oder im Menüleisten-Symbol. Ton bleibt auf diesem Gerät.</source>
+        <translation>Start recording (Shift+Ctrl+R) or from the tray icon. Audio stays on this device.</translation>
+    </message>
+    <message>
+        <source>Transkribieren</source>
+        <translation>Transcribe</translation>
+    </message>
+    <message>
+        <source>Läuft lokal. Kein Ton und kein Text verlässt dafür den Rechner.</source>
+        <translation>Runs locally. No audio and no text leaves the computer for it.</translation>
+    </message>
+    <message>
+        <source>Protokoll erzeugen</source>
+        <translation>Create minutes</translation>
+    </message>
+    <message>
+        <source>Auf Knopfdruck. Die KI läuft nie von allein los — Öffnen einer Ansicht kostet nichts.</source>
+        <translation>At the press of a button. The AI never starts by itself — opening a view costs nothing.</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Take over</translation>
+    </message>
+    <message>
+        <source>Aus dem Protokoll werden Vorschläge. Erst deine Bestätigung macht daraus Aufgaben.</source>
+        <translation>The minutes become suggestions. Only your confirmation turns them into tasks.</translation>
+    </message>
+    <message>
+        <source>Wenn du an Aufgaben arbeitest</source>
+        <translation>When you work on tasks</translation>
+    </message>
+    <message>
+        <source>Du brauchst dafür keinen Zugriff auf das Projekt.</source>
+        <translation>You do not need access to the project for this.</translation>
+    </message>
+    <message>
+        <source>Was mache ich heute?</source>
+        <translation>What do I do today?</translation>
+    </message>
+    <message>
+        <source>Bereich „Aufgaben“. Ein Klick öffnet die Aufgabe, nicht das Projekt.</source>
+        <translation>Area “Tasks”. A click opens the task, not the project.</translation>
+    </message>
+    <message>
+        <source>Fertig oder blockiert melden</source>
+        <translation>Report done or blocked</translation>
+    </message>
+    <message>
+        <source>In der Aufgabe den Status setzen. „Fertig gemeldet“ ist noch nicht „abgenommen“ — die Abnahme macht jemand anderes.</source>
+        <translation>Set the status in the task. “Reported done” is not yet “accepted” — someone else does the acceptance.</translation>
+    </message>
+    <message>
+        <source>Zeit erfassen</source>
+        <translation>Track time</translation>
+    </message>
+    <message>
+        <source>Im Menüleisten-Symbol starten und stoppen. Vergessen? „Zeit nachtragen“ trägt es rückwirkend ein.</source>
+        <translation>Start and stop it from the tray icon. Forgot? “Book time later” enters it afterwards.</translation>
+    </message>
+    <message>
+        <source>Etwas festhalten, das nirgends steht</source>
+        <translation>Keep something that is written nowhere</translation>
+    </message>
+    <message>
+        <source>Bereich „Notizen“: Chat-Ausschnitt einfügen, Projekt wählen, als Entwurf sichern. Entwürfe sieht nur du, bis du sie freigibst.</source>
+        <translation>Area “Notes”: paste a chat excerpt, choose a project, save as a draft. Only you see drafts until you release them.</translation>
+    </message>
+    <message>
+        <source>Wenn du ein Projekt führst</source>
+        <translation>When you lead a project</translation>
+    </message>
+    <message>
+        <source>Jede Zahl nennt ihre Herkunft — sonst wäre sie keine Hilfe.</source>
+        <translation>Every figure names its source — otherwise it would be no help.</translation>
+    </message>
+    <message>
+        <source>Wo brennt es?</source>
+        <translation>Where is it burning?</translation>
+    </message>
+    <message>
+        <source>„Steuerung“ zeigt Gates, Fristen und Budget. Rot heißt überfällig oder Puffer reicht nicht.</source>
+        <translation>“Steering” shows gates, deadlines and budget. Red means overdue or the buffer is not enough.</translation>
+    </message>
+    <message>
+        <source>Was hat sich geändert?</source>
+        <translation>What has changed?</translation>
+    </message>
+    <message>
+        <source>Der PL-Dialog sammelt alle KI-Vorschläge. Jeder trägt seinen Beleg — Zeitstempel, Notiz oder Mail.</source>
+        <translation>The PM dialogue collects all AI suggestions. Each carries its evidence — time stamp, note or mail.</translation>
+    </message>
+    <message>
+        <source>Wer ist überlastet?</source>
+        <translation>Who is overloaded?</translation>
+    </message>
+    <message>
+        <source>„Auslastung“. Steht dort „—“ statt einer Null, fehlen Daten; das ist etwas anderes als „nichts zu tun“.</source>
+        <translation>“Utilisation”. Where it shows “—” instead of a zero, data are missing; that is something else than “nothing to do”.</translation>
+    </message>
+    <message>
+        <source>Planung einschalten</source>
+        <translation>Switch on planning</translation>
+    </message>
+    <message>
+        <source>Die Auslastung berücksichtigt nur Projekte mit aktiver Planung. Ohne sie bleibt die Matrix leer, obwohl Arbeit da ist.</source>
+        <translation>Utilisation counts only projects with active planning. Without it the matrix stays empty although there is work.</translation>
+    </message>
+    <message>
+        <source>Statusbericht</source>
+        <translation>Status report</translation>
+    </message>
+    <message>
+        <source>Erzeugt ein Kundendokument ohne Interna. Leere Abschnitte nennen ihre Grundlage, statt Entwarnung zu geben.</source>
+        <translation>Creates a client document without internals. Empty sections name their basis instead of giving the all-clear.</translation>
+    </message>
+    <message>
+        <source>Was das Haus verlässt — und was nicht</source>
+        <translation>What leaves the house — and what does not</translation>
+    </message>
+    <message>
+        <source>Nachprüfbar, nicht nur zugesichert.</source>
+        <translation>Verifiable, not just promised.</translation>
+    </message>
+    <message>
+        <source>Ton und Transkript</source>
+        <translation>Audio and transcript</translation>
+    </message>
+    <message>
+        <source>Bleiben auf dem Gerät. Der Server hat keinen Transkriptions-Dienst.</source>
+        <translation>Stay on the device. The server has no transcription service.</translation>
+    </message>
+    <message>
+        <source>KI-Anfragen</source>
+        <translation>AI requests</translation>
+    </message>
+    <message>
+        <source>Nur auf ausdrückliche Auslösung, an das in den Einstellungen gewählte Modell — auf Wunsch ein lokales.</source>
+        <translation>Only when explicitly started, to the model chosen in the settings — a local one if you wish.</translation>
+    </message>
+    <message>
+        <source>Entwürfe</source>
+        <translation>Drafts</translation>
+    </message>
+    <message>
+        <source>Liegen in deinem privaten Bereich. Andere im selben Mandanten kommen nicht heran; das prüft der Server, nicht die Anzeige.</source>
+        <translation>Kept in your private area. Others in the same tenant cannot reach them; the server checks that, not the display.</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Sync</translation>
+    </message>
+    <message>
+        <source>Projekte, Personen und Sitzungen teilst du mit deinem Team. Was du nicht freigibst, wandert nicht ins Projekt.</source>
+        <translation>You share projects, people and meetings with your team. What you do not release does not go into the project.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::LoeschKnopf</name>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>„%1“ wird entfernt. </source>
+        <translation>“%1” will be removed. </translation>
+    </message>
+    <message>
+        <source>„%1“ wird entfernt.</source>
+        <translation>“%1” will be removed.</translation>
+    </message>
+    <message>
+        <source>Löschen?</source>
+        <translation>Delete?</translation>
+    </message>
+</context>
+<context>
+    <name>kx::MainWindow</name>
+    <message>
+        <source>Kontorix</source>
+        <translation>Kontorix</translation>
+    </message>
+    <message>
+        <source>Aufnahme wählen</source>
+        <translation>Choose a recording</translation>
+    </message>
+    <message>
+        <source>Oben eine neue Aufnahme starten oder links eine wählen.</source>
+        <translation>Start a new recording above or choose one on the left.</translation>
+    </message>
+    <message>
+        <source>Projekt wählen</source>
+        <translation>Choose a project</translation>
+    </message>
+    <message>
+        <source>Links ein Projekt wählen oder neu anlegen.</source>
+        <translation>Choose a project on the left or create a new one.</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter wählen</source>
+        <translation>Choose a person</translation>
+    </message>
+    <message>
+        <source>Links einen Mitarbeiter wählen oder neu anlegen.</source>
+        <translation>Choose a person on the left or create a new one.</translation>
+    </message>
+    <message>
+        <source>Aufgaben</source>
+        <translation>Tasks</translation>
+    </message>
+    <message>
+        <source>Die Tagesliste gibt es in dieser Version noch nicht.</source>
+        <translation>The daily list is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Planung</source>
+        <translation>Planning</translation>
+    </message>
+    <message>
+        <source>Die Planungsansichten gibt es in dieser Version noch nicht.</source>
+        <translation>The planning views are not available in this version yet.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::MenuBarView</name>
+    <message>
+        <source>Kontorix</source>
+        <translation>Kontorix</translation>
+    </message>
+    <message>
+        <source>Fenster anzeigen</source>
+        <translation>Show Window</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>kx::MessageBar</name>
+    <message>
+        <source>Meldung schließen</source>
+        <translation>Close message</translation>
+    </message>
+</context>
+<context>
+    <name>kx::MicCapture</name>
+    <message>
+        <source>Keine Echounterdrückung für dieses Mikrofon geladen.</source>
+        <translation>No echo cancellation loaded for this microphone.</translation>
+    </message>
+    <message>
+        <source>Mikrofonspur kann nicht angelegt werden: </source>
+        <translation>Microphone track cannot be created: </translation>
+    </message>
+</context>
+<context>
+    <name>kx::Mixer</name>
+    <message>
+        <source>Schreiben fehlgeschlagen: </source>
+        <translation>Writing failed: </translation>
+    </message>
+    <message>
+        <source>Keine lesbaren Audiospuren gefunden.</source>
+        <translation>No readable audio tracks found.</translation>
+    </message>
+    <message>
+        <source>Audioformat konnte nicht verarbeitet werden.</source>
+        <translation>Audio format could not be processed.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PaletteView</name>
+    <message>
+        <source>Befehlspalette</source>
+        <translation>Command palette</translation>
+    </message>
+    <message>
+        <source>System, Ablage, Projekt, Mitarbeiter …</source>
+        <translation>System, filing, project, person …</translation>
+    </message>
+    <message>
+        <source>Suchen</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PersonChip</name>
+    <message>
+        <source>— wer?</source>
+        <translation>— who?</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PersonDropdown</name>
+    <message>
+        <source>Verantwortliche Person zuordnen</source>
+        <translation>Assign the responsible person</translation>
+    </message>
+    <message>
+        <source>Mir zuweisen</source>
+        <translation>Assign to me</translation>
+    </message>
+    <message>
+        <source>Niemand</source>
+        <translation>Nobody</translation>
+    </message>
+    <message>
+        <source>Aus dem Mitarbeiter-Pool</source>
+        <translation>From the people pool</translation>
+    </message>
+    <message>
+        <source>Kein Team und kein Mitarbeiter-Pool — erst Personen anlegen.</source>
+        <translation>No team and no people pool — create people first.</translation>
+    </message>
+    <message>
+        <source>„%1“ ins Team übernehmen</source>
+        <translation>Take “%1” into the team</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PersonStore</name>
+    <message>
+        <source>personen.json ist vorhanden, aber nicht lesbar.</source>
+        <translation>personen.json exists but cannot be read.</translation>
+    </message>
+    <message>
+        <source>personen.json konnte nicht gelesen werden. Gesichert: %1.</source>
+        <translation>personen.json could not be read. Saved aside: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PrioPunkt</name>
+    <message>
+        <source>Priorität %1</source>
+        <translation>Priority %1</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjectStore</name>
+    <message>
+        <source>projects.json ist vorhanden, aber nicht lesbar.</source>
+        <translation>projects.json exists but cannot be read.</translation>
+    </message>
+    <message>
+        <source>projects.json konnte nicht gelesen werden. Gesichert: %1. Bearbeitung gesperrt, damit die Datei nicht überschrieben wird.</source>
+        <translation>projects.json could not be read. Saved aside: %1. Editing is locked so the file is not overwritten.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::Recorder</name>
+    <message>
+        <source>Kein Audiogerät gefunden: keine Standardausgabe oder kein nutzbarer Eingang.</source>
+        <translation>No audio device found: no default output or no usable input.</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Aufnahme nicht möglich: </source>
+        <translation>Recording not possible: </translation>
+    </message>
+    <message>
+        <source>Aufnahme von „%1“ nicht möglich: %2</source>
+        <translation>Recording from “%1” not possible: %2</translation>
+    </message>
+    <message>
+        <source>Keine Verbindung zum Audiodienst (PulseAudio): </source>
+        <translation>No connection to the audio service (PulseAudio): </translation>
+    </message>
+    <message>
+        <source>Ordner kann nicht angelegt werden: </source>
+        <translation>Folder cannot be created: </translation>
+    </message>
+</context>
+<context>
+    <name>kx::RecordingController</name>
+    <message>
+        <source>Bereit</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>Es läuft bereits eine Aufnahme – ein zweiter Start ist nicht möglich.</source>
+        <translation>A recording is already running – a second start is not possible.</translation>
+    </message>
+    <message>
+        <source>Aufnahme läuft …</source>
+        <translation>Recording …</translation>
+    </message>
+    <message>
+        <source>Start fehlgeschlagen</source>
+        <translation>Start failed</translation>
+    </message>
+    <message>
+        <source>Verarbeite …</source>
+        <translation>Processing …</translation>
+    </message>
+    <message>
+        <source>Transkribiere …</source>
+        <translation>Transcribing …</translation>
+    </message>
+    <message>
+        <source>Für diese Aufnahme läuft bereits eine Verarbeitung.</source>
+        <translation>This recording is already being processed.</translation>
+    </message>
+    <message>
+        <source>Aufnahme wird vorbereitet …</source>
+        <translation>Preparing the recording …</translation>
+    </message>
+    <message>
+        <source>Transkription fehlgeschlagen</source>
+        <translation>Transcription failed</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ServerFehler</name>
+    <message>
+        <source>Server-Fehler %1</source>
+        <translation>Server error %1</translation>
+    </message>
+    <message>
+        <source>Versionskonflikt (Server: v%1).</source>
+        <translation>Version conflict (server: v%1).</translation>
+    </message>
+    <message>
+        <source>Protokoll passt nicht.</source>
+        <translation>Protocol does not fit.</translation>
+    </message>
+    <message>
+        <source>Server-URL ungültig.</source>
+        <translation>Server URL invalid.</translation>
+    </message>
+    <message>
+        <source>Unerwartete Server-Antwort.</source>
+        <translation>Unexpected server answer.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::SessionStore</name>
+    <message>
+        <source>sessions.json ist vorhanden, aber nicht lesbar.</source>
+        <translation>sessions.json exists but cannot be read.</translation>
+    </message>
+    <message>
+        <source>sessions.json konnte nicht gelesen werden. Gesichert: %1. Bearbeitung gesperrt, damit nichts überschrieben wird.</source>
+        <translation>sessions.json could not be read. Saved aside: %1. Editing is locked so nothing is overwritten.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::StatusKapsel</name>
+    <message>
+        <source>Status wechseln (nur erlaubte Übergänge)</source>
+        <translation>Change status (allowed transitions only)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::SyncDokumente</name>
+    <message>
+        <source>als fertig gemeldet</source>
+        <translation>reported as done</translation>
+    </message>
+    <message>
+        <source>in Arbeit gemeldet</source>
+        <translation>reported in progress</translation>
+    </message>
+    <message>
+        <source>blockiert / es gibt ein Thema</source>
+        <translation>blocked / there is an issue</translation>
+    </message>
+    <message>
+        <source>noch nicht begonnen</source>
+        <translation>not started yet</translation>
+    </message>
+    <message>
+        <source>Status-Rückmeldung</source>
+        <translation>Status feedback</translation>
+    </message>
+</context>
+<context>
+    <name>kx::SyncEngine</name>
+    <message>
+        <source>Mitarbeiter-Pool: Wiederherstellen nicht möglich</source>
+        <translation>People pool: restoring not possible</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter-Pool: Wiederherstellen fehlgeschlagen — </source>
+        <translation>People pool: restoring failed — </translation>
+    </message>
+    <message>
+        <source>Mitarbeiter-Pool: dein Stand wiederhergestellt</source>
+        <translation>People pool: your version restored</translation>
+    </message>
+    <message>
+        <source>: Wiederherstellen fehlgeschlagen — </source>
+        <translation>: restoring failed — </translation>
+    </message>
+    <message>
+        <source>: dein Stand wiederhergestellt</source>
+        <translation>: your version restored</translation>
+    </message>
+</context>
+<context>
+    <name>kx::Transcriber</name>
+    <message>
+        <source>Keine Spracherkennung für die Sprache verfügbar.</source>
+        <translation>No speech recognition available for the language.</translation>
+    </message>
+    <message>
+        <source>Es fehlt das PocketSphinx-Sprachmodell für „%1“ (akustisches Modell, Sprachmodell *.lm.bin und Wörterbuch *.dict) in %2.</source>
+        <translation>The PocketSphinx language model for “%1” is missing (acoustic model, language model *.lm.bin and dictionary *.dict) in %2.</translation>
+    </message>
+    <message>
+        <source> oder </source>
+        <translation> or </translation>
+    </message>
+</context>
+<context>
+    <name>kx::TranscriptionEngine</name>
+    <message>
+        <source>Whisper (offline)</source>
+        <translation>Whisper (offline)</translation>
+    </message>
+    <message>
+        <source>System (PocketSphinx)</source>
+        <translation>System (PocketSphinx)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TrayIcon</name>
+    <message>
+        <source>Kontorix</source>
+        <translation>Kontorix</translation>
+    </message>
+    <message>
+        <source>Fenster anzeigen</source>
+        <translation>Show Window</translation>
+    </message>
+    <message>
+        <source>Menüleisten-Fenster anzeigen</source>
+        <translation>Show Tray Window</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>kx::UeberFenster</name>
+    <message>
+        <source>Über Kontorix</source>
+        <translation>About Kontorix</translation>
+    </message>
+</context>
+<context>
+    <name>kx::UserDefaults</name>
+    <message>
+        <source>Die beschädigte Einstellungsdatei %1 konnte nicht beiseitegelegt werden; Änderungen werden nicht gesichert.</source>
+        <translation>The damaged settings file %1 could not be set aside; changes are not saved.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen konnten nicht in %1 gesichert werden: %2</source>
+        <translation>The settings could not be saved in %1: %2</translation>
+    </message>
+    <message>
+        <source>Der Ordner %1 kann nicht angelegt werden.</source>
+        <translation>The folder %1 cannot be created.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::VersionsInfoView</name>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Diese Angaben gehören in jeden Fehlerbericht.</source>
+        <translation>These details belong in every bug report.</translation>
+    </message>
+    <message>
+        <source>Produktversion</source>
+        <translation>Product version</translation>
+    </message>
+    <message>
+        <source>Baunummer</source>
+        <translation>Build number</translation>
+    </message>
+    <message>
+        <source>Protokoll (diese App)</source>
+        <translation>Protocol (this app)</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Angaben kopieren</source>
+        <translation>Copy details</translation>
+    </message>
+    <message>
+        <source>Kein Server verbunden — die Angaben unten gelten nur für dieses Gerät.</source>
+        <translation>No server connected — the details below apply to this device only.</translation>
+    </message>
+    <message>
+        <source>Server prüfen</source>
+        <translation>Check server</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Protokollstände passen zusammen</source>
+        <translation>Protocol versions fit together</translation>
+    </message>
+    <message>
+        <source>nicht erreichbar</source>
+        <translation>not reachable</translation>
+    </message>
+    <message>
+        <source>unbekannt</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Kopiert</source>
+        <translation>Copied</translation>
+    </message>
+</context>
+<context>
+    <name>kx::WhisperModelDownload</name>
+    <message>
+        <source>Whisper-Modell kann nicht gespeichert werden: </source>
+        <translation>Whisper model cannot be saved: </translation>
+    </message>
+    <message>
+        <source>Whisper-Modell wird geladen … %1 %</source>
+        <translation>Loading Whisper model … %1 %</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell konnte nicht geladen werden (%1): %2</source>
+        <translation>Whisper model could not be loaded (%1): %2</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell konnte nicht geladen werden (%1): leere Antwort</source>
+        <translation>Whisper model could not be loaded (%1): empty answer</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell unvollständig geladen: %1 von %2 Bytes.</source>
+        <translation>Whisper model loaded incompletely: %1 of %2 bytes.</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell beschädigt: die SHA-256-Prüfsumme stimmt nicht.</source>
+        <translation>Whisper model damaged: the SHA-256 checksum does not match.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::WhisperTranscriber</name>
+    <message>
+        <source>Whisper-Ausgabe unlesbar: </source>
+        <translation>Whisper output unreadable: </translation>
+    </message>
+    <message>
+        <source>Whisper-Ausgabe unlesbar: keine Transkription</source>
+        <translation>Whisper output unreadable: no transcription</translation>
+    </message>
+    <message>
+        <source>Ungültiger Whisper-Modellname: </source>
+        <translation>Invalid Whisper model name: </translation>
+    </message>
+    <message>
+        <source>Whisper ist nicht installiert: das Programm „whisper-cli“ von whisper.cpp wurde nicht gefunden. Bitte whisper.cpp installieren oder seinen Pfad in den Einstellungen angeben.</source>
+        <translation>Whisper is not installed: the program “whisper-cli” of whisper.cpp was not found. Please install whisper.cpp or give its path in the settings.</translation>
+    </message>
+    <message>
+        <source>Kein temporärer Ordner für Whisper: </source>
+        <translation>No temporary folder for Whisper: </translation>
+    </message>
+    <message>
+        <source>Whisper startet nicht: </source>
+        <translation>Whisper does not start: </translation>
+    </message>
+    <message>
+        <source>Whisper ist fehlgeschlagen (Exit-Code %1): %2</source>
+        <translation>Whisper failed (exit code %1): %2</translation>
+    </message>
+    <message>
+        <source>Whisper hat kein Ergebnis geschrieben: </source>
+        <translation>Whisper wrote no result: </translation>
+    </message>
+</context>
+<context>
+    <name>kx::WizardChrome</name>
+    <message>
+        <source>Zurück</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Next</translation>
+    </message>
+</context>
+<context>
+    <name>kx::WizardWirkung</name>
+    <message>
+        <source>Wirkung</source>
+        <translation>Effect</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZeitTracker</name>
+    <message>
+        <source>Das Projekt „%1“ gibt es nicht mehr — %2 h wurden nicht gebucht.</source>
+        <translation>The project “%1” no longer exists — %2 h were not booked.</translation>
+    </message>
+    <message>
+        <source>Die Zeit wurde nicht gebucht, weil sich %1 nicht schreiben lässt. Die Zeiterfassung läuft weiter.</source>
+        <translation>The time was not booked because %1 cannot be written. Time tracking continues.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZiehTrenner</name>
+    <message>
+        <source>Breite ziehen</source>
+        <translation>Drag width</translation>
+    </message>
+</context>
+</TS>
