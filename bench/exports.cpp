@@ -2,7 +2,7 @@
 // paragraphs and 200 action items in the to-do table, built and written as
 // a .docx, against writing the same texts as a plain text file in the same
 // run. Prints both times and their ratio.
-#include "Zeitmessung.h"
+#include "support/Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "documents/Docx.h"
 #include "documents/ExportDatei.h"

@@ -2,7 +2,7 @@
 // the planning library against a naive day-by-day version of the same rules
 // on instants, computed in the same run. Prints both times, their ratio and
 // whether the two give the same matrix.
-#include "Zeitmessung.h"
+#include "support/Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "planning/Auslastung.h"
 #include "planning/Feiertage.h"

@@ -2,7 +2,7 @@
 // project store) and compares both with QJsonDocument reading and writing the
 // same bytes in the same run. Medians of five runs; freeing the results is
 // not timed.
-#include "Zeitmessung.h"
+#include "support/Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
 #include "model/Project.h"

@@ -2,7 +2,7 @@
 // standard rules plus a ratio rule on a large project, with the debounce
 // against a full history. Baseline in the same run: the gate criticality of
 // the same project, which the ratio rule computes once itself.
-#include "Zeitmessung.h"
+#include "support/Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "planning/Arbeitspool.h"
 #include "rules/Flows.h"

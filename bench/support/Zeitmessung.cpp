@@ -1,4 +1,4 @@
-#include "Zeitmessung.h"
+#include "support/Zeitmessung.h"
 
 #include <QElapsedTimer>
 
