@@ -216,14 +216,9 @@ int BerichtDiagnostic::run(const std::optional<QString>& projektName, std::ostre
             out.zeile(QStringLiteral("\nberichttest: kein Projekt zu „") + *projektName + u'“');
     }
 
-    if (fehler.isEmpty()) {
-        out.zeile(QStringLiteral("\n✓ Statusbericht: deterministisch, extern ohne Interna."));
-        return 0;
-    }
-    out.zeile(QStringLiteral("\n✗ Statusbericht:"));
     for (const QString& f : fehler)
-        out.zeile(QStringLiteral("   ") + f);
-    return 1;
+        out.vermerke(f);
+    return out.abschluss(QStringLiteral("deterministisch, extern ohne Interna."));
 }
 
 void BerichtDiagnostic::runAndExit(const std::optional<QString>& projektName)

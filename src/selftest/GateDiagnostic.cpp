@@ -152,14 +152,9 @@ int GateDiagnostic::run(const std::optional<QString>& projektName, std::ostream&
             out.zeile(QStringLiteral("\ngatetest: kein Projekt zu „") + *projektName + u'“');
     }
 
-    if (fehler.isEmpty()) {
-        out.zeile(QStringLiteral("\n✓ Gate-Check: Blocker-Regeln greifen."));
-        return 0;
-    }
-    out.zeile(QStringLiteral("\n✗ Gate-Check:"));
     for (const QString& f : fehler)
-        out.zeile(QStringLiteral("   ") + f);
-    return 1;
+        out.vermerke(f);
+    return out.abschluss(QStringLiteral("Blocker-Regeln greifen."));
 }
 
 void GateDiagnostic::runAndExit(const std::optional<QString>& projektName)
