@@ -204,15 +204,12 @@ int BerichtDiagnostic::run(const std::optional<QString>& projektName, std::ostre
 
     if (projektName) {
         const std::vector<Person> personen = DiagnoseDaten::pool().personen;
-        bool gefunden = false;
-        for (const Project& p : DiagnoseDaten::projekte()) {
-            if (!p.name.contains(*projektName, Qt::CaseInsensitive))
-                continue;
-            gefunden = true;
+        const std::vector<Project> treffer = DiagnoseDaten::projekteMit(*projektName);
+        for (const Project& p : treffer) {
             out.zeile(QStringLiteral("\n\n===== ") + p.name + QStringLiteral(" ====="));
             out.zeile(bericht(p, intern, Date::now(), personen));
         }
-        if (!gefunden)
+        if (treffer.empty())
             out.zeile(QStringLiteral("\nberichttest: kein Projekt zu „") + *projektName + u'“');
     }
 

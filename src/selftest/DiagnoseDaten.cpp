@@ -26,6 +26,13 @@ std::vector<Project> DiagnoseDaten::projekte()
     return leseDatei<std::vector<Project>>(Paths::projectsFile()).value_or(std::vector<Project>{});
 }
 
+std::vector<Project> DiagnoseDaten::projekteMit(const QString& teil)
+{
+    std::vector<Project> alle = projekte();
+    std::erase_if(alle, [&](const Project& p) { return !p.name.contains(teil, Qt::CaseInsensitive); });
+    return alle;
+}
+
 std::optional<Project> DiagnoseDaten::projekt(const QString& name)
 {
     auto alle = projekte();

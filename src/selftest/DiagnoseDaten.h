@@ -31,6 +31,8 @@ struct Pool {
 std::vector<Project> projekte();
 // The first stored project whose name equals `name` ignoring case.
 std::optional<Project> projekt(const QString& name);
+// Every stored project, in file order, whose name contains `teil` ignoring case.
+std::vector<Project> projekteMit(const QString& teil);
 // The stored pool, or the empty pool.
 Pool pool();
 

@@ -13,10 +13,10 @@ namespace {
 // The first stored project, in file order, whose name contains the text.
 std::optional<Project> projektMit(const QString& teil)
 {
-    for (Project& p : DiagnoseDaten::projekte())
-        if (p.name.contains(teil, Qt::CaseInsensitive))
-            return std::move(p);
-    return std::nullopt;
+    std::vector<Project> treffer = DiagnoseDaten::projekteMit(teil);
+    if (treffer.empty())
+        return std::nullopt;
+    return std::move(treffer.front());
 }
 
 Flow probeRegel(Flow::Aktion aktion)

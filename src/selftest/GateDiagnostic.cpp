@@ -141,14 +141,10 @@ int GateDiagnostic::run(const std::optional<QString>& projektName, std::ostream&
     musterListe(s, out);
 
     if (projektName) {
-        bool gefunden = false;
-        for (const Project& p : DiagnoseDaten::projekte()) {
-            if (!p.name.contains(*projektName, Qt::CaseInsensitive))
-                continue;
-            gefunden = true;
+        const std::vector<Project> treffer = DiagnoseDaten::projekteMit(*projektName);
+        for (const Project& p : treffer)
             projektListe(p, out);
-        }
-        if (!gefunden)
+        if (treffer.empty())
             out.zeile(QStringLiteral("\ngatetest: kein Projekt zu „") + *projektName + u'“');
     }
 
