@@ -59,10 +59,7 @@ public:
         }
         const int rate = m_datei->rate();
         const int kanaele = m_datei->kanaele();
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_FLOAT32LE;
-        spec.rate = uint32_t(rate);
-        spec.channels = uint8_t(kanaele);
+        const pa_sample_spec format = PulseVerbindung::floatFormat(rate, kanaele);
         pa_buffer_attr attr{};
         attr.maxlength = uint32_t(-1);
         attr.tlength = uint32_t(rate / 5 * kanaele * int(sizeof(float)));
@@ -70,7 +67,7 @@ public:
         attr.minreq = uint32_t(-1);
         attr.fragsize = uint32_t(-1);
         PulseVerbindung::Sperre sperre(*m_verbindung);
-        m_stream = pa_stream_new(m_verbindung->context(), "Kontorix-Wiedergabe", &spec, nullptr);
+        m_stream = pa_stream_new(m_verbindung->context(), "Kontorix-Wiedergabe", &format, nullptr);
         if (!m_stream)
             return false;
         m_fertig = false;

@@ -22,16 +22,13 @@ PulseAufnahme::PulseAufnahme(PulseVerbindung& verbindung, const QString& quelle,
                              int blockFrames, Daten daten)
     : m_verbindung(verbindung), m_kanaele(kanaele), m_daten(std::move(daten))
 {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32LE;
-    spec.rate = uint32_t(rate);
-    spec.channels = uint8_t(kanaele);
+    const pa_sample_spec format = PulseVerbindung::floatFormat(rate, kanaele);
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
     attr.fragsize = uint32_t(blockFrames * kanaele * int(sizeof(float)));
 
     PulseVerbindung::Sperre sperre(verbindung);
-    m_stream = pa_stream_new(verbindung.context(), "Kontorix-Aufnahme", &spec, nullptr);
+    m_stream = pa_stream_new(verbindung.context(), "Kontorix-Aufnahme", &format, nullptr);
     if (!m_stream)
         throw MeetingFehler(QCoreApplication::translate("kx::Recorder", "Aufnahme nicht möglich: ")
                             + verbindung.letzterFehler());

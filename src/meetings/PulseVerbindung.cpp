@@ -8,6 +8,15 @@
 
 namespace kx {
 
+pa_sample_spec PulseVerbindung::floatFormat(int rate, int kanaele)
+{
+    pa_sample_spec format{};
+    format.format = PA_SAMPLE_FLOAT32LE;
+    format.rate = uint32_t(rate);
+    format.channels = uint8_t(kanaele);
+    return format;
+}
+
 namespace {
 
 void kontextGeaendert(pa_context*, void* loop)

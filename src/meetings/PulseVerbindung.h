@@ -10,6 +10,7 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_operation;
+struct pa_sample_spec;
 
 namespace kx {
 
@@ -23,6 +24,9 @@ public:
     ~PulseVerbindung();
     PulseVerbindung(const PulseVerbindung&) = delete;
     PulseVerbindung& operator=(const PulseVerbindung&) = delete;
+
+    // Every stream of the program carries 32-bit float samples; the server converts.
+    static pa_sample_spec floatFormat(int rate, int kanaele);
 
     // Holds the loop's lock: no callback of this connection runs meanwhile.
     class Sperre {

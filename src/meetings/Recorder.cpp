@@ -137,6 +137,8 @@ void Recorder::pegelTick()
         std::lock_guard lock(m_lock);
         std::swap(mic, m_peakMic);
         std::swap(sys, m_peakSys);
+        if (m_pausiertIntern) // peaks taken before the pause must not light the meter of a paused recording
+            mic = sys = 0.0f;
     }
     setzeLevels(mic, sys);
 }
