@@ -133,16 +133,26 @@ QCoro::Task<QString> LLMClient::antwort(LLMConfig config, Auftrag auftrag) const
     co_return text;
 }
 
-QCoro::Task<QString> LLMClient::streamOpenAI(const LLMConfig& config, const Auftrag& auftrag) const
+namespace {
+
+// Both wire formats open their request body alike: model, token limit, streaming.
+void beginneAnfrage(JsonWriter& w, const LLMConfig& config, qint64 maxTokens)
 {
-    JsonWriter w;
     w.beginObject();
     w.key("model");
     w.string(QStringView(config.model));
     w.key("max_tokens");
-    w.integer(auftrag.maxTokens);
+    w.integer(maxTokens);
     w.key("stream");
     w.boolean(true);
+}
+
+} // namespace
+
+QCoro::Task<QString> LLMClient::streamOpenAI(const LLMConfig& config, const Auftrag& auftrag) const
+{
+    JsonWriter w;
+    beginneAnfrage(w, config, auftrag.maxTokens);
     w.key("messages");
     w.beginArray();
     for (const auto& [rolle, inhalt] : {std::pair{"system", &auftrag.system}, std::pair{"user", &auftrag.user}}) {
@@ -167,13 +177,7 @@ QCoro::Task<QString> LLMClient::streamOpenAI(const LLMConfig& config, const Auft
 QCoro::Task<QString> LLMClient::streamAnthropic(const LLMConfig& config, const Auftrag& auftrag) const
 {
     JsonWriter w;
-    w.beginObject();
-    w.key("model");
-    w.string(QStringView(config.model));
-    w.key("max_tokens");
-    w.integer(auftrag.maxTokens);
-    w.key("stream");
-    w.boolean(true);
+    beginneAnfrage(w, config, auftrag.maxTokens);
     w.key("system");
     w.string(QStringView(auftrag.system));
     w.key("messages");
