@@ -43,6 +43,8 @@ public:
     QCoro::Task<QString> searchAnswer(SearchAnswer args) const;
 
     // Meeting tasks
+    // Inside a coroutine, name the parameter struct before awaiting the task:
+    // GCC 12 destroys a temporary argument of a co_await expression twice.
     // The meeting's analysis from its transcript ("[mm:ss] text" lines).
     // Fails like parse(), after logging the answer as "analyze".
     struct Analyze {
