@@ -164,15 +164,22 @@ TEST_F(MeetingAnalyse, MinutesCutOffOrUnreadableAreLoggedUnderTheirLabels)
 // an HTTP error is reported at once, an answer without characters is empty.
 TEST_F(MeetingAnalyse, EveryMeetingTaskRunsInTheFrame)
 {
+    // Each call hands over a named argument: GCC 12 destroys a temporary one inside co_await twice.
     using Aufruf = std::function<QCoro::Task<>()>;
+    const auto rufe = [](auto aufgabe, auto argumente) -> Aufruf {
+        return [=]() -> QCoro::Task<> {
+            auto a = argumente;
+            co_await (LLMClient().*aufgabe)(std::move(a));
+        };
+    };
     const std::pair<const char*, Aufruf> aufgaben[] = {
-        {"analyze", []() -> QCoro::Task<> { co_await LLMClient().analyze({.transcript = u"x"_s}); }},
-        {"protokoll", []() -> QCoro::Task<> { co_await LLMClient().protokoll({.transcript = u"x"_s}); }},
-        {"meetingRueckmeldungen", []() -> QCoro::Task<> { co_await LLMClient().meetingRueckmeldungen({.transcript = u"x"_s}); }},
-        {"nameMapping", []() -> QCoro::Task<> { co_await LLMClient().nameMapping({.transcript = u"x"_s}); }},
-        {"inferDeadlines", []() -> QCoro::Task<> { co_await LLMClient().inferDeadlines({.meetingDate = donnerstag()}); }},
-        {"ruestkastenSnippets", []() -> QCoro::Task<> { co_await LLMClient().ruestkastenSnippets({}); }},
-        {"notizAnalyse", []() -> QCoro::Task<> { co_await LLMClient().notizAnalyse({}); }},
+        {"analyze", rufe(&LLMClient::analyze, LLMClient::Analyze{.transcript = u"x"_s})},
+        {"protokoll", rufe(&LLMClient::protokoll, LLMClient::Protokoll{.transcript = u"x"_s})},
+        {"meetingRueckmeldungen", rufe(&LLMClient::meetingRueckmeldungen, LLMClient::MeetingFeedback{.transcript = u"x"_s})},
+        {"nameMapping", rufe(&LLMClient::nameMapping, LLMClient::NameMapping{.transcript = u"x"_s})},
+        {"inferDeadlines", rufe(&LLMClient::inferDeadlines, LLMClient::InferDeadlines{.meetingDate = donnerstag()})},
+        {"ruestkastenSnippets", rufe(&LLMClient::ruestkastenSnippets, LLMClient::RuestkastenSnippets{})},
+        {"notizAnalyse", rufe(&LLMClient::notizAnalyse, LLMClient::NotizAnalyse{})},
     };
     for (const auto& [name, aufruf] : aufgaben) {
         SCOPED_TRACE(name);
