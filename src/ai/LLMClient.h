@@ -43,8 +43,10 @@ public:
     QCoro::Task<QString> searchAnswer(SearchAnswer args) const;
 
     // Meeting tasks
-    // Inside a coroutine, name the parameter struct before awaiting the task:
-    // GCC 12 destroys a temporary argument of a co_await expression twice.
+    // Inside a coroutine, start a task in a statement of its own and await it
+    // after (auto lauf = LLMClient().analyze({...}); co_await std::move(lauf);)
+    // or name its argument first: GCC 12 destroys a temporary argument of a
+    // co_await expression twice.
     // The meeting's analysis from its transcript ("[mm:ss] text" lines).
     // Fails like parse(), after logging the answer as "analyze".
     struct Analyze {
