@@ -226,7 +226,7 @@ QCoro::Task<int> meeting(std::ostream& out, QString sessionId, QString pfad, Pro
     zeile(out, u"  projekt: "_s + doc.projekt);
     zeile(out, u"  titel: "_s + doc.titel);
     zeile(out, u"  anlass: "_s + doc.anlass);
-    zeile(out, u"  teilnehmende: "_s + Graphemes::split(doc.teilnehmende).mid(0, 90).join(QString()));
+    zeile(out, u"  teilnehmende: "_s + Graphemes::prefix(doc.teilnehmende, 90));
     zeile(out, u"  kontext: "_s + QString::number(doc.kontext.size()) + u" Absätze · verantwortlichkeiten: "_s
                    + QString::number(doc.verantwortlichkeiten.size()) + u" · festlegungen: "_s + QString::number(doc.festlegungen.size())
                    + u" · todos: "_s + QString::number(doc.todos.size()) + u" · termine: "_s + QString::number(doc.termine.size()));
