@@ -436,7 +436,7 @@ int schluessel(std::ostream& out)
     return 0;
 }
 
-int signieren(const QString& pfad, std::ostream& out)
+int signieren(const QString& pfad, std::ostream& out, const QString& eingebaut)
 {
     const auto privat = gespeicherterSchluessel();
     if (!privat) {
@@ -460,7 +460,7 @@ int signieren(const QString& pfad, std::ostream& out)
         ausgeben(out, QStringLiteral("releasesign: eigene Unterschrift nicht verifizierbar — abgebrochen"));
         return 1;
     }
-    if (oeffentlich != Updater::oeffentlicherSchluessel()) {
+    if (oeffentlich != eingebaut) {
         ausgeben(out, QStringLiteral("releasesign: WARNUNG — der private Schlüssel passt NICHT zu"));
         ausgeben(out, QStringLiteral("             Updater.oeffentlicherSchluessel. Kein Client wird"));
         ausgeben(out, QStringLiteral("             dieses Paket annehmen."));
@@ -477,7 +477,7 @@ void schluesselErzeugen()
 
 void unterschreiben(const QString& pfad)
 {
-    SelbsttestBericht::runAndExit([&pfad](std::ostream& out) { return signieren(pfad, out); });
+    SelbsttestBericht::runAndExit([&pfad](std::ostream& out) { return signieren(pfad, out, Updater::oeffentlicherSchluessel()); });
 }
 
 } // namespace kx::UpdateDiagnostic

@@ -26,7 +26,8 @@ QCoro::Task<> liveAndExit(QStringList arguments);
 
 int schluessel(std::ostream& out);
 [[noreturn]] void schluesselErzeugen();
-int signieren(const QString& pfad, std::ostream& out);
+// eingebaut: the public key the signature is meant for (the program's own).
+int signieren(const QString& pfad, std::ostream& out, const QString& eingebaut);
 [[noreturn]] void unterschreiben(const QString& pfad);
 
 } // namespace UpdateDiagnostic

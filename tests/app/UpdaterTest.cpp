@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -67,8 +68,9 @@ TEST(Updater, SignatureOverTheExactBytes)
     EXPECT_FALSE(Updater::signaturGueltig(m, sig, QString()));
     EXPECT_FALSE(Updater::signaturGueltig(m, sig, pub1.left(40)));
     // The program's own key is a build setting; without one nothing verifies.
-    if (Updater::oeffentlicherSchluessel().isEmpty())
+    if (Updater::oeffentlicherSchluessel().isEmpty()) {
         EXPECT_FALSE(Updater::signaturGueltig(m, sig));
+    }
 }
 
 TEST(Updater, ManifestReadingAndCompleteness)
@@ -204,9 +206,14 @@ TEST(PaketEntpacker, RefusesWhatReachesOutside)
 TEST(PaketEntpacker, RefusesDamagedArchives)
 {
     QTemporaryDir dir;
-    QByteArray zip = zipVon({{QStringLiteral("k/a.txt"), QByteArray(4000, 'q')}});
-    // Flip a byte of the compressed data: the checksum no longer matches.
-    zip[60] = char(zip[60] ^ 0x55);
+    QRandomGenerator zufall(42);
+    QByteArray inhalt;
+    for (int i = 0; i < 4000; ++i)
+        inhalt.append(char(zufall.bounded(256)));
+    QByteArray zip = zipVon({{QStringLiteral("k/a.txt"), inhalt}});
+    ASSERT_GT(zip.size(), 4000);
+    // Flip a byte in the middle of the entry's data: the checksum no longer matches.
+    zip[1000] = char(zip[1000] ^ 0x55);
     const QString pfad = dir.filePath(QStringLiteral("p.zip"));
     QFile f(pfad);
     f.open(QIODevice::WriteOnly);

@@ -388,6 +388,7 @@ QString tauschSkript(const Tausch& tausch)
     const QStringList zeilen{
         QStringLiteral("#!/bin/bash"),
         QStringLiteral("# Erzeugt vom Updater. Wartet auf das Ende des laufenden Programms und tauscht."),
+        QStringLiteral("trap 'rm -f -- \"$0\"' EXIT"),
         QStringLiteral("WURZEL=") + shellWort(tausch.installation.wurzel),
         QStringLiteral("NEU=") + shellWort(tausch.neu),
         QStringLiteral("BUILD=") + shellWort(tausch.build),
@@ -441,7 +442,6 @@ QString tauschSkript(const Tausch& tausch)
         QStringLiteral("    *) rm -rf -- \"$AUFRAEUMEN\" ;;"),
         QStringLiteral("  esac"),
         QStringLiteral("fi"),
-        QStringLiteral("rm -f -- \"$0\""),
     };
     return zeilen.join(u'\n');
 }
