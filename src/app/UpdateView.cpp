@@ -282,11 +282,12 @@ QWidget* UpdateView::handwegBox()
 
 void UpdateView::folgen()
 {
-    if (m_inhalt)
-        m_inhalt->deleteLater();
+    // Never called from inside the content, so the old content can go at once.
+    delete m_inhalt;
     m_inhalt = inhalt();
     m_inhalt->setParent(this);
     m_wechsel->addWidget(m_inhalt);
+    m_inhalt->show();
 
     if (m_stand.art == UpdateStand::Art::verfuegbar) {
         m_aktion->setText(tr("Jetzt installieren"));
