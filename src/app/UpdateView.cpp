@@ -113,12 +113,12 @@ UpdateView::UpdateView(Ablauf ablauf, QWidget* parent)
     stapel->addWidget(linie);
 
     m_wechsel->setContentsMargins(0, 0, 0, 0);
-    stapel->addLayout(m_wechsel);
-    stapel->addStretch();
+    stapel->addLayout(m_wechsel, 1);
 
     auto* knoepfe = new QHBoxLayout;
     auto* schliessen = new QPushButton(tr("Schließen"), this);
     schliessen->setObjectName(QStringLiteral("schliessen"));
+    schliessen->setAutoDefault(false);
     connect(schliessen, &QPushButton::clicked, this, &QDialog::reject);
     knoepfe->addWidget(schliessen);
     knoepfe->addStretch();
@@ -204,9 +204,14 @@ QWidget* UpdateView::inhalt()
             flaeche->setWidgetResizable(true);
             flaeche->setFrameShape(QFrame::NoFrame);
             flaeche->setMaximumHeight(90);
+            // The notes give way first when the hand-over box or a message needs the room.
+            flaeche->setMinimumHeight(36);
+            flaeche->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
             flaeche->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            flaeche->setWidget(textLabel(m.notizen, Kit::Text::callout, flaeche));
-            spalte->addWidget(flaeche);
+            auto* notizen = textLabel(m.notizen, Kit::Text::callout, flaeche);
+            notizen->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+            flaeche->setWidget(notizen);
+            spalte->addWidget(flaeche, 1);
         }
         if (m_laedt) {
             auto* reihe = new QHBoxLayout;
@@ -238,6 +243,7 @@ QWidget* UpdateView::inhalt()
                                      Kit::colour(Kit::Role::orange, palette()), devicePixelRatioF()));
         spalte->addWidget(meldung->parentWidget());
     }
+    spalte->addStretch();
     return seite;
 }
 

@@ -40,11 +40,6 @@ namespace kx::Updater {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Updater", text);
-}
-
 constexpr int zeitlimitMs = 20000;
 constexpr qint64 maxManifest = 1 << 20;
 constexpr qint64 maxPaket = qint64(1) << 30;
@@ -138,7 +133,7 @@ QString auspacken(const QByteArray& paket, const UpdateManifest& manifest, const
     const QString werk = QDir(basis).filePath(werkPraefix + manifest.build);
     entfernen(werk);
     if (::mkdir(QFile::encodeName(werk).constData(), 0700) != 0)
-        throw UpdateFehler(tr("Der Arbeitsordner „%1“ ließ sich nicht anlegen.").arg(werk));
+        throw UpdateFehler(QCoreApplication::translate("Updater", "Der Arbeitsordner „%1“ ließ sich nicht anlegen.").arg(werk));
     const QString paketDatei = QDir(werk).filePath(manifest.datei);
     QString grund;
     if (!SafePath::writePrivateFileAtomically(paketDatei, paket, &grund))
@@ -147,9 +142,9 @@ QString auspacken(const QByteArray& paket, const UpdateManifest& manifest, const
     PaketEntpacker::entpacken(paketDatei, entpackt);
     const auto programm = programmIn(entpackt);
     if (!programm)
-        throw UpdateFehler(tr("Im Paket steckt keine App."));
+        throw UpdateFehler(QCoreApplication::translate("Updater", "Im Paket steckt keine App."));
     if (!paketPasst(*programm, kennung))
-        throw UpdateFehler(tr("Das Paket enthält eine andere App. Abgebrochen."));
+        throw UpdateFehler(QCoreApplication::translate("Updater", "Das Paket enthält eine andere App. Abgebrochen."));
     return *programm;
 }
 
@@ -252,12 +247,12 @@ UpdateStand pruefeFreigabe(const QByteArray& manifest, const QByteArray& signatu
     const QString signatur = QString::fromUtf8(signaturDatei).trimmed();
     if (!signaturGueltig(manifest, signatur, schluessel))
         return UpdateStand::fehler(
-            tr("Die Freigabe auf dem Server ist nicht korrekt unterschrieben. Sie wird nicht eingespielt."));
+            QCoreApplication::translate("Updater", "Die Freigabe auf dem Server ist nicht korrekt unterschrieben. Sie wird nicht eingespielt."));
     const auto gelesen = UpdateManifest::lesen(manifest);
     if (!gelesen)
-        return UpdateStand::fehler(tr("Server nicht erreichbar."));
+        return UpdateStand::fehler(QCoreApplication::translate("Updater", "Server nicht erreichbar."));
     if (!gelesen->vollstaendig())
-        return UpdateStand::fehler(tr("Die Freigabe auf dem Server ist unvollständig."));
+        return UpdateStand::fehler(QCoreApplication::translate("Updater", "Die Freigabe auf dem Server ist unvollständig."));
     if (istNeuer(gelesen->build, installiert))
         return UpdateStand::verfuegbar(*gelesen);
     return UpdateStand::aktuell(installiert);
@@ -296,7 +291,7 @@ QCoro::Task<UpdateStand> nachsehen(Quelle quelle)
     if (quelle.schluessel.isEmpty())
         co_return UpdateStand::abgeschaltet();
     if (!quelle.feed.isValid())
-        co_return UpdateStand::fehler(tr("Kein Server eingetragen — Updates kommen über den Sync-Server."));
+        co_return UpdateStand::fehler(QCoreApplication::translate("Updater", "Kein Server eingetragen — Updates kommen über den Sync-Server."));
     QByteArray manifest;
     QByteArray signatur;
     bool geholt = true;
@@ -307,7 +302,7 @@ QCoro::Task<UpdateStand> nachsehen(Quelle quelle)
         geholt = false;
     }
     if (!geholt)
-        co_return UpdateStand::fehler(tr("Server nicht erreichbar."));
+        co_return UpdateStand::fehler(QCoreApplication::translate("Updater", "Server nicht erreichbar."));
     co_return pruefeFreigabe(manifest, signatur, quelle.schluessel, quelle.installiert);
 }
 
@@ -322,12 +317,12 @@ QCoro::Task<QString> herunterladen(UpdateManifest manifest, Quelle quelle)
         throw ServerFehler::keineURL();
     // The build names the work folder and datei the package file.
     if (!manifest.vollstaendig())
-        throw UpdateFehler(tr("Die Freigabe auf dem Server ist unvollständig."));
+        throw UpdateFehler(QCoreApplication::translate("Updater", "Die Freigabe auf dem Server ist unvollständig."));
     const QByteArray paket = co_await hole(unter(quelle.feed, manifest.datei), maxPaket);
 
     auto pruefung = imHintergrund([paket, manifest, kennung = quelle.kennung] {
         if (sha256(paket) != manifest.sha256.toLower())
-            throw UpdateFehler(tr("Das geladene Paket stimmt nicht mit der Unterschrift überein. Abgebrochen."));
+            throw UpdateFehler(QCoreApplication::translate("Updater", "Das geladene Paket stimmt nicht mit der Unterschrift überein. Abgebrochen."));
         return auspacken(paket, manifest, kennung, privaterOrdner());
     });
     const QString programm = (co_await pruefung).nehmen();
@@ -455,7 +450,7 @@ QString tauschSchreiben(const Tausch& tausch)
     if (!SafePath::writePrivateFileAtomically(pfad, tauschSkript(tausch).toUtf8(), &grund))
         throw UpdateFehler(grund);
     if (!QFile::setPermissions(pfad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        throw UpdateFehler(tr("Das Tausch-Skript ließ sich nicht ausführbar machen."));
+        throw UpdateFehler(QCoreApplication::translate("Updater", "Das Tausch-Skript ließ sich nicht ausführbar machen."));
     return pfad;
 }
 
@@ -463,13 +458,13 @@ void einspielen(const QString& neu, const QString& build)
 {
     const auto installation = Installation::laufende();
     if (!installation)
-        throw UpdateFehler(tr("Diese Fassung läuft nicht aus einem Installationsordner — Update nicht möglich."));
+        throw UpdateFehler(QCoreApplication::translate("Updater", "Diese Fassung läuft nicht aus einem Installationsordner — Update nicht möglich."));
     if (!tauschMoeglich(*installation))
-        throw UpdateFehler(tr("Der Installationsordner lässt sich nicht verändern."));
+        throw UpdateFehler(QCoreApplication::translate("Updater", "Der Installationsordner lässt sich nicht verändern."));
     const qint64 pid = QCoreApplication::applicationPid();
     const QString skript = tauschSchreiben(Tausch{*installation, neu, build, pid, Installation::startzeit(pid)});
     if (!QProcess::startDetached(QStringLiteral("/bin/bash"), QStringList{skript}))
-        throw UpdateFehler(tr("Das Tausch-Skript ließ sich nicht starten."));
+        throw UpdateFehler(QCoreApplication::translate("Updater", "Das Tausch-Skript ließ sich nicht starten."));
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     QTimer::singleShot(3000, QCoreApplication::instance(), [] { std::exit(0); });
 }
@@ -483,7 +478,7 @@ QString bereitstellen(const QString& programm, const QString& build)
     kandidaten << QDir(Paths::dataFolder()).filePath(QStringLiteral("update"));
     const QString name = QStringLiteral("Kontorix ") + build;
     if (!SafePath::isSafeComponent(name))
-        throw UpdateFehler(tr("Das geprüfte Paket ließ sich nirgends ablegen."));
+        throw UpdateFehler(QCoreApplication::translate("Updater", "Das geprüfte Paket ließ sich nirgends ablegen."));
     for (const QString& ordner : kandidaten) {
         QDir().mkpath(ordner);
         const QString ziel = QDir(ordner).filePath(name);
@@ -492,7 +487,7 @@ QString bereitstellen(const QString& programm, const QString& build)
             return ziel;
         entfernen(ziel);
     }
-    throw UpdateFehler(tr("Das geprüfte Paket ließ sich nirgends ablegen."));
+    throw UpdateFehler(QCoreApplication::translate("Updater", "Das geprüfte Paket ließ sich nirgends ablegen."));
 }
 
 bool ordnerKopieren(const QString& quelle, const QString& ziel, QString* fehler)
