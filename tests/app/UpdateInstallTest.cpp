@@ -208,6 +208,12 @@ TEST_F(UpdateInstall, CheckWithoutAccountKeyOrServer)
     const auto antwort = fehlerVon<ServerFehler>(Updater::herunterladen(m, mitKonto));
     ASSERT_TRUE(antwort);
     EXPECT_EQ(antwort->art(), ServerFehler::Art::antwort);
+    // A transfer cut off before the announced end is the transport's failure.
+    const QByteArray paket = zipVon(programmPaket(QStringLiteral("0.2.0")));
+    DateiHost::Datei abgebrochen{paket.left(100)};
+    abgebrochen.angekuendigt = paket.size();
+    freigabe.host.anbieten(QStringLiteral("/update/linux-x86_64/") + m.datei, abgebrochen);
+    EXPECT_TRUE(fehlerVon<TransportFehler>(Updater::herunterladen(m, mitKonto)));
 }
 
 TEST_F(UpdateInstall, UpperCaseDigestAndRepeatedDownload)

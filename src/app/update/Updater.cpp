@@ -93,10 +93,11 @@ QCoro::Task<QByteArray> hole(QUrl url, qint64 max)
     if (*zuGross)
         throw ServerFehler::antwort();
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw TransportFehler(r->errorString());
-    if (status.toInt() != 200 || r->error() != QNetworkReply::NoError)
+    if (status.isValid() && status.toInt() != 200)
         throw ServerFehler::antwort();
+    // No answer at all, or one cut off before its end.
+    if (!status.isValid() || r->error() != QNetworkReply::NoError)
+        throw TransportFehler(r->errorString());
     co_return r->readAll();
 }
 
@@ -393,7 +394,7 @@ QString tauschSkript(const Tausch& tausch)
         QStringLiteral("# Lebt der Prozess noch? Die Startzeit schützt vor einer neu vergebenen PID."),
         QStringLiteral("lebt() {"),
         QStringLiteral("  local s"),
-        QStringLiteral("  read -r s < /proc/$PID/stat 2>/dev/null || return 1"),
+        QStringLiteral("  { read -r s < /proc/$PID/stat; } 2>/dev/null || return 1"),
         QStringLiteral("  s=${s##*) }"),
         QStringLiteral("  set -- $s"),
         QStringLiteral("  [ \"$1\" = Z ] && return 1"),
