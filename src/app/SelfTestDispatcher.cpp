@@ -25,9 +25,11 @@
 #include "selftest/RechenprobeDiagnostic.h"
 #include "selftest/RessourcenDiagnostic.h"
 #include "selftest/RohJSONDiagnostic.h"
+#include "selftest/SchreibprobeDiagnostic.h"
 #include "selftest/StammdatenDiagnostic.h"
 #include "selftest/StummDiagnostic.h"
 #include "selftest/TranscribeDiagnostic.h"
+#include "selftest/UpdateDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
 #include "selftest/VisuellDiagnostic.h"
 #include "selftest/ZeitDiagnostic.h"
@@ -83,17 +85,17 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--vertragstest", A::none, R::direct, [](const QStringList&) { VertragDiagnostic::runAndExit(); }},
     {"--methodetest", A::none, R::direct, [](const QStringList&) { MethodeDiagnostic::runAndExit(); }},
     {"--namenstest", A::none, R::direct, [](const QStringList&) { NamenDiagnostic::runAndExit(); }},
-    {"--releasekey", A::none, R::direct},
-    {"--releasesign", A::next, R::direct},
-    {"--schreibprobe", A::next, R::direct},
+    {"--releasekey", A::none, R::direct, [](const QStringList&) { UpdateDiagnostic::schluesselErzeugen(); }},
+    {"--releasesign", A::next, R::direct, [](const QStringList& a) { UpdateDiagnostic::unterschreiben(a.value(0)); }},
+    {"--schreibprobe", A::next, R::direct, [](const QStringList& a) { SchreibprobeDiagnostic::runAndExit(a.value(0)); }},
     {"--aufruftest", A::rest, R::direct},
     {"--herkunfttest", A::none, R::direct, [](const QStringList&) { HerkunftDiagnostic::runAndExit(); }},
     {"--jsondatei", A::next, R::direct, [](const QStringList& a) { AntwortDateiPruefung::runAndExit(a.value(0)); }},
     {"--jsontest", A::none, R::direct, [](const QStringList&) { RohJSONDiagnostic::runAndExit(); }},
     {"--aktenplantest", A::none, R::direct, [](const QStringList&) { AktenplanDiagnostic::runAndExit(); }},
     {"--aktenprobe", A::none, R::direct, [](const QStringList&) { AktenProbe::runAndExit(); }},
-    {"--updatelive", A::none, R::direct},
-    {"--updatetest", A::none, R::direct},
+    {"--updatelive", A::none, R::task, nullptr, UpdateDiagnostic::liveAndExit},
+    {"--updatetest", A::none, R::direct, [](const QStringList&) { UpdateDiagnostic::runAndExit(); }},
     {"--dokumenttest", A::none, R::direct, [](const QStringList&) { DokumentDiagnostic::runAndExit(); }},
     {"--anbietertest", A::none, R::direct, [](const QStringList&) { AnbieterDiagnostic::runAndExit(); }},
     {"--stammdatentest", A::none, R::direct, [](const QStringList&) { StammdatenDiagnostic::runAndExit(); }},
