@@ -9,6 +9,7 @@
 #include "selftest/BerichtDiagnostic.h"
 #include "selftest/BewertungDiagnostic.h"
 #include "selftest/BudgetDiagnostic.h"
+#include "selftest/DeadlineDiagnostic.h"
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
 #include "selftest/FlowDiagnostic.h"
@@ -18,6 +19,7 @@
 #include "selftest/MethodeDiagnostic.h"
 #include "selftest/MicDiagnostic.h"
 #include "selftest/MixDiagnostic.h"
+#include "selftest/NameFixDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
 #include "selftest/ProtokollDiagnostic.h"
 #include "selftest/RechenprobeDiagnostic.h"
@@ -61,10 +63,12 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--transcribetest", A::restAtLeastOne, R::direct,
      [](const QStringList& a) { TranscribeDiagnostic::runAndExit(a); }},
     {"--timelinetest", A::next, R::mainActor},
-    {"--deadlinetest", A::next, R::task},
+    {"--deadlinetest", A::next, R::task, nullptr,
+     [](QStringList a) { return DeadlineDiagnostic::runAndExit(std::move(a)); }},
     {"--protokolltest", A::restAtLeastOne, R::task, nullptr,
-     [](QStringList a) { return ProtokollDiagnostic::runAndExit(std::move(a), ProtokollDiagnostic::ohneLlm); }},
-    {"--namefixtest", A::next, R::task},
+     [](QStringList a) { return ProtokollDiagnostic::runAndExit(std::move(a), ProtokollDiagnostic::mitLlm); }},
+    {"--namefixtest", A::next, R::task, nullptr,
+     [](QStringList a) { return NameFixDiagnostic::runAndExit(std::move(a)); }},
     {"--racitest", A::next, R::task},
     {"--pooltest", A::next, R::direct, [](const QStringList& a) { PoolDiagnostic::runAndExit(a.value(0)); }},
     {"--orchtest", A::next, R::task},
