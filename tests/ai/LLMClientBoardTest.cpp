@@ -183,6 +183,34 @@ TEST_F(LLMBoardTasks, OrchestrationSendsTheTeamGatesBottlenecksAndPool)
     schlechteAntworten([&] { return LLMClient().orchestrate({.projekt = p, .heute = Date::now()}); }, u"orchestrate"_s);
 }
 
+TEST_F(LLMBoardTasks, OrchestrationListsOnlyBottlenecksWithoutBearerOrAtFullLoad)
+{
+    const Skill a{QUuid::createUuid(), u"A"_s}, b{QUuid::createUuid(), u"B"_s}, c{QUuid::createUuid(), u"C"_s};
+    Person voll;
+    voll.id = QUuid::createUuid();
+    voll.skills = {SkillLevel{a.id, 3}, SkillLevel{b.id, 3}};
+    voll.kapazitaetPT = 5.0;
+    Person ohneKapazitaet;
+    ohneKapazitaet.id = QUuid::createUuid();
+    ohneKapazitaet.skills = {SkillLevel{c.id, 3}};
+    Project p;
+    p.beteiligte = {beteiligter(u"Eva"_s), beteiligter(u"Jo"_s)};
+    p.beteiligte[0].personId = voll.id;
+    p.beteiligte[1].personId = ohneKapazitaet.id;
+    for (const auto& [skill, rest] : {std::pair{a.id, 4.0}, std::pair{b.id, 5.0}, std::pair{c.id, 2.0}}) {
+        ProjektAufgabe t = aufgabe(u"T"_s);
+        t.skillIds = {skill};
+        t.restaufwandPT = rest;
+        p.aufgaben.push_back(t);
+    }
+    antwort(u"{}"_s);
+    warte(LLMClient().orchestrate({.projekt = p, .personen = {voll, ohneKapazitaet}, .skills = {a, b, c}, .heute = Date::now()}));
+    const QString user = gesendet().user;
+    const qsizetype von = user.indexOf(u"## SKILL-ENGPÄSSE\n"_s), bis = user.indexOf(u"\n\n## ARBEITSPOOL"_s);
+    ASSERT_GT(von, 0);
+    EXPECT_EQ(user.mid(von, bis - von), u"## SKILL-ENGPÄSSE\n- B: Bedarf 5.0 PT, 1 Träger, Faktor 1.0"_s);
+}
+
 TEST_F(LLMBoardTasks, OrchestrationOfAnEmptyProjectWritesEveryHeading)
 {
     antwort(u"{}"_s);
