@@ -1,7 +1,7 @@
 // Board tasks of the LLM client: board consolidation, RACI consolidation and
 // the backlog check.
 
-#include "ai/AntwortLesen.h"
+#include "ai/LLMAntwort.h"
 #include "ai/LLMClient.h"
 #include "base/Graphemes.h"
 #include "model/Todo.h"
@@ -157,7 +157,7 @@ QCoro::Task<ConsolidateResult> LLMClient::consolidateBoard(ConsolidateBoard args
     const LLMConfig config = konfiguration();
     Auftrag auftrag{.system = konsolidierungsSystem, .user = konsolidierungsPrompt(args), .maxTokens = 8000};
     const QString text = co_await antwort(config, std::move(auftrag));
-    co_return antwortLesen<ConsolidateResult>(text, u"consolidate"_s);
+    co_return LLMAntwort::lesen<ConsolidateResult>(text, u"consolidate"_s);
 }
 
 QString LLMClient::raciPrompt(const Project& projekt)
@@ -181,7 +181,7 @@ QCoro::Task<RaciKonsolidierung> LLMClient::consolidateRaci(ConsolidateRaci args)
     const LLMConfig config = konfiguration();
     Auftrag auftrag{.system = raciSystem, .user = raciPrompt(args.projekt), .maxTokens = 8000};
     const QString text = co_await antwort(config, std::move(auftrag));
-    co_return antwortLesen<RaciKonsolidierung>(text, u"consolidateRaci"_s);
+    co_return LLMAntwort::lesen<RaciKonsolidierung>(text, u"consolidateRaci"_s);
 }
 
 QString LLMClient::hygienePrompt(const Hygiene& args)
@@ -208,7 +208,7 @@ QCoro::Task<HygieneErgebnis> LLMClient::hygiene(Hygiene args) const
     const LLMConfig config = konfiguration();
     Auftrag auftrag{.system = hygieneSystem, .user = hygienePrompt(args), .maxTokens = 4000};
     const QString text = co_await antwort(config, std::move(auftrag));
-    co_return antwortLesen<HygieneErgebnis>(text, u"hygiene"_s);
+    co_return LLMAntwort::lesen<HygieneErgebnis>(text, u"hygiene"_s);
 }
 
 } // namespace kx

@@ -1,7 +1,7 @@
 // Staffing tasks of the LLM client: orchestration of the work pool and the
 // classification of a progress report.
 
-#include "ai/AntwortLesen.h"
+#include "ai/LLMAntwort.h"
 #include "ai/LLMClient.h"
 #include "base/NumberText.h"
 #include "model/Todo.h"
@@ -156,7 +156,7 @@ QCoro::Task<OrchestrierungResult> LLMClient::orchestrate(Orchestrate args) const
     const LLMConfig config = konfiguration();
     Auftrag auftrag{.system = orchestrierungsSystem, .user = orchestrierungsPrompt(args), .maxTokens = 4000};
     const QString text = co_await antwort(config, std::move(auftrag));
-    co_return antwortLesen<OrchestrierungResult>(text, u"orchestrate"_s);
+    co_return LLMAntwort::lesen<OrchestrierungResult>(text, u"orchestrate"_s);
 }
 
 QString LLMClient::rueckmeldungsPrompt(const KlassifiziereRueckmeldung& args)
@@ -175,7 +175,7 @@ QCoro::Task<RueckmeldungKlassifikation> LLMClient::klassifiziereRueckmeldung(Kla
     const LLMConfig config = konfiguration();
     Auftrag auftrag{.system = rueckmeldungsSystem, .user = rueckmeldungsPrompt(args), .maxTokens = 600};
     const QString text = co_await antwort(config, std::move(auftrag));
-    co_return antwortLesen<RueckmeldungKlassifikation>(text, u"rueckmeldung"_s);
+    co_return LLMAntwort::lesen<RueckmeldungKlassifikation>(text, u"rueckmeldung"_s);
 }
 
 } // namespace kx
