@@ -250,11 +250,14 @@ QCoro::Task<TriageResult> LLMClient::triageProject(TriageProject args) const
     auftrag.system = triageSystem;
     auftrag.maxTokens = 800;
     const QString text = co_await antwort(config, std::move(auftrag));
-    // An unreadable triage asks for a complete evaluation rather than none.
-    if (auto gelesen = LLMAntwort::lesen<TriageResult>(text))
-        co_return *gelesen;
-    logBadResponse(u"triage"_s, text);
-    co_return TriageResult::alle();
+    std::optional<TriageResult> gelesen;
+    try {
+        gelesen = RohJSON::dekodiere<TriageResult>(LLMAntwort::objektText(text).toUtf8());
+    } catch (const Dekodierfehler&) {
+        // An unreadable triage asks for a complete evaluation rather than none.
+        logBadResponse(u"triage"_s, text);
+    }
+    co_return gelesen.value_or(TriageResult::alle());
 }
 
 QCoro::Task<ProjectAIResult> LLMClient::aggregateProject(AggregateProject args) const
@@ -265,7 +268,7 @@ QCoro::Task<ProjectAIResult> LLMClient::aggregateProject(AggregateProject args) 
     auftrag.system = aggregationSystem;
     auftrag.maxTokens = 24000;
     const QString text = co_await antwort(config, std::move(auftrag));
-    co_return LLMAntwort::dekodieren<ProjectAIResult>(text, u"aggregateProject"_s);
+    co_return LLMAntwort::lesen<ProjectAIResult>(text, u"aggregateProject"_s);
 }
 
 } // namespace kx

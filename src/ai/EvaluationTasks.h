@@ -13,7 +13,9 @@
 #include <vector>
 
 // The arguments of the evaluation tasks of LLMClient. Each task gets its own
-// copies, so the caller may change its project while the task runs.
+// copies, so the caller may change its project while the task runs. Inside a
+// coroutine, name the argument before awaiting the task: GCC 12 destroys a
+// temporary argument of a co_await expression twice.
 namespace kx {
 
 // Which areas of the project's file the new minutes call for.

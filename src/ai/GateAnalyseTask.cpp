@@ -84,7 +84,7 @@ QCoro::Task<GateAnalyseResult> LLMClient::gateAnalyse(GateAnalyse args) const
     auftrag.system = gateSystem;
     auftrag.maxTokens = 8000;
     const QString text = co_await antwort(config, std::move(auftrag));
-    co_return LLMAntwort::dekodieren<GateAnalyseResult>(text, u"gateAnalyse"_s);
+    co_return LLMAntwort::lesen<GateAnalyseResult>(text, u"gateAnalyse"_s);
 }
 
 } // namespace kx

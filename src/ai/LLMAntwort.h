@@ -6,32 +6,26 @@
 
 #include <QString>
 
-#include <optional>
-
-// Reading the answer of a JSON task: the answer trimmed, its object cut out
-// (or, when there is none, the trimmed answer itself) and decoded leniently.
 namespace kx::LLMAntwort {
 
-// Nothing when the answer holds no readable object.
-template<class T> std::optional<T> lesen(const QString& antwort)
+// The object an answer holds: the answer trimmed, the first object cut out
+// and repaired, or the trimmed answer itself when it holds none.
+inline QString objektText(const QString& antwort)
 {
     const QString getrimmt = antwort.trimmed();
-    const QString objekt = RohJSON::objekt(getrimmt).value_or(getrimmt);
-    try {
-        return RohJSON::dekodiere<T>(objekt.toUtf8());
-    } catch (const Dekodierfehler&) {
-        return std::nullopt;
-    }
+    return RohJSON::objekt(getrimmt).value_or(getrimmt);
 }
 
-// An unreadable answer is written to the bad-answer log under `label`, as it
-// came, and fails with AIError::badJSON.
-template<class T> T dekodieren(const QString& antwort, const QString& label)
+// Decodes the answer record of a JSON task. An answer that cannot be read is
+// appended to the bad-answer log under `label` and fails with AIError::badJSON.
+template<class T> T lesen(const QString& antwort, const QString& label)
 {
-    if (auto gelesen = lesen<T>(antwort))
-        return std::move(*gelesen);
-    LLMClient::logBadResponse(label, antwort);
-    throw AIError::badJSON();
+    try {
+        return RohJSON::dekodiere<T>(objektText(antwort).toUtf8());
+    } catch (const Dekodierfehler&) {
+        LLMClient::logBadResponse(label, antwort);
+        throw AIError::badJSON();
+    }
 }
 
 } // namespace kx::LLMAntwort

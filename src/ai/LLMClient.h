@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ai/AIError.h"
-#include "ai/EvaluationTasks.h"
 #include "ai/LLMAbbruch.h"
+#include "ai/EvaluationTasks.h"
 #include "ai/LLMConfig.h"
 #include "model/Analysis.h"
 #include "model/Beteiligter.h"
