@@ -284,3 +284,28 @@ TEST_F(EvaluationTasks, AggregationAnswerMergesIntoTheProjectAsItIsNow)
 }
 
 } // namespace
+
+namespace {
+
+using kx::test::fehlerVon;
+
+// OpenAI without a key is not configured: no task of the family sends anything.
+TEST_F(EvaluationTasks, WithoutConfigurationNoTaskSendsAnything)
+{
+    LLMSettingsStore::save({ProviderPreset::openai, server.baseURL(), u"m"_s, QString()});
+    antworten({u"{}"_s});
+    const Project p = vollesProjekt();
+    const std::optional<AIError> fehler[] = {
+        fehlerVon<AIError>(LLMClient().triageProject({.projekt = p})),
+        fehlerVon<AIError>(LLMClient().aggregateProject({.projekt = p})),
+        fehlerVon<AIError>(LLMClient().statusReport({.projekt = p})),
+        fehlerVon<AIError>(LLMClient().gateAnalyse({.projekt = p})),
+    };
+    for (const auto& e : fehler) {
+        ASSERT_TRUE(e);
+        EXPECT_EQ(*e, AIError::notConfigured());
+    }
+    EXPECT_TRUE(server.anfragen().isEmpty());
+}
+
+} // namespace
