@@ -172,11 +172,6 @@ QString statusLabel(ProjektAufgabe::Status status)
     return {};
 }
 
-QString ohneLeerzeichenUndTabs(const QString& text)
-{
-    return TextMatch::horizontalGetrimmt(text);
-}
-
 // The state blocks go out in full, whatever the run regenerates.
 QStringList standBloecke(const Project& p)
 {
@@ -184,7 +179,7 @@ QStringList standBloecke(const Project& p)
     if (p.analysis && (!p.analysis->status.isEmpty() || !p.analysis->summary.isEmpty()))
         bloecke.append(u"### Projektstand (Ist)\nStatus: "_s + p.analysis->status + u"\n\nZusammenfassung: "_s
                        + p.analysis->summary);
-    if (!ohneLeerzeichenUndTabs(p.governance).isEmpty())
+    if (!TextMatch::horizontalGetrimmt(p.governance).isEmpty()) // line breaks are content here
         bloecke.append(u"### Governance (Ist)\n"_s + p.governance);
     if (!p.beteiligte.empty()) {
         QStringList zeilen;

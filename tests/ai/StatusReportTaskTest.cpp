@@ -173,11 +173,17 @@ TEST_F(StatusReportTask, PlanningProjectsGetTheComputedBlocks)
     p.gates = {gate(u"G1"_s, 0)};
     for (int i = 1; i <= 12; ++i)
         p.aufgaben.push_back(aufgabe(u"Aufgabe "_s + QString::number(i), Art::task, Status::geplant));
+    // Three items of the gate: one without an estimate counts one person-day.
+    for (int i = 0; i < 3; ++i)
+        p.aufgaben[i].gateId = p.gates[0].id;
+    p.aufgaben[0].restaufwandPT = 0.4;
+    p.aufgaben[1].aufwandPT = 2;
     bericht({.projekt = p, .von = am(3, 1), .bis = am(3, 5)});
     const QString user = gesendet().user;
     EXPECT_TRUE(user.contains(u"## Gate-Kritikalität (berechnet)\n- G1: Ampel "_s));
-    EXPECT_TRUE(user.contains(u" · Ziel kein Ziel · Rest "_s));
-    EXPECT_TRUE(user.contains(u" PT · Puffer — AT\n\n## Arbeitspool (Top nach Dringlichkeit)\n- "_s));
+    // One decimal, with a point also under a German locale.
+    EXPECT_TRUE(user.contains(
+        u" · Ziel kein Ziel · Rest 3.4 PT · Puffer — AT\n\n## Arbeitspool (Top nach Dringlichkeit)\n- "_s));
     const qsizetype pool = user.indexOf(u"## Arbeitspool"_s);
     const QStringList poolZeilen = user.mid(pool).section(u"\n\n"_s, 0, 0).split(u'\n');
     EXPECT_EQ(poolZeilen.size(), 1 + 8);
