@@ -1,5 +1,6 @@
 #include "ai/LLMClient.h"
 #include "base/Clock.h"
+#include "planning/SkillEngpass.h"
 #include "support/Warten.h"
 
 #include "LLMTaskFixture.h"
@@ -188,11 +189,20 @@ TEST_F(StatusReportTask, PlanningProjectsGetTheComputedBlocks)
     const QStringList poolZeilen = user.mid(pool).section(u"\n\n"_s, 0, 0).split(u'\n');
     EXPECT_EQ(poolZeilen.size(), 1 + 8);
 
+    // A gate due tomorrow with days of work left is escalated; the sentences
+    // come from the planning computations, for the same day.
+    p.gates[0].zieldatum = am(3, 6);
+    p.aufgaben[1].aufwandPT = 20;
+    bericht({.projekt = p, .von = am(3, 1), .bis = am(3, 5)});
+    const QStringList saetze = Arbeitspool::eskalationen(p, {}, {}, Date::now());
+    ASSERT_FALSE(saetze.isEmpty());
+    EXPECT_TRUE(gesendet().user.contains(u"\n\n## Eskalationen\n- "_s + saetze.join(u"\n- "_s) + u"\n\n## Gates\n"_s));
+
     p.planungAktiv = false;
     bericht({.projekt = p, .von = am(3, 1), .bis = am(3, 5)});
     EXPECT_FALSE(gesendet().user.contains(u"Gate-Kritikalität"_s));
     EXPECT_FALSE(gesendet().user.contains(u"Arbeitspool"_s));
-    EXPECT_TRUE(gesendet().user.contains(u"## Gates\n- [offen] G1\n"_s));
+    EXPECT_TRUE(gesendet().user.contains(u"## Gates\n- [offen] G1 (Ziel 2026-03-06)\n"_s));
 }
 
 TEST_F(StatusReportTask, AnswerIsReturnedTrimmedButOtherwiseAsItCame)
