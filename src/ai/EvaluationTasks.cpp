@@ -145,7 +145,7 @@ QString dokumenteBlock(const std::vector<ProjektDokument>& dokumente)
     for (const ProjektDokument& d : dokumente) {
         if (budget < 1)
             break;
-        const QString text = Graphemes::anfang(d.text, budget);
+        const QString text = Graphemes::prefix(d.text, budget);
         budget -= Graphemes::count(text);
         block += u"### Dokument: "_s + d.name + u"\n"_s + text + u"\n\n"_s;
     }

@@ -13,9 +13,8 @@
 #include <vector>
 
 // The arguments of the evaluation tasks of LLMClient. Each task gets its own
-// copies, so the caller may change its project while the task runs. Inside a
-// coroutine, name the argument before awaiting the task: GCC 12 destroys a
-// temporary argument of a co_await expression twice.
+// copies, so the caller may change its project while the task runs. Coroutines
+// await them as LLMClient.h says for the meeting tasks.
 namespace kx {
 
 // Which areas of the project's file the new minutes call for.

@@ -21,7 +21,7 @@ qsizetype count(const QString& text)
     return split(text).size();
 }
 
-QString anfang(const QString& text, qsizetype n)
+QString prefix(const QString& text, qsizetype n)
 {
     if (n <= 0)
         return {};
@@ -29,8 +29,8 @@ QString anfang(const QString& text, qsizetype n)
     qsizetype ende = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const qsizetype naechste = finder.toNextBoundary();
-        if (naechste == -1)
-            break;
+        if (naechste < 0)
+            return text;
         ende = naechste;
     }
     return text.first(ende);
