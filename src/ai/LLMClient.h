@@ -3,6 +3,7 @@
 #include "ai/AIError.h"
 #include "ai/BoardAntworten.h"
 #include "ai/LLMAbbruch.h"
+#include "ai/EvaluationTasks.h"
 #include "ai/LLMConfig.h"
 #include "ai/MeetingAntworten.h"
 #include "model/Analysis.h"
@@ -108,6 +109,17 @@ public:
     // AIError::abgeschnitten for an object cut off by the output budget, and
     // with the JSON reader's own error for an answer that holds no object.
     static Analysis parse(const QString& answer);
+
+    // Evaluation tasks
+    // Which areas of the project's file the new minutes call for. An answer
+    // that cannot be read is logged and asks for every area.
+    QCoro::Task<TriageResult> triageProject(TriageProject args) const;
+    // The evaluation of the project, for Project::merge; read as it came.
+    QCoro::Task<ProjectAIResult> aggregateProject(AggregateProject args) const;
+    // A status report as Markdown, trimmed; the answer is not decoded.
+    QCoro::Task<QString> statusReport(StatusReport args) const;
+    // A stage-gate structure, for Project::applyGateAnalyse; read as it came.
+    QCoro::Task<GateAnalyseResult> gateAnalyse(GateAnalyse args) const;
 
     // Board and staffing tasks
     // Numbers in their answers are positions in the lists sent; the caller
