@@ -132,4 +132,12 @@ void setTextRole(QWidget* widget, Role role)
     widget->setPalette(p);
 }
 
+void setProminent(QWidget* button)
+{
+    QPalette p = button->palette();
+    p.setColor(QPalette::Button, colour(Role::accent, p));
+    p.setColor(QPalette::ButtonText, colour(Role::onAccent, p));
+    button->setPalette(p);
+}
+
 } // namespace kx::Kit
