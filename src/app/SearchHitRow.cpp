@@ -9,6 +9,8 @@
 #include <QStylePainter>
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace kx {
 
 namespace {
@@ -32,7 +34,9 @@ SearchHitRow::SearchHitRow(SearchHit hit, QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    politik.setHeightForWidth(true);
+    setSizePolicy(politik);
     setAccessibleName(m_hit.title);
     setAccessibleDescription(m_hit.subtitle + QStringLiteral(" — ") + m_hit.snippet);
     setToolTip(m_hit.title.toHtmlEscaped());
@@ -50,18 +54,45 @@ QFont SearchHitRow::kleineSchrift() const
     return Kit::font(Kit::Text::caption, font());
 }
 
-QSize SearchHitRow::sizeHint() const
+int SearchHitRow::textBreite(int breite) const
+{
+    return breite - 2 * rand - Kit::symbol::list - 2 * abstand - chevronSeite();
+}
+
+int SearchHitRow::auszugZeilenBei(int breite) const
+{
+    if (m_hit.snippet.isEmpty())
+        return 0;
+    QTextLayout layout(m_hit.snippet, kleineSchrift());
+    layout.beginLayout();
+    int zeilen = 0;
+    while (zeilen < auszugZeilen) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(1, textBreite(breite)));
+        ++zeilen;
+    }
+    layout.endLayout();
+    return zeilen;
+}
+
+int SearchHitRow::heightForWidth(int breite) const
 {
     int hoehe = QFontMetrics(titelSchrift()).height();
-    if (!m_hit.snippet.isEmpty())
-        hoehe += zeilenAbstand + auszugZeilen * QFontMetrics(kleineSchrift()).lineSpacing();
-    hoehe = std::max(hoehe, int(Kit::symbol::list));
-    return {400, hoehe + 2 * rand};
+    if (const int zeilen = auszugZeilenBei(breite))
+        hoehe += zeilenAbstand + zeilen * QFontMetrics(kleineSchrift()).lineSpacing();
+    return std::max(hoehe, int(Kit::symbol::list)) + 2 * rand;
+}
+
+QSize SearchHitRow::sizeHint() const
+{
+    return {400, heightForWidth(width() > 0 ? width() : 400)};
 }
 
 QSize SearchHitRow::minimumSizeHint() const
 {
-    return {rand * 2 + Kit::symbol::list + abstand * 2 + chevronSeite() + 40, sizeHint().height()};
+    return {rand * 2 + Kit::symbol::list + abstand * 2 + chevronSeite() + 40, heightForWidth(400)};
 }
 
 void SearchHitRow::paintEvent(QPaintEvent*)
@@ -85,14 +116,14 @@ void SearchHitRow::paintEvent(QPaintEvent*)
                                                    Kit::colour(Kit::Role::tertiary, palette()), devicePixelRatioF()));
 
     const int links = iconRahmen.right() + 1 + abstand;
-    const int breite = chevronRahmen.left() - abstand - links;
+    const int breite = textBreite(width());
     const QFont titel = titelSchrift();
     const QFont klein = kleineSchrift();
     const QFontMetrics titelMass(titel);
     const QFontMetrics kleinMass(klein);
 
     // Title and date share the first line; the date keeps its room first.
-    const int untertitelBreite = std::min(kleinMass.horizontalAdvance(m_hit.subtitle), breite / 2);
+    const int untertitelBreite = std::min(int(std::ceil(QFontMetricsF(klein).horizontalAdvance(m_hit.subtitle))) + 2, breite / 2);
     const int titelBreite = std::max(0, breite - untertitelBreite - untertitelAbstand);
     const QString titelText = titelMass.elidedText(m_hit.title, Qt::ElideRight, titelBreite);
     painter.setFont(titel);

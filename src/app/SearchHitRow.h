@@ -18,7 +18,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return false; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +28,9 @@ private:
     QFont titelSchrift() const;
     QFont kleineSchrift() const;
     void zeichneAuszug(QPainter& painter, const QRect& rahmen) const;
+    int textBreite(int breite) const;
+    // One or two lines: as many as the excerpt takes at this width.
+    int auszugZeilenBei(int breite) const;
 
     SearchHit m_hit;
 };

@@ -128,7 +128,9 @@ QWidget* SearchView::baueAnfrage()
     m_feld->setPlaceholderText(tr("Thema oder Frage … (z. B. „Was wurde zur Migration entschieden?“)"));
     m_feld->setAccessibleName(tr("Thema oder Frage"));
     m_feld->setClearButtonEnabled(true);
-    m_fragen = new QPushButton(symbolIcon(QStringLiteral("sparkles")), tr("KI fragen"), anfrage);
+    m_fragen = new QPushButton(tr("KI fragen"), anfrage);
+    m_fragen->setIcon(QIcon(symbolPixmap(QStringLiteral("sparkles"), Kit::symbolPixels(10),
+                                         Kit::colour(Kit::Role::onAccent, palette()), devicePixelRatioF())));
     m_fragen->setAutoDefault(false);
     Kit::setProminent(m_fragen);
     zeile->addWidget(m_feld, 1);

@@ -134,9 +134,12 @@ void setTextRole(QWidget* widget, Role role)
 
 void setProminent(QWidget* button)
 {
+    // Only the enabled look: a disabled prominent button greys out like any other.
     QPalette p = button->palette();
-    p.setColor(QPalette::Button, colour(Role::accent, p));
-    p.setColor(QPalette::ButtonText, colour(Role::onAccent, p));
+    for (const auto gruppe : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(gruppe, QPalette::Button, colour(Role::accent, p));
+        p.setColor(gruppe, QPalette::ButtonText, colour(Role::onAccent, p));
+    }
     button->setPalette(p);
 }
 

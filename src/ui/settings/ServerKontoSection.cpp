@@ -189,6 +189,7 @@ QWidget* ServerKontoSection::baueKontoAnzeige()
     syncZeile->setSpacing(Kit::space::medium);
     m_sync = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.2.circlepath")), tr("Jetzt synchronisieren"), m_konto);
     m_sync->setAutoDefault(false);
+    m_sync->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_syncLaeuft = laeuftAnzeige(m_konto);
     m_status = zeile(Kit::Text::caption, Kit::Role::secondary, m_konto);
     m_status->setWordWrap(true);
@@ -196,6 +197,7 @@ QWidget* ServerKontoSection::baueKontoAnzeige()
     syncZeile->addWidget(m_sync);
     syncZeile->addWidget(m_syncLaeuft);
     syncZeile->addWidget(m_status, 1);
+    syncZeile->addStretch();
     stack->addLayout(syncZeile);
 
     m_letzterSync = zeile(Kit::Text::caption, Kit::Role::tertiary, m_konto);

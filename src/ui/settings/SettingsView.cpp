@@ -36,6 +36,24 @@ constexpr std::array whisperOptionen{
     WhisperOption{"Groß · genau, langsam (large-v3)", WhisperQuality::largeV3},
 };
 
+// One label column through all sections, as in one grouped form.
+void beschriftungenAngleichen(QWidget* seite)
+{
+    QList<QWidget*> beschriftungen;
+    int breite = 0;
+    for (QFormLayout* form : seite->findChildren<QFormLayout*>()) {
+        for (int zeile = 0; zeile < form->rowCount(); ++zeile) {
+            QLayoutItem* item = form->itemAt(zeile, QFormLayout::LabelRole);
+            if (item && item->widget()) {
+                beschriftungen.append(item->widget());
+                breite = std::max(breite, item->widget()->sizeHint().width());
+            }
+        }
+    }
+    for (QWidget* b : beschriftungen)
+        b->setMinimumWidth(breite);
+}
+
 } // namespace
 
 SettingsView::SettingsView(SettingsStores stores, UserDefaults& defaults, QWidget* parent)
@@ -60,6 +78,7 @@ SettingsView::SettingsView(SettingsStores stores, UserDefaults& defaults, QWidge
     spalte->addWidget(m_speicher = new SpeicherplatzSection(stores.store, defaults, seite));
     spalte->addWidget(m_ki = new KISection(defaults, seite));
     spalte->addStretch();
+    beschriftungenAngleichen(seite);
     auto* form = new QScrollArea(this);
     form->setWidget(seite);
     form->setWidgetResizable(true);
@@ -89,7 +108,7 @@ SettingsView::SettingsView(SettingsStores stores, UserDefaults& defaults, QWidge
     kopf->addStretch();
     stack->addLayout(kopf);
     auto* meldungsRand = new QVBoxLayout;
-    meldungsRand->setContentsMargins(Kit::space::window, 0, Kit::space::window, 0);
+    meldungsRand->setContentsMargins(Kit::space::window, 0, Kit::space::window, Kit::space::medium);
     meldungsRand->addWidget(m_meldung);
     stack->addLayout(meldungsRand);
     stack->addWidget(form, 1);

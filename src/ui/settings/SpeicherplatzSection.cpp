@@ -22,6 +22,7 @@ SpeicherplatzSection::SpeicherplatzSection(SessionStore& store, UserDefaults& de
     , m_aufraeumen(new QPushButton(symbolIcon(QStringLiteral("trash")), QString(), this))
 {
     m_aufraeumen->setAutoDefault(false);
+    m_aufraeumen->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     Kit::setTextRole(m_aufraeumen, Kit::Role::red);
     form()->addRow(m_loeschen);
     form()->addRow(m_aufraeumen);
