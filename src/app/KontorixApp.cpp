@@ -139,6 +139,27 @@ PaletteView& KontorixApp::openPalette(MainWindow& window)
     return *palette;
 }
 
+SearchView& KontorixApp::openSuche(MainWindow& window)
+{
+    QPointer<MainWindow> ziel(&window);
+    auto* suche = new SearchView(store(), projects(),
+                                 {
+                                     .initialScope = SearchScope::global(),
+                                     .onOpenMeeting = [ziel](const QString&) {
+                                         if (ziel)
+                                             ziel->showArea(SidebarMode::meetings);
+                                     },
+                                     .onOpenProject = [ziel](const QString&) {
+                                         if (ziel)
+                                             ziel->showArea(SidebarMode::projects);
+                                     },
+                                 },
+                                 &window);
+    suche->setAttribute(Qt::WA_DeleteOnClose);
+    suche->open();
+    return *suche;
+}
+
 void KontorixApp::startTray()
 {
     if (!m_tray)
