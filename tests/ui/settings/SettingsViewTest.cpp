@@ -325,6 +325,8 @@ TEST_F(SettingsViewTest, CleanUpRemovesOnlyTheAudioOfTranscribedMeetings)
     anlegen(u"20260303-100000"_s, SessionStatus::recorded, {u"audio.wav"_s}, true);
     anlegen(u"20260304-100000"_s, SessionStatus::transcribed, {u"audio.wav"_s}, false);
     anlegen(u"20260305-100000"_s, SessionStatus::analyzed, {}, true);
+    // An id from the server that is no recorder id never names a folder.
+    anlegen(u"../draussen"_s, SessionStatus::transcribed, {u"audio.wav"_s}, true);
 
     fenster->hide();
     fenster->show(); // measured when the window appears
@@ -351,6 +353,7 @@ TEST_F(SettingsViewTest, CleanUpRemovesOnlyTheAudioOfTranscribedMeetings)
     EXPECT_FALSE(QFile::exists(ordner + u"/20260302-100000/mic.caf"_s));
     EXPECT_TRUE(QFile::exists(ordner + u"/20260303-100000/audio.wav"_s));
     EXPECT_TRUE(QFile::exists(ordner + u"/20260304-100000/audio.wav"_s));
+    EXPECT_TRUE(QFile::exists(ordner + u"/../draussen/audio.wav"_s));
     for (const QString& id : {u"20260301-100000"_s, u"20260302-100000"_s}) {
         const Session* s = programm->store.session(id);
         EXPECT_FALSE(s->audioURL) << id.toStdString();
