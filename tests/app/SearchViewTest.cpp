@@ -157,6 +157,12 @@ TEST_F(SearchViewTest, OpensInTheGivenProjectAndHandsAChosenHitBack)
     tippenUndWarten(u"April"_s);
     neu.trefferZeilen().front()->click();
     EXPECT_EQ(geoeffnet, u"m:20260305-143000"_s);
+
+    SearchView& dritte = oeffnen();
+    geoeffnet.clear();
+    QTest::keyClick(&dritte, Qt::Key_Escape);
+    EXPECT_FALSE(dritte.isVisible()) << "Escape closes like Schließen";
+    EXPECT_TRUE(geoeffnet.isEmpty());
 }
 
 TEST_F(SearchViewTest, TheAIAnswersFromTheLocalHitsOnce)
