@@ -22,7 +22,11 @@ namespace kx {
 
 // The program's only road to a language model. A value without state:
 // callers make one where they need it and await one task on it, e.g.
-//   const QString text = co_await LLMClient().searchAnswer({.question = q, .context = c});
+//   auto lauf = LLMClient().searchAnswer({.question = q, .context = c});
+//   const QString text = co_await std::move(lauf);
+// Inside a coroutine, start the task in a statement of its own (or name its
+// argument first): GCC 12 destroys a temporary argument of a co_await
+// expression twice.
 // Each task reads the provider configuration afresh, sends one streamed
 // request (and at most one re-send after a dropped connection) and fails
 // with AIError, LLMTransferFehler or a decoding error. A task is started
@@ -43,10 +47,6 @@ public:
     QCoro::Task<QString> searchAnswer(SearchAnswer args) const;
 
     // Meeting tasks
-    // Inside a coroutine, start a task in a statement of its own and await it
-    // after (auto lauf = LLMClient().analyze({...}); co_await std::move(lauf);)
-    // or name its argument first: GCC 12 destroys a temporary argument of a
-    // co_await expression twice.
     // The meeting's analysis from its transcript ("[mm:ss] text" lines).
     // Fails like parse(), after logging the answer as "analyze".
     struct Analyze {
