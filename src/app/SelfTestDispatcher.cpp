@@ -9,6 +9,7 @@
 #include "selftest/BerichtDiagnostic.h"
 #include "selftest/BewertungDiagnostic.h"
 #include "selftest/BudgetDiagnostic.h"
+#include "selftest/DemoSeed.h"
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
 #include "selftest/FlowDiagnostic.h"
@@ -72,7 +73,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--budgettest", A::next, R::direct, [](const QStringList& a) { BudgetDiagnostic::runAndExit(a.value(0)); }},
     {"--bewertungtest", A::next, R::direct, [](const QStringList& a) { BewertungDiagnostic::runAndExit(a.value(0)); }},
     {"--ressourcentest", A::none, R::direct, [](const QStringList&) { RessourcenDiagnostic::runAndExit(); }},
-    {"--demoexport", A::next, R::direct},
+    {"--demoexport", A::next, R::direct, [](const QStringList& a) { DemoSeed::runAndExit(a.value(0)); }},
     {"--i18ntest", A::rest, R::direct, [](const QStringList& a) { I18nDiagnostic::runAndExit(a); }},
     {"--flowtest", A::next, R::direct, [](const QStringList& a) { FlowDiagnostic::runAndExit(a.value(0)); }},
     {"--zeittest", A::none, R::direct, [](const QStringList&) { ZeitDiagnostic::runAndExit(); }},
