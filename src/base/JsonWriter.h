@@ -15,8 +15,8 @@ namespace kx {
 // object sorted by key.
 enum class JsonLayout { compact, prettySorted };
 
-// Streaming writer for compact JSON. Members come out in the order they are
-// written. A non-finite double cannot be written: the writer then marks
+// Streaming writer for JSON, compact unless made with the pretty layout.
+// Members come out in the order they are written. A non-finite double cannot be written: the writer then marks
 // itself failed and the whole document must be discarded (see failed()).
 class JsonWriter {
 public:

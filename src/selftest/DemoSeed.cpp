@@ -486,10 +486,8 @@ void checklisteStarten(std::vector<Project>& projekte, const std::vector<Prozess
 // Filled with blanks to the width, or cut to it, in user-perceived characters.
 QString spalte(const QString& text, int breite)
 {
-    const QStringList zeichen = Graphemes::split(text);
-    if (zeichen.size() >= breite)
-        return zeichen.mid(0, breite).join(QString());
-    return text + QString(breite - zeichen.size(), u' ');
+    const QString teil = Graphemes::prefix(text, breite);
+    return teil + QString(breite - Graphemes::count(teil), u' ');
 }
 
 QString kopfZeile(const std::vector<Date>& wochenStart)
