@@ -257,4 +257,17 @@ std::optional<QDateTime> DateText::parseIsoDay(QStringView text)
     return parseFixed(text, isoDayPattern);
 }
 
+QString DateText::humanized(Moment m, const QDateTime& now) const
+{
+    if (!m.isValid())
+        return {};
+    const QDate tag = QDateTime::fromMSecsSinceEpoch(qint64(m.msSinceEpoch())).date();
+    const QString zeit = shortTime(m);
+    if (tag == now.date())
+        return QStringLiteral("Heute, ") + zeit;
+    if (tag == now.date().addDays(-1))
+        return QStringLiteral("Gestern, ") + zeit;
+    return dayMonth(m) + QStringLiteral(", ") + zeit;
+}
+
 } // namespace kx
