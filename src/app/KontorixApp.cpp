@@ -14,6 +14,7 @@
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
 #include "time/ZeitTracker.h"
+#include "app/Produktversion.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -64,8 +65,17 @@ KontorixApp::~KontorixApp()
 
 MainWindow& KontorixApp::openMainWindow()
 {
-    auto& window = *m_windows.emplace_back(std::make_unique<MainWindow>(m_defaults));
+    const auto kurz = Produktversion::kurz();
+    const QString fassung = kurz ? Produktversion::bau().value_or(*kurz)
+                                 : QCoreApplication::translate("Produktversion", "Entwicklungsstand");
+    auto& window = *m_windows.emplace_back(std::make_unique<MainWindow>(
+        MainWindowUmgebung{m_defaults, store(), projects(), personen(), sync(), controller(), benutzer(), fassung}));
     AppMenus::install(window, *this);
+    // Until their own windows land, search opens the palette and the update button the version window.
+    connect(&window, &MainWindow::paletteGewuenscht, this, [this, &window] { openPalette(window); });
+    connect(&window, &MainWindow::sucheGewuenscht, this, [this, &window] { openPalette(window); });
+    connect(&window, &MainWindow::einstellungenGewuenscht, this, [this] { openEinstellungen(); });
+    connect(&window, &MainWindow::updateGewuenscht, this, [this] { openUeber(); });
     window.show();
     return window;
 }
@@ -121,13 +131,13 @@ PaletteView& KontorixApp::openPalette(MainWindow& window)
     QPointer<MainWindow> ziel(&window);
     auto* palette = new PaletteView(projects(), personen(),
                                     {
-                                        .onOpenProject = [ziel](const QString&) {
+                                        .onOpenProject = [ziel](const QString& id) {
                                             if (ziel)
-                                                ziel->showArea(SidebarMode::projects);
+                                                ziel->openProject(id);
                                         },
-                                        .onOpenPerson = [ziel](const QUuid&) {
+                                        .onOpenPerson = [ziel](const QUuid& id) {
                                             if (ziel)
-                                                ziel->showArea(SidebarMode::personen);
+                                                ziel->openPerson(id);
                                         },
                                     },
                                     &window);
