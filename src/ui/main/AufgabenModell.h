@@ -24,6 +24,8 @@ public:
     int anzahl(const TodoFilter& filter) const;
 
 protected:
+    bool schlichteGruppen() const override { return true; }
+    bool fetteZeilen() const override { return false; }
     QVariant zeilenDaten(const QString& id, int role) const override;
 
 private:

@@ -316,8 +316,9 @@ QWidget* MainWindow::baueProjekteSeite()
                                tr("Lege ein Projekt an und ordne ihm Meetings zu, um Status und offene Topics über "
                                   "alle Termine zu verfolgen."));
     auto* knopf = new QPushButton(tr("Neues Projekt"), m_projekteLeer);
-    m_projekteLeer->layout()->addWidget(knopf);
-    m_projekteLeer->layout()->setAlignment(knopf, Qt::AlignHCenter);
+    // Below the description, above the closing stretch.
+    auto* spalte_projekteLeer = static_cast<QVBoxLayout*>(m_projekteLeer->layout());
+    spalte_projekteLeer->insertWidget(spalte_projekteLeer->count() - 1, knopf, 0, Qt::AlignHCenter);
     connect(knopf, &QPushButton::clicked, this, &MainWindow::neuesProjekt);
     m_projekteStapel = listeMitLeer(m_projekteListe, m_projekteLeer);
     connect(m_projekteListe, &SidebarListe::gewaehlt, this, [this](const QString& id) { selectProject(id); });
@@ -352,8 +353,9 @@ QWidget* MainWindow::bauePersonenSeite()
                                   "projektübergreifend. Externe Projektbeteiligte legst du dagegen direkt im "
                                   "Projekt-Team an."));
     auto* knopf = new QPushButton(tr("Neuer Mitarbeiter"), m_personenLeer);
-    m_personenLeer->layout()->addWidget(knopf);
-    m_personenLeer->layout()->setAlignment(knopf, Qt::AlignHCenter);
+    // Below the description, above the closing stretch.
+    auto* spalte_personenLeer = static_cast<QVBoxLayout*>(m_personenLeer->layout());
+    spalte_personenLeer->insertWidget(spalte_personenLeer->count() - 1, knopf, 0, Qt::AlignHCenter);
     connect(knopf, &QPushButton::clicked, this, &MainWindow::neuePerson);
     // Empty teams keep their sections above the placeholder.
     m_personenBox = new QWidget;

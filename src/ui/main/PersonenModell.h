@@ -15,6 +15,7 @@ public:
     explicit PersonenModell(PersonStore& personen, QObject* parent = nullptr);
 
 protected:
+    bool fetteZeilen() const override { return false; }
     QVariant zeilenDaten(const QString& id, int role) const override;
     QVariant gruppenDaten(const Gruppe& gruppe, int role) const override;
 

@@ -20,6 +20,8 @@ public:
     static QString symbol(PlanungBereich bereich);
 
 protected:
+    bool schlichteGruppen() const override { return true; }
+    bool fetteZeilen() const override { return false; }
     QVariant zeilenDaten(const QString& id, int role) const override;
 };
 

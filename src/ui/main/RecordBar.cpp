@@ -206,8 +206,10 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
     kopf->addWidget(m_knopf, 0, Qt::AlignVCenter);
     auto* texte = new QVBoxLayout;
     texte->setSpacing(Kit::space::small);
+    texte->addStretch();
     texte->addWidget(m_titel);
     texte->addWidget(m_status);
+    texte->addStretch();
     kopf->addLayout(texte, 1);
     auto* knoepfe = new QVBoxLayout;
     knoepfe->setSpacing(Kit::space::medium);

@@ -74,6 +74,12 @@ void SidebarDelegate::paintGruppe(QPainter* p, const QStyleOptionViewItem& optio
 {
     const QPalette& pal = option.palette;
     const QRect r = option.rect.adjusted(Kit::space::medium, 0, -Kit::space::medium, 0);
+    if (index.data(R::SchlichtRolle).toBool()) {
+        p->setFont(Kit::bold(Kit::font(Kit::Text::caption, option.font)));
+        p->setPen(Kit::colour(Kit::Role::secondary, pal));
+        p->drawText(r.adjusted(Kit::space::small, 0, 0, 0), Qt::AlignBottom | Qt::AlignLeft, index.data().toString());
+        return;
+    }
     const int mitte = r.center().y();
     int x = r.left();
     const auto* view = qobject_cast<const QTreeView*>(option.widget);
@@ -116,7 +122,7 @@ void SidebarDelegate::paintZeile(QPainter* p, const QStyleOptionViewItem& option
                            Kit::radius::choice);
     }
     QRect r = option.rect.adjusted(Kit::space::card, Kit::space::row - 2, -Kit::space::card, -(Kit::space::row - 2));
-    const QFont titelFont = Kit::semibold(option.font);
+    const QFont titelFont = index.data(R::FettRolle).toBool() ? Kit::semibold(option.font) : option.font;
     const QFont captionFont = Kit::font(Kit::Text::caption, option.font);
     const QFontMetrics fmTitel(titelFont);
     const QFontMetrics fmCaption(captionFont);
@@ -160,7 +166,8 @@ void SidebarDelegate::paintZeile(QPainter* p, const QStyleOptionViewItem& option
         zusatzBreite += QFontMetrics(kuerzelFont).horizontalAdvance(z.section(u'=', 1)) + 2 * Kit::space::medium
             + Kit::space::row;
     const QString titel = index.data(Qt::DisplayRole).toString();
-    const int titelBreite = qMin(fmTitel.horizontalAdvance(titel), qMax(20, rechts - x - zusatzBreite));
+    // A little slack: elidedText measures a hair wider than horizontalAdvance.
+    const int titelBreite = qMin(fmTitel.horizontalAdvance(titel) + 2, qMax(20, rechts - x - zusatzBreite));
     p->setFont(titelFont);
     p->setPen(rolle(index.data(R::TextFarbeRolle), Kit::Role::primary, pal));
     p->drawText(QRect(x, titelMitte - fmTitel.height() / 2, titelBreite, fmTitel.height()),
@@ -184,7 +191,7 @@ void SidebarDelegate::paintZeile(QPainter* p, const QStyleOptionViewItem& option
     p->setPen(sekundaer);
     int cx = x;
     if (!untertitel.isEmpty()) {
-        const int b = qMin(fmCaption.horizontalAdvance(untertitel), qMax(0, rechts - cx));
+        const int b = qMin(fmCaption.horizontalAdvance(untertitel) + 2, qMax(0, rechts - cx));
         p->drawText(QRect(cx, captionMitte - fmCaption.height() / 2, b, fmCaption.height()), Qt::AlignVCenter,
                     fmCaption.elidedText(untertitel, Qt::ElideRight, b));
         cx += b + Kit::space::stepGap;

@@ -55,6 +55,7 @@ QVariant SidebarModell::data(const QModelIndex& index, int role) const
         case IstGruppeRolle: return true;
         case IdRolle: return g.id;
         case AnzahlRolle: return int(g.zeilen.size());
+        case SchlichtRolle: return schlichteGruppen();
         default: return gruppenDaten(g, role);
         }
     }
@@ -63,6 +64,7 @@ QVariant SidebarModell::data(const QModelIndex& index, int role) const
     switch (role) {
     case IstGruppeRolle: return false;
     case IdRolle: return id;
+    case FettRolle: return fetteZeilen();
     default: return zeilenDaten(id, role);
     }
 }

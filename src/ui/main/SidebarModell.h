@@ -32,6 +32,8 @@ public:
         AmpelFarbeRolle,
         OffenRolle,                 // bool: section expanded
         AnzahlRolle,                // int: count of a section
+        SchlichtRolle,              // bool: a plain section title (no chevron, no count)
+        FettRolle,                  // bool: the row's title in semibold
     };
 
     struct Gruppe {
@@ -63,6 +65,9 @@ public:
 protected:
     virtual QVariant zeilenDaten(const QString& id, int role) const = 0;
     virtual QVariant gruppenDaten(const Gruppe& gruppe, int role) const;
+    // Fixed lists show plain section titles and regular row titles.
+    virtual bool schlichteGruppen() const { return false; }
+    virtual bool fetteZeilen() const { return true; }
 
     void setzeGruppen(std::vector<Gruppe> gruppen); // a reset
     int gruppenPosition(const QString& gruppenId) const;
