@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <optional>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,12 +136,6 @@ int messen(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     KontorixApp kontorix;
-    QElapsedTimer laden;
-    laden.start();
-    kontorix.projects();
-    kontorix.store();
-    kontorix.personen();
-    const double ladeMs = double(laden.nsecsElapsed()) / 1e6;
     MainWindow& fenster = kontorix.openMainWindow();
     ErsterPaint paint;
     fenster.installEventFilter(&paint);
@@ -174,9 +170,39 @@ int messen(int argc, char* argv[])
     });
     projekte.flush();
 
-    std::printf("RESULT %.1f %.1f %.2f %.2f %zu\n", ladeMs, paint.ms, tippen, aufgabe,
+    std::printf("RESULT %.1f %.2f %.2f %zu\n", paint.ms, tippen, aufgabe,
                 kontorix.store().sessions().size());
     return 0;
+}
+
+// The baseline: the three stores loaded in a fresh process, as the program loads them.
+int laden(int argc, char* argv[])
+{
+    HugePageHeap::restartWithHugePages(argv);
+    QCoreApplication app(argc, argv);
+    QElapsedTimer t;
+    t.start();
+    ProjectStore projekte;
+    SessionStore sessions;
+    PersonStore personen;
+    std::printf("RESULT %.1f\n", double(t.nsecsElapsed()) / 1e6);
+    return projekte.projects().empty() ? 1 : 0;
+}
+
+// The figures of one child process after "RESULT ".
+std::optional<QList<QByteArray>> kind(const QProcessEnvironment& env, const QString& modus)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {modus});
+    p.waitForFinished(120000);
+    const QByteArray aus = p.readAllStandardOutput();
+    const int at = aus.indexOf("RESULT ");
+    if (at < 0) {
+        std::printf("Messlauf fehlgeschlagen: %s %s\n", aus.constData(), p.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    return aus.mid(at + 7).trimmed().split(' ');
 }
 
 double median(std::vector<double> v)
@@ -191,6 +217,8 @@ int main(int argc, char* argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--messen") == 0)
         return messen(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--laden") == 0)
+        return laden(argc, argv);
     QCoreApplication app(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], "--daten") == 0)
         return datenErzeugen(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("kontorix"))) ? 0 : 1;
@@ -205,26 +233,20 @@ int main(int argc, char* argv[])
     if (!env.contains(QStringLiteral("DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    std::vector<double> laden, fenster, tippen, aufgabe;
+    std::vector<double> ladezeiten, fenster, tippen, aufgabe;
+    // Baseline and window take turns, so both see the same load of the machine.
     for (int lauf = 0; lauf < 5; ++lauf) {
-        QProcess kind;
-        kind.setProcessEnvironment(env);
-        kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--messen")});
-        kind.waitForFinished(120000);
-        const QByteArray aus = kind.readAllStandardOutput();
-        const int at = aus.indexOf("RESULT ");
-        if (at < 0) {
-            std::printf("Messlauf fehlgeschlagen: %s %s\n", aus.constData(), kind.readAllStandardError().constData());
+        const auto basis = kind(env, QStringLiteral("--laden"));
+        const auto w = kind(env, QStringLiteral("--messen"));
+        if (!basis || !w)
             return 1;
-        }
-        const QList<QByteArray> w = aus.mid(at + 7).trimmed().split(' ');
-        laden.push_back(w[0].toDouble());
-        fenster.push_back(w[1].toDouble());
-        tippen.push_back(w[2].toDouble());
-        aufgabe.push_back(w[3].toDouble());
+        ladezeiten.push_back((*basis)[0].toDouble());
+        fenster.push_back((*w)[0].toDouble());
+        tippen.push_back((*w)[1].toDouble());
+        aufgabe.push_back((*w)[2].toDouble());
     }
-    const double l = median(laden);
-    std::printf("Median aus %zu Prozessen:\n", laden.size());
+    const double l = median(ladezeiten);
+    std::printf("Median aus %zu Prozessen je Messung:\n", ladezeiten.size());
     std::printf("  Laden der Stores (Basis):            %8.1f ms\n", l);
     std::printf("  Fenster gezeigt und gezeichnet:      %8.1f ms nach Prozessstart (Ziel ≤ 1000)  %.2f × Laden\n",
                 median(fenster), median(fenster) / l);
