@@ -1754,11 +1754,11 @@
     <name>kx::RecordButton</name>
     <message>
         <source>Aufnahme starten</source>
-        <translation>Start recording</translation>
+        <translation>Start Recording</translation>
     </message>
     <message>
         <source>Aufnahme stoppen</source>
-        <translation>Stop recording</translation>
+        <translation>Stop Recording</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,12 @@ struct Licht {
     Kit::Role farbe;
 };
 
+// A caption item as the list's delegate reads it: symbol name, "=", text.
+QString mitSymbol(const QString& symbol, const QString& text)
+{
+    return symbol + u'=' + text;
+}
+
 Licht licht(Arbeitspool::Ampel ampel)
 {
     switch (ampel) {
@@ -209,7 +215,8 @@ QVariant ProjekteModell::zeilenDaten(const QString& id, int role) const
         const qsizetype offen = p->analysis ? qsizetype(p->analysis->offeneTopics.size()) : 0;
         if (offen == 0)
             return QStringList();
-        return QStringList{QStringLiteral("circle.dashed=") + tr("%1 offen").arg(offen)};
+        const QString text = tr("%1 offen").arg(offen);
+        return QStringList{mitSymbol(QStringLiteral("circle.dashed"), text)};
     }
     default: return {};
     }
