@@ -1341,10 +1341,6 @@
         <translation>Delete recording?</translation>
     </message>
     <message>
-        <source>„%1“ wird mit Audio und Transkript unwiderruflich gelöscht.</source>
-        <translation>“%1” is deleted for good, with its audio and transcript.</translation>
-    </message>
-    <message>
         <source>Gruppe</source>
         <translation>Group</translation>
     </message>
@@ -1419,6 +1415,10 @@
     <message>
         <source>„%1“ wird aus dem Mitarbeiter-Pool entfernt. Projekt-Beteiligte bleiben bestehen (der Link entfällt).</source>
         <translation>“%1” is removed from the people pool. Project participants stay (the link goes).</translation>
+    </message>
+    <message>
+        <source>„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.</source>
+        <translation>“%1” is deleted for good – including audio and transcript.</translation>
     </message>
 </context>
 <context>

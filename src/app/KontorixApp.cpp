@@ -1,6 +1,7 @@
 #include "app/KontorixApp.h"
 
 #include "app/AppMenus.h"
+#include "app/Dateimanager.h"
 #include "app/EinstellungenFenster.h"
 #include "app/HilfeView.h"
 #include "app/PaletteView.h"
@@ -76,6 +77,7 @@ MainWindow& KontorixApp::openMainWindow()
     connect(&window, &MainWindow::sucheGewuenscht, this, [this, &window] { openPalette(window); });
     connect(&window, &MainWindow::einstellungenGewuenscht, this, [this] { openEinstellungen(); });
     connect(&window, &MainWindow::updateGewuenscht, this, [this] { openUeber(); });
+    connect(&window, &MainWindow::ordnerZeigen, this, [](const QUrl& ordner) { Dateimanager::zeigen(ordner); });
     window.show();
     return window;
 }

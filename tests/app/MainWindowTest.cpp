@@ -160,6 +160,14 @@ TEST_F(MainWindowTest, FirstStartShowsFiveAreasWithTranscriptsChosen)
     EXPECT_EQ(window->aufgabenFilter(), TodoFilter::zeit(TodoFilter::Art::offen));
     EXPECT_EQ(window->aufgabenListe()->ausgewaehlteId(), QStringLiteral("offen"));
     EXPECT_EQ(window->planungListe()->ausgewaehlteId(), QStringLiteral("auslastung"));
+    // Clearing the choice of a fixed list comes back to its first entry.
+    window->setPlanungBereich(PlanungBereich::teams);
+    window->planungListe()->selectionModel()->clear();
+    EXPECT_EQ(window->planungBereich(), PlanungBereich::auslastung);
+    window->setAufgabenFilter(TodoFilter::zeit(TodoFilter::Art::heute));
+    window->aufgabenListe()->selectionModel()->clearSelection();
+    EXPECT_EQ(window->aufgabenFilter(), TodoFilter::zeit(TodoFilter::Art::offen));
+    EXPECT_EQ(window->aufgabenListe()->ausgewaehlteId(), QStringLiteral("offen"));
     EXPECT_EQ(window->versionsText()->text(), QStringLiteral("2.1.7"));
     EXPECT_EQ(window->updateKnopf()->toolTip(), QStringLiteral("Nach Updates suchen"));
     QSignalSpy update(window.get(), &MainWindow::updateGewuenscht);
@@ -283,12 +291,26 @@ TEST_F(MainWindowTest, MeetingRowActionsChangeTheStoreAndTheSavedFile)
     aktion(window->meetingMenu(id), QStringLiteral("Umbenennen"))->trigger();
     EXPECT_EQ(TextAbfrage::letzteFrage()->text, QStringLiteral("Kickoff"));
     EXPECT_EQ(sessions->session(id)->title, QStringLiteral("Abnahme"));
+    TextAbfrage::setNaechsteAntwort(QStringLiteral("   "));
+    window->umbenennen(id);
+    EXPECT_EQ(sessions->session(id)->title, QStringLiteral("Aufnahme ") + id);
+    EXPECT_TRUE(sessions->session(id)->hasDefaultTitle());
+    const qint64 ohneAbbruch = sessions->changeCounter();
+    TextAbfrage::setNaechsteAntwort(std::nullopt);
+    window->umbenennen(id);
+    EXPECT_EQ(sessions->changeCounter(), ohneAbbruch) << "cancel counts nothing";
+    QSignalSpy zeigen(window.get(), &MainWindow::ordnerZeigen);
+    aktion(window->meetingMenu(id), QStringLiteral("Im Dateimanager zeigen"))->trigger();
+    ASSERT_EQ(zeigen.count(), 1);
+    EXPECT_EQ(zeigen.at(0).at(0).toUrl().toLocalFile(), dataDir() + QStringLiteral("/recordings/") + id);
 
     // The Delete key asks first; cancelling keeps the meeting.
     window->selectMeeting(id);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
     QTest::keyClick(window->meetingsListe(), Qt::Key_Delete);
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, QStringLiteral("Aufnahme löschen?"));
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text,
+              QStringLiteral("„Aufnahme ") + id + QStringLiteral("“ wird dauerhaft gelöscht – inkl. Audio und Transkript."));
     ASSERT_NE(sessions->session(id), nullptr);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     QTest::keyClick(window->meetingsListe(), Qt::Key_Delete);

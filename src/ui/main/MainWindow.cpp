@@ -29,7 +29,6 @@
 #include "ui/main/TextAbfrage.h"
 
 #include <QActionGroup>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -383,6 +382,9 @@ QWidget* MainWindow::baueAufgabenSeite()
     m_aufgabenListe->waehle(AufgabenModell::idVon(m_aufgabenFilter));
     connect(m_aufgabenListe, &SidebarListe::gewaehlt, this,
             [this](const QString& id) { setAufgabenFilter(AufgabenModell::filterVon(id)); });
+    // One row is always chosen: clearing the choice comes back to "Alle offenen".
+    connect(m_aufgabenListe, &SidebarListe::abgewaehlt, this,
+            [this] { setAufgabenFilter(TodoFilter::zeit(TodoFilter::Art::offen)); });
     QSizePolicy sp = m_aufgabenListe->sizePolicy();
     sp.setVerticalStretch(1);
     m_aufgabenListe->setSizePolicy(sp);
@@ -398,6 +400,7 @@ QWidget* MainWindow::bauePlanungSeite()
     connect(m_planungListe, &SidebarListe::gewaehlt, this, [this](const QString& id) {
         setPlanungBereich(planungBereichFromRaw(id).value_or(PlanungBereich::auslastung));
     });
+    connect(m_planungListe, &SidebarListe::abgewaehlt, this, [this] { setPlanungBereich(PlanungBereich::auslastung); });
     QSizePolicy sp = m_planungListe->sizePolicy();
     sp.setVerticalStretch(1);
     m_planungListe->setSizePolicy(sp);
@@ -645,13 +648,11 @@ QMenu* MainWindow::meetingMenu(const QString& sessionId)
                 &QAction::triggered, this, [this, sessionId, id] { assign(sessionId, id); });
     }
     connect(menuEintrag(m_menu, tr("Im Dateimanager zeigen"), QStringLiteral("folder")), &QAction::triggered, this,
-            [sessionId] {
-                // Only the recorder's id form names a folder of ours.
-                if (!SessionStore::isRecordingId(sessionId))
-                    return;
-                const QString ordner = QDir(Paths::dataDir()).filePath(sessionId);
-                if (QDir(ordner).exists())
-                    QDesktopServices::openUrl(QUrl::fromLocalFile(ordner));
+            [this, sessionId] {
+                // Only the recorder's id form names a folder of ours; the file
+                // manager is asked even when the folder does not exist (yet).
+                if (SessionStore::isRecordingId(sessionId))
+                    Q_EMIT ordnerZeigen(QUrl::fromLocalFile(QDir(Paths::dataDir()).filePath(sessionId)));
             });
     m_menu->addSeparator();
     connect(menuEintrag(m_menu, tr("Löschen"), QStringLiteral("trash")), &QAction::triggered, this,
@@ -678,10 +679,12 @@ void MainWindow::umbenennen(const QString& sessionId)
         this, {.titel = tr("Umbenennen"), .platzhalter = tr("Titel"), .text = s->title, .bestaetigen = tr("Speichern")});
     if (!text)
         return;
-    const QString titel = TextMatch::horizontalGetrimmt(*text);
-    s = m_u.store.session(sessionId); // the meeting may have gone while the prompt was open
-    if (!s || titel.isEmpty())
+    QString titel = TextMatch::horizontalGetrimmt(*text);
+    s = m_u.store.session(sessionId); // the stored record: changes made meanwhile survive
+    if (!s)
         return;
+    if (titel.isEmpty())
+        titel = QStringLiteral("Aufnahme ") + s->id; // the default title of a new recording
     Session geaendert = *s;
     geaendert.title = titel;
     m_u.store.update(geaendert);
@@ -692,19 +695,18 @@ void MainWindow::loeschen(const QString& sessionId)
     const Session* s = m_u.store.session(sessionId);
     if (!s)
         return;
+    const Session pending = *s;
     const auto antwort = ModalQuestion::ask(
         this, {.title = tr("Aufnahme löschen?"),
-               .text = tr("„%1“ wird mit Audio und Transkript unwiderruflich gelöscht.").arg(s->title),
+               .text = tr("„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.").arg(s->title),
                .confirmText = tr("Löschen"),
                .destructive = true});
     if (antwort != ModalQuestion::Answer::confirm)
         return;
-    s = m_u.store.session(sessionId);
-    if (!s)
-        return;
     if (m_selection == sessionId)
         selectMeeting(std::nullopt);
-    m_u.store.remove(*s);
+    // By id: a meeting gone meanwhile removes nothing from the list, its folder goes all the same.
+    m_u.store.remove(pending);
 }
 
 // ---- project actions

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
 
 #include <QCoroTask>
 
@@ -145,6 +146,8 @@ Q_SIGNALS:
     void updateGewuenscht();
     void konflikteGewuenscht();
     void katalogGewuenscht(const QString& katalog);
+    // A meeting folder to show in the file manager.
+    void ordnerZeigen(const QUrl& ordner);
 
 protected:
     void showEvent(QShowEvent* event) override;

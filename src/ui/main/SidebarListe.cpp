@@ -247,6 +247,10 @@ void SidebarListe::setSidebarModell(SidebarModell* modell)
             return;
         Q_EMIT gewaehlt(m_modell->idVon(current));
     });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_stumm && !selectionModel()->hasSelection())
+            Q_EMIT abgewaehlt();
+    });
     const auto anwenden = [this] { offenAnwenden(); };
     connect(modell, &QAbstractItemModel::modelReset, this, anwenden);
     connect(modell, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {

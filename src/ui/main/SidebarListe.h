@@ -49,6 +49,8 @@ Q_SIGNALS:
     void gruppeGeklickt(const QString& gruppenId);
     void menuGewuenscht(const QString& id, const QPoint& global);
     void loeschenGewuenscht(const QString& id);
+    // The user cleared the selection (a Ctrl-click on the chosen row).
+    void abgewaehlt();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
