@@ -1420,6 +1420,26 @@
         <source>„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.</source>
         <translation>“%1” is deleted for good – including audio and transcript.</translation>
     </message>
+    <message>
+        <source>Sync-Konflikte</source>
+        <translation>Sync conflicts</translation>
+    </message>
+    <message>
+        <source>Teams</source>
+        <translation>Teams</translation>
+    </message>
+    <message>
+        <source>Skills</source>
+        <translation>Skills</translation>
+    </message>
+    <message>
+        <source>Abrechnungsarten</source>
+        <translation>Billing types</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>kx::MeetingsModell</name>

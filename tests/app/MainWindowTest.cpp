@@ -23,6 +23,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -386,6 +387,12 @@ TEST_F(MainWindowTest, PeopleActionsCreateMoveAndDelete)
     EXPECT_EQ(eintraege(window->personMenu(ada.id)),
               (QStringList{" Team", "> checkmark — kein Team —", ">  Bau", "> —", ">  Teams verwalten …", "—",
                            "trash Löschen"}));
+    // The team catalogue is still to come: its sheet names it.
+    aktion(window->personMenu(ada.id), QStringLiteral("Teams verwalten …"))->trigger();
+    auto* blatt = window->findChild<QDialog*>(QStringLiteral("platzhalterBlatt"));
+    ASSERT_NE(blatt, nullptr);
+    EXPECT_EQ(blatt->findChild<EmptyState*>()->title(), QStringLiteral("Teams"));
+    blatt->reject();
     const qint64 vorher = personen->changeCounter();
     aktion(window->personMenu(ada.id), QStringLiteral("Bau"))->trigger();
     EXPECT_EQ(personen->personen()[0].teamId, team.id);

@@ -29,6 +29,8 @@
 #include "ui/main/TextAbfrage.h"
 
 #include <QActionGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -148,7 +150,8 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
     setCentralWidget(m_splitter);
 
     m_banner = new BannerStapel(m_u.projects, m_u.store, m_u.sync, m_u.defaults, m_splitter);
-    connect(m_banner, &BannerStapel::konflikteOeffnen, this, &MainWindow::konflikteGewuenscht);
+    connect(m_banner, &BannerStapel::konflikteOeffnen, this,
+            [this] { platzhalterBlatt(QStringLiteral("arrow.triangle.branch"), tr("Sync-Konflikte")); });
 
     connect(m_switcher, &AreaSwitcher::areaChosen, this, &MainWindow::showArea);
     connect(&m_u.defaults, &UserDefaults::changed, this, [this](const QString& key) {
@@ -336,11 +339,12 @@ QWidget* MainWindow::bauePersonenSeite()
     kataloge->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(kataloge);
     connect(menuEintrag(menu, tr("Teams verwalten"), QStringLiteral("person.3")), &QAction::triggered, this,
-            [this] { Q_EMIT katalogGewuenscht(QStringLiteral("teams")); });
+            [this] { platzhalterBlatt(QStringLiteral("person.3"), tr("Teams")); });
     connect(menuEintrag(menu, tr("Skills verwalten"), QStringLiteral("wrench.and.screwdriver")), &QAction::triggered,
-            this, [this] { Q_EMIT katalogGewuenscht(QStringLiteral("skills")); });
+            this, [this] { platzhalterBlatt(QStringLiteral("wrench.and.screwdriver"), tr("Skills")); });
     connect(menuEintrag(menu, tr("Abrechnungsarten verwalten"), QStringLiteral("eurosign.circle")),
-            &QAction::triggered, this, [this] { Q_EMIT katalogGewuenscht(QStringLiteral("abrechnungsarten")); });
+            &QAction::triggered, this,
+            [this] { platzhalterBlatt(QStringLiteral("eurosign.circle"), tr("Abrechnungsarten")); });
     kataloge->setMenu(menu);
 
     m_personenListe = new SidebarListe;
@@ -620,6 +624,25 @@ void MainWindow::zeigeLeer()
     m_personenListe->setVisible(!keinePersonen || m_personenModell->rowCount() > 0);
 }
 
+QDialog* MainWindow::platzhalterBlatt(const QString& symbol, const QString& titel)
+{
+    auto* blatt = new QDialog(this);
+    blatt->setAttribute(Qt::WA_DeleteOnClose);
+    blatt->setObjectName(QStringLiteral("platzhalterBlatt"));
+    blatt->setWindowTitle(titel);
+    blatt->resize(520, 360);
+    auto* col = new QVBoxLayout(blatt);
+    auto* leer = new EmptyState(blatt);
+    leer->setContent(symbol, titel, tr("Diese Ansicht folgt in einer späteren Version."));
+    col->addWidget(leer, 1);
+    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Close, blatt);
+    knoepfe->button(QDialogButtonBox::Close)->setText(tr("Schließen"));
+    connect(knoepfe, &QDialogButtonBox::rejected, blatt, &QDialog::reject);
+    col->addWidget(knoepfe);
+    blatt->open();
+    return blatt;
+}
+
 // ---- meeting actions
 
 QMenu* MainWindow::meetingMenu(const QString& sessionId)
@@ -844,7 +867,7 @@ QMenu* MainWindow::personMenu(const QUuid& personId)
     }
     teams->addSeparator();
     connect(menuEintrag(teams, tr("Teams verwalten …"), QString()), &QAction::triggered, this,
-            [this] { Q_EMIT katalogGewuenscht(QStringLiteral("teams")); });
+            [this] { platzhalterBlatt(QStringLiteral("person.3"), tr("Teams")); });
     m_menu->addSeparator();
     connect(menuEintrag(m_menu, tr("Löschen"), QStringLiteral("trash")), &QAction::triggered, this,
             [this, personId] { personLoeschen(personId); });

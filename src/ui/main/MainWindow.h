@@ -19,6 +19,7 @@ class QSplitter;
 class QStackedWidget;
 class QToolButton;
 class QAction;
+class QDialog;
 
 namespace kx {
 
@@ -138,14 +139,12 @@ public:
     EmptyState* personenLeer() const { return m_personenLeer; }
 
 Q_SIGNALS:
-    // The windows that the application owns: palette, AI search, settings,
-    // update window, the sync conflicts and the catalogue sheets.
+    // The windows that the application owns: palette, AI search, settings
+    // and the update window.
     void paletteGewuenscht();
     void sucheGewuenscht(const std::optional<QString>& projektScope);
     void einstellungenGewuenscht();
     void updateGewuenscht();
-    void konflikteGewuenscht();
-    void katalogGewuenscht(const QString& katalog);
     // A meeting folder to show in the file manager.
     void ordnerZeigen(const QUrl& ordner);
 
@@ -169,6 +168,8 @@ private:
     void syncWatch();
     void sortMenu();
     void offenMerken(SidebarListe* liste, const QString& key, bool suche);
+    // A sheet for a screen still to come (sync conflicts, pool catalogues): its name and a note.
+    QDialog* platzhalterBlatt(const QString& symbol, const QString& titel);
 
     MainWindowUmgebung m_u;
     std::optional<QString> m_selection;
