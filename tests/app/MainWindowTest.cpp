@@ -421,6 +421,13 @@ TEST_F(MainWindowTest, BannersFollowTheirConditions)
                           "Zugangsdaten in den Einstellungen eintragen."});
     projects->create(QStringLiteral("P"));
     EXPECT_TRUE(window->banner()->texte()[0].contains(QStringLiteral("0 Transkripte und 1 Projekte")));
+    // Laid over the top of both columns, as wide as the window.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->banner()->isVisible());
+    EXPECT_GT(window->banner()->height(), 20);
+    EXPECT_EQ(window->banner()->width(), window->centralWidget()->width());
+    EXPECT_EQ(window->banner()->y(), 0);
     defaults().setBool(QStringLiteral("hatteServerKonto"), false);
     window->banner()->aktualisieren();
     EXPECT_TRUE(window->banner()->texte().isEmpty());

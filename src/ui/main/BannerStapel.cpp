@@ -89,6 +89,8 @@ BannerStapel::BannerStapel(ProjectStore& projects, SessionStore& sessions, SyncE
     auto* stapel = new QVBoxLayout(this);
     stapel->setContentsMargins(Kit::space::card, Kit::space::row, Kit::space::card, Kit::space::row);
     stapel->setSpacing(Kit::space::row);
+    if (parent)
+        parent->installEventFilter(this);
     connect(&m_sync, &SyncEngine::konflikteChanged, this, &BannerStapel::aktualisieren);
     connect(&m_sync, &SyncEngine::kontoChanged, this, &BannerStapel::aktualisieren);
     connect(&m_projects, &ProjectStore::projectsChanged, this, &BannerStapel::aktualisieren);
@@ -130,6 +132,7 @@ void BannerStapel::aktualisieren()
     const auto karte = [&](Kit::Role farbe, const QString& symbol, const QString& text, bool chevron) {
         auto* k = new BannerKarte(farbe, symbol, text, chevron, this);
         stapel->addWidget(k);
+        k->show(); // a child added to a shown widget stays hidden otherwise
         return k;
     };
     if (const auto& fehler = m_projects.ladeFehler())
@@ -146,11 +149,25 @@ void BannerStapel::aktualisieren()
     if (!m_sync.kontoAktuell() && m_defaults.boolValue(QStringLiteral("hatteServerKonto"), false))
         karte(Kit::Role::orange, QStringLiteral("icloud.slash"), verbindungText(), false);
     setVisible(stapel->count() > 0);
-    // Only the cards take clicks; the window beneath stays usable between them.
-    if (parentWidget()) {
+    anpassen();
+}
+
+bool BannerStapel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        anpassen();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BannerStapel::anpassen()
+{
+    auto* stapel = static_cast<QVBoxLayout*>(layout());
+    if (parentWidget() && stapel->count() > 0) {
         const int breite = parentWidget()->width();
-        resize(breite, stapel->count() > 0 ? heightForWidth(breite) : 0);
-        setGeometry(0, 0, breite, stapel->count() > 0 ? stapel->totalHeightForWidth(breite) : 0);
+        stapel->activate();
+        const int hoehe = stapel->hasHeightForWidth() ? stapel->totalHeightForWidth(breite)
+                                                      : stapel->totalSizeHint().height();
+        setGeometry(0, 0, breite, std::max(hoehe, stapel->totalMinimumSize().height()));
         raise();
     }
 }

@@ -30,8 +30,12 @@ public:
 Q_SIGNALS:
     void konflikteOeffnen();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    QWidget* banner(const QString& farbeRolle, const QString& symbol, const QString& text, bool chevron);
+    // Spans the window's width at the top, as high as the cards need.
+    void anpassen();
 
     ProjectStore& m_projects;
     SessionStore& m_sessions;

@@ -125,7 +125,7 @@ QStackedWidget* listeMitLeer(SidebarListe* liste, EmptyState* leer)
 MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
     : QMainWindow(parent)
     , m_u(std::move(umgebung))
-    , m_splitter(new SeparatorSplitter(this))
+    , m_splitter(new SeparatorSplitter)
     , m_switcher(new AreaSwitcher)
     , m_bereiche(new QStackedWidget)
     , m_placeholder(new EmptyState)
@@ -147,9 +147,15 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({sidebarInitialWidth, 840});
-    setCentralWidget(m_splitter);
+    // The banners lie over both columns without moving them: a child of the
+    // frame around the split view, outside its layout.
+    auto* rahmen = new QWidget;
+    auto* rahmenLayout = new QVBoxLayout(rahmen);
+    rahmenLayout->setContentsMargins(0, 0, 0, 0);
+    rahmenLayout->addWidget(m_splitter);
+    setCentralWidget(rahmen);
 
-    m_banner = new BannerStapel(m_u.projects, m_u.store, m_u.sync, m_u.defaults, m_splitter);
+    m_banner = new BannerStapel(m_u.projects, m_u.store, m_u.sync, m_u.defaults, rahmen);
     connect(m_banner, &BannerStapel::konflikteOeffnen, this,
             [this] { platzhalterBlatt(QStringLiteral("arrow.triangle.branch"), tr("Sync-Konflikte")); });
 
