@@ -666,6 +666,8 @@ QMenu* MainWindow::meetingMenu(const QString& sessionId)
             [this, sessionId] { umbenennen(sessionId); });
     QMenu* zuordnen = m_menu->addMenu(symbolIcon(QStringLiteral("folder.badge.plus")), tr("Projekt zuordnen"));
     zuordnen->menuAction()->setProperty("symbol", QStringLiteral("folder.badge.plus"));
+    // Hundreds of projects scroll in one column instead of filling the screen with columns.
+    zuordnen->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
     connect(menuEintrag(zuordnen, tr("Kein Projekt"),
                         projekt ? QStringLiteral("folder.badge.minus") : QStringLiteral("checkmark")),
             &QAction::triggered, this, [this, sessionId] { assign(sessionId, std::nullopt); });
