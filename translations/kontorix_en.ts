@@ -824,6 +824,65 @@
     </message>
 </context>
 <context>
+    <name>Updater</name>
+    <message>
+        <source>Das Paket ließ sich nicht entpacken.</source>
+        <translation>The package could not be unpacked.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsordner „%1“ ließ sich nicht anlegen.</source>
+        <translation>The work folder “%1” could not be created.</translation>
+    </message>
+    <message>
+        <source>Im Paket steckt keine App.</source>
+        <translation>The package contains no app.</translation>
+    </message>
+    <message>
+        <source>Das Paket enthält eine andere App. Abgebrochen.</source>
+        <translation>The package contains a different app. Cancelled.</translation>
+    </message>
+    <message>
+        <source>Die Freigabe auf dem Server ist nicht korrekt unterschrieben. Sie wird nicht eingespielt.</source>
+        <translation>The release on the server is not correctly signed. It will not be installed.</translation>
+    </message>
+    <message>
+        <source>Server nicht erreichbar.</source>
+        <translation>Server not reachable.</translation>
+    </message>
+    <message>
+        <source>Die Freigabe auf dem Server ist unvollständig.</source>
+        <translation>The release on the server is incomplete.</translation>
+    </message>
+    <message>
+        <source>Kein Server eingetragen — Updates kommen über den Sync-Server.</source>
+        <translation>No server set up — updates come through the sync server.</translation>
+    </message>
+    <message>
+        <source>Das geladene Paket stimmt nicht mit der Unterschrift überein. Abgebrochen.</source>
+        <translation>The downloaded package does not match the signature. Cancelled.</translation>
+    </message>
+    <message>
+        <source>Das Tausch-Skript ließ sich nicht ausführbar machen.</source>
+        <translation>The swap script could not be made executable.</translation>
+    </message>
+    <message>
+        <source>Diese Fassung läuft nicht aus einem Installationsordner — Update nicht möglich.</source>
+        <translation>This version does not run from an installation folder — update not possible.</translation>
+    </message>
+    <message>
+        <source>Der Installationsordner lässt sich nicht verändern.</source>
+        <translation>The installation folder cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Das Tausch-Skript ließ sich nicht starten.</source>
+        <translation>The swap script could not be started.</translation>
+    </message>
+    <message>
+        <source>Das geprüfte Paket ließ sich nirgends ablegen.</source>
+        <translation>The verified package could not be placed anywhere.</translation>
+    </message>
+</context>
+<context>
     <name>kx</name>
     <message>
         <source>Unbekannter Fehler</source>
@@ -1984,6 +2043,69 @@
     <message>
         <source>Über Kontorix</source>
         <translation>About Kontorix</translation>
+    </message>
+</context>
+<context>
+    <name>kx::UpdateView</name>
+    <message>
+        <source>Programm-Aktualisierung</source>
+        <translation>Program update</translation>
+    </message>
+    <message>
+        <source>Installiert</source>
+        <translation>Installed</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Es wird nur nachgesehen, wenn Sie es verlangen — und nur eingespielt, wenn Sie es danach bestätigen.</source>
+        <translation>Updates are only checked when you ask — and only installed when you confirm afterwards.</translation>
+    </message>
+    <message>
+        <source>Sie haben die neueste freigegebene Fassung.</source>
+        <translation>You have the latest released version.</translation>
+    </message>
+    <message>
+        <source>In dieser Fassung ist kein Freigabe-Schlüssel hinterlegt. Updates sind deshalb abgeschaltet.</source>
+        <translation>This version carries no release key. Updates are therefore switched off.</translation>
+    </message>
+    <message>
+        <source>Neue Fassung verfügbar</source>
+        <translation>New version available</translation>
+    </message>
+    <message>
+        <source>Wird geladen und geprüft — die App startet danach neu.</source>
+        <translation>Downloading and verifying — the app restarts afterwards.</translation>
+    </message>
+    <message>
+        <source>Der Installationsordner dieses Rechners ist gesperrt — vermutlich ein verwalteter Rechner.</source>
+        <translation>The installation folder of this computer is locked — probably a managed computer.</translation>
+    </message>
+    <message>
+        <source>Das Update ist geladen und geprüft und liegt jetzt im Dateimanager bereit. Ziehen Sie es über die alte App im Installationsordner und bestätigen Sie das Ersetzen.</source>
+        <translation>The update is downloaded and verified and is now ready in the file manager. Drag it over the old app in the installation folder and confirm the replacement.</translation>
+    </message>
+    <message>
+        <source>Im Dateimanager zeigen</source>
+        <translation>Show in file manager</translation>
+    </message>
+    <message>
+        <source>Installationsordner öffnen</source>
+        <translation>Open installation folder</translation>
+    </message>
+    <message>
+        <source>Jetzt installieren</source>
+        <translation>Install now</translation>
+    </message>
+    <message>
+        <source>Wird gesucht …</source>
+        <translation>Checking …</translation>
+    </message>
+    <message>
+        <source>Nach Updates suchen</source>
+        <translation>Check for updates</translation>
     </message>
 </context>
 <context>

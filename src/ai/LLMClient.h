@@ -3,6 +3,7 @@
 #include "ai/AIError.h"
 #include "ai/LLMAbbruch.h"
 #include "ai/LLMConfig.h"
+#include "ai/MeetingAntworten.h"
 #include "model/Analysis.h"
 #include "model/Beteiligter.h"
 #include "model/Person.h"
@@ -21,7 +22,11 @@ namespace kx {
 
 // The program's only road to a language model. A value without state:
 // callers make one where they need it and await one task on it, e.g.
-//   const QString text = co_await LLMClient().searchAnswer({.question = q, .context = c});
+//   auto lauf = LLMClient().searchAnswer({.question = q, .context = c});
+//   const QString text = co_await std::move(lauf);
+// Inside a coroutine, start the task in a statement of its own (or name its
+// argument first): GCC 12 destroys a temporary argument of a co_await
+// expression twice.
 // Each task reads the provider configuration afresh, sends one streamed
 // request (and at most one re-send after a dropped connection) and fails
 // with AIError, LLMTransferFehler or a decoding error. A task is started
@@ -40,6 +45,61 @@ public:
     };
     // The answer, trimmed.
     QCoro::Task<QString> searchAnswer(SearchAnswer args) const;
+
+    // Meeting tasks
+    // The meeting's analysis from its transcript ("[mm:ss] text" lines).
+    // Fails like parse(), after logging the answer as "analyze".
+    struct Analyze {
+        QString transcript;
+        std::vector<Person> personen;
+        std::vector<Beteiligter> beteiligte;
+    };
+    QCoro::Task<Analysis> analyze(Analyze args) const;
+    // Formal minutes of a meeting; a cut-off answer fails with
+    // AIError::abgeschnitten, an unreadable one with AIError::jsonFehler.
+    struct Protokoll {
+        QString transcript;
+        Date meetingDate;
+        std::optional<QString> projektName;
+        std::vector<Person> personen;
+        std::vector<Beteiligter> beteiligte;
+    };
+    QCoro::Task<ProtokollDoc> protokoll(Protokoll args) const;
+    // Candidate reports on the open tasks from a meeting transcript. Only
+    // titles are sent; a candidate's number is resolved against the list sent.
+    struct MeetingFeedback {
+        QString transcript;
+        std::vector<ProjektAufgabe> offeneAufgaben; // in the order numbered
+    };
+    QCoro::Task<MeetingRueckmeldungen> meetingRueckmeldungen(MeetingFeedback args) const;
+    // Misheard names in a transcript, as corrections linked to a participant
+    // where the answer names one.
+    struct NameMapping {
+        QString transcript;
+        std::vector<Beteiligter> team;
+        QString wissen; // the project's system knowledge, may be empty
+    };
+    QCoro::Task<std::vector<NamensKorrektur>> nameMapping(NameMapping args) const;
+    // Due days for meeting to-dos, relative words resolved against the
+    // meeting date; the result maps the caller's indices to days. Writes no
+    // log: an answer without an object fails with the reader's own error.
+    struct InferDeadlines {
+        Date meetingDate;
+        std::vector<DeadlineTodo> todos;
+    };
+    QCoro::Task<std::map<int, Date>> inferDeadlines(InferDeadlines args) const;
+    // Transcript passages that help with one task, from numbered meetings.
+    struct RuestkastenSnippets {
+        ProjektAufgabe aufgabe;
+        std::vector<Session> meetings;
+    };
+    QCoro::Task<SnippetVorschlaege> ruestkastenSnippets(RuestkastenSnippets args) const;
+    // The actions that follow from the current version of a note.
+    struct NotizAnalyse {
+        Notiz notiz;
+        Project projekt; // its name and its participants' names are sent
+    };
+    QCoro::Task<NotizAnalyseResult> notizAnalyse(NotizAnalyse args) const;
 
     // Decodes an answer of the meeting analysis. Fails with
     // AIError::abgeschnitten for an object cut off by the output budget, and

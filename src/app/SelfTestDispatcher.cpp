@@ -9,6 +9,7 @@
 #include "selftest/BerichtDiagnostic.h"
 #include "selftest/BewertungDiagnostic.h"
 #include "selftest/BudgetDiagnostic.h"
+#include "selftest/DeadlineDiagnostic.h"
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
 #include "selftest/FlowDiagnostic.h"
@@ -18,14 +19,17 @@
 #include "selftest/MethodeDiagnostic.h"
 #include "selftest/MicDiagnostic.h"
 #include "selftest/MixDiagnostic.h"
+#include "selftest/NameFixDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
 #include "selftest/ProtokollDiagnostic.h"
 #include "selftest/RechenprobeDiagnostic.h"
 #include "selftest/RessourcenDiagnostic.h"
 #include "selftest/RohJSONDiagnostic.h"
+#include "selftest/SchreibprobeDiagnostic.h"
 #include "selftest/StammdatenDiagnostic.h"
 #include "selftest/StummDiagnostic.h"
 #include "selftest/TranscribeDiagnostic.h"
+#include "selftest/UpdateDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
 #include "selftest/VisuellDiagnostic.h"
 #include "selftest/ZeitDiagnostic.h"
@@ -59,10 +63,12 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--transcribetest", A::restAtLeastOne, R::direct,
      [](const QStringList& a) { TranscribeDiagnostic::runAndExit(a); }},
     {"--timelinetest", A::next, R::mainActor},
-    {"--deadlinetest", A::next, R::task},
+    {"--deadlinetest", A::next, R::task, nullptr,
+     [](QStringList a) { return DeadlineDiagnostic::runAndExit(std::move(a)); }},
     {"--protokolltest", A::restAtLeastOne, R::task, nullptr,
-     [](QStringList a) { return ProtokollDiagnostic::runAndExit(std::move(a), ProtokollDiagnostic::ohneLlm); }},
-    {"--namefixtest", A::next, R::task},
+     [](QStringList a) { return ProtokollDiagnostic::runAndExit(std::move(a), ProtokollDiagnostic::mitLlm); }},
+    {"--namefixtest", A::next, R::task, nullptr,
+     [](QStringList a) { return NameFixDiagnostic::runAndExit(std::move(a)); }},
     {"--racitest", A::next, R::task},
     {"--pooltest", A::next, R::direct, [](const QStringList& a) { PoolDiagnostic::runAndExit(a.value(0)); }},
     {"--orchtest", A::next, R::task},
@@ -79,17 +85,17 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--vertragstest", A::none, R::direct, [](const QStringList&) { VertragDiagnostic::runAndExit(); }},
     {"--methodetest", A::none, R::direct, [](const QStringList&) { MethodeDiagnostic::runAndExit(); }},
     {"--namenstest", A::none, R::direct, [](const QStringList&) { NamenDiagnostic::runAndExit(); }},
-    {"--releasekey", A::none, R::direct},
-    {"--releasesign", A::next, R::direct},
-    {"--schreibprobe", A::next, R::direct},
+    {"--releasekey", A::none, R::direct, [](const QStringList&) { UpdateDiagnostic::schluesselErzeugen(); }},
+    {"--releasesign", A::next, R::direct, [](const QStringList& a) { UpdateDiagnostic::unterschreiben(a.value(0)); }},
+    {"--schreibprobe", A::next, R::direct, [](const QStringList& a) { SchreibprobeDiagnostic::runAndExit(a.value(0)); }},
     {"--aufruftest", A::rest, R::direct},
     {"--herkunfttest", A::none, R::direct, [](const QStringList&) { HerkunftDiagnostic::runAndExit(); }},
     {"--jsondatei", A::next, R::direct, [](const QStringList& a) { AntwortDateiPruefung::runAndExit(a.value(0)); }},
     {"--jsontest", A::none, R::direct, [](const QStringList&) { RohJSONDiagnostic::runAndExit(); }},
     {"--aktenplantest", A::none, R::direct, [](const QStringList&) { AktenplanDiagnostic::runAndExit(); }},
     {"--aktenprobe", A::none, R::direct, [](const QStringList&) { AktenProbe::runAndExit(); }},
-    {"--updatelive", A::none, R::direct},
-    {"--updatetest", A::none, R::direct},
+    {"--updatelive", A::none, R::task, nullptr, UpdateDiagnostic::liveAndExit},
+    {"--updatetest", A::none, R::direct, [](const QStringList&) { UpdateDiagnostic::runAndExit(); }},
     {"--dokumenttest", A::none, R::direct, [](const QStringList&) { DokumentDiagnostic::runAndExit(); }},
     {"--anbietertest", A::none, R::direct, [](const QStringList&) { AnbieterDiagnostic::runAndExit(); }},
     {"--stammdatentest", A::none, R::direct, [](const QStringList&) { StammdatenDiagnostic::runAndExit(); }},

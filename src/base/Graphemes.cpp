@@ -21,4 +21,19 @@ qsizetype count(const QString& text)
     return split(text).size();
 }
 
+QString prefix(const QString& text, qsizetype n)
+{
+    if (n <= 0)
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype ende = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype naechste = finder.toNextBoundary();
+        if (naechste < 0)
+            return text;
+        ende = naechste;
+    }
+    return text.first(ende);
+}
+
 } // namespace kx::Graphemes

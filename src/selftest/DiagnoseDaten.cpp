@@ -48,6 +48,20 @@ DiagnoseDaten::Pool DiagnoseDaten::pool()
     return leseDatei<Pool>(PersonStore::file()).value_or(Pool{});
 }
 
+std::optional<std::vector<Session>> DiagnoseDaten::sitzungen(QString& fehler)
+{
+    QFile datei(Paths::stateFile());
+    if (!datei.open(QIODevice::ReadOnly)) {
+        fehler = QStringLiteral("Sitzungsdatei ") + datei.fileName() + QStringLiteral(" nicht lesbar");
+        return std::nullopt;
+    }
+    QString grund;
+    auto liste = decodeJson<std::vector<Session>>(datei.readAll(), &grund);
+    if (!liste)
+        fehler = QStringLiteral("Sitzungsdatei nicht lesbar: ") + grund;
+    return liste;
+}
+
 bool fromJson(const JsonValue& v, DiagnoseDaten::Pool& p)
 {
     JsonRecord r(v);

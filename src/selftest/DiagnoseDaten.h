@@ -3,6 +3,7 @@
 #include "base/JsonCoding.h"
 #include "model/Person.h"
 #include "model/Project.h"
+#include "model/Session.h"
 #include "model/Skill.h"
 #include "model/Team.h"
 
@@ -35,6 +36,9 @@ std::optional<Project> projekt(const QString& name);
 std::vector<Project> projekteMit(const QString& teil);
 // The stored pool, or the empty pool.
 Pool pool();
+// Every stored meeting in file order; nothing, with a German reason in
+// `fehler`, when the sessions file cannot be read or decoded.
+std::optional<std::vector<Session>> sitzungen(QString& fehler);
 
 } // namespace DiagnoseDaten
 

@@ -1,5 +1,6 @@
 #include "selftest/ProtokollDiagnostic.h"
 
+#include "ai/LLMClient.h"
 #include "base/Clock.h"
 #include "base/Graphemes.h"
 #include "base/JsonCoding.h"
@@ -20,7 +21,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <ostream>
-#include <stdexcept>
 
 namespace kx::ProtokollDiagnostic {
 
@@ -60,20 +60,6 @@ template<class Mass> std::optional<Project> meiste(const std::vector<Project>& p
     return *bester;
 }
 
-std::optional<std::vector<Session>> sitzungen(QString& fehler)
-{
-    QFile datei(Paths::stateFile());
-    if (!datei.open(QIODevice::ReadOnly)) {
-        fehler = u"Sitzungsdatei "_s + datei.fileName() + u" nicht lesbar"_s;
-        return std::nullopt;
-    }
-    QString grund;
-    auto liste = decodeJson<std::vector<Session>>(datei.readAll(), &grund);
-    if (!liste)
-        fehler = u"Sitzungsdatei nicht lesbar: "_s + grund;
-    return liste;
-}
-
 qsizetype zaehle(QStringView text, QStringView muster)
 {
     return text.count(muster);
@@ -81,10 +67,15 @@ qsizetype zaehle(QStringView text, QStringView muster)
 
 } // namespace
 
-QCoro::Task<ProtokollDoc> ohneLlm(Auftrag)
+QCoro::Task<ProtokollDoc> mitLlm(Auftrag auftrag)
 {
-    throw std::runtime_error("Die Protokoll-Aufgabe des LLM-Clients ist in diesem Build nicht vorhanden.");
-    co_return ProtokollDoc{};
+    // Named rather than braced inside co_await: GCC 12 destroys such a temporary twice.
+    LLMClient::Protokoll frage{.transcript = std::move(auftrag.transkript),
+                               .meetingDate = auftrag.meetingDate,
+                               .projektName = std::move(auftrag.projektName),
+                               .personen = std::move(auftrag.personen),
+                               .beteiligte = std::move(auftrag.beteiligte)};
+    co_return co_await LLMClient().protokoll(std::move(frage));
 }
 
 QString ausgabePfad(const QStringList& args)
@@ -200,7 +191,7 @@ int sample(std::ostream& out, const QString& pfad)
 QCoro::Task<int> meeting(std::ostream& out, QString sessionId, QString pfad, Protokollierer protokollierer)
 {
     QString fehler;
-    const auto alle = sitzungen(fehler);
+    const auto alle = DiagnoseDaten::sitzungen(fehler);
     if (!alle) {
         zeile(out, u"protokolltest: FEHLER: "_s + fehler);
         co_return 1;
@@ -228,14 +219,14 @@ QCoro::Task<int> meeting(std::ostream& out, QString sessionId, QString pfad, Pro
     ProtokollDoc doc;
     try {
         doc = co_await protokollierer(std::move(auftrag));
-    } catch (const std::exception& e) {
-        zeile(out, u"protokolltest: FEHLER: "_s + QString::fromUtf8(e.what()));
+    } catch (...) {
+        zeile(out, u"protokolltest: FEHLER: "_s + aiFehlerMeldung(std::current_exception()));
         co_return 1;
     }
     zeile(out, u"  projekt: "_s + doc.projekt);
     zeile(out, u"  titel: "_s + doc.titel);
     zeile(out, u"  anlass: "_s + doc.anlass);
-    zeile(out, u"  teilnehmende: "_s + Graphemes::split(doc.teilnehmende).mid(0, 90).join(QString()));
+    zeile(out, u"  teilnehmende: "_s + Graphemes::prefix(doc.teilnehmende, 90));
     zeile(out, u"  kontext: "_s + QString::number(doc.kontext.size()) + u" Absätze · verantwortlichkeiten: "_s
                    + QString::number(doc.verantwortlichkeiten.size()) + u" · festlegungen: "_s + QString::number(doc.festlegungen.size())
                    + u" · todos: "_s + QString::number(doc.todos.size()) + u" · termine: "_s + QString::number(doc.termine.size()));

@@ -34,9 +34,8 @@ struct Auftrag {
 // Writes the minutes of a meeting through the LLM; throws on an LLM error.
 using Protokollierer = std::function<QCoro::Task<ProtokollDoc>(Auftrag)>;
 
-// Stands in for the minutes task of the LLM client, which this build does
-// not have yet: fails with a German message.
-QCoro::Task<ProtokollDoc> ohneLlm(Auftrag auftrag);
+// The minutes task of the LLM client with the configured provider.
+QCoro::Task<ProtokollDoc> mitLlm(Auftrag auftrag);
 
 // The output file: the given path against the working directory, or
 // "protokolltest.docx" in the user's private temporary folder.

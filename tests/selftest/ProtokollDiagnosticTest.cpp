@@ -182,9 +182,10 @@ TEST_F(ProtokollDiagnosticTest, MeetingModeFailures)
     EXPECT_EQ(lauf.exitCode, 1);
     EXPECT_EQ(lauf.out, u"protokolltest: Session 20260305-14300 nicht gefunden\n"_s);
 
-    lauf = meeting(u"20260305-143000"_s, PD::ohneLlm);
+    // No provider configured in this environment.
+    lauf = meeting(u"20260305-143000"_s, PD::mitLlm);
     EXPECT_EQ(lauf.exitCode, 1);
-    EXPECT_TRUE(lauf.out.endsWith(u"\nprotokolltest: FEHLER: Die Protokoll-Aufgabe des LLM-Clients ist in diesem Build nicht vorhanden.\n"_s))
+    EXPECT_TRUE(lauf.out.endsWith(u"\nprotokolltest: FEHLER: KI-Anbieter nicht konfiguriert (Einstellungen → Anbieter/API-Key).\n"_s))
         << lauf.out.toStdString();
     EXPECT_FALSE(QFile::exists(ausgabe()));
 }

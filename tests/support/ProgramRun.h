@@ -20,6 +20,10 @@ struct ProgramResult {
 ProgramResult runProgram(const QStringList& arguments, const QProcessEnvironment& env, int timeoutMs = 30000,
                          const QString& workingDir = QString());
 
+// Like runProgram, but the calling thread's event loop keeps turning while
+// the program runs, so that loopback servers made on this thread answer it.
+ProgramResult runProgramServing(const QStringList& arguments, const QProcessEnvironment& env, int timeoutMs = 30000);
+
 // Path of the built program.
 QString programPath();
 

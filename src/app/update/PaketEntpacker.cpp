@@ -1,0 +1,177 @@
+#include "app/update/PaketEntpacker.h"
+
+#include "app/update/UpdateFehler.h"
+#include "base/SafePath.h"
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipfileinfo.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace kx {
+
+namespace {
+
+constexpr quint32 dateiArtMaske = 0170000;
+constexpr quint32 artDatei = 0100000;
+constexpr quint32 artOrdner = 0040000;
+constexpr int hostUnix = 3;
+
+[[noreturn]] void abbrechen()
+{
+    throw UpdateFehler(QCoreApplication::translate("Updater", "Das Paket ließ sich nicht entpacken."));
+}
+
+bool ordnerAnlegen(const QString& pfad)
+{
+    const QByteArray p = QFile::encodeName(pfad);
+    if (::mkdir(p.constData(), 0700) == 0)
+        return true;
+    struct stat st {};
+    return errno == EEXIST && ::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Creates the folders of a relative path below ziel, one by one, so that no
+// step can pass through anything but a real folder made here.
+bool ordnerKette(const QString& ziel, const QString& relativ)
+{
+    QString pfad = ziel;
+    for (const QString& teil : relativ.split(u'/', Qt::SkipEmptyParts)) {
+        pfad += u'/' + teil;
+        if (!ordnerAnlegen(pfad))
+            return false;
+    }
+    return true;
+}
+
+struct Eintrag {
+    QString name;
+    bool ordner = false;
+    mode_t modus = 0;
+};
+
+Eintrag pruefeEintrag(const QuaZipFileInfo64& info)
+{
+    Eintrag e;
+    e.name = info.name;
+    const quint32 unixAttr = info.externalAttr >> 16;
+    const bool unixAttribute = (info.versionCreated >> 8) == hostUnix && unixAttr != 0;
+    const quint32 art = unixAttr & dateiArtMaske;
+    if (unixAttribute && art != 0 && art != artDatei && art != artOrdner)
+        abbrechen(); // links, devices, pipes, sockets
+    if (info.isSymbolicLink())
+        abbrechen();
+    e.ordner = e.name.endsWith(u'/') || (unixAttribute && art == artOrdner);
+    QString relativ = e.name;
+    while (relativ.endsWith(u'/'))
+        relativ.chop(1);
+    if (relativ.isEmpty() || relativ.contains(u'\\') || relativ.contains(QChar(0)) || relativ.startsWith(u'/'))
+        abbrechen();
+    for (const QString& teil : relativ.split(u'/'))
+        if (!SafePath::isSafeComponent(teil))
+            abbrechen();
+    e.name = relativ;
+    const mode_t standard = e.ordner ? 0755 : 0644;
+    // No set-uid, set-gid or sticky bit; the owner can always read and write,
+    // so that the folder can be copied and removed again.
+    e.modus = unixAttribute && (unixAttr & 0777) != 0 ? mode_t(unixAttr & 0777) : standard;
+    e.modus |= e.ordner ? 0700 : 0600;
+    return e;
+}
+
+void schreibeDatei(QuaZipFile& quelle, const QString& pfad, qint64& gesamt)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        abbrechen(); // also a second entry of the same name
+    char puffer[64 * 1024];
+    bool ok = true;
+    while (ok) {
+        const qint64 n = quelle.read(puffer, sizeof puffer);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        gesamt += n;
+        if (gesamt > PaketEntpacker::maxBytes) {
+            ok = false;
+            break;
+        }
+        for (qint64 geschrieben = 0; geschrieben < n;) {
+            const ssize_t w = ::write(fd, puffer + geschrieben, size_t(n - geschrieben));
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            geschrieben += w;
+        }
+    }
+    ok = ::close(fd) == 0 && ok;
+    quelle.close();
+    if (!ok || quelle.getZipError() != UNZ_OK)
+        abbrechen(); // includes a checksum that does not match
+}
+
+} // namespace
+
+void PaketEntpacker::entpacken(const QString& zipDatei, const QString& ziel)
+{
+    QuaZip zip(zipDatei);
+    if (!zip.open(QuaZip::mdUnzip))
+        abbrechen();
+    if (zip.getEntriesCount() > maxEintraege)
+        abbrechen();
+    if (::mkdir(QFile::encodeName(ziel).constData(), 0700) != 0)
+        abbrechen();
+
+    std::vector<std::pair<QString, mode_t>> ordnerModi;
+    qint64 gesamt = 0;
+    for (bool weiter = zip.goToFirstFile(); weiter; weiter = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            abbrechen();
+        const Eintrag e = pruefeEintrag(info);
+        if (qint64(info.uncompressedSize) > maxBytes - gesamt)
+            abbrechen();
+        const QString pfad = SafePath::childPath(ziel, e.name);
+        if (pfad.isEmpty())
+            abbrechen();
+        if (e.ordner) {
+            if (!ordnerKette(ziel, e.name))
+                abbrechen();
+            ordnerModi.emplace_back(pfad, e.modus);
+            continue;
+        }
+        const qsizetype schnitt = e.name.lastIndexOf(u'/');
+        if (schnitt > 0 && !ordnerKette(ziel, e.name.left(schnitt)))
+            abbrechen();
+        QuaZipFile quelle(&zip);
+        if (!quelle.open(QIODevice::ReadOnly))
+            abbrechen();
+        schreibeDatei(quelle, pfad, gesamt);
+        if (::chmod(QFile::encodeName(pfad).constData(), e.modus) != 0)
+            abbrechen();
+    }
+    if (zip.getZipError() != UNZ_OK)
+        abbrechen();
+    // Folder modes last and deepest first, so a read-only folder does not
+    // stop its own content from being written.
+    std::sort(ordnerModi.begin(), ordnerModi.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [pfad, modus] : ordnerModi)
+        ::chmod(QFile::encodeName(pfad).constData(), modus);
+}
+
+} // namespace kx
