@@ -15,7 +15,7 @@
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
 #include "time/ZeitTracker.h"
-#include "app/Produktversion.h"
+#include "app/update/Updater.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -66,9 +66,7 @@ KontorixApp::~KontorixApp()
 
 MainWindow& KontorixApp::openMainWindow()
 {
-    const auto kurz = Produktversion::kurz();
-    const QString fassung = kurz ? Produktversion::bau().value_or(*kurz)
-                                 : QCoreApplication::translate("Produktversion", "Entwicklungsstand");
+    const QString fassung = Updater::installierteFassung();
     auto& window = *m_windows.emplace_back(std::make_unique<MainWindow>(
         MainWindowUmgebung{m_defaults, store(), projects(), personen(), sync(), controller(), benutzer(), fassung}));
     AppMenus::install(window, *this);
