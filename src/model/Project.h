@@ -238,6 +238,8 @@ struct Project {
     // `quellen` maps the numbers sent to the tasks they stood for. Entries
     // with one source keep it, entries with several merge them (with their
     // bookings and documents); no open task the answer does not take is lost.
+    // Sources count as they are now, and suggestions and feedback of a
+    // merged task follow it to the merged one.
     void applyConsolidation(const ConsolidateResult& result, const std::map<qint64, ProjektAufgabe>& quellen);
 
     // --- Applying a project evaluation (ProjectEvaluationMerge.cpp) ---
