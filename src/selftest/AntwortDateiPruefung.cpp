@@ -27,43 +27,29 @@ QString lesen(const QString& pfad)
     return decoder.hasError() || datei.error() != QFileDevice::NoError ? QString() : text;
 }
 
-void zeile(std::ostream& out, const QString& text)
-{
-    out << text.toStdString() << '\n';
-}
-
-QString anfang(const QString& text, int zeichen)
-{
-    QString out;
-    const QStringList teile = Graphemes::split(text);
-    for (qsizetype i = 0; i < qMin<qsizetype>(zeichen, teile.size()); ++i)
-        out += teile[i];
-    return out;
-}
-
 } // namespace
 
 void AntwortDateiPruefung::run(const QString& pfad, std::ostream& out)
 {
     const QString text = lesen(pfad);
-    zeile(out, u"Eingabe: "_s + QString::number(Graphemes::count(text)) + u" Zeichen"_s);
+    SelbsttestBericht::zeile(out, u"Eingabe: "_s + QString::number(Graphemes::count(text)) + u" Zeichen"_s);
     if (const auto objekt = RohJSON::objekt(text)) {
-        zeile(out, u"Objekt geschnitten: "_s + QString::number(Graphemes::count(*objekt)) + u" Zeichen"_s);
+        SelbsttestBericht::zeile(out, u"Objekt geschnitten: "_s + QString::number(Graphemes::count(*objekt)) + u" Zeichen"_s);
         try {
             const ProtokollDoc doc = RohJSON::dekodiere<ProtokollDoc>(objekt->toUtf8());
-            zeile(out, u"✓ dekodiert — titel: "_s + anfang(doc.titel, 60));
-            zeile(out, u"  kontext: %1 · todos: %2 · termine: %3 · verantwortlichkeiten: %4"_s.arg(doc.kontext.size())
+            SelbsttestBericht::zeile(out, u"✓ dekodiert — titel: "_s + Graphemes::prefix(doc.titel, 60));
+            SelbsttestBericht::zeile(out, u"  kontext: %1 · todos: %2 · termine: %3 · verantwortlichkeiten: %4"_s.arg(doc.kontext.size())
                            .arg(doc.todos.size())
                            .arg(doc.termine.size())
                            .arg(doc.verantwortlichkeiten.size()));
         } catch (const Dekodierfehler& fehler) {
-            zeile(out, u"✗ Decoder: "_s + RohJSON::grund(fehler));
+            SelbsttestBericht::zeile(out, u"✗ Decoder: "_s + RohJSON::grund(fehler));
         }
         return;
     }
     const QString ohneZaun = RohJSON::ohneZaun(text);
     const bool abgebrochen = ohneZaun.contains(u'{') && !RohJSON::objekt(ohneZaun);
-    zeile(out, u"✗ kein vollständiges Objekt — abgebrochen: "_s + (abgebrochen ? u"true"_s : u"false"_s));
+    SelbsttestBericht::zeile(out, u"✗ kein vollständiges Objekt — abgebrochen: "_s + (abgebrochen ? u"true"_s : u"false"_s));
 }
 
 void AntwortDateiPruefung::runAndExit(const QString& pfad)

@@ -3,6 +3,7 @@
 #include "ai/LLMClient.h"
 #include "base/Graphemes.h"
 #include "selftest/DiagnoseDaten.h"
+#include "selftest/SelbsttestBericht.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,26 +15,17 @@ namespace kx::DeadlineDiagnostic {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void zeile(std::ostream& out, const QString& text)
-{
-    out << text.toStdString() << std::endl;
-}
-
-} // namespace
-
 QCoro::Task<int> lauf(std::ostream& out, QString sessionId)
 {
     QString fehler;
     const auto alle = DiagnoseDaten::sitzungen(fehler);
     if (!alle) {
-        zeile(out, u"deadlinetest: FEHLER: "_s + fehler);
+        SelbsttestBericht::zeile(out, u"deadlinetest: FEHLER: "_s + fehler);
         co_return 1;
     }
     const auto s = std::find_if(alle->begin(), alle->end(), [&](const Session& x) { return x.id == sessionId; });
     if (s == alle->end() || !s->analysis) {
-        zeile(out, u"deadlinetest: Session/ToDos nicht gefunden"_s);
+        SelbsttestBericht::zeile(out, u"deadlinetest: Session/ToDos nicht gefunden"_s);
         co_return 1;
     }
     std::vector<DeadlineTodo> todos;
@@ -42,7 +34,7 @@ QCoro::Task<int> lauf(std::ostream& out, QString sessionId)
         if (!t.fristDatum)
             todos.push_back({int(i), t.aufgabe, t.frist});
     }
-    zeile(out, u"deadlinetest: Meeting "_s + s->id + u" vom "_s + Todo::isoDay.format(s->createdAt) + u", "_s
+    SelbsttestBericht::zeile(out, u"deadlinetest: Meeting "_s + s->id + u" vom "_s + Todo::isoDay.format(s->createdAt) + u", "_s
                    + QString::number(todos.size()) + u" ToDos ohne Datum"_s);
 
     // Named rather than braced inside co_await: GCC 12 destroys such a temporary twice.
@@ -51,12 +43,12 @@ QCoro::Task<int> lauf(std::ostream& out, QString sessionId)
     try {
         tage = co_await LLMClient().inferDeadlines(std::move(frage));
     } catch (...) {
-        zeile(out, u"deadlinetest: FEHLER: "_s + aiFehlerMeldung(std::current_exception()));
+        SelbsttestBericht::zeile(out, u"deadlinetest: FEHLER: "_s + aiFehlerMeldung(std::current_exception()));
         co_return 1;
     }
     for (const DeadlineTodo& t : todos) {
         const auto tag = tage.find(t.index);
-        zeile(out, u"  ["_s + QString::number(t.index) + u"] "_s + (tag == tage.end() ? u"—"_s : Todo::isoDay.format(tag->second))
+        SelbsttestBericht::zeile(out, u"  ["_s + QString::number(t.index) + u"] "_s + (tag == tage.end() ? u"—"_s : Todo::isoDay.format(tag->second))
                        + u"  "_s + Graphemes::prefix(t.aufgabe, 55) + u" (Frist: "_s + t.frist.value_or(u"-"_s) + u")"_s);
     }
     co_return 0;

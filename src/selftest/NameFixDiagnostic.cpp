@@ -3,6 +3,7 @@
 #include "ai/LLMClient.h"
 #include "meetings/NameFix.h"
 #include "selftest/DiagnoseDaten.h"
+#include "selftest/SelbsttestBericht.h"
 
 #include <QStringList>
 
@@ -16,26 +17,17 @@ namespace kx::NameFixDiagnostic {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void zeile(std::ostream& out, const QString& text)
-{
-    out << text.toStdString() << std::endl;
-}
-
-} // namespace
-
 QCoro::Task<int> lauf(std::ostream& out, QString sessionId)
 {
     QString fehler;
     const auto alle = DiagnoseDaten::sitzungen(fehler);
     if (!alle) {
-        zeile(out, u"namefixtest: FEHLER: "_s + fehler);
+        SelbsttestBericht::zeile(out, u"namefixtest: FEHLER: "_s + fehler);
         co_return 1;
     }
     const auto s = std::find_if(alle->begin(), alle->end(), [&](const Session& x) { return x.id == sessionId; });
     if (s == alle->end()) {
-        zeile(out, u"namefixtest: Session "_s + sessionId + u" nicht gefunden"_s);
+        SelbsttestBericht::zeile(out, u"namefixtest: Session "_s + sessionId + u" nicht gefunden"_s);
         co_return 1;
     }
     std::optional<Project> projekt;
@@ -47,7 +39,7 @@ QCoro::Task<int> lauf(std::ostream& out, QString sessionId)
             }
     }
     const std::vector<Beteiligter> team = projekt ? projekt->beteiligte : std::vector<Beteiligter>{};
-    zeile(out, u"namefixtest: Session "_s + s->id + u", Projekt: "_s + (projekt ? projekt->name : u"—"_s) + u", Team: "_s
+    SelbsttestBericht::zeile(out, u"namefixtest: Session "_s + s->id + u", Projekt: "_s + (projekt ? projekt->name : u"—"_s) + u", Team: "_s
                    + QString::number(team.size()) + u" Personen"_s);
 
     QStringList texte;
@@ -59,11 +51,11 @@ QCoro::Task<int> lauf(std::ostream& out, QString sessionId)
     try {
         korrekturen = co_await LLMClient().nameMapping(std::move(frage));
     } catch (...) {
-        zeile(out, u"namefixtest: FEHLER: "_s + aiFehlerMeldung(std::current_exception()));
+        SelbsttestBericht::zeile(out, u"namefixtest: FEHLER: "_s + aiFehlerMeldung(std::current_exception()));
         co_return 1;
     }
     if (korrekturen.empty()) {
-        zeile(out, u"  keine Korrekturen vorgeschlagen"_s);
+        SelbsttestBericht::zeile(out, u"  keine Korrekturen vorgeschlagen"_s);
         co_return 0;
     }
     for (const NamensKorrektur& k : korrekturen) {
@@ -74,7 +66,7 @@ QCoro::Task<int> lauf(std::ostream& out, QString sessionId)
         // Each correction alone on an unchanged copy, so counts do not influence each other.
         Session kopie = *s;
         text += u"  ("_s + QString::number(NameFix::apply({k}, kopie)) + u" Stelle(n))"_s;
-        zeile(out, text);
+        SelbsttestBericht::zeile(out, text);
     }
     co_return 0;
 }

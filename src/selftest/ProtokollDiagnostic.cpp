@@ -10,6 +10,7 @@
 #include "documents/ExportDatei.h"
 #include "model/Session.h"
 #include "selftest/DiagnoseDaten.h"
+#include "selftest/SelbsttestBericht.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,23 +29,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void zeile(std::ostream& out, const QString& text)
-{
-    out << text.toStdString() << std::endl;
-}
-
 // Writes the document; prints the success line with `was` or the error.
 int schreiben(std::ostream& out, const QString& pfad, const QByteArray& docx, const QString& was)
 {
     if (pfad.isEmpty()) {
-        zeile(out, u"protokolltest: FEHLER: kein privater temporärer Ordner verfügbar"_s);
+        SelbsttestBericht::zeile(out, u"protokolltest: FEHLER: kein privater temporärer Ordner verfügbar"_s);
         return 1;
     }
     if (const auto fehler = ExportDatei::schreiben(pfad, docx)) {
-        zeile(out, u"protokolltest: FEHLER: "_s + *fehler);
+        SelbsttestBericht::zeile(out, u"protokolltest: FEHLER: "_s + *fehler);
         return 1;
     }
-    zeile(out, u"protokolltest: "_s + was + u"geschrieben -> "_s + pfad + u" ("_s + QString::number(docx.size()) + u" Bytes)"_s);
+    SelbsttestBericht::zeile(out, u"protokolltest: "_s + was + u"geschrieben -> "_s + pfad + u" ("_s + QString::number(docx.size()) + u" Bytes)"_s);
     return 0;
 }
 
@@ -118,10 +114,10 @@ int raci(std::ostream& out, const QString& pfad)
 {
     const auto projekt = meiste(DiagnoseDaten::projekte(), [](const Project& p) { return p.raci.size(); });
     if (!projekt || projekt->raci.empty()) {
-        zeile(out, u"protokolltest: kein Projekt mit RACI gefunden"_s);
+        SelbsttestBericht::zeile(out, u"protokolltest: kein Projekt mit RACI gefunden"_s);
         return 1;
     }
-    zeile(out, u"protokolltest: RACI aus Projekt "_s + projekt->name + u" ("_s + QString::number(projekt->raci.size()) + u" Zeilen)"_s);
+    SelbsttestBericht::zeile(out, u"protokolltest: RACI aus Projekt "_s + projekt->name + u" ("_s + QString::number(projekt->raci.size()) + u" Zeilen)"_s);
     return schreiben(out, pfad, Docx::raci(*projekt), QString());
 }
 
@@ -129,10 +125,10 @@ int governance(std::ostream& out, const QString& pfad)
 {
     const auto projekt = meiste(DiagnoseDaten::projekte(), [](const Project& p) { return Graphemes::count(p.governance); });
     if (!projekt || projekt->governance.isEmpty()) {
-        zeile(out, u"protokolltest: kein Projekt mit Governance gefunden"_s);
+        SelbsttestBericht::zeile(out, u"protokolltest: kein Projekt mit Governance gefunden"_s);
         return 1;
     }
-    zeile(out, u"protokolltest: Governance aus Projekt "_s + projekt->name + u" ("_s + QString::number(Graphemes::count(projekt->governance))
+    SelbsttestBericht::zeile(out, u"protokolltest: Governance aus Projekt "_s + projekt->name + u" ("_s + QString::number(Graphemes::count(projekt->governance))
                    + u" Zeichen, inkl. RACI: "_s + QString::number(projekt->raci.size()) + u" Zeilen)"_s);
     return schreiben(out, pfad, Docx::governance(*projekt, true), QString());
 }
@@ -159,20 +155,20 @@ int rasterPruefung(std::ostream& out, const QString& body)
         ++tabellen;
         if (!gut)
             ++fehlgeschlagen;
-        zeile(out, u"   "_s + (gut ? u"·"_s : u"✗"_s) + u" Tabelle "_s + QString::number(tabellen) + u": "_s + QString::number(raster)
+        SelbsttestBericht::zeile(out, u"   "_s + (gut ? u"·"_s : u"✗"_s) + u" Tabelle "_s + QString::number(tabellen) + u": "_s + QString::number(raster)
                        + u" gridCol, "_s + QString::number(kopfspalten) + u" Kopfspalten, feste Breite "_s + (fest ? u"ja"_s : u"NEIN"_s));
         ab = ende + 8;
     }
     if (tabellen == 0) {
-        zeile(out, u"\n✗ protokolltest: keine Tabelle im Dokument gefunden — die Prüfung hat nichts gesehen"_s);
+        SelbsttestBericht::zeile(out, u"\n✗ protokolltest: keine Tabelle im Dokument gefunden — die Prüfung hat nichts gesehen"_s);
         return 1;
     }
     if (fehlgeschlagen > 0) {
-        zeile(out, u"\n✗ protokolltest: "_s + QString::number(fehlgeschlagen) + u" von "_s + QString::number(tabellen)
+        SelbsttestBericht::zeile(out, u"\n✗ protokolltest: "_s + QString::number(fehlgeschlagen) + u" von "_s + QString::number(tabellen)
                        + u" Tabellen ohne brauchbares Spaltenraster"_s);
         return 1;
     }
-    zeile(out, u"\n✓ protokolltest: "_s + QString::number(tabellen) + u" Tabellen mit passendem Spaltenraster."_s);
+    SelbsttestBericht::zeile(out, u"\n✓ protokolltest: "_s + QString::number(tabellen) + u" Tabellen mit passendem Spaltenraster."_s);
     return 0;
 }
 
@@ -193,15 +189,15 @@ QCoro::Task<int> meeting(std::ostream& out, QString sessionId, QString pfad, Pro
     QString fehler;
     const auto alle = DiagnoseDaten::sitzungen(fehler);
     if (!alle) {
-        zeile(out, u"protokolltest: FEHLER: "_s + fehler);
+        SelbsttestBericht::zeile(out, u"protokolltest: FEHLER: "_s + fehler);
         co_return 1;
     }
     const auto s = std::find_if(alle->begin(), alle->end(), [&](const Session& x) { return x.id == sessionId; });
     if (s == alle->end()) {
-        zeile(out, u"protokolltest: Session "_s + sessionId + u" nicht gefunden"_s);
+        SelbsttestBericht::zeile(out, u"protokolltest: Session "_s + sessionId + u" nicht gefunden"_s);
         co_return 1;
     }
-    zeile(out, u"protokolltest: Session "_s + s->id + u", "_s + QString::number(s->segments.size()) + u" Segmente, erzeuge Protokoll …"_s);
+    SelbsttestBericht::zeile(out, u"protokolltest: Session "_s + s->id + u", "_s + QString::number(s->segments.size()) + u" Segmente, erzeuge Protokoll …"_s);
 
     const auto projekte = DiagnoseDaten::projekte();
     const auto projekt = std::find_if(projekte.begin(), projekte.end(), [&](const Project& p) { return s->projectId && p.id == *s->projectId; });
@@ -213,24 +209,24 @@ QCoro::Task<int> meeting(std::ostream& out, QString sessionId, QString pfad, Pro
         .personen = DiagnoseDaten::pool().personen,
         .beteiligte = mitProjekt ? projekt->beteiligte : std::vector<Beteiligter>{},
     };
-    zeile(out, u"  Stammdaten: "_s + QString::number(auftrag.personen.size()) + u" im Pool, "_s + QString::number(auftrag.beteiligte.size())
+    SelbsttestBericht::zeile(out, u"  Stammdaten: "_s + QString::number(auftrag.personen.size()) + u" im Pool, "_s + QString::number(auftrag.beteiligte.size())
                    + u" Beteiligte"_s + (mitProjekt ? u" (Projekt "_s + projekt->name + u')' : u" (kein Projekt zugeordnet)"_s));
 
     ProtokollDoc doc;
     try {
         doc = co_await protokollierer(std::move(auftrag));
     } catch (...) {
-        zeile(out, u"protokolltest: FEHLER: "_s + aiFehlerMeldung(std::current_exception()));
+        SelbsttestBericht::zeile(out, u"protokolltest: FEHLER: "_s + aiFehlerMeldung(std::current_exception()));
         co_return 1;
     }
-    zeile(out, u"  projekt: "_s + doc.projekt);
-    zeile(out, u"  titel: "_s + doc.titel);
-    zeile(out, u"  anlass: "_s + doc.anlass);
-    zeile(out, u"  teilnehmende: "_s + Graphemes::prefix(doc.teilnehmende, 90));
-    zeile(out, u"  kontext: "_s + QString::number(doc.kontext.size()) + u" Absätze · verantwortlichkeiten: "_s
+    SelbsttestBericht::zeile(out, u"  projekt: "_s + doc.projekt);
+    SelbsttestBericht::zeile(out, u"  titel: "_s + doc.titel);
+    SelbsttestBericht::zeile(out, u"  anlass: "_s + doc.anlass);
+    SelbsttestBericht::zeile(out, u"  teilnehmende: "_s + Graphemes::prefix(doc.teilnehmende, 90));
+    SelbsttestBericht::zeile(out, u"  kontext: "_s + QString::number(doc.kontext.size()) + u" Absätze · verantwortlichkeiten: "_s
                    + QString::number(doc.verantwortlichkeiten.size()) + u" · festlegungen: "_s + QString::number(doc.festlegungen.size())
                    + u" · todos: "_s + QString::number(doc.todos.size()) + u" · termine: "_s + QString::number(doc.termine.size()));
-    zeile(out, u"  meilenstein: "_s + doc.naechsterMeilenstein);
+    SelbsttestBericht::zeile(out, u"  meilenstein: "_s + doc.naechsterMeilenstein);
     co_return schreiben(out, pfad, Docx::package(Docx::bodyTeile(doc, s->createdAt, s->duration)), QString());
 }
 

@@ -25,8 +25,13 @@ SelbsttestBericht::SelbsttestBericht(QString name, std::ostream& out)
 
 void SelbsttestBericht::zeile(const QString& text)
 {
+    zeile(m_out, text);
+}
+
+void SelbsttestBericht::zeile(std::ostream& out, const QString& text)
+{
     // Flushed per line so a report stays readable up to a crash.
-    m_out << text.toStdString() << std::endl;
+    out << text.toStdString() << std::endl;
 }
 
 void SelbsttestBericht::abschnitt(const QString& header)

@@ -19,6 +19,8 @@ public:
 
     // One line of text as it stands; a text starting with "\n" prints an empty line first.
     void zeile(const QString& text);
+    // One line to any stream, flushed like the report's own lines.
+    static void zeile(std::ostream& out, const QString& text);
     // An empty line, then the header ("Verschieben:").
     void abschnitt(const QString& header);
 
