@@ -152,26 +152,6 @@ QString dokumenteBlock(const std::vector<ProjektDokument>& dokumente)
     return block;
 }
 
-QString statusLabel(ProjektAufgabe::Status status)
-{
-    using S = ProjektAufgabe::Status;
-    switch (status) {
-    case S::geplant:
-        return u"geplant"_s;
-    case S::imPool:
-        return u"im Pool"_s;
-    case S::inBearbeitung:
-        return u"in Bearbeitung"_s;
-    case S::inTest:
-        return u"in Test"_s;
-    case S::zurAbnahme:
-        return u"zur Abnahme"_s;
-    case S::abgenommen:
-        return u"abgenommen"_s;
-    }
-    return {};
-}
-
 // The state blocks go out in full, whatever the run regenerates.
 QStringList standBloecke(const Project& p)
 {
@@ -210,7 +190,7 @@ QStringList standBloecke(const Project& p)
         for (std::size_t i = 0; i < p.aufgaben.size(); ++i) {
             const ProjektAufgabe& a = p.aufgaben[i];
             QString zeile = QString::number(i) + u". ["_s + QString::fromUtf8(enumText(a.art)) + u" · "_s
-                          + statusLabel(a.status) + u"] "_s + a.titel;
+                          + deutschesLabel(a.status) + u"] "_s + a.titel;
             if (a.faellig)
                 zeile += u" (fällig "_s + Todo::isoDay.format(*a.faellig) + u")"_s;
             zeilen.append(zeile);

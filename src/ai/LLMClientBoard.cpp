@@ -98,24 +98,10 @@ QString artText(ProjektAufgabe::Art art)
     return {};
 }
 
-QString statusText(ProjektAufgabe::Status status)
-{
-    using S = ProjektAufgabe::Status;
-    switch (status) {
-    case S::geplant: return u"geplant"_s;
-    case S::imPool: return u"im Pool"_s;
-    case S::inBearbeitung: return u"in Bearbeitung"_s;
-    case S::inTest: return u"in Test"_s;
-    case S::zurAbnahme: return u"zur Abnahme"_s;
-    case S::abgenommen: return u"abgenommen"_s;
-    }
-    return {};
-}
-
 QString hygieneZeile(std::size_t n, const ProjektAufgabe& t, const std::vector<ProjektGate>& gates)
 {
     QStringList teile{u"["_s + QString::number(n) + u"] "_s + t.titel, u"Typ: "_s + artText(t.art),
-                      u"Status: "_s + statusText(t.status)};
+                      u"Status: "_s + deutschesLabel(t.status)};
     if (t.gateId)
         for (const ProjektGate& g : gates)
             if (g.id == *t.gateId) {

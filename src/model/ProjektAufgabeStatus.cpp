@@ -4,17 +4,25 @@
 
 namespace kx {
 
+namespace {
+
+// In declaration order of the enum.
+constexpr const char* labels[] = {
+    QT_TRANSLATE_NOOP("ProjektAufgabeStatus", "geplant"),      QT_TRANSLATE_NOOP("ProjektAufgabeStatus", "im Pool"),
+    QT_TRANSLATE_NOOP("ProjektAufgabeStatus", "in Bearbeitung"), QT_TRANSLATE_NOOP("ProjektAufgabeStatus", "in Test"),
+    QT_TRANSLATE_NOOP("ProjektAufgabeStatus", "zur Abnahme"),  QT_TRANSLATE_NOOP("ProjektAufgabeStatus", "abgenommen"),
+};
+
+} // namespace
+
+QString deutschesLabel(ProjektAufgabeStatus status)
+{
+    return QString::fromUtf8(labels[static_cast<int>(status)]);
+}
+
 QString uiLabel(ProjektAufgabeStatus status)
 {
-    switch (status) {
-    case ProjektAufgabeStatus::geplant: return QCoreApplication::translate("ProjektAufgabeStatus", "geplant");
-    case ProjektAufgabeStatus::imPool: return QCoreApplication::translate("ProjektAufgabeStatus", "im Pool");
-    case ProjektAufgabeStatus::inBearbeitung: return QCoreApplication::translate("ProjektAufgabeStatus", "in Bearbeitung");
-    case ProjektAufgabeStatus::inTest: return QCoreApplication::translate("ProjektAufgabeStatus", "in Test");
-    case ProjektAufgabeStatus::zurAbnahme: return QCoreApplication::translate("ProjektAufgabeStatus", "zur Abnahme");
-    case ProjektAufgabeStatus::abgenommen: return QCoreApplication::translate("ProjektAufgabeStatus", "abgenommen");
-    }
-    return {};
+    return QCoreApplication::translate("ProjektAufgabeStatus", labels[static_cast<int>(status)]);
 }
 
 QString kurzLabel(ProjektAufgabeStatus status)

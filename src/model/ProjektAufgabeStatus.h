@@ -24,6 +24,8 @@ template<> struct EnumCoding<ProjektAufgabeStatus> {
 
 // The German label of a status, looked up in the translation table.
 QString uiLabel(ProjektAufgabeStatus status);
+// The German label whatever the interface language (LLM prompts are German).
+QString deutschesLabel(ProjektAufgabeStatus status);
 
 // The short label for dense rows ("Bearbeitung" for "in Bearbeitung").
 QString kurzLabel(ProjektAufgabeStatus status);
