@@ -810,6 +810,61 @@
     </message>
 </context>
 <context>
+    <name>kx::AnalysisEditor</name>
+    <message>
+        <source>editierbar</source>
+        <translation>editable</translation>
+    </message>
+    <message>
+        <source>Zusammenfassung</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Zusammenfassung …</source>
+        <translation>Summary …</translation>
+    </message>
+    <message>
+        <source>Teilnehmer</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>Entscheidungen</source>
+        <translation>Decisions</translation>
+    </message>
+    <message>
+        <source>Offene Fragen</source>
+        <translation>Open questions</translation>
+    </message>
+    <message>
+        <source>Empfehlungen</source>
+        <translation>Recommendations</translation>
+    </message>
+    <message>
+        <source>Eintrag aus der KI-Auswertung entfernen</source>
+        <translation>Remove entry from the AI analysis</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Verlauf</source>
+        <translation>Course</translation>
+    </message>
+    <message>
+        <source>Diese Auswertung stammt aus einer älteren Fassung und enthält keinen gegliederten Verlauf. „KI-Protokoll → erneut“ ergänzt ihn.</source>
+        <translation>This analysis comes from an older version and has no structured course. “AI minutes → again” adds it.</translation>
+    </message>
+    <message>
+        <source>ToDos</source>
+        <translation>To-dos</translation>
+    </message>
+    <message>
+        <source>ToDo hinzufügen</source>
+        <translation>Add to-do</translation>
+    </message>
+</context>
+<context>
     <name>kx::AreaSwitcher</name>
     <message>
         <source>Transkripte</source>
@@ -883,6 +938,45 @@
     <message>
         <source>PocketSphinx konnte das Modell in „%1“ nicht laden.</source>
         <translation>PocketSphinx could not load the model in “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::FlowCard</name>
+    <message>
+        <source>Aufnahme</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Transkript</source>
+        <translation>Transcript</translation>
+    </message>
+    <message>
+        <source>KI-Protokoll</source>
+        <translation>AI minutes</translation>
+    </message>
+    <message>
+        <source>erneut</source>
+        <translation>again</translation>
+    </message>
+    <message>
+        <source>starten</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>KI-Auswertung läuft …</source>
+        <translation>AI analysis running …</translation>
+    </message>
+    <message>
+        <source>Transkribieren</source>
+        <translation>Transcribe</translation>
+    </message>
+    <message>
+        <source>KI-Auswertung starten</source>
+        <translation>Start AI analysis</translation>
+    </message>
+    <message>
+        <source>KI-Auswertung optional — API-Key in den Einstellungen hinterlegen. Transkript und manuelle Übernahme ins Projekt gehen ohne KI.</source>
+        <translation>AI analysis is optional — enter an API key in the settings. Transcript and manual take-over into the project work without AI.</translation>
     </message>
 </context>
 <context>
@@ -1342,6 +1436,105 @@
     </message>
 </context>
 <context>
+    <name>kx::SessionDetail</name>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Aktionen</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Notizen</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Als freie Aufgaben</source>
+        <translation>As loose tasks</translation>
+    </message>
+    <message>
+        <source>Offene ToDos als projektfreie Aufgaben in den Aufgaben-Bereich übernehmen</source>
+        <translation>Take open to-dos into the Tasks area as tasks without a project</translation>
+    </message>
+    <message>
+        <source>Projekt zuordnen</source>
+        <translation>Assign project</translation>
+    </message>
+    <message>
+        <source>Neues Projekt</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>Projektname</source>
+        <translation>Project name</translation>
+    </message>
+    <message>
+        <source>Anlegen &amp; zuordnen</source>
+        <translation>Create &amp; assign</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Kein Projekt</source>
+        <translation>No project</translation>
+    </message>
+    <message>
+        <source>Neues Projekt …</source>
+        <translation>New project …</translation>
+    </message>
+    <message>
+        <source>Transkript kopieren</source>
+        <translation>Copy transcript</translation>
+    </message>
+    <message>
+        <source>Protokoll kopieren</source>
+        <translation>Copy minutes</translation>
+    </message>
+    <message>
+        <source>Neu transkribieren</source>
+        <translation>Transcribe again</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Aufnahme löschen?</source>
+        <translation>Delete recording?</translation>
+    </message>
+    <message>
+        <source>Auswertung ersetzen?</source>
+        <translation>Replace analysis?</translation>
+    </message>
+    <message>
+        <source>Die KI-Auswertung wurde seit dem letzten Lauf von Hand bearbeitet. Eine neue Auswertung ersetzt sie ganz, auch die Korrekturen und ToDos.</source>
+        <translation>The AI analysis was edited by hand since the last run. A new analysis replaces it entirely, including the corrections and to-dos.</translation>
+    </message>
+    <message>
+        <source>Ersetzen</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Auswertung fehlgeschlagen: </source>
+        <translation>Analysis failed: </translation>
+    </message>
+    <message>
+        <source>1 freie Aufgabe übernommen — im Bereich Aufgaben.</source>
+        <translation>1 loose task taken over — in the Tasks area.</translation>
+    </message>
+    <message>
+        <source>%1 freie Aufgaben übernommen — im Bereich Aufgaben.</source>
+        <translation>%1 loose tasks taken over — in the Tasks area.</translation>
+    </message>
+    <message>
+        <source>„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.</source>
+        <translation>“%1” will be deleted permanently – including audio and transcript.</translation>
+    </message>
+</context>
+<context>
     <name>kx::SessionStore</name>
     <message>
         <source>sessions.json ist vorhanden, aber nicht lesbar.</source>
@@ -1350,6 +1543,29 @@
     <message>
         <source>sessions.json konnte nicht gelesen werden. Gesichert: %1. Bearbeitung gesperrt, damit nichts überschrieben wird.</source>
         <translation>sessions.json could not be read. Saved aside: %1. Editing is locked so nothing is overwritten.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::StatusBadge</name>
+    <message>
+        <source>● läuft</source>
+        <translation>● recording</translation>
+    </message>
+    <message>
+        <source>aufgenommen</source>
+        <translation>recorded</translation>
+    </message>
+    <message>
+        <source>transkribiert</source>
+        <translation>transcribed</translation>
+    </message>
+    <message>
+        <source>fertig</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
     </message>
 </context>
 <context>
@@ -1403,6 +1619,41 @@
     <message>
         <source>: dein Stand wiederhergestellt</source>
         <translation>: your version restored</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TodoRow</name>
+    <message>
+        <source>Wieder öffnen</source>
+        <translation>Reopen</translation>
+    </message>
+    <message>
+        <source>Erledigt</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Aufgabe</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Frist entfernen</source>
+        <translation>Remove due date</translation>
+    </message>
+    <message>
+        <source>Als freie Aufgabe (Daily-Todo) übernehmen</source>
+        <translation>Take over as loose task (daily to-do)</translation>
+    </message>
+    <message>
+        <source>ToDo löschen</source>
+        <translation>Delete to-do</translation>
+    </message>
+    <message>
+        <source>Frist setzen</source>
+        <translation>Set due date</translation>
+    </message>
+    <message>
+        <source>Frist</source>
+        <translation>Due date</translation>
     </message>
 </context>
 <context>

@@ -87,6 +87,20 @@ const std::map<QString, QStringList>& themeNames()
         {s("xmark.circle"), {s("process-stop-symbolic")}},
         {s("macwindow"), {s("view-paged-symbolic")}},
         {s("power"), {s("system-shutdown-symbolic"), s("process-stop-symbolic")}},
+        {s("square"), {s("checkbox-symbolic")}},
+        {s("checkmark.square.fill"), {s("checkbox-checked-symbolic")}},
+        {s("tray.and.arrow.down"), {s("document-save-symbolic")}},
+        {s("calendar.badge.plus"), {s("appointment-new-symbolic"), s("x-office-calendar-symbolic")}},
+        {s("plus.circle"), {s("list-add-symbolic")}},
+        {s("ellipsis.circle"), {s("view-more-horizontal-symbolic"), s("view-more-symbolic")}},
+        {s("brain"), {s("dialog-information-symbolic")}},
+        {s("doc.plaintext"), {s("text-x-generic-symbolic")}},
+        {s("doc.on.clipboard"), {s("edit-paste-symbolic")}},
+        {s("lightbulb"), {s("dialog-information-symbolic")}},
+        {s("list.bullet.rectangle"), {s("view-list-bullet-symbolic")}},
+        {s("xmark.circle.fill"), {s("edit-clear-symbolic"), s("process-stop-symbolic")}},
+        {s("folder.badge.minus"), {s("folder-symbolic")}},
+        {s("arrow.clockwise"), {s("view-refresh-symbolic")}},
     };
     return table;
 }
