@@ -888,6 +888,21 @@
     </message>
 </context>
 <context>
+    <name>kx::AudioPlayerView</name>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Abspielen</source>
+        <translation>Play</translation>
+    </message>
+</context>
+<context>
     <name>kx::AufnahmeZeile</name>
     <message>
         <source>Aufnahmen insgesamt</source>
@@ -1374,6 +1389,21 @@
     </message>
 </context>
 <context>
+    <name>kx::RecordingCard</name>
+    <message>
+        <source>Aufnahme stoppen</source>
+        <translation>Stop Recording</translation>
+    </message>
+    <message>
+        <source>Aufnahme läuft</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Das Transkript entsteht nach dem Stopp automatisch. Die KI-Auswertung startest du danach selbst.</source>
+        <translation>The transcript is made automatically after the stop. You start the AI analysis yourself afterwards.</translation>
+    </message>
+</context>
+<context>
     <name>kx::RecordingController</name>
     <message>
         <source>Bereit</source>
@@ -1669,6 +1699,17 @@
     <message>
         <source> oder </source>
         <translation> or </translation>
+    </message>
+</context>
+<context>
+    <name>kx::TranscriptView</name>
+    <message>
+        <source>· zum Anhören auf eine Zeile tippen</source>
+        <translation>· click a line to listen</translation>
+    </message>
+    <message>
+        <source>Transkript</source>
+        <translation>Transcript</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 #include "ai/LLMSettingsStore.h"
 #include "base/Clock.h"
 #include "base/UserDefaults.h"
+#include "meetings/AudioPlayer.h"
 #include "meetings/RecordingController.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -12,6 +13,9 @@
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/StatusBadge.h"
 #include "ui/meeting/AnalysisEditor.h"
+#include "ui/meeting/AudioPlayerView.h"
+#include "ui/meeting/RecordingCard.h"
+#include "ui/meeting/TranscriptView.h"
 #include "ui/meeting/FlowCard.h"
 #include "ui/meeting/SessionDetail.h"
 #include "ui/meeting/StepTile.h"
@@ -21,6 +25,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSlider>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -576,3 +582,77 @@ TEST_F(SessionDetailTest, OpenItemsBecomeLooseToDosNewestFirst)
 } // namespace
 } // namespace kx
 
+
+namespace kx {
+namespace {
+
+// ---- recording card, player and transcript ----
+
+TEST_F(SessionDetailTest, TimecodeTranscriptTextAndCurrentRow)
+{
+    for (const auto& [sekunden, text] : std::vector<std::pair<double, QString>>{
+             {0, u"00:00"_s}, {59.9, u"00:59"_s}, {3600, u"60:00"_s}, {3725.9, u"62:05"_s}})
+        EXPECT_EQ(TranscriptView::timecode(sekunden), text) << sekunden;
+    EXPECT_EQ(TranscriptView::transcriptText({{.start = 0, .end = 2, .text = u"Hallo"_s}, {.start = 65.4, .end = 70, .text = u"Tschüss"_s}}),
+              u"00:00 Hallo\n01:05 Tschüss"_s);
+    EXPECT_EQ(TranscriptView::transcriptText({}), QString());
+
+    const Segment seg{.start = 10, .end = 20, .text = u"x"_s};
+    const Segment ohneLaenge{.start = 10, .end = 10, .text = u"y"_s};
+    EXPECT_TRUE(TranscriptView::istAktuell(seg, true, 10));
+    EXPECT_FALSE(TranscriptView::istAktuell(seg, true, 20));
+    EXPECT_FALSE(TranscriptView::istAktuell(seg, false, 15));
+    EXPECT_TRUE(TranscriptView::istAktuell(ohneLaenge, true, 500));
+    EXPECT_FALSE(TranscriptView::istAktuell(ohneLaenge, true, 9.9));
+}
+
+TEST_F(SessionDetailTest, TranscriptFoldsForEveryMeetingAndPlaysOnlyWithTheMixedFile)
+{
+    SessionDetail& s = oeffne(meeting());
+    TranscriptView* t = s.transkript();
+    EXPECT_FALSE(t->isHidden());
+    ASSERT_EQ(t->rows().size(), 2);
+    EXPECT_FALSE(t->rows()[0]->isEnabled()); // no audio.wav yet
+    EXPECT_TRUE(t->hinweis()->isHidden());
+    EXPECT_TRUE(s.player()->isHidden());
+    t->rows()[1]->click();
+    EXPECT_FALSE(s.audio().isPlaying());
+    EXPECT_EQ(s.audio().currentTime(), 0.0);
+
+    t->kopf()->click();
+    EXPECT_FALSE(UserDefaults::shared().boolValue(TranscriptView::offenKey, true));
+    EXPECT_FALSE(t->offen());
+    seite.reset();
+    sessions->remove(*sessions->session(meetingId));
+
+    // The mixed file appears: player and rows come with it; the fold holds for the next meeting.
+    ASSERT_TRUE(QDir().mkpath(RecordingController::meetingFolder(meetingId)));
+    QFile datei(RecordingController::meetingFolder(meetingId) + u"/audio.wav"_s);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.close();
+    SessionDetail& z = oeffne(meeting());
+    EXPECT_FALSE(z.player()->isHidden());
+    EXPECT_EQ(z.player()->zeit()->text(), u"00:00 / 00:00"_s);
+    EXPECT_TRUE(z.transkript()->rows()[0]->isEnabled());
+    EXPECT_TRUE(z.transkript()->hinweis()->isHidden()); // folded
+    z.transkript()->kopf()->click();
+    EXPECT_FALSE(z.transkript()->hinweis()->isHidden());
+}
+
+TEST_F(SessionDetailTest, RecordingCardClockAndStopButton)
+{
+    const Date start = Date::fromDateTime(QDateTime(QDate(2026, 3, 6), QTime(7, 0)));
+    EXPECT_EQ(RecordingCard::laufzeit(start, QDateTime(QDate(2026, 3, 6), QTime(10, 2, 5, 900))), u"3:02:05"_s);
+    EXPECT_EQ(RecordingCard::laufzeit(start, QDateTime(QDate(2026, 3, 6), QTime(7, 0, 42))), u"0:00:42"_s);
+    EXPECT_EQ(RecordingCard::laufzeit(start, QDateTime(QDate(2026, 3, 6), QTime(6, 0))), u"0:00:00"_s);
+
+    Session m = meeting(SessionStatus::recording);
+    m.createdAt = Date::fromDateTime(QDateTime(QDate(2026, 3, 6), QTime(9, 58, 30)));
+    SessionDetail& s = oeffne(m);
+    EXPECT_FALSE(s.aufnahmeKarte()->isHidden());
+    EXPECT_EQ(s.aufnahmeKarte()->uhr()->text(), u"0:01:30"_s);
+    EXPECT_FALSE(s.aufnahmeKarte()->stopKnopf()->isEnabled()); // the controller records nothing
+}
+
+} // namespace
+} // namespace kx

@@ -101,6 +101,9 @@ const std::map<QString, QStringList>& themeNames()
         {s("xmark.circle.fill"), {s("edit-clear-symbolic"), s("process-stop-symbolic")}},
         {s("folder.badge.minus"), {s("folder-symbolic")}},
         {s("arrow.clockwise"), {s("view-refresh-symbolic")}},
+        {s("play.circle.fill"), {s("media-playback-start-symbolic")}},
+        {s("pause.circle.fill"), {s("media-playback-pause-symbolic")}},
+        {s("stop.fill"), {s("media-playback-stop-symbolic")}},
     };
     return table;
 }

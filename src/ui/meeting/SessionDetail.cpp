@@ -16,6 +16,9 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/meeting/AnalyseStand.h"
 #include "ui/meeting/AnalysisEditor.h"
+#include "ui/meeting/AudioPlayerView.h"
+#include "ui/meeting/RecordingCard.h"
+#include "ui/meeting/TranscriptView.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -38,17 +41,6 @@ using namespace Qt::StringLiterals;
 namespace kx {
 
 namespace {
-
-QString transkriptText(const std::vector<Segment>& segments)
-{
-    QStringList zeilen;
-    zeilen.reserve(qsizetype(segments.size()));
-    for (const Segment& seg : segments) {
-        const qint64 sek = qint64(seg.start);
-        zeilen << QString::asprintf("%02lld:%02lld ", sek / 60, sek % 60) + seg.text;
-    }
-    return zeilen.join(u'\n');
-}
 
 QString ohneRandLeerzeichen(const QString& text)
 {
@@ -86,6 +78,9 @@ SessionDetail::SessionDetail(const Session& session, SessionStore& store, Projec
     , m_flow(new FlowCard)
     , m_fehler(new QLabel)
     , m_editor(new AnalysisEditor(m_handle))
+    , m_aufnahmeKarte(new RecordingCard(controller, store))
+    , m_player(new AudioPlayerView(*m_audio))
+    , m_transkript(new TranscriptView(*m_audio, [this](double s) { playFrom(s); }))
 {
     aufbauen();
     verbinden();
@@ -139,6 +134,8 @@ void SessionDetail::aufbauen()
     metaZeile->addStretch(1);
     metaZeile->addWidget(m_projektKnopf);
     spalte->addLayout(metaZeile);
+    spalte->addWidget(m_aufnahmeKarte);
+    spalte->addWidget(m_player);
 
     auto* notizKopf = new QLabel(tr("Notizen"));
     notizKopf->setFont(Kit::font(Kit::Text::headline, font()));
@@ -175,6 +172,7 @@ void SessionDetail::aufbauen()
     Kit::setTextRole(m_fehler, Kit::Role::red);
     spalte->addWidget(m_fehler);
     spalte->addWidget(m_editor);
+    spalte->addWidget(m_transkript);
     spalte->addStretch(1);
 
     auto* scroll = new QScrollArea;
@@ -279,6 +277,15 @@ void SessionDetail::refresh()
     m_fehler->setVisible(m_errorText.has_value());
     m_fehler->setText(m_errorText.value_or(QString()));
 
+    m_aufnahmeKarte->setVisible(s.status == SessionStatus::recording);
+    m_aufnahmeKarte->setStart(s.createdAt);
+    const QString datei = audioFile();
+    m_player->setVisible(!datei.isEmpty());
+    if (!datei.isEmpty())
+        m_player->setDatei(datei);
+    m_transkript->setVisible(!s.segments.empty());
+    m_transkript->zeigen(s.segments, !datei.isEmpty());
+
     m_editor->setVisible(analysiert && s.analysis);
     if (analysiert && s.analysis)
         m_editor->zeigen(*s.analysis);
@@ -359,7 +366,7 @@ void SessionDetail::aktionenMenuFuellen()
     if (!s.segments.empty()) {
         QAction* a = m_aktionenMenu->addAction(symbolIcon(u"doc.on.doc"_s), tr("Transkript kopieren"));
         connect(a, &QAction::triggered, this, [this] {
-            QApplication::clipboard()->setText(transkriptText(current().segments));
+            QApplication::clipboard()->setText(TranscriptView::transcriptText(current().segments));
         });
     }
     if (s.status == SessionStatus::analyzed) {
@@ -387,6 +394,17 @@ void SessionDetail::loeschen()
     m_audio->stop();
     m_handle.store().remove(s);
     Q_EMIT geloescht();
+}
+
+void SessionDetail::playFrom(double seconds)
+{
+    const QString datei = audioFile();
+    if (datei.isEmpty())
+        return;
+    m_audio->load(datei);
+    m_audio->setCurrentTime(seconds);
+    if (!m_audio->isPlaying())
+        m_audio->toggle(datei);
 }
 
 void SessionDetail::transkribieren()
@@ -421,7 +439,7 @@ void SessionDetail::runAnalyze()
         return;
     m_analyzing = true;
     setErrorText(std::nullopt);
-    LLMClient::Analyze args{.transcript = transkriptText(s.segments), .personen = m_personen.personen(), .beteiligte = {}};
+    LLMClient::Analyze args{.transcript = TranscriptView::transcriptText(s.segments), .personen = m_personen.personen(), .beteiligte = {}};
     if (const Project* p = m_projects.project(s.projectId))
         args.beteiligte = p->beteiligte;
     // Not kept: the run finishes and stores its answer even when the page is gone.

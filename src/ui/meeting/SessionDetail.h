@@ -22,6 +22,9 @@ class QVBoxLayout;
 namespace kx {
 
 class AnalysisEditor;
+class AudioPlayerView;
+class RecordingCard;
+class TranscriptView;
 class AudioPlayer;
 class PersonStore;
 class ProjectStore;
@@ -55,6 +58,10 @@ public:
     // Starts the AI analysis; returns at once. Asks first when the analysis
     // was corrected by hand since the last run.
     void runAnalyze();
+    // Plays the recording from the given second; nothing without the mixed file.
+    void playFrom(double seconds);
+    // The mixed recording of the meeting folder, empty while there is none.
+    QString audioFile() const;
     // Carries the given action items over as loose to-dos of the people pool.
     void freieAusMeeting(const std::vector<Todo>& todos);
     // Asks, then removes the meeting with its folder.
@@ -78,6 +85,10 @@ public:
     FlowCard* flowCard() const { return m_flow; }
     QLabel* fehlerLabel() const { return m_fehler; }
     AnalysisEditor* editor() const { return m_editor; }
+    RecordingCard* aufnahmeKarte() const { return m_aufnahmeKarte; }
+    AudioPlayerView* player() const { return m_player; }
+    TranscriptView* transkript() const { return m_transkript; }
+    AudioPlayer& audio() const { return *m_audio; }
 
 Q_SIGNALS:
     // The meeting was deleted from this page.
@@ -95,7 +106,6 @@ private:
     void setAnalyzing(bool on);
     void setErrorText(std::optional<QString> text);
     FlowCard::Stand flowStand(const Session& s) const;
-    QString audioFile() const;
 
     static QCoro::Task<> analyseLauf(QPointer<SessionDetail> seite, SessionHandle handle,
                                      QPointer<SessionStore> store, LLMClient::Analyze args);
@@ -126,6 +136,9 @@ private:
     FlowCard* m_flow;
     QLabel* m_fehler;
     AnalysisEditor* m_editor;
+    RecordingCard* m_aufnahmeKarte;
+    AudioPlayerView* m_player;
+    TranscriptView* m_transkript;
 };
 
 } // namespace kx
