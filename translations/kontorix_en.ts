@@ -212,6 +212,17 @@
     </message>
 </context>
 <context>
+    <name>DateText</name>
+    <message>
+        <source>Heute, %1</source>
+        <translation>Today, %1</translation>
+    </message>
+    <message>
+        <source>Gestern, %1</source>
+        <translation>Yesterday, %1</translation>
+    </message>
+</context>
+<context>
     <name>ExportDatei</name>
     <message>
         <source>keine Schreibberechtigung</source>
@@ -366,6 +377,13 @@
     <message>
         <source>Ratio unter Schwelle</source>
         <translation>Ratio below threshold</translation>
+    </message>
+</context>
+<context>
+    <name>LLMSettingsStore</name>
+    <message>
+        <source>Der Datenordner %1 kann nicht angelegt werden.</source>
+        <translation>The data folder %1 cannot be created.</translation>
     </message>
 </context>
 <context>
@@ -614,6 +632,13 @@
     </message>
 </context>
 <context>
+    <name>SearchService</name>
+    <message>
+        <source>Projekt</source>
+        <translation>Project</translation>
+    </message>
+</context>
+<context>
     <name>ServerAntwort</name>
     <message>
         <source>Die Antwort ist weder ein JSON-Objekt noch eine Liste.</source>
@@ -625,6 +650,13 @@
     <message>
         <source>Ungültige Kennung „%1“ im Server-Pfad</source>
         <translation>Invalid id “%1” in the server path</translation>
+    </message>
+</context>
+<context>
+    <name>ServerKontoSection</name>
+    <message>
+        <source>Läuft …</source>
+        <translation>Running …</translation>
     </message>
 </context>
 <context>
@@ -934,21 +966,6 @@
     </message>
 </context>
 <context>
-    <name>kx::EinstellungenFenster</name>
-    <message>
-        <source>Einstellungen</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Sprache</source>
-        <translation>Language</translation>
-    </message>
-    <message>
-        <source>Wirkt nach einem Neustart der App vollständig. Deutsch ist die Ausgangssprache; nicht übersetzte Texte erscheinen weiterhin auf Deutsch.</source>
-        <translation>Takes full effect after restarting the app. German is the source language; untranslated texts still appear in German.</translation>
-    </message>
-</context>
-<context>
     <name>kx::Erkennung</name>
     <message>
         <source>PocketSphinx konnte das Modell in „%1“ nicht laden.</source>
@@ -1167,6 +1184,37 @@
     <message>
         <source>Projekte, Personen und Sitzungen teilst du mit deinem Team. Was du nicht freigibst, wandert nicht ins Projekt.</source>
         <translation>You share projects, people and meetings with your team. What you do not release does not go into the project.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::KISection</name>
+    <message>
+        <source>KI-Auswertung</source>
+        <translation>AI analysis</translation>
+    </message>
+    <message>
+        <source>KI-Funktionen nutzen</source>
+        <translation>Use AI functions</translation>
+    </message>
+    <message>
+        <source>Basis-URL</source>
+        <translation>Base URL</translation>
+    </message>
+    <message>
+        <source>API-Key</source>
+        <translation>API key</translation>
+    </message>
+    <message>
+        <source>Modell</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Anbieter</source>
+        <translation>Provider</translation>
+    </message>
+    <message>
+        <source>Aus: Alle KI-Einstiege werden ausgeblendet — Auswertung, Berichts-Entwürfe, KI-Feed. Aufnahme, Transkription und die gesamte Projektsteuerung bleiben unverändert nutzbar.</source>
+        <translation>Off: all AI entry points are hidden — analysis, report drafts, AI feed. Recording, transcription and all project steering stay available unchanged.</translation>
     </message>
 </context>
 <context>
@@ -1443,6 +1491,65 @@
     </message>
 </context>
 <context>
+    <name>kx::SearchView</name>
+    <message>
+        <source>KI-Suche</source>
+        <translation>AI search</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Suchraum</source>
+        <translation>Search scope</translation>
+    </message>
+    <message>
+        <source>Überall</source>
+        <translation>Everywhere</translation>
+    </message>
+    <message>
+        <source>Thema oder Frage … (z. B. „Was wurde zur Migration entschieden?“)</source>
+        <translation>Topic or question … (e.g. “What was decided about the migration?”)</translation>
+    </message>
+    <message>
+        <source>Thema oder Frage</source>
+        <translation>Topic or question</translation>
+    </message>
+    <message>
+        <source>KI fragen</source>
+        <translation>Ask AI</translation>
+    </message>
+    <message>
+        <source>KI-Antwort</source>
+        <translation>AI answer</translation>
+    </message>
+    <message>
+        <source>Keine lokalen Treffer.</source>
+        <translation>No local hits.</translation>
+    </message>
+    <message>
+        <source>Keine lokalen Treffer zu diesem Thema — bitte anders formulieren oder Suchraum erweitern.</source>
+        <translation>No local hits on this topic — please rephrase or widen the search scope.</translation>
+    </message>
+    <message>
+        <source>Durchsuche %1 Treffer und formuliere die Antwort …</source>
+        <translation>Searching %1 hits and writing the answer …</translation>
+    </message>
+    <message>
+        <source>KI-Antwort fehlgeschlagen: </source>
+        <translation>AI answer failed: </translation>
+    </message>
+    <message>
+        <source>%1 Treffer</source>
+        <translation>%1 hits</translation>
+    </message>
+    <message>
+        <source>Frage läuft …</source>
+        <translation>Asking …</translation>
+    </message>
+</context>
+<context>
     <name>kx::ServerFehler</name>
     <message>
         <source>Server-Fehler %1</source>
@@ -1463,6 +1570,73 @@
     <message>
         <source>Unerwartete Server-Antwort.</source>
         <translation>Unexpected server answer.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ServerKontoSection</name>
+    <message>
+        <source>Server &amp; Konto</source>
+        <translation>Server &amp; account</translation>
+    </message>
+    <message>
+        <source>Synchronisiert Projekte und den Mitarbeiter-Pool tenant-weit. Meetings, Transkripte und Audio bleiben lokal auf diesem Gerät. Bei Konflikten gewinnt der Server-Stand (mit Hinweis).</source>
+        <translation>Synchronises projects and the people pool across the tenant. Meetings, transcripts and audio stay local on this device. On conflicts the server state wins (with a notice).</translation>
+    </message>
+    <message>
+        <source>Server-URL</source>
+        <translation>Server URL</translation>
+    </message>
+    <message>
+        <source>Server-URL (z. B. %1)</source>
+        <translation>Server URL (e.g. %1)</translation>
+    </message>
+    <message>
+        <source>Tenant</source>
+        <translation>Tenant</translation>
+    </message>
+    <message>
+        <source>Benutzername</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>Passwort</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Anmelden</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>Tenant-Admin</source>
+        <translation>Tenant admin</translation>
+    </message>
+    <message>
+        <source>Projekt-Anlage</source>
+        <translation>Project creation</translation>
+    </message>
+    <message>
+        <source>Abmelden</source>
+        <translation>Sign out</translation>
+    </message>
+    <message>
+        <source>Benutzer verwalten …</source>
+        <translation>Manage users …</translation>
+    </message>
+    <message>
+        <source>Diesem Konto ist kein Mitarbeiter zugeordnet — erfasste Zeiten bekommen keinen Namen. Zuordnen unter „Benutzer verwalten“.</source>
+        <translation>No person is linked to this account — recorded times get no name. Link one under “Manage users”.</translation>
+    </message>
+    <message>
+        <source>Jetzt synchronisieren</source>
+        <translation>Synchronise now</translation>
+    </message>
+    <message>
+        <source>Angemeldet als %1 @ %2</source>
+        <translation>Signed in as %1 @ %2</translation>
+    </message>
+    <message>
+        <source>Letzter Sync: %1</source>
+        <translation>Last sync: %1</translation>
     </message>
 </context>
 <context>
@@ -1573,6 +1747,76 @@
     <message>
         <source>sessions.json konnte nicht gelesen werden. Gesichert: %1. Bearbeitung gesperrt, damit nichts überschrieben wird.</source>
         <translation>sessions.json could not be read. Saved aside: %1. Editing is locked so nothing is overwritten.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::SettingsView</name>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Wirkt nach einem Neustart der App vollständig. Deutsch ist die Ausgangssprache; nicht übersetzte Texte erscheinen weiterhin auf Deutsch.</source>
+        <translation>Takes full effect after restarting the app. German is the source language; untranslated texts still appear in German.</translation>
+    </message>
+    <message>
+        <source>Transkription (Whisper offline)</source>
+        <translation>Transcription (Whisper offline)</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell</source>
+        <translation>Whisper model</translation>
+    </message>
+    <message>
+        <source>Größere Modelle transkribieren Deutsch genauer, brauchen aber mehr Zeit und einen größeren Download beim ersten Lauf. Gilt für neue Transkriptionen.</source>
+        <translation>Larger models transcribe German more accurately but need more time and a larger download on the first run. Applies to new transcriptions.</translation>
+    </message>
+    <message>
+        <source>Der API-Key wurde nicht gespeichert: %1</source>
+        <translation>The API key was not saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kx::SpeicherplatzSection</name>
+    <message>
+        <source>Speicherplatz</source>
+        <translation>Storage</translation>
+    </message>
+    <message>
+        <source>Audio nach Transkription löschen</source>
+        <translation>Delete audio after transcription</translation>
+    </message>
+    <message>
+        <source>Transkript, Notizen und KI-Auswertung bleiben vollständig erhalten. Ohne Audio entfallen Wiedergabe und erneutes Transkribieren. Bei Mikrofon-Warnungen wird nie automatisch gelöscht.</source>
+        <translation>Transcript, notes and AI analysis are kept in full. Without audio, playback and transcribing again are no longer possible. Nothing is deleted automatically after microphone warnings.</translation>
+    </message>
+    <message>
+        <source>Audio von %1 transkribierten Aufnahmen löschen (%2)</source>
+        <translation>Delete audio of %1 transcribed recordings (%2)</translation>
+    </message>
+    <message>
+        <source>Audio von %1 Aufnahmen löschen?</source>
+        <translation>Delete audio of %1 recordings?</translation>
+    </message>
+    <message>
+        <source>Betrifft nur bereits transkribierte Aufnahmen. Transkripte und Auswertungen bleiben erhalten; die Audio-Wiedergabe entfällt dauerhaft.</source>
+        <translation>Affects only recordings already transcribed. Transcripts and analyses are kept; audio playback is gone for good.</translation>
+    </message>
+    <message>
+        <source>Löschen (%1)</source>
+        <translation>Delete (%1)</translation>
     </message>
 </context>
 <context>

@@ -6,7 +6,7 @@ namespace kx::KI {
 
 bool aktiv()
 {
-    return UserDefaults::shared().boolValue(QStringLiteral("kiFunktionenAktiv"), true);
+    return aktivDefault.read(UserDefaults::shared());
 }
 
 } // namespace kx::KI

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "ai/AIError.h"
+#include "ai/BoardAntworten.h"
 #include "ai/LLMAbbruch.h"
+#include "ai/EvaluationTasks.h"
 #include "ai/LLMConfig.h"
 #include "ai/MeetingAntworten.h"
 #include "model/Analysis.h"
 #include "model/Beteiligter.h"
 #include "model/Person.h"
+#include "model/Project.h"
+#include "model/Skill.h"
 
 #include <QCoroTask>
 #include <QCoroFuture>
@@ -105,6 +109,72 @@ public:
     // AIError::abgeschnitten for an object cut off by the output budget, and
     // with the JSON reader's own error for an answer that holds no object.
     static Analysis parse(const QString& answer);
+
+    // Evaluation tasks
+    // Which areas of the project's file the new minutes call for. An answer
+    // that cannot be read is logged and asks for every area.
+    QCoro::Task<TriageResult> triageProject(TriageProject args) const;
+    // The evaluation of the project, for Project::merge; read as it came.
+    QCoro::Task<ProjectAIResult> aggregateProject(AggregateProject args) const;
+    // A status report as Markdown, trimmed; the answer is not decoded.
+    QCoro::Task<QString> statusReport(StatusReport args) const;
+    // A stage-gate structure, for Project::applyGateAnalyse; read as it came.
+    QCoro::Task<GateAnalyseResult> gateAnalyse(GateAnalyse args) const;
+
+    // Board and staffing tasks
+    // Numbers in their answers are positions in the lists sent; the caller
+    // keeps those lists to resolve them.
+
+    // The planning state of a project (team, unreleased gate lights, skill
+    // bottlenecks, the ready pool numbered by urgency) with a request for
+    // assignments and measures. Changes nothing.
+    struct Orchestrate {
+        Project projekt;
+        std::vector<Person> personen;
+        std::vector<Skill> skills;
+        Date heute;
+    };
+    QCoro::Task<OrchestrierungResult> orchestrate(Orchestrate args) const;
+
+    // One progress report on `aufgabe`; `offeneAufgaben` are the other open
+    // tasks it may wait for.
+    struct KlassifiziereRueckmeldung {
+        QString text;
+        ProjektAufgabe aufgabe;
+        std::vector<ProjektAufgabe> offeneAufgaben;
+    };
+    QCoro::Task<RueckmeldungKlassifikation> klassifiziereRueckmeldung(KlassifiziereRueckmeldung args) const;
+
+    // The open board entries, each under the number given with it, for a
+    // compact board; Project::applyConsolidation applies the answer.
+    struct ConsolidateBoard {
+        QString projektName;
+        std::vector<std::pair<qint64, ProjektAufgabe>> offene;
+    };
+    QCoro::Task<ConsolidateResult> consolidateBoard(ConsolidateBoard args) const;
+
+    // The project's RACI matrix and participant names for a leaner matrix.
+    struct ConsolidateRaci {
+        Project projekt;
+    };
+    QCoro::Task<RaciKonsolidierung> consolidateRaci(ConsolidateRaci args) const;
+
+    // The open items (numbered in this order), the gates, finished items for
+    // reference and number pairs that are known to be no duplicates.
+    struct Hygiene {
+        std::vector<ProjektAufgabe> offeneAufgaben;
+        std::vector<ProjektGate> gates;
+        std::vector<ProjektAufgabe> erledigte;
+        std::vector<std::pair<qint64, qint64>> keinDuplikatPaare;
+    };
+    QCoro::Task<HygieneErgebnis> hygiene(Hygiene args) const;
+
+    // The user prompts of these tasks (the pool and its planning facts computed anew).
+    static QString orchestrierungsPrompt(const Orchestrate& args);
+    static QString rueckmeldungsPrompt(const KlassifiziereRueckmeldung& args);
+    static QString konsolidierungsPrompt(const ConsolidateBoard& args);
+    static QString raciPrompt(const Project& projekt);
+    static QString hygienePrompt(const Hygiene& args);
 
     // The people the model must take as known: participants first, then pool
     // persons, each name once, with the participant's organisation and

@@ -6,6 +6,7 @@
 #include "base/SafePath.h"
 #include "base/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -73,13 +74,13 @@ LLMConfig load()
     return config;
 }
 
-void save(const LLMConfig& config)
+bool save(const LLMConfig& config, QString* error)
 {
     UserDefaults& defaults = UserDefaults::shared();
     defaults.setString(providerKey, enumQString(config.provider));
     defaults.setString(baseURLKey, config.baseURL);
     defaults.setString(modelKey, config.model);
-    saveKey(config.apiKey);
+    return saveKey(config.apiKey, error);
 }
 
 QString loadKey()
@@ -101,10 +102,15 @@ QString loadKey()
     return legacy;
 }
 
-void saveKey(const QString& key)
+bool saveKey(const QString& key, QString* error)
 {
-    QDir().mkpath(Paths::dataFolder());
-    SafePath::writePrivateFileAtomically(keyFile(), key.toUtf8());
+    if (!QDir().mkpath(Paths::dataFolder())) {
+        if (error)
+            *error = QCoreApplication::translate("LLMSettingsStore", "Der Datenordner %1 kann nicht angelegt werden.")
+                         .arg(Paths::dataFolder());
+        return false;
+    }
+    return SafePath::writePrivateFileAtomically(keyFile(), key.toUtf8(), error);
 }
 
 } // namespace kx::LLMSettingsStore

@@ -1,9 +1,9 @@
 #include "app/KontorixApp.h"
 
 #include "app/AppMenus.h"
-#include "app/EinstellungenFenster.h"
 #include "app/HilfeView.h"
 #include "app/PaletteView.h"
+#include "app/SearchView.h"
 #include "app/TrayIcon.h"
 #include "app/UeberFenster.h"
 #include "meetings/RecordingController.h"
@@ -15,6 +15,7 @@
 #include "sync/SyncEngine.h"
 #include "time/ZeitTracker.h"
 #include "ui/main/MainWindow.h"
+#include "ui/settings/SettingsView.h"
 
 #include <QApplication>
 
@@ -111,9 +112,11 @@ UeberFenster& KontorixApp::openUeber()
     return single(m_ueber, [this] { return new UeberFenster(sync()); });
 }
 
-EinstellungenFenster& KontorixApp::openEinstellungen()
+SettingsView& KontorixApp::openEinstellungen()
 {
-    return single(m_einstellungen, [this] { return new EinstellungenFenster(m_defaults); });
+    return single(m_einstellungen, [this] {
+        return new SettingsView({store(), projects(), personen(), sync(), benutzer()}, m_defaults);
+    });
 }
 
 PaletteView& KontorixApp::openPalette(MainWindow& window)
@@ -134,6 +137,27 @@ PaletteView& KontorixApp::openPalette(MainWindow& window)
     palette->setAttribute(Qt::WA_DeleteOnClose);
     palette->open();
     return *palette;
+}
+
+SearchView& KontorixApp::openSuche(MainWindow& window)
+{
+    QPointer<MainWindow> ziel(&window);
+    auto* suche = new SearchView(store(), projects(),
+                                 {
+                                     .initialScope = SearchScope::global(),
+                                     .onOpenMeeting = [ziel](const QString&) {
+                                         if (ziel)
+                                             ziel->showArea(SidebarMode::meetings);
+                                     },
+                                     .onOpenProject = [ziel](const QString&) {
+                                         if (ziel)
+                                             ziel->showArea(SidebarMode::projects);
+                                     },
+                                 },
+                                 &window);
+    suche->setAttribute(Qt::WA_DeleteOnClose);
+    suche->open();
+    return *suche;
 }
 
 void KontorixApp::startTray()

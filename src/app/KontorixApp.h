@@ -9,14 +9,15 @@
 namespace kx {
 
 class BenutzerStore;
-class EinstellungenFenster;
 class HilfeView;
 class MainWindow;
 class PaletteView;
 class PersonStore;
 class RecordingController;
 class ProjectStore;
+class SearchView;
 class SessionStore;
+class SettingsView;
 class SyncEngine;
 class TrayIcon;
 class UeberFenster;
@@ -52,7 +53,9 @@ public:
     // The single windows: a second call brings the open one to the front.
     HilfeView& openHilfe();
     UeberFenster& openUeber();
-    EinstellungenFenster& openEinstellungen();
+    SettingsView& openEinstellungen();
+    // The search sheet over the window, starting in the project selected there, if any.
+    SearchView& openSuche(MainWindow& window);
     PaletteView& openPalette(MainWindow& window);
     // The tray icon and its window; without a tray the window opens as a
     // normal window from the menu.
@@ -79,7 +82,7 @@ private:
     std::vector<std::unique_ptr<MainWindow>> m_windows;
     QPointer<HilfeView> m_hilfe;
     QPointer<UeberFenster> m_ueber;
-    QPointer<EinstellungenFenster> m_einstellungen;
+    QPointer<SettingsView> m_einstellungen;
     std::unique_ptr<TrayIcon> m_tray;
 };
 

@@ -9,19 +9,23 @@
 #include "selftest/BerichtDiagnostic.h"
 #include "selftest/BewertungDiagnostic.h"
 #include "selftest/BudgetDiagnostic.h"
+#include "selftest/ConsolidateDiagnostic.h"
 #include "selftest/DeadlineDiagnostic.h"
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
 #include "selftest/FlowDiagnostic.h"
 #include "selftest/GateDiagnostic.h"
 #include "selftest/HerkunftDiagnostic.h"
+#include "selftest/HygieneDiagnostic.h"
 #include "selftest/I18nDiagnostic.h"
 #include "selftest/MethodeDiagnostic.h"
 #include "selftest/MicDiagnostic.h"
 #include "selftest/MixDiagnostic.h"
 #include "selftest/NameFixDiagnostic.h"
+#include "selftest/OrchestrierungDiagnostic.h"
 #include "selftest/PoolDiagnostic.h"
 #include "selftest/ProtokollDiagnostic.h"
+#include "selftest/RaciConsolidateDiagnostic.h"
 #include "selftest/RechenprobeDiagnostic.h"
 #include "selftest/RessourcenDiagnostic.h"
 #include "selftest/RohJSONDiagnostic.h"
@@ -69,11 +73,12 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
      [](QStringList a) { return ProtokollDiagnostic::runAndExit(std::move(a), ProtokollDiagnostic::mitLlm); }},
     {"--namefixtest", A::next, R::task, nullptr,
      [](QStringList a) { return NameFixDiagnostic::runAndExit(std::move(a)); }},
-    {"--racitest", A::next, R::task},
+    {"--racitest", A::next, R::task, nullptr, [](QStringList a) { return RaciConsolidateDiagnostic::runAndExit(std::move(a)); }},
     {"--pooltest", A::next, R::direct, [](const QStringList& a) { PoolDiagnostic::runAndExit(a.value(0)); }},
-    {"--orchtest", A::next, R::task},
-    {"--hygienetest", A::next, R::task},
-    {"--consolidatetest", A::next, R::task},
+    {"--orchtest", A::next, R::task, nullptr, [](QStringList a) { return OrchestrierungDiagnostic::runAndExit(std::move(a)); }},
+    {"--hygienetest", A::next, R::task, nullptr, [](QStringList a) { return HygieneDiagnostic::runAndExit(std::move(a)); }},
+    {"--consolidatetest", A::next, R::task, nullptr,
+     [](QStringList a) { return ConsolidateDiagnostic::runAndExit(std::move(a)); }},
     {"--auslastungtest", A::none, R::direct, [](const QStringList&) { AuslastungDiagnostic::runAndExit(); }},
     {"--budgettest", A::next, R::direct, [](const QStringList& a) { BudgetDiagnostic::runAndExit(a.value(0)); }},
     {"--bewertungtest", A::next, R::direct, [](const QStringList& a) { BewertungDiagnostic::runAndExit(a.value(0)); }},

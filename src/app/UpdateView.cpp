@@ -136,7 +136,7 @@ UpdateView::UpdateView(Ablauf ablauf, QWidget* parent)
     folgen();
 }
 
-QLabel* UpdateView::symbolZeile(const QString& symbol, const QString& text, QWidget* parent, QLabel** textLabelOut)
+QLabel* UpdateView::symbolZeile(const QString& symbol, const QString& text, QWidget* parent, Kit::Role farbe)
 {
     auto* zeile = new QWidget(parent);
     auto* reihe = new QHBoxLayout(zeile);
@@ -144,13 +144,13 @@ QLabel* UpdateView::symbolZeile(const QString& symbol, const QString& text, QWid
     reihe->setSpacing(Kit::space::row);
     auto* bild = new QLabel(zeile);
     auto* label = textLabel(text, Kit::Text::callout, zeile);
-    const int groesse = Kit::symbolPixels(label->font().pointSizeF());
-    bild->setPixmap(symbolPixmap(symbol, groesse, label->palette().color(QPalette::WindowText), devicePixelRatioF()));
+    if (farbe != Kit::Role::primary)
+        Kit::setTextRole(label, farbe);
+    bild->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(label->font().pointSizeF()), Kit::colour(farbe, palette()),
+                                 devicePixelRatioF()));
     reihe->addWidget(bild, 0, Qt::AlignTop);
     reihe->addWidget(label, 1);
-    if (textLabelOut)
-        *textLabelOut = label;
-    return bild;
+    return label;
 }
 
 QWidget* UpdateView::inhalt()
@@ -169,25 +169,24 @@ QWidget* UpdateView::inhalt()
         spalte->addWidget(text);
         break;
     case UpdateStand::Art::aktuell:
-        symbolZeile(QStringLiteral("checkmark.circle"), tr("Sie haben die neueste freigegebene Fassung."), seite, &text);
-        Kit::setTextRole(text, Kit::Role::green);
+        text = symbolZeile(QStringLiteral("checkmark.circle"), tr("Sie haben die neueste freigegebene Fassung."), seite,
+                           Kit::Role::green);
         spalte->addWidget(text->parentWidget());
         break;
     case UpdateStand::Art::fehler:
-        symbolZeile(QStringLiteral("wifi.exclamationmark"), m_stand.text, seite, &text);
-        Kit::setTextRole(text, Kit::Role::secondary);
+        text = symbolZeile(QStringLiteral("wifi.exclamationmark"), m_stand.text, seite, Kit::Role::secondary);
         spalte->addWidget(text->parentWidget());
         break;
     case UpdateStand::Art::abgeschaltet:
-        symbolZeile(QStringLiteral("lock.slash"),
-                    tr("In dieser Fassung ist kein Freigabe-Schlüssel hinterlegt. Updates sind deshalb abgeschaltet."),
-                    seite, &text);
-        Kit::setTextRole(text, Kit::Role::secondary);
+        text = symbolZeile(QStringLiteral("lock.slash"),
+                           tr("In dieser Fassung ist kein Freigabe-Schlüssel hinterlegt. Updates sind deshalb "
+                              "abgeschaltet."),
+                           seite, Kit::Role::secondary);
         spalte->addWidget(text->parentWidget());
         break;
     case UpdateStand::Art::verfuegbar: {
         const UpdateManifest& m = m_stand.manifest;
-        symbolZeile(QStringLiteral("sparkles"), tr("Neue Fassung verfügbar"), seite, &text);
+        text = symbolZeile(QStringLiteral("sparkles"), tr("Neue Fassung verfügbar"), seite);
         QFont mittel = text->font();
         mittel.setWeight(QFont::Medium);
         text->setFont(mittel);
@@ -233,14 +232,9 @@ QWidget* UpdateView::inhalt()
     if (m_handweg)
         spalte->addWidget(handwegBox());
     if (m_fehler) {
-        QLabel* meldung = nullptr;
-        auto* bild = symbolZeile(QStringLiteral("exclamationmark.triangle"), *m_fehler, seite, &meldung);
+        QLabel* meldung = symbolZeile(QStringLiteral("exclamationmark.triangle"), *m_fehler, seite, Kit::Role::orange);
         meldung->setObjectName(QStringLiteral("fehler"));
         meldung->setFont(Kit::font(Kit::Text::caption));
-        Kit::setTextRole(meldung, Kit::Role::orange);
-        bild->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle"),
-                                     Kit::symbolPixels(meldung->font().pointSizeF()),
-                                     Kit::colour(Kit::Role::orange, palette()), devicePixelRatioF()));
         spalte->addWidget(meldung->parentWidget());
     }
     spalte->addStretch();
@@ -254,10 +248,9 @@ QWidget* UpdateView::handwegBox()
     auto* spalte = new QVBoxLayout(box);
     spalte->setContentsMargins(Kit::margins(Kit::space::large));
     spalte->setSpacing(Kit::space::row);
-    QLabel* titel = nullptr;
-    symbolZeile(QStringLiteral("lock"),
-                tr("Der Installationsordner dieses Rechners ist gesperrt — vermutlich ein verwalteter Rechner."), box,
-                &titel);
+    QLabel* titel = symbolZeile(
+        QStringLiteral("lock"), tr("Der Installationsordner dieses Rechners ist gesperrt — vermutlich ein verwalteter Rechner."),
+        box);
     QFont mittel = titel->font();
     mittel.setWeight(QFont::Medium);
     titel->setFont(mittel);

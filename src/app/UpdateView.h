@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/update/UpdateStand.h"
+#include "ui/kit/Kit.h"
 
 #include <QCoroTask>
 #include <QDialog>
@@ -58,7 +59,9 @@ private:
     void folgen();
     QWidget* inhalt();
     QWidget* handwegBox();
-    QLabel* symbolZeile(const QString& symbol, const QString& text, QWidget* parent, QLabel** textLabel = nullptr);
+    // A row of a symbol and a wrapping text in one colour; returns the text
+    // label, whose parent is the row.
+    QLabel* symbolZeile(const QString& symbol, const QString& text, QWidget* parent, Kit::Role farbe = Kit::Role::primary);
 
     Ablauf m_ablauf;
     UpdateStand m_stand;

@@ -1,6 +1,6 @@
 #include "app/KontorixApp.h"
 #include "app/SelfTestDispatcher.h"
-#include "app/SprachEinstellung.h"
+#include "base/SprachEinstellung.h"
 #include "base/HugePageHeap.h"
 #include "base/UserDefaults.h"
 

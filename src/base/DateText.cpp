@@ -1,5 +1,9 @@
 #include "base/DateText.h"
 
+#include "base/Clock.h"
+
+#include <QCoreApplication>
+
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
@@ -216,6 +220,19 @@ QString DateText::abbreviatedDateTime(Moment m) const
 QString DateText::dayMonth(Moment m) const
 {
     return skeleton(m, u"dMMMM");
+}
+
+QString DateText::humanized(Moment m) const
+{
+    if (!m.isValid())
+        return {};
+    const QDate tag = QDateTime::fromMSecsSinceEpoch(qint64(m.msSinceEpoch())).date();
+    const QDate heute = Clock::now().date();
+    if (tag == heute)
+        return QCoreApplication::translate("DateText", "Heute, %1").arg(shortTime(m));
+    if (tag == heute.addDays(-1))
+        return QCoreApplication::translate("DateText", "Gestern, %1").arg(shortTime(m));
+    return dayMonth(m) + QStringLiteral(", ") + shortTime(m);
 }
 
 QString DateText::skeleton(Moment m, QStringView skeleton) const

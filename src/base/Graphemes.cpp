@@ -18,7 +18,11 @@ QStringList split(const QString& text)
 
 qsizetype count(const QString& text)
 {
-    return split(text).size();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype n = 0;
+    while (finder.toNextBoundary() > 0)
+        ++n;
+    return n;
 }
 
 QString prefix(const QString& text, qsizetype n)

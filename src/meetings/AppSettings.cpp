@@ -41,22 +41,22 @@ namespace AppSettings {
 
 namespace {
 
-QString gelesen(const char* key, const QString& fallback = {})
+QString gelesen(const QString& key, const QString& fallback = {})
 {
-    return aufHauptthread([&] { return UserDefaults::shared().stringValue(QString::fromLatin1(key), fallback); });
+    return aufHauptthread([&] { return UserDefaults::shared().stringValue(key, fallback); });
 }
 
 } // namespace
 
 TranscriptionEngine engine()
 {
-    return gelesen("transcriptionEngine") == QLatin1String("whisper") ? TranscriptionEngine::whisper
+    return gelesen(QStringLiteral("transcriptionEngine")) == QLatin1String("whisper") ? TranscriptionEngine::whisper
                                                                       : TranscriptionEngine::apple;
 }
 
 WhisperQuality whisperQuality()
 {
-    const QString text = gelesen("whisperQuality");
+    const QString text = gelesen(whisperQualityDefault.key);
     if (text == QLatin1String("base"))
         return WhisperQuality::base;
     if (text == QLatin1String("largeV3"))
@@ -66,7 +66,7 @@ WhisperQuality whisperQuality()
 
 QString language()
 {
-    const QString text = gelesen("transcriptionLanguage");
+    const QString text = gelesen(QStringLiteral("transcriptionLanguage"));
     return text.isEmpty() ? QStringLiteral("de-DE") : text;
 }
 

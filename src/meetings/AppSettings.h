@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/UserDefault.h"
+
 #include <QString>
 
 namespace kx {
@@ -9,6 +11,10 @@ enum class TranscriptionEngine { apple, whisper };
 
 // The Whisper model size; each case stands for one model.
 enum class WhisperQuality { base, small, largeV3 };
+
+inline const UserDefault<QString> whisperQualityDefault{QStringLiteral("whisperQuality"), QStringLiteral("small")};
+// Whether a clean transcription removes the meeting's audio files.
+inline const UserDefault<bool> deleteAudioDefault{QStringLiteral("deleteAudioAfterTranscribe"), false};
 
 QString rawValue(TranscriptionEngine engine);
 QString uiLabel(TranscriptionEngine engine);

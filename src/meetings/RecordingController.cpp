@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
+#include "meetings/AppSettings.h"
 #include "meetings/AudioPlayer.h"
 #include "meetings/MeetingFehler.h"
 #include "meetings/Mixer.h"
@@ -55,7 +56,7 @@ QUrl ordnerURL(const QString& dir)
 // Removes the mix and both tracks when the user wants it and the result is clean.
 bool deleteAudioIfWanted(Session& session, const QString& dir, const std::optional<QString>& warning)
 {
-    if (!UserDefaults::shared().boolValue(QStringLiteral("deleteAudioAfterTranscribe"), false) || warning
+    if (!deleteAudioDefault.read(UserDefaults::shared()) || warning
         || session.segments.empty())
         return false;
     for (const char* name : {"audio.wav", "system.caf", "mic.caf"})

@@ -7,6 +7,7 @@
 #include "model/ConsolidateResult.h"
 #include "model/Flow.h"
 #include "model/FlowLauf.h"
+#include "model/GateAnalyseResult.h"
 #include "model/NamensKorrektur.h"
 #include "model/Notiz.h"
 #include "model/PLVorschlag.h"
@@ -238,6 +239,8 @@ struct Project {
     // `quellen` maps the numbers sent to the tasks they stood for. Entries
     // with one source keep it, entries with several merge them (with their
     // bookings and documents); no open task the answer does not take is lost.
+    // Sources count as they are now, and suggestions and feedback of a
+    // merged task follow it to the merged one.
     void applyConsolidation(const ConsolidateResult& result, const std::map<qint64, ProjektAufgabe>& quellen);
 
     // --- Applying a project evaluation (ProjectEvaluationMerge.cpp) ---
@@ -245,9 +248,13 @@ struct Project {
     // Applies the LLM's evaluation. Nothing the user entered is deleted, no
     // task status changes, new work becomes open suggestions with their
     // evidence, and nothing already known is added twice. `aufgabenNummern`
-    // maps the work-state numbers sent to task ids (empty: the numbers are
-    // positions in `aufgaben`); `meetingNummern` maps the meeting numbers of
-    // the minutes' headings to meeting ids.
+    // maps the work-state numbers sent to task ids (see arbeitsstandNummern);
+    // an update whose number it lacks is skipped, so it never lands on a task
+    // that merely stands at that place now. `meetingNummern` maps the meeting
+    // numbers of the minutes' headings to meeting ids.
+    // The work-state numbers of the evaluation prompt: each task's place in
+    // `aufgaben` mapped to its id. Taken from the project as it is sent.
+    std::map<qint64, QUuid> arbeitsstandNummern() const;
     void merge(const ProjectAIResult& ai, const std::map<qint64, QUuid>& aufgabenNummern,
                const std::map<qint64, QString>& meetingNummern);
     // Adds an open new-task suggestion of the evaluation unless an open one
@@ -255,6 +262,21 @@ struct Project {
     // so, and then names no meeting either.
     void kiVorschlagAnlegen(const QString& titel, const QString& beschreibung, const QString& zitat,
                             const std::optional<QString>& sitzung, const QString& art, const std::optional<Date>& faellig);
+
+    // --- Applying a gate analysis (ProjectGateAnalyse.cpp) ---
+
+    // The gates by `reihenfolge`, equal values in stored order.
+    std::vector<ProjektGate> gateFolge() const;
+    // What a gate analysis sends: every entry not accepted whose title is not
+    // blank, numbered from 0 in stored order, and the gate order.
+    GateAnalyseStand gateAnalyseStand() const;
+    // Merges the LLM's gate structure: gates the answer names keep their id,
+    // release, number and budget; gates it leaves out stay behind the others;
+    // entries are linked to their gates and missing items become open
+    // suggestions. No task, booking or document is removed. Numbers of the
+    // answer are read against `gesendet`; an entry naming a gate of it that
+    // no longer exists is skipped.
+    void applyGateAnalyse(const GateAnalyseResult& result, const GateAnalyseStand& gesendet);
 
     bool operator==(const Project&) const = default;
 };

@@ -157,6 +157,36 @@ private:
     QHash<QUuid, QUuid> m_ersetzt;
 };
 
+// The sources as they are now: a task changed while the answer was pending
+// keeps its changes (bookings, documents); one accepted meanwhile stays
+// among the accepted tasks; one deleted meanwhile counts as sent.
+std::map<qint64, ProjektAufgabe> aktuelleQuellen(const std::map<qint64, ProjektAufgabe>& gesendet, const Project& p)
+{
+    std::map<qint64, ProjektAufgabe> result;
+    for (const auto& [nummer, q] : gesendet) {
+        const ProjektAufgabe* jetzt = p.aufgabeMitId(q.id);
+        if (!jetzt)
+            result.emplace(nummer, q);
+        else if (jetzt->status != Status::abgenommen)
+            result.emplace(nummer, *jetzt);
+    }
+    return result;
+}
+
+// Suggestions and feedback of a merged-away task follow it to the merged
+// task, so that accepting a suggestion still acts on something.
+void vorschlaegeUmhaengen(Project& p, const Konsolidierung& k)
+{
+    for (PLVorschlag& v : p.vorschlaege) {
+        if (v.aufgabeId)
+            v.aufgabeId = k.ersetzt(*v.aufgabeId);
+        if (v.duplikatVonId)
+            v.duplikatVonId = k.ersetzt(*v.duplikatVonId);
+    }
+    for (Rueckmeldung& r : p.rueckmeldungen)
+        r.aufgabeId = k.ersetzt(r.aufgabeId);
+}
+
 void verweiseReparieren(std::vector<ProjektAufgabe>& liste, const Konsolidierung& k)
 {
     QSet<QUuid> ids;
@@ -178,8 +208,9 @@ void verweiseReparieren(std::vector<ProjektAufgabe>& liste, const Konsolidierung
 
 } // namespace
 
-void Project::applyConsolidation(const ConsolidateResult& result, const std::map<qint64, ProjektAufgabe>& quellen)
+void Project::applyConsolidation(const ConsolidateResult& result, const std::map<qint64, ProjektAufgabe>& gesendet)
 {
+    const std::map<qint64, ProjektAufgabe> quellen = aktuelleQuellen(gesendet, *this);
     std::vector<ProjektAufgabe> liste;
     std::ranges::copy_if(aufgaben, std::back_inserter(liste),
                          [](const ProjektAufgabe& a) { return a.status == Status::abgenommen; });
@@ -201,19 +232,20 @@ void Project::applyConsolidation(const ConsolidateResult& result, const std::map
             unberuehrt.push_back(a);
         }
     };
-    QSet<QUuid> gesendet;
+    QSet<QUuid> quellIds;
     for (const auto& [nummer, q] : quellen) {
-        gesendet.insert(q.id);
+        quellIds.insert(q.id);
         behalten(q);
     }
     for (const ProjektAufgabe& a : aufgaben)
-        if (a.status != Status::abgenommen && !gesendet.contains(a.id))
+        if (a.status != Status::abgenommen && !quellIds.contains(a.id))
             behalten(a);
     std::ranges::stable_sort(unberuehrt, {}, &ProjektAufgabe::createdAt);
     liste.insert(liste.end(), unberuehrt.begin(), unberuehrt.end());
 
     verweiseReparieren(liste, k);
     aufgaben = std::move(liste);
+    vorschlaegeUmhaengen(*this, k);
 }
 
 } // namespace kx

@@ -96,15 +96,12 @@ void raciNeuAufbauen(Project& p, const std::vector<RACIEintrag>& erhalten)
     p.raci = std::move(neu);
 }
 
+// Numbers lead to the tasks of the state that was sent, never to whatever
+// stands at that place in the list now.
 ProjektAufgabe* aufgabeZuNummer(Project& p, qint64 nummer, const std::map<qint64, QUuid>& aufgabenNummern)
 {
-    if (!aufgabenNummern.empty()) {
-        const auto it = aufgabenNummern.find(nummer);
-        return it == aufgabenNummern.end() ? nullptr : p.aufgabeMitId(it->second);
-    }
-    if (nummer < 0 || std::size_t(nummer) >= p.aufgaben.size())
-        return nullptr;
-    return &p.aufgaben[std::size_t(nummer)];
+    const auto it = aufgabenNummern.find(nummer);
+    return it == aufgabenNummern.end() ? nullptr : p.aufgabeMitId(it->second);
 }
 
 // Title, due date and notes only: the status belongs to the user.
@@ -205,6 +202,14 @@ void risikenAnlegen(Project& p, const std::vector<AIRisiko>& risiken)
 }
 
 } // namespace
+
+std::map<qint64, QUuid> Project::arbeitsstandNummern() const
+{
+    std::map<qint64, QUuid> nummern;
+    for (std::size_t i = 0; i < aufgaben.size(); ++i)
+        nummern.emplace(qint64(i), aufgaben[i].id);
+    return nummern;
+}
 
 // Each step sees the changes of the steps before it: a retitled task is
 // already known to the proposals, a new suggestion already open to the next.

@@ -94,9 +94,7 @@ double kapazitaetProAT(const Project& projekt, const std::vector<Person>& person
 
 std::vector<ProjektGate> gateFolge(const Project& projekt)
 {
-    std::vector<ProjektGate> gates = projekt.gates;
-    std::ranges::stable_sort(gates, {}, &ProjektGate::reihenfolge);
-    return gates;
+    return projekt.gateFolge();
 }
 
 std::vector<GateKritikalitaet> kritikalitaet(const Project& projekt, const std::vector<Person>& personen, const Date& heute)

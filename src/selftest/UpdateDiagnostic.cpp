@@ -21,7 +21,6 @@
 #include <QThread>
 #include <QUuid>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>

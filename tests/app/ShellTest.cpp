@@ -1,9 +1,9 @@
 #include "app/AppMenus.h"
-#include "app/EinstellungenFenster.h"
 #include "app/HilfeView.h"
 #include "app/PaletteView.h"
 #include "app/KontorixApp.h"
-#include "app/SprachEinstellung.h"
+#include "base/SprachEinstellung.h"
+#include "ui/settings/SettingsView.h"
 #include "app/UeberFenster.h"
 #include "app/VersionsInfoView.h"
 #include "base/UserDefaults.h"
@@ -85,8 +85,8 @@ TEST_F(ShellTest, LanguageChosenInSettingsAppliesAtTheNextStart)
 {
     UserDefaults& defaults = UserDefaults::shared();
     {
-        EinstellungenFenster einstellungen(defaults);
-        QComboBox* wahl = einstellungen.sprachWahl();
+        KontorixApp app(defaults);
+        QComboBox* wahl = app.openEinstellungen().sprachWahl();
         EXPECT_EQ(wahl->currentText(), "Systemsprache");
         wahl->setCurrentIndex(wahl->findData(QStringLiteral("en")));
         Q_EMIT wahl->activated(wahl->currentIndex());

@@ -4,6 +4,7 @@
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,8 @@ QByteArray zipVon(const std::vector<ZipEintrag>& eintraege)
         zip.open(QuaZip::mdCreate);
         for (const ZipEintrag& e : eintraege) {
             QuaZipNewInfo info(e.name);
+            // A fixed stamp, so the same entries always give the same bytes.
+            info.dateTime = QDateTime(QDate(2026, 12, 1), QTime(12, 0));
             info.externalAttr = e.modus << 16;
             QuaZipFile f(&zip);
             f.open(QIODevice::WriteOnly, info);

@@ -3,6 +3,7 @@
 #include "app/update/UpdateFehler.h"
 #include "app/update/Updater.h"
 #include "base/Paths.h"
+#include "base/SafePath.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 #include "sync/ServerFehler.h"
@@ -282,4 +283,19 @@ TEST_F(UpdateInstall, HandOverCopyLandsInDownloadsOrTheDataFolder)
         EXPECT_EQ(ersatz, Paths::dataFolder() + QStringLiteral("/update/Kontorix 0.2.0"));
         QFile::setPermissions(downloads, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+}
+
+TEST_F(UpdateInstall, InstallingOutsideAnInstallationWritesNoScript)
+{
+    // The test program runs from the build tree, which is no installation.
+    EXPECT_FALSE(Installation::laufende());
+    EXPECT_FALSE(Updater::tauschMoeglich());
+    try {
+        Updater::einspielen(inst->alt, QStringLiteral("0.2.0"));
+        ADD_FAILURE() << "no error";
+    } catch (const UpdateFehler& e) {
+        EXPECT_EQ(e.meldung(), "Diese Fassung läuft nicht aus einem Installationsordner — Update nicht möglich.");
+    }
+    const QString privat = SafePath::privateTempDir();
+    EXPECT_TRUE(QDir(privat).entryList(QStringList{QStringLiteral("kontx-update-*.sh")}, QDir::Files).isEmpty());
 }

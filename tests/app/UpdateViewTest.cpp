@@ -133,7 +133,8 @@ TEST_F(UpdateViewTest, OfferShowsBuildDateAndNotes)
 
 TEST_F(UpdateViewTest, InstallSwapsWhereItCanAndHandsOverWhereItCannot)
 {
-    freigabe.anbieten(QStringLiteral("0.2.0"), zipVon(programmPaket(QStringLiteral("0.2.0"))));
+    const QByteArray paket = zipVon(programmPaket(QStringLiteral("0.2.0")));
+    const UpdateManifest m = freigabe.anbieten(QStringLiteral("0.2.0"), paket);
     UpdateView view(ablauf(freigabe.quelle()), nullptr);
     klicken(view);
 
@@ -153,7 +154,7 @@ TEST_F(UpdateViewTest, InstallSwapsWhereItCanAndHandsOverWhereItCannot)
     EXPECT_TRUE(eingespielt.isEmpty());
 
     // A failing second attempt: the hand-over box goes at once, the orange message comes.
-    freigabe.host.anbieten(QStringLiteral("/update/linux-x86_64/kontorix-0.2.0.zip"), {"", 500});
+    freigabe.host.anbieten(QStringLiteral("/update/linux-x86_64/") + m.datei, {"", 500});
     view.aktionsKnopf()->click();
     EXPECT_FALSE(view.handweg().has_value());
     EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("handweg")), nullptr);
@@ -163,12 +164,12 @@ TEST_F(UpdateViewTest, InstallSwapsWhereItCanAndHandsOverWhereItCannot)
     EXPECT_TRUE(view.aktionsKnopf()->isEnabled());
 
     // A writable installation: the window hands the verified program to the swap.
-    freigabe.anbieten(QStringLiteral("0.2.0"), zipVon(programmPaket(QStringLiteral("0.2.0"))));
+    freigabe.host.anbieten(QStringLiteral("/update/linux-x86_64/") + m.datei, {paket});
     tauschbar = true;
     view.aktionsKnopf()->click();
     for (int i = 0; i < 200 && eingespielt.isEmpty(); ++i)
         laufenLassen(50);
-    ASSERT_EQ(eingespielt.size(), 2);
+    ASSERT_EQ(eingespielt.size(), 2) << view.fehler().value_or(QString()).toStdString();
     EXPECT_TRUE(eingespielt[0].endsWith(QStringLiteral("/kontx-update-0.2.0/entpackt/kontorix")));
     EXPECT_EQ(eingespielt[1], "0.2.0");
     EXPECT_FALSE(view.fehler().has_value());

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "base/DateText.h"
 #include "support/TestEnvironment.h"
 
@@ -37,6 +38,17 @@ TEST_F(DateTextTest, GermanFormsOfTheInterface)
     // A stored time stamp gives the same text as the instant it stands for.
     EXPECT_EQ(text.longDateTime(Date::fromDateTime(march5)), QStringLiteral("5. März 2026 um 14:30"));
     EXPECT_EQ(text.longDateTime(QDateTime()), QString());
+}
+
+TEST_F(DateTextTest, HumanizedNamesTodayAndYesterdayByTheClock)
+{
+    Clock::setFixed(berlin(2026, 3, 5, 0, 10));
+    const DateText text;
+    EXPECT_EQ(text.humanized(berlin(2026, 3, 5, 0, 5)), QStringLiteral("Heute, 00:05"));
+    EXPECT_EQ(text.humanized(berlin(2026, 3, 4, 23, 59)), QStringLiteral("Gestern, 23:59"));
+    EXPECT_EQ(text.humanized(berlin(2026, 3, 3, 14, 30)), QStringLiteral("3. März, 14:30"));
+    EXPECT_EQ(text.humanized(berlin(2026, 3, 6, 8, 0)), QStringLiteral("6. März, 08:00"));
+    EXPECT_EQ(text.humanized(QDateTime()), QString());
 }
 
 TEST_F(DateTextTest, EnglishInterfaceAndFixedGermanTexts)

@@ -4,6 +4,8 @@
 #include "TaskFixtures.h"
 #include "model/Todo.h"
 
+#include <functional>
+
 using namespace kx;
 using namespace kx::testing_records;
 
@@ -224,4 +226,80 @@ TEST_F(ProjectConsolidationTest, EmptyAnswerKeepsEveryTask)
     Project ohneAufgaben = p;
     ohneAufgaben.aufgaben = kopie.aufgaben;
     EXPECT_EQ(ohneAufgaben, kopie); // nothing but the task list changes
+}
+
+// What changed while the answer was pending, and what referred to a task
+// that a merge took away, is kept.
+TEST_F(ProjectConsolidationTest, ChangesWhileWaitingAndReferencesToMergedTasksSurvive)
+{
+    // The ids of the tasks as numbered for the request, fresh for every case.
+    struct Ids {
+        QUuid angebot, vergleichen, waehlen, vertrag;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Project&, const Ids&)> waehrendDesWartens;
+        std::function<void(const Project&, const Ids&, const QUuid& merged)> pruefe;
+    };
+    const Case cases[] = {
+        {"a booking and a document added to a merged source move to the merged task",
+         [](Project& q, const Ids& i) {
+             q.aufgabeMitId(i.waehlen)->taetigkeiten.push_back(buchung(2.0));
+             q.aufgabeMitId(i.waehlen)->dokumente.push_back(dokument("Neu.pdf"));
+         },
+         [](const Project& q, const Ids&, const QUuid& merged) {
+             const ProjektAufgabe& m = aufgabeIn(q, merged);
+             ASSERT_EQ(m.taetigkeiten.size(), 1u);
+             EXPECT_EQ(m.taetigkeiten[0].stunden, 2.0);
+             ASSERT_EQ(m.dokumente.size(), 1u);
+             EXPECT_EQ(m.dokumente[0].name, QStringLiteral("Neu.pdf"));
+         }},
+        {"a booking added to a source kept as itself stays",
+         [](Project& q, const Ids& i) { q.aufgabeMitId(i.vertrag)->taetigkeiten.push_back(buchung(1.0)); },
+         [](const Project& q, const Ids& i, const QUuid&) { EXPECT_EQ(aufgabeIn(q, i.vertrag).taetigkeiten.size(), 1u); }},
+        {"a source accepted meanwhile stays accepted and is taken by no entry",
+         [](Project& q, const Ids& i) { q.setStatus(i.angebot, Status::abgenommen, {}, QStringLiteral("manuell")); },
+         [](const Project& q, const Ids& i, const QUuid&) {
+             EXPECT_EQ(std::ranges::count(titel(q), QStringLiteral("Angebot einholen")), 1);
+             EXPECT_EQ(aufgabeIn(q, i.angebot).status, Status::abgenommen);
+         }},
+        {"suggestions and feedback of a merged task point at the merged task",
+         [](Project& q, const Ids& i) {
+             PLVorschlag dup;
+             dup.id = QUuid::createUuid();
+             dup.typ = PLVorschlag::Typ::duplikat;
+             dup.aufgabeId = i.vertrag;
+             dup.duplikatVonId = i.vergleichen;
+             PLVorschlag status;
+             status.id = QUuid::createUuid();
+             status.typ = PLVorschlag::Typ::statusaenderung;
+             status.aufgabeId = i.waehlen;
+             q.vorschlaege = {dup, status};
+             q.rueckmeldungen = {Rueckmeldung::neu(i.waehlen, Rueckmeldung::Typ::thema, QStringLiteral("hakt"), {}),
+                                 Rueckmeldung::neu(i.vertrag, Rueckmeldung::Typ::thema, QStringLiteral("ok"), {})};
+         },
+         [](const Project& q, const Ids& i, const QUuid& merged) {
+             EXPECT_EQ(q.vorschlaege[0].aufgabeId, i.vertrag);
+             EXPECT_EQ(q.vorschlaege[0].duplikatVonId, merged);
+             EXPECT_EQ(q.vorschlaege[1].aufgabeId, merged);
+             EXPECT_EQ(q.rueckmeldungen[0].aufgabeId, merged);
+             EXPECT_EQ(q.rueckmeldungen[1].aufgabeId, i.vertrag);
+         }},
+        {"a source deleted meanwhile is not lost",
+         [](Project& q, const Ids& i) { q.removeAufgabe(i.vertrag); },
+         [](const Project& q, const Ids& i, const QUuid&) { EXPECT_TRUE(q.aufgabeMitId(i.vertrag)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const Ids i{id(0), id(2), id(3), id(4)};
+        const auto gesendet = quellen(); // 0 Angebot einholen, 1 vergleichen, 2 wählen, 3 Vertrag
+        c.waehrendDesWartens(p, i);
+        p.applyConsolidation({.aufgaben = {eintrag("Lieferant", {1, 2}), eintrag("Angebot", {0})}}, gesendet);
+        const auto merged = std::ranges::find(p.aufgaben, QStringLiteral("Lieferant"), &ProjektAufgabe::titel);
+        ASSERT_NE(merged, p.aufgaben.end());
+        EXPECT_FALSE(p.aufgabeMitId(i.vergleichen));
+        EXPECT_FALSE(p.aufgabeMitId(i.waehlen));
+        c.pruefe(p, i, merged->id);
+    }
 }

@@ -203,7 +203,7 @@ TEST_F(ProjectEvaluationMergeTest, TaskUpdatesChangeTitleDueDateAndNotesOnly)
     p.aufgaben[1].notizen = "Alt";
     const ProjektAufgabe ersteVorher = p.aufgaben[0];
 
-    merge({.aufgabenUpdates = {
+    p.merge({.aufgabenUpdates = {
                {0, std::nullopt, "Mitte Juli", std::nullopt},         // neither title nor date
                {0, "  ", std::nullopt, " \n "},                     // blank title and note
                {1, "\tNeuer Titel ", "2026-07-15", "  Termin verschoben\n"},
@@ -212,7 +212,8 @@ TEST_F(ProjectEvaluationMergeTest, TaskUpdatesChangeTitleDueDateAndNotesOnly)
                {3, "Außerhalb", std::nullopt, std::nullopt},
                {-1, "Negativ", std::nullopt, std::nullopt},
                {std::nullopt, "Ohne Nummer", std::nullopt, std::nullopt},
-           }});
+           }},
+            p.arbeitsstandNummern(), {});
 
     EXPECT_EQ(p.aufgaben[0], ersteVorher);
     EXPECT_EQ(p.aufgaben[1].titel, "Neuer Titel");
@@ -231,6 +232,49 @@ TEST_F(ProjectEvaluationMergeTest, TaskNumbersGoThroughTheTableWhenOneIsGiven)
                                {5, "Nicht in der Tabelle", std::nullopt, std::nullopt}}},
           nummern);
     EXPECT_EQ(titel(p), (std::vector<QString>{"Erste", "Über Tabelle"}));
+}
+
+// The answer's numbers name the tasks of the state that was sent. Tasks
+// added, moved or removed while the answer was pending never receive an
+// update meant for another, and nothing of a task is lost on the way.
+TEST_F(ProjectEvaluationMergeTest, TaskNumbersLeadToTheTasksThatWereSent)
+{
+    enum class Aenderung { keine, vorneEingefuegt, gesendeteGeloescht, nichtsGesendet };
+    const struct {
+        const char* name;
+        Aenderung aenderung;
+        qint64 nummer;
+        std::vector<QString> titelDanach;
+    } faelle[] = {
+        {"unverändert", Aenderung::keine, 1, {"Erste", "Neu"}},
+        {"davor eingefügt", Aenderung::vorneEingefuegt, 1, {"Eingeschoben", "Erste", "Neu"}},
+        {"gesendete gelöscht", Aenderung::gesendeteGeloescht, 1, {"Erste"}},
+        {"außerhalb des Gesendeten", Aenderung::keine, 2, {"Erste", "Zweite"}},
+        {"negativ", Aenderung::keine, -1, {"Erste", "Zweite"}},
+        {"nichts gesendet", Aenderung::nichtsGesendet, 0, {"Erste", "Zweite"}},
+    };
+    for (const auto& f : faelle) {
+        p = Project{};
+        p.aufgaben = {aufgabe("Erste"), aufgabe("Zweite")};
+        p.aufgaben[1].taetigkeiten = {buchung(2.5)};
+        p.aufgaben[1].dokumente = {dokument("Plan.pdf")};
+        const std::map<qint64, QUuid> gesendet =
+            f.aenderung == Aenderung::nichtsGesendet ? std::map<qint64, QUuid>{} : p.arbeitsstandNummern();
+        if (f.aenderung == Aenderung::vorneEingefuegt)
+            p.aufgaben.insert(p.aufgaben.begin(), aufgabe("Eingeschoben"));
+        if (f.aenderung == Aenderung::gesendeteGeloescht)
+            p.removeAufgabe(p.aufgaben[1].id);
+        const Project vorher = p;
+
+        merge({.aufgabenUpdates = {{f.nummer, "Neu", std::nullopt, std::nullopt}}}, gesendet);
+        EXPECT_EQ(titel(p), f.titelDanach) << f.name;
+        ASSERT_EQ(p.aufgaben.size(), vorher.aufgaben.size()) << f.name;
+        for (std::size_t i = 0; i < p.aufgaben.size(); ++i) {
+            EXPECT_EQ(p.aufgaben[i].id, vorher.aufgaben[i].id) << f.name;
+            EXPECT_EQ(p.aufgaben[i].taetigkeiten, vorher.aufgaben[i].taetigkeiten) << f.name;
+            EXPECT_EQ(p.aufgaben[i].dokumente, vorher.aufgaben[i].dokumente) << f.name;
+        }
+    }
 }
 
 TEST_F(ProjectEvaluationMergeTest, NextStepCarriesItsQuoteAndResolvedMeeting)
@@ -296,7 +340,8 @@ TEST_F(ProjectEvaluationMergeTest, ProposalsAlreadyKnownOrPendingAreDropped)
                                 schritt("Lieferant wählen")},
            .milestones = {{"Lieferant wählen", std::nullopt}, {std::nullopt, "2026-06-30"}, {" ", std::nullopt},
                           {"Rohbau fertig", std::nullopt}},
-           .aufgabenUpdates = {{1, "Neu benannt", std::nullopt, std::nullopt}}});
+           .aufgabenUpdates = {{1, "Neu benannt", std::nullopt, std::nullopt}}},
+          p.arbeitsstandNummern());
 
     // A retitled task is already known to the steps; a suggestion made
     // earlier in the same run is pending for the later kinds.

@@ -39,10 +39,7 @@ KIStart::KIStart(const QString& beschreibung, const QString& knopf, std::functio
     m_knopf->setIcon(QIcon(symbolPixmap(QStringLiteral("play.fill"), Kit::symbolPixels(10),
                                         Kit::colour(Kit::Role::onAccent, palette()), devicePixelRatioF())));
     m_knopf->setDefault(true);
-    QPalette prominent = m_knopf->palette();
-    prominent.setColor(QPalette::Button, Kit::colour(Kit::Role::accent, palette()));
-    prominent.setColor(QPalette::ButtonText, Kit::colour(Kit::Role::onAccent, palette()));
-    m_knopf->setPalette(prominent);
+    Kit::setProminent(m_knopf);
     stack->addWidget(m_knopf, 0, Qt::AlignLeft);
     connect(m_knopf, &QPushButton::clicked, this, [this] {
         if (m_starten)

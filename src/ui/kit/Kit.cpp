@@ -132,4 +132,15 @@ void setTextRole(QWidget* widget, Role role)
     widget->setPalette(p);
 }
 
+void setProminent(QWidget* button)
+{
+    // Only the enabled look: a disabled prominent button greys out like any other.
+    QPalette p = button->palette();
+    for (const auto gruppe : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(gruppe, QPalette::Button, colour(Role::accent, p));
+        p.setColor(gruppe, QPalette::ButtonText, colour(Role::onAccent, p));
+    }
+    button->setPalette(p);
+}
+
 } // namespace kx::Kit

@@ -119,6 +119,8 @@ QMargins margins(int horizontal, int vertical);
 
 // A label drawn in a role colour (secondary notes, red warnings).
 void setTextRole(QWidget* widget, Role role);
+// The one prominent button of a row: accent fill, text on accent.
+void setProminent(QWidget* button);
 
 } // namespace Kit
 } // namespace kx

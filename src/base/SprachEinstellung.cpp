@@ -1,4 +1,4 @@
-#include "app/SprachEinstellung.h"
+#include "base/SprachEinstellung.h"
 
 #include "base/DateText.h"
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ai/SearchService.h"
+
+#include <QAbstractButton>
+
+namespace kx {
+
+// One hit of the search window: a flat button over the whole row with the
+// kind's symbol, title and date on one line, the excerpt on at most two
+// lines below, and a chevron. Long texts are elided, never cut.
+class SearchHitRow : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit SearchHitRow(SearchHit hit, QWidget* parent = nullptr);
+
+    const SearchHit& hit() const { return m_hit; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont titelSchrift() const;
+    QFont kleineSchrift() const;
+    void zeichneAuszug(QPainter& painter, const QRect& rahmen) const;
+    int textBreite(int breite) const;
+    // One or two lines: as many as the excerpt takes at this width.
+    int auszugZeilenBei(int breite) const;
+
+    SearchHit m_hit;
+};
+
+} // namespace kx

@@ -1,0 +1,349 @@
+#include "app/SearchView.h"
+
+#include "ai/LLMClient.h"
+#include "app/SearchHitRow.h"
+#include "base/Graphemes.h"
+#include "model/TextMatch.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SectionCard.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QComboBox>
+#include <QCoroFuture>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace kx {
+
+namespace {
+
+constexpr QSize sheetGroesse{680, 620};
+constexpr int sheetRand = Kit::space::section; // 16
+constexpr int zeilenAbstand = Kit::space::card; // 12
+
+template<class T> std::vector<const T*> zeiger(const RecordList<T>& liste)
+{
+    std::vector<const T*> out;
+    out.reserve(liste.size());
+    for (const T& r : liste)
+        out.push_back(&r);
+    return out;
+}
+
+QLabel* hinweisZeile(Kit::Text stil, Kit::Role rolle, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Kit::font(stil, parent->font()));
+    Kit::setTextRole(label, rolle);
+    return label;
+}
+
+} // namespace
+
+SearchView::SearchView(const SessionStore& store, const ProjectStore& projects, Uebergaben uebergaben, QWidget* parent)
+    : QDialog(parent)
+    , m_store(store)
+    , m_projects(projects)
+    , m_uebergaben(std::move(uebergaben))
+{
+    setWindowTitle(tr("KI-Suche"));
+    setFixedSize(sheetGroesse);
+    m_warten.setSingleShot(true);
+    m_warten.setInterval(wartezeitMs);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(Kit::margins(sheetRand));
+    stack->setSpacing(zeilenAbstand);
+    stack->addWidget(baueKopf());
+    stack->addWidget(baueAnfrage());
+    m_fehler = hinweisZeile(Kit::Text::callout, Kit::Role::red, this);
+    stack->addWidget(m_fehler);
+    stack->addWidget(baueErgebnisse(), 1);
+    auto* schliessen = new QPushButton(tr("Schließen"), this);
+    schliessen->setAutoDefault(false);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(schliessen);
+    stack->addLayout(knoepfe);
+
+    connect(schliessen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&m_warten, &QTimer::timeout, this, &SearchView::sucheStarten);
+    connect(m_feld, &QLineEdit::textChanged, this, [this] {
+        planeSuche();
+        folgeErgebnis();
+        folgeFrage();
+    });
+    connect(m_feld, &QLineEdit::returnPressed, this, &SearchView::ask);
+    connect(m_fragen, &QPushButton::clicked, this, &SearchView::ask);
+    connect(m_suchraum, &QComboBox::activated, this, &SearchView::scopeGewaehlt);
+    folgeErgebnis();
+    folgeFrage();
+}
+
+QWidget* SearchView::baueKopf()
+{
+    auto* kopf = new QWidget(this);
+    auto* zeile = new QHBoxLayout(kopf);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(Kit::space::medium);
+    const QFont titelSchrift = Kit::bold(Kit::font(Kit::Text::title3, font()));
+    auto* symbol = new QLabel(kopf);
+    symbol->setPixmap(symbolPixmap(QStringLiteral("sparkle.magnifyingglass"), QFontMetrics(titelSchrift).height(),
+                                   Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF()));
+    auto* titel = new QLabel(tr("KI-Suche"), kopf);
+    titel->setFont(titelSchrift);
+    m_suchraum = new QComboBox(kopf);
+    m_suchraum->setAccessibleName(tr("Suchraum"));
+    m_suchraum->setToolTip(tr("Suchraum"));
+    m_suchraum->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_suchraum->setMaximumWidth(sheetGroesse.width() / 2);
+    m_suchraum->addItem(tr("Überall"));
+    for (const Project& p : m_projects.projects())
+        m_suchraum->addItem(p.name, p.id);
+    zeile->addWidget(symbol);
+    zeile->addWidget(titel);
+    zeile->addStretch();
+    zeile->addWidget(m_suchraum);
+    return kopf;
+}
+
+QWidget* SearchView::baueAnfrage()
+{
+    auto* anfrage = new QWidget(this);
+    auto* zeile = new QHBoxLayout(anfrage);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(Kit::space::medium);
+    m_feld = new QLineEdit(anfrage);
+    m_feld->setPlaceholderText(tr("Thema oder Frage … (z. B. „Was wurde zur Migration entschieden?“)"));
+    m_feld->setAccessibleName(tr("Thema oder Frage"));
+    m_feld->setClearButtonEnabled(true);
+    m_fragen = new QPushButton(tr("KI fragen"), anfrage);
+    m_fragen->setIcon(QIcon(symbolPixmap(QStringLiteral("sparkles"), Kit::symbolPixels(10),
+                                         Kit::colour(Kit::Role::onAccent, palette()), devicePixelRatioF())));
+    m_fragen->setAutoDefault(false);
+    Kit::setProminent(m_fragen);
+    zeile->addWidget(m_feld, 1);
+    zeile->addWidget(m_fragen);
+    return anfrage;
+}
+
+QWidget* SearchView::baueErgebnisse()
+{
+    auto* seite = new QWidget;
+    auto* spalte = new QVBoxLayout(seite);
+    spalte->setContentsMargins(0, 0, Kit::space::small, 0);
+    spalte->setSpacing(zeilenAbstand);
+
+    m_fortschritt = new QWidget(seite);
+    auto* fortschritt = new QHBoxLayout(m_fortschritt);
+    fortschritt->setContentsMargins(0, Kit::space::small, 0, Kit::space::small);
+    fortschritt->setSpacing(Kit::space::medium);
+    auto* laeuft = new QProgressBar(m_fortschritt);
+    laeuft->setRange(0, 0);
+    laeuft->setTextVisible(false);
+    laeuft->setFixedSize(48, Kit::space::medium);
+    m_fortschrittText = hinweisZeile(Kit::Text::callout, Kit::Role::secondary, m_fortschritt);
+    fortschritt->addWidget(laeuft);
+    fortschritt->addWidget(m_fortschrittText, 1);
+    m_fortschritt->hide();
+    spalte->addWidget(m_fortschritt);
+
+    m_antwortKarte = new SectionCard(tr("KI-Antwort"), QStringLiteral("sparkles"), std::nullopt, seite);
+    m_antwortText = new QLabel(m_antwortKarte);
+    m_antwortText->setTextFormat(Qt::PlainText);
+    m_antwortText->setWordWrap(true);
+    m_antwortText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_antwortText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_antwortKarte->inhalt()->addWidget(m_antwortText);
+    spalte->addWidget(m_antwortKarte);
+
+    m_anzahl = hinweisZeile(Kit::Text::caption, Kit::Role::secondary, seite);
+    m_keineTreffer = hinweisZeile(Kit::Text::callout, Kit::Role::secondary, seite);
+    m_keineTreffer->setText(tr("Keine lokalen Treffer."));
+    spalte->addWidget(m_anzahl);
+    spalte->addWidget(m_keineTreffer);
+    m_trefferLayout = new QVBoxLayout;
+    m_trefferLayout->setContentsMargins(0, 0, 0, 0);
+    m_trefferLayout->setSpacing(zeilenAbstand);
+    spalte->addLayout(m_trefferLayout);
+    spalte->addStretch();
+
+    auto* bereich = new QScrollArea(this);
+    bereich->setWidget(seite);
+    bereich->setWidgetResizable(true);
+    bereich->setFrameShape(QFrame::NoFrame);
+    bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bereich->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return bereich;
+}
+
+void SearchView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_scope = m_uebergaben.initialScope;
+    m_suchraum->setCurrentIndex(m_scope.isGlobal() ? 0 : m_suchraum->findData(*m_scope.projektId));
+    m_feld->setFocus();
+    planeSuche();
+}
+
+void SearchView::scopeGewaehlt(int index)
+{
+    const QVariant id = m_suchraum->itemData(index);
+    const SearchScope neu = id.isValid() ? SearchScope::project(id.toString()) : SearchScope::global();
+    if (neu == m_scope)
+        return;
+    m_scope = neu;
+    planeSuche();
+}
+
+void SearchView::planeSuche()
+{
+    // A new query or scope: the running search is no longer wanted.
+    m_generation->fetch_add(1);
+    m_warten.start();
+}
+
+void SearchView::sucheStarten()
+{
+    const quint64 generation = m_generation->fetch_add(1) + 1;
+    [[maybe_unused]] auto laufend = sucheLauf(this, imHintergrund(m_feld->text(), std::nullopt, generation), generation);
+}
+
+QFuture<SearchView::Suchlauf> SearchView::imHintergrund(const QString& query, const std::optional<QString>& frage,
+                                                       quint64 generation) const
+{
+    // The lists are copied here, on the UI thread; the records themselves are shared and never change.
+    return QtConcurrent::run([query, frage, scope = m_scope, sessions = m_store.sessions(),
+                              projects = m_projects.projects(), aktuell = m_generation, generation] {
+        const auto s = zeiger(sessions);
+        const auto p = zeiger(projects);
+        Suchlauf lauf;
+        // A question's own search always runs to its end; typing meanwhile must not empty it.
+        const auto ueberholt = [&] { return !frage && aktuell->load() != generation; };
+        lauf.hits = SearchService::search(query, scope, s, p, ueberholt);
+        if (frage && !lauf.hits.empty())
+            lauf.kontext = SearchService::context(*frage, lauf.hits, s, p, kontextBudget);
+        return lauf;
+    });
+}
+
+QCoro::Task<> SearchView::sucheLauf(QPointer<SearchView> self, QFuture<Suchlauf> lauf, quint64 generation)
+{
+    Suchlauf ergebnis = co_await lauf;
+    if (!self || self->m_generation->load() != generation)
+        co_return;
+    self->setHits(std::move(ergebnis.hits));
+}
+
+void SearchView::ask()
+{
+    const QString frage = TextMatch::horizontalGetrimmt(m_feld->text());
+    if (Graphemes::count(frage) < 3 || m_asking)
+        return;
+    // The button stays blocked from here on, also while the hits are made.
+    m_asking = true;
+    m_fehlerText.reset();
+    m_answer.reset();
+    folgeFrage();
+    m_warten.stop();
+    const quint64 generation = m_generation->fetch_add(1) + 1;
+    [[maybe_unused]] auto laufend = frageLauf(this, imHintergrund(m_feld->text(), frage, generation), generation, frage);
+}
+
+QCoro::Task<> SearchView::frageLauf(QPointer<SearchView> self, QFuture<Suchlauf> lauf, quint64 generation, QString frage)
+{
+    Suchlauf ergebnis = co_await lauf;
+    if (!self)
+        co_return;
+    if (self->m_generation->load() == generation)
+        self->setHits(ergebnis.hits);
+    if (ergebnis.hits.empty()) {
+        self->m_fehlerText = tr("Keine lokalen Treffer zu diesem Thema — bitte anders formulieren oder Suchraum erweitern.");
+        self->m_asking = false;
+        self->folgeFrage();
+        Q_EMIT self->frageBeendet();
+        co_return;
+    }
+    self->m_fortschrittText->setText(
+        tr("Durchsuche %1 Treffer und formuliere die Antwort …").arg(ergebnis.hits.size()));
+    self->m_fortschritt->show();
+
+    std::optional<QString> antwort;
+    QString fehler;
+    // The task is made in a statement of its own: g++ 12 destroys the
+    // temporaries of a co_await expression twice when the awaited task throws.
+    auto aufgabe = LLMClient().searchAnswer({.question = frage, .context = ergebnis.kontext});
+    try {
+        antwort = co_await std::move(aufgabe);
+    } catch (...) {
+        fehler = tr("KI-Antwort fehlgeschlagen: ") + aiFehlerMeldung(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    self->m_answer = antwort;
+    if (!antwort)
+        self->m_fehlerText = fehler;
+    self->m_asking = false;
+    self->folgeFrage();
+    Q_EMIT self->frageBeendet();
+}
+
+void SearchView::setHits(std::vector<SearchHit> hits)
+{
+    m_hits = std::move(hits);
+    qDeleteAll(m_zeilen);
+    m_zeilen.clear();
+    for (const SearchHit& hit : m_hits) {
+        auto* zeile = new SearchHitRow(hit, m_trefferLayout->parentWidget());
+        connect(zeile, &SearchHitRow::clicked, this, [this, hit] { oeffnen(hit); });
+        m_trefferLayout->addWidget(zeile);
+        m_zeilen.append(zeile);
+    }
+    folgeErgebnis();
+    Q_EMIT trefferGeliefert();
+}
+
+void SearchView::folgeErgebnis()
+{
+    m_anzahl->setText(tr("%1 Treffer").arg(m_hits.size()));
+    m_anzahl->setVisible(!m_hits.empty());
+    const QString query = m_feld->text();
+    m_keineTreffer->setVisible(m_hits.empty() && !query.isEmpty() && !SearchService::terms(query).isEmpty());
+}
+
+void SearchView::folgeFrage()
+{
+    m_fragen->setText(m_asking ? tr("Frage läuft …") : tr("KI fragen"));
+    m_fragen->setEnabled(!m_asking && Graphemes::count(TextMatch::horizontalGetrimmt(m_feld->text())) >= 3);
+    if (!m_asking)
+        m_fortschritt->hide();
+    m_fehler->setText(m_fehlerText.value_or(QString()));
+    m_fehler->setVisible(m_fehlerText.has_value());
+    m_antwortText->setText(m_answer.value_or(QString()));
+    m_antwortKarte->setVisible(m_answer.has_value());
+}
+
+void SearchView::oeffnen(const SearchHit& hit)
+{
+    // The sheet goes first; the main window then switches to the record.
+    const auto oeffnen = hit.kind == SearchHit::Kind::projekt ? m_uebergaben.onOpenProject : m_uebergaben.onOpenMeeting;
+    const QString id = hit.refId;
+    close();
+    if (oeffnen)
+        oeffnen(id);
+}
+
+} // namespace kx

@@ -1,0 +1,200 @@
+#include "ui/settings/SettingsView.h"
+
+#include "base/SprachEinstellung.h"
+#include "base/UserDefaults.h"
+#include "meetings/AppSettings.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/MessageBar.h"
+#include "ui/settings/KISection.h"
+#include "ui/settings/ServerKontoSection.h"
+#include "ui/settings/SpeicherplatzSection.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+constexpr QSize fenstergroesse{560, 500};
+
+// The model sizes read the same in every language.
+struct WhisperOption {
+    const char* text;
+    WhisperQuality quality;
+};
+constexpr std::array whisperOptionen{
+    WhisperOption{"Klein · schnell (base)", WhisperQuality::base},
+    WhisperOption{"Mittel · empfohlen (small)", WhisperQuality::small},
+    WhisperOption{"Groß · genau, langsam (large-v3)", WhisperQuality::largeV3},
+};
+
+// One label column through all sections, as in one grouped form.
+void beschriftungenAngleichen(QWidget* seite)
+{
+    QList<QWidget*> beschriftungen;
+    int breite = 0;
+    for (QFormLayout* form : seite->findChildren<QFormLayout*>()) {
+        for (int zeile = 0; zeile < form->rowCount(); ++zeile) {
+            QLayoutItem* item = form->itemAt(zeile, QFormLayout::LabelRole);
+            if (item && item->widget()) {
+                beschriftungen.append(item->widget());
+                breite = std::max(breite, item->widget()->sizeHint().width());
+            }
+        }
+    }
+    for (QWidget* b : beschriftungen)
+        b->setMinimumWidth(breite);
+}
+
+} // namespace
+
+SettingsView::SettingsView(SettingsStores stores, UserDefaults& defaults, QWidget* parent)
+    : QDialog(parent)
+    , m_defaults(defaults)
+    , m_meldung(new MessageBar(this))
+{
+    setWindowTitle(tr("Einstellungen"));
+    setFixedSize(fenstergroesse);
+
+    auto* titel = new QLabel(tr("Einstellungen"), this);
+    titel->setFont(Kit::bold(Kit::font(Kit::Text::title2, font())));
+
+    // Made in the order of the form, which is also the order of Tab.
+    auto* seite = new QWidget;
+    auto* spalte = new QVBoxLayout(seite);
+    spalte->setContentsMargins(Kit::margins(Kit::space::window, Kit::space::card));
+    spalte->setSpacing(Kit::space::section);
+    spalte->addWidget(baueSprache());
+    spalte->addWidget(baueWhisper());
+    spalte->addWidget(m_server = new ServerKontoSection(stores, seite));
+    spalte->addWidget(m_speicher = new SpeicherplatzSection(stores.store, defaults, seite));
+    spalte->addWidget(m_ki = new KISection(defaults, seite));
+    spalte->addStretch();
+    beschriftungenAngleichen(seite);
+    auto* form = new QScrollArea(this);
+    form->setWidget(seite);
+    form->setWidgetResizable(true);
+    form->setFrameShape(QFrame::NoFrame);
+    form->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* trenner = new QFrame(this);
+    trenner->setFrameShape(QFrame::HLine);
+    trenner->setFrameShadow(QFrame::Sunken);
+
+    m_abbrechen = new QPushButton(tr("Abbrechen"), this);
+    m_speichern = new QPushButton(tr("Speichern"), this);
+    m_abbrechen->setAutoDefault(false);
+    m_speichern->setDefault(true);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->setContentsMargins(Kit::margins(Kit::space::window, Kit::space::card));
+    knoepfe->addStretch();
+    knoepfe->addWidget(m_abbrechen);
+    knoepfe->addWidget(m_speichern);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    auto* kopf = new QHBoxLayout;
+    kopf->setContentsMargins(Kit::space::window, Kit::space::window, Kit::space::window, Kit::space::medium);
+    kopf->addWidget(titel);
+    kopf->addStretch();
+    stack->addLayout(kopf);
+    auto* meldungsRand = new QVBoxLayout;
+    meldungsRand->setContentsMargins(Kit::space::window, 0, Kit::space::window, Kit::space::medium);
+    meldungsRand->addWidget(m_meldung);
+    stack->addLayout(meldungsRand);
+    stack->addWidget(form, 1);
+    stack->addWidget(trenner);
+    stack->addLayout(knoepfe);
+
+    connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_speichern, &QPushButton::clicked, this, &SettingsView::save);
+    connect(&m_defaults, &UserDefaults::changed, this, &SettingsView::folgeDefaults);
+    folgeDefaults(appSpracheDefault.key);
+    folgeDefaults(whisperQualityDefault.key);
+}
+
+SettingsSection* SettingsView::baueSprache()
+{
+    auto* abschnitt = new SettingsSection(tr("Sprache"), QStringLiteral("character.book.closed"));
+    m_sprache = new QComboBox(abschnitt);
+    for (const AppSprache sprache : alleAppSprachen)
+        m_sprache->addItem(SprachEinstellung::label(sprache), SprachEinstellung::rohwert(sprache));
+    m_sprache->setAccessibleName(tr("Sprache"));
+    abschnitt->form()->addRow(tr("Sprache"), m_sprache);
+    abschnitt->setFusszeile(tr("Wirkt nach einem Neustart der App vollständig. Deutsch ist die Ausgangssprache; "
+                               "nicht übersetzte Texte erscheinen weiterhin auf Deutsch."));
+    connect(m_sprache, &QComboBox::activated, this, [this](int index) {
+        if (const auto sprache = SprachEinstellung::ausRohwert(m_sprache->itemData(index).toString()))
+            SprachEinstellung::setzen(m_defaults, *sprache);
+    });
+    return abschnitt;
+}
+
+SettingsSection* SettingsView::baueWhisper()
+{
+    auto* abschnitt = new SettingsSection(tr("Transkription (Whisper offline)"), QStringLiteral("waveform"));
+    m_whisper = new QComboBox(abschnitt);
+    for (const WhisperOption& option : whisperOptionen)
+        m_whisper->addItem(QString::fromUtf8(option.text), rawValue(option.quality));
+    m_whisper->setAccessibleName(tr("Whisper-Modell"));
+    abschnitt->form()->addRow(tr("Whisper-Modell"), m_whisper);
+    abschnitt->setFusszeile(tr("Größere Modelle transkribieren Deutsch genauer, brauchen aber mehr Zeit und einen "
+                               "größeren Download beim ersten Lauf. Gilt für neue Transkriptionen."));
+    connect(m_whisper, &QComboBox::activated, this,
+            [this](int index) { whisperQualityDefault.write(m_defaults, m_whisper->itemData(index).toString()); });
+    return abschnitt;
+}
+
+void SettingsView::setBenutzerVerwaltung(std::function<void(QWidget*)> oeffnen)
+{
+    m_server->setBenutzerVerwaltung(std::move(oeffnen));
+}
+
+QList<SettingsSection*> SettingsView::abschnitte() const
+{
+    return findChildren<SettingsSection*>();
+}
+
+void SettingsView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        load();
+}
+
+void SettingsView::load()
+{
+    m_meldung->clear();
+    m_ki->laden();
+    m_speicher->berechnen();
+}
+
+void SettingsView::save()
+{
+    QString fehler;
+    if (!m_ki->speichern(&fehler)) {
+        m_meldung->showMessage(MessageBar::Kind::error, tr("Der API-Key wurde nicht gespeichert: %1").arg(fehler));
+        return;
+    }
+    accept();
+}
+
+void SettingsView::folgeDefaults(const QString& key)
+{
+    if (key == appSpracheDefault.key)
+        m_sprache->setCurrentIndex(
+            m_sprache->findData(SprachEinstellung::rohwert(SprachEinstellung::aktuell(m_defaults))));
+    if (key == whisperQualityDefault.key) // a value of none of the three selects nothing
+        m_whisper->setCurrentIndex(m_whisper->findData(whisperQualityDefault.read(m_defaults)));
+}
+
+} // namespace kx

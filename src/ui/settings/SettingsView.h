@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui/settings/SettingsStores.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+
+namespace kx {
+
+class KISection;
+class MessageBar;
+class ServerKontoSection;
+class SettingsSection;
+class SpeicherplatzSection;
+class UserDefaults;
+
+// The settings window: language, Whisper model, sync account, storage and
+// the LLM provider, one section each. Most settings apply the moment they
+// change; only the provider fields wait for "Speichern", which closes the
+// window once they are stored. "Abbrechen", Escape and the close control
+// drop those edits; each appearance loads the saved provider afresh.
+//
+//   auto* fenster = new SettingsView(stores, UserDefaults::shared());
+//   fenster->show();
+class SettingsView : public QDialog {
+    Q_OBJECT
+public:
+    SettingsView(SettingsStores stores, UserDefaults& defaults, QWidget* parent = nullptr);
+
+    // Opens the tenant's user administration from the account section.
+    void setBenutzerVerwaltung(std::function<void(QWidget* parent)> oeffnen);
+
+    QComboBox* sprachWahl() const { return m_sprache; }
+    QComboBox* whisperWahl() const { return m_whisper; }
+    ServerKontoSection* serverKonto() const { return m_server; }
+    SpeicherplatzSection* speicherplatz() const { return m_speicher; }
+    KISection* ki() const { return m_ki; }
+    QList<SettingsSection*> abschnitte() const;
+    MessageBar* meldung() const { return m_meldung; }
+    QPushButton* abbrechenKnopf() const { return m_abbrechen; }
+    QPushButton* speichernKnopf() const { return m_speichern; }
+
+    // Stores the provider settings and closes; stays open with the reason
+    // when the key could not be written.
+    void save();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    SettingsSection* baueSprache();
+    SettingsSection* baueWhisper();
+    void load();
+    void folgeDefaults(const QString& key);
+
+    UserDefaults& m_defaults;
+    MessageBar* m_meldung;
+    QComboBox* m_sprache = nullptr;
+    QComboBox* m_whisper = nullptr;
+    ServerKontoSection* m_server = nullptr;
+    SpeicherplatzSection* m_speicher = nullptr;
+    KISection* m_ki = nullptr;
+    QPushButton* m_abbrechen = nullptr;
+    QPushButton* m_speichern = nullptr;
+};
+
+} // namespace kx

@@ -1,0 +1,233 @@
+#include "ai/LLMNetz.h"
+#include "ai/LLMSettingsStore.h"
+#include "app/SearchHitRow.h"
+#include "app/SearchView.h"
+#include "base/Clock.h"
+#include "base/JsonValue.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/LLMTestServer.h"
+#include "support/TestEnvironment.h"
+#include "ui/kit/SectionCard.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace kx;
+using test::LLMTestServer;
+
+class SearchViewTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
+            qunsetenv(name);
+        LLMNetz::setZeitlimit(std::chrono::milliseconds(5000));
+        Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(18, 0)));
+        sessions.emplace();
+        projects.emplace();
+        Project nord = projects->create(u"Nordwerk"_s);
+        nord.systemwissen = u"Die Migration auf SAP läuft."_s;
+        projects->update(nord);
+        nordId = nord.id;
+        Clock::advance(1000); // project ids come from the clock
+        Project sued = projects->create(u"Südhafen"_s);
+        sued.notes = u"Keine Migration geplant, nur Migration der Mails."_s;
+        projects->update(sued);
+        suedId = sued.id;
+        Session s;
+        s.id = u"20260305-143000"_s;
+        s.title = u"Kick-off Migration"_s;
+        s.createdAt = Date::now();
+        s.projectId = nordId;
+        s.status = SessionStatus::transcribed;
+        s.segments.push_back({.text = u"Wir starten die Migration im April."_s});
+        sessions->add(s);
+    }
+    void TearDown() override
+    {
+        sheet.reset();
+        LLMNetz::setZeitlimit(std::chrono::milliseconds(600'000));
+        sessions.reset();
+        projects.reset();
+        IsolatedTest::TearDown();
+    }
+
+    SearchView& oeffnen(SearchScope scope = SearchScope::global())
+    {
+        sheet = std::make_unique<SearchView>(*sessions, *projects,
+                                             SearchView::Uebergaben{
+                                                 .initialScope = scope,
+                                                 .onOpenMeeting = [this](const QString& id) { geoeffnet = u"m:"_s + id; },
+                                                 .onOpenProject = [this](const QString& id) { geoeffnet = u"p:"_s + id; },
+                                             });
+        sheet->show();
+        return *sheet;
+    }
+    // Types and waits for the debounced search that follows.
+    void tippenUndWarten(const QString& text)
+    {
+        QSignalSpy geliefert(sheet.get(), &SearchView::trefferGeliefert);
+        sheet->suchFeld()->clear();
+        QTest::keyClicks(sheet->suchFeld(), text);
+        ASSERT_TRUE(geliefert.wait(5000));
+    }
+    QStringList trefferTitel() const
+    {
+        QStringList out;
+        for (SearchHitRow* row : sheet->trefferZeilen())
+            out.append(row->hit().title);
+        return out;
+    }
+    void llmEinrichten(LLMTestServer& server)
+    {
+        LLMSettingsStore::save({ProviderPreset::openai, server.baseURL() + u"/v1"_s, u"m"_s, u"sk-test"_s});
+    }
+    bool frageAbwarten() const
+    {
+        return QTest::qWaitFor([&] { return !sheet->asking(); }, 10000);
+    }
+
+    std::optional<SessionStore> sessions;
+    std::optional<ProjectStore> projects;
+    QString nordId;
+    QString suedId;
+    std::unique_ptr<SearchView> sheet;
+    QString geoeffnet;
+};
+
+TEST_F(SearchViewTest, HitsFollowTheQueryAfterTheWaitAndTheScope)
+{
+    SearchView& s = oeffnen();
+    EXPECT_EQ(s.size(), QSize(680, 620));
+    EXPECT_EQ(s.suchraumWahl()->currentText(), u"Überall"_s);
+    EXPECT_EQ(s.focusWidget(), s.suchFeld());
+
+    // Two letters: neither hits nor the no-hits line.
+    QTest::keyClicks(s.suchFeld(), u"ab"_s);
+    EXPECT_FALSE(s.keineTrefferZeile()->isVisibleTo(&s));
+    EXPECT_FALSE(s.fragenKnopf()->isEnabled());
+    // Three letters without hits: the line stands at once, before the search.
+    QTest::keyClick(s.suchFeld(), Qt::Key_C);
+    EXPECT_TRUE(s.keineTrefferZeile()->isVisibleTo(&s));
+    EXPECT_TRUE(s.fragenKnopf()->isEnabled());
+
+    QSignalSpy geliefert(&s, &SearchView::trefferGeliefert);
+    s.suchFeld()->clear();
+    QTest::keyClicks(s.suchFeld(), u"migration"_s);
+    EXPECT_TRUE(s.hits().empty()) << "nothing is searched before the wait is over";
+    ASSERT_TRUE(geliefert.wait(5000));
+    EXPECT_EQ(geliefert.count(), 1) << "one search for the whole burst of keys";
+    EXPECT_EQ(trefferTitel(), (QStringList{u"Kick-off Migration"_s, u"Südhafen"_s, u"Nordwerk"_s}));
+    EXPECT_EQ(s.anzahlZeile()->text(), u"3 Treffer"_s);
+    EXPECT_FALSE(s.keineTrefferZeile()->isVisibleTo(&s));
+    EXPECT_EQ(s.hits()[0].subtitle.isEmpty(), false);
+    EXPECT_EQ(s.hits()[1].subtitle, u"Projekt"_s);
+
+    // A narrower scope searches only that project and its meetings.
+    QComboBox* raum = s.suchraumWahl();
+    raum->setCurrentIndex(raum->findText(u"Nordwerk"_s));
+    Q_EMIT raum->activated(raum->currentIndex());
+    ASSERT_TRUE(geliefert.wait(5000));
+    EXPECT_EQ(trefferTitel(), (QStringList{u"Kick-off Migration"_s, u"Nordwerk"_s}));
+}
+
+TEST_F(SearchViewTest, OpensInTheGivenProjectAndHandsAChosenHitBack)
+{
+    SearchView& s = oeffnen(SearchScope::project(suedId));
+    EXPECT_EQ(s.suchraumWahl()->currentText(), u"Südhafen"_s);
+    tippenUndWarten(u"Migration"_s);
+    EXPECT_EQ(trefferTitel(), QStringList{u"Südhafen"_s});
+    s.trefferZeilen().front()->click();
+    EXPECT_FALSE(s.isVisible()) << "the sheet closes first";
+    EXPECT_EQ(geoeffnet, u"p:"_s + suedId);
+
+    SearchView& neu = oeffnen();
+    EXPECT_TRUE(neu.suchFeld()->text().isEmpty());
+    tippenUndWarten(u"April"_s);
+    neu.trefferZeilen().front()->click();
+    EXPECT_EQ(geoeffnet, u"m:20260305-143000"_s);
+
+    SearchView& dritte = oeffnen();
+    geoeffnet.clear();
+    QTest::keyClick(&dritte, Qt::Key_Escape);
+    EXPECT_FALSE(dritte.isVisible()) << "Escape closes like Schließen";
+    EXPECT_TRUE(geoeffnet.isEmpty());
+}
+
+TEST_F(SearchViewTest, TheAIAnswersFromTheLocalHitsOnce)
+{
+    LLMTestServer server;
+    LLMTestServer::Antwort antwort = LLMTestServer::openAI(u"Die Migration startet im April <b>sicher</b>."_s);
+    antwort.ersteVerzoegerungMs = 300;
+    server.antworten({antwort});
+    llmEinrichten(server);
+
+    SearchView& s = oeffnen();
+    QTest::keyClicks(s.suchFeld(), u"  Migration  "_s);
+    QTest::keyClick(s.suchFeld(), Qt::Key_Return);
+    QTest::keyClick(s.suchFeld(), Qt::Key_Return); // a second Return starts nothing
+    EXPECT_EQ(s.fragenKnopf()->text(), u"Frage läuft …"_s);
+    EXPECT_FALSE(s.fragenKnopf()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.fortschrittZeile()->isVisibleTo(&s); }, 5000));
+    EXPECT_EQ(s.fortschrittText()->text(), u"Durchsuche 3 Treffer und formuliere die Antwort …"_s);
+    ASSERT_TRUE(frageAbwarten());
+
+    ASSERT_EQ(server.anfragen().size(), 1);
+    const QString body = QString::fromUtf8(server.anfragen()[0].body);
+    EXPECT_TRUE(body.contains(u"## Meeting: Kick-off Migration (2026-"_s)) << body.toStdString();
+    EXPECT_TRUE(body.contains(u"## Projekt: Südhafen"_s));
+    EXPECT_TRUE(body.contains(u"Wir starten die Migration im April."_s));
+    EXPECT_TRUE(s.antwortKarte()->isVisibleTo(&s));
+    EXPECT_EQ(s.antwortKarte()->titel(), u"KI-Antwort"_s);
+    EXPECT_EQ(s.antwortText()->text(), u"Die Migration startet im April <b>sicher</b>."_s);
+    EXPECT_EQ(s.antwortText()->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(s.fehlerZeile()->isVisibleTo(&s));
+    EXPECT_FALSE(s.fortschrittZeile()->isVisibleTo(&s));
+    EXPECT_EQ(s.fragenKnopf()->text(), u"KI fragen"_s);
+    EXPECT_EQ(trefferTitel().size(), 3);
+}
+
+TEST_F(SearchViewTest, QuestionsWithoutHitsOrWithAFailingServiceShowTheirMessage)
+{
+    LLMTestServer server;
+    server.antworten({LLMTestServer::fehler(500)});
+    llmEinrichten(server);
+    SearchView& s = oeffnen();
+
+    // Short words only: no hits, no question to the LLM.
+    QTest::keyClicks(s.suchFeld(), u"KI EU"_s);
+    QTest::keyClick(s.suchFeld(), Qt::Key_Return);
+    ASSERT_TRUE(frageAbwarten());
+    EXPECT_EQ(s.fehlerZeile()->text(),
+              u"Keine lokalen Treffer zu diesem Thema — bitte anders formulieren oder Suchraum erweitern."_s);
+    EXPECT_TRUE(server.anfragen().isEmpty());
+
+    s.suchFeld()->clear();
+    QTest::keyClicks(s.suchFeld(), u"Migration"_s);
+    s.fragenKnopf()->click();
+    ASSERT_TRUE(frageAbwarten());
+    EXPECT_TRUE(s.fehlerZeile()->text().startsWith(u"KI-Antwort fehlgeschlagen: "_s)) << s.fehlerZeile()->text().toStdString();
+    EXPECT_FALSE(s.answer());
+    EXPECT_FALSE(s.antwortKarte()->isVisibleTo(&s));
+    EXPECT_EQ(s.hits().size(), 3u) << "the hits stay";
+
+    // Without a provider the client's configuration message is shown.
+    LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()});
+    s.fragenKnopf()->click();
+    ASSERT_TRUE(frageAbwarten());
+    EXPECT_TRUE(s.fehlerZeile()->text().startsWith(u"KI-Antwort fehlgeschlagen: "_s));
+    EXPECT_EQ(server.anfragen().size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+#include "ai/KI.h"
+#include "ai/LLMSettingsStore.h"
+#include "base/Paths.h"
+#include "base/UserDefaults.h"
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/SyncTestServer.h"
+#include "support/TestEnvironment.h"
+#include "sync/ServerKontoStore.h"
+#include "sync/SyncEngine.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/MessageBar.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/settings/KISection.h"
+#include "ui/settings/ServerKontoSection.h"
+#include "ui/settings/SettingsView.h"
+#include "ui/settings/SpeicherplatzSection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace kx;
+
+// The shared objects of a running program over the test's data folder.
+struct Programm {
+    SessionStore store;
+    ProjectStore projekte;
+    PersonStore personen;
+    SyncEngine engine;
+    BenutzerStore entwuerfe{true};
+
+    SettingsStores stores() { return {store, projekte, personen, engine, entwuerfe}; }
+};
+
+class SettingsViewTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
+            qunsetenv(name);
+        programm.emplace();
+        fenster = std::make_unique<SettingsView>(programm->stores(), UserDefaults::shared());
+        fenster->show();
+    }
+    void TearDown() override
+    {
+        fenster.reset();
+        programm.reset();
+        ModalQuestion::reset();
+        IsolatedTest::TearDown();
+    }
+
+    KISection& ki() { return *fenster->ki(); }
+    ServerKontoSection& konto() { return *fenster->serverKonto(); }
+
+    static void tippen(QLineEdit* feld, const QString& text)
+    {
+        feld->clear();
+        QTest::keyClicks(feld, text);
+    }
+    void anbieterWaehlen(const QString& label)
+    {
+        QComboBox* wahl = ki().anbieterWahl();
+        wahl->setCurrentIndex(wahl->findText(label));
+        Q_EMIT wahl->activated(wahl->currentIndex());
+    }
+    bool zeileSichtbar(QWidget* feld) { return ki().form()->isRowVisible(feld); }
+
+    std::optional<Programm> programm;
+    std::unique_ptr<SettingsView> fenster;
+};
+
+TEST_F(SettingsViewTest, FiveSectionsInOrderAndTheImmediateSettingsAreStoredAtOnce)
+{
+    QStringList titel;
+    for (SettingsSection* s : fenster->abschnitte())
+        titel.append(s->titel());
+    EXPECT_EQ(titel, (QStringList{u"Sprache"_s, u"Transkription (Whisper offline)"_s, u"Server & Konto"_s,
+                                  u"Speicherplatz"_s, u"KI-Auswertung"_s}));
+    EXPECT_EQ(fenster->size(), QSize(560, 500));
+
+    UserDefaults& defaults = UserDefaults::shared();
+    QComboBox* whisper = fenster->whisperWahl();
+    EXPECT_EQ(whisper->currentText(), u"Mittel · empfohlen (small)"_s);
+    whisper->setCurrentIndex(2);
+    Q_EMIT whisper->activated(2);
+    EXPECT_EQ(defaults.stringValue(u"whisperQuality"_s), u"largeV3"_s);
+    defaults.setString(u"whisperQuality"_s, u"riesig"_s);
+    EXPECT_EQ(whisper->currentIndex(), -1) << "an unknown size selects nothing";
+
+    QCheckBox* audio = fenster->speicherplatz()->loeschenSchalter();
+    audio->click();
+    EXPECT_TRUE(defaults.boolValue(u"deleteAudioAfterTranscribe"_s, false));
+
+    // "Abbrechen" undoes none of them.
+    fenster->abbrechenKnopf()->click();
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_TRUE(defaults.boolValue(u"deleteAudioAfterTranscribe"_s, false));
+    EXPECT_EQ(defaults.stringValue(u"whisperQuality"_s), u"riesig"_s);
+}
+
+TEST_F(SettingsViewTest, ProviderPresetsFillAddressAndModelAndKeepTheKey)
+{
+    // Nothing saved: the in-house hub with its model.
+    EXPECT_EQ(ki().anbieterWahl()->currentText(), u"Torbel AI Hub"_s);
+    EXPECT_EQ(ki().modellFeld()->text(), u"claude-sonnet-4-6"_s);
+    tippen(ki().apiKeyFeld(), u"sk-test-geheim-1234"_s);
+    tippen(ki().basisURLFeld(), u"https://eigene.example/v1"_s);
+
+    anbieterWaehlen(u"Ollama (lokal)"_s);
+    EXPECT_EQ(ki().basisURLFeld()->text(), u"http://localhost:11434/v1"_s);
+    EXPECT_EQ(ki().modellFeld()->text(), u"llama3.1"_s);
+    EXPECT_FALSE(zeileSichtbar(ki().apiKeyFeld()));
+    EXPECT_EQ(ki().fusszeile(), u"Lokaler Ollama-Server (kein API-Key). Modell muss `ollama pull` geladen sein."_s);
+
+    const struct {
+        QString label;
+        QString url;
+        QString modell;
+    } faelle[] = {
+        {u"OpenAI"_s, u"https://api.openai.com/v1"_s, u"gpt-4o"_s},
+        {u"Claude (Anthropic)"_s, u"https://api.anthropic.com"_s, u"claude-opus-4-8"_s},
+        {u"Torbel AI Hub"_s, QString(), u"claude-sonnet-4-6"_s},
+        {u"OpenAI-kompatibel (eigene)"_s, QString(), QString()},
+    };
+    for (const auto& f : faelle) {
+        tippen(ki().modellFeld(), u"mein-modell"_s);
+        anbieterWaehlen(f.label);
+        EXPECT_EQ(ki().basisURLFeld()->text(), f.url) << f.label.toStdString();
+        EXPECT_EQ(ki().modellFeld()->text(), f.modell) << f.label.toStdString();
+        EXPECT_TRUE(zeileSichtbar(ki().apiKeyFeld()));
+        EXPECT_EQ(ki().apiKeyFeld()->text(), u"sk-test-geheim-1234"_s) << "the key stays with every provider";
+    }
+    // Picking the provider already chosen changes nothing.
+    tippen(ki().modellFeld(), u"behalten"_s);
+    anbieterWaehlen(u"OpenAI-kompatibel (eigene)"_s);
+    EXPECT_EQ(ki().modellFeld()->text(), u"behalten"_s);
+}
+
+TEST_F(SettingsViewTest, SavingStoresTheTrimmedKeyOwnerOnlyAndNeverShowsIt)
+{
+    anbieterWaehlen(u"Claude (Anthropic)"_s);
+    const QString key = u"sk-ant-api03-GEHEIM-0123456789"_s;
+    tippen(ki().apiKeyFeld(), u" \t"_s + key + u"  "_s);
+    tippen(ki().modellFeld(), u"  claude-eigenes \t"_s);
+
+    // The field holds the key but shows only masks, also to assistive tools.
+    QLineEdit* feld = ki().apiKeyFeld();
+    EXPECT_EQ(feld->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(feld->displayText().contains(u"GEHEIM"_s));
+    for (QLabel* label : fenster->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(u"GEHEIM"_s)) << label->text().toStdString();
+
+    QTest::keyClick(fenster.get(), Qt::Key_Return); // Return saves
+    EXPECT_FALSE(fenster->isVisible());
+
+    UserDefaults& defaults = UserDefaults::shared();
+    EXPECT_EQ(defaults.stringValue(u"llmProvider"_s), u"anthropic"_s);
+    EXPECT_EQ(defaults.stringValue(u"llmModel"_s), u"claude-eigenes"_s);
+    QFile datei(LLMSettingsStore::keyFile());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(datei.readAll(), key.toUtf8());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(datei.fileName()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // The next appearance shows the saved model of the user's own, not the preset's.
+    fenster->show();
+    EXPECT_EQ(ki().anbieterWahl()->currentText(), u"Claude (Anthropic)"_s);
+    EXPECT_EQ(ki().modellFeld()->text(), u"claude-eigenes"_s);
+    EXPECT_EQ(ki().apiKeyFeld()->text(), key);
+
+    // An empty key is saved as an empty file.
+    ki().apiKeyFeld()->clear();
+    fenster->speichernKnopf()->click();
+    ASSERT_TRUE(QFile::exists(LLMSettingsStore::keyFile()));
+    EXPECT_EQ(QFileInfo(LLMSettingsStore::keyFile()).size(), 0);
+}
+
+TEST_F(SettingsViewTest, AKeyThatCannotBeWrittenKeepsTheWindowOpenWithTheReason)
+{
+    // A folder where the key file belongs: no rename can replace it, not even as root.
+    ASSERT_TRUE(QDir().mkpath(LLMSettingsStore::keyFile() + u"/belegt"_s));
+    tippen(ki().apiKeyFeld(), u"sk-neu"_s);
+    fenster->speichernKnopf()->click();
+
+    EXPECT_TRUE(fenster->isVisible());
+    EXPECT_EQ(fenster->meldung()->kind(), MessageBar::Kind::error);
+    EXPECT_TRUE(fenster->meldung()->isVisibleTo(fenster.get()));
+    EXPECT_TRUE(fenster->meldung()->text().startsWith(u"Der API-Key wurde nicht gespeichert: "_s))
+        << fenster->meldung()->text().toStdString();
+    EXPECT_FALSE(fenster->meldung()->text().contains(u"sk-neu"_s));
+
+    // Once the obstacle is gone the same edit is saved and the window closes.
+    ASSERT_TRUE(QDir(LLMSettingsStore::keyFile()).removeRecursively());
+    fenster->speichernKnopf()->click();
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-neu"_s);
+}
+
+TEST_F(SettingsViewTest, TheAISwitchHidesTheProviderAndAppliesWithoutSaving)
+{
+    ki().schalter()->click();
+    EXPECT_FALSE(KI::aktiv());
+    for (QWidget* feld : {static_cast<QWidget*>(ki().anbieterWahl()), static_cast<QWidget*>(ki().basisURLFeld()),
+                          static_cast<QWidget*>(ki().apiKeyFeld()), static_cast<QWidget*>(ki().modellFeld())})
+        EXPECT_FALSE(zeileSichtbar(feld));
+    EXPECT_TRUE(ki().fusszeile().startsWith(u"Aus: Alle KI-Einstiege werden ausgeblendet"_s));
+    QTest::keyClick(fenster.get(), Qt::Key_Escape);
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_FALSE(KI::aktiv());
+    EXPECT_FALSE(UserDefaults::shared().contains(u"llmProvider"_s)) << "Escape saved nothing";
+}
+
+TEST_F(SettingsViewTest, LoginAgainstTheSyncServerThenSignOut)
+{
+    test::SyncTestServer server;
+    server.benutzerAnlegen(u"eva"_s); // the first user is tenant administrator
+    const QString adresse = server.url().mid(QStringLiteral("http://").size());
+
+    EXPECT_TRUE(konto().loginForm()->isVisible());
+    EXPECT_FALSE(konto().anmeldenKnopf()->isEnabled());
+    tippen(konto().urlFeld(), u"  "_s + adresse + u"\t"_s);
+    tippen(konto().tenantFeld(), u" "_s + server.tenant());
+    tippen(konto().benutzerFeld(), u"eva "_s);
+    EXPECT_FALSE(konto().anmeldenKnopf()->isEnabled()) << "the password is still empty";
+    tippen(konto().passwortFeld(), u" geheim"_s);
+    ASSERT_TRUE(konto().anmeldenKnopf()->isEnabled());
+
+    // The password is sent as typed, with its blank: the server refuses it.
+    konto().anmeldenKnopf()->click();
+    EXPECT_FALSE(konto().anmeldenKnopf()->isEnabled()) << "no second login while one runs";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !konto().loggtEin(); }, 10000));
+    EXPECT_TRUE(konto().fehlerZeile()->isVisible());
+    EXPECT_TRUE(konto().fehlerZeile()->text().startsWith(u"Server-Fehler 401"_s)) << konto().fehlerZeile()->text().toStdString();
+    const auto logins = server.anfragen(u"POST"_s, u"auth/login"_s);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_TRUE(logins[0].body.contains("\" geheim\"")) << logins[0].body.toStdString();
+    EXPECT_TRUE(logins[0].body.contains("\"eva\""));
+    EXPECT_FALSE(programm->engine.kontoAktuell());
+
+    tippen(konto().passwortFeld(), u"geheim"_s);
+    konto().anmeldenKnopf()->click();
+    EXPECT_FALSE(konto().fehlerZeile()->isVisible()) << "a new login removes the old message";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !konto().loggtEin(); }, 10000));
+
+    ASSERT_TRUE(programm->engine.kontoAktuell());
+    EXPECT_TRUE(konto().kontoAnzeige()->isVisible());
+    EXPECT_FALSE(konto().loginForm()->isVisible());
+    EXPECT_EQ(konto().angemeldetAls()->text(), u"Angemeldet als eva @ "_s + server.tenant());
+    EXPECT_EQ(konto().kontoURL()->text(), adresse) << "shown as typed, without a scheme";
+    EXPECT_TRUE(konto().adminAbzeichen()->isVisible());
+    EXPECT_TRUE(konto().anlageAbzeichen()->isVisible());
+    EXPECT_TRUE(konto().ohnePersonWarnung()->isVisible()) << "no pool person carries the account";
+    EXPECT_TRUE(konto().passwortFeld()->text().isEmpty());
+    EXPECT_EQ(konto().benutzerFeld()->text(), u"eva "_s);
+    // The first sync followed the login at once.
+    EXPECT_TRUE(programm->engine.lastSync());
+    EXPECT_TRUE(konto().letzterSync()->text().startsWith(u"Letzter Sync: "_s));
+    EXPECT_GT(server.anfragen().size(), 3u);
+    EXPECT_TRUE(UserDefaults::shared().boolValue(u"hatteServerKonto"_s, false));
+
+    // Manual sync; then sign-out asks nothing and keeps local data.
+    const auto vorher = server.anfragen().size();
+    konto().syncKnopf()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !programm->engine.laeuft(); }, 10000));
+    EXPECT_GT(server.anfragen().size(), vorher);
+    konto().abmeldenKnopf()->click();
+    EXPECT_FALSE(programm->engine.kontoAktuell());
+    EXPECT_TRUE(konto().loginForm()->isVisible());
+    EXPECT_FALSE(QFile::exists(ServerKontoStore::file(programm->engine.datenOrdner())));
+    EXPECT_FALSE(UserDefaults::shared().boolValue(u"hatteServerKonto"_s, true));
+}
+
+TEST_F(SettingsViewTest, AnUnreachableServerIsReportedAndNothingIsSaved)
+{
+    tippen(konto().urlFeld(), u"http://127.0.0.1:1"_s);
+    tippen(konto().tenantFeld(), u"t"_s);
+    tippen(konto().benutzerFeld(), u"u"_s);
+    tippen(konto().passwortFeld(), u"p"_s);
+    konto().anmeldenKnopf()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !konto().loggtEin(); }, 10000));
+    EXPECT_FALSE(konto().fehlerZeile()->text().isEmpty());
+    EXPECT_FALSE(programm->engine.kontoAktuell());
+    EXPECT_EQ(konto().passwortFeld()->text(), u"p"_s);
+}
+
+TEST_F(SettingsViewTest, CleanUpRemovesOnlyTheAudioOfTranscribedMeetings)
+{
+    const auto anlegen = [&](const QString& id, SessionStatus status, std::vector<QString> dateien, bool segmente) {
+        Session s;
+        s.id = id;
+        s.status = status;
+        s.audioURL = QUrl::fromLocalFile(Paths::dataDir() + u"/"_s + id + u"/"_s);
+        if (segmente)
+            s.segments.push_back({.text = u"Hallo"_s});
+        const QString ordner = Paths::dataDir() + u"/"_s + id;
+        QDir().mkpath(ordner);
+        for (const QString& name : dateien) {
+            QFile f(ordner + u"/"_s + name);
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray(1000, 'a'));
+        }
+        programm->store.add(s);
+    };
+    anlegen(u"20260301-100000"_s, SessionStatus::transcribed, {u"audio.wav"_s, u"system.caf"_s, u"protokoll.docx"_s}, true);
+    anlegen(u"20260302-100000"_s, SessionStatus::analyzed, {u"mic.caf"_s}, true);
+    anlegen(u"20260303-100000"_s, SessionStatus::recorded, {u"audio.wav"_s}, true);
+    anlegen(u"20260304-100000"_s, SessionStatus::transcribed, {u"audio.wav"_s}, false);
+    anlegen(u"20260305-100000"_s, SessionStatus::analyzed, {}, true);
+    // An id from the server that is no recorder id never names a folder.
+    anlegen(u"../draussen"_s, SessionStatus::transcribed, {u"audio.wav"_s}, true);
+
+    fenster->hide();
+    fenster->show(); // measured when the window appears
+    SpeicherplatzSection& speicher = *fenster->speicherplatz();
+    EXPECT_EQ(speicher.umfang(), (AltAudio::Umfang{.bytes = 3000, .anzahl = 2}));
+    EXPECT_TRUE(speicher.form()->isRowVisible(speicher.aufraeumenKnopf()));
+    EXPECT_EQ(speicher.aufraeumenKnopf()->text(), u"Audio von 2 transkribierten Aufnahmen löschen (3,0 kB)"_s);
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    speicher.aufraeumenKnopf()->click();
+    EXPECT_TRUE(QFile::exists(Paths::dataDir() + u"/20260302-100000/mic.caf"_s));
+
+    const qint64 zaehler = programm->store.changeCounter();
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    speicher.aufraeumenKnopf()->click();
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Audio von 2 Aufnahmen löschen?"_s);
+    EXPECT_EQ(ModalQuestion::lastQuestion()->confirmText, u"Löschen (3,0 kB)"_s);
+
+    const QString ordner = Paths::dataDir();
+    EXPECT_FALSE(QFile::exists(ordner + u"/20260301-100000/audio.wav"_s));
+    EXPECT_FALSE(QFile::exists(ordner + u"/20260301-100000/system.caf"_s));
+    EXPECT_TRUE(QFile::exists(ordner + u"/20260301-100000/protokoll.docx"_s));
+    EXPECT_FALSE(QFile::exists(ordner + u"/20260302-100000/mic.caf"_s));
+    EXPECT_TRUE(QFile::exists(ordner + u"/20260303-100000/audio.wav"_s));
+    EXPECT_TRUE(QFile::exists(ordner + u"/20260304-100000/audio.wav"_s));
+    EXPECT_TRUE(QFile::exists(ordner + u"/../draussen/audio.wav"_s));
+    for (const QString& id : {u"20260301-100000"_s, u"20260302-100000"_s}) {
+        const Session* s = programm->store.session(id);
+        EXPECT_FALSE(s->audioURL) << id.toStdString();
+        EXPECT_TRUE(s->syncDirty);
+    }
+    EXPECT_TRUE(programm->store.session(u"20260305-100000"_s)->audioURL) << "no file lost: untouched";
+    EXPECT_EQ(programm->store.changeCounter(), zaehler + 2);
+    EXPECT_EQ(speicher.umfang(), AltAudio::Umfang{});
+    EXPECT_FALSE(speicher.form()->isRowVisible(speicher.aufraeumenKnopf()));
+}
+
+} // namespace
