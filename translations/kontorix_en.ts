@@ -1737,6 +1737,42 @@
         <source>„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.</source>
         <translation>“%1” will be deleted permanently – including audio and transcript.</translation>
     </message>
+    <message>
+        <source>Exportieren: Protokoll · Aktionsplan · Aufgaben</source>
+        <translation>Export: minutes · action plan · tasks</translation>
+    </message>
+    <message>
+        <source>Exportieren</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Protokoll (Markdown)</source>
+        <translation>Minutes (Markdown)</translation>
+    </message>
+    <message>
+        <source>Aktionsplan (Markdown)</source>
+        <translation>Action plan (Markdown)</translation>
+    </message>
+    <message>
+        <source>Aufgaben (Checkliste)</source>
+        <translation>Tasks (checklist)</translation>
+    </message>
+    <message>
+        <source>Aufgaben (CSV)</source>
+        <translation>Tasks (CSV)</translation>
+    </message>
+    <message>
+        <source>Aufgaben → Kalender/Erinnerungen (.ics)</source>
+        <translation>Tasks → calendar/reminders (.ics)</translation>
+    </message>
+    <message>
+        <source>Alles (md · ics · E-Mail)</source>
+        <translation>Everything (md · ics · e-mail)</translation>
+    </message>
+    <message>
+        <source>Export fehlgeschlagen: </source>
+        <translation>Export failed: </translation>
+    </message>
 </context>
 <context>
     <name>kx::SessionStore</name>

@@ -2,6 +2,7 @@
 #include "ai/LLMSettingsStore.h"
 #include "base/Clock.h"
 #include "base/UserDefaults.h"
+#include "documents/Export.h"
 #include "meetings/AudioPlayer.h"
 #include "meetings/RecordingController.h"
 #include "stores/PersonStore.h"
@@ -222,7 +223,7 @@ TEST_F(SessionDetailTest, SectionsFollowTheStatus)
     QStringList texte;
     for (QAction* act : a.aktionenMenu()->actions())
         texte << act->text();
-    EXPECT_EQ(texte, (QStringList{u"Transkript kopieren"_s, u"Protokoll kopieren"_s, QString(), u"Löschen"_s}));
+    EXPECT_EQ(texte, (QStringList{u"Transkript kopieren"_s, u"Protokoll kopieren"_s, u"Exportieren"_s, QString(), u"Löschen"_s}));
 }
 
 TEST_F(SessionDetailTest, DeleteAsksAndRemovesTheMeeting)
@@ -652,6 +653,62 @@ TEST_F(SessionDetailTest, RecordingCardClockAndStopButton)
     EXPECT_FALSE(s.aufnahmeKarte()->isHidden());
     EXPECT_EQ(s.aufnahmeKarte()->uhr()->text(), u"0:01:30"_s);
     EXPECT_FALSE(s.aufnahmeKarte()->stopKnopf()->isEnabled()); // the controller records nothing
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+// ---- text exports ----
+
+TEST_F(SessionDetailTest, ExportEntriesWriteTheirFilesIntoTheMeetingFolder)
+{
+    SessionDetail& s = oeffne(analysiert());
+    QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
+    Q_EMIT s.exportMenu()->aboutToShow();
+    QStringList titel;
+    for (QAction* a : s.exportMenu()->actions())
+        titel << a->text();
+    EXPECT_EQ(titel, (QStringList{u"Protokoll (Markdown)"_s, u"Aktionsplan (Markdown)"_s, u"Aufgaben (Checkliste)"_s,
+                                  u"Aufgaben (CSV)"_s, u"Aufgaben → Kalender/Erinnerungen (.ics)"_s, QString(),
+                                  u"Alles (md · ics · E-Mail)"_s}));
+    const QString ordner = RecordingController::meetingFolder(meetingId);
+    const auto lesen = [&](const QString& name) {
+        QFile f(ordner + u'/' + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    s.exportMenu()->actions()[3]->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == 1; }, 5000));
+    EXPECT_EQ(gezeigt.at(0).at(0).toString(), ordner + u"/aufgaben.csv"_s);
+    EXPECT_EQ(lesen(u"aufgaben.csv"_s), Export::aufgabenCSV(s.current()));
+    EXPECT_TRUE(lesen(u"aufgaben.csv"_s).startsWith(u"Aufgabe,Verantwortlich,Frist,Zeitmarke,Erledigt"_s));
+
+    s.exportMenu()->actions()[6]->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == 2; }, 5000));
+    EXPECT_EQ(gezeigt.at(1).at(0).toString(), ordner + u"/protokoll.md"_s);
+    EXPECT_EQ(lesen(u"protokoll.md"_s), Export::markdown(s.current()));
+    EXPECT_FALSE(lesen(u"protokoll.eml"_s).isEmpty());
+    EXPECT_FALSE(s.errorText());
+}
+
+TEST_F(SessionDetailTest, FailedExportShowsItsReasonAndNoFile)
+{
+    SessionDetail& s = oeffne(analysiert());
+    // A plain file where the meeting folder belongs: nothing can be written there.
+    const QString ordner = RecordingController::meetingFolder(meetingId);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ordner).path()));
+    QFile sperre(ordner);
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+    QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
+    s.exportDoc(u"protokoll.md"_s, u"# x"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.errorText().has_value(); }, 5000));
+    EXPECT_TRUE(s.errorText()->startsWith(u"Export fehlgeschlagen: "_s)) << s.errorText()->toStdString();
+    EXPECT_TRUE(s.errorText()->contains(u"protokoll.md"_s)) << s.errorText()->toStdString();
+    EXPECT_FALSE(s.fehlerLabel()->isHidden());
+    EXPECT_EQ(gezeigt.count(), 0);
 }
 
 } // namespace

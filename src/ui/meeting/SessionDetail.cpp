@@ -4,6 +4,7 @@
 #include "ai/LLMSettingsStore.h"
 #include "base/DateText.h"
 #include "documents/Export.h"
+#include "documents/ExportDatei.h"
 #include "meetings/AudioPlayer.h"
 #include "meetings/NameFix.h"
 #include "meetings/RecordingController.h"
@@ -74,6 +75,8 @@ SessionDetail::SessionDetail(const Session& session, SessionStore& store, Projec
     , m_notizen(new QPlainTextEdit)
     , m_aktionsZeile(new QWidget)
     , m_freieKnopf(new QPushButton)
+    , m_exportKnopf(new QToolButton)
+    , m_exportMenu(new QMenu(this))
     , m_freieHinweisLabel(new QLabel)
     , m_flow(new FlowCard)
     , m_fehler(new QLabel)
@@ -154,6 +157,12 @@ void SessionDetail::aufbauen()
     auto* zeile = new QHBoxLayout;
     zeile->setContentsMargins({});
     zeile->setSpacing(Kit::space::large);
+    m_exportKnopf->setText(tr("Exportieren: Protokoll · Aktionsplan · Aufgaben"));
+    m_exportKnopf->setIcon(symbolIcon(u"square.and.arrow.up"_s));
+    m_exportKnopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_exportKnopf->setPopupMode(QToolButton::InstantPopup);
+    m_exportKnopf->setMenu(m_exportMenu);
+    zeile->addWidget(m_exportKnopf);
     zeile->addWidget(m_freieKnopf);
     zeile->addStretch(1);
     m_freieHinweisLabel->setFont(Kit::font(Kit::Text::caption, font()));
@@ -196,6 +205,7 @@ void SessionDetail::verbinden()
     connect(m_notizen, &QPlainTextEdit::textChanged, this, &SessionDetail::notizenGeaendert);
     connect(m_projektMenu, &QMenu::aboutToShow, this, &SessionDetail::projektMenuFuellen);
     connect(m_aktionenMenu, &QMenu::aboutToShow, this, &SessionDetail::aktionenMenuFuellen);
+    connect(m_exportMenu, &QMenu::aboutToShow, this, [this] { exportMenuFuellen(m_exportMenu); });
     connect(m_flow, &FlowCard::transkribieren, this, &SessionDetail::transkribieren);
     connect(m_flow, &FlowCard::analysieren, this, &SessionDetail::runAnalyze);
     connect(m_editor, &AnalysisEditor::freieAufgaben, this, &SessionDetail::freieAusMeeting);
@@ -372,6 +382,8 @@ void SessionDetail::aktionenMenuFuellen()
     if (s.status == SessionStatus::analyzed) {
         QAction* a = m_aktionenMenu->addAction(symbolIcon(u"doc.on.clipboard"_s), tr("Protokoll kopieren"));
         connect(a, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(Export::markdown(current())); });
+        QMenu* unter = m_aktionenMenu->addMenu(symbolIcon(u"square.and.arrow.up"_s), tr("Exportieren"));
+        exportMenuFuellen(unter);
     }
     if (!s.segments.empty() && !audioFile().isEmpty()) {
         QAction* a = m_aktionenMenu->addAction(symbolIcon(u"arrow.clockwise"_s), tr("Neu transkribieren"));
@@ -381,6 +393,71 @@ void SessionDetail::aktionenMenuFuellen()
     m_aktionenMenu->addSeparator();
     QAction* weg = m_aktionenMenu->addAction(symbolIcon(u"trash"_s), tr("Löschen"));
     connect(weg, &QAction::triggered, this, &SessionDetail::loeschen);
+}
+
+void SessionDetail::exportMenuFuellen(QMenu* menu)
+{
+    menu->clear();
+    struct Eintrag {
+        QString titel;
+        QString icon;
+        QString datei;
+        QString (*inhalt)(const Session&);
+    };
+    const Eintrag eintraege[] = {
+        {tr("Protokoll (Markdown)"), u"doc.text"_s, u"protokoll.md"_s, &Export::markdown},
+        {tr("Aktionsplan (Markdown)"), u"list.bullet.rectangle"_s, u"aktionsplan.md"_s, &Export::aktionsplan},
+        {tr("Aufgaben (Checkliste)"), u"checklist"_s, u"aufgaben.md"_s, &Export::aufgaben},
+        {tr("Aufgaben (CSV)"), u"tablecells"_s, u"aufgaben.csv"_s, &Export::aufgabenCSV},
+        {tr("Aufgaben → Kalender/Erinnerungen (.ics)"), u"calendar"_s, u"aufgaben.ics"_s, &Export::ics},
+    };
+    for (const Eintrag& e : eintraege) {
+        QAction* a = menu->addAction(symbolIcon(e.icon), e.titel);
+        connect(a, &QAction::triggered, this, [this, e] { exportDoc(e.datei, e.inhalt(current())); });
+    }
+    menu->addSeparator();
+    QAction* alles = menu->addAction(symbolIcon(u"shippingbox"_s), tr("Alles (md · ics · E-Mail)"));
+    connect(alles, &QAction::triggered, this, &SessionDetail::exportAlles);
+}
+
+void SessionDetail::exportDoc(const QString& name, const QString& inhalt)
+{
+    const QString pfad = RecordingController::meetingFolder(m_handle.id()) + u'/' + name;
+    const QByteArray bytes = inhalt.toUtf8();
+    exportLauf(
+        this,
+        [pfad, bytes] {
+            const std::optional<QString> fehler = ExportDatei::schreiben(pfad, bytes);
+            return fehler ? QStringList{*fehler} : QStringList{};
+        },
+        [pfad] { return pfad; });
+}
+
+void SessionDetail::exportAlles()
+{
+    const QString ordner = RecordingController::meetingFolder(m_handle.id());
+    auto erste = std::make_shared<QString>();
+    exportLauf(
+        this,
+        [session = current(), ordner, erste] {
+            const Export::Geschrieben g = Export::writeAll(session, ordner);
+            *erste = g.dateien.value(0);
+            return g.fehler;
+        },
+        [erste] { return *erste; });
+}
+
+QCoro::Task<> SessionDetail::exportLauf(QPointer<SessionDetail> seite, std::function<QStringList()> schreiben,
+                                        std::function<QString()> ersteDatei)
+{
+    const QStringList fehler = co_await QtConcurrent::run(std::move(schreiben));
+    if (!seite)
+        co_return;
+    if (!fehler.isEmpty())
+        seite->setErrorText(tr("Export fehlgeschlagen: ") + fehler.join(u' '));
+    const QString datei = ersteDatei();
+    if (!datei.isEmpty() && QFileInfo::exists(datei))
+        Q_EMIT seite->dateiZeigen(datei);
 }
 
 void SessionDetail::loeschen()

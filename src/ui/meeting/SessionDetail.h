@@ -64,6 +64,13 @@ public:
     QString audioFile() const;
     // Carries the given action items over as loose to-dos of the people pool.
     void freieAusMeeting(const std::vector<Todo>& todos);
+    // Writes one text export into the meeting folder off the UI thread; a
+    // failure shows its German reason in the failure line, a success shows the file.
+    void exportDoc(const QString& name, const QString& inhalt);
+    // Writes minutes, calendar and e-mail file together.
+    void exportAlles();
+    // The export entries, the same in the action row and the actions menu.
+    void exportMenuFuellen(QMenu* menu);
     // Asks, then removes the meeting with its folder.
     void loeschen();
 
@@ -81,6 +88,8 @@ public:
     QPlainTextEdit* notizen() const { return m_notizen; }
     QWidget* aktionsZeile() const { return m_aktionsZeile; }
     QPushButton* freieKnopf() const { return m_freieKnopf; }
+    QToolButton* exportKnopf() const { return m_exportKnopf; }
+    QMenu* exportMenu() const { return m_exportMenu; }
     QLabel* freieHinweisLabel() const { return m_freieHinweisLabel; }
     FlowCard* flowCard() const { return m_flow; }
     QLabel* fehlerLabel() const { return m_fehler; }
@@ -93,6 +102,8 @@ public:
 Q_SIGNALS:
     // The meeting was deleted from this page.
     void geloescht();
+    // An export was written: the window shows it selected in the file manager.
+    void dateiZeigen(const QString& path);
 
 private:
     void aufbauen();
@@ -110,6 +121,8 @@ private:
     static QCoro::Task<> analyseLauf(QPointer<SessionDetail> seite, SessionHandle handle,
                                      QPointer<SessionStore> store, LLMClient::Analyze args);
     void analyseFertig(const std::optional<QString>& fehler);
+    static QCoro::Task<> exportLauf(QPointer<SessionDetail> seite, std::function<QStringList()> schreiben,
+                                    std::function<QString()> ersteDatei);
 
     SessionHandle m_handle;
     ProjectStore& m_projects;
@@ -132,6 +145,8 @@ private:
     QPlainTextEdit* m_notizen;
     QWidget* m_aktionsZeile;
     QPushButton* m_freieKnopf;
+    QToolButton* m_exportKnopf;
+    QMenu* m_exportMenu;
     QLabel* m_freieHinweisLabel;
     FlowCard* m_flow;
     QLabel* m_fehler;
