@@ -193,6 +193,49 @@
     </message>
 </context>
 <context>
+    <name>AufgabenModell</name>
+    <message>
+        <source>Heute</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Diese Woche</source>
+        <translation>This week</translation>
+    </message>
+    <message>
+        <source>Alle offenen</source>
+        <translation>All open</translation>
+    </message>
+    <message>
+        <source>Erledigt</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Lead / Umsetzbarkeit</source>
+        <translation>Lead / feasibility</translation>
+    </message>
+    <message>
+        <source>Intern</source>
+        <translation>Internal</translation>
+    </message>
+    <message>
+        <source>Akquise / Vertrieb</source>
+        <translation>Acquisition / sales</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>Privat</source>
+        <translation>Private</translation>
+    </message>
+    <message>
+        <source>Sonstiges</source>
+        <translation>Other</translation>
+    </message>
+</context>
+<context>
     <name>Budget</name>
     <message>
         <source>kein Budget</source>
@@ -209,17 +252,6 @@
     <message>
         <source>überzogen</source>
         <translation>overrun</translation>
-    </message>
-</context>
-<context>
-    <name>DateText</name>
-    <message>
-        <source>Heute, %1</source>
-        <translation>Today, %1</translation>
-    </message>
-    <message>
-        <source>Gestern, %1</source>
-        <translation>Yesterday, %1</translation>
     </message>
 </context>
 <context>
@@ -660,6 +692,40 @@
     </message>
 </context>
 <context>
+    <name>SidebarOrdnung</name>
+    <message>
+        <source>Neu / ohne Projekt</source>
+        <translation>New / without project</translation>
+    </message>
+    <message>
+        <source>Projekte</source>
+        <translation>Projects</translation>
+    </message>
+    <message>
+        <source>Ohne Gruppe</source>
+        <translation>Without group</translation>
+    </message>
+    <message>
+        <source>Ohne Team</source>
+        <translation>Without team</translation>
+    </message>
+</context>
+<context>
+    <name>SortOrder</name>
+    <message>
+        <source>Neueste zuerst</source>
+        <translation>Newest first</translation>
+    </message>
+    <message>
+        <source>Älteste zuerst</source>
+        <translation>Oldest first</translation>
+    </message>
+    <message>
+        <source>Titel A–Z</source>
+        <translation>Title A–Z</translation>
+    </message>
+</context>
+<context>
     <name>SprachEinstellung</name>
     <message>
         <source>Systemsprache</source>
@@ -769,6 +835,13 @@
     <message>
         <source>Diese App ist zu alt für den Server (App: %1, verlangt: mindestens %2). Bitte die App aktualisieren.</source>
         <translation>This app is too old for the server (app: %1, required: at least %2). Please update the app.</translation>
+    </message>
+</context>
+<context>
+    <name>TextAbfrage</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -935,6 +1008,17 @@
     </message>
 </context>
 <context>
+    <name>kx::AufgabenModell</name>
+    <message>
+        <source>Zeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Kontext (freie Themen)</source>
+        <translation>Context (free topics)</translation>
+    </message>
+</context>
+<context>
     <name>kx::AufnahmeZeile</name>
     <message>
         <source>Aufnahmen insgesamt</source>
@@ -963,6 +1047,29 @@
     <message>
         <source>Aufnahme pausieren</source>
         <translation>Pause recording</translation>
+    </message>
+</context>
+<context>
+    <name>kx::BannerStapel</name>
+    <message>
+        <source>1 Sync-Konflikt — dein Stand wurde gesichert. Tippen zum Auflösen.</source>
+        <translation>1 sync conflict — your version was saved. Click to resolve.</translation>
+    </message>
+    <message>
+        <source>%1 Sync-Konflikte — dein Stand wurde gesichert. Tippen zum Auflösen.</source>
+        <translation>%1 sync conflicts — your version was saved. Click to resolve.</translation>
+    </message>
+    <message>
+        <source>Kein Server verbunden — %1 Transkripte und %2 Projekte liegen nur auf diesem Rechner. Zugangsdaten in den Einstellungen eintragen.</source>
+        <translation>No server connected — %1 transcripts and %2 projects are only on this computer. Enter the login in the settings.</translation>
+    </message>
+    <message>
+        <source>Daten nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1</source>
+        <translation>Data not loaded — saving is locked so that nothing is overwritten. %1</translation>
+    </message>
+    <message>
+        <source>Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1</source>
+        <translation>Transcripts not loaded — saving is locked so that nothing is overwritten. %1</translation>
     </message>
 </context>
 <context>
@@ -1271,16 +1378,295 @@
         <translation>Tasks</translation>
     </message>
     <message>
-        <source>Die Tagesliste gibt es in dieser Version noch nicht.</source>
-        <translation>The daily list is not available in this version yet.</translation>
-    </message>
-    <message>
         <source>Planung</source>
         <translation>Planning</translation>
     </message>
     <message>
-        <source>Die Planungsansichten gibt es in dieser Version noch nicht.</source>
-        <translation>The planning views are not available in this version yet.</translation>
+        <source>Sortierung</source>
+        <translation>Sort order</translation>
+    </message>
+    <message>
+        <source>Titel, Notiz oder Transkript suchen</source>
+        <translation>Search title, note or transcript</translation>
+    </message>
+    <message>
+        <source>Transkripte</source>
+        <translation>Transcripts</translation>
+    </message>
+    <message>
+        <source>Neues Projekt</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>Projekte</source>
+        <translation>Projects</translation>
+    </message>
+    <message>
+        <source>Keine Projekte</source>
+        <translation>No projects</translation>
+    </message>
+    <message>
+        <source>Lege ein Projekt an und ordne ihm Meetings zu, um Status und offene Topics über alle Termine zu verfolgen.</source>
+        <translation>Create a project and assign meetings to it to follow status and open topics across all appointments.</translation>
+    </message>
+    <message>
+        <source>Neuen Mitarbeiter anlegen</source>
+        <translation>Add a new person</translation>
+    </message>
+    <message>
+        <source>Globale Kataloge: Teams, Skills, Abrechnungsarten</source>
+        <translation>Global catalogues: teams, skills, billing types</translation>
+    </message>
+    <message>
+        <source>Teams verwalten</source>
+        <translation>Manage teams</translation>
+    </message>
+    <message>
+        <source>Skills verwalten</source>
+        <translation>Manage skills</translation>
+    </message>
+    <message>
+        <source>Abrechnungsarten verwalten</source>
+        <translation>Manage billing types</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter</source>
+        <translation>People</translation>
+    </message>
+    <message>
+        <source>Keine Mitarbeiter</source>
+        <translation>No people</translation>
+    </message>
+    <message>
+        <source>Hier pflegst du deine eigenen Mitarbeiter mit Skills und Kapazität — projektübergreifend. Externe Projektbeteiligte legst du dagegen direkt im Projekt-Team an.</source>
+        <translation>Here you keep your own people with skills and capacity — across projects. External project participants, on the other hand, are added directly in the project team.</translation>
+    </message>
+    <message>
+        <source>Neuer Mitarbeiter</source>
+        <translation>New person</translation>
+    </message>
+    <message>
+        <source>Produktversion und Baunummer — gehört in jeden Fehlerbericht</source>
+        <translation>Product version and build number — belongs in every bug report</translation>
+    </message>
+    <message>
+        <source>Nach Updates suchen</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>Werkzeuge</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Palette</source>
+        <translation>Palette</translation>
+    </message>
+    <message>
+        <source>Palette: Systeme, Ablagen, Projekte, Mitarbeiter (Strg+K)</source>
+        <translation>Palette: systems, filing, projects, people (Ctrl+K)</translation>
+    </message>
+    <message>
+        <source>KI-Suche</source>
+        <translation>AI search</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Einstellungen (Strg+,)</source>
+        <translation>Settings (Ctrl+,)</translation>
+    </message>
+    <message>
+        <source>KI-Suche (Strg+Umschalt+F)</source>
+        <translation>AI search (Ctrl+Shift+F)</translation>
+    </message>
+    <message>
+        <source>KI-Suche — API-Key in den Einstellungen hinterlegen (optional)</source>
+        <translation>AI search — enter an API key in the settings (optional)</translation>
+    </message>
+    <message>
+        <source>Diese Ansicht folgt in einer späteren Version.</source>
+        <translation>This view follows in a later version.</translation>
+    </message>
+    <message>
+        <source>(ohne Name)</source>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <source>Noch keine Transkripte</source>
+        <translation>No transcripts yet</translation>
+    </message>
+    <message>
+        <source>Starte deine erste Aufnahme – sie wird transkribiert und kann per KI zu einem Protokoll ausgewertet werden.</source>
+        <translation>Start your first recording – it is transcribed and can be turned into minutes by AI.</translation>
+    </message>
+    <message>
+        <source>Keine Ergebnisse für „%1“</source>
+        <translation>No results for “%1”</translation>
+    </message>
+    <message>
+        <source>Prüfe die Schreibweise oder suche nach etwas anderem.</source>
+        <translation>Check the spelling or search for something else.</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Projekt zuordnen</source>
+        <translation>Assign to project</translation>
+    </message>
+    <message>
+        <source>Kein Projekt</source>
+        <translation>No project</translation>
+    </message>
+    <message>
+        <source>Im Dateimanager zeigen</source>
+        <translation>Show in file manager</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Aufnahme löschen?</source>
+        <translation>Delete recording?</translation>
+    </message>
+    <message>
+        <source>Gruppe</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Neue Gruppe …</source>
+        <translation>New group …</translation>
+    </message>
+    <message>
+        <source>Aus Gruppe entfernen</source>
+        <translation>Remove from group</translation>
+    </message>
+    <message>
+        <source>Projektname</source>
+        <translation>Project name</translation>
+    </message>
+    <message>
+        <source>Anlegen</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Projekt umbenennen</source>
+        <translation>Rename project</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Projekt</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Neue Gruppe</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>„%1“ wird der neuen Gruppe zugeordnet.</source>
+        <translation>“%1” is put into the new group.</translation>
+    </message>
+    <message>
+        <source>z. B. Privat, Arbeit …</source>
+        <translation>e.g. Private, Work …</translation>
+    </message>
+    <message>
+        <source>Anlegen &amp; zuordnen</source>
+        <translation>Create &amp; assign</translation>
+    </message>
+    <message>
+        <source>Projekt löschen?</source>
+        <translation>Delete project?</translation>
+    </message>
+    <message>
+        <source>„%1“ wird gelöscht. Die zugeordneten Transkripte bleiben erhalten – nur die Zuordnung entfällt.</source>
+        <translation>“%1” will be deleted. The assigned transcripts stay – only the assignment goes.</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>— kein Team —</source>
+        <translation>— no team —</translation>
+    </message>
+    <message>
+        <source>Teams verwalten …</source>
+        <translation>Manage teams …</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter löschen?</source>
+        <translation>Delete person?</translation>
+    </message>
+    <message>
+        <source>„%1“ wird aus dem Mitarbeiter-Pool entfernt. Projekt-Beteiligte bleiben bestehen (der Link entfällt).</source>
+        <translation>“%1” is removed from the people pool. Project participants stay (the link goes).</translation>
+    </message>
+    <message>
+        <source>„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.</source>
+        <translation>“%1” is deleted for good – including audio and transcript.</translation>
+    </message>
+    <message>
+        <source>Sync-Konflikte</source>
+        <translation>Sync conflicts</translation>
+    </message>
+    <message>
+        <source>Teams</source>
+        <translation>Teams</translation>
+    </message>
+    <message>
+        <source>Skills</source>
+        <translation>Skills</translation>
+    </message>
+    <message>
+        <source>Abrechnungsarten</source>
+        <translation>Billing types</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>kx::MeetingsModell</name>
+    <message>
+        <source>● läuft</source>
+        <translation>● recording</translation>
+    </message>
+    <message>
+        <source>aufgenommen</source>
+        <translation>recorded</translation>
+    </message>
+    <message>
+        <source>transkribiert</source>
+        <translation>transcribed</translation>
+    </message>
+    <message>
+        <source>fertig</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
     </message>
 </context>
 <context>
@@ -1392,6 +1778,76 @@
     </message>
 </context>
 <context>
+    <name>kx::PersonenModell</name>
+    <message>
+        <source>(ohne Name)</source>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <source>%1 Skill(s)</source>
+        <translation>%1 skill(s)</translation>
+    </message>
+    <message>
+        <source>%1 PT/Woche</source>
+        <translation>%1 PD/week</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PlanungModell</name>
+    <message>
+        <source>Auslastung</source>
+        <translation>Utilisation</translation>
+    </message>
+    <message>
+        <source>Reporting &amp; Forecast</source>
+        <translation>Reporting &amp; forecast</translation>
+    </message>
+    <message>
+        <source>Auswertung</source>
+        <translation>Evaluation</translation>
+    </message>
+    <message>
+        <source>Zeitnachweis</source>
+        <translation>Time record</translation>
+    </message>
+    <message>
+        <source>Arbeitspool</source>
+        <translation>Work pool</translation>
+    </message>
+    <message>
+        <source>Notizen</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Teams</source>
+        <translation>Teams</translation>
+    </message>
+    <message>
+        <source>Prozessvorlagen</source>
+        <translation>Process templates</translation>
+    </message>
+    <message>
+        <source>Hilfe &amp; Version</source>
+        <translation>Help &amp; version</translation>
+    </message>
+    <message>
+        <source>Ressourcen</source>
+        <translation>Resources</translation>
+    </message>
+    <message>
+        <source>Eingang</source>
+        <translation>Inbox</translation>
+    </message>
+    <message>
+        <source>Organisation</source>
+        <translation>Organisation</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
     <name>kx::PrioPunkt</name>
     <message>
         <source>Priorität %1</source>
@@ -1407,6 +1863,127 @@
     <message>
         <source>projects.json konnte nicht gelesen werden. Gesichert: %1. Bearbeitung gesperrt, damit die Datei nicht überschrieben wird.</source>
         <translation>projects.json could not be read. Saved aside: %1. Editing is locked so the file is not overwritten.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjekteModell</name>
+    <message>
+        <source>Ohne Gruppe</source>
+        <translation>Without group</translation>
+    </message>
+    <message>
+        <source>Projekte</source>
+        <translation>Projects</translation>
+    </message>
+    <message>
+        <source>Kritischstes Gate: </source>
+        <translation>Most critical gate: </translation>
+    </message>
+    <message>
+        <source>%1 Transkript</source>
+        <translation>%1 transcript</translation>
+    </message>
+    <message>
+        <source>%1 Transkripte</source>
+        <translation>%1 transcripts</translation>
+    </message>
+    <message>
+        <source>%1 offen</source>
+        <translation>%1 open</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RecordBar</name>
+    <message>
+        <source>Mikro</source>
+        <translation>Mic</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Mikrofon</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>Transkription</source>
+        <translation>Transcription</translation>
+    </message>
+    <message>
+        <source>Virtuelles Gerät: nimmt nur App-Ton auf — deine eigene Stimme fehlt im Transkript! Wähle dein echtes Mikrofon; der Ton der Gegenseite (z. B. Teams) wird automatisch über die System-Audio-Spur mitgeschnitten.</source>
+        <translation>Virtual device: records app sound only — your own voice is missing from the transcript! Choose your real microphone; the sound of the other side (e.g. Teams) is recorded automatically through the system audio track.</translation>
+    </message>
+    <message>
+        <source>Aufnahme pausiert</source>
+        <translation>Recording paused</translation>
+    </message>
+    <message>
+        <source>Aufnahme läuft — Mikrofon aus</source>
+        <translation>Recording — microphone off</translation>
+    </message>
+    <message>
+        <source>Aufnahme läuft</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Bereit für Aufnahme</source>
+        <translation>Ready to record</translation>
+    </message>
+    <message>
+        <source>Mikrofon an</source>
+        <translation>Microphone on</translation>
+    </message>
+    <message>
+        <source>Mikrofon aus</source>
+        <translation>Microphone off</translation>
+    </message>
+    <message>
+        <source>Mikrofon wieder aufnehmen</source>
+        <translation>Record the microphone again</translation>
+    </message>
+    <message>
+        <source>Mikrofon freigeben — der Ton der anderen läuft weiter mit</source>
+        <translation>Release the microphone — the others are still recorded</translation>
+    </message>
+    <message>
+        <source>Fortsetzen</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Aufnahme fortsetzen</source>
+        <translation>Resume recording</translation>
+    </message>
+    <message>
+        <source>Beide Spuren anhalten — die Pause landet nicht in der Aufnahme</source>
+        <translation>Pause both tracks — the pause does not end up in the recording</translation>
+    </message>
+    <message>
+        <source>Aufnahme pausiert — es wird nichts aufgezeichnet.</source>
+        <translation>Recording paused — nothing is being recorded.</translation>
+    </message>
+    <message>
+        <source>Mikrofon aus — der Ton der anderen wird weiter aufgezeichnet.</source>
+        <translation>Microphone off — the others are still being recorded.</translation>
+    </message>
+    <message>
+        <source>Systemstandard</source>
+        <translation>System default</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RecordButton</name>
+    <message>
+        <source>Aufnahme starten</source>
+        <translation>Start Recording</translation>
+    </message>
+    <message>
+        <source>Aufnahme stoppen</source>
+        <translation>Stop Recording</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "ai/SearchService.h"
 
+#include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Graphemes.h"
 
@@ -337,7 +338,7 @@ std::optional<SearchHit> trefferFuer(const Record& r, const QStringList& gefalte
         hit.kind = SearchHit::Kind::meeting;
         hit.refId = r.id;
         hit.title = r.title;
-        hit.subtitle = DateText().humanized(r.createdAt);
+        hit.subtitle = DateText().humanized(r.createdAt, Clock::now());
     } else {
         hit.kind = SearchHit::Kind::projekt;
         hit.refId = r.id;

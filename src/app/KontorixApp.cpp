@@ -1,11 +1,13 @@
 #include "app/KontorixApp.h"
 
 #include "app/AppMenus.h"
+#include "app/Dateimanager.h"
 #include "app/HilfeView.h"
 #include "app/PaletteView.h"
 #include "app/SearchView.h"
 #include "app/TrayIcon.h"
 #include "app/UeberFenster.h"
+#include "app/UpdateView.h"
 #include "meetings/RecordingController.h"
 #include "base/UserDefaults.h"
 #include "stores/BenutzerStore.h"
@@ -14,6 +16,7 @@
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
 #include "time/ZeitTracker.h"
+#include "app/update/Updater.h"
 #include "ui/main/MainWindow.h"
 #include "ui/settings/SettingsView.h"
 
@@ -59,14 +62,22 @@ KontorixApp::KontorixApp(UserDefaults& defaults, QObject* parent)
 
 KontorixApp::~KontorixApp()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_hilfe, m_ueber, m_einstellungen})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_hilfe, m_ueber, m_einstellungen, m_update})
         delete w;
 }
 
 MainWindow& KontorixApp::openMainWindow()
 {
-    auto& window = *m_windows.emplace_back(std::make_unique<MainWindow>(m_defaults));
+    const QString fassung = Updater::installierteFassung();
+    auto& window = *m_windows.emplace_back(std::make_unique<MainWindow>(
+        MainWindowUmgebung{m_defaults, store(), projects(), personen(), sync(), controller(), benutzer(), fassung}));
     AppMenus::install(window, *this);
+    connect(&window, &MainWindow::paletteGewuenscht, this, [this, &window] { openPalette(window); });
+    connect(&window, &MainWindow::sucheGewuenscht, this,
+            [this, &window](const std::optional<QString>& projekt) { openSuche(window, projekt); });
+    connect(&window, &MainWindow::einstellungenGewuenscht, this, [this] { openEinstellungen(); });
+    connect(&window, &MainWindow::updateGewuenscht, this, [this] { openUpdate(); });
+    connect(&window, &MainWindow::ordnerZeigen, this, [](const QUrl& ordner) { Dateimanager::zeigen(ordner); });
     window.show();
     return window;
 }
@@ -112,6 +123,11 @@ UeberFenster& KontorixApp::openUeber()
     return single(m_ueber, [this] { return new UeberFenster(sync()); });
 }
 
+UpdateView& KontorixApp::openUpdate()
+{
+    return single(m_update, [] { return new UpdateView(); });
+}
+
 SettingsView& KontorixApp::openEinstellungen()
 {
     return single(m_einstellungen, [this] {
@@ -124,13 +140,13 @@ PaletteView& KontorixApp::openPalette(MainWindow& window)
     QPointer<MainWindow> ziel(&window);
     auto* palette = new PaletteView(projects(), personen(),
                                     {
-                                        .onOpenProject = [ziel](const QString&) {
+                                        .onOpenProject = [ziel](const QString& id) {
                                             if (ziel)
-                                                ziel->showArea(SidebarMode::projects);
+                                                ziel->openProject(id);
                                         },
-                                        .onOpenPerson = [ziel](const QUuid&) {
+                                        .onOpenPerson = [ziel](const QUuid& id) {
                                             if (ziel)
-                                                ziel->showArea(SidebarMode::personen);
+                                                ziel->openPerson(id);
                                         },
                                     },
                                     &window);
@@ -139,19 +155,19 @@ PaletteView& KontorixApp::openPalette(MainWindow& window)
     return *palette;
 }
 
-SearchView& KontorixApp::openSuche(MainWindow& window)
+SearchView& KontorixApp::openSuche(MainWindow& window, const std::optional<QString>& projekt)
 {
     QPointer<MainWindow> ziel(&window);
     auto* suche = new SearchView(store(), projects(),
                                  {
-                                     .initialScope = SearchScope::global(),
-                                     .onOpenMeeting = [ziel](const QString&) {
+                                     .initialScope = projekt ? SearchScope::project(*projekt) : SearchScope::global(),
+                                     .onOpenMeeting = [ziel](const QString& id) {
                                          if (ziel)
-                                             ziel->showArea(SidebarMode::meetings);
+                                             ziel->openMeeting(id);
                                      },
-                                     .onOpenProject = [ziel](const QString&) {
+                                     .onOpenProject = [ziel](const QString& id) {
                                          if (ziel)
-                                             ziel->showArea(SidebarMode::projects);
+                                             ziel->openProject(id);
                                      },
                                  },
                                  &window);

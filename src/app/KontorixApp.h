@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kx {
@@ -18,6 +19,7 @@ class ProjectStore;
 class SearchView;
 class SessionStore;
 class SettingsView;
+class UpdateView;
 class SyncEngine;
 class TrayIcon;
 class UeberFenster;
@@ -54,8 +56,9 @@ public:
     HilfeView& openHilfe();
     UeberFenster& openUeber();
     SettingsView& openEinstellungen();
-    // The search sheet over the window, starting in the project selected there, if any.
-    SearchView& openSuche(MainWindow& window);
+    // The search sheet over the window, scoped to a project when one is given.
+    SearchView& openSuche(MainWindow& window, const std::optional<QString>& projekt = std::nullopt);
+    UpdateView& openUpdate();
     PaletteView& openPalette(MainWindow& window);
     // The tray icon and its window; without a tray the window opens as a
     // normal window from the menu.
@@ -83,6 +86,7 @@ private:
     QPointer<HilfeView> m_hilfe;
     QPointer<UeberFenster> m_ueber;
     QPointer<SettingsView> m_einstellungen;
+    QPointer<UpdateView> m_update;
     std::unique_ptr<TrayIcon> m_tray;
 };
 

@@ -11,6 +11,7 @@
 #include "selftest/BudgetDiagnostic.h"
 #include "selftest/ConsolidateDiagnostic.h"
 #include "selftest/DeadlineDiagnostic.h"
+#include "selftest/DemoSeed.h"
 #include "selftest/DokumentDiagnostic.h"
 #include "selftest/DublettenDiagnostic.h"
 #include "selftest/FlowDiagnostic.h"
@@ -83,7 +84,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--budgettest", A::next, R::direct, [](const QStringList& a) { BudgetDiagnostic::runAndExit(a.value(0)); }},
     {"--bewertungtest", A::next, R::direct, [](const QStringList& a) { BewertungDiagnostic::runAndExit(a.value(0)); }},
     {"--ressourcentest", A::none, R::direct, [](const QStringList&) { RessourcenDiagnostic::runAndExit(); }},
-    {"--demoexport", A::next, R::direct},
+    {"--demoexport", A::next, R::direct, [](const QStringList& a) { DemoSeed::runAndExit(a.value(0)); }},
     {"--i18ntest", A::rest, R::direct, [](const QStringList& a) { I18nDiagnostic::runAndExit(a); }},
     {"--flowtest", A::next, R::direct, [](const QStringList& a) { FlowDiagnostic::runAndExit(a.value(0)); }},
     {"--zeittest", A::none, R::direct, [](const QStringList&) { ZeitDiagnostic::runAndExit(); }},

@@ -222,19 +222,6 @@ QString DateText::dayMonth(Moment m) const
     return skeleton(m, u"dMMMM");
 }
 
-QString DateText::humanized(Moment m) const
-{
-    if (!m.isValid())
-        return {};
-    const QDate tag = QDateTime::fromMSecsSinceEpoch(qint64(m.msSinceEpoch())).date();
-    const QDate heute = Clock::now().date();
-    if (tag == heute)
-        return QCoreApplication::translate("DateText", "Heute, %1").arg(shortTime(m));
-    if (tag == heute.addDays(-1))
-        return QCoreApplication::translate("DateText", "Gestern, %1").arg(shortTime(m));
-    return dayMonth(m) + QStringLiteral(", ") + shortTime(m);
-}
-
 QString DateText::skeleton(Moment m, QStringView skeleton) const
 {
     return format(m_locale, QStringLiteral("skeleton:") + skeleton.toString(), skeletonMaker(skeleton), m);
@@ -272,6 +259,19 @@ QString DateText::isoDay(Moment m)
 std::optional<QDateTime> DateText::parseIsoDay(QStringView text)
 {
     return parseFixed(text, isoDayPattern);
+}
+
+QString DateText::humanized(Moment m, const QDateTime& now) const
+{
+    if (!m.isValid())
+        return {};
+    const QDate tag = QDateTime::fromMSecsSinceEpoch(qint64(m.msSinceEpoch())).date();
+    const QString zeit = shortTime(m);
+    if (tag == now.date())
+        return QStringLiteral("Heute, ") + zeit;
+    if (tag == now.date().addDays(-1))
+        return QStringLiteral("Gestern, ") + zeit;
+    return dayMonth(m) + QStringLiteral(", ") + zeit;
 }
 
 } // namespace kx

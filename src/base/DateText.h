@@ -47,8 +47,9 @@ public:
     QString abbreviatedDateTime(Moment m) const; // 5. März 2026, 14:30
     QString shortTime(Moment m) const;           // 14:30
     QString dayMonth(Moment m) const;            // 3. März       (skeleton dMMMM)
-    // "Heute, 14:30", "Gestern, 14:30", else "3. März, 14:30"; today is the Clock's.
-    QString humanized(Moment m) const;
+    // "Heute, 14:30", "Gestern, 14:30", else "3. März, 14:30", never a year;
+    // the two day words are German in every locale.
+    QString humanized(Moment m, const QDateTime& now) const;
     // Any ICU skeleton, arranged the way the locale arranges it ("EEEE" → Donnerstag).
     QString skeleton(Moment m, QStringView skeleton) const;
     // A pattern given letter by letter, with the locale's names ("EEEE, d. MMMM").

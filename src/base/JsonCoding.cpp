@@ -34,6 +34,18 @@ void noteDecodeFailure(const QString& reason)
     decodeFailure = reason;
 }
 
+QByteArray relayoutJson(QByteArrayView compact, JsonLayout layout)
+{
+    // The text was just written by the writer, so it parses.
+    const auto doc = JsonDocument::parse(compact);
+    JsonWriter w(layout);
+    writeJsonValue(w, doc->root());
+    QByteArray bytes = w.takeBytes();
+    if (layout == JsonLayout::prettySorted)
+        bytes += '\n';
+    return bytes;
+}
+
 std::optional<int> JsonCodec<int>::read(const JsonValue& v)
 {
     const auto n = v.toWholeNumber();

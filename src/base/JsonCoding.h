@@ -397,8 +397,13 @@ template<class T> std::optional<T> decodeJson(QByteArrayView bytes, QString* rea
     return value;
 }
 
+// The compact document once more in the given layout; records stream their
+// members in record order, so sorting needs the whole written document.
+QByteArray relayoutJson(QByteArrayView compact, JsonLayout layout);
+
 // Writes a whole document; fails (nothing produced) on a non-finite number.
-template<class T> std::optional<QByteArray> encodeJson(const T& value, QString* reason = nullptr)
+template<class T>
+std::optional<QByteArray> encodeJson(const T& value, QString* reason = nullptr, JsonLayout layout = JsonLayout::compact)
 {
     JsonWriter w;
     JsonCodec<T>::write(w, value);
@@ -407,6 +412,8 @@ template<class T> std::optional<QByteArray> encodeJson(const T& value, QString* 
             *reason = w.failure();
         return std::nullopt;
     }
+    if (layout != JsonLayout::compact)
+        return relayoutJson(w.text(), layout);
     return w.takeBytes();
 }
 

@@ -4,12 +4,14 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -283,9 +285,20 @@ void writeElement(JsonWriter& w, const simdjson::dom::element& e)
         return;
     case element_type::OBJECT:
         w.beginObject();
-        for (auto field : simdjson::dom::object(e)) {
-            w.key(field.key);
-            writeElement(w, field.value);
+        if (w.layout() == JsonLayout::prettySorted) {
+            std::vector<simdjson::dom::key_value_pair> fields;
+            for (auto field : simdjson::dom::object(e))
+                fields.push_back(field);
+            std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+            for (const auto& field : fields) {
+                w.key(field.key);
+                writeElement(w, field.value);
+            }
+        } else {
+            for (auto field : simdjson::dom::object(e)) {
+                w.key(field.key);
+                writeElement(w, field.value);
+            }
         }
         w.endObject();
         return;

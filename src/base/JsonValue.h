@@ -106,7 +106,9 @@ private:
 };
 
 class JsonWriter;
-// Writes the value through the writer, member order and number forms kept.
+// Writes the value through the writer, number forms kept; member order kept
+// too, except in a writer of the pretty layout, which gets the members of
+// every object sorted by key (byte order of their UTF-8 text).
 void writeJsonValue(JsonWriter& w, const JsonValue& value);
 
 // Owns the bytes and the parse of one JSON text.

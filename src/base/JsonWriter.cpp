@@ -130,6 +130,19 @@ void JsonWriter::beforeValue()
     if (m_needComma)
         put(',');
     m_needComma = true;
+    if (m_pretty) {
+        if (!m_afterKey && m_depth > 0)
+            newLine();
+        m_afterKey = false;
+    }
+}
+
+void JsonWriter::newLine()
+{
+    char* out = reserve(1 + 2 * m_depth);
+    *out++ = '\n';
+    std::memset(out, ' ', size_t(2 * m_depth));
+    commit(out + 2 * m_depth);
 }
 
 void JsonWriter::beginObject()
@@ -137,10 +150,16 @@ void JsonWriter::beginObject()
     beforeValue();
     put('{');
     m_needComma = false;
+    m_depth += m_pretty;
 }
 
 void JsonWriter::endObject()
 {
+    if (m_pretty) {
+        --m_depth;
+        if (m_needComma) // not empty
+            newLine();
+    }
     put('}');
     m_needComma = true;
 }
@@ -150,10 +169,16 @@ void JsonWriter::beginArray()
     beforeValue();
     put('[');
     m_needComma = false;
+    m_depth += m_pretty;
 }
 
 void JsonWriter::endArray()
 {
+    if (m_pretty) {
+        --m_depth;
+        if (m_needComma)
+            newLine();
+    }
     put(']');
     m_needComma = true;
 }
@@ -162,6 +187,10 @@ void JsonWriter::key(std::string_view name)
 {
     string(name);
     put(':');
+    if (m_pretty) {
+        put(' ');
+        m_afterKey = true;
+    }
     m_needComma = false;
 }
 

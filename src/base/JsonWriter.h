@@ -9,12 +9,21 @@
 
 namespace kx {
 
-// Streaming writer for compact JSON. Members come out in the order they are
-// written. A non-finite double cannot be written: the writer then marks
+// How a document is laid out: compact, the data files' usual form, or for
+// people to read: indented by two blanks per level, one member or element
+// per line, and (see encodeJson and writeJsonValue) the members of every
+// object sorted by key.
+enum class JsonLayout { compact, prettySorted };
+
+// Streaming writer for JSON, compact unless made with the pretty layout.
+// Members come out in the order they are written. A non-finite double cannot be written: the writer then marks
 // itself failed and the whole document must be discarded (see failed()).
 class JsonWriter {
 public:
     JsonWriter() { grow(256); }
+    explicit JsonWriter(JsonLayout layout) : JsonWriter() { m_pretty = layout == JsonLayout::prettySorted; }
+
+    JsonLayout layout() const { return m_pretty ? JsonLayout::prettySorted : JsonLayout::compact; }
 
     void beginObject();
     void endObject();
@@ -40,6 +49,7 @@ public:
 
 private:
     void beforeValue();
+    void newLine(); // pretty layout: a line break and the indent of the current depth
     // Room for at least n more bytes; returns where they go. The caller
     // writes through the pointer and hands the end back to commit().
     char* reserve(qsizetype n)
@@ -61,6 +71,9 @@ private:
     bool m_needComma = false;
     bool m_failed = false;
     QString m_failure;
+    bool m_pretty = false;
+    bool m_afterKey = false; // pretty layout: the next value stays on the key's line
+    int m_depth = 0;
 };
 
 } // namespace kx

@@ -219,8 +219,27 @@ void PersonStore::uebernimm(Datei pool, qint64 version)
 
 void PersonStore::update(const Person& person)
 {
+    const bool known = std::any_of(m_datei.personen.begin(), m_datei.personen.end(),
+                                   [&](const Person& p) { return p.id == person.id; });
     replaceOrInsert(m_datei.personen, person, false);
     save();
+    if (known)
+        Q_EMIT recordsChanged({idText(person.id)});
+    else
+        Q_EMIT recordsInserted({idText(person.id)});
+}
+
+void PersonStore::removePerson(const QUuid& id)
+{
+    const auto removed = std::erase_if(m_datei.personen, [&](const Person& p) { return p.id == id; });
+    save();
+    if (removed > 0)
+        Q_EMIT recordsRemoved({idText(id)});
+}
+
+QString PersonStore::idText(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
 void PersonStore::updateLoseAufgabe(const LoseAufgabe& aufgabe)

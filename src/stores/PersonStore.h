@@ -82,6 +82,8 @@ public:
     // Replace the entry with the same id or add it (to-dos at the front,
     // the others at the end); then save().
     void update(const Person& person);
+    // Takes every person with that id out of the pool and saves.
+    void removePerson(const QUuid& id);
     void updateLoseAufgabe(const LoseAufgabe& aufgabe);
     void updateProzessvorlage(const Prozessvorlage& vorlage);
     void updateTeam(const Team& team);
@@ -108,6 +110,9 @@ public:
     // Does nothing while the pool failed to load: its empty list would make
     // every link look dangling.
     void repariereLinks(ProjectStore& projectStore);
+
+    // A person's id as the record signals carry it: upper-case UUID text.
+    static QString idText(const QUuid& id);
 
     // The name key of a person's name: folded, letters and digits only.
     static QString namensSchluessel(const QString& name);

@@ -75,6 +75,7 @@ void ProjectStore::update(const Project& project)
     m_projects.replace(*i, std::move(stored));
     save();
     Q_EMIT projectsChanged();
+    Q_EMIT recordsChanged({project.id});
     countChange();
 }
 
@@ -89,6 +90,7 @@ Project ProjectStore::create(const QString& name)
     m_projects.prepend(project);
     save();
     Q_EMIT projectsChanged();
+    Q_EMIT recordsInserted({project.id});
     countChange();
     return project;
 }
@@ -96,27 +98,27 @@ Project ProjectStore::create(const QString& name)
 void ProjectStore::remove(const Project& project, SessionStore& sessions)
 {
     const QString id = project.id;
-    m_projects.removeWhere([&](const Project& p) { return p.id == id; });
-    const auto linked = sessions.sessions();
-    for (const auto& session : linked) {
-        if (session.projectId != id)
-            continue;
-        Session unlinked = session;
-        unlinked.projectId.reset();
-        sessions.update(unlinked);
-    }
+    const bool removed = m_projects.removeWhere([&](const Project& p) { return p.id == id; }) > 0;
+    sessions.unlinkProject(id);
     save();
     Q_EMIT projectsChanged();
+    if (removed)
+        Q_EMIT recordsRemoved({id});
 }
 
 void ProjectStore::applyFromSync(const Project& project)
 {
-    if (const auto i = indexOf(project.id))
+    const auto i = indexOf(project.id);
+    if (i)
         m_projects.replace(*i, project);
     else
         m_projects.prepend(project);
     save();
     Q_EMIT projectsChanged();
+    if (i)
+        Q_EMIT recordsChanged({project.id});
+    else
+        Q_EMIT recordsInserted({project.id});
 }
 
 void ProjectStore::save()

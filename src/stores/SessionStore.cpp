@@ -100,11 +100,16 @@ void SessionStore::add(Session session)
 {
     session.syncDirty = true;
     const QString id = session.id;
-    if (const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; }))
+    const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; });
+    if (i)
         m_sessions.replace(*i, std::move(session));
     else
         m_sessions.prepend(std::move(session));
-    changed(true);
+    saveAndTell(true);
+    if (i)
+        Q_EMIT recordsChanged({id});
+    else
+        Q_EMIT recordsInserted({id});
 }
 
 void SessionStore::update(Session session)
@@ -115,27 +120,55 @@ void SessionStore::update(Session session)
         return;
     session.syncDirty = true;
     m_sessions.replace(*i, std::move(session));
-    changed(true);
+    saveAndTell(true);
+    Q_EMIT recordsChanged({id});
+}
+
+void SessionStore::unlinkProject(const QString& projectId)
+{
+    QStringList ids;
+    for (std::size_t i = 0; i < m_sessions.size(); ++i) {
+        if (m_sessions[i].projectId != projectId)
+            continue;
+        Session unlinked = m_sessions[i];
+        unlinked.projectId.reset();
+        unlinked.syncDirty = true;
+        ids << unlinked.id;
+        m_sessions.replace(i, std::move(unlinked));
+    }
+    if (ids.isEmpty())
+        return;
+    save();
+    Q_EMIT sessionsChanged();
+    Q_EMIT recordsChanged(ids);
+    countChanges(int(ids.size()));
 }
 
 void SessionStore::remove(const Session& session)
 {
     const QString id = session.id;
-    m_sessions.removeWhere([&](const Session& s) { return s.id == id; });
+    const bool removed = m_sessions.removeWhere([&](const Session& s) { return s.id == id; }) > 0;
     // The id becomes part of a path: only the recorder's form may name a folder.
     if (isRecordingId(id))
         QDir(QDir(Paths::dataDir()).filePath(id)).removeRecursively();
-    changed(false);
+    saveAndTell(false);
+    if (removed)
+        Q_EMIT recordsRemoved({id});
 }
 
 void SessionStore::applyFromSync(Session session)
 {
     const QString id = session.id;
-    if (const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; }))
+    const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; });
+    if (i)
         m_sessions.replace(*i, std::move(session));
     else
         m_sessions.prepend(std::move(session));
-    changed(false);
+    saveAndTell(false);
+    if (i)
+        Q_EMIT recordsChanged({id});
+    else
+        Q_EMIT recordsInserted({id});
 }
 
 bool SessionStore::isRecordingId(const QString& id)
@@ -149,7 +182,7 @@ void SessionStore::save()
     file().save(m_sessions);
 }
 
-void SessionStore::changed(bool counted)
+void SessionStore::saveAndTell(bool counted)
 {
     save();
     Q_EMIT sessionsChanged();

@@ -25,6 +25,9 @@ public:
     void update(Session session);
     // Removes the session and its meeting folder; saves without counting.
     void remove(const Session& session);
+    // Detaches every meeting of a deleted project: each is marked for the
+    // sync and counted, all are written with one save and told in one signal.
+    void unlinkProject(const QString& projectId);
     // Takes a session from the server as it is; saves without counting.
     void applyFromSync(Session session);
 
@@ -38,7 +41,7 @@ Q_SIGNALS:
 private:
     void load();
     void save();
-    void changed(bool counted);
+    void saveAndTell(bool counted);
 
     RecordList<Session> m_sessions;
 };

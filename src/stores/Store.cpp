@@ -20,4 +20,12 @@ void Store::countChange()
     Q_EMIT changeCounterChanged(m_changeCounter);
 }
 
+void Store::countChanges(int count)
+{
+    if (count <= 0)
+        return;
+    m_changeCounter += count;
+    Q_EMIT changeCounterChanged(m_changeCounter);
+}
+
 } // namespace kx

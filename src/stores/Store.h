@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -40,12 +41,19 @@ public:
 Q_SIGNALS:
     void changeCounterChanged(qint64 changeCounter);
     void speicherFehlerChanged();
+    // Which records a change touched, by id, so a list updates only their
+    // rows. An operation on many records sends one signal with all their ids.
+    void recordsInserted(const QStringList& ids);
+    void recordsChanged(const QStringList& ids);
+    void recordsRemoved(const QStringList& ids);
 
 protected:
     Store(StoreFileSpec layout, QObject* parent);
 
     StoreFile& file() { return m_file; }
     void countChange();
+    // Counts several changes at once and tells the watchers once.
+    void countChanges(int count);
 
 private:
     StoreFile m_file;

@@ -141,14 +141,19 @@ QString StoreFile::saveFailureText(const StoreFileSpec& layout, const QString& r
         .arg(layout.fileName, reason);
 }
 
-QString StoreFile::writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces)
+bool StoreFile::writeFile(const StoreFileSpec& layout, const JsonPieces& pieces, QString* error)
 {
     QDir().mkpath(layout.directory);
     const QString file = inDirectory(layout, layout.fileName);
     if (layout.backup && QFileInfo::exists(file))
         makeBackup(file, inDirectory(layout, backupName(layout)));
+    return writeAtomically(file, pieces, layout.privateFile, error);
+}
+
+QString StoreFile::writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces)
+{
     QString error;
-    if (!writeAtomically(file, pieces, layout.privateFile, &error))
+    if (!writeFile(layout, pieces, &error))
         return saveFailureText(layout, error);
     return {};
 }

@@ -115,6 +115,8 @@ public:
     // Writes the text by the scheme (folder, backup, atomic replace); thread-safe.
     // Answers an empty text, or the failure text of saveFailureText().
     static QString writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces);
+    // The same write; false with the file system's reason in error.
+    static bool writeFile(const StoreFileSpec& layout, const JsonPieces& pieces, QString* error);
     static QString saveFailureText(const StoreFileSpec& layout, const QString& reason);
 
 private:

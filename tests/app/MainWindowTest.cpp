@@ -1,89 +1,182 @@
 #include "base/UserDefaults.h"
+#include "meetings/RecordingController.h"
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "sync/SyncEngine.h"
+#include "ui/kit/EmptyState.h"
+#include "ui/kit/ModalQuestion.h"
 #include "ui/main/AreaButton.h"
 #include "ui/main/AreaSwitcher.h"
-#include "ui/kit/EmptyState.h"
+#include "ui/main/BannerStapel.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/MeetingsModell.h"
+#include "ui/main/ProjekteModell.h"
+#include "ui/main/PersonenModell.h"
+#include "ui/main/RecordBar.h"
+#include "ui/main/SidebarListe.h"
+#include "ui/main/TextAbfrage.h"
 
-#include <QTemporaryDir>
+#include "support/TestEnvironment.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
-using kx::MainWindow;
-
+namespace kx {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    kx::UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
+Session meeting(const QString& id, double createdAt, const QString& title, std::optional<QString> projectId = {})
+{
+    Session s;
+    s.id = id;
+    s.title = title;
+    s.createdAt = Date{createdAt};
+    s.status = SessionStatus::transcribed;
+    s.projectId = std::move(projectId);
+    return s;
+}
 
-    static QStringList labels(const MainWindow& window)
-    {
-        QStringList texts;
-        for (const auto* button : window.areaSwitcher()->buttons())
-            texts.append(button->text());
-        return texts;
+// The list as "section:row,row".
+QStringList gezeigt(const SidebarModell& m)
+{
+    QStringList out;
+    for (const auto& g : m.gruppen())
+        out << g.id + ":" + g.zeilen.join(u',');
+    return out;
+}
+
+// A menu as "symbol text" lines; "—" for a divider, "> " before submenu entries.
+QStringList eintraege(const QMenu* menu, const QString& vor = {})
+{
+    QStringList out;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) {
+            out << vor + QStringLiteral("—");
+            continue;
+        }
+        out << vor + a->property("symbol").toString() + u' ' + a->text();
+        if (a->menu())
+            out << eintraege(a->menu(), vor + QStringLiteral("> "));
     }
+    return out;
+}
 
-    static int highlighted(const MainWindow& window)
+QAction* aktion(const QMenu* menu, const QString& text)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->text() == text)
+            return a;
+        if (a->menu())
+            if (QAction* innen = aktion(a->menu(), text))
+                return innen;
+    }
+    return nullptr;
+}
+
+class MainWindowTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        ModalQuestion::reset();
+        TextAbfrage::reset();
+        oeffnen();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        controller.reset();
+        sync.reset();
+        benutzer.reset();
+        personen.reset();
+        sessions.reset();
+        projects.reset();
+        ModalQuestion::reset();
+        TextAbfrage::reset();
+        IsolatedTest::TearDown();
+    }
+    // Stores and a window, as after a start of the program.
+    void oeffnen()
+    {
+        window.reset();
+        projects = std::make_unique<ProjectStore>();
+        sessions = std::make_unique<SessionStore>();
+        personen = std::make_unique<PersonStore>();
+        benutzer = std::make_unique<BenutzerStore>();
+        sync = std::make_unique<SyncEngine>();
+        controller = std::make_unique<RecordingController>();
+        neuesFenster();
+    }
+    void neuesFenster()
+    {
+        window = std::make_unique<MainWindow>(MainWindowUmgebung{defaults(), *sessions, *projects, *personen, *sync,
+                                                                 *controller, *benutzer, QStringLiteral("2.1.7")});
+    }
+    static UserDefaults& defaults() { return UserDefaults::shared(); }
+
+    int highlighted() const
     {
         int index = -1;
-        const auto& buttons = window.areaSwitcher()->buttons();
-        for (int i = 0; i < buttons.size(); ++i) {
+        const auto& buttons = window->areaSwitcher()->buttons();
+        for (int i = 0; i < buttons.size(); ++i)
             if (buttons[i]->isChecked()) {
                 EXPECT_EQ(index, -1) << "more than one area highlighted";
                 index = i;
             }
-        }
         return index;
     }
-};
 
-} // namespace
+    std::unique_ptr<ProjectStore> projects;
+    std::unique_ptr<SessionStore> sessions;
+    std::unique_ptr<PersonStore> personen;
+    std::unique_ptr<BenutzerStore> benutzer;
+    std::unique_ptr<SyncEngine> sync;
+    std::unique_ptr<RecordingController> controller;
+    std::unique_ptr<MainWindow> window;
+};
 
 TEST_F(MainWindowTest, FirstStartShowsFiveAreasWithTranscriptsChosen)
 {
-    MainWindow window(defaults);
-    EXPECT_EQ(labels(window),
-              QStringList({"Transkripte", "Projekte", "Aufgaben", "Planung", "Mitarbeiter"}));
-    EXPECT_EQ(window.areaSwitcher()->buttons()[4]->toolTip(), QStringLiteral("Mitarbeiter"));
-    EXPECT_EQ(highlighted(window), 0);
-    EXPECT_EQ(window.placeholder()->title(), QStringLiteral("Aufnahme wählen"));
-    EXPECT_EQ(window.placeholder()->description(),
-              QStringLiteral("Oben eine neue Aufnahme starten oder links eine wählen."));
-    EXPECT_EQ(window.minimumSize(), QSize(760, 520));
+    QStringList labels;
+    for (const auto* button : window->areaSwitcher()->buttons())
+        labels << button->text();
+    EXPECT_EQ(labels, QStringList({"Transkripte", "Projekte", "Aufgaben", "Planung", "Mitarbeiter"}));
+    EXPECT_EQ(highlighted(), 0);
+    EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Aufnahme wählen"));
+    EXPECT_EQ(window->placeholder()->description(), QStringLiteral("Oben eine neue Aufnahme starten oder links eine wählen."));
+    EXPECT_EQ(window->minimumSize(), QSize(760, 520));
+    EXPECT_EQ(window->meetingsLeer()->title(), QStringLiteral("Noch keine Transkripte"));
+    EXPECT_EQ(window->aufgabenFilter(), TodoFilter::zeit(TodoFilter::Art::offen));
+    EXPECT_EQ(window->aufgabenListe()->ausgewaehlteId(), QStringLiteral("offen"));
+    EXPECT_EQ(window->planungListe()->ausgewaehlteId(), QStringLiteral("auslastung"));
+    // Clearing the choice of a fixed list comes back to its first entry.
+    window->setPlanungBereich(PlanungBereich::teams);
+    window->planungListe()->selectionModel()->clear();
+    EXPECT_EQ(window->planungBereich(), PlanungBereich::auslastung);
+    window->setAufgabenFilter(TodoFilter::zeit(TodoFilter::Art::heute));
+    window->aufgabenListe()->selectionModel()->clearSelection();
+    EXPECT_EQ(window->aufgabenFilter(), TodoFilter::zeit(TodoFilter::Art::offen));
+    EXPECT_EQ(window->aufgabenListe()->ausgewaehlteId(), QStringLiteral("offen"));
+    EXPECT_EQ(window->versionsText()->text(), QStringLiteral("2.1.7"));
+    EXPECT_EQ(window->updateKnopf()->toolTip(), QStringLiteral("Nach Updates suchen"));
+    QSignalSpy update(window.get(), &MainWindow::updateGewuenscht);
+    window->updateKnopf()->click();
+    EXPECT_EQ(update.count(), 1);
 }
 
-TEST_F(MainWindowTest, ClickingAnAreaStoresItAndEveryWindowFollows)
-{
-    MainWindow window(defaults);
-    MainWindow other(defaults);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
-    QTest::mouseClick(window.areaSwitcher()->buttons()[1], Qt::LeftButton);
-    EXPECT_EQ(defaults.stringValue(QStringLiteral("sidebarMode")), QStringLiteral("projects"));
-    const kx::UserDefaults afterRestart(defaults.filePath());
-    EXPECT_EQ(afterRestart.stringValue(QStringLiteral("sidebarMode")), QStringLiteral("projects"));
-    for (const MainWindow* w : {&window, &other}) {
-        EXPECT_EQ(highlighted(*w), 1);
-        EXPECT_EQ(w->placeholder()->title(), QStringLiteral("Projekt wählen"));
-        EXPECT_EQ(w->placeholder()->description(), QStringLiteral("Links ein Projekt wählen oder neu anlegen."));
-    }
-
-    QTest::mouseClick(window.areaSwitcher()->buttons()[4], Qt::LeftButton);
-    EXPECT_EQ(defaults.stringValue(QStringLiteral("sidebarMode")), QStringLiteral("personen"));
-    EXPECT_EQ(highlighted(other), 4);
-    EXPECT_EQ(other.placeholder()->title(), QStringLiteral("Mitarbeiter wählen"));
-    EXPECT_EQ(other.placeholder()->description(), QStringLiteral("Links einen Mitarbeiter wählen oder neu anlegen."));
-
-    // Clicking the area already shown keeps it.
-    QTest::mouseClick(window.areaSwitcher()->buttons()[4], Qt::LeftButton);
-    EXPECT_EQ(highlighted(window), 4);
-}
-
-TEST_F(MainWindowTest, StoredAreaDecidesHighlightAndDetail)
+TEST_F(MainWindowTest, StoredAreaDecidesHighlightAndDetailAndEveryWindowFollows)
 {
     struct Case {
         QString stored;
@@ -91,22 +184,296 @@ TEST_F(MainWindowTest, StoredAreaDecidesHighlightAndDetail)
         QString title;
     };
     const std::vector<Case> cases{
-        {"", 0, "Aufnahme wählen"},
-        {"Projects", 0, "Aufnahme wählen"},
-        {"unbekannt", 0, "Aufnahme wählen"},
-        {"projects", 1, "Projekt wählen"},
-        {"aufgaben", 2, "Aufgaben"},
-        {"planung", 3, "Planung"},
-        {"personen", 4, "Mitarbeiter wählen"},
+        {"", 0, "Aufnahme wählen"},         {"Projects", 0, "Aufnahme wählen"}, {"projects", 1, "Projekt wählen"},
+        {"aufgaben", 2, "Alle offenen"},    {"planung", 3, "Auslastung"},       {"personen", 4, "Mitarbeiter wählen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
-        defaults.setString(QStringLiteral("sidebarMode"), c.stored);
-        MainWindow window(defaults);
-        EXPECT_EQ(highlighted(window), c.button);
-        EXPECT_EQ(window.placeholder()->title(), c.title);
-        EXPECT_FALSE(window.placeholder()->description().isEmpty());
-        // An unknown text stays stored until an area is chosen.
-        EXPECT_EQ(defaults.stringValue(QStringLiteral("sidebarMode")), c.stored);
+        defaults().setString(QStringLiteral("sidebarMode"), c.stored);
+        neuesFenster();
+        EXPECT_EQ(highlighted(), c.button);
+        EXPECT_EQ(window->placeholder()->title(), c.title);
+        EXPECT_EQ(defaults().stringValue(QStringLiteral("sidebarMode")), c.stored);
     }
+    MainWindow other(MainWindowUmgebung{defaults(), *sessions, *projects, *personen, *sync, *controller, *benutzer, {}});
+    QTest::mouseClick(window->areaSwitcher()->buttons()[1], Qt::LeftButton);
+    EXPECT_EQ(defaults().stringValue(QStringLiteral("sidebarMode")), QStringLiteral("projects"));
+    EXPECT_EQ(other.currentArea(), SidebarMode::projects);
+    EXPECT_EQ(other.placeholder()->title(), QStringLiteral("Projekt wählen"));
 }
+
+TEST_F(MainWindowTest, SelectionsSurviveAreaSwitchesAndNavigationSetsAreaThenSelection)
+{
+    const Project p = projects->create(QStringLiteral("Neubau"));
+    sessions->add(meeting(QStringLiteral("20260301-100000"), 1, QStringLiteral("Kickoff")));
+    window->openProject(p.id);
+    EXPECT_EQ(window->currentArea(), SidebarMode::projects);
+    EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Neubau"));
+    EXPECT_EQ(window->projekteListe()->ausgewaehlteId(), p.id);
+    EXPECT_EQ(window->suchProjekt(), p.id);
+
+    window->openMeeting(QStringLiteral("20260301-100000"));
+    EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Kickoff"));
+    EXPECT_EQ(window->suchProjekt(), std::nullopt); // a project chosen elsewhere does not narrow the search
+    window->showArea(SidebarMode::projects);
+    EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Neubau"));
+
+    window->openProject(QStringLiteral("gibt-es-nicht"));
+    EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Projekt wählen"));
+
+    // A recording started anywhere brings its meeting to the front; the project selection stays.
+    window->showArea(SidebarMode::projects);
+    window->selectProject(p.id);
+    Q_EMIT controller->activeSessionIdChanged(QStringLiteral("20260301-100000"));
+    EXPECT_EQ(window->currentArea(), SidebarMode::meetings);
+    EXPECT_EQ(window->selection(), QStringLiteral("20260301-100000"));
+    EXPECT_EQ(window->projectSelection(), p.id);
+}
+
+TEST_F(MainWindowTest, MeetingsSearchNarrowsOpensSectionsAndNamesAMissingHit)
+{
+    const Project p = projects->create(QStringLiteral("Neubau"));
+    sessions->add(meeting(QStringLiteral("20260301-100000"), 1, QStringLiteral("Kickoff"), p.id));
+    Session budget = meeting(QStringLiteral("20260302-100000"), 2, QStringLiteral("Jour fixe"));
+    budget.notes = QStringLiteral("budget besprochen");
+    sessions->add(budget);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    SidebarListe* liste = window->meetingsListe();
+
+    // Collapsing the project's section stores its id; the count stays on the header.
+    const QModelIndex kopf = window->meetingsModell()->gruppenIndex(p.id);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(kopf).center());
+    EXPECT_EQ(defaults().stringValue(QStringLiteral("collapsedSessionGroups")), p.id);
+    EXPECT_FALSE(liste->isExpanded(window->meetingsModell()->gruppenIndex(p.id)));
+
+    QTest::keyClicks(window->suchfeld(), QStringLiteral("BUDGET"));
+    EXPECT_EQ(gezeigt(*window->meetingsModell()), QStringList{"ohne:20260302-100000"});
+    window->suchfeld()->setText(QStringLiteral("kick"));
+    EXPECT_EQ(gezeigt(*window->meetingsModell()), QStringList{p.id + ":20260301-100000"});
+    EXPECT_TRUE(liste->isExpanded(window->meetingsModell()->gruppenIndex(p.id))) << "a search opens every section";
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                      liste->visualRect(window->meetingsModell()->gruppenIndex(p.id)).center());
+    EXPECT_EQ(defaults().stringValue(QStringLiteral("collapsedSessionGroups")), p.id) << "no toggling while searching";
+
+    window->suchfeld()->setText(QStringLiteral("nichts"));
+    EXPECT_EQ(window->meetingsLeer()->title(), QStringLiteral("Keine Ergebnisse für „nichts“"));
+    EXPECT_TRUE(window->meetingsLeer()->isVisible());
+    window->suchfeld()->setText(QStringLiteral("   "));
+    EXPECT_TRUE(liste->isVisible());
+    EXPECT_FALSE(liste->isExpanded(window->meetingsModell()->gruppenIndex(p.id))) << "blanks are no search";
+
+    // The sort menu writes the default; an unknown stored text checks nothing.
+    window->sortierKnopf()->menu()->actions()[1]->trigger();
+    EXPECT_EQ(defaults().stringValue(QStringLiteral("sessionSort")), QStringLiteral("dateAsc"));
+    defaults().setString(QStringLiteral("sessionSort"), QStringLiteral("DateDesc"));
+    Q_EMIT window->sortierKnopf()->menu()->aboutToShow();
+    for (QAction* a : window->sortierKnopf()->menu()->actions())
+        EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
+}
+
+TEST_F(MainWindowTest, MeetingRowActionsChangeTheStoreAndTheSavedFile)
+{
+    const Project p = projects->create(QStringLiteral("Neubau"));
+    sessions->add(meeting(QStringLiteral("20260301-100000"), 1, QStringLiteral("Kickoff")));
+    const QString id = QStringLiteral("20260301-100000");
+
+    QMenu* menu = window->meetingMenu(id);
+    EXPECT_EQ(eintraege(menu), (QStringList{"eye Öffnen", "pencil Umbenennen", "folder.badge.plus Projekt zuordnen",
+                                            "> checkmark Kein Projekt", "> —", "> folder Neubau",
+                                            "folder Im Dateimanager zeigen", "—", "trash Löschen"}));
+    const qint64 vorher = sessions->changeCounter();
+    aktion(menu, QStringLiteral("Neubau"))->trigger();
+    EXPECT_EQ(sessions->session(id)->projectId, p.id);
+    EXPECT_EQ(sessions->changeCounter(), vorher + 1);
+    EXPECT_EQ(gezeigt(*window->meetingsModell()), QStringList{p.id + ":" + id});
+
+    TextAbfrage::setNaechsteAntwort(QStringLiteral("  Abnahme \t"));
+    aktion(window->meetingMenu(id), QStringLiteral("Umbenennen"))->trigger();
+    EXPECT_EQ(TextAbfrage::letzteFrage()->text, QStringLiteral("Kickoff"));
+    EXPECT_EQ(sessions->session(id)->title, QStringLiteral("Abnahme"));
+    TextAbfrage::setNaechsteAntwort(QStringLiteral("   "));
+    window->umbenennen(id);
+    EXPECT_EQ(sessions->session(id)->title, QStringLiteral("Aufnahme ") + id);
+    EXPECT_TRUE(sessions->session(id)->hasDefaultTitle());
+    const qint64 ohneAbbruch = sessions->changeCounter();
+    TextAbfrage::setNaechsteAntwort(std::nullopt);
+    window->umbenennen(id);
+    EXPECT_EQ(sessions->changeCounter(), ohneAbbruch) << "cancel counts nothing";
+    QSignalSpy zeigen(window.get(), &MainWindow::ordnerZeigen);
+    aktion(window->meetingMenu(id), QStringLiteral("Im Dateimanager zeigen"))->trigger();
+    ASSERT_EQ(zeigen.count(), 1);
+    EXPECT_EQ(zeigen.at(0).at(0).toUrl().toLocalFile(), dataDir() + QStringLiteral("/recordings/") + id);
+
+    // The Delete key asks first; cancelling keeps the meeting.
+    window->selectMeeting(id);
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    QTest::keyClick(window->meetingsListe(), Qt::Key_Delete);
+    EXPECT_EQ(ModalQuestion::lastQuestion()->title, QStringLiteral("Aufnahme löschen?"));
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text,
+              QStringLiteral("„Aufnahme ") + id + QStringLiteral("“ wird dauerhaft gelöscht – inkl. Audio und Transkript."));
+    ASSERT_NE(sessions->session(id), nullptr);
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    QTest::keyClick(window->meetingsListe(), Qt::Key_Delete);
+    EXPECT_EQ(sessions->session(id), nullptr);
+    EXPECT_EQ(window->selection(), std::nullopt);
+    sessions->flush();
+    SessionStore gelesen;
+    EXPECT_TRUE(gelesen.sessions().empty());
+}
+
+TEST_F(MainWindowTest, ProjectActionsCreateRegroupRenameAndDelete)
+{
+    window->showArea(SidebarMode::projects);
+    EXPECT_EQ(window->projekteLeer()->title(), QStringLiteral("Keine Projekte"));
+    EXPECT_TRUE(window->projekteLeer()->isVisibleTo(window.get()));
+    TextAbfrage::setNaechsteAntwort(QStringLiteral("  \t "));
+    window->neuesProjektKnopf()->click();
+    ASSERT_EQ(projects->projects().size(), 1u);
+    const QString id = projects->projects()[0].id;
+    EXPECT_EQ(projects->projects()[0].name, QStringLiteral("Neues Projekt"));
+    EXPECT_EQ(window->projectSelection(), id);
+    EXPECT_EQ(gezeigt(*window->projekteModell()), QStringList{"pg-ohne:" + id});
+
+    EXPECT_EQ(eintraege(window->projektMenu(id)),
+              (QStringList{"pencil Umbenennen", " Gruppe", "> folder.badge.plus Neue Gruppe …", "—", "trash Löschen"}));
+    TextAbfrage::setNaechsteAntwort(QStringLiteral(" Arbeit "));
+    aktion(window->projektMenu(id), QStringLiteral("Neue Gruppe …"))->trigger();
+    EXPECT_EQ(projects->project(id)->gruppe, QStringLiteral("Arbeit"));
+    EXPECT_EQ(eintraege(window->projektMenu(id)),
+              (QStringList{"pencil Umbenennen", " Gruppe", "> checkmark Arbeit", "> —",
+                           "> folder.badge.plus Neue Gruppe …", "> xmark Aus Gruppe entfernen", "—", "trash Löschen"}));
+    EXPECT_EQ(gezeigt(*window->projekteModell()), QStringList{"pg-Arbeit:" + id});
+
+    TextAbfrage::setNaechsteAntwort(QStringLiteral("   "));
+    const qint64 vorher = projects->changeCounter();
+    aktion(window->projektMenu(id), QStringLiteral("Umbenennen"))->trigger();
+    EXPECT_EQ(projects->project(id)->name, QStringLiteral("Projekt"));
+    EXPECT_EQ(projects->changeCounter(), vorher + 1);
+
+    for (const char* m : {"20260301-100000", "20260302-100000", "20260303-100000"})
+        sessions->add(meeting(QString::fromLatin1(m), 1, QStringLiteral("x"), id));
+    EXPECT_EQ(window->projekteModell()->indexFuer(id).data(SidebarModell::UntertitelRolle).toString(),
+              QStringLiteral("3 Transkripte"));
+    const qint64 sessionsVorher = sessions->changeCounter();
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    aktion(window->projektMenu(id), QStringLiteral("Löschen"))->trigger();
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("„Projekt“ wird gelöscht.")));
+    EXPECT_TRUE(projects->projects().empty());
+    EXPECT_EQ(window->projectSelection(), std::nullopt);
+    EXPECT_EQ(sessions->changeCounter(), sessionsVorher + 3);
+    EXPECT_EQ(gezeigt(*window->meetingsModell()),
+              QStringList{"ohne:20260303-100000,20260302-100000,20260301-100000"});
+    EXPECT_EQ(window->projekteLeer()->isVisibleTo(window.get()), true);
+}
+
+TEST_F(MainWindowTest, PeopleActionsCreateMoveAndDelete)
+{
+    const Team team = personen->addTeam(QStringLiteral("Bau"));
+    window->showArea(SidebarMode::personen);
+    EXPECT_TRUE(window->personenListe()->isVisibleTo(window.get())) << "the empty team keeps its section";
+    EXPECT_TRUE(window->personenLeer()->isVisibleTo(window.get()));
+    TextAbfrage::setNaechsteAntwort(QStringLiteral("  Ada  "));
+    window->neuePerson();
+    EXPECT_TRUE(TextAbfrage::letzteFrage()->leerGesperrt);
+    ASSERT_EQ(personen->personen().size(), 1u);
+    const Person ada = personen->personen()[0];
+    EXPECT_EQ(ada.name, QStringLiteral("Ada"));
+    EXPECT_EQ(window->personSelection(), ada.id);
+    EXPECT_FALSE(window->personenLeer()->isVisibleTo(window.get()));
+    const QString adaId = PersonStore::idText(ada.id);
+    EXPECT_EQ(gezeigt(*window->personenModell()), (QStringList{PersonStore::idText(team.id) + ":", "__ohne__:" + adaId}));
+
+    EXPECT_EQ(eintraege(window->personMenu(ada.id)),
+              (QStringList{" Team", "> checkmark — kein Team —", ">  Bau", "> —", ">  Teams verwalten …", "—",
+                           "trash Löschen"}));
+    // The team catalogue is still to come: its sheet names it.
+    aktion(window->personMenu(ada.id), QStringLiteral("Teams verwalten …"))->trigger();
+    auto* blatt = window->findChild<QDialog*>(QStringLiteral("platzhalterBlatt"));
+    ASSERT_NE(blatt, nullptr);
+    EXPECT_EQ(blatt->findChild<EmptyState*>()->title(), QStringLiteral("Teams"));
+    blatt->reject();
+    const qint64 vorher = personen->changeCounter();
+    aktion(window->personMenu(ada.id), QStringLiteral("Bau"))->trigger();
+    EXPECT_EQ(personen->personen()[0].teamId, team.id);
+    EXPECT_EQ(personen->changeCounter(), vorher + 1);
+    EXPECT_EQ(gezeigt(*window->personenModell()), QStringList{PersonStore::idText(team.id) + ":" + adaId});
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    window->personLoeschen(ada.id);
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text,
+              QStringLiteral("„Ada“ wird aus dem Mitarbeiter-Pool entfernt. Projekt-Beteiligte bleiben bestehen (der Link entfällt)."));
+    EXPECT_TRUE(personen->personen().empty());
+    EXPECT_EQ(window->personSelection(), std::nullopt);
+    personen->flush();
+    PersonStore gelesen;
+    EXPECT_TRUE(gelesen.personen().empty());
+}
+
+TEST_F(MainWindowTest, BannersFollowTheirConditions)
+{
+    EXPECT_TRUE(window->banner()->texte().isEmpty());
+    // An account was signed in once but none is loaded now.
+    defaults().setBool(QStringLiteral("hatteServerKonto"), true);
+    window->banner()->aktualisieren();
+    EXPECT_EQ(window->banner()->texte(),
+              QStringList{"Kein Server verbunden — 0 Transkripte und 0 Projekte liegen nur auf diesem Rechner. "
+                          "Zugangsdaten in den Einstellungen eintragen."});
+    projects->create(QStringLiteral("P"));
+    EXPECT_TRUE(window->banner()->texte()[0].contains(QStringLiteral("0 Transkripte und 1 Projekte")));
+    // Laid over the top of both columns, as wide as the window.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->banner()->isVisible());
+    EXPECT_GT(window->banner()->height(), 20);
+    EXPECT_EQ(window->banner()->width(), window->centralWidget()->width());
+    EXPECT_EQ(window->banner()->y(), 0);
+    defaults().setBool(QStringLiteral("hatteServerKonto"), false);
+    window->banner()->aktualisieren();
+    EXPECT_TRUE(window->banner()->texte().isEmpty());
+
+    // Damaged files lock their store: two red banners, projects first.
+    window.reset();
+    projects->flush();
+    sessions->flush();
+    for (const QString& datei : {QStringLiteral("projects.json"), QStringLiteral("sessions.json")}) {
+        QFile f(dataDir() + u'/' + datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{kaputt");
+    }
+    oeffnen();
+    const QStringList texte = window->banner()->texte();
+    ASSERT_EQ(texte.size(), 2);
+    EXPECT_TRUE(texte[0].startsWith(QStringLiteral("Daten nicht geladen — Speichern ist gesperrt")));
+    EXPECT_TRUE(texte[1].startsWith(QStringLiteral("Transkripte nicht geladen — Speichern ist gesperrt")));
+}
+
+TEST_F(MainWindowTest, RecordBarFollowsTheControllerAndThePickers)
+{
+    RecordBar* bar = window->recordBar();
+    EXPECT_EQ(bar->titel()->text(), QStringLiteral("Bereit für Aufnahme"));
+    EXPECT_FALSE(bar->stummKnopf()->isVisibleTo(bar));
+    EXPECT_TRUE(bar->knopf()->isEnabled());
+    EXPECT_EQ(bar->engine()->count(), 2);
+
+    bar->setGeraete({{QStringLiteral("echt"), QStringLiteral("Headset"), false},
+                     {QStringLiteral("virt"), QStringLiteral("Teams Audio"), true}});
+    EXPECT_EQ(bar->mikrofon()->itemText(0), QStringLiteral("Systemstandard"));
+    EXPECT_EQ(bar->mikrofon()->itemText(2), QStringLiteral("Teams Audio (virtuell)"));
+    EXPECT_FALSE(bar->virtuellWarnung()->isVisibleTo(bar));
+    bar->mikrofon()->setCurrentIndex(2);
+    Q_EMIT bar->mikrofon()->activated(2);
+    EXPECT_EQ(defaults().stringValue(QStringLiteral("micDeviceID")), QStringLiteral("virt"));
+    EXPECT_TRUE(bar->virtuellWarnung()->isVisibleTo(bar));
+    // An unplugged device: no warning, the stored id stays.
+    bar->setGeraete({});
+    EXPECT_FALSE(bar->virtuellWarnung()->isVisibleTo(bar));
+    EXPECT_EQ(defaults().stringValue(QStringLiteral("micDeviceID")), QStringLiteral("virt"));
+
+    EXPECT_EQ(Pegel::farbe(0.85), Pegel::farbe(0.6));
+    EXPECT_EQ(Pegel::farbe(0.55), Pegel::farbe(0.0));
+    EXPECT_NE(Pegel::farbe(0.86), Pegel::farbe(0.85));
+}
+
+} // namespace
+} // namespace kx

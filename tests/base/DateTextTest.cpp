@@ -40,15 +40,25 @@ TEST_F(DateTextTest, GermanFormsOfTheInterface)
     EXPECT_EQ(text.longDateTime(QDateTime()), QString());
 }
 
-TEST_F(DateTextTest, HumanizedNamesTodayAndYesterdayByTheClock)
+TEST_F(DateTextTest, HumanizedNamesTodayAndYesterdayAndNeverAYear)
 {
-    Clock::setFixed(berlin(2026, 3, 5, 0, 10));
+    const QDateTime now = berlin(2026, 3, 10, 0, 5);
     const DateText text;
-    EXPECT_EQ(text.humanized(berlin(2026, 3, 5, 0, 5)), QStringLiteral("Heute, 00:05"));
-    EXPECT_EQ(text.humanized(berlin(2026, 3, 4, 23, 59)), QStringLiteral("Gestern, 23:59"));
-    EXPECT_EQ(text.humanized(berlin(2026, 3, 3, 14, 30)), QStringLiteral("3. März, 14:30"));
-    EXPECT_EQ(text.humanized(berlin(2026, 3, 6, 8, 0)), QStringLiteral("6. März, 08:00"));
-    EXPECT_EQ(text.humanized(QDateTime()), QString());
+    struct Case {
+        QDateTime when;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {berlin(2026, 3, 10, 0, 1), "Heute, 00:01"},
+        {berlin(2026, 3, 9, 23, 59), "Gestern, 23:59"},
+        {berlin(2026, 3, 8, 14, 5), "8. März, 14:05"},
+        {berlin(2025, 3, 10, 9, 0), "10. März, 09:00"},
+        {berlin(2026, 3, 11, 9, 0), "11. März, 09:00"}, // a clock set back: no "Heute"
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text.humanized(c.when, now), QString::fromUtf8(c.expected)) << c.expected;
+    // The day words stay German under an English interface.
+    EXPECT_TRUE(DateText(QStringLiteral("en")).humanized(berlin(2026, 3, 10, 8, 0), now).startsWith("Heute, "));
 }
 
 TEST_F(DateTextTest, EnglishInterfaceAndFixedGermanTexts)

@@ -1,3 +1,4 @@
+#include "base/JsonCoding.h"
 #include "base/JsonValue.h"
 #include "base/JsonWriter.h"
 
@@ -83,6 +84,32 @@ TEST(JsonWriterTest, KeysNumbersAndNestingAreCompact)
     w.endObject();
     EXPECT_EQ(w.text(), QByteArrayView(R"({"a\"b":-42,"d":0.1,"l":[true,null,"x\ny"]})"));
     EXPECT_EQ(w.takeBytes(), QByteArray(R"({"a\"b":-42,"d":0.1,"l":[true,null,"x\ny"]})"));
+}
+
+TEST(JsonWriterTest, PrettySortedLayoutIndentsAndSortsEveryObject)
+{
+    const QByteArray compact = R"({"z":1,"a":{"y":[],"b":{},"c":[1.5,{"q":true,"p":"ö\n"}]},"m":null,"Z":-3})";
+    EXPECT_EQ(relayoutJson(compact, JsonLayout::prettySorted), QByteArray("{\n"
+                                                                           "  \"Z\": -3,\n"
+                                                                           "  \"a\": {\n"
+                                                                           "    \"b\": {},\n"
+                                                                           "    \"c\": [\n"
+                                                                           "      1.5,\n"
+                                                                           "      {\n"
+                                                                           "        \"p\": \"ö\\n\",\n"
+                                                                           "        \"q\": true\n"
+                                                                           "      }\n"
+                                                                           "    ],\n"
+                                                                           "    \"y\": []\n"
+                                                                           "  },\n"
+                                                                           "  \"m\": null,\n"
+                                                                           "  \"z\": 1\n"
+                                                                           "}\n"));
+    // The compact layout keeps the written order, byte for byte.
+    EXPECT_EQ(relayoutJson(compact, JsonLayout::compact), compact);
+    const std::map<QString, std::vector<double>> value{{QStringLiteral("b"), {0.1, 2}}, {QStringLiteral("a"), {}}};
+    EXPECT_EQ(*encodeJson(value), QByteArray(R"({"a":[],"b":[0.1,2]})"));
+    EXPECT_EQ(*encodeJson(value, nullptr, JsonLayout::prettySorted), QByteArray("{\n  \"a\": [],\n  \"b\": [\n    0.1,\n    2\n  ]\n}\n"));
 }
 
 } // namespace

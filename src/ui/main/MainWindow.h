@@ -1,40 +1,216 @@
 #pragma once
 
+#include "model/DailyTodoLogic.h"
+#include "ui/main/PlanungModell.h"
 #include "ui/main/SidebarMode.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
 
+#include <QCoroTask>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
 class QSplitter;
+class QStackedWidget;
+class QToolButton;
+class QAction;
+class QDialog;
 
 namespace kx {
 
 class AreaSwitcher;
+class AufgabenModell;
+class BannerStapel;
+class BenutzerStore;
 class EmptyState;
+class MeetingsModell;
+class PersonStore;
+class PersonenModell;
+class ProjectStore;
+class ProjekteModell;
+class RecordBar;
+class RecordingController;
+class SessionStore;
+class SidebarListe;
+class SyncEngine;
 class UserDefaults;
 
-// The main window: a sidebar with the area switcher over the current area's
-// list, and a detail column with the screen of the current selection. The
-// area shown is the user default "sidebarMode", shared by every main window.
+// The shared objects a main window shows and changes; it owns none of them.
+struct MainWindowUmgebung {
+    UserDefaults& defaults;
+    SessionStore& store;
+    ProjectStore& projects;
+    PersonStore& personen;
+    SyncEngine& sync;
+    RecordingController& controller;
+    BenutzerStore& benutzer;
+    // The installed build text of the version row.
+    QString fassung;
+};
+
+// The main window: the area switcher over the current area's list and the
+// version row in the sidebar; the toolbar over the screen of the current
+// selection in the detail column; warning banners over both. It repairs
+// cross-links once when it is first shown and turns every counted change
+// into the debounced sync. The area is the user default "sidebarMode",
+// shared by every main window; selections belong to one window.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(UserDefaults& defaults, QWidget* parent = nullptr);
+    explicit MainWindow(MainWindowUmgebung umgebung, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     SidebarMode currentArea() const;
     // Shows an area in every main window (the choice is the stored default).
     void showArea(SidebarMode area);
 
+    // The navigation actions of the sheets and hosted screens; none checks the id.
+    void openProject(const QString& id);
+    void openMeeting(const QString& id);
+    void openPerson(const QUuid& id);
+
+    // Selections of the five areas.
+    std::optional<QString> selection() const { return m_selection; }
+    std::optional<QString> projectSelection() const { return m_projectSelection; }
+    std::optional<QUuid> personSelection() const { return m_personSelection; }
+    TodoFilter aufgabenFilter() const { return m_aufgabenFilter; }
+    PlanungBereich planungBereich() const { return m_planungBereich; }
+    void selectMeeting(const std::optional<QString>& id);
+    void selectProject(const std::optional<QString>& id);
+    void selectPerson(const std::optional<QUuid>& id);
+    void setAufgabenFilter(const TodoFilter& filter);
+    void setPlanungBereich(PlanungBereich bereich);
+
+    // Meeting actions.
+    QMenu* meetingMenu(const QString& sessionId);
+    void assign(const QString& sessionId, const std::optional<QString>& projectId);
+    void umbenennen(const QString& sessionId);
+    void loeschen(const QString& sessionId);
+    // Project actions.
+    QMenu* projektMenu(const QString& projectId);
+    void neuesProjekt();
+    void projektUmbenennen(const QString& projectId);
+    void neueGruppe(const QString& projectId);
+    void setGruppe(const QString& projectId, const QString& gruppe);
+    void projektLoeschen(const QString& projectId);
+    // People actions.
+    QMenu* personMenu(const QUuid& personId);
+    void neuePerson();
+    void setTeam(const QUuid& personId, const std::optional<QUuid>& teamId);
+    void personLoeschen(const QUuid& personId);
+
+    // The search scope of the AI search: the selected project in the projects area, else global.
+    std::optional<QString> suchProjekt() const;
+
+    // Repairs cross-links, firms and numbering, numbers the pool, then syncs
+    // once with an account. Runs once, when the window is first shown.
+    QCoro::Task<> startAufgabe();
+    bool startAufgabeGelaufen() const { return m_gestartet; }
+
     AreaSwitcher* areaSwitcher() const { return m_switcher; }
     EmptyState* placeholder() const { return m_placeholder; }
+    QLabel* detailTitel() const;
+    SidebarListe* meetingsListe() const { return m_meetingsListe; }
+    SidebarListe* projekteListe() const { return m_projekteListe; }
+    SidebarListe* personenListe() const { return m_personenListe; }
+    SidebarListe* aufgabenListe() const { return m_aufgabenListe; }
+    SidebarListe* planungListe() const { return m_planungListe; }
+    MeetingsModell* meetingsModell() const { return m_meetingsModell; }
+    ProjekteModell* projekteModell() const { return m_projekteModell; }
+    PersonenModell* personenModell() const { return m_personenModell; }
+    AufgabenModell* aufgabenModell() const { return m_aufgabenModell; }
+    QLineEdit* suchfeld() const { return m_suche; }
+    RecordBar* recordBar() const { return m_recordBar; }
+    BannerStapel* banner() const { return m_banner; }
+    QAction* paletteAktion() const { return m_palette; }
+    QAction* kiSucheAktion() const { return m_kiSuche; }
+    QAction* einstellungenAktion() const { return m_einstellungen; }
+    QToolButton* sortierKnopf() const { return m_sortKnopf; }
+    QToolButton* neuesProjektKnopf() const { return m_neuesProjektKnopf; }
+    QToolButton* updateKnopf() const { return m_updateKnopf; }
+    QLabel* versionsText() const { return m_version; }
+    EmptyState* meetingsLeer() const { return m_meetingsLeer; }
+    EmptyState* projekteLeer() const { return m_projekteLeer; }
+    EmptyState* personenLeer() const { return m_personenLeer; }
+
+Q_SIGNALS:
+    // The windows that the application owns: palette, AI search, settings
+    // and the update window.
+    void paletteGewuenscht();
+    void sucheGewuenscht(const std::optional<QString>& projektScope);
+    void einstellungenGewuenscht();
+    void updateGewuenscht();
+    // A meeting folder to show in the file manager.
+    void ordnerZeigen(const QUrl& ordner);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* baueSeitenleiste();
+    QWidget* baueMeetingsSeite();
+    QWidget* baueProjekteSeite();
+    QWidget* bauePersonenSeite();
+    QWidget* baueAufgabenSeite();
+    QWidget* bauePlanungSeite();
+    QWidget* baueVersionsZeile();
+    QWidget* baueDetail();
     void followStoredArea();
-    void showPlaceholder(SidebarMode area);
+    void zeigeDetail();
+    void zeigeLeer();
+    void toolbarPruefen();
+    void syncWatch();
+    void sortMenu();
+    void offenMerken(SidebarListe* liste, const QString& key, bool suche);
+    // A sheet for a screen still to come (sync conflicts, pool catalogues): its name and a note.
+    QDialog* platzhalterBlatt(const QString& symbol, const QString& titel);
 
-    UserDefaults& m_defaults;
+    MainWindowUmgebung m_u;
+    std::optional<QString> m_selection;
+    std::optional<QString> m_projectSelection;
+    std::optional<QUuid> m_personSelection;
+    TodoFilter m_aufgabenFilter = TodoFilter::zeit(TodoFilter::Art::offen);
+    PlanungBereich m_planungBereich = PlanungBereich::auslastung;
+    bool m_gestartet = false;
+
     QSplitter* m_splitter;
     AreaSwitcher* m_switcher;
+    QStackedWidget* m_bereiche;
     EmptyState* m_placeholder;
+    QLabel* m_detailTitel = nullptr;
+    MeetingsModell* m_meetingsModell;
+    ProjekteModell* m_projekteModell;
+    PersonenModell* m_personenModell;
+    AufgabenModell* m_aufgabenModell;
+    PlanungModell* m_planungModell;
+    SidebarListe* m_meetingsListe = nullptr;
+    SidebarListe* m_projekteListe = nullptr;
+    SidebarListe* m_personenListe = nullptr;
+    SidebarListe* m_aufgabenListe = nullptr;
+    SidebarListe* m_planungListe = nullptr;
+    QStackedWidget* m_meetingsStapel = nullptr;
+    QStackedWidget* m_projekteStapel = nullptr;
+    QWidget* m_personenBox = nullptr;
+    EmptyState* m_meetingsLeer = nullptr;
+    EmptyState* m_projekteLeer = nullptr;
+    EmptyState* m_personenLeer = nullptr;
+    QLineEdit* m_suche = nullptr;
+    RecordBar* m_recordBar = nullptr;
+    BannerStapel* m_banner = nullptr;
+    QAction* m_palette = nullptr;
+    QAction* m_kiSuche = nullptr;
+    QAction* m_einstellungen = nullptr;
+    QToolButton* m_sortKnopf = nullptr;
+    QToolButton* m_neuesProjektKnopf = nullptr;
+    QToolButton* m_updateKnopf = nullptr;
+    QLabel* m_version = nullptr;
+    QPointer<QMenu> m_menu;
 };
 
 } // namespace kx

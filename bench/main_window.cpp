@@ -1,0 +1,258 @@
+// The main window over a generated 75 MB projects.json and 2 000 stored
+// meetings with transcripts: time from process start to the first painted
+// window, one keystroke in the meetings search, and one changed task reaching
+// its projects row. The load of the stores in the same run is the baseline.
+//
+//   main_window                 generates the data, then measures three fresh processes
+//   main_window --daten DIR     only writes the data into DIR/kontorix (for screenshots)
+#include "app/KontorixApp.h"
+#include "base/HugePageHeap.h"
+#include "base/JsonCoding.h"
+#include "base/Paths.h"
+#include "base/UserDefaults.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/ProjectGenerator.h"
+#include "support/Zeitmessung.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/MeetingsModell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <optional>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace kx;
+
+const QStringList woerter{"Abnahme", "Budget", "Zeitplan", "Risiko", "Kunde", "Schnittstelle", "Lieferant", "Freigabe",
+                          "Prüfung", "Meilenstein", "Anforderung", "Übergabe", "Statik", "Planung", "Entwurf",
+                          "Bauleitung", "Vertrag", "Nachtrag", "Mängel", "Termin", "Kosten", "Qualität"};
+
+QString saetze(QRandomGenerator& rng, int n)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << woerter[int(rng.bounded(woerter.size()))].toLower();
+    return out.join(u' ');
+}
+
+bool schreiben(const QString& pfad, const QByteArray& bytes)
+{
+    QSaveFile f(pfad);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+// projects.json of about 75 MB in a few groups, and 2 000 meetings with transcripts.
+bool datenErzeugen(const QString& ordner)
+{
+    QDir().mkpath(ordner);
+    bench::ProjectGenerator generator;
+    auto projekte = generator.projects(68 * 1024 * 1024);
+    // 200 projects in all: the rest small, without documents and with few tasks.
+    for (int i = int(projekte.size()); i < 200; ++i) {
+        Project p = generator.project(i);
+        p.dokumente.clear();
+        p.aufgaben.resize(std::min<std::size_t>(p.aufgaben.size(), 10));
+        projekte.push_back(std::move(p));
+    }
+    const QStringList gruppen{"Kunden", "Intern", "Forschung", ""};
+    for (std::size_t i = 0; i < projekte.size(); ++i)
+        projekte[i].gruppe = gruppen[int(i % 4)];
+    QRandomGenerator rng(20260313);
+    std::vector<Session> sessions;
+    const QDateTime basis(QDate(2025, 1, 6), QTime(9, 0));
+    for (int i = 0; i < 2000; ++i) {
+        Session s;
+        const QDateTime zeit = basis.addSecs(qint64(i) * 3 * 3600);
+        s.id = zeit.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        s.title = woerter[i % woerter.size()] + QStringLiteral(" ") + QString::number(i);
+        s.createdAt = Date::fromDateTime(zeit);
+        s.status = i % 7 == 0 ? SessionStatus::analyzed : SessionStatus::transcribed;
+        s.duration = 600 + rng.bounded(3000);
+        for (int k = 0; k < 60; ++k)
+            s.segments.push_back({double(k * 10), double(k * 10 + 9), saetze(rng, 14)});
+        if (i % 3 != 0)
+            s.projectId = projekte[std::size_t(rng.bounded(int(projekte.size())))].id;
+        if (i % 5 == 0)
+            s.notes = saetze(rng, 20);
+        sessions.push_back(std::move(s));
+    }
+    const bool ok = schreiben(ordner + QStringLiteral("/projects.json"), *encodeJson(projekte))
+        && schreiben(ordner + QStringLiteral("/sessions.json"), *encodeJson(sessions));
+    std::printf("Daten: %zu Projekte (%.1f MB), %zu Besprechungen (%.1f MB)\n", projekte.size(),
+                double(QFileInfo(ordner + QStringLiteral("/projects.json")).size()) / 1048576.0, sessions.size(),
+                double(QFileInfo(ordner + QStringLiteral("/sessions.json")).size()) / 1048576.0);
+    return ok;
+}
+
+// Milliseconds since this process was started by the kernel.
+double msSeitProzessstart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray s = stat.readAll();
+    const QList<QByteArray> felder = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    const double start = felder.value(19).toDouble() / double(sysconf(_SC_CLK_TCK)); // field 22 of the line
+    const double jetzt = uptime.readAll().split(' ').value(0).toDouble();
+    return (jetzt - start) * 1000.0;
+}
+
+// Notes the first paint of the window.
+class ErsterPaint : public QObject {
+public:
+    double ms = -1;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && ms < 0) {
+            ms = msSeitProzessstart();
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+int messen(int argc, char* argv[])
+{
+    HugePageHeap::restartWithHugePages(argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kontorix"));
+    KontorixApp kontorix;
+    MainWindow& fenster = kontorix.openMainWindow();
+    ErsterPaint paint;
+    fenster.installEventFilter(&paint);
+    app.exec();
+    if (paint.ms < 0 || kontorix.projects().projects().empty()) {
+        std::printf("Fenster nicht gezeichnet oder Daten fehlen\n");
+        return 1;
+    }
+
+    // One keystroke into the meetings search: filter and relayout on the UI thread.
+    QLineEdit* suche = fenster.suchfeld();
+    const QStringList zeichen{"a", "q", "m", "z", "x", "b"};
+    int n = 0;
+    const double tippen = bench::medianMs(
+        11,
+        [&] {
+            suche->insert(zeichen[n++ % zeichen.size()]);
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            suche->clear();
+            QCoreApplication::processEvents();
+        });
+
+    // One changed task: the store's change path and the row it updates.
+    ProjectStore& projekte = kontorix.projects();
+    int runde = 0;
+    const double aufgabe = bench::medianMs(21, [&] {
+        Project p = projekte.projects()[std::size_t(runde * 7) % projekte.projects().size()];
+        p.aufgaben[0].titel = QStringLiteral("Geändert %1").arg(runde++);
+        projekte.update(p);
+    });
+    projekte.flush();
+
+    std::printf("RESULT %.1f %.2f %.2f %zu\n", paint.ms, tippen, aufgabe,
+                kontorix.store().sessions().size());
+    return 0;
+}
+
+// The baseline: the three stores loaded in a fresh process, as the program loads them.
+int laden(int argc, char* argv[])
+{
+    HugePageHeap::restartWithHugePages(argv);
+    QCoreApplication app(argc, argv);
+    QElapsedTimer t;
+    t.start();
+    ProjectStore projekte;
+    SessionStore sessions;
+    PersonStore personen;
+    std::printf("RESULT %.1f\n", double(t.nsecsElapsed()) / 1e6);
+    return projekte.projects().empty() ? 1 : 0;
+}
+
+// The figures of one child process after "RESULT ".
+std::optional<QList<QByteArray>> kind(const QProcessEnvironment& env, const QString& modus)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {modus});
+    p.waitForFinished(120000);
+    const QByteArray aus = p.readAllStandardOutput();
+    const int at = aus.indexOf("RESULT ");
+    if (at < 0) {
+        std::printf("Messlauf fehlgeschlagen: %s %s\n", aus.constData(), p.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    return aus.mid(at + 7).trimmed().split(' ');
+}
+
+double median(std::vector<double> v)
+{
+    std::ranges::sort(v);
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--messen") == 0)
+        return messen(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--laden") == 0)
+        return laden(argc, argv);
+    QCoreApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--daten") == 0)
+        return datenErzeugen(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("kontorix"))) ? 0 : 1;
+
+    QTemporaryDir home;
+    if (!datenErzeugen(home.filePath(QStringLiteral("data/kontorix"))))
+        return 1;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("HOME"), home.path());
+    if (!env.contains(QStringLiteral("DISPLAY")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    std::vector<double> ladezeiten, fenster, tippen, aufgabe;
+    // Baseline and window take turns, so both see the same load of the machine.
+    for (int lauf = 0; lauf < 5; ++lauf) {
+        const auto basis = kind(env, QStringLiteral("--laden"));
+        const auto w = kind(env, QStringLiteral("--messen"));
+        if (!basis || !w)
+            return 1;
+        ladezeiten.push_back((*basis)[0].toDouble());
+        fenster.push_back((*w)[0].toDouble());
+        tippen.push_back((*w)[1].toDouble());
+        aufgabe.push_back((*w)[2].toDouble());
+    }
+    const double l = median(ladezeiten);
+    std::printf("Median aus %zu Prozessen je Messung:\n", ladezeiten.size());
+    std::printf("  Laden der Stores (Basis):            %8.1f ms\n", l);
+    std::printf("  Fenster gezeigt und gezeichnet:      %8.1f ms nach Prozessstart (Ziel ≤ 1000)  %.2f × Laden\n",
+                median(fenster), median(fenster) / l);
+    std::printf("  Ein Zeichen in der Suche:            %8.2f ms (Ziel ≤ 16)  %.4f × Laden\n", median(tippen),
+                median(tippen) / l);
+    std::printf("  Eine geänderte Aufgabe bis zur Zeile:%8.2f ms (Ziel ≤ 5)  %.4f × Laden\n", median(aufgabe),
+                median(aufgabe) / l);
+    return 0;
+}

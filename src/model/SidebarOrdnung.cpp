@@ -1,0 +1,244 @@
+#include "model/SidebarOrdnung.h"
+
+#include "model/TextMatch.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace kx {
+
+std::optional<SortOrder> sortOrderFromRaw(const QString& raw)
+{
+    return enumFromText<SortOrder>(raw.toStdString());
+}
+
+QString label(SortOrder order)
+{
+    switch (order) {
+    case SortOrder::dateDesc: return QCoreApplication::translate("SortOrder", "Neueste zuerst");
+    case SortOrder::dateAsc: return QCoreApplication::translate("SortOrder", "Älteste zuerst");
+    case SortOrder::title: return QCoreApplication::translate("SortOrder", "Titel A–Z");
+    }
+    return {};
+}
+
+namespace SidebarOrdnung {
+
+QCollator textOrder()
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+QString suchAnfrage(const QString& searchText)
+{
+    return TextMatch::horizontalGetrimmt(searchText).toLower();
+}
+
+namespace {
+
+bool enthaelt(const QString& text, const QString& anfrage)
+{
+    // Lower-cased both ways, as the search promises; the case-insensitive
+    // search of Qt folds a few letters more (ß, final sigma).
+    return text.contains(anfrage, Qt::CaseInsensitive) && text.toLower().contains(anfrage);
+}
+
+} // namespace
+
+bool passt(const Session& session, const QString& anfrage)
+{
+    if (anfrage.isEmpty())
+        return true;
+    if (enthaelt(session.title, anfrage) || enthaelt(session.notes, anfrage))
+        return true;
+    return std::any_of(session.segments.begin(), session.segments.end(),
+                       [&](const Segment& s) { return enthaelt(s.text, anfrage); });
+}
+
+bool vorher(const Session& a, const Session& b, const QString& sortRaw, const QCollator& order)
+{
+    switch (sortOrderFromRaw(sortRaw).value_or(SortOrder::dateDesc)) {
+    case SortOrder::dateAsc: return a.createdAt < b.createdAt;
+    case SortOrder::title: return order.compare(a.title, b.title) < 0;
+    case SortOrder::dateDesc: break;
+    }
+    return a.createdAt > b.createdAt;
+}
+
+std::vector<const Session*> displayedSessions(const std::vector<const Session*>& sessions, const QString& anfrage,
+                                              const QString& sortRaw)
+{
+    std::vector<const Session*> out;
+    out.reserve(sessions.size());
+    for (const Session* s : sessions)
+        if (passt(*s, anfrage))
+            out.push_back(s);
+    const QCollator order = textOrder();
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const Session* a, const Session* b) { return vorher(*a, *b, sortRaw, order); });
+    return out;
+}
+
+QString ohneProjektName()
+{
+    return QCoreApplication::translate("SidebarOrdnung", "Neu / ohne Projekt");
+}
+
+std::vector<SessionGruppe> sessionGruppen(const std::vector<const Session*>& displayed,
+                                          const std::vector<const Project*>& projects)
+{
+    QHash<QString, std::size_t> projektIndex;
+    for (std::size_t i = 0; i < projects.size(); ++i)
+        projektIndex.insert(projects[i]->id, i);
+
+    SessionGruppe ohne{ohneProjekt, ohneProjektName(), {}};
+    std::map<std::size_t, SessionGruppe> proProjekt;
+    for (const Session* s : displayed) {
+        const auto it = s->projectId ? projektIndex.constFind(*s->projectId) : projektIndex.cend();
+        if (it == projektIndex.cend()) {
+            ohne.sessions.push_back(s);
+            continue;
+        }
+        auto& gruppe = proProjekt[*it];
+        if (gruppe.sessions.empty()) {
+            gruppe.id = projects[*it]->id;
+            gruppe.name = projects[*it]->name;
+        }
+        gruppe.sessions.push_back(s);
+    }
+
+    std::vector<std::pair<Date, SessionGruppe>> gruppen; // in project store order
+    for (auto& [index, gruppe] : proProjekt) {
+        Date neueste = gruppe.sessions.front()->createdAt;
+        for (const Session* s : gruppe.sessions)
+            neueste = std::max(neueste, s->createdAt);
+        gruppen.emplace_back(neueste, std::move(gruppe));
+    }
+    std::stable_sort(gruppen.begin(), gruppen.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    std::vector<SessionGruppe> out;
+    if (!ohne.sessions.empty())
+        out.push_back(std::move(ohne));
+    for (auto& g : gruppen)
+        out.push_back(std::move(g.second));
+    return out;
+}
+
+QString projektGruppenId(const QString& gruppe)
+{
+    if (gruppe.isEmpty())
+        return ohneGruppe;
+    // A group really named "ohne" must not share the section of the ungrouped projects.
+    if (gruppe == QStringLiteral("ohne"))
+        return QStringLiteral("pg:ohne");
+    return QStringLiteral("pg-") + gruppe;
+}
+
+QStringList alleGruppen(const std::vector<const Project*>& projects)
+{
+    QStringList namen;
+    QSet<QString> gesehen;
+    for (const Project* p : projects)
+        if (!p->gruppe.isEmpty() && !gesehen.contains(p->gruppe)) {
+            gesehen.insert(p->gruppe);
+            namen << p->gruppe;
+        }
+    const QCollator order = textOrder();
+    std::stable_sort(namen.begin(), namen.end(),
+                     [&](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
+    return namen;
+}
+
+std::vector<ProjektGruppe> projektGruppen(const std::vector<const Project*>& projects)
+{
+    std::vector<ProjektGruppe> out;
+    for (const QString& name : alleGruppen(projects)) {
+        ProjektGruppe g{projektGruppenId(name), name, {}};
+        for (const Project* p : projects)
+            if (p->gruppe == name)
+                g.projekte.push_back(p);
+        out.push_back(std::move(g));
+    }
+    ProjektGruppe ohne{ohneGruppe,
+                       out.empty() ? QCoreApplication::translate("SidebarOrdnung", "Projekte")
+                                   : QCoreApplication::translate("SidebarOrdnung", "Ohne Gruppe"),
+                       {}};
+    for (const Project* p : projects)
+        if (p->gruppe.isEmpty())
+            ohne.projekte.push_back(p);
+    if (!ohne.projekte.empty())
+        out.push_back(std::move(ohne));
+    return out;
+}
+
+namespace {
+
+void nachNamen(std::vector<const Person*>& personen, const QCollator& order)
+{
+    std::stable_sort(personen.begin(), personen.end(),
+                     [&](const Person* a, const Person* b) { return order.compare(a->name, b->name) < 0; });
+}
+
+} // namespace
+
+std::vector<TeamGruppe> teamGruppen(const std::vector<Team>& teams, const std::vector<Person>& personen)
+{
+    const QCollator order = textOrder();
+    auto sortiert = pointers(teams);
+    std::stable_sort(sortiert.begin(), sortiert.end(),
+                     [&](const Team* a, const Team* b) { return order.compare(a->name, b->name) < 0; });
+    QSet<QUuid> bekannt;
+    for (const Team& t : teams)
+        bekannt.insert(t.id);
+
+    std::vector<TeamGruppe> out;
+    for (const Team* t : sortiert) {
+        TeamGruppe g{t->id.toString(QUuid::WithoutBraces).toUpper(), t->name, {}};
+        for (const Person& p : personen)
+            if (p.teamId == t->id)
+                g.personen.push_back(&p);
+        nachNamen(g.personen, order);
+        out.push_back(std::move(g));
+    }
+    TeamGruppe ohne{ohneTeam, QCoreApplication::translate("SidebarOrdnung", "Ohne Team"), {}};
+    for (const Person& p : personen)
+        if (!p.teamId || !bekannt.contains(*p.teamId))
+            ohne.personen.push_back(&p);
+    nachNamen(ohne.personen, order);
+    if (!ohne.personen.empty())
+        out.push_back(std::move(ohne));
+    return out;
+}
+
+QSet<QString> collapsed(const QString& raw)
+{
+    QSet<QString> ids;
+    for (const QString& id : raw.split(u'\n', Qt::SkipEmptyParts))
+        ids.insert(id);
+    return ids;
+}
+
+QString toggled(const QString& raw, const QString& id)
+{
+    QSet<QString> ids = collapsed(raw);
+    if (!ids.remove(id))
+        ids.insert(id);
+    QStringList sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.join(u'\n');
+}
+
+QString durationText(double seconds)
+{
+    const qint64 ganz = std::isfinite(seconds) ? qint64(seconds) : 0;
+    return QStringLiteral("%1:%2 min").arg(ganz / 60).arg(ganz % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace SidebarOrdnung
+} // namespace kx

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "base/JsonCoding.h"
+#include "model/Person.h"
+#include "model/Project.h"
+#include "model/Session.h"
+#include "model/Team.h"
+
+#include <QCollator>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace kx {
+
+// The order of the meetings inside each section of the meetings list,
+// stored by raw value in the user default "sessionSort".
+enum class SortOrder { dateDesc, dateAsc, title };
+
+template<> struct EnumCoding<SortOrder> {
+    static constexpr std::array values{
+        std::pair{SortOrder::dateDesc, std::string_view("dateDesc")},
+        std::pair{SortOrder::dateAsc, std::string_view("dateAsc")},
+        std::pair{SortOrder::title, std::string_view("title")},
+    };
+};
+
+// The case whose raw value equals the text exactly, else none.
+std::optional<SortOrder> sortOrderFromRaw(const QString& raw);
+QString label(SortOrder order);
+
+// The orderings and groupings of the main window's lists. Names compare in
+// the user's locale ignoring case, and every sort is stable, so names that
+// compare equal keep their stored order.
+namespace SidebarOrdnung {
+
+// The collator of that text order.
+QCollator textOrder();
+
+// The meetings search: the typed text without blanks and tabs at both ends,
+// lower-cased; empty keeps every meeting.
+QString suchAnfrage(const QString& searchText);
+// Title, then notes, then each transcript segment, lower-cased; accents count.
+bool passt(const Session& session, const QString& anfrage);
+
+// Whether a comes before b in the stored sort order; a text that names no
+// order sorts newest first. Equal keys answer false both ways.
+bool vorher(const Session& a, const Session& b, const QString& sortRaw, const QCollator& order);
+
+// The meetings (in store order) that pass the search, in the stored sort order.
+std::vector<const Session*> displayedSessions(const std::vector<const Session*>& sessions, const QString& anfrage,
+                                              const QString& sortRaw);
+
+inline const QString ohneProjekt = QStringLiteral("ohne");
+
+struct SessionGruppe {
+    QString id; // "ohne" or the project's id
+    QString name;
+    std::vector<const Session*> sessions;
+};
+
+// "Neu / ohne Projekt" first (when not empty), then one section per project
+// with meetings, the project with the newest meeting first.
+std::vector<SessionGruppe> sessionGruppen(const std::vector<const Session*>& displayed,
+                                          const std::vector<const Project*>& projects);
+QString ohneProjektName();
+
+inline const QString ohneGruppe = QStringLiteral("pg-ohne");
+
+struct ProjektGruppe {
+    QString id; // "pg-" and the group name, or "pg-ohne"
+    QString name;
+    std::vector<const Project*> projekte;
+};
+
+// The section id of a project's group text.
+QString projektGruppenId(const QString& gruppe);
+// Named groups in text order, then the projects without a group: "Ohne
+// Gruppe", or "Projekte" when no named group exists.
+std::vector<ProjektGruppe> projektGruppen(const std::vector<const Project*>& projects);
+// The distinct group names in use, in text order.
+QStringList alleGruppen(const std::vector<const Project*>& projects);
+
+inline const QString ohneTeam = QStringLiteral("__ohne__");
+
+struct TeamGruppe {
+    QString schluessel; // the team id as upper-case UUID text, or "__ohne__"
+    QString name;
+    std::vector<const Person*> personen;
+};
+
+// Every team in text order with its members by name, then "Ohne Team" for
+// persons without a known team, when there are any.
+std::vector<TeamGruppe> teamGruppen(const std::vector<Team>& teams, const std::vector<Person>& personen);
+
+// The collapsed section ids of a stored text ("\n"-separated).
+QSet<QString> collapsed(const QString& raw);
+// The stored text after toggling one id: sorted plainly, joined by "\n".
+QString toggled(const QString& raw, const QString& id);
+
+// A meeting's duration as whole minutes, ":", two-digit seconds and " min".
+QString durationText(double seconds);
+
+// A list of pointers into any container of records, for the functions above.
+template<class Range> auto pointers(const Range& records)
+{
+    std::vector<const std::decay_t<decltype(*std::begin(records))>*> out;
+    out.reserve(std::size(records));
+    for (const auto& r : records)
+        out.push_back(&r);
+    return out;
+}
+
+} // namespace SidebarOrdnung
+} // namespace kx

@@ -1,0 +1,175 @@
+#include "ui/main/BannerStapel.h"
+
+#include "base/UserDefaults.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "sync/SyncEngine.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+// One card; clickable only with a chevron.
+class BannerKarte : public QWidget {
+public:
+    BannerKarte(Kit::Role farbe, const QString& symbol, const QString& text, bool chevron, QWidget* parent)
+        : QWidget(parent)
+        , m_farbe(farbe)
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(Kit::margins(Kit::space::card));
+        row->setSpacing(Kit::space::large);
+        auto* icon = new QLabel(this);
+        icon->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(14), Qt::white, devicePixelRatioF()));
+        row->addWidget(icon, 0, Qt::AlignVCenter);
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QStringLiteral("bannerText"));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setFont(Kit::font(Kit::Text::callout, font()));
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(pal);
+        row->addWidget(label, 1);
+        if (chevron) {
+            auto* pfeil = new QLabel(this);
+            QColor weiss(Qt::white);
+            weiss.setAlphaF(0.8);
+            pfeil->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), Kit::symbolPixels(12), weiss, devicePixelRatioF()));
+            row->addWidget(pfeil, 0, Qt::AlignVCenter);
+            setCursor(Qt::PointingHandCursor);
+        }
+        auto* schatten = new QGraphicsDropShadowEffect(this);
+        schatten->setBlurRadius(16);
+        schatten->setOffset(0, 0);
+        schatten->setColor(QColor(0, 0, 0, 84));
+        setGraphicsEffect(schatten);
+    }
+
+    std::function<void()> onClick;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Kit::colour(m_farbe, palette()));
+        p.drawRoundedRect(QRectF(rect()), Kit::radius::panel, Kit::radius::panel);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (onClick && rect().contains(e->position().toPoint()))
+            onClick();
+    }
+
+private:
+    Kit::Role m_farbe;
+};
+
+} // namespace
+
+BannerStapel::BannerStapel(ProjectStore& projects, SessionStore& sessions, SyncEngine& sync, UserDefaults& defaults,
+                           QWidget* parent)
+    : QWidget(parent)
+    , m_projects(projects)
+    , m_sessions(sessions)
+    , m_sync(sync)
+    , m_defaults(defaults)
+{
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins(Kit::space::card, Kit::space::row, Kit::space::card, Kit::space::row);
+    stapel->setSpacing(Kit::space::row);
+    if (parent)
+        parent->installEventFilter(this);
+    connect(&m_sync, &SyncEngine::konflikteChanged, this, &BannerStapel::aktualisieren);
+    connect(&m_sync, &SyncEngine::kontoChanged, this, &BannerStapel::aktualisieren);
+    connect(&m_projects, &ProjectStore::projectsChanged, this, &BannerStapel::aktualisieren);
+    connect(&m_sessions, &SessionStore::sessionsChanged, this, &BannerStapel::aktualisieren);
+    aktualisieren();
+}
+
+QString BannerStapel::konfliktText() const
+{
+    const auto n = qsizetype(m_sync.konflikte().size());
+    if (n == 1)
+        return tr("1 Sync-Konflikt — dein Stand wurde gesichert. Tippen zum Auflösen.");
+    return tr("%1 Sync-Konflikte — dein Stand wurde gesichert. Tippen zum Auflösen.").arg(n);
+}
+
+QString BannerStapel::verbindungText() const
+{
+    return tr("Kein Server verbunden — %1 Transkripte und %2 Projekte liegen nur auf diesem Rechner. "
+              "Zugangsdaten in den Einstellungen eintragen.")
+        .arg(m_sessions.sessions().size())
+        .arg(m_projects.projects().size());
+}
+
+QStringList BannerStapel::texte() const
+{
+    QStringList out;
+    for (const QLabel* l : findChildren<QLabel*>(QStringLiteral("bannerText")))
+        out << l->text();
+    return out;
+}
+
+void BannerStapel::aktualisieren()
+{
+    auto* stapel = static_cast<QVBoxLayout*>(layout());
+    while (QLayoutItem* item = stapel->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto karte = [&](Kit::Role farbe, const QString& symbol, const QString& text, bool chevron) {
+        auto* k = new BannerKarte(farbe, symbol, text, chevron, this);
+        stapel->addWidget(k);
+        k->show(); // a child added to a shown widget stays hidden otherwise
+        return k;
+    };
+    if (const auto& fehler = m_projects.ladeFehler())
+        karte(Kit::Role::red, QStringLiteral("exclamationmark.triangle.fill"),
+              tr("Daten nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1").arg(*fehler), false);
+    if (const auto& fehler = m_sessions.ladeFehler())
+        karte(Kit::Role::red, QStringLiteral("exclamationmark.triangle.fill"),
+              tr("Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1").arg(*fehler),
+              false);
+    if (!m_sync.konflikte().empty())
+        karte(Kit::Role::orange, QStringLiteral("arrow.triangle.branch"), konfliktText(), true)->onClick = [this] {
+            Q_EMIT konflikteOeffnen();
+        };
+    if (!m_sync.kontoAktuell() && m_defaults.boolValue(QStringLiteral("hatteServerKonto"), false))
+        karte(Kit::Role::orange, QStringLiteral("icloud.slash"), verbindungText(), false);
+    setVisible(stapel->count() > 0);
+    anpassen();
+}
+
+bool BannerStapel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        anpassen();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BannerStapel::anpassen()
+{
+    auto* stapel = static_cast<QVBoxLayout*>(layout());
+    if (parentWidget() && stapel->count() > 0) {
+        const int breite = parentWidget()->width();
+        stapel->activate();
+        const int hoehe = stapel->hasHeightForWidth() ? stapel->totalHeightForWidth(breite)
+                                                      : stapel->totalSizeHint().height();
+        setGeometry(0, 0, breite, std::max(hoehe, stapel->totalMinimumSize().height()));
+        raise();
+    }
+}
+
+} // namespace kx

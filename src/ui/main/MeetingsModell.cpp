@@ -1,0 +1,281 @@
+#include "ui/main/MeetingsModell.h"
+
+#include "base/Clock.h"
+#include "base/DateText.h"
+#include "model/SidebarOrdnung.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "ui/kit/Kit.h"
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+struct Badge {
+    QString text;
+    Kit::Role farbe;
+};
+
+Badge statusBadge(SessionStatus status)
+{
+    switch (status) {
+    case SessionStatus::recording: return {MeetingsModell::tr("● läuft"), Kit::Role::red};
+    case SessionStatus::recorded: return {MeetingsModell::tr("aufgenommen"), Kit::Role::gray};
+    case SessionStatus::transcribed: return {MeetingsModell::tr("transkribiert"), Kit::Role::blue};
+    case SessionStatus::analyzed: return {MeetingsModell::tr("fertig"), Kit::Role::green};
+    case SessionStatus::error: return {MeetingsModell::tr("Fehler"), Kit::Role::red};
+    }
+    return {};
+}
+
+} // namespace
+
+MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, QObject* parent)
+    : SidebarModell(parent)
+    , m_sessions(sessions)
+    , m_projects(projects)
+    , m_sortRaw(QStringLiteral("dateDesc"))
+    , m_order(SidebarOrdnung::textOrder())
+{
+    connect(&m_sessions, &Store::recordsInserted, this, [this](const QStringList& ids) {
+        m_storeIndexAlt = true;
+        for (const QString& id : ids)
+            platzieren(id);
+    });
+    connect(&m_sessions, &Store::recordsChanged, this, [this](const QStringList& ids) {
+        for (const QString& id : ids)
+            platzieren(id);
+    });
+    connect(&m_sessions, &Store::recordsRemoved, this, [this](const QStringList& ids) {
+        m_storeIndexAlt = true;
+        for (const QString& id : ids)
+            platzieren(id);
+    });
+    connect(&m_projects, &Store::recordsChanged, this, &MeetingsModell::projektGeaendert);
+    connect(&m_projects, &Store::recordsInserted, this, [this](const QStringList& ids) {
+        m_projektIndexAlt = true;
+        for (const QString& id : ids)
+            projektMengeGeaendert(id);
+    });
+    connect(&m_projects, &Store::recordsRemoved, this, [this](const QStringList& ids) {
+        m_projektIndexAlt = true;
+        for (const QString& id : ids)
+            projektMengeGeaendert(id);
+    });
+    neuAufbauen();
+}
+
+void MeetingsModell::setSuche(const QString& searchText)
+{
+    const QString anfrage = SidebarOrdnung::suchAnfrage(searchText);
+    if (anfrage == m_anfrage)
+        return;
+    m_anfrage = anfrage;
+    neuAufbauen();
+}
+
+void MeetingsModell::setSortierung(const QString& sortRaw)
+{
+    if (sortRaw == m_sortRaw)
+        return;
+    m_sortRaw = sortRaw;
+    neuAufbauen();
+}
+
+void MeetingsModell::neuAufbauen()
+{
+    const auto sessions = SidebarOrdnung::pointers(m_sessions.sessions());
+    const auto projects = SidebarOrdnung::pointers(m_projects.projects());
+    std::vector<Gruppe> gruppen;
+    for (const auto& g : SidebarOrdnung::sessionGruppen(SidebarOrdnung::displayedSessions(sessions, m_anfrage, m_sortRaw),
+                                                        projects)) {
+        Gruppe eigen{g.id, g.name, {}};
+        eigen.zeilen.reserve(qsizetype(g.sessions.size()));
+        for (const Session* s : g.sessions)
+            eigen.zeilen << s->id;
+        gruppen.push_back(std::move(eigen));
+    }
+    setzeGruppen(std::move(gruppen));
+}
+
+int MeetingsModell::storeIndex(const QString& id) const
+{
+    if (m_storeIndexAlt) {
+        m_storeIndex.clear();
+        const auto& list = m_sessions.sessions();
+        m_storeIndex.reserve(qsizetype(list.size()));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            m_storeIndex.insert(list[i].id, int(i));
+        m_storeIndexAlt = false;
+    }
+    return m_storeIndex.value(id, -1);
+}
+
+int MeetingsModell::projektIndex(const QString& id) const
+{
+    if (m_projektIndexAlt) {
+        m_projektIndex.clear();
+        const auto& list = m_projects.projects();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            m_projektIndex.insert(list[i].id, int(i));
+        m_projektIndexAlt = false;
+    }
+    return m_projektIndex.value(id, -1);
+}
+
+QString MeetingsModell::zielGruppe(const Session& s) const
+{
+    if (!SidebarOrdnung::passt(s, m_anfrage))
+        return {};
+    if (s.projectId && projektIndex(*s.projectId) >= 0)
+        return *s.projectId;
+    return SidebarOrdnung::ohneProjekt;
+}
+
+bool MeetingsModell::zeileVor(const Session& a, const Session& b) const
+{
+    if (SidebarOrdnung::vorher(a, b, m_sortRaw, m_order))
+        return true;
+    if (SidebarOrdnung::vorher(b, a, m_sortRaw, m_order))
+        return false;
+    return storeIndex(a.id) < storeIndex(b.id);
+}
+
+Date MeetingsModell::neueste(const Gruppe& g) const
+{
+    Date d{-1e300};
+    for (const QString& id : g.zeilen)
+        if (const Session* s = m_sessions.session(id))
+            d = std::max(d, s->createdAt);
+    return d;
+}
+
+bool MeetingsModell::gruppeVor(const QString& a, const QString& b) const
+{
+    if (a == SidebarOrdnung::ohneProjekt)
+        return b != a;
+    if (b == SidebarOrdnung::ohneProjekt)
+        return false;
+    const Date na = neueste(*gruppe(a));
+    const Date nb = neueste(*gruppe(b));
+    if (na != nb)
+        return na > nb;
+    return projektIndex(a) < projektIndex(b);
+}
+
+// Puts one section where the order of sections wants it, by its neighbours.
+void MeetingsModell::gruppeEinordnen(const QString& gruppenId)
+{
+    int pos = gruppenPosition(gruppenId);
+    if (pos < 0)
+        return;
+    int ziel = pos;
+    while (ziel > 0 && gruppeVor(gruppenId, gruppeAn(ziel - 1).id))
+        --ziel;
+    while (ziel + 1 < gruppenAnzahl() && gruppeVor(gruppeAn(ziel + 1).id, gruppenId))
+        ++ziel;
+    gruppeVerschieben(pos, ziel);
+}
+
+void MeetingsModell::platzieren(const QString& id)
+{
+    const Session* s = m_sessions.session(id);
+    const Gruppe* alt = gruppeVon(id);
+    const QString altId = alt ? alt->id : QString();
+    const QString ziel = s ? zielGruppe(*s) : QString();
+
+    if (alt && altId == ziel) {
+        // Still in its section: stays put unless its neighbours say otherwise.
+        const int row = int(alt->zeilen.indexOf(id));
+        const Session* vor = row > 0 ? m_sessions.session(alt->zeilen[row - 1]) : nullptr;
+        const Session* nach = row + 1 < alt->zeilen.size() ? m_sessions.session(alt->zeilen[row + 1]) : nullptr;
+        if ((!vor || !zeileVor(*s, *vor)) && (!nach || !zeileVor(*nach, *s))) {
+            zeileGeaendert(id);
+            gruppeEinordnen(ziel);
+            return;
+        }
+    }
+    if (alt) {
+        zeileEntfernen(id);
+        if (alt->zeilen.isEmpty())
+            gruppeEntfernen(gruppenPosition(altId));
+        else
+            gruppeEinordnen(altId);
+    }
+    if (ziel.isEmpty())
+        return;
+    if (!gruppe(ziel)) {
+        const QString name = ziel == SidebarOrdnung::ohneProjekt ? SidebarOrdnung::ohneProjektName()
+                                                                   : m_projects.project(ziel)->name;
+        gruppeEinfuegen(ziel == SidebarOrdnung::ohneProjekt ? 0 : gruppenAnzahl(), ziel, name);
+    }
+    const Gruppe& g = *gruppe(ziel);
+    const auto pos = std::partition_point(g.zeilen.begin(), g.zeilen.end(), [&](const QString& other) {
+        const Session* o = m_sessions.session(other);
+        return o && zeileVor(*o, *s);
+    });
+    zeileEinfuegen(ziel, int(pos - g.zeilen.begin()), id);
+    gruppeEinordnen(ziel);
+}
+
+void MeetingsModell::projektGeaendert(const QStringList& ids)
+{
+    for (const QString& id : ids) {
+        const int pos = gruppenPosition(id);
+        if (const Project* p = m_projects.project(id); p && pos >= 0)
+            gruppeUmbenennen(pos, p->name);
+    }
+}
+
+// A project came or went: its meetings change section.
+void MeetingsModell::projektMengeGeaendert(const QString& projectId)
+{
+    QStringList betroffen;
+    for (const auto& s : m_sessions.sessions())
+        if (s.projectId == projectId)
+            betroffen << s.id;
+    for (const QString& id : betroffen)
+        platzieren(id);
+}
+
+QVariant MeetingsModell::zeilenDaten(const QString& id, int role) const
+{
+    const Session* s = m_sessions.session(id);
+    if (!s)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return s->title;
+    case Qt::ToolTipRole: return s->title.toHtmlEscaped();
+    case UntertitelRolle:
+        return DateText().humanized(s->createdAt, Clock::now()) + QStringLiteral(" · ") + SidebarOrdnung::durationText(s->duration);
+    case UntertitelSymboleRolle: {
+        QStringList symbole;
+        const qsizetype todos = s->analysis ? qsizetype(s->analysis->todos.size()) : 0;
+        if (todos > 0)
+            symbole << QStringLiteral("checklist=") + QString::number(todos);
+        if (!s->notes.isEmpty())
+            symbole << QStringLiteral("note.text=");
+        if (s->projectId)
+            symbole << QStringLiteral("folder=");
+        return symbole;
+    }
+    case KapselTextRolle: return statusBadge(s->status).text;
+    case KapselFarbeRolle: return int(statusBadge(s->status).farbe);
+    default: return {};
+    }
+}
+
+QVariant MeetingsModell::gruppenDaten(const Gruppe& g, int role) const
+{
+    const bool ohne = g.id == SidebarOrdnung::ohneProjekt;
+    switch (role) {
+    case Qt::DisplayRole: return g.name;
+    case SymbolRolle: return ohne ? QStringLiteral("tray") : QStringLiteral("folder");
+    case SymbolFarbeRolle: return int(ohne ? Kit::Role::secondary : Kit::Role::accent);
+    default: return {};
+    }
+}
+
+} // namespace kx

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/main/SidebarModell.h"
+
+#include <QCollator>
+
+namespace kx {
+
+class ProjectStore;
+class SessionStore;
+struct Date;
+struct Session;
+
+// The meetings list: "Neu / ohne Projekt" and one section per project with
+// meetings, newest project first, each sorted by the chosen order and
+// narrowed by the search. A changed meeting moves only its own row (and
+// its section when its newest time changed).
+class MeetingsModell : public SidebarModell {
+    Q_OBJECT
+public:
+    MeetingsModell(SessionStore& sessions, ProjectStore& projects, QObject* parent = nullptr);
+
+    // The typed search text (trimmed and lower-cased here) and the stored sort text.
+    void setSuche(const QString& searchText);
+    void setSortierung(const QString& sortRaw);
+    QString anfrage() const { return m_anfrage; }
+    bool sucht() const { return !m_anfrage.isEmpty(); }
+
+protected:
+    QVariant zeilenDaten(const QString& id, int role) const override;
+    QVariant gruppenDaten(const Gruppe& gruppe, int role) const override;
+
+private:
+    void neuAufbauen();
+    void platzieren(const QString& id);
+    void projektGeaendert(const QStringList& ids);
+    void projektMengeGeaendert(const QString& projectId);
+    // The section a meeting belongs to; empty when the search hides it.
+    QString zielGruppe(const Session& s) const;
+    bool zeileVor(const Session& a, const Session& b) const;
+    bool gruppeVor(const QString& a, const QString& b) const;
+    Date neueste(const Gruppe& g) const;
+    void gruppeEinordnen(const QString& gruppenId);
+    int storeIndex(const QString& id) const;
+    int projektIndex(const QString& id) const;
+
+    SessionStore& m_sessions;
+    ProjectStore& m_projects;
+    QString m_anfrage;
+    QString m_sortRaw;
+    QCollator m_order;
+    mutable QHash<QString, int> m_storeIndex;
+    mutable bool m_storeIndexAlt = true;
+    mutable QHash<QString, int> m_projektIndex;
+    mutable bool m_projektIndexAlt = true;
+};
+
+} // namespace kx

@@ -1,0 +1,404 @@
+#include "ui/main/RecordBar.h"
+
+#include "base/UserDefault.h"
+#include "meetings/AppSettings.h"
+#include "meetings/RecordingController.h"
+#include "stores/SessionStore.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <QCoroTask>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+inline const UserDefault<QString> engineDefault{QStringLiteral("transcriptionEngine"), QStringLiteral("apple")};
+inline const UserDefault<QString> micDefault{QStringLiteral("micDeviceID"), QString()};
+
+QWidget* mitSymbol(const QString& symbol, QLabel* label, Kit::Role role, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(Kit::space::small);
+    auto* icon = new QLabel(box);
+    icon->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(11), Kit::colour(role, parent->palette()),
+                                 parent->devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignTop);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(label, 1);
+    return box;
+}
+
+} // namespace
+
+RecordButton::RecordButton(QWidget* parent)
+    : QAbstractButton(parent)
+    , m_pulse(new QVariantAnimation(this))
+{
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(tr("Aufnahme starten"));
+    m_pulse->setStartValue(0.0);
+    m_pulse->setEndValue(1.0);
+    m_pulse->setDuration(1200);
+    m_pulse->setEasingCurve(QEasingCurve::OutCubic);
+    m_pulse->setLoopCount(-1);
+    connect(m_pulse, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void RecordButton::setZustand(bool isRecording, bool busy)
+{
+    const bool wechsel = isRecording != m_recording;
+    m_recording = isRecording;
+    setEnabled(isRecording || !busy);
+    setAccessibleName(isRecording ? tr("Aufnahme stoppen") : tr("Aufnahme starten"));
+    setToolTip(accessibleName());
+    if (wechsel)
+        startPulseIfNeeded();
+    update();
+}
+
+void RecordButton::startPulseIfNeeded()
+{
+    m_pulse->stop();
+    if (m_recording)
+        m_pulse->start();
+}
+
+bool RecordButton::hitButton(const QPoint& pos) const
+{
+    const QPointF c = QRectF(rect()).center();
+    return QLineF(c, pos).length() <= 28;
+}
+
+void RecordButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = QRectF(rect()).center();
+    const QColor rot = Kit::colour(Kit::Role::red, palette());
+    const qreal r = 28;
+    if (m_recording && m_pulse->state() == QAbstractAnimation::Running) {
+        const qreal t = m_pulse->currentValue().toReal();
+        const qreal skala = 1.0 + 0.45 * t;
+        QColor ring = rot;
+        ring.setAlphaF(0.5 * 0.8 * (1.0 - t));
+        p.setPen(QPen(ring, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, r * skala - 1.5, r * skala - 1.5);
+    }
+    // A soft shadow ring under the circle.
+    QColor schatten = rot;
+    schatten.setAlphaF(m_recording ? 0.4 : 0.2);
+    for (int i = 3; i >= 1; --i) {
+        schatten.setAlphaF((m_recording ? 0.4 : 0.2) / (i + 1));
+        p.setPen(Qt::NoPen);
+        p.setBrush(schatten);
+        p.drawEllipse(c, r + i * 1.5, r + i * 1.5);
+    }
+    QColor fuellung = rot;
+    if (m_recording)
+        fuellung.setAlphaF(0.9);
+    if (!isEnabled())
+        fuellung.setAlphaF(0.4);
+    p.setBrush(fuellung);
+    p.drawEllipse(c, r, r);
+    const int s = Kit::symbolPixels(22);
+    p.drawPixmap(QPointF(c.x() - s / 2.0, c.y() - s / 2.0),
+                 symbolPixmap(m_recording ? QStringLiteral("stop.fill") : QStringLiteral("mic.fill"), s, Qt::white,
+                              devicePixelRatioF()));
+}
+
+Pegel::Pegel(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumHeight(6);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+int Pegel::farbe(double wert)
+{
+    if (wert > 0.85)
+        return int(Kit::Role::red);
+    if (wert > 0.55)
+        return int(Kit::Role::yellow);
+    return int(Kit::Role::green);
+}
+
+void Pegel::setWert(double wert)
+{
+    m_wert = std::clamp(wert, 0.0, 1.0);
+    update();
+}
+
+void Pegel::setAktiv(bool aktiv)
+{
+    m_aktiv = aktiv;
+    update();
+}
+
+void Pegel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(m_aktiv ? 1.0 : 0.25);
+    const QRectF r = QRectF(rect()).adjusted(0, (height() - 6) / 2.0, 0, -(height() - 6) / 2.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Kit::colour(Kit::Role::quaternary, palette()));
+    p.drawRoundedRect(r, 3, 3);
+    if (m_wert > 0) {
+        p.setBrush(Kit::colour(Kit::Role(farbe(m_wert)), palette()));
+        p.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * m_wert, r.height()), 3, 3);
+    }
+}
+
+RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserDefaults& defaults, QWidget* parent)
+    : QFrame(parent)
+    , m_controller(controller)
+    , m_store(store)
+    , m_defaults(defaults)
+    , m_knopf(new RecordButton(this))
+    , m_titel(new QLabel(this))
+    , m_status(new QLabel(this))
+    , m_stumm(new QPushButton(this))
+    , m_pause(new QPushButton(this))
+    , m_pegelMic(new Pegel(this))
+    , m_pegelSystem(new Pegel(this))
+    , m_pegel(new QWidget(this))
+    , m_hinweis(new QLabel(this))
+    , m_mikrofon(new QComboBox(this))
+    , m_warnung(new QLabel(this))
+    , m_engine(new QComboBox(this))
+{
+    setObjectName(QStringLiteral("RecordBar"));
+    setFrameShape(QFrame::NoFrame);
+    const QColor rand = Kit::colour(Kit::Role::quaternary, palette());
+    const QColor grund = Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.35);
+    setStyleSheet(QStringLiteral("#RecordBar { background: %1; border: 1px solid %2; border-radius: 14px; }")
+                      .arg(grund.name(QColor::HexArgb), rand.name(QColor::HexArgb)));
+
+    m_titel->setFont(Kit::font(Kit::Text::headline, font()));
+    m_status->setFont(Kit::font(Kit::Text::caption, font()));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    Kit::setTextRole(m_status, Kit::Role::secondary);
+    for (QPushButton* b : {m_stumm, m_pause}) {
+        b->setFont(Kit::font(Kit::Text::caption, font()));
+        b->setCursor(Qt::PointingHandCursor);
+    }
+
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(Kit::space::panel);
+    kopf->addWidget(m_knopf, 0, Qt::AlignVCenter);
+    auto* texte = new QVBoxLayout;
+    texte->setSpacing(Kit::space::small);
+    texte->addStretch();
+    texte->addWidget(m_titel);
+    texte->addWidget(m_status);
+    texte->addStretch();
+    kopf->addLayout(texte, 1);
+    auto* knoepfe = new QVBoxLayout;
+    knoepfe->setSpacing(Kit::space::medium);
+    knoepfe->addWidget(m_stumm);
+    knoepfe->addWidget(m_pause);
+    kopf->addLayout(knoepfe);
+
+    auto* pegel = new QGridLayout(m_pegel);
+    pegel->setContentsMargins(0, 0, 0, 0);
+    pegel->setHorizontalSpacing(Kit::space::medium);
+    pegel->setVerticalSpacing(Kit::space::small);
+    const auto pegelZeile = [&](int row, const QString& symbol, const QString& titel, Pegel* bar) {
+        auto* icon = new QLabel(m_pegel);
+        icon->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(11), Kit::colour(Kit::Role::secondary, palette()),
+                                     devicePixelRatioF()));
+        icon->setFixedWidth(16);
+        auto* text = new QLabel(titel, m_pegel);
+        text->setFont(Kit::font(Kit::Text::caption, font()));
+        Kit::setTextRole(text, Kit::Role::secondary);
+        text->setFixedWidth(52);
+        pegel->addWidget(icon, row, 0);
+        pegel->addWidget(text, row, 1);
+        pegel->addWidget(bar, row, 2);
+    };
+    pegelZeile(0, QStringLiteral("mic"), tr("Mikro"), m_pegelMic);
+    pegelZeile(1, QStringLiteral("speaker.wave.2"), tr("System"), m_pegelSystem);
+
+    m_hinweis->setFont(Kit::font(Kit::Text::callout, font()));
+    m_hinweis->setWordWrap(true);
+    Kit::setTextRole(m_hinweis, Kit::Role::orange);
+
+    const auto blockTitel = [&](const QString& symbol, const QString& text) {
+        auto* label = new QLabel(text, this);
+        label->setFont(Kit::font(Kit::Text::caption, font()));
+        Kit::setTextRole(label, Kit::Role::secondary);
+        return mitSymbol(symbol, label, Kit::Role::secondary, this);
+    };
+    m_mikrofon->setAccessibleName(tr("Mikrofon"));
+    m_engine->setAccessibleName(tr("Transkription"));
+    m_mikrofon->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_engine->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_warnung->setText(tr("Virtuelles Gerät: nimmt nur App-Ton auf — deine eigene Stimme fehlt im Transkript! "
+                          "Wähle dein echtes Mikrofon; der Ton der Gegenseite (z. B. Teams) wird automatisch über "
+                          "die System-Audio-Spur mitgeschnitten."));
+    m_warnung->setWordWrap(true);
+    m_warnung->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(m_warnung, Kit::Role::orange);
+    auto* warnung = mitSymbol(QStringLiteral("exclamationmark.triangle.fill"), m_warnung, Kit::Role::orange, this);
+    for (TranscriptionEngine e : {TranscriptionEngine::apple, TranscriptionEngine::whisper})
+        m_engine->addItem(uiLabel(e), rawValue(e));
+
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(Kit::margins(Kit::space::card));
+    spalte->setSpacing(Kit::space::large);
+    spalte->addLayout(kopf);
+    spalte->addWidget(m_pegel);
+    spalte->addWidget(m_hinweis);
+    auto* mic = new QVBoxLayout;
+    mic->setSpacing(3);
+    mic->addWidget(blockTitel(QStringLiteral("mic"), tr("Mikrofon")));
+    mic->addWidget(m_mikrofon);
+    spalte->addLayout(mic);
+    spalte->addWidget(warnung);
+    auto* eng = new QVBoxLayout;
+    eng->setSpacing(3);
+    eng->addWidget(blockTitel(QStringLiteral("waveform"), tr("Transkription")));
+    eng->addWidget(m_engine);
+    spalte->addLayout(eng);
+    m_warnung->setProperty("box", QVariant::fromValue<QObject*>(warnung));
+
+    connect(m_knopf, &QAbstractButton::clicked, this, [this] {
+        if (m_controller.isRecording())
+            m_controller.stop(m_store);
+        else
+            m_controller.start(m_store);
+    });
+    connect(m_stumm, &QPushButton::clicked, &m_controller, &RecordingController::stummUmschalten);
+    connect(m_pause, &QPushButton::clicked, &m_controller, &RecordingController::pauseUmschalten);
+    for (auto signal : {&RecordingController::isRecordingChanged, &RecordingController::busyChanged,
+                        &RecordingController::stummChanged, &RecordingController::pausiertChanged})
+        connect(&m_controller, signal, this, &RecordBar::folge);
+    connect(&m_controller, &RecordingController::statusChanged, this, &RecordBar::folge);
+    // Only the bars follow the levels, ten times a second.
+    connect(&m_controller.meter(), &LevelMeter::levelMicChanged, m_pegelMic,
+            [this](double v) { m_pegelMic->setWert(std::min(v * 2.2, 1.0)); });
+    connect(&m_controller.meter(), &LevelMeter::levelSystemChanged, m_pegelSystem,
+            [this](double v) { m_pegelSystem->setWert(std::min(v * 2.2, 1.0)); });
+    connect(m_mikrofon, &QComboBox::activated, this, [this](int i) {
+        micDefault.write(m_defaults, m_mikrofon->itemData(i).toString());
+        warnungZeigen();
+    });
+    connect(m_engine, &QComboBox::activated, this,
+            [this](int i) { engineDefault.write(m_defaults, m_engine->itemData(i).toString()); });
+    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == micDefault.key || key == engineDefault.key)
+            mikrofonListe();
+    });
+    mikrofonListe();
+    folge();
+}
+
+QString RecordBar::zustandsTitel() const
+{
+    if (m_controller.pausiert())
+        return tr("Aufnahme pausiert");
+    if (m_controller.stumm())
+        return tr("Aufnahme läuft — Mikrofon aus");
+    if (m_controller.isRecording())
+        return tr("Aufnahme läuft");
+    return tr("Bereit für Aufnahme");
+}
+
+void RecordBar::folge()
+{
+    const bool laeuft = m_controller.isRecording();
+    const bool stumm = m_controller.stumm();
+    const bool pausiert = m_controller.pausiert();
+    m_knopf->setZustand(laeuft, m_controller.busy());
+    m_titel->setText(zustandsTitel());
+    m_status->setText(m_controller.status());
+    m_stumm->setVisible(laeuft);
+    m_pause->setVisible(laeuft);
+    m_stumm->setText(stumm ? tr("Mikrofon an") : tr("Mikrofon aus"));
+    m_stumm->setIcon(symbolIcon(stumm ? QStringLiteral("mic.slash.fill") : QStringLiteral("mic.fill")));
+    m_stumm->setToolTip(stumm ? tr("Mikrofon wieder aufnehmen")
+                              : tr("Mikrofon freigeben — der Ton der anderen läuft weiter mit"));
+    m_stumm->setEnabled(!pausiert);
+    m_pause->setText(pausiert ? tr("Fortsetzen") : tr("Pause"));
+    m_pause->setIcon(symbolIcon(pausiert ? QStringLiteral("play.fill") : QStringLiteral("pause.fill")));
+    m_pause->setToolTip(pausiert ? tr("Aufnahme fortsetzen")
+                                 : tr("Beide Spuren anhalten — die Pause landet nicht in der Aufnahme"));
+    m_pegelMic->setAktiv(laeuft);
+    m_pegelSystem->setAktiv(laeuft);
+    if (pausiert)
+        m_hinweis->setText(tr("Aufnahme pausiert — es wird nichts aufgezeichnet."));
+    else if (stumm)
+        m_hinweis->setText(tr("Mikrofon aus — der Ton der anderen wird weiter aufgezeichnet."));
+    m_hinweis->setVisible(pausiert || stumm);
+    m_mikrofon->setEnabled(!laeuft);
+}
+
+void RecordBar::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    if (!m_geladen)
+        geraeteLaden();
+}
+
+void RecordBar::geraeteLaden()
+{
+    m_geladen = true;
+    QPointer<RecordBar> self(this);
+    [](QPointer<RecordBar> self) -> QCoro::Task<> {
+        auto geraete = co_await AudioInputs::laden();
+        if (self)
+            self->setGeraete(std::move(geraete));
+    }(self);
+}
+
+void RecordBar::setGeraete(std::vector<AudioInputs::Device> geraete)
+{
+    m_geladen = true;
+    m_geraete = std::move(geraete);
+    mikrofonListe();
+}
+
+void RecordBar::mikrofonListe()
+{
+    const QString gewaehlt = micDefault.read(m_defaults);
+    m_mikrofon->clear();
+    m_mikrofon->addItem(tr("Systemstandard"), QString());
+    for (const auto& d : m_geraete)
+        m_mikrofon->addItem(d.isVirtual ? d.name + QStringLiteral(" (virtuell)") : d.name, d.id);
+    // An unplugged device keeps its stored id; the picker then shows no entry.
+    m_mikrofon->setCurrentIndex(m_mikrofon->findData(gewaehlt));
+    const QString engine = engineDefault.read(m_defaults);
+    m_engine->setCurrentIndex(std::max(0, m_engine->findData(engine == QStringLiteral("whisper") ? engine
+                                                                                                   : QStringLiteral("apple"))));
+    warnungZeigen();
+}
+
+void RecordBar::warnungZeigen()
+{
+    const QString gewaehlt = micDefault.read(m_defaults);
+    const bool virtuell = std::any_of(m_geraete.begin(), m_geraete.end(), [&](const AudioInputs::Device& d) {
+        return d.id == gewaehlt && d.isVirtual;
+    });
+    if (auto* box = qobject_cast<QWidget*>(m_warnung->property("box").value<QObject*>()))
+        box->setVisible(virtuell);
+}
+
+} // namespace kx

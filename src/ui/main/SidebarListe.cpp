@@ -1,0 +1,330 @@
+#include "ui/main/SidebarListe.h"
+
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/main/SidebarModell.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kx {
+
+namespace {
+
+using R = SidebarModell;
+
+constexpr int symbolGroesse = 14;
+constexpr int kleinesSymbol = 11;
+
+QColor rolle(const QVariant& v, Kit::Role fallback, const QPalette& palette)
+{
+    return Kit::colour(v.isValid() ? Kit::Role(v.toInt()) : fallback, palette);
+}
+
+// A capsule with text; answers its width. Drawn right-aligned to `rechts`.
+int kapsel(QPainter* p, const QString& text, const QFont& font, QColor fuellung, QColor schrift, int rechts, int mitte,
+           qreal radius = -1)
+{
+    const QFontMetrics fm(font);
+    const int b = fm.horizontalAdvance(text) + 2 * Kit::space::medium;
+    const int h = fm.height() + 2;
+    const QRect r(rechts - b, mitte - h / 2, b, h);
+    p->setPen(Qt::NoPen);
+    p->setBrush(fuellung);
+    p->drawRoundedRect(r, radius < 0 ? h / 2.0 : radius, radius < 0 ? h / 2.0 : radius);
+    p->setPen(schrift);
+    p->setFont(font);
+    p->drawText(r, Qt::AlignCenter, text);
+    return b;
+}
+
+void symbol(QPainter* p, const QString& name, int x, int mitte, int groesse, const QColor& farbe)
+{
+    p->drawPixmap(x, mitte - groesse / 2, symbolPixmap(name, groesse, farbe, p->device()->devicePixelRatioF()));
+}
+
+} // namespace
+
+QSize SidebarDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QFontMetrics body(option.font);
+    const QFontMetrics caption(Kit::font(Kit::Text::caption, option.font));
+    if (index.data(R::IstGruppeRolle).toBool())
+        return {200, caption.height() + 2 * Kit::space::row + 2};
+    const bool zweiZeilen = !index.data(R::UntertitelRolle).toString().isEmpty()
+        || !index.data(R::UntertitelSymboleRolle).toStringList().isEmpty();
+    return {200, body.height() + (zweiZeilen ? caption.height() + 3 : 0) + 2 * Kit::space::row};
+}
+
+void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (index.data(R::IstGruppeRolle).toBool())
+        paintGruppe(painter, option, index);
+    else
+        paintZeile(painter, option, index);
+    painter->restore();
+}
+
+void SidebarDelegate::paintGruppe(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QPalette& pal = option.palette;
+    const QRect r = option.rect.adjusted(Kit::space::medium, 0, -Kit::space::medium, 0);
+    if (index.data(R::SchlichtRolle).toBool()) {
+        p->setFont(Kit::bold(Kit::font(Kit::Text::caption, option.font)));
+        p->setPen(Kit::colour(Kit::Role::secondary, pal));
+        p->drawText(r.adjusted(Kit::space::small, 0, 0, 0), Qt::AlignBottom | Qt::AlignLeft, index.data().toString());
+        return;
+    }
+    const int mitte = r.center().y();
+    int x = r.left();
+    const auto* view = qobject_cast<const QTreeView*>(option.widget);
+    const bool offen = !view || view->isExpanded(index);
+    symbol(p, offen ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), x, mitte, kleinesSymbol - 2,
+           Kit::colour(Kit::Role::secondary, pal));
+    x += 12 + Kit::space::row;
+    const QString sym = index.data(R::SymbolRolle).toString();
+    if (!sym.isEmpty()) {
+        symbol(p, sym, x, mitte, kleinesSymbol + 1, rolle(index.data(R::SymbolFarbeRolle), Kit::Role::secondary, pal));
+        x += kleinesSymbol + 1 + Kit::space::row;
+    }
+    const QFont caption2 = Kit::font(Kit::Text::caption2, option.font);
+    const QString anzahl = QString::number(index.data(R::AnzahlRolle).toInt());
+    const int kapselBreite = QFontMetrics(caption2).horizontalAdvance(anzahl) + 2 * Kit::space::medium;
+    const QFont name = Kit::bold(Kit::font(Kit::Text::caption, option.font));
+    p->setFont(name);
+    p->setPen(Kit::colour(Kit::Role::primary, pal));
+    const QRect textRect(x, r.top(), qMax(0, r.right() - x - kapselBreite - Kit::space::row), r.height());
+    p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                QFontMetrics(name).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width()));
+    const int nameEnde = x + QFontMetrics(name).horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    kapsel(p, anzahl, caption2, Kit::colour(Kit::Role::quaternary, pal), Kit::colour(Kit::Role::secondary, pal),
+           qMin(r.right(), nameEnde + Kit::space::row + kapselBreite), mitte);
+}
+
+void SidebarDelegate::paintZeile(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QPalette& pal = option.palette;
+    const bool gewaehlt = option.state & QStyle::State_Selected;
+    if (gewaehlt) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(Kit::withAlpha(Kit::colour(Kit::Role::accent, pal), 0.22));
+        p->drawRoundedRect(option.rect.adjusted(Kit::space::small, 1, -Kit::space::small, -1), Kit::radius::choice,
+                           Kit::radius::choice);
+    } else if (option.state & QStyle::State_MouseOver) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(Kit::withAlpha(Kit::colour(Kit::Role::quaternary, pal), 0.5));
+        p->drawRoundedRect(option.rect.adjusted(Kit::space::small, 1, -Kit::space::small, -1), Kit::radius::choice,
+                           Kit::radius::choice);
+    }
+    QRect r = option.rect.adjusted(Kit::space::card, Kit::space::row - 2, -Kit::space::card, -(Kit::space::row - 2));
+    const QFont titelFont = index.data(R::FettRolle).toBool() ? Kit::semibold(option.font) : option.font;
+    const QFont captionFont = Kit::font(Kit::Text::caption, option.font);
+    const QFontMetrics fmTitel(titelFont);
+    const QFontMetrics fmCaption(captionFont);
+    const QString untertitel = index.data(R::UntertitelRolle).toString();
+    const QStringList captionSymbole = index.data(R::UntertitelSymboleRolle).toStringList();
+    const bool zweiZeilen = !untertitel.isEmpty() || !captionSymbole.isEmpty();
+    const int titelMitte = zweiZeilen ? r.top() + fmTitel.height() / 2 : r.center().y();
+
+    // Right side: capsule, light, count.
+    int rechts = r.right();
+    const QString kapselText = index.data(R::KapselTextRolle).toString();
+    if (!kapselText.isEmpty()) {
+        const QColor farbe = rolle(index.data(R::KapselFarbeRolle), Kit::Role::gray, pal);
+        rechts -= kapsel(p, kapselText, Kit::semibold(Kit::font(Kit::Text::caption2, option.font)),
+                         Kit::withAlpha(farbe, Kit::alpha::capsule), farbe, rechts, r.center().y())
+            + Kit::space::small;
+    }
+    const QString rechtsText = index.data(R::RechtsTextRolle).toString();
+    if (!rechtsText.isEmpty()) {
+        const QFont f = Kit::monospaced(captionFont);
+        p->setFont(f);
+        p->setPen(Kit::colour(Kit::Role::secondary, pal));
+        const int b = QFontMetrics(f).horizontalAdvance(rechtsText);
+        p->drawText(QRect(rechts - b, r.top(), b, r.height()), Qt::AlignVCenter | Qt::AlignRight, rechtsText);
+        rechts -= b + Kit::space::small;
+    }
+
+    int x = r.left();
+    const QString sym = index.data(R::SymbolRolle).toString();
+    if (!sym.isEmpty()) {
+        symbol(p, sym, x, titelMitte, symbolGroesse, rolle(index.data(R::SymbolFarbeRolle), Kit::Role::accent, pal));
+        x += symbolGroesse + Kit::space::row;
+    }
+
+    // Title with the things after it (short code, light).
+    const QString ampel = index.data(R::AmpelSymbolRolle).toString();
+    const QStringList zusatz = index.data(R::ZusatzSymboleRolle).toStringList();
+    int zusatzBreite = ampel.isEmpty() ? 0 : kleinesSymbol + Kit::space::row;
+    const QFont kuerzelFont = Kit::bold(Kit::monospaced(Kit::font(Kit::Text::caption2, option.font)));
+    for (const QString& z : zusatz)
+        zusatzBreite += QFontMetrics(kuerzelFont).horizontalAdvance(z.section(u'=', 1)) + 2 * Kit::space::medium
+            + Kit::space::row;
+    const QString titel = index.data(Qt::DisplayRole).toString();
+    // A little slack: elidedText measures a hair wider than horizontalAdvance.
+    const int titelBreite = qMin(fmTitel.horizontalAdvance(titel) + 2, qMax(20, rechts - x - zusatzBreite));
+    p->setFont(titelFont);
+    p->setPen(rolle(index.data(R::TextFarbeRolle), Kit::Role::primary, pal));
+    p->drawText(QRect(x, titelMitte - fmTitel.height() / 2, titelBreite, fmTitel.height()),
+                Qt::AlignVCenter | Qt::AlignLeft, fmTitel.elidedText(titel, Qt::ElideRight, titelBreite));
+    int zx = x + titelBreite + Kit::space::row;
+    for (const QString& z : zusatz) {
+        const QString text = z.section(u'=', 1);
+        const int b = QFontMetrics(kuerzelFont).horizontalAdvance(text) + 2 * Kit::space::medium;
+        kapsel(p, text, kuerzelFont, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, pal), Kit::alpha::softFill),
+               Kit::colour(Kit::Role::secondary, pal), zx + b, titelMitte, 4);
+        zx += b + Kit::space::row;
+    }
+    if (!ampel.isEmpty())
+        symbol(p, ampel, zx, titelMitte, kleinesSymbol, rolle(index.data(R::AmpelFarbeRolle), Kit::Role::gray, pal));
+
+    if (!zweiZeilen)
+        return;
+    const int captionMitte = r.top() + fmTitel.height() + 3 + fmCaption.height() / 2;
+    const QColor sekundaer = Kit::colour(Kit::Role::secondary, pal);
+    p->setFont(captionFont);
+    p->setPen(sekundaer);
+    int cx = x;
+    if (!untertitel.isEmpty()) {
+        const int b = qMin(fmCaption.horizontalAdvance(untertitel) + 2, qMax(0, rechts - cx));
+        p->drawText(QRect(cx, captionMitte - fmCaption.height() / 2, b, fmCaption.height()), Qt::AlignVCenter,
+                    fmCaption.elidedText(untertitel, Qt::ElideRight, b));
+        cx += b + Kit::space::stepGap;
+    }
+    for (const QString& item : captionSymbole) {
+        const QString name = item.section(u'=', 0, 0);
+        const QString text = item.section(u'=', 1);
+        if (cx != x && (name == QStringLiteral("checklist") || name == QStringLiteral("circle.dashed"))) {
+            {
+                p->drawText(QRect(cx, captionMitte - fmCaption.height() / 2, 10, fmCaption.height()), Qt::AlignVCenter,
+                            QStringLiteral("·"));
+                cx += fmCaption.horizontalAdvance(QStringLiteral("·")) + Kit::space::stepGap;
+            }
+        }
+        if (cx + kleinesSymbol > rechts)
+            break;
+        symbol(p, name, cx, captionMitte, kleinesSymbol, sekundaer);
+        cx += kleinesSymbol + 2;
+        if (!text.isEmpty()) {
+            p->drawText(QRect(cx, captionMitte - fmCaption.height() / 2, fmCaption.horizontalAdvance(text) + 2,
+                              fmCaption.height()),
+                        Qt::AlignVCenter, text);
+            cx += fmCaption.horizontalAdvance(text);
+        }
+        cx += Kit::space::stepGap;
+    }
+}
+
+SidebarListe::SidebarListe(QWidget* parent)
+    : QTreeView(parent)
+{
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setUniformRowHeights(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new SidebarDelegate(this));
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+void SidebarListe::setSidebarModell(SidebarModell* modell)
+{
+    m_modell = modell;
+    setModel(modell);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (m_stumm || !current.isValid() || m_modell->istGruppe(current))
+            return;
+        Q_EMIT gewaehlt(m_modell->idVon(current));
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_stumm && !selectionModel()->hasSelection())
+            Q_EMIT abgewaehlt();
+    });
+    const auto anwenden = [this] { offenAnwenden(); };
+    connect(modell, &QAbstractItemModel::modelReset, this, anwenden);
+    connect(modell, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
+        if (!parent.isValid())
+            offenAnwenden();
+    });
+    connect(modell, &QAbstractItemModel::rowsMoved, this, anwenden);
+    offenAnwenden();
+}
+
+void SidebarListe::setOffen(std::function<bool(const QString&)> offen)
+{
+    m_offen = std::move(offen);
+    offenAnwenden();
+}
+
+void SidebarListe::offenAnwenden()
+{
+    if (!m_modell)
+        return;
+    for (int i = 0; i < m_modell->rowCount(); ++i) {
+        const QModelIndex g = m_modell->index(i, 0);
+        setExpanded(g, !m_offen || m_offen(m_modell->idVon(g)));
+    }
+}
+
+QString SidebarListe::ausgewaehlteId() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() && m_modell && !m_modell->istGruppe(i) ? m_modell->idVon(i) : QString();
+}
+
+void SidebarListe::waehle(const QString& id)
+{
+    if (!m_modell)
+        return;
+    m_stumm = true;
+    const QModelIndex i = m_modell->indexFuer(id);
+    if (i.isValid())
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clear();
+    m_stumm = false;
+}
+
+void SidebarListe::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        const QString id = ausgewaehlteId();
+        if (!id.isEmpty())
+            Q_EMIT loeschenGewuenscht(id);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void SidebarListe::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (i.isValid() && m_modell && m_modell->istGruppe(i) && event->button() == Qt::LeftButton) {
+        Q_EMIT gruppeGeklickt(m_modell->idVon(i));
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void SidebarListe::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex i = indexAt(event->pos());
+    if (!i.isValid() || !m_modell || m_modell->istGruppe(i))
+        return;
+    Q_EMIT menuGewuenscht(m_modell->idVon(i), event->globalPos());
+}
+
+} // namespace kx

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include <functional>
+
+namespace kx {
+
+class SidebarModell;
+
+// Draws the rows of every sidebar list from the roles of SidebarModell:
+// section headers with chevron, symbol, name and count capsule; rows with
+// symbol, title, caption line, capsule or light at the right.
+class SidebarDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void paintGruppe(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void paintZeile(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+};
+
+// The list of one sidebar: sections that open and close by a click on their
+// header, single selection by record id, a context menu per row and the
+// Delete key.
+class SidebarListe : public QTreeView {
+    Q_OBJECT
+public:
+    explicit SidebarListe(QWidget* parent = nullptr);
+
+    void setSidebarModell(SidebarModell* modell);
+    SidebarModell* sidebarModell() const { return m_modell; }
+
+    // Which sections are open; asked again after every change of the list.
+    void setOffen(std::function<bool(const QString& gruppenId)> offen);
+    void offenAnwenden();
+
+    QString ausgewaehlteId() const;
+    // Selects the record's row (nothing when it is not listed) without saying so.
+    void waehle(const QString& id);
+
+Q_SIGNALS:
+    void gewaehlt(const QString& id);
+    void gruppeGeklickt(const QString& gruppenId);
+    void menuGewuenscht(const QString& id, const QPoint& global);
+    void loeschenGewuenscht(const QString& id);
+    // The user cleared the selection (a Ctrl-click on the chosen row).
+    void abgewaehlt();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    SidebarModell* m_modell = nullptr;
+    std::function<bool(const QString&)> m_offen;
+    bool m_stumm = false;
+};
+
+} // namespace kx

@@ -1,0 +1,265 @@
+#include "model/DailyTodoLogic.h"
+#include "model/SidebarOrdnung.h"
+
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using namespace SidebarOrdnung;
+
+Session meeting(const QString& id, double createdAt, const QString& title = QStringLiteral("Besprechung"),
+                std::optional<QString> projectId = std::nullopt)
+{
+    Session s;
+    s.id = id;
+    s.title = title;
+    s.createdAt = Date{createdAt};
+    s.projectId = std::move(projectId);
+    return s;
+}
+
+Project project(const QString& id, const QString& name, const QString& gruppe = {})
+{
+    Project p;
+    p.id = id;
+    p.name = name;
+    p.gruppe = gruppe;
+    return p;
+}
+
+template<class T> QStringList idsOf(const std::vector<const T*>& list)
+{
+    QStringList out;
+    for (const T* t : list)
+        out << t->id;
+    return out;
+}
+
+QStringList gruppenIds(const std::vector<SessionGruppe>& gruppen)
+{
+    QStringList out;
+    for (const auto& g : gruppen)
+        out << g.id + QStringLiteral(":") + idsOf(g.sessions).join(u',');
+    return out;
+}
+
+class SidebarOrdnungTest : public test::IsolatedTest {};
+
+TEST_F(SidebarOrdnungTest, MeetingOrdersAreStableAndUnknownTextsSortNewestFirst)
+{
+    // Store order: a, b, c, d; b and c share a creation time, a and d titles equal but for case.
+    const std::vector<Session> store{meeting("a", 100, "apfel"), meeting("b", 300, "Beta"),
+                                     meeting("c", 300, "alpha"), meeting("d", 200, "Apfel")};
+    const auto all = pointers(store);
+    struct Case {
+        const char* sortRaw;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"dateDesc", {"b", "c", "d", "a"}},
+        {"dateAsc", {"a", "d", "b", "c"}},
+        {"title", {"c", "a", "d", "b"}},
+        {"DateDesc", {"b", "c", "d", "a"}},
+        {"", {"b", "c", "d", "a"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(idsOf(displayedSessions(all, QString(), QString::fromLatin1(c.sortRaw))), c.expected) << c.sortRaw;
+    EXPECT_FALSE(sortOrderFromRaw(QStringLiteral("DateDesc")));
+    EXPECT_EQ(sortOrderFromRaw(QStringLiteral("title")), SortOrder::title);
+}
+
+TEST_F(SidebarOrdnungTest, SearchTrimsFoldsCaseButNotAccentsAndLooksIntoSegments)
+{
+    Session cafe = meeting("cafe", 1, QStringLiteral("Café"));
+    Session notiz = meeting("notiz", 2);
+    notiz.notes = QStringLiteral("das budget steht");
+    Session transkript = meeting("transkript", 3);
+    transkript.segments = {Segment{0, 1, QStringLiteral("Hallo")}, Segment{1, 2, QStringLiteral("Zeitplan prüfen")}};
+    const std::vector<Session> store{cafe, notiz, transkript};
+    const auto all = pointers(store);
+
+    struct Case {
+        QString typed;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("   \t"), {"transkript", "notiz", "cafe"}},
+        {QStringLiteral(" BUDGET\t"), {"notiz"}},
+        {QStringLiteral("cafe"), {}},
+        {QStringLiteral("CAFÉ"), {"cafe"}},
+        {QStringLiteral("zeitplan"), {"transkript"}},
+        {QStringLiteral("budget\nsteht"), {}}, // line breaks are not trimmed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(idsOf(displayedSessions(all, suchAnfrage(c.typed), QStringLiteral("dateDesc"))), c.expected)
+            << c.typed.toStdString();
+}
+
+TEST_F(SidebarOrdnungTest, MeetingSectionsPutUnassignedFirstAndProjectsByTheirNewestMeeting)
+{
+    const std::vector<Project> projects{project("p1", "Eins"), project("p2", "Zwei"), project("p3", "Leer")};
+    const std::vector<Session> store{
+        meeting("m1", 100, "x", "p1"), meeting("m2", 400, "x", "p1"), meeting("m3", 300, "x", "p2"),
+        meeting("m4", 50, "x", "geloescht"), meeting("m5", 60, "x"),
+    };
+    const auto projektListe = pointers(projects);
+    const auto all = pointers(store);
+
+    EXPECT_EQ(gruppenIds(sessionGruppen(displayedSessions(all, {}, "dateDesc"), projektListe)),
+              (QStringList{"ohne:m5,m4", "p1:m2,m1", "p2:m3"}));
+    // The section order does not follow the meeting order.
+    EXPECT_EQ(gruppenIds(sessionGruppen(displayedSessions(all, {}, "dateAsc"), projektListe)),
+              (QStringList{"ohne:m4,m5", "p1:m1,m2", "p2:m3"}));
+    // Equal newest times keep the project store order.
+    const std::vector<Session> tie{meeting("a", 100, "x", "p2"), meeting("b", 100, "x", "p1")};
+    EXPECT_EQ(gruppenIds(sessionGruppen(displayedSessions(pointers(tie), {}, "dateDesc"), projektListe)),
+              (QStringList{"p1:b", "p2:a"}));
+    // Without projects every meeting is unassigned; without meetings there is no section.
+    EXPECT_EQ(gruppenIds(sessionGruppen(displayedSessions(all, {}, "dateDesc"), {})),
+              (QStringList{"ohne:m2,m3,m1,m5,m4"}));
+    EXPECT_TRUE(sessionGruppen({}, projektListe).empty());
+    const auto gruppen = sessionGruppen(displayedSessions(all, {}, "dateDesc"), projektListe);
+    EXPECT_EQ(gruppen[0].name, QStringLiteral("Neu / ohne Projekt"));
+    EXPECT_EQ(gruppen[1].name, QStringLiteral("Eins"));
+}
+
+TEST_F(SidebarOrdnungTest, ProjectGroupsByExactTextInNameOrderWithTheUngroupedLast)
+{
+    struct Case {
+        const char* name;
+        std::vector<Project> projects;
+        QStringList expected; // id=name:projects
+    };
+    const Case cases[] = {
+        {"nur ungruppiert", {project("1", "A"), project("2", "B")}, {"pg-ohne=Projekte:1,2"}},
+        {"gemischt",
+         {project("1", "A", "Beta"), project("2", "B"), project("3", "C", "alpha"), project("4", "D", "Beta")},
+         {"pg-alpha=alpha:3", "pg-Beta=Beta:1,4", "pg-ohne=Ohne Gruppe:2"}},
+        {"nur gruppiert", {project("1", "A", "X")}, {"pg-X=X:1"}},
+        {"exakter Text",
+         {project("1", "A", "Alpha"), project("2", "B", "Alpha "), project("3", "C", " ")},
+         {"pg- = :3", "pg-Alpha=Alpha:1", "pg-Alpha =Alpha :2"}},
+        {"Gruppe namens ohne", {project("1", "A", "ohne"), project("2", "B")},
+         {"pg:ohne=ohne:1", "pg-ohne=Ohne Gruppe:2"}},
+        {"leer", {}, {}},
+    };
+    for (const auto& c : cases) {
+        QStringList got;
+        for (const auto& g : projektGruppen(pointers(c.projects)))
+            got << g.id + "=" + g.name + ":" + idsOf(g.projekte).join(u',');
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+    const std::vector<Project> mixed{project("1", "A", "Beta"), project("2", "B", "alpha"), project("3", "C", "Beta")};
+    EXPECT_EQ(alleGruppen(pointers(mixed)), (QStringList{"alpha", "Beta"}));
+}
+
+TEST_F(SidebarOrdnungTest, TeamGroupsKeepEmptyTeamsAndCollectStrayPersonsLast)
+{
+    auto team = [](const char* name) { return Team{QUuid::createUuid(), QString::fromUtf8(name), {}, {}, 0}; };
+    const std::vector<Team> teams{team("beta"), team("Alpha"), team("alpha")};
+    auto person = [](const char* name, std::optional<QUuid> teamId) {
+        Person p;
+        p.id = QUuid::createUuid();
+        p.name = QString::fromUtf8(name);
+        p.teamId = teamId;
+        return p;
+    };
+    const std::vector<Person> personen{person("zoe", teams[0].id), person("Anna", teams[0].id),
+                                       person("Max", QUuid::createUuid()), person("bert", std::nullopt)};
+    const auto gruppen = teamGruppen(teams, personen);
+    QStringList got;
+    for (const auto& g : gruppen) {
+        QStringList namen;
+        for (const Person* p : g.personen)
+            namen << p->name;
+        got << g.name + ":" + namen.join(u',');
+    }
+    EXPECT_EQ(got, (QStringList{"Alpha:", "alpha:", "beta:Anna,zoe", "Ohne Team:bert,Max"}));
+    EXPECT_EQ(gruppen[0].schluessel, teams[1].id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(gruppen.back().schluessel, ohneTeam);
+    EXPECT_TRUE(teamGruppen({}, {}).empty());
+}
+
+TEST_F(SidebarOrdnungTest, CollapsedSectionsAreStoredSortedAndJoined)
+{
+    QString raw;
+    raw = toggled(raw, QStringLiteral("ohne"));
+    raw = toggled(raw, QStringLiteral("20260301-100000"));
+    EXPECT_EQ(raw, QStringLiteral("20260301-100000\nohne"));
+    EXPECT_EQ(collapsed(QStringLiteral("\nb\n\na")), (QSet<QString>{"a", "b"}));
+    raw = toggled(raw, QStringLiteral("ohne"));
+    raw = toggled(raw, QStringLiteral("20260301-100000"));
+    EXPECT_EQ(raw, QString());
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(DurationTextTest, WholeMinutesAndTwoDigitSecondsCutTowardZero)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, "0:00 min"}, {61.5, "1:01 min"}, {59.9, "0:59 min"}, {3725, "62:05 min"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(SidebarOrdnung::durationText(seconds), QString::fromLatin1(text)) << seconds;
+}
+
+class DailyTodoCountTest : public test::IsolatedTest {};
+
+TEST_F(DailyTodoCountTest, TimeFiltersCutAtTheStartOfTomorrowAndOfTheDaySevenDaysOn)
+{
+    const QDateTime jetzt(QDate(2026, 3, 10), QTime(15, 0));
+    const QDateTime inSieben = QDate(2026, 3, 17).startOfDay();
+    auto lose = [](std::optional<QDateTime> faellig, bool erledigt = false,
+                   AufgabenKontext k = AufgabenKontext::intern) {
+        LoseAufgabe a;
+        a.id = QUuid::createUuid();
+        a.erledigt = erledigt;
+        a.kontext = k;
+        if (faellig)
+            a.faellig = Date::fromDateTime(*faellig);
+        return a;
+    };
+    const std::vector<LoseAufgabe> aufgaben{
+        lose(std::nullopt),                               // open without date
+        lose(jetzt.addDays(-1)),                          // overdue
+        lose(inSieben),                                   // just outside the week
+        lose(inSieben.addSecs(-60), false, AufgabenKontext::lead), // just inside
+        lose(jetzt, true),                                // done
+    };
+    using A = TodoFilter::Art;
+    const std::pair<TodoFilter, int> cases[] = {
+        {TodoFilter::zeit(A::heute), 1},    {TodoFilter::zeit(A::woche), 2},
+        {TodoFilter::zeit(A::offen), 4},    {TodoFilter::zeit(A::erledigt), 1},
+        {TodoFilter::fuer(AufgabenKontext::intern), 3}, {TodoFilter::fuer(AufgabenKontext::lead), 1},
+        {TodoFilter::fuer(AufgabenKontext::privat), 0},
+    };
+    for (const auto& [filter, n] : cases)
+        EXPECT_EQ(int(DailyTodoLogic::loseGefiltert(aufgaben, filter, jetzt).size()), n) << int(filter.art);
+
+    Project p;
+    ProjektGate gate;
+    gate.id = QUuid::createUuid();
+    gate.zieldatum = Date::fromDateTime(jetzt);
+    p.gates = {gate};
+    ProjektAufgabe viaGate;
+    viaGate.gateId = gate.id;
+    ProjektAufgabe ohneDatum;
+    ProjektAufgabe meilenstein;
+    meilenstein.art = ProjektAufgabe::Art::milestone;
+    ProjektAufgabe abgenommen;
+    abgenommen.status = ProjektAufgabe::Status::abgenommen;
+    p.aufgaben = {viaGate, ohneDatum, meilenstein, abgenommen};
+    const std::vector<const Project*> projects{&p};
+    EXPECT_EQ(DailyTodoLogic::projektAnzahl(projects, TodoFilter::zeit(A::heute), std::nullopt, jetzt), 1);
+    EXPECT_EQ(DailyTodoLogic::projektAnzahl(projects, TodoFilter::zeit(A::offen), std::nullopt, jetzt), 2);
+    EXPECT_EQ(DailyTodoLogic::projektAnzahl(projects, TodoFilter::zeit(A::erledigt), std::nullopt, jetzt), 0);
+}
+
+} // namespace
+} // namespace kx

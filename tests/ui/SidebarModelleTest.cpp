@@ -1,0 +1,279 @@
+#include "base/UserDefaults.h"
+#include "model/SidebarOrdnung.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "sync/SyncEngine.h"
+#include "ui/main/AufgabenModell.h"
+#include "ui/main/MeetingsModell.h"
+#include "ui/main/PersonenModell.h"
+#include "ui/main/ProjekteModell.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+Session meeting(const QString& id, double createdAt, const QString& title, std::optional<QString> projectId = {})
+{
+    Session s;
+    s.id = id;
+    s.title = title;
+    s.createdAt = Date{createdAt};
+    s.status = SessionStatus::transcribed;
+    s.projectId = std::move(projectId);
+    return s;
+}
+
+// The list as "section:row,row".
+QStringList gezeigt(const SidebarModell& m)
+{
+    QStringList out;
+    for (const auto& g : m.gruppen())
+        out << g.id + ":" + g.zeilen.join(u',');
+    return out;
+}
+
+class SidebarModelleTest : public test::IsolatedTest {
+protected:
+    // What the meetings list must show, computed afresh by the core functions.
+    QStringList neuBerechnet(const QString& suche, const QString& sortRaw) const
+    {
+        QStringList out;
+        const auto gruppen = SidebarOrdnung::sessionGruppen(
+            SidebarOrdnung::displayedSessions(SidebarOrdnung::pointers(sessions->sessions()),
+                                              SidebarOrdnung::suchAnfrage(suche), sortRaw),
+            SidebarOrdnung::pointers(projects->projects()));
+        for (const auto& g : gruppen) {
+            QStringList ids;
+            for (const Session* s : g.sessions)
+                ids << s->id;
+            out << g.id + ":" + ids.join(u',');
+        }
+        return out;
+    }
+
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        projects = std::make_unique<ProjectStore>();
+        sessions = std::make_unique<SessionStore>();
+        personen = std::make_unique<PersonStore>();
+    }
+    void TearDown() override
+    {
+        personen.reset();
+        sessions.reset();
+        projects.reset();
+        IsolatedTest::TearDown();
+    }
+
+    std::unique_ptr<ProjectStore> projects;
+    std::unique_ptr<SessionStore> sessions;
+    std::unique_ptr<PersonStore> personen;
+};
+
+TEST_F(SidebarModelleTest, MeetingsListFollowsEveryStoreChangeRowByRowAsARecomputationWould)
+{
+    const Project a = projects->create(QStringLiteral("Alpha"));
+    Project b = a;
+    b.id = QStringLiteral("20260101-000000");
+    b.name = QStringLiteral("Beta");
+    projects->applyFromSync(b);
+    for (int i = 0; i < 8; ++i)
+        sessions->add(meeting(QStringLiteral("2026030%1-100000").arg(i + 1), 1000 + i * 10,
+                              QStringLiteral("Treffen %1").arg(8 - i),
+                              i % 3 == 0 ? std::nullopt : std::optional(i % 3 == 1 ? a.id : b.id)));
+
+    MeetingsModell modell(*sessions, *projects);
+    QAbstractItemModelTester tester(&modell, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&modell, &QAbstractItemModel::modelReset);
+
+    const auto schritt = [&](const char* was, const std::function<void()>& aendern) {
+        aendern();
+        EXPECT_EQ(gezeigt(modell), neuBerechnet(QString(), QStringLiteral("dateDesc"))) << was;
+    };
+    EXPECT_EQ(gezeigt(modell), neuBerechnet(QString(), QStringLiteral("dateDesc")));
+    schritt("oldest of Alpha becomes the newest of all", [&] {
+        Session s = *sessions->session(QStringLiteral("20260302-100000"));
+        s.createdAt = Date{5000};
+        sessions->update(s);
+    });
+    schritt("a meeting moves from Beta to no project", [&] {
+        Session s = *sessions->session(QStringLiteral("20260303-100000"));
+        s.projectId.reset();
+        sessions->update(s);
+    });
+    schritt("a new recording", [&] { sessions->add(meeting(QStringLiteral("20260310-100000"), 9000, "Neu")); });
+    schritt("a meeting of an unknown project", [&] {
+        sessions->add(meeting(QStringLiteral("20260311-100000"), 100, "Fremd", QStringLiteral("fehlt")));
+    });
+    schritt("the unknown project arrives", [&] {
+        Project c = a;
+        c.id = QStringLiteral("fehlt");
+        c.name = QStringLiteral("Gamma");
+        projects->applyFromSync(c);
+    });
+    schritt("a notes edit keeps the row where it is", [&] {
+        Session s = *sessions->session(QStringLiteral("20260305-100000"));
+        s.notes = QStringLiteral("Notiz");
+        sessions->update(s);
+    });
+    schritt("a meeting goes", [&] { sessions->remove(*sessions->session(QStringLiteral("20260306-100000"))); });
+    schritt("a project goes and its meetings join the unassigned", [&] { projects->remove(a, *sessions); });
+    schritt("a renamed project renames its section", [&] {
+        Project c = *projects->project(QStringLiteral("fehlt"));
+        c.name = QStringLiteral("Gamma 2");
+        projects->update(c);
+    });
+    EXPECT_EQ(modell.gruppenIndex(QStringLiteral("fehlt")).data().toString(), QStringLiteral("Gamma 2"));
+    EXPECT_EQ(resets.count(), 0) << "no change of a record may rebuild the list";
+
+    // Sorting and searching lay the list out anew.
+    modell.setSortierung(QStringLiteral("title"));
+    EXPECT_EQ(gezeigt(modell), neuBerechnet(QString(), QStringLiteral("title")));
+    modell.setSuche(QStringLiteral("  TREFFEN 1 "));
+    EXPECT_EQ(gezeigt(modell), neuBerechnet(QStringLiteral("treffen 1"), QStringLiteral("title")));
+    schritt("while searching, an edit that stops matching hides the row", [&] {
+        Session s = *sessions->session(QStringLiteral("20260308-100000"));
+        s.title = QStringLiteral("Anders");
+        sessions->update(s);
+        EXPECT_EQ(gezeigt(modell), neuBerechnet(QStringLiteral("treffen 1"), QStringLiteral("title")));
+        modell.setSuche(QString());
+        modell.setSortierung(QStringLiteral("dateDesc"));
+    });
+}
+
+TEST_F(SidebarModelleTest, MeetingRowsShowDateDurationSymbolsAndStatus)
+{
+    Session s = meeting(QStringLiteral("20260301-100000"), Date::now().secondsSince2001, QStringLiteral("Kickoff"));
+    s.duration = 125;
+    s.notes = QStringLiteral(" ");
+    s.status = SessionStatus::error;
+    s.analysis = Analysis{};
+    s.analysis->todos.resize(3);
+    s.projectId = QString();
+    sessions->add(s);
+    MeetingsModell modell(*sessions, *projects);
+    const QModelIndex row = modell.indexFuer(s.id);
+    EXPECT_EQ(row.data().toString(), QStringLiteral("Kickoff"));
+    EXPECT_TRUE(row.data(SidebarModell::UntertitelRolle).toString().startsWith("Heute, "));
+    EXPECT_TRUE(row.data(SidebarModell::UntertitelRolle).toString().endsWith(" · 2:05 min"));
+    EXPECT_EQ(row.data(SidebarModell::UntertitelSymboleRolle).toStringList(),
+              (QStringList{"checklist=3", "note.text=", "folder="}));
+    EXPECT_EQ(row.data(SidebarModell::KapselTextRolle).toString(), QStringLiteral("Fehler"));
+    // An empty project id names no known project: the meeting is unassigned.
+    EXPECT_EQ(gezeigt(modell), QStringList{"ohne:20260301-100000"});
+}
+
+TEST_F(SidebarModelleTest, ProjectsListGroupsCountsMeetingsAndMovesOneRowOnARegroup)
+{
+    Project alt = projects->create(QStringLiteral("Alt"));
+    Project neu = alt;
+    neu.id = QStringLiteral("20990101-000000");
+    neu.name = QStringLiteral("Neu");
+    neu.kuerzel = QStringLiteral("NEU");
+    neu.analysis = ProjectAnalysis{};
+    neu.analysis->offeneTopics = {QStringLiteral("a"), QStringLiteral("b")};
+    projects->applyFromSync(neu);
+    sessions->add(meeting(QStringLiteral("20260301-100000"), 1, "x", neu.id));
+    Session fehler = meeting(QStringLiteral("20260302-100000"), 2, "y", neu.id);
+    fehler.status = SessionStatus::error;
+    sessions->add(fehler);
+
+    ProjekteModell modell(*projects, *sessions, *personen);
+    QAbstractItemModelTester tester(&modell, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&modell, &QAbstractItemModel::modelReset);
+    EXPECT_EQ(gezeigt(modell), QStringList{"pg-ohne:20990101-000000," + alt.id});
+    EXPECT_EQ(modell.gruppenIndex("pg-ohne").data().toString(), QStringLiteral("Projekte"));
+    const QModelIndex row = modell.indexFuer(neu.id);
+    EXPECT_EQ(row.data(SidebarModell::UntertitelRolle).toString(), QStringLiteral("2 Transkripte"));
+    EXPECT_EQ(row.data(SidebarModell::UntertitelSymboleRolle).toStringList(), QStringList{"circle.dashed=2 offen"});
+    EXPECT_EQ(row.data(SidebarModell::ZusatzSymboleRolle).toStringList(), QStringList{"kuerzel=NEU"});
+    EXPECT_FALSE(row.data(SidebarModell::AmpelSymbolRolle).isValid()); // planning off: no light
+
+    Project gruppiert = *projects->project(alt.id);
+    gruppiert.gruppe = QStringLiteral("Arbeit");
+    projects->update(gruppiert);
+    EXPECT_EQ(gezeigt(modell), (QStringList{"pg-Arbeit:" + alt.id, "pg-ohne:20990101-000000"}));
+    EXPECT_EQ(modell.gruppenIndex("pg-ohne").data().toString(), QStringLiteral("Ohne Gruppe"));
+
+    Session weg = *sessions->session(QStringLiteral("20260301-100000"));
+    weg.projectId = alt.id;
+    sessions->update(weg);
+    EXPECT_EQ(modell.indexFuer(neu.id).data(SidebarModell::UntertitelRolle).toString(), QStringLiteral("1 Transkript"));
+    EXPECT_EQ(modell.indexFuer(alt.id).data(SidebarModell::UntertitelRolle).toString(), QStringLiteral("1 Transkript"));
+
+    gruppiert.gruppe.clear();
+    projects->update(gruppiert);
+    EXPECT_EQ(gezeigt(modell), QStringList{"pg-ohne:20990101-000000," + alt.id});
+    EXPECT_EQ(modell.gruppenIndex("pg-ohne").data().toString(), QStringLiteral("Projekte"));
+    EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(SidebarModelleTest, PeopleListShowsTeamsAndRowDetails)
+{
+    const Team team = personen->addTeam(QStringLiteral("Bau"));
+    Person ada;
+    ada.id = QUuid::createUuid();
+    ada.name = QStringLiteral("Ada");
+    ada.skills.resize(3);
+    ada.kapazitaetPT = 4.5;
+    ada.teamId = team.id;
+    Person agent;
+    agent.id = QUuid::createUuid();
+    agent.typ = Person::Typ::kiAgent;
+    personen->update(ada);
+    personen->update(agent);
+
+    PersonenModell modell(*personen);
+    QAbstractItemModelTester tester(&modell, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QString adaId = PersonStore::idText(ada.id);
+    const QString agentId = PersonStore::idText(agent.id);
+    EXPECT_EQ(gezeigt(modell), (QStringList{PersonStore::idText(team.id) + ":" + adaId, "__ohne__:" + agentId}));
+    EXPECT_EQ(modell.indexFuer(adaId).data(SidebarModell::UntertitelRolle).toString(),
+              QStringLiteral("3 Skill(s) · 4,5 PT/Woche"));
+    EXPECT_EQ(modell.indexFuer(agentId).data().toString(), QStringLiteral("(ohne Name)"));
+    EXPECT_EQ(modell.indexFuer(agentId).data(SidebarModell::SymbolRolle).toString(), QStringLiteral("cpu"));
+    EXPECT_EQ(modell.indexFuer(agentId).data(SidebarModell::UntertitelRolle).toString(), QString());
+
+    ada.teamId.reset();
+    personen->update(ada);
+    EXPECT_EQ(gezeigt(modell), (QStringList{PersonStore::idText(team.id) + ":", "__ohne__:" + agentId + "," + adaId}));
+}
+
+TEST_F(SidebarModelleTest, TaskFiltersCountLooseToDosAndProjectTasks)
+{
+    UserDefaults& defaults = UserDefaults::shared();
+    SyncEngine sync;
+    LoseAufgabe offen;
+    offen.id = QUuid::createUuid();
+    offen.kontext = AufgabenKontext::akquise;
+    personen->updateLoseAufgabe(offen);
+    Project p = projects->create(QStringLiteral("P"));
+    p.aufgaben.resize(2);
+    projects->update(p);
+
+    AufgabenModell modell(*personen, *projects, sync, defaults);
+    QAbstractItemModelTester tester(&modell, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto zahl = [&](const char* id) { return modell.indexFuer(id).data(SidebarModell::RechtsTextRolle).toString(); };
+    EXPECT_EQ(zahl("offen"), QStringLiteral("3"));
+    EXPECT_EQ(zahl("heute"), QString()); // nothing due: no number
+    EXPECT_EQ(zahl("k-akquise"), QStringLiteral("1"));
+    EXPECT_EQ(zahl("k-intern"), QString());
+    offen.erledigt = true;
+    personen->updateLoseAufgabe(offen);
+    EXPECT_EQ(zahl("erledigt"), QStringLiteral("1"));
+    EXPECT_EQ(zahl("offen"), QStringLiteral("2"));
+    // Without an account "only mine" counts everything.
+    defaults.setBool(QStringLiteral("aufgabenNurMeine"), true);
+    EXPECT_EQ(zahl("offen"), QStringLiteral("2"));
+}
+
+} // namespace
+} // namespace kx
