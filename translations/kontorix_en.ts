@@ -2240,7 +2240,7 @@
     </message>
     <message>
         <source>Projekt zuordnen</source>
-        <translation>Assign project</translation>
+        <translation>Assign to project</translation>
     </message>
     <message>
         <source>Neues Projekt</source>
@@ -2312,7 +2312,7 @@
     </message>
     <message>
         <source>„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.</source>
-        <translation>“%1” will be deleted permanently – including audio and transcript.</translation>
+        <translation>“%1” is deleted for good – including audio and transcript.</translation>
     </message>
     <message>
         <source>Exportieren: Protokoll · Aktionsplan · Aufgaben</source>
