@@ -915,6 +915,61 @@
     </message>
 </context>
 <context>
+    <name>kx::AnalysisEditor</name>
+    <message>
+        <source>editierbar</source>
+        <translation>editable</translation>
+    </message>
+    <message>
+        <source>Zusammenfassung</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Zusammenfassung …</source>
+        <translation>Summary …</translation>
+    </message>
+    <message>
+        <source>Teilnehmer</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>Entscheidungen</source>
+        <translation>Decisions</translation>
+    </message>
+    <message>
+        <source>Offene Fragen</source>
+        <translation>Open questions</translation>
+    </message>
+    <message>
+        <source>Empfehlungen</source>
+        <translation>Recommendations</translation>
+    </message>
+    <message>
+        <source>Eintrag aus der KI-Auswertung entfernen</source>
+        <translation>Remove entry from the AI analysis</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Verlauf</source>
+        <translation>Course</translation>
+    </message>
+    <message>
+        <source>Diese Auswertung stammt aus einer älteren Fassung und enthält keinen gegliederten Verlauf. „KI-Protokoll → erneut“ ergänzt ihn.</source>
+        <translation>This analysis comes from an older version and has no structured course. “AI minutes → again” adds it.</translation>
+    </message>
+    <message>
+        <source>ToDos</source>
+        <translation>To-dos</translation>
+    </message>
+    <message>
+        <source>ToDo hinzufügen</source>
+        <translation>Add to-do</translation>
+    </message>
+</context>
+<context>
     <name>kx::AreaSwitcher</name>
     <message>
         <source>Transkripte</source>
@@ -935,6 +990,21 @@
     <message>
         <source>Mitarbeiter</source>
         <translation>People</translation>
+    </message>
+</context>
+<context>
+    <name>kx::AudioPlayerView</name>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Abspielen</source>
+        <translation>Play</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1077,45 @@
     <message>
         <source>PocketSphinx konnte das Modell in „%1“ nicht laden.</source>
         <translation>PocketSphinx could not load the model in “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::FlowCard</name>
+    <message>
+        <source>Aufnahme</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Transkript</source>
+        <translation>Transcript</translation>
+    </message>
+    <message>
+        <source>KI-Protokoll</source>
+        <translation>AI minutes</translation>
+    </message>
+    <message>
+        <source>erneut</source>
+        <translation>again</translation>
+    </message>
+    <message>
+        <source>starten</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>KI-Auswertung läuft …</source>
+        <translation>AI analysis running …</translation>
+    </message>
+    <message>
+        <source>Transkribieren</source>
+        <translation>Transcribe</translation>
+    </message>
+    <message>
+        <source>KI-Auswertung starten</source>
+        <translation>Start AI analysis</translation>
+    </message>
+    <message>
+        <source>KI-Auswertung optional — API-Key in den Einstellungen hinterlegen. Transkript und manuelle Übernahme ins Projekt gehen ohne KI.</source>
+        <translation>AI analysis is optional — enter an API key in the settings. Transcript and manual take-over into the project work without AI.</translation>
     </message>
 </context>
 <context>
@@ -1905,6 +2014,21 @@
     </message>
 </context>
 <context>
+    <name>kx::RecordingCard</name>
+    <message>
+        <source>Aufnahme stoppen</source>
+        <translation>Stop Recording</translation>
+    </message>
+    <message>
+        <source>Aufnahme läuft</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Das Transkript entsteht nach dem Stopp automatisch. Die KI-Auswertung startest du danach selbst.</source>
+        <translation>The transcript is made automatically after the stop. You start the AI analysis yourself afterwards.</translation>
+    </message>
+</context>
+<context>
     <name>kx::RecordingController</name>
     <message>
         <source>Bereit</source>
@@ -2093,6 +2217,141 @@
     </message>
 </context>
 <context>
+    <name>kx::SessionDetail</name>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Aktionen</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>Notizen</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Als freie Aufgaben</source>
+        <translation>As loose tasks</translation>
+    </message>
+    <message>
+        <source>Offene ToDos als projektfreie Aufgaben in den Aufgaben-Bereich übernehmen</source>
+        <translation>Take open to-dos into the Tasks area as tasks without a project</translation>
+    </message>
+    <message>
+        <source>Projekt zuordnen</source>
+        <translation>Assign to project</translation>
+    </message>
+    <message>
+        <source>Neues Projekt</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>Projektname</source>
+        <translation>Project name</translation>
+    </message>
+    <message>
+        <source>Anlegen &amp; zuordnen</source>
+        <translation>Create &amp; assign</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Kein Projekt</source>
+        <translation>No project</translation>
+    </message>
+    <message>
+        <source>Neues Projekt …</source>
+        <translation>New project …</translation>
+    </message>
+    <message>
+        <source>Transkript kopieren</source>
+        <translation>Copy transcript</translation>
+    </message>
+    <message>
+        <source>Protokoll kopieren</source>
+        <translation>Copy minutes</translation>
+    </message>
+    <message>
+        <source>Neu transkribieren</source>
+        <translation>Transcribe again</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Aufnahme löschen?</source>
+        <translation>Delete recording?</translation>
+    </message>
+    <message>
+        <source>Auswertung ersetzen?</source>
+        <translation>Replace analysis?</translation>
+    </message>
+    <message>
+        <source>Die KI-Auswertung wurde seit dem letzten Lauf von Hand bearbeitet. Eine neue Auswertung ersetzt sie ganz, auch die Korrekturen und ToDos.</source>
+        <translation>The AI analysis was edited by hand since the last run. A new analysis replaces it entirely, including the corrections and to-dos.</translation>
+    </message>
+    <message>
+        <source>Ersetzen</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Auswertung fehlgeschlagen: </source>
+        <translation>Analysis failed: </translation>
+    </message>
+    <message>
+        <source>1 freie Aufgabe übernommen — im Bereich Aufgaben.</source>
+        <translation>1 loose task taken over — in the Tasks area.</translation>
+    </message>
+    <message>
+        <source>%1 freie Aufgaben übernommen — im Bereich Aufgaben.</source>
+        <translation>%1 loose tasks taken over — in the Tasks area.</translation>
+    </message>
+    <message>
+        <source>„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.</source>
+        <translation>“%1” is deleted for good – including audio and transcript.</translation>
+    </message>
+    <message>
+        <source>Exportieren: Protokoll · Aktionsplan · Aufgaben</source>
+        <translation>Export: minutes · action plan · tasks</translation>
+    </message>
+    <message>
+        <source>Exportieren</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Protokoll (Markdown)</source>
+        <translation>Minutes (Markdown)</translation>
+    </message>
+    <message>
+        <source>Aktionsplan (Markdown)</source>
+        <translation>Action plan (Markdown)</translation>
+    </message>
+    <message>
+        <source>Aufgaben (Checkliste)</source>
+        <translation>Tasks (checklist)</translation>
+    </message>
+    <message>
+        <source>Aufgaben (CSV)</source>
+        <translation>Tasks (CSV)</translation>
+    </message>
+    <message>
+        <source>Aufgaben → Kalender/Erinnerungen (.ics)</source>
+        <translation>Tasks → calendar/reminders (.ics)</translation>
+    </message>
+    <message>
+        <source>Alles (md · ics · E-Mail)</source>
+        <translation>Everything (md · ics · e-mail)</translation>
+    </message>
+    <message>
+        <source>Export fehlgeschlagen: </source>
+        <translation>Export failed: </translation>
+    </message>
+</context>
+<context>
     <name>kx::SessionStore</name>
     <message>
         <source>sessions.json ist vorhanden, aber nicht lesbar.</source>
@@ -2174,6 +2433,29 @@
     </message>
 </context>
 <context>
+    <name>kx::StatusBadge</name>
+    <message>
+        <source>● läuft</source>
+        <translation>● recording</translation>
+    </message>
+    <message>
+        <source>aufgenommen</source>
+        <translation>recorded</translation>
+    </message>
+    <message>
+        <source>transkribiert</source>
+        <translation>transcribed</translation>
+    </message>
+    <message>
+        <source>fertig</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
     <name>kx::StatusKapsel</name>
     <message>
         <source>Status wechseln (nur erlaubte Übergänge)</source>
@@ -2227,6 +2509,41 @@
     </message>
 </context>
 <context>
+    <name>kx::TodoRow</name>
+    <message>
+        <source>Wieder öffnen</source>
+        <translation>Reopen</translation>
+    </message>
+    <message>
+        <source>Erledigt</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Aufgabe</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Frist entfernen</source>
+        <translation>Remove due date</translation>
+    </message>
+    <message>
+        <source>Als freie Aufgabe (Daily-Todo) übernehmen</source>
+        <translation>Take over as loose task (daily to-do)</translation>
+    </message>
+    <message>
+        <source>ToDo löschen</source>
+        <translation>Delete to-do</translation>
+    </message>
+    <message>
+        <source>Frist setzen</source>
+        <translation>Set due date</translation>
+    </message>
+    <message>
+        <source>Frist</source>
+        <translation>Due date</translation>
+    </message>
+</context>
+<context>
     <name>kx::Transcriber</name>
     <message>
         <source>Keine Spracherkennung für die Sprache verfügbar.</source>
@@ -2239,6 +2556,17 @@
     <message>
         <source> oder </source>
         <translation> or </translation>
+    </message>
+</context>
+<context>
+    <name>kx::TranscriptView</name>
+    <message>
+        <source>· zum Anhören auf eine Zeile tippen</source>
+        <translation>· click a line to listen</translation>
+    </message>
+    <message>
+        <source>Transkript</source>
+        <translation>Transcript</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/Analysis.h"
+
+#include <QPointer>
+#include <array>
+#include <tuple>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace kx {
+
+class SessionHandle;
+class TodoRow;
+class WachsFeld;
+
+// The meeting's AI analysis, corrected in place: the summary, the lists of
+// participants, decisions, open questions and recommendations, the topics
+// as a read-only course, and the action items. Every edit is stored at
+// once through the page's write-back; there is no save button.
+class AnalysisEditor : public QWidget {
+    Q_OBJECT
+public:
+    enum class Liste { teilnehmer, entscheidungen, offeneFragen, empfehlungen };
+
+    explicit AnalysisEditor(const SessionHandle& handle, QWidget* parent = nullptr);
+
+    // Shows the stored analysis. Sections are built anew only when the
+    // shape changes (items added or removed, ticked, dated); otherwise the
+    // fields follow the stored texts, except the one being typed in.
+    void zeigen(const Analysis& analysis);
+
+    static std::vector<QString>& liste(Analysis& a, Liste l);
+    static const std::vector<QString>& liste(const Analysis& a, Liste l);
+
+    WachsFeld* summaryFeld() const { return m_summary; }
+    QList<WachsFeld*> felder(Liste l) const;
+    QList<QWidget*> loeschKnoepfe(Liste l) const;
+    QPushButton* hinzufuegen(Liste l) const;
+    QList<TodoRow*> todoRows() const { return m_todoRows; }
+    QPushButton* todoHinzufuegen() const { return m_todoHinzu; }
+    QWidget* verlauf() const { return m_verlauf; }
+    QLabel* verlaufHinweis() const { return m_verlaufHinweis; }
+
+Q_SIGNALS:
+    void freieAufgaben(const std::vector<Todo>& todos);
+
+private:
+    struct Form {
+        std::array<std::size_t, 4> laengen{};
+        std::vector<std::tuple<QUuid, bool, bool>> todos; // id, done, has a day
+        std::vector<QUuid> themen;
+        bool summaryLeer = true;
+        bool operator==(const Form&) const = default;
+    };
+    static Form formVon(const Analysis& a);
+
+    void aufbauen(const Analysis& a);
+    QWidget* kopf(const QString& titel, const QString& icon, QWidget* rechts = nullptr);
+    void listeAufbauen(QVBoxLayout* spalte, const Analysis& a, Liste l, const QString& titel, const QString& icon,
+                       const QString& platzhalter);
+    void verlaufAufbauen(QVBoxLayout* spalte, const Analysis& a);
+    void todosAufbauen(QVBoxLayout* spalte, const Analysis& a);
+
+    const SessionHandle& m_handle;
+    std::optional<Form> m_form;
+    QPointer<QWidget> m_inhalt;
+    QVBoxLayout* m_rahmen;
+
+    WachsFeld* m_summary = nullptr;
+    std::array<QList<WachsFeld*>, 4> m_felder;
+    std::array<QList<QWidget*>, 4> m_loeschKnoepfe;
+    std::array<QPushButton*, 4> m_hinzu{};
+    QList<TodoRow*> m_todoRows;
+    QPushButton* m_todoHinzu = nullptr;
+    QWidget* m_verlauf = nullptr;
+    QLabel* m_verlaufHinweis = nullptr;
+};
+
+} // namespace kx

@@ -1,0 +1,39 @@
+#include "ui/meeting/SessionHandle.h"
+
+#include "stores/SessionStore.h"
+
+namespace kx {
+
+SessionHandle::SessionHandle(Session session, SessionStore& store) : m_session(std::move(session)), m_store(store) {}
+
+Session SessionHandle::current() const
+{
+    if (const Session* s = m_store.session(m_session.id))
+        return *s;
+    return m_session;
+}
+
+bool SessionHandle::stored() const
+{
+    return m_store.session(m_session.id) != nullptr;
+}
+
+void SessionHandle::writeBack(const std::function<void(Session&)>& change) const
+{
+    if (!stored())
+        return;
+    Session copy = current();
+    change(copy);
+    m_store.update(std::move(copy));
+}
+
+void SessionHandle::writeAnalysis(const std::function<void(Analysis&)>& change) const
+{
+    writeBack([&](Session& s) {
+        Analysis a = s.analysis.value_or(Analysis{});
+        change(a);
+        s.analysis = std::move(a);
+    });
+}
+
+} // namespace kx

@@ -1,0 +1,149 @@
+#include "ui/meeting/TodoRow.h"
+
+#include "ui/kit/Kit.h"
+#include "ui/kit/LoeschKnopf.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/meeting/SessionHandle.h"
+#include "ui/meeting/WachsFeld.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+QToolButton* symbolKnopf(const QString& symbol, const QString& tooltip, QWidget* parent)
+{
+    auto* k = new QToolButton(parent);
+    k->setIcon(symbolIcon(symbol));
+    k->setToolTip(tooltip);
+    k->setAccessibleName(tooltip);
+    k->setAutoRaise(true);
+    return k;
+}
+
+} // namespace
+
+TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
+    : QWidget(parent)
+    , m_todo(todo)
+    , m_handle(handle)
+    , m_haken(symbolKnopf(todo.done ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"),
+                          todo.done ? tr("Wieder öffnen") : tr("Erledigt"), this))
+    , m_text(new WachsFeld(tr("Aufgabe"), 8, this))
+    , m_fristSetzen(new QToolButton(this))
+    , m_datum(new QDateEdit(this))
+    , m_fristEntfernen(symbolKnopf(QStringLiteral("xmark.circle.fill"), tr("Frist entfernen"), this))
+    , m_unterzeile(new QLabel(this))
+    , m_uebernehmen(symbolKnopf(QStringLiteral("tray.and.arrow.down"), tr("Als freie Aufgabe (Daily-Todo) übernehmen"), this))
+    , m_loeschen(new LoeschKnopf(todo.aufgabe, std::nullopt, [this] {
+        const QUuid id = m_todo.id;
+        m_handle.writeAnalysis([&](Analysis& a) { std::erase_if(a.todos, [&](const Todo& t) { return t.id == id; }); });
+    }))
+{
+    m_loeschen->setParent(this);
+    m_loeschen->setToolTip(tr("ToDo löschen"));
+    m_text->folgen(todo.aufgabe);
+    QFont schrift = m_text->font();
+    schrift.setStrikeOut(todo.done);
+    m_text->setFont(schrift);
+    if (todo.done)
+        Kit::setTextRole(m_text, Kit::Role::secondary);
+
+    const QFont klein = Kit::font(Kit::Text::caption, font());
+    m_fristSetzen->setText(tr("Frist setzen"));
+    m_fristSetzen->setIcon(symbolIcon(QStringLiteral("calendar.badge.plus")));
+    m_fristSetzen->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_fristSetzen->setAutoRaise(true);
+    m_fristSetzen->setFont(klein);
+    Kit::setTextRole(m_fristSetzen, Kit::Role::accent);
+    m_datum->setCalendarPopup(true);
+    m_datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_datum->setFont(klein);
+    m_datum->setAccessibleName(tr("Frist"));
+    if (todo.fristDatum)
+        m_datum->setDate(todo.fristDatum->toDateTime().date());
+    m_fristSetzen->setVisible(!todo.fristDatum);
+    m_datum->setVisible(todo.fristDatum.has_value());
+    m_fristEntfernen->setVisible(todo.fristDatum.has_value());
+    m_unterzeile->setTextFormat(Qt::PlainText);
+    m_unterzeile->setFont(klein);
+    Kit::setTextRole(m_unterzeile, Kit::Role::secondary);
+    m_unterzeile->setText(unterzeile(todo));
+    m_unterzeile->setVisible(!m_unterzeile->text().isEmpty());
+
+    auto* unten = new QHBoxLayout;
+    unten->setSpacing(Kit::space::row);
+    unten->addWidget(m_fristSetzen);
+    unten->addWidget(m_datum);
+    unten->addWidget(m_fristEntfernen);
+    unten->addWidget(m_unterzeile);
+    unten->addStretch(1);
+    auto* mitte = new QVBoxLayout;
+    mitte->setSpacing(Kit::space::tiny);
+    mitte->addWidget(m_text);
+    mitte->addLayout(unten);
+    auto* reihe = new QHBoxLayout(this);
+    reihe->setContentsMargins({});
+    reihe->setSpacing(Kit::space::medium);
+    reihe->addWidget(m_haken, 0, Qt::AlignTop);
+    reihe->addLayout(mitte, 1);
+    reihe->addWidget(m_uebernehmen, 0, Qt::AlignTop);
+    reihe->addWidget(m_loeschen, 0, Qt::AlignTop);
+
+    connect(m_haken, &QToolButton::clicked, this, [this] { aendern([](Todo& t) { t.done = !t.done; }); });
+    connect(m_text, &WachsFeld::bearbeitet, this, [this](const QString& text) {
+        aendern([&](Todo& t) { t.aufgabe = text; });
+    });
+    connect(m_fristSetzen, &QToolButton::clicked, this, [this] { setFrist(Date::now()); });
+    connect(m_fristEntfernen, &QToolButton::clicked, this, [this] { setFrist(std::nullopt); });
+    connect(m_datum, &QDateEdit::dateChanged, this, [this](QDate tag) {
+        // Only the day is picked: the stored time of day stays.
+        const QDateTime bisher = m_todo.fristDatum ? m_todo.fristDatum->toDateTime() : QDateTime(tag, QTime(0, 0));
+        setFrist(Date::fromDateTime(QDateTime(tag, bisher.time())));
+    });
+    connect(m_uebernehmen, &QToolButton::clicked, this, [this] { Q_EMIT freieAufgabe(m_todo); });
+}
+
+QString TodoRow::unterzeile(const Todo& todo)
+{
+    QStringList teile;
+    if (todo.frist && !todo.fristDatum)
+        teile << *todo.frist;
+    if (todo.owner)
+        teile << *todo.owner;
+    if (todo.zeitmarke)
+        teile << *todo.zeitmarke;
+    teile.removeAll(QString());
+    return teile.join(QStringLiteral(" · "));
+}
+
+void TodoRow::folgen(const Todo& todo)
+{
+    m_todo = todo;
+    m_text->folgen(todo.aufgabe);
+}
+
+void TodoRow::aendern(const std::function<void(Todo&)>& change) const
+{
+    const QUuid id = m_todo.id;
+    const Session s = m_handle.current();
+    if (!s.analysis || std::ranges::none_of(s.analysis->todos, [&](const Todo& t) { return t.id == id; }))
+        return;
+    m_handle.writeAnalysis([&](Analysis& a) {
+        for (Todo& t : a.todos)
+            if (t.id == id)
+                change(t);
+    });
+}
+
+void TodoRow::setFrist(std::optional<Date> datum) const
+{
+    aendern([&](Todo& t) { t.fristDatum = datum; });
+}
+
+} // namespace kx

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/Todo.h"
+
+#include <QWidget>
+
+class QDateEdit;
+class QLabel;
+class QToolButton;
+
+namespace kx {
+
+class SessionHandle;
+class WachsFeld;
+
+// One action item of the analysis: tick box, task text, due day or the
+// button that sets one, the said deadline, owner and time mark, take-over
+// into the loose to-dos and delete. Every change is stored at once.
+class TodoRow : public QWidget {
+    Q_OBJECT
+public:
+    TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent = nullptr);
+
+    // Follows the stored item (text only; the editor rebuilds rows for other changes).
+    void folgen(const Todo& todo);
+    const QUuid& todoId() const { return m_todo.id; }
+
+    // The caption text: said deadline (while no day is set), owner, time mark.
+    static QString unterzeile(const Todo& todo);
+
+    QToolButton* haken() const { return m_haken; }
+    WachsFeld* textFeld() const { return m_text; }
+    QToolButton* fristSetzen() const { return m_fristSetzen; }
+    QDateEdit* datum() const { return m_datum; }
+    QToolButton* fristEntfernen() const { return m_fristEntfernen; }
+    QLabel* unterzeileLabel() const { return m_unterzeile; }
+    QToolButton* uebernehmen() const { return m_uebernehmen; }
+    QToolButton* loeschKnopf() const { return m_loeschen; }
+
+Q_SIGNALS:
+    void freieAufgabe(const Todo& todo);
+
+private:
+    void aendern(const std::function<void(Todo&)>& change) const;
+    void setFrist(std::optional<Date> datum) const;
+
+    Todo m_todo;
+    const SessionHandle& m_handle;
+    QToolButton* m_haken;
+    WachsFeld* m_text;
+    QToolButton* m_fristSetzen;
+    QDateEdit* m_datum;
+    QToolButton* m_fristEntfernen;
+    QLabel* m_unterzeile;
+    QToolButton* m_uebernehmen;
+    QToolButton* m_loeschen;
+};
+
+} // namespace kx

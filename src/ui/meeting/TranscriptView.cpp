@@ -1,0 +1,167 @@
+#include "ui/meeting/TranscriptView.h"
+
+#include "base/UserDefaults.h"
+#include "meetings/AudioPlayer.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+const QString TranscriptView::offenKey = QStringLiteral("transkriptOffen");
+
+QString TranscriptView::timecode(double seconds)
+{
+    const qint64 s = seconds > 0 ? qint64(seconds) : 0;
+    return QString::asprintf("%02lld:%02lld", s / 60, s % 60);
+}
+
+QString TranscriptView::transcriptText(const std::vector<Segment>& segments)
+{
+    QStringList zeilen;
+    zeilen.reserve(qsizetype(segments.size()));
+    for (const Segment& seg : segments)
+        zeilen << timecode(seg.start) + u' ' + seg.text;
+    return zeilen.join(u'\n');
+}
+
+bool TranscriptView::istAktuell(const Segment& segment, bool isPlaying, double currentTime)
+{
+    return isPlaying && segment.start <= currentTime && (currentTime < segment.end || segment.end <= segment.start);
+}
+
+TranscriptView::TranscriptView(AudioPlayer& audio, std::function<void(double)> playFrom, QWidget* parent)
+    : QWidget(parent)
+    , m_audio(audio)
+    , m_playFrom(std::move(playFrom))
+    , m_kopf(new QToolButton(this))
+    , m_anzahl(new QLabel(this))
+    , m_hinweis(new QLabel(tr("· zum Anhören auf eine Zeile tippen"), this))
+    , m_liste(new QWidget(this))
+    , m_listenLayout(new QVBoxLayout(m_liste))
+{
+    m_kopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_kopf->setAutoRaise(true);
+    m_kopf->setText(tr("Transkript"));
+    m_kopf->setFont(Kit::bold(Kit::font(Kit::Text::title3, font())));
+    m_kopf->setAccessibleName(tr("Transkript"));
+    for (QLabel* l : {m_anzahl, m_hinweis}) {
+        l->setFont(Kit::font(Kit::Text::caption, font()));
+        Kit::setTextRole(l, Kit::Role::secondary);
+    }
+    auto* kopfZeile = new QHBoxLayout;
+    kopfZeile->setSpacing(Kit::space::row);
+    kopfZeile->addWidget(m_kopf);
+    kopfZeile->addWidget(m_anzahl);
+    kopfZeile->addWidget(m_hinweis);
+    kopfZeile->addStretch(1);
+    m_listenLayout->setContentsMargins({});
+    m_listenLayout->setSpacing(0);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, Kit::space::small, 0, 0);
+    spalte->setSpacing(Kit::space::small);
+    spalte->addLayout(kopfZeile);
+    spalte->addWidget(m_liste);
+
+    connect(m_kopf, &QToolButton::clicked, this, &TranscriptView::umschalten);
+    connect(&m_audio, &AudioPlayer::currentTimeChanged, this, &TranscriptView::markieren);
+    connect(&m_audio, &AudioPlayer::isPlayingChanged, this, &TranscriptView::markieren);
+    connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == offenKey)
+            zeigen(m_segments, m_hatAudio);
+    });
+}
+
+bool TranscriptView::offen() const
+{
+    return UserDefaults::shared().boolValue(offenKey, true);
+}
+
+void TranscriptView::umschalten()
+{
+    UserDefaults::shared().setBool(offenKey, !offen());
+}
+
+void TranscriptView::zeigen(const std::vector<Segment>& segments, bool hatAudio)
+{
+    const bool offen = this->offen();
+    m_kopf->setIcon(symbolIcon(offen ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")));
+    m_anzahl->setText(QString::number(segments.size()));
+    m_hinweis->setVisible(offen && hatAudio);
+    m_liste->setVisible(offen);
+    if (segments != m_segments || m_rows.size() != qsizetype(segments.size())) {
+        for (SegmentRow* row : std::as_const(m_rows))
+            row->deleteLater();
+        m_rows.clear();
+        for (const Segment& seg : segments) {
+            auto* row = new SegmentRow(seg, m_liste);
+            connect(row, &QAbstractButton::clicked, this, [this, start = seg.start] { m_playFrom(start); });
+            m_listenLayout->addWidget(row);
+            m_rows << row;
+        }
+    }
+    m_segments = segments;
+    m_hatAudio = hatAudio;
+    for (SegmentRow* row : std::as_const(m_rows))
+        row->setEnabled(hatAudio);
+    markieren();
+}
+
+void TranscriptView::markieren()
+{
+    for (SegmentRow* row : std::as_const(m_rows))
+        row->setAktuell(istAktuell(row->segment(), m_audio.isPlaying(), m_audio.currentTime()));
+}
+
+SegmentRow::SegmentRow(const Segment& segment, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_segment(segment)
+    , m_zeit(new QLabel(TranscriptView::timecode(segment.start), this))
+    , m_text(new QLabel(segment.text, this))
+{
+    setAccessibleName(m_zeit->text() + u' ' + segment.text);
+    m_zeit->setFont(Kit::monospaced(Kit::font(Kit::Text::caption, font())));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    for (QLabel* l : {m_zeit, m_text})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* reihe = new QHBoxLayout(this);
+    reihe->setContentsMargins(Kit::space::row, Kit::space::tiny, Kit::space::row, Kit::space::tiny);
+    reihe->setSpacing(Kit::space::medium);
+    reihe->addWidget(m_zeit, 0, Qt::AlignTop);
+    reihe->addWidget(m_text, 1);
+    setAktuell(false);
+}
+
+QSize SegmentRow::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+void SegmentRow::setAktuell(bool aktuell)
+{
+    m_aktuell = aktuell;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, Kit::colour(aktuell ? Kit::Role::accent : Kit::Role::secondary, palette()));
+    m_zeit->setPalette(p);
+    update();
+}
+
+void SegmentRow::paintEvent(QPaintEvent*)
+{
+    if (!m_aktuell)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath pfad;
+    pfad.addRoundedRect(QRectF(rect()), Kit::radius::choice, Kit::radius::choice);
+    p.fillPath(pfad, Kit::withAlpha(Kit::colour(Kit::Role::accent, palette()), Kit::alpha::chip));
+}
+
+} // namespace kx

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "model/Segment.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kx {
+
+class AudioPlayer;
+class SegmentRow;
+
+// The transcript section of the meeting page: a header that folds it open
+// and closed (one setting for all meetings), and one row per segment that
+// plays the recording from its start and lights up while it plays.
+class TranscriptView : public QWidget {
+    Q_OBJECT
+public:
+    // The user default that keeps the section open.
+    static const QString offenKey;
+
+    TranscriptView(AudioPlayer& audio, std::function<void(double)> playFrom, QWidget* parent = nullptr);
+
+    // "%02d:%02d" of the whole seconds; minutes are not capped (3725.9 → 62:05).
+    static QString timecode(double seconds);
+    // One "mm:ss text" line per segment, joined by line feeds.
+    static QString transcriptText(const std::vector<Segment>& segments);
+    // A segment is current while it plays; one without length stays current from its start.
+    static bool istAktuell(const Segment& segment, bool isPlaying, double currentTime);
+
+    // Shows the stored segments; `hatAudio` says whether the rows can play.
+    void zeigen(const std::vector<Segment>& segments, bool hatAudio);
+    bool offen() const;
+
+    QToolButton* kopf() const { return m_kopf; }
+    QLabel* hinweis() const { return m_hinweis; }
+    QList<SegmentRow*> rows() const { return m_rows; }
+
+private:
+    void umschalten();
+    void markieren();
+
+    AudioPlayer& m_audio;
+    std::function<void(double)> m_playFrom;
+    QToolButton* m_kopf;
+    QLabel* m_anzahl;
+    QLabel* m_hinweis;
+    QWidget* m_liste;
+    QVBoxLayout* m_listenLayout;
+    QList<SegmentRow*> m_rows;
+    std::vector<Segment> m_segments;
+    bool m_hatAudio = false;
+};
+
+// One transcript line: time code and text; a click plays from its start.
+class SegmentRow : public QAbstractButton {
+    Q_OBJECT
+public:
+    SegmentRow(const Segment& segment, QWidget* parent = nullptr);
+    void setAktuell(bool aktuell);
+    bool aktuell() const { return m_aktuell; }
+    const Segment& segment() const { return m_segment; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Segment m_segment;
+    QLabel* m_zeit;
+    QLabel* m_text;
+    bool m_aktuell = false;
+};
+
+} // namespace kx

@@ -1,0 +1,715 @@
+#include "ai/Config.h"
+#include "ai/LLMSettingsStore.h"
+#include "base/Clock.h"
+#include "base/UserDefaults.h"
+#include "documents/Export.h"
+#include "meetings/AudioPlayer.h"
+#include "meetings/RecordingController.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/LLMTestServer.h"
+#include "support/TestEnvironment.h"
+#include "support/Warten.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/kit/StatusBadge.h"
+#include "ui/meeting/AnalysisEditor.h"
+#include "ui/meeting/AudioPlayerView.h"
+#include "ui/meeting/RecordingCard.h"
+#include "ui/meeting/TranscriptView.h"
+#include "ui/meeting/FlowCard.h"
+#include "ui/meeting/SessionDetail.h"
+#include "ui/meeting/StepTile.h"
+#include "ui/meeting/TodoRow.h"
+#include "ui/meeting/WachsFeld.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSlider>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Liste = AnalysisEditor::Liste;
+using State = FlowCard::StepState;
+
+const QString meetingId = u"20260305-143000"_s;
+
+QString analyseAntwort(const QString& titel = u"Baubesprechung Nord"_s)
+{
+    return uR"({"titel": "%1", "summary": "Fassade und Termine besprochen.",
+        "teilnehmer": ["Eva Roth", "Jan Meyer"],
+        "themen": [{"titel": "Fassade", "punkte": ["Muster liegt vor"], "ergebnis": "Muster freigegeben", "zeitmarke": "03:10"}],
+        "entscheidungen": ["Muster B wird genommen"],
+        "todos": [{"aufgabe": "Angebot einholen", "owner": "Eva Roth", "frist": "bis Freitag", "zeitmarke": "04:00"},
+                  {"aufgabe": "Gerüst bestellen"}],
+        "offene_fragen": ["Wer prüft die Statik?"], "empfehlungen": []})"_s.arg(titel);
+}
+
+class SessionDetailTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
+            qunsetenv(name);
+        Config::forgetFileEnv();
+        Clock::setFixed(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
+        ModalQuestion::reset();
+        server = std::make_unique<test::LLMTestServer>();
+        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+        sessions = std::make_unique<SessionStore>();
+        projects = std::make_unique<ProjectStore>();
+        personen = std::make_unique<PersonStore>();
+        controller = std::make_unique<RecordingController>();
+    }
+    void TearDown() override
+    {
+        seite.reset();
+        controller.reset();
+        personen.reset();
+        projects.reset();
+        sessions.reset();
+        server.reset();
+        ModalQuestion::reset();
+        Clock::reset();
+        IsolatedTest::TearDown();
+    }
+
+    Session meeting(SessionStatus status = SessionStatus::transcribed)
+    {
+        Session s;
+        s.id = meetingId;
+        s.title = u"Aufnahme "_s + meetingId;
+        s.createdAt = Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+        s.status = status;
+        s.duration = 3725.4;
+        s.segments = {{.start = 5, .end = 9, .text = u"Eva: Guten Tag"_s}, {.start = 3725.9, .end = 3730, .text = u"Jan: Tschüss"_s}};
+        return s;
+    }
+    Session analysiert()
+    {
+        Session s = meeting(SessionStatus::analyzed);
+        s.analysis = LLMClient::parse(analyseAntwort());
+        return s;
+    }
+    SessionDetail& oeffne(const Session& s)
+    {
+        sessions->add(s);
+        seite = std::make_unique<SessionDetail>(s, *sessions, *projects, *personen, *controller);
+        seite->resize(900, 1400);
+        return *seite;
+    }
+    Session gespeichert()
+    {
+        sessions->flush();
+        SessionStore neu;
+        const Session* s = neu.session(meetingId);
+        EXPECT_NE(s, nullptr) << "nicht in sessions.json";
+        return s ? *s : Session{};
+    }
+    // Lets posted deletions of rebuilt sections happen.
+    static void verarbeiten() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::unique_ptr<test::LLMTestServer> server;
+    std::unique_ptr<SessionStore> sessions;
+    std::unique_ptr<ProjectStore> projects;
+    std::unique_ptr<PersonStore> personen;
+    std::unique_ptr<RecordingController> controller;
+    std::unique_ptr<SessionDetail> seite;
+};
+
+// ---- page frame ----
+
+TEST_F(SessionDetailTest, DurationTextCutsSecondsAndNeverFoldsHours)
+{
+    for (const auto& [sekunden, text] : std::vector<std::pair<double, QString>>{
+             {3725, u"62:05 min"_s}, {59.9, u"0:59 min"_s}, {0, u"0:00 min"_s}})
+        EXPECT_EQ(SessionDetail::dauerText(sekunden), text) << sekunden;
+    SessionDetail& s = oeffne(meeting());
+    EXPECT_TRUE(s.metaLabel()->text().endsWith(u" · 62:05 min"_s));
+    EXPECT_EQ(s.badge()->status(), SessionStatus::transcribed);
+}
+
+TEST_F(SessionDetailTest, TitleBlankBecomesDefaultUnchangedStoresNothingLeavingStoresTheDraft)
+{
+    Session m = meeting();
+    m.title = u"Jour fixe"_s;
+    SessionDetail& s = oeffne(m);
+    const qint64 vorher = sessions->changeCounter();
+    s.saveTitle();
+    EXPECT_EQ(sessions->changeCounter(), vorher);
+
+    s.titelFeld()->setText(u" \t "_s);
+    s.saveTitle();
+    EXPECT_EQ(gespeichert().title, u"Aufnahme "_s + meetingId);
+    EXPECT_EQ(sessions->changeCounter(), vorher + 1);
+
+    s.titelFeld()->setText(u"  Baustelle Nord "_s);
+    seite.reset(); // leaving the page stores the unconfirmed title
+    EXPECT_EQ(gespeichert().title, u"Baustelle Nord"_s);
+}
+
+TEST_F(SessionDetailTest, NotesSaveEveryKeystrokeAndTitleFollowsStoreWhileUnfocused)
+{
+    SessionDetail& s = oeffne(meeting());
+    const qint64 vorher = sessions->changeCounter();
+    QTest::keyClicks(s.notizen(), u"abc"_s);
+    EXPECT_EQ(sessions->changeCounter(), vorher + 3);
+    EXPECT_EQ(gespeichert().notes, u"abc"_s);
+
+    Session anders = *sessions->session(meetingId);
+    anders.title = u"Vom Sync"_s;
+    sessions->update(anders);
+    EXPECT_EQ(s.titelFeld()->text(), u"Vom Sync"_s);
+    EXPECT_EQ(s.notizen()->toPlainText(), u"abc"_s);
+}
+
+TEST_F(SessionDetailTest, AssigningProjectAppliesItsNameCorrectionsInOneSave)
+{
+    Project p = projects->create(u"Nordbau"_s);
+    p.korrekturen = {{.id = QUuid::createUuid(), .falsch = u"Eva"_s, .richtig = u"Evi"_s, .personId = std::nullopt}};
+    projects->update(p);
+    SessionDetail& s = oeffne(meeting());
+    const qint64 vorher = sessions->changeCounter();
+    s.assignProject(p.id);
+    EXPECT_EQ(sessions->changeCounter(), vorher + 1);
+    Session g = gespeichert();
+    EXPECT_EQ(g.projectId, p.id);
+    EXPECT_EQ(g.segments.front().text, u"Evi: Guten Tag"_s);
+    EXPECT_EQ(s.projektKnopf()->text(), u"Nordbau"_s);
+
+    // "Kein Projekt" removes the link and leaves the corrected names.
+    Q_EMIT s.projektMenu()->aboutToShow();
+    s.projektMenu()->actions().front()->trigger();
+    g = gespeichert();
+    EXPECT_FALSE(g.projectId);
+    EXPECT_EQ(g.segments.front().text, u"Evi: Guten Tag"_s);
+
+    s.neuesProjektZuordnen(u"  "_s);
+    ASSERT_FALSE(projects->projects().empty());
+    EXPECT_EQ(projects->projects().front().name, u"Neues Projekt"_s);
+    EXPECT_EQ(gespeichert().projectId, projects->projects().front().id);
+}
+
+TEST_F(SessionDetailTest, SectionsFollowTheStatus)
+{
+    SessionDetail& s = oeffne(meeting(SessionStatus::recording));
+    EXPECT_TRUE(s.flowCard()->isHidden());
+    EXPECT_TRUE(s.aktionsZeile()->isHidden());
+    EXPECT_TRUE(s.editor()->isHidden());
+    seite.reset();
+    sessions->remove(*sessions->session(meetingId));
+
+    SessionDetail& a = oeffne(analysiert());
+    EXPECT_FALSE(a.flowCard()->isHidden());
+    EXPECT_FALSE(a.aktionsZeile()->isHidden());
+    EXPECT_FALSE(a.editor()->isHidden());
+    EXPECT_FALSE(a.freieKnopf()->isHidden());
+    Q_EMIT a.aktionenMenu()->aboutToShow();
+    QStringList texte;
+    for (QAction* act : a.aktionenMenu()->actions())
+        texte << act->text();
+    EXPECT_EQ(texte, (QStringList{u"Transkript kopieren"_s, u"Protokoll kopieren"_s, u"Exportieren"_s, QString(), u"Löschen"_s}));
+}
+
+TEST_F(SessionDetailTest, DeleteAsksAndRemovesTheMeeting)
+{
+    SessionDetail& s = oeffne(meeting());
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    s.loeschen();
+    EXPECT_NE(sessions->session(meetingId), nullptr);
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text,
+              u"„Aufnahme "_s + meetingId + u"“ wird dauerhaft gelöscht – inkl. Audio und Transkript."_s);
+    QSignalSpy weg(&s, &SessionDetail::geloescht);
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    s.loeschen();
+    EXPECT_EQ(sessions->session(meetingId), nullptr);
+    EXPECT_EQ(weg.count(), 1);
+    s.notizen()->setPlainText(u"nach dem Löschen"_s); // stores nothing, raises nothing
+    EXPECT_EQ(sessions->session(meetingId), nullptr);
+}
+
+// ---- pipeline card ----
+
+TEST_F(SessionDetailTest, PipelineStatesFollowAudioSegmentsControllerAndAI)
+{
+    struct Fall {
+        const char* name;
+        FlowCard::Stand stand;
+        State aufnahme, transkript, ki;
+        QString primaer; // empty: no button
+        bool hinweis;
+    };
+    const std::vector<Fall> faelle{
+        {"Audio, keine Segmente", {.hatAudio = true, .llmKonfiguriert = true}, State::done, State::ready, State::waiting,
+         u"Transkribieren"_s, false},
+        {"nichts", {.llmKonfiguriert = true}, State::waiting, State::ready, State::waiting, u"Transkribieren"_s, false},
+        {"transkribiert", {.hatSegmente = true, .status = SessionStatus::transcribed, .llmKonfiguriert = true},
+         State::done, State::done, State::ready, u"KI-Auswertung starten"_s, false},
+        {"ohne LLM", {.hatSegmente = true, .status = SessionStatus::transcribed}, State::done, State::done, State::ready,
+         QString(), true},
+        {"analysiert", {.hatSegmente = true, .status = SessionStatus::analyzed, .hatAnalyse = true, .llmKonfiguriert = true},
+         State::done, State::done, State::done, QString(), false},
+        {"Controller beschäftigt", {.hatAudio = true, .busy = true, .controllerStatus = u"Transkribiere …"_s, .llmKonfiguriert = true},
+         State::done, State::running, State::waiting, QString(), false},
+        {"Lauf auf dieser Seite", {.hatSegmente = true, .status = SessionStatus::analyzed, .hatAnalyse = true, .analyzing = true,
+                                   .llmKonfiguriert = true},
+         State::done, State::done, State::running, QString(), false},
+    };
+    FlowCard card;
+    for (const Fall& f : faelle) {
+        card.zeigen(f.stand);
+        EXPECT_EQ(card.aufnahmeTile()->state(), f.aufnahme) << f.name;
+        EXPECT_EQ(card.transcriptTile()->state(), f.transkript) << f.name;
+        EXPECT_EQ(card.analyzeTile()->state(), f.ki) << f.name;
+        EXPECT_EQ(card.primaerKnopf()->isHidden() ? QString() : card.primaerKnopf()->text(), f.primaer) << f.name;
+        EXPECT_EQ(!card.hinweis()->isHidden(), f.hinweis) << f.name;
+    }
+    // Without the audio file the transcript tile has no action; without an LLM the AI tile neither.
+    card.zeigen({.hatSegmente = true, .status = SessionStatus::transcribed});
+    EXPECT_FALSE(card.transcriptTile()->klickbar());
+    EXPECT_EQ(card.transcriptTile()->zeile(), QString());
+    EXPECT_FALSE(card.analyzeTile()->klickbar());
+    card.zeigen({.hatAudio = true, .hatSegmente = true, .status = SessionStatus::analyzed, .hatAnalyse = true,
+                 .llmKonfiguriert = true});
+    EXPECT_EQ(card.transcriptTile()->zeile(), u"erneut"_s);
+    EXPECT_EQ(card.analyzeTile()->zeile(), u"erneut"_s);
+    // AI switched off: the row ends with the transcript tile.
+    card.zeigen({.hatSegmente = true, .status = SessionStatus::transcribed, .kiAktiv = false, .llmKonfiguriert = true});
+    EXPECT_TRUE(card.analyzeTile()->isHidden());
+    EXPECT_TRUE(card.primaerKnopf()->isHidden());
+    // The status line: an error, or a dictation hint of the controller.
+    card.zeigen({.status = SessionStatus::error, .controllerStatus = u"Mischen fehlgeschlagen"_s});
+    EXPECT_FALSE(card.statuszeile()->isHidden());
+    card.zeigen({.status = SessionStatus::recorded, .controllerStatus = u"Das DIKTAT ist ausgeschaltet"_s});
+    EXPECT_FALSE(card.statuszeile()->isHidden());
+    card.zeigen({.status = SessionStatus::recorded, .controllerStatus = u"Bereit"_s});
+    EXPECT_TRUE(card.statuszeile()->isHidden());
+}
+
+// ---- AI analysis run ----
+
+TEST_F(SessionDetailTest, AnalysisRunShowsProgressStoresResultAndTakesTitle)
+{
+    server->antworten({test::LLMTestServer::openAI(analyseAntwort(), {.pauseMs = 20})});
+    SessionDetail& s = oeffne(meeting());
+    s.flowCard()->primaerKnopf()->click();
+    EXPECT_TRUE(s.analyzing());
+    EXPECT_EQ(s.flowCard()->analyzeTile()->state(), State::running);
+    EXPECT_EQ(s.flowCard()->analyzeTile()->zeile(), u"KI-Auswertung läuft …"_s);
+    EXPECT_TRUE(s.flowCard()->primaerKnopf()->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+
+    const Session g = gespeichert();
+    EXPECT_EQ(g.status, SessionStatus::analyzed);
+    ASSERT_TRUE(g.analysis);
+    EXPECT_EQ(g.analysis->todos.size(), 2u);
+    EXPECT_EQ(g.title, u"Baubesprechung Nord"_s);
+    EXPECT_TRUE(g.syncDirty);
+    EXPECT_FALSE(s.errorText());
+    EXPECT_FALSE(s.editor()->isHidden());
+    // The transcript lines: minutes not capped, fraction dropped, no brackets.
+    const QByteArray body = server->anfragen().back().body;
+    EXPECT_TRUE(body.contains("00:05 Eva: Guten Tag\\n62:05 Jan: Tschüss")) << body.constData();
+}
+
+TEST_F(SessionDetailTest, FailedRunShowsTheReasonAndKeepsTheMeeting)
+{
+    server->antworten({test::LLMTestServer::fehler(500)});
+    Session m = meeting();
+    m.title = u"Jour fixe"_s;
+    SessionDetail& s = oeffne(m);
+    s.runAnalyze();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+    ASSERT_TRUE(s.errorText());
+    EXPECT_TRUE(s.errorText()->startsWith(u"Auswertung fehlgeschlagen: "_s)) << s.errorText()->toStdString();
+    EXPECT_FALSE(s.fehlerLabel()->isHidden());
+    EXPECT_EQ(s.fehlerLabel()->text(), *s.errorText());
+    const Session g = gespeichert();
+    EXPECT_EQ(g.status, SessionStatus::transcribed);
+    EXPECT_FALSE(g.analysis);
+    EXPECT_EQ(s.flowCard()->analyzeTile()->state(), State::ready);
+
+    // The next run clears the line when it starts, and a good answer keeps a title the user set.
+    server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
+    s.runAnalyze();
+    EXPECT_FALSE(s.errorText());
+    EXPECT_TRUE(s.fehlerLabel()->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+    EXPECT_EQ(gespeichert().title, u"Jour fixe"_s);
+}
+
+TEST_F(SessionDetailTest, PageStaysResponsiveWhileTheAnswerIsSlow)
+{
+    test::LLMTestServer::Antwort langsam = test::LLMTestServer::openAI(analyseAntwort());
+    langsam.ersteVerzoegerungMs = 1500;
+    server->antworten({langsam});
+    SessionDetail& s = oeffne(meeting());
+    QElapsedTimer uhr;
+    uhr.start();
+    s.runAnalyze();
+    EXPECT_LT(uhr.elapsed(), 500); // the click returns at once
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    test::laufenLassen(600);
+    EXPECT_TRUE(s.analyzing());
+    EXPECT_GT(ticks, 15); // the event loop kept turning
+    QTest::keyClicks(s.notizen(), u"mitten drin"_s);
+    EXPECT_EQ(gespeichert().notes, u"mitten drin"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+    const Session g = gespeichert();
+    EXPECT_EQ(g.notes, u"mitten drin"_s); // the answer is written into the meeting as it is then
+    EXPECT_EQ(g.status, SessionStatus::analyzed);
+}
+
+TEST_F(SessionDetailTest, AnswerForADeletedMeetingIsDropped)
+{
+    test::LLMTestServer::Antwort langsam = test::LLMTestServer::openAI(analyseAntwort());
+    langsam.ersteVerzoegerungMs = 300;
+    server->antworten({langsam});
+    SessionDetail& s = oeffne(meeting());
+    s.runAnalyze();
+    seite.reset(); // the page is left; the run goes on
+    sessions->remove(*sessions->session(meetingId));
+    test::laufenLassen(1500);
+    EXPECT_EQ(sessions->session(meetingId), nullptr);
+}
+
+TEST_F(SessionDetailTest, HandEditedAnalysisIsReplacedOnlyAfterConfirmation)
+{
+    server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
+    SessionDetail& s = oeffne(meeting());
+    s.runAnalyze();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+
+    // A run over an untouched analysis asks nothing.
+    server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
+    s.flowCard()->analyzeTile()->click();
+    EXPECT_FALSE(ModalQuestion::lastQuestion());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+    const int anfragen = int(server->anfragen().size());
+
+    QTest::keyClicks(s.editor()->summaryFeld(), u" Korrigiert."_s);
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    s.flowCard()->analyzeTile()->click();
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Auswertung ersetzen?"_s);
+    EXPECT_FALSE(s.analyzing());
+    EXPECT_EQ(int(server->anfragen().size()), anfragen);
+    EXPECT_TRUE(gespeichert().analysis->summary.contains(u"Korrigiert."_s));
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    s.flowCard()->analyzeTile()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+    EXPECT_EQ(gespeichert().analysis->summary, u"Fassade und Termine besprochen."_s);
+}
+
+// ---- analysis editor ----
+
+TEST_F(SessionDetailTest, EditorEditsListsAndSummaryAreSavedAtOnce)
+{
+    SessionDetail& s = oeffne(analysiert());
+    AnalysisEditor* e = s.editor();
+    ASSERT_EQ(e->felder(Liste::teilnehmer).size(), 2);
+    EXPECT_EQ(e->felder(Liste::teilnehmer)[1]->text(), u"Jan Meyer"_s);
+    EXPECT_TRUE(e->hinzufuegen(Liste::empfehlungen));
+    EXPECT_TRUE(e->felder(Liste::empfehlungen).isEmpty());
+
+    const qint64 vorher = sessions->changeCounter();
+    QTest::keyClicks(e->summaryFeld(), u"!"_s);
+    EXPECT_EQ(sessions->changeCounter(), vorher + 1);
+
+    e->hinzufuegen(Liste::teilnehmer)->click();
+    verarbeiten();
+    ASSERT_EQ(e->felder(Liste::teilnehmer).size(), 3);
+    EXPECT_EQ(e->felder(Liste::teilnehmer)[2]->placeholderText(), u"Name"_s);
+    QTest::keyClicks(e->felder(Liste::teilnehmer)[2], u"Ole"_s);
+
+    Session g = gespeichert();
+    EXPECT_EQ(g.analysis->teilnehmer, (std::vector<QString>{u"Eva Roth"_s, u"Jan Meyer"_s, u"Ole"_s}));
+    EXPECT_EQ(g.analysis->summary, u"!Fassade und Termine besprochen."_s);
+    EXPECT_EQ(g.status, SessionStatus::analyzed);
+
+    // Deleting the first participant takes exactly that one, without asking.
+    static_cast<QToolButton*>(e->loeschKnoepfe(Liste::teilnehmer)[0])->click();
+    verarbeiten();
+    EXPECT_FALSE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(gespeichert().analysis->teilnehmer, (std::vector<QString>{u"Jan Meyer"_s, u"Ole"_s}));
+    EXPECT_EQ(e->felder(Liste::teilnehmer).size(), 2);
+}
+
+TEST_F(SessionDetailTest, CourseShowsTopicsOrTheOlderVersionNote)
+{
+    Session m = analysiert();
+    SessionDetail& s = oeffne(m);
+    ASSERT_TRUE(s.editor()->verlauf());
+    EXPECT_FALSE(s.editor()->verlaufHinweis());
+    const QList<QLabel*> labels = s.editor()->verlauf()->findChildren<QLabel*>();
+    QStringList texte;
+    for (QLabel* l : labels)
+        texte << l->text();
+    EXPECT_TRUE(texte.contains(u"Fassade"_s));
+    EXPECT_TRUE(texte.contains(u"03:10"_s));
+    EXPECT_TRUE(texte.contains(u"Muster freigegeben"_s));
+    EXPECT_FALSE(texte.contains(u"Baubesprechung Nord"_s)); // the analysis title is shown nowhere
+
+    sessions->update([&] {
+        Session x = *sessions->session(meetingId);
+        x.analysis->themen.clear();
+        return x;
+    }());
+    verarbeiten();
+    ASSERT_TRUE(s.editor()->verlaufHinweis());
+
+    sessions->update([&] {
+        Session x = *sessions->session(meetingId);
+        x.analysis->summary.clear();
+        return x;
+    }());
+    verarbeiten();
+    EXPECT_FALSE(s.editor()->verlauf());
+}
+
+// ---- action items ----
+
+TEST_F(SessionDetailTest, ActionItemsTickEditDateAndDelete)
+{
+    SessionDetail& s = oeffne(analysiert());
+    AnalysisEditor* e = s.editor();
+    ASSERT_EQ(e->todoRows().size(), 2);
+    TodoRow* erste = e->todoRows()[0];
+    EXPECT_EQ(erste->unterzeileLabel()->text(), u"bis Freitag · Eva Roth · 04:00"_s);
+    EXPECT_TRUE(e->todoRows()[1]->unterzeileLabel()->isHidden());
+
+    const qint64 vorher = sessions->changeCounter();
+    erste->haken()->click();
+    verarbeiten();
+    EXPECT_TRUE(gespeichert().analysis->todos[0].done);
+    e->todoRows()[0]->haken()->click();
+    verarbeiten();
+    EXPECT_FALSE(gespeichert().analysis->todos[0].done);
+    EXPECT_EQ(sessions->changeCounter(), vorher + 2);
+
+    QTest::keyClicks(e->todoRows()[0]->textFeld(), u"!"_s);
+    EXPECT_EQ(gespeichert().analysis->todos[0].aufgabe, u"!Angebot einholen"_s);
+
+    e->todoRows()[0]->fristSetzen()->click();
+    verarbeiten();
+    TodoRow* datiert = e->todoRows()[0];
+    EXPECT_TRUE(datiert->fristSetzen()->isHidden());
+    EXPECT_EQ(datiert->datum()->date(), QDate(2026, 3, 6));
+    EXPECT_EQ(datiert->unterzeileLabel()->text(), u"Eva Roth · 04:00"_s);
+    datiert->datum()->setDate(QDate(2026, 3, 20));
+    Session g = gespeichert();
+    ASSERT_TRUE(g.analysis->todos[0].fristDatum);
+    EXPECT_EQ(g.analysis->todos[0].fristDatum->toDateTime(), QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+    datiert->fristEntfernen()->click();
+    verarbeiten();
+    g = gespeichert();
+    EXPECT_FALSE(g.analysis->todos[0].fristDatum);
+    EXPECT_EQ(g.analysis->todos[0].frist, u"bis Freitag"_s);
+    EXPECT_EQ(e->todoRows()[0]->unterzeileLabel()->text(), u"bis Freitag · Eva Roth · 04:00"_s);
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    e->todoRows()[1]->loeschKnopf()->click();
+    EXPECT_EQ(gespeichert().analysis->todos.size(), 2u);
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    e->todoRows()[1]->loeschKnopf()->click();
+    verarbeiten();
+    EXPECT_EQ(gespeichert().analysis->todos.size(), 1u);
+
+    e->todoHinzufuegen()->click();
+    verarbeiten();
+    g = gespeichert();
+    ASSERT_EQ(g.analysis->todos.size(), 2u);
+    EXPECT_EQ(g.analysis->todos[1].aufgabe, QString());
+    EXPECT_FALSE(g.analysis->todos[1].done);
+    EXPECT_EQ(e->todoRows()[1]->textFeld()->placeholderText(), u"Aufgabe"_s);
+}
+
+TEST_F(SessionDetailTest, OpenItemsBecomeLooseToDosNewestFirst)
+{
+    Session m = analysiert();
+    m.title = u"Jour fixe"_s;
+    m.analysis->todos.push_back({.id = QUuid::createUuid(), .aufgabe = u"Plan drucken"_s});
+    m.analysis->todos[1].done = true;
+    SessionDetail& s = oeffne(m);
+    const qint64 vorher = personen->changeCounter();
+    s.freieKnopf()->click();
+    ASSERT_EQ(personen->loseAufgaben().size(), 2u);
+    EXPECT_EQ(personen->changeCounter(), vorher + 2);
+    const LoseAufgabe& zuletzt = personen->loseAufgaben()[0];
+    const LoseAufgabe& zuerst = personen->loseAufgaben()[1];
+    EXPECT_EQ(zuletzt.titel, u"Plan drucken"_s);
+    EXPECT_EQ(zuletzt.notiz, QString());
+    EXPECT_EQ(zuletzt.verlauf.at(0).text, u"Aus Meeting: Jour fixe"_s);
+    EXPECT_EQ(zuerst.titel, u"Angebot einholen"_s);
+    EXPECT_EQ(zuerst.notiz, u"Genannt: Eva Roth"_s);
+    EXPECT_EQ(zuerst.verlauf.at(0).text, u"Aus Meeting: Jour fixe (04:00)"_s);
+    EXPECT_EQ(zuerst.kontext, AufgabenKontext::intern);
+    EXPECT_FALSE(zuerst.erledigt);
+    EXPECT_LT(zuerst.nummer, zuletzt.nummer);
+    EXPECT_EQ(s.freieHinweisLabel()->text(), u"✓ 2 freie Aufgaben übernommen — im Bereich Aufgaben."_s);
+    EXPECT_FALSE(s.freieHinweisLabel()->isHidden());
+
+    // The row's button also takes a done item; the meeting stays unchanged.
+    s.editor()->todoRows()[1]->uebernehmen()->click();
+    EXPECT_EQ(personen->loseAufgaben()[0].titel, u"Gerüst bestellen"_s);
+    EXPECT_EQ(s.freieHinweisLabel()->text(), u"✓ 1 freie Aufgabe übernommen — im Bereich Aufgaben."_s);
+    const Session g = gespeichert();
+    ASSERT_EQ(g.analysis->todos.size(), 3u);
+    EXPECT_EQ(g.analysis->todos[1].aufgabe, u"Gerüst bestellen"_s);
+    EXPECT_TRUE(g.analysis->todos[1].done);
+}
+
+} // namespace
+} // namespace kx
+
+
+namespace kx {
+namespace {
+
+// ---- recording card, player and transcript ----
+
+TEST_F(SessionDetailTest, TimecodeTranscriptTextAndCurrentRow)
+{
+    for (const auto& [sekunden, text] : std::vector<std::pair<double, QString>>{
+             {0, u"00:00"_s}, {59.9, u"00:59"_s}, {3600, u"60:00"_s}, {3725.9, u"62:05"_s}})
+        EXPECT_EQ(TranscriptView::timecode(sekunden), text) << sekunden;
+    EXPECT_EQ(TranscriptView::transcriptText({{.start = 0, .end = 2, .text = u"Hallo"_s}, {.start = 65.4, .end = 70, .text = u"Tschüss"_s}}),
+              u"00:00 Hallo\n01:05 Tschüss"_s);
+    EXPECT_EQ(TranscriptView::transcriptText({}), QString());
+
+    const Segment seg{.start = 10, .end = 20, .text = u"x"_s};
+    const Segment ohneLaenge{.start = 10, .end = 10, .text = u"y"_s};
+    EXPECT_TRUE(TranscriptView::istAktuell(seg, true, 10));
+    EXPECT_FALSE(TranscriptView::istAktuell(seg, true, 20));
+    EXPECT_FALSE(TranscriptView::istAktuell(seg, false, 15));
+    EXPECT_TRUE(TranscriptView::istAktuell(ohneLaenge, true, 500));
+    EXPECT_FALSE(TranscriptView::istAktuell(ohneLaenge, true, 9.9));
+}
+
+TEST_F(SessionDetailTest, TranscriptFoldsForEveryMeetingAndPlaysOnlyWithTheMixedFile)
+{
+    SessionDetail& s = oeffne(meeting());
+    TranscriptView* t = s.transkript();
+    EXPECT_FALSE(t->isHidden());
+    ASSERT_EQ(t->rows().size(), 2);
+    EXPECT_FALSE(t->rows()[0]->isEnabled()); // no audio.wav yet
+    EXPECT_TRUE(t->hinweis()->isHidden());
+    EXPECT_TRUE(s.player()->isHidden());
+    t->rows()[1]->click();
+    EXPECT_FALSE(s.audio().isPlaying());
+    EXPECT_EQ(s.audio().currentTime(), 0.0);
+
+    t->kopf()->click();
+    EXPECT_FALSE(UserDefaults::shared().boolValue(TranscriptView::offenKey, true));
+    EXPECT_FALSE(t->offen());
+    seite.reset();
+    sessions->remove(*sessions->session(meetingId));
+
+    // The mixed file appears: player and rows come with it; the fold holds for the next meeting.
+    ASSERT_TRUE(QDir().mkpath(RecordingController::meetingFolder(meetingId)));
+    QFile datei(RecordingController::meetingFolder(meetingId) + u"/audio.wav"_s);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.close();
+    SessionDetail& z = oeffne(meeting());
+    EXPECT_FALSE(z.player()->isHidden());
+    EXPECT_EQ(z.player()->zeit()->text(), u"00:00 / 00:00"_s);
+    EXPECT_TRUE(z.transkript()->rows()[0]->isEnabled());
+    EXPECT_TRUE(z.transkript()->hinweis()->isHidden()); // folded
+    z.transkript()->kopf()->click();
+    EXPECT_FALSE(z.transkript()->hinweis()->isHidden());
+}
+
+TEST_F(SessionDetailTest, RecordingCardClockAndStopButton)
+{
+    const Date start = Date::fromDateTime(QDateTime(QDate(2026, 3, 6), QTime(7, 0)));
+    EXPECT_EQ(RecordingCard::laufzeit(start, QDateTime(QDate(2026, 3, 6), QTime(10, 2, 5, 900))), u"3:02:05"_s);
+    EXPECT_EQ(RecordingCard::laufzeit(start, QDateTime(QDate(2026, 3, 6), QTime(7, 0, 42))), u"0:00:42"_s);
+    EXPECT_EQ(RecordingCard::laufzeit(start, QDateTime(QDate(2026, 3, 6), QTime(6, 0))), u"0:00:00"_s);
+
+    Session m = meeting(SessionStatus::recording);
+    m.createdAt = Date::fromDateTime(QDateTime(QDate(2026, 3, 6), QTime(9, 58, 30)));
+    SessionDetail& s = oeffne(m);
+    EXPECT_FALSE(s.aufnahmeKarte()->isHidden());
+    EXPECT_EQ(s.aufnahmeKarte()->uhr()->text(), u"0:01:30"_s);
+    EXPECT_FALSE(s.aufnahmeKarte()->stopKnopf()->isEnabled()); // the controller records nothing
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+// ---- text exports ----
+
+TEST_F(SessionDetailTest, ExportEntriesWriteTheirFilesIntoTheMeetingFolder)
+{
+    SessionDetail& s = oeffne(analysiert());
+    QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
+    Q_EMIT s.exportMenu()->aboutToShow();
+    QStringList titel;
+    for (QAction* a : s.exportMenu()->actions())
+        titel << a->text();
+    EXPECT_EQ(titel, (QStringList{u"Protokoll (Markdown)"_s, u"Aktionsplan (Markdown)"_s, u"Aufgaben (Checkliste)"_s,
+                                  u"Aufgaben (CSV)"_s, u"Aufgaben → Kalender/Erinnerungen (.ics)"_s, QString(),
+                                  u"Alles (md · ics · E-Mail)"_s}));
+    const QString ordner = RecordingController::meetingFolder(meetingId);
+    const auto lesen = [&](const QString& name) {
+        QFile f(ordner + u'/' + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    s.exportMenu()->actions()[3]->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == 1; }, 5000));
+    EXPECT_EQ(gezeigt.at(0).at(0).toString(), ordner + u"/aufgaben.csv"_s);
+    EXPECT_EQ(lesen(u"aufgaben.csv"_s), Export::aufgabenCSV(s.current()));
+    EXPECT_TRUE(lesen(u"aufgaben.csv"_s).startsWith(u"Aufgabe,Verantwortlich,Frist,Zeitmarke,Erledigt"_s));
+
+    s.exportMenu()->actions()[6]->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == 2; }, 5000));
+    EXPECT_EQ(gezeigt.at(1).at(0).toString(), ordner + u"/protokoll.md"_s);
+    EXPECT_EQ(lesen(u"protokoll.md"_s), Export::markdown(s.current()));
+    EXPECT_FALSE(lesen(u"protokoll.eml"_s).isEmpty());
+    EXPECT_FALSE(s.errorText());
+}
+
+TEST_F(SessionDetailTest, FailedExportShowsItsReasonAndNoFile)
+{
+    SessionDetail& s = oeffne(analysiert());
+    // A plain file where the meeting folder belongs: nothing can be written there.
+    const QString ordner = RecordingController::meetingFolder(meetingId);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ordner).path()));
+    QFile sperre(ordner);
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+    QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
+    s.exportDoc(u"protokoll.md"_s, u"# x"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.errorText().has_value(); }, 5000));
+    EXPECT_TRUE(s.errorText()->startsWith(u"Export fehlgeschlagen: "_s)) << s.errorText()->toStdString();
+    EXPECT_TRUE(s.errorText()->contains(u"protokoll.md"_s)) << s.errorText()->toStdString();
+    EXPECT_FALSE(s.fehlerLabel()->isHidden());
+    EXPECT_EQ(gezeigt.count(), 0);
+}
+
+} // namespace
+} // namespace kx
