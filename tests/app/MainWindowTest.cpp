@@ -17,6 +17,7 @@
 #include "ui/main/RecordBar.h"
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
+#include "ui/meeting/SessionDetail.h"
 
 #include "support/TestEnvironment.h"
 
@@ -214,9 +215,16 @@ TEST_F(MainWindowTest, SelectionsSurviveAreaSwitchesAndNavigationSetsAreaThenSel
 
     window->openMeeting(QStringLiteral("20260301-100000"));
     EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Kickoff"));
+    // The meeting opens its page in the detail column, in place of the placeholder.
+    const auto seiten = window->findChildren<SessionDetail*>();
+    ASSERT_EQ(seiten.size(), 1);
+    EXPECT_EQ(seiten.front()->current().id, QStringLiteral("20260301-100000"));
+    EXPECT_TRUE(seiten.front()->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->placeholder()->isVisibleTo(window.get()));
     EXPECT_EQ(window->suchProjekt(), std::nullopt); // a project chosen elsewhere does not narrow the search
     window->showArea(SidebarMode::projects);
     EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Neubau"));
+    EXPECT_TRUE(window->placeholder()->isVisibleTo(window.get()));
 
     window->openProject(QStringLiteral("gibt-es-nicht"));
     EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Projekt wählen"));

@@ -27,6 +27,7 @@
 #include "ui/main/RecordBar.h"
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
+#include "ui/meeting/SessionDetail.h"
 
 #include <QActionGroup>
 #include <QDialog>
@@ -470,7 +471,9 @@ QWidget* MainWindow::baueDetail()
     m_einstellungen->setToolTip(tr("Einstellungen (Strg+,)"));
     connect(m_einstellungen, &QAction::triggered, this, &MainWindow::einstellungenGewuenscht);
     col->addWidget(leiste);
-    col->addWidget(m_placeholder, 1);
+    m_detailStapel = new QStackedWidget;
+    m_detailStapel->addWidget(m_placeholder);
+    col->addWidget(m_detailStapel, 1);
     return detail;
 }
 
@@ -564,6 +567,7 @@ void MainWindow::setPlanungBereich(PlanungBereich bereich)
 void MainWindow::zeigeDetail()
 {
     const QString spaeter = tr("Diese Ansicht folgt in einer späteren Version.");
+    m_detailStapel->setCurrentWidget(m_placeholder);
     switch (currentArea()) {
     case SidebarMode::personen: {
         const auto& alle = m_u.personen.personen();
@@ -595,13 +599,28 @@ void MainWindow::zeigeDetail()
                                       tr("Links ein Projekt wählen oder neu anlegen."));
         return;
     case SidebarMode::meetings:
-        if (const Session* s = m_selection ? m_u.store.session(*m_selection) : nullptr)
+        if (const Session* s = m_selection ? m_u.store.session(*m_selection) : nullptr) {
             m_placeholder->setContent(QStringLiteral("waveform"), s->title, spaeter);
-        else
+            zeigeSitzung(*s);
+        } else
             m_placeholder->setContent(QStringLiteral("waveform"), tr("Aufnahme wählen"),
                                       tr("Oben eine neue Aufnahme starten oder links eine wählen."));
         return;
     }
+}
+
+void MainWindow::zeigeSitzung(const Session& session)
+{
+    // One page per selected meeting: a new selection gets a fresh page.
+    if (!m_sitzungSeite || m_sitzungSeite->current().id != session.id) {
+        delete m_sitzungSeite;
+        m_sitzungSeite = new SessionDetail(session, m_u.store, m_u.projects, m_u.personen, m_u.controller);
+        connect(m_sitzungSeite, &SessionDetail::geloescht, this, [this] { selectMeeting(std::nullopt); });
+        connect(m_sitzungSeite, &SessionDetail::dateiZeigen, this,
+                [this](const QString& pfad) { Q_EMIT ordnerZeigen(QUrl::fromLocalFile(pfad)); });
+        m_detailStapel->addWidget(m_sitzungSeite);
+    }
+    m_detailStapel->setCurrentWidget(m_sitzungSeite);
 }
 
 void MainWindow::zeigeLeer()

@@ -35,7 +35,9 @@ class ProjectStore;
 class ProjekteModell;
 class RecordBar;
 class RecordingController;
+class SessionDetail;
 class SessionStore;
+struct Session;
 class SidebarListe;
 class SyncEngine;
 class UserDefaults;
@@ -163,6 +165,7 @@ private:
     QWidget* baueDetail();
     void followStoredArea();
     void zeigeDetail();
+    void zeigeSitzung(const Session& session);
     void zeigeLeer();
     void toolbarPruefen();
     void syncWatch();
@@ -183,6 +186,8 @@ private:
     AreaSwitcher* m_switcher;
     QStackedWidget* m_bereiche;
     EmptyState* m_placeholder;
+    QStackedWidget* m_detailStapel = nullptr;
+    QPointer<SessionDetail> m_sitzungSeite;
     QLabel* m_detailTitel = nullptr;
     MeetingsModell* m_meetingsModell;
     ProjekteModell* m_projekteModell;
