@@ -18,7 +18,7 @@ namespace {
 
 const QString orchestrierungsSystem =
     u"Du bist der KI-Assistent eines Projektleiters und orchestrierst den Arbeitspool "
-    u"(Spec: Skill-Matching + gate-/engpass-getriebene Priorisierung).\n"
+    u"(Vorgabe: Skill-Matching + gate-/engpass-getriebene Priorisierung).\n"
     u"Du bekommst: den nummerierten Arbeitspool (Tasks mit Skills, Restaufwand und Gate), das Projektteam "
     u"(Personen mit Skill-Profil in Stufen 1–5 und Wochenkapazität, soweit gepflegt), die Gate-Ampeln "
     u"und die Skill-Engpässe.\n"
