@@ -19,6 +19,7 @@
 #include "ui/main/TextAbfrage.h"
 #include "ui/meeting/SessionDetail.h"
 
+#include "support/SidebarFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractItemModelTester>
@@ -38,25 +39,8 @@
 namespace kx {
 namespace {
 
-Session meeting(const QString& id, double createdAt, const QString& title, std::optional<QString> projectId = {})
-{
-    Session s;
-    s.id = id;
-    s.title = title;
-    s.createdAt = Date{createdAt};
-    s.status = SessionStatus::transcribed;
-    s.projectId = std::move(projectId);
-    return s;
-}
-
-// The list as "section:row,row".
-QStringList gezeigt(const SidebarModell& m)
-{
-    QStringList out;
-    for (const auto& g : m.gruppen())
-        out << g.id + ":" + g.zeilen.join(u',');
-    return out;
-}
+using test::gezeigt;
+using test::meeting;
 
 // A menu as "symbol text" lines; "—" for a divider, "> " before submenu entries.
 QStringList eintraege(const QMenu* menu, const QString& vor = {})

@@ -9,6 +9,7 @@
 #include "ui/main/PersonenModell.h"
 #include "ui/main/ProjekteModell.h"
 
+#include "support/SidebarFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractItemModelTester>
@@ -19,25 +20,8 @@
 namespace kx {
 namespace {
 
-Session meeting(const QString& id, double createdAt, const QString& title, std::optional<QString> projectId = {})
-{
-    Session s;
-    s.id = id;
-    s.title = title;
-    s.createdAt = Date{createdAt};
-    s.status = SessionStatus::transcribed;
-    s.projectId = std::move(projectId);
-    return s;
-}
-
-// The list as "section:row,row".
-QStringList gezeigt(const SidebarModell& m)
-{
-    QStringList out;
-    for (const auto& g : m.gruppen())
-        out << g.id + ":" + g.zeilen.join(u',');
-    return out;
-}
+using test::gezeigt;
+using test::meeting;
 
 class SidebarModelleTest : public test::IsolatedTest {
 protected:

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/Session.h"
+#include "ui/main/SidebarModell.h"
+
+#include <QStringList>
+
+#include <optional>
+
+// Fixtures shared by the sidebar model tests and the main window tests.
+namespace kx::test {
+
+inline Session meeting(const QString& id, double createdAt, const QString& title,
+                       std::optional<QString> projectId = {})
+{
+    Session s;
+    s.id = id;
+    s.title = title;
+    s.createdAt = Date{createdAt};
+    s.status = SessionStatus::transcribed;
+    s.projectId = std::move(projectId);
+    return s;
+}
+
+// The list as "section:row,row".
+inline QStringList gezeigt(const SidebarModell& m)
+{
+    QStringList out;
+    for (const auto& g : m.gruppen())
+        out << g.id + ":" + g.zeilen.join(u',');
+    return out;
+}
+
+} // namespace kx::test
