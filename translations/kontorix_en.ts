@@ -1866,6 +1866,13 @@
     </message>
 </context>
 <context>
+    <name>kx::ProjektSeite</name>
+    <message>
+        <source>Diese Ansicht folgt in einer späteren Version.</source>
+        <translation>This view follows in a later version.</translation>
+    </message>
+</context>
+<context>
     <name>kx::ProjekteModell</name>
     <message>
         <source>Ohne Gruppe</source>

@@ -11,6 +11,7 @@
 #include "ui/main/AreaSwitcher.h"
 #include "ui/main/BannerStapel.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/ProjektSeite.h"
 #include "ui/main/MeetingsModell.h"
 #include "ui/main/ProjekteModell.h"
 #include "ui/main/PersonenModell.h"
@@ -208,7 +209,11 @@ TEST_F(MainWindowTest, SelectionsSurviveAreaSwitchesAndNavigationSetsAreaThenSel
     EXPECT_EQ(window->suchProjekt(), std::nullopt); // a project chosen elsewhere does not narrow the search
     window->showArea(SidebarMode::projects);
     EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Neubau"));
-    EXPECT_TRUE(window->placeholder()->isVisibleTo(window.get()));
+    const auto projektSeiten = window->findChildren<ProjektSeite*>();
+    ASSERT_EQ(projektSeiten.size(), 1);
+    EXPECT_EQ(projektSeiten.front()->projektId(), p.id);
+    EXPECT_EQ(projektSeiten.front()->kopf()->title(), QStringLiteral("Neubau"));
+    EXPECT_TRUE(projektSeiten.front()->isVisibleTo(window.get()));
 
     window->openProject(QStringLiteral("gibt-es-nicht"));
     EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Projekt wählen"));

@@ -23,6 +23,7 @@
 #include "ui/main/BannerStapel.h"
 #include "ui/main/MeetingsModell.h"
 #include "ui/main/PersonenModell.h"
+#include "ui/main/ProjektSeite.h"
 #include "ui/main/ProjekteModell.h"
 #include "ui/main/RecordBar.h"
 #include "ui/main/SidebarListe.h"
@@ -592,9 +593,10 @@ void MainWindow::zeigeDetail()
                                   spaeter);
         return;
     case SidebarMode::projects:
-        if (const Project* p = m_u.projects.project(m_projectSelection))
+        if (const Project* p = m_u.projects.project(m_projectSelection)) {
             m_placeholder->setContent(QStringLiteral("folder.fill"), p->name, spaeter);
-        else
+            zeigeProjekt(*p);
+        } else
             m_placeholder->setContent(QStringLiteral("folder"), tr("Projekt wählen"),
                                       tr("Links ein Projekt wählen oder neu anlegen."));
         return;
@@ -621,6 +623,24 @@ void MainWindow::zeigeSitzung(const Session& session)
         m_detailStapel->addWidget(m_sitzungSeite);
     }
     m_detailStapel->setCurrentWidget(m_sitzungSeite);
+}
+
+ProjektSeite* MainWindow::projektSeite() const
+{
+    return m_projektSeite;
+}
+
+void MainWindow::zeigeProjekt(const Project& projekt)
+{
+    // One page per selected project, as for meetings.
+    if (!m_projektSeite || m_projektSeite->projektId() != projekt.id) {
+        delete m_projektSeite;
+        m_projektSeite = new ProjektSeite(projekt.id);
+        // The review sheets hang their buttons and panel on the page here.
+        m_detailStapel->addWidget(m_projektSeite);
+    }
+    m_projektSeite->setTitel(projekt.name);
+    m_detailStapel->setCurrentWidget(m_projektSeite);
 }
 
 void MainWindow::zeigeLeer()

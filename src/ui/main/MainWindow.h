@@ -33,6 +33,8 @@ class PersonStore;
 class PersonenModell;
 class ProjectStore;
 class ProjekteModell;
+class ProjektSeite;
+struct Project;
 class RecordBar;
 class RecordingController;
 class SessionDetail;
@@ -117,6 +119,7 @@ public:
     AreaSwitcher* areaSwitcher() const { return m_switcher; }
     EmptyState* placeholder() const { return m_placeholder; }
     QLabel* detailTitel() const;
+    ProjektSeite* projektSeite() const;
     SidebarListe* meetingsListe() const { return m_meetingsListe; }
     SidebarListe* projekteListe() const { return m_projekteListe; }
     SidebarListe* personenListe() const { return m_personenListe; }
@@ -166,6 +169,7 @@ private:
     void followStoredArea();
     void zeigeDetail();
     void zeigeSitzung(const Session& session);
+    void zeigeProjekt(const Project& projekt);
     void zeigeLeer();
     void toolbarPruefen();
     void syncWatch();
@@ -188,6 +192,7 @@ private:
     EmptyState* m_placeholder;
     QStackedWidget* m_detailStapel = nullptr;
     QPointer<SessionDetail> m_sitzungSeite;
+    QPointer<ProjektSeite> m_projektSeite;
     QLabel* m_detailTitel = nullptr;
     MeetingsModell* m_meetingsModell;
     ProjekteModell* m_projekteModell;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/kit/MessageBar.h"
+
+#include <QDialog>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kx {
+
+// The frame of the review sheets over a project: header with symbol, title
+// and subtitle, the sheet's message line, a scrolling body the sheet fills,
+// and a footer whose buttons the sheet adds. The sheet is modal to its
+// window; the frame itself changes no data.
+class ReviewSheet : public QDialog {
+    Q_OBJECT
+public:
+    ReviewSheet(const QString& symbol, const QString& titel, QWidget* parent = nullptr);
+
+    void setUntertitel(const QString& text);
+    // The layout of the scrolling body; the sheet puts its sections here.
+    QVBoxLayout* inhalt() const { return m_inhalt; }
+    // A footer button; `rechts` puts it in the right-hand group, the last added rightmost.
+    QPushButton* addKnopf(const QString& text, bool rechts = true);
+    // The sheet's one message line, hidden while empty.
+    MessageBar* meldung() const { return m_meldung; }
+    QLabel* titelText() const { return m_titel; }
+    QLabel* untertitelText() const { return m_untertitel; }
+
+private:
+    QLabel* m_titel;
+    QLabel* m_untertitel;
+    MessageBar* m_meldung;
+    QVBoxLayout* m_inhalt;
+    QHBoxLayout* m_links;
+    QHBoxLayout* m_rechts;
+};
+
+} // namespace kx
