@@ -143,6 +143,12 @@ const std::map<QString, QStringList>& themeNames()
         {s("chart.pie"), {s("x-office-presentation-symbolic")}},
         {s("megaphone"), {s("mail-send-symbolic")}},
         {s("building.2"), {s("emblem-documents-symbolic")}},
+        {s("arrow.right.circle"), {s("go-next-symbolic")}},
+        {s("pencil.circle.fill"), {s("document-edit-symbolic")}},
+        {s("arrow.uturn.backward"), {s("edit-undo-symbolic")}},
+        {s("arrow.uturn.backward.circle"), {s("edit-undo-symbolic")}},
+        {s("link"), {s("insert-link-symbolic")}},
+        {s("hand.raised"), {s("dialog-question-symbolic")}},
     };
     return table;
 }
@@ -188,6 +194,20 @@ const std::map<QString, Drawing>& drawings()
              half.arcTo(inner, 90, 180);
              half.closeSubpath();
              p.fillPath(half, Qt::black);
+         }},
+        {s("arrow.triangle.merge"),
+         [](QPainter& p, const QRectF& r) {
+             strokeUnit(p, r, {{0.25, 0.85}, {0.25, 0.6}, {0.5, 0.35}, {0.5, 0.12}});
+             strokeUnit(p, r, {{0.75, 0.85}, {0.75, 0.6}, {0.5, 0.35}});
+             strokeUnit(p, r, {{0.32, 0.3}, {0.5, 0.12}, {0.68, 0.3}});
+         }},
+        {s("quote.opening"),
+         [](QPainter& p, const QRectF& r) {
+             for (const qreal x : {0.2, 0.55}) {
+                 disc(p, QRectF(r.left() + (x + 0.02) * r.width(), r.top() + 0.42 * r.height(), 0.26 * r.width(),
+                                0.26 * r.height()));
+                 strokeUnit(p, r, {{x + 0.06, 0.58}, {x + 0.08, 0.38}, {x + 0.24, 0.22}}, 0.09);
+             }
          }},
         {s("checkmark.circle.fill"),
          [](QPainter& p, const QRectF& r) {

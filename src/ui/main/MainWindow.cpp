@@ -29,6 +29,7 @@
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
 #include "ui/meeting/SessionDetail.h"
+#include "ui/review/PLDialogView.h"
 
 #include <QActionGroup>
 #include <QDialog>
@@ -524,6 +525,14 @@ void MainWindow::openMeeting(const QString& id)
     selectMeeting(id);
 }
 
+void MainWindow::openInbox(const QString& projectId)
+{
+    // No task inspector yet: a task link shows its project.
+    PLDialogView::oeffnen(
+        this, m_u.projects, projectId, [this](const QString& sessionId) { openMeeting(sessionId); },
+        [this, projectId](const QUuid&) { openProject(projectId); });
+}
+
 void MainWindow::openPerson(const QUuid& id)
 {
     showArea(SidebarMode::personen);
@@ -637,9 +646,14 @@ void MainWindow::zeigeProjekt(const Project& projekt)
         delete m_projektSeite;
         m_projektSeite = new ProjektSeite(projekt.id);
         // The review sheets hang their buttons and panel on the page here.
+        QPushButton* inbox = m_projektSeite->addAktion(QStringLiteral("tray.and.arrow.down"), QString());
+        inbox->setObjectName(QStringLiteral("plDialogKnopf"));
+        connect(inbox, &QPushButton::clicked, this, [this, id = projekt.id] { openInbox(id); });
         m_detailStapel->addWidget(m_projektSeite);
     }
     m_projektSeite->setTitel(projekt.name);
+    if (auto* inbox = m_projektSeite->findChild<QPushButton*>(QStringLiteral("plDialogKnopf")))
+        inbox->setText(PLDialogView::knopfText(&projekt));
     m_detailStapel->setCurrentWidget(m_projektSeite);
 }
 
