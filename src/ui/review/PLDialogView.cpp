@@ -151,6 +151,7 @@ void PLDialogView::folgeKarten(const Project* p, const std::vector<PLVorschlag>&
         auto* kopf = new QLabel(gruppe.label.toUpper());
         kopf->setTextFormat(Qt::PlainText);
         kopf->setFont(Kit::bold(Kit::font(Kit::Text::caption)));
+        kopf->setContentsMargins(0, Kit::space::tiny, 0, 0); // the dots of "MÄRZ"
         Kit::setTextRole(kopf, Kit::Role::secondary);
         m_liste->addSpacing(Kit::space::small);
         m_liste->addWidget(kopf);

@@ -24,6 +24,7 @@ QLabel* zeilenText(const QString& text, Kit::Text stil, Kit::Role farbe, bool fe
     l->setTextFormat(Qt::PlainText);
     l->setFont(fett ? Kit::bold(Kit::font(stil)) : Kit::font(stil));
     Kit::setTextRole(l, farbe);
+    l->setContentsMargins(0, Kit::space::tiny, 0, 0); // room for the dots of a capital umlaut
     return l;
 }
 
@@ -40,7 +41,6 @@ PLEntschiedeneListe::PLEntschiedeneListe(QWidget* parent)
     m_umschalter->setAutoRaise(true);
     m_umschalter->setFont(Kit::bold(Kit::font(Kit::Text::caption)));
     Kit::setTextRole(m_umschalter, Kit::Role::secondary);
-    m_umschalter->setCheckable(true);
     m_zeilenLayout->setContentsMargins(Kit::space::section, 0, 0, 0);
     m_zeilenLayout->setSpacing(Kit::space::small);
     m_zeilen->hide();
@@ -76,7 +76,6 @@ void PLEntschiedeneListe::zeige(const std::vector<PLVorschlag>& entschiedene)
 void PLEntschiedeneListe::setAufgeklappt(bool auf)
 {
     m_aufgeklappt = auf;
-    m_umschalter->setChecked(auf);
     m_umschalter->setIcon(symbolIcon(auf ? u"chevron.down"_s : u"chevron.right"_s));
     m_zeilen->setVisible(auf);
     baueZeilen();

@@ -59,6 +59,8 @@ QLabel* textLabel(Kit::Text stil, Kit::Role farbe)
     l->setTextFormat(Qt::PlainText);
     l->setFont(Kit::font(stil));
     Kit::setTextRole(l, farbe);
+    // Room for the dots of a capital umlaut in the first line at small sizes.
+    l->setContentsMargins(0, Kit::space::tiny, 0, 0);
     return l;
 }
 
@@ -110,6 +112,8 @@ PLVorschlagKarte::PLVorschlagKarte(QWidget* parent)
     kopf->addWidget(m_art);
     kopf->addWidget(m_score);
     kopf->addWidget(m_aufgabe, 1);
+    // Keeps the row left-aligned while the task title is hidden.
+    kopf->addStretch(0);
 
     auto* wirkung = new QHBoxLayout(m_wirkungZeile);
     wirkung->setContentsMargins({});
