@@ -129,6 +129,7 @@ void MeetingUebernahmeView::aufbauen()
     connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_uebernehmen, &QPushButton::clicked, this, &MeetingUebernahmeView::anwenden);
     connect(m_suchen, &QPushButton::clicked, this, &MeetingUebernahmeView::rueckmeldungenSuchen);
+    connect(meldung(), &MessageBar::closed, this, [this] { m_fehler.reset(); });
 }
 
 void MeetingUebernahmeView::aufbereiten()
