@@ -1957,10 +1957,6 @@
         <translation>Find duplicates, items that seem done and orphaned tasks</translation>
     </message>
     <message>
-        <source>Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).</source>
-        <translation>Needs LLM access — enter it in the settings (optional).</translation>
-    </message>
-    <message>
         <source>Backlog-Prüfung abgebrochen.</source>
         <translation>Backlog check cancelled.</translation>
     </message>

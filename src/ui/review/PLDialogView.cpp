@@ -3,7 +3,6 @@
 #include "ai/AIError.h"
 #include "ai/BacklogHygiene.h"
 #include "ai/KI.h"
-#include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kapsel.h"
@@ -126,13 +125,12 @@ void PLDialogView::folgeKopf(std::size_t offene)
     m_anzahl->setTeile({{.text = PLDialogInhalt::anzahlOffen(qsizetype(offene)), .bold = true, .role = Kit::Role::purple}});
     m_anzahl->setVisible(offene > 0);
 
-    const bool aktiv = KI::aktiv();
-    const bool bereit = aktiv && LLMSettingsStore::load().isConfigured();
-    m_pruefen->setVisible(aktiv);
-    m_pruefen->setEnabled(bereit && !m_hygieneLaeuft);
+    // The missing-access hint wins over the button's own.
+    const std::optional<QString> hinweis = KI::hinweis();
+    m_pruefen->setVisible(KI::aktiv());
+    m_pruefen->setEnabled(!hinweis && !m_hygieneLaeuft);
     m_pruefen->setText(m_hygieneLaeuft ? tr("KI prüft …") : tr("Backlog prüfen (KI)"));
-    m_pruefen->setToolTip(bereit ? tr("Duplikate, vermutlich Erledigtes und Verwaistes finden")
-                                 : tr("Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional)."));
+    m_pruefen->setToolTip(hinweis.value_or(tr("Duplikate, vermutlich Erledigtes und Verwaistes finden")));
     m_pruefAbbrechen->setVisible(m_hygieneLaeuft);
 }
 
