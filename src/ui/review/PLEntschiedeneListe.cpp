@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QFrame>
 #include <QMouseEvent>
+#include <QPropertyAnimation>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -77,8 +78,18 @@ void PLEntschiedeneListe::setAufgeklappt(bool auf)
 {
     m_aufgeklappt = auf;
     m_umschalter->setIcon(symbolIcon(auf ? u"chevron.down"_s : u"chevron.right"_s));
-    m_zeilen->setVisible(auf);
     baueZeilen();
+    m_zeilen->setVisible(auf);
+    if (!auf)
+        return;
+    // The rows slide open.
+    auto* oeffnen = new QPropertyAnimation(m_zeilen, "maximumHeight", m_zeilen);
+    oeffnen->setDuration(150);
+    oeffnen->setEasingCurve(QEasingCurve::OutCubic);
+    oeffnen->setStartValue(0);
+    oeffnen->setEndValue(m_zeilen->sizeHint().height());
+    connect(oeffnen, &QPropertyAnimation::finished, m_zeilen, [z = m_zeilen] { z->setMaximumHeight(QWIDGETSIZE_MAX); });
+    oeffnen->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void PLEntschiedeneListe::baueZeilen()

@@ -235,6 +235,8 @@ void PLVorschlagKarte::zeige(const Project* projekt, const PLVorschlag& v, bool 
     m_restZeile->setVisible(PLDialogInhalt::zeigtRest(v.typ));
 
     m_beleg->setText(PLDialogInhalt::beleg(v));
+    // The box shows three lines; the whole evidence stays readable on hover.
+    m_beleg->setToolTip(PLDialogInhalt::beleg(v).toHtmlEscaped());
     m_meeting->setVisible(v.belegSessionId.has_value());
 
     const auto wirkung = PLDialogInhalt::wirkung(v);

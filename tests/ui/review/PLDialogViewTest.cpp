@@ -588,7 +588,12 @@ TEST_F(PLDialogViewTest, BacklogCheckOutlivesTheSheet)
     auto langsam = test::LLMTestServer::openAI(uR"({"verwaiste": [{"nummer": 6, "begruendung": "niemand"}]})"_s);
     langsam.ersteVerzoegerungMs = 300;
     server->antworten({langsam});
-    oeffne().pruefKnopf()->click();
+    PLDialogView& v = oeffne();
+    EXPECT_TRUE(v.leerText()->isVisible());
+    v.pruefKnopf()->click();
+    // While the check runs the empty inbox shows neither its empty text nor a card.
+    EXPECT_FALSE(v.leerText()->isVisible());
+    EXPECT_TRUE(v.karten().isEmpty());
     view.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !projekt().vorschlaege.empty(); }, 20000));
     const Project g = gespeichert();
