@@ -1661,6 +1661,61 @@
     </message>
 </context>
 <context>
+    <name>kx::MeetingUebernahmeView</name>
+    <message>
+        <source>Ins Projekt übernehmen</source>
+        <translation>Take over into project</translation>
+    </message>
+    <message>
+        <source>Keine offenen ToDos/Empfehlungen im Meeting.</source>
+        <translation>No open to-dos/recommendations in the meeting.</translation>
+    </message>
+    <message>
+        <source>Aktive Kandidaten landen als Vorschlag im PL-Dialog (mit Transkript-Beleg) — entschieden wird dort.</source>
+        <translation>Active candidates become suggestions in the PM dialogue (with transcript evidence) — they are decided there.</translation>
+    </message>
+    <message>
+        <source>Keine eindeutigen Aussagen zu offenen Aufgaben gefunden.</source>
+        <translation>No clear statements about open tasks found.</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Take over</translation>
+    </message>
+    <message>
+        <source>Rückmeldungen zu offenen Aufgaben</source>
+        <translation>Feedback on open tasks</translation>
+    </message>
+    <message>
+        <source>Transkript wird mit den offenen Aufgaben abgeglichen …</source>
+        <translation>Comparing the transcript with the open tasks …</translation>
+    </message>
+    <message>
+        <source>Projekt: %1 · Alles einzeln abwählbar; nichts passiert ohne „Übernehmen“.</source>
+        <translation>Project: %1 · Everything can be deselected one by one; nothing happens without “Take over”.</translation>
+    </message>
+    <message>
+        <source>Aufgaben-Kandidaten (%1)</source>
+        <translation>Task candidates (%1)</translation>
+    </message>
+    <message>
+        <source>KI vergleicht …</source>
+        <translation>AI is comparing …</translation>
+    </message>
+    <message>
+        <source>Im Meeting erkennen (KI)</source>
+        <translation>Detect in meeting (AI)</translation>
+    </message>
+    <message>
+        <source>Erkennung fehlgeschlagen: </source>
+        <translation>Detection failed: </translation>
+    </message>
+</context>
+<context>
     <name>kx::MeetingsModell</name>
     <message>
         <source>● läuft</source>
@@ -2375,6 +2430,10 @@
         <source>Im Dateimanager zeigen</source>
         <translation>Show in file manager</translation>
     </message>
+    <message>
+        <source>Ins Projekt übernehmen …</source>
+        <translation>Take over into project …</translation>
+    </message>
 </context>
 <context>
     <name>kx::SessionStore</name>
@@ -2629,6 +2688,41 @@
     <message>
         <source>Über Kontorix</source>
         <translation>About Kontorix</translation>
+    </message>
+</context>
+<context>
+    <name>kx::UebernahmeZeile</name>
+    <message>
+        <source>erledigt</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>Verzögerung</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>Thema</source>
+        <translation>Issue</translation>
+    </message>
+    <message>
+        <source>ähnlich schon im Board</source>
+        <translation>similar already on the board</translation>
+    </message>
+    <message>
+        <source>Gate</source>
+        <translation>Gate</translation>
+    </message>
+    <message>
+        <source>Rest %1 PT</source>
+        <translation>Remaining %1 PD</translation>
+    </message>
+    <message>
+        <source>Kein Gate</source>
+        <translation>No gate</translation>
+    </message>
+    <message>
+        <source>Gate: %1</source>
+        <translation>Gate: %1</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include "ui/meeting/AnalyseStand.h"
 #include "ui/meeting/AnalysisEditor.h"
 #include "ui/meeting/AudioPlayerView.h"
+#include "ui/meeting/MeetingUebernahmeView.h"
 #include "ui/meeting/RecordingCard.h"
 #include "ui/meeting/TranscriptView.h"
 #include "ui/meeting/WordProtokoll.h"
@@ -76,6 +77,7 @@ SessionDetail::SessionDetail(const Session& session, SessionStore& store, Projec
     , m_notizen(new QPlainTextEdit)
     , m_aktionsZeile(new QWidget)
     , m_freieKnopf(new QPushButton)
+    , m_uebernahmeKnopf(new QPushButton)
     , m_exportKnopf(new QToolButton)
     , m_exportMenu(new QMenu(this))
     , m_freieHinweisLabel(new QLabel)
@@ -163,7 +165,10 @@ void SessionDetail::aufbauen()
     m_exportKnopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_exportKnopf->setPopupMode(QToolButton::InstantPopup);
     m_exportKnopf->setMenu(m_exportMenu);
+    m_uebernahmeKnopf->setText(tr("Ins Projekt übernehmen …"));
+    m_uebernahmeKnopf->setIcon(symbolIcon(u"arrow.right.doc.on.clipboard"_s));
     zeile->addWidget(m_exportKnopf);
+    zeile->addWidget(m_uebernahmeKnopf);
     zeile->addWidget(m_freieKnopf);
     zeile->addStretch(1);
     m_freieHinweisLabel->setFont(Kit::font(Kit::Text::caption, font()));
@@ -219,6 +224,7 @@ void SessionDetail::verbinden()
     connect(m_flow, &FlowCard::transkribieren, this, &SessionDetail::transkribieren);
     connect(m_flow, &FlowCard::analysieren, this, &SessionDetail::runAnalyze);
     connect(m_editor, &AnalysisEditor::freieAufgaben, this, &SessionDetail::freieAusMeeting);
+    connect(m_uebernahmeKnopf, &QPushButton::clicked, this, &SessionDetail::uebernahmeOeffnen);
     connect(m_freieKnopf, &QPushButton::clicked, this, [this] {
         std::vector<Todo> offen;
         if (const auto& a = current().analysis)
@@ -288,6 +294,7 @@ void SessionDetail::refresh()
     const bool analysiert = s.status == SessionStatus::analyzed;
     const bool offeneTodos = s.analysis && std::ranges::any_of(s.analysis->todos, [](const Todo& t) { return !t.done; });
     m_aktionsZeile->setVisible(analysiert);
+    m_uebernahmeKnopf->setVisible(s.projectId.has_value());
     m_freieKnopf->setVisible(offeneTodos);
     m_freieHinweisLabel->setVisible(m_freieHinweis.has_value());
     m_freieHinweisLabel->setText(u"✓ "_s + m_freieHinweis.value_or(QString()));
@@ -512,6 +519,15 @@ void SessionDetail::loeschen()
     m_audio->stop();
     m_handle.store().remove(s);
     Q_EMIT geloescht();
+}
+
+MeetingUebernahmeView* SessionDetail::uebernahmeOeffnen()
+{
+    auto* sheet = new MeetingUebernahmeView(m_handle.id(), m_handle.store(), m_projects, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+    return sheet;
 }
 
 void SessionDetail::playFrom(double seconds)

@@ -27,6 +27,7 @@ class RecordingCard;
 class TranscriptView;
 class WordProtokoll;
 class AudioPlayer;
+class MeetingUebernahmeView;
 class PersonStore;
 class ProjectStore;
 class RecordingController;
@@ -84,6 +85,8 @@ public:
     void exportMenuFuellen(QMenu* menu);
     // Asks, then removes the meeting with its folder.
     void loeschen();
+    // Opens the take-over sheet for this meeting (window-modal, closes itself).
+    MeetingUebernahmeView* uebernahmeOeffnen();
 
     bool analyzing() const { return m_analyzing; }
     std::optional<QString> errorText() const { return m_errorText; }
@@ -99,6 +102,7 @@ public:
     QPlainTextEdit* notizen() const { return m_notizen; }
     QWidget* aktionsZeile() const { return m_aktionsZeile; }
     QPushButton* freieKnopf() const { return m_freieKnopf; }
+    QPushButton* uebernahmeKnopf() const { return m_uebernahmeKnopf; }
     QToolButton* exportKnopf() const { return m_exportKnopf; }
     QMenu* exportMenu() const { return m_exportMenu; }
     QLabel* freieHinweisLabel() const { return m_freieHinweisLabel; }
@@ -157,6 +161,7 @@ private:
     QPlainTextEdit* m_notizen;
     QWidget* m_aktionsZeile;
     QPushButton* m_freieKnopf;
+    QPushButton* m_uebernahmeKnopf;
     QToolButton* m_exportKnopf;
     QMenu* m_exportMenu;
     QLabel* m_freieHinweisLabel;
