@@ -389,6 +389,20 @@ TEST_F(WordProtokollTest, PageStaysResponsiveWhileTheMinutesAreWritten)
     EXPECT_EQ(server->anfragen().size(), 1);
 }
 
+TEST_F(WordProtokollTest, AnswerAfterThePageAndTheMeetingAreGoneIsStillFiled)
+{
+    test::LLMTestServer::Antwort langsam = test::LLMTestServer::openAI(protokollAntwort(u"Nachzügler"_s));
+    langsam.ersteVerzoegerungMs = 300;
+    server->antworten({langsam});
+    oeffne(meeting()).exportWord(false);
+    seite.reset();
+    sessions->remove(*sessions->session(meetingId));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !projektJetzt().dokumente.empty(); }, 20000));
+    EXPECT_EQ(sessions->session(meetingId), nullptr);
+    EXPECT_TRUE(wordText(docxPfad()).contains(u"Nachzügler"_s));
+    EXPECT_EQ(projektGespeichert().dokumente.front().herkunftSessionId, meetingId);
+}
+
 TEST_F(WordProtokollTest, RevealShowsTheMeetingFolderWithoutCreatingIt)
 {
     SessionDetail& s = oeffne(meeting(false));
