@@ -113,6 +113,10 @@ protected:
             const QUuid steuerung = p.ordnerAnlegen(u"Steuerung"_s, std::nullopt, std::nullopt);
             ziel = p.ordnerAnlegen(u"Protokolle"_s, steuerung, DokumentArt::protokoll);
             p.aktenplan.back().eigenesZeichen = u"2.1"_s;
+            Beteiligter jan;
+            jan.id = QUuid::createUuid();
+            jan.name = u"Jan Beteiligt"_s;
+            p.beteiligte = {jan};
             projects->update(p);
             s.projectId = p.id;
             projektId = p.id;
@@ -218,6 +222,10 @@ TEST_F(WordProtokollTest, WordEntriesFollowCachedMinutesAndTheAISettings)
 TEST_F(WordProtokollTest, FirstWordExportAsksTheLLMWritesTheFileAndFilesIt)
 {
     server->antworten({test::LLMTestServer::openAI(protokollAntwort(u"Muster B wird genommen"_s), {.pauseMs = 20})});
+    Person eva;
+    eva.id = QUuid::createUuid();
+    eva.name = u"Eva Pool"_s;
+    personen->setPersonen({eva});
     SessionDetail& s = oeffne(meeting());
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
     const qint64 zaehlerVorher = sessions->changeCounter();
@@ -230,7 +238,10 @@ TEST_F(WordProtokollTest, FirstWordExportAsksTheLLMWritesTheFileAndFilesIt)
     EXPECT_FALSE(s.errorText()) << s.errorText().value_or(QString()).toStdString();
     EXPECT_TRUE(s.wordProtokoll()->isHidden());
     EXPECT_EQ(server->anfragen().size(), 1);
-    EXPECT_TRUE(server->anfragen().front().body.contains("Die Fassade ist im Verzug"));
+    // The request carries transcript, project, pool persons and the project's participants.
+    const QString body = QString::fromUtf8(server->anfragen().front().body);
+    for (const QString& teil : {u"Die Fassade ist im Verzug"_s, u"Nordwerk"_s, u"Eva Pool"_s, u"Jan Beteiligt"_s})
+        EXPECT_TRUE(body.contains(teil)) << teil.toStdString();
     ASSERT_EQ(gezeigt.count(), 1);
     EXPECT_EQ(gezeigt.at(0).at(0).toString(), docxPfad());
     const QString text = wordText(docxPfad());
