@@ -236,6 +236,13 @@
     </message>
 </context>
 <context>
+    <name>Bearbeiter</name>
+    <message>
+        <source>dieses Gerät</source>
+        <translation>this device</translation>
+    </message>
+</context>
+<context>
     <name>Budget</name>
     <message>
         <source>kein Budget</source>
@@ -2641,6 +2648,10 @@
         <translation>Export failed: </translation>
     </message>
     <message>
+        <source>Im Dateimanager zeigen</source>
+        <translation>Show in file manager</translation>
+    </message>
+    <message>
         <source>Ins Projekt übernehmen …</source>
         <translation>Take over into project …</translation>
     </message>
@@ -3154,6 +3165,49 @@
     <message>
         <source>Wirkung</source>
         <translation>Effect</translation>
+    </message>
+</context>
+<context>
+    <name>kx::WordProtokoll</name>
+    <message>
+        <source>Word-Protokoll wird von der KI erzeugt …</source>
+        <translation>AI is writing the Word minutes …</translation>
+    </message>
+    <message>
+        <source>Protokoll (Word)</source>
+        <translation>Minutes (Word)</translation>
+    </message>
+    <message>
+        <source>Word-Protokoll neu erzeugen (KI)</source>
+        <translation>Regenerate Word minutes (AI)</translation>
+    </message>
+    <message>
+        <source>Word-Protokoll fehlgeschlagen: </source>
+        <translation>Word minutes failed: </translation>
+    </message>
+    <message>
+        <source>Export fehlgeschlagen: </source>
+        <translation>Export failed: </translation>
+    </message>
+    <message>
+        <source>Im Ordner abgelegt — für das Team wäre eine Projektzuordnung nötig.</source>
+        <translation>Saved in the folder — the team would need the meeting assigned to a project.</translation>
+    </message>
+    <message>
+        <source>Zu groß für die Ablage im Projekt (über 10 MB) — nur lokal gespeichert.</source>
+        <translation>Too large to file in the project (over 10 MB) — saved locally only.</translation>
+    </message>
+    <message>
+        <source>Ablage im Projekt abgelehnt: %1 hat das Word-Protokoll gerade ausgecheckt — die neue Fassung liegt nur im Ordner der Aufnahme.</source>
+        <translation>Filing in the project refused: %1 has the Word minutes checked out — the new version is only in the recording&apos;s folder.</translation>
+    </message>
+    <message>
+        <source>Abgelegt unter Dokumente → </source>
+        <translation>Filed under Documents → </translation>
+    </message>
+    <message>
+        <source>Im Projekt abgelegt — unter „Dokumente“ für alle sichtbar.</source>
+        <translation>Filed in the project — visible to everyone under “Documents”.</translation>
     </message>
 </context>
 <context>

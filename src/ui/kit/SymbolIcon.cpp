@@ -107,6 +107,7 @@ const std::map<QString, QStringList>& themeNames()
         {s("arrow.clockwise"), {s("view-refresh-symbolic")}},
         {s("square.and.arrow.up"), {s("document-send-symbolic")}},
         {s("doc.text"), {s("text-x-generic-symbolic")}},
+        {s("doc.richtext"), {s("x-office-document-symbolic"), s("text-x-generic-symbolic")}},
         {s("tablecells"), {s("x-office-spreadsheet-symbolic"), s("view-grid-symbolic")}},
         {s("shippingbox"), {s("package-x-generic-symbolic")}},
         {s("play.circle.fill"), {s("media-playback-start-symbolic")}},

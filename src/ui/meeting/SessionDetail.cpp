@@ -21,6 +21,7 @@
 #include "ui/meeting/MeetingUebernahmeView.h"
 #include "ui/meeting/RecordingCard.h"
 #include "ui/meeting/TranscriptView.h"
+#include "ui/meeting/WordProtokoll.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -178,6 +179,8 @@ void SessionDetail::aufbauen()
     aktionsSpalte->addLayout(zeile);
     aktionsSpalte->addWidget(m_freieHinweisLabel);
     spalte->addWidget(m_aktionsZeile);
+    m_word = new WordProtokoll(m_handle, m_projects, m_personen);
+    spalte->addWidget(m_word);
 
     spalte->addWidget(m_flow);
     m_fehler->setWordWrap(true);
@@ -211,6 +214,13 @@ void SessionDetail::verbinden()
     connect(m_projektMenu, &QMenu::aboutToShow, this, &SessionDetail::projektMenuFuellen);
     connect(m_aktionenMenu, &QMenu::aboutToShow, this, &SessionDetail::aktionenMenuFuellen);
     connect(m_exportMenu, &QMenu::aboutToShow, this, [this] { exportMenuFuellen(m_exportMenu); });
+    connect(m_word, &WordProtokoll::gestartet, this, [this] { setErrorText(std::nullopt); });
+    connect(m_word, &WordProtokoll::fehler, this, [this](const QString& text) { setErrorText(text); });
+    connect(m_word, &WordProtokoll::hinweis, this, [this](const std::optional<QString>& text) {
+        m_freieHinweis = text;
+        refresh();
+    });
+    connect(m_word, &WordProtokoll::dateiZeigen, this, &SessionDetail::dateiZeigen);
     connect(m_flow, &FlowCard::transkribieren, this, &SessionDetail::transkribieren);
     connect(m_flow, &FlowCard::analysieren, this, &SessionDetail::runAnalyze);
     connect(m_editor, &AnalysisEditor::freieAufgaben, this, &SessionDetail::freieAusMeeting);
@@ -397,6 +407,8 @@ void SessionDetail::aktionenMenuFuellen()
         a->setEnabled(!m_controller.busy());
         connect(a, &QAction::triggered, this, &SessionDetail::transkribieren);
     }
+    QAction* zeigen = m_aktionenMenu->addAction(symbolIcon(u"folder"_s), tr("Im Dateimanager zeigen"));
+    connect(zeigen, &QAction::triggered, this, &SessionDetail::revealInFinder);
     m_aktionenMenu->addSeparator();
     QAction* weg = m_aktionenMenu->addAction(symbolIcon(u"trash"_s), tr("Löschen"));
     connect(weg, &QAction::triggered, this, &SessionDetail::loeschen);
@@ -405,6 +417,8 @@ void SessionDetail::aktionenMenuFuellen()
 void SessionDetail::exportMenuFuellen(QMenu* menu)
 {
     menu->clear();
+    m_wordAktion = m_word->menuEintraege(menu);
+    menu->addSeparator();
     struct Eintrag {
         QString titel;
         QString icon;
@@ -425,6 +439,33 @@ void SessionDetail::exportMenuFuellen(QMenu* menu)
     menu->addSeparator();
     QAction* alles = menu->addAction(symbolIcon(u"shippingbox"_s), tr("Alles (md · ics · E-Mail)"));
     connect(alles, &QAction::triggered, this, &SessionDetail::exportAlles);
+}
+
+void SessionDetail::exportWord(bool force)
+{
+    m_word->exportieren(force);
+}
+
+bool SessionDetail::wordBusy() const
+{
+    return m_word->busy();
+}
+
+QAction* SessionDetail::wordExportAktion()
+{
+    exportMenuFuellen(m_exportMenu);
+    return m_wordAktion;
+}
+
+void SessionDetail::setWerBinIch(std::function<QString()> quelle)
+{
+    m_word->setWerBinIch(std::move(quelle));
+}
+
+void SessionDetail::revealInFinder()
+{
+    // Not created first: the file manager shows what is there.
+    Q_EMIT dateiZeigen(RecordingController::meetingFolder(m_handle.id()));
 }
 
 void SessionDetail::exportDoc(const QString& name, const QString& inhalt)
