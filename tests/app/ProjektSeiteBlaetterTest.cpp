@@ -84,11 +84,15 @@ TEST_F(ProjektSeiteBlaetterTest, ButtonsOpenTheSheetsOfTheShownProject)
     QPushButton* raci = knopf(*seite, u"Konsolidieren (KI)"_s);
     ASSERT_NE(staffing, nullptr);
     ASSERT_NE(raci, nullptr);
+    EXPECT_FALSE(staffing->isVisibleTo(seite)) << "staffing belongs to the planning module";
     EXPECT_FALSE(raci->isEnabled()) << "one RACI row has nothing to consolidate";
 
-    // A second row enables it; the page follows the project.
+    // The page follows the project: planning on, a second row.
+    p.planungAktiv = true;
     p.raci.push_back({.id = QUuid::createUuid(), .aufgabe = u"Test"_s});
     projects->update(p);
+    EXPECT_TRUE(staffing->isVisibleTo(seite));
+    EXPECT_TRUE(staffing->isEnabled());
     EXPECT_TRUE(raci->isEnabled());
 
     staffing->click();
@@ -105,11 +109,20 @@ TEST_F(ProjektSeiteBlaetterTest, ButtonsOpenTheSheetsOfTheShownProject)
     EXPECT_TRUE(konsolidierung.front()->startZeile()->knopf()->isEnabled());
 }
 
-TEST_F(ProjektSeiteBlaetterTest, NoAIButtonsWhileAIFunctionsAreOff)
+TEST_F(ProjektSeiteBlaetterTest, DisabledWithoutProviderAndGoneWhileAIFunctionsAreOff)
 {
-    UserDefaults::shared().setBool(u"kiFunktionenAktiv"_s, false);
-    const Project p = projects->create(u"Neubau"_s);
+    Project p = projects->create(u"Altbau"_s);
+    p.planungAktiv = true;
+    p.raci = {{.id = QUuid::createUuid(), .aufgabe = u"A"_s}, {.id = QUuid::createUuid(), .aufgabe = u"B"_s}};
+    projects->update(p);
     ProjektSeite* seite = seiteFuer(p.id);
+    ASSERT_NE(seite, nullptr);
+    ASSERT_NE(knopf(*seite, u"KI-Orchestrierung"_s), nullptr);
+    EXPECT_FALSE(knopf(*seite, u"KI-Orchestrierung"_s)->isEnabled());
+    EXPECT_FALSE(knopf(*seite, u"Konsolidieren (KI)"_s)->isEnabled());
+
+    UserDefaults::shared().setBool(u"kiFunktionenAktiv"_s, false);
+    seite = seiteFuer(p.id);
     ASSERT_NE(seite, nullptr);
     EXPECT_EQ(knopf(*seite, u"KI-Orchestrierung"_s), nullptr);
     EXPECT_EQ(knopf(*seite, u"Konsolidieren (KI)"_s), nullptr);

@@ -648,6 +648,7 @@ void MainWindow::zeigeProjekt(const Project& projekt)
         // The review sheets hang their buttons and panel on the page here.
         if (KI::aktiv()) {
             auto* staffing = m_projektSeite->addAktion(QStringLiteral("brain.filled.head.profile"), tr("KI-Orchestrierung"));
+            staffing->setObjectName(QStringLiteral("kiOrchestrierung"));
             connect(staffing, &QPushButton::clicked, this, [this, id = projekt.id] {
                 auto* blatt = new OrchestrierungView(id, m_u.projects, m_u.personen, this);
                 blatt->setAttribute(Qt::WA_DeleteOnClose);
@@ -663,8 +664,14 @@ void MainWindow::zeigeProjekt(const Project& projekt)
         }
         m_detailStapel->addWidget(m_projektSeite);
     }
+    // Staffing belongs to the planning module; both ask a configured provider.
+    const bool anbieter = LLMSettingsStore::load().isConfigured();
+    if (auto* staffing = m_projektSeite->findChild<QPushButton*>(QStringLiteral("kiOrchestrierung"))) {
+        staffing->setVisible(projekt.planungAktiv);
+        staffing->setEnabled(anbieter);
+    }
     if (auto* raci = m_projektSeite->findChild<QPushButton*>(QStringLiteral("raciKonsolidieren")))
-        raci->setEnabled(projekt.raci.size() >= 2 && LLMSettingsStore::load().isConfigured());
+        raci->setEnabled(projekt.raci.size() >= 2 && anbieter);
     m_projektSeite->setTitel(projekt.name);
     m_detailStapel->setCurrentWidget(m_projektSeite);
 }

@@ -82,9 +82,9 @@ RaciConsolidateView::RaciConsolidateView(QString projectId, ProjectStore& projec
     m_uebernehmen->setDefault(true);
     connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_uebernehmen, &QPushButton::clicked, this, &RaciConsolidateView::anwenden);
-    // Counts and kept rows follow the matrix as it is now.
+    // The start button, the counts and the kept rows follow the matrix as it is now.
     connect(&m_projects, &ProjectStore::projectsChanged, this, [this] {
-        if (m_ergebnis && !m_laedt)
+        if (!m_gestartet || (m_ergebnis && !m_laedt))
             zeigen();
     });
     zeigen();
