@@ -87,6 +87,7 @@ const std::map<QString, QStringList>& themeNames()
         {s("internaldrive"), {s("drive-harddisk-symbolic")}},
         {s("exclamationmark.triangle.fill"), {s("dialog-warning-symbolic")}},
         {s("brain.head.profile"), {s("user-info-symbolic")}},
+        {s("brain.filled.head.profile"), {s("user-info-symbolic")}},
         {s("gearshape"), {s("preferences-system-symbolic")}},
         {s("plus"), {s("list-add-symbolic")}},
         {s("xmark.circle"), {s("process-stop-symbolic")}},
@@ -134,6 +135,8 @@ const std::map<QString, QStringList>& themeNames()
         {s("note.text"), {s("accessories-text-editor-symbolic"), s("text-x-generic-symbolic")}},
         {s("icloud.slash"), {s("network-offline-symbolic")}},
         {s("arrow.triangle.branch"), {s("emblem-shared-symbolic")}},
+        {s("arrow.triangle.merge"), {s("emblem-shared-symbolic")}},
+        {s("arrow.right"), {s("go-next-symbolic")}},
         {s("person.3"), {s("system-users-symbolic")}},
         {s("person.3.fill"), {s("system-users-symbolic")}},
         {s("calendar.badge.clock"), {s("x-office-calendar-symbolic")}},
@@ -198,12 +201,6 @@ const std::map<QString, Drawing>& drawings()
              half.arcTo(inner, 90, 180);
              half.closeSubpath();
              p.fillPath(half, Qt::black);
-         }},
-        {s("arrow.triangle.merge"),
-         [](QPainter& p, const QRectF& r) {
-             strokeUnit(p, r, {{0.25, 0.85}, {0.25, 0.6}, {0.5, 0.35}, {0.5, 0.12}});
-             strokeUnit(p, r, {{0.75, 0.85}, {0.75, 0.6}, {0.5, 0.35}});
-             strokeUnit(p, r, {{0.32, 0.3}, {0.5, 0.12}, {0.68, 0.3}});
          }},
         {s("quote.opening"),
          [](QPainter& p, const QRectF& r) {

@@ -31,6 +31,8 @@
 #include "ui/main/TextAbfrage.h"
 #include "ui/meeting/SessionDetail.h"
 #include "ui/review/PLDialogView.h"
+#include "ui/review/OrchestrierungView.h"
+#include "ui/review/RaciConsolidateView.h"
 
 #include <QActionGroup>
 #include <QDialog>
@@ -656,8 +658,32 @@ void MainWindow::zeigeProjekt(const Project& projekt)
         QPushButton* inbox = m_projektSeite->addAktion(QStringLiteral("tray.and.arrow.down"), QString());
         inbox->setObjectName(QStringLiteral("plDialogKnopf"));
         connect(inbox, &QPushButton::clicked, this, [this, id = projekt.id] { openInbox(id); });
+        if (KI::aktiv()) {
+            auto* staffing = m_projektSeite->addAktion(QStringLiteral("brain.filled.head.profile"), tr("KI-Orchestrierung"));
+            staffing->setObjectName(QStringLiteral("kiOrchestrierung"));
+            connect(staffing, &QPushButton::clicked, this, [this, id = projekt.id] {
+                auto* blatt = new OrchestrierungView(id, m_u.projects, m_u.personen, this);
+                blatt->setAttribute(Qt::WA_DeleteOnClose);
+                blatt->open();
+            });
+            auto* raci = m_projektSeite->addAktion(QStringLiteral("arrow.triangle.merge"), tr("Konsolidieren (KI)"));
+            raci->setObjectName(QStringLiteral("raciKonsolidieren"));
+            connect(raci, &QPushButton::clicked, this, [this, id = projekt.id] {
+                auto* blatt = new RaciConsolidateView(id, m_u.projects, m_u.sync, this);
+                blatt->setAttribute(Qt::WA_DeleteOnClose);
+                blatt->open();
+            });
+        }
         m_detailStapel->addWidget(m_projektSeite);
     }
+    // Staffing belongs to the planning module; both ask a configured provider.
+    const bool anbieter = LLMSettingsStore::load().isConfigured();
+    if (auto* staffing = m_projektSeite->findChild<QPushButton*>(QStringLiteral("kiOrchestrierung"))) {
+        staffing->setVisible(projekt.planungAktiv);
+        staffing->setEnabled(anbieter);
+    }
+    if (auto* raci = m_projektSeite->findChild<QPushButton*>(QStringLiteral("raciKonsolidieren")))
+        raci->setEnabled(projekt.raci.size() >= 2 && anbieter);
     m_projektSeite->setTitel(projekt.name);
     if (auto* inbox = m_projektSeite->findChild<QPushButton*>(QStringLiteral("plDialogKnopf")))
         inbox->setText(PLDialogView::knopfText(&projekt));
