@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "base/UserDefault.h"
 #include "base/UserDefaults.h"
+#include "meetings/NameFix.h"
 #include "meetings/RecordingController.h"
 #include "model/SidebarOrdnung.h"
 #include "model/TextMatch.h"
@@ -736,7 +737,7 @@ void MainWindow::assign(const QString& sessionId, const std::optional<QString>& 
     if (!s)
         return;
     Session geaendert = *s;
-    geaendert.projectId = projectId;
+    NameFix::zuordnen(geaendert, projectId, m_u.projects);
     m_u.store.update(geaendert);
 }
 

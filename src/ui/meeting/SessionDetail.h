@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace kx {
 
 class AnalysisEditor;
+class NameFixView;
 class AudioPlayerView;
 class RecordingCard;
 class TranscriptView;
@@ -73,6 +74,8 @@ public:
     void exportMenuFuellen(QMenu* menu);
     // Asks, then removes the meeting with its folder.
     void loeschen();
+    // Opens the name correction sheet for this meeting; it deletes itself when closed.
+    NameFixView* namenKorrigieren();
 
     bool analyzing() const { return m_analyzing; }
     std::optional<QString> errorText() const { return m_errorText; }
