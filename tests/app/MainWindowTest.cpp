@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "base/UserDefaults.h"
 #include "meetings/RecordingController.h"
 #include "stores/BenutzerStore.h"
@@ -321,10 +322,13 @@ TEST_F(MainWindowTest, MeetingRowActionsChangeTheStoreAndTheSavedFile)
 
 TEST_F(MainWindowTest, AssigningFromTheRowMenuAppliesTheProjectsNameCorrections)
 {
+    // Project ids are creation seconds: two projects need two different ones.
+    Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
     Project p = projects->create(QStringLiteral("Neubau"));
     p.korrekturen = {{.id = QUuid::createUuid(), .falsch = QStringLiteral("Efa Rot"), .richtig = QStringLiteral("Eva Roth"), .personId = {}},
                      {.id = QUuid::createUuid(), .falsch = QStringLiteral("Rot"), .richtig = QStringLiteral("Roth"), .personId = {}}};
     projects->update(p);
+    Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 1)));
     const Project leer = projects->create(QStringLiteral("Altbau"));
     const QString id = QStringLiteral("20260301-100000");
     Session s = meeting(id, 1, QStringLiteral("Kickoff mit Efa Rot"));
@@ -336,7 +340,8 @@ TEST_F(MainWindowTest, AssigningFromTheRowMenuAppliesTheProjectsNameCorrections)
     aktion(window->meetingMenu(id), QStringLiteral("Neubau"))->trigger();
     EXPECT_EQ(sessions->changeCounter(), vorher + 1) << "link and names in one save";
     sessions->flush();
-    const Session* g = SessionStore().session(id);
+    const SessionStore gelesen;
+    const Session* g = gelesen.session(id);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->projectId, p.id);
     EXPECT_EQ(g->title, QStringLiteral("Kickoff mit Eva Roth"));

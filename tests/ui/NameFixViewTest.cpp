@@ -381,13 +381,14 @@ TEST_F(NameFixViewTest, AnswerAfterClosingAndApplyAfterDeletionChangeNothing)
 {
     const Project p = projekt();
     meeting(p.id);
-    server->antworten({antwort(uR"({"falsch": "Efa", "richtig": "Eva"})"_s, 30)});
+    server->antworten({antwort(uR"({"falsch": "Efa", "richtig": "Eva"})"_s)});
     NameFixView& v = oeffne();
     v.show();
     v.kiStart()->knopf()->click();
     v.schliessenKnopf()->click();
     EXPECT_EQ(v.result(), QDialog::Rejected);
-    test::laufenLassen(800);
+    test::laufenLassen(800); // the closed sheet is not deleted here: it would show what arrived
+    EXPECT_EQ(server->anfragen().size(), 1);
     EXPECT_TRUE(v.vorschlaege().empty()) << "the answer is dropped";
     EXPECT_TRUE(gespeichertesProjekt(p.id).korrekturen.empty());
     EXPECT_EQ(gespeichert().title, u"Abstimmung mit Efa Rot"_s);
