@@ -124,7 +124,8 @@ void NameFixView::aufbauen()
     m_zeilenLayout->setContentsMargins({});
     m_zeilenLayout->setSpacing(Kit::space::medium);
     listenSpalte->addLayout(m_zeilenLayout);
-    m_hinzufuegen->setIcon(symbolIcon(u"plus.circle"_s));
+    m_hinzufuegen->setIcon(QIcon(symbolPixmap(u"plus.circle"_s, Kit::symbolPixels(12), Kit::colour(Kit::Role::accent, palette()),
+                                              devicePixelRatioF())));
     m_hinzufuegen->setFlat(true);
     m_hinzufuegen->setAutoDefault(false);
     m_hinzufuegen->setCursor(Qt::PointingHandCursor);
@@ -142,13 +143,14 @@ void NameFixView::aufbauen()
     m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_liste->setMinimumHeight(160);
     m_liste->setMaximumHeight(340);
-    spalte->addWidget(m_liste, 1);
+    spalte->addWidget(m_liste);
 
     m_fehlerLabel->setWordWrap(true);
     m_fehlerLabel->setTextFormat(Qt::PlainText);
     m_fehlerLabel->setFont(Kit::font(Kit::Text::callout, font()));
     Kit::setTextRole(m_fehlerLabel, Kit::Role::red);
     spalte->addWidget(m_fehlerLabel);
+    spalte->addStretch(1); // spare height goes below, so nothing moves while the AI runs
 
     auto* knoepfe = new QHBoxLayout;
     m_schliessen->setAutoDefault(false);
@@ -237,8 +239,14 @@ void NameFixView::zeileAnhaengen(Vorschlag v)
     zeile->addWidget(z.falsch, 1);
     zeile->addWidget(symbolLabel(u"arrow.right"_s, 11, Kit::Role::secondary, this));
     zeile->addWidget(z.richtig, 1);
-    zeile->addWidget(z.person);
-    zeile->addWidget(z.gespeichert);
+    z.hinten = new QWidget;
+    auto* hinten = new QHBoxLayout(z.hinten);
+    hinten->setContentsMargins({});
+    hinten->setSpacing(Kit::space::medium);
+    hinten->addWidget(z.person);
+    hinten->addWidget(z.gespeichert);
+    hinten->addStretch(1);
+    zeile->addWidget(z.hinten);
     auto* deckkraft = new QGraphicsOpacityEffect(z.rahmen);
     z.rahmen->setGraphicsEffect(deckkraft);
     m_zeilenLayout->addWidget(z.rahmen);
@@ -272,6 +280,17 @@ void NameFixView::zeileZeigen(std::size_t i)
     static_cast<QGraphicsOpacityEffect*>(z.rahmen->graphicsEffect())->setOpacity(v.aktiv ? 1.0 : inaktivDeckkraft);
 }
 
+void NameFixView::spaltenAngleichen()
+{
+    int breite = 0;
+    for (const Zeile& z : m_zeilen) {
+        z.hinten->setMinimumWidth(0);
+        breite = std::max(breite, z.hinten->sizeHint().width());
+    }
+    for (const Zeile& z : m_zeilen)
+        z.hinten->setMinimumWidth(breite);
+}
+
 void NameFixView::aktualisieren()
 {
     const Project* p = project();
@@ -284,6 +303,7 @@ void NameFixView::aktualisieren()
     m_ladeZeile->setVisible(m_laedt);
     m_liste->setVisible(!m_laedt);
     m_leer->setVisible(m_vorschlaege.empty());
+    spaltenAngleichen();
     m_fehlerLabel->setVisible(m_fehler.has_value());
     m_fehlerLabel->setText(m_fehler.value_or(QString()));
     m_anwenden->setEnabled(!m_laedt && std::ranges::any_of(m_vorschlaege, &Vorschlag::anwendbar));

@@ -56,6 +56,7 @@ public:
         QLineEdit* richtig = nullptr;
         Kapsel* person = nullptr;
         Kapsel* gespeichert = nullptr;
+        QWidget* hinten = nullptr; // holds both capsules; one width for all rows keeps the fields in columns
     };
 
     NameFixView(const QString& sessionId, SessionStore& sessions, ProjectStore& projects, QWidget* parent = nullptr);
@@ -96,6 +97,7 @@ private:
     const Project* project() const;
     void zeileAnhaengen(Vorschlag v);
     void zeileZeigen(std::size_t i);
+    void spaltenAngleichen();
     void aktualisieren();
     void vorschlagFertig(const std::vector<NamensKorrektur>& antwort, const std::optional<QString>& fehler);
     static QCoro::Task<> vorschlagLauf(QPointer<NameFixView> view, LLMClient::NameMapping args);
