@@ -236,6 +236,13 @@
     </message>
 </context>
 <context>
+    <name>Bearbeiter</name>
+    <message>
+        <source>dieses Gerät</source>
+        <translation>this device</translation>
+    </message>
+</context>
+<context>
     <name>Budget</name>
     <message>
         <source>kein Budget</source>
@@ -415,7 +422,7 @@
     <name>KI</name>
     <message>
         <source>Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).</source>
-        <translation>Needs LLM access — add it in the settings (optional).</translation>
+        <translation>Needs LLM access — set it up in the settings (optional).</translation>
     </message>
 </context>
 <context>
@@ -1654,6 +1661,61 @@
     </message>
 </context>
 <context>
+    <name>kx::MeetingUebernahmeView</name>
+    <message>
+        <source>Ins Projekt übernehmen</source>
+        <translation>Take over into project</translation>
+    </message>
+    <message>
+        <source>Keine offenen ToDos/Empfehlungen im Meeting.</source>
+        <translation>No open to-dos/recommendations in the meeting.</translation>
+    </message>
+    <message>
+        <source>Aktive Kandidaten landen als Vorschlag im PL-Dialog (mit Transkript-Beleg) — entschieden wird dort.</source>
+        <translation>Active candidates become suggestions in the PM dialogue (with transcript evidence) — they are decided there.</translation>
+    </message>
+    <message>
+        <source>Keine eindeutigen Aussagen zu offenen Aufgaben gefunden.</source>
+        <translation>No clear statements about open tasks found.</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Take over</translation>
+    </message>
+    <message>
+        <source>Rückmeldungen zu offenen Aufgaben</source>
+        <translation>Feedback on open tasks</translation>
+    </message>
+    <message>
+        <source>Transkript wird mit den offenen Aufgaben abgeglichen …</source>
+        <translation>Comparing the transcript with the open tasks …</translation>
+    </message>
+    <message>
+        <source>Projekt: %1 · Alles einzeln abwählbar; nichts passiert ohne „Übernehmen“.</source>
+        <translation>Project: %1 · Everything can be deselected one by one; nothing happens without “Take over”.</translation>
+    </message>
+    <message>
+        <source>Aufgaben-Kandidaten (%1)</source>
+        <translation>Task candidates (%1)</translation>
+    </message>
+    <message>
+        <source>KI vergleicht …</source>
+        <translation>AI is comparing …</translation>
+    </message>
+    <message>
+        <source>Im Meeting erkennen (KI)</source>
+        <translation>Detect in meeting (AI)</translation>
+    </message>
+    <message>
+        <source>Erkennung fehlgeschlagen: </source>
+        <translation>Detection failed: </translation>
+    </message>
+</context>
+<context>
     <name>kx::MeetingsModell</name>
     <message>
         <source>● läuft</source>
@@ -2431,6 +2493,14 @@
         <source>Namen korrigieren (KI) …</source>
         <translation>Correct names (AI) …</translation>
     </message>
+    <message>
+        <source>Im Dateimanager zeigen</source>
+        <translation>Show in file manager</translation>
+    </message>
+    <message>
+        <source>Ins Projekt übernehmen …</source>
+        <translation>Take over into project …</translation>
+    </message>
 </context>
 <context>
     <name>kx::SessionStore</name>
@@ -2688,6 +2758,41 @@
     </message>
 </context>
 <context>
+    <name>kx::UebernahmeZeile</name>
+    <message>
+        <source>erledigt</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>Verzögerung</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>Thema</source>
+        <translation>Issue</translation>
+    </message>
+    <message>
+        <source>ähnlich schon im Board</source>
+        <translation>similar already on the board</translation>
+    </message>
+    <message>
+        <source>Gate</source>
+        <translation>Gate</translation>
+    </message>
+    <message>
+        <source>Rest %1 PT</source>
+        <translation>Remaining %1 PD</translation>
+    </message>
+    <message>
+        <source>Kein Gate</source>
+        <translation>No gate</translation>
+    </message>
+    <message>
+        <source>Gate: %1</source>
+        <translation>Gate: %1</translation>
+    </message>
+</context>
+<context>
     <name>kx::UpdateView</name>
     <message>
         <source>Programm-Aktualisierung</source>
@@ -2906,6 +3011,49 @@
     <message>
         <source>Wirkung</source>
         <translation>Effect</translation>
+    </message>
+</context>
+<context>
+    <name>kx::WordProtokoll</name>
+    <message>
+        <source>Word-Protokoll wird von der KI erzeugt …</source>
+        <translation>AI is writing the Word minutes …</translation>
+    </message>
+    <message>
+        <source>Protokoll (Word)</source>
+        <translation>Minutes (Word)</translation>
+    </message>
+    <message>
+        <source>Word-Protokoll neu erzeugen (KI)</source>
+        <translation>Regenerate Word minutes (AI)</translation>
+    </message>
+    <message>
+        <source>Word-Protokoll fehlgeschlagen: </source>
+        <translation>Word minutes failed: </translation>
+    </message>
+    <message>
+        <source>Export fehlgeschlagen: </source>
+        <translation>Export failed: </translation>
+    </message>
+    <message>
+        <source>Im Ordner abgelegt — für das Team wäre eine Projektzuordnung nötig.</source>
+        <translation>Saved in the folder — the team would need the meeting assigned to a project.</translation>
+    </message>
+    <message>
+        <source>Zu groß für die Ablage im Projekt (über 10 MB) — nur lokal gespeichert.</source>
+        <translation>Too large to file in the project (over 10 MB) — saved locally only.</translation>
+    </message>
+    <message>
+        <source>Ablage im Projekt abgelehnt: %1 hat das Word-Protokoll gerade ausgecheckt — die neue Fassung liegt nur im Ordner der Aufnahme.</source>
+        <translation>Filing in the project refused: %1 has the Word minutes checked out — the new version is only in the recording&apos;s folder.</translation>
+    </message>
+    <message>
+        <source>Abgelegt unter Dokumente → </source>
+        <translation>Filed under Documents → </translation>
+    </message>
+    <message>
+        <source>Im Projekt abgelegt — unter „Dokumente“ für alle sichtbar.</source>
+        <translation>Filed in the project — visible to everyone under “Documents”.</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "base/UserDefault.h"
 #include "base/UserDefaults.h"
+#include "documents/Bearbeiter.h"
 #include "meetings/NameFix.h"
 #include "meetings/RecordingController.h"
 #include "model/SidebarOrdnung.h"
@@ -621,6 +622,12 @@ void MainWindow::zeigeSitzung(const Session& session)
         connect(m_sitzungSeite, &SessionDetail::geloescht, this, [this] { selectMeeting(std::nullopt); });
         connect(m_sitzungSeite, &SessionDetail::dateiZeigen, this,
                 [this](const QString& pfad) { Q_EMIT ordnerZeigen(QUrl::fromLocalFile(pfad)); });
+        m_sitzungSeite->setWerBinIch([this] {
+            std::optional<Bearbeiter::Konto> konto;
+            if (const auto& k = m_u.sync.kontoAktuell())
+                konto = Bearbeiter::Konto{.benutzerId = k->benutzerId, .username = k->username};
+            return Bearbeiter::werBinIch(konto, m_u.personen.personen());
+        });
         m_detailStapel->addWidget(m_sitzungSeite);
     }
     m_detailStapel->setCurrentWidget(m_sitzungSeite);
