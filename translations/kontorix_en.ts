@@ -1659,6 +1659,14 @@
         <source>Schließen</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>KI-Orchestrierung</source>
+        <translation>AI orchestration</translation>
+    </message>
+    <message>
+        <source>Konsolidieren (KI)</source>
+        <translation>Consolidate (AI)</translation>
+    </message>
 </context>
 <context>
     <name>kx::MeetingUebernahmeView</name>
@@ -1794,7 +1802,7 @@
     </message>
     <message>
         <source>Vorschläge erzeugen</source>
-        <translation>Generate suggestions</translation>
+        <translation>Generate proposals</translation>
     </message>
     <message>
         <source>Keine Korrekturen vorgeschlagen. Du kannst unten manuell eine anlegen.</source>
@@ -1847,6 +1855,64 @@
     <message>
         <source>KI-Vorschläge fehlgeschlagen: %1 — manuelle Korrekturen sind trotzdem möglich.</source>
         <translation>AI suggestions failed: %1 — manual corrections are still possible.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::OrchestrierungView</name>
+    <message>
+        <source>KI-Orchestrierung</source>
+        <translation>AI orchestration</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Zuweisungen übernehmen</source>
+        <translation>Apply assignments</translation>
+    </message>
+    <message>
+        <source>Orchestrierung fehlgeschlagen: </source>
+        <translation>Orchestration failed: </translation>
+    </message>
+    <message>
+        <source>Orchestrierung fehlgeschlagen: Das Projekt ist nicht mehr vorhanden.</source>
+        <translation>Orchestration failed: The project no longer exists.</translation>
+    </message>
+    <message>
+        <source>Die KI gleicht Skills, Kapazitäten und Gate-Druck ab und schlägt Zuweisungen vor. Jeder Vorschlag wird einzeln bestätigt — nichts wird automatisch gesetzt.</source>
+        <translation>The AI matches skills, capacities and gate pressure and proposes assignments. Each proposal is confirmed individually — nothing is set automatically.</translation>
+    </message>
+    <message>
+        <source>Vorschläge erzeugen</source>
+        <translation>Generate proposals</translation>
+    </message>
+    <message>
+        <source>KI matcht Skills, Kapazitäten und Gate-Druck …</source>
+        <translation>AI is matching skills, capacities and gate pressure …</translation>
+    </message>
+    <message>
+        <source>Keine Zuweisungs-Vorschläge — Pool leer oder keine passenden Skill-Profile.</source>
+        <translation>No assignment proposals — pool empty or no matching skill profiles.</translation>
+    </message>
+    <message>
+        <source>Zuweisungs-Vorschläge</source>
+        <translation>Assignment proposals</translation>
+    </message>
+    <message>
+        <source>Maßnahmen-Vorschläge</source>
+        <translation>Proposed measures</translation>
+    </message>
+    <message>
+        <source>Maßnahmen sind Empfehlungen an dich — sie werden nicht automatisch umgesetzt.</source>
+        <translation>Measures are recommendations to you — they are not carried out automatically.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::OrchestrierungZeile</name>
+    <message>
+        <source>Person nicht im Team gefunden — Vorschlag wird übersprungen.</source>
+        <translation>Person not found in the team — proposal will be skipped.</translation>
     </message>
 </context>
 <context>
@@ -2029,6 +2095,72 @@
     <message>
         <source>%1 offen</source>
         <translation>%1 open</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RaciConsolidateView</name>
+    <message>
+        <source>RACI konsolidieren</source>
+        <translation>Consolidate RACI</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Übernehmen (ersetzt die Matrix)</source>
+        <translation>Apply (replaces the matrix)</translation>
+    </message>
+    <message>
+        <source>Keine RACI-Zeilen vorhanden.</source>
+        <translation>No RACI rows available.</translation>
+    </message>
+    <message>
+        <source>Konsolidierung fehlgeschlagen: </source>
+        <translation>Consolidation failed: </translation>
+    </message>
+    <message>
+        <source>Die KI bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene. Du siehst Vorher/Nachher und entscheidest danach — nichts wird ohne Bestätigung ersetzt.</source>
+        <translation>The AI bundles duplicates and single tasks at deliverable level. You see before/after and decide afterwards — nothing is replaced without confirmation.</translation>
+    </message>
+    <message>
+        <source>Analysieren</source>
+        <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>KI bündelt die Matrix auf Deliverable-Ebene …</source>
+        <translation>AI is bundling the matrix at deliverable level …</translation>
+    </message>
+    <message>
+        <source>Vorschlag: **%1 → %2 Zeilen**. Erst „Übernehmen“ ersetzt die Matrix.</source>
+        <translation>Proposal: **%1 → %2 rows**. Only “Apply” replaces the matrix.</translation>
+    </message>
+    <message>
+        <source>Entfällt (%1)</source>
+        <translation>Dropped (%1)</translation>
+    </message>
+    <message>
+        <source>Bleibt unverändert (%1)</source>
+        <translation>Unchanged (%1)</translation>
+    </message>
+    <message>
+        <source>Der bisherige Stand bleibt im Verlauf und lässt sich wiederherstellen.</source>
+        <translation>The previous state stays in the history and can be restored.</translation>
+    </message>
+    <message>
+        <source>Ohne Server-Anmeldung gibt es keinen Verlauf — die bisherige Matrix ist danach weg.</source>
+        <translation>Without a server sign-in there is no history — the previous matrix is gone afterwards.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RaciZeilenKarte</name>
+    <message>
+        <source>führt %1 Zeilen zusammen</source>
+        <translation>merges %1 rows</translation>
+    </message>
+    <message>
+        <source>aus: </source>
+        <translation>from: </translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,8 @@
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
 #include "ui/meeting/SessionDetail.h"
+#include "ui/review/OrchestrierungView.h"
+#include "ui/review/RaciConsolidateView.h"
 
 #include <QActionGroup>
 #include <QDialog>
@@ -645,8 +647,32 @@ void MainWindow::zeigeProjekt(const Project& projekt)
         delete m_projektSeite;
         m_projektSeite = new ProjektSeite(projekt.id);
         // The review sheets hang their buttons and panel on the page here.
+        if (KI::aktiv()) {
+            auto* staffing = m_projektSeite->addAktion(QStringLiteral("brain.filled.head.profile"), tr("KI-Orchestrierung"));
+            staffing->setObjectName(QStringLiteral("kiOrchestrierung"));
+            connect(staffing, &QPushButton::clicked, this, [this, id = projekt.id] {
+                auto* blatt = new OrchestrierungView(id, m_u.projects, m_u.personen, this);
+                blatt->setAttribute(Qt::WA_DeleteOnClose);
+                blatt->open();
+            });
+            auto* raci = m_projektSeite->addAktion(QStringLiteral("arrow.triangle.merge"), tr("Konsolidieren (KI)"));
+            raci->setObjectName(QStringLiteral("raciKonsolidieren"));
+            connect(raci, &QPushButton::clicked, this, [this, id = projekt.id] {
+                auto* blatt = new RaciConsolidateView(id, m_u.projects, m_u.sync, this);
+                blatt->setAttribute(Qt::WA_DeleteOnClose);
+                blatt->open();
+            });
+        }
         m_detailStapel->addWidget(m_projektSeite);
     }
+    // Staffing belongs to the planning module; both ask a configured provider.
+    const bool anbieter = LLMSettingsStore::load().isConfigured();
+    if (auto* staffing = m_projektSeite->findChild<QPushButton*>(QStringLiteral("kiOrchestrierung"))) {
+        staffing->setVisible(projekt.planungAktiv);
+        staffing->setEnabled(anbieter);
+    }
+    if (auto* raci = m_projektSeite->findChild<QPushButton*>(QStringLiteral("raciKonsolidieren")))
+        raci->setEnabled(projekt.raci.size() >= 2 && anbieter);
     m_projektSeite->setTitel(projekt.name);
     m_detailStapel->setCurrentWidget(m_projektSeite);
 }
