@@ -54,10 +54,31 @@ KontorixApp::KontorixApp(QObject* parent)
 }
 
 KontorixApp::KontorixApp(UserDefaults& defaults, QObject* parent)
+    : KontorixApp(defaults, Store::Laden::sofort, parent)
+{
+}
+
+KontorixApp::KontorixApp(UserDefaults& defaults, Store::Laden laden, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
+    , m_laden(laden)
 {
+    if (m_laden == Store::Laden::spaeter) {
+        // The large files first, so their reading overlaps most of the window's making.
+        for (Store* s : std::initializer_list<Store*>{&projects(), &store(), &personen()}) {
+            connect(s, &Store::geladen, this, [this] {
+                if (!laedt())
+                    Q_EMIT geladen();
+            });
+            s->ladenImHintergrund();
+        }
+    }
     zeit();
+}
+
+bool KontorixApp::laedt() const
+{
+    return (m_projects && m_projects->laedt()) || (m_store && m_store->laedt()) || (m_personen && m_personen->laedt());
 }
 
 KontorixApp::~KontorixApp()
@@ -84,17 +105,17 @@ MainWindow& KontorixApp::openMainWindow()
 
 SessionStore& KontorixApp::store()
 {
-    return lazily(m_store);
+    return lazily(m_store, m_laden);
 }
 
 ProjectStore& KontorixApp::projects()
 {
-    return lazily(m_projects);
+    return lazily(m_projects, m_laden);
 }
 
 PersonStore& KontorixApp::personen()
 {
-    return lazily(m_personen);
+    return lazily(m_personen, m_laden);
 }
 
 BenutzerStore& KontorixApp::benutzer()
