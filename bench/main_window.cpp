@@ -144,12 +144,26 @@ private:
 
 int messen(int argc, char* argv[])
 {
+    const bool spur = qEnvironmentVariableIsSet("KX_BENCH_SPUR");
+    if (spur)
+        std::fprintf(stderr, "main %.1f\n", msSeitProzessstart());
     HugePageHeap::restartWithHugePages(argv);
+    if (spur)
+        std::fprintf(stderr, "neu %.1f\n", msSeitProzessstart());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
+    if (spur)
+        std::fprintf(stderr, "qapp %.1f\n", msSeitProzessstart());
     // As the program starts: the window first, the stores read in the background.
     KontorixApp kontorix(UserDefaults::shared(), Store::Laden::spaeter);
+    if (spur) {
+        std::fprintf(stderr, "app %.1f\n", msSeitProzessstart());
+        for (Store* s : std::initializer_list<Store*>{&kontorix.projects(), &kontorix.store(), &kontorix.personen()})
+            QObject::connect(s, &Store::geladen, [s] { std::fprintf(stderr, "geladen %s %.1f\n", qPrintable(s->filePath()), msSeitProzessstart()); });
+    }
     MainWindow& fenster = kontorix.openMainWindow();
+    if (spur)
+        std::fprintf(stderr, "fenster %.1f\n", msSeitProzessstart());
     Paints paints(kontorix);
     fenster.installEventFilter(&paints);
     fenster.meetingsListe()->viewport()->installEventFilter(&paints);

@@ -222,7 +222,9 @@ void PersonStore::nummerieren()
 
 void PersonStore::save()
 {
-    nummerieren();
+    // Numbers follow the largest one of the pool: none before the pool is read.
+    if (!laedt())
+        nummerieren();
     // A pool that failed to load (or is still loading) is not the user's
     // pool: marking it would let the sync put the empty list over the server's.
     if (!ladeFehler() && !laedt())
@@ -396,18 +398,16 @@ void PersonStore::repariereLinks(ProjectStore& projectStore)
     std::set<QUuid> ids;
     for (const auto& p : m_datei.personen)
         ids.insert(p.id);
+    const auto verwaist = [&](const Beteiligter& b) { return b.personId && !ids.count(*b.personId); };
     const auto snapshot = projectStore.projects();
     for (const auto& project : snapshot) {
+        if (std::none_of(project.beteiligte.begin(), project.beteiligte.end(), verwaist))
+            continue; // copied only when it changes
         Project repaired = project;
-        bool cleared = false;
-        for (auto& b : repaired.beteiligte) {
-            if (b.personId && !ids.count(*b.personId)) {
+        for (auto& b : repaired.beteiligte)
+            if (verwaist(b))
                 b.personId.reset();
-                cleared = true;
-            }
-        }
-        if (cleared)
-            projectStore.update(repaired); // a project gone meanwhile is left alone there
+        projectStore.update(repaired); // a project gone meanwhile is left alone there
     }
 }
 

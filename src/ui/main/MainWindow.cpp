@@ -1032,13 +1032,19 @@ QCoro::Task<> MainWindow::startAufgabe()
         co_return;
     m_gestartet = true;
     m_u.personen.repariereLinks(m_u.projects);
-    const std::vector<Project> stand = m_u.projects.projects().toVector();
+    // Only a project that needs the repair is copied: copying all of them
+    // (documents and all) held the window for a noticeable time.
+    const RecordList<Project> stand = m_u.projects.projects();
     for (const Project& p : stand) {
+        Project firmenProbe; // the firm repair reads and writes these two lists only
+        firmenProbe.beteiligte = p.beteiligte;
+        firmenProbe.firmen = p.firmen;
+        if (!firmenProbe.firmenAbgleichen() && p.nummeriert())
+            continue;
         Project kopie = p;
-        const bool firmen = kopie.firmenAbgleichen();
-        const bool nummern = kopie.nummerierungAbgleichen();
-        if (firmen || nummern)
-            m_u.projects.update(kopie); // skips a project that went meanwhile
+        kopie.firmenAbgleichen();
+        kopie.nummerierungAbgleichen();
+        m_u.projects.update(kopie); // skips a project that went meanwhile
     }
     const auto& pool = m_u.personen.personen();
     if (std::any_of(pool.begin(), pool.end(), [](const Person& p) { return p.nummer == 0; }))
