@@ -64,14 +64,20 @@ KontorixApp::KontorixApp(UserDefaults& defaults, Store::Laden laden, QObject* pa
     , m_laden(laden)
 {
     if (m_laden == Store::Laden::spaeter) {
-        // The large files first, so their reading overlaps most of the window's making.
-        for (Store* s : std::initializer_list<Store*>{&projects(), &store(), &personen()}) {
-            connect(s, &Store::geladen, this, [this] {
-                if (!laedt())
+        // One file after the other: each read spreads its decoding over all
+        // the pool's threads, which reads run side by side would share out
+        // unevenly. The first starts at once, overlapping the window's making.
+        const std::vector<Store*> reihe{&personen(), &store(), &projects()};
+        for (std::size_t i = 0; i < reihe.size(); ++i) {
+            Store* naechster = i + 1 < reihe.size() ? reihe[i + 1] : nullptr;
+            connect(reihe[i], &Store::geladen, this, [this, naechster] {
+                if (naechster)
+                    naechster->ladenImHintergrund();
+                else
                     Q_EMIT geladen();
             });
-            s->ladenImHintergrund();
         }
+        reihe.front()->ladenImHintergrund();
     }
     zeit();
 }
