@@ -1,7 +1,8 @@
 // The main window over a generated 75 MB projects.json and 2 000 stored
 // meetings with transcripts: time from process start to the first painted
-// window, one keystroke in the meetings search, and one changed task reaching
-// its projects row. The load of the stores in the same run is the baseline.
+// window, to the window painted with the loaded stores, one keystroke in the
+// meetings search, and one changed task reaching its projects row. The load
+// of the stores in the same run is the baseline.
 //
 //   main_window                 generates the data, then measures three fresh processes
 //   main_window --daten DIR     only writes the data into DIR/kontorix (for screenshots)
@@ -17,6 +18,7 @@
 #include "support/Zeitmessung.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MeetingsModell.h"
+#include "ui/main/SidebarListe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,31 +118,58 @@ double msSeitProzessstart()
     return (jetzt - start) * 1000.0;
 }
 
-// Notes the first paint of the window.
-class ErsterPaint : public QObject {
+// Notes the first paint of the window, and the first paint of its meetings
+// list once the stores have arrived.
+class Paints : public QObject {
 public:
-    double ms = -1;
+    explicit Paints(KontorixApp& app) : m_app(app) {}
+    double erster = -1;
+    double mitDaten = -1;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && ms < 0) {
-            ms = msSeitProzessstart();
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (e->type() == QEvent::Paint) {
+            if (erster < 0)
+                erster = msSeitProzessstart();
+            if (mitDaten < 0 && !m_app.laedt() && !m_app.store().sessions().empty()) {
+                mitDaten = msSeitProzessstart();
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            }
         }
         return QObject::eventFilter(o, e);
     }
+
+private:
+    KontorixApp& m_app;
 };
 
 int messen(int argc, char* argv[])
 {
+    const bool spur = qEnvironmentVariableIsSet("KX_BENCH_SPUR");
+    if (spur)
+        std::fprintf(stderr, "main %.1f\n", msSeitProzessstart());
     HugePageHeap::restartWithHugePages(argv);
+    if (spur)
+        std::fprintf(stderr, "neu %.1f\n", msSeitProzessstart());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
-    KontorixApp kontorix;
+    if (spur)
+        std::fprintf(stderr, "qapp %.1f\n", msSeitProzessstart());
+    // As the program starts: the window first, the stores read in the background.
+    KontorixApp kontorix(UserDefaults::shared(), Store::Laden::spaeter);
+    if (spur) {
+        std::fprintf(stderr, "app %.1f\n", msSeitProzessstart());
+        for (Store* s : std::initializer_list<Store*>{&kontorix.projects(), &kontorix.store(), &kontorix.personen()})
+            QObject::connect(s, &Store::geladen, [s] { std::fprintf(stderr, "geladen %s %.1f\n", qPrintable(s->filePath()), msSeitProzessstart()); });
+    }
     MainWindow& fenster = kontorix.openMainWindow();
-    ErsterPaint paint;
-    fenster.installEventFilter(&paint);
+    if (spur)
+        std::fprintf(stderr, "fenster %.1f\n", msSeitProzessstart());
+    Paints paints(kontorix);
+    fenster.installEventFilter(&paints);
+    fenster.meetingsListe()->viewport()->installEventFilter(&paints);
+    QTimer::singleShot(60000, qApp, &QCoreApplication::quit);
     app.exec();
-    if (paint.ms < 0 || kontorix.projects().projects().empty()) {
+    if (paints.erster < 0 || paints.mitDaten < 0 || kontorix.projects().projects().empty()) {
         std::printf("Fenster nicht gezeichnet oder Daten fehlen\n");
         return 1;
     }
@@ -170,7 +199,7 @@ int messen(int argc, char* argv[])
     });
     projekte.flush();
 
-    std::printf("RESULT %.1f %.2f %.2f %zu\n", paint.ms, tippen, aufgabe,
+    std::printf("RESULT %.1f %.2f %.2f %.1f %zu\n", paints.erster, tippen, aufgabe, paints.mitDaten,
                 kontorix.store().sessions().size());
     return 0;
 }
@@ -233,7 +262,7 @@ int main(int argc, char* argv[])
     if (!env.contains(QStringLiteral("DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    std::vector<double> ladezeiten, fenster, tippen, aufgabe;
+    std::vector<double> ladezeiten, fenster, gefuellt, tippen, aufgabe;
     // Baseline and window take turns, so both see the same load of the machine.
     for (int lauf = 0; lauf < 5; ++lauf) {
         const auto basis = kind(env, QStringLiteral("--laden"));
@@ -244,12 +273,15 @@ int main(int argc, char* argv[])
         fenster.push_back((*w)[0].toDouble());
         tippen.push_back((*w)[1].toDouble());
         aufgabe.push_back((*w)[2].toDouble());
+        gefuellt.push_back((*w)[3].toDouble());
     }
     const double l = median(ladezeiten);
     std::printf("Median aus %zu Prozessen je Messung:\n", ladezeiten.size());
     std::printf("  Laden der Stores (Basis):            %8.1f ms\n", l);
     std::printf("  Fenster gezeigt und gezeichnet:      %8.1f ms nach Prozessstart (Ziel ≤ 1000)  %.2f × Laden\n",
                 median(fenster), median(fenster) / l);
+    std::printf("  Fenster mit geladenen Daten:         %8.1f ms nach Prozessstart  %.2f × Laden\n", median(gefuellt),
+                median(gefuellt) / l);
     std::printf("  Ein Zeichen in der Suche:            %8.2f ms (Ziel ≤ 16)  %.4f × Laden\n", median(tippen),
                 median(tippen) / l);
     std::printf("  Eine geänderte Aufgabe bis zur Zeile:%8.2f ms (Ziel ≤ 5)  %.4f × Laden\n", median(aufgabe),

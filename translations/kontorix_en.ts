@@ -1799,6 +1799,10 @@
         <translation>Close</translation>
     </message>
     <message>
+        <source>Daten werden geladen …</source>
+        <translation>Loading data …</translation>
+    </message>
+    <message>
         <source>KI-Orchestrierung</source>
         <translation>AI orchestration</translation>
     </message>
@@ -3418,6 +3422,10 @@
     <message>
         <source>Die Zeit wurde nicht gebucht, weil sich %1 nicht schreiben lässt. Die Zeiterfassung läuft weiter.</source>
         <translation>The time was not booked because %1 cannot be written. Time tracking continues.</translation>
+    </message>
+    <message>
+        <source>Die Projekte werden noch geladen — bitte gleich noch einmal versuchen.</source>
+        <translation>The projects are still loading — please try again in a moment.</translation>
     </message>
 </context>
 <context>

@@ -54,10 +54,37 @@ KontorixApp::KontorixApp(QObject* parent)
 }
 
 KontorixApp::KontorixApp(UserDefaults& defaults, QObject* parent)
+    : KontorixApp(defaults, Store::Laden::sofort, parent)
+{
+}
+
+KontorixApp::KontorixApp(UserDefaults& defaults, Store::Laden laden, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
+    , m_laden(laden)
 {
+    if (m_laden == Store::Laden::spaeter) {
+        // One file after the other: each read spreads its decoding over all
+        // the pool's threads, which reads run side by side would share out
+        // unevenly. The first starts at once, overlapping the window's making.
+        const std::vector<Store*> reihe{&personen(), &store(), &projects()};
+        for (std::size_t i = 0; i < reihe.size(); ++i) {
+            Store* naechster = i + 1 < reihe.size() ? reihe[i + 1] : nullptr;
+            connect(reihe[i], &Store::geladen, this, [this, naechster] {
+                if (naechster)
+                    naechster->ladenImHintergrund();
+                else
+                    Q_EMIT geladen();
+            });
+        }
+        reihe.front()->ladenImHintergrund();
+    }
     zeit();
+}
+
+bool KontorixApp::laedt() const
+{
+    return (m_projects && m_projects->laedt()) || (m_store && m_store->laedt()) || (m_personen && m_personen->laedt());
 }
 
 KontorixApp::~KontorixApp()
@@ -84,17 +111,17 @@ MainWindow& KontorixApp::openMainWindow()
 
 SessionStore& KontorixApp::store()
 {
-    return lazily(m_store);
+    return lazily(m_store, m_laden);
 }
 
 ProjectStore& KontorixApp::projects()
 {
-    return lazily(m_projects);
+    return lazily(m_projects, m_laden);
 }
 
 PersonStore& KontorixApp::personen()
 {
-    return lazily(m_personen);
+    return lazily(m_personen, m_laden);
 }
 
 BenutzerStore& KontorixApp::benutzer()

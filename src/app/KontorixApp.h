@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stores/Store.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -30,12 +32,21 @@ class ZeitTracker;
 // it owns the objects every window shares and the main windows. Each shared
 // object is made by its accessor on first use and lives until the process
 // ends, so a window that never needs one never loads it.
+//
+// Made with Store::Laden::spaeter (the program's start), the project,
+// meeting and people stores are made empty at once and read their files on
+// worker threads while the first window is built and shown; the window fills
+// when they arrive (geladen()).
 class KontorixApp : public QObject {
     Q_OBJECT
 public:
     explicit KontorixApp(QObject* parent = nullptr);
     explicit KontorixApp(UserDefaults& defaults, QObject* parent = nullptr);
+    KontorixApp(UserDefaults& defaults, Store::Laden laden, QObject* parent = nullptr);
     ~KontorixApp() override;
+
+    // True while a store still reads its file in the background.
+    bool laedt() const;
 
     // Opens a further main window with its menus and shows it.
     MainWindow& openMainWindow();
@@ -72,8 +83,13 @@ public:
     const std::vector<std::unique_ptr<MainWindow>>& mainWindows() const { return m_windows; }
     TrayIcon* tray() const { return m_tray.get(); }
 
+Q_SIGNALS:
+    // The last store reading in the background has taken its records over.
+    void geladen();
+
 private:
     UserDefaults& m_defaults;
+    Store::Laden m_laden = Store::Laden::sofort;
     // Windows go before the stores, and a store writes its last change when it goes.
     std::unique_ptr<SessionStore> m_store;
     std::unique_ptr<ProjectStore> m_projects;

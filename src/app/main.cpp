@@ -19,7 +19,8 @@ int main(int argc, char* argv[])
     // The tray keeps the program running while no window is open.
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());
-    kx::KontorixApp kontorix;
+    // The window comes first; the stores read their files meanwhile and fill it.
+    kx::KontorixApp kontorix(kx::UserDefaults::shared(), kx::Store::Laden::spaeter);
     kontorix.openMainWindow();
     kontorix.startTray();
     return QApplication::exec();

@@ -190,6 +190,15 @@ bool Project::nummerierungAbgleichen()
     return changed;
 }
 
+bool Project::nummeriert() const
+{
+    const auto alleNummeriert = [](const auto& items) {
+        return std::all_of(items.begin(), items.end(), [](const auto& item) { return item.nummer != 0; });
+    };
+    return !kuerzel.isEmpty() && alleNummeriert(aufgaben) && alleNummeriert(gates) && alleNummeriert(beteiligte)
+        && alleNummeriert(risiken);
+}
+
 QString Project::kuerzelVorschlag(const QString& name)
 {
     const auto words = nameWords(name);

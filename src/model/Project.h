@@ -110,6 +110,9 @@ struct Project {
     // given never change, and a counter only grows, so a deleted item's
     // number is not handed out again. Answers whether anything changed.
     bool nummerierungAbgleichen();
+    // True when nummerierungAbgleichen() would change nothing: a short code
+    // and a number on every task, gate, participant and risk.
+    bool nummeriert() const;
     // The short code for a project name: the first four letters of a single
     // word, else the initials of the first four words, upper-cased; "PRJ"
     // for a name without letters or digits.

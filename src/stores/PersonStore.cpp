@@ -119,9 +119,22 @@ void toJson(JsonWriter& w, const PersonStore::Datei& d)
 }
 
 PersonStore::PersonStore(QObject* parent)
-    : Store(personenFile(), parent)
+    : PersonStore(Laden::sofort, parent)
 {
-    load();
+}
+
+PersonStore::PersonStore(Laden laden, QObject* parent)
+    : Store(personenFile(), laden, parent)
+{
+    ladenBeimStart(laden);
+}
+
+std::function<Store::Uebernahme()> PersonStore::leser()
+{
+    return [this, layout = Store::file().layout()]() -> Uebernahme {
+        auto gelesen = std::make_shared<StoreFileRead<Datei>>(StoreFile::read<Datei>(layout));
+        return [this, gelesen] { uebernehmen(std::move(gelesen->image), std::move(gelesen->ladeFehler)); };
+    };
 }
 
 QString PersonStore::file()
@@ -129,14 +142,39 @@ QString PersonStore::file()
     return QDir(Paths::dataFolder()).filePath(QStringLiteral("personen.json"));
 }
 
-void PersonStore::load()
+void PersonStore::uebernehmen(std::optional<Datei> geladen, std::optional<QString> ladeFehler)
 {
-    auto loaded = Store::file().load<Datei>();
-    if (!loaded)
-        return;
-    m_datei = std::move(*loaded);
-    if (m_datei.abrechnungsarten.empty())
-        m_datei.abrechnungsarten = Abrechnungsart::basisSet();
+    Datei datei = geladen ? std::move(*geladen) : Datei{};
+    if (geladen && datei.abrechnungsarten.empty())
+        datei.abrechnungsarten = Abrechnungsart::basisSet();
+    // What was entered while the file was still being read stays, laid over it.
+    const bool eigene = !(m_datei == Datei{});
+    if (eigene) {
+        for (const auto& e : m_datei.personen)
+            replaceOrInsert(datei.personen, e, false);
+        for (const auto& e : m_datei.skills)
+            replaceOrInsert(datei.skills, e, false);
+        for (const auto& e : m_datei.teams)
+            replaceOrInsert(datei.teams, e, false);
+        for (const auto& e : m_datei.prozessvorlagen)
+            replaceOrInsert(datei.prozessvorlagen, e, false);
+        for (const auto& e : m_datei.loseAufgaben)
+            replaceOrInsert(datei.loseAufgaben, e, true);
+        for (const auto& e : m_datei.abrechnungsarten)
+            replaceOrInsert(datei.abrechnungsarten, e, false);
+        if (!m_datei.region.isEmpty())
+            datei.region = m_datei.region;
+    }
+    m_datei = std::move(datei);
+    Store::file().loaded(std::move(ladeFehler));
+    if (eigene) {
+        // Counted when they were made; now they are numbered, marked and written.
+        nummerieren();
+        if (!this->ladeFehler())
+            m_datei.syncDirty = true;
+        persist();
+    }
+    Q_EMIT poolChanged();
 }
 
 void PersonStore::setPersonen(std::vector<Person> personen)
@@ -184,10 +222,12 @@ void PersonStore::nummerieren()
 
 void PersonStore::save()
 {
-    nummerieren();
-    // A pool that failed to load is not the user's pool: marking it would
-    // let the sync put the empty list over the server's.
-    if (!ladeFehler())
+    // Numbers follow the largest one of the pool: none before the pool is read.
+    if (!laedt())
+        nummerieren();
+    // A pool that failed to load (or is still loading) is not the user's
+    // pool: marking it would let the sync put the empty list over the server's.
+    if (!ladeFehler() && !laedt())
         m_datei.syncDirty = true;
     persist();
     Q_EMIT poolChanged();
@@ -353,23 +393,21 @@ Person PersonStore::uebernehmen(const Beteiligter& beteiligter)
 
 void PersonStore::repariereLinks(ProjectStore& projectStore)
 {
-    if (ladeFehler())
+    if (ladeFehler() || laedt() || projectStore.laedt())
         return;
     std::set<QUuid> ids;
     for (const auto& p : m_datei.personen)
         ids.insert(p.id);
+    const auto verwaist = [&](const Beteiligter& b) { return b.personId && !ids.count(*b.personId); };
     const auto snapshot = projectStore.projects();
     for (const auto& project : snapshot) {
+        if (std::none_of(project.beteiligte.begin(), project.beteiligte.end(), verwaist))
+            continue; // copied only when it changes
         Project repaired = project;
-        bool cleared = false;
-        for (auto& b : repaired.beteiligte) {
-            if (b.personId && !ids.count(*b.personId)) {
+        for (auto& b : repaired.beteiligte)
+            if (verwaist(b))
                 b.personId.reset();
-                cleared = true;
-            }
-        }
-        if (cleared)
-            projectStore.update(repaired); // a project gone meanwhile is left alone there
+        projectStore.update(repaired); // a project gone meanwhile is left alone there
     }
 }
 

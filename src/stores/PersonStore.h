@@ -41,6 +41,7 @@ public:
     };
 
     explicit PersonStore(QObject* parent = nullptr);
+    explicit PersonStore(Laden laden, QObject* parent = nullptr);
 
     // personen.json in the data folder.
     static QString file();
@@ -107,8 +108,8 @@ public:
     Person uebernehmen(const Beteiligter& beteiligter);
     // Clears participant links to persons that are not in the pool and
     // stores each changed project through the project store's update path.
-    // Does nothing while the pool failed to load: its empty list would make
-    // every link look dangling.
+    // Does nothing while the pool failed to load or either store is still
+    // loading: an empty list would make every link look dangling.
     void repariereLinks(ProjectStore& projectStore);
 
     // A person's id as the record signals carry it: upper-case UUID text.
@@ -120,6 +121,9 @@ public:
 Q_SIGNALS:
     void poolChanged();
 
+protected:
+    std::function<Uebernahme()> leser() override;
+
 private:
     // One part of the pool replaced in memory, and the views told.
     template<class T> void ersetzen(T& teil, T neu)
@@ -128,7 +132,7 @@ private:
         Q_EMIT poolChanged();
     }
 
-    void load();
+    void uebernehmen(std::optional<Datei> geladen, std::optional<QString> ladeFehler);
     void nummerieren();
 
     Datei m_datei;

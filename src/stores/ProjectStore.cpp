@@ -22,21 +22,49 @@ StoreFileSpec projectsFile()
 } // namespace
 
 ProjectStore::ProjectStore(QObject* parent)
-    : Store(projectsFile(), parent)
+    : ProjectStore(Laden::sofort, parent)
 {
-    load();
 }
 
-void ProjectStore::load()
+ProjectStore::ProjectStore(Laden laden, QObject* parent)
+    : Store(projectsFile(), laden, parent)
 {
-    auto loaded = file().load<RecordArray<Project>>();
-    if (!loaded)
-        return;
-    auto& projects = loaded->records;
-    std::stable_sort(projects.begin(), projects.end(),
-                     [](const Project& a, const Project& b) { return a.createdAt > b.createdAt; });
-    m_projects = RecordList<Project>(std::move(projects));
-    file().prepare(m_projects);
+    ladenBeimStart(laden);
+}
+
+// The file as read, newest first, ready to be taken over.
+struct ProjectStore::Gelesen {
+    std::vector<Project> projects;
+    std::optional<QString> ladeFehler;
+};
+
+std::function<Store::Uebernahme()> ProjectStore::leser()
+{
+    return [this, layout = file().layout()]() -> Uebernahme {
+        auto datei = StoreFile::read<RecordArray<Project>>(layout);
+        auto gelesen = std::make_shared<Gelesen>();
+        gelesen->ladeFehler = std::move(datei.ladeFehler);
+        if (datei.image) {
+            gelesen->projects = std::move(datei.image->records);
+            std::stable_sort(gelesen->projects.begin(), gelesen->projects.end(),
+                             [](const Project& a, const Project& b) { return a.createdAt > b.createdAt; });
+        }
+        return [this, gelesen] { uebernehmen(std::move(*gelesen)); };
+    };
+}
+
+void ProjectStore::uebernehmen(Gelesen gelesen)
+{
+    // Projects made while the file was still being read stay, on top of it.
+    const RecordList<Project> neuere = std::move(m_projects);
+    m_projects = RecordList<Project>(std::move(gelesen.projects));
+    m_projects.ueberlagern(neuere);
+    file().loaded(std::move(gelesen.ladeFehler));
+    if (!neuere.empty())
+        save();
+    else
+        file().prepare(m_projects);
+    Q_EMIT projectsChanged();
 }
 
 std::optional<std::size_t> ProjectStore::indexOf(const QString& id) const

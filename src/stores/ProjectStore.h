@@ -17,6 +17,7 @@ class ProjectStore : public Store {
     Q_OBJECT
 public:
     explicit ProjectStore(QObject* parent = nullptr);
+    explicit ProjectStore(Laden laden, QObject* parent = nullptr);
 
     // Newest first after loading; created and newly synced projects go to the front.
     const RecordList<Project>& projects() const { return m_projects; }
@@ -41,8 +42,12 @@ Q_SIGNALS:
     void projectsChanged();
     void busyChanged();
 
+protected:
+    std::function<Uebernahme()> leser() override;
+
 private:
-    void load();
+    struct Gelesen;
+    void uebernehmen(Gelesen gelesen);
     void save();
     std::optional<std::size_t> indexOf(const QString& id) const;
 

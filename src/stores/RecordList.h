@@ -2,6 +2,7 @@
 
 #include "base/JsonCoding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -94,6 +95,23 @@ public:
     }
 
     std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
+
+    // Lays the records of `neuere` over this list: each replaces the record
+    // with its id, the others go to the front in their order. For records
+    // made in memory while the list was still being read from its file.
+    void ueberlagern(const RecordList& neuere)
+    {
+        std::vector<Ptr> vorne;
+        for (const Ptr& record : neuere.m_slots) {
+            const auto gleich = std::find_if(m_slots.begin(), m_slots.end(),
+                                             [&](const Ptr& p) { return p->id == record->id; });
+            if (gleich != m_slots.end())
+                *gleich = record;
+            else
+                vorne.push_back(record);
+        }
+        m_slots.insert(m_slots.begin(), vorne.begin(), vorne.end());
+    }
 
     // The shared record itself: the same pointer in every copy of the list
     // until the record is replaced.

@@ -66,28 +66,53 @@ bool repair(Session& s)
 
 } // namespace
 
+// The file as read and healed, ready to be taken over.
+struct SessionStore::Gelesen {
+    std::vector<Session> sessions;
+    bool repaired = false;
+    std::optional<QString> ladeFehler;
+};
+
 SessionStore::SessionStore(QObject* parent)
-    : Store(sessionsFile(), parent)
+    : SessionStore(Laden::sofort, parent)
 {
-    load();
 }
 
-void SessionStore::load()
+SessionStore::SessionStore(Laden laden, QObject* parent)
+    : Store(sessionsFile(), laden, parent)
 {
-    auto loaded = file().load<RecordArray<Session>>();
-    if (!loaded)
-        return;
-    auto sessions = withoutDuplicates(std::move(loaded->records));
-    bool repaired = false;
-    for (auto& s : sessions)
-        repaired = repair(s) || repaired;
-    std::stable_sort(sessions.begin(), sessions.end(),
-                     [](const Session& a, const Session& b) { return a.createdAt > b.createdAt; });
-    m_sessions = RecordList<Session>(std::move(sessions));
-    if (repaired)
+    ladenBeimStart(laden);
+}
+
+std::function<Store::Uebernahme()> SessionStore::leser()
+{
+    return [this, layout = file().layout()]() -> Uebernahme {
+        auto datei = StoreFile::read<RecordArray<Session>>(layout);
+        auto gelesen = std::make_shared<Gelesen>();
+        gelesen->ladeFehler = std::move(datei.ladeFehler);
+        if (datei.image) {
+            gelesen->sessions = withoutDuplicates(std::move(datei.image->records));
+            for (auto& s : gelesen->sessions)
+                gelesen->repaired = repair(s) || gelesen->repaired;
+            std::stable_sort(gelesen->sessions.begin(), gelesen->sessions.end(),
+                             [](const Session& a, const Session& b) { return a.createdAt > b.createdAt; });
+        }
+        return [this, gelesen] { uebernehmen(std::move(*gelesen)); };
+    };
+}
+
+void SessionStore::uebernehmen(Gelesen gelesen)
+{
+    // Meetings recorded while the file was still being read stay, on top of it.
+    const RecordList<Session> neuere = std::move(m_sessions);
+    m_sessions = RecordList<Session>(std::move(gelesen.sessions));
+    m_sessions.ueberlagern(neuere);
+    file().loaded(std::move(gelesen.ladeFehler));
+    if (gelesen.repaired || !neuere.empty())
         save();
     else
         file().prepare(m_sessions);
+    Q_EMIT sessionsChanged();
 }
 
 const Session* SessionStore::session(const QString& id) const

@@ -12,6 +12,7 @@ class SessionStore : public Store {
     Q_OBJECT
 public:
     explicit SessionStore(QObject* parent = nullptr);
+    explicit SessionStore(Laden laden, QObject* parent = nullptr);
 
     // Newest first after loading; new sessions go to the front.
     const RecordList<Session>& sessions() const { return m_sessions; }
@@ -38,8 +39,12 @@ public:
 Q_SIGNALS:
     void sessionsChanged();
 
+protected:
+    std::function<Uebernahme()> leser() override;
+
 private:
-    void load();
+    struct Gelesen;
+    void uebernehmen(Gelesen gelesen);
     void save();
     void saveAndTell(bool counted);
 

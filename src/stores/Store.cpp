@@ -1,17 +1,60 @@
 #include "stores/Store.h"
 
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace kx {
 
-Store::Store(StoreFileSpec layout, QObject* parent)
+Store::Store(StoreFileSpec layout, Laden laden, QObject* parent)
     : QObject(parent)
     , m_file(std::move(layout))
 {
     connect(&m_file.writer(), &StoreWriter::failureChanged, this, &Store::speicherFehlerChanged);
+    if (laden == Laden::spaeter)
+        m_file.lockUntilLoaded();
 }
 
 Store::~Store()
 {
+    // The reader touches no store, but its result must not outlive the
+    // process's last store write.
+    m_lesen.waitForFinished();
     m_file.flush();
+}
+
+void Store::ladenBeimStart(Laden laden)
+{
+    if (laden == Laden::sofort)
+        leser()()();
+}
+
+void Store::laden()
+{
+    if (!laedt() || m_liest)
+        return;
+    uebernehmen(leser()());
+}
+
+void Store::ladenImHintergrund()
+{
+    if (!laedt() || m_liest)
+        return;
+    m_liest = true;
+    m_lesen = QtConcurrent::run(leser());
+    // A child of the store: a store gone before the read ends takes nothing over.
+    auto* watcher = new QFutureWatcher<Uebernahme>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        m_liest = false;
+        uebernehmen(watcher->result());
+    });
+    watcher->setFuture(m_lesen);
+}
+
+void Store::uebernehmen(const Uebernahme& uebernahme)
+{
+    uebernahme();
+    Q_EMIT geladen();
 }
 
 void Store::countChange()

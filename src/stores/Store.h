@@ -2,10 +2,12 @@
 
 #include "stores/StoreFile.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kx {
@@ -13,13 +15,30 @@ namespace kx {
 // What the project, session and people stores share: their file, the change
 // counter that the sync watches, the load error that locks saving, and the
 // failure of the last save.
+//
+// A store reads its file in its constructor, or, made with Laden::spaeter,
+// starts empty and reads it when told: at once with laden(), or on a worker
+// thread with ladenImHintergrund(), taking the records over on its own
+// thread in one step. Until then nothing of the store is written, and
+// geladen() tells when the records are there.
 class Store : public QObject {
     Q_OBJECT
     Q_PROPERTY(qint64 changeCounter READ changeCounter NOTIFY changeCounterChanged)
-    Q_PROPERTY(QString ladeFehler READ ladeFehlerText CONSTANT)
+    Q_PROPERTY(QString ladeFehler READ ladeFehlerText NOTIFY geladen)
     Q_PROPERTY(QString speicherFehler READ speicherFehlerText NOTIFY speicherFehlerChanged)
 public:
+    enum class Laden { sofort, spaeter };
+
     ~Store() override;
+
+    // Reads the file now (a store made with Laden::spaeter); nothing while
+    // the store is loaded or a read is under way.
+    void laden();
+    // Reads and decodes the file on a worker thread; the store takes the
+    // result over on its own thread and then sends geladen().
+    void ladenImHintergrund();
+    // True until the file of a store made with Laden::spaeter is taken over.
+    bool laedt() const { return m_file.loading(); }
 
     // Counted changes since the store was created.
     qint64 changeCounter() const { return m_changeCounter; }
@@ -46,9 +65,26 @@ Q_SIGNALS:
     void recordsInserted(const QStringList& ids);
     void recordsChanged(const QStringList& ids);
     void recordsRemoved(const QStringList& ids);
+    // The file's content has been taken over (records, load error); sent
+    // once per load, for lists to build themselves afresh. Not a change: the
+    // counter stays.
+    void geladen();
 
 protected:
-    Store(StoreFileSpec layout, QObject* parent);
+    // Hands a read file's content to the store; called on the store's thread.
+    using Uebernahme = std::function<void()>;
+
+    Store(StoreFileSpec layout, Laden laden, QObject* parent);
+
+    // What reads the file: a function that runs on any thread and touches
+    // nothing of the store (it only carries the store's address along), and
+    // answers what hands its result to the store.
+    virtual std::function<Uebernahme()> leser() = 0;
+    // Reads at once when the store was made with Laden::sofort; the
+    // constructor of each store calls it last.
+    void ladenBeimStart(Laden laden);
+
+    const StoreFile& file() const { return m_file; }
 
     StoreFile& file() { return m_file; }
     void countChange();
@@ -56,8 +92,12 @@ protected:
     void countChanges(int count);
 
 private:
+    void uebernehmen(const Uebernahme& uebernahme);
+
     StoreFile m_file;
     qint64 m_changeCounter = 0;
+    QFuture<Uebernahme> m_lesen;
+    bool m_liest = false;
 };
 
 } // namespace kx

@@ -96,14 +96,15 @@ QString StoreFile::backupPath() const
     return inDirectory(m_spec, backupName(m_spec));
 }
 
-std::optional<QByteArray> StoreFile::readBytes()
+std::optional<QByteArray> StoreFile::readBytes(const StoreFileSpec& layout, std::optional<QString>& ladeFehler)
 {
-    if (!QFileInfo::exists(path()))
+    const QString file = inDirectory(layout, layout.fileName);
+    if (!QFileInfo::exists(file))
         return std::nullopt;
-    auto bytes = SafePath::readRegularFile(path());
+    auto bytes = SafePath::readRegularFile(file);
     if (!bytes) {
-        if (m_spec.lockOnFailure)
-            m_ladeFehler = m_spec.unreadableText;
+        if (layout.lockOnFailure)
+            ladeFehler = layout.unreadableText;
         return std::nullopt;
     }
     if (bytes->isEmpty())
@@ -111,24 +112,26 @@ std::optional<QByteArray> StoreFile::readBytes()
     return bytes;
 }
 
-void StoreFile::setDamaged()
+std::optional<QString> StoreFile::keepDamaged(const StoreFileSpec& layout)
 {
     // Kept aside even where no lock follows, so the next write cannot take
     // what the damaged file still holds.
-    const QString copy = stem(m_spec.fileName) + QLatin1String(".beschaedigt-")
+    const QString copy = stem(layout.fileName) + QLatin1String(".beschaedigt-")
         + QString::number(Clock::now().toSecsSinceEpoch()) + QLatin1String(".json");
-    copyAside(inDirectory(m_spec, copy)); // a failed copy is still named below
-    if (m_spec.lockOnFailure)
-        m_ladeFehler = m_spec.damagedText.arg(copy);
+    copyAside(layout, inDirectory(layout, copy)); // a failed copy is still named below
+    if (layout.lockOnFailure)
+        return layout.damagedText.arg(copy);
+    return std::nullopt;
 }
 
-void StoreFile::copyAside(const QString& target) const
+void StoreFile::copyAside(const StoreFileSpec& layout, const QString& target)
 {
-    if (!m_spec.privateFile) {
-        QFile::copy(path(), target);
+    const QString file = inDirectory(layout, layout.fileName);
+    if (!layout.privateFile) {
+        QFile::copy(file, target);
         return;
     }
-    QFile source(path());
+    QFile source(file);
     if (source.open(QIODevice::ReadOnly))
         SafePath::writePrivateFileAtomically(target, source.readAll());
 }

@@ -45,9 +45,16 @@ template<class T> struct StoreImageEncoder<RecordList<T>> {
     }
 };
 
+// What one read of a store file gave.
+template<class Image> struct StoreFileRead {
+    std::optional<Image> image;         // none when the file is missing, empty, unreadable or damaged
+    std::optional<QString> ladeFehler;  // set for an unreadable or damaged file when the layout locks
+};
+
 // The one scheme by which a store reads and writes its file.
 //
-// Loading happens once, on the calling thread. Saving takes a snapshot of
+// Reading touches nothing but the file, so it may run on a worker thread;
+// the store takes its result over on its own thread. Saving takes a snapshot of
 // the store's content and hands it to a StoreWriter, which encodes and
 // writes it on a worker thread: backup copy, then an atomic replace, so a
 // reader (or a crash) only ever sees the old or the new complete file.
@@ -62,24 +69,47 @@ public:
     QString backupPath() const;
     const StoreFileSpec& layout() const { return m_spec; }
 
-    // The file's content; none when the file is missing, empty, unreadable
-    // or damaged (the last two set the load error when the layout says so).
-    template<class Image> std::optional<Image> load()
+    // Reads and decodes the file of the layout; thread-safe. A damaged file
+    // is copied aside before the answer names that copy.
+    template<class Image> static StoreFileRead<Image> read(const StoreFileSpec& layout)
     {
-        auto bytes = readBytes();
+        StoreFileRead<Image> out;
+        auto bytes = readBytes(layout, out.ladeFehler);
         if (!bytes)
-            return std::nullopt;
-        auto image = decodeJson<Image>(*bytes);
-        if (!image)
-            setDamaged();
-        return image;
+            return out;
+        out.image = decodeJson<Image>(*bytes);
+        if (!out.image)
+            out.ladeFehler = keepDamaged(layout);
+        return out;
     }
 
+    // The file's content, read on the calling thread; none when the file is
+    // missing, empty, unreadable or damaged (the last two set the load error
+    // when the layout says so).
+    template<class Image> std::optional<Image> load()
+    {
+        auto result = read<Image>(m_spec);
+        m_ladeFehler = std::move(result.ladeFehler);
+        m_loading = false;
+        return std::move(result.image);
+    }
+
+    // Takes over the load error of a read made elsewhere and ends the loading lock.
+    void loaded(std::optional<QString> ladeFehler)
+    {
+        m_ladeFehler = std::move(ladeFehler);
+        m_loading = false;
+    }
+    // Until loaded(): nothing is written, so a store that is still empty
+    // cannot replace the file it has not read yet.
+    void lockUntilLoaded() { m_loading = true; }
+    bool loading() const { return m_loading; }
+
     // Writes the snapshot in the background; does nothing while the load
-    // error is set.
+    // error is set or the file is still being read.
     template<class Image> void save(Image snapshot)
     {
-        if (m_ladeFehler)
+        if (m_ladeFehler || m_loading)
             return;
         m_writer.submit([layout = m_spec, cache = m_cache, snapshot = std::move(snapshot)] {
             QString reason;
@@ -94,7 +124,7 @@ public:
     // that the first save after the start writes at once.
     template<class T> void prepare(const RecordList<T>& list)
     {
-        if (m_ladeFehler || list.empty())
+        if (m_ladeFehler || m_loading || list.empty())
             return;
         m_preparing = QtConcurrent::run([cache = m_cache, list] { cache->encode(list, nullptr); });
     }
@@ -120,12 +150,13 @@ public:
     static QString saveFailureText(const StoreFileSpec& layout, const QString& reason);
 
 private:
-    std::optional<QByteArray> readBytes();
-    void setDamaged();
-    void copyAside(const QString& target) const;
+    static std::optional<QByteArray> readBytes(const StoreFileSpec& layout, std::optional<QString>& ladeFehler);
+    static std::optional<QString> keepDamaged(const StoreFileSpec& layout);
+    static void copyAside(const StoreFileSpec& layout, const QString& target);
 
     StoreFileSpec m_spec;
     std::optional<QString> m_ladeFehler;
+    bool m_loading = false;
     std::shared_ptr<RecordJsonCache> m_cache = std::make_shared<RecordJsonCache>();
     QFuture<void> m_preparing;
     StoreWriter m_writer;

@@ -77,6 +77,10 @@ QCoro::Task<> SyncEngine::syncNow(ProjectStore& projectStore, PersonStore& perso
 {
     if (!m_konto)
         co_return;
+    // Stores still reading their files hold nothing to compare yet; the
+    // window's start-up run follows the load.
+    if (projectStore.laedt() || personStore.laedt() || sessionStore.laedt())
+        co_return;
     const std::optional<ServerClient> client = ServerClient::erstellen(m_konto->url, m_konto->token);
     if (!client || m_laeuft)
         co_return;

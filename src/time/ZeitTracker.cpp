@@ -52,7 +52,12 @@ ZeitTracker::ZeitTracker(ProjectStore& projekte, QObject* parent)
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &ZeitTracker::tick);
     connect(&m_projekte.writer(), &StoreWriter::written, this, &ZeitTracker::abschlussPruefen);
-    wiederherstellen(Date::now());
+    // Restoring asks the projects whether a stop had booked already: only once they are read.
+    if (m_projekte.laedt())
+        connect(&m_projekte, &Store::geladen, this, [this] { wiederherstellen(Date::now()); },
+                Qt::SingleShotConnection);
+    else
+        wiederherstellen(Date::now());
 }
 
 ZeitTracker::~ZeitTracker() = default;
@@ -155,6 +160,8 @@ ZeitTracker::Abschluss ZeitTracker::stoppeUndBuche(Date jetzt, const std::option
         return {};
     if (const auto& sperre = m_projekte.ladeFehler())
         return {false, *sperre};
+    if (m_projekte.laedt())
+        return {false, tr("Die Projekte werden noch geladen — bitte gleich noch einmal versuchen.")};
     const Lauf lauf = *m_lauf;
     const auto tage = Zeitlogik::tagesSummen(Zeitlogik::gekappt(lauf.abschnitte, jetzt), jetzt, zone());
     const Project* projekt = m_projekte.project(lauf.projektId);

@@ -24,6 +24,7 @@ const std::map<QString, QStringList>& themeNames()
     static const std::map<QString, QStringList> table{
         {s("waveform"), {s("audio-x-generic-symbolic"), s("audio-input-microphone-symbolic")}},
         {s("folder"), {s("folder-symbolic")}},
+        {s("hourglass"), {s("content-loading-symbolic"), s("image-loading-symbolic")}},
         {s("folder.fill"), {s("folder-symbolic")}},
         {s("checklist"), {s("view-list-bullet-symbolic"), s("task-due")}},
         {s("gauge.with.needle"), {s("speedometer-symbolic"), s("utilities-system-monitor-symbolic"), s("x-office-calendar-symbolic")}},

@@ -116,11 +116,20 @@ QWidget* kopfZeile(QLabel* titel, std::initializer_list<QWidget*> rechts)
     return kopf;
 }
 
-QStackedWidget* listeMitLeer(SidebarListe* liste, EmptyState* leer)
+// The quiet note that stands in for a list until its store has read its file.
+EmptyState* ladeHinweis()
+{
+    auto* hinweis = new EmptyState;
+    hinweis->setContent(QStringLiteral("hourglass"), MainWindow::tr("Daten werden geladen …"), QString());
+    return hinweis;
+}
+
+QStackedWidget* listeMitLeer(SidebarListe* liste, EmptyState* leer, EmptyState* laden)
 {
     auto* stapel = new QStackedWidget;
     stapel->addWidget(liste);
     stapel->addWidget(leer);
+    stapel->addWidget(laden);
     QSizePolicy sp = stapel->sizePolicy();
     sp.setVerticalStretch(1);
     stapel->setSizePolicy(sp);
@@ -200,6 +209,8 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
         connect(&m_u.projects, signal, this, &MainWindow::zeigeLeer);
     }
     connect(&m_u.personen, &PersonStore::poolChanged, this, &MainWindow::zeigeLeer);
+    for (Store* s : std::initializer_list<Store*>{&m_u.store, &m_u.projects, &m_u.personen})
+        connect(s, &Store::geladen, this, &MainWindow::datenGeladen);
 
     // A recording that starts anywhere comes to the front with its meeting.
     connect(&m_u.controller, &RecordingController::activeSessionIdChanged, this, [this](const QString& id) {
@@ -277,7 +288,8 @@ QWidget* MainWindow::baueMeetingsSeite()
     m_meetingsListe->setAccessibleName(tr("Transkripte"));
     offenMerken(m_meetingsListe, collapsedSessions.key, true);
     m_meetingsLeer = new EmptyState;
-    m_meetingsStapel = listeMitLeer(m_meetingsListe, m_meetingsLeer);
+    m_meetingsLaden = ladeHinweis();
+    m_meetingsStapel = listeMitLeer(m_meetingsListe, m_meetingsLeer, m_meetingsLaden);
 
     connect(m_suche, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_meetingsModell->setSuche(text);
@@ -335,7 +347,8 @@ QWidget* MainWindow::baueProjekteSeite()
     auto* spalte_projekteLeer = static_cast<QVBoxLayout*>(m_projekteLeer->layout());
     spalte_projekteLeer->insertWidget(spalte_projekteLeer->count() - 1, knopf, 0, Qt::AlignHCenter);
     connect(knopf, &QPushButton::clicked, this, &MainWindow::neuesProjekt);
-    m_projekteStapel = listeMitLeer(m_projekteListe, m_projekteLeer);
+    m_projekteLaden = ladeHinweis();
+    m_projekteStapel = listeMitLeer(m_projekteListe, m_projekteLeer, m_projekteLaden);
     connect(m_projekteListe, &SidebarListe::gewaehlt, this, [this](const QString& id) { selectProject(id); });
     connect(m_projekteListe, &SidebarListe::menuGewuenscht, this,
             [this](const QString& id, const QPoint& at) { projektMenu(id)->popup(at); });
@@ -378,8 +391,10 @@ QWidget* MainWindow::bauePersonenSeite()
     auto* col = new QVBoxLayout(m_personenBox);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
+    m_personenLaden = ladeHinweis();
     col->addWidget(m_personenListe, 1);
     col->addWidget(m_personenLeer, 1);
+    col->addWidget(m_personenLaden, 1);
     QSizePolicy sp = m_personenBox->sizePolicy();
     sp.setVerticalStretch(1);
     m_personenBox->setSizePolicy(sp);
@@ -693,7 +708,9 @@ void MainWindow::zeigeProjekt(const Project& projekt)
 
 void MainWindow::zeigeLeer()
 {
-    if (m_u.store.sessions().empty()) {
+    if (m_u.store.laedt()) {
+        m_meetingsStapel->setCurrentWidget(m_meetingsLaden);
+    } else if (m_u.store.sessions().empty()) {
         m_meetingsLeer->setContent(QStringLiteral("waveform.badge.mic"), tr("Noch keine Transkripte"),
                                    tr("Starte deine erste Aufnahme – sie wird transkribiert und kann per KI zu "
                                       "einem Protokoll ausgewertet werden."));
@@ -705,8 +722,18 @@ void MainWindow::zeigeLeer()
     } else {
         m_meetingsStapel->setCurrentWidget(m_meetingsListe);
     }
-    m_projekteStapel->setCurrentWidget(m_u.projects.projects().empty() ? static_cast<QWidget*>(m_projekteLeer)
-                                                                       : m_projekteListe);
+    if (m_u.projects.laedt())
+        m_projekteStapel->setCurrentWidget(m_projekteLaden);
+    else
+        m_projekteStapel->setCurrentWidget(m_u.projects.projects().empty() ? static_cast<QWidget*>(m_projekteLeer)
+                                                                           : m_projekteListe);
+    const bool personenLaden = m_u.personen.laedt();
+    m_personenLaden->setVisible(personenLaden);
+    if (personenLaden) {
+        m_personenLeer->setVisible(false);
+        m_personenListe->setVisible(false);
+        return;
+    }
     // The people placeholder lies under the team sections, which stay.
     const bool keinePersonen = m_u.personen.personen().empty();
     m_personenLeer->setVisible(keinePersonen);
@@ -1029,19 +1056,43 @@ void MainWindow::syncWatch()
     connect(&m_u.store, &Store::changeCounterChanged, this, geaendert);
 }
 
+bool MainWindow::datenLaden() const
+{
+    return m_u.store.laedt() || m_u.projects.laedt() || m_u.personen.laedt();
+}
+
+void MainWindow::datenGeladen()
+{
+    zeigeLeer();
+    // The lists were built afresh: the chosen rows are chosen again.
+    m_meetingsListe->waehle(m_selection.value_or(QString()));
+    m_projekteListe->waehle(m_projectSelection.value_or(QString()));
+    m_personenListe->waehle(m_personSelection ? PersonStore::idText(*m_personSelection) : QString());
+    zeigeDetail();
+    if (m_gezeigt)
+        startAufgabe();
+}
+
 QCoro::Task<> MainWindow::startAufgabe()
 {
-    if (m_gestartet)
+    // On the data as loaded: never on stores that are still reading their files.
+    if (m_gestartet || datenLaden())
         co_return;
     m_gestartet = true;
     m_u.personen.repariereLinks(m_u.projects);
-    const std::vector<Project> stand = m_u.projects.projects().toVector();
+    // Only a project that needs the repair is copied: copying all of them
+    // (documents and all) held the window for a noticeable time.
+    const RecordList<Project> stand = m_u.projects.projects();
     for (const Project& p : stand) {
+        Project firmenProbe; // the firm repair reads and writes these two lists only
+        firmenProbe.beteiligte = p.beteiligte;
+        firmenProbe.firmen = p.firmen;
+        if (!firmenProbe.firmenAbgleichen() && p.nummeriert())
+            continue;
         Project kopie = p;
-        const bool firmen = kopie.firmenAbgleichen();
-        const bool nummern = kopie.nummerierungAbgleichen();
-        if (firmen || nummern)
-            m_u.projects.update(kopie); // skips a project that went meanwhile
+        kopie.firmenAbgleichen();
+        kopie.nummerierungAbgleichen();
+        m_u.projects.update(kopie); // skips a project that went meanwhile
     }
     const auto& pool = m_u.personen.personen();
     if (std::any_of(pool.begin(), pool.end(), [](const Person& p) { return p.nummer == 0; }))
@@ -1058,6 +1109,7 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     toolbarPruefen();
+    m_gezeigt = true;
     if (!m_gestartet)
         QTimer::singleShot(0, this, [this] { startAufgabe(); });
     m_banner->aktualisieren();

@@ -114,9 +114,12 @@ public:
     std::optional<QString> suchProjekt() const;
 
     // Repairs cross-links, firms and numbering, numbers the pool, then syncs
-    // once with an account. Runs once, when the window is first shown.
+    // once with an account. Runs once, when the window has been shown and
+    // the stores have read their files; does nothing before.
     QCoro::Task<> startAufgabe();
     bool startAufgabeGelaufen() const { return m_gestartet; }
+    // True while a store still reads its file in the background.
+    bool datenLaden() const;
 
     AreaSwitcher* areaSwitcher() const { return m_switcher; }
     EmptyState* placeholder() const { return m_placeholder; }
@@ -144,6 +147,10 @@ public:
     EmptyState* meetingsLeer() const { return m_meetingsLeer; }
     EmptyState* projekteLeer() const { return m_projekteLeer; }
     EmptyState* personenLeer() const { return m_personenLeer; }
+    // The quiet notes shown in place of a list whose store is still loading.
+    EmptyState* meetingsLaden() const { return m_meetingsLaden; }
+    EmptyState* projekteLaden() const { return m_projekteLaden; }
+    EmptyState* personenLaden() const { return m_personenLaden; }
 
 Q_SIGNALS:
     // The windows that the application owns: palette, AI search, settings
@@ -173,6 +180,7 @@ private:
     void zeigeSitzung(const Session& session);
     void zeigeProjekt(const Project& projekt);
     void zeigeLeer();
+    void datenGeladen();
     void toolbarPruefen();
     void syncWatch();
     void sortMenu();
@@ -187,6 +195,7 @@ private:
     TodoFilter m_aufgabenFilter = TodoFilter::zeit(TodoFilter::Art::offen);
     PlanungBereich m_planungBereich = PlanungBereich::auslastung;
     bool m_gestartet = false;
+    bool m_gezeigt = false;
 
     QSplitter* m_splitter;
     AreaSwitcher* m_switcher;
@@ -212,6 +221,9 @@ private:
     EmptyState* m_meetingsLeer = nullptr;
     EmptyState* m_projekteLeer = nullptr;
     EmptyState* m_personenLeer = nullptr;
+    EmptyState* m_meetingsLaden = nullptr;
+    EmptyState* m_projekteLaden = nullptr;
+    EmptyState* m_personenLaden = nullptr;
     QLineEdit* m_suche = nullptr;
     RecordBar* m_recordBar = nullptr;
     BannerStapel* m_banner = nullptr;

@@ -64,6 +64,15 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
         for (const QString& id : ids)
             projektMengeGeaendert(id);
     });
+    // A store that has read its file: the list is built afresh once.
+    connect(&m_sessions, &Store::geladen, this, [this] {
+        m_storeIndexAlt = true;
+        neuAufbauen();
+    });
+    connect(&m_projects, &Store::geladen, this, [this] {
+        m_projektIndexAlt = true;
+        neuAufbauen();
+    });
     neuAufbauen();
 }
 

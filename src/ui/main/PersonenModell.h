@@ -16,6 +16,8 @@ public:
 
 protected:
     bool fetteZeilen() const override { return false; }
+    // Teams do not fold: their headers end in a plain count.
+    bool klappbareGruppen() const override { return false; }
     QVariant zeilenDaten(const QString& id, int role) const override;
     QVariant gruppenDaten(const Gruppe& gruppe, int role) const override;
 

@@ -43,11 +43,7 @@ ProjekteModell::ProjekteModell(ProjectStore& projects, SessionStore& sessions, P
     , m_personen(personen)
     , m_order(SidebarOrdnung::textOrder())
 {
-    for (const auto& s : m_sessions.sessions())
-        if (s.projectId) {
-            m_projektVon.insert(s.id, *s.projectId);
-            ++m_meetings[*s.projectId];
-        }
+    meetingsZaehlen();
     connect(&m_projects, &Store::recordsInserted, this, [this](const QStringList& ids) {
         m_storeIndexAlt = true;
         for (const QString& id : ids)
@@ -71,12 +67,33 @@ ProjekteModell::ProjekteModell(ProjectStore& projects, SessionStore& sessions, P
     connect(&m_sessions, &Store::recordsInserted, this, meetings);
     connect(&m_sessions, &Store::recordsChanged, this, meetings);
     connect(&m_sessions, &Store::recordsRemoved, this, meetings);
+    // A store that has read its file: the list is built afresh once.
+    connect(&m_projects, &Store::geladen, this, [this] {
+        m_storeIndexAlt = true;
+        m_ampeln.clear();
+        neuAufbauen();
+    });
+    connect(&m_sessions, &Store::geladen, this, [this] {
+        meetingsZaehlen();
+        alleZeilenGeaendert();
+    });
     // The lights weigh the gates against the pool's persons.
     connect(&m_personen, &PersonStore::poolChanged, this, [this] {
         m_ampeln.clear();
         alleZeilenGeaendert();
     });
     neuAufbauen();
+}
+
+void ProjekteModell::meetingsZaehlen()
+{
+    m_projektVon.clear();
+    m_meetings.clear();
+    for (const auto& s : m_sessions.sessions())
+        if (s.projectId) {
+            m_projektVon.insert(s.id, *s.projectId);
+            ++m_meetings[*s.projectId];
+        }
 }
 
 void ProjekteModell::neuAufbauen()

@@ -30,6 +30,7 @@ protected:
 
 private:
     void neuAufbauen();
+    void meetingsZaehlen();
     void platzieren(const QString& id);
     bool gruppeVor(const QString& a, const QString& b) const;
     int storeIndex(const QString& id) const;

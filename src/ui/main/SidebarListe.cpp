@@ -24,12 +24,15 @@ QColor rolle(const QVariant& v, Kit::Role fallback, const QPalette& palette)
     return Kit::colour(v.isValid() ? Kit::Role(v.toInt()) : fallback, palette);
 }
 
+// Room left and right of a section's count on its capsule.
+constexpr int kapselRand = 5;
+
 // A capsule with text; answers its width. Drawn right-aligned to `rechts`.
 int kapsel(QPainter* p, const QString& text, const QFont& font, QColor fuellung, QColor schrift, int rechts, int mitte,
-           qreal radius = -1)
+           qreal radius = -1, int rand = Kit::space::medium)
 {
     const QFontMetrics fm(font);
-    const int b = fm.horizontalAdvance(text) + 2 * Kit::space::medium;
+    const int b = fm.horizontalAdvance(text) + 2 * rand;
     const int h = fm.height() + 2;
     const QRect r(rechts - b, mitte - h / 2, b, h);
     p->setPen(Qt::NoPen);
@@ -81,29 +84,43 @@ void SidebarDelegate::paintGruppe(QPainter* p, const QStyleOptionViewItem& optio
         return;
     }
     const int mitte = r.center().y();
+    // Folding sections lead with a chevron and carry their count on a
+    // capsule after the name; the others end in a plain count at the right.
+    const bool klappbar = index.data(R::KlappbarRolle).toBool();
     int x = r.left();
-    const auto* view = qobject_cast<const QTreeView*>(option.widget);
-    const bool offen = !view || view->isExpanded(index);
-    symbol(p, offen ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), x, mitte, kleinesSymbol - 2,
-           Kit::colour(Kit::Role::secondary, pal));
-    x += 12 + Kit::space::row;
+    if (klappbar) {
+        const auto* view = qobject_cast<const QTreeView*>(option.widget);
+        const bool offen = !view || view->isExpanded(index);
+        symbol(p, offen ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), x, mitte,
+               kleinesSymbol - 2, Kit::colour(Kit::Role::secondary, pal));
+        x += 12 + Kit::space::row;
+    }
     const QString sym = index.data(R::SymbolRolle).toString();
     if (!sym.isEmpty()) {
-        symbol(p, sym, x, mitte, kleinesSymbol + 1, rolle(index.data(R::SymbolFarbeRolle), Kit::Role::secondary, pal));
-        x += kleinesSymbol + 1 + Kit::space::row;
+        const int groesse = klappbar ? kleinesSymbol + 1 : kleinesSymbol - 1;
+        symbol(p, sym, x, mitte, groesse, rolle(index.data(R::SymbolFarbeRolle), Kit::Role::secondary, pal));
+        x += groesse + Kit::space::row;
     }
     const QFont caption2 = Kit::font(Kit::Text::caption2, option.font);
+    const QFont zaehlerFont = klappbar ? caption2 : Kit::font(Kit::Text::caption, option.font);
     const QString anzahl = QString::number(index.data(R::AnzahlRolle).toInt());
-    const int kapselBreite = QFontMetrics(caption2).horizontalAdvance(anzahl) + 2 * Kit::space::medium;
+    const int zaehlerBreite = QFontMetrics(zaehlerFont).horizontalAdvance(anzahl) + (klappbar ? 2 * kapselRand : 0);
     const QFont name = Kit::bold(Kit::font(Kit::Text::caption, option.font));
     p->setFont(name);
     p->setPen(Kit::colour(Kit::Role::primary, pal));
-    const QRect textRect(x, r.top(), qMax(0, r.right() - x - kapselBreite - Kit::space::row), r.height());
+    const QRect textRect(x, r.top(), qMax(0, r.right() - x - zaehlerBreite - Kit::space::row), r.height());
     p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                 QFontMetrics(name).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width()));
+    if (!klappbar) {
+        p->setFont(zaehlerFont);
+        p->setPen(Kit::colour(Kit::Role::tertiary, pal));
+        p->drawText(QRect(r.right() - zaehlerBreite, r.top(), zaehlerBreite, r.height()),
+                    Qt::AlignVCenter | Qt::AlignRight, anzahl);
+        return;
+    }
     const int nameEnde = x + QFontMetrics(name).horizontalAdvance(index.data(Qt::DisplayRole).toString());
     kapsel(p, anzahl, caption2, Kit::colour(Kit::Role::quaternary, pal), Kit::colour(Kit::Role::secondary, pal),
-           qMin(r.right(), nameEnde + Kit::space::row + kapselBreite), mitte);
+           qMin(r.right(), nameEnde + Kit::space::row + zaehlerBreite), mitte, -1, kapselRand);
 }
 
 void SidebarDelegate::paintZeile(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -10,7 +10,7 @@ namespace kx {
 class SidebarModell;
 
 // Draws the rows of every sidebar list from the roles of SidebarModell:
-// section headers with chevron, symbol, name and count capsule; rows with
+// section headers with chevron, symbol, name and count; rows with
 // symbol, title, caption line, capsule or light at the right.
 class SidebarDelegate : public QStyledItemDelegate {
     Q_OBJECT

@@ -56,6 +56,7 @@ QVariant SidebarModell::data(const QModelIndex& index, int role) const
         case IdRolle: return g.id;
         case AnzahlRolle: return int(g.zeilen.size());
         case SchlichtRolle: return schlichteGruppen();
+        case KlappbarRolle: return klappbareGruppen();
         default: return gruppenDaten(g, role);
         }
     }

@@ -34,6 +34,7 @@ public:
         AnzahlRolle,                // int: count of a section
         SchlichtRolle,              // bool: a plain section title (no chevron, no count)
         FettRolle,                  // bool: the row's title in semibold
+        KlappbarRolle,              // bool: a section that folds (chevron, count on a capsule)
     };
 
     struct Gruppe {
@@ -68,6 +69,9 @@ protected:
     // Fixed lists show plain section titles and regular row titles.
     virtual bool schlichteGruppen() const { return false; }
     virtual bool fetteZeilen() const { return true; }
+    // Sections that open and close by a click show a chevron and their count
+    // on a capsule; the others end in a plain count.
+    virtual bool klappbareGruppen() const { return true; }
 
     void setzeGruppen(std::vector<Gruppe> gruppen); // a reset
     int gruppenPosition(const QString& gruppenId) const;

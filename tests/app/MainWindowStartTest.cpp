@@ -1,0 +1,249 @@
+#include "base/JsonCoding.h"
+#include "base/UserDefaults.h"
+#include "meetings/RecordingController.h"
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "sync/ServerClient.h"
+#include "sync/SyncEngine.h"
+#include "ui/kit/EmptyState.h"
+#include "ui/main/BannerStapel.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/MeetingsModell.h"
+#include "ui/main/ProjekteModell.h"
+#include "ui/main/SidebarListe.h"
+
+#include "support/SidebarFixtures.h"
+#include "support/SyncTestServer.h"
+#include "support/TestEnvironment.h"
+#include "support/Warten.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QUuid ada = QUuid::fromString(QStringLiteral("{6a1c1d5e-0000-4000-8000-000000000001}"));
+
+Project projekt(const QString& id, double createdAt, const QString& name, bool nummeriert)
+{
+    Project p;
+    p.id = id;
+    p.name = name;
+    p.createdAt = Date{createdAt};
+    if (nummeriert)
+        p.nummerierungAbgleichen();
+    return p;
+}
+
+// The stores read their files only when told; the window is made over them at once.
+class MainWindowStartTest : public IsolatedTest {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        controller.reset();
+        sync.reset();
+        benutzer.reset();
+        personen.reset();
+        sessions.reset();
+        projects.reset();
+        IsolatedTest::TearDown();
+    }
+
+    void schreiben(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(QDir(dataDir()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray lesen(const QString& name) const
+    {
+        QFile f(QDir(dataDir()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QByteArray alleDateien() const
+    {
+        return lesen(QStringLiteral("projects.json")) + lesen(QStringLiteral("sessions.json"))
+            + lesen(QStringLiteral("personen.json"));
+    }
+
+    // Two projects and three meetings; `reparieren` leaves the repair of the
+    // start something to do: a project without numbers whose participant
+    // points at a person no longer in the pool, and an unnumbered person.
+    void dateien(bool reparieren)
+    {
+        QDir().mkpath(dataDir());
+        Project nord = projekt(QStringLiteral("20260101-090000"), 200, QStringLiteral("Brücke Nord"), !reparieren);
+        Beteiligter b;
+        b.id = QUuid::createUuid();
+        b.name = QStringLiteral("Gone");
+        b.nummer = 1;
+        if (reparieren)
+            b.personId = QUuid::createUuid();
+        nord.beteiligte.push_back(b);
+        const std::vector<Project> alle{nord, projekt(QStringLiteral("20250101-090000"), 100, QStringLiteral("Altbau"), true)};
+        schreiben(QStringLiteral("projects.json"), *encodeJson(alle));
+        const std::vector<Session> meetings{meeting(QStringLiteral("20260301-100000"), 300, "Abnahme", nord.id),
+                                            meeting(QStringLiteral("20260302-100000"), 310, "Statik", nord.id),
+                                            meeting(QStringLiteral("20260303-100000"), 320, "Kunde")};
+        schreiben(QStringLiteral("sessions.json"), *encodeJson(meetings));
+        PersonStore::Datei pool;
+        Person person;
+        person.id = ada;
+        person.name = QStringLiteral("Ada");
+        person.nummer = reparieren ? 0 : 1;
+        pool.personen.push_back(person);
+        schreiben(QStringLiteral("personen.json"), *encodeJson(pool));
+    }
+
+    void oeffnen()
+    {
+        projects = std::make_unique<ProjectStore>(Store::Laden::spaeter);
+        sessions = std::make_unique<SessionStore>(Store::Laden::spaeter);
+        personen = std::make_unique<PersonStore>(Store::Laden::spaeter);
+        benutzer = std::make_unique<BenutzerStore>();
+        if (!sync)
+            sync = std::make_unique<SyncEngine>();
+        controller = std::make_unique<RecordingController>();
+        window = std::make_unique<MainWindow>(MainWindowUmgebung{UserDefaults::shared(), *sessions, *projects, *personen,
+                                                                 *sync, *controller, *benutzer, QString()});
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        laufenLassen(50); // the window's first turn of the event loop, where the start-up repair would begin
+    }
+
+    void laden()
+    {
+        for (Store* s : std::initializer_list<Store*>{projects.get(), sessions.get(), personen.get()})
+            s->ladenImHintergrund();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->datenLaden(); }, 10000));
+    }
+
+    bool sichtbar(QWidget* w) const { return w->isVisibleTo(window.get()); }
+
+    std::unique_ptr<ProjectStore> projects;
+    std::unique_ptr<SessionStore> sessions;
+    std::unique_ptr<PersonStore> personen;
+    std::unique_ptr<BenutzerStore> benutzer;
+    std::unique_ptr<SyncEngine> sync;
+    std::unique_ptr<RecordingController> controller;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowStartTest, WindowShowsFirstAndFillsOnceTheStoresArrive)
+{
+    dateien(true);
+    const QByteArray vorher = alleDateien();
+    oeffnen();
+
+    // Shown and usable while nothing is read yet: a quiet note instead of the lists.
+    EXPECT_TRUE(window->datenLaden());
+    EXPECT_TRUE(sichtbar(window->meetingsLaden()));
+    EXPECT_EQ(window->meetingsLaden()->title(), QStringLiteral("Daten werden geladen …"));
+    EXPECT_FALSE(sichtbar(window->meetingsLeer())) << "not the empty state of a user without meetings";
+    EXPECT_EQ(window->meetingsModell()->anzahlZeilen(), 0);
+    window->showArea(SidebarMode::projects);
+    EXPECT_TRUE(sichtbar(window->projekteLaden()));
+    EXPECT_FALSE(sichtbar(window->projekteLeer()));
+    window->showArea(SidebarMode::personen);
+    EXPECT_TRUE(sichtbar(window->personenLaden()));
+    EXPECT_FALSE(sichtbar(window->personenLeer()));
+    window->showArea(SidebarMode::meetings);
+    EXPECT_FALSE(window->startAufgabeGelaufen()) << "the repair waits for the data";
+    for (Store* s : std::initializer_list<Store*>{projects.get(), sessions.get(), personen.get()})
+        s->flush();
+    EXPECT_EQ(alleDateien(), vorher) << "nothing is written over files not yet read";
+
+    QSignalSpy projektAenderungen(projects.get(), &Store::changeCounterChanged);
+    laden();
+
+    // The lists as loaded, each built once.
+    EXPECT_TRUE(sichtbar(window->meetingsListe()));
+    EXPECT_FALSE(sichtbar(window->meetingsLaden()));
+    EXPECT_EQ(gezeigt(*window->meetingsModell()),
+              (QStringList{"ohne:20260303-100000", "20260101-090000:20260302-100000,20260301-100000"}))
+        << "sections by their newest meeting";
+    EXPECT_EQ(window->projekteModell()->anzahlZeilen(), 2);
+    EXPECT_EQ(window->projekteModell()->indexFuer(QStringLiteral("20260101-090000")).data(SidebarModell::UntertitelRolle),
+              QStringLiteral("2 Transkripte")) << "counted from the meetings as loaded";
+
+    // The repair ran on the data as loaded, once.
+    ASSERT_TRUE(window->startAufgabeGelaufen());
+    const Project* nord = projects->project(QStringLiteral("20260101-090000"));
+    ASSERT_NE(nord, nullptr);
+    EXPECT_FALSE(nord->kuerzel.isEmpty());
+    EXPECT_FALSE(nord->beteiligte[0].personId.has_value()) << "the link to a person not in the pool is cleared";
+    EXPECT_EQ(personen->personen()[0].nummer, 1);
+    EXPECT_EQ(projektAenderungen.count(), 1) << "one repaired project; the load itself counts nothing";
+    const qint64 projekteZaehler = projects->changeCounter();
+    const qint64 personenZaehler = personen->changeCounter();
+    warte(window->startAufgabe());
+    EXPECT_EQ(projects->changeCounter(), projekteZaehler);
+    EXPECT_EQ(personen->changeCounter(), personenZaehler);
+
+    // The repair reached the files.
+    projects->flush();
+    EXPECT_FALSE(ProjectStore().project(nord->id)->kuerzel.isEmpty());
+}
+
+TEST_F(MainWindowStartTest, TheLoadStartsNoSyncOnlyTheStartUpRunFollowsIt)
+{
+    SyncTestServer server;
+    server.benutzerAnlegen(QStringLiteral("anna"));
+    sync = std::make_unique<SyncEngine>();
+    sync->setKonto(warte(ServerClient::login(server.url(), server.tenant(), QStringLiteral("anna"),
+                                             QStringLiteral("geheim"))));
+    sync->setDebounceZeit(200ms);
+    dateien(false);
+    QSignalSpy laeufe(sync.get(), &SyncEngine::laufBeendet);
+    oeffnen();
+    server.anfragenLoeschen();
+    // Asked for a run while reading: the stores hold nothing to compare yet.
+    warte(sync->syncNow(*projects, *personen, *sessions, *benutzer));
+    EXPECT_TRUE(server.anfragen().empty());
+    EXPECT_EQ(laeufe.count(), 0);
+
+    laden();
+    ASSERT_TRUE(laeufe.count() == 1 || laeufe.wait(5000)) << "the start-up run, at once";
+    laufenLassen(600); // well past the quiet time
+    EXPECT_EQ(laeufe.count(), 1) << "the load started no debounced run";
+    for (Store* s : std::initializer_list<Store*>{projects.get(), sessions.get(), personen.get()})
+        EXPECT_EQ(s->changeCounter(), 0);
+}
+
+TEST_F(MainWindowStartTest, ADamagedFileStillShowsItsWarningAndStaysUntouched)
+{
+    dateien(false);
+    schreiben(QStringLiteral("projects.json"), "{kaputt");
+    oeffnen();
+    EXPECT_TRUE(window->banner()->texte().isEmpty());
+    laden();
+
+    const QStringList texte = window->banner()->texte();
+    ASSERT_EQ(texte.size(), 1);
+    EXPECT_TRUE(texte[0].startsWith(QStringLiteral("Daten nicht geladen — Speichern ist gesperrt, damit nichts "
+                                                   "überschrieben wird. projects.json konnte nicht gelesen werden. "
+                                                   "Gesichert: projects.beschaedigt-")))
+        << texte[0].toStdString();
+    EXPECT_EQ(QDir(dataDir()).entryList({QStringLiteral("projects.beschaedigt-*.json")}).size(), 1);
+    window->showArea(SidebarMode::projects);
+    EXPECT_TRUE(sichtbar(window->projekteLeer()));
+    EXPECT_FALSE(sichtbar(window->projekteLaden()));
+    EXPECT_EQ(window->meetingsModell()->anzahlZeilen(), 3) << "the other stores load as usual";
+
+    projects->create(QStringLiteral("Neu"));
+    projects->flush();
+    EXPECT_EQ(lesen(QStringLiteral("projects.json")), QByteArray("{kaputt"));
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,186 @@
+#include "base/JsonCoding.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+
+#include "StoreTestFiles.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+Project projekt(const QString& id, double createdAt, const QString& name)
+{
+    Project p;
+    p.id = id;
+    p.name = name;
+    p.createdAt = Date{createdAt};
+    p.kuerzel = name.left(3).toUpper();
+    return p;
+}
+
+Session sitzung(const QString& id, double createdAt, SessionStatus status)
+{
+    Session s;
+    s.id = id;
+    s.title = QStringLiteral("Jour fixe ") + id;
+    s.createdAt = Date{createdAt};
+    s.status = status;
+    return s;
+}
+
+Person person(const QString& name, qint64 nummer)
+{
+    Person p;
+    p.id = QUuid::createUuid();
+    p.name = name;
+    p.nummer = nummer;
+    return p;
+}
+
+// Waits until the store has taken its file over (or a few seconds went by).
+bool geladen(Store& store)
+{
+    QSignalSpy spy(&store, &Store::geladen);
+    store.ladenImHintergrund();
+    return spy.count() == 1 || (spy.wait(10000) && spy.count() == 1);
+}
+
+class StoreLadenTest : public IsolatedTest {
+protected:
+    QString pfad(const char* name) const { return QDir(dataDir()).filePath(QString::fromLatin1(name)); }
+    void schreiben(const char* name, const QByteArray& bytes) { ASSERT_TRUE(writeFileBytes(pfad(name), bytes)); }
+
+    // Files as an earlier run left them: projects out of order, a meeting
+    // twice and one interrupted while recording.
+    void dateienAnlegen()
+    {
+        schreiben("projects.json", *encodeJson(std::vector<Project>{projekt("p-alt", 100, "Altbau"),
+                                                                    projekt("p-neu", 300, "Neubau"),
+                                                                    projekt("p-mitte", 200, "Mitte")}));
+        schreiben("sessions.json",
+                  *encodeJson(std::vector<Session>{sitzung("20260101-090000", 10, SessionStatus::transcribed),
+                                                   sitzung("20260102-090000", 20, SessionStatus::recording),
+                                                   sitzung("20260101-090000", 10, SessionStatus::analyzed)}));
+        PersonStore::Datei pool;
+        pool.personen = {person(QStringLiteral("Ada"), 1), person(QStringLiteral("Bert"), 2)};
+        schreiben("personen.json", *encodeJson(pool));
+    }
+};
+
+TEST_F(StoreLadenTest, BackgroundReadGivesWhatAReadAtOnceGives)
+{
+    dateienAnlegen();
+    const ProjectStore projekteSofort;
+    SessionStore sitzungenSofort;
+    sitzungenSofort.flush(); // it writes the healed meetings; the second read finds them healed as well
+    const PersonStore personenSofort;
+
+    ProjectStore projekte(Store::Laden::spaeter);
+    SessionStore sitzungen(Store::Laden::spaeter);
+    PersonStore personen(Store::Laden::spaeter);
+    for (Store* s : std::initializer_list<Store*>{&projekte, &sitzungen, &personen})
+        EXPECT_TRUE(s->laedt());
+    EXPECT_TRUE(projekte.projects().empty());
+    ASSERT_TRUE(geladen(projekte));
+    ASSERT_TRUE(geladen(sitzungen));
+    ASSERT_TRUE(geladen(personen));
+
+    for (Store* s : std::initializer_list<Store*>{&projekte, &sitzungen, &personen}) {
+        EXPECT_FALSE(s->laedt());
+        EXPECT_FALSE(s->ladeFehler().has_value());
+        EXPECT_EQ(s->changeCounter(), 0) << "a load is no change";
+    }
+    EXPECT_EQ(projekte.projects(), projekteSofort.projects());
+    EXPECT_EQ(projekte.projects()[0].id, QStringLiteral("p-neu")) << "newest first";
+    EXPECT_EQ(sitzungen.sessions(), sitzungenSofort.sessions());
+    ASSERT_EQ(sitzungen.sessions().size(), 2u) << "the duplicate went";
+    EXPECT_EQ(sitzungen.sessions()[0].status, SessionStatus::recorded) << "the interrupted recording is healed";
+    EXPECT_EQ(sitzungen.sessions()[1].status, SessionStatus::analyzed);
+    EXPECT_EQ(personen.datei(), personenSofort.datei());
+    EXPECT_FALSE(personen.abrechnungsarten().empty()) << "the base set of billing types";
+
+    // A second request reads nothing again.
+    QSignalSpy spy(&projekte, &Store::geladen);
+    projekte.ladenImHintergrund();
+    projekte.laden();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(StoreLadenTest, NothingIsWrittenBeforeTheReadAndWhatWasMadeMeanwhileStays)
+{
+    dateienAnlegen();
+    const QByteArray projekteVorher = fileBytes(pfad("projects.json"));
+    const QByteArray sitzungenVorher = fileBytes(pfad("sessions.json"));
+    const QByteArray personenVorher = fileBytes(pfad("personen.json"));
+
+    ProjectStore projekte(Store::Laden::spaeter);
+    SessionStore sitzungen(Store::Laden::spaeter);
+    PersonStore personen(Store::Laden::spaeter);
+    // What a user (or a recording) does in the first moment, before the files are read.
+    const Project neu = projekte.create(QStringLiteral("Brücke"));
+    Project unbekannt = projekt("p-alt", 100, "Umbenannt");
+    projekte.update(unbekannt); // not in memory yet: changes nothing
+    Session aufnahme = sitzung("20260101-090000", 10, SessionStatus::recorded);
+    aufnahme.title = QStringLiteral("Läuft gerade");
+    sitzungen.add(aufnahme); // the same id as a stored meeting
+    const Person clara = person(QStringLiteral("Clara"), 0);
+    personen.update(clara);
+    for (Store* s : std::initializer_list<Store*>{&projekte, &sitzungen, &personen})
+        s->flush();
+    EXPECT_EQ(fileBytes(pfad("projects.json")), projekteVorher) << "an unread store never writes";
+    EXPECT_EQ(fileBytes(pfad("sessions.json")), sitzungenVorher);
+    EXPECT_EQ(fileBytes(pfad("personen.json")), personenVorher);
+    EXPECT_FALSE(personen.syncDirty()) << "a pool not read yet is not offered to the sync";
+
+    ASSERT_TRUE(geladen(projekte));
+    ASSERT_TRUE(geladen(sitzungen));
+    ASSERT_TRUE(geladen(personen));
+    QStringList ids;
+    for (const Project& p : projekte.projects())
+        ids << p.id;
+    EXPECT_EQ(ids, (QStringList{neu.id, "p-neu", "p-mitte", "p-alt"}));
+    EXPECT_EQ(projekte.project(QStringLiteral("p-alt"))->name, QStringLiteral("Altbau"));
+    ASSERT_EQ(sitzungen.sessions().size(), 2u);
+    EXPECT_EQ(sitzungen.session(aufnahme.id)->title, QStringLiteral("Läuft gerade")) << "the newer record wins";
+    ASSERT_EQ(personen.personen().size(), 3u);
+    EXPECT_EQ(personen.personen()[2].name, QStringLiteral("Clara"));
+    EXPECT_EQ(personen.personen()[2].nummer, 3) << "numbered after the stored ones";
+    EXPECT_TRUE(personen.syncDirty());
+
+    // All of it reaches the files once they were read.
+    for (Store* s : std::initializer_list<Store*>{&projekte, &sitzungen, &personen})
+        s->flush();
+    EXPECT_EQ(ProjectStore().projects(), projekte.projects());
+    EXPECT_EQ(SessionStore().sessions(), sitzungen.sessions());
+    EXPECT_EQ(PersonStore().datei(), personen.datei());
+}
+
+TEST_F(StoreLadenTest, ADamagedFileLocksTheStoreAfterABackgroundReadAsAfterAnyRead)
+{
+    schreiben("projects.json", "{kaputt");
+    ProjectStore projekte(Store::Laden::spaeter);
+    ASSERT_TRUE(geladen(projekte));
+    ASSERT_TRUE(projekte.ladeFehler().has_value());
+    EXPECT_TRUE(projekte.ladeFehler()->startsWith(QStringLiteral("projects.json konnte nicht gelesen werden. Gesichert: "
+                                                                 "projects.beschaedigt-")))
+        << projekte.ladeFehler()->toStdString();
+    const QStringList kopien = QDir(dataDir()).entryList({QStringLiteral("projects.beschaedigt-*.json")});
+    ASSERT_EQ(kopien.size(), 1);
+    EXPECT_EQ(fileBytes(pfad("projects.json")), QByteArray("{kaputt"));
+    EXPECT_EQ(fileBytes(QDir(dataDir()).filePath(kopien[0])), QByteArray("{kaputt"));
+
+    projekte.create(QStringLiteral("Neu"));
+    projekte.flush();
+    EXPECT_EQ(fileBytes(pfad("projects.json")), QByteArray("{kaputt")) << "still locked";
+}
+
+} // namespace
+} // namespace kx::test
