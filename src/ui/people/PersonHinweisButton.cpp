@@ -18,8 +18,8 @@ PersonHinweisButton::PersonHinweisButton(const PersonStore& personen, QWidget* p
     setCursor(Qt::PointingHandCursor);
     const int px = Kit::symbolPixels(12);
     setIconSize(QSize(px, px));
-    setIcon(symbolIcon(QStringLiteral("person.crop.circle")));
-    Kit::setTextRole(this, Kit::Role::accent);
+    setIcon(QIcon(symbolPixmap(QStringLiteral("person.crop.circle"), px, Kit::colour(Kit::Role::accent, palette()),
+                               devicePixelRatioF())));
     setVisible(false);
     connect(this, &QToolButton::clicked, this, &PersonHinweisButton::oeffnen);
 }
