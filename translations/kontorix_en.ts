@@ -236,6 +236,13 @@
     </message>
 </context>
 <context>
+    <name>Bearbeiter</name>
+    <message>
+        <source>dieses Gerät</source>
+        <translation>this device</translation>
+    </message>
+</context>
+<context>
     <name>Budget</name>
     <message>
         <source>kein Budget</source>
@@ -409,6 +416,13 @@
     <message>
         <source>Ratio unter Schwelle</source>
         <translation>Ratio below threshold</translation>
+    </message>
+</context>
+<context>
+    <name>KI</name>
+    <message>
+        <source>Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).</source>
+        <translation>Needs LLM access — set it up in the settings (optional).</translation>
     </message>
 </context>
 <context>
@@ -1645,6 +1659,69 @@
         <source>Schließen</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>KI-Orchestrierung</source>
+        <translation>AI orchestration</translation>
+    </message>
+    <message>
+        <source>Konsolidieren (KI)</source>
+        <translation>Consolidate (AI)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::MeetingUebernahmeView</name>
+    <message>
+        <source>Ins Projekt übernehmen</source>
+        <translation>Take over into project</translation>
+    </message>
+    <message>
+        <source>Keine offenen ToDos/Empfehlungen im Meeting.</source>
+        <translation>No open to-dos/recommendations in the meeting.</translation>
+    </message>
+    <message>
+        <source>Aktive Kandidaten landen als Vorschlag im PL-Dialog (mit Transkript-Beleg) — entschieden wird dort.</source>
+        <translation>Active candidates become suggestions in the PM dialogue (with transcript evidence) — they are decided there.</translation>
+    </message>
+    <message>
+        <source>Keine eindeutigen Aussagen zu offenen Aufgaben gefunden.</source>
+        <translation>No clear statements about open tasks found.</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Take over</translation>
+    </message>
+    <message>
+        <source>Rückmeldungen zu offenen Aufgaben</source>
+        <translation>Feedback on open tasks</translation>
+    </message>
+    <message>
+        <source>Transkript wird mit den offenen Aufgaben abgeglichen …</source>
+        <translation>Comparing the transcript with the open tasks …</translation>
+    </message>
+    <message>
+        <source>Projekt: %1 · Alles einzeln abwählbar; nichts passiert ohne „Übernehmen“.</source>
+        <translation>Project: %1 · Everything can be deselected one by one; nothing happens without “Take over”.</translation>
+    </message>
+    <message>
+        <source>Aufgaben-Kandidaten (%1)</source>
+        <translation>Task candidates (%1)</translation>
+    </message>
+    <message>
+        <source>KI vergleicht …</source>
+        <translation>AI is comparing …</translation>
+    </message>
+    <message>
+        <source>Im Meeting erkennen (KI)</source>
+        <translation>Detect in meeting (AI)</translation>
+    </message>
+    <message>
+        <source>Erkennung fehlgeschlagen: </source>
+        <translation>Detection failed: </translation>
+    </message>
 </context>
 <context>
     <name>kx::MeetingsModell</name>
@@ -1726,6 +1803,64 @@
     <message>
         <source>Audioformat konnte nicht verarbeitet werden.</source>
         <translation>Audio format could not be processed.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::OrchestrierungView</name>
+    <message>
+        <source>KI-Orchestrierung</source>
+        <translation>AI orchestration</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Zuweisungen übernehmen</source>
+        <translation>Apply assignments</translation>
+    </message>
+    <message>
+        <source>Orchestrierung fehlgeschlagen: </source>
+        <translation>Orchestration failed: </translation>
+    </message>
+    <message>
+        <source>Orchestrierung fehlgeschlagen: Das Projekt ist nicht mehr vorhanden.</source>
+        <translation>Orchestration failed: The project no longer exists.</translation>
+    </message>
+    <message>
+        <source>Die KI gleicht Skills, Kapazitäten und Gate-Druck ab und schlägt Zuweisungen vor. Jeder Vorschlag wird einzeln bestätigt — nichts wird automatisch gesetzt.</source>
+        <translation>The AI matches skills, capacities and gate pressure and proposes assignments. Each proposal is confirmed individually — nothing is set automatically.</translation>
+    </message>
+    <message>
+        <source>Vorschläge erzeugen</source>
+        <translation>Generate proposals</translation>
+    </message>
+    <message>
+        <source>KI matcht Skills, Kapazitäten und Gate-Druck …</source>
+        <translation>AI is matching skills, capacities and gate pressure …</translation>
+    </message>
+    <message>
+        <source>Keine Zuweisungs-Vorschläge — Pool leer oder keine passenden Skill-Profile.</source>
+        <translation>No assignment proposals — pool empty or no matching skill profiles.</translation>
+    </message>
+    <message>
+        <source>Zuweisungs-Vorschläge</source>
+        <translation>Assignment proposals</translation>
+    </message>
+    <message>
+        <source>Maßnahmen-Vorschläge</source>
+        <translation>Proposed measures</translation>
+    </message>
+    <message>
+        <source>Maßnahmen sind Empfehlungen an dich — sie werden nicht automatisch umgesetzt.</source>
+        <translation>Measures are recommendations to you — they are not carried out automatically.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::OrchestrierungZeile</name>
+    <message>
+        <source>Person nicht im Team gefunden — Vorschlag wird übersprungen.</source>
+        <translation>Person not found in the team — proposal will be skipped.</translation>
     </message>
 </context>
 <context>
@@ -1942,6 +2077,72 @@
     <message>
         <source>%1 offen</source>
         <translation>%1 open</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RaciConsolidateView</name>
+    <message>
+        <source>RACI konsolidieren</source>
+        <translation>Consolidate RACI</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Übernehmen (ersetzt die Matrix)</source>
+        <translation>Apply (replaces the matrix)</translation>
+    </message>
+    <message>
+        <source>Keine RACI-Zeilen vorhanden.</source>
+        <translation>No RACI rows available.</translation>
+    </message>
+    <message>
+        <source>Konsolidierung fehlgeschlagen: </source>
+        <translation>Consolidation failed: </translation>
+    </message>
+    <message>
+        <source>Die KI bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene. Du siehst Vorher/Nachher und entscheidest danach — nichts wird ohne Bestätigung ersetzt.</source>
+        <translation>The AI bundles duplicates and single tasks at deliverable level. You see before/after and decide afterwards — nothing is replaced without confirmation.</translation>
+    </message>
+    <message>
+        <source>Analysieren</source>
+        <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>KI bündelt die Matrix auf Deliverable-Ebene …</source>
+        <translation>AI is bundling the matrix at deliverable level …</translation>
+    </message>
+    <message>
+        <source>Vorschlag: **%1 → %2 Zeilen**. Erst „Übernehmen“ ersetzt die Matrix.</source>
+        <translation>Proposal: **%1 → %2 rows**. Only “Apply” replaces the matrix.</translation>
+    </message>
+    <message>
+        <source>Entfällt (%1)</source>
+        <translation>Dropped (%1)</translation>
+    </message>
+    <message>
+        <source>Bleibt unverändert (%1)</source>
+        <translation>Unchanged (%1)</translation>
+    </message>
+    <message>
+        <source>Der bisherige Stand bleibt im Verlauf und lässt sich wiederherstellen.</source>
+        <translation>The previous state stays in the history and can be restored.</translation>
+    </message>
+    <message>
+        <source>Ohne Server-Anmeldung gibt es keinen Verlauf — die bisherige Matrix ist danach weg.</source>
+        <translation>Without a server sign-in there is no history — the previous matrix is gone afterwards.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RaciZeilenKarte</name>
+    <message>
+        <source>führt %1 Zeilen zusammen</source>
+        <translation>merges %1 rows</translation>
+    </message>
+    <message>
+        <source>aus: </source>
+        <translation>from: </translation>
     </message>
 </context>
 <context>
@@ -2394,6 +2595,14 @@
         <source>Export fehlgeschlagen: </source>
         <translation>Export failed: </translation>
     </message>
+    <message>
+        <source>Im Dateimanager zeigen</source>
+        <translation>Show in file manager</translation>
+    </message>
+    <message>
+        <source>Ins Projekt übernehmen …</source>
+        <translation>Take over into project …</translation>
+    </message>
 </context>
 <context>
     <name>kx::SessionStore</name>
@@ -2651,6 +2860,41 @@
     </message>
 </context>
 <context>
+    <name>kx::UebernahmeZeile</name>
+    <message>
+        <source>erledigt</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>Verzögerung</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>Thema</source>
+        <translation>Issue</translation>
+    </message>
+    <message>
+        <source>ähnlich schon im Board</source>
+        <translation>similar already on the board</translation>
+    </message>
+    <message>
+        <source>Gate</source>
+        <translation>Gate</translation>
+    </message>
+    <message>
+        <source>Rest %1 PT</source>
+        <translation>Remaining %1 PD</translation>
+    </message>
+    <message>
+        <source>Kein Gate</source>
+        <translation>No gate</translation>
+    </message>
+    <message>
+        <source>Gate: %1</source>
+        <translation>Gate: %1</translation>
+    </message>
+</context>
+<context>
     <name>kx::UpdateView</name>
     <message>
         <source>Programm-Aktualisierung</source>
@@ -2869,6 +3113,49 @@
     <message>
         <source>Wirkung</source>
         <translation>Effect</translation>
+    </message>
+</context>
+<context>
+    <name>kx::WordProtokoll</name>
+    <message>
+        <source>Word-Protokoll wird von der KI erzeugt …</source>
+        <translation>AI is writing the Word minutes …</translation>
+    </message>
+    <message>
+        <source>Protokoll (Word)</source>
+        <translation>Minutes (Word)</translation>
+    </message>
+    <message>
+        <source>Word-Protokoll neu erzeugen (KI)</source>
+        <translation>Regenerate Word minutes (AI)</translation>
+    </message>
+    <message>
+        <source>Word-Protokoll fehlgeschlagen: </source>
+        <translation>Word minutes failed: </translation>
+    </message>
+    <message>
+        <source>Export fehlgeschlagen: </source>
+        <translation>Export failed: </translation>
+    </message>
+    <message>
+        <source>Im Ordner abgelegt — für das Team wäre eine Projektzuordnung nötig.</source>
+        <translation>Saved in the folder — the team would need the meeting assigned to a project.</translation>
+    </message>
+    <message>
+        <source>Zu groß für die Ablage im Projekt (über 10 MB) — nur lokal gespeichert.</source>
+        <translation>Too large to file in the project (over 10 MB) — saved locally only.</translation>
+    </message>
+    <message>
+        <source>Ablage im Projekt abgelehnt: %1 hat das Word-Protokoll gerade ausgecheckt — die neue Fassung liegt nur im Ordner der Aufnahme.</source>
+        <translation>Filing in the project refused: %1 has the Word minutes checked out — the new version is only in the recording&apos;s folder.</translation>
+    </message>
+    <message>
+        <source>Abgelegt unter Dokumente → </source>
+        <translation>Filed under Documents → </translation>
+    </message>
+    <message>
+        <source>Im Projekt abgelegt — unter „Dokumente“ für alle sichtbar.</source>
+        <translation>Filed in the project — visible to everyone under “Documents”.</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "base/UserDefault.h"
 #include "base/UserDefaults.h"
+#include "documents/Bearbeiter.h"
 #include "meetings/RecordingController.h"
 #include "model/SidebarOrdnung.h"
 #include "model/TextMatch.h"
@@ -29,6 +30,8 @@
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
 #include "ui/meeting/SessionDetail.h"
+#include "ui/review/OrchestrierungView.h"
+#include "ui/review/RaciConsolidateView.h"
 
 #include <QActionGroup>
 #include <QDialog>
@@ -620,6 +623,12 @@ void MainWindow::zeigeSitzung(const Session& session)
         connect(m_sitzungSeite, &SessionDetail::geloescht, this, [this] { selectMeeting(std::nullopt); });
         connect(m_sitzungSeite, &SessionDetail::dateiZeigen, this,
                 [this](const QString& pfad) { Q_EMIT ordnerZeigen(QUrl::fromLocalFile(pfad)); });
+        m_sitzungSeite->setWerBinIch([this] {
+            std::optional<Bearbeiter::Konto> konto;
+            if (const auto& k = m_u.sync.kontoAktuell())
+                konto = Bearbeiter::Konto{.benutzerId = k->benutzerId, .username = k->username};
+            return Bearbeiter::werBinIch(konto, m_u.personen.personen());
+        });
         m_detailStapel->addWidget(m_sitzungSeite);
     }
     m_detailStapel->setCurrentWidget(m_sitzungSeite);
@@ -637,8 +646,32 @@ void MainWindow::zeigeProjekt(const Project& projekt)
         delete m_projektSeite;
         m_projektSeite = new ProjektSeite(projekt.id);
         // The review sheets hang their buttons and panel on the page here.
+        if (KI::aktiv()) {
+            auto* staffing = m_projektSeite->addAktion(QStringLiteral("brain.filled.head.profile"), tr("KI-Orchestrierung"));
+            staffing->setObjectName(QStringLiteral("kiOrchestrierung"));
+            connect(staffing, &QPushButton::clicked, this, [this, id = projekt.id] {
+                auto* blatt = new OrchestrierungView(id, m_u.projects, m_u.personen, this);
+                blatt->setAttribute(Qt::WA_DeleteOnClose);
+                blatt->open();
+            });
+            auto* raci = m_projektSeite->addAktion(QStringLiteral("arrow.triangle.merge"), tr("Konsolidieren (KI)"));
+            raci->setObjectName(QStringLiteral("raciKonsolidieren"));
+            connect(raci, &QPushButton::clicked, this, [this, id = projekt.id] {
+                auto* blatt = new RaciConsolidateView(id, m_u.projects, m_u.sync, this);
+                blatt->setAttribute(Qt::WA_DeleteOnClose);
+                blatt->open();
+            });
+        }
         m_detailStapel->addWidget(m_projektSeite);
     }
+    // Staffing belongs to the planning module; both ask a configured provider.
+    const bool anbieter = LLMSettingsStore::load().isConfigured();
+    if (auto* staffing = m_projektSeite->findChild<QPushButton*>(QStringLiteral("kiOrchestrierung"))) {
+        staffing->setVisible(projekt.planungAktiv);
+        staffing->setEnabled(anbieter);
+    }
+    if (auto* raci = m_projektSeite->findChild<QPushButton*>(QStringLiteral("raciKonsolidieren")))
+        raci->setEnabled(projekt.raci.size() >= 2 && anbieter);
     m_projektSeite->setTitel(projekt.name);
     m_detailStapel->setCurrentWidget(m_projektSeite);
 }
