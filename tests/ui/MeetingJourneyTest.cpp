@@ -15,6 +15,7 @@
 #include "ui/meeting/AnalysisEditor.h"
 #include "ui/meeting/AudioPlayerView.h"
 #include "ui/meeting/FlowCard.h"
+#include "ui/meeting/MeetingUebernahmeView.h"
 #include "ui/meeting/MeterBars.h"
 #include "ui/meeting/RecordingCard.h"
 #include "ui/meeting/SessionDetail.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QProcess>
 #include <QSignalSpy>
@@ -42,6 +44,28 @@ template<class F> bool warteBis(F bedingung, int ms)
     while (!bedingung() && !frist.hasExpired())
         test::laufenLassen(20);
     return bedingung();
+}
+
+QString protokollAntwort()
+{
+    return uR"({"projekt": "Nordwerk", "titel": "Projektstart Nordwerk", "anlass": "Auftakt",
+        "teilnehmende": "Eva Lindner", "hinweis": "", "kontext": ["Neues Projekt"],
+        "verantwortlichkeiten": [], "festlegungen": ["Budget wird freigegeben"],
+        "todos": [{"aufgabe": "Kick-off-Protokoll verteilen", "verantwortlich": "Eva Lindner", "termin": "Freitag"}],
+        "termine": [], "naechster_meilenstein": "Planung fertig"})"_s;
+}
+
+// The paragraphs and table cells as python-docx reads them.
+QString wordText(const QString& pfad)
+{
+    QProcess p;
+    p.start(u"/usr/bin/python3"_s,
+            {u"-c"_s, u"import sys, docx\nd = docx.Document(sys.argv[1])\nfor p in d.paragraphs: print(p.text)\n"
+                      "for t in d.tables:\n for r in t.rows: print('|'.join(c.text for c in r.cells))"_s,
+             pfad});
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QString analyseAntwort()
@@ -100,6 +124,15 @@ protected:
         seite->resize(1000, 1400);
         seite->show();
         return *seite;
+    }
+    // The project as the next start of the program reads it.
+    Project projektGespeichert(const QString& id)
+    {
+        projects->flush();
+        ProjectStore neu;
+        const Project* p = neu.project(id);
+        EXPECT_NE(p, nullptr) << "nicht in projects.json";
+        return p ? *p : Project{};
     }
     // The meeting as the next start of the program reads it.
     Session gespeichert(const QString& id)
@@ -178,16 +211,51 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     EXPECT_EQ(g.analysis->todos.size(), 2u);
     EXPECT_FALSE(s.editor()->isHidden());
 
-    // The minutes as text into the meeting folder.
+    // The meeting goes to its project, whose file plan takes minutes.
+    Project projekt = projects->create(u"Nordwerk"_s);
+    projekt.ordnerAnlegen(u"Protokolle"_s, std::nullopt, DokumentArt::protokoll);
+    Beteiligter eva;
+    eva.id = QUuid::createUuid();
+    eva.name = u"Eva Lindner"_s;
+    projekt.beteiligte = {eva};
+    projects->update(projekt);
+    s.assignProject(projekt.id);
+
+    // The Word minutes, written by the AI, read back by an independent reader and filed into the project.
+    server->antworten({test::LLMTestServer::openAI(protokollAntwort())});
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    Q_EMIT s.exportMenu()->aboutToShow();
-    s.exportMenu()->actions().front()->trigger();
-    ASSERT_TRUE(warteBis([&] { return gezeigt.count() == 1; }, 5000));
-    QFile md(RecordingController::meetingFolder(id) + u"/protokoll.md"_s);
-    ASSERT_TRUE(md.open(QIODevice::ReadOnly));
-    const QString protokoll = QString::fromUtf8(md.readAll());
-    EXPECT_TRUE(protokoll.contains(u"Kick-off-Protokoll verteilen"_s));
-    EXPECT_EQ(protokoll, Export::markdown(s.current()));
+    QAction* word = s.wordExportAktion();
+    ASSERT_NE(word, nullptr);
+    word->trigger();
+    ASSERT_TRUE(warteBis([&] { return !s.wordBusy() && (gezeigt.count() > 0 || s.errorText()); }, 30000));
+    ASSERT_FALSE(s.errorText()) << s.errorText()->toStdString();
+    const QString docx = RecordingController::meetingFolder(id) + u"/protokoll.docx"_s;
+    EXPECT_EQ(gezeigt.at(0).at(0).toString(), docx);
+    const QString text = wordText(docx);
+    EXPECT_TRUE(text.contains(u"Budget wird freigegeben"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Kick-off-Protokoll verteilen"_s)) << text.toStdString();
+    Project abgelegt = projektGespeichert(projekt.id);
+    ASSERT_EQ(abgelegt.dokumente.size(), 1u);
+    EXPECT_TRUE(abgelegt.dokumente.front().name.endsWith(u" Protokoll — Projektstart Nord.docx"_s))
+        << abgelegt.dokumente.front().name.toStdString();
+    EXPECT_EQ(abgelegt.dokumente.front().herkunftSessionId, id);
+
+    // The take-over: both action items become tasks of the project.
+    ASSERT_FALSE(s.uebernahmeKnopf()->isHidden());
+    s.uebernahmeKnopf()->click();
+    auto* sheet = s.findChild<MeetingUebernahmeView*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->kandidaten().size(), 3u) << "two action items and a recommendation";
+    sheet->uebernehmenKnopf()->click();
+    const Project uebernommen = projektGespeichert(projekt.id);
+    std::vector<QString> titel;
+    for (const ProjektAufgabe& a : uebernommen.aufgaben) {
+        titel.push_back(a.titel);
+        EXPECT_EQ(a.herkunftSessionId, id);
+    }
+    EXPECT_EQ(titel, (std::vector<QString>{u"Kick-off-Protokoll verteilen"_s, u"Projektraum einrichten"_s}));
+    EXPECT_EQ(uebernommen.aufgaben.front().verantwortlichId, eva.id);
+    EXPECT_EQ(uebernommen.dokumente.size(), 1u) << "the filed minutes stay";
 }
 
 } // namespace
