@@ -1927,7 +1927,7 @@
     </message>
     <message>
         <source>Mitarbeiter</source>
-        <translation>Staff</translation>
+        <translation>People</translation>
     </message>
     <message>
         <source>extern</source>

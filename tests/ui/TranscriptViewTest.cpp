@@ -108,6 +108,7 @@ TEST_F(TranscriptViewTest, LongTranscriptBuildsRowsOnlyAsTheyComeIntoView)
     // Scrolling down builds the rows that come into view, in order.
     qsizetype vorher = anfangs;
     for (int schritt = 0; schritt < 3; ++schritt) {
+        test::laufenLassen(100); // the page's height catches up with the rows built so far
         const int ziel = leiste()->maximum();
         leiste()->setValue(ziel);
         ASSERT_TRUE(warteBis([&] { return t->rows().size() > vorher && leiste()->maximum() > ziel; }, 5000)) << schritt;

@@ -119,8 +119,9 @@ void TranscriptView::zeigen(const std::vector<Segment>& segments, bool hatAudio)
     m_hinweis->setVisible(offen && hatAudio);
     m_liste->setVisible(offen);
     if (segments != m_segments) {
-        for (SegmentRow* row : std::as_const(m_rows))
-            row->deleteLater();
+        for (QWidget* block : std::as_const(m_bloecke))
+            block->deleteLater();
+        m_bloecke.clear();
         m_rows.clear();
         m_segments = segments;
     }
@@ -158,21 +159,34 @@ void TranscriptView::nachladen()
     // least one line high, so this many rows always fill it.
     QWidget* sicht = scrollArea() ? m_scroll->viewport() : window();
     const int unten = m_liste->mapFrom(sicht, QPoint(0, sicht->height())).y();
-    const int zeile = QFontMetrics(font()).lineSpacing() + 2 * Kit::space::tiny;
+    int zeile = QFontMetrics(font()).lineSpacing() + 2 * Kit::space::tiny;
+    // Rows already laid out tell their real height (wrapped lines, larger type).
+    if (!m_rows.isEmpty()) {
+        const int bisher = m_rows.last()->mapTo(m_liste, QPoint(0, m_rows.last()->height())).y();
+        zeile = std::max(zeile, int(bisher / m_rows.size()));
+    }
     const qsizetype bedarf = std::min(qsizetype(m_segments.size()), qsizetype(std::max(0, unten) / zeile + vorrat));
     if (bedarf <= m_rows.size())
         return;
     const double jetzt = m_audio.currentTime();
     const bool spielt = m_audio.isPlaying();
+    // New rows go into a block that is shown once as a whole: rows added one by
+    // one to the shown list would each lay out the whole list again.
+    auto* block = new QWidget;
+    auto* spalte = new QVBoxLayout(block);
+    spalte->setContentsMargins({});
+    spalte->setSpacing(0);
     for (qsizetype i = m_rows.size(); i < bedarf; ++i) {
         const Segment& seg = m_segments[std::size_t(i)];
-        auto* row = new SegmentRow(seg, m_liste);
+        auto* row = new SegmentRow(seg, block);
         row->setEnabled(m_hatAudio);
         row->setAktuell(istAktuell(seg, spielt, jetzt));
         connect(row, &QAbstractButton::clicked, this, [this, start = seg.start] { m_playFrom(start); });
-        m_listenLayout->addWidget(row);
+        spalte->addWidget(row);
         m_rows << row;
     }
+    m_listenLayout->addWidget(block);
+    m_bloecke << block;
 }
 
 void TranscriptView::nachladenBald()

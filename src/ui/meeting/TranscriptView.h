@@ -66,6 +66,7 @@ private:
     QWidget* m_liste;
     QVBoxLayout* m_listenLayout;
     QList<SegmentRow*> m_rows;
+    QList<QWidget*> m_bloecke; // the rows, in the chunks they were built in
     std::vector<Segment> m_segments;
     bool m_hatAudio = false;
     bool m_nachladenGeplant = false;

@@ -31,8 +31,8 @@ QLabel* linkLabel(const QString& text, const QUrl& ziel, QWidget* parent)
 {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::RichText);
-    l->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                   .arg(QString::fromUtf8(ziel.toEncoded()).toHtmlEscaped(), text.toHtmlEscaped()));
+    const QString verweis = QStringLiteral("<a href=\"%1\">%2</a>");
+    l->setText(verweis.arg(QString::fromUtf8(ziel.toEncoded()).toHtmlEscaped(), text.toHtmlEscaped()));
     l->setOpenExternalLinks(true);
     l->setTextInteractionFlags(Qt::TextBrowserInteraction);
     return l;
