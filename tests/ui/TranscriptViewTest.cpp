@@ -117,8 +117,13 @@ TEST_F(TranscriptViewTest, LongTranscriptBuildsRowsOnlyAsTheyComeIntoView)
     EXPECT_LT(vorher, 3000);
     for (qsizetype i = 0; i < vorher; ++i)
         ASSERT_EQ(t->rows()[i]->segment().start, i * 2.0) << "rows in stored order";
-    const SegmentRow* letzte = t->rows().last();
-    EXPECT_EQ(letzte->accessibleName(), TranscriptView::timecode(letzte->segment().start) + u' ' + letzte->segment().text);
+    // Down to the last row, and no further.
+    for (int schritt = 0; schritt < 200 && t->rows().size() < 3000; ++schritt) {
+        test::laufenLassen(30);
+        leiste()->setValue(leiste()->maximum());
+    }
+    ASSERT_EQ(t->rows().size(), 3000);
+    EXPECT_EQ(t->rows().last()->accessibleName(), u"99:58 Satz 2999 des Gesprächs"_s);
 
     // A new transcript (a re-transcription) starts over with its own rows.
     Session neu = s.current();
