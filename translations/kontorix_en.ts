@@ -440,6 +440,145 @@
     </message>
 </context>
 <context>
+    <name>PLDialogInhalt</name>
+    <message>
+        <source>Sonstige</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Übernehmen setzt die Aufgabe auf „%1“ — mit Audit-Eintrag samt Beleg. Abgenommen (grün) wird sie erst nach der Prüfung.</source>
+        <translation>Accepting sets the task to “%1” — with an audit entry including the evidence. It is only accepted (green) after the review.</translation>
+    </message>
+    <message>
+        <source>Übernehmen setzt die Aufgabe auf „%1“ — mit Audit-Eintrag samt Beleg.</source>
+        <translation>Accepting sets the task to “%1” — with an audit entry including the evidence.</translation>
+    </message>
+    <message>
+        <source>Übernehmen loggt die Verzögerung an der Aufgabe; eine geplante Aufgabe wechselt dabei auf „in Bearbeitung“.</source>
+        <translation>Accepting logs the delay on the task; a planned task moves to “in progress”.</translation>
+    </message>
+    <message>
+        <source>Übernehmen loggt die Verzögerung an der Aufgabe und setzt den Restaufwand auf %1 PT; eine geplante Aufgabe wechselt dabei auf „in Bearbeitung“.</source>
+        <translation>Accepting logs the delay on the task and sets the remaining effort to %1 PD; a planned task moves to “in progress”.</translation>
+    </message>
+    <message>
+        <source>Übernehmen legt „%1“ als neue Aufgabe im Board an.</source>
+        <translation>Accepting creates “%1” as a new task on the board.</translation>
+    </message>
+    <message>
+        <source>Übernehmen legt „%1“ als neue Aufgabe im Board an (Verantwortlich: %2).</source>
+        <translation>Accepting creates “%1” as a new task on the board (responsible: %2).</translation>
+    </message>
+    <message>
+        <source>Übernehmen loggt die Extern-Meldung und stellt die Aufgabe „zur Abnahme“ (Vier-Augen-Prüfung folgt).</source>
+        <translation>Accepting logs the external report and puts the task “for acceptance” (a four-eyes review follows).</translation>
+    </message>
+    <message>
+        <source>Übernehmen loggt die Extern-Meldung und setzt den Restaufwand auf %1 PT.</source>
+        <translation>Accepting logs the external report and sets the remaining effort to %1 PD.</translation>
+    </message>
+    <message>
+        <source>Übernehmen loggt die Extern-Meldung als Thema an der Aufgabe — Status bleibt unverändert.</source>
+        <translation>Accepting logs the external report as a topic on the task — the status stays unchanged.</translation>
+    </message>
+    <message>
+        <source>Zusammenführen: die Duplikat-Aufgabe geht in der Ziel-Aufgabe auf (Historie, Abhängigkeiten, Kontext werden übertragen — nichts geht verloren). Verknüpfen: beide bleiben bestehen, nur mit gegenseitiger Referenz.</source>
+        <translation>Merge: the duplicate task goes into the target task (history, dependencies and context are carried over — nothing is lost). Link: both stay, only referring to each other.</translation>
+    </message>
+    <message>
+        <source>„→ zur Abnahme“ stellt die Aufgabe zur Vier-Augen-Prüfung — abgenommen (grün) wird sie erst dort.</source>
+        <translation>“→ for acceptance” puts the task up for a four-eyes review — it is only accepted (green) there.</translation>
+    </message>
+    <message>
+        <source>Übernehmen loggt dies als Issue in der Rückmelde-Historie der Aufgabe — Status und Zuordnung ändern sich NICHT. Zum Zuordnen/Schließen: „Aufgabe öffnen“.</source>
+        <translation>Accepting logs this as an issue in the task&apos;s feedback history — status and assignment do NOT change. To assign or close: “Open task”.</translation>
+    </message>
+    <message>
+        <source>offen</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>übernommen</source>
+        <translation>accepted</translation>
+    </message>
+    <message>
+        <source>angepasst</source>
+        <translation>adapted</translation>
+    </message>
+    <message>
+        <source>abgelehnt</source>
+        <translation>rejected</translation>
+    </message>
+    <message>
+        <source>Quelle zurückgezogen</source>
+        <translation>source withdrawn</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Take over</translation>
+    </message>
+    <message>
+        <source>Anpassen</source>
+        <translation>Adapt</translation>
+    </message>
+    <message>
+        <source>Ablehnen</source>
+        <translation>Reject</translation>
+    </message>
+    <message>
+        <source>Zusammenführen</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>Verknüpfen</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Kein Duplikat</source>
+        <translation>Not a duplicate</translation>
+    </message>
+    <message>
+        <source>Merkt sich das Paar — wird nicht erneut vorgeschlagen</source>
+        <translation>Remembers the pair — it is not suggested again</translation>
+    </message>
+    <message>
+        <source>→ zur Abnahme</source>
+        <translation>→ for acceptance</translation>
+    </message>
+    <message>
+        <source>Nie direkt „abgenommen“ — das bleibt die Vier-Augen-Prüfung</source>
+        <translation>Never straight to “accepted” — that stays with the four-eyes review</translation>
+    </message>
+    <message>
+        <source>Bleibt offen</source>
+        <translation>Stays open</translation>
+    </message>
+    <message>
+        <source>Übernehmen (angepasst)</source>
+        <translation>Take over (adapted)</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Aufgabe öffnen</source>
+        <translation>Open task</translation>
+    </message>
+    <message>
+        <source>Inspektor öffnen: zuordnen, Frist setzen oder Aufgabe löschen — der Vorschlag bleibt offen</source>
+        <translation>Open the inspector: assign, set a deadline or delete the task — the suggestion stays open</translation>
+    </message>
+    <message>
+        <source>%1 offen</source>
+        <translation>%1 open</translation>
+    </message>
+    <message>
+        <source>%1 entschieden</source>
+        <translation>%1 decided</translation>
+    </message>
+</context>
+<context>
     <name>PaletteSuche</name>
     <message>
         <source>Keine Treffer.</source>
@@ -1806,6 +1945,69 @@
     </message>
 </context>
 <context>
+    <name>kx::NameFixView</name>
+    <message>
+        <source>Die KI vergleicht das Transkript mit dem Projektteam und schlägt Korrekturen vor. Von Hand korrigieren geht auch ohne.</source>
+        <translation>The AI compares the transcript with the project team and suggests corrections. You can also correct by hand without it.</translation>
+    </message>
+    <message>
+        <source>Vorschläge erzeugen</source>
+        <translation>Generate proposals</translation>
+    </message>
+    <message>
+        <source>Keine Korrekturen vorgeschlagen. Du kannst unten manuell eine anlegen.</source>
+        <translation>No corrections suggested. You can add one manually below.</translation>
+    </message>
+    <message>
+        <source>Korrektur manuell hinzufügen</source>
+        <translation>Add correction manually</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Übernehmen &amp; ersetzen</source>
+        <translation>Apply &amp; replace</translation>
+    </message>
+    <message>
+        <source>Namen korrigieren</source>
+        <translation>Correct names</translation>
+    </message>
+    <message>
+        <source>KI vergleicht Transkript mit dem Projektteam …</source>
+        <translation>AI is comparing the transcript with the project team …</translation>
+    </message>
+    <message>
+        <source>Korrektur anwenden</source>
+        <translation>Apply correction</translation>
+    </message>
+    <message>
+        <source>falsch (wie im Transkript)</source>
+        <translation>wrong (as in the transcript)</translation>
+    </message>
+    <message>
+        <source>richtig</source>
+        <translation>correct</translation>
+    </message>
+    <message>
+        <source>gespeichert</source>
+        <translation>saved</translation>
+    </message>
+    <message>
+        <source>Korrekturen werden am Projekt „%1“ gespeichert und auf alle Meetings des Projekts angewendet — auch künftige.</source>
+        <translation>Corrections are saved with the project “%1” and applied to all of its meetings — including future ones.</translation>
+    </message>
+    <message>
+        <source>Ohne Projektzuordnung gelten Korrekturen nur für dieses Meeting.</source>
+        <translation>Without a project, corrections apply to this meeting only.</translation>
+    </message>
+    <message>
+        <source>KI-Vorschläge fehlgeschlagen: %1 — manuelle Korrekturen sind trotzdem möglich.</source>
+        <translation>AI suggestions failed: %1 — manual corrections are still possible.</translation>
+    </message>
+</context>
+<context>
     <name>kx::OrchestrierungView</name>
     <message>
         <source>KI-Orchestrierung</source>
@@ -1861,6 +2063,88 @@
     <message>
         <source>Person nicht im Team gefunden — Vorschlag wird übersprungen.</source>
         <translation>Person not found in the team — proposal will be skipped.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PLDialogView</name>
+    <message>
+        <source>PL-Dialog</source>
+        <translation>PM dialogue</translation>
+    </message>
+    <message>
+        <source>Prüfung abbrechen</source>
+        <translation>Cancel check</translation>
+    </message>
+    <message>
+        <source>Fertig</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Inbox leer — neue Vorschläge kommen aus Meeting-Übernahmen und der Backlog-Prüfung.</source>
+        <translation>Inbox empty — new suggestions come from meeting take-overs and the backlog check.</translation>
+    </message>
+    <message>
+        <source>Jeder Vorschlag trägt seinen Beleg. Du entscheidest — nichts passiert automatisch.</source>
+        <translation>Every suggestion carries its evidence. You decide — nothing happens automatically.</translation>
+    </message>
+    <message>
+        <source>PL-Dialog (%1 offen)</source>
+        <translation>PM dialogue (%1 open)</translation>
+    </message>
+    <message>
+        <source>KI prüft …</source>
+        <translation>AI checking …</translation>
+    </message>
+    <message>
+        <source>Backlog prüfen (KI)</source>
+        <translation>Check backlog (AI)</translation>
+    </message>
+    <message>
+        <source>Duplikate, vermutlich Erledigtes und Verwaistes finden</source>
+        <translation>Find duplicates, items that seem done and orphaned tasks</translation>
+    </message>
+    <message>
+        <source>Backlog-Prüfung abgebrochen.</source>
+        <translation>Backlog check cancelled.</translation>
+    </message>
+    <message>
+        <source>Hygiene-Prüfung fehlgeschlagen: </source>
+        <translation>Hygiene check failed: </translation>
+    </message>
+    <message>
+        <source>Backlog sauber — keine neuen Auffälligkeiten.</source>
+        <translation>Backlog clean — nothing new stands out.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PLVorschlagKarte</name>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>PT</source>
+        <translation>PD</translation>
+    </message>
+    <message>
+        <source>Restaufwand</source>
+        <translation>Remaining effort</translation>
+    </message>
+    <message>
+        <source>Restaufwand:</source>
+        <translation>Remaining effort:</translation>
+    </message>
+    <message>
+        <source>Zum Meeting (Beleg)</source>
+        <translation>To the meeting (evidence)</translation>
+    </message>
+    <message>
+        <source>Ähnlichkeit %1 %</source>
+        <translation>Similarity %1 %</translation>
     </message>
 </context>
 <context>
@@ -2594,6 +2878,10 @@
     <message>
         <source>Export fehlgeschlagen: </source>
         <translation>Export failed: </translation>
+    </message>
+    <message>
+        <source>Namen korrigieren (KI) …</source>
+        <translation>Correct names (AI) …</translation>
     </message>
     <message>
         <source>Im Dateimanager zeigen</source>

@@ -98,6 +98,8 @@ const std::map<QString, QStringList>& themeNames()
         {s("tray.and.arrow.down"), {s("document-save-symbolic")}},
         {s("calendar.badge.plus"), {s("appointment-new-symbolic"), s("x-office-calendar-symbolic")}},
         {s("plus.circle"), {s("list-add-symbolic")}},
+        {s("person.text.rectangle"), {s("x-office-address-book-symbolic"), s("user-info-symbolic")}},
+        {s("arrow.right"), {s("go-next-symbolic")}},
         {s("ellipsis.circle"), {s("view-more-horizontal-symbolic"), s("view-more-symbolic")}},
         {s("brain"), {s("dialog-information-symbolic")}},
         {s("doc.plaintext"), {s("text-x-generic-symbolic")}},
@@ -150,6 +152,12 @@ const std::map<QString, QStringList>& themeNames()
         {s("chart.pie"), {s("x-office-presentation-symbolic")}},
         {s("megaphone"), {s("mail-send-symbolic")}},
         {s("building.2"), {s("emblem-documents-symbolic")}},
+        {s("arrow.right.circle"), {s("go-next-symbolic")}},
+        {s("pencil.circle.fill"), {s("document-edit-symbolic")}},
+        {s("arrow.uturn.backward"), {s("edit-undo-symbolic")}},
+        {s("arrow.uturn.backward.circle"), {s("edit-undo-symbolic")}},
+        {s("link"), {s("insert-link-symbolic")}},
+        {s("hand.raised"), {s("dialog-question-symbolic")}},
     };
     return table;
 }
@@ -195,6 +203,14 @@ const std::map<QString, Drawing>& drawings()
              half.arcTo(inner, 90, 180);
              half.closeSubpath();
              p.fillPath(half, Qt::black);
+         }},
+        {s("quote.opening"),
+         [](QPainter& p, const QRectF& r) {
+             for (const qreal x : {0.2, 0.55}) {
+                 disc(p, QRectF(r.left() + (x + 0.02) * r.width(), r.top() + 0.42 * r.height(), 0.26 * r.width(),
+                                0.26 * r.height()));
+                 strokeUnit(p, r, {{x + 0.06, 0.58}, {x + 0.08, 0.38}, {x + 0.24, 0.22}}, 0.09);
+             }
          }},
         {s("checkmark.circle.fill"),
          [](QPainter& p, const QRectF& r) {

@@ -6,6 +6,7 @@
 #include "base/UserDefault.h"
 #include "base/UserDefaults.h"
 #include "documents/Bearbeiter.h"
+#include "meetings/NameFix.h"
 #include "meetings/RecordingController.h"
 #include "model/SidebarOrdnung.h"
 #include "model/TextMatch.h"
@@ -30,6 +31,7 @@
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
 #include "ui/meeting/SessionDetail.h"
+#include "ui/review/PLDialogView.h"
 #include "ui/review/OrchestrierungView.h"
 #include "ui/review/RaciConsolidateView.h"
 
@@ -527,6 +529,14 @@ void MainWindow::openMeeting(const QString& id)
     selectMeeting(id);
 }
 
+void MainWindow::openInbox(const QString& projectId)
+{
+    // No task inspector yet: a task link shows its project.
+    PLDialogView::oeffnen(
+        this, m_u.projects, projectId, [this](const QString& sessionId) { openMeeting(sessionId); },
+        [this, projectId](const QUuid&) { openProject(projectId); });
+}
+
 void MainWindow::openPerson(const QUuid& id)
 {
     showArea(SidebarMode::personen);
@@ -646,6 +656,9 @@ void MainWindow::zeigeProjekt(const Project& projekt)
         delete m_projektSeite;
         m_projektSeite = new ProjektSeite(projekt.id);
         // The review sheets hang their buttons and panel on the page here.
+        QPushButton* inbox = m_projektSeite->addAktion(QStringLiteral("tray.and.arrow.down"), QString());
+        inbox->setObjectName(QStringLiteral("plDialogKnopf"));
+        connect(inbox, &QPushButton::clicked, this, [this, id = projekt.id] { openInbox(id); });
         if (KI::aktiv()) {
             auto* staffing = m_projektSeite->addAktion(QStringLiteral("brain.filled.head.profile"), tr("KI-Orchestrierung"));
             staffing->setObjectName(QStringLiteral("kiOrchestrierung"));
@@ -673,6 +686,8 @@ void MainWindow::zeigeProjekt(const Project& projekt)
     if (auto* raci = m_projektSeite->findChild<QPushButton*>(QStringLiteral("raciKonsolidieren")))
         raci->setEnabled(projekt.raci.size() >= 2 && anbieter);
     m_projektSeite->setTitel(projekt.name);
+    if (auto* inbox = m_projektSeite->findChild<QPushButton*>(QStringLiteral("plDialogKnopf")))
+        inbox->setText(PLDialogView::knopfText(&projekt));
     m_detailStapel->setCurrentWidget(m_projektSeite);
 }
 
@@ -769,7 +784,7 @@ void MainWindow::assign(const QString& sessionId, const std::optional<QString>& 
     if (!s)
         return;
     Session geaendert = *s;
-    geaendert.projectId = projectId;
+    NameFix::zuordnen(geaendert, projectId, m_u.projects);
     m_u.store.update(geaendert);
 }
 
