@@ -1912,6 +1912,17 @@
     </message>
 </context>
 <context>
+    <name>kx::MeterBars</name>
+    <message>
+        <source>Mikro</source>
+        <translation>Mic</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+</context>
+<context>
     <name>kx::MicCapture</name>
     <message>
         <source>Keine Echounterdrückung für dieses Mikrofon geladen.</source>
@@ -2190,6 +2201,40 @@
     </message>
 </context>
 <context>
+    <name>kx::PersonHinweisButton</name>
+    <message>
+        <source>Person: </source>
+        <translation>Person: </translation>
+    </message>
+</context>
+<context>
+    <name>kx::PersonQuickView</name>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter</source>
+        <translation>People</translation>
+    </message>
+    <message>
+        <source>extern</source>
+        <translation>external</translation>
+    </message>
+    <message>
+        <source>Skills</source>
+        <translation>Skills</translation>
+    </message>
+    <message>
+        <source>Kapazität: </source>
+        <translation>Capacity: </translation>
+    </message>
+    <message>
+        <source> PT/Woche</source>
+        <translation> PD/week</translation>
+    </message>
+</context>
+<context>
     <name>kx::PersonStore</name>
     <message>
         <source>personen.json ist vorhanden, aber nicht lesbar.</source>
@@ -2390,14 +2435,6 @@
 </context>
 <context>
     <name>kx::RecordBar</name>
-    <message>
-        <source>Mikro</source>
-        <translation>Mic</translation>
-    </message>
-    <message>
-        <source>System</source>
-        <translation>System</translation>
-    </message>
     <message>
         <source>Mikrofon</source>
         <translation>Microphone</translation>

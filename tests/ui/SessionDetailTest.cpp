@@ -681,10 +681,12 @@ TEST_F(SessionDetailTest, TranscriptFoldsForEveryMeetingAndPlaysOnlyWithTheMixed
     SessionDetail& z = oeffne(meeting());
     EXPECT_FALSE(z.player()->isHidden());
     EXPECT_EQ(z.player()->zeit()->text(), u"00:00 / 00:00"_s);
-    EXPECT_TRUE(z.transkript()->rows()[0]->isEnabled());
     EXPECT_TRUE(z.transkript()->hinweis()->isHidden()); // folded
+    EXPECT_TRUE(z.transkript()->rows().isEmpty()) << "folded rows are not built";
     z.transkript()->kopf()->click();
     EXPECT_FALSE(z.transkript()->hinweis()->isHidden());
+    ASSERT_FALSE(z.transkript()->rows().isEmpty());
+    EXPECT_TRUE(z.transkript()->rows()[0]->isEnabled());
 }
 
 TEST_F(SessionDetailTest, RecordingCardClockAndStopButton)

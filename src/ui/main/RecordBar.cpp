@@ -8,7 +8,6 @@
 #include "ui/kit/SymbolIcon.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -123,49 +122,6 @@ void RecordButton::paintEvent(QPaintEvent*)
                               devicePixelRatioF()));
 }
 
-Pegel::Pegel(QWidget* parent)
-    : QWidget(parent)
-{
-    setMinimumHeight(6);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-int Pegel::farbe(double wert)
-{
-    if (wert > 0.85)
-        return int(Kit::Role::red);
-    if (wert > 0.55)
-        return int(Kit::Role::yellow);
-    return int(Kit::Role::green);
-}
-
-void Pegel::setWert(double wert)
-{
-    m_wert = std::clamp(wert, 0.0, 1.0);
-    update();
-}
-
-void Pegel::setAktiv(bool aktiv)
-{
-    m_aktiv = aktiv;
-    update();
-}
-
-void Pegel::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(m_aktiv ? 1.0 : 0.25);
-    const QRectF r = QRectF(rect()).adjusted(0, (height() - 6) / 2.0, 0, -(height() - 6) / 2.0);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Kit::colour(Kit::Role::quaternary, palette()));
-    p.drawRoundedRect(r, 3, 3);
-    if (m_wert > 0) {
-        p.setBrush(Kit::colour(Kit::Role(farbe(m_wert)), palette()));
-        p.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * m_wert, r.height()), 3, 3);
-    }
-}
-
 RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserDefaults& defaults, QWidget* parent)
     : QFrame(parent)
     , m_controller(controller)
@@ -176,9 +132,7 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
     , m_status(new QLabel(this))
     , m_stumm(new QPushButton(this))
     , m_pause(new QPushButton(this))
-    , m_pegelMic(new Pegel(this))
-    , m_pegelSystem(new Pegel(this))
-    , m_pegel(new QWidget(this))
+    , m_pegel(new MeterBars(controller.meter(), this))
     , m_hinweis(new QLabel(this))
     , m_mikrofon(new QComboBox(this))
     , m_warnung(new QLabel(this))
@@ -216,26 +170,6 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
     knoepfe->addWidget(m_stumm);
     knoepfe->addWidget(m_pause);
     kopf->addLayout(knoepfe);
-
-    auto* pegel = new QGridLayout(m_pegel);
-    pegel->setContentsMargins(0, 0, 0, 0);
-    pegel->setHorizontalSpacing(Kit::space::medium);
-    pegel->setVerticalSpacing(Kit::space::small);
-    const auto pegelZeile = [&](int row, const QString& symbol, const QString& titel, Pegel* bar) {
-        auto* icon = new QLabel(m_pegel);
-        icon->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(11), Kit::colour(Kit::Role::secondary, palette()),
-                                     devicePixelRatioF()));
-        icon->setFixedWidth(16);
-        auto* text = new QLabel(titel, m_pegel);
-        text->setFont(Kit::font(Kit::Text::caption, font()));
-        Kit::setTextRole(text, Kit::Role::secondary);
-        text->setFixedWidth(52);
-        pegel->addWidget(icon, row, 0);
-        pegel->addWidget(text, row, 1);
-        pegel->addWidget(bar, row, 2);
-    };
-    pegelZeile(0, QStringLiteral("mic"), tr("Mikro"), m_pegelMic);
-    pegelZeile(1, QStringLiteral("speaker.wave.2"), tr("System"), m_pegelSystem);
 
     m_hinweis->setFont(Kit::font(Kit::Text::callout, font()));
     m_hinweis->setWordWrap(true);
@@ -292,11 +226,6 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
                         &RecordingController::stummChanged, &RecordingController::pausiertChanged})
         connect(&m_controller, signal, this, &RecordBar::folge);
     connect(&m_controller, &RecordingController::statusChanged, this, &RecordBar::folge);
-    // Only the bars follow the levels, ten times a second.
-    connect(&m_controller.meter(), &LevelMeter::levelMicChanged, m_pegelMic,
-            [this](double v) { m_pegelMic->setWert(std::min(v * 2.2, 1.0)); });
-    connect(&m_controller.meter(), &LevelMeter::levelSystemChanged, m_pegelSystem,
-            [this](double v) { m_pegelSystem->setWert(std::min(v * 2.2, 1.0)); });
     connect(m_mikrofon, &QComboBox::activated, this, [this](int i) {
         micDefault.write(m_defaults, m_mikrofon->itemData(i).toString());
         warnungZeigen();
@@ -341,8 +270,7 @@ void RecordBar::folge()
     m_pause->setIcon(symbolIcon(pausiert ? QStringLiteral("play.fill") : QStringLiteral("pause.fill")));
     m_pause->setToolTip(pausiert ? tr("Aufnahme fortsetzen")
                                  : tr("Beide Spuren anhalten — die Pause landet nicht in der Aufnahme"));
-    m_pegelMic->setAktiv(laeuft);
-    m_pegelSystem->setAktiv(laeuft);
+    m_pegel->setRecording(laeuft);
     if (pausiert)
         m_hinweis->setText(tr("Aufnahme pausiert — es wird nichts aufgezeichnet."));
     else if (stumm)

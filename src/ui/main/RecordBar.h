@@ -1,6 +1,7 @@
 #pragma once
 
 #include "meetings/AudioInputs.h"
+#include "ui/meeting/MeterBars.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -39,26 +40,6 @@ private:
     QVariantAnimation* m_pulse;
 };
 
-// One level bar: red above 0.85, yellow above 0.55, green below.
-class Pegel : public QWidget {
-    Q_OBJECT
-public:
-    explicit Pegel(QWidget* parent = nullptr);
-    void setWert(double wert);
-    void setAktiv(bool aktiv);
-    double wert() const { return m_wert; }
-    // The tint of a value, as a kit role.
-    static int farbe(double wert);
-    QSize sizeHint() const override { return {120, 8}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    double m_wert = 0;
-    bool m_aktiv = false;
-};
-
 // The panel above the meetings list: starts and stops a recording, mutes
 // and pauses, shows the levels and picks the microphone and the engine for
 // the next recordings. Everything it shows comes from the recording
@@ -83,8 +64,8 @@ public:
     QPushButton* pauseKnopf() const { return m_pause; }
     QComboBox* mikrofon() const { return m_mikrofon; }
     QComboBox* engine() const { return m_engine; }
-    Pegel* pegelMikro() const { return m_pegelMic; }
-    Pegel* pegelSystem() const { return m_pegelSystem; }
+    Pegel* pegelMikro() const { return m_pegel->mikro(); }
+    Pegel* pegelSystem() const { return m_pegel->system(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,9 +85,7 @@ private:
     QLabel* m_status;
     QPushButton* m_stumm;
     QPushButton* m_pause;
-    Pegel* m_pegelMic;
-    Pegel* m_pegelSystem;
-    QWidget* m_pegel;
+    MeterBars* m_pegel;
     QLabel* m_hinweis;
     QComboBox* m_mikrofon;
     QLabel* m_warnung;

@@ -5,6 +5,7 @@
 #include "ui/meeting/SessionHandle.h"
 #include "ui/meeting/TodoRow.h"
 #include "ui/meeting/WachsFeld.h"
+#include "ui/people/PersonHinweisButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,6 +66,32 @@ QList<QWidget*> AnalysisEditor::loeschKnoepfe(Liste l) const
     return m_loeschKnoepfe[index(l)];
 }
 
+QList<PersonHinweisButton*> AnalysisEditor::personHinweise(Liste l) const
+{
+    return m_hinweise[index(l)];
+}
+
+void AnalysisEditor::setPersonen(const PersonStore& personen, std::function<std::vector<Beteiligter>()> beteiligte)
+{
+    m_personen = &personen;
+    m_beteiligte = std::move(beteiligte);
+    m_form.reset(); // the next showing builds the rows with their hints
+}
+
+void AnalysisEditor::hinweiseZeigen(const Analysis& a)
+{
+    if (!m_personen)
+        return;
+    const std::vector<Beteiligter> beteiligte = m_beteiligte ? m_beteiligte() : std::vector<Beteiligter>{};
+    for (const Liste l : {Liste::teilnehmer, Liste::entscheidungen, Liste::offeneFragen, Liste::empfehlungen}) {
+        const auto& werte = liste(a, l);
+        for (qsizetype i = 0; i < m_hinweise[index(l)].size() && std::size_t(i) < werte.size(); ++i)
+            m_hinweise[index(l)][i]->zeigen(werte[std::size_t(i)], beteiligte);
+    }
+    for (TodoRow* row : std::as_const(m_todoRows))
+        row->setPersonen(*m_personen, beteiligte);
+}
+
 QPushButton* AnalysisEditor::hinzufuegen(Liste l) const
 {
     return m_hinzu[index(l)];
@@ -89,6 +116,7 @@ void AnalysisEditor::zeigen(const Analysis& a)
     if (m_form != form) {
         m_form = form;
         aufbauen(a);
+        hinweiseZeigen(a);
         return;
     }
     m_summary->folgen(a.summary);
@@ -99,6 +127,7 @@ void AnalysisEditor::zeigen(const Analysis& a)
     }
     for (qsizetype i = 0; i < m_todoRows.size() && std::size_t(i) < a.todos.size(); ++i)
         m_todoRows[i]->folgen(a.todos[std::size_t(i)]);
+    hinweiseZeigen(a);
 }
 
 QWidget* AnalysisEditor::kopf(const QString& titel, const QString& icon, QWidget* rechts)
@@ -132,6 +161,8 @@ void AnalysisEditor::aufbauen(const Analysis& a)
         f.clear();
     for (auto& k : m_loeschKnoepfe)
         k.clear();
+    for (auto& h : m_hinweise)
+        h.clear();
     m_todoRows.clear();
 
     m_inhalt = new QWidget(this);
@@ -195,6 +226,11 @@ void AnalysisEditor::listeAufbauen(QVBoxLayout* spalte, const Analysis& a, Liste
         });
         reihe->addWidget(punkt, 0, Qt::AlignTop);
         reihe->addWidget(feld, 1);
+        if (m_personen) {
+            auto* hinweis = new PersonHinweisButton(*m_personen);
+            reihe->addWidget(hinweis, 0, Qt::AlignTop);
+            m_hinweise[index(l)] << hinweis;
+        }
         reihe->addWidget(weg, 0, Qt::AlignTop);
         spalte->addLayout(reihe);
         m_felder[index(l)] << feld;

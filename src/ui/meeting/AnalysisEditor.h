@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/Analysis.h"
+#include "model/Beteiligter.h"
 
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <tuple>
 #include <QWidget>
 
@@ -13,6 +15,8 @@ class QVBoxLayout;
 
 namespace kx {
 
+class PersonHinweisButton;
+class PersonStore;
 class SessionHandle;
 class TodoRow;
 class WachsFeld;
@@ -33,12 +37,17 @@ public:
     // fields follow the stored texts, except the one being typed in.
     void zeigen(const Analysis& analysis);
 
+    // Where the person hints beside list entries and owners look names up:
+    // the pool and the participants of the meeting's project (read at each showing).
+    void setPersonen(const PersonStore& personen, std::function<std::vector<Beteiligter>()> beteiligte);
+
     static std::vector<QString>& liste(Analysis& a, Liste l);
     static const std::vector<QString>& liste(const Analysis& a, Liste l);
 
     WachsFeld* summaryFeld() const { return m_summary; }
     QList<WachsFeld*> felder(Liste l) const;
     QList<QWidget*> loeschKnoepfe(Liste l) const;
+    QList<PersonHinweisButton*> personHinweise(Liste l) const;
     QPushButton* hinzufuegen(Liste l) const;
     QList<TodoRow*> todoRows() const { return m_todoRows; }
     QPushButton* todoHinzufuegen() const { return m_todoHinzu; }
@@ -64,6 +73,7 @@ private:
                        const QString& platzhalter);
     void verlaufAufbauen(QVBoxLayout* spalte, const Analysis& a);
     void todosAufbauen(QVBoxLayout* spalte, const Analysis& a);
+    void hinweiseZeigen(const Analysis& a);
 
     const SessionHandle& m_handle;
     std::optional<Form> m_form;
@@ -73,6 +83,9 @@ private:
     WachsFeld* m_summary = nullptr;
     std::array<QList<WachsFeld*>, 4> m_felder;
     std::array<QList<QWidget*>, 4> m_loeschKnoepfe;
+    std::array<QList<PersonHinweisButton*>, 4> m_hinweise;
+    const PersonStore* m_personen = nullptr;
+    std::function<std::vector<Beteiligter>()> m_beteiligte;
     std::array<QPushButton*, 4> m_hinzu{};
     QList<TodoRow*> m_todoRows;
     QPushButton* m_todoHinzu = nullptr;

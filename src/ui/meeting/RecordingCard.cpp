@@ -4,6 +4,7 @@
 #include "meetings/RecordingController.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/meeting/MeterBars.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ namespace kx {
 
 RecordingCard::RecordingCard(RecordingController& controller, SessionStore& store, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_store(store), m_punkt(new QLabel(this)), m_uhr(new QLabel(this)),
-      m_stop(new QPushButton(symbolIcon(QStringLiteral("stop.fill")), tr("Aufnahme stoppen"), this)),
+      m_pegel(new MeterBars(controller.meter(), this)), m_stop(new QPushButton(symbolIcon(QStringLiteral("stop.fill")), tr("Aufnahme stoppen"), this)),
       m_takt(new QTimer(this))
 {
     auto* titel = new QLabel(tr("Aufnahme läuft"), this);
@@ -26,6 +27,7 @@ RecordingCard::RecordingCard(RecordingController& controller, SessionStore& stor
     Kit::setTextRole(m_uhr, Kit::Role::red);
     auto* uhrZeile = new QHBoxLayout;
     uhrZeile->setSpacing(Kit::space::large);
+    uhrZeile->addStretch(1);
     uhrZeile->addWidget(m_punkt);
     uhrZeile->addWidget(titel);
     uhrZeile->addWidget(m_uhr);
@@ -35,7 +37,13 @@ RecordingCard::RecordingCard(RecordingController& controller, SessionStore& stor
         tr("Das Transkript entsteht nach dem Stopp automatisch. Die KI-Auswertung startest du danach selbst."), this);
     hinweis->setWordWrap(true);
     Kit::setTextRole(hinweis, Kit::Role::secondary);
-    Kit::setTextRole(m_stop, Kit::Role::red);
+    // Prominent and tinted red: a red fill with light text while it can be pressed.
+    QPalette rot = m_stop->palette();
+    for (const auto gruppe : {QPalette::Active, QPalette::Inactive}) {
+        rot.setColor(gruppe, QPalette::Button, Kit::colour(Kit::Role::red, rot));
+        rot.setColor(gruppe, QPalette::ButtonText, Qt::white);
+    }
+    m_stop->setPalette(rot);
     auto* unten = new QHBoxLayout;
     unten->addWidget(hinweis, 1);
     unten->addWidget(m_stop);
@@ -44,6 +52,7 @@ RecordingCard::RecordingCard(RecordingController& controller, SessionStore& stor
     spalte->setContentsMargins(Kit::margins(Kit::space::panel));
     spalte->setSpacing(Kit::space::card);
     spalte->addLayout(uhrZeile);
+    spalte->addWidget(m_pegel);
     spalte->addLayout(unten);
 
     m_takt->setInterval(1000);
@@ -76,6 +85,7 @@ void RecordingCard::setStart(const Date& createdAt)
 void RecordingCard::folgen()
 {
     m_stop->setEnabled(!m_controller.busy() && m_controller.isRecording());
+    m_pegel->setRecording(m_controller.isRecording());
 }
 
 void RecordingCard::ticken()

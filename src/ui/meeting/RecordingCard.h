@@ -10,11 +10,12 @@ class QTimer;
 
 namespace kx {
 
+class MeterBars;
 class RecordingController;
 class SessionStore;
 
 // The card of a meeting while it records: a blinking dot and the running
-// clock, what happens after the stop, and the stop button.
+// clock, the live levels, what happens after the stop, and the stop button.
 class RecordingCard : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
 
     QLabel* uhr() const { return m_uhr; }
     QPushButton* stopKnopf() const { return m_stop; }
+    MeterBars* pegel() const { return m_pegel; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +43,7 @@ private:
     Date m_start;
     QLabel* m_punkt;
     QLabel* m_uhr;
+    MeterBars* m_pegel;
     QPushButton* m_stop;
     QTimer* m_takt;
 };

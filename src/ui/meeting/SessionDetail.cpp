@@ -91,6 +91,10 @@ SessionDetail::SessionDetail(const Session& session, SessionStore& store, Projec
 {
     aufbauen();
     verbinden();
+    m_editor->setPersonen(m_personen, [this] {
+        const Project* p = m_projects.project(current().projectId);
+        return p ? p->beteiligte : std::vector<Beteiligter>{};
+    });
     m_audio->stop();
     m_titel->setText(current().title);
     refresh();

@@ -5,6 +5,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/meeting/SessionHandle.h"
 #include "ui/meeting/WachsFeld.h"
+#include "ui/people/PersonHinweisButton.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -76,7 +77,7 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
     m_unterzeile->setText(unterzeile(todo));
     m_unterzeile->setVisible(!m_unterzeile->text().isEmpty());
 
-    auto* unten = new QHBoxLayout;
+    auto* unten = m_unten = new QHBoxLayout;
     unten->setSpacing(Kit::space::row);
     unten->addWidget(m_fristSetzen);
     unten->addWidget(m_datum);
@@ -120,6 +121,15 @@ QString TodoRow::unterzeile(const Todo& todo)
         teile << *todo.zeitmarke;
     teile.removeAll(QString());
     return teile.join(QStringLiteral(" · "));
+}
+
+void TodoRow::setPersonen(const PersonStore& personen, const std::vector<Beteiligter>& beteiligte)
+{
+    if (!m_person) {
+        m_person = new PersonHinweisButton(personen, this);
+        m_unten->insertWidget(m_unten->indexOf(m_unterzeile) + 1, m_person);
+    }
+    m_person->zeigen(m_todo.owner.value_or(QString()), beteiligte);
 }
 
 void TodoRow::folgen(const Todo& todo)

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "model/Beteiligter.h"
 #include "model/Todo.h"
 
 #include <QWidget>
 
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
 namespace kx {
 
+class PersonHinweisButton;
+class PersonStore;
 class SessionHandle;
 class WachsFeld;
 
@@ -25,6 +29,9 @@ public:
     void folgen(const Todo& todo);
     const QUuid& todoId() const { return m_todo.id; }
 
+    // Puts the person hint beside the owner, looked up in the pool and the project's participants.
+    void setPersonen(const PersonStore& personen, const std::vector<Beteiligter>& beteiligte);
+
     // The caption text: said deadline (while no day is set), owner, time mark.
     static QString unterzeile(const Todo& todo);
 
@@ -36,6 +43,7 @@ public:
     QLabel* unterzeileLabel() const { return m_unterzeile; }
     QToolButton* uebernehmen() const { return m_uebernehmen; }
     QToolButton* loeschKnopf() const { return m_loeschen; }
+    PersonHinweisButton* personHinweis() const { return m_person; }
 
 Q_SIGNALS:
     void freieAufgabe(const Todo& todo);
@@ -54,6 +62,8 @@ private:
     QLabel* m_unterzeile;
     QToolButton* m_uebernehmen;
     QToolButton* m_loeschen;
+    QHBoxLayout* m_unten;
+    PersonHinweisButton* m_person = nullptr;
 };
 
 } // namespace kx

@@ -7,12 +7,23 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kx {
+
+namespace {
+
+// Rows built beyond the visible area, so scrolling finds them ready.
+constexpr int vorrat = 60;
+
+} // namespace
 
 const QString TranscriptView::offenKey = QStringLiteral("transkriptOffen");
 
@@ -46,18 +57,30 @@ TranscriptView::TranscriptView(AudioPlayer& audio, std::function<void(double)> p
     , m_liste(new QWidget(this))
     , m_listenLayout(new QVBoxLayout(m_liste))
 {
-    m_kopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The chevron is the button; a click anywhere on the header line folds too.
     m_kopf->setAutoRaise(true);
-    m_kopf->setText(tr("Transkript"));
-    m_kopf->setFont(Kit::bold(Kit::font(Kit::Text::title3, font())));
     m_kopf->setAccessibleName(tr("Transkript"));
+    m_kopf->setCursor(Qt::PointingHandCursor);
+    const QFont titelSchrift = Kit::bold(Kit::font(Kit::Text::title3, font()));
+    auto* symbol = new QLabel(this);
+    const int px = QFontMetrics(titelSchrift).height();
+    symbol->setPixmap(symbolPixmap(QStringLiteral("waveform"), px, Kit::colour(Kit::Role::primary, palette()),
+                                   devicePixelRatioF()));
+    auto* titel = new QLabel(tr("Transkript"), this);
+    titel->setFont(titelSchrift);
     for (QLabel* l : {m_anzahl, m_hinweis}) {
         l->setFont(Kit::font(Kit::Text::caption, font()));
         Kit::setTextRole(l, Kit::Role::secondary);
     }
+    for (QLabel* l : {symbol, titel, m_anzahl, m_hinweis}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
     auto* kopfZeile = new QHBoxLayout;
     kopfZeile->setSpacing(Kit::space::row);
     kopfZeile->addWidget(m_kopf);
+    kopfZeile->addWidget(symbol);
+    kopfZeile->addWidget(titel);
     kopfZeile->addWidget(m_anzahl);
     kopfZeile->addWidget(m_hinweis);
     kopfZeile->addStretch(1);
@@ -95,22 +118,102 @@ void TranscriptView::zeigen(const std::vector<Segment>& segments, bool hatAudio)
     m_anzahl->setText(QString::number(segments.size()));
     m_hinweis->setVisible(offen && hatAudio);
     m_liste->setVisible(offen);
-    if (segments != m_segments || m_rows.size() != qsizetype(segments.size())) {
-        for (SegmentRow* row : std::as_const(m_rows))
-            row->deleteLater();
+    if (segments != m_segments) {
+        for (QWidget* block : std::as_const(m_bloecke))
+            block->deleteLater();
+        m_bloecke.clear();
         m_rows.clear();
-        for (const Segment& seg : segments) {
-            auto* row = new SegmentRow(seg, m_liste);
-            connect(row, &QAbstractButton::clicked, this, [this, start = seg.start] { m_playFrom(start); });
-            m_listenLayout->addWidget(row);
-            m_rows << row;
-        }
+        m_segments = segments;
     }
-    m_segments = segments;
     m_hatAudio = hatAudio;
     for (SegmentRow* row : std::as_const(m_rows))
         row->setEnabled(hatAudio);
+    nachladen();
     markieren();
+    // Where the list stands is known only once the page is laid out.
+    nachladenBald();
+}
+
+QScrollArea* TranscriptView::scrollArea()
+{
+    if (m_scroll)
+        return m_scroll;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            m_scroll = area;
+            area->viewport()->installEventFilter(this);
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &TranscriptView::nachladen);
+            connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TranscriptView::nachladenBald);
+            connect(area, &QObject::destroyed, this, [this] { m_scroll = nullptr; });
+            break;
+        }
+    }
+    return m_scroll;
+}
+
+void TranscriptView::nachladen()
+{
+    if (!offen() || m_rows.size() >= qsizetype(m_segments.size()))
+        return;
+    // The bottom of what is on screen, in the list's coordinates; a row is at
+    // least one line high, so this many rows always fill it.
+    QWidget* sicht = scrollArea() ? m_scroll->viewport() : window();
+    const int unten = m_liste->mapFrom(sicht, QPoint(0, sicht->height())).y();
+    int zeile = QFontMetrics(font()).lineSpacing() + 2 * Kit::space::tiny;
+    // Rows already laid out tell their real height (wrapped lines, larger type).
+    if (!m_rows.isEmpty()) {
+        const int bisher = m_rows.last()->mapTo(m_liste, QPoint(0, m_rows.last()->height())).y();
+        zeile = std::max(zeile, int(bisher / m_rows.size()));
+    }
+    const qsizetype bedarf = std::min(qsizetype(m_segments.size()), qsizetype(std::max(0, unten) / zeile + vorrat));
+    if (bedarf <= m_rows.size())
+        return;
+    const double jetzt = m_audio.currentTime();
+    const bool spielt = m_audio.isPlaying();
+    // New rows go into a block that is shown once as a whole: rows added one by
+    // one to the shown list would each lay out the whole list again.
+    auto* block = new QWidget;
+    auto* spalte = new QVBoxLayout(block);
+    spalte->setContentsMargins({});
+    spalte->setSpacing(0);
+    for (qsizetype i = m_rows.size(); i < bedarf; ++i) {
+        const Segment& seg = m_segments[std::size_t(i)];
+        auto* row = new SegmentRow(seg, block);
+        row->setEnabled(m_hatAudio);
+        row->setAktuell(istAktuell(seg, spielt, jetzt));
+        connect(row, &QAbstractButton::clicked, this, [this, start = seg.start] { m_playFrom(start); });
+        spalte->addWidget(row);
+        m_rows << row;
+    }
+    m_listenLayout->addWidget(block);
+    m_bloecke << block;
+}
+
+void TranscriptView::nachladenBald()
+{
+    if (m_nachladenGeplant)
+        return;
+    m_nachladenGeplant = true;
+    QTimer::singleShot(0, this, [this] {
+        m_nachladenGeplant = false;
+        nachladen();
+    });
+}
+
+void TranscriptView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    nachladenBald();
+}
+
+bool TranscriptView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        nachladenBald();
+    else if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel*>(watched)
+             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        m_kopf->click();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TranscriptView::markieren()
@@ -136,7 +239,7 @@ SegmentRow::SegmentRow(const Segment& segment, QWidget* parent)
     reihe->setSpacing(Kit::space::medium);
     reihe->addWidget(m_zeit, 0, Qt::AlignTop);
     reihe->addWidget(m_text, 1);
-    setAktuell(false);
+    faerben();
 }
 
 QSize SegmentRow::sizeHint() const
@@ -146,9 +249,17 @@ QSize SegmentRow::sizeHint() const
 
 void SegmentRow::setAktuell(bool aktuell)
 {
-    m_aktuell = aktuell;
+    // Called for every built row five times a second while playing: only a change repaints.
+    if (aktuell != m_aktuell) {
+        m_aktuell = aktuell;
+        faerben();
+    }
+}
+
+void SegmentRow::faerben()
+{
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, Kit::colour(aktuell ? Kit::Role::accent : Kit::Role::secondary, palette()));
+    p.setColor(QPalette::WindowText, Kit::colour(m_aktuell ? Kit::Role::accent : Kit::Role::secondary, palette()));
     m_zeit->setPalette(p);
     update();
 }

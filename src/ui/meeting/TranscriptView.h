@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -19,7 +20,8 @@ class SegmentRow;
 
 // The transcript section of the meeting page: a header that folds it open
 // and closed (one setting for all meetings), and one row per segment that
-// plays the recording from its start and lights up while it plays.
+// plays the recording from its start and lights up while it plays. Rows
+// are built only as they come into view, so a long meeting opens at once.
 class TranscriptView : public QWidget {
     Q_OBJECT
 public:
@@ -41,11 +43,20 @@ public:
 
     QToolButton* kopf() const { return m_kopf; }
     QLabel* hinweis() const { return m_hinweis; }
+    // The rows built so far, from the first segment on.
     QList<SegmentRow*> rows() const { return m_rows; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void umschalten();
     void markieren();
+    // Builds rows down to a little below the visible area.
+    void nachladen();
+    void nachladenBald();
+    QScrollArea* scrollArea();
 
     AudioPlayer& m_audio;
     std::function<void(double)> m_playFrom;
@@ -55,8 +66,11 @@ private:
     QWidget* m_liste;
     QVBoxLayout* m_listenLayout;
     QList<SegmentRow*> m_rows;
+    QList<QWidget*> m_bloecke; // the rows, in the chunks they were built in
     std::vector<Segment> m_segments;
     bool m_hatAudio = false;
+    bool m_nachladenGeplant = false;
+    QScrollArea* m_scroll = nullptr;
 };
 
 // One transcript line: time code and text; a click plays from its start.
@@ -73,6 +87,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void faerben();
+
     Segment m_segment;
     QLabel* m_zeit;
     QLabel* m_text;

@@ -1,0 +1,264 @@
+#include "ai/Config.h"
+#include "ai/LLMSettingsStore.h"
+#include "base/UserDefaults.h"
+#include "documents/Export.h"
+#include "meetings/LevelMeter.h"
+#include "meetings/RecordingController.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/LLMTestServer.h"
+#include "support/PulseTestDaemon.h"
+#include "support/TestEnvironment.h"
+#include "support/Warten.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/meeting/AnalysisEditor.h"
+#include "ui/meeting/AudioPlayerView.h"
+#include "ui/meeting/FlowCard.h"
+#include "ui/meeting/MeetingUebernahmeView.h"
+#include "ui/meeting/MeterBars.h"
+#include "ui/meeting/RecordingCard.h"
+#include "ui/meeting/SessionDetail.h"
+#include "ui/meeting/TranscriptView.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+template<class F> bool warteBis(F bedingung, int ms)
+{
+    QDeadlineTimer frist(ms);
+    while (!bedingung() && !frist.hasExpired())
+        test::laufenLassen(20);
+    return bedingung();
+}
+
+QString protokollAntwort()
+{
+    return uR"({"projekt": "Nordwerk", "titel": "Projektstart Nordwerk", "anlass": "Auftakt",
+        "teilnehmende": "Eva Lindner", "hinweis": "", "kontext": ["Neues Projekt"],
+        "verantwortlichkeiten": [], "festlegungen": ["Budget wird freigegeben"],
+        "todos": [{"aufgabe": "Kick-off-Protokoll verteilen", "verantwortlich": "Eva Lindner", "termin": "Freitag"}],
+        "termine": [], "naechster_meilenstein": "Planung fertig"})"_s;
+}
+
+// The paragraphs and table cells as python-docx reads them.
+QString wordText(const QString& pfad)
+{
+    QProcess p;
+    p.start(u"/usr/bin/python3"_s,
+            {u"-c"_s, u"import sys, docx\nd = docx.Document(sys.argv[1])\nfor p in d.paragraphs: print(p.text)\n"
+                      "for t in d.tables:\n for r in t.rows: print('|'.join(c.text for c in r.cells))"_s,
+             pfad});
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString analyseAntwort()
+{
+    return uR"({"titel": "Projektstart Nord", "summary": "Begrüßung und Start des Projekts.",
+        "teilnehmer": ["Eva Lindner"],
+        "themen": [{"titel": "Start", "punkte": ["Alle begrüßt"], "ergebnis": "Projekt beginnt", "zeitmarke": "00:01"}],
+        "entscheidungen": ["Budget wird freigegeben"],
+        "todos": [{"aufgabe": "Kick-off-Protokoll verteilen", "owner": "Eva Lindner", "frist": "bis Freitag", "zeitmarke": "00:02"},
+                  {"aufgabe": "Projektraum einrichten"}],
+        "offene_fragen": [], "empfehlungen": ["Wöchentlichen Jour fixe ansetzen"]})"_s;
+}
+
+// One meeting from the record button to the project: a real capture through
+// a private sound server, the real speech recogniser, the AI analysis
+// against a loopback service, the exports and the take-over.
+class MeetingJourneyTest : public test::IsolatedTest {
+protected:
+    static void SetUpTestSuite() { s_daemon = std::make_unique<test::PulseTestDaemon>(); }
+    static void TearDownTestSuite() { s_daemon.reset(); }
+
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        ASSERT_TRUE(s_daemon->laeuft()) << s_daemon->fehler().toStdString();
+        QDir().mkpath(env().tempDir());
+        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
+            qunsetenv(name);
+        Config::forgetFileEnv();
+        ModalQuestion::reset();
+        UserDefaults& d = UserDefaults::shared();
+        d.setString(u"micDeviceID"_s, QString::fromLatin1(test::PulseTestDaemon::mikrofon));
+        d.setString(u"transcriptionEngine"_s, u"apple"_s);
+        d.setString(u"transcriptionLanguage"_s, u"en-US"_s);
+        server = std::make_unique<test::LLMTestServer>();
+        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+        sessions = std::make_unique<SessionStore>();
+        projects = std::make_unique<ProjectStore>();
+        personen = std::make_unique<PersonStore>();
+        controller = std::make_unique<RecordingController>();
+    }
+    void TearDown() override
+    {
+        seite.reset();
+        controller.reset();
+        personen.reset();
+        projects.reset();
+        sessions.reset();
+        server.reset();
+        ModalQuestion::reset();
+        IsolatedTest::TearDown();
+    }
+    SessionDetail& oeffne(const QString& id)
+    {
+        seite = std::make_unique<SessionDetail>(*sessions->session(id), *sessions, *projects, *personen, *controller);
+        seite->resize(1000, 1400);
+        seite->show();
+        return *seite;
+    }
+    // The project as the next start of the program reads it.
+    Project projektGespeichert(const QString& id)
+    {
+        projects->flush();
+        ProjectStore neu;
+        const Project* p = neu.project(id);
+        EXPECT_NE(p, nullptr) << "nicht in projects.json";
+        return p ? *p : Project{};
+    }
+    // The meeting as the next start of the program reads it.
+    Session gespeichert(const QString& id)
+    {
+        sessions->flush();
+        SessionStore neu;
+        const Session* s = neu.session(id);
+        EXPECT_NE(s, nullptr) << "nicht in sessions.json";
+        return s ? *s : Session{};
+    }
+
+    static inline std::unique_ptr<test::PulseTestDaemon> s_daemon;
+    std::unique_ptr<test::LLMTestServer> server;
+    std::unique_ptr<SessionStore> sessions;
+    std::unique_ptr<ProjectStore> projects;
+    std::unique_ptr<PersonStore> personen;
+    std::unique_ptr<RecordingController> controller;
+    std::unique_ptr<SessionDetail> seite;
+};
+
+TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
+{
+    const QString sprache = QDir(env().root()).filePath(u"sprache.wav"_s);
+    ASSERT_TRUE(test::PulseTestDaemon::sprache(
+        u"hello everybody and welcome to the project meeting. we start the project today."_s, sprache));
+
+    // Recording: the record bar starts the controller; the page shows the recording card.
+    controller->start(*sessions);
+    ASSERT_EQ(sessions->sessions().size(), 1u);
+    const QString id = sessions->sessions().front().id;
+    ASSERT_TRUE(warteBis([&] { return controller->isRecording(); }, 10000)) << controller->status().toStdString();
+    SessionDetail& s = oeffne(id);
+    ASSERT_FALSE(s.aufnahmeKarte()->isHidden());
+    EXPECT_TRUE(s.flowCard()->isHidden());
+    EXPECT_TRUE(s.aufnahmeKarte()->stopKnopf()->isEnabled());
+    EXPECT_TRUE(s.aufnahmeKarte()->pegel()->system()->aktiv());
+    double spitze = 0.0;
+    QObject::connect(&controller->meter(), &LevelMeter::levelSystemChanged, s.aufnahmeKarte(),
+                     [&] { spitze = std::max(spitze, s.aufnahmeKarte()->pegel()->system()->wert()); });
+    auto wiedergabe = s_daemon->abspielen(QString::fromLatin1(test::PulseTestDaemon::ausgabe), sprache);
+    ASSERT_TRUE(warteBis([&] { return wiedergabe->state() == QProcess::NotRunning; }, 20000));
+    test::laufenLassen(300);
+    EXPECT_GT(spitze, 0.05) << "the level bar followed the speech";
+    EXPECT_NE(s.aufnahmeKarte()->uhr()->text(), u"0:00:00"_s) << "the clock runs";
+
+    // Stopping mixes and transcribes with the real recogniser; the card gives way to the pipeline.
+    s.aufnahmeKarte()->stopKnopf()->click();
+    EXPECT_FALSE(s.aufnahmeKarte()->stopKnopf()->isEnabled());
+    ASSERT_TRUE(warteBis([&] { return !controller->busy(); }, 120000));
+    ASSERT_EQ(s.current().status, SessionStatus::transcribed) << controller->status().toStdString();
+    ASSERT_FALSE(s.current().segments.empty());
+    EXPECT_TRUE(s.aufnahmeKarte()->isHidden());
+    EXPECT_FALSE(s.flowCard()->isHidden());
+    EXPECT_FALSE(s.player()->isHidden()) << "the mixed recording can be played";
+    EXPECT_EQ(s.transkript()->rows().size(), qsizetype(s.current().segments.size()));
+    EXPECT_TRUE(s.transkript()->rows().front()->isEnabled());
+    const QString transkript = TranscriptView::transcriptText(s.current().segments);
+    // The recogniser's words depend on the machine's load; what counts here is that speech became timed text.
+    for (const Segment& seg : s.current().segments) {
+        EXPECT_FALSE(seg.text.trimmed().isEmpty());
+        EXPECT_LE(seg.start, s.current().duration + 1.0);
+    }
+    EXPECT_FALSE(transkript.isEmpty());
+
+    // The AI analysis against the loopback service.
+    server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
+    s.flowCard()->primaerKnopf()->click();
+    EXPECT_TRUE(s.analyzing());
+    ASSERT_TRUE(warteBis([&] { return !s.analyzing(); }, 30000));
+    EXPECT_FALSE(s.errorText()) << s.errorText().value_or(QString()).toStdString();
+    ASSERT_FALSE(server->anfragen().isEmpty());
+    const QString anfrage = QString::fromUtf8(server->anfragen().back().body);
+    EXPECT_TRUE(anfrage.contains(s.current().segments.front().text.trimmed())) << "the transcript went to the AI";
+    Session g = gespeichert(id);
+    EXPECT_EQ(g.status, SessionStatus::analyzed);
+    EXPECT_EQ(g.title, u"Projektstart Nord"_s);
+    ASSERT_TRUE(g.analysis);
+    EXPECT_EQ(g.analysis->todos.size(), 2u);
+    EXPECT_FALSE(s.editor()->isHidden());
+
+    // The meeting goes to its project, whose file plan takes minutes.
+    Project projekt = projects->create(u"Nordwerk"_s);
+    projekt.ordnerAnlegen(u"Protokolle"_s, std::nullopt, DokumentArt::protokoll);
+    Beteiligter eva;
+    eva.id = QUuid::createUuid();
+    eva.name = u"Eva Lindner"_s;
+    projekt.beteiligte = {eva};
+    projects->update(projekt);
+    s.assignProject(projekt.id);
+
+    // The Word minutes, written by the AI, read back by an independent reader and filed into the project.
+    server->antworten({test::LLMTestServer::openAI(protokollAntwort())});
+    QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
+    QAction* word = s.wordExportAktion();
+    ASSERT_NE(word, nullptr);
+    word->trigger();
+    ASSERT_TRUE(warteBis([&] { return !s.wordBusy() && (gezeigt.count() > 0 || s.errorText()); }, 30000));
+    ASSERT_FALSE(s.errorText()) << s.errorText()->toStdString();
+    const QString docx = RecordingController::meetingFolder(id) + u"/protokoll.docx"_s;
+    EXPECT_EQ(gezeigt.at(0).at(0).toString(), docx);
+    const QString text = wordText(docx);
+    EXPECT_TRUE(text.contains(u"Budget wird freigegeben"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Kick-off-Protokoll verteilen"_s)) << text.toStdString();
+    Project abgelegt = projektGespeichert(projekt.id);
+    ASSERT_EQ(abgelegt.dokumente.size(), 1u);
+    EXPECT_TRUE(abgelegt.dokumente.front().name.endsWith(u" Protokoll — Projektstart Nord.docx"_s))
+        << abgelegt.dokumente.front().name.toStdString();
+    EXPECT_EQ(abgelegt.dokumente.front().herkunftSessionId, id);
+
+    // The take-over: both action items become tasks of the project.
+    ASSERT_FALSE(s.uebernahmeKnopf()->isHidden());
+    s.uebernahmeKnopf()->click();
+    auto* sheet = s.findChild<MeetingUebernahmeView*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->kandidaten().size(), 3u) << "two action items and a recommendation";
+    sheet->uebernehmenKnopf()->click();
+    const Project uebernommen = projektGespeichert(projekt.id);
+    std::vector<QString> titel;
+    for (const ProjektAufgabe& a : uebernommen.aufgaben) {
+        titel.push_back(a.titel);
+        EXPECT_EQ(a.herkunftSessionId, id);
+    }
+    EXPECT_EQ(titel, (std::vector<QString>{u"Kick-off-Protokoll verteilen"_s, u"Projektraum einrichten"_s}));
+    EXPECT_EQ(uebernommen.aufgaben.front().verantwortlichId, eva.id);
+    EXPECT_EQ(uebernommen.dokumente.size(), 1u) << "the filed minutes stay";
+}
+
+} // namespace
+} // namespace kx

@@ -1,0 +1,232 @@
+#include "base/UserDefaults.h"
+#include "meetings/AudioDatei.h"
+#include "meetings/AudioPlayer.h"
+#include "meetings/LevelMeter.h"
+#include "meetings/RecordingController.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/PulseTestDaemon.h"
+#include "support/TestEnvironment.h"
+#include "support/Warten.h"
+#include "ui/kit/Kit.h"
+#include "ui/meeting/AudioPlayerView.h"
+#include "ui/meeting/MeterBars.h"
+#include "ui/meeting/RecordingCard.h"
+#include "ui/meeting/SessionDetail.h"
+#include "ui/meeting/TranscriptView.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace kx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString meetingId = u"20260305-143000"_s;
+
+template<class F> bool warteBis(F bedingung, int ms = 10000)
+{
+    QDeadlineTimer frist(ms);
+    while (!bedingung() && !frist.hasExpired())
+        test::laufenLassen(20);
+    return bedingung();
+}
+
+class TranscriptViewTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        sessions = std::make_unique<SessionStore>();
+        projects = std::make_unique<ProjectStore>();
+        personen = std::make_unique<PersonStore>();
+        controller = std::make_unique<RecordingController>();
+    }
+    void TearDown() override
+    {
+        seite.reset();
+        controller.reset();
+        personen.reset();
+        projects.reset();
+        sessions.reset();
+        IsolatedTest::TearDown();
+    }
+    static std::vector<Segment> segmente(int n, double laenge = 2.0)
+    {
+        std::vector<Segment> s;
+        for (int i = 0; i < n; ++i)
+            s.push_back({.start = i * laenge, .end = (i + 1) * laenge, .text = u"Satz %1 des Gesprächs"_s.arg(i)});
+        return s;
+    }
+    SessionDetail& oeffne(std::vector<Segment> seg, SessionStatus status = SessionStatus::transcribed)
+    {
+        Session s;
+        s.id = meetingId;
+        s.title = u"Aufnahme "_s + meetingId;
+        s.createdAt = Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+        s.status = status;
+        s.segments = std::move(seg);
+        sessions->add(s);
+        seite = std::make_unique<SessionDetail>(s, *sessions, *projects, *personen, *controller);
+        seite->resize(900, 1000);
+        seite->show();
+        test::laufenLassen(50);
+        return *seite;
+    }
+    QScrollBar* leiste() const { return seite->findChild<QScrollArea*>()->verticalScrollBar(); }
+
+    std::unique_ptr<SessionStore> sessions;
+    std::unique_ptr<ProjectStore> projects;
+    std::unique_ptr<PersonStore> personen;
+    std::unique_ptr<RecordingController> controller;
+    std::unique_ptr<SessionDetail> seite;
+};
+
+TEST_F(TranscriptViewTest, LongTranscriptBuildsRowsOnlyAsTheyComeIntoView)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    SessionDetail& s = oeffne(segmente(3000));
+    TranscriptView* t = s.transkript();
+    const qsizetype anfangs = t->rows().size();
+    EXPECT_GT(anfangs, 0);
+    EXPECT_LT(anfangs, 300) << "only what fills the window and a little more";
+    EXPECT_LT(uhr.elapsed(), 3000) << "the page opens at once";
+
+    // Scrolling down builds the rows that come into view, in order.
+    qsizetype vorher = anfangs;
+    for (int schritt = 0; schritt < 3; ++schritt) {
+        test::laufenLassen(100); // the page's height catches up with the rows built so far
+        const int ziel = leiste()->maximum();
+        leiste()->setValue(ziel);
+        ASSERT_TRUE(warteBis([&] { return t->rows().size() > vorher && leiste()->maximum() > ziel; }, 5000)) << schritt;
+        vorher = t->rows().size();
+    }
+    EXPECT_LT(vorher, 3000);
+    for (qsizetype i = 0; i < vorher; ++i)
+        ASSERT_EQ(t->rows()[i]->segment().start, i * 2.0) << "rows in stored order";
+    // Down to the last row, and no further.
+    for (int schritt = 0; schritt < 200 && t->rows().size() < 3000; ++schritt) {
+        test::laufenLassen(30);
+        leiste()->setValue(leiste()->maximum());
+    }
+    ASSERT_EQ(t->rows().size(), 3000);
+    EXPECT_EQ(t->rows().last()->accessibleName(), u"99:58 Satz 2999 des Gesprächs"_s);
+
+    // A new transcript (a re-transcription) starts over with its own rows.
+    Session neu = s.current();
+    neu.segments = segmente(5, 10.0);
+    sessions->update(neu);
+    test::laufenLassen(20);
+    ASSERT_EQ(t->rows().size(), 5);
+    EXPECT_EQ(t->rows()[4]->segment().start, 40.0);
+}
+
+TEST_F(TranscriptViewTest, FoldedTranscriptBuildsNoRowsUntilOpened)
+{
+    UserDefaults::shared().setBool(TranscriptView::offenKey, false);
+    SessionDetail& s = oeffne(segmente(500));
+    TranscriptView* t = s.transkript();
+    EXPECT_TRUE(t->rows().isEmpty());
+    t->kopf()->click();
+    test::laufenLassen(20);
+    EXPECT_GT(t->rows().size(), 0);
+    EXPECT_LT(t->rows().size(), 500);
+}
+
+TEST_F(TranscriptViewTest, RecordingCardShowsTheLiveLevelsWhileRecording)
+{
+    SessionDetail& s = oeffne({}, SessionStatus::recording);
+    MeterBars* pegel = s.aufnahmeKarte()->pegel();
+    ASSERT_FALSE(pegel->isHidden());
+    LevelMeter& meter = controller->meter();
+    // The bar shows a level times 2.2, capped at full.
+    meter.setLevelMic(0.25);
+    meter.setLevelSystem(0.5);
+    EXPECT_NEAR(pegel->mikro()->wert(), 0.55, 1e-9);
+    EXPECT_EQ(pegel->mikro()->farbe(pegel->mikro()->wert()), int(Kit::Role::green));
+    EXPECT_EQ(pegel->system()->wert(), 1.0);
+    EXPECT_EQ(pegel->system()->farbe(1.0), int(Kit::Role::red));
+    EXPECT_EQ(Pegel::farbe(0.85), int(Kit::Role::yellow));
+    // The controller records nothing here: the bars are dimmed.
+    EXPECT_FALSE(pegel->mikro()->aktiv());
+    EXPECT_FALSE(pegel->system()->aktiv());
+}
+
+// Rows that play the recording through a private sound server.
+class TranscriptPlaybackTest : public TranscriptViewTest {
+protected:
+    static void SetUpTestSuite() { s_daemon = std::make_unique<test::PulseTestDaemon>(); }
+    static void TearDownTestSuite() { s_daemon.reset(); }
+    void SetUp() override
+    {
+        TranscriptViewTest::SetUp();
+        ASSERT_TRUE(s_daemon->laeuft()) << s_daemon->fehler().toStdString();
+    }
+    // The mixed recording: 16 kHz mono WAV of a quiet tone.
+    static void aufnahme(double sekunden)
+    {
+        const QString ordner = RecordingController::meetingFolder(meetingId);
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        auto datei = AudioDatei::schreiben(ordner + u"/audio.wav"_s, AudioDatei::Art::wav16, 16000, 1);
+        ASSERT_TRUE(datei);
+        std::vector<float> samples(std::size_t(sekunden * 16000));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.2f * float(std::sin(2.0 * std::numbers::pi * 330.0 * double(i) / 16000.0));
+        ASSERT_TRUE(datei->schreibe(samples.data(), qint64(samples.size())));
+    }
+    static inline std::unique_ptr<test::PulseTestDaemon> s_daemon;
+};
+
+TEST_F(TranscriptPlaybackTest, RowsPlayFromTheirStartAndLightUpWhilePlaying)
+{
+    aufnahme(4.0);
+    SessionDetail& s = oeffne({{.start = 0.0, .end = 1.0, .text = u"Eins"_s},
+                               {.start = 1.2, .end = 1.2, .text = u"Zwei ohne Länge"_s},
+                               {.start = 2.0, .end = 3.0, .text = u"Drei"_s}});
+    AudioPlayer& audio = s.audio();
+    const QList<SegmentRow*> rows = s.transkript()->rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[2]->isEnabled());
+    EXPECT_FALSE(s.transkript()->hinweis()->isHidden());
+
+    // Paused: a click starts playback at the row's start.
+    rows[2]->click();
+    EXPECT_TRUE(audio.isPlaying());
+    EXPECT_GE(audio.currentTime(), 2.0);
+    ASSERT_TRUE(warteBis([&] { return audio.currentTime() > 2.2; }));
+    EXPECT_TRUE(rows[2]->aktuell());
+    EXPECT_FALSE(rows[0]->aktuell());
+
+    // Playing: another row jumps there without pausing.
+    rows[1]->click();
+    EXPECT_TRUE(audio.isPlaying());
+    EXPECT_LT(audio.currentTime(), 2.0);
+    EXPECT_FALSE(rows[2]->aktuell());
+    // A row without length stays lit from its start on while playback runs.
+    ASSERT_TRUE(warteBis([&] { return audio.currentTime() > 2.1; }));
+    EXPECT_TRUE(rows[1]->aktuell());
+    EXPECT_TRUE(rows[2]->aktuell());
+    EXPECT_TRUE(s.player()->zeit()->text().startsWith(u"00:02 / 00:04"_s));
+
+    // At the end the player stops by itself and no row stays lit.
+    ASSERT_TRUE(warteBis([&] { return !audio.isPlaying(); }));
+    EXPECT_EQ(audio.currentTime(), 0.0);
+    for (SegmentRow* r : rows)
+        EXPECT_FALSE(r->aktuell());
+}
+
+} // namespace
+} // namespace kx
