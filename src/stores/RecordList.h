@@ -94,6 +94,15 @@ public:
     }
 
     std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
+    // One pointer per record, valid while this list (or a copy) holds them.
+    std::vector<const T*> zeiger() const
+    {
+        std::vector<const T*> out;
+        out.reserve(m_slots.size());
+        for (const Ptr& p : m_slots)
+            out.push_back(p.get());
+        return out;
+    }
 
     // The shared record itself: the same pointer in every copy of the list
     // until the record is replaced.

@@ -29,6 +29,7 @@
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
 #include "ui/meeting/SessionDetail.h"
+#include "ui/review/KIFeedPanel.h"
 
 #include <QActionGroup>
 #include <QDialog>
@@ -637,6 +638,10 @@ void MainWindow::zeigeProjekt(const Project& projekt)
         delete m_projektSeite;
         m_projektSeite = new ProjektSeite(projekt.id);
         // The review sheets hang their buttons and panel on the page here.
+        auto* feed = new KIFeedPanel(projekt.id, m_u.projects, m_u.personen, m_u.store);
+        // Queued: the page and its panel may be replaced by what the click starts.
+        connect(feed, &KIFeedPanel::openMeeting, this, &MainWindow::openMeeting, Qt::QueuedConnection);
+        m_projektSeite->setSeitenpanel(feed);
         m_detailStapel->addWidget(m_projektSeite);
     }
     m_projektSeite->setTitel(projekt.name);
