@@ -236,6 +236,13 @@
     </message>
 </context>
 <context>
+    <name>Bearbeiter</name>
+    <message>
+        <source>dieses Gerät</source>
+        <translation>this device</translation>
+    </message>
+</context>
+<context>
     <name>Budget</name>
     <message>
         <source>kein Budget</source>
@@ -412,6 +419,13 @@
     </message>
 </context>
 <context>
+    <name>KI</name>
+    <message>
+        <source>Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).</source>
+        <translation>Needs LLM access — set it up in the settings (optional).</translation>
+    </message>
+</context>
+<context>
     <name>KIFeedKarte</name>
     <message>
         <source>Zum Pool</source>
@@ -498,6 +512,145 @@
     <message>
         <source>Abbrechen</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PLDialogInhalt</name>
+    <message>
+        <source>Sonstige</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Übernehmen setzt die Aufgabe auf „%1“ — mit Audit-Eintrag samt Beleg. Abgenommen (grün) wird sie erst nach der Prüfung.</source>
+        <translation>Accepting sets the task to “%1” — with an audit entry including the evidence. It is only accepted (green) after the review.</translation>
+    </message>
+    <message>
+        <source>Übernehmen setzt die Aufgabe auf „%1“ — mit Audit-Eintrag samt Beleg.</source>
+        <translation>Accepting sets the task to “%1” — with an audit entry including the evidence.</translation>
+    </message>
+    <message>
+        <source>Übernehmen loggt die Verzögerung an der Aufgabe; eine geplante Aufgabe wechselt dabei auf „in Bearbeitung“.</source>
+        <translation>Accepting logs the delay on the task; a planned task moves to “in progress”.</translation>
+    </message>
+    <message>
+        <source>Übernehmen loggt die Verzögerung an der Aufgabe und setzt den Restaufwand auf %1 PT; eine geplante Aufgabe wechselt dabei auf „in Bearbeitung“.</source>
+        <translation>Accepting logs the delay on the task and sets the remaining effort to %1 PD; a planned task moves to “in progress”.</translation>
+    </message>
+    <message>
+        <source>Übernehmen legt „%1“ als neue Aufgabe im Board an.</source>
+        <translation>Accepting creates “%1” as a new task on the board.</translation>
+    </message>
+    <message>
+        <source>Übernehmen legt „%1“ als neue Aufgabe im Board an (Verantwortlich: %2).</source>
+        <translation>Accepting creates “%1” as a new task on the board (responsible: %2).</translation>
+    </message>
+    <message>
+        <source>Übernehmen loggt die Extern-Meldung und stellt die Aufgabe „zur Abnahme“ (Vier-Augen-Prüfung folgt).</source>
+        <translation>Accepting logs the external report and puts the task “for acceptance” (a four-eyes review follows).</translation>
+    </message>
+    <message>
+        <source>Übernehmen loggt die Extern-Meldung und setzt den Restaufwand auf %1 PT.</source>
+        <translation>Accepting logs the external report and sets the remaining effort to %1 PD.</translation>
+    </message>
+    <message>
+        <source>Übernehmen loggt die Extern-Meldung als Thema an der Aufgabe — Status bleibt unverändert.</source>
+        <translation>Accepting logs the external report as a topic on the task — the status stays unchanged.</translation>
+    </message>
+    <message>
+        <source>Zusammenführen: die Duplikat-Aufgabe geht in der Ziel-Aufgabe auf (Historie, Abhängigkeiten, Kontext werden übertragen — nichts geht verloren). Verknüpfen: beide bleiben bestehen, nur mit gegenseitiger Referenz.</source>
+        <translation>Merge: the duplicate task goes into the target task (history, dependencies and context are carried over — nothing is lost). Link: both stay, only referring to each other.</translation>
+    </message>
+    <message>
+        <source>„→ zur Abnahme“ stellt die Aufgabe zur Vier-Augen-Prüfung — abgenommen (grün) wird sie erst dort.</source>
+        <translation>“→ for acceptance” puts the task up for a four-eyes review — it is only accepted (green) there.</translation>
+    </message>
+    <message>
+        <source>Übernehmen loggt dies als Issue in der Rückmelde-Historie der Aufgabe — Status und Zuordnung ändern sich NICHT. Zum Zuordnen/Schließen: „Aufgabe öffnen“.</source>
+        <translation>Accepting logs this as an issue in the task&apos;s feedback history — status and assignment do NOT change. To assign or close: “Open task”.</translation>
+    </message>
+    <message>
+        <source>offen</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>übernommen</source>
+        <translation>accepted</translation>
+    </message>
+    <message>
+        <source>angepasst</source>
+        <translation>adapted</translation>
+    </message>
+    <message>
+        <source>abgelehnt</source>
+        <translation>rejected</translation>
+    </message>
+    <message>
+        <source>Quelle zurückgezogen</source>
+        <translation>source withdrawn</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Take over</translation>
+    </message>
+    <message>
+        <source>Anpassen</source>
+        <translation>Adapt</translation>
+    </message>
+    <message>
+        <source>Ablehnen</source>
+        <translation>Reject</translation>
+    </message>
+    <message>
+        <source>Zusammenführen</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>Verknüpfen</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Kein Duplikat</source>
+        <translation>Not a duplicate</translation>
+    </message>
+    <message>
+        <source>Merkt sich das Paar — wird nicht erneut vorgeschlagen</source>
+        <translation>Remembers the pair — it is not suggested again</translation>
+    </message>
+    <message>
+        <source>→ zur Abnahme</source>
+        <translation>→ for acceptance</translation>
+    </message>
+    <message>
+        <source>Nie direkt „abgenommen“ — das bleibt die Vier-Augen-Prüfung</source>
+        <translation>Never straight to “accepted” — that stays with the four-eyes review</translation>
+    </message>
+    <message>
+        <source>Bleibt offen</source>
+        <translation>Stays open</translation>
+    </message>
+    <message>
+        <source>Übernehmen (angepasst)</source>
+        <translation>Take over (adapted)</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Aufgabe öffnen</source>
+        <translation>Open task</translation>
+    </message>
+    <message>
+        <source>Inspektor öffnen: zuordnen, Frist setzen oder Aufgabe löschen — der Vorschlag bleibt offen</source>
+        <translation>Open the inspector: assign, set a deadline or delete the task — the suggestion stays open</translation>
+    </message>
+    <message>
+        <source>%1 offen</source>
+        <translation>%1 open</translation>
+    </message>
+    <message>
+        <source>%1 entschieden</source>
+        <translation>%1 decided</translation>
     </message>
 </context>
 <context>
@@ -1774,6 +1927,69 @@
         <source>Schließen</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>KI-Orchestrierung</source>
+        <translation>AI orchestration</translation>
+    </message>
+    <message>
+        <source>Konsolidieren (KI)</source>
+        <translation>Consolidate (AI)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::MeetingUebernahmeView</name>
+    <message>
+        <source>Ins Projekt übernehmen</source>
+        <translation>Take over into project</translation>
+    </message>
+    <message>
+        <source>Keine offenen ToDos/Empfehlungen im Meeting.</source>
+        <translation>No open to-dos/recommendations in the meeting.</translation>
+    </message>
+    <message>
+        <source>Aktive Kandidaten landen als Vorschlag im PL-Dialog (mit Transkript-Beleg) — entschieden wird dort.</source>
+        <translation>Active candidates become suggestions in the PM dialogue (with transcript evidence) — they are decided there.</translation>
+    </message>
+    <message>
+        <source>Keine eindeutigen Aussagen zu offenen Aufgaben gefunden.</source>
+        <translation>No clear statements about open tasks found.</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Take over</translation>
+    </message>
+    <message>
+        <source>Rückmeldungen zu offenen Aufgaben</source>
+        <translation>Feedback on open tasks</translation>
+    </message>
+    <message>
+        <source>Transkript wird mit den offenen Aufgaben abgeglichen …</source>
+        <translation>Comparing the transcript with the open tasks …</translation>
+    </message>
+    <message>
+        <source>Projekt: %1 · Alles einzeln abwählbar; nichts passiert ohne „Übernehmen“.</source>
+        <translation>Project: %1 · Everything can be deselected one by one; nothing happens without “Take over”.</translation>
+    </message>
+    <message>
+        <source>Aufgaben-Kandidaten (%1)</source>
+        <translation>Task candidates (%1)</translation>
+    </message>
+    <message>
+        <source>KI vergleicht …</source>
+        <translation>AI is comparing …</translation>
+    </message>
+    <message>
+        <source>Im Meeting erkennen (KI)</source>
+        <translation>Detect in meeting (AI)</translation>
+    </message>
+    <message>
+        <source>Erkennung fehlgeschlagen: </source>
+        <translation>Detection failed: </translation>
+    </message>
 </context>
 <context>
     <name>kx::MeetingsModell</name>
@@ -1844,6 +2060,146 @@
     <message>
         <source>Audioformat konnte nicht verarbeitet werden.</source>
         <translation>Audio format could not be processed.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::OrchestrierungView</name>
+    <message>
+        <source>KI-Orchestrierung</source>
+        <translation>AI orchestration</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Zuweisungen übernehmen</source>
+        <translation>Apply assignments</translation>
+    </message>
+    <message>
+        <source>Orchestrierung fehlgeschlagen: </source>
+        <translation>Orchestration failed: </translation>
+    </message>
+    <message>
+        <source>Orchestrierung fehlgeschlagen: Das Projekt ist nicht mehr vorhanden.</source>
+        <translation>Orchestration failed: The project no longer exists.</translation>
+    </message>
+    <message>
+        <source>Die KI gleicht Skills, Kapazitäten und Gate-Druck ab und schlägt Zuweisungen vor. Jeder Vorschlag wird einzeln bestätigt — nichts wird automatisch gesetzt.</source>
+        <translation>The AI matches skills, capacities and gate pressure and proposes assignments. Each proposal is confirmed individually — nothing is set automatically.</translation>
+    </message>
+    <message>
+        <source>Vorschläge erzeugen</source>
+        <translation>Generate proposals</translation>
+    </message>
+    <message>
+        <source>KI matcht Skills, Kapazitäten und Gate-Druck …</source>
+        <translation>AI is matching skills, capacities and gate pressure …</translation>
+    </message>
+    <message>
+        <source>Keine Zuweisungs-Vorschläge — Pool leer oder keine passenden Skill-Profile.</source>
+        <translation>No assignment proposals — pool empty or no matching skill profiles.</translation>
+    </message>
+    <message>
+        <source>Zuweisungs-Vorschläge</source>
+        <translation>Assignment proposals</translation>
+    </message>
+    <message>
+        <source>Maßnahmen-Vorschläge</source>
+        <translation>Proposed measures</translation>
+    </message>
+    <message>
+        <source>Maßnahmen sind Empfehlungen an dich — sie werden nicht automatisch umgesetzt.</source>
+        <translation>Measures are recommendations to you — they are not carried out automatically.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::OrchestrierungZeile</name>
+    <message>
+        <source>Person nicht im Team gefunden — Vorschlag wird übersprungen.</source>
+        <translation>Person not found in the team — proposal will be skipped.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PLDialogView</name>
+    <message>
+        <source>PL-Dialog</source>
+        <translation>PM dialogue</translation>
+    </message>
+    <message>
+        <source>Prüfung abbrechen</source>
+        <translation>Cancel check</translation>
+    </message>
+    <message>
+        <source>Fertig</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Inbox leer — neue Vorschläge kommen aus Meeting-Übernahmen und der Backlog-Prüfung.</source>
+        <translation>Inbox empty — new suggestions come from meeting take-overs and the backlog check.</translation>
+    </message>
+    <message>
+        <source>Jeder Vorschlag trägt seinen Beleg. Du entscheidest — nichts passiert automatisch.</source>
+        <translation>Every suggestion carries its evidence. You decide — nothing happens automatically.</translation>
+    </message>
+    <message>
+        <source>PL-Dialog (%1 offen)</source>
+        <translation>PM dialogue (%1 open)</translation>
+    </message>
+    <message>
+        <source>KI prüft …</source>
+        <translation>AI checking …</translation>
+    </message>
+    <message>
+        <source>Backlog prüfen (KI)</source>
+        <translation>Check backlog (AI)</translation>
+    </message>
+    <message>
+        <source>Duplikate, vermutlich Erledigtes und Verwaistes finden</source>
+        <translation>Find duplicates, items that seem done and orphaned tasks</translation>
+    </message>
+    <message>
+        <source>Backlog-Prüfung abgebrochen.</source>
+        <translation>Backlog check cancelled.</translation>
+    </message>
+    <message>
+        <source>Hygiene-Prüfung fehlgeschlagen: </source>
+        <translation>Hygiene check failed: </translation>
+    </message>
+    <message>
+        <source>Backlog sauber — keine neuen Auffälligkeiten.</source>
+        <translation>Backlog clean — nothing new stands out.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PLVorschlagKarte</name>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>PT</source>
+        <translation>PD</translation>
+    </message>
+    <message>
+        <source>Restaufwand</source>
+        <translation>Remaining effort</translation>
+    </message>
+    <message>
+        <source>Restaufwand:</source>
+        <translation>Remaining effort:</translation>
+    </message>
+    <message>
+        <source>Zum Meeting (Beleg)</source>
+        <translation>To the meeting (evidence)</translation>
+    </message>
+    <message>
+        <source>Ähnlichkeit %1 %</source>
+        <translation>Similarity %1 %</translation>
     </message>
 </context>
 <context>
@@ -2026,6 +2382,72 @@
     <message>
         <source>%1 offen</source>
         <translation>%1 open</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RaciConsolidateView</name>
+    <message>
+        <source>RACI konsolidieren</source>
+        <translation>Consolidate RACI</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Übernehmen (ersetzt die Matrix)</source>
+        <translation>Apply (replaces the matrix)</translation>
+    </message>
+    <message>
+        <source>Keine RACI-Zeilen vorhanden.</source>
+        <translation>No RACI rows available.</translation>
+    </message>
+    <message>
+        <source>Konsolidierung fehlgeschlagen: </source>
+        <translation>Consolidation failed: </translation>
+    </message>
+    <message>
+        <source>Die KI bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene. Du siehst Vorher/Nachher und entscheidest danach — nichts wird ohne Bestätigung ersetzt.</source>
+        <translation>The AI bundles duplicates and single tasks at deliverable level. You see before/after and decide afterwards — nothing is replaced without confirmation.</translation>
+    </message>
+    <message>
+        <source>Analysieren</source>
+        <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>KI bündelt die Matrix auf Deliverable-Ebene …</source>
+        <translation>AI is bundling the matrix at deliverable level …</translation>
+    </message>
+    <message>
+        <source>Vorschlag: **%1 → %2 Zeilen**. Erst „Übernehmen“ ersetzt die Matrix.</source>
+        <translation>Proposal: **%1 → %2 rows**. Only “Apply” replaces the matrix.</translation>
+    </message>
+    <message>
+        <source>Entfällt (%1)</source>
+        <translation>Dropped (%1)</translation>
+    </message>
+    <message>
+        <source>Bleibt unverändert (%1)</source>
+        <translation>Unchanged (%1)</translation>
+    </message>
+    <message>
+        <source>Der bisherige Stand bleibt im Verlauf und lässt sich wiederherstellen.</source>
+        <translation>The previous state stays in the history and can be restored.</translation>
+    </message>
+    <message>
+        <source>Ohne Server-Anmeldung gibt es keinen Verlauf — die bisherige Matrix ist danach weg.</source>
+        <translation>Without a server sign-in there is no history — the previous matrix is gone afterwards.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RaciZeilenKarte</name>
+    <message>
+        <source>führt %1 Zeilen zusammen</source>
+        <translation>merges %1 rows</translation>
+    </message>
+    <message>
+        <source>aus: </source>
+        <translation>from: </translation>
     </message>
 </context>
 <context>
@@ -2486,6 +2908,14 @@
         <source>Export fehlgeschlagen: </source>
         <translation>Export failed: </translation>
     </message>
+    <message>
+        <source>Im Dateimanager zeigen</source>
+        <translation>Show in file manager</translation>
+    </message>
+    <message>
+        <source>Ins Projekt übernehmen …</source>
+        <translation>Take over into project …</translation>
+    </message>
 </context>
 <context>
     <name>kx::SessionStore</name>
@@ -2743,6 +3173,41 @@
     </message>
 </context>
 <context>
+    <name>kx::UebernahmeZeile</name>
+    <message>
+        <source>erledigt</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>Verzögerung</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>Thema</source>
+        <translation>Issue</translation>
+    </message>
+    <message>
+        <source>ähnlich schon im Board</source>
+        <translation>similar already on the board</translation>
+    </message>
+    <message>
+        <source>Gate</source>
+        <translation>Gate</translation>
+    </message>
+    <message>
+        <source>Rest %1 PT</source>
+        <translation>Remaining %1 PD</translation>
+    </message>
+    <message>
+        <source>Kein Gate</source>
+        <translation>No gate</translation>
+    </message>
+    <message>
+        <source>Gate: %1</source>
+        <translation>Gate: %1</translation>
+    </message>
+</context>
+<context>
     <name>kx::UpdateView</name>
     <message>
         <source>Programm-Aktualisierung</source>
@@ -2961,6 +3426,49 @@
     <message>
         <source>Wirkung</source>
         <translation>Effect</translation>
+    </message>
+</context>
+<context>
+    <name>kx::WordProtokoll</name>
+    <message>
+        <source>Word-Protokoll wird von der KI erzeugt …</source>
+        <translation>AI is writing the Word minutes …</translation>
+    </message>
+    <message>
+        <source>Protokoll (Word)</source>
+        <translation>Minutes (Word)</translation>
+    </message>
+    <message>
+        <source>Word-Protokoll neu erzeugen (KI)</source>
+        <translation>Regenerate Word minutes (AI)</translation>
+    </message>
+    <message>
+        <source>Word-Protokoll fehlgeschlagen: </source>
+        <translation>Word minutes failed: </translation>
+    </message>
+    <message>
+        <source>Export fehlgeschlagen: </source>
+        <translation>Export failed: </translation>
+    </message>
+    <message>
+        <source>Im Ordner abgelegt — für das Team wäre eine Projektzuordnung nötig.</source>
+        <translation>Saved in the folder — the team would need the meeting assigned to a project.</translation>
+    </message>
+    <message>
+        <source>Zu groß für die Ablage im Projekt (über 10 MB) — nur lokal gespeichert.</source>
+        <translation>Too large to file in the project (over 10 MB) — saved locally only.</translation>
+    </message>
+    <message>
+        <source>Ablage im Projekt abgelehnt: %1 hat das Word-Protokoll gerade ausgecheckt — die neue Fassung liegt nur im Ordner der Aufnahme.</source>
+        <translation>Filing in the project refused: %1 has the Word minutes checked out — the new version is only in the recording&apos;s folder.</translation>
+    </message>
+    <message>
+        <source>Abgelegt unter Dokumente → </source>
+        <translation>Filed under Documents → </translation>
+    </message>
+    <message>
+        <source>Im Projekt abgelegt — unter „Dokumente“ für alle sichtbar.</source>
+        <translation>Filed in the project — visible to everyone under “Documents”.</translation>
     </message>
 </context>
 <context>

@@ -172,13 +172,13 @@ std::vector<PLVorschlag> vorschlaege(const Project& projekt, const std::vector<P
     return std::move(s).ergebnis();
 }
 
-QCoro::Task<std::vector<PLVorschlag>> hygieneVorschlaege(Project projekt)
+QCoro::Task<std::vector<PLVorschlag>> hygieneVorschlaege(Project projekt, LLMAbbruch abbruch)
 {
     Anfrage a = anfrage(projekt);
     if (a.offene.empty())
         co_return std::vector<PLVorschlag>{};
     // Named before it is awaited: g++ 12 destroys non-trivial temporaries of a co_await expression twice.
-    const LLMClient client;
+    const LLMClient client(std::move(abbruch));
     QCoro::Task<HygieneErgebnis> pruefung = client.hygiene(
         {.offeneAufgaben = a.offene, .gates = projekt.gates, .erledigte = a.erledigte, .keinDuplikatPaare = a.keinDuplikatPaare});
     const HygieneErgebnis ergebnis = co_await std::move(pruefung);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/BoardAntworten.h"
+#include "ai/LLMAbbruch.h"
 #include "model/Project.h"
 
 #include <QCoroTask>
@@ -40,8 +41,8 @@ std::vector<PLVorschlag> vorschlaege(const Project& projekt, const std::vector<P
                                      const HygieneErgebnis& ergebnis, const QString& quelleLabel);
 
 // The whole check: nothing to check gives no suggestion without asking the
-// LLM; an LLM error is passed on unchanged.
-QCoro::Task<std::vector<PLVorschlag>> hygieneVorschlaege(Project projekt);
+// LLM; an LLM error is passed on unchanged. A cancelled handle stops the request.
+QCoro::Task<std::vector<PLVorschlag>> hygieneVorschlaege(Project projekt, LLMAbbruch abbruch = {});
 
 } // namespace BacklogHygiene
 

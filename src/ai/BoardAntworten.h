@@ -2,6 +2,7 @@
 
 #include "base/JsonCoding.h"
 #include "model/ConsolidateResult.h"
+#include "model/RaciKonsolidierung.h"
 
 #include <QString>
 
@@ -41,31 +42,6 @@ struct RueckmeldungKlassifikation {
     std::optional<QString> zusammenfassung;
 
     bool operator==(const RueckmeldungKlassifikation&) const = default;
-};
-
-// A leaner RACI matrix; numbers are positions in the project's raci list as sent.
-struct RaciKonsolidierung {
-    struct Zeile {
-        std::optional<QString> aufgabe;
-        std::optional<QString> responsible;
-        std::optional<QString> accountable;
-        std::optional<QString> consulted;
-        std::optional<QString> informed;
-        std::optional<std::vector<qint64>> quellen;
-
-        bool operator==(const Zeile&) const = default;
-    };
-    struct Entfernt {
-        std::optional<qint64> nummer;
-        std::optional<QString> grund;
-
-        bool operator==(const Entfernt&) const = default;
-    };
-
-    std::vector<Zeile> zeilen;
-    std::vector<Entfernt> entfernt;
-
-    bool operator==(const RaciKonsolidierung&) const = default;
 };
 
 // Findings of the backlog check; numbers are positions in the open list as sent.

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFileInfo>
 
@@ -11,15 +12,25 @@ namespace kx::Dateimanager {
 
 void zeigen(const QUrl& datei)
 {
+    zeigen(datei, QDBusConnection::sessionBus());
+}
+
+void zeigen(const QUrl& datei, const QDBusConnection& bus)
+{
+    // The location travels as a URL argument, never through a shell.
     QDBusMessage aufruf = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     aufruf << QStringList{datei.toString()} << QString();
-    const QDBusMessage antwort = QDBusConnection::sessionBus().call(aufruf, QDBus::Block, 3000);
-    if (antwort.type() == QDBusMessage::ReplyMessage)
-        return;
-    const QFileInfo info(datei.toLocalFile());
-    QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+    // Asked without waiting: starting a file manager may take seconds, the window stays usable.
+    auto* warten = new QDBusPendingCallWatcher(bus.asyncCall(aufruf, 10000));
+    QObject::connect(warten, &QDBusPendingCallWatcher::finished, [datei](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        if (!w->isError())
+            return;
+        const QFileInfo info(datei.toLocalFile());
+        QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+    });
 }
 
 bool oeffnen(const QUrl& url)

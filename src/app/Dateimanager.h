@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QUrl>
 
 namespace kx {
@@ -12,6 +13,8 @@ namespace Dateimanager {
 // Shows the file selected in the file manager (freedesktop FileManager1
 // over D-Bus), else opens the folder that holds it.
 void zeigen(const QUrl& datei);
+// The same over the given bus; returns at once.
+void zeigen(const QUrl& datei, const QDBusConnection& bus);
 
 // Opens an http, https or mailto address; false for any other.
 bool oeffnen(const QUrl& url);

@@ -1,3 +1,4 @@
+#include "support/PrivaterBus.h"
 #include "support/TestEnvironment.h"
 #include "time/ZeitTestHilfe.h"
 #include "time/ZeitTracker.h"
@@ -54,43 +55,6 @@ public Q_SLOTS:
         ::close(enden[1]);
         return sperre;
     }
-};
-
-// A bus of our own: no system bus and no real logind is ever touched.
-class PrivaterBus {
-public:
-    explicit PrivaterBus(const QString& ordner)
-    {
-        const QString konfig = ordner + QStringLiteral("/bus.conf");
-        writeFileBytes(konfig, QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=%1/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)").arg(ordner).toUtf8());
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                        QStringLiteral("--config-file=") + konfig});
-        if (m_daemon.waitForStarted(10000) && m_daemon.waitForReadyRead(10000))
-            adresse = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivaterBus()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
-    }
-
-    QString adresse;
-
-private:
-    QProcess m_daemon;
 };
 
 // Watches a read end from its own thread and, the moment the last write end

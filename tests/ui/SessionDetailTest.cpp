@@ -223,7 +223,8 @@ TEST_F(SessionDetailTest, SectionsFollowTheStatus)
     QStringList texte;
     for (QAction* act : a.aktionenMenu()->actions())
         texte << act->text();
-    EXPECT_EQ(texte, (QStringList{u"Transkript kopieren"_s, u"Protokoll kopieren"_s, u"Exportieren"_s, QString(), u"Löschen"_s}));
+    EXPECT_EQ(texte, (QStringList{u"Transkript kopieren"_s, u"Protokoll kopieren"_s, u"Exportieren"_s, u"Im Dateimanager zeigen"_s, QString(),
+                                  u"Löschen"_s}));
 }
 
 TEST_F(SessionDetailTest, DeleteAsksAndRemovesTheMeeting)
@@ -671,25 +672,35 @@ TEST_F(SessionDetailTest, ExportEntriesWriteTheirFilesIntoTheMeetingFolder)
     QStringList titel;
     for (QAction* a : s.exportMenu()->actions())
         titel << a->text();
-    EXPECT_EQ(titel, (QStringList{u"Protokoll (Markdown)"_s, u"Aktionsplan (Markdown)"_s, u"Aufgaben (Checkliste)"_s,
-                                  u"Aufgaben (CSV)"_s, u"Aufgaben → Kalender/Erinnerungen (.ics)"_s, QString(),
-                                  u"Alles (md · ics · E-Mail)"_s}));
+    EXPECT_EQ(titel, (QStringList{u"Protokoll (Word)"_s, QString(), u"Protokoll (Markdown)"_s, u"Aktionsplan (Markdown)"_s,
+                                  u"Aufgaben (Checkliste)"_s, u"Aufgaben (CSV)"_s,
+                                  u"Aufgaben → Kalender/Erinnerungen (.ics)"_s, QString(), u"Alles (md · ics · E-Mail)"_s}));
     const QString ordner = RecordingController::meetingFolder(meetingId);
     const auto lesen = [&](const QString& name) {
         QFile f(ordner + u'/' + name);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
-    s.exportMenu()->actions()[3]->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == 1; }, 5000));
-    EXPECT_EQ(gezeigt.at(0).at(0).toString(), ordner + u"/aufgaben.csv"_s);
-    EXPECT_EQ(lesen(u"aufgaben.csv"_s), Export::aufgabenCSV(s.current()));
+    const std::pair<QString, QString (*)(const Session&)> eintraege[] = {
+        {u"protokoll.md"_s, &Export::markdown}, {u"aktionsplan.md"_s, &Export::aktionsplan},
+        {u"aufgaben.md"_s, &Export::aufgaben},  {u"aufgaben.csv"_s, &Export::aufgabenCSV},
+        {u"aufgaben.ics"_s, &Export::ics},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const auto& [datei, inhalt] = eintraege[i];
+        s.exportMenu()->actions()[2 + i]->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == i + 1; }, 5000)) << datei.toStdString();
+        EXPECT_EQ(gezeigt.at(i).at(0).toString(), ordner + u'/' + datei);
+        EXPECT_EQ(lesen(datei), inhalt(s.current())) << datei.toStdString();
+    }
     EXPECT_TRUE(lesen(u"aufgaben.csv"_s).startsWith(u"Aufgabe,Verantwortlich,Frist,Zeitmarke,Erledigt"_s));
 
-    s.exportMenu()->actions()[6]->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == 2; }, 5000));
-    EXPECT_EQ(gezeigt.at(1).at(0).toString(), ordner + u"/protokoll.md"_s);
+    QFile::remove(ordner + u"/protokoll.md"_s);
+    s.exportMenu()->actions()[8]->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == 6; }, 5000));
+    EXPECT_EQ(gezeigt.at(5).at(0).toString(), ordner + u"/protokoll.md"_s);
     EXPECT_EQ(lesen(u"protokoll.md"_s), Export::markdown(s.current()));
-    EXPECT_FALSE(lesen(u"protokoll.eml"_s).isEmpty());
+    EXPECT_EQ(lesen(u"protokoll.ics"_s), lesen(u"aufgaben.ics"_s));
+    EXPECT_EQ(lesen(u"protokoll.eml"_s), Export::eml(s.current()));
     EXPECT_FALSE(s.errorText());
 }
 

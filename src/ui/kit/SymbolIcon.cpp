@@ -88,9 +88,12 @@ const std::map<QString, QStringList>& themeNames()
         {s("exclamationmark.triangle.fill"), {s("dialog-warning-symbolic")}},
         {s("brain.head.profile"), {s("user-info-symbolic")}},
         {s("brain.filled.head.profile"), {s("user-info-symbolic")}},
+<<<<<<< HEAD
         {s("waveform.badge.magnifyingglass"), {s("audio-x-generic-symbolic"), s("edit-find-symbolic")}},
         {s("bell.badge"), {s("preferences-system-notifications-symbolic"), s("alarm-symbolic")}},
         {s("paperplane.fill"), {s("mail-send-symbolic"), s("document-send-symbolic")}},
+=======
+>>>>>>> main
         {s("gearshape"), {s("preferences-system-symbolic")}},
         {s("plus"), {s("list-add-symbolic")}},
         {s("xmark.circle"), {s("process-stop-symbolic")}},
@@ -111,6 +114,7 @@ const std::map<QString, QStringList>& themeNames()
         {s("arrow.clockwise"), {s("view-refresh-symbolic")}},
         {s("square.and.arrow.up"), {s("document-send-symbolic")}},
         {s("doc.text"), {s("text-x-generic-symbolic")}},
+        {s("doc.richtext"), {s("x-office-document-symbolic"), s("text-x-generic-symbolic")}},
         {s("tablecells"), {s("x-office-spreadsheet-symbolic"), s("view-grid-symbolic")}},
         {s("shippingbox"), {s("package-x-generic-symbolic")}},
         {s("play.circle.fill"), {s("media-playback-start-symbolic")}},
@@ -130,10 +134,15 @@ const std::map<QString, QStringList>& themeNames()
         {s("eye"), {s("view-reveal-symbolic")}},
         {s("pencil"), {s("document-edit-symbolic")}},
         {s("exclamationmark.circle"), {s("dialog-warning-symbolic")}},
+        {s("exclamationmark.bubble"), {s("chat-message-new-symbolic"), s("dialog-warning-symbolic")}},
+        {s("clock.badge.exclamationmark"), {s("alarm-symbolic"), s("user-status-pending-symbolic")}},
+        {s("arrow.right.doc.on.clipboard"), {s("edit-paste-symbolic")}},
         {s("minus.circle"), {s("list-remove-symbolic")}},
         {s("note.text"), {s("accessories-text-editor-symbolic"), s("text-x-generic-symbolic")}},
         {s("icloud.slash"), {s("network-offline-symbolic")}},
         {s("arrow.triangle.branch"), {s("emblem-shared-symbolic")}},
+        {s("arrow.triangle.merge"), {s("emblem-shared-symbolic")}},
+        {s("arrow.right"), {s("go-next-symbolic")}},
         {s("person.3"), {s("system-users-symbolic")}},
         {s("person.3.fill"), {s("system-users-symbolic")}},
         {s("calendar.badge.clock"), {s("x-office-calendar-symbolic")}},
@@ -147,6 +156,12 @@ const std::map<QString, QStringList>& themeNames()
         {s("chart.pie"), {s("x-office-presentation-symbolic")}},
         {s("megaphone"), {s("mail-send-symbolic")}},
         {s("building.2"), {s("emblem-documents-symbolic")}},
+        {s("arrow.right.circle"), {s("go-next-symbolic")}},
+        {s("pencil.circle.fill"), {s("document-edit-symbolic")}},
+        {s("arrow.uturn.backward"), {s("edit-undo-symbolic")}},
+        {s("arrow.uturn.backward.circle"), {s("edit-undo-symbolic")}},
+        {s("link"), {s("insert-link-symbolic")}},
+        {s("hand.raised"), {s("dialog-question-symbolic")}},
     };
     return table;
 }
@@ -192,6 +207,14 @@ const std::map<QString, Drawing>& drawings()
              half.arcTo(inner, 90, 180);
              half.closeSubpath();
              p.fillPath(half, Qt::black);
+         }},
+        {s("quote.opening"),
+         [](QPainter& p, const QRectF& r) {
+             for (const qreal x : {0.2, 0.55}) {
+                 disc(p, QRectF(r.left() + (x + 0.02) * r.width(), r.top() + 0.42 * r.height(), 0.26 * r.width(),
+                                0.26 * r.height()));
+                 strokeUnit(p, r, {{x + 0.06, 0.58}, {x + 0.08, 0.38}, {x + 0.24, 0.22}}, 0.09);
+             }
          }},
         {s("checkmark.circle.fill"),
          [](QPainter& p, const QRectF& r) {

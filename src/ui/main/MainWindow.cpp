@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "base/UserDefault.h"
 #include "base/UserDefaults.h"
+#include "documents/Bearbeiter.h"
 #include "meetings/RecordingController.h"
 #include "model/SidebarOrdnung.h"
 #include "model/TextMatch.h"
@@ -29,7 +30,13 @@
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
 #include "ui/meeting/SessionDetail.h"
+<<<<<<< HEAD
 #include "ui/review/KIFeedPanel.h"
+=======
+#include "ui/review/PLDialogView.h"
+#include "ui/review/OrchestrierungView.h"
+#include "ui/review/RaciConsolidateView.h"
+>>>>>>> main
 
 #include <QActionGroup>
 #include <QDialog>
@@ -525,6 +532,14 @@ void MainWindow::openMeeting(const QString& id)
     selectMeeting(id);
 }
 
+void MainWindow::openInbox(const QString& projectId)
+{
+    // No task inspector yet: a task link shows its project.
+    PLDialogView::oeffnen(
+        this, m_u.projects, projectId, [this](const QString& sessionId) { openMeeting(sessionId); },
+        [this, projectId](const QUuid&) { openProject(projectId); });
+}
+
 void MainWindow::openPerson(const QUuid& id)
 {
     showArea(SidebarMode::personen);
@@ -621,6 +636,12 @@ void MainWindow::zeigeSitzung(const Session& session)
         connect(m_sitzungSeite, &SessionDetail::geloescht, this, [this] { selectMeeting(std::nullopt); });
         connect(m_sitzungSeite, &SessionDetail::dateiZeigen, this,
                 [this](const QString& pfad) { Q_EMIT ordnerZeigen(QUrl::fromLocalFile(pfad)); });
+        m_sitzungSeite->setWerBinIch([this] {
+            std::optional<Bearbeiter::Konto> konto;
+            if (const auto& k = m_u.sync.kontoAktuell())
+                konto = Bearbeiter::Konto{.benutzerId = k->benutzerId, .username = k->username};
+            return Bearbeiter::werBinIch(konto, m_u.personen.personen());
+        });
         m_detailStapel->addWidget(m_sitzungSeite);
     }
     m_detailStapel->setCurrentWidget(m_sitzungSeite);
@@ -638,13 +659,45 @@ void MainWindow::zeigeProjekt(const Project& projekt)
         delete m_projektSeite;
         m_projektSeite = new ProjektSeite(projekt.id);
         // The review sheets hang their buttons and panel on the page here.
+<<<<<<< HEAD
         auto* feed = new KIFeedPanel(projekt.id, m_u.projects, m_u.personen, m_u.store);
         // Queued: the page and its panel may be replaced by what the click starts.
         connect(feed, &KIFeedPanel::openMeeting, this, &MainWindow::openMeeting, Qt::QueuedConnection);
         m_projektSeite->setSeitenpanel(feed);
+=======
+        QPushButton* inbox = m_projektSeite->addAktion(QStringLiteral("tray.and.arrow.down"), QString());
+        inbox->setObjectName(QStringLiteral("plDialogKnopf"));
+        connect(inbox, &QPushButton::clicked, this, [this, id = projekt.id] { openInbox(id); });
+        if (KI::aktiv()) {
+            auto* staffing = m_projektSeite->addAktion(QStringLiteral("brain.filled.head.profile"), tr("KI-Orchestrierung"));
+            staffing->setObjectName(QStringLiteral("kiOrchestrierung"));
+            connect(staffing, &QPushButton::clicked, this, [this, id = projekt.id] {
+                auto* blatt = new OrchestrierungView(id, m_u.projects, m_u.personen, this);
+                blatt->setAttribute(Qt::WA_DeleteOnClose);
+                blatt->open();
+            });
+            auto* raci = m_projektSeite->addAktion(QStringLiteral("arrow.triangle.merge"), tr("Konsolidieren (KI)"));
+            raci->setObjectName(QStringLiteral("raciKonsolidieren"));
+            connect(raci, &QPushButton::clicked, this, [this, id = projekt.id] {
+                auto* blatt = new RaciConsolidateView(id, m_u.projects, m_u.sync, this);
+                blatt->setAttribute(Qt::WA_DeleteOnClose);
+                blatt->open();
+            });
+        }
+>>>>>>> main
         m_detailStapel->addWidget(m_projektSeite);
     }
+    // Staffing belongs to the planning module; both ask a configured provider.
+    const bool anbieter = LLMSettingsStore::load().isConfigured();
+    if (auto* staffing = m_projektSeite->findChild<QPushButton*>(QStringLiteral("kiOrchestrierung"))) {
+        staffing->setVisible(projekt.planungAktiv);
+        staffing->setEnabled(anbieter);
+    }
+    if (auto* raci = m_projektSeite->findChild<QPushButton*>(QStringLiteral("raciKonsolidieren")))
+        raci->setEnabled(projekt.raci.size() >= 2 && anbieter);
     m_projektSeite->setTitel(projekt.name);
+    if (auto* inbox = m_projektSeite->findChild<QPushButton*>(QStringLiteral("plDialogKnopf")))
+        inbox->setText(PLDialogView::knopfText(&projekt));
     m_detailStapel->setCurrentWidget(m_projektSeite);
 }
 

@@ -77,6 +77,8 @@ public:
     void openProject(const QString& id);
     void openMeeting(const QString& id);
     void openPerson(const QUuid& id);
+    // The suggestion inbox of a project, as a sheet over this window.
+    void openInbox(const QString& projectId);
 
     // Selections of the five areas.
     std::optional<QString> selection() const { return m_selection; }

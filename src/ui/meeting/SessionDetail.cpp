@@ -18,8 +18,10 @@
 #include "ui/meeting/AnalyseStand.h"
 #include "ui/meeting/AnalysisEditor.h"
 #include "ui/meeting/AudioPlayerView.h"
+#include "ui/meeting/MeetingUebernahmeView.h"
 #include "ui/meeting/RecordingCard.h"
 #include "ui/meeting/TranscriptView.h"
+#include "ui/meeting/WordProtokoll.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -75,6 +77,7 @@ SessionDetail::SessionDetail(const Session& session, SessionStore& store, Projec
     , m_notizen(new QPlainTextEdit)
     , m_aktionsZeile(new QWidget)
     , m_freieKnopf(new QPushButton)
+    , m_uebernahmeKnopf(new QPushButton)
     , m_exportKnopf(new QToolButton)
     , m_exportMenu(new QMenu(this))
     , m_freieHinweisLabel(new QLabel)
@@ -162,7 +165,10 @@ void SessionDetail::aufbauen()
     m_exportKnopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_exportKnopf->setPopupMode(QToolButton::InstantPopup);
     m_exportKnopf->setMenu(m_exportMenu);
+    m_uebernahmeKnopf->setText(tr("Ins Projekt übernehmen …"));
+    m_uebernahmeKnopf->setIcon(symbolIcon(u"arrow.right.doc.on.clipboard"_s));
     zeile->addWidget(m_exportKnopf);
+    zeile->addWidget(m_uebernahmeKnopf);
     zeile->addWidget(m_freieKnopf);
     zeile->addStretch(1);
     m_freieHinweisLabel->setFont(Kit::font(Kit::Text::caption, font()));
@@ -173,6 +179,8 @@ void SessionDetail::aufbauen()
     aktionsSpalte->addLayout(zeile);
     aktionsSpalte->addWidget(m_freieHinweisLabel);
     spalte->addWidget(m_aktionsZeile);
+    m_word = new WordProtokoll(m_handle, m_projects, m_personen);
+    spalte->addWidget(m_word);
 
     spalte->addWidget(m_flow);
     m_fehler->setWordWrap(true);
@@ -206,9 +214,17 @@ void SessionDetail::verbinden()
     connect(m_projektMenu, &QMenu::aboutToShow, this, &SessionDetail::projektMenuFuellen);
     connect(m_aktionenMenu, &QMenu::aboutToShow, this, &SessionDetail::aktionenMenuFuellen);
     connect(m_exportMenu, &QMenu::aboutToShow, this, [this] { exportMenuFuellen(m_exportMenu); });
+    connect(m_word, &WordProtokoll::gestartet, this, [this] { setErrorText(std::nullopt); });
+    connect(m_word, &WordProtokoll::fehler, this, [this](const QString& text) { setErrorText(text); });
+    connect(m_word, &WordProtokoll::hinweis, this, [this](const std::optional<QString>& text) {
+        m_freieHinweis = text;
+        refresh();
+    });
+    connect(m_word, &WordProtokoll::dateiZeigen, this, &SessionDetail::dateiZeigen);
     connect(m_flow, &FlowCard::transkribieren, this, &SessionDetail::transkribieren);
     connect(m_flow, &FlowCard::analysieren, this, &SessionDetail::runAnalyze);
     connect(m_editor, &AnalysisEditor::freieAufgaben, this, &SessionDetail::freieAusMeeting);
+    connect(m_uebernahmeKnopf, &QPushButton::clicked, this, &SessionDetail::uebernahmeOeffnen);
     connect(m_freieKnopf, &QPushButton::clicked, this, [this] {
         std::vector<Todo> offen;
         if (const auto& a = current().analysis)
@@ -278,6 +294,7 @@ void SessionDetail::refresh()
     const bool analysiert = s.status == SessionStatus::analyzed;
     const bool offeneTodos = s.analysis && std::ranges::any_of(s.analysis->todos, [](const Todo& t) { return !t.done; });
     m_aktionsZeile->setVisible(analysiert);
+    m_uebernahmeKnopf->setVisible(s.projectId.has_value());
     m_freieKnopf->setVisible(offeneTodos);
     m_freieHinweisLabel->setVisible(m_freieHinweis.has_value());
     m_freieHinweisLabel->setText(u"✓ "_s + m_freieHinweis.value_or(QString()));
@@ -390,6 +407,8 @@ void SessionDetail::aktionenMenuFuellen()
         a->setEnabled(!m_controller.busy());
         connect(a, &QAction::triggered, this, &SessionDetail::transkribieren);
     }
+    QAction* zeigen = m_aktionenMenu->addAction(symbolIcon(u"folder"_s), tr("Im Dateimanager zeigen"));
+    connect(zeigen, &QAction::triggered, this, &SessionDetail::revealInFinder);
     m_aktionenMenu->addSeparator();
     QAction* weg = m_aktionenMenu->addAction(symbolIcon(u"trash"_s), tr("Löschen"));
     connect(weg, &QAction::triggered, this, &SessionDetail::loeschen);
@@ -398,6 +417,8 @@ void SessionDetail::aktionenMenuFuellen()
 void SessionDetail::exportMenuFuellen(QMenu* menu)
 {
     menu->clear();
+    m_wordAktion = m_word->menuEintraege(menu);
+    menu->addSeparator();
     struct Eintrag {
         QString titel;
         QString icon;
@@ -418,6 +439,33 @@ void SessionDetail::exportMenuFuellen(QMenu* menu)
     menu->addSeparator();
     QAction* alles = menu->addAction(symbolIcon(u"shippingbox"_s), tr("Alles (md · ics · E-Mail)"));
     connect(alles, &QAction::triggered, this, &SessionDetail::exportAlles);
+}
+
+void SessionDetail::exportWord(bool force)
+{
+    m_word->exportieren(force);
+}
+
+bool SessionDetail::wordBusy() const
+{
+    return m_word->busy();
+}
+
+QAction* SessionDetail::wordExportAktion()
+{
+    exportMenuFuellen(m_exportMenu);
+    return m_wordAktion;
+}
+
+void SessionDetail::setWerBinIch(std::function<QString()> quelle)
+{
+    m_word->setWerBinIch(std::move(quelle));
+}
+
+void SessionDetail::revealInFinder()
+{
+    // Not created first: the file manager shows what is there.
+    Q_EMIT dateiZeigen(RecordingController::meetingFolder(m_handle.id()));
 }
 
 void SessionDetail::exportDoc(const QString& name, const QString& inhalt)
@@ -471,6 +519,15 @@ void SessionDetail::loeschen()
     m_audio->stop();
     m_handle.store().remove(s);
     Q_EMIT geloescht();
+}
+
+MeetingUebernahmeView* SessionDetail::uebernahmeOeffnen()
+{
+    auto* sheet = new MeetingUebernahmeView(m_handle.id(), m_handle.store(), m_projects, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+    return sheet;
 }
 
 void SessionDetail::playFrom(double seconds)

@@ -25,7 +25,9 @@ class AnalysisEditor;
 class AudioPlayerView;
 class RecordingCard;
 class TranscriptView;
+class WordProtokoll;
 class AudioPlayer;
+class MeetingUebernahmeView;
 class PersonStore;
 class ProjectStore;
 class RecordingController;
@@ -69,10 +71,22 @@ public:
     void exportDoc(const QString& name, const QString& inhalt);
     // Writes minutes, calendar and e-mail file together.
     void exportAlles();
+    // The Word minutes: from the cached minutes unless `force` or there are
+    // none, else written by the LLM; filed into the project. Returns at once.
+    void exportWord(bool force);
+    bool wordBusy() const;
+    // "Protokoll (Word)" of the freshly filled export menu; none while absent.
+    QAction* wordExportAktion();
+    // The name this user holds document check-outs under.
+    void setWerBinIch(std::function<QString()> quelle);
+    // Shows the meeting folder in the file manager.
+    void revealInFinder();
     // The export entries, the same in the action row and the actions menu.
     void exportMenuFuellen(QMenu* menu);
     // Asks, then removes the meeting with its folder.
     void loeschen();
+    // Opens the take-over sheet for this meeting (window-modal, closes itself).
+    MeetingUebernahmeView* uebernahmeOeffnen();
 
     bool analyzing() const { return m_analyzing; }
     std::optional<QString> errorText() const { return m_errorText; }
@@ -88,6 +102,7 @@ public:
     QPlainTextEdit* notizen() const { return m_notizen; }
     QWidget* aktionsZeile() const { return m_aktionsZeile; }
     QPushButton* freieKnopf() const { return m_freieKnopf; }
+    QPushButton* uebernahmeKnopf() const { return m_uebernahmeKnopf; }
     QToolButton* exportKnopf() const { return m_exportKnopf; }
     QMenu* exportMenu() const { return m_exportMenu; }
     QLabel* freieHinweisLabel() const { return m_freieHinweisLabel; }
@@ -97,6 +112,7 @@ public:
     RecordingCard* aufnahmeKarte() const { return m_aufnahmeKarte; }
     AudioPlayerView* player() const { return m_player; }
     TranscriptView* transkript() const { return m_transkript; }
+    WordProtokoll* wordProtokoll() const { return m_word; }
     AudioPlayer& audio() const { return *m_audio; }
 
 Q_SIGNALS:
@@ -145,6 +161,7 @@ private:
     QPlainTextEdit* m_notizen;
     QWidget* m_aktionsZeile;
     QPushButton* m_freieKnopf;
+    QPushButton* m_uebernahmeKnopf;
     QToolButton* m_exportKnopf;
     QMenu* m_exportMenu;
     QLabel* m_freieHinweisLabel;
@@ -154,6 +171,8 @@ private:
     RecordingCard* m_aufnahmeKarte;
     AudioPlayerView* m_player;
     TranscriptView* m_transkript;
+    WordProtokoll* m_word = nullptr;
+    QPointer<QAction> m_wordAktion;
 };
 
 } // namespace kx

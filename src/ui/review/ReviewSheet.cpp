@@ -29,6 +29,7 @@ ReviewSheet::ReviewSheet(const QString& symbol, const QString& titel, QWidget* p
     , m_untertitel(new QLabel)
     , m_meldung(new MessageBar)
     , m_inhalt(new QVBoxLayout)
+    , m_kopf(new QHBoxLayout)
     , m_links(new QHBoxLayout)
     , m_rechts(new QHBoxLayout)
 {
@@ -49,7 +50,7 @@ ReviewSheet::ReviewSheet(const QString& symbol, const QString& titel, QWidget* p
     titelSpalte->setSpacing(Kit::space::tiny);
     titelSpalte->addWidget(m_titel);
     titelSpalte->addWidget(m_untertitel);
-    auto* kopf = new QHBoxLayout;
+    QHBoxLayout* kopf = m_kopf;
     kopf->setSpacing(Kit::space::large);
     kopf->addWidget(icon, 0, Qt::AlignTop);
     kopf->addLayout(titelSpalte, 1);
@@ -91,6 +92,11 @@ void ReviewSheet::setUntertitel(const QString& text)
 {
     m_untertitel->setText(text);
     m_untertitel->setVisible(!text.isEmpty());
+}
+
+void ReviewSheet::addKopfWidget(QWidget* widget)
+{
+    m_kopf->addWidget(widget, 0, Qt::AlignVCenter);
 }
 
 QPushButton* ReviewSheet::addKnopf(const QString& text, bool rechts)

@@ -26,6 +26,8 @@ public:
     QVBoxLayout* inhalt() const { return m_inhalt; }
     // A footer button; `rechts` puts it in the right-hand group, the last added rightmost.
     QPushButton* addKnopf(const QString& text, bool rechts = true);
+    // A widget at the right end of the header (a count, a header button).
+    void addKopfWidget(QWidget* widget);
     // The sheet's one message line, hidden while empty.
     MessageBar* meldung() const { return m_meldung; }
     QLabel* titelText() const { return m_titel; }
@@ -36,6 +38,7 @@ private:
     QLabel* m_untertitel;
     MessageBar* m_meldung;
     QVBoxLayout* m_inhalt;
+    QHBoxLayout* m_kopf;
     QHBoxLayout* m_links;
     QHBoxLayout* m_rechts;
 };

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "meetings/MeetingUebernahme.h"
+#include "ui/review/ReviewSheet.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace kx {
+
+class ProjectStore;
+class SessionStore;
+class UebernahmeZeile;
+
+// The sheet that carries one meeting into its project: task candidates from
+// the open action items and recommendations, and, on request, the AI's
+// statements about the project's open tasks. Every candidate can be
+// switched off; nothing is stored until "Übernehmen", which adds the chosen
+// tasks and suggestions to the project as it stands at that moment.
+// The sheet holds only the meeting id and finds meeting and project in the
+// stores each time it needs them.
+class MeetingUebernahmeView : public ReviewSheet {
+    Q_OBJECT
+public:
+    using TaskKandidat = MeetingUebernahme::TaskKandidat;
+    using RueckmeldungKandidat = MeetingUebernahme::RueckmeldungKandidat;
+
+    MeetingUebernahmeView(const QString& sessionId, SessionStore& sessions, ProjectStore& projects,
+                          QWidget* parent = nullptr);
+
+    std::optional<Session> session() const;
+    // Valid until the next change of the project store.
+    const Project* project() const;
+
+    // Fills the task candidates afresh from the stores; done on creation.
+    void aufbereiten();
+    // Starts the AI search for statements on open tasks; returns at once.
+    void rueckmeldungenSuchen();
+    // Adds what is switched on to the project and closes the sheet; with
+    // meeting or project gone, nothing happens and the sheet stays open.
+    void anwenden();
+
+    const std::vector<TaskKandidat>& kandidaten() const { return m_kandidaten; }
+    const std::vector<RueckmeldungKandidat>& rueckmeldungen() const { return m_rueckmeldungen; }
+    bool sucheRueckmeldungen() const { return m_sucheRueckmeldungen; }
+    bool rueckmeldungenGesucht() const { return m_rueckmeldungenGesucht; }
+    const std::optional<QString>& fehler() const { return m_fehler; }
+
+    // The same as the row's switch and gate menu.
+    void setKandidatAktiv(std::size_t index, bool aktiv);
+    void setKandidatGate(std::size_t index, const std::optional<QUuid>& gateId);
+    void setRueckmeldungAktiv(std::size_t index, bool aktiv);
+
+    // The parts a user sees, for tests.
+    QPushButton* uebernehmenKnopf() const { return m_uebernehmen; }
+    QPushButton* abbrechenKnopf() const { return m_abbrechen; }
+    // Gone for good once a search has finished.
+    QPushButton* suchKnopf() const { return m_suchen; }
+    QLabel* kandidatenKopf() const { return m_kandidatenKopf; }
+    QLabel* rueckmeldungHinweis() const { return m_rueckmeldungHinweis; }
+    QWidget* suchFortschritt() const { return m_fortschritt; }
+    std::vector<UebernahmeZeile*> kandidatZeilen() const { return m_kandidatZeilen; }
+    std::vector<UebernahmeZeile*> rueckmeldungZeilen() const { return m_rueckmeldungZeilen; }
+
+Q_SIGNALS:
+    // The project was handed to the store and the sheet closed.
+    void uebernommen();
+
+private:
+    void aufbauen();
+    void kandidatenZeigen();
+    void rueckmeldungenZeigen();
+    void zustandZeigen();
+    void setFehler(std::optional<QString> text);
+    void sucheFertig(std::vector<RueckmeldungKandidat> gefunden, std::optional<QString> fehler);
+    static QCoro::Task<> sucheLauf(QPointer<MeetingUebernahmeView> sheet, QString transkript,
+                                   std::vector<ProjektAufgabe> gesendet);
+
+    QString m_sessionId;
+    SessionStore& m_sessions;
+    ProjectStore& m_projects;
+
+    std::vector<TaskKandidat> m_kandidaten;
+    std::vector<RueckmeldungKandidat> m_rueckmeldungen;
+    bool m_sucheRueckmeldungen = false;
+    bool m_rueckmeldungenGesucht = false;
+    std::optional<QString> m_fehler;
+
+    QLabel* m_kandidatenKopf;
+    QLabel* m_keineKandidaten;
+    QVBoxLayout* m_kandidatenListe;
+    QPushButton* m_suchen;
+    QLabel* m_rueckmeldungHinweis;
+    QWidget* m_fortschritt;
+    QLabel* m_keineRueckmeldungen;
+    QVBoxLayout* m_rueckmeldungListe;
+    QPushButton* m_abbrechen;
+    QPushButton* m_uebernehmen;
+    std::vector<UebernahmeZeile*> m_kandidatZeilen;
+    std::vector<UebernahmeZeile*> m_rueckmeldungZeilen;
+};
+
+} // namespace kx

@@ -1,0 +1,348 @@
+#include "ui/review/PLDialogView.h"
+
+#include "ai/AIError.h"
+#include "ai/BacklogHygiene.h"
+#include "ai/KI.h"
+#include "base/UserDefaults.h"
+#include "stores/ProjectStore.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/review/PLEntschiedeneListe.h"
+#include "ui/review/PLVorschlagKarte.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+using namespace Qt::StringLiterals;
+using Aktion = PLDialogInhalt::Aktion;
+
+PLDialogView::PLDialogView(ProjectStore& store, QString projectId, OnOpenMeeting onOpenMeeting, OnOpenTask onOpenTask,
+                           QWidget* parent)
+    : ReviewSheet(u"tray.and.arrow.down"_s, tr("PL-Dialog"), parent)
+    , m_store(store)
+    , m_projectId(std::move(projectId))
+    , m_onOpenMeeting(std::move(onOpenMeeting))
+    , m_onOpenTask(std::move(onOpenTask))
+    , m_anzahl(new Kapsel)
+    , m_pruefen(new QPushButton(symbolIcon(u"sparkles"_s), QString()))
+    , m_pruefAbbrechen(new QPushButton(tr("Prüfung abbrechen")))
+    , m_fertig(addKnopf(tr("Fertig")))
+    , m_leer(new QLabel(tr("Inbox leer — neue Vorschläge kommen aus Meeting-Übernahmen und der Backlog-Prüfung.")))
+    , m_liste(new QVBoxLayout)
+    , m_entschieden(new PLEntschiedeneListe)
+{
+    setObjectName(u"plDialog"_s);
+    setMinimumSize(560, 480);
+    resize(760, 680);
+    setUntertitel(tr("Jeder Vorschlag trägt seinen Beleg. Du entscheidest — nichts passiert automatisch."));
+
+    m_anzahl->setFuellung(Kapsel::Fuellung{Kit::Role::purple, 0.15});
+    m_pruefen->setAutoDefault(false);
+    m_pruefen->setFont(Kit::font(Kit::Text::caption));
+    m_pruefAbbrechen->setAutoDefault(false);
+    m_pruefAbbrechen->setFont(Kit::font(Kit::Text::caption));
+    m_pruefAbbrechen->hide();
+    addKopfWidget(m_anzahl);
+    addKopfWidget(m_pruefen);
+    addKopfWidget(m_pruefAbbrechen);
+    m_fertig->setDefault(true);
+
+    m_leer->setWordWrap(true);
+    Kit::setTextRole(m_leer, Kit::Role::secondary);
+    m_liste->setContentsMargins({});
+    m_liste->setSpacing(Kit::space::medium);
+    inhalt()->addWidget(m_leer);
+    inhalt()->addLayout(m_liste);
+    inhalt()->addSpacing(Kit::space::section);
+    inhalt()->addWidget(m_entschieden);
+
+    connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_pruefen, &QPushButton::clicked, this, &PLDialogView::hygieneStarten);
+    connect(m_pruefAbbrechen, &QPushButton::clicked, this, &PLDialogView::hygieneAbbrechen);
+    connect(&m_store, &ProjectStore::projectsChanged, this, &PLDialogView::folge);
+    connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == KI::aktivDefault.key)
+            folge();
+    });
+    folge();
+}
+
+PLDialogView::~PLDialogView() = default;
+
+PLDialogView* PLDialogView::oeffnen(QWidget* parent, ProjectStore& store, const QString& projectId,
+                                    OnOpenMeeting onOpenMeeting, OnOpenTask onOpenTask)
+{
+    auto* view = new PLDialogView(store, projectId, std::move(onOpenMeeting), std::move(onOpenTask), parent);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->open();
+    return view;
+}
+
+QString PLDialogView::knopfText(const Project* projekt)
+{
+    const auto offen = PLDialogInhalt::offene(projekt).size();
+    return offen == 0 ? tr("PL-Dialog") : tr("PL-Dialog (%1 offen)").arg(offen);
+}
+
+void PLDialogView::showEvent(QShowEvent* event)
+{
+    // The LLM access may have been set up while the sheet was closed.
+    folge();
+    ReviewSheet::showEvent(event);
+}
+
+void PLDialogView::keyPressEvent(QKeyEvent* event)
+{
+    // Return in the adapt editor must not close the sheet and drop the edits.
+    if (m_anpassenId && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
+    ReviewSheet::keyPressEvent(event);
+}
+
+void PLDialogView::folge()
+{
+    const Project* p = m_store.project(m_projectId);
+    const std::vector<PLVorschlag> offene = PLDialogInhalt::offene(p);
+    if (m_anpassenId && std::ranges::find(offene, *m_anpassenId, &PLVorschlag::id) == offene.end())
+        m_anpassenId.reset();
+    folgeKopf(offene.size());
+    m_leer->setVisible(offene.empty() && !m_hygieneLaeuft);
+    folgeKarten(p, offene);
+    m_entschieden->zeige(PLDialogInhalt::entschiedene(p));
+}
+
+void PLDialogView::folgeKopf(std::size_t offene)
+{
+    m_anzahl->setTeile({{.text = PLDialogInhalt::anzahlOffen(qsizetype(offene)), .bold = true, .role = Kit::Role::purple}});
+    m_anzahl->setVisible(offene > 0);
+
+    // The missing-access hint wins over the button's own.
+    const std::optional<QString> hinweis = KI::hinweis();
+    m_pruefen->setVisible(KI::aktiv());
+    m_pruefen->setEnabled(!hinweis && !m_hygieneLaeuft);
+    m_pruefen->setText(m_hygieneLaeuft ? tr("KI prüft …") : tr("Backlog prüfen (KI)"));
+    m_pruefen->setToolTip(hinweis.value_or(tr("Duplikate, vermutlich Erledigtes und Verwaistes finden")));
+    m_pruefAbbrechen->setVisible(m_hygieneLaeuft);
+}
+
+void PLDialogView::folgeKarten(const Project* p, const std::vector<PLVorschlag>& offene)
+{
+    // Cards stay while their suggestion stays open, so an open editor keeps its text.
+    while (QLayoutItem* item = m_liste->takeAt(0)) {
+        if (auto* kopf = qobject_cast<QLabel*>(item->widget())) {
+            kopf->hide();
+            kopf->deleteLater();
+        }
+        delete item;
+    }
+    std::map<QUuid, QPointer<PLVorschlagKarte>> bleiben;
+    for (const PLDialogInhalt::Gruppe& gruppe : PLDialogInhalt::gruppen(offene)) {
+        auto* kopf = new QLabel(gruppe.label.toUpper());
+        kopf->setTextFormat(Qt::PlainText);
+        kopf->setFont(Kit::bold(Kit::font(Kit::Text::caption)));
+        kopf->setContentsMargins(0, Kit::space::tiny, 0, 0); // the dots of "MÄRZ"
+        Kit::setTextRole(kopf, Kit::Role::secondary);
+        m_liste->addSpacing(Kit::space::small);
+        m_liste->addWidget(kopf);
+        for (const PLVorschlag& v : gruppe.vorschlaege) {
+            QPointer<PLVorschlagKarte> karte = m_karten.contains(v.id) ? m_karten[v.id] : nullptr;
+            if (!karte) {
+                karte = new PLVorschlagKarte;
+                connect(karte, &PLVorschlagKarte::aktion, this, &PLDialogView::aufAktion);
+                connect(karte, &PLVorschlagKarte::meetingOeffnen, this, [this](const QString& sessionId) {
+                    const OnOpenMeeting oeffne = m_onOpenMeeting;
+                    accept();
+                    if (oeffne)
+                        oeffne(sessionId);
+                });
+            }
+            karte->zeige(p, v, m_anpassenId == v.id);
+            m_liste->addWidget(karte);
+            karte->show();
+            bleiben[v.id] = karte;
+        }
+    }
+    for (auto& [id, karte] : m_karten)
+        if (karte && !bleiben.contains(id)) {
+            karte->hide();
+            karte->deleteLater();
+        }
+    m_karten = std::move(bleiben);
+}
+
+QStringList PLDialogView::gruppenLabels() const
+{
+    QStringList out;
+    for (int i = 0; i < m_liste->count(); ++i)
+        if (auto* kopf = qobject_cast<QLabel*>(m_liste->itemAt(i)->widget()))
+            out << kopf->text();
+    return out;
+}
+
+QList<PLVorschlagKarte*> PLDialogView::karten() const
+{
+    QList<PLVorschlagKarte*> out;
+    for (int i = 0; i < m_liste->count(); ++i)
+        if (auto* karte = qobject_cast<PLVorschlagKarte*>(m_liste->itemAt(i)->widget()))
+            out << karte;
+    return out;
+}
+
+PLVorschlagKarte* PLDialogView::karte(const QUuid& id) const
+{
+    const auto it = m_karten.find(id);
+    return it == m_karten.end() ? nullptr : it->second.data();
+}
+
+void PLDialogView::aufAktion(const QUuid& id, Aktion aktion)
+{
+    using D = Project::DuplikatAktion;
+    switch (aktion) {
+    case Aktion::verknuepfen: annehmen(id, D::verknuepfen); return;
+    case Aktion::zusammenfuehren:
+    case Aktion::zurAbnahme:
+    case Aktion::uebernehmen: annehmen(id, D::zusammenfuehren); return;
+    case Aktion::keinDuplikat:
+    case Aktion::bleibtOffen:
+    case Aktion::ablehnen: ablehnen(id); return;
+    case Aktion::anpassen: anpassenStart(id); return;
+    case Aktion::angepasstUebernehmen: anpassenSpeichern(id); return;
+    case Aktion::abbrechen: anpassenAbbrechen(); return;
+    case Aktion::aufgabeOeffnen: {
+        const PLVorschlagKarte* k = karte(id);
+        const std::optional<QUuid> aufgabe = k ? k->vorschlag().aufgabeId : std::nullopt;
+        const OnOpenTask oeffne = m_onOpenTask;
+        accept();
+        if (aufgabe && oeffne)
+            oeffne(*aufgabe);
+        return;
+    }
+    }
+}
+
+void PLDialogView::entscheide(const std::function<void(Project&)>& operation)
+{
+    const Project* p = m_store.project(m_projectId);
+    if (!p)
+        return;
+    Project kopie = *p;
+    operation(kopie);
+    m_store.update(kopie);
+}
+
+void PLDialogView::annehmen(const QUuid& id, Project::DuplikatAktion aktion)
+{
+    entscheide([&](Project& p) { p.vorschlagUebernehmen(id, false, aktion); });
+}
+
+void PLDialogView::ablehnen(const QUuid& id)
+{
+    entscheide([&](Project& p) { p.vorschlagAblehnen(id); });
+}
+
+void PLDialogView::anpassenStart(const QUuid& id)
+{
+    PLVorschlagKarte* k = karte(id);
+    if (!k)
+        return;
+    // Starting on another card drops the edits of the first.
+    m_anpassenId = id;
+    folge();
+    const PLVorschlag& v = k->vorschlag();
+    k->ladeEntwurf({.beschreibung = v.beschreibung, .titel = v.neuerTitel, .rest = v.restaufwandPT});
+    (PLDialogInhalt::zeigtTitel(v.typ) ? static_cast<QWidget*>(k->titelFeld()) : k->beschreibungFeld())->setFocus();
+}
+
+void PLDialogView::anpassenSpeichern(const QUuid& id)
+{
+    const PLVorschlagKarte* k = karte(id);
+    const std::optional<PLVorschlagKarte::Entwurf> entwurf =
+        k && m_anpassenId == id ? std::optional(k->entwurf()) : std::nullopt;
+    m_anpassenId.reset();
+    if (entwurf)
+        entscheide([&](Project& p) {
+            const auto it = std::ranges::find(p.vorschlaege, id, &PLVorschlag::id);
+            if (it != p.vorschlaege.end()) {
+                it->beschreibung = entwurf->beschreibung;
+                it->neuerTitel = entwurf->titel;
+                it->restaufwandPT = entwurf->rest;
+            }
+            p.vorschlagUebernehmen(id, true, Project::DuplikatAktion::zusammenfuehren);
+        });
+    folge();
+}
+
+void PLDialogView::anpassenAbbrechen()
+{
+    m_anpassenId.reset();
+    folge();
+}
+
+void PLDialogView::hygieneStarten()
+{
+    const Project* p = m_store.project(m_projectId);
+    if (m_hygieneLaeuft || !p)
+        return;
+    m_hygieneLaeuft = true;
+    meldung()->clear();
+    m_abbruch = LLMAbbruch();
+    folge();
+    // Not kept: closing the sheet does not stop the check, and its findings are still filed.
+    hygieneLauf(this, &m_store, *p, m_abbruch);
+}
+
+void PLDialogView::hygieneAbbrechen()
+{
+    if (m_hygieneLaeuft)
+        m_abbruch.abbrechen();
+}
+
+QCoro::Task<> PLDialogView::hygieneLauf(QPointer<PLDialogView> view, QPointer<ProjectStore> store, Project projekt,
+                                        LLMAbbruch abbruch)
+{
+    std::vector<PLVorschlag> neu;
+    std::optional<QString> fehler;
+    std::optional<QString> hinweis;
+    try {
+        auto lauf = BacklogHygiene::hygieneVorschlaege(projekt, abbruch);
+        neu = co_await std::move(lauf);
+    } catch (...) {
+        if (abbruch.abgebrochen())
+            hinweis = tr("Backlog-Prüfung abgebrochen.");
+        else
+            fehler = tr("Hygiene-Prüfung fehlgeschlagen: ") + aiFehlerMeldung(std::current_exception());
+    }
+    if (!fehler && !hinweis) {
+        if (neu.empty()) {
+            hinweis = tr("Backlog sauber — keine neuen Auffälligkeiten.");
+        } else if (const Project* jetzt = store ? store->project(projekt.id) : nullptr) {
+            // The project as it is now: edits made while the LLM worked stay.
+            Project kopie = *jetzt;
+            kopie.vorschlaege.insert(kopie.vorschlaege.end(), neu.begin(), neu.end());
+            store->update(kopie);
+        }
+    }
+    if (view)
+        view->hygieneFertig(fehler, hinweis);
+}
+
+void PLDialogView::hygieneFertig(const std::optional<QString>& fehler, const std::optional<QString>& hinweis)
+{
+    m_hygieneLaeuft = false;
+    if (fehler)
+        meldung()->showMessage(MessageBar::Kind::error, *fehler);
+    else if (hinweis)
+        meldung()->showMessage(MessageBar::Kind::info, *hinweis);
+    folge();
+}
+
+} // namespace kx

@@ -1,0 +1,98 @@
+#include "base/UserDefaults.h"
+#include "meetings/RecordingController.h"
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/TestEnvironment.h"
+#include "sync/SyncEngine.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/ProjektSeite.h"
+#include "ui/review/PLDialogView.h"
+#include "ui/review/PLVorschlagKarte.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class MainWindowInboxTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        projects = std::make_unique<ProjectStore>();
+        sessions = std::make_unique<SessionStore>();
+        personen = std::make_unique<PersonStore>();
+        benutzer = std::make_unique<BenutzerStore>();
+        sync = std::make_unique<SyncEngine>();
+        controller = std::make_unique<RecordingController>();
+        window = std::make_unique<MainWindow>(MainWindowUmgebung{UserDefaults::shared(), *sessions, *projects, *personen,
+                                                                 *sync, *controller, *benutzer, u"2.1.7"_s});
+    }
+    void TearDown() override
+    {
+        window.reset();
+        controller.reset();
+        sync.reset();
+        benutzer.reset();
+        personen.reset();
+        sessions.reset();
+        projects.reset();
+        IsolatedTest::TearDown();
+    }
+
+    std::unique_ptr<ProjectStore> projects;
+    std::unique_ptr<SessionStore> sessions;
+    std::unique_ptr<PersonStore> personen;
+    std::unique_ptr<BenutzerStore> benutzer;
+    std::unique_ptr<SyncEngine> sync;
+    std::unique_ptr<RecordingController> controller;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowInboxTest, ProjectPageButtonCountsOpenSuggestionsAndOpensTheInbox)
+{
+    Project p = projects->create(u"Neubau"_s);
+    PLVorschlag v;
+    v.id = QUuid::createUuid();
+    v.quelleLabel = u"Jour fixe"_s;
+    v.typ = PLVorschlag::Typ::thema;
+    v.beschreibung = u"Kran klären"_s;
+    v.belegSessionId = u"20260301-100000"_s;
+    p.vorschlaege = {v, v};
+    p.vorschlaege[1].id = QUuid::createUuid();
+    projects->update(p);
+    window->show();
+    window->openProject(p.id);
+
+    ProjektSeite* seite = window->projektSeite();
+    ASSERT_TRUE(seite);
+    auto* knopf = seite->findChild<QPushButton*>(u"plDialogKnopf"_s);
+    ASSERT_TRUE(knopf);
+    EXPECT_EQ(knopf->text(), u"PL-Dialog (2 offen)"_s);
+
+    knopf->click();
+    auto* inbox = window->findChild<PLDialogView*>();
+    ASSERT_TRUE(inbox);
+    EXPECT_TRUE(inbox->isVisible());
+    ASSERT_EQ(inbox->karten().size(), 2);
+    inbox->karten().front()->knopf(PLDialogInhalt::Aktion::ablehnen)->click();
+    EXPECT_EQ(knopf->text(), u"PL-Dialog (1 offen)"_s);
+
+    // The meeting link closes the inbox and shows the meeting in its area.
+    inbox->karten().front()->meetingLink()->click();
+    EXPECT_EQ(window->currentArea(), SidebarMode::meetings);
+    EXPECT_EQ(window->selection(), u"20260301-100000"_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window->findChild<PLDialogView*>()) << "the closed inbox is gone";
+}
+
+} // namespace
+} // namespace kx

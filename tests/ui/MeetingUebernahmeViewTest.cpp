@@ -1,0 +1,393 @@
+#include "ai/Config.h"
+#include "ai/LLMSettingsStore.h"
+#include "base/Clock.h"
+#include "base/UserDefaults.h"
+#include "meetings/RecordingController.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/LLMTestServer.h"
+#include "support/TestEnvironment.h"
+#include "support/Warten.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/MessageBar.h"
+#include "ui/meeting/MeetingUebernahmeView.h"
+#include "ui/meeting/SessionDetail.h"
+#include "ui/meeting/UebernahmeZeile.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Art = ProjektAufgabe::Art;
+using Status = ProjektAufgabe::Status;
+
+const QString meetingId = u"20260305-143000"_s;
+
+ProjektAufgabe aufgabe(const QString& titel, Art art = Art::task, Status status = Status::geplant)
+{
+    ProjektAufgabe a;
+    a.id = QUuid::createUuid();
+    a.titel = titel;
+    a.art = art;
+    a.status = status;
+    a.createdAt = Date::now();
+    return a;
+}
+
+QString rueckmeldungAntwort()
+{
+    return uR"({"kandidaten": [
+        {"nummer": 1, "typ": "verzoegerung", "aussage": "Dach verschiebt sich um eine Woche", "restaufwand_pt": 2.5},
+        {"nummer": 0, "typ": "erledigt"},
+        {"nummer": 2, "typ": "erledigt"},
+        {"nummer": 0, "typ": "statuswechsel"}]})"_s;
+}
+
+// A label with exactly this text is shown.
+bool zeigt(const QWidget& w, const QString& text)
+{
+    const auto labels = w.findChildren<QLabel*>();
+    return std::ranges::any_of(labels, [&](QLabel* l) { return l->isVisible() && l->text() == text; });
+}
+
+class MeetingUebernahmeViewTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
+            qunsetenv(name);
+        Config::forgetFileEnv();
+        Clock::setFixed(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
+        server = std::make_unique<test::LLMTestServer>();
+        LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+        sessions = std::make_unique<SessionStore>();
+        projects = std::make_unique<ProjectStore>();
+    }
+    void TearDown() override
+    {
+        sheet.reset();
+        projects.reset();
+        sessions.reset();
+        server.reset();
+        Clock::reset();
+        IsolatedTest::TearDown();
+    }
+
+    // A project with two gates (the first released) and one participant.
+    Project projekt(std::vector<ProjektAufgabe> aufgaben = {})
+    {
+        Project p = projects->create(u"Nordbau"_s);
+        p.gates = {{.id = QUuid::createUuid(), .name = u"Planung"_s, .freigegeben = true, .reihenfolge = 0},
+                   {.id = QUuid::createUuid(), .name = u"Rohbau"_s, .reihenfolge = 1}};
+        p.beteiligte = {{.id = QUuid::createUuid(), .name = u"Eva Roth"_s}};
+        p.aufgaben = std::move(aufgaben);
+        projects->update(p);
+        return *projects->project(p.id);
+    }
+    Session meeting(const std::optional<QString>& projectId)
+    {
+        Session s;
+        s.id = meetingId;
+        s.title = u"Baubesprechung"_s;
+        s.createdAt = Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+        s.status = SessionStatus::analyzed;
+        s.projectId = projectId;
+        s.segments = {{.start = 0, .end = 4, .text = u"Eva: Das Fundament ist fertig."_s},
+                      {.start = 4, .end = 9, .text = u"Jan: Das Dach dauert länger."_s}};
+        Analysis a;
+        a.todos = {{.id = QUuid::createUuid(), .aufgabe = u"Gerüst bestellen"_s, .owner = u"Eva Roth"_s},
+                   {.id = QUuid::createUuid(), .aufgabe = u"Statiker anrufen"_s},
+                   {.id = QUuid::createUuid(), .aufgabe = u"Schon erledigt"_s, .done = true}};
+        a.empfehlungen = {u"Winterbau vorbereiten"_s};
+        s.analysis = a;
+        sessions->add(s);
+        return s;
+    }
+    MeetingUebernahmeView& oeffne()
+    {
+        sheet = std::make_unique<MeetingUebernahmeView>(meetingId, *sessions, *projects);
+        sheet->show();
+        return *sheet;
+    }
+    Project gespeichert(const QString& id)
+    {
+        projects->flush();
+        ProjectStore neu;
+        const Project* p = neu.project(id);
+        EXPECT_NE(p, nullptr) << "nicht in projects.json";
+        return p ? *p : Project{};
+    }
+    static std::vector<QString> titel(const Project& p)
+    {
+        std::vector<QString> t;
+        for (const ProjektAufgabe& a : p.aufgaben)
+            t.push_back(a.titel);
+        return t;
+    }
+    static const ProjektAufgabe* mitTitel(const Project& p, const QString& titel)
+    {
+        auto it = std::ranges::find(p.aufgaben, titel, &ProjektAufgabe::titel);
+        return it == p.aufgaben.end() ? nullptr : &*it;
+    }
+
+    std::unique_ptr<test::LLMTestServer> server;
+    std::unique_ptr<SessionStore> sessions;
+    std::unique_ptr<ProjectStore> projects;
+    std::unique_ptr<MeetingUebernahmeView> sheet;
+};
+
+TEST_F(MeetingUebernahmeViewTest, ChosenCandidatesBecomeNumberedTasksAndAreNotOfferedAgain)
+{
+    const Project p = projekt({aufgabe(u"Bestand"_s)});
+    meeting(p.id);
+    MeetingUebernahmeView& v = oeffne();
+    EXPECT_EQ(v.untertitelText()->text(),
+              u"Projekt: Nordbau · Alles einzeln abwählbar; nichts passiert ohne „Übernehmen“."_s);
+    EXPECT_EQ(v.kandidatenKopf()->text(), u"Aufgaben-Kandidaten (3)"_s);
+    const auto zeilen = v.kandidatZeilen();
+    ASSERT_EQ(zeilen.size(), 3u);
+    EXPECT_EQ(zeilen[0]->titel(), u"Gerüst bestellen"_s);
+    EXPECT_EQ(zeilen[0]->marken(), (QStringList{u"Eva Roth"_s, u"Rohbau"_s}));
+    EXPECT_EQ(zeilen[2]->titel(), u"Winterbau vorbereiten"_s);
+    EXPECT_EQ(zeilen[2]->marken(), QStringList{u"Kein Gate"_s});
+    EXPECT_FALSE(zeilen[2]->schalter()->isChecked());
+
+    // The second item is switched off, the first goes to no gate, the recommendation is switched on.
+    zeilen[1]->schalter()->click();
+    Q_EMIT zeilen[0]->gateMenu()->aboutToShow();
+    const QList<QAction*> gates = zeilen[0]->gateMenu()->actions();
+    ASSERT_EQ(gates.size(), 3);
+    EXPECT_EQ(gates[2]->text(), u"Rohbau"_s);
+    gates[0]->trigger();
+    EXPECT_EQ(zeilen[0]->gateKapsel()->sichtbarerText(), u"Kein Gate"_s);
+    zeilen[2]->schalter()->click();
+    const qint64 vorher = projects->changeCounter();
+    QTest::keyClick(&v, Qt::Key_Return); // the default button
+
+    EXPECT_EQ(v.result(), QDialog::Accepted);
+    EXPECT_EQ(projects->changeCounter(), vorher + 1);
+    const Project g = gespeichert(p.id);
+    EXPECT_EQ(titel(g), (std::vector<QString>{u"Bestand"_s, u"Gerüst bestellen"_s, u"Winterbau vorbereiten"_s}));
+    const ProjektAufgabe& neu = g.aufgaben[1];
+    EXPECT_GT(neu.nummer, g.aufgaben[0].nummer);
+    EXPECT_GT(g.aufgaben[2].nummer, neu.nummer);
+    EXPECT_FALSE(neu.gateId);
+    EXPECT_EQ(neu.verantwortlichId, p.beteiligte[0].id);
+    EXPECT_EQ(neu.herkunftSessionId, meetingId);
+    EXPECT_EQ(neu.herkunftTodoId, sessions->session(meetingId)->analysis->todos[0].id);
+    EXPECT_EQ(g.aufgaben[2].art, Art::topic);
+    EXPECT_TRUE(g.syncDirty);
+
+    // Opened again: the taken-over item is gone, the recommendation comes back as known.
+    MeetingUebernahmeView& wieder = oeffne();
+    const auto k = wieder.kandidaten();
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k[0].titel, u"Statiker anrufen"_s);
+    EXPECT_EQ(k[0].gateId, p.gates[1].id);
+    EXPECT_EQ(k[1].titel, u"Winterbau vorbereiten"_s);
+    EXPECT_TRUE(k[1].dublette);
+    EXPECT_EQ(wieder.kandidatZeilen()[1]->marken().front(), u"ähnlich schon im Board"_s);
+}
+
+TEST_F(MeetingUebernahmeViewTest, ApplyIsEnabledOnlyWhileSomethingIsSwitchedOn)
+{
+    Session ohneAnalyse = meeting(u"19990101-000000"_s); // a project that does not exist
+    MeetingUebernahmeView& fremd = oeffne();
+    EXPECT_TRUE(fremd.untertitelText()->text().startsWith(u"Projekt: — · "_s));
+    EXPECT_TRUE(fremd.kandidaten().empty());
+    EXPECT_FALSE(fremd.uebernehmenKnopf()->isEnabled());
+
+    const Project p = projekt();
+    ohneAnalyse.projectId = p.id;
+    ohneAnalyse.analysis.reset();
+    sessions->update(ohneAnalyse);
+    MeetingUebernahmeView& leer = oeffne();
+    EXPECT_TRUE(leer.kandidaten().empty());
+    EXPECT_TRUE(zeigt(leer, u"Keine offenen ToDos/Empfehlungen im Meeting."_s));
+    EXPECT_TRUE(leer.kandidatenKopf()->isHidden());
+    EXPECT_FALSE(leer.uebernehmenKnopf()->isEnabled());
+
+    meeting(p.id);
+    MeetingUebernahmeView& v = oeffne();
+    EXPECT_TRUE(v.uebernehmenKnopf()->isEnabled());
+    for (UebernahmeZeile* z : v.kandidatZeilen())
+        if (z->schalter()->isChecked())
+            z->schalter()->click();
+    EXPECT_FALSE(v.uebernehmenKnopf()->isEnabled());
+    v.kandidatZeilen()[1]->schalter()->click();
+    EXPECT_TRUE(v.uebernehmenKnopf()->isEnabled());
+    v.abbrechenKnopf()->click();
+    EXPECT_EQ(v.result(), QDialog::Rejected);
+    EXPECT_EQ(gespeichert(p.id).aufgaben.size(), 0u);
+}
+
+TEST_F(MeetingUebernahmeViewTest, FeedbackMapsToTheSentTasksAndApplyKeepsChangesMadeMeanwhile)
+{
+    const ProjektAufgabe fundament = aufgabe(u"Fundament"_s);
+    const ProjektAufgabe dach = aufgabe(u"Dach"_s, Art::milestone);
+    const Project p = projekt({aufgabe(u"Offene Frage"_s, Art::topic), fundament,
+                               aufgabe(u"Abgenommen"_s, Art::task, Status::abgenommen), dach});
+    meeting(p.id);
+    test::LLMTestServer::Antwort langsam = test::LLMTestServer::openAI(rueckmeldungAntwort());
+    langsam.ersteVerzoegerungMs = 800;
+    server->antworten({langsam});
+    MeetingUebernahmeView& v = oeffne();
+    ASSERT_FALSE(v.suchKnopf()->isHidden());
+    EXPECT_EQ(v.suchKnopf()->text(), u"Im Meeting erkennen (KI)"_s);
+
+    QElapsedTimer uhr;
+    uhr.start();
+    v.suchKnopf()->click();
+    EXPECT_LT(uhr.elapsed(), 500);
+    EXPECT_TRUE(v.sucheRueckmeldungen());
+    EXPECT_EQ(v.suchKnopf()->text(), u"KI vergleicht …"_s);
+    EXPECT_FALSE(v.suchKnopf()->isEnabled());
+    EXPECT_FALSE(v.suchFortschritt()->isHidden());
+    EXPECT_TRUE(v.uebernehmenKnopf()->isEnabled());
+
+    // While the answer is pending the sheet stays live, and a sync puts a new task first and retitles one.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    test::laufenLassen(300);
+    EXPECT_GT(ticks, 8);
+    Project vomSync = *projects->project(p.id);
+    vomSync.aufgaben.insert(vomSync.aufgaben.begin(), aufgabe(u"Neu vom Sync"_s));
+    vomSync.aufgaben[2].titel = u"Fundament Nord"_s;
+    projects->applyFromSync(vomSync);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.rueckmeldungenGesucht(); }, 20000));
+    EXPECT_FALSE(v.sucheRueckmeldungen());
+    EXPECT_FALSE(v.fehler());
+    EXPECT_TRUE(v.suchKnopf()->isHidden());
+    EXPECT_TRUE(v.suchFortschritt()->isHidden());
+    EXPECT_FALSE(v.rueckmeldungHinweis()->isHidden());
+    const QByteArray body = server->anfragen().back().body;
+    EXPECT_TRUE(body.contains("[0] Fundament\\n[1] Dach\\n")) << body.constData();
+    EXPECT_FALSE(body.contains("Abgenommen"));
+    EXPECT_TRUE(body.contains("Eva: Das Fundament ist fertig.\\nJan: Das Dach dauert"));
+
+    const auto r = v.rueckmeldungen();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].aufgabeId, dach.id);
+    EXPECT_EQ(r[1].aufgabeId, fundament.id);
+    ASSERT_EQ(v.rueckmeldungZeilen().size(), 2u);
+    EXPECT_EQ(v.rueckmeldungZeilen()[0]->marken(), (QStringList{u"Verzögerung"_s, u"Rest 2,5 PT"_s}));
+
+    // Only the feedback is applied.
+    for (UebernahmeZeile* z : v.kandidatZeilen())
+        if (z->schalter()->isChecked())
+            z->schalter()->click();
+    v.uebernehmenKnopf()->click();
+    const Project g = gespeichert(p.id);
+    EXPECT_EQ(titel(g), (std::vector<QString>{u"Neu vom Sync"_s, u"Offene Frage"_s, u"Fundament Nord"_s,
+                                              u"Abgenommen"_s, u"Dach"_s}));
+    EXPECT_GT(mitTitel(g, u"Neu vom Sync"_s)->nummer, 0) << "the synced task is numbered on the save";
+    ASSERT_EQ(g.vorschlaege.size(), 2u);
+    EXPECT_EQ(g.vorschlaege[0].typ, PLVorschlag::Typ::verzoegerung);
+    EXPECT_EQ(g.vorschlaege[0].aufgabeId, dach.id);
+    EXPECT_EQ(g.vorschlaege[0].restaufwandPT, 2.5);
+    EXPECT_EQ(g.vorschlaege[1].typ, PLVorschlag::Typ::statusaenderung);
+    EXPECT_EQ(g.vorschlaege[1].zielStatus, Status::zurAbnahme);
+    EXPECT_EQ(g.vorschlaege[1].aufgabeId, fundament.id);
+    EXPECT_EQ(g.vorschlaege[1].beschreibung, u"Fundament"_s);
+    EXPECT_EQ(g.vorschlaege[1].quelleLabel, u"Meeting „Baubesprechung“ · 5. März"_s);
+}
+
+TEST_F(MeetingUebernahmeViewTest, FailedSearchShowsItsReasonAndTasksStillApply)
+{
+    server->antworten({test::LLMTestServer::fehler(500)});
+    const Project p = projekt({aufgabe(u"Fundament"_s)});
+    meeting(p.id);
+    MeetingUebernahmeView& v = oeffne();
+    v.suchKnopf()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.rueckmeldungenGesucht(); }, 20000));
+    ASSERT_TRUE(v.fehler());
+    EXPECT_TRUE(v.fehler()->startsWith(u"Erkennung fehlgeschlagen: "_s)) << v.fehler()->toStdString();
+    EXPECT_GT(v.fehler()->size(), u"Erkennung fehlgeschlagen: "_s.size());
+    EXPECT_EQ(v.meldung()->text(), *v.fehler());
+    EXPECT_TRUE(v.suchKnopf()->isHidden());
+    EXPECT_TRUE(v.rueckmeldungen().empty());
+    EXPECT_TRUE(zeigt(v, u"Keine eindeutigen Aussagen zu offenen Aufgaben gefunden."_s));
+
+    v.uebernehmenKnopf()->click();
+    EXPECT_EQ(titel(gespeichert(p.id)),
+              (std::vector<QString>{u"Fundament"_s, u"Gerüst bestellen"_s, u"Statiker anrufen"_s}));
+}
+
+TEST_F(MeetingUebernahmeViewTest, SearchButtonFollowsTasksAiSwitchAndConfiguration)
+{
+    const Project ohneAufgaben = projekt();
+    meeting(ohneAufgaben.id);
+    EXPECT_FALSE(oeffne().suchKnopf()->isEnabled());
+
+    // Topics and accepted tasks only: the search runs with an empty list.
+    Project nurThemen = ohneAufgaben;
+    nurThemen.aufgaben = {aufgabe(u"Thema"_s, Art::topic), aufgabe(u"Fertig"_s, Art::task, Status::abgenommen)};
+    projects->update(nurThemen);
+    server->antworten({test::LLMTestServer::openAI(uR"({"kandidaten": [{"nummer": 0, "typ": "thema"}]})"_s)});
+    MeetingUebernahmeView& v = oeffne();
+    ASSERT_TRUE(v.suchKnopf()->isEnabled());
+    EXPECT_TRUE(v.suchKnopf()->toolTip().isEmpty());
+    v.suchKnopf()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.rueckmeldungenGesucht(); }, 20000));
+    EXPECT_TRUE(v.rueckmeldungen().empty());
+    EXPECT_FALSE(server->anfragen().back().body.contains("[0]"));
+
+    LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, QString()});
+    MeetingUebernahmeView& ohneZugang = oeffne();
+    EXPECT_FALSE(ohneZugang.suchKnopf()->isEnabled());
+    EXPECT_EQ(ohneZugang.suchKnopf()->toolTip(),
+              u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional)."_s);
+
+    UserDefaults::shared().setBool(u"kiFunktionenAktiv"_s, false);
+    EXPECT_TRUE(oeffne().suchKnopf()->isHidden());
+}
+
+TEST_F(MeetingUebernahmeViewTest, ApplyWithTheMeetingGoneDoesNothingAndKeepsTheSheetOpen)
+{
+    const Project p = projekt();
+    meeting(p.id);
+    MeetingUebernahmeView& v = oeffne();
+    sessions->remove(*sessions->session(meetingId));
+    const qint64 vorher = projects->changeCounter();
+    v.uebernehmenKnopf()->click();
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_EQ(projects->changeCounter(), vorher);
+    EXPECT_TRUE(gespeichert(p.id).aufgaben.empty());
+}
+
+TEST_F(MeetingUebernahmeViewTest, MeetingPageOffersTheSheetOnlyForAProjectMeeting)
+{
+    PersonStore personen;
+    RecordingController controller;
+    const Project p = projekt();
+    Session s = meeting(std::nullopt);
+    SessionDetail seite(s, *sessions, *projects, personen, controller);
+    EXPECT_TRUE(seite.uebernahmeKnopf()->isHidden());
+    seite.assignProject(p.id);
+    ASSERT_FALSE(seite.uebernahmeKnopf()->isHidden());
+    EXPECT_EQ(seite.uebernahmeKnopf()->text(), u"Ins Projekt übernehmen …"_s);
+    seite.uebernahmeKnopf()->click();
+    auto* offen = seite.findChild<MeetingUebernahmeView*>();
+    ASSERT_NE(offen, nullptr);
+    EXPECT_EQ(offen->kandidaten().size(), 3u);
+    offen->uebernehmenKnopf()->click();
+    EXPECT_EQ(gespeichert(p.id).aufgaben.size(), 2u);
+}
+
+} // namespace
+} // namespace kx
