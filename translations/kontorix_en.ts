@@ -493,7 +493,7 @@
     </message>
     <message>
         <source>Vorschläge erzeugen</source>
-        <translation>Generate suggestions</translation>
+        <translation>Generate proposals</translation>
     </message>
     <message>
         <source>Ruhig hier — keine Hinweise. Das Planungs-Modul (Arbeitspool-Tab) liefert Eskalations- und Fristen-Karten.</source>

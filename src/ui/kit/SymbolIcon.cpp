@@ -88,12 +88,9 @@ const std::map<QString, QStringList>& themeNames()
         {s("exclamationmark.triangle.fill"), {s("dialog-warning-symbolic")}},
         {s("brain.head.profile"), {s("user-info-symbolic")}},
         {s("brain.filled.head.profile"), {s("user-info-symbolic")}},
-<<<<<<< HEAD
         {s("waveform.badge.magnifyingglass"), {s("audio-x-generic-symbolic"), s("edit-find-symbolic")}},
         {s("bell.badge"), {s("preferences-system-notifications-symbolic"), s("alarm-symbolic")}},
         {s("paperplane.fill"), {s("mail-send-symbolic"), s("document-send-symbolic")}},
-=======
->>>>>>> main
         {s("gearshape"), {s("preferences-system-symbolic")}},
         {s("plus"), {s("list-add-symbolic")}},
         {s("xmark.circle"), {s("process-stop-symbolic")}},

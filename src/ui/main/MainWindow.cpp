@@ -30,13 +30,10 @@
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
 #include "ui/meeting/SessionDetail.h"
-<<<<<<< HEAD
 #include "ui/review/KIFeedPanel.h"
-=======
 #include "ui/review/PLDialogView.h"
 #include "ui/review/OrchestrierungView.h"
 #include "ui/review/RaciConsolidateView.h"
->>>>>>> main
 
 #include <QActionGroup>
 #include <QDialog>
@@ -659,12 +656,6 @@ void MainWindow::zeigeProjekt(const Project& projekt)
         delete m_projektSeite;
         m_projektSeite = new ProjektSeite(projekt.id);
         // The review sheets hang their buttons and panel on the page here.
-<<<<<<< HEAD
-        auto* feed = new KIFeedPanel(projekt.id, m_u.projects, m_u.personen, m_u.store);
-        // Queued: the page and its panel may be replaced by what the click starts.
-        connect(feed, &KIFeedPanel::openMeeting, this, &MainWindow::openMeeting, Qt::QueuedConnection);
-        m_projektSeite->setSeitenpanel(feed);
-=======
         QPushButton* inbox = m_projektSeite->addAktion(QStringLiteral("tray.and.arrow.down"), QString());
         inbox->setObjectName(QStringLiteral("plDialogKnopf"));
         connect(inbox, &QPushButton::clicked, this, [this, id = projekt.id] { openInbox(id); });
@@ -684,7 +675,11 @@ void MainWindow::zeigeProjekt(const Project& projekt)
                 blatt->open();
             });
         }
->>>>>>> main
+        auto* feed = new KIFeedPanel(projekt.id, m_u.projects, m_u.personen, m_u.store);
+        // Queued: the page and its panel may be replaced by what the click starts.
+        connect(feed, &KIFeedPanel::openMeeting, this, &MainWindow::openMeeting, Qt::QueuedConnection);
+        connect(feed, &KIFeedPanel::openVorschlaege, this, [this, id = projekt.id] { openInbox(id); }, Qt::QueuedConnection);
+        m_projektSeite->setSeitenpanel(feed);
         m_detailStapel->addWidget(m_projektSeite);
     }
     // Staffing belongs to the planning module; both ask a configured provider.

@@ -10,6 +10,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/review/FragDieKI.h"
 #include "ui/review/KIFeedKarteView.h"
+#include "ui/review/OrchestrierungView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -173,7 +174,7 @@ void KIFeedPanel::knopf(const KIFeedKarte::Knopf& knopf)
 {
     switch (knopf.ziel) {
     case KIFeedKarte::Ziel::orchestrierung:
-        Q_EMIT orchestrierungGewuenscht();
+        zeigeOrchestrierung();
         return;
     case KIFeedKarte::Ziel::pool:
         Q_EMIT wechselTab(ProjectTab::pool);
@@ -186,6 +187,21 @@ void KIFeedPanel::knopf(const KIFeedKarte::Knopf& knopf)
             Q_EMIT gateAbschluss(*knopf.gateId);
         return;
     }
+}
+
+OrchestrierungView* KIFeedPanel::orchestrierung() const
+{
+    return m_orchestrierung;
+}
+
+void KIFeedPanel::zeigeOrchestrierung()
+{
+    // One sheet at a time; closing it ends its life.
+    if (m_orchestrierung)
+        return;
+    m_orchestrierung = new OrchestrierungView(m_projectId, m_projects, m_personen, this);
+    m_orchestrierung->setAttribute(Qt::WA_DeleteOnClose);
+    m_orchestrierung->open();
 }
 
 void KIFeedPanel::zeile(const KIFeedKarte::Zeile& zeile)

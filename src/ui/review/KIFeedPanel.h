@@ -3,6 +3,7 @@
 #include "ui/kit/ProjectTab.h"
 #include "ui/review/KIFeedKarte.h"
 
+#include <QPointer>
 #include <QString>
 #include <QUuid>
 #include <QWidget>
@@ -17,6 +18,7 @@ namespace kx {
 class FragDieKI;
 class Kapsel;
 class KIFeedKarteView;
+class OrchestrierungView;
 class PersonStore;
 class ProjectStore;
 class SessionStore;
@@ -25,7 +27,9 @@ class SessionStore;
 // open suggestions, hint cards computed from the project and the stores
 // (escalations, overdue tasks, review tasks, rules that fire, meetings not
 // yet evaluated, staffing), and the question box. The panel changes no
-// data: every button asks the host through a signal. The cards are computed
+// data: every button asks the host through a signal, except the staffing
+// buttons, which open the staffing review sheet (it changes the project
+// only on confirmation). The cards are computed
 // anew whenever a store changes; nothing is cached.
 class KIFeedPanel : public QWidget {
     Q_OBJECT
@@ -42,6 +46,8 @@ public:
     // The inbox button; hidden while no project has the panel's id.
     Kapsel* inboxKnopf() const { return m_inbox; }
     FragDieKI* frage() const { return m_frage; }
+    // The staffing review sheet while it is shown; null otherwise.
+    OrchestrierungView* orchestrierung() const;
 
     QSize sizeHint() const override;
 
@@ -55,13 +61,12 @@ Q_SIGNALS:
     void openMeeting(const QString& sessionId);
     void openVorschlaege();
     void gateAbschluss(const QUuid& gateId);
-    // The staffing review sheet for this project is wanted.
-    void orchestrierungGewuenscht();
 
 private:
     void knopf(const KIFeedKarte::Knopf& knopf);
     void zeile(const KIFeedKarte::Zeile& zeile);
     void zeigeKopf(const Project* projekt);
+    void zeigeOrchestrierung();
 
     QString m_projectId;
     ProjectStore& m_projects;
@@ -76,6 +81,7 @@ private:
     QLabel* m_ruhig = nullptr;
     std::vector<KIFeedKarte> m_gezeigt;
     FragDieKI* m_frage;
+    QPointer<OrchestrierungView> m_orchestrierung;
 };
 
 } // namespace kx

@@ -12,6 +12,7 @@
 #include "ui/review/KIFeedKarte.h"
 #include "ui/review/KIFeedKarteView.h"
 #include "ui/review/KIFeedPanel.h"
+#include "ui/review/OrchestrierungView.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -372,16 +373,24 @@ TEST_F(KIFeedPanelTest, RowsAndButtonsAskTheHost)
     QSignalSpy meetings(panel.get(), &KIFeedPanel::openMeeting);
     QSignalSpy inbox(panel.get(), &KIFeedPanel::openVorschlaege);
     QSignalSpy gates(panel.get(), &KIFeedPanel::gateAbschluss);
-    QSignalSpy staffing(panel.get(), &KIFeedPanel::orchestrierungGewuenscht);
 
     auto knopf = [&](Karte::Art art, int i) {
         KIFeedKarteView* k = karte(art);
         EXPECT_NE(k, nullptr);
         return k ? k->knoepfe().at(i) : nullptr;
     };
-    QTest::mouseClick(knopf(Karte::Art::eskalation, 0), Qt::LeftButton);
-    QTest::mouseClick(knopf(Karte::Art::orchestrierung, 0), Qt::LeftButton);
-    EXPECT_EQ(staffing.size(), 2);
+    // Both staffing buttons open the staffing review sheet of this project, once.
+    for (Karte::Art art : {Karte::Art::eskalation, Karte::Art::orchestrierung}) {
+        QTest::mouseClick(knopf(art, 0), Qt::LeftButton);
+        ASSERT_NE(panel->orchestrierung(), nullptr);
+        EXPECT_TRUE(panel->orchestrierung()->isVisible());
+        EXPECT_EQ(panel->orchestrierung()->project()->id, projektId);
+        QTest::mouseClick(knopf(Karte::Art::orchestrierung, 0), Qt::LeftButton);
+        EXPECT_EQ(panel->findChildren<OrchestrierungView*>().size(), 1);
+        panel->orchestrierung()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(panel->orchestrierung(), nullptr);
+    }
     QTest::mouseClick(knopf(Karte::Art::eskalation, 1), Qt::LeftButton);
     QTest::mouseClick(knopf(Karte::Art::abnahme, 0), Qt::LeftButton);
     ASSERT_EQ(tabs.size(), 2);
