@@ -135,7 +135,9 @@ FragDieKI::FragDieKI(QString projectId, ProjectStore& projects, SessionStore& se
     stapel->addWidget(m_hinweis);
 
     connect(m_feld, &QLineEdit::returnPressed, this, &FragDieKI::fragen);
-    connect(m_feld, &QLineEdit::textChanged, this, &FragDieKI::folgen);
+    // Typing only decides the send button; the configuration is read on other changes.
+    connect(m_feld, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_senden->setEnabled(Graphemes::count(getrimmt(text)) >= 3); });
     connect(m_senden, &QToolButton::clicked, this, &FragDieKI::fragen);
     connect(&UserDefaults::shared(), &UserDefaults::changed, this, &FragDieKI::folgen);
     folgen();
