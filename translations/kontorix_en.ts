@@ -2063,6 +2063,69 @@
     </message>
 </context>
 <context>
+    <name>kx::NameFixView</name>
+    <message>
+        <source>Die KI vergleicht das Transkript mit dem Projektteam und schlägt Korrekturen vor. Von Hand korrigieren geht auch ohne.</source>
+        <translation>The AI compares the transcript with the project team and suggests corrections. You can also correct by hand without it.</translation>
+    </message>
+    <message>
+        <source>Vorschläge erzeugen</source>
+        <translation>Generate proposals</translation>
+    </message>
+    <message>
+        <source>Keine Korrekturen vorgeschlagen. Du kannst unten manuell eine anlegen.</source>
+        <translation>No corrections suggested. You can add one manually below.</translation>
+    </message>
+    <message>
+        <source>Korrektur manuell hinzufügen</source>
+        <translation>Add correction manually</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Übernehmen &amp; ersetzen</source>
+        <translation>Apply &amp; replace</translation>
+    </message>
+    <message>
+        <source>Namen korrigieren</source>
+        <translation>Correct names</translation>
+    </message>
+    <message>
+        <source>KI vergleicht Transkript mit dem Projektteam …</source>
+        <translation>AI is comparing the transcript with the project team …</translation>
+    </message>
+    <message>
+        <source>Korrektur anwenden</source>
+        <translation>Apply correction</translation>
+    </message>
+    <message>
+        <source>falsch (wie im Transkript)</source>
+        <translation>wrong (as in the transcript)</translation>
+    </message>
+    <message>
+        <source>richtig</source>
+        <translation>correct</translation>
+    </message>
+    <message>
+        <source>gespeichert</source>
+        <translation>saved</translation>
+    </message>
+    <message>
+        <source>Korrekturen werden am Projekt „%1“ gespeichert und auf alle Meetings des Projekts angewendet — auch künftige.</source>
+        <translation>Corrections are saved with the project “%1” and applied to all of its meetings — including future ones.</translation>
+    </message>
+    <message>
+        <source>Ohne Projektzuordnung gelten Korrekturen nur für dieses Meeting.</source>
+        <translation>Without a project, corrections apply to this meeting only.</translation>
+    </message>
+    <message>
+        <source>KI-Vorschläge fehlgeschlagen: %1 — manuelle Korrekturen sind trotzdem möglich.</source>
+        <translation>AI suggestions failed: %1 — manual corrections are still possible.</translation>
+    </message>
+</context>
+<context>
     <name>kx::OrchestrierungView</name>
     <message>
         <source>KI-Orchestrierung</source>
@@ -2907,6 +2970,10 @@
     <message>
         <source>Export fehlgeschlagen: </source>
         <translation>Export failed: </translation>
+    </message>
+    <message>
+        <source>Namen korrigieren (KI) …</source>
+        <translation>Correct names (AI) …</translation>
     </message>
     <message>
         <source>Im Dateimanager zeigen</source>

@@ -111,10 +111,13 @@ LLMConfig LLMClient::konfiguration()
 
 QCoro::Task<QString> LLMClient::antwort(LLMConfig config, Auftrag auftrag) const
 {
+    // Callers start a task on a client made for that one statement, so this
+    // client is gone once the first attempt waits; the re-send uses a copy.
+    const LLMClient selbst = *this;
     const auto senden = [&]() -> QCoro::Task<QString> {
         if (config.apiStyle() == APIStyle::anthropic)
-            co_return co_await streamAnthropic(config, auftrag);
-        co_return co_await streamOpenAI(config, auftrag);
+            co_return co_await selbst.streamAnthropic(config, auftrag);
+        co_return co_await selbst.streamOpenAI(config, auftrag);
     };
     QString text;
     std::optional<LLMTransferFehler> ersterFehler;

@@ -1,6 +1,7 @@
 #include "meetings/NameFix.h"
 
 #include "base/Graphemes.h"
+#include "stores/ProjectStore.h"
 
 #include <QRegularExpression>
 
@@ -121,6 +122,29 @@ int apply(const std::vector<NamensKorrektur>& korrekturen, Session& session)
     if (session.protokoll)
         fixProtokoll(e, *session.protokoll);
     return e.anzahl();
+}
+
+void merken(std::vector<NamensKorrektur>& gespeichert, const std::vector<NamensKorrektur>& neu)
+{
+    for (const NamensKorrektur& k : neu) {
+        const auto da = std::find_if(gespeichert.begin(), gespeichert.end(), [&](const NamensKorrektur& g) {
+            return g.falsch.compare(k.falsch, Qt::CaseInsensitive) == 0;
+        });
+        if (da == gespeichert.end()) {
+            gespeichert.push_back(k);
+            continue;
+        }
+        da->richtig = k.richtig;
+        if (k.personId)
+            da->personId = k.personId;
+    }
+}
+
+void zuordnen(Session& session, const std::optional<QString>& projectId, const ProjectStore& projects)
+{
+    session.projectId = projectId;
+    if (const Project* p = projectId ? projects.project(projectId) : nullptr; p && !p->korrekturen.empty())
+        apply(p->korrekturen, session);
 }
 
 } // namespace kx::NameFix

@@ -83,7 +83,13 @@ Project ProjectStore::create(const QString& name)
 {
     const QDateTime now = Clock::now();
     Project project;
-    project.id = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // Ids are creation seconds; a second project in the same second takes the
+    // next free second, so no two projects ever share an id.
+    QDateTime idZeit = now;
+    do {
+        project.id = idZeit.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        idZeit = idZeit.addSecs(1);
+    } while (indexOf(project.id));
     project.name = name;
     project.createdAt = Date::fromDateTime(now);
     project.syncDirty = true;

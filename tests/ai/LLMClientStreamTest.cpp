@@ -230,6 +230,28 @@ TEST_F(LLMStreams, RefusedConnectionIsReSentOnceThenReported)
     EXPECT_EQ(e->code(), LLMTransferFehler::Code::cannotConnectToHost);
 }
 
+// Call sites start a task on a client made for that one statement; the re-send
+// runs long after that client is gone.
+TEST_F(LLMStreams, ReSendOutlivesTheClientThatStartedIt)
+{
+    quint16 frei = 0;
+    {
+        LLMTestServer weg;
+        frei = weg.port();
+    }
+    LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:%1/v1"_s.arg(frei), u"m"_s, u"k"_s});
+    auto lauf = [] {
+        auto task = LLMClient(LLMAbbruch()).searchAnswer({.question = u"Frage"_s, .context = u"Kontext"_s});
+        volatile char ueberschreiben[4096]; // reuse the stack the client stood on
+        for (auto& c : ueberschreiben)
+            c = char(0xA5);
+        return task;
+    }();
+    const auto e = fehlerVon<LLMTransferFehler>(std::move(lauf));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), LLMTransferFehler::Code::cannotConnectToHost);
+}
+
 TEST_F(LLMStreams, NotConfiguredSendsNothing)
 {
     LLMSettingsStore::save({ProviderPreset::openai, server.baseURL(), u"m"_s, QString()});

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "base/UserDefaults.h"
 #include "meetings/RecordingController.h"
 #include "stores/BenutzerStore.h"
@@ -337,6 +338,47 @@ TEST_F(MainWindowTest, MeetingRowActionsChangeTheStoreAndTheSavedFile)
     sessions->flush();
     SessionStore gelesen;
     EXPECT_TRUE(gelesen.sessions().empty());
+}
+
+TEST_F(MainWindowTest, AssigningFromTheRowMenuAppliesTheProjectsNameCorrections)
+{
+    // Project ids are creation seconds: two projects need two different ones.
+    Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    Project p = projects->create(QStringLiteral("Neubau"));
+    p.korrekturen = {{.id = QUuid::createUuid(), .falsch = QStringLiteral("Efa Rot"), .richtig = QStringLiteral("Eva Roth"), .personId = {}},
+                     {.id = QUuid::createUuid(), .falsch = QStringLiteral("Rot"), .richtig = QStringLiteral("Roth"), .personId = {}}};
+    projects->update(p);
+    Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 1)));
+    const Project leer = projects->create(QStringLiteral("Altbau"));
+    const QString id = QStringLiteral("20260301-100000");
+    Session s = meeting(id, 1, QStringLiteral("Kickoff mit Efa Rot"));
+    s.segments = {{.start = 0, .end = 2, .text = QStringLiteral("Rot: Rotwein? efa rot kommt.")}};
+    s.notes = QStringLiteral("Efa Rot");
+    sessions->add(s);
+
+    const qint64 vorher = sessions->changeCounter();
+    aktion(window->meetingMenu(id), QStringLiteral("Neubau"))->trigger();
+    EXPECT_EQ(sessions->changeCounter(), vorher + 1) << "link and names in one save";
+    sessions->flush();
+    const SessionStore gelesen;
+    const Session* g = gelesen.session(id);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->projectId, p.id);
+    EXPECT_EQ(g->title, QStringLiteral("Kickoff mit Eva Roth"));
+    EXPECT_EQ(g->segments.front().text, QStringLiteral("Roth: Rotwein? Eva Roth kommt."));
+    EXPECT_EQ(g->notes, QStringLiteral("Efa Rot")) << "notes are the user's own words";
+    EXPECT_TRUE(g->syncDirty);
+
+    // Moving on to a project without corrections or to none keeps the corrected names.
+    Session zurueck = *sessions->session(id);
+    zurueck.title = QStringLiteral("Efa Rot");
+    sessions->update(zurueck);
+    aktion(window->meetingMenu(id), QStringLiteral("Altbau"))->trigger();
+    EXPECT_EQ(sessions->session(id)->projectId, leer.id);
+    EXPECT_EQ(sessions->session(id)->title, QStringLiteral("Efa Rot"));
+    aktion(window->meetingMenu(id), QStringLiteral("Kein Projekt"))->trigger();
+    EXPECT_EQ(sessions->session(id)->projectId, std::nullopt);
+    EXPECT_EQ(sessions->session(id)->segments.front().text, QStringLiteral("Roth: Rotwein? Eva Roth kommt."));
 }
 
 TEST_F(MainWindowTest, ProjectActionsCreateRegroupRenameAndDelete)

@@ -132,5 +132,36 @@ TEST(NameFix, NothingApplicableLeavesTheMeetingAlone)
     EXPECT_EQ(s.protokoll, std::nullopt);
 }
 
+TEST(NameFix, RememberingUpdatesBySpellingInAnyCaseAndNeverRemoves)
+{
+    const QUuid eva = QUuid::createUuid();
+    const QUuid jan = QUuid::createUuid();
+    NamensKorrektur efa = k(u"Efa"_s, u"Eva"_s);
+    efa.personId = eva;
+    const NamensKorrektur berk = k(u"Berk"_s, u"Berg"_s);
+    std::vector<NamensKorrektur> gespeichert{efa, berk};
+
+    NamensKorrektur efaNeu = k(u"EFA"_s, u"Eva Roth"_s); // no participant: the stored link stays
+    NamensKorrektur janNeu = k(u"Jahn"_s, u"Jan"_s);
+    janNeu.personId = jan;
+    NamensKorrektur janNochmal = k(u"jahn"_s, u"Jan Berg"_s); // finds the one appended just before
+    NamensKorrektur umlaut = k(u"Muller"_s, u"Müller"_s);
+    NamensKorrektur mitUmlaut = k(u"Müller"_s, u"Mueller"_s); // accents count: another name
+    NameFix::merken(gespeichert, {efaNeu, janNeu, janNochmal, umlaut, mitUmlaut});
+
+    ASSERT_EQ(gespeichert.size(), 5u);
+    EXPECT_EQ(gespeichert[0].id, efa.id);
+    EXPECT_EQ(gespeichert[0].falsch, u"Efa"_s);
+    EXPECT_EQ(gespeichert[0].richtig, u"Eva Roth"_s);
+    EXPECT_EQ(gespeichert[0].personId, eva);
+    EXPECT_EQ(gespeichert[1], berk);
+    EXPECT_EQ(gespeichert[2].id, janNeu.id);
+    EXPECT_EQ(gespeichert[2].falsch, u"Jahn"_s);
+    EXPECT_EQ(gespeichert[2].richtig, u"Jan Berg"_s);
+    EXPECT_EQ(gespeichert[2].personId, jan);
+    EXPECT_EQ(gespeichert[3], umlaut);
+    EXPECT_EQ(gespeichert[4], mitUmlaut);
+}
+
 } // namespace
 } // namespace kx

@@ -220,6 +220,12 @@ TEST_F(ProjectStoreTest, CreateAndSyncPutProjectsInFront)
     store.applyFromSync(project("sehr alt", 1));
     EXPECT_EQ(ids(store), (std::vector<QString>{"sehr alt", "20260305-143007", "alt"}));
     EXPECT_EQ(store.changeCounter(), 1);
+
+    // Two more in the same second (one id taken by sync already) get the next free seconds.
+    store.applyFromSync(project("20260305-143008", 2));
+    EXPECT_EQ(store.create(QStringLiteral("Zweites")).id, "20260305-143009");
+    EXPECT_EQ(store.create(QStringLiteral("Drittes")).id, "20260305-143010");
+    EXPECT_EQ(store.project(QStringLiteral("20260305-143007"))->name, " Neubau ");
 }
 
 TEST_F(ProjectStoreTest, FailedSaveIsShownKeepsTheChangeAndTheNextSaveWritesIt)

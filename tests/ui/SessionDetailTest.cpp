@@ -1,4 +1,5 @@
 #include "ai/Config.h"
+#include "ai/KI.h"
 #include "ai/LLMSettingsStore.h"
 #include "base/Clock.h"
 #include "base/UserDefaults.h"
@@ -18,11 +19,13 @@
 #include "ui/meeting/RecordingCard.h"
 #include "ui/meeting/TranscriptView.h"
 #include "ui/meeting/FlowCard.h"
+#include "ui/meeting/NameFixView.h"
 #include "ui/meeting/SessionDetail.h"
 #include "ui/meeting/StepTile.h"
 #include "ui/meeting/TodoRow.h"
 #include "ui/meeting/WachsFeld.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
@@ -223,8 +226,51 @@ TEST_F(SessionDetailTest, SectionsFollowTheStatus)
     QStringList texte;
     for (QAction* act : a.aktionenMenu()->actions())
         texte << act->text();
-    EXPECT_EQ(texte, (QStringList{u"Transkript kopieren"_s, u"Protokoll kopieren"_s, u"Exportieren"_s, u"Im Dateimanager zeigen"_s, QString(),
-                                  u"Löschen"_s}));
+    EXPECT_EQ(texte, (QStringList{u"Transkript kopieren"_s, u"Protokoll kopieren"_s, u"Exportieren"_s,
+                                  u"Namen korrigieren (KI) …"_s, u"Im Dateimanager zeigen"_s, QString(), u"Löschen"_s}));
+}
+
+TEST_F(SessionDetailTest, NameFixEntryFollowsSegmentsAISwitchAndConfigurationAndOpensTheSheet)
+{
+    const auto eintrag = [](SessionDetail& s) -> QAction* {
+        Q_EMIT s.aktionenMenu()->aboutToShow();
+        for (QAction* a : s.aktionenMenu()->actions())
+            if (a->text() == u"Namen korrigieren (KI) …"_s)
+                return a;
+        return nullptr;
+    };
+    const QString hinweis = u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional)."_s;
+    Session ohneSegmente = meeting();
+    ohneSegmente.segments.clear();
+    EXPECT_EQ(eintrag(oeffne(ohneSegmente)), nullptr);
+    seite.reset();
+    sessions->remove(*sessions->session(meetingId));
+
+    SessionDetail& s = oeffne(meeting());
+    QAction* a = eintrag(s);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isEnabled());
+    EXPECT_NE(a->toolTip(), hinweis);
+    LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, QString()});
+    a = eintrag(s);
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->isEnabled());
+    EXPECT_EQ(a->toolTip(), hinweis);
+    KI::aktivDefault.write(UserDefaults::shared(), false);
+    EXPECT_EQ(eintrag(s), nullptr);
+
+    KI::aktivDefault.write(UserDefaults::shared(), true);
+    LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+    eintrag(s)->trigger();
+    auto* sheet = s.findChild<NameFixView*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(sheet->testAttribute(Qt::WA_DeleteOnClose));
+    sheet->hinzufuegenKnopf()->click();
+    sheet->zeile(0).falsch->setText(u"Eva"_s);
+    sheet->zeile(0).richtig->setText(u"Evi"_s);
+    sheet->anwendenKnopf()->click();
+    EXPECT_EQ(gespeichert().segments.front().text, u"Evi: Guten Tag"_s);
 }
 
 TEST_F(SessionDetailTest, DeleteAsksAndRemovesTheMeeting)

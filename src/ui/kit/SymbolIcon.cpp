@@ -101,6 +101,8 @@ const std::map<QString, QStringList>& themeNames()
         {s("tray.and.arrow.down"), {s("document-save-symbolic")}},
         {s("calendar.badge.plus"), {s("appointment-new-symbolic"), s("x-office-calendar-symbolic")}},
         {s("plus.circle"), {s("list-add-symbolic")}},
+        {s("person.text.rectangle"), {s("x-office-address-book-symbolic"), s("user-info-symbolic")}},
+        {s("arrow.right"), {s("go-next-symbolic")}},
         {s("ellipsis.circle"), {s("view-more-horizontal-symbolic"), s("view-more-symbolic")}},
         {s("brain"), {s("dialog-information-symbolic")}},
         {s("doc.plaintext"), {s("text-x-generic-symbolic")}},

@@ -6,6 +6,7 @@
 #include "base/UserDefault.h"
 #include "base/UserDefaults.h"
 #include "documents/Bearbeiter.h"
+#include "meetings/NameFix.h"
 #include "meetings/RecordingController.h"
 #include "model/SidebarOrdnung.h"
 #include "model/TextMatch.h"
@@ -789,7 +790,7 @@ void MainWindow::assign(const QString& sessionId, const std::optional<QString>& 
     if (!s)
         return;
     Session geaendert = *s;
-    geaendert.projectId = projectId;
+    NameFix::zuordnen(geaendert, projectId, m_u.projects);
     m_u.store.update(geaendert);
 }
 

@@ -19,6 +19,7 @@
 #include "ui/meeting/AnalysisEditor.h"
 #include "ui/meeting/AudioPlayerView.h"
 #include "ui/meeting/MeetingUebernahmeView.h"
+#include "ui/meeting/NameFixView.h"
 #include "ui/meeting/RecordingCard.h"
 #include "ui/meeting/TranscriptView.h"
 #include "ui/meeting/WordProtokoll.h"
@@ -119,6 +120,7 @@ void SessionDetail::aufbauen()
     m_aktionenKnopf->setToolTip(tr("Aktionen"));
     m_aktionenKnopf->setAccessibleName(tr("Aktionen"));
     m_aktionenKnopf->setMenu(m_aktionenMenu);
+    m_aktionenMenu->setToolTipsVisible(true);
     m_aktionenKnopf->setPopupMode(QToolButton::InstantPopup);
     m_aktionenKnopf->setAutoRaise(true);
     auto* titelZeile = new QHBoxLayout;
@@ -338,14 +340,7 @@ void SessionDetail::notizenGeaendert()
 
 void SessionDetail::assignProject(const std::optional<QString>& projectId)
 {
-    std::vector<NamensKorrektur> korrekturen;
-    if (const Project* p = projectId ? m_projects.project(projectId) : nullptr)
-        korrekturen = p->korrekturen;
-    m_handle.writeBack([&](Session& s) {
-        s.projectId = projectId;
-        if (!korrekturen.empty())
-            NameFix::apply(korrekturen, s);
-    });
+    m_handle.writeBack([&](Session& s) { NameFix::zuordnen(s, projectId, m_projects); });
 }
 
 void SessionDetail::neuesProjektZuordnen(const QString& name)
@@ -374,7 +369,7 @@ void SessionDetail::projektMenuFuellen()
     const Session s = current();
     QAction* kein = m_projektMenu->addAction(symbolIcon(s.projectId ? u"folder.badge.minus"_s : u"checkmark"_s),
                                              tr("Kein Projekt"));
-    connect(kein, &QAction::triggered, this, [this] { m_handle.writeBack([](Session& x) { x.projectId.reset(); }); });
+    connect(kein, &QAction::triggered, this, [this] { assignProject(std::nullopt); });
     if (!m_projects.projects().empty())
         m_projektMenu->addSeparator();
     for (const Project& p : m_projects.projects()) {
@@ -406,6 +401,12 @@ void SessionDetail::aktionenMenuFuellen()
         QAction* a = m_aktionenMenu->addAction(symbolIcon(u"arrow.clockwise"_s), tr("Neu transkribieren"));
         a->setEnabled(!m_controller.busy());
         connect(a, &QAction::triggered, this, &SessionDetail::transkribieren);
+    }
+    if (!s.segments.empty() && KI::aktiv()) {
+        QAction* a = m_aktionenMenu->addAction(symbolIcon(u"person.text.rectangle"_s), tr("Namen korrigieren (KI) …"));
+        a->setEnabled(LLMSettingsStore::load().isConfigured());
+        a->setToolTip(KI::hinweis().value_or(QString()));
+        connect(a, &QAction::triggered, this, &SessionDetail::namenKorrigieren);
     }
     QAction* zeigen = m_aktionenMenu->addAction(symbolIcon(u"folder"_s), tr("Im Dateimanager zeigen"));
     connect(zeigen, &QAction::triggered, this, &SessionDetail::revealInFinder);
@@ -524,6 +525,15 @@ void SessionDetail::loeschen()
 MeetingUebernahmeView* SessionDetail::uebernahmeOeffnen()
 {
     auto* sheet = new MeetingUebernahmeView(m_handle.id(), m_handle.store(), m_projects, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+    return sheet;
+}
+
+NameFixView* SessionDetail::namenKorrigieren()
+{
+    auto* sheet = new NameFixView(m_handle.id(), m_handle.store(), m_projects, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->open();

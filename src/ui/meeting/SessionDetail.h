@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace kx {
 
 class AnalysisEditor;
+class NameFixView;
 class AudioPlayerView;
 class RecordingCard;
 class TranscriptView;
@@ -85,6 +86,8 @@ public:
     void exportMenuFuellen(QMenu* menu);
     // Asks, then removes the meeting with its folder.
     void loeschen();
+    // Opens the name correction sheet for this meeting; it deletes itself when closed.
+    NameFixView* namenKorrigieren();
     // Opens the take-over sheet for this meeting (window-modal, closes itself).
     MeetingUebernahmeView* uebernahmeOeffnen();
 
