@@ -426,6 +426,81 @@
     </message>
 </context>
 <context>
+    <name>KIFeedKarte</name>
+    <message>
+        <source>Zum Pool</source>
+        <translation>To the pool</translation>
+    </message>
+    <message>
+        <source>ESKALATION</source>
+        <translation>ESCALATION</translation>
+    </message>
+    <message>
+        <source>Maßnahmen (KI)</source>
+        <translation>Measures (AI)</translation>
+    </message>
+    <message>
+        <source>FRISTEN</source>
+        <translation>DEADLINES</translation>
+    </message>
+    <message>
+        <source>%1 Aufgabe(n) überfällig.</source>
+        <translation>%1 task(s) overdue.</translation>
+    </message>
+    <message>
+        <source>ABNAHME</source>
+        <translation>ACCEPTANCE</translation>
+    </message>
+    <message>
+        <source>%1 Prüfaufgabe(n) warten auf Entscheidung.</source>
+        <translation>%1 review task(s) awaiting a decision.</translation>
+    </message>
+    <message>
+        <source>REGELN</source>
+        <translation>RULES</translation>
+    </message>
+    <message>
+        <source>%1 Regel(n) greifen gerade.</source>
+        <translation>%1 rule(s) currently apply.</translation>
+    </message>
+    <message>
+        <source>Gate prüfen …</source>
+        <translation>Check gate …</translation>
+    </message>
+    <message>
+        <source>Gate abschließen …</source>
+        <translation>Close gate …</translation>
+    </message>
+    <message>
+        <source>Zu den Regeln</source>
+        <translation>To the rules</translation>
+    </message>
+    <message>
+        <source>MEETINGS</source>
+        <translation>MEETINGS</translation>
+    </message>
+    <message>
+        <source>%1 Meeting(s) noch nicht ausgewertet — oben „KI: auswerten &amp; strukturieren“ starten.</source>
+        <translation>%1 meeting(s) not yet evaluated — start “AI: evaluate &amp; structure” above.</translation>
+    </message>
+    <message>
+        <source>ORCHESTRIERUNG</source>
+        <translation>ORCHESTRATION</translation>
+    </message>
+    <message>
+        <source>Skill-Matching, Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst jeden einzeln.</source>
+        <translation>Skill matching, assignment and measure suggestions — you confirm each one.</translation>
+    </message>
+    <message>
+        <source>Vorschläge erzeugen</source>
+        <translation>Generate proposals</translation>
+    </message>
+    <message>
+        <source>Ruhig hier — keine Hinweise. Das Planungs-Modul (Arbeitspool-Tab) liefert Eskalations- und Fristen-Karten.</source>
+        <translation>Quiet here — no hints. The planning module (work pool tab) provides escalation and deadline cards.</translation>
+    </message>
+</context>
+<context>
     <name>LLMSettingsStore</name>
     <message>
         <source>Der Datenordner %1 kann nicht angelegt werden.</source>
@@ -1272,6 +1347,37 @@
     </message>
 </context>
 <context>
+    <name>kx::FragDieKI</name>
+    <message>
+        <source>Frag die KI zu diesem Projekt …</source>
+        <translation>Ask the AI about this project …</translation>
+    </message>
+    <message>
+        <source>Frage an die KI</source>
+        <translation>Question to the AI</translation>
+    </message>
+    <message>
+        <source>Frage senden</source>
+        <translation>Send question</translation>
+    </message>
+    <message>
+        <source>Antwort wird erstellt</source>
+        <translation>Answer in progress</translation>
+    </message>
+    <message>
+        <source>KI optional — API-Key in den Einstellungen hinterlegen, um Fragen &amp; Vorschläge zu nutzen.</source>
+        <translation>AI optional — store an API key in the settings to use questions &amp; suggestions.</translation>
+    </message>
+    <message>
+        <source>Keine lokalen Treffer im Projekt — bitte anders formulieren.</source>
+        <translation>No local hits in the project — please rephrase.</translation>
+    </message>
+    <message>
+        <source>KI-Antwort fehlgeschlagen: </source>
+        <translation>AI answer failed: </translation>
+    </message>
+</context>
+<context>
     <name>kx::HilfeView</name>
     <message>
         <source>Hilfe</source>
@@ -1444,6 +1550,29 @@
     <message>
         <source>Projekte, Personen und Sitzungen teilst du mit deinem Team. Was du nicht freigibst, wandert nicht ins Projekt.</source>
         <translation>You share projects, people and meetings with your team. What you do not release does not go into the project.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::KIFeedPanel</name>
+    <message>
+        <source>PL-Dialog: Vorschlags-Inbox (auch Backlog-Prüfung)</source>
+        <translation>PM dialogue: suggestion inbox (also backlog check)</translation>
+    </message>
+    <message>
+        <source>KI-Feed</source>
+        <translation>AI feed</translation>
+    </message>
+    <message>
+        <source>Signale</source>
+        <translation>Signals</translation>
+    </message>
+    <message>
+        <source>PL-Dialog</source>
+        <translation>PM dialogue</translation>
+    </message>
+    <message>
+        <source>%1 Vorschläge</source>
+        <translation>%1 suggestions</translation>
     </message>
 </context>
 <context>

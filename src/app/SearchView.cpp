@@ -30,15 +30,6 @@ constexpr QSize sheetGroesse{680, 620};
 constexpr int sheetRand = Kit::space::section; // 16
 constexpr int zeilenAbstand = Kit::space::card; // 12
 
-template<class T> std::vector<const T*> zeiger(const RecordList<T>& liste)
-{
-    std::vector<const T*> out;
-    out.reserve(liste.size());
-    for (const T& r : liste)
-        out.push_back(&r);
-    return out;
-}
-
 QLabel* hinweisZeile(Kit::Text stil, Kit::Role rolle, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -228,8 +219,8 @@ QFuture<SearchView::Suchlauf> SearchView::imHintergrund(const QString& query, co
     // The lists are copied here, on the UI thread; the records themselves are shared and never change.
     return QtConcurrent::run([query, frage, scope = m_scope, sessions = m_store.sessions(),
                               projects = m_projects.projects(), aktuell = m_generation, generation] {
-        const auto s = zeiger(sessions);
-        const auto p = zeiger(projects);
+        const auto s = sessions.zeiger();
+        const auto p = projects.zeiger();
         Suchlauf lauf;
         // A question's own search always runs to its end; typing meanwhile must not empty it.
         const auto ueberholt = [&] { return !frage && aktuell->load() != generation; };

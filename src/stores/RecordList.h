@@ -95,6 +95,15 @@ public:
     }
 
     std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
+    // One pointer per record, valid while this list (or a copy) holds them.
+    std::vector<const T*> zeiger() const
+    {
+        std::vector<const T*> out;
+        out.reserve(m_slots.size());
+        for (const Ptr& p : m_slots)
+            out.push_back(p.get());
+        return out;
+    }
 
     // Lays the records of `neuere` over this list: each replaces the record
     // with its id, the others go to the front in their order. For records

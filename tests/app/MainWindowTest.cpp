@@ -20,6 +20,8 @@
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
 #include "ui/meeting/SessionDetail.h"
+#include "ui/review/KIFeedKarteView.h"
+#include "ui/review/KIFeedPanel.h"
 
 #include "support/SidebarFixtures.h"
 #include "support/TestEnvironment.h"
@@ -226,6 +228,24 @@ TEST_F(MainWindowTest, SelectionsSurviveAreaSwitchesAndNavigationSetsAreaThenSel
     EXPECT_EQ(window->currentArea(), SidebarMode::meetings);
     EXPECT_EQ(window->selection(), QStringLiteral("20260301-100000"));
     EXPECT_EQ(window->projectSelection(), p.id);
+}
+
+TEST_F(MainWindowTest, ProjectPageCarriesTheFeedWhoseMeetingRowsOpenTheMeeting)
+{
+    const Project p = projects->create(QStringLiteral("Neubau"));
+    sessions->add(meeting(QStringLiteral("20260301-100000"), 1, QStringLiteral("Kickoff"), p.id));
+    window->openProject(p.id);
+    const auto feeds = window->findChildren<KIFeedPanel*>();
+    ASSERT_EQ(feeds.size(), 1);
+    EXPECT_EQ(feeds.front()->projectId(), p.id);
+    EXPECT_TRUE(feeds.front()->isVisibleTo(window.get()));
+    const auto karten = feeds.front()->kartenViews();
+    ASSERT_EQ(karten.size(), 1u);
+    ASSERT_EQ(karten.front()->zeilen().size(), 1u);
+    QTest::mouseClick(karten.front()->zeilen().front(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->currentArea(), SidebarMode::meetings);
+    EXPECT_EQ(window->selection(), QStringLiteral("20260301-100000"));
 }
 
 TEST_F(MainWindowTest, MeetingsSearchNarrowsOpensSectionsAndNamesAMissingHit)

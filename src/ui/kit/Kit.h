@@ -73,6 +73,8 @@ inline constexpr qreal dragActive = 0.35;  // divider strip while dragging
 inline constexpr qreal chevron = 0.70;     // chevron of the status capsule
 inline constexpr qreal dashedBorder = 0.70;
 inline constexpr qreal selectedTile = 0.14;
+inline constexpr qreal feedCard = 0.06;     // hint card and answer box of the AI feed
+inline constexpr qreal feedBorder = 0.25;   // border of a hint card
 } // namespace alpha
 
 // Spacings and insets.

@@ -31,6 +31,7 @@
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
 #include "ui/meeting/SessionDetail.h"
+#include "ui/review/KIFeedPanel.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/review/OrchestrierungView.h"
 #include "ui/review/RaciConsolidateView.h"
@@ -690,6 +691,11 @@ void MainWindow::zeigeProjekt(const Project& projekt)
                 blatt->open();
             });
         }
+        auto* feed = new KIFeedPanel(projekt.id, m_u.projects, m_u.personen, m_u.store);
+        // Queued: the page and its panel may be replaced by what the click starts.
+        connect(feed, &KIFeedPanel::openMeeting, this, &MainWindow::openMeeting, Qt::QueuedConnection);
+        connect(feed, &KIFeedPanel::openVorschlaege, this, [this, id = projekt.id] { openInbox(id); }, Qt::QueuedConnection);
+        m_projektSeite->setSeitenpanel(feed);
         m_detailStapel->addWidget(m_projektSeite);
     }
     // Staffing belongs to the planning module; both ask a configured provider.

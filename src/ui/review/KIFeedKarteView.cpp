@@ -1,0 +1,223 @@
+#include "ui/review/KIFeedKarteView.h"
+
+#include "ui/kit/FristChip.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QStylePainter>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+constexpr int zeilenHoehe = 22;
+
+QLabel* symbolLabel(const QString& symbol, Kit::Role rolle, Kit::Text stil, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    const int seite = QFontMetrics(Kit::font(stil, parent->font())).ascent();
+    label->setPixmap(symbolPixmap(symbol, seite, Kit::colour(rolle, parent->palette()), parent->devicePixelRatioF()));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// A text of at most `zeilen` lines in the label's width, the last one
+// elided when the text goes on.
+class ZeilenLabel : public QLabel {
+public:
+    ZeilenLabel(QString text, int zeilen, QWidget* parent)
+        : QLabel(parent)
+        , m_voll(std::move(text))
+        , m_zeilen(zeilen)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setText(m_voll);
+        setToolTip(m_voll.toHtmlEscaped());
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        const QString neu = gekuerzt(width());
+        if (neu != text())
+            setText(neu);
+    }
+
+private:
+    QString gekuerzt(int breite) const
+    {
+        QTextLayout layout(m_voll, font());
+        layout.beginLayout();
+        QString out;
+        for (int i = 0; i < m_zeilen; ++i) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(std::max(1, breite));
+            const qsizetype ende = line.textStart() + line.textLength();
+            if (i == m_zeilen - 1 && ende < m_voll.size())
+                out += fontMetrics().elidedText(m_voll.mid(line.textStart()), Qt::ElideRight, breite);
+            else
+                out += m_voll.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        return out;
+    }
+
+    QString m_voll;
+    int m_zeilen;
+};
+
+} // namespace
+
+KIFeedZeile::KIFeedZeile(QWidget* vorne, const QString& titel, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_vorne(vorne)
+    , m_titel(titel)
+{
+    setFont(Kit::font(Kit::Text::caption, font()));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(titel);
+    setToolTip(titel.toHtmlEscaped());
+    auto* zeile = new QHBoxLayout(this);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(Kit::space::stepGap);
+    if (m_vorne) {
+        m_vorne->setParent(this);
+        // The whole row takes the click, the chip included.
+        m_vorne->setAttribute(Qt::WA_TransparentForMouseEvents);
+        zeile->addWidget(m_vorne, 0, Qt::AlignVCenter);
+    }
+    zeile->addStretch(1);
+}
+
+QSize KIFeedZeile::sizeHint() const
+{
+    const int vorne = m_vorne ? m_vorne->sizeHint().width() + Kit::space::stepGap : 0;
+    return {vorne + fontMetrics().horizontalAdvance(m_titel), std::max(zeilenHoehe, m_vorne ? m_vorne->sizeHint().height() : 0)};
+}
+
+QSize KIFeedZeile::minimumSizeHint() const
+{
+    return {(m_vorne ? m_vorne->sizeHint().width() : 0) + 40, sizeHint().height()};
+}
+
+void KIFeedZeile::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    if (underMouse() || isDown()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath pfad;
+        pfad.addRoundedRect(QRectF(rect()), Kit::radius::choice, Kit::radius::choice);
+        painter.fillPath(pfad, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), Kit::alpha::rowFill));
+    }
+    const int links = m_vorne ? m_vorne->geometry().right() + 1 + Kit::space::stepGap : 0;
+    const QRect textRect = rect().adjusted(links, 0, 0, 0);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(m_titel, Qt::ElideRight, textRect.width()));
+    if (hasFocus()) {
+        QStyleOptionFocusRect fokus;
+        fokus.initFrom(this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, fokus);
+    }
+}
+
+KIFeedKarteView::KIFeedKarteView(KIFeedKarte karte, QWidget* parent)
+    : QWidget(parent)
+    , m_karte(std::move(karte))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setAccessibleName(m_karte.typ);
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins(Kit::margins(Kit::space::large));
+    stapel->setSpacing(Kit::space::row);
+
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(Kit::space::small);
+    kopf->addWidget(symbolLabel(m_karte.icon, m_karte.farbe, Kit::Text::caption2, this));
+    auto* typ = new QLabel(m_karte.typ, this);
+    typ->setTextFormat(Qt::PlainText);
+    typ->setFont(Kit::bold(Kit::font(Kit::Text::caption2, font())));
+    Kit::setTextRole(typ, m_karte.farbe);
+    kopf->addWidget(typ);
+    kopf->addStretch(1);
+    stapel->addLayout(kopf);
+
+    // Escalation texts come from data; the counted texts are already translated.
+    auto* inhalt = new QLabel(m_karte.inhalt, this);
+    inhalt->setObjectName(QStringLiteral("inhalt"));
+    inhalt->setTextFormat(Qt::PlainText);
+    inhalt->setWordWrap(true);
+    inhalt->setFont(Kit::font(Kit::Text::caption, font()));
+    stapel->addWidget(inhalt);
+
+    if (!m_karte.zeilen.empty()) {
+        auto* zeilen = new QVBoxLayout;
+        zeilen->setSpacing(Kit::space::small);
+        for (const KIFeedKarte::Zeile& z : m_karte.zeilen)
+            zeilen->addWidget(zeile(z));
+        stapel->addLayout(zeilen);
+    }
+    for (const KIFeedKarte::Knopf& k : m_karte.knoepfe) {
+        auto* knopf = new QPushButton(symbolIcon(k.symbol), k.titel, this);
+        knopf->setFont(Kit::font(Kit::Text::caption, font()));
+        knopf->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        connect(knopf, &QPushButton::clicked, this, [this, k] { Q_EMIT knopfGeklickt(k); });
+        stapel->addWidget(knopf, 0, Qt::AlignLeft);
+        m_knoepfe.push_back(knopf);
+    }
+}
+
+QWidget* KIFeedKarteView::zeile(const KIFeedKarte::Zeile& z)
+{
+    using Art = KIFeedKarte::Zeile::Art;
+    if (z.art == Art::treffer) {
+        auto* box = new QWidget(this);
+        auto* reihe = new QHBoxLayout(box);
+        reihe->setContentsMargins(0, 0, 0, 0);
+        reihe->setSpacing(Kit::space::stepGap);
+        reihe->addWidget(symbolLabel(QStringLiteral("arrow.turn.down.right"), Kit::Role::tertiary, Kit::Text::caption2, box), 0,
+                         Qt::AlignTop);
+        auto* text = new ZeilenLabel(z.text, 2, box);
+        text->setFont(Kit::font(Kit::Text::caption, font()));
+        reihe->addWidget(text, 1);
+        return box;
+    }
+    QWidget* vorne = nullptr;
+    if (z.art == Art::aufgabe && z.faellig)
+        vorne = new FristChip(z.faellig->toDateTime());
+    else if (z.art == Art::meeting)
+        vorne = symbolLabel(QStringLiteral("waveform"), Kit::Role::secondary, Kit::Text::caption2, this);
+    auto* knopf = new KIFeedZeile(vorne, z.text, this);
+    connect(knopf, &QAbstractButton::clicked, this, [this, z] { Q_EMIT zeileGeklickt(z); });
+    m_zeilen.push_back(knopf);
+    return knopf;
+}
+
+void KIFeedKarteView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor farbe = Kit::colour(m_karte.farbe, palette());
+    QPainterPath pfad;
+    pfad.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Kit::radius::panel, Kit::radius::panel);
+    painter.fillPath(pfad, Kit::withAlpha(farbe, Kit::alpha::feedCard));
+    painter.setPen(QPen(Kit::withAlpha(farbe, Kit::alpha::feedBorder), 1));
+    painter.drawPath(pfad);
+}
+
+} // namespace kx

@@ -1,0 +1,215 @@
+#include "ui/review/KIFeedPanel.h"
+
+#include "ai/KI.h"
+#include "base/UserDefaults.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/review/FragDieKI.h"
+#include "ui/review/KIFeedKarteView.h"
+#include "ui/review/OrchestrierungView.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+QFrame* trenner(QWidget* parent)
+{
+    auto* linie = new QFrame(parent);
+    linie->setFrameShape(QFrame::HLine);
+    linie->setFrameShadow(QFrame::Sunken);
+    return linie;
+}
+
+} // namespace
+
+KIFeedPanel::KIFeedPanel(QString projectId, ProjectStore& projects, PersonStore& personen, SessionStore& sessions,
+                         QWidget* parent)
+    : QWidget(parent)
+    , m_projectId(std::move(projectId))
+    , m_projects(projects)
+    , m_personen(personen)
+    , m_sessions(sessions)
+    , m_titelSymbol(new QLabel(this))
+    , m_titel(new QLabel(this))
+    , m_inbox(new Kapsel(this))
+    , m_karten(new QWidget)
+    , m_kartenStapel(new QVBoxLayout(m_karten))
+    , m_frage(new FragDieKI(m_projectId, projects, sessions, this))
+{
+    setObjectName(QStringLiteral("kiFeed"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    setMinimumWidth(240);
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins(0, 0, 0, 0);
+    stapel->setSpacing(0);
+
+    auto* kopf = new QHBoxLayout;
+    kopf->setContentsMargins(Kit::margins(Kit::space::card));
+    kopf->setSpacing(Kit::space::row);
+    m_titel->setFont(Kit::font(Kit::Text::headline, font()));
+    m_titel->setTextFormat(Qt::PlainText);
+    kopf->addWidget(m_titelSymbol);
+    kopf->addWidget(m_titel);
+    kopf->addStretch(1);
+    m_inbox->setInteraktiv(true);
+    m_inbox->setToolTip(tr("PL-Dialog: Vorschlags-Inbox (auch Backlog-Prüfung)"));
+    m_inbox->setInsets(Kit::space::medium, Kit::space::tiny);
+    kopf->addWidget(m_inbox);
+    stapel->addLayout(kopf);
+    stapel->addWidget(trenner(this));
+
+    m_kartenStapel->setContentsMargins(Kit::margins(Kit::space::card));
+    m_kartenStapel->setSpacing(Kit::space::large);
+    m_kartenStapel->addStretch(1);
+    auto* bereich = new QScrollArea(this);
+    bereich->setWidget(m_karten);
+    bereich->setWidgetResizable(true);
+    bereich->setFrameShape(QFrame::NoFrame);
+    bereich->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stapel->addWidget(bereich, 1);
+    stapel->addWidget(trenner(this));
+    stapel->addWidget(m_frage);
+
+    connect(m_inbox, &Kapsel::clicked, this, &KIFeedPanel::openVorschlaege);
+    connect(&projects, &ProjectStore::projectsChanged, this, &KIFeedPanel::folgen);
+    connect(&personen, &PersonStore::poolChanged, this, &KIFeedPanel::folgen);
+    connect(&sessions, &SessionStore::sessionsChanged, this, &KIFeedPanel::folgen);
+    connect(&UserDefaults::shared(), &UserDefaults::changed, this, &KIFeedPanel::folgen);
+    folgen();
+}
+
+QSize KIFeedPanel::sizeHint() const
+{
+    return {300, QWidget::sizeHint().height()};
+}
+
+std::vector<KIFeedKarteView*> KIFeedPanel::kartenViews() const
+{
+    std::vector<KIFeedKarteView*> out;
+    for (int i = 0; i < m_kartenStapel->count(); ++i)
+        if (auto* view = qobject_cast<KIFeedKarteView*>(m_kartenStapel->itemAt(i)->widget()))
+            out.push_back(view);
+    return out;
+}
+
+void KIFeedPanel::zeigeKopf(const Project* projekt)
+{
+    const bool ki = KI::aktiv();
+    const QFont kopfSchrift = m_titel->font();
+    m_titelSymbol->setPixmap(symbolPixmap(ki ? QStringLiteral("sparkles") : QStringLiteral("bell.badge"),
+                                          QFontMetrics(kopfSchrift).ascent(), palette().color(QPalette::WindowText),
+                                          devicePixelRatioF()));
+    m_titel->setText(ki ? tr("KI-Feed") : tr("Signale"));
+    m_inbox->setVisible(projekt != nullptr);
+    if (!projekt)
+        return;
+    const auto offen = std::ranges::count_if(projekt->vorschlaege,
+                                             [](const PLVorschlag& v) { return v.zustand == PLVorschlag::Zustand::offen; });
+    const Kit::Role farbe = offen == 0 ? Kit::Role::secondary : Kit::Role::purple;
+    // There is no singular: one open suggestion reads "1 Vorschläge".
+    const QString text = offen == 0 ? tr("PL-Dialog") : tr("%1 Vorschläge").arg(qlonglong(offen));
+    std::vector<Kapsel::Teil> teile;
+    if (offen == 0)
+        teile.push_back({.symbol = QStringLiteral("tray.and.arrow.down"), .role = farbe});
+    teile.push_back({.text = text, .style = Kit::Text::caption2, .bold = true, .role = farbe});
+    m_inbox->setTeile(std::move(teile));
+    m_inbox->setFuellung(Kapsel::Fuellung{farbe, Kit::alpha::capsule});
+}
+
+void KIFeedPanel::folgen()
+{
+    const Project* projekt = m_projects.project(m_projectId);
+    zeigeKopf(projekt);
+    std::vector<KIFeedKarte> karten;
+    if (projekt) {
+        karten = KIFeedKarte::karten({.projekt = *projekt,
+                                      .personen = m_personen.personen(),
+                                      .skills = m_personen.skills(),
+                                      .sessions = m_sessions.sessions(),
+                                      .jetzt = Date::now(),
+                                      .kiAktiv = KI::aktiv()});
+    }
+    // Unchanged cards stay as they are, so a redraw neither flickers nor
+    // takes the focus away.
+    if (karten == m_gezeigt)
+        return;
+    m_gezeigt = karten;
+
+    // A click may have led here: the clicked card goes later, not under its own feet.
+    while (m_kartenStapel->count() > 1) {
+        QWidget* alt = m_kartenStapel->takeAt(0)->widget();
+        alt->hide();
+        alt->deleteLater();
+    }
+    m_ruhig = nullptr;
+    int stelle = 0;
+    for (KIFeedKarte& karte : karten) {
+        if (karte.art == KIFeedKarte::Art::ruhig) {
+            m_ruhig = new QLabel(karte.inhalt, m_karten);
+            m_ruhig->setTextFormat(Qt::PlainText);
+            m_ruhig->setWordWrap(true);
+            m_ruhig->setFont(Kit::font(Kit::Text::caption2, font()));
+            Kit::setTextRole(m_ruhig, Kit::Role::tertiary);
+            m_kartenStapel->insertWidget(stelle++, m_ruhig);
+            continue;
+        }
+        auto* view = new KIFeedKarteView(std::move(karte), m_karten);
+        connect(view, &KIFeedKarteView::knopfGeklickt, this, &KIFeedPanel::knopf);
+        connect(view, &KIFeedKarteView::zeileGeklickt, this, &KIFeedPanel::zeile);
+        m_kartenStapel->insertWidget(stelle++, view);
+    }
+}
+
+void KIFeedPanel::knopf(const KIFeedKarte::Knopf& knopf)
+{
+    switch (knopf.ziel) {
+    case KIFeedKarte::Ziel::orchestrierung:
+        zeigeOrchestrierung();
+        return;
+    case KIFeedKarte::Ziel::pool:
+        Q_EMIT wechselTab(ProjectTab::pool);
+        return;
+    case KIFeedKarte::Ziel::regeln:
+        Q_EMIT wechselTab(ProjectTab::regeln);
+        return;
+    case KIFeedKarte::Ziel::gate:
+        if (knopf.gateId)
+            Q_EMIT gateAbschluss(*knopf.gateId);
+        return;
+    }
+}
+
+OrchestrierungView* KIFeedPanel::orchestrierung() const
+{
+    return m_orchestrierung;
+}
+
+void KIFeedPanel::zeigeOrchestrierung()
+{
+    // One sheet at a time; closing it ends its life.
+    if (m_orchestrierung)
+        return;
+    m_orchestrierung = new OrchestrierungView(m_projectId, m_projects, m_personen, this);
+    m_orchestrierung->setAttribute(Qt::WA_DeleteOnClose);
+    m_orchestrierung->open();
+}
+
+void KIFeedPanel::zeile(const KIFeedKarte::Zeile& zeile)
+{
+    if (zeile.art == KIFeedKarte::Zeile::Art::aufgabe && zeile.aufgabeId)
+        Q_EMIT openTask(*zeile.aufgabeId);
+    else if (zeile.art == KIFeedKarte::Zeile::Art::meeting)
+        Q_EMIT openMeeting(zeile.sessionId);
+}
+
+} // namespace kx

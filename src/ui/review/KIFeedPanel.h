@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ui/kit/ProjectTab.h"
+#include "ui/review/KIFeedKarte.h"
+
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace kx {
+
+class FragDieKI;
+class Kapsel;
+class KIFeedKarteView;
+class OrchestrierungView;
+class PersonStore;
+class ProjectStore;
+class SessionStore;
+
+// The narrow side panel of a project: the inbox button with the number of
+// open suggestions, hint cards computed from the project and the stores
+// (escalations, overdue tasks, review tasks, rules that fire, meetings not
+// yet evaluated, staffing), and the question box. The panel changes no
+// data: every button asks the host through a signal, except the staffing
+// buttons, which open the staffing review sheet (it changes the project
+// only on confirmation). The cards are computed
+// anew whenever a store changes; nothing is cached.
+class KIFeedPanel : public QWidget {
+    Q_OBJECT
+public:
+    KIFeedPanel(QString projectId, ProjectStore& projects, PersonStore& personen, SessionStore& sessions,
+                QWidget* parent = nullptr);
+
+    QString projectId() const { return m_projectId; }
+    // The cards as now shown, in display order.
+    std::vector<KIFeedKarteView*> kartenViews() const;
+    // The note under the cards when there is nothing to say; null otherwise.
+    QLabel* ruhigHinweis() const { return m_ruhig; }
+    QLabel* titel() const { return m_titel; }
+    // The inbox button; hidden while no project has the panel's id.
+    Kapsel* inboxKnopf() const { return m_inbox; }
+    FragDieKI* frage() const { return m_frage; }
+    // The staffing review sheet while it is shown; null otherwise.
+    OrchestrierungView* orchestrierung() const;
+
+    QSize sizeHint() const override;
+
+public Q_SLOTS:
+    // Computes the cards and the header from the stores as they are now.
+    void folgen();
+
+Q_SIGNALS:
+    void openTask(const QUuid& aufgabeId);
+    void wechselTab(kx::ProjectTab tab);
+    void openMeeting(const QString& sessionId);
+    void openVorschlaege();
+    void gateAbschluss(const QUuid& gateId);
+
+private:
+    void knopf(const KIFeedKarte::Knopf& knopf);
+    void zeile(const KIFeedKarte::Zeile& zeile);
+    void zeigeKopf(const Project* projekt);
+    void zeigeOrchestrierung();
+
+    QString m_projectId;
+    ProjectStore& m_projects;
+    PersonStore& m_personen;
+    SessionStore& m_sessions;
+
+    QLabel* m_titelSymbol;
+    QLabel* m_titel;
+    Kapsel* m_inbox;
+    QWidget* m_karten;
+    QVBoxLayout* m_kartenStapel;
+    QLabel* m_ruhig = nullptr;
+    std::vector<KIFeedKarte> m_gezeigt;
+    FragDieKI* m_frage;
+    QPointer<OrchestrierungView> m_orchestrierung;
+};
+
+} // namespace kx
