@@ -60,7 +60,7 @@ struct MainWindowUmgebung {
 // The main window: the area switcher over the current area's list and the
 // version row in the sidebar; the toolbar over the screen of the current
 // selection in the detail column; warning banners over both. It repairs
-// cross-links once when it is first shown and turns every counted change
+// cross-links once, after it is shown and the stores are loaded, and turns every counted change
 // into the debounced sync. The area is the user default "sidebarMode",
 // shared by every main window; selections belong to one window.
 class MainWindow : public QMainWindow {
