@@ -21,15 +21,6 @@ namespace kx {
 
 namespace {
 
-QLabel* textLabel(const QString& text, Kit::Text stil, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Kit::font(stil));
-    return label;
-}
-
 // The hand-over box on a faint accent fill with rounded corners.
 class TonBox : public QWidget {
 public:
@@ -90,12 +81,12 @@ UpdateView::UpdateView(Ablauf ablauf, QWidget* parent)
     kopf->addWidget(symbol, 0, Qt::AlignTop);
     auto* titelSpalte = new QVBoxLayout;
     titelSpalte->setSpacing(Kit::space::tiny);
-    titelSpalte->addWidget(textLabel(tr("Programm-Aktualisierung"), Kit::Text::headline, this));
+    titelSpalte->addWidget(Kit::textLabel(tr("Programm-Aktualisierung"), Kit::Text::headline, this));
     auto* installiertZeile = new QHBoxLayout;
     installiertZeile->setSpacing(Kit::space::small);
-    auto* installiert = textLabel(tr("Installiert"), Kit::Text::caption, this);
+    auto* installiert = Kit::textLabel(tr("Installiert"), Kit::Text::caption, this);
     Kit::setTextRole(installiert, Kit::Role::secondary);
-    auto* fassung = textLabel(m_ablauf.installiert, Kit::Text::caption, this);
+    auto* fassung = Kit::textLabel(m_ablauf.installiert, Kit::Text::caption, this);
     fassung->setObjectName(QStringLiteral("installiert"));
     fassung->setFont(Kit::monospaced(Kit::font(Kit::Text::caption)));
     Kit::setTextRole(fassung, Kit::Role::secondary);
@@ -143,7 +134,7 @@ QLabel* UpdateView::symbolZeile(const QString& symbol, const QString& text, QWid
     reihe->setContentsMargins(0, 0, 0, 0);
     reihe->setSpacing(Kit::space::row);
     auto* bild = new QLabel(zeile);
-    auto* label = textLabel(text, Kit::Text::callout, zeile);
+    auto* label = Kit::textLabel(text, Kit::Text::callout, zeile);
     if (farbe != Kit::Role::primary)
         Kit::setTextRole(label, farbe);
     bild->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(label->font().pointSizeF()), Kit::colour(farbe, palette()),
@@ -162,7 +153,7 @@ QWidget* UpdateView::inhalt()
     QLabel* text = nullptr;
     switch (m_stand.art) {
     case UpdateStand::Art::unbekannt:
-        text = textLabel(tr("Es wird nur nachgesehen, wenn Sie es verlangen — und nur eingespielt, wenn Sie es danach "
+        text = Kit::textLabel(tr("Es wird nur nachgesehen, wenn Sie es verlangen — und nur eingespielt, wenn Sie es danach "
                             "bestätigen."),
                          Kit::Text::callout, seite);
         Kit::setTextRole(text, Kit::Role::secondary);
@@ -191,7 +182,7 @@ QWidget* UpdateView::inhalt()
         mittel.setWeight(QFont::Medium);
         text->setFont(mittel);
         spalte->addWidget(text->parentWidget());
-        auto* build = textLabel(m.datum.isEmpty() ? m.build : m.build + QStringLiteral("  ·  ") + m.datum,
+        auto* build = Kit::textLabel(m.datum.isEmpty() ? m.build : m.build + QStringLiteral("  ·  ") + m.datum,
                                 Kit::Text::caption, seite);
         build->setObjectName(QStringLiteral("release"));
         build->setFont(Kit::monospaced(Kit::font(Kit::Text::caption)));
@@ -207,7 +198,7 @@ QWidget* UpdateView::inhalt()
             flaeche->setMinimumHeight(36);
             flaeche->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
             flaeche->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            auto* notizen = textLabel(m.notizen, Kit::Text::callout, flaeche);
+            auto* notizen = Kit::textLabel(m.notizen, Kit::Text::callout, flaeche);
             notizen->setAlignment(Qt::AlignTop | Qt::AlignLeft);
             flaeche->setWidget(notizen);
             spalte->addWidget(flaeche, 1);
@@ -219,7 +210,7 @@ QWidget* UpdateView::inhalt()
             balken->setRange(0, 0);
             balken->setMaximumSize(60, 8);
             balken->setTextVisible(false);
-            auto* hinweis = textLabel(tr("Wird geladen und geprüft — die App startet danach neu."), Kit::Text::caption, seite);
+            auto* hinweis = Kit::textLabel(tr("Wird geladen und geprüft — die App startet danach neu."), Kit::Text::caption, seite);
             hinweis->setObjectName(QStringLiteral("fortschritt"));
             Kit::setTextRole(hinweis, Kit::Role::secondary);
             reihe->addWidget(balken);
@@ -255,7 +246,7 @@ QWidget* UpdateView::handwegBox()
     mittel.setWeight(QFont::Medium);
     titel->setFont(mittel);
     spalte->addWidget(titel->parentWidget());
-    auto* text = textLabel(tr("Das Update ist geladen und geprüft und liegt jetzt im Dateimanager bereit. Ziehen Sie es "
+    auto* text = Kit::textLabel(tr("Das Update ist geladen und geprüft und liegt jetzt im Dateimanager bereit. Ziehen Sie es "
                               "über die alte App im Installationsordner und bestätigen Sie das Ersetzen."),
                            Kit::Text::caption, box);
     Kit::setTextRole(text, Kit::Role::secondary);

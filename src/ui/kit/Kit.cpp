@@ -1,6 +1,7 @@
 #include "ui/kit/Kit.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -141,6 +142,15 @@ void setProminent(QWidget* button)
         p.setColor(gruppe, QPalette::ButtonText, colour(Role::onAccent, p));
     }
     button->setPalette(p);
+}
+
+QLabel* textLabel(const QString& text, Text style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(font(style, parent ? parent->font() : QApplication::font()));
+    return label;
 }
 
 } // namespace kx::Kit

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QMargins>
 
+class QLabel;
 class QPalette;
 class QWidget;
 
@@ -123,6 +124,8 @@ QMargins margins(int horizontal, int vertical);
 void setTextRole(QWidget* widget, Role role);
 // The one prominent button of a row: accent fill, text on accent.
 void setProminent(QWidget* button);
+// A wrapping label in a text style; plain text, so data never turns into markup.
+QLabel* textLabel(const QString& text, Text style, QWidget* parent);
 
 } // namespace Kit
 } // namespace kx

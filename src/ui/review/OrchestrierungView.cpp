@@ -24,18 +24,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel* textLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 QLabel* ueberschrift(const QString& text, QWidget* parent)
 {
-    auto* label = textLabel(text, parent);
-    label->setFont(Kit::semibold(Kit::font(Kit::Text::headline, parent->font())));
+    auto* label = Kit::textLabel(text, Kit::Text::headline, parent);
+    label->setFont(Kit::semibold(label->font()));
     return label;
 }
 
@@ -228,13 +220,13 @@ QWidget* OrchestrierungView::ergebnisBereich()
 
     if (!m_einschaetzung.isEmpty()) {
         auto* box = new GetoenteFlaeche(Kit::Role::accent, Kit::alpha::hint, Kit::space::large, bereich);
-        box->spalte()->addWidget(textLabel(m_einschaetzung, box));
+        box->spalte()->addWidget(Kit::textLabel(m_einschaetzung, Kit::Text::body, box));
         box->setAccessibleName(m_einschaetzung);
         spalte->addWidget(box);
     }
 
     if (m_vorschlaege.empty()) {
-        auto* leer = textLabel(tr("Keine Zuweisungs-Vorschläge — Pool leer oder keine passenden Skill-Profile."), bereich);
+        auto* leer = Kit::textLabel(tr("Keine Zuweisungs-Vorschläge — Pool leer oder keine passenden Skill-Profile."), Kit::Text::body, bereich);
         Kit::setTextRole(leer, Kit::Role::secondary);
         spalte->addWidget(leer);
     } else {
@@ -256,10 +248,10 @@ QWidget* OrchestrierungView::ergebnisBereich()
             icon->setPixmap(symbolPixmap(u"exclamationmark.triangle"_s, Kit::symbolPixels(11),
                                          Kit::colour(Kit::Role::orange, palette()), devicePixelRatioF()));
             zeile->addWidget(icon, 0, Qt::AlignTop);
-            zeile->addWidget(textLabel(m, bereich), 1);
+            zeile->addWidget(Kit::textLabel(m, Kit::Text::body, bereich), 1);
             spalte->addLayout(zeile);
         }
-        auto* hinweis = textLabel(tr("Maßnahmen sind Empfehlungen an dich — sie werden nicht automatisch umgesetzt."), bereich);
+        auto* hinweis = Kit::textLabel(tr("Maßnahmen sind Empfehlungen an dich — sie werden nicht automatisch umgesetzt."), Kit::Text::body, bereich);
         hinweis->setFont(Kit::font(Kit::Text::caption, font()));
         Kit::setTextRole(hinweis, Kit::Role::secondary);
         spalte->addWidget(hinweis);

@@ -15,14 +15,6 @@ namespace {
 
 constexpr qreal deckkraftAus = 0.45;
 
-QLabel* text(const QString& inhalt, QWidget* parent)
-{
-    auto* label = new QLabel(inhalt, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 OrchestrierungZeile::OrchestrierungZeile(const OrchestrierungView::Vorschlag& vorschlag, QWidget* parent)
@@ -35,14 +27,14 @@ OrchestrierungZeile::OrchestrierungZeile(const OrchestrierungView::Vorschlag& vo
     m_schalter->setChecked(vorschlag.aktiv);
     m_schalter->setAccessibleName(vorschlag.titel + QStringLiteral(" → ") + vorschlag.personName);
 
-    auto* titel = text(vorschlag.titel, this);
+    auto* titel = Kit::textLabel(vorschlag.titel, Kit::Text::body, this);
     titel->setFont(Kit::bold(font()));
     // At most two lines of title.
     titel->setMaximumHeight(QFontMetrics(titel->font()).lineSpacing() * 2 + 2);
     auto* pfeil = new QLabel(this);
     pfeil->setPixmap(symbolPixmap(QStringLiteral("arrow.right"), Kit::symbolPixels(10),
                                   Kit::colour(Kit::Role::secondary, palette()), devicePixelRatioF()));
-    auto* person = text(vorschlag.personName, this);
+    auto* person = Kit::textLabel(vorschlag.personName, Kit::Text::body, this);
     person->setWordWrap(false);
     Kit::setTextRole(person, gefunden ? Kit::Role::accent : Kit::Role::red);
 
@@ -56,13 +48,13 @@ OrchestrierungZeile::OrchestrierungZeile(const OrchestrierungView::Vorschlag& vo
     spalte->setSpacing(Kit::space::tiny);
     spalte->addLayout(kopf);
     if (!gefunden) {
-        auto* hinweis = text(tr("Person nicht im Team gefunden — Vorschlag wird übersprungen."), this);
+        auto* hinweis = Kit::textLabel(tr("Person nicht im Team gefunden — Vorschlag wird übersprungen."), Kit::Text::body, this);
         hinweis->setFont(Kit::font(Kit::Text::caption, font()));
         Kit::setTextRole(hinweis, Kit::Role::red);
         spalte->addWidget(hinweis);
     }
     if (!vorschlag.begruendung.isEmpty()) {
-        auto* grund = text(vorschlag.begruendung, this);
+        auto* grund = Kit::textLabel(vorschlag.begruendung, Kit::Text::body, this);
         grund->setFont(Kit::font(Kit::Text::caption, font()));
         Kit::setTextRole(grund, Kit::Role::secondary);
         spalte->addWidget(grund);

@@ -20,15 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel* textLabel(const QString& text, Kit::Text stil, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Kit::font(stil, parent->font()));
-    return label;
-}
-
 // A line under one of the headings: a symbol, then the old row's
 // deliverable (struck through when it goes) and an optional reason.
 QWidget* altZeile(const QString& symbol, Kit::Role farbe, const std::optional<QString>& aufgabe, bool gestrichen,
@@ -44,14 +35,14 @@ QWidget* altZeile(const QString& symbol, Kit::Role farbe, const std::optional<QS
     auto* spalte = new QVBoxLayout;
     spalte->setSpacing(1);
     if (aufgabe) {
-        auto* text = textLabel(*aufgabe, Kit::Text::caption, zeile);
+        auto* text = Kit::textLabel(*aufgabe, Kit::Text::caption, zeile);
         QFont f = text->font();
         f.setStrikeOut(gestrichen);
         text->setFont(f);
         spalte->addWidget(text);
     }
     if (grund && !grund->isEmpty()) {
-        auto* text = textLabel(*grund, Kit::Text::caption2, zeile);
+        auto* text = Kit::textLabel(*grund, Kit::Text::caption2, zeile);
         Kit::setTextRole(text, Kit::Role::secondary);
         spalte->addWidget(text);
     }
@@ -61,7 +52,7 @@ QWidget* altZeile(const QString& symbol, Kit::Role farbe, const std::optional<QS
 
 QLabel* ueberschrift(const QString& text, QWidget* parent)
 {
-    auto* label = textLabel(text, Kit::Text::headline, parent);
+    auto* label = Kit::textLabel(text, Kit::Text::headline, parent);
     label->setFont(Kit::semibold(label->font()));
     return label;
 }
@@ -242,7 +233,7 @@ QWidget* RaciConsolidateView::ergebnisBereich(const Project& projekt)
             spalte->addWidget(altZeile(u"checkmark.circle"_s, Kit::Role::green, danach[i].aufgabe, false, std::nullopt, bereich));
     }
 
-    m_verlauf = textLabel(verlaufText(projekt), Kit::Text::caption, bereich);
+    m_verlauf = Kit::textLabel(verlaufText(projekt), Kit::Text::caption, bereich);
     Kit::setTextRole(m_verlauf, Kit::Role::secondary);
     spalte->addSpacing(Kit::space::small);
     spalte->addWidget(m_verlauf);

@@ -16,15 +16,6 @@ namespace {
 constexpr qreal kapselAlpha = 0.14;
 constexpr int buchstabenBreite = 12;
 
-QLabel* textLabel(const QString& text, Kit::Text stil, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Kit::font(stil, parent->font()));
-    return label;
-}
-
 } // namespace
 
 RaciZeilenKarte::RaciZeilenKarte(const RaciKonsolidierung::Zeile& zeile, const std::vector<RACIEintrag>& alt, QWidget* parent)
@@ -34,7 +25,7 @@ RaciZeilenKarte::RaciZeilenKarte(const RaciKonsolidierung::Zeile& zeile, const s
 
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(Kit::space::row);
-    auto* titel = textLabel(zeile.aufgabe.value_or(QString()), Kit::Text::callout, this);
+    auto* titel = Kit::textLabel(zeile.aufgabe.value_or(QString()), Kit::Text::callout, this);
     titel->setFont(Kit::bold(titel->font()));
     kopf->addWidget(titel, 1, Qt::AlignTop);
     if (quellen.size() > 1) {
@@ -55,7 +46,7 @@ RaciZeilenKarte::RaciZeilenKarte(const RaciKonsolidierung::Zeile& zeile, const s
     rolle(u"I"_s, zeile.informed);
 
     if (quellen.size() >= 2) {
-        auto* aus = textLabel(herkunft(quellen, alt), Kit::Text::caption2, this);
+        auto* aus = Kit::textLabel(herkunft(quellen, alt), Kit::Text::caption2, this);
         Kit::setTextRole(aus, Kit::Role::tertiary);
         aus->setMaximumHeight(QFontMetrics(aus->font()).lineSpacing() * 2 + 2);
         spalte()->addWidget(aus);
@@ -77,12 +68,12 @@ void RaciZeilenKarte::rolle(const QString& buchstabe, const std::optional<QStrin
         return;
     auto* zeile = new QHBoxLayout;
     zeile->setSpacing(Kit::space::row);
-    auto* marke = textLabel(buchstabe, Kit::Text::caption, this);
+    auto* marke = Kit::textLabel(buchstabe, Kit::Text::caption, this);
     marke->setFont(Kit::bold(marke->font()));
     marke->setFixedWidth(buchstabenBreite);
     Kit::setTextRole(marke, Kit::Role::secondary);
     zeile->addWidget(marke, 0, Qt::AlignTop);
-    zeile->addWidget(textLabel(*wert, Kit::Text::caption, this), 1, Qt::AlignTop);
+    zeile->addWidget(Kit::textLabel(*wert, Kit::Text::caption, this), 1, Qt::AlignTop);
     spalte()->addLayout(zeile);
 }
 
