@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 
@@ -109,6 +110,27 @@ TEST_F(FragDieKITest, AsksTheLLMWithTheTrimmedQuestionAndTheProjectsContext)
     EXPECT_TRUE(box->antwortText()->text().contains(u"<b>rotem Klinker</b>"_s));
     EXPECT_TRUE(box->antwortText()->text().contains(u"<a href=\"https://example.org/plan\">Plan</a>"_s));
     EXPECT_EQ(box->frageFeld()->text(), u" \tWoraus ist die Fassade?\t "_s);
+}
+
+TEST_F(FragDieKITest, ARefusedConnectionEndsInTheFailureLine)
+{
+    // A port that was just free: nothing listens there any more.
+    QTcpServer frei;
+    ASSERT_TRUE(frei.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = frei.serverPort();
+    frei.close();
+    LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:%1/v1"_s.arg(port), u"m"_s, u"k"_s});
+
+    ASSERT_TRUE(frage(u"Woraus ist die Fassade?"_s));
+    ASSERT_TRUE(box->frageFehler());
+    EXPECT_TRUE(box->frageFehler()->startsWith(u"KI-Antwort fehlgeschlagen: "_s)) << box->frageFehler()->toStdString();
+    EXPECT_FALSE(box->antwort());
+    EXPECT_FALSE(box->frageLaeuft());
+    // The box takes the next question afterwards.
+    LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+    server->antworten({test::LLMTestServer::openAI(u"Klinker."_s)});
+    ASSERT_TRUE(frage(u"Woraus ist die Fassade?"_s));
+    EXPECT_EQ(box->antwort(), u"Klinker."_s);
 }
 
 TEST_F(FragDieKITest, WithoutLocalHitsTheLLMIsNeverAsked)
