@@ -2147,10 +2147,6 @@
         <translation>AI orchestration</translation>
     </message>
     <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Zuweisungen übernehmen</source>
         <translation>Apply assignments</translation>
     </message>
@@ -2503,10 +2499,6 @@
         <translation>Consolidate RACI</translation>
     </message>
     <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Übernehmen (ersetzt die Matrix)</source>
         <translation>Apply (replaces the matrix)</translation>
     </message>
@@ -2727,6 +2719,13 @@
     <message>
         <source>Transkription fehlgeschlagen</source>
         <translation>Transcription failed</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ReviewSheet</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

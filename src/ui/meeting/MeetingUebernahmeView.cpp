@@ -34,13 +34,6 @@ QLabel* notiz(const QString& text, QWidget* parent)
     return l;
 }
 
-QLabel* ueberschrift(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(Kit::font(Kit::Text::headline, parent->font()));
-    return l;
-}
-
 void leeren(QVBoxLayout* liste, std::vector<UebernahmeZeile*>& zeilen)
 {
     for (UebernahmeZeile* z : zeilen) {

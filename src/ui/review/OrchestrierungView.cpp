@@ -22,30 +22,16 @@ namespace kx {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QLabel* ueberschrift(const QString& text, QWidget* parent)
-{
-    auto* label = Kit::textLabel(text, Kit::Text::headline, parent);
-    label->setFont(Kit::semibold(label->font()));
-    return label;
-}
-
-} // namespace
-
 OrchestrierungView::OrchestrierungView(QString projectId, ProjectStore& projects, PersonStore& personen, QWidget* parent)
     : ReviewSheet(u"brain.filled.head.profile"_s, tr("KI-Orchestrierung"), parent)
     , m_projectId(std::move(projectId))
     , m_projects(projects)
     , m_personen(personen)
-    , m_abbrechen(addKnopf(tr("Abbrechen"), false))
-    , m_uebernehmen(addKnopf(tr("Zuweisungen übernehmen")))
+    , m_abbrechen(addAbbrechen())
+    , m_uebernehmen(addBestaetigen(tr("Zuweisungen übernehmen")))
 {
     setMinimumWidth(620);
     resize(680, 600);
-    m_uebernehmen->setIcon(symbolIcon(u"checkmark.circle"_s));
-    m_uebernehmen->setDefault(true);
-    connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_uebernehmen, &QPushButton::clicked, this, &OrchestrierungView::anwenden);
     zeigen();
 }
@@ -230,7 +216,7 @@ QWidget* OrchestrierungView::ergebnisBereich()
         Kit::setTextRole(leer, Kit::Role::secondary);
         spalte->addWidget(leer);
     } else {
-        spalte->addWidget(ueberschrift(tr("Zuweisungs-Vorschläge"), bereich));
+        spalte->addWidget(ReviewSheet::ueberschrift(tr("Zuweisungs-Vorschläge"), bereich));
         for (const Vorschlag& v : m_vorschlaege) {
             auto* zeile = new OrchestrierungZeile(v, bereich);
             connect(zeile, &OrchestrierungZeile::umgeschaltet, this, &OrchestrierungView::setAktiv);
@@ -240,7 +226,7 @@ QWidget* OrchestrierungView::ergebnisBereich()
 
     if (!m_massnahmen.empty()) {
         spalte->addSpacing(Kit::space::small);
-        spalte->addWidget(ueberschrift(tr("Maßnahmen-Vorschläge"), bereich));
+        spalte->addWidget(ReviewSheet::ueberschrift(tr("Maßnahmen-Vorschläge"), bereich));
         for (const QString& m : m_massnahmen) {
             auto* zeile = new QHBoxLayout;
             zeile->setSpacing(Kit::space::medium);

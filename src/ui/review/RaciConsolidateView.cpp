@@ -50,13 +50,6 @@ QWidget* altZeile(const QString& symbol, Kit::Role farbe, const std::optional<QS
     return zeile;
 }
 
-QLabel* ueberschrift(const QString& text, QWidget* parent)
-{
-    auto* label = Kit::textLabel(text, Kit::Text::headline, parent);
-    label->setFont(Kit::semibold(label->font()));
-    return label;
-}
-
 } // namespace
 
 RaciConsolidateView::RaciConsolidateView(QString projectId, ProjectStore& projects, SyncEngine& sync, QWidget* parent)
@@ -64,14 +57,11 @@ RaciConsolidateView::RaciConsolidateView(QString projectId, ProjectStore& projec
     , m_projectId(std::move(projectId))
     , m_projects(projects)
     , m_sync(sync)
-    , m_abbrechen(addKnopf(tr("Abbrechen"), false))
-    , m_uebernehmen(addKnopf(tr("Übernehmen (ersetzt die Matrix)")))
+    , m_abbrechen(addAbbrechen())
+    , m_uebernehmen(addBestaetigen(tr("Übernehmen (ersetzt die Matrix)")))
 {
     setMinimumWidth(640);
     resize(700, 640);
-    m_uebernehmen->setIcon(symbolIcon(u"checkmark.circle"_s));
-    m_uebernehmen->setDefault(true);
-    connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_uebernehmen, &QPushButton::clicked, this, &RaciConsolidateView::anwenden);
     // The start button, the counts and the kept rows follow the matrix as it is now.
     connect(&m_projects, &ProjectStore::projectsChanged, this, [this] {
@@ -214,7 +204,7 @@ QWidget* RaciConsolidateView::ergebnisBereich(const Project& projekt)
 
     if (!m_ergebnis->entfernt.empty()) {
         spalte->addSpacing(Kit::space::row);
-        spalte->addWidget(ueberschrift(tr("Entfällt (%1)").arg(m_ergebnis->entfernt.size()), bereich));
+        spalte->addWidget(ReviewSheet::ueberschrift(tr("Entfällt (%1)").arg(m_ergebnis->entfernt.size()), bereich));
         for (const RaciKonsolidierung::Entfernt& e : m_ergebnis->entfernt) {
             std::optional<QString> aufgabe;
             if (e.nummer && *e.nummer >= 0 && static_cast<std::size_t>(*e.nummer) < m_gesendet.size())
@@ -228,7 +218,7 @@ QWidget* RaciConsolidateView::ergebnisBereich(const Project& projekt)
     const auto neu = static_cast<std::size_t>(std::ranges::count_if(m_ergebnis->zeilen, &RaciKonsolidierung::Zeile::brauchbar));
     if (danach.size() > neu) {
         spalte->addSpacing(Kit::space::row);
-        spalte->addWidget(ueberschrift(tr("Bleibt unverändert (%1)").arg(danach.size() - neu), bereich));
+        spalte->addWidget(ReviewSheet::ueberschrift(tr("Bleibt unverändert (%1)").arg(danach.size() - neu), bereich));
         for (std::size_t i = neu; i < danach.size(); ++i)
             spalte->addWidget(altZeile(u"checkmark.circle"_s, Kit::Role::green, danach[i].aufgabe, false, std::nullopt, bereich));
     }

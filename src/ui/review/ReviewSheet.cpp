@@ -107,4 +107,26 @@ QPushButton* ReviewSheet::addKnopf(const QString& text, bool rechts)
     return knopf;
 }
 
+QPushButton* ReviewSheet::addAbbrechen()
+{
+    QPushButton* knopf = addKnopf(tr("Abbrechen"), false);
+    connect(knopf, &QPushButton::clicked, this, &QDialog::reject);
+    return knopf;
+}
+
+QPushButton* ReviewSheet::addBestaetigen(const QString& text)
+{
+    QPushButton* knopf = addKnopf(text);
+    knopf->setIcon(symbolIcon(QStringLiteral("checkmark.circle")));
+    knopf->setDefault(true);
+    return knopf;
+}
+
+QLabel* ReviewSheet::ueberschrift(const QString& text, QWidget* parent)
+{
+    auto* label = Kit::textLabel(text, Kit::Text::headline, parent);
+    label->setFont(Kit::semibold(label->font()));
+    return label;
+}
+
 } // namespace kx

@@ -28,6 +28,12 @@ public:
     QPushButton* addKnopf(const QString& text, bool rechts = true);
     // A widget at the right end of the header (a count, a header button).
     void addKopfWidget(QWidget* widget);
+    // "Abbrechen" on the left; it closes the sheet without a change.
+    QPushButton* addAbbrechen();
+    // The confirming button on the right: checkmark, default on Return.
+    QPushButton* addBestaetigen(const QString& text);
+    // A section heading of a sheet's body.
+    static QLabel* ueberschrift(const QString& text, QWidget* parent);
     // The sheet's one message line, hidden while empty.
     MessageBar* meldung() const { return m_meldung; }
     QLabel* titelText() const { return m_titel; }
