@@ -335,7 +335,8 @@ std::optional<SyncTestServer::Anfrage> SyncTestServer::naechsteAnfrage(Verbindun
         if (kopfEnde < 0)
             return std::nullopt;
         const QList<QByteArray> zeilen = verbindung.puffer.left(kopfEnde).split('\n');
-        Anfrage& k = verbindung.kopf.emplace();
+        verbindung.kopf = Anfrage{};
+        Anfrage& k = *verbindung.kopf;
         const QList<QByteArray> startzeile = zeilen.value(0).trimmed().split(' ');
         k.methode = QString::fromLatin1(startzeile.value(0));
         k.rohPfad = startzeile.value(1).split('?').value(0);

@@ -79,7 +79,7 @@ AufgabenModell::AufgabenModell(PersonStore& personen, ProjectStore& projects, Sy
     connect(&m_personen, &PersonStore::poolChanged, this, neuZaehlen);
     connect(&m_projects, &ProjectStore::projectsChanged, this, neuZaehlen);
     connect(&m_sync, &SyncEngine::kontoChanged, this, neuZaehlen);
-    connect(&m_defaults, &UserDefaults::changed, this, [this, neuZaehlen](const QString& key) {
+    connect(&m_defaults, &UserDefaults::changed, this, [neuZaehlen](const QString& key) {
         if (key == nurMeineAufgaben.key)
             neuZaehlen();
     });
