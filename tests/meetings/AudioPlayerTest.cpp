@@ -17,13 +17,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-template<class F> bool warteBis(F bedingung, int ms = 10000)
-{
-    QDeadlineTimer frist(ms);
-    while (!bedingung() && !frist.hasExpired())
-        test::laufenLassen(20);
-    return bedingung();
-}
+using test::warteBis;
 
 // Playback of the mixed recording through the private sound server; what
 // reaches the output is heard on the output's monitor.

@@ -18,13 +18,7 @@ namespace kx {
 namespace {
 
 // Runs the event loop until the condition holds or the time is up.
-template<class F> bool warteBis(F bedingung, int ms = 30000)
-{
-    QDeadlineTimer frist(ms);
-    while (!bedingung() && !frist.hasExpired())
-        test::laufenLassen(20);
-    return bedingung();
-}
+using test::warteBis;
 
 // The pipeline after the recorder: transcribed by tests/support's stand-in
 // for whisper.cpp's program, so each case runs in well under a second.

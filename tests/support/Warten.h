@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,16 @@ inline void laufenLassen(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the event loop until the condition holds or the time limit passes;
+// returns whether it holds.
+template<class F> bool warteBis(F bedingung, int ms = 30000)
+{
+    QDeadlineTimer frist(ms);
+    while (!bedingung() && !frist.hasExpired())
+        laufenLassen(20);
+    return bedingung();
 }
 
 } // namespace kx::test

@@ -38,13 +38,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-template<class F> bool warteBis(F bedingung, int ms)
-{
-    QDeadlineTimer frist(ms);
-    while (!bedingung() && !frist.hasExpired())
-        test::laufenLassen(20);
-    return bedingung();
-}
+using test::warteBis;
 
 QString protokollAntwort()
 {

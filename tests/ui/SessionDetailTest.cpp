@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "BeispielMeeting.h"
 #include <gtest/gtest.h>
 
 namespace kx {
@@ -49,7 +50,7 @@ using namespace Qt::StringLiterals;
 using Liste = AnalysisEditor::Liste;
 using State = FlowCard::StepState;
 
-const QString meetingId = u"20260305-143000"_s;
+using ui_test::meetingId;
 
 QString analyseAntwort(const QString& titel = u"Baubesprechung Nord"_s)
 {

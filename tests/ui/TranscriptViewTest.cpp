@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "BeispielMeeting.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,15 +35,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString meetingId = u"20260305-143000"_s;
+using ui_test::meetingId;
 
-template<class F> bool warteBis(F bedingung, int ms = 10000)
-{
-    QDeadlineTimer frist(ms);
-    while (!bedingung() && !frist.hasExpired())
-        test::laufenLassen(20);
-    return bedingung();
-}
+using test::warteBis;
 
 class TranscriptViewTest : public test::IsolatedTest {
 protected:

@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "BeispielMeeting.h"
 #include <gtest/gtest.h>
 
 namespace kx {
@@ -31,7 +32,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString meetingId = u"20260305-143000"_s;
+using ui_test::meetingId;
 const QString wordTitel = u"Protokoll (Word)"_s;
 const QString neuTitel = u"Word-Protokoll neu erzeugen (KI)"_s;
 const QString kiTipp = u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional)."_s;
