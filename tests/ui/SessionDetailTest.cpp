@@ -147,6 +147,24 @@ TEST_F(SessionDetailTest, DurationTextCutsSecondsAndNeverFoldsHours)
     EXPECT_EQ(s.badge()->status(), SessionStatus::transcribed);
 }
 
+TEST_F(SessionDetailTest, MetaLineNamesTheDayLikeTheMeetingList)
+{
+    // The clock stands at 6 March 2026, 10:00.
+    const std::pair<QDateTime, QString> faelle[] = {
+        {QDateTime(QDate(2026, 3, 6), QTime(9, 5)), u"Heute, 09:05 · 62:05 min"_s},
+        {QDateTime(QDate(2026, 3, 5), QTime(14, 30)), u"Gestern, 14:30 · 62:05 min"_s},
+        {QDateTime(QDate(2025, 2, 20), QTime(8, 0)), u"20. Februar, 08:00 · 62:05 min"_s},
+    };
+    for (const auto& [erstellt, text] : faelle) {
+        seite.reset();
+        if (const Session* alt = sessions->session(meetingId))
+            sessions->remove(*alt);
+        Session m = meeting();
+        m.createdAt = Date::fromDateTime(erstellt);
+        EXPECT_EQ(oeffne(m).metaLabel()->text(), text);
+    }
+}
+
 TEST_F(SessionDetailTest, TitleBlankBecomesDefaultUnchangedStoresNothingLeavingStoresTheDraft)
 {
     Session m = meeting();
@@ -590,6 +608,36 @@ TEST_F(SessionDetailTest, ActionItemsTickEditDateAndDelete)
     EXPECT_EQ(g.analysis->todos[1].aufgabe, QString());
     EXPECT_FALSE(g.analysis->todos[1].done);
     EXPECT_EQ(e->todoRows()[1]->textFeld()->placeholderText(), u"Aufgabe"_s);
+}
+
+TEST_F(SessionDetailTest, DeletingAnItemNoLongerStoredChangesAndSavesNothing)
+{
+    // Between the click and the confirmation a sync took the analysis away, or a new run replaced its items.
+    const std::function<void(Session&)> aenderungen[] = {
+        [](Session& m) { m.analysis.reset(); },
+        [](Session& m) { m.analysis->todos.pop_back(); },
+    };
+    for (const auto& aenderung : aenderungen) {
+        seite.reset();
+        if (const Session* alt = sessions->session(meetingId))
+            sessions->remove(*alt);
+        SessionDetail& s = oeffne(analysiert());
+        TodoRow* zeile = s.editor()->todoRows()[1];
+        Session anderswo = *sessions->session(meetingId);
+        aenderung(anderswo);
+        sessions->update(anderswo);
+        const Session vorher = gespeichert();
+        const qint64 zaehler = sessions->changeCounter();
+
+        ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+        zeile->loeschKnopf()->click();
+        verarbeiten();
+        EXPECT_EQ(sessions->changeCounter(), zaehler);
+        const Session nachher = gespeichert();
+        EXPECT_EQ(nachher.analysis.has_value(), vorher.analysis.has_value());
+        if (nachher.analysis)
+            EXPECT_EQ(nachher.analysis->todos.size(), vorher.analysis->todos.size());
+    }
 }
 
 TEST_F(SessionDetailTest, OpenItemsBecomeLooseToDosNewestFirst)

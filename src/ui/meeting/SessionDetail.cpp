@@ -2,6 +2,7 @@
 
 #include "ai/KI.h"
 #include "ai/LLMSettingsStore.h"
+#include "base/Clock.h"
 #include "base/DateText.h"
 #include "documents/Export.h"
 #include "documents/ExportDatei.h"
@@ -222,7 +223,7 @@ void SessionDetail::verbinden()
     connect(m_exportMenu, &QMenu::aboutToShow, this, [this] { exportMenuFuellen(m_exportMenu); });
     connect(m_word, &WordProtokoll::gestartet, this, [this] { setErrorText(std::nullopt); });
     connect(m_word, &WordProtokoll::fehler, this, [this](const QString& text) { setErrorText(text); });
-    connect(m_word, &WordProtokoll::hinweis, this, [this](const std::optional<QString>& text) {
+    connect(m_word, &WordProtokoll::hinweis, this, [this](const QString& text) {
         m_freieHinweis = text;
         refresh();
     });
@@ -248,7 +249,7 @@ QString SessionDetail::dauerText(double sekunden)
 QString SessionDetail::meta() const
 {
     const Session s = current();
-    return DateText().abbreviatedDateTime(s.createdAt) + u" · "_s + dauerText(s.duration);
+    return DateText().humanized(s.createdAt, Clock::now()) + u" · "_s + dauerText(s.duration);
 }
 
 std::optional<QString> SessionDetail::projectName() const
