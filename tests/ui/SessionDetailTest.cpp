@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -519,6 +520,43 @@ TEST_F(SessionDetailTest, EditorEditsListsAndSummaryAreSavedAtOnce)
     EXPECT_FALSE(ModalQuestion::lastQuestion());
     EXPECT_EQ(gespeichert().analysis->teilnehmer, (std::vector<QString>{u"Jan Meyer"_s, u"Ole"_s}));
     EXPECT_EQ(e->felder(Liste::teilnehmer).size(), 2);
+}
+
+TEST_F(SessionDetailTest, SummaryFieldGrowsWithItsTextUpToThirtyLines)
+{
+    const QString satz = u"Die Fassade ist im Verzug und das Muster wurde nach langer Diskussion freigegeben. "_s;
+    QStringList vierzig;
+    for (int i = 1; i <= 40; ++i)
+        vierzig << u"Zeile %1"_s.arg(i);
+    struct Fall {
+        QString text;
+        int zeilen; // shown; -1: as many as the wrapped text takes, at least three
+        bool rollt;
+    };
+    const Fall faelle[] = {
+        {u"Kurz."_s, 1, false},
+        {vierzig.mid(0, 5).join(u'\n'), 5, false},
+        {satz.repeated(6), -1, false},
+        {vierzig.join(u'\n'), 30, true},
+    };
+    for (const Fall& f : faelle) {
+        seite.reset();
+        if (const Session* alt = sessions->session(meetingId))
+            sessions->remove(*alt);
+        Session m = analysiert();
+        m.analysis->summary = f.text;
+        SessionDetail& s = oeffne(m);
+        s.show();
+        test::laufenLassen(50);
+        WachsFeld* feld = s.editor()->summaryFeld();
+        const int gezeigt = (feld->viewport()->height() - 2 * int(feld->document()->documentMargin()))
+                            / feld->fontMetrics().lineSpacing();
+        if (f.zeilen > 0)
+            EXPECT_EQ(gezeigt, f.zeilen) << f.text.left(20).toStdString();
+        else
+            EXPECT_GE(gezeigt, 3);
+        EXPECT_EQ(feld->verticalScrollBar()->maximum() > 0, f.rollt) << f.text.left(20).toStdString();
+    }
 }
 
 TEST_F(SessionDetailTest, CourseShowsTopicsOrTheOlderVersionNote)
