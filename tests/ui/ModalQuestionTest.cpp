@@ -17,20 +17,23 @@ TEST(ModalQuestion, BoxLeavesRoomForItsTitleAndText)
                                         .confirmText = QStringLiteral("Löschen"),
                                         .destructive = true};
     int breite = 0;
-    int textZeilen = 0;
+    int textBreite = 0;
+    int zeichen = 0;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         breite = box->width();
-        if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-            textZeilen = text->height() / text->fontMetrics().lineSpacing();
+        if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            textBreite = text->width();
+            zeichen = text->fontMetrics().averageCharWidth();
+        }
         box->reject();
     });
     EXPECT_EQ(ModalQuestion::ask(nullptr, frage), ModalQuestion::Answer::cancel);
+    ASSERT_GT(zeichen, 0) << "the box has no text label";
 
     // A window manager draws the title beside its own buttons; too narrow a box cuts it ("Aufnah…öschen?").
     const int titel = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(frage.title);
     EXPECT_GE(breite, titel + 120);
-    EXPECT_GE(textZeilen, 1);
-    EXPECT_LE(textZeilen, 2) << "the text stands in a narrow column";
+    EXPECT_GE(textBreite, 30 * zeichen) << "the text stands in a narrow column";
 }
