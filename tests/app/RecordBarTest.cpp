@@ -1,0 +1,61 @@
+#include "app/KontorixApp.h"
+#include "base/UserDefaults.h"
+#include "meetings/PulseFixture.h"
+#include "meetings/RecordingController.h"
+#include "support/GanzSichtbar.h"
+#include "support/Warten.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/RecordBar.h"
+
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+template<class F> bool warteBis(F bedingung, int ms = 15000)
+{
+    QDeadlineTimer frist(ms);
+    while (!bedingung() && !frist.hasExpired())
+        test::laufenLassen(20);
+    return bedingung();
+}
+
+class RecordBarTest : public test::MitPulse {};
+
+// The bar sits in the sidebar of a 1024 px window; every state shows its whole title and buttons.
+TEST_F(RecordBarTest, TitleAndButtonsFitWhileRecordingMutedAndPaused)
+{
+    KontorixApp app(UserDefaults::shared());
+    MainWindow& window = app.openMainWindow();
+    window.resize(1024, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    RecordBar* bar = window.recordBar();
+    RecordingController& controller = app.controller();
+    const auto ganz = [&](const QString& titel) {
+        test::laufenLassen(50);
+        EXPECT_EQ(bar->titel()->text(), titel);
+        EXPECT_EQ(test::abgeschnitten(*bar->titel()), QString());
+        for (const QPushButton* knopf : {bar->stummKnopf(), bar->pauseKnopf()})
+            EXPECT_EQ(test::abgeschnitten(*knopf), QString()) << titel.toStdString();
+    };
+
+    bar->knopf()->click();
+    ASSERT_TRUE(warteBis([&] { return controller.isRecording(); })) << controller.status().toStdString();
+    ganz(QStringLiteral("Aufnahme läuft"));
+    bar->stummKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return controller.stumm(); }));
+    ganz(QStringLiteral("Aufnahme läuft — Mikrofon aus"));
+    bar->pauseKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return controller.pausiert(); }));
+    ganz(QStringLiteral("Aufnahme pausiert"));
+    app.beenden();
+}
+
+} // namespace
+} // namespace kx
