@@ -292,7 +292,7 @@ void SessionDetail::refresh()
     m_meta->setText(meta());
     m_badge->setStatus(s.status);
     const std::optional<QString> name = projectName();
-    m_projektKnopf->setText(name.value_or(tr("Projekt zuordnen")));
+    m_projektKnopf->setText(name ? Kit::woertlich(*name) : tr("Projekt zuordnen"));
     // The role colour is derived from the palette it is set on: start from the page's each time.
     m_projektKnopf->setPalette(palette());
     Kit::setTextRole(m_projektKnopf, name ? Kit::Role::accent : Kit::Role::secondary);
@@ -377,7 +377,8 @@ void SessionDetail::projektMenuFuellen()
     if (!m_projects.projects().empty())
         m_projektMenu->addSeparator();
     for (const Project& p : m_projects.projects()) {
-        QAction* a = m_projektMenu->addAction(symbolIcon(p.id == s.projectId ? u"checkmark"_s : u"folder"_s), p.name);
+        QAction* a = m_projektMenu->addAction(symbolIcon(p.id == s.projectId ? u"checkmark"_s : u"folder"_s),
+                                              Kit::woertlich(p.name));
         connect(a, &QAction::triggered, this, [this, id = p.id] { assignProject(id); });
     }
     m_projektMenu->addSeparator();
