@@ -8,6 +8,7 @@
 #include "ai/RohJSON.h"
 #include "support/LLMTestServer.h"
 #include "support/Warten.h"
+#include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -100,8 +101,8 @@ int main(int argc, char** argv)
     qtUhr.start();
     const QJsonDocument qtDoc = QJsonDocument::fromJson(objekt);
     const double qtMs = double(qtUhr.nsecsElapsed()) / 1e6;
-    std::printf("Antwort: %lld Zeichen (~%d Tokens), QJsonDocument auf dem fertigen Text: %.2f ms (%s)\n",
-                static_cast<long long>(antwort.size()), tokens, qtMs, qtDoc.isObject() ? "Objekt" : "kein Objekt");
+    std::printf("Antwort: %lld Zeichen (~%d Tokens), QJsonDocument auf dem fertigen Text: %s ms (%s)\n",
+                static_cast<long long>(antwort.size()), tokens, kx::bench::zahl(qtMs, 2).constData(), qtDoc.isObject() ? "Objekt" : "kein Objekt");
 
     bool ok = true;
     for (const char* modell : {"gpt-bench", "claude-bench"}) {
@@ -113,9 +114,9 @@ int main(int argc, char** argv)
             const Lauf lauf = messen(*server, anfrage);
             const bool passt = lauf.mainCpuMs <= grenzeMs && lauf.themen > 0;
             ok = ok && passt;
-            std::printf("%-9s Stücke %5s B: Haupt-Thread %6.2f ms CPU (Wand %5lld ms), %zu Themen, Verhältnis zu QJsonDocument %.2f  %s\n",
-                        nativ ? "messages" : "chat", stueck > 0 ? QByteArray::number(stueck).constData() : "1-4096", lauf.mainCpuMs, static_cast<long long>(lauf.wandMs), lauf.themen,
-                        lauf.mainCpuMs / qtMs, passt ? "ok" : "ÜBER DER GRENZE");
+            std::printf("%-9s Stücke %5s B: Haupt-Thread %6s ms CPU (Wand %5lld ms), %zu Themen, Verhältnis zu QJsonDocument %s  %s\n",
+                        nativ ? "messages" : "chat", stueck > 0 ? QByteArray::number(stueck).constData() : "1-4096", kx::bench::zahl(lauf.mainCpuMs, 2).constData(), static_cast<long long>(lauf.wandMs), lauf.themen,
+                        kx::bench::zahl(lauf.mainCpuMs / qtMs, 2).constData(), passt ? "ok" : "ÜBER DER GRENZE");
         }
     }
     QMetaObject::invokeMethod(&heimat, [&] { delete server; }, Qt::BlockingQueuedConnection);

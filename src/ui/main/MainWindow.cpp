@@ -84,9 +84,10 @@ QToolButton* symbolKnopf(const QString& symbol, const QString& hilfe, QWidget* p
     return knopf;
 }
 
+// Entries carry no mnemonics: names of projects, groups and teams show as written.
 QAction* menuEintrag(QMenu* menu, const QString& text, const QString& symbol)
 {
-    QAction* a = menu->addAction(symbol.isEmpty() ? QIcon() : symbolIcon(symbol), text);
+    QAction* a = menu->addAction(symbol.isEmpty() ? QIcon() : symbolIcon(symbol), Kit::woertlich(text));
     a->setProperty("symbol", symbol);
     return a;
 }
@@ -618,6 +619,8 @@ void MainWindow::zeigeDetail()
                                   spaeter);
         return;
     case SidebarMode::planung:
+        if (m_planungBereich == PlanungBereich::hilfe && zeigeHilfe())
+            return;
         m_placeholder->setContent(PlanungModell::symbol(m_planungBereich), PlanungModell::label(m_planungBereich),
                                   spaeter);
         return;
@@ -658,6 +661,19 @@ void MainWindow::zeigeSitzung(const Session& session)
         m_detailStapel->addWidget(m_sitzungSeite);
     }
     m_detailStapel->setCurrentWidget(m_sitzungSeite);
+}
+
+bool MainWindow::zeigeHilfe()
+{
+    // Made on first use and kept: the pages hold no state of a selection.
+    if (!m_hilfeSeite) {
+        if (!m_u.hilfeSeite)
+            return false;
+        m_hilfeSeite = m_u.hilfeSeite();
+        m_detailStapel->addWidget(m_hilfeSeite);
+    }
+    m_detailStapel->setCurrentWidget(m_hilfeSeite);
+    return true;
 }
 
 ProjektSeite* MainWindow::projektSeite() const

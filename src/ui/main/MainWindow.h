@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -55,6 +56,8 @@ struct MainWindowUmgebung {
     BenutzerStore& benutzer;
     // The installed build text of the version row.
     QString fassung;
+    // Makes the help pages for the planning area's "Hilfe & Version"; none leaves a note there.
+    std::function<QWidget*()> hilfeSeite;
 };
 
 // The main window: the area switcher over the current area's list and the
@@ -179,6 +182,7 @@ private:
     void zeigeDetail();
     void zeigeSitzung(const Session& session);
     void zeigeProjekt(const Project& projekt);
+    bool zeigeHilfe();
     void zeigeLeer();
     void datenGeladen();
     void toolbarPruefen();
@@ -204,6 +208,7 @@ private:
     QStackedWidget* m_detailStapel = nullptr;
     QPointer<SessionDetail> m_sitzungSeite;
     QPointer<ProjektSeite> m_projektSeite;
+    QPointer<QWidget> m_hilfeSeite;
     QLabel* m_detailTitel = nullptr;
     MeetingsModell* m_meetingsModell;
     ProjekteModell* m_projekteModell;

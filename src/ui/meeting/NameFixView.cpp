@@ -6,6 +6,7 @@
 #include "meetings/NameFix.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/KeinAutoFokus.h"
 #include "ui/kit/KIStart.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
@@ -63,10 +64,11 @@ NameFixView::NameFixView(const QString& sessionId, SessionStore& sessions, Proje
     , m_fehlerLabel(new QLabel)
     , m_schliessen(new QPushButton(tr("Schließen")))
     // A lone "&" would mark a shortcut letter on a button.
-    , m_anwenden(new QPushButton(tr("Übernehmen & ersetzen").replace(u'&', u"&&"_s)))
+    , m_anwenden(new QPushButton(Kit::woertlich(tr("Übernehmen & ersetzen"))))
 {
     setWindowTitle(tr("Namen korrigieren"));
     setModal(true);
+    KeinAutoFokus::anwenden(this);
     aufbauen();
     ladeBestehende();
 }

@@ -300,8 +300,8 @@ void SessionDetail::refresh()
     const std::optional<QString> name = projectName();
     // A long project name is shortened so the meta row never widens the page; the tooltip has it whole.
     const QString knopfText = name.value_or(tr("Projekt zuordnen"));
-    m_projektKnopf->setText(QFontMetrics(m_projektKnopf->font()).elidedText(knopfText, Qt::ElideRight, projektNameBreite)
-                                .replace(u'&', u"&&"_s));
+    m_projektKnopf->setText(
+        Kit::woertlich(QFontMetrics(m_projektKnopf->font()).elidedText(knopfText, Qt::ElideRight, projektNameBreite)));
     m_projektKnopf->setToolTip(name.value_or(QString()));
     // The role colour is derived from the palette it is set on: start from the page's each time.
     m_projektKnopf->setPalette(palette());
@@ -387,7 +387,8 @@ void SessionDetail::projektMenuFuellen()
     if (!m_projects.projects().empty())
         m_projektMenu->addSeparator();
     for (const Project& p : m_projects.projects()) {
-        QAction* a = m_projektMenu->addAction(symbolIcon(p.id == s.projectId ? u"checkmark"_s : u"folder"_s), p.name);
+        QAction* a = m_projektMenu->addAction(symbolIcon(p.id == s.projectId ? u"checkmark"_s : u"folder"_s),
+                                              Kit::woertlich(p.name));
         connect(a, &QAction::triggered, this, [this, id = p.id] { assignProject(id); });
     }
     m_projektMenu->addSeparator();

@@ -193,8 +193,8 @@ void OrchestrierungView::zeigen()
     else
         meldung()->clear();
     knoepfeFolgen();
-    if (m_start)
-        m_start->knopf()->setFocus();
+    // Return starts the run while its row shows; there is nothing to confirm yet.
+    m_uebernehmen->setDefault(!m_start);
 }
 
 QWidget* OrchestrierungView::ergebnisBereich()
