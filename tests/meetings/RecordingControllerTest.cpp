@@ -223,19 +223,27 @@ TEST_F(Verarbeitung, ZustandNachDemStartUndUmschalterOhneAufnahme)
     EXPECT_FALSE(controller.pausiert());
 }
 
-TEST(RecordingControllerFortschritt, MeldungNachDemEndeDesControllersBleibtFolgenlos)
+// Both engines report a first line and then fail at once; that line must not
+// replace the failure once it has been delivered.
+TEST_F(Verarbeitung, FehlerBleibtStehenWennDieErsteMeldungSpaeterAnkommt)
 {
-    Transcribing::Progress sink;
-    {
-        RecordingController c;
-        sink = c.progressSink();
-        std::thread([&] { sink({QStringLiteral("Transkribiere … 10 %"), 0.1}); }).join();
-        test::laufenLassen(20);
-        EXPECT_EQ(c.status(), QStringLiteral("Transkribiere … 10 %"));
-        sink({QStringLiteral("spät"), std::nullopt});
+    struct Fall {
+        const char* engine;
+        const char* schluessel;
+        const char* wert;
+    };
+    for (const Fall& f : {Fall{"apple", "transcriptionLanguage", "xx-XX"},
+                          Fall{"whisper", "whisperProgramm", "/fehlt/whisper-cli"}}) {
+        UserDefaults::shared().setString(QStringLiteral("transcriptionEngine"), QString::fromLatin1(f.engine));
+        UserDefaults::shared().setString(QString::fromLatin1(f.schluessel), QString::fromLatin1(f.wert));
+        meeting();
+        ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+        retranscribe(gespeichert());
+        test::laufenLassen(100); // whatever was still queued is delivered now
+        EXPECT_EQ(gespeichert().status, SessionStatus::error) << f.engine;
+        EXPECT_TRUE(controller.status().startsWith(QStringLiteral("Transkription fehlgeschlagen: ")))
+            << f.engine << ": " << controller.status().toStdString();
     }
-    test::laufenLassen(20); // the queued report finds no controller
-    SUCCEED();
 }
 
 class Aufnahme : public test::MitPulse {
