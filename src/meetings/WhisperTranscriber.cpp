@@ -3,6 +3,7 @@
 #include "base/Graphemes.h"
 #include "base/JsonValue.h"
 #include "base/Paths.h"
+#include "base/SystemFehler.h"
 #include "base/UserDefaults.h"
 #include "meetings/Hauptthread.h"
 #include "meetings/MeetingFehler.h"
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace kx {
@@ -194,7 +196,10 @@ QCoro::Task<std::vector<Segment>> WhisperTranscriber::transcribe(QString path, P
         throw MeetingFehler(tr("Ungültiger Whisper-Modellname: ") + m_model);
     QDir().mkpath(modelsFolder());
     const QString modell = modellDatei();
-    const bool vorhanden = QFileInfo(modell).isFile();
+    // A file that is no whole model (an error page, a cut download) goes and is fetched anew.
+    const bool vorhanden = QFileInfo(modell).isFile() && WhisperModelDownload::siehtAusWieModell(modell);
+    if (!vorhanden)
+        QFile::remove(modell);
     onProgress(TranscribeStatus::von(QStringLiteral("Whisper-Modell „") + m_model
                                      + (vorhanden ? QStringLiteral("“ wird gestartet …")
                                                   : QStringLiteral("“ wird geladen (einmaliger Download) …"))));
@@ -210,9 +215,10 @@ QCoro::Task<std::vector<Segment>> WhisperTranscriber::transcribe(QString path, P
     }
 
     onProgress(TranscribeStatus::von(QStringLiteral("Transkribiere …")));
+    errno = 0;
     QTemporaryDir arbeit(QDir(QDir::tempPath()).filePath(QStringLiteral("kontx-whisper-XXXXXX")));
     if (!arbeit.isValid())
-        throw MeetingFehler(tr("Kein temporärer Ordner für Whisper: ") + arbeit.errorString());
+        throw MeetingFehler(tr("Kein temporärer Ordner für Whisper: ") + systemFehlerText(errno ? errno : EIO));
     const QString basis = arbeit.filePath(QStringLiteral("ergebnis"));
 
     ProgressGate gate(onProgress);
@@ -243,7 +249,7 @@ QCoro::Task<std::vector<Segment>> WhisperTranscriber::transcribe(QString path, P
     prozess.start(*programmPfad, argumente(modell, QFileInfo(path).absoluteFilePath(), basis,
                                            QThread::idealThreadCount()));
     if (!co_await qCoro(prozess).waitForStarted())
-        throw MeetingFehler(tr("Whisper startet nicht: ") + prozess.errorString());
+        throw MeetingFehler(tr("Whisper startet nicht: das Programm „%1“ lässt sich nicht ausführen.").arg(*programmPfad));
     if (prozess.state() != QProcess::NotRunning)
         co_await qCoro(&prozess, &QProcess::finished);
     if (prozess.exitStatus() != QProcess::NormalExit || prozess.exitCode() != 0) {
@@ -251,8 +257,9 @@ QCoro::Task<std::vector<Segment>> WhisperTranscriber::transcribe(QString path, P
         throw MeetingFehler(tr("Whisper ist fehlgeschlagen (Exit-Code %1): %2").arg(prozess.exitCode()).arg(grund));
     }
     QFile json(basis + QStringLiteral(".json"));
+    errno = 0;
     if (!json.open(QIODevice::ReadOnly))
-        throw MeetingFehler(tr("Whisper hat kein Ergebnis geschrieben: ") + json.errorString());
+        throw MeetingFehler(tr("Whisper hat kein Ergebnis geschrieben: ") + systemFehlerText(errno ? errno : ENOENT));
     co_return segmenteAusJson(json.readAll());
 }
 

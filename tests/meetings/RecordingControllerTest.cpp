@@ -4,6 +4,7 @@
 #include "meetings/RecordingController.h"
 #include "stores/SessionStore.h"
 #include "support/Warten.h"
+#include "support/WhisperModell.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -39,9 +40,7 @@ protected:
         d.setString(QStringLiteral("whisperProgramm"), QStringLiteral(KX_WHISPER_STANDIN));
         const QString modelle = QDir(dataDir()).filePath(QStringLiteral("whisper-models"));
         QDir().mkpath(modelle);
-        QFile modell(QDir(modelle).filePath(QStringLiteral("ggml-small.bin")));
-        ASSERT_TRUE(modell.open(QIODevice::WriteOnly));
-        modell.write("modell");
+        ASSERT_TRUE(test::whisperModell(QDir(modelle).filePath(QStringLiteral("ggml-small.bin"))));
         antwort(R"({"transcription":[{"offsets":{"from":500,"to":1500},"text":" Neuer Text."}]})");
         qunsetenv("WHISPER_STANDIN_EXIT");
         store = std::make_unique<SessionStore>();
