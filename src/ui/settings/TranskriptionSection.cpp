@@ -59,12 +59,12 @@ TranskriptionSection::TranskriptionSection(UserDefaults& defaults, QWidget* pare
     m_adresse->setClearButtonEnabled(true);
 
     form()->addRow(tr("Spracherkennung"), m_sprache);
-    form()->addRow(m_sprachHinweis);
+    form()->addRow(QString(), m_sprachHinweis);
     form()->addRow(tr("Whisper-Modell"), m_whisper);
     form()->addRow(tr("Whisper-Programm"), m_programm);
-    form()->addRow(m_programmHinweis);
+    form()->addRow(QString(), m_programmHinweis);
     form()->addRow(tr("Modell-Adresse"), m_adresse);
-    form()->addRow(m_adresseHinweis);
+    form()->addRow(QString(), m_adresseHinweis);
     setFusszeile(tr("Die Spracherkennung des Systems (PocketSphinx) braucht das Sprachmodell der gewählten Sprache. "
                     "Whisper läuft mit whisper.cpp und lädt sein Modell beim ersten Lauf. Größere Modelle "
                     "transkribieren genauer, brauchen aber mehr Zeit. Gilt für neue Transkriptionen."));
