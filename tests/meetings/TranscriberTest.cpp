@@ -94,6 +94,19 @@ TEST_F(TranscriberTest, JedeAeusserungBehaeltIhrenPlatzInDerZeit)
     }
 }
 
+TEST_F(TranscriberTest, UnlesbareDateiNenntDenGrundAufDeutsch)
+{
+    const QString datei = QDir(env().root()).filePath(QStringLiteral("notiz.wav"));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kein Ton, nur Text");
+    f.close();
+    const auto fehler = test::fehlerVon<TranscribeError>(
+        Transcriber(QStringLiteral("en-US")).transcribe(datei, [](const TranscribeStatus&) {}));
+    ASSERT_TRUE(fehler);
+    EXPECT_EQ(fehler->meldung(), QStringLiteral("Audiodatei kann nicht gelesen werden: Audioformat nicht erkannt"));
+}
+
 TEST_F(TranscriberTest, FehlendesModellNenntWasFehlt)
 {
     const auto fehler = test::fehlerVon<TranscribeError>(

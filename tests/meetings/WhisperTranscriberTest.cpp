@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,21 @@ TEST_F(WhisperLauf, NurEinGanzesModellWirdBenutzt)
         ASSERT_TRUE(fehler) << f.name;
         EXPECT_TRUE(fehler->meldung().contains(QString::fromUtf8(f.grund))) << fehler->meldung().toStdString();
         EXPECT_FALSE(QFileInfo::exists(modell(f.name))) << f.name;
+    }
+
+    // A host that refuses the connection: the reason in German.
+    {
+        QTcpServer frei;
+        ASSERT_TRUE(frei.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = frei.serverPort();
+        frei.close();
+        UserDefaults::shared().setString(QStringLiteral("whisperModellAdresse"),
+                                         QStringLiteral("http://127.0.0.1:%1/modelle/").arg(port));
+        const WhisperTranscriber w(QStringLiteral("base"), QStringLiteral("de"), std::nullopt, 1);
+        const auto fehler = test::fehlerVon<MeetingFehler>(w.transcribe(audio, melder.progress()));
+        ASSERT_TRUE(fehler);
+        EXPECT_TRUE(fehler->meldung().endsWith(QStringLiteral("): Verbindung abgelehnt"))) << fehler->meldung().toStdString();
+        UserDefaults::shared().setString(QStringLiteral("whisperModellAdresse"), host.adresse(QStringLiteral("/modelle/")).toString());
     }
 
     // No length, but the checksum: the model can be checked, so it is taken.
