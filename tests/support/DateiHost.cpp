@@ -33,8 +33,9 @@ void DateiHost::verbindung()
             } else {
                 const Datei& d = it->second;
                 const qint64 laenge = d.angekuendigt.value_or(d.inhalt.size());
-                antwort = "HTTP/1.1 " + QByteArray::number(d.status) + " X\r\nContent-Length: "
-                    + QByteArray::number(laenge) + "\r\nConnection: close\r\n";
+                antwort = "HTTP/1.1 " + QByteArray::number(d.status) + " X\r\nConnection: close\r\n";
+                if (!d.ohneLaenge)
+                    antwort += "Content-Length: " + QByteArray::number(laenge) + "\r\n";
                 if (!d.etag.isEmpty())
                     antwort += "ETag: \"" + d.etag + "\"\r\n";
                 antwort += "\r\n" + d.inhalt;

@@ -24,6 +24,7 @@ public:
         int status = 200;
         QByteArray etag;                     // sent as given, in quotes
         std::optional<qint64> angekuendigt;  // Content-Length to announce instead of the real one
+        bool ohneLaenge = false;             // no Content-Length: the end of the connection ends the file
     };
 
     DateiHost();

@@ -7,6 +7,7 @@
 #include "documents/Export.h"
 #include "documents/ExportDatei.h"
 #include "meetings/AudioPlayer.h"
+#include "meetings/AufnahmeHinweise.h"
 #include "meetings/NameFix.h"
 #include "meetings/RecordingController.h"
 #include "stores/PersonStore.h"
@@ -74,6 +75,7 @@ SessionDetail::SessionDetail(const Session& session, SessionStore& store, Projec
     , m_audio(new AudioPlayer(this))
     , m_titel(new QLineEdit)
     , m_meta(new QLabel)
+    , m_aufnahmeHinweis(new QLabel)
     , m_badge(new StatusBadge(session.status))
     , m_projektKnopf(new QToolButton)
     , m_projektMenu(new QMenu(this))
@@ -151,6 +153,11 @@ void SessionDetail::aufbauen()
     metaZeile->addStretch(1);
     metaZeile->addWidget(m_projektKnopf);
     spalte->addLayout(metaZeile);
+    m_aufnahmeHinweis->setTextFormat(Qt::PlainText);
+    m_aufnahmeHinweis->setWordWrap(true);
+    m_aufnahmeHinweis->setFont(Kit::font(Kit::Text::callout, font()));
+    Kit::setTextRole(m_aufnahmeHinweis, Kit::Role::orange);
+    spalte->addWidget(m_aufnahmeHinweis);
     spalte->addWidget(m_aufnahmeKarte);
     spalte->addWidget(m_player);
 
@@ -297,6 +304,9 @@ void SessionDetail::refresh()
 
     m_meta->setText(meta());
     m_badge->setStatus(s.status);
+    const QStringList hinweise = AufnahmeHinweise::lesen(RecordingController::meetingFolder(s.id));
+    m_aufnahmeHinweis->setVisible(!hinweise.isEmpty());
+    m_aufnahmeHinweis->setText(u"⚠️ "_s + hinweise.join(u"\n⚠️ "_s));
     const std::optional<QString> name = projectName();
     // A long project name is shortened so the meta row never widens the page; the tooltip has it whole.
     const QString knopfText = name.value_or(tr("Projekt zuordnen"));
