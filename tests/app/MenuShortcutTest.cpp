@@ -25,13 +25,7 @@
 namespace kx {
 namespace {
 
-template<class F> bool warteBis(F bedingung, int ms = 15000)
-{
-    QDeadlineTimer frist(ms);
-    while (!bedingung() && !frist.hasExpired())
-        test::laufenLassen(20);
-    return bedingung();
-}
+using test::warteBis;
 
 template<class W> W* offen()
 {

@@ -17,13 +17,7 @@
 namespace kx {
 namespace {
 
-template<class F> bool warteBis(F bedingung, int ms = 15000)
-{
-    QDeadlineTimer frist(ms);
-    while (!bedingung() && !frist.hasExpired())
-        test::laufenLassen(20);
-    return bedingung();
-}
+using test::warteBis;
 
 class RecordBarTest : public test::MitPulse {};
 
