@@ -135,7 +135,9 @@ TEST(JsonValueTest, LoneSurrogateEscapesReadAsReplacementCharacter)
     };
     for (const auto& [json, text] : cases) {
         const JsonDocument doc = parsed(json);
-        const auto utf8 = doc.root().elements().toVector().at(0).toStringView();
+        const auto elemente = doc.root().elements().toVector();
+        ASSERT_EQ(elemente.size(), 1u) << json;
+        const auto utf8 = elemente[0].toStringView();
         ASSERT_TRUE(utf8) << json;
         EXPECT_EQ(QByteArray(utf8->data(), qsizetype(utf8->size())), text.toUtf8()) << json;
     }
