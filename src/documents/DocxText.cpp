@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <string_view>
 
 namespace kx::DocxText {
@@ -144,6 +145,7 @@ std::optional<QByteArray> dokumentTeil(QuaZip& zip)
     if (!teil.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray xml;
+    xml.reserve(qsizetype(std::clamp<qint64>(teil.usize(), 0, maxEntpackt)));
     while (xml.size() < maxEntpackt) {
         const QByteArray stueck = teil.read(std::min<qint64>(1024 * 1024, maxEntpackt - xml.size()));
         if (stueck.isEmpty())
@@ -165,10 +167,13 @@ std::optional<QString> text(const QByteArray& docx)
     auto teil = dokumentTeil(zip);
     if (!teil)
         return std::nullopt;
-    // In one piece: a reader fed in pieces scans an unfinished comment or
-    // CDATA section again with every piece.
+    // In one piece: a reader fed with addData scans an unfinished comment or
+    // CDATA section again with every piece. Read from a device, it takes
+    // the bytes as it goes and decodes no more than it reads.
     teil->truncate(qsizetype(lesbarerTeil(std::string_view(teil->constData(), std::size_t(teil->size())))));
-    QXmlStreamReader xml(*teil);
+    QBuffer quelle(&*teil);
+    quelle.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&quelle);
     xml.setNamespaceProcessing(false);
     Sammler sammler;
     sammler.lesen(xml);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
@@ -172,10 +173,10 @@ TEST_F(DocumentTextTest, DeepNestingAndUnfinishedTokensEndQuickly)
     };
     for (const auto& [name, xml] : faelle) {
         const QString pfad = datei(name, kx::Zip::archive({{u"word/document.xml"_s, xml}}));
-        QElapsedTimer uhr;
-        uhr.start();
+        // Processor time, so that a machine busy with other work does not count.
+        const std::clock_t vorher = std::clock();
         EXPECT_EQ(DocumentText::extract(pfad), u"Vorher"_s) << name.toStdString();
-        EXPECT_LT(uhr.elapsed(), 1000) << name.toStdString();
+        EXPECT_LT(double(std::clock() - vorher) / CLOCKS_PER_SEC, 1.0) << name.toStdString();
     }
     // Many elements side by side are read up to the bound.
     const QByteArray viele = anfang + QByteArray("<w:r/>").repeated(6'000'000) + "<w:p><w:t>Danach</w:t></w:p>";
