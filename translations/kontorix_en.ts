@@ -262,6 +262,13 @@
     </message>
 </context>
 <context>
+    <name>DocumentText</name>
+    <message>
+        <source>%1 ist zu groß, um Text daraus zu lesen.</source>
+        <translation>%1 is too large to read text from.</translation>
+    </message>
+</context>
+<context>
     <name>ExportDatei</name>
     <message>
         <source>keine Schreibberechtigung</source>
@@ -879,6 +886,14 @@
         <source>Die Datei %1 kann nicht geschrieben werden: %2</source>
         <translation>The file %1 cannot be written: %2</translation>
     </message>
+    <message>
+        <source>Die Datei %1 kann nicht gelesen werden: %2</source>
+        <translation>The file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>%1 ist keine gewöhnliche Datei und wird nicht gelesen.</source>
+        <translation>%1 is not a regular file and is not read.</translation>
+    </message>
 </context>
 <context>
     <name>Schaetzeinheit</name>
@@ -1074,6 +1089,10 @@
 </context>
 <context>
     <name>Updater</name>
+    <message>
+        <source>Zeitlimit überschritten.</source>
+        <translation>Time limit exceeded.</translation>
+    </message>
     <message>
         <source>Das Paket ließ sich nicht entpacken.</source>
         <translation>The package could not be unpacked.</translation>
