@@ -82,6 +82,7 @@ LLMTransferFehler LLMTransferFehler::fromQt(int networkError, bool ownTimeout, c
 {
     switch (QNetworkReply::NetworkError(networkError)) {
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError: // Qt would have posted the body again after the drop
         return LLMTransferFehler(Code::networkConnectionLost);
     case QNetworkReply::TimeoutError:
         return LLMTransferFehler(Code::timedOut);
