@@ -76,6 +76,12 @@ LLMConfig load()
 
 bool save(const LLMConfig& config, QString* error)
 {
+    if (config.hatSteuerzeichen()) {
+        if (error)
+            *error = QCoreApplication::translate("LLMSettingsStore",
+                                                 "API-Key oder Modell enthält Steuerzeichen (etwa einen Zeilenumbruch) und wird nicht gespeichert.");
+        return false;
+    }
     UserDefaults& defaults = UserDefaults::shared();
     defaults.setString(providerKey, enumQString(config.provider));
     defaults.setString(baseURLKey, config.baseURL);

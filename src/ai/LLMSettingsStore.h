@@ -16,8 +16,9 @@ namespace LLMSettingsStore {
 // provider the environment configures the in-house hub.
 LLMConfig load();
 // Writes provider, address and model as given, then the key. False, with
-// a German reason in error, when the key could not be written; the user
-// defaults are written in any case.
+// a German reason in error, when the key or model holds a control character
+// (then nothing is written) or the key could not be written (the user
+// defaults are written then).
 bool save(const LLMConfig& config, QString* error = nullptr);
 
 // The key from `llm.key`, trimmed; else a legacy secret-store key, which is

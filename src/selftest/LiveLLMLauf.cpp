@@ -21,6 +21,7 @@ QString klartext(std::exception_ptr fehler)
         case Art::empty: return QStringLiteral("empty");
         case Art::badJSON: return QStringLiteral("badJSON");
         case Art::abgeschnitten: return QStringLiteral("abgeschnitten");
+        case Art::steuerzeichen: return QStringLiteral("steuerzeichen");
         }
         return {};
     } catch (const LLMTransferFehler& e) {

@@ -350,6 +350,22 @@ TEST_F(LLMStreams, NotConfiguredSendsNothing)
     EXPECT_TRUE(server.anfragen().isEmpty());
 }
 
+// A line break in a key would write a header of its own into the request.
+TEST_F(LLMStreams, KeyOrModelWithControlCharactersFromTheEnvironmentSendsNothing)
+{
+    server.antworten({LLMTestServer::openAI(u"nie"_s)});
+    qputenv("KONTX_OPENAI_BASE_URL", (server.baseURL() + u"/v1"_s).toUtf8());
+    for (const auto& [key, model] : {std::pair{"sk-1\r\nX-Evil: 1", "gpt-4o"}, std::pair{"sk-1", "gpt\n4o"}}) {
+        qputenv("KONTX_OPENAI_API_KEY", key);
+        qputenv("KONTX_OPENAI_MODEL", model);
+        const auto e = fehler<AIError>();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->art(), AIError::Art::steuerzeichen);
+        EXPECT_TRUE(e->meldung().startsWith(u"API-Key oder Modell enthält Steuerzeichen"_s));
+    }
+    EXPECT_TRUE(server.anfragen().isEmpty());
+}
+
 TEST_F(LLMStreams, EmptyAnswerFailsButBlankAnswerIsReturnedTrimmed)
 {
     einrichten(ProviderPreset::openai, u"m"_s, u"k"_s);

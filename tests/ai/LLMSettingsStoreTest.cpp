@@ -116,6 +116,20 @@ TEST_F(LLMSettings, SaveWritesDefaultsAndTheKeyAndLoadReadsThemBack)
     EXPECT_EQ(LLMSettingsStore::load(), gespeichert);
 }
 
+TEST_F(LLMSettings, KeyOrModelWithControlCharactersIsNotSaved)
+{
+    const LLMConfig gut{ProviderPreset::openai, u"https://api.example/v1"_s, u"gpt-4o"_s, u"sk-alt"_s};
+    ASSERT_TRUE(LLMSettingsStore::save(gut));
+    for (const auto& [key, model] : {std::pair{u"sk-1\r\nX-Evil: 1"_s, u"m"_s}, std::pair{u"sk-1\nX"_s, u"m"_s},
+                                     std::pair{u"sk\u0000x"_s, u"m"_s}, std::pair{u"sk-1"_s, u"gpt\u007f"_s},
+                                     std::pair{u"sk-1"_s, u"gpt\u0085x"_s}}) {
+        QString fehler;
+        EXPECT_FALSE(LLMSettingsStore::save({ProviderPreset::custom, u"https://neu.example"_s, model, key}, &fehler));
+        EXPECT_TRUE(fehler.contains(u"Steuerzeichen"_s)) << fehler.toStdString();
+        EXPECT_EQ(LLMSettingsStore::load(), gut);
+    }
+}
+
 TEST_F(LLMSettings, UnknownProviderTextLetsTheEnvironmentConfigureTheHub)
 {
     defaults().setString(u"llmProvider"_s, u"gemini"_s);
