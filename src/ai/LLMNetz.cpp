@@ -19,12 +19,15 @@ namespace {
 
 std::atomic<qint64> zeitlimitMs = 600'000;
 
-// The session thread with an object living in it, made on first use. It is
-// never destroyed: the process may end through exit() while it runs.
+// The session thread with an object living in it, made on first use.
 struct Sitzung {
     QThread* thread = nullptr;
     QObject* heimat = nullptr;
 };
+
+std::atomic<bool> sitzungGestartet = false;
+// Lives in the session thread; gone once the session is shut down.
+QNetworkAccessManager* netz = nullptr;
 
 void sitzungBeenden();
 
@@ -37,6 +40,7 @@ Sitzung& sitzung()
         neu.heimat = new QObject;
         neu.heimat->moveToThread(neu.thread);
         neu.thread->start();
+        sitzungGestartet = true;
         qAddPostRoutine(sitzungBeenden);
         return neu;
     }();
@@ -45,16 +49,21 @@ Sitzung& sitzung()
 
 void sitzungBeenden()
 {
-    Sitzung& s = sitzung();
-    s.thread->quit();
-    s.thread->wait();
+    herunterfahren();
 }
 
-QNetworkAccessManager& manager()
+// Only in the session thread.
+QNetworkAccessManager* manager()
 {
-    // Lives in the session thread and with it.
-    static QNetworkAccessManager* m = new QNetworkAccessManager(sitzung().heimat);
-    return *m;
+    static bool beendet = false;
+    if (!netz && !beendet) {
+        netz = new QNetworkAccessManager(sitzung().heimat);
+        QObject::connect(netz, &QObject::destroyed, [] {
+            netz = nullptr;
+            beendet = true;
+        });
+    }
+    return netz;
 }
 
 // The body of one request. Once any of it went out it cannot be rewound, so
@@ -110,12 +119,17 @@ public:
             beenden(Ergebnis{{}, {}, LLMTransferFehler(LLMTransferFehler::Code::cancelled)});
             return;
         }
+        QNetworkAccessManager* netz = manager();
+        if (!netz) { // the process is ending
+            beenden(Ergebnis{{}, {}, LLMTransferFehler(LLMTransferFehler::Code::cancelled)});
+            return;
+        }
         auto* koerper = new EinmalKoerper(std::move(m_body), this);
         m_anfrage.setHeader(QNetworkRequest::ContentLengthHeader, koerper->laenge());
         m_anfrage.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         // A redirect would carry the key to another host: its status ends the task.
         m_anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        m_reply = manager().post(m_anfrage, koerper);
+        m_reply = netz->post(m_anfrage, koerper);
         m_uhr.setSingleShot(true);
         m_uhr.setInterval(int(zeitlimitMs.load()));
         connect(&m_uhr, &QTimer::timeout, this, [this] { abbrechen(true); });
@@ -232,6 +246,20 @@ QFuture<Ergebnis> senden(QNetworkRequest anfrage, QByteArray body, APIStyle stil
     uebertragung->moveToThread(sitzung().thread);
     QMetaObject::invokeMethod(uebertragung, [uebertragung] { uebertragung->starten(); }, Qt::QueuedConnection);
     return future;
+}
+
+void herunterfahren()
+{
+    if (!sitzungGestartet)
+        return;
+    Sitzung& s = sitzung();
+    if (!s.thread->isRunning())
+        return;
+    // Deleting the manager ends its replies and waits for Qt's network thread.
+    QMetaObject::invokeMethod(
+        s.heimat, [] { delete manager(); }, Qt::BlockingQueuedConnection);
+    s.thread->quit();
+    s.thread->wait();
 }
 
 std::chrono::milliseconds zeitlimit()

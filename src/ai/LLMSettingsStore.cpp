@@ -91,21 +91,29 @@ bool save(const LLMConfig& config, QString* error)
 
 QString loadKey()
 {
-    if (const auto raw = readKeyFile()) {
-        const QString key = trimmedKey(*raw);
-        if (!key.isEmpty())
-            return key;
+    const auto raw = readKeyFile();
+    return raw ? trimmedKey(*raw) : QString();
+}
+
+void altenSchluesselUmziehen(QObject* kontext, std::function<void(bool verschoben)> fertig)
+{
+    if (!loadKey().isEmpty()) {
+        fertig(false);
+        return;
     }
-    const QString legacy = Keychain::get(legacyAccount);
-    if (legacy.isEmpty())
-        return {};
-    saveKey(legacy);
-    // The old item goes only once the key file holds the same key; else it
-    // stays, and the key still works from the secret store.
-    const auto written = readKeyFile();
-    if (written && *written == legacy)
-        Keychain::set(QString(), legacyAccount);
-    return legacy;
+    Keychain::holen(legacyAccount, kontext, [fertig = std::move(fertig)](const QString& alt) {
+        if (alt.isEmpty() || !loadKey().isEmpty() || !saveKey(alt)) {
+            fertig(false);
+            return;
+        }
+        const auto written = readKeyFile();
+        if (!written || *written != alt) {
+            fertig(false);
+            return;
+        }
+        Keychain::entfernen(legacyAccount);
+        fertig(true);
+    });
 }
 
 bool saveKey(const QString& key, QString* error)
