@@ -4,6 +4,8 @@
 #include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
 
+#include <atomic>
+
 namespace kx {
 
 namespace {
@@ -16,10 +18,27 @@ bool betrifftLLM(const QString& key)
 
 } // namespace
 
+namespace {
+
+std::atomic<LLMEinstellungen*> instanz = nullptr;
+
+} // namespace
+
 LLMEinstellungen& LLMEinstellungen::shared()
 {
-    static LLMEinstellungen* instanz = new LLMEinstellungen;
-    return *instanz;
+    static LLMEinstellungen* einmal = [] {
+        auto* neu = new LLMEinstellungen;
+        instanz = neu;
+        return neu;
+    }();
+    return *einmal;
+}
+
+void LLMEinstellungen::schluesselGeschrieben()
+{
+    LLMEinstellungen* da = instanz;
+    if (da)
+        QMetaObject::invokeMethod(da, [da] { da->neuLesen(); });
 }
 
 const LLMConfig& LLMEinstellungen::config()

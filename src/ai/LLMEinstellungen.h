@@ -36,6 +36,10 @@ public:
     // through the event loop, and geaendert() follows when a key was moved.
     void altenSchluesselUebernehmen();
 
+    // The store wrote the key file: the instance, where one exists, reads
+    // anew on its own thread. (A key change alone changes no user default.)
+    static void schluesselGeschrieben();
+
 Q_SIGNALS:
     void geaendert();
 

@@ -2,6 +2,7 @@
 
 #include "ai/Config.h"
 #include "ai/Keychain.h"
+#include "ai/LLMEinstellungen.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
 #include "base/UserDefaults.h"
@@ -82,11 +83,13 @@ bool save(const LLMConfig& config, QString* error)
                                                  "API-Key oder Modell enthält Steuerzeichen (etwa einen Zeilenumbruch) und wird nicht gespeichert.");
         return false;
     }
+    // The key first: whoever follows the defaults' change signals reads the new key with them.
+    const bool keyWritten = saveKey(config.apiKey, error);
     UserDefaults& defaults = UserDefaults::shared();
     defaults.setString(providerKey, enumQString(config.provider));
     defaults.setString(baseURLKey, config.baseURL);
     defaults.setString(modelKey, config.model);
-    return saveKey(config.apiKey, error);
+    return keyWritten;
 }
 
 QString loadKey()
@@ -124,7 +127,10 @@ bool saveKey(const QString& key, QString* error)
                          .arg(Paths::dataFolder());
         return false;
     }
-    return SafePath::writePrivateFileAtomically(keyFile(), key.toUtf8(), error);
+    const bool geschrieben = SafePath::writePrivateFileAtomically(keyFile(), key.toUtf8(), error);
+    if (geschrieben)
+        LLMEinstellungen::schluesselGeschrieben();
+    return geschrieben;
 }
 
 } // namespace kx::LLMSettingsStore

@@ -19,7 +19,7 @@ namespace LLMSettingsStore {
 // The configuration in force now. Saved settings win; without a saved
 // provider the environment configures the in-house hub.
 LLMConfig load();
-// Writes provider, address and model as given, then the key. False, with
+// Writes the key, then provider, address and model as given. False, with
 // a German reason in error, when the key or model holds a control character
 // (then nothing is written) or the key could not be written (the user
 // defaults are written then).

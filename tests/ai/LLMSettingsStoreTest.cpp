@@ -254,9 +254,15 @@ TEST_F(LLMSettings, ObservedSettingsAnnounceEveryChange)
     EXPECT_FALSE(einstellungen.bereit());
     EXPECT_TRUE(einstellungen.konfiguriert());
 
-    // The key is read when the settings change, not on every look.
+    // A new key alone is announced as well.
+    meldungen = 0;
     LLMSettingsStore::saveKey(u"sk-2"_s);
-    EXPECT_EQ(einstellungen.config().apiKey, u"sk-1"_s);
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_EQ(einstellungen.config().apiKey, u"sk-2"_s);
+
+    // The file is read when the settings change, not on every look.
+    schreiben(LLMSettingsStore::keyFile(), "sk-von-aussen");
+    EXPECT_EQ(einstellungen.config().apiKey, u"sk-2"_s);
 }
 
 TEST_F(LLMSettings, AiSwitchIsOnUnlessAStoredTruthValueSaysOff)
