@@ -66,8 +66,12 @@ Lauf messen(LLMTestServer& server, const LLMTestServer::Antwort& antwort)
     const double cpu = threadCpuMs();
     const kx::Analysis analyse = kx::test::warte(
         [&]() -> QCoro::Task<kx::Analysis> {
-            const QString text = co_await kx::LLMClient().searchAnswer({.question = u"Analyse"_s, .context = u"Bench"_s});
-            co_return co_await kx::LLMClient::imHintergrund([text] { return kx::LLMClient::parse(text); });
+            const kx::LLMClient::SearchAnswer frage{.question = u"Analyse"_s, .context = u"Bench"_s};
+            auto antwort = kx::LLMClient().searchAnswer(frage);
+            const QString text = co_await std::move(antwort);
+            auto lesen = [text] { return kx::LLMClient::parse(text); };
+            auto analyse = kx::LLMClient::imHintergrund(std::move(lesen));
+            co_return co_await std::move(analyse);
         }(),
         600000);
     return {threadCpuMs() - cpu, uhr.elapsed(), analyse.themen.size()};

@@ -24,6 +24,10 @@
         <translation>Answer not readable as JSON.</translation>
     </message>
     <message>
+        <source>API-Key oder Modell enthält Steuerzeichen (etwa einen Zeilenumbruch) und wird nicht verwendet (Einstellungen → Anbieter/API-Key oder Umgebung prüfen).</source>
+        <translation>API key or model contains control characters (such as a line break) and is not used (check Settings → provider/API key or the environment).</translation>
+    </message>
+    <message>
         <source>Die Antwort der KI bricht mitten im Text ab — sie war für das Ausgabebudget zu lang. Erneut versuchen; bleibt es dabei, ist das Gespräch für einen Durchgang zu umfangreich.</source>
         <translation>The AI answer breaks off in the middle of the text — it was too long for the output budget. Try again; if it stays so, the conversation is too large for one pass.</translation>
     </message>
@@ -512,6 +516,10 @@
     <message>
         <source>Der Datenordner %1 kann nicht angelegt werden.</source>
         <translation>The data folder %1 cannot be created.</translation>
+    </message>
+    <message>
+        <source>API-Key oder Modell enthält Steuerzeichen (etwa einen Zeilenumbruch) und wird nicht gespeichert.</source>
+        <translation>API key or model contains control characters (such as a line break) and is not saved.</translation>
     </message>
 </context>
 <context>

@@ -661,6 +661,40 @@ bool JsonDocument::parseAgain(QByteArrayView bytes, QString* reason)
     return parseText(bytes.data(), std::size_t(bytes.size()), false, reason);
 }
 
+// The reader's description of unreadable text, in the user's German.
+static QString leseFehlerText(simdjson::error_code fehler)
+{
+    switch (fehler) {
+    case simdjson::CAPACITY:
+    case simdjson::MEMALLOC:
+        return QStringLiteral("Das Dokument ist zu groß zum Lesen.");
+    case simdjson::DEPTH_ERROR:
+        return QStringLiteral("Das Dokument ist zu tief verschachtelt.");
+    case simdjson::STRING_ERROR:
+    case simdjson::UNESCAPED_CHARS:
+        return QStringLiteral("Eine Zeichenkette ist fehlerhaft.");
+    case simdjson::UNCLOSED_STRING:
+        return QStringLiteral("Eine Zeichenkette ist nicht geschlossen.");
+    case simdjson::T_ATOM_ERROR:
+    case simdjson::F_ATOM_ERROR:
+    case simdjson::N_ATOM_ERROR:
+        return QStringLiteral("Ein Wahrheitswert oder null ist falsch geschrieben.");
+    case simdjson::NUMBER_ERROR:
+    case simdjson::NUMBER_OUT_OF_RANGE:
+        return QStringLiteral("Eine Zahl ist nicht lesbar.");
+    case simdjson::UTF8_ERROR:
+        return QStringLiteral("Der Text ist kein gültiges UTF-8.");
+    case simdjson::EMPTY:
+        return QStringLiteral("Das Dokument ist leer");
+    case simdjson::INCOMPLETE_ARRAY_OR_OBJECT:
+        return QStringLiteral("Das Dokument bricht vor seinem Ende ab.");
+    case simdjson::TRAILING_CONTENT:
+        return QStringLiteral("Nach dem Dokument folgt weiterer Text.");
+    default:
+        return QStringLiteral("Das Dokument hat keinen gültigen JSON-Aufbau.");
+    }
+}
+
 bool JsonDocument::parseText(const char* data, std::size_t size, bool padded, QString* reason)
 {
     // Unless the bytes are padded, the parser copies them into its own padded
@@ -678,7 +712,7 @@ bool JsonDocument::parseText(const char* data, std::size_t size, bool padded, QS
     if (error) {
         d->root = {};
         if (reason)
-            *reason = QString::fromUtf8(simdjson::error_message(error));
+            *reason = leseFehlerText(error);
         return false;
     }
     return true;

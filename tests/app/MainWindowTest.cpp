@@ -22,6 +22,7 @@
 #include "ui/meeting/SessionDetail.h"
 #include "ui/review/KIFeedKarteView.h"
 #include "ui/review/KIFeedPanel.h"
+#include "ui/settings/KISection.h"
 
 #include "support/GanzSichtbar.h"
 #include "support/SidebarFixtures.h"
@@ -169,6 +170,30 @@ TEST_F(MainWindowTest, FirstStartShowsFiveAreasWithTranscriptsChosen)
     QSignalSpy update(window.get(), &MainWindow::updateGewuenscht);
     window->updateKnopf()->click();
     EXPECT_EQ(update.count(), 1);
+}
+
+// The AI search follows the provider as the settings window saves it,
+// without the window being shown again.
+TEST_F(MainWindowTest, AISearchFollowsTheProviderAsItIsSaved)
+{
+    QAction* kiSuche = nullptr;
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("KI-Suche"))
+            kiSuche = a;
+    ASSERT_TRUE(kiSuche);
+    EXPECT_FALSE(kiSuche->isEnabled());
+
+    KISection einstellungen(defaults());
+    einstellungen.laden();
+    einstellungen.basisURLFeld()->setText(QStringLiteral("https://hub.example/v1"));
+    einstellungen.apiKeyFeld()->setText(QStringLiteral("sk-1"));
+    ASSERT_TRUE(einstellungen.speichern(nullptr));
+    EXPECT_TRUE(kiSuche->isEnabled());
+    EXPECT_EQ(kiSuche->toolTip(), QStringLiteral("KI-Suche (Strg+Umschalt+F)"));
+
+    einstellungen.apiKeyFeld()->clear();
+    ASSERT_TRUE(einstellungen.speichern(nullptr));
+    EXPECT_FALSE(kiSuche->isEnabled());
 }
 
 TEST_F(MainWindowTest, StoredAreaDecidesHighlightAndDetailAndEveryWindowFollows)

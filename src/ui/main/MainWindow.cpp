@@ -1,7 +1,7 @@
 #include "ui/main/MainWindow.h"
 
 #include "ai/KI.h"
-#include "ai/LLMSettingsStore.h"
+#include "ai/LLMEinstellungen.h"
 #include "base/Paths.h"
 #include "base/UserDefault.h"
 #include "base/UserDefaults.h"
@@ -190,6 +190,7 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
         else if (key == QStringLiteral("kiFunktionenAktiv"))
             toolbarPruefen();
     });
+    connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &MainWindow::toolbarPruefen);
 
     // The detail column follows a change of the record it shows.
     const auto betrifft = [this](const std::optional<QString>& gewaehlt) {
@@ -503,7 +504,7 @@ QWidget* MainWindow::baueDetail()
 void MainWindow::toolbarPruefen()
 {
     m_kiSuche->setVisible(KI::aktiv());
-    const bool bereit = LLMSettingsStore::load().isConfigured();
+    const bool bereit = LLMEinstellungen::shared().konfiguriert();
     m_kiSuche->setEnabled(bereit);
     m_kiSuche->setToolTip(bereit ? tr("KI-Suche (Strg+Umschalt+F)")
                                  : tr("KI-Suche — API-Key in den Einstellungen hinterlegen (optional)"));
@@ -715,7 +716,7 @@ void MainWindow::zeigeProjekt(const Project& projekt)
         m_detailStapel->addWidget(m_projektSeite);
     }
     // Staffing belongs to the planning module; both ask a configured provider.
-    const bool anbieter = LLMSettingsStore::load().isConfigured();
+    const bool anbieter = LLMEinstellungen::shared().konfiguriert();
     if (auto* staffing = m_projektSeite->findChild<QPushButton*>(QStringLiteral("kiOrchestrierung"))) {
         staffing->setVisible(projekt.planungAktiv);
         staffing->setEnabled(anbieter);

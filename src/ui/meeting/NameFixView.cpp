@@ -2,7 +2,7 @@
 
 #include "ai/AIError.h"
 #include "ai/KI.h"
-#include "ai/LLMSettingsStore.h"
+#include "ai/LLMEinstellungen.h"
 #include "meetings/NameFix.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
@@ -301,7 +301,7 @@ void NameFixView::aktualisieren()
                                .arg(p->name)
                          : tr("Ohne Projektzuordnung gelten Korrekturen nur für dieses Meeting."));
     m_kiStart->setVisible(!m_gestartet && KI::aktiv());
-    m_kiStart->setDeaktiviert(!LLMSettingsStore::load().isConfigured());
+    m_kiStart->setDeaktiviert(!LLMEinstellungen::shared().konfiguriert());
     m_ladeZeile->setVisible(m_laedt);
     m_liste->setVisible(!m_laedt);
     m_leer->setVisible(m_vorschlaege.empty());

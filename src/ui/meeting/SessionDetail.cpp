@@ -1,7 +1,7 @@
 #include "ui/meeting/SessionDetail.h"
 
 #include "ai/KI.h"
-#include "ai/LLMSettingsStore.h"
+#include "ai/LLMEinstellungen.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "documents/Export.h"
@@ -286,7 +286,7 @@ FlowCard::Stand SessionDetail::flowStand(const Session& s) const
         .controllerStatus = m_controller.status(),
         .analyzing = m_analyzing,
         .kiAktiv = KI::aktiv(),
-        .llmKonfiguriert = LLMSettingsStore::load().isConfigured(),
+        .llmKonfiguriert = LLMEinstellungen::shared().konfiguriert(),
     };
 }
 
@@ -429,7 +429,7 @@ void SessionDetail::aktionenMenuFuellen()
     }
     if (!s.segments.empty() && KI::aktiv()) {
         QAction* a = m_aktionenMenu->addAction(symbolIcon(u"person.text.rectangle"_s), tr("Namen korrigieren (KI) …"));
-        a->setEnabled(LLMSettingsStore::load().isConfigured());
+        a->setEnabled(LLMEinstellungen::shared().konfiguriert());
         a->setToolTip(KI::hinweis().value_or(QString()));
         connect(a, &QAction::triggered, this, &SessionDetail::namenKorrigieren);
     }
