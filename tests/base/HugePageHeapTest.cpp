@@ -25,8 +25,11 @@ TEST(HugePageHeapTest, AddsTheSettingUnlessTheTunablesNameIt)
 }
 
 // The sanitizer brings its own allocator, which glibc's tunables do not reach.
-#ifdef __SANITIZE_ADDRESS__
+// GCC names it with a macro, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
 constexpr bool glibcHeap = false;
+#elif defined(__has_feature)
+constexpr bool glibcHeap = !__has_feature(address_sanitizer);
 #else
 constexpr bool glibcHeap = true;
 #endif
