@@ -1,9 +1,11 @@
-#include "app/update/Updater.h"
+#include "update/Updater.h"
 
-#include "app/Produktversion.h"
-#include "app/update/Ed25519.h"
-#include "app/update/PaketEntpacker.h"
-#include "app/update/UpdateFehler.h"
+#include "base/Netzwerk.h"
+#include "update/Produktversion.h"
+#include "update/Ed25519.h"
+#include "update/PaketEntpacker.h"
+#include "update/UpdateFehler.h"
+#include "base/Netzwerk.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
 #include "sync/ImHintergrund.h"
@@ -47,21 +49,6 @@ constexpr qint64 maxPaket = qint64(1) << 30;
 const QString werkPraefix = QStringLiteral("kontx-update-");
 const QString entpacktName = QStringLiteral("entpackt");
 
-QNetworkAccessManager& netzwerk()
-{
-    thread_local QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager;
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
-            manager->setParent(QCoreApplication::instance());
-    }
-    return *manager;
-}
-
-struct ReplyLoeschen {
-    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
-
 QUrl unter(const QUrl& feed, const QString& name)
 {
     QUrl url = feed;
@@ -80,7 +67,7 @@ QCoro::Task<QByteArray> hole(QUrl url, qint64 max)
     QNetworkRequest anfrage(url);
     anfrage.setTransferTimeout(zeitlimitMs);
     anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    std::unique_ptr<QNetworkReply, ReplyLoeschen> reply(netzwerk().get(anfrage));
+    ReplyZeiger reply(threadNetzwerk().get(anfrage));
     auto zuGross = std::make_shared<bool>(false);
     QNetworkReply* r = reply.get();
     QObject::connect(r, &QNetworkReply::downloadProgress, r, [r, max, zuGross](qint64 empfangen, qint64) {
