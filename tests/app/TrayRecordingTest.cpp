@@ -10,7 +10,6 @@
 #include "ui/main/MainWindow.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -21,13 +20,7 @@
 namespace kx {
 namespace {
 
-template<class F> bool warteBis(F bedingung, int ms = 15000)
-{
-    QDeadlineTimer frist(ms);
-    while (!bedingung() && !frist.hasExpired())
-        test::laufenLassen(20);
-    return bedingung();
-}
+using test::warteBis;
 
 class TrayRecording : public test::MitPulse {};
 
@@ -44,7 +37,7 @@ TEST_F(TrayRecording, RowDrivesTheControllerAndQuittingStopsInOrder)
     EXPECT_EQ(app.tray()->symbolName(), "stopwatch");
 
     zeile.hauptKnopf()->click();
-    ASSERT_TRUE(warteBis([&] { return controller.isRecording(); })) << controller.status().toStdString();
+    ASSERT_TRUE(warteBis([&] { return controller.isRecording(); }, 15000)) << controller.status().toStdString();
     EXPECT_EQ(zeile.hauptKnopf()->text(), "Aufnahme stoppen");
     EXPECT_EQ(zeile.anzahl()->text(), "1");
     EXPECT_EQ(app.tray()->symbolName(), "record.circle.fill");
@@ -52,18 +45,25 @@ TEST_F(TrayRecording, RowDrivesTheControllerAndQuittingStopsInOrder)
 
     // The recorder takes each change and the controller mirrors it back.
     zeile.stummKnopf()->click();
-    ASSERT_TRUE(warteBis([&] { return controller.stumm(); }));
+    ASSERT_TRUE(warteBis([&] { return controller.stumm(); }, 15000));
     EXPECT_EQ(zeile.stummKnopf()->toolTip(), "Mikrofon wieder aufnehmen");
     zeile.pauseKnopf()->click();
-    ASSERT_TRUE(warteBis([&] { return controller.pausiert(); }));
+    ASSERT_TRUE(warteBis([&] { return controller.pausiert(); }, 15000));
     EXPECT_FALSE(zeile.stummKnopf()->isEnabled()) << "no mute change while paused";
     EXPECT_EQ(zeile.pauseKnopf()->toolTip(), "Aufnahme fortsetzen");
     zeile.pauseKnopf()->click();
-    ASSERT_TRUE(warteBis([&] { return !controller.pausiert(); }));
+    ASSERT_TRUE(warteBis([&] { return !controller.pausiert(); }, 15000));
 
     // Quitting during the recording closes both tracks and keeps the meeting.
     const QString id = controller.sessionId();
-    test::laufenLassen(1000);
+    const QDir laufend(RecordingController::meetingFolder(id));
+    ASSERT_TRUE(warteBis(
+        [&] {
+            return QFileInfo(laufend.filePath(QStringLiteral("system.caf"))).size() > 8192
+                && QFileInfo(laufend.filePath(QStringLiteral("mic.caf"))).size() > 8192;
+        },
+        15000))
+        << "both tracks are being written";
     app.beenden();
     const SessionStore gespeichert;
     ASSERT_NE(gespeichert.session(id), nullptr);
@@ -82,14 +82,14 @@ TEST_F(TrayRecording, MenuCommandFollowsTheController)
     EXPECT_EQ(befehl->text(), "Aufnahme starten");
     EXPECT_EQ(befehl->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     befehl->trigger();
-    ASSERT_TRUE(warteBis([&] { return app.controller().isRecording(); })) << app.controller().status().toStdString();
+    ASSERT_TRUE(warteBis([&] { return app.controller().isRecording(); }, 15000)) << app.controller().status().toStdString();
     EXPECT_EQ(befehl->text(), "Aufnahme stoppen");
     befehl->trigger();
-    ASSERT_TRUE(warteBis([&] { return !app.controller().isRecording(); }));
+    ASSERT_TRUE(warteBis([&] { return !app.controller().isRecording(); }, 15000));
     EXPECT_EQ(befehl->text(), "Aufnahme starten");
     // The finishing work runs on; the command waits for it.
     EXPECT_EQ(befehl->isEnabled(), !app.controller().busy());
-    warteBis([&] { return !app.controller().busy(); }, 60000);
+    ASSERT_TRUE(warteBis([&] { return !app.controller().busy(); }, 60000));
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "stores/SessionStore.h"
 #include "support/Warten.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -18,13 +17,7 @@ namespace kx {
 namespace {
 
 // Runs the event loop until the condition holds or the time is up.
-template<class F> bool warteBis(F bedingung, int ms = 30000)
-{
-    QDeadlineTimer frist(ms);
-    while (!bedingung() && !frist.hasExpired())
-        test::laufenLassen(20);
-    return bedingung();
-}
+using test::warteBis;
 
 // The pipeline after the recorder: transcribed by tests/support's stand-in
 // for whisper.cpp's program, so each case runs in well under a second.
@@ -78,7 +71,7 @@ protected:
     void retranscribe(const Session& s)
     {
         controller.retranscribe(s, *store);
-        ASSERT_TRUE(warteBis([&] { return !controller.busy(); }));
+        ASSERT_TRUE(warteBis([&] { return !controller.busy(); }, 30000));
     }
 
     std::unique_ptr<SessionStore> store;
@@ -99,7 +92,7 @@ TEST_F(Verarbeitung, SauberesErgebnisErsetztSegmenteUndBehaeltDieAuswertung)
     Session umbenannt = gespeichert();
     umbenannt.title = QStringLiteral("Jour fixe");
     store->update(umbenannt);
-    ASSERT_TRUE(warteBis([&] { return !controller.busy(); }));
+    ASSERT_TRUE(warteBis([&] { return !controller.busy(); }, 30000));
 
     EXPECT_EQ(controller.status(), QStringLiteral("Transkript fertig – bereit zur Auswertung"));
     EXPECT_EQ(gespeichert().status, SessionStatus::transcribed);
@@ -201,7 +194,7 @@ TEST_F(Verarbeitung, EngineFehlerUndZweiterLaufFuerDieselbeAufnahme)
     controller.retranscribe(gespeichert(), *store);
     controller.retranscribe(gespeichert(), *store);
     EXPECT_EQ(controller.status(), QStringLiteral("Für diese Aufnahme läuft bereits eine Verarbeitung."));
-    ASSERT_TRUE(warteBis([&] { return !controller.busy(); }));
+    ASSERT_TRUE(warteBis([&] { return !controller.busy(); }, 30000));
     qunsetenv("WHISPER_STANDIN_EXIT");
 
     EXPECT_EQ(gespeichert().status, SessionStatus::error);
@@ -217,8 +210,7 @@ TEST_F(Verarbeitung, ZustandNachDemStartUndUmschalterOhneAufnahme)
     QSignalSpy stumm(&controller, &RecordingController::stummChanged);
     controller.stummUmschalten();
     controller.pauseUmschalten();
-    test::laufenLassen(50);
-    EXPECT_EQ(stumm.count(), 0);
+    EXPECT_TRUE(test::bleibt([&] { return stumm.count() == 0; }, 50));
     EXPECT_FALSE(controller.stumm());
     EXPECT_FALSE(controller.pausiert());
 }
@@ -230,11 +222,10 @@ TEST(RecordingControllerFortschritt, MeldungNachDemEndeDesControllersBleibtFolge
         RecordingController c;
         sink = c.progressSink();
         std::thread([&] { sink({QStringLiteral("Transkribiere … 10 %"), 0.1}); }).join();
-        test::laufenLassen(20);
-        EXPECT_EQ(c.status(), QStringLiteral("Transkribiere … 10 %"));
+        EXPECT_TRUE(warteBis([&] { return c.status() == QStringLiteral("Transkribiere … 10 %"); }, 2000));
         sink({QStringLiteral("spät"), std::nullopt});
     }
-    test::laufenLassen(20); // the queued report finds no controller
+    QCoreApplication::processEvents(); // the queued report finds no controller and is dropped
     SUCCEED();
 }
 
@@ -276,7 +267,14 @@ TEST_F(Aufnahme, FuenfSekundenAufnehmenMischenUndTranskribieren)
     QObject::connect(&controller.meter(), &LevelMeter::levelMicChanged, [&](double p) { micPegel = std::max(micPegel, p); });
     auto a = daemon().abspielen(QStringLiteral("ausgabe"), system);
     auto b = daemon().abspielen(QStringLiteral("mikro"), mikro);
-    test::laufenLassen(5000);
+    const QString spur = QDir(RecordingController::meetingFolder(id)).filePath(QStringLiteral("system.caf"));
+    ASSERT_TRUE(warteBis(
+        [&] {
+            const auto aufgenommen = AudioDatei::lesen(spur);
+            return aufgenommen && aufgenommen->laenge() >= qint64(5 * 48000);
+        },
+        15000))
+        << "fünf Sekunden Aufnahme";
     EXPECT_GT(systemPegel, 0.01);
     EXPECT_GT(micPegel, 0.01);
     controller.stop(*store);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -84,12 +86,33 @@ template<class E, class T> std::optional<E> fehlerVon(QCoro::Task<T> task)
     return std::nullopt;
 }
 
-// Lets the event loop run for the given time.
-inline void laufenLassen(int ms)
+namespace detail {
+inline void einTakt(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+} // namespace detail
+
+// Runs the event loop until the condition holds; false when the time limit
+// came first. The condition is checked every few milliseconds.
+template<class Bedingung> [[nodiscard]] bool warteBis(Bedingung bedingung, int zeitlimitMs = 5000)
+{
+    QDeadlineTimer frist(zeitlimitMs);
+    while (!bedingung() && !frist.hasExpired())
+        detail::einTakt(int(std::min<qint64>(10, std::max<qint64>(1, frist.remainingTime()))));
+    return bedingung();
+}
+
+// Runs the event loop for the given time while the condition holds; false as
+// soon as it fails. For "nothing happens meanwhile": a quiet time, a pause.
+template<class Bedingung> [[nodiscard]] bool bleibt(Bedingung bedingung, int dauerMs)
+{
+    QDeadlineTimer frist(dauerMs);
+    while (bedingung() && !frist.hasExpired())
+        detail::einTakt(int(std::min<qint64>(10, std::max<qint64>(1, frist.remainingTime()))));
+    return bedingung();
 }
 
 } // namespace kx::test

@@ -416,9 +416,8 @@ TEST_F(SessionDetailTest, PageStaysResponsiveWhileTheAnswerIsSlow)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    test::laufenLassen(600);
+    EXPECT_TRUE(test::warteBis([&] { return ticks > 15; }, 3000)) << "the event loop kept turning";
     EXPECT_TRUE(s.analyzing());
-    EXPECT_GT(ticks, 15); // the event loop kept turning
     QTest::keyClicks(s.notizen(), u"mitten drin"_s);
     EXPECT_EQ(gespeichert().notes, u"mitten drin"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
@@ -436,8 +435,8 @@ TEST_F(SessionDetailTest, AnswerForADeletedMeetingIsDropped)
     s.runAnalyze();
     seite.reset(); // the page is left; the run goes on
     sessions->remove(*sessions->session(meetingId));
-    test::laufenLassen(1500);
-    EXPECT_EQ(sessions->session(meetingId), nullptr);
+    EXPECT_TRUE(test::bleibt([&] { return sessions->session(meetingId) == nullptr; }, 1500))
+        << "the late answer re-creates nothing";
 }
 
 TEST_F(SessionDetailTest, HandEditedAnalysisIsReplacedOnlyAfterConfirmation)
