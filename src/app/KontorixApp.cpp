@@ -16,7 +16,7 @@
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
 #include "time/ZeitTracker.h"
-#include "app/update/Updater.h"
+#include "update/Updater.h"
 #include "ui/main/MainWindow.h"
 #include "ui/settings/SettingsView.h"
 
