@@ -1,6 +1,7 @@
 #include "app/KontorixApp.h"
 
 #include "app/AppMenus.h"
+#include "app/AppStart.h"
 #include "app/Dateimanager.h"
 #include "app/HilfeView.h"
 #include "app/PaletteView.h"
@@ -99,6 +100,7 @@ MainWindow& KontorixApp::openMainWindow()
     auto& window = *m_windows.emplace_back(std::make_unique<MainWindow>(
         MainWindowUmgebung{m_defaults, store(), projects(), personen(), sync(), controller(), benutzer(), fassung}));
     AppMenus::install(window, *this);
+    connect(&window, &MainWindow::gezeigt, &start(), &AppStart::fensterGezeigt);
     connect(&window, &MainWindow::paletteGewuenscht, this, [this, &window] { openPalette(window); });
     connect(&window, &MainWindow::sucheGewuenscht, this,
             [this, &window](const std::optional<QString>& projekt) { openSuche(window, projekt); });
@@ -107,6 +109,11 @@ MainWindow& KontorixApp::openMainWindow()
     connect(&window, &MainWindow::ordnerZeigen, this, [](const QUrl& ordner) { Dateimanager::zeigen(ordner); });
     window.show();
     return window;
+}
+
+AppStart& KontorixApp::start()
+{
+    return lazily(m_start, AppStart::Stores{projects(), personen(), store(), benutzer(), sync()});
 }
 
 SessionStore& KontorixApp::store()
