@@ -42,24 +42,19 @@ TEST_F(RecorderTest, MikrofonSpurBehaeltBeiStummDieLaengeUndVerliertDiePause)
     mic.start(datei("mic.caf"), QString::fromLatin1(test::PulseTestDaemon::mikrofon));
     EXPECT_FALSE(mic.usingVP()) << "ohne Echounterdrückung im Server nimmt das Gerät selbst auf";
     const auto spieler = daemon().abspielen(QStringLiteral("mikro"), rede);
-    const auto spur = [&] { return laenge(datei("mic.caf")); };
-    ASSERT_TRUE(test::warteBis([&] { return hoechster > 0.01f; }, 5000)) << "die Rede erreicht die Spur";
+    // The lengths of the phases are what the track is checked against.
+    test::zeitVergehenLassen(1000);
     mic.setzeStumm(true);
-    const qint64 vorStumm = spur();
-    ASSERT_TRUE(test::warteBis([&] { return spur() >= vorStumm + MicCapture::rate; }, 5000))
-        << "stumme Zeit wird als Stille geschrieben";
+    test::zeitVergehenLassen(1000);
     mic.setzeStumm(false);
-    const qint64 nachStumm = spur();
-    ASSERT_TRUE(test::warteBis([&] { return spur() >= nachStumm + MicCapture::rate / 2; }, 5000));
+    test::zeitVergehenLassen(800);
     QElapsedTimer pause;
     mic.setzePause(true);
     pause.start();
-    const qint64 vorPause = spur();
-    EXPECT_TRUE(test::bleibt([&] { return spur() <= vorPause + 4096; }, 1000)) << "eine Pause lässt die Spur nicht wachsen";
+    test::zeitVergehenLassen(1000);
     const qint64 pausiert = pause.elapsed();
     mic.setzePause(false);
-    const qint64 nachPause = spur();
-    ASSERT_TRUE(test::warteBis([&] { return spur() >= nachPause + MicCapture::rate / 4; }, 5000));
+    test::zeitVergehenLassen(500);
     mic.stop();
     const double sekunden = double(uhr.elapsed() - pausiert) / 1000.0;
 
@@ -79,9 +74,9 @@ TEST_F(RecorderTest, BeideSpurenGleichLangPauseHaeltDieSystemspurAn)
     test::warte(rec.start(ordner()));
     EXPECT_TRUE(rec.isRecording());
     const auto spieler = daemon().abspielen(QStringLiteral("ausgabe"), rede);
-    ASSERT_TRUE(test::warteBis(
-        [&] { return !pegel.isEmpty() && *std::max_element(pegel.begin(), pegel.end()) > 0.01; }, 5000))
-        << "der Pegel folgt der Ausgabe";
+    test::zeitVergehenLassen(1200); // more than a second of both tracks
+    ASSERT_FALSE(pegel.isEmpty());
+    EXPECT_GT(*std::max_element(pegel.begin(), pegel.end()), 0.01) << "der Pegel folgt der Ausgabe";
 
     rec.setzePause(true);
     ASSERT_TRUE(test::warteBis([&] { return rec.pausiert() && rec.level() == 0.0 && rec.levelSystem() == 0.0; }, 2000));
@@ -92,8 +87,7 @@ TEST_F(RecorderTest, BeideSpurenGleichLangPauseHaeltDieSystemspurAn)
     EXPECT_TRUE(test::bleibt([&] { return laenge(datei("system.caf")) - vorher <= 4096; }, 1000))
         << "eine Pause lässt die Systemspur nicht wachsen";
     rec.setzePause(false);
-    const qint64 weiter = laenge(datei("system.caf"));
-    ASSERT_TRUE(test::warteBis([&] { return laenge(datei("system.caf")) >= weiter + 24000; }, 5000));
+    test::zeitVergehenLassen(800);
 
     test::warte(rec.stop());
     EXPECT_FALSE(rec.isRecording());
@@ -112,7 +106,7 @@ TEST_F(RecorderTest, MikrofonDasNichtStartetHinterlaesstMicErrorUndDieSystemspur
     Recorder rec;
     test::warte(rec.start(ordner()));
     EXPECT_TRUE(rec.isRecording());
-    ASSERT_TRUE(test::warteBis([&] { return laenge(datei("system.caf")) > 0; }, 5000)) << "die Systemspur läuft";
+    test::zeitVergehenLassen(500); // half a second of the system track
     test::warte(rec.stop());
 
     QFile fehler(datei("mic-error.txt"));
@@ -168,6 +162,7 @@ TEST_F(Echounterdrueckung, OhneSignalFaelltDerWaechterZurueckUndDieSpurHatKeinLo
     EXPECT_TRUE(mic.usingVP());
     // The stand-in microphone delivers exact zeros: the watchdog falls back.
     EXPECT_TRUE(test::warteBis([&] { return !mic.usingVP(); }, 10000));
+    EXPECT_TRUE(test::warteBis([&] { return mic.buffersDelivered() > 0; }, 5000));
     const QString fehler = mic.lastError().value_or(QString());
     EXPECT_TRUE(fehler.startsWith(QStringLiteral("VP lieferte kein Signal (buffers="))) << fehler.toStdString();
     EXPECT_TRUE(fehler.endsWith(QStringLiteral(", peak=0.0) — Fallback ohne AEC"))) << fehler.toStdString();

@@ -95,6 +95,14 @@ inline void einTakt(int ms)
 }
 } // namespace detail
 
+// Runs the event loop for the given time. Only where the length of time is
+// itself under test (a recording of a given duration); everything else waits
+// for its condition with warteBis or bleibt.
+inline void zeitVergehenLassen(int ms)
+{
+    detail::einTakt(ms);
+}
+
 // Runs the event loop until the condition holds; false when the time limit
 // came first. The condition is checked every few milliseconds.
 template<class Bedingung> [[nodiscard]] bool warteBis(Bedingung bedingung, int zeitlimitMs = 5000)
