@@ -17,7 +17,7 @@ namespace {
 
 constexpr int rand = Kit::space::medium;       // inner margin of the row
 constexpr int abstand = Kit::space::large;     // between icon, text and chevron
-constexpr int zeilenAbstand = Kit::space::tiny; // between the text lines
+constexpr int textZeilenAbstand = Kit::space::tiny; // between the text lines
 constexpr int untertitelAbstand = Kit::space::row;
 constexpr int auszugZeilen = 2;
 
@@ -81,7 +81,7 @@ int SearchHitRow::heightForWidth(int breite) const
 {
     int hoehe = QFontMetrics(titelSchrift()).height();
     if (const int zeilen = auszugZeilenBei(breite))
-        hoehe += zeilenAbstand + zeilen * QFontMetrics(kleineSchrift()).lineSpacing();
+        hoehe += textZeilenAbstand + zeilen * QFontMetrics(kleineSchrift()).lineSpacing();
     return std::max(hoehe, int(Kit::symbol::list)) + 2 * rand;
 }
 
@@ -136,7 +136,7 @@ void SearchHitRow::paintEvent(QPaintEvent*)
                      kleinMass.elidedText(m_hit.subtitle, Qt::ElideRight, untertitelBreite));
 
     if (!m_hit.snippet.isEmpty())
-        zeichneAuszug(painter, QRect(links, rand + titelMass.height() + zeilenAbstand, breite,
+        zeichneAuszug(painter, QRect(links, rand + titelMass.height() + textZeilenAbstand, breite,
                                      auszugZeilen * kleinMass.lineSpacing()));
 
     if (hasFocus()) {

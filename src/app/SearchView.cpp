@@ -26,7 +26,7 @@ namespace {
 
 constexpr QSize sheetGroesse{680, 620};
 constexpr int sheetRand = Kit::space::section; // 16
-constexpr int zeilenAbstand = Kit::space::card; // 12
+constexpr int trefferAbstand = Kit::space::card; // 12
 
 QLabel* hinweisZeile(Kit::Text stil, Kit::Role rolle, QWidget* parent)
 {
@@ -53,7 +53,7 @@ SearchView::SearchView(const SessionStore& store, const ProjectStore& projects, 
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(Kit::margins(sheetRand));
-    stack->setSpacing(zeilenAbstand);
+    stack->setSpacing(trefferAbstand);
     stack->addWidget(baueKopf());
     stack->addWidget(baueAnfrage());
     m_fehler = hinweisZeile(Kit::Text::callout, Kit::Role::red, this);
@@ -132,7 +132,7 @@ QWidget* SearchView::baueErgebnisse()
     auto* seite = new QWidget;
     auto* spalte = new QVBoxLayout(seite);
     spalte->setContentsMargins(0, 0, Kit::space::small, 0);
-    spalte->setSpacing(zeilenAbstand);
+    spalte->setSpacing(trefferAbstand);
 
     m_fortschritt = new QWidget(seite);
     auto* fortschritt = new QHBoxLayout(m_fortschritt);
@@ -164,7 +164,7 @@ QWidget* SearchView::baueErgebnisse()
     spalte->addWidget(m_keineTreffer);
     m_trefferLayout = new QVBoxLayout;
     m_trefferLayout->setContentsMargins(0, 0, 0, 0);
-    m_trefferLayout->setSpacing(zeilenAbstand);
+    m_trefferLayout->setSpacing(trefferAbstand);
     spalte->addLayout(m_trefferLayout);
     spalte->addStretch();
 

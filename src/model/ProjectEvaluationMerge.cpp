@@ -64,14 +64,14 @@ void beteiligteErgaenzen(Project& p, const std::vector<Beteiligter>& erhalten)
     }
 }
 
-bool enthaeltLangen(const QString& text, const QString& teil)
+bool enthaeltLangenSchluessel(const QString& text, const QString& teil)
 {
     return Graphemes::count(teil) > kurzerRaciSchluessel && text.contains(teil);
 }
 
 bool gleicheRaciZeile(const QString& a, const QString& b)
 {
-    return a == b || enthaeltLangen(a, b) || enthaeltLangen(b, a);
+    return a == b || enthaeltLangenSchluessel(a, b) || enthaeltLangenSchluessel(b, a);
 }
 
 // The answer's rows first, then the user's rows that no answer row covers.

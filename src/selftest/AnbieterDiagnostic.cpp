@@ -20,9 +20,9 @@ QString wahr(bool b)
     return b ? u"true"_s : u"false"_s;
 }
 
-class Lauf {
+class AnbieterLauf {
 public:
-    explicit Lauf(std::ostream& out) : m_bericht(u"Anbieter"_s, out) {}
+    explicit AnbieterLauf(std::ostream& out) : m_bericht(u"Anbieter"_s, out) {}
 
     int ausfuehren()
     {
@@ -128,7 +128,7 @@ private:
 
 int AnbieterDiagnostic::run(std::ostream& out)
 {
-    return Lauf(out).ausfuehren();
+    return AnbieterLauf(out).ausfuehren();
 }
 
 void AnbieterDiagnostic::runAndExit()

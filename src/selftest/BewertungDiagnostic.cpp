@@ -13,7 +13,6 @@ namespace {
 
 using NumberText::fixed;
 
-const QString strich = QStringLiteral("—");
 
 // The report words the figure light as the evaluation views read it.
 QString lichtText(Bewertung::Ampel ampel)

@@ -16,7 +16,6 @@ namespace {
 
 using NumberText::fixed;
 
-const QString strich = QStringLiteral("—");
 
 Project sampleProjekt(const QString& id, const QString& name, Projektmethode methode, const QDateTime& jetzt)
 {

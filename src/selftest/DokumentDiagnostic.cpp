@@ -115,9 +115,9 @@ bool istOk(const Project::AuscheckErgebnis& e)
     return e.art == Project::AuscheckErgebnis::Art::ok;
 }
 
-class Lauf {
+class DokumentLauf {
 public:
-    explicit Lauf(std::ostream& out) : b(QStringLiteral("Dokumente"), out) {}
+    explicit DokumentLauf(std::ostream& out) : b(QStringLiteral("Dokumente"), out) {}
 
     int run()
     {
@@ -308,7 +308,7 @@ private:
 
 int DokumentDiagnostic::run(std::ostream& out)
 {
-    Lauf lauf(out);
+    DokumentLauf lauf(out);
     const TemporaererDatenordner datenordner;
     if (!datenordner.gueltig())
         return lauf.b.vorbereitungFehlgeschlagen(QStringLiteral("kein temporärer Datenordner"));

@@ -94,9 +94,9 @@ bool schrittzahl(const std::optional<ProjectAIResult>& ergebnis, std::size_t n)
     return ergebnis && ergebnis->naechsteSchritte.size() == n;
 }
 
-class Lauf {
+class HerkunftLauf {
 public:
-    explicit Lauf(std::ostream& out)
+    explicit HerkunftLauf(std::ostream& out)
         : bericht(u"Herkunft"_s, out)
     {
     }
@@ -239,7 +239,7 @@ private:
 
 int HerkunftDiagnostic::run(std::ostream& out)
 {
-    return Lauf(out).ausfuehren();
+    return HerkunftLauf(out).ausfuehren();
 }
 
 void HerkunftDiagnostic::runAndExit()

@@ -67,9 +67,9 @@ QString anzeige(const std::optional<QString>& name)
     return name.value_or(u"—"_s);
 }
 
-class Lauf {
+class NamenLauf {
 public:
-    explicit Lauf(std::ostream& out)
+    explicit NamenLauf(std::ostream& out)
         : bericht(u"Namen"_s, out)
         , namen(NamenDiagnostic::projektMit({nameA, nameB, nameC}))
     {
@@ -214,7 +214,7 @@ Project NamenDiagnostic::projektMit(const QStringList& namen)
 
 int NamenDiagnostic::run(std::ostream& out)
 {
-    return Lauf(out).ausfuehren();
+    return NamenLauf(out).ausfuehren();
 }
 
 void NamenDiagnostic::runAndExit()

@@ -14,7 +14,6 @@ namespace {
 
 using NumberText::fixed;
 
-const QString strich = QStringLiteral("—");
 
 Date jetzt()
 {

@@ -47,9 +47,9 @@ std::optional<ProtokollDoc> schnitt(const QString& antwort)
     }
 }
 
-class Lauf {
+class RohJSONLauf {
 public:
-    explicit Lauf(std::ostream& out) : m_bericht(u"JSON-Schnitt"_s, out) {}
+    explicit RohJSONLauf(std::ostream& out) : m_bericht(u"JSON-Schnitt"_s, out) {}
 
     int ausfuehren()
     {
@@ -132,7 +132,7 @@ private:
 
 int RohJSONDiagnostic::run(std::ostream& out)
 {
-    return Lauf(out).ausfuehren();
+    return RohJSONLauf(out).ausfuehren();
 }
 
 void RohJSONDiagnostic::runAndExit()

@@ -8,6 +8,9 @@
 
 namespace kx {
 
+// The dash the reports print for a missing value.
+inline const QString strich = QStringLiteral("—");
+
 // The report of one self-test mode: check lines, section headers and the
 // closing summary, written to a stream so a mode's body can be run and read
 // in-process. A mode's runAndExit hands its body to runAndExit() below, which

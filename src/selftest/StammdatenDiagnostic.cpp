@@ -62,9 +62,9 @@ Session sitzung(const QString& id, const QString& titel, double dauer, Analysis 
     return s;
 }
 
-class Lauf {
+class StammdatenLauf {
 public:
-    explicit Lauf(std::ostream& out)
+    explicit StammdatenLauf(std::ostream& out)
         : bericht(u"Stammdaten"_s, out)
     {
     }
@@ -203,7 +203,7 @@ private:
 
 int StammdatenDiagnostic::run(std::ostream& out)
 {
-    return Lauf(out).ausfuehren();
+    return StammdatenLauf(out).ausfuehren();
 }
 
 void StammdatenDiagnostic::runAndExit()

@@ -107,9 +107,9 @@ QString restText(const std::optional<double>& wert)
     return wert ? f2(*wert) + u" PT"_s : u"—"_s;
 }
 
-class Lauf {
+class ZeitProbeLauf {
 public:
-    explicit Lauf(std::ostream& out)
+    explicit ZeitProbeLauf(std::ostream& out)
         : bericht(u"Zeiterfassung"_s, out)
         , zone(QTimeZone::systemTimeZone())
         , buchung(projekt(u"sample-zeit"_s, u"Sample Zeit"_s, true, aufgabe(u"Konzept schreiben"_s, 2.0)))
@@ -375,7 +375,7 @@ Date ZeitDiagnostic::stichtag()
 
 int ZeitDiagnostic::run(std::ostream& out)
 {
-    return Lauf(out).ausfuehren();
+    return ZeitProbeLauf(out).ausfuehren();
 }
 
 void ZeitDiagnostic::runAndExit()

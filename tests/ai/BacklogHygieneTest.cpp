@@ -7,6 +7,8 @@
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 
+#include "AufgabenBau.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,15 +21,7 @@ using Typ = PLVorschlag::Typ;
 using Duplikat = HygieneErgebnis::Duplikat;
 using Fund = HygieneErgebnis::Fund;
 
-ProjektAufgabe aufgabe(const QString& titel, Art art = Art::task, Status status = Status::geplant)
-{
-    ProjektAufgabe a;
-    a.id = QUuid::createUuid();
-    a.titel = titel;
-    a.art = art;
-    a.status = status;
-    return a;
-}
+using ai_test::aufgabe;
 
 PLVorschlag offenerVorschlag(Typ typ, const QUuid& aufgabe, std::optional<QUuid> von = std::nullopt,
                              PLVorschlag::Zustand zustand = PLVorschlag::Zustand::offen)

@@ -4,6 +4,8 @@
 
 #include "LLMTaskFixture.h"
 
+#include "AufgabenBau.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,18 +20,9 @@ Date tag(int jahr, int monat, int t)
     return Date::fromDateTime(QDateTime(QDate(jahr, monat, t), QTime(0, 0)));
 }
 
-ProjektAufgabe aufgabe(const QString& titel, ProjektAufgabe::Art art = ProjektAufgabe::Art::task,
-                       ProjektAufgabe::Status status = ProjektAufgabe::Status::geplant)
-{
-    ProjektAufgabe a;
-    a.id = QUuid::createUuid();
-    a.titel = titel;
-    a.art = art;
-    a.status = status;
-    return a;
-}
+using ai_test::aufgabe;
 
-Beteiligter beteiligter(const QString& name, const QString& funktion, const QString& organisation)
+Beteiligter beteiligterVoll(const QString& name, const QString& funktion, const QString& organisation)
 {
     Beteiligter b;
     b.id = QUuid::createUuid();
@@ -66,9 +59,9 @@ Project vollesProjekt()
     p.name = u"Neubau Nord"_s;
     p.analysis = ProjectAnalysis{u"Im Plan"_s, u"Drei Meetings"_s, {}, {}, {}};
     p.governance = u"Lenkungskreis monatlich"_s;
-    Beteiligter anna = beteiligter(u"Anna Weber"_s, u"PL"_s, u"Nordlicht"_s);
+    Beteiligter anna = beteiligterVoll(u"Anna Weber"_s, u"PL"_s, u"Nordlicht"_s);
     anna.notizen = u"bevorzugt Mail"_s;
-    p.beteiligte = {anna, beteiligter(u"Jan Kühn"_s, QString(), u"Stadtwerke"_s)};
+    p.beteiligte = {anna, beteiligterVoll(u"Jan Kühn"_s, QString(), u"Stadtwerke"_s)};
     p.raci = {RACIEintrag{QUuid::createUuid(), u"Konzept"_s, u"Anna"_s, u"Jan"_s, QString(), u"Team"_s}};
     p.risiken = {risiko(u"Lieferverzug"_s, 3, 2, ProjektRisiko::RisikoStatus::eingetreten)};
     ProjektAufgabe meilenstein =

@@ -3,6 +3,8 @@
 
 #include "LLMTaskFixture.h"
 
+#include "AufgabenBau.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,14 +15,7 @@ using test::fehlerVon;
 using test::warte;
 using Art = ProjektAufgabe::Art;
 
-ProjektAufgabe aufgabe(const QString& titel, Art art = Art::task)
-{
-    ProjektAufgabe a;
-    a.id = QUuid::createUuid();
-    a.titel = titel;
-    a.art = art;
-    return a;
-}
+using ai_test::aufgabe;
 
 ProjektGate gate(const QString& name, qint64 reihenfolge, bool freigegeben = false)
 {

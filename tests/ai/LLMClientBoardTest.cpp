@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include "AufgabenBau.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,15 +25,7 @@ using test::warte;
 using Status = ProjektAufgabe::Status;
 using Art = ProjektAufgabe::Art;
 
-ProjektAufgabe aufgabe(const QString& titel, Art art = Art::task, Status status = Status::geplant)
-{
-    ProjektAufgabe a;
-    a.id = QUuid::createUuid();
-    a.titel = titel;
-    a.art = art;
-    a.status = status;
-    return a;
-}
+using ai_test::aufgabe;
 
 Beteiligter beteiligter(const QString& name, const QString& funktion = {})
 {

@@ -11,7 +11,7 @@ using kx::Person;
 
 const QString heading = u"BEKANNTE PERSONEN (gepflegte Stammdaten — verbindlich):\n"_s;
 
-Beteiligter beteiligter(const QString& name, const QString& organisation = {}, const QString& funktion = {})
+Beteiligter beteiligterMitFirma(const QString& name, const QString& organisation = {}, const QString& funktion = {})
 {
     Beteiligter b;
     b.id = QUuid::createUuid();
@@ -39,14 +39,14 @@ std::vector<Person> numbered(int count)
 
 TEST(BekanntenBlock, EntryFormOfParticipantsWithTheirDetails)
 {
-    Beteiligter mitKontakt = beteiligter(u"Eva Roth"_s, u"Roth GmbH"_s, u"Bauleitung"_s);
+    Beteiligter mitKontakt = beteiligterMitFirma(u"Eva Roth"_s, u"Roth GmbH"_s, u"Bauleitung"_s);
     mitKontakt.email = u"eva@roth.de"_s;
     mitKontakt.telefon = u"0171 555"_s;
     mitKontakt.notizen = u"vertraulich"_s;
 
     const QString block = LLMClient::bekanntenBlock(
-        {}, {mitKontakt, beteiligter(u"Jan Berg"_s, u"Stadtwerke"_s), beteiligter(u"Ida Lang"_s, {}, u"Statik"_s),
-             beteiligter(u"\t Tom Weiß  "_s), beteiligter(u"Uwe Kern"_s, u" "_s, u"PL "_s)});
+        {}, {mitKontakt, beteiligterMitFirma(u"Jan Berg"_s, u"Stadtwerke"_s), beteiligterMitFirma(u"Ida Lang"_s, {}, u"Statik"_s),
+             beteiligterMitFirma(u"\t Tom Weiß  "_s), beteiligterMitFirma(u"Uwe Kern"_s, u" "_s, u"PL "_s)});
 
     // Contact data never appear; details are taken as they stand.
     EXPECT_EQ(block, heading
@@ -61,7 +61,7 @@ TEST(BekanntenBlock, NobodyToListGivesTheEmptyText)
 {
     EXPECT_EQ(LLMClient::bekanntenBlock({}, {}), QString());
     // A name of blanks and tabs is nobody, even with details.
-    EXPECT_EQ(LLMClient::bekanntenBlock({person(u" \t "_s)}, {beteiligter(u"  "_s, u"Torbel"_s, u"PL"_s)}), QString());
+    EXPECT_EQ(LLMClient::bekanntenBlock({person(u" \t "_s)}, {beteiligterMitFirma(u"  "_s, u"Torbel"_s, u"PL"_s)}), QString());
 }
 
 TEST(BekanntenBlock, FirstOfTheSameFoldedNameWinsSoParticipantsBeatPoolPersons)
@@ -69,8 +69,8 @@ TEST(BekanntenBlock, FirstOfTheSameFoldedNameWinsSoParticipantsBeatPoolPersons)
     // The pool list comes first as an argument, but participants are offered first.
     const QString block = LLMClient::bekanntenBlock(
         {person(u"jose muller lang"_s), person(u"Anna Weber"_s), person(u"ANNA  WEBER"_s)},
-        {beteiligter(u"José Müller-Lang"_s, u"Torbel"_s, u"Architektin"_s),
-         beteiligter(u"Jose Muller Lang"_s, u"Andere AG"_s)});
+        {beteiligterMitFirma(u"José Müller-Lang"_s, u"Torbel"_s, u"Architektin"_s),
+         beteiligterMitFirma(u"Jose Muller Lang"_s, u"Andere AG"_s)});
 
     EXPECT_EQ(block, heading
                   + u"- José Müller-Lang — Torbel, Architektin\n"

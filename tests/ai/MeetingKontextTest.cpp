@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 using test::fehlerVon;
 using test::warte;
 
-ProjektAufgabe aufgabe(const QString& titel, const QString& notizen = {})
+ProjektAufgabe aufgabeMitNotizen(const QString& titel, const QString& notizen = {})
 {
     ProjektAufgabe a;
     a.id = QUuid::createUuid();
@@ -46,7 +46,7 @@ TEST_F(MeetingKontext, FeedbackRequestNumbersTheOpenTasksByTitleOnly)
 {
     antwort(u"{}"_s);
     warte(LLMClient().meetingRueckmeldungen({.transcript = u"Eva: Das Angebot ist raus.\nJan: Statik dauert."_s,
-                                             .offeneAufgaben = {aufgabe(u"Angebot"_s, u"geheim"_s), aufgabe(u"Statik"_s)}}));
+                                             .offeneAufgaben = {aufgabeMitNotizen(u"Angebot"_s, u"geheim"_s), aufgabeMitNotizen(u"Statik"_s)}}));
     Gesendet g = gesendet();
     EXPECT_EQ(g.user, u"OFFENE AUFGABEN (nummeriert):\n[0] Angebot\n[1] Statik\n\nTRANSKRIPT:\n"
                       "Eva: Das Angebot ist raus.\nJan: Statik dauert."_s);
@@ -61,7 +61,7 @@ TEST_F(MeetingKontext, FeedbackRequestNumbersTheOpenTasksByTitleOnly)
 
 TEST_F(MeetingKontext, FeedbackCandidatesResolveAgainstTheListSent)
 {
-    const std::vector<ProjektAufgabe> offen{aufgabe(u"Angebot"_s), aufgabe(u"Statik"_s)};
+    const std::vector<ProjektAufgabe> offen{aufgabeMitNotizen(u"Angebot"_s), aufgabeMitNotizen(u"Statik"_s)};
     antwort(u"{\"kandidaten\":["
             "{\"nummer\":0,\"typ\":\"erledigt\",\"aussage\":\"Angebot ist raus.\"},"
             "{\"nummer\":1,\"typ\":\"verzoegerung\",\"aussage\":\"Dauert.\",\"restaufwand_pt\":2.5,\"extra\":1},"
@@ -210,13 +210,13 @@ TEST_F(MeetingKontext, DeadlineAnswerWithoutAnObjectFailsWithTheReadersErrorAndN
 TEST_F(MeetingKontext, SnippetRequestNumbersTheMeetingsWithWholeSecondMarks)
 {
     antwort(u"{}"_s);
-    warte(LLMClient().ruestkastenSnippets({.aufgabe = aufgabe(u"Statik"_s)}));
+    warte(LLMClient().ruestkastenSnippets({.aufgabe = aufgabeMitNotizen(u"Statik"_s)}));
     EXPECT_EQ(gesendet().user, u"AUFGABE: Statik"_s);
     EXPECT_EQ(gesendet().maxTokens, 2500);
 
     const std::vector<Session> meetings{sitzung(u"a"_s, u"Kick-off"_s, {Segment{.start = 12.9, .text = u"Statik bis Mai."_s}}),
                                         sitzung(u"b"_s, u"Leer"_s, {})};
-    warte(LLMClient().ruestkastenSnippets({.aufgabe = aufgabe(u"Statik"_s, QString(501, u'n')), .meetings = meetings}));
+    warte(LLMClient().ruestkastenSnippets({.aufgabe = aufgabeMitNotizen(u"Statik"_s, QString(501, u'n')), .meetings = meetings}));
     Gesendet g = gesendet();
     EXPECT_EQ(g.user, u"AUFGABE: Statik\nNOTIZEN: "_s + QString(500, u'n')
                           + u"\n\n=== MEETING [0] „Kick-off“ ===\n[12] Statik bis Mai.\n\n\n=== MEETING [1] „Leer“ ===\n"_s);
@@ -233,7 +233,7 @@ TEST_F(MeetingKontext, SnippetTranscriptsShareTheBudget)
         return s;
     };
     antwort(u"{}"_s);
-    warte(LLMClient().ruestkastenSnippets({.aufgabe = aufgabe(u"T"_s), .meetings = {sitzung(u"a"_s, u"A"_s, zeilen(70, 1000))}}));
+    warte(LLMClient().ruestkastenSnippets({.aufgabe = aufgabeMitNotizen(u"T"_s), .meetings = {sitzung(u"a"_s, u"A"_s, zeilen(70, 1000))}}));
     EXPECT_EQ(gesendet().user.count(u"[0] x"_s), 60);
 
     // Six meetings: 10,000 each; a line that does not fit ends the block, even before shorter ones.
@@ -242,7 +242,7 @@ TEST_F(MeetingKontext, SnippetTranscriptsShareTheBudget)
     erste.push_back(Segment{.start = 0, .text = u"kurz"_s});
     std::vector<Session> sechs(6, sitzung(u"s"_s, u"S"_s, zeilen(11, 1000)));
     sechs[0].segments = erste;
-    warte(LLMClient().ruestkastenSnippets({.aufgabe = aufgabe(u"T"_s), .meetings = sechs}));
+    warte(LLMClient().ruestkastenSnippets({.aufgabe = aufgabeMitNotizen(u"T"_s), .meetings = sechs}));
     const QString user = gesendet().user;
     EXPECT_EQ(user.count(u"[0] x"_s), 9 + 5 * 10);
     EXPECT_FALSE(user.contains(u"kurz"_s));
@@ -256,7 +256,7 @@ TEST_F(MeetingKontext, SnippetPassagesBelongToTheMeetingsSent)
     for (int i = 0; i < 7; ++i)
         passagen += u"{\"meeting\":1,\"zeitmarke\":%1.5,\"titel\":\"T%1\",\"zitat\":\"Z\"},"_s.arg(i);
     antwort(u"{\"snippets\":["_s + passagen + u"{\"meeting\":0,\"zeitmarke\":\"12\"},{\"meeting\":2,\"titel\":\"weg\"},{\"titel\":\"frei\"}]}"_s);
-    const auto r = warte(LLMClient().ruestkastenSnippets({.aufgabe = aufgabe(u"T"_s), .meetings = meetings}));
+    const auto r = warte(LLMClient().ruestkastenSnippets({.aufgabe = aufgabeMitNotizen(u"T"_s), .meetings = meetings}));
     ASSERT_EQ(r.snippets.size(), 8u); // seven passages, and the one without a meeting
     EXPECT_EQ(r.snippets[0].sessionId, u"20260302-090000"_s);
     EXPECT_EQ(r.snippets[0].zeitmarke, 0.5);
@@ -266,11 +266,11 @@ TEST_F(MeetingKontext, SnippetPassagesBelongToTheMeetingsSent)
 
     for (const QString& leer : {u"{\"snippets\":[]}"_s, u"{}"_s}) {
         antwort(leer);
-        EXPECT_TRUE(warte(LLMClient().ruestkastenSnippets({.aufgabe = aufgabe(u"T"_s), .meetings = meetings})).snippets.empty());
+        EXPECT_TRUE(warte(LLMClient().ruestkastenSnippets({.aufgabe = aufgabeMitNotizen(u"T"_s), .meetings = meetings})).snippets.empty());
     }
     const QString roh = u"Dazu finde ich nichts."_s;
     antwort(roh);
-    const auto e = fehlerVon<AIError>(LLMClient().ruestkastenSnippets({.aufgabe = aufgabe(u"T"_s)}));
+    const auto e = fehlerVon<AIError>(LLMClient().ruestkastenSnippets({.aufgabe = aufgabeMitNotizen(u"T"_s)}));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->art(), AIError::Art::badJSON);
     EXPECT_TRUE(geloggt(u"ruestkastenSnippets"_s, roh));

@@ -22,7 +22,7 @@ Date am(int monat, int t, int stunde = 0, int sekunde = 0)
     return Date::fromDateTime(QDateTime(QDate(2026, monat, t), QTime(stunde, 0, sekunde)));
 }
 
-ProjektAufgabe aufgabe(const QString& titel, Art art, Status status, std::optional<Date> faellig = std::nullopt,
+ProjektAufgabe berichtsAufgabe(const QString& titel, Art art, Status status, std::optional<Date> faellig = std::nullopt,
                        const QString& verantwortlich = {})
 {
     ProjektAufgabe a;
@@ -95,17 +95,17 @@ StatusReport beispiel(bool intern)
     p.name = u"Neubau"_s;
     p.analysis = ProjectAnalysis{u"Läuft\nmit Verzug"_s, u"Drei Meetings"_s, {}, {}, {}};
     p.gates = {gate(u"C"_s, 3, false, am(6, 1)), gate(u"A"_s, 1, true), gate(u"B"_s, 1)};
-    ProjektAufgabe rohbau = aufgabe(u"Rohbau fertig"_s, Art::milestone, Status::abgenommen, am(2, 1));
+    ProjektAufgabe rohbau = berichtsAufgabe(u"Rohbau fertig"_s, Art::milestone, Status::abgenommen, am(2, 1));
     rohbau.erledigtAm = am(3, 5, 12); // exactly at the end of the period
-    ProjektAufgabe ohneDatum = aufgabe(u"Alt"_s, Art::task, Status::abgenommen);
+    ProjektAufgabe ohneDatum = berichtsAufgabe(u"Alt"_s, Art::task, Status::abgenommen);
     p.aufgaben = {rohbau,
-                  aufgabe(u"Dach dicht"_s, Art::milestone, Status::inBearbeitung, am(3, 4), u"Anna / Jan"_s),
-                  aufgabe(u"Statik"_s, Art::task, Status::geplant, am(3, 5)),
-                  aufgabe(u"Fenster"_s, Art::task, Status::geplant, am(3, 20)),
-                  aufgabe(u"Fassade"_s, Art::termin, Status::imPool, am(3, 19), u"Eva"_s),
-                  aufgabe(u"Budget klären"_s, Art::topic, Status::geplant, am(3, 1)),
+                  berichtsAufgabe(u"Dach dicht"_s, Art::milestone, Status::inBearbeitung, am(3, 4), u"Anna / Jan"_s),
+                  berichtsAufgabe(u"Statik"_s, Art::task, Status::geplant, am(3, 5)),
+                  berichtsAufgabe(u"Fenster"_s, Art::task, Status::geplant, am(3, 20)),
+                  berichtsAufgabe(u"Fassade"_s, Art::termin, Status::imPool, am(3, 19), u"Eva"_s),
+                  berichtsAufgabe(u"Budget klären"_s, Art::topic, Status::geplant, am(3, 1)),
                   ohneDatum,
-                  aufgabe(u" \t"_s, Art::milestone, Status::geplant, am(3, 4))};
+                  berichtsAufgabe(u" \t"_s, Art::milestone, Status::geplant, am(3, 4))};
     p.risiken = {risiko(u"Wetter"_s, 2, 3, RS::offen, u"Puffer"_s), risiko(u"Lieferverzug"_s, 3, 3, RS::eingetreten),
                  risiko(u"Gemindert"_s, 3, 3, RS::gemindert), risiko(u"Gleich"_s, 3, 2, RS::offen),
                  risiko(u"  "_s, 3, 3, RS::offen)};
@@ -173,7 +173,7 @@ TEST_F(StatusReportTask, PlanningProjectsGetTheComputedBlocks)
 
     p.gates = {gate(u"G1"_s, 0)};
     for (int i = 1; i <= 12; ++i)
-        p.aufgaben.push_back(aufgabe(u"Aufgabe "_s + QString::number(i), Art::task, Status::geplant));
+        p.aufgaben.push_back(berichtsAufgabe(u"Aufgabe "_s + QString::number(i), Art::task, Status::geplant));
     // Three items of the gate: one without an estimate counts one person-day.
     for (int i = 0; i < 3; ++i)
         p.aufgaben[i].gateId = p.gates[0].id;

@@ -24,6 +24,7 @@
 #include "ui/review/KIFeedPanel.h"
 
 #include "support/AppFixture.h"
+#include "support/GanzSichtbar.h"
 #include "support/SidebarFixtures.h"
 #include "support/TestEnvironment.h"
 
@@ -35,6 +36,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -254,6 +258,12 @@ TEST_F(MainWindowTest, MeetingsSearchNarrowsOpensSectionsAndNamesAMissingHit)
     window->suchfeld()->setText(QStringLiteral("nichts"));
     EXPECT_EQ(window->meetingsLeer()->title(), QStringLiteral("Keine Ergebnisse für „nichts“"));
     EXPECT_TRUE(window->meetingsLeer()->isVisible());
+    // The heading fits the sidebar, also for a long search and one long word.
+    for (const QString& suche : {QStringLiteral("Baustellenbegehung Nord"), QStringLiteral("Baustellenbegehungsprotokollentwurf")}) {
+        window->suchfeld()->setText(suche);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::abgeschnitten(*window->meetingsLeer()->titleLabel()), QString());
+    }
     window->suchfeld()->setText(QStringLiteral("   "));
     EXPECT_TRUE(liste->isVisible());
     EXPECT_FALSE(liste->isExpanded(window->meetingsModell()->gruppenIndex(p.id))) << "blanks are no search";
@@ -265,6 +275,43 @@ TEST_F(MainWindowTest, MeetingsSearchNarrowsOpensSectionsAndNamesAMissingHit)
     Q_EMIT window->sortierKnopf()->menu()->aboutToShow();
     for (QAction* a : window->sortierKnopf()->menu()->actions())
         EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
+}
+
+TEST_F(MainWindowTest, MeetingPageFitsANarrowWindowAndALongTitleKeepsTheSidebar)
+{
+    const Project p = projects->create(QStringLiteral("Cloud-Migration Rechenzentrum"));
+    Session jourFixe = meeting(QStringLiteral("20260301-100000"), 1, QStringLiteral("Jour fixe"), p.id);
+    jourFixe.status = SessionStatus::analyzed;
+    jourFixe.analysis = Analysis{};
+    jourFixe.analysis->todos = {Todo{.id = QUuid::createUuid(), .aufgabe = QStringLiteral("Angebot einholen")}};
+    sessions->add(jourFixe);
+    const Session lang = meeting(QStringLiteral("20260302-100000"), 2,
+                                 QStringLiteral("Abstimmung Fassadenplanung Bauabschnitt Nord mit Tragwerksplanung, "
+                                                "Haustechnik und Bauherrenvertretung — Termin 14 mit allen Gewerken"));
+    sessions->add(lang);
+    window->resize(1024, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* splitter = window->findChild<QSplitter*>();
+    ASSERT_NE(splitter, nullptr);
+
+    window->selectMeeting(jourFixe.id);
+    QCoreApplication::processEvents();
+    auto* seite = window->findChild<SessionDetail*>();
+    ASSERT_NE(seite, nullptr);
+    auto* scroll = seite->findChild<QScrollArea*>();
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the page scrolls sideways";
+    for (QWidget* w : std::initializer_list<QWidget*>{seite->aktionenKnopf(), seite->projektKnopf(), seite->exportKnopf(),
+                                                      seite->uebernahmeKnopf(), seite->freieKnopf()}) {
+        const QRect ort(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(ort)) << w->accessibleName().toStdString() << " "
+                                                              << qobject_cast<QAbstractButton*>(w)->text().toStdString();
+    }
+    const int seitenleiste = splitter->sizes().value(0);
+
+    window->selectMeeting(lang.id);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(splitter->sizes().value(0), seitenleiste) << "a long title squeezes the sidebar";
 }
 
 TEST_F(MainWindowTest, MeetingRowActionsChangeTheStoreAndTheSavedFile)

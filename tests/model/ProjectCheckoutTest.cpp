@@ -12,7 +12,7 @@
 namespace kx {
 namespace {
 
-using Art = Project::AuscheckErgebnis::Art;
+using AuscheckArt = Project::AuscheckErgebnis::Art;
 
 QByteArray lies(const QString& pfad)
 {
@@ -57,7 +57,7 @@ protected:
 TEST_F(DokumentAuschecken, WritesTheWorkingCopyIntoTheDataFolderAndTakesTheLock)
 {
     const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
-    ASSERT_EQ(ergebnis.art, Art::ok);
+    ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
     EXPECT_EQ(ergebnis.pfad, ordner() + QStringLiteral("/Plan.docx"));
     EXPECT_EQ(lies(ergebnis.pfad), "Inhalt");
     EXPECT_EQ(dok().ausgechecktVon, "Anna");
@@ -67,22 +67,22 @@ TEST_F(DokumentAuschecken, WritesTheWorkingCopyIntoTheDataFolderAndTakesTheLock)
 TEST_F(DokumentAuschecken, AnotherUserIsRefusedAndTheHolderMayCheckOutAgain)
 {
     const auto anna = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
-    ASSERT_EQ(anna.art, Art::ok);
+    ASSERT_EQ(anna.art, AuscheckArt::ok);
     const Date seit = *dok().ausgechecktAm;
     schreib(anna.pfad, "Annas Entwurf");
     Clock::advance(60000);
 
     const Project vorher = p;
     EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Bernd")),
-              (Project::AuscheckErgebnis{.art = Art::belegt, .pfad = {}, .von = QStringLiteral("Anna"), .seit = seit}));
+              (Project::AuscheckErgebnis{.art = AuscheckArt::belegt, .pfad = {}, .von = QStringLiteral("Anna"), .seit = seit}));
     EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Bernd")), (Project::EincheckErgebnis{false, false}));
     // Names compare exactly.
-    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("anna")).art, Art::belegt);
+    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("anna")).art, AuscheckArt::belegt);
     EXPECT_EQ(p, vorher);
     EXPECT_EQ(lies(anna.pfad), "Annas Entwurf");
 
     // Checking out again renews the time and keeps the copy the holder edited.
-    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, Art::ok);
+    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, AuscheckArt::ok);
     EXPECT_EQ(dok().ausgechecktAm, Date::fromDateTime(start.addSecs(60)));
     EXPECT_EQ(lies(anna.pfad), "Annas Entwurf");
 }
@@ -90,7 +90,7 @@ TEST_F(DokumentAuschecken, AnotherUserIsRefusedAndTheHolderMayCheckOutAgain)
 TEST_F(DokumentAuschecken, CheckInWithChangeRaisesTheVersionAndFreesTheLock)
 {
     const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
-    ASSERT_EQ(ergebnis.art, Art::ok);
+    ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
     schreib(ergebnis.pfad, "Neuer Inhalt");
     Clock::advance(1000);
 
@@ -103,12 +103,12 @@ TEST_F(DokumentAuschecken, CheckInWithChangeRaisesTheVersionAndFreesTheLock)
     EXPECT_FALSE(dok().ausgechecktAm.has_value());
     EXPECT_FALSE(QFileInfo::exists(ergebnis.pfad));
     EXPECT_TRUE(QFileInfo(ordner()).isDir());
-    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Bernd")).art, Art::ok);
+    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Bernd")).art, AuscheckArt::ok);
 }
 
 TEST_F(DokumentAuschecken, CheckInWithoutChangeKeepsVersionAndTime)
 {
-    ASSERT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, Art::ok);
+    ASSERT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, AuscheckArt::ok);
     Clock::advance(1000);
     EXPECT_EQ(p.dokumentEinchecken(d.id, std::nullopt), (Project::EincheckErgebnis{true, false}));
     EXPECT_EQ(dok().fassung, 1);
@@ -120,7 +120,7 @@ TEST_F(DokumentAuschecken, CheckInWithoutChangeKeepsVersionAndTime)
 TEST_F(DokumentAuschecken, ReleaseLeavesTheWorkingCopyAndTheStoredBytes)
 {
     const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
-    ASSERT_EQ(ergebnis.art, Art::ok);
+    ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
     schreib(ergebnis.pfad, "halbfertig");
     EXPECT_EQ(p.dokumentAuscheckenAufheben(d.id), ergebnis.pfad);
     EXPECT_EQ(lies(ergebnis.pfad), "halbfertig");
@@ -138,7 +138,7 @@ TEST_F(DokumentAuschecken, CheckInAcceptsAtMostTenMebibytes)
         SCOPED_TRACE(groesse);
         neuesDokument();
         const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
-        ASSERT_EQ(ergebnis.art, Art::ok);
+        ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
         schreib(ergebnis.pfad, QByteArray(groesse, 'x'));
         const bool passt = groesse == 10485760;
         EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Anna")), (Project::EincheckErgebnis{passt, passt}));
@@ -162,7 +162,7 @@ TEST_F(DokumentAuschecken, WorkingCopyNameIsTheLastComponentInsideTheDocumentFol
         p.dokumente.front().name = QString::fromUtf8(c.name);
         p.dokumente.front().ausgechecktVon.reset();
         const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
-        ASSERT_EQ(ergebnis.art, Art::ok);
+        ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
         EXPECT_EQ(ergebnis.pfad, ordner() + u'/' + QString::fromUtf8(c.datei));
         EXPECT_EQ(lies(ergebnis.pfad), "Inhalt");
         EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Anna")).ok, true);
@@ -174,7 +174,7 @@ TEST_F(DokumentAuschecken, WorkingCopyNameIsTheLastComponentInsideTheDocumentFol
 
 TEST_F(DokumentAuschecken, NotPossibleWithoutDocumentBytesOrAWritableCopy)
 {
-    EXPECT_EQ(p.dokumentAuschecken(QUuid::createUuid(), QStringLiteral("Anna")).art, Art::nichtMoeglich);
+    EXPECT_EQ(p.dokumentAuschecken(QUuid::createUuid(), QStringLiteral("Anna")).art, AuscheckArt::nichtMoeglich);
     EXPECT_EQ(p.dokumentEinchecken(QUuid::createUuid(), std::nullopt), (Project::EincheckErgebnis{false, false}));
 
     for (const std::optional<QString>& bytes : {std::optional<QString>(), std::optional<QString>("SW5oYWx0\n"),
@@ -183,7 +183,7 @@ TEST_F(DokumentAuschecken, NotPossibleWithoutDocumentBytesOrAWritableCopy)
         // The bytes are checked before the lock.
         p.dokumente.front().ausgechecktVon = QStringLiteral("Bernd");
         const Project vorher = p;
-        EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, Art::nichtMoeglich) << bytes.value_or("nil").toStdString();
+        EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, AuscheckArt::nichtMoeglich) << bytes.value_or("nil").toStdString();
         EXPECT_EQ(p, vorher);
     }
     EXPECT_FALSE(QFileInfo::exists(Project::arbeitsPfad(d.id, d.name)));
@@ -191,13 +191,13 @@ TEST_F(DokumentAuschecken, NotPossibleWithoutDocumentBytesOrAWritableCopy)
     // A folder where the copy belongs makes the write fail; the lock is not taken.
     p.dokumente = {d};
     ASSERT_TRUE(QDir().mkpath(Project::arbeitsPfad(d.id, d.name)));
-    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, Art::nichtMoeglich);
+    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, AuscheckArt::nichtMoeglich);
     EXPECT_FALSE(dok().ausgechecktVon.has_value());
 }
 
 TEST_F(DokumentAuschecken, CheckInWithoutWorkingCopyFailsAndKeepsTheLock)
 {
-    ASSERT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, Art::ok);
+    ASSERT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, AuscheckArt::ok);
     QFile::remove(Project::arbeitsPfad(d.id, d.name));
     EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Anna")), (Project::EincheckErgebnis{false, false}));
     EXPECT_EQ(dok().ausgechecktVon, "Anna");

@@ -14,7 +14,7 @@ namespace {
 using Status = ProjektAufgabe::Status;
 using Art = ProjektAufgabe::Art;
 
-Date tag(int n)
+Date tagNummer(int n)
 {
     return Date::fromSeconds(86400.0 * n);
 }
@@ -39,7 +39,7 @@ protected:
                       aufgabe("Vertrag prüfen")};
         const int erstellt[] = {4, 0, 1, 3, 2};
         for (std::size_t i = 0; i < p.aufgaben.size(); ++i)
-            p.aufgaben[i].createdAt = tag(erstellt[i]);
+            p.aufgaben[i].createdAt = tagNummer(erstellt[i]);
         p.aufgaben[2].fortschritt = 60;
         p.aufgaben[3].fortschritt = 80;
     }
@@ -87,7 +87,7 @@ TEST_F(ProjectConsolidationTest, MergedTaskTakesItsFieldsFromTheSources)
     a.aufwandPT = 2.0;
     a.skillIds = {s1, s2};
     a.subtasks = {SubAufgabe{QUuid::createUuid(), "a", {}, {}}};
-    a.faellig = tag(30);
+    a.faellig = tagNummer(30);
     b.aufwandPT = 1.5;
     b.restaufwandPT = 0.5;
     b.verantwortlich = QStringLiteral("Anna");
@@ -95,7 +95,7 @@ TEST_F(ProjectConsolidationTest, MergedTaskTakesItsFieldsFromTheSources)
     b.gateId = gate;
     b.skillIds = {s2};
     b.subtasks = {SubAufgabe{QUuid::createUuid(), "b", {}, {}}};
-    b.faellig = tag(20);
+    b.faellig = tagNummer(20);
     b.taetigkeiten = {buchung(3.0)};
     b.dokumente = {dokument("Angebot.pdf")};
     a.taetigkeiten = {buchung(1.25)};
@@ -113,7 +113,7 @@ TEST_F(ProjectConsolidationTest, MergedTaskTakesItsFieldsFromTheSources)
     expected.art = Art::task;
     expected.status = Status::inTest;
     expected.fortschritt = 80;
-    expected.faellig = tag(20);
+    expected.faellig = tagNummer(20);
     expected.verantwortlich = QStringLiteral("Anna");
     expected.verantwortlichId = person;
     expected.gateId = gate;
@@ -204,11 +204,11 @@ TEST_F(ProjectConsolidationTest, OpenTasksTheAnswerDoesNotMentionStay)
 {
     // A blank title was never sent; a task added while waiting neither.
     ProjektAufgabe leer = aufgabe("  ");
-    leer.createdAt = tag(5);
+    leer.createdAt = tagNummer(5);
     p.aufgaben.push_back(leer);
     const auto gesendet = quellen();
     ProjektAufgabe spaeter = aufgabe("Neu während des Wartens");
-    spaeter.createdAt = tag(6);
+    spaeter.createdAt = tagNummer(6);
     p.aufgaben.push_back(spaeter);
 
     p.applyConsolidation({.aufgaben = {eintrag("Alles", {0, 1, 2, 3})}, .entfallen = {0}}, gesendet);

@@ -44,10 +44,6 @@ AISchritt schritt(const char* titel, const char* zitat = "", std::optional<int> 
     return AISchritt{QString::fromUtf8(titel), QString::fromUtf8(beschreibung), QString::fromUtf8(zitat), meeting};
 }
 
-Date tag(int jahr, int monat, int t)
-{
-    return Date::fromDateTime(QDateTime(QDate(jahr, monat, t), QTime(0, 0)));
-}
 
 std::vector<QString> namen(const std::vector<Beteiligter>& liste)
 {

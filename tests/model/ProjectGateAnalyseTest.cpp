@@ -12,10 +12,6 @@ namespace {
 
 using Status = ProjektAufgabe::Status;
 
-Date tag(int jahr, int monat, int t)
-{
-    return Date::fromDateTime(QDateTime(QDate(jahr, monat, t), QTime(0, 0)));
-}
 
 ProjektGate gate(const char* name, qint64 reihenfolge)
 {

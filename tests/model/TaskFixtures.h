@@ -8,6 +8,12 @@
 
 namespace kx::testing_records {
 
+// Midnight of a local day.
+inline Date tag(int jahr, int monat, int t)
+{
+    return Date::fromDateTime(QDateTime(QDate(jahr, monat, t), QTime(0, 0)));
+}
+
 inline ProjektAufgabe aufgabe(const QString& titel, ProjektAufgabe::Status status = ProjektAufgabe::Status::geplant)
 {
     ProjektAufgabe a;

@@ -10,20 +10,7 @@ namespace {
 using namespace planung_test;
 using Arbeitspool::Ampel;
 
-const QDate montag(2025, 3, 3);
-const Date heute = am(montag, 10);
 
-// A date the given number of working days after `montag` (no holidays in March 2025).
-Date nachArbeitstagen(int n, int stunde = 12)
-{
-    QDate d = montag;
-    while (n > 0) {
-        d = d.addDays(1);
-        if (d.dayOfWeek() <= 5)
-            --n;
-    }
-    return am(d, stunde);
-}
 
 TEST(ArbeitspoolTest, WorkingDaysBetweenTwoInstants)
 {
@@ -80,7 +67,7 @@ TEST(ArbeitspoolTest, WorkedGateExample)
     p.aufgaben = {aufgabeIn(p.gates[0], QStringLiteral("vier"), 4.0), aufgabeIn(p.gates[0], QStringLiteral("sechs"), 6.0),
                   aufgabeIn(p.gates[0], QStringLiteral("offen"))};
 
-    auto k = Arbeitspool::kritikalitaet(p, {a, b}, heute);
+    auto k = Arbeitspool::kritikalitaet(p, {a, b}, montagMorgen);
     ASSERT_EQ(k.size(), 1u);
     EXPECT_DOUBLE_EQ(k[0].restPT, 11.0);
     EXPECT_EQ(k[0].gepflegt, 2);
@@ -92,7 +79,7 @@ TEST(ArbeitspoolTest, WorkedGateExample)
     EXPECT_EQ(k[0].gate, p.gates[0]);
 
     p.gates[0].zieldatum = nachArbeitstagen(11);
-    k = Arbeitspool::kritikalitaet(p, {a, b}, heute);
+    k = Arbeitspool::kritikalitaet(p, {a, b}, montagMorgen);
     EXPECT_DOUBLE_EQ(*k[0].ratio, 1.5);
     EXPECT_EQ(k[0].ampel, Ampel::gruen);
 }
@@ -128,7 +115,7 @@ TEST(ArbeitspoolTest, GateLightRules)
         p.gates = {gate(QStringLiteral("G"), f.ziel, 0, f.freigegeben)};
         for (const auto& rest : f.reste)
             p.aufgaben.push_back(aufgabeIn(p.gates[0], QStringLiteral("t"), rest));
-        const auto k = Arbeitspool::kritikalitaet(p, {}, heute);
+        const auto k = Arbeitspool::kritikalitaet(p, {}, montagMorgen);
         ASSERT_EQ(k.size(), 1u) << f.was;
         EXPECT_EQ(k[0].ampel, f.ampel) << f.was;
         EXPECT_EQ(k[0].pufferAT, f.puffer) << f.was;
@@ -161,7 +148,7 @@ TEST(ArbeitspoolTest, WhichItemsCountForAGate)
         verwaist,
         aufgabe(QStringLiteral("ohne Gate"), 1.0),
     };
-    const auto k = Arbeitspool::kritikalitaet(p, {}, heute);
+    const auto k = Arbeitspool::kritikalitaet(p, {}, montagMorgen);
     ASSERT_EQ(k.size(), 2u);
     EXPECT_EQ(k[0].gesamt, 1);
     EXPECT_EQ(k[0].ampel, Ampel::gruen);
@@ -175,7 +162,7 @@ TEST(ArbeitspoolTest, GateOrderIsStableByPosition)
     p.gates = {gate(QStringLiteral("später"), std::nullopt, 5), gate(QStringLiteral("erst"), std::nullopt, 1),
                gate(QStringLiteral("zweit"), std::nullopt, 1)};
     p.aufgaben = {aufgabeIn(p.gates[1], QStringLiteral("a"), 1.0), aufgabeIn(p.gates[2], QStringLiteral("b"), 2.0)};
-    const auto k = Arbeitspool::kritikalitaet(p, {}, heute);
+    const auto k = Arbeitspool::kritikalitaet(p, {}, montagMorgen);
     ASSERT_EQ(k.size(), 3u);
     EXPECT_EQ(k[0].gate.name, QStringLiteral("erst"));
     EXPECT_EQ(k[1].gate.name, QStringLiteral("zweit"));
@@ -188,23 +175,23 @@ TEST(ArbeitspoolTest, GateOrderIsStableByPosition)
 TEST(ArbeitspoolTest, ProjectLightIsTheWorstGateLight)
 {
     Project p = projektMit({});
-    EXPECT_EQ(Arbeitspool::projektAmpel(p, {}, heute), std::nullopt) << "no gates";
+    EXPECT_EQ(Arbeitspool::projektAmpel(p, {}, montagMorgen), std::nullopt) << "no gates";
 
     p.gates = {gate(QStringLiteral("leer"), nachArbeitstagen(3)), gate(QStringLiteral("grau")),
                gate(QStringLiteral("gelb"), nachArbeitstagen(5), 1)};
-    EXPECT_EQ(Arbeitspool::projektAmpel(p, {}, heute), Ampel::gruen);
+    EXPECT_EQ(Arbeitspool::projektAmpel(p, {}, montagMorgen), Ampel::gruen);
 
     p.aufgaben = {aufgabeIn(p.gates[1], QStringLiteral("ohne Ziel"), 1.0)};
-    EXPECT_EQ(Arbeitspool::projektAmpel(p, {}, heute), Ampel::grau);
+    EXPECT_EQ(Arbeitspool::projektAmpel(p, {}, montagMorgen), Ampel::grau);
 
     p.aufgaben.push_back(aufgabeIn(p.gates[2], QStringLiteral("knapp"), 3.0)); // 5 days for 4 PT
-    EXPECT_EQ(Arbeitspool::projektAmpel(p, {}, heute), Ampel::gelb);
+    EXPECT_EQ(Arbeitspool::projektAmpel(p, {}, montagMorgen), Ampel::gelb);
 
     p.aufgaben.push_back(aufgabeIn(p.gates[0], QStringLiteral("zu viel"), 9.0));
-    EXPECT_EQ(Arbeitspool::projektAmpel(p, {}, heute), Ampel::rot);
+    EXPECT_EQ(Arbeitspool::projektAmpel(p, {}, montagMorgen), Ampel::rot);
 
     p.planungAktiv = false;
-    EXPECT_EQ(Arbeitspool::projektAmpel(p, {}, heute), std::nullopt);
+    EXPECT_EQ(Arbeitspool::projektAmpel(p, {}, montagMorgen), std::nullopt);
 }
 
 TEST(ArbeitspoolTest, PhaseReleaseLooksAtTheDirectPredecessorOnly)

@@ -28,6 +28,22 @@ inline Date am(const QDate& tag, int stunde = 12, int minute = 0)
     return Date::fromDateTime(QDateTime(tag, QTime(stunde, minute)));
 }
 
+// The Monday the pool tests start from (no holidays in March 2025) and its morning.
+inline const QDate montag(2025, 3, 3);
+inline const Date montagMorgen = am(montag, 10);
+
+// A date the given number of working days after `montag`.
+inline Date nachArbeitstagen(int n, int stunde = 12)
+{
+    QDate d = montag;
+    while (n > 0) {
+        d = d.addDays(1);
+        if (d.dayOfWeek() <= 5)
+            --n;
+    }
+    return am(d, stunde);
+}
+
 inline ProjektAufgabe aufgabe(const QString& titel, std::optional<double> restPT = std::nullopt)
 {
     ProjektAufgabe a;

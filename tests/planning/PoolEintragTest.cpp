@@ -11,19 +11,7 @@ using namespace planung_test;
 using Status = ProjektAufgabe::Status;
 using Art = ProjektAufgabe::Art;
 
-const QDate montag(2025, 3, 3);
-const Date heute = am(montag, 10);
 
-Date nachArbeitstagen(int n)
-{
-    QDate d = montag;
-    while (n > 0) {
-        d = d.addDays(1);
-        if (d.dayOfWeek() <= 5)
-            --n;
-    }
-    return am(d);
-}
 
 QStringList titel(const std::vector<Arbeitspool::PoolEintrag>& pool)
 {
@@ -36,7 +24,7 @@ QStringList titel(const std::vector<Arbeitspool::PoolEintrag>& pool)
 TEST(PoolEintragTest, OnlyReadyTasksEnterThePool)
 {
     Project p = projektMit({});
-    EXPECT_TRUE(Arbeitspool::pool(p, {}, {}, heute).empty());
+    EXPECT_TRUE(Arbeitspool::pool(p, {}, {}, montagMorgen).empty());
 
     p.gates = {gate(QStringLiteral("G1"), std::nullopt, 0), gate(QStringLiteral("G2"), std::nullopt, 1)};
     const auto mitStatus = [](const char* t, Status s) {
@@ -59,13 +47,13 @@ TEST(PoolEintragTest, OnlyReadyTasksEnterThePool)
                   mitStatus("erledigt", Status::abgenommen), vorlauf, wartet, selbst, meilenstein,
                   aufgabeIn(p.gates[0], QStringLiteral("erste Phase")), aufgabeIn(p.gates[1], QStringLiteral("zweite Phase")),
                   fremdesGate};
-    EXPECT_EQ(titel(Arbeitspool::pool(p, {}, {}, heute)),
+    EXPECT_EQ(titel(Arbeitspool::pool(p, {}, {}, montagMorgen)),
               (QStringList{"erste Phase", "geplant", "im Pool", "fremdes Gate"}))
         << "a task of a gate without target date scores 10";
 
     p.aufgaben[5].status = Status::abgenommen;
     p.gates[0].freigegeben = true;
-    EXPECT_EQ(titel(Arbeitspool::pool(p, {}, {}, heute)),
+    EXPECT_EQ(titel(Arbeitspool::pool(p, {}, {}, montagMorgen)),
               (QStringList{"erste Phase", "zweite Phase", "geplant", "im Pool", "wartet auf Vorlauf", "fremdes Gate"}))
         << "the released first gate scores 30, the second 10";
 }
@@ -108,7 +96,7 @@ TEST(PoolEintragTest, GateTermFollowsTheLightAndTheBuffer)
         Project p = projektMit({});
         p.gates = {gate(QStringLiteral("G"), f.ziel, 0, f.freigegeben)};
         p.aufgaben = {aufgabeIn(p.gates[0], QStringLiteral("t"), f.restPT)};
-        const auto pool = Arbeitspool::pool(p, {}, {}, heute);
+        const auto pool = Arbeitspool::pool(p, {}, {}, montagMorgen);
         ASSERT_EQ(pool.size(), 1u) << f.was;
         EXPECT_DOUBLE_EQ(pool[0].prioritaet, f.prioritaet) << f.was;
         EXPECT_EQ(pool[0].gruende, f.gruende) << f.was;
@@ -136,7 +124,7 @@ TEST(PoolEintragTest, DueTermCountsWorkingDaysToTheDueDate)
         ProjektAufgabe a = aufgabe(QStringLiteral("t"));
         a.faellig = f.faellig;
         p.aufgaben = {a};
-        const auto pool = Arbeitspool::pool(p, {}, {}, heute);
+        const auto pool = Arbeitspool::pool(p, {}, {}, montagMorgen);
         ASSERT_EQ(pool.size(), 1u) << f.was;
         EXPECT_DOUBLE_EQ(pool[0].prioritaet, f.prioritaet) << f.was;
         EXPECT_EQ(pool[0].gruende, f.gruende) << f.was;
@@ -170,7 +158,7 @@ TEST(PoolEintragTest, SkillTermTakesTheFirstOverloadedOrUnstaffedSkill)
         ProjektAufgabe a = aufgabe(QStringLiteral("t"), f.restPT);
         a.skillIds = f.skills;
         p.aufgaben = {a};
-        const auto pool = Arbeitspool::pool(p, {traeger}, {sap, dms}, heute);
+        const auto pool = Arbeitspool::pool(p, {traeger}, {sap, dms}, montagMorgen);
         ASSERT_EQ(pool.size(), 1u) << f.was;
         EXPECT_DOUBLE_EQ(pool[0].prioritaet, f.prioritaet) << f.was;
         EXPECT_EQ(pool[0].gruende, f.gruende) << f.was;
@@ -187,7 +175,7 @@ TEST(PoolEintragTest, ChipsFollowTheTermsAndTheReviewChipComesLast)
     a.skillIds = {dms.id};
     a.prueftFuerId = QUuid::createUuid();
     p.aufgaben = {a};
-    const auto pool = Arbeitspool::pool(p, {}, {dms}, heute);
+    const auto pool = Arbeitspool::pool(p, {}, {dms}, montagMorgen);
     ASSERT_EQ(pool.size(), 1u);
     EXPECT_DOUBLE_EQ(pool[0].prioritaet, 100 + 28 + 24 + 20 + 15);
     EXPECT_EQ(pool[0].gruende, (QStringList{QStringLiteral("Gate „Abnahme“ kritisch"), QStringLiteral("2 Arbeitstage bis Gate"),
@@ -206,7 +194,7 @@ TEST(PoolEintragTest, EqualScoresKeepCreationThenStoredOrder)
     dringend.faellig = nachArbeitstagen(20);
     dringend.createdAt = am(QDate(2025, 2, 2));
     p.aufgaben = {spaet, frueh1, frueh2, dringend};
-    const auto pool = Arbeitspool::pool(p, {}, {}, heute);
+    const auto pool = Arbeitspool::pool(p, {}, {}, montagMorgen);
     EXPECT_EQ(titel(pool), (QStringList{"dringend", "früh 1", "früh 2", "spät angelegt"}));
     EXPECT_TRUE(pool[1].gruende.isEmpty());
     EXPECT_DOUBLE_EQ(pool[1].prioritaet, 0);

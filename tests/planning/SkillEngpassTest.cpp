@@ -16,19 +16,7 @@ namespace {
 using namespace planung_test;
 using Status = ProjektAufgabe::Status;
 
-const QDate montag(2025, 3, 3);
-const Date heute = am(montag, 10);
 
-Date nachArbeitstagen(int n)
-{
-    QDate d = montag;
-    while (n > 0) {
-        d = d.addDays(1);
-        if (d.dayOfWeek() <= 5)
-            --n;
-    }
-    return am(d);
-}
 
 ProjektAufgabe mitSkills(std::optional<double> rest, std::vector<QUuid> skills, Status status = Status::geplant)
 {
@@ -78,7 +66,7 @@ TEST_F(SkillEngpassTest, HorizonRunsToTheNextUnreleasedTargetDate)
         Project p = projektMit({bearer});
         p.gates = f.gates;
         p.aufgaben = {mitSkills(3.0, {sap.id})};
-        const auto records = Arbeitspool::engpaesse(p, {bearer}, heute);
+        const auto records = Arbeitspool::engpaesse(p, {bearer}, montagMorgen);
         ASSERT_EQ(records.size(), 1u) << f.was;
         EXPECT_DOUBLE_EQ(records[0].kapazitaetPT, f.kapazitaet) << f.was;
         EXPECT_EQ(records[0].traeger, 1) << f.was;
@@ -102,7 +90,7 @@ TEST_F(SkillEngpassTest, DemandIsSharedAmongTheRequiredSkills)
         meilenstein,
         mitSkills(2.0, {}),
     };
-    const auto records = Arbeitspool::engpaesse(p, {bearer}, heute);
+    const auto records = Arbeitspool::engpaesse(p, {bearer}, montagMorgen);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_DOUBLE_EQ(finde(records, sap)->nachfragePT, 2.0 + 0.5 + 3.0);
     EXPECT_DOUBLE_EQ(finde(records, dms)->nachfragePT, 2.0 + 0.5 + 1.0);
@@ -122,7 +110,7 @@ TEST_F(SkillEngpassTest, BearersAreLinkedInternalStaffOnly)
     p.aufgaben = {mitSkills(10.0, {sap.id}), mitSkills(1.0, {dms.id}), mitSkills(2.0, {keiner.id}),
                   mitSkills(3.0, {QUuid::createUuid()})};
     const std::vector<Person> pool{bearer, ohneKapazitaet, agent, fremd};
-    const auto records = Arbeitspool::engpaesse(p, pool, {sap, dms, keiner}, heute);
+    const auto records = Arbeitspool::engpaesse(p, pool, {sap, dms, keiner}, montagMorgen);
     ASSERT_EQ(records.size(), 4u);
     // Infinite loads first, in the order the skills were first required, then finite ones.
     EXPECT_EQ(records[0].name, QStringLiteral("DMS"));
@@ -136,7 +124,7 @@ TEST_F(SkillEngpassTest, BearersAreLinkedInternalStaffOnly)
     EXPECT_EQ(records[3].traeger, 1);
     EXPECT_DOUBLE_EQ(records[3].last(), 2.0);
 
-    EXPECT_EQ(Arbeitspool::eskalationen(p, pool, {sap, dms, keiner}, heute),
+    EXPECT_EQ(Arbeitspool::eskalationen(p, pool, {sap, dms, keiner}, montagMorgen),
               (QStringList{QStringLiteral("Skill „Cobol“ wird gebraucht, hat aber keinen Träger im Team."),
                            QStringLiteral("Skill „?“ wird gebraucht, hat aber keinen Träger im Team.")}));
 }
@@ -145,8 +133,8 @@ TEST_F(SkillEngpassTest, ProjectWithoutSkillRequirementsHasNoRecords)
 {
     Project p = projektMit({bearer});
     p.aufgaben = {mitSkills(3.0, {})};
-    EXPECT_TRUE(Arbeitspool::engpaesse(p, {bearer}, heute).empty());
-    EXPECT_TRUE(Arbeitspool::eskalationen(p, {bearer}, {}, heute).isEmpty());
+    EXPECT_TRUE(Arbeitspool::engpaesse(p, {bearer}, montagMorgen).empty());
+    EXPECT_TRUE(Arbeitspool::eskalationen(p, {bearer}, {}, montagMorgen).isEmpty());
 }
 
 TEST(EskalationenTest, GateSentences)
@@ -177,7 +165,7 @@ TEST(EskalationenTest, GateSentences)
         p.gates = {gate(QStringLiteral("G"), f.ziel, 0, f.freigegeben)};
         for (const auto& rest : f.reste)
             p.aufgaben.push_back(aufgabeIn(p.gates[0], QStringLiteral("t"), rest));
-        EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {}, heute), f.saetze) << f.was;
+        EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {}, montagMorgen), f.saetze) << f.was;
     }
 }
 
@@ -195,7 +183,7 @@ TEST(EskalationenTest, SentencesAreTheSameUnderGermanAndEnglishLocales)
     for (const auto& [name, sprache] : umgebungen) {
         ASSERT_NE(std::setlocale(LC_NUMERIC, name), nullptr) << name;
         QLocale::setDefault(QLocale(sprache));
-        EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {}, heute), erwartet) << name;
+        EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {}, montagMorgen), erwartet) << name;
     }
     std::setlocale(LC_NUMERIC, numerisch.c_str());
     QLocale::setDefault(vorher);
@@ -209,7 +197,7 @@ TEST(EskalationenTest, GateSentencesComeBeforeSkillSentences)
     ProjektAufgabe a = aufgabeIn(p.gates[1], QStringLiteral("t"), 2.0);
     a.skillIds = {s.id};
     p.aufgaben = {a};
-    EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {s}, heute),
+    EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {s}, montagMorgen),
               (QStringList{QStringLiteral("Gate „A“ ist kritisch (überfällig oder Puffer reicht nicht)."),
                            QStringLiteral("Gate „B“ ist kritisch (überfällig oder Puffer reicht nicht)."),
                            QStringLiteral("Skill „Recht“ wird gebraucht, hat aber keinen Träger im Team.")}));

@@ -20,7 +20,6 @@ using A = Flow::Aktion;
 using M = Flow::Modus;
 
 const QDate mittwoch(2025, 3, 12);
-const Date heute = am(mittwoch, 10);
 
 Project projektMitRegel(const Flow& flow)
 {

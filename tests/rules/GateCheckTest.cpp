@@ -11,8 +11,6 @@ using namespace regel_test;
 using Befund = GateCheck::Befund;
 using Kind = GateCheck::Art;
 
-const QDate heuteTag(2025, 3, 12);
-const Date heute = am(heuteTag, 10);
 const std::vector<QString> zweiKriterien{QStringLiteral("Konzept liegt vor"), QStringLiteral("Review protokolliert")};
 const QSet<QString> beideAbgehakt{QStringLiteral("Konzept liegt vor"), QStringLiteral("Review protokolliert")};
 

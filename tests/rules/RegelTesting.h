@@ -15,6 +15,10 @@ using namespace planung_test;
 using Status = ProjektAufgabe::Status;
 using Art = ProjektAufgabe::Art;
 
+// The Wednesday the rule tests evaluate on, and its morning.
+inline const QDate heuteTag(2025, 3, 12);
+inline const Date heute = am(heuteTag, 10);
+
 inline Flow regel(Flow::Trigger trigger, std::optional<double> schwelle = std::nullopt,
                   Flow::Aktion aktion = Flow::Aktion::benachrichtigung, Flow::Modus modus = Flow::Modus::direkt)
 {

@@ -12,8 +12,6 @@ namespace {
 using namespace regel_test;
 using RS = ProjektRisiko::RisikoStatus;
 
-const QDate heuteTag(2025, 3, 12); // a Wednesday
-const Date heute = am(heuteTag, 10);
 
 const Statusbericht::Umfang intern{};
 const Statusbericht::Umfang extern_{.tage = 7, .intern = false, .gates = true, .fristen = true, .risiken = true,

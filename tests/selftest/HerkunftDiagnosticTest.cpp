@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const expectedReport =
+const char* const erwarteteHerkunft =
     "Herkunft beim Übernehmen:\n"
     "   · Aufgabe entsteht\n"
     "   · und behält die Herkunfts-Sitzung\n"
@@ -55,7 +55,7 @@ TEST_F(HerkunftDiagnosticProgram, EvidenceSurvivesEveryStep)
 {
     const auto result = kx::test::runProgram({QStringLiteral("--herkunfttest")}, processEnvironment());
     ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.out.toStdString(), expectedReport);
+    EXPECT_EQ(result.out.toStdString(), erwarteteHerkunft);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, QString());
     EXPECT_FALSE(QDir(dataDir()).exists()); // reads and writes no stored data

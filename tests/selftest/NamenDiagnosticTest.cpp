@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const expectedReport =
+const char* const erwarteteNamen =
     "Auflösung eines Namensfeldes:\n"
     "   · genau ein Name: Jonas Schmidt\n"
     "   · Umlaut gefaltet: Anna Müller\n"
@@ -60,7 +60,7 @@ TEST_F(NamenDiagnosticProgram, AllTwentySevenChecksHold)
 {
     const auto result = kx::test::runProgram({QStringLiteral("--namenstest")}, processEnvironment());
     ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.out.toStdString(), expectedReport);
+    EXPECT_EQ(result.out.toStdString(), erwarteteNamen);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out.count(QStringLiteral("   · ")), 27);
     EXPECT_EQ(result.err, QString());

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const expectedReport =
+const char* const erwarteteStammdaten =
     "Der reale Fall:\n"
     "     BEKANNTE PERSONEN (gepflegte Stammdaten — verbindlich):\n"
     "     - Markus Feldmann — Torbel, DMS-Experte, temporäre Projektkoordination\n"
@@ -65,7 +65,7 @@ TEST_F(StammdatenDiagnosticProgram, EveryCheckHoldsAndNoStoredDataIsTouched)
 {
     const auto result = kx::test::runProgram({QStringLiteral("--stammdatentest")}, processEnvironment());
     ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.out.toStdString(), expectedReport);
+    EXPECT_EQ(result.out.toStdString(), erwarteteStammdaten);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, QString());
     EXPECT_FALSE(QDir(dataDir()).exists());

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,16 @@ template<class Bedingung> [[nodiscard]] bool bleibt(Bedingung bedingung, int dau
     QDeadlineTimer frist(dauerMs);
     while (bedingung() && !frist.hasExpired())
         detail::einTakt(int(std::min<qint64>(10, std::max<qint64>(1, frist.remainingTime()))));
+    return bedingung();
+}
+
+// Runs the event loop until the condition holds or the time limit passes;
+// returns whether it holds.
+template<class F> bool warteBis(F bedingung, int ms = 30000)
+{
+    QDeadlineTimer frist(ms);
+    while (!bedingung() && !frist.hasExpired())
+        laufenLassen(20);
     return bedingung();
 }
 

@@ -3,9 +3,6 @@
 namespace kx::test {
 namespace {
 
-const QString GET = QStringLiteral("GET");
-const QString PUT = QStringLiteral("PUT");
-const QString POST = QStringLiteral("POST");
 
 TEST_F(SyncClientTest, ProjectWriteSendsTheVersionOnlyInIfMatch)
 {

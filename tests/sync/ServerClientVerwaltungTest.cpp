@@ -3,8 +3,6 @@
 namespace kx::test {
 namespace {
 
-const QString GET = QStringLiteral("GET");
-const QString POST = QStringLiteral("POST");
 
 TEST_F(SyncClientTest, UsersReadWithTheirDefaults)
 {

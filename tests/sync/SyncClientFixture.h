@@ -14,6 +14,10 @@
 
 namespace kx::test {
 
+inline const QString GET = QStringLiteral("GET");
+inline const QString PUT = QStringLiteral("PUT");
+inline const QString POST = QStringLiteral("POST");
+
 // A test server with one signed-in user ("anna") and a client with her token.
 class SyncClientTest : public IsolatedTest {
 protected:

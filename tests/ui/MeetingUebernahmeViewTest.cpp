@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "BeispielMeeting.h"
 #include <gtest/gtest.h>
 
 namespace kx {
@@ -32,7 +33,7 @@ using namespace Qt::StringLiterals;
 using Art = ProjektAufgabe::Art;
 using Status = ProjektAufgabe::Status;
 
-const QString meetingId = u"20260305-143000"_s;
+using ui_test::meetingId;
 
 ProjektAufgabe aufgabe(const QString& titel, Art art = Art::task, Status status = Status::geplant)
 {

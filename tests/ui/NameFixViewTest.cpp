@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include "BeispielMeeting.h"
 #include <gtest/gtest.h>
 
 namespace kx {
@@ -28,7 +29,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString meetingId = u"20260305-143000"_s;
+using ui_test::meetingId;
 const QString andererId = u"20260304-090000"_s;
 
 NamensKorrektur korrektur(const QString& falsch, const QString& richtig, std::optional<QUuid> person = {})

@@ -36,10 +36,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
+#include "BeispielMeeting.h"
 #include <gtest/gtest.h>
 
 namespace kx {
@@ -49,7 +51,7 @@ using namespace Qt::StringLiterals;
 using Liste = AnalysisEditor::Liste;
 using State = FlowCard::StepState;
 
-const QString meetingId = u"20260305-143000"_s;
+using ui_test::meetingId;
 
 QString analyseAntwort(const QString& titel = u"Baubesprechung Nord"_s)
 {
@@ -145,6 +147,24 @@ TEST_F(SessionDetailTest, DurationTextCutsSecondsAndNeverFoldsHours)
     SessionDetail& s = oeffne(meeting());
     EXPECT_TRUE(s.metaLabel()->text().endsWith(u" · 62:05 min"_s));
     EXPECT_EQ(s.badge()->status(), SessionStatus::transcribed);
+}
+
+TEST_F(SessionDetailTest, MetaLineNamesTheDayLikeTheMeetingList)
+{
+    // The clock stands at 6 March 2026, 10:00.
+    const std::pair<QDateTime, QString> faelle[] = {
+        {QDateTime(QDate(2026, 3, 6), QTime(9, 5)), u"Heute, 09:05 · 62:05 min"_s},
+        {QDateTime(QDate(2026, 3, 5), QTime(14, 30)), u"Gestern, 14:30 · 62:05 min"_s},
+        {QDateTime(QDate(2025, 2, 20), QTime(8, 0)), u"20. Februar, 08:00 · 62:05 min"_s},
+    };
+    for (const auto& [erstellt, text] : faelle) {
+        seite.reset();
+        if (const Session* alt = sessions->session(meetingId))
+            sessions->remove(*alt);
+        Session m = meeting();
+        m.createdAt = Date::fromDateTime(erstellt);
+        EXPECT_EQ(oeffne(m).metaLabel()->text(), text);
+    }
 }
 
 TEST_F(SessionDetailTest, TitleBlankBecomesDefaultUnchangedStoresNothingLeavingStoresTheDraft)
@@ -502,6 +522,47 @@ TEST_F(SessionDetailTest, EditorEditsListsAndSummaryAreSavedAtOnce)
     EXPECT_EQ(e->felder(Liste::teilnehmer).size(), 2);
 }
 
+TEST_F(SessionDetailTest, SummaryFieldGrowsWithItsTextUpToThirtyLines)
+{
+    const QString satz = u"Die Fassade ist im Verzug und das Muster wurde nach langer Diskussion freigegeben. "_s;
+    QStringList vierzig;
+    for (int i = 1; i <= 40; ++i)
+        vierzig << u"Zeile %1"_s.arg(i);
+    struct Fall {
+        QString text;
+        int zeilen; // shown; -1: as many as the wrapped text takes, at least three
+        bool rollt;
+    };
+    const Fall faelle[] = {
+        {u"Kurz."_s, 1, false},
+        {vierzig.mid(0, 5).join(u'\n'), 5, false},
+        {satz.repeated(6), -1, false},
+        {vierzig.join(u'\n'), 30, true},
+    };
+    for (const Fall& f : faelle) {
+        seite.reset();
+        if (const Session* alt = sessions->session(meetingId))
+            sessions->remove(*alt);
+        Session m = analysiert();
+        m.analysis->summary = f.text;
+        SessionDetail& s = oeffne(m);
+        s.show();
+        WachsFeld* feld = s.editor()->summaryFeld();
+        const auto zeilen = [feld] {
+            return (feld->viewport()->height() - 2 * int(feld->document()->documentMargin()))
+                   / feld->fontMetrics().lineSpacing();
+        };
+        // The editor grows to its lines once it is laid out.
+        EXPECT_TRUE(test::warteBis([&] { return f.zeilen > 0 ? zeilen() == f.zeilen : zeilen() >= 3; }, 2000));
+        const int gezeigt = zeilen();
+        if (f.zeilen > 0)
+            EXPECT_EQ(gezeigt, f.zeilen) << f.text.left(20).toStdString();
+        else
+            EXPECT_GE(gezeigt, 3);
+        EXPECT_EQ(feld->verticalScrollBar()->maximum() > 0, f.rollt) << f.text.left(20).toStdString();
+    }
+}
+
 TEST_F(SessionDetailTest, CourseShowsTopicsOrTheOlderVersionNote)
 {
     Session m = analysiert();
@@ -589,6 +650,36 @@ TEST_F(SessionDetailTest, ActionItemsTickEditDateAndDelete)
     EXPECT_EQ(g.analysis->todos[1].aufgabe, QString());
     EXPECT_FALSE(g.analysis->todos[1].done);
     EXPECT_EQ(e->todoRows()[1]->textFeld()->placeholderText(), u"Aufgabe"_s);
+}
+
+TEST_F(SessionDetailTest, DeletingAnItemNoLongerStoredChangesAndSavesNothing)
+{
+    // Between the click and the confirmation a sync took the analysis away, or a new run replaced its items.
+    const std::function<void(Session&)> aenderungen[] = {
+        [](Session& m) { m.analysis.reset(); },
+        [](Session& m) { m.analysis->todos.pop_back(); },
+    };
+    for (const auto& aenderung : aenderungen) {
+        seite.reset();
+        if (const Session* alt = sessions->session(meetingId))
+            sessions->remove(*alt);
+        SessionDetail& s = oeffne(analysiert());
+        TodoRow* zeile = s.editor()->todoRows()[1];
+        Session anderswo = *sessions->session(meetingId);
+        aenderung(anderswo);
+        sessions->update(anderswo);
+        const Session vorher = gespeichert();
+        const qint64 zaehler = sessions->changeCounter();
+
+        ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+        zeile->loeschKnopf()->click();
+        verarbeiten();
+        EXPECT_EQ(sessions->changeCounter(), zaehler);
+        const Session nachher = gespeichert();
+        EXPECT_EQ(nachher.analysis.has_value(), vorher.analysis.has_value());
+        if (nachher.analysis)
+            EXPECT_EQ(nachher.analysis->todos.size(), vorher.analysis->todos.size());
+    }
 }
 
 TEST_F(SessionDetailTest, OpenItemsBecomeLooseToDosNewestFirst)

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "BeispielMeeting.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,7 +35,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString meetingId = u"20260305-143000"_s;
+using ui_test::meetingId;
 
 using test::warteBis;
 

@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "BeispielMeeting.h"
 #include <gtest/gtest.h>
 
 namespace kx {
@@ -31,7 +32,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString meetingId = u"20260305-143000"_s;
+using ui_test::meetingId;
 const QString wordTitel = u"Protokoll (Word)"_s;
 const QString neuTitel = u"Word-Protokoll neu erzeugen (KI)"_s;
 const QString kiTipp = u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional)."_s;
@@ -300,6 +301,7 @@ TEST_F(WordProtokollTest, FilingAgainKeepsTheEntryAndIsRefusedWhileAColleagueHol
     EXPECT_EQ(g.dokumente.front().ausgechecktVon, u"Eva"_s);
 
     // A colleague takes the check-out over: the next filing is refused, the file is still written.
+    const QString hinweisVorher = s.freieHinweisLabel()->text();
     p = projektJetzt();
     p.dokumente.front().ausgechecktVon = u"Jan"_s;
     projects->update(p);
@@ -309,7 +311,7 @@ TEST_F(WordProtokollTest, FilingAgainKeepsTheEntryAndIsRefusedWhileAColleagueHol
     EXPECT_EQ(*s.errorText(), u"Ablage im Projekt abgelehnt: Jan hat das Word-Protokoll gerade ausgecheckt — die neue "
                               "Fassung liegt nur im Ordner der Aufnahme."_s);
     EXPECT_FALSE(s.fehlerLabel()->isHidden());
-    EXPECT_TRUE(s.freieHinweisLabel()->isHidden());
+    EXPECT_EQ(s.freieHinweisLabel()->text(), hinweisVorher) << "a refused filing leaves the earlier hint";
     EXPECT_TRUE(QFileInfo::exists(docxPfad()));
     g = projektGespeichert();
     EXPECT_EQ(g.dokumente.front().fassung, 2);
@@ -340,12 +342,35 @@ TEST_F(WordProtokollTest, NewMinutesReplaceTheCacheAndAFailureLeavesEverythingAs
     EXPECT_TRUE(s.errorText()->startsWith(u"Word-Protokoll fehlgeschlagen: "_s)) << s.errorText()->toStdString();
     EXPECT_EQ(s.fehlerLabel()->text(), *s.errorText());
     EXPECT_TRUE(s.wordProtokoll()->isHidden());
-    EXPECT_TRUE(s.freieHinweisLabel()->isHidden());
+    // The earlier filing's hint stays: a failed run has none of its own.
+    EXPECT_FALSE(s.freieHinweisLabel()->isHidden());
+    EXPECT_EQ(s.freieHinweisLabel()->text(), u"✓ Abgelegt unter Dokumente → [2.1] Protokolle"_s);
     EXPECT_EQ(gezeigt.count(), 1);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     EXPECT_EQ(datei.readAll(), vorher);
     EXPECT_EQ(gespeichert().protokoll->festlegungen, std::vector<QString>{u"Zweite Fassung"_s});
     EXPECT_EQ(projektGespeichert().dokumente.front().fassung, 1); // the failed run filed nothing
+}
+
+TEST_F(WordProtokollTest, ExportFromCachedMinutesLeavesTheFailureLine)
+{
+    Session m = meeting();
+    m.protokoll = zwischenstand(u"Erste Fassung"_s);
+    SessionDetail& s = oeffne(m);
+    QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
+    server->antworten({test::LLMTestServer::fehler(500)});
+    eintrag(neuTitel)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.wordBusy(); }, 20000));
+    ASSERT_TRUE(s.errorText());
+    const QString fehler = *s.errorText();
+
+    // No request starts, so nothing clears the failure of the last one.
+    eintrag(wordTitel)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == 1; }, 20000));
+    EXPECT_EQ(server->anfragen().size(), 1);
+    EXPECT_EQ(s.errorText(), fehler);
+    EXPECT_FALSE(s.fehlerLabel()->isHidden());
+    EXPECT_EQ(s.freieHinweisLabel()->text(), u"✓ Abgelegt unter Dokumente → [2.1] Protokolle"_s);
 }
 
 TEST_F(WordProtokollTest, WithoutProjectOrWritableFolderTheUserIsTold)

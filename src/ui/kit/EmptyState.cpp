@@ -4,6 +4,7 @@
 #include "ui/kit/SymbolIcon.h"
 
 #include <QLabel>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace kx {
@@ -15,6 +16,8 @@ EmptyState::EmptyState(QWidget* parent)
     , m_description(new QLabel(this))
 {
     m_title->setFont(Kit::semibold(Kit::font(Kit::Text::title2, font())));
+    // Titles carry data ("Keine Ergebnisse für „…“") and must fit a narrow sidebar.
+    m_title->setWordWrap(true);
     Kit::setTextRole(m_description, Kit::Role::secondary);
     m_description->setWordWrap(true);
 
@@ -38,13 +41,38 @@ void EmptyState::setContent(const QString& symbol, const QString& title, const Q
     m_symbol = symbol;
     m_icon->setPixmap(symbolPixmap(symbol, Kit::symbol::empty, Kit::colour(Kit::Role::tertiary, palette()),
                                    devicePixelRatioF()));
-    m_title->setText(title);
+    m_titleText = title;
+    fitTitle();
     m_description->setText(description);
+}
+
+void EmptyState::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitTitle();
+}
+
+void EmptyState::fitTitle()
+{
+    const int room = contentsRect().marginsRemoved(layout()->contentsMargins()).width();
+    const QFontMetrics metrics(m_title->font());
+    QStringList words = m_titleText.split(u' ');
+    for (QString& word : words) {
+        if (metrics.horizontalAdvance(word) <= room)
+            continue;
+        // Zero-width spaces between the letters: a break opportunity for the wrap, invisible otherwise.
+        QStringList letters;
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+        for (qsizetype from = 0, to = graphemes.toNextBoundary(); to > 0; from = to, to = graphemes.toNextBoundary())
+            letters << word.mid(from, to - from);
+        word = letters.join(QChar(0x200B));
+    }
+    m_title->setText(words.join(u' '));
 }
 
 QString EmptyState::title() const
 {
-    return m_title->text();
+    return m_titleText;
 }
 
 QString EmptyState::description() const

@@ -18,12 +18,20 @@ public:
     QString title() const;
     QString description() const;
     QString symbol() const { return m_symbol; }
+    QLabel* titleLabel() const { return m_title; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows the title wrapped; a word wider than the room may break inside.
+    void fitTitle();
+
     QLabel* m_icon;
     QLabel* m_title;
     QLabel* m_description;
     QString m_symbol;
+    QString m_titleText;
 };
 
 } // namespace kx

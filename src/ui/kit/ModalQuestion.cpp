@@ -1,8 +1,13 @@
 #include "ui/kit/ModalQuestion.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 namespace kx {
 
@@ -10,6 +15,25 @@ namespace {
 
 std::optional<ModalQuestion::Answer> nextAnswer;
 std::optional<ModalQuestion::Question> asked;
+
+// The box sizes itself to its longest word, which leaves the title cut in a
+// window manager's title bar and the text in a narrow column. A spacer
+// across the grid is the width it may not go below.
+void mindestBreite(QMessageBox& box, const QString& title)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    // Room beside the title for the title bar's icon and buttons.
+    constexpr int titelLeiste = 160;
+    constexpr int lesbar = 420;
+    const int titel = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + titelLeiste;
+    int breite = std::max(lesbar, titel);
+    if (const QScreen* screen = box.screen())
+        breite = std::min(breite, screen->availableGeometry().width() * 3 / 4);
+    grid->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 } // namespace
 
@@ -33,6 +57,7 @@ ModalQuestion::Answer ModalQuestion::ask(QWidget* parent, const Question& questi
                                          question.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
+    mindestBreite(box, question.title);
     box.exec();
     return box.clickedButton() == confirm ? Answer::confirm : Answer::cancel;
 }

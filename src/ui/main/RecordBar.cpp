@@ -146,6 +146,8 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
                       .arg(grund.name(QColor::HexArgb), rand.name(QColor::HexArgb)));
 
     m_titel->setFont(Kit::font(Kit::Text::headline, font()));
+    // "Aufnahme läuft — Mikrofon aus" is wider than the bar beside the two buttons: it wraps.
+    m_titel->setWordWrap(true);
     m_status->setFont(Kit::font(Kit::Text::caption, font()));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);

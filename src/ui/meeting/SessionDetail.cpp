@@ -2,6 +2,7 @@
 
 #include "ai/KI.h"
 #include "ai/LLMSettingsStore.h"
+#include "base/Clock.h"
 #include "base/DateText.h"
 #include "documents/Export.h"
 #include "documents/ExportDatei.h"
@@ -11,6 +12,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/StatusBadge.h"
@@ -45,6 +47,8 @@ using namespace Qt::StringLiterals;
 namespace kx {
 
 namespace {
+
+constexpr int projektNameBreite = 240;
 
 QString ohneRandLeerzeichen(const QString& text)
 {
@@ -97,6 +101,7 @@ SessionDetail::SessionDetail(const Session& session, SessionStore& store, Projec
     });
     m_audio->stop();
     m_titel->setText(current().title);
+    m_titel->setCursorPosition(0);
     refresh();
 }
 
@@ -163,9 +168,9 @@ void SessionDetail::aufbauen()
     m_freieKnopf->setText(tr("Als freie Aufgaben"));
     m_freieKnopf->setIcon(symbolIcon(QStringLiteral("tray.and.arrow.down")));
     m_freieKnopf->setToolTip(tr("Offene ToDos als projektfreie Aufgaben in den Aufgaben-Bereich übernehmen"));
-    auto* zeile = new QHBoxLayout;
+    // Wraps in a narrow window instead of widening the page.
+    auto* zeile = new FlowLayout(nullptr, Kit::space::large);
     zeile->setContentsMargins({});
-    zeile->setSpacing(Kit::space::large);
     m_exportKnopf->setText(tr("Exportieren: Protokoll · Aktionsplan · Aufgaben"));
     m_exportKnopf->setIcon(symbolIcon(u"square.and.arrow.up"_s));
     m_exportKnopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -176,7 +181,6 @@ void SessionDetail::aufbauen()
     zeile->addWidget(m_exportKnopf);
     zeile->addWidget(m_uebernahmeKnopf);
     zeile->addWidget(m_freieKnopf);
-    zeile->addStretch(1);
     m_freieHinweisLabel->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(m_freieHinweisLabel, Kit::Role::green);
     auto* aktionsSpalte = new QVBoxLayout(m_aktionsZeile);
@@ -222,7 +226,7 @@ void SessionDetail::verbinden()
     connect(m_exportMenu, &QMenu::aboutToShow, this, [this] { exportMenuFuellen(m_exportMenu); });
     connect(m_word, &WordProtokoll::gestartet, this, [this] { setErrorText(std::nullopt); });
     connect(m_word, &WordProtokoll::fehler, this, [this](const QString& text) { setErrorText(text); });
-    connect(m_word, &WordProtokoll::hinweis, this, [this](const std::optional<QString>& text) {
+    connect(m_word, &WordProtokoll::hinweis, this, [this](const QString& text) {
         m_freieHinweis = text;
         refresh();
     });
@@ -248,7 +252,7 @@ QString SessionDetail::dauerText(double sekunden)
 QString SessionDetail::meta() const
 {
     const Session s = current();
-    return DateText().abbreviatedDateTime(s.createdAt) + u" · "_s + dauerText(s.duration);
+    return DateText().humanized(s.createdAt, Clock::now()) + u" · "_s + dauerText(s.duration);
 }
 
 std::optional<QString> SessionDetail::projectName() const
@@ -283,8 +287,10 @@ void SessionDetail::refresh()
 {
     const Session s = current();
     m_fuellt = true;
-    if (!m_titel->hasFocus() && m_titel->text() != s.title)
+    if (!m_titel->hasFocus() && m_titel->text() != s.title) {
         m_titel->setText(s.title);
+        m_titel->setCursorPosition(0); // a long title shows its beginning
+    }
     if (m_notizen->toPlainText() != s.notes)
         m_notizen->setPlainText(s.notes);
     m_fuellt = false;
@@ -292,7 +298,11 @@ void SessionDetail::refresh()
     m_meta->setText(meta());
     m_badge->setStatus(s.status);
     const std::optional<QString> name = projectName();
-    m_projektKnopf->setText(name.value_or(tr("Projekt zuordnen")));
+    // A long project name is shortened so the meta row never widens the page; the tooltip has it whole.
+    const QString knopfText = name.value_or(tr("Projekt zuordnen"));
+    m_projektKnopf->setText(QFontMetrics(m_projektKnopf->font()).elidedText(knopfText, Qt::ElideRight, projektNameBreite)
+                                .replace(u'&', u"&&"_s));
+    m_projektKnopf->setToolTip(name.value_or(QString()));
     // The role colour is derived from the palette it is set on: start from the page's each time.
     m_projektKnopf->setPalette(palette());
     Kit::setTextRole(m_projektKnopf, name ? Kit::Role::accent : Kit::Role::secondary);

@@ -43,7 +43,7 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
     , m_uebernehmen(symbolKnopf(QStringLiteral("tray.and.arrow.down"), tr("Als freie Aufgabe (Daily-Todo) übernehmen"), this))
     , m_loeschen(new LoeschKnopf(todo.aufgabe, std::nullopt, [this] {
         const QUuid id = m_todo.id;
-        m_handle.writeAnalysis([&](Analysis& a) { std::erase_if(a.todos, [&](const Todo& t) { return t.id == id; }); });
+        imGespeicherten([&](Analysis& a) { std::erase_if(a.todos, [&](const Todo& t) { return t.id == id; }); });
     }))
 {
     m_loeschen->setParent(this);
@@ -138,13 +138,19 @@ void TodoRow::folgen(const Todo& todo)
     m_text->folgen(todo.aufgabe);
 }
 
-void TodoRow::aendern(const std::function<void(Todo&)>& change) const
+void TodoRow::imGespeicherten(const std::function<void(Analysis&)>& change) const
 {
     const QUuid id = m_todo.id;
     const Session s = m_handle.current();
     if (!s.analysis || std::ranges::none_of(s.analysis->todos, [&](const Todo& t) { return t.id == id; }))
         return;
-    m_handle.writeAnalysis([&](Analysis& a) {
+    m_handle.writeAnalysis(change);
+}
+
+void TodoRow::aendern(const std::function<void(Todo&)>& change) const
+{
+    const QUuid id = m_todo.id;
+    imGespeicherten([&](Analysis& a) {
         for (Todo& t : a.todos)
             if (t.id == id)
                 change(t);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Analysis.h"
 #include "model/Beteiligter.h"
 #include "model/Todo.h"
 
@@ -49,6 +50,8 @@ Q_SIGNALS:
     void freieAufgabe(const Todo& todo);
 
 private:
+    // Changes the stored analysis only while it still holds this item; else nothing is saved.
+    void imGespeicherten(const std::function<void(Analysis&)>& change) const;
     void aendern(const std::function<void(Todo&)>& change) const;
     void setFrist(std::optional<Date> datum) const;
 

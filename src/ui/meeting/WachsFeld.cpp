@@ -1,8 +1,10 @@
 #include "ui/meeting/WachsFeld.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QTextLayout>
 #include <QTextBlock>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kx {
 
@@ -15,12 +17,13 @@ WachsFeld::WachsFeld(const QString& platzhalter, int maxZeilen, QWidget* parent)
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    politik.setHeightForWidth(true);
+    setSizePolicy(politik);
     viewport()->setAutoFillBackground(false);
     document()->setDocumentMargin(2);
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { updateGeometry(); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        updateGeometry();
         if (!m_setzt)
             Q_EMIT bearbeitet(toPlainText());
     });
@@ -35,15 +38,48 @@ void WachsFeld::folgen(const QString& text)
     m_setzt = false;
 }
 
+int WachsFeld::zeilenBei(int breite) const
+{
+    // Laid out here at the asked width: the editor's own layout knows only
+    // its current width and lays out lazily what is on screen.
+    const QMargins rand = contentsMargins();
+    const qreal textBreite = std::max<qreal>(1, breite - rand.left() - rand.right() - 2 * document()->documentMargin()
+                                                    - cursorWidth());
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(wordWrapMode());
+    int zeilen = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        QTextLayout layout(b.text(), document()->defaultFont());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int imBlock = 0;
+        for (QTextLine zeile = layout.createLine(); zeile.isValid(); zeile = layout.createLine()) {
+            zeile.setLineWidth(textBreite);
+            ++imBlock;
+        }
+        layout.endLayout();
+        zeilen += std::max(1, imBlock);
+    }
+    return std::max(1, zeilen);
+}
+
+int WachsFeld::heightForWidth(int breite) const
+{
+    const int zeilen = std::min(zeilenBei(breite), m_maxZeilen);
+    const QMargins rand = contentsMargins();
+    const qreal text = zeilen * QFontMetricsF(document()->defaultFont()).lineSpacing();
+    return int(std::ceil(text + 2 * document()->documentMargin())) + rand.top() + rand.bottom() + 2;
+}
+
 QSize WachsFeld::sizeHint() const
 {
-    // Visual lines of the wrapped text, as laid out at the current width.
-    int zeilen = 0;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-        zeilen += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
-    zeilen = std::clamp(zeilen, 1, m_maxZeilen);
-    const int hoehe = zeilen * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + 4;
-    return {QPlainTextEdit::sizeHint().width(), hoehe};
+    const int breite = width() > 0 ? width() : QPlainTextEdit::sizeHint().width();
+    return {QPlainTextEdit::sizeHint().width(), heightForWidth(breite)};
+}
+
+QSize WachsFeld::minimumSizeHint() const
+{
+    return {QPlainTextEdit::minimumSizeHint().width(), sizeHint().height()};
 }
 
 } // namespace kx

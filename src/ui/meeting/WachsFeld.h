@@ -16,8 +16,13 @@ public:
     void folgen(const QString& text);
     QString text() const { return toPlainText(); }
 
+    // Lines the text takes when wrapped at the given widget width, at least one.
+    int zeilenBei(int breite) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override;
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void bearbeitet(const QString& text);

@@ -95,8 +95,8 @@ void WordProtokoll::exportieren(bool neu)
         }
         lauf.frage = std::move(frage);
         setBusy(true);
+        Q_EMIT gestartet();
     }
-    Q_EMIT gestartet();
     laufen(std::move(lauf));
 }
 
@@ -176,7 +176,8 @@ void WordProtokoll::ablegen(const Lauf& lauf, const ProtokollAblage::Dokument& d
 void WordProtokoll::fertig(const std::optional<QString>& hinweisText, const QStringList& fehlerTexte, const QString& datei)
 {
     setBusy(false);
-    Q_EMIT hinweis(hinweisText);
+    if (hinweisText)
+        Q_EMIT hinweis(*hinweisText);
     if (!fehlerTexte.isEmpty())
         Q_EMIT fehler(fehlerTexte.join(u' '));
     if (!datei.isEmpty())

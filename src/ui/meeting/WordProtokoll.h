@@ -42,12 +42,12 @@ public:
 
 Q_SIGNALS:
     void busyChanged(bool busy);
-    // A run starts: the page clears its failure line.
+    // A request to the LLM starts: the page clears its failure line.
     void gestartet();
     // The page's failure line.
     void fehler(const QString& text);
-    // The page's hint line; none clears it.
-    void hinweis(const std::optional<QString>& text);
+    // The page's hint line. A run without a hint leaves the earlier one standing.
+    void hinweis(const QString& text);
     // protokoll.docx was written: shown selected in the file manager.
     void dateiZeigen(const QString& pfad);
 

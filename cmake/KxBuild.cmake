@@ -1,0 +1,51 @@
+# Build settings shared by every target: debug level, linker, precompiled
+# headers and unity batches. scripts/build, scripts/run and scripts/test all
+# use the one configuration these give.
+
+# Line tables keep backtraces and sanitizer reports readable; full debug
+# information costs about a third of each compile and most of each link.
+set(KONTORIX_DEBUG_INFO "lines" CACHE STRING "Debug information: lines (line tables) or full")
+if(KONTORIX_DEBUG_INFO STREQUAL "lines")
+  add_compile_options(-gline-tables-only)
+endif()
+
+# lld links the test programs several times faster than the BFD linker.
+find_program(KX_LLD NAMES ld.lld-16 ld.lld)
+if(KX_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_link_options(--ld-path=${KX_LLD})
+endif()
+
+# Unity batches pay most where many files parse the same heavy headers.
+option(KONTORIX_UNITY "Compile in unity batches" ON)
+set(KONTORIX_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
+
+# Stable, heavy headers, parsed once per target instead of once per file.
+set(KX_PCH_CORE
+  <QString> <QStringList> <QByteArray> <QList> <QHash> <QSet> <QMap> <QObject>
+  <QDateTime> <QTimeZone> <QUrl> <QUuid> <QDir> <QFile> <QFileInfo> <QPointer>
+  <QRegularExpression> <QCoreApplication> <QTimer>
+  <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <utility> <vector>)
+set(KX_PCH_CONCURRENT <QFuture> <QtConcurrent/QtConcurrentRun>)
+set(KX_PCH_CORO <QCoroTask> <QCoroFuture> <QCoroTimer>)
+set(KX_PCH_NETWORK <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest> <QCoroNetworkReply>)
+set(KX_PCH_WIDGETS
+  <QWidget> <QApplication> <QLabel> <QPushButton> <QToolButton> <QAbstractButton> <QHBoxLayout>
+  <QVBoxLayout> <QFormLayout> <QLineEdit> <QPlainTextEdit> <QScrollArea> <QMenu> <QAction>
+  <QPainter> <QPainterPath> <QFrame> <QDialog> <QCheckBox> <QComboBox> <QProgressBar>
+  <QStylePainter>)
+set(KX_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> <QTemporaryDir>)
+
+# Applies the batches and the headers a target's sources have in common.
+# PARTS names the header sets beyond the core one that the target's
+# dependencies provide: concurrent, coro, network, widgets, test.
+function(kx_build_speed target)
+  if(KONTORIX_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KONTORIX_UNITY_BATCH})
+  endif()
+  set(headers ${KX_PCH_CORE})
+  foreach(part IN LISTS ARGN)
+    string(TOUPPER ${part} part)
+    list(APPEND headers ${KX_PCH_${part}})
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
