@@ -106,7 +106,7 @@ inline void zeitVergehenLassen(int ms)
 
 // Runs the event loop until the condition holds; false when the time limit
 // came first. The condition is checked every few milliseconds.
-template<class Bedingung> [[nodiscard]] bool warteBis(Bedingung bedingung, int zeitlimitMs = 5000)
+template<class Bedingung> [[nodiscard]] bool warteBis(Bedingung bedingung, int zeitlimitMs = 30000)
 {
     QDeadlineTimer frist(zeitlimitMs);
     while (!bedingung() && !frist.hasExpired())
@@ -121,16 +121,6 @@ template<class Bedingung> [[nodiscard]] bool bleibt(Bedingung bedingung, int dau
     QDeadlineTimer frist(dauerMs);
     while (bedingung() && !frist.hasExpired())
         detail::einTakt(int(std::min<qint64>(10, std::max<qint64>(1, frist.remainingTime()))));
-    return bedingung();
-}
-
-// Runs the event loop until the condition holds or the time limit passes;
-// returns whether it holds.
-template<class F> bool warteBis(F bedingung, int ms = 30000)
-{
-    QDeadlineTimer frist(ms);
-    while (!bedingung() && !frist.hasExpired())
-        laufenLassen(20);
     return bedingung();
 }
 
