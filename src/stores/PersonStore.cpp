@@ -269,8 +269,10 @@ void PersonStore::update(const Person& person)
         Q_EMIT recordsInserted({idText(person.id)});
 }
 
-bool PersonStore::aendernGeprueft(const QUuid& id, const std::function<bool(Person&)>& aenderung)
+bool PersonStore::aendernGeprueft(const QUuid& gesucht, const std::function<bool(Person&)>& aenderung)
 {
+    // A copy: the caller's id may live in the record that is replaced here.
+    const QUuid id = gesucht;
     const auto it = std::find_if(m_datei.personen.begin(), m_datei.personen.end(),
                                  [&](const Person& p) { return p.id == id; });
     if (it == m_datei.personen.end())

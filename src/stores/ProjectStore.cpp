@@ -92,8 +92,10 @@ void ProjectStore::setBusy(const QString& projectId, bool busy)
     Q_EMIT busyChanged();
 }
 
-bool ProjectStore::aendernGeprueft(const QString& id, const std::function<bool(Project&)>& aenderung)
+bool ProjectStore::aendernGeprueft(const QString& gesucht, const std::function<bool(Project&)>& aenderung)
 {
+    // A copy: the caller's id may live in the record that is replaced here.
+    const QString id = gesucht;
     const auto i = indexOf(id);
     if (!i)
         return false;

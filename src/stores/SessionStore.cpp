@@ -137,8 +137,10 @@ void SessionStore::add(Session session)
         Q_EMIT recordsInserted({id});
 }
 
-bool SessionStore::aendernGeprueft(const QString& id, const std::function<bool(Session&)>& aenderung)
+bool SessionStore::aendernGeprueft(const QString& gesucht, const std::function<bool(Session&)>& aenderung)
 {
+    // A copy: the caller's id may live in the record that is replaced here.
+    const QString id = gesucht;
     const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; });
     if (!i)
         return false;

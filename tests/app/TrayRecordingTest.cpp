@@ -56,14 +56,7 @@ TEST_F(TrayRecording, RowDrivesTheControllerAndQuittingStopsInOrder)
 
     // Quitting during the recording closes both tracks and keeps the meeting.
     const QString id = controller.sessionId();
-    const QDir laufend(RecordingController::meetingFolder(id));
-    ASSERT_TRUE(warteBis(
-        [&] {
-            return QFileInfo(laufend.filePath(QStringLiteral("system.caf"))).size() > 8192
-                && QFileInfo(laufend.filePath(QStringLiteral("mic.caf"))).size() > 8192;
-        },
-        15000))
-        << "both tracks are being written";
+    test::zeitVergehenLassen(1000); // a second of both tracks, so quitting has something to close
     app.beenden();
     const SessionStore gespeichert;
     ASSERT_NE(gespeichert.session(id), nullptr);

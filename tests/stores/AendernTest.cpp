@@ -60,6 +60,12 @@ TEST_F(AendernTest, ProjectChangeWorksOnTheStoredStateSavesOnceAndTellsOnce)
     EXPECT_EQ(b.geaendert.at(1).at(0).toStringList(), QStringList{id});
     EXPECT_EQ(b.geschrieben() - vorher, 2);
 
+    // The id may be the stored record's own, which the change replaces.
+    ASSERT_TRUE(store.aendern(store.project(id)->id, [](Project& p) { p.gruppe = QStringLiteral("Privat"); }));
+    EXPECT_EQ(b.geaendert.at(2).at(0).toStringList(), QStringList{id});
+    EXPECT_EQ(store.project(id)->gruppe, "Privat");
+    store.aendern(id, [](Project& p) { p.gruppe = QStringLiteral("Arbeit"); });
+
     ProjectStore gelesen;
     ASSERT_NE(gelesen.project(id), nullptr);
     EXPECT_EQ(gelesen.project(id)->gruppe, "Arbeit");
