@@ -10,6 +10,7 @@
 #include "planning/Bewertung.h"
 #include "planning/Budget.h"
 #include "support/ProjectGenerator.h"
+#include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -152,10 +153,10 @@ int main(int argc, char* argv[])
     double basisSumme = 0.0;
     const std::vector<Project> einzeln{p};
     const double basis = medianMs(21, [&] { basisSumme = buchungsStunden(einzeln); });
-    std::printf("Roll-ups (Projekt, 40 Gates, 200 Meilensteine; 2000 Aufgaben, 8000 Buchungen): %8.3f ms (CPU %.3f ms; Ziel <= 5 ms)\n", rollups,
-                rollupsCpu);
-    std::printf("Basis: ein Durchlauf über alle Buchungsstunden:                               %8.3f ms\n", basis);
-    std::printf("Verhältnis Roll-ups/Basis: %.1f   (Prüfsummen %.1f / %.1f)\n", rollups / basis, pruefsumme, basisSumme);
+    std::printf("Roll-ups (Projekt, 40 Gates, 200 Meilensteine; 2000 Aufgaben, 8000 Buchungen): %8s ms (CPU %s ms; Ziel <= 5 ms)\n", bench::zahl(rollups, 3).constData(),
+                bench::zahl(rollupsCpu, 3).constData());
+    std::printf("Basis: ein Durchlauf über alle Buchungsstunden:                               %8s ms\n", bench::zahl(basis, 3).constData());
+    std::printf("Verhältnis Roll-ups/Basis: %s   (Prüfsummen %s / %s)\n", bench::zahl(rollups / basis, 1).constData(), bench::zahl(pruefsumme, 1).constData(), bench::zahl(basisSumme, 1).constData());
 
     const std::vector<Project> bestand = bench::ProjectGenerator().projects(75 * 1024 * 1024);
     std::size_t aufgaben = 0;
@@ -168,9 +169,9 @@ int main(int argc, char* argv[])
     }, &bewertungCpu);
     const double bestandBasis = medianMs(9, [&] { basisSumme = buchungsStunden(bestand); });
     std::printf("\nBestand: %zu Projekte, %zu Aufgaben (75 MB)\n", bestand.size(), aufgaben);
-    std::printf("Benchmark + Ressourcen (%zu Zeilen): %8.3f ms (CPU %.3f ms; Ziel <= 60 ms)\n", zeilen, bewertung,
-                bewertungCpu);
-    std::printf("Basis: ein Durchlauf über alle Buchungsstunden: %8.3f ms\n", bestandBasis);
-    std::printf("Verhältnis Bewertung/Basis: %.1f   (Prüfsumme %.1f)\n", bewertung / bestandBasis, basisSumme);
+    std::printf("Benchmark + Ressourcen (%zu Zeilen): %8s ms (CPU %s ms; Ziel <= 60 ms)\n", zeilen, bench::zahl(bewertung, 3).constData(),
+                bench::zahl(bewertungCpu, 3).constData());
+    std::printf("Basis: ein Durchlauf über alle Buchungsstunden: %8s ms\n", bench::zahl(bestandBasis, 3).constData());
+    std::printf("Verhältnis Bewertung/Basis: %s   (Prüfsumme %s)\n", bench::zahl(bewertung / bestandBasis, 1).constData(), bench::zahl(basisSumme, 1).constData());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "base/HugePageHeap.h"
 #include "documents/Docx.h"
 #include "documents/ExportDatei.h"
+#include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,8 +90,8 @@ int main(int argc, char* argv[])
     });
 
     std::printf("Eingabe: %d Segmente als Kontext, %d Aufgaben\n", segmente, aufgaben);
-    std::printf("Word-Protokoll (.docx, %lld Bytes): %8.1f ms (Ziel <= 150 ms)\n", static_cast<long long>(docxBytes), word);
-    std::printf("gleicher Text als Datei (%lld Bytes): %8.1f ms\n", static_cast<long long>(textBytes), text);
-    std::printf("Verhältnis Word/Text: %.2f\n", word / text);
+    std::printf("Word-Protokoll (.docx, %lld Bytes): %8s ms (Ziel <= 150 ms)\n", static_cast<long long>(docxBytes), bench::zahl(word, 1).constData());
+    std::printf("gleicher Text als Datei (%lld Bytes): %8s ms\n", static_cast<long long>(textBytes), bench::zahl(text, 1).constData());
+    std::printf("Verhältnis Word/Text: %s\n", bench::zahl(word / text, 2).constData());
     return fehler ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "base/JsonValue.h"
 #include "base/JsonWriter.h"
 #include "support/StoreLikeJson.h"
+#include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,7 +40,7 @@ int main(int argc, char* argv[])
     kx::HugePageHeap::restartWithHugePages(argv);
     QCoreApplication app(argc, argv);
     const QByteArray input = kx::bench::storeLikeJson(75 * 1024 * 1024);
-    std::printf("Eingabe: %.1f MB, Heap mit großen Seiten: %s\n", double(input.size()) / 1048576.0,
+    std::printf("Eingabe: %s MB, Heap mit großen Seiten: %s\n", kx::bench::zahl(double(input.size()) / 1048576.0, 1).constData(),
                 kx::HugePageHeap::active() ? "ja" : "nein");
     const int runs = 7;
 
@@ -62,8 +63,8 @@ int main(int argc, char* argv[])
     }
     const double own = median(ownTimes), qt = median(qtTimes);
 
-    std::printf("kontorix lesen+schreiben: %8.1f ms (%lld Bytes)\n", own, static_cast<long long>(ownBytes));
-    std::printf("QJsonDocument lesen+schreiben: %8.1f ms (%lld Bytes)\n", qt, static_cast<long long>(qtBytes));
-    std::printf("Verhältnis kontorix/Qt: %.3f (Ziel <= 0.35; Median aus %d Läufen im Wechsel)\n", own / qt, runs);
+    std::printf("kontorix lesen+schreiben: %8s ms (%lld Bytes)\n", kx::bench::zahl(own, 1).constData(), static_cast<long long>(ownBytes));
+    std::printf("QJsonDocument lesen+schreiben: %8s ms (%lld Bytes)\n", kx::bench::zahl(qt, 1).constData(), static_cast<long long>(qtBytes));
+    std::printf("Verhältnis kontorix/Qt: %s (Ziel <= 0.35; Median aus %d Läufen im Wechsel)\n", kx::bench::zahl(own / qt, 3).constData(), runs);
     return 0;
 }

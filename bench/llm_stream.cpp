@@ -8,6 +8,7 @@
 #include "ai/RohJSON.h"
 #include "support/LLMTestServer.h"
 #include "support/Warten.h"
+#include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -65,8 +66,12 @@ Lauf messen(LLMTestServer& server, const LLMTestServer::Antwort& antwort)
     const double cpu = threadCpuMs();
     const kx::Analysis analyse = kx::test::warte(
         [&]() -> QCoro::Task<kx::Analysis> {
-            const QString text = co_await kx::LLMClient().searchAnswer({.question = u"Analyse"_s, .context = u"Bench"_s});
-            co_return co_await kx::LLMClient::imHintergrund([text] { return kx::LLMClient::parse(text); });
+            const kx::LLMClient::SearchAnswer frage{.question = u"Analyse"_s, .context = u"Bench"_s};
+            auto antwort = kx::LLMClient().searchAnswer(frage);
+            const QString text = co_await std::move(antwort);
+            auto lesen = [text] { return kx::LLMClient::parse(text); };
+            auto analyse = kx::LLMClient::imHintergrund(std::move(lesen));
+            co_return co_await std::move(analyse);
         }(),
         600000);
     return {threadCpuMs() - cpu, uhr.elapsed(), analyse.themen.size()};
@@ -100,8 +105,8 @@ int main(int argc, char** argv)
     qtUhr.start();
     const QJsonDocument qtDoc = QJsonDocument::fromJson(objekt);
     const double qtMs = double(qtUhr.nsecsElapsed()) / 1e6;
-    std::printf("Antwort: %lld Zeichen (~%d Tokens), QJsonDocument auf dem fertigen Text: %.2f ms (%s)\n",
-                static_cast<long long>(antwort.size()), tokens, qtMs, qtDoc.isObject() ? "Objekt" : "kein Objekt");
+    std::printf("Antwort: %lld Zeichen (~%d Tokens), QJsonDocument auf dem fertigen Text: %s ms (%s)\n",
+                static_cast<long long>(antwort.size()), tokens, kx::bench::zahl(qtMs, 2).constData(), qtDoc.isObject() ? "Objekt" : "kein Objekt");
 
     bool ok = true;
     for (const char* modell : {"gpt-bench", "claude-bench"}) {
@@ -113,9 +118,9 @@ int main(int argc, char** argv)
             const Lauf lauf = messen(*server, anfrage);
             const bool passt = lauf.mainCpuMs <= grenzeMs && lauf.themen > 0;
             ok = ok && passt;
-            std::printf("%-9s Stücke %5s B: Haupt-Thread %6.2f ms CPU (Wand %5lld ms), %zu Themen, Verhältnis zu QJsonDocument %.2f  %s\n",
-                        nativ ? "messages" : "chat", stueck > 0 ? QByteArray::number(stueck).constData() : "1-4096", lauf.mainCpuMs, static_cast<long long>(lauf.wandMs), lauf.themen,
-                        lauf.mainCpuMs / qtMs, passt ? "ok" : "ÜBER DER GRENZE");
+            std::printf("%-9s Stücke %5s B: Haupt-Thread %6s ms CPU (Wand %5lld ms), %zu Themen, Verhältnis zu QJsonDocument %s  %s\n",
+                        nativ ? "messages" : "chat", stueck > 0 ? QByteArray::number(stueck).constData() : "1-4096", kx::bench::zahl(lauf.mainCpuMs, 2).constData(), static_cast<long long>(lauf.wandMs), lauf.themen,
+                        kx::bench::zahl(lauf.mainCpuMs / qtMs, 2).constData(), passt ? "ok" : "ÜBER DER GRENZE");
         }
     }
     QMetaObject::invokeMethod(&heimat, [&] { delete server; }, Qt::BlockingQueuedConnection);

@@ -19,6 +19,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/MeetingsModell.h"
 #include "ui/main/SidebarListe.h"
+#include "support/Zahlen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,9 +99,9 @@ bool datenErzeugen(const QString& ordner)
     }
     const bool ok = schreiben(ordner + QStringLiteral("/projects.json"), *encodeJson(projekte))
         && schreiben(ordner + QStringLiteral("/sessions.json"), *encodeJson(sessions));
-    std::printf("Daten: %zu Projekte (%.1f MB), %zu Besprechungen (%.1f MB)\n", projekte.size(),
-                double(QFileInfo(ordner + QStringLiteral("/projects.json")).size()) / 1048576.0, sessions.size(),
-                double(QFileInfo(ordner + QStringLiteral("/sessions.json")).size()) / 1048576.0);
+    std::printf("Daten: %zu Projekte (%s MB), %zu Besprechungen (%s MB)\n", projekte.size(),
+                bench::zahl(double(QFileInfo(ordner + QStringLiteral("/projects.json")).size()) / 1048576.0, 1).constData(), sessions.size(),
+                bench::zahl(double(QFileInfo(ordner + QStringLiteral("/sessions.json")).size()) / 1048576.0, 1).constData());
     return ok;
 }
 
@@ -113,8 +114,9 @@ double msSeitProzessstart()
         return -1;
     const QByteArray s = stat.readAll();
     const QList<QByteArray> felder = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    const double start = felder.value(19).toDouble() / double(sysconf(_SC_CLK_TCK)); // field 22 of the line
-    const double jetzt = uptime.readAll().split(' ').value(0).toDouble();
+    const double start = bench::zahlLesen(felder.value(19), "Startzeit in /proc/self/stat")
+        / double(sysconf(_SC_CLK_TCK)); // field 22 of the line
+    const double jetzt = bench::zahlLesen(uptime.readAll().split(' ').value(0), "/proc/uptime");
     return (jetzt - start) * 1000.0;
 }
 
@@ -146,24 +148,24 @@ int messen(int argc, char* argv[])
 {
     const bool spur = qEnvironmentVariableIsSet("KX_BENCH_SPUR");
     if (spur)
-        std::fprintf(stderr, "main %.1f\n", msSeitProzessstart());
+        std::fprintf(stderr, "main %s\n", bench::zahl(msSeitProzessstart(), 1).constData());
     HugePageHeap::restartWithHugePages(argv);
     if (spur)
-        std::fprintf(stderr, "neu %.1f\n", msSeitProzessstart());
+        std::fprintf(stderr, "neu %s\n", bench::zahl(msSeitProzessstart(), 1).constData());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     if (spur)
-        std::fprintf(stderr, "qapp %.1f\n", msSeitProzessstart());
+        std::fprintf(stderr, "qapp %s\n", bench::zahl(msSeitProzessstart(), 1).constData());
     // As the program starts: the window first, the stores read in the background.
     KontorixApp kontorix(UserDefaults::shared(), Store::Laden::spaeter);
     if (spur) {
-        std::fprintf(stderr, "app %.1f\n", msSeitProzessstart());
+        std::fprintf(stderr, "app %s\n", bench::zahl(msSeitProzessstart(), 1).constData());
         for (Store* s : std::initializer_list<Store*>{&kontorix.projects(), &kontorix.store(), &kontorix.personen()})
-            QObject::connect(s, &Store::geladen, [s] { std::fprintf(stderr, "geladen %s %.1f\n", qPrintable(s->filePath()), msSeitProzessstart()); });
+            QObject::connect(s, &Store::geladen, [s] { std::fprintf(stderr, "geladen %s %s\n", qPrintable(s->filePath()), bench::zahl(msSeitProzessstart(), 1).constData()); });
     }
     MainWindow& fenster = kontorix.openMainWindow();
     if (spur)
-        std::fprintf(stderr, "fenster %.1f\n", msSeitProzessstart());
+        std::fprintf(stderr, "fenster %s\n", bench::zahl(msSeitProzessstart(), 1).constData());
     Paints paints(kontorix);
     fenster.installEventFilter(&paints);
     fenster.meetingsListe()->viewport()->installEventFilter(&paints);
@@ -199,7 +201,7 @@ int messen(int argc, char* argv[])
     });
     projekte.flush();
 
-    std::printf("RESULT %.1f %.2f %.2f %.1f %zu\n", paints.erster, tippen, aufgabe, paints.mitDaten,
+    std::printf("RESULT %s %s %s %s %zu\n", bench::zahl(paints.erster, 1).constData(), bench::zahl(tippen, 2).constData(), bench::zahl(aufgabe, 2).constData(), bench::zahl(paints.mitDaten, 1).constData(),
                 kontorix.store().sessions().size());
     return 0;
 }
@@ -214,7 +216,7 @@ int laden(int argc, char* argv[])
     ProjectStore projekte;
     SessionStore sessions;
     PersonStore personen;
-    std::printf("RESULT %.1f\n", double(t.nsecsElapsed()) / 1e6);
+    std::printf("RESULT %s\n", bench::zahl(double(t.nsecsElapsed()) / 1e6, 1).constData());
     return projekte.projects().empty() ? 1 : 0;
 }
 
@@ -269,22 +271,22 @@ int main(int argc, char* argv[])
         const auto w = kind(env, QStringLiteral("--messen"));
         if (!basis || !w)
             return 1;
-        ladezeiten.push_back((*basis)[0].toDouble());
-        fenster.push_back((*w)[0].toDouble());
-        tippen.push_back((*w)[1].toDouble());
-        aufgabe.push_back((*w)[2].toDouble());
-        gefuellt.push_back((*w)[3].toDouble());
+        ladezeiten.push_back(bench::zahlLesen(basis->value(0), "Laden der Stores"));
+        fenster.push_back(bench::zahlLesen(w->value(0), "Fenster gezeichnet"));
+        tippen.push_back(bench::zahlLesen(w->value(1), "Zeichen in der Suche"));
+        aufgabe.push_back(bench::zahlLesen(w->value(2), "geänderte Aufgabe"));
+        gefuellt.push_back(bench::zahlLesen(w->value(3), "Fenster mit Daten"));
     }
     const double l = median(ladezeiten);
     std::printf("Median aus %zu Prozessen je Messung:\n", ladezeiten.size());
-    std::printf("  Laden der Stores (Basis):            %8.1f ms\n", l);
-    std::printf("  Fenster gezeigt und gezeichnet:      %8.1f ms nach Prozessstart (Ziel ≤ 1000)  %.2f × Laden\n",
-                median(fenster), median(fenster) / l);
-    std::printf("  Fenster mit geladenen Daten:         %8.1f ms nach Prozessstart  %.2f × Laden\n", median(gefuellt),
-                median(gefuellt) / l);
-    std::printf("  Ein Zeichen in der Suche:            %8.2f ms (Ziel ≤ 16)  %.4f × Laden\n", median(tippen),
-                median(tippen) / l);
-    std::printf("  Eine geänderte Aufgabe bis zur Zeile:%8.2f ms (Ziel ≤ 5)  %.4f × Laden\n", median(aufgabe),
-                median(aufgabe) / l);
+    std::printf("  Laden der Stores (Basis):            %8s ms\n", bench::zahl(l, 1).constData());
+    std::printf("  Fenster gezeigt und gezeichnet:      %8s ms nach Prozessstart (Ziel ≤ 1000)  %s × Laden\n",
+                bench::zahl(median(fenster), 1).constData(), bench::zahl(median(fenster) / l, 2).constData());
+    std::printf("  Fenster mit geladenen Daten:         %8s ms nach Prozessstart  %s × Laden\n", bench::zahl(median(gefuellt), 1).constData(),
+                bench::zahl(median(gefuellt) / l, 2).constData());
+    std::printf("  Ein Zeichen in der Suche:            %8s ms (Ziel ≤ 16)  %s × Laden\n", bench::zahl(median(tippen), 2).constData(),
+                bench::zahl(median(tippen) / l, 4).constData());
+    std::printf("  Eine geänderte Aufgabe bis zur Zeile:%8s ms (Ziel ≤ 5)  %s × Laden\n", bench::zahl(median(aufgabe), 2).constData(),
+                bench::zahl(median(aufgabe) / l, 4).constData());
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "meetings/AudioDatei.h"
 #include "meetings/Mixer.h"
+#include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int minuten = args.size() > 1 ? std::max(1, args[1].toInt()) : 60;
+    const int minuten = args.size() > 1 ? std::max(1, kx::bench::anzahlLesen(args[1].toUtf8(), "Minuten")) : 60;
     QTemporaryDir temp;
     const QString ordner = args.size() > 2 ? args[2] : temp.path();
     QDir().mkpath(ordner);
@@ -102,13 +103,13 @@ int main(int argc, char** argv)
         if (s < 0)
             return 1;
         sox = std::min(sox, s);
-        std::printf("  Runde %d: Kontorix %.2f s, sox %.2f s\n", runde + 1, unsere, sox);
+        std::printf("  Runde %d: Kontorix %s s, sox %s s\n", runde + 1, kx::bench::zahl(unsere, 2).constData(), kx::bench::zahl(sox, 2).constData());
     }
     const double dauer = minuten * 60.0;
     const double echtzeit = dauer / unsere;
     const double verhaeltnis = unsere / sox;
-    std::printf("mix: Kontorix %.2f s (%.0fx Echtzeit), sox %.2f s (%.0fx Echtzeit), Verhältnis %.2f\n", unsere,
-                echtzeit, sox, dauer / sox, verhaeltnis);
+    std::printf("mix: Kontorix %s s (%sx Echtzeit), sox %s s (%sx Echtzeit), Verhältnis %s\n", kx::bench::zahl(unsere, 2).constData(),
+                kx::bench::zahl(echtzeit, 0).constData(), kx::bench::zahl(sox, 2).constData(), kx::bench::zahl(dauer / sox, 0).constData(), kx::bench::zahl(verhaeltnis, 2).constData());
     std::printf("mix: Ziel >= 200x Echtzeit: %s; Ziel <= 1.5x sox: %s\n", echtzeit >= 200 ? "erreicht" : "VERFEHLT",
                 verhaeltnis <= 1.5 ? "erreicht" : "VERFEHLT");
     return 0;

@@ -6,6 +6,7 @@
 #include "base/HugePageHeap.h"
 #include "planning/Auslastung.h"
 #include "planning/Feiertage.h"
+#include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -241,9 +242,9 @@ int main(int argc, char* argv[])
     const double eigen = medianMs(7, [&] { schnell = Arbeitspool::auslastung(d.projekte, d.personen, QString(), wochen, d.heute); });
     const double basis = medianMs(3, [&] { einfach = naiv(d.projekte, d.personen, wochen, d.heute); });
 
-    std::printf("kontorix Auslastung: %8.1f ms (Ziel <= 100 ms)\n", eigen);
-    std::printf("naive Tagesschritte: %8.1f ms\n", basis);
-    std::printf("Verhältnis kontorix/naiv: %.3f\n", eigen / basis);
+    std::printf("kontorix Auslastung: %8s ms (Ziel <= 100 ms)\n", bench::zahl(eigen, 1).constData());
+    std::printf("naive Tagesschritte: %8s ms\n", bench::zahl(basis, 1).constData());
+    std::printf("Verhältnis kontorix/naiv: %s\n", bench::zahl(eigen / basis, 3).constData());
     std::printf("Ergebnisse gleich: %s (berücksichtigt %d, ohne Planung %d)\n", gleich(schnell, einfach) ? "ja" : "NEIN",
                 schnell.luecke.beruecksichtigt, schnell.luecke.ohnePlanung);
     return gleich(schnell, einfach) ? 0 : 1;

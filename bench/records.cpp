@@ -7,6 +7,7 @@
 #include "base/JsonCoding.h"
 #include "model/Project.h"
 #include "support/ProjectGenerator.h"
+#include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,11 +33,11 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     // An optional size in MB, e.g. a small one for a profiler run.
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 75.0;
-    const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
+    const int runs = std::max(1, argc > 2 ? kx::bench::anzahlLesen(argv[2], "Läufe") : 5);
 
     const std::vector<kx::Project> projects = kx::bench::ProjectGenerator().projects(qsizetype(megabytes * 1048576));
     const QByteArray bytes = kx::encodeJson(projects).value_or(QByteArray());
-    std::printf("Eingabe: %zu Projekte, %.1f MB\n", projects.size(), double(bytes.size()) / 1048576.0);
+    std::printf("Eingabe: %zu Projekte, %s MB\n", projects.size(), kx::bench::zahl(double(bytes.size()) / 1048576.0, 1).constData());
 
     // The records must really come back, or the times say nothing.
     const auto check = kx::decodeJson<std::vector<kx::Project>>(bytes);
@@ -57,13 +58,13 @@ int main(int argc, char* argv[])
     qtDoc = QJsonDocument::fromJson(bytes);
     const double qtWrite = medianMs(runs, [&] { qtSaved = qtDoc.toJson(QJsonDocument::Compact); }, [&] { qtSaved.clear(); });
 
-    std::printf("Datensätze laden:      %8.1f ms (Ziel <= 300 ms)\n", load);
-    std::printf("  ganzes Dokument zerlegen (zum Vergleich): %8.1f ms\n", parse);
-    std::printf("Datensätze schreiben:  %8.1f ms (Ziel <= 250 ms)\n", save);
-    std::printf("QJsonDocument lesen:   %8.1f ms\n", qtRead);
-    std::printf("QJsonDocument schreiben: %6.1f ms\n", qtWrite);
-    std::printf("Verhältnis laden/Qt-lesen:         %.3f\n", load / qtRead);
-    std::printf("Verhältnis schreiben/Qt-schreiben: %.3f\n", save / qtWrite);
-    std::printf("Verhältnis gesamt/Qt gesamt:       %.3f\n", (load + save) / (qtRead + qtWrite));
+    std::printf("Datensätze laden:      %8s ms (Ziel <= 300 ms)\n", kx::bench::zahl(load, 1).constData());
+    std::printf("  ganzes Dokument zerlegen (zum Vergleich): %8s ms\n", kx::bench::zahl(parse, 1).constData());
+    std::printf("Datensätze schreiben:  %8s ms (Ziel <= 250 ms)\n", kx::bench::zahl(save, 1).constData());
+    std::printf("QJsonDocument lesen:   %8s ms\n", kx::bench::zahl(qtRead, 1).constData());
+    std::printf("QJsonDocument schreiben: %6s ms\n", kx::bench::zahl(qtWrite, 1).constData());
+    std::printf("Verhältnis laden/Qt-lesen:         %s\n", kx::bench::zahl(load / qtRead, 3).constData());
+    std::printf("Verhältnis schreiben/Qt-schreiben: %s\n", kx::bench::zahl(save / qtWrite, 3).constData());
+    std::printf("Verhältnis gesamt/Qt gesamt:       %s\n", kx::bench::zahl((load + save) / (qtRead + qtWrite), 3).constData());
     return 0;
 }

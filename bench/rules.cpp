@@ -6,6 +6,7 @@
 #include "base/HugePageHeap.h"
 #include "planning/Arbeitspool.h"
 #include "rules/Flows.h"
+#include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -139,8 +140,8 @@ int main(int argc, char* argv[])
     std::size_t gates = 0;
     const double basis = medianMs(21, [&] { gates = Arbeitspool::kritikalitaet(d.projekt, d.personen, d.heute).size(); });
 
-    std::printf("auswerten + neueLaeufe: %8.2f ms (Ziel <= 20 ms), %zu Treffer, %zu neu\n", regeln, treffer, neu);
-    std::printf("Arbeitspool::kritikalitaet: %8.2f ms (%zu Gates)\n", basis, gates);
-    std::printf("Verhältnis Regeln/Kritikalität: %.2f\n", regeln / basis);
+    std::printf("auswerten + neueLaeufe: %8s ms (Ziel <= 20 ms), %zu Treffer, %zu neu\n", bench::zahl(regeln, 2).constData(), treffer, neu);
+    std::printf("Arbeitspool::kritikalitaet: %8s ms (%zu Gates)\n", bench::zahl(basis, 2).constData(), gates);
+    std::printf("Verhältnis Regeln/Kritikalität: %s\n", bench::zahl(regeln / basis, 2).constData());
     return regeln <= 20.0 ? 0 : 1;
 }

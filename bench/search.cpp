@@ -6,6 +6,7 @@
 // Medians of five runs.
 #include "support/Zeitmessung.h"
 #include "ai/SearchService.h"
+#include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -108,8 +109,8 @@ qint64 substringScan(const std::vector<QString>& texte, const QStringList& terme
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int meetings = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
+    const int meetings = argc > 1 ? kx::bench::anzahlLesen(argv[1], "Meetings") : 2000;
+    const int runs = std::max(1, argc > 2 ? kx::bench::anzahlLesen(argv[2], "Läufe") : 5);
     const QString query = argc > 3 ? QString::fromUtf8(argv[3]) : QStringLiteral("Migration Gebühren");
 
     const Daten daten = erzeugen(meetings, 300, 200);
@@ -124,8 +125,8 @@ int main(int argc, char* argv[])
     for (const QString& t : texte)
         zeichen += t.size();
     const QStringList terme = kx::SearchService::terms(query);
-    std::printf("Eingabe: %d Meetings à 300 Segmente, 200 Projekte, %.1f Mio. Zeichen; Anfrage \"%s\"\n", meetings,
-                double(zeichen) / 1e6, query.toUtf8().constData());
+    std::printf("Eingabe: %d Meetings à 300 Segmente, 200 Projekte, %s Mio. Zeichen; Anfrage \"%s\"\n", meetings,
+                kx::bench::zahl(double(zeichen) / 1e6, 1).constData(), query.toUtf8().constData());
 
     std::vector<kx::SearchHit> hits;
     qint64 scanTreffer = 0;
@@ -164,10 +165,10 @@ int main(int argc, char* argv[])
     app.exec();
     const qint64 imHintergrund = uhr.elapsed();
 
-    std::printf("Suche (SearchService::search):      %8.1f ms, %zu Treffer, %lld Fundstellen\n", suche, hits.size(),
+    std::printf("Suche (SearchService::search):      %8s ms, %zu Treffer, %lld Fundstellen\n", kx::bench::zahl(suche, 1).constData(), hits.size(),
                 static_cast<long long>(summe));
-    std::printf("Substring-Scan (Qt::CaseInsensitive): %6.1f ms\n", scan);
-    std::printf("Verhältnis Suche/Scan:                 %.3f (Ziel <= 1.5)\n", suche / scan);
+    std::printf("Substring-Scan (Qt::CaseInsensitive): %6s ms\n", kx::bench::zahl(scan, 1).constData());
+    std::printf("Verhältnis Suche/Scan:                 %s (Ziel <= 1.5)\n", kx::bench::zahl(suche / scan, 3).constData());
     std::printf("Suche im Thread-Pool: %lld ms, längste Pause des UI-Threads dabei: %lld ms\n",
                 static_cast<long long>(imHintergrund), static_cast<long long>(laengstePause));
     return suche <= 1.5 * scan ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "base/Paths.h"
 #include "stores/ProjectStore.h"
 #include "support/ProjectGenerator.h"
+#include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,7 +79,7 @@ int main(int argc, char* argv[])
         std::printf("projects.json nicht geschrieben\n");
         return 1;
     }
-    std::printf("projects.json: %.1f MB, Heap mit großen Seiten: %s\n", double(input.size()) / 1048576.0,
+    std::printf("projects.json: %s MB, Heap mit großen Seiten: %s\n", bench::zahl(double(input.size()) / 1048576.0, 1).constData(),
                 HugePageHeap::active() ? "ja" : "nein");
     const int runs = 7;
 
@@ -154,15 +155,15 @@ int main(int argc, char* argv[])
     const double change = medianOf(endToEnd);
     const double worstBlocked = std::max(*std::max_element(blocked.begin(), blocked.end()),
                                          *std::max_element(burst.begin(), burst.end()));
-    std::printf("QJsonDocument lesen+schreiben: %8.1f ms\n", qt);
-    std::printf("Laden in Datensätze:           %8.1f ms (Ziel <= 300)  Verhältnis zu Qt: %.3f  (Median, erstes %.1f, max %.1f)\n",
-                load, load / qt, loadTimes.front(), *std::max_element(loadTimes.begin(), loadTimes.end()));
-    std::printf("Eine Änderung gespeichert:     %8.1f ms (Ziel <= 400)  Verhältnis zu Qt: %.3f  (Median, max %.1f)\n",
-                change, change / qt, *std::max_element(endToEnd.begin(), endToEnd.end()));
-    std::printf("Erste Änderung gleich nach dem Laden: %.1f ms\n", firstChange);
-    std::printf("Hauptthread je Änderung:       %8.2f ms (Ziel <= 16, Höchstwert aus %zu Änderungen)\n", worstBlocked,
+    std::printf("QJsonDocument lesen+schreiben: %8s ms\n", bench::zahl(qt, 1).constData());
+    std::printf("Laden in Datensätze:           %8s ms (Ziel <= 300)  Verhältnis zu Qt: %s  (Median, erstes %s, max %s)\n",
+                bench::zahl(load, 1).constData(), bench::zahl(load / qt, 3).constData(), bench::zahl(loadTimes.front(), 1).constData(), bench::zahl(*std::max_element(loadTimes.begin(), loadTimes.end()), 1).constData());
+    std::printf("Eine Änderung gespeichert:     %8s ms (Ziel <= 400)  Verhältnis zu Qt: %s  (Median, max %s)\n",
+                bench::zahl(change, 1).constData(), bench::zahl(change / qt, 3).constData(), bench::zahl(*std::max_element(endToEnd.begin(), endToEnd.end()), 1).constData());
+    std::printf("Erste Änderung gleich nach dem Laden: %s ms\n", bench::zahl(firstChange, 1).constData());
+    std::printf("Hauptthread je Änderung:       %8s ms (Ziel <= 16, Höchstwert aus %zu Änderungen)\n", bench::zahl(worstBlocked, 2).constData(),
                 blocked.size() + burst.size());
-    std::printf("50 Änderungen am Stück:        %8.1f ms bis alles auf der Platte ist, %lld Schreibvorgänge\n",
-                burstTotal, static_cast<long long>(burstWrites));
+    std::printf("50 Änderungen am Stück:        %8s ms bis alles auf der Platte ist, %lld Schreibvorgänge\n",
+                bench::zahl(burstTotal, 1).constData(), static_cast<long long>(burstWrites));
     return 0;
 }

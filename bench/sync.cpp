@@ -21,6 +21,7 @@
 #include "sync/ServerClient.h"
 #include "sync/SyncDokumente.h"
 #include "sync/SyncEngine.h"
+#include "support/Zahlen.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -254,7 +255,7 @@ int main(int argc, char* argv[])
     }
     for (int i = 0; i < sessionAnzahl; ++i)
         a.sessions->add(sitzung(i));
-    std::printf("Lokal: %d Projekte (%.1f MB), %d Besprechungen\n", projektAnzahl, double(bytes) / 1048576.0, sessionAnzahl);
+    std::printf("Lokal: %d Projekte (%s MB), %d Besprechungen\n", projektAnzahl, kx::bench::zahl(double(bytes) / 1048576.0, 1).constData(), sessionAnzahl);
 
     qint64 hochCpu = 0, hochStrecke = 0;
     const qint64 hoch = a.sync(&hochCpu, &hochStrecke);
@@ -273,9 +274,9 @@ int main(int argc, char* argv[])
                 static_cast<long long>(b.projekte->projects().size()), static_cast<long long>(b.sessions->sessions().size()));
 
     const Rohzeiten roh = rohMessen(*a.projekte, *a.sessions);
-    std::printf("Basis, nur Übertragung (ein Aufruf je Dokument): hoch %lld ms, runter %lld ms — Sync/Basis: hoch %.2f, runter %.2f\n",
-                static_cast<long long>(roh.hoch), static_cast<long long>(roh.runter), verhaeltnis(hoch, roh.hoch),
-                verhaeltnis(runter, roh.runter));
+    std::printf("Basis, nur Übertragung (ein Aufruf je Dokument): hoch %lld ms, runter %lld ms — Sync/Basis: hoch %s, runter %s\n",
+                static_cast<long long>(roh.hoch), static_cast<long long>(roh.runter), kx::bench::zahl(verhaeltnis(hoch, roh.hoch), 2).constData(),
+                kx::bench::zahl(verhaeltnis(runter, roh.runter), 2).constData());
 
     server.mitServer([](SyncTestServer& s) { s.anfragenLoeschen(); });
     const qint64 ruhig = b.sync();

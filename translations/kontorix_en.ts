@@ -24,6 +24,10 @@
         <translation>Answer not readable as JSON.</translation>
     </message>
     <message>
+        <source>API-Key oder Modell enthält Steuerzeichen (etwa einen Zeilenumbruch) und wird nicht verwendet (Einstellungen → Anbieter/API-Key oder Umgebung prüfen).</source>
+        <translation>API key or model contains control characters (such as a line break) and is not used (check Settings → provider/API key or the environment).</translation>
+    </message>
+    <message>
         <source>Die Antwort der KI bricht mitten im Text ab — sie war für das Ausgabebudget zu lang. Erneut versuchen; bleibt es dabei, ist das Gespräch für einen Durchgang zu umfangreich.</source>
         <translation>The AI answer breaks off in the middle of the text — it was too long for the output budget. Try again; if it stays so, the conversation is too large for one pass.</translation>
     </message>
@@ -259,6 +263,13 @@
     <message>
         <source>überzogen</source>
         <translation>overrun</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentText</name>
+    <message>
+        <source>%1 ist zu groß, um Text daraus zu lesen.</source>
+        <translation>%1 is too large to read text from.</translation>
     </message>
 </context>
 <context>
@@ -512,6 +523,10 @@
     <message>
         <source>Der Datenordner %1 kann nicht angelegt werden.</source>
         <translation>The data folder %1 cannot be created.</translation>
+    </message>
+    <message>
+        <source>API-Key oder Modell enthält Steuerzeichen (etwa einen Zeilenumbruch) und wird nicht gespeichert.</source>
+        <translation>API key or model contains control characters (such as a line break) and is not saved.</translation>
     </message>
 </context>
 <context>
@@ -886,6 +901,14 @@
         <source>Die Datei %1 kann nicht geschrieben werden: %2</source>
         <translation>The file %1 cannot be written: %2</translation>
     </message>
+    <message>
+        <source>Die Datei %1 kann nicht gelesen werden: %2</source>
+        <translation>The file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>%1 ist keine gewöhnliche Datei und wird nicht gelesen.</source>
+        <translation>%1 is not a regular file and is not read.</translation>
+    </message>
 </context>
 <context>
     <name>Schaetzeinheit</name>
@@ -1081,6 +1104,10 @@
 </context>
 <context>
     <name>Updater</name>
+    <message>
+        <source>Zeitlimit überschritten.</source>
+        <translation>Time limit exceeded.</translation>
+    </message>
     <message>
         <source>Das Paket ließ sich nicht entpacken.</source>
         <translation>The package could not be unpacked.</translation>
@@ -2064,6 +2091,10 @@
         <source>Mikrofonspur kann nicht angelegt werden: </source>
         <translation>Microphone track cannot be created: </translation>
     </message>
+    <message>
+        <source>Die Mikrofonspur kann nicht geschrieben werden: </source>
+        <translation>The microphone track cannot be written: </translation>
+    </message>
 </context>
 <context>
     <name>kx::Mixer</name>
@@ -2669,6 +2700,42 @@
         <source>Ordner kann nicht angelegt werden: </source>
         <translation>Folder cannot be created: </translation>
     </message>
+    <message>
+        <source>Die Verbindung zum Audiodienst ist abgebrochen</source>
+        <translation>The connection to the sound server was lost</translation>
+    </message>
+    <message>
+        <source>Das Gerät wurde entfernt</source>
+        <translation>The device was removed</translation>
+    </message>
+    <message>
+        <source>Das Gerät ist nicht vorhanden</source>
+        <translation>The device does not exist</translation>
+    </message>
+    <message>
+        <source>Ungültige Adresse des Audiodienstes</source>
+        <translation>Invalid sound server address</translation>
+    </message>
+    <message>
+        <source>Vom Audiodienst nicht unterstützt</source>
+        <translation>Not supported by the sound server</translation>
+    </message>
+    <message>
+        <source>Fehler des Audiodienstes (%1)</source>
+        <translation>Sound server error (%1)</translation>
+    </message>
+    <message>
+        <source>Die Systemspur kann nicht geschrieben werden: </source>
+        <translation>The system track cannot be written: </translation>
+    </message>
+    <message>
+        <source>Aufnahme unvollständig: </source>
+        <translation>Recording incomplete: </translation>
+    </message>
+    <message>
+        <source>Mikrofon während der Aufnahme verloren: </source>
+        <translation>Microphone lost during the recording: </translation>
+    </message>
 </context>
 <context>
     <name>kx::RecordingCard</name>
@@ -2722,6 +2789,14 @@
     <message>
         <source>Transkription fehlgeschlagen</source>
         <translation>Transcription failed</translation>
+    </message>
+    <message>
+        <source>Aufnahme abgebrochen: %1. Die Aufnahme bis dahin ist gespeichert.</source>
+        <translation>Recording stopped: %1. The recording up to then is saved.</translation>
+    </message>
+    <message>
+        <source>Mikrofon getrennt: %1. Die Aufnahme läuft mit dem Systemton weiter.</source>
+        <translation>Microphone disconnected: %1. The recording continues with the system audio.</translation>
     </message>
 </context>
 <context>
@@ -3057,18 +3132,6 @@
         <translation>Takes full effect after restarting the app. German is the source language; untranslated texts still appear in German.</translation>
     </message>
     <message>
-        <source>Transkription (Whisper offline)</source>
-        <translation>Transcription (Whisper offline)</translation>
-    </message>
-    <message>
-        <source>Whisper-Modell</source>
-        <translation>Whisper model</translation>
-    </message>
-    <message>
-        <source>Größere Modelle transkribieren Deutsch genauer, brauchen aber mehr Zeit und einen größeren Download beim ersten Lauf. Gilt für neue Transkriptionen.</source>
-        <translation>Larger models transcribe German more accurately but need more time and a larger download on the first run. Applies to new transcriptions.</translation>
-    </message>
-    <message>
         <source>Der API-Key wurde nicht gespeichert: %1</source>
         <translation>The API key was not saved: %1</translation>
     </message>
@@ -3228,6 +3291,14 @@
     <message>
         <source> oder </source>
         <translation> or </translation>
+    </message>
+    <message>
+        <source>Die Abtastrate der Audiodatei (%1 Hz) lässt sich nicht in %2 Hz umwandeln.</source>
+        <translation>The audio file's sample rate (%1 Hz) cannot be converted to %2 Hz.</translation>
+    </message>
+    <message>
+        <source>Audiodatei kann nicht gelesen werden: kein Ton darin.</source>
+        <translation>Audio file cannot be read: it holds no sound.</translation>
     </message>
 </context>
 <context>
@@ -3500,16 +3571,72 @@
         <translation>No temporary folder for Whisper: </translation>
     </message>
     <message>
-        <source>Whisper startet nicht: </source>
-        <translation>Whisper does not start: </translation>
-    </message>
-    <message>
         <source>Whisper ist fehlgeschlagen (Exit-Code %1): %2</source>
         <translation>Whisper failed (exit code %1): %2</translation>
     </message>
     <message>
         <source>Whisper hat kein Ergebnis geschrieben: </source>
         <translation>Whisper wrote no result: </translation>
+    </message>
+    <message>
+        <source>Server nicht gefunden</source>
+        <translation>Server not found</translation>
+    </message>
+    <message>
+        <source>Keine sichere Verbindung möglich</source>
+        <translation>No secure connection possible</translation>
+    </message>
+    <message>
+        <source>Übertragung abgebrochen</source>
+        <translation>Transfer cancelled</translation>
+    </message>
+    <message>
+        <source>Netzwerkfehler %1</source>
+        <translation>Network error %1</translation>
+    </message>
+    <message>
+        <source>die Datei ist kein Whisper-Modell (ggml)</source>
+        <translation>the file is no Whisper model (ggml)</translation>
+    </message>
+    <message>
+        <source>die Datei ist mit %1 Bytes zu klein für ein Modell</source>
+        <translation>the file is too small for a model at %1 bytes</translation>
+    </message>
+    <message>
+        <source>die Datei ist nicht lesbar</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell nicht geladen (%1): der Server nennt weder Größe noch Prüfsumme, ein abgebrochener Download wäre nicht zu erkennen.</source>
+        <translation>Whisper model not loaded (%1): the server gives neither size nor checksum, so a cut-off download could not be told.</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell unbrauchbar (%1): %2.</source>
+        <translation>Whisper model unusable (%1): %2.</translation>
+    </message>
+    <message>
+        <source>Die Modell-Adresse muss eine Adresse mit http:// oder https:// sein.</source>
+        <translation>The model address must be an http:// or https:// address.</translation>
+    </message>
+    <message>
+        <source>Die Modell-Adresse darf keinen Benutzernamen und kein Passwort enthalten.</source>
+        <translation>The model address must not contain a user name or password.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist kein ausführbares Programm.</source>
+        <translation>“%1” is not an executable program.</translation>
+    </message>
+    <message>
+        <source>„whisper-cli“ von whisper.cpp wurde im Suchpfad nicht gefunden.</source>
+        <translation>whisper.cpp's “whisper-cli” was not found on the search path.</translation>
+    </message>
+    <message>
+        <source>Bitte in den Einstellungen korrigieren.</source>
+        <translation>Please correct it in the settings.</translation>
+    </message>
+    <message>
+        <source>Whisper startet nicht: das Programm „%1“ lässt sich nicht ausführen.</source>
+        <translation>Whisper does not start: the program “%1” cannot be run.</translation>
     </message>
 </context>
 <context>
@@ -3597,6 +3724,151 @@
     <message>
         <source>Breite ziehen</source>
         <translation>Drag width</translation>
+    </message>
+</context>
+<context>
+    <name>kx::SystemFehler</name>
+    <message>
+        <source>Kein Speicherplatz mehr auf dem Datenträger</source>
+        <translation>No space left on the drive</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß</source>
+        <translation>The file is too large</translation>
+    </message>
+    <message>
+        <source>Keine Berechtigung</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist schreibgeschützt</source>
+        <translation>The drive is read-only</translation>
+    </message>
+    <message>
+        <source>Datei oder Ordner nicht vorhanden</source>
+        <translation>No such file or folder</translation>
+    </message>
+    <message>
+        <source>Ein Teil des Pfades ist kein Ordner</source>
+        <translation>Part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>Das Ziel ist ein Ordner</source>
+        <translation>The target is a folder</translation>
+    </message>
+    <message>
+        <source>Die Datei ist schon vorhanden</source>
+        <translation>The file already exists</translation>
+    </message>
+    <message>
+        <source>Ein- oder Ausgabefehler des Datenträgers</source>
+        <translation>Input/output error of the drive</translation>
+    </message>
+    <message>
+        <source>Zu viele offene Dateien</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>Gerät oder Datei ist belegt</source>
+        <translation>Device or file is busy</translation>
+    </message>
+    <message>
+        <source>Verbindung abgelehnt</source>
+        <translation>Connection refused</translation>
+    </message>
+    <message>
+        <source>Verbindung von der Gegenseite geschlossen</source>
+        <translation>Connection closed by the other side</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung der Verbindung</source>
+        <translation>Connection timed out</translation>
+    </message>
+    <message>
+        <source>Ziel im Netz nicht erreichbar</source>
+        <translation>Destination unreachable</translation>
+    </message>
+    <message>
+        <source>Das Netzwerk ist nicht verfügbar</source>
+        <translation>The network is not available</translation>
+    </message>
+    <message>
+        <source>Das Gerät ist nicht vorhanden</source>
+        <translation>The device does not exist</translation>
+    </message>
+    <message>
+        <source>Ungültiges Argument</source>
+        <translation>Invalid argument</translation>
+    </message>
+    <message>
+        <source>Systemfehler %1</source>
+        <translation>System error %1</translation>
+    </message>
+</context>
+<context>
+    <name>kx::AudioDatei</name>
+    <message>
+        <source>Audioformat nicht erkannt</source>
+        <translation>Audio format not recognised</translation>
+    </message>
+    <message>
+        <source>Die Audiodatei ist beschädigt</source>
+        <translation>The audio file is damaged</translation>
+    </message>
+    <message>
+        <source>Die Kodierung der Audiodatei wird nicht unterstützt</source>
+        <translation>The audio file's encoding is not supported</translation>
+    </message>
+    <message>
+        <source>Fehler der Audiobibliothek (%1)</source>
+        <translation>Audio library error (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TranskriptionSection</name>
+    <message>
+        <source>Transkription</source>
+        <translation>Transcription</translation>
+    </message>
+    <message>
+        <source>Deutsch</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>Englisch</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Sprache der Spracherkennung</source>
+        <translation>Speech recognition language</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell</source>
+        <translation>Whisper model</translation>
+    </message>
+    <message>
+        <source>whisper-cli aus dem Suchpfad</source>
+        <translation>whisper-cli from the search path</translation>
+    </message>
+    <message>
+        <source>Whisper-Programm</source>
+        <translation>Whisper program</translation>
+    </message>
+    <message>
+        <source>Modell-Adresse</source>
+        <translation>Model address</translation>
+    </message>
+    <message>
+        <source>Spracherkennung</source>
+        <translation>Speech recognition</translation>
+    </message>
+    <message>
+        <source>Die Spracherkennung des Systems (PocketSphinx) braucht das Sprachmodell der gewählten Sprache. Whisper läuft mit whisper.cpp und lädt sein Modell beim ersten Lauf. Größere Modelle transkribieren genauer, brauchen aber mehr Zeit. Gilt für neue Transkriptionen.</source>
+        <translation>The system's speech recognition (PocketSphinx) needs the language model of the chosen language. Whisper runs with whisper.cpp and loads its model on the first run. Larger models transcribe more accurately but need more time. Applies to new transcriptions.</translation>
     </message>
 </context>
 </TS>

@@ -47,6 +47,11 @@ AIError AIError::abgeschnitten()
     return AIError(Art::abgeschnitten, 0, {});
 }
 
+AIError AIError::steuerzeichen()
+{
+    return AIError(Art::steuerzeichen, 0, {});
+}
+
 QString AIError::meldung() const
 {
     switch (m_art) {
@@ -67,6 +72,10 @@ QString AIError::meldung() const
         return QCoreApplication::translate(
             "AIError", "Die Antwort der KI bricht mitten im Text ab — sie war für das Ausgabebudget zu lang. Erneut versuchen; bleibt "
                        "es dabei, ist das Gespräch für einen Durchgang zu umfangreich.");
+    case Art::steuerzeichen:
+        return QCoreApplication::translate(
+            "AIError", "API-Key oder Modell enthält Steuerzeichen (etwa einen Zeilenumbruch) und wird nicht verwendet "
+                       "(Einstellungen → Anbieter/API-Key oder Umgebung prüfen).");
     }
     return {};
 }
@@ -82,6 +91,7 @@ LLMTransferFehler LLMTransferFehler::fromQt(int networkError, bool ownTimeout, c
 {
     switch (QNetworkReply::NetworkError(networkError)) {
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError: // Qt would have posted the body again after the drop
         return LLMTransferFehler(Code::networkConnectionLost);
     case QNetworkReply::TimeoutError:
         return LLMTransferFehler(Code::timedOut);

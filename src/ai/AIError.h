@@ -11,7 +11,7 @@ namespace kx {
 // after the caller's own step text.
 class AIError : public std::exception {
 public:
-    enum class Art { http, jsonFehler, notConfigured, empty, badJSON, abgeschnitten };
+    enum class Art { http, jsonFehler, notConfigured, empty, badJSON, abgeschnitten, steuerzeichen };
 
     // HTTP status other than 200, or -1 when the answer was no HTTP answer.
     static AIError http(int status);
@@ -21,6 +21,8 @@ public:
     static AIError empty();
     static AIError badJSON();
     static AIError abgeschnitten();
+    // The key or model holds a control character; nothing is sent.
+    static AIError steuerzeichen();
 
     Art art() const { return m_art; }
     int status() const { return m_status; }

@@ -1,6 +1,6 @@
 #include "ai/KI.h"
 
-#include "ai/LLMSettingsStore.h"
+#include "ai/LLMEinstellungen.h"
 #include "base/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,7 @@ bool aktiv()
 
 std::optional<QString> hinweis()
 {
-    if (aktiv() && LLMSettingsStore::load().isConfigured())
+    if (LLMEinstellungen::shared().bereit())
         return std::nullopt;
     return QCoreApplication::translate("KI", "Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).");
 }

@@ -3,7 +3,7 @@
 #include <qt6keychain/keychain.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QTimer>
 #include <QMutex>
 
 namespace kx::Keychain {
@@ -22,43 +22,32 @@ bool secretServiceReachable()
     return QCoreApplication::instance() && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
 }
 
-// Runs a job to its end on this thread.
-void runJob(QKeychain::Job& job)
+void secretServiceHolen(const QString& account, QObject* kontext, std::function<void(const QString&)> fertig)
 {
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false); // never a plain-text file in place of the secret service
-    job.start();
-    loop.exec();
-}
-
-QString secretServiceGet(const QString& account)
-{
-    if (!secretServiceReachable())
-        return {};
-    QKeychain::ReadPasswordJob job(service);
-    job.setKey(account);
-    runJob(job);
-    if (job.error() != QKeychain::NoError)
-        return {};
-    return QString::fromUtf8(job.binaryData());
-}
-
-void secretServiceSet(const QString& value, const QString& account)
-{
-    if (!secretServiceReachable())
-        return;
-    if (value.isEmpty()) {
-        QKeychain::DeletePasswordJob job(service);
-        job.setKey(account);
-        runJob(job);
+    if (!secretServiceReachable()) {
+        QTimer::singleShot(0, kontext, [fertig = std::move(fertig)] { fertig(QString()); });
         return;
     }
-    QKeychain::WritePasswordJob job(service);
-    job.setKey(account);
-    job.setBinaryData(value.toUtf8());
-    runJob(job);
+    auto* job = new QKeychain::ReadPasswordJob(service);
+    job->setKey(account);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false); // never a plain-text file in place of the secret service
+    QObject::connect(job, &QKeychain::Job::finished, kontext, [fertig = std::move(fertig)](QKeychain::Job* fertigerJob) {
+        auto* lesen = static_cast<QKeychain::ReadPasswordJob*>(fertigerJob);
+        fertig(lesen->error() == QKeychain::NoError ? QString::fromUtf8(lesen->binaryData()) : QString());
+    });
+    job->start();
+}
+
+void secretServiceEntfernen(const QString& account)
+{
+    if (!secretServiceReachable())
+        return;
+    auto* job = new QKeychain::DeletePasswordJob(service);
+    job->setKey(account);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->start();
 }
 
 Backend current()
@@ -69,19 +58,23 @@ Backend current()
 
 } // namespace
 
-QString get(const QString& account)
+void holen(const QString& account, QObject* kontext, std::function<void(const QString&)> fertig)
 {
     const Backend backend = current();
-    return backend.get ? backend.get(account) : secretServiceGet(account);
+    if (!backend.get) {
+        secretServiceHolen(account, kontext, std::move(fertig));
+        return;
+    }
+    QTimer::singleShot(0, kontext, [wert = backend.get(account), fertig = std::move(fertig)] { fertig(wert); });
 }
 
-void set(const QString& value, const QString& account)
+void entfernen(const QString& account)
 {
     const Backend backend = current();
     if (backend.set)
-        backend.set(value, account);
+        backend.set(QString(), account);
     else
-        secretServiceSet(value, account);
+        secretServiceEntfernen(account);
 }
 
 void setBackend(Backend backend)

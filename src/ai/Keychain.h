@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace kx {
 
 // The legacy secret store: generic-password items of the service "kontorix"
@@ -12,10 +14,12 @@ namespace kx {
 // missing; nothing here reports an error.
 namespace Keychain {
 
-// The item's text, or empty text when it is missing or unreadable.
-QString get(const QString& account);
-// Stores the text; empty text deletes the item.
-void set(const QString& value, const QString& account);
+// Reads the item without waiting: fertig gets its text (empty when it is
+// missing or unreadable) through the event loop of kontext's thread, unless
+// kontext is gone by then.
+void holen(const QString& account, QObject* kontext, std::function<void(const QString&)> fertig);
+// Deletes the item without waiting.
+void entfernen(const QString& account);
 
 // Where the items live. The default is the desktop's secret service; tests
 // on machines without one put a store of their own in its place.

@@ -106,6 +106,8 @@ LLMConfig LLMClient::konfiguration()
     LLMConfig config = LLMSettingsStore::load();
     if (!config.isConfigured())
         throw AIError::notConfigured();
+    if (config.hatSteuerzeichen())
+        throw AIError::steuerzeichen();
     return config;
 }
 

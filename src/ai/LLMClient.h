@@ -28,9 +28,9 @@ namespace kx {
 // callers make one where they need it and await one task on it, e.g.
 //   auto lauf = LLMClient().searchAnswer({.question = q, .context = c});
 //   const QString text = co_await std::move(lauf);
-// Inside a coroutine, start the task in a statement of its own (or name its
-// argument first): GCC 12 destroys a temporary argument of a co_await
-// expression twice.
+// Inside a coroutine, name a task's argument and start the task in a
+// statement of its own; no lambda closure or braced aggregate sits inside a
+// co_await expression (GCC 12 destroys such temporaries twice).
 // Each task reads the provider configuration afresh, sends one streamed
 // request (and at most one re-send after a dropped connection) and fails
 // with AIError, LLMTransferFehler or a decoding error. A task is started
@@ -227,7 +227,8 @@ template<class F> auto LLMClient::imHintergrund(F work) -> QCoro::Task<std::invo
         std::optional<R> wert;
         std::exception_ptr fehler;
     };
-    Ausgang ausgang = co_await QtConcurrent::run([work = std::move(work)]() mutable {
+    // The closure and the future are named: no temporary sits in the co_await.
+    auto fangend = [work = std::move(work)]() mutable {
         Ausgang a;
         try {
             a.wert.emplace(work());
@@ -235,7 +236,9 @@ template<class F> auto LLMClient::imHintergrund(F work) -> QCoro::Task<std::invo
             a.fehler = std::current_exception();
         }
         return a;
-    });
+    };
+    QFuture<Ausgang> zukunft = QtConcurrent::run(std::move(fangend));
+    Ausgang ausgang = co_await zukunft;
     if (ausgang.fehler)
         std::rethrow_exception(ausgang.fehler);
     co_return std::move(*ausgang.wert);

@@ -1,5 +1,7 @@
 #include "ai/LLMConfig.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 
 namespace kx {
@@ -67,6 +69,14 @@ APIStyle LLMConfig::apiStyle() const
         return APIStyle::openAI;
     }
     return APIStyle::openAI;
+}
+
+bool LLMConfig::hatSteuerzeichen() const
+{
+    const auto steuer = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    };
+    return steuer(apiKey) || steuer(model);
 }
 
 bool LLMConfig::isConfigured() const

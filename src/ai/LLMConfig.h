@@ -46,6 +46,9 @@ struct LLMConfig {
     APIStyle apiStyle() const;
     // A local Ollama server needs no key; a base address of blanks counts as given.
     bool isConfigured() const;
+    // A key or model with a control character (a line break, say) would end
+    // up raw in the request headers; such a configuration is refused.
+    bool hatSteuerzeichen() const;
 
     bool operator==(const LLMConfig&) const = default;
 };

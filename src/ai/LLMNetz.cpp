@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 namespace kx::LLMNetz {
@@ -18,12 +19,15 @@ namespace {
 
 std::atomic<qint64> zeitlimitMs = 600'000;
 
-// The session thread with an object living in it, made on first use. It is
-// never destroyed: the process may end through exit() while it runs.
+// The session thread with an object living in it, made on first use.
 struct Sitzung {
     QThread* thread = nullptr;
     QObject* heimat = nullptr;
 };
+
+std::atomic<bool> sitzungGestartet = false;
+// Lives in the session thread; gone once the session is shut down.
+QNetworkAccessManager* netz = nullptr;
 
 void sitzungBeenden();
 
@@ -36,6 +40,7 @@ Sitzung& sitzung()
         neu.heimat = new QObject;
         neu.heimat->moveToThread(neu.thread);
         neu.thread->start();
+        sitzungGestartet = true;
         qAddPostRoutine(sitzungBeenden);
         return neu;
     }();
@@ -44,17 +49,57 @@ Sitzung& sitzung()
 
 void sitzungBeenden()
 {
-    Sitzung& s = sitzung();
-    s.thread->quit();
-    s.thread->wait();
+    herunterfahren();
 }
 
-QNetworkAccessManager& manager()
+// Only in the session thread.
+QNetworkAccessManager* manager()
 {
-    // Lives in the session thread and with it.
-    static QNetworkAccessManager* m = new QNetworkAccessManager(sitzung().heimat);
-    return *m;
+    static bool beendet = false;
+    if (!netz && !beendet) {
+        netz = new QNetworkAccessManager(sitzung().heimat);
+        QObject::connect(netz, &QObject::destroyed, [] {
+            netz = nullptr;
+            beendet = true;
+        });
+    }
+    return netz;
 }
+
+// The body of one request. Once any of it went out it cannot be rewound, so
+// Qt's HTTP client cannot post it a second time on its own after a dropped
+// connection or a garbage answer: the only re-send is the client's own. A
+// body not yet begun may start anew on a fresh connection.
+class EinmalKoerper : public QIODevice {
+public:
+    EinmalKoerper(QByteArray daten, QObject* parent)
+        : QIODevice(parent)
+        , m_daten(std::move(daten))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return m_pos == 0; }
+    qint64 bytesAvailable() const override { return m_daten.size() - m_pos; }
+    qint64 laenge() const { return m_daten.size(); }
+
+protected:
+    qint64 readData(char* ziel, qint64 max) override
+    {
+        if (m_pos >= m_daten.size())
+            return -1;
+        const qint64 n = qMin(max, m_daten.size() - m_pos);
+        std::memcpy(ziel, m_daten.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_daten;
+    qint64 m_pos = 0;
+};
 
 // One streamed transfer, living in the session thread until it ends.
 class Uebertragung : public QObject {
@@ -74,7 +119,17 @@ public:
             beenden(Ergebnis{{}, {}, LLMTransferFehler(LLMTransferFehler::Code::cancelled)});
             return;
         }
-        m_reply = manager().post(m_anfrage, m_body);
+        QNetworkAccessManager* netz = manager();
+        if (!netz) { // the process is ending
+            beenden(Ergebnis{{}, {}, LLMTransferFehler(LLMTransferFehler::Code::cancelled)});
+            return;
+        }
+        auto* koerper = new EinmalKoerper(std::move(m_body), this);
+        m_anfrage.setHeader(QNetworkRequest::ContentLengthHeader, koerper->laenge());
+        m_anfrage.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        // A redirect would carry the key to another host: its status ends the task.
+        m_anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        m_reply = netz->post(m_anfrage, koerper);
         m_uhr.setSingleShot(true);
         m_uhr.setInterval(int(zeitlimitMs.load()));
         connect(&m_uhr, &QTimer::timeout, this, [this] { abbrechen(true); });
@@ -103,11 +158,8 @@ private:
     {
         m_uhr.start();
         const auto status = fremderStatus();
-        if (status && *status != 200) {
-            // The body of an error answer is not read.
-            beenden(Ergebnis{{}, *status, {}});
-            return;
-        }
+        if (status && *status != 200)
+            return; // the body of an error answer is not read; fertig() reports the status
         m_leser.lesen(m_reply->readAll());
         if (m_leser.fertig())
             beenden(Ergebnis{m_leser.antwort(), {}, {}});
@@ -118,7 +170,7 @@ private:
         const auto status = fremderStatus();
         if (status && *status != 200) {
             beenden(Ergebnis{{}, *status, {}});
-        } else if (m_reply->error() != QNetworkReply::NoError) {
+        } else if (m_reply->error() != QNetworkReply::NoError && !endeDurchSchluss(status)) {
             // Text received so far is dropped.
             beenden(Ergebnis{{}, {}, LLMTransferFehler::fromQt(m_reply->error(), m_eigeneZeit, m_reply->errorString())});
         } else if (!status) {
@@ -126,8 +178,33 @@ private:
         } else {
             m_leser.lesen(m_reply->readAll());
             m_leser.ende();
+            if (abgerissen()) {
+                beenden(Ergebnis{{}, {}, LLMTransferFehler(LLMTransferFehler::Code::networkConnectionLost)});
+                return;
+            }
             beenden(Ergebnis{m_leser.antwort(), {}, {}});
         }
+    }
+
+    // A body without length and chunks ends when the server closes the
+    // connection; Qt reports that close as an error (or as a wish to send
+    // again) even when the whole answer has arrived.
+    bool endeDurchSchluss(std::optional<int> status) const
+    {
+        const auto fehler = m_reply->error();
+        return status == 200
+            && (fehler == QNetworkReply::RemoteHostClosedError || fehler == QNetworkReply::ContentReSendError)
+            && !m_reply->hasRawHeader("Content-Length") && !chunked();
+    }
+
+    bool chunked() const { return m_reply->rawHeader("Transfer-Encoding").toLower().contains("chunked"); }
+
+    // Qt's HTTP client takes a connection that closes or resets inside a
+    // chunked body as the end of the answer. So a chunked stream counts as
+    // whole only with its format's end marker; without it, it was cut.
+    bool abgerissen() const
+    {
+        return chunked() && !m_leser.endeGesehen();
     }
 
     void beenden(Ergebnis ergebnis)
@@ -136,7 +213,9 @@ private:
         m_abbruch.anmelden(nullptr, {});
         if (m_reply) {
             m_reply->disconnect(this);
-            if (m_reply->isRunning())
+            // A reply that already holds Qt's own error (an HTTP error status)
+            // must not get a second one from abort().
+            if (m_reply->isRunning() && m_reply->error() == QNetworkReply::NoError)
                 m_reply->abort();
             m_reply->deleteLater();
             m_reply = nullptr;
@@ -167,6 +246,20 @@ QFuture<Ergebnis> senden(QNetworkRequest anfrage, QByteArray body, APIStyle stil
     uebertragung->moveToThread(sitzung().thread);
     QMetaObject::invokeMethod(uebertragung, [uebertragung] { uebertragung->starten(); }, Qt::QueuedConnection);
     return future;
+}
+
+void herunterfahren()
+{
+    if (!sitzungGestartet)
+        return;
+    Sitzung& s = sitzung();
+    if (!s.thread->isRunning())
+        return;
+    // Deleting the manager ends its replies and waits for Qt's network thread.
+    QMetaObject::invokeMethod(
+        s.heimat, [] { delete manager(); }, Qt::BlockingQueuedConnection);
+    s.thread->quit();
+    s.thread->wait();
 }
 
 std::chrono::milliseconds zeitlimit()

@@ -34,6 +34,12 @@ std::chrono::milliseconds zeitlimit();
 // Tests shorten it.
 void setZeitlimit(std::chrono::milliseconds limit);
 
+// Ends every transfer and stops the session thread, waiting for it (and
+// for Qt's own network thread). Call it before a process ends through
+// exit(): exit() must not run while that thread is inside the socket code.
+// Later transfers fail as cancelled.
+void herunterfahren();
+
 } // namespace LLMNetz
 
 } // namespace kx

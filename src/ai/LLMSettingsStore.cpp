@@ -2,6 +2,7 @@
 
 #include "ai/Config.h"
 #include "ai/Keychain.h"
+#include "ai/LLMEinstellungen.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
 #include "base/UserDefaults.h"
@@ -76,30 +77,46 @@ LLMConfig load()
 
 bool save(const LLMConfig& config, QString* error)
 {
+    if (config.hatSteuerzeichen()) {
+        if (error)
+            *error = QCoreApplication::translate("LLMSettingsStore",
+                                                 "API-Key oder Modell enthält Steuerzeichen (etwa einen Zeilenumbruch) und wird nicht gespeichert.");
+        return false;
+    }
+    // The key first: whoever follows the defaults' change signals reads the new key with them.
+    const bool keyWritten = saveKey(config.apiKey, error);
     UserDefaults& defaults = UserDefaults::shared();
     defaults.setString(providerKey, enumQString(config.provider));
     defaults.setString(baseURLKey, config.baseURL);
     defaults.setString(modelKey, config.model);
-    return saveKey(config.apiKey, error);
+    return keyWritten;
 }
 
 QString loadKey()
 {
-    if (const auto raw = readKeyFile()) {
-        const QString key = trimmedKey(*raw);
-        if (!key.isEmpty())
-            return key;
+    const auto raw = readKeyFile();
+    return raw ? trimmedKey(*raw) : QString();
+}
+
+void altenSchluesselUmziehen(QObject* kontext, std::function<void(bool verschoben)> fertig)
+{
+    if (!loadKey().isEmpty()) {
+        fertig(false);
+        return;
     }
-    const QString legacy = Keychain::get(legacyAccount);
-    if (legacy.isEmpty())
-        return {};
-    saveKey(legacy);
-    // The old item goes only once the key file holds the same key; else it
-    // stays, and the key still works from the secret store.
-    const auto written = readKeyFile();
-    if (written && *written == legacy)
-        Keychain::set(QString(), legacyAccount);
-    return legacy;
+    Keychain::holen(legacyAccount, kontext, [fertig = std::move(fertig)](const QString& alt) {
+        if (alt.isEmpty() || !loadKey().isEmpty() || !saveKey(alt)) {
+            fertig(false);
+            return;
+        }
+        const auto written = readKeyFile();
+        if (!written || *written != alt) {
+            fertig(false);
+            return;
+        }
+        Keychain::entfernen(legacyAccount);
+        fertig(true);
+    });
 }
 
 bool saveKey(const QString& key, QString* error)
@@ -110,7 +127,10 @@ bool saveKey(const QString& key, QString* error)
                          .arg(Paths::dataFolder());
         return false;
     }
-    return SafePath::writePrivateFileAtomically(keyFile(), key.toUtf8(), error);
+    const bool geschrieben = SafePath::writePrivateFileAtomically(keyFile(), key.toUtf8(), error);
+    if (geschrieben)
+        LLMEinstellungen::schluesselGeschrieben();
+    return geschrieben;
 }
 
 } // namespace kx::LLMSettingsStore

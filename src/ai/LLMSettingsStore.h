@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 namespace kx {
 
 // Where the provider configuration lives: provider, address and model in
@@ -15,14 +19,21 @@ namespace LLMSettingsStore {
 // The configuration in force now. Saved settings win; without a saved
 // provider the environment configures the in-house hub.
 LLMConfig load();
-// Writes provider, address and model as given, then the key. False, with
-// a German reason in error, when the key could not be written; the user
-// defaults are written in any case.
+// Writes the key, then provider, address and model as given. False, with
+// a German reason in error, when the key or model holds a control character
+// (then nothing is written) or the key could not be written (the user
+// defaults are written then).
 bool save(const LLMConfig& config, QString* error = nullptr);
 
-// The key from `llm.key`, trimmed; else a legacy secret-store key, which is
-// moved into the key file once; else empty text.
+// The key from `llm.key`, trimmed, or empty text. (A key of the legacy
+// secret store comes in once at start: LLMEinstellungen.)
 QString loadKey();
+// Moves a key of the legacy secret store into the key file when that holds
+// none: reads the item without waiting (the answer comes through the event
+// loop of kontext's thread), writes the file and deletes the old item once
+// the file holds the same key (else the item stays, so the key is not
+// lost). fertig(true) when a key was moved.
+void altenSchluesselUmziehen(QObject* kontext, std::function<void(bool verschoben)> fertig);
 // Replaces `llm.key` atomically, owner-only from its first byte. An empty
 // key leaves an empty file. False, with a German reason in error, on failure.
 bool saveKey(const QString& key, QString* error = nullptr);

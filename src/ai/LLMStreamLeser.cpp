@@ -91,6 +91,8 @@ void LLMStreamLeser::anthropicEreignis(const JsonValue& ereignis)
     const auto typ = ereignis.member("type").toStringView();
     if (typ && *typ == "content_block_delta")
         textAnhaengen(m_antwort, ereignis.member("delta").member("text"));
+    else if (typ && *typ == "message_stop")
+        m_stopGesehen = true;
 }
 
 } // namespace kx

@@ -68,7 +68,7 @@ template<class T> T dekodiere(QByteArrayView utf8)
         throw Dekodierfehler::beschaedigt({}, reason);
     T out{};
     if (!fromJson(doc->root(), out))
-        throw Dekodierfehler::falscherTyp({}, QStringLiteral("Dictionary<String, Any>"));
+        throw Dekodierfehler::falscherTyp({}, QStringLiteral("Objekt"));
     return out;
 }
 

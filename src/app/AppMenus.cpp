@@ -20,10 +20,8 @@ QKeySequence AppMenus::shortcut(const QString& command)
     if (command == u"einstellungen")
         return QKeySequence(QKeySequence::Preferences).isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Comma)
                                                                  : QKeySequence(QKeySequence::Preferences);
-    if (command == u"palette")
-        return QKeySequence(Qt::CTRL | Qt::Key_K);
     if (command == u"beenden")
-        return QKeySequence(QKeySequence::Quit);
+        return QKeySequence(QKeySequence::Quit).isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : QKeySequence(QKeySequence::Quit);
     if (command == u"aufnahme")
         return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
     if (command == u"hilfe")
@@ -44,7 +42,12 @@ void AppMenus::install(MainWindow& window, KontorixApp& app)
 
     QMenu* kontorix = bar->addMenu(QCoreApplication::translate("AppMenus", "&Kontorix"));
     add(kontorix, QCoreApplication::translate("AppMenus", "Neues Fenster"), QStringLiteral("neuesFenster"), [&app] { app.openMainWindow(); });
-    add(kontorix, QCoreApplication::translate("AppMenus", "Befehlspalette …"), QStringLiteral("palette"), [&app, &window] { app.openPalette(window); });
+    // The palette belongs to the toolbar, which owns its key; the menu shows
+    // that same action, so one key never has two owners.
+    QAction* palette = window.paletteAktion();
+    palette->setText(QCoreApplication::translate("AppMenus", "Befehlspalette …"));
+    palette->setObjectName(QStringLiteral("palette"));
+    kontorix->addAction(palette);
     add(kontorix, QCoreApplication::translate("AppMenus", "Einstellungen …"), QStringLiteral("einstellungen"), [&app] { app.openEinstellungen(); });
     add(kontorix, QCoreApplication::translate("AppMenus", "Menüleisten-Fenster anzeigen"), QStringLiteral("menueleiste"), [&app] { app.openMenuBarWindow(); });
     kontorix->addSeparator();

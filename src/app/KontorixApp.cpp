@@ -98,7 +98,8 @@ MainWindow& KontorixApp::openMainWindow()
 {
     const QString fassung = Updater::installierteFassung();
     auto& window = *m_windows.emplace_back(std::make_unique<MainWindow>(
-        MainWindowUmgebung{m_defaults, store(), projects(), personen(), sync(), controller(), benutzer(), fassung}));
+        MainWindowUmgebung{m_defaults, store(), projects(), personen(), sync(), controller(), benutzer(), fassung,
+                           [this] { return new HilfeView(sync()); }}));
     AppMenus::install(window, *this);
     connect(&window, &MainWindow::gezeigt, &start(), &AppStart::fensterGezeigt);
     connect(&window, &MainWindow::paletteGewuenscht, this, [this, &window] { openPalette(window); });

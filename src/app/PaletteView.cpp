@@ -186,6 +186,9 @@ void PaletteView::suchen()
         auto* zeile = new TrefferZeile(t, m_liste->widget());
         connect(zeile, &QAbstractButton::clicked, this, [this, t] { oeffnen(t); });
         m_listenLayout->addWidget(zeile);
+        // Shown now: a row added to a visible list would only show with the
+        // next event, and the list measured before that would have no height.
+        zeile->show();
         m_zeilen.append(zeile);
     }
     m_listenLayout->addStretch();
@@ -194,6 +197,7 @@ void PaletteView::suchen()
     m_leer->setText(PaletteSuche::leerText(m_feld->text()));
     if (!m_treffer.empty())
         m_liste->setFixedHeight(std::min(listMaxHeight, m_liste->widget()->sizeHint().height()));
+    layout()->activate();
     adjustSize();
 }
 

@@ -191,10 +191,8 @@ std::span<const SelfTestSwitch> SelfTestDispatcher::switches()
 SelfTestDispatcher::Decision SelfTestDispatcher::decide(std::span<const SelfTestSwitch> table, const QStringList& arguments)
 {
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (!table[i].hasTarget())
-            continue;
         if (auto cut = cutArguments(table[i], arguments))
-            return {Decision::Kind::runSwitch, i, *cut, {}};
+            return {table[i].hasTarget() ? Decision::Kind::runSwitch : Decision::Kind::notBuilt, i, *cut, {}};
     }
     if (auto offender = guardOffender(arguments))
         return {Decision::Kind::usageGuard, 0, {}, *offender};
@@ -213,6 +211,11 @@ QString SelfTestDispatcher::usageText(const QString& offender)
                          "--berichttest --gatetest --protokolltest --rechenprobe\n");
 }
 
+QString SelfTestDispatcher::notBuiltText(const QString& name)
+{
+    return name + QStringLiteral(": Dieser Modus ist in diesem Build nicht enthalten.\n");
+}
+
 void SelfTestDispatcher::run(int& argc, char** argv)
 {
     QStringList arguments;
@@ -225,6 +228,9 @@ void SelfTestDispatcher::run(int& argc, char** argv)
         return;
     case Decision::Kind::usageGuard:
         printAtOnce(usageText(decision.offender));
+        std::exit(2);
+    case Decision::Kind::notBuilt:
+        printAtOnce(notBuiltText(QString::fromLatin1(switches()[decision.row].name)));
         std::exit(2);
     case Decision::Kind::runSwitch:
         execute(switches()[decision.row], decision.arguments, argc, argv);

@@ -38,7 +38,7 @@ struct SelfTestSwitch {
     DirectTarget direct = nullptr; // direct and mainActor rows
     TaskTarget task = nullptr;     // task rows
 
-    // A row whose mode does not exist yet is skipped.
+    // A row whose mode does not exist yet says so when it applies.
     bool hasTarget() const { return run == RunKind::task ? task != nullptr : direct != nullptr; }
 };
 
@@ -47,9 +47,9 @@ struct SelfTestSwitch {
 class SelfTestDispatcher {
 public:
     struct Decision {
-        enum class Kind { startApp, runSwitch, usageGuard };
+        enum class Kind { startApp, runSwitch, notBuilt, usageGuard };
         Kind kind = Kind::startApp;
-        std::size_t row = 0;    // runSwitch: index into the table
+        std::size_t row = 0;    // runSwitch, notBuilt: index into the table
         QStringList arguments;  // runSwitch: what the target receives
         QString offender;       // usageGuard: the mistyped or incomplete switch
     };
@@ -63,6 +63,8 @@ public:
 
     // The guard's message for the offending argument, ending in a line feed.
     static QString usageText(const QString& offender);
+    // The message of a switch whose mode this build does not have.
+    static QString notBuiltText(const QString& name);
 
     // Returns only when the application is to start; otherwise a target or the
     // usage guard ends the process.

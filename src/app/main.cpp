@@ -1,5 +1,6 @@
 #include "app/KontorixApp.h"
 #include "app/SelfTestDispatcher.h"
+#include "ai/LLMEinstellungen.h"
 #include "base/SprachEinstellung.h"
 #include "base/HugePageHeap.h"
 #include "base/UserDefaults.h"
@@ -19,6 +20,8 @@ int main(int argc, char* argv[])
     // The tray keeps the program running while no window is open.
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());
+    // An old key in the secret store moves into the key file, answered through the event loop.
+    kx::LLMEinstellungen::shared().altenSchluesselUebernehmen();
     // The window comes first; the stores read their files meanwhile and fill it.
     kx::KontorixApp kontorix(kx::UserDefaults::shared(), kx::Store::Laden::spaeter);
     kontorix.openMainWindow();

@@ -506,23 +506,129 @@ void markUnreadable(simdjson::dom::document& doc, const std::vector<std::size_t>
     }
 }
 
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The code unit of a "\uXXXX" escape at text[i]; none when there is no such escape.
+std::optional<char16_t> unicodeEscape(std::string_view text, std::size_t i)
+{
+    if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u')
+        return std::nullopt;
+    int unit = 0;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+        const int h = hexValue(text[k]);
+        if (h < 0)
+            return std::nullopt;
+        unit = unit * 16 + h;
+    }
+    return char16_t(unit);
+}
+
+bool isHighSurrogate(char16_t u)
+{
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t u)
+{
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+// The parser refuses a whole document over one surrogate escape without
+// its partner, which any peer's text may carry. Such an escape is
+// rewritten to U+FFFD, so only that character is lost; none when the text
+// holds no such escape.
+std::optional<std::string> withoutLoneSurrogates(std::string_view text)
+{
+    std::string out;
+    bool changed = false;
+    bool inString = false;
+    std::size_t copied = 0; // text before this is in out already
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            inString = !inString;
+            continue;
+        }
+        if (!inString || c != '\\')
+            continue;
+        const auto unit = unicodeEscape(text, i);
+        if (!unit) {
+            ++i; // the escaped character
+            continue;
+        }
+        if (isHighSurrogate(*unit)) {
+            const auto next = unicodeEscape(text, i + 6);
+            if (next && isLowSurrogate(*next)) {
+                i += 11;
+                continue;
+            }
+        } else if (!isLowSurrogate(*unit)) {
+            i += 5;
+            continue;
+        }
+        if (!changed)
+            out.reserve(text.size());
+        out.append(text.substr(copied, i - copied));
+        out.append("\\ufffd");
+        changed = true;
+        i += 5;
+        copied = i + 1;
+    }
+    if (!changed)
+        return std::nullopt;
+    out.append(text.substr(copied));
+    return out;
+}
+
 } // namespace
 
 struct JsonDocument::Impl {
     simdjson::dom::parser parser;
     simdjson::dom::element root;
 
-    simdjson::error_code parseWidened(std::string_view text)
-    {
-        const auto widenedText = widenNumbers(text);
-        if (!widenedText)
-            return simdjson::NUMBER_ERROR;
-        const auto error = parser.parse(widenedText->text.data(), widenedText->text.size(), true).get(root);
-        if (!error)
-            markUnreadable(parser.doc, widenedText->unreadable);
-        return error;
-    }
+    simdjson::error_code parseRewritten(std::string_view text, simdjson::error_code error);
 };
+
+// A text the parser refused over lone surrogates or numbers beyond its
+// types, read again with those rewritten (each kind at most once; a text
+// may hold both). Ordinary documents never take this path.
+simdjson::error_code JsonDocument::Impl::parseRewritten(std::string_view text, simdjson::error_code error)
+{
+    std::string rewritten;
+    std::vector<std::size_t> unreadable;
+    bool surrogatesDone = false;
+    bool numbersDone = false;
+    while ((error == simdjson::STRING_ERROR && !surrogatesDone) || (error == simdjson::NUMBER_ERROR && !numbersDone)) {
+        if (error == simdjson::STRING_ERROR) {
+            surrogatesDone = true;
+            auto next = withoutLoneSurrogates(text);
+            if (!next)
+                break;
+            rewritten = std::move(*next);
+        } else {
+            numbersDone = true;
+            auto next = widenNumbers(text);
+            if (!next)
+                break;
+            rewritten = std::move(next->text);
+            unreadable = std::move(next->unreadable);
+        }
+        text = rewritten;
+        error = parser.parse(text.data(), text.size(), true).get(root);
+    }
+    if (!error)
+        markUnreadable(parser.doc, unreadable);
+    return error;
+}
 
 JsonDocument::JsonDocument() : d(std::make_unique<Impl>()) {}
 JsonDocument::~JsonDocument() = default;
@@ -555,6 +661,40 @@ bool JsonDocument::parseAgain(QByteArrayView bytes, QString* reason)
     return parseText(bytes.data(), std::size_t(bytes.size()), false, reason);
 }
 
+// The reader's description of unreadable text, in the user's German.
+static QString leseFehlerText(simdjson::error_code fehler)
+{
+    switch (fehler) {
+    case simdjson::CAPACITY:
+    case simdjson::MEMALLOC:
+        return QStringLiteral("Das Dokument ist zu groß zum Lesen.");
+    case simdjson::DEPTH_ERROR:
+        return QStringLiteral("Das Dokument ist zu tief verschachtelt.");
+    case simdjson::STRING_ERROR:
+    case simdjson::UNESCAPED_CHARS:
+        return QStringLiteral("Eine Zeichenkette ist fehlerhaft.");
+    case simdjson::UNCLOSED_STRING:
+        return QStringLiteral("Eine Zeichenkette ist nicht geschlossen.");
+    case simdjson::T_ATOM_ERROR:
+    case simdjson::F_ATOM_ERROR:
+    case simdjson::N_ATOM_ERROR:
+        return QStringLiteral("Ein Wahrheitswert oder null ist falsch geschrieben.");
+    case simdjson::NUMBER_ERROR:
+    case simdjson::NUMBER_OUT_OF_RANGE:
+        return QStringLiteral("Eine Zahl ist nicht lesbar.");
+    case simdjson::UTF8_ERROR:
+        return QStringLiteral("Der Text ist kein gültiges UTF-8.");
+    case simdjson::EMPTY:
+        return QStringLiteral("Das Dokument ist leer");
+    case simdjson::INCOMPLETE_ARRAY_OR_OBJECT:
+        return QStringLiteral("Das Dokument bricht vor seinem Ende ab.");
+    case simdjson::TRAILING_CONTENT:
+        return QStringLiteral("Nach dem Dokument folgt weiterer Text.");
+    default:
+        return QStringLiteral("Das Dokument hat keinen gültigen JSON-Aufbau.");
+    }
+}
+
 bool JsonDocument::parseText(const char* data, std::size_t size, bool padded, QString* reason)
 {
     // Unless the bytes are padded, the parser copies them into its own padded
@@ -567,14 +707,12 @@ bool JsonDocument::parseText(const char* data, std::size_t size, bool padded, QS
         return false;
     }
     auto error = d->parser.parse(data, size, !padded).get(d->root);
-    if (error == simdjson::NUMBER_ERROR) {
-        if (!d->parseWidened(std::string_view(data, size)))
-            error = simdjson::SUCCESS;
-    }
+    if (error == simdjson::STRING_ERROR || error == simdjson::NUMBER_ERROR)
+        error = d->parseRewritten(std::string_view(data, size), error);
     if (error) {
         d->root = {};
         if (reason)
-            *reason = QString::fromUtf8(simdjson::error_message(error));
+            *reason = leseFehlerText(error);
         return false;
     }
     return true;

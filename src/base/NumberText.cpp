@@ -30,6 +30,20 @@ QString general(double value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
+std::optional<double> parse(QByteArrayView text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    // from_chars takes no leading plus; the signed form writes one.
+    if (begin != end && *begin == '+' && end - begin > 1 && *(begin + 1) != '-')
+        ++begin;
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (begin == end || ec != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 QString shortest(double value)
 {
     char buffer[320 + 64];

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+
+#include <optional>
 
 namespace kx::NumberText {
 
@@ -19,5 +22,10 @@ QString general(double value);
 // The shortest text that reads back as the same value, always with a
 // fractional part: "1.0", "0.6", "2.25".
 QString shortest(double value);
+
+// A number as the functions above write it, read back whatever the locale
+// says: digits with an optional sign, point and exponent, and nothing else
+// ("490.0"; not "490,0", "", "12 ms" or "nan"). None when it is no such number.
+std::optional<double> parse(QByteArrayView text);
 
 } // namespace kx::NumberText

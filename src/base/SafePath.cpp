@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -155,23 +156,47 @@ bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes, QS
     return ok;
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path)
+std::optional<QByteArray> readRegularFile(const QString& path, QString* error, qint64 maxBytes)
 {
     // Opened without waiting (a FIFO would wait for a writer), then checked
     // on the open descriptor, so what is read is what was checked.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st;
-    QFile file;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (fd < 0) {
+        setError(error, QT_TRANSLATE_NOOP("SafePath", "Die Datei %1 kann nicht gelesen werden: %2"), path, errno);
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = QCoreApplication::translate("SafePath", "%1 ist keine gewöhnliche Datei und wird nicht gelesen.").arg(path);
         return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = QCoreApplication::translate("SafePath", "Die Datei %1 kann nicht gelesen werden: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    if (maxBytes < 0) {
+        bytes = file.readAll();
+    } else {
+        // In pieces, so that a large bound costs no memory a small file does not need.
+        bytes.reserve(qsizetype(std::min<qint64>(maxBytes, st.st_size)));
+        while (bytes.size() < maxBytes) {
+            const QByteArray piece = file.read(std::min<qint64>(qint64(1) << 20, maxBytes - bytes.size()));
+            if (piece.isEmpty())
+                break;
+            bytes += piece;
+        }
+    }
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QCoreApplication::translate("SafePath", "Die Datei %1 kann nicht gelesen werden: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
     return bytes;
 }
 

@@ -1,11 +1,12 @@
 #include "documents/DocumentText.h"
 
+#include "base/SafePath.h"
 #include "documents/DocxText.h"
 #include "documents/MimeText.h"
 #include "documents/PdfText.h"
 #include "documents/RtfText.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
@@ -16,15 +17,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Files are read up to this size; what lies beyond would be cut anyway.
+// Text files are read up to this size; what lies beyond would be cut anyway.
 constexpr qint64 maxLesen = 32LL * 1024 * 1024;
+// PDF and Word files are read whole, up to this size.
+constexpr qint64 maxDokument = 256LL * 1024 * 1024;
 
-std::optional<QByteArray> bytesVon(const QString& pfad)
+std::optional<QByteArray> bytesVon(const QString& pfad, QString* fehler)
 {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
+    return SafePath::readRegularFile(pfad, fehler, maxLesen);
+}
+
+// A whole document file; nothing when it is larger than maxDokument.
+std::optional<QByteArray> dokumentVon(const QString& pfad, QString* fehler)
+{
+    auto bytes = SafePath::readRegularFile(pfad, fehler, maxDokument + 1);
+    if (bytes && bytes->size() > maxDokument) {
+        if (fehler)
+            *fehler = QCoreApplication::translate("DocumentText", "%1 ist zu groß, um Text daraus zu lesen.").arg(pfad);
         return std::nullopt;
-    return datei.read(maxLesen);
+    }
+    return bytes;
 }
 
 // Drops a UTF-8 sequence cut off at the end of a read that stopped early.
@@ -45,9 +57,9 @@ QByteArray ohneAngeschnittenesZeichen(QByteArray bytes)
     return bytes;
 }
 
-std::optional<QString> alsUtf8(const QString& pfad)
+std::optional<QString> alsUtf8(const QString& pfad, QString* fehler)
 {
-    const auto bytes = bytesVon(pfad);
+    const auto bytes = bytesVon(pfad, fehler);
     if (!bytes)
         return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -58,9 +70,9 @@ std::optional<QString> alsUtf8(const QString& pfad)
     return text;
 }
 
-std::optional<QString> alsEml(const QString& pfad)
+std::optional<QString> alsEml(const QString& pfad, QString* fehler)
 {
-    const auto bytes = bytesVon(pfad);
+    const auto bytes = bytesVon(pfad, fehler);
     if (!bytes)
         return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -70,22 +82,26 @@ std::optional<QString> alsEml(const QString& pfad)
     return MimeText::emlPlaintext(text);
 }
 
-std::optional<QString> roherText(const QString& pfad)
+std::optional<QString> roherText(const QString& pfad, QString* fehler)
 {
     const QString endung = QFileInfo(pfad).suffix().toLower();
-    if (endung == u"pdf")
-        return PdfText::text(pfad);
+    if (endung == u"pdf") {
+        const auto bytes = dokumentVon(pfad, fehler);
+        return bytes ? PdfText::text(*bytes) : std::nullopt;
+    }
     if (endung == u"rtf") {
-        const auto bytes = bytesVon(pfad);
+        const auto bytes = bytesVon(pfad, fehler);
         return bytes ? RtfText::text(*bytes) : std::nullopt;
     }
-    if (endung == u"docx")
-        return DocxText::text(pfad);
+    if (endung == u"docx") {
+        const auto bytes = dokumentVon(pfad, fehler);
+        return bytes ? DocxText::text(*bytes) : std::nullopt;
+    }
     if (endung == u"doc" || endung == u"msg")
         return std::nullopt;
     if (endung == u"eml")
-        return alsEml(pfad);
-    return alsUtf8(pfad);
+        return alsEml(pfad, fehler);
+    return alsUtf8(pfad, fehler);
 }
 
 // The first `anzahl` user-perceived characters, or the whole text when it is not longer.
@@ -104,9 +120,9 @@ std::optional<qsizetype> schnittNach(const QString& text, qsizetype anzahl)
 
 } // namespace
 
-std::optional<QString> extract(const QString& pfad)
+std::optional<QString> extract(const QString& pfad, QString* fehler)
 {
-    const auto roh = roherText(pfad);
+    const auto roh = roherText(pfad, fehler);
     if (!roh)
         return std::nullopt;
     const QString text = roh->trimmed();

@@ -14,8 +14,10 @@ constexpr qsizetype maxZeichen = 50'000; // user-perceived characters
 
 // The trimmed text, cut to maxZeichen with the marker "\n…[gekürzt]";
 // nothing for an empty result. Word 97 (.doc) and Outlook (.msg) files
-// have no reader and give nothing.
-std::optional<QString> extract(const QString& pfad);
+// have no reader and give nothing. Only a regular file is read (a FIFO
+// or a device gives nothing at once), and only up to a bound; when it
+// cannot be read, fehler gets the reason.
+std::optional<QString> extract(const QString& pfad, QString* fehler = nullptr);
 
 // The readable text of a whole e-mail message (see MimeText).
 std::optional<QString> emlPlaintext(const QString& raw);

@@ -3,7 +3,11 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
+#include <QBuffer>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <string_view>
 
 namespace kx::DocxText {
 
@@ -24,8 +28,8 @@ QStringView ohnePraefix(QStringView name)
 
 class Sammler {
 public:
-    // Reads what the reader holds; false once enough text is collected.
-    bool weiter(QXmlStreamReader& xml)
+    // Reads the whole part; stops early once enough text is collected.
+    void lesen(QXmlStreamReader& xml)
     {
         while (!xml.atEnd()) {
             switch (xml.readNext()) {
@@ -43,9 +47,8 @@ public:
                 break;
             }
             if (m_text.size() > maxZeichen)
-                return false;
+                return;
         }
-        return true;
     }
 
     QString text() const { return m_text; }
@@ -73,34 +76,107 @@ private:
     bool m_imText = false;
 };
 
-} // namespace
-
-std::optional<QString> text(const QString& pfad)
+// Where the tag starting at `auf` ends (just after its ">", which may stand
+// inside a quoted attribute value); npos when it does not end.
+std::size_t tagEnde(std::string_view xml, std::size_t auf)
 {
-    QuaZip zip(pfad);
-    if (!zip.open(QuaZip::mdUnzip))
-        return std::nullopt;
+    char zitat = 0;
+    for (std::size_t i = auf + 1; i < xml.size(); ++i) {
+        const char c = xml[i];
+        if (zitat != 0)
+            zitat = c == zitat ? 0 : zitat;
+        else if (c == '"' || c == '\'')
+            zitat = c;
+        else if (c == '>')
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+// How much of the part the reader is given: up to the "<" of the first
+// comment, CDATA section, processing instruction or tag that does not end,
+// or of the element that nests deeper than maxTiefe or passes maxElemente
+// (the lone "<" lets the reader hand out the text before it). Only the
+// markup is looked at, text is skipped with a search, so the whole part
+// costs one pass; the reader itself would scan an unfinished token at
+// length and keep every open element of a deep nesting.
+std::size_t lesbarerTeil(std::string_view xml)
+{
+    const auto nach = [&](std::size_t ab, std::string_view ende) {
+        const std::size_t i = xml.find(ende, ab);
+        return i == std::string_view::npos ? i : i + ende.size();
+    };
+    int tiefe = 0;
+    qint64 elemente = 0;
+    for (std::size_t pos = 0;;) {
+        const std::size_t auf = xml.find('<', pos);
+        if (auf == std::string_view::npos)
+            return xml.size();
+        const std::string_view rest = xml.substr(auf);
+        std::size_t ende;
+        if (rest.starts_with("<!--")) {
+            ende = nach(auf + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            ende = nach(auf + 9, "]]>");
+        } else if (rest.starts_with("<?")) {
+            ende = nach(auf + 2, "?>");
+        } else {
+            ende = tagEnde(xml, auf);
+            if (ende != std::string_view::npos && rest.starts_with("</")) {
+                --tiefe;
+            } else if (ende != std::string_view::npos && !rest.starts_with("<!")) {
+                const bool leer = xml[ende - 2] == '/';
+                if ((!leer && ++tiefe > maxTiefe) || ++elemente > maxElemente)
+                    return auf + 1;
+            }
+        }
+        if (ende == std::string_view::npos)
+            return auf + 1;
+        pos = ende;
+    }
+}
+
+// The document part, at most maxEntpackt bytes of it.
+std::optional<QByteArray> dokumentTeil(QuaZip& zip)
+{
     if (zip.getEntriesCount() > maxEintraege || !zip.setCurrentFile(u"word/document.xml"_s))
         return std::nullopt;
     QuaZipFile teil(&zip);
     if (!teil.open(QIODevice::ReadOnly))
         return std::nullopt;
-
-    QXmlStreamReader xml;
-    xml.setNamespaceProcessing(false);
-    Sammler sammler;
-    qint64 gelesen = 0;
-    while (gelesen < maxEntpackt) {
-        const QByteArray stueck = teil.read(std::min<qint64>(64 * 1024, maxEntpackt - gelesen));
+    QByteArray xml;
+    xml.reserve(qsizetype(std::clamp<qint64>(teil.usize(), 0, maxEntpackt)));
+    while (xml.size() < maxEntpackt) {
+        const QByteArray stueck = teil.read(std::min<qint64>(1024 * 1024, maxEntpackt - xml.size()));
         if (stueck.isEmpty())
             break;
-        gelesen += stueck.size();
-        xml.addData(stueck);
-        if (!sammler.weiter(xml))
-            break;
-        if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-            break;
+        xml += stueck;
     }
+    return xml;
+}
+
+} // namespace
+
+std::optional<QString> text(const QByteArray& docx)
+{
+    QBuffer puffer;
+    puffer.setData(docx);
+    QuaZip zip(&puffer);
+    if (!zip.open(QuaZip::mdUnzip))
+        return std::nullopt;
+    auto teil = dokumentTeil(zip);
+    if (!teil)
+        return std::nullopt;
+    // In one piece: a reader fed with addData scans an unfinished comment or
+    // CDATA section again with every piece. Read from a device, it takes
+    // the bytes as it goes and decodes no more than it reads.
+    teil->truncate(qsizetype(lesbarerTeil(std::string_view(teil->constData(), std::size_t(teil->size())))));
+    QBuffer quelle(&*teil);
+    quelle.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&quelle);
+    xml.setNamespaceProcessing(false);
+    Sammler sammler;
+    sammler.lesen(xml);
     return sammler.text();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -10,12 +11,17 @@ namespace kx::DocxText {
 // taken as a ZIP bomb and read no further.
 constexpr qint64 maxEntpackt = 200LL * 1024 * 1024;
 constexpr int maxEintraege = 10'000;
+// Limits of the document part's XML: reading stops at this nesting depth
+// or after this many elements, and at a comment, CDATA section or
+// processing instruction that does not end, keeping the text found up to there.
+constexpr int maxTiefe = 512;
+constexpr qint64 maxElemente = 5'000'000;
 
-// The plain text of the body of a .docx file: one line per paragraph, tabs
-// and breaks as written. The document part is streamed from the archive in
-// memory, never unpacked to disk, and read at most up to maxEntpackt bytes;
-// an archive of more than maxEintraege entries is not read. Nothing when the
-// file is no Word package; a damaged one gives the text read before the damage.
-std::optional<QString> text(const QString& pfad);
+// The plain text of the body of a .docx file's bytes: one line per
+// paragraph, tabs and breaks as written. The document part is unpacked in
+// memory, never to disk, and read at most up to maxEntpackt bytes; an
+// archive of more than maxEintraege entries is not read. Nothing when the
+// bytes are no Word package; a damaged one gives the text read before the damage.
+std::optional<QString> text(const QByteArray& docx);
 
 } // namespace kx::DocxText

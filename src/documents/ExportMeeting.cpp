@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 
 // The meeting exports beside Markdown: CSV, iCalendar, e-mail, and the
 // three main exports written at once.
@@ -23,26 +22,49 @@ const std::vector<Todo>& todosVon(const Session& session)
     return session.analysis ? session.analysis->todos : keine;
 }
 
+// Control characters have no place in iCalendar or a mail header (only the
+// tab is allowed); a reader that splits lines at a form feed, a vertical
+// tab or a file separator would see a new property there. Line breaks,
+// including NEL and the Unicode line and paragraph separators, become line
+// feeds; every other control character is dropped.
+QString ohneSteuerzeichen(const QString& wert)
+{
+    QString out;
+    out.reserve(wert.size());
+    for (qsizetype i = 0; i < wert.size(); ++i) {
+        const char16_t c = wert[i].unicode();
+        if (c == u'\r' && i + 1 < wert.size() && wert[i + 1] == u'\n')
+            continue; // the pair is one break
+        if (c == u'\r' || c == u'\n' || c == 0x85 || c == 0x2028 || c == 0x2029)
+            out += u'\n';
+        else if (c == u'\t' || !(c < 0x20 || (c >= 0x7F && c <= 0x9F)))
+            out += QChar(c);
+    }
+    return out;
+}
+
 // A text value of iCalendar: backslash, ";" and "," escaped, every line
 // break (also a lone carriage return, which some readers end a line at)
 // written as "\n", so a text never starts a new property.
-QString icsText(QString wert)
+QString icsText(const QString& text)
 {
+    QString wert = ohneSteuerzeichen(text);
     wert.replace(u"\\"_s, u"\\\\"_s);
     wert.replace(u';', u"\\;"_s);
     wert.replace(u',', u"\\,"_s);
-    wert.replace(u"\r\n"_s, u"\n"_s);
-    wert.replace(u'\r', u'\n');
     wert.replace(u"\n"_s, u"\\n"_s);
     return wert;
 }
 
 // A header value of the e-mail on one logical line: every run of line
-// breaks becomes a fold (line feed and blank), which readers join again.
+// breaks between texts becomes a fold (line feed and blank), which readers
+// join again; breaks at either end and blank lines are dropped, so no
+// header line is left blank.
 QString kopfWert(const QString& wert)
 {
-    static const QRegularExpression umbrueche(u"[\r\n]+"_s);
-    return wert.split(umbrueche).join(u"\n "_s);
+    QStringList zeilen = ohneSteuerzeichen(wert).split(u'\n');
+    zeilen.removeIf([](const QString& z) { return z.trimmed().isEmpty(); });
+    return zeilen.join(u"\n "_s);
 }
 
 } // namespace
@@ -69,8 +91,7 @@ QString ics(const Session& session)
     const QString stamp = isoStamp(Clock::now());
     // The id names the meeting's folder and is checked there; here it must
     // only never break the line.
-    QString uidBasis = session.id;
-    uidBasis.remove(u'\r').remove(u'\n');
+    const QString uidBasis = ohneSteuerzeichen(session.id).remove(u'\n');
     QStringList zeilen{u"BEGIN:VCALENDAR"_s, u"VERSION:2.0"_s, u"PRODID:-//kontorix//DE"_s, u"CALSCALE:GREGORIAN"_s};
     int n = 0;
     for (const Todo& t : todosVon(session)) {

@@ -4,8 +4,7 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
-#include <QFile>
-
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -19,12 +18,15 @@ void stumm(const std::string&, void*) {}
 
 } // namespace
 
-std::optional<QString> text(const QString& pfad)
+std::optional<QString> text(const QByteArray& pdf)
 {
     static std::once_flag einmal;
     std::call_once(einmal, [] { poppler::set_debug_error_function(stumm, nullptr); });
 
-    const std::unique_ptr<poppler::document> dokument(poppler::document::load_from_file(QFile::encodeName(pfad).toStdString()));
+    if (pdf.isEmpty() || pdf.size() > std::numeric_limits<int>::max())
+        return std::nullopt;
+    // poppler reads the bytes in place; they outlive the document here.
+    const std::unique_ptr<poppler::document> dokument(poppler::document::load_from_raw_data(pdf.constData(), int(pdf.size())));
     if (!dokument || dokument->is_locked())
         return std::nullopt;
     QString text;

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace kx::ProjektDokumentDatei {
@@ -37,30 +39,26 @@ std::optional<QString> anhangOrdner()
 
 } // namespace
 
-ProjektDokument ausDatei(const QString& pfad)
+ProjektDokument ausDatei(const QString& pfad, QString* fehler)
 {
     ProjektDokument d;
     d.id = QUuid::createUuid();
     d.name = QFileInfo(pfad).fileName();
     d.originalPath = pfad;
-    d.text = DocumentText::extract(pfad).value_or(QString());
     d.addedAt = Date::now();
     d.art = DokumentArt::anhang;
     d.fassung = 1;
 
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return d;
-    const qint64 groesse = datei.size();
-    if (groesse > maxEingebettet) {
-        d.groesse = groesse;
+    const auto bytes = SafePath::readRegularFile(pfad, fehler, maxEingebettet + 1);
+    if (!bytes)
+        return d; // what cannot be read here gives no text either
+    d.text = DocumentText::extract(pfad).value_or(QString());
+    if (bytes->size() > maxEingebettet) {
+        d.groesse = std::max<qint64>(QFileInfo(pfad).size(), bytes->size());
         return d;
     }
-    const QByteArray bytes = datei.readAll();
-    if (datei.error() != QFileDevice::NoError)
-        return d;
-    d.groesse = bytes.size();
-    d.dateiBase64 = QString::fromLatin1(bytes.toBase64());
+    d.groesse = bytes->size();
+    d.dateiBase64 = QString::fromLatin1(bytes->toBase64());
     return d;
 }
 

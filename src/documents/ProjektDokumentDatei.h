@@ -14,8 +14,9 @@ constexpr qint64 maxEingebettet = 10LL * 1024 * 1024;
 
 // A new attachment from a file: its extracted text, and its bytes in Base64
 // when they are at most maxEingebettet; a larger file is kept as a
-// reference with its size, an unreadable one without size.
-ProjektDokument ausDatei(const QString& pfad);
+// reference with its size, an unreadable one without size (and the reason
+// in fehler). Only a regular file is read: a FIFO or a device ends at once.
+ProjektDokument ausDatei(const QString& pfad, QString* fehler = nullptr);
 
 // A readable file of the document: the embedded bytes written into the
 // folder "anhaenge" of the user's private temporary folder (0700), named

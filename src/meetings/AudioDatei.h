@@ -42,7 +42,7 @@ public:
     qint64 lese(short* interleaved, qint64 frames);
     // Moves the read position; false when that is not possible.
     bool springe(qint64 frame);
-    // The library's text of its last error.
+    // The German reason of the last failure.
     QString letzterFehler() const;
 
 private:
@@ -53,6 +53,7 @@ private:
     int m_kanaele;
     qint64 m_laenge;
     bool m_schreibend;
+    int m_systemFehler = 0; // errno of the last failed write
 };
 
 } // namespace kx

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <pulse/def.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -99,6 +101,7 @@ void MicCapture::start(const QString& url, const QString& deviceUID, bool kaputt
     m_pauseSeit.reset();
     m_pausiertSek = 0.0;
     m_hoert = false;
+    m_verloren = false;
 
     try {
         if (!m_verbindung)
@@ -166,8 +169,11 @@ void MicCapture::startEngine(bool voiceProcessing)
         m_dateiFormat = format;
     }
     stilleFuerLuecke();
-    m_engine = std::make_unique<PulseAufnahme>(*m_verbindung, quelle, format.rate, format.kanaele, blockFrames,
-                                               [this](const float* d, qint64 n) { tap(d, n); });
+    m_engine = std::make_unique<PulseAufnahme>(
+        *m_verbindung, quelle, format.rate, format.kanaele, blockFrames, [this](const float* d, qint64 n) { tap(d, n); },
+        [this](int fehler, const QString& grund) {
+            abbruch(grund, fehler == PA_ERR_KILLED || fehler == PA_ERR_NOENTITY);
+        });
     m_hoert = true;
 }
 
@@ -178,7 +184,7 @@ void MicCapture::stopEngine()
 
 void MicCapture::neuStarten()
 {
-    if (m_hoert || m_stopped || !m_file || m_zeitachse.stumm || m_zeitachse.pausiert)
+    if (m_hoert || m_stopped || m_verloren || !m_file || m_zeitachse.stumm || m_zeitachse.pausiert)
         return;
     try {
         startEngine(m_usingVP);
@@ -187,10 +193,24 @@ void MicCapture::neuStarten()
     }
 }
 
+void MicCapture::abbruch(const QString& grund, bool nurMikrofon)
+{
+    if (m_verloren.exchange(true))
+        return;
+    if (onAbbruch)
+        onAbbruch(grund, nurMikrofon);
+}
+
 void MicCapture::tap(const float* interleaved, qint64 frames)
 {
-    if (m_file)
-        m_file->schreibe(interleaved, frames);
+    if (m_verloren)
+        return; // the track keeps what was written before its failure
+    if (m_file && !m_file->schreibe(interleaved, frames)) {
+        abbruch(QCoreApplication::translate("kx::MicCapture", "Die Mikrofonspur kann nicht geschrieben werden: ")
+                    + m_file->letzterFehler(),
+                false);
+        return;
+    }
     float peak = 0.0f;
     for (qint64 i = 0; i < frames; ++i)
         peak = std::max(peak, std::fabs(interleaved[i * kanaele]));

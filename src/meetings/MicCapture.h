@@ -49,6 +49,11 @@ public:
 
     // Receives the peak of every captured block, on the sound server's thread.
     std::function<void(float)> onPeak;
+    // The capture ended by itself, on the sound server's thread: the German
+    // reason, and whether only the microphone went away (the device was
+    // removed) rather than the server or the disk. Called once per recording;
+    // the microphone stays off until the next start.
+    std::function<void(const QString& grund, bool nurMikrofon)> onAbbruch;
 
     bool usingVP() const { return m_usingVP; }
     qint64 buffersDelivered() const { return m_buffers; }
@@ -76,6 +81,7 @@ private:
     void stilleAnhaengen(double sekunden);
     void watchdog();
     void tap(const float* interleaved, qint64 frames);
+    void abbruch(const QString& grund, bool nurMikrofon);
     void setzeLastError(const QString& text);
     QString eingang(bool voiceProcessing);
 
@@ -97,6 +103,7 @@ private:
     std::optional<QDateTime> m_pauseSeit;
     double m_pausiertSek = 0.0; // paused time of this recording, left out of the gap fill
     bool m_hoert = false;
+    std::atomic<bool> m_verloren = false; // the stream or the track failed: no restart in this recording
 };
 
 } // namespace kx

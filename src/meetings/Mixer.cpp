@@ -1,15 +1,22 @@
 #include "meetings/Mixer.h"
 
+#include "base/SystemFehler.h"
 #include "meetings/AudioDatei.h"
 #include "meetings/MeetingFehler.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
 #include <soxr.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <exception>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -51,7 +58,8 @@ public:
                 return false;
             for (std::size_t i = 0; i < erzeugt; ++i)
                 m_peak = std::max(m_peak, std::fabs(m_aus[i]));
-            m_ziel.schreibe(m_aus.data(), qint64(erzeugt)); // a failed write of the converted file is ignored
+            if (!m_ziel.schreibe(m_aus.data(), qint64(erzeugt)))
+                throw MixerError::write(m_ziel.letzterFehler()); // a short converted track would be a short mix
             if (flush) {
                 if (erzeugt == 0)
                     return true;
@@ -87,9 +95,11 @@ std::optional<Konvertiert> convertStreaming(const QString& input, const QString&
         return std::nullopt;
 
     const QString pfad = QDir(tempDir).filePath(QFileInfo(input).fileName() + QStringLiteral(".16k.caf"));
-    std::unique_ptr<AudioDatei> ziel = AudioDatei::schreiben(pfad, AudioDatei::Art::cafFloat, outRate, 1);
+    QString schreibFehler;
+    std::unique_ptr<AudioDatei> ziel =
+        AudioDatei::schreiben(pfad, AudioDatei::Art::cafFloat, outRate, 1, &schreibFehler);
     if (!ziel)
-        return std::nullopt;
+        throw MixerError::write(schreibFehler);
 
     const int kanaele = quelle->kanaele();
     std::vector<float> block(static_cast<std::size_t>(blockFrames * kanaele));
@@ -118,24 +128,49 @@ std::optional<Konvertiert> convertStreaming(const QString& input, const QString&
     return Konvertiert{pfad, wandler.peak()};
 }
 
+// The working folder beside the output, on the meeting's own disk: a three-hour
+// meeting converts to more than a gigabyte, too much for a small /tmp.
+QString arbeitsOrdner(const QString& output)
+{
+    const QString pfad = QFileInfo(output).absoluteDir().filePath(
+        QStringLiteral("kontx-mix-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    if (::mkdir(QFile::encodeName(pfad).constData(), 0700) != 0)
+        throw MixerError::write(systemFehlerText(errno));
+    return pfad;
+}
+
 } // namespace
 
 MixResult mix(const QStringList& inputs, const QString& output)
 {
-    TempOrdner temp{QDir(QDir::tempPath())
-                        .filePath(QStringLiteral("kontx-mix-")
-                                  + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())};
-    QDir().mkpath(temp.pfad); // a failure makes every conversion fail: noInput
+    if (inputs.isEmpty())
+        throw MixerError::noInput();
+    TempOrdner temp{arbeitsOrdner(output)};
 
     // The tracks are converted side by side; each has its own file and resampler.
     std::vector<std::future<std::optional<Konvertiert>>> laeufe;
     for (const QString& input : inputs)
         laeufe.push_back(std::async(std::launch::async, convertStreaming, input, temp.pfad));
 
+    // Every conversion has ended before a failure leaves (and the folder is removed).
+    std::vector<std::optional<Konvertiert>> konvertiert;
+    std::exception_ptr schreibFehler;
+    for (auto& lauf : laeufe) {
+        try {
+            konvertiert.push_back(lauf.get());
+        } catch (...) {
+            konvertiert.emplace_back();
+            if (!schreibFehler)
+                schreibFehler = std::current_exception();
+        }
+    }
+    if (schreibFehler)
+        std::rethrow_exception(schreibFehler);
+
     MixResult result;
     std::vector<std::unique_ptr<AudioDatei>> leser;
     for (qsizetype i = 0; i < inputs.size(); ++i) {
-        const std::optional<Konvertiert> k = laeufe[std::size_t(i)].get();
+        const std::optional<Konvertiert>& k = konvertiert[std::size_t(i)];
         if (!k)
             continue;
         result.trackPeaks[QFileInfo(inputs[i]).fileName()] = k->peak;
@@ -145,8 +180,10 @@ MixResult mix(const QStringList& inputs, const QString& output)
     if (leser.empty())
         throw MixerError::noInput();
 
+    // Written beside the tracks and renamed when whole: a failed mix leaves no empty or cut audio.wav.
+    const QString entwurf = QDir(temp.pfad).filePath(QFileInfo(output).fileName());
     QString fehler;
-    std::unique_ptr<AudioDatei> aus = AudioDatei::schreiben(output, AudioDatei::Art::wav16, outRate, 1, &fehler);
+    std::unique_ptr<AudioDatei> aus = AudioDatei::schreiben(entwurf, AudioDatei::Art::wav16, outRate, 1, &fehler);
     if (!aus)
         throw MixerError::write(fehler);
 
@@ -171,6 +208,10 @@ MixResult mix(const QStringList& inputs, const QString& output)
         if (!aus->schreibe(summe.data(), n))
             throw MixerError::write(aus->letzterFehler());
     }
+    aus.reset(); // closes the file: its header is written now
+    leser.clear();
+    if (std::rename(QFile::encodeName(entwurf).constData(), QFile::encodeName(output).constData()) != 0)
+        throw MixerError::write(systemFehlerText(errno));
     return result;
 }
 

@@ -10,8 +10,10 @@ namespace kx {
 // Turns the tracks of one recording into the 16 kHz mono WAV that the
 // transcription engines read, block by block, so memory does not grow with
 // the meeting's length. Each track is first converted on its own (channels
-// averaged, resampled with soxr) into a temporary file; the converted tracks
-// are then summed, clamped to full scale and written as 16-bit samples.
+// averaged, resampled with soxr) into a working folder beside the output
+// ("kontx-mix-<UUID>", removed on every way out); the converted tracks are
+// then summed, clamped to full scale and written as 16-bit samples. The
+// output appears only when it is whole; the inputs are never changed.
 namespace Mixer {
 
 constexpr int outRate = 16000;
@@ -25,8 +27,9 @@ struct MixResult {
 };
 
 // Mixes the inputs (aligned at their first sample) into `output`. Throws
-// MixerError: noInput when no input can be read, write when the output
-// cannot be written, badFormat when a block cannot be made.
+// MixerError: noInput when no input can be read, write (with the German
+// reason) when the working files or the output cannot be written,
+// badFormat when a block cannot be made.
 MixResult mix(const QStringList& inputs, const QString& output);
 
 } // namespace Mixer

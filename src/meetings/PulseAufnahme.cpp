@@ -9,18 +9,9 @@
 
 namespace kx {
 
-namespace {
-
-void streamGeaendert(pa_stream*, void* loop)
-{
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-}
-
-} // namespace
-
 PulseAufnahme::PulseAufnahme(PulseVerbindung& verbindung, const QString& quelle, int rate, int kanaele,
-                             int blockFrames, Daten daten)
-    : m_verbindung(verbindung), m_kanaele(kanaele), m_daten(std::move(daten))
+                             int blockFrames, Daten daten, Abbruch abbruch)
+    : m_verbindung(verbindung), m_kanaele(kanaele), m_daten(std::move(daten)), m_abbruch(std::move(abbruch))
 {
     const pa_sample_spec format = PulseVerbindung::floatFormat(rate, kanaele);
     pa_buffer_attr attr{};
@@ -32,17 +23,21 @@ PulseAufnahme::PulseAufnahme(PulseVerbindung& verbindung, const QString& quelle,
     if (!m_stream)
         throw MeetingFehler(QCoreApplication::translate("kx::Recorder", "Aufnahme nicht möglich: ")
                             + verbindung.letzterFehler());
-    pa_stream_set_state_callback(m_stream, &streamGeaendert, verbindung.loop());
+    pa_stream_set_state_callback(m_stream, &PulseAufnahme::zustand, this);
     pa_stream_set_read_callback(m_stream, &PulseAufnahme::lesbar, this);
     const QByteArray name = quelle.toUtf8();
     QString fehler;
-    if (pa_stream_connect_record(m_stream, name.constData(), &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
+    // Pinned: a vanished microphone must not turn into a recording of another source.
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+    if (pa_stream_connect_record(m_stream, name.constData(), &attr, flags) < 0) {
         fehler = verbindung.letzterFehler();
     } else {
         for (;;) {
             const pa_stream_state_t state = pa_stream_get_state(m_stream);
-            if (state == PA_STREAM_READY)
+            if (state == PA_STREAM_READY) {
+                m_laeuft = true;
                 break;
+            }
             if (!PA_STREAM_IS_GOOD(state)) {
                 fehler = verbindung.letzterFehler();
                 break;
@@ -73,6 +68,19 @@ void PulseAufnahme::trennen()
         pa_stream_disconnect(m_stream);
     pa_stream_unref(m_stream);
     m_stream = nullptr;
+}
+
+void PulseAufnahme::zustand(pa_stream* stream, void* selbst)
+{
+    auto* self = static_cast<PulseAufnahme*>(selbst);
+    pa_threaded_mainloop_signal(self->m_verbindung.loop(), 0);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (!self->m_laeuft || (state != PA_STREAM_FAILED && state != PA_STREAM_TERMINATED))
+        return;
+    self->m_laeuft = false;
+    const int fehler = pa_context_errno(pa_stream_get_context(stream));
+    if (self->m_abbruch)
+        self->m_abbruch(fehler, PulseVerbindung::fehlerText(fehler));
 }
 
 void PulseAufnahme::lesbar(pa_stream* stream, size_t, void* selbst)

@@ -17,10 +17,15 @@ class PulseVerbindung;
 class PulseAufnahme {
 public:
     using Daten = std::function<void(const float* interleaved, qint64 frames)>;
+    // The stream ended without being asked to: the server's error code and its German reason.
+    using Abbruch = std::function<void(int paFehler, const QString& grund)>;
 
-    // Connects and waits until the stream runs; throws MeetingFehler.
+    // Connects and waits until the stream runs; throws MeetingFehler. The
+    // stream stays on its source: when the source goes away (or the server),
+    // it ends and `abbruch` is called once, on the loop thread, instead of
+    // the server moving it to another source.
     PulseAufnahme(PulseVerbindung& verbindung, const QString& quelle, int rate, int kanaele, int blockFrames,
-                  Daten daten);
+                  Daten daten, Abbruch abbruch = {});
     // Disconnects; once it returns, no more data arrive.
     ~PulseAufnahme();
     PulseAufnahme(const PulseAufnahme&) = delete;
@@ -28,12 +33,15 @@ public:
 
 private:
     static void lesbar(pa_stream* stream, size_t bytes, void* selbst);
+    static void zustand(pa_stream* stream, void* selbst);
     void trennen();
 
     PulseVerbindung& m_verbindung;
     pa_stream* m_stream = nullptr;
     int m_kanaele;
     Daten m_daten;
+    Abbruch m_abbruch;
+    bool m_laeuft = false; // set once the stream ran; its end is then reported
     std::vector<float> m_stille;
 };
 

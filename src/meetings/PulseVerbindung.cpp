@@ -1,10 +1,13 @@
 #include "meetings/PulseVerbindung.h"
 
+#include "base/SystemFehler.h"
 #include "meetings/MeetingFehler.h"
 
 #include <QCoreApplication>
 
 #include <pulse/pulseaudio.h>
+
+#include <cerrno>
 
 namespace kx {
 
@@ -127,7 +130,31 @@ void PulseVerbindung::warte(pa_operation* op)
 
 QString PulseVerbindung::letzterFehler() const
 {
-    return QString::fromUtf8(pa_strerror(pa_context_errno(m_context)));
+    return fehlerText(pa_context_errno(m_context));
+}
+
+QString PulseVerbindung::fehlerText(int paFehler)
+{
+    switch (paFehler) {
+    case PA_ERR_CONNECTIONREFUSED:
+        return systemFehlerText(ECONNREFUSED);
+    case PA_ERR_CONNECTIONTERMINATED:
+        return QCoreApplication::translate("kx::Recorder", "Die Verbindung zum Audiodienst ist abgebrochen");
+    case PA_ERR_KILLED:
+        return QCoreApplication::translate("kx::Recorder", "Das Gerät wurde entfernt");
+    case PA_ERR_NOENTITY:
+        return QCoreApplication::translate("kx::Recorder", "Das Gerät ist nicht vorhanden");
+    case PA_ERR_ACCESS:
+        return systemFehlerText(EACCES);
+    case PA_ERR_TIMEOUT:
+        return systemFehlerText(ETIMEDOUT);
+    case PA_ERR_INVALIDSERVER:
+        return QCoreApplication::translate("kx::Recorder", "Ungültige Adresse des Audiodienstes");
+    case PA_ERR_NOTSUPPORTED:
+        return QCoreApplication::translate("kx::Recorder", "Vom Audiodienst nicht unterstützt");
+    default:
+        return QCoreApplication::translate("kx::Recorder", "Fehler des Audiodienstes (%1)").arg(paFehler);
+    }
 }
 
 std::pair<QString, QString> PulseVerbindung::standardNamen()

@@ -62,8 +62,10 @@ public:
     pa_context* context() const { return m_context; }
     // Waits, with the lock held, until the operation has finished, and releases it.
     void warte(pa_operation* op);
-    // The server's text of its last error.
+    // The German reason of the connection's last error.
     QString letzterFehler() const;
+    // The German reason of a PulseAudio error code (PA_ERR_…).
+    static QString fehlerText(int paFehler);
 
 private:
     std::pair<QString, QString> standardNamen();

@@ -25,9 +25,9 @@ namespace {
 // About 21 ms per block: the level meter and the stop lose little.
 constexpr int systemBlockFrames = 1024;
 
-void micFehlerSchreiben(const QString& dir, const QString& text)
+void notizSchreiben(const QString& dir, const char* name, const QString& text)
 {
-    QSaveFile datei(QDir(dir).filePath(QStringLiteral("mic-error.txt")));
+    QSaveFile datei(QDir(dir).filePath(QString::fromLatin1(name)));
     if (!datei.open(QIODevice::WriteOnly))
         return;
     datei.write(text.toUtf8());
@@ -81,6 +81,9 @@ void Recorder::startBlockierend(const QString& dir, const QString& micDeviceID, 
     const QString micURL = QDir(dir).filePath(QStringLiteral("mic.caf"));
     QFile::remove(systemURL);
     QFile::remove(micURL);
+    QFile::remove(QDir(dir).filePath(QStringLiteral("aufnahme-fehler.txt")));
+    m_ordner = dir;
+    m_abgebrochen = false;
     {
         std::lock_guard lock(m_lock);
         m_systemFile.reset();
@@ -97,8 +100,10 @@ void Recorder::startBlockierend(const QString& dir, const QString& micDeviceID, 
     const std::optional<QString> monitor = ausgabe.isEmpty() ? std::nullopt : m_verbindung->monitorVon(ausgabe);
     if (!monitor)
         throw RecorderError::noDisplay();
-    m_stream = std::make_unique<PulseAufnahme>(*m_verbindung, *monitor, systemRate, systemKanaele, systemBlockFrames,
-                                               [this](const float* d, qint64 n) { systemDaten(d, n); });
+    m_stream = std::make_unique<PulseAufnahme>(
+        *m_verbindung, *monitor, systemRate, systemKanaele, systemBlockFrames,
+        [this](const float* d, qint64 n) { systemDaten(d, n); },
+        [this](int, const QString& grund) { abbrechen(grund); });
 
     if (!micZugriff)
         return; // no access: the system track alone, without mic.caf or mic-error.txt
@@ -106,27 +111,61 @@ void Recorder::startBlockierend(const QString& dir, const QString& micDeviceID, 
         std::lock_guard lock(m_lock);
         m_peakMic = std::max(m_peakMic, peak);
     };
+    m_micCapture->onAbbruch = [this](const QString& grund, bool nurMikrofon) {
+        if (nurMikrofon)
+            mikrofonWeg(grund);
+        else
+            abbrechen(grund);
+    };
     try {
         m_micCapture->start(micURL, micDeviceID, vpKaputt);
     } catch (...) {
-        micFehlerSchreiben(dir, QStringLiteral("Mikrofon-Start fehlgeschlagen: ")
+        notizSchreiben(dir, "mic-error.txt", QStringLiteral("Mikrofon-Start fehlgeschlagen: ")
                                     + diagnoseTextVon(std::current_exception()));
     }
 }
 
 void Recorder::systemDaten(const float* interleaved, qint64 frames)
 {
-    std::lock_guard lock(m_lock);
-    if (m_pausiertIntern)
-        return; // a paused recording does not grow the system track
-    float peak = 0.0f;
-    for (qint64 i = 0; i < frames; ++i)
-        peak = std::max(peak, std::fabs(interleaved[i * systemKanaele]));
-    m_peakSys = std::max(m_peakSys, peak);
-    if (!m_systemFile && m_systemURL)
-        m_systemFile = AudioDatei::schreiben(*m_systemURL, AudioDatei::Art::cafFloat, systemRate, systemKanaele);
-    if (m_systemFile)
-        m_systemFile->schreibe(interleaved, frames);
+    QString fehler;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_pausiertIntern)
+            return; // a paused recording does not grow the system track
+        float peak = 0.0f;
+        for (qint64 i = 0; i < frames; ++i)
+            peak = std::max(peak, std::fabs(interleaved[i * systemKanaele]));
+        m_peakSys = std::max(m_peakSys, peak);
+        if (!m_systemFile && m_systemURL)
+            m_systemFile = AudioDatei::schreiben(*m_systemURL, AudioDatei::Art::cafFloat, systemRate, systemKanaele,
+                                                 &fehler);
+        if (m_systemFile && !m_systemFile->schreibe(interleaved, frames))
+            fehler = m_systemFile->letzterFehler();
+        if (!fehler.isEmpty()) {
+            // The track keeps what it holds; nothing more is written to it in this recording.
+            m_systemFile.reset();
+            m_systemURL.reset();
+        }
+    }
+    if (!fehler.isEmpty())
+        abbrechen(QCoreApplication::translate("kx::Recorder", "Die Systemspur kann nicht geschrieben werden: ") + fehler);
+}
+
+void Recorder::abbrechen(const QString& grund)
+{
+    if (m_abgebrochen.exchange(true))
+        return;
+    // A note in the meeting's folder, so the meeting shows it was cut short (best effort on a full disk).
+    notizSchreiben(m_ordner, "aufnahme-fehler.txt",
+                   QCoreApplication::translate("kx::Recorder", "Aufnahme unvollständig: ") + grund);
+    QMetaObject::invokeMethod(this, [this, grund] { Q_EMIT unterbrochen(grund); }, Qt::QueuedConnection);
+}
+
+void Recorder::mikrofonWeg(const QString& grund)
+{
+    notizSchreiben(m_ordner, "mic-error.txt",
+                   QCoreApplication::translate("kx::Recorder", "Mikrofon während der Aufnahme verloren: ") + grund);
+    QMetaObject::invokeMethod(this, [this, grund] { Q_EMIT mikrofonVerloren(grund); }, Qt::QueuedConnection);
 }
 
 void Recorder::pegelTick()

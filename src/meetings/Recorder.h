@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -63,6 +64,13 @@ Q_SIGNALS:
     void levelSystemChanged(double levelSystem);
     void stummChanged(bool stumm);
     void pausiertChanged(bool pausiert);
+    // The recording broke off by itself (the sound server went away, a track
+    // could not be written). What was recorded is in the tracks, and
+    // aufnahme-fehler.txt in the folder says why. Once per recording.
+    void unterbrochen(const QString& grund);
+    // The microphone went away; the recording goes on with the system track,
+    // and mic-error.txt says why.
+    void mikrofonVerloren(const QString& grund);
 
 private:
     void startBlockierend(const QString& dir, const QString& micDeviceID, bool vpKaputt);
@@ -71,11 +79,17 @@ private:
     void pegelTick();
     void setzeLevels(double mic, double system);
     void stopVeroeffentlichen();
+    // Any thread: notes the interruption in the folder and tells the main thread.
+    void abbrechen(const QString& grund);
+    void mikrofonWeg(const QString& grund);
 
     std::unique_ptr<MicCapture> m_micCapture;
     std::mutex m_ablauf; // start and stop never overlap
     std::unique_ptr<PulseVerbindung> m_verbindung;
     std::unique_ptr<PulseAufnahme> m_stream;
+
+    std::atomic<bool> m_abgebrochen = false;
+    QString m_ordner; // of the running recording; set before the streams start
 
     std::mutex m_lock; // guards the fields below
     std::unique_ptr<AudioDatei> m_systemFile;

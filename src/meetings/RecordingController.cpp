@@ -1,6 +1,7 @@
 #include "meetings/RecordingController.h"
 
 #include "base/Clock.h"
+#include "base/Fortschritt.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
 #include "meetings/AppSettings.h"
@@ -92,12 +93,12 @@ struct RecordingController::Lauf {
     QPointer<SessionStore> store;
     bool istStop = false;
     std::optional<QString> warning;
+    std::optional<QString> unterbrechung; // the recording broke off: said before every final text
     QString wav() const { return QDir(dir).filePath(QStringLiteral("audio.wav")); }
 };
 
 RecordingController::RecordingController(QObject* parent)
-    : QObject(parent), m_status(tr("Bereit")), m_startedAt(Clock::now()),
-      m_anker(std::make_shared<RecordingController*>(this))
+    : QObject(parent), m_status(tr("Bereit")), m_startedAt(Clock::now())
 {
     // The mirrors follow the recorder on a later turn of the main loop.
     connect(&m_recorder, &Recorder::isRecordingChanged, this, &RecordingController::setIsRecording,
@@ -114,16 +115,15 @@ RecordingController::RecordingController(QObject* parent)
             Q_EMIT pausiertChanged(on);
         }
     }, Qt::QueuedConnection);
+    connect(&m_recorder, &Recorder::unterbrochen, this, &RecordingController::aufnahmeUnterbrochen);
+    connect(&m_recorder, &Recorder::mikrofonVerloren, this, &RecordingController::mikrofonVerloren);
     connect(&m_recorder, &Recorder::levelChanged, &m_meter, &LevelMeter::setLevel, Qt::QueuedConnection);
     connect(&m_recorder, &Recorder::levelMicChanged, &m_meter, &LevelMeter::setLevelMic, Qt::QueuedConnection);
     connect(&m_recorder, &Recorder::levelSystemChanged, &m_meter, &LevelMeter::setLevelSystem,
             Qt::QueuedConnection);
 }
 
-RecordingController::~RecordingController()
-{
-    *m_anker = nullptr;
-}
+RecordingController::~RecordingController() = default;
 
 QString RecordingController::meetingFolder(const QString& sessionId)
 {
@@ -245,7 +245,33 @@ void RecordingController::stop(SessionStore& store)
     arbeitBeginnt(id);
     m_stopping = true;
     setStatus(tr("Verarbeite …"));
-    stopLauf(id, dir, startedAt, &store);
+    stopLauf(id, dir, startedAt, &store, std::nullopt);
+}
+
+QString RecordingController::unterbrochenText(const QString& grund)
+{
+    return tr("Aufnahme abgebrochen: %1. Die Aufnahme bis dahin ist gespeichert.").arg(grund);
+}
+
+// The recording broke off by itself: stopped like a stop by the user, so both
+// tracks are closed and kept and the meeting is stored, but saying why.
+void RecordingController::aufnahmeUnterbrochen(const QString& grund)
+{
+    if (m_stopping || !(m_isRecording || m_recorder.isRecording()) || !m_aufnahmeStore)
+        return;
+    const QString text = unterbrochenText(grund);
+    const QString id = m_sessionId;
+    arbeitBeginnt(id);
+    m_stopping = true;
+    setStatus(text);
+    stopLauf(id, m_dir.value_or(meetingFolder(id)), m_startedAt, m_aufnahmeStore, text);
+}
+
+void RecordingController::mikrofonVerloren(const QString& grund)
+{
+    if (m_stopping || !m_isRecording)
+        return;
+    setStatus(tr("Mikrofon getrennt: %1. Die Aufnahme läuft mit dem Systemton weiter.").arg(grund));
 }
 
 void RecordingController::beenden()
@@ -265,7 +291,7 @@ void RecordingController::beenden()
 }
 
 QCoro::Task<> RecordingController::stopLauf(QString id, QString dir, QDateTime startedAt,
-                                            QPointer<SessionStore> store)
+                                            QPointer<SessionStore> store, std::optional<QString> unterbrechung)
 {
     QPointer<RecordingController> self(this);
     co_await m_recorder.stop();
@@ -292,11 +318,13 @@ QCoro::Task<> RecordingController::stopLauf(QString id, QString dir, QDateTime s
     lauf.dir = dir;
     lauf.store = store;
     lauf.istStop = true;
+    lauf.unterbrechung = unterbrechung;
     const QStringList inputs = vorhandeneSpuren(dir);
     if (co_await mischen(lauf, inputs)) {
         if (!self)
             co_return;
-        setStatus(tr("Transkribiere …"));
+        setStatus(lauf.unterbrechung ? *lauf.unterbrechung + QLatin1Char(' ') + tr("Transkribiere …")
+                                     : tr("Transkribiere …"));
         co_await transkribieren(lauf);
     }
     if (!self)
@@ -364,7 +392,7 @@ QCoro::Task<bool> RecordingController::mischen(Lauf& lauf, QStringList inputs)
     const Mixer::MixResult& mix = std::get<Mixer::MixResult>(ergebnis);
     if (mix.peak < stilleSchwelle) {
         zurueckschreiben(lauf.store.data(), lauf.id, [](Session& s) { s.status = SessionStatus::error; });
-        setStatus(noSoundText());
+        setStatus(lauf.unterbrechung ? *lauf.unterbrechung + QLatin1Char(' ') + noSoundText() : noSoundText());
         co_return false;
     }
     lauf.warning = micWarning(mix);
@@ -376,17 +404,22 @@ QCoro::Task<> RecordingController::transkribieren(Lauf& lauf)
     QPointer<RecordingController> self(this);
     std::vector<Segment> segments;
     std::exception_ptr fehler;
+    // The engine's reports belong to this run: one still queued when the run ends is dropped.
+    Fortschritt fortschritt(this, [this](const QString& text) { setStatus(text); });
     try {
         // The engine of the settings at this moment; a change applies to the next run.
         const std::unique_ptr<Transcribing> engine = TranscriberFactory::make();
         const QString wav = lauf.wav();
-        const Transcribing::Progress sink = progressSink();
+        const Transcribing::Progress sink = [melder = fortschritt.melder()](const TranscribeStatus& s) {
+            melder(s.message);
+        };
         segments = co_await engine->transcribe(wav, sink);
     } catch (...) {
         fehler = std::current_exception();
     }
     if (!self)
         co_return;
+    fortschritt.beenden();
     if (fehler) {
         scheitern(lauf, meldungVon(fehler));
         co_return;
@@ -394,39 +427,24 @@ QCoro::Task<> RecordingController::transkribieren(Lauf& lauf)
     Session ergebnis;
     ergebnis.segments = std::move(segments);
     ergebnis.audioURL = QUrl::fromLocalFile(lauf.wav());
-    const bool geloescht = deleteAudioIfWanted(ergebnis, lauf.dir, lauf.warning);
+    // A recording that broke off keeps its audio, as one with a warning does.
+    const bool geloescht = deleteAudioIfWanted(ergebnis, lauf.dir, lauf.warning ? lauf.warning : lauf.unterbrechung);
     zurueckschreiben(lauf.store.data(), lauf.id, [&](Session& s) {
         s.segments = ergebnis.segments;
         s.status = SessionStatus::transcribed;
         s.audioURL = ergebnis.audioURL;
     });
-    if (lauf.warning)
-        setStatus(*lauf.warning);
-    else if (geloescht)
-        setStatus(QStringLiteral("Transkript fertig – Audio gelöscht (Einstellung)"));
-    else
-        setStatus(QStringLiteral("Transkript fertig – bereit zur Auswertung"));
+    QString fertig = lauf.warning ? *lauf.warning
+        : geloescht                 ? QStringLiteral("Transkript fertig – Audio gelöscht (Einstellung)")
+                                    : QStringLiteral("Transkript fertig – bereit zur Auswertung");
+    setStatus(lauf.unterbrechung ? *lauf.unterbrechung + QLatin1Char(' ') + fertig : fertig);
 }
 
 void RecordingController::scheitern(Lauf& lauf, const QString& meldung)
 {
     zurueckschreiben(lauf.store.data(), lauf.id, [](Session& s) { s.status = SessionStatus::error; });
-    setStatus(tr("Transkription fehlgeschlagen") + QStringLiteral(": ") + meldung);
-}
-
-Transcribing::Progress RecordingController::progressSink()
-{
-    std::weak_ptr<RecordingController*> anker = m_anker;
-    return [anker](const TranscribeStatus& report) {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return;
-        // The check runs on the main thread, where the controller is destroyed.
-        QMetaObject::invokeMethod(app, [anker, message = report.message] {
-            if (const auto a = anker.lock(); a && *a)
-                (*a)->setStatus(message);
-        }, Qt::QueuedConnection);
-    };
+    const QString text = tr("Transkription fehlgeschlagen") + QStringLiteral(": ") + meldung;
+    setStatus(lauf.unterbrechung ? *lauf.unterbrechung + QLatin1Char(' ') + text : text);
 }
 
 } // namespace kx

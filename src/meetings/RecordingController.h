@@ -64,6 +64,8 @@ public:
     void start(SessionStore& store);
     // Ends the recording, then mixes, transcribes and stores (returns at once).
     void stop(SessionStore& store);
+    // The text shown when a recording broke off by itself.
+    static QString unterbrochenText(const QString& grund);
     // Mixes and transcribes a stored meeting again. Refused with a status
     // message while that meeting is being recorded or processed.
     void retranscribe(const Session& session, SessionStore& store);
@@ -72,10 +74,6 @@ public:
     // Quitting: stops and closes both tracks at once and stores the session
     // as recorded, so it can be finished with retranscribe() after the next start.
     void beenden();
-
-    // Shows each progress report's message in status; callable from any
-    // thread, and harmless once the controller is gone.
-    Transcribing::Progress progressSink();
 
     Recorder& recorder() { return m_recorder; }
     // The meeting folder of a session id.
@@ -94,7 +92,10 @@ private:
     struct Lauf;
 
     QCoro::Task<> starteRecorder(Session session, QString dir, QPointer<SessionStore> store);
-    QCoro::Task<> stopLauf(QString id, QString dir, QDateTime startedAt, QPointer<SessionStore> store);
+    QCoro::Task<> stopLauf(QString id, QString dir, QDateTime startedAt, QPointer<SessionStore> store,
+                           std::optional<QString> unterbrechung);
+    void aufnahmeUnterbrochen(const QString& grund);
+    void mikrofonVerloren(const QString& grund);
     QCoro::Task<> retranscribeLauf(Session session, QString dir, QPointer<SessionStore> store);
     QCoro::Task<bool> mischen(Lauf& lauf, QStringList inputs);
     QCoro::Task<> transkribieren(Lauf& lauf);
@@ -120,7 +121,6 @@ private:
     bool m_startPending = false;
     QSet<QString> m_inArbeit;            // sessions being mixed or transcribed
     QPointer<SessionStore> m_aufnahmeStore; // the store of the running recording, for quitting
-    std::shared_ptr<RecordingController*> m_anker; // lets progress reports find the controller
 };
 
 } // namespace kx

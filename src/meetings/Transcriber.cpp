@@ -14,8 +14,11 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <pocketsphinx.h>
+#include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <variant>
 
 namespace kx {
@@ -23,6 +26,7 @@ namespace kx {
 namespace {
 
 constexpr int framesProSekunde = 100; // PocketSphinx's default frame rate
+constexpr int erkennungsRate = 16000;  // the rate of the acoustic models
 constexpr qint64 blockSamples = 4096;
 
 QString tr(const char* text)
@@ -30,16 +34,18 @@ QString tr(const char* text)
     return QCoreApplication::translate("kx::Transcriber", text);
 }
 
-// The recogniser of one language with its utterance bookkeeping.
+// The recogniser of one language. This PocketSphinx counts frames from the
+// decoder's first utterance, not from each utterance's start, so a word's
+// frames are already its time in the file.
 class Erkennung {
 public:
-    Erkennung(const Transcriber::Modell& modell, int rate)
+    explicit Erkennung(const Transcriber::Modell& modell)
     {
         const QByteArray hmm = QFile::encodeName(modell.akustik);
         const QByteArray lm = QFile::encodeName(modell.sprache);
         const QByteArray dict = QFile::encodeName(modell.woerterbuch);
-        const QByteArray samprate = QByteArray::number(rate);
-        // No silence removal: frame numbers must stay seconds × 100 from the utterance's start.
+        const QByteArray samprate = QByteArray::number(erkennungsRate);
+        // No silence removal: frame numbers must stay seconds × 100.
         m_config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
                                dict.constData(), "-samprate", samprate.constData(), "-remove_silence", "no",
                                "-logfn", "/dev/null", nullptr);
@@ -57,11 +63,7 @@ public:
             cmd_ln_free_r(m_config);
     }
 
-    void beginnen(qint64 sampleBeginn, int rate)
-    {
-        m_offset = double(sampleBeginn) / rate;
-        ps_start_utt(m_ps);
-    }
+    void beginnen() { ps_start_utt(m_ps); }
     void speisen(const short* samples, qint64 n) { ps_process_raw(m_ps, samples, size_t(n), FALSE, FALSE); }
     QString hypothese()
     {
@@ -73,7 +75,6 @@ public:
     void beenden(std::vector<Segment>& segments)
     {
         ps_end_utt(m_ps);
-        int32 score = 0;
         for (ps_seg_t* seg = ps_seg_iter(m_ps); seg; seg = ps_seg_next(seg)) {
             QString wort = QString::fromUtf8(ps_seg_word(seg));
             if (wort.isEmpty() || wort.startsWith(QLatin1Char('<')) || wort.startsWith(QLatin1Char('['))
@@ -84,16 +85,98 @@ public:
             int sf = 0;
             int ef = 0;
             ps_seg_frames(seg, &sf, &ef);
-            segments.push_back({m_offset + double(sf) / framesProSekunde, m_offset + double(ef + 1) / framesProSekunde,
-                                wort});
+            segments.push_back({double(sf) / framesProSekunde, double(ef + 1) / framesProSekunde, wort});
         }
-        (void)score;
     }
 
 private:
     cmd_ln_t* m_config = nullptr;
     ps_decoder_t* m_ps = nullptr;
-    double m_offset = 0.0;
+};
+
+struct SoxrLoeschen {
+    void operator()(soxr_t s) const { soxr_delete(s); }
+};
+
+// Reads any audio file as 16 kHz mono 16-bit samples, the only rate the
+// acoustic models take: channels averaged, other rates resampled.
+class Eingang {
+public:
+    explicit Eingang(std::unique_ptr<AudioDatei> datei) : m_datei(std::move(datei))
+    {
+        const int kanaele = m_datei->kanaele();
+        m_roh.resize(std::size_t(blockSamples * kanaele));
+        m_mono.resize(std::size_t(blockSamples));
+        if (m_datei->rate() != erkennungsRate) {
+            const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+            const soxr_quality_spec_t qualitaet = soxr_quality_spec(SOXR_HQ, 0);
+            soxr_error_t fehler = nullptr;
+            m_soxr.reset(soxr_create(double(m_datei->rate()), double(erkennungsRate), 1, &fehler, &io, &qualitaet,
+                                     nullptr));
+            if (fehler || !m_soxr)
+                throw TranscribeError::failed(
+                    tr("Die Abtastrate der Audiodatei (%1 Hz) lässt sich nicht in %2 Hz umwandeln.")
+                        .arg(m_datei->rate())
+                        .arg(erkennungsRate));
+            m_aus.resize(std::size_t(blockSamples * erkennungsRate / m_datei->rate() + 64));
+        }
+    }
+
+    // The next block of samples; empty at the end.
+    const std::vector<short>& naechster()
+    {
+        m_block.clear();
+        while (m_block.empty() && !m_ende) {
+            const qint64 n = m_datei->lese(m_roh.data(), blockSamples);
+            const int kanaele = m_datei->kanaele();
+            for (qint64 f = 0; f < std::max<qint64>(n, 0); ++f) {
+                float summe = 0.0f;
+                for (int k = 0; k < kanaele; ++k)
+                    summe += m_roh[std::size_t(f * kanaele + k)];
+                m_mono[std::size_t(f)] = summe / float(kanaele);
+            }
+            m_ende = n <= 0;
+            if (!m_soxr) {
+                anhaengen(m_mono.data(), std::max<qint64>(n, 0));
+                continue;
+            }
+            // At the end, a null input flushes what the resampler still holds.
+            const float* rein = m_ende ? nullptr : m_mono.data();
+            std::size_t offen = m_ende ? 0 : std::size_t(n);
+            for (;;) {
+                std::size_t genommen = 0;
+                std::size_t erzeugt = 0;
+                if (soxr_process(m_soxr.get(), rein, offen, &genommen, m_aus.data(), m_aus.size(), &erzeugt))
+                    return m_block;
+                anhaengen(m_aus.data(), qint64(erzeugt));
+                if (!rein) {
+                    if (erzeugt == 0)
+                        break;
+                    continue;
+                }
+                rein += genommen;
+                offen -= genommen;
+                if (offen == 0 && erzeugt < m_aus.size())
+                    break;
+            }
+        }
+        return m_block;
+    }
+
+private:
+    void anhaengen(const float* samples, qint64 n)
+    {
+        for (qint64 i = 0; i < n; ++i)
+            m_block.push_back(short(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f)));
+    }
+
+    std::unique_ptr<AudioDatei> m_datei;
+    std::unique_ptr<std::remove_pointer_t<soxr_t>, SoxrLoeschen> m_soxr;
+    std::vector<float> m_roh;
+    std::vector<float> m_mono;
+    std::vector<float> m_aus;
+    std::vector<short> m_block;
+    bool m_ende = false;
 };
 
 // Cuts the audio into utterances at pauses so that long meetings stay cheap:
@@ -126,35 +209,27 @@ std::vector<Segment> erkennen(const Transcriber::Modell& modell, const QString& 
                               const Transcribing::Progress& onProgress)
 {
     QString fehler;
-    const std::unique_ptr<AudioDatei> datei = AudioDatei::lesen(path, &fehler);
+    std::unique_ptr<AudioDatei> datei = AudioDatei::lesen(path, &fehler);
     if (!datei)
         throw TranscribeError::failed(tr("Audiodatei kann nicht gelesen werden: ") + fehler);
-    const int rate = datei->rate();
-    const int kanaele = datei->kanaele();
-    Erkennung erkennung(modell, rate);
-    Schnitt schnitt(rate);
+    if (datei->rate() <= 0 || datei->kanaele() <= 0)
+        throw TranscribeError::failed(tr("Audiodatei kann nicht gelesen werden: kein Ton darin."));
+    Eingang eingang(std::move(datei));
+    Erkennung erkennung(modell);
+    Schnitt schnitt(erkennungsRate);
 
     std::vector<Segment> segments;
-    std::vector<short> block(static_cast<std::size_t>(blockSamples * kanaele));
-    std::vector<short> mono(static_cast<std::size_t>(blockSamples));
-    qint64 gelesenGesamt = 0;
     QString letzteHypothese;
-    erkennung.beginnen(0, rate);
+    erkennung.beginnen();
     for (;;) {
-        const qint64 n = datei->lese(block.data(), blockSamples);
-        if (n <= 0)
+        const std::vector<short>& block = eingang.naechster();
+        if (block.empty())
             break;
-        for (qint64 f = 0; f < n; ++f) {
-            int summe = 0;
-            for (int k = 0; k < kanaele; ++k)
-                summe += block[std::size_t(f * kanaele + k)];
-            mono[std::size_t(f)] = short(summe / kanaele);
-        }
-        erkennung.speisen(mono.data(), n);
-        gelesenGesamt += n;
-        if (schnitt.beendet(mono.data(), n)) {
+        const qint64 n = qint64(block.size());
+        erkennung.speisen(block.data(), n);
+        if (schnitt.beendet(block.data(), n)) {
             erkennung.beenden(segments);
-            erkennung.beginnen(gelesenGesamt, rate);
+            erkennung.beginnen();
             letzteHypothese.clear();
             continue;
         }

@@ -1,5 +1,6 @@
 #include "meetings/WhisperModelDownload.h"
 
+#include "base/SystemFehler.h"
 #include "meetings/MeetingFehler.h"
 
 #include <QCoreApplication>
@@ -7,12 +8,14 @@
 #include <QCoroSignal>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <memory>
 
 namespace kx::WhisperModelDownload {
@@ -40,7 +43,57 @@ QByteArray erwarteteSumme(const QNetworkReply& reply)
     return {};
 }
 
+// The German reason of a failed transfer.
+QString netzGrund(const QNetworkReply& reply)
+{
+    switch (reply.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        return systemFehlerText(ECONNREFUSED);
+    case QNetworkReply::RemoteHostClosedError:
+        return systemFehlerText(ECONNRESET);
+    case QNetworkReply::TimeoutError:
+        return systemFehlerText(ETIMEDOUT);
+    case QNetworkReply::HostNotFoundError:
+        return tr("Server nicht gefunden");
+    case QNetworkReply::SslHandshakeFailedError:
+        return tr("Keine sichere Verbindung möglich");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return systemFehlerText(ENETDOWN);
+    case QNetworkReply::OperationCanceledError:
+        return tr("Übertragung abgebrochen");
+    default:
+        return tr("Netzwerkfehler %1").arg(int(reply.error()));
+    }
+}
+
+// The ggml magic number 0x67676d6c as the file holds it (little-endian).
+const QByteArray ggmlMagie("lmgg");
+
 } // namespace
+
+bool siehtAusWieModell(const QByteArray& anfang, qint64 groesse, QString* grund)
+{
+    QString fehler;
+    if (!anfang.startsWith(ggmlMagie))
+        fehler = tr("die Datei ist kein Whisper-Modell (ggml)");
+    else if (groesse < mindestGroesse)
+        fehler = tr("die Datei ist mit %1 Bytes zu klein für ein Modell").arg(groesse);
+    if (grund)
+        *grund = fehler;
+    return fehler.isEmpty();
+}
+
+bool siehtAusWieModell(const QString& pfad, QString* grund)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        if (grund)
+            *grund = tr("die Datei ist nicht lesbar");
+        return false;
+    }
+    return siehtAusWieModell(datei.read(ggmlMagie.size()), datei.size(), grund);
+}
 
 QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgress)
 {
@@ -51,18 +104,33 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
 
     QDir().mkpath(QFileInfo(ziel).absolutePath());
     QSaveFile datei(ziel);
+    errno = 0;
     if (!datei.open(QIODevice::WriteOnly))
-        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + datei.errorString());
+        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + systemFehlerText(errno ? errno : EIO));
     QCryptographicHash summe(QCryptographicHash::Sha256);
+    QByteArray anfang;
+    bool ohnePruefung = false;
+    // Neither a length nor a checksum: refused before the body is fetched.
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (code == 200 && !reply->header(QNetworkRequest::ContentLengthHeader).isValid()
+            && erwarteteSumme(*reply).isEmpty()) {
+            ohnePruefung = true;
+            reply->abort();
+        }
+    });
     qint64 empfangen = 0;
     int letzterProzent = -1;
-    bool schreibFehler = false;
+    int schreibFehler = 0; // errno of the first failed write
     auto abholen = [&] {
         const QByteArray stueck = reply->readAll();
         if (stueck.isEmpty())
             return;
-        if (datei.write(stueck) != stueck.size())
-            schreibFehler = true;
+        errno = 0;
+        if (datei.write(stueck) != stueck.size() && !schreibFehler)
+            schreibFehler = errno ? errno : EIO;
+        if (anfang.size() < ggmlMagie.size())
+            anfang += stueck.left(ggmlMagie.size() - anfang.size());
         summe.addData(stueck);
         empfangen += stueck.size();
         const qint64 gesamt = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
@@ -80,10 +148,16 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
         co_await qCoro(reply.get(), &QNetworkReply::finished);
     abholen();
 
+    if (ohnePruefung) {
+        datei.cancelWriting();
+        throw MeetingFehler(tr("Whisper-Modell nicht geladen (%1): der Server nennt weder Größe noch Prüfsumme, ein "
+                               "abgebrochener Download wäre nicht zu erkennen.")
+                                .arg(adresse.toString()));
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || (status != 0 && status != 200)) {
         datei.cancelWriting();
-        const QString grund = status >= 400 ? QStringLiteral("HTTP %1").arg(status) : reply->errorString();
+        const QString grund = status >= 400 ? QStringLiteral("HTTP %1").arg(status) : netzGrund(*reply);
         throw MeetingFehler(tr("Whisper-Modell konnte nicht geladen werden (%1): %2").arg(adresse.toString(), grund));
     }
     if (empfangen == 0) {
@@ -100,8 +174,17 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
         datei.cancelWriting();
         throw MeetingFehler(tr("Whisper-Modell beschädigt: die SHA-256-Prüfsumme stimmt nicht."));
     }
-    if (schreibFehler || !datei.commit())
-        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + datei.errorString());
+    if (QString grund; !siehtAusWieModell(anfang, empfangen, &grund)) {
+        datei.cancelWriting();
+        throw MeetingFehler(tr("Whisper-Modell unbrauchbar (%1): %2.").arg(adresse.toString(), grund));
+    }
+    if (schreibFehler) {
+        datei.cancelWriting();
+        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + systemFehlerText(schreibFehler));
+    }
+    errno = 0;
+    if (!datei.commit())
+        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + systemFehlerText(errno ? errno : EIO));
 }
 
 } // namespace kx::WhisperModelDownload

@@ -3,6 +3,7 @@
 #include "base/Graphemes.h"
 #include "base/JsonValue.h"
 #include "base/Paths.h"
+#include "base/SystemFehler.h"
 #include "base/UserDefaults.h"
 #include "meetings/Hauptthread.h"
 #include "meetings/MeetingFehler.h"
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace kx {
@@ -97,31 +99,62 @@ QString WhisperTranscriber::modellDatei() const
     return QDir(modelsFolder()).filePath(QStringLiteral("ggml-") + m_model + QStringLiteral(".bin"));
 }
 
-QUrl WhisperTranscriber::modellAdresse() const
+std::optional<QUrl> WhisperTranscriber::adressePruefen(const QString& eingestellt, QString* grund)
 {
-    QString basis = einstellung("whisperModellAdresse");
+    QString basis = eingestellt.trimmed();
     if (basis.isEmpty())
         basis = standardAdresse;
     if (!basis.endsWith(QLatin1Char('/')))
         basis += QLatin1Char('/');
-    return QUrl(basis + QStringLiteral("ggml-") + m_model + QStringLiteral(".bin"));
+    const QUrl url(basis, QUrl::StrictMode);
+    QString fehler;
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        || url.host().isEmpty())
+        fehler = tr("Die Modell-Adresse muss eine Adresse mit http:// oder https:// sein.");
+    else if (!url.userInfo().isEmpty())
+        fehler = tr("Die Modell-Adresse darf keinen Benutzernamen und kein Passwort enthalten.");
+    if (grund)
+        *grund = fehler;
+    if (!fehler.isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+QString WhisperTranscriber::standardModellAdresse()
+{
+    return standardAdresse;
+}
+
+QUrl WhisperTranscriber::modellAdresse() const
+{
+    const QUrl basis = adressePruefen(einstellung("whisperModellAdresse")).value_or(QUrl());
+    return basis.isEmpty() ? QUrl() : basis.resolved(QUrl(QStringLiteral("ggml-") + m_model + QStringLiteral(".bin")));
+}
+
+std::optional<QString> WhisperTranscriber::programmPruefen(const QString& eingestellt, QString* grund)
+{
+    const QString pfad = eingestellt.trimmed();
+    if (!pfad.isEmpty()) {
+        const QFileInfo info(pfad);
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+        if (grund)
+            *grund = tr("„%1“ ist kein ausführbares Programm.").arg(pfad);
+        return std::nullopt;
+    }
+    for (const char* name : {"whisper-cli", "whisper-cpp"}) {
+        const QString gefunden = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!gefunden.isEmpty())
+            return gefunden;
+    }
+    if (grund)
+        *grund = tr("„whisper-cli“ von whisper.cpp wurde im Suchpfad nicht gefunden.");
+    return std::nullopt;
 }
 
 std::optional<QString> WhisperTranscriber::programm()
 {
-    const QString eingestellt = einstellung("whisperProgramm");
-    if (!eingestellt.isEmpty()) {
-        const QFileInfo info(eingestellt);
-        if (info.isFile() && info.isExecutable())
-            return info.absoluteFilePath();
-        return std::nullopt;
-    }
-    for (const char* name : {"whisper-cli", "whisper-cpp"}) {
-        const QString pfad = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!pfad.isEmpty())
-            return pfad;
-    }
-    return std::nullopt;
+    return programmPruefen(einstellung("whisperProgramm"));
 }
 
 QStringList WhisperTranscriber::argumente(const QString& modellDatei, const QString& audio,
@@ -194,7 +227,10 @@ QCoro::Task<std::vector<Segment>> WhisperTranscriber::transcribe(QString path, P
         throw MeetingFehler(tr("Ungültiger Whisper-Modellname: ") + m_model);
     QDir().mkpath(modelsFolder());
     const QString modell = modellDatei();
-    const bool vorhanden = QFileInfo(modell).isFile();
+    // A file that is no whole model (an error page, a cut download) goes and is fetched anew.
+    const bool vorhanden = QFileInfo(modell).isFile() && WhisperModelDownload::siehtAusWieModell(modell);
+    if (!vorhanden)
+        QFile::remove(modell);
     onProgress(TranscribeStatus::von(QStringLiteral("Whisper-Modell „") + m_model
                                      + (vorhanden ? QStringLiteral("“ wird gestartet …")
                                                   : QStringLiteral("“ wird geladen (einmaliger Download) …"))));
@@ -205,14 +241,18 @@ QCoro::Task<std::vector<Segment>> WhisperTranscriber::transcribe(QString path, P
                                "gefunden. Bitte whisper.cpp installieren oder seinen Pfad in den Einstellungen "
                                "angeben."));
     if (!vorhanden) {
+        QString grund;
+        if (!adressePruefen(einstellung("whisperModellAdresse"), &grund))
+            throw MeetingFehler(grund + QLatin1Char(' ') + tr("Bitte in den Einstellungen korrigieren."));
         const QUrl adresse = modellAdresse();
         co_await WhisperModelDownload::laden(adresse, modell, onProgress);
     }
 
     onProgress(TranscribeStatus::von(QStringLiteral("Transkribiere …")));
+    errno = 0;
     QTemporaryDir arbeit(QDir(QDir::tempPath()).filePath(QStringLiteral("kontx-whisper-XXXXXX")));
     if (!arbeit.isValid())
-        throw MeetingFehler(tr("Kein temporärer Ordner für Whisper: ") + arbeit.errorString());
+        throw MeetingFehler(tr("Kein temporärer Ordner für Whisper: ") + systemFehlerText(errno ? errno : EIO));
     const QString basis = arbeit.filePath(QStringLiteral("ergebnis"));
 
     ProgressGate gate(onProgress);
@@ -243,7 +283,7 @@ QCoro::Task<std::vector<Segment>> WhisperTranscriber::transcribe(QString path, P
     prozess.start(*programmPfad, argumente(modell, QFileInfo(path).absoluteFilePath(), basis,
                                            QThread::idealThreadCount()));
     if (!co_await qCoro(prozess).waitForStarted())
-        throw MeetingFehler(tr("Whisper startet nicht: ") + prozess.errorString());
+        throw MeetingFehler(tr("Whisper startet nicht: das Programm „%1“ lässt sich nicht ausführen.").arg(*programmPfad));
     if (prozess.state() != QProcess::NotRunning)
         co_await qCoro(&prozess, &QProcess::finished);
     if (prozess.exitStatus() != QProcess::NormalExit || prozess.exitCode() != 0) {
@@ -251,8 +291,9 @@ QCoro::Task<std::vector<Segment>> WhisperTranscriber::transcribe(QString path, P
         throw MeetingFehler(tr("Whisper ist fehlgeschlagen (Exit-Code %1): %2").arg(prozess.exitCode()).arg(grund));
     }
     QFile json(basis + QStringLiteral(".json"));
+    errno = 0;
     if (!json.open(QIODevice::ReadOnly))
-        throw MeetingFehler(tr("Whisper hat kein Ergebnis geschrieben: ") + json.errorString());
+        throw MeetingFehler(tr("Whisper hat kein Ergebnis geschrieben: ") + systemFehlerText(errno ? errno : ENOENT));
     co_return segmenteAusJson(json.readAll());
 }
 

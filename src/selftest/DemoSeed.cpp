@@ -543,16 +543,16 @@ QString schreibGrund(const QString& ordner, const QString& datei, const QString&
     return u"„"_s + pfad + u"“ lässt sich nicht schreiben ("_s + systemGrund + u")."_s;
 }
 
-// Encodes and writes one file the way the stores do: the previous file is
-// kept as its backup copy, the new one replaces it atomically. The failure
-// reason, or nothing.
+// Encodes and writes one file; it replaces a file of that name at once
+// (atomically), and no backup copy is left in the target folder. The
+// failure reason, or nothing.
 template<class T> std::optional<QString> schreiben(const QString& ordner, const QString& datei, const T& inhalt)
 {
     QString grund;
     const auto bytes = encodeJson(inhalt, &grund, JsonLayout::prettySorted);
     if (!bytes)
         return u"„"_s + datei + u"“ lässt sich nicht kodieren: "_s + grund;
-    const StoreFileSpec layout{.directory = ordner, .fileName = datei};
+    const StoreFileSpec layout{.directory = ordner, .fileName = datei, .backup = false};
     if (!StoreFile::writeFile(layout, {*bytes}, &grund))
         return schreibGrund(ordner, datei, grund);
     return std::nullopt;

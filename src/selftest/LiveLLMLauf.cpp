@@ -1,6 +1,7 @@
 #include "selftest/LiveLLMLauf.h"
 
 #include "ai/AIError.h"
+#include "ai/LLMNetz.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@ QString klartext(std::exception_ptr fehler)
         case Art::empty: return QStringLiteral("empty");
         case Art::badJSON: return QStringLiteral("badJSON");
         case Art::abgeschnitten: return QStringLiteral("abgeschnitten");
+        case Art::steuerzeichen: return QStringLiteral("steuerzeichen");
         }
         return {};
     } catch (const LLMTransferFehler& e) {
@@ -32,12 +34,18 @@ QString klartext(std::exception_ptr fehler)
     }
 }
 
+void beenden(int code)
+{
+    std::cout.flush();
+    std::fflush(stdout);
+    LLMNetz::herunterfahren();
+    std::exit(code);
+}
+
 QCoro::Task<> runAndExit(Body body)
 {
     const int code = co_await body(std::cout);
-    std::cout.flush();
-    std::fflush(stdout);
-    std::exit(code);
+    beenden(code);
 }
 
 } // namespace kx::LiveLLMLauf

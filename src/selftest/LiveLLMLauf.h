@@ -17,6 +17,10 @@ namespace LiveLLMLauf {
 // payload in parentheses ("http(500)", "badJSON"); other errors their own text.
 QString klartext(std::exception_ptr fehler);
 
+// Flushes standard output, stops the LLM network thread and ends the
+// process with the code. Every LLM mode ends here, never in a bare exit().
+[[noreturn]] void beenden(int code);
+
 using Body = std::function<QCoro::Task<int>(std::ostream&)>;
 // Runs the body against standard output and ends the process with its exit code.
 QCoro::Task<> runAndExit(Body body);

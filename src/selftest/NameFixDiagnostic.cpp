@@ -1,4 +1,5 @@
 #include "selftest/NameFixDiagnostic.h"
+#include "selftest/LiveLLMLauf.h"
 
 #include "ai/LLMClient.h"
 #include "meetings/NameFix.h"
@@ -74,9 +75,7 @@ QCoro::Task<int> lauf(std::ostream& out, QString sessionId)
 QCoro::Task<> runAndExit(QStringList args)
 {
     const int code = co_await lauf(std::cout, args.value(0));
-    std::cout.flush();
-    std::fflush(stdout);
-    std::exit(code);
+    LiveLLMLauf::beenden(code);
 }
 
 } // namespace kx::NameFixDiagnostic

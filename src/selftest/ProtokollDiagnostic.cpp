@@ -1,4 +1,5 @@
 #include "selftest/ProtokollDiagnostic.h"
+#include "selftest/LiveLLMLauf.h"
 
 #include "ai/LLMClient.h"
 #include "base/Clock.h"
@@ -243,9 +244,7 @@ QCoro::Task<> runAndExit(QStringList args, Protokollierer protokollierer)
         code = sample(std::cout, pfad);
     else
         code = co_await meeting(std::cout, modus, pfad, std::move(protokollierer));
-    std::cout.flush();
-    std::fflush(stdout);
-    std::exit(code);
+    LiveLLMLauf::beenden(code);
 }
 
 } // namespace kx::ProtokollDiagnostic

@@ -261,23 +261,12 @@ void ausgeben(std::ostream& out, const QString& text)
     out << text.toStdString() << std::endl;
 }
 
-QCoro::Task<QByteArray> holeManifest(QUrl url)
-{
-    QNetworkAccessManager netz;
-    QNetworkRequest anfrage(url);
-    anfrage.setTransferTimeout(20000);
-    std::unique_ptr<QNetworkReply> reply(netz.get(anfrage));
-    co_await reply.get();
-    if (reply->error() != QNetworkReply::NoError)
-        throw TransportFehler(reply->errorString());
-    co_return reply->readAll();
-}
-
 // The chain after the first two lines; true when a link of it failed.
-QCoro::Task<bool> kette(std::ostream& out)
+QCoro::Task<bool> kette(std::ostream& out, Updater::Quelle quelle)
 {
     bool gestoert = false;
-    const UpdateStand stand = co_await Updater::nachsehen();
+    const Updater::Pruefung pruefung = co_await Updater::pruefen(quelle);
+    const UpdateStand& stand = pruefung.stand;
     switch (stand.art) {
     case UpdateStand::Art::fehler:
         ausgeben(out, QStringLiteral("✗ ") + stand.text);
@@ -297,31 +286,18 @@ QCoro::Task<bool> kette(std::ostream& out)
                           + QStringLiteral(" wäre neuer."));
         break;
     }
-    const QUrl quelle = Updater::feedAdresse();
-    if (!quelle.isValid()) {
-        ausgeben(out, QStringLiteral("✗ kein Feed"));
-        co_return true;
-    }
-    QUrl manifestAdresse = quelle;
-    manifestAdresse.setPath(quelle.path() + QStringLiteral("/update.json"));
-    std::optional<UpdateManifest> manifest;
-    QString fehler;
-    try {
-        const QByteArray bytes = co_await holeManifest(manifestAdresse);
-        manifest = UpdateManifest::lesen(bytes);
-        if (!manifest)
-            fehler = QStringLiteral("update.json ist kein JSON-Objekt.");
-    } catch (...) {
-        fehler = Updater::meldung(std::current_exception());
-    }
+    // Downloaded by the manifest whose signature was checked, never by a
+    // second copy fetched afterwards.
+    const std::optional<UpdateManifest>& manifest = pruefung.manifest;
     if (!manifest) {
-        ausgeben(out, QStringLiteral("✗ ") + fehler);
+        ausgeben(out, QStringLiteral("✗ Unerwarteter Zustand."));
         co_return true;
     }
     ausgeben(out, QStringLiteral("· Paket laut Manifest: ") + manifest->datei);
     QString programm;
+    QString fehler;
     try {
-        programm = co_await Updater::herunterladen(*manifest);
+        programm = co_await Updater::herunterladen(*manifest, quelle);
     } catch (...) {
         fehler = Updater::meldung(std::current_exception());
     }
@@ -394,11 +370,15 @@ void runAndExit()
 
 QCoro::Task<int> live(std::ostream& out)
 {
-    ausgeben(out, QStringLiteral("Laufende Fassung: ") + Updater::installierteFassung());
-    const QUrl feed = Updater::feedAdresse();
+    co_return co_await live(out, Updater::standardQuelle());
+}
+
+QCoro::Task<int> live(std::ostream& out, Updater::Quelle quelle)
+{
+    ausgeben(out, QStringLiteral("Laufende Fassung: ") + quelle.installiert);
     ausgeben(out, QStringLiteral("Feed: ")
-                      + (feed.isValid() ? feed.toString() : QStringLiteral("— kein Server eingetragen")));
-    const bool gestoert = co_await kette(out);
+                      + (quelle.feed.isValid() ? quelle.feed.toString() : QStringLiteral("— kein Server eingetragen")));
+    const bool gestoert = co_await kette(out, std::move(quelle));
     if (gestoert) {
         ausgeben(out, QStringLiteral("\n✗ Update-Kette gestört."));
         co_return 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/Updater.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,7 @@ int run(std::ostream& out);
 [[noreturn]] void runAndExit();
 
 QCoro::Task<int> live(std::ostream& out);
+QCoro::Task<int> live(std::ostream& out, Updater::Quelle quelle);
 QCoro::Task<> liveAndExit(QStringList arguments);
 
 int schluessel(std::ostream& out);

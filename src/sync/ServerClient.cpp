@@ -107,6 +107,8 @@ QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString meth
             throw SyncFehler(QCoreApplication::translate("ServerClient", "Ungültige Kennung „%1“ im Server-Pfad").arg(component));
     QNetworkRequest anfrage(adresse(pfad));
     anfrage.setTransferTimeout(zeitlimitMs);
+    // A redirect would carry the token, or a login's password, to another host.
+    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     anfrage.setRawHeader("X-Protokoll", QByteArray::number(SyncVertrag::clientProtokoll));
     if (m_token)

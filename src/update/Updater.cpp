@@ -5,7 +5,6 @@
 #include "update/Ed25519.h"
 #include "update/PaketEntpacker.h"
 #include "update/UpdateFehler.h"
-#include "base/Netzwerk.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
 #include "sync/ImHintergrund.h"
@@ -16,6 +15,7 @@
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -60,15 +60,20 @@ QUrl unter(const QUrl& feed, const QString& name)
 }
 
 // One file of the release: plain GET without the sync protocol's headers
-// or token, nothing from a cache, only status 200 counts; a body beyond max
-// is cut off as an unexpected answer.
-QCoro::Task<QByteArray> hole(QUrl url, qint64 max)
+// or token, nothing from a cache, no redirect followed, only status 200
+// counts; a body beyond max is cut off as an unexpected answer. A transfer
+// still running at the deadline is aborted.
+QCoro::Task<QByteArray> hole(QUrl url, qint64 max, QDeadlineTimer frist = QDeadlineTimer(QDeadlineTimer::Forever))
 {
     QNetworkRequest anfrage(url);
     anfrage.setTransferTimeout(zeitlimitMs);
     anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (frist.hasExpired())
+        throw TransportFehler(QCoreApplication::translate("Updater", "Zeitlimit überschritten."));
     ReplyZeiger reply(threadNetzwerk().get(anfrage));
     auto zuGross = std::make_shared<bool>(false);
+    auto zuSpaet = std::make_shared<bool>(false);
     QNetworkReply* r = reply.get();
     QObject::connect(r, &QNetworkReply::downloadProgress, r, [r, max, zuGross](qint64 empfangen, qint64) {
         if (empfangen > max) {
@@ -76,7 +81,18 @@ QCoro::Task<QByteArray> hole(QUrl url, qint64 max)
             r->abort();
         }
     });
+    if (!frist.isForever()) {
+        auto* uhr = new QTimer(r);
+        uhr->setSingleShot(true);
+        QObject::connect(uhr, &QTimer::timeout, r, [r, zuSpaet] {
+            *zuSpaet = true;
+            r->abort();
+        });
+        uhr->start(std::chrono::milliseconds(frist.remainingTime()));
+    }
     co_await r;
+    if (*zuSpaet)
+        throw TransportFehler(QCoreApplication::translate("Updater", "Zeitlimit überschritten."));
     if (*zuGross)
         throw ServerFehler::antwort();
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -229,21 +245,33 @@ bool paketPasst(const QString& programmOrdner, const QString& erwarteteKennung)
     return kennung && *kennung == erwarteteKennung;
 }
 
-UpdateStand pruefeFreigabe(const QByteArray& manifest, const QByteArray& signaturDatei, const QString& schluessel,
+namespace {
+
+Pruefung pruefeMitManifest(const QByteArray& manifest, const QByteArray& signaturDatei, const QString& schluessel,
                            const QString& installiert)
 {
     const QString signatur = QString::fromUtf8(signaturDatei).trimmed();
     if (!signaturGueltig(manifest, signatur, schluessel))
-        return UpdateStand::fehler(
-            QCoreApplication::translate("Updater", "Die Freigabe auf dem Server ist nicht korrekt unterschrieben. Sie wird nicht eingespielt."));
+        return {UpdateStand::fehler(QCoreApplication::translate(
+                    "Updater", "Die Freigabe auf dem Server ist nicht korrekt unterschrieben. Sie wird nicht eingespielt.")),
+                std::nullopt};
     const auto gelesen = UpdateManifest::lesen(manifest);
     if (!gelesen)
-        return UpdateStand::fehler(QCoreApplication::translate("Updater", "Server nicht erreichbar."));
+        return {UpdateStand::fehler(QCoreApplication::translate("Updater", "Server nicht erreichbar.")), std::nullopt};
     if (!gelesen->vollstaendig())
-        return UpdateStand::fehler(QCoreApplication::translate("Updater", "Die Freigabe auf dem Server ist unvollständig."));
+        return {UpdateStand::fehler(QCoreApplication::translate("Updater", "Die Freigabe auf dem Server ist unvollständig.")),
+                std::nullopt};
     if (istNeuer(gelesen->build, installiert))
-        return UpdateStand::verfuegbar(*gelesen);
-    return UpdateStand::aktuell(installiert);
+        return {UpdateStand::verfuegbar(*gelesen), gelesen};
+    return {UpdateStand::aktuell(installiert), gelesen};
+}
+
+} // namespace
+
+UpdateStand pruefeFreigabe(const QByteArray& manifest, const QByteArray& signaturDatei, const QString& schluessel,
+                           const QString& installiert)
+{
+    return pruefeMitManifest(manifest, signaturDatei, schluessel, installiert).stand;
 }
 
 QUrl feedAdresse()
@@ -276,22 +304,33 @@ QCoro::Task<UpdateStand> nachsehen()
 
 QCoro::Task<UpdateStand> nachsehen(Quelle quelle)
 {
+    co_return (co_await pruefen(std::move(quelle))).stand;
+}
+
+QCoro::Task<Pruefung> pruefen(Quelle quelle)
+{
     if (quelle.schluessel.isEmpty())
-        co_return UpdateStand::abgeschaltet();
+        co_return Pruefung{UpdateStand::abgeschaltet(), std::nullopt};
     if (!quelle.feed.isValid())
-        co_return UpdateStand::fehler(QCoreApplication::translate("Updater", "Kein Server eingetragen — Updates kommen über den Sync-Server."));
+        co_return Pruefung{UpdateStand::fehler(QCoreApplication::translate(
+                               "Updater", "Kein Server eingetragen — Updates kommen über den Sync-Server.")),
+                           std::nullopt};
+    // The silence limit of each request does not bound a server that
+    // trickles its answer; this deadline bounds the check as a whole.
+    const QDeadlineTimer frist(quelle.pruefzeitMs);
     QByteArray manifest;
     QByteArray signatur;
     bool geholt = true;
     try {
-        manifest = co_await hole(unter(quelle.feed, QStringLiteral("update.json")), maxManifest);
-        signatur = co_await hole(unter(quelle.feed, QStringLiteral("update.json.sig")), maxManifest);
+        manifest = co_await hole(unter(quelle.feed, QStringLiteral("update.json")), maxManifest, frist);
+        signatur = co_await hole(unter(quelle.feed, QStringLiteral("update.json.sig")), maxManifest, frist);
     } catch (const std::exception&) {
         geholt = false;
     }
     if (!geholt)
-        co_return UpdateStand::fehler(QCoreApplication::translate("Updater", "Server nicht erreichbar."));
-    co_return pruefeFreigabe(manifest, signatur, quelle.schluessel, quelle.installiert);
+        co_return Pruefung{UpdateStand::fehler(QCoreApplication::translate("Updater", "Server nicht erreichbar.")),
+                           std::nullopt};
+    co_return pruefeMitManifest(manifest, signatur, quelle.schluessel, quelle.installiert);
 }
 
 QCoro::Task<QString> herunterladen(UpdateManifest manifest)

@@ -54,6 +54,7 @@ struct Quelle {
     QString schluessel;
     QString installiert;
     QString kennung;
+    int pruefzeitMs = 60000; // for the whole check, however slowly the server answers
 };
 // The feed of the account in server.json; invalid without a usable one.
 QUrl feedAdresse();
@@ -62,6 +63,15 @@ Quelle standardQuelle();
 // The update check; never throws, never unbekannt.
 QCoro::Task<UpdateStand> nachsehen();
 QCoro::Task<UpdateStand> nachsehen(Quelle quelle);
+
+// An update check with the manifest it checked: there once the signature,
+// reading and completeness passed, also when the release is not newer.
+// Whoever downloads after a check downloads by exactly this manifest.
+struct Pruefung {
+    UpdateStand stand;
+    std::optional<UpdateManifest> manifest;
+};
+QCoro::Task<Pruefung> pruefen(Quelle quelle);
 
 // Downloads, verifies and unpacks a release into the private work folder;
 // returns the verified program folder. Throws UpdateFehler, ServerFehler

@@ -10,6 +10,7 @@
 #include "support/Warten.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ using namespace Qt::StringLiterals;
 using namespace kx;
 using test::LLMTestServer;
 using test::fehlerVon;
+using test::bleibt;
 using test::warte;
 
 const QString frage = u"Wer macht das Angebot?"_s;
@@ -149,22 +151,56 @@ TEST_F(LLMStreams, StreamsSplitAnywhereWithCRLFOrWithoutEndMarkerReadTheSame)
     for (const Fall& f : faelle) {
         einrichten(f.anthropic ? ProviderPreset::anthropic : ProviderPreset::openai, u"m"_s, u"k"_s);
         server.antworten({f.anthropic ? LLMTestServer::anthropic(antwortText, f.form) : LLMTestServer::openAI(antwortText, f.form)});
-        EXPECT_EQ(fragen(), antwortText) << f.name;
+        try {
+            EXPECT_EQ(fragen(), antwortText) << f.name;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << f.name << ": " << e.what();
+        }
     }
 }
 
-// Qt's HTTP client repeats a request once by itself when the connection
-// closes before any answer; the client's own re-send comes on top of that.
 TEST_F(LLMStreams, DroppedConnectionIsSentOnceMore)
 {
     einrichten(ProviderPreset::openai, u"m"_s, u"k"_s);
     LLMTestServer::Antwort weg;
     weg.abbrechen = true;
-    server.antworten({weg, weg, LLMTestServer::openAI(u"zweiter Versuch"_s)});
+    server.antworten({weg, LLMTestServer::openAI(u"zweiter Versuch"_s)});
     EXPECT_EQ(fragen(), u"zweiter Versuch"_s);
     const auto anfragen = server.anfragen();
-    ASSERT_EQ(anfragen.size(), 3);
-    EXPECT_EQ(anfragen[0].body, anfragen[2].body);
+    ASSERT_EQ(anfragen.size(), 2);
+    EXPECT_EQ(anfragen[0].body, anfragen[1].body);
+}
+
+// Qt's HTTP client would repeat a dropped request on its own; with the
+// client's re-send a task must still send no more than two requests.
+TEST_F(LLMStreams, ATaskSendsAtMostTwoRequests)
+{
+    LLMTestServer::Antwort weg;
+    weg.abbrechen = true;
+    LLMTestServer::Antwort unsinn;
+    unsinn.roh = "Kein HTTP, nur Unsinn\r\n\r\n";
+    struct Fall {
+        const char* name;
+        ProviderPreset provider;
+        LLMTestServer::Antwort antwort;
+    };
+    const Fall faelle[] = {
+        {"dropped, openai", ProviderPreset::openai, weg},
+        {"dropped, anthropic", ProviderPreset::anthropic, weg},
+        {"garbage answer", ProviderPreset::openai, unsinn},
+    };
+    for (const Fall& f : faelle) {
+        LLMTestServer neu;
+        LLMSettingsStore::save({f.provider, neu.baseURL(), u"m"_s, u"k"_s});
+        neu.antworten({f.antwort, f.antwort, f.antwort, f.antwort, f.antwort, LLMTestServer::openAI(u"nie"_s)});
+        try {
+            warte(LLMClient().searchAnswer({.question = frage, .context = kontext}));
+            ADD_FAILURE() << f.name << ": keine Ausnahme";
+        } catch (const std::exception&) {
+        }
+        EXPECT_GE(neu.anfragen().size(), 1) << f.name;
+        EXPECT_LE(neu.anfragen().size(), 2) << f.name;
+    }
 }
 
 TEST_F(LLMStreams, SecondDropEndsWithTheTransferError)
@@ -177,11 +213,62 @@ TEST_F(LLMStreams, SecondDropEndsWithTheTransferError)
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code(), LLMTransferFehler::Code::networkConnectionLost);
     EXPECT_EQ(e->meldung(), u"Die Verbindung zum KI-Anbieter ist abgebrochen."_s);
-    EXPECT_EQ(server.anfragen().size(), 3);
+    EXPECT_EQ(server.anfragen().size(), 2);
 }
 
-TEST_F(LLMStreams, HttpErrorsFailAtOnceWithoutReSend)
+// A reset inside a chunked stream must never pass as the end of the answer,
+// however the close and the reset race in the HTTP client.
+TEST_F(LLMStreams, StreamCutByAResetIsALostConnectionEveryTime)
 {
+    for (const bool anthropic : {false, true}) {
+        einrichten(anthropic ? ProviderPreset::anthropic : ProviderPreset::openai, u"m"_s, u"k"_s);
+        LLMTestServer::Antwort ganz = anthropic ? LLMTestServer::anthropic(antwortText) : LLMTestServer::openAI(antwortText);
+        LLMTestServer::Antwort cut = ganz;
+        cut.teile = ganz.teile.mid(0, ganz.teile.size() / 2);
+        cut.abbrechen = true;
+        for (int lauf = 0; lauf < 25; ++lauf) {
+            const qsizetype vorher = server.anfragen().size();
+            server.antworten({cut, cut, ganz});
+            const auto e = fehler<LLMTransferFehler>();
+            ASSERT_TRUE(e) << "anthropic " << anthropic << ", Lauf " << lauf;
+            EXPECT_EQ(e->code(), LLMTransferFehler::Code::networkConnectionLost);
+            ASSERT_EQ(server.anfragen().size() - vorher, 2) << "anthropic " << anthropic << ", Lauf " << lauf;
+        }
+    }
+}
+
+// A provider that points elsewhere never gets the request followed there:
+// the key stays with the configured host and the status counts as an error.
+TEST_F(LLMStreams, RedirectsAreNotFollowed)
+{
+    LLMTestServer ziel;
+    ziel.antworten({LLMTestServer::openAI(u"umgeleitet"_s)});
+    for (const int status : {301, 302, 307, 308}) {
+        for (const ProviderPreset provider : {ProviderPreset::openai, ProviderPreset::anthropic}) {
+            LLMTestServer quelle;
+            LLMSettingsStore::save({provider, quelle.baseURL() + u"/v1"_s, u"m"_s, u"sk-geheim"_s});
+            quelle.antworten({LLMTestServer::weiterleitung(status, ziel.baseURL() + u"/v1/fremd"_s)});
+            const auto e = fehler<AIError>();
+            ASSERT_TRUE(e) << status;
+            EXPECT_EQ(*e, AIError::http(status));
+            EXPECT_EQ(quelle.anfragen().size(), 1) << status;
+        }
+    }
+    EXPECT_TRUE(ziel.anfragen().isEmpty());
+}
+
+// Qt's warnings land on stderr, which the self-test modes keep clean.
+std::vector<QString> qtMeldungen;
+void meldungMerken(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    qtMeldungen.push_back(text);
+}
+
+TEST_F(LLMStreams, HttpErrorsFailAtOnceWithoutReSendAndWithoutQtWarnings)
+{
+    qtMeldungen.clear();
+    const QtMessageHandler vorher = qInstallMessageHandler(meldungMerken);
+    const auto zuruecksetzen = qScopeGuard([vorher] { qInstallMessageHandler(vorher); });
     for (const int status : {401, 429, 500}) {
         LLMTestServer neu;
         LLMSettingsStore::save({ProviderPreset::openai, neu.baseURL(), u"m"_s, u"sk-geheim"_s});
@@ -192,6 +279,8 @@ TEST_F(LLMStreams, HttpErrorsFailAtOnceWithoutReSend)
         EXPECT_EQ(neu.anfragen().size(), 1) << status;
         EXPECT_FALSE(e->meldung().contains(u"sk-geheim"_s));
     }
+    // A late second error of the reply would come meanwhile.
+    EXPECT_TRUE(bleibt([] { return qtMeldungen.empty(); }, 50)) << qtMeldungen.front().toStdString();
 }
 
 TEST_F(LLMStreams, SlowFirstByteWithinTheTimeOutIsRead)
@@ -258,6 +347,22 @@ TEST_F(LLMStreams, NotConfiguredSendsNothing)
     const auto e = fehler<AIError>();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->art(), AIError::Art::notConfigured);
+    EXPECT_TRUE(server.anfragen().isEmpty());
+}
+
+// A line break in a key would write a header of its own into the request.
+TEST_F(LLMStreams, KeyOrModelWithControlCharactersFromTheEnvironmentSendsNothing)
+{
+    server.antworten({LLMTestServer::openAI(u"nie"_s)});
+    qputenv("KONTX_OPENAI_BASE_URL", (server.baseURL() + u"/v1"_s).toUtf8());
+    for (const auto& [key, model] : {std::pair{"sk-1\r\nX-Evil: 1", "gpt-4o"}, std::pair{"sk-1", "gpt\n4o"}}) {
+        qputenv("KONTX_OPENAI_API_KEY", key);
+        qputenv("KONTX_OPENAI_MODEL", model);
+        const auto e = fehler<AIError>();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->art(), AIError::Art::steuerzeichen);
+        EXPECT_TRUE(e->meldung().startsWith(u"API-Key oder Modell enthält Steuerzeichen"_s));
+    }
     EXPECT_TRUE(server.anfragen().isEmpty());
 }
 

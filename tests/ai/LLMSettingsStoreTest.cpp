@@ -1,9 +1,11 @@
 #include "ai/Config.h"
 #include "ai/KI.h"
 #include "ai/Keychain.h"
+#include "ai/LLMEinstellungen.h"
 #include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
 #include "support/TestEnvironment.h"
+#include "support/Warten.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +86,7 @@ protected:
 
     UserDefaults& defaults() { return UserDefaults::shared(); }
     Schluesselbund bund;
+    QObject kontext;
 };
 
 TEST_F(LLMSettings, NothingSavedAndNoEnvironmentGivesAnUnconfiguredHub)
@@ -114,6 +117,20 @@ TEST_F(LLMSettings, SaveWritesDefaultsAndTheKeyAndLoadReadsThemBack)
     LLMSettingsStore::save(gespeichert);
     EXPECT_EQ(defaults().stringValue(u"llmProvider"_s), u"custom"_s);
     EXPECT_EQ(LLMSettingsStore::load(), gespeichert);
+}
+
+TEST_F(LLMSettings, KeyOrModelWithControlCharactersIsNotSaved)
+{
+    const LLMConfig gut{ProviderPreset::openai, u"https://api.example/v1"_s, u"gpt-4o"_s, u"sk-alt"_s};
+    ASSERT_TRUE(LLMSettingsStore::save(gut));
+    for (const auto& [key, model] : {std::pair{u"sk-1\r\nX-Evil: 1"_s, u"m"_s}, std::pair{u"sk-1\nX"_s, u"m"_s},
+                                     std::pair{u"sk\u0000x"_s, u"m"_s}, std::pair{u"sk-1"_s, u"gpt\u007f"_s},
+                                     std::pair{u"sk-1"_s, u"gpt\u0085x"_s}}) {
+        QString fehler;
+        EXPECT_FALSE(LLMSettingsStore::save({ProviderPreset::custom, u"https://neu.example"_s, model, key}, &fehler));
+        EXPECT_TRUE(fehler.contains(u"Steuerzeichen"_s)) << fehler.toStdString();
+        EXPECT_EQ(LLMSettingsStore::load(), gut);
+    }
 }
 
 TEST_F(LLMSettings, UnknownProviderTextLetsTheEnvironmentConfigureTheHub)
@@ -164,16 +181,32 @@ TEST_F(LLMSettings, KeyFileIsTrimmedOwnerOnlyAndReplacedWhole)
     EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files | QDir::Hidden), QStringList{u"llm.key"_s});
 }
 
-TEST_F(LLMSettings, LegacyKeyMovesIntoTheKeyFileOnce)
+// The secret service answers through the event loop; nothing waits for it
+// in a loop of its own.
+TEST_F(LLMSettings, LegacyKeyMovesIntoTheKeyFileThroughTheEventLoop)
 {
     bund.eintraege[u"llmApiKey"_s] = u"sk-alt"_s;
-    LLMSettingsStore::saveKey(u" \n\t"_s); // only white space falls through to the secret store
+    LLMSettingsStore::saveKey(u" \n\t"_s); // only white space counts as no key
+    EXPECT_EQ(LLMSettingsStore::loadKey(), QString()); // a plain load never asks the secret store
+
+    std::optional<bool> verschoben;
+    LLMSettingsStore::altenSchluesselUmziehen(&kontext, [&](bool v) { verschoben = v; });
+    EXPECT_FALSE(verschoben); // not answered inside the call
+    ASSERT_TRUE(test::warteBis([&] { return verschoben.has_value(); }, 5000));
+    EXPECT_EQ(verschoben, true);
     EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-alt"_s);
     EXPECT_EQ(lesen(LLMSettingsStore::keyFile()), "sk-alt");
     EXPECT_EQ(modus(LLMSettingsStore::keyFile()), 0600u);
     EXPECT_TRUE(bund.eintraege.empty());
+    EXPECT_EQ(bund.loeschungen, 1);
 
-    EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-alt"_s); // now from the file
+    // With a key in the file the secret store is not asked again.
+    bund.eintraege[u"llmApiKey"_s] = u"sk-anderer"_s;
+    verschoben.reset();
+    LLMSettingsStore::altenSchluesselUmziehen(&kontext, [&](bool v) { verschoben = v; });
+    ASSERT_TRUE(test::warteBis([&] { return verschoben.has_value(); }, 5000));
+    EXPECT_EQ(verschoben, false);
+    EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-alt"_s);
     EXPECT_EQ(bund.loeschungen, 1);
 }
 
@@ -183,7 +216,10 @@ TEST_F(LLMSettings, LegacyKeyStaysWhenTheKeyFileCannotBeWritten)
     // A file where the data folder should be: nothing can be written there.
     QDir().mkpath(env().dataHome());
     schreiben(dataDir(), "kein Ordner");
-    EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-alt"_s);
+    std::optional<bool> verschoben;
+    LLMSettingsStore::altenSchluesselUmziehen(&kontext, [&](bool v) { verschoben = v; });
+    ASSERT_TRUE(test::warteBis([&] { return verschoben.has_value(); }, 5000));
+    EXPECT_EQ(verschoben, false);
     EXPECT_EQ(bund.eintraege.count(u"llmApiKey"_s), 1u);
     EXPECT_EQ(bund.loeschungen, 0);
 }
@@ -192,8 +228,41 @@ TEST_F(LLMSettings, WithoutASecretServiceTheLegacyItemIsMissing)
 {
     Keychain::setBackend({});
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    EXPECT_EQ(Keychain::get(u"llmApiKey"_s), QString());
-    EXPECT_EQ(LLMSettingsStore::loadKey(), QString());
+    std::optional<QString> gelesen;
+    Keychain::holen(u"llmApiKey"_s, &kontext, [&](const QString& wert) { gelesen = wert; });
+    ASSERT_TRUE(test::warteBis([&] { return gelesen.has_value(); }, 5000));
+    EXPECT_EQ(gelesen, QString());
+}
+
+// Screens follow the settings through one observed object.
+TEST_F(LLMSettings, ObservedSettingsAnnounceEveryChange)
+{
+    LLMEinstellungen& einstellungen = LLMEinstellungen::shared();
+    EXPECT_FALSE(einstellungen.bereit());
+    int meldungen = 0;
+    QObject::connect(&einstellungen, &LLMEinstellungen::geaendert, &kontext, [&] { ++meldungen; });
+
+    const LLMConfig neu{ProviderPreset::openai, u"https://api.example/v1"_s, u"gpt-4o"_s, u"sk-1"_s};
+    ASSERT_TRUE(einstellungen.speichern(neu));
+    EXPECT_GE(meldungen, 1);
+    EXPECT_EQ(einstellungen.config(), neu);
+    EXPECT_TRUE(einstellungen.bereit());
+
+    meldungen = 0;
+    KI::aktivDefault.write(defaults(), false);
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_FALSE(einstellungen.bereit());
+    EXPECT_TRUE(einstellungen.konfiguriert());
+
+    // A new key alone is announced as well.
+    meldungen = 0;
+    LLMSettingsStore::saveKey(u"sk-2"_s);
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_EQ(einstellungen.config().apiKey, u"sk-2"_s);
+
+    // The file is read when the settings change, not on every look.
+    schreiben(LLMSettingsStore::keyFile(), "sk-von-aussen");
+    EXPECT_EQ(einstellungen.config().apiKey, u"sk-2"_s);
 }
 
 TEST_F(LLMSettings, AiSwitchIsOnUnlessAStoredTruthValueSaysOff)

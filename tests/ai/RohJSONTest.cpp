@@ -104,6 +104,26 @@ TEST(RohJSON, ReasonsNameTheFieldAndTheExpectedType)
     }
 }
 
+// The user reads the reader's reason inside a German sentence.
+TEST(RohJSON, ReaderReasonsAreGerman)
+{
+    const std::pair<QByteArray, QString> faelle[] = {
+        {"{titel: 1}", u"Das Dokument hat keinen gültigen JSON-Aufbau."_s},
+        {"{\"titel\": tru}", u"Ein Wahrheitswert oder null ist falsch geschrieben."_s},
+        {"{\"titel\": \"x}", u"Eine Zeichenkette ist nicht geschlossen."_s},
+        {"{\"titel\": -x}", u"Eine Zahl ist nicht lesbar."_s},
+        {"[1, 2]", u"Die Antwort hat den falschen Typ (erwartet: Objekt)."_s},
+    };
+    for (const auto& [text, grund] : faelle) {
+        try {
+            RohJSON::dekodiere<ProtokollDoc>(text);
+            ADD_FAILURE() << text.constData() << ": decoded";
+        } catch (const Dekodierfehler& e) {
+            EXPECT_EQ(RohJSON::grund(e), grund) << text.constData();
+        }
+    }
+}
+
 TEST(AIErrorTexts, MessagesAsTheUserReadsThem)
 {
     EXPECT_EQ(AIError::http(429).meldung(), u"Server-Fehler (HTTP 429)."_s);

@@ -22,6 +22,7 @@
 #include "ui/meeting/SessionDetail.h"
 #include "ui/review/KIFeedKarteView.h"
 #include "ui/review/KIFeedPanel.h"
+#include "ui/settings/KISection.h"
 
 #include "support/AppFixture.h"
 #include "support/GanzSichtbar.h"
@@ -30,6 +31,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -41,6 +43,7 @@
 #include <QSplitter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -144,6 +147,30 @@ TEST_F(MainWindowTest, FirstStartShowsFiveAreasWithTranscriptsChosen)
     QSignalSpy update(window.get(), &MainWindow::updateGewuenscht);
     window->updateKnopf()->click();
     EXPECT_EQ(update.count(), 1);
+}
+
+// The AI search follows the provider as the settings window saves it,
+// without the window being shown again.
+TEST_F(MainWindowTest, AISearchFollowsTheProviderAsItIsSaved)
+{
+    QAction* kiSuche = nullptr;
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("KI-Suche"))
+            kiSuche = a;
+    ASSERT_TRUE(kiSuche);
+    EXPECT_FALSE(kiSuche->isEnabled());
+
+    KISection einstellungen(defaults());
+    einstellungen.laden();
+    einstellungen.basisURLFeld()->setText(QStringLiteral("https://hub.example/v1"));
+    einstellungen.apiKeyFeld()->setText(QStringLiteral("sk-1"));
+    ASSERT_TRUE(einstellungen.speichern(nullptr));
+    EXPECT_TRUE(kiSuche->isEnabled());
+    EXPECT_EQ(kiSuche->toolTip(), QStringLiteral("KI-Suche (Strg+Umschalt+F)"));
+
+    einstellungen.apiKeyFeld()->clear();
+    ASSERT_TRUE(einstellungen.speichern(nullptr));
+    EXPECT_FALSE(kiSuche->isEnabled());
 }
 
 TEST_F(MainWindowTest, StoredAreaDecidesHighlightAndDetailAndEveryWindowFollows)
@@ -448,6 +475,134 @@ TEST_F(MainWindowTest, ProjectActionsCreateRegroupRenameAndDelete)
     EXPECT_EQ(gezeigt(*window->meetingsModell()),
               QStringList{"ohne:20260303-100000,20260302-100000,20260301-100000"});
     EXPECT_EQ(window->projekteLeer()->isVisibleTo(window.get()), true);
+}
+
+// The user's choice of a row, as a click makes it.
+void klicken(SidebarListe* liste, const QString& id)
+{
+    liste->setCurrentIndex(liste->sidebarModell()->indexFuer(id));
+}
+
+TEST_F(MainWindowTest, ChoiceFollowsTheRecordWhenItsRowMovesInEverySidebar)
+{
+    window->showArea(SidebarMode::projects);
+    const Project a = projects->create(QStringLiteral("A"));
+    const Project b = projects->create(QStringLiteral("B"));
+    const Project c = projects->create(QStringLiteral("C"));
+    for (const Project* p : {&a, &b, &c})
+        window->setGruppe(p->id, QStringLiteral("Kunden"));
+    SidebarListe* liste = window->projekteListe();
+    klicken(liste, b.id);
+    ASSERT_EQ(window->projectSelection(), b.id);
+    QSignalSpy gewaehlt(liste, &SidebarListe::gewaehlt);
+    const auto bleibtBeiB = [&](const char* schritt) {
+        SCOPED_TRACE(schritt);
+        EXPECT_EQ(liste->ausgewaehlteId(), b.id);
+        EXPECT_EQ(window->projectSelection(), b.id);
+        EXPECT_EQ(window->projektSeite()->projektId(), b.id);
+        EXPECT_EQ(gewaehlt.count(), 0) << "no project opened by itself";
+    };
+    TextAbfrage::setNaechsteAntwort(QStringLiteral("Intern"));
+    aktion(window->projektMenu(b.id), QStringLiteral("Neue Gruppe …"))->trigger();
+    EXPECT_EQ(gezeigt(*window->projekteModell()),
+              (QStringList{"pg-Intern:" + b.id, "pg-Kunden:" + c.id + "," + a.id}));
+    bleibtBeiB("into a new group");
+    window->setGruppe(b.id, QStringLiteral("Kunden"));
+    bleibtBeiB("back, its group gone");
+    window->setGruppe(a.id, QStringLiteral("Alt"));
+    window->setGruppe(c.id, QString());
+    bleibtBeiB("the neighbours leave");
+    // The Delete key asks about the chosen project, not the row's old neighbour.
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    QTest::keyClick(liste, Qt::Key_Delete);
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("„B“"))) << ModalQuestion::lastQuestion()->text.toStdString();
+
+    window->showArea(SidebarMode::meetings);
+    for (const char* id : {"20260301-100000", "20260302-100000", "20260303-100000"})
+        sessions->add(meeting(QString::fromLatin1(id), 1, QString::fromLatin1(id)));
+    const QString mitte = QStringLiteral("20260302-100000");
+    klicken(window->meetingsListe(), mitte);
+    QSignalSpy meetingGewaehlt(window->meetingsListe(), &SidebarListe::gewaehlt);
+    window->assign(mitte, b.id);
+    window->sortierKnopf()->menu()->actions()[2]->trigger(); // by title: the list is built afresh
+    EXPECT_EQ(window->meetingsListe()->ausgewaehlteId(), mitte);
+    EXPECT_EQ(window->selection(), mitte);
+    EXPECT_EQ(meetingGewaehlt.count(), 0);
+
+    window->showArea(SidebarMode::personen);
+    const Team team = personen->addTeam(QStringLiteral("Bau"));
+    for (const char* name : {"Ada", "Bert", "Cleo"}) {
+        TextAbfrage::setNaechsteAntwort(QString::fromLatin1(name));
+        window->neuePerson();
+    }
+    const QUuid bert = personen->personen()[1].id;
+    klicken(window->personenListe(), PersonStore::idText(bert));
+    QSignalSpy personGewaehlt(window->personenListe(), &SidebarListe::gewaehlt);
+    window->setTeam(bert, team.id);
+    EXPECT_EQ(window->personenListe()->ausgewaehlteId(), PersonStore::idText(bert));
+    EXPECT_EQ(window->personSelection(), bert);
+    EXPECT_EQ(personGewaehlt.count(), 0);
+}
+
+// What a menu entry or button shows: Qt's own reading of mnemonics.
+QString sichtbar(const QString& text)
+{
+    QAction gelesen;
+    gelesen.setText(text);
+    return gelesen.iconText();
+}
+
+// Every entry of a menu and its submenus as shown.
+QStringList sichtbar(const QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions()) {
+        out << sichtbar(a->text());
+        if (a->menu())
+            out << sichtbar(a->menu());
+    }
+    return out;
+}
+
+TEST_F(MainWindowTest, NamesWithAnAmpersandShowItInMenusAndButtons)
+{
+    const QString name = QStringLiteral("A & B");
+    const Project p = projects->create(name);
+    window->setGruppe(p.id, name);
+    const Team team = personen->addTeam(name);
+    TextAbfrage::setNaechsteAntwort(QStringLiteral("Ada"));
+    window->neuePerson();
+    const QUuid ada = personen->personen()[0].id;
+    const QString id = QStringLiteral("20260301-100000");
+    sessions->add(meeting(id, 1, QStringLiteral("Kickoff"), p.id));
+
+    EXPECT_TRUE(sichtbar(window->meetingMenu(id)).contains(name)) << "the project to assign";
+    EXPECT_TRUE(sichtbar(window->projektMenu(p.id)).contains(name)) << "the group";
+    EXPECT_TRUE(sichtbar(window->personMenu(ada)).contains(name)) << "the team";
+
+    // The meeting page's project button and menu.
+    window->openMeeting(id);
+    auto* seite = window->findChild<SessionDetail*>();
+    ASSERT_NE(seite, nullptr);
+    EXPECT_EQ(sichtbar(seite->projektKnopf()->text()), name);
+    Q_EMIT seite->projektMenu()->aboutToShow();
+    EXPECT_TRUE(sichtbar(seite->projektMenu()).contains(name));
+
+    // The prompt for a new group confirms with "Anlegen & zuordnen", its "&" shown.
+    QString knopf;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isDefault())
+                knopf = b->text();
+        dialog->reject();
+    });
+    window->neueGruppe(p.id);
+    EXPECT_EQ(sichtbar(knopf), QStringLiteral("Anlegen & zuordnen"));
+    EXPECT_EQ(projects->project(p.id)->gruppe, name) << "cancelled: nothing changed";
+    Q_UNUSED(team);
 }
 
 TEST_F(MainWindowTest, PeopleActionsCreateMoveAndDelete)

@@ -209,3 +209,45 @@ TEST_F(PaletteViewTest, ReturnOpensTheFirstHitEscapeClosesWithoutHandOver)
         EXPECT_EQ(ereignisse.size(), 2);
     }
 }
+
+TEST_F(PaletteViewTest, HitsAndTheEmptyNoteAreShownInsideTheOpenWindow)
+{
+    ProjectStore projects;
+    PersonStore personen;
+    Project p = abc();
+    p.id = projects.create(p.name).id;
+    projects.update(p);
+    PaletteView palette(projects, personen, {});
+    palette.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    const int leereHoehe = palette.height();
+
+    // Fully inside the window and not clipped by the list around it.
+    const auto ganzZuSehen = [&](QWidget* w) {
+        const QRect imFenster(w->mapTo(&palette, QPoint()), w->size());
+        return w->isVisible() && w->height() > 0 && palette.rect().contains(imFenster)
+            && w->visibleRegion().boundingRect() == w->rect();
+    };
+    QTest::keyClicks(palette.suchFeld(), QStringLiteral("abc"));
+    QCoreApplication::processEvents();
+    QStringList titel;
+    for (QWidget* zeile : palette.zeilen())
+        titel.append(zeile->accessibleName());
+    // The store numbers the task that had none.
+    ASSERT_EQ(titel, QStringList({"Portal Relaunch", "ABC-7 · Login bauen", "ABC-12 · Suche", "ABC-13 · Ohne Nummer",
+                                  "ABC-G1 · Freigabe"}));
+    for (QWidget* zeile : palette.zeilen())
+        EXPECT_TRUE(ganzZuSehen(zeile)) << zeile->accessibleName().toStdString();
+    const int mitTreffern = palette.height();
+    EXPECT_GT(mitTreffern, leereHoehe);
+
+    palette.suchFeld()->setText(QStringLiteral("zz"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(palette.leerHinweis(), "Keine Treffer.");
+    auto* hinweis = palette.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(hinweis, nullptr);
+    EXPECT_EQ(hinweis->text(), "Keine Treffer.");
+    EXPECT_TRUE(ganzZuSehen(hinweis));
+    EXPECT_TRUE(palette.zeilen().isEmpty());
+    EXPECT_LT(palette.height(), mitTreffern) << "the window gives the list's room back";
+}

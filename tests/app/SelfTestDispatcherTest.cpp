@@ -52,6 +52,8 @@ void expectDecision(const std::vector<SelfTestSwitch>& table, const QStringList&
     if (c.kind == Kind::runSwitch) {
         EXPECT_EQ(QString::fromLatin1(table[decision.row].name), c.switchOrOffender);
         EXPECT_EQ(decision.arguments, c.targetArguments);
+    } else if (c.kind == Kind::notBuilt) {
+        EXPECT_EQ(QString::fromLatin1(table[decision.row].name), c.switchOrOffender);
     } else if (c.kind == Kind::usageGuard) {
         EXPECT_EQ(decision.offender, c.switchOrOffender);
     }
@@ -106,19 +108,44 @@ TEST(SelfTestDispatcher, ProgramPathTakesPartInTheSearch)
     expectDecision(table, {"--kontorixtest"}, {"guard on the program path", {}, Kind::usageGuard, "--kontorixtest", {}});
 }
 
-TEST(SelfTestDispatcher, RowsWithoutTargetAreSkipped)
+TEST(SelfTestDispatcher, RowWithoutTargetSaysSoWhereItsModeWouldRun)
 {
     auto table = everySwitchBuilt();
     table.front().direct = nullptr; // --mictest not built
     expectDecision(table, {"kontorix", "--budgettest", "Alpha", "--mictest"},
-                   {"unbuilt earlier row", {}, Kind::runSwitch, "--budgettest", {"Alpha"}});
+                   {"unbuilt earlier row wins as a built one would", {}, Kind::notBuilt, "--mictest", {}});
+    expectDecision(table, {"kontorix", "--budgettest", "Alpha"},
+                   {"an unbuilt row not given", {}, Kind::runSwitch, "--budgettest", {"Alpha"}});
 
     for (SelfTestSwitch& row : table) {
         row.direct = nullptr;
         row.task = nullptr;
     }
-    expectDecision(table, {"kontorix", "--mictest"}, {"nothing built: the guard", {}, Kind::usageGuard, "--mictest", {}});
-    expectDecision(table, {"kontorix", "--demoexport", "/tmp/x"}, {"nothing built: the app", {}, Kind::startApp, {}, {}});
+    expectDecision(table, {"kontorix", "--pooltest"}, {"argument missing: the guard", {}, Kind::usageGuard, "--pooltest", {}});
+    expectDecision(table, {"kontorix", "--demoexport", "/tmp/x"}, {"argument given", {}, Kind::notBuilt, "--demoexport", {}});
+
+    // The rows of this build that have no mode yet.
+    const auto real = SelfTestDispatcher::switches();
+    const std::vector<SelfTestSwitch> echt(real.begin(), real.end());
+    const std::vector<DispatchCase> cases{
+        {"timeline with its path", {"--timelinetest", "/tmp/t.png"}, Kind::notBuilt, "--timelinetest", {}},
+        {"timeline without its path", {"--timelinetest"}, Kind::usageGuard, "--timelinetest", {}},
+        {"notes", {"--notiztest"}, Kind::notBuilt, "--notiztest", {}},
+        {"rights with a folder", {"--rechtetest", "src"}, Kind::notBuilt, "--rechtetest", {}},
+        {"AI source check", {"--kitest"}, Kind::notBuilt, "--kitest", {}},
+        {"call check", {"--aufruftest", "a"}, Kind::notBuilt, "--aufruftest", {}},
+    };
+    for (const DispatchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto decision = SelfTestDispatcher::decide(echt, QStringList{"/usr/bin/kontorix"} + c.arguments);
+        ASSERT_EQ(decision.kind, c.kind);
+        if (c.kind == Kind::notBuilt)
+            EXPECT_EQ(QString::fromLatin1(echt[decision.row].name), c.switchOrOffender);
+        else
+            EXPECT_EQ(decision.offender, c.switchOrOffender);
+    }
+    EXPECT_EQ(SelfTestDispatcher::notBuiltText(QStringLiteral("--kitest")),
+              "--kitest: Dieser Modus ist in diesem Build nicht enthalten.\n");
 }
 
 namespace {

@@ -152,3 +152,23 @@ TEST_F(ShellTest, PaletteHandsAProjectToTheMainWindow)
     QTest::keyClick(palette->suchFeld(), Qt::Key_Return);
     EXPECT_EQ(window.currentArea(), SidebarMode::projects);
 }
+
+TEST_F(ShellTest, PlanningHelpEntryShowsTheHelpPagesInTheDetailColumn)
+{
+    KontorixApp app(UserDefaults::shared());
+    MainWindow& window = app.openMainWindow();
+    window.showArea(SidebarMode::planung);
+    window.setPlanungBereich(PlanungBereich::hilfe);
+    auto* hilfe = window.findChild<HilfeView*>();
+    ASSERT_NE(hilfe, nullptr);
+    EXPECT_TRUE(hilfe->isVisibleTo(&window));
+    EXPECT_FALSE(window.placeholder()->isVisibleTo(&window));
+    EXPECT_NE(hilfe->versionsKarte(), nullptr);
+
+    // Another entry shows its own screen; coming back finds the same pages.
+    window.setPlanungBereich(PlanungBereich::teams);
+    EXPECT_FALSE(hilfe->isVisibleTo(&window));
+    window.setPlanungBereich(PlanungBereich::hilfe);
+    EXPECT_EQ(window.findChildren<HilfeView*>().size(), 1);
+    EXPECT_TRUE(hilfe->isVisibleTo(&window));
+}

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -213,6 +214,48 @@ TEST_F(UpdateInstall, CheckWithoutAccountKeyOrServer)
     abgebrochen.angekuendigt = paket.size();
     freigabe.host.anbieten(QStringLiteral("/update/linux-x86_64/") + m.datei, abgebrochen);
     EXPECT_TRUE(fehlerVon<TransportFehler>(Updater::herunterladen(m, mitKonto)));
+}
+
+// A redirect is an answer other than 200: neither the check nor the
+// download follows it to another place.
+TEST_F(UpdateInstall, RedirectsAreNotFollowed)
+{
+    const QByteArray paket = zipVon(programmPaket(QStringLiteral("0.2.0")));
+    const UpdateManifest m = freigabe.anbieten(QStringLiteral("0.2.0"), paket);
+    const QString manifestPfad = QStringLiteral("/update/linux-x86_64/update.json");
+    freigabe.host.anbieten(QStringLiteral("/anderswo/update.json"), {m.json()});
+    freigabe.host.anbieten(QStringLiteral("/anderswo/paket.zip"), {paket});
+    for (const int status : {301, 302, 307, 308}) {
+        DateiHost::Datei umleitung{"", status};
+        umleitung.weiterleitung = freigabe.host.adresse(QStringLiteral("/anderswo/update.json")).toEncoded();
+        freigabe.host.anbieten(manifestPfad, umleitung);
+        EXPECT_EQ(warte(Updater::nachsehen(freigabe.quelle())), UpdateStand::fehler(QStringLiteral("Server nicht erreichbar.")))
+            << status;
+        umleitung.weiterleitung = freigabe.host.adresse(QStringLiteral("/anderswo/paket.zip")).toEncoded();
+        freigabe.host.anbieten(QStringLiteral("/update/linux-x86_64/") + m.datei, umleitung);
+        const auto antwort = fehlerVon<ServerFehler>(Updater::herunterladen(m, freigabe.quelle()));
+        ASSERT_TRUE(antwort) << status;
+        EXPECT_EQ(antwort->art(), ServerFehler::Art::antwort);
+    }
+    EXPECT_FALSE(freigabe.host.anfragen().contains(QStringLiteral("/anderswo/update.json")));
+    EXPECT_FALSE(freigabe.host.anfragen().contains(QStringLiteral("/anderswo/paket.zip")));
+}
+
+// Each pause of a trickling server stays below the silence limit; the
+// check as a whole still ends at its own limit.
+TEST_F(UpdateInstall, TheWholeCheckEndsAtItsTimeLimit)
+{
+    const UpdateManifest m = freigabe.anbieten(QStringLiteral("0.2.0"), zipVon(programmPaket(QStringLiteral("0.2.0"))));
+    DateiHost::Datei langsam{m.json()};
+    langsam.tropfenMs = 400;
+    freigabe.host.anbieten(QStringLiteral("/update/linux-x86_64/update.json"), langsam);
+    Updater::Quelle q = freigabe.quelle();
+    q.pruefzeitMs = 1500;
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_EQ(warte(Updater::nachsehen(q)), UpdateStand::fehler(QStringLiteral("Server nicht erreichbar.")));
+    EXPECT_LT(uhr.elapsed(), 5000);
+    EXPECT_GE(uhr.elapsed(), 1400);
 }
 
 TEST_F(UpdateInstall, UpperCaseDigestAndRepeatedDownload)

@@ -5,6 +5,7 @@
 #include "selftest/UpdateDiagnostic.h"
 #include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
+#include "support/Warten.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,6 +143,33 @@ TEST_F(UpdateProgram, LiveChainWithoutAccount)
                               ? QStringLiteral("✗ Kein öffentlicher Schlüssel einkompiliert.")
                               : QStringLiteral("✗ Kein Server eingetragen — Updates kommen über den Sync-Server."));
     EXPECT_TRUE(r.out.endsWith(QStringLiteral("\n✗ Update-Kette gestört.\n")));
+}
+
+// The live chain downloads by the manifest whose signature it checked: a
+// manifest swapped on the server right after the check is never used.
+TEST_F(UpdateProgram, LiveChainDownloadsByTheCheckedManifest)
+{
+    TestFreigabe freigabe;
+    const UpdateManifest echt = freigabe.anbieten(QStringLiteral("0.2.0"), zipVon(programmPaket(QStringLiteral("0.2.0"))));
+    const QByteArray boesesPaket = zipVon(programmPaket(QStringLiteral("6.6.6")));
+    UpdateManifest boese = echt;
+    boese.build = QStringLiteral("6.6.6");
+    boese.datei = QStringLiteral("boese.zip");
+    boese.sha256 = Updater::sha256(boesesPaket);
+    freigabe.host.anbieten(QStringLiteral("/update/linux-x86_64/boese.zip"), {boesesPaket});
+    freigabe.host.nachAntwort([&](const QString& pfad) {
+        if (pfad.endsWith(QStringLiteral("/update.json.sig")))
+            freigabe.host.anbieten(QStringLiteral("/update/linux-x86_64/update.json"), {boese.json()});
+    });
+
+    std::ostringstream out;
+    warte(UpdateDiagnostic::live(out, freigabe.quelle()));
+    const QStringList z = zeilen(QString::fromStdString(out.str()));
+    EXPECT_TRUE(z.contains(QStringLiteral("· Manifest geladen, Unterschrift gültig — 0.2.0 wäre neuer."))) << out.str();
+    EXPECT_TRUE(z.contains(QStringLiteral("· Paket laut Manifest: kontorix-0.2.0.zip"))) << out.str();
+    EXPECT_TRUE(z.contains(QStringLiteral("· Im Paket steckt 0.2.0 — wie angekündigt."))) << out.str();
+    EXPECT_FALSE(freigabe.host.anfragen().contains(QStringLiteral("/update/linux-x86_64/boese.zip")));
+    EXPECT_EQ(freigabe.host.anfragen().count(QStringLiteral("/update/linux-x86_64/update.json")), 1);
 }
 
 TEST_F(UpdateProgram, WriteProbeOfAnInstalledProgram)

@@ -119,6 +119,45 @@ TEST(JsonValueTest, NumbersBeyondTheParsersTypesSpoilOnlyThemselves)
     EXPECT_EQ(mixed.root().toJsonText(), R"([1,"1e400",null,{"x":2,"1e999":18446744073709551616},[3.5,null]])");
 }
 
+// A surrogate escape without its partner spoils only that character: it
+// reads as U+FFFD, a proper pair and every other value stay as written.
+TEST(JsonValueTest, LoneSurrogateEscapesReadAsReplacementCharacter)
+{
+    const QString fffd(QChar(0xFFFD));
+    const std::pair<const char*, QString> cases[] = {
+        {R"(["\ud800"])", fffd},
+        {R"(["a\udc00b"])", u'a' + fffd + u'b'},
+        {R"(["\ud83d\ude00 \ud83d"])", QString::fromUtf8("\xF0\x9F\x98\x80 ") + fffd},
+        {R"(["\uDE00\uD83D\uDE00"])", fffd + QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {R"(["\ud800\ud800\u0041"])", fffd + fffd + u'A'},
+        {R"(["\\ud800 \"\ud800"])", QStringLiteral("\\ud800 \"") + fffd},
+        {R"(["\ud800\n"])", fffd + u'\n'},
+    };
+    for (const auto& [json, text] : cases) {
+        const JsonDocument doc = parsed(json);
+        const auto elemente = doc.root().elements().toVector();
+        ASSERT_EQ(elemente.size(), 1u) << json;
+        const auto utf8 = elemente[0].toStringView();
+        ASSERT_TRUE(utf8) << json;
+        EXPECT_EQ(QByteArray(utf8->data(), qsizetype(utf8->size())), text.toUtf8()) << json;
+    }
+    // In keys too, together with a number beyond 64 bits, in either order.
+    for (const char* json : {R"({"k\udfff":1,"n":18446744073709551616,"s":"x\ud800"})",
+                             R"({"n":18446744073709551616,"k\udfff":1,"s":"x\ud800"})"}) {
+        const JsonDocument doc = parsed(json);
+        EXPECT_EQ(doc.root().member("k\xEF\xBF\xBD").toWholeNumber(), 1) << json;
+        EXPECT_EQ(doc.root()["n"].toDouble(), 18446744073709551616.0) << json;
+        EXPECT_EQ(doc.root()["s"].toString(), u'x' + fffd) << json;
+        EXPECT_EQ(doc.root()["s"].toJsonText(), "\"x\xEF\xBF\xBD\"") << json;
+    }
+    // Other faults of a string stay errors.
+    for (const char* json : {R"(["\x"])", R"(["\u12"])", R"(["\ud800)", "[\"\x01\"]"}) {
+        QString reason;
+        EXPECT_FALSE(JsonDocument::parse(QByteArrayView(json), &reason).has_value()) << json;
+        EXPECT_FALSE(reason.isEmpty()) << json;
+    }
+}
+
 TEST(JsonValueTest, MalformedNumbersStayErrors)
 {
     for (const char* json : {"[01]", "[1.]", "[.5]", "[-]", "[1e]", "[1e400,]", "[18446744073709551616", "[+1]",

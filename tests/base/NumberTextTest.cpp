@@ -78,5 +78,21 @@ TEST_F(NumberTextTest, ShortestFormKeepsAFractionalPart)
     EXPECT_EQ(NumberText::shortest(1500.0), QStringLiteral("1500.0"));
 }
 
+TEST_F(NumberTextTest, ReadsBackWhatItWritesAndNothingElse)
+{
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    for (const double wert : {490.0, 0.125, -3.25, 1e21, 0.0})
+        for (const int stellen : {0, 1, 2}) {
+            const QByteArray text = NumberText::fixed(wert, stellen).toLatin1();
+            ASSERT_TRUE(NumberText::parse(text).has_value()) << text.constData();
+            EXPECT_EQ(NumberText::fixed(*NumberText::parse(text), stellen).toLatin1(), text);
+        }
+    EXPECT_EQ(NumberText::parse("+25"), 25.0);
+    EXPECT_EQ(NumberText::parse("1e-05"), 1e-05);
+    // What a German printf writes, or any other text, is no number rather than 0.
+    for (const char* kein : {"490,0", "", "12 ms", " 12", "12 ", "+", "+-1", "nan", "inf", "1e999", "0x10", "-"})
+        EXPECT_FALSE(NumberText::parse(kein).has_value()) << "\"" << kein << "\"";
+}
+
 } // namespace
 } // namespace kx

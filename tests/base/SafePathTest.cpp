@@ -144,5 +144,39 @@ TEST_F(SafePathTest, PrivateFileWriteFailsCleanly)
     EXPECT_EQ(QDir(env().root()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// Only a regular file is read, and only up to the bound asked for: a FIFO
+// or a device ends at once with a reason instead of blocking or reading
+// without end.
+TEST_F(SafePathTest, ReadRegularFileReadsOnlyRegularFilesUpToTheBound)
+{
+    const QString dir = env().root();
+    const QString datei = dir + QStringLiteral("/datei.txt");
+    {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("0123456789") == 10);
+    }
+    QString error;
+    EXPECT_EQ(SafePath::readRegularFile(datei, &error), "0123456789");
+    EXPECT_EQ(SafePath::readRegularFile(datei, &error, 4), "0123");
+    EXPECT_EQ(SafePath::readRegularFile(datei, &error, 0), "");
+    const QString link = dir + QStringLiteral("/link.txt");
+    ASSERT_EQ(::symlink("datei.txt", QFile::encodeName(link).constData()), 0);
+    EXPECT_EQ(SafePath::readRegularFile(link, &error, 20), "0123456789");
+
+    const QString fifo = dir + QStringLiteral("/x.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir + QStringLiteral("/null.bin");
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
+    for (const QString& path : {fifo, zero, dir}) {
+        error.clear();
+        EXPECT_EQ(SafePath::readRegularFile(path, &error), std::nullopt) << path.toStdString();
+        EXPECT_EQ(error, path + QStringLiteral(" ist keine gewöhnliche Datei und wird nicht gelesen.")) << path.toStdString();
+    }
+    error.clear();
+    EXPECT_EQ(SafePath::readRegularFile(dir + QStringLiteral("/fehlt.txt"), &error), std::nullopt);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Die Datei ") + dir + QStringLiteral("/fehlt.txt kann nicht gelesen werden: ")))
+        << error.toStdString();
+}
+
 } // namespace
 } // namespace kx

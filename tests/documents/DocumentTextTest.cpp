@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -149,6 +155,61 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
     EXPECT_EQ(DocumentText::extract(pfad), u"Anfang"_s);
     EXPECT_LT(uhr.elapsed(), 30'000);
     EXPECT_EQ(QDir(env().root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
+}
+
+// Word files can nest without end and leave a comment or CDATA section
+// open: reading stops at the bounds and keeps the text found before.
+TEST_F(DocumentTextTest, DeepNestingAndUnfinishedTokensEndQuickly)
+{
+    const QByteArray anfang = "<w:document><w:body><w:p><w:t>Vorher</w:t></w:p>";
+    QByteArray tief = anfang;
+    for (int i = 0; i < 4'000'000; ++i)
+        tief += "<w:p>";
+    const std::pair<QString, QByteArray> faelle[] = {
+        {u"tief.docx"_s, tief},
+        {u"kommentar.docx"_s, anfang + "<!--" + QByteArray(8'000'000, 'x')},
+        {u"cdata.docx"_s, anfang + "<w:p><w:t><![CDATA[" + QByteArray(8'000'000, 'x')},
+        {u"anweisung.docx"_s, anfang + "<?pi " + QByteArray(8'000'000, 'x')},
+    };
+    for (const auto& [name, xml] : faelle) {
+        const QString pfad = datei(name, kx::Zip::archive({{u"word/document.xml"_s, xml}}));
+        // Processor time, so that a machine busy with other work does not count.
+        const std::clock_t vorher = std::clock();
+        EXPECT_EQ(DocumentText::extract(pfad), u"Vorher"_s) << name.toStdString();
+        EXPECT_LT(double(std::clock() - vorher) / CLOCKS_PER_SEC, 1.0) << name.toStdString();
+    }
+    // Many elements side by side are read up to the bound.
+    const QByteArray viele = anfang + QByteArray("<w:r/>").repeated(6'000'000) + "<w:p><w:t>Danach</w:t></w:p>";
+    EXPECT_EQ(aus(u"viele.docx"_s, kx::Zip::archive({{u"word/document.xml"_s, viele}})), u"Vorher"_s);
+}
+
+// A FIFO or a device under a document's name is not opened for reading:
+// extraction ends at once with a reason instead of waiting for a writer
+// or reading without end.
+TEST_F(DocumentTextTest, FifoOrDeviceEndsAtOnceWithAReason)
+{
+    QStringList pfade;
+    for (const QString& endung : {u"txt"_s, u"pdf"_s, u"docx"_s, u"rtf"_s, u"eml"_s}) {
+        const QString fifo = QDir(env().root()).filePath(u"x."_s + endung);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString geraet = QDir(env().root()).filePath(u"null."_s + endung);
+        ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(geraet).constData()), 0);
+        pfade << fifo << geraet;
+    }
+    for (const QString& pfad : pfade) {
+        auto lauf = std::async(std::launch::async, [pfad] {
+            QString fehler;
+            const auto text = DocumentText::extract(pfad, &fehler);
+            return std::pair(text, fehler);
+        });
+        const bool fertig = lauf.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+        if (!fertig) // set a reader that waits for a writer free, so that the test ends
+            ::close(::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_NONBLOCK));
+        ASSERT_TRUE(fertig) << pfad.toStdString();
+        const auto [text, fehler] = lauf.get();
+        EXPECT_EQ(text, std::nullopt) << pfad.toStdString();
+        EXPECT_EQ(fehler, pfad + u" ist keine gewöhnliche Datei und wird nicht gelesen."_s);
+    }
 }
 
 TEST_F(DocumentTextTest, MailFileInLatin1)

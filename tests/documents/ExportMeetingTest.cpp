@@ -115,6 +115,38 @@ for t in cal.walk('VTODO'):
                       "'Zweites; \\\\ Ende' 20260305-143000-2@kontorix COMPLETED '' 6\n"_s);
 }
 
+// Control characters other than line breaks are dropped: a reader that
+// splits lines at a form feed, vertical tab or file separator finds no
+// property of its own inside a text.
+TEST_F(ExportMeetingTest, CalendarDropsControlCharacters)
+{
+    const Session s = meeting({todo(u"A\fATTACH:http://x.example\x1c" u"B\vC\x1d\x1e\x01\x7f\u0085D\u2028E"_s, u"Eva\fATTACH:y"_s)});
+    const QString text = Export::ics(s);
+    EXPECT_TRUE(text.contains(u"SUMMARY:AATTACH:http://x.exampleBC\\nD\\nE\r\n"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"DESCRIPTION:Owner: EvaATTACH:y\r\n"_s)) << text.toStdString();
+    const auto a = kx::test::python(uR"(
+import sys, icalendar
+cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+for t in cal.walk('VTODO'):
+    print(repr(str(t['SUMMARY'])), 'ATTACH' in t, len(t.property_items()))
+)"_s, {datei(u"s.ics"_s, text)});
+    ASSERT_EQ(a.exitCode, 0) << a.err.toStdString();
+    EXPECT_EQ(a.out, u"'AATTACH:http://x.exampleBC\\nD\\nE' False 7\n"_s);
+}
+
+// A subject with line breaks at its end, or blank lines inside, leaves no
+// header line of blanks behind.
+TEST_F(ExportMeetingTest, MailSubjectWithoutBlankHeaderLines)
+{
+    const std::pair<QString, QString> faelle[] = {
+        {u"Ärger\n"_s, u"Subject: Protokoll: Ärger\nContent-Type: "_s},
+        {u"Ärger\r\n \r\n\t\nmehr\f\r"_s, u"Subject: Protokoll: Ärger\n mehr\nContent-Type: "_s},
+        {u"\nÄrger"_s, u"Subject: Protokoll: \n Ärger\nContent-Type: "_s},
+    };
+    for (const auto& [titel, anfang] : faelle)
+        EXPECT_TRUE(Export::eml(meeting({}, u"Aufnahme"_s, titel)).startsWith(anfang)) << titel.toStdString();
+}
+
 TEST_F(ExportMeetingTest, MailSubjectPrefersTheAnalysisTitle)
 {
     Session ohne = meeting({});

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +68,32 @@ TEST_F(ProjektDokumentDateiTest, TenMebibytesAreEmbeddedOneByteMoreOnlyReference
     EXPECT_EQ(fehlt.name, u"fehlt.pdf"_s);
     EXPECT_TRUE(fehlt.text.isEmpty());
     EXPECT_FALSE(fehlt.groesse || fehlt.dateiBase64);
+}
+
+// A FIFO would block the open for ever; a link to a device has size 0 and
+// would be read without end. Both end at once as unreadable files.
+TEST_F(ProjektDokumentDateiTest, FifoOrDeviceEndsAtOnceWithoutBytes)
+{
+    const QString fifo = QDir(env().root()).filePath(u"x.txt"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString geraet = QDir(env().root()).filePath(u"null.pdf"_s);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(geraet).constData()), 0);
+    for (const QString& pfad : {fifo, geraet}) {
+        auto lauf = std::async(std::launch::async, [pfad] {
+            QString fehler;
+            const ProjektDokument d = Datei::ausDatei(pfad, &fehler);
+            return std::pair(d, fehler);
+        });
+        const bool fertig = lauf.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+        if (!fertig) // set a reader that waits for a writer free, so that the test ends
+            ::close(::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_NONBLOCK));
+        ASSERT_TRUE(fertig) << pfad.toStdString();
+        const auto [d, fehler] = lauf.get();
+        EXPECT_EQ(d.name, QFileInfo(pfad).fileName());
+        EXPECT_TRUE(d.text.isEmpty());
+        EXPECT_FALSE(d.groesse || d.dateiBase64) << pfad.toStdString();
+        EXPECT_EQ(fehler, pfad + u" ist keine gewöhnliche Datei und wird nicht gelesen."_s);
+    }
 }
 
 TEST_F(ProjektDokumentDateiTest, SizeText)

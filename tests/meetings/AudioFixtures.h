@@ -4,11 +4,40 @@
 
 #include <QString>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 namespace kx::test {
+
+// A full disk for this process: no file it writes may grow beyond `bytes`
+// (RLIMIT_FSIZE, with SIGXFSZ ignored so that a write fails with EFBIG
+// instead of ending the process). The old limit returns at the end of scope.
+class DateiGrenze {
+public:
+    explicit DateiGrenze(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_vorher);
+        rlimit neu = m_vorher;
+        neu.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &neu);
+    }
+    ~DateiGrenze()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_vorher);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    DateiGrenze(const DateiGrenze&) = delete;
+    DateiGrenze& operator=(const DateiGrenze&) = delete;
+
+private:
+    rlimit m_vorher{};
+    void (*m_signal)(int) = SIG_DFL;
+};
 
 // Writes a CAF float track: a sine of the given amplitude and frequency in
 // every channel (frequency 0: a constant of that amplitude).
@@ -44,6 +73,35 @@ inline std::vector<float> liesSamples(const QString& pfad, int* rate = nullptr)
     for (qint64 f = 0; f < n; ++f)
         erster.push_back(alle[std::size_t(f * datei->kanaele())]);
     return erster;
+}
+
+// Speech clips placed one after another with silence between them, written
+// as one mono CAF track at the clips' rate; returns where each clip's speech
+// begins (its first sample above 0.02), in seconds from the file's start.
+inline std::vector<double> sprachFolge(const QString& ziel, const std::vector<QString>& clips, double pauseSekunden,
+                                       double vorlaufSekunden = 1.0)
+{
+    std::vector<float> alle;
+    std::vector<double> einsaetze;
+    int rate = 0;
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        int r = 0;
+        const std::vector<float> clip = liesSamples(clips[i], &r);
+        if (clip.empty() || (rate && r != rate))
+            return {};
+        rate = r;
+        alle.resize(alle.size() + std::size_t((i == 0 ? vorlaufSekunden : pauseSekunden) * rate), 0.0f);
+        std::size_t einsatz = 0;
+        while (einsatz < clip.size() && std::fabs(clip[einsatz]) <= 0.02f)
+            ++einsatz;
+        einsaetze.push_back(double(alle.size() + einsatz) / rate);
+        alle.insert(alle.end(), clip.begin(), clip.end());
+    }
+    alle.resize(alle.size() + std::size_t(rate), 0.0f);
+    auto datei = AudioDatei::schreiben(ziel, AudioDatei::Art::cafFloat, rate, 1);
+    if (!datei || !datei->schreibe(alle.data(), qint64(alle.size())))
+        return {};
+    return einsaetze;
 }
 
 inline float spitze(const std::vector<float>& s, std::size_t von = 0, std::size_t bis = std::size_t(-1))

@@ -15,9 +15,11 @@ namespace {
 class MixerTest : public test::IsolatedTest {
 protected:
     QString pfad(const QString& name) const { return QDir(m_dir).filePath(name); }
+    // Working folders left behind, beside the output or in the system's temporary folder.
     QStringList mixOrdner()
     {
-        return QDir(env().tempDir()).entryList({QStringLiteral("kontx-mix-*")}, QDir::Dirs);
+        return QDir(m_dir).entryList({QStringLiteral("kontx-mix-*")}, QDir::Dirs)
+            + QDir(env().tempDir()).entryList({QStringLiteral("kontx-mix-*")}, QDir::Dirs);
     }
     void SetUp() override
     {
@@ -128,6 +130,36 @@ TEST_F(MixerTest, AusgabeInFehlendemOrdnerIstEinSchreibfehler)
         EXPECT_TRUE(e.meldung().startsWith(QStringLiteral("Schreiben fehlgeschlagen: "))) << e.meldung().toStdString();
     }
     EXPECT_TRUE(mixOrdner().isEmpty());
+}
+
+// A disk that fills up while the tracks are converted: the mix fails with the
+// German reason, leaves neither audio.wav nor working files, and the tracks stay.
+TEST_F(MixerTest, VolleFestplatteScheitertMitDeutschemGrundUndLaesstNichtsZurueck)
+{
+    ASSERT_TRUE(test::schreibeTon(pfad("system.caf"), 48000, 2, 6.0, 0.3f));
+    const qint64 vorher = QFileInfo(pfad("system.caf")).size();
+    try {
+        test::DateiGrenze grenze(100 * 1024); // the converted track needs 64 KB per second
+        Mixer::mix({pfad("system.caf")}, pfad("audio.wav"));
+        ADD_FAILURE() << "keine Ausnahme";
+    } catch (const MixerError& e) {
+        EXPECT_EQ(e.art(), MixerError::Fall::write);
+        EXPECT_EQ(e.meldung(), QStringLiteral("Schreiben fehlgeschlagen: Die Datei ist zu groß"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(pfad("audio.wav")));
+    EXPECT_TRUE(mixOrdner().isEmpty());
+    EXPECT_EQ(QFileInfo(pfad("system.caf")).size(), vorher);
+}
+
+// The working files lie beside the output: a system temporary folder that
+// cannot take them does not matter.
+TEST_F(MixerTest, ArbeitetImOrdnerDerAufnahme)
+{
+    ASSERT_TRUE(test::schreibeTon(pfad("system.caf"), 48000, 2, 1.0, 0.3f));
+    qputenv("TMPDIR", "/proc/sys"); // a folder nobody may create anything in
+    const Mixer::MixResult r = Mixer::mix({pfad("system.caf")}, pfad("audio.wav"));
+    EXPECT_NEAR(r.peak, 0.3f, 0.02f);
+    EXPECT_NEAR(double(test::liesSamples(pfad("audio.wav")).size()), 16000.0, 16);
 }
 
 } // namespace

@@ -201,7 +201,7 @@ TEST_F(RecorderTest, OhneAudiodienstScheitertDerStart)
     const auto fehler = test::fehlerVon<MeetingFehler>(rec.start(ordner()));
     qputenv("PULSE_SERVER", vorher);
     ASSERT_TRUE(fehler);
-    EXPECT_TRUE(fehler->meldung().startsWith(QStringLiteral("Keine Verbindung zum Audiodienst"))) << fehler->meldung().toStdString();
+    EXPECT_EQ(fehler->meldung(), QStringLiteral("Keine Verbindung zum Audiodienst (PulseAudio): Verbindung abgelehnt"));
     EXPECT_FALSE(rec.isRecording());
 }
 

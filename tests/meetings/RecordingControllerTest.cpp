@@ -4,6 +4,7 @@
 #include "meetings/RecordingController.h"
 #include "stores/SessionStore.h"
 #include "support/Warten.h"
+#include "support/WhisperModell.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@ namespace kx {
 namespace {
 
 // Runs the event loop until the condition holds or the time is up.
+using test::bleibt;
 using test::warteBis;
 
 // The pipeline after the recorder: transcribed by tests/support's stand-in
@@ -32,9 +34,7 @@ protected:
         d.setString(QStringLiteral("whisperProgramm"), QStringLiteral(KX_WHISPER_STANDIN));
         const QString modelle = QDir(dataDir()).filePath(QStringLiteral("whisper-models"));
         QDir().mkpath(modelle);
-        QFile modell(QDir(modelle).filePath(QStringLiteral("ggml-small.bin")));
-        ASSERT_TRUE(modell.open(QIODevice::WriteOnly));
-        modell.write("modell");
+        ASSERT_TRUE(test::whisperModell(QDir(modelle).filePath(QStringLiteral("ggml-small.bin"))));
         antwort(R"({"transcription":[{"offsets":{"from":500,"to":1500},"text":" Neuer Text."}]})");
         qunsetenv("WHISPER_STANDIN_EXIT");
         store = std::make_unique<SessionStore>();
@@ -215,18 +215,28 @@ TEST_F(Verarbeitung, ZustandNachDemStartUndUmschalterOhneAufnahme)
     EXPECT_FALSE(controller.pausiert());
 }
 
-TEST(RecordingControllerFortschritt, MeldungNachDemEndeDesControllersBleibtFolgenlos)
+// Both engines report a first line and then fail at once; that line must not
+// replace the failure once it has been delivered.
+TEST_F(Verarbeitung, FehlerBleibtStehenWennDieErsteMeldungSpaeterAnkommt)
 {
-    Transcribing::Progress sink;
-    {
-        RecordingController c;
-        sink = c.progressSink();
-        std::thread([&] { sink({QStringLiteral("Transkribiere … 10 %"), 0.1}); }).join();
-        EXPECT_TRUE(warteBis([&] { return c.status() == QStringLiteral("Transkribiere … 10 %"); }, 2000));
-        sink({QStringLiteral("spät"), std::nullopt});
+    struct Fall {
+        const char* engine;
+        const char* schluessel;
+        const char* wert;
+    };
+    for (const Fall& f : {Fall{"apple", "transcriptionLanguage", "xx-XX"},
+                          Fall{"whisper", "whisperProgramm", "/fehlt/whisper-cli"}}) {
+        UserDefaults::shared().setString(QStringLiteral("transcriptionEngine"), QString::fromLatin1(f.engine));
+        UserDefaults::shared().setString(QString::fromLatin1(f.schluessel), QString::fromLatin1(f.wert));
+        meeting();
+        ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
+        retranscribe(gespeichert());
+        const auto gescheitert = [&] { return controller.status().startsWith(QStringLiteral("Transkription fehlgeschlagen: ")); };
+        EXPECT_TRUE(warteBis([&] { return gespeichert().status == SessionStatus::error && gescheitert(); }, 10000))
+            << f.engine << ": " << controller.status().toStdString();
+        // Whatever was still queued is delivered meanwhile and leaves the failure standing.
+        EXPECT_TRUE(bleibt(gescheitert, 100)) << f.engine << ": " << controller.status().toStdString();
     }
-    QCoreApplication::processEvents(); // the queued report finds no controller and is dropped
-    SUCCEED();
 }
 
 class Aufnahme : public test::MitPulse {
@@ -316,6 +326,129 @@ TEST_F(Aufnahme, FehlgeschlagenerStartMarkiertDieSitzung)
     EXPECT_EQ(store->session(id)->notes, QStringLiteral("Notiz während des Starts"));
     EXPECT_EQ(controller.activeSessionId(), id);
     EXPECT_FALSE(controller.isRecording());
+}
+
+// Recordings whose sound server, disk or microphone fails underneath them;
+// each test has a daemon of its own, as it kills or changes it.
+class Stoerung : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        daemon = std::make_unique<test::PulseTestDaemon>();
+        ASSERT_TRUE(daemon->laeuft()) << daemon->fehler().toStdString();
+        QDir().mkpath(env().tempDir());
+        UserDefaults& d = UserDefaults::shared();
+        d.setString(QStringLiteral("micDeviceID"), QString::fromLatin1(test::PulseTestDaemon::mikrofon));
+        d.setString(QStringLiteral("transcriptionLanguage"), QStringLiteral("en-US"));
+        store = std::make_unique<SessionStore>();
+        rede = QDir(env().root()).filePath(QStringLiteral("rede.wav"));
+        ASSERT_TRUE(test::PulseTestDaemon::sprache(QStringLiteral("good morning everybody the meeting starts now"), rede));
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        store.reset();
+        daemon.reset();
+        IsolatedTest::TearDown();
+    }
+    QString starten()
+    {
+        controller = std::make_unique<RecordingController>();
+        controller->start(*store);
+        EXPECT_TRUE(warteBis([&] { return controller->isRecording(); }, 10000)) << controller->status().toStdString();
+        return *controller->activeSessionId();
+    }
+    QString datei(const QString& id, const char* name) const
+    {
+        return QDir(RecordingController::meetingFolder(id)).filePath(QString::fromLatin1(name));
+    }
+    static QString text(const QString& pfad)
+    {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    std::unique_ptr<test::PulseTestDaemon> daemon;
+    std::unique_ptr<SessionStore> store;
+    std::unique_ptr<RecordingController> controller;
+    QString rede;
+};
+
+TEST_F(Stoerung, TodDesAudiodienstesBeendetDieAufnahmeSauberUndSagtEs)
+{
+    const QString id = starten();
+    auto spieler = daemon->abspielen(QStringLiteral("ausgabe"), rede);
+    test::zeitVergehenLassen(2000); // seconds of track to keep past the abort
+    daemon->toeten();
+    ASSERT_TRUE(warteBis([&] { return controller->status().startsWith(QStringLiteral("Aufnahme abgebrochen: ")); }, 3000))
+        << "sofort gemeldet, nicht erst beim Stopp: " << controller->status().toStdString();
+    EXPECT_TRUE(controller->status().contains(QStringLiteral("Die Verbindung zum Audiodienst ist abgebrochen")))
+        << controller->status().toStdString();
+    ASSERT_TRUE(warteBis([&] { return !controller->busy(); }, 60000));
+    EXPECT_FALSE(controller->isRecording());
+
+    const Session& s = *store->session(id);
+    EXPECT_NE(s.status, SessionStatus::recording);
+    EXPECT_TRUE(controller->status().startsWith(RecordingController::unterbrochenText(
+        QStringLiteral("Die Verbindung zum Audiodienst ist abgebrochen")))) << controller->status().toStdString();
+    EXPECT_TRUE(text(datei(id, "aufnahme-fehler.txt")).startsWith(QStringLiteral("Aufnahme unvollständig: ")));
+    for (const char* spur : {"system.caf", "mic.caf"}) {
+        auto d = AudioDatei::lesen(datei(id, spur));
+        ASSERT_TRUE(d) << spur;
+        EXPECT_GT(d->laenge(), 48000) << spur << " behält die Sekunden vor dem Abbruch";
+    }
+}
+
+TEST_F(Stoerung, VolleFestplatteBeendetDieAufnahmeUndLaesstKeineLeereMischung)
+{
+    const QString id = starten();
+    auto spieler = daemon->abspielen(QStringLiteral("ausgabe"), rede);
+    {
+        // The system track (384 KB per second) outgrows this within about 1.5 s.
+        test::DateiGrenze grenze(600 * 1024);
+        ASSERT_TRUE(warteBis([&] { return controller->status().startsWith(QStringLiteral("Aufnahme abgebrochen: ")); },
+                             5000))
+            << controller->status().toStdString();
+    }
+    EXPECT_TRUE(controller->status().contains(
+        QStringLiteral("Die Systemspur kann nicht geschrieben werden: Die Datei ist zu groß")))
+        << controller->status().toStdString();
+    ASSERT_TRUE(warteBis([&] { return !controller->busy(); }, 60000));
+    EXPECT_FALSE(controller->isRecording());
+    const QFileInfo mischung(datei(id, "audio.wav"));
+    EXPECT_TRUE(!mischung.exists() || mischung.size() > 44) << "keine leere audio.wav";
+    auto sys = AudioDatei::lesen(datei(id, "system.caf"));
+    ASSERT_TRUE(sys);
+    EXPECT_GT(sys->laenge(), 48000) << "was geschrieben war, bleibt";
+    EXPECT_TRUE(text(datei(id, "aufnahme-fehler.txt")).startsWith(QStringLiteral("Aufnahme unvollständig: ")));
+}
+
+TEST_F(Stoerung, VerschwundenesMikrofonNimmtNichtDenSystemtonAuf)
+{
+    const QString id = starten();
+    test::zeitVergehenLassen(1000);
+    const std::optional<QString> module = daemon->pactl({QStringLiteral("list"), QStringLiteral("short"),
+                                                         QStringLiteral("modules")});
+    ASSERT_TRUE(module);
+    QString mikroModul;
+    for (const QString& zeile : module->split(u'\n'))
+        if (zeile.contains(QStringLiteral("sink_name=mikro")))
+            mikroModul = zeile.section(u'\t', 0, 0);
+    ASSERT_FALSE(mikroModul.isEmpty()) << module->toStdString();
+    ASSERT_TRUE(daemon->pactl({QStringLiteral("unload-module"), mikroModul}));
+    ASSERT_TRUE(warteBis([&] { return controller->status().startsWith(QStringLiteral("Mikrofon getrennt: ")); }, 3000))
+        << controller->status().toStdString();
+    EXPECT_TRUE(controller->isRecording()) << "die Aufnahme läuft mit dem Systemton weiter";
+
+    // What the computer plays now must not reach the microphone track.
+    ASSERT_TRUE(daemon->spielen(QStringLiteral("ausgabe"), rede));
+    controller->stop(*store);
+    ASSERT_TRUE(warteBis([&] { return !controller->busy(); }, 60000));
+    EXPECT_LT(test::spitze(test::liesSamples(datei(id, "mic.caf"))), 0.01f);
+    EXPECT_GT(test::spitze(test::liesSamples(datei(id, "system.caf"))), 0.05f);
+    EXPECT_TRUE(text(datei(id, "mic-error.txt")).startsWith(QStringLiteral("Mikrofon während der Aufnahme verloren: ")))
+        << text(datei(id, "mic-error.txt")).toStdString();
 }
 
 } // namespace

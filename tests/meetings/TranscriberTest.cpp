@@ -1,11 +1,13 @@
 #include "meetings/MeetingFehler.h"
 #include "meetings/Mixer.h"
 #include "meetings/Transcriber.h"
+#include "AudioFixtures.h"
 #include "support/PulseTestDaemon.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,56 @@ TEST_F(TranscriberTest, ErkenntEnglischeSpracheMitSteigendenZeitmarken)
         EXPECT_GT(it->start, vorher) << wort.toStdString();
         vorher = it->start;
     }
+}
+
+// Speech – 7 s of silence – speech – 7 s of silence – speech: every utterance
+// keeps its place in time, also those after the recogniser cut at a pause.
+TEST_F(TranscriberTest, JedeAeusserungBehaeltIhrenPlatzInDerZeit)
+{
+    QDir().mkpath(env().tempDir());
+    std::vector<QString> clips;
+    const char* saetze[] = {"hello everybody and welcome to the meeting", "the budget for the project is ready",
+                            "thank you and good bye"};
+    for (int i = 0; i < 3; ++i) {
+        clips.push_back(QDir(env().root()).filePath(QStringLiteral("satz%1.wav").arg(i)));
+        ASSERT_TRUE(test::PulseTestDaemon::sprache(QString::fromLatin1(saetze[i]), clips.back()));
+    }
+    const QString folge = QDir(env().root()).filePath(QStringLiteral("folge.caf"));
+    const std::vector<double> einsaetze = test::sprachFolge(folge, clips, 7.0);
+    ASSERT_EQ(einsaetze.size(), 3u);
+    const QString wav = QDir(env().root()).filePath(QStringLiteral("audio.wav"));
+    Mixer::mix({folge}, wav);
+
+    // The mixer's 16 kHz file and the speech clips' own 22.05 kHz, which the engine converts itself.
+    for (const QString& eingabe : {wav, folge}) {
+        const std::vector<Segment> segments = test::warte(
+            Transcriber(QStringLiteral("en-US")).transcribe(eingabe, [](const TranscribeStatus&) {}));
+        QStringList woerter;
+        for (const Segment& s : segments)
+            woerter.append(QStringLiteral("%1@%2").arg(s.text).arg(s.start, 0, 'f', 2));
+        for (std::size_t i = 0; i < einsaetze.size(); ++i) {
+            // The first word heard from shortly before the placed speech on.
+            const auto erstes = std::find_if(segments.begin(), segments.end(),
+                                             [&](const Segment& s) { return s.start >= einsaetze[i] - 1.0; });
+            ASSERT_NE(erstes, segments.end()) << "Äußerung " << i << ": " << woerter.join(u' ').toStdString();
+            EXPECT_NEAR(erstes->start, einsaetze[i], 0.5)
+                << QFileInfo(eingabe).fileName().toStdString() << ", Äußerung " << i << ": "
+                << woerter.join(u' ').toStdString();
+        }
+    }
+}
+
+TEST_F(TranscriberTest, UnlesbareDateiNenntDenGrundAufDeutsch)
+{
+    const QString datei = QDir(env().root()).filePath(QStringLiteral("notiz.wav"));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kein Ton, nur Text");
+    f.close();
+    const auto fehler = test::fehlerVon<TranscribeError>(
+        Transcriber(QStringLiteral("en-US")).transcribe(datei, [](const TranscribeStatus&) {}));
+    ASSERT_TRUE(fehler);
+    EXPECT_EQ(fehler->meldung(), QStringLiteral("Audiodatei kann nicht gelesen werden: Audioformat nicht erkannt"));
 }
 
 TEST_F(TranscriberTest, FehlendesModellNenntWasFehlt)

@@ -3,15 +3,18 @@
 #include "meetings/MeetingFehler.h"
 #include "meetings/Transcriber.h"
 #include "meetings/TranscriberFactory.h"
+#include "meetings/WhisperModelDownload.h"
 #include "meetings/WhisperTranscriber.h"
 #include "support/DateiHost.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
+#include "support/WhisperModell.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -209,7 +212,7 @@ protected:
 
 TEST_F(WhisperLauf, LaedtDasModellEinmalUndLiestDieSegmente)
 {
-    const QByteArray inhalt(300000, 'g');
+    const QByteArray inhalt = test::whisperModellInhalt('g');
     host.anbieten(QStringLiteral("/modelle/ggml-base.bin"),
                   {inhalt, 200, QCryptographicHash::hash(inhalt, QCryptographicHash::Sha256).toHex(), {}});
     const WhisperTranscriber w(QStringLiteral("base"), QStringLiteral("de"), QStringLiteral("cpu"), 2);
@@ -257,13 +260,69 @@ TEST_F(WhisperLauf, KaputterDownloadHinterlaesstKeinModell)
     }
 }
 
+// Only a whole model is used: an error page kept under the model's name is
+// fetched anew, and a download that is no model or cannot be checked is refused.
+TEST_F(WhisperLauf, NurEinGanzesModellWirdBenutzt)
+{
+    const QByteArray gut = test::whisperModellInhalt('w');
+    const QByteArray summe = QCryptographicHash::hash(gut, QCryptographicHash::Sha256).toHex();
+    QDir().mkpath(QFileInfo(modell("small")).absolutePath());
+    QFile seite(modell("small"));
+    ASSERT_TRUE(seite.open(QIODevice::WriteOnly));
+    seite.write("<!DOCTYPE html><html><body>Rate limit</body></html>");
+    seite.close();
+    host.anbieten(QStringLiteral("/modelle/ggml-small.bin"), {gut, 200, {}, {}});
+    Melder melder;
+    const WhisperTranscriber small(QStringLiteral("small"), QStringLiteral("de"), std::nullopt, 1);
+    test::warte(small.transcribe(audio, melder.progress()));
+    EXPECT_EQ(melder.texte().first(), QStringLiteral("Whisper-Modell „small“ wird geladen (einmaliger Download) …"));
+    QFile geladen(modell("small"));
+    ASSERT_TRUE(geladen.open(QIODevice::ReadOnly));
+    EXPECT_EQ(geladen.readAll(), gut);
+
+    struct Fall {
+        const char* name;
+        test::DateiHost::Datei datei;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"base", {"<html>Anmeldung erforderlich</html>", 200, {}, {}}, "die Datei ist kein Whisper-Modell"},
+        {"large-v3", {gut, 200, {}, {}, true}, "weder Größe noch Prüfsumme"},
+    };
+    for (const Fall& f : faelle) {
+        host.anbieten(QStringLiteral("/modelle/ggml-") + QString::fromLatin1(f.name) + QStringLiteral(".bin"), f.datei);
+        const WhisperTranscriber w(QString::fromLatin1(f.name), QStringLiteral("de"), std::nullopt, 1);
+        const auto fehler = test::fehlerVon<MeetingFehler>(w.transcribe(audio, melder.progress()));
+        ASSERT_TRUE(fehler) << f.name;
+        EXPECT_TRUE(fehler->meldung().contains(QString::fromUtf8(f.grund))) << fehler->meldung().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(modell(f.name))) << f.name;
+    }
+
+    // A host that refuses the connection: the reason in German.
+    {
+        QTcpServer frei;
+        ASSERT_TRUE(frei.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = frei.serverPort();
+        frei.close();
+        UserDefaults::shared().setString(QStringLiteral("whisperModellAdresse"),
+                                         QStringLiteral("http://127.0.0.1:%1/modelle/").arg(port));
+        const WhisperTranscriber w(QStringLiteral("base"), QStringLiteral("de"), std::nullopt, 1);
+        const auto fehler = test::fehlerVon<MeetingFehler>(w.transcribe(audio, melder.progress()));
+        ASSERT_TRUE(fehler);
+        EXPECT_TRUE(fehler->meldung().endsWith(QStringLiteral("): Verbindung abgelehnt"))) << fehler->meldung().toStdString();
+        UserDefaults::shared().setString(QStringLiteral("whisperModellAdresse"), host.adresse(QStringLiteral("/modelle/")).toString());
+    }
+
+    // No length, but the checksum: the model can be checked, so it is taken.
+    host.anbieten(QStringLiteral("/modelle/ggml-base.bin"), {gut, 200, summe, {}, true});
+    const WhisperTranscriber base(QStringLiteral("base"), QStringLiteral("de"), std::nullopt, 1);
+    test::warte(base.transcribe(audio, melder.progress()));
+    EXPECT_TRUE(WhisperModelDownload::siehtAusWieModell(modell("base")));
+}
+
 TEST_F(WhisperLauf, FehlerDesProgrammsUndFehlendesProgramm)
 {
-    QDir().mkpath(QFileInfo(modell("small")).absolutePath());
-    QFile m(modell("small"));
-    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
-    m.write("modell");
-    m.close();
+    ASSERT_TRUE(test::whisperModell(modell("small")));
     const WhisperTranscriber w(QStringLiteral("small"), QStringLiteral("de"), QStringLiteral("ane"), 1);
 
     qputenv("WHISPER_STANDIN_EXIT", "3");

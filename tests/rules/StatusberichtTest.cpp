@@ -245,5 +245,21 @@ TEST(StatusberichtTest, LongListsAreCut)
     EXPECT_FALSE(text.contains(QStringLiteral("Bald 13")));
 }
 
+// A list of exactly the limit shows every entry and no "… und 0 weitere".
+TEST(StatusberichtTest, ListsOfExactlyTheLimitAreNotCut)
+{
+    std::vector<ProjektAufgabe> aufgaben;
+    for (int i = 1; i <= 10; ++i)
+        aufgaben.push_back(erledigt(QStringLiteral("Erledigt %1").arg(i), am(heuteTag.addDays(-1), i)));
+    for (int i = 15; i >= 1; --i)
+        aufgaben.push_back(faellig(mitStatus(QStringLiteral("Spät %1").arg(i), Status::geplant), am(heuteTag.addDays(-30 + i))));
+    const QString text = Statusbericht::erzeugen(mitAufgaben(aufgaben).projekt, {}, intern, heute);
+
+    EXPECT_TRUE(text.contains(QStringLiteral("- Im Zeitraum abgenommen: 10\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("  - Erledigt 10\n\n## Überfällig\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("- Spät 15 (fällig 2025-02-25)\n\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("weitere"))) << text.toStdString();
+}
+
 } // namespace
 } // namespace kx

@@ -4,6 +4,7 @@
 #include "support/ProgramRun.h"
 #include "support/PulseTestDaemon.h"
 #include "support/TestEnvironment.h"
+#include "support/WhisperModell.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,11 +111,8 @@ TEST_F(AufnahmeModes, TranscribetestMitStandInZaehltDieSegmente)
     ASSERT_TRUE(QFile::link(QStringLiteral(KX_WHISPER_STANDIN), QDir(bin).filePath(QStringLiteral("whisper-cli"))));
     const QString modelle = QDir(dataDir()).filePath(QStringLiteral("whisper-models"));
     QDir().mkpath(modelle);
-    for (const char* name : {"ggml-base.bin", "ggml-small.bin"}) {
-        QFile m(QDir(modelle).filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(m.open(QIODevice::WriteOnly));
-        m.write("modell");
-    }
+    for (const char* name : {"ggml-base.bin", "ggml-small.bin"})
+        ASSERT_TRUE(test::whisperModell(QDir(modelle).filePath(QString::fromLatin1(name))));
     ASSERT_TRUE(test::schreibeTon(datei("audio.wav"), 16000, 1, 0.5, 0.1f));
     const QString antwort = QDir(env().root()).filePath(QStringLiteral("antwort.json"));
     QFile j(antwort);

@@ -202,7 +202,7 @@ TEST_F(DemoExport, RegularFileAsFolderFailsWithoutWritingAnything)
     EXPECT_FALSE(QFileInfo::exists(datei + u"/personen.json"_s));
 }
 
-TEST_F(DemoExport, SecondRunKeepsTheFirstAsBackupAndGivesNewPersonIds)
+TEST_F(DemoExport, SecondRunReplacesBothFilesWithoutBackupsAndGivesNewPersonIds)
 {
     const QString ordner = root() + u"/zweimal"_s;
     ASSERT_EQ(demoexport(ordner).exitCode, 0);
@@ -223,9 +223,9 @@ TEST_F(DemoExport, SecondRunKeepsTheFirstAsBackupAndGivesNewPersonIds)
         zweiteProjekte.append(p.id);
     EXPECT_EQ(zweiteProjekte, ersteProjekte);
 
-    // A real data folder given by mistake keeps its previous files as the stores' backups.
-    EXPECT_EQ(dateiInhalt(ordner + u"/personen.bak.json"_s), erste->poolBytes);
-    EXPECT_EQ(dateiInhalt(ordner + u"/projects.bak.json"_s), erste->projectBytes);
+    // The two files replace the first run's and nothing else is left there.
+    EXPECT_EQ(QDir(ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{u"personen.json"_s, u"projects.json"_s}));
 }
 
 TEST_F(DemoExport, FailedSecondFileEndsWithOneAndKeepsTheFirst)

@@ -16,9 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -241,6 +244,55 @@ TEST_F(LiveLLMDiagnostic, TheProgramRunsEachModeBehindItsSwitch)
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.out, zeile);
     }
+}
+
+// exit() while the LLM network thread still sits in the socket code
+// crashed about one run in two hundred after a complete report.
+TEST_F(LiveLLMDiagnostic, LiveModesEndWithoutACrashRunAfterRun)
+{
+    Project p;
+    p.id = u"p1"_s;
+    p.name = u"Nordwerk"_s;
+    p.aufgaben = {aufgabe(u"Schnittstelle bauen"_s)};
+    p.raci = {RACIEintrag{QUuid::createUuid(), u"Konzept"_s, u"Eva"_s, u"Jo"_s, u"Li"_s, u"Alle"_s}};
+    speichern({p});
+    server.antworten({LLMTestServer::openAI(u"{\"einschaetzung\":\"Machbar.\",\"zuweisungen\":[{\"nummer\":0,\"person\":\"Eva\"}]}"_s)});
+
+    QProcessEnvironment umgebung = processEnvironment();
+    umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    const QStringList modi{u"--orchtest"_s, u"--hygienetest"_s, u"--consolidatetest"_s, u"--racitest"_s};
+    constexpr int laeufe = 300;
+    constexpr int nebeneinander = 8;
+    int gestartet = 0;
+    int fertig = 0;
+    QStringList abstuerze;
+    QEventLoop loop;
+    std::function<void()> starten = [&] {
+        const int nummer = gestartet++;
+        auto* prozess = new QProcess(&loop);
+        prozess->setProcessEnvironment(umgebung);
+        QObject::connect(prozess, &QProcess::finished, &loop, [&, prozess, nummer](int code, QProcess::ExitStatus status) {
+            const QString out = QString::fromUtf8(prozess->readAllStandardOutput());
+            if (status != QProcess::NormalExit || (code != 0 && code != 1) || out.isEmpty())
+                abstuerze.append(u"Lauf %1 (%2): Status %3, Code %4, Ausgabe %5"_s.arg(nummer)
+                                     .arg(modi[nummer % modi.size()])
+                                     .arg(int(status))
+                                     .arg(code)
+                                     .arg(out.size()));
+            prozess->deleteLater();
+            if (++fertig == laeufe)
+                loop.quit();
+            else if (gestartet < laeufe)
+                starten();
+        });
+        prozess->start(test::programPath(), {modi[nummer % modi.size()], u"nordwerk"_s});
+    };
+    for (int i = 0; i < nebeneinander; ++i)
+        starten();
+    QTimer::singleShot(300'000, &loop, &QEventLoop::quit); // about 20 s on an idle machine
+    loop.exec();
+    EXPECT_EQ(fertig, laeufe);
+    EXPECT_TRUE(abstuerze.isEmpty()) << abstuerze.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -99,6 +99,28 @@ TEST_F(ProjectStoreTest, AHugeNumberInAnUnknownMemberKeepsTheProjectAndTheFile)
     }
 }
 
+// Text with a lone surrogate escape can arrive from any peer: it reads as
+// U+FFFD, and saving keeps everything else of the file.
+TEST_F(ProjectStoreTest, ALoneSurrogateKeepsTheStoreReadable)
+{
+    QByteArray bytes = projectsJson({project("20260101-100000", 1, "Neubau"), project("20260102-100000", 2, "Umbau")});
+    bytes.replace("\"name\":\"Neubau\"", R"("name":"Neu\ud800bau","zukunft":"\udc00")");
+    givenFile(bytes);
+    ProjectStore store;
+    ASSERT_FALSE(store.ladeFehler()) << store.ladeFehler()->toStdString();
+    const QString neubau = QStringLiteral("Neu") + QChar(0xFFFD) + QStringLiteral("bau");
+    EXPECT_EQ(*store.project("20260101-100000"), project("20260101-100000", 1, neubau));
+
+    Project umbau = *store.project("20260102-100000");
+    umbau.name = QStringLiteral("Umbau 2");
+    store.update(umbau);
+    store.flush();
+    ProjectStore wieder;
+    ASSERT_FALSE(wieder.ladeFehler());
+    EXPECT_EQ(wieder.projects(), store.projects());
+    EXPECT_EQ(wieder.project("20260102-100000")->name, "Umbau 2");
+}
+
 // Only a regular file is opened: a FIFO would block the start, a device
 // would read as empty or without end.
 TEST_F(ProjectStoreTest, WhatIsNoRegularFileIsUnreadableAndLocksSaving)

@@ -64,6 +64,14 @@ QByteArray statusText(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 401:
         return "Unauthorized";
     case 429:
@@ -93,6 +101,7 @@ LLMTestServer::Antwort LLMTestServer::openAI(const QString& text, const Form& fo
         ereignisse.append(ereignis("data: [DONE]", form.crlf));
     Antwort a;
     a.teile = zerlegen(ereignisse, form);
+    a.bisZumSchluss = !form.endMarker;
     a.teilPauseMs = form.pauseMs;
     return a;
 }
@@ -134,6 +143,13 @@ LLMTestServer::Antwort LLMTestServer::fehler(int status)
     Antwort a;
     a.status = status;
     a.body = R"({"type":"error","error":{"type":"api_error","message":"Fehler )" + QByteArray::number(status) + R"("}})";
+    return a;
+}
+
+LLMTestServer::Antwort LLMTestServer::weiterleitung(int status, const QString& ziel)
+{
+    Antwort a = fehler(status);
+    a.kopfzeilen.append({"Location", ziel.toUtf8()});
     return a;
 }
 
@@ -222,7 +238,14 @@ void LLMTestServer::beantworten(QTcpSocket* socket, const Antwort& antwort)
         socket->abort(); // no answer at all
         return;
     }
+    if (!antwort.roh.isEmpty()) {
+        socket->write(antwort.roh);
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray kopf = "HTTP/1.1 " + QByteArray::number(antwort.status) + ' ' + statusText(antwort.status) + "\r\n";
+    for (const auto& [name, wert] : antwort.kopfzeilen)
+        kopf += name + ": " + wert + "\r\n";
     if (antwort.status != 200) {
         kopf += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(antwort.body.size())
                 + "\r\nConnection: close\r\n\r\n";
@@ -230,7 +253,8 @@ void LLMTestServer::beantworten(QTcpSocket* socket, const Antwort& antwort)
         socket->disconnectFromHost();
         return;
     }
-    kopf += "Content-Type: text/event-stream\r\nCache-Control: no-cache\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    kopf += "Content-Type: text/event-stream\r\nCache-Control: no-cache\r\n";
+    kopf += antwort.bisZumSchluss ? "Connection: close\r\n\r\n" : "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
     socket->write(kopf);
     socket->flush();
     weiterSchreiben(socket, antwort, 0);
@@ -240,7 +264,7 @@ void LLMTestServer::weiterSchreiben(QTcpSocket* socket, Antwort antwort, int nae
 {
     while (naechstes < antwort.teile.size()) {
         const QByteArray& teil = antwort.teile[naechstes++];
-        socket->write(QByteArray::number(teil.size(), 16) + "\r\n" + teil + "\r\n");
+        socket->write(antwort.bisZumSchluss ? teil : QByteArray::number(teil.size(), 16) + "\r\n" + teil + "\r\n");
         if (antwort.teilPauseMs > 0) {
             socket->flush();
             QPointer<QTcpSocket> lebt(socket);
@@ -268,6 +292,10 @@ void LLMTestServer::weiterSchreiben(QTcpSocket* socket, Antwort antwort, int nae
     }
     if (antwort.stocken)
         return;
+    if (antwort.bisZumSchluss) {
+        socket->disconnectFromHost(); // the close ends the body
+        return;
+    }
     socket->write("0\r\n\r\n");
     socket->disconnectFromHost();
 }

@@ -42,6 +42,9 @@ public:
         int teilPauseMs = 0;         // pause between the pieces
         bool abbrechen = false;      // reset the connection after the pieces; without pieces close it unanswered
         bool stocken = false;        // after the pieces keep the connection open, silent
+        QList<std::pair<QByteArray, QByteArray>> kopfzeilen; // extra header lines
+        QByteArray roh;              // written as it is in place of an HTTP answer, then closed
+        bool bisZumSchluss = false;  // a body without chunks that ends when the connection closes
     };
 
     // How a stream is cut and written.
@@ -49,7 +52,7 @@ public:
         int zeichenProToken = 4;  // characters of text per event
         int stueck = 0;           // bytes per piece; 0: one piece per event; -1: 1 byte to 4 KiB in turn
         bool crlf = false;        // CRLF line ends
-        bool endMarker = true;    // "data: [DONE]" (OpenAI style only)
+        bool endMarker = true;    // "data: [DONE]" (OpenAI style only); without it the body ends with the connection
         int pauseMs = 0;          // between the pieces
     };
 
@@ -59,6 +62,8 @@ public:
     static Antwort anthropic(const QString& text) { return anthropic(text, Form{}); }
     // An error answer with a JSON body as the services send it.
     static Antwort fehler(int status);
+    // A redirect (301, 302, 307, 308) to the given address, with a JSON body.
+    static Antwort weiterleitung(int status, const QString& ziel);
 
     explicit LLMTestServer(QObject* parent = nullptr);
     ~LLMTestServer() override;

@@ -102,6 +102,14 @@ PulseTestDaemon::~PulseTestDaemon()
         qunsetenv("PULSE_SERVER");
 }
 
+void PulseTestDaemon::toeten()
+{
+    if (m_daemon && m_daemon->state() != QProcess::NotRunning) {
+        m_daemon->kill();
+        m_daemon->waitForFinished(3000);
+    }
+}
+
 std::optional<QString> PulseTestDaemon::pactl(const QStringList& args) const
 {
     QProcess p;

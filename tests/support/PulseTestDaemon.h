@@ -40,6 +40,9 @@ public:
     // Plays a file into a sink and waits until it has been played.
     bool spielen(const QString& sink, const QString& datei) const;
 
+    // Ends the daemon at once (SIGKILL), as a crashing sound server would.
+    void toeten();
+
     // Speech made by espeak-ng (22.05 kHz mono WAV) at `ziel`; false when espeak-ng fails.
     static bool sprache(const QString& text, const QString& ziel, const QString& stimme = QStringLiteral("en-us"));
 

@@ -390,7 +390,7 @@ void SyncTestServer::weiter(QTcpSocket* socket)
             return;
         }
         if (v && v->status != 0)
-            beantworten(ziel, {v->status, v->body});
+            beantworten(ziel, {v->status, v->body, v->location});
         else
             beantworten(ziel, imPraefix ? bearbeiten(a) : fehler(404, QStringLiteral("Nicht gefunden")));
     };
@@ -403,6 +403,8 @@ void SyncTestServer::weiter(QTcpSocket* socket)
 void SyncTestServer::beantworten(QTcpSocket* socket, const Antwort& antwort)
 {
     QByteArray kopf = "HTTP/1.1 " + QByteArray::number(antwort.status) + ' ' + grundText(antwort.status) + "\r\n";
+    if (!antwort.location.isEmpty())
+        kopf += "Location: " + antwort.location + "\r\n";
     kopf += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(antwort.body.size()) + "\r\n\r\n";
     socket->write(kopf + antwort.body);
     const auto it = m_verbindungen.find(socket);

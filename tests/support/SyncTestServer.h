@@ -67,6 +67,7 @@ public:
         int status = 0;          // answer this status with body; 0: answer normally
         QByteArray body;
         int anzahl = -1;         // how many requests it applies to; -1: all
+        QByteArray location;     // a Location header with the status (a redirect)
     };
 
     struct Fassung {
@@ -179,6 +180,7 @@ private:
     struct Antwort {
         int status = 200;
         QByteArray body;
+        QByteArray location;
     };
     struct Verbindung {
         QPointer<QTcpSocket> socket;

@@ -63,6 +63,23 @@ TEST_F(SyncClientTest, AuthorizationFollowsTheToken)
     EXPECT_EQ(letzte().kopf("Authorization"), "Bearer");  // the blank after "Bearer" is trimmed by the header parser
 }
 
+// A redirect would carry the token (or a login's password) to another host.
+TEST_F(SyncClientTest, RedirectsAreNotFollowed)
+{
+    SyncTestServer ziel;
+    for (const int status : {301, 302, 307, 308}) {
+        server->vorgabe({.methode = QStringLiteral("PUT"), .pfad = QStringLiteral(".*"), .status = status, .body = "{}",
+                         .anzahl = 1, .location = (ziel.url() + QStringLiteral("/personen")).toUtf8()});
+        try {
+            warte(client->request(QStringLiteral("personen"), QStringLiteral("PUT"), QByteArray("{}"), 1));
+            ADD_FAILURE() << status << ": keine Ausnahme";
+        } catch (const ServerFehler& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::number(status))) << e.what();
+        }
+    }
+    EXPECT_TRUE(ziel.anfragen().empty());
+}
+
 TEST_F(SyncClientTest, ServerBelowAPathPrefixGetsEveryRequestBelowIt)
 {
     server->setPraefix(QStringLiteral("/api"));

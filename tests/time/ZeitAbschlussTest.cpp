@@ -91,6 +91,23 @@ TEST_F(ZeitAbschlussTest, BooksEachDayOnTheTaskWithRunFieldsThenDeletesTheFileOn
     EXPECT_EQ(eintraegeAufPlatte(), alleEintraege(gespeichert()));
 }
 
+// A run left going for longer than ten hours books ten hours, cut from
+// its start: two on the first day, eight on the next.
+TEST_F(ZeitAbschlussTest, StopPastTenHoursBooksTheCappedTime)
+{
+    ZeitTracker t(store());
+    t.starte(projekt.id, projekt.name, Date::now());
+    t.aendereLauf([&](ZeitLauf& l) { l.aufgabeId = projekt.aufgaben[0].id; });
+    uhrAuf("2026-07-30 11:30");
+    ASSERT_TRUE(t.stoppeUndBuche(Date::now(), std::nullopt).beendet);
+    const auto& eintraege = gespeichert().aufgaben[0].taetigkeiten;
+    ASSERT_EQ(eintraege.size(), 2u);
+    EXPECT_EQ(eintraege[0].datum, ortszeit("2026-07-29 00:00"));
+    EXPECT_DOUBLE_EQ(eintraege[0].stunden, 2.0);
+    EXPECT_EQ(eintraege[1].datum, ortszeit("2026-07-30 00:00"));
+    EXPECT_DOUBLE_EQ(eintraege[1].stunden, 8.0);
+}
+
 TEST_F(ZeitAbschlussTest, WithoutTaskOrWithAGoneTaskTheTimeGoesToTheInbox)
 {
     ZeitTracker t(store());

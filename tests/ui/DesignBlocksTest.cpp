@@ -4,6 +4,7 @@
 #include "ui/kit/ZiehTrenner.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,7 +44,7 @@ TEST(ZiehTrenner, MouseDragAndReturnRestoresWidth)
     const QPoint mitte(4, 100);
     QTest::mousePress(trenner, Qt::LeftButton, {}, mitte);
     // Less than a point of movement starts no drag.
-    QMouseEvent kaum(QEvent::MouseMove, QPointF(mitte) + QPointF(0.5, 0), trenner->mapToGlobal(QPointF(mitte) + QPointF(0.5, 0)),
+    QMouseEvent kaum(QEvent::MouseMove, QPointF(mitte) + QPointF(0.4, 0), QPointF(trenner->mapToGlobal(mitte)) + QPointF(0.4, 0),
                      Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(trenner, &kaum);
     EXPECT_FALSE(trenner->aktiv());
@@ -57,6 +58,48 @@ TEST(ZiehTrenner, MouseDragAndReturnRestoresWidth)
     QTest::mouseRelease(trenner, Qt::LeftButton, {}, mitte);
     EXPECT_FALSE(trenner->aktiv());
     EXPECT_DOUBLE_EQ(spy.last().at(0).toDouble(), 340);
+}
+
+TEST(ZiehTrenner, StripMovedByItsHostFollowsThePointerOnTheScreen)
+{
+    // The host of the project screen: the panel right of the strip takes
+    // the new width at once, which moves the strip left under the pointer.
+    QWidget host;
+    host.resize(900, 200);
+    auto* zeile = new QHBoxLayout(&host);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(0);
+    zeile->addStretch(1);
+    auto* trenner = new ZiehTrenner(340, 280, 620, &host);
+    auto* panel = new QWidget(&host);
+    panel->setFixedWidth(340);
+    zeile->addWidget(trenner);
+    zeile->addWidget(panel);
+    QObject::connect(trenner, &ZiehTrenner::breiteGeaendert, panel, [&](double breite) {
+        panel->setFixedWidth(qRound(breite));
+        zeile->activate();
+    });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const int startX = trenner->x();
+
+    QPoint zeiger = trenner->mapToGlobal(QPoint(4, 100));
+    const auto senden = [&](QEvent::Type art, Qt::MouseButton knopf, Qt::MouseButtons gedrueckt) {
+        QMouseEvent e(art, QPointF(trenner->mapFromGlobal(zeiger)), QPointF(zeiger), knopf, gedrueckt, {});
+        QApplication::sendEvent(trenner, &e);
+    };
+    senden(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    for (int schritt = 1; schritt <= 10; ++schritt) {
+        zeiger.rx() -= 10;
+        senden(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(trenner->breite(), 340 + 10 * schritt) << "step " << schritt;
+    }
+    EXPECT_EQ(trenner->x(), startX - 100) << "the strip stays under the pointer";
+    zeiger.rx() += 100;
+    senden(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(trenner->breite(), 340) << "back at the start, back at the start width";
+    senden(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(trenner->aktiv());
 }
 
 TEST(DesignBlocks, TileChipsAndLights)

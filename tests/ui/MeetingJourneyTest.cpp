@@ -2,6 +2,7 @@
 #include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
 #include "documents/Export.h"
+#include "meetings/AudioFixtures.h"
 #include "meetings/LevelMeter.h"
 #include "meetings/RecordingController.h"
 #include "stores/PersonStore.h"
@@ -148,9 +149,16 @@ protected:
 
 TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
 {
-    const QString sprache = QDir(env().root()).filePath(u"sprache.wav"_s);
-    ASSERT_TRUE(test::PulseTestDaemon::sprache(
-        u"hello everybody and welcome to the project meeting. we start the project today."_s, sprache));
+    // Speech – silence – speech – silence – speech, each utterance at a known place.
+    std::vector<QString> saetze;
+    for (const QString& satz : {u"hello everybody and welcome to the project meeting"_s,
+                                u"we start the project today"_s, u"thank you and good bye"_s}) {
+        saetze.push_back(QDir(env().root()).filePath(u"satz%1.wav"_s.arg(saetze.size())));
+        ASSERT_TRUE(test::PulseTestDaemon::sprache(satz, saetze.back()));
+    }
+    const QString sprache = QDir(env().root()).filePath(u"sprache.caf"_s);
+    const std::vector<double> einsaetze = test::sprachFolge(sprache, saetze, 6.0, 0.5);
+    ASSERT_EQ(einsaetze.size(), 3u);
 
     // Recording: the record bar starts the controller; the page shows the recording card.
     controller->start(*sessions);
@@ -166,7 +174,7 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     QObject::connect(&controller->meter(), &LevelMeter::levelSystemChanged, s.aufnahmeKarte(),
                      [&] { spitze = std::max(spitze, s.aufnahmeKarte()->pegel()->system()->wert()); });
     auto wiedergabe = s_daemon->abspielen(QString::fromLatin1(test::PulseTestDaemon::ausgabe), sprache);
-    ASSERT_TRUE(warteBis([&] { return wiedergabe->state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(warteBis([&] { return wiedergabe->state() == QProcess::NotRunning; }, 60000));
     EXPECT_TRUE(warteBis([&] { return spitze > 0.05; }, 3000)) << "the level bar followed the speech";
     EXPECT_TRUE(warteBis([&] { return s.aufnahmeKarte()->uhr()->text() != u"0:00:00"_s; }, 3000)) << "the clock runs";
 
@@ -188,6 +196,19 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
         EXPECT_LE(seg.start, s.current().duration + 1.0);
     }
     EXPECT_FALSE(transkript.isEmpty());
+    // Word times: each utterance's first word lies where the speech was placed,
+    // measured from the first one (the recording began a little before the playback).
+    QStringList woerter;
+    for (const Segment& seg : s.current().segments)
+        woerter.append(u"%1@%2"_s.arg(seg.text).arg(seg.start, 0, 'f', 2));
+    const double anfang = s.current().segments.front().start;
+    for (std::size_t i = 1; i < einsaetze.size(); ++i) {
+        const double erwartet = anfang + einsaetze[i] - einsaetze[0];
+        const auto& segs = s.current().segments;
+        const auto erstes = std::find_if(segs.begin(), segs.end(), [&](const Segment& x) { return x.start >= erwartet - 1.0; });
+        ASSERT_NE(erstes, segs.end()) << "Äußerung " << i << ": " << woerter.join(u' ').toStdString();
+        EXPECT_NEAR(erstes->start, erwartet, 0.5) << "Äußerung " << i << ": " << woerter.join(u' ').toStdString();
+    }
 
     // The AI analysis against the loopback service.
     server->antworten({test::LLMTestServer::openAI(analyseAntwort())});

@@ -184,6 +184,19 @@ TEST_F(NameFixViewTest, StoredCorrectionsArriveAsSavedRowsWithTheirParticipant)
     EXPECT_TRUE(v.anwendenKnopf()->isDefault());
 }
 
+TEST_F(NameFixViewTest, OpeningPutsTheFocusIntoNoField)
+{
+    const Project p = projekt({korrektur(u"Efa Rot"_s, u"Eva Roth"_s, eva)});
+    meeting(p.id);
+    NameFixView& v = oeffne();
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QTest::qWait(20);
+    EXPECT_EQ(v.focusWidget(), nullptr);
+    EXPECT_FALSE(v.zeile(0).falsch->hasFocus());
+}
+
 TEST_F(NameFixViewTest, ManualRowsDecideTheApplyButtonAndReturnApplies)
 {
     meeting(std::nullopt);

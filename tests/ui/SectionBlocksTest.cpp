@@ -1,11 +1,16 @@
 #include "ui/kit/KIStart.h"
+#include "ui/kit/KeinAutoFokus.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/TabChips.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -135,4 +140,40 @@ TEST(SectionCard, SubtitleOnlyWhenGiven)
     EXPECT_EQ(mit.untertitel(), QStringLiteral("Für Fehlerberichte"));
     EXPECT_EQ(mit.titel(), "Version");
     EXPECT_EQ(mit.accessibleName(), "Version");
+}
+
+TEST(KeinAutoFokus, ShownSheetLeavesItsTextFieldsAloneEveryTime)
+{
+    // Without the modifier the window puts the focus into its first field.
+    const auto fokusNachDemZeigen = [](bool ohneAutoFokus) -> QWidget* {
+        QDialog blatt;
+        auto* spalte = new QVBoxLayout(&blatt);
+        auto* feld = new QLineEdit(&blatt);
+        spalte->addWidget(feld);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &blatt);
+        ok->setDefault(true);
+        spalte->addWidget(ok);
+        if (ohneAutoFokus)
+            KeinAutoFokus::anwenden(&blatt);
+        QWidget* fokus = nullptr;
+        for (int mal = 0; mal < 2; ++mal) { // each time it comes on screen
+            blatt.show();
+            blatt.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&blatt));
+            QTest::qWait(20);
+            fokus = blatt.focusWidget();
+            if (fokus == nullptr) {
+                // Return still reaches the default button.
+                QSignalSpy geklickt(ok, &QPushButton::clicked);
+                QTest::keyClick(&blatt, Qt::Key_Return);
+                EXPECT_EQ(geklickt.count(), 1);
+            }
+            blatt.hide();
+            if (fokus)
+                break;
+        }
+        return fokus;
+    };
+    EXPECT_NE(fokusNachDemZeigen(false), nullptr);
+    EXPECT_EQ(fokusNachDemZeigen(true), nullptr);
 }

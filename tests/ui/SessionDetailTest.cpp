@@ -250,6 +250,28 @@ TEST_F(SessionDetailTest, SectionsFollowTheStatus)
                                   u"Namen korrigieren (KI) …"_s, u"Im Dateimanager zeigen"_s, QString(), u"Löschen"_s}));
 }
 
+// A recording that broke off or lost its microphone says so on its page, for as long as the folder holds the note.
+TEST_F(SessionDetailTest, IncompleteRecordingShowsItsNotes)
+{
+    SessionDetail& ohne = oeffne(meeting());
+    EXPECT_TRUE(ohne.aufnahmeHinweis()->isHidden());
+    seite.reset();
+    sessions->remove(*sessions->session(meetingId));
+
+    const QString ordner = RecordingController::meetingFolder(meetingId);
+    QDir().mkpath(ordner);
+    for (const auto& [name, text] : {std::pair{"aufnahme-fehler.txt", "Aufnahme unvollständig: Die Datei ist zu groß"},
+                                     std::pair{"mic-error.txt", "Mikrofon während der Aufnahme verloren: Das Gerät wurde entfernt"}}) {
+        QFile f(QDir(ordner).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(text));
+    }
+    SessionDetail& s = oeffne(meeting());
+    EXPECT_FALSE(s.aufnahmeHinweis()->isHidden());
+    EXPECT_EQ(s.aufnahmeHinweis()->text(), u"⚠️ Aufnahme unvollständig: Die Datei ist zu groß\n"
+                                           u"⚠️ Mikrofon während der Aufnahme verloren: Das Gerät wurde entfernt"_s);
+}
+
 TEST_F(SessionDetailTest, NameFixEntryFollowsSegmentsAISwitchAndConfigurationAndOpensTheSheet)
 {
     const auto eintrag = [](SessionDetail& s) -> QAction* {

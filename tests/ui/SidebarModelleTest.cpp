@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "base/UserDefaults.h"
 #include "model/SidebarOrdnung.h"
 #include "stores/PersonStore.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +259,35 @@ TEST_F(SidebarModelleTest, TaskFiltersCountLooseToDosAndProjectTasks)
     // Without an account "only mine" counts everything.
     defaults.setBool(QStringLiteral("aufgabenNurMeine"), true);
     EXPECT_EQ(zahl("offen"), QStringLiteral("2"));
+}
+
+
+TEST_F(SidebarModelleTest, ProjectLightFollowsTheDayPastItsGateDate)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(10, 0), berlin)); // a Monday
+    Project p = projects->create(QStringLiteral("Neubau"));
+    p.planungAktiv = true;
+    ProjektGate gate;
+    gate.id = QUuid::createUuid();
+    gate.name = QStringLiteral("Rohbau");
+    gate.zieldatum = Date::fromDateTime(QDateTime(QDate(2026, 3, 4), QTime(12, 0), berlin));
+    p.gates = {gate};
+    ProjektAufgabe aufgabe;
+    aufgabe.titel = QStringLiteral("Statik");
+    aufgabe.gateId = gate.id;
+    aufgabe.restaufwandPT = 1.0;
+    p.aufgaben = {aufgabe};
+    projects->update(p);
+
+    ProjekteModell modell(*projects, *sessions, *personen);
+    const auto licht = [&] { return modell.indexFuer(p.id).data(SidebarModell::AmpelSymbolRolle).toString(); };
+    EXPECT_EQ(licht(), QStringLiteral("checkmark.circle.fill")) << "two working days for one day of work";
+    Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(11, 0), berlin));
+    EXPECT_EQ(licht(), QStringLiteral("exclamationmark.triangle.fill")) << "the gate is due today with no day left";
+    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(0, 5), berlin));
+    EXPECT_EQ(licht(), QStringLiteral("exclamationmark.triangle.fill")) << "past its date";
+    Clock::reset();
 }
 
 } // namespace

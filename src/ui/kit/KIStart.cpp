@@ -15,7 +15,7 @@ namespace kx {
 
 KIStart::KIStart(const QString& beschreibung, const QString& knopf, std::function<void()> starten, QWidget* parent)
     : QWidget(parent)
-    , m_knopf(new QPushButton(knopf, this))
+    , m_knopf(new QPushButton(Kit::woertlich(knopf), this))
     , m_starten(std::move(starten))
 {
     auto* stack = new QVBoxLayout(this);

@@ -153,4 +153,10 @@ QLabel* textLabel(const QString& text, Text style, QWidget* parent)
     return label;
 }
 
+QString woertlich(const QString& text)
+{
+    QString out = text;
+    return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace kx::Kit

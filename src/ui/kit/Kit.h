@@ -126,6 +126,9 @@ void setTextRole(QWidget* widget, Role role);
 void setProminent(QWidget* button);
 // A wrapping label in a text style; plain text, so data never turns into markup.
 QLabel* textLabel(const QString& text, Text style, QWidget* parent);
+// A text for a button or menu entry shown as written: every "&" doubled, so
+// none turns into a keyboard mnemonic ("Support & Wartung", "Anlegen & zuordnen").
+QString woertlich(const QString& text);
 
 } // namespace Kit
 } // namespace kx

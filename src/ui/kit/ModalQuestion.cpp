@@ -1,6 +1,9 @@
 #include "ui/kit/ModalQuestion.h"
 
+#include "ui/kit/Kit.h"
+
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,7 +56,7 @@ ModalQuestion::Answer ModalQuestion::ask(QWidget* parent, const Question& questi
     box.setTextFormat(Qt::PlainText);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     cancel->setText(QCoreApplication::translate("ModalQuestion", "Abbrechen"));
-    QPushButton* confirm = box.addButton(question.confirmText,
+    QPushButton* confirm = box.addButton(Kit::woertlich(question.confirmText),
                                          question.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);

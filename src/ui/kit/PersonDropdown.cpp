@@ -1,6 +1,7 @@
 #include "ui/kit/PersonDropdown.h"
 
 #include "model/TextMatch.h"
+#include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QMenu>
@@ -13,7 +14,7 @@ namespace {
 
 QAction* eintrag(QMenu& menu, const QString& symbol, const QString& text)
 {
-    QAction* action = menu.addAction(symbolIcon(symbol), text);
+    QAction* action = menu.addAction(symbolIcon(symbol), Kit::woertlich(text));
     action->setProperty("symbol", symbol);
     return action;
 }

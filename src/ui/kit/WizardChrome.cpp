@@ -1,5 +1,6 @@
 #include "ui/kit/WizardChrome.h"
 
+#include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QFrame>
@@ -77,7 +78,7 @@ WizardChrome::WizardChrome(Felder felder, std::function<void()> abschluss, QWidg
     , m_zurueck(new QPushButton(tr("Zurück"), this))
     , m_abbrechen(new QPushButton(tr("Abbrechen"), this))
     , m_weiter(prominent(new QPushButton(tr("Weiter"), this)))
-    , m_abschluss(prominent(new QPushButton(m_felder.abschlussTitel, this)))
+    , m_abschluss(prominent(new QPushButton(Kit::woertlich(m_felder.abschlussTitel), this)))
 {
     setWindowTitle(m_felder.titel);
     setFixedSize(620, 540);

@@ -46,16 +46,18 @@ void ZiehTrenner::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(width() / 2, 0, Kit::space::hairline, height()), Kit::colour(Kit::Role::tertiary, palette()));
 }
 
+// The pointer on the screen: the host moves the strip while it widens the
+// panel, so the strip's own coordinates would take back every step.
 void ZiehTrenner::mousePressEvent(QMouseEvent* event)
 {
-    m_pressX = event->position().x();
+    m_pressX = event->globalPosition().x();
 }
 
 void ZiehTrenner::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressX)
         return;
-    const double dx = event->position().x() - *m_pressX;
+    const double dx = event->globalPosition().x() - *m_pressX;
     if (!m_start && std::abs(dx) < dragThreshold)
         return;
     if (!m_start) {

@@ -38,7 +38,7 @@ private:
     double m_min;
     double m_max;
     std::optional<double> m_start;      // width when the drag began
-    std::optional<double> m_pressX;     // x of the press in the strip
+    std::optional<double> m_pressX;     // x of the press on the screen
 };
 
 } // namespace kx

@@ -1,7 +1,7 @@
 #include "ui/main/MainWindow.h"
 
 #include "ai/KI.h"
-#include "ai/LLMSettingsStore.h"
+#include "ai/LLMEinstellungen.h"
 #include "base/UserDefault.h"
 #include "base/UserDefaults.h"
 #include "meetings/RecordingController.h"
@@ -50,7 +50,7 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
     , m_projekte(new ProjekteController(m_u, *m_detail, *this))
     , m_mitarbeiter(new MitarbeiterController(m_u, *m_detail, *this))
     , m_aufgaben(new AufgabenController(m_u, *m_detail, *this))
-    , m_planung(new PlanungController(*m_detail, *this))
+    , m_planung(new PlanungController(m_u, *m_detail, *this))
     , m_bereiche{m_transkripte, m_projekte, m_mitarbeiter, m_aufgaben, m_planung}
 {
     setWindowTitle(tr("Kontorix"));
@@ -83,6 +83,7 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
         else if (key == QStringLiteral("kiFunktionenAktiv"))
             toolbarPruefen();
     });
+    connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &MainWindow::toolbarPruefen);
     for (AreaController* b : m_bereiche)
         connect(b, &AreaController::detailVeraltet, this, &MainWindow::zeigeDetail);
     for (Store* s : std::initializer_list<Store*>{&m_u.store, &m_u.projects, &m_u.personen})
@@ -175,7 +176,7 @@ QWidget* MainWindow::baueDetail()
 void MainWindow::toolbarPruefen()
 {
     m_kiSuche->setVisible(KI::aktiv());
-    const bool bereit = LLMSettingsStore::load().isConfigured();
+    const bool bereit = LLMEinstellungen::shared().konfiguriert();
     m_kiSuche->setEnabled(bereit);
     m_kiSuche->setToolTip(bereit ? tr("KI-Suche (Strg+Umschalt+F)")
                                  : tr("KI-Suche — API-Key in den Einstellungen hinterlegen (optional)"));

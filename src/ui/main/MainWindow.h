@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -46,6 +47,8 @@ struct MainWindowUmgebung {
     BenutzerStore& benutzer;
     // The installed build text of the version row.
     QString fassung;
+    // Makes the help pages for the planning area's "Hilfe & Version"; none leaves a note there.
+    std::function<QWidget*()> hilfeSeite;
 };
 
 // The main window, a frame: the area switcher over the sidebar stack and

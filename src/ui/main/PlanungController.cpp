@@ -7,12 +7,16 @@
 
 namespace kx {
 
-PlanungController::PlanungController(DetailStapel& detail, MainWindow& fenster)
+PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster)
     : AreaController(&fenster)
     , m_detail(detail)
     , m_fenster(fenster)
     , m_modell(new PlanungModell(this))
 {
+    // "Hilfe & Version" shows the help pages; without a factory it keeps the note.
+    // One id only, so the page is made on first use and kept.
+    if (u.hilfeSeite)
+        m_detail.registrieren(DetailStapel::Art::hilfe, [hilfeSeite = u.hilfeSeite](const QString&) { return hilfeSeite(); });
 }
 
 QWidget* PlanungController::seitenleiste()
@@ -32,7 +36,8 @@ QWidget* PlanungController::seitenleiste()
 
 void PlanungController::aktivieren()
 {
-    m_detail.zeige(DetailStapel::Art::planung, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
+    const auto art = m_bereich == PlanungBereich::hilfe ? DetailStapel::Art::hilfe : DetailStapel::Art::planung;
+    m_detail.zeige(art, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
                    PlanungModell::label(m_bereich));
 }
 

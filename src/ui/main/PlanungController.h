@@ -7,6 +7,7 @@ namespace kx {
 
 class DetailStapel;
 class MainWindow;
+struct MainWindowUmgebung;
 class SidebarListe;
 
 // The area "Planung": the planning sections (one is always chosen) and
@@ -14,7 +15,7 @@ class SidebarListe;
 class PlanungController : public AreaController {
     Q_OBJECT
 public:
-    PlanungController(DetailStapel& detail, MainWindow& fenster);
+    PlanungController(const MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster);
 
     QWidget* seitenleiste() override;
     void aktivieren() override;

@@ -1,7 +1,7 @@
 #include "ui/main/ProjekteController.h"
 
 #include "ai/KI.h"
-#include "ai/LLMSettingsStore.h"
+#include "ai/LLMEinstellungen.h"
 #include "base/UserDefault.h"
 #include "base/UserDefaults.h"
 #include "model/SidebarOrdnung.h"
@@ -143,7 +143,7 @@ ProjektSeite* ProjekteController::seite(const QString& id)
 void ProjekteController::seiteFolgen(const Project& projekt)
 {
     // Staffing belongs to the planning module; both ask a configured provider.
-    const bool anbieter = LLMSettingsStore::load().isConfigured();
+    const bool anbieter = LLMEinstellungen::shared().konfiguriert();
     if (m_staffing) {
         m_staffing->setVisible(projekt.planungAktiv);
         m_staffing->setEnabled(anbieter);

@@ -3,10 +3,14 @@
 #include "base/Clock.h"
 #include "model/SidebarOrdnung.h"
 #include "planning/Arbeitspool.h"
+#include "planning/Kalendertag.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/Kit.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace kx {
 
@@ -34,6 +38,19 @@ Licht licht(Arbeitspool::Ampel ampel)
     return {};
 }
 
+// Until when a project's light stands: the lights weigh gate dates against
+// today, so they change at midnight and when a gate's date has passed.
+Date lichtGueltigBis(const Project& projekt, const Date& jetzt)
+{
+    Date bis = Kalendertag::beginn(Kalendertag::von(jetzt).addDays(1));
+    for (const ProjektGate& gate : projekt.gates)
+        if (gate.zieldatum && *gate.zieldatum > jetzt && *gate.zieldatum < bis)
+            bis = *gate.zieldatum;
+    return bis;
+}
+
+constexpr qint64 einTagMs = 24 * 3600 * 1000;
+
 } // namespace
 
 ProjekteModell::ProjekteModell(ProjectStore& projects, SessionStore& sessions, PersonStore& personen, QObject* parent)
@@ -43,6 +60,8 @@ ProjekteModell::ProjekteModell(ProjectStore& projects, SessionStore& sessions, P
     , m_personen(personen)
     , m_order(SidebarOrdnung::textOrder())
 {
+    m_ablauf.setSingleShot(true);
+    connect(&m_ablauf, &QTimer::timeout, this, &ProjekteModell::alleZeilenGeaendert);
     meetingsZaehlen();
     connect(&m_projects, &Store::recordsInserted, this, [this](const QStringList& ids) {
         m_storeIndexAlt = true;
@@ -194,18 +213,29 @@ void ProjekteModell::meetingGeaendert(const QString& sessionId)
     zaehlen(neu, +1);
 }
 
+std::optional<int> ProjekteModell::ampel(const Project& projekt) const
+{
+    const Date jetzt = Date::now();
+    auto it = m_ampeln.find(projekt.id);
+    if (it == m_ampeln.end() || jetzt >= it->gueltigBis) {
+        const auto a = Arbeitspool::projektAmpel(projekt, m_personen.personen(), jetzt);
+        const Date bis = lichtGueltigBis(projekt, jetzt);
+        it = m_ampeln.insert(projekt.id, {a ? std::optional<int>(int(*a)) : std::nullopt, bis});
+        const qint64 ms = std::clamp<qint64>(qint64((bis.secondsSince2001 - jetzt.secondsSince2001) * 1000), 0, einTagMs);
+        if (!m_ablauf.isActive() || m_ablauf.remainingTime() > ms)
+            m_ablauf.start(std::chrono::milliseconds(ms));
+    }
+    return it->ampel;
+}
+
 QVariant ProjekteModell::zeilenDaten(const QString& id, int role) const
 {
     const Project* p = m_projects.project(id);
     if (!p)
         return {};
     const auto ampel = [&]() -> std::optional<Arbeitspool::Ampel> {
-        auto it = m_ampeln.find(id);
-        if (it == m_ampeln.end()) {
-            const auto a = Arbeitspool::projektAmpel(*p, m_personen.personen(), Date::now());
-            it = m_ampeln.insert(id, a ? std::optional<int>(int(*a)) : std::nullopt);
-        }
-        return it.value() ? std::optional(Arbeitspool::Ampel(*it.value())) : std::nullopt;
+        const std::optional<int> a = this->ampel(*p);
+        return a ? std::optional(Arbeitspool::Ampel(*a)) : std::nullopt;
     };
     switch (role) {
     case Qt::DisplayRole: return p->name;

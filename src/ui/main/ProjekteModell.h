@@ -2,7 +2,10 @@
 
 #include "ui/main/SidebarModell.h"
 
+#include "base/Date.h"
+
 #include <QCollator>
+#include <QTimer>
 
 #include <optional>
 
@@ -37,6 +40,13 @@ private:
     void ohneGruppeBenennen();
     void meetingGeaendert(const QString& sessionId);
     void zaehlen(const QString& projectId, int delta);
+    std::optional<int> ampel(const Project& projekt) const;
+
+    // A light holds until the next midnight or the next gate date, whichever comes first.
+    struct GemerktesLicht {
+        std::optional<int> ampel;
+        Date gueltigBis;
+    };
 
     ProjectStore& m_projects;
     SessionStore& m_sessions;
@@ -44,7 +54,8 @@ private:
     QCollator m_order;
     QHash<QString, int> m_meetings;          // meetings per project id
     QHash<QString, QString> m_projektVon;    // meeting id -> its project id
-    mutable QHash<QString, std::optional<int>> m_ampeln; // light per project, computed on first draw
+    mutable QHash<QString, GemerktesLicht> m_ampeln; // light per project, computed on first draw
+    mutable QTimer m_ablauf;                // repaints the rows when the first light runs out
     mutable QHash<QString, int> m_storeIndex;
     mutable bool m_storeIndexAlt = true;
 };

@@ -35,9 +35,10 @@ QToolButton* symbolKnopf(const QString& symbol, const QString& hilfe, QWidget* p
     return knopf;
 }
 
+// Entries carry no mnemonics: names of projects, groups and teams show as written.
 QAction* menuEintrag(QMenu* menu, const QString& text, const QString& symbol)
 {
-    QAction* a = menu->addAction(symbol.isEmpty() ? QIcon() : symbolIcon(symbol), text);
+    QAction* a = menu->addAction(symbol.isEmpty() ? QIcon() : symbolIcon(symbol), Kit::woertlich(text));
     a->setProperty("symbol", symbol);
     return a;
 }

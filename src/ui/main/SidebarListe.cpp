@@ -260,22 +260,54 @@ void SidebarListe::setSidebarModell(SidebarModell* modell)
     m_modell = modell;
     setModel(modell);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (m_stumm || !current.isValid() || m_modell->istGruppe(current))
+        if (still() || !current.isValid() || m_modell->istGruppe(current))
             return;
-        Q_EMIT gewaehlt(m_modell->idVon(current));
+        m_gewaehlt = m_modell->idVon(current);
+        Q_EMIT gewaehlt(m_gewaehlt);
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_stumm && !selectionModel()->hasSelection())
-            Q_EMIT abgewaehlt();
+        if (still() || selectionModel()->hasSelection())
+            return;
+        m_gewaehlt.clear();
+        Q_EMIT abgewaehlt();
     });
-    const auto anwenden = [this] { offenAnwenden(); };
-    connect(modell, &QAbstractItemModel::modelReset, this, anwenden);
+    // Connected after the view and its selection model, so these run once
+    // both have finished with the change.
+    connect(modell, &QAbstractItemModel::modelAboutToBeReset, this, [this] { ++m_umbau; });
+    connect(modell, &QAbstractItemModel::modelReset, this, [this] {
+        --m_umbau;
+        offenAnwenden();
+        wiederWaehlen();
+    });
+    connect(modell, &QAbstractItemModel::rowsRemoved, this, [this] {
+        --m_umbau;
+        wiederWaehlen();
+    });
     connect(modell, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
         if (!parent.isValid())
             offenAnwenden();
+        wiederWaehlen();
     });
-    connect(modell, &QAbstractItemModel::rowsMoved, this, anwenden);
+    connect(modell, &QAbstractItemModel::rowsMoved, this, [this] { offenAnwenden(); });
     offenAnwenden();
+}
+
+void SidebarListe::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // The view hands the choice of a row that goes to its neighbour; that is
+    // no choice of the user's, so nothing is reported until it is done.
+    ++m_umbau;
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void SidebarListe::wiederWaehlen()
+{
+    if (m_umbau > 0 || !m_modell)
+        return;
+    const QModelIndex soll = m_modell->indexFuer(m_gewaehlt);
+    if (soll == currentIndex() && (!soll.isValid() || selectionModel()->isSelected(soll)))
+        return;
+    waehle(m_gewaehlt);
 }
 
 void SidebarListe::setOffen(std::function<bool(const QString&)> offen)
@@ -304,6 +336,7 @@ void SidebarListe::waehle(const QString& id)
 {
     if (!m_modell)
         return;
+    m_gewaehlt = id;
     m_stumm = true;
     const QModelIndex i = m_modell->indexFuer(id);
     if (i.isValid())

@@ -27,7 +27,8 @@ private:
 
 // The list of one sidebar: sections that open and close by a click on their
 // header, single selection by record id, a context menu per row and the
-// Delete key.
+// Delete key. The chosen record stays chosen, by its id, while rows come,
+// go and move around it; such changes never report a choice.
 class SidebarListe : public QTreeView {
     Q_OBJECT
 public:
@@ -53,14 +54,21 @@ Q_SIGNALS:
     void abgewaehlt();
 
 protected:
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    bool still() const { return m_stumm || m_umbau > 0; }
+    // Chooses the remembered record again once the model is done changing.
+    void wiederWaehlen();
+
     SidebarModell* m_modell = nullptr;
     std::function<bool(const QString&)> m_offen;
+    QString m_gewaehlt;  // the chosen record's id, also while it is not listed
     bool m_stumm = false;
+    int m_umbau = 0;     // rows are being taken out
 };
 
 } // namespace kx

@@ -50,7 +50,7 @@ std::optional<QString> TextAbfrage::frage(QWidget* parent, const Frage& frage)
     auto* knoepfe = new QDialogButtonBox(&dialog);
     QPushButton* abbrechen = knoepfe->addButton(QCoreApplication::translate("TextAbfrage", "Abbrechen"),
                                                 QDialogButtonBox::RejectRole);
-    QPushButton* ok = knoepfe->addButton(frage.bestaetigen, QDialogButtonBox::AcceptRole);
+    QPushButton* ok = knoepfe->addButton(Kit::woertlich(frage.bestaetigen), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     Q_UNUSED(abbrechen);
     layout->addWidget(knoepfe);

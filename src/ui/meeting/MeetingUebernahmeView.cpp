@@ -3,7 +3,7 @@
 #include "ai/AIError.h"
 #include "ai/KI.h"
 #include "ai/LLMClient.h"
-#include "ai/LLMSettingsStore.h"
+#include "ai/LLMEinstellungen.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/Kit.h"
@@ -174,7 +174,7 @@ void MeetingUebernahmeView::zustandZeigen()
     m_suchen->setVisible(kannSuchen);
     m_suchen->setText(m_sucheRueckmeldungen ? tr("KI vergleicht …") : tr("Im Meeting erkennen (KI)"));
     m_suchen->setEnabled(!m_sucheRueckmeldungen && p && !p->aufgaben.empty()
-                         && LLMSettingsStore::load().isConfigured());
+                         && LLMEinstellungen::shared().konfiguriert());
     m_suchen->setToolTip(KI::hinweis().value_or(QString()));
     m_rueckmeldungHinweis->setVisible(m_rueckmeldungenGesucht && !m_rueckmeldungen.empty());
     m_fortschritt->setVisible(m_sucheRueckmeldungen);

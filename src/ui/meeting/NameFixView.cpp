@@ -2,10 +2,11 @@
 
 #include "ai/AIError.h"
 #include "ai/KI.h"
-#include "ai/LLMSettingsStore.h"
+#include "ai/LLMEinstellungen.h"
 #include "meetings/NameFix.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/KeinAutoFokus.h"
 #include "ui/kit/KIStart.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
@@ -63,10 +64,11 @@ NameFixView::NameFixView(const QString& sessionId, SessionStore& sessions, Proje
     , m_fehlerLabel(new QLabel)
     , m_schliessen(new QPushButton(tr("Schließen")))
     // A lone "&" would mark a shortcut letter on a button.
-    , m_anwenden(new QPushButton(tr("Übernehmen & ersetzen").replace(u'&', u"&&"_s)))
+    , m_anwenden(new QPushButton(Kit::woertlich(tr("Übernehmen & ersetzen"))))
 {
     setWindowTitle(tr("Namen korrigieren"));
     setModal(true);
+    KeinAutoFokus::anwenden(this);
     aufbauen();
     ladeBestehende();
 }
@@ -299,7 +301,7 @@ void NameFixView::aktualisieren()
                                .arg(p->name)
                          : tr("Ohne Projektzuordnung gelten Korrekturen nur für dieses Meeting."));
     m_kiStart->setVisible(!m_gestartet && KI::aktiv());
-    m_kiStart->setDeaktiviert(!LLMSettingsStore::load().isConfigured());
+    m_kiStart->setDeaktiviert(!LLMEinstellungen::shared().konfiguriert());
     m_ladeZeile->setVisible(m_laedt);
     m_liste->setVisible(!m_laedt);
     m_leer->setVisible(m_vorschlaege.empty());

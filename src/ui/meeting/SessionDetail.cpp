@@ -1,12 +1,13 @@
 #include "ui/meeting/SessionDetail.h"
 
 #include "ai/KI.h"
-#include "ai/LLMSettingsStore.h"
+#include "ai/LLMEinstellungen.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "documents/Export.h"
 #include "documents/ExportDatei.h"
 #include "meetings/AudioPlayer.h"
+#include "meetings/AufnahmeHinweise.h"
 #include "meetings/NameFix.h"
 #include "meetings/RecordingController.h"
 #include "stores/PersonStore.h"
@@ -74,6 +75,7 @@ SessionDetail::SessionDetail(const Session& session, SessionStore& store, Projec
     , m_audio(new AudioPlayer(this))
     , m_titel(new QLineEdit)
     , m_meta(new QLabel)
+    , m_aufnahmeHinweis(new QLabel)
     , m_badge(new StatusBadge(session.status))
     , m_projektKnopf(new QToolButton)
     , m_projektMenu(new QMenu(this))
@@ -151,6 +153,11 @@ void SessionDetail::aufbauen()
     metaZeile->addStretch(1);
     metaZeile->addWidget(m_projektKnopf);
     spalte->addLayout(metaZeile);
+    m_aufnahmeHinweis->setTextFormat(Qt::PlainText);
+    m_aufnahmeHinweis->setWordWrap(true);
+    m_aufnahmeHinweis->setFont(Kit::font(Kit::Text::callout, font()));
+    Kit::setTextRole(m_aufnahmeHinweis, Kit::Role::orange);
+    spalte->addWidget(m_aufnahmeHinweis);
     spalte->addWidget(m_aufnahmeKarte);
     spalte->addWidget(m_player);
 
@@ -279,7 +286,7 @@ FlowCard::Stand SessionDetail::flowStand(const Session& s) const
         .controllerStatus = m_controller.status(),
         .analyzing = m_analyzing,
         .kiAktiv = KI::aktiv(),
-        .llmKonfiguriert = LLMSettingsStore::load().isConfigured(),
+        .llmKonfiguriert = LLMEinstellungen::shared().konfiguriert(),
     };
 }
 
@@ -297,11 +304,14 @@ void SessionDetail::refresh()
 
     m_meta->setText(meta());
     m_badge->setStatus(s.status);
+    const QStringList hinweise = AufnahmeHinweise::lesen(RecordingController::meetingFolder(s.id));
+    m_aufnahmeHinweis->setVisible(!hinweise.isEmpty());
+    m_aufnahmeHinweis->setText(u"⚠️ "_s + hinweise.join(u"\n⚠️ "_s));
     const std::optional<QString> name = projectName();
     // A long project name is shortened so the meta row never widens the page; the tooltip has it whole.
     const QString knopfText = name.value_or(tr("Projekt zuordnen"));
-    m_projektKnopf->setText(QFontMetrics(m_projektKnopf->font()).elidedText(knopfText, Qt::ElideRight, projektNameBreite)
-                                .replace(u'&', u"&&"_s));
+    m_projektKnopf->setText(
+        Kit::woertlich(QFontMetrics(m_projektKnopf->font()).elidedText(knopfText, Qt::ElideRight, projektNameBreite)));
     m_projektKnopf->setToolTip(name.value_or(QString()));
     // The role colour is derived from the palette it is set on: start from the page's each time.
     m_projektKnopf->setPalette(palette());
@@ -387,7 +397,8 @@ void SessionDetail::projektMenuFuellen()
     if (!m_projects.projects().empty())
         m_projektMenu->addSeparator();
     for (const Project& p : m_projects.projects()) {
-        QAction* a = m_projektMenu->addAction(symbolIcon(p.id == s.projectId ? u"checkmark"_s : u"folder"_s), p.name);
+        QAction* a = m_projektMenu->addAction(symbolIcon(p.id == s.projectId ? u"checkmark"_s : u"folder"_s),
+                                              Kit::woertlich(p.name));
         connect(a, &QAction::triggered, this, [this, id = p.id] { assignProject(id); });
     }
     m_projektMenu->addSeparator();
@@ -418,7 +429,7 @@ void SessionDetail::aktionenMenuFuellen()
     }
     if (!s.segments.empty() && KI::aktiv()) {
         QAction* a = m_aktionenMenu->addAction(symbolIcon(u"person.text.rectangle"_s), tr("Namen korrigieren (KI) …"));
-        a->setEnabled(LLMSettingsStore::load().isConfigured());
+        a->setEnabled(LLMEinstellungen::shared().konfiguriert());
         a->setToolTip(KI::hinweis().value_or(QString()));
         connect(a, &QAction::triggered, this, &SessionDetail::namenKorrigieren);
     }

@@ -97,6 +97,8 @@ public:
     // The parts a user sees, for tests and the main window.
     QLineEdit* titelFeld() const { return m_titel; }
     QLabel* metaLabel() const { return m_meta; }
+    // The notes of a recording that did not run whole (broken off, microphone lost).
+    QLabel* aufnahmeHinweis() const { return m_aufnahmeHinweis; }
     StatusBadge* badge() const { return m_badge; }
     QToolButton* projektKnopf() const { return m_projektKnopf; }
     QMenu* projektMenu() const { return m_projektMenu; }
@@ -156,6 +158,7 @@ private:
 
     QLineEdit* m_titel;
     QLabel* m_meta;
+    QLabel* m_aufnahmeHinweis;
     StatusBadge* m_badge;
     QToolButton* m_projektKnopf;
     QMenu* m_projektMenu;

@@ -1,7 +1,7 @@
 #include "ui/meeting/WordProtokoll.h"
 
 #include "ai/KI.h"
-#include "ai/LLMSettingsStore.h"
+#include "ai/LLMEinstellungen.h"
 #include "documents/Bearbeiter.h"
 #include "documents/ExportDatei.h"
 #include "meetings/RecordingController.h"
@@ -50,7 +50,7 @@ QAction* WordProtokoll::menuEintraege(QMenu* menu)
 {
     const bool zwischengespeichert = m_handle.current().protokoll.has_value();
     const bool ki = KI::aktiv();
-    const bool konfiguriert = LLMSettingsStore::load().isConfigured();
+    const bool konfiguriert = LLMEinstellungen::shared().konfiguriert();
     const std::optional<QString> tipp = KI::hinweis();
     menu->setToolTipsVisible(true);
     QAction* word = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/review/FragDieKI.h"
 
 #include "ai/KI.h"
-#include "ai/LLMSettingsStore.h"
+#include "ai/LLMEinstellungen.h"
 #include "base/Graphemes.h"
 #include "base/UserDefaults.h"
 #include "model/TextMatch.h"
@@ -137,12 +137,13 @@ FragDieKI::FragDieKI(QString projectId, ProjectStore& projects, SessionStore& se
             [this](const QString& text) { m_senden->setEnabled(Graphemes::count(getrimmt(text)) >= 3); });
     connect(m_senden, &QToolButton::clicked, this, &FragDieKI::fragen);
     connect(&UserDefaults::shared(), &UserDefaults::changed, this, &FragDieKI::folgen);
+    connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &FragDieKI::folgen);
     folgen();
 }
 
 bool FragDieKI::eingabeMoeglich()
 {
-    return KI::aktiv() && LLMSettingsStore::load().isConfigured();
+    return LLMEinstellungen::shared().bereit();
 }
 
 void FragDieKI::folgen()

@@ -95,8 +95,8 @@ void KIReviewSheet::zeigen()
     else
         meldung()->clear();
     knoepfeFolgen();
-    if (m_start && m_start->knopf()->isEnabled())
-        m_start->knopf()->setFocus();
+    // Return starts the run while its row shows; there is nothing to confirm yet.
+    m_uebernehmen->setDefault(!m_start);
 }
 
 } // namespace kx

@@ -1,5 +1,6 @@
 #include "ui/review/ReviewSheet.h"
 
+#include "ui/kit/KeinAutoFokus.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 
@@ -35,6 +36,7 @@ ReviewSheet::ReviewSheet(const QString& symbol, const QString& titel, QWidget* p
 {
     setWindowTitle(titel);
     setModal(true);
+    KeinAutoFokus::anwenden(this);
     resize(720, 620);
 
     auto* icon = new QLabel;
@@ -101,7 +103,7 @@ void ReviewSheet::addKopfWidget(QWidget* widget)
 
 QPushButton* ReviewSheet::addKnopf(const QString& text, bool rechts)
 {
-    auto* knopf = new QPushButton(text);
+    auto* knopf = new QPushButton(Kit::woertlich(text));
     knopf->setAutoDefault(false);
     (rechts ? m_rechts : m_links)->addWidget(knopf);
     return knopf;

@@ -1,6 +1,7 @@
 #include "ui/settings/KISection.h"
 
 #include "ai/KI.h"
+#include "ai/LLMEinstellungen.h"
 #include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
 #include "model/TextMatch.h"
@@ -95,7 +96,7 @@ bool KISection::speichern(QString* fehler)
     config.baseURL = TextMatch::horizontalGetrimmt(m_basisURL->text());
     config.model = TextMatch::horizontalGetrimmt(m_modell->text());
     config.apiKey = TextMatch::horizontalGetrimmt(m_apiKey->text());
-    return LLMSettingsStore::save(config, fehler);
+    return LLMEinstellungen::shared().speichern(config, fehler);
 }
 
 void KISection::anbieterGewaehlt(int index)

@@ -2,12 +2,12 @@
 
 #include "base/SprachEinstellung.h"
 #include "base/UserDefaults.h"
-#include "meetings/AppSettings.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MessageBar.h"
 #include "ui/settings/KISection.h"
 #include "ui/settings/ServerKontoSection.h"
 #include "ui/settings/SpeicherplatzSection.h"
+#include "ui/settings/TranskriptionSection.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -24,17 +24,6 @@ namespace kx {
 namespace {
 
 constexpr QSize fenstergroesse{560, 500};
-
-// The model sizes read the same in every language.
-struct WhisperOption {
-    const char* text;
-    WhisperQuality quality;
-};
-constexpr std::array whisperOptionen{
-    WhisperOption{"Klein · schnell (base)", WhisperQuality::base},
-    WhisperOption{"Mittel · empfohlen (small)", WhisperQuality::small},
-    WhisperOption{"Groß · genau, langsam (large-v3)", WhisperQuality::largeV3},
-};
 
 // One label column through all sections, as in one grouped form.
 void beschriftungenAngleichen(QWidget* seite)
@@ -73,7 +62,7 @@ SettingsView::SettingsView(SettingsStores stores, UserDefaults& defaults, QWidge
     spalte->setContentsMargins(Kit::margins(Kit::space::window, Kit::space::card));
     spalte->setSpacing(Kit::space::section);
     spalte->addWidget(baueSprache());
-    spalte->addWidget(baueWhisper());
+    spalte->addWidget(m_transkription = new TranskriptionSection(defaults, seite));
     spalte->addWidget(m_server = new ServerKontoSection(stores, seite));
     spalte->addWidget(m_speicher = new SpeicherplatzSection(stores.store, defaults, seite));
     spalte->addWidget(m_ki = new KISection(defaults, seite));
@@ -119,7 +108,6 @@ SettingsView::SettingsView(SettingsStores stores, UserDefaults& defaults, QWidge
     connect(m_speichern, &QPushButton::clicked, this, &SettingsView::save);
     connect(&m_defaults, &UserDefaults::changed, this, &SettingsView::folgeDefaults);
     folgeDefaults(appSpracheDefault.key);
-    folgeDefaults(whisperQualityDefault.key);
 }
 
 SettingsSection* SettingsView::baueSprache()
@@ -139,19 +127,9 @@ SettingsSection* SettingsView::baueSprache()
     return abschnitt;
 }
 
-SettingsSection* SettingsView::baueWhisper()
+QComboBox* SettingsView::whisperWahl() const
 {
-    auto* abschnitt = new SettingsSection(tr("Transkription (Whisper offline)"), QStringLiteral("waveform"));
-    m_whisper = new QComboBox(abschnitt);
-    for (const WhisperOption& option : whisperOptionen)
-        m_whisper->addItem(QString::fromUtf8(option.text), rawValue(option.quality));
-    m_whisper->setAccessibleName(tr("Whisper-Modell"));
-    abschnitt->form()->addRow(tr("Whisper-Modell"), m_whisper);
-    abschnitt->setFusszeile(tr("Größere Modelle transkribieren Deutsch genauer, brauchen aber mehr Zeit und einen "
-                               "größeren Download beim ersten Lauf. Gilt für neue Transkriptionen."));
-    connect(m_whisper, &QComboBox::activated, this,
-            [this](int index) { whisperQualityDefault.write(m_defaults, m_whisper->itemData(index).toString()); });
-    return abschnitt;
+    return m_transkription->whisperWahl();
 }
 
 void SettingsView::setBenutzerVerwaltung(std::function<void(QWidget*)> oeffnen)
@@ -193,8 +171,6 @@ void SettingsView::folgeDefaults(const QString& key)
     if (key == appSpracheDefault.key)
         m_sprache->setCurrentIndex(
             m_sprache->findData(SprachEinstellung::rohwert(SprachEinstellung::aktuell(m_defaults))));
-    if (key == whisperQualityDefault.key) // a value of none of the three selects nothing
-        m_whisper->setCurrentIndex(m_whisper->findData(whisperQualityDefault.read(m_defaults)));
 }
 
 } // namespace kx

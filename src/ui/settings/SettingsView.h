@@ -16,9 +16,10 @@ class MessageBar;
 class ServerKontoSection;
 class SettingsSection;
 class SpeicherplatzSection;
+class TranskriptionSection;
 class UserDefaults;
 
-// The settings window: language, Whisper model, sync account, storage and
+// The settings window: language, transcription, sync account, storage and
 // the LLM provider, one section each. Most settings apply the moment they
 // change; only the provider fields wait for "Speichern", which closes the
 // window once they are stored. "Abbrechen", Escape and the close control
@@ -35,7 +36,8 @@ public:
     void setBenutzerVerwaltung(std::function<void(QWidget* parent)> oeffnen);
 
     QComboBox* sprachWahl() const { return m_sprache; }
-    QComboBox* whisperWahl() const { return m_whisper; }
+    QComboBox* whisperWahl() const;
+    TranskriptionSection* transkription() const { return m_transkription; }
     ServerKontoSection* serverKonto() const { return m_server; }
     SpeicherplatzSection* speicherplatz() const { return m_speicher; }
     KISection* ki() const { return m_ki; }
@@ -53,14 +55,13 @@ protected:
 
 private:
     SettingsSection* baueSprache();
-    SettingsSection* baueWhisper();
     void load();
     void folgeDefaults(const QString& key);
 
     UserDefaults& m_defaults;
     MessageBar* m_meldung;
     QComboBox* m_sprache = nullptr;
-    QComboBox* m_whisper = nullptr;
+    TranskriptionSection* m_transkription = nullptr;
     ServerKontoSection* m_server = nullptr;
     SpeicherplatzSection* m_speicher = nullptr;
     KISection* m_ki = nullptr;

@@ -108,6 +108,21 @@ protected:
     std::vector<Arbeitspool::PoolEintrag> pool;
 };
 
+
+TEST_F(OrchestrierungViewTest, OpensWithoutFocusAndReturnStartsTheRun)
+{
+    server->antworten({test::LLMTestServer::openAI(uR"({"zuweisungen": []})"_s)});
+    auto sheet = oeffnen();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    QTest::qWait(20);
+    EXPECT_EQ(sheet->focusWidget(), nullptr) << "no control takes the focus by itself";
+    QSignalSpy fertig(sheet.get(), &OrchestrierungView::ladenBeendet);
+    QTest::keyClick(sheet.get(), Qt::Key_Return);
+    ASSERT_TRUE(fertig.count() > 0 || fertig.wait(10000));
+    EXPECT_EQ(server->anfragen().size(), 1);
+}
+
 TEST_F(OrchestrierungViewTest, MatchesPersonsOnlyAgainstTheTeamAndAppliesSwitchedOnRowsToTheCurrentProject)
 {
     server->antworten({test::LLMTestServer::openAI(uR"json({"einschaetzung": "Fassade ist gate-kritisch.",

@@ -17,6 +17,7 @@
 #include "ui/settings/ServerKontoSection.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/settings/SpeicherplatzSection.h"
+#include "ui/settings/TranskriptionSection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,7 +93,7 @@ TEST_F(SettingsViewTest, FiveSectionsInOrderAndTheImmediateSettingsAreStoredAtOn
     QStringList titel;
     for (SettingsSection* s : fenster->abschnitte())
         titel.append(s->titel());
-    EXPECT_EQ(titel, (QStringList{u"Sprache"_s, u"Transkription (Whisper offline)"_s, u"Server & Konto"_s,
+    EXPECT_EQ(titel, (QStringList{u"Sprache"_s, u"Transkription"_s, u"Server & Konto"_s,
                                   u"Speicherplatz"_s, u"KI-Auswertung"_s}));
     EXPECT_EQ(fenster->size(), QSize(560, 500));
 
@@ -114,6 +115,58 @@ TEST_F(SettingsViewTest, FiveSectionsInOrderAndTheImmediateSettingsAreStoredAtOn
     EXPECT_FALSE(fenster->isVisible());
     EXPECT_TRUE(defaults.boolValue(u"deleteAudioAfterTranscribe"_s, false));
     EXPECT_EQ(defaults.stringValue(u"whisperQuality"_s), u"riesig"_s);
+}
+
+// The language, the whisper.cpp program and the models' address: each is
+// checked as the engine checks it, and a value it would refuse is not stored.
+TEST_F(SettingsViewTest, TranscriptionSettingsAreCheckedAsTheEnginesCheckThem)
+{
+    TranskriptionSection& t = *fenster->transkription();
+    UserDefaults& defaults = UserDefaults::shared();
+    const auto sichtbar = [&](QLabel* hinweis) { return t.form()->isRowVisible(hinweis); };
+
+    t.sprachWahl()->setCurrentIndex(t.sprachWahl()->findData(u"en-US"_s));
+    Q_EMIT t.sprachWahl()->activated(t.sprachWahl()->currentIndex());
+    EXPECT_EQ(defaults.stringValue(u"transcriptionLanguage"_s), u"en-US"_s);
+    EXPECT_FALSE(sichtbar(t.sprachHinweis())) << "the English model is installed";
+    defaults.setString(u"transcriptionLanguage"_s, u"xx-XX"_s);
+    EXPECT_EQ(t.sprachWahl()->currentData().toString(), u"xx-XX"_s);
+    EXPECT_TRUE(sichtbar(t.sprachHinweis()));
+    EXPECT_TRUE(t.sprachHinweis()->text().startsWith(u"Es fehlt das PocketSphinx-Sprachmodell für „xx-XX“"_s));
+
+    struct Eingabe {
+        QLineEdit* feld;
+        QLabel* hinweis;
+        QString key;
+        QString text;
+        QString gespeichert; // empty: refused
+        QString grund;
+    };
+    const QString programm = QStringLiteral(KX_WHISPER_STANDIN);
+    const QString text = QDir(env().root()).filePath(u"notiz.txt"_s);
+    QFile notiz(text);
+    ASSERT_TRUE(notiz.open(QIODevice::WriteOnly));
+    notiz.close();
+    ASSERT_TRUE(QFile::setPermissions(text, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const Eingabe eingaben[] = {
+        {t.programmFeld(), t.programmHinweis(), u"whisperProgramm"_s, text, {},
+         u"„"_s + text + u"“ ist kein ausführbares Programm."_s},
+        {t.programmFeld(), t.programmHinweis(), u"whisperProgramm"_s, programm, programm, {}},
+        {t.adresseFeld(), t.adresseHinweis(), u"whisperModellAdresse"_s, u"ftp://modelle.example/"_s, {},
+         u"Die Modell-Adresse muss eine Adresse mit http:// oder https:// sein."_s},
+        {t.adresseFeld(), t.adresseHinweis(), u"whisperModellAdresse"_s, u"https://ich:geheim@modelle.example/"_s, {},
+         u"Die Modell-Adresse darf keinen Benutzernamen und kein Passwort enthalten."_s},
+        {t.adresseFeld(), t.adresseHinweis(), u"whisperModellAdresse"_s, u"http://127.0.0.1:8080/modelle"_s,
+         u"http://127.0.0.1:8080/modelle"_s, {}},
+    };
+    for (const Eingabe& e : eingaben) {
+        const QString vorher = defaults.stringValue(e.key);
+        tippen(e.feld, e.text);
+        Q_EMIT e.feld->editingFinished();
+        EXPECT_EQ(defaults.stringValue(e.key), e.gespeichert.isEmpty() ? vorher : e.gespeichert) << e.text.toStdString();
+        EXPECT_EQ(sichtbar(e.hinweis), !e.grund.isEmpty()) << e.text.toStdString();
+        EXPECT_EQ(e.hinweis->text(), e.grund);
+    }
 }
 
 TEST_F(SettingsViewTest, ProviderPresetsFillAddressAndModelAndKeepTheKey)

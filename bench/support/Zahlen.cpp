@@ -1,0 +1,34 @@
+#include "support/Zahlen.h"
+
+#include "base/NumberText.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kx::bench {
+
+QByteArray zahl(double wert, int nachkomma)
+{
+    return NumberText::fixed(wert, nachkomma).toLatin1();
+}
+
+double zahlLesen(QByteArrayView text, const char* was)
+{
+    if (const auto wert = NumberText::parse(text))
+        return *wert;
+    std::fprintf(stderr, "Messwert nicht lesbar (%s): \"%.*s\"\n", was, int(text.size()), text.data());
+    std::exit(1);
+}
+
+int anzahlLesen(QByteArrayView text, const char* was)
+{
+    int wert = 0;
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
+    if (!text.isEmpty() && fehler == std::errc() && ende == text.data() + text.size())
+        return wert;
+    std::fprintf(stderr, "Anzahl nicht lesbar (%s): \"%.*s\"\n", was, int(text.size()), text.data());
+    std::exit(1);
+}
+
+} // namespace kx::bench

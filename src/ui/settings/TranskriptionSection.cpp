@@ -1,0 +1,152 @@
+#include "ui/settings/TranskriptionSection.h"
+
+#include "base/UserDefaults.h"
+#include "meetings/AppSettings.h"
+#include "meetings/Transcriber.h"
+#include "meetings/WhisperTranscriber.h"
+#include "ui/kit/Kit.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <array>
+
+namespace kx {
+
+namespace {
+
+const QString spracheKey = QStringLiteral("transcriptionLanguage");
+const QString programmKey = QStringLiteral("whisperProgramm");
+const QString adresseKey = QStringLiteral("whisperModellAdresse");
+
+// The model sizes read the same in every language.
+struct WhisperOption {
+    const char* text;
+    WhisperQuality quality;
+};
+constexpr std::array whisperOptionen{
+    WhisperOption{"Klein · schnell (base)", WhisperQuality::base},
+    WhisperOption{"Mittel · empfohlen (small)", WhisperQuality::small},
+    WhisperOption{"Groß · genau, langsam (large-v3)", WhisperQuality::largeV3},
+};
+
+} // namespace
+
+TranskriptionSection::TranskriptionSection(UserDefaults& defaults, QWidget* parent)
+    : SettingsSection(tr("Transkription"), QStringLiteral("waveform"), parent)
+    , m_defaults(defaults)
+    , m_sprache(new QComboBox(this))
+    , m_sprachHinweis(hinweisZeile())
+    , m_whisper(new QComboBox(this))
+    , m_programm(new QLineEdit(this))
+    , m_programmHinweis(hinweisZeile())
+    , m_adresse(new QLineEdit(this))
+    , m_adresseHinweis(hinweisZeile())
+{
+    m_sprache->addItem(tr("Deutsch"), QStringLiteral("de-DE"));
+    m_sprache->addItem(tr("Englisch"), QStringLiteral("en-US"));
+    m_sprache->setAccessibleName(tr("Sprache der Spracherkennung"));
+    for (const WhisperOption& option : whisperOptionen)
+        m_whisper->addItem(QString::fromUtf8(option.text), rawValue(option.quality));
+    m_whisper->setAccessibleName(tr("Whisper-Modell"));
+    m_programm->setPlaceholderText(tr("whisper-cli aus dem Suchpfad"));
+    m_programm->setAccessibleName(tr("Whisper-Programm"));
+    m_programm->setClearButtonEnabled(true);
+    m_adresse->setPlaceholderText(WhisperTranscriber::standardModellAdresse());
+    m_adresse->setAccessibleName(tr("Modell-Adresse"));
+    m_adresse->setClearButtonEnabled(true);
+
+    form()->addRow(tr("Spracherkennung"), m_sprache);
+    form()->addRow(QString(), m_sprachHinweis);
+    form()->addRow(tr("Whisper-Modell"), m_whisper);
+    form()->addRow(tr("Whisper-Programm"), m_programm);
+    form()->addRow(QString(), m_programmHinweis);
+    form()->addRow(tr("Modell-Adresse"), m_adresse);
+    form()->addRow(QString(), m_adresseHinweis);
+    setFusszeile(tr("Die Spracherkennung des Systems (PocketSphinx) braucht das Sprachmodell der gewählten Sprache. "
+                    "Whisper läuft mit whisper.cpp und lädt sein Modell beim ersten Lauf. Größere Modelle "
+                    "transkribieren genauer, brauchen aber mehr Zeit. Gilt für neue Transkriptionen."));
+
+    connect(m_sprache, &QComboBox::activated, this,
+            [this](int index) { m_defaults.setString(spracheKey, m_sprache->itemData(index).toString()); });
+    connect(m_whisper, &QComboBox::activated, this,
+            [this](int index) { whisperQualityDefault.write(m_defaults, m_whisper->itemData(index).toString()); });
+    connect(m_programm, &QLineEdit::editingFinished, this, &TranskriptionSection::programmUebernehmen);
+    connect(m_adresse, &QLineEdit::editingFinished, this, &TranskriptionSection::adresseUebernehmen);
+    connect(&m_defaults, &UserDefaults::changed, this, &TranskriptionSection::folgeDefaults);
+    for (const QString& key : {spracheKey, whisperQualityDefault.key, programmKey, adresseKey})
+        folgeDefaults(key);
+}
+
+QLabel* TranskriptionSection::hinweisZeile()
+{
+    auto* hinweis = new QLabel(this);
+    hinweis->setWordWrap(true);
+    hinweis->setTextFormat(Qt::PlainText);
+    hinweis->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(hinweis, Kit::Role::red);
+    return hinweis;
+}
+
+void TranskriptionSection::zeige(QLabel* hinweis, const QString& text)
+{
+    hinweis->setText(text);
+    form()->setRowVisible(hinweis, !text.isEmpty());
+}
+
+void TranskriptionSection::programmUebernehmen()
+{
+    const QString text = m_programm->text().trimmed();
+    QString grund;
+    // An empty field is a choice too: the program is looked for on PATH.
+    if (!WhisperTranscriber::programmPruefen(text, &grund) && !text.isEmpty()) {
+        zeige(m_programmHinweis, grund);
+        return;
+    }
+    m_defaults.setString(programmKey, text);
+    zeige(m_programmHinweis, grund);
+}
+
+void TranskriptionSection::adresseUebernehmen()
+{
+    const QString text = m_adresse->text().trimmed();
+    QString grund;
+    if (!WhisperTranscriber::adressePruefen(text, &grund)) {
+        zeige(m_adresseHinweis, grund);
+        return;
+    }
+    m_defaults.setString(adresseKey, text);
+    zeige(m_adresseHinweis, {});
+}
+
+void TranskriptionSection::folgeDefaults(const QString& key)
+{
+    if (key == spracheKey) {
+        const QString sprache = AppSettings::language();
+        int index = m_sprache->findData(sprache);
+        if (index < 0) { // a language set elsewhere stays visible and selectable
+            m_sprache->addItem(sprache, sprache);
+            index = m_sprache->count() - 1;
+        }
+        m_sprache->setCurrentIndex(index);
+        QString fehlt;
+        Transcriber::modellFuer(sprache, &fehlt);
+        zeige(m_sprachHinweis, fehlt);
+    } else if (key == whisperQualityDefault.key) { // a value of none of the three selects nothing
+        m_whisper->setCurrentIndex(m_whisper->findData(whisperQualityDefault.read(m_defaults)));
+    } else if (key == programmKey) {
+        const QString wert = m_defaults.stringValue(programmKey);
+        if (!m_programm->hasFocus())
+            m_programm->setText(wert);
+        QString grund;
+        WhisperTranscriber::programmPruefen(wert, &grund);
+        zeige(m_programmHinweis, grund);
+    } else if (key == adresseKey) {
+        if (!m_adresse->hasFocus())
+            m_adresse->setText(m_defaults.stringValue(adresseKey));
+    }
+}
+
+} // namespace kx
