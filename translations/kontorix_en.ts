@@ -512,6 +512,13 @@
     </message>
 </context>
 <context>
+    <name>KIFrage</name>
+    <message>
+        <source>KI-Antwort fehlgeschlagen: </source>
+        <translation>AI answer failed: </translation>
+    </message>
+</context>
+<context>
     <name>LLMSettingsStore</name>
     <message>
         <source>Der Datenordner %1 kann nicht angelegt werden.</source>
@@ -1398,10 +1405,6 @@
     <message>
         <source>Keine lokalen Treffer im Projekt — bitte anders formulieren.</source>
         <translation>No local hits in the project — please rephrase.</translation>
-    </message>
-    <message>
-        <source>KI-Antwort fehlgeschlagen: </source>
-        <translation>AI answer failed: </translation>
     </message>
 </context>
 <context>
@@ -2848,10 +2851,6 @@
     <message>
         <source>Durchsuche %1 Treffer und formuliere die Antwort …</source>
         <translation>Searching %1 hits and writing the answer …</translation>
-    </message>
-    <message>
-        <source>KI-Antwort fehlgeschlagen: </source>
-        <translation>AI answer failed: </translation>
     </message>
     <message>
         <source>%1 Treffer</source>

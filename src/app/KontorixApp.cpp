@@ -1,6 +1,7 @@
 #include "app/KontorixApp.h"
 
 #include "app/AppMenus.h"
+#include "app/AppStart.h"
 #include "app/Dateimanager.h"
 #include "app/HilfeView.h"
 #include "app/PaletteView.h"
@@ -16,7 +17,7 @@
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
 #include "time/ZeitTracker.h"
-#include "app/update/Updater.h"
+#include "update/Updater.h"
 #include "ui/main/MainWindow.h"
 #include "ui/settings/SettingsView.h"
 
@@ -100,6 +101,7 @@ MainWindow& KontorixApp::openMainWindow()
         MainWindowUmgebung{m_defaults, store(), projects(), personen(), sync(), controller(), benutzer(), fassung,
                            [this] { return new HilfeView(sync()); }}));
     AppMenus::install(window, *this);
+    connect(&window, &MainWindow::gezeigt, &start(), &AppStart::fensterGezeigt);
     connect(&window, &MainWindow::paletteGewuenscht, this, [this, &window] { openPalette(window); });
     connect(&window, &MainWindow::sucheGewuenscht, this,
             [this, &window](const std::optional<QString>& projekt) { openSuche(window, projekt); });
@@ -108,6 +110,11 @@ MainWindow& KontorixApp::openMainWindow()
     connect(&window, &MainWindow::ordnerZeigen, this, [](const QUrl& ordner) { Dateimanager::zeigen(ordner); });
     window.show();
     return window;
+}
+
+AppStart& KontorixApp::start()
+{
+    return lazily(m_start, AppStart::Stores{projects(), personen(), store(), benutzer(), sync()});
 }
 
 SessionStore& KontorixApp::store()

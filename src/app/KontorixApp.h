@@ -11,6 +11,7 @@
 
 namespace kx {
 
+class AppStart;
 class BenutzerStore;
 class HilfeView;
 class MainWindow;
@@ -48,8 +49,12 @@ public:
     // True while a store still reads its file in the background.
     bool laedt() const;
 
-    // Opens a further main window with its menus and shows it.
+    // Opens a further main window with its menus and shows it. The first
+    // shown window starts the app-wide work (sync watch, start-up repair,
+    // first sync); further windows start nothing again.
     MainWindow& openMainWindow();
+    // The app-wide work, made with the first window.
+    AppStart& start();
 
     // The shared stores, each loading its file on first use.
     SessionStore& store();
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<RecordingController> m_controller;
     std::unique_ptr<BenutzerStore> m_benutzer;
     std::unique_ptr<ZeitTracker> m_zeit; // goes before the project store it books into
+    std::unique_ptr<AppStart> m_start;
     std::vector<std::unique_ptr<MainWindow>> m_windows;
     QPointer<HilfeView> m_hilfe;
     QPointer<UeberFenster> m_ueber;

@@ -1,6 +1,5 @@
 #include "app/SearchView.h"
 
-#include "ai/LLMClient.h"
 #include "app/SearchHitRow.h"
 #include "base/Graphemes.h"
 #include "model/TextMatch.h"
@@ -20,7 +19,6 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace kx {
 
@@ -213,27 +211,20 @@ void SearchView::sucheStarten()
     [[maybe_unused]] auto laufend = sucheLauf(this, imHintergrund(m_feld->text(), std::nullopt, generation), generation);
 }
 
-QFuture<SearchView::Suchlauf> SearchView::imHintergrund(const QString& query, const std::optional<QString>& frage,
-                                                       quint64 generation) const
+QFuture<KIFrage::Suchlauf> SearchView::imHintergrund(const QString& query, const std::optional<QString>& frage,
+                                                    quint64 generation) const
 {
-    // The lists are copied here, on the UI thread; the records themselves are shared and never change.
-    return QtConcurrent::run([query, frage, scope = m_scope, sessions = m_store.sessions(),
-                              projects = m_projects.projects(), aktuell = m_generation, generation] {
-        const auto s = sessions.zeiger();
-        const auto p = projects.zeiger();
-        Suchlauf lauf;
-        // A question's own search always runs to its end; typing meanwhile must not empty it.
-        const auto ueberholt = [&] { return !frage && aktuell->load() != generation; };
-        lauf.hits = SearchService::search(query, scope, s, p, ueberholt);
-        if (frage && !lauf.hits.empty())
-            lauf.kontext = SearchService::context(*frage, lauf.hits, s, p, kontextBudget);
-        return lauf;
-    });
+    // A question's own search always runs to its end; typing meanwhile must not empty it.
+    std::function<bool()> ueberholt;
+    if (!frage)
+        ueberholt = [aktuell = m_generation, generation] { return aktuell->load() != generation; };
+    // The lists are copied here, on the UI thread.
+    return KIFrage::suchen(query, frage, m_scope, m_store.sessions(), m_projects.projects(), std::move(ueberholt));
 }
 
-QCoro::Task<> SearchView::sucheLauf(QPointer<SearchView> self, QFuture<Suchlauf> lauf, quint64 generation)
+QCoro::Task<> SearchView::sucheLauf(QPointer<SearchView> self, QFuture<KIFrage::Suchlauf> lauf, quint64 generation)
 {
-    Suchlauf ergebnis = co_await lauf;
+    KIFrage::Suchlauf ergebnis = co_await lauf;
     if (!self || self->m_generation->load() != generation)
         co_return;
     self->setHits(std::move(ergebnis.hits));
@@ -254,9 +245,10 @@ void SearchView::ask()
     [[maybe_unused]] auto laufend = frageLauf(this, imHintergrund(m_feld->text(), frage, generation), generation, frage);
 }
 
-QCoro::Task<> SearchView::frageLauf(QPointer<SearchView> self, QFuture<Suchlauf> lauf, quint64 generation, QString frage)
+QCoro::Task<> SearchView::frageLauf(QPointer<SearchView> self, QFuture<KIFrage::Suchlauf> lauf, quint64 generation,
+                                    QString frage)
 {
-    Suchlauf ergebnis = co_await lauf;
+    KIFrage::Suchlauf ergebnis = co_await lauf;
     if (!self)
         co_return;
     if (self->m_generation->load() == generation)
@@ -272,21 +264,13 @@ QCoro::Task<> SearchView::frageLauf(QPointer<SearchView> self, QFuture<Suchlauf>
         tr("Durchsuche %1 Treffer und formuliere die Antwort …").arg(ergebnis.hits.size()));
     self->m_fortschritt->show();
 
-    std::optional<QString> antwort;
-    QString fehler;
-    // The task is made in a statement of its own: g++ 12 destroys the
-    // temporaries of a co_await expression twice when the awaited task throws.
-    auto aufgabe = LLMClient().searchAnswer({.question = frage, .context = ergebnis.kontext});
-    try {
-        antwort = co_await std::move(aufgabe);
-    } catch (...) {
-        fehler = tr("KI-Antwort fehlgeschlagen: ") + aiFehlerMeldung(std::current_exception());
-    }
+    auto beantworten = KIFrage::beantworten(frage, ergebnis.kontext);
+    const KIFrage::Antwort antwort = co_await std::move(beantworten);
     if (!self)
         co_return;
-    self->m_answer = antwort;
-    if (!antwort)
-        self->m_fehlerText = fehler;
+    self->m_answer = antwort.text;
+    if (!antwort.text)
+        self->m_fehlerText = antwort.fehler;
     self->m_asking = false;
     self->folgeFrage();
     Q_EMIT self->frageBeendet();

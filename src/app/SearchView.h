@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/SearchService.h"
+#include "ai/KIFrage.h"
 
 #include <QCoroTask>
 #include <QDialog>
@@ -47,7 +47,6 @@ public:
     };
 
     static constexpr int wartezeitMs = 250;
-    static constexpr qsizetype kontextBudget = 80000;
 
     SearchView(const SessionStore& store, const ProjectStore& projects, Uebergaben uebergaben, QWidget* parent = nullptr);
 
@@ -83,11 +82,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Suchlauf {
-        std::vector<SearchHit> hits;
-        QString kontext;
-    };
-
     QWidget* baueKopf();
     QWidget* baueAnfrage();
     QWidget* baueErgebnisse();
@@ -99,10 +93,11 @@ private:
     void folgeFrage();
     // One search on copies of the stores' lists, on the thread pool. A
     // search whose generation has been passed stops between records.
-    QFuture<Suchlauf> imHintergrund(const QString& query, const std::optional<QString>& frage, quint64 generation) const;
+    QFuture<KIFrage::Suchlauf> imHintergrund(const QString& query, const std::optional<QString>& frage, quint64 generation) const;
     // The coroutines outlive a closed sheet; they only write back while it is there.
-    static QCoro::Task<> sucheLauf(QPointer<SearchView> self, QFuture<Suchlauf> lauf, quint64 generation);
-    static QCoro::Task<> frageLauf(QPointer<SearchView> self, QFuture<Suchlauf> lauf, quint64 generation, QString frage);
+    static QCoro::Task<> sucheLauf(QPointer<SearchView> self, QFuture<KIFrage::Suchlauf> lauf, quint64 generation);
+    static QCoro::Task<> frageLauf(QPointer<SearchView> self, QFuture<KIFrage::Suchlauf> lauf, quint64 generation,
+                                   QString frage);
 
     const SessionStore& m_store;
     const ProjectStore& m_projects;

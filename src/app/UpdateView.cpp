@@ -1,8 +1,8 @@
 #include "app/UpdateView.h"
 
 #include "app/Dateimanager.h"
-#include "app/update/Installation.h"
-#include "app/update/Updater.h"
+#include "update/Installation.h"
+#include "update/Updater.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 

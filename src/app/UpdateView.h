@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/update/UpdateStand.h"
+#include "update/UpdateStand.h"
 #include "ui/kit/Kit.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "app/VersionsInfoView.h"
 
-#include "app/Produktversion.h"
+#include "update/Produktversion.h"
 #include "base/JsonValue.h"
 #include "sync/ServerClient.h"
 #include "sync/SyncEngine.h"

@@ -70,14 +70,8 @@ bool deleteAudioIfWanted(Session& session, const QString& dir, const std::option
 // title, note or project set meanwhile is kept. A deleted session stays deleted.
 template<class Aenderung> void zurueckschreiben(SessionStore* store, const QString& id, Aenderung aenderung)
 {
-    if (!store)
-        return;
-    const Session* gespeichert = store->session(id);
-    if (!gespeichert)
-        return;
-    Session kopie = *gespeichert;
-    aenderung(kopie);
-    store->update(std::move(kopie));
+    if (store)
+        store->aendern(id, std::move(aenderung));
 }
 
 QStringList vorhandeneSpuren(const QString& dir)

@@ -1,8 +1,8 @@
 #include "selftest/SchreibprobeDiagnostic.h"
 
-#include "app/update/Installation.h"
-#include "app/update/UpdateFehler.h"
-#include "app/update/Updater.h"
+#include "update/Installation.h"
+#include "update/UpdateFehler.h"
+#include "update/Updater.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "selftest/UpdateDiagnostic.h"
 
-#include "app/Produktversion.h"
-#include "app/update/Ed25519.h"
-#include "app/update/Installation.h"
-#include "app/update/Updater.h"
+#include "update/Produktversion.h"
+#include "update/Ed25519.h"
+#include "update/Installation.h"
+#include "update/Updater.h"
 #include "base/SafePath.h"
 #include "selftest/SelbsttestBericht.h"
 #include "sync/ServerFehler.h"

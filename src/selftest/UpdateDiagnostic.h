@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/update/Updater.h"
+#include "update/Updater.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -269,6 +269,24 @@ void PersonStore::update(const Person& person)
         Q_EMIT recordsInserted({idText(person.id)});
 }
 
+bool PersonStore::aendernGeprueft(const QUuid& gesucht, const std::function<bool(Person&)>& aenderung)
+{
+    // A copy: the caller's id may live in the record that is replaced here.
+    const QUuid id = gesucht;
+    const auto it = std::find_if(m_datei.personen.begin(), m_datei.personen.end(),
+                                 [&](const Person& p) { return p.id == id; });
+    if (it == m_datei.personen.end())
+        return false;
+    Person geaendert = *it;
+    if (!aenderung(geaendert))
+        return false;
+    geaendert.id = id; // the change path never moves a record to another id
+    *it = std::move(geaendert);
+    save();
+    Q_EMIT recordsChanged({idText(id)});
+    return true;
+}
+
 void PersonStore::removePerson(const QUuid& id)
 {
     const auto removed = std::erase_if(m_datei.personen, [&](const Person& p) { return p.id == id; });

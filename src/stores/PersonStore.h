@@ -9,6 +9,7 @@
 #include "model/Team.h"
 #include "stores/Store.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -82,6 +83,14 @@ public:
 
     // Replace the entry with the same id or add it (to-dos at the front,
     // the others at the end); then save().
+    // The one change path for a pool member: applies the change to the person
+    // as stored now, saves once and tells once. False when the person is gone;
+    // nothing is re-created then (update() is the way to add one). A change
+    // that answers false leaves the record as it is.
+    template<class F> bool aendern(const QUuid& id, F&& aenderung)
+    {
+        return aendernGeprueft(id, aenderungVon<Person>(std::forward<F>(aenderung)));
+    }
     void update(const Person& person);
     // Takes every person with that id out of the pool and saves.
     void removePerson(const QUuid& id);
@@ -125,6 +134,7 @@ protected:
     std::function<Uebernahme()> leser() override;
 
 private:
+    bool aendernGeprueft(const QUuid& id, const std::function<bool(Person&)>& aenderung);
     // One part of the pool replaced in memory, and the views told.
     template<class T> void ersetzen(T& teil, T neu)
     {

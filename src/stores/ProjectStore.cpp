@@ -92,19 +92,30 @@ void ProjectStore::setBusy(const QString& projectId, bool busy)
     Q_EMIT busyChanged();
 }
 
-void ProjectStore::update(const Project& project)
+bool ProjectStore::aendernGeprueft(const QString& gesucht, const std::function<bool(Project&)>& aenderung)
 {
-    const auto i = indexOf(project.id);
+    // A copy: the caller's id may live in the record that is replaced here.
+    const QString id = gesucht;
+    const auto i = indexOf(id);
     if (!i)
-        return;
-    Project stored = project;
+        return false;
+    Project stored = m_projects[*i];
+    if (!aenderung(stored))
+        return false;
+    stored.id = id; // the change path never moves a record to another id
     stored.nummerierungAbgleichen();
     stored.syncDirty = true;
     m_projects.replace(*i, std::move(stored));
     save();
     Q_EMIT projectsChanged();
-    Q_EMIT recordsChanged({project.id});
+    Q_EMIT recordsChanged({id});
     countChange();
+    return true;
+}
+
+void ProjectStore::update(const Project& project)
+{
+    aendern(project.id, [&](Project& p) { p = project; });
 }
 
 Project ProjectStore::create(const QString& name)

@@ -29,6 +29,16 @@ public:
     void setBusy(const QString& projectId, bool busy);
 
     // The one change path of every editor. An unknown id changes nothing.
+    // The one change path for a project: applies the change to the project as
+    // it is stored now, saves once and tells once. False when the project is
+    // gone; nothing is re-created then. A change that answers false leaves
+    // the record as it is.
+    template<class F> bool aendern(const QString& id, F&& aenderung)
+    {
+        return aendernGeprueft(id, aenderungVon<Project>(std::forward<F>(aenderung)));
+    }
+    // Puts the given state in place of the stored one (sync, whole-record
+    // edits); a project gone is skipped, as with aendern.
     void update(const Project& project);
     // A new project named as given, id and creation time from now; saved and counted.
     Project create(const QString& name);
@@ -46,6 +56,7 @@ protected:
     std::function<Uebernahme()> leser() override;
 
 private:
+    bool aendernGeprueft(const QString& id, const std::function<bool(Project&)>& aenderung);
     struct Gelesen;
     void uebernehmen(Gelesen gelesen);
     void save();

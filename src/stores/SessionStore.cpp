@@ -137,16 +137,28 @@ void SessionStore::add(Session session)
         Q_EMIT recordsInserted({id});
 }
 
-void SessionStore::update(Session session)
+bool SessionStore::aendernGeprueft(const QString& gesucht, const std::function<bool(Session&)>& aenderung)
 {
-    const QString id = session.id;
+    // A copy: the caller's id may live in the record that is replaced here.
+    const QString id = gesucht;
     const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; });
     if (!i)
-        return;
+        return false;
+    Session session = m_sessions[*i];
+    if (!aenderung(session))
+        return false;
+    session.id = id; // the change path never moves a record to another id
     session.syncDirty = true;
     m_sessions.replace(*i, std::move(session));
     saveAndTell(true);
     Q_EMIT recordsChanged({id});
+    return true;
+}
+
+void SessionStore::update(Session session)
+{
+    const QString id = session.id;
+    aendern(id, [&](Session& s) { s = std::move(session); });
 }
 
 void SessionStore::unlinkProject(const QString& projectId)

@@ -4,6 +4,8 @@
 #include "stores/RecordList.h"
 #include "stores/Store.h"
 
+#include <functional>
+
 namespace kx {
 
 // The one owner of all recorded meetings and of sessions.json. Loading
@@ -23,6 +25,15 @@ public:
     // marks it for the sync, saves and counts.
     void add(Session session);
     // Replaces the session with its id; marks, saves and counts. An unknown id does nothing.
+    // The one change path for a meeting: applies the change to the meeting as
+    // it is stored now, saves once and tells once. False when the meeting is
+    // gone; nothing is re-created then. A change that answers false leaves
+    // the record as it is.
+    template<class F> bool aendern(const QString& id, F&& aenderung)
+    {
+        return aendernGeprueft(id, aenderungVon<Session>(std::forward<F>(aenderung)));
+    }
+    // Puts the given state in place of the stored one; a meeting gone is skipped.
     void update(Session session);
     // Removes the session and its meeting folder; saves without counting.
     void remove(const Session& session);
@@ -43,6 +54,7 @@ protected:
     std::function<Uebernahme()> leser() override;
 
 private:
+    bool aendernGeprueft(const QString& id, const std::function<bool(Session&)>& aenderung);
     struct Gelesen;
     void uebernehmen(Gelesen gelesen);
     void save();

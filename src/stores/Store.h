@@ -9,8 +9,24 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace kx {
+
+// The change function of a store's aendern(): one that answers bool may
+// decline with false, and then nothing is saved.
+template<class T, class F> std::function<bool(T&)> aenderungVon(F&& aenderung)
+{
+    return [f = std::forward<F>(aenderung)](T& record) mutable {
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, T&>>) {
+            f(record);
+            return true;
+        } else {
+            return bool(f(record));
+        }
+    };
+}
 
 // What the project, session and people stores share: their file, the change
 // counter that the sync watches, the load error that locks saving, and the

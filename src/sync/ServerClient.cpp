@@ -1,5 +1,6 @@
 #include "sync/ServerClient.h"
 
+#include "base/Netzwerk.h"
 #include "sync/ServerAntwort.h"
 #include "sync/ServerFehler.h"
 #include "sync/SyncVertrag.h"
@@ -42,22 +43,6 @@ bool istSegment(const QString& component)
 {
     return !component.isEmpty() && component != QLatin1String(".") && component != QLatin1String("..");
 }
-
-// The manager of this thread, made on first use (the platform's shared client).
-QNetworkAccessManager& netzwerk()
-{
-    thread_local QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager;
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
-            manager->setParent(QCoreApplication::instance());
-    }
-    return *manager;
-}
-
-struct ReplyLoeschen {
-    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
 
 // Every character of the detail text that is a digit, in order; -1 when
 // there is none or the digits do not fit.
@@ -131,8 +116,8 @@ QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString meth
     if (ifMatch)
         anfrage.setRawHeader("If-Match", QByteArray::number(*ifMatch));
 
-    std::unique_ptr<QNetworkReply, ReplyLoeschen> reply(
-        netzwerk().sendCustomRequest(anfrage, methode.toLatin1(), body.value_or(QByteArray())));
+    ReplyZeiger reply(
+        threadNetzwerk().sendCustomRequest(anfrage, methode.toLatin1(), body.value_or(QByteArray())));
     co_await reply.get();
 
     const QVariant statusAttribut = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -53,9 +53,8 @@ QCoro::Task<> SyncLauf::externBereich()
         const bool vorhanden = std::any_of(projekt->vorschlaege.begin(), projekt->vorschlaege.end(),
                                            [&](const PLVorschlag& v) { return v.quelle == quelle; });
         if (!vorhanden) {
-            Project geaendert = *projekt;
-            geaendert.vorschlaege.push_back(vorschlag(m, *aufgabe, quelle));
-            m_projectStore.update(geaendert);
+            const PLVorschlag neuer = vorschlag(m, *aufgabe, quelle);
+            m_projectStore.aendern(projekt->id, [&](Project& p) { p.vorschlaege.push_back(neuer); });
             ++neu;
         }
         abgeholt.append(m.id);

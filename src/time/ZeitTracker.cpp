@@ -191,12 +191,13 @@ ZeitTracker::Abschluss ZeitTracker::stoppeUndBuche(Date jetzt, const std::option
                           "Die Zeiterfassung läuft weiter.")
                            .arg(QDir::toNativeSeparators(datei()))};
 
-    Project kopie = *projekt;
+    const QString projektId = projekt->id;
     beende();
-    for (const auto& t : eintraege)
-        Zeitbuchung::lege(t, lauf.aufgabeId, kopie);
     m_abschlussOffen = true;
-    m_projekte.update(kopie);
+    m_projekte.aendern(projektId, [&](Project& p) {
+        for (const auto& t : eintraege)
+            Zeitbuchung::lege(t, lauf.aufgabeId, p);
+    });
     abschlussPruefen();
     return {true, {}};
 }

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 using namespace kx;
 using test::LLMTestServer;
 using test::fehlerVon;
-using test::laufenLassen;
+using test::bleibt;
 using test::warte;
 
 const QString frage = u"Wer macht das Angebot?"_s;
@@ -279,8 +279,8 @@ TEST_F(LLMStreams, HttpErrorsFailAtOnceWithoutReSendAndWithoutQtWarnings)
         EXPECT_EQ(neu.anfragen().size(), 1) << status;
         EXPECT_FALSE(e->meldung().contains(u"sk-geheim"_s));
     }
-    laufenLassen(50); // a late second error of the reply would come now
-    EXPECT_TRUE(qtMeldungen.empty()) << qtMeldungen.front().toStdString();
+    // A late second error of the reply would come meanwhile.
+    EXPECT_TRUE(bleibt([] { return qtMeldungen.empty(); }, 50)) << qtMeldungen.front().toStdString();
 }
 
 TEST_F(LLMStreams, SlowFirstByteWithinTheTimeOutIsRead)

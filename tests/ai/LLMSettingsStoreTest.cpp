@@ -192,7 +192,7 @@ TEST_F(LLMSettings, LegacyKeyMovesIntoTheKeyFileThroughTheEventLoop)
     std::optional<bool> verschoben;
     LLMSettingsStore::altenSchluesselUmziehen(&kontext, [&](bool v) { verschoben = v; });
     EXPECT_FALSE(verschoben); // not answered inside the call
-    test::laufenLassen(20);
+    ASSERT_TRUE(test::warteBis([&] { return verschoben.has_value(); }, 5000));
     EXPECT_EQ(verschoben, true);
     EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-alt"_s);
     EXPECT_EQ(lesen(LLMSettingsStore::keyFile()), "sk-alt");
@@ -204,7 +204,7 @@ TEST_F(LLMSettings, LegacyKeyMovesIntoTheKeyFileThroughTheEventLoop)
     bund.eintraege[u"llmApiKey"_s] = u"sk-anderer"_s;
     verschoben.reset();
     LLMSettingsStore::altenSchluesselUmziehen(&kontext, [&](bool v) { verschoben = v; });
-    test::laufenLassen(20);
+    ASSERT_TRUE(test::warteBis([&] { return verschoben.has_value(); }, 5000));
     EXPECT_EQ(verschoben, false);
     EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-alt"_s);
     EXPECT_EQ(bund.loeschungen, 1);
@@ -218,7 +218,7 @@ TEST_F(LLMSettings, LegacyKeyStaysWhenTheKeyFileCannotBeWritten)
     schreiben(dataDir(), "kein Ordner");
     std::optional<bool> verschoben;
     LLMSettingsStore::altenSchluesselUmziehen(&kontext, [&](bool v) { verschoben = v; });
-    test::laufenLassen(20);
+    ASSERT_TRUE(test::warteBis([&] { return verschoben.has_value(); }, 5000));
     EXPECT_EQ(verschoben, false);
     EXPECT_EQ(bund.eintraege.count(u"llmApiKey"_s), 1u);
     EXPECT_EQ(bund.loeschungen, 0);
@@ -230,7 +230,7 @@ TEST_F(LLMSettings, WithoutASecretServiceTheLegacyItemIsMissing)
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     std::optional<QString> gelesen;
     Keychain::holen(u"llmApiKey"_s, &kontext, [&](const QString& wert) { gelesen = wert; });
-    test::laufenLassen(20);
+    ASSERT_TRUE(test::warteBis([&] { return gelesen.has_value(); }, 5000));
     EXPECT_EQ(gelesen, QString());
 }
 

@@ -72,8 +72,7 @@ TEST_F(DateimanagerTest, FileManagerGetsTheLocationAsAURLArgument)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ersatz.gezeigt.isEmpty(); }, 5000));
     EXPECT_EQ(ersatz.gezeigt.front(), QStringList{QUrl::fromLocalFile(pfad).toString()});
     EXPECT_EQ(QUrl(ersatz.gezeigt.front().front()).toLocalFile(), pfad);
-    test::laufenLassen(200);
-    EXPECT_TRUE(oeffner.geoeffnet.isEmpty());
+    EXPECT_TRUE(test::bleibt([&] { return oeffner.geoeffnet.isEmpty(); }, 200)) << "no second way was taken";
 
     QDBusConnection::disconnectFromBus(u"kx-filemanager"_s);
     QDBusConnection::disconnectFromBus(u"kx-programm"_s);

@@ -4,6 +4,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
 #include "sync/SyncEngine.h"
 #include "ui/main/MainWindow.h"
@@ -22,39 +23,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class MainWindowInboxTest : public test::IsolatedTest {
+class MainWindowInboxTest : public test::AppFixture {
 protected:
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        projects = std::make_unique<ProjectStore>();
-        sessions = std::make_unique<SessionStore>();
-        personen = std::make_unique<PersonStore>();
-        benutzer = std::make_unique<BenutzerStore>();
-        sync = std::make_unique<SyncEngine>();
-        controller = std::make_unique<RecordingController>();
-        window = std::make_unique<MainWindow>(MainWindowUmgebung{UserDefaults::shared(), *sessions, *projects, *personen,
-                                                                 *sync, *controller, *benutzer, u"2.1.7"_s});
+        AppFixture::SetUp();
+        fenster();
     }
-    void TearDown() override
-    {
-        window.reset();
-        controller.reset();
-        sync.reset();
-        benutzer.reset();
-        personen.reset();
-        sessions.reset();
-        projects.reset();
-        IsolatedTest::TearDown();
-    }
-
-    std::unique_ptr<ProjectStore> projects;
-    std::unique_ptr<SessionStore> sessions;
-    std::unique_ptr<PersonStore> personen;
-    std::unique_ptr<BenutzerStore> benutzer;
-    std::unique_ptr<SyncEngine> sync;
-    std::unique_ptr<RecordingController> controller;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowInboxTest, ProjectPageButtonCountsOpenSuggestionsAndOpensTheInbox)

@@ -14,6 +14,7 @@
 #include "ui/main/ProjekteModell.h"
 #include "ui/main/SidebarListe.h"
 
+#include "support/AppFixture.h"
 #include "support/SidebarFixtures.h"
 #include "support/SyncTestServer.h"
 #include "support/TestEnvironment.h"
@@ -45,20 +46,8 @@ Project projekt(const QString& id, double createdAt, const QString& name, bool n
 }
 
 // The stores read their files only when told; the window is made over them at once.
-class MainWindowStartTest : public IsolatedTest {
+class MainWindowStartTest : public AppFixture {
 protected:
-    void TearDown() override
-    {
-        window.reset();
-        controller.reset();
-        sync.reset();
-        benutzer.reset();
-        personen.reset();
-        sessions.reset();
-        projects.reset();
-        IsolatedTest::TearDown();
-    }
-
     void schreiben(const QString& name, const QByteArray& bytes)
     {
         QFile f(QDir(dataDir()).filePath(name));
@@ -107,18 +96,12 @@ protected:
 
     void oeffnen()
     {
-        projects = std::make_unique<ProjectStore>(Store::Laden::spaeter);
-        sessions = std::make_unique<SessionStore>(Store::Laden::spaeter);
-        personen = std::make_unique<PersonStore>(Store::Laden::spaeter);
-        benutzer = std::make_unique<BenutzerStore>();
-        if (!sync)
-            sync = std::make_unique<SyncEngine>();
-        controller = std::make_unique<RecordingController>();
-        window = std::make_unique<MainWindow>(MainWindowUmgebung{UserDefaults::shared(), *sessions, *projects, *personen,
-                                                                 *sync, *controller, *benutzer, QString()});
+        stores(Store::Laden::spaeter);
+        fenster(QString());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        laufenLassen(50); // the window's first turn of the event loop, where the start-up repair would begin
+        // The first turns of the event loop, where the start-up repair would begin.
+        EXPECT_TRUE(bleibt([this] { return !start->gelaufen(); }, 50));
     }
 
     void laden()
@@ -129,14 +112,6 @@ protected:
     }
 
     bool sichtbar(QWidget* w) const { return w->isVisibleTo(window.get()); }
-
-    std::unique_ptr<ProjectStore> projects;
-    std::unique_ptr<SessionStore> sessions;
-    std::unique_ptr<PersonStore> personen;
-    std::unique_ptr<BenutzerStore> benutzer;
-    std::unique_ptr<SyncEngine> sync;
-    std::unique_ptr<RecordingController> controller;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowStartTest, WindowShowsFirstAndFillsOnceTheStoresArrive)
@@ -158,7 +133,7 @@ TEST_F(MainWindowStartTest, WindowShowsFirstAndFillsOnceTheStoresArrive)
     EXPECT_TRUE(sichtbar(window->personenLaden()));
     EXPECT_FALSE(sichtbar(window->personenLeer()));
     window->showArea(SidebarMode::meetings);
-    EXPECT_FALSE(window->startAufgabeGelaufen()) << "the repair waits for the data";
+    EXPECT_FALSE(start->gelaufen()) << "the repair waits for the data";
     for (Store* s : std::initializer_list<Store*>{projects.get(), sessions.get(), personen.get()})
         s->flush();
     EXPECT_EQ(alleDateien(), vorher) << "nothing is written over files not yet read";
@@ -177,7 +152,7 @@ TEST_F(MainWindowStartTest, WindowShowsFirstAndFillsOnceTheStoresArrive)
               QStringLiteral("2 Transkripte")) << "counted from the meetings as loaded";
 
     // The repair ran on the data as loaded, once.
-    ASSERT_TRUE(window->startAufgabeGelaufen());
+    ASSERT_TRUE(start->gelaufen());
     const Project* nord = projects->project(QStringLiteral("20260101-090000"));
     ASSERT_NE(nord, nullptr);
     EXPECT_FALSE(nord->kuerzel.isEmpty());
@@ -186,7 +161,7 @@ TEST_F(MainWindowStartTest, WindowShowsFirstAndFillsOnceTheStoresArrive)
     EXPECT_EQ(projektAenderungen.count(), 1) << "one repaired project; the load itself counts nothing";
     const qint64 projekteZaehler = projects->changeCounter();
     const qint64 personenZaehler = personen->changeCounter();
-    warte(window->startAufgabe());
+    warte(start->startAufgabe());
     EXPECT_EQ(projects->changeCounter(), projekteZaehler);
     EXPECT_EQ(personen->changeCounter(), personenZaehler);
 
@@ -214,8 +189,7 @@ TEST_F(MainWindowStartTest, TheLoadStartsNoSyncOnlyTheStartUpRunFollowsIt)
 
     laden();
     ASSERT_TRUE(laeufe.count() == 1 || laeufe.wait(5000)) << "the start-up run, at once";
-    laufenLassen(600); // well past the quiet time
-    EXPECT_EQ(laeufe.count(), 1) << "the load started no debounced run";
+    EXPECT_TRUE(bleibt([&] { return laeufe.count() == 1; }, 600)) << "the load started no debounced run";
     for (Store* s : std::initializer_list<Store*>{projects.get(), sessions.get(), personen.get()})
         EXPECT_EQ(s->changeCounter(), 0);
 }

@@ -1,3 +1,4 @@
+#include "app/AppStart.h"
 #include "meetings/RecordingController.h"
 #include "ui/main/MainWindow.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A workstation with a main window over its stores, signed in to the loopback server.
+// A workstation with a main window and the app-wide work over its stores, signed in to the loopback server.
 class MainWindowSyncTest : public IsolatedTest {
 protected:
     void SetUp() override
@@ -26,6 +27,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        start.reset();
         controller.reset();
         platz.reset();
         server.reset();
@@ -36,6 +38,8 @@ protected:
         window = std::make_unique<MainWindow>(MainWindowUmgebung{UserDefaults::shared(), *platz->sessions,
                                                                  *platz->projekte, *platz->personen, *platz->engine,
                                                                  *controller, *platz->entwuerfe, {}});
+        start = std::make_unique<AppStart>(
+            AppStart::Stores{*platz->projekte, *platz->personen, *platz->sessions, *platz->entwuerfe, *platz->engine});
     }
     void anmelden()
     {
@@ -47,6 +51,7 @@ protected:
     std::unique_ptr<SyncTestServer> server;
     std::unique_ptr<Arbeitsplatz> platz;
     std::unique_ptr<RecordingController> controller;
+    std::unique_ptr<AppStart> start;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -79,22 +84,19 @@ TEST_F(MainWindowSyncTest, AChangeInAnyStoreStartsExactlyOneSyncAfterTheQuietTim
         SCOPED_TRACE(fall.was);
         const int vorher = int(laeufe.count());
         fall.aendern();
-        laufenLassen(150);
-        EXPECT_EQ(laeufe.count(), vorher) << "no run before the quiet time";
+        EXPECT_TRUE(bleibt([&] { return laeufe.count() == vorher; }, 150)) << "no run before the quiet time";
         EXPECT_TRUE(laeufe.wait(5000));
-        laufenLassen(400);
-        EXPECT_EQ(laeufe.count(), vorher + 1);
+        EXPECT_TRUE(bleibt([&] { return laeufe.count() == vorher + 1; }, 400)) << "one run";
     }
 
     // A burst over all three stores, each change within the quiet time of the last: one run.
     const int vorher = int(laeufe.count());
     for (const auto& fall : faelle) {
         fall.aendern();
-        laufenLassen(100);
+        EXPECT_TRUE(bleibt([&] { return laeufe.count() == vorher; }, 100));
     }
     EXPECT_TRUE(laeufe.wait(5000));
-    laufenLassen(400);
-    EXPECT_EQ(laeufe.count(), vorher + 1);
+    EXPECT_TRUE(bleibt([&] { return laeufe.count() == vorher + 1; }, 400)) << "one run";
     EXPECT_FALSE(server->anfragen().empty());
 }
 
@@ -104,9 +106,8 @@ TEST_F(MainWindowSyncTest, WithoutAnAccountChangesNeverReachTheServer)
     platz->engine->setDebounceZeit(100ms);
     QSignalSpy laeufe(platz->engine.get(), &SyncEngine::laufBeendet);
     platz->projekte->create(QStringLiteral("Neubau"));
-    warte(window->startAufgabe());
-    laufenLassen(400);
-    EXPECT_EQ(laeufe.count(), 0);
+    warte(start->startAufgabe());
+    EXPECT_TRUE(bleibt([&] { return laeufe.isEmpty(); }, 400));
     EXPECT_TRUE(server->anfragen().empty());
 }
 
@@ -139,7 +140,7 @@ TEST_F(MainWindowSyncTest, StartUpRepairsOnceAndSyncsAtOnce)
     const qint64 projekteVorher = platz->projekte->changeCounter();
     const qint64 personenVorher = platz->personen->changeCounter();
     QSignalSpy laeufe(platz->engine.get(), &SyncEngine::laufBeendet);
-    warte(window->startAufgabe());
+    warte(start->startAufgabe());
     EXPECT_EQ(laeufe.count(), 1) << "the start-up sync does not wait for the quiet time";
     EXPECT_EQ(platz->projekte->changeCounter(), projekteVorher + 1) << "only the project that needed it";
     EXPECT_FALSE(platz->projekte->project(roh.id)->kuerzel.isEmpty());
@@ -147,12 +148,12 @@ TEST_F(MainWindowSyncTest, StartUpRepairsOnceAndSyncsAtOnce)
     for (const Person& p : platz->personen->personen())
         EXPECT_GT(p.nummer, 0) << p.name.toStdString();
 
-    // Once per window: a second call changes nothing.
-    warte(window->startAufgabe());
+    // Once per process: a second call changes nothing.
+    warte(start->startAufgabe());
     EXPECT_EQ(platz->personen->changeCounter(), personenVorher + 1);
     // The changes of the repair lead to one more run after the quiet time.
-    laufenLassen(1200);
-    EXPECT_EQ(laeufe.count(), 2);
+    EXPECT_TRUE(warteBis([&] { return laeufe.count() >= 2; }, 5000));
+    EXPECT_TRUE(bleibt([&] { return laeufe.count() == 2; }, 400));
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "ui/review/KIFeedPanel.h"
 #include "ui/settings/KISection.h"
 
+#include "support/AppFixture.h"
 #include "support/GanzSichtbar.h"
 #include "support/SidebarFixtures.h"
 #include "support/TestEnvironment.h"
@@ -81,7 +82,7 @@ QAction* aktion(const QMenu* menu, const QString& text)
     return nullptr;
 }
 
-class MainWindowTest : public test::IsolatedTest {
+class MainWindowTest : public test::AppFixture {
 protected:
     void SetUp() override
     {
@@ -92,13 +93,7 @@ protected:
     }
     void TearDown() override
     {
-        window.reset();
-        controller.reset();
-        sync.reset();
-        benutzer.reset();
-        personen.reset();
-        sessions.reset();
-        projects.reset();
+        schliessen();
         ModalQuestion::reset();
         TextAbfrage::reset();
         IsolatedTest::TearDown();
@@ -106,19 +101,9 @@ protected:
     // Stores and a window, as after a start of the program.
     void oeffnen()
     {
-        window.reset();
-        projects = std::make_unique<ProjectStore>();
-        sessions = std::make_unique<SessionStore>();
-        personen = std::make_unique<PersonStore>();
-        benutzer = std::make_unique<BenutzerStore>();
-        sync = std::make_unique<SyncEngine>();
-        controller = std::make_unique<RecordingController>();
-        neuesFenster();
-    }
-    void neuesFenster()
-    {
-        window = std::make_unique<MainWindow>(MainWindowUmgebung{defaults(), *sessions, *projects, *personen, *sync,
-                                                                 *controller, *benutzer, QStringLiteral("2.1.7")});
+        sync.reset();
+        stores();
+        fenster();
     }
     static UserDefaults& defaults() { return UserDefaults::shared(); }
 
@@ -133,14 +118,6 @@ protected:
             }
         return index;
     }
-
-    std::unique_ptr<ProjectStore> projects;
-    std::unique_ptr<SessionStore> sessions;
-    std::unique_ptr<PersonStore> personen;
-    std::unique_ptr<BenutzerStore> benutzer;
-    std::unique_ptr<SyncEngine> sync;
-    std::unique_ptr<RecordingController> controller;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowTest, FirstStartShowsFiveAreasWithTranscriptsChosen)
@@ -210,7 +187,7 @@ TEST_F(MainWindowTest, StoredAreaDecidesHighlightAndDetailAndEveryWindowFollows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
         defaults().setString(QStringLiteral("sidebarMode"), c.stored);
-        neuesFenster();
+        fenster();
         EXPECT_EQ(highlighted(), c.button);
         EXPECT_EQ(window->placeholder()->title(), c.title);
         EXPECT_EQ(defaults().stringValue(QStringLiteral("sidebarMode")), c.stored);

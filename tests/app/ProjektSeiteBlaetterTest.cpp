@@ -12,6 +12,7 @@
 #include "ui/review/OrchestrierungView.h"
 #include "ui/review/RaciConsolidateView.h"
 
+#include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QPushButton>
@@ -24,33 +25,16 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // The project page opens the staffing and RACI review sheets for its project.
-class ProjektSeiteBlaetterTest : public test::IsolatedTest {
+class ProjektSeiteBlaetterTest : public test::AppFixture {
 protected:
     void SetUp() override
     {
-        IsolatedTest::SetUp();
-        projects = std::make_unique<ProjectStore>();
-        sessions = std::make_unique<SessionStore>();
-        personen = std::make_unique<PersonStore>();
-        benutzer = std::make_unique<BenutzerStore>();
-        sync = std::make_unique<SyncEngine>();
-        controller = std::make_unique<RecordingController>();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        controller.reset();
-        sync.reset();
-        benutzer.reset();
-        personen.reset();
-        sessions.reset();
-        projects.reset();
-        IsolatedTest::TearDown();
+        AppFixture::SetUp();
+        stores();
     }
     ProjektSeite* seiteFuer(const QString& id)
     {
-        window = std::make_unique<MainWindow>(MainWindowUmgebung{UserDefaults::shared(), *sessions, *projects, *personen,
-                                                                 *sync, *controller, *benutzer, u"2.1.7"_s});
+        fenster();
         window->openProject(id);
         const auto seiten = window->findChildren<ProjektSeite*>();
         return seiten.size() == 1 ? seiten.front() : nullptr;
@@ -62,14 +46,6 @@ protected:
                 return k;
         return nullptr;
     }
-
-    std::unique_ptr<ProjectStore> projects;
-    std::unique_ptr<SessionStore> sessions;
-    std::unique_ptr<PersonStore> personen;
-    std::unique_ptr<BenutzerStore> benutzer;
-    std::unique_ptr<SyncEngine> sync;
-    std::unique_ptr<RecordingController> controller;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ProjektSeiteBlaetterTest, ButtonsOpenTheSheetsOfTheShownProject)

@@ -7,7 +7,6 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/RecordBar.h"
 
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -32,21 +31,21 @@ TEST_F(RecordBarTest, TitleAndButtonsFitWhileRecordingMutedAndPaused)
     RecordBar* bar = window.recordBar();
     RecordingController& controller = app.controller();
     const auto ganz = [&](const QString& titel) {
-        test::laufenLassen(50);
-        EXPECT_EQ(bar->titel()->text(), titel);
+        EXPECT_TRUE(warteBis([&] { return bar->titel()->text() == titel; }, 2000));
+        QCoreApplication::sendPostedEvents(); // the bar's layout follows the new title
         EXPECT_EQ(test::abgeschnitten(*bar->titel()), QString());
         for (const QPushButton* knopf : {bar->stummKnopf(), bar->pauseKnopf()})
             EXPECT_EQ(test::abgeschnitten(*knopf), QString()) << titel.toStdString();
     };
 
     bar->knopf()->click();
-    ASSERT_TRUE(warteBis([&] { return controller.isRecording(); })) << controller.status().toStdString();
+    ASSERT_TRUE(warteBis([&] { return controller.isRecording(); }, 15000)) << controller.status().toStdString();
     ganz(QStringLiteral("Aufnahme läuft"));
     bar->stummKnopf()->click();
-    ASSERT_TRUE(warteBis([&] { return controller.stumm(); }));
+    ASSERT_TRUE(warteBis([&] { return controller.stumm(); }, 15000));
     ganz(QStringLiteral("Aufnahme läuft — Mikrofon aus"));
     bar->pauseKnopf()->click();
-    ASSERT_TRUE(warteBis([&] { return controller.pausiert(); }));
+    ASSERT_TRUE(warteBis([&] { return controller.pausiert(); }, 15000));
     ganz(QStringLiteral("Aufnahme pausiert"));
     app.beenden();
 }

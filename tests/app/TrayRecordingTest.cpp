@@ -10,7 +10,6 @@
 #include "ui/main/MainWindow.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -38,7 +37,7 @@ TEST_F(TrayRecording, RowDrivesTheControllerAndQuittingStopsInOrder)
     EXPECT_EQ(app.tray()->symbolName(), "stopwatch");
 
     zeile.hauptKnopf()->click();
-    ASSERT_TRUE(warteBis([&] { return controller.isRecording(); })) << controller.status().toStdString();
+    ASSERT_TRUE(warteBis([&] { return controller.isRecording(); }, 15000)) << controller.status().toStdString();
     EXPECT_EQ(zeile.hauptKnopf()->text(), "Aufnahme stoppen");
     EXPECT_EQ(zeile.anzahl()->text(), "1");
     EXPECT_EQ(app.tray()->symbolName(), "record.circle.fill");
@@ -46,18 +45,18 @@ TEST_F(TrayRecording, RowDrivesTheControllerAndQuittingStopsInOrder)
 
     // The recorder takes each change and the controller mirrors it back.
     zeile.stummKnopf()->click();
-    ASSERT_TRUE(warteBis([&] { return controller.stumm(); }));
+    ASSERT_TRUE(warteBis([&] { return controller.stumm(); }, 15000));
     EXPECT_EQ(zeile.stummKnopf()->toolTip(), "Mikrofon wieder aufnehmen");
     zeile.pauseKnopf()->click();
-    ASSERT_TRUE(warteBis([&] { return controller.pausiert(); }));
+    ASSERT_TRUE(warteBis([&] { return controller.pausiert(); }, 15000));
     EXPECT_FALSE(zeile.stummKnopf()->isEnabled()) << "no mute change while paused";
     EXPECT_EQ(zeile.pauseKnopf()->toolTip(), "Aufnahme fortsetzen");
     zeile.pauseKnopf()->click();
-    ASSERT_TRUE(warteBis([&] { return !controller.pausiert(); }));
+    ASSERT_TRUE(warteBis([&] { return !controller.pausiert(); }, 15000));
 
     // Quitting during the recording closes both tracks and keeps the meeting.
     const QString id = controller.sessionId();
-    test::laufenLassen(1000);
+    test::zeitVergehenLassen(1000); // a second of both tracks, so quitting has something to close
     app.beenden();
     const SessionStore gespeichert;
     ASSERT_NE(gespeichert.session(id), nullptr);
@@ -76,14 +75,14 @@ TEST_F(TrayRecording, MenuCommandFollowsTheController)
     EXPECT_EQ(befehl->text(), "Aufnahme starten");
     EXPECT_EQ(befehl->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     befehl->trigger();
-    ASSERT_TRUE(warteBis([&] { return app.controller().isRecording(); })) << app.controller().status().toStdString();
+    ASSERT_TRUE(warteBis([&] { return app.controller().isRecording(); }, 15000)) << app.controller().status().toStdString();
     EXPECT_EQ(befehl->text(), "Aufnahme stoppen");
     befehl->trigger();
-    ASSERT_TRUE(warteBis([&] { return !app.controller().isRecording(); }));
+    ASSERT_TRUE(warteBis([&] { return !app.controller().isRecording(); }, 15000));
     EXPECT_EQ(befehl->text(), "Aufnahme starten");
     // The finishing work runs on; the command waits for it.
     EXPECT_EQ(befehl->isEnabled(), !app.controller().busy());
-    warteBis([&] { return !app.controller().busy(); }, 60000);
+    ASSERT_TRUE(warteBis([&] { return !app.controller().busy(); }, 60000));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/update/Ed25519.h"
-#include "app/update/Installation.h"
-#include "app/update/UpdateManifest.h"
-#include "app/update/Updater.h"
+#include "update/Ed25519.h"
+#include "update/Installation.h"
+#include "update/UpdateManifest.h"
+#include "update/Updater.h"
 #include "support/DateiHost.h"
 
 #include <QByteArray>

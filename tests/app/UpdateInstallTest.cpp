@@ -1,7 +1,7 @@
 #include "UpdateFixture.h"
 
-#include "app/update/UpdateFehler.h"
-#include "app/update/Updater.h"
+#include "update/UpdateFehler.h"
+#include "update/Updater.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
 #include "support/TestEnvironment.h"
@@ -95,9 +95,7 @@ TEST_F(UpdateInstall, SignedReleaseIsInstalledBySwappingTheLink)
         QFile f(inst->protokoll);
         return f.open(QIODevice::ReadOnly) && f.readAll().contains("current/bin/kontorix");
     };
-    for (int i = 0; i < 100 && !gestartet(); ++i)
-        laufenLassen(50);
-    EXPECT_TRUE(gestartet());
+    EXPECT_TRUE(warteBis(gestartet, 5000));
 
     // The swapped installation is what the program then finds itself in.
     const auto danach = Installation::von(inst->wurzel + QStringLiteral("/current/bin/kontorix"));

@@ -1,6 +1,6 @@
 #include "UpdateFixture.h"
 
-#include "app/update/Updater.h"
+#include "update/Updater.h"
 #include "selftest/SchreibprobeDiagnostic.h"
 #include "selftest/UpdateDiagnostic.h"
 #include "support/ProgramRun.h"

@@ -1,7 +1,7 @@
 #include "UpdateFixture.h"
 
 #include "app/UpdateView.h"
-#include "app/update/Updater.h"
+#include "update/Updater.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 
@@ -77,8 +77,7 @@ TEST_F(UpdateViewTest, OpensWithNothingCheckedAndChecksOnlyOnClick)
         "Es wird nur nachgesehen, wenn Sie es verlangen — und nur eingespielt, wenn Sie es danach bestätigen.")));
     EXPECT_EQ(view.aktionsKnopf()->text(), "Nach Updates suchen");
     EXPECT_TRUE(view.aktionsKnopf()->isEnabled());
-    laufenLassen(100);
-    EXPECT_TRUE(freigabe.host.anfragen().isEmpty());
+    EXPECT_TRUE(bleibt([&] { return freigabe.host.anfragen().isEmpty(); }, 100)) << "nothing is asked unasked";
 
     QSignalSpy fertig(&view, &UpdateView::fertig);
     view.aktionsKnopf()->click();
@@ -167,8 +166,7 @@ TEST_F(UpdateViewTest, InstallSwapsWhereItCanAndHandsOverWhereItCannot)
     freigabe.host.anbieten(QStringLiteral("/update/linux-x86_64/") + m.datei, {paket});
     tauschbar = true;
     view.aktionsKnopf()->click();
-    for (int i = 0; i < 200 && eingespielt.isEmpty(); ++i)
-        laufenLassen(50);
+    ASSERT_TRUE(warteBis([&] { return !eingespielt.isEmpty(); }, 10000));
     ASSERT_EQ(eingespielt.size(), 2) << view.fehler().value_or(QString()).toStdString();
     EXPECT_TRUE(eingespielt[0].endsWith(QStringLiteral("/kontx-update-0.2.0/entpackt/kontorix")));
     EXPECT_EQ(eingespielt[1], "0.2.0");

@@ -1,8 +1,8 @@
 #include "UpdateFixture.h"
 
-#include "app/update/PaketEntpacker.h"
-#include "app/update/UpdateFehler.h"
-#include "app/update/Updater.h"
+#include "update/PaketEntpacker.h"
+#include "update/UpdateFehler.h"
+#include "update/Updater.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/Produktversion.h"
+#include "update/Produktversion.h"
 #include "app/VersionsInfoView.h"
 #include "support/SyncTestServer.h"
 #include "support/TestEnvironment.h"

@@ -3,7 +3,6 @@
 #include "meetings/AudioPlayer.h"
 #include "support/Warten.h"
 
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -47,22 +46,19 @@ TEST_F(GeraeteMitPulse, WiedergabeSpieltPausiertUndEndet)
     player.toggle(rede);
     ASSERT_TRUE(player.isPlaying());
     EXPECT_GT(player.duration(), 0.5);
-    test::laufenLassen(500);
+    ASSERT_TRUE(test::warteBis([&] { return player.currentTime() > 0.2; }, 5000));
     player.toggle(rede);
     EXPECT_FALSE(player.isPlaying());
     const double angehalten = player.currentTime();
     EXPECT_GT(angehalten, 0.1);
-    test::laufenLassen(300);
-    EXPECT_EQ(player.currentTime(), angehalten) << "die Pause hält die Position";
+    EXPECT_TRUE(test::bleibt([&] { return player.currentTime() == angehalten; }, 300)) << "die Pause hält die Position";
     player.load(rede);
     EXPECT_EQ(player.currentTime(), angehalten) << "dieselbe Datei wird nicht neu geladen";
 
     player.toggle(rede);
     ASSERT_TRUE(player.isPlaying());
-    QDeadlineTimer frist(int(player.duration() * 1000) + 3000);
-    while (player.isPlaying() && !frist.hasExpired())
-        test::laufenLassen(50);
-    EXPECT_FALSE(player.isPlaying()) << "am Ende der Datei";
+    EXPECT_TRUE(test::warteBis([&] { return !player.isPlaying(); }, int(player.duration() * 1000) + 3000))
+        << "am Ende der Datei";
     EXPECT_EQ(player.currentTime(), 0.0);
     EXPECT_EQ(player.loadedURL(), rede) << "die Datei bleibt geladen";
 

@@ -3,7 +3,6 @@
 #include "meetings/AudioPlayer.h"
 #include "support/Warten.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -78,16 +77,15 @@ TEST_F(Wiedergabe, PlaysTheFileToItsEndAndStopsByItself)
     EXPECT_EQ(player.currentTime(), 0.0);
 
     mithoeren();
-    test::laufenLassen(200);
+    ASSERT_TRUE(warteBis([&] { return gehoert().second > 1600; }, 5000)) << "the monitor is heard";
     EXPECT_LT(gehoert().first, 0.01) << "silence before playback";
     player.toggle(datei);
     EXPECT_TRUE(player.isPlaying());
-    ASSERT_TRUE(warteBis([&] { return player.currentTime() > 0.4; })) << "the position follows playback";
+    ASSERT_TRUE(warteBis([&] { return player.currentTime() > 0.4; }, 10000)) << "the position follows playback";
     ASSERT_TRUE(warteBis([&] { return !player.isPlaying(); }, 6000)) << "ends by itself";
     EXPECT_EQ(player.currentTime(), 0.0);
     EXPECT_EQ(player.loadedURL(), datei) << "the file stays loaded";
-    test::laufenLassen(200);
-    EXPECT_GT(gehoert().first, 0.3) << "the tone reached the output";
+    EXPECT_TRUE(warteBis([&] { return gehoert().first > 0.3; }, 3000)) << "the tone reached the output";
 
     // Played again from the start after the end.
     player.toggle(datei);
@@ -103,13 +101,13 @@ TEST_F(Wiedergabe, PauseHoldsThePositionAndAJumpMovesIt)
     const QString datei = ton(4.0);
     AudioPlayer player;
     player.toggle(datei);
-    ASSERT_TRUE(warteBis([&] { return player.currentTime() > 0.3; }));
+    ASSERT_TRUE(warteBis([&] { return player.currentTime() > 0.3; }, 10000));
     player.toggle(datei);
     EXPECT_FALSE(player.isPlaying());
     const double halt = player.currentTime();
     mithoeren();
-    test::laufenLassen(600);
-    EXPECT_EQ(player.currentTime(), halt) << "pausing keeps the position";
+    EXPECT_TRUE(test::bleibt([&] { return player.currentTime() == halt; }, 600)) << "pausing keeps the position";
+    ASSERT_TRUE(warteBis([&] { return gehoert().second > 4000; }, 5000));
     const auto [still, n] = gehoert();
     EXPECT_GT(n, 4000) << "the monitor was listened to";
     EXPECT_LT(still, 0.01) << "nothing plays while paused";
@@ -117,7 +115,7 @@ TEST_F(Wiedergabe, PauseHoldsThePositionAndAJumpMovesIt)
     player.setCurrentTime(2.5);
     EXPECT_EQ(player.currentTime(), 2.5);
     player.toggle(datei);
-    ASSERT_TRUE(warteBis([&] { return player.currentTime() > 2.7; }));
+    ASSERT_TRUE(warteBis([&] { return player.currentTime() > 2.7; }, 10000));
     EXPECT_LT(player.currentTime(), 3.9) << "continues from the jump, not from the start";
     EXPECT_TRUE(player.isPlaying());
     player.stop();

@@ -42,18 +42,19 @@ TEST_F(RecorderTest, MikrofonSpurBehaeltBeiStummDieLaengeUndVerliertDiePause)
     mic.start(datei("mic.caf"), QString::fromLatin1(test::PulseTestDaemon::mikrofon));
     EXPECT_FALSE(mic.usingVP()) << "ohne Echounterdrückung im Server nimmt das Gerät selbst auf";
     const auto spieler = daemon().abspielen(QStringLiteral("mikro"), rede);
-    test::laufenLassen(1000);
+    // The lengths of the phases are what the track is checked against.
+    test::zeitVergehenLassen(1000);
     mic.setzeStumm(true);
-    test::laufenLassen(1000);
+    test::zeitVergehenLassen(1000);
     mic.setzeStumm(false);
-    test::laufenLassen(800);
+    test::zeitVergehenLassen(800);
     QElapsedTimer pause;
     mic.setzePause(true);
     pause.start();
-    test::laufenLassen(1000);
+    test::zeitVergehenLassen(1000);
     const qint64 pausiert = pause.elapsed();
     mic.setzePause(false);
-    test::laufenLassen(500);
+    test::zeitVergehenLassen(500);
     mic.stop();
     const double sekunden = double(uhr.elapsed() - pausiert) / 1000.0;
 
@@ -73,20 +74,20 @@ TEST_F(RecorderTest, BeideSpurenGleichLangPauseHaeltDieSystemspurAn)
     test::warte(rec.start(ordner()));
     EXPECT_TRUE(rec.isRecording());
     const auto spieler = daemon().abspielen(QStringLiteral("ausgabe"), rede);
-    test::laufenLassen(1200);
+    test::zeitVergehenLassen(1200); // more than a second of both tracks
     ASSERT_FALSE(pegel.isEmpty());
     EXPECT_GT(*std::max_element(pegel.begin(), pegel.end()), 0.01) << "der Pegel folgt der Ausgabe";
 
     rec.setzePause(true);
-    test::laufenLassen(150);
+    ASSERT_TRUE(test::warteBis([&] { return rec.pausiert() && rec.level() == 0.0 && rec.levelSystem() == 0.0; }, 2000));
     EXPECT_TRUE(rec.pausiert());
     EXPECT_EQ(rec.level(), 0.0);
     EXPECT_EQ(rec.levelSystem(), 0.0);
     const qint64 vorher = laenge(datei("system.caf"));
-    test::laufenLassen(1000);
-    EXPECT_LE(laenge(datei("system.caf")) - vorher, 4096) << "eine Pause lässt die Systemspur nicht wachsen";
+    EXPECT_TRUE(test::bleibt([&] { return laenge(datei("system.caf")) - vorher <= 4096; }, 1000))
+        << "eine Pause lässt die Systemspur nicht wachsen";
     rec.setzePause(false);
-    test::laufenLassen(800);
+    test::zeitVergehenLassen(800);
 
     test::warte(rec.stop());
     EXPECT_FALSE(rec.isRecording());
@@ -105,7 +106,7 @@ TEST_F(RecorderTest, MikrofonDasNichtStartetHinterlaesstMicErrorUndDieSystemspur
     Recorder rec;
     test::warte(rec.start(ordner()));
     EXPECT_TRUE(rec.isRecording());
-    test::laufenLassen(500);
+    test::zeitVergehenLassen(500); // half a second of the system track
     test::warte(rec.stop());
 
     QFile fehler(datei("mic-error.txt"));
@@ -116,8 +117,9 @@ TEST_F(RecorderTest, MikrofonDasNichtStartetHinterlaesstMicErrorUndDieSystemspur
     EXPECT_FALSE(text.endsWith(u'\n'));
     EXPECT_GT(laenge(datei("system.caf")), 0);
     EXPECT_TRUE(rec.micCapture().lastError().value_or(QString()).startsWith(QStringLiteral("VP-Start: ")));
-    test::laufenLassen(50);
-    EXPECT_TRUE(UserDefaults::shared().boolValue(MicCapture::vpBrokenKey(QStringLiteral("mikro.monitor")), false));
+    EXPECT_TRUE(test::warteBis(
+        [] { return UserDefaults::shared().boolValue(MicCapture::vpBrokenKey(QStringLiteral("mikro.monitor")), false); },
+        2000));
     EXPECT_EQ(MicCapture::vpBrokenKey(QString()), QStringLiteral("vpBroken:default"));
 }
 
@@ -158,16 +160,17 @@ TEST_F(Echounterdrueckung, OhneSignalFaelltDerWaechterZurueckUndDieSpurHatKeinLo
     uhr.start();
     mic.start(datei("mic.caf"), QStringLiteral("mikro.monitor"));
     EXPECT_TRUE(mic.usingVP());
-    test::laufenLassen(3500); // the stand-in microphone delivers exact zeros
-    EXPECT_FALSE(mic.usingVP());
+    // The stand-in microphone delivers exact zeros: the watchdog falls back.
+    EXPECT_TRUE(test::warteBis([&] { return !mic.usingVP(); }, 10000));
+    EXPECT_TRUE(test::warteBis([&] { return mic.buffersDelivered() > 0; }, 5000));
     const QString fehler = mic.lastError().value_or(QString());
     EXPECT_TRUE(fehler.startsWith(QStringLiteral("VP lieferte kein Signal (buffers="))) << fehler.toStdString();
     EXPECT_TRUE(fehler.endsWith(QStringLiteral(", peak=0.0) — Fallback ohne AEC"))) << fehler.toStdString();
     EXPECT_GT(mic.buffersDelivered(), 0) << "die Aufnahme läuft ohne Echounterdrückung weiter";
     mic.stop();
     EXPECT_NEAR(double(laenge(datei("mic.caf"))) / MicCapture::rate, double(uhr.elapsed()) / 1000.0, 0.15);
-    test::laufenLassen(50);
-    EXPECT_TRUE(UserDefaults::shared().boolValue(QStringLiteral("vpBroken:mikro.monitor"), false));
+    EXPECT_TRUE(test::warteBis([] { return UserDefaults::shared().boolValue(QStringLiteral("vpBroken:mikro.monitor"), false); },
+                               2000));
 
     // The device is marked: the next start does without voice processing and without a watchdog.
     mic.start(datei("mic.caf"), QStringLiteral("mikro.monitor"));
@@ -183,12 +186,10 @@ TEST_F(Echounterdrueckung, StummesMikrofonBleibtNachDemRueckfallAus)
     ASSERT_TRUE(mic.usingVP());
     mic.setzeStumm(true);
     const qint64 vorher = mic.buffersDelivered();
-    test::laufenLassen(3500); // the watchdog fires while muted
-    EXPECT_FALSE(mic.usingVP());
+    EXPECT_TRUE(test::warteBis([&] { return !mic.usingVP(); }, 10000)) << "the watchdog fires while muted";
     EXPECT_EQ(mic.buffersDelivered(), vorher) << "stumm nimmt das Mikrofon nichts auf, auch nach dem Rückfall";
     mic.setzeStumm(false);
-    test::laufenLassen(500);
-    EXPECT_GT(mic.buffersDelivered(), 0);
+    EXPECT_TRUE(test::warteBis([&] { return mic.buffersDelivered() > vorher; }, 5000));
     mic.stop();
 }
 

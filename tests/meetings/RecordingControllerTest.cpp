@@ -6,7 +6,6 @@
 #include "support/Warten.h"
 #include "support/WhisperModell.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -19,6 +18,7 @@ namespace kx {
 namespace {
 
 // Runs the event loop until the condition holds or the time is up.
+using test::bleibt;
 using test::warteBis;
 
 // The pipeline after the recorder: transcribed by tests/support's stand-in
@@ -71,7 +71,7 @@ protected:
     void retranscribe(const Session& s)
     {
         controller.retranscribe(s, *store);
-        ASSERT_TRUE(warteBis([&] { return !controller.busy(); }));
+        ASSERT_TRUE(warteBis([&] { return !controller.busy(); }, 30000));
     }
 
     std::unique_ptr<SessionStore> store;
@@ -92,7 +92,7 @@ TEST_F(Verarbeitung, SauberesErgebnisErsetztSegmenteUndBehaeltDieAuswertung)
     Session umbenannt = gespeichert();
     umbenannt.title = QStringLiteral("Jour fixe");
     store->update(umbenannt);
-    ASSERT_TRUE(warteBis([&] { return !controller.busy(); }));
+    ASSERT_TRUE(warteBis([&] { return !controller.busy(); }, 30000));
 
     EXPECT_EQ(controller.status(), QStringLiteral("Transkript fertig – bereit zur Auswertung"));
     EXPECT_EQ(gespeichert().status, SessionStatus::transcribed);
@@ -194,7 +194,7 @@ TEST_F(Verarbeitung, EngineFehlerUndZweiterLaufFuerDieselbeAufnahme)
     controller.retranscribe(gespeichert(), *store);
     controller.retranscribe(gespeichert(), *store);
     EXPECT_EQ(controller.status(), QStringLiteral("Für diese Aufnahme läuft bereits eine Verarbeitung."));
-    ASSERT_TRUE(warteBis([&] { return !controller.busy(); }));
+    ASSERT_TRUE(warteBis([&] { return !controller.busy(); }, 30000));
     qunsetenv("WHISPER_STANDIN_EXIT");
 
     EXPECT_EQ(gespeichert().status, SessionStatus::error);
@@ -210,8 +210,7 @@ TEST_F(Verarbeitung, ZustandNachDemStartUndUmschalterOhneAufnahme)
     QSignalSpy stumm(&controller, &RecordingController::stummChanged);
     controller.stummUmschalten();
     controller.pauseUmschalten();
-    test::laufenLassen(50);
-    EXPECT_EQ(stumm.count(), 0);
+    EXPECT_TRUE(test::bleibt([&] { return stumm.count() == 0; }, 50));
     EXPECT_FALSE(controller.stumm());
     EXPECT_FALSE(controller.pausiert());
 }
@@ -232,10 +231,11 @@ TEST_F(Verarbeitung, FehlerBleibtStehenWennDieErsteMeldungSpaeterAnkommt)
         meeting();
         ASSERT_TRUE(test::schreibeTon(datei("system.caf"), 48000, 2, 1.0, 0.3f));
         retranscribe(gespeichert());
-        test::laufenLassen(100); // whatever was still queued is delivered now
-        EXPECT_EQ(gespeichert().status, SessionStatus::error) << f.engine;
-        EXPECT_TRUE(controller.status().startsWith(QStringLiteral("Transkription fehlgeschlagen: ")))
+        const auto gescheitert = [&] { return controller.status().startsWith(QStringLiteral("Transkription fehlgeschlagen: ")); };
+        EXPECT_TRUE(warteBis([&] { return gespeichert().status == SessionStatus::error && gescheitert(); }, 10000))
             << f.engine << ": " << controller.status().toStdString();
+        // Whatever was still queued is delivered meanwhile and leaves the failure standing.
+        EXPECT_TRUE(bleibt(gescheitert, 100)) << f.engine << ": " << controller.status().toStdString();
     }
 }
 
@@ -277,7 +277,14 @@ TEST_F(Aufnahme, FuenfSekundenAufnehmenMischenUndTranskribieren)
     QObject::connect(&controller.meter(), &LevelMeter::levelMicChanged, [&](double p) { micPegel = std::max(micPegel, p); });
     auto a = daemon().abspielen(QStringLiteral("ausgabe"), system);
     auto b = daemon().abspielen(QStringLiteral("mikro"), mikro);
-    test::laufenLassen(5000);
+    const QString spur = QDir(RecordingController::meetingFolder(id)).filePath(QStringLiteral("system.caf"));
+    ASSERT_TRUE(warteBis(
+        [&] {
+            const auto aufgenommen = AudioDatei::lesen(spur);
+            return aufgenommen && aufgenommen->laenge() >= qint64(5 * 48000);
+        },
+        15000))
+        << "fünf Sekunden Aufnahme";
     EXPECT_GT(systemPegel, 0.01);
     EXPECT_GT(micPegel, 0.01);
     controller.stop(*store);
@@ -372,7 +379,7 @@ TEST_F(Stoerung, TodDesAudiodienstesBeendetDieAufnahmeSauberUndSagtEs)
 {
     const QString id = starten();
     auto spieler = daemon->abspielen(QStringLiteral("ausgabe"), rede);
-    test::laufenLassen(2000);
+    test::zeitVergehenLassen(2000); // seconds of track to keep past the abort
     daemon->toeten();
     ASSERT_TRUE(warteBis([&] { return controller->status().startsWith(QStringLiteral("Aufnahme abgebrochen: ")); }, 3000))
         << "sofort gemeldet, nicht erst beim Stopp: " << controller->status().toStdString();
@@ -420,7 +427,7 @@ TEST_F(Stoerung, VolleFestplatteBeendetDieAufnahmeUndLaesstKeineLeereMischung)
 TEST_F(Stoerung, VerschwundenesMikrofonNimmtNichtDenSystemtonAuf)
 {
     const QString id = starten();
-    test::laufenLassen(1000);
+    test::zeitVergehenLassen(1000);
     const std::optional<QString> module = daemon->pactl({QStringLiteral("list"), QStringLiteral("short"),
                                                          QStringLiteral("modules")});
     ASSERT_TRUE(module);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QDeadlineTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -85,21 +87,40 @@ template<class E, class T> std::optional<E> fehlerVon(QCoro::Task<T> task)
     return std::nullopt;
 }
 
-// Lets the event loop run for the given time.
-inline void laufenLassen(int ms)
+namespace detail {
+inline void einTakt(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
+} // namespace detail
 
-// Runs the event loop until the condition holds or the time limit passes;
-// returns whether it holds.
-template<class F> bool warteBis(F bedingung, int ms = 30000)
+// Runs the event loop for the given time. Only where the length of time is
+// itself under test (a recording of a given duration); everything else waits
+// for its condition with warteBis or bleibt.
+inline void zeitVergehenLassen(int ms)
 {
-    QDeadlineTimer frist(ms);
+    detail::einTakt(ms);
+}
+
+// Runs the event loop until the condition holds; false when the time limit
+// came first. The condition is checked every few milliseconds.
+template<class Bedingung> [[nodiscard]] bool warteBis(Bedingung bedingung, int zeitlimitMs = 30000)
+{
+    QDeadlineTimer frist(zeitlimitMs);
     while (!bedingung() && !frist.hasExpired())
-        laufenLassen(20);
+        detail::einTakt(int(std::min<qint64>(10, std::max<qint64>(1, frist.remainingTime()))));
+    return bedingung();
+}
+
+// Runs the event loop for the given time while the condition holds; false as
+// soon as it fails. For "nothing happens meanwhile": a quiet time, a pause.
+template<class Bedingung> [[nodiscard]] bool bleibt(Bedingung bedingung, int dauerMs)
+{
+    QDeadlineTimer frist(dauerMs);
+    while (bedingung() && !frist.hasExpired())
+        detail::einTakt(int(std::min<qint64>(10, std::max<qint64>(1, frist.remainingTime()))));
     return bedingung();
 }
 

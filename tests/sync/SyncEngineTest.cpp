@@ -60,7 +60,7 @@ TEST_F(SyncLaufTest, ABurstOfEditsGivesOneRunFiveSecondsAfterTheLast)
     QElapsedTimer seitLetzter;
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
-            laufenLassen(2000);
+            EXPECT_TRUE(bleibt([&] { return laeufe.isEmpty(); }, 2000)) << "the quiet time starts again";
         a->umbenennen(a->neuesProjekt(QStringLiteral("P")).id, QStringLiteral("P%1").arg(i));
         a->changed();
         seitLetzter.start();
@@ -69,8 +69,7 @@ TEST_F(SyncLaufTest, ABurstOfEditsGivesOneRunFiveSecondsAfterTheLast)
     const qint64 nach = seitLetzter.elapsed();
     EXPECT_GE(nach, 4900);
     EXPECT_LE(nach, 6500);
-    laufenLassen(1500);
-    EXPECT_EQ(laeufe.count(), 1);
+    EXPECT_TRUE(bleibt([&] { return laeufe.count() == 1; }, 1500));
     EXPECT_EQ(server->anfragen(QStringLiteral("GET"), QStringLiteral("personen")).size(), 1u);
     EXPECT_EQ(server->projektIds().size(), 3);
 }
@@ -81,8 +80,7 @@ TEST_F(SyncLaufTest, WithoutAccountAnEditSchedulesNothingAndStaysDirty)
     a->engine->setKonto(std::nullopt);
     const Project p = a->neuesProjekt(QStringLiteral("Offline"));
     a->changed();
-    laufenLassen(300);
-    EXPECT_TRUE(server->anfragen().empty());
+    EXPECT_TRUE(bleibt([&] { return server->anfragen().empty(); }, 300));
     EXPECT_TRUE(a->projekt(p.id).syncDirty);
 
     // Signed in again, the first run takes it up.
@@ -97,8 +95,7 @@ TEST_F(SyncLaufTest, SigningOutWhileTheWaitRunsEndsItWithoutEffect)
     a->neuesProjekt(QStringLiteral("P"));
     a->changed();
     a->engine->setKonto(std::nullopt);
-    laufenLassen(400);
-    EXPECT_TRUE(server->anfragen().empty());
+    EXPECT_TRUE(bleibt([&] { return server->anfragen().empty(); }, 400));
     EXPECT_EQ(a->engine->status(), QString());
 }
 

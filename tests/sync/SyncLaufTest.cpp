@@ -59,8 +59,7 @@ TEST_F(SyncLaufTest, ASecondCallDuringARunReturnsAtOnce)
 {
     server->vorgabe({.methode = QStringLiteral("GET"), .pfad = QStringLiteral("personen"), .verzoegerungMs = 300});
     auto erster = a->engine->syncNow(*a->projekte, *a->personen, *a->sessions, *a->entwuerfe);
-    laufenLassen(50);
-    ASSERT_TRUE(a->engine->laeuft());
+    ASSERT_TRUE(warteBis([&] { return a->engine->laeuft(); }, 2000));
     const auto vorher = server->anfragen().size();
     a->sync();
     EXPECT_EQ(server->anfragen().size(), vorher);

@@ -22,7 +22,6 @@
 #include "ui/meeting/SessionDetail.h"
 #include "ui/meeting/TranscriptView.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -176,9 +175,8 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
                      [&] { spitze = std::max(spitze, s.aufnahmeKarte()->pegel()->system()->wert()); });
     auto wiedergabe = s_daemon->abspielen(QString::fromLatin1(test::PulseTestDaemon::ausgabe), sprache);
     ASSERT_TRUE(warteBis([&] { return wiedergabe->state() == QProcess::NotRunning; }, 60000));
-    test::laufenLassen(300);
-    EXPECT_GT(spitze, 0.05) << "the level bar followed the speech";
-    EXPECT_NE(s.aufnahmeKarte()->uhr()->text(), u"0:00:00"_s) << "the clock runs";
+    EXPECT_TRUE(warteBis([&] { return spitze > 0.05; }, 3000)) << "the level bar followed the speech";
+    EXPECT_TRUE(warteBis([&] { return s.aufnahmeKarte()->uhr()->text() != u"0:00:00"_s; }, 3000)) << "the clock runs";
 
     // Stopping mixes and transcribes with the real recogniser; the card gives way to the pipeline.
     s.aufnahmeKarte()->stopKnopf()->click();

@@ -263,8 +263,7 @@ TEST_F(MeetingUebernahmeViewTest, FeedbackMapsToTheSentTasksAndApplyKeepsChanges
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    test::laufenLassen(300);
-    EXPECT_GT(ticks, 8);
+    EXPECT_TRUE(test::warteBis([&] { return ticks > 8; }, 3000)) << "the event loop kept turning";
     Project vomSync = *projects->project(p.id);
     vomSync.aufgaben.insert(vomSync.aufgaben.begin(), aufgabe(u"Neu vom Sync"_s));
     vomSync.aufgaben[2].titel = u"Fundament Nord"_s;

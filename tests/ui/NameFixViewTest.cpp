@@ -401,9 +401,9 @@ TEST_F(NameFixViewTest, AnswerAfterClosingAndApplyAfterDeletionChangeNothing)
     v.kiStart()->knopf()->click();
     v.schliessenKnopf()->click();
     EXPECT_EQ(v.result(), QDialog::Rejected);
-    test::laufenLassen(800); // the closed sheet is not deleted here: it would show what arrived
-    EXPECT_EQ(server->anfragen().size(), 1);
-    EXPECT_TRUE(v.vorschlaege().empty()) << "the answer is dropped";
+    // The closed sheet is not deleted here: it would show what arrived.
+    ASSERT_TRUE(test::warteBis([&] { return server->anfragen().size() == 1; }, 5000));
+    EXPECT_TRUE(test::bleibt([&] { return v.vorschlaege().empty(); }, 800)) << "the answer is dropped";
     EXPECT_TRUE(gespeichertesProjekt(p.id).korrekturen.empty());
     EXPECT_EQ(gespeichert().title, u"Abstimmung mit Efa Rot"_s);
 

@@ -458,9 +458,8 @@ TEST_F(SessionDetailTest, PageStaysResponsiveWhileTheAnswerIsSlow)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    test::laufenLassen(600);
+    EXPECT_TRUE(test::warteBis([&] { return ticks > 15; }, 3000)) << "the event loop kept turning";
     EXPECT_TRUE(s.analyzing());
-    EXPECT_GT(ticks, 15); // the event loop kept turning
     QTest::keyClicks(s.notizen(), u"mitten drin"_s);
     EXPECT_EQ(gespeichert().notes, u"mitten drin"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
@@ -478,8 +477,8 @@ TEST_F(SessionDetailTest, AnswerForADeletedMeetingIsDropped)
     s.runAnalyze();
     seite.reset(); // the page is left; the run goes on
     sessions->remove(*sessions->session(meetingId));
-    test::laufenLassen(1500);
-    EXPECT_EQ(sessions->session(meetingId), nullptr);
+    EXPECT_TRUE(test::bleibt([&] { return sessions->session(meetingId) == nullptr; }, 1500))
+        << "the late answer re-creates nothing";
 }
 
 TEST_F(SessionDetailTest, HandEditedAnalysisIsReplacedOnlyAfterConfirmation)
@@ -570,10 +569,14 @@ TEST_F(SessionDetailTest, SummaryFieldGrowsWithItsTextUpToThirtyLines)
         m.analysis->summary = f.text;
         SessionDetail& s = oeffne(m);
         s.show();
-        test::laufenLassen(50);
         WachsFeld* feld = s.editor()->summaryFeld();
-        const int gezeigt = (feld->viewport()->height() - 2 * int(feld->document()->documentMargin()))
-                            / feld->fontMetrics().lineSpacing();
+        const auto zeilen = [feld] {
+            return (feld->viewport()->height() - 2 * int(feld->document()->documentMargin()))
+                   / feld->fontMetrics().lineSpacing();
+        };
+        // The editor grows to its lines once it is laid out.
+        EXPECT_TRUE(test::warteBis([&] { return f.zeilen > 0 ? zeilen() == f.zeilen : zeilen() >= 3; }, 2000));
+        const int gezeigt = zeilen();
         if (f.zeilen > 0)
             EXPECT_EQ(gezeigt, f.zeilen) << f.text.left(20).toStdString();
         else

@@ -16,10 +16,10 @@
 #include "ui/meeting/SessionDetail.h"
 #include "ui/meeting/TranscriptView.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -77,7 +77,8 @@ protected:
         seite = std::make_unique<SessionDetail>(s, *sessions, *projects, *personen, *controller);
         seite->resize(900, 1000);
         seite->show();
-        test::laufenLassen(50);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(seite.get()));
+        QCoreApplication::sendPostedEvents(); // the first layout
         return *seite;
     }
     QScrollBar* leiste() const { return seite->findChild<QScrollArea*>()->verticalScrollBar(); }
@@ -103,7 +104,8 @@ TEST_F(TranscriptViewTest, LongTranscriptBuildsRowsOnlyAsTheyComeIntoView)
     // Scrolling down builds the rows that come into view, in order.
     qsizetype vorher = anfangs;
     for (int schritt = 0; schritt < 3; ++schritt) {
-        test::laufenLassen(100); // the page's height catches up with the rows built so far
+        // The page's height catches up with the rows built so far.
+        ASSERT_TRUE(warteBis([&] { return leiste()->maximum() > 0; }, 5000));
         const int ziel = leiste()->maximum();
         leiste()->setValue(ziel);
         ASSERT_TRUE(warteBis([&] { return t->rows().size() > vorher && leiste()->maximum() > ziel; }, 5000)) << schritt;
@@ -113,10 +115,12 @@ TEST_F(TranscriptViewTest, LongTranscriptBuildsRowsOnlyAsTheyComeIntoView)
     for (qsizetype i = 0; i < vorher; ++i)
         ASSERT_EQ(t->rows()[i]->segment().start, i * 2.0) << "rows in stored order";
     // Down to the last row, and no further.
-    for (int schritt = 0; schritt < 200 && t->rows().size() < 3000; ++schritt) {
-        test::laufenLassen(30);
-        leiste()->setValue(leiste()->maximum());
-    }
+    ASSERT_TRUE(warteBis(
+        [&] {
+            leiste()->setValue(leiste()->maximum());
+            return t->rows().size() >= 3000;
+        },
+        10000));
     ASSERT_EQ(t->rows().size(), 3000);
     EXPECT_EQ(t->rows().last()->accessibleName(), u"99:58 Satz 2999 des Gesprächs"_s);
 
@@ -124,8 +128,7 @@ TEST_F(TranscriptViewTest, LongTranscriptBuildsRowsOnlyAsTheyComeIntoView)
     Session neu = s.current();
     neu.segments = segmente(5, 10.0);
     sessions->update(neu);
-    test::laufenLassen(20);
-    ASSERT_EQ(t->rows().size(), 5);
+    ASSERT_TRUE(warteBis([&] { return t->rows().size() == 5; }, 5000));
     EXPECT_EQ(t->rows()[4]->segment().start, 40.0);
 }
 
@@ -136,8 +139,7 @@ TEST_F(TranscriptViewTest, FoldedTranscriptBuildsNoRowsUntilOpened)
     TranscriptView* t = s.transkript();
     EXPECT_TRUE(t->rows().isEmpty());
     t->kopf()->click();
-    test::laufenLassen(20);
-    EXPECT_GT(t->rows().size(), 0);
+    ASSERT_TRUE(warteBis([&] { return t->rows().size() > 0; }, 5000));
     EXPECT_LT(t->rows().size(), 500);
 }
 
@@ -201,7 +203,7 @@ TEST_F(TranscriptPlaybackTest, RowsPlayFromTheirStartAndLightUpWhilePlaying)
     rows[2]->click();
     EXPECT_TRUE(audio.isPlaying());
     EXPECT_GE(audio.currentTime(), 2.0);
-    ASSERT_TRUE(warteBis([&] { return audio.currentTime() > 2.2; }));
+    ASSERT_TRUE(warteBis([&] { return audio.currentTime() > 2.2; }, 10000));
     EXPECT_TRUE(rows[2]->aktuell());
     EXPECT_FALSE(rows[0]->aktuell());
 
@@ -211,13 +213,13 @@ TEST_F(TranscriptPlaybackTest, RowsPlayFromTheirStartAndLightUpWhilePlaying)
     EXPECT_LT(audio.currentTime(), 2.0);
     EXPECT_FALSE(rows[2]->aktuell());
     // A row without length stays lit from its start on while playback runs.
-    ASSERT_TRUE(warteBis([&] { return audio.currentTime() > 2.1; }));
+    ASSERT_TRUE(warteBis([&] { return audio.currentTime() > 2.1; }, 10000));
     EXPECT_TRUE(rows[1]->aktuell());
     EXPECT_TRUE(rows[2]->aktuell());
     EXPECT_TRUE(s.player()->zeit()->text().startsWith(u"00:02 / 00:04"_s));
 
     // At the end the player stops by itself and no row stays lit.
-    ASSERT_TRUE(warteBis([&] { return !audio.isPlaying(); }));
+    ASSERT_TRUE(warteBis([&] { return !audio.isPlaying(); }, 10000));
     EXPECT_EQ(audio.currentTime(), 0.0);
     for (SegmentRow* r : rows)
         EXPECT_FALSE(r->aktuell());

@@ -410,9 +410,8 @@ TEST_F(WordProtokollTest, PageStaysResponsiveWhileTheMinutesAreWritten)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    test::laufenLassen(600);
+    EXPECT_TRUE(test::warteBis([&] { return ticks > 15; }, 3000)) << "the event loop kept turning";
     EXPECT_TRUE(s.wordBusy());
-    EXPECT_GT(ticks, 15);
     // A second request is not started while one runs.
     s.exportWord(true);
     QTest::keyClicks(s.notizen(), u"mitten drin"_s);

@@ -265,9 +265,7 @@ void MeetingUebernahmeView::anwenden()
     if (!s || !p)
         return;
     // The project as it is now: whatever changed while the sheet was open stays.
-    Project kopie = *p;
-    MeetingUebernahme::anwenden(kopie, *s, m_kandidaten, m_rueckmeldungen);
-    m_projects.update(kopie);
+    m_projects.aendern(p->id, [&](Project& x) { MeetingUebernahme::anwenden(x, *s, m_kandidaten, m_rueckmeldungen); });
     Q_EMIT uebernommen();
     accept();
 }

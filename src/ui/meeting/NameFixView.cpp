@@ -375,16 +375,10 @@ void NameFixView::anwenden()
             korrekturen.push_back({.id = QUuid::createUuid(), .falsch = v.falsch, .richtig = v.richtig, .personId = v.personId});
     if (korrekturen.empty())
         return;
-    if (const Project* p = project()) {
-        Project geaendert = *p;
-        NameFix::merken(geaendert.korrekturen, korrekturen);
-        m_projects.update(geaendert);
-    }
-    if (const Session* s = session()) {
-        Session geaendert = *s;
-        NameFix::apply(korrekturen, geaendert);
-        m_sessions.update(std::move(geaendert));
-    }
+    if (const Project* p = project())
+        m_projects.aendern(p->id, [&](Project& x) { NameFix::merken(x.korrekturen, korrekturen); });
+    if (const Session* s = session())
+        m_sessions.aendern(s->id, [&](Session& x) { NameFix::apply(korrekturen, x); });
     accept();
 }
 

@@ -20,11 +20,7 @@ bool SessionHandle::stored() const
 
 void SessionHandle::writeBack(const std::function<void(Session&)>& change) const
 {
-    if (!stored())
-        return;
-    Session copy = current();
-    change(copy);
-    m_store.update(std::move(copy));
+    m_store.aendern(m_session.id, change);
 }
 
 void SessionHandle::writeAnalysis(const std::function<void(Analysis&)>& change) const

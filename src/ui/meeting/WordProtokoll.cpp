@@ -152,8 +152,11 @@ void WordProtokoll::ablegen(const Lauf& lauf, const ProtokollAblage::Dokument& d
         hinweisText = tr("Im Ordner abgelegt — für das Team wäre eine Projektzuordnung nötig.");
         return;
     }
-    Project kopie = *projekt;
-    const ProtokollAblage::Ergebnis e = ProtokollAblage::ablegen(kopie, dokument, lauf.werBinIch);
+    ProtokollAblage::Ergebnis e;
+    lauf.projects->aendern(projekt->id, [&](Project& p) {
+        e = ProtokollAblage::ablegen(p, dokument, lauf.werBinIch);
+        return e.art == ProtokollAblage::Ergebnis::Art::abgelegt;
+    });
     switch (e.art) {
     case ProtokollAblage::Ergebnis::Art::zuGross:
         fehlerTexte << tr("Zu groß für die Ablage im Projekt (über 10 MB) — nur lokal gespeichert.");
@@ -164,7 +167,6 @@ void WordProtokoll::ablegen(const Lauf& lauf, const ProtokollAblage::Dokument& d
                            .arg(e.von);
         return;
     case ProtokollAblage::Ergebnis::Art::abgelegt:
-        lauf.projects->update(kopie);
         hinweisText = e.ordner ? tr("Abgelegt unter Dokumente → ") + *e.ordner
                                : tr("Im Projekt abgelegt — unter „Dokumente“ für alle sichtbar.");
         return;

@@ -1,8 +1,6 @@
 #include "ui/review/FragDieKI.h"
 
-#include "ai/AIError.h"
 #include "ai/KI.h"
-#include "ai/LLMClient.h"
 #include "ai/LLMEinstellungen.h"
 #include "base/Graphemes.h"
 #include "base/UserDefaults.h"
@@ -22,7 +20,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <QCoroFuture>
 
@@ -180,26 +177,15 @@ void FragDieKI::fragen()
     // Blocked from here on, while the search runs too.
     m_laeuft = true;
     zeigeAntwort();
-    [[maybe_unused]] auto lauf = frageLauf(this, suche(frage), frage);
+    // The lists are copied here, on the UI thread.
+    auto suche = KIFrage::suchen(frage, frage, SearchScope::project(m_projectId), m_sessions.sessions(),
+                                 m_projects.projects());
+    [[maybe_unused]] auto lauf = frageLauf(this, std::move(suche), frage);
 }
 
-QFuture<FragDieKI::Suche> FragDieKI::suche(const QString& frage) const
+QCoro::Task<> FragDieKI::frageLauf(QPointer<FragDieKI> self, QFuture<KIFrage::Suchlauf> suche, QString frage)
 {
-    // The lists are copied here, on the UI thread; the records are shared and never change.
-    return QtConcurrent::run([frage, id = m_projectId, sessions = m_sessions.sessions(), projects = m_projects.projects()] {
-        const auto s = sessions.zeiger();
-        const auto p = projects.zeiger();
-        Suche out;
-        out.hits = SearchService::search(frage, SearchScope::project(id), s, p);
-        if (!out.hits.empty())
-            out.kontext = SearchService::context(frage, out.hits, s, p, kontextBudget);
-        return out;
-    });
-}
-
-QCoro::Task<> FragDieKI::frageLauf(QPointer<FragDieKI> self, QFuture<Suche> suche, QString frage)
-{
-    const Suche gefunden = co_await suche;
+    const KIFrage::Suchlauf gefunden = co_await suche;
     if (!self)
         co_return;
     if (gefunden.hits.empty()) {
@@ -209,22 +195,14 @@ QCoro::Task<> FragDieKI::frageLauf(QPointer<FragDieKI> self, QFuture<Suche> such
         Q_EMIT self->frageBeendet();
         co_return;
     }
-    std::optional<QString> antwort;
-    QString fehler;
-    // The task is made in a statement of its own: g++ 12 destroys the
-    // temporaries of a co_await expression twice when the awaited task throws.
-    auto aufgabe = LLMClient().searchAnswer({.question = frage, .context = gefunden.kontext});
-    try {
-        antwort = co_await std::move(aufgabe);
-    } catch (...) {
-        fehler = tr("KI-Antwort fehlgeschlagen: ") + aiFehlerMeldung(std::current_exception());
-    }
+    auto beantworten = KIFrage::beantworten(frage, gefunden.kontext);
+    const KIFrage::Antwort antwort = co_await std::move(beantworten);
     // Not cancelled when the panel goes: the answer then goes nowhere.
     if (!self)
         co_return;
-    self->m_antwort = antwort;
-    if (!antwort)
-        self->m_fehler = fehler;
+    self->m_antwort = antwort.text;
+    if (!antwort.text)
+        self->m_fehler = antwort.fehler;
     self->m_laeuft = false;
     self->zeigeAntwort();
     Q_EMIT self->frageBeendet();

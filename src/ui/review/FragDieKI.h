@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai/SearchService.h"
+#include "ai/KIFrage.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -53,8 +53,6 @@ public:
 
     // The longest answer box, in device-independent pixels.
     static constexpr int maxAntwortHoehe = 180;
-    // The context the LLM gets, in characters.
-    static constexpr qsizetype kontextBudget = 80000;
 
 public Q_SLOTS:
     // Re-reads the AI switch and the provider configuration and shows the state.
@@ -64,12 +62,7 @@ Q_SIGNALS:
     void frageBeendet();
 
 private:
-    struct Suche {
-        std::vector<SearchHit> hits;
-        QString kontext;
-    };
-    QFuture<Suche> suche(const QString& frage) const;
-    static QCoro::Task<> frageLauf(QPointer<FragDieKI> self, QFuture<Suche> suche, QString frage);
+    static QCoro::Task<> frageLauf(QPointer<FragDieKI> self, QFuture<KIFrage::Suchlauf> suche, QString frage);
     void zeigeAntwort();
 
     QString m_projectId;

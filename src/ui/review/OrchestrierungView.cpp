@@ -8,7 +8,6 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/review/GetoenteFlaeche.h"
-#include "ui/review/LaufHinweis.h"
 #include "ui/review/OrchestrierungZeile.h"
 
 #include <QHBoxLayout>
@@ -23,34 +22,15 @@ namespace kx {
 using namespace Qt::StringLiterals;
 
 OrchestrierungView::OrchestrierungView(QString projectId, ProjectStore& projects, PersonStore& personen, QWidget* parent)
-    : ReviewSheet(u"brain.filled.head.profile"_s, tr("KI-Orchestrierung"), parent)
-    , m_projectId(std::move(projectId))
-    , m_projects(projects)
+    : KIReviewSheet({.symbol = u"brain.filled.head.profile"_s,
+                     .titel = tr("KI-Orchestrierung"),
+                     .bestaetigen = tr("Zuweisungen übernehmen"),
+                     .minimumBreite = 620,
+                     .groesse = {680, 600}},
+                    std::move(projectId), projects, parent)
     , m_personen(personen)
-    , m_abbrechen(addAbbrechen())
-    , m_uebernehmen(addBestaetigen(tr("Zuweisungen übernehmen")))
 {
-    setMinimumWidth(620);
-    resize(680, 600);
-    connect(m_uebernehmen, &QPushButton::clicked, this, &OrchestrierungView::anwenden);
     zeigen();
-}
-
-OrchestrierungView::~OrchestrierungView()
-{
-    m_abbruch.abbrechen();
-}
-
-const Project* OrchestrierungView::project() const
-{
-    return m_projects.project(m_projectId);
-}
-
-void OrchestrierungView::done(int ergebnis)
-{
-    m_geschlossen = true;
-    m_abbruch.abbrechen();
-    ReviewSheet::done(ergebnis);
 }
 
 void OrchestrierungView::setAktiv(const QUuid& vorschlagId, bool aktiv)
@@ -61,25 +41,17 @@ void OrchestrierungView::setAktiv(const QUuid& vorschlagId, bool aktiv)
     knoepfeFolgen();
 }
 
-void OrchestrierungView::starten()
+void OrchestrierungView::laden()
 {
-    if (m_gestartet)
-        return;
-    m_gestartet = true;
-    m_laedt = true;
-    zeigen();
-    laden(this);
+    lauf(this);
 }
 
-QCoro::Task<> OrchestrierungView::laden(QPointer<OrchestrierungView> view)
+QCoro::Task<> OrchestrierungView::lauf(QPointer<OrchestrierungView> view)
 {
     const Project* gefunden = view->project();
     if (!gefunden) {
         // Without its project the sheet has nothing to ask; it says so instead of spinning on.
-        view->m_laedt = false;
-        view->m_fehler = tr("Orchestrierung fehlgeschlagen: Das Projekt ist nicht mehr vorhanden.");
-        view->zeigen();
-        Q_EMIT view->ladenBeendet();
+        view->beenden(tr("Orchestrierung fehlgeschlagen: Das Projekt ist nicht mehr vorhanden."));
         co_return;
     }
     const Project projekt = *gefunden;
@@ -91,27 +63,20 @@ QCoro::Task<> OrchestrierungView::laden(QPointer<OrchestrierungView> view)
     std::optional<OrchestrierungResult> antwort;
     std::optional<QString> fehler;
     try {
-        const LLMClient client(view->m_abbruch);
+        const LLMClient client(view->abbruch());
         auto lauf = client.orchestrate({.projekt = projekt, .personen = personen, .skills = skills, .heute = heute});
         antwort = co_await std::move(lauf);
     } catch (...) {
         fehler = tr("Orchestrierung fehlgeschlagen: ") + aiFehlerMeldung(std::current_exception());
     }
-    if (!view)
+    if (!view || !view->offenNachLauf())
         co_return;
-    if (view->m_geschlossen) {
-        Q_EMIT view->ladenBeendet();
-        co_return;
-    }
     if (antwort) {
         view->m_einschaetzung = antwort->einschaetzung;
         view->m_massnahmen = antwort->massnahmen;
         view->m_vorschlaege = vorschlaegeAus(*antwort, pool, projekt);
     }
-    view->m_fehler = fehler;
-    view->m_laedt = false;
-    view->zeigen();
-    Q_EMIT view->ladenBeendet();
+    view->beenden(fehler);
 }
 
 std::vector<OrchestrierungView::Vorschlag> OrchestrierungView::vorschlaegeAus(const OrchestrierungResult& antwort,
@@ -156,45 +121,22 @@ void OrchestrierungView::zuweisen(Project& projekt, const std::vector<Vorschlag>
 
 void OrchestrierungView::anwenden()
 {
-    if (!m_uebernehmen->isEnabled())
+    if (!project())
         return;
-    const Project* gefunden = project();
-    if (!gefunden)
-        return;
-    Project kopie = *gefunden;
-    zuweisen(kopie, m_vorschlaege);
-    m_projects.update(kopie);
+    projects().aendern(projectId(), [this](Project& p) { zuweisen(p, m_vorschlaege); });
     accept();
 }
 
-void OrchestrierungView::zeigen()
+KIStart* OrchestrierungView::startBereich()
 {
-    // The start button may be the sender of this call: the old area goes later.
-    if (m_bereich) {
-        m_bereich->hide();
-        m_bereich->deleteLater();
-    }
-    m_bereich = nullptr;
-    m_start = nullptr;
-    if (!m_gestartet) {
-        m_start = new KIStart(tr("Die KI gleicht Skills, Kapazitäten und Gate-Druck ab und schlägt Zuweisungen vor. "
-                                 "Jeder Vorschlag wird einzeln bestätigt — nichts wird automatisch gesetzt."),
-                              tr("Vorschläge erzeugen"), [this] { starten(); });
-        m_bereich = m_start;
-    } else if (m_laedt) {
-        m_bereich = new LaufHinweis(tr("KI matcht Skills, Kapazitäten und Gate-Druck …"));
-    } else {
-        m_bereich = ergebnisBereich();
-    }
-    inhalt()->insertWidget(0, m_bereich);
-    m_bereich->show();
-    if (m_fehler)
-        meldung()->showMessage(MessageBar::Kind::error, *m_fehler);
-    else
-        meldung()->clear();
-    knoepfeFolgen();
-    // Return starts the run while its row shows; there is nothing to confirm yet.
-    m_uebernehmen->setDefault(!m_start);
+    return new KIStart(tr("Die KI gleicht Skills, Kapazitäten und Gate-Druck ab und schlägt Zuweisungen vor. "
+                          "Jeder Vorschlag wird einzeln bestätigt — nichts wird automatisch gesetzt."),
+                       tr("Vorschläge erzeugen"), [this] { starten(); });
+}
+
+QString OrchestrierungView::laufText() const
+{
+    return tr("KI matcht Skills, Kapazitäten und Gate-Druck …");
 }
 
 QWidget* OrchestrierungView::ergebnisBereich()
@@ -248,7 +190,7 @@ QWidget* OrchestrierungView::ergebnisBereich()
 void OrchestrierungView::knoepfeFolgen()
 {
     const bool anwendbar = std::ranges::any_of(m_vorschlaege, [](const Vorschlag& v) { return v.aktiv && v.beteiligterId; });
-    m_uebernehmen->setEnabled(!m_laedt && anwendbar);
+    uebernehmenKnopf()->setEnabled(!laedt() && anwendbar);
 }
 
 } // namespace kx

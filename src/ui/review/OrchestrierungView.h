@@ -1,10 +1,9 @@
 #pragma once
 
 #include "ai/BoardAntworten.h"
-#include "ai/LLMAbbruch.h"
 #include "model/Project.h"
 #include "planning/PoolEintrag.h"
-#include "ui/review/ReviewSheet.h"
+#include "ui/review/KIReviewSheet.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -29,7 +28,7 @@ class ProjectStore;
 //   auto* sheet = new OrchestrierungView(projektId, projects, personen, fenster);
 //   sheet->setAttribute(Qt::WA_DeleteOnClose);
 //   sheet->open();
-class OrchestrierungView : public ReviewSheet {
+class OrchestrierungView : public KIReviewSheet {
     Q_OBJECT
 public:
     // One proposed assignment; lives only while the sheet is open.
@@ -46,14 +45,7 @@ public:
     };
 
     OrchestrierungView(QString projectId, ProjectStore& projects, PersonStore& personen, QWidget* parent = nullptr);
-    ~OrchestrierungView() override;
 
-    // The project as the store holds it now; none once it is gone.
-    const Project* project() const;
-
-    bool gestartet() const { return m_gestartet; }
-    bool laedt() const { return m_laedt; }
-    const std::optional<QString>& fehler() const { return m_fehler; }
     const QString& einschaetzung() const { return m_einschaetzung; }
     const std::vector<Vorschlag>& vorschlaege() const { return m_vorschlaege; }
     const std::vector<QString>& massnahmen() const { return m_massnahmen; }
@@ -61,9 +53,6 @@ public:
     // The row's switch, as its checkbox sets it.
     void setAktiv(const QUuid& vorschlagId, bool aktiv);
 
-    KIStart* startZeile() const { return m_start; }
-    QPushButton* uebernehmenKnopf() const { return m_uebernehmen; }
-    QPushButton* abbrechenKnopf() const { return m_abbrechen; }
 
     // The rows of an answer. Numbers are positions in `pool`; an assignment
     // without a usable number or a person text yields no row. The person is
@@ -74,40 +63,21 @@ public:
     // order; a task still planned moves into the pool with a history entry.
     static void zuweisen(Project& projekt, const std::vector<Vorschlag>& vorschlaege);
 
-Q_SIGNALS:
-    // The request ended, with an answer or a failure; after the sheet closed
-    // it ends as well (cancelled), and nothing is taken from it.
-    void ladenBeendet();
-
 protected:
-    // Closing stops a running request; its answer would change nothing.
-    void done(int ergebnis) override;
+    KIStart* startBereich() override;
+    QString laufText() const override;
+    QWidget* ergebnisBereich() override;
+    void laden() override;
+    void anwenden() override;
+    void knoepfeFolgen() override;
 
 private:
-    void starten();
-    static QCoro::Task<> laden(QPointer<OrchestrierungView> view);
-    void anwenden();
-    void zeigen();
-    QWidget* ergebnisBereich();
-    void knoepfeFolgen();
+    static QCoro::Task<> lauf(QPointer<OrchestrierungView> view);
 
-    QString m_projectId;
-    ProjectStore& m_projects;
     PersonStore& m_personen;
-    LLMAbbruch m_abbruch;
-    bool m_geschlossen = false;
-
-    bool m_gestartet = false;
-    bool m_laedt = false;
-    std::optional<QString> m_fehler;
     QString m_einschaetzung;
     std::vector<Vorschlag> m_vorschlaege;
     std::vector<QString> m_massnahmen;
-
-    KIStart* m_start = nullptr;
-    QWidget* m_bereich = nullptr;
-    QPushButton* m_abbrechen;
-    QPushButton* m_uebernehmen;
 };
 
 } // namespace kx

@@ -231,12 +231,7 @@ void PLDialogView::aufAktion(const QUuid& id, Aktion aktion)
 
 void PLDialogView::entscheide(const std::function<void(Project&)>& operation)
 {
-    const Project* p = m_store.project(m_projectId);
-    if (!p)
-        return;
-    Project kopie = *p;
-    operation(kopie);
-    m_store.update(kopie);
+    m_store.aendern(m_projectId, operation);
 }
 
 void PLDialogView::annehmen(const QUuid& id, Project::DuplikatAktion aktion)
@@ -324,11 +319,10 @@ QCoro::Task<> PLDialogView::hygieneLauf(QPointer<PLDialogView> view, QPointer<Pr
     if (!fehler && !hinweis) {
         if (neu.empty()) {
             hinweis = tr("Backlog sauber — keine neuen Auffälligkeiten.");
-        } else if (const Project* jetzt = store ? store->project(projekt.id) : nullptr) {
+        } else if (store) {
             // The project as it is now: edits made while the LLM worked stay.
-            Project kopie = *jetzt;
-            kopie.vorschlaege.insert(kopie.vorschlaege.end(), neu.begin(), neu.end());
-            store->update(kopie);
+            store->aendern(projekt.id,
+                           [&](Project& p) { p.vorschlaege.insert(p.vorschlaege.end(), neu.begin(), neu.end()); });
         }
     }
     if (view)

@@ -6,7 +6,6 @@
 #include "ui/kit/KIStart.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/review/LaufHinweis.h"
 #include "ui/review/RaciZeilenKarte.h"
 
 #include <QHBoxLayout>
@@ -53,59 +52,37 @@ QWidget* altZeile(const QString& symbol, Kit::Role farbe, const std::optional<QS
 } // namespace
 
 RaciConsolidateView::RaciConsolidateView(QString projectId, ProjectStore& projects, SyncEngine& sync, QWidget* parent)
-    : ReviewSheet(u"arrow.triangle.merge"_s, tr("RACI konsolidieren"), parent)
-    , m_projectId(std::move(projectId))
-    , m_projects(projects)
+    : KIReviewSheet({.symbol = u"arrow.triangle.merge"_s,
+                     .titel = tr("RACI konsolidieren"),
+                     .bestaetigen = tr("Übernehmen (ersetzt die Matrix)"),
+                     .minimumBreite = 640,
+                     .groesse = {700, 640}},
+                    std::move(projectId), projects, parent)
     , m_sync(sync)
-    , m_abbrechen(addAbbrechen())
-    , m_uebernehmen(addBestaetigen(tr("Übernehmen (ersetzt die Matrix)")))
 {
-    setMinimumWidth(640);
-    resize(700, 640);
-    connect(m_uebernehmen, &QPushButton::clicked, this, &RaciConsolidateView::anwenden);
     // The start button, the counts and the kept rows follow the matrix as it is now.
-    connect(&m_projects, &ProjectStore::projectsChanged, this, [this] {
-        if (!m_gestartet || (m_ergebnis && !m_laedt))
+    connect(&projects, &ProjectStore::projectsChanged, this, [this] {
+        if (!gestartet() || (m_ergebnis && !laedt()))
             zeigen();
     });
     zeigen();
 }
 
-RaciConsolidateView::~RaciConsolidateView()
+QLabel* RaciConsolidateView::verlaufHinweis() const
 {
-    m_abbruch.abbrechen();
+    return bereich() ? bereich()->findChild<QLabel*>(u"verlauf"_s) : nullptr;
 }
 
-const Project* RaciConsolidateView::project() const
+void RaciConsolidateView::laden()
 {
-    return m_projects.project(m_projectId);
+    lauf(this);
 }
 
-void RaciConsolidateView::done(int ergebnis)
-{
-    m_geschlossen = true;
-    m_abbruch.abbrechen();
-    ReviewSheet::done(ergebnis);
-}
-
-void RaciConsolidateView::starten()
-{
-    if (m_gestartet)
-        return;
-    m_gestartet = true;
-    m_laedt = true;
-    zeigen();
-    laden(this);
-}
-
-QCoro::Task<> RaciConsolidateView::laden(QPointer<RaciConsolidateView> view)
+QCoro::Task<> RaciConsolidateView::lauf(QPointer<RaciConsolidateView> view)
 {
     const Project* gefunden = view->project();
     if (!gefunden || gefunden->raci.empty()) {
-        view->m_fehler = tr("Keine RACI-Zeilen vorhanden.");
-        view->m_laedt = false;
-        view->zeigen();
-        Q_EMIT view->ladenBeendet();
+        view->beenden(tr("Keine RACI-Zeilen vorhanden."));
         co_return;
     }
     const Project projekt = *gefunden;
@@ -114,77 +91,49 @@ QCoro::Task<> RaciConsolidateView::laden(QPointer<RaciConsolidateView> view)
     std::optional<RaciKonsolidierung> antwort;
     std::optional<QString> fehler;
     try {
-        const LLMClient client(view->m_abbruch);
+        const LLMClient client(view->abbruch());
         auto lauf = client.consolidateRaci({.projekt = projekt});
         antwort = co_await std::move(lauf);
     } catch (...) {
         fehler = tr("Konsolidierung fehlgeschlagen: ") + aiFehlerMeldung(std::current_exception());
     }
-    if (!view)
+    if (!view || !view->offenNachLauf())
         co_return;
-    if (view->m_geschlossen) {
-        Q_EMIT view->ladenBeendet();
-        co_return;
-    }
     if (antwort)
         view->m_ergebnis = std::move(antwort);
-    if (fehler)
-        view->m_fehler = fehler;
-    view->m_laedt = false;
-    view->zeigen();
-    Q_EMIT view->ladenBeendet();
+    view->beenden(fehler);
 }
 
 void RaciConsolidateView::anwenden()
 {
-    if (!m_uebernehmen->isEnabled())
+    if (!project() || !m_ergebnis)
         return;
-    const Project* gefunden = project();
-    if (!gefunden || !m_ergebnis)
-        return;
-    Project kopie = *gefunden;
-    kopie.raci = m_ergebnis->matrixNachBestaetigung(kopie.raci, m_gesendet);
-    m_projects.update(kopie);
+    projects().aendern(projectId(),
+                       [this](Project& p) { p.raci = m_ergebnis->matrixNachBestaetigung(p.raci, m_gesendet); });
     accept();
 }
 
-void RaciConsolidateView::zeigen()
+KIStart* RaciConsolidateView::startBereich()
 {
-    // The start button may be the sender of this call: the old area goes later.
-    if (m_bereich) {
-        m_bereich->hide();
-        m_bereich->deleteLater();
-    }
-    m_bereich = nullptr;
-    m_start = nullptr;
-    m_verlauf = nullptr;
-    const Project* projekt = project();
-    if (!m_gestartet) {
-        m_start = new KIStart(tr("Die KI bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene. Du siehst Vorher/Nachher "
+    auto* start = new KIStart(tr("Die KI bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene. Du siehst Vorher/Nachher "
                                  "und entscheidest danach — nichts wird ohne Bestätigung ersetzt."),
                               tr("Analysieren"), [this] { starten(); });
-        m_start->setDeaktiviert(!projekt || projekt->raci.size() < 2);
-        m_bereich = m_start;
-    } else if (m_laedt) {
-        m_bereich = new LaufHinweis(tr("KI bündelt die Matrix auf Deliverable-Ebene …"));
-    } else if (m_ergebnis && projekt) {
-        m_bereich = ergebnisBereich(*projekt);
-    }
-    if (m_bereich) {
-        inhalt()->insertWidget(0, m_bereich);
-        m_bereich->show();
-    }
-    if (m_fehler)
-        meldung()->showMessage(MessageBar::Kind::error, *m_fehler);
-    else
-        meldung()->clear();
-    knoepfeFolgen();
-    // Return starts the run while its row shows; there is nothing to confirm yet.
-    m_uebernehmen->setDefault(!m_start);
+    const Project* projekt = project();
+    start->setDeaktiviert(!projekt || projekt->raci.size() < 2);
+    return start;
 }
 
-QWidget* RaciConsolidateView::ergebnisBereich(const Project& projekt)
+QString RaciConsolidateView::laufText() const
 {
+    return tr("KI bündelt die Matrix auf Deliverable-Ebene …");
+}
+
+QWidget* RaciConsolidateView::ergebnisBereich()
+{
+    const Project* gefunden = project();
+    if (!m_ergebnis || !gefunden)
+        return nullptr;
+    const Project& projekt = *gefunden;
     auto* bereich = new QWidget;
     auto* spalte = new QVBoxLayout(bereich);
     spalte->setContentsMargins({});
@@ -223,10 +172,11 @@ QWidget* RaciConsolidateView::ergebnisBereich(const Project& projekt)
             spalte->addWidget(altZeile(u"checkmark.circle"_s, Kit::Role::green, danach[i].aufgabe, false, std::nullopt, bereich));
     }
 
-    m_verlauf = Kit::textLabel(verlaufText(projekt), Kit::Text::caption, bereich);
-    Kit::setTextRole(m_verlauf, Kit::Role::secondary);
+    auto* verlauf = Kit::textLabel(verlaufText(projekt), Kit::Text::caption, bereich);
+    verlauf->setObjectName(u"verlauf"_s);
+    Kit::setTextRole(verlauf, Kit::Role::secondary);
     spalte->addSpacing(Kit::space::small);
-    spalte->addWidget(m_verlauf);
+    spalte->addWidget(verlauf);
     return bereich;
 }
 
@@ -240,7 +190,7 @@ QString RaciConsolidateView::verlaufText(const Project& projekt) const
 void RaciConsolidateView::knoepfeFolgen()
 {
     // A proposal without a usable row would only empty the matrix.
-    m_uebernehmen->setEnabled(!m_laedt && m_ergebnis && m_ergebnis->hatBrauchbareZeile());
+    uebernehmenKnopf()->setEnabled(!laedt() && m_ergebnis && m_ergebnis->hatBrauchbareZeile());
 }
 
 } // namespace kx

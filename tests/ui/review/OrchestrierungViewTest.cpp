@@ -307,8 +307,7 @@ TEST_F(OrchestrierungViewTest, CancelWhileAskingStopsTheRequestAndChangesNothing
     auto sheet = oeffnen();
     QSignalSpy fertig(sheet.get(), &OrchestrierungView::ladenBeendet);
     sheet->startZeile()->knopf()->click();
-    for (int i = 0; i < 250 && server->anfragen().isEmpty(); ++i)
-        test::laufenLassen(20);
+    ASSERT_TRUE(test::warteBis([&] { return !server->anfragen().isEmpty(); }, 5000));
     ASSERT_EQ(server->anfragen().size(), 1);
     EXPECT_TRUE(sheet->abbrechenKnopf()->isEnabled());
     sheet->abbrechenKnopf()->click();

@@ -211,8 +211,7 @@ TEST_F(RaciConsolidateViewTest, CancelWhileAskingStopsTheRequest)
     auto sheet = oeffnen();
     QSignalSpy fertig(sheet.get(), &RaciConsolidateView::ladenBeendet);
     sheet->startZeile()->knopf()->click();
-    for (int i = 0; i < 250 && server->anfragen().isEmpty(); ++i)
-        test::laufenLassen(20);
+    ASSERT_TRUE(test::warteBis([&] { return !server->anfragen().isEmpty(); }, 5000));
     ASSERT_EQ(server->anfragen().size(), 1);
     sheet->abbrechenKnopf()->click();
     EXPECT_FALSE(sheet->isVisible());

@@ -1,9 +1,10 @@
-#include "app/update/Updater.h"
+#include "update/Updater.h"
 
-#include "app/Produktversion.h"
-#include "app/update/Ed25519.h"
-#include "app/update/PaketEntpacker.h"
-#include "app/update/UpdateFehler.h"
+#include "base/Netzwerk.h"
+#include "update/Produktversion.h"
+#include "update/Ed25519.h"
+#include "update/PaketEntpacker.h"
+#include "update/UpdateFehler.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
 #include "sync/ImHintergrund.h"
@@ -48,21 +49,6 @@ constexpr qint64 maxPaket = qint64(1) << 30;
 const QString werkPraefix = QStringLiteral("kontx-update-");
 const QString entpacktName = QStringLiteral("entpackt");
 
-QNetworkAccessManager& netzwerk()
-{
-    thread_local QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager;
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
-            manager->setParent(QCoreApplication::instance());
-    }
-    return *manager;
-}
-
-struct ReplyLoeschen {
-    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
-};
-
 QUrl unter(const QUrl& feed, const QString& name)
 {
     QUrl url = feed;
@@ -85,7 +71,7 @@ QCoro::Task<QByteArray> hole(QUrl url, qint64 max, QDeadlineTimer frist = QDeadl
     anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (frist.hasExpired())
         throw TransportFehler(QCoreApplication::translate("Updater", "Zeitlimit überschritten."));
-    std::unique_ptr<QNetworkReply, ReplyLoeschen> reply(netzwerk().get(anfrage));
+    ReplyZeiger reply(threadNetzwerk().get(anfrage));
     auto zuGross = std::make_shared<bool>(false);
     auto zuSpaet = std::make_shared<bool>(false);
     QNetworkReply* r = reply.get();

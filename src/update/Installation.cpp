@@ -1,4 +1,4 @@
-#include "app/update/Installation.h"
+#include "update/Installation.h"
 
 #include "base/JsonValue.h"
 #include "base/SafePath.h"

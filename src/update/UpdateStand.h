@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/update/UpdateManifest.h"
+#include "update/UpdateManifest.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/Produktversion.h"
+#include "update/Produktversion.h"
 
 #include "sync/SyncVertrag.h"
 

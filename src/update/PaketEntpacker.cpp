@@ -1,6 +1,6 @@
-#include "app/update/PaketEntpacker.h"
+#include "update/PaketEntpacker.h"
 
-#include "app/update/UpdateFehler.h"
+#include "update/UpdateFehler.h"
 #include "base/SafePath.h"
 
 #include <quazip.h>

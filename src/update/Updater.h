@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/update/Installation.h"
-#include "app/update/UpdateManifest.h"
-#include "app/update/UpdateStand.h"
+#include "update/Installation.h"
+#include "update/UpdateManifest.h"
+#include "update/UpdateStand.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "app/update/UpdateManifest.h"
+#include "update/UpdateManifest.h"
 
 #include "base/SafePath.h"
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace kx {
+
+// One area of the main window (Transkripte, Projekte, Aufgaben, Planung,
+// Mitarbeiter): it owns its sidebar page with its list model, its context
+// menu and commands, and shows the page of its selection in the frame's
+// detail stack. The frame knows areas only through this interface.
+class AreaController : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The area's page of the sidebar; made once, owned by the frame then.
+    virtual QWidget* seitenleiste() = 0;
+    // The area has become the current one (or its selection changed): its
+    // detail page comes to the front of the detail stack.
+    virtual void aktivieren() = 0;
+    // Selects the record of the id (an empty id: none) and shows it.
+    virtual void waehleId(const QString& id) = 0;
+    // Marks the selected row again once the list was built afresh.
+    virtual void auswahlWiederherstellen() = 0;
+    // The list, its empty state or the loading note, as the store stands.
+    virtual void zeigeLeer() {}
+
+Q_SIGNALS:
+    // What the detail page shows has changed; the frame shows it again when
+    // the area is the current one.
+    void detailVeraltet();
+};
+
+} // namespace kx

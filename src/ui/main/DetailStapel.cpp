@@ -1,0 +1,46 @@
+#include "ui/main/DetailStapel.h"
+
+#include "ui/kit/EmptyState.h"
+
+#include <QCoreApplication>
+
+namespace kx {
+
+DetailStapel::DetailStapel(QWidget* parent)
+    : QStackedWidget(parent)
+    , m_platzhalter(new EmptyState)
+{
+    addWidget(m_platzhalter);
+}
+
+void DetailStapel::registrieren(Art art, Fabrik fabrik)
+{
+    m_fabriken.insert(art, std::move(fabrik));
+}
+
+void DetailStapel::leer(const QString& symbol, const QString& titel, const QString& text)
+{
+    m_platzhalter->setContent(symbol, titel, text);
+    setCurrentWidget(m_platzhalter);
+}
+
+QWidget* DetailStapel::zeige(Art art, const QString& id, const QString& symbol, const QString& titel)
+{
+    // The texts of the frame keep the frame's translation context.
+    leer(symbol, titel, QCoreApplication::translate("kx::MainWindow", "Diese Ansicht folgt in einer späteren Version."));
+    const auto fabrik = m_fabriken.constFind(art);
+    if (fabrik == m_fabriken.constEnd())
+        return nullptr;
+    // One page per selected record: a new selection gets a fresh page.
+    QPointer<QWidget>& seite = m_seiten[art];
+    if (!seite || m_seitenIds.value(art) != id) {
+        delete seite;
+        seite = (*fabrik)(id);
+        m_seitenIds.insert(art, id);
+        addWidget(seite);
+    }
+    setCurrentWidget(seite);
+    return seite;
+}
+
+} // namespace kx

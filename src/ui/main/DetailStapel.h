@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QStackedWidget>
+
+#include <functional>
+
+namespace kx {
+
+class EmptyState;
+
+// The detail column: a placeholder, and one page per kind of record, made
+// by the factory registered for that kind. A kind without a factory shows
+// the placeholder with the record's name; a screen still to come replaces
+// it by registering its factory, at this one place.
+class DetailStapel : public QStackedWidget {
+    Q_OBJECT
+public:
+    enum class Art { meeting, projekt, person, aufgaben, planung, hilfe };
+    // Makes the page of one record.
+    using Fabrik = std::function<QWidget*(const QString& id)>;
+
+    explicit DetailStapel(QWidget* parent = nullptr);
+
+    void registrieren(Art art, Fabrik fabrik);
+    bool hatSeite(Art art) const { return m_fabriken.contains(art); }
+
+    // Shows the placeholder (its symbol, title and text).
+    void leer(const QString& symbol, const QString& titel, const QString& text);
+    // Shows the page of the record: the one of its kind when it shows that
+    // record already, else a fresh one. Without a factory, the placeholder
+    // names the record. Answers the page (none for the placeholder).
+    QWidget* zeige(Art art, const QString& id, const QString& symbol, const QString& titel);
+    // The page of a kind, as last made; none before.
+    QWidget* seite(Art art) const { return m_seiten.value(art); }
+    EmptyState* platzhalter() const { return m_platzhalter; }
+
+private:
+    EmptyState* m_platzhalter;
+    QHash<Art, Fabrik> m_fabriken;
+    QHash<Art, QPointer<QWidget>> m_seiten;
+    QHash<Art, QString> m_seitenIds;
+};
+
+} // namespace kx

@@ -1,0 +1,61 @@
+#include "ui/main/PlanungController.h"
+
+#include "ui/main/DetailStapel.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/SidebarBau.h"
+#include "ui/main/SidebarListe.h"
+
+namespace kx {
+
+PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster)
+    : AreaController(&fenster)
+    , m_detail(detail)
+    , m_fenster(fenster)
+    , m_modell(new PlanungModell(this))
+{
+    // "Hilfe & Version" shows the help pages; without a factory it keeps the note.
+    // One id only, so the page is made on first use and kept.
+    if (u.hilfeSeite)
+        m_detail.registrieren(DetailStapel::Art::hilfe, [hilfeSeite = u.hilfeSeite](const QString&) { return hilfeSeite(); });
+}
+
+QWidget* PlanungController::seitenleiste()
+{
+    m_liste = new SidebarListe;
+    m_liste->setSidebarModell(m_modell);
+    m_liste->setAccessibleName(MainWindow::tr("Planung"));
+    m_liste->waehle(rawValue(m_bereich));
+    connect(m_liste, &SidebarListe::gewaehlt, this, &PlanungController::waehleId);
+    connect(m_liste, &SidebarListe::abgewaehlt, this, [this] { setBereich(PlanungBereich::auslastung); });
+    QSizePolicy sp = m_liste->sizePolicy();
+    sp.setVerticalStretch(1);
+    m_liste->setSizePolicy(sp);
+    return SidebarBau::seite(SidebarBau::kopfZeile(SidebarBau::spaltenTitel(MainWindow::tr("Planung"), &m_fenster), {}),
+                             {m_liste});
+}
+
+void PlanungController::aktivieren()
+{
+    const auto art = m_bereich == PlanungBereich::hilfe ? DetailStapel::Art::hilfe : DetailStapel::Art::planung;
+    m_detail.zeige(art, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
+                   PlanungModell::label(m_bereich));
+}
+
+void PlanungController::waehleId(const QString& id)
+{
+    setBereich(planungBereichFromRaw(id).value_or(PlanungBereich::auslastung));
+}
+
+void PlanungController::setBereich(PlanungBereich bereich)
+{
+    m_bereich = bereich;
+    m_liste->waehle(rawValue(bereich));
+    Q_EMIT detailVeraltet();
+}
+
+void PlanungController::auswahlWiederherstellen()
+{
+    m_liste->waehle(rawValue(m_bereich));
+}
+
+} // namespace kx

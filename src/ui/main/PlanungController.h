@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/main/AreaController.h"
+#include "ui/main/PlanungModell.h"
+
+namespace kx {
+
+class DetailStapel;
+class MainWindow;
+struct MainWindowUmgebung;
+class SidebarListe;
+
+// The area "Planung": the planning sections (one is always chosen) and
+// the page of the chosen section (a placeholder until its screen exists).
+class PlanungController : public AreaController {
+    Q_OBJECT
+public:
+    PlanungController(const MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster);
+
+    QWidget* seitenleiste() override;
+    void aktivieren() override;
+    void waehleId(const QString& id) override;
+    void auswahlWiederherstellen() override;
+
+    PlanungBereich bereich() const { return m_bereich; }
+    void setBereich(PlanungBereich bereich);
+
+    SidebarListe* liste() const { return m_liste; }
+
+private:
+    DetailStapel& m_detail;
+    MainWindow& m_fenster;
+    PlanungBereich m_bereich = PlanungBereich::auslastung;
+    PlanungModell* m_modell;
+    SidebarListe* m_liste = nullptr;
+};
+
+} // namespace kx

@@ -1,0 +1,287 @@
+#include "ui/main/ProjekteController.h"
+
+#include "ai/KI.h"
+#include "ai/LLMEinstellungen.h"
+#include "base/UserDefault.h"
+#include "base/UserDefaults.h"
+#include "model/SidebarOrdnung.h"
+#include "model/TextMatch.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "sync/SyncEngine.h"
+#include "ui/kit/EmptyState.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/main/DetailStapel.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/ProjektSeite.h"
+#include "ui/main/ProjekteModell.h"
+#include "ui/main/SidebarBau.h"
+#include "ui/main/SidebarListe.h"
+#include "ui/main/TextAbfrage.h"
+#include "ui/review/KIFeedPanel.h"
+#include "ui/review/OrchestrierungView.h"
+#include "ui/review/PLDialogView.h"
+#include "ui/review/RaciConsolidateView.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace kx {
+
+using namespace SidebarBau;
+
+namespace {
+
+inline const UserDefault<QString> collapsedProjects{QStringLiteral("collapsedProjectGroups"), QString()};
+
+} // namespace
+
+ProjekteController::ProjekteController(MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster)
+    : AreaController(&fenster)
+    , m_u(u)
+    , m_detail(detail)
+    , m_fenster(fenster)
+    , m_modell(new ProjekteModell(u.projects, u.store, u.personen, this))
+{
+    m_detail.registrieren(DetailStapel::Art::projekt, [this](const QString& id) { return seite(id); });
+    connect(&m_u.defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == collapsedProjects.key)
+            m_liste->offenAnwenden();
+    });
+    // The page follows a change of the project it shows.
+    for (auto signal : {&Store::recordsChanged, &Store::recordsInserted, &Store::recordsRemoved})
+        connect(&m_u.projects, signal, this, [this](const QStringList& ids) {
+            if (m_auswahl && ids.contains(*m_auswahl))
+                Q_EMIT detailVeraltet();
+        });
+    for (auto signal : {&Store::recordsInserted, &Store::recordsRemoved})
+        connect(&m_u.projects, signal, this, &ProjekteController::zeigeLeer);
+}
+
+QWidget* ProjekteController::seitenleiste()
+{
+    m_neuKnopf = symbolKnopf(QStringLiteral("plus"), MainWindow::tr("Neues Projekt"), &m_fenster);
+    connect(m_neuKnopf, &QToolButton::clicked, this, &ProjekteController::neuesProjekt);
+    const auto rechtePruefen = [this] {
+        const auto& konto = m_u.sync.kontoAktuell();
+        m_neuKnopf->setEnabled(!konto || konto->darfProjekteAnlegen || konto->istTenantAdmin);
+    };
+    connect(&m_u.sync, &SyncEngine::kontoChanged, this, rechtePruefen);
+    rechtePruefen();
+
+    m_liste = new SidebarListe;
+    m_liste->setSidebarModell(m_modell);
+    m_liste->setAccessibleName(MainWindow::tr("Projekte"));
+    offenMerken(m_liste, m_u.defaults, collapsedProjects.key);
+    m_leer = new EmptyState;
+    m_leer->setContent(QStringLiteral("folder.badge.plus"), MainWindow::tr("Keine Projekte"),
+                       MainWindow::tr("Lege ein Projekt an und ordne ihm Meetings zu, um Status und offene Topics über "
+                                      "alle Termine zu verfolgen."));
+    auto* knopf = new QPushButton(MainWindow::tr("Neues Projekt"), m_leer);
+    knopfUnter(m_leer, knopf);
+    connect(knopf, &QPushButton::clicked, this, &ProjekteController::neuesProjekt);
+    m_laden = ladeHinweis();
+    m_stapel = listeMitLeer(m_liste, m_leer, m_laden);
+    connect(m_liste, &SidebarListe::gewaehlt, this, [this](const QString& id) { waehle(id); });
+    connect(m_liste, &SidebarListe::menuGewuenscht, this,
+            [this](const QString& id, const QPoint& at) { menu(id)->popup(at); });
+    connect(m_liste, &SidebarListe::loeschenGewuenscht, this, &ProjekteController::loeschen);
+    return SidebarBau::seite(kopfZeile(spaltenTitel(MainWindow::tr("Projekte"), &m_fenster), {m_neuKnopf}), {m_stapel});
+}
+
+void ProjekteController::aktivieren()
+{
+    if (const Project* p = m_u.projects.project(m_auswahl)) {
+        m_detail.zeige(DetailStapel::Art::projekt, p->id, QStringLiteral("folder.fill"), p->name);
+        seiteFolgen(*p);
+    } else {
+        m_detail.leer(QStringLiteral("folder"), MainWindow::tr("Projekt wählen"),
+                      MainWindow::tr("Links ein Projekt wählen oder neu anlegen."));
+    }
+}
+
+ProjektSeite* ProjekteController::projektSeite() const
+{
+    return m_seite;
+}
+
+ProjektSeite* ProjekteController::seite(const QString& id)
+{
+    m_seite = new ProjektSeite(id);
+    // The review sheets hang their buttons and panel on the page here.
+    m_inbox = m_seite->addAktion(QStringLiteral("tray.and.arrow.down"), QString());
+    m_inbox->setObjectName(QStringLiteral("plDialogKnopf"));
+    connect(m_inbox, &QPushButton::clicked, this, [this, id] { m_fenster.openInbox(id); });
+    if (KI::aktiv()) {
+        m_staffing = m_seite->addAktion(QStringLiteral("brain.filled.head.profile"), MainWindow::tr("KI-Orchestrierung"));
+        m_staffing->setObjectName(QStringLiteral("kiOrchestrierung"));
+        connect(m_staffing, &QPushButton::clicked, this, [this, id] {
+            auto* blatt = new OrchestrierungView(id, m_u.projects, m_u.personen, &m_fenster);
+            blatt->setAttribute(Qt::WA_DeleteOnClose);
+            blatt->open();
+        });
+        m_raci = m_seite->addAktion(QStringLiteral("arrow.triangle.merge"), MainWindow::tr("Konsolidieren (KI)"));
+        m_raci->setObjectName(QStringLiteral("raciKonsolidieren"));
+        connect(m_raci, &QPushButton::clicked, this, [this, id] {
+            auto* blatt = new RaciConsolidateView(id, m_u.projects, m_u.sync, &m_fenster);
+            blatt->setAttribute(Qt::WA_DeleteOnClose);
+            blatt->open();
+        });
+    }
+    auto* feed = new KIFeedPanel(id, m_u.projects, m_u.personen, m_u.store);
+    // Queued: the page and its panel may be replaced by what the click starts.
+    connect(feed, &KIFeedPanel::openMeeting, &m_fenster, &MainWindow::openMeeting, Qt::QueuedConnection);
+    connect(feed, &KIFeedPanel::openVorschlaege, this, [this, id] { m_fenster.openInbox(id); }, Qt::QueuedConnection);
+    m_seite->setSeitenpanel(feed);
+    return m_seite;
+}
+
+void ProjekteController::seiteFolgen(const Project& projekt)
+{
+    // Staffing belongs to the planning module; both ask a configured provider.
+    const bool anbieter = LLMEinstellungen::shared().konfiguriert();
+    if (m_staffing) {
+        m_staffing->setVisible(projekt.planungAktiv);
+        m_staffing->setEnabled(anbieter);
+    }
+    if (m_raci)
+        m_raci->setEnabled(projekt.raci.size() >= 2 && anbieter);
+    m_seite->setTitel(projekt.name);
+    m_inbox->setText(PLDialogView::knopfText(&projekt));
+}
+
+void ProjekteController::waehleId(const QString& id)
+{
+    waehle(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
+}
+
+void ProjekteController::waehle(const std::optional<QString>& id)
+{
+    m_auswahl = id;
+    m_liste->waehle(id.value_or(QString()));
+    Q_EMIT detailVeraltet();
+}
+
+void ProjekteController::auswahlWiederherstellen()
+{
+    m_liste->waehle(m_auswahl.value_or(QString()));
+}
+
+void ProjekteController::zeigeLeer()
+{
+    if (m_u.projects.laedt())
+        m_stapel->setCurrentWidget(m_laden);
+    else
+        m_stapel->setCurrentWidget(m_u.projects.projects().empty() ? static_cast<QWidget*>(m_leer) : m_liste);
+}
+
+QMenu* ProjekteController::menu(const QString& projectId)
+{
+    delete m_menu;
+    m_menu = new QMenu(&m_fenster);
+    m_menu->setAttribute(Qt::WA_DeleteOnClose);
+    const Project* p = m_u.projects.project(projectId);
+    if (!p)
+        return m_menu;
+    const QString gruppe = p->gruppe;
+    connect(menuEintrag(m_menu, MainWindow::tr("Umbenennen"), QStringLiteral("pencil")), &QAction::triggered, this,
+            [this, projectId] { umbenennen(projectId); });
+    QMenu* gruppen = m_menu->addMenu(symbolIcon(QStringLiteral("folder.badge.gearshape")), MainWindow::tr("Gruppe"));
+    const QStringList alle = SidebarOrdnung::alleGruppen(SidebarOrdnung::pointers(m_u.projects.projects()));
+    for (const QString& name : alle)
+        connect(menuEintrag(gruppen, name, name == gruppe ? QStringLiteral("checkmark") : QStringLiteral("folder")),
+                &QAction::triggered, this, [this, projectId, name] { setGruppe(projectId, name); });
+    if (!alle.isEmpty())
+        gruppen->addSeparator();
+    connect(menuEintrag(gruppen, MainWindow::tr("Neue Gruppe …"), QStringLiteral("folder.badge.plus")),
+            &QAction::triggered, this, [this, projectId] { neueGruppe(projectId); });
+    if (!gruppe.isEmpty())
+        connect(menuEintrag(gruppen, MainWindow::tr("Aus Gruppe entfernen"), QStringLiteral("xmark")),
+                &QAction::triggered, this, [this, projectId] { setGruppe(projectId, QString()); });
+    m_menu->addSeparator();
+    connect(menuEintrag(m_menu, MainWindow::tr("Löschen"), QStringLiteral("trash")), &QAction::triggered, this,
+            [this, projectId] { loeschen(projectId); });
+    return m_menu;
+}
+
+void ProjekteController::neuesProjekt()
+{
+    const auto text = TextAbfrage::frage(&m_fenster, {.titel = MainWindow::tr("Neues Projekt"),
+                                                      .platzhalter = MainWindow::tr("Projektname"),
+                                                      .bestaetigen = MainWindow::tr("Anlegen")});
+    if (!text)
+        return;
+    QString name = TextMatch::horizontalGetrimmt(*text);
+    if (name.isEmpty())
+        name = MainWindow::tr("Neues Projekt");
+    const Project p = m_u.projects.create(name);
+    waehle(p.id);
+}
+
+void ProjekteController::umbenennen(const QString& projectId)
+{
+    const Project* p = m_u.projects.project(projectId);
+    if (!p)
+        return;
+    const auto text = TextAbfrage::frage(&m_fenster, {.titel = MainWindow::tr("Projekt umbenennen"),
+                                                      .platzhalter = MainWindow::tr("Name"),
+                                                      .text = p->name,
+                                                      .bestaetigen = MainWindow::tr("Speichern")});
+    if (!text)
+        return;
+    QString name = TextMatch::horizontalGetrimmt(*text);
+    if (name.isEmpty())
+        name = MainWindow::tr("Projekt");
+    m_u.projects.aendern(projectId, [&](Project& x) { x.name = name; });
+}
+
+void ProjekteController::neueGruppe(const QString& projectId)
+{
+    const Project* p = m_u.projects.project(projectId);
+    if (!p)
+        return;
+    const auto text = TextAbfrage::frage(
+        &m_fenster, {.titel = MainWindow::tr("Neue Gruppe"),
+                     .nachricht = MainWindow::tr("„%1“ wird der neuen Gruppe zugeordnet.").arg(p->name),
+                     .platzhalter = MainWindow::tr("z. B. Privat, Arbeit …"),
+                     .bestaetigen = MainWindow::tr("Anlegen & zuordnen")});
+    if (!text)
+        return;
+    const QString name = TextMatch::horizontalGetrimmt(*text);
+    if (!name.isEmpty())
+        setGruppe(projectId, name);
+}
+
+void ProjekteController::setGruppe(const QString& projectId, const QString& gruppe)
+{
+    m_u.projects.aendern(projectId, [&](Project& p) { p.gruppe = gruppe; });
+}
+
+void ProjekteController::loeschen(const QString& projectId)
+{
+    const Project* p = m_u.projects.project(projectId);
+    if (!p)
+        return;
+    const auto antwort = ModalQuestion::ask(
+        &m_fenster, {.title = MainWindow::tr("Projekt löschen?"),
+                     .text = MainWindow::tr("„%1“ wird gelöscht. Die zugeordneten Transkripte bleiben erhalten – nur die "
+                                            "Zuordnung entfällt.")
+                                 .arg(p->name),
+                     .confirmText = MainWindow::tr("Löschen"),
+                     .destructive = true});
+    if (antwort != ModalQuestion::Answer::confirm)
+        return;
+    p = m_u.projects.project(projectId);
+    if (!p)
+        return;
+    if (m_auswahl == projectId)
+        waehle(std::nullopt);
+    const Project weg = *p;
+    m_u.projects.remove(weg, m_u.store);
+}
+
+} // namespace kx

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ui/main/AreaController.h"
+
+#include <QPointer>
+
+#include <optional>
+
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace kx {
+
+class DetailStapel;
+class EmptyState;
+class MainWindow;
+class ProjekteModell;
+class ProjektSeite;
+class SidebarListe;
+struct MainWindowUmgebung;
+struct Project;
+
+// The area "Projekte": the grouped project list, the button for a new
+// project (as the account allows), the context menu (rename, group,
+// delete) and the project page of the selection with its review buttons
+// and AI feed.
+class ProjekteController : public AreaController {
+    Q_OBJECT
+public:
+    ProjekteController(MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster);
+
+    QWidget* seitenleiste() override;
+    void aktivieren() override;
+    void waehleId(const QString& id) override;
+    void auswahlWiederherstellen() override;
+    void zeigeLeer() override;
+
+    const std::optional<QString>& auswahl() const { return m_auswahl; }
+    void waehle(const std::optional<QString>& id);
+
+    QMenu* menu(const QString& projectId);
+    void neuesProjekt();
+    void umbenennen(const QString& projectId);
+    void neueGruppe(const QString& projectId);
+    void setGruppe(const QString& projectId, const QString& gruppe);
+    void loeschen(const QString& projectId);
+
+    ProjekteModell* modell() const { return m_modell; }
+    SidebarListe* liste() const { return m_liste; }
+    EmptyState* leerAnzeige() const { return m_leer; }
+    EmptyState* ladeAnzeige() const { return m_laden; }
+    QToolButton* neuKnopf() const { return m_neuKnopf; }
+    ProjektSeite* projektSeite() const;
+
+private:
+    ProjektSeite* seite(const QString& id);
+    void seiteFolgen(const Project& projekt);
+
+    MainWindowUmgebung& m_u;
+    DetailStapel& m_detail;
+    MainWindow& m_fenster;
+    std::optional<QString> m_auswahl;
+    ProjekteModell* m_modell;
+    SidebarListe* m_liste = nullptr;
+    EmptyState* m_leer = nullptr;
+    EmptyState* m_laden = nullptr;
+    QStackedWidget* m_stapel = nullptr;
+    QToolButton* m_neuKnopf = nullptr;
+    QPointer<QMenu> m_menu;
+    // The page of the selected project and its buttons.
+    QPointer<ProjektSeite> m_seite;
+    QPointer<QPushButton> m_inbox;
+    QPointer<QPushButton> m_staffing;
+    QPointer<QPushButton> m_raci;
+};
+
+} // namespace kx

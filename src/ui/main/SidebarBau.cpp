@@ -1,0 +1,110 @@
+#include "ui/main/SidebarBau.h"
+
+#include "base/UserDefaults.h"
+#include "model/SidebarOrdnung.h"
+#include "ui/kit/EmptyState.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/SidebarListe.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kx::SidebarBau {
+
+QLabel* spaltenTitel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(Kit::font(Kit::Text::title3, parent->font()));
+    return label;
+}
+
+QToolButton* symbolKnopf(const QString& symbol, const QString& hilfe, QWidget* parent)
+{
+    auto* knopf = new QToolButton(parent);
+    knopf->setIcon(symbolIcon(symbol));
+    knopf->setToolTip(hilfe);
+    knopf->setAccessibleName(hilfe);
+    knopf->setAutoRaise(true);
+    knopf->setCursor(Qt::PointingHandCursor);
+    return knopf;
+}
+
+// Entries carry no mnemonics: names of projects, groups and teams show as written.
+QAction* menuEintrag(QMenu* menu, const QString& text, const QString& symbol)
+{
+    QAction* a = menu->addAction(symbol.isEmpty() ? QIcon() : symbolIcon(symbol), Kit::woertlich(text));
+    a->setProperty("symbol", symbol);
+    return a;
+}
+
+QWidget* seite(QWidget* kopf, std::initializer_list<QWidget*> inhalt)
+{
+    auto* page = new QWidget;
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(Kit::space::row);
+    col->addWidget(kopf);
+    for (QWidget* w : inhalt)
+        col->addWidget(w, w->sizePolicy().verticalStretch());
+    return page;
+}
+
+QWidget* kopfZeile(QLabel* titel, std::initializer_list<QWidget*> rechts)
+{
+    auto* kopf = new QWidget;
+    auto* row = new QHBoxLayout(kopf);
+    row->setContentsMargins(Kit::space::card, Kit::space::small, Kit::space::medium, 0);
+    row->setSpacing(Kit::space::small);
+    row->addWidget(titel);
+    row->addStretch();
+    for (QWidget* w : rechts)
+        row->addWidget(w);
+    return kopf;
+}
+
+EmptyState* ladeHinweis()
+{
+    auto* hinweis = new EmptyState;
+    hinweis->setContent(QStringLiteral("hourglass"), MainWindow::tr("Daten werden geladen …"), QString());
+    return hinweis;
+}
+
+QStackedWidget* listeMitLeer(SidebarListe* liste, EmptyState* leer, EmptyState* laden)
+{
+    auto* stapel = new QStackedWidget;
+    stapel->addWidget(liste);
+    stapel->addWidget(leer);
+    stapel->addWidget(laden);
+    QSizePolicy sp = stapel->sizePolicy();
+    sp.setVerticalStretch(1);
+    stapel->setSizePolicy(sp);
+    return stapel;
+}
+
+void knopfUnter(EmptyState* leer, QWidget* knopf)
+{
+    auto* spalte = static_cast<QVBoxLayout*>(leer->layout());
+    spalte->insertWidget(spalte->count() - 1, knopf, 0, Qt::AlignHCenter);
+}
+
+void offenMerken(SidebarListe* liste, UserDefaults& defaults, const QString& key, std::function<bool()> alleOffen)
+{
+    liste->setOffen([&defaults, key, alleOffen](const QString& gruppe) {
+        if (alleOffen && alleOffen())
+            return true;
+        return !SidebarOrdnung::collapsed(defaults.stringValue(key)).contains(gruppe);
+    });
+    QObject::connect(liste, &SidebarListe::gruppeGeklickt, liste, [&defaults, key, alleOffen](const QString& gruppe) {
+        if (alleOffen && alleOffen())
+            return;
+        defaults.setString(key, SidebarOrdnung::toggled(defaults.stringValue(key), gruppe));
+    });
+}
+
+} // namespace kx::SidebarBau

@@ -1,0 +1,151 @@
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+// What one call of a store's change path did, seen from outside.
+struct Beobachtung {
+    explicit Beobachtung(Store& store)
+        : store(store), gezaehlt(&store, &Store::changeCounterChanged), geaendert(&store, &Store::recordsChanged),
+          eingefuegt(&store, &Store::recordsInserted)
+    {
+    }
+    qint64 geschrieben()
+    {
+        store.flush();
+        return store.writer().finishedCount();
+    }
+    Store& store;
+    QSignalSpy gezaehlt;
+    QSignalSpy geaendert;
+    QSignalSpy eingefuegt;
+};
+
+class AendernTest : public test::IsolatedTest {};
+
+TEST_F(AendernTest, ProjectChangeWorksOnTheStoredStateSavesOnceAndTellsOnce)
+{
+    ProjectStore store;
+    const QString id = store.create(QStringLiteral("Neubau")).id;
+    store.flush();
+    Beobachtung b(store);
+    const qint64 vorher = b.geschrieben();
+
+    // Two edits that each know only their own field: both survive.
+    EXPECT_TRUE(store.aendern(id, [](Project& p) { p.gruppe = QStringLiteral("Arbeit"); }));
+    EXPECT_EQ(b.geschrieben() - vorher, 1);
+    EXPECT_TRUE(store.aendern(id, [](Project& p) {
+        EXPECT_EQ(p.gruppe, "Arbeit");
+        p.name = QStringLiteral("Neubau Schule Nord");
+        p.id = QStringLiteral("anders"); // not the way to move a record
+    }));
+
+    const Project* p = store.project(id);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->name, "Neubau Schule Nord");
+    EXPECT_EQ(p->gruppe, "Arbeit");
+    EXPECT_EQ(p->kuerzel, "NEUB"); // numbered on the way in; a rename keeps the short name
+    EXPECT_TRUE(p->syncDirty);
+    EXPECT_EQ(store.project(QStringLiteral("anders")), nullptr);
+    EXPECT_EQ(b.gezaehlt.count(), 2);
+    ASSERT_EQ(b.geaendert.count(), 2);
+    EXPECT_EQ(b.geaendert.at(1).at(0).toStringList(), QStringList{id});
+    EXPECT_EQ(b.geschrieben() - vorher, 2);
+
+    // The id may be the stored record's own, which the change replaces.
+    ASSERT_TRUE(store.aendern(store.project(id)->id, [](Project& p) { p.gruppe = QStringLiteral("Privat"); }));
+    EXPECT_EQ(b.geaendert.at(2).at(0).toStringList(), QStringList{id});
+    EXPECT_EQ(store.project(id)->gruppe, "Privat");
+    store.aendern(id, [](Project& p) { p.gruppe = QStringLiteral("Arbeit"); });
+
+    ProjectStore gelesen;
+    ASSERT_NE(gelesen.project(id), nullptr);
+    EXPECT_EQ(gelesen.project(id)->gruppe, "Arbeit");
+}
+
+TEST_F(AendernTest, AGoneRecordIsReportedAndNeverRecreated)
+{
+    ProjectStore projects;
+    SessionStore sessions;
+    PersonStore personen;
+    const Project weg = projects.create(QStringLiteral("Weg"));
+    projects.remove(weg, sessions);
+    projects.flush();
+    sessions.flush();
+    personen.flush();
+
+    Beobachtung bp(projects);
+    Beobachtung bs(sessions);
+    Beobachtung bm(personen);
+    const qint64 geschriebenVorher = bp.geschrieben() + bs.geschrieben() + bm.geschrieben();
+    bool aufgerufen = false;
+    EXPECT_FALSE(projects.aendern(weg.id, [&](Project&) { aufgerufen = true; }));
+    EXPECT_FALSE(sessions.aendern(QStringLiteral("20260301-100000"), [&](Session&) { aufgerufen = true; }));
+    EXPECT_FALSE(personen.aendern(QUuid::createUuid(), [&](Person&) { aufgerufen = true; }));
+
+    EXPECT_FALSE(aufgerufen);
+    EXPECT_TRUE(projects.projects().empty());
+    EXPECT_TRUE(sessions.sessions().empty());
+    EXPECT_TRUE(personen.personen().empty());
+    for (Beobachtung* b : {&bp, &bs, &bm}) {
+        EXPECT_EQ(b->gezaehlt.count(), 0);
+        EXPECT_EQ(b->geaendert.count(), 0);
+        EXPECT_EQ(b->eingefuegt.count(), 0);
+    }
+    EXPECT_EQ(bp.geschrieben() + bs.geschrieben() + bm.geschrieben(), geschriebenVorher);
+}
+
+TEST_F(AendernTest, MeetingAndPersonChangesKeepWhatOthersChangedMeanwhile)
+{
+    SessionStore sessions;
+    Session s;
+    s.id = QStringLiteral("20260301-100000");
+    s.title = QStringLiteral("Alt");
+    sessions.add(s);
+    Session veraltet = *sessions.session(s.id); // a copy taken before the next change
+    ASSERT_TRUE(sessions.aendern(s.id, [](Session& x) { x.notes = QStringLiteral("Notiz"); }));
+    Beobachtung bs(sessions);
+    ASSERT_TRUE(sessions.aendern(s.id, [](Session& x) { x.title = QStringLiteral("Neu"); }));
+    EXPECT_EQ(sessions.session(s.id)->title, "Neu");
+    EXPECT_EQ(sessions.session(s.id)->notes, "Notiz");
+    EXPECT_TRUE(sessions.session(s.id)->syncDirty);
+    EXPECT_EQ(bs.geaendert.count(), 1);
+    EXPECT_EQ(bs.gezaehlt.count(), 1);
+    EXPECT_TRUE(veraltet.notes.isEmpty());
+    // A change that declines saves and tells nothing.
+    EXPECT_FALSE(sessions.aendern(s.id, [](Session& x) {
+        x.title = QStringLiteral("verworfen");
+        return false;
+    }));
+    EXPECT_EQ(sessions.session(s.id)->title, "Neu");
+    EXPECT_EQ(bs.geaendert.count(), 1);
+    EXPECT_EQ(bs.gezaehlt.count(), 1);
+
+    PersonStore personen;
+    Person p;
+    p.id = QUuid::createUuid();
+    p.name = QStringLiteral("Anna");
+    personen.update(p);
+    ASSERT_TRUE(personen.aendern(p.id, [](Person& x) { x.email = QStringLiteral("anna@example.org"); }));
+    Beobachtung bm(personen);
+    const Skill skill = personen.addSkill(QStringLiteral("Statik"));
+    ASSERT_TRUE(personen.aendern(p.id, [](Person& x) { x.name = QStringLiteral("Anna B."); }));
+    ASSERT_EQ(personen.personen().size(), 1u);
+    EXPECT_EQ(personen.personen()[0].name, "Anna B.");
+    EXPECT_EQ(personen.personen()[0].email, "anna@example.org");
+    EXPECT_TRUE(personen.skill(skill.id)); // the pool's other lists are untouched
+    ASSERT_EQ(bm.geaendert.count(), 1);
+    EXPECT_EQ(bm.geaendert.at(0).at(0).toStringList(), QStringList{PersonStore::idText(p.id)});
+    EXPECT_EQ(bm.eingefuegt.count(), 0);
+}
+
+} // namespace
+} // namespace kx
