@@ -41,7 +41,7 @@ inline const UserDefault<QString> collapsedProjects{QStringLiteral("collapsedPro
 } // namespace
 
 ProjekteController::ProjekteController(MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster)
-    : AreaController(&fenster)
+    : ListenController(&fenster)
     , m_u(u)
     , m_detail(detail)
     , m_fenster(fenster)
@@ -152,23 +152,6 @@ void ProjekteController::seiteFolgen(const Project& projekt)
         m_raci->setEnabled(projekt.raci.size() >= 2 && anbieter);
     m_seite->setTitel(projekt.name);
     m_inbox->setText(PLDialogView::knopfText(&projekt));
-}
-
-void ProjekteController::waehleId(const QString& id)
-{
-    waehle(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
-}
-
-void ProjekteController::waehle(const std::optional<QString>& id)
-{
-    m_auswahl = id;
-    m_liste->waehle(id.value_or(QString()));
-    Q_EMIT detailVeraltet();
-}
-
-void ProjekteController::auswahlWiederherstellen()
-{
-    m_liste->waehle(m_auswahl.value_or(QString()));
 }
 
 void ProjekteController::zeigeLeer()

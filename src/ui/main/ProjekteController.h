@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/AreaController.h"
+#include "ui/main/ListenController.h"
 
 #include <QPointer>
 
@@ -26,19 +26,15 @@ struct Project;
 // project (as the account allows), the context menu (rename, group,
 // delete) and the project page of the selection with its review buttons
 // and AI feed.
-class ProjekteController : public AreaController {
+class ProjekteController : public ListenController {
     Q_OBJECT
 public:
     ProjekteController(MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster);
 
     QWidget* seitenleiste() override;
     void aktivieren() override;
-    void waehleId(const QString& id) override;
-    void auswahlWiederherstellen() override;
     void zeigeLeer() override;
 
-    const std::optional<QString>& auswahl() const { return m_auswahl; }
-    void waehle(const std::optional<QString>& id);
 
     QMenu* menu(const QString& projectId);
     void neuesProjekt();
@@ -48,7 +44,6 @@ public:
     void loeschen(const QString& projectId);
 
     ProjekteModell* modell() const { return m_modell; }
-    SidebarListe* liste() const { return m_liste; }
     EmptyState* leerAnzeige() const { return m_leer; }
     EmptyState* ladeAnzeige() const { return m_laden; }
     QToolButton* neuKnopf() const { return m_neuKnopf; }
@@ -61,9 +56,7 @@ private:
     MainWindowUmgebung& m_u;
     DetailStapel& m_detail;
     MainWindow& m_fenster;
-    std::optional<QString> m_auswahl;
     ProjekteModell* m_modell;
-    SidebarListe* m_liste = nullptr;
     EmptyState* m_leer = nullptr;
     EmptyState* m_laden = nullptr;
     QStackedWidget* m_stapel = nullptr;

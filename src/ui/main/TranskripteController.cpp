@@ -55,7 +55,7 @@ QWidget* eingerueckt(QWidget* inhalt)
 } // namespace
 
 TranskripteController::TranskripteController(MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster)
-    : AreaController(&fenster)
+    : ListenController(&fenster)
     , m_u(u)
     , m_detail(detail)
     , m_fenster(fenster)
@@ -156,23 +156,6 @@ QWidget* TranskripteController::seite(const QString& id)
         return Bearbeiter::werBinIch(konto, m_u.personen.personen());
     });
     return seite;
-}
-
-void TranskripteController::waehleId(const QString& id)
-{
-    waehle(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
-}
-
-void TranskripteController::waehle(const std::optional<QString>& id)
-{
-    m_auswahl = id;
-    m_liste->waehle(id.value_or(QString()));
-    Q_EMIT detailVeraltet();
-}
-
-void TranskripteController::auswahlWiederherstellen()
-{
-    m_liste->waehle(m_auswahl.value_or(QString()));
 }
 
 void TranskripteController::zeigeLeer()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/AreaController.h"
+#include "ui/main/ListenController.h"
 
 #include <QPointer>
 
@@ -25,19 +25,15 @@ struct MainWindowUmgebung;
 // The area "Transkripte": the meetings list with its search, sort menu and
 // record bar; the context menu (open, rename, assign a project, show the
 // folder, delete); the meeting page of the selection.
-class TranskripteController : public AreaController {
+class TranskripteController : public ListenController {
     Q_OBJECT
 public:
     TranskripteController(MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster);
 
     QWidget* seitenleiste() override;
     void aktivieren() override;
-    void waehleId(const QString& id) override;
-    void auswahlWiederherstellen() override;
     void zeigeLeer() override;
 
-    const std::optional<QString>& auswahl() const { return m_auswahl; }
-    void waehle(const std::optional<QString>& id);
 
     QMenu* menu(const QString& sessionId);
     void assign(const QString& sessionId, const std::optional<QString>& projectId);
@@ -45,7 +41,6 @@ public:
     void loeschen(const QString& sessionId);
 
     MeetingsModell* modell() const { return m_modell; }
-    SidebarListe* liste() const { return m_liste; }
     EmptyState* leerAnzeige() const { return m_leer; }
     EmptyState* ladeAnzeige() const { return m_laden; }
     QLineEdit* suchfeld() const { return m_suche; }
@@ -59,9 +54,7 @@ private:
     MainWindowUmgebung& m_u;
     DetailStapel& m_detail;
     MainWindow& m_fenster;
-    std::optional<QString> m_auswahl;
     MeetingsModell* m_modell;
-    SidebarListe* m_liste = nullptr;
     EmptyState* m_leer = nullptr;
     EmptyState* m_laden = nullptr;
     QStackedWidget* m_stapel = nullptr;
