@@ -100,9 +100,7 @@ struct RecordingController::Lauf {
 RecordingController::RecordingController(QObject* parent)
     : QObject(parent), m_status(tr("Bereit")), m_startedAt(Clock::now())
 {
-    // The mirrors follow the recorder on a later turn of the main loop.
-    connect(&m_recorder, &Recorder::isRecordingChanged, this, &RecordingController::setIsRecording,
-            Qt::QueuedConnection);
+    // The recorder's reports arrive on a later turn of the main loop.
     connect(&m_recorder, &Recorder::stummChanged, this, [this](bool on) {
         if (m_stumm != on) {
             m_stumm = on;
@@ -110,10 +108,7 @@ RecordingController::RecordingController(QObject* parent)
         }
     }, Qt::QueuedConnection);
     connect(&m_recorder, &Recorder::pausiertChanged, this, [this](bool on) {
-        if (m_pausiert != on) {
-            m_pausiert = on;
-            Q_EMIT pausiertChanged(on);
-        }
+        melde(on ? AufnahmeEreignis::pausiert : AufnahmeEreignis::fortgesetzt);
     }, Qt::QueuedConnection);
     connect(&m_recorder, &Recorder::unterbrochen, this, &RecordingController::aufnahmeUnterbrochen);
     connect(&m_recorder, &Recorder::mikrofonVerloren, this, &RecordingController::mikrofonVerloren);
@@ -138,22 +133,40 @@ void RecordingController::setStatus(const QString& status)
     Q_EMIT statusChanged(status);
 }
 
-void RecordingController::setStartPending(bool pending)
+AufnahmeAntwort RecordingController::frage(AufnahmeBefehl befehl)
 {
-    if (m_startPending == pending)
-        return;
-    m_startPending = pending;
-    Q_EMIT startPendingChanged(pending);
+    AufnahmeAntwort antwort = AufnahmeAblauf::frage(m_zustand, befehl);
+    if (!antwort.erlaubt && !antwort.meldung.isEmpty())
+        setStatus(antwort.meldung);
+    return antwort;
 }
 
-void RecordingController::setIsRecording(bool on)
+void RecordingController::melde(AufnahmeEreignis ereignis)
 {
-    // The monitor of the output also hears our own playback.
-    AudioPlayer::aufnahmeLaeuft(on || m_startPending);
-    if (m_isRecording == on)
+    if (const auto neu = AufnahmeAblauf::nach(m_zustand, ereignis))
+        wechsle(*neu);
+}
+
+void RecordingController::wechsle(AufnahmeZustand neu)
+{
+    if (m_zustand == neu)
         return;
-    m_isRecording = on;
-    Q_EMIT isRecordingChanged(on);
+    const bool warAufnahme = isRecording();
+    const bool warPausiert = pausiert();
+    const bool warStart = startPending();
+    const bool warBusy = busy();
+    m_zustand = neu;
+    // The monitor of the output also hears our own playback.
+    AudioPlayer::aufnahmeLaeuft(AufnahmeAblauf::spurenOffen(neu));
+    Q_EMIT zustandChanged(neu);
+    if (isRecording() != warAufnahme)
+        Q_EMIT isRecordingChanged(isRecording());
+    if (pausiert() != warPausiert)
+        Q_EMIT pausiertChanged(pausiert());
+    if (startPending() != warStart)
+        Q_EMIT startPendingChanged(startPending());
+    if (busy() != warBusy)
+        Q_EMIT busyChanged(busy());
 }
 
 void RecordingController::arbeitBeginnt(const QString& id)
@@ -174,11 +187,10 @@ void RecordingController::arbeitEndet(const QString& id)
 
 void RecordingController::start(SessionStore& store)
 {
-    if (m_isRecording || m_startPending || m_recorder.isRecording()) {
-        setStatus(tr("Es läuft bereits eine Aufnahme – ein zweiter Start ist nicht möglich."));
+    const AufnahmeAntwort antwort = frage(AufnahmeBefehl::start);
+    if (!antwort.erlaubt)
         return;
-    }
-    if (busy())
+    if (!m_inArbeit.isEmpty()) // a re-transcription runs and owns the status line
         return;
 
     const QString id = Clock::now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -197,8 +209,7 @@ void RecordingController::start(SessionStore& store)
     m_activeSessionId = id;
     Q_EMIT activeSessionIdChanged(id);
     m_aufnahmeStore = &store;
-    setStartPending(true);
-    AudioPlayer::aufnahmeLaeuft(true);
+    wechsle(*antwort.nach);
     starteRecorder(session, meetingFolder(id), &store);
 }
 
@@ -213,37 +224,37 @@ QCoro::Task<> RecordingController::starteRecorder(Session session, QString dir, 
     }
     if (!self)
         co_return;
-    setStartPending(false);
-    if (!fehler)
-        co_return; // the mirror of isRecording follows the recorder
-    AudioPlayer::aufnahmeLaeuft(false);
+    // A quit or a break-off meanwhile has moved on; its own path reports.
+    const bool galt = m_zustand == AufnahmeZustand::starting;
+    melde(fehler ? AufnahmeEreignis::startGescheitert : AufnahmeEreignis::gestartet);
+    if (!fehler || !galt)
+        co_return;
     setStatus(tr("Start fehlgeschlagen") + QStringLiteral(": ") + meldungVon(fehler));
     zurueckschreiben(store.data(), session.id, [](Session& s) { s.status = SessionStatus::error; });
 }
 
 void RecordingController::stummUmschalten()
 {
-    if (!m_isRecording)
-        return;
-    m_recorder.setzeStumm(!m_stumm);
+    if (frage(AufnahmeBefehl::mute).erlaubt)
+        m_recorder.setzeStumm(!m_stumm);
 }
 
 void RecordingController::pauseUmschalten()
 {
-    if (!m_isRecording)
-        return;
-    m_recorder.setzePause(!m_pausiert);
+    if (frage(AufnahmeBefehl::pause).erlaubt)
+        m_recorder.setzePause(!pausiert());
 }
 
 void RecordingController::stop(SessionStore& store)
 {
-    if (m_stopping)
+    const AufnahmeAntwort antwort = frage(AufnahmeBefehl::stop);
+    if (!antwort.erlaubt)
         return;
     const QString id = m_sessionId;
     const QString dir = m_dir.value_or(meetingFolder(id));
     const QDateTime startedAt = m_startedAt;
     arbeitBeginnt(id);
-    m_stopping = true;
+    wechsle(*antwort.nach);
     setStatus(tr("Verarbeite …"));
     stopLauf(id, dir, startedAt, &store, std::nullopt);
 }
@@ -257,26 +268,28 @@ QString RecordingController::unterbrochenText(const QString& grund)
 // tracks are closed and kept and the meeting is stored, but saying why.
 void RecordingController::aufnahmeUnterbrochen(const QString& grund)
 {
-    if (m_stopping || !(m_isRecording || m_recorder.isRecording()) || !m_aufnahmeStore)
+    const auto neu = AufnahmeAblauf::nach(m_zustand, AufnahmeEreignis::unterbrochen);
+    if (!neu || !m_aufnahmeStore)
         return;
     const QString text = unterbrochenText(grund);
     const QString id = m_sessionId;
     arbeitBeginnt(id);
-    m_stopping = true;
+    wechsle(*neu);
     setStatus(text);
     stopLauf(id, m_dir.value_or(meetingFolder(id)), m_startedAt, m_aufnahmeStore, text);
 }
 
 void RecordingController::mikrofonVerloren(const QString& grund)
 {
-    if (m_stopping || !m_isRecording)
+    if (m_zustand != AufnahmeZustand::recording && m_zustand != AufnahmeZustand::paused)
         return;
     setStatus(tr("Mikrofon getrennt: %1. Die Aufnahme läuft mit dem Systemton weiter.").arg(grund));
 }
 
 void RecordingController::beenden()
 {
-    if (!m_isRecording && !m_startPending && !m_recorder.isRecording())
+    const AufnahmeAntwort antwort = frage(AufnahmeBefehl::quit);
+    if (!AufnahmeAblauf::spurenOffen(m_zustand))
         return;
     m_recorder.stopSofort();
     const double duration = double(m_startedAt.msecsTo(Clock::now())) / 1000.0;
@@ -288,6 +301,8 @@ void RecordingController::beenden()
         });
         store->flush();
     }
+    if (antwort.nach)
+        wechsle(*antwort.nach);
 }
 
 QCoro::Task<> RecordingController::stopLauf(QString id, QString dir, QDateTime startedAt,
@@ -297,6 +312,7 @@ QCoro::Task<> RecordingController::stopLauf(QString id, QString dir, QDateTime s
     co_await m_recorder.stop();
     if (!self)
         co_return;
+    melde(AufnahmeEreignis::spurenZu);
     const double duration = double(startedAt.msecsTo(Clock::now())) / 1000.0;
     if (store) {
         Session kopie;
@@ -329,13 +345,15 @@ QCoro::Task<> RecordingController::stopLauf(QString id, QString dir, QDateTime s
     }
     if (!self)
         co_return;
-    m_stopping = false;
     arbeitEndet(id);
+    melde(AufnahmeEreignis::verarbeitet);
 }
 
 void RecordingController::retranscribe(const Session& session, SessionStore& store)
 {
-    const bool wirdAufgenommen = session.id == m_sessionId && (m_isRecording || m_startPending);
+    if (!frage(AufnahmeBefehl::retranscribe).erlaubt)
+        return;
+    const bool wirdAufgenommen = session.id == m_sessionId && AufnahmeAblauf::spurenOffen(m_zustand);
     if (m_inArbeit.contains(session.id) || wirdAufgenommen) {
         setStatus(tr("Für diese Aufnahme läuft bereits eine Verarbeitung."));
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meetings/AufnahmeAblauf.h"
 #include "meetings/LevelMeter.h"
 #include "meetings/Recorder.h"
 #include "meetings/Transcribing.h"
@@ -27,6 +28,8 @@ class SessionStore;
 // keeps the one status line of the pipeline. Stopping mixes the two tracks,
 // transcribes the mix with the chosen engine and stores the segments; all
 // of that runs off the main thread. Every member is used on the main thread.
+// Where the recording stands is one AufnahmeZustand; every entry point asks
+// AufnahmeAblauf's table and shows a refusal as the status line.
 class RecordingController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
@@ -40,27 +43,32 @@ public:
     explicit RecordingController(QObject* parent = nullptr);
     ~RecordingController() override;
 
-    // Mirror of the recorder: true from its successful start to its stop.
-    bool isRecording() const { return m_isRecording; }
+    AufnahmeZustand zustand() const { return m_zustand; }
+    // True from the recorder's successful start until its tracks are closed.
+    bool isRecording() const { return AufnahmeAblauf::nimmtAuf(m_zustand); }
     LevelMeter& meter() { return m_meter; }
     // The status line of the pipeline ("Bereit" at launch).
     const QString& status() const { return m_status; }
     // True while a stop or a re-transcription runs; no new recording starts meanwhile.
-    bool busy() const { return m_stopping || !m_inArbeit.isEmpty(); }
+    bool busy() const
+    {
+        return m_zustand == AufnahmeZustand::stopping || m_zustand == AufnahmeZustand::processing
+            || !m_inArbeit.isEmpty();
+    }
     // The session of the latest start; never cleared.
     const std::optional<QString>& activeSessionId() const { return m_activeSessionId; }
     QString activeSessionIdText() const { return m_activeSessionId.value_or(QString()); }
     bool stumm() const { return m_stumm; }
-    bool pausiert() const { return m_pausiert; }
+    bool pausiert() const { return m_zustand == AufnahmeZustand::paused; }
     // A start waits for the recorder to report; no second start is accepted meanwhile.
-    bool startPending() const { return m_startPending; }
+    bool startPending() const { return m_zustand == AufnahmeZustand::starting; }
     // The id and start time of the recording started last.
     const QString& sessionId() const { return m_sessionId; }
     const QDateTime& startedAt() const { return m_startedAt; }
 
     // Starts a new recording: a new session in the store, then the recorder.
-    // Refused with a status message while a recording runs or its start is
-    // pending; ignored while busy.
+    // Refused with a status message while a recording runs, starts or is
+    // processed, and while a re-transcription runs.
     void start(SessionStore& store);
     // Ends the recording, then mixes, transcribes and stores (returns at once).
     void stop(SessionStore& store);
@@ -87,6 +95,7 @@ Q_SIGNALS:
     void stummChanged(bool stumm);
     void pausiertChanged(bool pausiert);
     void startPendingChanged(bool startPending);
+    void zustandChanged(AufnahmeZustand zustand);
 
 private:
     struct Lauf;
@@ -102,12 +111,14 @@ private:
     void scheitern(Lauf& lauf, const QString& meldung);
 
     void setStatus(const QString& status);
-    void setStartPending(bool pending);
-    void setIsRecording(bool on);
+    // Asks the table; a refusal becomes the status line.
+    AufnahmeAntwort frage(AufnahmeBefehl befehl);
+    void wechsle(AufnahmeZustand neu);
+    void melde(AufnahmeEreignis ereignis);
     void arbeitBeginnt(const QString& id);
     void arbeitEndet(const QString& id);
 
-    bool m_isRecording = false;
+    AufnahmeZustand m_zustand = AufnahmeZustand::idle;
     LevelMeter m_meter;
     QString m_status;
     std::optional<QString> m_activeSessionId;
@@ -116,9 +127,6 @@ private:
     std::optional<QString> m_dir;
     QDateTime m_startedAt;
     bool m_stumm = false;
-    bool m_pausiert = false;
-    bool m_stopping = false;
-    bool m_startPending = false;
     QSet<QString> m_inArbeit;            // sessions being mixed or transcribed
     QPointer<SessionStore> m_aufnahmeStore; // the store of the running recording, for quitting
 };

@@ -215,6 +215,16 @@ TEST_F(Verarbeitung, ZustandNachDemStartUndUmschalterOhneAufnahme)
     EXPECT_FALSE(controller.pausiert());
 }
 
+// A stop without a recording once processed "the last recording" again: with
+// none yet, it stored a meeting without an id.
+TEST_F(Verarbeitung, StopOhneAufnahmeVerarbeitetNichts)
+{
+    controller.stop(*store);
+    EXPECT_FALSE(controller.busy());
+    EXPECT_TRUE(bleibt([&] { return store->sessions().empty() && controller.status() == QStringLiteral("Bereit"); }, 200))
+        << controller.status().toStdString();
+}
+
 // Both engines report a first line and then fail at once; that line must not
 // replace the failure once it has been delivered.
 TEST_F(Verarbeitung, FehlerBleibtStehenWennDieErsteMeldungSpaeterAnkommt)
