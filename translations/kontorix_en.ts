@@ -1175,6 +1175,90 @@
         <source>Audiodatei kann nicht gelesen werden: </source>
         <translation>Audio file cannot be read: </translation>
     </message>
+    <message>
+        <source>Kein Speicherplatz mehr auf dem Datenträger</source>
+        <translation>No space left on the drive</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß</source>
+        <translation>The file is too large</translation>
+    </message>
+    <message>
+        <source>Keine Berechtigung</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist schreibgeschützt</source>
+        <translation>The drive is read-only</translation>
+    </message>
+    <message>
+        <source>Datei oder Ordner nicht vorhanden</source>
+        <translation>No such file or folder</translation>
+    </message>
+    <message>
+        <source>Ein Teil des Pfades ist kein Ordner</source>
+        <translation>Part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>Das Ziel ist ein Ordner</source>
+        <translation>The target is a folder</translation>
+    </message>
+    <message>
+        <source>Die Datei ist schon vorhanden</source>
+        <translation>The file already exists</translation>
+    </message>
+    <message>
+        <source>Ein- oder Ausgabefehler des Datenträgers</source>
+        <translation>Input/output error of the drive</translation>
+    </message>
+    <message>
+        <source>Zu viele offene Dateien</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>Gerät oder Datei ist belegt</source>
+        <translation>Device or file is busy</translation>
+    </message>
+    <message>
+        <source>Verbindung abgelehnt</source>
+        <translation>Connection refused</translation>
+    </message>
+    <message>
+        <source>Verbindung von der Gegenseite geschlossen</source>
+        <translation>Connection closed by the other side</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung der Verbindung</source>
+        <translation>Connection timed out</translation>
+    </message>
+    <message>
+        <source>Ziel im Netz nicht erreichbar</source>
+        <translation>Destination unreachable</translation>
+    </message>
+    <message>
+        <source>Das Netzwerk ist nicht verfügbar</source>
+        <translation>The network is not available</translation>
+    </message>
+    <message>
+        <source>Das Gerät ist nicht vorhanden</source>
+        <translation>The device does not exist</translation>
+    </message>
+    <message>
+        <source>Ungültiges Argument</source>
+        <translation>Invalid argument</translation>
+    </message>
+    <message>
+        <source>Systemfehler %1</source>
+        <translation>System error %1</translation>
+    </message>
+    <message>
+        <source>Audiodatei kann nicht gelesen werden: kein Ton darin.</source>
+        <translation>Audio file cannot be read: it holds no sound.</translation>
+    </message>
 </context>
 <context>
     <name>kx::AnalysisEditor</name>
@@ -1255,6 +1339,25 @@
     </message>
 </context>
 <context>
+    <name>kx::AudioDatei</name>
+    <message>
+        <source>Audioformat nicht erkannt</source>
+        <translation>Audio format not recognised</translation>
+    </message>
+    <message>
+        <source>Die Audiodatei ist beschädigt</source>
+        <translation>The audio file is damaged</translation>
+    </message>
+    <message>
+        <source>Die Kodierung der Audiodatei wird nicht unterstützt</source>
+        <translation>The audio file&apos;s encoding is not supported</translation>
+    </message>
+    <message>
+        <source>Fehler der Audiobibliothek (%1)</source>
+        <translation>Audio library error (%1)</translation>
+    </message>
+</context>
+<context>
     <name>kx::AudioPlayerView</name>
     <message>
         <source>Position</source>
@@ -1278,6 +1381,17 @@
     <message>
         <source>Kontext (freie Themen)</source>
         <translation>Context (free topics)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::AufnahmeAblauf</name>
+    <message>
+        <source>Es läuft bereits eine Aufnahme – ein zweiter Start ist nicht möglich.</source>
+        <translation>A recording is already running – a second start is not possible.</translation>
+    </message>
+    <message>
+        <source>Die Aufnahme startet noch – bitte einen Moment.</source>
+        <translation>The recording is still starting – one moment, please.</translation>
     </message>
 </context>
 <context>
@@ -1332,6 +1446,13 @@
     <message>
         <source>Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1</source>
         <translation>Transcripts not loaded — saving is locked so that nothing is overwritten. %1</translation>
+    </message>
+</context>
+<context>
+    <name>kx::Eingang</name>
+    <message>
+        <source>Die Abtastrate der Audiodatei (%1 Hz) lässt sich nicht in %2 Hz umwandeln.</source>
+        <translation>The audio file&apos;s sample rate (%1 Hz) cannot be converted to %2 Hz.</translation>
     </message>
 </context>
 <context>
@@ -2759,10 +2880,6 @@
         <translation>Ready</translation>
     </message>
     <message>
-        <source>Es läuft bereits eine Aufnahme – ein zweiter Start ist nicht möglich.</source>
-        <translation>A recording is already running – a second start is not possible.</translation>
-    </message>
-    <message>
         <source>Aufnahme läuft …</source>
         <translation>Recording …</translation>
     </message>
@@ -3292,14 +3409,6 @@
         <source> oder </source>
         <translation> or </translation>
     </message>
-    <message>
-        <source>Die Abtastrate der Audiodatei (%1 Hz) lässt sich nicht in %2 Hz umwandeln.</source>
-        <translation>The audio file's sample rate (%1 Hz) cannot be converted to %2 Hz.</translation>
-    </message>
-    <message>
-        <source>Audiodatei kann nicht gelesen werden: kein Ton darin.</source>
-        <translation>Audio file cannot be read: it holds no sound.</translation>
-    </message>
 </context>
 <context>
     <name>kx::TranscriptView</name>
@@ -3321,6 +3430,49 @@
     <message>
         <source>System (PocketSphinx)</source>
         <translation>System (PocketSphinx)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TranskriptionSection</name>
+    <message>
+        <source>Transkription</source>
+        <translation>Transcription</translation>
+    </message>
+    <message>
+        <source>Deutsch</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>Englisch</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Sprache der Spracherkennung</source>
+        <translation>Speech recognition language</translation>
+    </message>
+    <message>
+        <source>Whisper-Modell</source>
+        <translation>Whisper model</translation>
+    </message>
+    <message>
+        <source>whisper-cli aus dem Suchpfad</source>
+        <translation>whisper-cli from the search path</translation>
+    </message>
+    <message>
+        <source>Whisper-Programm</source>
+        <translation>Whisper program</translation>
+    </message>
+    <message>
+        <source>Modell-Adresse</source>
+        <translation>Model address</translation>
+    </message>
+    <message>
+        <source>Spracherkennung</source>
+        <translation>Speech recognition</translation>
+    </message>
+    <message>
+        <source>Die Spracherkennung des Systems (PocketSphinx) braucht das Sprachmodell der gewählten Sprache. Whisper läuft mit whisper.cpp und lädt sein Modell beim ersten Lauf. Größere Modelle transkribieren genauer, brauchen aber mehr Zeit. Gilt für neue Transkriptionen.</source>
+        <translation>The system&apos;s speech recognition (PocketSphinx) needs the language model of the chosen language. Whisper runs with whisper.cpp and loads its model on the first run. Larger models transcribe more accurately but need more time. Applies to new transcriptions.</translation>
     </message>
 </context>
 <context>
@@ -3547,37 +3699,6 @@
         <source>Whisper-Modell beschädigt: die SHA-256-Prüfsumme stimmt nicht.</source>
         <translation>Whisper model damaged: the SHA-256 checksum does not match.</translation>
     </message>
-</context>
-<context>
-    <name>kx::WhisperTranscriber</name>
-    <message>
-        <source>Whisper-Ausgabe unlesbar: </source>
-        <translation>Whisper output unreadable: </translation>
-    </message>
-    <message>
-        <source>Whisper-Ausgabe unlesbar: keine Transkription</source>
-        <translation>Whisper output unreadable: no transcription</translation>
-    </message>
-    <message>
-        <source>Ungültiger Whisper-Modellname: </source>
-        <translation>Invalid Whisper model name: </translation>
-    </message>
-    <message>
-        <source>Whisper ist nicht installiert: das Programm „whisper-cli“ von whisper.cpp wurde nicht gefunden. Bitte whisper.cpp installieren oder seinen Pfad in den Einstellungen angeben.</source>
-        <translation>Whisper is not installed: the program “whisper-cli” of whisper.cpp was not found. Please install whisper.cpp or give its path in the settings.</translation>
-    </message>
-    <message>
-        <source>Kein temporärer Ordner für Whisper: </source>
-        <translation>No temporary folder for Whisper: </translation>
-    </message>
-    <message>
-        <source>Whisper ist fehlgeschlagen (Exit-Code %1): %2</source>
-        <translation>Whisper failed (exit code %1): %2</translation>
-    </message>
-    <message>
-        <source>Whisper hat kein Ergebnis geschrieben: </source>
-        <translation>Whisper wrote no result: </translation>
-    </message>
     <message>
         <source>Server nicht gefunden</source>
         <translation>Server not found</translation>
@@ -3614,6 +3735,37 @@
         <source>Whisper-Modell unbrauchbar (%1): %2.</source>
         <translation>Whisper model unusable (%1): %2.</translation>
     </message>
+</context>
+<context>
+    <name>kx::WhisperTranscriber</name>
+    <message>
+        <source>Whisper-Ausgabe unlesbar: </source>
+        <translation>Whisper output unreadable: </translation>
+    </message>
+    <message>
+        <source>Whisper-Ausgabe unlesbar: keine Transkription</source>
+        <translation>Whisper output unreadable: no transcription</translation>
+    </message>
+    <message>
+        <source>Ungültiger Whisper-Modellname: </source>
+        <translation>Invalid Whisper model name: </translation>
+    </message>
+    <message>
+        <source>Whisper ist nicht installiert: das Programm „whisper-cli“ von whisper.cpp wurde nicht gefunden. Bitte whisper.cpp installieren oder seinen Pfad in den Einstellungen angeben.</source>
+        <translation>Whisper is not installed: the program “whisper-cli” of whisper.cpp was not found. Please install whisper.cpp or give its path in the settings.</translation>
+    </message>
+    <message>
+        <source>Kein temporärer Ordner für Whisper: </source>
+        <translation>No temporary folder for Whisper: </translation>
+    </message>
+    <message>
+        <source>Whisper ist fehlgeschlagen (Exit-Code %1): %2</source>
+        <translation>Whisper failed (exit code %1): %2</translation>
+    </message>
+    <message>
+        <source>Whisper hat kein Ergebnis geschrieben: </source>
+        <translation>Whisper wrote no result: </translation>
+    </message>
     <message>
         <source>Die Modell-Adresse muss eine Adresse mit http:// oder https:// sein.</source>
         <translation>The model address must be an http:// or https:// address.</translation>
@@ -3628,7 +3780,7 @@
     </message>
     <message>
         <source>„whisper-cli“ von whisper.cpp wurde im Suchpfad nicht gefunden.</source>
-        <translation>whisper.cpp's “whisper-cli” was not found on the search path.</translation>
+        <translation>whisper.cpp&apos;s “whisper-cli” was not found on the search path.</translation>
     </message>
     <message>
         <source>Bitte in den Einstellungen korrigieren.</source>
@@ -3724,151 +3876,6 @@
     <message>
         <source>Breite ziehen</source>
         <translation>Drag width</translation>
-    </message>
-</context>
-<context>
-    <name>kx::SystemFehler</name>
-    <message>
-        <source>Kein Speicherplatz mehr auf dem Datenträger</source>
-        <translation>No space left on the drive</translation>
-    </message>
-    <message>
-        <source>Die Datei ist zu groß</source>
-        <translation>The file is too large</translation>
-    </message>
-    <message>
-        <source>Keine Berechtigung</source>
-        <translation>Permission denied</translation>
-    </message>
-    <message>
-        <source>Der Datenträger ist schreibgeschützt</source>
-        <translation>The drive is read-only</translation>
-    </message>
-    <message>
-        <source>Datei oder Ordner nicht vorhanden</source>
-        <translation>No such file or folder</translation>
-    </message>
-    <message>
-        <source>Ein Teil des Pfades ist kein Ordner</source>
-        <translation>Part of the path is not a folder</translation>
-    </message>
-    <message>
-        <source>Das Ziel ist ein Ordner</source>
-        <translation>The target is a folder</translation>
-    </message>
-    <message>
-        <source>Die Datei ist schon vorhanden</source>
-        <translation>The file already exists</translation>
-    </message>
-    <message>
-        <source>Ein- oder Ausgabefehler des Datenträgers</source>
-        <translation>Input/output error of the drive</translation>
-    </message>
-    <message>
-        <source>Zu viele offene Dateien</source>
-        <translation>Too many open files</translation>
-    </message>
-    <message>
-        <source>Nicht genug Arbeitsspeicher</source>
-        <translation>Not enough memory</translation>
-    </message>
-    <message>
-        <source>Gerät oder Datei ist belegt</source>
-        <translation>Device or file is busy</translation>
-    </message>
-    <message>
-        <source>Verbindung abgelehnt</source>
-        <translation>Connection refused</translation>
-    </message>
-    <message>
-        <source>Verbindung von der Gegenseite geschlossen</source>
-        <translation>Connection closed by the other side</translation>
-    </message>
-    <message>
-        <source>Zeitüberschreitung der Verbindung</source>
-        <translation>Connection timed out</translation>
-    </message>
-    <message>
-        <source>Ziel im Netz nicht erreichbar</source>
-        <translation>Destination unreachable</translation>
-    </message>
-    <message>
-        <source>Das Netzwerk ist nicht verfügbar</source>
-        <translation>The network is not available</translation>
-    </message>
-    <message>
-        <source>Das Gerät ist nicht vorhanden</source>
-        <translation>The device does not exist</translation>
-    </message>
-    <message>
-        <source>Ungültiges Argument</source>
-        <translation>Invalid argument</translation>
-    </message>
-    <message>
-        <source>Systemfehler %1</source>
-        <translation>System error %1</translation>
-    </message>
-</context>
-<context>
-    <name>kx::AudioDatei</name>
-    <message>
-        <source>Audioformat nicht erkannt</source>
-        <translation>Audio format not recognised</translation>
-    </message>
-    <message>
-        <source>Die Audiodatei ist beschädigt</source>
-        <translation>The audio file is damaged</translation>
-    </message>
-    <message>
-        <source>Die Kodierung der Audiodatei wird nicht unterstützt</source>
-        <translation>The audio file's encoding is not supported</translation>
-    </message>
-    <message>
-        <source>Fehler der Audiobibliothek (%1)</source>
-        <translation>Audio library error (%1)</translation>
-    </message>
-</context>
-<context>
-    <name>kx::TranskriptionSection</name>
-    <message>
-        <source>Transkription</source>
-        <translation>Transcription</translation>
-    </message>
-    <message>
-        <source>Deutsch</source>
-        <translation>German</translation>
-    </message>
-    <message>
-        <source>Englisch</source>
-        <translation>English</translation>
-    </message>
-    <message>
-        <source>Sprache der Spracherkennung</source>
-        <translation>Speech recognition language</translation>
-    </message>
-    <message>
-        <source>Whisper-Modell</source>
-        <translation>Whisper model</translation>
-    </message>
-    <message>
-        <source>whisper-cli aus dem Suchpfad</source>
-        <translation>whisper-cli from the search path</translation>
-    </message>
-    <message>
-        <source>Whisper-Programm</source>
-        <translation>Whisper program</translation>
-    </message>
-    <message>
-        <source>Modell-Adresse</source>
-        <translation>Model address</translation>
-    </message>
-    <message>
-        <source>Spracherkennung</source>
-        <translation>Speech recognition</translation>
-    </message>
-    <message>
-        <source>Die Spracherkennung des Systems (PocketSphinx) braucht das Sprachmodell der gewählten Sprache. Whisper läuft mit whisper.cpp und lädt sein Modell beim ersten Lauf. Größere Modelle transkribieren genauer, brauchen aber mehr Zeit. Gilt für neue Transkriptionen.</source>
-        <translation>The system's speech recognition (PocketSphinx) needs the language model of the chosen language. Whisper runs with whisper.cpp and loads its model on the first run. Larger models transcribe more accurately but need more time. Applies to new transcriptions.</translation>
     </message>
 </context>
 </TS>
