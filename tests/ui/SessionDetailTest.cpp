@@ -267,7 +267,7 @@ TEST_F(SessionDetailTest, IncompleteRecordingShowsItsNotes)
         f.write(QByteArray(text));
     }
     SessionDetail& s = oeffne(meeting());
-    EXPECT_FALSE(s.aufnahmeHinweis()->isHidden());
+    ASSERT_TRUE(test::warteBis([&] { return !s.aufnahmeHinweis()->isHidden(); }, 5000));
     EXPECT_EQ(s.aufnahmeHinweis()->text(), u"⚠️ Aufnahme unvollständig: Die Datei ist zu groß\n"
                                            u"⚠️ Mikrofon während der Aufnahme verloren: Das Gerät wurde entfernt"_s);
 }

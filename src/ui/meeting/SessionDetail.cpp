@@ -157,6 +157,7 @@ void SessionDetail::aufbauen()
     m_aufnahmeHinweis->setWordWrap(true);
     m_aufnahmeHinweis->setFont(Kit::font(Kit::Text::callout, font()));
     Kit::setTextRole(m_aufnahmeHinweis, Kit::Role::orange);
+    m_aufnahmeHinweis->hide(); // until the folder notes have been read
     spalte->addWidget(m_aufnahmeHinweis);
     spalte->addWidget(m_aufnahmeKarte);
     spalte->addWidget(m_player);
@@ -304,9 +305,11 @@ void SessionDetail::refresh()
 
     m_meta->setText(meta());
     m_badge->setStatus(s.status);
-    const QStringList hinweise = AufnahmeHinweise::lesen(RecordingController::meetingFolder(s.id));
-    m_aufnahmeHinweis->setVisible(!hinweise.isEmpty());
-    m_aufnahmeHinweis->setText(u"⚠️ "_s + hinweise.join(u"\n⚠️ "_s));
+    // The recorder writes its notes before the meeting's status changes: read again on each change.
+    if (m_hinweiseZu != s.status) {
+        m_hinweiseZu = s.status;
+        hinweiseLesen(this, RecordingController::meetingFolder(s.id));
+    }
     const std::optional<QString> name = projectName();
     // A long project name is shortened so the meta row never widens the page; the tooltip has it whole.
     const QString knopfText = name.value_or(tr("Projekt zuordnen"));
@@ -519,6 +522,19 @@ void SessionDetail::exportAlles()
             return g.fehler;
         },
         [erste] { return *erste; });
+}
+
+QCoro::Task<> SessionDetail::hinweiseLesen(QPointer<SessionDetail> seite, QString ordner)
+{
+    const QStringList hinweise = co_await QtConcurrent::run([ordner] { return AufnahmeHinweise::lesen(ordner); });
+    if (seite)
+        seite->zeigeHinweise(hinweise);
+}
+
+void SessionDetail::zeigeHinweise(const QStringList& hinweise)
+{
+    m_aufnahmeHinweis->setVisible(!hinweise.isEmpty());
+    m_aufnahmeHinweis->setText(u"⚠️ "_s + hinweise.join(u"\n⚠️ "_s));
 }
 
 QCoro::Task<> SessionDetail::exportLauf(QPointer<SessionDetail> seite, std::function<QStringList()> schreiben,

@@ -144,6 +144,9 @@ private:
     void analyseFertig(const std::optional<QString>& fehler);
     static QCoro::Task<> exportLauf(QPointer<SessionDetail> seite, std::function<QStringList()> schreiben,
                                     std::function<QString()> ersteDatei);
+    // The notes a broken-off recording left in its folder, read off the UI thread.
+    static QCoro::Task<> hinweiseLesen(QPointer<SessionDetail> seite, QString ordner);
+    void zeigeHinweise(const QStringList& hinweise);
 
     SessionHandle m_handle;
     ProjectStore& m_projects;
@@ -153,6 +156,7 @@ private:
 
     bool m_analyzing = false;
     std::optional<QString> m_errorText;
+    std::optional<SessionStatus> m_hinweiseZu; // the status whose folder notes were read last
     std::optional<QString> m_freieHinweis;
     bool m_fuellt = false; // the page writes its own fields; their change signals store nothing
 
