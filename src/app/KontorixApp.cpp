@@ -108,6 +108,7 @@ MainWindow& KontorixApp::openMainWindow()
     connect(&window, &MainWindow::einstellungenGewuenscht, this, [this] { openEinstellungen(); });
     connect(&window, &MainWindow::updateGewuenscht, this, [this] { openUpdate(); });
     connect(&window, &MainWindow::ordnerZeigen, this, [](const QUrl& ordner) { Dateimanager::zeigen(ordner); });
+    connect(&window, &MainWindow::adresseOeffnen, this, [](const QUrl& adresse) { Dateimanager::oeffnen(adresse); });
     window.show();
     return window;
 }

@@ -32,11 +32,8 @@ std::pair<QString, QString> art(WissensEintrag::Art a)
 
 Ziel wissensZiel(const WissensEintrag& e, const Project& p)
 {
-    if (!e.url.isEmpty()) {
-        const QUrl url(e.url, QUrl::StrictMode);
-        if (url.isValid() && !url.scheme().isEmpty() && oeffnen(url) != Oeffnen::gesperrt)
-            return url;
-    }
+    if (const auto url = Adresse::angebot(e.url))
+        return *url;
     return ProjektZiel{p.id};
 }
 
@@ -100,16 +97,6 @@ QString leerText(const QString& query)
     if (query.size() > 1)
         return QCoreApplication::translate("PaletteSuche", "Keine Treffer.");
     return QCoreApplication::translate("PaletteSuche", "Tippen zum Suchen — Enter öffnet den ersten Treffer.");
-}
-
-Oeffnen oeffnen(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"http" || scheme == u"https" || scheme == u"mailto")
-        return Oeffnen::direkt;
-    if (scheme == u"file")
-        return Oeffnen::imDateimanager;
-    return Oeffnen::gesperrt;
 }
 
 } // namespace kx::PaletteSuche

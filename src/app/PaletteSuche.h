@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Adresse.h"
+
 #include "model/Person.h"
 #include "model/Project.h"
 
@@ -44,11 +46,9 @@ std::vector<Treffer> treffer(const QString& query, std::span<const Project* cons
 // decides between "Keine Treffer." and the help text.
 QString leerText(const QString& query);
 
-// How an address from a knowledge entry may be opened. Only web and mail
-// addresses open directly; a file is shown in the file manager; anything
-// else (it can arrive through sync) is not opened.
-enum class Oeffnen { direkt, imDateimanager, gesperrt };
-Oeffnen oeffnen(const QUrl& url);
+// How an address from a knowledge entry may be opened (see Adresse).
+using Oeffnen = Adresse::Oeffnen;
+using Adresse::oeffnen;
 
 } // namespace PaletteSuche
 } // namespace kx

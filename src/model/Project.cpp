@@ -214,6 +214,27 @@ QString Project::kuerzelVorschlag(const QString& name)
     return code.toUpper();
 }
 
+QString Project::kuerzelAusEingabe(const QString& eingabe)
+{
+    constexpr qsizetype laenge = 6;
+    QString code;
+    qsizetype zeichen = 0;
+    for (const QString& cluster : Graphemes::split(eingabe.toUpper())) {
+        // A cluster counts by its base character, so "A" with a combining mark stays a letter.
+        if (!QChar::isLetterOrNumber(cluster.toUcs4().front()))
+            continue;
+        code += cluster;
+        if (++zeichen == laenge)
+            break;
+    }
+    return code;
+}
+
+bool Project::darfStrukturAendern() const
+{
+    return serverRolle != QStringLiteral("projekt_user");
+}
+
 QString Project::kennung(const ProjektAufgabe& aufgabe) const
 {
     if (aufgabe.nummer < 1)

@@ -117,6 +117,12 @@ struct Project {
     // word, else the initials of the first four words, upper-cased; "PRJ"
     // for a name without letters or digits.
     static QString kuerzelVorschlag(const QString& name);
+    // What a typed short code becomes: upper-cased (full mapping, ß → SS),
+    // only letters and digits kept, cut to six user-perceived characters.
+    static QString kuerzelAusEingabe(const QString& eingabe);
+    // The right to change the project's structure (gates, participants,
+    // file-plan folders): everyone but a plain project user on the server.
+    bool darfStrukturAendern() const;
     // A task's label, "NSN-7"; empty for a task without a number.
     QString kennung(const ProjektAufgabe& aufgabe) const;
     // Order-independent key of two ids, as kept in keinDuplikatPaare.

@@ -8,7 +8,7 @@
 #include "support/TestEnvironment.h"
 #include "sync/SyncEngine.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/ProjektSeite.h"
+#include "ui/project/ProjectDetail.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/review/PLVorschlagKarte.h"
 
@@ -47,7 +47,7 @@ TEST_F(MainWindowInboxTest, ProjectPageButtonCountsOpenSuggestionsAndOpensTheInb
     window->show();
     window->openProject(p.id);
 
-    ProjektSeite* seite = window->projektSeite();
+    ProjectDetail* seite = window->projectDetail();
     ASSERT_TRUE(seite);
     auto* knopf = seite->findChild<QPushButton*>(u"plDialogKnopf"_s);
     ASSERT_TRUE(knopf);

@@ -12,7 +12,8 @@
 #include "ui/main/AreaSwitcher.h"
 #include "ui/main/BannerStapel.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/ProjektSeite.h"
+#include "ui/project/ProjectDetail.h"
+#include "ui/project/ProjektKopf.h"
 #include "ui/main/MeetingsModell.h"
 #include "ui/main/ProjekteModell.h"
 #include "ui/main/PersonenModell.h"
@@ -220,10 +221,10 @@ TEST_F(MainWindowTest, SelectionsSurviveAreaSwitchesAndNavigationSetsAreaThenSel
     EXPECT_EQ(window->suchProjekt(), std::nullopt); // a project chosen elsewhere does not narrow the search
     window->showArea(SidebarMode::projects);
     EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Neubau"));
-    const auto projektSeiten = window->findChildren<ProjektSeite*>();
+    const auto projektSeiten = window->findChildren<ProjectDetail*>();
     ASSERT_EQ(projektSeiten.size(), 1);
-    EXPECT_EQ(projektSeiten.front()->projektId(), p.id);
-    EXPECT_EQ(projektSeiten.front()->kopf()->title(), QStringLiteral("Neubau"));
+    EXPECT_EQ(projektSeiten.front()->projectId(), p.id);
+    EXPECT_EQ(projektSeiten.front()->kopf()->nameFeld()->text(), QStringLiteral("Neubau"));
     EXPECT_TRUE(projektSeiten.front()->isVisibleTo(window.get()));
 
     window->openProject(QStringLiteral("gibt-es-nicht"));
@@ -499,7 +500,7 @@ TEST_F(MainWindowTest, ChoiceFollowsTheRecordWhenItsRowMovesInEverySidebar)
         SCOPED_TRACE(schritt);
         EXPECT_EQ(liste->ausgewaehlteId(), b.id);
         EXPECT_EQ(window->projectSelection(), b.id);
-        EXPECT_EQ(window->projektSeite()->projektId(), b.id);
+        EXPECT_EQ(window->projectDetail()->projectId(), b.id);
         EXPECT_EQ(gewaehlt.count(), 0) << "no project opened by itself";
     };
     TextAbfrage::setNaechsteAntwort(QStringLiteral("Intern"));

@@ -110,3 +110,33 @@ TEST(ProjectTest, GatesShowForStageGateMethodsOrExistingGates)
     p.gates.push_back(ProjektGate{});
     EXPECT_TRUE(p.zeigtGates());
 }
+
+TEST(ProjectTest, StructureRightHoldsUnlessPlainProjectUser)
+{
+    const std::pair<std::optional<QString>, bool> faelle[] = {
+        {std::nullopt, true},         {QStringLiteral("projekt_admin"), true}, {QStringLiteral("projekt_user"), false},
+        {QStringLiteral("Projekt_User"), true}, {QString(), true},             {QStringLiteral("gast"), true},
+    };
+    for (const auto& [rolle, darf] : faelle) {
+        Project p;
+        p.serverRolle = rolle;
+        EXPECT_EQ(p.darfStrukturAendern(), darf) << rolle.value_or(QStringLiteral("(keine)")).toStdString();
+    }
+}
+
+TEST(ProjectTest, TypedShortCodeKeepsSixUpperLettersAndDigits)
+{
+    const std::pair<QString, QString> faelle[] = {
+        {QStringLiteral("ab-12 x"), QStringLiteral("AB12X")},
+        {QStringLiteral("straße"), QStringLiteral("STRASS")},
+        {QStringLiteral("Projekt2025"), QStringLiteral("PROJEK")},
+        {QStringLiteral("ä-ö"), QStringLiteral("ÄÖ")},
+        // A decomposed umlaut is one character and stays whole.
+        {QStringLiteral("a\u0308bcdefg"), QStringLiteral("A\u0308BCDEF")},
+        {QStringLiteral("_.!? €"), QString()},
+        {QStringLiteral("x\U0001D7DA1"), QStringLiteral("X\U0001D7DA1")}, // a digit outside the basic plane
+        {QString(), QString()},
+    };
+    for (const auto& [eingabe, code] : faelle)
+        EXPECT_EQ(Project::kuerzelAusEingabe(eingabe), code) << eingabe.toStdString();
+}

@@ -118,7 +118,7 @@ public:
     AreaSwitcher* areaSwitcher() const { return m_switcher; }
     DetailStapel* detailStapel() const { return m_detail; }
     EmptyState* placeholder() const;
-    ProjektSeite* projektSeite() const { return m_projekte->projektSeite(); }
+    ProjectDetail* projectDetail() const { return m_projekte->projectDetail(); }
     SidebarListe* meetingsListe() const { return m_transkripte->liste(); }
     SidebarListe* projekteListe() const { return m_projekte->liste(); }
     SidebarListe* personenListe() const { return m_mitarbeiter->liste(); }
@@ -155,6 +155,8 @@ Q_SIGNALS:
     void updateGewuenscht();
     // A meeting folder to show in the file manager.
     void ordnerZeigen(const QUrl& ordner);
+    // An address from data to open the safe way (web, mail, file manager).
+    void adresseOeffnen(const QUrl& adresse);
     // The window has been shown (the application starts its app-wide work then).
     void gezeigt();
 

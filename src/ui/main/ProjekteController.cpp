@@ -1,7 +1,5 @@
 #include "ui/main/ProjekteController.h"
 
-#include "ai/KI.h"
-#include "ai/LLMEinstellungen.h"
 #include "base/UserDefault.h"
 #include "base/UserDefaults.h"
 #include "model/SidebarOrdnung.h"
@@ -15,15 +13,11 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/main/DetailStapel.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/ProjektSeite.h"
 #include "ui/main/ProjekteModell.h"
 #include "ui/main/SidebarBau.h"
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
-#include "ui/review/KIFeedPanel.h"
-#include "ui/review/OrchestrierungView.h"
-#include "ui/review/PLDialogView.h"
-#include "ui/review/RaciConsolidateView.h"
+#include "ui/project/ProjectDetail.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -52,8 +46,9 @@ ProjekteController::ProjekteController(MainWindowUmgebung& u, DetailStapel& deta
         if (key == collapsedProjects.key)
             m_liste->offenAnwenden();
     });
-    // The page follows a change of the project it shows.
-    for (auto signal : {&Store::recordsChanged, &Store::recordsInserted, &Store::recordsRemoved})
+    // The screen follows changes of its project itself; the frame only
+    // learns when the selected project comes or goes.
+    for (auto signal : {&Store::recordsInserted, &Store::recordsRemoved})
         connect(&m_u.projects, signal, this, [this](const QStringList& ids) {
             if (m_auswahl && ids.contains(*m_auswahl))
                 Q_EMIT detailVeraltet();
@@ -97,61 +92,35 @@ void ProjekteController::aktivieren()
 {
     if (const Project* p = m_u.projects.project(m_auswahl)) {
         m_detail.zeige(DetailStapel::Art::projekt, p->id, QStringLiteral("folder.fill"), p->name);
-        seiteFolgen(*p);
     } else {
         m_detail.leer(QStringLiteral("folder"), MainWindow::tr("Projekt wählen"),
                       MainWindow::tr("Links ein Projekt wählen oder neu anlegen."));
     }
 }
 
-ProjektSeite* ProjekteController::projektSeite() const
+ProjectDetail* ProjekteController::projectDetail() const
 {
     return m_seite;
 }
 
-ProjektSeite* ProjekteController::seite(const QString& id)
+ProjectDetail* ProjekteController::seite(const QString& id)
 {
-    m_seite = new ProjektSeite(id);
-    // The review sheets hang their buttons and panel on the page here.
-    m_inbox = m_seite->addAktion(QStringLiteral("tray.and.arrow.down"), QString());
-    m_inbox->setObjectName(QStringLiteral("plDialogKnopf"));
-    connect(m_inbox, &QPushButton::clicked, this, [this, id] { m_fenster.openInbox(id); });
-    if (KI::aktiv()) {
-        m_staffing = m_seite->addAktion(QStringLiteral("brain.filled.head.profile"), MainWindow::tr("KI-Orchestrierung"));
-        m_staffing->setObjectName(QStringLiteral("kiOrchestrierung"));
-        connect(m_staffing, &QPushButton::clicked, this, [this, id] {
-            auto* blatt = new OrchestrierungView(id, m_u.projects, m_u.personen, &m_fenster);
-            blatt->setAttribute(Qt::WA_DeleteOnClose);
-            blatt->open();
-        });
-        m_raci = m_seite->addAktion(QStringLiteral("arrow.triangle.merge"), MainWindow::tr("Konsolidieren (KI)"));
-        m_raci->setObjectName(QStringLiteral("raciKonsolidieren"));
-        connect(m_raci, &QPushButton::clicked, this, [this, id] {
-            auto* blatt = new RaciConsolidateView(id, m_u.projects, m_u.sync, &m_fenster);
-            blatt->setAttribute(Qt::WA_DeleteOnClose);
-            blatt->open();
-        });
-    }
-    auto* feed = new KIFeedPanel(id, m_u.projects, m_u.personen, m_u.store);
-    // Queued: the page and its panel may be replaced by what the click starts.
-    connect(feed, &KIFeedPanel::openMeeting, &m_fenster, &MainWindow::openMeeting, Qt::QueuedConnection);
-    connect(feed, &KIFeedPanel::openVorschlaege, this, [this, id] { m_fenster.openInbox(id); }, Qt::QueuedConnection);
-    m_seite->setSeitenpanel(feed);
+    const Project* p = m_u.projects.project(id);
+    Project projekt;
+    if (p)
+        projekt = *p;
+    projekt.id = id;
+    m_seite = new ProjectDetail(
+        std::move(projekt),
+        {.sessions = m_u.store,
+         .projects = m_u.projects,
+         .sync = m_u.sync,
+         .benutzer = m_u.benutzer,
+         .personen = m_u.personen,
+         .defaults = m_u.defaults,
+         .onOpenMeeting = [this](const QString& sessionId) { m_fenster.openMeeting(sessionId); },
+         .onOpenAdresse = [this](const QUrl& adresse) { Q_EMIT m_fenster.adresseOeffnen(adresse); }});
     return m_seite;
-}
-
-void ProjekteController::seiteFolgen(const Project& projekt)
-{
-    // Staffing belongs to the planning module; both ask a configured provider.
-    const bool anbieter = LLMEinstellungen::shared().konfiguriert();
-    if (m_staffing) {
-        m_staffing->setVisible(projekt.planungAktiv);
-        m_staffing->setEnabled(anbieter);
-    }
-    if (m_raci)
-        m_raci->setEnabled(projekt.raci.size() >= 2 && anbieter);
-    m_seite->setTitel(projekt.name);
-    m_inbox->setText(PLDialogView::knopfText(&projekt));
 }
 
 void ProjekteController::zeigeLeer()

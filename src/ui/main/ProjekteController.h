@@ -17,15 +17,14 @@ class DetailStapel;
 class EmptyState;
 class MainWindow;
 class ProjekteModell;
-class ProjektSeite;
+class ProjectDetail;
 class SidebarListe;
 struct MainWindowUmgebung;
 struct Project;
 
 // The area "Projekte": the grouped project list, the button for a new
 // project (as the account allows), the context menu (rename, group,
-// delete) and the project page of the selection with its review buttons
-// and AI feed.
+// delete) and the project screen of the selection.
 class ProjekteController : public ListenController {
     Q_OBJECT
 public:
@@ -47,11 +46,10 @@ public:
     EmptyState* leerAnzeige() const { return m_leer; }
     EmptyState* ladeAnzeige() const { return m_laden; }
     QToolButton* neuKnopf() const { return m_neuKnopf; }
-    ProjektSeite* projektSeite() const;
+    ProjectDetail* projectDetail() const;
 
 private:
-    ProjektSeite* seite(const QString& id);
-    void seiteFolgen(const Project& projekt);
+    ProjectDetail* seite(const QString& id);
 
     MainWindowUmgebung& m_u;
     DetailStapel& m_detail;
@@ -62,11 +60,8 @@ private:
     QStackedWidget* m_stapel = nullptr;
     QToolButton* m_neuKnopf = nullptr;
     QPointer<QMenu> m_menu;
-    // The page of the selected project and its buttons.
-    QPointer<ProjektSeite> m_seite;
-    QPointer<QPushButton> m_inbox;
-    QPointer<QPushButton> m_staffing;
-    QPointer<QPushButton> m_raci;
+    // The screen of the selected project.
+    QPointer<ProjectDetail> m_seite;
 };
 
 } // namespace kx

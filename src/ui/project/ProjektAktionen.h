@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/kit/ProjectTab.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+
+namespace kx {
+
+struct ProjektUmgebung;
+
+// What the views placed on the project screen may ask of it: the three
+// actions every tab view gets, and the entry points of the screen's sheets.
+struct ProjektAktionen {
+    std::function<void(const QUuid& aufgabeId)> onOpenTask;
+    std::function<void(ProjectTab tab)> onWechselTab;
+    std::function<void(const QUuid& gateId)> onGateAbschluss;
+    std::function<void()> onOpenVorschlaege;
+    std::function<void()> onRaciKonsolidieren;
+    std::function<void()> onOrchestrierung;
+};
+
+// What a hosted view is made with: the project's id, the stores and the actions.
+struct ProjektKontext {
+    QString projectId;
+    ProjektUmgebung& u;
+    ProjektAktionen aktionen;
+};
+
+} // namespace kx

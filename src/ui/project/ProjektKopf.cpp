@@ -1,0 +1,123 @@
+#include "ui/project/ProjektKopf.h"
+
+#include "base/Clock.h"
+#include "base/DateText.h"
+#include "model/TextMatch.h"
+#include "stores/ProjectStore.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/project/ProjectDetail.h"
+#include "ui/project/TextAbgleich.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+constexpr int kuerzelZeichen = 6;
+
+QLineEdit* kuerzelFeldBauen()
+{
+    auto* feld = new QLineEdit;
+    feld->setPlaceholderText(ProjektKopf::tr("KÜRZEL"));
+    feld->setToolTip(ProjektKopf::tr("Projektkürzel — Präfix aller Kennungen (z. B. QLT-42). Änderung wirkt sofort auf "
+                                     "alle Anzeigen."));
+    feld->setAccessibleName(ProjektKopf::tr("Projektkürzel"));
+    feld->setFont(Kit::bold(Kit::monospaced(Kit::font(Kit::Text::caption))));
+    feld->setAlignment(Qt::AlignCenter);
+    feld->setFrame(false);
+    // Its natural width: six wide characters (or the placeholder) and the padding.
+    const QFontMetrics m(feld->font());
+    const int breite = std::max(m.horizontalAdvance(QString(kuerzelZeichen, u'W')),
+                                m.horizontalAdvance(feld->placeholderText()));
+    feld->setFixedWidth(breite + 2 * 7 + 2 * Kit::space::small);
+    feld->setTextMargins(7, 2, 7, 2);
+    QPalette pal = feld->palette();
+    pal.setColor(QPalette::Base, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, pal), Kit::alpha::softFill));
+    feld->setPalette(pal);
+    return feld;
+}
+
+} // namespace
+
+ProjektKopf::ProjektKopf(ProjectDetail& screen, QWidget* parent)
+    : QWidget(parent)
+    , m_screen(screen)
+    , m_name(new QLineEdit)
+    , m_kuerzel(kuerzelFeldBauen())
+    , m_zeile(Kit::textLabel(QString(), Kit::Text::body, this))
+    , m_verlauf(new QPushButton(symbolIcon(QStringLiteral("clock.arrow.circlepath")), tr("Verlauf")))
+{
+    m_name->setPlaceholderText(tr("Projektname"));
+    m_name->setAccessibleName(tr("Projektname"));
+    m_name->setFrame(false);
+    m_name->setFont(Kit::bold(Kit::font(Kit::Text::title2)));
+    QPalette pal = m_name->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    m_name->setPalette(pal);
+    m_zeile->setWordWrap(false);
+    Kit::setTextRole(m_zeile, Kit::Role::secondary);
+    m_verlauf->setFont(Kit::font(Kit::Text::callout));
+    m_verlauf->setToolTip(tr("Frühere Fassungen ansehen und wiederherstellen"));
+    m_verlauf->setObjectName(QStringLiteral("verlaufKnopf"));
+
+    auto* reihe = new QHBoxLayout;
+    reihe->setSpacing(Kit::space::medium);
+    reihe->addWidget(m_kuerzel);
+    reihe->addWidget(m_zeile);
+    reihe->addStretch(1);
+    reihe->addWidget(m_verlauf);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins({});
+    spalte->setSpacing(Kit::space::row);
+    spalte->addWidget(m_name);
+    spalte->addLayout(reihe);
+
+    connect(m_name, &QLineEdit::returnPressed, this, &ProjektKopf::saveName);
+    connect(m_kuerzel, &QLineEdit::textEdited, this, &ProjektKopf::kuerzelGetippt);
+    connect(m_verlauf, &QPushButton::clicked, &m_screen, &ProjectDetail::zeigeVerlauf);
+    folgen();
+}
+
+void ProjektKopf::folgen()
+{
+    const Project& p = m_screen.current();
+    // The field takes the stored name when shown first and at every change of
+    // it, also while the user types; otherwise the typed text stays.
+    if (!m_nameGesetzt || p.name != m_gezeigterName) {
+        m_nameGesetzt = true;
+        m_gezeigterName = p.name;
+        TextAbgleich::zeige(m_name, p.name);
+    }
+    TextAbgleich::zeige(m_kuerzel, p.kuerzel);
+    const QString zeile = tr("Projekt · %1 Meeting(s) · seit %2")
+                              .arg(m_screen.meetings().size())
+                              .arg(DateText().humanized(p.createdAt, Clock::now()));
+    if (m_zeile->text() != zeile)
+        m_zeile->setText(zeile);
+    m_verlauf->setVisible(m_screen.verlaufVerfuegbar());
+}
+
+void ProjektKopf::saveName()
+{
+    const QString entwurf = m_name->text();
+    const QString name = TextMatch::horizontalGetrimmt(entwurf).isEmpty() ? tr("Projekt") : entwurf;
+    // Written on every Return, also unchanged: the project is marked for the sync again.
+    m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { p.name = name; });
+}
+
+void ProjektKopf::kuerzelGetippt(const QString& text)
+{
+    const QString code = Project::kuerzelAusEingabe(text);
+    // An emptied code gets the name's suggestion from the renumbering of the write-back.
+    m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { p.kuerzel = code; });
+    // The field shows what is stored, also when the project is gone.
+    TextAbgleich::zeige(m_kuerzel, m_screen.current().kuerzel);
+}
+
+} // namespace kx

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kx {
+
+class ProjectDetail;
+
+// The top of the project screen: the name field, saved only on Return, and
+// the row with the short code (saved as typed), the meeting line and the
+// history button of projects on the server.
+class ProjektKopf : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProjektKopf(ProjectDetail& screen, QWidget* parent = nullptr);
+
+    QLineEdit* nameFeld() const { return m_name; }
+    QLineEdit* kuerzelFeld() const { return m_kuerzel; }
+    QLabel* zeile() const { return m_zeile; }
+    QPushButton* verlaufKnopf() const { return m_verlauf; }
+
+    // Reads the live project, its meetings and the account afresh.
+    void folgen();
+    // Stores the name field's text as the project's name (Return).
+    void saveName();
+
+private:
+    void kuerzelGetippt(const QString& text);
+
+    ProjectDetail& m_screen;
+    QLineEdit* m_name;
+    QLineEdit* m_kuerzel;
+    QLabel* m_zeile;
+    QPushButton* m_verlauf;
+    QString m_gezeigterName; // the stored name the field last took over
+    bool m_nameGesetzt = false;
+};
+
+} // namespace kx

@@ -1,0 +1,155 @@
+#include "ui/project/ProjektSlots.h"
+
+#include "ai/KI.h"
+#include "ai/LLMEinstellungen.h"
+#include "stores/ProjectStore.h"
+#include "ui/kit/AktionsChip.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/project/AufgabenInspektorPlatzhalter.h"
+#include "ui/project/ProjektBeobachter.h"
+#include "ui/project/ProjektPlatzhalter.h"
+#include "ui/project/ProjektUmgebung.h"
+#include "ui/review/PLDialogView.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace kx::ProjektSlots {
+
+namespace {
+
+QString symbolVon(Slot slot)
+{
+    switch (slot) {
+    case Slot::kiKarte: return QStringLiteral("sparkles");
+    case Slot::uebersicht: return symbol(ProjectTab::uebersicht);
+    case Slot::arbeitspool: return symbol(ProjectTab::pool);
+    case Slot::board: return symbol(ProjectTab::board);
+    case Slot::sprints: return symbol(ProjectTab::sprints);
+    case Slot::fluss: return symbol(ProjectTab::fluss);
+    case Slot::zeitplan: return symbol(ProjectTab::zeitplan);
+    case Slot::budget: return symbol(ProjectTab::budget);
+    case Slot::auswertung: return symbol(ProjectTab::auswertung);
+    case Slot::regeln: return symbol(ProjectTab::regeln);
+    case Slot::statusRollup: return QStringLiteral("chart.bar.xaxis");
+    case Slot::statusAuswertung: return symbol(ProjectTab::status);
+    case Slot::entscheidungen: return QStringLiteral("checkmark.seal");
+    case Slot::team: return symbol(ProjectTab::team);
+    case Slot::governance: return QStringLiteral("building.columns");
+    case Slot::raci: return QStringLiteral("tablecells");
+    case Slot::risiken: return symbol(ProjectTab::risiken);
+    case Slot::dokumente: return symbol(ProjectTab::akten);
+    case Slot::systemwissen: return QStringLiteral("text.book.closed");
+    }
+    return {};
+}
+
+ProjektPlatzhalter* platzhalter(Slot slot)
+{
+    return new ProjektPlatzhalter(symbolVon(slot), name(slot));
+}
+
+// The AI card's stand-in keeps the way into the suggestion inbox.
+QWidget* kiKarte(const ProjektKontext& k)
+{
+    auto* karte = platzhalter(Slot::kiKarte);
+    auto* inbox = new QPushButton(symbolIcon(QStringLiteral("tray.and.arrow.down")), QString());
+    inbox->setObjectName(QStringLiteral("plDialogKnopf"));
+    karte->aktionen()->insertWidget(0, inbox);
+    QObject::connect(inbox, &QPushButton::clicked, karte, k.aktionen.onOpenVorschlaege);
+    auto* beobachter = new ProjektBeobachter(k.u.projects, k.projectId, karte);
+    const auto folgen = [inbox, beobachter] { inbox->setText(Kit::woertlich(PLDialogView::knopfText(beobachter->live()))); };
+    QObject::connect(beobachter, &ProjektBeobachter::geaendert, inbox, folgen);
+    folgen();
+    return karte;
+}
+
+// The planning module's stand-in keeps the staffing review; it asks a
+// configured provider and belongs to projects with planning on.
+QWidget* arbeitspool(const ProjektKontext& k)
+{
+    auto* pool = platzhalter(Slot::arbeitspool);
+    if (!KI::aktiv())
+        return pool;
+    auto* chip = new AktionsChip(QObject::tr("KI-Orchestrierung"), QStringLiteral("brain.filled.head.profile"),
+                                 Kit::Role::accent);
+    chip->setObjectName(QStringLiteral("kiOrchestrierung"));
+    chip->setToolTip(QObject::tr("Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst."));
+    pool->aktionen()->insertWidget(0, chip);
+    QObject::connect(chip, &AktionsChip::clicked, pool, k.aktionen.onOrchestrierung);
+    auto* beobachter = new ProjektBeobachter(k.u.projects, k.projectId, pool);
+    const auto folgen = [chip, beobachter] {
+        const Project* p = beobachter->live();
+        chip->setVisible(p && p->planungAktiv);
+        chip->setEnabled(LLMEinstellungen::shared().konfiguriert());
+    };
+    QObject::connect(beobachter, &ProjektBeobachter::geaendert, chip, folgen);
+    folgen();
+    return pool;
+}
+
+// The RACI matrix's stand-in keeps its consolidation button.
+QWidget* raci(const ProjektKontext& k)
+{
+    auto* matrix = platzhalter(Slot::raci);
+    if (!KI::aktiv())
+        return matrix;
+    auto* knopf = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.merge")), QObject::tr("Konsolidieren (KI)"));
+    knopf->setObjectName(QStringLiteral("raciKonsolidieren"));
+    knopf->setToolTip(QObject::tr("Bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene — mit Vorschau vor dem Ersetzen."));
+    matrix->aktionen()->insertWidget(0, knopf);
+    QObject::connect(knopf, &QPushButton::clicked, matrix, k.aktionen.onRaciKonsolidieren);
+    auto* beobachter = new ProjektBeobachter(k.u.projects, k.projectId, matrix);
+    const auto folgen = [knopf, beobachter] {
+        const Project* p = beobachter->live();
+        knopf->setEnabled(p && p->raci.size() >= 2 && LLMEinstellungen::shared().konfiguriert());
+    };
+    QObject::connect(beobachter, &ProjektBeobachter::geaendert, knopf, folgen);
+    folgen();
+    return matrix;
+}
+
+} // namespace
+
+QString name(Slot slot)
+{
+    switch (slot) {
+    case Slot::kiKarte: return QObject::tr("KI-Karte");
+    case Slot::uebersicht: return QObject::tr("Übersicht-Dashboard");
+    case Slot::arbeitspool: return QObject::tr("Arbeitspool");
+    case Slot::board: return QObject::tr("Board");
+    case Slot::sprints: return QObject::tr("Sprints");
+    case Slot::fluss: return QObject::tr("Kanban-Fluss");
+    case Slot::zeitplan: return QObject::tr("Zeitplan");
+    case Slot::budget: return QObject::tr("Budget");
+    case Slot::auswertung: return QObject::tr("Auswertung Soll/Ist");
+    case Slot::regeln: return QObject::tr("Regeln & Prozesse");
+    case Slot::statusRollup: return QObject::tr("Status-Roll-up");
+    case Slot::statusAuswertung: return QObject::tr("KI-Auswertung");
+    case Slot::entscheidungen: return QObject::tr("Entscheidungslog");
+    case Slot::team: return QObject::tr("Beteiligten-Liste");
+    case Slot::governance: return QObject::tr("Governance");
+    case Slot::raci: return QObject::tr("RACI-Matrix");
+    case Slot::risiken: return QObject::tr("Risikoregister");
+    case Slot::dokumente: return QObject::tr("Aktenplan");
+    case Slot::systemwissen: return QObject::tr("Systemwissen");
+    }
+    return {};
+}
+
+QWidget* machen(Slot slot, const ProjektKontext& kontext)
+{
+    switch (slot) {
+    case Slot::kiKarte: return kiKarte(kontext);
+    case Slot::arbeitspool: return arbeitspool(kontext);
+    case Slot::raci: return raci(kontext);
+    default: return platzhalter(slot);
+    }
+}
+
+QWidget* aufgabenInspektor(const ProjektKontext& kontext, const QUuid& aufgabeId, std::function<void()> onClose)
+{
+    return new AufgabenInspektorPlatzhalter(kontext.u.projects, kontext.projectId, aufgabeId, std::move(onClose));
+}
+
+} // namespace kx::ProjektSlots

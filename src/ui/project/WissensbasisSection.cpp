@@ -1,0 +1,230 @@
+#include "ui/project/WissensbasisSection.h"
+
+#include "stores/ProjectStore.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/project/Abschnittstitel.h"
+#include "ui/project/ProjektBeobachter.h"
+#include "ui/project/WissensEintragKarte.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+QString symbolVon(WissensEintrag::Art art)
+{
+    switch (art) {
+    case WissensEintrag::Art::system: return QStringLiteral("display");
+    case WissensEintrag::Art::ablage: return QStringLiteral("folder");
+    case WissensEintrag::Art::uebersicht: return QStringLiteral("map");
+    case WissensEintrag::Art::glossar: return QStringLiteral("character.book.closed");
+    }
+    return {};
+}
+
+// A group's soft rounded fill.
+class GruppenFlaeche : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath pfad;
+        pfad.addRoundedRect(QRectF(rect()), Kit::radius::hintBox, Kit::radius::hintBox);
+        painter.fillPath(pfad, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), Kit::alpha::aiFill));
+    }
+};
+
+} // namespace
+
+WissensbasisSection::WissensbasisSection(QString projectId, ProjectStore& projects,
+                                         std::function<void(const QUrl&)> onOpenAdresse, QWidget* parent)
+    : QWidget(parent)
+    , m_projects(projects)
+    , m_projectId(std::move(projectId))
+    , m_onOpenAdresse(std::move(onOpenAdresse))
+    , m_beobachter(new ProjektBeobachter(projects, m_projectId, this))
+{
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins({});
+    spalte->setSpacing(Kit::space::row);
+    spalte->addWidget(new Abschnittstitel(QStringLiteral("books.vertical"), tr("Wissensbasis")));
+    auto* hilfe = Kit::textLabel(tr("Systeme, Ablagen, Übersichten, Glossar — landet in Absprungleiste, Strg+K-Suche und "
+                                    "Aufgaben-Rüstkasten. Zugänge nur als Hinweis (wo liegt das Passwort), nie im "
+                                    "Klartext."),
+                                 Kit::Text::caption, this);
+    Kit::setTextRole(hilfe, Kit::Role::secondary);
+    spalte->addWidget(hilfe);
+    for (const auto art : WissensEintrag::allCases)
+        spalte->addWidget(gruppeBauen(art));
+    connect(m_beobachter, &ProjektBeobachter::geaendert, this, &WissensbasisSection::folgen);
+    folgen();
+}
+
+QString WissensbasisSection::titel(WissensEintrag::Art art)
+{
+    switch (art) {
+    case WissensEintrag::Art::system: return tr("System");
+    case WissensEintrag::Art::ablage: return tr("Ablage");
+    case WissensEintrag::Art::uebersicht: return tr("Übersicht");
+    case WissensEintrag::Art::glossar: return tr("Glossar");
+    }
+    return {};
+}
+
+QWidget* WissensbasisSection::gruppeBauen(WissensEintrag::Art art)
+{
+    auto* flaeche = new GruppenFlaeche;
+    auto* spalte = new QVBoxLayout(flaeche);
+    spalte->setContentsMargins(Kit::margins(Kit::space::medium));
+    spalte->setSpacing(Kit::space::small);
+    Gruppe& g = m_gruppen[std::size_t(art)];
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(Kit::space::row);
+    auto* icon = new QLabel;
+    const QFont schrift = Kit::bold(Kit::font(Kit::Text::callout));
+    icon->setPixmap(symbolPixmap(symbolVon(art), QFontMetrics(schrift).height(),
+                                 Kit::colour(Kit::Role::primary, palette()), devicePixelRatioF()));
+    g.titel = Kit::textLabel(titel(art), Kit::Text::callout, flaeche);
+    g.titel->setFont(schrift);
+    g.plus = new QToolButton;
+    g.plus->setIcon(symbolIcon(QStringLiteral("plus.circle")));
+    g.plus->setAutoRaise(true);
+    g.plus->setToolTip(tr("%1 hinzufügen").arg(titel(art)));
+    g.plus->setAccessibleName(g.plus->toolTip());
+    connect(g.plus, &QToolButton::clicked, this, [this, art] { hinzufuegen(art); });
+    kopf->addWidget(icon);
+    kopf->addWidget(g.titel);
+    kopf->addStretch(1);
+    kopf->addWidget(g.plus);
+    spalte->addLayout(kopf);
+    g.karten = new QVBoxLayout;
+    g.karten->setContentsMargins({});
+    g.karten->setSpacing(Kit::space::small);
+    spalte->addLayout(g.karten);
+    return flaeche;
+}
+
+void WissensbasisSection::folgen()
+{
+    const Project* p = m_beobachter->live();
+    std::map<QUuid, WissensEintragKarte*> alt;
+    alt.swap(m_karten);
+    for (const auto art : WissensEintrag::allCases) {
+        Gruppe& g = m_gruppen[std::size_t(art)];
+        int zahl = 0;
+        int stelle = 0;
+        if (p)
+            for (const WissensEintrag& e : p->wissen) {
+                if (e.art != art || m_karten.count(e.id))
+                    continue;
+                ++zahl;
+                WissensEintragKarte* karte = nullptr;
+                if (const auto it = alt.find(e.id); it != alt.end()) {
+                    karte = it->second;
+                    alt.erase(it);
+                    karte->folgen(e);
+                } else {
+                    karte = karteBauen(e);
+                }
+                m_karten[e.id] = karte;
+                // Cards keep their widgets (and the focus) when others come and go.
+                if (g.karten->indexOf(karte) != stelle) {
+                    g.karten->removeWidget(karte);
+                    g.karten->insertWidget(stelle, karte);
+                }
+                ++stelle;
+            }
+        const QString text = zahl > 0 ? tr("%1 (%2)").arg(titel(art)).arg(zahl) : titel(art);
+        if (g.titel->text() != text)
+            g.titel->setText(text);
+    }
+    for (auto& [id, karte] : alt)
+        delete karte;
+}
+
+WissensEintragKarte* WissensbasisSection::karteBauen(const WissensEintrag& eintrag)
+{
+    auto* karte = new WissensEintragKarte(eintrag, m_expanded.contains(eintrag.id));
+    connect(karte, &WissensEintragKarte::bearbeitet, this, &WissensbasisSection::bearbeiten);
+    // Queued: the card that asks goes with its entry.
+    connect(karte, &WissensEintragKarte::loeschen, this, &WissensbasisSection::loeschen, Qt::QueuedConnection);
+    connect(karte, &WissensEintragKarte::offenGeaendert, this, [this](const QUuid& id, bool offen) {
+        if (offen)
+            m_expanded.insert(id);
+        else
+            m_expanded.remove(id);
+    });
+    connect(karte, &WissensEintragKarte::adresseOeffnen, this, [this](const QUrl& url) {
+        if (m_onOpenAdresse)
+            m_onOpenAdresse(url);
+    });
+    return karte;
+}
+
+void WissensbasisSection::hinzufuegen(WissensEintrag::Art art)
+{
+    WissensEintrag neu;
+    neu.id = QUuid::createUuid();
+    neu.art = art;
+    // Open before the store answers, so the new card shows its fields.
+    m_expanded.insert(neu.id);
+    m_projects.aendern(m_projectId, [&](Project& p) { p.wissen.push_back(neu); });
+}
+
+void WissensbasisSection::bearbeiten(const QUuid& id, QString WissensEintrag::*feld, const QString& text)
+{
+    m_projects.aendern(m_projectId, [&](Project& p) {
+        for (WissensEintrag& e : p.wissen)
+            if (e.id == id) {
+                e.*feld = text;
+                return true;
+            }
+        return false; // the entry is gone: nothing to save
+    });
+}
+
+void WissensbasisSection::loeschen(const QUuid& id)
+{
+    m_projects.aendern(m_projectId, [&](Project& p) {
+        std::erase_if(p.wissen, [&](const WissensEintrag& e) { return e.id == id; });
+    });
+}
+
+QLabel* WissensbasisSection::gruppenTitel(WissensEintrag::Art art) const
+{
+    return m_gruppen[std::size_t(art)].titel;
+}
+
+QToolButton* WissensbasisSection::hinzufuegenKnopf(WissensEintrag::Art art) const
+{
+    return m_gruppen[std::size_t(art)].plus;
+}
+
+QList<WissensEintragKarte*> WissensbasisSection::karten(WissensEintrag::Art art) const
+{
+    QList<WissensEintragKarte*> out;
+    const QVBoxLayout* layout = m_gruppen[std::size_t(art)].karten;
+    for (int i = 0; i < layout->count(); ++i)
+        if (auto* k = qobject_cast<WissensEintragKarte*>(layout->itemAt(i)->widget()))
+            out.append(k);
+    return out;
+}
+
+WissensEintragKarte* WissensbasisSection::karte(const QUuid& id) const
+{
+    const auto it = m_karten.find(id);
+    return it == m_karten.end() ? nullptr : it->second;
+}
+
+} // namespace kx

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/WissensEintrag.h"
+
+#include <QSet>
+#include <QUrl>
+#include <QUuid>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kx {
+
+class ProjectStore;
+class ProjektBeobachter;
+class WissensEintragKarte;
+
+// The project's knowledge entries in four fixed groups by kind, edited in
+// place: every change goes at once through the store's change path; access
+// data are only ever named by where they are kept.
+class WissensbasisSection : public QWidget {
+    Q_OBJECT
+public:
+    WissensbasisSection(QString projectId, ProjectStore& projects, std::function<void(const QUrl&)> onOpenAdresse,
+                        QWidget* parent = nullptr);
+
+    static QString titel(WissensEintrag::Art art);
+
+    // What a user sees, per group.
+    QLabel* gruppenTitel(WissensEintrag::Art art) const;
+    QToolButton* hinzufuegenKnopf(WissensEintrag::Art art) const;
+    // The cards of a group in the order shown.
+    QList<WissensEintragKarte*> karten(WissensEintrag::Art art) const;
+    WissensEintragKarte* karte(const QUuid& id) const;
+
+    void hinzufuegen(WissensEintrag::Art art);
+
+private:
+    struct Gruppe {
+        QLabel* titel = nullptr;
+        QToolButton* plus = nullptr;
+        QVBoxLayout* karten = nullptr;
+    };
+    QWidget* gruppeBauen(WissensEintrag::Art art);
+    void folgen();
+    void bearbeiten(const QUuid& id, QString WissensEintrag::*feld, const QString& text);
+    void loeschen(const QUuid& id);
+    WissensEintragKarte* karteBauen(const WissensEintrag& eintrag);
+
+    ProjectStore& m_projects;
+    QString m_projectId;
+    std::function<void(const QUrl&)> m_onOpenAdresse;
+    ProjektBeobachter* m_beobachter;
+    QSet<QUuid> m_expanded;
+    std::array<Gruppe, WissensEintrag::allCases.size()> m_gruppen;
+    std::map<QUuid, WissensEintragKarte*> m_karten;
+};
+
+} // namespace kx

@@ -1,0 +1,352 @@
+#include "ai/LLMSettingsStore.h"
+#include "sync/ServerClient.h"
+#include "sync/SyncEngine.h"
+#include "ui/kit/TabChips.h"
+#include "ui/kit/ZiehTrenner.h"
+#include "ui/project/AufgabenInspektorPlatzhalter.h"
+#include "ui/project/ProjektKopf.h"
+#include "ui/project/ProjektPanels.h"
+#include "ui/project/ProjektPlatzhalter.h"
+#include "ui/review/KIFeedPanel.h"
+#include "ui/review/PLDialogView.h"
+#include "ui/review/RaciConsolidateView.h"
+
+#include "ProjektFixture.h"
+#include "support/SyncTestServer.h"
+#include "support/Warten.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QDateTime um(int tag, int stunde)
+{
+    return QDateTime(QDate(2026, 3, tag), QTime(stunde, 0));
+}
+
+QStringList ids(const std::vector<const Session*>& meetings)
+{
+    QStringList out;
+    for (const Session* s : meetings)
+        out.append(s->id);
+    return out;
+}
+
+class ProjectDetailTest : public ProjektFixture {};
+
+TEST_F(ProjectDetailTest, GettersReadTheLiveProjectAndItsMeetingsOldestFirst)
+{
+    const Project p = projects->create(u"Lager Nord"_s);
+    const Project leer = projects->create(u"Leer"_s);
+    meeting(u"mi"_s, p.id, um(4, 9));
+    meeting(u"mo-1"_s, p.id, um(2, 9), SessionStatus::analyzed);
+    meeting(u"mo-2"_s, p.id, um(2, 9)); // same start: the store's order decides
+    meeting(u"fremd"_s, leer.id + u"x"_s, um(1, 9), SessionStatus::analyzed);
+    meeting(u"ohne"_s, std::nullopt, um(1, 9), SessionStatus::analyzed);
+
+    ProjectDetail& s = oeffnen(p);
+    // Equal starts keep the order of the store's list.
+    const auto mo1 = sessions->sessions().indexWhere([](const Session& x) { return x.id == u"mo-1"_s; });
+    const auto mo2 = sessions->sessions().indexWhere([](const Session& x) { return x.id == u"mo-2"_s; });
+    const QStringList montag = *mo1 < *mo2 ? QStringList{u"mo-1"_s, u"mo-2"_s} : QStringList{u"mo-2"_s, u"mo-1"_s};
+    EXPECT_EQ(ids(s.meetings()), montag + QStringList{u"mi"_s});
+    EXPECT_EQ(s.analyzedCount(), 1);
+
+    projects->aendern(p.id, [](Project& x) { x.name = u"Lager Süd"_s; });
+    EXPECT_EQ(s.current().name, u"Lager Süd"_s);
+    projects->remove(*projects->project(p.id), *sessions);
+    EXPECT_EQ(s.current().name, u"Lager Nord"_s) << "the value the screen was made with";
+
+    ProjectDetail& ohne = oeffnen(leer);
+    EXPECT_TRUE(ohne.meetings().empty());
+    EXPECT_EQ(ohne.analyzedCount(), 0);
+}
+
+TEST_F(ProjectDetailTest, HistoryButtonNeedsASignedInAccountAndAProjectOnTheServer)
+{
+    SyncTestServer server;
+    server.benutzerAnlegen(u"anna"_s);
+    Project p = projects->create(u"Neubau"_s);
+    p.serverVersion = 4;
+    projects->update(p);
+    ProjectDetail& s = oeffnen(p);
+    s.show();
+    QPushButton* knopf = s.kopf()->verlaufKnopf();
+    EXPECT_FALSE(s.verlaufVerfuegbar()) << "signed out";
+    EXPECT_FALSE(knopf->isVisible());
+
+    sync->setKonto(warte(ServerClient::login(server.url(), server.tenant(), u"anna"_s, u"geheim"_s)));
+    EXPECT_TRUE(s.verlaufVerfuegbar());
+    EXPECT_TRUE(knopf->isVisible());
+    EXPECT_EQ(knopf->toolTip(), u"Frühere Fassungen ansehen und wiederherstellen"_s);
+    QSignalSpy verlauf(&s, &ProjectDetail::verlaufGewuenscht);
+    knopf->click();
+    ASSERT_EQ(verlauf.count(), 1);
+    EXPECT_EQ(verlauf.front().at(0).toString(), p.id);
+    EXPECT_EQ(verlauf.front().at(1).toString(), u"Neubau"_s);
+
+    projects->aendern(p.id, [](Project& x) { x.serverVersion.reset(); });
+    EXPECT_FALSE(s.verlaufVerfuegbar()) << "signed in, never on the server";
+    EXPECT_FALSE(knopf->isVisible());
+}
+
+// What a tab shows, top to bottom: stand-ins by name, sections by heading.
+QStringList teile(QWidget* inhalt)
+{
+    if (auto* platzhalter = qobject_cast<ProjektPlatzhalter*>(inhalt))
+        return {platzhalter->name()};
+    QStringList out;
+    for (int i = 0; inhalt->layout() && i < inhalt->layout()->count(); ++i) {
+        QWidget* w = inhalt->layout()->itemAt(i)->widget();
+        if (!w)
+            continue;
+        if (auto* platzhalter = qobject_cast<ProjektPlatzhalter*>(w))
+            out.append(platzhalter->name());
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            out.append(label->text());
+        else if (qobject_cast<QFrame*>(w))
+            out.append(u"—"_s);
+        else
+            out.append(QString::fromLatin1(w->metaObject()->className()).remove(u"kx::"_s));
+    }
+    return out;
+}
+
+TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
+{
+    const Project p = projects->create(u"Neubau"_s);
+    ProjectDetail& s = oeffnen(p);
+    EXPECT_EQ(s.tab(), ProjectTab::uebersicht);
+    const std::pair<ProjectTab, QStringList> tabelle[] = {
+        {ProjectTab::uebersicht, {u"Übersicht-Dashboard"_s}},
+        {ProjectTab::pool, {u"Arbeitspool"_s}},
+        {ProjectTab::board, {u"Board"_s}},
+        {ProjectTab::sprints, {u"Sprints"_s}},
+        {ProjectTab::fluss, {u"Kanban-Fluss"_s}},
+        {ProjectTab::zeitplan, {u"Zeitplan"_s}},
+        {ProjectTab::budget, {u"Budget"_s}},
+        {ProjectTab::auswertung, {u"Auswertung Soll/Ist"_s}},
+        {ProjectTab::regeln, {u"Regeln & Prozesse"_s}},
+        {ProjectTab::status, {u"Noch keine KI-Auswertung — oben starten."_s, u"Entscheidungslog"_s, u"MeetingsListe"_s}},
+        {ProjectTab::team,
+         {u"Abschnittstitel"_s, u"Beteiligten-Liste"_s, u"—"_s, u"Governance"_s, u"—"_s, u"RACI-Matrix"_s}},
+        {ProjectTab::risiken, {u"Risikoregister"_s}},
+        {ProjectTab::akten, {u"Aktenplan"_s}},
+        {ProjectTab::wissen, {u"WissensbasisSection"_s, u"Systemwissen"_s, u"ProjektNotizen"_s}},
+    };
+    for (const auto& [tab, erwartet] : tabelle) {
+        s.setTab(tab);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(teile(s.tabInhalt()), erwartet) << label(tab).toStdString();
+        EXPECT_EQ(s.chips()->selection(), tab);
+        for (ProjektPlatzhalter* w : s.findChildren<ProjektPlatzhalter*>())
+            EXPECT_TRUE(w == s.kiKarte() || w == s.tabInhalt() || s.tabInhalt()->isAncestorOf(w))
+                << "left over from another tab: " << w->name().toStdString();
+    }
+
+    // The status tab follows the planning switch and a stored evaluation.
+    s.setTab(ProjectTab::status);
+    projects->aendern(p.id, [](Project& x) {
+        x.planungAktiv = true;
+        x.analysis = ProjectAnalysis{};
+    });
+    EXPECT_EQ(teile(s.tabInhalt()),
+              (QStringList{u"Status-Roll-up"_s, u"KI-Auswertung"_s, u"Entscheidungslog"_s, u"MeetingsListe"_s}));
+}
+
+TEST_F(ProjectDetailTest, TabActionsReachHiddenTabsAndChipsFallBackOnlyWhenTheirListChanges)
+{
+    const Project p = projects->create(u"Neubau"_s); // waterfall: no sprints chip
+    ProjectDetail& s = oeffnen(p);
+    ASSERT_EQ(s.chips()->chip(ProjectTab::sprints), nullptr);
+    Q_EMIT s.feed()->wechselTab(ProjectTab::sprints);
+    EXPECT_EQ(s.tab(), ProjectTab::sprints);
+    EXPECT_EQ(teile(s.tabInhalt()), QStringList{u"Sprints"_s});
+
+    projects->aendern(p.id, [](Project& x) { x.methode = Projektmethode::scrum; });
+    EXPECT_EQ(s.tab(), ProjectTab::sprints) << "now a visible chip";
+    projects->aendern(p.id, [](Project& x) { x.methode = Projektmethode::kanban; });
+    EXPECT_EQ(s.tab(), ProjectTab::uebersicht) << "the chip went away";
+    EXPECT_EQ(s.chips()->selection(), ProjectTab::uebersicht);
+
+    // The feed's buttons: pool and rules tabs, a task into the inspector, gates to the board.
+    Q_EMIT s.feed()->wechselTab(ProjectTab::regeln);
+    EXPECT_EQ(s.tab(), ProjectTab::regeln);
+    Q_EMIT s.feed()->gateAbschluss(QUuid::createUuid());
+    EXPECT_EQ(s.tab(), ProjectTab::board);
+    s.setTab(ProjectTab::pool);
+    projects->aendern(p.id, [](Project& x) { x.serverRolle = u"projekt_user"_s; });
+    Q_EMIT s.feed()->gateAbschluss(QUuid::createUuid());
+    EXPECT_EQ(s.tab(), ProjectTab::pool) << "a plain project user closes no gate";
+
+    // The error line stands between the AI card and the chips, on every tab.
+    s.setErrorText(u"Gate-Analyse fehlgeschlagen: x"_s);
+    auto* spalte = s.kiKarte()->parentWidget()->layout();
+    EXPECT_LT(spalte->indexOf(s.kiKarte()), spalte->indexOf(s.fehlerZeile()));
+    EXPECT_LT(spalte->indexOf(s.fehlerZeile()), spalte->indexOf(s.chips()));
+    s.setTab(ProjectTab::uebersicht);
+    EXPECT_FALSE(s.fehlerZeile()->isHidden());
+}
+
+ProjektAufgabe aufgabe(const QString& titel)
+{
+    ProjektAufgabe a;
+    a.id = QUuid::createUuid();
+    a.titel = titel;
+    return a;
+}
+
+// A drag of the divider by dx, as the pointer does it.
+void ziehen(ZiehTrenner* trenner, int dx)
+{
+    const QPoint start(trenner->width() / 2, 20);
+    QTest::mousePress(trenner, Qt::LeftButton, {}, start);
+    QTest::mouseMove(trenner, start + QPoint(dx, 0));
+    QTest::mouseRelease(trenner, Qt::LeftButton, {}, start + QPoint(dx, 0));
+}
+
+TEST_F(ProjectDetailTest, PanelsStandRightOfTheColumnAndDividersRememberTheirClampedWidths)
+{
+    Project p = projects->create(u"Neubau"_s);
+    p.aufgaben = {aufgabe(u"Kran bestellen"_s), aufgabe(u"Statik prüfen"_s)};
+    projects->update(p);
+    ProjectDetail& s = oeffnen(p);
+    s.show();
+    EXPECT_EQ(s.reihe(), (QList<QWidget*>{s.hauptScroll(), s.feedTrenner(), s.feed()}));
+
+    Q_EMIT s.feed()->openTask(p.aufgaben[0].id);
+    ASSERT_TRUE(s.inspektor());
+    EXPECT_EQ(s.reihe(),
+              (QList<QWidget*>{s.hauptScroll(), s.inspektorTrenner(), s.inspektor()->parentWidget(), s.feedTrenner(), s.feed()}));
+    auto* inspektor = qobject_cast<AufgabenInspektorPlatzhalter*>(s.inspektor());
+    ASSERT_TRUE(inspektor);
+    EXPECT_EQ(inspektor->titel()->text(), u"Kran bestellen"_s);
+    s.openTask(p.aufgaben[1].id);
+    inspektor = qobject_cast<AufgabenInspektorPlatzhalter*>(s.inspektor());
+    EXPECT_EQ(inspektor->titel()->text(), u"Statik prüfen"_s) << "another task replaces the shown one";
+    EXPECT_EQ(s.inspektor()->parentWidget()->width(), 340);
+
+    const auto breiten = [&] {
+        return std::pair{UserDefaults::shared().doubleValue(u"inspektorBreite"_s, -1),
+                         UserDefaults::shared().doubleValue(u"feedBreite"_s, -1)};
+    };
+    ziehen(s.inspektorTrenner(), -100);
+    EXPECT_EQ(breiten().first, 440);
+    EXPECT_EQ(s.inspektor()->parentWidget()->width(), 440);
+    ziehen(s.inspektorTrenner(), -300);
+    EXPECT_EQ(breiten().first, 620);
+    ziehen(s.inspektorTrenner(), 600);
+    EXPECT_EQ(breiten().first, 280);
+    ziehen(s.feedTrenner(), -400);
+    EXPECT_EQ(breiten().second, 460);
+    ziehen(s.feedTrenner(), 400);
+    EXPECT_EQ(breiten().second, 240);
+    EXPECT_EQ(s.feed()->width(), 240);
+
+    inspektor->schliessenKnopf()->click();
+    EXPECT_FALSE(s.inspectorAufgabeId());
+    EXPECT_EQ(s.reihe(), (QList<QWidget*>{s.hauptScroll(), s.feedTrenner(), s.feed()}));
+
+    // A stored width outside the limits is used as it is, until the next drag.
+    UserDefaults::shared().setDouble(u"inspektorBreite"_s, 800);
+    s.openTask(p.aufgaben[0].id);
+    EXPECT_EQ(s.inspektor()->parentWidget()->width(), 800);
+    ziehen(s.inspektorTrenner(), 10);
+    EXPECT_EQ(breiten().first, 620);
+}
+
+TEST_F(ProjectDetailTest, UnusableStoredWidthsFallBackToTheDefaults)
+{
+    for (const double kaputt : {0.0, -5.0}) {
+        UserDefaults::shared().setDouble(u"inspektorBreite"_s, kaputt);
+        UserDefaults::shared().setDouble(u"feedBreite"_s, kaputt);
+        EXPECT_EQ(ProjektPanels::breite(ProjektPanels::inspektorBreite, UserDefaults::shared()), 340);
+        EXPECT_EQ(ProjektPanels::breite(ProjektPanels::feedBreite, UserDefaults::shared()), 300);
+    }
+    UserDefaults::shared().setString(u"feedBreite"_s, u"breit"_s);
+    ProjectDetail& s = oeffnen(projects->create(u"Neubau"_s));
+    EXPECT_EQ(s.feed()->width(), 300);
+}
+
+TEST_F(ProjectDetailTest, FeedToggleSurvivesARestart)
+{
+    const Project p = projects->create(u"Neubau"_s);
+    ProjectDetail& s = oeffnen(p);
+    s.show();
+    EXPECT_TRUE(s.feed()->isVisible());
+    s.feedToggle()->click();
+    EXPECT_FALSE(s.feed()->isVisible());
+    s.feedToggle()->click();
+    EXPECT_TRUE(s.feed()->isVisible());
+    s.feedToggle()->click();
+    EXPECT_FALSE(s.feed()->isVisible());
+
+    // A restart: the defaults come from their file again.
+    screen.reset();
+    UserDefaults::resetShared();
+    ProjectDetail& wieder = oeffnen(p);
+    wieder.show();
+    EXPECT_FALSE(wieder.kiFeedOffen());
+    EXPECT_FALSE(wieder.feed()->isVisible());
+    EXPECT_FALSE(wieder.feedTrenner()->isVisible());
+}
+
+TEST_F(ProjectDetailTest, SheetsOpenFromTheirPlacesOverTheScreen)
+{
+    LLMSettingsStore::save({ProviderPreset::openai, u"http://127.0.0.1:9/v1"_s, u"m"_s, u"k"_s});
+    Project p = projects->create(u"Neubau"_s);
+    p.raci = {{.id = QUuid::createUuid(), .aufgabe = u"Konzept"_s}};
+    PLVorschlag v;
+    v.id = QUuid::createUuid();
+    v.typ = PLVorschlag::Typ::thema;
+    v.beschreibung = u"Kran klären"_s;
+    p.vorschlaege = {v};
+    projects->update(p);
+    ProjectDetail& s = oeffnen(p);
+    s.show();
+
+    auto* inbox = s.kiKarte()->findChild<QPushButton*>(u"plDialogKnopf"_s);
+    ASSERT_TRUE(inbox);
+    EXPECT_EQ(inbox->text(), u"PL-Dialog (1 offen)"_s);
+    inbox->click();
+    ASSERT_TRUE(s.vorschlaegeBlatt());
+    EXPECT_EQ(s.vorschlaegeBlatt()->parent(), &s) << "the sheet goes with the screen";
+    EXPECT_EQ(s.vorschlaegeBlatt()->windowModality(), Qt::WindowModal);
+    s.vorschlaegeBlatt()->close();
+
+    s.setTab(ProjectTab::pool);
+    auto* staffing = s.tabInhalt()->findChild<QWidget*>(u"kiOrchestrierung"_s);
+    ASSERT_TRUE(staffing);
+    EXPECT_TRUE(staffing->isHidden()) << "staffing belongs to the planning module";
+    projects->aendern(p.id, [](Project& x) { x.planungAktiv = true; });
+    EXPECT_FALSE(staffing->isHidden());
+    EXPECT_TRUE(staffing->isEnabled());
+
+    s.setTab(ProjectTab::team);
+    auto* raci = s.tabInhalt()->findChild<QPushButton*>(u"raciKonsolidieren"_s);
+    ASSERT_TRUE(raci);
+    EXPECT_FALSE(raci->isEnabled()) << "one row has nothing to consolidate";
+    projects->aendern(p.id, [](Project& x) { x.raci.push_back({.id = QUuid::createUuid(), .aufgabe = u"Test"_s}); });
+    EXPECT_TRUE(raci->isEnabled());
+    raci->click();
+    const auto blaetter = s.findChildren<RaciConsolidateView*>();
+    ASSERT_EQ(blaetter.size(), 1);
+    EXPECT_EQ(blaetter.front()->project()->id, p.id);
+
+    // Without AI functions the AI entry points are not there at all.
+    UserDefaults::shared().setBool(u"kiFunktionenAktiv"_s, false);
+    s.setTab(ProjectTab::pool);
+    EXPECT_FALSE(s.tabInhalt()->findChild<QWidget*>(u"kiOrchestrierung"_s));
+    s.setTab(ProjectTab::team);
+    EXPECT_FALSE(s.tabInhalt()->findChild<QWidget*>(u"raciKonsolidieren"_s));
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,162 @@
+#include "base/Clock.h"
+#include "ui/project/ProjektKopf.h"
+#include "ui/project/ProjektNotizen.h"
+
+#include "ProjektFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ProjektFelderTest : public ProjektFixture {
+protected:
+    // Replaces the field's text and presses Return, as a user does.
+    static void eingeben(QLineEdit* feld, const QString& text, bool enter)
+    {
+        feld->selectAll();
+        QTest::keyClick(feld, Qt::Key_Backspace);
+        tippen(feld, text);
+        if (enter)
+            QTest::keyClick(feld, Qt::Key_Return);
+    }
+};
+
+TEST_F(ProjektFelderTest, NameIsSavedOnReturnOnlyAndBlanksBecomeProjekt)
+{
+    const Project p = projects->create(u"Lager Nord"_s);
+    ProjectDetail& s = oeffnen(p);
+    QLineEdit* name = s.kopf()->nameFeld();
+    EXPECT_EQ(name->text(), u"Lager Nord"_s);
+
+    eingeben(name, u"   "_s, true);
+    EXPECT_EQ(projects->project(p.id)->name, u"Projekt"_s);
+    EXPECT_EQ(name->text(), u"Projekt"_s);
+
+    eingeben(name, u" Lager Süd "_s, true);
+    EXPECT_EQ(aufPlatte(p.id).value(u"name"_s).toString(), u" Lager Süd "_s) << "outer blanks stay";
+
+    // An unchanged name is saved, marked and counted once all the same.
+    Project ohneMarke = *projects->project(p.id);
+    ohneMarke.syncDirty = false;
+    projects->applyFromSync(ohneMarke);
+    const qint64 zaehler = projects->changeCounter();
+    const qint64 schreiben = schreibvorgaenge();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(projects->changeCounter(), zaehler + 1);
+    EXPECT_EQ(schreibvorgaenge(), schreiben + 1);
+    EXPECT_TRUE(projects->project(p.id)->syncDirty);
+
+    // Typed without Return: nothing is saved, the text stays over a tab switch.
+    eingeben(name, u"Entwurf"_s, false);
+    s.setTab(ProjectTab::wissen);
+    EXPECT_EQ(projects->project(p.id)->name, u" Lager Süd "_s);
+    EXPECT_EQ(name->text(), u"Entwurf"_s);
+    // A rename from elsewhere replaces the typed text.
+    projects->aendern(p.id, [](Project& x) { x.name = u"Vom Server"_s; });
+    EXPECT_EQ(name->text(), u"Vom Server"_s);
+
+    // A project gone keeps the typed text and saves nothing.
+    projects->remove(*projects->project(p.id), *sessions);
+    const qint64 vorher = projects->changeCounter();
+    eingeben(name, u"Geister"_s, true);
+    EXPECT_EQ(projects->changeCounter(), vorher);
+    EXPECT_EQ(projects->project(p.id), nullptr);
+    EXPECT_EQ(name->text(), u"Geister"_s);
+}
+
+TEST_F(ProjektFelderTest, MeetingLineCountsMeetingsAndSaysSinceWhen)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(8, 15)));
+    const Project heute = projects->create(u"Heute"_s);
+    Clock::setFixed(QDateTime(QDate(2026, 1, 20), QTime(14, 30)));
+    const Project alt = projects->create(u"Alt"_s);
+    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+
+    EXPECT_EQ(oeffnen(heute).kopf()->zeile()->text(), u"Projekt · 0 Meeting(s) · seit Heute, 08:15"_s);
+    ProjectDetail& s = oeffnen(alt);
+    EXPECT_EQ(s.kopf()->zeile()->text(), u"Projekt · 0 Meeting(s) · seit 20. Januar, 14:30"_s);
+    meeting(u"m1"_s, alt.id, QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+    EXPECT_EQ(s.kopf()->zeile()->text(), u"Projekt · 1 Meeting(s) · seit 20. Januar, 14:30"_s);
+}
+
+TEST_F(ProjektFelderTest, ShortCodeIsNormalisedAsTypedAndWrittenOncePerKeystroke)
+{
+    const Project p = projects->create(u"Lager Nord"_s);
+    ProjectDetail& s = oeffnen(p);
+    QLineEdit* feld = s.kopf()->kuerzelFeld();
+    EXPECT_EQ(feld->text(), projects->project(p.id)->kuerzel);
+    EXPECT_EQ(feld->toolTip(),
+              u"Projektkürzel — Präfix aller Kennungen (z. B. QLT-42). Änderung wirkt sofort auf alle Anzeigen."_s);
+
+    const std::pair<QString, QString> tabelle[] = {
+        {u"ab-12 x"_s, u"AB12X"_s},
+        {u"straße"_s, u"STRASS"_s},
+        {u"Projekt2025"_s, u"PROJEK"_s},
+        {u"ä-ö"_s, u"ÄÖ"_s},
+    };
+    for (const auto& [eingabe, code] : tabelle) {
+        feld->clear();
+        const qint64 zaehler = projects->changeCounter();
+        const qint64 schreiben = schreibvorgaenge();
+        for (qsizetype i = 0; i < eingabe.size(); ++i) {
+            tippen(feld, eingabe.mid(i, 1));
+            ASSERT_EQ(schreibvorgaenge(), schreiben + i + 1) << "one write per keystroke";
+        }
+        EXPECT_EQ(projects->changeCounter(), zaehler + eingabe.size());
+        EXPECT_EQ(aufPlatte(p.id).value(u"kuerzel"_s).toString(), code) << eingabe.toStdString();
+        EXPECT_EQ(feld->text(), code);
+    }
+
+    // Cleared: the code comes from the name again, never empty.
+    feld->selectAll();
+    QTest::keyClick(feld, Qt::Key_Backspace);
+    EXPECT_EQ(projects->project(p.id)->kuerzel, u"LN"_s);
+    EXPECT_EQ(feld->text(), u"LN"_s);
+}
+
+TEST_F(ProjektFelderTest, NotesSaveEveryChangeOnceAndNothingForAProjectGone)
+{
+    const Project p = projects->create(u"Lager Nord"_s);
+    ProjectDetail& s = oeffnen(p);
+    s.setTab(ProjectTab::wissen);
+    auto* notizen = s.tabInhalt()->findChild<ProjektNotizen*>();
+    ASSERT_TRUE(notizen);
+    QPlainTextEdit* editor = notizen->editor();
+    for (const QString& zeichen : {u"a"_s, u"b"_s, u"c"_s}) {
+        const qint64 zaehler = projects->changeCounter();
+        const qint64 schreiben = schreibvorgaenge();
+        QTest::keyClicks(editor, zeichen);
+        EXPECT_EQ(projects->changeCounter(), zaehler + 1);
+        EXPECT_EQ(schreibvorgaenge(), schreiben + 1);
+    }
+    const QJsonObject gespeichert = aufPlatte(p.id);
+    EXPECT_EQ(gespeichert.value(u"notes"_s).toString(), u"abc"_s);
+    EXPECT_TRUE(gespeichert.value(u"syncDirty"_s).toBool());
+
+    // The user's own echo leaves cursor and undo alone.
+    editor->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(editor, u"x"_s);
+    EXPECT_EQ(editor->toPlainText(), u"xabc"_s);
+    EXPECT_EQ(editor->textCursor().position(), 1);
+    EXPECT_TRUE(editor->document()->isUndoAvailable());
+
+    projects->remove(*projects->project(p.id), *sessions);
+    const qint64 zaehler = projects->changeCounter();
+    const qint64 schreiben = schreibvorgaenge();
+    tippen(editor, u"zu spät"_s);
+    EXPECT_EQ(projects->changeCounter(), zaehler);
+    EXPECT_EQ(schreibvorgaenge(), schreiben);
+    EXPECT_EQ(projects->project(p.id), nullptr) << "nothing brings the project back";
+    EXPECT_TRUE(aufPlatte(p.id).isEmpty());
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,201 @@
+#include "ui/kit/Kapsel.h"
+#include "ui/main/MainWindow.h"
+#include "ui/project/MeetingsListe.h"
+#include "ui/project/WissensEintragKarte.h"
+#include "ui/project/WissensbasisSection.h"
+
+#include "ProjektFixture.h"
+#include "support/Warten.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Art = WissensEintrag::Art;
+
+WissensEintrag eintrag(Art art, const QString& name)
+{
+    WissensEintrag e;
+    e.id = QUuid::createUuid();
+    e.art = art;
+    e.name = name;
+    return e;
+}
+
+class WissenUndMeetingsTest : public ProjektFixture {
+protected:
+    WissensbasisSection* wissen(ProjectDetail& s)
+    {
+        s.setTab(ProjectTab::wissen);
+        return s.tabInhalt()->findChild<WissensbasisSection*>();
+    }
+    QStringList titel(WissensbasisSection* w)
+    {
+        QStringList out;
+        for (const Art art : WissensEintrag::allCases)
+            out.append(w->gruppenTitel(art)->text());
+        return out;
+    }
+};
+
+TEST_F(WissenUndMeetingsTest, GroupsCountTheirEntriesAndAddDeleteSaveAtOnce)
+{
+    const Project p = projects->create(u"Neubau"_s);
+    ProjectDetail& s = oeffnen(p);
+    WissensbasisSection* w = wissen(s);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(titel(w), (QStringList{u"System"_s, u"Ablage"_s, u"Übersicht"_s, u"Glossar"_s}));
+    EXPECT_EQ(w->hinzufuegenKnopf(Art::glossar)->toolTip(), u"Glossar hinzufügen"_s);
+
+    const qint64 zaehler = projects->changeCounter();
+    w->hinzufuegenKnopf(Art::ablage)->click();
+    EXPECT_EQ(projects->changeCounter(), zaehler + 1);
+    const auto& gespeichert = projects->project(p.id)->wissen;
+    ASSERT_EQ(gespeichert.size(), 1u);
+    EXPECT_EQ(gespeichert[0].art, Art::ablage);
+    EXPECT_EQ(gespeichert[0], (WissensEintrag{.id = gespeichert[0].id, .art = Art::ablage}));
+    ASSERT_EQ(w->karten(Art::ablage).size(), 1);
+    EXPECT_TRUE(w->karten(Art::ablage)[0]->offen()) << "a new entry shows its fields";
+
+    const WissensEintrag g1 = eintrag(Art::glossar, u"PSP"_s);
+    const WissensEintrag sys = eintrag(Art::system, u"Jira"_s);
+    const WissensEintrag g2 = eintrag(Art::glossar, u"LV"_s);
+    projects->aendern(p.id, [&](Project& x) { x.wissen = {g1, sys, g2}; });
+    EXPECT_EQ(titel(w), (QStringList{u"System (1)"_s, u"Ablage"_s, u"Übersicht"_s, u"Glossar (2)"_s}));
+    const auto glossar = w->karten(Art::glossar);
+    ASSERT_EQ(glossar.size(), 2);
+    EXPECT_EQ(glossar[0]->eintragId(), g1.id);
+    EXPECT_EQ(glossar[1]->eintragId(), g2.id);
+
+    // Each keystroke in a field is one save and one count.
+    WissensEintragKarte* karte = w->karte(sys.id);
+    karte->toggleKnopf()->click();
+    const qint64 vorTippen = projects->changeCounter();
+    QTest::keyClicks(karte->feld(&WissensEintrag::notiz), u"abc"_s);
+    EXPECT_EQ(projects->changeCounter(), vorTippen + 3);
+    EXPECT_EQ(aufPlatte(p.id).value(u"wissen"_s).toArray()[1].toObject().value(u"notiz"_s).toString(), u"abc"_s);
+
+    glossar[0]->loeschenKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return w->karten(Art::glossar).size() == 1; }));
+    EXPECT_EQ(w->karten(Art::glossar)[0]->eintragId(), g2.id);
+    EXPECT_EQ(w->gruppenTitel(Art::glossar)->text(), u"Glossar (1)"_s);
+    EXPECT_EQ(projects->project(p.id)->wissen.size(), 2u);
+
+    // Made anew (another tab and back), every card starts closed.
+    s.setTab(ProjectTab::status);
+    w = wissen(s);
+    for (const Art art : WissensEintrag::allCases)
+        for (WissensEintragKarte* k : w->karten(art))
+            EXPECT_FALSE(k->offen());
+}
+
+TEST_F(WissenUndMeetingsTest, CardOffersSafeAddressesBadgeAndWarnsOfCredentials)
+{
+    Project p = projects->create(u"Neubau"_s);
+    WissensEintrag e = eintrag(Art::system, u"Wiki"_s);
+    p.wissen = {e};
+    projects->update(p);
+    ProjectDetail& s = oeffnen(p);
+    s.show();
+    WissensEintragKarte* karte = wissen(s)->karte(e.id);
+    ASSERT_TRUE(karte);
+    const auto setze = [&](QString WissensEintrag::*feld, const QString& text) {
+        projects->aendern(p.id, [&](Project& x) { x.wissen[0].*feld = text; });
+    };
+
+    const std::pair<QString, bool> adressen[] = {
+        {QString(), false},
+        {u"ht tp://kaputt"_s, false},
+        {u"javascript:alert(1)"_s, false},
+        {u"https://wiki.example/qlt"_s, true},
+        {u"mailto:pmo@example.org"_s, true},
+        {u"file:///srv/ablage/qlt"_s, true},
+    };
+    for (const auto& [url, angeboten] : adressen) {
+        setze(&WissensEintrag::url, url);
+        EXPECT_EQ(karte->oeffnenKnopf()->isVisibleTo(karte), angeboten) << url.toStdString();
+    }
+    EXPECT_EQ(karte->oeffnenKnopf()->toolTip(), u"file:///srv/ablage/qlt"_s);
+    karte->oeffnenKnopf()->click();
+    EXPECT_EQ(geoeffneteAdressen, QList<QUrl>{QUrl(u"file:///srv/ablage/qlt"_s)});
+
+    EXPECT_FALSE(karte->umgebungBadge()->isVisibleTo(karte));
+    setze(&WissensEintrag::umgebung, u"PROD"_s);
+    EXPECT_TRUE(karte->umgebungBadge()->isVisibleTo(karte));
+
+    // The warning looks at the access hint only, on an open card; the text is kept.
+    setze(&WissensEintrag::zugangshinweis, u"Passwort: Sommer2026!"_s);
+    EXPECT_FALSE(karte->warnung()->isVisibleTo(karte)) << "closed card";
+    karte->toggleKnopf()->click();
+    EXPECT_TRUE(karte->warnung()->isVisibleTo(karte));
+    EXPECT_EQ(projects->project(p.id)->wissen[0].zugangshinweis, u"Passwort: Sommer2026!"_s);
+    QLineEdit* zugang = karte->feld(&WissensEintrag::zugangshinweis);
+    zugang->clear();
+    QTest::keyClicks(zugang, u"KeePass-Ordner QLT"_s);
+    EXPECT_FALSE(karte->warnung()->isVisibleTo(karte));
+    setze(&WissensEintrag::notiz, u"token=abc"_s);
+    EXPECT_FALSE(karte->warnung()->isVisibleTo(karte)) << "the note is not tested";
+}
+
+TEST_F(WissenUndMeetingsTest, MeetingsListOldestFirstAndOpensTheMeetingInItsArea)
+{
+    const Project p = projects->create(u"Neubau"_s);
+    const Project anderes = projects->create(u"Anderes"_s);
+    fenster();
+    window->show();
+    window->openProject(p.id);
+    ProjectDetail* s = window->projectDetail();
+    ASSERT_TRUE(s);
+    s->setTab(ProjectTab::status);
+    auto* liste = s->tabInhalt()->findChild<MeetingsListe*>();
+    ASSERT_TRUE(liste);
+    EXPECT_TRUE(liste->leer()) << "a dash for no meetings";
+
+    meeting(u"mi"_s, p.id, QDateTime(QDate(2026, 3, 4), QTime(9, 0)), SessionStatus::analyzed, u"Mittwoch"_s);
+    meeting(u"mo"_s, p.id, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), SessionStatus::analyzed, u"Montag"_s);
+    meeting(u"di"_s, p.id, QDateTime(QDate(2026, 3, 3), QTime(9, 0)), SessionStatus::analyzed, u"Dienstag"_s);
+    meeting(u"fremd"_s, anderes.id, QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    meeting(u"ohne"_s, std::nullopt, QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    QStringList titel;
+    for (MeetingZeile* z : liste->zeilen())
+        titel.append(z->titel());
+    EXPECT_EQ(titel, (QStringList{u"Montag"_s, u"Dienstag"_s, u"Mittwoch"_s}));
+    EXPECT_FALSE(liste->leer());
+
+    liste->zeilen()[1]->click();
+    ASSERT_TRUE(warteBis([&] { return window->currentArea() == SidebarMode::meetings; }));
+    EXPECT_EQ(window->selection(), u"di"_s);
+}
+
+TEST_F(WissenUndMeetingsTest, AnotherProjectGetsAFreshScreen)
+{
+    const Project a = projects->create(u"A"_s);
+    Project b = projects->create(u"B"_s);
+    fenster();
+    window->openProject(a.id);
+    QPointer<ProjectDetail> erster = window->projectDetail();
+    erster->setTab(ProjectTab::wissen);
+    erster->openTask(QUuid::createUuid());
+    window->openProject(b.id);
+    ASSERT_TRUE(window->projectDetail());
+    EXPECT_EQ(window->projectDetail()->projectId(), b.id);
+    EXPECT_EQ(window->projectDetail()->tab(), ProjectTab::uebersicht);
+    EXPECT_FALSE(window->projectDetail()->inspectorAufgabeId());
+    EXPECT_FALSE(erster) << "the old screen went, with its sheets";
+    // A change of the shown project keeps its screen.
+    QPointer<ProjectDetail> zweiter = window->projectDetail();
+    zweiter->setTab(ProjectTab::team);
+    projects->aendern(b.id, [](Project& x) { x.notes = u"x"_s; });
+    EXPECT_EQ(window->projectDetail(), zweiter.data());
+    EXPECT_EQ(zweiter->tab(), ProjectTab::team);
+}
+
+} // namespace
+} // namespace kx::test
