@@ -1,10 +1,11 @@
 // The tray window of time tracking over 200 projects holding 100 000
-// bookings: the UI-thread time of one tick of a running timer (worst and
-// median of 300), and the time from showing the window with the booking
-// form open to its first paint. One pass summing the hours of all bookings
-// in the same run is the baseline.
+// bookings: the UI-thread time of one tick of a running timer (median, 99th
+// percentile and worst of 300, the events it posts included), and the time
+// from showing the window with the booking form open to its first paint, as
+// the first window of the process and anew. One pass summing the hours of
+// all bookings in the same run is the baseline.
 //
-//   time_popup
+//   time_popup                  KX_BENCH_SPUR=1 also names every tick over 1 ms
 #include "app/KontorixApp.h"
 #include "app/MenuBarView.h"
 #include "app/TrayIcon.h"
@@ -125,16 +126,32 @@ int main(int argc, char* argv[])
     const double summe = summeAllerStunden(app.projects());
     const double summeMs = double(summeUhr.nsecsElapsed()) / 1e6;
 
-    // The window with the form open, shown and painted.
+    // The window with the form open, shown and painted: once as the first
+    // window of the process (fonts and symbols load with it), then anew.
     app.startTray();
-    ErsterPaint paint;
-    anwendung.installEventFilter(&paint);
-    paint.uhr.start();
-    app.openMenuBarWindow();
-    while (paint.ms < 0 && paint.uhr.elapsed() < 10000)
-        QCoreApplication::processEvents();
-    anwendung.removeEventFilter(&paint);
-    const double fensterMs = paint.ms;
+    const auto oeffnen = [&](double& gebaut) {
+        ErsterPaint paint;
+        anwendung.installEventFilter(&paint);
+        paint.uhr.start();
+        app.openMenuBarWindow();
+        gebaut = double(paint.uhr.nsecsElapsed()) / 1e6;
+        while (paint.ms < 0 && paint.uhr.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        anwendung.removeEventFilter(&paint);
+        return paint.ms;
+    };
+    double erstesGebaut = 0;
+    const double erstesMs = oeffnen(erstesGebaut);
+    delete app.tray()->fenster();
+    QCoreApplication::processEvents();
+    double gebautMs = 0;
+    const double fensterMs = oeffnen(gebautMs);
+
+    // The rest of the day's rows arrive in steps; the ticks are measured after them.
+    QElapsedTimer nachlauf;
+    nachlauf.start();
+    while (nachlauf.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
     // Ticks of the running timer, each a second later, with the events they post.
     std::vector<double> ticks;
@@ -145,15 +162,21 @@ int main(int argc, char* argv[])
         app.zeit().tick();
         QCoreApplication::processEvents();
         ticks.push_back(double(uhr.nsecsElapsed()) / 1e6);
+        if (qEnvironmentVariableIsSet("KX_BENCH_SPUR") && ticks.back() > 1.0)
+            std::printf("langsamer Tick %d: %s ms\n", i + 1, bench::zahl(ticks.back(), 3).constData());
     }
     std::sort(ticks.begin(), ticks.end());
 
     std::printf("Buchungen: %d in %d Projekten, zusammen %s h\n", projektAnzahl * buchungenJeProjekt, projektAnzahl,
                 bench::zahl(summe, 2).constData());
     std::printf("Eine Summe über alle Buchungen:         %s ms\n", bench::zahl(summeMs, 3).constData());
-    std::printf("Ein Tick (Median / schlechtester):      %s / %s ms  (Grenze 1 ms)\n",
-                bench::zahl(ticks[ticks.size() / 2], 3).constData(), bench::zahl(ticks.back(), 3).constData());
-    std::printf("Fenster mit Formular bis gezeichnet:    %s ms  (Grenze 100 ms)\n", bench::zahl(fensterMs, 1).constData());
+    std::printf("Ein Tick (Median / 99 %% / schlechtester): %s / %s / %s ms  (Grenze 1 ms)\n",
+                bench::zahl(ticks[ticks.size() / 2], 3).constData(), bench::zahl(ticks[ticks.size() * 99 / 100], 3).constData(),
+                bench::zahl(ticks.back(), 3).constData());
+    std::printf("Fenster mit Formular bis gezeichnet:    %s ms  (Grenze 100 ms; davon gebaut und gezeigt %s ms)\n",
+                bench::zahl(fensterMs, 1).constData(), bench::zahl(gebautMs, 1).constData());
+    std::printf("  als erstes Fenster des Prozesses:     %s ms  (davon gebaut und gezeigt %s ms)\n",
+                bench::zahl(erstesMs, 1).constData(), bench::zahl(erstesGebaut, 1).constData());
     app.zeit().verwerfen();
     return 0;
 }

@@ -135,7 +135,7 @@ int main(int argc, char* argv[])
     KontorixApp app(UserDefaults::shared());
     app.openMenuBarWindow();
     MenuBarView& fenster = *app.tray()->fenster();
-    fenster.move(40, 40);
+    fenster.move(40, 0);
     bild(fenster, ordner, "pausiert-app-war-zu");
 
     app.zeit().weiter(Date::now());

@@ -51,6 +51,7 @@ ZeitUmgebung umgebung(KontorixApp& app)
 MenuBarView::MenuBarView(KontorixApp& app, QWidget* parent)
     : QWidget(parent)
     , m_app(app)
+    , m_inhalt(new QWidget(this))
     , m_zeit(new QVBoxLayout)
     , m_meldung(new MessageBar(this))
     , m_nachtragen(new ZeitNachtragenView(umgebung(app), app.defaults().boolValue(nachtragenOffenSchluessel, false), this))
@@ -58,7 +59,13 @@ MenuBarView::MenuBarView(KontorixApp& app, QWidget* parent)
 {
     setWindowTitle(tr("Kontorix"));
 
-    auto* stack = new QVBoxLayout(this);
+    // The window takes the size of its content: it grows and shrinks with
+    // the panels and the list of the day, at the width the form asks for.
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->setSizeConstraint(QLayout::SetFixedSize);
+    aussen->addWidget(m_inhalt);
+    auto* stack = new QVBoxLayout(m_inhalt);
     stack->setContentsMargins(Kit::margins(Kit::space::panel));
     stack->setSpacing(0);
     m_zeit->setContentsMargins(0, 0, 0, 0);
@@ -132,13 +139,12 @@ void MenuBarView::zeitPanelZeigen()
         m_zeit->addWidget(m_startPanel);
     }
     m_meldung->clear();
-    adjustSize();
 }
 
 void MenuBarView::breiteAnpassen()
 {
-    setFixedWidth(m_nachtragen->offen() ? breiteOffen : breite);
-    adjustSize();
+    m_inhalt->setFixedWidth(m_nachtragen->offen() ? breiteOffen : breite);
+    layout()->activate();
 }
 
 void MenuBarView::deckelFragen()

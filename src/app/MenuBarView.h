@@ -58,6 +58,7 @@ private:
     void deckelFragen();
 
     KontorixApp& m_app;
+    QWidget* m_inhalt;
     QVBoxLayout* m_zeit;
     MessageBar* m_meldung;
     QPointer<ZeitStartView> m_startPanel;

@@ -132,16 +132,21 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     m_pausenBadge->setFuellung(Kapsel::Fuellung{Kit::Role::orange, 0.18});
     m_korrekturKnopf->setAutoRaise(true);
     m_korrekturKnopf->setToolTip(tr("Startzeit oder Pause korrigieren"));
-    m_projekt->setMinimumWidth(30);
-    m_projekt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* info = new QHBoxLayout;
-    info->setSpacing(Kit::space::stepGap);
-    info->addWidget(m_pausenBadge);
-    info->addWidget(m_projekt, 1);
-    info->addWidget(m_seit);
-    info->addWidget(m_pausenMinuten);
-    info->addWidget(m_korrekturKnopf);
-    info->addStretch(0);
+    // The pause badge stands above the row: in German the whole row is
+    // wider than the window.
+    m_projekt->setMinimumWidth(40);
+    m_projekt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto* zeile = new QHBoxLayout;
+    zeile->setSpacing(Kit::space::stepGap);
+    zeile->addWidget(m_projekt);
+    zeile->addWidget(m_seit);
+    zeile->addWidget(m_pausenMinuten);
+    zeile->addWidget(m_korrekturKnopf);
+    zeile->addStretch(1);
+    auto* info = new QVBoxLayout;
+    info->setSpacing(Kit::space::small);
+    info->addWidget(m_pausenBadge, 0, Qt::AlignLeft);
+    info->addLayout(zeile);
 
     // Correction box.
     auto* hinweisText = Kit::textLabel(

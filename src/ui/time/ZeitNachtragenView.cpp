@@ -16,7 +16,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimeZone>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -142,9 +145,22 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     heute->setSpacing(Kit::space::row);
     heute->addWidget(trenner);
     heute->addWidget(kleinerText(tr("Heute gebucht"), Kit::Text::caption, Kit::Role::secondary, m_heuteBlock));
+    // A long day scrolls inside the window instead of stretching it past the screen.
     m_heuteListe->setContentsMargins(0, 0, 0, 0);
     m_heuteListe->setSpacing(Kit::space::row);
-    heute->addLayout(m_heuteListe);
+    auto* liste = new QWidget;
+    auto* listeStapel = new QVBoxLayout(liste);
+    listeStapel->setContentsMargins(0, 0, 0, 0);
+    listeStapel->addLayout(m_heuteListe);
+    listeStapel->addStretch(1);
+    m_heuteScroll = new QScrollArea(m_heuteBlock);
+    m_heuteScroll->setFrameShape(QFrame::NoFrame);
+    m_heuteScroll->setWidgetResizable(true);
+    m_heuteScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_heuteScroll->setWidget(liste);
+    m_heuteScroll->viewport()->setAutoFillBackground(false);
+    liste->setAutoFillBackground(false);
+    heute->addWidget(m_heuteScroll);
 
     auto* stapel = new QVBoxLayout(this);
     stapel->setContentsMargins(0, 0, 0, 0);
@@ -380,15 +396,33 @@ void ZeitNachtragenView::heuteZeigen(const std::vector<Zeitbuchung::Buchung>& ze
         }
     }
     m_buchungen = buchungen;
-    for (const QUuid& id : reihenfolge) {
-        const Zeitbuchung::Buchung& b = m_buchungen[id];
-        TaetigkeitZeile* zeile = m_zeilen.value(id);
-        if (zeile) {
-            zeile->setAngebot(angebot(b.ort.projektId));
+    m_reihenfolge = std::move(reihenfolge);
+    for (auto it = m_zeilen.cbegin(); it != m_zeilen.cend(); ++it)
+        it.value()->setAngebot(angebot(m_buchungen.value(it.key()).ort.projektId));
+    heuteNachbauen();
+}
+
+// A long day is built a few rows at a time, so the window paints at once
+// and stays answering while the rest arrive.
+void ZeitNachtragenView::heuteNachbauen()
+{
+    m_nachbauGeplant = false;
+    int neu = 0;
+    for (const QUuid& id : m_reihenfolge) {
+        if (m_zeilen.contains(id))
             continue;
+        if (neu == zeilenJeSchritt) {
+            m_nachbauGeplant = true;
+            QTimer::singleShot(0, this, [this] {
+                if (m_nachbauGeplant)
+                    heuteNachbauen();
+            });
+            break;
         }
+        ++neu;
+        const Zeitbuchung::Buchung& b = m_buchungen[id];
         const Zeitbuchung::Zeitort ort = b.ort;
-        zeile = new TaetigkeitZeile(
+        auto* zeile = new TaetigkeitZeile(
             {[this, ort] {
                  if (auto t = Zeitbuchung::lies(ort, m_u.projekte.projects()))
                      return *t;
@@ -398,16 +432,34 @@ void ZeitNachtragenView::heuteZeigen(const std::vector<Zeitbuchung::Buchung>& ze
             angebot(ort.projektId), [this, ort] { loesche(ort); }, {}, herkunftZeile(b, nullptr), m_heuteBlock);
         m_zeilen.insert(id, zeile);
     }
-    // Put the rows in the list's order.
-    for (int i = 0; i < int(reihenfolge.size()); ++i) {
-        TaetigkeitZeile* zeile = m_zeilen.value(reihenfolge[std::size_t(i)]);
+    // The rows there are, in the list's order.
+    int i = 0;
+    for (const QUuid& id : m_reihenfolge) {
+        TaetigkeitZeile* zeile = m_zeilen.value(id);
+        if (!zeile)
+            continue;
         if (m_heuteListe->indexOf(zeile) != i) {
             m_heuteListe->removeWidget(zeile);
             m_heuteListe->insertWidget(i, zeile);
         }
         zeile->show();
+        ++i;
     }
-    m_reihenfolge = std::move(reihenfolge);
+    heuteHoeheAnpassen();
+}
+
+void ZeitNachtragenView::heuteHoeheAnpassen()
+{
+    QWidget* liste = m_heuteScroll->widget();
+    liste->adjustSize();
+    int hoehe = std::min(heuteMaxHoehe, liste->sizeHint().height());
+    // On a small screen the list gives way, so the window stays on it.
+    if (const QScreen* bildschirm = screen()) {
+        const int rest = window()->sizeHint().height() - m_heuteScroll->height();
+        const int frei = bildschirm->availableGeometry().height() - rest - Kit::space::window;
+        hoehe = std::min(hoehe, std::max(heuteMinHoehe, frei));
+    }
+    m_heuteScroll->setFixedHeight(hoehe);
 }
 
 std::vector<TaetigkeitZeile*> ZeitNachtragenView::heuteZeilen() const

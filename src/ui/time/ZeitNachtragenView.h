@@ -13,6 +13,7 @@
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -28,6 +29,12 @@ class ZeitHinweis;
 class ZeitNachtragenView : public QWidget {
     Q_OBJECT
 public:
+    // Today's list scrolls beyond this height.
+    static constexpr int heuteMaxHoehe = 330;
+    static constexpr int heuteMinHoehe = 60;
+    // Rows of today's list made in one go.
+    static constexpr int zeilenJeSchritt = 12;
+
     ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidget* parent = nullptr);
 
     bool offen() const { return m_offen; }
@@ -73,6 +80,8 @@ private:
     void fuelleProjektMenu();
     void fuelleAufgabeMenu();
     void heuteZeigen(const std::vector<Zeitbuchung::Buchung>& zeilen);
+    void heuteNachbauen();
+    void heuteHoeheAnpassen();
     TaetigkeitZeile::Angebot angebot(const std::optional<QString>& projektId) const;
     QWidget* herkunftZeile(const Zeitbuchung::Buchung& b, QWidget* parent) const;
     void schreibe(const Zeitbuchung::Zeitort& ort, const Taetigkeit& t);
@@ -96,11 +105,13 @@ private:
     ZeitHinweis* m_hinweis;
     QWidget* m_heuteBlock;
     QVBoxLayout* m_heuteListe;
+    QScrollArea* m_heuteScroll = nullptr;
     // Rows of today's list by entry id, kept while their entry is listed,
     // so that a row being typed in survives the store's change.
     QHash<QUuid, TaetigkeitZeile*> m_zeilen;
     std::vector<QUuid> m_reihenfolge;
     QHash<QUuid, Zeitbuchung::Buchung> m_buchungen;
+    bool m_nachbauGeplant = false;
 };
 
 } // namespace kx
