@@ -2,11 +2,18 @@
 
 #include "app/AufnahmeZeile.h"
 #include "app/KontorixApp.h"
+#include "base/UserDefaults.h"
+#include "time/ZeitTracker.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/MessageBar.h"
+#include "ui/time/ZeitLaufendView.h"
+#include "ui/time/ZeitNachtragenView.h"
+#include "ui/time/ZeitStartView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,7 +21,7 @@ namespace kx {
 
 namespace {
 
-constexpr int windowWidth = 340;
+constexpr int deckelStunden = 10;
 
 QFrame* trenner(QWidget* parent)
 {
@@ -34,23 +41,43 @@ QPushButton* flach(const QString& text, Kit::Role role, QWidget* parent)
     return knopf;
 }
 
+ZeitUmgebung umgebung(KontorixApp& app)
+{
+    return {app.projects(), app.personen(), app.sync(), app.zeit(), app.defaults()};
+}
+
 } // namespace
 
 MenuBarView::MenuBarView(KontorixApp& app, QWidget* parent)
     : QWidget(parent)
     , m_app(app)
+    , m_inhalt(new QWidget(this))
     , m_zeit(new QVBoxLayout)
+    , m_meldung(new MessageBar(this))
+    , m_nachtragen(new ZeitNachtragenView(umgebung(app), app.defaults().boolValue(nachtragenOffenSchluessel, false), this))
     , m_aufnahme(new AufnahmeZeile(app.controller(), app.store(), this))
 {
     setWindowTitle(tr("Kontorix"));
-    setFixedWidth(windowWidth);
 
-    auto* stack = new QVBoxLayout(this);
+    // The window takes the size of its content: it grows and shrinks with
+    // the panels and the list of the day, at the width the form asks for.
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->setSizeConstraint(QLayout::SetFixedSize);
+    aussen->addWidget(m_inhalt);
+    auto* stack = new QVBoxLayout(m_inhalt);
     stack->setContentsMargins(Kit::margins(Kit::space::panel));
     stack->setSpacing(0);
-    m_zeit->setContentsMargins(0, 0, 0, Kit::space::large);
+    m_zeit->setContentsMargins(0, 0, 0, 0);
+    m_zeit->setSpacing(Kit::space::medium);
+    m_zeit->addWidget(m_meldung);
     stack->addLayout(m_zeit);
-    stack->addWidget(m_aufnahme);
+    for (QWidget* teil : std::initializer_list<QWidget*>{m_nachtragen, m_aufnahme}) {
+        stack->addSpacing(Kit::space::large);
+        stack->addWidget(trenner(this));
+        stack->addSpacing(Kit::space::large);
+        stack->addWidget(teil);
+    }
     stack->addSpacing(Kit::space::medium);
     stack->addWidget(trenner(this));
     stack->addSpacing(Kit::space::medium);
@@ -65,6 +92,99 @@ MenuBarView::MenuBarView(KontorixApp& app, QWidget* parent)
 
     connect(anzeigen, &QPushButton::clicked, this, &MenuBarView::fensterAnzeigen);
     connect(ende, &QPushButton::clicked, this, &MenuBarView::beenden);
+    connect(&app.zeit(), &ZeitTracker::laufChanged, this, &MenuBarView::zeitPanelZeigen);
+    connect(&app.zeit(), &ZeitTracker::deckelGegriffenChanged, this, [this](bool gegriffen) {
+        if (gegriffen && isVisible())
+            deckelFragen();
+    });
+    connect(m_nachtragen, &ZeitNachtragenView::offenGeaendert, this, [this](bool offen) {
+        m_app.defaults().setBool(nachtragenOffenSchluessel, offen);
+        breiteAnpassen();
+    });
+    zeitPanelZeigen();
+    breiteAnpassen();
+}
+
+void MenuBarView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The cap may have been reached while the window was closed.
+    if (m_app.zeit().deckelGegriffen())
+        deckelFragen();
+}
+
+void MenuBarView::zeitPanelZeigen()
+{
+    const bool laeuft = m_app.zeit().laeuft();
+    if (laeuft ? bool(m_laufPanel) : bool(m_startPanel))
+        return;
+    // The old panel may be the one whose button ended the run.
+    for (QWidget* alt : std::initializer_list<QWidget*>{m_startPanel, m_laufPanel}) {
+        if (!alt)
+            continue;
+        m_zeit->removeWidget(alt);
+        alt->hide();
+        alt->deleteLater();
+    }
+    m_startPanel = nullptr;
+    m_laufPanel = nullptr;
+    if (laeuft) {
+        m_laufPanel = new ZeitLaufendView(umgebung(m_app), this);
+        connect(m_laufPanel, &ZeitLaufendView::meldung, this,
+                [this](const QString& text) { m_meldung->showMessage(MessageBar::Kind::error, text); });
+        m_zeit->addWidget(m_laufPanel);
+    } else {
+        m_startPanel = new ZeitStartView(umgebung(m_app), this);
+        connect(m_startPanel, &ZeitStartView::einstellungenGewuenscht, &m_app, [this] { m_app.openEinstellungen(); });
+        m_zeit->addWidget(m_startPanel);
+    }
+    m_meldung->clear();
+}
+
+void MenuBarView::breiteAnpassen()
+{
+    m_inhalt->setFixedWidth(m_nachtragen->offen() ? breiteOffen : breite);
+    layout()->activate();
+}
+
+void MenuBarView::deckelFragen()
+{
+    if (m_deckelFrage)
+        return;
+    auto* frage = new QMessageBox(QMessageBox::Warning, deckelTitel(), deckelText(), QMessageBox::NoButton, this);
+    frage->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* buchen = frage->addButton(tr("Auf %1 h kürzen und buchen").arg(deckelStunden), QMessageBox::AcceptRole);
+    QPushButton* verwerfen = frage->addButton(tr("Verwerfen"), QMessageBox::DestructiveRole);
+    frage->setDefaultButton(buchen);
+    frage->setEscapeButton(QMessageBox::NoButton);
+    connect(frage, &QMessageBox::buttonClicked, this, [this, buchen, verwerfen](QAbstractButton* knopf) {
+        if (knopf == buchen)
+            deckelBuchen();
+        else if (knopf == verwerfen)
+            m_app.zeit().verwerfen();
+    });
+    connect(frage, &QMessageBox::finished, this, [this] { m_app.zeit().setDeckelGegriffen(false); });
+    m_deckelFrage = frage;
+    frage->open();
+}
+
+QString MenuBarView::deckelTitel()
+{
+    return tr("Timer lief zu lange");
+}
+
+QString MenuBarView::deckelText()
+{
+    return tr("Der Timer läuft seit über %1 Stunden — vermutlich vergessen zu stoppen. Gebucht werden höchstens %2 Stunden.")
+        .arg(deckelStunden)
+        .arg(deckelStunden);
+}
+
+void MenuBarView::deckelBuchen()
+{
+    const auto abschluss = m_app.zeit().stoppeUndBuche(Date::now(), umgebung(m_app).meinePersonId());
+    if (!abschluss.meldung.isEmpty())
+        m_meldung->showMessage(MessageBar::Kind::error, abschluss.meldung);
 }
 
 } // namespace kx

@@ -3,20 +3,35 @@
 #include "app/KontorixApp.h"
 #include "app/MenuBarView.h"
 #include "meetings/RecordingController.h"
+#include "time/ZeitTracker.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QCursor>
-#include <algorithm>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace kx {
+
+namespace {
+
+QPixmap symbolBild(const QString& symbol, int pixel)
+{
+    return symbolPixmap(symbol, pixel, QColor(Qt::black));
+}
+
+} // namespace
 
 TrayIcon::TrayIcon(KontorixApp& app, QObject* parent)
     : QSystemTrayIcon(parent)
     , m_app(app)
     , m_menu(std::make_unique<QMenu>())
+    , m_bus(QDBusConnection::sessionBus())
 {
     setToolTip(tr("Kontorix"));
     m_menu->addAction(tr("Fenster anzeigen"), &m_app, &KontorixApp::fensterAnzeigen);
@@ -33,6 +48,10 @@ TrayIcon::TrayIcon(KontorixApp& app, QObject* parent)
         }
     });
     connect(&m_app.controller(), &RecordingController::isRecordingChanged, this, &TrayIcon::folgeZustand);
+    ZeitTracker& zeit = m_app.zeit();
+    connect(&zeit, &ZeitTracker::laufChanged, this, &TrayIcon::folgeZustand);
+    connect(&zeit, &ZeitTracker::vergangenChanged, this, &TrayIcon::folgeZustand);
+    connect(&zeit, &ZeitTracker::deckelGegriffenChanged, this, &TrayIcon::deckelMelden);
     folgeZustand();
     if (QSystemTrayIcon::isSystemTrayAvailable())
         show();
@@ -43,15 +62,84 @@ TrayIcon::~TrayIcon()
     delete m_fenster;
 }
 
+QString TrayIcon::zeitKurz(double sekunden)
+{
+    const qint64 s = qint64(std::max(0.0, sekunden));
+    return QStringLiteral("%1:%2").arg(s / 3600).arg((s % 3600) / 60, 2, 10, QLatin1Char('0'));
+}
+
+QIcon TrayIcon::leistensymbol(bool pausiert)
+{
+    QIcon icon;
+    // Drawn at the sizes trays ask for: a small badge and the stopwatch beside it.
+    for (const int hoehe : {16, 22, 24, 32, 48}) {
+        const int abzeichen = std::max(6, hoehe * 8 / 13);
+        const QPixmap badge = symbolBild(pausiert ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), abzeichen);
+        const QPixmap uhr = symbolBild(QStringLiteral("stopwatch"), hoehe);
+        QPixmap bild(badge.width() + 2 + uhr.width() + 4, std::max(badge.height(), uhr.height()));
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        p.drawPixmap(0, (bild.height() - badge.height()) / 2, badge);
+        p.drawPixmap(badge.width() + 2, (bild.height() - uhr.height()) / 2, uhr);
+        p.end();
+        icon.addPixmap(bild);
+    }
+    icon.setIsMask(true); // tinted like the tray's other icons
+    return icon;
+}
+
 void TrayIcon::folgeZustand()
 {
-    // A recording shows before everything else; the timer states of the
-    // time tracker follow it here.
-    const QString symbol = m_app.controller().isRecording() ? QStringLiteral("record.circle.fill") : QStringLiteral("stopwatch");
+    // A recording shows before everything else, then a timer run.
+    const ZeitTracker& zeit = m_app.zeit();
+    QString symbol = QStringLiteral("stopwatch");
+    QString tooltip = tr("Kontorix");
+    if (m_app.controller().isRecording()) {
+        symbol = QStringLiteral("record.circle.fill");
+    } else if (zeit.laeuft()) {
+        const bool pausiert = zeit.lauf()->pausiert();
+        symbol = pausiert ? QStringLiteral("pause.fill+stopwatch") : QStringLiteral("play.fill+stopwatch");
+        tooltip = tr("Kontorix — %1").arg(zeitKurz(zeit.vergangen()));
+    }
+    if (tooltip != m_tooltip) {
+        m_tooltip = tooltip;
+        setToolTip(tooltip);
+    }
     if (symbol == m_symbol)
         return;
     m_symbol = symbol;
-    setIcon(symbolIcon(m_symbol));
+    if (symbol.endsWith(QStringLiteral("+stopwatch")))
+        setIcon(leistensymbol(symbol.startsWith(QStringLiteral("pause"))));
+    else
+        setIcon(symbolIcon(m_symbol));
+}
+
+void TrayIcon::deckelMelden(bool gegriffen)
+{
+    // An open window asks at once; a closed one keeps the question for its next showing.
+    if (!gegriffen || (m_fenster && m_fenster->isVisible()))
+        return;
+    melde(MenuBarView::deckelTitel(), MenuBarView::deckelText());
+}
+
+void TrayIcon::melde(const QString& titel, const QString& text)
+{
+    QDBusMessage nachricht = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    nachricht << QStringLiteral("Kontorix") << 0u << QStringLiteral("kontorix") << titel << text << QStringList()
+              << QVariantMap() << -1;
+    if (!m_bus.isConnected()) {
+        showMessage(titel, text, QSystemTrayIcon::Warning);
+        return;
+    }
+    // Asynchronous: the tray never waits for the notification service.
+    auto* warten = new QDBusPendingCallWatcher(m_bus.asyncCall(nachricht), this);
+    connect(warten, &QDBusPendingCallWatcher::finished, this, [this, titel, text](QDBusPendingCallWatcher* w) {
+        if (w->isError())
+            showMessage(titel, text, QSystemTrayIcon::Warning);
+        w->deleteLater();
+    });
 }
 
 void TrayIcon::zeigeFenster(std::optional<QPoint> bei)

@@ -49,6 +49,7 @@ ZeitTracker::ZeitTracker(ProjectStore& projekte, QObject* parent)
     : QObject(parent)
     , m_projekte(projekte)
 {
+    m_schreiber.setMaxThreadCount(1);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &ZeitTracker::tick);
     connect(&m_projekte.writer(), &StoreWriter::written, this, &ZeitTracker::abschlussPruefen);
@@ -60,7 +61,10 @@ ZeitTracker::ZeitTracker(ProjectStore& projekte, QObject* parent)
         wiederherstellen(Date::now());
 }
 
-ZeitTracker::~ZeitTracker() = default;
+ZeitTracker::~ZeitTracker()
+{
+    m_schreiber.waitForDone();
+}
 
 void ZeitTracker::beobachteSchlaf(const QDBusConnection& bus)
 {
@@ -269,11 +273,10 @@ void ZeitTracker::tick()
     }
     setVergangen(gearbeitet(*m_lauf, jetzt));
     pruefeDeckel();
+    // Only the file needs the moment last seen; no view shows it.
     if (++m_tick % sicherungsTakt == 0) {
-        Lauf lauf = *m_lauf;
-        lauf.zuletztGesehen = jetzt;
-        setLauf(std::move(lauf));
-        sichern();
+        m_lauf->zuletztGesehen = jetzt;
+        sichernImHintergrund();
     }
 }
 
@@ -332,8 +335,25 @@ void ZeitTracker::sichern()
         schreibe(*m_lauf);
 }
 
+void ZeitTracker::sichernImHintergrund()
+{
+    const auto bytes = m_lauf ? encodeJson(*m_lauf) : std::nullopt;
+    if (!bytes)
+        return;
+    if (m_dateiDefekt) {
+        schreibe(*m_lauf);
+        return;
+    }
+    m_schreiber.start([bytes = *bytes, pfad = datei()] {
+        QSaveFile file(pfad);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+            file.commit();
+    });
+}
+
 bool ZeitTracker::schreibe(const Lauf& lauf)
 {
+    m_schreiber.waitForDone();
     const auto bytes = encodeJson(lauf);
     if (!bytes)
         return false;
@@ -350,6 +370,7 @@ bool ZeitTracker::schreibe(const Lauf& lauf)
 
 void ZeitTracker::loescheDatei()
 {
+    m_schreiber.waitForDone();
     QFile::remove(datei());
 }
 

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QLoggingCategory>
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -109,6 +110,8 @@ private:
     void wiederherstellen(Date jetzt);
     bool laengstGebucht(const Lauf& lauf) const;
     void sichern();
+    // The periodic save of a running run, written off the UI thread.
+    void sichernImHintergrund();
     bool schreibe(const Lauf& lauf);
     void loescheDatei();
     void starteTicken();
@@ -133,6 +136,9 @@ private:
     bool m_dateiDefekt = false;         // the file on disk did not decode; copied aside before it is overwritten
     bool m_abschlussOffen = false;      // a booking is in the store but not yet on disk
     std::unique_ptr<SchlafWaechter> m_schlaf;
+    // One thread, so the files land in the order they were written; every
+    // write on the UI thread waits for it first.
+    QThreadPool m_schreiber;
 };
 
 } // namespace kx

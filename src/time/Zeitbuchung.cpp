@@ -114,14 +114,32 @@ void sammle(const Project& projekt, std::vector<Buchung>& zeilen)
         zeilen.push_back({{projekt.id, std::nullopt, t.id}, t, projekt.name, std::nullopt});
 }
 
+namespace {
+
+bool gewaehlt(const Taetigkeit& t, Date start, Date bis, const std::optional<QUuid>& personId)
+{
+    const bool imZeitraum = start <= t.datum && t.datum < bis;
+    const bool person = !personId || !t.personId || *t.personId == *personId;
+    return imZeitraum && person;
+}
+
+} // namespace
+
+void sammle(const Project& projekt, std::vector<Buchung>& zeilen, Date start, Date bis,
+            const std::optional<QUuid>& personId)
+{
+    for (const auto& a : projekt.aufgaben)
+        for (const auto& t : a.taetigkeiten)
+            if (gewaehlt(t, start, bis, personId))
+                zeilen.push_back({{projekt.id, a.id, t.id}, t, projekt.name, a.titel});
+    for (const auto& t : projekt.zeitEingang)
+        if (gewaehlt(t, start, bis, personId))
+            zeilen.push_back({{projekt.id, std::nullopt, t.id}, t, projekt.name, std::nullopt});
+}
+
 std::vector<Buchung> auswaehlen(std::vector<Buchung> zeilen, Date start, Date bis, const std::optional<QUuid>& personId)
 {
-    std::erase_if(zeilen, [&](const Buchung& b) {
-        const Taetigkeit& t = b.taetigkeit;
-        const bool imZeitraum = start <= t.datum && t.datum < bis;
-        const bool person = !personId || !t.personId || *t.personId == *personId;
-        return !(imZeitraum && person);
-    });
+    std::erase_if(zeilen, [&](const Buchung& b) { return !gewaehlt(b.taetigkeit, start, bis, personId); });
     std::stable_sort(zeilen.begin(), zeilen.end(), [](const Buchung& a, const Buchung& b) {
         if (a.taetigkeit.datum != b.taetigkeit.datum)
             return a.taetigkeit.datum > b.taetigkeit.datum;

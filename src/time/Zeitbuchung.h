@@ -65,6 +65,10 @@ Fakturierbarkeit fakturierbarkeit(const Project& projekt);
 
 // The entries of one project as listing lines: task entries first, then the inbox.
 void sammle(const Project& projekt, std::vector<Buchung>& zeilen);
+// Only the entries with start <= datum < bis (and, given a person, that
+// person's and those without one): a period of a large store copies little.
+void sammle(const Project& projekt, std::vector<Buchung>& zeilen, Date start, Date bis,
+            const std::optional<QUuid>& personId);
 // Keeps the lines with start <= datum < bis (and, given a person, that
 // person's lines and those without one), newest first.
 std::vector<Buchung> auswaehlen(std::vector<Buchung> zeilen, Date start, Date bis, const std::optional<QUuid>& personId);
@@ -74,7 +78,7 @@ std::vector<Buchung> imZeitraum(Date start, Date bis, const Projekte& projekte, 
 {
     std::vector<Buchung> zeilen;
     for (const Project& p : projekte)
-        sammle(p, zeilen);
+        sammle(p, zeilen, start, bis, personId);
     return auswaehlen(std::move(zeilen), start, bis, personId);
 }
 

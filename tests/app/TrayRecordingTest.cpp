@@ -7,6 +7,7 @@
 #include "meetings/RecordingController.h"
 #include "stores/SessionStore.h"
 #include "support/Warten.h"
+#include "time/ZeitTracker.h"
 #include "ui/main/MainWindow.h"
 
 #include <QAction>
@@ -74,11 +75,18 @@ TEST_F(TrayRecording, MenuCommandFollowsTheController)
     ASSERT_NE(befehl, nullptr);
     EXPECT_EQ(befehl->text(), "Aufnahme starten");
     EXPECT_EQ(befehl->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    // A timer run shows in the tray until a recording runs, and again after it.
+    app.startTray();
+    app.zeit().starte(QStringLiteral("20260101-090000"), QStringLiteral("Website"), Date::now());
+    EXPECT_EQ(app.tray()->symbolName(), "play.fill+stopwatch");
     befehl->trigger();
     ASSERT_TRUE(warteBis([&] { return app.controller().isRecording(); }, 15000)) << app.controller().status().toStdString();
     EXPECT_EQ(befehl->text(), "Aufnahme stoppen");
+    EXPECT_EQ(app.tray()->symbolName(), "record.circle.fill");
     befehl->trigger();
     ASSERT_TRUE(warteBis([&] { return !app.controller().isRecording(); }, 15000));
+    EXPECT_EQ(app.tray()->symbolName(), "play.fill+stopwatch");
+    app.zeit().verwerfen();
     EXPECT_EQ(befehl->text(), "Aufnahme starten");
     // The finishing work runs on; the command waits for it.
     EXPECT_EQ(befehl->isEnabled(), !app.controller().busy());

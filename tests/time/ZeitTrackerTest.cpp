@@ -1,4 +1,5 @@
 #include "support/TestEnvironment.h"
+#include "support/Warten.h"
 #include "time/ZeitTestHilfe.h"
 #include "time/ZeitTracker.h"
 
@@ -58,7 +59,8 @@ TEST_F(ZeitTrackerTest, SavesEveryThirtiethRunningTickWithTheTimeLastSeen)
     EXPECT_DOUBLE_EQ(t.vergangen(), 29.0);
     EXPECT_FALSE(laufAufPlatte()->zuletztGesehen);
     ticke(t, 1);
-    EXPECT_EQ(laufAufPlatte()->zuletztGesehen, ortszeit("2026-07-29 09:00").addSeconds(30));
+    // This save is written off the UI thread.
+    EXPECT_TRUE(warteBis([] { return laufAufPlatte()->zuletztGesehen == ortszeit("2026-07-29 09:00").addSeconds(30); }));
 
     // Paused ticks neither count towards the save nor change the worked time.
     t.pause(Date::now());
@@ -71,7 +73,7 @@ TEST_F(ZeitTrackerTest, SavesEveryThirtiethRunningTickWithTheTimeLastSeen)
     ticke(t, 29);
     EXPECT_EQ(laufAufPlatte()->zuletztGesehen, ortszeit("2026-07-29 09:00").addSeconds(30));
     ticke(t, 1);
-    EXPECT_EQ(laufAufPlatte()->zuletztGesehen, ortszeit("2026-07-29 09:00").addSeconds(100));
+    EXPECT_TRUE(warteBis([] { return laufAufPlatte()->zuletztGesehen == ortszeit("2026-07-29 09:00").addSeconds(100); }));
     EXPECT_DOUBLE_EQ(t.vergangen(), 60.0);
 }
 

@@ -162,6 +162,11 @@ const std::map<QString, QStringList>& themeNames()
         {s("arrow.uturn.backward.circle"), {s("edit-undo-symbolic")}},
         {s("link"), {s("insert-link-symbolic")}},
         {s("hand.raised"), {s("dialog-question-symbolic")}},
+        {s("paperclip"), {s("mail-attachment-symbolic")}},
+        {s("chevron.up"), {s("go-up-symbolic")}},
+        {s("square.and.pencil"), {s("document-edit-symbolic")}},
+        {s("flag.checkered"), {s("emoji-flags-symbolic")}},
+        {s("person.crop.circle.badge.exclamationmark"), {s("avatar-default-symbolic"), s("dialog-warning-symbolic")}},
     };
     return table;
 }
@@ -231,6 +236,23 @@ const std::map<QString, Drawing>& drawings()
          [](QPainter& p, const QRectF& r) {
              ring(p, r);
              disc(p, r.adjusted(r.width() * 0.28, r.height() * 0.28, -r.width() * 0.28, -r.height() * 0.28));
+         }},
+        {s("largecircle.fill.circle"),
+         [](QPainter& p, const QRectF& r) {
+             ring(p, r);
+             disc(p, r.adjusted(r.width() * 0.28, r.height() * 0.28, -r.width() * 0.28, -r.height() * 0.28));
+         }},
+        {s("sum"), [](QPainter& p, const QRectF& r) {
+             strokeUnit(p, r, {{0.76, 0.18}, {0.26, 0.18}, {0.56, 0.5}, {0.26, 0.82}, {0.76, 0.82}}, 0.1);
+         }},
+        {s("eurosign"),
+         [](QPainter& p, const QRectF& r) {
+             QFont f = p.font();
+             f.setPixelSize(int(r.height() * 0.9));
+             f.setBold(true);
+             p.setFont(f);
+             p.setPen(Qt::black);
+             p.drawText(r, Qt::AlignCenter, QStringLiteral("€"));
          }},
         {s("chevron.up.chevron.down"),
          [](QPainter& p, const QRectF& r) {

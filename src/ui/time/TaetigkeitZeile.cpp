@@ -1,0 +1,305 @@
+#include "ui/time/TaetigkeitZeile.h"
+
+#include "base/DateText.h"
+#include "base/NumberText.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/Kit.h"
+#include "ui/time/ZeitSymbol.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTimeZone>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+constexpr int stundenBreite = 56;
+constexpr int notizMindestHoehe = 18;
+
+QToolButton* kleinerKnopf(const QString& symbol, const QString& hilfe, QWidget* parent)
+{
+    auto* knopf = new QToolButton(parent);
+    knopf->setAutoRaise(true);
+    knopf->setIcon(symbolIcon(symbol));
+    knopf->setIconSize(QSize(Kit::symbolPixels(10), Kit::symbolPixels(10)));
+    knopf->setToolTip(hilfe);
+    knopf->setCursor(Qt::PointingHandCursor);
+    return knopf;
+}
+
+} // namespace
+
+TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void()> onLoeschen,
+                                 std::function<void()> onAnhang, QWidget* zusatz, QWidget* parent)
+    : QFrame(parent)
+    , m_t(std::move(t))
+    , m_angebot(std::move(angebot))
+    , m_onLoeschen(std::move(onLoeschen))
+    , m_onAnhang(std::move(onAnhang))
+    , m_datum(new QDateEdit(this))
+    , m_stunden(new QLineEdit(this))
+    , m_person(new QToolButton(this))
+    , m_personMenu(new QMenu(this))
+    , m_chip(new Kapsel(this))
+    , m_artMenu(new QMenu(this))
+    , m_loeschen(kleinerKnopf(QStringLiteral("trash"), tr("Eintrag verwerfen — die Zeit ist dann weg"), this))
+    , m_notiz(new QPlainTextEdit(this))
+{
+    m_datum->setCalendarPopup(true);
+    m_datum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_stunden->setFixedWidth(stundenBreite);
+    m_stunden->setPlaceholderText(tr("Std"));
+    m_stunden->setAlignment(Qt::AlignRight);
+    auto* einheit = new QLabel(tr("h"), this);
+    einheit->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(einheit, Kit::Role::secondary);
+
+    m_person->setPopupMode(QToolButton::InstantPopup);
+    m_person->setAutoRaise(true);
+    m_person->setFont(Kit::font(Kit::Text::caption, font()));
+    m_person->setMenu(m_personMenu);
+    m_chip->setInsets(6, 2);
+    m_chip->setInteraktiv(true);
+
+    auto* zeile = new QHBoxLayout;
+    zeile->setSpacing(Kit::space::row);
+    zeile->addWidget(m_datum);
+    zeile->addWidget(m_stunden);
+    zeile->addWidget(einheit);
+    zeile->addWidget(m_person);
+    zeile->addWidget(m_chip);
+    zeile->addStretch(1);
+    zeile->addSpacing(Kit::space::small);
+    if (m_onAnhang) {
+        m_anhang = kleinerKnopf(QStringLiteral("paperclip"), tr("Dokument an diese Tätigkeit anhängen"), this);
+        connect(m_anhang, &QToolButton::clicked, this, [this] { m_onAnhang(); });
+        zeile->addWidget(m_anhang);
+    }
+    zeile->addWidget(m_loeschen);
+
+    m_notiz->setPlaceholderText(tr("Notiz — woran wurde gearbeitet?"));
+    m_notiz->setFrameShape(QFrame::NoFrame);
+    m_notiz->setFont(Kit::font(Kit::Text::caption, font()));
+    m_notiz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_notiz->setTabChangesFocus(true);
+    m_notiz->viewport()->setAutoFillBackground(false);
+    m_notiz->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins(Kit::margins(Kit::space::medium, Kit::space::row));
+    stapel->setSpacing(Kit::space::small);
+    stapel->addLayout(zeile);
+    stapel->addWidget(m_notiz);
+    if (zusatz)
+        stapel->addWidget(zusatz);
+
+    connect(m_datum, &QDateEdit::dateChanged, this, [this](QDate tag) {
+        if (m_zeigt || !tag.isValid())
+            return;
+        aendere([&](Taetigkeit& e) {
+            const QDateTime alt = e.datum.toDateTime();
+            e.datum = Date::fromDateTime(QDateTime(tag, alt.time(), alt.timeZone()));
+        });
+    });
+    connect(m_stunden, &QLineEdit::editingFinished, this, &TaetigkeitZeile::stundenUebernehmen);
+    connect(m_notiz, &QPlainTextEdit::textChanged, this, [this] {
+        notizHoeheAnpassen();
+        if (m_zeigt)
+            return;
+        const QString text = m_notiz->toPlainText();
+        aendere([&](Taetigkeit& e) { e.notiz = text; });
+    });
+    connect(m_chip, &Kapsel::clicked, this, [this] {
+        if (!m_angebot.arten.empty())
+            return; // the menu opens instead
+        aendere([](Taetigkeit& e) {
+            e.fakturierbar = !e.fakturierbar;
+            e.abrechnungsartId.reset();
+        });
+    });
+    connect(m_loeschen, &QToolButton::clicked, this, &TaetigkeitZeile::fragen);
+    aktualisieren();
+}
+
+void TaetigkeitZeile::setAngebot(Angebot angebot)
+{
+    m_angebot = std::move(angebot);
+    aktualisieren();
+}
+
+void TaetigkeitZeile::aktualisieren()
+{
+    const Taetigkeit t = m_t.lesen();
+    m_zeigt = true;
+    const QDate tag = t.datum.toDateTime().date();
+    if (m_datum->date() != tag)
+        m_datum->setDate(tag);
+    if (!m_stunden->hasFocus())
+        m_stunden->setText(stundenText(t.stunden, QLocale()));
+    if (m_notiz->toPlainText() != t.notiz)
+        m_notiz->setPlainText(t.notiz);
+    m_zeigt = false;
+    m_person->setText(Kit::woertlich(personText()));
+    fuellePersonMenu(t);
+    fuelleAbrechnung(t);
+    notizHoeheAnpassen();
+}
+
+QString TaetigkeitZeile::stundenText(double stunden, const QLocale& locale)
+{
+    QString text = locale.toString(stunden, 'f', 2);
+    const QString komma = locale.decimalPoint();
+    if (text.contains(komma)) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(komma))
+            text.chop(komma.size());
+    }
+    return text;
+}
+
+void TaetigkeitZeile::stundenUebernehmen()
+{
+    bool ok = false;
+    const double wert = QLocale().toDouble(m_stunden->text().trimmed(), &ok);
+    if (ok && wert != m_t.lesen().stunden)
+        aendere([&](Taetigkeit& e) { e.stunden = wert; });
+    else
+        m_stunden->setText(stundenText(m_t.lesen().stunden, QLocale()));
+}
+
+void TaetigkeitZeile::aendere(const std::function<void(Taetigkeit&)>& aenderung)
+{
+    Taetigkeit t = m_t.lesen();
+    aenderung(t);
+    m_t.schreiben(t);
+    aktualisieren();
+}
+
+QString TaetigkeitZeile::personText() const
+{
+    const Taetigkeit t = m_t.lesen();
+    if (t.personId)
+        for (const Person& p : m_angebot.personen)
+            if (p.id == *t.personId)
+                return p.name;
+    return tr("wer?");
+}
+
+void TaetigkeitZeile::fuellePersonMenu(const Taetigkeit& t)
+{
+    m_personMenu->clear();
+    const auto setze = [this](std::optional<QUuid> id) {
+        aendere([&](Taetigkeit& e) { e.personId = id; });
+    };
+    if (m_angebot.ichSelbst && t.personId != m_angebot.ichSelbst->id) {
+        const QUuid ich = m_angebot.ichSelbst->id;
+        connect(ZeitSymbol::eintrag(m_personMenu, QStringLiteral("person.crop.circle.badge.checkmark"), tr("Mir zuweisen")),
+                &QAction::triggered, this, [setze, ich] { setze(ich); });
+        m_personMenu->addSeparator();
+    }
+    connect(ZeitSymbol::eintrag(m_personMenu, t.personId ? QStringLiteral("person") : QStringLiteral("checkmark"), tr("— wer —")),
+            &QAction::triggered, this, [setze] { setze(std::nullopt); });
+    for (const Person& p : m_angebot.personen) {
+        const QString titel = p.name.isEmpty() ? tr("(ohne Name)") : Kit::woertlich(p.name);
+        const bool gewaehlt = t.personId == p.id;
+        const QUuid id = p.id;
+        connect(ZeitSymbol::eintrag(m_personMenu, gewaehlt ? QStringLiteral("checkmark") : QStringLiteral("person"), titel),
+                &QAction::triggered, this, [setze, id] { setze(id); });
+    }
+}
+
+QString TaetigkeitZeile::artName(const Taetigkeit& t) const
+{
+    if (t.abrechnungsartId) {
+        for (const auto* liste : {&m_angebot.alleArten, &m_angebot.arten})
+            for (const Abrechnungsart& a : *liste)
+                if (a.id == *t.abrechnungsartId)
+                    return a.name;
+    }
+    return t.fakturierbar ? tr("fakturierbar") : tr("intern");
+}
+
+QString TaetigkeitZeile::abrechnungText() const
+{
+    return artName(m_t.lesen());
+}
+
+bool TaetigkeitZeile::abrechnungFakturierbar() const
+{
+    return m_t.lesen().fakturierbar;
+}
+
+QMenu* TaetigkeitZeile::abrechnungsMenu() const
+{
+    return m_angebot.arten.empty() ? nullptr : m_artMenu;
+}
+
+void TaetigkeitZeile::fuelleAbrechnung(const Taetigkeit& t)
+{
+    const Kit::Role tint = t.fakturierbar ? Kit::Role::green : Kit::Role::secondary;
+    m_chip->setTeile({{.text = artName(t), .style = Kit::Text::caption2, .role = tint}});
+    m_chip->setFuellung(Kapsel::Fuellung{tint, 0.15});
+    m_artMenu->clear();
+    if (m_angebot.arten.empty()) {
+        m_chip->setMenu(nullptr);
+        m_chip->setToolTip(tr("Umschalten zwischen fakturierbar und intern"));
+        return;
+    }
+    m_chip->setToolTip(tr("Abrechnungsart wählen — bestimmt zugleich, ob die Zeit fakturierbar ist"));
+    for (const Abrechnungsart& art : m_angebot.arten) {
+        const QString icon = t.abrechnungsartId == art.id ? QStringLiteral("checkmark")
+            : art.fakturierbar                          ? QStringLiteral("eurosign")
+                                                        : QStringLiteral("lock");
+        connect(ZeitSymbol::eintrag(m_artMenu, icon, Kit::woertlich(art.name)), &QAction::triggered, this, [this, art] {
+            aendere([&](Taetigkeit& e) {
+                e.abrechnungsartId = art.id;
+                e.fakturierbar = art.fakturierbar;
+            });
+        });
+    }
+    m_chip->setMenu(m_artMenu);
+}
+
+QString TaetigkeitZeile::loeschNachricht() const
+{
+    const Taetigkeit t = m_t.lesen();
+    return NumberText::fixed(t.stunden, 2) + tr(" h vom ") + DateText().abbreviatedDate(t.datum) + tr(" werden gelöscht.");
+}
+
+void TaetigkeitZeile::fragen()
+{
+    const auto antwort = ModalQuestion::ask(
+        this, {.title = tr("Zeiteintrag verwerfen?"), .text = loeschNachricht(), .confirmText = tr("Verwerfen"), .destructive = true});
+    if (antwort == ModalQuestion::Answer::confirm && m_onLoeschen)
+        m_onLoeschen();
+}
+
+void TaetigkeitZeile::notizHoeheAnpassen()
+{
+    const int zeilen = std::max(1, m_notiz->document()->lineCount());
+    const int hoehe = zeilen * m_notiz->fontMetrics().lineSpacing() + 2 * int(m_notiz->document()->documentMargin()) + 2;
+    m_notiz->setFixedHeight(std::max(notizMindestHoehe, hoehe));
+}
+
+void TaetigkeitZeile::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.35));
+    p.drawRoundedRect(QRectF(rect()), Kit::radius::row, Kit::radius::row);
+}
+
+} // namespace kx

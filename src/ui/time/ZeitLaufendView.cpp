@@ -1,0 +1,497 @@
+#include "ui/time/ZeitLaufendView.h"
+
+#include "base/DateText.h"
+#include "base/NumberText.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "sync/SyncEngine.h"
+#include "time/ZeitTracker.h"
+#include "time/Zeitbuchung.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/Kit.h"
+#include "ui/time/ZeitSymbol.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/time/PulsPunkt.h"
+#include "ui/time/ZeitHinweis.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+constexpr int titelSpalte = 76;
+
+// The rounded boxes of the panel (fields, correction).
+class LaufBox : public QWidget {
+public:
+    explicit LaufBox(QWidget* parent)
+        : QWidget(parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.3));
+        p.drawRoundedRect(QRectF(rect()), 9, 9);
+    }
+};
+
+QLabel* zeilenText(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Kit::font(Kit::Text::callout, parent->font()));
+    Kit::setTextRole(label, Kit::Role::secondary);
+    return label;
+}
+
+Date innerhalb(Date d, const Zeitlogik::Bereich& bereich)
+{
+    return std::clamp(d, bereich.von, bereich.bis);
+}
+
+QDateTimeEdit* uhrzeitFeld(QWidget* parent)
+{
+    auto* feld = new QDateTimeEdit(parent);
+    feld->setDisplayFormat(QStringLiteral("HH:mm"));
+    feld->setTimeSpec(Qt::LocalTime);
+    return feld;
+}
+
+} // namespace
+
+ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
+    : QWidget(parent)
+    , m_u(umgebung)
+    , m_punkt(new PulsPunkt(this))
+    , m_dauer(new QLabel(this))
+    , m_pause(new QToolButton(this))
+    , m_stopp(new QPushButton(symbolIcon(QStringLiteral("stop.fill")), tr("Stopp"), this))
+    , m_verwerfen(new QToolButton(this))
+    , m_pausenBadge(new Kapsel(this))
+    , m_projekt(zeilenText({}, this))
+    , m_seit(zeilenText({}, this))
+    , m_pausenMinuten(zeilenText({}, this))
+    , m_korrekturKnopf(new QToolButton(this))
+    , m_korrektur(new LaufBox(this))
+    , m_startZeile(nullptr)
+    , m_endeZeile(nullptr)
+    , m_startFeld(uhrzeitFeld(m_korrektur))
+    , m_endeFeld(uhrzeitFeld(m_korrektur))
+    , m_summe(new QLabel(m_korrektur))
+    , m_aufgabe(new QComboBox(this))
+    , m_notiz(new QLineEdit(this))
+    , m_segmente(new QWidget(this))
+    , m_segmentGruppe(new QButtonGroup(this))
+    , m_abrechnung(new QToolButton(this))
+    , m_abrechnungMenu(new QMenu(this))
+    , m_hinweis(new ZeitHinweis(QStringLiteral("tray"), {}, false, this))
+{
+    // Header: status, worked time, pause/continue, stop, discard.
+    m_dauer->setFont(Kit::monospaced(Kit::semibold(font())));
+    m_pause->setIconSize(QSize(22, 22));
+    m_pause->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_pause->setMinimumSize(34, 34);
+    Kit::setProminent(m_stopp);
+    m_stopp->setMinimumHeight(34);
+    m_verwerfen->setIcon(symbolIcon(QStringLiteral("trash")));
+    m_verwerfen->setAutoRaise(true);
+    m_verwerfen->setToolTip(tr("Verwerfen — die Zeit wird nicht gebucht"));
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(Kit::space::medium);
+    kopf->addWidget(m_punkt, 0, Qt::AlignVCenter);
+    kopf->addWidget(m_dauer);
+    kopf->addStretch(1);
+    kopf->addWidget(m_pause);
+    kopf->addWidget(m_stopp);
+    kopf->addWidget(m_verwerfen);
+
+    // Info row: pause badge, project, start, pause minutes, correction.
+    m_pausenBadge->setInsets(6, 1);
+    m_pausenBadge->setFuellung(Kapsel::Fuellung{Kit::Role::orange, 0.18});
+    m_korrekturKnopf->setAutoRaise(true);
+    m_korrekturKnopf->setToolTip(tr("Startzeit oder Pause korrigieren"));
+    // The pause badge stands above the row: in German the whole row is
+    // wider than the window.
+    m_projekt->setMinimumWidth(40);
+    m_projekt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto* zeile = new QHBoxLayout;
+    zeile->setSpacing(Kit::space::stepGap);
+    zeile->addWidget(m_projekt);
+    zeile->addWidget(m_seit);
+    zeile->addWidget(m_pausenMinuten);
+    zeile->addWidget(m_korrekturKnopf);
+    zeile->addStretch(1);
+    auto* info = new QVBoxLayout;
+    info->setSpacing(Kit::space::small);
+    info->addWidget(m_pausenBadge, 0, Qt::AlignLeft);
+    info->addLayout(zeile);
+
+    // Correction box.
+    auto* hinweisText = Kit::textLabel(
+        tr("Weitergearbeitet, obwohl die Uhr stand? Ende nach hinten schieben — die Pause wird entsprechend kürzer."),
+        Kit::Text::caption2, m_korrektur);
+    Kit::setTextRole(hinweisText, Kit::Role::tertiary);
+    m_summe->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(m_summe, Kit::Role::secondary);
+    m_startZeile = feldZeile(tr("Begonnen um"), m_startFeld, m_korrektur);
+    m_endeZeile = new QWidget(m_korrektur);
+    auto* ende = new QVBoxLayout(m_endeZeile);
+    ende->setContentsMargins(0, 0, 0, 0);
+    ende->setSpacing(Kit::space::tiny);
+    ende->addWidget(feldZeile(tr("Gearbeitet bis"), m_endeFeld, m_endeZeile));
+    ende->addWidget(hinweisText);
+    auto* summeZeile = new QHBoxLayout;
+    summeZeile->setSpacing(Kit::space::small);
+    auto* summenSymbol = new QLabel(m_korrektur);
+    summenSymbol->setPixmap(symbolPixmap(QStringLiteral("sum"), Kit::symbolPixels(9),
+                                         Kit::colour(Kit::Role::tertiary, palette()), devicePixelRatioF()));
+    summeZeile->addWidget(summenSymbol);
+    summeZeile->addWidget(m_summe, 1);
+    auto* korrektur = new QVBoxLayout(m_korrektur);
+    korrektur->setContentsMargins(Kit::margins(9));
+    korrektur->setSpacing(Kit::space::row);
+    korrektur->addWidget(m_startZeile);
+    korrektur->addWidget(m_endeZeile);
+    korrektur->addLayout(summeZeile);
+
+    // Fields box: task, note, billing.
+    auto* felder = new LaufBox(this);
+    m_notiz->setPlaceholderText(tr("woran gearbeitet?"));
+    m_aufgabe->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_aufgabe->setMinimumContentsLength(12);
+    auto* segmente = new QHBoxLayout(m_segmente);
+    segmente->setContentsMargins(0, 0, 0, 0);
+    segmente->setSpacing(0);
+    for (const bool wert : {true, false}) {
+        auto* knopf = new QPushButton(wert ? tr("fakturierbar") : tr("intern"), m_segmente);
+        knopf->setCheckable(true);
+        m_segmentGruppe->addButton(knopf, wert ? 1 : 0);
+        segmente->addWidget(knopf);
+    }
+    segmente->addStretch(1);
+    m_abrechnung->setPopupMode(QToolButton::InstantPopup);
+    m_abrechnung->setMenu(m_abrechnungMenu);
+    auto* abrechnung = new QWidget(felder);
+    auto* abrechnungZeile = new QHBoxLayout(abrechnung);
+    abrechnungZeile->setContentsMargins(0, 0, 0, 0);
+    abrechnungZeile->addWidget(m_segmente);
+    abrechnungZeile->addWidget(m_abrechnung);
+    abrechnungZeile->addStretch(1);
+    auto* felderStapel = new QVBoxLayout(felder);
+    felderStapel->setContentsMargins(Kit::margins(Kit::space::large));
+    felderStapel->setSpacing(Kit::space::row);
+    felderStapel->addWidget(feldZeile(tr("Aufgabe"), m_aufgabe, felder));
+    felderStapel->addWidget(feldZeile(tr("Notiz"), m_notiz, felder));
+    felderStapel->addWidget(feldZeile(tr("Abrechnung"), abrechnung, felder));
+
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins(0, 0, 0, 0);
+    stapel->setSpacing(Kit::space::card);
+    stapel->addLayout(kopf);
+    stapel->addLayout(info);
+    stapel->addWidget(m_korrektur);
+    stapel->addWidget(felder);
+    stapel->addWidget(m_hinweis);
+
+    connect(m_pause, &QToolButton::clicked, this, [this] {
+        const auto& lauf = m_u.zeit.lauf();
+        if (lauf && lauf->pausiert())
+            m_u.zeit.weiter(Date::now());
+        else
+            m_u.zeit.pause(Date::now());
+    });
+    connect(m_stopp, &QPushButton::clicked, this, &ZeitLaufendView::stoppen);
+    connect(m_verwerfen, &QToolButton::clicked, this, &ZeitLaufendView::verwerfenFragen);
+    connect(m_korrekturKnopf, &QToolButton::clicked, this, [this] {
+        m_korrekturOffen = !m_korrekturOffen;
+        laufZeigen();
+    });
+    // The fields edit hours and minutes only; a picked time is held inside
+    // the tracker's range here, and the fields then show what the run holds.
+    connect(m_startFeld, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& wann) {
+        if (m_zeigt)
+            return;
+        const Date jetzt = Date::now();
+        if (const auto bereich = m_u.zeit.startGrenzen(jetzt))
+            m_u.zeit.korrigiereStart(innerhalb(Date::fromDateTime(wann), *bereich), jetzt);
+        korrekturZeigen();
+    });
+    connect(m_endeFeld, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& wann) {
+        if (m_zeigt)
+            return;
+        const Date jetzt = Date::now();
+        if (const auto bereich = m_u.zeit.endeGrenzen(jetzt))
+            m_u.zeit.korrigiereLetztesEnde(innerhalb(Date::fromDateTime(wann), *bereich), jetzt);
+        korrekturZeigen();
+    });
+    connect(m_aufgabe, &QComboBox::activated, this, [this](int index) {
+        const QUuid id = m_aufgabe->itemData(index).toUuid();
+        m_u.zeit.aendereLauf([&](ZeitLauf& lauf) {
+            lauf.aufgabeId = id.isNull() ? std::nullopt : std::optional<QUuid>(id);
+        });
+    });
+    connect(m_notiz, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_u.zeit.aendereLauf([&](ZeitLauf& lauf) { lauf.notiz = text; });
+    });
+    connect(m_segmentGruppe, &QButtonGroup::idClicked, this, [this](int id) {
+        m_u.zeit.aendereLauf([&](ZeitLauf& lauf) { lauf.setzeFakturierbar(id == 1); });
+    });
+
+    // Elapsed texts follow every tick; lists only the stores and the run.
+    connect(&m_u.zeit, &ZeitTracker::vergangenChanged, this, &ZeitLaufendView::uhrZeigen);
+    connect(&m_u.zeit, &ZeitTracker::laufChanged, this, &ZeitLaufendView::laufZeigen);
+    connect(&m_u.zeit, &ZeitTracker::autoPauseChanged, this, &ZeitLaufendView::laufZeigen);
+    connect(&m_u.projekte, &ProjectStore::projectsChanged, this, &ZeitLaufendView::aufbauen);
+    connect(&m_u.personen, &PersonStore::poolChanged, this, &ZeitLaufendView::aufbauen);
+    connect(&m_u.sync, &SyncEngine::kontoChanged, this, &ZeitLaufendView::aufbauen);
+    // A paused run does not tick, but its pause grows.
+    auto* uhr = new QTimer(this);
+    uhr->setInterval(1000);
+    connect(uhr, &QTimer::timeout, this, [this] {
+        if (isVisible() && m_u.zeit.lauf() && m_u.zeit.lauf()->pausiert())
+            uhrZeigen();
+    });
+    uhr->start();
+    aufbauen();
+}
+
+QWidget* ZeitLaufendView::feldZeile(const QString& titel, QWidget* inhalt, QWidget* parent)
+{
+    auto* zeile = new QWidget(parent);
+    auto* layout = new QHBoxLayout(zeile);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(Kit::space::medium);
+    auto* label = new QLabel(titel, zeile);
+    label->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(label, Kit::Role::secondary);
+    label->setFixedWidth(titelSpalte);
+    layout->addWidget(label);
+    inhalt->setParent(zeile);
+    layout->addWidget(inhalt, 1, Qt::AlignLeft);
+    return zeile;
+}
+
+QPushButton* ZeitLaufendView::segment(bool fakturierbar) const
+{
+    return qobject_cast<QPushButton*>(m_segmentGruppe->button(fakturierbar ? 1 : 0));
+}
+
+QString ZeitLaufendView::dauerText(double sekunden)
+{
+    const qint64 s = qint64(sekunden);
+    if (s < 3600)
+        return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600)
+        .arg((s % 3600) / 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString ZeitLaufendView::gearbeitetText(double sekunden)
+{
+    const qint64 s = qint64(sekunden);
+    return QStringLiteral("%1:%2 h").arg(s / 3600).arg((s % 3600) / 60, 2, 10, QLatin1Char('0'));
+}
+
+std::vector<const ProjektAufgabe*> ZeitLaufendView::meineAufgaben(const Project* projekt,
+                                                                  const std::optional<Person>& person)
+{
+    std::vector<const ProjektAufgabe*> liste;
+    if (!projekt)
+        return liste;
+    for (const ProjektAufgabe& a : projekt->aufgaben) {
+        if (a.art == ProjektAufgabe::Art::topic || a.art == ProjektAufgabe::Art::termin
+            || a.status == ProjektAufgabe::Status::abgenommen)
+            continue;
+        liste.push_back(&a);
+    }
+    const auto eigen = [&](const ProjektAufgabe* a) { return person && projekt->gehoert(*a, *person); };
+    std::stable_sort(liste.begin(), liste.end(), [&](const ProjektAufgabe* a, const ProjektAufgabe* b) {
+        const bool ea = eigen(a);
+        const bool eb = eigen(b);
+        if (ea != eb)
+            return ea;
+        return a->titel < b->titel; // code order: "Z" before "a"
+    });
+    if (liste.size() > std::size_t(aufgabenMax))
+        liste.resize(aufgabenMax);
+    return liste;
+}
+
+const Project* ZeitLaufendView::laufendesProjekt() const
+{
+    const auto& lauf = m_u.zeit.lauf();
+    return lauf ? m_u.projekt(lauf->projektId) : nullptr;
+}
+
+void ZeitLaufendView::aufbauen()
+{
+    const Project* projekt = laufendesProjekt();
+    aufgabenZeigen(projekt);
+    laufZeigen();
+}
+
+void ZeitLaufendView::aufgabenZeigen(const Project* projekt)
+{
+    const QSignalBlocker sperre(m_aufgabe);
+    m_aufgabe->clear();
+    m_aufgabe->addItem(tr("noch offen"), QUuid());
+    for (const ProjektAufgabe* a : meineAufgaben(projekt, m_u.meinePerson()))
+        m_aufgabe->addItem(a->titel, a->id);
+}
+
+void ZeitLaufendView::laufZeigen()
+{
+    const auto& lauf = m_u.zeit.lauf();
+    const Project* projekt = laufendesProjekt();
+    const bool pausiert = lauf && lauf->pausiert();
+    m_zeigt = true;
+    m_punkt->setPausiert(pausiert);
+    m_pause->setIcon(symbolIcon(pausiert ? QStringLiteral("play.fill") : QStringLiteral("pause.fill")));
+    m_pause->setToolTip(pausiert ? tr("Fortsetzen") : tr("Pause — die Zeit läuft nicht weiter"));
+    Kit::setTextRole(m_dauer, pausiert ? Kit::Role::secondary : Kit::Role::primary);
+
+    const auto grund = m_u.zeit.autoPause();
+    const QString pausenText = !grund                                 ? tr("pausiert")
+        : *grund == ZeitTracker::AutoPause::ruhezustand ? tr("pausiert (Ruhezustand)")
+                                                                       : tr("pausiert (App war zu)");
+    m_pausenBadge->setTeile({{.text = pausenText, .style = Kit::Text::caption, .bold = true, .role = Kit::Role::orange}});
+    m_pausenBadge->setVisible(pausiert);
+    m_projekt->setText(projekt ? projekt->name : lauf ? lauf->projektName : QString());
+    const Date jetzt = Date::now();
+    m_seit->setText(tr("· seit ") + (lauf ? DateText().shortTime(lauf->start(jetzt)) : QStringLiteral("—")));
+
+    const int index = m_aufgabe->findData(lauf && lauf->aufgabeId ? *lauf->aufgabeId : QUuid());
+    m_aufgabe->setCurrentIndex(std::max(0, index));
+    const QString notiz = lauf ? lauf->notiz : QString();
+    if (m_notiz->text() != notiz)
+        m_notiz->setText(notiz);
+    abrechnungZeigen(projekt);
+    hinweisZeigen(projekt);
+    m_zeigt = false;
+    korrekturZeigen();
+    uhrZeigen();
+}
+
+void ZeitLaufendView::abrechnungZeigen(const Project* projekt)
+{
+    const auto& lauf = m_u.zeit.lauf();
+    const auto arten = projekt ? projekt->abrechnungsarten(m_u.personen.abrechnungsarten()) : std::vector<Abrechnungsart>{};
+    const bool fakturierbar = lauf ? lauf->fakturierbar : true;
+    m_segmente->setVisible(arten.empty());
+    m_abrechnung->setVisible(!arten.empty());
+    segment(fakturierbar)->setChecked(true);
+    QString name = fakturierbar ? tr("fakturierbar") : tr("intern");
+    if (lauf && lauf->abrechnungsartId)
+        for (const Abrechnungsart& a : m_u.personen.abrechnungsarten())
+            if (a.id == *lauf->abrechnungsartId) {
+                name = a.name;
+                break;
+            }
+    m_abrechnung->setText(Kit::woertlich(name));
+    m_abrechnungMenu->clear();
+    for (const Abrechnungsart& art : arten) {
+        const QString icon = lauf && lauf->abrechnungsartId == art.id ? QStringLiteral("checkmark")
+            : art.fakturierbar                                      ? QStringLiteral("eurosign")
+                                                                    : QStringLiteral("lock");
+        connect(ZeitSymbol::eintrag(m_abrechnungMenu, icon, Kit::woertlich(art.name)), &QAction::triggered, this, [this, art] {
+            m_u.zeit.aendereLauf([&](ZeitLauf& l) { l.waehleAbrechnungsart(art); });
+        });
+    }
+}
+
+void ZeitLaufendView::hinweisZeigen(const Project* projekt)
+{
+    const auto& lauf = m_u.zeit.lauf();
+    m_hinweis->setVisible(lauf && !lauf->aufgabeId);
+    const double offen = projekt ? Zeitbuchung::offeneStunden(*projekt) : 0.0;
+    if (offen > 0)
+        m_hinweis->setzen(QStringLiteral("tray.full"),
+                          tr("Im Eingang dieses Projekts warten bereits ") + NumberText::fixed(offen, 1)
+                              + tr(" h ohne Aufgabe — sie zählen noch nicht in die Planung."),
+                          true);
+    else
+        m_hinweis->setzen(QStringLiteral("tray"),
+                          tr("Ohne Aufgabe wartet die Zeit im Eingang des Projekts und zählt noch nicht in die Planung."),
+                          false);
+}
+
+void ZeitLaufendView::korrekturZeigen()
+{
+    const Date jetzt = Date::now();
+    const auto start = m_u.zeit.startGrenzen(jetzt);
+    const auto ende = m_u.zeit.endeGrenzen(jetzt);
+    const bool korrigierbar = start || ende;
+    m_korrekturKnopf->setVisible(korrigierbar);
+    m_korrekturKnopf->setIcon(symbolIcon(m_korrekturOffen ? QStringLiteral("chevron.up") : QStringLiteral("pencil")));
+    m_korrektur->setVisible(korrigierbar && m_korrekturOffen);
+    m_startZeile->setVisible(start.has_value());
+    m_endeZeile->setVisible(ende.has_value());
+    const auto& lauf = m_u.zeit.lauf();
+    m_zeigt = true;
+    if (start) {
+        m_startFeld->setDateTimeRange(start->von.toDateTime(), start->bis.toDateTime());
+        m_startFeld->setDateTime((lauf ? lauf->start(jetzt) : jetzt).toDateTime());
+    }
+    if (ende) {
+        m_endeFeld->setDateTimeRange(ende->von.toDateTime(), ende->bis.toDateTime());
+        const bool offen = !lauf || lauf->abschnitte.empty() || !lauf->abschnitte.back().bis;
+        m_endeFeld->setDateTime((offen ? jetzt : *lauf->abschnitte.back().bis).toDateTime());
+    }
+    m_zeigt = false;
+}
+
+void ZeitLaufendView::uhrZeigen()
+{
+    const double vergangen = m_u.zeit.vergangen();
+    QFont schrift = m_dauer->font();
+    schrift.setPixelSize(vergangen < 3600 ? 34 : 27);
+    if (schrift != m_dauer->font())
+        m_dauer->setFont(schrift);
+    m_dauer->setText(dauerText(vergangen));
+    m_summe->setText(tr("ergibt ") + gearbeitetText(vergangen) + tr(" gearbeitet"));
+    const qint64 minuten = qint64(m_u.zeit.pausenDauer(Date::now()) / 60);
+    m_pausenMinuten->setVisible(minuten >= 1);
+    m_pausenMinuten->setText(tr("· ") + QString::number(minuten) + tr(" min Pause"));
+}
+
+void ZeitLaufendView::stoppen()
+{
+    const auto abschluss = m_u.zeit.stoppeUndBuche(Date::now(), m_u.meinePersonId());
+    if (!abschluss.meldung.isEmpty())
+        Q_EMIT meldung(abschluss.meldung);
+}
+
+void ZeitLaufendView::verwerfenFragen()
+{
+    const auto antwort = ModalQuestion::ask(this, {.title = tr("Aufnahme verwerfen?"),
+                                                   .text = tr("Die bisher erfasste Zeit wird nicht gebucht."),
+                                                   .confirmText = tr("Verwerfen"),
+                                                   .destructive = true});
+    if (antwort == ModalQuestion::Answer::confirm)
+        m_u.zeit.verwerfen();
+}
+
+} // namespace kx

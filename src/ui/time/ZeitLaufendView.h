@@ -1,0 +1,115 @@
+#pragma once
+
+#include "ui/time/ZeitUmgebung.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QButtonGroup;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace kx {
+
+class Kapsel;
+class PulsPunkt;
+class ZeitHinweis;
+
+// The panel of a run: the worked time as it grows, pause and continue,
+// stop and book, discard; task, note and billing of the run, and the
+// correction of its start and of the end of its last worked segment. It
+// keeps no copy of the run: everything is read from the tracker when drawn.
+class ZeitLaufendView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int aufgabenMax = 25;
+
+    explicit ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent = nullptr);
+
+    // "59:59", "1:00:00"
+    static QString dauerText(double sekunden);
+    // "1:05 h"
+    static QString gearbeitetText(double sekunden);
+    // The tasks offered for the run: no topics, appointments or accepted
+    // ones; the person's own first, each group by title in code order.
+    static std::vector<const ProjektAufgabe*> meineAufgaben(const Project* projekt, const std::optional<Person>& person);
+
+    void stoppen();
+    void verwerfenFragen();
+
+    // What the user sees, for the tests and the screenshots.
+    QLabel* dauer() const { return m_dauer; }
+    PulsPunkt* punkt() const { return m_punkt; }
+    QToolButton* pauseKnopf() const { return m_pause; }
+    QPushButton* stoppKnopf() const { return m_stopp; }
+    QToolButton* verwerfenKnopf() const { return m_verwerfen; }
+    Kapsel* pausenBadge() const { return m_pausenBadge; }
+    QLabel* projektLabel() const { return m_projekt; }
+    QLabel* seitLabel() const { return m_seit; }
+    QLabel* pausenLabel() const { return m_pausenMinuten; }
+    QToolButton* korrekturKnopf() const { return m_korrekturKnopf; }
+    QWidget* korrekturBox() const { return m_korrektur; }
+    QDateTimeEdit* startFeld() const { return m_startFeld; }
+    QDateTimeEdit* endeFeld() const { return m_endeFeld; }
+    QWidget* startZeile() const { return m_startZeile; }
+    QWidget* endeZeile() const { return m_endeZeile; }
+    QLabel* summe() const { return m_summe; }
+    QComboBox* aufgabeWahl() const { return m_aufgabe; }
+    QLineEdit* notizFeld() const { return m_notiz; }
+    QWidget* segmente() const { return m_segmente; }
+    QPushButton* segment(bool fakturierbar) const;
+    QToolButton* abrechnungKnopf() const { return m_abrechnung; }
+    QMenu* abrechnungsMenu() const { return m_abrechnungMenu; }
+    ZeitHinweis* eingangHinweis() const { return m_hinweis; }
+
+Q_SIGNALS:
+    // A German text about a stop that went otherwise than planned.
+    void meldung(const QString& text);
+
+private:
+    void aufbauen();
+    void laufZeigen();
+    void uhrZeigen();
+    void korrekturZeigen();
+    void aufgabenZeigen(const Project* projekt);
+    void abrechnungZeigen(const Project* projekt);
+    void hinweisZeigen(const Project* projekt);
+    const Project* laufendesProjekt() const;
+    QWidget* feldZeile(const QString& titel, QWidget* inhalt, QWidget* parent);
+
+    ZeitUmgebung m_u;
+    bool m_zeigt = false;
+    PulsPunkt* m_punkt;
+    QLabel* m_dauer;
+    QToolButton* m_pause;
+    QPushButton* m_stopp;
+    QToolButton* m_verwerfen;
+    Kapsel* m_pausenBadge;
+    QLabel* m_projekt;
+    QLabel* m_seit;
+    QLabel* m_pausenMinuten;
+    QToolButton* m_korrekturKnopf;
+    QWidget* m_korrektur;
+    QWidget* m_startZeile;
+    QWidget* m_endeZeile;
+    QDateTimeEdit* m_startFeld;
+    QDateTimeEdit* m_endeFeld;
+    QLabel* m_summe;
+    QComboBox* m_aufgabe;
+    QLineEdit* m_notiz;
+    QWidget* m_segmente;
+    QButtonGroup* m_segmentGruppe;
+    QToolButton* m_abrechnung;
+    QMenu* m_abrechnungMenu;
+    ZeitHinweis* m_hinweis;
+    bool m_korrekturOffen = false;
+};
+
+} // namespace kx

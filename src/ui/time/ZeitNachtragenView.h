@@ -1,0 +1,117 @@
+#pragma once
+
+#include "model/Taetigkeit.h"
+#include "time/Zeitbuchung.h"
+#include "ui/time/TaetigkeitZeile.h"
+#include "ui/time/ZeitUmgebung.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kx {
+
+class TaetigkeitZeile;
+class ZeitHinweis;
+
+// "Zeit nachtragen": a collapsible form that books hours after the fact on
+// a task of a project or into its time inbox, and under it today's bookings,
+// each corrected or discarded in place. The draft lives only here; a
+// booking and every later edit go into the project at once.
+class ZeitNachtragenView : public QWidget {
+    Q_OBJECT
+public:
+    // Today's list scrolls beyond this height.
+    static constexpr int heuteMaxHoehe = 330;
+    static constexpr int heuteMinHoehe = 60;
+    // Rows of today's list made in one go.
+    static constexpr int zeilenJeSchritt = 12;
+
+    ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidget* parent = nullptr);
+
+    bool offen() const { return m_offen; }
+    void setOffen(bool offen);
+
+    const Taetigkeit& entwurf() const { return m_entwurf; }
+    const std::optional<QString>& projektId() const { return m_projektId; }
+    const std::optional<QUuid>& aufgabeId() const { return m_aufgabeId; }
+    void waehleProjekt(const QString& id);
+    void waehleAufgabe(const std::optional<QUuid>& id);
+    void buchen();
+
+    // The tasks offered for booking, by number: no appointments, no accepted ones.
+    static std::vector<const ProjektAufgabe*> offeneAufgaben(const Project& projekt);
+    // The bookings of the current day, as listed.
+    std::vector<Zeitbuchung::Buchung> heute() const;
+    static QString herkunft(const Zeitbuchung::Buchung& b);
+
+    QPushButton* kopf() const { return m_kopf; }
+    QLabel* summe() const { return m_summe; }
+    TaetigkeitZeile* entwurfsZeile() const { return m_entwurfsZeile; }
+    QToolButton* projektKnopf() const { return m_projektKnopf; }
+    QMenu* projektMenu() const { return m_projektMenu; }
+    QToolButton* aufgabeKnopf() const { return m_aufgabeKnopf; }
+    QMenu* aufgabeMenu() const { return m_aufgabeMenu; }
+    QPushButton* buchenKnopf() const { return m_buchen; }
+    ZeitHinweis* eingangHinweis() const { return m_hinweis; }
+    QWidget* heuteBlock() const { return m_heuteBlock; }
+    // Today's rows in list order.
+    std::vector<TaetigkeitZeile*> heuteZeilen() const;
+
+Q_SIGNALS:
+    void offenGeaendert(bool offen);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Taetigkeit leererEntwurf() const;
+    void erscheinen();
+    void aufbauen();
+    void wahlZeigen();
+    void fuelleProjektMenu();
+    void fuelleAufgabeMenu();
+    void heuteZeigen(const std::vector<Zeitbuchung::Buchung>& zeilen);
+    void heuteNachbauen();
+    void heuteHoeheAnpassen();
+    TaetigkeitZeile::Angebot angebot(const std::optional<QString>& projektId) const;
+    QWidget* herkunftZeile(const Zeitbuchung::Buchung& b, QWidget* parent) const;
+    void schreibe(const Zeitbuchung::Zeitort& ort, const Taetigkeit& t);
+    void loesche(const Zeitbuchung::Zeitort& ort);
+
+    ZeitUmgebung m_u;
+    bool m_offen;
+    Taetigkeit m_entwurf;
+    std::optional<QString> m_projektId;
+    std::optional<QUuid> m_aufgabeId;
+    QPushButton* m_kopf;
+    QLabel* m_chevron;
+    QLabel* m_summe;
+    QWidget* m_form;
+    TaetigkeitZeile* m_entwurfsZeile;
+    QToolButton* m_projektKnopf;
+    QMenu* m_projektMenu;
+    QToolButton* m_aufgabeKnopf;
+    QMenu* m_aufgabeMenu;
+    QPushButton* m_buchen;
+    ZeitHinweis* m_hinweis;
+    QWidget* m_heuteBlock;
+    QVBoxLayout* m_heuteListe;
+    QScrollArea* m_heuteScroll = nullptr;
+    // Rows of today's list by entry id, kept while their entry is listed,
+    // so that a row being typed in survives the store's change.
+    QHash<QUuid, TaetigkeitZeile*> m_zeilen;
+    std::vector<QUuid> m_reihenfolge;
+    QHash<QUuid, Zeitbuchung::Buchung> m_buchungen;
+    bool m_nachbauGeplant = false;
+};
+
+} // namespace kx

@@ -1,0 +1,282 @@
+#include "ui/time/ZeitStartView.h"
+
+#include "base/NumberText.h"
+#include "model/TextMatch.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "sync/SyncEngine.h"
+#include "time/ZeitTracker.h"
+#include "time/Zeitbuchung.h"
+#include "ui/kit/AktionsChip.h"
+#include "ui/kit/Kit.h"
+#include "ui/time/ZeitSymbol.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/time/ZeitHinweis.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+// Case and accents do not count, and no locale decides.
+QString gefaltet(const QString& text)
+{
+    const QString zerlegt = text.toCaseFolded().normalized(QString::NormalizationForm_D);
+    QString ohne;
+    ohne.reserve(zerlegt.size());
+    for (const QChar c : zerlegt)
+        if (c.category() != QChar::Mark_NonSpacing)
+            ohne.append(c);
+    return ohne;
+}
+
+} // namespace
+
+ZeitStartView::ZeitStartView(ZeitUmgebung umgebung, QWidget* parent)
+    : QWidget(parent)
+    , m_u(umgebung)
+    , m_leer(Kit::textLabel(tr("Keine Projekte vorhanden."), Kit::Text::callout, this))
+    , m_inhalt(new QWidget(this))
+    , m_suche(new QLineEdit(m_inhalt))
+    , m_liste(new QVBoxLayout)
+    , m_keinTreffer(Kit::textLabel(tr("Kein Treffer."), Kit::Text::caption, m_inhalt))
+    , m_start(new QPushButton(m_inhalt))
+    , m_personBlock(new QWidget(this))
+{
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(Kit::space::row);
+    kopf->addWidget(ZeitSymbol::label(QStringLiteral("stopwatch"), Kit::Role::secondary, 13, this));
+    auto* titel = new QLabel(tr("Zeit erfassen"), this);
+    titel->setFont(Kit::font(Kit::Text::headline, font()));
+    kopf->addWidget(titel);
+    kopf->addStretch(1);
+    auto* nichts = new QLabel(tr("nichts läuft"), this);
+    nichts->setFont(Kit::font(Kit::Text::caption2, font()));
+    Kit::setTextRole(nichts, Kit::Role::tertiary);
+    kopf->addWidget(nichts);
+
+    Kit::setTextRole(m_leer, Kit::Role::secondary);
+    Kit::setTextRole(m_keinTreffer, Kit::Role::secondary);
+    m_suche->setPlaceholderText(tr("Projekt suchen …"));
+    m_suche->setClearButtonEnabled(true);
+    m_liste->setSpacing(Kit::space::tiny);
+    m_liste->setContentsMargins(0, 0, 0, 0);
+    m_start->setIcon(symbolIcon(QStringLiteral("play.fill")));
+    m_start->setMinimumHeight(30);
+    Kit::setProminent(m_start);
+    m_start->setDefault(true);
+    m_start->setAutoDefault(true);
+
+    auto* inhalt = new QVBoxLayout(m_inhalt);
+    inhalt->setContentsMargins(0, 0, 0, 0);
+    inhalt->setSpacing(Kit::space::medium);
+    inhalt->addWidget(m_suche);
+    inhalt->addLayout(m_liste);
+    inhalt->addWidget(m_keinTreffer);
+    inhalt->addSpacing(Kit::space::tiny);
+    inhalt->addWidget(m_start);
+
+    auto* person = new QVBoxLayout(m_personBlock);
+    person->setContentsMargins(0, 0, 0, 0);
+    person->setSpacing(Kit::space::row);
+    person->addWidget(new ZeitHinweis(QStringLiteral("person.crop.circle.badge.exclamationmark"),
+                                      tr("Kein Mitarbeiter zugeordnet — erfasste Zeit bekommt keinen Namen."), true,
+                                      m_personBlock));
+    auto* verwalten = new AktionsChip(tr("Benutzer verwalten"), QStringLiteral("gearshape"), Kit::Role::accent, true,
+                                      m_personBlock);
+    verwalten->setObjectName(QStringLiteral("benutzerVerwalten"));
+    person->addWidget(verwalten, 0, Qt::AlignLeft);
+    connect(verwalten, &AktionsChip::clicked, this, &ZeitStartView::einstellungenGewuenscht);
+
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins(0, 0, 0, 0);
+    stapel->setSpacing(Kit::space::medium);
+    stapel->addLayout(kopf);
+    stapel->addWidget(m_leer);
+    stapel->addWidget(m_inhalt);
+    stapel->addWidget(m_personBlock);
+
+    connect(m_suche, &QLineEdit::textChanged, this, &ZeitStartView::aufbauen);
+    connect(m_suche, &QLineEdit::returnPressed, this, &ZeitStartView::starten);
+    connect(m_start, &QPushButton::clicked, this, &ZeitStartView::starten);
+    connect(&m_u.projekte, &ProjectStore::projectsChanged, this, &ZeitStartView::aufbauen);
+    connect(&m_u.projekte, &Store::geladen, this, &ZeitStartView::aufbauen);
+    connect(&m_u.personen, &PersonStore::poolChanged, this, &ZeitStartView::aufbauen);
+    connect(&m_u.sync, &SyncEngine::kontoChanged, this, &ZeitStartView::aufbauen);
+    vorwaehlen();
+    aufbauen();
+}
+
+void ZeitStartView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    vorwaehlen();
+    zeigeWahl();
+}
+
+void ZeitStartView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_start->isEnabled()) {
+        starten();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ZeitStartView::vorwaehlen()
+{
+    if (m_gewaehlt)
+        return;
+    m_gewaehlt = m_u.zuletztProjekt();
+}
+
+std::vector<const Project*> ZeitStartView::gefilterteProjekte() const
+{
+    const auto alle = m_u.neuesteZuerst();
+    const QString suche = TextMatch::horizontalGetrimmt(m_suche->text());
+    if (suche.isEmpty())
+        return {alle.begin(), alle.begin() + std::min<std::ptrdiff_t>(ohneSuche, std::ssize(alle))};
+    const QString muster = gefaltet(suche);
+    std::vector<const Project*> treffer;
+    for (const Project* p : alle) {
+        if (gefaltet(p->name).contains(muster))
+            treffer.push_back(p);
+        if (std::ssize(treffer) == trefferMax)
+            break;
+    }
+    return treffer;
+}
+
+void ZeitStartView::waehle(const std::optional<QString>& id)
+{
+    m_gewaehlt = id;
+    zeigeWahl();
+}
+
+void ZeitStartView::aufbauen()
+{
+    const bool leer = m_u.projekte.projects().empty();
+    m_leer->setVisible(leer);
+    m_inhalt->setVisible(!leer);
+    m_suche->setVisible(std::ssize(m_u.projekte.projects()) > ohneSuche);
+    // A row may be the sender of the click that rebuilds the list.
+    for (ZeitProjektZeile* z : m_zeilen) {
+        m_liste->removeWidget(z);
+        z->hide();
+        z->deleteLater();
+    }
+    m_zeilen.clear();
+    const auto liste = gefilterteProjekte();
+    for (const Project* p : liste) {
+        auto* zeile = new ZeitProjektZeile(*p, m_gewaehlt == p->id, m_inhalt);
+        connect(zeile, &ZeitProjektZeile::geklickt, this, [this](const QString& id) {
+            waehle(m_gewaehlt == id ? std::nullopt : std::optional<QString>(id));
+        });
+        m_liste->addWidget(zeile);
+        m_zeilen.push_back(zeile);
+    }
+    m_keinTreffer->setVisible(liste.empty());
+    m_personBlock->setVisible(!m_u.meinePerson());
+    zeigeWahl();
+}
+
+void ZeitStartView::zeigeWahl()
+{
+    for (ZeitProjektZeile* z : m_zeilen)
+        if (z->gewaehlt() != (m_gewaehlt == z->projektId())) {
+            aufbauen();
+            return;
+        }
+    m_start->setText(m_gewaehlt ? tr("Erfassung starten") : tr("Projekt wählen"));
+    m_start->setEnabled(m_gewaehlt.has_value());
+}
+
+void ZeitStartView::starten()
+{
+    if (!m_gewaehlt)
+        return;
+    const Project* projekt = m_u.projekt(m_gewaehlt);
+    if (!projekt)
+        return;
+    const QString id = projekt->id;
+    m_u.zeit.starte(id, projekt->name, Date::now());
+    m_u.merkeProjekt(id);
+    m_gewaehlt.reset();
+    m_suche->clear();
+    aufbauen();
+}
+
+ZeitProjektZeile::ZeitProjektZeile(const Project& projekt, bool gewaehlt, QWidget* parent)
+    : QWidget(parent)
+    , m_id(projekt.id)
+    , m_gewaehlt(gewaehlt)
+    , m_name(new QLabel(projekt.name, this))
+    , m_offen(new QLabel(this))
+{
+    setObjectName(QStringLiteral("projekt-") + projekt.id);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    auto* zeile = new QHBoxLayout(this);
+    zeile->setContentsMargins(Kit::margins(Kit::space::medium, Kit::space::stepGap));
+    zeile->setSpacing(Kit::space::medium);
+    const bool an = gewaehlt;
+    zeile->addWidget(ZeitSymbol::label(an ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"),
+                                 an ? Kit::Role::accent : Kit::Role::secondary, 11, this));
+    m_name->setTextFormat(Qt::PlainText);
+    if (an)
+        m_name->setFont(Kit::semibold(m_name->font()));
+    m_name->setMinimumWidth(40);
+    zeile->addWidget(m_name, 1);
+    zeile->addSpacing(Kit::space::small);
+    const double offen = Zeitbuchung::offeneStunden(projekt);
+    if (offen > 0)
+        m_offen->setText(tr("%1 h offen").arg(NumberText::fixed(offen, 1)));
+    m_offen->setFont(Kit::font(Kit::Text::caption2, font()));
+    Kit::setTextRole(m_offen, Kit::Role::orange);
+    m_offen->setVisible(offen > 0);
+    zeile->addWidget(m_offen);
+}
+
+QString ZeitProjektZeile::name() const
+{
+    return m_name->text();
+}
+
+QString ZeitProjektZeile::offenText() const
+{
+    return m_offen->text();
+}
+
+void ZeitProjektZeile::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_gewaehlt ? Kit::withAlpha(Kit::colour(Kit::Role::accent, palette()), 0.16)
+                          : Kit::withAlpha(Kit::colour(Kit::Role::gray, palette()), 0.14));
+    p.drawRoundedRect(QRectF(rect()), 7, 7);
+}
+
+void ZeitProjektZeile::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT geklickt(m_id);
+}
+
+void ZeitProjektZeile::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space) {
+        Q_EMIT geklickt(m_id);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace kx

@@ -1,0 +1,238 @@
+#include "app/KontorixApp.h"
+#include "app/MenuBarView.h"
+#include "app/TrayIcon.h"
+#include "base/UserDefaults.h"
+#include "stores/ProjectStore.h"
+#include "support/PrivaterBus.h"
+#include "support/TestEnvironment.h"
+#include "support/Warten.h"
+#include "time/ZeitTestHilfe.h"
+#include "time/ZeitTracker.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/MessageBar.h"
+#include "ui/time/ZeitLaufendView.h"
+#include "ui/time/ZeitNachtragenView.h"
+#include "ui/time/ZeitStartView.h"
+
+#include <QDBusConnection>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using namespace test;
+
+// Stands in for the desktop's notification service.
+class NachrichtenErsatz : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList titel;
+    QStringList texte;
+
+public Q_SLOTS:
+    uint Notify(const QString& app, uint ersetzt, const QString& icon, const QString& zusammenfassung,
+                const QString& text, const QStringList& aktionen, const QVariantMap& hinweise, int ablauf)
+    {
+        Q_UNUSED(app);
+        Q_UNUSED(ersetzt);
+        Q_UNUSED(icon);
+        Q_UNUSED(aktionen);
+        Q_UNUSED(hinweise);
+        Q_UNUSED(ablauf);
+        titel.append(zusammenfassung);
+        texte.append(text);
+        return uint(titel.size());
+    }
+};
+
+// The program's tray over real stores; the clock fixed, a project made
+// before the program starts, and a run left in zeitlauf.json where a test
+// needs one.
+class TrayZeit : public IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        uhrAuf("2026-07-01 09:00");
+        ProjectStore vorher;
+        projekt = vorher.create(QStringLiteral("Website"));
+        vorher.flush();
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        IsolatedTest::TearDown();
+    }
+
+    // A run from start, last seen alive at jetzt (so it goes on running).
+    void laufLiegtBereit(const char* start, const char* jetzt, const QString& projektId = {})
+    {
+        legeLauf(lauf(projektId.isEmpty() ? projekt.id : projektId, {abschnitt(start)}, ortszeit(jetzt)));
+        uhrAuf(jetzt);
+    }
+
+    // Every booking of the project, as projects.json holds it.
+    std::vector<Taetigkeit> aufPlatte() const
+    {
+        const ProjectStore platte;
+        return alleEintraege(*platte.project(projekt.id));
+    }
+
+    static MenuBarView& fenster(KontorixApp& app)
+    {
+        app.openMenuBarWindow();
+        return *app.tray()->fenster();
+    }
+
+    Project projekt;
+};
+
+TEST(TrayZeitText, ShortTimeDropsTheSeconds)
+{
+    EXPECT_EQ(TrayIcon::zeitKurz(59), "0:00");
+    EXPECT_EQ(TrayIcon::zeitKurz(3725), "1:02");
+    EXPECT_EQ(TrayIcon::zeitKurz(36000), "10:00");
+}
+
+TEST_F(TrayZeit, PanelsFollowTheRunAndTheFormWidensTheWindow)
+{
+    KontorixApp app(UserDefaults::shared());
+    MenuBarView& v = fenster(app);
+    ASSERT_NE(v.startPanel(), nullptr);
+    EXPECT_EQ(v.laufPanel(), nullptr);
+    EXPECT_EQ(v.width(), 340);
+    EXPECT_EQ(app.tray()->symbolName(), "stopwatch");
+
+    v.nachtragen()->kopf()->click();
+    EXPECT_EQ(v.width(), 460);
+    EXPECT_TRUE(UserDefaults::shared().boolValue(QStringLiteral("zeitNachtragenOffen"), false));
+    MenuBarView zweites(app);
+    EXPECT_EQ(zweites.width(), 460) << "the open form is remembered";
+
+    v.startPanel()->waehle(projekt.id);
+    v.startPanel()->starten();
+    ASSERT_TRUE(warteBis([&] { return v.laufPanel() != nullptr && v.startPanel() == nullptr; }));
+    EXPECT_EQ(app.tray()->symbolName(), "play.fill+stopwatch");
+    Clock::advance(65 * 1000);
+    app.zeit().pause(Date::now());
+    EXPECT_EQ(app.tray()->symbolName(), "pause.fill+stopwatch");
+    EXPECT_EQ(app.tray()->toolTip(), "Kontorix — 0:01");
+    EXPECT_FALSE(v.laufPanel()->pausenBadge()->isHidden());
+
+    app.zeit().verwerfen();
+    ASSERT_TRUE(warteBis([&] { return v.startPanel() != nullptr; }));
+    EXPECT_EQ(v.startPanel()->gewaehlt(), projekt.id) << "the project just used is chosen again";
+    EXPECT_EQ(app.tray()->symbolName(), "stopwatch");
+}
+
+TEST_F(TrayZeit, CapAlertBooksAtMostTenHoursOverTwoDays)
+{
+    laufLiegtBereit("2026-07-29 15:00", "2026-07-30 01:30");
+    KontorixApp app(UserDefaults::shared());
+    ASSERT_TRUE(app.zeit().deckelGegriffen());
+    MenuBarView& v = fenster(app);
+    ASSERT_NE(v.deckelFrage(), nullptr);
+    EXPECT_EQ(v.deckelFrage()->text(),
+              "Der Timer läuft seit über 10 Stunden — vermutlich vergessen zu stoppen. Gebucht werden höchstens 10 Stunden.");
+    QAbstractButton* buchen = nullptr;
+    for (QAbstractButton* b : v.deckelFrage()->buttons())
+        if (b->text() == u"Auf 10 h kürzen und buchen")
+            buchen = b;
+    ASSERT_NE(buchen, nullptr);
+    buchen->click();
+    EXPECT_FALSE(app.zeit().laeuft());
+    EXPECT_FALSE(app.zeit().deckelGegriffen());
+    app.projects().flush();
+
+    const auto gebucht = aufPlatte();
+    ASSERT_EQ(gebucht.size(), 2u);
+    EXPECT_EQ(gebucht[0].datum, ortszeit("2026-07-29 00:00"));
+    EXPECT_DOUBLE_EQ(gebucht[0].stunden, 9.0);
+    EXPECT_EQ(gebucht[1].datum, ortszeit("2026-07-30 00:00"));
+    EXPECT_DOUBLE_EQ(gebucht[1].stunden, 1.0);
+    EXPECT_EQ(gebucht[0].personId, std::nullopt) << "no account, no person";
+    EXPECT_TRUE(warteBis([] { return !QFile::exists(ZeitTracker::datei()); }));
+}
+
+TEST_F(TrayZeit, CapAlertDiscardBooksNothing)
+{
+    laufLiegtBereit("2026-07-29 08:00", "2026-07-29 19:00");
+    KontorixApp app(UserDefaults::shared());
+    MenuBarView& v = fenster(app);
+    ASSERT_NE(v.deckelFrage(), nullptr);
+    const qint64 zaehler = app.projects().changeCounter();
+    for (QAbstractButton* b : v.deckelFrage()->buttons())
+        if (b->text() == u"Verwerfen")
+            b->click();
+    EXPECT_FALSE(app.zeit().laeuft());
+    EXPECT_EQ(app.projects().changeCounter(), zaehler);
+    EXPECT_TRUE(aufPlatte().empty());
+    EXPECT_FALSE(QFile::exists(ZeitTracker::datei()));
+}
+
+TEST_F(TrayZeit, CapReachedWithTheWindowClosedIsNotifiedAndAskedOnTheNextShowing)
+{
+    QTemporaryDir ordner;
+    PrivaterBus bus(ordner.path());
+    ASSERT_FALSE(bus.adresse.isEmpty());
+    QDBusConnection dienst = QDBusConnection::connectToBus(bus.adresse, QStringLiteral("nachrichten-dienst"));
+    QDBusConnection programm = QDBusConnection::connectToBus(bus.adresse, QStringLiteral("nachrichten-programm"));
+    NachrichtenErsatz ersatz;
+    ASSERT_TRUE(dienst.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &ersatz,
+                                      QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(dienst.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+    laufLiegtBereit("2026-07-29 08:00", "2026-07-29 17:59");
+    KontorixApp app(UserDefaults::shared());
+    app.startTray();
+    app.tray()->setNachrichtenBus(programm);
+    ASSERT_FALSE(app.zeit().deckelGegriffen());
+    Clock::advance(61 * 1000);
+    app.zeit().tick();
+    ASSERT_TRUE(app.zeit().deckelGegriffen());
+    ASSERT_TRUE(warteBis([&] { return !ersatz.titel.isEmpty(); }));
+    EXPECT_EQ(ersatz.titel, QStringList{"Timer lief zu lange"});
+    EXPECT_EQ(ersatz.texte.front(), MenuBarView::deckelText());
+
+    MenuBarView& v = fenster(app);
+    EXPECT_NE(v.deckelFrage(), nullptr) << "the question waits in the window";
+    QDBusConnection::disconnectFromBus(QStringLiteral("nachrichten-programm"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("nachrichten-dienst"));
+}
+
+TEST_F(TrayZeit, FailedStopsAreToldInGerman)
+{
+    // The project of the run is gone: the run ends and the lost hours are named.
+    laufLiegtBereit("2026-07-29 08:00", "2026-07-29 09:30", QStringLiteral("19990101-000000"));
+    {
+        KontorixApp app(UserDefaults::shared());
+        MenuBarView& v = fenster(app);
+        ASSERT_NE(v.laufPanel(), nullptr);
+        v.laufPanel()->stoppKnopf()->click();
+        ASSERT_TRUE(warteBis([&] { return v.startPanel() != nullptr; }));
+        EXPECT_FALSE(v.zeitMeldung()->isHidden());
+        EXPECT_EQ(v.zeitMeldung()->text(),
+                  "Das Projekt „Projekt 19990101-000000“ gibt es nicht mehr — 1.50 h wurden nicht gebucht.");
+    }
+
+    // A store that could not read its file refuses the stop with its own text.
+    laufLiegtBereit("2026-07-29 08:00", "2026-07-29 09:30");
+    writeFileBytes(ProjectStore().filePath(), "{ kaputt");
+    KontorixApp app(UserDefaults::shared());
+    ASSERT_TRUE(app.projects().ladeFehler());
+    MenuBarView& v = fenster(app);
+    v.laufPanel()->stoppKnopf()->click();
+    EXPECT_TRUE(app.zeit().laeuft());
+    EXPECT_EQ(v.zeitMeldung()->text(), *app.projects().ladeFehler());
+}
+
+} // namespace
+} // namespace kx
+
+#include "TrayZeitTest.moc"

@@ -1,0 +1,295 @@
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/time/PulsPunkt.h"
+#include "ui/time/ZeitAnsichtFixture.h"
+#include "ui/time/ZeitHinweis.h"
+#include "ui/time/ZeitLaufendView.h"
+#include "support/Warten.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using namespace test;
+
+class LaufPanelTest : public ZeitAnsichtFixture {
+protected:
+    void SetUp() override
+    {
+        ZeitAnsichtFixture::SetUp();
+        web = projekt(QStringLiteral("Website"));
+    }
+
+    void starteUm(const char* wann)
+    {
+        uhrAuf(wann);
+        zeit->starte(web.id, web.name, Date::now());
+    }
+
+    // A run that began at start and was last seen alive now, as after a
+    // quick restart: a fixed clock moved by more than the tracker's jump
+    // tolerance between two ticks would read as a sleep.
+    void laufSeit(const char* start, const char* jetzt)
+    {
+        zeit.reset();
+        legeLauf(lauf(web.id, {abschnitt(start)}, ortszeit(jetzt)));
+        uhrAuf(jetzt);
+        zeit = std::make_unique<ZeitTracker>(*projekte);
+    }
+
+    void sekundenSpaeter(int sekunden)
+    {
+        Clock::advance(qint64(sekunden) * 1000);
+        zeit->tick();
+    }
+
+    static QStringList eintraege(const QComboBox& box)
+    {
+        QStringList out;
+        for (int i = 0; i < box.count(); ++i)
+            out.append(box.itemText(i));
+        return out;
+    }
+
+    Project web;
+};
+
+TEST(LaufPanelTexte, ElapsedAndWorkedTexts)
+{
+    struct Fall {
+        double sekunden;
+        const char* dauer;
+        const char* gearbeitet;
+    };
+    for (const Fall& f : {Fall{0, "0:00", "0:00 h"}, Fall{59.9, "0:59", "0:00 h"}, Fall{3599, "59:59", "0:59 h"},
+                          Fall{3600, "1:00:00", "1:00 h"}, Fall{3905, "1:05:05", "1:05 h"},
+                          Fall{36000, "10:00:00", "10:00 h"}}) {
+        EXPECT_EQ(ZeitLaufendView::dauerText(f.sekunden), f.dauer);
+        EXPECT_EQ(ZeitLaufendView::gearbeitetText(f.sekunden), f.gearbeitet);
+    }
+}
+
+TEST_F(LaufPanelTest, PauseAndContinueWithPauseMinutesAndTheSmallerClockFromOneHour)
+{
+    laufSeit("2026-07-29 09:00", "2026-07-29 09:59");
+    ZeitLaufendView v(umgebung());
+    v.show();
+    EXPECT_EQ(v.dauer()->text(), "59:00");
+    EXPECT_TRUE(v.punkt()->pulsiert());
+    EXPECT_TRUE(v.pausenBadge()->isHidden());
+    EXPECT_EQ(v.dauer()->font().pixelSize(), 34);
+
+    v.pauseKnopf()->click();
+    EXPECT_TRUE(zeit->lauf()->pausiert());
+    EXPECT_TRUE(v.punkt()->pausiert());
+    EXPECT_FALSE(v.punkt()->pulsiert());
+    EXPECT_FALSE(v.pausenBadge()->isHidden());
+    EXPECT_EQ(v.pausenBadge()->sichtbarerText(), "pausiert");
+    EXPECT_EQ(v.pauseKnopf()->toolTip(), "Fortsetzen");
+    EXPECT_TRUE(laufAufPlatte()->pausiert()) << "the pause is saved at once";
+
+    Clock::advance(59000);
+    {
+        const ZeitLaufendView frisch(umgebung());
+        EXPECT_TRUE(frisch.pausenLabel()->isHidden()) << "59 s of pause show no minutes";
+    }
+    // A paused run does not tick; the panel follows the growing pause on its own.
+    Clock::advance(1000);
+    ASSERT_TRUE(warteBis([&] { return !v.pausenLabel()->isHidden(); }));
+    EXPECT_EQ(v.pausenLabel()->text(), "· 1 min Pause");
+
+    v.pauseKnopf()->click();
+    EXPECT_FALSE(zeit->lauf()->pausiert());
+    EXPECT_TRUE(v.pausenBadge()->isHidden());
+    sekundenSpaeter(60);
+    EXPECT_EQ(v.dauer()->text(), "1:00:00");
+    EXPECT_EQ(v.dauer()->font().pixelSize(), 27);
+    EXPECT_EQ(v.summe()->text(), "ergibt 1:00 h gearbeitet");
+}
+
+TEST_F(LaufPanelTest, AutomaticPausesNameTheirReason)
+{
+    // Sleep nobody announced: the clock jumps between two ticks.
+    laufSeit("2026-07-29 09:00", "2026-07-29 09:05");
+    ZeitLaufendView v(umgebung());
+    sekundenSpaeter(120);
+    EXPECT_EQ(v.pausenBadge()->sichtbarerText(), "pausiert (Ruhezustand)");
+    EXPECT_TRUE(v.punkt()->pausiert());
+
+    // The program was closed for longer than the tolerance.
+    zeit.reset();
+    legeLauf(lauf(web.id, {abschnitt("2026-07-29 09:00")}, ortszeit("2026-07-29 09:30")));
+    uhrAuf("2026-07-29 11:00");
+    zeit = std::make_unique<ZeitTracker>(*projekte);
+    ZeitLaufendView neu(umgebung());
+    EXPECT_EQ(neu.pausenBadge()->sichtbarerText(), "pausiert (App war zu)");
+    EXPECT_EQ(neu.dauer()->text(), "30:00");
+}
+
+TEST_F(LaufPanelTest, CorrectionsStayWithinTheTrackersRanges)
+{
+    laufSeit("2026-07-29 09:00", "2026-07-29 09:30");
+    ZeitLaufendView v(umgebung());
+    ASSERT_FALSE(v.korrekturKnopf()->isHidden());
+    EXPECT_TRUE(v.korrekturBox()->isHidden());
+    v.korrekturKnopf()->click();
+    EXPECT_FALSE(v.korrekturBox()->isHidden());
+    EXPECT_FALSE(v.startZeile()->isHidden());
+    EXPECT_TRUE(v.endeZeile()->isHidden()) << "a running run has no end to move";
+
+    const auto start = *zeit->startGrenzen(Date::now());
+    EXPECT_EQ(v.startFeld()->minimumDateTime(), start.von.toDateTime());
+    EXPECT_EQ(v.startFeld()->maximumDateTime(), start.bis.toDateTime());
+    v.startFeld()->setDateTime(ortszeit("2026-07-29 08:15").toDateTime());
+    EXPECT_EQ(laufAufPlatte()->abschnitte.front().von, ortszeit("2026-07-29 08:15"));
+    EXPECT_EQ(v.summe()->text(), "ergibt 1:15 h gearbeitet");
+    EXPECT_EQ(v.seitLabel()->text(), "· seit 08:15");
+    // Before midnight of its day the field does not go.
+    v.startFeld()->setDateTime(ortszeit("2026-07-28 23:00").toDateTime());
+    EXPECT_EQ(laufAufPlatte()->abschnitte.front().von, ortszeit("2026-07-29 00:00"));
+    EXPECT_EQ(v.startFeld()->dateTime(), ortszeit("2026-07-29 00:00").toDateTime());
+
+    // Paused, the last end may move forward up to now, shortening the pause.
+    v.pauseKnopf()->click();
+    uhrAuf("2026-07-29 10:00");
+    v.korrekturKnopf()->click(); // closed and opened again: drawn anew with the new now
+    v.korrekturKnopf()->click();
+    EXPECT_FALSE(v.endeZeile()->isHidden());
+    EXPECT_EQ(v.endeFeld()->maximumDateTime(), ortszeit("2026-07-29 10:00").toDateTime());
+    v.endeFeld()->setDateTime(ortszeit("2026-07-29 09:45").toDateTime());
+    EXPECT_EQ(laufAufPlatte()->abschnitte.back().bis, ortszeit("2026-07-29 09:45"));
+    v.endeFeld()->setDateTime(ortszeit("2026-07-29 11:00").toDateTime());
+    EXPECT_EQ(laufAufPlatte()->abschnitte.back().bis, ortszeit("2026-07-29 10:00")) << "not past now";
+}
+
+TEST_F(LaufPanelTest, TaskListDropsTopicsAndAcceptedOnesPutsOwnFirstAndStopsAt25)
+{
+    const Person ich = anmelden();
+    Beteiligter b;
+    b.id = QUuid::createUuid();
+    b.name = ich.name;
+    b.personId = ich.id;
+    web.beteiligte.push_back(b);
+    projekte->update(web);
+    web = *projekte->project(web.id);
+    aufgabe(web, QStringLiteral("Thema"), ProjektAufgabe::Art::topic);
+    aufgabe(web, QStringLiteral("Termin"), ProjektAufgabe::Art::termin);
+    aufgabe(web, QStringLiteral("Fertig"), ProjektAufgabe::Art::task, ProjektAufgabe::Status::abgenommen);
+    for (int i = 0; i < 28; ++i)
+        aufgabe(web, QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')));
+    aufgabe(web, QStringLiteral("a eigen"));
+    aufgabe(web, QStringLiteral("Z eigen"), ProjektAufgabe::Art::milestone);
+    for (ProjektAufgabe& a : web.aufgaben)
+        if (a.titel.endsWith(u"eigen"))
+            a.zugewiesenId = b.id;
+    projekte->update(web);
+
+    starteUm("2026-07-29 09:00");
+    ZeitLaufendView v(umgebung());
+    const QStringList liste = eintraege(*v.aufgabeWahl());
+    ASSERT_EQ(liste.size(), 26);
+    EXPECT_EQ(liste.mid(0, 5), (QStringList{"noch offen", "Z eigen", "a eigen", "t00", "t01"}));
+    EXPECT_EQ(liste.back(), "t22");
+
+    v.aufgabeWahl()->setCurrentIndex(2);
+    Q_EMIT v.aufgabeWahl()->activated(2);
+    EXPECT_EQ(laufAufPlatte()->aufgabeId, gespeichert(web.id).aufgaben[31].id);
+    EXPECT_TRUE(v.eingangHinweis()->isHidden()) << "with a task no inbox hint";
+    v.notizFeld()->setText(QString());
+    QTest::keyClicks(v.notizFeld(), QStringLiteral("Login"));
+    EXPECT_EQ(laufAufPlatte()->notiz, "Login");
+}
+
+TEST_F(LaufPanelTest, BillingMenuOrSegmentsAndInboxHints)
+{
+    const Abrechnungsart beratung{QUuid::createUuid(), QStringLiteral("Beratung"), true, false};
+    const Abrechnungsart intern{QUuid::createUuid(), QStringLiteral("Intern (Projekt)"), false, false};
+    personen->setAbrechnungsarten({beratung, intern});
+    personen->save();
+    starteUm("2026-07-29 09:00");
+    ZeitLaufendView v(umgebung());
+    EXPECT_TRUE(v.segmente()->isHidden());
+    EXPECT_EQ(v.abrechnungKnopf()->text(), "fakturierbar");
+    menuEintrag(*v.abrechnungsMenu(), QStringLiteral("Intern (Projekt)"))->trigger();
+    EXPECT_FALSE(laufAufPlatte()->fakturierbar);
+    EXPECT_EQ(laufAufPlatte()->abrechnungsartId, intern.id);
+    EXPECT_EQ(v.abrechnungKnopf()->text(), "Intern (Projekt)");
+    EXPECT_EQ(menuEintrag(*v.abrechnungsMenu(), QStringLiteral("Intern (Projekt)"))->property("symbol"), "checkmark");
+    EXPECT_EQ(menuEintrag(*v.abrechnungsMenu(), QStringLiteral("Beratung"))->property("symbol"), "eurosign");
+
+    // A type gone from the pool reads by the flag.
+    personen->setAbrechnungsarten({beratung});
+    personen->save();
+    EXPECT_EQ(v.abrechnungKnopf()->text(), "intern");
+
+    // No type offered: two segments; "intern" drops the type.
+    personen->setAbrechnungsarten({{beratung.id, beratung.name, true, true}});
+    personen->save();
+    EXPECT_FALSE(v.segmente()->isHidden());
+    EXPECT_TRUE(v.abrechnungKnopf()->isHidden());
+    v.segment(true)->click();
+    EXPECT_TRUE(laufAufPlatte()->fakturierbar);
+    EXPECT_EQ(laufAufPlatte()->abrechnungsartId, std::nullopt);
+
+    // Inbox hints: plain while nothing waits, emphasised with the sum.
+    EXPECT_FALSE(v.eingangHinweis()->isHidden());
+    EXPECT_FALSE(v.eingangHinweis()->betont());
+    imEingang(web.id, eintrag(0.5, Date::now()));
+    imEingang(web.id, eintrag(1.0, Date::now()));
+    EXPECT_TRUE(v.eingangHinweis()->betont());
+    EXPECT_EQ(v.eingangHinweis()->text(),
+              "Im Eingang dieses Projekts warten bereits 1.5 h ohne Aufgabe — sie zählen noch nicht in die Planung.");
+}
+
+TEST_F(LaufPanelTest, StopAcrossMidnightBooksTwoDaysWithTheOwnPerson)
+{
+    const Person ich = anmelden();
+    const ProjektAufgabe konzept = aufgabe(web, QStringLiteral("Konzept"));
+    laufSeit("2026-07-29 23:00", "2026-07-30 01:30");
+    ZeitLaufendView v(umgebung());
+    Q_EMIT v.aufgabeWahl()->activated(1);
+    const qint64 zaehler = projekte->changeCounter();
+    v.stoppKnopf()->click();
+    EXPECT_FALSE(zeit->laeuft());
+    EXPECT_EQ(projekte->changeCounter(), zaehler + 1);
+    projekte->flush();
+    EXPECT_TRUE(warteBis([] { return !QFile::exists(ZeitTracker::datei()); })) << "gone once the booking is written";
+
+    const ProjectStore platte;
+    const auto& gebucht = platte.project(web.id)->aufgaben.back().taetigkeiten;
+    ASSERT_EQ(platte.project(web.id)->aufgaben.back().id, konzept.id);
+    ASSERT_EQ(gebucht.size(), 2u);
+    EXPECT_EQ(gebucht[0].datum, ortszeit("2026-07-29 00:00"));
+    EXPECT_DOUBLE_EQ(gebucht[0].stunden, 1.0);
+    EXPECT_EQ(gebucht[1].datum, ortszeit("2026-07-30 00:00"));
+    EXPECT_DOUBLE_EQ(gebucht[1].stunden, 1.5);
+    for (const Taetigkeit& t : gebucht)
+        EXPECT_EQ(t.personId, ich.id);
+}
+
+TEST_F(LaufPanelTest, DiscardAsksFirst)
+{
+    starteUm("2026-07-29 09:00");
+    ZeitLaufendView v(umgebung());
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    v.verwerfenKnopf()->click();
+    EXPECT_EQ(ModalQuestion::lastQuestion()->title, "Aufnahme verwerfen?");
+    EXPECT_TRUE(zeit->laeuft());
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    v.verwerfenKnopf()->click();
+    EXPECT_FALSE(zeit->laeuft());
+    EXPECT_FALSE(QFile::exists(ZeitTracker::datei()));
+    ModalQuestion::reset();
+}
+
+} // namespace
+} // namespace kx

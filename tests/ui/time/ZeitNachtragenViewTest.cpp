@@ -1,0 +1,196 @@
+#include "stores/SessionStore.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/time/TaetigkeitZeile.h"
+#include "ui/time/ZeitAnsichtFixture.h"
+#include "ui/time/ZeitHinweis.h"
+#include "ui/time/ZeitNachtragenView.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using namespace test;
+
+class NachtragenTest : public ZeitAnsichtFixture {
+protected:
+    void SetUp() override
+    {
+        ZeitAnsichtFixture::SetUp();
+        web = projekt(QStringLiteral("Website"), "2026-07-02 09:00");
+        konzept = aufgabe(web, QStringLiteral("Konzept"));
+    }
+
+    static void stundenTippen(ZeitNachtragenView& v, const QString& text)
+    {
+        QLineEdit* feld = v.entwurfsZeile()->stundenFeld();
+        feld->setText(text);
+        Q_EMIT feld->textEdited(text);
+        Q_EMIT feld->editingFinished();
+    }
+
+    static QStringList herkunft(const ZeitNachtragenView& v)
+    {
+        QStringList out;
+        for (const TaetigkeitZeile* z : v.heuteZeilen()) {
+            const QString symbol = z->findChild<QLabel*>(QStringLiteral("tray"))
+                ? QStringLiteral("tray ") : QStringLiteral("folder ");
+            out.append(symbol + z->findChild<QLabel*>(QStringLiteral("herkunftText"))->text());
+        }
+        return out;
+    }
+
+    Project web;
+    ProjektAufgabe konzept;
+};
+
+TEST_F(NachtragenTest, BookingNeedsProjectAndHoursAndLandsInTheInboxOrOnTheTask)
+{
+    const Person ich = anmelden();
+    ZeitNachtragenView v(umgebung(), true);
+    EXPECT_EQ(v.projektKnopf()->text(), "wählen …");
+    EXPECT_FALSE(v.buchenKnopf()->isEnabled());
+    EXPECT_FALSE(v.aufgabeKnopf()->isEnabled());
+
+    v.projektMenu()->popup({0, 0}); // filled as it opens
+    v.projektMenu()->hide();
+    menuEintrag(*v.projektMenu(), QStringLiteral("Website"))->trigger();
+    EXPECT_EQ(v.aufgabeKnopf()->text(), "Eingang");
+    EXPECT_FALSE(v.eingangHinweis()->isHidden());
+    for (const char* stunden : {"0", "-1"}) {
+        stundenTippen(v, QString::fromLatin1(stunden));
+        EXPECT_FALSE(v.buchenKnopf()->isEnabled()) << stunden;
+    }
+    stundenTippen(v, QStringLiteral("30"));
+    EXPECT_TRUE(v.buchenKnopf()->isEnabled()) << "no upper bound";
+    stundenTippen(v, QStringLiteral("0,5"));
+    const QUuid entwurfsId = v.entwurf().id;
+    const Date entwurfsDatum = v.entwurf().datum;
+    Clock::advance(60000);
+    const qint64 zaehler = projekte->changeCounter();
+    v.buchenKnopf()->click();
+
+    EXPECT_EQ(projekte->changeCounter(), zaehler + 1);
+    ASSERT_EQ(gespeichert(web.id).zeitEingang.size(), 1u);
+    const Taetigkeit gebucht = gespeichert(web.id).zeitEingang[0];
+    EXPECT_EQ(gebucht.id, entwurfsId);
+    EXPECT_EQ(gebucht.datum, entwurfsDatum);
+    EXPECT_EQ(gebucht.erstelltAm, Date::now());
+    EXPECT_DOUBLE_EQ(gebucht.stunden, 0.5);
+    EXPECT_EQ(gebucht.personId, ich.id);
+    EXPECT_EQ(UserDefaults::shared().stringValue(QStringLiteral("zeitZuletztProjekt")), web.id);
+    // A fresh draft; the choices stay.
+    EXPECT_NE(v.entwurf().id, entwurfsId);
+    EXPECT_EQ(v.entwurf().stunden, 0.0);
+    EXPECT_EQ(v.entwurf().personId, ich.id);
+    EXPECT_EQ(v.projektId(), web.id);
+    EXPECT_FALSE(v.buchenKnopf()->isEnabled());
+
+    // On a task, with a person chosen in the draft: the person stays.
+    const Person ben = fremd(QStringLiteral("Ben Kurz"));
+    v.aufgabeMenu()->popup({0, 0});
+    v.aufgabeMenu()->hide();
+    EXPECT_EQ(menuTexte(*v.aufgabeMenu()), (QStringList{"— ohne Aufgabe (Eingang)", "—", "Konzept"}));
+    menuEintrag(*v.aufgabeMenu(), QStringLiteral("Konzept"))->trigger();
+    EXPECT_TRUE(v.eingangHinweis()->isHidden());
+    menuEintrag(*v.entwurfsZeile()->personMenu(), QStringLiteral("Ben Kurz"))->trigger();
+    stundenTippen(v, QStringLiteral("1,25"));
+    v.buchenKnopf()->click();
+    const auto& aufTask = gespeichert(web.id).aufgaben.back().taetigkeiten;
+    ASSERT_EQ(aufTask.size(), 1u);
+    EXPECT_EQ(aufTask[0].personId, ben.id);
+    EXPECT_DOUBLE_EQ(aufTask[0].stunden, 1.25);
+    EXPECT_EQ(v.summe()->text(), "heute 0.50 h") << "another person's booking is not among the own ones";
+}
+
+TEST_F(NachtragenTest, TaskMenuOffersOpenElementsByNumber)
+{
+    Project p = projekt(QStringLiteral("Messe"), "2026-07-03 09:00");
+    aufgabe(p, QStringLiteral("Termin"), ProjektAufgabe::Art::termin);
+    aufgabe(p, QStringLiteral("Abgenommen"), ProjektAufgabe::Art::task, ProjektAufgabe::Status::abgenommen);
+    aufgabe(p, QStringLiteral("Thema"), ProjektAufgabe::Art::topic);
+    aufgabe(p, QStringLiteral("Meilenstein"), ProjektAufgabe::Art::milestone);
+    aufgabe(p, QString());
+    // Numbers by hand: topic 3, milestone 1, task 2.
+    for (ProjektAufgabe& a : p.aufgaben)
+        a.nummer = a.titel == u"Thema" ? 3 : a.titel == u"Meilenstein" ? 1 : a.titel.isEmpty() ? 2 : a.nummer + 10;
+    projekte->update(p);
+    ZeitNachtragenView v(umgebung(), true);
+    v.waehleProjekt(p.id);
+    v.aufgabeMenu()->popup({0, 0});
+    v.aufgabeMenu()->hide();
+    EXPECT_EQ(menuTexte(*v.aufgabeMenu()),
+              (QStringList{"— ohne Aufgabe (Eingang)", "—", "Meilenstein", "(ohne Titel)", "Thema"}));
+    EXPECT_EQ(menuEintrag(*v.aufgabeMenu(), QStringLiteral("Meilenstein"))->property("symbol"), "flag.checkered");
+    EXPECT_EQ(menuEintrag(*v.aufgabeMenu(), QStringLiteral("— ohne Aufgabe (Eingang)"))->property("symbol"), "checkmark");
+
+    v.projektMenu()->popup({0, 0});
+    v.projektMenu()->hide();
+    EXPECT_EQ(menuTexte(*v.projektMenu()), (QStringList{"Messe", "Website"}));
+}
+
+TEST_F(NachtragenTest, TodaysListShowsOwnAndUnassignedBookingsWithTheirOriginAndEditsInPlace)
+{
+    const Person ich = anmelden();
+    const Person ben = fremd(QStringLiteral("Ben Kurz"));
+    projekte->aendern(web.id, [&](Project& p) {
+        p.aufgaben.back().taetigkeiten.push_back(eintrag(1.5, ortszeit("2026-07-29 09:00"), ich.id));
+        p.zeitEingang.push_back(eintrag(0.25, ortszeit("2026-07-29 08:00")));
+        p.zeitEingang.push_back(eintrag(3.0, ortszeit("2026-07-29 07:00"), ben.id));
+        p.zeitEingang.push_back(eintrag(2.0, ortszeit("2026-07-28 09:00"), ich.id));
+    });
+    ZeitNachtragenView zu(umgebung(), false);
+    EXPECT_EQ(zu.summe()->text(), "heute 1.75 h") << "the header sums while closed";
+    EXPECT_TRUE(zu.heuteBlock()->isHidden());
+
+    ZeitNachtragenView v(umgebung(), true);
+    EXPECT_EQ(herkunft(v), (QStringList{"folder Website · Konzept", "tray Website"}));
+
+    // The hours of a row go into the project at once; its date moves it off the list.
+    TaetigkeitZeile* erste = v.heuteZeilen()[0];
+    erste->stundenFeld()->setText(QStringLiteral("2"));
+    Q_EMIT erste->stundenFeld()->editingFinished();
+    EXPECT_DOUBLE_EQ(gespeichert(web.id).aufgaben.back().taetigkeiten[0].stunden, 2.0);
+    EXPECT_EQ(v.summe()->text(), "heute 2.25 h");
+    v.heuteZeilen()[1]->datumFeld()->setDate(QDate(2026, 7, 28));
+    EXPECT_EQ(herkunft(v), (QStringList{"folder Website · Konzept"}));
+
+    // Discarding after the question removes the entry from its task.
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    v.heuteZeilen()[0]->loeschKnopf()->click();
+    ModalQuestion::reset();
+    EXPECT_TRUE(gespeichert(web.id).aufgaben.back().taetigkeiten.empty());
+    EXPECT_TRUE(v.heuteBlock()->isHidden());
+
+    // Without a linked person every person's booking of the day shows.
+    sync->setKonto(std::nullopt);
+    EXPECT_EQ(herkunft(v), (QStringList{"tray Website"}));
+    EXPECT_EQ(v.heuteZeilen()[0]->personKnopf()->text(), "Ben Kurz");
+}
+
+TEST_F(NachtragenTest, RememberedProjectIsChosenAndAVanishedOneBooksNothing)
+{
+    UserDefaults::shared().setString(QStringLiteral("zeitZuletztProjekt"), web.id);
+    ZeitNachtragenView v(umgebung(), true);
+    EXPECT_EQ(v.projektId(), web.id);
+    EXPECT_EQ(v.projektKnopf()->text(), "Website");
+    stundenTippen(v, QStringLiteral("2"));
+
+    SessionStore sitzungen;
+    projekte->remove(*projekte->project(web.id), sitzungen);
+    EXPECT_EQ(v.projektKnopf()->text(), "wählen …");
+    EXPECT_TRUE(v.buchenKnopf()->isEnabled());
+    const qint64 zaehler = projekte->changeCounter();
+    v.buchenKnopf()->click();
+    EXPECT_EQ(projekte->changeCounter(), zaehler);
+    EXPECT_DOUBLE_EQ(v.entwurf().stunden, 2.0) << "the draft stays";
+}
+
+} // namespace
+} // namespace kx

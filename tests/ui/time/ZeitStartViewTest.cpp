@@ -1,0 +1,157 @@
+#include "stores/SessionStore.h"
+#include "ui/time/ZeitAnsichtFixture.h"
+#include "ui/time/ZeitHinweis.h"
+#include "ui/time/ZeitStartView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using namespace test;
+
+class StartPanelTest : public ZeitAnsichtFixture {
+protected:
+    // Projects "P1" … "Pn", each a day newer than the one before.
+    void projekteAnlegen(int anzahl)
+    {
+        for (int i = 1; i <= anzahl; ++i)
+            projekt(QStringLiteral("P%1").arg(i), QStringLiteral("2026-07-%1 09:00").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData());
+    }
+
+    static QStringList namen(const ZeitStartView& v)
+    {
+        QStringList out;
+        for (const auto* z : v.zeilen())
+            out.append(z->name());
+        return out;
+    }
+};
+
+TEST_F(StartPanelTest, FiveProjectsListedWithoutSearchSixWithSearchAndNewestFirst)
+{
+    projekteAnlegen(5);
+    ZeitStartView fuenf(umgebung());
+    EXPECT_TRUE(fuenf.suchfeld()->isHidden());
+    EXPECT_EQ(namen(fuenf), (QStringList{"P5", "P4", "P3", "P2", "P1"}));
+
+    projekteAnlegen(1); // a sixth, the oldest
+    ZeitStartView sechs(umgebung());
+    EXPECT_FALSE(sechs.suchfeld()->isHidden());
+    EXPECT_EQ(namen(sechs), (QStringList{"P5", "P4", "P3", "P2", "P1"}));
+    EXPECT_FALSE(sechs.startKnopf()->isEnabled());
+    EXPECT_EQ(sechs.startKnopf()->text(), "Projekt wählen");
+}
+
+TEST_F(StartPanelTest, SearchFoldsCaseAndAccentsAndKeepsTheEightNewestMatches)
+{
+    projekt(QStringLiteral("Büroumzug"), "2026-06-01 09:00");
+    projekt(QStringLiteral("Kantine"), "2026-06-02 09:00");
+    for (int i = 1; i <= 10; ++i)
+        projekt(QStringLiteral("Wartung %1").arg(i), QStringLiteral("2026-07-%1 09:00").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData());
+    ZeitStartView v(umgebung());
+
+    struct Fall {
+        QString suche;
+        QStringList treffer;
+    };
+    const std::vector<Fall> faelle{
+        {"  BUROUMZUG\t", {"Büroumzug"}},
+        {"kant", {"Kantine"}},
+        {"   ", {"Wartung 10", "Wartung 9", "Wartung 8", "Wartung 7", "Wartung 6"}},
+        {"wartung", {"Wartung 10", "Wartung 9", "Wartung 8", "Wartung 7", "Wartung 6", "Wartung 5", "Wartung 4", "Wartung 3"}},
+        {"20260601", {}}, // the id is not searched
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.suche.toStdString());
+        v.suchfeld()->setText(fall.suche);
+        EXPECT_EQ(namen(v), fall.treffer);
+        EXPECT_EQ(v.keinTreffer()->isHidden(), !fall.treffer.isEmpty());
+    }
+}
+
+TEST_F(StartPanelTest, RememberedProjectIsChosenAndAClickOnTheChosenRowWithdrawsIt)
+{
+    const Project alt = projekt(QStringLiteral("Altprojekt"), "2026-01-01 09:00");
+    projekteAnlegen(6);
+    UserDefaults::shared().setString(QStringLiteral("zeitZuletztProjekt"), alt.id);
+    ZeitStartView v(umgebung());
+    v.show();
+    EXPECT_EQ(v.gewaehlt(), alt.id);
+    EXPECT_TRUE(v.startKnopf()->isEnabled());
+    EXPECT_EQ(v.startKnopf()->text(), "Erfassung starten");
+    for (const auto* z : v.zeilen())
+        EXPECT_FALSE(z->gewaehlt()) << "the remembered project is not among the rows";
+
+    const QString zweite = v.zeilen()[1]->projektId();
+    QTest::mouseClick(v.zeilen()[1], Qt::LeftButton);
+    EXPECT_EQ(v.gewaehlt(), zweite);
+    ASSERT_TRUE(v.zeilen()[1]->gewaehlt());
+    QTest::mouseClick(v.zeilen()[1], Qt::LeftButton);
+    EXPECT_EQ(v.gewaehlt(), std::nullopt);
+    EXPECT_EQ(v.startKnopf()->text(), "Projekt wählen");
+    QTest::keyClick(&v, Qt::Key_Return);
+    EXPECT_FALSE(zeit->laeuft()) << "Return does nothing without a choice";
+
+    // A forgotten project chooses nothing.
+    UserDefaults::shared().setString(QStringLiteral("zeitZuletztProjekt"), QStringLiteral("19990101-000000"));
+    ZeitStartView weg(umgebung());
+    EXPECT_EQ(weg.gewaehlt(), std::nullopt);
+}
+
+TEST_F(StartPanelTest, StartWritesTheRunAndTheSettingAndADeletedChoiceStartsNothing)
+{
+    const Project web = projekt(QStringLiteral("Website"), "2026-07-02 09:00");
+    const Project weg = projekt(QStringLiteral("Intranet"), "2026-07-01 09:00");
+    imEingang(web.id, eintrag(1.0, Date::now()));
+    imEingang(web.id, eintrag(1.5, Date::now()));
+    ZeitStartView v(umgebung());
+    ASSERT_EQ(v.zeilen().size(), 2u);
+    EXPECT_EQ(v.zeilen()[0]->offenText(), "2.5 h offen");
+    EXPECT_EQ(v.zeilen()[1]->offenText(), "");
+    EXPECT_FALSE(v.personHinweis()->isHidden()) << "no account: the hint shows";
+
+    // The chosen project vanishes before the start: nothing happens.
+    v.waehle(weg.id);
+    SessionStore sitzungen;
+    projekte->remove(*projekte->project(weg.id), sitzungen);
+    v.starten();
+    EXPECT_FALSE(zeit->laeuft());
+    EXPECT_EQ(v.gewaehlt(), weg.id);
+    EXPECT_TRUE(v.startKnopf()->isEnabled());
+
+    v.waehle(web.id);
+    const qint64 zaehler = projekte->changeCounter();
+    QTest::keyClick(&v, Qt::Key_Return);
+    ASSERT_TRUE(zeit->laeuft());
+    ASSERT_TRUE(laufAufPlatte());
+    const ZeitLauf lauf = *laufAufPlatte();
+    EXPECT_EQ(lauf.projektId, web.id);
+    EXPECT_EQ(lauf.projektName, "Website");
+    EXPECT_EQ(lauf.aufgabeId, std::nullopt);
+    EXPECT_EQ(lauf.abschnitte, (std::vector<Zeitlogik::Abschnitt>{{Date::now(), std::nullopt}}));
+    EXPECT_TRUE(lauf.notiz.isEmpty());
+    EXPECT_TRUE(lauf.fakturierbar);
+    EXPECT_EQ(lauf.abrechnungsartId, std::nullopt);
+    EXPECT_EQ(lauf.zuletztGesehen, std::nullopt);
+    EXPECT_EQ(UserDefaults::shared().stringValue(QStringLiteral("zeitZuletztProjekt")), web.id);
+    EXPECT_EQ(v.gewaehlt(), std::nullopt);
+    EXPECT_EQ(projekte->changeCounter(), zaehler) << "a start changes no project";
+}
+
+TEST_F(StartPanelTest, LinkedPersonHidesTheHint)
+{
+    projekt(QStringLiteral("Website"));
+    ZeitStartView v(umgebung());
+    EXPECT_FALSE(v.personHinweis()->isHidden());
+    anmelden();
+    EXPECT_TRUE(v.personHinweis()->isHidden());
+}
+
+} // namespace
+} // namespace kx
