@@ -55,7 +55,9 @@ void poolAnlegen()
     personen.setPersonen(pool);
     personen.save();
 
-    const auto arten = personen.abrechnungsarten();
+    const auto arten = Abrechnungsart::basisSet();
+    personen.setAbrechnungsarten(arten);
+    personen.save();
     std::vector<Project> alle;
     for (int i = 0; i < projekteAnzahl; ++i) {
         Project p = projekte.create(QStringLiteral("Projekt %1").arg(i));
@@ -120,6 +122,11 @@ int main(int argc, char** argv)
         ++n;
     });
     personen->flush();
+    // The keystrokes must have reached the store, or the figure measures nothing.
+    if (!personen->person(id)->name.endsWith(QString(n, u'a'))) {
+        std::printf("people: the keystrokes did not reach the store\n");
+        return 2;
+    }
 
     const double manager = bench::medianMs(7, [&] {
         AbrechnungsartenManagerView blatt(*personen, *projekte);
