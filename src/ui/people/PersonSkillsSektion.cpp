@@ -138,7 +138,7 @@ QWidget* PersonSkillsSektion::baueZeile(const QUuid& id, const QString& skillNam
     for (int level = 1; level <= 5; ++level) {
         auto* knopf = new QPushButton(QString::number(level), stufenBox);
         knopf->setCheckable(true);
-        knopf->setMinimumWidth(20);
+        knopf->setFixedWidth(32);
         knopf->setAccessibleName(tr("Level %1").arg(level));
         stufen->addButton(knopf, level);
         stufenRow->addWidget(knopf);
