@@ -318,6 +318,13 @@ void PersonStore::updateTeam(const Team& team)
     save();
 }
 
+const Person* PersonStore::person(const QUuid& id) const
+{
+    const auto it = std::find_if(m_datei.personen.begin(), m_datei.personen.end(),
+                                 [&](const Person& p) { return p.id == id; });
+    return it == m_datei.personen.end() ? nullptr : &*it;
+}
+
 std::optional<Skill> PersonStore::skill(const QUuid& id) const
 {
     return findById(m_datei.skills, id);

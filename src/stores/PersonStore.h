@@ -98,6 +98,8 @@ public:
     void updateProzessvorlage(const Prozessvorlage& vorlage);
     void updateTeam(const Team& team);
 
+    // The pool person with that id as stored now; none when gone.
+    const Person* person(const QUuid& id) const;
     std::optional<Skill> skill(const QUuid& id) const;
     std::optional<Team> team(const std::optional<QUuid>& id) const;
     std::optional<Prozessvorlage> prozessvorlage(const std::optional<QUuid>& id) const;

@@ -26,11 +26,12 @@ void DetailStapel::leer(const QString& symbol, const QString& titel, const QStri
 
 QWidget* DetailStapel::zeige(Art art, const QString& id, const QString& symbol, const QString& titel)
 {
-    // The texts of the frame keep the frame's translation context.
-    leer(symbol, titel, QCoreApplication::translate("kx::MainWindow", "Diese Ansicht folgt in einer späteren Version."));
     const auto fabrik = m_fabriken.constFind(art);
-    if (fabrik == m_fabriken.constEnd())
+    if (fabrik == m_fabriken.constEnd()) {
+        // The texts of the frame keep the frame's translation context.
+        leer(symbol, titel, QCoreApplication::translate("kx::MainWindow", "Diese Ansicht folgt in einer späteren Version."));
         return nullptr;
+    }
     // One page per selected record: a new selection gets a fresh page.
     QPointer<QWidget>& seite = m_seiten[art];
     if (!seite || m_seitenIds.value(art) != id) {

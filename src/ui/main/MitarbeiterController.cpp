@@ -10,6 +10,10 @@
 #include "ui/main/SidebarBau.h"
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
+#include "ui/people/AbrechnungsartenManagerView.h"
+#include "ui/people/PersonDetail.h"
+#include "ui/people/SkillManagerView.h"
+#include "ui/people/TeamVerwaltungView.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -47,6 +51,10 @@ MitarbeiterController::MitarbeiterController(MainWindowUmgebung& u, DetailStapel
                 Q_EMIT detailVeraltet();
         });
     connect(&m_u.personen, &PersonStore::poolChanged, this, &MitarbeiterController::zeigeLeer);
+    m_detail.registrieren(DetailStapel::Art::person, [this](const QString& id) -> QWidget* {
+        return new PersonDetail(m_u.personen, m_u.projects, QUuid(id),
+                                [this](const QString& projectId) { m_fenster.openProject(projectId); });
+    });
 }
 
 QWidget* MitarbeiterController::seitenleiste()
@@ -57,14 +65,12 @@ QWidget* MitarbeiterController::seitenleiste()
                                  MainWindow::tr("Globale Kataloge: Teams, Skills, Abrechnungsarten"), &m_fenster);
     kataloge->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(kataloge);
-    const auto katalog = [this, menu](const QString& text, const QString& symbol, const QString& titel) {
-        connect(menuEintrag(menu, text, symbol), &QAction::triggered, this,
-                [this, symbol, titel] { m_fenster.platzhalterBlatt(symbol, titel); });
-    };
-    katalog(MainWindow::tr("Teams verwalten"), QStringLiteral("person.3"), MainWindow::tr("Teams"));
-    katalog(MainWindow::tr("Skills verwalten"), QStringLiteral("wrench.and.screwdriver"), MainWindow::tr("Skills"));
-    katalog(MainWindow::tr("Abrechnungsarten verwalten"), QStringLiteral("eurosign.circle"),
-            MainWindow::tr("Abrechnungsarten"));
+    connect(menuEintrag(menu, MainWindow::tr("Teams verwalten"), QStringLiteral("person.3")), &QAction::triggered, this,
+            &MitarbeiterController::teamsVerwalten);
+    connect(menuEintrag(menu, MainWindow::tr("Skills verwalten"), QStringLiteral("wrench.and.screwdriver")),
+            &QAction::triggered, this, &MitarbeiterController::skillsVerwalten);
+    connect(menuEintrag(menu, MainWindow::tr("Abrechnungsarten verwalten"), QStringLiteral("eurosign.circle")),
+            &QAction::triggered, this, &MitarbeiterController::abrechnungsartenVerwalten);
     kataloge->setMenu(menu);
 
     m_liste = new SidebarListe;
@@ -162,11 +168,34 @@ QMenu* MitarbeiterController::menu(const QUuid& personId)
     }
     teams->addSeparator();
     connect(menuEintrag(teams, MainWindow::tr("Teams verwalten …"), QString()), &QAction::triggered, this,
-            [this] { m_fenster.platzhalterBlatt(QStringLiteral("person.3"), MainWindow::tr("Teams")); });
+            &MitarbeiterController::teamsVerwalten);
     m_menu->addSeparator();
     connect(menuEintrag(m_menu, MainWindow::tr("Löschen"), QStringLiteral("trash")), &QAction::triggered, this,
             [this, personId] { loeschen(personId); });
     return m_menu;
+}
+
+QDialog* MitarbeiterController::teamsVerwalten()
+{
+    QDialog* blatt = TeamVerwaltungView::alsBlatt(m_u.personen, &m_fenster);
+    blatt->open();
+    return blatt;
+}
+
+QDialog* MitarbeiterController::skillsVerwalten()
+{
+    auto* blatt = new SkillManagerView(m_u.personen, &m_fenster);
+    blatt->setAttribute(Qt::WA_DeleteOnClose);
+    blatt->open();
+    return blatt;
+}
+
+QDialog* MitarbeiterController::abrechnungsartenVerwalten()
+{
+    auto* blatt = new AbrechnungsartenManagerView(m_u.personen, m_u.projects, &m_fenster);
+    blatt->setAttribute(Qt::WA_DeleteOnClose);
+    blatt->open();
+    return blatt;
 }
 
 void MitarbeiterController::neuePerson()

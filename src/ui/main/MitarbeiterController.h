@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QDialog;
 class QMenu;
 
 namespace kx {
@@ -20,7 +21,7 @@ struct MainWindowUmgebung;
 
 // The area "Mitarbeiter": the people pool by team, the catalogue menu,
 // the context menu (team, delete), new people, and the person page of the
-// selection (a placeholder until the person screen exists).
+// selection.
 class MitarbeiterController : public AreaController {
     Q_OBJECT
 public:
@@ -39,6 +40,10 @@ public:
     void neuePerson();
     void setTeam(const QUuid& personId, const std::optional<QUuid>& teamId);
     void loeschen(const QUuid& personId);
+    // The catalogue sheets over the window; each deletes itself when closed.
+    QDialog* teamsVerwalten();
+    QDialog* skillsVerwalten();
+    QDialog* abrechnungsartenVerwalten();
 
     PersonenModell* modell() const { return m_modell; }
     SidebarListe* liste() const { return m_liste; }

@@ -4,6 +4,9 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/SidebarBau.h"
 #include "ui/main/SidebarListe.h"
+#include "ui/people/TeamVerwaltungView.h"
+
+#include <QHBoxLayout>
 
 namespace kx {
 
@@ -17,6 +20,17 @@ PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& 
     // One id only, so the page is made on first use and kept.
     if (u.hilfeSeite)
         m_detail.registrieren(DetailStapel::Art::hilfe, [hilfeSeite = u.hilfeSeite](const QString&) { return hilfeSeite(); });
+    // The team entry shows the team administration embedded, at most 760 wide, on the left.
+    m_detail.registrieren(DetailStapel::Art::teams, [&personen = u.personen](const QString&) -> QWidget* {
+        auto* seite = new QWidget;
+        auto* zeile = new QHBoxLayout(seite);
+        zeile->setContentsMargins(0, 0, 0, 0);
+        auto* teams = new TeamVerwaltungView(personen, true, seite);
+        teams->setMaximumWidth(760);
+        zeile->addWidget(teams, 1);
+        zeile->addStretch(0);
+        return seite;
+    });
 }
 
 QWidget* PlanungController::seitenleiste()
@@ -36,7 +50,9 @@ QWidget* PlanungController::seitenleiste()
 
 void PlanungController::aktivieren()
 {
-    const auto art = m_bereich == PlanungBereich::hilfe ? DetailStapel::Art::hilfe : DetailStapel::Art::planung;
+    auto art = m_bereich == PlanungBereich::hilfe ? DetailStapel::Art::hilfe : DetailStapel::Art::planung;
+    if (m_bereich == PlanungBereich::teams)
+        art = DetailStapel::Art::teams;
     m_detail.zeige(art, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
                    PlanungModell::label(m_bereich));
 }

@@ -1,5 +1,6 @@
 #include "ui/people/PersonQuickView.h"
 
+#include "model/KontaktLink.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
@@ -62,15 +63,6 @@ std::optional<Person> PersonQuickView::kartenPerson(const PersonQuickTarget& tar
     return std::nullopt;
 }
 
-QString PersonQuickView::telefonLink(const QString& telefon)
-{
-    QString nummer;
-    for (const QChar c : telefon)
-        if (!c.isSpace())
-            nummer += c;
-    return QStringLiteral("tel:") + nummer;
-}
-
 PersonQuickView::PersonQuickView(PersonQuickTarget target, const PersonStore& personen, QWidget* parent)
     : QDialog(parent), m_target(std::move(target)), m_name(new QLabel(m_target.name(), this)), m_art(new QLabel(this)),
       m_schliessen(new QPushButton(tr("Schließen"), this))
@@ -130,18 +122,19 @@ PersonQuickView::PersonQuickView(PersonQuickTarget target, const PersonStore& pe
     // Mail and phone of the pool person when there is one, else of the participant.
     const QString mail = person ? person->email : beteiligter ? beteiligter->email : QString();
     const QString telefon = person ? person->telefon : beteiligter ? beteiligter->telefon : QString();
-    const QUrl mailZiel(QStringLiteral("mailto:") + mail, QUrl::StrictMode);
-    const QUrl telefonZiel(telefonLink(telefon), QUrl::StrictMode);
+    // Links only for plain addresses and numbers; the text shows either way.
+    const std::optional<QUrl> mailZiel = KontaktLink::mail(mail);
+    const std::optional<QUrl> telefonZiel = KontaktLink::telefon(telefon);
     auto* kontakt = new QHBoxLayout;
     kontakt->setSpacing(Kit::space::medium);
-    if (!mail.isEmpty() && mailZiel.isValid()) {
+    if (mailZiel) {
         kontakt->addWidget(symbolLabel(QStringLiteral("envelope"), Kit::Role::secondary, 11, this));
-        m_mail = linkLabel(mail, mailZiel, this);
+        m_mail = linkLabel(mail, *mailZiel, this);
         kontakt->addWidget(m_mail);
     }
-    if (!telefon.isEmpty() && telefonZiel.isValid()) {
+    if (telefonZiel) {
         kontakt->addWidget(symbolLabel(QStringLiteral("phone"), Kit::Role::secondary, 11, this));
-        m_telefon = linkLabel(telefon, telefonZiel, this);
+        m_telefon = linkLabel(telefon, *telefonZiel, this);
         kontakt->addWidget(m_telefon);
     }
     kontakt->addStretch(1);

@@ -34,8 +34,6 @@ public:
 
     // The pool person behind the card: the target's own, else the one the participant is linked to.
     static std::optional<Person> kartenPerson(const PersonQuickTarget& target, const PersonStore& personen);
-    // "tel:" and the phone text without any whitespace.
-    static QString telefonLink(const QString& telefon);
 
     const PersonQuickTarget& target() const { return m_target; }
     QLabel* nameLabel() const { return m_name; }

@@ -1,0 +1,67 @@
+#include "ui/people/ZahlFeld.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace kx {
+
+ZahlFeld::ZahlFeld(int nachkomma, const QString& platzhalter, QWidget* parent)
+    : QLineEdit(parent), m_nachkomma(nachkomma)
+{
+    setPlaceholderText(platzhalter);
+    connect(this, &QLineEdit::editingFinished, this, &ZahlFeld::festlegen);
+}
+
+QString ZahlFeld::zahlText(double wert, int nachkomma, const QLocale& locale)
+{
+    QLocale ohneGruppen = locale;
+    ohneGruppen.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString s = ohneGruppen.toString(wert, 'f', nachkomma);
+    const QString komma = ohneGruppen.decimalPoint();
+    if (nachkomma > 0 && s.contains(komma)) {
+        while (s.endsWith(ohneGruppen.zeroDigit()))
+            s.chop(1);
+        if (s.endsWith(komma))
+            s.chop(komma.size());
+    }
+    return s;
+}
+
+ZahlFeld::Eingabe ZahlFeld::lesen(const QString& text, int nachkomma, const QLocale& locale)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {.gueltig = true, .wert = std::nullopt};
+    bool ok = false;
+    const double wert = nachkomma == 0 ? double(locale.toLongLong(t, &ok)) : locale.toDouble(t, &ok);
+    if (!ok || !std::isfinite(wert))
+        return {};
+    return {.gueltig = true, .wert = wert};
+}
+
+void ZahlFeld::setWert(const std::optional<double>& wert)
+{
+    m_wert = wert;
+    if (!hasFocus())
+        anzeigen();
+}
+
+void ZahlFeld::anzeigen()
+{
+    const QString soll = m_wert ? zahlText(*m_wert, m_nachkomma, locale()) : QString();
+    if (text() != soll)
+        setText(soll);
+}
+
+void ZahlFeld::festlegen()
+{
+    const Eingabe e = lesen(text(), m_nachkomma, locale());
+    if (e.gueltig && e.wert != m_wert) {
+        m_wert = e.wert;
+        Q_EMIT festgelegt(e.wert);
+    }
+    anzeigen();
+}
+
+} // namespace kx

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <optional>
+
+namespace kx {
+
+// A number field in the user's locale (decimal comma in German). It commits
+// on Return or when it loses the focus: an empty field commits no value,
+// text that is no number commits nothing and shows the stored value again.
+class ZahlFeld : public QLineEdit {
+    Q_OBJECT
+public:
+    // nachkomma: the most fraction digits shown; 0 reads whole numbers only.
+    ZahlFeld(int nachkomma, const QString& platzhalter, QWidget* parent = nullptr);
+
+    // Shows the stored value; left alone while the user is typing in it.
+    void setWert(const std::optional<double>& wert);
+    const std::optional<double>& wert() const { return m_wert; }
+
+    // The value as this field shows it: at most `nachkomma` fraction digits,
+    // trailing zeros dropped, no digit grouping.
+    static QString zahlText(double wert, int nachkomma, const QLocale& locale);
+    // The entry read in the locale: none for an empty text, nothing when it is no number.
+    struct Eingabe {
+        bool gueltig = false;
+        std::optional<double> wert;
+    };
+    static Eingabe lesen(const QString& text, int nachkomma, const QLocale& locale);
+
+Q_SIGNALS:
+    // The user committed a new value (none: the field was emptied).
+    void festgelegt(const std::optional<double>& wert);
+
+private:
+    void festlegen();
+    void anzeigen();
+
+    int m_nachkomma;
+    std::optional<double> m_wert;
+};
+
+} // namespace kx

@@ -1,0 +1,213 @@
+#include "PoolFixture.h"
+
+#include "ui/people/SkillManagerView.h"
+#include "ui/people/TeamVerwaltungView.h"
+#include "ui/kit/LoeschKnopf.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class KatalogeTest : public PoolFixture {
+protected:
+    QStringList skillNamen() const
+    {
+        QStringList namen;
+        for (const Skill& s : personen->skills())
+            namen << s.name;
+        return namen;
+    }
+    static QStringList leadEintraege(const TeamVerwaltungView::Karte& k)
+    {
+        QStringList texte;
+        for (int i = 0; i < k.lead->count(); ++i)
+            texte << k.lead->itemText(i);
+        return texte;
+    }
+};
+
+TEST_F(KatalogeTest, SkillsAreAddedOnceByNameAtTheEndAndCountTheirHolders)
+{
+    SkillManagerView blatt(*personen);
+    EXPECT_FALSE(blatt.leerText()->isHidden());
+    EXPECT_EQ(blatt.leerText()->text(), u"Noch keine Skills angelegt."_s);
+    EXPECT_TRUE(blatt.zeilen().empty());
+
+    blatt.neu()->setText(u"   "_s);
+    EXPECT_FALSE(blatt.anlegen()->isEnabled());
+    QTest::keyClick(blatt.neu(), Qt::Key_Return);
+    EXPECT_TRUE(personen->skills().empty());
+    EXPECT_EQ(blatt.neu()->text(), u"   "_s);
+
+    for (const QString& eingabe : {u" Statik "_s, u"Akustik"_s, u"STATIK"_s}) {
+        blatt.neu()->setText(eingabe);
+        QTest::keyClick(blatt.neu(), Qt::Key_Return);
+        EXPECT_TRUE(blatt.neu()->text().isEmpty());
+    }
+    EXPECT_EQ(skillNamen(), (QStringList{u"Statik"_s, u"Akustik"_s})) << "trimmed, case ignored, appended";
+    EXPECT_TRUE(blatt.leerText()->isHidden());
+
+    const QUuid statik = personen->skills()[0].id;
+    Person ada = person(u"Ada"_s);
+    ada.skills = {{statik, 1}};
+    Person bot = person(u"Bot"_s, Person::Typ::kiAgent);
+    bot.skills = {{statik, 5}};
+    personen->setPersonen({ada, bot, person(u"Cem"_s)});
+    personen->save();
+    ASSERT_EQ(blatt.zeilen().size(), 2u);
+    EXPECT_EQ(blatt.zeilen()[0].anzahl->text(), u"2 Person(en)"_s);
+    EXPECT_EQ(blatt.zeilen()[1].anzahl->text(), u"0 Person(en)"_s);
+    EXPECT_EQ(poolAufPlatte().skills.size(), 2u);
+}
+
+TEST_F(KatalogeTest, RenamingKeepsTheIdAndDeletingAsksFirst)
+{
+    const Skill statik{QUuid::createUuid(), u"Statik"_s}, bim{QUuid::createUuid(), u"BIM"_s};
+    personen->setSkills({statik, bim});
+    Person ada = person(u"Ada"_s);
+    ada.skills = {{statik.id, 4}, {bim.id, 2}};
+    personen->setPersonen({ada});
+    personen->save();
+    SkillManagerView blatt(*personen);
+
+    blatt.zeilen()[0].name->selectAll();
+    QTest::keyClick(blatt.zeilen()[0].name, Qt::Key_Backspace);
+    EXPECT_EQ(personen->skills()[0], (Skill{statik.id, QString()})) << "an empty name is kept";
+    QTest::keyClicks(blatt.zeilen()[0].name, u"BIM"_s);
+    EXPECT_EQ(skillNamen(), (QStringList{u"BIM"_s, u"BIM"_s})) << "a duplicate name too";
+    EXPECT_EQ(personen->addSkill(u"bim"_s).id, statik.id) << "the first with that name";
+    EXPECT_EQ(poolAufPlatte().skills[0].name, u"BIM"_s);
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    blatt.zeilen()[1].loeschen->click();
+    EXPECT_EQ(personen->skills().size(), 2u);
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, LoeschKnopf::nachricht(u"BIM"_s, u"Der Skill verschwindet bei allen Personen."_s));
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    blatt.zeilen()[0].loeschen->click();
+    EXPECT_EQ(personen->skills(), std::vector<Skill>{bim});
+    EXPECT_EQ(gespeichert(ada.id).skills, (std::vector<SkillLevel>{{bim.id, 2}}));
+    EXPECT_EQ(blatt.zeilen().size(), 1u);
+    EXPECT_EQ(personAufPlatte(ada.id)->skills.size(), 1u);
+}
+
+TEST_F(KatalogeTest, TeamsAreCreatedNumberedAndListTheirMembersByName)
+{
+    TeamVerwaltungView teams(*personen, true);
+    EXPECT_FALSE(teams.leerText()->isHidden());
+    teams.neu()->setText(u" \t "_s);
+    EXPECT_FALSE(teams.anlegenKnopf()->isEnabled());
+
+    teams.neu()->setText(u"  PMO  "_s);
+    QTest::keyClick(teams.neu(), Qt::Key_Return);
+    for (int i = 0; i < 2; ++i) {
+        teams.neu()->setText(u"Backend"_s);
+        teams.anlegenKnopf()->click();
+    }
+    EXPECT_TRUE(teams.neu()->text().isEmpty());
+    ASSERT_EQ(teams.karten().size(), 3u);
+    EXPECT_TRUE(teams.leerText()->isHidden());
+    const auto& pmo = teams.karten()[0];
+    EXPECT_EQ(pmo.name->text(), u"PMO"_s);
+    EXPECT_EQ(pmo.nummer->text(), u"T-1"_s);
+    EXPECT_EQ(teams.karten()[2].nummer->text(), u"T-3"_s) << "the same name twice: two teams";
+    EXPECT_EQ(pmo.anzahl->text(), u"· 0 Mitglied(er)"_s);
+    EXPECT_EQ(leadEintraege(pmo), QStringList{u"—"_s});
+    EXPECT_EQ(pmo.lead->currentIndex(), 0);
+    EXPECT_TRUE(pmo.namen->isHidden());
+
+    const QUuid id = personen->teams()[0].id;
+    std::vector<Person> pool;
+    for (const QString& n : {u"bravo"_s, u"Alpha"_s, u"Écho"_s, u"Charlie"_s}) {
+        pool.push_back(person(n));
+        pool.back().teamId = id;
+    }
+    pool.push_back(person(u"Anderswo"_s));
+    pool.back().teamId = personen->teams()[1].id;
+    pool.push_back(person(u"Ohne"_s));
+    personen->setPersonen(pool);
+    personen->save();
+    EXPECT_EQ(leadEintraege(pmo), (QStringList{u"—"_s, u"Alpha"_s, u"bravo"_s, u"Charlie"_s, u"Écho"_s}));
+    EXPECT_EQ(pmo.namen->text(), u"Alpha, bravo, Charlie, Écho"_s);
+    EXPECT_EQ(pmo.anzahl->text(), u"· 4 Mitglied(er)"_s);
+    EXPECT_EQ(leadEintraege(teams.karten()[1]), (QStringList{u"—"_s, u"Anderswo"_s}));
+
+    pmo.lead->activated(2);
+    EXPECT_EQ(personen->teams()[0].leadPersonId, pool[0].id) << "bravo";
+    // A lead who leaves stays stored; the picker shows no entry.
+    personen->aendern(pool[0].id, [](Person& p) { p.teamId.reset(); });
+    EXPECT_EQ(personen->teams()[0].leadPersonId, pool[0].id);
+    EXPECT_EQ(pmo.lead->currentIndex(), -1);
+    EXPECT_EQ(poolAufPlatte().teams[0].leadPersonId, pool[0].id);
+}
+
+TEST_F(KatalogeTest, DeletingATeamAsksAndKeepsItsMembersInThePool)
+{
+    const QUuid id = personen->addTeam(u"Backend"_s).id;
+    personen->addTeam(u"Frontend"_s);
+    std::vector<Person> pool{person(u"A"_s), person(u"B"_s), person(u"C"_s)};
+    for (Person& p : pool)
+        p.teamId = id;
+    personen->setPersonen(pool);
+    personen->save();
+    TeamVerwaltungView teams(*personen, true);
+
+    // Renamed to nothing: the question shows nothing between the quotation marks.
+    teams.karten()[0].name->selectAll();
+    QTest::keyClick(teams.karten()[0].name, Qt::Key_Backspace);
+    EXPECT_EQ(personen->teams()[0].name, QString());
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    teams.karten()[0].loeschen->click();
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Team löschen?"_s);
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text,
+              u"„“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt."_s);
+    EXPECT_EQ(personen->teams().size(), 2u);
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    teams.karten()[0].loeschen->click();
+    ASSERT_EQ(teams.karten().size(), 1u);
+    EXPECT_EQ(teams.karten()[0].name->text(), u"Frontend"_s);
+    const auto platte = poolAufPlatte();
+    ASSERT_EQ(platte.personen.size(), 3u);
+    for (const Person& p : platte.personen)
+        EXPECT_EQ(p.teamId, std::nullopt);
+}
+
+TEST_F(KatalogeTest, EmbeddedTheListGrowsAsASheetItStopsAndEndsWithFertig)
+{
+    Team alt{.id = QUuid::createUuid(), .name = u"Alt"_s, .nummer = -2};
+    personen->setTeams({alt});
+    TeamVerwaltungView eingebettet(*personen, true);
+    EXPECT_EQ(eingebettet.liste()->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_TRUE(eingebettet.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly).size() == 1) << "only Anlegen";
+    EXPECT_TRUE(eingebettet.karten()[0].nummer->isHidden()) << "no tag below 1";
+
+    QWidget fenster;
+    QDialog* blatt = TeamVerwaltungView::alsBlatt(*personen, &fenster);
+    auto* view = blatt->findChild<TeamVerwaltungView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->liste()->maximumHeight(), 380);
+    QPushButton* fertig = nullptr;
+    for (QPushButton* k : blatt->findChildren<QPushButton*>())
+        if (k->text() == u"Fertig"_s)
+            fertig = k;
+    ASSERT_NE(fertig, nullptr);
+    EXPECT_TRUE(fertig->isDefault());
+    EXPECT_EQ(blatt->windowModality(), Qt::WindowModal);
+    delete blatt;
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,284 @@
+#include "PoolFixture.h"
+
+#include "model/KontaktLink.h"
+#include "ui/kit/EmptyState.h"
+#include "ui/kit/SectionCard.h"
+#include "ui/people/KontaktLinkKnopf.h"
+#include "ui/people/PersonDetail.h"
+#include "ui/people/ZahlFeld.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PersonDetailTest : public PoolFixture {
+protected:
+    std::unique_ptr<PersonDetail> editor(const QUuid& id)
+    {
+        return std::make_unique<PersonDetail>(*personen, *projekte, id,
+                                              [this](const QString& projectId) { geoeffnet << projectId; });
+    }
+    static void eintippen(QLineEdit* feld, const QString& text)
+    {
+        feld->selectAll();
+        QTest::keyClick(feld, Qt::Key_Backspace);
+        QTest::keyClicks(feld, text);
+        QTest::keyClick(feld, Qt::Key_Return);
+    }
+
+    QStringList geoeffnet;
+};
+
+TEST_F(PersonDetailTest, EveryKeystrokeWritesItsFieldOnTopOfWhatAnotherEditorChanged)
+{
+    Person ada = person(u"Ada"_s);
+    personen->setPersonen({ada}); // unnumbered, as from an old file
+    auto e = editor(ada.id);
+    EXPECT_FALSE(e->zeigtPlatzhalter());
+    EXPECT_TRUE(e->nummer()->isHidden()) << "no badge before the store has numbered the person";
+
+    QTest::keyClicks(e->name(), u" L"_s);
+    EXPECT_EQ(gespeichert(ada.id).name, u"Ada L"_s) << "saved at each keystroke";
+    EXPECT_FALSE(e->nummer()->isHidden());
+    EXPECT_EQ(e->nummer()->text(), u"MA-1"_s);
+
+    // Another screen changes the phone meanwhile; the next keystroke here keeps it.
+    personen->aendern(ada.id, [](Person& p) { p.telefon = u"+49 30 1"_s; });
+    QTest::keyClicks(e->email(), u"ada@firma.example"_s);
+    QTest::keyClicks(e->notizen(), u"Statik"_s);
+
+    const auto platte = personAufPlatte(ada.id);
+    ASSERT_TRUE(platte);
+    EXPECT_EQ(platte->name, u"Ada L"_s);
+    EXPECT_EQ(platte->email, u"ada@firma.example"_s);
+    EXPECT_EQ(platte->telefon, u"+49 30 1"_s);
+    EXPECT_EQ(platte->notizen, u"Statik"_s);
+    EXPECT_EQ(e->telefon()->text(), u"+49 30 1"_s) << "the field follows the store";
+}
+
+TEST_F(PersonDetailTest, NumberFieldsReadAndShowTheGermanFormat)
+{
+    Person ada = person(u"Ada"_s);
+    ada.kapazitaetPT = 3.0;
+    ada.tagessatz = 850.0;
+    personen->update(ada);
+    auto e = editor(ada.id);
+    EXPECT_EQ(e->kapazitaet()->text(), u"3"_s);
+
+    struct Fall {
+        QString eingabe;
+        std::optional<double> gespeichert;
+        QString gezeigt;
+    };
+    const Fall kapazitaet[] = {
+        {u"2,5"_s, 2.5, u"2,5"_s},
+        {u"2,56"_s, 2.56, u"2,6"_s},    // one fraction digit shown, the value kept
+        {u"zwei"_s, 2.56, u"2,6"_s},    // no number: the stored value stays
+        {u"-1"_s, -1.0, u"-1"_s},       // no bounds
+        {QString(), std::nullopt, QString()}, // empty: no value, not 0
+    };
+    for (const Fall& f : kapazitaet) {
+        SCOPED_TRACE(f.eingabe.toStdString());
+        eintippen(e->kapazitaet(), f.eingabe);
+        EXPECT_EQ(gespeichert(ada.id).kapazitaetPT, f.gespeichert);
+        EXPECT_EQ(e->kapazitaet()->text(), f.gezeigt);
+    }
+    eintippen(e->tagessatz(), u"912,345"_s);
+    EXPECT_EQ(gespeichert(ada.id).tagessatz, 912.345);
+    EXPECT_EQ(e->tagessatz()->text(), u"912,35"_s);
+    EXPECT_EQ(personAufPlatte(ada.id)->kapazitaetPT, std::nullopt);
+    EXPECT_EQ(personAufPlatte(ada.id)->tagessatz, 912.345);
+}
+
+TEST_F(PersonDetailTest, StaffAndAgentsGetTheirOwnCards)
+{
+    Person ada = person(u"Ada"_s);
+    Person bot = person(u"Bot"_s, Person::Typ::kiAgent);
+    bot.kapazitaetPT = 4.0; // a hidden field keeps its value
+    personen->setPersonen({ada, bot});
+    auto mensch = editor(ada.id);
+    EXPECT_FALSE(mensch->kapazitaetKarte()->isHidden());
+    EXPECT_TRUE(mensch->budgetKarte()->isHidden());
+    EXPECT_FALSE(mensch->abwesenheitenKarte()->isHidden());
+
+    auto agent = editor(bot.id);
+    EXPECT_TRUE(agent->kapazitaetKarte()->isHidden());
+    EXPECT_FALSE(agent->budgetKarte()->isHidden());
+    EXPECT_EQ(agent->budgetKarte()->titel(), u"Budget"_s);
+    EXPECT_TRUE(agent->abwesenheitenKarte()->isHidden());
+    eintippen(agent->budget(), u"3,25"_s);
+    EXPECT_EQ(gespeichert(bot.id).budgetProWoche, 3.25);
+    EXPECT_EQ(gespeichert(bot.id).kapazitaetPT, 4.0);
+}
+
+TEST_F(PersonDetailTest, TeamAndRegionPickersStoreTheirChoice)
+{
+    const Team backend{.id = QUuid::createUuid(), .name = u"Backend"_s};
+    personen->setTeams({backend});
+    Person ada = person(u"Ada"_s);
+    ada.teamId = backend.id;
+    ada.regionCode = u"BY"_s;
+    Person weg = person(u"Weg"_s);
+    weg.teamId = QUuid::createUuid(); // a team that no longer exists
+    weg.regionCode = u"XX"_s;
+    personen->setPersonen({ada, weg});
+
+    auto e = editor(ada.id);
+    ASSERT_EQ(e->region()->count(), 17);
+    EXPECT_EQ(e->region()->itemText(0), u"Tenant-Standard"_s);
+    EXPECT_EQ(e->region()->itemText(1), u"Baden-Württemberg"_s);
+    EXPECT_EQ(e->region()->itemText(16), u"Thüringen"_s);
+    EXPECT_EQ(e->region()->currentText(), u"Bayern"_s);
+    EXPECT_EQ(e->team()->currentText(), u"Backend"_s);
+
+    e->team()->activated(0);
+    EXPECT_EQ(e->team()->itemText(0), u"— kein Team —"_s);
+    EXPECT_EQ(gespeichert(ada.id).teamId, std::nullopt);
+    e->team()->activated(1);
+    EXPECT_EQ(gespeichert(ada.id).teamId, backend.id);
+    e->region()->activated(0);
+    EXPECT_EQ(gespeichert(ada.id).regionCode, QString());
+    EXPECT_EQ(personAufPlatte(ada.id)->teamId, backend.id);
+
+    auto dangling = editor(weg.id);
+    EXPECT_EQ(dangling->team()->currentIndex(), -1);
+    EXPECT_EQ(dangling->region()->currentIndex(), -1);
+    EXPECT_EQ(gespeichert(weg.id).teamId, weg.teamId) << "showing changes nothing";
+}
+
+TEST_F(PersonDetailTest, LinksCarryOnlyPlainAddressesAndSayWhenNothingOpensThem)
+{
+    Person ada = person(u"Ada"_s);
+    personen->update(ada);
+    auto e = editor(ada.id);
+    EXPECT_TRUE(e->mailLink()->isHidden()) << "empty mail, no link";
+
+    QTest::keyClicks(e->telefon(), u"+49 30 123 45"_s);
+    ASSERT_FALSE(e->telefonLink()->isHidden());
+    EXPECT_EQ(e->telefonLink()->ziel()->toString(), u"tel:+493012345"_s);
+
+    QTest::keyClicks(e->email(), u"ada@firma.example?attach=/etc/passwd"_s);
+    EXPECT_TRUE(e->mailLink()->isHidden());
+    EXPECT_EQ(gespeichert(ada.id).email, u"ada@firma.example?attach=/etc/passwd"_s) << "stored as typed";
+
+    // The offscreen desktop has no program for "tel:": a line says so.
+    e->telefonLink()->click();
+    EXPECT_FALSE(e->linkHinweis()->isHidden());
+    EXPECT_EQ(e->linkHinweis()->text(), u"Für Telefon-Links ist kein Programm eingerichtet."_s);
+}
+
+// Receives the links handed to the desktop.
+class LinkEmpfaenger : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void oeffnen(const QUrl& url) { urls << url; }
+};
+
+TEST_F(PersonDetailTest, AMailLinkReachesTheDesktopWithTheAddressAlone)
+{
+    Person ada = person(u"Ada"_s);
+    ada.email = u"ada@firma.example"_s;
+    personen->update(ada);
+    LinkEmpfaenger empfaenger;
+    QDesktopServices::setUrlHandler(u"mailto"_s, &empfaenger, "oeffnen");
+    auto e = editor(ada.id);
+    e->mailLink()->click();
+    QDesktopServices::unsetUrlHandler(u"mailto"_s);
+    ASSERT_EQ(empfaenger.urls.size(), 1);
+    EXPECT_EQ(empfaenger.urls[0].toString(), u"mailto:ada@firma.example"_s);
+    EXPECT_TRUE(e->linkHinweis()->isHidden());
+}
+
+TEST_F(PersonDetailTest, ProjectsListTheFirstParticipantsFunctionAndOpenOnClick)
+{
+    Person ada = person(u"Ada"_s);
+    personen->update(ada);
+    auto e = editor(ada.id);
+    EXPECT_FALSE(e->keinProjekt()->isHidden());
+    EXPECT_EQ(e->keinProjekt()->text(), u"In keinem Projekt beteiligt."_s);
+
+    const Project eins = projekte->create(u"Brücke"_s);
+    const Project zwei = projekte->create(u"Halle"_s);
+    projekte->aendern(eins.id, [&](Project& p) {
+        p.beteiligte.push_back({.id = QUuid::createUuid(), .name = u"Ada"_s, .funktion = u"Statik"_s, .personId = ada.id});
+        p.beteiligte.push_back({.id = QUuid::createUuid(), .name = u"Ada L"_s, .funktion = u"Prüfung"_s, .personId = ada.id});
+    });
+    projekte->aendern(zwei.id, [&](Project& p) {
+        p.beteiligte.push_back({.id = QUuid::createUuid(), .name = u"Ada"_s, .personId = ada.id});
+    });
+
+    // Store order (a new project goes to the front), one row per project, the first participant's function.
+    ASSERT_EQ(projekte->projects()[0].id, zwei.id);
+    EXPECT_TRUE(e->keinProjekt()->isHidden());
+    ASSERT_EQ(e->projektListe()->count(), 2);
+    QStringList texte;
+    for (int i = 0; i < 2; ++i) {
+        QStringList teile;
+        for (QLabel* l : e->projektListe()->itemAt(i)->widget()->findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                teile << l->text();
+        texte << teile.join(u'|');
+    }
+    EXPECT_EQ(texte, (QStringList{u"Halle"_s, u"Brücke|· Statik"_s}));
+    static_cast<QPushButton*>(e->projektListe()->itemAt(0)->widget())->click();
+    EXPECT_EQ(geoeffnet, QStringList{zwei.id});
+}
+
+TEST_F(PersonDetailTest, APersonGoneShowsThePlaceholderAndTakesNoWrites)
+{
+    Person ada = person(u"Ada"_s);
+    personen->update(ada);
+    auto e = editor(ada.id);
+    personen->removePerson(ada.id);
+    EXPECT_TRUE(e->zeigtPlatzhalter());
+    EXPECT_EQ(e->platzhalter()->title(), u"Mitarbeiter wählen"_s);
+
+    // Late signals of the fields must not bring the person back.
+    Q_EMIT e->name()->textEdited(u"Ada neu"_s);
+    Q_EMIT e->kapazitaet()->festgelegt(2.0);
+    e->notizen()->setPlainText(u"x"_s);
+    EXPECT_TRUE(personen->personen().empty());
+    EXPECT_TRUE(poolAufPlatte().personen.empty());
+
+    personen->update(ada); // back again, e.g. by a sync
+    EXPECT_FALSE(e->zeigtPlatzhalter());
+    EXPECT_EQ(e->name()->text(), u"Ada"_s);
+
+    auto unbekannt = editor(QUuid::createUuid());
+    EXPECT_TRUE(unbekannt->zeigtPlatzhalter());
+}
+
+TEST_F(PersonDetailTest, BadPoolDataIsShownWithoutHarm)
+{
+    Person lang = person(QString(10000, u'x'));
+    lang.skills = {{QUuid::createUuid(), 9}};
+    lang.verfuegbarkeit = {{.id = QUuid::createUuid(),
+                            .von = Date::fromDateTime(QDateTime(QDate(2026, 5, 10), QTime(0, 0))),
+                            .bis = Date::fromDateTime(QDateTime(QDate(2026, 5, 1), QTime(0, 0))),
+                            .prozent = 500}};
+    Person doppelt = person(QString());
+    personen->setPersonen({lang, doppelt, doppelt});
+    auto e = editor(doppelt.id);
+    EXPECT_EQ(e->name()->text(), QString());
+    QTest::keyClicks(e->name(), u"B"_s);
+    EXPECT_EQ(personen->personen()[1].name, u"B"_s) << "the first entry with the id";
+    auto l = editor(lang.id);
+    EXPECT_EQ(l->name()->text().size(), 10000);
+}
+
+} // namespace
+} // namespace kx::test
+
+#include "PersonDetailTest.moc"
