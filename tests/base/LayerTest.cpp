@@ -19,6 +19,7 @@ int rang(const QString& ordner)
         {"update", 3},   {"ui/kit", 4},   {"ui/people", 4}, {"ui/review", 4}, {"ui/meeting", 4},
         {"ui/settings", 4}, {"ui/main", 4}, {"ui/project", 4}, {"selftest", 5}, {"app", 6},
         {"ui/settings", 4}, {"ui/main", 4}, {"ui/time", 4}, {"selftest", 5}, {"app", 6},
+        {"ui/settings", 4}, {"ui/main", 4}, {"ui/workspace", 4}, {"selftest", 5}, {"app", 6},
     };
     return raenge.value(ordner, -1);
 }
@@ -38,6 +39,8 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/meeting", {"ui/kit", "ui/people", "ui/review"}},
         {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/project"}},
         {"ui/project", {"ui/kit", "ui/review"}},
+        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/workspace"}},
+        {"ui/workspace", {"ui/kit", "ui/meeting"}},
     };
     return erlaubt.value(von).contains(nach);
 }

@@ -16,7 +16,7 @@ Beteiligter beteiligter(const QString& name, std::optional<QUuid> personId = std
     return b;
 }
 
-Person person(const QString& name)
+Person poolPerson(const QString& name)
 {
     Person p;
     p.id = QUuid::createUuid();
@@ -79,21 +79,21 @@ TEST_F(ProjectResponsibilityTest, ResponsibleLinksBeforeText)
 
 TEST_F(ProjectResponsibilityTest, ParticipantsOfAPoolPerson)
 {
-    EXPECT_EQ(namen(p.beteiligteFuer(person("  anna   schmídt "))), QStringList{"Anna Schmidt"});
-    EXPECT_EQ(namen(p.beteiligteFuer(person("Jan Muller"))), QStringList{"Jan Müller"});
-    EXPECT_TRUE(p.beteiligteFuer(person("Jan Mueller")).empty()); // no transliteration
-    EXPECT_TRUE(p.beteiligteFuer(person("")).empty());
+    EXPECT_EQ(namen(p.beteiligteFuer(poolPerson("  anna   schmídt "))), QStringList{"Anna Schmidt"});
+    EXPECT_EQ(namen(p.beteiligteFuer(poolPerson("Jan Muller"))), QStringList{"Jan Müller"});
+    EXPECT_TRUE(p.beteiligteFuer(poolPerson("Jan Mueller")).empty()); // no transliteration
+    EXPECT_TRUE(p.beteiligteFuer(poolPerson("")).empty());
 
     // Linked to another pool person: never by name; linked to this one: whatever the name.
-    EXPECT_TRUE(p.beteiligteFuer(person("Jörg Kühn")).empty());
-    Person joerg = person("J. Kühn");
+    EXPECT_TRUE(p.beteiligteFuer(poolPerson("Jörg Kühn")).empty());
+    Person joerg = poolPerson("J. Kühn");
     joerg.id = pooled;
     EXPECT_EQ(namen(p.beteiligteFuer(joerg)), QStringList{"Jörg Kühn"});
 }
 
 TEST_F(ProjectResponsibilityTest, TaskBelongsToPerson)
 {
-    const Person janPerson = person("Jan Müller");
+    const Person janPerson = poolPerson("Jan Müller");
     struct Case {
         const char* what;
         std::optional<QUuid> zugewiesen;

@@ -51,6 +51,12 @@ QString SectionCard::titel() const
     return m_titel->text();
 }
 
+void SectionCard::setUntertitel(const QString& text)
+{
+    if (m_untertitel)
+        m_untertitel->setText(text);
+}
+
 std::optional<QString> SectionCard::untertitel() const
 {
     if (!m_untertitel)

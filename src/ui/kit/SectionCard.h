@@ -22,6 +22,8 @@ public:
 
     QString titel() const;
     std::optional<QString> untertitel() const;
+    // Changes the subtitle of a card made with one.
+    void setUntertitel(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

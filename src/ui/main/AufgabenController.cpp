@@ -5,15 +5,50 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/SidebarBau.h"
 #include "ui/main/SidebarListe.h"
+#include "stores/ProjectStore.h"
+#include "ui/kit/KeinAutoFokus.h"
+#include "ui/workspace/DailyTodoView.h"
+
+#include <QDialog>
 
 namespace kx {
 
 AufgabenController::AufgabenController(MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster)
     : AreaController(&fenster)
+    , m_u(u)
     , m_detail(detail)
     , m_fenster(fenster)
     , m_modell(new AufgabenModell(u.personen, u.projects, u.sync, u.defaults, this))
 {
+    m_detail.registrieren(DetailStapel::Art::aufgaben, [this](const QString& id) { return seite(id); });
+}
+
+QWidget* AufgabenController::seite(const QString& id)
+{
+    const auto zumProjekt = [this](const QString& projektId) { m_fenster.openProject(projektId); };
+    return new DailyTodoView({m_u.personen, m_u.projects, m_u.sync, m_u.defaults}, AufgabenModell::filterVon(id),
+                             {.onOpenProjekt = zumProjekt,
+                              .onProjektAngelegt = zumProjekt,
+                              .aufgabeOeffnen = [this](const OffeneProjektAufgabe& a) { aufgabeOeffnen(a); }});
+}
+
+DailyTodoView* AufgabenController::tagesliste() const
+{
+    return qobject_cast<DailyTodoView*>(m_detail.seite(DetailStapel::Art::aufgaben));
+}
+
+QDialog* AufgabenController::aufgabeOeffnen(const OffeneProjektAufgabe& aufgabe)
+{
+    QString titel = MainWindow::tr("Aufgabe");
+    if (const Project* p = m_u.projects.project(aufgabe.projektId))
+        for (const ProjektAufgabe& a : p->aufgaben)
+            if (a.id == aufgabe.aufgabeId)
+                titel = a.titel;
+    QDialog* blatt = m_fenster.platzhalterBlatt(QStringLiteral("checklist"), titel);
+    blatt->setMinimumSize(460, 560);
+    blatt->resize(520, 680);
+    KeinAutoFokus::anwenden(blatt);
+    return blatt;
 }
 
 QWidget* AufgabenController::seitenleiste()

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "model/DailyTodoLogic.h"
+#include "model/OffeneProjektAufgabe.h"
 #include "ui/main/AreaController.h"
+
+class QDialog;
 
 namespace kx {
 
 class AufgabenModell;
+class DailyTodoView;
 class DetailStapel;
 class MainWindow;
 class SidebarListe;
 struct MainWindowUmgebung;
 
 // The area "Aufgaben": the task filters (one is always chosen) and the
-// task page of the chosen filter (a placeholder until the task screen exists).
+// daily list of the chosen filter.
 class AufgabenController : public AreaController {
     Q_OBJECT
 public:
@@ -27,9 +31,17 @@ public:
     void setFilter(const TodoFilter& filter);
 
     AufgabenModell* modell() const { return m_modell; }
+    // The daily list as last shown; none before.
+    DailyTodoView* tagesliste() const;
+    // The one place that opens a project task from the daily list: a sheet
+    // over the window until the task inspector exists.
+    QDialog* aufgabeOeffnen(const OffeneProjektAufgabe& aufgabe);
     SidebarListe* liste() const { return m_liste; }
 
 private:
+    QWidget* seite(const QString& id);
+
+    MainWindowUmgebung& m_u;
     DetailStapel& m_detail;
     MainWindow& m_fenster;
     TodoFilter m_filter = TodoFilter::zeit(TodoFilter::Art::offen);

@@ -1,19 +1,18 @@
 #include "ui/main/AufgabenModell.h"
 
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "base/UserDefault.h"
 #include "model/SidebarOrdnung.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
-#include "time/Zuordnung.h"
 #include "ui/kit/Kit.h"
+#include "ui/workspace/EigeneAufgaben.h"
 
 namespace kx {
 
 namespace {
-
-inline const UserDefault<bool> nurMeineAufgaben{QStringLiteral("aufgabenNurMeine"), false};
 
 struct Zeile {
     QString id;
@@ -75,14 +74,40 @@ AufgabenModell::AufgabenModell(PersonStore& personen, ProjectStore& projects, Sy
         kontext.zeilen << z.id;
     setzeGruppen({zeit, kontext});
 
-    const auto neuZaehlen = [this] { alleZeilenGeaendert(); };
-    connect(&m_personen, &PersonStore::poolChanged, this, neuZaehlen);
-    connect(&m_projects, &ProjectStore::projectsChanged, this, neuZaehlen);
-    connect(&m_sync, &SyncEngine::kontoChanged, this, neuZaehlen);
-    connect(&m_defaults, &UserDefaults::changed, this, [neuZaehlen](const QString& key) {
-        if (key == nurMeineAufgaben.key)
-            neuZaehlen();
+    m_eigene = EigeneAufgaben::einschraenkung(m_sync, m_personen, m_defaults);
+    connect(&m_personen, &PersonStore::poolChanged, this, [this] {
+        // Only a change of the user's own person changes the project counts.
+        if (EigeneAufgaben::einschraenkung(m_sync, m_personen, m_defaults) != m_eigene)
+            projekteNeuZaehlen();
+        else
+            alleZeilenGeaendert();
     });
+    connect(&m_projects, &ProjectStore::projectsChanged, this, &AufgabenModell::projekteNeuZaehlen);
+    connect(&m_sync, &SyncEngine::kontoChanged, this, &AufgabenModell::projekteNeuZaehlen);
+    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == EigeneAufgaben::nurMeine.key)
+            projekteNeuZaehlen();
+    });
+    auto* tageswechsel = new Tageswechsel(this);
+    connect(tageswechsel, &Tageswechsel::neuerTag, this, &AufgabenModell::projekteNeuZaehlen);
+}
+
+void AufgabenModell::projekteNeuZaehlen()
+{
+    m_eigene = EigeneAufgaben::einschraenkung(m_sync, m_personen, m_defaults);
+    m_projektAnzahl.clear();
+    alleZeilenGeaendert();
+}
+
+int AufgabenModell::projektAnzahl(const TodoFilter& filter) const
+{
+    const auto it = m_projektAnzahl.find(filter.art);
+    if (it != m_projektAnzahl.end())
+        return it->second;
+    const int n = DailyTodoLogic::projektAnzahl(SidebarOrdnung::pointers(m_projects.projects()), filter, m_eigene,
+                                                Clock::now());
+    m_projektAnzahl.emplace(filter.art, n);
+    return n;
 }
 
 QString AufgabenModell::idVon(const TodoFilter& filter)
@@ -106,11 +131,7 @@ int AufgabenModell::anzahl(const TodoFilter& filter) const
     const int lose = int(DailyTodoLogic::loseGefiltert(m_personen.loseAufgaben(), filter, jetzt).size());
     if (filter.art == TodoFilter::Art::kontext)
         return lose;
-    std::optional<Person> eigene;
-    if (nurMeineAufgaben.read(m_defaults) && m_sync.kontoAktuell())
-        eigene = Zuordnung::person(m_sync.kontoAktuell()->benutzerId, m_personen.personen());
-    return lose
-        + DailyTodoLogic::projektAnzahl(SidebarOrdnung::pointers(m_projects.projects()), filter, eigene, jetzt);
+    return lose + projektAnzahl(filter);
 }
 
 QVariant AufgabenModell::zeilenDaten(const QString& id, int role) const

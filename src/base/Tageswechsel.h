@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QTimer>
+
+namespace kx {
+
+// Tells when the local calendar day has changed: at the next local midnight,
+// and within a minute after the computer wakes or the clock jumps (the
+// minute check compares the day, so a late midnight timer after sleep is
+// caught as well). The day is read from Clock.
+class Tageswechsel : public QObject {
+    Q_OBJECT
+public:
+    explicit Tageswechsel(QObject* parent = nullptr);
+
+    // Looks at the day now; emits neuerTag() once when it has changed.
+    void pruefen();
+
+Q_SIGNALS:
+    void neuerTag();
+
+private:
+    void mitternachtStellen();
+
+    QDate m_tag;
+    QTimer m_mitternacht;
+    QTimer m_minute;
+};
+
+} // namespace kx

@@ -1,0 +1,430 @@
+#include "ui/workspace/LoseAufgabeEditor.h"
+
+#include "base/Clock.h"
+#include "base/DateText.h"
+#include "stores/PersonStore.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/meeting/WachsFeld.h"
+#include "ui/workspace/AufwandText.h"
+#include "ui/workspace/Leerzeichen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+QFrame* trennlinie(QWidget* parent)
+{
+    auto* linie = new QFrame(parent);
+    linie->setFrameShape(QFrame::HLine);
+    linie->setFrameShadow(QFrame::Sunken);
+    return linie;
+}
+
+} // namespace
+
+LoseAufgabeEditor::LoseAufgabeEditor(const QUuid& aufgabeId, PersonStore& personen, QWidget* parent)
+    : QDialog(parent), m_id(aufgabeId), m_personen(personen)
+{
+    setWindowTitle(tr("Thema bearbeiten"));
+    setFixedSize(480, 580);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    spalte->addWidget(baueKopf());
+    spalte->addWidget(trennlinie(this));
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(baueFormular());
+    spalte->addWidget(m_scroll, 1);
+    spalte->addWidget(trennlinie(this));
+    spalte->addWidget(baueFuss());
+
+    connect(&m_personen, &PersonStore::poolChanged, this, &LoseAufgabeEditor::zeigen);
+    connect(&m_personen, &Store::geladen, this, &LoseAufgabeEditor::zeigen);
+    zeigen();
+}
+
+const LoseAufgabe* LoseAufgabeEditor::aufgabe() const
+{
+    for (const LoseAufgabe& a : m_personen.loseAufgaben())
+        if (a.id == m_id)
+            return &a;
+    return nullptr;
+}
+
+QWidget* LoseAufgabeEditor::baueKopf()
+{
+    auto* kopf = new QWidget(this);
+    auto* reihe = new QHBoxLayout(kopf);
+    reihe->setContentsMargins(18, 14, 18, 14);
+    reihe->setSpacing(Kit::space::medium);
+    const QFont headline = Kit::font(Kit::Text::headline, font());
+    auto* symbol = new QLabel(kopf);
+    symbol->setPixmap(symbolPixmap(QStringLiteral("square.and.pencil"), QFontMetrics(headline).height(),
+                                   Kit::colour(Kit::Role::primary, palette()), devicePixelRatioF()));
+    auto* titel = new QLabel(tr("Thema bearbeiten"), kopf);
+    titel->setFont(headline);
+    m_badge = new QLabel(kopf);
+    m_badge->setFont(Kit::bold(Kit::monospaced(Kit::font(Kit::Text::caption2, font()))));
+    const QColor fuellung = Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.6);
+    m_badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; padding: 1px 5px; color: %2; }")
+                               .arg(fuellung.name(QColor::HexArgb),
+                                    Kit::colour(Kit::Role::secondary, palette()).name(QColor::HexArgb)));
+    reihe->addWidget(symbol);
+    reihe->addWidget(titel);
+    reihe->addWidget(m_badge);
+    reihe->addStretch(1);
+    return kopf;
+}
+
+QWidget* LoseAufgabeEditor::feld(const QString& titel, QWidget* control)
+{
+    auto* block = new QWidget;
+    auto* spalte = new QVBoxLayout(block);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(Kit::space::small);
+    auto* beschriftung = new QLabel(titel, block);
+    beschriftung->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(beschriftung, Kit::Role::secondary);
+    beschriftung->setBuddy(control);
+    spalte->addWidget(beschriftung);
+    spalte->addWidget(control);
+    return block;
+}
+
+QWidget* LoseAufgabeEditor::baueFormular()
+{
+    m_formular = new QWidget;
+    auto* spalte = new QVBoxLayout(m_formular);
+    spalte->setContentsMargins(18, 18, 18, 18);
+    spalte->setSpacing(Kit::space::section);
+
+    m_titel = new QLineEdit(m_formular);
+    m_titel->setPlaceholderText(tr("Titel des Themas"));
+    connect(m_titel, &QLineEdit::textEdited, this,
+            [this](const QString& text) { schreiben([&](LoseAufgabe& a) { a.titel = text; }); });
+    spalte->addWidget(feld(tr("Titel"), m_titel));
+
+    m_kontext = new QComboBox(m_formular);
+    for (AufgabenKontext k : alleAufgabenKontexte)
+        m_kontext->addItem(symbolIcon(icon(k)), label(k), enumQString(k));
+    connect(m_kontext, &QComboBox::activated, this, [this](int i) {
+        const auto k = alleAufgabenKontexte[std::size_t(std::clamp(i, 0, int(alleAufgabenKontexte.size()) - 1))];
+        schreiben([&](LoseAufgabe& a) { a.kontext = k; });
+    });
+    m_verantwortlich = new QComboBox(m_formular);
+    m_verantwortlich->setPlaceholderText(tr("— unbekannte Person —"));
+    connect(m_verantwortlich, &QComboBox::activated, this, [this](int i) {
+        const QVariant wert = m_verantwortlich->itemData(i);
+        schreiben([&](LoseAufgabe& a) {
+            a.verantwortlichId = wert.isValid() ? std::optional<QUuid>(wert.toUuid()) : std::nullopt;
+        });
+    });
+    auto* reihe1 = new QHBoxLayout;
+    reihe1->setSpacing(Kit::space::page);
+    reihe1->addWidget(feld(tr("Kontext"), m_kontext), 0, Qt::AlignTop);
+    reihe1->addWidget(feld(tr("Verantwortlich"), m_verantwortlich), 0, Qt::AlignTop);
+    reihe1->addStretch(1);
+    spalte->addLayout(reihe1);
+
+    auto* frist = new QWidget(m_formular);
+    auto* fristReihe = new QHBoxLayout(frist);
+    fristReihe->setContentsMargins(0, 0, 0, 0);
+    fristReihe->setSpacing(Kit::space::medium);
+    m_fristAn = new QCheckBox(frist);
+    m_fristAn->setAccessibleName(tr("Frist"));
+    connect(m_fristAn, &QCheckBox::clicked, this, [this](bool an) {
+        schreiben([&](LoseAufgabe& a) {
+            a.faellig = an ? std::optional<Date>(Date::fromDateTime(Clock::now().toLocalTime().date().startOfDay()))
+                           : std::nullopt;
+        });
+    });
+    m_frist = new QDateEdit(frist);
+    m_frist->setCalendarPopup(true);
+    m_frist->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    connect(m_frist, &QDateEdit::userDateChanged, this, &LoseAufgabeEditor::tagGewaehlt);
+    fristReihe->addWidget(m_fristAn);
+    fristReihe->addWidget(m_frist);
+    m_aufwand = new QLineEdit(m_formular);
+    m_aufwand->setFixedWidth(90);
+    m_aufwand->setPlaceholderText(tr("z. B. 1"));
+    connect(m_aufwand, &QLineEdit::textEdited, this, &LoseAufgabeEditor::aufwandGetippt);
+    connect(m_aufwand, &QLineEdit::editingFinished, this, &LoseAufgabeEditor::aufwandUebernehmen);
+    auto* reihe2 = new QHBoxLayout;
+    reihe2->setSpacing(Kit::space::page);
+    reihe2->addWidget(feld(tr("Frist"), frist), 0, Qt::AlignTop);
+    reihe2->addWidget(feld(tr("Aufwand (PT)"), m_aufwand), 0, Qt::AlignTop);
+    reihe2->addStretch(1);
+    spalte->addLayout(reihe2);
+
+    m_beschreibung = new WachsFeld(tr("Worum geht es?"), 8, m_formular);
+    m_beschreibung->setFrameShape(QFrame::StyledPanel);
+    m_beschreibung->setMinimumHeight(QFontMetrics(m_beschreibung->font()).lineSpacing() * 3 + 12);
+    connect(m_beschreibung, &WachsFeld::bearbeitet, this,
+            [this](const QString& text) { schreiben([&](LoseAufgabe& a) { a.notiz = text; }); });
+    spalte->addWidget(feld(tr("Beschreibung"), m_beschreibung));
+    spalte->addWidget(feld(tr("Verlauf (mit Zeitstempel)"), baueVerlauf()));
+    spalte->addStretch(1);
+    return m_formular;
+}
+
+QWidget* LoseAufgabeEditor::baueVerlauf()
+{
+    auto* verlauf = new QWidget;
+    auto* spalte = new QVBoxLayout(verlauf);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(Kit::space::medium);
+    auto* eingabe = new QHBoxLayout;
+    eingabe->setSpacing(Kit::space::row);
+    m_eintrag = new WachsFeld(tr("Neuer Eintrag …"), 4, verlauf);
+    m_eintrag->setFrameShape(QFrame::StyledPanel);
+    m_eintrag->installEventFilter(this);
+    connect(m_eintrag, &QPlainTextEdit::textChanged, this, &LoseAufgabeEditor::eintragKnopfPruefen);
+    m_eintragKnopf = new QToolButton(verlauf);
+    m_eintragKnopf->setAutoRaise(true);
+    m_eintragKnopf->setIcon(QIcon(symbolPixmap(QStringLiteral("plus.circle.fill"), 22,
+                                               Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF())));
+    m_eintragKnopf->setIconSize(QSize(22, 22));
+    m_eintragKnopf->setToolTip(tr("Eintrag hinzufügen"));
+    connect(m_eintragKnopf, &QToolButton::clicked, this, &LoseAufgabeEditor::eintragHinzufuegen);
+    eingabe->addWidget(m_eintrag, 1, Qt::AlignTop);
+    eingabe->addWidget(m_eintragKnopf, 0, Qt::AlignTop);
+    spalte->addLayout(eingabe);
+    m_verlaufLeer = Kit::textLabel(tr("Noch keine Einträge — z. B. Zwischenstände, Rückmeldungen."), Kit::Text::caption,
+                                   verlauf);
+    Kit::setTextRole(m_verlaufLeer, Kit::Role::secondary);
+    spalte->addWidget(m_verlaufLeer);
+    m_verlaufZeilen = new QVBoxLayout;
+    m_verlaufZeilen->setSpacing(Kit::space::row);
+    spalte->addLayout(m_verlaufZeilen);
+    eintragKnopfPruefen();
+    return verlauf;
+}
+
+QWidget* LoseAufgabeEditor::baueFuss()
+{
+    auto* fuss = new QWidget(this);
+    auto* reihe = new QHBoxLayout(fuss);
+    reihe->setContentsMargins(18, 12, 18, 12);
+    m_loeschen = new QPushButton(tr("Löschen"), fuss);
+    m_loeschen->setAutoDefault(false);
+    Kit::setTextRole(m_loeschen, Kit::Role::red);
+    connect(m_loeschen, &QPushButton::clicked, this, &LoseAufgabeEditor::loeschenFragen);
+    m_fertig = new QPushButton(tr("Fertig"), fuss);
+    m_fertig->setDefault(true);
+    Kit::setProminent(m_fertig);
+    connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
+    reihe->addWidget(m_loeschen);
+    reihe->addStretch(1);
+    reihe->addWidget(m_fertig);
+    return fuss;
+}
+
+void LoseAufgabeEditor::zeigen()
+{
+    const LoseAufgabe* a = aufgabe();
+    m_badge->setVisible(a && a->nummer >= 1);
+    if (a)
+        m_badge->setText(QStringLiteral("A-") + QString::number(a->nummer));
+    m_formular->setVisible(a != nullptr);
+    if (!a)
+        return;
+    if (!m_titel->hasFocus() && m_titel->text() != a->titel)
+        m_titel->setText(a->titel);
+    m_kontext->setCurrentIndex(m_kontext->findData(enumQString(a->kontext)));
+    personenZeigen(*a);
+    {
+        const QSignalBlocker stumm(m_frist);
+        m_fristAn->setChecked(a->faellig.has_value());
+        m_frist->setVisible(a->faellig.has_value());
+        m_frist->setDate((a->faellig ? a->faellig->toDateTime() : Clock::now().toLocalTime()).date());
+    }
+    if (!m_aufwand->hasFocus())
+        aufwandZeigen(*a);
+    m_beschreibung->folgen(a->notiz);
+    verlaufZeigen(*a);
+}
+
+void LoseAufgabeEditor::personenZeigen(const LoseAufgabe& a)
+{
+    m_verantwortlich->clear();
+    m_verantwortlich->addItem(tr("— niemand —"));
+    for (const Person& p : m_personen.personen())
+        m_verantwortlich->addItem(Kit::woertlich(p.name), p.id);
+    // An id that names no pool person stays stored; the picker then shows no entry.
+    m_verantwortlich->setCurrentIndex(a.verantwortlichId ? m_verantwortlich->findData(*a.verantwortlichId) : 0);
+}
+
+void LoseAufgabeEditor::aufwandZeigen(const LoseAufgabe& a)
+{
+    m_aufwand->setText(a.aufwandPT ? AufwandText::zeigen(*a.aufwandPT) : QString());
+    m_aufwand->setStyleSheet({});
+    m_aufwand->setToolTip({});
+}
+
+void LoseAufgabeEditor::aufwandGetippt(const QString& text)
+{
+    if (AufwandText::lesen(text).gueltig) {
+        m_aufwand->setStyleSheet({});
+        m_aufwand->setToolTip({});
+        return;
+    }
+    m_aufwand->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid %1; }").arg(Kit::colour(Kit::Role::red, palette()).name()));
+    m_aufwand->setToolTip(tr("Keine gültige Zahl — wird nicht gespeichert"));
+}
+
+void LoseAufgabeEditor::aufwandUebernehmen()
+{
+    // Only a finite number (or nothing) is stored; the field then shows what is stored.
+    const AufwandText::Eingabe eingabe = AufwandText::lesen(m_aufwand->text());
+    if (eingabe.gueltig)
+        schreiben([&](LoseAufgabe& a) { a.aufwandPT = eingabe.wert; });
+    if (const LoseAufgabe* a = aufgabe())
+        aufwandZeigen(*a);
+}
+
+void LoseAufgabeEditor::tagGewaehlt(const QDate& tag)
+{
+    const LoseAufgabe* a = aufgabe();
+    if (!a || !tag.isValid())
+        return;
+    const QTime uhrzeit = (a->faellig ? a->faellig->toDateTime() : Clock::now()).toLocalTime().time();
+    schreiben([&](LoseAufgabe& x) { x.faellig = Date::fromDateTime(QDateTime(tag, uhrzeit)); });
+}
+
+void LoseAufgabeEditor::verlaufZeigen(const LoseAufgabe& a)
+{
+    m_verlaufLeer->setVisible(a.verlauf.empty());
+    if (a.verlauf == m_gezeigterVerlauf && m_verlaufZeilen->count() == int(a.verlauf.size()))
+        return;
+    m_gezeigterVerlauf = a.verlauf;
+    while (QLayoutItem* item = m_verlaufZeilen->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    std::vector<const NotizEintrag*> sortiert;
+    for (const NotizEintrag& e : a.verlauf)
+        sortiert.push_back(&e);
+    std::stable_sort(sortiert.begin(), sortiert.end(),
+                     [](const NotizEintrag* x, const NotizEintrag* y) { return y->zeit < x->zeit; });
+    const QColor fuellung = Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.35);
+    for (const NotizEintrag* e : sortiert) {
+        auto* zeile = new QFrame(m_formular);
+        zeile->setObjectName(QStringLiteral("verlaufZeile"));
+        zeile->setStyleSheet(QStringLiteral("QFrame#verlaufZeile { background: %1; border-radius: 6px; }")
+                                 .arg(fuellung.name(QColor::HexArgb)));
+        auto* reihe = new QHBoxLayout(zeile);
+        reihe->setContentsMargins(Kit::margins(Kit::space::medium));
+        reihe->setSpacing(Kit::space::medium);
+        auto* zeit = new QLabel(DateText().skeleton(e->zeit.toDateTime(), u"yyyyMMMdHHmm"), zeile);
+        zeit->setFont(Kit::font(Kit::Text::caption2, font()));
+        Kit::setTextRole(zeit, Kit::Role::secondary);
+        zeit->setFixedWidth(112);
+        zeit->setObjectName(QStringLiteral("verlaufZeit"));
+        auto* text = Kit::textLabel(e->text, Kit::Text::callout, zeile);
+        text->setObjectName(QStringLiteral("verlaufText"));
+        auto* weg = new QToolButton(zeile);
+        weg->setAutoRaise(true);
+        weg->setIcon(QIcon(symbolPixmap(QStringLiteral("xmark.circle.fill"), 14,
+                                        Kit::colour(Kit::Role::secondary, palette()), devicePixelRatioF())));
+        weg->setToolTip(tr("Eintrag löschen"));
+        const QUuid eintragId = e->id;
+        connect(weg, &QToolButton::clicked, this, [this, eintragId] {
+            schreiben([&](LoseAufgabe& x) {
+                std::erase_if(x.verlauf, [&](const NotizEintrag& n) { return n.id == eintragId; });
+            });
+        });
+        reihe->addWidget(zeit, 0, Qt::AlignTop);
+        reihe->addWidget(text, 1, Qt::AlignTop);
+        reihe->addWidget(weg, 0, Qt::AlignTop);
+        m_verlaufZeilen->addWidget(zeile);
+    }
+}
+
+QStringList LoseAufgabeEditor::verlaufTexte() const
+{
+    QStringList out;
+    for (int i = 0; i < m_verlaufZeilen->count(); ++i)
+        if (QWidget* w = m_verlaufZeilen->itemAt(i)->widget())
+            out << w->findChild<QLabel*>(QStringLiteral("verlaufText"))->text();
+    return out;
+}
+
+void LoseAufgabeEditor::schreiben(const std::function<void(LoseAufgabe&)>& aenderung)
+{
+    const LoseAufgabe* a = aufgabe();
+    if (!a)
+        return;
+    LoseAufgabe kopie = *a;
+    aenderung(kopie);
+    if (kopie == *a)
+        return;
+    m_personen.updateLoseAufgabe(kopie);
+}
+
+void LoseAufgabeEditor::eintragKnopfPruefen()
+{
+    m_eintragKnopf->setEnabled(!ohneRandLeerzeichen(m_eintrag->text()).isEmpty());
+}
+
+void LoseAufgabeEditor::eintragHinzufuegen()
+{
+    const QString text = m_eintrag->text().trimmed();
+    if (text.isEmpty())
+        return;
+    schreiben([&](LoseAufgabe& a) {
+        a.verlauf.push_back(NotizEintrag::neu(text));
+    });
+    m_eintrag->clear();
+}
+
+void LoseAufgabeEditor::loeschenFragen()
+{
+    const LoseAufgabe* a = aufgabe();
+    const QString text = QStringLiteral("„") + (a ? a->titel : QString()) + tr("“ wird gelöscht — samt Notizen und Verlauf.");
+    if (ModalQuestion::ask(this, {.title = tr("Aufgabe löschen?"), .text = text, .confirmText = tr("Löschen"),
+                                  .destructive = true})
+        != ModalQuestion::Answer::confirm)
+        return;
+    auto liste = m_personen.loseAufgaben();
+    std::erase_if(liste, [&](const LoseAufgabe& x) { return x.id == m_id; });
+    m_personen.setLoseAufgaben(std::move(liste));
+    m_personen.save();
+    accept();
+}
+
+bool LoseAufgabeEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    // Return adds the entry; Shift+Return makes a new line.
+    if (watched == m_eintrag && event->type() == QEvent::KeyPress) {
+        auto* taste = static_cast<QKeyEvent*>(event);
+        if ((taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)
+            && !(taste->modifiers() & Qt::ShiftModifier)) {
+            eintragHinzufuegen();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kx

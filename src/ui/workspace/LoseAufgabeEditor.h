@@ -1,0 +1,102 @@
+#pragma once
+
+#include "model/LoseAufgabe.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kx {
+
+class PersonStore;
+class WachsFeld;
+
+// The sheet that edits one loose to-do ("Thema bearbeiten"). It keeps only
+// the to-do's id: every change looks the to-do up in the people store and
+// writes it through at once (the effort when its field is left or Return is
+// pressed, as a number field does); "Fertig" only closes. A to-do that is gone
+// shows an empty sheet and takes no writes. A field the user is typing in
+// is never reset by its own write or by a sync update.
+class LoseAufgabeEditor : public QDialog {
+    Q_OBJECT
+public:
+    LoseAufgabeEditor(const QUuid& aufgabeId, PersonStore& personen, QWidget* parent = nullptr);
+
+    const QUuid& aufgabeId() const { return m_id; }
+    // The to-do as stored now; none when it is gone.
+    const LoseAufgabe* aufgabe() const;
+
+    // Appends the typed log entry (trimmed) and empties the input.
+    void eintragHinzufuegen();
+    // Asks, then deletes the to-do and closes the sheet.
+    void loeschenFragen();
+    // Sets the due date's day as a user picks it, keeping the shown time of day.
+    void tagGewaehlt(const QDate& tag);
+
+    QLabel* nummerBadge() const { return m_badge; }
+    QWidget* formular() const { return m_formular; }
+    QLineEdit* titelFeld() const { return m_titel; }
+    QComboBox* kontextAuswahl() const { return m_kontext; }
+    QComboBox* verantwortlichAuswahl() const { return m_verantwortlich; }
+    QCheckBox* fristSchalter() const { return m_fristAn; }
+    QDateEdit* fristDatum() const { return m_frist; }
+    QLineEdit* aufwandFeld() const { return m_aufwand; }
+    WachsFeld* beschreibungFeld() const { return m_beschreibung; }
+    WachsFeld* eintragFeld() const { return m_eintrag; }
+    QToolButton* eintragKnopf() const { return m_eintragKnopf; }
+    QLabel* verlaufLeer() const { return m_verlaufLeer; }
+    // The texts of the log rows as shown, top first.
+    QStringList verlaufTexte() const;
+    QPushButton* loeschenKnopf() const { return m_loeschen; }
+    QPushButton* fertigKnopf() const { return m_fertig; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* baueKopf();
+    QWidget* baueFormular();
+    QWidget* baueFuss();
+    QWidget* feld(const QString& titel, QWidget* control);
+    QWidget* baueVerlauf();
+    void zeigen();
+    void verlaufZeigen(const LoseAufgabe& a);
+    void personenZeigen(const LoseAufgabe& a);
+    void aufwandZeigen(const LoseAufgabe& a);
+    void aufwandGetippt(const QString& text);
+    void aufwandUebernehmen();
+    void schreiben(const std::function<void(LoseAufgabe&)>& aenderung);
+    void eintragKnopfPruefen();
+
+    QUuid m_id;
+    PersonStore& m_personen;
+    QLabel* m_badge = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_formular = nullptr;
+    QLineEdit* m_titel = nullptr;
+    QComboBox* m_kontext = nullptr;
+    QComboBox* m_verantwortlich = nullptr;
+    QCheckBox* m_fristAn = nullptr;
+    QDateEdit* m_frist = nullptr;
+    QLineEdit* m_aufwand = nullptr;
+    WachsFeld* m_beschreibung = nullptr;
+    WachsFeld* m_eintrag = nullptr;
+    QToolButton* m_eintragKnopf = nullptr;
+    QLabel* m_verlaufLeer = nullptr;
+    QVBoxLayout* m_verlaufZeilen = nullptr;
+    std::vector<NotizEintrag> m_gezeigterVerlauf;
+    QPushButton* m_loeschen = nullptr;
+    QPushButton* m_fertig = nullptr;
+};
+
+} // namespace kx

@@ -1,0 +1,148 @@
+#include "ui/workspace/LoseZeile.h"
+
+#include "ui/kit/FristChip.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/workspace/AufwandText.h"
+#include "ui/workspace/KontextFarbe.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+LoseZeile::LoseZeile(const LoseAufgabe& aufgabe, QWidget* parent)
+    : QWidget(parent)
+    , m_reihe(new QHBoxLayout(this))
+    , m_haken(new QToolButton(this))
+    , m_titel(new QLabel(this))
+    , m_notiz(new QLabel(this))
+    , m_kontext(new Kapsel(this))
+    , m_aufwand(new QLabel(this))
+    , m_menuKnopf(new QToolButton(this))
+    , m_menu(new QMenu(this))
+{
+    setCursor(Qt::PointingHandCursor);
+    m_reihe->setContentsMargins(Kit::margins(Kit::space::large, 7));
+    m_reihe->setSpacing(Kit::space::large);
+
+    m_haken->setAutoRaise(true);
+    m_haken->setCursor(Qt::ArrowCursor);
+    connect(m_haken, &QToolButton::clicked, this, [this] { Q_EMIT abhaken(m_id); });
+    m_reihe->addWidget(m_haken);
+
+    auto* block = new QVBoxLayout;
+    block->setSpacing(Kit::space::tiny);
+    m_titel->setTextFormat(Qt::PlainText);
+    m_titel->setFont(Kit::font(Kit::Text::callout, font()));
+    m_titel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_notiz->setTextFormat(Qt::PlainText);
+    m_notiz->setFont(Kit::font(Kit::Text::caption, font()));
+    m_notiz->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Kit::setTextRole(m_notiz, Kit::Role::secondary);
+    block->addWidget(m_titel);
+    block->addWidget(m_notiz);
+    m_reihe->addLayout(block, 1);
+
+    m_kontext->setInsets(6, 1);
+    m_reihe->addWidget(m_kontext);
+    m_aufwand->setFont(Kit::monospaced(Kit::font(Kit::Text::caption2, font())));
+    Kit::setTextRole(m_aufwand, Kit::Role::secondary);
+    m_reihe->addWidget(m_aufwand);
+
+    m_menuKnopf->setAutoRaise(true);
+    m_menuKnopf->setCursor(Qt::ArrowCursor);
+    m_menuKnopf->setIcon(symbolIcon(QStringLiteral("ellipsis.circle")));
+    m_menuKnopf->setToolTip(tr("Aktionen"));
+    m_menuKnopf->setPopupMode(QToolButton::InstantPopup);
+    m_menuKnopf->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    m_menuKnopf->setMenu(m_menu);
+    m_menu->addAction(symbolIcon(QStringLiteral("pencil")), tr("Bearbeiten"), this, [this] { Q_EMIT oeffnen(m_id); });
+    m_menu->addAction(symbolIcon(QStringLiteral("folder.badge.plus")), tr("Zu Projekt machen"), this,
+                      [this] { Q_EMIT zuProjekt(m_id); });
+    m_menu->addSeparator();
+    m_menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Löschen"), this, [this] { Q_EMIT loeschen(m_id); });
+    m_reihe->addWidget(m_menuKnopf);
+
+    setAufgabe(aufgabe);
+}
+
+void LoseZeile::setAufgabe(const LoseAufgabe& a)
+{
+    m_id = a.id;
+    m_haken->setIcon(QIcon(symbolPixmap(a.erledigt ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+                                        Kit::symbol::list,
+                                        Kit::colour(a.erledigt ? Kit::Role::green : Kit::Role::secondary, palette()),
+                                        devicePixelRatioF())));
+    m_haken->setToolTip(a.erledigt ? tr("Wieder öffnen") : tr("Abhaken"));
+    m_titel->setText(a.titel);
+    QFont f = m_titel->font();
+    f.setStrikeOut(a.erledigt);
+    m_titel->setFont(f);
+    Kit::setTextRole(m_titel, a.erledigt ? Kit::Role::secondary : Kit::Role::primary);
+    m_notizVoll = a.notiz;
+    m_notiz->setVisible(!a.notiz.isEmpty());
+    notizKuerzen();
+
+    const Kit::Role farbe = kontextFarbe(a.kontext);
+    m_kontext->setTeile({{.text = kurzLabel(a.kontext), .style = Kit::Text::caption2, .role = farbe}});
+    m_kontext->setFuellung(Kapsel::Fuellung{farbe, 0.14});
+
+    delete m_frist;
+    m_frist = nullptr;
+    if (a.faellig) {
+        m_frist = new FristChip(a.faellig->toDateTime(), this);
+        m_reihe->insertWidget(m_reihe->indexOf(m_aufwand), m_frist);
+    }
+    const bool mitAufwand = a.aufwandPT && *a.aufwandPT > 0;
+    m_aufwand->setText(mitAufwand ? AufwandText::zeigen(*a.aufwandPT) + QStringLiteral(" PT") : QString());
+    m_aufwand->setVisible(mitAufwand);
+}
+
+void LoseZeile::notizKuerzen()
+{
+    // One line: the first line of the description, elided to the room there is.
+    const QString ersteZeile = m_notizVoll.section(u'\n', 0, 0);
+    const QString text = ersteZeile == m_notizVoll ? ersteZeile : ersteZeile + QStringLiteral(" …");
+    const int breite = std::max(40, m_notiz->width());
+    m_notiz->setText(m_notiz->fontMetrics().elidedText(text, Qt::ElideRight, breite));
+    m_notiz->setToolTip(m_notizVoll.toHtmlEscaped());
+}
+
+void LoseZeile::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    notizKuerzen();
+}
+
+void LoseZeile::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath pfad;
+    pfad.addRoundedRect(QRectF(rect()), Kit::radius::row, Kit::radius::row);
+    p.fillPath(pfad, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.4));
+}
+
+void LoseZeile::mousePressEvent(QMouseEvent* event)
+{
+    m_gedrueckt = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void LoseZeile::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool klick = m_gedrueckt && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_gedrueckt = false;
+    if (klick)
+        Q_EMIT oeffnen(m_id);
+}
+
+} // namespace kx

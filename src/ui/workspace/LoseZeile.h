@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/LoseAufgabe.h"
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace kx {
+
+class FristChip;
+class Kapsel;
+
+// The row of one loose to-do on the daily list: tick, title and one line of
+// description, context capsule, due date, effort and the row menu. A click
+// anywhere else on the row opens the to-do.
+class LoseZeile : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoseZeile(const LoseAufgabe& aufgabe, QWidget* parent = nullptr);
+
+    void setAufgabe(const LoseAufgabe& aufgabe);
+    const QUuid& id() const { return m_id; }
+
+    QToolButton* hakenKnopf() const { return m_haken; }
+    QToolButton* menuKnopf() const { return m_menuKnopf; }
+    QMenu* menu() const { return m_menu; }
+    QLabel* titelText() const { return m_titel; }
+    QLabel* notizText() const { return m_notiz; }
+    Kapsel* kontextKapsel() const { return m_kontext; }
+    FristChip* fristChip() const { return m_frist; }
+    QLabel* aufwandText() const { return m_aufwand; }
+
+Q_SIGNALS:
+    void abhaken(const QUuid& id);
+    void oeffnen(const QUuid& id);
+    void zuProjekt(const QUuid& id);
+    void loeschen(const QUuid& id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void notizKuerzen();
+
+    QUuid m_id;
+    QString m_notizVoll;
+    bool m_gedrueckt = false;
+    QHBoxLayout* m_reihe;
+    QToolButton* m_haken;
+    QLabel* m_titel;
+    QLabel* m_notiz;
+    Kapsel* m_kontext;
+    FristChip* m_frist = nullptr;
+    QLabel* m_aufwand;
+    QToolButton* m_menuKnopf;
+    QMenu* m_menu;
+};
+
+} // namespace kx

@@ -1,0 +1,87 @@
+#include "ui/workspace/ProjektZeile.h"
+
+#include "ui/kit/FristChip.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/StatusKapsel.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kx {
+
+ProjektZeile::ProjektZeile(const ProjektAufgabenModell::Zeile& zeile, QWidget* parent)
+    : QWidget(parent)
+    , m_reihe(new QHBoxLayout(this))
+    , m_status(new StatusKapsel(zeile.status, true, {}, this))
+    , m_titel(new QLabel(this))
+    , m_projekt(new Kapsel(this))
+    , m_chevron(new QLabel(this))
+{
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(tr("Klick öffnet die Aufgabe"));
+    m_reihe->setContentsMargins(Kit::margins(Kit::space::large, 7));
+    m_reihe->setSpacing(Kit::space::large);
+    m_reihe->addWidget(m_status);
+    m_titel->setTextFormat(Qt::PlainText);
+    m_titel->setFont(Kit::font(Kit::Text::callout, font()));
+    m_titel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_titel->setMinimumWidth(60);
+    m_reihe->addWidget(m_titel, 1);
+    m_reihe->addSpacing(Kit::space::row);
+    m_projekt->setInsets(6, 1);
+    m_projekt->setInteraktiv(true);
+    m_projekt->setCursor(Qt::ArrowCursor);
+    m_projekt->setToolTip(tr("Zum Projekt springen"));
+    m_projekt->setFuellung(Kapsel::Fuellung{Kit::Role::purple, Kit::alpha::chip});
+    connect(m_projekt, &Kapsel::clicked, this, [this] { Q_EMIT projektOeffnen(m_zeile.projektId); });
+    m_reihe->addWidget(m_projekt);
+    m_chevron->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), Kit::symbol::small,
+                                      Kit::colour(Kit::Role::tertiary, palette()), devicePixelRatioF()));
+    m_reihe->addWidget(m_chevron);
+    setZeile(zeile);
+}
+
+void ProjektZeile::setZeile(const ProjektAufgabenModell::Zeile& zeile)
+{
+    m_zeile = zeile;
+    m_status->setStatus(zeile.status);
+    m_titel->setText(zeile.titel);
+    m_titel->setToolTip(zeile.titel.toHtmlEscaped());
+    m_projekt->setTeile(
+        {{.text = zeile.projektName, .style = Kit::Text::caption2, .bold = true, .role = Kit::Role::purple}});
+    delete m_frist;
+    m_frist = nullptr;
+    if (zeile.faellig) {
+        m_frist = new FristChip(zeile.faellig->toDateTime(), this);
+        m_reihe->insertWidget(m_reihe->indexOf(m_chevron), m_frist);
+    }
+}
+
+void ProjektZeile::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath pfad;
+    pfad.addRoundedRect(QRectF(rect()), Kit::radius::row, Kit::radius::row);
+    p.fillPath(pfad, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.4));
+}
+
+void ProjektZeile::mousePressEvent(QMouseEvent* event)
+{
+    m_gedrueckt = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ProjektZeile::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool klick = m_gedrueckt && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_gedrueckt = false;
+    if (klick)
+        Q_EMIT oeffnen(m_zeile.projektId, m_zeile.aufgabeId);
+}
+
+} // namespace kx

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/workspace/ProjektAufgabenModell.h"
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+
+namespace kx {
+
+class FristChip;
+class Kapsel;
+class StatusKapsel;
+
+// The row of one open project task on the daily list: status, title, the
+// project chip (jumps to the project) and the due date. A click anywhere
+// else opens the task.
+class ProjektZeile : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProjektZeile(const ProjektAufgabenModell::Zeile& zeile, QWidget* parent = nullptr);
+
+    void setZeile(const ProjektAufgabenModell::Zeile& zeile);
+    const ProjektAufgabenModell::Zeile& zeile() const { return m_zeile; }
+
+    StatusKapsel* statusKapsel() const { return m_status; }
+    QLabel* titelText() const { return m_titel; }
+    Kapsel* projektChip() const { return m_projekt; }
+    FristChip* fristChip() const { return m_frist; }
+
+Q_SIGNALS:
+    void oeffnen(const QString& projektId, const QUuid& aufgabeId);
+    void projektOeffnen(const QString& projektId);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    ProjektAufgabenModell::Zeile m_zeile;
+    bool m_gedrueckt = false;
+    QHBoxLayout* m_reihe;
+    StatusKapsel* m_status;
+    QLabel* m_titel;
+    Kapsel* m_projekt;
+    FristChip* m_frist = nullptr;
+    QLabel* m_chevron;
+};
+
+} // namespace kx

@@ -1,0 +1,622 @@
+#include "ui/workspace/DailyTodoView.h"
+
+#include "base/Clock.h"
+#include "support/AppFixture.h"
+#include "support/Warten.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/kit/SectionCard.h"
+#include "ui/main/AufgabenController.h"
+#include "ui/main/DetailStapel.h"
+#include "ui/meeting/WachsFeld.h"
+#include "ui/workspace/LoseAufgabeEditor.h"
+#include "ui/workspace/LoseAufgabenModell.h"
+#include "ui/workspace/LoseZeile.h"
+#include "ui/workspace/ProjektAufgabenModell.h"
+#include "ui/workspace/ProjektZeile.h"
+#include "ui/workspace/ZeilenStapel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace kx {
+namespace {
+
+using A = TodoFilter::Art;
+
+const QDateTime dtJetzt(QDate(2026, 3, 10), QTime(9, 30)); // local, Europe/Berlin
+
+class DailyTodoViewTest : public test::AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        Clock::setFixed(dtJetzt);
+        ModalQuestion::reset();
+        stores();
+    }
+
+    std::unique_ptr<DailyTodoView> liste(const TodoFilter& filter)
+    {
+        return std::make_unique<DailyTodoView>(
+            DailyTodoView::Umgebung{*personen, *projects, *sync, UserDefaults::shared()}, filter,
+            DailyTodoView::Aktionen{
+                .onOpenProjekt = [this](const QString& id) { geoeffneteProjekte << id; },
+                .onProjektAngelegt = [this](const QString& id) { angelegteProjekte << id; },
+                .aufgabeOeffnen = [this](const OffeneProjektAufgabe& a) { geoeffneteAufgaben.push_back(a); }});
+    }
+
+    LoseAufgabe todo(const QString& titel, AufgabenKontext k = AufgabenKontext::intern,
+                     std::optional<QDateTime> faellig = std::nullopt)
+    {
+        LoseAufgabe a = LoseAufgabe::neu();
+        a.titel = titel;
+        a.kontext = k;
+        if (faellig)
+            a.faellig = Date::fromDateTime(*faellig);
+        return a;
+    }
+
+    // The loose to-dos as personen.json holds them now, read by a fresh store.
+    std::vector<LoseAufgabe> gespeichert()
+    {
+        personen->flush();
+        PersonStore frisch;
+        return frisch.loseAufgaben();
+    }
+
+    static QStringList zeilenTitel(DailyTodoView& v)
+    {
+        QStringList out;
+        for (int i = 0; i < v.loseZeilen()->anzahl(); ++i)
+            out << static_cast<LoseZeile*>(v.loseZeilen()->zeile(i))->titelText()->text();
+        return out;
+    }
+
+    QStringList geoeffneteProjekte;
+    QStringList angelegteProjekte;
+    std::vector<OffeneProjektAufgabe> geoeffneteAufgaben;
+};
+
+TEST_F(DailyTodoViewTest, TitlesListsAndEmptyStatePerFilter)
+{
+    personen->setLoseAufgaben({todo(QStringLiteral("Angebot nachfassen"), AufgabenKontext::akquise, dtJetzt),
+                               todo(QStringLiteral("Steuer"), AufgabenKontext::privat)});
+    personen->save();
+    Project p = projects->create(QStringLiteral("Neubau & Co"));
+    ProjektAufgabe t;
+    t.id = QUuid::createUuid();
+    t.titel = QStringLiteral("Statik prüfen");
+    p.aufgaben = {t};
+    projects->update(p);
+
+    struct Fall {
+        TodoFilter filter;
+        const char* titel;
+        QStringList zeilen;
+        bool ausProjekten;
+    };
+    const Fall faelle[] = {
+        {TodoFilter::zeit(A::offen), "Alle offenen Aufgaben", {"Angebot nachfassen", "Steuer"}, true},
+        {TodoFilter::zeit(A::heute), "Heute fällig", {"Angebot nachfassen"}, false}, // the task has no date
+        {TodoFilter::zeit(A::woche), "Diese Woche", {"Angebot nachfassen"}, false},
+        {TodoFilter::zeit(A::erledigt), "Erledigt", {}, false},
+        {TodoFilter::fuer(AufgabenKontext::akquise), "Akquise / Vertrieb", {"Angebot nachfassen"}, false},
+        {TodoFilter::fuer(AufgabenKontext::lead), "Lead / Umsetzbarkeit", {}, false},
+    };
+    for (const Fall& f : faelle) {
+        auto v = liste(f.filter);
+        SCOPED_TRACE(f.titel);
+        EXPECT_EQ(v->titelText()->text(), QString::fromUtf8(f.titel));
+        EXPECT_EQ(zeilenTitel(*v), f.zeilen);
+        EXPECT_EQ(v->leerText()->isVisibleTo(v.get()), f.zeilen.isEmpty());
+        EXPECT_EQ(v->leerText()->text(), QStringLiteral("Keine freien Themen in dieser Ansicht."));
+        EXPECT_TRUE(v->erfassFeld()->isVisibleTo(v.get()));
+        EXPECT_EQ(v->ausProjekten()->isVisibleTo(v.get()), f.ausProjekten);
+    }
+    auto v = liste(TodoFilter::zeit(A::offen));
+    EXPECT_EQ(v->ausProjekten()->untertitel(), QStringLiteral("1 offene Aufgabe(n) — Klick öffnet die Aufgabe."));
+    auto* zeile = static_cast<LoseZeile*>(v->loseZeilen()->zeile(0));
+    EXPECT_EQ(zeile->kontextKapsel()->sichtbarerText(), QStringLiteral("Akquise"));
+    EXPECT_NE(zeile->fristChip(), nullptr);
+    auto* ohneFrist = static_cast<LoseZeile*>(v->loseZeilen()->zeile(1));
+    EXPECT_EQ(ohneFrist->fristChip(), nullptr);
+    EXPECT_FALSE(ohneFrist->notizText()->isVisibleTo(ohneFrist));
+    const QStringList menu{zeile->menu()->actions()[0]->text(), zeile->menu()->actions()[1]->text(),
+                           zeile->menu()->actions()[3]->text()};
+    EXPECT_EQ(menu, (QStringList{"Bearbeiten", "Zu Projekt machen", "Löschen"}));
+
+    // A project task appears under "heute" once it falls due today, and the list follows.
+    auto heute = liste(TodoFilter::zeit(A::heute));
+    projects->aendern(p.id, [&](Project& x) { x.aufgaben[0].faellig = Date::fromDateTime(dtJetzt); });
+    EXPECT_TRUE(heute->ausProjekten()->isVisibleTo(heute.get()));
+}
+
+TEST_F(DailyTodoViewTest, TickingOffMovesTheToDoAndReopeningClearsTheTime)
+{
+    LoseAufgabe alt = todo(QStringLiteral("älter erledigt"));
+    alt.erledigt = true;
+    alt.erledigtAm = Date::fromDateTime(dtJetzt.addDays(-2));
+    personen->setLoseAufgaben({todo(QStringLiteral("Rechnung")), alt});
+    personen->save();
+    const QUuid id = personen->loseAufgaben()[0].id;
+    auto offen = liste(TodoFilter::zeit(A::offen));
+    auto erledigt = liste(TodoFilter::zeit(A::erledigt));
+
+    Clock::advance(60 * 1000);
+    QTest::mouseClick(static_cast<LoseZeile*>(offen->loseZeilen()->zeile(0))->hakenKnopf(), Qt::LeftButton);
+    EXPECT_EQ(zeilenTitel(*offen), QStringList());
+    EXPECT_EQ(zeilenTitel(*erledigt), (QStringList{"Rechnung", "älter erledigt"}));
+    auto datei = gespeichert();
+    ASSERT_EQ(datei.size(), 2u);
+    EXPECT_TRUE(datei[0].erledigt);
+    EXPECT_EQ(datei[0].erledigtAm, Date::fromDateTime(dtJetzt.addSecs(60)));
+    auto* zeile = static_cast<LoseZeile*>(erledigt->loseZeilen()->zeile(0));
+    EXPECT_TRUE(zeile->titelText()->font().strikeOut());
+
+    erledigt->abhaken(id);
+    EXPECT_EQ(zeilenTitel(*erledigt), QStringList{"älter erledigt"});
+    EXPECT_EQ(zeilenTitel(*offen), QStringList{"Rechnung"});
+    datei = gespeichert();
+    EXPECT_FALSE(datei[0].erledigt);
+    EXPECT_FALSE(datei[0].erledigtAm.has_value());
+}
+
+TEST_F(DailyTodoViewTest, DeletingAsksFirstAndRemovesOnlyOnConfirmation)
+{
+    LoseAufgabe a = todo(QStringLiteral("Wartung & Pflege"));
+    a.verlauf = {NotizEintrag::neu(QStringLiteral("angerufen"))};
+    personen->setLoseAufgaben({a});
+    personen->save();
+    auto v = liste(TodoFilter::zeit(A::offen));
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    v->loeschenFragen(a.id);
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(ModalQuestion::lastQuestion()->title, QStringLiteral("Aufgabe löschen?"));
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text,
+              QStringLiteral("„Wartung & Pflege“ wird gelöscht — samt Notizen und Verlauf."));
+    EXPECT_EQ(gespeichert().size(), 1u);
+    EXPECT_EQ(zeilenTitel(*v), QStringList{"Wartung & Pflege"});
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    v->loeschenFragen(a.id);
+    EXPECT_TRUE(gespeichert().empty());
+    EXPECT_TRUE(v->leerText()->isVisibleTo(v.get()));
+}
+
+TEST_F(DailyTodoViewTest, CaptureTrimsBlanksKeepsTheContextAndNumbersOn)
+{
+    LoseAufgabe sieben = todo(QStringLiteral("sieben"));
+    sieben.nummer = 7;
+    LoseAufgabe zwei = todo(QStringLiteral("zwei"));
+    zwei.nummer = 2;
+    personen->setLoseAufgaben({sieben, zwei});
+    personen->persist();
+    auto v = liste(TodoFilter::zeit(A::heute));
+    EXPECT_EQ(v->neuKontext(), AufgabenKontext::intern);
+    EXPECT_EQ(v->kontextChip()->sichtbarerText(), QStringLiteral("Intern"));
+
+    // Blanks alone: the button stays off and Return files nothing.
+    v->erfassFeld()->setText(QStringLiteral(" \t "));
+    EXPECT_FALSE(v->hinzufuegenKnopf()->isEnabled());
+    QTest::keyClick(v->erfassFeld(), Qt::Key_Return);
+    EXPECT_EQ(personen->loseAufgaben().size(), 2u);
+    EXPECT_EQ(v->erfassFeld()->text(), QStringLiteral(" \t "));
+
+    v->setNeuKontext(AufgabenKontext::akquise);
+    EXPECT_EQ(v->kontextChip()->sichtbarerText(), QStringLiteral("Akquise"));
+    v->erfassFeld()->setText(QStringLiteral("\u2003 Angebot Müller  "));
+    EXPECT_TRUE(v->hinzufuegenKnopf()->isEnabled());
+    QTest::keyClick(v->erfassFeld(), Qt::Key_Return);
+    v->erfassFeld()->setText(QStringLiteral("Messe"));
+    QTest::mouseClick(v->hinzufuegenKnopf(), Qt::LeftButton);
+
+    EXPECT_TRUE(v->erfassFeld()->text().isEmpty());
+    EXPECT_EQ(v->neuKontext(), AufgabenKontext::akquise);
+    const auto datei = gespeichert();
+    ASSERT_EQ(datei.size(), 4u);
+    EXPECT_EQ(datei[0].titel, QStringLiteral("Messe"));
+    EXPECT_EQ(datei[0].nummer, 9);
+    EXPECT_EQ(datei[1].titel, QStringLiteral("Angebot Müller"));
+    EXPECT_EQ(datei[1].nummer, 8);
+    for (const LoseAufgabe& neu : {datei[0], datei[1]}) {
+        EXPECT_EQ(neu.kontext, AufgabenKontext::akquise);
+        EXPECT_FALSE(neu.faellig.has_value()); // also under "heute"
+        EXPECT_EQ(neu.createdAt, Date::fromDateTime(dtJetzt));
+    }
+    EXPECT_EQ(zeilenTitel(*v), QStringList()); // undated: not due today
+}
+
+TEST_F(DailyTodoViewTest, NurMeineNeedsALinkedAccountAndNarrowsToOwnTasks)
+{
+    Person ich;
+    ich.id = QUuid::createUuid();
+    ich.name = QStringLiteral("Jana Kühn");
+    ich.benutzerId = QStringLiteral("u-7");
+    personen->setPersonen({ich});
+    personen->save();
+    Project p = projects->create(QStringLiteral("Neubau"));
+    ProjektAufgabe meine;
+    meine.id = QUuid::createUuid();
+    meine.titel = QStringLiteral("meine");
+    meine.verantwortlich = QStringLiteral("Jana Kühn");
+    ProjektAufgabe fremde;
+    fremde.id = QUuid::createUuid();
+    fremde.titel = QStringLiteral("fremde");
+    fremde.verantwortlich = QStringLiteral("Bernd");
+    p.aufgaben = {meine, fremde};
+    projects->update(p);
+    UserDefaults::shared().setBool(QStringLiteral("aufgabenNurMeine"), true);
+
+    auto v = liste(TodoFilter::zeit(A::offen));
+    // No account: no switch, every task, although the stored setting is on.
+    EXPECT_FALSE(v->nurMeineSchalter()->isVisibleTo(v.get()));
+    EXPECT_EQ(v->projektModell()->rowCount(), 2);
+
+    ServerKonto konto;
+    konto.url = QStringLiteral("http://127.0.0.1:1");
+    konto.benutzerId = QStringLiteral("u-fremd");
+    sync->setKonto(konto);
+    EXPECT_FALSE(v->nurMeineSchalter()->isVisibleTo(v.get()));
+    EXPECT_EQ(v->projektModell()->rowCount(), 2);
+
+    konto.benutzerId = QStringLiteral("u-7");
+    sync->setKonto(konto);
+    EXPECT_TRUE(v->nurMeineSchalter()->isVisibleTo(v.get()));
+    EXPECT_TRUE(v->nurMeineSchalter()->isChecked());
+    ASSERT_EQ(v->projektModell()->rowCount(), 1);
+    EXPECT_EQ(v->projektModell()->zeile(0).titel, QStringLiteral("meine"));
+
+    v->nurMeineSchalter()->click();
+    EXPECT_FALSE(UserDefaults::shared().boolValue(QStringLiteral("aufgabenNurMeine"), true));
+    EXPECT_EQ(v->projektModell()->rowCount(), 2);
+    EXPECT_EQ(v->ausProjekten()->untertitel(), QStringLiteral("2 offene Aufgabe(n) — Klick öffnet die Aufgabe."));
+    sync->setKonto(std::nullopt);
+}
+
+TEST_F(DailyTodoViewTest, ARowOpensItsTaskAndTheChipItsProject)
+{
+    Project p = projects->create(QStringLiteral("Neubau"));
+    ProjektAufgabe t;
+    t.id = QUuid::createUuid();
+    t.titel = QStringLiteral("Statik");
+    t.status = ProjektAufgabe::Status::inTest;
+    p.aufgaben = {t};
+    projects->update(p);
+    auto v = liste(TodoFilter::zeit(A::offen));
+    v->resize(900, 600);
+    v->show();
+    auto* zeile = static_cast<ProjektZeile*>(v->projektZeilen()->zeile(0));
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_EQ(zeile->projektChip()->sichtbarerText(), QStringLiteral("Neubau"));
+    EXPECT_EQ(zeile->fristChip(), nullptr);
+
+    QTest::mouseClick(zeile->projektChip(), Qt::LeftButton);
+    EXPECT_EQ(geoeffneteProjekte, QStringList{p.id});
+    EXPECT_TRUE(geoeffneteAufgaben.empty());
+    QTest::mouseClick(zeile, Qt::LeftButton, {}, zeile->titelText()->geometry().center());
+    ASSERT_EQ(geoeffneteAufgaben.size(), 1u);
+    EXPECT_EQ(geoeffneteAufgaben[0], (OffeneProjektAufgabe{p.id, t.id}));
+
+    // A changed task updates its row in place.
+    projects->aendern(p.id, [](Project& x) { x.aufgaben[0].titel = QStringLiteral("Statik II"); });
+    EXPECT_EQ(v->projektZeilen()->zeile(0), zeile);
+    EXPECT_EQ(zeile->titelText()->text(), QStringLiteral("Statik II"));
+}
+
+TEST_F(DailyTodoViewTest, APromotedToDoBecomesAProjectTheWindowShows)
+{
+    MainWindow& w = fenster();
+    w.showArea(SidebarMode::aufgaben);
+    LoseAufgabe lead = todo(QStringLiteral("Lead Stadtwerke"), AufgabenKontext::lead);
+    lead.notiz = QStringLiteral("Ausschreibung im Mai");
+    lead.verlauf = {NotizEintrag::neu(QStringLiteral("Kontakt"))};
+    LoseAufgabe privat = todo(QStringLiteral("Umzug"), AufgabenKontext::privat);
+    personen->setLoseAufgaben({lead, privat});
+    personen->save();
+    auto* v = w.aufgaben().tagesliste();
+    ASSERT_NE(v, nullptr);
+    const qint64 zaehler = projects->changeCounter();
+
+    auto* zeile = static_cast<LoseZeile*>(v->loseZeilen()->zeile(0));
+    zeile->menu()->actions()[1]->trigger(); // "Zu Projekt machen"
+    ASSERT_EQ(projects->projects().size(), 1u);
+    const Project& neu = projects->projects()[0];
+    EXPECT_EQ(neu.name, QStringLiteral("Lead Stadtwerke"));
+    EXPECT_EQ(neu.notes, QStringLiteral("Ausschreibung im Mai"));
+    EXPECT_EQ(neu.gruppe, QStringLiteral("Leads"));
+    EXPECT_FALSE(neu.kuerzel.isEmpty());
+    EXPECT_EQ(projects->changeCounter(), zaehler + 2);
+    EXPECT_EQ(w.currentArea(), SidebarMode::projects);
+    EXPECT_EQ(w.projectSelection(), std::optional<QString>(neu.id));
+    auto datei = gespeichert();
+    ASSERT_EQ(datei.size(), 1u);
+    EXPECT_EQ(datei[0].titel, QStringLiteral("Umzug"));
+    projects->flush();
+    EXPECT_EQ(ProjectStore().project(neu.id)->gruppe, QStringLiteral("Leads"));
+
+    Clock::advance(2000); // project ids are creation seconds
+    w.showArea(SidebarMode::aufgaben);
+    v = w.aufgaben().tagesliste();
+    ASSERT_TRUE(v->zuProjekt(privat.id));
+    const Project* zweites = projects->project(w.projectSelection());
+    ASSERT_NE(zweites, nullptr);
+    EXPECT_EQ(zweites->name, QStringLiteral("Umzug"));
+    EXPECT_TRUE(zweites->notes.isEmpty());
+    EXPECT_TRUE(zweites->gruppe.isEmpty());
+    EXPECT_TRUE(gespeichert().empty());
+}
+
+TEST_F(DailyTodoViewTest, PromotionIsRefusedWhileTheProjectFileIsLocked)
+{
+    schliessen();
+    QDir().mkpath(dataDir());
+    QFile kaputt(dataDir() + QStringLiteral("/projects.json"));
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly));
+    kaputt.write("{ kaputt");
+    kaputt.close();
+    stores();
+    ASSERT_TRUE(projects->ladeFehler().has_value());
+    LoseAufgabe a = todo(QStringLiteral("Lead"), AufgabenKontext::lead);
+    personen->setLoseAufgaben({a});
+    personen->save();
+    auto v = liste(TodoFilter::zeit(A::offen));
+
+    EXPECT_FALSE(v->zuProjekt(a.id));
+    EXPECT_TRUE(projects->projects().empty());
+    EXPECT_TRUE(angelegteProjekte.isEmpty());
+    EXPECT_EQ(gespeichert().size(), 1u);
+    EXPECT_TRUE(v->meldung()->isVisibleTo(v.get()));
+    EXPECT_EQ(v->meldung()->text(), *projects->ladeFehler());
+}
+
+TEST_F(DailyTodoViewTest, TheMainWindowShowsTheDailyListOfTheChosenFilter)
+{
+    MainWindow& w = fenster();
+    w.showArea(SidebarMode::aufgaben);
+    w.setAufgabenFilter(TodoFilter::fuer(AufgabenKontext::admin));
+    auto* v = w.aufgaben().tagesliste();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->titelText()->text(), QStringLiteral("Admin"));
+    EXPECT_EQ(w.detailStapel()->currentWidget(), v);
+
+    Project p = projects->create(QStringLiteral("Neubau"));
+    ProjektAufgabe t;
+    t.id = QUuid::createUuid();
+    t.titel = QStringLiteral("Statik & Prüfung");
+    p.aufgaben = {t};
+    projects->update(p);
+    QDialog* blatt = w.aufgaben().aufgabeOeffnen({p.id, t.id});
+    ASSERT_NE(blatt, nullptr);
+    EXPECT_EQ(blatt->windowTitle(), QStringLiteral("Statik & Prüfung"));
+    EXPECT_GE(blatt->minimumWidth(), 460);
+    blatt->close();
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+class LoseAufgabeEditorTest : public DailyTodoViewTest {
+protected:
+    // One stored to-do, numbered, and its editor opened from the list.
+    LoseAufgabeEditor* oeffnen(LoseAufgabe a)
+    {
+        personen->setLoseAufgaben({a});
+        personen->save();
+        m_liste = liste(TodoFilter::zeit(A::offen));
+        m_liste->show();
+        QTest::mouseClick(m_liste->loseZeilen()->zeile(0), Qt::LeftButton, {}, QPoint(120, 8));
+        return m_liste->editor();
+    }
+    const LoseAufgabe& jetzt() const { return personen->loseAufgaben().front(); }
+
+    std::unique_ptr<DailyTodoView> m_liste;
+};
+
+TEST_F(LoseAufgabeEditorTest, EveryFieldWritesThroughAtOnce)
+{
+    Person ada;
+    ada.id = QUuid::createUuid();
+    ada.name = QStringLiteral("Ada & Co");
+    personen->setPersonen({ada});
+    LoseAufgabe a = todo(QStringLiteral(""));
+    LoseAufgabeEditor* e = oeffnen(a);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->nummerBadge()->text(), QStringLiteral("A-1"));
+    EXPECT_TRUE(e->nummerBadge()->isVisibleTo(e));
+    EXPECT_EQ(m_liste->editor()->aufgabeId(), a.id);
+
+    const qint64 vorher = personen->changeCounter();
+    e->titelFeld()->setFocus();
+    QTest::keyClicks(e->titelFeld(), QStringLiteral("Abc"));
+    EXPECT_EQ(personen->changeCounter(), vorher + 3);
+    EXPECT_EQ(jetzt().titel, QStringLiteral("Abc"));
+    // The list row follows the edit without being rebuilt.
+    auto* zeile = static_cast<LoseZeile*>(m_liste->loseZeilen()->zeile(0));
+    EXPECT_EQ(zeile->titelText()->text(), QStringLiteral("Abc"));
+
+    e->kontextAuswahl()->setCurrentIndex(2);
+    Q_EMIT e->kontextAuswahl()->activated(2);
+    EXPECT_EQ(jetzt().kontext, AufgabenKontext::akquise);
+    EXPECT_EQ(zeile->kontextKapsel()->sichtbarerText(), QStringLiteral("Akquise"));
+
+    ASSERT_EQ(e->verantwortlichAuswahl()->count(), 2);
+    EXPECT_EQ(e->verantwortlichAuswahl()->itemText(0), QStringLiteral("— niemand —"));
+    Q_EMIT e->verantwortlichAuswahl()->activated(1);
+    EXPECT_EQ(jetzt().verantwortlichId, std::optional<QUuid>(ada.id));
+    Q_EMIT e->verantwortlichAuswahl()->activated(0);
+    EXPECT_FALSE(jetzt().verantwortlichId.has_value());
+
+    e->beschreibungFeld()->setFocus();
+    QTest::keyClicks(e->beschreibungFeld(), QStringLiteral("Worum"));
+    EXPECT_EQ(jetzt().notiz, QStringLiteral("Worum"));
+
+    personen->flush();
+    EXPECT_EQ(gespeichert().front().notiz, QStringLiteral("Worum"));
+}
+
+TEST_F(LoseAufgabeEditorTest, AnUnknownResponsibleIdStaysUntilSomeoneIsPicked)
+{
+    LoseAufgabe a = todo(QStringLiteral("Thema"));
+    const QUuid fremd = QUuid::createUuid();
+    a.verantwortlichId = fremd;
+    LoseAufgabeEditor* e = oeffnen(a);
+    EXPECT_EQ(e->verantwortlichAuswahl()->currentIndex(), -1);
+    QTest::keyClicks(e->titelFeld(), QStringLiteral("!"));
+    EXPECT_EQ(gespeichert().front().verantwortlichId, std::optional<QUuid>(fremd));
+}
+
+TEST_F(LoseAufgabeEditorTest, DueDateToggleAndDayPickKeepTheTimeOfDay)
+{
+    LoseAufgabeEditor* e = oeffnen(todo(QStringLiteral("Thema")));
+    EXPECT_FALSE(e->fristDatum()->isVisibleTo(e));
+    e->fristSchalter()->click();
+    EXPECT_EQ(jetzt().faellig, Date::fromDateTime(dtJetzt.date().startOfDay()));
+    EXPECT_TRUE(e->fristDatum()->isVisibleTo(e));
+    EXPECT_EQ(e->fristDatum()->date(), dtJetzt.date());
+
+    // A stored time of day survives picking another day.
+    personen->updateLoseAufgabe([&] {
+        LoseAufgabe x = jetzt();
+        x.faellig = Date::fromDateTime(QDateTime(QDate(2026, 3, 12), QTime(14, 45)));
+        return x;
+    }());
+    e->tagGewaehlt(QDate(2026, 3, 20));
+    EXPECT_EQ(jetzt().faellig, Date::fromDateTime(QDateTime(QDate(2026, 3, 20), QTime(14, 45))));
+
+    e->fristSchalter()->click();
+    EXPECT_FALSE(jetzt().faellig.has_value());
+    EXPECT_FALSE(e->fristDatum()->isVisibleTo(e));
+}
+
+TEST_F(LoseAufgabeEditorTest, EffortIsReadInTheLocaleAndOnlyFiniteNumbersAreWritten)
+{
+    LoseAufgabe a = todo(QStringLiteral("Thema"));
+    a.aufwandPT = 2;
+    LoseAufgabeEditor* e = oeffnen(a);
+    EXPECT_EQ(e->aufwandFeld()->text(), QStringLiteral("2"));
+
+    const auto tippen = [&](const QString& text) {
+        e->aufwandFeld()->setFocus();
+        e->aufwandFeld()->selectAll();
+        QTest::keyClicks(e->aufwandFeld(), text);
+    };
+    tippen(QStringLiteral("1,5"));
+    EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(2)) << "written when the field is left";
+    QTest::keyClick(e->aufwandFeld(), Qt::Key_Return);
+    EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(1.5));
+    auto* zeile = static_cast<LoseZeile*>(m_liste->loseZeilen()->zeile(0));
+    EXPECT_EQ(zeile->aufwandText()->text(), QStringLiteral("1,5 PT"));
+
+    for (const char* falsch : {"1e400", "inf", "nan", "-", "1,2,3", "abc", "1.5"}) {
+        tippen(QString::fromLatin1(falsch));
+        EXPECT_FALSE(e->aufwandFeld()->styleSheet().isEmpty()) << falsch; // shown as invalid
+        QTest::keyClick(e->aufwandFeld(), Qt::Key_Return);
+        EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(1.5)) << falsch;
+        // Leaving the field shows what is stored.
+        EXPECT_EQ(e->aufwandFeld()->text(), QStringLiteral("1,5")) << falsch;
+        EXPECT_TRUE(e->aufwandFeld()->styleSheet().isEmpty()) << falsch;
+    }
+
+    e->aufwandFeld()->selectAll();
+    QTest::keyClick(e->aufwandFeld(), Qt::Key_Delete);
+    QTest::keyClick(e->aufwandFeld(), Qt::Key_Return);
+    EXPECT_FALSE(jetzt().aufwandPT.has_value());
+    EXPECT_FALSE(zeile->aufwandText()->isVisibleTo(zeile)); // no effort, no text
+
+    // The pool file stays readable whatever was typed.
+    personen->flush();
+    PersonStore frisch;
+    EXPECT_FALSE(frisch.ladeFehler().has_value());
+    EXPECT_EQ(frisch.loseAufgaben().size(), 1u);
+}
+
+TEST_F(LoseAufgabeEditorTest, TheLogAddsTrimmedEntriesAtTheEndAndShowsTheNewestFirst)
+{
+    LoseAufgabe a = todo(QStringLiteral("Thema"));
+    NotizEintrag erst = NotizEintrag::neu(QStringLiteral("gleichzeitig 1"));
+    NotizEintrag zweit = NotizEintrag::neu(QStringLiteral("gleichzeitig 2"));
+    zweit.zeit = erst.zeit;
+    a.verlauf = {erst, zweit};
+    LoseAufgabeEditor* e = oeffnen(a);
+    EXPECT_FALSE(e->verlaufLeer()->isVisibleTo(e));
+
+    e->eintragFeld()->setPlainText(QStringLiteral("   "));
+    EXPECT_FALSE(e->eintragKnopf()->isEnabled());
+    QTest::keyClick(e->eintragFeld(), Qt::Key_Return);
+    EXPECT_EQ(jetzt().verlauf.size(), 2u);
+    EXPECT_EQ(e->eintragFeld()->text(), QStringLiteral("   "));
+    e->eintragFeld()->setPlainText(QStringLiteral("\n\n"));
+    EXPECT_TRUE(e->eintragKnopf()->isEnabled());
+    e->eintragKnopf()->click();
+    EXPECT_EQ(jetzt().verlauf.size(), 2u);
+    EXPECT_EQ(e->eintragFeld()->text(), QStringLiteral("\n\n"));
+
+    Clock::advance(60 * 1000);
+    e->eintragFeld()->setPlainText(QStringLiteral(" \n Rückruf \n"));
+    QTest::keyClick(e->eintragFeld(), Qt::Key_Return);
+    ASSERT_EQ(jetzt().verlauf.size(), 3u);
+    EXPECT_EQ(jetzt().verlauf.back().text, QStringLiteral("Rückruf"));
+    EXPECT_EQ(jetzt().verlauf.back().zeit, Date::fromDateTime(dtJetzt.addSecs(60)));
+    EXPECT_TRUE(e->eintragFeld()->text().isEmpty());
+    EXPECT_EQ(e->verlaufTexte(), (QStringList{"Rückruf", "gleichzeitig 1", "gleichzeitig 2"}));
+
+    // The delete button of an entry asks nothing.
+    const qint64 vorher = personen->changeCounter();
+    QList<QToolButton*> knopf;
+    for (QToolButton* b : e->findChildren<QToolButton*>())
+        if (b->toolTip() == QStringLiteral("Eintrag löschen"))
+            knopf << b;
+    ASSERT_EQ(knopf.size(), 3);
+    knopf[1]->click();
+    EXPECT_FALSE(ModalQuestion::lastQuestion().has_value());
+    EXPECT_EQ(personen->changeCounter(), vorher + 1);
+    EXPECT_EQ(e->verlaufTexte(), (QStringList{"Rückruf", "gleichzeitig 2"}));
+    EXPECT_EQ(gespeichert().front().verlauf.size(), 2u);
+}
+
+TEST_F(LoseAufgabeEditorTest, DeletingAsksAndClosesAndAVanishedToDoEmptiesTheSheet)
+{
+    LoseAufgabe a = todo(QString());
+    LoseAufgabeEditor* e = oeffnen(a);
+    QPointer<LoseAufgabeEditor> offen(e);
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    e->loeschenKnopf()->click();
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„“ wird gelöscht — samt Notizen und Verlauf."));
+    EXPECT_EQ(gespeichert().size(), 1u);
+    EXPECT_TRUE(e->isVisible());
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    e->loeschenKnopf()->click();
+    EXPECT_TRUE(gespeichert().empty());
+    EXPECT_TRUE(!offen || !offen->isVisible());
+
+    // A sync that takes the to-do away: the form goes, writes go nowhere.
+    LoseAufgabe b = todo(QStringLiteral("Sync"));
+    e = oeffnen(b);
+    QTest::keyClicks(e->eintragFeld(), QStringLiteral("unsent"));
+    personen->setLoseAufgaben({});
+    EXPECT_FALSE(e->formular()->isVisibleTo(e));
+    EXPECT_FALSE(e->nummerBadge()->isVisibleTo(e));
+    QTest::keyClicks(e->titelFeld(), QStringLiteral("x"));
+    EXPECT_TRUE(personen->loseAufgaben().empty()); // nothing re-created
+    e->fertigKnopf()->click();
+    EXPECT_TRUE(personen->loseAufgaben().empty());
+}
+
+} // namespace
+} // namespace kx
