@@ -17,7 +17,7 @@ int rang(const QString& ordner)
         {"base", 0},     {"model", 1},    {"stores", 2},   {"planning", 3}, {"documents", 3},
         {"ai", 3},       {"rules", 3},    {"sync", 3},     {"time", 3},     {"meetings", 3},
         {"update", 3},   {"ui/kit", 4},   {"ui/people", 4}, {"ui/review", 4}, {"ui/meeting", 4},
-        {"ui/settings", 4}, {"ui/main", 4}, {"selftest", 5}, {"app", 6},
+        {"ui/settings", 4}, {"ui/main", 4}, {"ui/workspace", 4}, {"selftest", 5}, {"app", 6},
     };
     return raenge.value(ordner, -1);
 }
@@ -34,7 +34,8 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/review", {"ui/kit"}},
         {"ui/settings", {"ui/kit"}},
         {"ui/meeting", {"ui/kit", "ui/people", "ui/review"}},
-        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people"}},
+        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/workspace"}},
+        {"ui/workspace", {"ui/kit"}},
     };
     return erlaubt.value(von).contains(nach);
 }
