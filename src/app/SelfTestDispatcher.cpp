@@ -17,6 +17,7 @@
 #include "selftest/FlowDiagnostic.h"
 #include "selftest/GateDiagnostic.h"
 #include "selftest/HerkunftDiagnostic.h"
+#include "selftest/NotizDiagnostic.h"
 #include "selftest/HygieneDiagnostic.h"
 #include "selftest/I18nDiagnostic.h"
 #include "selftest/MethodeDiagnostic.h"
@@ -106,7 +107,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--anbietertest", A::none, R::direct, [](const QStringList&) { AnbieterDiagnostic::runAndExit(); }},
     {"--stammdatentest", A::none, R::direct, [](const QStringList&) { StammdatenDiagnostic::runAndExit(); }},
     {"--stummtest", A::none, R::direct, [](const QStringList&) { StummDiagnostic::runAndExit(); }},
-    {"--notiztest", A::none, R::direct},
+    {"--notiztest", A::none, R::direct, [](const QStringList&) { NotizDiagnostic::runAndExit(); }},
     {"--rechtetest", A::optionalList, R::direct},
     {"--berichttest", A::optionalName, R::direct, [](const QStringList& a) { BerichtDiagnostic::runAndExit(optionalName(a)); }},
     {"--gatetest", A::optionalName, R::direct, [](const QStringList& a) { GateDiagnostic::runAndExit(optionalName(a)); }},

@@ -231,6 +231,42 @@ struct Project {
     void vorschlagUebernehmen(const QUuid& vorschlagId, bool angepasst, DuplikatAktion duplikatAktion);
     void vorschlagAblehnen(const QUuid& vorschlagId);
 
+    // --- Notes and the suggestions that quote them (ProjectNotizen.cpp) ---
+
+    // How many suggestions drawn from a note wait (offen) and how many were
+    // taken over (uebernommen or angepasst); rejected and withdrawn count in neither.
+    struct NotizWirkung {
+        qint64 offen = 0;
+        qint64 uebernommen = 0;
+
+        bool operator==(const NotizWirkung&) const = default;
+    };
+    NotizWirkung notizWirkung(const QUuid& notizId) const;
+    // A released note goes back to draft and takes its open suggestions with
+    // it (quelleZurueckgezogen, decided now); decided ones stay. Answers how
+    // many were withdrawn; 0 and no change at all for a note not in the project.
+    qint64 notizZurueckziehen(const QUuid& notizId);
+
+    // One action the LLM found in a note, as it wrote it.
+    struct NotizAktion {
+        QString titel;
+        QString art;   // "milestone" and "topic" are kept, anything else is a task
+        QString owner; // stored as written
+        QString frist; // "yyyy-MM-dd", else no due date
+        QString beleg; // empty: the whole text of the note's version is quoted
+
+        bool operator==(const NotizAktion&) const = default;
+    };
+    // Appends an open new-task suggestion quoting the note's current version,
+    // unless the trimmed title is empty, already a task or already an open
+    // suggestion. Answers whether one was appended.
+    bool notizVorschlagAnlegen(const Notiz& notiz, const NotizAktion& aktion);
+    // The result of evaluating the note as it was sent: suggestions for the
+    // new actions, quoting that version, and the note marked ausgewertet.
+    // None, and nothing changed, when the note is no longer released here
+    // (withdrawn, deleted or filed meanwhile); else the number appended.
+    std::optional<qint64> notizAuswertungUebernehmen(const Notiz& gesendet, const std::vector<NotizAktion>& aktionen);
+
     // Removing and merging tasks keep the links between the remaining tasks
     // sound. A merge carries the source's content, bookings and documents
     // into the target and re-points the source's history.

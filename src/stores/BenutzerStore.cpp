@@ -74,6 +74,17 @@ void BenutzerStore::entfernen(const QUuid& id)
     speichern();
 }
 
+bool BenutzerStore::aendern(const QUuid& id, const std::function<void(Notiz&)>& aenderung)
+{
+    const auto it = std::ranges::find(m_datei.entwuerfe, id, &Notiz::id);
+    if (it == m_datei.entwuerfe.end())
+        return false;
+    aenderung(*it);
+    m_datei.syncDirty = true;
+    speichern();
+    return true;
+}
+
 std::optional<QString> BenutzerStore::json(QString* reason) const
 {
     const auto bytes = encodeJson(m_datei, reason);

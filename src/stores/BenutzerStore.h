@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include <optional>
 #include <vector>
 
@@ -44,6 +46,9 @@ public:
     void anlegen(const Notiz& notiz);
     // Removes the drafts with this id; marks the store dirty in any case.
     void entfernen(const QUuid& id);
+    // Changes the first draft with this id and saves; false, and nothing
+    // saved, when no draft has it.
+    bool aendern(const QUuid& id, const std::function<void(Notiz&)>& aenderung);
     // The file image as JSON text for the upload; none (with the reason) when it cannot be encoded.
     std::optional<QString> json(QString* reason = nullptr) const;
     // Takes the server's document (all its drafts) under the given version;
@@ -58,6 +63,8 @@ public:
     QString speicherFehlerText() const { return speicherFehler().value_or(QString()); }
     // Blocks until the last change is written.
     void flush() { m_file.flush(); }
+    // The writer of benutzer.json, to follow a write until it is done.
+    const StoreWriter& writer() const { return m_file.writer(); }
 
 Q_SIGNALS:
     void entwuerfeChanged();

@@ -41,6 +41,7 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/project", {"ui/kit", "ui/review"}},
         {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/workspace"}},
         {"ui/workspace", {"ui/kit", "ui/meeting"}},
+        {"ui/workspace", {"ui/kit"}},
     };
     return erlaubt.value(von).contains(nach);
 }

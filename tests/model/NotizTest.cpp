@@ -1,4 +1,6 @@
 #include "model/Notiz.h"
+#include "model/Project.h"
+#include "model/Todo.h"
 
 #include "RecordTesting.h"
 
@@ -276,4 +278,187 @@ TEST_F(NotizTest, NeueFassungKeepsTheNewestFifty)
     EXPECT_EQ(note.neueFassung("Fassung 52", autorInA), 52);
     EXPECT_EQ(note.fassungen.size(), 50u);
     EXPECT_EQ(note.fassungen.front().nummer, 3);
+}
+
+namespace {
+
+using VZ = PLVorschlag::Zustand;
+using NZ = Notiz::Zustand;
+
+Notiz wirkungsNotiz(NZ zustand, const QString& text)
+{
+    Notiz n{.id = QUuid::createUuid(), .projektId = "p", .zustand = zustand, .erstelltAm = Date{763599600}};
+    n.fassungen.push_back(NotizFassung{QUuid::createUuid(), 1, text, Date{763599600}, std::nullopt});
+    return n;
+}
+
+PLVorschlag notizZitat(const std::optional<QUuid>& notizId, VZ zustand)
+{
+    PLVorschlag v{.id = QUuid::createUuid(), .typ = PLVorschlag::Typ::neuerTask, .belegNotizId = notizId,
+                  .neuerTitel = "Etwas", .zustand = zustand};
+    if (zustand != VZ::offen)
+        v.entschiedenAm = Date{763599000};
+    return v;
+}
+
+class ProjectNotizenTest : public PinnedClock {};
+
+} // namespace
+
+TEST_F(ProjectNotizenTest, WirkungCountsOpenAndTakenOverOnlyForThatNote)
+{
+    const QUuid id = QUuid::createUuid();
+    struct Fall {
+        const char* name;
+        std::vector<PLVorschlag> vorschlaege;
+        Project::NotizWirkung erwartet;
+    };
+    const std::vector<Fall> faelle{
+        {"keine Vorschläge", {}, {0, 0}},
+        {"zwei offen", {notizZitat(id, VZ::offen), notizZitat(id, VZ::offen)}, {2, 0}},
+        {"abgelehnt und zurückgezogen zählen nicht",
+         {notizZitat(id, VZ::abgelehnt), notizZitat(id, VZ::quelleZurueckgezogen)}, {0, 0}},
+        {"angepasst zählt als übernommen", {notizZitat(id, VZ::angepasst), notizZitat(id, VZ::uebernommen)}, {0, 2}},
+        {"fremde Notiz und ohne Notiz", {notizZitat(QUuid::createUuid(), VZ::offen), notizZitat(std::nullopt, VZ::offen)}, {0, 0}},
+    };
+    for (const Fall& f : faelle) {
+        Project p{.id = "p", .vorschlaege = f.vorschlaege};
+        const Project vorher = p;
+        EXPECT_EQ(p.notizWirkung(id), f.erwartet) << f.name;
+        EXPECT_EQ(p, vorher) << f.name;
+    }
+}
+
+TEST_F(ProjectNotizenTest, ZurueckziehenTable)
+{
+    struct Fall {
+        const char* name;
+        std::optional<NZ> notiz; // none: the note is not in the project
+        std::vector<VZ> vorschlaege;
+        qint64 erwartet;
+        NZ notizDanach;
+        std::vector<VZ> danach;
+    };
+    const std::vector<Fall> faelle{
+        {"offen, ein offener und ein übernommener", NZ::offen, {VZ::offen, VZ::uebernommen}, 1, NZ::entwurf,
+         {VZ::quelleZurueckgezogen, VZ::uebernommen}},
+        {"ausgewertet ohne Vorschläge", NZ::ausgewertet, {}, 0, NZ::entwurf, {}},
+        {"abgelegt bleibt abgelegt, Offene gehen trotzdem", NZ::abgelegt, {VZ::offen, VZ::offen, VZ::abgelehnt}, 2,
+         NZ::abgelegt, {VZ::quelleZurueckgezogen, VZ::quelleZurueckgezogen, VZ::abgelehnt}},
+        {"nicht im Projekt: nichts ändert sich", std::nullopt, {VZ::offen, VZ::angepasst}, 0, NZ::entwurf,
+         {VZ::offen, VZ::angepasst}},
+    };
+    for (const Fall& f : faelle) {
+        Notiz n = wirkungsNotiz(f.notiz.value_or(NZ::offen), "Text");
+        Project p{.id = "p"};
+        if (f.notiz)
+            p.notizen.push_back(n);
+        for (VZ z : f.vorschlaege)
+            p.vorschlaege.push_back(notizZitat(n.id, z));
+        p.vorschlaege.push_back(notizZitat(QUuid::createUuid(), VZ::offen)); // another note's stays open
+        const Project vorher = p;
+
+        EXPECT_EQ(p.notizZurueckziehen(n.id), f.erwartet) << f.name;
+
+        if (!f.notiz) {
+            EXPECT_EQ(p, vorher) << f.name;
+            continue;
+        }
+        EXPECT_EQ(p.notizen.front().zustand, f.notizDanach) << f.name;
+        ASSERT_EQ(p.vorschlaege.size(), f.danach.size() + 1) << f.name;
+        for (std::size_t i = 0; i < f.danach.size(); ++i) {
+            EXPECT_EQ(p.vorschlaege[i].zustand, f.danach[i]) << f.name << " #" << i;
+            if (vorher.vorschlaege[i].zustand == VZ::offen)
+                EXPECT_EQ(p.vorschlaege[i].entschiedenAm, std::optional<Date>(now())) << f.name;
+            else
+                EXPECT_EQ(p.vorschlaege[i].entschiedenAm, vorher.vorschlaege[i].entschiedenAm) << f.name;
+        }
+        EXPECT_EQ(p.vorschlaege.back(), vorher.vorschlaege.back()) << f.name;
+    }
+}
+
+TEST_F(ProjectNotizenTest, VorschlagQuotesTheNoteAndReadsItsFields)
+{
+    Notiz n = wirkungsNotiz(NZ::offen, "Erste Fassung");
+    n.fassungen.push_back(NotizFassung{QUuid::createUuid(), 2, "Anruf: Gerüst kommt später.", Date{763599700}, {}});
+    Project p{.id = "p", .notizen = {n}};
+
+    ASSERT_TRUE(p.notizVorschlagAnlegen(n, {.titel = "  Gerüst umplanen \n", .art = "Milestone", .owner = " Eva ",
+                                            .frist = "Freitag", .beleg = ""}));
+    ASSERT_TRUE(p.notizVorschlagAnlegen(n, {.titel = "Termin abstimmen", .art = "topic", .frist = "2026-03-20",
+                                            .beleg = "Gerüst kommt später."}));
+    ASSERT_EQ(p.vorschlaege.size(), 2u);
+    const PLVorschlag& a = p.vorschlaege[0];
+    EXPECT_EQ(a.quelle, "notiz:" + n.id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(a.quelleLabel, n.quelleLabel());
+    EXPECT_EQ(a.typ, PLVorschlag::Typ::neuerTask);
+    EXPECT_EQ(a.beschreibung, QString("Gerüst umplanen"));
+    EXPECT_EQ(a.neuerTitel, QString("Gerüst umplanen"));
+    EXPECT_EQ(a.neueArt, QString("task")); // only the exact words count
+    EXPECT_EQ(a.ownerName, QString(" Eva "));
+    EXPECT_FALSE(a.faellig);
+    EXPECT_EQ(a.belegText, QString("Anruf: Gerüst kommt später."));
+    EXPECT_EQ(a.belegNotizId, std::optional<QUuid>(n.id));
+    EXPECT_EQ(a.belegFassung, std::optional<qint64>(2));
+    EXPECT_EQ(a.zustand, VZ::offen);
+    EXPECT_EQ(a.erstelltAm, now());
+    EXPECT_FALSE(a.entschiedenAm);
+    const PLVorschlag& b = p.vorschlaege[1];
+    EXPECT_EQ(b.neueArt, QString("topic"));
+    EXPECT_EQ(b.faellig, Todo::isoDay.parse(u"2026-03-20"));
+    EXPECT_EQ(b.belegText, QString("Gerüst kommt später."));
+}
+
+TEST_F(ProjectNotizenTest, VorschlagSkipsEmptyKnownAndOpenTitles)
+{
+    Notiz n = wirkungsNotiz(NZ::offen, "Text");
+    Project p{.id = "p", .notizen = {n}};
+    p.aufgaben.push_back(ProjektAufgabe{.titel = "Angebot rausschicken"});
+    PLVorschlag abgelehnt = notizZitat(n.id, VZ::abgelehnt);
+    abgelehnt.neuerTitel = "Kalkulation prüfen";
+    p.vorschlaege.push_back(abgelehnt);
+
+    EXPECT_FALSE(p.notizVorschlagAnlegen(n, {.titel = " \n "}));
+    EXPECT_FALSE(p.notizVorschlagAnlegen(n, {.titel = "angebot Rausschicken"}));
+    // A rejected suggestion does not block the same title again.
+    EXPECT_TRUE(p.notizVorschlagAnlegen(n, {.titel = "Kalkulation prüfen"}));
+    EXPECT_FALSE(p.notizVorschlagAnlegen(n, {.titel = "Kalkulation prüfen"}));
+    EXPECT_EQ(p.vorschlaege.size(), 2u);
+}
+
+TEST_F(ProjectNotizenTest, AuswertungAppliesOnlyWhileTheNoteIsReleasedHere)
+{
+    const Notiz gesendet = wirkungsNotiz(NZ::offen, "Wortlaut beim Senden");
+    const std::vector<Project::NotizAktion> aktionen{{.titel = "Plan A"}, {.titel = "plan a"}, {.titel = "Plan B"}};
+    struct Fall {
+        const char* name;
+        std::optional<NZ> jetzt; // none: gone from the project
+        std::optional<qint64> erwartet;
+    };
+    const std::vector<Fall> faelle{
+        {"offen", NZ::offen, 2},
+        {"schon ausgewertet", NZ::ausgewertet, 2},
+        {"abgelegt", NZ::abgelegt, std::nullopt},
+        {"zurückgezogen", std::nullopt, std::nullopt},
+    };
+    for (const Fall& f : faelle) {
+        Project p{.id = "p"};
+        if (f.jetzt) {
+            Notiz live = gesendet;
+            live.zustand = *f.jetzt;
+            // Corrected meanwhile: the suggestions still quote what was sent.
+            live.fassungen.push_back(NotizFassung{QUuid::createUuid(), 2, "Später korrigiert", Date{763599800}, {}});
+            p.notizen.push_back(live);
+        }
+        const Project vorher = p;
+        EXPECT_EQ(p.notizAuswertungUebernehmen(gesendet, aktionen), f.erwartet) << f.name;
+        if (!f.erwartet) {
+            EXPECT_EQ(p, vorher) << f.name;
+            continue;
+        }
+        EXPECT_EQ(p.notizen.front().zustand, NZ::ausgewertet) << f.name;
+        ASSERT_EQ(p.vorschlaege.size(), 2u) << f.name;
+        EXPECT_EQ(p.vorschlaege[0].belegFassung, std::optional<qint64>(1)) << f.name;
+        EXPECT_EQ(p.vorschlaege[0].belegText, QString("Wortlaut beim Senden")) << f.name;
+    }
 }

@@ -24,6 +24,12 @@ void DetailStapel::leer(const QString& symbol, const QString& titel, const QStri
     setCurrentWidget(m_platzhalter);
 }
 
+void DetailStapel::verwerfen(Art art)
+{
+    delete m_seiten.take(art);
+    m_seitenIds.remove(art);
+}
+
 QWidget* DetailStapel::zeige(Art art, const QString& id, const QString& symbol, const QString& titel)
 {
     const auto fabrik = m_fabriken.constFind(art);

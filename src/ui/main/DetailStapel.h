@@ -18,6 +18,7 @@ class DetailStapel : public QStackedWidget {
     Q_OBJECT
 public:
     enum class Art { meeting, projekt, person, aufgaben, planung, hilfe, teams };
+    enum class Art { meeting, projekt, person, aufgaben, planung, hilfe, notizen };
     // Makes the page of one record.
     using Fabrik = std::function<QWidget*(const QString& id)>;
 
@@ -32,6 +33,8 @@ public:
     // record already, else a fresh one. Without a factory, the placeholder
     // names the record. Answers the page (none for the placeholder).
     QWidget* zeige(Art art, const QString& id, const QString& symbol, const QString& titel);
+    // Drops the page of a kind, so that the next zeige() makes a fresh one.
+    void verwerfen(Art art);
     // The page of a kind, as last made; none before.
     QWidget* seite(Art art) const { return m_seiten.value(art); }
     EmptyState* platzhalter() const { return m_platzhalter; }

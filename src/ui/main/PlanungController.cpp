@@ -7,6 +7,8 @@
 #include "ui/people/TeamVerwaltungView.h"
 
 #include <QHBoxLayout>
+#include "ui/workspace/NotizLauf.h"
+#include "ui/workspace/NotizenView.h"
 
 namespace kx {
 
@@ -15,7 +17,13 @@ PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& 
     , m_detail(detail)
     , m_fenster(fenster)
     , m_modell(new PlanungModell(this))
+    , m_notizLauf(new NotizLauf(u.projects, u.personen, u.benutzer,
+                                 [&fenster](const QString& pfad) { Q_EMIT fenster.ordnerZeigen(QUrl::fromLocalFile(pfad)); }, this))
 {
+    m_detail.registrieren(DetailStapel::Art::notizen, [this, &u](const QString&) {
+        return new NotizenView({u.projects, u.personen, u.sync, u.benutzer, *m_notizLauf,
+                                [this](const QString& id) { m_fenster.openProject(id); }});
+    });
     // "Hilfe & Version" shows the help pages; without a factory it keeps the note.
     // One id only, so the page is made on first use and kept.
     if (u.hilfeSeite)
@@ -53,6 +61,14 @@ void PlanungController::aktivieren()
     auto art = m_bereich == PlanungBereich::hilfe ? DetailStapel::Art::hilfe : DetailStapel::Art::planung;
     if (m_bereich == PlanungBereich::teams)
         art = DetailStapel::Art::teams;
+    if (m_bereich == PlanungBereich::notizen) {
+        // A fresh screen on every visit; a run in progress lives on in m_notizLauf.
+        m_detail.verwerfen(DetailStapel::Art::notizen);
+        m_detail.zeige(DetailStapel::Art::notizen, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
+                       PlanungModell::label(m_bereich));
+        return;
+    }
+    const auto art = m_bereich == PlanungBereich::hilfe ? DetailStapel::Art::hilfe : DetailStapel::Art::planung;
     m_detail.zeige(art, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
                    PlanungModell::label(m_bereich));
 }

@@ -6,6 +6,7 @@
 namespace kx {
 
 class DetailStapel;
+class NotizLauf;
 class MainWindow;
 struct MainWindowUmgebung;
 class SidebarListe;
@@ -26,6 +27,8 @@ public:
     void setBereich(PlanungBereich bereich);
 
     SidebarListe* liste() const { return m_liste; }
+    // The notes' LLM run and moves, kept across visits of the notes screen.
+    NotizLauf& notizLauf() const { return *m_notizLauf; }
 
 private:
     DetailStapel& m_detail;
@@ -33,6 +36,7 @@ private:
     PlanungBereich m_bereich = PlanungBereich::auslastung;
     PlanungModell* m_modell;
     SidebarListe* m_liste = nullptr;
+    NotizLauf* m_notizLauf;
 };
 
 } // namespace kx

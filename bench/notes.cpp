@@ -1,0 +1,174 @@
+// The notes screen over a generated 75 MB projects.json holding 1 200
+// released notes, and 200 private drafts: time to open the screen (built and
+// painted), and time for one released note's change to reach the screen on
+// the UI thread. Filling a plain QListWidget with the same titles in the same
+// run is the baseline.
+//
+//   notes               generates the data into a temporary folder and measures
+//   notes --daten DIR   only writes the data into DIR/kontorix (for screenshots)
+#include "base/JsonCoding.h"
+#include "base/Paths.h"
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "support/ProjectGenerator.h"
+#include "support/Zahlen.h"
+#include "support/Zeitmessung.h"
+#include "sync/SyncEngine.h"
+#include "ui/workspace/NotizLauf.h"
+#include "ui/workspace/NotizenView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace kx;
+using namespace Qt::StringLiterals;
+
+constexpr int freigegeben = 1200;
+constexpr int entwuerfe = 200;
+
+bool schreiben(const QString& pfad, const QByteArray& bytes)
+{
+    QSaveFile f(pfad);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+Notiz notiz(const QString& projektId, int i, Notiz::Zustand zustand)
+{
+    static const QStringList texte{u"Anruf Brandt: Gerüst kommt zwei Wochen später, Statik klärt Eva."_s,
+                                   u"Chat mit dem Kunden: Abnahme der Fassade am Freitag, Protokoll folgt."_s,
+                                   u"Gespräch Bauleitung: Nachtrag für die Schnittstelle prüfen & Angebot einholen."_s,
+                                   u"Kurz notiert: Lieferant meldet Verzug beim Stahl, neuer Termin KW 14."_s};
+    Notiz n;
+    n.id = QUuid::createUuid();
+    n.projektId = projektId;
+    n.herkunft = Notiz::Herkunft(i % 4);
+    n.zustand = zustand;
+    n.erstelltAm = Date::fromDateTime(QDateTime(QDate(2026, 1, 5), QTime(8, 0)).addSecs(qint64(i) * 1800));
+    n.fassungen.push_back(NotizFassung::neu(1, texte[i % texte.size()] + u" (" + QString::number(i) + u")", std::nullopt));
+    if (i % 5 == 0)
+        n.fassungen.push_back(NotizFassung::neu(2, n.fassungen[0].text + u" Korrigiert."_s, std::nullopt));
+    return n;
+}
+
+bool datenErzeugen(const QString& ordner)
+{
+    QDir().mkpath(ordner);
+    bench::ProjectGenerator generator;
+    auto projekte = generator.projects(68 * 1024 * 1024);
+    for (Project& p : projekte)
+        p.notizen.clear();
+    const std::array zustaende{Notiz::Zustand::offen, Notiz::Zustand::ausgewertet, Notiz::Zustand::offen,
+                               Notiz::Zustand::abgelegt};
+    for (int i = 0; i < freigegeben; ++i) {
+        Project& p = projekte[std::size_t(i) % projekte.size()];
+        p.notizen.push_back(notiz(p.id, i, zustaende[std::size_t(i) % zustaende.size()]));
+    }
+    BenutzerStore::Datei datei;
+    for (int i = 0; i < entwuerfe; ++i)
+        datei.entwuerfe.push_back(notiz(projekte[std::size_t(i) % projekte.size()].id, freigegeben + i, Notiz::Zustand::entwurf));
+    const bool ok = schreiben(ordner + u"/projects.json"_s, *encodeJson(projekte))
+        && schreiben(ordner + u"/benutzer.json"_s, *encodeJson(datei));
+    std::printf("Daten: %zu Projekte (%s MB), %d Notizen, %d Entwürfe\n", projekte.size(),
+                bench::zahl(double(QFileInfo(ordner + u"/projects.json"_s).size()) / 1048576.0, 1).constData(),
+                freigegeben, entwuerfe);
+    return ok;
+}
+
+int messen()
+{
+    ProjectStore projects;
+    PersonStore personen;
+    BenutzerStore benutzer;
+    SyncEngine sync;
+    NotizLauf lauf(projects, personen, benutzer, {});
+
+    std::unique_ptr<NotizenView> view;
+    const double oeffnen = bench::medianMs(
+        5,
+        [&] {
+            view = std::make_unique<NotizenView>(NotizenView::Umgebung{projects, personen, sync, benutzer, lauf, {}});
+            view->resize(1200, 900);
+            view->show();
+            QApplication::processEvents();
+            view->grab();
+        },
+        [&] { view.reset(); });
+
+    QStringList titel;
+    for (const Project& p : projects.projects())
+        for (const Notiz& n : p.notizen)
+            titel << n.anzeigeTitel();
+    for (const Notiz& n : benutzer.entwuerfe())
+        titel << n.anzeigeTitel();
+    std::unique_ptr<QListWidget> liste;
+    const double listWidget = bench::medianMs(
+        5,
+        [&] {
+            liste = std::make_unique<QListWidget>();
+            liste->addItems(titel);
+            liste->resize(1200, 900);
+            liste->show();
+            QApplication::processEvents();
+            liste->grab();
+        },
+        [&] { liste.reset(); });
+
+    // One released note among the newest gets a new version: the store's change and the screen's update.
+    view = std::make_unique<NotizenView>(NotizenView::Umgebung{projects, personen, sync, benutzer, lauf, {}});
+    view->resize(1200, 900);
+    view->show();
+    QApplication::processEvents();
+    const NotizenView::Eintrag neueste = [&] {
+        std::vector<const Project*> alle;
+        for (const Project& p : projects.projects())
+            alle.push_back(&p);
+        for (const auto& e : NotizenView::alle(alle, benutzer.entwuerfe(), false))
+            if (e.projekt)
+                return e;
+        return NotizenView::Eintrag{};
+    }();
+    const QString projektId = neueste.projekt->id;
+    const QUuid notizId = neueste.notiz->id;
+    int runde = 0;
+    const double aendern = bench::medianMs(9, [&] {
+        projects.aendern(projektId, [&](Project& p) {
+            for (Notiz& n : p.notizen)
+                if (n.id == notizId)
+                    n.neueFassung(u"Fassung "_s + QString::number(++runde), std::nullopt);
+        });
+    });
+
+    std::printf("Notizen-Ansicht öffnen (gebaut und gezeichnet): %s ms (Ziel 300 ms)\n", bench::zahl(oeffnen, 1).constData());
+    std::printf("QListWidget mit %lld Titeln füllen:            %s ms\n", qint64(titel.size()), bench::zahl(listWidget, 1).constData());
+    std::printf("Eine freigegebene Notiz geändert (UI-Thread):  %s ms (Ziel 16 ms)\n", bench::zahl(aendern, 2).constData());
+    projects.flush();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--daten")
+        return datenErzeugen(QDir(QString::fromLocal8Bit(argv[2])).filePath(u"kontorix"_s)) ? 0 : 1;
+    QTemporaryDir tmp;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path() + u"/config"_s));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!datenErzeugen(Paths::dataFolder()))
+        return 1;
+    QApplication app(argc, argv);
+    return messen();
+}

@@ -1,0 +1,231 @@
+#include "ui/workspace/NotizLauf.h"
+
+#include "ai/AIError.h"
+#include "ai/LLMClient.h"
+#include "base/Paths.h"
+#include "documents/Docx.h"
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/StoreWriter.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QSaveFile>
+#include <QtConcurrent>
+
+#include <memory>
+
+namespace kx {
+
+namespace {
+
+Notiz* notizIn(Project& p, const QUuid& id)
+{
+    const auto it = std::ranges::find(p.notizen, id, &Notiz::id);
+    return it == p.notizen.end() ? nullptr : &*it;
+}
+
+// Builds and writes the minutes file; answers the reason of a failure, empty on success.
+QString schreibeProtokoll(const ProtokollDoc& protokoll, const Date& datum, const QString& pfad)
+{
+    const QByteArray bytes = Docx::package(Docx::bodyTeile(protokoll, datum, 0));
+    if (!QDir().mkpath(QFileInfo(pfad).absolutePath()))
+        return QCoreApplication::translate("kx::NotizLauf", "Ordner %1 lässt sich nicht anlegen.")
+            .arg(QFileInfo(pfad).absolutePath());
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(bytes) != bytes.size() || !datei.commit())
+        return datei.errorString();
+    return {};
+}
+
+} // namespace
+
+NotizLauf::NotizLauf(ProjectStore& projects, PersonStore& personen, BenutzerStore& benutzer,
+                     std::function<void(const QString&)> zeigeDatei, QObject* parent)
+    : QObject(parent)
+    , m_projects(projects)
+    , m_personen(personen)
+    , m_benutzer(benutzer)
+    , m_zeigeDatei(std::move(zeigeDatei))
+{
+}
+
+QString NotizLauf::protokollDatei(const QUuid& notizId)
+{
+    return QDir(Paths::dataFolder())
+        .filePath(QStringLiteral("notiz-exports/notiz-") + notizId.toString(QUuid::WithoutBraces).toUpper()
+                  + QStringLiteral(".docx"));
+}
+
+void NotizLauf::setLaueft(std::optional<QUuid> id)
+{
+    m_laueft = id;
+    Q_EMIT laufGeaendert();
+}
+
+void NotizLauf::auswerten(const Project& projekt, const Notiz& notiz)
+{
+    if (m_laueft)
+        return;
+    setLaueft(notiz.id);
+    [[maybe_unused]] auto lauf = auswertenLauf(this, projekt, notiz);
+}
+
+QCoro::Task<> NotizLauf::auswertenLauf(QPointer<NotizLauf> self, Project projekt, Notiz notiz)
+{
+    std::optional<NotizAnalyseResult> ergebnis;
+    std::exception_ptr fehler;
+    try {
+        auto anfrage = LLMClient().notizAnalyse({.notiz = notiz, .projekt = projekt});
+        ergebnis = co_await std::move(anfrage);
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (fehler)
+        Q_EMIT self->gemeldet(tr("Auswertung fehlgeschlagen: ") + aiFehlerMeldung(fehler), true);
+    else
+        self->auswertungAnwenden(projekt.id, notiz, *ergebnis);
+    self->setLaueft(std::nullopt);
+}
+
+void NotizLauf::auswertungAnwenden(const QString& projektId, const Notiz& gesendet, const NotizAnalyseResult& ergebnis)
+{
+    std::vector<Project::NotizAktion> aktionen;
+    for (const NotizHandlung& h : ergebnis.handlungen)
+        aktionen.push_back({.titel = h.titel, .art = h.art, .owner = h.owner, .frist = h.frist, .beleg = h.beleg});
+    std::optional<qint64> angelegt;
+    m_projects.aendern(projektId, [&](Project& p) {
+        angelegt = p.notizAuswertungUebernehmen(gesendet, aktionen);
+        return angelegt.has_value();
+    });
+    if (!angelegt)
+        Q_EMIT gemeldet(tr("Notiz nicht mehr im Projekt — Ergebnis verworfen."), true);
+    else if (aktionen.empty())
+        Q_EMIT gemeldet(tr("Kein Satz enthielt eine Handlung — die Notiz bleibt als Nachweis."), false);
+    else if (*angelegt > 0)
+        Q_EMIT gemeldet(tr("%1 Vorschläge im PL-Dialog — dort bestätigen.").arg(*angelegt), false);
+    else
+        Q_EMIT gemeldet(tr("%1 Handlungen erkannt, alle bereits als Aufgabe oder Vorschlag vorhanden.")
+                            .arg(qint64(aktionen.size())),
+                        false);
+}
+
+void NotizLauf::protokollErzeugen(const Project& projekt, const Notiz& notiz)
+{
+    if (notiz.protokoll) {
+        liefere(*notiz.protokoll, notiz);
+        return;
+    }
+    if (m_laueft)
+        return;
+    setLaueft(notiz.id);
+    [[maybe_unused]] auto lauf = protokollLauf(this, projekt, notiz);
+}
+
+QCoro::Task<> NotizLauf::protokollLauf(QPointer<NotizLauf> self, Project projekt, Notiz notiz)
+{
+    std::optional<ProtokollDoc> protokoll;
+    std::exception_ptr fehler;
+    try {
+        auto anfrage = LLMClient().protokoll({.transcript = notiz.aktuelleFassung().text,
+                                              .meetingDate = notiz.erstelltAm,
+                                              .projektName = projekt.name,
+                                              .personen = self->m_personen.personen(),
+                                              .beteiligte = projekt.beteiligte});
+        protokoll = co_await std::move(anfrage);
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (fehler) {
+        Q_EMIT self->gemeldet(tr("Protokoll fehlgeschlagen: ") + aiFehlerMeldung(fehler), true);
+    } else {
+        self->protokollAblegen(projekt.id, notiz.id, *protokoll);
+        Q_EMIT self->gemeldet(tr("Protokoll erzeugt."), false);
+        self->liefere(*protokoll, notiz);
+    }
+    self->setLaueft(std::nullopt);
+}
+
+void NotizLauf::protokollAblegen(const QString& projektId, const QUuid& notizId, const ProtokollDoc& protokoll)
+{
+    // The minutes go onto the note wherever it lives now: its project, or the drafts after a withdrawal.
+    const bool imProjekt = m_projects.aendern(projektId, [&](Project& p) {
+        Notiz* n = notizIn(p, notizId);
+        if (n)
+            n->protokoll = protokoll;
+        return n != nullptr;
+    });
+    if (!imProjekt)
+        m_benutzer.aendern(notizId, [&](Notiz& n) { n.protokoll = protokoll; });
+}
+
+void NotizLauf::liefere(const ProtokollDoc& protokoll, const Notiz& notiz)
+{
+    [[maybe_unused]] auto lauf = liefereLauf(this, protokoll, notiz);
+}
+
+QCoro::Task<> NotizLauf::liefereLauf(QPointer<NotizLauf> self, ProtokollDoc protokoll, Notiz notiz)
+{
+    const QString pfad = protokollDatei(notiz.id);
+    const Date datum = notiz.erstelltAm;
+    QFuture<QString> schreiben = QtConcurrent::run([protokoll, datum, pfad] { return schreibeProtokoll(protokoll, datum, pfad); });
+    const QString fehler = co_await schreiben;
+    if (!self)
+        co_return;
+    if (!fehler.isEmpty()) {
+        Q_EMIT self->gemeldet(tr("Protokoll gespeichert, Datei nicht geschrieben: ") + fehler, true);
+        co_return;
+    }
+    if (self->m_zeigeDatei)
+        self->m_zeigeDatei(pfad);
+}
+
+bool NotizLauf::insProjekt(const Notiz& entwurf)
+{
+    Notiz freigegeben = entwurf;
+    freigegeben.zustand = Notiz::Zustand::offen;
+    const bool geschrieben = m_projects.aendern(entwurf.projektId, [&](Project& p) {
+        p.notizen.insert(p.notizen.begin(), freigegeben);
+    });
+    if (!geschrieben)
+        return false;
+    nachSchreiben(m_projects.writer(), [this, id = entwurf.id] { m_benutzer.entfernen(id); });
+    return true;
+}
+
+void NotizLauf::inEntwuerfe(const QString& projektId, const Notiz& notiz)
+{
+    Notiz entwurf = notiz;
+    entwurf.zustand = Notiz::Zustand::entwurf;
+    m_benutzer.anlegen(entwurf);
+    nachSchreiben(m_benutzer.writer(), [this, projektId, id = notiz.id] {
+        m_projects.aendern(projektId, [&](Project& p) {
+            p.notizZurueckziehen(id);
+            std::erase_if(p.notizen, [&](const Notiz& n) { return n.id == id; });
+        });
+    });
+}
+
+void NotizLauf::nachSchreiben(const StoreWriter& writer, std::function<void()> danach)
+{
+    if (writer.idle()) {
+        if (!writer.failure())
+            danach();
+        return;
+    }
+    auto verbindung = std::make_shared<QMetaObject::Connection>();
+    *verbindung = connect(&writer, &StoreWriter::written, this, [&writer, verbindung, danach] {
+        if (!writer.idle())
+            return;
+        disconnect(*verbindung);
+        if (!writer.failure())
+            danach();
+    });
+}
+
+} // namespace kx

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/Project.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+namespace kx {
+
+class BenutzerStore;
+class PersonStore;
+class ProjectStore;
+class StoreWriter;
+struct NotizAnalyseResult;
+
+// The notes' work that outlives a visit of the notes screen: the one LLM
+// run at a time (evaluation or minutes), the delivery of a minutes file and
+// the moves of a note between the drafts and its project. The main window
+// owns it; each new notes screen shows its state and its messages. Results
+// are applied to the records as they are stored when they arrive.
+class NotizLauf : public QObject {
+    Q_OBJECT
+public:
+    NotizLauf(ProjectStore& projects, PersonStore& personen, BenutzerStore& benutzer,
+              std::function<void(const QString&)> zeigeDatei, QObject* parent = nullptr);
+
+    // The note whose LLM run is in progress.
+    const std::optional<QUuid>& laueft() const { return m_laueft; }
+
+    // Both start only from a button; nothing happens while a run is in progress.
+    void auswerten(const Project& projekt, const Notiz& notiz);
+    // Stored minutes are delivered again without asking the LLM.
+    void protokollErzeugen(const Project& projekt, const Notiz& notiz);
+    // Writes the Word file of the minutes (off the UI thread) and shows it in the file manager.
+    void liefere(const ProtokollDoc& protokoll, const Notiz& notiz);
+
+    // A draft into its project: the project is written first, the draft
+    // leaves the drafts once that write is done. False when the project is gone.
+    bool insProjekt(const Notiz& entwurf);
+    // A released note back into the drafts: the drafts are written first,
+    // then the note leaves the project and takes its open suggestions with it.
+    void inEntwuerfe(const QString& projektId, const Notiz& notiz);
+
+    // notiz-exports/notiz-<UUID>.docx in the data folder.
+    static QString protokollDatei(const QUuid& notizId);
+
+Q_SIGNALS:
+    void laufGeaendert();
+    void gemeldet(const QString& text, bool fehler);
+
+private:
+    static QCoro::Task<> auswertenLauf(QPointer<NotizLauf> self, Project projekt, Notiz notiz);
+    static QCoro::Task<> protokollLauf(QPointer<NotizLauf> self, Project projekt, Notiz notiz);
+    static QCoro::Task<> liefereLauf(QPointer<NotizLauf> self, ProtokollDoc protokoll, Notiz notiz);
+    void auswertungAnwenden(const QString& projektId, const Notiz& gesendet, const NotizAnalyseResult& ergebnis);
+    void protokollAblegen(const QString& projektId, const QUuid& notizId, const ProtokollDoc& protokoll);
+    void setLaueft(std::optional<QUuid> id);
+    // Runs `danach` once the writer has written everything submitted so far,
+    // never after a failed write (the note then stays in both places).
+    void nachSchreiben(const StoreWriter& writer, std::function<void()> danach);
+
+    ProjectStore& m_projects;
+    PersonStore& m_personen;
+    BenutzerStore& m_benutzer;
+    std::function<void(const QString&)> m_zeigeDatei;
+    std::optional<QUuid> m_laueft;
+};
+
+} // namespace kx

@@ -1,0 +1,445 @@
+#include "ui/workspace/NotizenView.h"
+
+#include "ai/KI.h"
+#include "ai/LLMSettingsStore.h"
+#include "base/Clock.h"
+#include "base/UserDefaults.h"
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "sync/SyncEngine.h"
+#include "time/Zuordnung.h"
+#include "ui/kit/KeinAutoFokus.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SectionCard.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/workspace/NotizKarte.h"
+#include "ui/workspace/NotizLauf.h"
+
+#include <QCheckBox>
+#include <QCollator>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+constexpr int spaltenBreite = 900;
+constexpr std::size_t kartenJeSchritt = 40;
+
+const std::array herkuenfte{Notiz::Herkunft::chat, Notiz::Herkunft::telefonat, Notiz::Herkunft::gespraech,
+                            Notiz::Herkunft::sonstiges};
+
+} // namespace
+
+NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
+    : QWidget(parent)
+    , m_u(std::move(umgebung))
+    , m_neuText(new QPlainTextEdit)
+    , m_herkunft(new QComboBox)
+    , m_projekt(new QComboBox)
+    , m_sichern(new QPushButton(symbolIcon(QStringLiteral("tray.and.arrow.down")), tr("Als Entwurf sichern")))
+    , m_meldung(Kit::textLabel(QString(), Kit::Text::callout, nullptr))
+    , m_kopf(new QLabel)
+    , m_zeigeAbgelegte(new QCheckBox(tr("Abgelegte zeigen")))
+    , m_leer(Kit::textLabel(tr("Noch keine Notiz erfasst."), Kit::Text::callout, nullptr))
+    , m_liste(new QVBoxLayout)
+    , m_scroll(new QScrollArea(this))
+{
+    setWindowTitle(tr("Notizen"));
+    setAccessibleName(tr("Notizen"));
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->addWidget(m_scroll);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+
+    auto* seite = new QWidget;
+    auto* zentriert = new QHBoxLayout(seite);
+    zentriert->setContentsMargins(Kit::margins(Kit::space::page));
+    auto* spalte = new QWidget;
+    spalte->setMaximumWidth(spaltenBreite);
+    zentriert->addStretch(0);
+    zentriert->addWidget(spalte, 1);
+    zentriert->addStretch(0);
+    auto* v = new QVBoxLayout(spalte);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(Kit::space::section);
+
+    v->addWidget(erfassung());
+    m_meldung->setObjectName(QStringLiteral("meldung"));
+    m_meldung->hide();
+    v->addWidget(m_meldung);
+
+    auto* kopf = new QHBoxLayout;
+    m_kopf->setFont(Kit::font(Kit::Text::headline, font()));
+    m_kopf->setTextFormat(Qt::PlainText);
+    m_zeigeAbgelegte->setFont(Kit::font(Kit::Text::caption, font()));
+    kopf->addWidget(m_kopf);
+    kopf->addStretch(1);
+    kopf->addWidget(m_zeigeAbgelegte);
+    v->addLayout(kopf);
+    Kit::setTextRole(m_leer, Kit::Role::secondary);
+    v->addWidget(m_leer);
+    m_liste->setContentsMargins(0, 0, 0, 0);
+    m_liste->setSpacing(Kit::space::section);
+    v->addLayout(m_liste);
+    v->addStretch(1);
+    m_scroll->setWidget(seite);
+
+    connect(m_zeigeAbgelegte, &QCheckBox::toggled, this, &NotizenView::aktualisieren);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &NotizenView::mehrLaden);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &NotizenView::mehrLaden);
+    connect(&m_u.projects, &ProjectStore::projectsChanged, this, [this] {
+        projektWahlFuellen();
+        aktualisieren();
+    });
+    connect(&m_u.benutzer, &BenutzerStore::entwuerfeChanged, this, &NotizenView::aktualisieren);
+    connect(&m_u.personen, &PersonStore::poolChanged, this, &NotizenView::aktualisieren);
+    connect(&m_u.lauf, &NotizLauf::laufGeaendert, this, &NotizenView::aktualisieren);
+    connect(&m_u.lauf, &NotizLauf::gemeldet, this, &NotizenView::melde);
+    connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == KI::aktivDefault.key)
+            aktualisieren();
+    });
+    projektWahlFuellen();
+    aktualisieren();
+}
+
+QWidget* NotizenView::erfassung()
+{
+    auto* karte = new SectionCard(tr("Notiz erfassen"), QStringLiteral("square.and.pencil"),
+                                  tr("Chat-Ausschnitt, Telefonnotiz, Gesprächsvermerk. Wird gespeichert — ausgewertet "
+                                     "wird erst auf Knopfdruck."));
+    m_neuText->setObjectName(QStringLiteral("neuText"));
+    m_neuText->setFont(Kit::font(Kit::Text::callout, font()));
+    m_neuText->setMinimumHeight(90);
+    m_neuText->setMaximumHeight(220);
+    KeinAutoFokus::anwenden(m_neuText);
+    karte->inhalt()->addWidget(m_neuText);
+
+    auto* zeile = new QHBoxLayout;
+    zeile->setSpacing(Kit::space::large);
+    for (Notiz::Herkunft h : herkuenfte)
+        m_herkunft->addItem(symbolIcon(NotizKarte::herkunftSymbol(h)), NotizKarte::herkunftLabel(h), int(h));
+    m_herkunft->setAccessibleName(tr("Herkunft"));
+    m_herkunft->setToolTip(tr("Herkunft"));
+    m_herkunft->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_projekt->setAccessibleName(tr("Projekt"));
+    m_projekt->setToolTip(tr("Projekt"));
+    m_projekt->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_projekt->setMinimumContentsLength(16);
+    m_sichern->setObjectName(QStringLiteral("alsEntwurfSichern"));
+    m_sichern->setAutoDefault(false);
+    zeile->addWidget(m_herkunft);
+    zeile->addWidget(m_projekt);
+    zeile->addStretch(1);
+    zeile->addWidget(m_sichern);
+    karte->inhalt()->addLayout(zeile);
+
+    connect(m_neuText, &QPlainTextEdit::textChanged, this, &NotizenView::sichernPruefen);
+    connect(m_projekt, &QComboBox::currentIndexChanged, this, &NotizenView::sichernPruefen);
+    connect(m_sichern, &QPushButton::clicked, this, &NotizenView::speichern);
+    return karte;
+}
+
+void NotizenView::projektWahlFuellen()
+{
+    const QString gewaehlt = m_projekt->currentData().toString();
+    std::vector<const Project*> projekte;
+    for (const Project& p : m_u.projects.projects())
+        projekte.push_back(&p);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::ranges::stable_sort(projekte, [&](const Project* a, const Project* b) { return collator.compare(a->name, b->name) < 0; });
+    const QSignalBlocker still(m_projekt);
+    m_projekt->clear();
+    m_projekt->addItem(tr("— Projekt wählen —"), QString());
+    for (const Project* p : projekte)
+        m_projekt->addItem(Kit::woertlich(p->name), p->id);
+    m_projekt->setCurrentIndex(std::max(0, m_projekt->findData(gewaehlt)));
+    sichernPruefen();
+}
+
+void NotizenView::sichernPruefen()
+{
+    m_sichern->setEnabled(!m_projekt->currentData().toString().isEmpty() && !m_neuText->toPlainText().trimmed().isEmpty());
+}
+
+std::optional<Person> NotizenView::ich() const
+{
+    const auto& konto = m_u.sync.kontoAktuell();
+    if (!konto)
+        return std::nullopt;
+    return Zuordnung::person(konto->benutzerId, m_u.personen.personen());
+}
+
+void NotizenView::speichern()
+{
+    const QString projektId = m_projekt->currentData().toString();
+    if (projektId.isEmpty() || !m_u.projects.project(projektId))
+        return;
+    const auto autor = ich();
+    const std::optional<QUuid> autorId = autor ? std::optional<QUuid>(autor->id) : std::nullopt;
+    Notiz n;
+    n.id = QUuid::createUuid();
+    n.projektId = projektId;
+    n.herkunft = Notiz::Herkunft(m_herkunft->currentData().toInt());
+    n.zustand = Notiz::Zustand::entwurf;
+    n.erstelltAm = Date::now();
+    n.autorId = autorId;
+    n.fassungen.push_back(NotizFassung::neu(1, m_neuText->toPlainText(), autorId));
+    m_u.benutzer.anlegen(n);
+    m_neuText->clear();
+    melde(tr("Als Entwurf gesichert — liegt in deinem privaten Bereich."), false);
+}
+
+void NotizenView::melde(const QString& text, bool fehler)
+{
+    m_istFehler = fehler;
+    m_meldung->setText(text);
+    Kit::setTextRole(m_meldung, fehler ? Kit::Role::red : Kit::Role::secondary);
+    m_meldung->show();
+}
+
+std::optional<bool> NotizenView::meldungIstFehler() const
+{
+    return m_istFehler;
+}
+
+std::vector<NotizenView::Eintrag> NotizenView::alle(const std::vector<const Project*>& projekte,
+                                                    const std::vector<Notiz>& entwuerfe, bool zeigeAbgelegte)
+{
+    std::vector<Eintrag> freigegebene;
+    QSet<QUuid> imProjekt;
+    for (const Project* p : projekte)
+        for (const Notiz& n : p->notizen) {
+            imProjekt.insert(n.id);
+            if (n.zustand != Notiz::Zustand::abgelegt || zeigeAbgelegte)
+                freigegebene.push_back({p, &n});
+        }
+    std::vector<Eintrag> liste;
+    for (const Notiz& n : entwuerfe) {
+        if (imProjekt.contains(n.id))
+            continue;
+        const auto p = std::ranges::find(projekte, n.projektId, &Project::id);
+        liste.push_back({p == projekte.end() ? nullptr : *p, &n});
+    }
+    liste.insert(liste.end(), freigegebene.begin(), freigegebene.end());
+    std::ranges::stable_sort(liste, [](const Eintrag& a, const Eintrag& b) { return b.notiz->erstelltAm < a.notiz->erstelltAm; });
+    return liste;
+}
+
+NotizKarte* NotizenView::baueKarte(const Eintrag& e, const KiStand& ki)
+{
+    NotizKarte::Daten d{.notiz = *e.notiz};
+    if (e.projekt) {
+        d.projektId = e.projekt->id;
+        d.projektName = e.projekt->name;
+        d.wirkung = e.projekt->notizWirkung(e.notiz->id);
+    }
+    d.laueft = m_u.lauf.laueft();
+    d.kiAktiv = ki.aktiv;
+    d.kiKonfiguriert = ki.konfiguriert;
+    d.kiHinweis = ki.hinweis;
+    const QUuid id = e.notiz->id;
+    const auto korrektur = m_korrektur.contains(id) ? std::optional<QString>(m_korrektur.value(id)) : std::nullopt;
+    NotizKarte* karte = m_karten.value(id);
+    if (!karte) {
+        karte = new NotizKarte(std::move(d), korrektur, m_korrekturOffen.contains(id));
+        verbinden(karte);
+        m_karten.insert(id, karte);
+    } else if (!(karte->daten() == d)) {
+        karte->setDaten(std::move(d), korrektur, m_korrekturOffen.contains(id));
+    }
+    return karte;
+}
+
+void NotizenView::verbinden(NotizKarte* karte)
+{
+    const QUuid id = karte->daten().notiz.id;
+    connect(karte, &NotizKarte::freigeben, this, [this, id] { freigeben(id); });
+    connect(karte, &NotizKarte::verwerfen, this, [this, id] { verwerfen(id); });
+    connect(karte, &NotizKarte::neueFassung, this, [this, id] { neueFassung(id); });
+    connect(karte, &NotizKarte::zurueckziehen, this, [this, id] { zurueckziehen(id); });
+    connect(karte, &NotizKarte::ablegen, this, [this, id] { ablegen(id); });
+    connect(karte, &NotizKarte::auswerten, this, [this, id] { auswerten(id); });
+    connect(karte, &NotizKarte::protokoll, this, [this, id] { protokoll(id); });
+    connect(karte, &NotizKarte::projektOeffnen, this, [this](const QString& projektId) {
+        if (m_u.onOpenProjekt)
+            m_u.onOpenProjekt(projektId);
+    });
+    connect(karte, &NotizKarte::korrekturGeaendert, this, [this, id](const QString& text) { m_korrektur.insert(id, text); });
+    connect(karte, &NotizKarte::korrekturUmgeschaltet, this, [this, id](bool offen) {
+        if (offen)
+            m_korrekturOffen.insert(id);
+        else
+            m_korrekturOffen.remove(id);
+    });
+}
+
+void NotizenView::aktualisieren()
+{
+    std::vector<const Project*> projekte;
+    for (const Project& p : m_u.projects.projects())
+        projekte.push_back(&p);
+    const std::vector<Eintrag> eintraege = alle(projekte, m_u.benutzer.entwuerfe(), m_zeigeAbgelegte->isChecked());
+    m_kopfAnzahl = qint64(eintraege.size());
+    m_kopf->setText(tr("Eingang (%1)").arg(m_kopfAnzahl));
+    m_leer->setVisible(eintraege.empty());
+
+    m_gebaut = std::min(eintraege.size(), std::max(m_gebaut, kartenJeSchritt));
+    std::vector<QUuid> reihenfolge;
+    QHash<QUuid, NotizKarte*> behalten;
+    // The provider settings are read once per update, not once per card.
+    const KiStand ki{KI::aktiv(), LLMSettingsStore::load().isConfigured(), KI::hinweis()};
+    for (std::size_t i = 0; i < m_gebaut; ++i) {
+        NotizKarte* karte = baueKarte(eintraege[i], ki);
+        reihenfolge.push_back(eintraege[i].notiz->id);
+        behalten.insert(eintraege[i].notiz->id, karte);
+    }
+    for (auto it = m_karten.begin(); it != m_karten.end(); ++it)
+        if (!behalten.contains(it.key())) {
+            m_liste->removeWidget(it.value());
+            it.value()->hide();
+            it.value()->deleteLater();
+        }
+    m_karten = behalten;
+    if (reihenfolge != m_reihenfolge) {
+        for (std::size_t i = 0; i < reihenfolge.size(); ++i) {
+            NotizKarte* karte = m_karten.value(reihenfolge[i]);
+            if (m_liste->indexOf(karte) != int(i)) {
+                m_liste->removeWidget(karte);
+                m_liste->insertWidget(int(i), karte);
+            }
+        }
+        m_reihenfolge = std::move(reihenfolge);
+    }
+}
+
+void NotizenView::mehrLaden()
+{
+    const QScrollBar* leiste = m_scroll->verticalScrollBar();
+    if (leiste->value() < leiste->maximum() - height())
+        return;
+    if (m_gebaut >= std::size_t(m_kopfAnzahl))
+        return;
+    m_gebaut += kartenJeSchritt;
+    aktualisieren();
+}
+
+std::vector<NotizKarte*> NotizenView::karten() const
+{
+    std::vector<NotizKarte*> out;
+    for (const QUuid& id : m_reihenfolge)
+        out.push_back(m_karten.value(id));
+    return out;
+}
+
+const Notiz* NotizenView::entwurf(const QUuid& id) const
+{
+    const auto& liste = m_u.benutzer.entwuerfe();
+    const auto it = std::ranges::find(liste, id, &Notiz::id);
+    return it == liste.end() ? nullptr : &*it;
+}
+
+std::pair<const Project*, const Notiz*> NotizenView::freigegeben(const QUuid& id) const
+{
+    for (const Project& p : m_u.projects.projects()) {
+        const auto it = std::ranges::find(p.notizen, id, &Notiz::id);
+        if (it != p.notizen.end())
+            return {&p, &*it};
+    }
+    return {nullptr, nullptr};
+}
+
+void NotizenView::freigeben(const QUuid& id)
+{
+    const Notiz* n = entwurf(id);
+    if (!n)
+        return;
+    if (!m_u.projects.project(n->projektId)) {
+        melde(tr("Projekt nicht gefunden — Entwurf bleibt privat."), true);
+        return;
+    }
+    if (n->zustand != Notiz::Zustand::entwurf || n->istLeer())
+        return;
+    if (m_u.lauf.insProjekt(*n))
+        melde(tr("Im Projekt sichtbar. Auswerten ist ein eigener Schritt."), false);
+}
+
+void NotizenView::verwerfen(const QUuid& id)
+{
+    m_u.benutzer.entfernen(id);
+}
+
+void NotizenView::neueFassung(const QUuid& id)
+{
+    const auto [projekt, notiz] = freigegeben(id);
+    if (!projekt)
+        return;
+    const QString text = m_korrektur.contains(id) ? m_korrektur.value(id) : notiz->aktuelleFassung().text;
+    const auto autor = ich();
+    const std::optional<QUuid> autorId = autor ? std::optional<QUuid>(autor->id) : std::nullopt;
+    m_korrektur.remove(id);
+    m_u.projects.aendern(projekt->id, [&](Project& p) {
+        const auto it = std::ranges::find(p.notizen, id, &Notiz::id);
+        return it != p.notizen.end() && it->neueFassung(text, autorId).has_value();
+    });
+    melde(tr("Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut."), false);
+}
+
+void NotizenView::zurueckziehen(const QUuid& id)
+{
+    const auto [projekt, notiz] = freigegeben(id);
+    if (!projekt)
+        return;
+    const qint64 offen = projekt->notizWirkung(id).offen;
+    const QString projektId = projekt->id;
+    m_korrektur.remove(id);
+    m_korrekturOffen.remove(id);
+    m_u.lauf.inEntwuerfe(projektId, *notiz);
+    if (offen == 0)
+        melde(tr("Zurückgezogen. Die Notiz ist wieder Entwurf."), false);
+    else
+        melde(tr("Zurückgezogen — %1 offene Vorschläge entfallen. Übernommenes bleibt.").arg(offen), false);
+}
+
+void NotizenView::ablegen(const QUuid& id)
+{
+    const auto [projekt, notiz] = freigegeben(id);
+    if (!projekt)
+        return;
+    m_u.projects.aendern(projekt->id, [&](Project& p) {
+        const auto it = std::ranges::find(p.notizen, id, &Notiz::id);
+        if (it == p.notizen.end())
+            return false;
+        it->zustand = Notiz::Zustand::abgelegt;
+        return true;
+    });
+}
+
+void NotizenView::auswerten(const QUuid& id)
+{
+    const auto [projekt, notiz] = freigegeben(id);
+    if (projekt && Notiz::auswertbar(notiz->zustand))
+        m_u.lauf.auswerten(*projekt, *notiz);
+}
+
+void NotizenView::protokoll(const QUuid& id)
+{
+    const auto [projekt, notiz] = freigegeben(id);
+    if (projekt)
+        m_u.lauf.protokollErzeugen(*projekt, *notiz);
+}
+
+} // namespace kx

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "model/Person.h"
+#include "model/Project.h"
+
+#include <QHash>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kx {
+
+class BenutzerStore;
+class NotizKarte;
+class NotizLauf;
+class PersonStore;
+class ProjectStore;
+class SyncEngine;
+
+// The notes screen: capture a note as a private draft, and the list of the
+// user's drafts together with the released notes of every project, newest
+// first, each card with the actions its state allows. Its view state lives
+// as long as the screen; the LLM run belongs to the NotizLauf it is given.
+class NotizenView : public QWidget {
+    Q_OBJECT
+public:
+    struct Umgebung {
+        ProjectStore& projects;
+        PersonStore& personen;
+        SyncEngine& sync;
+        BenutzerStore& benutzer;
+        NotizLauf& lauf;
+        std::function<void(const QString&)> onOpenProjekt;
+    };
+
+    // One entry of the list: the note and its project (none when no project has its id).
+    struct Eintrag {
+        const Project* projekt = nullptr;
+        const Notiz* notiz = nullptr;
+    };
+
+    explicit NotizenView(Umgebung umgebung, QWidget* parent = nullptr);
+
+    // Drafts, then released notes (filed ones only when asked for), sorted
+    // newest first, stable. A draft whose note is already released in a
+    // project (a move under way) is listed once, as released.
+    static std::vector<Eintrag> alle(const std::vector<const Project*>& projekte, const std::vector<Notiz>& entwuerfe,
+                                     bool zeigeAbgelegte);
+
+    // The pool person of the signed-in account, if any.
+    std::optional<Person> ich() const;
+
+    // For tests and the screenshots: what the screen holds now.
+    QPlainTextEdit* neuTextFeld() const { return m_neuText; }
+    QComboBox* herkunftWahl() const { return m_herkunft; }
+    QComboBox* projektWahl() const { return m_projekt; }
+    QPushButton* sichernKnopf() const { return m_sichern; }
+    QCheckBox* abgelegteSchalter() const { return m_zeigeAbgelegte; }
+    QLabel* meldungsZeile() const { return m_meldung; }
+    QLabel* kopfZeile() const { return m_kopf; }
+    QLabel* leerZeile() const { return m_leer; }
+    std::optional<bool> meldungIstFehler() const;
+    // The cards built so far, in list order.
+    std::vector<NotizKarte*> karten() const;
+    NotizKarte* karte(const QUuid& notizId) const { return m_karten.value(notizId); }
+
+private:
+    QWidget* erfassung();
+    void speichern();
+    void sichernPruefen();
+    void projektWahlFuellen();
+    void aktualisieren();
+    void mehrLaden();
+    void verbinden(NotizKarte* karte);
+    struct KiStand {
+        bool aktiv = true;
+        bool konfiguriert = false;
+        std::optional<QString> hinweis;
+    };
+    NotizKarte* baueKarte(const Eintrag& eintrag, const KiStand& ki);
+    void melde(const QString& text, bool fehler);
+
+    // Card actions, by note id: they look the note up as it is stored now.
+    void freigeben(const QUuid& id);
+    void verwerfen(const QUuid& id);
+    void neueFassung(const QUuid& id);
+    void zurueckziehen(const QUuid& id);
+    void ablegen(const QUuid& id);
+    void auswerten(const QUuid& id);
+    void protokoll(const QUuid& id);
+
+    const Notiz* entwurf(const QUuid& id) const;
+    // The project that holds the released note, with the note.
+    std::pair<const Project*, const Notiz*> freigegeben(const QUuid& id) const;
+
+    Umgebung m_u;
+    QPlainTextEdit* m_neuText;
+    QComboBox* m_herkunft;
+    QComboBox* m_projekt;
+    QPushButton* m_sichern;
+    QLabel* m_meldung;
+    QLabel* m_kopf;
+    QCheckBox* m_zeigeAbgelegte;
+    QLabel* m_leer;
+    QVBoxLayout* m_liste;
+    QScrollArea* m_scroll;
+    QHash<QUuid, NotizKarte*> m_karten;
+    std::vector<QUuid> m_reihenfolge;
+    QHash<QUuid, QString> m_korrektur;
+    QSet<QUuid> m_korrekturOffen;
+    std::optional<bool> m_istFehler;
+    std::size_t m_gebaut = 0; // cards are built as the list scrolls
+    qint64 m_kopfAnzahl = 0;
+};
+
+} // namespace kx

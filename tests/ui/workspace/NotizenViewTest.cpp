@@ -1,0 +1,354 @@
+#include "NotizenFixture.h"
+
+#include "ai/KI.h"
+#include "base/Paths.h"
+#include "base/UserDefaults.h"
+#include "stores/SessionStore.h"
+#include "stores/StoreWriter.h"
+#include "ui/kit/LoeschKnopf.h"
+#include "ui/kit/ModalQuestion.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class NotizenViewTest : public NotizenFixture {
+protected:
+    void waehleProjekt(const QString& id)
+    {
+        view->projektWahl()->setCurrentIndex(view->projektWahl()->findData(id));
+    }
+    void tippe(const QString& text)
+    {
+        view->neuTextFeld()->setPlainText(text);
+    }
+    QStringList titel() const
+    {
+        QStringList out;
+        for (NotizKarte* k : view->karten())
+            out.append(k->daten().notiz.anzeigeTitel());
+        return out;
+    }
+};
+
+TEST_F(NotizenViewTest, CaptureSavesADraftAuthoredByTheLinkedPerson)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    const Person ich{.id = QUuid::createUuid(), .name = u"Eva Roth"_s, .benutzerId = u"u-7"_s};
+    personen->setPersonen({Person{.id = QUuid::createUuid(), .name = u"Tom"_s, .benutzerId = u"u-8"_s}, ich});
+    ServerKonto konto;
+    konto.benutzerId = u"u-7"_s;
+    sync->setKonto(konto);
+    oeffnen();
+
+    EXPECT_FALSE(view->sichernKnopf()->isEnabled());
+    tippe(u"  Anruf Brandt: Gerüst später \n"_s);
+    EXPECT_FALSE(view->sichernKnopf()->isEnabled()) << "no project chosen";
+    waehleProjekt(p.id);
+    view->herkunftWahl()->setCurrentIndex(1);
+    EXPECT_TRUE(view->sichernKnopf()->isEnabled());
+    tippe(u" \n\t "_s);
+    EXPECT_FALSE(view->sichernKnopf()->isEnabled()) << "blank text";
+    tippe(u"  Anruf Brandt: Gerüst später \n"_s);
+    QTest::mouseClick(view->sichernKnopf(), Qt::LeftButton);
+
+    ASSERT_EQ(benutzer->entwuerfe().size(), 1u);
+    const Notiz& n = benutzer->entwuerfe().front();
+    EXPECT_EQ(n.projektId, p.id);
+    EXPECT_EQ(n.herkunft, Notiz::Herkunft::telefonat);
+    EXPECT_EQ(n.zustand, Notiz::Zustand::entwurf);
+    EXPECT_EQ(n.titel, QString());
+    EXPECT_EQ(n.autorId, std::optional<QUuid>(ich.id));
+    ASSERT_EQ(n.fassungen.size(), 1u);
+    EXPECT_EQ(n.fassungen[0].text, u"  Anruf Brandt: Gerüst später \n"_s) << "saved as typed";
+    EXPECT_EQ(n.fassungen[0].autorId, std::optional<QUuid>(ich.id));
+    EXPECT_EQ(view->neuTextFeld()->toPlainText(), QString());
+    EXPECT_EQ(view->projektWahl()->currentData().toString(), p.id);
+    EXPECT_EQ(view->herkunftWahl()->currentIndex(), 1);
+    EXPECT_EQ(meldung(), u"Als Entwurf gesichert — liegt in deinem privaten Bereich."_s);
+    EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(false));
+    EXPECT_EQ(titel(), QStringList{u"Anruf Brandt: Gerüst später"_s});
+
+    // The draft reached the owner-only file.
+    benutzer->flush();
+    BenutzerStore neu;
+    ASSERT_EQ(neu.entwuerfe().size(), 1u);
+    EXPECT_EQ(neu.entwuerfe().front(), n);
+
+    // An account whose user id names nobody: no author.
+    konto.benutzerId = u"u-9"_s;
+    sync->setKonto(konto);
+    tippe(u"Zweite"_s);
+    QTest::mouseClick(view->sichernKnopf(), Qt::LeftButton);
+    EXPECT_FALSE(benutzer->entwuerfe().front().autorId);
+    EXPECT_FALSE(benutzer->entwuerfe().front().fassungen[0].autorId);
+}
+
+TEST_F(NotizenViewTest, ListOrdersNewestFirstAndFiledNotesOnlyOnRequest)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    Notiz alt = freigeben(p.id, u"Alt freigegeben"_s);
+    Clock::advance(60000);
+    Notiz abgelegt = notiz(p.id, u"Abgelegt"_s, Notiz::Zustand::abgelegt);
+    projects->aendern(p.id, [&](Project& x) { x.notizen.push_back(abgelegt); });
+    // A draft and a released note of the same time: the draft comes first.
+    Clock::advance(60000);
+    Notiz gleichzeitig = freigeben(p.id, u"Freigegeben gleichzeitig"_s);
+    Notiz entwurf = notiz(p.id, u"Entwurf gleichzeitig"_s);
+    benutzer->anlegen(entwurf);
+    // A draft whose project is gone, and a filed one among the drafts: always listed.
+    Notiz verwaist = notiz(u"weg"_s, u"Verwaist"_s);
+    verwaist.erstelltAm = alt.erstelltAm;
+    benutzer->anlegen(verwaist);
+    oeffnen();
+
+    EXPECT_EQ(titel(), (QStringList{u"Entwurf gleichzeitig"_s, u"Freigegeben gleichzeitig"_s, u"Verwaist"_s,
+                                    u"Alt freigegeben"_s}));
+    EXPECT_EQ(view->kopfZeile()->text(), u"Eingang (4)"_s);
+    EXPECT_TRUE(knopf<QLabel>(verwaist.id, "notizTitel"));
+    EXPECT_FALSE(knopf<QToolButton>(verwaist.id, "projektLink")) << "„Projekt fehlt“ in its place";
+    EXPECT_FALSE(knopf(verwaist.id, "freigeben")->isEnabled());
+    EXPECT_EQ(knopf(verwaist.id, "freigeben")->toolTip(), u"Das Projekt dieser Notiz existiert nicht mehr"_s);
+    EXPECT_EQ(knopf(entwurf.id, "freigeben")->toolTip(), u"Erst danach ist die Notiz im Projekt sichtbar und auswertbar"_s);
+
+    view->abgelegteSchalter()->setChecked(true);
+    EXPECT_EQ(view->kopfZeile()->text(), u"Eingang (5)"_s);
+    ASSERT_TRUE(karte(abgelegt.id));
+    EXPECT_FALSE(knopf<QToolButton>(abgelegt.id, "korrigieren"));
+    EXPECT_FALSE(knopf(abgelegt.id, "ablegen"));
+    EXPECT_FALSE(knopf(abgelegt.id, "zurueckziehen")->isEnabled());
+    EXPECT_FALSE(knopf(abgelegt.id, "auswerten")->isEnabled());
+
+    // The project link opens the project.
+    QTest::mouseClick(knopf<QToolButton>(alt.id, "projektLink"), Qt::LeftButton);
+    EXPECT_EQ(geoeffnet, QStringList{p.id});
+
+    // With everything filed and no drafts the list is empty.
+    view->abgelegteSchalter()->setChecked(false);
+    benutzer->entfernen(entwurf.id);
+    benutzer->entfernen(verwaist.id);
+    projects->aendern(p.id, [](Project& x) {
+        for (Notiz& n : x.notizen)
+            n.zustand = Notiz::Zustand::abgelegt;
+    });
+    EXPECT_EQ(view->kopfZeile()->text(), u"Eingang (0)"_s);
+    EXPECT_TRUE(view->leerZeile()->isVisible());
+    EXPECT_TRUE(view->karten().empty());
+}
+
+TEST_F(NotizenViewTest, CardShowsVersionAndSuggestionLines)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    Notiz eine = freigeben(p.id, u"Eine Fassung"_s);
+    Notiz drei = notiz(p.id, u"Erste"_s, Notiz::Zustand::offen);
+    drei.neueFassung(u"Zweite"_s, std::nullopt);
+    drei.neueFassung(u"Dritte"_s, std::nullopt);
+    projects->aendern(p.id, [&](Project& x) {
+        x.notizen.push_back(drei);
+        for (int i = 0; i < 2; ++i)
+            x.vorschlaege.push_back(PLVorschlag{.id = QUuid::createUuid(), .typ = PLVorschlag::Typ::neuerTask,
+                                                .belegNotizId = drei.id, .neuerTitel = u"V"_s + QString::number(i)});
+    });
+    oeffnen();
+    const auto zeilen = [&](const QUuid& id) {
+        QStringList out;
+        for (QLabel* l : karte(id)->findChildren<QLabel*>())
+            if (l->text().contains(u"Fassung "_s) || l->text().contains(u"Vorschläge"_s))
+                out.append(l->text());
+        return out;
+    };
+    EXPECT_EQ(zeilen(eine.id), QStringList());
+    EXPECT_EQ(zeilen(drei.id), (QStringList{u"Fassung 3 von 3 · frühere Wortlaute bleiben erhalten"_s,
+                                            u"2 offene Vorschläge · 0 übernommen"_s}));
+    EXPECT_EQ(knopf(drei.id, "zurueckziehen")->toolTip(), u"Zurück in den Entwurf; offene Vorschläge daraus entfallen"_s);
+}
+
+TEST_F(NotizenViewTest, ReleaseWritesTheProjectBeforeTheDrafts)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    const Notiz leer = notiz(p.id, u" \n "_s);
+    const Notiz n = notiz(p.id, u"Gerüst später"_s);
+    benutzer->anlegen(leer);
+    benutzer->anlegen(n);
+    benutzer->flush();
+    oeffnen();
+    EXPECT_FALSE(knopf(leer.id, "freigeben")->isEnabled());
+
+    // Each write as it lands: the drafts must not lose the note before the project holds it.
+    std::vector<std::pair<bool, bool>> stand; // (in the projects file, in the drafts file)
+    const auto inDatei = [&](const QString& pfad) {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(n.id.toString(QUuid::WithoutBraces).toUpper().toUtf8());
+    };
+    const auto merken = [&] { stand.emplace_back(inDatei(Paths::projectsFile()), inDatei(BenutzerStore::file())); };
+    QObject wache;
+    QObject::connect(&projects->writer(), &StoreWriter::written, &wache, merken);
+    QObject::connect(&benutzer->writer(), &StoreWriter::written, &wache, merken);
+
+    QTest::mouseClick(knopf(n.id, "freigeben"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return benutzer->entwuerfe().size() == 1; }));
+    benutzer->flush();
+    projects->flush();
+
+    EXPECT_EQ(gespeichert(p.id).notizen.front().id, n.id);
+    EXPECT_EQ(gespeichert(p.id).notizen.front().zustand, Notiz::Zustand::offen);
+    EXPECT_EQ(gespeichert(p.id).notizen.front().fassungen, n.fassungen);
+    EXPECT_EQ(benutzer->entwuerfe().front().id, leer.id);
+    EXPECT_EQ(meldung(), u"Im Projekt sichtbar. Auswerten ist ein eigener Schritt."_s);
+    ASSERT_FALSE(stand.empty());
+    for (const auto& [imProjekt, imEntwurf] : stand)
+        EXPECT_TRUE(imProjekt || imEntwurf) << "the note was in neither file";
+    EXPECT_EQ(stand.back(), std::make_pair(true, false));
+    EXPECT_EQ(view->kopfZeile()->text(), u"Eingang (2)"_s);
+
+    // The draft's project is deleted after the list was drawn: an error, the draft stays.
+    const Notiz zweite = notiz(p.id, u"Noch eine"_s);
+    benutzer->anlegen(zweite);
+    QPushButton* freigabe = knopf(zweite.id, "freigeben");
+    ASSERT_TRUE(freigabe->isEnabled());
+    SessionStore sessions;
+    projects->blockSignals(true);
+    projects->remove(gespeichert(p.id), sessions);
+    projects->blockSignals(false);
+    QTest::mouseClick(freigabe, Qt::LeftButton);
+    EXPECT_EQ(meldung(), u"Projekt nicht gefunden — Entwurf bleibt privat."_s);
+    EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(true));
+    EXPECT_EQ(benutzer->entwuerfe().front().id, zweite.id);
+}
+
+TEST_F(NotizenViewTest, WithdrawCountsOpenSuggestionsAndMovesTheNoteBack)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    Notiz n = freigeben(p.id, u"Erste"_s);
+    projects->aendern(p.id, [&](Project& x) {
+        Notiz& live = x.notizen.front();
+        live.neueFassung(u"Zweite"_s, std::nullopt);
+        live.protokoll = ProtokollDoc{.titel = u"Telefonat"_s};
+        x.vorschlaege.push_back(PLVorschlag{.id = QUuid::createUuid(), .typ = PLVorschlag::Typ::neuerTask,
+                                            .belegNotizId = n.id, .neuerTitel = u"Offen"_s});
+        x.vorschlaege.push_back(PLVorschlag{.id = QUuid::createUuid(), .typ = PLVorschlag::Typ::neuerTask,
+                                            .belegNotizId = n.id, .neuerTitel = u"Übernommen"_s,
+                                            .zustand = PLVorschlag::Zustand::uebernommen});
+    });
+    const Notiz vorher = gespeichert(p.id).notizen.front();
+    benutzer->anlegen(notiz(p.id, u"Anderer Entwurf"_s));
+    oeffnen();
+    EXPECT_EQ(knopf(n.id, "zurueckziehen")->toolTip(), u"Übernommene Vorschläge bleiben — das holt kein Zurückziehen ein"_s);
+
+    QTest::mouseClick(knopf(n.id, "zurueckziehen"), Qt::LeftButton);
+    EXPECT_EQ(meldung(), u"Zurückgezogen — 1 offene Vorschläge entfallen. Übernommenes bleibt."_s);
+    ASSERT_TRUE(warteBis([&] { return gespeichert(p.id).notizen.empty(); }));
+
+    ASSERT_EQ(benutzer->entwuerfe().size(), 2u);
+    Notiz erwartet = vorher;
+    erwartet.zustand = Notiz::Zustand::entwurf;
+    EXPECT_EQ(benutzer->entwuerfe().front(), erwartet) << "same id, all versions and the minutes";
+    const auto& vs = gespeichert(p.id).vorschlaege;
+    ASSERT_EQ(vs.size(), 2u);
+    EXPECT_EQ(vs[0].zustand, PLVorschlag::Zustand::quelleZurueckgezogen);
+    EXPECT_EQ(vs[1].zustand, PLVorschlag::Zustand::uebernommen);
+    ASSERT_TRUE(karte(n.id));
+    EXPECT_EQ(karte(n.id)->daten().notiz.zustand, Notiz::Zustand::entwurf);
+    EXPECT_EQ(karte(n.id)->daten().wirkung, (Project::NotizWirkung{0, 1})) << "a draft keeps its adopted count";
+
+    // Without open suggestions the plain message.
+    Notiz zweite = freigeben(p.id, u"Ohne Vorschläge"_s);
+    QTest::mouseClick(knopf(zweite.id, "zurueckziehen"), Qt::LeftButton);
+    EXPECT_EQ(meldung(), u"Zurückgezogen. Die Notiz ist wieder Entwurf."_s);
+}
+
+TEST_F(NotizenViewTest, FileNewVersionAndDiscard)
+{
+    const Person ich{.id = QUuid::createUuid(), .name = u"Eva Roth"_s, .benutzerId = u"u-7"_s};
+    personen->setPersonen({ich});
+    ServerKonto konto;
+    konto.benutzerId = u"u-7"_s;
+    sync->setKonto(konto);
+    const Project p = projekt(u"Neubau Nord"_s);
+    Notiz n = freigeben(p.id, u"Gerüst später"_s);
+    Notiz ablage = freigeben(p.id, u"Zum Ablegen"_s);
+    Notiz entwurf = notiz(p.id, u"Verwerfen"_s);
+    benutzer->anlegen(entwurf);
+    oeffnen();
+
+    // New version: white space alone or an empty text keeps the button off.
+    QTest::mouseClick(knopf<QToolButton>(n.id, "korrigieren"), Qt::LeftButton);
+    auto* editor = knopf<QPlainTextEdit>(n.id, "korrektur");
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(editor->toPlainText(), u"Gerüst später"_s);
+    QPushButton* sichern = knopf(n.id, "fassungSichern");
+    EXPECT_FALSE(sichern->isEnabled());
+    editor->setPlainText(u"\n Gerüst später  "_s);
+    EXPECT_FALSE(sichern->isEnabled());
+    editor->setPlainText(u"  \n"_s);
+    EXPECT_FALSE(sichern->isEnabled());
+    editor->setPlainText(u"Gerüst zwei Wochen später"_s);
+    EXPECT_TRUE(sichern->isEnabled());
+    // Another change redraws the card; the correction text stays.
+    projects->aendern(p.id, [](Project& x) { x.name = u"Neubau Nord II"_s; });
+    editor = knopf<QPlainTextEdit>(n.id, "korrektur");
+    EXPECT_EQ(editor->toPlainText(), u"Gerüst zwei Wochen später"_s);
+    QTest::mouseClick(knopf(n.id, "fassungSichern"), Qt::LeftButton);
+
+    const Notiz& live = gespeichert(p.id).notizen[1];
+    ASSERT_EQ(live.fassungen.size(), 2u);
+    EXPECT_EQ(live.aktuelleFassung().nummer, 2);
+    EXPECT_EQ(live.aktuelleFassung().text, u"Gerüst zwei Wochen später"_s);
+    EXPECT_EQ(live.aktuelleFassung().autorId, std::optional<QUuid>(ich.id));
+    EXPECT_EQ(live.fassungen[0].text, u"Gerüst später"_s);
+    EXPECT_EQ(meldung(), u"Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut."_s);
+    EXPECT_EQ(knopf<QPlainTextEdit>(n.id, "korrektur")->toPlainText(), u"Gerüst zwei Wochen später"_s);
+    EXPECT_FALSE(knopf(n.id, "fassungSichern")->isEnabled());
+
+    // File: no message of its own, the last one stays.
+    QTest::mouseClick(knopf(ablage.id, "ablegen"), Qt::LeftButton);
+    EXPECT_EQ(gespeichert(p.id).notizen[0].zustand, Notiz::Zustand::abgelegt);
+    EXPECT_FALSE(karte(ablage.id));
+    EXPECT_EQ(meldung(), u"Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut."_s);
+
+    // Discard asks first; only "Löschen" removes the draft.
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    QTest::mouseClick(knopf<LoeschKnopf>(entwurf.id, "verwerfen"), Qt::LeftButton);
+    EXPECT_EQ(benutzer->entwuerfe().size(), 1u);
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    QTest::mouseClick(knopf<LoeschKnopf>(entwurf.id, "verwerfen"), Qt::LeftButton);
+    EXPECT_TRUE(benutzer->entwuerfe().empty());
+    ModalQuestion::reset();
+}
+
+TEST_F(NotizenViewTest, ActionsFollowTheAISwitchAndTheProvider)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    Notiz n = freigeben(p.id, u"Text"_s);
+    oeffnen();
+    EXPECT_TRUE(knopf(n.id, "auswerten")->isEnabled());
+    EXPECT_EQ(knopf(n.id, "auswerten")->text(), u"Auswerten (KI)"_s);
+    EXPECT_EQ(knopf(n.id, "auswerten")->toolTip(), u"Zieht Handlungen aus dem Text — als Vorschläge im PL-Dialog"_s);
+    EXPECT_EQ(knopf(n.id, "protokoll")->text(), u"Protokoll (Word)"_s);
+
+    KI::aktivDefault.write(UserDefaults::shared(), false);
+    EXPECT_FALSE(knopf(n.id, "auswerten"));
+    EXPECT_FALSE(knopf(n.id, "protokoll"));
+    EXPECT_TRUE(knopf(n.id, "zurueckziehen"));
+    EXPECT_TRUE(knopf(n.id, "ablegen"));
+    KI::aktivDefault.write(UserDefaults::shared(), true);
+
+    // No provider: evaluation off; stored minutes can still be opened.
+    LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()});
+    projects->aendern(p.id, [](Project& x) { x.notizen.front().protokoll = ProtokollDoc{.titel = u"T"_s}; });
+    EXPECT_FALSE(knopf(n.id, "auswerten")->isEnabled());
+    EXPECT_TRUE(knopf(n.id, "auswerten")->toolTip().startsWith(u"KI-Anbieter in den Einstellungen hinterlegen\n"_s));
+    EXPECT_EQ(knopf(n.id, "protokoll")->text(), u"Protokoll öffnen"_s);
+    EXPECT_TRUE(knopf(n.id, "protokoll")->isEnabled());
+}
+
+} // namespace
+} // namespace kx::test
