@@ -18,6 +18,7 @@ int rang(const QString& ordner)
         {"ai", 3},       {"rules", 3},    {"sync", 3},     {"time", 3},     {"meetings", 3},
         {"update", 3},   {"ui/kit", 4},   {"ui/people", 4}, {"ui/review", 4}, {"ui/meeting", 4},
         {"ui/settings", 4}, {"ui/main", 4}, {"selftest", 5}, {"app", 6},
+        {"ui/admin", 4},
     };
     return raenge.value(ordner, -1);
 }
@@ -34,7 +35,8 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/review", {"ui/kit"}},
         {"ui/settings", {"ui/kit"}},
         {"ui/meeting", {"ui/kit", "ui/people", "ui/review"}},
-        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people"}},
+        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/admin"}},
+        {"ui/admin", {"ui/kit"}},
     };
     return erlaubt.value(von).contains(nach);
 }
