@@ -18,6 +18,7 @@
 #include "sync/SyncEngine.h"
 #include "time/ZeitTracker.h"
 #include "update/Updater.h"
+#include "ui/admin/BenutzerVerwaltungView.h"
 #include "ui/main/MainWindow.h"
 #include "ui/settings/SettingsView.h"
 
@@ -167,7 +168,10 @@ UpdateView& KontorixApp::openUpdate()
 SettingsView& KontorixApp::openEinstellungen()
 {
     return single(m_einstellungen, [this] {
-        return new SettingsView({store(), projects(), personen(), sync(), benutzer()}, m_defaults);
+        auto* view = new SettingsView({store(), projects(), personen(), sync(), benutzer()}, m_defaults);
+        view->setBenutzerVerwaltung(
+            [this](QWidget* parent) { BenutzerVerwaltungView::oeffnen(sync(), personen(), parent); });
+        return view;
     });
 }
 

@@ -8,6 +8,7 @@
 #include "stores/SessionStore.h"
 #include "sync/ServerClient.h"
 #include "sync/ServerFehler.h"
+#include "sync/KonfliktSicherung.h"
 #include "sync/ServerKontoStore.h"
 #include "sync/SyncDokumente.h"
 #include "sync/SyncLauf.h"
@@ -166,6 +167,9 @@ QCoro::Task<> SyncEngine::wiederherstellen(QString projektId, qint64 version, Pr
         throw ServerFehler::keineURL();
     co_await client->projektWiederherstellen(projektId, version);
     const ServerClient::ProjektStand stand = co_await client->projektLesen(projektId);
+    // Local edits not sent yet would vanish under the restored version: keep them as a backup first.
+    if (const Project* lokal = projectStore.project(projektId); lokal && lokal->syncDirty)
+        KonfliktSicherung(m_datenOrdner).sichereProjekt(*lokal);
     projectStore.applyFromSync(SyncDokumente::projektVomServer(stand, projektId));
 }
 

@@ -68,7 +68,8 @@ public:
     void konfliktVerwerfen(const QUuid& id);
 
     // Makes an older server version of the project current again and takes
-    // it into the store. Throws ServerFehler (keineURL without an account)
+    // it into the store; a local copy with unsent changes is first kept as a
+    // backup file in konflikte/. Throws ServerFehler (keineURL without an account)
     // and the errors of the server calls.
     QCoro::Task<> wiederherstellen(QString projektId, qint64 version, ProjectStore& projectStore);
 

@@ -30,4 +30,23 @@ std::optional<Person> vorschlag(const QString& name, const std::vector<Person>& 
     return *it;
 }
 
+VorschlagIndex::VorschlagIndex(const std::vector<Person>& personen)
+{
+    for (const Person& p : personen) {
+        if (p.benutzerId)
+            continue;
+        const QString k = TextMatch::kern(p.name);
+        if (!k.isEmpty() && !m_frei.contains(k))
+            m_frei.insert(k, p);
+    }
+}
+
+std::optional<Person> VorschlagIndex::vorschlag(const QString& name) const
+{
+    const auto it = m_frei.constFind(TextMatch::kern(name));
+    if (it == m_frei.cend())
+        return std::nullopt;
+    return *it;
+}
+
 } // namespace kx::Zuordnung

@@ -20,6 +20,8 @@ int rang(const QString& ordner)
         {"ui/settings", 4}, {"ui/main", 4}, {"ui/project", 4}, {"selftest", 5}, {"app", 6},
         {"ui/settings", 4}, {"ui/main", 4}, {"ui/time", 4}, {"selftest", 5}, {"app", 6},
         {"ui/settings", 4}, {"ui/main", 4}, {"ui/workspace", 4}, {"selftest", 5}, {"app", 6},
+        {"ui/settings", 4}, {"ui/main", 4}, {"selftest", 5}, {"app", 6},
+        {"ui/admin", 4},
     };
     return raenge.value(ordner, -1);
 }
@@ -42,6 +44,8 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/workspace"}},
         {"ui/workspace", {"ui/kit", "ui/meeting"}},
         {"ui/workspace", {"ui/kit"}},
+        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/admin"}},
+        {"ui/admin", {"ui/kit"}},
     };
     return erlaubt.value(von).contains(nach);
 }

@@ -227,13 +227,21 @@ TEST_F(SyncLaufTest, RestoreReplacesTheLocalProjectWithTheServersCurrentVersion)
     EXPECT_EQ(a->projekt(p.id).serverRolle, QStringLiteral("projekt_admin"));
     EXPECT_FALSE(a->projekt(p.id).syncDirty);
     EXPECT_EQ(a->projekte->changeCounter(), zaehler);
+    // The unsent rename survives as a backup file.
+    const QStringList sicherungen = a->konfliktDateien();
+    ASSERT_EQ(sicherungen.size(), 1u);
+    EXPECT_TRUE(sicherungen.front().startsWith(QStringLiteral("projekt-") + p.id));
+    QFile sicherung(a->datenOrdner() + QStringLiteral("/konflikte/") + sicherungen.front());
+    ASSERT_TRUE(sicherung.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(sicherung.readAll().contains("Nicht hochgeladen"));
 
-    // A project B does not have yet goes to the front.
+    // A project B does not have yet goes to the front, with nothing to back up.
     teilen(p.id);
     b->neuesProjekt(QStringLiteral("Eigenes"));
     warte(b->engine->wiederherstellen(p.id, 2, *b->projekte));
     EXPECT_EQ(b->projekte->projects().front().name, QStringLiteral("Fassung 2"));
     EXPECT_EQ(b->projekte->projects().front().serverVersion, 5);
+    EXPECT_TRUE(b->konfliktDateien().isEmpty());
 }
 
 TEST_F(SyncLaufTest, RestoreWithoutAccountFailsBeforeAnyRequest)

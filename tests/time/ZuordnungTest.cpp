@@ -46,6 +46,7 @@ TEST(Zuordnung, SuggestionMatchesTheWholeFoldedNameOfAnUnlinkedPerson)
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         const auto r = Zuordnung::vorschlag(QString::fromUtf8(f.name), pool);
+        EXPECT_EQ(Zuordnung::VorschlagIndex(pool).vorschlag(QString::fromUtf8(f.name)), r) << "the index agrees";
         if (f.erwartet) {
             EXPECT_EQ(r, pool[*f.erwartet]);
         } else {
@@ -61,8 +62,15 @@ TEST(Zuordnung, SuggestionPassesOverLinkedPersonsAndBlankNames)
     pool.push_back(person("jana becker"));
     EXPECT_EQ(Zuordnung::vorschlag(QStringLiteral("Jana Becker"), pool), pool[1]);
 
+    EXPECT_EQ(Zuordnung::VorschlagIndex(pool).vorschlag(QStringLiteral("JANA BECKER")), pool[1]);
+    // An empty link counts as a link.
+    pool[1].benutzerId = QString();
+    EXPECT_FALSE(Zuordnung::vorschlag(QStringLiteral("Jana Becker"), pool));
+    EXPECT_FALSE(Zuordnung::VorschlagIndex(pool).vorschlag(QStringLiteral("Jana Becker")));
+
     const std::vector<Person> leer{person("..."), person(" ")};
     EXPECT_FALSE(Zuordnung::vorschlag(QStringLiteral("..."), leer));
+    EXPECT_FALSE(Zuordnung::VorschlagIndex(leer).vorschlag(QStringLiteral("...")));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/admin/SyncKonfliktView.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SeparatorSplitter.h"
@@ -74,7 +75,7 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
 
     m_banner = new BannerStapel(m_u.projects, m_u.store, m_u.sync, m_u.defaults, rahmen);
     connect(m_banner, &BannerStapel::konflikteOeffnen, this,
-            [this] { platzhalterBlatt(QStringLiteral("arrow.triangle.branch"), tr("Sync-Konflikte")); });
+            [this] { SyncKonfliktView::oeffnen(m_u.sync, m_u.projects, m_u.personen, this); });
 
     connect(m_switcher, &AreaSwitcher::areaChosen, this, &MainWindow::showArea);
     connect(&m_u.defaults, &UserDefaults::changed, this, [this](const QString& key) {

@@ -1,0 +1,498 @@
+#include "ui/admin/BenutzerVerwaltungView.h"
+
+#include "base/Graphemes.h"
+#include "base/JsonCoding.h"
+#include "stores/PersonStore.h"
+#include "sync/ServerAntwort.h"
+#include "sync/ServerFehler.h"
+#include "sync/SyncEngine.h"
+#include "time/Zuordnung.h"
+#include "ui/admin/BenutzerZeile.h"
+#include "ui/admin/PersonPicker.h"
+#include "ui/admin/ServerBlatt.h"
+#include "ui/kit/CheckboxLikeToggle.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+constexpr int mindestPasswort = 8;
+constexpr int listeMin = 160;
+constexpr int listeMax = 320;
+
+// Blanks and tabs only; a line break stays part of the name.
+QString ohneRandLeer(const QString& text)
+{
+    qsizetype a = 0;
+    qsizetype b = text.size();
+    auto leer = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (a < b && leer(text[a]))
+        ++a;
+    while (b > a && leer(text[b - 1]))
+        --b;
+    return text.mid(a, b - a);
+}
+
+} // namespace
+
+BenutzerVerwaltungView::BenutzerVerwaltungView(SyncEngine& sync, PersonStore& personen, QWidget* parent)
+    : QDialog(parent)
+    , m_sync(sync)
+    , m_personen(personen)
+{
+    setWindowTitle(tr("Benutzer verwalten"));
+    setMinimumWidth(640);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(Kit::margins(Kit::space::window));
+    stack->setSpacing(Kit::space::card);
+
+    auto* kopf = new QHBoxLayout;
+    const QFont titelSchrift = Kit::bold(Kit::font(Kit::Text::title2, font()));
+    auto* symbol = new QLabel(this);
+    symbol->setPixmap(symbolPixmap(QStringLiteral("person.2.badge.gearshape"), QFontMetrics(titelSchrift).height(),
+                                   palette().color(QPalette::WindowText), devicePixelRatioF()));
+    auto* titel = ServerBlatt::textZeile(tr("Benutzer verwalten"), Kit::Text::title2, Kit::Role::primary, this);
+    titel->setFont(titelSchrift);
+    kopf->addWidget(symbol);
+    kopf->addWidget(titel, 1);
+    stack->addLayout(kopf);
+    const QString tenant = m_sync.kontoAktuell() ? m_sync.kontoAktuell()->tenant : QString();
+    m_tenant = ServerBlatt::textZeile(
+        tr("Tenant „%1“ — Rechte wirken beim nächsten Login/Sync der Person.").arg(tenant), Kit::Text::body,
+        Kit::Role::secondary, this);
+    stack->addWidget(m_tenant);
+    stack->addWidget(ServerBlatt::textZeile(tr("Der zugeordnete Mitarbeiter entscheidet, wessen Name an erfassten "
+                                               "Zeiten steht und für wen die Auslastung rechnet. Alle Änderungen hier "
+                                               "wirken sofort."),
+                                            Kit::Text::caption, Kit::Role::secondary, this));
+    stack->addWidget(baueListe());
+    stack->addWidget(baueForm());
+
+    m_ohneKonto = ServerBlatt::textZeile(QString(), Kit::Text::caption2, Kit::Role::secondary, this);
+    stack->addWidget(m_ohneKonto);
+    m_fehlerZeile = ServerBlatt::textZeile(QString(), Kit::Text::body, Kit::Role::red, this);
+    m_fehlerZeile->hide();
+    stack->addWidget(m_fehlerZeile);
+    stack->addStretch();
+
+    auto* unten = new QHBoxLayout;
+    unten->addStretch();
+    m_fertig = new QPushButton(tr("Fertig"), this);
+    m_fertig->setDefault(true);
+    m_fertig->setAutoDefault(true);
+    connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
+    unten->addWidget(m_fertig);
+    stack->addLayout(unten);
+
+    connect(&m_personen, &PersonStore::poolChanged, this, &BenutzerVerwaltungView::zuordnungFolgen);
+    formPruefen();
+    zuordnungFolgen();
+}
+
+BenutzerVerwaltungView::~BenutzerVerwaltungView() = default;
+
+BenutzerVerwaltungView* BenutzerVerwaltungView::oeffnen(SyncEngine& sync, PersonStore& personen, QWidget* parent)
+{
+    auto* blatt = new BenutzerVerwaltungView(sync, personen, parent);
+    ServerBlatt::alsBlatt(*blatt, 640, 0);
+    blatt->resize(820, 720);
+    blatt->open();
+    return blatt;
+}
+
+QWidget* BenutzerVerwaltungView::baueListe()
+{
+    auto* rahmen = new QWidget(this);
+    auto* spalte = new QVBoxLayout(rahmen);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    m_ladeZeile = new QWidget(rahmen);
+    auto* lade = new QHBoxLayout(m_ladeZeile);
+    lade->setContentsMargins(0, 0, 0, 0);
+    lade->addWidget(ServerBlatt::laeuftAnzeige(m_ladeZeile));
+    lade->addWidget(ServerBlatt::textZeile(tr("Lade …"), Kit::Text::body, Kit::Role::secondary, m_ladeZeile), 1);
+    spalte->addWidget(m_ladeZeile);
+
+    m_scroll = new QScrollArea(rahmen);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_liste = new QWidget;
+    m_zeilen = new QVBoxLayout(m_liste);
+    m_zeilen->setContentsMargins(0, 0, 0, 0);
+    m_zeilen->setSpacing(Kit::space::row);
+    m_zeilen->addStretch();
+    m_scroll->setWidget(m_liste);
+    m_scroll->setFixedHeight(listeMin);
+    m_scroll->hide();
+    spalte->addWidget(m_scroll);
+    return rahmen;
+}
+
+QWidget* BenutzerVerwaltungView::baueForm()
+{
+    auto* form = new QWidget(this);
+    auto* spalte = new QVBoxLayout(form);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(Kit::space::medium);
+    auto* linie = new QFrame(form);
+    linie->setFrameShape(QFrame::HLine);
+    linie->setFrameShadow(QFrame::Sunken);
+    spalte->addWidget(linie);
+    auto* kopf = ServerBlatt::textZeile(tr("Neuen Benutzer anlegen"), Kit::Text::headline, Kit::Role::primary, form);
+    kopf->setFont(Kit::font(Kit::Text::headline, font()));
+    spalte->addWidget(kopf);
+
+    auto* felder = new QHBoxLayout;
+    m_neuUsername = new QLineEdit(form);
+    m_neuUsername->setPlaceholderText(tr("Benutzername"));
+    m_neuUsername->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    m_neuName = new QLineEdit(form);
+    m_neuName->setPlaceholderText(tr("Anzeigename"));
+    m_neuPasswort = new QLineEdit(form);
+    m_neuPasswort->setPlaceholderText(tr("Passwort (min. 8)"));
+    m_neuPasswort->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* f : {m_neuUsername, m_neuName, m_neuPasswort}) {
+        f->setAccessibleName(f->placeholderText());
+        felder->addWidget(f);
+        connect(f, &QLineEdit::textChanged, this, &BenutzerVerwaltungView::formPruefen);
+    }
+    spalte->addLayout(felder);
+
+    auto* schalter = new QHBoxLayout;
+    m_neuTenantAdmin = new CheckboxLikeToggle(tr("Tenant-Admin"), form);
+    m_neuProjekte = new CheckboxLikeToggle(tr("darf Projekte anlegen"), form);
+    m_neuProjekte->setWert(true);
+    for (CheckboxLikeToggle* s : {m_neuTenantAdmin, m_neuProjekte}) {
+        connect(s, &CheckboxLikeToggle::wechselGewuenscht, s, &CheckboxLikeToggle::setWert);
+        schalter->addWidget(s);
+    }
+    schalter->addStretch();
+    m_anlegen = new QPushButton(symbolIcon(QStringLiteral("person.badge.plus")), tr("Anlegen"), form);
+    m_anlegen->setAutoDefault(false);
+    connect(m_anlegen, &QPushButton::clicked, this, &BenutzerVerwaltungView::anlegen);
+    schalter->addWidget(m_anlegen);
+    spalte->addLayout(schalter);
+    return form;
+}
+
+void BenutzerVerwaltungView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_geladenEinmal) {
+        m_geladenEinmal = true;
+        laden();
+    }
+}
+
+BenutzerZeile* BenutzerVerwaltungView::zeile(const QString& benutzerId) const
+{
+    const auto it = m_zeileVon.find(benutzerId);
+    return it == m_zeileVon.end() ? nullptr : it->second;
+}
+
+QList<BenutzerZeile*> BenutzerVerwaltungView::zeilen() const
+{
+    QList<BenutzerZeile*> out;
+    for (const ServerClient::BenutzerInfo& b : m_benutzer)
+        if (BenutzerZeile* z = zeile(b.id))
+            out.append(z);
+    return out;
+}
+
+QLineEdit* BenutzerVerwaltungView::passwortDialogFeld() const
+{
+    return m_passwortDialog ? m_passwortDialog->findChild<QLineEdit*>() : nullptr;
+}
+
+void BenutzerVerwaltungView::setFehler(std::optional<QString> text)
+{
+    m_fehler = std::move(text);
+    m_fehlerZeile->setText(m_fehler.value_or(QString()));
+    m_fehlerZeile->setVisible(m_fehler.has_value());
+}
+
+void BenutzerVerwaltungView::formPruefen()
+{
+    m_anlegen->setEnabled(!ohneRandLeer(m_neuUsername->text()).isEmpty()
+                          && Graphemes::count(m_neuPasswort->text()) >= mindestPasswort);
+}
+
+// Loading ------------------------------------------------------------------
+
+void BenutzerVerwaltungView::laden()
+{
+    const std::optional<ServerClient> client = ServerBlatt::client(m_sync);
+    if (!client)
+        return;
+    ladeLauf(this, *client, ++m_ladeNummer);
+}
+
+QCoro::Task<> BenutzerVerwaltungView::ladeLauf(QPointer<BenutzerVerwaltungView> self, ServerClient client, int nummer)
+{
+    std::optional<std::vector<ServerClient::BenutzerInfo>> liste;
+    std::exception_ptr fehler;
+    try {
+        liste = co_await client.benutzerListe();
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    // A later load has started: its answer decides.
+    if (!self || nummer != self->m_ladeNummer)
+        co_return;
+    if (liste) {
+        self->listeZeigen(std::move(*liste));
+        self->setFehler(std::nullopt);
+    } else {
+        self->setFehler(ServerBlatt::fehlerText(fehler));
+    }
+    self->m_laedt = false;
+    self->m_ladeZeile->hide();
+    self->m_scroll->show();
+}
+
+BenutzerZeile* BenutzerVerwaltungView::neueZeile(const ServerClient::BenutzerInfo& benutzer)
+{
+    const QString id = benutzer.id;
+    const bool istIch = m_sync.kontoAktuell() && m_sync.kontoAktuell()->benutzerId == id;
+    auto* picker = new PersonPicker([this, id] { return waehlbar(id, m_personen.personen()); });
+    auto* z = new BenutzerZeile(benutzer, istIch, picker, m_liste);
+    connect(z, &BenutzerZeile::aendernGewuenscht, this, [this, id](const QString& schluessel, bool wert) {
+        aendern(id, ServerClient::koerper([&](JsonWriter& w) {
+                    JsonObjectWriter o(w);
+                    o.write(schluessel.toStdString(), wert);
+                }));
+    });
+    connect(z, &BenutzerZeile::passwortGewuenscht, this, [this, z] { passwortFragen(z->benutzer()); });
+    connect(z, &BenutzerZeile::zuordnen, this,
+            [this, id](const std::optional<QUuid>& personId) { setzeZuordnung(m_personen, id, personId); });
+    return z;
+}
+
+void BenutzerVerwaltungView::listeZeigen(std::vector<ServerClient::BenutzerInfo> liste)
+{
+    m_benutzer = std::move(liste);
+    std::map<QString, BenutzerZeile*> alt;
+    alt.swap(m_zeileVon);
+    for (const ServerClient::BenutzerInfo& b : m_benutzer) {
+        if (m_zeileVon.count(b.id))
+            continue; // a second entry with the same id shows once
+        auto it = alt.find(b.id);
+        BenutzerZeile* z = nullptr;
+        if (it != alt.end()) {
+            z = it->second;
+            z->setBenutzer(b);
+            alt.erase(it);
+        } else {
+            z = neueZeile(b);
+        }
+        m_zeileVon[b.id] = z;
+    }
+    for (auto& [id, z] : alt) {
+        m_zeilen->removeWidget(z);
+        z->hide();
+        z->deleteLater();
+    }
+    // Server order, before the closing stretch.
+    int stelle = 0;
+    for (BenutzerZeile* z : zeilen()) {
+        m_zeilen->removeWidget(z);
+        m_zeilen->insertWidget(stelle++, z);
+    }
+    zuordnungFolgen();
+    m_scroll->setFixedHeight(std::clamp(m_liste->sizeHint().height(), listeMin, listeMax));
+}
+
+// Person links -------------------------------------------------------------
+
+std::vector<Person> BenutzerVerwaltungView::waehlbar(const QString& benutzerId, const std::vector<Person>& personen)
+{
+    std::vector<std::pair<QList<uint>, const Person*>> kandidaten;
+    for (const Person& p : personen)
+        if (!p.benutzerId || *p.benutzerId == benutzerId)
+            kandidaten.emplace_back(p.name.normalized(QString::NormalizationForm_C).toUcs4(), &p);
+    std::stable_sort(kandidaten.begin(), kandidaten.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Person> out;
+    out.reserve(kandidaten.size());
+    for (const auto& [schluessel, p] : kandidaten)
+        out.push_back(*p);
+    return out;
+}
+
+void BenutzerVerwaltungView::setzeZuordnung(PersonStore& personen, const QString& benutzerId,
+                                            const std::optional<QUuid>& personId)
+{
+    const std::vector<Person> vorher = personen.personen();
+    for (Person p : vorher) {
+        if (p.benutzerId != benutzerId)
+            continue;
+        p.benutzerId.reset();
+        personen.update(p);
+    }
+    if (!personId)
+        return;
+    const std::vector<Person>& jetzt = personen.personen();
+    const auto it = std::find_if(jetzt.begin(), jetzt.end(), [&](const Person& p) { return p.id == *personId; });
+    if (it == jetzt.end())
+        return;
+    Person p = *it;
+    p.benutzerId = benutzerId;
+    personen.update(p);
+}
+
+void BenutzerVerwaltungView::zuordnungFolgen()
+{
+    const std::vector<Person>& pool = m_personen.personen();
+    QHash<QString, const Person*> verknuepft;
+    QStringList ohneKonto;
+    for (const Person& p : pool) {
+        if (p.benutzerId && !verknuepft.contains(*p.benutzerId))
+            verknuepft.insert(*p.benutzerId, &p);
+        if (!p.benutzerId && p.typ == Person::Typ::intern)
+            ohneKonto.append(p.name);
+    }
+    const Zuordnung::VorschlagIndex index(pool);
+    for (const auto& [id, z] : m_zeileVon) {
+        const Person* p = verknuepft.value(id);
+        const ServerClient::BenutzerInfo& b = z->benutzer();
+        z->setZuordnung(p ? std::optional<Person>(*p) : std::nullopt,
+                        p ? std::nullopt : index.vorschlag(ServerBlatt::anzeigeName(b.name, b.username)));
+    }
+    m_ohneKonto->setText(tr("Ohne Konto: ") + ohneKonto.join(QStringLiteral(", ")));
+    m_ohneKonto->setVisible(!ohneKonto.isEmpty());
+}
+
+// Changes --------------------------------------------------------------------
+
+void BenutzerVerwaltungView::anlegen()
+{
+    const std::optional<ServerClient> client = ServerBlatt::client(m_sync);
+    if (!client)
+        return;
+    const QString username = ohneRandLeer(m_neuUsername->text());
+    const QByteArray body = ServerClient::koerper([&](JsonWriter& w) {
+        JsonObjectWriter o(w);
+        o.write("username", username);
+        o.write("password", m_neuPasswort->text());
+        o.write("name", m_neuName->text());
+        o.write("ist_tenant_admin", m_neuTenantAdmin->wert());
+        o.write("darf_projekte_anlegen", m_neuProjekte->wert());
+    });
+    anlegenLauf(this, *client, body);
+}
+
+QCoro::Task<> BenutzerVerwaltungView::anlegenLauf(QPointer<BenutzerVerwaltungView> self, ServerClient client,
+                                                  QByteArray body)
+{
+    std::exception_ptr fehler;
+    try {
+        const ServerClient::Antwort antwort = co_await client.request(QStringLiteral("users"), QStringLiteral("POST"), body);
+        const JsonDocument doc = ServerAntwort::lesen(antwort.body);
+        if (!doc.root().isObject() && !doc.root().isArray())
+            throw ServerFehler::antwort();
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    body.fill('\0'); // the password goes no further than its request
+    if (!self)
+        co_return;
+    if (fehler) {
+        self->setFehler(ServerBlatt::fehlerText(fehler));
+        co_return;
+    }
+    self->m_neuUsername->clear();
+    self->m_neuPasswort->clear();
+    self->m_neuName->clear();
+    self->m_neuTenantAdmin->setWert(false);
+    self->m_neuProjekte->setWert(true);
+    self->laden();
+}
+
+void BenutzerVerwaltungView::aendern(const QString& id, const QByteArray& body)
+{
+    const std::optional<ServerClient> client = ServerBlatt::client(m_sync);
+    if (!client)
+        return;
+    aendernLauf(this, *client, id, body);
+}
+
+QCoro::Task<> BenutzerVerwaltungView::aendernLauf(QPointer<BenutzerVerwaltungView> self, ServerClient client,
+                                                  QString id, QByteArray body)
+{
+    std::exception_ptr fehler;
+    try {
+        co_await client.request(ServerClient::pfad(QStringLiteral("users"), id), QStringLiteral("PATCH"), body);
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    body.fill('\0');
+    if (!self)
+        co_return;
+    if (fehler)
+        self->setFehler(ServerBlatt::fehlerText(fehler));
+    else
+        self->laden();
+}
+
+void BenutzerVerwaltungView::passwortFragen(const ServerClient::BenutzerInfo& benutzer)
+{
+    if (m_passwortDialog)
+        m_passwortDialog->close();
+    auto* d = new QDialog(this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowModality(Qt::WindowModal);
+    d->setWindowTitle(tr("Passwort zurücksetzen"));
+    auto* spalte = new QVBoxLayout(d);
+    auto* titel = ServerBlatt::textZeile(tr("Passwort zurücksetzen"), Kit::Text::headline, Kit::Role::primary, d);
+    titel->setFont(Kit::font(Kit::Text::headline, font()));
+    spalte->addWidget(titel);
+    auto* nachricht = ServerBlatt::textZeile(tr("Neues Passwort für „%1“.").arg(benutzer.username), Kit::Text::body,
+                                             Kit::Role::primary, d);
+    nachricht->setObjectName(QStringLiteral("nachricht"));
+    spalte->addWidget(nachricht);
+    auto* feld = new QLineEdit(d);
+    feld->setEchoMode(QLineEdit::Password);
+    feld->setPlaceholderText(tr("Neues Passwort (min. 8)"));
+    feld->setAccessibleName(feld->placeholderText());
+    spalte->addWidget(feld);
+    auto* knoepfe = new QDialogButtonBox(d);
+    knoepfe->addButton(tr("Abbrechen"), QDialogButtonBox::RejectRole);
+    QPushButton* setzen = knoepfe->addButton(tr("Setzen"), QDialogButtonBox::AcceptRole);
+    setzen->setDefault(true);
+    spalte->addWidget(knoepfe);
+    connect(knoepfe, &QDialogButtonBox::accepted, d, &QDialog::accept);
+    connect(knoepfe, &QDialogButtonBox::rejected, d, &QDialog::reject);
+    const QString id = benutzer.id;
+    connect(d, &QDialog::accepted, this, [this, id, feld] { passwortSetzen(id, feld->text()); });
+    // The password lives only in its field: cleared however the dialog ends.
+    connect(d, &QDialog::finished, feld, &QLineEdit::clear);
+    m_passwortDialog = d;
+    d->open();
+}
+
+void BenutzerVerwaltungView::passwortSetzen(const QString& id, const QString& passwort)
+{
+    if (Graphemes::count(passwort) < mindestPasswort) {
+        setFehler(tr("Passwort nicht gesetzt: mindestens 8 Zeichen nötig."));
+        return;
+    }
+    aendern(id, ServerClient::koerper([&](JsonWriter& w) {
+                JsonObjectWriter o(w);
+                o.write("password", passwort);
+            }));
+}
+
+} // namespace kx

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "model/Person.h"
+#include "sync/ServerClient.h"
+
+#include <QCoroTask>
+#include <QDialog>
+#include <QPointer>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kx {
+
+class BenutzerZeile;
+class CheckboxLikeToggle;
+class PersonStore;
+class SyncEngine;
+
+// The tenant's users on the sync server for a tenant administrator: their
+// two rights and the active mark, a new password, new users, and under
+// each user the pool person that stands for it. Every change goes to the
+// server at once and the list is reloaded; only the person links are kept
+// locally, in the people pool.
+class BenutzerVerwaltungView : public QDialog {
+    Q_OBJECT
+public:
+    BenutzerVerwaltungView(SyncEngine& sync, PersonStore& personen, QWidget* parent = nullptr);
+    ~BenutzerVerwaltungView() override;
+
+    // The sheet over parent; the settings' "Benutzer verwalten …".
+    static BenutzerVerwaltungView* oeffnen(SyncEngine& sync, PersonStore& personen, QWidget* parent);
+
+    // The persons the picker of a server user offers: unlinked ones and the
+    // user's own, by name in code-point order of the composed text, stable.
+    static std::vector<Person> waehlbar(const QString& benutzerId, const std::vector<Person>& personen);
+    // Unlinks every person linked to the user, then links the chosen one (none: nobody).
+    static void setzeZuordnung(PersonStore& personen, const QString& benutzerId, const std::optional<QUuid>& personId);
+
+    const std::vector<ServerClient::BenutzerInfo>& benutzer() const { return m_benutzer; }
+    bool laedt() const { return m_laedt; }
+    const std::optional<QString>& fehler() const { return m_fehler; }
+
+    BenutzerZeile* zeile(const QString& benutzerId) const;
+    QList<BenutzerZeile*> zeilen() const;
+    QLineEdit* usernameFeld() const { return m_neuUsername; }
+    QLineEdit* nameFeld() const { return m_neuName; }
+    QLineEdit* passwortFeld() const { return m_neuPasswort; }
+    CheckboxLikeToggle* tenantAdminSchalter() const { return m_neuTenantAdmin; }
+    CheckboxLikeToggle* projekteSchalter() const { return m_neuProjekte; }
+    QPushButton* anlegenKnopf() const { return m_anlegen; }
+    QPushButton* fertigKnopf() const { return m_fertig; }
+    QLabel* fehlerZeile() const { return m_fehlerZeile; }
+    QLabel* ohneKontoZeile() const { return m_ohneKonto; }
+    QLabel* tenantZeile() const { return m_tenant; }
+    // The open password dialog, if any, with its field.
+    QDialog* passwortDialog() const { return m_passwortDialog; }
+    QLineEdit* passwortDialogFeld() const;
+
+    // Loads the user list (the sheet does this once when shown).
+    void laden();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* baueListe();
+    QWidget* baueForm();
+    void listeZeigen(std::vector<ServerClient::BenutzerInfo> liste);
+    void zuordnungFolgen();
+    void formPruefen();
+    void setFehler(std::optional<QString> text);
+    void anlegen();
+    void aendern(const QString& id, const QByteArray& body);
+    void passwortFragen(const ServerClient::BenutzerInfo& benutzer);
+    void passwortSetzen(const QString& id, const QString& passwort);
+    BenutzerZeile* neueZeile(const ServerClient::BenutzerInfo& benutzer);
+
+    static QCoro::Task<> ladeLauf(QPointer<BenutzerVerwaltungView> self, ServerClient client, int nummer);
+    static QCoro::Task<> anlegenLauf(QPointer<BenutzerVerwaltungView> self, ServerClient client, QByteArray body);
+    static QCoro::Task<> aendernLauf(QPointer<BenutzerVerwaltungView> self, ServerClient client, QString id,
+                                     QByteArray body);
+
+    SyncEngine& m_sync;
+    PersonStore& m_personen;
+    std::vector<ServerClient::BenutzerInfo> m_benutzer;
+    bool m_laedt = true;
+    bool m_geladenEinmal = false;
+    std::optional<QString> m_fehler;
+    int m_ladeNummer = 0; // only the newest load's answer is taken
+
+    QLabel* m_tenant;
+    QWidget* m_ladeZeile;
+    QScrollArea* m_scroll;
+    QWidget* m_liste;
+    QVBoxLayout* m_zeilen;
+    std::map<QString, BenutzerZeile*> m_zeileVon;
+    QLineEdit* m_neuUsername;
+    QLineEdit* m_neuName;
+    QLineEdit* m_neuPasswort;
+    CheckboxLikeToggle* m_neuTenantAdmin;
+    CheckboxLikeToggle* m_neuProjekte;
+    QPushButton* m_anlegen;
+    QLabel* m_ohneKonto;
+    QLabel* m_fehlerZeile;
+    QPushButton* m_fertig;
+    QPointer<QDialog> m_passwortDialog;
+};
+
+} // namespace kx

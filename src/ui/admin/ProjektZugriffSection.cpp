@@ -1,0 +1,303 @@
+#include "ui/admin/ProjektZugriffSection.h"
+
+#include "sync/SyncEngine.h"
+#include "ui/admin/ServerBlatt.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/kit/SectionCard.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+const QString projektAdmin = QStringLiteral("projekt_admin");
+const QString projektUser = QStringLiteral("projekt_user");
+const char* const idEigenschaft = "mitgliedId";
+
+} // namespace
+
+ProjektZugriffSection::ProjektZugriffSection(SyncEngine& sync, QString projectId, QWidget* parent)
+    : QWidget(parent)
+    , m_sync(sync)
+    , m_projectId(std::move(projectId))
+    , m_karte(new SectionCard(tr("Zugriff (Server)"), QStringLiteral("lock.shield"),
+                              tr("Wer dieses Projekt am Server sehen und bearbeiten darf."), this))
+    , m_ladeZeile(new QWidget(m_karte))
+    , m_liste(new QWidget(m_karte))
+    , m_zeilen(new QVBoxLayout)
+    , m_hinzufuegen(new QPushButton(symbolIcon(QStringLiteral("person.badge.plus")), tr("Mitglied hinzufügen"), m_liste))
+    , m_hinzufuegenMenu(new QMenu(m_hinzufuegen))
+    , m_fehlerZeile(ServerBlatt::textZeile(QString(), Kit::Text::caption, Kit::Role::red, m_liste))
+{
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->addWidget(m_karte);
+
+    auto* lade = new QHBoxLayout(m_ladeZeile);
+    lade->setContentsMargins(0, 0, 0, 0);
+    lade->addWidget(ServerBlatt::laeuftAnzeige(m_ladeZeile));
+    lade->addWidget(ServerBlatt::textZeile(tr("Lade …"), Kit::Text::caption, Kit::Role::secondary, m_ladeZeile), 1);
+    m_karte->inhalt()->addWidget(m_ladeZeile);
+
+    auto* spalte = new QVBoxLayout(m_liste);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(Kit::space::stepGap);
+    m_zeilen->setSpacing(Kit::space::stepGap);
+    spalte->addLayout(m_zeilen);
+    auto* knopfZeile = new QHBoxLayout;
+    m_hinzufuegen->setFlat(true);
+    m_hinzufuegen->setMenu(m_hinzufuegenMenu);
+    Kit::setTextRole(m_hinzufuegen, Kit::Role::accent);
+    knopfZeile->addWidget(m_hinzufuegen);
+    knopfZeile->addStretch();
+    spalte->addLayout(knopfZeile);
+    spalte->addWidget(m_fehlerZeile);
+    m_karte->inhalt()->addWidget(m_liste);
+    m_liste->hide();
+    m_fehlerZeile->hide();
+}
+
+ProjektZugriffSection* ProjektZugriffSection::erstellen(SyncEngine& sync, const QString& projectId, QWidget* parent)
+{
+    return new ProjektZugriffSection(sync, projectId, parent);
+}
+
+QString ProjektZugriffSection::rollenText(const QString& rolle)
+{
+    return rolle == projektAdmin ? tr("Projekt-Admin") : tr("Projekt-User");
+}
+
+void ProjektZugriffSection::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_geladenEinmal) {
+        m_geladenEinmal = true;
+        laden();
+    }
+}
+
+QList<QWidget*> ProjektZugriffSection::zeilen() const
+{
+    QList<QWidget*> out;
+    for (int i = 0; i < m_zeilen->count(); ++i)
+        if (QWidget* w = m_zeilen->itemAt(i)->widget())
+            out.append(w);
+    return out;
+}
+
+Kapsel* ProjektZugriffSection::rollenKapsel(const QString& mitgliedId) const
+{
+    for (QWidget* z : zeilen())
+        if (z->property(idEigenschaft).toString() == mitgliedId)
+            return z->findChild<Kapsel*>();
+    return nullptr;
+}
+
+QMenu* ProjektZugriffSection::rollenMenu(const QString& mitgliedId) const
+{
+    for (QWidget* z : zeilen())
+        if (z->property(idEigenschaft).toString() == mitgliedId)
+            return z->findChild<QMenu*>();
+    return nullptr;
+}
+
+void ProjektZugriffSection::setFehler(std::optional<QString> text)
+{
+    m_fehler = std::move(text);
+    m_fehlerZeile->setText(m_fehler.value_or(QString()));
+    m_fehlerZeile->setVisible(m_fehler.has_value());
+}
+
+// Loading and saving -----------------------------------------------------------
+
+void ProjektZugriffSection::laden()
+{
+    const std::optional<ServerClient> client = ServerBlatt::client(m_sync);
+    if (!client)
+        return;
+    ladeLauf(this, *client, m_projectId, ++m_ladeNummer);
+}
+
+QCoro::Task<> ProjektZugriffSection::ladeLauf(QPointer<ProjektZugriffSection> self, ServerClient client,
+                                             QString projectId, int nummer)
+{
+    std::optional<std::vector<ServerClient::MitgliedInfo>> mitglieder;
+    std::optional<std::vector<ServerClient::MitgliedInfo>> verzeichnis;
+    std::exception_ptr fehler;
+    try {
+        mitglieder = co_await client.mitgliederLesen(projectId);
+        verzeichnis = co_await client.verzeichnis();
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    // A later load has started: its answer decides.
+    if (!self || nummer != self->m_ladeNummer)
+        co_return;
+    if (mitglieder)
+        self->m_mitglieder = std::move(*mitglieder);
+    if (verzeichnis)
+        self->m_verzeichnis = std::move(*verzeichnis);
+    self->setFehler(fehler ? std::optional<QString>(ServerBlatt::fehlerText(fehler)) : std::nullopt);
+    self->m_laedt = false;
+    self->folgen();
+}
+
+void ProjektZugriffSection::speichern()
+{
+    const std::optional<ServerClient> client = ServerBlatt::client(m_sync);
+    if (!client)
+        return;
+    std::vector<std::pair<QString, QString>> liste;
+    for (const ServerClient::MitgliedInfo& m : m_mitglieder)
+        liste.emplace_back(m.id, m.rolle);
+    speichernLauf(this, *client, m_projectId, std::move(liste));
+}
+
+QCoro::Task<> ProjektZugriffSection::speichernLauf(QPointer<ProjektZugriffSection> self, ServerClient client,
+                                                  QString projectId, std::vector<std::pair<QString, QString>> liste)
+{
+    std::exception_ptr fehler;
+    try {
+        co_await client.mitgliederSchreiben(projectId, std::move(liste));
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    const std::optional<QString> text = fehler ? std::optional<QString>(ServerBlatt::fehlerText(fehler)) : std::nullopt;
+    self->setFehler(text);
+    // The server's list comes back either way; a refused save is undone by
+    // it, and its reason stays in view after that reload.
+    const int nummer = ++self->m_ladeNummer;
+    co_await ladeLauf(self, client, projectId, nummer);
+    if (self && text && !self->m_fehler)
+        self->setFehler(text);
+}
+
+// Changes ------------------------------------------------------------------------
+
+void ProjektZugriffSection::setRolle(const QString& id, const QString& rolle)
+{
+    const auto it = std::find_if(m_mitglieder.begin(), m_mitglieder.end(),
+                                 [&](const ServerClient::MitgliedInfo& m) { return m.id == id; });
+    if (it == m_mitglieder.end())
+        return;
+    it->rolle = rolle;
+    folgen();
+    speichern();
+}
+
+void ProjektZugriffSection::hinzufuegen(const ServerClient::MitgliedInfo& eintrag)
+{
+    ServerClient::MitgliedInfo neu = eintrag;
+    neu.rolle = projektUser;
+    m_mitglieder.push_back(neu);
+    folgen();
+    speichern();
+}
+
+void ProjektZugriffSection::entziehen(const ServerClient::MitgliedInfo& mitglied)
+{
+    const ModalQuestion::Answer antwort = ModalQuestion::ask(
+        this, {.title = tr("Zugriff entziehen?"),
+               .text = tr("„%1“ verliert den Zugriff auf dieses Projekt.").arg(mitglied.username),
+               .confirmText = tr("Entziehen"),
+               .destructive = true});
+    if (antwort == ModalQuestion::Answer::confirm)
+        entfernen(mitglied.id);
+}
+
+void ProjektZugriffSection::entfernen(const QString& id)
+{
+    std::erase_if(m_mitglieder, [&](const ServerClient::MitgliedInfo& m) { return m.id == id; });
+    folgen();
+    speichern();
+}
+
+// Look ------------------------------------------------------------------------------
+
+void ProjektZugriffSection::folgen()
+{
+    m_ladeZeile->setVisible(m_laedt);
+    m_liste->setVisible(!m_laedt);
+    // Later, not now: a row's own menu may be what triggered this.
+    while (QLayoutItem* item = m_zeilen->takeAt(0)) {
+        item->widget()->hide();
+        item->widget()->deleteLater();
+        delete item;
+    }
+    for (const ServerClient::MitgliedInfo& m : m_mitglieder)
+        m_zeilen->addWidget(zeile(m));
+
+    for (QAction* a : m_hinzufuegenMenu->actions()) {
+        m_hinzufuegenMenu->removeAction(a);
+        a->deleteLater();
+    }
+    for (const ServerClient::MitgliedInfo& e : m_verzeichnis) {
+        const bool istMitglied = std::any_of(m_mitglieder.begin(), m_mitglieder.end(),
+                                             [&](const ServerClient::MitgliedInfo& m) { return m.id == e.id; });
+        if (istMitglied)
+            continue;
+        QAction* a = m_hinzufuegenMenu->addAction(Kit::woertlich(ServerBlatt::anzeigeName(e.name, e.username)));
+        connect(a, &QAction::triggered, this, [this, e] { hinzufuegen(e); });
+    }
+    m_hinzufuegen->setVisible(!m_hinzufuegenMenu->isEmpty());
+}
+
+QWidget* ProjektZugriffSection::zeile(const ServerClient::MitgliedInfo& mitglied)
+{
+    auto* w = new QWidget(m_liste);
+    w->setProperty(idEigenschaft, mitglied.id);
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(Kit::space::medium);
+    const QFont klein = Kit::font(Kit::Text::caption, font());
+    auto* symbol = new QLabel(w);
+    symbol->setPixmap(symbolPixmap(QStringLiteral("person.fill"), QFontMetrics(klein).height(),
+                                   Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF()));
+    row->addWidget(symbol);
+    auto* name = ServerBlatt::textZeile(ServerBlatt::anzeigeName(mitglied.name, mitglied.username), Kit::Text::body,
+                                        Kit::Role::primary, w);
+    name->setObjectName(QStringLiteral("name"));
+    row->addWidget(name, 1);
+
+    const Kit::Role farbe = mitglied.rolle == projektAdmin ? Kit::Role::purple : Kit::Role::accent;
+    auto* kapsel = new Kapsel(w);
+    kapsel->setTeile({{.text = rollenText(mitglied.rolle), .style = Kit::Text::caption, .role = farbe}});
+    kapsel->setInsets(Kit::space::medium, 3);
+    kapsel->setFuellung(Kapsel::Fuellung{farbe, 0.15});
+    kapsel->setInteraktiv(true);
+    kapsel->setAccessibleName(tr("Rolle: %1").arg(rollenText(mitglied.rolle)));
+    kapsel->setMenu(baueRollenMenu(mitglied, kapsel));
+    row->addWidget(kapsel);
+    return w;
+}
+
+QMenu* ProjektZugriffSection::baueRollenMenu(const ServerClient::MitgliedInfo& mitglied, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    const QString id = mitglied.id;
+    for (const QString& rolle : {projektAdmin, projektUser}) {
+        const bool haelt = mitglied.rolle == rolle;
+        const QString symbol = haelt ? QStringLiteral("checkmark")
+                                     : (rolle == projektAdmin ? QStringLiteral("person.badge.shield.checkmark")
+                                                              : QStringLiteral("person"));
+        QAction* a = menu->addAction(symbolIcon(symbol), rollenText(rolle));
+        a->setProperty("symbol", symbol);
+        connect(a, &QAction::triggered, this, [this, id, rolle] { setRolle(id, rolle); });
+    }
+    menu->addSeparator();
+    QAction* weg = menu->addAction(symbolIcon(QStringLiteral("person.badge.minus")), tr("Zugriff entziehen"));
+    connect(weg, &QAction::triggered, this, [this, mitglied] { entziehen(mitglied); });
+    return menu;
+}
+
+} // namespace kx

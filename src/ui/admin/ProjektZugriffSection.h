@@ -1,0 +1,91 @@
+#pragma once
+
+#include "sync/ServerClient.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QVBoxLayout;
+
+namespace kx {
+
+class Kapsel;
+class SectionCard;
+class SyncEngine;
+
+// "Zugriff (Server)" of a project's Team tab: who may see and edit the
+// project on the sync server, with which role. A change applies to the
+// shown list at once, the whole list goes to the server, and the server's
+// list is loaded again; the server decides what is allowed.
+class ProjektZugriffSection : public QWidget {
+    Q_OBJECT
+public:
+    ProjektZugriffSection(SyncEngine& sync, QString projectId, QWidget* parent = nullptr);
+
+    // The section for the project; the Team tab places it.
+    static ProjektZugriffSection* erstellen(SyncEngine& sync, const QString& projectId, QWidget* parent);
+
+    // Role texts and their labels.
+    static QString rollenText(const QString& rolle);
+
+    const std::vector<ServerClient::MitgliedInfo>& mitglieder() const { return m_mitglieder; }
+    const std::vector<ServerClient::MitgliedInfo>& verzeichnis() const { return m_verzeichnis; }
+    bool laedt() const { return m_laedt; }
+    const std::optional<QString>& fehler() const { return m_fehler; }
+
+    // The rows shown, in order; each has the member's id as property "mitgliedId".
+    QList<QWidget*> zeilen() const;
+    Kapsel* rollenKapsel(const QString& mitgliedId) const;
+    QMenu* rollenMenu(const QString& mitgliedId) const;
+    QPushButton* hinzufuegenKnopf() const { return m_hinzufuegen; }
+    QLabel* fehlerZeile() const { return m_fehlerZeile; }
+    SectionCard* karte() const { return m_karte; }
+
+    void laden();
+    void setRolle(const QString& id, const QString& rolle);
+    void hinzufuegen(const ServerClient::MitgliedInfo& eintrag);
+    // Asks first ("Zugriff entziehen?"), then removes and saves.
+    void entziehen(const ServerClient::MitgliedInfo& mitglied);
+    void entfernen(const QString& id);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void speichern();
+    void folgen();
+    QWidget* zeile(const ServerClient::MitgliedInfo& mitglied);
+    QMenu* baueRollenMenu(const ServerClient::MitgliedInfo& mitglied, QWidget* parent);
+    void setFehler(std::optional<QString> text);
+
+    static QCoro::Task<> ladeLauf(QPointer<ProjektZugriffSection> self, ServerClient client, QString projectId,
+                                  int nummer);
+    static QCoro::Task<> speichernLauf(QPointer<ProjektZugriffSection> self, ServerClient client, QString projectId,
+                                       std::vector<std::pair<QString, QString>> liste);
+
+    SyncEngine& m_sync;
+    QString m_projectId;
+    std::vector<ServerClient::MitgliedInfo> m_mitglieder;
+    std::vector<ServerClient::MitgliedInfo> m_verzeichnis;
+    bool m_laedt = true;
+    bool m_geladenEinmal = false;
+    std::optional<QString> m_fehler;
+    int m_ladeNummer = 0; // only the newest load's answer is taken
+
+    SectionCard* m_karte;
+    QWidget* m_ladeZeile;
+    QWidget* m_liste;
+    QVBoxLayout* m_zeilen;
+    QPushButton* m_hinzufuegen;
+    QMenu* m_hinzufuegenMenu;
+    QLabel* m_fehlerZeile;
+};
+
+} // namespace kx

@@ -1,0 +1,59 @@
+#include "ui/admin/ServerBlatt.h"
+
+#include "sync/ServerFehler.h"
+#include "sync/SyncEngine.h"
+#include "ui/kit/Kit.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace kx::ServerBlatt {
+
+std::optional<ServerClient> client(const SyncEngine& sync)
+{
+    const std::optional<ServerKonto>& konto = sync.kontoAktuell();
+    if (!konto)
+        return std::nullopt;
+    return ServerClient::erstellen(konto->url, konto->token);
+}
+
+QString fehlerText(std::exception_ptr fehler)
+{
+    return QCoreApplication::translate("ServerBlatt", "Fehler: ") + fehlerMeldung(fehler);
+}
+
+QString anzeigeName(const QString& name, const QString& username)
+{
+    return name.isEmpty() ? username : name;
+}
+
+QProgressBar* laeuftAnzeige(QWidget* parent)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(48, Kit::space::medium);
+    bar->setAccessibleName(QCoreApplication::translate("ServerBlatt", "Läuft …"));
+    return bar;
+}
+
+QLabel* textZeile(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Kit::font(stil, parent ? parent->font() : QFont()));
+    Kit::setTextRole(label, rolle);
+    return label;
+}
+
+void alsBlatt(QDialog& dialog, int breite, int hoehe)
+{
+    dialog.setAttribute(Qt::WA_DeleteOnClose);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumSize(breite, hoehe);
+}
+
+} // namespace kx::ServerBlatt

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sync/ServerClient.h"
+#include "ui/kit/Kit.h"
+
+#include <QString>
+
+#include <optional>
+
+class QDialog;
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+namespace kx {
+
+class SyncEngine;
+
+// What the screens over the sync server share: the client of the
+// signed-in account, the texts of failures and the small pieces of their look.
+namespace ServerBlatt {
+
+// A client for the signed-in account; none without an account or a usable address.
+std::optional<ServerClient> client(const SyncEngine& sync);
+
+// "Fehler: " and the message of what was thrown.
+QString fehlerText(std::exception_ptr fehler);
+
+// The display name of a server user or member: the name, else the user name.
+QString anzeigeName(const QString& name, const QString& username);
+
+// A small running indicator (indeterminate bar).
+QProgressBar* laeuftAnzeige(QWidget* parent);
+
+// A label in a text style and colour role, plain text.
+QLabel* textZeile(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget* parent);
+
+// A sheet: window-modal, deleted when closed, with a minimum size.
+void alsBlatt(QDialog& dialog, int breite, int hoehe);
+
+} // namespace ServerBlatt
+} // namespace kx

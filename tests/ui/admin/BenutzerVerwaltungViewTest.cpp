@@ -1,0 +1,324 @@
+#include "sync/SyncArbeitsplatz.h"
+
+#include "base/JsonValue.h"
+#include "ui/admin/BenutzerVerwaltungView.h"
+#include "ui/admin/BenutzerZeile.h"
+#include "ui/admin/PersonPicker.h"
+#include "ui/kit/CheckboxLikeToggle.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+Person bvPerson(const QString& name, std::optional<QString> benutzerId = std::nullopt,
+                Person::Typ typ = Person::Typ::intern)
+{
+    Person p;
+    p.id = QUuid::createUuid();
+    p.name = name;
+    p.typ = typ;
+    p.benutzerId = std::move(benutzerId);
+    return p;
+}
+
+// Anna (tenant administrator, signed in on A) manages the users.
+class BenutzerVerwaltungTest : public SyncLaufTest {
+protected:
+    void TearDown() override
+    {
+        view.reset();
+        SyncLaufTest::TearDown();
+    }
+
+    BenutzerVerwaltungView& oeffnen()
+    {
+        view = std::make_unique<BenutzerVerwaltungView>(*a->engine, *a->personen);
+        view->show();
+        EXPECT_TRUE(warteBis([&] { return !view->laedt(); }));
+        return *view;
+    }
+    QString id(const char* username) { return server->benutzer(QString::fromUtf8(username))->id; }
+    std::size_t zahl(const QString& methode, const QString& pfad) { return server->anfragen(methode, pfad).size(); }
+    // The person links as personen.json holds them: name -> user id.
+    QMap<QString, QString> linksImPool()
+    {
+        a->personen->flush();
+        QFile datei(a->datenOrdner() + u"/personen.json"_s);
+        EXPECT_TRUE(datei.open(QIODevice::ReadOnly));
+        const auto doc = JsonDocument::parse(datei.readAll());
+        QMap<QString, QString> out;
+        for (const JsonValue& p : doc->root().member("personen").elements())
+            if (const auto b = p.member("benutzerId").toString())
+                out.insert(p.member("name").toString().value_or(QString()), *b);
+        return out;
+    }
+
+    std::unique_ptr<BenutzerVerwaltungView> view;
+};
+
+TEST_F(BenutzerVerwaltungTest, TheListShowsTheServersEntriesWithTheirDefaults)
+{
+    server->vorgabe({.methode = u"GET"_s,
+                     .pfad = u"users"_s,
+                     .status = 200,
+                     .body = R"([{"username":"ohne-id"},{"id":"x1","username":"ida"},
+                                {"id":"x2","username":"jo","name":"Jo Jung","aktiv":false,"ist_tenant_admin":true}])",
+                     .anzahl = 1});
+    oeffnen();
+    EXPECT_EQ(view->tenantZeile()->text(), u"Tenant „kontor“ — Rechte wirken beim nächsten Login/Sync der Person."_s);
+    ASSERT_EQ(view->zeilen().size(), 2) << "the entry without an id is not shown";
+    BenutzerZeile* ida = view->zeile(u"x1"_s);
+    BenutzerZeile* jo = view->zeile(u"x2"_s);
+    ASSERT_TRUE(ida && jo);
+    EXPECT_EQ(ida->nameLabel()->text(), u"ida"_s) << "no name: the user name";
+    EXPECT_TRUE(ida->aktivSchalter()->wert()) << "no \"aktiv\": active";
+    EXPECT_FALSE(ida->nameLabel()->font().strikeOut());
+    EXPECT_FALSE(ida->adminSchalter()->wert());
+    EXPECT_EQ(jo->nameLabel()->text(), u"Jo Jung"_s);
+    EXPECT_EQ(jo->usernameLabel()->text(), u"jo"_s);
+    EXPECT_FALSE(jo->aktivSchalter()->wert());
+    EXPECT_TRUE(jo->nameLabel()->font().strikeOut());
+    EXPECT_FALSE(jo->symbol()->property("aktiv").toBool());
+    EXPECT_TRUE(jo->adminSchalter()->wert());
+    EXPECT_FALSE(view->fehlerZeile()->isVisible());
+}
+
+TEST_F(BenutzerVerwaltungTest, CreatingSendsTheFiveKeysAndEmptiesTheForm)
+{
+    oeffnen();
+    const QString siebenZerlegt = QString(u"a\u0308"_s).repeated(7); // 7 characters, 14 code units
+    struct Fall {
+        QString username;
+        QString passwort;
+        bool frei;
+    };
+    for (const Fall& f : {Fall{u" \t "_s, u"geheim123"_s, false}, Fall{u"carla"_s, siebenZerlegt, false},
+                          Fall{u"carla"_s, u"ääääääää"_s, true}}) {
+        view->usernameFeld()->setText(f.username);
+        view->passwortFeld()->setText(f.passwort);
+        EXPECT_EQ(view->anlegenKnopf()->isEnabled(), f.frei) << f.username.toStdString() << f.passwort.toStdString();
+    }
+
+    view->usernameFeld()->setText(u"  carla\t"_s);
+    view->nameFeld()->setText(u"Carla C"_s);
+    view->tenantAdminSchalter()->click();
+    EXPECT_TRUE(view->tenantAdminSchalter()->wert());
+    EXPECT_TRUE(view->projekteSchalter()->wert());
+    view->anlegenKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return view->zeile(server->benutzer(u"carla"_s) ? id("carla") : u"-"_s); }));
+
+    const auto posts = server->anfragen(u"POST"_s, u"users"_s);
+    ASSERT_EQ(posts.size(), 1u);
+    const auto body = JsonDocument::parse(posts[0].body);
+    ASSERT_TRUE(body);
+    QStringList schluessel;
+    for (const auto& [k, v] : body->root().members())
+        schluessel.append(QString::fromUtf8(k.data(), qsizetype(k.size())));
+    EXPECT_EQ(schluessel, (QStringList{u"username"_s, u"password"_s, u"name"_s, u"ist_tenant_admin"_s,
+                                       u"darf_projekte_anlegen"_s}));
+    EXPECT_EQ(body->root().member("username").toString(), u"carla"_s);
+    EXPECT_EQ(body->root().member("password").toString(), u"ääääääää"_s);
+    EXPECT_EQ(body->root().member("name").toString(), u"Carla C"_s);
+    EXPECT_EQ(body->root().member("ist_tenant_admin").toBool(), true);
+    EXPECT_EQ(body->root().member("darf_projekte_anlegen").toBool(), true);
+    EXPECT_TRUE(server->benutzer(u"carla"_s)->istTenantAdmin);
+    EXPECT_TRUE(view->usernameFeld()->text().isEmpty());
+    EXPECT_TRUE(view->nameFeld()->text().isEmpty());
+    EXPECT_TRUE(view->passwortFeld()->text().isEmpty());
+    EXPECT_FALSE(view->tenantAdminSchalter()->wert());
+    EXPECT_TRUE(view->projekteSchalter()->wert());
+
+    // A refusal keeps the form as typed.
+    server->vorgabe({.methode = u"POST"_s, .pfad = u"users"_s, .status = 400,
+                     .body = R"({"detail":"Benutzername vergeben"})", .anzahl = 1});
+    view->usernameFeld()->setText(u"carla"_s);
+    view->passwortFeld()->setText(u"geheim123"_s);
+    view->anlegenKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return view->fehler().has_value(); }));
+    EXPECT_EQ(view->fehlerZeile()->text(), u"Fehler: Server-Fehler 400: Benutzername vergeben"_s);
+    EXPECT_TRUE(view->fehlerZeile()->isVisible());
+    EXPECT_EQ(view->usernameFeld()->text(), u"carla"_s);
+    EXPECT_EQ(view->passwortFeld()->text(), u"geheim123"_s);
+}
+
+TEST_F(BenutzerVerwaltungTest, EachCheckboxSendsItsOneKeyAndShowsTheServersValue)
+{
+    oeffnen();
+    const QString bert = id("bert");
+    BenutzerZeile* zeile = view->zeile(bert);
+    ASSERT_TRUE(zeile);
+    struct Fall {
+        CheckboxLikeToggle* schalter;
+        QByteArray body;
+    };
+    for (const Fall& f : {Fall{zeile->adminSchalter(), R"({"ist_tenant_admin":true})"},
+                          Fall{zeile->anlageSchalter(), R"({"darf_projekte_anlegen":false})"},
+                          Fall{zeile->aktivSchalter(), R"({"aktiv":false})"}}) {
+        const bool vorher = f.schalter->wert();
+        const std::size_t laden = zahl(u"GET"_s, u"users"_s);
+        f.schalter->click();
+        EXPECT_EQ(f.schalter->wert(), vorher) << "waits for the server";
+        ASSERT_TRUE(warteBis([&] { return f.schalter->wert() != vorher; })) << f.body.toStdString();
+        EXPECT_GT(zahl(u"GET"_s, u"users"_s), laden);
+        EXPECT_EQ(server->anfragen(u"PATCH"_s, u"users/"_s + bert).back().body, f.body);
+    }
+    EXPECT_FALSE(server->benutzer(u"bert"_s)->aktiv);
+    EXPECT_TRUE(zeile->nameLabel()->font().strikeOut()) << "locked, still listed";
+    EXPECT_EQ(view->zeilen().size(), 2);
+
+    // A refusal: the box keeps the server's value and the reason shows.
+    server->vorgabe({.methode = u"PATCH"_s, .pfad = u"users/.*"_s, .status = 403,
+                     .body = R"({"detail":"Nicht erlaubt"})", .anzahl = 1});
+    const std::size_t laden = zahl(u"GET"_s, u"users"_s);
+    zeile->aktivSchalter()->click();
+    ASSERT_TRUE(warteBis([&] { return view->fehler().has_value(); }));
+    EXPECT_EQ(*view->fehler(), u"Fehler: Server-Fehler 403: Nicht erlaubt"_s);
+    EXPECT_FALSE(zeile->aktivSchalter()->wert());
+    EXPECT_EQ(zahl(u"GET"_s, u"users"_s), laden) << "no reload after a refusal";
+}
+
+TEST_F(BenutzerVerwaltungTest, ThePasswordDialogNamesTheUserAndRefusesShortPasswords)
+{
+    server->benutzer(u"bert"_s)->name = u"Bert Bau"_s;
+    oeffnen();
+    const QString bert = id("bert");
+    view->zeile(bert)->passwortKnopf()->click();
+    ASSERT_TRUE(view->passwortDialog());
+    EXPECT_EQ(view->passwortDialog()->findChild<QLabel*>(u"nachricht"_s)->text(), u"Neues Passwort für „bert“."_s);
+    EXPECT_EQ(view->passwortDialogFeld()->echoMode(), QLineEdit::Password);
+
+    view->passwortDialogFeld()->setText(QString(u"a\u0308"_s).repeated(7));
+    view->passwortDialog()->accept();
+    EXPECT_EQ(view->fehler(), u"Passwort nicht gesetzt: mindestens 8 Zeichen nötig."_s);
+    EXPECT_TRUE(bleibt([&] { return server->anfragen(u"PATCH"_s, u".*"_s).empty(); }, 200));
+
+    view->zeile(bert)->passwortKnopf()->click();
+    QLineEdit* feld = view->passwortDialogFeld();
+    feld->setText(u"ääääääää"_s);
+    view->passwortDialog()->accept();
+    EXPECT_TRUE(feld->text().isEmpty()) << "the password leaves its field when the dialog closes";
+    ASSERT_TRUE(warteBis([&] { return server->benutzer(u"bert"_s)->password == u"ääääääää"_s; }));
+    const auto patch = JsonDocument::parse(server->anfragen(u"PATCH"_s, u"users/"_s + bert).back().body);
+    ASSERT_TRUE(patch);
+    EXPECT_EQ(patch->root().size(), 1u);
+    EXPECT_EQ(patch->root().member("password").toString(), u"ääääääää"_s);
+
+    // Cancelling sends nothing.
+    view->zeile(bert)->passwortKnopf()->click();
+    view->passwortDialogFeld()->setText(u"nochmal-lang"_s);
+    view->passwortDialog()->reject();
+    EXPECT_TRUE(bleibt([&] { return server->anfragen(u"PATCH"_s, u".*"_s).size() == 1; }, 200));
+}
+
+TEST_F(BenutzerVerwaltungTest, PersonLinesLinkProposeAndRelink)
+{
+    const QString anna = id("anna");
+    const QString bert = id("bert");
+    server->benutzer(u"bert"_s)->name = u"Bert Bau"_s;
+    for (const Person& p : {bvPerson(u"Anna Alt"_s, anna), bvPerson(u"bert-bau"_s), bvPerson(u"Zoe"_s),
+                            bvPerson(u"Robo"_s, std::nullopt, Person::Typ::kiAgent), bvPerson(u"Émile"_s),
+                            bvPerson(u"Extern Gebunden"_s, u"fremd"_s)})
+        a->personen->update(p);
+    oeffnen();
+    BenutzerZeile* annaZeile = view->zeile(anna);
+    BenutzerZeile* bertZeile = view->zeile(bert);
+    EXPECT_EQ(annaZeile->picker()->currentText(), u"Anna Alt"_s);
+    EXPECT_FALSE(annaZeile->vorschlagKnopf()->isVisible()) << "linked: no proposal";
+    EXPECT_TRUE(annaZeile->duBistLabel()->isVisible());
+    EXPECT_FALSE(bertZeile->duBistLabel()->isVisible());
+    EXPECT_EQ(bertZeile->picker()->currentText(), u"— nicht zugeordnet —"_s);
+    EXPECT_EQ(bertZeile->vorschlagKnopf()->text(), u"„bert-bau“?"_s) << "matched by folded display name";
+    EXPECT_EQ(view->ohneKontoZeile()->text(), u"Ohne Konto: bert-bau, Zoe, Émile"_s);
+
+    // Bert's picker: unlinked persons and his own, in code-point order; AI agents marked.
+    bertZeile->picker()->fuellen();
+    QStringList eintraege;
+    for (int i = 0; i < bertZeile->picker()->count(); ++i)
+        eintraege.append(bertZeile->picker()->itemText(i));
+    EXPECT_EQ(eintraege, (QStringList{u"— nicht zugeordnet —"_s, u"Robo (KI-Agent)"_s, u"Zoe"_s, u"bert-bau"_s,
+                                      u"Émile"_s}));
+
+    // The proposal links; the line and the file follow.
+    bertZeile->vorschlagKnopf()->click();
+    EXPECT_EQ(bertZeile->picker()->currentText(), u"bert-bau"_s);
+    EXPECT_FALSE(bertZeile->vorschlagKnopf()->isVisible());
+    EXPECT_EQ(view->ohneKontoZeile()->text(), u"Ohne Konto: Zoe, Émile"_s);
+
+    // Re-linking Anna to Zoe through her picker unlinks "Anna Alt".
+    PersonPicker* picker = annaZeile->picker();
+    picker->fuellen();
+    const int zoe = picker->findText(u"Zoe"_s);
+    ASSERT_GE(zoe, 0);
+    EXPECT_LT(picker->findText(u"bert-bau"_s), 0) << "linked to Bert, not offered to Anna";
+    picker->setCurrentIndex(zoe);
+    Q_EMIT picker->activated(zoe);
+    EXPECT_EQ(annaZeile->picker()->currentText(), u"Zoe"_s);
+    EXPECT_EQ(linksImPool(), (QMap<QString, QString>{{u"Zoe"_s, anna}, {u"bert-bau"_s, bert},
+                                                     {u"Extern Gebunden"_s, u"fremd"_s}}));
+    EXPECT_EQ(view->ohneKontoZeile()->text(), u"Ohne Konto: Anna Alt, Émile"_s);
+
+    // "— nicht zugeordnet —" only unlinks.
+    bertZeile->picker()->fuellen();
+    Q_EMIT bertZeile->picker()->activated(0);
+    EXPECT_EQ(linksImPool(), (QMap<QString, QString>{{u"Zoe"_s, anna}, {u"Extern Gebunden"_s, u"fremd"_s}}));
+    EXPECT_EQ(bertZeile->vorschlagKnopf()->text(), u"„bert-bau“?"_s);
+}
+
+TEST_F(BenutzerVerwaltungTest, TwoPersonsOfOneUserShowTheFirstAndAChoiceUnlinksBoth)
+{
+    const QString bert = id("bert");
+    const Person erste = bvPerson(u"Bert Eins"_s, bert);
+    const Person zweite = bvPerson(u"Bert Zwei"_s, bert);
+    const Person neu = bvPerson(u"Bert Drei"_s);
+    for (const Person& p : {erste, zweite, neu})
+        a->personen->update(p);
+    oeffnen();
+    EXPECT_EQ(view->zeile(bert)->picker()->currentText(), u"Bert Eins"_s);
+    const qint64 zaehler = a->personen->changeCounter();
+    BenutzerVerwaltungView::setzeZuordnung(*a->personen, bert, neu.id);
+    EXPECT_EQ(linksImPool(), (QMap<QString, QString>{{u"Bert Drei"_s, bert}}));
+    EXPECT_EQ(a->personen->changeCounter(), zaehler + 3) << "one write per unlinked person and one for the link";
+    EXPECT_EQ(view->zeile(bert)->picker()->currentText(), u"Bert Drei"_s);
+}
+
+TEST_F(BenutzerVerwaltungTest, PickerOrderComparesCodePointsOfTheComposedNameStably)
+{
+    const std::vector<Person> pool{bvPerson(u"e\u0301mile"_s), bvPerson(u"zora"_s), bvPerson(u"Zora"_s),
+                                   bvPerson(u"\U0001F600 Smiley"_s), bvPerson(u"\uFB01x"_s), bvPerson(u"zora"_s),
+                                   bvPerson(u"Max"_s, u"other"_s), bvPerson(u"Mia"_s, u"me"_s)};
+    QStringList namen;
+    std::vector<QUuid> ids;
+    for (const Person& p : BenutzerVerwaltungView::waehlbar(u"me"_s, pool)) {
+        namen.append(p.name);
+        ids.push_back(p.id);
+    }
+    // U+1F600 sorts after U+FB01 by code point, though its UTF-16 units (D83D …) come first.
+    EXPECT_EQ(namen, (QStringList{u"Mia"_s, u"Zora"_s, u"zora"_s, u"zora"_s, u"e\u0301mile"_s, u"\uFB01x"_s,
+                                  u"\U0001F600 Smiley"_s}));
+    EXPECT_EQ(ids[2], pool[1].id) << "equal names keep pool order";
+    EXPECT_EQ(ids[3], pool[5].id);
+}
+
+TEST_F(BenutzerVerwaltungTest, ASlowEarlierLoadNeverOverwritesANewerList)
+{
+    oeffnen();
+    server->vorgabe({.methode = u"GET"_s, .pfad = u"users"_s, .verzoegerungMs = 600, .status = 200,
+                     .body = R"([{"id":"alt","username":"veraltet"}])", .anzahl = 1});
+    view->laden();
+    ASSERT_TRUE(warteBis([&] { return zahl(u"GET"_s, u"users"_s) == 2; }));
+    view->laden();
+    ASSERT_TRUE(warteBis([&] { return zahl(u"GET"_s, u"users"_s) == 3; }));
+    EXPECT_TRUE(bleibt([&] { return !view->zeile(u"alt"_s); }, 1200));
+    EXPECT_EQ(view->zeilen().size(), 2);
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,134 @@
+#include "sync/SyncArbeitsplatz.h"
+
+#include "ui/admin/SyncKonfliktView.h"
+#include "ui/kit/EmptyState.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+Person skPerson(const QString& name)
+{
+    Person p;
+    p.id = QUuid::createUuid();
+    p.name = name;
+    return p;
+}
+
+// Two real workstations on the loopback server: Bert (B) meets a project
+// conflict and a pool conflict, in that order.
+class SyncKonfliktViewTest : public SyncLaufTest {
+protected:
+    void SetUp() override
+    {
+        SyncLaufTest::SetUp();
+        projekt = projektKonflikt();
+        a->personen->update(skPerson(u"Eva"_s));
+        a->sync();
+        b->sync();
+        a->personen->update(skPerson(u"Von A"_s));
+        a->sync();
+        b->personen->update(skPerson(u"Von B"_s));
+        b->sync();
+        ASSERT_EQ(b->engine->konflikte().size(), 2u);
+        ASSERT_EQ(b->konfliktDateien().size(), 2);
+        server->anfragenLoeschen();
+        view = std::make_unique<SyncKonfliktView>(*b->engine, *b->projekte, *b->personen);
+        view->show();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        SyncLaufTest::TearDown();
+    }
+
+    const SyncKonflikt& eintrag(std::size_t i) const { return b->engine->konflikte().at(i); }
+    static QString text(QWidget* karte, const char* name) { return karte->findChild<QLabel*>(QString::fromUtf8(name))->text(); }
+
+    Project projekt;
+    std::unique_ptr<SyncKonfliktView> view;
+};
+
+TEST_F(SyncKonfliktViewTest, CardsShowTheEntriesAndKeepingTheServersStateDropsOnlyOne)
+{
+    const QList<QWidget*> karten = view->karten();
+    ASSERT_EQ(karten.size(), 2);
+    EXPECT_FALSE(view->leerAnzeige()->isVisible());
+    const SyncKonflikt projektEintrag = eintrag(0);
+    EXPECT_EQ(text(karten[0], "name"), projektEintrag.name);
+    EXPECT_EQ(karten[0]->findChild<QLabel*>(u"symbol"_s)->property("symbol").toString(), u"folder"_s);
+    EXPECT_EQ(text(karten[0], "zeit"), u"14:30"_s) << "time of day only";
+    EXPECT_EQ(text(karten[0], "version"),
+              u"Server-Version v%1 ist aktiv. Gesichert: projekt-%2-%3.json"_s.arg(projektEintrag.serverVersion)
+                  .arg(projekt.id)
+                  .arg(Clock::now().toSecsSinceEpoch()));
+    EXPECT_EQ(text(karten[1], "name"), u"Mitarbeiter-Pool"_s);
+    EXPECT_EQ(karten[1]->findChild<QLabel*>(u"symbol"_s)->property("symbol").toString(), u"person.2"_s);
+
+    view->serverKnopf(eintrag(1).id)->click();
+    ASSERT_EQ(b->engine->konflikte().size(), 1u);
+    EXPECT_EQ(eintrag(0).id, projektEintrag.id);
+    QTest::qWait(0); // the removed card goes with the next turn of the loop
+    EXPECT_EQ(view->karten().size(), 1);
+    EXPECT_EQ(b->konfliktDateien().size(), 2) << "both backups stay";
+    EXPECT_TRUE(server->anfragen().empty());
+}
+
+TEST_F(SyncKonfliktViewTest, KeepMineWritesANewVersionWhileEveryButtonWaits)
+{
+    const SyncKonflikt projektEintrag = eintrag(0);
+    const QUuid andere = eintrag(1).id;
+    const qint64 vorher = server->projektVersion(projekt.id);
+
+    // First the server refuses: the card stays and the buttons come back.
+    server->vorgabe({.methode = u"PUT"_s, .pfad = u"projekte/.*"_s, .status = 500, .anzahl = 1});
+    view->meinenKnopf(projektEintrag.id)->click();
+    EXPECT_EQ(view->laeuft(), projektEintrag.id);
+    for (const QUuid& id : {projektEintrag.id, andere}) {
+        EXPECT_FALSE(view->meinenKnopf(id)->isEnabled());
+        EXPECT_FALSE(view->serverKnopf(id)->isEnabled());
+    }
+    EXPECT_TRUE(view->fortschritt(projektEintrag.id)->isVisible());
+    EXPECT_FALSE(view->fortschritt(andere)->isVisible());
+    ASSERT_TRUE(warteBis([&] { return !view->laeuft(); }));
+    EXPECT_EQ(view->karten().size(), 2);
+    EXPECT_TRUE(view->meinenKnopf(projektEintrag.id)->isEnabled());
+    EXPECT_FALSE(view->fortschritt(projektEintrag.id)->isVisible());
+
+    view->meinenKnopf(projektEintrag.id)->click();
+    ASSERT_TRUE(warteBis([&] { return !view->laeuft(); }));
+    EXPECT_EQ(server->projektVersion(projekt.id), vorher + 1);
+    EXPECT_TRUE(server->projektJson(projekt.id).contains(u"\"B\""_s));
+    EXPECT_EQ(b->projekt(projekt.id).name, u"B"_s);
+    QTest::qWait(0);
+    ASSERT_EQ(view->karten().size(), 1);
+    EXPECT_EQ(b->engine->status(), u"„%1“: dein Stand wiederhergestellt"_s.arg(projektEintrag.name));
+
+    // The pool entry too; the sheet stays open on the empty state.
+    view->meinenKnopf(andere)->click();
+    ASSERT_TRUE(warteBis([&] { return b->engine->konflikte().empty(); }));
+    EXPECT_EQ(b->engine->status(), u"Mitarbeiter-Pool: dein Stand wiederhergestellt"_s);
+    EXPECT_TRUE(server->personenJson().contains(u"Von B"_s));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->leerAnzeige()->isVisible());
+    EXPECT_EQ(view->leerAnzeige()->title(), u"Keine offenen Konflikte"_s);
+}
+
+TEST_F(SyncKonfliktViewTest, ClosingWhileKeepMineRunsLetsTheEngineFinish)
+{
+    view->meinenKnopf(eintrag(0).id)->click();
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_FALSE(view->isVisible()) << "Return closes the sheet";
+    view.reset();
+    ASSERT_TRUE(warteBis([&] { return b->engine->konflikte().size() == 1; }));
+    EXPECT_EQ(b->projekt(projekt.id).name, u"B"_s);
+}
+
+} // namespace
+} // namespace kx::test
