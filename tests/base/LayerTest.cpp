@@ -17,11 +17,8 @@ int rang(const QString& ordner)
         {"base", 0},     {"model", 1},    {"stores", 2},   {"planning", 3}, {"documents", 3},
         {"ai", 3},       {"rules", 3},    {"sync", 3},     {"time", 3},     {"meetings", 3},
         {"update", 3},   {"ui/kit", 4},   {"ui/people", 4}, {"ui/review", 4}, {"ui/meeting", 4},
-        {"ui/settings", 4}, {"ui/main", 4}, {"ui/project", 4}, {"selftest", 5}, {"app", 6},
-        {"ui/settings", 4}, {"ui/main", 4}, {"ui/time", 4}, {"selftest", 5}, {"app", 6},
-        {"ui/settings", 4}, {"ui/main", 4}, {"ui/workspace", 4}, {"selftest", 5}, {"app", 6},
-        {"ui/settings", 4}, {"ui/main", 4}, {"selftest", 5}, {"app", 6},
-        {"ui/admin", 4},
+        {"ui/settings", 4}, {"ui/main", 4}, {"ui/project", 4}, {"ui/time", 4}, {"ui/workspace", 4},
+        {"ui/admin", 4}, {"selftest", 5}, {"app", 6},
     };
     return raenge.value(ordner, -1);
 }
@@ -39,13 +36,10 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/settings", {"ui/kit"}},
         {"ui/time", {"ui/kit"}},
         {"ui/meeting", {"ui/kit", "ui/people", "ui/review"}},
-        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/project"}},
         {"ui/project", {"ui/kit", "ui/review"}},
-        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/workspace"}},
         {"ui/workspace", {"ui/kit", "ui/meeting"}},
-        {"ui/workspace", {"ui/kit"}},
-        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/admin"}},
         {"ui/admin", {"ui/kit"}},
+        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/project", "ui/workspace", "ui/admin"}},
     };
     return erlaubt.value(von).contains(nach);
 }

@@ -5,10 +5,10 @@
 #include "ui/main/SidebarBau.h"
 #include "ui/main/SidebarListe.h"
 #include "ui/people/TeamVerwaltungView.h"
-
-#include <QHBoxLayout>
 #include "ui/workspace/NotizLauf.h"
 #include "ui/workspace/NotizenView.h"
+
+#include <QHBoxLayout>
 
 namespace kx {
 
@@ -58,9 +58,6 @@ QWidget* PlanungController::seitenleiste()
 
 void PlanungController::aktivieren()
 {
-    auto art = m_bereich == PlanungBereich::hilfe ? DetailStapel::Art::hilfe : DetailStapel::Art::planung;
-    if (m_bereich == PlanungBereich::teams)
-        art = DetailStapel::Art::teams;
     if (m_bereich == PlanungBereich::notizen) {
         // A fresh screen on every visit; a run in progress lives on in m_notizLauf.
         m_detail.verwerfen(DetailStapel::Art::notizen);
@@ -68,7 +65,9 @@ void PlanungController::aktivieren()
                        PlanungModell::label(m_bereich));
         return;
     }
-    const auto art = m_bereich == PlanungBereich::hilfe ? DetailStapel::Art::hilfe : DetailStapel::Art::planung;
+    auto art = m_bereich == PlanungBereich::hilfe ? DetailStapel::Art::hilfe : DetailStapel::Art::planung;
+    if (m_bereich == PlanungBereich::teams)
+        art = DetailStapel::Art::teams;
     m_detail.zeige(art, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
                    PlanungModell::label(m_bereich));
 }
