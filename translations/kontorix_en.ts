@@ -857,6 +857,101 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>KI-Orchestrierung</source>
+        <translation type="unfinished">AI orchestration</translation>
+    </message>
+    <message>
+        <source>Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konsolidieren (KI)</source>
+        <translation type="unfinished">Consolidate (AI)</translation>
+    </message>
+    <message>
+        <source>Bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene — mit Vorschau vor dem Ersetzen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI-Karte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Übersicht-Dashboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arbeitspool</source>
+        <translation type="unfinished">Work pool</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation type="unfinished">Board</translation>
+    </message>
+    <message>
+        <source>Sprints</source>
+        <translation type="unfinished">Sprints</translation>
+    </message>
+    <message>
+        <source>Kanban-Fluss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeitplan</source>
+        <translation type="unfinished">Schedule</translation>
+    </message>
+    <message>
+        <source>Budget</source>
+        <translation type="unfinished">Budget</translation>
+    </message>
+    <message>
+        <source>Auswertung Soll/Ist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regeln &amp; Prozesse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status-Roll-up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI-Auswertung</source>
+        <translation type="unfinished">AI analysis</translation>
+    </message>
+    <message>
+        <source>Entscheidungslog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beteiligten-Liste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Governance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RACI-Matrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Risikoregister</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aktenplan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Systemwissen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RohJSON</name>
     <message>
         <source>Die Antwort hat den falschen Typ (erwartet: %1).</source>
@@ -933,6 +1028,17 @@
     <message>
         <source>Die Antwort ist weder ein JSON-Objekt noch eine Liste.</source>
         <translation>The answer is neither a JSON object nor a list.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerBlatt</name>
+    <message>
+        <source>Fehler: </source>
+        <translation type="unfinished">Error: </translation>
+    </message>
+    <message>
+        <source>Läuft …</source>
+        <translation type="unfinished">Running …</translation>
     </message>
 </context>
 <context>
@@ -1261,6 +1367,99 @@
     </message>
 </context>
 <context>
+    <name>kx::AbrechnungsChip</name>
+    <message>
+        <source>fakturierbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>intern</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::AbrechnungsartenAuswahl</name>
+    <message>
+        <source>Abrechnungsarten</source>
+        <translation type="unfinished">Billing types</translation>
+    </message>
+    <message>
+        <source>Welche Arten dieses Projekt beim Buchen anbietet. Ohne Auswahl stehen alle zur Verfügung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein globales Set gepflegt — im Mitarbeiter-Bereich anlegen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ausgewählt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nicht ausgewählt</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::AbrechnungsartenManagerView</name>
+    <message>
+        <source>Abrechnungsarten verwalten</source>
+        <translation type="unfinished">Manage billing types</translation>
+    </message>
+    <message>
+        <source>Globales Basis-Set. Projekte übernehmen daraus eine Auswahl; beim Buchen einer Zeit wird eine Art gewählt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anlegen</source>
+        <translation type="unfinished">Create</translation>
+    </message>
+    <message>
+        <source>Neue Art</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wird diese Art dem Kunden berechnet?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Buchung(en)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Projekt(e)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished">Name</translation>
+    </message>
+    <message>
+        <source>Wird diese Art dem Kunden berechnet? Ändert die €-Sicht aller künftigen Buchungen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation type="unfinished">Delete</translation>
+    </message>
+    <message>
+        <source>Wieder anbieten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stilllegen — bleibt an alten Buchungen lesbar, wird aber nicht mehr angeboten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stilllegen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nicht löschbar — es hängen Buchungen daran. Stattdessen stilllegen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::AnalysisEditor</name>
     <message>
         <source>editierbar</source>
@@ -1373,6 +1572,25 @@
     </message>
 </context>
 <context>
+    <name>kx::AufgabenInspektorPlatzhalter</name>
+    <message>
+        <source>Aufgaben-Inspektor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished">Close</translation>
+    </message>
+    <message>
+        <source>Der Aufgaben-Inspektor folgt in einer späteren Version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufgabe nicht gefunden</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::AufgabenModell</name>
     <message>
         <source>Zeit</source>
@@ -1446,6 +1664,203 @@
     <message>
         <source>Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1</source>
         <translation>Transcripts not loaded — saving is locked so that nothing is overwritten. %1</translation>
+    </message>
+</context>
+<context>
+    <name>kx::BenutzerVerwaltungView</name>
+    <message>
+        <source>Benutzer verwalten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tenant „%1“ — Rechte wirken beim nächsten Login/Sync der Person.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der zugeordnete Mitarbeiter entscheidet, wessen Name an erfassten Zeiten steht und für wen die Auslastung rechnet. Alle Änderungen hier wirken sofort.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fertig</source>
+        <translation type="unfinished">Done</translation>
+    </message>
+    <message>
+        <source>Lade …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neuen Benutzer anlegen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Benutzername</source>
+        <translation type="unfinished">User name</translation>
+    </message>
+    <message>
+        <source>Anzeigename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passwort (min. 8)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tenant-Admin</source>
+        <translation type="unfinished">Tenant admin</translation>
+    </message>
+    <message>
+        <source>darf Projekte anlegen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anlegen</source>
+        <translation type="unfinished">Create</translation>
+    </message>
+    <message>
+        <source>Ohne Konto: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passwort zurücksetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neues Passwort für „%1“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neues Passwort (min. 8)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation type="unfinished">Cancel</translation>
+    </message>
+    <message>
+        <source>Setzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passwort nicht gesetzt: mindestens 8 Zeichen nötig.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::BenutzerZeile</name>
+    <message>
+        <source>Admin</source>
+        <translation type="unfinished">Admin</translation>
+    </message>
+    <message>
+        <source>Projekt-Anlage</source>
+        <translation type="unfinished">Project creation</translation>
+    </message>
+    <message>
+        <source>aktiv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abwählen sperrt die Anmeldung. Ein echtes Löschen gibt es bewusst nicht — es würde Projekt-Mitgliedschaften und die Urheberangaben in der Historie ins Leere zeigen lassen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passwort zurücksetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitarbeiter</source>
+        <translation type="unfinished">People</translation>
+    </message>
+    <message>
+        <source>Vorschlag aufgrund gleichen Namens — bitte prüfen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>das bist du</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>„%1“?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::DailyTodoView</name>
+    <message>
+        <source>Tägliche Arbeitsliste aus freien Themen und offenen Projekt-Aufgaben.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heute fällig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diese Woche</source>
+        <translation type="unfinished">This week</translation>
+    </message>
+    <message>
+        <source>Alle offenen Aufgaben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erledigt</source>
+        <translation type="unfinished">Done</translation>
+    </message>
+    <message>
+        <source>Kontext des neuen Themas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neues Thema erfassen …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation type="unfinished">Add</translation>
+    </message>
+    <message>
+        <source>Freie Themen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projektfreie To-dos — abhaken, terminieren, bei Bedarf zum Projekt machen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine freien Themen in dieser Ansicht.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aus Projekten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nur meine Aufgaben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeigt nur Aufgaben, die dir zugewiesen sind oder für die du verantwortlich bist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> offene Aufgabe(n) — Klick öffnet die Aufgabe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“ wird gelöscht — samt Notizen und Verlauf.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufgabe löschen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation type="unfinished">Delete</translation>
+    </message>
+    <message>
+        <source>Die Projekte werden noch geladen — bitte gleich noch einmal versuchen.</source>
+        <translation type="unfinished">The projects are still loading — please try again in a moment.</translation>
     </message>
 </context>
 <context>
@@ -1758,6 +2173,32 @@
     </message>
 </context>
 <context>
+    <name>kx::KatalogBlatt</name>
+    <message>
+        <source>Fertig</source>
+        <translation type="unfinished">Done</translation>
+    </message>
+</context>
+<context>
+    <name>kx::KontaktLinkKnopf</name>
+    <message>
+        <source>E-Mail schreiben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anrufen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Für E-Mail-Links ist kein Programm eingerichtet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Für Telefon-Links ist kein Programm eingerichtet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::LoeschKnopf</name>
     <message>
         <source>Löschen</source>
@@ -1774,6 +2215,124 @@
     <message>
         <source>Löschen?</source>
         <translation>Delete?</translation>
+    </message>
+</context>
+<context>
+    <name>kx::LoseAufgabeEditor</name>
+    <message>
+        <source>Thema bearbeiten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titel des Themas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation type="unfinished">Title</translation>
+    </message>
+    <message>
+        <source>— unbekannte Person —</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kontext</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verantwortlich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frist</source>
+        <translation type="unfinished">Due date</translation>
+    </message>
+    <message>
+        <source>z. B. 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufwand (PT)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Worum geht es?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation type="unfinished">Description</translation>
+    </message>
+    <message>
+        <source>Verlauf (mit Zeitstempel)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neuer Eintrag …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eintrag hinzufügen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noch keine Einträge — z. B. Zwischenstände, Rückmeldungen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation type="unfinished">Delete</translation>
+    </message>
+    <message>
+        <source>Fertig</source>
+        <translation type="unfinished">Done</translation>
+    </message>
+    <message>
+        <source>— niemand —</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine gültige Zahl — wird nicht gespeichert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eintrag löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“ wird gelöscht — samt Notizen und Verlauf.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufgabe löschen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::LoseZeile</name>
+    <message>
+        <source>Aktionen</source>
+        <translation type="unfinished">Actions</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zu Projekt machen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation type="unfinished">Delete</translation>
+    </message>
+    <message>
+        <source>Wieder öffnen</source>
+        <translation type="unfinished">Reopen</translation>
+    </message>
+    <message>
+        <source>Abhaken</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2059,22 +2618,6 @@
         <translation>“%1” is deleted for good – including audio and transcript.</translation>
     </message>
     <message>
-        <source>Sync-Konflikte</source>
-        <translation>Sync conflicts</translation>
-    </message>
-    <message>
-        <source>Teams</source>
-        <translation>Teams</translation>
-    </message>
-    <message>
-        <source>Skills</source>
-        <translation>Skills</translation>
-    </message>
-    <message>
-        <source>Abrechnungsarten</source>
-        <translation>Billing types</translation>
-    </message>
-    <message>
         <source>Schließen</source>
         <translation>Close</translation>
     </message>
@@ -2083,12 +2626,8 @@
         <translation>Loading data …</translation>
     </message>
     <message>
-        <source>KI-Orchestrierung</source>
-        <translation>AI orchestration</translation>
-    </message>
-    <message>
-        <source>Konsolidieren (KI)</source>
-        <translation>Consolidate (AI)</translation>
+        <source>Aufgabe</source>
+        <translation type="unfinished">Task</translation>
     </message>
 </context>
 <context>
@@ -2147,6 +2686,13 @@
     </message>
 </context>
 <context>
+    <name>kx::MeetingsListe</name>
+    <message>
+        <source>Meetings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::MeetingsModell</name>
     <message>
         <source>● läuft</source>
@@ -2182,6 +2728,22 @@
     <message>
         <source>Beenden</source>
         <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Auf %1 h kürzen und buchen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer lief zu lange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Timer läuft seit über %1 Stunden — vermutlich vergessen zu stoppen. Gebucht werden höchstens %2 Stunden.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2293,6 +2855,227 @@
     <message>
         <source>KI-Vorschläge fehlgeschlagen: %1 — manuelle Korrekturen sind trotzdem möglich.</source>
         <translation>AI suggestions failed: %1 — manual corrections are still possible.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::NotizKarte</name>
+    <message>
+        <source>Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Telefonat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gespräch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sonstiges</source>
+        <translation type="unfinished">Other</translation>
+    </message>
+    <message>
+        <source>Entwurf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ausgewertet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abgelegt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fassung %1 von %2 · frühere Wortlaute bleiben erhalten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 offene Vorschläge · %2 übernommen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt fehlt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ins Projekt geben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erst danach ist die Notiz im Projekt sichtbar und auswertbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Projekt dieser Notiz existiert nicht mehr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Entwurf wird verworfen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Korrigieren (neue Fassung)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Als neue Fassung sichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wertet aus …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auswerten (KI)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zieht Handlungen aus dem Text — als Vorschläge im PL-Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI-Anbieter in den Einstellungen hinterlegen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protokoll öffnen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protokoll (Word)</source>
+        <translation type="unfinished">Minutes (Word)</translation>
+    </message>
+    <message>
+        <source>Erzeugt aus der Notiz ein Protokoll nach Vorlage — nicht bediente Abschnitte entfallen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zurückziehen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zurück in den Entwurf; offene Vorschläge daraus entfallen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Übernommene Vorschläge bleiben — das holt kein Zurückziehen ein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ablegen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::NotizLauf</name>
+    <message>
+        <source>Ordner %1 lässt sich nicht anlegen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auswertung fehlgeschlagen: </source>
+        <translation type="unfinished">Analysis failed: </translation>
+    </message>
+    <message>
+        <source>Notiz nicht mehr im Projekt — Ergebnis verworfen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Satz enthielt eine Handlung — die Notiz bleibt als Nachweis.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Vorschläge im PL-Dialog — dort bestätigen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Handlungen erkannt, alle bereits als Aufgabe oder Vorschlag vorhanden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protokoll fehlgeschlagen: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protokoll erzeugt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protokoll gespeichert, Datei nicht geschrieben: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::NotizenView</name>
+    <message>
+        <source>Als Entwurf sichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abgelegte zeigen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noch keine Notiz erfasst.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notizen</source>
+        <translation type="unfinished">Notes</translation>
+    </message>
+    <message>
+        <source>Notiz erfassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat-Ausschnitt, Telefonnotiz, Gesprächsvermerk. Wird gespeichert — ausgewertet wird erst auf Knopfdruck.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Herkunft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt</source>
+        <translation type="unfinished">Project</translation>
+    </message>
+    <message>
+        <source>— Projekt wählen —</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Als Entwurf gesichert — liegt in deinem privaten Bereich.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eingang (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt nicht gefunden — Entwurf bleibt privat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Im Projekt sichtbar. Auswerten ist ein eigener Schritt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zurückgezogen. Die Notiz ist wieder Entwurf.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zurückgezogen — %1 offene Vorschläge entfallen. Übernommenes bleibt.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2447,10 +3230,184 @@
     </message>
 </context>
 <context>
+    <name>kx::PersonAbwesenheitenSektion</name>
+    <message>
+        <source>Urlaub</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Krank</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fortbildung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Teilzeit/Freistellung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sonstiges</source>
+        <translation type="unfinished">Other</translation>
+    </message>
+    <message>
+        <source>Voll verfügbar — kein Urlaub / keine Freistellung eingetragen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeitraum hinzufügen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prozent verfügbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>% verf.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeitraum entfernen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::PersonChip</name>
     <message>
         <source>— wer?</source>
         <translation>— who?</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PersonDetail</name>
+    <message>
+        <source>Öffnet das Projekt „%1“</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitarbeiter wählen</source>
+        <translation type="unfinished">Choose a person</translation>
+    </message>
+    <message>
+        <source>Links einen Mitarbeiter wählen oder neu anlegen.</source>
+        <translation type="unfinished">Choose a person on the left or create a new one.</translation>
+    </message>
+    <message>
+        <source>Skills (Level 1–5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verfügbarkeit &amp; Urlaub</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished">Name</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter-Kennung (global)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kontakt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Telefon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kapazität &amp; Kosten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>z. B. 2,5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kapazität</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Personentage pro Woche für Projektarbeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>z. B. 850</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tagessatz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tagessatz €/PT — für die Kostensicht der Budgets (optional)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Budget</source>
+        <translation type="unfinished">Budget</translation>
+    </message>
+    <message>
+        <source>z. B. 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Budget je Woche — Agenten werden über Budget geplant, nicht über Stunden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team &amp; Region</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation type="unfinished">Team</translation>
+    </message>
+    <message>
+        <source>Abweichendes Bundesland (z. B. anderer Standort)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tenant-Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feiertage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notizen</source>
+        <translation type="unfinished">Notes</translation>
+    </message>
+    <message>
+        <source>Projekte</source>
+        <translation type="unfinished">Projects</translation>
+    </message>
+    <message>
+        <source>In keinem Projekt beteiligt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>— kein Team —</source>
+        <translation type="unfinished">— no team —</translation>
     </message>
 </context>
 <context>
@@ -2488,6 +3445,21 @@
     </message>
 </context>
 <context>
+    <name>kx::PersonPicker</name>
+    <message>
+        <source>Mitarbeiter</source>
+        <translation type="unfinished">People</translation>
+    </message>
+    <message>
+        <source> (KI-Agent)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>— nicht zugeordnet —</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::PersonQuickView</name>
     <message>
         <source>Schließen</source>
@@ -2512,6 +3484,29 @@
     <message>
         <source> PT/Woche</source>
         <translation> PD/week</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PersonSkillsSektion</name>
+    <message>
+        <source>Skill zuordnen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neuer Skill (z. B. Statik)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skill anlegen und zuordnen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skill von dieser Person entfernen</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2603,6 +3598,25 @@
     </message>
 </context>
 <context>
+    <name>kx::ProjectDetail</name>
+    <message>
+        <source>Projekt</source>
+        <translation type="unfinished">Project</translation>
+    </message>
+    <message>
+        <source>KI-Feed ein-/ausblenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noch keine KI-Auswertung — oben starten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beteiligte</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::ProjectStore</name>
     <message>
         <source>projects.json ist vorhanden, aber nicht lesbar.</source>
@@ -2614,10 +3628,173 @@
     </message>
 </context>
 <context>
-    <name>kx::ProjektSeite</name>
+    <name>kx::ProjektKopf</name>
+    <message>
+        <source>KÜRZEL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projektkürzel — Präfix aller Kennungen (z. B. QLT-42). Änderung wirkt sofort auf alle Anzeigen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projektkürzel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verlauf</source>
+        <translation type="unfinished">Course</translation>
+    </message>
+    <message>
+        <source>Projektname</source>
+        <translation type="unfinished">Project name</translation>
+    </message>
+    <message>
+        <source>Frühere Fassungen ansehen und wiederherstellen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt · %1 Meeting(s) · seit %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt</source>
+        <translation type="unfinished">Project</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjektNotizen</name>
+    <message>
+        <source>Projekt-Notizen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjektPlatzhalter</name>
     <message>
         <source>Diese Ansicht folgt in einer späteren Version.</source>
-        <translation>This view follows in a later version.</translation>
+        <translation type="unfinished">This view follows in a later version.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjektVerlaufView</name>
+    <message>
+        <source>Wiederherstellen …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished">Close</translation>
+    </message>
+    <message>
+        <source>Versionsverlauf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>„%1“ — der Server bewahrt jede gespeicherte Fassung auf. Du kannst eine ältere Fassung als neuen aktuellen Stand wiederherstellen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lade …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nicht am Server angemeldet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version v%1 wiederherstellen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der aktuelle Stand bleibt als Fassung im Verlauf erhalten — Wiederherstellen ist selbst rückgängig machbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>v%1 als neuen Stand herstellen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verlauf nicht ladbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noch kein Verlauf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sobald dieses Projekt gespeichert/synchronisiert wird, entstehen Fassungen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>von </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aktuell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wiederherstellen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjektZeile</name>
+    <message>
+        <source>Klick öffnet die Aufgabe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zum Projekt springen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjektZugriffSection</name>
+    <message>
+        <source>Zugriff (Server)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wer dieses Projekt am Server sehen und bearbeiten darf.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitglied hinzufügen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lade …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt-Admin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt-User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zugriff entziehen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>„%1“ verliert den Zugriff auf dieses Projekt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entziehen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rolle: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zugriff entziehen</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2645,6 +3822,17 @@
     <message>
         <source>%1 offen</source>
         <translation>%1 open</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PulsPunkt</name>
+    <message>
+        <source>Zeiterfassung pausiert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeiterfassung läuft</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3254,6 +4442,45 @@
     </message>
 </context>
 <context>
+    <name>kx::SkillManagerView</name>
+    <message>
+        <source>Skills verwalten</source>
+        <translation type="unfinished">Manage skills</translation>
+    </message>
+    <message>
+        <source>Globale Skill-Liste — Mitarbeiter (Level) und Aufgaben (Anforderung) verweisen darauf.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anlegen</source>
+        <translation type="unfinished">Create</translation>
+    </message>
+    <message>
+        <source>Noch keine Skills angelegt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neuen Skill anlegen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Person(en)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skill</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Skill verschwindet bei allen Personen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skill löschen — er verschwindet bei allen Personen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::SpeicherplatzSection</name>
     <message>
         <source>Speicherplatz</source>
@@ -3358,6 +4585,171 @@
     <message>
         <source>: dein Stand wiederhergestellt</source>
         <translation>: your version restored</translation>
+    </message>
+</context>
+<context>
+    <name>kx::SyncKonfliktView</name>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished">Close</translation>
+    </message>
+    <message>
+        <source>Synchronisierungs-Konflikte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hier wurde parallel gearbeitet — an einem Projekt oder am Mitarbeiter-Pool. Aktuell gilt der Server-Stand; dein lokaler Stand wurde als Sicherung behalten. Wähle, welcher Stand gelten soll.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine offenen Konflikte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server-Version v%1 ist aktiv. Gesichert: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Meinen Stand durchsetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server-Stand behalten</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::TaetigkeitZeile</name>
+    <message>
+        <source>Eintrag verwerfen — die Zeit ist dann weg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Std</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dokument an diese Tätigkeit anhängen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notiz — woran wurde gearbeitet?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wer?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mir zuweisen</source>
+        <translation type="unfinished">Assign to me</translation>
+    </message>
+    <message>
+        <source>— wer —</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(ohne Name)</source>
+        <translation type="unfinished">(no name)</translation>
+    </message>
+    <message>
+        <source>fakturierbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>intern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Umschalten zwischen fakturierbar und intern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abrechnungsart wählen — bestimmt zugleich, ob die Zeit fakturierbar ist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> h vom </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> werden gelöscht.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeiteintrag verwerfen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::TeamVerwaltungView</name>
+    <message>
+        <source>Anlegen</source>
+        <translation type="unfinished">Create</translation>
+    </message>
+    <message>
+        <source>Teams</source>
+        <translation type="unfinished">Teams</translation>
+    </message>
+    <message>
+        <source>Teams fassen interne Mitarbeiter zusammen (Gesamtauslastung in der Matrix). Die Zuordnung erfolgt am Mitarbeiter. Tenant-weit synchronisiert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noch keine Teams angelegt — Teams gruppieren Mitarbeiter für den Kapazitäts-Forecast.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neues Team (z. B. Backend, PMO)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neues Team</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team-Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team löschen (Mitglieder bleiben im Pool)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lead:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lead</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>· %1 Mitglied(er)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team löschen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation type="unfinished">Delete</translation>
     </message>
 </context>
 <context>
@@ -3492,6 +4884,10 @@
     <message>
         <source>Beenden</source>
         <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Kontorix — %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3792,6 +5188,84 @@
     </message>
 </context>
 <context>
+    <name>kx::WissensEintragKarte</name>
+    <message>
+        <source>Details ein-/ausblenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished">Name</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation type="unfinished">Delete</translation>
+    </message>
+    <message>
+        <source>Hinweis, WO der Zugang liegt (z. B. „Trelvo-Ordner QLT“)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sieht nach Klartext-Credentials aus — bitte nur den ABLAGEORT nennen (harte Regel).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kontext, Ansprechpartner, Eigenheiten …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Umgebung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zugang</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notiz</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::WissensbasisSection</name>
+    <message>
+        <source>Wissensbasis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Systeme, Ablagen, Übersichten, Glossar — landet in Absprungleiste, Strg+K-Suche und Aufgaben-Rüstkasten. Zugänge nur als Hinweis (wo liegt das Passwort), nie im Klartext.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation type="unfinished">System</translation>
+    </message>
+    <message>
+        <source>Ablage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Übersicht</source>
+        <translation type="unfinished">Overview</translation>
+    </message>
+    <message>
+        <source>Glossar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 hinzufügen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::WizardChrome</name>
     <message>
         <source>Zurück</source>
@@ -3854,6 +5328,222 @@
     <message>
         <source>Im Projekt abgelegt — unter „Dokumente“ für alle sichtbar.</source>
         <translation>Filed in the project — visible to everyone under “Documents”.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZeitLaufendView</name>
+    <message>
+        <source>Stopp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verwerfen — die Zeit wird nicht gebucht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Startzeit oder Pause korrigieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weitergearbeitet, obwohl die Uhr stand? Ende nach hinten schieben — die Pause wird entsprechend kürzer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Begonnen um</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gearbeitet bis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>woran gearbeitet?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fakturierbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>intern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufgabe</source>
+        <translation type="unfinished">Task</translation>
+    </message>
+    <message>
+        <source>Notiz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abrechnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>noch offen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fortsetzen</source>
+        <translation type="unfinished">Resume</translation>
+    </message>
+    <message>
+        <source>Pause — die Zeit läuft nicht weiter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pausiert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pausiert (Ruhezustand)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pausiert (App war zu)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>· seit </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Im Eingang dieses Projekts warten bereits </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> h ohne Aufgabe — sie zählen noch nicht in die Planung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ohne Aufgabe wartet die Zeit im Eingang des Projekts und zählt noch nicht in die Planung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ergibt </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> gearbeitet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>· </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> min Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufnahme verwerfen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die bisher erfasste Zeit wird nicht gebucht.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZeitNachtragenView</name>
+    <message>
+        <source>Buchen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ohne Aufgabe landet die Zeit im Zeit-Eingang des Projekts und zählt noch nicht in Rest und Gate-Ampel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeit nachtragen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt</source>
+        <translation type="unfinished">Project</translation>
+    </message>
+    <message>
+        <source>Aufgabe</source>
+        <translation type="unfinished">Task</translation>
+    </message>
+    <message>
+        <source>Heute gebucht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>heute %1 h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wählen …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eingang</source>
+        <translation type="unfinished">Inbox</translation>
+    </message>
+    <message>
+        <source>(ohne Name)</source>
+        <translation type="unfinished">(no name)</translation>
+    </message>
+    <message>
+        <source>— ohne Aufgabe (Eingang)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(ohne Titel)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZeitProjektZeile</name>
+    <message>
+        <source>%1 h offen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZeitStartView</name>
+    <message>
+        <source>Keine Projekte vorhanden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Treffer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeit erfassen</source>
+        <translation type="unfinished">Track time</translation>
+    </message>
+    <message>
+        <source>nichts läuft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt suchen …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Mitarbeiter zugeordnet — erfasste Zeit bekommt keinen Namen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Benutzer verwalten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erfassung starten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt wählen</source>
+        <translation type="unfinished">Choose a project</translation>
     </message>
 </context>
 <context>
