@@ -860,95 +860,95 @@
     <name>QObject</name>
     <message>
         <source>KI-Orchestrierung</source>
-        <translation type="unfinished">AI orchestration</translation>
+        <translation>AI orchestration</translation>
     </message>
     <message>
         <source>Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst.</source>
-        <translation type="unfinished"></translation>
+        <translation>Skill matching + assignment and measure suggestions — you confirm.</translation>
     </message>
     <message>
         <source>Konsolidieren (KI)</source>
-        <translation type="unfinished">Consolidate (AI)</translation>
+        <translation>Consolidate (AI)</translation>
     </message>
     <message>
         <source>Bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene — mit Vorschau vor dem Ersetzen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bundles duplicates and single tasks at deliverable level — with a preview before replacing.</translation>
     </message>
     <message>
         <source>KI-Karte</source>
-        <translation type="unfinished"></translation>
+        <translation>AI card</translation>
     </message>
     <message>
         <source>Übersicht-Dashboard</source>
-        <translation type="unfinished"></translation>
+        <translation>Overview dashboard</translation>
     </message>
     <message>
         <source>Arbeitspool</source>
-        <translation type="unfinished">Work pool</translation>
+        <translation>Work pool</translation>
     </message>
     <message>
         <source>Board</source>
-        <translation type="unfinished">Board</translation>
+        <translation>Board</translation>
     </message>
     <message>
         <source>Sprints</source>
-        <translation type="unfinished">Sprints</translation>
+        <translation>Sprints</translation>
     </message>
     <message>
         <source>Kanban-Fluss</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanban flow</translation>
     </message>
     <message>
         <source>Zeitplan</source>
-        <translation type="unfinished">Schedule</translation>
+        <translation>Schedule</translation>
     </message>
     <message>
         <source>Budget</source>
-        <translation type="unfinished">Budget</translation>
+        <translation>Budget</translation>
     </message>
     <message>
         <source>Auswertung Soll/Ist</source>
-        <translation type="unfinished"></translation>
+        <translation>Evaluation planned/actual</translation>
     </message>
     <message>
         <source>Regeln &amp; Prozesse</source>
-        <translation type="unfinished"></translation>
+        <translation>Rules &amp; processes</translation>
     </message>
     <message>
         <source>Status-Roll-up</source>
-        <translation type="unfinished"></translation>
+        <translation>Status roll-up</translation>
     </message>
     <message>
         <source>KI-Auswertung</source>
-        <translation type="unfinished">AI analysis</translation>
+        <translation>AI analysis</translation>
     </message>
     <message>
         <source>Entscheidungslog</source>
-        <translation type="unfinished"></translation>
+        <translation>Decision log</translation>
     </message>
     <message>
         <source>Beteiligten-Liste</source>
-        <translation type="unfinished"></translation>
+        <translation>Participant list</translation>
     </message>
     <message>
         <source>Governance</source>
-        <translation type="unfinished"></translation>
+        <translation>Governance</translation>
     </message>
     <message>
         <source>RACI-Matrix</source>
-        <translation type="unfinished"></translation>
+        <translation>RACI matrix</translation>
     </message>
     <message>
         <source>Risikoregister</source>
-        <translation type="unfinished"></translation>
+        <translation>Risk register</translation>
     </message>
     <message>
         <source>Aktenplan</source>
-        <translation type="unfinished"></translation>
+        <translation>Filing plan</translation>
     </message>
     <message>
         <source>Systemwissen</source>
-        <translation type="unfinished"></translation>
+        <translation>System knowledge</translation>
     </message>
 </context>
 <context>
@@ -1034,11 +1034,11 @@
     <name>ServerBlatt</name>
     <message>
         <source>Fehler: </source>
-        <translation type="unfinished">Error: </translation>
+        <translation>Error: </translation>
     </message>
     <message>
         <source>Läuft …</source>
-        <translation type="unfinished">Running …</translation>
+        <translation>Running …</translation>
     </message>
 </context>
 <context>
@@ -1370,93 +1370,93 @@
     <name>kx::AbrechnungsChip</name>
     <message>
         <source>fakturierbar</source>
-        <translation type="unfinished"></translation>
+        <translation>billable</translation>
     </message>
     <message>
         <source>intern</source>
-        <translation type="unfinished"></translation>
+        <translation>internal</translation>
     </message>
 </context>
 <context>
     <name>kx::AbrechnungsartenAuswahl</name>
     <message>
         <source>Abrechnungsarten</source>
-        <translation type="unfinished">Billing types</translation>
+        <translation>Billing types</translation>
     </message>
     <message>
         <source>Welche Arten dieses Projekt beim Buchen anbietet. Ohne Auswahl stehen alle zur Verfügung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Which types this project offers when booking. With none selected, all are available.</translation>
     </message>
     <message>
         <source>Kein globales Set gepflegt — im Mitarbeiter-Bereich anlegen.</source>
-        <translation type="unfinished"></translation>
+        <translation>No global set maintained — create one in the People area.</translation>
     </message>
     <message>
         <source>ausgewählt</source>
-        <translation type="unfinished"></translation>
+        <translation>selected</translation>
     </message>
     <message>
         <source>nicht ausgewählt</source>
-        <translation type="unfinished"></translation>
+        <translation>not selected</translation>
     </message>
 </context>
 <context>
     <name>kx::AbrechnungsartenManagerView</name>
     <message>
         <source>Abrechnungsarten verwalten</source>
-        <translation type="unfinished">Manage billing types</translation>
+        <translation>Manage billing types</translation>
     </message>
     <message>
         <source>Globales Basis-Set. Projekte übernehmen daraus eine Auswahl; beim Buchen einer Zeit wird eine Art gewählt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Global base set. Projects take a selection from it; a type is chosen when booking time.</translation>
     </message>
     <message>
         <source>Anlegen</source>
-        <translation type="unfinished">Create</translation>
+        <translation>Create</translation>
     </message>
     <message>
         <source>Neue Art</source>
-        <translation type="unfinished"></translation>
+        <translation>New type</translation>
     </message>
     <message>
         <source>Wird diese Art dem Kunden berechnet?</source>
-        <translation type="unfinished"></translation>
+        <translation>Is this type charged to the client?</translation>
     </message>
     <message>
         <source>%1 Buchung(en)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 booking(s)</translation>
     </message>
     <message>
         <source>%1 Projekt(e)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 project(s)</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished">Name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Wird diese Art dem Kunden berechnet? Ändert die €-Sicht aller künftigen Buchungen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Is this type charged to the client? Changes the € view of all future bookings.</translation>
     </message>
     <message>
         <source>Löschen</source>
-        <translation type="unfinished">Delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Wieder anbieten</source>
-        <translation type="unfinished"></translation>
+        <translation>Offer again</translation>
     </message>
     <message>
         <source>Stilllegen — bleibt an alten Buchungen lesbar, wird aber nicht mehr angeboten</source>
-        <translation type="unfinished"></translation>
+        <translation>Retire — stays readable on old bookings but is no longer offered</translation>
     </message>
     <message>
         <source>Stilllegen</source>
-        <translation type="unfinished"></translation>
+        <translation>Retire</translation>
     </message>
     <message>
         <source>Nicht löschbar — es hängen Buchungen daran. Stattdessen stilllegen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot be deleted — bookings are attached to it. Retire it instead.</translation>
     </message>
 </context>
 <context>
@@ -1575,19 +1575,19 @@
     <name>kx::AufgabenInspektorPlatzhalter</name>
     <message>
         <source>Aufgaben-Inspektor</source>
-        <translation type="unfinished"></translation>
+        <translation>Task inspector</translation>
     </message>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished">Close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Der Aufgaben-Inspektor folgt in einer späteren Version.</source>
-        <translation type="unfinished"></translation>
+        <translation>The task inspector follows in a later version.</translation>
     </message>
     <message>
         <source>Aufgabe nicht gefunden</source>
-        <translation type="unfinished"></translation>
+        <translation>Task not found</translation>
     </message>
 </context>
 <context>
@@ -1670,197 +1670,197 @@
     <name>kx::BenutzerVerwaltungView</name>
     <message>
         <source>Benutzer verwalten</source>
-        <translation type="unfinished"></translation>
+        <translation>Manage users</translation>
     </message>
     <message>
         <source>Tenant „%1“ — Rechte wirken beim nächsten Login/Sync der Person.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tenant “%1” — rights take effect at the person&apos;s next sign-in/sync.</translation>
     </message>
     <message>
         <source>Der zugeordnete Mitarbeiter entscheidet, wessen Name an erfassten Zeiten steht und für wen die Auslastung rechnet. Alle Änderungen hier wirken sofort.</source>
-        <translation type="unfinished"></translation>
+        <translation>The linked person decides whose name appears on recorded times and for whom utilisation is calculated. All changes here take effect immediately.</translation>
     </message>
     <message>
         <source>Fertig</source>
-        <translation type="unfinished">Done</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Lade …</source>
-        <translation type="unfinished"></translation>
+        <translation>Loading …</translation>
     </message>
     <message>
         <source>Neuen Benutzer anlegen</source>
-        <translation type="unfinished"></translation>
+        <translation>Create new user</translation>
     </message>
     <message>
         <source>Benutzername</source>
-        <translation type="unfinished">User name</translation>
+        <translation>User name</translation>
     </message>
     <message>
         <source>Anzeigename</source>
-        <translation type="unfinished"></translation>
+        <translation>Display name</translation>
     </message>
     <message>
         <source>Passwort (min. 8)</source>
-        <translation type="unfinished"></translation>
+        <translation>Password (min. 8)</translation>
     </message>
     <message>
         <source>Tenant-Admin</source>
-        <translation type="unfinished">Tenant admin</translation>
+        <translation>Tenant admin</translation>
     </message>
     <message>
         <source>darf Projekte anlegen</source>
-        <translation type="unfinished"></translation>
+        <translation>may create projects</translation>
     </message>
     <message>
         <source>Anlegen</source>
-        <translation type="unfinished">Create</translation>
+        <translation>Create</translation>
     </message>
     <message>
         <source>Ohne Konto: </source>
-        <translation type="unfinished"></translation>
+        <translation>Without account: </translation>
     </message>
     <message>
         <source>Passwort zurücksetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset password</translation>
     </message>
     <message>
         <source>Neues Passwort für „%1“.</source>
-        <translation type="unfinished"></translation>
+        <translation>New password for “%1”.</translation>
     </message>
     <message>
         <source>Neues Passwort (min. 8)</source>
-        <translation type="unfinished"></translation>
+        <translation>New password (min. 8)</translation>
     </message>
     <message>
         <source>Abbrechen</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Setzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Set</translation>
     </message>
     <message>
         <source>Passwort nicht gesetzt: mindestens 8 Zeichen nötig.</source>
-        <translation type="unfinished"></translation>
+        <translation>Password not set: at least 8 characters needed.</translation>
     </message>
 </context>
 <context>
     <name>kx::BenutzerZeile</name>
     <message>
         <source>Admin</source>
-        <translation type="unfinished">Admin</translation>
+        <translation>Admin</translation>
     </message>
     <message>
         <source>Projekt-Anlage</source>
-        <translation type="unfinished">Project creation</translation>
+        <translation>Project creation</translation>
     </message>
     <message>
         <source>aktiv</source>
-        <translation type="unfinished"></translation>
+        <translation>active</translation>
     </message>
     <message>
         <source>Abwählen sperrt die Anmeldung. Ein echtes Löschen gibt es bewusst nicht — es würde Projekt-Mitgliedschaften und die Urheberangaben in der Historie ins Leere zeigen lassen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unticking blocks sign-in. There is deliberately no real deletion — it would leave project memberships and the authorship in the history pointing at nothing.</translation>
     </message>
     <message>
         <source>Passwort zurücksetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset password</translation>
     </message>
     <message>
         <source>Mitarbeiter</source>
-        <translation type="unfinished">People</translation>
+        <translation>Person</translation>
     </message>
     <message>
         <source>Vorschlag aufgrund gleichen Namens — bitte prüfen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Suggested because of the same name — please check.</translation>
     </message>
     <message>
         <source>das bist du</source>
-        <translation type="unfinished"></translation>
+        <translation>this is you</translation>
     </message>
     <message>
         <source>„%1“?</source>
-        <translation type="unfinished"></translation>
+        <translation>“%1”?</translation>
     </message>
 </context>
 <context>
     <name>kx::DailyTodoView</name>
     <message>
         <source>Tägliche Arbeitsliste aus freien Themen und offenen Projekt-Aufgaben.</source>
-        <translation type="unfinished"></translation>
+        <translation>Daily work list from free topics and open project tasks.</translation>
     </message>
     <message>
         <source>Heute fällig</source>
-        <translation type="unfinished"></translation>
+        <translation>Due today</translation>
     </message>
     <message>
         <source>Diese Woche</source>
-        <translation type="unfinished">This week</translation>
+        <translation>This week</translation>
     </message>
     <message>
         <source>Alle offenen Aufgaben</source>
-        <translation type="unfinished"></translation>
+        <translation>All open tasks</translation>
     </message>
     <message>
         <source>Erledigt</source>
-        <translation type="unfinished">Done</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Kontext des neuen Themas</source>
-        <translation type="unfinished"></translation>
+        <translation>Context of the new topic</translation>
     </message>
     <message>
         <source>Neues Thema erfassen …</source>
-        <translation type="unfinished"></translation>
+        <translation>Enter a new topic …</translation>
     </message>
     <message>
         <source>Hinzufügen</source>
-        <translation type="unfinished">Add</translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>Freie Themen</source>
-        <translation type="unfinished"></translation>
+        <translation>Free topics</translation>
     </message>
     <message>
         <source>Projektfreie To-dos — abhaken, terminieren, bei Bedarf zum Projekt machen.</source>
-        <translation type="unfinished"></translation>
+        <translation>To-dos without a project — tick off, schedule, turn into a project if needed.</translation>
     </message>
     <message>
         <source>Keine freien Themen in dieser Ansicht.</source>
-        <translation type="unfinished"></translation>
+        <translation>No free topics in this view.</translation>
     </message>
     <message>
         <source>Aus Projekten</source>
-        <translation type="unfinished"></translation>
+        <translation>From projects</translation>
     </message>
     <message>
         <source>Nur meine Aufgaben</source>
-        <translation type="unfinished"></translation>
+        <translation>Only my tasks</translation>
     </message>
     <message>
         <source>Zeigt nur Aufgaben, die dir zugewiesen sind oder für die du verantwortlich bist</source>
-        <translation type="unfinished"></translation>
+        <translation>Shows only tasks that are assigned to you or that you are responsible for</translation>
     </message>
     <message>
         <source> offene Aufgabe(n) — Klick öffnet die Aufgabe.</source>
-        <translation type="unfinished"></translation>
+        <translation> open task(s) — click to open the task.</translation>
     </message>
     <message>
         <source>“ wird gelöscht — samt Notizen und Verlauf.</source>
-        <translation type="unfinished"></translation>
+        <translation>” will be deleted — along with notes and history.</translation>
     </message>
     <message>
         <source>Aufgabe löschen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete task?</translation>
     </message>
     <message>
         <source>Löschen</source>
-        <translation type="unfinished">Delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Die Projekte werden noch geladen — bitte gleich noch einmal versuchen.</source>
-        <translation type="unfinished">The projects are still loading — please try again in a moment.</translation>
+        <translation>The projects are still loading — please try again in a moment.</translation>
     </message>
 </context>
 <context>
@@ -2176,26 +2176,26 @@
     <name>kx::KatalogBlatt</name>
     <message>
         <source>Fertig</source>
-        <translation type="unfinished">Done</translation>
+        <translation>Done</translation>
     </message>
 </context>
 <context>
     <name>kx::KontaktLinkKnopf</name>
     <message>
         <source>E-Mail schreiben</source>
-        <translation type="unfinished"></translation>
+        <translation>Send e-mail</translation>
     </message>
     <message>
         <source>Anrufen</source>
-        <translation type="unfinished"></translation>
+        <translation>Call</translation>
     </message>
     <message>
         <source>Für E-Mail-Links ist kein Programm eingerichtet.</source>
-        <translation type="unfinished"></translation>
+        <translation>No program is set up for e-mail links.</translation>
     </message>
     <message>
         <source>Für Telefon-Links ist kein Programm eingerichtet.</source>
-        <translation type="unfinished"></translation>
+        <translation>No program is set up for phone links.</translation>
     </message>
 </context>
 <context>
@@ -2221,118 +2221,118 @@
     <name>kx::LoseAufgabeEditor</name>
     <message>
         <source>Thema bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit topic</translation>
     </message>
     <message>
         <source>Titel des Themas</source>
-        <translation type="unfinished"></translation>
+        <translation>Topic title</translation>
     </message>
     <message>
         <source>Titel</source>
-        <translation type="unfinished">Title</translation>
+        <translation>Title</translation>
     </message>
     <message>
         <source>— unbekannte Person —</source>
-        <translation type="unfinished"></translation>
+        <translation>— unknown person —</translation>
     </message>
     <message>
         <source>Kontext</source>
-        <translation type="unfinished"></translation>
+        <translation>Context</translation>
     </message>
     <message>
         <source>Verantwortlich</source>
-        <translation type="unfinished"></translation>
+        <translation>Responsible</translation>
     </message>
     <message>
         <source>Frist</source>
-        <translation type="unfinished">Due date</translation>
+        <translation>Due date</translation>
     </message>
     <message>
         <source>z. B. 1</source>
-        <translation type="unfinished"></translation>
+        <translation>e.g. 1</translation>
     </message>
     <message>
         <source>Aufwand (PT)</source>
-        <translation type="unfinished"></translation>
+        <translation>Effort (PD)</translation>
     </message>
     <message>
         <source>Worum geht es?</source>
-        <translation type="unfinished"></translation>
+        <translation>What is it about?</translation>
     </message>
     <message>
         <source>Beschreibung</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Verlauf (mit Zeitstempel)</source>
-        <translation type="unfinished"></translation>
+        <translation>History (with time stamps)</translation>
     </message>
     <message>
         <source>Neuer Eintrag …</source>
-        <translation type="unfinished"></translation>
+        <translation>New entry …</translation>
     </message>
     <message>
         <source>Eintrag hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Add entry</translation>
     </message>
     <message>
         <source>Noch keine Einträge — z. B. Zwischenstände, Rückmeldungen.</source>
-        <translation type="unfinished"></translation>
+        <translation>No entries yet — e.g. interim updates, feedback.</translation>
     </message>
     <message>
         <source>Löschen</source>
-        <translation type="unfinished">Delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Fertig</source>
-        <translation type="unfinished">Done</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>— niemand —</source>
-        <translation type="unfinished"></translation>
+        <translation>— nobody —</translation>
     </message>
     <message>
         <source>Keine gültige Zahl — wird nicht gespeichert</source>
-        <translation type="unfinished"></translation>
+        <translation>Not a valid number — will not be saved</translation>
     </message>
     <message>
         <source>Eintrag löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete entry</translation>
     </message>
     <message>
         <source>“ wird gelöscht — samt Notizen und Verlauf.</source>
-        <translation type="unfinished"></translation>
+        <translation>” will be deleted — along with notes and history.</translation>
     </message>
     <message>
         <source>Aufgabe löschen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete task?</translation>
     </message>
 </context>
 <context>
     <name>kx::LoseZeile</name>
     <message>
         <source>Aktionen</source>
-        <translation type="unfinished">Actions</translation>
+        <translation>Actions</translation>
     </message>
     <message>
         <source>Bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit</translation>
     </message>
     <message>
         <source>Zu Projekt machen</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn into project</translation>
     </message>
     <message>
         <source>Löschen</source>
-        <translation type="unfinished">Delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Wieder öffnen</source>
-        <translation type="unfinished">Reopen</translation>
+        <translation>Reopen</translation>
     </message>
     <message>
         <source>Abhaken</source>
-        <translation type="unfinished"></translation>
+        <translation>Tick off</translation>
     </message>
 </context>
 <context>
@@ -2627,7 +2627,7 @@
     </message>
     <message>
         <source>Aufgabe</source>
-        <translation type="unfinished">Task</translation>
+        <translation>Task</translation>
     </message>
 </context>
 <context>
@@ -2689,7 +2689,7 @@
     <name>kx::MeetingsListe</name>
     <message>
         <source>Meetings</source>
-        <translation type="unfinished"></translation>
+        <translation>Meetings</translation>
     </message>
 </context>
 <context>
@@ -2731,19 +2731,19 @@
     </message>
     <message>
         <source>Auf %1 h kürzen und buchen</source>
-        <translation type="unfinished"></translation>
+        <translation>Cut to %1 h and book</translation>
     </message>
     <message>
         <source>Verwerfen</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard</translation>
     </message>
     <message>
         <source>Timer lief zu lange</source>
-        <translation type="unfinished"></translation>
+        <translation>Timer ran too long</translation>
     </message>
     <message>
         <source>Der Timer läuft seit über %1 Stunden — vermutlich vergessen zu stoppen. Gebucht werden höchstens %2 Stunden.</source>
-        <translation type="unfinished"></translation>
+        <translation>The timer has been running for over %1 hours — probably forgotten to stop. At most %2 hours will be booked.</translation>
     </message>
 </context>
 <context>
@@ -2861,221 +2861,221 @@
     <name>kx::NotizKarte</name>
     <message>
         <source>Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat</translation>
     </message>
     <message>
         <source>Telefonat</source>
-        <translation type="unfinished"></translation>
+        <translation>Phone call</translation>
     </message>
     <message>
         <source>Gespräch</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversation</translation>
     </message>
     <message>
         <source>Sonstiges</source>
-        <translation type="unfinished">Other</translation>
+        <translation>Other</translation>
     </message>
     <message>
         <source>Entwurf</source>
-        <translation type="unfinished"></translation>
+        <translation>Draft</translation>
     </message>
     <message>
         <source>Offen</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>Ausgewertet</source>
-        <translation type="unfinished"></translation>
+        <translation>Analysed</translation>
     </message>
     <message>
         <source>Abgelegt</source>
-        <translation type="unfinished"></translation>
+        <translation>Filed</translation>
     </message>
     <message>
         <source>Fassung %1 von %2 · frühere Wortlaute bleiben erhalten</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1 of %2 · earlier wordings are kept</translation>
     </message>
     <message>
         <source>%1 offene Vorschläge · %2 übernommen</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 open suggestions · %2 accepted</translation>
     </message>
     <message>
         <source>Projekt fehlt</source>
-        <translation type="unfinished"></translation>
+        <translation>Project missing</translation>
     </message>
     <message>
         <source>Ins Projekt geben</source>
-        <translation type="unfinished"></translation>
+        <translation>Release to project</translation>
     </message>
     <message>
         <source>Erst danach ist die Notiz im Projekt sichtbar und auswertbar</source>
-        <translation type="unfinished"></translation>
+        <translation>Only then is the note visible in the project and can be analysed</translation>
     </message>
     <message>
         <source>Das Projekt dieser Notiz existiert nicht mehr</source>
-        <translation type="unfinished"></translation>
+        <translation>The project of this note no longer exists</translation>
     </message>
     <message>
         <source>Der Entwurf wird verworfen.</source>
-        <translation type="unfinished"></translation>
+        <translation>The draft will be discarded.</translation>
     </message>
     <message>
         <source>Korrigieren (neue Fassung)</source>
-        <translation type="unfinished"></translation>
+        <translation>Correct (new version)</translation>
     </message>
     <message>
         <source>Als neue Fassung sichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Save as new version</translation>
     </message>
     <message>
         <source>wertet aus …</source>
-        <translation type="unfinished"></translation>
+        <translation>analysing …</translation>
     </message>
     <message>
         <source>Auswerten (KI)</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyse (AI)</translation>
     </message>
     <message>
         <source>Zieht Handlungen aus dem Text — als Vorschläge im PL-Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Extracts actions from the text — as suggestions in the PM dialogue</translation>
     </message>
     <message>
         <source>KI-Anbieter in den Einstellungen hinterlegen</source>
-        <translation type="unfinished"></translation>
+        <translation>Set up an AI provider in the settings</translation>
     </message>
     <message>
         <source>Protokoll öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Open minutes</translation>
     </message>
     <message>
         <source>Protokoll (Word)</source>
-        <translation type="unfinished">Minutes (Word)</translation>
+        <translation>Minutes (Word)</translation>
     </message>
     <message>
         <source>Erzeugt aus der Notiz ein Protokoll nach Vorlage — nicht bediente Abschnitte entfallen</source>
-        <translation type="unfinished"></translation>
+        <translation>Creates minutes from the note using the template — unused sections are left out</translation>
     </message>
     <message>
         <source>Zurückziehen</source>
-        <translation type="unfinished"></translation>
+        <translation>Withdraw</translation>
     </message>
     <message>
         <source>Zurück in den Entwurf; offene Vorschläge daraus entfallen</source>
-        <translation type="unfinished"></translation>
+        <translation>Back to draft; open suggestions from it are dropped</translation>
     </message>
     <message>
         <source>Übernommene Vorschläge bleiben — das holt kein Zurückziehen ein</source>
-        <translation type="unfinished"></translation>
+        <translation>Accepted suggestions stay — withdrawing does not undo them</translation>
     </message>
     <message>
         <source>Ablegen</source>
-        <translation type="unfinished"></translation>
+        <translation>File away</translation>
     </message>
 </context>
 <context>
     <name>kx::NotizLauf</name>
     <message>
         <source>Ordner %1 lässt sich nicht anlegen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder %1 cannot be created.</translation>
     </message>
     <message>
         <source>Auswertung fehlgeschlagen: </source>
-        <translation type="unfinished">Analysis failed: </translation>
+        <translation>Analysis failed: </translation>
     </message>
     <message>
         <source>Notiz nicht mehr im Projekt — Ergebnis verworfen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Note no longer in the project — result discarded.</translation>
     </message>
     <message>
         <source>Kein Satz enthielt eine Handlung — die Notiz bleibt als Nachweis.</source>
-        <translation type="unfinished"></translation>
+        <translation>No sentence contained an action — the note stays as a record.</translation>
     </message>
     <message>
         <source>%1 Vorschläge im PL-Dialog — dort bestätigen.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 suggestions in the PM dialogue — confirm them there.</translation>
     </message>
     <message>
         <source>%1 Handlungen erkannt, alle bereits als Aufgabe oder Vorschlag vorhanden.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 actions detected, all already present as a task or suggestion.</translation>
     </message>
     <message>
         <source>Protokoll fehlgeschlagen: </source>
-        <translation type="unfinished"></translation>
+        <translation>Minutes failed: </translation>
     </message>
     <message>
         <source>Protokoll erzeugt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Minutes created.</translation>
     </message>
     <message>
         <source>Protokoll gespeichert, Datei nicht geschrieben: </source>
-        <translation type="unfinished"></translation>
+        <translation>Minutes saved, file not written: </translation>
     </message>
 </context>
 <context>
     <name>kx::NotizenView</name>
     <message>
         <source>Als Entwurf sichern</source>
-        <translation type="unfinished"></translation>
+        <translation>Save as draft</translation>
     </message>
     <message>
         <source>Abgelegte zeigen</source>
-        <translation type="unfinished"></translation>
+        <translation>Show filed</translation>
     </message>
     <message>
         <source>Noch keine Notiz erfasst.</source>
-        <translation type="unfinished"></translation>
+        <translation>No notes captured yet.</translation>
     </message>
     <message>
         <source>Notizen</source>
-        <translation type="unfinished">Notes</translation>
+        <translation>Notes</translation>
     </message>
     <message>
         <source>Notiz erfassen</source>
-        <translation type="unfinished"></translation>
+        <translation>Capture note</translation>
     </message>
     <message>
         <source>Chat-Ausschnitt, Telefonnotiz, Gesprächsvermerk. Wird gespeichert — ausgewertet wird erst auf Knopfdruck.</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat excerpt, phone note, conversation memo. It is saved — analysis only happens at the push of a button.</translation>
     </message>
     <message>
         <source>Herkunft</source>
-        <translation type="unfinished"></translation>
+        <translation>Source</translation>
     </message>
     <message>
         <source>Projekt</source>
-        <translation type="unfinished">Project</translation>
+        <translation>Project</translation>
     </message>
     <message>
         <source>— Projekt wählen —</source>
-        <translation type="unfinished"></translation>
+        <translation>— choose project —</translation>
     </message>
     <message>
         <source>Als Entwurf gesichert — liegt in deinem privaten Bereich.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saved as a draft — it is in your private area.</translation>
     </message>
     <message>
         <source>Eingang (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Inbox (%1)</translation>
     </message>
     <message>
         <source>Projekt nicht gefunden — Entwurf bleibt privat.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project not found — draft stays private.</translation>
     </message>
     <message>
         <source>Im Projekt sichtbar. Auswerten ist ein eigener Schritt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Visible in the project. Analysing is a separate step.</translation>
     </message>
     <message>
         <source>Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut.</source>
-        <translation type="unfinished"></translation>
+        <translation>New version saved — earlier suggestions keep their wording.</translation>
     </message>
     <message>
         <source>Zurückgezogen. Die Notiz ist wieder Entwurf.</source>
-        <translation type="unfinished"></translation>
+        <translation>Withdrawn. The note is a draft again.</translation>
     </message>
     <message>
         <source>Zurückgezogen — %1 offene Vorschläge entfallen. Übernommenes bleibt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Withdrawn — %1 open suggestions dropped. Accepted ones stay.</translation>
     </message>
 </context>
 <context>
@@ -3233,55 +3233,55 @@
     <name>kx::PersonAbwesenheitenSektion</name>
     <message>
         <source>Urlaub</source>
-        <translation type="unfinished"></translation>
+        <translation>Holiday</translation>
     </message>
     <message>
         <source>Krank</source>
-        <translation type="unfinished"></translation>
+        <translation>Sick</translation>
     </message>
     <message>
         <source>Fortbildung</source>
-        <translation type="unfinished"></translation>
+        <translation>Training</translation>
     </message>
     <message>
         <source>Teilzeit/Freistellung</source>
-        <translation type="unfinished"></translation>
+        <translation>Part-time/leave</translation>
     </message>
     <message>
         <source>Sonstiges</source>
-        <translation type="unfinished">Other</translation>
+        <translation>Other</translation>
     </message>
     <message>
         <source>Voll verfügbar — kein Urlaub / keine Freistellung eingetragen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fully available — no holiday / no leave entered.</translation>
     </message>
     <message>
         <source>Zeitraum hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Add period</translation>
     </message>
     <message>
         <source>Art</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>von</source>
-        <translation type="unfinished"></translation>
+        <translation>from</translation>
     </message>
     <message>
         <source>bis</source>
-        <translation type="unfinished"></translation>
+        <translation>to</translation>
     </message>
     <message>
         <source>Prozent verfügbar</source>
-        <translation type="unfinished"></translation>
+        <translation>Percent available</translation>
     </message>
     <message>
         <source>% verf.</source>
-        <translation type="unfinished"></translation>
+        <translation>% avail.</translation>
     </message>
     <message>
         <source>Zeitraum entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove period</translation>
     </message>
 </context>
 <context>
@@ -3295,119 +3295,119 @@
     <name>kx::PersonDetail</name>
     <message>
         <source>Öffnet das Projekt „%1“</source>
-        <translation type="unfinished"></translation>
+        <translation>Opens the project “%1”</translation>
     </message>
     <message>
         <source>Mitarbeiter wählen</source>
-        <translation type="unfinished">Choose a person</translation>
+        <translation>Choose a person</translation>
     </message>
     <message>
         <source>Links einen Mitarbeiter wählen oder neu anlegen.</source>
-        <translation type="unfinished">Choose a person on the left or create a new one.</translation>
+        <translation>Choose a person on the left or create a new one.</translation>
     </message>
     <message>
         <source>Skills (Level 1–5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Skills (level 1–5)</translation>
     </message>
     <message>
         <source>Verfügbarkeit &amp; Urlaub</source>
-        <translation type="unfinished"></translation>
+        <translation>Availability &amp; holiday</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished">Name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Mitarbeiter-Kennung (global)</source>
-        <translation type="unfinished"></translation>
+        <translation>Person ID (global)</translation>
     </message>
     <message>
         <source>Kontakt</source>
-        <translation type="unfinished"></translation>
+        <translation>Contact</translation>
     </message>
     <message>
         <source>E-Mail</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail</translation>
     </message>
     <message>
         <source>Telefon</source>
-        <translation type="unfinished"></translation>
+        <translation>Phone</translation>
     </message>
     <message>
         <source>Kapazität &amp; Kosten</source>
-        <translation type="unfinished"></translation>
+        <translation>Capacity &amp; costs</translation>
     </message>
     <message>
         <source>z. B. 2,5</source>
-        <translation type="unfinished"></translation>
+        <translation>e.g. 2.5</translation>
     </message>
     <message>
         <source>Kapazität</source>
-        <translation type="unfinished"></translation>
+        <translation>Capacity</translation>
     </message>
     <message>
         <source>Personentage pro Woche für Projektarbeit</source>
-        <translation type="unfinished"></translation>
+        <translation>Person-days per week for project work</translation>
     </message>
     <message>
         <source>z. B. 850</source>
-        <translation type="unfinished"></translation>
+        <translation>e.g. 850</translation>
     </message>
     <message>
         <source>Tagessatz</source>
-        <translation type="unfinished"></translation>
+        <translation>Day rate</translation>
     </message>
     <message>
         <source>Tagessatz €/PT — für die Kostensicht der Budgets (optional)</source>
-        <translation type="unfinished"></translation>
+        <translation>Day rate €/PD — for the cost view of the budgets (optional)</translation>
     </message>
     <message>
         <source>Budget</source>
-        <translation type="unfinished">Budget</translation>
+        <translation>Budget</translation>
     </message>
     <message>
         <source>z. B. 3</source>
-        <translation type="unfinished"></translation>
+        <translation>e.g. 3</translation>
     </message>
     <message>
         <source>Budget je Woche — Agenten werden über Budget geplant, nicht über Stunden</source>
-        <translation type="unfinished"></translation>
+        <translation>Budget per week — agents are planned by budget, not by hours</translation>
     </message>
     <message>
         <source>Team &amp; Region</source>
-        <translation type="unfinished"></translation>
+        <translation>Team &amp; region</translation>
     </message>
     <message>
         <source>Team</source>
-        <translation type="unfinished">Team</translation>
+        <translation>Team</translation>
     </message>
     <message>
         <source>Abweichendes Bundesland (z. B. anderer Standort)</source>
-        <translation type="unfinished"></translation>
+        <translation>Different federal state (e.g. another location)</translation>
     </message>
     <message>
         <source>Tenant-Standard</source>
-        <translation type="unfinished"></translation>
+        <translation>Tenant default</translation>
     </message>
     <message>
         <source>Feiertage</source>
-        <translation type="unfinished"></translation>
+        <translation>Public holidays</translation>
     </message>
     <message>
         <source>Notizen</source>
-        <translation type="unfinished">Notes</translation>
+        <translation>Notes</translation>
     </message>
     <message>
         <source>Projekte</source>
-        <translation type="unfinished">Projects</translation>
+        <translation>Projects</translation>
     </message>
     <message>
         <source>In keinem Projekt beteiligt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Not involved in any project.</translation>
     </message>
     <message>
         <source>— kein Team —</source>
-        <translation type="unfinished">— no team —</translation>
+        <translation>— no team —</translation>
     </message>
 </context>
 <context>
@@ -3448,15 +3448,15 @@
     <name>kx::PersonPicker</name>
     <message>
         <source>Mitarbeiter</source>
-        <translation type="unfinished">People</translation>
+        <translation>People</translation>
     </message>
     <message>
         <source> (KI-Agent)</source>
-        <translation type="unfinished"></translation>
+        <translation> (AI agent)</translation>
     </message>
     <message>
         <source>— nicht zugeordnet —</source>
-        <translation type="unfinished"></translation>
+        <translation>— not assigned —</translation>
     </message>
 </context>
 <context>
@@ -3490,23 +3490,23 @@
     <name>kx::PersonSkillsSektion</name>
     <message>
         <source>Skill zuordnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Assign skill</translation>
     </message>
     <message>
         <source>Neuer Skill (z. B. Statik)</source>
-        <translation type="unfinished"></translation>
+        <translation>New skill (e.g. structural engineering)</translation>
     </message>
     <message>
         <source>Skill anlegen und zuordnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Create and assign skill</translation>
     </message>
     <message>
         <source>Level %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Level %1</translation>
     </message>
     <message>
         <source>Skill von dieser Person entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove skill from this person</translation>
     </message>
 </context>
 <context>
@@ -3601,19 +3601,19 @@
     <name>kx::ProjectDetail</name>
     <message>
         <source>Projekt</source>
-        <translation type="unfinished">Project</translation>
+        <translation>Project</translation>
     </message>
     <message>
         <source>KI-Feed ein-/ausblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Show/hide AI feed</translation>
     </message>
     <message>
         <source>Noch keine KI-Auswertung — oben starten.</source>
-        <translation type="unfinished"></translation>
+        <translation>No AI analysis yet — start it above.</translation>
     </message>
     <message>
         <source>Beteiligte</source>
-        <translation type="unfinished"></translation>
+        <translation>Participants</translation>
     </message>
 </context>
 <context>
@@ -3631,170 +3631,170 @@
     <name>kx::ProjektKopf</name>
     <message>
         <source>KÜRZEL</source>
-        <translation type="unfinished"></translation>
+        <translation>KEY</translation>
     </message>
     <message>
         <source>Projektkürzel — Präfix aller Kennungen (z. B. QLT-42). Änderung wirkt sofort auf alle Anzeigen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project key — prefix of all IDs (e.g. QLT-42). Changes apply to all displays immediately.</translation>
     </message>
     <message>
         <source>Projektkürzel</source>
-        <translation type="unfinished"></translation>
+        <translation>Project key</translation>
     </message>
     <message>
         <source>Verlauf</source>
-        <translation type="unfinished">Course</translation>
+        <translation>History</translation>
     </message>
     <message>
         <source>Projektname</source>
-        <translation type="unfinished">Project name</translation>
+        <translation>Project name</translation>
     </message>
     <message>
         <source>Frühere Fassungen ansehen und wiederherstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>View and restore earlier versions</translation>
     </message>
     <message>
         <source>Projekt · %1 Meeting(s) · seit %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Project · %1 meeting(s) · since %2</translation>
     </message>
     <message>
         <source>Projekt</source>
-        <translation type="unfinished">Project</translation>
+        <translation>Project</translation>
     </message>
 </context>
 <context>
     <name>kx::ProjektNotizen</name>
     <message>
         <source>Projekt-Notizen</source>
-        <translation type="unfinished"></translation>
+        <translation>Project notes</translation>
     </message>
 </context>
 <context>
     <name>kx::ProjektPlatzhalter</name>
     <message>
         <source>Diese Ansicht folgt in einer späteren Version.</source>
-        <translation type="unfinished">This view follows in a later version.</translation>
+        <translation>This view follows in a later version.</translation>
     </message>
 </context>
 <context>
     <name>kx::ProjektVerlaufView</name>
     <message>
         <source>Wiederherstellen …</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore …</translation>
     </message>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished">Close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Versionsverlauf</source>
-        <translation type="unfinished"></translation>
+        <translation>Version history</translation>
     </message>
     <message>
         <source>„%1“ — der Server bewahrt jede gespeicherte Fassung auf. Du kannst eine ältere Fassung als neuen aktuellen Stand wiederherstellen.</source>
-        <translation type="unfinished"></translation>
+        <translation>“%1” — the server keeps every saved version. You can restore an older version as the new current state.</translation>
     </message>
     <message>
         <source>Lade …</source>
-        <translation type="unfinished"></translation>
+        <translation>Loading …</translation>
     </message>
     <message>
         <source>Nicht am Server angemeldet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Not signed in to the server.</translation>
     </message>
     <message>
         <source>Version v%1 wiederherstellen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore version v%1?</translation>
     </message>
     <message>
         <source>Der aktuelle Stand bleibt als Fassung im Verlauf erhalten — Wiederherstellen ist selbst rückgängig machbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>The current state stays in the history as a version — restoring can itself be undone.</translation>
     </message>
     <message>
         <source>v%1 als neuen Stand herstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Make v%1 the new state</translation>
     </message>
     <message>
         <source>Verlauf nicht ladbar</source>
-        <translation type="unfinished"></translation>
+        <translation>History could not be loaded</translation>
     </message>
     <message>
         <source>Noch kein Verlauf</source>
-        <translation type="unfinished"></translation>
+        <translation>No history yet</translation>
     </message>
     <message>
         <source>Sobald dieses Projekt gespeichert/synchronisiert wird, entstehen Fassungen.</source>
-        <translation type="unfinished"></translation>
+        <translation>As soon as this project is saved/synchronised, versions are created.</translation>
     </message>
     <message>
         <source>von </source>
-        <translation type="unfinished"></translation>
+        <translation>by </translation>
     </message>
     <message>
         <source>aktuell</source>
-        <translation type="unfinished"></translation>
+        <translation>current</translation>
     </message>
     <message>
         <source>Wiederherstellen</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore</translation>
     </message>
 </context>
 <context>
     <name>kx::ProjektZeile</name>
     <message>
         <source>Klick öffnet die Aufgabe</source>
-        <translation type="unfinished"></translation>
+        <translation>Click to open the task</translation>
     </message>
     <message>
         <source>Zum Projekt springen</source>
-        <translation type="unfinished"></translation>
+        <translation>Go to project</translation>
     </message>
 </context>
 <context>
     <name>kx::ProjektZugriffSection</name>
     <message>
         <source>Zugriff (Server)</source>
-        <translation type="unfinished"></translation>
+        <translation>Access (server)</translation>
     </message>
     <message>
         <source>Wer dieses Projekt am Server sehen und bearbeiten darf.</source>
-        <translation type="unfinished"></translation>
+        <translation>Who may see and edit this project on the server.</translation>
     </message>
     <message>
         <source>Mitglied hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Add member</translation>
     </message>
     <message>
         <source>Lade …</source>
-        <translation type="unfinished"></translation>
+        <translation>Loading …</translation>
     </message>
     <message>
         <source>Projekt-Admin</source>
-        <translation type="unfinished"></translation>
+        <translation>Project admin</translation>
     </message>
     <message>
         <source>Projekt-User</source>
-        <translation type="unfinished"></translation>
+        <translation>Project user</translation>
     </message>
     <message>
         <source>Zugriff entziehen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Revoke access?</translation>
     </message>
     <message>
         <source>„%1“ verliert den Zugriff auf dieses Projekt.</source>
-        <translation type="unfinished"></translation>
+        <translation>“%1” loses access to this project.</translation>
     </message>
     <message>
         <source>Entziehen</source>
-        <translation type="unfinished"></translation>
+        <translation>Revoke</translation>
     </message>
     <message>
         <source>Rolle: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Role: %1</translation>
     </message>
     <message>
         <source>Zugriff entziehen</source>
-        <translation type="unfinished"></translation>
+        <translation>Revoke access</translation>
     </message>
 </context>
 <context>
@@ -3828,11 +3828,11 @@
     <name>kx::PulsPunkt</name>
     <message>
         <source>Zeiterfassung pausiert</source>
-        <translation type="unfinished"></translation>
+        <translation>Time tracking paused</translation>
     </message>
     <message>
         <source>Zeiterfassung läuft</source>
-        <translation type="unfinished"></translation>
+        <translation>Time tracking running</translation>
     </message>
 </context>
 <context>
@@ -4445,39 +4445,39 @@
     <name>kx::SkillManagerView</name>
     <message>
         <source>Skills verwalten</source>
-        <translation type="unfinished">Manage skills</translation>
+        <translation>Manage skills</translation>
     </message>
     <message>
         <source>Globale Skill-Liste — Mitarbeiter (Level) und Aufgaben (Anforderung) verweisen darauf.</source>
-        <translation type="unfinished"></translation>
+        <translation>Global skill list — people (level) and tasks (requirement) refer to it.</translation>
     </message>
     <message>
         <source>Anlegen</source>
-        <translation type="unfinished">Create</translation>
+        <translation>Create</translation>
     </message>
     <message>
         <source>Noch keine Skills angelegt.</source>
-        <translation type="unfinished"></translation>
+        <translation>No skills created yet.</translation>
     </message>
     <message>
         <source>Neuen Skill anlegen</source>
-        <translation type="unfinished"></translation>
+        <translation>Create new skill</translation>
     </message>
     <message>
         <source>%1 Person(en)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 person(s)</translation>
     </message>
     <message>
         <source>Skill</source>
-        <translation type="unfinished"></translation>
+        <translation>Skill</translation>
     </message>
     <message>
         <source>Der Skill verschwindet bei allen Personen.</source>
-        <translation type="unfinished"></translation>
+        <translation>The skill disappears from all people.</translation>
     </message>
     <message>
         <source>Skill löschen — er verschwindet bei allen Personen</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete skill — it disappears from all people</translation>
     </message>
 </context>
 <context>
@@ -4591,165 +4591,165 @@
     <name>kx::SyncKonfliktView</name>
     <message>
         <source>Schließen</source>
-        <translation type="unfinished">Close</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Synchronisierungs-Konflikte</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronisation conflicts</translation>
     </message>
     <message>
         <source>Hier wurde parallel gearbeitet — an einem Projekt oder am Mitarbeiter-Pool. Aktuell gilt der Server-Stand; dein lokaler Stand wurde als Sicherung behalten. Wähle, welcher Stand gelten soll.</source>
-        <translation type="unfinished"></translation>
+        <translation>Work was done in parallel here — on a project or on the people pool. The server version currently applies; your local version was kept as a backup. Choose which version should apply.</translation>
     </message>
     <message>
         <source>Keine offenen Konflikte</source>
-        <translation type="unfinished"></translation>
+        <translation>No open conflicts</translation>
     </message>
     <message>
         <source>Server-Version v%1 ist aktiv. Gesichert: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Server version v%1 is active. Saved: %2</translation>
     </message>
     <message>
         <source>Meinen Stand durchsetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Use my version</translation>
     </message>
     <message>
         <source>Server-Stand behalten</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep server version</translation>
     </message>
 </context>
 <context>
     <name>kx::TaetigkeitZeile</name>
     <message>
         <source>Eintrag verwerfen — die Zeit ist dann weg</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard entry — the time is then gone</translation>
     </message>
     <message>
         <source>Std</source>
-        <translation type="unfinished"></translation>
+        <translation>hrs</translation>
     </message>
     <message>
         <source>h</source>
-        <translation type="unfinished"></translation>
+        <translation>h</translation>
     </message>
     <message>
         <source>Dokument an diese Tätigkeit anhängen</source>
-        <translation type="unfinished"></translation>
+        <translation>Attach a document to this activity</translation>
     </message>
     <message>
         <source>Notiz — woran wurde gearbeitet?</source>
-        <translation type="unfinished"></translation>
+        <translation>Note — what was worked on?</translation>
     </message>
     <message>
         <source>wer?</source>
-        <translation type="unfinished"></translation>
+        <translation>who?</translation>
     </message>
     <message>
         <source>Mir zuweisen</source>
-        <translation type="unfinished">Assign to me</translation>
+        <translation>Assign to me</translation>
     </message>
     <message>
         <source>— wer —</source>
-        <translation type="unfinished"></translation>
+        <translation>— who —</translation>
     </message>
     <message>
         <source>(ohne Name)</source>
-        <translation type="unfinished">(no name)</translation>
+        <translation>(no name)</translation>
     </message>
     <message>
         <source>fakturierbar</source>
-        <translation type="unfinished"></translation>
+        <translation>billable</translation>
     </message>
     <message>
         <source>intern</source>
-        <translation type="unfinished"></translation>
+        <translation>internal</translation>
     </message>
     <message>
         <source>Umschalten zwischen fakturierbar und intern</source>
-        <translation type="unfinished"></translation>
+        <translation>Switch between billable and internal</translation>
     </message>
     <message>
         <source>Abrechnungsart wählen — bestimmt zugleich, ob die Zeit fakturierbar ist</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose billing type — also decides whether the time is billable</translation>
     </message>
     <message>
         <source> h vom </source>
-        <translation type="unfinished"></translation>
+        <translation> h on </translation>
     </message>
     <message>
         <source> werden gelöscht.</source>
-        <translation type="unfinished"></translation>
+        <translation> will be deleted.</translation>
     </message>
     <message>
         <source>Zeiteintrag verwerfen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard time entry?</translation>
     </message>
     <message>
         <source>Verwerfen</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard</translation>
     </message>
 </context>
 <context>
     <name>kx::TeamVerwaltungView</name>
     <message>
         <source>Anlegen</source>
-        <translation type="unfinished">Create</translation>
+        <translation>Create</translation>
     </message>
     <message>
         <source>Teams</source>
-        <translation type="unfinished">Teams</translation>
+        <translation>Teams</translation>
     </message>
     <message>
         <source>Teams fassen interne Mitarbeiter zusammen (Gesamtauslastung in der Matrix). Die Zuordnung erfolgt am Mitarbeiter. Tenant-weit synchronisiert.</source>
-        <translation type="unfinished"></translation>
+        <translation>Teams group internal people (total utilisation in the matrix). The assignment is made on the person. Synchronised across the tenant.</translation>
     </message>
     <message>
         <source>Noch keine Teams angelegt — Teams gruppieren Mitarbeiter für den Kapazitäts-Forecast.</source>
-        <translation type="unfinished"></translation>
+        <translation>No teams created yet — teams group people for the capacity forecast.</translation>
     </message>
     <message>
         <source>Neues Team (z. B. Backend, PMO)</source>
-        <translation type="unfinished"></translation>
+        <translation>New team (e.g. Backend, PMO)</translation>
     </message>
     <message>
         <source>Neues Team</source>
-        <translation type="unfinished"></translation>
+        <translation>New team</translation>
     </message>
     <message>
         <source>Team-Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Team name</translation>
     </message>
     <message>
         <source>Team löschen (Mitglieder bleiben im Pool)</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete team (members stay in the pool)</translation>
     </message>
     <message>
         <source>Team löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete team</translation>
     </message>
     <message>
         <source>Lead:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lead:</translation>
     </message>
     <message>
         <source>Lead</source>
-        <translation type="unfinished"></translation>
+        <translation>Lead</translation>
     </message>
     <message>
         <source>· %1 Mitglied(er)</source>
-        <translation type="unfinished"></translation>
+        <translation>· %1 member(s)</translation>
     </message>
     <message>
         <source>Team löschen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete team?</translation>
     </message>
     <message>
         <source>“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt.</source>
-        <translation type="unfinished"></translation>
+        <translation>” will be deleted across the tenant. The members stay in the pool; only the assignment goes.</translation>
     </message>
     <message>
         <source>Löschen</source>
-        <translation type="unfinished">Delete</translation>
+        <translation>Delete</translation>
     </message>
 </context>
 <context>
@@ -4887,7 +4887,7 @@
     </message>
     <message>
         <source>Kontorix — %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontorix — %1</translation>
     </message>
 </context>
 <context>
@@ -5191,78 +5191,78 @@
     <name>kx::WissensEintragKarte</name>
     <message>
         <source>Details ein-/ausblenden</source>
-        <translation type="unfinished"></translation>
+        <translation>Show/hide details</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished">Name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Löschen</source>
-        <translation type="unfinished">Delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>Hinweis, WO der Zugang liegt (z. B. „Trelvo-Ordner QLT“)</source>
-        <translation type="unfinished"></translation>
+        <translation>Hint WHERE the access is kept (e.g. “Trelvo folder QLT”)</translation>
     </message>
     <message>
         <source>Sieht nach Klartext-Credentials aus — bitte nur den ABLAGEORT nennen (harte Regel).</source>
-        <translation type="unfinished"></translation>
+        <translation>Looks like plain-text credentials — please name only the STORAGE LOCATION (hard rule).</translation>
     </message>
     <message>
         <source>Kontext, Ansprechpartner, Eigenheiten …</source>
-        <translation type="unfinished"></translation>
+        <translation>Context, contacts, quirks …</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Umgebung</source>
-        <translation type="unfinished"></translation>
+        <translation>Environment</translation>
     </message>
     <message>
         <source>Zugang</source>
-        <translation type="unfinished"></translation>
+        <translation>Access</translation>
     </message>
     <message>
         <source>Notiz</source>
-        <translation type="unfinished"></translation>
+        <translation>Note</translation>
     </message>
 </context>
 <context>
     <name>kx::WissensbasisSection</name>
     <message>
         <source>Wissensbasis</source>
-        <translation type="unfinished"></translation>
+        <translation>Knowledge base</translation>
     </message>
     <message>
         <source>Systeme, Ablagen, Übersichten, Glossar — landet in Absprungleiste, Strg+K-Suche und Aufgaben-Rüstkasten. Zugänge nur als Hinweis (wo liegt das Passwort), nie im Klartext.</source>
-        <translation type="unfinished"></translation>
+        <translation>Systems, filing, overviews, glossary — ends up in the jump bar, Ctrl+K search and task toolkit. Access only as a hint (where the password is kept), never in plain text.</translation>
     </message>
     <message>
         <source>System</source>
-        <translation type="unfinished">System</translation>
+        <translation>System</translation>
     </message>
     <message>
         <source>Ablage</source>
-        <translation type="unfinished"></translation>
+        <translation>Filing</translation>
     </message>
     <message>
         <source>Übersicht</source>
-        <translation type="unfinished">Overview</translation>
+        <translation>Overview</translation>
     </message>
     <message>
         <source>Glossar</source>
-        <translation type="unfinished"></translation>
+        <translation>Glossary</translation>
     </message>
     <message>
         <source>%1 hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Add %1</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -5334,216 +5334,216 @@
     <name>kx::ZeitLaufendView</name>
     <message>
         <source>Stopp</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Verwerfen — die Zeit wird nicht gebucht</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard — the time is not booked</translation>
     </message>
     <message>
         <source>Startzeit oder Pause korrigieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Correct start time or break</translation>
     </message>
     <message>
         <source>Weitergearbeitet, obwohl die Uhr stand? Ende nach hinten schieben — die Pause wird entsprechend kürzer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kept working although the clock had stopped? Move the end later — the break gets shorter accordingly.</translation>
     </message>
     <message>
         <source>Begonnen um</source>
-        <translation type="unfinished"></translation>
+        <translation>Started at</translation>
     </message>
     <message>
         <source>Gearbeitet bis</source>
-        <translation type="unfinished"></translation>
+        <translation>Worked until</translation>
     </message>
     <message>
         <source>woran gearbeitet?</source>
-        <translation type="unfinished"></translation>
+        <translation>what did you work on?</translation>
     </message>
     <message>
         <source>fakturierbar</source>
-        <translation type="unfinished"></translation>
+        <translation>billable</translation>
     </message>
     <message>
         <source>intern</source>
-        <translation type="unfinished"></translation>
+        <translation>internal</translation>
     </message>
     <message>
         <source>Aufgabe</source>
-        <translation type="unfinished">Task</translation>
+        <translation>Task</translation>
     </message>
     <message>
         <source>Notiz</source>
-        <translation type="unfinished"></translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>Abrechnung</source>
-        <translation type="unfinished"></translation>
+        <translation>Billing</translation>
     </message>
     <message>
         <source>noch offen</source>
-        <translation type="unfinished"></translation>
+        <translation>still open</translation>
     </message>
     <message>
         <source>Fortsetzen</source>
-        <translation type="unfinished">Resume</translation>
+        <translation>Resume</translation>
     </message>
     <message>
         <source>Pause — die Zeit läuft nicht weiter</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause — the time stops running</translation>
     </message>
     <message>
         <source>pausiert</source>
-        <translation type="unfinished"></translation>
+        <translation>paused</translation>
     </message>
     <message>
         <source>pausiert (Ruhezustand)</source>
-        <translation type="unfinished"></translation>
+        <translation>paused (sleep)</translation>
     </message>
     <message>
         <source>pausiert (App war zu)</source>
-        <translation type="unfinished"></translation>
+        <translation>paused (app was closed)</translation>
     </message>
     <message>
         <source>· seit </source>
-        <translation type="unfinished"></translation>
+        <translation>· since </translation>
     </message>
     <message>
         <source>Im Eingang dieses Projekts warten bereits </source>
-        <translation type="unfinished"></translation>
+        <translation>The inbox of this project already holds </translation>
     </message>
     <message>
         <source> h ohne Aufgabe — sie zählen noch nicht in die Planung.</source>
-        <translation type="unfinished"></translation>
+        <translation> h without a task — they do not count towards planning yet.</translation>
     </message>
     <message>
         <source>Ohne Aufgabe wartet die Zeit im Eingang des Projekts und zählt noch nicht in die Planung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Without a task, the time waits in the project inbox and does not count towards planning yet.</translation>
     </message>
     <message>
         <source>ergibt </source>
-        <translation type="unfinished"></translation>
+        <translation>giving </translation>
     </message>
     <message>
         <source> gearbeitet</source>
-        <translation type="unfinished"></translation>
+        <translation> worked</translation>
     </message>
     <message>
         <source>· </source>
-        <translation type="unfinished"></translation>
+        <translation>· </translation>
     </message>
     <message>
         <source> min Pause</source>
-        <translation type="unfinished"></translation>
+        <translation> min break</translation>
     </message>
     <message>
         <source>Aufnahme verwerfen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard tracked time?</translation>
     </message>
     <message>
         <source>Die bisher erfasste Zeit wird nicht gebucht.</source>
-        <translation type="unfinished"></translation>
+        <translation>The time tracked so far will not be booked.</translation>
     </message>
     <message>
         <source>Verwerfen</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard</translation>
     </message>
 </context>
 <context>
     <name>kx::ZeitNachtragenView</name>
     <message>
         <source>Buchen</source>
-        <translation type="unfinished"></translation>
+        <translation>Book</translation>
     </message>
     <message>
         <source>Ohne Aufgabe landet die Zeit im Zeit-Eingang des Projekts und zählt noch nicht in Rest und Gate-Ampel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Without a task, the time lands in the project&apos;s time inbox and does not yet count towards remaining effort and the gate traffic light.</translation>
     </message>
     <message>
         <source>Zeit nachtragen</source>
-        <translation type="unfinished"></translation>
+        <translation>Book time later</translation>
     </message>
     <message>
         <source>Projekt</source>
-        <translation type="unfinished">Project</translation>
+        <translation>Project</translation>
     </message>
     <message>
         <source>Aufgabe</source>
-        <translation type="unfinished">Task</translation>
+        <translation>Task</translation>
     </message>
     <message>
         <source>Heute gebucht</source>
-        <translation type="unfinished"></translation>
+        <translation>Booked today</translation>
     </message>
     <message>
         <source>heute %1 h</source>
-        <translation type="unfinished"></translation>
+        <translation>today %1 h</translation>
     </message>
     <message>
         <source>wählen …</source>
-        <translation type="unfinished"></translation>
+        <translation>choose …</translation>
     </message>
     <message>
         <source>Eingang</source>
-        <translation type="unfinished">Inbox</translation>
+        <translation>Inbox</translation>
     </message>
     <message>
         <source>(ohne Name)</source>
-        <translation type="unfinished">(no name)</translation>
+        <translation>(no name)</translation>
     </message>
     <message>
         <source>— ohne Aufgabe (Eingang)</source>
-        <translation type="unfinished"></translation>
+        <translation>— without task (inbox)</translation>
     </message>
     <message>
         <source>(ohne Titel)</source>
-        <translation type="unfinished"></translation>
+        <translation>(no title)</translation>
     </message>
 </context>
 <context>
     <name>kx::ZeitProjektZeile</name>
     <message>
         <source>%1 h offen</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 h open</translation>
     </message>
 </context>
 <context>
     <name>kx::ZeitStartView</name>
     <message>
         <source>Keine Projekte vorhanden.</source>
-        <translation type="unfinished"></translation>
+        <translation>No projects available.</translation>
     </message>
     <message>
         <source>Kein Treffer.</source>
-        <translation type="unfinished"></translation>
+        <translation>No hits.</translation>
     </message>
     <message>
         <source>Zeit erfassen</source>
-        <translation type="unfinished">Track time</translation>
+        <translation>Track time</translation>
     </message>
     <message>
         <source>nichts läuft</source>
-        <translation type="unfinished"></translation>
+        <translation>nothing running</translation>
     </message>
     <message>
         <source>Projekt suchen …</source>
-        <translation type="unfinished"></translation>
+        <translation>Search project …</translation>
     </message>
     <message>
         <source>Kein Mitarbeiter zugeordnet — erfasste Zeit bekommt keinen Namen.</source>
-        <translation type="unfinished"></translation>
+        <translation>No person linked — tracked time gets no name.</translation>
     </message>
     <message>
         <source>Benutzer verwalten</source>
-        <translation type="unfinished"></translation>
+        <translation>Manage users</translation>
     </message>
     <message>
         <source>Erfassung starten</source>
-        <translation type="unfinished"></translation>
+        <translation>Start tracking</translation>
     </message>
     <message>
         <source>Projekt wählen</source>
-        <translation type="unfinished">Choose a project</translation>
+        <translation>Choose a project</translation>
     </message>
 </context>
 <context>
