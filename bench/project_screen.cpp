@@ -164,12 +164,19 @@ int main(int argc, char* argv[])
     auto* editor = screen->findChild<ProjektNotizen*>()->editor();
     editor->setFocus();
     int n = 0;
+    // The key event and then whatever the change left to paint.
     const double taste = bench::medianMs(laeufe, [&] {
         const QString zeichen(QChar(u'a' + (n++ % 26)));
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, zeichen);
         QApplication::sendEvent(editor->viewport(), &druck);
-        screen->repaint();
+        QApplication::processEvents();
     });
+    const double nurTaste = bench::medianMs(laeufe, [&] {
+        const QString zeichen(QChar(u'a' + (n++ % 26)));
+        QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, zeichen);
+        QApplication::sendEvent(editor->viewport(), &druck);
+    });
+    QApplication::processEvents();
     // The bare change path: no screen follows it.
     screen.reset();
     const double update = bench::medianMs(laeufe, [&] {
@@ -180,6 +187,7 @@ int main(int argc, char* argv[])
     projects.flush();
     std::printf("Projektseite öffnen und malen: %s ms (Ziel ≤ 150)\n", bench::zahl(oeffnen, 1).constData());
     std::printf("Tastendruck in den Notizen bis gemalt: %s ms (Ziel ≤ 16)\n", bench::zahl(taste, 2).constData());
+    std::printf("davon ohne Malen: %s ms\n", bench::zahl(nurTaste, 2).constData());
     std::printf("ProjectStore::update derselben Änderung: %s ms\n", bench::zahl(update, 2).constData());
     std::printf("Verhältnis Tastendruck / update: %s\n", bench::zahl(update > 0 ? taste / update : 0, 2).constData());
     return 0;
