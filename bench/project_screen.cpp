@@ -4,10 +4,10 @@
 // the bare ProjectStore::update of the same edit in the same run.
 //
 //   project_screen [runs]      prints the figures and the ratio keystroke / update
-//   project_screen --zeigen DIR TAB
-//                              shows the main window on that project and tab, both
-//                              panels open, for a few seconds (for screenshots);
-//                              the data go to DIR/kontorix once
+//   project_screen --zeigen DIR PREFIX
+//                              shows the main window on that project, both panels
+//                              open, and saves a screenshot of each tab as
+//                              PREFIX<n>-<tab>.png; the data go to DIR/kontorix once
 #include "base/UserDefaults.h"
 #include "meetings/RecordingController.h"
 #include "ui/main/MainWindow.h"
@@ -36,7 +36,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -75,14 +74,6 @@ QString datenErzeugen(const QString& ordner)
     return gross.id;
 }
 
-std::optional<ProjectTab> tabVon(const QString& name)
-{
-    for (const ProjectTab t : alleProjectTabs)
-        if (label(t).compare(name, Qt::CaseInsensitive) == 0)
-            return t;
-    return std::nullopt;
-}
-
 int zeigen(int argc, char* argv[])
 {
     const QString ordner = QString::fromLocal8Bit(argv[2]);
@@ -106,9 +97,23 @@ int zeigen(int argc, char* argv[])
     ProjectDetail* screen = fenster.projectDetail();
     if (!screen)
         return 1;
-    screen->setTab(tabVon(QString::fromLocal8Bit(argv[3])).value_or(ProjectTab::uebersicht));
     screen->openTask(projects.project(id)->aufgaben.front().id);
-    QTimer::singleShot(5000, &app, &QCoreApplication::quit);
+    // Each tab in turn, photographed from the screen once it has settled.
+    const QString praefix = QString::fromLocal8Bit(argv[3]);
+    auto* schritt = new QTimer(&app);
+    std::size_t naechster = 0;
+    QObject::connect(schritt, &QTimer::timeout, &app, [&] {
+        if (naechster > 0) {
+            const ProjectTab t = alleProjectTabs[naechster - 1];
+            QApplication::primaryScreen()->grabWindow(0).save(praefix + QString::number(naechster) + u'-' + label(t) + QStringLiteral(".png"));
+        }
+        if (naechster == alleProjectTabs.size()) {
+            app.quit();
+            return;
+        }
+        screen->setTab(alleProjectTabs[naechster++]);
+    });
+    schritt->start(1500);
     return app.exec();
 }
 
@@ -159,12 +164,21 @@ int main(int argc, char* argv[])
     auto* editor = screen->findChild<ProjektNotizen*>()->editor();
     editor->setFocus();
     int n = 0;
+    // The key event and then whatever the change left to paint.
     const double taste = bench::medianMs(laeufe, [&] {
         const QString zeichen(QChar(u'a' + (n++ % 26)));
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, zeichen);
         QApplication::sendEvent(editor->viewport(), &druck);
-        screen->repaint();
+        QApplication::processEvents();
     });
+    const double nurTaste = bench::medianMs(laeufe, [&] {
+        const QString zeichen(QChar(u'a' + (n++ % 26)));
+        QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, zeichen);
+        QApplication::sendEvent(editor->viewport(), &druck);
+    });
+    QApplication::processEvents();
+    // The bare change path: no screen follows it.
+    screen.reset();
     const double update = bench::medianMs(laeufe, [&] {
         Project kopie = *projects.project(id);
         kopie.notes += QChar(u'a' + (n++ % 26));
@@ -173,6 +187,7 @@ int main(int argc, char* argv[])
     projects.flush();
     std::printf("Projektseite öffnen und malen: %s ms (Ziel ≤ 150)\n", bench::zahl(oeffnen, 1).constData());
     std::printf("Tastendruck in den Notizen bis gemalt: %s ms (Ziel ≤ 16)\n", bench::zahl(taste, 2).constData());
+    std::printf("davon ohne Malen: %s ms\n", bench::zahl(nurTaste, 2).constData());
     std::printf("ProjectStore::update derselben Änderung: %s ms\n", bench::zahl(update, 2).constData());
     std::printf("Verhältnis Tastendruck / update: %s\n", bench::zahl(update > 0 ? taste / update : 0, 2).constData());
     return 0;

@@ -18,9 +18,11 @@
 #include "ui/review/PLDialogView.h"
 #include "ui/review/RaciConsolidateView.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,6 +35,9 @@ namespace {
 constexpr int spaltenAbstand = 18;
 constexpr int spaltenBreiteMax = 1360;
 constexpr int togglePolster = 7;
+// What the main column keeps, and how narrow a panel may get, on a small window.
+constexpr double spalteMin = 260;
+constexpr double panelMin = 220;
 
 } // namespace
 
@@ -78,6 +83,7 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
     m_toggle->setAccessibleName(tr("KI-Feed ein-/ausblenden"));
     m_toggle->setStyleSheet(QString());
     connect(m_toggle, &QToolButton::clicked, this, &ProjectDetail::toggleFeed);
+    m_scroll->installEventFilter(this);
 
     connect(m_beobachter, &ProjektBeobachter::geaendert, this, &ProjectDetail::folgen);
     connect(&m_u.sessions, &SessionStore::sessionsChanged, m_kopf, &ProjektKopf::folgen);
@@ -124,7 +130,6 @@ QWidget* ProjectDetail::baueHauptspalte()
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(flaeche);
     return m_scroll;
 }
@@ -236,6 +241,7 @@ void ProjectDetail::openTask(const QUuid& aufgabeId)
     m_inspektorRahmen->layout()->addWidget(m_inspektor);
     m_inspektorTrenner->show();
     m_inspektorRahmen->show();
+    panelBreitenSetzen();
 }
 
 void ProjectDetail::closeInspector()
@@ -243,6 +249,7 @@ void ProjectDetail::closeInspector()
     m_inspectorAufgabeId.reset();
     m_inspektorTrenner->hide();
     m_inspektorRahmen->hide();
+    panelBreitenSetzen();
     // Later: the close button that asks for this is still on the stack.
     if (m_inspektor) {
         m_inspektor->hide();
@@ -263,22 +270,41 @@ void ProjectDetail::toggleFeed()
 void ProjectDetail::panelsFolgen(const QString& key)
 {
     const bool alle = key.isEmpty();
-    if (alle || key == ProjektPanels::inspektorBreite.key) {
-        const double b = ProjektPanels::breite(ProjektPanels::inspektorBreite, m_u.defaults);
-        m_inspektorTrenner->setBreite(b);
-        m_inspektorRahmen->setFixedWidth(qRound(b));
-    }
-    if (alle || key == ProjektPanels::feedBreite.key) {
-        const double b = ProjektPanels::breite(ProjektPanels::feedBreite, m_u.defaults);
-        m_feedTrenner->setBreite(b);
-        m_feed->setFixedWidth(qRound(b));
-    }
+    if (alle || key == ProjektPanels::inspektorBreite.key)
+        m_inspektorTrenner->setBreite(ProjektPanels::breite(ProjektPanels::inspektorBreite, m_u.defaults));
+    if (alle || key == ProjektPanels::feedBreite.key)
+        m_feedTrenner->setBreite(ProjektPanels::breite(ProjektPanels::feedBreite, m_u.defaults));
     if (alle || key == ProjektPanels::kiFeedOffen.key) {
         const bool offen = kiFeedOffen();
         m_feedTrenner->setVisible(offen);
         m_feed->setVisible(offen);
         m_toggle->setChecked(offen);
     }
+    panelBreitenSetzen();
+}
+
+void ProjectDetail::panelBreitenSetzen()
+{
+    // The stored widths, unless the window is too narrow for them beside a
+    // usable column: then the open panels give way alike, down to a floor.
+    const bool inspektor = m_inspectorAufgabeId.has_value();
+    const bool feed = !m_feed->isHidden();
+    const double wunschI = inspektor ? m_inspektorTrenner->breite() : 0;
+    const double wunschF = feed ? m_feedTrenner->breite() : 0;
+    const double platz = width() - spalteMin - (inspektor ? m_inspektorTrenner->sizeHint().width() : 0)
+        - (feed ? m_feedTrenner->sizeHint().width() : 0);
+    const double faktor = wunschI + wunschF > platz && wunschI + wunschF > 0 ? std::max(0.0, platz) / (wunschI + wunschF) : 1.0;
+    const auto breite = [&](double wunsch) { return qRound(std::max(std::min(wunsch, panelMin), wunsch * faktor)); };
+    if (inspektor)
+        m_inspektorRahmen->setFixedWidth(breite(wunschI));
+    if (feed)
+        m_feed->setFixedWidth(breite(wunschF));
+}
+
+void ProjectDetail::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    panelBreitenSetzen();
 }
 
 QList<QWidget*> ProjectDetail::reihe() const
@@ -290,11 +316,20 @@ QList<QWidget*> ProjectDetail::reihe() const
     return out;
 }
 
-void ProjectDetail::resizeEvent(QResizeEvent* event)
+bool ProjectDetail::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
+    // The column changes its size when a panel opens, closes or is dragged.
+    if (watched == m_scroll && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        toggleSetzen();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProjectDetail::toggleSetzen()
+{
+    // In the main column's top corner, where it covers none of the panels' controls.
     const QSize groesse = m_toggle->sizeHint() + QSize(togglePolster, togglePolster);
-    m_toggle->setGeometry(width() - groesse.width() - Kit::space::medium, Kit::space::medium, groesse.width(),
+    const int rechts = m_scroll->geometry().right() - m_scroll->verticalScrollBar()->sizeHint().width();
+    m_toggle->setGeometry(rechts - groesse.width() - Kit::space::medium, Kit::space::medium, groesse.width(),
                           groesse.height());
     m_toggle->raise();
 }

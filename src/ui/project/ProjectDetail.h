@@ -89,6 +89,7 @@ Q_SIGNALS:
     void tabChanged(kx::ProjectTab tab);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -97,6 +98,8 @@ private:
     void baueTabInhalt();
     void folgen();
     void panelsFolgen(const QString& key);
+    void toggleSetzen();
+    void panelBreitenSetzen();
     ProjektKontext kontext();
 
     Project m_project;

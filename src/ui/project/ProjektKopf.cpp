@@ -60,7 +60,6 @@ ProjektKopf::ProjektKopf(ProjectDetail& screen, QWidget* parent)
     QPalette pal = m_name->palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     m_name->setPalette(pal);
-    m_zeile->setWordWrap(false);
     Kit::setTextRole(m_zeile, Kit::Role::secondary);
     m_verlauf->setFont(Kit::font(Kit::Text::callout));
     m_verlauf->setToolTip(tr("Frühere Fassungen ansehen und wiederherstellen"));

@@ -7,8 +7,13 @@ namespace kx::TextAbgleich {
 
 void zeige(QLineEdit* feld, const QString& text)
 {
-    if (feld->text() != text)
-        feld->setText(text);
+    if (feld->text() == text)
+        return;
+    const bool ersteFuellung = feld->text().isEmpty() && !feld->hasFocus();
+    feld->setText(text);
+    // A field filled while nobody types in it shows its text from the start.
+    if (ersteFuellung)
+        feld->setCursorPosition(0);
 }
 
 void zeige(QPlainTextEdit* feld, const QString& text)

@@ -54,6 +54,9 @@ WissensEintragKarte::WissensEintragKarte(const WissensEintrag& eintrag, bool off
 {
     m_toggle->setFixedWidth(toggleBreite + 2 * Kit::space::tiny);
     m_name->setFrame(false);
+    QPalette pal = m_name->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    m_name->setPalette(pal);
     m_name->setFont(Kit::semibold(Kit::font(Kit::Text::callout)));
     m_name->setAccessibleName(tr("Name"));
     m_umgebung->setInsets(Kit::space::row, 1);

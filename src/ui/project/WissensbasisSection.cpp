@@ -145,7 +145,7 @@ void WissensbasisSection::folgen()
                 }
                 ++stelle;
             }
-        const QString text = zahl > 0 ? tr("%1 (%2)").arg(titel(art)).arg(zahl) : titel(art);
+        const QString text = zahl > 0 ? QStringLiteral("%1 (%2)").arg(titel(art)).arg(zahl) : titel(art);
         if (g.titel->text() != text)
             g.titel->setText(text);
     }
