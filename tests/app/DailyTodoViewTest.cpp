@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -140,6 +142,26 @@ TEST_F(DailyTodoViewTest, TitlesListsAndEmptyStatePerFilter)
     auto heute = liste(TodoFilter::zeit(A::heute));
     projects->aendern(p.id, [&](Project& x) { x.aufgaben[0].faellig = Date::fromDateTime(dtJetzt); });
     EXPECT_TRUE(heute->ausProjekten()->isVisibleTo(heute.get()));
+}
+
+TEST_F(DailyTodoViewTest, LongListsGrowBlockByBlockAsTheUserScrolls)
+{
+    std::vector<LoseAufgabe> viele;
+    for (int i = 0; i < 70; ++i)
+        viele.push_back(todo(QStringLiteral("Thema %1").arg(i)));
+    personen->setLoseAufgaben(viele);
+    personen->save();
+    auto v = liste(TodoFilter::zeit(A::offen));
+    v->resize(900, 600);
+    v->show();
+    EXPECT_EQ(v->loseModell()->rowCount(), 70);
+    EXPECT_EQ(v->loseZeilen()->anzahl(), ZeilenStapel::block);
+    auto* leiste = v->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_TRUE(test::warteBis([&] {
+        leiste->setValue(leiste->maximum());
+        return v->loseZeilen()->anzahl() == 70;
+    }));
+    EXPECT_EQ(static_cast<LoseZeile*>(v->loseZeilen()->zeile(69))->titelText()->text(), QStringLiteral("Thema 69"));
 }
 
 TEST_F(DailyTodoViewTest, TickingOffMovesTheToDoAndReopeningClearsTheTime)

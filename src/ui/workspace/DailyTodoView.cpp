@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kx {
@@ -45,7 +46,7 @@ DailyTodoView::DailyTodoView(Umgebung u, const TodoFilter& filter, Aktionen akti
     , m_loseModell(new LoseAufgabenModell(u.personen, filter, this))
     , m_projektModell(new ProjektAufgabenModell(u.projects, u.personen, u.sync, u.defaults, filter, this))
 {
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = m_scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -89,6 +90,8 @@ DailyTodoView::DailyTodoView(Umgebung u, const TodoFilter& filter, Aktionen akti
         if (key == EigeneAufgaben::nurMeine.key)
             ausProjektenPruefen();
     });
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &DailyTodoView::weitereZeilen);
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &DailyTodoView::weitereZeilen);
     auto* tageswechsel = new Tageswechsel(this);
     connect(tageswechsel, &Tageswechsel::neuerTag, this, &DailyTodoView::neuBerechnen);
     freieThemenPruefen();
@@ -122,7 +125,7 @@ QWidget* DailyTodoView::baueKopf()
     m_titel->setFont(gross);
     auto* symbol = new QLabel(kopf);
     const int seite = QFontMetrics(gross).height();
-    symbol->setPixmap(symbolPixmap(QStringLiteral("checklist.checked"), seite, Kit::colour(Kit::Role::accent, palette()),
+    symbol->setPixmap(symbolPixmap(QStringLiteral("checklist"), seite, Kit::colour(Kit::Role::accent, palette()),
                                    devicePixelRatioF()));
     reihe->addWidget(symbol);
     reihe->addWidget(m_titel, 1);
@@ -246,7 +249,7 @@ void DailyTodoView::ausProjektenPruefen()
 {
     const int n = m_projektModell->rowCount();
     m_ausProjekten->setVisible(n > 0);
-    m_ausProjekten->setUntertitel(QString::number(n) + tr(" offene Aufgabe(n) — Klick öffnet die Aufgabe."));
+    m_ausProjekten->setUntertitel(tr("%1 offene Aufgabe(n) — Klick öffnet die Aufgabe.").arg(n));
     m_nurMeine->setVisible(EigeneAufgaben::meinePerson(m_u.sync, m_u.personen).has_value());
     const QSignalBlocker stumm(m_nurMeine);
     m_nurMeine->setChecked(EigeneAufgaben::nurMeine.read(m_u.defaults));
@@ -258,6 +261,18 @@ void DailyTodoView::neuBerechnen()
     m_projektModell->neuBerechnen();
     freieThemenPruefen();
     ausProjektenPruefen();
+}
+
+void DailyTodoView::weitereZeilen()
+{
+    const QScrollBar* leiste = m_scroll->verticalScrollBar();
+    if (leiste->maximum() - leiste->value() > m_scroll->viewport()->height())
+        return;
+    // The free topics come first; the project tasks follow once they are all there.
+    if (m_loseZeilen->hatMehr())
+        m_loseZeilen->mehrZeigen();
+    else if (m_projektZeilen->hatMehr())
+        m_projektZeilen->mehrZeigen();
 }
 
 void DailyTodoView::zeigeFehler(const QString& text)
@@ -306,7 +321,7 @@ void DailyTodoView::loeschenFragen(const QUuid& id)
     const LoseAufgabe* a = gespeichert(id);
     if (!a)
         return;
-    const QString text = QStringLiteral("„") + a->titel + tr("“ wird gelöscht — samt Notizen und Verlauf.");
+    const QString text = tr("„%1“ wird gelöscht — samt Notizen und Verlauf.").arg(a->titel);
     if (ModalQuestion::ask(this, {.title = tr("Aufgabe löschen?"), .text = text, .confirmText = tr("Löschen"),
                                   .destructive = true})
         != ModalQuestion::Answer::confirm)

@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace kx {
 
@@ -96,6 +97,8 @@ private:
     void freieThemenPruefen();
     void ausProjektenPruefen();
     void zeigeFehler(const QString& text);
+    // Builds further rows while the end of the built list is in sight.
+    void weitereZeilen();
     const LoseAufgabe* gespeichert(const QUuid& id) const;
 
     Umgebung m_u;
@@ -116,6 +119,7 @@ private:
     QCheckBox* m_nurMeine = nullptr;
     ZeilenStapel* m_projektZeilen = nullptr;
     QPointer<LoseAufgabeEditor> m_editor;
+    QScrollArea* m_scroll = nullptr;
 };
 
 } // namespace kx

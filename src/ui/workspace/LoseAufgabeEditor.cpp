@@ -401,7 +401,7 @@ void LoseAufgabeEditor::eintragHinzufuegen()
 void LoseAufgabeEditor::loeschenFragen()
 {
     const LoseAufgabe* a = aufgabe();
-    const QString text = QStringLiteral("„") + (a ? a->titel : QString()) + tr("“ wird gelöscht — samt Notizen und Verlauf.");
+    const QString text = tr("„%1“ wird gelöscht — samt Notizen und Verlauf.").arg(a ? a->titel : QString());
     if (ModalQuestion::ask(this, {.title = tr("Aufgabe löschen?"), .text = text, .confirmText = tr("Löschen"),
                                   .destructive = true})
         != ModalQuestion::Answer::confirm)

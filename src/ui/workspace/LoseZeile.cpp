@@ -27,7 +27,6 @@ LoseZeile::LoseZeile(const LoseAufgabe& aufgabe, QWidget* parent)
     , m_kontext(new Kapsel(this))
     , m_aufwand(new QLabel(this))
     , m_menuKnopf(new QToolButton(this))
-    , m_menu(new QMenu(this))
 {
     setCursor(Qt::PointingHandCursor);
     m_reihe->setContentsMargins(Kit::margins(Kit::space::large, 7));
@@ -61,14 +60,9 @@ LoseZeile::LoseZeile(const LoseAufgabe& aufgabe, QWidget* parent)
     m_menuKnopf->setCursor(Qt::ArrowCursor);
     m_menuKnopf->setIcon(symbolIcon(QStringLiteral("ellipsis.circle")));
     m_menuKnopf->setToolTip(tr("Aktionen"));
-    m_menuKnopf->setPopupMode(QToolButton::InstantPopup);
-    m_menuKnopf->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    m_menuKnopf->setMenu(m_menu);
-    m_menu->addAction(symbolIcon(QStringLiteral("pencil")), tr("Bearbeiten"), this, [this] { Q_EMIT oeffnen(m_id); });
-    m_menu->addAction(symbolIcon(QStringLiteral("folder.badge.plus")), tr("Zu Projekt machen"), this,
-                      [this] { Q_EMIT zuProjekt(m_id); });
-    m_menu->addSeparator();
-    m_menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Löschen"), this, [this] { Q_EMIT loeschen(m_id); });
+    // The menu is made when first needed: a long list has hundreds of rows.
+    connect(m_menuKnopf, &QToolButton::clicked, this,
+            [this] { menu()->popup(m_menuKnopf->mapToGlobal(QPoint(0, m_menuKnopf->height()))); });
     m_reihe->addWidget(m_menuKnopf);
 
     setAufgabe(aufgabe);
@@ -104,6 +98,19 @@ void LoseZeile::setAufgabe(const LoseAufgabe& a)
     const bool mitAufwand = a.aufwandPT && *a.aufwandPT > 0;
     m_aufwand->setText(mitAufwand ? AufwandText::zeigen(*a.aufwandPT) + QStringLiteral(" PT") : QString());
     m_aufwand->setVisible(mitAufwand);
+}
+
+QMenu* LoseZeile::menu()
+{
+    if (m_menu)
+        return m_menu;
+    m_menu = new QMenu(this);
+    m_menu->addAction(symbolIcon(QStringLiteral("pencil")), tr("Bearbeiten"), this, [this] { Q_EMIT oeffnen(m_id); });
+    m_menu->addAction(symbolIcon(QStringLiteral("folder.badge.plus")), tr("Zu Projekt machen"), this,
+                      [this] { Q_EMIT zuProjekt(m_id); });
+    m_menu->addSeparator();
+    m_menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Löschen"), this, [this] { Q_EMIT loeschen(m_id); });
+    return m_menu;
 }
 
 void LoseZeile::notizKuerzen()

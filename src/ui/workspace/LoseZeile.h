@@ -27,7 +27,8 @@ public:
 
     QToolButton* hakenKnopf() const { return m_haken; }
     QToolButton* menuKnopf() const { return m_menuKnopf; }
-    QMenu* menu() const { return m_menu; }
+    // The row menu: "Bearbeiten", "Zu Projekt machen", "Löschen".
+    QMenu* menu();
     QLabel* titelText() const { return m_titel; }
     QLabel* notizText() const { return m_notiz; }
     Kapsel* kontextKapsel() const { return m_kontext; }
@@ -60,7 +61,7 @@ private:
     FristChip* m_frist = nullptr;
     QLabel* m_aufwand;
     QToolButton* m_menuKnopf;
-    QMenu* m_menu;
+    QMenu* m_menu = nullptr;
 };
 
 } // namespace kx

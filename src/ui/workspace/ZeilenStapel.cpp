@@ -4,6 +4,8 @@
 #include <QLayoutItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kx {
 
 ZeilenStapel::ZeilenStapel(QAbstractItemModel& modell, Fabrik fabrik, Aktualisieren aktualisieren, int abstand,
@@ -49,8 +51,18 @@ void ZeilenStapel::aufbauen()
         }
         delete item;
     }
-    const int n = m_modell.rowCount();
-    for (int row = 0; row < n; ++row)
+    mehrZeigen();
+}
+
+bool ZeilenStapel::hatMehr() const
+{
+    return m_spalte->count() < m_modell.rowCount();
+}
+
+void ZeilenStapel::mehrZeigen()
+{
+    const int bis = std::min(m_modell.rowCount(), m_spalte->count() + block);
+    for (int row = m_spalte->count(); row < bis; ++row)
         m_spalte->addWidget(m_fabrik(row));
 }
 

@@ -11,7 +11,9 @@ namespace kx {
 
 // A column of row widgets over a list model: one widget per row, made by the
 // factory; a changed row is brought up to date in place, and only a reset
-// or a change of rows builds the column anew.
+// or a change of rows builds the column anew. Long lists are built a block
+// at a time: the first block at once, the next when the host asks (as the
+// user scrolls towards the end), so thousands of rows never stall the window.
 class ZeilenStapel : public QWidget {
     Q_OBJECT
 public:
@@ -21,8 +23,15 @@ public:
     ZeilenStapel(QAbstractItemModel& modell, Fabrik fabrik, Aktualisieren aktualisieren, int abstand,
                  QWidget* parent = nullptr);
 
+    static constexpr int block = 20;
+
+    // Rows built so far.
     int anzahl() const;
     QWidget* zeile(int row) const;
+    // True while the model has rows not yet built.
+    bool hatMehr() const;
+    // Builds the next block of rows.
+    void mehrZeigen();
 
 private:
     void aufbauen();

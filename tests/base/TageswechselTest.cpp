@@ -1,0 +1,31 @@
+#include "base/Tageswechsel.h"
+
+#include "base/Clock.h"
+#include "support/TestEnvironment.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+class TageswechselTest : public test::IsolatedTest {};
+
+TEST_F(TageswechselTest, TellsOnceWhenTheLocalDayHasChanged)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 28), QTime(23, 59, 30)));
+    Tageswechsel wechsel;
+    QSignalSpy spy(&wechsel, &Tageswechsel::neuerTag);
+    wechsel.pruefen();
+    EXPECT_EQ(spy.count(), 0);
+    // Past local midnight (the night clocks go forward), as after a sleep.
+    Clock::setFixed(QDateTime(QDate(2026, 3, 29), QTime(3, 10)));
+    wechsel.pruefen();
+    wechsel.pruefen();
+    EXPECT_EQ(spy.count(), 1);
+    Clock::reset();
+}
+
+} // namespace
+} // namespace kx
