@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QScreen>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -196,8 +197,8 @@ int zeigen(bool lauf)
 
     NotizLauf notizLauf(projects, personen, benutzer, {});
     NotizenView view({projects, personen, sync, benutzer, notizLauf, {}});
-    view.resize(1200, 900);
-    view.showMaximized();
+    view.setGeometry(QApplication::primaryScreen()->availableGeometry());
+    view.show();
     if (lauf)
         notizLauf.auswerten(*projects.project(nord.id), offen);
     return QApplication::exec();
