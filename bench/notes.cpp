@@ -22,6 +22,7 @@
 #include "ui/workspace/NotizenView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -197,6 +198,8 @@ int zeigen(bool lauf)
 
     NotizLauf notizLauf(projects, personen, benutzer, {});
     NotizenView view({projects, personen, sync, benutzer, notizLauf, {}});
+    // Every state on screen: the filed note too.
+    view.abgelegteSchalter()->setChecked(true);
     view.setGeometry(QApplication::primaryScreen()->availableGeometry());
     view.show();
     if (lauf)
