@@ -5,7 +5,10 @@
 // run is the baseline.
 //
 //   notes               generates the data into a temporary folder and measures
-//   notes --daten DIR   only writes the data into DIR/kontorix (for screenshots)
+//   notes --daten DIR   only writes the data into DIR/kontorix
+//   notes --zeigen [--lauf]  shows the screen over a few sample notes in a
+//                       window (for screenshots); --lauf starts an evaluation
+//                       against the configured LLM first
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "stores/BenutzerStore.h"
@@ -19,10 +22,12 @@
 #include "ui/workspace/NotizenView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QScreen>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -56,7 +61,7 @@ Notiz notiz(const QString& projektId, int i, Notiz::Zustand zustand)
     n.herkunft = Notiz::Herkunft(i % 4);
     n.zustand = zustand;
     n.erstelltAm = Date::fromDateTime(QDateTime(QDate(2026, 1, 5), QTime(8, 0)).addSecs(qint64(i) * 1800));
-    n.fassungen.push_back(NotizFassung::neu(1, texte[i % texte.size()] + u" (" + QString::number(i) + u")", std::nullopt));
+    n.fassungen.push_back(NotizFassung::neu(1, texte[i % texte.size()] + u" ("_s + QString::number(i) + u")"_s, std::nullopt));
     if (i % 5 == 0)
         n.fassungen.push_back(NotizFassung::neu(2, n.fassungen[0].text + u" Korrigiert."_s, std::nullopt));
     return n;
@@ -157,12 +162,61 @@ int messen()
     return 0;
 }
 
+Notiz beispiel(const QString& projektId, const QString& text, Notiz::Zustand zustand, Notiz::Herkunft herkunft, int minuten)
+{
+    Notiz n;
+    n.id = QUuid::createUuid();
+    n.projektId = projektId;
+    n.herkunft = herkunft;
+    n.zustand = zustand;
+    n.erstelltAm = Date::fromDateTime(QDateTime(QDate(2026, 3, 11), QTime(9, 0)).addSecs(qint64(minuten) * 60));
+    n.fassungen.push_back(NotizFassung::neu(1, text, std::nullopt));
+    return n;
+}
+
+int zeigen(bool lauf)
+{
+    using H = Notiz::Herkunft;
+    using Z = Notiz::Zustand;
+    ProjectStore projects;
+    PersonStore personen;
+    BenutzerStore benutzer;
+    SyncEngine sync;
+    Project nord = projects.create(u"Neubau Nord"_s);
+    Notiz offen = beispiel(nord.id, u"Anruf Brandt: Gerüst kommt zwei Wochen später.\nEva klärt bis Freitag die Statik mit dem Prüfingenieur."_s, Z::offen, H::telefonat, 50);
+    Notiz ausgewertet = beispiel(nord.id, u"Chat mit dem Bauherrn: Abnahme der Fassade am 20. März, Protokoll folgt."_s, Z::ausgewertet, H::chat, 40);
+    ausgewertet.neueFassung(u"Chat mit dem Bauherrn: Abnahme der Fassade am 27. März, Protokoll folgt."_s, std::nullopt);
+    ausgewertet.protokoll = ProtokollDoc{.titel = u"Abstimmung Abnahme"_s};
+    Notiz abgelegt = beispiel(nord.id, u"Alte Telefonnotiz zum Baustrom."_s, Z::abgelegt, H::sonstiges, 10);
+    nord.notizen = {offen, ausgewertet, abgelegt};
+    for (const char* titel : {"Abnahme Fassade vorbereiten", "Protokoll an Bauherrn"})
+        nord.vorschlaege.push_back(PLVorschlag{.id = QUuid::createUuid(), .typ = PLVorschlag::Typ::neuerTask,
+                                               .belegNotizId = ausgewertet.id, .neuerTitel = QString::fromUtf8(titel)});
+    projects.update(nord);
+    benutzer.anlegen(beispiel(u"20250101-000000"_s, u"Entwurf zu einem gelöschten Projekt."_s, Z::entwurf, H::chat, 20));
+    benutzer.anlegen(beispiel(nord.id, u"Gespräch mit der Bauleitung: Nachtrag für die Schnittstelle prüfen & Angebot einholen."_s, Z::entwurf, H::gespraech, 60));
+
+    NotizLauf notizLauf(projects, personen, benutzer, {});
+    NotizenView view({projects, personen, sync, benutzer, notizLauf, {}});
+    // Every state on screen: the filed note too.
+    view.abgelegteSchalter()->setChecked(true);
+    view.setGeometry(QApplication::primaryScreen()->availableGeometry());
+    view.show();
+    if (lauf)
+        notizLauf.auswerten(*projects.project(nord.id), offen);
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && QByteArray(argv[1]) == "--daten")
         return datenErzeugen(QDir(QString::fromLocal8Bit(argv[2])).filePath(u"kontorix"_s)) ? 0 : 1;
+    if (argc >= 2 && QByteArray(argv[1]) == "--zeigen") {
+        QApplication app(argc, argv);
+        return zeigen(argc == 3 && QByteArray(argv[2]) == "--lauf");
+    }
     QTemporaryDir tmp;
     qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path() + u"/config"_s));

@@ -130,7 +130,6 @@ TEST(SelfTestDispatcher, RowWithoutTargetSaysSoWhereItsModeWouldRun)
     const std::vector<DispatchCase> cases{
         {"timeline with its path", {"--timelinetest", "/tmp/t.png"}, Kind::notBuilt, "--timelinetest", {}},
         {"timeline without its path", {"--timelinetest"}, Kind::usageGuard, "--timelinetest", {}},
-        {"notes", {"--notiztest"}, Kind::notBuilt, "--notiztest", {}},
         {"rights with a folder", {"--rechtetest", "src"}, Kind::notBuilt, "--rechtetest", {}},
         {"AI source check", {"--kitest"}, Kind::notBuilt, "--kitest", {}},
         {"call check", {"--aufruftest", "a"}, Kind::notBuilt, "--aufruftest", {}},

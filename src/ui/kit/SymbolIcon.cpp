@@ -179,6 +179,13 @@ const std::map<QString, QStringList>& themeNames()
         {s("square.and.pencil"), {s("document-edit-symbolic")}},
         {s("flag.checkered"), {s("emoji-flags-symbolic")}},
         {s("person.crop.circle.badge.exclamationmark"), {s("avatar-default-symbolic"), s("dialog-warning-symbolic")}},
+        {s("bubble.left.and.bubble.right"), {s("chat-message-new-symbolic"), s("user-available-symbolic")}},
+        {s("phone"), {s("call-start-symbolic"), s("phone-symbolic")}},
+        {s("person.2.wave.2"), {s("system-users-symbolic")}},
+        {s("pencil.line"), {s("document-edit-symbolic")}},
+        {s("archivebox"), {s("package-x-generic-symbolic")}},
+        {s("arrow.up.doc"), {s("document-send-symbolic"), s("go-up-symbolic")}},
+        {s("doc.badge.plus"), {s("document-new-symbolic")}},
     };
     return table;
 }

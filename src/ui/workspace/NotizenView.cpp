@@ -68,9 +68,10 @@ NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
     zentriert->setContentsMargins(Kit::margins(Kit::space::page));
     auto* spalte = new QWidget;
     spalte->setMaximumWidth(spaltenBreite);
-    zentriert->addStretch(0);
-    zentriert->addWidget(spalte, 1);
-    zentriert->addStretch(0);
+    // The column takes up to its width; what is left is shared by both sides.
+    zentriert->addStretch(1);
+    zentriert->addWidget(spalte, 100);
+    zentriert->addStretch(1);
     auto* v = new QVBoxLayout(spalte);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(Kit::space::section);
