@@ -79,7 +79,7 @@ BenutzerVerwaltungView::BenutzerVerwaltungView(SyncEngine& sync, PersonStore& pe
                                                "Zeiten steht und für wen die Auslastung rechnet. Alle Änderungen hier "
                                                "wirken sofort."),
                                             Kit::Text::caption, Kit::Role::secondary, this));
-    stack->addWidget(baueListe());
+    stack->addWidget(baueListe(), 1);
     stack->addWidget(baueForm());
 
     m_ohneKonto = ServerBlatt::textZeile(QString(), Kit::Text::caption2, Kit::Role::secondary, this);
@@ -87,7 +87,6 @@ BenutzerVerwaltungView::BenutzerVerwaltungView(SyncEngine& sync, PersonStore& pe
     m_fehlerZeile = ServerBlatt::textZeile(QString(), Kit::Text::body, Kit::Role::red, this);
     m_fehlerZeile->hide();
     stack->addWidget(m_fehlerZeile);
-    stack->addStretch();
 
     auto* unten = new QHBoxLayout;
     unten->addStretch();
@@ -108,8 +107,7 @@ BenutzerVerwaltungView::~BenutzerVerwaltungView() = default;
 BenutzerVerwaltungView* BenutzerVerwaltungView::oeffnen(SyncEngine& sync, PersonStore& personen, QWidget* parent)
 {
     auto* blatt = new BenutzerVerwaltungView(sync, personen, parent);
-    ServerBlatt::alsBlatt(*blatt, 640, 0);
-    blatt->resize(820, 720);
+    ServerBlatt::alsBlatt(*blatt, {640, 0}, {860, 760});
     blatt->open();
     return blatt;
 }
@@ -135,9 +133,11 @@ QWidget* BenutzerVerwaltungView::baueListe()
     m_zeilen->setSpacing(Kit::space::row);
     m_zeilen->addStretch();
     m_scroll->setWidget(m_liste);
-    m_scroll->setFixedHeight(listeMin);
+    m_scroll->setMinimumHeight(listeMin);
+    m_scroll->setMaximumHeight(listeMax);
     m_scroll->hide();
-    spalte->addWidget(m_scroll);
+    spalte->addWidget(m_scroll, 1);
+    spalte->addStretch();
     return rahmen;
 }
 
@@ -267,8 +267,7 @@ BenutzerZeile* BenutzerVerwaltungView::neueZeile(const ServerClient::BenutzerInf
 {
     const QString id = benutzer.id;
     const bool istIch = m_sync.kontoAktuell() && m_sync.kontoAktuell()->benutzerId == id;
-    auto* picker = new PersonPicker([this, id] { return waehlbar(id, m_personen.personen()); });
-    auto* z = new BenutzerZeile(benutzer, istIch, picker, m_liste);
+    auto* z = new BenutzerZeile(benutzer, istIch, [this, id] { return waehlbar(id, m_personen.personen()); }, m_liste);
     connect(z, &BenutzerZeile::aendernGewuenscht, this, [this, id](const QString& schluessel, bool wert) {
         aendern(id, ServerClient::koerper([&](JsonWriter& w) {
                     JsonObjectWriter o(w);
@@ -312,7 +311,6 @@ void BenutzerVerwaltungView::listeZeigen(std::vector<ServerClient::BenutzerInfo>
         m_zeilen->insertWidget(stelle++, z);
     }
     zuordnungFolgen();
-    m_scroll->setFixedHeight(std::clamp(m_liste->sizeHint().height(), listeMin, listeMax));
 }
 
 // Person links -------------------------------------------------------------

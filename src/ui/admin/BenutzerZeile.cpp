@@ -21,18 +21,17 @@ constexpr int personEinzug = 34;
 
 } // namespace
 
-BenutzerZeile::BenutzerZeile(const ServerClient::BenutzerInfo& benutzer, bool istIch, PersonPicker* picker,
-                             QWidget* parent)
+BenutzerZeile::BenutzerZeile(const ServerClient::BenutzerInfo& benutzer, bool istIch,
+                             std::function<std::vector<Person>()> angebot, QWidget* parent)
     : QWidget(parent)
     , m_benutzer(benutzer)
     , m_istIch(istIch)
-    , m_picker(picker)
 {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(Kit::space::small);
     spalte->addWidget(baueZeile());
-    spalte->addWidget(bauePersonZeile());
+    spalte->addWidget(bauePersonZeile(std::move(angebot)));
     setBenutzer(benutzer);
 }
 
@@ -82,7 +81,7 @@ QWidget* BenutzerZeile::baueZeile()
     return flaeche;
 }
 
-QWidget* BenutzerZeile::bauePersonZeile()
+QWidget* BenutzerZeile::bauePersonZeile(std::function<std::vector<Person>()> angebot)
 {
     auto* w = new QWidget(this);
     auto* row = new QHBoxLayout(w);
@@ -96,7 +95,8 @@ QWidget* BenutzerZeile::bauePersonZeile()
     auto* wort = ServerBlatt::textZeile(tr("Mitarbeiter"), Kit::Text::caption2, Kit::Role::secondary, w);
     wort->setWordWrap(false);
     row->addWidget(wort);
-    m_picker->setParent(w);
+    // Made with its parent: moving hundreds of widgets to a new parent is slow.
+    m_picker = new PersonPicker(std::move(angebot), w);
     m_picker->setFont(klein);
     row->addWidget(m_picker);
     connect(m_picker, &PersonPicker::gewaehlt, this, &BenutzerZeile::zuordnen);

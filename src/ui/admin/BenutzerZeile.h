@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 #include <optional>
 
 class QLabel;
@@ -23,7 +26,8 @@ class PersonPicker;
 class BenutzerZeile : public QWidget {
     Q_OBJECT
 public:
-    BenutzerZeile(const ServerClient::BenutzerInfo& benutzer, bool istIch, PersonPicker* picker,
+    // angebot: the persons the picker lists when opened.
+    BenutzerZeile(const ServerClient::BenutzerInfo& benutzer, bool istIch, std::function<std::vector<Person>()> angebot,
                   QWidget* parent = nullptr);
 
     const ServerClient::BenutzerInfo& benutzer() const { return m_benutzer; }
@@ -51,7 +55,7 @@ Q_SIGNALS:
 
 private:
     QWidget* baueZeile();
-    QWidget* bauePersonZeile();
+    QWidget* bauePersonZeile(std::function<std::vector<Person>()> angebot);
     CheckboxLikeToggle* schalter(const QString& label, const QString& schluessel, QWidget* parent);
 
     ServerClient::BenutzerInfo m_benutzer;
@@ -63,7 +67,7 @@ private:
     CheckboxLikeToggle* m_anlage = nullptr;
     CheckboxLikeToggle* m_aktiv = nullptr;
     QToolButton* m_passwort = nullptr;
-    PersonPicker* m_picker;
+    PersonPicker* m_picker = nullptr;
     QPushButton* m_vorschlagKnopf = nullptr;
     QLabel* m_duBist = nullptr;
     std::optional<Person> m_vorschlag;

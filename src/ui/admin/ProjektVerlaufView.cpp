@@ -102,8 +102,7 @@ ProjektVerlaufView* ProjektVerlaufView::oeffnen(SyncEngine& sync, ProjectStore& 
                                                 const QString& projektName, QWidget* parent)
 {
     auto* blatt = new ProjektVerlaufView(sync, projects, projektId, projektName, parent);
-    ServerBlatt::alsBlatt(*blatt, 500, 380);
-    blatt->resize(560, 440);
+    ServerBlatt::alsBlatt(*blatt, {500, 380}, {580, 480});
     blatt->open();
     return blatt;
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 
 namespace kx::ServerBlatt {
 
@@ -49,11 +50,16 @@ QLabel* textZeile(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget*
     return label;
 }
 
-void alsBlatt(QDialog& dialog, int breite, int hoehe)
+void alsBlatt(QDialog& dialog, QSize minimum, QSize wunsch)
 {
     dialog.setAttribute(Qt::WA_DeleteOnClose);
     dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumSize(breite, hoehe);
+    dialog.setMinimumSize(dialog.minimumSize().expandedTo(minimum));
+    // Room for the window frame around the sheet.
+    constexpr int rand = 60;
+    if (const QScreen* screen = dialog.screen())
+        wunsch = wunsch.boundedTo(screen->availableGeometry().size() - QSize(rand, rand));
+    dialog.resize(wunsch.expandedTo(dialog.minimumSizeHint()));
 }
 
 } // namespace kx::ServerBlatt

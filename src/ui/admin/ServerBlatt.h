@@ -3,6 +3,7 @@
 #include "sync/ServerClient.h"
 #include "ui/kit/Kit.h"
 
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -35,8 +36,9 @@ QProgressBar* laeuftAnzeige(QWidget* parent);
 // A label in a text style and colour role, plain text.
 QLabel* textZeile(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget* parent);
 
-// A sheet: window-modal, deleted when closed, with a minimum size.
-void alsBlatt(QDialog& dialog, int breite, int hoehe);
+// A sheet: window-modal, deleted when closed, with a minimum size, opened
+// at the wished size as far as the screen allows.
+void alsBlatt(QDialog& dialog, QSize minimum, QSize wunsch);
 
 } // namespace ServerBlatt
 } // namespace kx

@@ -92,8 +92,7 @@ SyncKonfliktView* SyncKonfliktView::oeffnen(SyncEngine& sync, ProjectStore& proj
                                             QWidget* parent)
 {
     auto* blatt = new SyncKonfliktView(sync, projects, personen, parent);
-    ServerBlatt::alsBlatt(*blatt, 540, 340);
-    blatt->resize(620, 460);
+    ServerBlatt::alsBlatt(*blatt, {540, 340}, {640, 480});
     blatt->open();
     return blatt;
 }

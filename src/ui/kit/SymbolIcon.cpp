@@ -1,5 +1,7 @@
 #include "ui/kit/SymbolIcon.h"
 
+#include <QPixmapCache>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStandardPaths>
@@ -374,9 +376,26 @@ QIcon symbolIcon(const QString& symbol)
     return icon;
 }
 
+static QPixmap symbolPixmapZeichnen(const QString& symbol, int pixels, const QColor& colour, qreal devicePixelRatio);
+
 QPixmap symbolPixmap(const QString& symbol, int pixels, const QColor& colour, qreal devicePixelRatio)
 {
     pixels = std::max(1, pixels);
+    // Long lists draw the same few symbols hundreds of times; each theme
+    // lookup renders an SVG, so finished pixmaps are kept.
+    const QString schluessel = QStringLiteral("kx-symbol:%1:%2:%3:%4")
+                                   .arg(symbol, QString::number(pixels), QString::number(colour.rgba()),
+                                        QString::number(devicePixelRatio));
+    QPixmap fertig;
+    if (QPixmapCache::find(schluessel, &fertig))
+        return fertig;
+    fertig = symbolPixmapZeichnen(symbol, pixels, colour, devicePixelRatio);
+    QPixmapCache::insert(schluessel, fertig);
+    return fertig;
+}
+
+static QPixmap symbolPixmapZeichnen(const QString& symbol, int pixels, const QColor& colour, qreal devicePixelRatio)
+{
     const QIcon theme = drawings().count(symbol) ? QIcon() : themeIcon(symbol);
     QPixmap base;
     if (!theme.isNull()) {
