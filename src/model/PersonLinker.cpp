@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -35,6 +36,38 @@ QString ersterWort(const QString& variante)
 {
     const QStringList woerter = variante.split(u' ', Qt::SkipEmptyParts);
     return woerter.isEmpty() ? QString() : woerter.first();
+}
+
+// The variant as a whole word: no letter directly before or after, case ignored.
+QRegularExpression wortMuster(const Kandidat& k)
+{
+    return QRegularExpression(QStringLiteral("(?<!\\p{L})") + QRegularExpression::escape(k.variante)
+                                  + QStringLiteral("(?!\\p{L})"),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+// A letter's stand-in for every letter that matches it ignoring case: upper,
+// then lower case, then folded, so "ı", "I", "İ" and "i" (or "ſ" and "s")
+// meet in one unit.
+char16_t einerlei(QChar c)
+{
+    return c.toUpper().toLower().toCaseFolded().unicode();
+}
+
+// The first three UTF-16 units, case ignored, as one key; none where a
+// surrogate leaves the comparison of single units inexact.
+std::optional<quint64> dreiKey(const QString& text, qsizetype stelle)
+{
+    if (stelle + 3 > text.size())
+        return std::nullopt;
+    quint64 key = 0;
+    for (qsizetype i = stelle; i < stelle + 3; ++i) {
+        const QChar c = text.at(i);
+        if (c.isSurrogate())
+            return std::nullopt;
+        key = (key << 16) | einerlei(c);
+    }
+    return key;
 }
 
 } // namespace
@@ -69,22 +102,119 @@ std::vector<Kandidat> kandidaten(const std::vector<Beteiligter>& beteiligte, con
             liste.push_back({wort, basis.beteiligterId, basis.mitarbeiterId});
     }
 
-    std::stable_sort(liste.begin(), liste.end(), [](const Kandidat& a, const Kandidat& b) {
-        return Graphemes::count(a.variante) > Graphemes::count(b.variante);
-    });
+    // Each length counted once: a thousand participants make many comparisons.
+    std::vector<std::pair<qsizetype, Kandidat>> gezaehlt;
+    gezaehlt.reserve(liste.size());
+    for (Kandidat& k : liste)
+        gezaehlt.emplace_back(Graphemes::count(k.variante), std::move(k));
+    std::stable_sort(gezaehlt.begin(), gezaehlt.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    liste.clear();
+    for (auto& [laenge, k] : gezaehlt)
+        liste.push_back(std::move(k));
     return liste;
+}
+
+Muster::Muster(std::vector<Kandidat> kandidaten)
+    : m_kandidaten(std::move(kandidaten))
+{
+    m_muster.reserve(m_kandidaten.size());
+    m_anfang.reserve(m_kandidaten.size());
+    for (const Kandidat& k : m_kandidaten) {
+        QRegularExpression m = wortMuster(k);
+        m.optimize();
+        m_muster.push_back(std::move(m));
+        m_anfang.push_back(dreiKey(k.variante, 0));
+    }
+}
+
+std::vector<bool> Muster::moeglich(const QString& text) const
+{
+    // A mention starts with the variant's first three units, case ignored: a
+    // candidate whose start occurs nowhere in the text needs no search.
+    std::vector<quint64> vorhanden;
+    vorhanden.reserve(std::size_t(text.size()));
+    bool unsicher = false;
+    for (qsizetype i = 0; i + 3 <= text.size(); ++i) {
+        if (const auto key = dreiKey(text, i))
+            vorhanden.push_back(*key);
+        else
+            unsicher = true;
+    }
+    std::sort(vorhanden.begin(), vorhanden.end());
+    std::vector<bool> ergebnis(m_kandidaten.size(), true);
+    if (unsicher)
+        return ergebnis;
+    for (std::size_t i = 0; i < m_anfang.size(); ++i)
+        if (m_anfang[i])
+            ergebnis[i] = std::binary_search(vorhanden.begin(), vorhanden.end(), *m_anfang[i]);
+    return ergebnis;
+}
+
+std::optional<Kandidat> Muster::kandidat(qint64 nummer) const
+{
+    if (nummer < 0 || nummer >= qint64(m_kandidaten.size()))
+        return std::nullopt;
+    return m_kandidaten[std::size_t(nummer)];
+}
+
+std::vector<Verweis> Muster::verweise(const QString& text) const
+{
+    std::vector<Verweis> genommen;
+    if (text.isEmpty() || m_kandidaten.empty())
+        return genommen;
+    QTextBoundaryFinder grenzen(QTextBoundaryFinder::Grapheme, text);
+    const auto anGrenze = [&](qsizetype stelle) {
+        grenzen.setPosition(stelle);
+        return grenzen.isAtBoundary();
+    };
+    const auto ueberlappt = [&](qsizetype start, qsizetype ende) {
+        return std::any_of(genommen.begin(), genommen.end(), [&](const Verweis& v) {
+            return v.laenge > 0 && ende > start && start < v.start + v.laenge && v.start < ende;
+        });
+    };
+    const std::vector<bool> suchen = moeglich(text);
+    for (std::size_t i = 0; i < m_muster.size(); ++i) {
+        if (!suchen[i] || !m_muster[i].isValid())
+            continue;
+        auto treffer = m_muster[i].globalMatch(text);
+        while (treffer.hasNext()) {
+            const QRegularExpressionMatch m = treffer.next();
+            const qsizetype start = m.capturedStart(), ende = m.capturedEnd();
+            if (!anGrenze(start) || !anGrenze(ende) || ueberlappt(start, ende))
+                continue;
+            genommen.push_back({start, ende - start, int(i)});
+        }
+    }
+    std::sort(genommen.begin(), genommen.end(), [](const Verweis& a, const Verweis& b) { return a.start < b.start; });
+    return genommen;
+}
+
+std::optional<Kandidat> Muster::erster(const QString& text) const
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const std::vector<bool> suchen = moeglich(text);
+    for (std::size_t i = 0; i < m_muster.size(); ++i)
+        if (suchen[i] && m_muster[i].isValid() && m_muster[i].match(text).hasMatch())
+            return m_kandidaten[i];
+    return std::nullopt;
+}
+
+std::vector<Verweis> attributed(const QString& text, const std::vector<Kandidat>& kandidaten)
+{
+    if (text.isEmpty() || kandidaten.empty())
+        return {};
+    return Muster(kandidaten).verweise(text);
 }
 
 std::optional<Kandidat> erwaehnt(const QString& text, const std::vector<Kandidat>& kandidaten)
 {
     if (text.isEmpty())
         return std::nullopt;
-    for (const Kandidat& k : kandidaten) {
-        const QRegularExpression muster(QStringLiteral("(?<!\\p{L})") + QRegularExpression::escape(k.variante) + QStringLiteral("(?!\\p{L})"),
-                                        QRegularExpression::CaseInsensitiveOption);
-        if (muster.isValid() && muster.match(text).hasMatch())
+    // One pattern at a time: the search stops at the first mention.
+    for (const Kandidat& k : kandidaten)
+        if (const QRegularExpression m = wortMuster(k); m.isValid() && m.match(text).hasMatch())
             return k;
-    }
     return std::nullopt;
 }
 

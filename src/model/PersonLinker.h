@@ -3,6 +3,7 @@
 #include "model/Beteiligter.h"
 #include "model/Person.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QUuid>
 
@@ -24,6 +25,47 @@ struct Kandidat {
 // participant, then unique first names; longest variant first, stable.
 // Names shorter than four characters are never looked for.
 std::vector<Kandidat> kandidaten(const std::vector<Beteiligter>& beteiligte, const std::vector<Person>& mitarbeiter);
+
+// One linked mention: a range of the text (UTF-16 offsets on grapheme
+// boundaries) and the position of its candidate in the list, the number of
+// its link "person://match/N".
+struct Verweis {
+    qsizetype start = 0;
+    qsizetype laenge = 0;
+    int nummer = 0;
+
+    bool operator==(const Verweis&) const = default;
+};
+
+// A candidate list with its patterns compiled once: built at each change of
+// the participants or the pool and shared by every text of a screen, which
+// keeps it to resolve the numbers of its links.
+class Muster {
+public:
+    Muster() = default;
+    explicit Muster(std::vector<Kandidat> kandidaten);
+
+    const std::vector<Kandidat>& kandidaten() const { return m_kandidaten; }
+    // The candidate of a link number; none for a number outside the list.
+    std::optional<Kandidat> kandidat(qint64 nummer) const;
+
+    // Every accepted mention in text order: candidates longest first claim
+    // their ranges; a later overlapping match is dropped whole.
+    std::vector<Verweis> verweise(const QString& text) const;
+    // The first candidate of the list mentioned anywhere in the text.
+    std::optional<Kandidat> erster(const QString& text) const;
+
+private:
+    // Per candidate: whether its start occurs in the text at all.
+    std::vector<bool> moeglich(const QString& text) const;
+
+    std::vector<Kandidat> m_kandidaten;
+    std::vector<QRegularExpression> m_muster; // one per candidate; an invalid one is skipped
+    std::vector<std::optional<quint64>> m_anfang; // folded first three units
+};
+
+// The mentions of a text, with the patterns built for this one call.
+std::vector<Verweis> attributed(const QString& text, const std::vector<Kandidat>& kandidaten);
 
 // The first candidate of the list mentioned in the text as a whole word
 // (no letter directly before or after), ignoring case.

@@ -20,6 +20,7 @@
 #include "ui/main/RecordBar.h"
 #include "ui/main/SidebarListe.h"
 #include "ui/main/TextAbfrage.h"
+#include "ui/people/TeamVerwaltungView.h"
 #include "ui/meeting/SessionDetail.h"
 #include "ui/review/KIFeedKarteView.h"
 #include "ui/review/KIFeedPanel.h"
@@ -626,11 +627,12 @@ TEST_F(MainWindowTest, PeopleActionsCreateMoveAndDelete)
     EXPECT_EQ(eintraege(window->personMenu(ada.id)),
               (QStringList{" Team", "> checkmark — kein Team —", ">  Bau", "> —", ">  Teams verwalten …", "—",
                            "trash Löschen"}));
-    // The team catalogue is still to come: its sheet names it.
+    // "Teams verwalten …" opens the team administration as a sheet.
     aktion(window->personMenu(ada.id), QStringLiteral("Teams verwalten …"))->trigger();
-    auto* blatt = window->findChild<QDialog*>(QStringLiteral("platzhalterBlatt"));
+    auto* teams = window->findChild<TeamVerwaltungView*>();
+    ASSERT_NE(teams, nullptr);
+    auto* blatt = qobject_cast<QDialog*>(teams->window());
     ASSERT_NE(blatt, nullptr);
-    EXPECT_EQ(blatt->findChild<EmptyState*>()->title(), QStringLiteral("Teams"));
     blatt->reject();
     const qint64 vorher = personen->changeCounter();
     aktion(window->personMenu(ada.id), QStringLiteral("Bau"))->trigger();

@@ -144,6 +144,7 @@ const std::map<QString, QStringList>& themeNames()
         {s("envelope"), {s("mail-unread-symbolic"), s("mail-send-symbolic")}},
         {s("envelope.circle.fill"), {s("mail-unread-symbolic"), s("mail-send-symbolic")}},
         {s("phone.circle.fill"), {s("call-start-symbolic")}},
+        {s("phone"), {s("call-start-symbolic")}},
         {s("beach.umbrella"), {s("weather-clear-symbolic")}},
         {s("pencil"), {s("document-edit-symbolic")}},
         {s("square.and.pencil"), {s("document-edit-symbolic")}},

@@ -32,10 +32,15 @@ void DetailStapel::verwerfen(Art art)
 
 QWidget* DetailStapel::zeige(Art art, const QString& id, const QString& symbol, const QString& titel)
 {
+    // The texts of the frame keep the frame's translation context. The
+    // placeholder names the record also behind a page, but only a kind
+    // without a page brings it to the front: a page shown again for the same
+    // record stays in front, so its fields keep the focus.
+    m_platzhalter->setContent(symbol, titel,
+                              QCoreApplication::translate("kx::MainWindow", "Diese Ansicht folgt in einer späteren Version."));
     const auto fabrik = m_fabriken.constFind(art);
     if (fabrik == m_fabriken.constEnd()) {
-        // The texts of the frame keep the frame's translation context.
-        leer(symbol, titel, QCoreApplication::translate("kx::MainWindow", "Diese Ansicht folgt in einer späteren Version."));
+        setCurrentWidget(m_platzhalter);
         return nullptr;
     }
     // One page per selected record: a new selection gets a fresh page.

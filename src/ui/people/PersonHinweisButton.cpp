@@ -45,18 +45,7 @@ void PersonHinweisButton::oeffnen()
 {
     if (!m_kandidat)
         return;
-    PersonQuickTarget ziel;
-    if (m_kandidat->beteiligterId) {
-        const auto it = std::ranges::find(m_beteiligte, *m_kandidat->beteiligterId, &Beteiligter::id);
-        if (it != m_beteiligte.end())
-            ziel.beteiligter = *it;
-    }
-    if (m_kandidat->mitarbeiterId) {
-        const auto& pool = m_personen.personen();
-        const auto it = std::ranges::find(pool, *m_kandidat->mitarbeiterId, &Person::id);
-        if (it != pool.end())
-            ziel.mitarbeiter = *it;
-    }
+    PersonQuickTarget ziel = PersonQuickTarget::fuer(*m_kandidat, m_beteiligte, m_personen);
     if (m_karte)
         m_karte->close();
     m_karte = new PersonQuickView(std::move(ziel), m_personen, window());

@@ -50,6 +50,21 @@ QString PersonQuickTarget::name() const
     return QStringLiteral("?");
 }
 
+PersonQuickTarget PersonQuickTarget::fuer(const PersonLinker::Kandidat& kandidat,
+                                          const std::vector<Beteiligter>& beteiligte, const PersonStore& personen)
+{
+    PersonQuickTarget ziel;
+    if (kandidat.beteiligterId) {
+        const auto it = std::ranges::find(beteiligte, *kandidat.beteiligterId, &Beteiligter::id);
+        if (it != beteiligte.end())
+            ziel.beteiligter = *it;
+    }
+    if (kandidat.mitarbeiterId)
+        if (const Person* p = personen.person(*kandidat.mitarbeiterId))
+            ziel.mitarbeiter = *p;
+    return ziel;
+}
+
 std::optional<Person> PersonQuickView::kartenPerson(const PersonQuickTarget& target, const PersonStore& personen)
 {
     if (target.mitarbeiter)

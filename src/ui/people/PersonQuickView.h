@@ -2,6 +2,7 @@
 
 #include "model/Beteiligter.h"
 #include "model/Person.h"
+#include "model/PersonLinker.h"
 
 #include <QDialog>
 
@@ -22,6 +23,11 @@ struct PersonQuickTarget {
     std::optional<Person> mitarbeiter;
 
     QString name() const;
+
+    // Whom a linker candidate names: copies of its participant among `beteiligte`
+    // and of its pool person, taken now (either may be missing).
+    static PersonQuickTarget fuer(const PersonLinker::Kandidat& kandidat, const std::vector<Beteiligter>& beteiligte,
+                                  const PersonStore& personen);
 };
 
 // The quick card of a person: name and kind, function and firm, mail and

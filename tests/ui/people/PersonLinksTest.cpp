@@ -1,0 +1,206 @@
+#include "PoolFixture.h"
+
+#include "ui/people/PersonLinkKontext.h"
+#include "ui/people/PersonQuickView.h"
+#include "ui/people/VerlinkterText.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Receives the links a view hands to the desktop.
+class LinkSammler : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void oeffnen(const QUrl& url) { urls << url; }
+};
+
+// A participant linked to a pool person, an external participant and a pool person of the firm.
+class PersonLinksTest : public PoolFixture {
+protected:
+    void SetUp() override
+    {
+        PoolFixture::SetUp();
+        const Skill statik{QUuid::createUuid(), u"Statik"_s};
+        personen->setSkills({statik});
+        lindner = person(u"Eva Lindner"_s);
+        lindner.email = u"eva@firma.example"_s;
+        lindner.telefon = u"+49 30 1234 567"_s;
+        lindner.kapazitaetPT = 3.5;
+        lindner.skills = {{statik.id, 4}};
+        jan = person(u"Jan Meyer"_s);
+        jan.email = u"jan@firma.example"_s;
+        personen->setPersonen({lindner, jan});
+        personen->save();
+
+        eva = {.id = QUuid::createUuid(), .name = u"Eva Lindner"_s, .funktion = u"Statikerin"_s,
+               .organisation = u"Büro Nord"_s, .email = u"privat@example.org"_s, .notizen = u"eins\nzwei"_s,
+               .personId = lindner.id};
+        timo = {.id = QUuid::createUuid(), .name = u"Timo Roth"_s, .email = u"timo@extern.example"_s,
+                .telefon = u"0171 555"_s};
+        kontext = std::make_unique<PersonLinkKontext>(*personen);
+        kontext->setBeteiligte({eva, timo});
+    }
+    void TearDown() override
+    {
+        kontext.reset();
+        PoolFixture::TearDown();
+    }
+    // Activates the link over the first occurrence of `wort` in the shown text.
+    PersonQuickView* klick(VerlinkterText& text, const QString& wort)
+    {
+        const qsizetype stelle = text.text().indexOf(wort);
+        for (const auto& v : text.verweise())
+            if (v.start == stelle) {
+                EXPECT_TRUE(text.linkAktivieren(u"person://match/%1"_s.arg(v.nummer)));
+                return text.karte();
+            }
+        ADD_FAILURE() << "no link over " << wort.toStdString();
+        return nullptr;
+    }
+
+    Person lindner;
+    Person jan;
+    Beteiligter eva;
+    Beteiligter timo;
+    std::unique_ptr<PersonLinkKontext> kontext;
+};
+
+TEST_F(PersonLinksTest, AMentionOpensTheCardOfWhomItNames)
+{
+    QWidget fenster;
+    VerlinkterText text(*kontext, &fenster);
+    text.setText(u"Eva Lindner klärt mit Timo Roth und Jan Meyer die Statik."_s);
+    ASSERT_EQ(text.verweise().size(), 3u);
+
+    PersonQuickView* karte = klick(text, u"Eva Lindner"_s);
+    ASSERT_NE(karte, nullptr);
+    EXPECT_EQ(karte->nameLabel()->text(), u"Eva Lindner"_s);
+    EXPECT_EQ(karte->art()->text(), u"Mitarbeiter"_s);
+    ASSERT_NE(karte->funktion(), nullptr);
+    EXPECT_EQ(karte->funktion()->text(), u"Statikerin · Büro Nord"_s);
+    ASSERT_NE(karte->mail(), nullptr);
+    EXPECT_TRUE(karte->mail()->text().contains(u"mailto:eva@firma.example"_s)) << "the pool person's mail";
+    ASSERT_NE(karte->telefon(), nullptr);
+    EXPECT_TRUE(karte->telefon()->text().contains(u"tel:+49301234567"_s));
+    EXPECT_EQ(karte->skillChips().size(), 1);
+    ASSERT_NE(karte->kapazitaet(), nullptr);
+    ASSERT_NE(karte->notizen(), nullptr);
+    EXPECT_EQ(karte->notizen()->text(), u"eins\nzwei"_s);
+
+    karte = klick(text, u"Timo Roth"_s);
+    ASSERT_NE(karte, nullptr);
+    EXPECT_EQ(karte->art()->text(), u"extern"_s);
+    ASSERT_NE(karte->mail(), nullptr);
+    EXPECT_TRUE(karte->mail()->text().contains(u"mailto:timo@extern.example"_s));
+    EXPECT_TRUE(karte->skillChips().isEmpty());
+    EXPECT_EQ(karte->kapazitaet(), nullptr);
+
+    karte = klick(text, u"Jan Meyer"_s);
+    ASSERT_NE(karte, nullptr);
+    EXPECT_EQ(karte->art()->text(), u"Mitarbeiter"_s);
+    EXPECT_EQ(karte->funktion(), nullptr);
+    EXPECT_EQ(karte->notizen(), nullptr);
+
+    // Return closes the card.
+    QPointer<PersonQuickView> offen = karte;
+    QTest::keyClick(karte, Qt::Key_Return);
+    EXPECT_TRUE(!offen || !offen->isVisible());
+}
+
+TEST_F(PersonLinksTest, TheCardsLinksPassTheAddressCheck)
+{
+    personen->aendern(lindner.id, [](Person& p) {
+        p.email = u"eva@firma.example?attach=/home/eva/.ssh/id_rsa"_s;
+        p.telefon = u"+49 30 12; rm -rf"_s;
+    });
+    QWidget fenster;
+    VerlinkterText text(*kontext, &fenster);
+    text.setText(u"Frag Eva Lindner"_s);
+    PersonQuickView* karte = klick(text, u"Eva Lindner"_s);
+    ASSERT_NE(karte, nullptr);
+    EXPECT_EQ(karte->mail(), nullptr);
+    EXPECT_EQ(karte->telefon(), nullptr);
+
+    // An empty pool mail wins over the participant's: no mail link.
+    personen->aendern(lindner.id, [](Person& p) { p.email.clear(); });
+    karte = klick(text, u"Eva Lindner"_s);
+    ASSERT_NE(karte, nullptr);
+    EXPECT_EQ(karte->mail(), nullptr);
+
+    // Nobody behind the target: "?" and "extern", nothing else.
+    PersonQuickView leer(PersonQuickTarget{}, *personen);
+    EXPECT_EQ(leer.nameLabel()->text(), u"?"_s);
+    EXPECT_EQ(leer.art()->text(), u"extern"_s);
+    EXPECT_EQ(leer.funktion(), nullptr);
+    EXPECT_EQ(leer.mail(), nullptr);
+}
+
+TEST_F(PersonLinksTest, TextIsNeverMarkupAndOnlyWebAndMailLinksLeaveTheProgram)
+{
+    const QString roh = u"<b>x</b> & <a href=\"file:///etc/passwd\">y</a>\nEva Lindner &amp; <i>Timo Roth</i>"_s;
+    QWidget fenster;
+    VerlinkterText text(*kontext, &fenster);
+    text.setText(roh);
+    QTextDocument shown;
+    shown.setHtml(text.QLabel::text());
+    EXPECT_EQ(shown.toPlainText(), roh) << "every character shown as written";
+    // The only anchors are the two person links.
+    EXPECT_EQ(text.QLabel::text().count(u"<a "_s), 2);
+    EXPECT_FALSE(text.QLabel::text().contains(u"href=\"file:"_s));
+
+    LinkSammler sammler;
+    QDesktopServices::setUrlHandler(u"https"_s, &sammler, "oeffnen");
+    QDesktopServices::setUrlHandler(u"file"_s, &sammler, "oeffnen");
+    QDesktopServices::setUrlHandler(u"mailto"_s, &sammler, "oeffnen");
+    for (const QString& link : {u"file:///etc/passwd"_s, u"javascript:alert(1)"_s, u"ms-settings:x"_s,
+                                u"person://match/99"_s, u"person://match/-1"_s, u"person://match/1x"_s,
+                                u"person://match/"_s, u"mailto:a@b.example?attach=/etc/passwd"_s}) {
+        EXPECT_FALSE(text.linkAktivieren(link)) << link.toStdString();
+        EXPECT_EQ(text.karte(), nullptr) << link.toStdString();
+    }
+    EXPECT_TRUE(sammler.urls.isEmpty());
+    EXPECT_TRUE(text.linkAktivieren(u"https://example.org/a?b=1"_s));
+    EXPECT_TRUE(text.linkAktivieren(u"mailto:a@b.example"_s));
+    QDesktopServices::unsetUrlHandler(u"https"_s);
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    QDesktopServices::unsetUrlHandler(u"mailto"_s);
+    EXPECT_EQ(sammler.urls, (QList<QUrl>{QUrl(u"https://example.org/a?b=1"_s), QUrl(u"mailto:a@b.example"_s)}));
+}
+
+TEST_F(PersonLinksTest, TextsOfAScreenShareOnePatternSetUntilThePoolOrParticipantsChange)
+{
+    QWidget fenster;
+    VerlinkterText a(*kontext, &fenster), b(*kontext, &fenster);
+    a.setText(u"Eva Lindner"_s);
+    b.setText(u"Neu: Olaf Kühn"_s);
+    EXPECT_EQ(kontext->muster(), kontext->muster());
+    EXPECT_TRUE(b.verweise().empty());
+
+    Person olaf = person(u"Olaf Kühn"_s);
+    personen->update(olaf); // the pool changed: texts link themselves again
+    ASSERT_EQ(b.verweise().size(), 1u);
+    EXPECT_EQ(b.text().mid(b.verweise()[0].start, b.verweise()[0].laenge), u"Olaf Kühn"_s);
+
+    kontext->setBeteiligte({});
+    // "Eva Lindner" is still a pool person; the participant is gone from the card.
+    PersonQuickView* karte = klick(a, u"Eva Lindner"_s);
+    ASSERT_NE(karte, nullptr);
+    EXPECT_EQ(karte->funktion(), nullptr);
+    EXPECT_EQ(karte->art()->text(), u"Mitarbeiter"_s);
+}
+
+} // namespace
+} // namespace kx::test
+
+#include "PersonLinksTest.moc"
