@@ -8,6 +8,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
+#include "ui/admin/ProjektVerlaufView.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
@@ -120,6 +121,10 @@ ProjectDetail* ProjekteController::seite(const QString& id)
          .defaults = m_u.defaults,
          .onOpenMeeting = [this](const QString& sessionId) { m_fenster.openMeeting(sessionId); },
          .onOpenAdresse = [this](const QUrl& adresse) { Q_EMIT m_fenster.adresseOeffnen(adresse); }});
+    // The sheet belongs to the screen and goes with it.
+    connect(m_seite, &ProjectDetail::verlaufGewuenscht, this, [this](const QString& projektId, const QString& name) {
+        ProjektVerlaufView::oeffnen(m_u.sync, m_u.projects, projektId, name, m_seite);
+    });
     return m_seite;
 }
 

@@ -1,7 +1,9 @@
 #include "ai/LLMSettingsStore.h"
 #include "sync/ServerClient.h"
 #include "sync/SyncEngine.h"
+#include "ui/admin/ProjektVerlaufView.h"
 #include "ui/kit/TabChips.h"
+#include "ui/main/MainWindow.h"
 #include "ui/kit/ZiehTrenner.h"
 #include "ui/project/AufgabenInspektorPlatzhalter.h"
 #include "ui/project/ProjektKopf.h"
@@ -95,6 +97,30 @@ TEST_F(ProjectDetailTest, HistoryButtonNeedsASignedInAccountAndAProjectOnTheServ
     projects->aendern(p.id, [](Project& x) { x.serverVersion.reset(); });
     EXPECT_FALSE(s.verlaufVerfuegbar()) << "signed in, never on the server";
     EXPECT_FALSE(knopf->isVisible());
+}
+
+TEST_F(ProjectDetailTest, HistoryButtonOpensTheVersionSheetOverTheScreen)
+{
+    SyncTestServer server;
+    server.benutzerAnlegen(u"anna"_s);
+    Project p = projects->create(u"Neubau"_s);
+    p.serverVersion = 2;
+    projects->update(p);
+    fenster();
+    window->show();
+    sync->setKonto(warte(ServerClient::login(server.url(), server.tenant(), u"anna"_s, u"geheim"_s)));
+    window->openProject(p.id);
+    QPointer<ProjectDetail> s = window->projectDetail();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->verlaufVerfuegbar());
+    s->kopf()->verlaufKnopf()->click();
+    ProjektVerlaufView* blatt = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (blatt = s->findChild<ProjektVerlaufView*>()) && blatt->isVisible(); }));
+    EXPECT_EQ(blatt->windowModality(), Qt::WindowModal);
+    QPointer<ProjektVerlaufView> offen = blatt;
+    const Project b = projects->create(u"Anderes"_s);
+    window->openProject(b.id);
+    EXPECT_TRUE(warteBis([&] { return !offen; })) << "the sheet goes with its screen";
 }
 
 // What a tab shows, top to bottom: stand-ins by name, sections by heading.
