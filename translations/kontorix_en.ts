@@ -1843,14 +1843,6 @@
         <translation>Shows only tasks that are assigned to you or that you are responsible for</translation>
     </message>
     <message>
-        <source> offene Aufgabe(n) — Klick öffnet die Aufgabe.</source>
-        <translation> open task(s) — click to open the task.</translation>
-    </message>
-    <message>
-        <source>“ wird gelöscht — samt Notizen und Verlauf.</source>
-        <translation>” will be deleted — along with notes and history.</translation>
-    </message>
-    <message>
         <source>Aufgabe löschen?</source>
         <translation>Delete task?</translation>
     </message>
@@ -1861,6 +1853,14 @@
     <message>
         <source>Die Projekte werden noch geladen — bitte gleich noch einmal versuchen.</source>
         <translation>The projects are still loading — please try again in a moment.</translation>
+    </message>
+    <message>
+        <source>%1 offene Aufgabe(n) — Klick öffnet die Aufgabe.</source>
+        <translation>%1 open task(s) — click to open the task.</translation>
+    </message>
+    <message>
+        <source>„%1“ wird gelöscht — samt Notizen und Verlauf.</source>
+        <translation>“%1” will be deleted — with its notes and history.</translation>
     </message>
 </context>
 <context>
@@ -2300,12 +2300,12 @@
         <translation>Delete entry</translation>
     </message>
     <message>
-        <source>“ wird gelöscht — samt Notizen und Verlauf.</source>
-        <translation>” will be deleted — along with notes and history.</translation>
-    </message>
-    <message>
         <source>Aufgabe löschen?</source>
         <translation>Delete task?</translation>
+    </message>
+    <message>
+        <source>„%1“ wird gelöscht — samt Notizen und Verlauf.</source>
+        <translation>“%1” will be deleted — with its notes and history.</translation>
     </message>
 </context>
 <context>
@@ -5259,10 +5259,6 @@
     <message>
         <source>%1 hinzufügen</source>
         <translation>Add %1</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
