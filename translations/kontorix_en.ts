@@ -1499,7 +1499,7 @@
     </message>
     <message>
         <source>Verlauf</source>
-        <translation>Course</translation>
+        <translation>History</translation>
     </message>
     <message>
         <source>Diese Auswertung stammt aus einer älteren Fassung und enthält keinen gegliederten Verlauf. „KI-Protokoll → erneut“ ergänzt ihn.</source>
@@ -1769,7 +1769,7 @@
     </message>
     <message>
         <source>Mitarbeiter</source>
-        <translation>Person</translation>
+        <translation>People</translation>
     </message>
     <message>
         <source>Vorschlag aufgrund gleichen Namens — bitte prüfen.</source>

@@ -4,6 +4,7 @@
 #include "documents/Docx.h"
 #include "documents/MimeText.h"
 #include "documents/Zip.h"
+#include "support/Rechenzeit.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -152,7 +153,7 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
     // Processor time, so a loaded machine does not decide the outcome.
     const std::clock_t start = std::clock();
     EXPECT_EQ(DocumentText::extract(pfad), u"Anfang"_s);
-    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 30.0);
+    EXPECT_LT(kx::test::rechenzeitSeit(start), 30.0 * kx::test::rechenzeitFaktor);
     EXPECT_EQ(QDir(env().root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
 }
 
@@ -175,7 +176,7 @@ TEST_F(DocumentTextTest, DeepNestingAndUnfinishedTokensEndQuickly)
         // Processor time, so that a machine busy with other work does not count.
         const std::clock_t vorher = std::clock();
         EXPECT_EQ(DocumentText::extract(pfad), u"Vorher"_s) << name.toStdString();
-        EXPECT_LT(double(std::clock() - vorher) / CLOCKS_PER_SEC, 1.0) << name.toStdString();
+        EXPECT_LT(kx::test::rechenzeitSeit(vorher), 1.0 * kx::test::rechenzeitFaktor) << name.toStdString();
     }
     // Many elements side by side are read up to the bound.
     const QByteArray viele = anfang + QByteArray("<w:r/>").repeated(6'000'000) + "<w:p><w:t>Danach</w:t></w:p>";
