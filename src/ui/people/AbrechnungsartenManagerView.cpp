@@ -6,7 +6,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/people/AbrechnungsChip.h"
-#include "ui/people/RundeFlaeche.h"
+#include "ui/kit/RundeFlaeche.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>

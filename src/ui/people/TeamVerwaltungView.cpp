@@ -7,7 +7,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/people/KatalogBlatt.h"
 #include "ui/people/RadSperre.h"
-#include "ui/people/RundeFlaeche.h"
+#include "ui/kit/RundeFlaeche.h"
 
 #include <QCollator>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/project/Abschnittstitel.h"
 #include "ui/project/ProjektBeobachter.h"
@@ -28,22 +29,6 @@ QString symbolVon(WissensEintrag::Art art)
     }
     return {};
 }
-
-// A group's soft rounded fill.
-class GruppenFlaeche : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath pfad;
-        pfad.addRoundedRect(QRectF(rect()), Kit::radius::hintBox, Kit::radius::hintBox);
-        painter.fillPath(pfad, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), Kit::alpha::aiFill));
-    }
-};
 
 } // namespace
 
@@ -84,7 +69,7 @@ QString WissensbasisSection::titel(WissensEintrag::Art art)
 
 QWidget* WissensbasisSection::gruppeBauen(WissensEintrag::Art art)
 {
-    auto* flaeche = new GruppenFlaeche;
+    auto* flaeche = new RundeFlaeche(Kit::alpha::aiFill, Kit::radius::hintBox);
     auto* spalte = new QVBoxLayout(flaeche);
     spalte->setContentsMargins(Kit::margins(Kit::space::medium));
     spalte->setSpacing(Kit::space::small);

@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 #include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/time/ZeitSymbol.h"
@@ -158,15 +159,7 @@ void TaetigkeitZeile::aktualisieren()
 
 QString TaetigkeitZeile::stundenText(double stunden, const QLocale& locale)
 {
-    QString text = locale.toString(stunden, 'f', 2);
-    const QString komma = locale.decimalPoint();
-    if (text.contains(komma)) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(komma))
-            text.chop(komma.size());
-    }
-    return text;
+    return ZahlText::kurz(stunden, locale);
 }
 
 void TaetigkeitZeile::stundenUebernehmen()

@@ -1,5 +1,7 @@
 #include "ui/workspace/AufwandText.h"
 
+#include "ui/kit/ZahlText.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -8,16 +10,7 @@ namespace kx::AufwandText {
 
 QString zeigen(double wert)
 {
-    const QLocale locale;
-    QString text = locale.toString(wert, 'f', 2);
-    const QString komma = locale.decimalPoint();
-    if (text.contains(komma)) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(komma))
-            text.chop(komma.size());
-    }
-    return text;
+    return ZahlText::kurz(wert);
 }
 
 Eingabe lesen(const QString& text)

@@ -3,7 +3,7 @@
 #include "ui/people/AbrechnungsChip.h"
 #include "ui/people/AbrechnungsartenAuswahl.h"
 #include "ui/people/AbrechnungsartenManagerView.h"
-#include "ui/people/RundeFlaeche.h"
+#include "ui/kit/RundeFlaeche.h"
 
 #include <QGraphicsEffect>
 #include <QLabel>

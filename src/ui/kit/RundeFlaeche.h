@@ -5,11 +5,12 @@
 namespace kx {
 
 // A block on a lightly tinted, rounded background (team cards, rows of the
-// billing types).
+// billing types, knowledge groups).
 class RundeFlaeche : public QWidget {
     Q_OBJECT
 public:
     explicit RundeFlaeche(qreal deckkraft, QWidget* parent = nullptr);
+    RundeFlaeche(qreal deckkraft, qreal radius, QWidget* parent = nullptr);
 
     void setDeckkraft(qreal deckkraft);
     qreal deckkraft() const { return m_deckkraft; }
@@ -19,6 +20,7 @@ protected:
 
 private:
     qreal m_deckkraft;
+    qreal m_radius;
 };
 
 } // namespace kx

@@ -1,4 +1,4 @@
-#include "ui/people/RundeFlaeche.h"
+#include "ui/kit/RundeFlaeche.h"
 
 #include "ui/kit/Kit.h"
 
@@ -8,7 +8,12 @@
 namespace kx {
 
 RundeFlaeche::RundeFlaeche(qreal deckkraft, QWidget* parent)
-    : QWidget(parent), m_deckkraft(deckkraft)
+    : RundeFlaeche(deckkraft, Kit::radius::row, parent)
+{
+}
+
+RundeFlaeche::RundeFlaeche(qreal deckkraft, qreal radius, QWidget* parent)
+    : QWidget(parent), m_deckkraft(deckkraft), m_radius(radius)
 {
 }
 
@@ -25,7 +30,7 @@ void RundeFlaeche::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
-    box.addRoundedRect(QRectF(rect()), Kit::radius::row, Kit::radius::row);
+    box.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     painter.fillPath(box, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), m_deckkraft));
 }
 
