@@ -8,6 +8,18 @@
 
 namespace kx::bench {
 
+namespace {
+
+// Ends a bench that cannot read its figures. Store writers and network
+// threads may still run, so no static destructor may run under them.
+[[noreturn]] void abbrechen()
+{
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+} // namespace
+
 QByteArray zahl(double wert, int nachkomma)
 {
     return NumberText::fixed(wert, nachkomma).toLatin1();
@@ -18,7 +30,7 @@ double zahlLesen(QByteArrayView text, const char* was)
     if (const auto wert = NumberText::parse(text))
         return *wert;
     std::fprintf(stderr, "Messwert nicht lesbar (%s): \"%.*s\"\n", was, int(text.size()), text.data());
-    std::exit(1);
+    abbrechen();
 }
 
 int anzahlLesen(QByteArrayView text, const char* was)
@@ -28,7 +40,7 @@ int anzahlLesen(QByteArrayView text, const char* was)
     if (!text.isEmpty() && fehler == std::errc() && ende == text.data() + text.size())
         return wert;
     std::fprintf(stderr, "Anzahl nicht lesbar (%s): \"%.*s\"\n", was, int(text.size()), text.data());
-    std::exit(1);
+    abbrechen();
 }
 
 } // namespace kx::bench
