@@ -60,16 +60,7 @@ BenutzerVerwaltungView::BenutzerVerwaltungView(SyncEngine& sync, PersonStore& pe
     stack->setContentsMargins(Kit::margins(Kit::space::window));
     stack->setSpacing(Kit::space::card);
 
-    auto* kopf = new QHBoxLayout;
-    const QFont titelSchrift = Kit::bold(Kit::font(Kit::Text::title2, font()));
-    auto* symbol = new QLabel(this);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("person.2.badge.gearshape"), QFontMetrics(titelSchrift).height(),
-                                   palette().color(QPalette::WindowText), devicePixelRatioF()));
-    auto* titel = ServerBlatt::textZeile(tr("Benutzer verwalten"), Kit::Text::title2, Kit::Role::primary, this);
-    titel->setFont(titelSchrift);
-    kopf->addWidget(symbol);
-    kopf->addWidget(titel, 1);
-    stack->addLayout(kopf);
+    stack->addLayout(ServerBlatt::kopf(QStringLiteral("person.2.badge.gearshape"), tr("Benutzer verwalten"), this));
     const QString tenant = m_sync.kontoAktuell() ? m_sync.kontoAktuell()->tenant : QString();
     m_tenant = ServerBlatt::textZeile(
         tr("Tenant „%1“ — Rechte wirken beim nächsten Login/Sync der Person.").arg(tenant), Kit::Text::body,

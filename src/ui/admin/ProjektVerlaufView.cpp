@@ -49,16 +49,7 @@ ProjektVerlaufView::ProjektVerlaufView(SyncEngine& sync, ProjectStore& projects,
     stack->setContentsMargins(Kit::margins(Kit::space::window));
     stack->setSpacing(Kit::space::card);
 
-    auto* kopf = new QHBoxLayout;
-    auto* symbol = new QLabel(this);
-    const QFont titelSchrift = Kit::bold(Kit::font(Kit::Text::title2, font()));
-    symbol->setPixmap(symbolPixmap(QStringLiteral("clock.arrow.circlepath"), QFontMetrics(titelSchrift).height(),
-                                   palette().color(QPalette::WindowText), devicePixelRatioF()));
-    auto* titel = ServerBlatt::textZeile(tr("Versionsverlauf"), Kit::Text::title2, Kit::Role::primary, this);
-    titel->setFont(titelSchrift);
-    kopf->addWidget(symbol);
-    kopf->addWidget(titel, 1);
-    stack->addLayout(kopf);
+    stack->addLayout(ServerBlatt::kopf(QStringLiteral("clock.arrow.circlepath"), tr("Versionsverlauf"), this));
     stack->addWidget(ServerBlatt::textZeile(
         tr("„%1“ — der Server bewahrt jede gespeicherte Fassung auf. Du kannst eine ältere Fassung als neuen "
            "aktuellen Stand wiederherstellen.")

@@ -3,9 +3,11 @@
 #include "sync/ServerFehler.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -38,6 +40,20 @@ QProgressBar* laeuftAnzeige(QWidget* parent)
     bar->setFixedSize(48, Kit::space::medium);
     bar->setAccessibleName(QCoreApplication::translate("ServerBlatt", "Läuft …"));
     return bar;
+}
+
+QHBoxLayout* kopf(const QString& symbol, const QString& titel, QWidget* parent)
+{
+    auto* zeile = new QHBoxLayout;
+    const QFont titelSchrift = Kit::bold(Kit::font(Kit::Text::title2, parent->font()));
+    auto* bild = new QLabel(parent);
+    bild->setPixmap(symbolPixmap(symbol, QFontMetrics(titelSchrift).height(),
+                                 parent->palette().color(QPalette::WindowText), parent->devicePixelRatioF()));
+    auto* text = textZeile(titel, Kit::Text::title2, Kit::Role::primary, parent);
+    text->setFont(titelSchrift);
+    zeile->addWidget(bild);
+    zeile->addWidget(text, 1);
+    return zeile;
 }
 
 QLabel* textZeile(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget* parent)

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QWidget;
@@ -35,6 +36,9 @@ QProgressBar* laeuftAnzeige(QWidget* parent);
 
 // A label in a text style and colour role, plain text.
 QLabel* textZeile(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget* parent);
+
+// The head row of a sheet: its symbol beside its bold title.
+QHBoxLayout* kopf(const QString& symbol, const QString& titel, QWidget* parent);
 
 // A sheet: window-modal, deleted when closed, with a minimum size, opened
 // at the wished size as far as the screen allows.

@@ -49,16 +49,7 @@ SyncKonfliktView::SyncKonfliktView(SyncEngine& sync, ProjectStore& projects, Per
     stack->setContentsMargins(Kit::margins(Kit::space::window));
     stack->setSpacing(Kit::space::panel);
 
-    auto* kopf = new QHBoxLayout;
-    const QFont titelSchrift = Kit::bold(Kit::font(Kit::Text::title2, font()));
-    auto* symbol = new QLabel(this);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("arrow.triangle.branch"), QFontMetrics(titelSchrift).height(),
-                                   palette().color(QPalette::WindowText), devicePixelRatioF()));
-    auto* titel = ServerBlatt::textZeile(tr("Synchronisierungs-Konflikte"), Kit::Text::title2, Kit::Role::primary, this);
-    titel->setFont(titelSchrift);
-    kopf->addWidget(symbol);
-    kopf->addWidget(titel, 1);
-    stack->addLayout(kopf);
+    stack->addLayout(ServerBlatt::kopf(QStringLiteral("arrow.triangle.branch"), tr("Synchronisierungs-Konflikte"), this));
     stack->addWidget(ServerBlatt::textZeile(
         tr("Hier wurde parallel gearbeitet — an einem Projekt oder am Mitarbeiter-Pool. Aktuell gilt der Server-Stand; "
            "dein lokaler Stand wurde als Sicherung behalten. Wähle, welcher Stand gelten soll."),
