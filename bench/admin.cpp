@@ -4,6 +4,7 @@
 // (unlink, link, every person line updated, painted) on the UI thread.
 // Limits: 250 ms for the list, 50 ms for a re-link. The baseline, in the same
 // run: filling 200 plain QComboBoxes with 200 names each.
+#include "base/Ortszeit.h"
 #include "stores/PersonStore.h"
 #include "support/SyncTestServer.h"
 #include "support/Zahlen.h"
@@ -67,6 +68,8 @@ double comboBaseline()
 
 int main(int argc, char** argv)
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     QTemporaryDir heim;
     qputenv("HOME", heim.path().toUtf8());
     qputenv("XDG_DATA_HOME", (heim.path() + QStringLiteral("/data")).toUtf8());

@@ -6,6 +6,7 @@
 //   the store benchmark (target 60 ms).
 // The yardstick of each is one pass summing the hours of all bookings of the
 // same data, measured in the same run; the ratios are printed.
+#include "base/Ortszeit.h"
 #include "base/HugePageHeap.h"
 #include "planning/Bewertung.h"
 #include "planning/Budget.h"
@@ -134,6 +135,8 @@ GrossProjekt grossProjekt()
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
     kx::HugePageHeap::restartWithHugePages(argv);
     QCoreApplication app(argc, argv);

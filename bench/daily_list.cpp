@@ -6,6 +6,7 @@
 // projects is the baseline.
 //
 //   daily_list
+#include "base/Ortszeit.h"
 #include "base/JsonCoding.h"
 #include "base/UserDefaults.h"
 #include "model/SidebarOrdnung.h"
@@ -76,6 +77,8 @@ std::vector<LoseAufgabe> todosErzeugen()
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     QTemporaryDir ordner;
     qputenv("XDG_DATA_HOME", ordner.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", ordner.path().toUtf8());

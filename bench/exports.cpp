@@ -2,6 +2,7 @@
 // paragraphs and 200 action items in the to-do table, built and written as
 // a .docx, against writing the same texts as a plain text file in the same
 // run. Prints both times and their ratio.
+#include "base/Ortszeit.h"
 #include "support/Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "documents/Docx.h"
@@ -66,6 +67,8 @@ QString alsText(const ProtokollDoc& p)
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     kx::HugePageHeap::restartWithHugePages(argv);
     qputenv("TZ", "Europe/Berlin");
     QCoreApplication app(argc, argv);

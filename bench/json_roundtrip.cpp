@@ -1,5 +1,6 @@
 // Reads and writes a 75 MB store-like document with our JSON layer and with
 // QJsonDocument on the same bytes, and prints both times and their ratio.
+#include "base/Ortszeit.h"
 #include "base/HugePageHeap.h"
 #include "base/JsonValue.h"
 #include "base/JsonWriter.h"
@@ -36,6 +37,8 @@ double timedMs(const std::function<qsizetype()>& work, qsizetype& outBytes)
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    kx::Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
     kx::HugePageHeap::restartWithHugePages(argv);
     QCoreApplication app(argc, argv);

@@ -4,6 +4,7 @@
 // LLM client and decoded into one Analysis. Limit: 15 ms of
 // main-thread CPU time per answer in total. The baseline is QJsonDocument
 // parsing the finished object text on the main thread, in the same run.
+#include "base/Ortszeit.h"
 #include "ai/LLMClient.h"
 #include "ai/RohJSON.h"
 #include "support/LLMTestServer.h"
@@ -81,6 +82,8 @@ Lauf messen(LLMTestServer& server, const LLMTestServer::Antwort& antwort)
 
 int main(int argc, char** argv)
 {
+    // The program names its time zone once at start; so does the bench.
+    kx::Ortszeit::festlegen();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir ordner;
     qputenv("HOME", ordner.path().toUtf8());

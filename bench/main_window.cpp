@@ -6,6 +6,7 @@
 //
 //   main_window                 generates the data, then measures three fresh processes
 //   main_window --daten DIR     only writes the data into DIR/kontorix (for screenshots)
+#include "base/Ortszeit.h"
 #include "app/KontorixApp.h"
 #include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
@@ -246,6 +247,8 @@ double median(std::vector<double> v)
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     if (argc > 1 && qstrcmp(argv[1], "--messen") == 0)
         return messen(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--laden") == 0)

@@ -6,6 +6,7 @@
 //
 // Targets: at least 200x real time, and at most 1.5x the time sox takes.
 
+#include "base/Ortszeit.h"
 #include "meetings/AudioDatei.h"
 #include "meetings/Mixer.h"
 #include "support/Zahlen.h"
@@ -81,6 +82,8 @@ double soxMischung(const QString& ordner)
 
 int main(int argc, char** argv)
 {
+    // The program names its time zone once at start; so does the bench.
+    kx::Ortszeit::festlegen();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int minuten = args.size() > 1 ? std::max(1, kx::bench::anzahlLesen(args[1].toUtf8(), "Minuten")) : 60;

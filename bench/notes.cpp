@@ -9,6 +9,7 @@
 //   notes --zeigen [--lauf]  shows the screen over a few sample notes in a
 //                       window (for screenshots); --lauf starts an evaluation
 //                       against the configured LLM first
+#include "base/Ortszeit.h"
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "stores/BenutzerStore.h"
@@ -211,6 +212,8 @@ int zeigen(bool lauf)
 
 int main(int argc, char** argv)
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     if (argc == 3 && QByteArray(argv[1]) == "--daten")
         return datenErzeugen(QDir(QString::fromLocal8Bit(argv[2])).filePath(u"kontorix"_s)) ? 0 : 1;
     if (argc >= 2 && QByteArray(argv[1]) == "--zeigen") {

@@ -5,6 +5,7 @@
 // the same run is the baseline.
 //
 //   people
+#include "base/Ortszeit.h"
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "stores/PersonStore.h"
@@ -93,6 +94,8 @@ void zeichnen(QWidget& w)
 
 int main(int argc, char** argv)
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir ordner;
     qputenv("XDG_DATA_HOME", ordner.path().toUtf8());

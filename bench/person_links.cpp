@@ -4,6 +4,7 @@
 // same texts (the baseline), and beside compiling the patterns per text.
 //
 //   person_links
+#include "base/Ortszeit.h"
 #include "model/PersonLinker.h"
 #include "support/Zeitmessung.h"
 
@@ -31,6 +32,8 @@ QString name(QRandomGenerator& rng)
 
 int main()
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     QRandomGenerator rng(20261214);
     std::vector<Beteiligter> beteiligte;
     for (int i = 0; i < 30; ++i)

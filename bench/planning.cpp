@@ -2,6 +2,7 @@
 // the planning library against a naive day-by-day version of the same rules
 // on instants, computed in the same run. Prints both times, their ratio and
 // whether the two give the same matrix.
+#include "base/Ortszeit.h"
 #include "support/Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "planning/Auslastung.h"
@@ -230,6 +231,8 @@ bool gleich(const Arbeitspool::Auslastung& a, const Arbeitspool::Auslastung& b)
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
     kx::HugePageHeap::restartWithHugePages(argv);
     qputenv("TZ", "Europe/Berlin");

@@ -8,6 +8,7 @@
 //                              shows the main window on that project, both panels
 //                              open, and saves a screenshot of each tab as
 //                              PREFIX<n>-<tab>.png; the data go to DIR/kontorix once
+#include "base/Ortszeit.h"
 #include "base/UserDefaults.h"
 #include "meetings/RecordingController.h"
 #include "ui/main/MainWindow.h"
@@ -121,6 +122,8 @@ int zeigen(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     if (argc == 4 && qstrcmp(argv[1], "--zeigen") == 0)
         return zeigen(argc, argv);
     QTemporaryDir tmp;

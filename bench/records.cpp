@@ -2,6 +2,7 @@
 // project store) and compares both with QJsonDocument reading and writing the
 // same bytes in the same run. Medians of five runs; freeing the results is
 // not timed.
+#include "base/Ortszeit.h"
 #include "support/Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
@@ -28,6 +29,8 @@ using kx::bench::medianMs;
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    kx::Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
     kx::HugePageHeap::restartWithHugePages(argv);
     QCoreApplication app(argc, argv);

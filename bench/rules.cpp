@@ -2,6 +2,7 @@
 // standard rules plus a ratio rule on a large project, with the debounce
 // against a full history. Baseline in the same run: the gate criticality of
 // the same project, which the ratio rule computes once itself.
+#include "base/Ortszeit.h"
 #include "support/Zeitmessung.h"
 #include "base/HugePageHeap.h"
 #include "planning/Arbeitspool.h"
@@ -122,6 +123,8 @@ Daten erzeuge()
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     kx::HugePageHeap::restartWithHugePages(argv);
     qputenv("TZ", "Europe/Berlin");
     QCoreApplication app(argc, argv);

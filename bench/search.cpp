@@ -4,6 +4,7 @@
 // search on the thread pool while the UI thread's event loop keeps ticking:
 // the longest pause between two ticks shows that typing never waits for it.
 // Medians of five runs.
+#include "base/Ortszeit.h"
 #include "support/Zeitmessung.h"
 #include "ai/SearchService.h"
 #include "support/Zahlen.h"
@@ -108,6 +109,8 @@ qint64 substringScan(const std::vector<QString>& texte, const QStringList& terme
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    kx::Ortszeit::festlegen();
     QCoreApplication app(argc, argv);
     const int meetings = argc > 1 ? kx::bench::anzahlLesen(argv[1], "Meetings") : 2000;
     const int runs = std::max(1, argc > 2 ? kx::bench::anzahlLesen(argv[2], "Läufe") : 5);

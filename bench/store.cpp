@@ -2,6 +2,7 @@
 // one change saved in the background (end to end), and how long each change
 // holds the main thread. QJsonDocument reading and writing the same file in
 // the same run gives the yardstick for the ratios.
+#include "base/Ortszeit.h"
 #include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
@@ -67,6 +68,8 @@ void waitForWrite(const ProjectStore& store)
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
     kx::HugePageHeap::restartWithHugePages(argv);
     QCoreApplication app(argc, argv);

@@ -8,6 +8,7 @@
 // only what the program's UI thread would do; each run also reports the
 // longest stretch the main thread was busy without coming back to its
 // event loop (limit: 50 ms during the first syncs).
+#include "base/Ortszeit.h"
 #include "base/Clock.h"
 #include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
@@ -226,6 +227,8 @@ double verhaeltnis(qint64 wert, qint64 basis)
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    kx::Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
     kx::HugePageHeap::restartWithHugePages(argv);
     QTemporaryDir wurzel;

@@ -6,6 +6,7 @@
 // all bookings in the same run is the baseline.
 //
 //   time_popup                  KX_BENCH_SPUR=1 also names every tick over 1 ms
+#include "base/Ortszeit.h"
 #include "app/KontorixApp.h"
 #include "app/MenuBarView.h"
 #include "app/TrayIcon.h"
@@ -98,6 +99,8 @@ public:
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     QTemporaryDir heim;
     if (!heim.isValid())
         return 1;

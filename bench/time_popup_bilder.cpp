@@ -3,6 +3,7 @@
 // Not a measurement: a look at the screens.
 //
 //   time_popup_bilder DIR      writes DIR/<state>.png
+#include "base/Ortszeit.h"
 #include "app/KontorixApp.h"
 #include "app/MenuBarView.h"
 #include "app/TrayIcon.h"
@@ -118,6 +119,8 @@ void symbole(const QString& ordner)
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     if (argc < 2) {
         std::fprintf(stderr, "time_popup_bilder DIR\n");
         return 2;

@@ -3,6 +3,7 @@
 #include "ai/LLMEinstellungen.h"
 #include "base/SprachEinstellung.h"
 #include "base/HugePageHeap.h"
+#include "base/Ortszeit.h"
 #include "base/UserDefaults.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    kx::Ortszeit::festlegen();
     // Before anything else: the restart replaces this process.
     kx::HugePageHeap::restartWithHugePages(argv);
     // Self-test modes and tools end the process here, before any window or store exists.
