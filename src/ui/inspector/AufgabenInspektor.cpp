@@ -81,7 +81,6 @@ AufgabenInspektor::AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgab
     m_scroll->setWidget(inhalt);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins({});
     aussen->addWidget(m_scroll);

@@ -1,6 +1,7 @@
 #include "ui/inspector/InspektorKopf.h"
 
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
@@ -71,18 +72,19 @@ InspektorKopf::InspektorKopf(const InspektorPfad& pfad, std::function<void()> on
     zeile1->setSpacing(Kit::space::row);
     zeile1->addWidget(m_titel, 1, Qt::AlignTop);
     zeile1->addWidget(m_schliessen, 0, Qt::AlignTop);
-    auto* zeile2 = new QHBoxLayout;
-    zeile2->setSpacing(Kit::space::medium);
+    // The chips wrap in a narrow panel.
+    auto* chips = new QWidget(this);
+    auto* zeile2 = new FlowLayout(chips, Kit::space::medium);
+    zeile2->setContentsMargins({});
     zeile2->addWidget(m_kennung);
     zeile2->addWidget(m_status);
     zeile2->addWidget(m_art);
     zeile2->addWidget(m_pruef);
-    zeile2->addStretch(1);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins({});
     spalte->setSpacing(Kit::space::row);
     spalte->addLayout(zeile1);
-    spalte->addLayout(zeile2);
+    spalte->addWidget(chips);
 }
 
 QString InspektorKopf::artName(Art art)

@@ -131,7 +131,8 @@ PlanungsBlock::PlanungsBlock(const InspektorPfad& pfad, PersonStore& personen, S
 
     m_kategorie->setPlaceholderText(tr("z. B. Migration, Review"));
     m_kategorie->setAccessibleName(tr("Kategorie"));
-    m_kategorie->setFixedWidth(160);
+    m_kategorie->setMaximumWidth(160);
+    m_kategorie->setMinimumWidth(80);
     connect(m_kategorie, &QLineEdit::textEdited, this,
             [this](const QString& t) { m_pfad.aufgabe([&](ProjektAufgabe& a) { a.kategorie = t; }); });
     m_kategorieKnopf->setIcon(symbolIcon(QStringLiteral("chevron.down.circle")));
@@ -163,9 +164,12 @@ PlanungsBlock::PlanungsBlock(const InspektorPfad& pfad, PersonStore& personen, S
     spalte->addWidget(zeile(Zeile::zugewiesen, tr("Zugewiesen"), {m_zugewiesen}));
     spalte->addWidget(zeile(Zeile::verantwortlich, tr("Verantwortlich"), {m_verantwortlich}));
     spalte->addWidget(zeile(Zeile::frist, tr("Frist"), {m_fristSetzen, m_frist, m_fristLoeschen}));
+    auto* budgetHinweis = notiz(tr("PT für die zulaufende Arbeit (Abhängigkeiten)"), Kit::Text::caption, Kit::Role::secondary, this);
+    // A narrow panel wraps the note rather than growing past its edge.
+    budgetHinweis->setWordWrap(true);
+    budgetHinweis->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     spalte->addWidget(zeile(Zeile::budget, tr("Budget"),
-                            {m_budget, notiz(tr("PT für die zulaufende Arbeit (Abhängigkeiten)"), Kit::Text::caption,
-                                             Kit::Role::secondary, this)}));
+                            {m_budget, budgetHinweis}));
     spalte->addWidget(zeile(Zeile::storyPoints, tr("Story Points"), {m_storyPoints, m_spPT}));
     spalte->addWidget(zeile(Zeile::sprint, tr("Sprint"), {m_sprint}));
     spalte->addWidget(zeile(Zeile::aufwand, tr("Aufwand / Rest"),
@@ -194,7 +198,7 @@ QWidget* PlanungsBlock::zeile(Zeile z, const QString& text, std::initializer_lis
     reihe->setContentsMargins({});
     reihe->setSpacing(Kit::space::row);
     auto* label = notiz(text, Kit::Text::caption, Kit::Role::secondary, w);
-    label->setMinimumWidth(96);
+    label->setMinimumWidth(84);
     reihe->addWidget(label);
     for (QWidget* teil : teile)
         reihe->addWidget(teil);

@@ -131,20 +131,22 @@ TEST_F(AufgabenInspektorTest, PoolAdoptionReusesTheLinkedParticipant)
     EXPECT_EQ(p.aufgaben[0].zugewiesenId, verknuepft.id);
     EXPECT_EQ(p.aufgaben[0].status, Status::imPool);
 
-    // Without a linked participant the pool person comes in once, with mail.
-    AufgabenInspektor& j = oeffnen(a.id);
-    Q_UNUSED(j);
-    projects->aendern(projekt.id, [](Project& x) { x.beteiligte.clear(); return true; });
-    Project leer = gespeichert();
-    EXPECT_TRUE(leer.beteiligte.empty());
-    std::unique_ptr<QMenu> m = panel->planung()->zugewiesen()->menu();
-    eintrag(m.get(), eva.name)->trigger();
-    m = panel->planung()->zugewiesen()->menu();
-    eintrag(m.get(), eva.name) ? eintrag(m.get(), eva.name)->trigger() : void();
+    // Without a linked participant the pool person comes in once, with mail and phone from the pool.
+    projects->aendern(projekt.id, [](Project& x) {
+        x.beteiligte.clear();
+        return true;
+    });
+    for (int mal = 0; mal < 2; ++mal) {
+        std::unique_ptr<QMenu> m = i.planung()->zugewiesen()->menu();
+        QAction* x = eintrag(m.get(), eva.name);
+        ASSERT_TRUE(x) << mal;
+        x->trigger();
+    }
     const Project q = gespeichert();
     ASSERT_EQ(q.beteiligte.size(), 1u);
     EXPECT_EQ(q.beteiligte[0].personId, eva.id);
     EXPECT_EQ(q.beteiligte[0].email, eva.email);
+    EXPECT_EQ(q.aufgaben[0].zugewiesenId, q.beteiligte[0].id);
 }
 
 TEST_F(AufgabenInspektorTest, SkillAndDependencyTogglesDropADoubledIdAtOnce)
