@@ -59,6 +59,7 @@ InspektorKopf::InspektorKopf(const InspektorPfad& pfad, std::function<void()> on
     m_kennung->setEckenRadius(5);
     m_kennung->setToolTip(tr("Kennung kopieren"));
     connect(m_kennung, &Kapsel::clicked, this, &InspektorKopf::kennungKopieren);
+    kennungZeigen();
 
     m_art->setToolTip(tr("Art dieses Eintrags — Termine zählen nicht als Arbeitsvorrat"));
     m_art->setMenu(m_artMenu);

@@ -14,6 +14,8 @@
 #include "ui/kit/StatusKapsel.h"
 #include "ui/people/ZahlFeld.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -260,6 +262,19 @@ TEST_F(AufgabenInspektorTest, TypingTheTitleSavesEachKeyAndKeepsTheCursor)
     projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->titel = QStringLiteral("Neu"); return true; });
     EXPECT_EQ(titel->text(), QStringLiteral("Neu"));
     EXPECT_EQ(i.kopf()->kennung()->sichtbarerText(), projects->project(projekt.id)->kennung(*projects->project(projekt.id)->aufgabeMitId(a.id)));
+}
+
+TEST_F(AufgabenInspektorTest, IdentifierChipCopiesAndTurnsBackAfterAMoment)
+{
+    ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+    AufgabenInspektor& i = oeffnen(a.id);
+    const QString kennung = gespeichert().kennung(gespeichert(a.id));
+    ASSERT_FALSE(kennung.isEmpty());
+    EXPECT_FALSE(i.kopf()->kennung()->isHidden());
+    i.kopf()->kennung()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), kennung);
+    EXPECT_TRUE(i.kopf()->kennungKopiert());
+    EXPECT_TRUE(warteBis([&] { return !i.kopf()->kennungKopiert(); }, 5000));
 }
 
 TEST_F(AufgabenInspektorTest, ChecklistTrimsBlanksAndSubtasksTickFromAnyOpenStatus)
