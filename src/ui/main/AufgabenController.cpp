@@ -6,10 +6,12 @@
 #include "ui/main/SidebarBau.h"
 #include "ui/main/SidebarListe.h"
 #include "stores/ProjectStore.h"
+#include "ui/inspector/AufgabenInspektor.h"
 #include "ui/kit/KeinAutoFokus.h"
 #include "ui/workspace/DailyTodoView.h"
 
 #include <QDialog>
+#include <QVBoxLayout>
 
 namespace kx {
 
@@ -44,10 +46,18 @@ QDialog* AufgabenController::aufgabeOeffnen(const OffeneProjektAufgabe& aufgabe)
         for (const ProjektAufgabe& a : p->aufgaben)
             if (a.id == aufgabe.aufgabeId)
                 titel = a.titel;
-    QDialog* blatt = m_fenster.platzhalterBlatt(QStringLiteral("checklist"), titel);
+    auto* blatt = new QDialog(&m_fenster);
+    blatt->setAttribute(Qt::WA_DeleteOnClose);
+    blatt->setObjectName(QStringLiteral("aufgabenBlatt"));
+    blatt->setWindowTitle(titel);
+    auto* spalte = new QVBoxLayout(blatt);
+    spalte->setContentsMargins({});
+    spalte->addWidget(new AufgabenInspektor({m_u.projects, m_u.personen, m_u.sync}, aufgabe.projektId, aufgabe.aufgabeId,
+                                            [blatt] { blatt->close(); }));
     blatt->setMinimumSize(460, 560);
     blatt->resize(520, 680);
     KeinAutoFokus::anwenden(blatt);
+    blatt->open();
     return blatt;
 }
 

@@ -5,7 +5,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/project/AufgabenInspektorPlatzhalter.h"
+#include "ui/inspector/AufgabenInspektor.h"
 #include "ui/project/ProjektBeobachter.h"
 #include "ui/project/ProjektPlatzhalter.h"
 #include "ui/project/ProjektUmgebung.h"
@@ -149,7 +149,8 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
 
 QWidget* aufgabenInspektor(const ProjektKontext& kontext, const QUuid& aufgabeId, std::function<void()> onClose)
 {
-    return new AufgabenInspektorPlatzhalter(kontext.u.projects, kontext.projectId, aufgabeId, std::move(onClose));
+    return new AufgabenInspektor({kontext.u.projects, kontext.u.personen, kontext.u.sync}, kontext.projectId, aufgabeId,
+                                 std::move(onClose));
 }
 
 } // namespace kx::ProjektSlots

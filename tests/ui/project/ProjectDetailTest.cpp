@@ -5,7 +5,8 @@
 #include "ui/kit/TabChips.h"
 #include "ui/main/MainWindow.h"
 #include "ui/kit/ZiehTrenner.h"
-#include "ui/project/AufgabenInspektorPlatzhalter.h"
+#include "ui/inspector/AufgabenInspektor.h"
+#include "ui/inspector/InspektorKopf.h"
 #include "ui/project/ProjektKopf.h"
 #include "ui/project/ProjektPanels.h"
 #include "ui/project/ProjektPlatzhalter.h"
@@ -251,12 +252,12 @@ TEST_F(ProjectDetailTest, PanelsStandRightOfTheColumnAndDividersRememberTheirCla
     ASSERT_TRUE(s.inspektor());
     EXPECT_EQ(s.reihe(),
               (QList<QWidget*>{s.hauptScroll(), s.inspektorTrenner(), s.inspektor()->parentWidget(), s.feedTrenner(), s.feed()}));
-    auto* inspektor = qobject_cast<AufgabenInspektorPlatzhalter*>(s.inspektor());
+    auto* inspektor = qobject_cast<AufgabenInspektor*>(s.inspektor());
     ASSERT_TRUE(inspektor);
-    EXPECT_EQ(inspektor->titel()->text(), u"Kran bestellen"_s);
+    EXPECT_EQ(inspektor->kopf()->titel()->text(), u"Kran bestellen"_s);
     s.openTask(p.aufgaben[1].id);
-    inspektor = qobject_cast<AufgabenInspektorPlatzhalter*>(s.inspektor());
-    EXPECT_EQ(inspektor->titel()->text(), u"Statik prüfen"_s) << "another task replaces the shown one";
+    inspektor = qobject_cast<AufgabenInspektor*>(s.inspektor());
+    EXPECT_EQ(inspektor->kopf()->titel()->text(), u"Statik prüfen"_s) << "another task replaces the shown one";
     EXPECT_EQ(s.inspektor()->parentWidget()->width(), 340);
 
     const auto breiten = [&] {
@@ -276,7 +277,7 @@ TEST_F(ProjectDetailTest, PanelsStandRightOfTheColumnAndDividersRememberTheirCla
     EXPECT_EQ(breiten().second, 240);
     EXPECT_EQ(s.feed()->width(), 240);
 
-    inspektor->schliessenKnopf()->click();
+    inspektor->kopf()->schliessen()->click();
     EXPECT_FALSE(s.inspectorAufgabeId());
     EXPECT_EQ(s.reihe(), (QList<QWidget*>{s.hauptScroll(), s.feedTrenner(), s.feed()}));
 

@@ -1,0 +1,202 @@
+// The task inspector over the generated store plus one project with 2 000
+// tasks and 200 participants: opening the panel until painted, one title
+// keystroke until repainted beside the bare ProjectStore::update of the same
+// edit in the same run, and opening the category menu over all projects.
+//
+//   inspector [runs]           prints the figures and the ratio keystroke / update
+//   inspector --zeigen DIR PREFIX
+//                              shows the main window on that project with the
+//                              inspector open on a task, a milestone and a topic,
+//                              and saves PREFIX-<kind>.png of each; data go to DIR/kontorix once
+#include "base/JsonCoding.h"
+#include "base/UserDefaults.h"
+#include "meetings/RecordingController.h"
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/ProjectGenerator.h"
+#include "support/Zahlen.h"
+#include "support/Zeitmessung.h"
+#include "sync/SyncEngine.h"
+#include "ui/inspector/AufgabenInspektor.h"
+#include "ui/inspector/InspektorKopf.h"
+#include "ui/inspector/PlanungsBlock.h"
+#include "ui/main/MainWindow.h"
+#include "ui/project/ProjectDetail.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSaveFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace kx;
+
+const QString grossId = QStringLiteral("20260101-000000");
+
+// The generated store and, in front, one project with 2 000 tasks and 200
+// participants; its first three entries are a task, a milestone and a topic.
+bool datenErzeugen(const QString& ordner)
+{
+    bench::ProjectGenerator generator;
+    auto projekte = generator.projects(68 * 1024 * 1024);
+    Project gross = generator.project(int(projekte.size()));
+    gross.id = grossId;
+    gross.name = QStringLiteral("Großprojekt");
+    const auto aufgaben = gross.aufgaben;
+    const auto beteiligte = gross.beteiligte;
+    for (std::size_t i = 0; gross.aufgaben.size() < 2000; ++i) {
+        ProjektAufgabe a = aufgaben[i % aufgaben.size()];
+        a.id = QUuid::createUuid();
+        a.nummer = 0;
+        gross.aufgaben.push_back(std::move(a));
+    }
+    for (std::size_t i = 0; gross.beteiligte.size() < 200; ++i) {
+        Beteiligter b = beteiligte[i % beteiligte.size()];
+        b.id = QUuid::createUuid();
+        b.nummer = 0;
+        gross.beteiligte.push_back(std::move(b));
+    }
+    gross.aufgaben[0].art = ProjektAufgabe::Art::task;
+    gross.aufgaben[1].art = ProjektAufgabe::Art::milestone;
+    gross.aufgaben[2].art = ProjektAufgabe::Art::topic;
+    gross.nummerierungAbgleichen();
+    projekte.insert(projekte.begin(), gross);
+    QDir().mkpath(ordner);
+    QSaveFile f(ordner + QStringLiteral("/projects.json"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(*encodeJson(projekte)) < 0 || !f.commit())
+        return false;
+    std::printf("Daten: %zu Projekte, eines mit %zu Aufgaben und %zu Beteiligten\n", projekte.size(),
+                gross.aufgaben.size(), gross.beteiligte.size());
+    return true;
+}
+
+int zeigen(int argc, char* argv[])
+{
+    const QString ordner = QString::fromLocal8Bit(argv[2]);
+    qputenv("XDG_DATA_HOME", ordner.toUtf8());
+    qputenv("XDG_CONFIG_HOME", ordner.toUtf8() + "/config");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kontorix"));
+    if (!QFile::exists(ordner + QStringLiteral("/kontorix/projects.json")) && !datenErzeugen(ordner + QStringLiteral("/kontorix")))
+        return 1;
+    ProjectStore projects;
+    SessionStore sessions;
+    PersonStore personen;
+    BenutzerStore benutzer;
+    SyncEngine sync;
+    RecordingController controller;
+    MainWindow fenster({UserDefaults::shared(), sessions, projects, personen, sync, controller, benutzer, QStringLiteral("bench"), {}});
+    fenster.setGeometry(QApplication::primaryScreen()->availableGeometry());
+    fenster.show();
+    fenster.openProject(grossId);
+    ProjectDetail* screen = fenster.projectDetail();
+    if (!screen)
+        return 1;
+    const QString praefix = QString::fromLocal8Bit(argv[3]);
+    const QStringList arten{QStringLiteral("task"), QStringLiteral("milestone"), QStringLiteral("topic")};
+    auto* schritt = new QTimer(&app);
+    int naechster = 0;
+    QObject::connect(schritt, &QTimer::timeout, &app, [&] {
+        if (naechster > 0)
+            QApplication::primaryScreen()->grabWindow(0).save(praefix + u'-' + arten[naechster - 1] + QStringLiteral(".png"));
+        if (naechster == arten.size()) {
+            app.quit();
+            return;
+        }
+        screen->openTask(projects.project(grossId)->aufgaben[std::size_t(naechster++)].id);
+    });
+    schritt->start(1500);
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 4 && qstrcmp(argv[1], "--zeigen") == 0)
+        return zeigen(argc, argv);
+    QTemporaryDir tmp;
+    qputenv("XDG_DATA_HOME", tmp.path().toUtf8() + "/data");
+    qputenv("XDG_CONFIG_HOME", tmp.path().toUtf8() + "/config");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : 15;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kontorix"));
+    if (!datenErzeugen(tmp.path() + QStringLiteral("/data/kontorix")))
+        return 1;
+
+    ProjectStore projects;
+    PersonStore personen;
+    SyncEngine sync;
+    const Project* projekt = projects.project(grossId);
+    if (!projekt)
+        return 1;
+    const QUuid aufgabeId = projekt->aufgaben[1000].id;
+    const AufgabenInspektor::Umgebung u{projects, personen, sync};
+
+    std::unique_ptr<AufgabenInspektor> panel;
+    const auto neu = [&] {
+        panel = std::make_unique<AufgabenInspektor>(u, grossId, aufgabeId, [] {});
+        panel->resize(420, 1000);
+        panel->show();
+    };
+    const double oeffnen = bench::medianMs(
+        laeufe,
+        [&] {
+            neu();
+            panel->repaint();
+        },
+        [&] { panel.reset(); });
+
+    neu();
+    QApplication::processEvents();
+    QLineEdit* titel = panel->kopf()->titel();
+    titel->setFocus();
+    titel->end(false);
+    int n = 0;
+    const qint64 zaehlerVorher = projects.changeCounter();
+    // The key event, the save and the panel's refresh, then what is left to paint.
+    const double taste = bench::medianMs(laeufe, [&] {
+        const QString zeichen(QChar(u'a' + (n++ % 26)));
+        QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, zeichen);
+        QApplication::sendEvent(titel, &druck);
+        QApplication::processEvents();
+    });
+    if (projects.changeCounter() != zaehlerVorher + laeufe) {
+        std::fprintf(stderr, "Die Tastendrücke kamen nicht im Speicher an.\n");
+        return 1;
+    }
+    const double menu = bench::medianMs(laeufe, [&] {
+        QMenu* m = panel->planung()->kategorieMenu();
+        m->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        m->hide();
+    });
+    panel.reset();
+    // The bare change path: no panel follows it.
+    const double update = bench::medianMs(laeufe, [&] {
+        Project kopie = *projects.project(grossId);
+        kopie.aufgabeMitId(aufgabeId)->titel += QChar(u'a' + (n++ % 26));
+        projects.update(kopie);
+    });
+    projects.flush();
+    std::printf("Inspektor öffnen und malen: %s ms (Ziel ≤ 50)\n", bench::zahl(oeffnen, 1).constData());
+    std::printf("Tastendruck im Titel bis gemalt: %s ms (Ziel ≤ 16)\n", bench::zahl(taste, 2).constData());
+    std::printf("ProjectStore::update derselben Änderung: %s ms\n", bench::zahl(update, 2).constData());
+    std::printf("Verhältnis Tastendruck / update: %s\n", bench::zahl(update > 0 ? taste / update : 0, 2).constData());
+    std::printf("Kategorie-Menü über alle Projekte öffnen: %s ms (Ziel ≤ 100)\n", bench::zahl(menu, 1).constData());
+    return 0;
+}

@@ -1,0 +1,42 @@
+#include "ui/inspector/InspektorPfad.h"
+
+#include "stores/ProjectStore.h"
+
+namespace kx {
+
+InspektorPfad::InspektorPfad(ProjectStore& store, QString projectId, QUuid aufgabeId)
+    : m_store(&store)
+    , m_projectId(std::move(projectId))
+    , m_aufgabeId(aufgabeId)
+{
+}
+
+void InspektorPfad::projekt(const std::function<void(Project&)>& aenderung) const
+{
+    m_store->aendern(m_projectId, [&](Project& p) {
+        aenderung(p);
+        return true;
+    });
+}
+
+void InspektorPfad::aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const
+{
+    const QUuid id = m_aufgabeId;
+    projekt([&](Project& p) {
+        if (ProjektAufgabe* a = p.aufgabeMitId(id))
+            aenderung(*a);
+    });
+}
+
+const Project* InspektorPfad::liveProjekt() const
+{
+    return m_store->project(m_projectId);
+}
+
+const ProjektAufgabe* InspektorPfad::liveAufgabe() const
+{
+    const Project* p = liveProjekt();
+    return p ? p->aufgabeMitId(m_aufgabeId) : nullptr;
+}
+
+} // namespace kx

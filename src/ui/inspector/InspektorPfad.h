@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/Project.h"
+
+#include <QUuid>
+
+#include <functional>
+
+namespace kx {
+
+class ProjectStore;
+
+// The one change path of the task inspector, bound to the ids it was opened
+// with: a change goes to the project as the store holds it now, which is
+// then renumbered, marked, saved and counted. A project that is gone takes
+// nothing; a task that is gone leaves the project saved unchanged.
+class InspektorPfad {
+public:
+    InspektorPfad(ProjectStore& store, QString projectId, QUuid aufgabeId);
+
+    void projekt(const std::function<void(Project&)>& aenderung) const;
+    void aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const;
+
+    const Project* liveProjekt() const;
+    const ProjektAufgabe* liveAufgabe() const;
+
+    ProjectStore& store() const { return *m_store; }
+    const QString& projectId() const { return m_projectId; }
+    const QUuid& aufgabeId() const { return m_aufgabeId; }
+
+private:
+    ProjectStore* m_store;
+    QString m_projectId;
+    QUuid m_aufgabeId;
+};
+
+} // namespace kx

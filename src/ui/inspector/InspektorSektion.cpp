@@ -1,0 +1,31 @@
+#include "ui/inspector/InspektorSektion.h"
+
+#include "ui/kit/Kit.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kx {
+
+InspektorSektion::InspektorSektion(const QString& titel, int abstand, QWidget* parent)
+    : RundeFlaeche(0.35, Kit::radius::panel, parent)
+    , m_titelText(titel)
+    , m_inhalt(new QVBoxLayout)
+{
+    setAccessibleName(titel);
+    auto* kopf = Kit::textLabel(titel.toUpper(), Kit::Text::caption2, this);
+    kopf->setFont(Kit::bold(kopf->font()));
+    // Capitals with umlauts need the full line height, or their dots are cut.
+    kopf->setWordWrap(false);
+    kopf->setMinimumHeight(QFontMetrics(kopf->font()).height() + Kit::space::tiny);
+    Kit::setTextRole(kopf, Kit::Role::secondary);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(Kit::margins(Kit::space::large));
+    spalte->setSpacing(Kit::space::row);
+    spalte->addWidget(kopf);
+    m_inhalt->setContentsMargins({});
+    m_inhalt->setSpacing(abstand);
+    spalte->addLayout(m_inhalt);
+}
+
+} // namespace kx

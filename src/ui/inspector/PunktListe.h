@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kx {
+
+// The rows of a small item list of a task (checklist, sub-tasks): a tick,
+// an editable text and a remove mark per item, kept by item id. A refresh
+// touches only what changed, so the field being typed in keeps its cursor.
+class PunktListe : public QWidget {
+    Q_OBJECT
+public:
+    struct Eintrag {
+        QUuid id;
+        QString text;
+        bool erledigt = false;
+    };
+    struct Aussehen {
+        QString platzhalter;        // of the text field
+        QString symbolErledigt;     // tick when done (green)
+        QString symbolOffen;        // tick when open
+        int loeschSymbolPunkte = 10;
+    };
+    struct Aktionen {
+        std::function<void(const QUuid&)> umschalten;
+        std::function<void(const QUuid&, const QString&)> text;
+        std::function<void(const QUuid&)> entfernen;
+    };
+
+    PunktListe(Aussehen aussehen, Aktionen aktionen, QWidget* parent = nullptr);
+
+    void zeigen(const std::vector<Eintrag>& eintraege);
+
+    // For the rows in their order.
+    std::vector<QUuid> ids() const { return m_reihe; }
+    QLineEdit* feld(const QUuid& id) const;
+    QToolButton* haken(const QUuid& id) const;
+    QToolButton* entfernen(const QUuid& id) const;
+
+private:
+    struct Zeile {
+        QWidget* widget = nullptr;
+        QToolButton* haken = nullptr;
+        QLineEdit* feld = nullptr;
+        QToolButton* weg = nullptr;
+        bool erledigt = false;
+        bool neu = true;
+    };
+    Zeile machZeile(const QUuid& id);
+    void zeileZeigen(Zeile& z, const Eintrag& e);
+
+    Aussehen m_aussehen;
+    Aktionen m_aktionen;
+    QVBoxLayout* m_spalte;
+    std::map<QUuid, Zeile> m_zeilen;
+    std::vector<QUuid> m_reihe;
+};
+
+} // namespace kx

@@ -1,0 +1,343 @@
+#include "InspektorFixture.h"
+
+#include "model/Person.h"
+#include "model/Skill.h"
+#include "support/Warten.h"
+#include "ui/inspector/ChecklisteBlock.h"
+#include "ui/inspector/InspektorKopf.h"
+#include "ui/inspector/PlanungsBlock.h"
+#include "ui/inspector/PunktListe.h"
+#include "ui/inspector/StatusStepper.h"
+#include "ui/kit/AktionsChip.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/kit/PersonDropdown.h"
+#include "ui/kit/StatusKapsel.h"
+#include "ui/people/ZahlFeld.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace kx::test {
+namespace {
+
+using Art = ProjektAufgabe::Art;
+using Status = ProjektAufgabeStatus;
+using Zeile = PlanungsBlock::Zeile;
+
+class AufgabenInspektorTest : public InspektorFixture {};
+
+const QStringList alleSektionen{"Statusmodell", "Planung", "Tätigkeiten", "Arbeitskontext — Rüstkasten", "Dokumente",
+                                "Checkliste / DoD", "Notizen", "Rückmeldungen", "Melden"};
+
+QStringList ohne(QStringList liste, const QStringList& weg)
+{
+    for (const QString& w : weg)
+        liste.removeAll(w);
+    return liste;
+}
+
+TEST_F(AufgabenInspektorTest, SectionsFollowTheKindAlsoRightAfterAKindChange)
+{
+    const ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+    AufgabenInspektor& i = oeffnen(a.id);
+    struct Fall {
+        Art art;
+        QString menuText;
+        QStringList erwartet;
+    };
+    const Fall faelle[] = {
+        {Art::termin, "Termin", ohne(alleSektionen, {"Statusmodell", "Tätigkeiten", "Rückmeldungen"})},
+        {Art::milestone, "Milestone", ohne(alleSektionen, {"Statusmodell", "Rückmeldungen"})},
+        {Art::topic, "Topic", ohne(alleSektionen, {"Statusmodell", "Tätigkeiten", "Rückmeldungen"})},
+        {Art::task, "Aufgabe", ohne(alleSektionen, {"Rückmeldungen"})},
+    };
+    EXPECT_EQ(texte(i.kopf()->artMenu()), (QStringList{"Aufgabe", "Termin", "Milestone", "Topic"}));
+    for (const Fall& f : faelle) {
+        eintrag(i.kopf()->artMenu(), f.menuText)->trigger();
+        EXPECT_EQ(i.sichtbareSektionen(), f.erwartet) << f.menuText.toStdString();
+        EXPECT_EQ(gespeichert(a.id).art, f.art);
+        EXPECT_EQ(i.planung()->zeigt(Zeile::budget), f.art == Art::milestone);
+    }
+    // A status change writes feedback, which brings its block.
+    i.kopf()->status()->wechselMenu()->actions().front()->trigger();
+    EXPECT_TRUE(i.sichtbareSektionen().contains(QStringLiteral("Rückmeldungen")));
+    EXPECT_EQ(i.stepper()->status(), Status::imPool);
+    EXPECT_EQ(gespeichert(a.id).status, Status::imPool);
+}
+
+TEST_F(AufgabenInspektorTest, AssigningMovesOnlyBetweenPlannedAndPoolAndSaves)
+{
+    const Beteiligter anna = beteiligter(QStringLiteral("Anna"));
+    struct Fall {
+        Status vorher;
+        QString wahl; // "Niemand" clears
+        Status nachher;
+        QString rueckmeldung;
+    };
+    const Fall faelle[] = {
+        {Status::geplant, "Anna", Status::imPool, "zugewiesen"},
+        {Status::imPool, "Niemand", Status::geplant, "Zuweisung entfernt"},
+        {Status::inBearbeitung, "Anna", Status::inBearbeitung, {}},
+        {Status::inBearbeitung, "Niemand", Status::inBearbeitung, {}},
+    };
+    for (const Fall& f : faelle) {
+        projekt.aufgaben.clear();
+        projekt.rueckmeldungen.clear();
+        ProjektAufgabe a = neueAufgabe(QStringLiteral("Statik"), Art::task, f.vorher);
+        if (f.wahl == u"Niemand")
+            projekt.aufgaben.back().zugewiesenId = anna.id;
+        AufgabenInspektor& i = oeffnen(a.id);
+        eintrag(i.planung()->zugewiesen()->menu().release(), f.wahl)->trigger();
+        const Project p = gespeichert();
+        EXPECT_EQ(p.aufgaben[0].status, f.nachher) << f.wahl.toStdString();
+        EXPECT_EQ(p.aufgaben[0].zugewiesenId, f.wahl == u"Anna" ? std::optional(anna.id) : std::nullopt);
+        EXPECT_EQ(p.rueckmeldungen.empty(), f.rueckmeldung.isEmpty());
+        if (!p.rueckmeldungen.empty()) {
+            EXPECT_EQ(p.rueckmeldungen.back().text, f.rueckmeldung);
+            EXPECT_EQ(p.rueckmeldungen.back().quelle, QStringLiteral("manuell"));
+        }
+    }
+}
+
+TEST_F(AufgabenInspektorTest, PoolAdoptionReusesTheLinkedParticipant)
+{
+    Person eva;
+    eva.id = QUuid::createUuid();
+    eva.name = QStringLiteral("Eva Pool");
+    eva.email = QStringLiteral("eva@example.org");
+    personen->setPersonen({eva});
+    Beteiligter verknuepft = beteiligter(QStringLiteral("Eva (Team)"));
+    projekt.beteiligte.back().personId = eva.id;
+    const ProjektAufgabe a = neueAufgabe(QStringLiteral("Statik"));
+    AufgabenInspektor& i = oeffnen(a.id);
+
+    const auto poolEintrag = [&](PersonDropdown* d) {
+        std::unique_ptr<QMenu> m = d->menu();
+        QAction* x = eintrag(m.get(), eva.name);
+        if (!x)
+            x = eintrag(m.get(), verknuepft.name);
+        EXPECT_TRUE(x);
+        if (x)
+            x->trigger();
+    };
+    poolEintrag(i.planung()->verantwortlich());
+    poolEintrag(i.planung()->zugewiesen());
+    const Project p = gespeichert();
+    EXPECT_EQ(p.beteiligte.size(), 1u);
+    EXPECT_EQ(p.aufgaben[0].verantwortlichId, verknuepft.id);
+    EXPECT_EQ(p.aufgaben[0].zugewiesenId, verknuepft.id);
+    EXPECT_EQ(p.aufgaben[0].status, Status::imPool);
+
+    // Without a linked participant the pool person comes in once, with mail and phone from the pool.
+    projects->aendern(projekt.id, [](Project& x) {
+        x.beteiligte.clear();
+        return true;
+    });
+    for (int mal = 0; mal < 2; ++mal) {
+        std::unique_ptr<QMenu> m = i.planung()->zugewiesen()->menu();
+        QAction* x = eintrag(m.get(), eva.name);
+        ASSERT_TRUE(x) << mal;
+        x->trigger();
+    }
+    const Project q = gespeichert();
+    ASSERT_EQ(q.beteiligte.size(), 1u);
+    EXPECT_EQ(q.beteiligte[0].personId, eva.id);
+    EXPECT_EQ(q.beteiligte[0].email, eva.email);
+    EXPECT_EQ(q.aufgaben[0].zugewiesenId, q.beteiligte[0].id);
+}
+
+TEST_F(AufgabenInspektorTest, SkillAndDependencyTogglesDropADoubledIdAtOnce)
+{
+    Skill statik{QUuid::createUuid(), QStringLiteral("Statik")};
+    Skill cad{QUuid::createUuid(), QStringLiteral("CAD")};
+    personen->setSkills({statik, cad});
+    const ProjektAufgabe andere = neueAufgabe(QStringLiteral("Fundament"));
+    neueAufgabe(QStringLiteral("Abnahme"), Art::milestone);
+    ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+    projekt.aufgaben.back().skillIds = {statik.id, statik.id};
+    projekt.aufgaben.back().abhaengigkeiten = {andere.id, andere.id};
+    AufgabenInspektor& i = oeffnen(a.id);
+    EXPECT_EQ(i.planung()->abhaengigkeiten()->sichtbarerText(), QStringLiteral("2 Aufgabe(n)"));
+    EXPECT_EQ(texte(i.planung()->abhaengigkeitsMenu()), (QStringList{"Fundament"})) << "only other tasks of kind task";
+
+    eintrag(i.planung()->skillMenu(), QStringLiteral("Statik"))->trigger();
+    eintrag(i.planung()->abhaengigkeitsMenu(), QStringLiteral("Fundament"))->trigger();
+    ProjektAufgabe g = gespeichert(a.id);
+    EXPECT_TRUE(g.skillIds.empty());
+    EXPECT_TRUE(g.abhaengigkeiten.empty());
+    EXPECT_EQ(i.planung()->skills()->sichtbarerText(), QStringLiteral("wählen …"));
+
+    eintrag(i.planung()->skillMenu(), QStringLiteral("CAD"))->trigger();
+    eintrag(i.planung()->skillMenu(), QStringLiteral("Statik"))->trigger();
+    EXPECT_EQ(gespeichert(a.id).skillIds, (std::vector<QUuid>{cad.id, statik.id}));
+    EXPECT_EQ(i.planung()->skills()->sichtbarerText(), QStringLiteral("CAD, Statik"));
+}
+
+TEST_F(AufgabenInspektorTest, GatesWithEqualOrderKeepTheirStoredOrder)
+{
+    for (auto [name, rf] : {std::pair{"G2", 2}, {"G1a", 1}, {"G1b", 1}}) {
+        ProjektGate g;
+        g.id = QUuid::createUuid();
+        g.name = QString::fromLatin1(name);
+        g.reihenfolge = rf;
+        projekt.gates.push_back(g);
+    }
+    const ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"), Art::topic);
+    AufgabenInspektor& i = oeffnen(a.id);
+    EXPECT_EQ(texte(i.planung()->gateMenu()), (QStringList{"Kein Gate", "G1a", "G1b", "G2"}));
+    eintrag(i.planung()->gateMenu(), QStringLiteral("G1b"))->trigger();
+    EXPECT_EQ(gespeichert(a.id).gateId, projekt.gates[2].id);
+    EXPECT_EQ(i.planung()->gate()->sichtbarerText(), QStringLiteral("G1b"));
+}
+
+TEST_F(AufgabenInspektorTest, EffortFiguresStoryPointsAndBadNumbers)
+{
+    projekt.schaetzEinheit = Schaetzeinheit::storyPoints;
+    projekt.ptProStoryPoint = 0.5;
+    ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+    AufgabenInspektor& i = oeffnen(a.id);
+    EXPECT_EQ(i.planung()->beschriftung(Zeile::aufwand), QStringLiteral("Aufwand (PT) / Rest"));
+    ZahlFeld* sp = i.planung()->storyPoints();
+    sp->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    const auto tippen = [&](const QString& text) {
+        sp->setFocus();
+        sp->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(sp, Qt::Key_Backspace);
+        QTest::keyClicks(sp, text);
+        QTest::keyClick(sp, Qt::Key_Return);
+    };
+    tippen(QStringLiteral("3"));
+    EXPECT_EQ(gespeichert(a.id).storyPoints, 3.0);
+    EXPECT_EQ(i.planung()->storyPointsPT()->text(), QStringLiteral("= 1.5 PT"));
+
+    // Only finite numbers are stored; an emptied field stores none.
+    for (const QString& schlecht : {QStringLiteral("inf"), QStringLiteral("nan"), QStringLiteral("1x")}) {
+        tippen(schlecht);
+        EXPECT_EQ(gespeichert(a.id).storyPoints, 3.0) << schlecht.toStdString();
+    }
+    tippen(QStringLiteral("2,5"));
+    EXPECT_EQ(gespeichert(a.id).storyPoints, 2.5);
+    tippen(QString());
+    EXPECT_EQ(gespeichert(a.id).storyPoints, std::nullopt);
+
+    // Once time is booked, the remaining effort is computed from it.
+    projects->aendern(projekt.id, [&](Project& p) {
+        ProjektAufgabe* x = p.aufgabeMitId(a.id);
+        x->aufwandPT = 3;
+        Taetigkeit t;
+        t.id = QUuid::createUuid();
+        t.stunden = 12;
+        x->taetigkeiten = {t};
+        return true;
+    });
+    EXPECT_TRUE(i.planung()->rest()->isHidden());
+    EXPECT_EQ(i.planung()->restAusTaetigkeiten()->text(), QStringLiteral("1.5 PT"));
+    EXPECT_EQ(i.planung()->aufwand()->text(), QStringLiteral("3"));
+}
+
+TEST_F(AufgabenInspektorTest, TypingTheTitleSavesEachKeyAndKeepsTheCursor)
+{
+    ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+    AufgabenInspektor& i = oeffnen(a.id);
+    i.show();
+    QLineEdit* titel = i.kopf()->titel();
+    titel->setFocus();
+    titel->setCursorPosition(2);
+    const qint64 vorher = projects->changeCounter();
+    QTest::keyClicks(titel, QStringLiteral("XY"));
+    EXPECT_EQ(projects->changeCounter(), vorher + 2);
+    EXPECT_EQ(gespeichert(a.id).titel, QStringLiteral("KrXYan"));
+    EXPECT_EQ(titel->cursorPosition(), 4);
+    // An edit elsewhere leaves the field being typed in alone.
+    projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->notizen = QStringLiteral("n"); return true; });
+    EXPECT_EQ(titel->cursorPosition(), 4);
+    EXPECT_TRUE(titel->hasFocus() || !i.isActiveWindow());
+    // And a change from outside shows.
+    projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->titel = QStringLiteral("Neu"); return true; });
+    EXPECT_EQ(titel->text(), QStringLiteral("Neu"));
+    EXPECT_EQ(i.kopf()->kennung()->sichtbarerText(), projects->project(projekt.id)->kennung(*projects->project(projekt.id)->aufgabeMitId(a.id)));
+}
+
+TEST_F(AufgabenInspektorTest, IdentifierChipCopiesAndTurnsBackAfterAMoment)
+{
+    ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+    AufgabenInspektor& i = oeffnen(a.id);
+    const QString kennung = gespeichert().kennung(gespeichert(a.id));
+    ASSERT_FALSE(kennung.isEmpty());
+    EXPECT_FALSE(i.kopf()->kennung()->isHidden());
+    i.kopf()->kennung()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), kennung);
+    EXPECT_TRUE(i.kopf()->kennungKopiert());
+    EXPECT_TRUE(warteBis([&] { return !i.kopf()->kennungKopiert(); }, 5000));
+}
+
+TEST_F(AufgabenInspektorTest, ChecklistTrimsBlanksAndSubtasksTickFromAnyOpenStatus)
+{
+    ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+    projekt.aufgaben.back().subtasks = {{QUuid::createUuid(), QStringLiteral("Test"), Status::inTest, {}}};
+    AufgabenInspektor& i = oeffnen(a.id);
+    ChecklisteBlock* c = i.checkliste();
+    QTest::keyClicks(c->neuerPunkt(), QStringLiteral("   "));
+    EXPECT_FALSE(c->hinzufuegen()->isEnabled());
+    QTest::keyClick(c->neuerPunkt(), Qt::Key_Return);
+    EXPECT_TRUE(gespeichert(a.id).checkliste.empty());
+    EXPECT_EQ(c->neuerPunkt()->text(), QStringLiteral("   "));
+    c->neuerPunkt()->clear();
+    QTest::keyClicks(c->neuerPunkt(), QStringLiteral("\t Abnahme  "));
+    QTest::keyClick(c->neuerPunkt(), Qt::Key_Return);
+    ProjektAufgabe g = gespeichert(a.id);
+    ASSERT_EQ(g.checkliste.size(), 1u);
+    EXPECT_EQ(g.checkliste[0].text, QStringLiteral("Abnahme"));
+    EXPECT_FALSE(g.checkliste[0].erledigt);
+    EXPECT_TRUE(c->neuerPunkt()->text().isEmpty());
+    c->liste()->haken(g.checkliste[0].id)->click();
+    EXPECT_TRUE(gespeichert(a.id).checkliste[0].erledigt);
+
+    const QUuid sub = g.subtasks[0].id;
+    PunktListe* s = i.planung()->subtasks();
+    EXPECT_EQ(s->haken(sub)->property("symbol").toString(), QStringLiteral("circle"));
+    s->haken(sub)->click();
+    EXPECT_EQ(gespeichert(a.id).subtasks[0].status, Status::abgenommen);
+    EXPECT_EQ(s->haken(sub)->property("symbol").toString(), QStringLiteral("checkmark.circle.fill"));
+    s->haken(sub)->click();
+    EXPECT_EQ(gespeichert(a.id).subtasks[0].status, Status::geplant);
+    i.planung()->subtaskHinzufuegen()->click();
+    EXPECT_EQ(gespeichert(a.id).subtasks.size(), 2u);
+    EXPECT_EQ(s->ids().size(), 2u);
+}
+
+TEST_F(AufgabenInspektorTest, DeleteAsksThenCleansReferencesAndCloses)
+{
+    ProjektAufgabe a = neueAufgabe(QStringLiteral("Statik & Prüfung"));
+    ProjektAufgabe abh = neueAufgabe(QStringLiteral("Folge"));
+    projekt.aufgaben.back().abhaengigkeiten = {a.id};
+    ProjektAufgabe pruef = neueAufgabe(QStringLiteral("Prüfen"));
+    projekt.aufgaben.back().prueftFuerId = a.id;
+    AufgabenInspektor& i = oeffnen(a.id);
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    i.loeschKnopf()->click();
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text,
+              QStringLiteral("„Statik & Prüfung“ wird entfernt; Verweise anderer Aufgaben werden bereinigt."));
+    EXPECT_EQ(gespeichert().aufgaben.size(), 3u);
+    EXPECT_EQ(geschlossen, 0);
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    i.loeschKnopf()->click();
+    const Project p = gespeichert();
+    EXPECT_EQ(p.aufgaben.size(), 2u);
+    EXPECT_TRUE(p.aufgabeMitId(abh.id)->abhaengigkeiten.empty());
+    EXPECT_FALSE(p.aufgabeMitId(pruef.id)->prueftFuerId);
+    EXPECT_EQ(geschlossen, 1);
+    EXPECT_TRUE(i.nichtGefunden());
+    ModalQuestion::reset();
+}
+
+} // namespace
+} // namespace kx::test
