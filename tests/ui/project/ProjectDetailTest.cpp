@@ -12,6 +12,7 @@
 #include "ui/review/KIFeedPanel.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/review/RaciConsolidateView.h"
+#include "ui/wizards/GateWizard.h"
 
 #include "ProjektFixture.h"
 #include "support/SyncTestServer.h"
@@ -202,15 +203,29 @@ TEST_F(ProjectDetailTest, TabActionsReachHiddenTabsAndChipsFallBackOnlyWhenTheir
     EXPECT_EQ(s.tab(), ProjectTab::uebersicht) << "the chip went away";
     EXPECT_EQ(s.chips()->selection(), ProjectTab::uebersicht);
 
-    // The feed's buttons: pool and rules tabs, a task into the inspector, gates to the board.
+    // The feed's buttons: pool and rules tabs, a task into the inspector, a gate into its wizard.
     Q_EMIT s.feed()->wechselTab(ProjectTab::regeln);
     EXPECT_EQ(s.tab(), ProjectTab::regeln);
-    Q_EMIT s.feed()->gateAbschluss(QUuid::createUuid());
-    EXPECT_EQ(s.tab(), ProjectTab::board);
-    s.setTab(ProjectTab::pool);
+    const QUuid gateId = QUuid::createUuid();
+    Q_EMIT s.feed()->gateAbschluss(gateId);
+    Q_EMIT s.feed()->gateAbschluss(gateId);
+    auto offeneWizards = [&] {
+        QList<GateWizard*> offen;
+        for (GateWizard* w : s.findChildren<GateWizard*>())
+            if (w->isVisible())
+                offen.append(w);
+        return offen;
+    };
+    ASSERT_EQ(offeneWizards().size(), 1) << "one sheet per gate";
+    EXPECT_EQ(offeneWizards()[0]->gateId(), gateId);
+    EXPECT_EQ(s.tab(), ProjectTab::regeln);
+    offeneWizards()[0]->reject();
+    // A plain project user may open it to check the gate; finishing stays locked.
     projects->aendern(p.id, [](Project& x) { x.serverRolle = u"projekt_user"_s; });
-    Q_EMIT s.feed()->gateAbschluss(QUuid::createUuid());
-    EXPECT_EQ(s.tab(), ProjectTab::pool) << "a plain project user closes no gate";
+    Q_EMIT s.feed()->gateAbschluss(gateId);
+    ASSERT_EQ(offeneWizards().size(), 1);
+    EXPECT_FALSE(offeneWizards()[0]->eingabe().abschlussMoeglich(projects->project(p.id), gateId, Date::now()));
+    offeneWizards()[0]->reject();
 
     // The error line stands between the AI card and the chips, on every tab.
     s.setErrorText(u"Gate-Analyse fehlgeschlagen: x"_s);
