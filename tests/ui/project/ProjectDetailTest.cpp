@@ -9,6 +9,7 @@
 #include "ui/project/ProjektKopf.h"
 #include "ui/project/ProjektPanels.h"
 #include "ui/project/ProjektPlatzhalter.h"
+#include "ui/review/KIFeedKarteView.h"
 #include "ui/review/KIFeedPanel.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/review/RaciConsolidateView.h"
@@ -387,6 +388,41 @@ TEST_F(ProjectDetailTest, SheetsOpenFromTheirPlacesOverTheScreen)
     EXPECT_FALSE(s.tabInhalt()->findChild<QWidget*>(u"kiOrchestrierung"_s));
     s.setTab(ProjectTab::team);
     EXPECT_FALSE(s.tabInhalt()->findChild<QWidget*>(u"raciKonsolidieren"_s));
+}
+
+TEST_F(ProjectDetailTest, FeedRuleCardOpensTheGateWizardOfItsFirstGateHit)
+{
+    Project p = projects->create(u"Neubau"_s);
+    ProjektGate g;
+    g.id = QUuid::createUuid();
+    g.name = u"Rohbau"_s;
+    ProjektAufgabe fertig;
+    fertig.id = QUuid::createUuid();
+    fertig.titel = u"Fundament"_s;
+    fertig.gateId = g.id;
+    fertig.status = ProjektAufgabe::Status::abgenommen;
+    p.gates = {g};
+    p.aufgaben = {fertig};
+    p.flows = {Flow{.id = QUuid::createUuid(), .name = u"Gate reif"_s, .aktiv = true, .trigger = Flow::Trigger::gateKriterienErfuellt,
+                    .aktion = Flow::Aktion::wizardVorschlagen, .modus = Flow::Modus::direkt, .schwelle = std::nullopt}};
+    projects->update(p);
+    ProjectDetail& s = oeffnen(p);
+    s.show();
+    KIFeedKarteView* regeln = nullptr;
+    for (KIFeedKarteView* k : s.feed()->kartenViews())
+        if (k->karte().art == KIFeedKarte::Art::regeln)
+            regeln = k;
+    ASSERT_NE(regeln, nullptr);
+    ASSERT_EQ(regeln->knoepfe().size(), 1u);
+    EXPECT_EQ(regeln->knoepfe()[0]->text(), u"Gate abschließen …"_s);
+    regeln->knoepfe()[0]->click();
+    const auto wizards = s.findChildren<GateWizard*>();
+    ASSERT_EQ(wizards.size(), 1);
+    EXPECT_TRUE(wizards[0]->isVisible());
+    EXPECT_EQ(wizards[0]->gateId(), g.id);
+    EXPECT_EQ(wizards[0]->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(wizards[0]->kopfZeilen(), (QStringList{u"Gate abschließen"_s, u"Rohbau"_s}));
+    wizards[0]->reject();
 }
 
 } // namespace
