@@ -161,9 +161,11 @@ QWidget* StatusberichtWizard::baueEntwurf()
         folgen();
     });
     seite->add(m_editor);
-    seite->add(new WizardHinweis(tr("Der Entwurf stammt aus den Projektdaten, nicht aus der KI. „Glätten“ formuliert nur um — Zahlen "
-                                    "und Aufzählungen bleiben, wie sie berechnet wurden."),
-                                 QStringLiteral("info.circle"), Kit::Role::secondary));
+    m_kiHinweis = new WizardHinweis(tr("Der Entwurf stammt aus den Projektdaten, nicht aus der KI. „Glätten“ formuliert nur um — "
+                                       "Zahlen und Aufzählungen bleiben, wie sie berechnet wurden."),
+                                    QStringLiteral("info.circle"), Kit::Role::secondary);
+    m_kiHinweis->setObjectName(QStringLiteral("kiHinweis"));
+    seite->add(m_kiHinweis);
     seite->ende();
     return seite;
 }
@@ -305,8 +307,7 @@ void StatusberichtWizard::folgen()
     m_laeuft->setVisible(m_kiLaeuft);
     m_fehler->setText(m_kiFehler.value_or(QString()));
     m_fehler->setVisible(m_kiFehler.has_value());
-    for (WizardHinweis* h : m_editor->parentWidget()->findChildren<WizardHinweis*>(Qt::FindDirectChildrenOnly))
-        h->setVisible(kiAn);
+    m_kiHinweis->setVisible(kiAn);
 
     m_vorschau->setPlainText(m_entwurf);
     m_wirkung->leeren();

@@ -82,6 +82,7 @@ private:
     QProgressBar* m_laeuft = nullptr;
     QLabel* m_fehler = nullptr;
     QPlainTextEdit* m_editor = nullptr;
+    QWidget* m_kiHinweis = nullptr;
     QPlainTextEdit* m_vorschau = nullptr;
     WizardPlatz* m_wirkung = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ui/wizards/StatusberichtWizard.h"
 
 #include "ai/Config.h"
+#include "ai/KI.h"
 #include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
 #include "rules/Statusbericht.h"
@@ -233,6 +234,22 @@ TEST_F(StatusberichtWizardTest, ClosingDuringTheRunStoresNothing)
     ASSERT_TRUE(test::warteBis([&] { return server->anfragen().size() == 2; }, 5000));
     EXPECT_TRUE(test::bleibt([&] { return projects->changeCounter() == zaehler; }, 800));
     EXPECT_EQ(gespeichert(id), vorher);
+}
+
+TEST_F(StatusberichtWizardTest, AIButtonFollowsTheSwitchAndTheProvider)
+{
+    auto w = amEntwurf();
+    EXPECT_TRUE(w->kiKnopf()->toolTip().isEmpty());
+    LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, u"k"_s});
+    ASSERT_TRUE(test::warteBis([&] { return !w->kiKnopf()->isEnabled(); }, 5000));
+    EXPECT_TRUE(w->kiKnopf()->isVisibleTo(w.get()));
+    EXPECT_EQ(w->kiKnopf()->toolTip(), u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional)."_s);
+    KI::aktivDefault.write(UserDefaults::shared(), false);
+    ASSERT_TRUE(test::warteBis([&] { return !w->kiKnopf()->isVisibleTo(w.get()); }, 5000));
+    const QWidget* hinweis = w->findChild<QWidget*>(u"kiHinweis"_s);
+    ASSERT_NE(hinweis, nullptr);
+    EXPECT_FALSE(hinweis->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->neuKnopf()->isVisibleTo(w.get()));
 }
 
 } // namespace
