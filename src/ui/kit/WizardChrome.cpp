@@ -169,6 +169,13 @@ void WizardChrome::setAbschlussMoeglich(bool moeglich)
     folgeIndex();
 }
 
+void WizardChrome::setUntertitel(const QString& untertitel)
+{
+    m_felder.untertitel = untertitel;
+    m_untertitel->setText(untertitel);
+    m_untertitel->setVisible(!untertitel.isEmpty());
+}
+
 QStringList WizardChrome::kopfZeilen() const
 {
     QStringList zeilen{m_titel->text()};

@@ -38,6 +38,8 @@ public:
     void setIndex(int index);
     void setWeiterMoeglich(bool moeglich);
     void setAbschlussMoeglich(bool moeglich);
+    // The line under the title follows the wizard's state (a typed name, a renamed gate).
+    void setUntertitel(const QString& untertitel);
 
     enum class Marke { erledigt, aktuell, offen };
     static Marke marke(int schritt, int aktuell);

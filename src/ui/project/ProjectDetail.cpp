@@ -17,6 +17,7 @@
 #include "ui/review/OrchestrierungView.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/review/RaciConsolidateView.h"
+#include "ui/wizards/GateWizard.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -374,13 +375,10 @@ void ProjectDetail::zeigeOrchestrierung()
     blatt->open();
 }
 
-void ProjectDetail::gateAbschluss(const QUuid&)
+void ProjectDetail::gateAbschluss(const QUuid& gateId)
 {
-    // Closing a gate is a structure decision (darfStrukturAendern); until the
-    // gate wizard comes, the gate buttons lead to the board.
-    if (!current().darfStrukturAendern())
-        return;
-    setTab(ProjectTab::board);
+    // A plain project user may open it to check the gate; the wizard itself refuses to finish.
+    GateWizard::oeffnen(this, m_u.projects, m_project.id, gateId);
 }
 
 } // namespace kx

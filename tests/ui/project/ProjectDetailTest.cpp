@@ -10,9 +10,11 @@
 #include "ui/project/ProjektKopf.h"
 #include "ui/project/ProjektPanels.h"
 #include "ui/project/ProjektPlatzhalter.h"
+#include "ui/review/KIFeedKarteView.h"
 #include "ui/review/KIFeedPanel.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/review/RaciConsolidateView.h"
+#include "ui/wizards/GateWizard.h"
 
 #include "ProjektFixture.h"
 #include "support/SyncTestServer.h"
@@ -203,15 +205,29 @@ TEST_F(ProjectDetailTest, TabActionsReachHiddenTabsAndChipsFallBackOnlyWhenTheir
     EXPECT_EQ(s.tab(), ProjectTab::uebersicht) << "the chip went away";
     EXPECT_EQ(s.chips()->selection(), ProjectTab::uebersicht);
 
-    // The feed's buttons: pool and rules tabs, a task into the inspector, gates to the board.
+    // The feed's buttons: pool and rules tabs, a task into the inspector, a gate into its wizard.
     Q_EMIT s.feed()->wechselTab(ProjectTab::regeln);
     EXPECT_EQ(s.tab(), ProjectTab::regeln);
-    Q_EMIT s.feed()->gateAbschluss(QUuid::createUuid());
-    EXPECT_EQ(s.tab(), ProjectTab::board);
-    s.setTab(ProjectTab::pool);
+    const QUuid gateId = QUuid::createUuid();
+    Q_EMIT s.feed()->gateAbschluss(gateId);
+    Q_EMIT s.feed()->gateAbschluss(gateId);
+    auto offeneWizards = [&] {
+        QList<GateWizard*> offen;
+        for (GateWizard* w : s.findChildren<GateWizard*>())
+            if (w->isVisible())
+                offen.append(w);
+        return offen;
+    };
+    ASSERT_EQ(offeneWizards().size(), 1) << "one sheet per gate";
+    EXPECT_EQ(offeneWizards()[0]->gateId(), gateId);
+    EXPECT_EQ(s.tab(), ProjectTab::regeln);
+    offeneWizards()[0]->reject();
+    // A plain project user may open it to check the gate; finishing stays locked.
     projects->aendern(p.id, [](Project& x) { x.serverRolle = u"projekt_user"_s; });
-    Q_EMIT s.feed()->gateAbschluss(QUuid::createUuid());
-    EXPECT_EQ(s.tab(), ProjectTab::pool) << "a plain project user closes no gate";
+    Q_EMIT s.feed()->gateAbschluss(gateId);
+    ASSERT_EQ(offeneWizards().size(), 1);
+    EXPECT_FALSE(offeneWizards()[0]->eingabe().abschlussMoeglich(projects->project(p.id), gateId, Date::now()));
+    offeneWizards()[0]->reject();
 
     // The error line stands between the AI card and the chips, on every tab.
     s.setErrorText(u"Gate-Analyse fehlgeschlagen: x"_s);
@@ -373,6 +389,41 @@ TEST_F(ProjectDetailTest, SheetsOpenFromTheirPlacesOverTheScreen)
     EXPECT_FALSE(s.tabInhalt()->findChild<QWidget*>(u"kiOrchestrierung"_s));
     s.setTab(ProjectTab::team);
     EXPECT_FALSE(s.tabInhalt()->findChild<QWidget*>(u"raciKonsolidieren"_s));
+}
+
+TEST_F(ProjectDetailTest, FeedRuleCardOpensTheGateWizardOfItsFirstGateHit)
+{
+    Project p = projects->create(u"Neubau"_s);
+    ProjektGate g;
+    g.id = QUuid::createUuid();
+    g.name = u"Rohbau"_s;
+    ProjektAufgabe fertig;
+    fertig.id = QUuid::createUuid();
+    fertig.titel = u"Fundament"_s;
+    fertig.gateId = g.id;
+    fertig.status = ProjektAufgabe::Status::abgenommen;
+    p.gates = {g};
+    p.aufgaben = {fertig};
+    p.flows = {Flow{.id = QUuid::createUuid(), .name = u"Gate reif"_s, .aktiv = true, .trigger = Flow::Trigger::gateKriterienErfuellt,
+                    .aktion = Flow::Aktion::wizardVorschlagen, .modus = Flow::Modus::direkt, .schwelle = std::nullopt}};
+    projects->update(p);
+    ProjectDetail& s = oeffnen(p);
+    s.show();
+    KIFeedKarteView* regeln = nullptr;
+    for (KIFeedKarteView* k : s.feed()->kartenViews())
+        if (k->karte().art == KIFeedKarte::Art::regeln)
+            regeln = k;
+    ASSERT_NE(regeln, nullptr);
+    ASSERT_EQ(regeln->knoepfe().size(), 1u);
+    EXPECT_EQ(regeln->knoepfe()[0]->text(), u"Gate abschließen …"_s);
+    regeln->knoepfe()[0]->click();
+    const auto wizards = s.findChildren<GateWizard*>();
+    ASSERT_EQ(wizards.size(), 1);
+    EXPECT_TRUE(wizards[0]->isVisible());
+    EXPECT_EQ(wizards[0]->gateId(), g.id);
+    EXPECT_EQ(wizards[0]->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(wizards[0]->kopfZeilen(), (QStringList{u"Gate abschließen"_s, u"Rohbau"_s}));
+    wizards[0]->reject();
 }
 
 } // namespace

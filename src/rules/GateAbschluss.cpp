@@ -1,0 +1,128 @@
+#include "rules/GateAbschluss.h"
+
+#include "base/DateText.h"
+#include "model/TextMatch.h"
+#include "rules/GateCheck.h"
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+const QString verlaufZeile = QStringLiteral("Entscheidung wird im Gate-Protokoll und im Projektverlauf vermerkt");
+
+} // namespace
+
+const ProjektGate* GateAbschluss::gate(const Project* projekt, const QUuid& gateId)
+{
+    if (!projekt)
+        return nullptr;
+    const auto it = std::ranges::find(projekt->gates, gateId, &ProjektGate::id);
+    return it == projekt->gates.end() ? nullptr : &*it;
+}
+
+bool GateAbschluss::abschlussMoeglich(const Project* projekt, const QUuid& gateId, const Date& heute) const
+{
+    if (projekt && !projekt->darfStrukturAendern())
+        return false;
+    switch (entscheidung) {
+    case Entscheidung::freigeben: {
+        const ProjektGate* g = gate(projekt, gateId);
+        return !g || !GateCheck::hatBlocker(GateCheck::pruefen(*g, *projekt, abgehakt, heute));
+    }
+    case Entscheidung::bedingt:
+        return !TextMatch::horizontalGetrimmt(auflage).isEmpty();
+    case Entscheidung::verschieben:
+        return true;
+    }
+    return false;
+}
+
+QStringList GateAbschluss::wirkung(const ProjektGate* gate) const
+{
+    if (!gate)
+        return {};
+    const QString freigabe = QStringLiteral("Gate „") + gate->name + QStringLiteral("“ wird freigegeben");
+    switch (entscheidung) {
+    case Entscheidung::freigeben:
+        return {freigabe, verlaufZeile};
+    case Entscheidung::bedingt: {
+        QStringList zeilen{freigabe};
+        const QString bedingung = TextMatch::horizontalGetrimmt(auflage);
+        if (!bedingung.isEmpty())
+            zeilen.append(QStringLiteral("Auflagen-Aufgabe „") + bedingung + QStringLiteral("“ wird angelegt und dem Gate zugeordnet"));
+        zeilen.append(verlaufZeile);
+        return zeilen;
+    }
+    case Entscheidung::verschieben:
+        return {QStringLiteral("Zieldatum wird auf ") + DateText().abbreviatedDate(neuesZieldatum) + QStringLiteral(" gesetzt"),
+                QStringLiteral("Gate bleibt offen"), verlaufZeile};
+    }
+    return {};
+}
+
+QString GateAbschluss::protokollEintrag(const ProjektGate& gate, const Date& jetzt) const
+{
+    static const QString woerter[] = {QStringLiteral("Freigegeben"), QStringLiteral("Bedingt freigegeben"),
+                                      QStringLiteral("Verschoben")};
+    QString eintrag = QStringLiteral("\n\n[") + DateText().abbreviatedDateTime(jetzt) + QStringLiteral("] ")
+        + woerter[int(entscheidung)];
+    if (!gate.kriterien.empty()) {
+        const auto bestaetigt = std::ranges::count_if(gate.kriterien, [&](const QString& k) { return abgehakt.contains(k); });
+        eintrag += QStringLiteral(" · Kriterien bestätigt: %1/%2").arg(bestaetigt).arg(gate.kriterien.size());
+    }
+    const QString text = protokoll.trimmed();
+    if (!text.isEmpty())
+        eintrag += u'\n' + text;
+    return eintrag;
+}
+
+bool GateAbschluss::anwenden(Project& projekt, const QUuid& gateId, const Date& jetzt) const
+{
+    if (!projekt.darfStrukturAendern())
+        return false;
+    const auto it = std::ranges::find(projekt.gates, gateId, &ProjektGate::id);
+    if (it == projekt.gates.end())
+        return false;
+    ProjektGate& g = *it;
+    const QString name = g.name;
+    const QStringList zeilen = wirkung(&g);
+
+    switch (entscheidung) {
+    case Entscheidung::freigeben:
+        g.freigegeben = true;
+        break;
+    case Entscheidung::bedingt: {
+        g.freigegeben = true;
+        const QString bedingung = TextMatch::horizontalGetrimmt(auflage);
+        if (!bedingung.isEmpty()) {
+            ProjektAufgabe a;
+            a.id = QUuid::createUuid();
+            a.titel = bedingung;
+            a.gateId = gateId;
+            a.quelle = QStringLiteral("Gate-Abschluss");
+            a.createdAt = jetzt;
+            projekt.aufgaben.push_back(std::move(a));
+        }
+        break;
+    }
+    case Entscheidung::verschieben:
+        g.zieldatum = neuesZieldatum;
+        break;
+    }
+    g.zweck += protokollEintrag(g, jetzt);
+
+    FlowLauf lauf;
+    lauf.id = QUuid::createUuid();
+    lauf.flowId = gateId;
+    lauf.flowName = QStringLiteral("Gate-Abschluss");
+    lauf.zeit = jetzt;
+    lauf.ausloeser = QStringLiteral("Gate „") + name + QStringLiteral("“");
+    lauf.ergebnis = zeilen.join(QStringLiteral(" · "));
+    lauf.alsVorschlag = false;
+    projekt.flowLaeufe.insert(projekt.flowLaeufe.begin(), std::move(lauf));
+    return true;
+}
+
+} // namespace kx

@@ -1,0 +1,156 @@
+#include "rules/ProjektEinrichtung.h"
+
+#include "model/TextMatch.h"
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+using TextMatch::horizontalGetrimmt;
+
+// The method as the history names it: always German, like every effect line.
+QString methodenText(Projektmethode methode)
+{
+    switch (methode) {
+    case Projektmethode::wasserfall: return QStringLiteral("Wasserfall / Stage-Gate");
+    case Projektmethode::scrum: return QStringLiteral("Scrum / Agil");
+    case Projektmethode::kanban: return QStringLiteral("Kanban");
+    case Projektmethode::hybrid: return QStringLiteral("Hybrid");
+    }
+    return {};
+}
+
+} // namespace
+
+ProjektEinrichtung ProjektEinrichtung::aus(const Project& p)
+{
+    ProjektEinrichtung e;
+    e.kuerzel = p.kuerzel;
+    e.methode = p.methode;
+    e.governance = p.governance;
+    std::vector<const ProjektGate*> gates;
+    for (const ProjektGate& g : p.gates)
+        gates.push_back(&g);
+    std::ranges::stable_sort(gates, {}, &ProjektGate::reihenfolge);
+    for (const ProjektGate* g : gates)
+        e.gateNamen.append(g->name);
+    e.planungAktivieren = p.planungAktiv;
+    e.gewaehltePersonen = bereitsVerknuepft(&p);
+    return e;
+}
+
+QSet<QUuid> ProjektEinrichtung::bereitsVerknuepft(const Project* p)
+{
+    QSet<QUuid> ids;
+    if (p)
+        for (const Beteiligter& b : p->beteiligte)
+            if (b.personId)
+                ids.insert(*b.personId);
+    return ids;
+}
+
+bool ProjektEinrichtung::gateHinzufuegen(const QString& name)
+{
+    const QString n = horizontalGetrimmt(name);
+    if (n.isEmpty())
+        return false;
+    gateNamen.append(n);
+    return true;
+}
+
+QStringList ProjektEinrichtung::wirkung(const Project* p) const
+{
+    if (!p)
+        return {};
+    QStringList zeilen;
+    const QString k = horizontalGetrimmt(kuerzel);
+    if (k != p->kuerzel)
+        zeilen.append(QStringLiteral("Kürzel wird auf „") + k + QStringLiteral("“ gesetzt"));
+    if (methode != p->methode)
+        zeilen.append(QStringLiteral("Methode: ") + methodenText(methode));
+    if (governance != p->governance)
+        zeilen.append(QStringLiteral("Governance-Text wird übernommen"));
+    const auto neueGates = gateNamen.size() - qsizetype(p->gates.size());
+    if (neueGates >= 1)
+        zeilen.append(QString::number(neueGates) + QStringLiteral(" neue(s) Gate(s)"));
+    const QSet<QUuid> verknuepft = bereitsVerknuepft(p);
+    const auto neuePersonen = std::ranges::count_if(gewaehltePersonen, [&](const QUuid& id) { return !verknuepft.contains(id); });
+    if (neuePersonen >= 1)
+        zeilen.append(QString::number(neuePersonen) + QStringLiteral(" Person(en) als Beteiligte"));
+    if (const QString s = horizontalGetrimmt(systemName); !s.isEmpty())
+        zeilen.append(QStringLiteral("System „") + s + QStringLiteral("“ in der Wissensbasis"));
+    if (const QString a = horizontalGetrimmt(ablageName); !a.isEmpty())
+        zeilen.append(QStringLiteral("Ablage „") + a + QStringLiteral("“ in der Wissensbasis"));
+    if (planungAktivieren != p->planungAktiv)
+        zeilen.append(planungAktivieren ? QStringLiteral("Planungs-Modul wird aktiviert") : QStringLiteral("Planungs-Modul wird deaktiviert"));
+    else if (zeilen.isEmpty())
+        zeilen.append(QStringLiteral("Keine Änderung — es bleibt alles, wie es ist"));
+    return zeilen;
+}
+
+bool ProjektEinrichtung::anwenden(Project& p, const std::vector<Person>& pool, const Date& jetzt) const
+{
+    // Gates and participants are structure: a plain project user changes none.
+    if (!p.darfStrukturAendern())
+        return false;
+    const QStringList zeilen = wirkung(&p);
+    const QSet<QUuid> verknuepft = bereitsVerknuepft(&p);
+
+    p.kuerzel = horizontalGetrimmt(kuerzel);
+    p.methode = methode;
+    p.governance = governance;
+    for (qsizetype i = qsizetype(p.gates.size()); i < gateNamen.size(); ++i) {
+        ProjektGate g;
+        g.id = QUuid::createUuid();
+        g.name = gateNamen[i];
+        g.reihenfolge = qint64(p.gates.size());
+        p.gates.push_back(std::move(g));
+    }
+    for (const QUuid& id : gewaehltePersonen) {
+        if (verknuepft.contains(id))
+            continue;
+        const auto person = std::ranges::find(pool, id, &Person::id);
+        if (person == pool.end())
+            continue;
+        Beteiligter b;
+        b.id = QUuid::createUuid();
+        b.name = person->name;
+        b.email = person->email;
+        b.telefon = person->telefon;
+        b.personId = person->id;
+        p.beteiligte.push_back(std::move(b));
+    }
+    if (const QString s = horizontalGetrimmt(systemName); !s.isEmpty()) {
+        WissensEintrag e;
+        e.id = QUuid::createUuid();
+        e.art = WissensEintrag::Art::system;
+        e.name = s;
+        e.url = horizontalGetrimmt(systemURL);
+        e.zugangshinweis = horizontalGetrimmt(systemZugang);
+        p.wissen.push_back(std::move(e));
+    }
+    if (const QString a = horizontalGetrimmt(ablageName); !a.isEmpty()) {
+        WissensEintrag e;
+        e.id = QUuid::createUuid();
+        e.art = WissensEintrag::Art::ablage;
+        e.name = a;
+        e.url = horizontalGetrimmt(ablageURL);
+        p.wissen.push_back(std::move(e));
+    }
+    p.planungAktiv = planungAktivieren;
+
+    FlowLauf lauf;
+    lauf.id = QUuid::createUuid();
+    lauf.flowId = QUuid::createUuid();
+    lauf.flowName = QStringLiteral("Projekt-Onboarding");
+    lauf.zeit = jetzt;
+    lauf.ausloeser = p.name;
+    lauf.ergebnis = zeilen.join(QStringLiteral(" · "));
+    lauf.alsVorschlag = false;
+    p.flowLaeufe.insert(p.flowLaeufe.begin(), std::move(lauf));
+    return true;
+}
+
+} // namespace kx

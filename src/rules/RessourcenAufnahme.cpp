@@ -1,0 +1,165 @@
+#include "rules/RessourcenAufnahme.h"
+
+#include "base/NumberText.h"
+#include "model/TextMatch.h"
+
+#include <QCoreApplication>
+
+#include <charconv>
+#include <cmath>
+
+namespace kx {
+
+std::optional<double> RessourcenAufnahme::zahl(const QString& text)
+{
+    QByteArray roh = text.toUtf8();
+    roh.replace(',', '.');
+    // Hexadecimal floating-point ("0x1.8p1") is a number too; the rest reads as decimal.
+    QByteArrayView rest(roh);
+    bool negativ = false;
+    if (!rest.isEmpty() && (rest.front() == '+' || rest.front() == '-')) {
+        negativ = rest.front() == '-';
+        rest = rest.sliced(1);
+    }
+    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+        rest = rest.sliced(2);
+        double wert = 0;
+        const auto [ende, fehler] = std::from_chars(rest.data(), rest.data() + rest.size(), wert, std::chars_format::hex);
+        if (fehler != std::errc() || ende != rest.data() + rest.size() || !std::isfinite(wert) || rest.front() == '-')
+            return std::nullopt;
+        return negativ ? -wert : wert;
+    }
+    return NumberText::parse(roh);
+}
+
+QString RessourcenAufnahme::getrimmterName() const
+{
+    return TextMatch::horizontalGetrimmt(name);
+}
+
+bool RessourcenAufnahme::weiterMoeglich(int schritt) const
+{
+    switch (schritt) {
+    case 1: return !getrimmterName().isEmpty();
+    case 2: return typ != Typ::extern_ || !zielProjekte.isEmpty();
+    default: return true;
+    }
+}
+
+bool RessourcenAufnahme::abschlussMoeglich() const
+{
+    return !getrimmterName().isEmpty() && (typ != Typ::extern_ || !zielProjekte.isEmpty());
+}
+
+QString RessourcenAufnahme::fehlendText() const
+{
+    if (getrimmterName().isEmpty())
+        return QCoreApplication::translate("RessourcenWizard", "Ohne Namen lässt sich nichts anlegen.");
+    return QCoreApplication::translate("RessourcenWizard", "Externe brauchen mindestens ein Projekt.");
+}
+
+QStringList RessourcenAufnahme::aufgabenTitel() const
+{
+    const QString n = getrimmterName();
+    if (!tasksErzeugen || n.isEmpty())
+        return {};
+    QString zweite;
+    switch (typ) {
+    case Typ::intern: zweite = QStringLiteral("Einarbeitung planen: "); break;
+    case Typ::extern_: zweite = QStringLiteral("Rahmen klären (Vertrag, Ansprechpartner): "); break;
+    case Typ::kiAgent: zweite = QStringLiteral("Rechte und Budgetgrenze festlegen: "); break;
+    }
+    return {QStringLiteral("Zugänge einrichten: ") + n, zweite + n};
+}
+
+QStringList RessourcenAufnahme::wirkung(const std::vector<const Project*>& projekte) const
+{
+    const QString n = getrimmterName();
+    if (n.isEmpty())
+        return {};
+    QString art;
+    switch (typ) {
+    case Typ::intern: art = QStringLiteral("“ wird als interne Ressource im Mitarbeiter-Pool angelegt"); break;
+    case Typ::extern_: art = QStringLiteral("“ wird als externer Beteiligter geführt — kein Pool-Eintrag, keine Kapazität"); break;
+    case Typ::kiAgent: art = QStringLiteral("“ wird als KI-Agent im Mitarbeiter-Pool angelegt"); break;
+    }
+    QStringList zeilen{QStringLiteral("„") + n + art};
+    QStringList namen;
+    for (const Project* p : projekte)
+        if (zielProjekte.contains(p->id))
+            namen.append(p->name);
+    if (!namen.isEmpty()) {
+        zeilen.append(QStringLiteral("Als Beteiligte(r) zugeordnet: ") + namen.join(QStringLiteral(", ")));
+        if (tasksErzeugen)
+            zeilen.append(QString::number(aufgabenTitel().size()) + QStringLiteral(" Onboarding-Aufgabe(n) je Projekt"));
+    }
+    return zeilen;
+}
+
+std::optional<Person> RessourcenAufnahme::poolPerson() const
+{
+    if (typ == Typ::extern_)
+        return std::nullopt;
+    Person p;
+    p.id = QUuid::createUuid();
+    p.name = getrimmterName();
+    p.email = email;
+    p.telefon = telefon;
+    if (typ == Typ::kiAgent) {
+        p.typ = Person::Typ::kiAgent;
+        p.budgetProWoche = zahl(budgetProWoche);
+        return p;
+    }
+    p.typ = Person::Typ::intern;
+    p.kapazitaetPT = zahl(kapazitaetPT);
+    p.tagessatz = zahl(tagessatz);
+    p.teamId = teamId;
+    for (const QUuid& skill : gewaehlteSkills)
+        p.skills.push_back(SkillLevel{.skillId = skill, .level = 3});
+    return p;
+}
+
+QUuid RessourcenAufnahme::inProjekt(Project& projekt, const std::optional<QUuid>& personId, const QStringList& wirkung,
+                                    const Date& jetzt) const
+{
+    const QString n = getrimmterName();
+    Beteiligter b;
+    b.id = QUuid::createUuid();
+    b.name = n;
+    if (typ == Typ::extern_) {
+        b.funktion = funktion;
+        b.organisation = organisation;
+    }
+    b.email = email;
+    b.telefon = telefon;
+    b.personId = personId;
+    projekt.beteiligte.push_back(b);
+
+    const QString hinweis = TextMatch::horizontalGetrimmt(zugangHinweis);
+    for (const QString& titel : aufgabenTitel()) {
+        ProjektAufgabe a;
+        a.id = QUuid::createUuid();
+        a.titel = titel;
+        a.verantwortlich = n;
+        // Tasks name their responsible participant, never the pool person:
+        // owner lists, the silence rule and workload all read it that way.
+        a.verantwortlichId = b.id;
+        a.quelle = QStringLiteral("Ressourcen-Onboarding");
+        a.createdAt = jetzt;
+        a.notizen = hinweis.isEmpty() ? QString() : QStringLiteral("Zugang: ") + hinweis;
+        projekt.aufgaben.push_back(std::move(a));
+    }
+
+    FlowLauf lauf;
+    lauf.id = QUuid::createUuid();
+    lauf.flowId = b.id;
+    lauf.flowName = QStringLiteral("Ressourcen-Onboarding");
+    lauf.zeit = jetzt;
+    lauf.ausloeser = n;
+    lauf.ergebnis = wirkung.join(QStringLiteral(" · "));
+    lauf.alsVorschlag = false;
+    projekt.flowLaeufe.insert(projekt.flowLaeufe.begin(), std::move(lauf));
+    return b.id;
+}
+
+} // namespace kx

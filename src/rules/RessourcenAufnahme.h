@@ -1,0 +1,59 @@
+#pragma once
+
+#include "base/Date.h"
+#include "model/Person.h"
+#include "model/Project.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+namespace kx {
+
+// The input of taking a resource in: an internal person or an AI agent
+// becomes a pool person, and any kind joins the chosen projects as a
+// participant, with onboarding tasks and one history entry per project.
+struct RessourcenAufnahme {
+    enum class Typ { intern, extern_, kiAgent };
+
+    Typ typ = Typ::intern;
+    QString name;
+    QString email;
+    QString telefon;
+    QString kapazitaetPT;   // texts as typed; see zahl()
+    QString tagessatz;
+    std::optional<QUuid> teamId;
+    QSet<QUuid> gewaehlteSkills;
+    QString organisation;
+    QString funktion;
+    QString budgetProWoche;
+    QSet<QString> zielProjekte;
+    bool tasksErzeugen = true;
+    QString zugangHinweis;
+
+    // A typed number: "," reads as the decimal point; the whole text must be
+    // the number (no blanks, units or grouping). Infinity and not-a-number
+    // stay unset: no stored number may be non-finite.
+    static std::optional<double> zahl(const QString& text);
+
+    QString getrimmterName() const;
+    bool weiterMoeglich(int schritt) const;
+    bool abschlussMoeglich() const;
+    // Why "Anlegen" is not possible.
+    QString fehlendText() const;
+    QStringList aufgabenTitel() const;
+    // The preview against the projects as stored now, in their order.
+    QStringList wirkung(const std::vector<const Project*>& projekte) const;
+
+    // The new pool person, for an internal person or AI agent only.
+    std::optional<Person> poolPerson() const;
+    // Adds the participant, the onboarding tasks and the history entry
+    // (result: the preview lines) to the project; answers the participant's id.
+    QUuid inProjekt(Project& projekt, const std::optional<QUuid>& personId, const QStringList& wirkung, const Date& jetzt) const;
+};
+
+} // namespace kx

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "base/Date.h"
+#include "model/Project.h"
+#include "rules/Statusbericht.h"
+
+#include <QString>
+#include <QStringList>
+
+// Filing a status report: the report becomes a Markdown document of the
+// project and the history gets one entry.
+namespace kx::StatusberichtAblage {
+
+// "statusbericht-intern-2025-03-07.md": audience and the local day of `jetzt`.
+QString dateiname(bool intern, const Date& jetzt);
+// The two effect lines shown before filing and recorded in the history.
+QStringList wirkung(bool intern, const Date& jetzt);
+// Appends the document and inserts the history entry; false, and nothing
+// changed, for a draft that is blank once trimmed.
+bool ablegen(Project& projekt, const QString& entwurf, const Statusbericht::Umfang& umfang, const Date& jetzt);
+
+} // namespace kx::StatusberichtAblage

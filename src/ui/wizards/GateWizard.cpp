@@ -1,0 +1,297 @@
+#include "ui/wizards/GateWizard.h"
+
+#include "base/Clock.h"
+#include "rules/GateCheck.h"
+#include "stores/ProjectStore.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/wizards/WizardSeite.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kx {
+
+namespace {
+
+using Entscheidung = GateAbschluss::Entscheidung;
+
+// One finding: its symbol (named for screen readers) and its text.
+QWidget* befundZeile(const GateCheck::Befund& befund)
+{
+    auto* zeile = new QWidget;
+    auto* reihe = new QHBoxLayout(zeile);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    reihe->setSpacing(Kit::space::medium);
+    QString symbol;
+    Kit::Role rolle = Kit::Role::secondary;
+    QString name;
+    switch (befund.art) {
+    case GateCheck::Art::erfuellt:
+        symbol = QStringLiteral("checkmark.circle.fill");
+        rolle = Kit::Role::green;
+        name = GateWizard::tr("Erfüllt");
+        break;
+    case GateCheck::Art::hinweis:
+        symbol = QStringLiteral("info.circle");
+        name = GateWizard::tr("Hinweis");
+        break;
+    case GateCheck::Art::blocker:
+        symbol = QStringLiteral("exclamationmark.triangle.fill");
+        rolle = Kit::Role::red;
+        name = GateWizard::tr("Blocker");
+        break;
+    }
+    auto* icon = new QLabel(zeile);
+    icon->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(13), Kit::colour(rolle, zeile->palette()), zeile->devicePixelRatioF()));
+    icon->setAccessibleName(name);
+    icon->setObjectName(QStringLiteral("befundArt"));
+    reihe->addWidget(icon, 0, Qt::AlignTop);
+    reihe->addWidget(Kit::textLabel(befund.text, Kit::Text::callout, zeile), 1);
+    return zeile;
+}
+
+} // namespace
+
+GateWizard::GateWizard(ProjectStore& projects, QString projectId, QUuid gateId, QWidget* parent)
+    : WizardChrome({.titel = tr("Gate abschließen"),
+                    .untertitel = {},
+                    .icon = QStringLiteral("checkmark.seal"),
+                    .schritte = {tr("Prüfen"), tr("Entscheiden"), tr("Dokumentieren")},
+                    .abschlussTitel = tr("Abschließen")},
+                   [this] { anwenden(); }, parent)
+    , m_projects(projects)
+    , m_projectId(std::move(projectId))
+    , m_gateId(gateId)
+{
+    setWindowModality(Qt::WindowModal);
+    m_eingabe.neuesZieldatum = Date::now();
+    if (const ProjektGate* g = GateAbschluss::gate(current(), m_gateId); g && g->zieldatum)
+        m_eingabe.neuesZieldatum = *g->zieldatum;
+    addSeite(bauePruefen());
+    addSeite(baueEntscheiden());
+    addSeite(baueDokumentieren());
+    connect(&m_projects, &ProjectStore::projectsChanged, this, &GateWizard::folgen);
+    folgen();
+}
+
+GateWizard* GateWizard::oeffnen(QWidget* parent, ProjectStore& projects, const QString& projectId, const QUuid& gateId)
+{
+    for (GateWizard* offen : parent->findChildren<GateWizard*>(Qt::FindDirectChildrenOnly)) {
+        if (offen->isVisible() && offen->m_gateId == gateId) {
+            offen->raise();
+            return offen;
+        }
+    }
+    auto* wizard = new GateWizard(projects, projectId, gateId, parent);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    wizard->open();
+    return wizard;
+}
+
+const Project* GateWizard::current() const
+{
+    return m_projects.project(m_projectId);
+}
+
+QWidget* GateWizard::bauePruefen()
+{
+    auto* seite = new WizardSeite(Kit::space::medium);
+    seite->addNotiz(tr("Blocker schließen eine glatte Freigabe aus — eine bedingte Freigabe oder eine Verschiebung bleiben möglich."),
+                    Kit::Text::caption, Kit::Role::secondary);
+    m_befunde = new WizardPlatz;
+    seite->add(m_befunde);
+    m_kriterien = new WizardPlatz(Kit::space::small);
+    seite->add(m_kriterien);
+    seite->ende();
+    return seite;
+}
+
+QWidget* GateWizard::baueEntscheiden()
+{
+    auto* seite = new WizardSeite(Kit::space::card);
+    m_entscheidung = new QButtonGroup(this);
+    seite->addSegmente(m_entscheidung,
+                       {{tr("Freigeben"), int(Entscheidung::freigeben)},
+                        {tr("Bedingt freigeben"), int(Entscheidung::bedingt)},
+                        {tr("Verschieben"), int(Entscheidung::verschieben)}},
+                       int(Entscheidung::freigeben));
+    connect(m_entscheidung, &QButtonGroup::idClicked, this, [this](int id) {
+        m_eingabe.entscheidung = Entscheidung(id);
+        folgen();
+    });
+
+    m_bedingt = new QWidget;
+    auto* bedingt = new QVBoxLayout(m_bedingt);
+    bedingt->setContentsMargins(0, 0, 0, 0);
+    QLabel* caption = Kit::textLabel(tr("Auflage — wird als Aufgabe angelegt und dem Gate zugeordnet:"), Kit::Text::callout, m_bedingt);
+    Kit::setTextRole(caption, Kit::Role::secondary);
+    m_auflage = new QLineEdit(m_bedingt);
+    m_auflage->setPlaceholderText(tr("z. B. Restpunkte aus Review nachziehen"));
+    m_auflage->setAccessibleName(tr("Auflage"));
+    bedingt->addWidget(caption);
+    bedingt->addWidget(m_auflage);
+    connect(m_auflage, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_eingabe.auflage = text;
+        folgen();
+    });
+    seite->add(m_bedingt);
+
+    m_verschieben = new QWidget;
+    auto* verschieben = new QHBoxLayout(m_verschieben);
+    verschieben->setContentsMargins(0, 0, 0, 0);
+    verschieben->setSpacing(Kit::space::medium);
+    QLabel* datumLabel = Kit::textLabel(tr("Neues Zieldatum"), Kit::Text::callout, m_verschieben);
+    datumLabel->setWordWrap(false);
+    Kit::setTextRole(datumLabel, Kit::Role::secondary);
+    m_zieldatum = new QDateEdit(m_eingabe.neuesZieldatum.toDateTime().date(), m_verschieben);
+    m_zieldatum->setCalendarPopup(true);
+    m_zieldatum->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_zieldatum->setAccessibleName(tr("Neues Zieldatum"));
+    verschieben->addWidget(datumLabel);
+    verschieben->addWidget(m_zieldatum);
+    verschieben->addStretch(1);
+    connect(m_zieldatum, &QDateEdit::dateChanged, this, [this](QDate tag) {
+        // The picker chooses the day; the time of day stays.
+        const QDateTime bisher = m_eingabe.neuesZieldatum.toDateTime();
+        m_eingabe.neuesZieldatum = Date::fromDateTime(QDateTime(tag, bisher.time()));
+        folgen();
+    });
+    seite->add(m_verschieben);
+
+    m_entscheidHinweis = new WizardPlatz;
+    seite->add(m_entscheidHinweis);
+    seite->ende();
+    return seite;
+}
+
+QWidget* GateWizard::baueDokumentieren()
+{
+    auto* seite = new WizardSeite(Kit::space::large);
+    seite->addNotiz(tr("Gate-Protokoll (optional)"), Kit::Text::callout, Kit::Role::secondary);
+    m_protokoll = new QPlainTextEdit;
+    m_protokoll->setFont(Kit::font(Kit::Text::callout, font()));
+    m_protokoll->setMinimumHeight(100);
+    m_protokoll->setTabChangesFocus(true);
+    m_protokoll->setAccessibleName(tr("Gate-Protokoll"));
+    connect(m_protokoll, &QPlainTextEdit::textChanged, this, [this] { m_eingabe.protokoll = m_protokoll->toPlainText(); });
+    seite->add(m_protokoll);
+    seite->addTrenner();
+    m_wirkung = new WizardPlatz(Kit::space::large);
+    seite->add(m_wirkung);
+    seite->ende();
+    return seite;
+}
+
+void GateWizard::kriterienFolgen(const ProjektGate* gate)
+{
+    // Built anew only when the criteria themselves change, so a click keeps its box.
+    const std::vector<QString> kriterien = gate ? gate->kriterien : std::vector<QString>{};
+    if (m_kriterienGebautFuerGate && kriterien == m_kriterienGebaut)
+        return;
+    m_kriterienGebautFuerGate = true;
+    m_kriterienGebaut = kriterien;
+    m_kriterien->leeren();
+    if (kriterien.empty())
+        return;
+    auto* linie = new QFrame;
+    linie->setFrameShape(QFrame::HLine);
+    linie->setFrameShadow(QFrame::Sunken);
+    linie->setContentsMargins(0, Kit::space::small, 0, Kit::space::small);
+    m_kriterien->add(linie);
+    QLabel* kopf = Kit::textLabel(tr("Freigabe-Kriterien — abhaken, was vorliegt"), Kit::Text::caption, nullptr);
+    kopf->setFont(Kit::bold(kopf->font()));
+    Kit::setTextRole(kopf, Kit::Role::secondary);
+    m_kriterien->add(kopf);
+    for (const QString& kriterium : kriterien) {
+        auto* haken = new QCheckBox(Kit::woertlich(kriterium));
+        haken->setFont(Kit::font(Kit::Text::callout, font()));
+        haken->setAccessibleName(kriterium);
+        haken->setChecked(m_eingabe.abgehakt.contains(kriterium));
+        connect(haken, &QCheckBox::toggled, this, [this, kriterium](bool an) {
+            if (an)
+                m_eingabe.abgehakt.insert(kriterium);
+            else
+                m_eingabe.abgehakt.remove(kriterium);
+            // Equal criteria are ticked together.
+            for (QCheckBox* andere : m_kriterien->findChildren<QCheckBox*>())
+                if (andere->accessibleName() == kriterium && andere->isChecked() != an) {
+                    const QSignalBlocker still(andere);
+                    andere->setChecked(an);
+                }
+            folgen();
+        });
+        m_kriterien->add(haken);
+    }
+}
+
+void GateWizard::folgen()
+{
+    const Project* projekt = current();
+    const ProjektGate* gate = GateAbschluss::gate(projekt, m_gateId);
+    const Date jetzt = Date::now();
+    setUntertitel(gate ? gate->name : QString());
+
+    m_befunde->leeren();
+    std::vector<GateCheck::Befund> befunde;
+    if (gate)
+        befunde = GateCheck::pruefen(*gate, *projekt, m_eingabe.abgehakt, jetzt);
+    for (const GateCheck::Befund& b : befunde)
+        m_befunde->add(befundZeile(b));
+    kriterienFolgen(gate);
+
+    const bool blocker = GateCheck::hatBlocker(befunde);
+    m_bedingt->setVisible(m_eingabe.entscheidung == Entscheidung::bedingt);
+    m_verschieben->setVisible(m_eingabe.entscheidung == Entscheidung::verschieben);
+    m_entscheidHinweis->leeren();
+    switch (m_eingabe.entscheidung) {
+    case Entscheidung::freigeben:
+        m_entscheidHinweis->add(
+            blocker ? new WizardHinweis(tr("Nicht möglich, solange oben ein Blocker steht. „Bedingt freigeben“ hält die Restarbeit als "
+                                           "Auflage fest, „Verschieben“ lässt das Gate offen."),
+                                        QStringLiteral("exclamationmark.triangle"), Kit::Role::red)
+                    : new WizardHinweis(tr("Alle Prüfpunkte erfüllt. Das Gate wird freigegeben."), QStringLiteral("checkmark.seal"),
+                                        Kit::Role::green));
+        break;
+    case Entscheidung::bedingt:
+        m_entscheidHinweis->add(new WizardHinweis(tr("Das Gate gilt als freigegeben, die Auflage bleibt sichtbar offen."),
+                                                  QStringLiteral("checkmark.seal.fill"), Kit::Role::orange));
+        break;
+    case Entscheidung::verschieben:
+        m_entscheidHinweis->add(new WizardHinweis(tr("Das Gate bleibt offen. Puffer und Ratio rechnen sich mit dem neuen Datum neu."),
+                                                  QStringLiteral("calendar.badge.clock"), Kit::Role::orange));
+        break;
+    }
+
+    const bool moeglich = m_eingabe.abschlussMoeglich(projekt, m_gateId, jetzt);
+    setAbschlussMoeglich(moeglich);
+    m_wirkung->leeren();
+    m_wirkung->add(new WizardWirkung(m_eingabe.wirkung(gate)));
+    if (!moeglich) {
+        if (projekt && !projekt->darfStrukturAendern())
+            m_wirkung->add(new WizardHinweis(tr("Die Freigabe entscheidet ein Projekt-Admin. Die Prüfung oben kannst du ansehen und die "
+                                                "Kriterien abhaken — festgeschrieben wird nichts."),
+                                             QStringLiteral("lock"), Kit::Role::secondary));
+        else if (m_eingabe.entscheidung == Entscheidung::bedingt)
+            m_wirkung->add(new WizardHinweis(tr("Ohne Auflage lässt sich nicht bedingt freigeben — sonst bliebe die Restarbeit nirgends "
+                                                "stehen."),
+                                             QStringLiteral("exclamationmark.triangle"), Kit::Role::red));
+        else
+            m_wirkung->add(new WizardHinweis(tr("Ein Blocker aus Schritt 1 steht der Freigabe entgegen."),
+                                             QStringLiteral("exclamationmark.triangle"), Kit::Role::red));
+    }
+}
+
+void GateWizard::anwenden()
+{
+    // Works on the project as stored now; a gone project or gate changes nothing.
+    const Date jetzt = Date::now();
+    m_projects.aendern(m_projectId, [&](Project& p) { return m_eingabe.anwenden(p, m_gateId, jetzt); });
+}
+
+} // namespace kx

@@ -1,0 +1,225 @@
+#include "ui/wizards/RessourcenWizard.h"
+
+#include "stores/SessionStore.h"
+#include "support/Warten.h"
+#include "ui/wizards/WizardUmgebung.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kx {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Typ = RessourcenAufnahme::Typ;
+
+class RessourcenWizardTest : public test::WizardUmgebung {
+protected:
+    void SetUp() override
+    {
+        WizardUmgebung::SetUp();
+        personen->addSkill(u"Statik"_s);
+        personen->addSkill(u"BIM"_s);
+        personen->addSkill(u"Vergabe"_s);
+        personen->addTeam(u"Planung"_s);
+        Project a;
+        a.name = u"Hafen Nord"_s;
+        a.kuerzel = u"HAF"_s;
+        idA = anlegen(a).id;
+        Clock::advance(1000);
+        Project b;
+        b.name = u"Brücke Ost"_s;
+        b.kuerzel = u"BRO"_s;
+        idB = anlegen(b).id;
+    }
+
+    static void typ(RessourcenWizard& w, const QString& karte) { finde<QAbstractButton>(w, karte)->click(); }
+    static void tippen(RessourcenWizard& w, const QString& feld, const QString& text)
+    {
+        WizardUmgebung::tippen(finde<QLineEdit>(w, feld), text);
+    }
+
+    QString idA;
+    QString idB;
+};
+
+TEST_F(RessourcenWizardTest, InternalPersonJoinsTwoProjectsWithTasksOwnedByItsParticipants)
+{
+    RessourcenWizard w(*projects, *personen, idA);
+    zeigen(w);
+    weiter(w);
+    EXPECT_FALSE(w.weiterKnopf()->isEnabled()) << "no name yet";
+    tippen(w, u"Name"_s, u"  Mia Berg \t"_s);
+    EXPECT_EQ(w.kopfZeilen(), (QStringList{u"Ressource aufnehmen"_s, u"Mia Berg"_s}));
+    tippen(w, u"E-Mail"_s, u" mia@firma.de "_s);
+    tippen(w, u"Kapazität (PT/Woche)"_s, u"4,5"_s);
+    finde<QCheckBox>(w, u"Statik"_s)->click();
+    finde<QCheckBox>(w, u"BIM"_s)->click();
+    QComboBox* team = finde<QComboBox>(w, u"Team"_s);
+    team->setCurrentIndex(1);
+    Q_EMIT team->activated(1);
+    weiter(w);
+    EXPECT_TRUE(finde<QCheckBox>(w, u"Hafen Nord"_s)->isChecked()) << "the opening project is ticked";
+    finde<QCheckBox>(w, u"Brücke Ost"_s)->click();
+    weiter(w);
+    tippen(w, u"Zugangs-Hinweis"_s, u" SSO "_s);
+    // Store order is newest first.
+    const QStringList zeilen{u"„Mia Berg“ wird als interne Ressource im Mitarbeiter-Pool angelegt"_s,
+                             u"Als Beteiligte(r) zugeordnet: Brücke Ost, Hafen Nord"_s, u"2 Onboarding-Aufgabe(n) je Projekt"_s};
+    EXPECT_EQ(wirkung(w), zeilen);
+    const qint64 projektZaehler = projects->changeCounter();
+    const qint64 poolZaehler = personen->changeCounter();
+    abschliessen(w);
+    EXPECT_EQ(projects->changeCounter(), projektZaehler + 2);
+    EXPECT_EQ(personen->changeCounter(), poolZaehler + 1);
+
+    const std::vector<Person> pool = poolGespeichert();
+    ASSERT_EQ(pool.size(), 1u);
+    const Person& mia = pool[0];
+    EXPECT_EQ(mia.name, u"Mia Berg"_s);
+    EXPECT_EQ(mia.email, u" mia@firma.de "_s);
+    EXPECT_EQ(mia.typ, Person::Typ::intern);
+    EXPECT_EQ(mia.kapazitaetPT, 4.5);
+    EXPECT_FALSE(mia.tagessatz.has_value());
+    EXPECT_EQ(mia.teamId, personen->teams()[0].id);
+    ASSERT_EQ(mia.skills.size(), 2u);
+    for (const SkillLevel& s : mia.skills)
+        EXPECT_EQ(s.level, 3);
+    EXPECT_NE(mia.nummer, 0);
+
+    QSet<QUuid> beteiligtenIds;
+    for (const QString& id : {idA, idB}) {
+        const Project s = gespeichert(id);
+        ASSERT_EQ(s.beteiligte.size(), 1u);
+        const Beteiligter& b = s.beteiligte[0];
+        beteiligtenIds.insert(b.id);
+        EXPECT_EQ(b.personId, mia.id);
+        EXPECT_EQ(b.name, u"Mia Berg"_s);
+        EXPECT_TRUE(b.organisation.isEmpty());
+        ASSERT_EQ(s.aufgaben.size(), 2u);
+        EXPECT_EQ(s.aufgaben[0].titel, u"Zugänge einrichten: Mia Berg"_s);
+        EXPECT_EQ(s.aufgaben[1].titel, u"Einarbeitung planen: Mia Berg"_s);
+        for (const ProjektAufgabe& a : s.aufgaben) {
+            EXPECT_EQ(a.notizen, u"Zugang: SSO"_s);
+            EXPECT_EQ(a.verantwortlich, u"Mia Berg"_s);
+            EXPECT_EQ(a.verantwortlichId, b.id) << "tasks name the participant, never the pool person";
+            EXPECT_EQ(a.quelle, u"Ressourcen-Onboarding"_s);
+            EXPECT_NE(a.nummer, 0);
+        }
+        EXPECT_EQ(s.zustaendige(s.aufgaben[0]).size(), 1u);
+        ASSERT_EQ(s.flowLaeufe.size(), 1u);
+        EXPECT_EQ(s.flowLaeufe[0].flowId, b.id);
+        EXPECT_EQ(s.flowLaeufe[0].ergebnis, zeilen.join(u" · "_s));
+        EXPECT_EQ(s.flowLaeufe[0].ausloeser, u"Mia Berg"_s);
+    }
+    EXPECT_EQ(beteiligtenIds.size(), 2);
+}
+
+TEST_F(RessourcenWizardTest, ExternalNeedsAProjectAndStaysOutOfThePool)
+{
+    RessourcenWizard w(*projects, *personen, std::nullopt);
+    zeigen(w);
+    typ(w, u"Extern"_s);
+    weiter(w);
+    tippen(w, u"Name"_s, u"Kai Lenz"_s);
+    tippen(w, u"Organisation"_s, u"Statikbüro Lenz"_s);
+    tippen(w, u"Funktion / Rolle"_s, u"Prüfstatiker"_s);
+    weiter(w);
+    EXPECT_FALSE(w.weiterKnopf()->isEnabled());
+    EXPECT_EQ(hinweise(w), QStringList{u"Externe brauchen mindestens ein Projekt — außerhalb eines Projekts gibt es sie im Modell nicht."_s});
+    EXPECT_FALSE(w.eingabe().abschlussMoeglich());
+    EXPECT_EQ(w.eingabe().fehlendText(), u"Externe brauchen mindestens ein Projekt."_s);
+    finde<QCheckBox>(w, u"Hafen Nord"_s)->click();
+    EXPECT_TRUE(w.weiterKnopf()->isEnabled());
+    weiter(w);
+    finde<QCheckBox>(w, u"Onboarding-Aufgaben in den gewählten Projekten anlegen"_s)->click();
+    EXPECT_EQ(wirkung(w), (QStringList{u"„Kai Lenz“ wird als externer Beteiligter geführt — kein Pool-Eintrag, keine Kapazität"_s,
+                                       u"Als Beteiligte(r) zugeordnet: Hafen Nord"_s}));
+    abschliessen(w);
+    EXPECT_TRUE(poolGespeichert().empty());
+    const Project s = gespeichert(idA);
+    ASSERT_EQ(s.beteiligte.size(), 1u);
+    EXPECT_EQ(s.beteiligte[0].organisation, u"Statikbüro Lenz"_s);
+    EXPECT_EQ(s.beteiligte[0].funktion, u"Prüfstatiker"_s);
+    EXPECT_FALSE(s.beteiligte[0].personId.has_value());
+    EXPECT_TRUE(s.aufgaben.empty());
+    EXPECT_EQ(s.flowLaeufe.size(), 1u);
+    EXPECT_TRUE(gespeichert(idB).beteiligte.empty());
+}
+
+TEST_F(RessourcenWizardTest, AgentKeepsOnlyItsBudgetAndAProjectGoneMeanwhileIsSkipped)
+{
+    RessourcenWizard w(*projects, *personen, idA);
+    zeigen(w);
+    weiter(w);
+    tippen(w, u"Name"_s, u"Bot-9"_s);
+    tippen(w, u"Kapazität (PT/Woche)"_s, u"5"_s);
+    finde<QCheckBox>(w, u"Statik"_s)->click();
+    zurueck(w);
+    typ(w, u"KI-Agent"_s);
+    weiter(w);
+    tippen(w, u"Budget je Woche"_s, u"1200"_s);
+    weiter(w);
+    finde<QCheckBox>(w, u"Brücke Ost"_s)->click();
+    weiter(w);
+    SessionStore sessions;
+    projects->remove(*projects->project(idB), sessions);
+    EXPECT_EQ(wirkung(w)[1], u"Als Beteiligte(r) zugeordnet: Hafen Nord"_s);
+    abschliessen(w);
+    const std::vector<Person> pool = poolGespeichert();
+    ASSERT_EQ(pool.size(), 1u);
+    EXPECT_EQ(pool[0].typ, Person::Typ::kiAgent);
+    EXPECT_EQ(pool[0].budgetProWoche, 1200.0);
+    EXPECT_FALSE(pool[0].kapazitaetPT || pool[0].tagessatz || pool[0].teamId);
+    EXPECT_TRUE(pool[0].skills.empty());
+    const Project s = gespeichert(idA);
+    ASSERT_EQ(s.aufgaben.size(), 2u);
+    EXPECT_EQ(s.aufgaben[1].titel, u"Rechte und Budgetgrenze festlegen: Bot-9"_s);
+    EXPECT_TRUE(s.aufgaben[1].notizen.isEmpty());
+    EXPECT_EQ(projects->projects().size(), 1u);
+}
+
+TEST_F(RessourcenWizardTest, NumberTextsThatAreNotOneFiniteNumberStayUnset)
+{
+    const struct {
+        QString text;
+        std::optional<double> wert;
+    } faelle[] = {
+        {u"4,5"_s, 4.5},      {u"4.5"_s, 4.5},        {u"-2"_s, -2.0},     {u"0"_s, 0.0},       {u"1e3"_s, 1000.0},
+        {u"0x1p3"_s, 8.0},    {u" 4"_s, std::nullopt}, {u"4 "_s, std::nullopt}, {u"4 PT"_s, std::nullopt},
+        {u"1.234,5"_s, std::nullopt}, {u""_s, std::nullopt}, {u"inf"_s, std::nullopt}, {u"-infinity"_s, std::nullopt},
+        {u"nan"_s, std::nullopt}, {u"1e999"_s, std::nullopt}, {u"0xinf"_s, std::nullopt},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(RessourcenAufnahme::zahl(f.text), f.wert) << f.text.toStdString();
+
+    // Through the sheet: an unusable text stays unset and the pool file stays writable.
+    RessourcenWizard w(*projects, *personen, std::nullopt);
+    zeigen(w);
+    weiter(w);
+    tippen(w, u"Name"_s, u"Ole"_s);
+    tippen(w, u"Kapazität (PT/Woche)"_s, u"inf"_s);
+    tippen(w, u"Tagessatz (€/PT, optional)"_s, u" 4"_s);
+    weiter(w);
+    EXPECT_EQ(hinweise(w).size(), 0);
+    weiter(w);
+    EXPECT_FALSE(finde<QCheckBox>(w, u"Onboarding-Aufgaben in den gewählten Projekten anlegen"_s)->isEnabled());
+    EXPECT_EQ(wirkung(w).size(), 1);
+    const qint64 projektZaehler = projects->changeCounter();
+    abschliessen(w);
+    EXPECT_EQ(projects->changeCounter(), projektZaehler);
+    const std::vector<Person> pool = poolGespeichert();
+    ASSERT_EQ(pool.size(), 1u);
+    EXPECT_FALSE(pool[0].kapazitaetPT.has_value());
+    EXPECT_FALSE(pool[0].tagessatz.has_value());
+    EXPECT_FALSE(personen->speicherFehler().has_value());
+}
+
+} // namespace
+} // namespace kx
