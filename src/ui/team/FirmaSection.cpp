@@ -69,6 +69,10 @@ FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, QWi
     m_name->setPlaceholderText(tr("Firma"));
     m_name->setAccessibleName(tr("Firma"));
     m_name->setFrame(false);
+    // The name reads as the section's title, on the panel itself.
+    QPalette ohneGrund = m_name->palette();
+    ohneGrund.setColor(QPalette::Base, Qt::transparent);
+    m_name->setPalette(ohneGrund);
     m_name->setFont(Kit::semibold(Kit::font(Kit::Text::headline, m_name->font())));
     kopf->addWidget(m_name);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) {

@@ -69,6 +69,7 @@ ProjectTeamView::ProjectTeamView(const TeamZugriff& zugriff, QWidget* parent)
     m_zugriffPlatz = new QVBoxLayout;
     m_zugriffPlatz->setContentsMargins(0, 0, 0, 0);
     spalte->addLayout(m_zugriffPlatz);
+    spalte->addStretch(1);
 
     connect(&m_z.projects, &ProjectStore::projectsChanged, this, &ProjectTeamView::projekteGeaendert);
     connect(&m_z.personen, &PersonStore::poolChanged, this, &ProjectTeamView::aktualisieren);

@@ -1,5 +1,7 @@
 #include "TeamFixture.h"
 
+#include "support/SyncTestServer.h"
+
 #include "ui/kit/AktionsChip.h"
 #include "ui/team/BeteiligteDublettenView.h"
 #include "ui/team/FirmaSection.h"
@@ -212,12 +214,23 @@ TEST_F(TeamTabTest, DuplicateHintCountsPairsAndOpensTheSheet)
     EXPECT_GE(t.dublettenBlatt()->minimumHeight(), 420);
 }
 
-TEST_F(TeamTabTest, AccessSectionOnlyForAProjectOnTheServer)
+TEST_F(TeamTabTest, AccessSectionOnlyForAProjectOnTheServerWithAnAccount)
 {
+    SyncTestServer server;
+    server.benutzerAnlegen(u"anna"_s);
     ProjectTeamView& t = oeffnen();
     EXPECT_EQ(t.zugriffSection(), nullptr);
     aendern([](Project& p) { p.serverVersion = 3; });
     EXPECT_EQ(t.zugriffSection(), nullptr) << "no account signed in";
+    sync->setKonto(ServerKonto{.url = server.url(), .tenant = server.tenant(), .username = u"anna"_s,
+                               .token = server.tokenFuer(u"anna"_s)});
+    EXPECT_NE(t.zugriffSection(), nullptr);
+    aendern([](Project& p) { p.serverVersion.reset(); });
+    EXPECT_EQ(t.zugriffSection(), nullptr) << "never on the server";
+    aendern([](Project& p) { p.serverVersion = 4; });
+    ASSERT_NE(t.zugriffSection(), nullptr);
+    sync->setKonto(std::nullopt);
+    EXPECT_EQ(t.zugriffSection(), nullptr);
 }
 
 } // namespace
