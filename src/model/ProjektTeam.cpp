@@ -131,11 +131,11 @@ QString verweise(const Project* projekt, const Beteiligter& b)
                                        [&](const ProjektRisiko& r) { return r.ownerId == b.id; });
     QStringList teile;
     if (verantwortet > 0)
-        teile << QString::number(verantwortet) + tr(" verantwortet");
+        teile << tr("%1 verantwortet").arg(verantwortet);
     if (zugewiesen > 0)
-        teile << QString::number(zugewiesen) + tr(" zugewiesen");
+        teile << tr("%1 zugewiesen").arg(zugewiesen);
     if (risiken > 0)
-        teile << QString::number(risiken) + tr(" Risiko-Owner");
+        teile << tr("%1 Risiko-Owner").arg(risiken);
     if (teile.isEmpty())
         return tr("keine Aufgaben-Verweise");
     return teile.join(QStringLiteral(" · "));
