@@ -3,43 +3,64 @@
 
 #include "base/Graphemes.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace kx {
 
 namespace {
 
-// Lengths, prefixes and distances count user-perceived characters.
-bool beginntMit(const QString& text, const QString& prefix)
+// A name cut into user-perceived characters, each given a small number, so
+// prefixes and edit distances compare integers instead of texts.
+using Zeichen = std::vector<int>;
+
+class ZeichenVorrat {
+public:
+    Zeichen zerlegen(const QString& text)
+    {
+        Zeichen out;
+        for (const QString& cluster : Graphemes::split(text)) {
+            const auto it = m_nummern.constFind(cluster);
+            out.push_back(it != m_nummern.cend() ? *it : *m_nummern.insert(cluster, int(m_nummern.size())));
+        }
+        return out;
+    }
+
+private:
+    QHash<QString, int> m_nummern;
+};
+
+bool beginntMit(const Zeichen& text, const Zeichen& prefix)
 {
-    const QStringList t = Graphemes::split(text);
-    const QStringList p = Graphemes::split(prefix);
-    return p.size() <= t.size() && std::equal(p.begin(), p.end(), t.begin());
+    return prefix.size() <= text.size() && std::equal(prefix.begin(), prefix.end(), text.begin());
 }
 
-// Edit distance with two rows of the table.
-qsizetype levenshtein(const QString& x, const QString& y)
+// Whether the edit distance is at most `grenze`; stops as soon as a whole
+// row of the table is beyond it.
+bool hoechstensEntfernt(const Zeichen& a, const Zeichen& b, size_t grenze)
 {
-    const QStringList a = Graphemes::split(x);
-    const QStringList b = Graphemes::split(y);
-    std::vector<qsizetype> previous(size_t(b.size()) + 1);
-    std::vector<qsizetype> current(previous.size());
-    for (qsizetype j = 0; j <= b.size(); ++j)
-        previous[size_t(j)] = j;
-    for (qsizetype i = 1; i <= a.size(); ++i) {
+    const size_t differenz = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+    if (differenz > grenze)
+        return false;
+    std::vector<size_t> previous(b.size() + 1);
+    std::vector<size_t> current(previous.size());
+    for (size_t j = 0; j <= b.size(); ++j)
+        previous[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
         current[0] = i;
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const qsizetype substitution = previous[size_t(j - 1)] + (a[i - 1] == b[j - 1] ? 0 : 1);
-            current[size_t(j)] = std::min({previous[size_t(j)] + 1, current[size_t(j - 1)] + 1, substitution});
+        size_t zeilenMinimum = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+            zeilenMinimum = std::min(zeilenMinimum, current[j]);
         }
+        if (zeilenMinimum > grenze)
+            return false;
         std::swap(previous, current);
     }
-    return previous[size_t(b.size())];
-}
-
-QString ersteZeichen(const QString& text, qsizetype count)
-{
-    return Graphemes::split(text).mid(0, count).join(QString());
+    return previous[b.size()] <= grenze;
 }
 
 // The reasons are data of a pair, shown and printed unchanged.
@@ -53,52 +74,82 @@ struct Befund {
     qint64 score;
 };
 
+// What the comparison needs of one participant, folded and split once per
+// search instead of once per pair.
+struct Vorbereitet {
+    const Beteiligter* b = nullptr;
+    QString name;           // folded words of the name
+    Zeichen nameZeichen;
+    qsizetype woerter = 0;  // words of the folded name
+    QString vorname;        // its first word
+    Zeichen vornameZeichen;
+    bool hatOrganisation = false;
+    QString organisation;   // folded words
+    bool hatFunktion = false;
+    Zeichen funktion;       // folded words of the first 30 characters
+    qsizetype rohLaenge = 0; // characters of the name as stored
+    QString key;            // upper-case id, half of a pair key
+
+    Vorbereitet(const Beteiligter& beteiligter, ZeichenVorrat& vorrat)
+        : b(&beteiligter)
+    {
+        name = TextMatch::words(beteiligter.name);
+        nameZeichen = vorrat.zerlegen(name);
+        const QStringList teile = name.split(u' ', Qt::SkipEmptyParts);
+        woerter = teile.size();
+        if (!teile.isEmpty())
+            vorname = teile.first();
+        vornameZeichen = vorrat.zerlegen(vorname);
+        hatOrganisation = !beteiligter.organisation.isEmpty();
+        organisation = TextMatch::words(beteiligter.organisation);
+        hatFunktion = !beteiligter.funktion.isEmpty();
+        if (hatFunktion)
+            funktion = vorrat.zerlegen(TextMatch::words(Graphemes::prefix(beteiligter.funktion, 30)));
+        rohLaenge = Graphemes::count(beteiligter.name);
+        key = beteiligter.id.toString(QUuid::WithoutBraces).toUpper();
+    }
+};
+
 // One name a single word, the other's first word matching it.
-bool vornamePasst(const QStringList& wp, const QString& np, const QStringList& wq, const QString& nq)
+bool vornamePasst(const Vorbereitet& p, const Vorbereitet& q)
 {
-    const bool pEinzeln = wp.size() == 1;
-    const QString einzeln = pEinzeln ? np : nq;
-    const QStringList& voll = pEinzeln ? wq : wp;
-    const QString vorname = voll.isEmpty() ? QString() : voll.first();
-    if (Graphemes::count(einzeln) < 4 || Graphemes::count(vorname) < 4)
+    const bool pEinzeln = p.woerter == 1;
+    const Vorbereitet& einzeln = pEinzeln ? p : q;
+    const Vorbereitet& voll = pEinzeln ? q : p;
+    const Zeichen& e = einzeln.nameZeichen;
+    const Zeichen& v = voll.vornameZeichen;
+    if (e.size() < 4 || v.size() < 4)
         return false;
-    return vorname == einzeln || beginntMit(einzeln, vorname) || beginntMit(vorname, einzeln);
+    return voll.vorname == einzeln.name || beginntMit(e, v) || beginntMit(v, e);
 }
 
-bool organisationPasst(const Beteiligter& p, const Beteiligter& q)
+// Only the earlier participant's organisation as stored opens this test.
+bool organisationPasst(const Vorbereitet& p, const Vorbereitet& q)
 {
-    if (p.organisation.isEmpty())
+    if (!p.hatOrganisation)
         return false;
-    const QString op = TextMatch::words(p.organisation);
-    const QString oq = TextMatch::words(q.organisation);
+    const QString& op = p.organisation;
+    const QString& oq = q.organisation;
     return !op.isEmpty() && !oq.isEmpty() && (op.contains(oq) || oq.contains(op));
 }
 
-bool funktionPasst(const Beteiligter& p, const Beteiligter& q)
+bool funktionPasst(const Vorbereitet& p, const Vorbereitet& q)
 {
-    if (p.funktion.isEmpty() || q.funktion.isEmpty())
-        return false;
-    const QString fp = TextMatch::words(ersteZeichen(p.funktion, 30));
-    const QString fq = TextMatch::words(ersteZeichen(q.funktion, 30));
-    return levenshtein(fp, fq) <= 6;
+    return p.hatFunktion && q.hatFunktion && hoechstensEntfernt(p.funktion, q.funktion, 6);
 }
 
-std::optional<Befund> vergleiche(const Beteiligter& p, const Beteiligter& q)
+std::optional<Befund> vergleiche(const Vorbereitet& p, const Vorbereitet& q)
 {
-    const QString np = TextMatch::words(p.name);
-    const QString nq = TextMatch::words(q.name);
-    if (np == nq)
+    if (p.name == q.name)
         return Befund{grundIdentisch, 95};
-    if (Graphemes::count(np) >= 6 && Graphemes::count(nq) >= 6 && levenshtein(np, nq) <= 2)
+    if (p.nameZeichen.size() >= 6 && q.nameZeichen.size() >= 6 && hoechstensEntfernt(p.nameZeichen, q.nameZeichen, 2))
         return Befund{grundSchreibweise, 85};
-    const QStringList wp = np.split(u' ', Qt::SkipEmptyParts);
-    const QStringList wq = nq.split(u' ', Qt::SkipEmptyParts);
-    if (wp.size() == 1 || wq.size() == 1) {
-        if (vornamePasst(wp, np, wq, nq))
+    if (p.woerter == 1 || q.woerter == 1) {
+        if (vornamePasst(p, q))
             return Befund{grundVorname, 75};
         return std::nullopt;
     }
-    const bool gleicherVorname = !wp.isEmpty() && !wq.isEmpty() && wp.first() == wq.first();
+    const bool gleicherVorname = p.woerter > 0 && q.woerter > 0 && p.vorname == q.vorname;
     if (gleicherVorname && (organisationPasst(p, q) || funktionPasst(p, q)))
         return Befund{grundOrganisation, 60};
     return std::nullopt;
@@ -106,11 +157,16 @@ std::optional<Befund> vergleiche(const Beteiligter& p, const Beteiligter& q)
 
 // A participant linked to the pool never merges away by default; otherwise
 // the shorter name does, and on a tie the later one.
-bool pMergesAway(const Beteiligter& p, const Beteiligter& q)
+bool pMergesAway(const Vorbereitet& p, const Vorbereitet& q)
 {
-    if (p.personId.has_value() != q.personId.has_value())
-        return !p.personId.has_value();
-    return Graphemes::count(p.name) < Graphemes::count(q.name);
+    if (p.b->personId.has_value() != q.b->personId.has_value())
+        return !p.b->personId.has_value();
+    return p.rohLaenge < q.rohLaenge;
+}
+
+QString paarKey(const Vorbereitet& p, const Vorbereitet& q)
+{
+    return p.key <= q.key ? p.key + u'|' + q.key : q.key + u'|' + p.key;
 }
 
 void uebernimmLeeres(QString& ziel, const QString& quelle)
@@ -141,34 +197,46 @@ QString Project::BeteiligtenDublette::id() const
 
 std::vector<Project::BeteiligtenDublette> Project::beteiligteDubletten() const
 {
-    std::vector<const Beteiligter*> kandidaten;
+    ZeichenVorrat vorrat;
+    std::vector<Vorbereitet> kandidaten;
+    kandidaten.reserve(beteiligte.size());
     for (const auto& b : beteiligte)
         if (!b.name.isEmpty())
-            kandidaten.push_back(&b);
+            kandidaten.emplace_back(b, vorrat);
+    const QSet<QString> ausgeschlossen(keinDuplikatPaare.begin(), keinDuplikatPaare.end());
 
-    std::vector<BeteiligtenDublette> paare;
+    struct Treffer {
+        BeteiligtenDublette paar;
+        QString key;
+    };
+    std::vector<Treffer> treffer;
     for (size_t i = 0; i < kandidaten.size(); ++i) {
         for (size_t j = i + 1; j < kandidaten.size(); ++j) {
-            const Beteiligter& p = *kandidaten[i];
-            const Beteiligter& q = *kandidaten[j];
-            const QString key = duplikatPaarKey(p.id, q.id);
-            if (std::find(keinDuplikatPaare.begin(), keinDuplikatPaare.end(), key) != keinDuplikatPaare.end())
-                continue;
+            const Vorbereitet& p = kandidaten[i];
+            const Vorbereitet& q = kandidaten[j];
             const auto befund = vergleiche(p, q);
             if (!befund)
                 continue;
+            QString key = paarKey(p, q);
+            if (ausgeschlossen.contains(key))
+                continue;
             const bool pWeg = pMergesAway(p, q);
-            paare.push_back({.a = pWeg ? p : q,
-                             .b = pWeg ? q : p,
-                             .grund = QString::fromUtf16(befund->grund),
-                             .score = befund->score});
+            treffer.push_back({.paar = {.a = pWeg ? *p.b : *q.b,
+                                        .b = pWeg ? *q.b : *p.b,
+                                        .grund = QString::fromUtf16(befund->grund),
+                                        .score = befund->score},
+                               .key = std::move(key)});
         }
     }
-    std::stable_sort(paare.begin(), paare.end(), [](const BeteiligtenDublette& x, const BeteiligtenDublette& y) {
-        if (x.score != y.score)
-            return x.score > y.score;
-        return x.id() < y.id();
+    std::stable_sort(treffer.begin(), treffer.end(), [](const Treffer& x, const Treffer& y) {
+        if (x.paar.score != y.paar.score)
+            return x.paar.score > y.paar.score;
+        return x.key < y.key;
     });
+    std::vector<BeteiligtenDublette> paare;
+    paare.reserve(treffer.size());
+    for (auto& t : treffer)
+        paare.push_back(std::move(t.paar));
     return paare;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/project/ProjektPlatzhalter.h"
 #include "ui/project/ProjektUmgebung.h"
 #include "ui/review/PLDialogView.h"
+#include "ui/team/ProjectTeamView.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -143,6 +144,7 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::kiKarte: return kiKarte(kontext);
     case Slot::arbeitspool: return arbeitspool(kontext);
     case Slot::raci: return raci(kontext);
+    case Slot::team: return new ProjectTeamView({kontext.u.projects, kontext.u.personen, kontext.u.sync, kontext.projectId});
     default: return platzhalter(slot);
     }
 }

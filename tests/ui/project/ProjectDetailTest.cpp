@@ -165,7 +165,7 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
         {ProjectTab::regeln, {u"Regeln & Prozesse"_s}},
         {ProjectTab::status, {u"Noch keine KI-Auswertung — oben starten."_s, u"Entscheidungslog"_s, u"MeetingsListe"_s}},
         {ProjectTab::team,
-         {u"Abschnittstitel"_s, u"Beteiligten-Liste"_s, u"—"_s, u"Governance"_s, u"—"_s, u"RACI-Matrix"_s}},
+         {u"Abschnittstitel"_s, u"ProjectTeamView"_s, u"—"_s, u"Governance"_s, u"—"_s, u"RACI-Matrix"_s}},
         {ProjectTab::risiken, {u"Risikoregister"_s}},
         {ProjectTab::akten, {u"Aktenplan"_s}},
         {ProjectTab::wissen, {u"WissensbasisSection"_s, u"Systemwissen"_s, u"ProjektNotizen"_s}},

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "model/Project.h"
+
+#include <QCollator>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace kx {
+
+// What the Team tab shows of a project, computed from the project as it is
+// stored now: the firms in display order, the participants per firm, the
+// pool persons that may still be taken over, a participant's open
+// responsibilities and the references of a duplicate candidate.
+namespace ProjektTeam {
+
+// The user's locale, case ignored: the order of names and firm names.
+QCollator namensOrdnung();
+
+// Place of a role among the firm sections: client, general contractor, own
+// firm, partner, subcontractor, other.
+int firmenRang(ProjektFirma::Rolle rolle);
+
+// The project's firms by role, then by name; stable.
+std::vector<ProjektFirma> firmenSortiert(const Project* projekt, const QCollator& ordnung = namensOrdnung());
+
+// The participants of one firm, in project order.
+std::vector<Beteiligter> personenVon(const Project& projekt, const QUuid& firmaId);
+// The participants without a firm, or whose firm is gone, in project order.
+std::vector<Beteiligter> ohneFirma(const Project& projekt);
+
+// Pool persons with a name not yet linked to a participant, by name.
+std::vector<Person> poolKandidaten(const Project* projekt, const std::vector<Person>& pool,
+                                   const QCollator& ordnung = namensOrdnung());
+
+// The participant label "ABC-P3", empty without number.
+QString kennung(const Project& projekt, const Beteiligter& b);
+
+// Open tasks the participant is responsible for ("🏁 " or "☑︎ " and the
+// title), then RACI rows naming it ("R/A: " and the deliverable).
+QStringList verantwortlichkeiten(const Project& projekt, const Beteiligter& b);
+
+// "2 verantwortet · 1 zugewiesen"; "keine Aufgaben-Verweise" when nothing
+// points to the participant; empty without project.
+QString verweise(const Project* projekt, const Beteiligter& b);
+
+// The two sides of a duplicate pair as shown: `a` goes into `b` unless reversed.
+struct Richtung {
+    Beteiligter quelle;
+    Beteiligter ziel;
+};
+Richtung richtung(const Project::BeteiligtenDublette& paar, bool umgekehrt);
+
+// A name for a sentence: more than 22 characters become 20 and "…".
+QString kurzName(const QString& name);
+
+// Removes the participant and releases what points to it: assignments (a
+// task waiting in the pool goes back to planned), responsibility links and
+// risk ownership. Free-text names, RACI cells and name fixes stay. The
+// views that offer it consult Project::darfStrukturAendern() first.
+void beteiligtenEntfernen(Project& projekt, const QUuid& id);
+
+// Renames a firm and gives its participants the name as organisation.
+void firmaUmbenennen(Project& projekt, const QUuid& firmaId, const QString& name);
+// Removes a firm; its participants keep their organisation text.
+void firmaEntfernen(Project& projekt, const QUuid& firmaId);
+// Puts a participant into a firm (its name becomes the organisation), or
+// into none (organisation emptied).
+void firmaWaehlen(Project& projekt, const QUuid& beteiligterId, const std::optional<QUuid>& firmaId);
+
+} // namespace ProjektTeam
+} // namespace kx

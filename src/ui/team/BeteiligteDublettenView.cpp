@@ -1,0 +1,257 @@
+#include "ui/team/BeteiligteDublettenView.h"
+
+#include "model/ProjektTeam.h"
+#include "stores/ProjectStore.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/RundeFlaeche.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/team/TeamTeile.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace kx {
+
+namespace {
+
+QPushButton* kleinerKnopf(const QString& symbol, const QString& text, Kit::Role tint, const char* name, QWidget* parent)
+{
+    auto* k = new QPushButton(text, parent);
+    k->setObjectName(QString::fromLatin1(name));
+    k->setIcon(QIcon(symbolPixmap(symbol, Kit::symbolPixels(10), Kit::colour(tint, k->palette()), k->devicePixelRatioF())));
+    k->setFont(Kit::font(Kit::Text::caption, k->font()));
+    Kit::setTextRole(k, tint);
+    k->setAutoDefault(false);
+    return k;
+}
+
+// A participant's side of a pair: the target gets a green border.
+class DublettenSeite : public QWidget {
+public:
+    DublettenSeite(bool ziel, QWidget* parent) : QWidget(parent), m_ziel(ziel) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setBrush(Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), Kit::alpha::fieldFill));
+        painter.setPen(m_ziel ? QPen(Kit::colour(Kit::Role::green, palette()), 1.5) : Qt::NoPen);
+        painter.drawRoundedRect(r, Kit::radius::row, Kit::radius::row);
+    }
+
+private:
+    bool m_ziel;
+};
+
+} // namespace
+
+BeteiligteDublettenView::BeteiligteDublettenView(const TeamZugriff& zugriff, QWidget* parent)
+    : QDialog(parent), m_z(zugriff)
+{
+    setWindowTitle(tr("Team-Dubletten"));
+    setWindowModality(Qt::WindowModal);
+    setMinimumSize(560, 420);
+    resize(640, 560);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(Kit::margins(Kit::space::window));
+    spalte->setSpacing(Kit::space::medium);
+
+    auto* kopf = new QHBoxLayout;
+    kopf->addWidget(TeamTeile::symbol(QStringLiteral("person.2.badge.gearshape"), 16, Kit::Role::primary, 1.0, this));
+    auto* titel = TeamTeile::text(tr("Team-Dubletten"), Kit::Text::title3, Kit::Role::primary, this);
+    titel->setFont(Kit::bold(titel->font()));
+    kopf->addWidget(titel);
+    m_anzahl = TeamTeile::kapsel({}, Kit::Role::orange, Kit::Role::orange, Kit::alpha::capsule, this);
+    m_anzahl->setObjectName(QStringLiteral("anzahl"));
+    kopf->addWidget(m_anzahl);
+    kopf->addStretch(1);
+    m_fertig = new QPushButton(tr("Fertig"), this);
+    m_fertig->setDefault(true);
+    connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
+    kopf->addWidget(m_fertig);
+    spalte->addLayout(kopf);
+
+    auto* erklaerung = TeamTeile::text(
+        tr("Beim Zusammenführen wandern ALLE Verweise (Zuweisungen, Verantwortungen, Risiko-Owner, RACI, Kontext) zum Ziel — "
+           "nichts geht verloren. „Kein Duplikat“ merkt sich das Paar dauerhaft."),
+        Kit::Text::caption, Kit::Role::secondary, this);
+    erklaerung->setWordWrap(true);
+    spalte->addWidget(erklaerung);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* inhalt = new QWidget(scroll);
+    m_liste = new QVBoxLayout(inhalt);
+    m_liste->setContentsMargins(0, 0, 0, 0);
+    m_liste->setSpacing(Kit::space::medium);
+    m_leer = TeamTeile::text(tr("Keine (weiteren) Dubletten erkannt — das Team ist sauber."), Kit::Text::body,
+                             Kit::Role::secondary, inhalt);
+    m_leer->setObjectName(QStringLiteral("leer"));
+    m_leer->setWordWrap(true);
+    m_liste->addWidget(m_leer);
+    m_liste->addStretch(1);
+    scroll->setWidget(inhalt);
+    spalte->addWidget(scroll, 1);
+
+    connect(&m_z.projects, &ProjectStore::projectsChanged, this, &BeteiligteDublettenView::aktualisieren);
+    aktualisieren();
+}
+
+void BeteiligteDublettenView::aktualisieren()
+{
+    for (QWidget* alt : paare()) {
+        m_liste->removeWidget(alt);
+        alt->hide();
+        alt->deleteLater();
+    }
+    const Project* p = m_z.current();
+    const auto gefunden = p ? p->beteiligteDubletten() : std::vector<Project::BeteiligtenDublette>{};
+    m_anzahl->setVisible(!gefunden.empty());
+    m_anzahl->setTeile({{.symbol = {}, .text = tr("%1 Paar(e)").arg(gefunden.size()), .style = Kit::Text::caption2,
+                         .bold = true, .symbolPoints = 9, .role = Kit::Role::orange, .alpha = 1.0}});
+    m_leer->setVisible(gefunden.empty());
+    int pos = 0;
+    for (const auto& paar : gefunden)
+        m_liste->insertWidget(pos++, paarKarte(*p, paar));
+}
+
+QWidget* BeteiligteDublettenView::paarKarte(const Project& p, const Project::BeteiligtenDublette& paar)
+{
+    const QString key = paar.id();
+    const auto [quelle, ziel] = ProjektTeam::richtung(paar, m_umgekehrt.contains(key));
+    auto* karteFlaeche = new RundeFlaeche(Kit::alpha::fieldFill, Kit::radius::panel);
+    karteFlaeche->setProperty("paarKey", key);
+    auto* spalte = new QVBoxLayout(karteFlaeche);
+    spalte->setContentsMargins(Kit::margins(Kit::space::card));
+    spalte->setSpacing(Kit::space::row);
+
+    auto* kopf = new QHBoxLayout;
+    kopf->addWidget(TeamTeile::kapsel(tr("Ähnlichkeit %1 %").arg(paar.score), Kit::Role::orange, Kit::Role::orange,
+                                      Kit::alpha::capsule, karteFlaeche));
+    kopf->addWidget(TeamTeile::text(paar.grund, Kit::Text::caption, Kit::Role::secondary, karteFlaeche));
+    kopf->addStretch(1);
+    spalte->addLayout(kopf);
+
+    auto* seiten = new QHBoxLayout;
+    seiten->addWidget(karte(p, quelle, false, karteFlaeche), 1);
+    seiten->addWidget(TeamTeile::symbol(QStringLiteral("arrow.right"), 12, Kit::Role::secondary, 1.0, karteFlaeche));
+    seiten->addWidget(karte(p, ziel, true, karteFlaeche), 1);
+    spalte->addLayout(seiten);
+
+    auto* satz = TeamTeile::text(tr("„%1“ geht auf in „%2“ — Name und Kennung des Ziels bleiben, alle Verweise wandern mit.")
+                                     .arg(ProjektTeam::kurzName(quelle.name), ProjektTeam::kurzName(ziel.name)),
+                                 Kit::Text::caption, Kit::Role::secondary, karteFlaeche);
+    satz->setObjectName(QStringLiteral("satz"));
+    satz->setWordWrap(true);
+    spalte->addWidget(satz);
+
+    auto* knoepfe = new QHBoxLayout;
+    auto* uebernehmen = kleinerKnopf(QStringLiteral("arrow.triangle.merge"), tr("Übernehmen"), Kit::Role::green,
+                                     "uebernehmen", karteFlaeche);
+    // Merging participants is a structure decision: only where darfStrukturAendern() holds.
+    const bool darf = p.darfStrukturAendern();
+    uebernehmen->setEnabled(darf);
+    uebernehmen->setToolTip(darf ? tr("Führt die Zusammenlegung in der angezeigten Richtung aus")
+                                 : tr("Beteiligte zusammenlegen nur für Projekt-Admins"));
+    connect(uebernehmen, &QPushButton::clicked, this,
+            [this, q = quelle.id, z = ziel.id] { zusammenfuehren(q, z); });
+    knoepfe->addWidget(uebernehmen);
+    auto* umkehrenKnopf = kleinerKnopf(QStringLiteral("arrow.left.arrow.right"), tr("Richtung umkehren"), Kit::Role::primary,
+                                       "umkehren", karteFlaeche);
+    umkehrenKnopf->setToolTip(tr("Tauscht nur die Ansicht — es wird noch nichts ausgeführt"));
+    connect(umkehrenKnopf, &QPushButton::clicked, this, [this, key] { umkehren(key); });
+    knoepfe->addWidget(umkehrenKnopf);
+    auto* kein = kleinerKnopf(QStringLiteral("xmark"), tr("Kein Duplikat"), Kit::Role::red, "keinDuplikat", karteFlaeche);
+    connect(kein, &QPushButton::clicked, this, [this, key] { keinDuplikat(key); });
+    knoepfe->addWidget(kein);
+    knoepfe->addStretch(1);
+    spalte->addLayout(knoepfe);
+    return karteFlaeche;
+}
+
+QWidget* BeteiligteDublettenView::karte(const Project& p, const Beteiligter& b, bool istZiel, QWidget* parent)
+{
+    auto* seite = new DublettenSeite(istZiel, parent);
+    seite->setObjectName(istZiel ? QStringLiteral("ziel") : QStringLiteral("quelle"));
+    auto* spalte = new QVBoxLayout(seite);
+    spalte->setContentsMargins(Kit::margins(Kit::space::medium));
+    spalte->setSpacing(Kit::space::tiny);
+    auto* zeile = new QHBoxLayout;
+    zeile->setSpacing(Kit::space::small);
+    const QString kennung = ProjektTeam::kennung(p, b);
+    if (!kennung.isEmpty()) {
+        auto* k = TeamTeile::text(kennung, Kit::Text::caption, Kit::Role::tertiary, seite);
+        k->setObjectName(QStringLiteral("kennung"));
+        k->setFont(Kit::monospaced(k->font()));
+        zeile->addWidget(k);
+    }
+    auto* name = TeamTeile::text(b.name, Kit::Text::body, Kit::Role::primary, seite);
+    name->setObjectName(QStringLiteral("name"));
+    name->setFont(Kit::bold(name->font()));
+    zeile->addWidget(name, 1);
+    if (b.personId) {
+        auto* link = TeamTeile::symbol(QStringLiteral("link.circle.fill"), 11, Kit::Role::accent, 1.0, seite);
+        link->setToolTip(tr("Mit dem Mitarbeiter-Pool verknüpft"));
+        zeile->addWidget(link);
+    }
+    if (istZiel)
+        zeile->addWidget(TeamTeile::kapsel(tr("ZIEL"), Kit::Role::green, Kit::Role::green, Kit::alpha::capsule, seite));
+    spalte->addLayout(zeile);
+    if (!b.funktion.isEmpty()) {
+        auto* f = TeamTeile::text(b.funktion, Kit::Text::caption, Kit::Role::secondary, seite);
+        f->setWordWrap(true);
+        f->setMaximumHeight(f->fontMetrics().lineSpacing() * 2 + 2);
+        spalte->addWidget(f);
+    }
+    if (!b.organisation.isEmpty())
+        spalte->addWidget(TeamTeile::text(b.organisation, Kit::Text::caption, Kit::Role::tertiary, seite));
+    auto* verweise = TeamTeile::text(ProjektTeam::verweise(&p, b), Kit::Text::caption, Kit::Role::tertiary, seite);
+    verweise->setObjectName(QStringLiteral("verweise"));
+    spalte->addWidget(verweise);
+    return seite;
+}
+
+void BeteiligteDublettenView::umkehren(const QString& key)
+{
+    if (!m_umgekehrt.remove(key))
+        m_umgekehrt.insert(key);
+    aktualisieren();
+}
+
+void BeteiligteDublettenView::zusammenfuehren(const QUuid& quelle, const QUuid& ziel)
+{
+    m_z.aendern([&](Project& p) { p.beteiligteZusammenfuehren(quelle, ziel); });
+}
+
+void BeteiligteDublettenView::keinDuplikat(const QString& key)
+{
+    m_z.aendern([&](Project& p) {
+        if (std::find(p.keinDuplikatPaare.begin(), p.keinDuplikatPaare.end(), key) == p.keinDuplikatPaare.end())
+            p.keinDuplikatPaare.push_back(key);
+    });
+}
+
+QList<QWidget*> BeteiligteDublettenView::paare() const
+{
+    QList<QWidget*> out;
+    for (int i = 0; i < m_liste->count(); ++i)
+        if (QWidget* w = m_liste->itemAt(i)->widget(); w && w->property("paarKey").isValid())
+            out << w;
+    return out;
+}
+
+QWidget* BeteiligteDublettenView::paar(const QString& key) const
+{
+    for (QWidget* w : paare())
+        if (w->property("paarKey").toString() == key)
+            return w;
+    return nullptr;
+}
+
+} // namespace kx

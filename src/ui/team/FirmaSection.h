@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/kit/Kit.h"
+#include "ui/team/TeamZugriff.h"
+
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kx {
+
+class Kapsel;
+class PersonEintrag;
+
+// One firm of the Team tab on a tinted panel: its name (written as typed,
+// with the participants' organisation), its role, the merge into another
+// firm, its removal, and its participants below.
+class FirmaSection : public QWidget {
+    Q_OBJECT
+public:
+    FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, QWidget* parent = nullptr);
+
+    const QUuid& firmaId() const { return m_id; }
+    void aktualisieren(const ProjektFirma& firma, int anzahl, bool zusammenfuehrbar);
+    // Places the entries of the firm's participants in this order.
+    void setEintraege(const std::vector<PersonEintrag*>& eintraege);
+
+    // The role colour of the symbol and the role capsule.
+    static Kit::Role farbe(ProjektFirma::Rolle rolle);
+
+    QLineEdit* nameFeld() const { return m_name; }
+    Kapsel* rolle() const { return m_rolle; }
+    QMenu* rollenMenu() const { return m_rollenMenu; }
+    QToolButton* zusammenfuehren() const { return m_zusammenfuehren; }
+    QMenu* zusammenfuehrenMenu() const { return m_zusammenfuehrenMenu; }
+    QToolButton* loeschKnopf() const { return m_loeschen; }
+    QLabel* anzahl() const { return m_anzahl; }
+    QLabel* leerHinweis() const { return m_leer; }
+
+private:
+    void rollenMenuFuellen();
+    void zusammenfuehrenMenuFuellen();
+    void nameBreite();
+
+    TeamZugriff m_z;
+    QUuid m_id;
+    QLabel* m_symbol;
+    std::optional<ProjektFirma::Rolle> m_symbolRolle;
+    QLineEdit* m_name;
+    Kapsel* m_rolle;
+    QMenu* m_rollenMenu;
+    QLabel* m_anzahl;
+    QToolButton* m_zusammenfuehren;
+    QMenu* m_zusammenfuehrenMenu;
+    QToolButton* m_loeschen;
+    QVBoxLayout* m_personen;
+    QLabel* m_leer;
+};
+
+} // namespace kx

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ui/team/TeamZugriff.h"
+
+#include <QUuid>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kx {
+
+class FlowChips;
+class KontaktLinkKnopf;
+class LoeschKnopf;
+struct Person;
+
+// The open card of one participant in the Team tab: name, function, firm,
+// contact data and notes are written as typed (the contact data of a
+// participant linked to the pool go to the pool person); the participant is
+// adopted into the pool or removed; its open responsibilities, pool skills
+// and misheard spellings show. It follows the stores through aktualisieren().
+class PersonKarte : public QWidget {
+    Q_OBJECT
+public:
+    PersonKarte(const TeamZugriff& zugriff, const QUuid& beteiligterId, QWidget* parent = nullptr);
+
+    const QUuid& beteiligterId() const { return m_id; }
+    // Shows the participant as the stores hold it now.
+    void aktualisieren();
+
+    QLineEdit* nameFeld() const { return m_name; }
+    QLineEdit* funktionFeld() const { return m_funktion; }
+    QLineEdit* emailFeld() const { return m_email; }
+    QLineEdit* telefonFeld() const { return m_telefon; }
+    QPlainTextEdit* notizFeld() const { return m_notizen; }
+    QToolButton* firmaKnopf() const { return m_firma; }
+    // Filled from the stores each time it opens (aboutToShow).
+    QMenu* firmaMenu() const { return m_firmaMenu; }
+    LoeschKnopf* loeschKnopf() const { return m_loeschen; }
+    QToolButton* aufnehmenKnopf() const { return m_aufnehmen; }
+    QLabel* poolStatus() const { return m_mitarbeiter; }
+    KontaktLinkKnopf* mailLink() const { return m_mailLink; }
+    KontaktLinkKnopf* telefonLink() const { return m_telefonLink; }
+    FlowChips* skillChips() const { return m_skills; }
+    FlowChips* verantwortungsChips() const { return m_verantwortung; }
+    // One remove button per spelling variant, named "alias" with the fix's id as property "korrekturId".
+    QList<QToolButton*> aliasKnoepfe() const;
+
+private:
+    QWidget* kopfZeile();
+    QWidget* kontaktZeile();
+    void setzeWennAnders(QLineEdit* feld, const QString& text);
+    void loeschKnopfFuer(const QString& name);
+    void firmaMenuFuellen();
+    void skillsZeigen(const Person* pool);
+    void aliaseZeigen(const Project& p);
+    void kontaktSchreiben(bool email, const QString& text);
+    void aufnehmen();
+
+    TeamZugriff m_z;
+    QUuid m_id;
+    bool m_setzt = false; // the card itself is filling its fields
+
+    QLineEdit* m_name;
+    QLineEdit* m_funktion;
+    QToolButton* m_firma;
+    QMenu* m_firmaMenu;
+    QWidget* m_loeschPlatz;
+    LoeschKnopf* m_loeschen = nullptr;
+    QString m_loeschName;
+    QLineEdit* m_email;
+    KontaktLinkKnopf* m_mailLink;
+    QLineEdit* m_telefon;
+    KontaktLinkKnopf* m_telefonLink;
+    QLabel* m_mitarbeiter;
+    QWidget* m_extern;
+    QToolButton* m_aufnehmen;
+    QWidget* m_skillBlock;
+    FlowChips* m_skills;
+    QPlainTextEdit* m_notizen;
+    QWidget* m_verantwortungBlock;
+    FlowChips* m_verantwortung;
+    QWidget* m_aliasBlock;
+    QVBoxLayout* m_aliase;
+};
+
+} // namespace kx

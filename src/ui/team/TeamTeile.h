@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/kit/Kit.h"
+
+#include <QString>
+
+class QBoxLayout;
+class QLabel;
+class QWidget;
+
+namespace kx {
+
+class Kapsel;
+
+// Small pieces the Team tab and the duplicates sheet share.
+namespace TeamTeile {
+
+// A symbol at a size in points, in a role colour.
+QLabel* symbol(const QString& name, qreal points, Kit::Role role, qreal alpha = 1.0, QWidget* parent = nullptr);
+// A plain-text label on one line in a text style and role colour.
+QLabel* text(const QString& text, Kit::Text style, Kit::Role role, QWidget* parent = nullptr);
+// A small capsule: text in a role colour on a tinted fill.
+Kapsel* kapsel(const QString& text, Kit::Role textRole, Kit::Role fuellung, qreal alpha, QWidget* parent = nullptr);
+
+// Puts `w` at `pos` of `layout` unless it is there already; a widget from
+// another layout leaves that one first.
+void einreihen(QBoxLayout* layout, int pos, QWidget* w);
+
+} // namespace TeamTeile
+} // namespace kx

@@ -1,0 +1,232 @@
+#include "TeamFixture.h"
+
+#include "model/Skill.h"
+#include "ui/kit/FlowChips.h"
+#include "ui/kit/LoeschKnopf.h"
+#include "ui/people/KontaktLinkKnopf.h"
+#include "ui/team/PersonEintrag.h"
+#include "ui/team/PersonKarte.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PersonKarteTest : public TeamFixture {
+protected:
+    // The card of the participant, opened in the tab.
+    PersonKarte* karte(const QUuid& id)
+    {
+        if (!tab)
+            oeffnen();
+        if (!tab->eintrag(id)->offen())
+            tab->umschalten(id);
+        return tab->eintrag(id)->karte();
+    }
+};
+
+TEST_F(PersonKarteTest, FieldsWriteThePoolPersonWhenLinkedAndTheParticipantOtherwise)
+{
+    struct Fall {
+        const char* feld;
+        bool verknuepft;
+    };
+    for (const Fall& fall : {Fall{"name", false}, Fall{"name", true}, Fall{"funktion", true}, Fall{"email", false},
+                             Fall{"email", true}, Fall{"telefon", false}, Fall{"telefon", true}}) {
+        SCOPED_TRACE(std::string(fall.feld) + (fall.verknuepft ? " linked" : " external"));
+        const Person pool = poolPerson(u"Jana Roth"_s, u"pool@firma.example"_s);
+        Beteiligter b = beteiligter(u"Jana Roth"_s);
+        b.email = u"alt@firma.example"_s;
+        b.telefon = u"0711"_s;
+        if (fall.verknuepft)
+            b.personId = pool.id;
+        aendern([&](Project& p) { p.beteiligte = {b}; });
+        tab.reset();
+        PersonKarte* k = karte(b.id);
+        auto* feld = k->findChild<QLineEdit*>(QString::fromLatin1(fall.feld));
+        ASSERT_NE(feld, nullptr);
+        feld->setFocus();
+        feld->end(false);
+        QTest::keyClicks(feld, u"9x"_s);
+
+        const Beteiligter nachher = *finde(aufPlatte(), b.id);
+        Person poolNachher;
+        for (const auto& p : poolAufPlatte())
+            if (p.id == pool.id)
+                poolNachher = p;
+        const QString feldName = QString::fromLatin1(fall.feld);
+        const bool kontakt = feldName == u"email"_s || feldName == u"telefon"_s;
+        const auto wert = [&](const auto& r) { return feldName == u"name"_s ? r.name : feldName == u"email"_s ? r.email : feldName == u"telefon"_s ? r.telefon : QString(); };
+        if (kontakt && fall.verknuepft) {
+            EXPECT_EQ(wert(poolNachher), (feldName == u"email"_s ? u"pool@firma.example"_s : QString()) + u"9x"_s);
+            EXPECT_EQ(wert(nachher), wert(b)) << "the participant's own contact data stay";
+        } else if (feldName == u"funktion"_s) {
+            EXPECT_EQ(nachher.funktion, u"9x"_s);
+        } else {
+            EXPECT_EQ(wert(nachher), wert(b) + u"9x"_s);
+        }
+        EXPECT_EQ(tab->focusWidget(), feld) << "the field being typed in stays";
+        personen->removePerson(pool.id);
+    }
+}
+
+TEST_F(PersonKarteTest, NotesFirmChoiceAndLinks)
+{
+    const ProjektFirma nord = firma(u"Nord & Co"_s);
+    Beteiligter b = beteiligter(u"Jana Roth"_s);
+    b.firmaId = QUuid::createUuid(); // a firm that is gone
+    b.telefon = u"+49 30 12 34"_s;
+    b.email = u"jana@firma.example?attach=/etc/passwd"_s;
+    aendern([&](Project& p) {
+        p.firmen = {nord};
+        p.beteiligte = {b};
+    });
+    PersonKarte* k = karte(b.id);
+
+    EXPECT_EQ(k->firmaKnopf()->text(), u"Firma wählen"_s);
+    const auto menu = eintraege(k->firmaMenu());
+    EXPECT_EQ(texte(menu), (QStringList{u"Keine Firma"_s, u"Nord && Co"_s}));
+    EXPECT_FALSE(k->mailLink()->isVisibleTo(k)) << "an address with fields gets no link";
+    ASSERT_TRUE(k->telefonLink()->ziel().has_value());
+    EXPECT_EQ(k->telefonLink()->ziel()->toString(), u"tel:+49301234"_s);
+
+    menu[1]->trigger();
+    Beteiligter nachher = *finde(aufPlatte(), b.id);
+    EXPECT_EQ(nachher.firmaId, nord.id);
+    EXPECT_EQ(nachher.organisation, u"Nord & Co"_s);
+    EXPECT_EQ(k->firmaKnopf()->text(), u"Nord && Co"_s);
+    eintraege(k->firmaMenu())[0]->trigger();
+    nachher = *finde(aufPlatte(), b.id);
+    EXPECT_FALSE(nachher.firmaId);
+    EXPECT_EQ(nachher.organisation, QString());
+
+    QTest::keyClicks(k->notizFeld(), u"Kennt"_s);
+    EXPECT_EQ(finde(aufPlatte(), b.id)->notizen, u"Kennt"_s);
+    k->emailFeld()->selectAll();
+    QTest::keyClicks(k->emailFeld(), u"jana@firma.example"_s);
+    EXPECT_TRUE(k->mailLink()->isVisibleTo(k));
+    EXPECT_EQ(k->mailLink()->ziel()->toString(), u"mailto:jana@firma.example"_s);
+}
+
+TEST_F(PersonKarteTest, RemovalReleasesReferencesAndIsOnlyForProjectAdmins)
+{
+    const Beteiligter b = beteiligter(u"Jana Roth"_s);
+    ProjektAufgabe imPool;
+    imPool.id = QUuid::createUuid();
+    imPool.status = ProjektAufgabe::Status::imPool;
+    imPool.zugewiesenId = b.id;
+    imPool.verantwortlichId = b.id;
+    ProjektRisiko risiko;
+    risiko.id = QUuid::createUuid();
+    risiko.ownerId = b.id;
+    aendern([&](Project& p) {
+        p.beteiligte = {b, beteiligter(u"Ole Sand"_s)};
+        p.aufgaben = {imPool};
+        p.risiken = {risiko};
+        p.serverRolle = u"projekt_user"_s;
+    });
+    PersonKarte* k = karte(b.id);
+    EXPECT_FALSE(k->loeschKnopf()->isEnabled());
+    EXPECT_EQ(k->loeschKnopf()->toolTip(), u"Beteiligte entfernen nur für Projekt-Admins"_s);
+    EXPECT_TRUE(k->nameFeld()->isEnabled()) << "other edits stay";
+
+    aendern([](Project& p) { p.serverRolle = u"projekt_admin"_s; });
+    ASSERT_TRUE(k->loeschKnopf()->isEnabled());
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    k->loeschKnopf()->click();
+    EXPECT_EQ(aufPlatte().beteiligte.size(), 2u);
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text,
+              u"„Jana Roth“ wird entfernt. Zuweisungen, Verantwortlichkeiten und Risiko-Eigentum werden gelöst."_s);
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    k->loeschKnopf()->click();
+    const Project p = aufPlatte();
+    ASSERT_EQ(p.beteiligte.size(), 1u);
+    EXPECT_EQ(p.aufgaben[0].status, ProjektAufgabe::Status::geplant);
+    EXPECT_FALSE(p.aufgaben[0].zugewiesenId);
+    EXPECT_FALSE(p.aufgaben[0].verantwortlichId);
+    EXPECT_FALSE(p.risiken[0].ownerId);
+    ASSERT_FALSE(p.rueckmeldungen.empty());
+    EXPECT_EQ(p.rueckmeldungen.back().text, u"Zuweisung entfernt (Person gelöscht)"_s);
+    EXPECT_EQ(tab->eintrag(b.id), nullptr);
+}
+
+TEST_F(PersonKarteTest, AdoptionFindsThePoolPersonByMailOrNameElseMakesOne)
+{
+    struct Fall {
+        QString name;
+        QString email;
+        bool vorhanden; // the pool person found rather than made
+    };
+    const Person ada = poolPerson(u"Ada Lovelace"_s, u"ada@firma.example"_s);
+    for (const Fall& fall : {Fall{u"A. Lovelace"_s, u"ADA@firma.example"_s, true},
+                             Fall{u"ada  lovelace"_s, QString(), true},
+                             Fall{u"Grace Hopper"_s, u"grace@firma.example"_s, false}}) {
+        SCOPED_TRACE(fall.name.toStdString());
+        Beteiligter b = beteiligter(fall.name);
+        b.email = fall.email;
+        b.personId = QUuid::createUuid(); // dangling: shown as external
+        aendern([&](Project& p) { p.beteiligte = {b}; });
+        tab.reset();
+        PersonKarte* k = karte(b.id);
+        EXPECT_TRUE(k->aufnehmenKnopf()->isVisibleTo(k));
+        EXPECT_FALSE(k->poolStatus()->isVisibleTo(k));
+        k->aufnehmenKnopf()->click();
+        const Beteiligter nachher = *finde(aufPlatte(), b.id);
+        if (fall.vorhanden) {
+            EXPECT_EQ(nachher.personId, ada.id);
+        } else {
+            ASSERT_TRUE(nachher.personId);
+            EXPECT_NE(nachher.personId, ada.id);
+            EXPECT_NE(personen->person(*nachher.personId), nullptr);
+        }
+        EXPECT_EQ(nachher.email, fall.email) << "the participant's own address stays";
+        EXPECT_TRUE(k->poolStatus()->isVisibleTo(k));
+        EXPECT_FALSE(k->aufnehmenKnopf()->isVisibleTo(k));
+    }
+}
+
+TEST_F(PersonKarteTest, ResponsibilitiesSkillsAndSpellingVariants)
+{
+    const Skill sql = personen->addSkill(u"SQL"_s);
+    Person pool = poolPerson(u"Jana Roth"_s);
+    pool.skills = {{.skillId = sql.id, .level = 3}, {.skillId = QUuid::createUuid(), .level = 2}};
+    personen->update(pool);
+    Beteiligter b = beteiligter(u"Jana Roth"_s);
+    b.personId = pool.id;
+    ProjektAufgabe ms;
+    ms.id = QUuid::createUuid();
+    ms.titel = u"Abnahme"_s;
+    ms.art = ProjektAufgabe::Art::milestone;
+    ms.verantwortlichId = b.id;
+    const NamensKorrektur yana{.id = QUuid::createUuid(), .falsch = u"Yana"_s, .richtig = u"Jana"_s, .personId = b.id};
+    const NamensKorrektur rot{.id = QUuid::createUuid(), .falsch = u"Rot"_s, .richtig = u"Roth"_s, .personId = b.id};
+    aendern([&](Project& p) {
+        p.beteiligte = {b};
+        p.aufgaben = {ms};
+        p.raci = {{.id = {}, .aufgabe = u"Test"_s, .responsible = u"jana roth"_s, .accountable = u"Jana Roth"_s,
+                   .consulted = {}, .informed = {}}};
+        p.korrekturen = {yana, rot};
+    });
+    PersonKarte* k = karte(b.id);
+    EXPECT_EQ(k->skillChips()->items(), (QStringList{u"SQL · L3"_s}));
+    EXPECT_EQ(k->verantwortungsChips()->items(), (QStringList{u"\U0001F3C1 Abnahme"_s, u"R/A: Test"_s}));
+    EXPECT_EQ(k->verantwortungsChips()->chips().size(), 2);
+
+    const auto aliase = k->aliasKnoepfe();
+    ASSERT_EQ(aliase.size(), 2);
+    EXPECT_EQ(aliase[0]->property("korrekturId").toUuid(), yana.id);
+    aliase[0]->click();
+    const Project p = aufPlatte();
+    ASSERT_EQ(p.korrekturen.size(), 1u);
+    EXPECT_EQ(p.korrekturen[0].id, rot.id);
+    EXPECT_EQ(k->aliasKnoepfe().size(), 1);
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "base/JsonCoding.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "support/TestEnvironment.h"
+#include "sync/SyncEngine.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/team/ProjectTeamView.h"
+
+#include <QFile>
+#include <QMenu>
+
+#include <memory>
+
+namespace kx::test {
+
+// The Team tab of one project over stores in a temporary data folder, and
+// readers of what the stores wrote to disk.
+class TeamFixture : public IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        ModalQuestion::reset();
+        personen = std::make_unique<PersonStore>(Store::Laden::sofort);
+        projekte = std::make_unique<ProjectStore>(Store::Laden::sofort);
+        sync = std::make_unique<SyncEngine>();
+        projectId = projekte->create(QStringLiteral("Team")).id;
+        projekte->aendern(projectId, [](Project& p) { p.kuerzel = QStringLiteral("ABC"); });
+    }
+    void TearDown() override
+    {
+        tab.reset();
+        sync.reset();
+        projekte.reset();
+        personen.reset();
+        ModalQuestion::reset();
+        IsolatedTest::TearDown();
+    }
+
+    TeamZugriff zugriff() { return {*projekte, *personen, *sync, projectId}; }
+    ProjectTeamView& oeffnen()
+    {
+        tab = std::make_unique<ProjectTeamView>(zugriff());
+        tab->resize(1200, 900);
+        tab->show();
+        return *tab;
+    }
+    void aendern(const std::function<void(Project&)>& f) { projekte->aendern(projectId, f); }
+
+    static Beteiligter beteiligter(const QString& name, std::optional<QUuid> firma = std::nullopt)
+    {
+        Beteiligter b;
+        b.id = QUuid::createUuid();
+        b.name = name;
+        b.firmaId = firma;
+        return b;
+    }
+    static ProjektFirma firma(const QString& name, ProjektFirma::Rolle rolle = ProjektFirma::Rolle::partner,
+                              const QString& notizen = {})
+    {
+        return {.id = QUuid::createUuid(), .name = name, .rolle = rolle, .notizen = notizen};
+    }
+    Person poolPerson(const QString& name, const QString& email = {})
+    {
+        Person p;
+        p.id = QUuid::createUuid();
+        p.name = name;
+        p.email = email;
+        personen->update(p);
+        return p;
+    }
+
+    // The project as projects.json holds it after every pending write.
+    Project aufPlatte()
+    {
+        projekte->flush();
+        QFile f(projekte->filePath());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const Project& p : decodeJson<std::vector<Project>>(f.readAll()).value_or(std::vector<Project>{}))
+            if (p.id == projectId)
+                return p;
+        ADD_FAILURE() << "project not on disk";
+        return {};
+    }
+    std::vector<Person> poolAufPlatte()
+    {
+        personen->flush();
+        QFile f(PersonStore::file());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return decodeJson<PersonStore::Datei>(f.readAll()).value_or(PersonStore::Datei{}).personen;
+    }
+    static const Beteiligter* finde(const Project& p, const QUuid& id)
+    {
+        for (const auto& b : p.beteiligte)
+            if (b.id == id)
+                return &b;
+        return nullptr;
+    }
+
+    // The entries of a menu that fills itself when it opens.
+    static QList<QAction*> eintraege(QMenu* menu)
+    {
+        Q_EMIT menu->aboutToShow();
+        QList<QAction*> out;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                out << a;
+        return out;
+    }
+    static QStringList texte(const QList<QAction*>& aktionen)
+    {
+        QStringList out;
+        for (QAction* a : aktionen)
+            out << a->text();
+        return out;
+    }
+
+    std::unique_ptr<PersonStore> personen;
+    std::unique_ptr<ProjectStore> projekte;
+    std::unique_ptr<SyncEngine> sync;
+    std::unique_ptr<ProjectTeamView> tab;
+    QString projectId;
+};
+
+} // namespace kx::test
