@@ -5,6 +5,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/processes/ProzesseSection.h"
 #include "ui/project/AufgabenInspektorPlatzhalter.h"
 #include "ui/project/ProjektBeobachter.h"
 #include "ui/project/ProjektPlatzhalter.h"
@@ -109,6 +110,14 @@ QWidget* raci(const ProjektKontext& k)
     return matrix;
 }
 
+// The running checklists, until the rules tab hosts them beside the rules.
+QWidget* prozesse(const ProjektKontext& k)
+{
+    auto* section = new ProzesseSection(k.u.projects, k.u.personen, k.projectId);
+    QObject::connect(section, &ProzesseSection::aufgabeOeffnen, section, k.aktionen.onOpenTask);
+    return section;
+}
+
 } // namespace
 
 QString name(Slot slot)
@@ -143,6 +152,7 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::kiKarte: return kiKarte(kontext);
     case Slot::arbeitspool: return arbeitspool(kontext);
     case Slot::raci: return raci(kontext);
+    case Slot::regeln: return prozesse(kontext);
     default: return platzhalter(slot);
     }
 }
