@@ -55,13 +55,13 @@ ProzessPunktZeile::ProzessPunktZeile(QWidget* parent)
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(Kit::space::row);
     m_titel->setTextFormat(Qt::PlainText);
-    m_titel->setWordWrap(true);
     m_titel->setObjectName(QStringLiteral("punktTitel"));
-    kopf->addWidget(m_titel, 0, Qt::AlignVCenter);
+    // A long title wraps in a narrow column instead of widening the card.
+    m_titel->setWordWrap(true);
+    kopf->addWidget(m_titel, 1, Qt::AlignVCenter);
     setBadgeText(m_optional, tr("optional"));
     kopf->addWidget(m_optional, 0, Qt::AlignVCenter);
     kopf->addWidget(m_rolle, 0, Qt::AlignVCenter);
-    kopf->addStretch(1);
     spalte->addLayout(kopf);
     Kit::setTextRole(m_hinweis, Kit::Role::secondary);
     spalte->addWidget(m_hinweis);

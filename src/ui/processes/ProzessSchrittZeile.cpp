@@ -26,8 +26,10 @@ QLineEdit* schrittFeld(const QString& name, QWidget* parent)
 // Leaves a field the user is typing in as it is: cursor and input method stay.
 void setzeText(QLineEdit* feld, const QString& text)
 {
-    if (!feld->hasFocus() && feld->text() != text)
+    if (!feld->hasFocus() && feld->text() != text) {
         feld->setText(text);
+        feld->setCursorPosition(0); // the start of a long text, not its end
+    }
 }
 
 } // namespace

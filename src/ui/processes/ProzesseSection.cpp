@@ -115,7 +115,7 @@ void ProzesseSection::aktualisieren()
 
 void ProzesseSection::zeigeStart()
 {
-    if (m_startBlatt)
+    if (m_startBlatt && m_startBlatt->isVisible())
         return;
     m_startBlatt = new ProzessStartenSheet(m_projects, m_personen, m_projectId, this);
     m_startBlatt->setAttribute(Qt::WA_DeleteOnClose);
@@ -124,7 +124,7 @@ void ProzesseSection::zeigeStart()
 
 void ProzesseSection::zeigeVorlagen()
 {
-    if (m_vorlagenBlatt)
+    if (m_vorlagenBlatt && m_vorlagenBlatt->isVisible())
         return;
     m_vorlagenBlatt = ProzessvorlagenView::alsBlatt(m_personen, this);
     m_vorlagenBlatt->open();

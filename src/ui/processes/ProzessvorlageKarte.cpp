@@ -174,8 +174,10 @@ void ProzessvorlageKarte::zeigen(const Prozessvorlage& vorlage)
     m_nummer->setText(QStringLiteral("PV-") + QString::number(vorlage.nummer));
     m_nummer->setVisible(vorlage.nummer >= 1);
     m_symbol->setPixmap(kartenSymbol(ProzessKategorieText::symbol(vorlage.kategorie), this));
-    if (!m_name->hasFocus() && m_name->text() != vorlage.name)
+    if (!m_name->hasFocus() && m_name->text() != vorlage.name) {
         m_name->setText(vorlage.name);
+        m_name->setCursorPosition(0);
+    }
     m_kategorie->setCurrentIndex(m_kategorie->findData(int(vorlage.kategorie)));
     m_anzahl->setText(tr("%1 Schritte").arg(vorlage.schritte.size()));
     if (!m_beschreibung->hasFocus() && m_beschreibung->toPlainText() != vorlage.beschreibung) {
