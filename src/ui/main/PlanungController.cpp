@@ -5,6 +5,7 @@
 #include "ui/main/SidebarBau.h"
 #include "ui/main/SidebarListe.h"
 #include "ui/people/TeamVerwaltungView.h"
+#include "ui/processes/ProzessvorlagenView.h"
 #include "ui/workspace/NotizLauf.h"
 #include "ui/workspace/NotizenView.h"
 
@@ -39,6 +40,10 @@ PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& 
         zeile->addStretch(0);
         return seite;
     });
+    // The process entry shows the template library embedded.
+    m_detail.registrieren(DetailStapel::Art::prozesse, [&personen = u.personen](const QString&) -> QWidget* {
+        return new ProzessvorlagenView(personen, true);
+    });
 }
 
 QWidget* PlanungController::seitenleiste()
@@ -68,6 +73,8 @@ void PlanungController::aktivieren()
     auto art = m_bereich == PlanungBereich::hilfe ? DetailStapel::Art::hilfe : DetailStapel::Art::planung;
     if (m_bereich == PlanungBereich::teams)
         art = DetailStapel::Art::teams;
+    if (m_bereich == PlanungBereich::prozesse)
+        art = DetailStapel::Art::prozesse;
     m_detail.zeige(art, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
                    PlanungModell::label(m_bereich));
 }

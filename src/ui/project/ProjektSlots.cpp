@@ -6,6 +6,7 @@
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/inspector/AufgabenInspektor.h"
+#include "ui/processes/ProzesseSection.h"
 #include "ui/project/ProjektBeobachter.h"
 #include "ui/project/ProjektPlatzhalter.h"
 #include "ui/project/ProjektUmgebung.h"
@@ -110,6 +111,14 @@ QWidget* raci(const ProjektKontext& k)
     return matrix;
 }
 
+// The running checklists, until the rules tab hosts them beside the rules.
+QWidget* prozesse(const ProjektKontext& k)
+{
+    auto* section = new ProzesseSection(k.u.projects, k.u.personen, k.projectId);
+    QObject::connect(section, &ProzesseSection::aufgabeOeffnen, section, k.aktionen.onOpenTask);
+    return section;
+}
+
 } // namespace
 
 QString name(Slot slot)
@@ -145,6 +154,7 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::arbeitspool: return arbeitspool(kontext);
     case Slot::raci: return raci(kontext);
     case Slot::team: return new ProjectTeamView({kontext.u.projects, kontext.u.personen, kontext.u.sync, kontext.projectId});
+    case Slot::regeln: return prozesse(kontext);
     default: return platzhalter(slot);
     }
 }

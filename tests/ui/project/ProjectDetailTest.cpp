@@ -131,6 +131,9 @@ QStringList teile(QWidget* inhalt)
 {
     if (auto* platzhalter = qobject_cast<ProjektPlatzhalter*>(inhalt))
         return {platzhalter->name()};
+    // A tab that is one view of its own, by its class.
+    if (inhalt->metaObject() != &QWidget::staticMetaObject)
+        return {QString::fromLatin1(inhalt->metaObject()->className()).remove(u"kx::"_s)};
     QStringList out;
     for (int i = 0; inhalt->layout() && i < inhalt->layout()->count(); ++i) {
         QWidget* w = inhalt->layout()->itemAt(i)->widget();
@@ -162,7 +165,7 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
         {ProjectTab::zeitplan, {u"Zeitplan"_s}},
         {ProjectTab::budget, {u"Budget"_s}},
         {ProjectTab::auswertung, {u"Auswertung Soll/Ist"_s}},
-        {ProjectTab::regeln, {u"Regeln & Prozesse"_s}},
+        {ProjectTab::regeln, {u"ProzesseSection"_s}},
         {ProjectTab::status, {u"Noch keine KI-Auswertung — oben starten."_s, u"Entscheidungslog"_s, u"MeetingsListe"_s}},
         {ProjectTab::team,
          {u"Abschnittstitel"_s, u"ProjectTeamView"_s, u"—"_s, u"Governance"_s, u"—"_s, u"RACI-Matrix"_s}},

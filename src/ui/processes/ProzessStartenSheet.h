@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+class QDateEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace kx {
+
+class EmptyState;
+class PersonStore;
+class ProjectStore;
+class ProzessVorlagenZeile;
+
+// Starts a template of the pool as a running checklist in one project: a
+// template chosen from the list grouped by category, a start day, "Starten".
+// With an empty pool it offers the standard templates instead.
+class ProzessStartenSheet : public QDialog {
+    Q_OBJECT
+public:
+    ProzessStartenSheet(ProjectStore& projects, PersonStore& personen, QString projectId, QWidget* parent = nullptr);
+
+    const std::optional<QUuid>& auswahl() const { return m_auswahl; }
+    void waehle(const QUuid& vorlageId);
+    // Template ids in the order listed.
+    std::vector<QUuid> reihenfolge() const;
+    std::vector<ProzessVorlagenZeile*> zeilen() const { return m_zeilen; }
+
+    QDateEdit* startDatum() const { return m_datum; }
+    QPushButton* startenKnopf() const { return m_starten; }
+    QPushButton* abbrechenKnopf() const { return m_abbrechen; }
+    QPushButton* ladenKnopf() const { return m_laden; }
+    bool zeigtLeer() const;
+
+    void starten();
+
+private:
+    void aktualisieren();
+
+    ProjectStore& m_projects;
+    PersonStore& m_personen;
+    QString m_projectId;
+    std::optional<QUuid> m_auswahl;
+    QStackedWidget* m_stapel;
+    QWidget* m_listenSeite;
+    QWidget* m_leerSeite;
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_liste;
+    std::vector<ProzessVorlagenZeile*> m_zeilen;
+    EmptyState* m_leer;
+    QPushButton* m_laden;
+    QDateEdit* m_datum;
+    QPushButton* m_abbrechen;
+    QPushButton* m_starten;
+};
+
+} // namespace kx

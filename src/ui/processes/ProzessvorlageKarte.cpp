@@ -1,0 +1,238 @@
+#include "ui/processes/ProzessvorlageKarte.h"
+
+#include "stores/PersonStore.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/processes/ProzessKategorieText.h"
+#include "ui/processes/ProzessSchrittZeile.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+// The description grows with its text instead of scrolling.
+void passeHoeheAn(QPlainTextEdit* feld)
+{
+    const int zeilen = std::max(2, int(feld->document()->size().height()));
+    const QFontMetrics fm(feld->font());
+    feld->setFixedHeight(zeilen * fm.lineSpacing() + 2 * int(feld->document()->documentMargin()) + 2 * feld->frameWidth());
+}
+
+QPixmap kartenSymbol(const QString& symbol, const QWidget* w)
+{
+    return symbolPixmap(symbol, Kit::symbolPixels(12), Kit::colour(Kit::Role::secondary, w->palette()),
+                        w->devicePixelRatioF());
+}
+
+} // namespace
+
+ProzessvorlageKarte::ProzessvorlageKarte(PersonStore& personen, const Prozessvorlage& vorlage, QWidget* parent)
+    : RundeFlaeche(Kit::alpha::fieldFill, Kit::radius::row, parent)
+    , m_personen(personen)
+    , m_gezeigt(vorlage)
+{
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(Kit::margins(Kit::space::large));
+    spalte->setSpacing(Kit::space::row);
+    bauKopf(spalte);
+    bauInhalt(spalte);
+    setAufgeklappt(false);
+    zeigen(vorlage);
+}
+
+void ProzessvorlageKarte::bauKopf(QVBoxLayout* spalte)
+{
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(Kit::space::medium);
+    m_klappe = new QToolButton(this);
+    m_klappe->setAutoRaise(true);
+    kopf->addWidget(m_klappe);
+    m_nummer = new QLabel(this);
+    m_nummer->setObjectName(QStringLiteral("vorlageNummer"));
+    m_nummer->setFont(Kit::bold(Kit::monospaced(Kit::font(Kit::Text::caption, font()))));
+    Kit::setTextRole(m_nummer, Kit::Role::secondary);
+    m_nummer->setContentsMargins(5, 1, 5, 1);
+    m_nummer->setAutoFillBackground(true);
+    QPalette pal = m_nummer->palette();
+    pal.setColor(QPalette::Window, Kit::withAlpha(Kit::colour(Kit::Role::secondary, palette()), Kit::alpha::chip));
+    m_nummer->setPalette(pal);
+    kopf->addWidget(m_nummer);
+    m_symbol = new QLabel(this);
+    kopf->addWidget(m_symbol);
+    m_name = new QLineEdit(this);
+    m_name->setPlaceholderText(tr("Name"));
+    m_name->setAccessibleName(tr("Name"));
+    m_name->setMaximumWidth(220);
+    kopf->addWidget(m_name, 1);
+    m_kategorie = new QComboBox(this);
+    m_kategorie->setAccessibleName(tr("Kategorie"));
+    for (ProzessKategorie k : ProzessKategorieText::alle())
+        m_kategorie->addItem(ProzessKategorieText::label(k), int(k));
+    kopf->addWidget(m_kategorie);
+    m_anzahl = new QLabel(this);
+    m_anzahl->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(m_anzahl, Kit::Role::tertiary);
+    kopf->addWidget(m_anzahl);
+    kopf->addStretch(1);
+    m_loeschen = new QToolButton(this);
+    m_loeschen->setAutoRaise(true);
+    m_loeschen->setIcon(QIcon(kartenSymbol(QStringLiteral("trash"), this)));
+    m_loeschen->setToolTip(tr("Vorlage löschen (tenant-weit)"));
+    m_loeschen->setAccessibleName(tr("Vorlage löschen"));
+    kopf->addWidget(m_loeschen);
+    spalte->addLayout(kopf);
+
+    connect(m_klappe, &QToolButton::clicked, this, [this] { setAufgeklappt(!aufgeklappt()); });
+    connect(m_name, &QLineEdit::textEdited, this,
+            [this](const QString& t) { schreiben([t](Prozessvorlage& v) { v.name = t; }); });
+    connect(m_kategorie, &QComboBox::activated, this, [this](int index) {
+        const auto k = ProzessKategorie(m_kategorie->itemData(index).toInt());
+        schreiben([k](Prozessvorlage& v) { v.kategorie = k; });
+    });
+    connect(m_loeschen, &QToolButton::clicked, this, [this] { Q_EMIT loeschenGewuenscht(gelesen()); });
+}
+
+void ProzessvorlageKarte::bauInhalt(QVBoxLayout* spalte)
+{
+    m_inhalt = new QWidget(this);
+    auto* inhalt = new QVBoxLayout(m_inhalt);
+    inhalt->setContentsMargins(0, Kit::space::small, 0, 0);
+    inhalt->setSpacing(Kit::space::row);
+    m_beschreibung = new QPlainTextEdit(m_inhalt);
+    m_beschreibung->setPlaceholderText(tr("Beschreibung"));
+    m_beschreibung->setAccessibleName(tr("Beschreibung"));
+    m_beschreibung->setTabChangesFocus(true);
+    m_beschreibung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inhalt->addWidget(m_beschreibung);
+    m_schritte = new QVBoxLayout;
+    m_schritte->setContentsMargins(0, 0, 0, 0);
+    m_schritte->setSpacing(Kit::space::row);
+    inhalt->addLayout(m_schritte);
+    m_hinzufuegen = new QPushButton(tr("Schritt hinzufügen"), m_inhalt);
+    m_hinzufuegen->setFlat(true);
+    m_hinzufuegen->setAutoDefault(false);
+    m_hinzufuegen->setIcon(QIcon(symbolPixmap(QStringLiteral("plus.circle"), Kit::symbolPixels(12),
+                                              Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF())));
+    Kit::setTextRole(m_hinzufuegen, Kit::Role::accent);
+    inhalt->addWidget(m_hinzufuegen, 0, Qt::AlignLeft);
+    spalte->addWidget(m_inhalt);
+
+    connect(m_beschreibung, &QPlainTextEdit::textChanged, this, [this] {
+        passeHoeheAn(m_beschreibung);
+        const QString t = m_beschreibung->toPlainText();
+        if (t != gelesen().beschreibung)
+            schreiben([t](Prozessvorlage& v) { v.beschreibung = t; });
+    });
+    connect(m_hinzufuegen, &QPushButton::clicked, this, [this] {
+        schreiben([](Prozessvorlage& v) {
+            ProzessSchritt s;
+            s.id = QUuid::createUuid();
+            s.titel = tr("Neuer Schritt");
+            v.schritte.push_back(s);
+        });
+    });
+}
+
+bool ProzessvorlageKarte::aufgeklappt() const
+{
+    return !m_inhalt->isHidden();
+}
+
+void ProzessvorlageKarte::setAufgeklappt(bool auf)
+{
+    m_inhalt->setHidden(!auf);
+    m_klappe->setIcon(QIcon(kartenSymbol(auf ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), this)));
+    m_klappe->setAccessibleName(auf ? tr("Zuklappen") : tr("Aufklappen"));
+}
+
+Prozessvorlage ProzessvorlageKarte::gelesen() const
+{
+    return m_personen.prozessvorlage(m_gezeigt.id).value_or(m_gezeigt);
+}
+
+void ProzessvorlageKarte::schreiben(const std::function<void(Prozessvorlage&)>& aenderung)
+{
+    Prozessvorlage v = gelesen();
+    aenderung(v);
+    m_personen.updateProzessvorlage(v);
+}
+
+void ProzessvorlageKarte::zeigen(const Prozessvorlage& vorlage)
+{
+    m_gezeigt = vorlage;
+    m_nummer->setText(QStringLiteral("PV-") + QString::number(vorlage.nummer));
+    m_nummer->setVisible(vorlage.nummer >= 1);
+    m_symbol->setPixmap(kartenSymbol(ProzessKategorieText::symbol(vorlage.kategorie), this));
+    if (!m_name->hasFocus() && m_name->text() != vorlage.name) {
+        m_name->setText(vorlage.name);
+        m_name->setCursorPosition(0);
+    }
+    m_kategorie->setCurrentIndex(m_kategorie->findData(int(vorlage.kategorie)));
+    m_anzahl->setText(tr("%1 Schritte").arg(vorlage.schritte.size()));
+    if (!m_beschreibung->hasFocus() && m_beschreibung->toPlainText() != vorlage.beschreibung) {
+        const QSignalBlocker sperre(m_beschreibung);
+        m_beschreibung->setPlainText(vorlage.beschreibung);
+    }
+    passeHoeheAn(m_beschreibung);
+    zeigeSchritte(vorlage);
+}
+
+void ProzessvorlageKarte::zeigeSchritte(const Prozessvorlage& vorlage)
+{
+    // Rows are kept by step id, so the field being typed in stays the same widget.
+    std::vector<ProzessSchrittZeile*> neu;
+    for (const ProzessSchritt& s : vorlage.schritte) {
+        auto it = std::find_if(m_zeilen.begin(), m_zeilen.end(),
+                               [&](ProzessSchrittZeile* z) { return z && z->schrittId() == s.id; });
+        ProzessSchrittZeile* zeile = it != m_zeilen.end() ? std::exchange(*it, nullptr) : neueSchrittZeile(s.id);
+        zeile->zeigen(s);
+        neu.push_back(zeile);
+    }
+    for (ProzessSchrittZeile* alt : m_zeilen)
+        if (alt) {
+            alt->hide();
+            alt->deleteLater();
+        }
+    m_zeilen = std::move(neu);
+    for (int i = 0; i < int(m_zeilen.size()); ++i)
+        m_schritte->insertWidget(i, m_zeilen[std::size_t(i)]);
+}
+
+ProzessSchrittZeile* ProzessvorlageKarte::neueSchrittZeile(const QUuid& schrittId)
+{
+    auto* zeile = new ProzessSchrittZeile(schrittId, m_inhalt);
+    connect(zeile, &ProzessSchrittZeile::geaendert, this,
+            [this, schrittId](const std::function<void(ProzessSchritt&)>& aenderung) {
+                schreiben([&](Prozessvorlage& v) {
+                    for (ProzessSchritt& s : v.schritte)
+                        if (s.id == schrittId) {
+                            aenderung(s);
+                            return;
+                        }
+                });
+            });
+    connect(zeile, &ProzessSchrittZeile::entfernenGewuenscht, this, [this, schrittId] {
+        schreiben([schrittId](Prozessvorlage& v) {
+            std::erase_if(v.schritte, [&](const ProzessSchritt& s) { return s.id == schrittId; });
+        });
+    });
+    return zeile;
+}
+
+std::vector<ProzessSchrittZeile*> ProzessvorlageKarte::schrittZeilen() const
+{
+    return m_zeilen;
+}
+
+} // namespace kx

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/Prozessvorlage.h"
+#include "ui/kit/RundeFlaeche.h"
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kx {
+
+class PersonStore;
+class ProzessSchrittZeile;
+
+// The collapsible card of one template in the library (collapsed at first).
+// Every field writes the whole template to the pool at once; it reads the
+// pool's template with its id, or the one it was last drawn with when the
+// pool no longer holds it.
+class ProzessvorlageKarte : public RundeFlaeche {
+    Q_OBJECT
+public:
+    ProzessvorlageKarte(PersonStore& personen, const Prozessvorlage& vorlage, QWidget* parent = nullptr);
+
+    const QUuid& vorlageId() const { return m_gezeigt.id; }
+    void zeigen(const Prozessvorlage& vorlage);
+
+    bool aufgeklappt() const;
+    void setAufgeklappt(bool auf);
+
+    QLabel* nummer() const { return m_nummer; }
+    QLineEdit* name() const { return m_name; }
+    QComboBox* kategorie() const { return m_kategorie; }
+    QLabel* anzahl() const { return m_anzahl; }
+    QToolButton* loeschen() const { return m_loeschen; }
+    QPlainTextEdit* beschreibung() const { return m_beschreibung; }
+    QPushButton* schrittHinzufuegen() const { return m_hinzufuegen; }
+    std::vector<ProzessSchrittZeile*> schrittZeilen() const;
+
+Q_SIGNALS:
+    void loeschenGewuenscht(const Prozessvorlage& vorlage);
+
+private:
+    void bauKopf(QVBoxLayout* spalte);
+    void bauInhalt(QVBoxLayout* spalte);
+    Prozessvorlage gelesen() const;
+    void schreiben(const std::function<void(Prozessvorlage&)>& aenderung);
+    void zeigeSchritte(const Prozessvorlage& vorlage);
+    ProzessSchrittZeile* neueSchrittZeile(const QUuid& schrittId);
+
+    PersonStore& m_personen;
+    Prozessvorlage m_gezeigt;
+    QToolButton* m_klappe;
+    QLabel* m_nummer;
+    QLabel* m_symbol;
+    QLineEdit* m_name;
+    QComboBox* m_kategorie;
+    QLabel* m_anzahl;
+    QToolButton* m_loeschen;
+    QWidget* m_inhalt;
+    QPlainTextEdit* m_beschreibung;
+    QVBoxLayout* m_schritte;
+    QPushButton* m_hinzufuegen;
+    std::vector<ProzessSchrittZeile*> m_zeilen;
+};
+
+} // namespace kx

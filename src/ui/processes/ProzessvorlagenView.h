@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QUuid>
+#include <QWidget>
+
+#include <vector>
+
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kx {
+
+class PersonStore;
+class ProzessvorlageKarte;
+struct Prozessvorlage;
+
+// The tenant-wide library of checklist templates, kept in the people pool.
+// The same view is shown embedded in the main window and as a sheet; only
+// the sheet has "Fertig", a minimum size and a height limit on its list.
+// Every edit goes into the pool at once.
+class ProzessvorlagenView : public QWidget {
+    Q_OBJECT
+public:
+    ProzessvorlagenView(PersonStore& personen, bool eingebettet, QWidget* parent = nullptr);
+
+    // The view in a window-modal sheet, deleted on close.
+    static QDialog* alsBlatt(PersonStore& personen, QWidget* parent);
+
+    std::vector<ProzessvorlageKarte*> karten() const { return m_karten; }
+    QLineEdit* neuName() const { return m_neu; }
+    QPushButton* anlegenKnopf() const { return m_anlegen; }
+    QPushButton* standardKnopf() const { return m_standard; }
+    // None when embedded.
+    QPushButton* fertigKnopf() const { return m_fertig; }
+    QWidget* leer() const { return m_leer; }
+    QScrollArea* liste() const { return m_scroll; }
+
+    void anlegen();
+
+private:
+    QWidget* kopf();
+    void aktualisieren();
+    void loeschen(const Prozessvorlage& vorlage);
+
+    PersonStore& m_personen;
+    bool m_eingebettet;
+    QPushButton* m_standard;
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_liste;
+    QWidget* m_leer;
+    QLineEdit* m_neu;
+    QPushButton* m_anlegen;
+    QPushButton* m_fertig = nullptr;
+    std::vector<ProzessvorlageKarte*> m_karten;
+};
+
+} // namespace kx

@@ -1,0 +1,39 @@
+#include "ui/processes/ProzessKarte.h"
+#include "ui/processes/ProzessPunktZeile.h"
+#include "ui/processes/ProzesseSection.h"
+#include "ui/project/ProjektFixture.h"
+
+#include <QToolButton>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ProjektRegelnTest : public ProjektFixture {};
+
+TEST_F(ProjektRegelnTest, TheRulesTabListsTheProcessesAndOpensATaskMadeFromAPointInTheInspector)
+{
+    const Project p = projects->create(u"Neubau"_s);
+    ProzessInstanz run;
+    run.id = QUuid::createUuid();
+    run.name = u"Onboarding"_s;
+    ProzessPunkt punkt;
+    punkt.id = QUuid::createUuid();
+    punkt.titel = u"Zugänge"_s;
+    run.punkte = {punkt};
+    projects->aendern(p.id, [&](Project& x) { x.prozesse = {run}; });
+    ProjectDetail& s = oeffnen(*projects->project(p.id));
+    s.setTab(ProjectTab::regeln);
+    auto* section = qobject_cast<ProzesseSection*>(s.tabInhalt());
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(section->karten().size(), 1u);
+    EXPECT_EQ(s.inspektor(), nullptr);
+
+    section->karten()[0]->zeilen()[0]->aufgabe()->click();
+    ASSERT_EQ(projects->project(p.id)->aufgaben.size(), 1u);
+    EXPECT_NE(s.inspektor(), nullptr) << "the new task is shown in the inspector";
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,144 @@
+#include "ProzessFixture.h"
+
+#include "ui/processes/ProzessStartenSheet.h"
+#include "ui/processes/ProzessVorlagenZeile.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ProzessStartenSheetTest : public ProzessFixture {
+protected:
+    ProzessStartenSheet& sheet(const QString& projectId)
+    {
+        m_sheet = std::make_unique<ProzessStartenSheet>(*projekte, *personen, projectId);
+        m_sheet->show();
+        return *m_sheet;
+    }
+    QStringList namen() const
+    {
+        QStringList out;
+        for (ProzessVorlagenZeile* z : m_sheet->zeilen())
+            out << z->name();
+        return out;
+    }
+
+    std::unique_ptr<ProzessStartenSheet> m_sheet;
+};
+
+TEST_F(ProzessStartenSheetTest, TemplatesAreGroupedByCategoryAndStartNeedsAChoice)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(15, 45)));
+    personen->setProzessvorlagen({
+        vorlage(u"Gate 1"_s, ProzessKategorie::review),
+        vorlage(u"Sonst"_s, ProzessKategorie::sonstiges),
+        vorlage(u"Onboarding A"_s, ProzessKategorie::onboarding, {schritt(u"Einer"_s)}),
+        vorlage(u"Kickoff"_s, ProzessKategorie::vorbereitung),
+        vorlage(u"Onboarding B"_s, ProzessKategorie::onboarding),
+    });
+    ProzessStartenSheet& s = sheet(projektMit({}));
+    EXPECT_EQ(namen(), (QStringList{u"Onboarding A"_s, u"Onboarding B"_s, u"Kickoff"_s, u"Gate 1"_s, u"Sonst"_s}));
+    EXPECT_EQ(s.zeilen()[0]->detail(), u"Onboarding · 1 Schritte"_s);
+    EXPECT_EQ(s.zeilen()[3]->detail(), u"Review / Gate · 0 Schritte"_s);
+    EXPECT_EQ(s.startDatum()->date(), QDate(2026, 3, 10));
+    EXPECT_FALSE(s.startenKnopf()->isEnabled());
+    EXPECT_TRUE(s.abbrechenKnopf()->isVisible());
+
+    QTest::mouseClick(s.zeilen()[2], Qt::LeftButton);
+    EXPECT_TRUE(s.startenKnopf()->isEnabled());
+    EXPECT_TRUE(s.zeilen()[2]->gewaehlt());
+    QTest::mouseClick(s.zeilen()[2], Qt::LeftButton);
+    EXPECT_TRUE(s.zeilen()[2]->gewaehlt()) << "a second click keeps the choice";
+    EXPECT_EQ(s.auswahl(), personen->prozessvorlagen()[3].id);
+
+    s.abbrechenKnopf()->click();
+    EXPECT_FALSE(s.isVisible());
+}
+
+TEST_F(ProzessStartenSheetTest, StartingCopiesTheStepsFromTheStartOfTheDayToTheFront)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(15, 45)));
+    const Prozessvorlage v = vorlage(u"Kickoff"_s, ProzessKategorie::vorbereitung,
+                                     {schritt(u"Sofort"_s, 0), schritt(u"Später"_s, 3), schritt(u"Offen"_s)});
+    personen->setProzessvorlagen({v});
+    personen->save();
+    const ProzessInstanz alt = instanz(u"Alt"_s);
+    const QString id = projektMit({alt});
+    const qint64 zaehler = projekte->changeCounter();
+    const auto poolVorher = poolAufPlatte();
+
+    ProzessStartenSheet& s = sheet(id);
+    s.startDatum()->setDate(QDate(2026, 3, 10));
+    s.waehle(v.id);
+    QTest::keyClick(&s, Qt::Key_Return);
+
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(projekte->changeCounter(), zaehler + 1);
+    const Project p = aufPlatte(id);
+    EXPECT_TRUE(p.syncDirty);
+    ASSERT_EQ(p.prozesse.size(), 2u);
+    EXPECT_EQ(p.prozesse[1].id, alt.id);
+    const ProzessInstanz& neu = p.prozesse[0];
+    EXPECT_EQ(neu.name, u"Kickoff"_s);
+    EXPECT_EQ(neu.vorlageId, v.id);
+    EXPECT_FALSE(neu.abgeschlossen);
+    const auto tag = [](int d) { return Date::fromDateTime(QDateTime(QDate(2026, 3, d), QTime(0, 0))); };
+    EXPECT_EQ(neu.gestartetAm, tag(10));
+    ASSERT_EQ(neu.punkte.size(), 3u);
+    EXPECT_EQ(neu.punkte[0].faellig, tag(10));
+    EXPECT_EQ(neu.punkte[1].faellig, tag(13));
+    EXPECT_FALSE(neu.punkte[2].faellig.has_value());
+    EXPECT_TRUE(p.aufgaben.empty());
+    EXPECT_EQ(poolAufPlatte(), poolVorher) << "the pool is not touched";
+}
+
+TEST_F(ProzessStartenSheetTest, NothingHappensWhenTheTemplateOrTheProjectIsGone)
+{
+    const Prozessvorlage v = vorlage(u"Kickoff"_s, ProzessKategorie::vorbereitung);
+    personen->setProzessvorlagen({v, vorlage(u"Rest"_s, ProzessKategorie::abschluss)});
+    const QString id = projektMit({});
+    ProzessStartenSheet& s = sheet(id);
+    s.waehle(v.id);
+    personen->setProzessvorlagen({personen->prozessvorlagen()[1]});
+    const qint64 zaehler = projekte->changeCounter();
+    s.startenKnopf()->click();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(projekte->changeCounter(), zaehler);
+
+    ProzessStartenSheet& ohneProjekt = sheet(u"weg"_s);
+    ohneProjekt.waehle(personen->prozessvorlagen()[0].id);
+    ohneProjekt.startenKnopf()->click();
+    EXPECT_TRUE(ohneProjekt.isVisible());
+    EXPECT_EQ(projekte->changeCounter(), zaehler);
+}
+
+TEST_F(ProzessStartenSheetTest, AnEmptyPoolOffersTheStandardTemplatesWithoutACancelButton)
+{
+    ProzessStartenSheet& s = sheet(projektMit({}));
+    EXPECT_TRUE(s.zeigtLeer());
+    EXPECT_FALSE(s.abbrechenKnopf()->isVisible());
+    EXPECT_TRUE(s.ladenKnopf()->isVisible());
+    s.ladenKnopf()->click();
+    EXPECT_FALSE(s.zeigtLeer());
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(namen(), (QStringList{u"Projekt-Onboarding"_s, u"Kickoff-Vorbereitung"_s, u"Gate-/Phasen-Review"_s,
+                                    u"Projektabschluss"_s}));
+    EXPECT_FALSE(s.auswahl().has_value());
+    EXPECT_FALSE(s.startenKnopf()->isEnabled());
+    EXPECT_EQ(poolAufPlatte().prozessvorlagen.size(), 4u);
+
+    // Escape still closes the empty sheet.
+    ProzessStartenSheet& leer = sheet(projektMit({}));
+    personen->setProzessvorlagen({});
+    ASSERT_TRUE(leer.zeigtLeer());
+    QTest::keyClick(&leer, Qt::Key_Escape);
+    EXPECT_FALSE(leer.isVisible());
+}
+
+} // namespace
+} // namespace kx::test
