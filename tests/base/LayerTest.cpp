@@ -18,7 +18,8 @@ int rang(const QString& ordner)
         {"ai", 3},       {"rules", 3},    {"sync", 3},     {"time", 3},     {"meetings", 3},
         {"update", 3},   {"ui/kit", 4},   {"ui/people", 4}, {"ui/review", 4}, {"ui/meeting", 4},
         {"ui/settings", 4}, {"ui/main", 4}, {"ui/project", 4}, {"ui/time", 4}, {"ui/workspace", 4},
-        {"ui/admin", 4}, {"ui/inspector", 4}, {"selftest", 5}, {"app", 6},
+        {"ui/admin", 4}, {"ui/inspector", 4}, {"ui/wizards", 4}, {"ui/team", 4}, {"ui/processes", 4},
+        {"ui/board", 4}, {"ui/timeline", 4}, {"ui/planning", 4}, {"selftest", 5}, {"app", 6},
     };
     return raenge.value(ordner, -1);
 }
@@ -36,11 +37,19 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/settings", {"ui/kit"}},
         {"ui/time", {"ui/kit"}},
         {"ui/meeting", {"ui/kit", "ui/people", "ui/review"}},
-        {"ui/project", {"ui/kit", "ui/review", "ui/inspector"}},
+        {"ui/project", {"ui/kit", "ui/review", "ui/inspector", "ui/wizards", "ui/team", "ui/processes", "ui/board",
+                        "ui/timeline", "ui/planning"}},
         {"ui/inspector", {"ui/kit", "ui/people"}},
+        {"ui/wizards", {"ui/kit"}},
+        {"ui/team", {"ui/kit", "ui/people", "ui/admin"}},
+        {"ui/processes", {"ui/kit"}},
+        {"ui/board", {"ui/kit", "ui/people"}},
+        {"ui/timeline", {"ui/kit"}},
+        {"ui/planning", {"ui/kit", "ui/people", "ui/review"}},
         {"ui/workspace", {"ui/kit", "ui/meeting"}},
         {"ui/admin", {"ui/kit"}},
-        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/project", "ui/workspace", "ui/admin", "ui/inspector"}},
+        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/project", "ui/workspace", "ui/admin", "ui/inspector",
+                     "ui/wizards", "ui/team", "ui/processes", "ui/board", "ui/planning"}},
     };
     return erlaubt.value(von).contains(nach);
 }
