@@ -10,6 +10,7 @@
 #include "ui/project/ProjektPlatzhalter.h"
 #include "ui/project/ProjektUmgebung.h"
 #include "ui/review/PLDialogView.h"
+#include "ui/timeline/TimelineSection.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -143,6 +144,7 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::kiKarte: return kiKarte(kontext);
     case Slot::arbeitspool: return arbeitspool(kontext);
     case Slot::raci: return raci(kontext);
+    case Slot::zeitplan: return new TimelineSection({.projectId = kontext.projectId, .sessions = kontext.u.sessions, .projects = kontext.u.projects, .onOpenTask = kontext.aktionen.onOpenTask, .onOpenMeeting = kontext.u.onOpenMeeting, .onErrorText = kontext.aktionen.onErrorText});
     default: return platzhalter(slot);
     }
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "planning/Zeitleiste.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QPixmap>
+#include <QRectF>
+
+class QPainter;
+
+namespace kx {
+
+// Paints the Gantt chart of a timeline: week labels and "Heute" in the
+// header, meeting and gate marks in the lane, one bar or diamond per row, and
+// the grid behind. Only what lies in the given window of the chart is drawn,
+// so a chart of thousands of rows and years of days costs what the screen
+// shows. Colours, fonts and symbols are taken once, when made.
+class GanttZeichnung {
+public:
+    GanttZeichnung(const QPalette& palette, const QFont& basis, qreal pixelVerhaeltnis);
+
+    // Draws the window `ausschnitt` (chart coordinates) into the painter's
+    // rectangle (0, 0, size of the window). With `kopfFest` the header and
+    // the lane stay at the top while the rows scroll beneath them.
+    void malen(QPainter& p, const Zeitleiste& z, const QRectF& ausschnitt, bool kopfFest) const;
+
+    // The width of a row's text block right of its bar (title and date line).
+    double textBreite(const Zeitleiste& z, const ZeitleistenZeile& zeile) const;
+
+private:
+    void gitter(QPainter& p, const Zeitleiste& z, const QRectF& a, double hoehe) const;
+    void kopf(QPainter& p, const Zeitleiste& z, const QRectF& a) const;
+    void lane(QPainter& p, const Zeitleiste& z, const QRectF& a) const;
+    void zeile(QPainter& p, const Zeitleiste& z, const ZeitleistenZeile& r, double links, double oben,
+               double fensterBreite) const;
+    QString datumText(const QDate& tag) const;
+
+    QPalette m_palette;
+    QFont m_caption;
+    QFont m_caption2;
+    QFont m_caption2Fett;
+    QFont m_titelDurch;
+    qreal m_dpr;
+    QPixmap m_meetingRaute;
+    QPixmap m_gateOffen;
+    QPixmap m_gateFrei;
+    QPixmap m_haken;
+    QPixmap m_rauteFertig;
+    QPixmap m_rauteRot;
+    QPixmap m_rauteOrange;
+};
+
+} // namespace kx
