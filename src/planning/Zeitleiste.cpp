@@ -3,6 +3,7 @@
 #include "base/Graphemes.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -37,15 +38,44 @@ QString zeilenId(const QUuid& id)
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
-void meetingZeilen(const Session& s, const QSet<QUuid>& uebernommen, std::vector<ZeitleistenZeile>& zeilen)
+// Local days of instants, remembered per quarter hour of UTC: today's time
+// zone offsets and their changes are multiples of 15 minutes, so all
+// instants of one quarter hour fall on the same local day. Asking the time
+// zone is the costly part of a timeline of thousands of rows.
+class Tage {
+public:
+    QDate von(const Date& instant)
+    {
+        const double s = instant.unixSeconds();
+        if (!std::isfinite(s) || std::abs(s) > 1e12)
+            return Zeitleiste::tagVon(instant);
+        const auto viertel = qint64(std::floor(s / 900.0));
+        const auto it = m_tage.constFind(viertel);
+        if (it != m_tage.constEnd())
+            return *it;
+        const double beginn = double(viertel) * 900.0 - double(Date::unixOffset);
+        const QDate tag = Zeitleiste::tagVon(Date::fromSeconds(beginn));
+        // Old local mean times are not whole quarter hours: a quarter hour
+        // that holds a midnight is not remembered.
+        if (Zeitleiste::tagVon(Date::fromSeconds(beginn + 899.999)) != tag)
+            return Zeitleiste::tagVon(instant);
+        m_tage.insert(viertel, tag);
+        return tag;
+    }
+
+private:
+    QHash<qint64, QDate> m_tage;
+};
+
+void meetingZeilen(const Session& s, const QSet<QUuid>& uebernommen, Tage& tage, std::vector<ZeitleistenZeile>& zeilen)
 {
     if (!s.analysis)
         return;
-    const QDate meetingTag = Zeitleiste::tagVon(s.createdAt);
+    const QDate meetingTag = tage.von(s.createdAt);
     for (const Todo& t : s.analysis->todos) {
         if (!t.fristDatum || uebernommen.contains(t.id))
             continue;
-        const QDate faellig = Zeitleiste::tagVon(*t.fristDatum);
+        const QDate faellig = tage.von(*t.fristDatum);
         zeilen.push_back({.id = s.id + zeilenId(t.id),
                           .title = t.aufgabe,
                           .owner = t.owner,
@@ -58,14 +88,14 @@ void meetingZeilen(const Session& s, const QSet<QUuid>& uebernommen, std::vector
     }
 }
 
-ZeitleistenZeile aufgabenZeile(const ProjektAufgabe& a)
+ZeitleistenZeile aufgabenZeile(const ProjektAufgabe& a, Tage& tage)
 {
-    const QDate faellig = Zeitleiste::tagVon(*a.faellig);
+    const QDate faellig = tage.von(*a.faellig);
     const bool milestone = a.art == ProjektAufgabe::Art::milestone;
     return {.id = QStringLiteral("pa-") + zeilenId(a.id),
             .title = a.titel.isEmpty() ? QCoreApplication::translate("Zeitleiste", "(ohne Titel)") : a.titel,
             .owner = a.verantwortlich.isEmpty() ? std::nullopt : std::optional(a.verantwortlich),
-            .start = milestone ? faellig : std::min(Zeitleiste::tagVon(a.createdAt), faellig),
+            .start = milestone ? faellig : std::min(tage.von(a.createdAt), faellig),
             .end = faellig,
             .done = a.status == ProjektAufgabe::Status::abgenommen,
             .isMilestone = milestone,
@@ -97,23 +127,24 @@ Zeitleiste Zeitleiste::berechnen(std::span<const Session* const> meetings, std::
     Zeitleiste z;
     z.m_heute = gehalten(heute);
 
+    Tage tage;
     QSet<QUuid> uebernommen;
     for (const ProjektAufgabe& a : aufgaben)
         if (a.herkunftTodoId)
             uebernommen.insert(*a.herkunftTodoId);
     for (const Session* s : meetings) {
-        meetingZeilen(*s, uebernommen, z.m_items);
-        z.m_meetings.push_back({.sessionId = s->id, .titel = s->title, .tag = tagVon(s->createdAt)});
+        meetingZeilen(*s, uebernommen, tage, z.m_items);
+        z.m_meetings.push_back({.sessionId = s->id, .titel = s->title, .tag = tage.von(s->createdAt)});
     }
     for (const ProjektAufgabe& a : aufgaben)
         if (a.faellig)
-            z.m_items.push_back(aufgabenZeile(a));
+            z.m_items.push_back(aufgabenZeile(a, tage));
     std::stable_sort(z.m_items.begin(), z.m_items.end(),
                      [](const ZeitleistenZeile& a, const ZeitleistenZeile& b) { return a.end < b.end; });
 
     for (const ProjektGate& g : gates)
         if (g.zieldatum)
-            z.m_gates.push_back({.name = g.name, .kurzname = shortGateName(g.name), .tag = tagVon(*g.zieldatum),
+            z.m_gates.push_back({.name = g.name, .kurzname = shortGateName(g.name), .tag = tage.von(*g.zieldatum),
                                  .freigegeben = g.freigegeben});
 
     // Rows and meetings may move the start back, rows and gates the end forward.

@@ -55,7 +55,14 @@ GanttZeichnung::GanttZeichnung(const QPalette& palette, const QFont& basis, qrea
 
 QString GanttZeichnung::datumText(const QDate& tag) const
 {
-    return DateText().skeleton(tag.startOfDay(), u"ddMM");
+    const auto it = m_datumTexte.constFind(tag.toJulianDay());
+    if (it != m_datumTexte.constEnd())
+        return *it;
+    if (m_datumTexte.size() > 4096)
+        m_datumTexte.clear();
+    const QString text = DateText().skeleton(tag.startOfDay(), u"ddMM");
+    m_datumTexte.insert(tag.toJulianDay(), text);
+    return text;
 }
 
 void GanttZeichnung::malen(QPainter& p, const Zeitleiste& z, const QRectF& a, bool kopfFest) const

@@ -3,6 +3,7 @@
 #include "planning/Zeitleiste.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPalette>
 #include <QPixmap>
 #include <QRectF>
@@ -37,6 +38,8 @@ private:
     QString datumText(const QDate& tag) const;
 
     QPalette m_palette;
+    // Day texts already formatted: the formatter asks the time zone each time.
+    mutable QHash<qint64, QString> m_datumTexte;
     QFont m_caption;
     QFont m_caption2;
     QFont m_caption2Fett;
