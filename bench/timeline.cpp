@@ -24,6 +24,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/project/ProjectDetail.h"
 #include "ui/timeline/GanttFlaeche.h"
+#include "ui/timeline/GanttZeichnung.h"
 
 #include <QApplication>
 #include <QDir>
@@ -204,6 +205,18 @@ int main(int argc, char* argv[])
         flaeche.viewport()->repaint();
     });
 
+    // The chart's own drawing of the same windows into an image, without the widget.
+    const GanttZeichnung zeichnung(flaeche.palette(), flaeche.font(), flaeche.devicePixelRatioF());
+    QImage leinwand(flaeche.viewport()->size() * flaeche.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    leinwand.setDevicePixelRatio(flaeche.devicePixelRatioF());
+    const double zeichnen = bench::medianMs(laeufe * 4, [&] {
+        weiter();
+        QPainter p(&leinwand);
+        p.fillRect(leinwand.rect(), Qt::white);
+        zeichnung.malen(p, z, QRectF(quer->value(), flaeche.verticalScrollBar()->value(), flaeche.viewport()->width(),
+                                     flaeche.viewport()->height()), true);
+    });
+
     QImage bild(flaeche.viewport()->size() * flaeche.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
     bild.setDevicePixelRatio(flaeche.devicePixelRatioF());
     const double fuellen = bench::medianMs(laeufe * 4, [&] {
@@ -219,6 +232,7 @@ int main(int argc, char* argv[])
     std::printf("dieselben Zeilen nur nach Datum sortieren: %s ms\n", bench::zahl(sortieren, 2).constData());
     std::printf("Verhältnis rechnen / sortieren: %s\n", bench::zahl(sortieren > 0 ? rechnen / sortieren : 0, 2).constData());
     std::printf("1600×1000 beim Rollen malen: %s ms (Ziel ≤ 8)\n", bench::zahl(malen, 2).constData());
+    std::printf("davon das Zeichnen allein, ins Bild: %s ms\n", bench::zahl(zeichnen, 2).constData());
     std::printf("dieselben Balken nur füllen: %s ms\n", bench::zahl(fuellen, 2).constData());
     std::printf("Verhältnis malen / füllen: %s\n", bench::zahl(fuellen > 0 ? malen / fuellen : 0, 2).constData());
     return 0;

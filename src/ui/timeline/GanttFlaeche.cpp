@@ -70,8 +70,14 @@ void GanttFlaeche::zuHeute()
 {
     // "Heute" a quarter of the width in from the left edge.
     const double ziel = m_z.x(m_z.heute()) + 4 - 0.25 * viewport()->width();
+    // The rows scroll beneath the header: the first one due today or later at the top.
+    const auto& zeilen = m_z.items();
+    const auto ab = std::lower_bound(zeilen.begin(), zeilen.end(), m_z.heute(),
+                                     [](const ZeitleistenZeile& r, const QDate& tag) { return r.end < tag; });
+    const auto zeile = std::size_t(std::max<std::ptrdiff_t>(0, (ab - zeilen.begin()) - 1));
     m_selbstGerollt = true;
     horizontalScrollBar()->setValue(ganzzahlig(ziel));
+    verticalScrollBar()->setValue(ganzzahlig(Zeitleiste::zeilenOben(zeile) - Zeitleiste::zeilenOben(0)));
     m_selbstGerollt = false;
 }
 
@@ -114,7 +120,7 @@ void GanttFlaeche::showEvent(QShowEvent* event)
 
 void GanttFlaeche::scrollContentsBy(int dx, int dy)
 {
-    if (dx != 0 && !m_selbstGerollt)
+    if ((dx != 0 || dy != 0) && !m_selbstGerollt)
         m_amHeute = false;
     QAbstractScrollArea::scrollContentsBy(dx, dy);
 }

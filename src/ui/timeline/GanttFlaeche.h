@@ -56,7 +56,7 @@ private:
 
     Zeitleiste m_z;
     std::optional<GanttZeichnung> m_zeichnung;
-    bool m_amHeute = true;       // the user has not scrolled sideways yet
+    bool m_amHeute = true;       // the user has not scrolled yet
     bool m_selbstGerollt = false; // the chart itself moves to today
     bool m_hand = false;
 };

@@ -38,6 +38,8 @@ GanttZeichnung::GanttZeichnung(const QPalette& palette, const QFont& basis, qrea
     , m_caption2(Kit::font(Kit::Text::caption2, basis))
     , m_caption2Fett(Kit::bold(Kit::font(Kit::Text::caption2, basis)))
     , m_titelDurch(m_caption)
+    , m_titelHoehe(QFontMetricsF(m_caption).height())
+    , m_kleinHoehe(QFontMetricsF(m_caption2).height())
     , m_dpr(pixelVerhaeltnis)
 {
     m_titelDurch.setStrikeOut(true);
@@ -101,6 +103,10 @@ void GanttZeichnung::malen(QPainter& p, const Zeitleiste& z, const QRectF& a, bo
 
 void GanttZeichnung::gitter(QPainter& p, const Zeitleiste& z, const QRectF& a, double hoehe) const
 {
+    // Upright lines need no smoothing, and dashes drawn smoothed cost more
+    // than the whole rest of the chart.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
     const auto linie = [&](double x, double von, const QPen& stift) {
         const double px = x - a.left();
         if (px < -rand || px > a.width() + rand)
@@ -127,6 +133,7 @@ void GanttZeichnung::gitter(QPainter& p, const Zeitleiste& z, const QRectF& a, d
     for (const ZeitleistenGate& g : z.gates())
         linie(z.x(g.tag), 18, g.freigegeben ? frei : offen);
     linie(z.x(z.heute()), 14, stift(Kit::Role::red, 0.85, 1.5));
+    p.restore();
 }
 
 void GanttZeichnung::kopf(QPainter& p, const Zeitleiste& z, const QRectF& a) const
@@ -137,16 +144,15 @@ void GanttZeichnung::kopf(QPainter& p, const Zeitleiste& z, const QRectF& a) con
     const auto [von, bis] = z.tageIn(a.left() - 80, a.right());
     p.setFont(m_caption2);
     p.setPen(Kit::colour(Kit::Role::secondary, m_palette));
+    const double textOben = oben + (Zeitleiste::kopfHoehe - m_kleinHoehe) / 2;
     for (const QDate& montag : z.montage(von, bis))
         if (z.montagBeschriftet(montag))
-            p.drawText(QRectF(z.x(montag) + 3 - a.left(), oben, 80, Zeitleiste::kopfHoehe),
-                       Qt::AlignLeft | Qt::AlignVCenter, datumText(montag));
+            p.drawStaticText(QPointF(z.x(montag) + 3 - a.left(), textOben), text(datumText(montag), m_caption2));
     const double px = heuteX + 4 - a.left();
     if (px > -80 && px < a.width() + rand) {
         p.setFont(m_caption2Fett);
         p.setPen(Kit::colour(Kit::Role::red, m_palette));
-        p.drawText(QRectF(px, oben, 80, Zeitleiste::kopfHoehe), Qt::AlignLeft | Qt::AlignVCenter,
-                   QCoreApplication::translate("GanttZeichnung", "Heute"));
+        p.drawStaticText(QPointF(px, textOben), text(QCoreApplication::translate("GanttZeichnung", "Heute"), m_caption2Fett));
     }
 }
 
@@ -175,17 +181,20 @@ void GanttZeichnung::lane(QPainter& p, const Zeitleiste& z, const QRectF& a) con
     }
 }
 
-double GanttZeichnung::textBreite(const Zeitleiste& z, const ZeitleistenZeile& r) const
+const QStaticText& GanttZeichnung::text(const QString& inhalt, const QFont& font) const
 {
-    const QFontMetricsF titel(r.done ? m_titelDurch : m_caption);
-    const QFontMetricsF klein(m_caption2);
-    double zeile2 = klein.horizontalAdvance(datumText(r.end));
-    if (r.owner && !r.owner->isEmpty())
-        zeile2 += teilAbstand + klein.horizontalAdvance(QStringLiteral("· ") + *r.owner);
-    if (z.ueberfaellig(r))
-        zeile2 += teilAbstand + QFontMetricsF(m_caption2Fett).horizontalAdvance(
-            QCoreApplication::translate("GanttZeichnung", "· überfällig"));
-    return std::max(titel.horizontalAdvance(QString(r.title).replace(u'\n', u' ')), zeile2);
+    // The fonts are members: their address tells them apart.
+    const QString schluessel = QString::number(quintptr(&font)) + u'\x1f' + inhalt;
+    const auto it = m_texte.constFind(schluessel);
+    if (it != m_texte.constEnd())
+        return *it;
+    if (m_texte.size() > 8192)
+        m_texte.clear();
+    QStaticText t(inhalt);
+    t.setTextFormat(Qt::PlainText);
+    t.setPerformanceHint(QStaticText::AggressiveCaching);
+    t.prepare(QTransform(), font);
+    return *m_texte.insert(schluessel, t);
 }
 
 void GanttZeichnung::zeile(QPainter& p, const Zeitleiste& z, const ZeitleistenZeile& r, double links, double oben,
@@ -220,22 +229,23 @@ void GanttZeichnung::zeile(QPainter& p, const Zeitleiste& z, const ZeitleistenZe
         return;
 
     // Title above, the date line below, the block centred in the row.
-    const QFontMetricsF fmTitel(m_caption);
-    const QFontMetricsF fmKlein(m_caption2);
-    const double blockHoehe = fmTitel.height() + fmKlein.height();
+    const QFont& titelSchrift = r.done ? m_titelDurch : m_caption;
+    const QStaticText& titel = text(QString(r.title).replace(u'\n', u' '), titelSchrift);
+    const double titelHoehe = m_titelHoehe;
+    const double blockHoehe = titelHoehe + m_kleinHoehe;
     const double titelOben = oben + (Zeitleiste::rowHeight - blockHoehe) / 2;
-    const double zeile2Oben = titelOben + fmTitel.height();
-    const QString titel = QString(r.title).replace(u'\n', u' ');
-    p.setFont(r.done ? m_titelDurch : m_caption);
+    const double zeile2Oben = titelOben + titelHoehe;
+    p.setFont(titelSchrift);
     p.setPen(Kit::colour(Kit::Role::primary, m_palette));
-    p.drawText(QPointF(textLinks, titelOben + fmTitel.ascent()), titel);
+    p.drawStaticText(QPointF(textLinks, titelOben), titel);
 
     double x = textLinks;
-    const auto teil = [&](const QString& text, const QFont& font, Kit::Role rolle) {
+    const auto teil = [&](const QString& inhalt, const QFont& font, Kit::Role rolle) {
+        const QStaticText& t = text(inhalt, font);
         p.setFont(font);
         p.setPen(Kit::colour(rolle, m_palette));
-        p.drawText(QPointF(x, zeile2Oben + fmKlein.ascent()), text);
-        x += QFontMetricsF(font).horizontalAdvance(text) + teilAbstand;
+        p.drawStaticText(QPointF(x, zeile2Oben), t);
+        x += t.size().width() + teilAbstand;
     };
     teil(datumText(r.end), m_caption2, Kit::Role::secondary);
     if (r.owner && !r.owner->isEmpty())

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QRectF>
+#include <QStaticText>
 
 class QPainter;
 
@@ -26,9 +27,6 @@ public:
     // the lane stay at the top while the rows scroll beneath them.
     void malen(QPainter& p, const Zeitleiste& z, const QRectF& ausschnitt, bool kopfFest) const;
 
-    // The width of a row's text block right of its bar (title and date line).
-    double textBreite(const Zeitleiste& z, const ZeitleistenZeile& zeile) const;
-
 private:
     void gitter(QPainter& p, const Zeitleiste& z, const QRectF& a, double hoehe) const;
     void kopf(QPainter& p, const Zeitleiste& z, const QRectF& a) const;
@@ -36,14 +34,19 @@ private:
     void zeile(QPainter& p, const Zeitleiste& z, const ZeitleistenZeile& r, double links, double oben,
                double fensterBreite) const;
     QString datumText(const QDate& tag) const;
+    // A text laid out once and drawn from then on without shaping it again.
+    const QStaticText& text(const QString& inhalt, const QFont& font) const;
 
     QPalette m_palette;
     // Day texts already formatted: the formatter asks the time zone each time.
     mutable QHash<qint64, QString> m_datumTexte;
+    mutable QHash<QString, QStaticText> m_texte;
     QFont m_caption;
     QFont m_caption2;
     QFont m_caption2Fett;
     QFont m_titelDurch;
+    double m_titelHoehe;
+    double m_kleinHoehe;
     qreal m_dpr;
     QPixmap m_meetingRaute;
     QPixmap m_gateOffen;
