@@ -37,6 +37,7 @@
 #include "selftest/TranscribeDiagnostic.h"
 #include "selftest/UpdateDiagnostic.h"
 #include "selftest/VertragDiagnostic.h"
+#include "selftest/TimelineDiagnostic.h"
 #include "selftest/VisuellDiagnostic.h"
 #include "selftest/ZeitDiagnostic.h"
 
@@ -68,7 +69,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--mixtest", A::next, R::direct, [](const QStringList& a) { MixDiagnostic::runAndExit(a.value(0)); }},
     {"--transcribetest", A::restAtLeastOne, R::direct,
      [](const QStringList& a) { TranscribeDiagnostic::runAndExit(a); }},
-    {"--timelinetest", A::next, R::mainActor},
+    {"--timelinetest", A::next, R::mainActor, [](const QStringList& a) { TimelineDiagnostic::runAndExit(a.value(0)); }},
     {"--deadlinetest", A::next, R::task, nullptr,
      [](QStringList a) { return DeadlineDiagnostic::runAndExit(std::move(a)); }},
     {"--protokolltest", A::restAtLeastOne, R::task, nullptr,

@@ -1,5 +1,6 @@
 #include "selftest/VisuellDiagnostic.h"
 
+#include "selftest/Probenbild.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/PrioPunkt.h"
 #include "ui/kit/StatusKapsel.h"
@@ -26,14 +27,6 @@ namespace {
 constexpr qreal scale = 2.0;
 constexpr std::array prioritaeten{95.0, 70.0, 40.0, 10.0};
 
-QPalette hell()
-{
-    QPalette p = QApplication::style()->standardPalette();
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::Base, Qt::white);
-    return p;
-}
-
 // One dot drawn on its own and with its colour taken away.
 QPixmap grau(PrioPunkt& punkt)
 {
@@ -56,7 +49,7 @@ QLabel* text(const QString& inhalt, Kit::Text stil, QWidget* parent)
 QWidget* inhalt()
 {
     auto* seite = new QWidget;
-    seite->setPalette(hell());
+    seite->setPalette(Probenbild::hell());
     seite->setAutoFillBackground(true);
     auto* spalte = new QVBoxLayout(seite);
     spalte->setContentsMargins(Kit::margins(18));
@@ -80,7 +73,7 @@ QWidget* inhalt()
 
         PrioPunkt muster(p);
         muster.setFixedSize(rahmen, rahmen);
-        muster.setPalette(hell());
+        muster.setPalette(Probenbild::hell());
         auto* grauPunkt = new QLabel(seite);
         grauPunkt->setPixmap(grau(muster));
         grauReihe->addWidget(grauPunkt, 0, Qt::AlignVCenter);
@@ -142,7 +135,7 @@ void runAndExit(const QString& pfad)
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setPalette(hell());
+    QApplication::setPalette(Probenbild::hell());
 
     const std::optional<QImage> bild = rendern();
     QByteArray png;

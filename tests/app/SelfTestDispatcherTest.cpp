@@ -128,7 +128,6 @@ TEST(SelfTestDispatcher, RowWithoutTargetSaysSoWhereItsModeWouldRun)
     const auto real = SelfTestDispatcher::switches();
     const std::vector<SelfTestSwitch> echt(real.begin(), real.end());
     const std::vector<DispatchCase> cases{
-        {"timeline with its path", {"--timelinetest", "/tmp/t.png"}, Kind::notBuilt, "--timelinetest", {}},
         {"timeline without its path", {"--timelinetest"}, Kind::usageGuard, "--timelinetest", {}},
         {"rights with a folder", {"--rechtetest", "src"}, Kind::notBuilt, "--rechtetest", {}},
         {"AI source check", {"--kitest"}, Kind::notBuilt, "--kitest", {}},

@@ -52,11 +52,10 @@ TEST_F(UsageGuardProgram, SwitchWithoutAModeInThisBuildSaysSoAndEndsWithTwo)
 {
     QProcessEnvironment environment = processEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const QString bild = env().root() + QStringLiteral("/zeitleiste.png");
-    const auto result = kx::test::runProgram({QStringLiteral("--timelinetest"), bild}, environment, 15000);
+    const auto result = kx::test::runProgram({QStringLiteral("--kitest")}, environment, 15000);
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.out, QStringLiteral("--timelinetest: Dieser Modus ist in diesem Build nicht enthalten.\n"));
+    EXPECT_EQ(result.out, QStringLiteral("--kitest: Dieser Modus ist in diesem Build nicht enthalten.\n"));
     EXPECT_EQ(result.err, QString());
     EXPECT_EQ(filesBelow(env().root()), QStringList());
 }

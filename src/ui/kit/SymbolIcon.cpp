@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -224,6 +225,35 @@ void strokeUnit(QPainter& p, const QRectF& r, const std::vector<QPointF>& points
     p.drawPath(path);
 }
 
+// A filled path over the unit square, scaled into r.
+void fillUnit(QPainter& p, const QRectF& r, const std::vector<QPointF>& points)
+{
+    QPainterPath path;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QPointF at(r.left() + points[i].x() * r.width(), r.top() + points[i].y() * r.height());
+        i == 0 ? path.moveTo(at) : path.lineTo(at);
+    }
+    path.closeSubpath();
+    p.fillPath(path, Qt::black);
+}
+
+std::vector<QPointF> raute()
+{
+    return {{0.5, 0.06}, {0.94, 0.5}, {0.5, 0.94}, {0.06, 0.5}};
+}
+
+// A badge with twelve points, closed.
+std::vector<QPointF> rosette()
+{
+    std::vector<QPointF> punkte;
+    for (int i = 0; i <= 24; ++i) {
+        const double winkel = M_PI * double(i) / 12.0;
+        const double radius = i % 2 == 0 ? 0.46 : 0.38;
+        punkte.emplace_back(0.5 + radius * std::sin(winkel), 0.5 - radius * std::cos(winkel));
+    }
+    return punkte;
+}
+
 // Shapes the kit draws itself: clearer than the nearest theme icon.
 const std::map<QString, Drawing>& drawings()
 {
@@ -287,6 +317,28 @@ const std::map<QString, Drawing>& drawings()
          }},
         {s("chevron.down"), [](QPainter& p, const QRectF& r) { strokeUnit(p, r, {{0.2, 0.35}, {0.5, 0.68}, {0.8, 0.35}}); }},
         {s("chevron.right"), [](QPainter& p, const QRectF& r) { strokeUnit(p, r, {{0.36, 0.2}, {0.68, 0.5}, {0.36, 0.8}}); }},
+        {s("diamond.fill"), [](QPainter& p, const QRectF& r) { fillUnit(p, r, raute()); }},
+        {s("checkmark.diamond.fill"),
+         [](QPainter& p, const QRectF& r) {
+             fillUnit(p, r, raute());
+             p.setCompositionMode(QPainter::CompositionMode_Clear);
+             strokeUnit(p, r, {{0.32, 0.52}, {0.45, 0.64}, {0.68, 0.38}}, 0.1);
+         }},
+        {s("seal"), [](QPainter& p, const QRectF& r) { strokeUnit(p, r, rosette(), 0.09); }},
+        {s("checkmark.seal.fill"),
+         [](QPainter& p, const QRectF& r) {
+             fillUnit(p, r, rosette());
+             p.setCompositionMode(QPainter::CompositionMode_Clear);
+             strokeUnit(p, r, {{0.32, 0.52}, {0.45, 0.64}, {0.68, 0.38}}, 0.1);
+         }},
+        {s("wand.and.stars"),
+         [](QPainter& p, const QRectF& r) {
+             strokeUnit(p, r, {{0.16, 0.84}, {0.6, 0.4}}, 0.12);
+             for (const QPointF m : {QPointF(0.74, 0.24), QPointF(0.4, 0.18), QPointF(0.84, 0.56)}) {
+                 strokeUnit(p, r, {{m.x() - 0.09, m.y()}, {m.x() + 0.09, m.y()}}, 0.07);
+                 strokeUnit(p, r, {{m.x(), m.y() - 0.09}, {m.x(), m.y() + 0.09}}, 0.07);
+             }
+         }},
     };
     return table;
 }

@@ -156,6 +156,7 @@ ProjektKontext ProjectDetail::kontext()
     return {.projectId = m_project.id,
             .u = m_u,
             .aktionen = {.onOpenTask = [this](const QUuid& id) { openTask(id); },
+                         .onErrorText = [this](const std::optional<QString>& t) { setErrorText(t); },
                          .onWechselTab = [this](ProjectTab t) { setTab(t); },
                          .onGateAbschluss = [this](const QUuid& id) { gateAbschluss(id); },
                          .onOpenVorschlaege = [this] { zeigeVorschlaege(); },

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 namespace kx {
 
@@ -15,6 +16,7 @@ struct ProjektUmgebung;
 // actions every tab view gets, and the entry points of the screen's sheets.
 struct ProjektAktionen {
     std::function<void(const QUuid& aufgabeId)> onOpenTask;
+    std::function<void(const std::optional<QString>& text)> onErrorText;
     std::function<void(ProjectTab tab)> onWechselTab;
     std::function<void(const QUuid& gateId)> onGateAbschluss;
     std::function<void()> onOpenVorschlaege;

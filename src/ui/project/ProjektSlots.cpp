@@ -12,6 +12,7 @@
 #include "ui/project/ProjektUmgebung.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/team/ProjectTeamView.h"
+#include "ui/timeline/TimelineSection.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -155,6 +156,7 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::raci: return raci(kontext);
     case Slot::team: return new ProjectTeamView({kontext.u.projects, kontext.u.personen, kontext.u.sync, kontext.projectId});
     case Slot::regeln: return prozesse(kontext);
+    case Slot::zeitplan: return new TimelineSection({.projectId = kontext.projectId, .sessions = kontext.u.sessions, .projects = kontext.u.projects, .onOpenTask = kontext.aktionen.onOpenTask, .onOpenMeeting = kontext.u.onOpenMeeting, .onErrorText = kontext.aktionen.onErrorText});
     default: return platzhalter(slot);
     }
 }

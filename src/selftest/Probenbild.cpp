@@ -1,0 +1,53 @@
+#include "selftest/Probenbild.h"
+
+#include "base/SystemFehler.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QSaveFile>
+#include <QStyle>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kx::Probenbild {
+
+namespace {
+
+[[noreturn]] void ende(const QString& zeile, int code)
+{
+    const QByteArray bytes = (zeile + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+    std::exit(code);
+}
+
+} // namespace
+
+QPalette hell()
+{
+    QPalette p = QApplication::style()->standardPalette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Base, Qt::white);
+    return p;
+}
+
+void schreibenUndBeenden(const QString& name, const std::optional<QImage>& bild, const QString& pfad)
+{
+    const QString vorne = name + QStringLiteral(": ");
+    QByteArray png;
+    QBuffer puffer(&png);
+    if (!bild || bild->isNull() || !puffer.open(QIODevice::WriteOnly) || !bild->save(&puffer, "PNG") || png.isEmpty())
+        ende(vorne + QStringLiteral("Rendern fehlgeschlagen"), 1);
+    QSaveFile datei(pfad);
+    errno = 0;
+    if (!datei.open(QIODevice::WriteOnly))
+        ende(vorne + systemFehlerText(errno ? errno : EIO), 1);
+    errno = 0;
+    if (datei.write(png) != png.size() || !datei.commit())
+        ende(vorne + systemFehlerText(errno ? errno : EIO), 1);
+    ende(vorne + QStringLiteral("geschrieben -> ") + pfad, 0);
+}
+
+} // namespace kx::Probenbild

@@ -1,0 +1,231 @@
+#include "ui/timeline/GanttFlaeche.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace kx {
+
+namespace {
+
+constexpr double untenFrei = 4; // room below the last row
+
+int ganzzahlig(double wert)
+{
+    return int(std::clamp(std::ceil(wert), 0.0, double(INT_MAX / 2)));
+}
+
+} // namespace
+
+GanttFlaeche::GanttFlaeche(QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setAccessibleName(tr("Zeitplan"));
+    horizontalScrollBar()->setSingleStep(int(Zeitleiste::dayWidth));
+    verticalScrollBar()->setSingleStep(int(Zeitleiste::rowHeight));
+}
+
+void GanttFlaeche::setZeitleiste(Zeitleiste z)
+{
+    m_z = std::move(z);
+    bereichSetzen();
+    if (m_amHeute && isVisible())
+        zuHeute();
+    updateGeometry();
+    viewport()->update();
+}
+
+QSize GanttFlaeche::sizeHint() const
+{
+    const int hoehe = ganzzahlig(m_z.hoehe() + untenFrei) + horizontalScrollBar()->sizeHint().height();
+    return {ganzzahlig(std::min(m_z.breite(), 1200.0)), std::min(hoehe, hoechstens)};
+}
+
+QSize GanttFlaeche::minimumSizeHint() const
+{
+    return {200, sizeHint().height()};
+}
+
+void GanttFlaeche::bereichSetzen()
+{
+    const QSize sicht = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, ganzzahlig(m_z.breite()) - sicht.width()));
+    horizontalScrollBar()->setPageStep(sicht.width());
+    verticalScrollBar()->setRange(0, std::max(0, ganzzahlig(m_z.hoehe() + untenFrei) - sicht.height()));
+    verticalScrollBar()->setPageStep(sicht.height());
+}
+
+void GanttFlaeche::zuHeute()
+{
+    // "Heute" a quarter of the width in from the left edge.
+    const double ziel = m_z.x(m_z.heute()) + 4 - 0.25 * viewport()->width();
+    // The rows scroll beneath the header: the first one due today or later at the top.
+    const auto& zeilen = m_z.items();
+    const auto ab = std::lower_bound(zeilen.begin(), zeilen.end(), m_z.heute(),
+                                     [](const ZeitleistenZeile& r, const QDate& tag) { return r.end < tag; });
+    const auto zeile = std::size_t(std::max<std::ptrdiff_t>(0, (ab - zeilen.begin()) - 1));
+    m_selbstGerollt = true;
+    horizontalScrollBar()->setValue(ganzzahlig(ziel));
+    verticalScrollBar()->setValue(ganzzahlig(Zeitleiste::zeilenOben(zeile) - Zeitleiste::zeilenOben(0)));
+    m_selbstGerollt = false;
+}
+
+double GanttFlaeche::heuteImFenster() const
+{
+    return m_z.x(m_z.heute()) + 4 - horizontalScrollBar()->value();
+}
+
+const GanttZeichnung& GanttFlaeche::zeichnung()
+{
+    if (!m_zeichnung)
+        m_zeichnung.emplace(palette(), font(), devicePixelRatioF());
+    return *m_zeichnung;
+}
+
+void GanttFlaeche::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    const QRectF fenster(horizontalScrollBar()->value(), verticalScrollBar()->value(), viewport()->width(),
+                         viewport()->height());
+    zeichnung().malen(p, m_z, fenster, true);
+}
+
+void GanttFlaeche::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    bereichSetzen();
+    // Until the user scrolls, the layout settling keeps "Heute" in its place.
+    if (m_amHeute && isVisible())
+        zuHeute();
+}
+
+void GanttFlaeche::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    bereichSetzen();
+    if (m_amHeute)
+        zuHeute();
+}
+
+void GanttFlaeche::scrollContentsBy(int dx, int dy)
+{
+    if ((dx != 0 || dy != 0) && !m_selbstGerollt)
+        m_amHeute = false;
+    QAbstractScrollArea::scrollContentsBy(dx, dy);
+}
+
+void GanttFlaeche::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange
+        || event->type() == QEvent::StyleChange) {
+        m_zeichnung.reset();
+        viewport()->update();
+    }
+    QAbstractScrollArea::changeEvent(event);
+}
+
+std::optional<std::size_t> GanttFlaeche::zeileBei(const QPoint& punkt) const
+{
+    if (punkt.y() < Zeitleiste::zeilenOben(0))
+        return std::nullopt; // the header and the lane stay above the rows
+    return m_z.zeileBei(punkt.y() + verticalScrollBar()->value());
+}
+
+QPoint GanttFlaeche::zeilenMitte(std::size_t zeile)
+{
+    const double oben = Zeitleiste::zeilenOben(zeile);
+    const int v = verticalScrollBar()->value();
+    if (oben - v < Zeitleiste::zeilenOben(0) || oben + Zeitleiste::rowHeight - v > viewport()->height())
+        verticalScrollBar()->setValue(ganzzahlig(oben - Zeitleiste::zeilenOben(0)));
+    return {viewport()->width() / 2, int(oben + Zeitleiste::rowHeight / 2) - verticalScrollBar()->value()};
+}
+
+QString GanttFlaeche::tooltipBei(const QPoint& punkt) const
+{
+    if (const auto zeile = zeileBei(punkt)) {
+        const ZeitleistenZeile& r = m_z.items()[*zeile];
+        if (r.aufgabeId)
+            return tr("Aufgabe öffnen (Inspektor)");
+        return r.sessionId ? tr("Meeting öffnen") : QString();
+    }
+    // In the lane: the meeting's title or the gate's full name.
+    if (punkt.y() < Zeitleiste::kopfHoehe || punkt.y() >= Zeitleiste::zeilenOben(0))
+        return {};
+    const double x = punkt.x() + horizontalScrollBar()->value();
+    for (const ZeitleistenGate& g : m_z.gates()) {
+        const double links = m_z.x(g.tag) + 3;
+        if (x >= links && x < links + 70)
+            return g.name.toHtmlEscaped();
+    }
+    for (const ZeitleistenMeeting& m : m_z.meetings()) {
+        const double links = std::max(0.0, m_z.x(m.tag) - 4);
+        if (x >= links - 2 && x < links + 12)
+            return m.titel.toHtmlEscaped();
+    }
+    return {};
+}
+
+bool GanttFlaeche::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* hilfe = static_cast<QHelpEvent*>(event);
+        const QString text = tooltipBei(hilfe->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(hilfe->globalPos(), text, viewport());
+        return true;
+    }
+    if (event->type() == QEvent::Leave)
+        zeigerSetzen(false);
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void GanttFlaeche::zeigerSetzen(bool hand)
+{
+    if (hand == m_hand)
+        return;
+    m_hand = hand;
+    if (hand)
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void GanttFlaeche::mouseMoveEvent(QMouseEvent* event)
+{
+    const auto zeile = zeileBei(event->position().toPoint());
+    zeigerSetzen(zeile && (m_z.items()[*zeile].aufgabeId || m_z.items()[*zeile].sessionId));
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void GanttFlaeche::mouseReleaseEvent(QMouseEvent* event)
+{
+    QAbstractScrollArea::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const auto zeile = zeileBei(event->position().toPoint());
+    if (!zeile)
+        return;
+    // Copied: opening may replace the chart and its rows.
+    const ZeitleistenZeile r = m_z.items()[*zeile];
+    if (r.aufgabeId) {
+        if (onOpenTask)
+            onOpenTask(*r.aufgabeId);
+    } else if (r.sessionId && onOpenMeeting) {
+        onOpenMeeting(*r.sessionId);
+    }
+}
+
+} // namespace kx

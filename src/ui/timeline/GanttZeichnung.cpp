@@ -1,0 +1,257 @@
+#include "ui/timeline/GanttZeichnung.h"
+
+#include "base/DateText.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kx {
+
+namespace {
+
+constexpr double balkenHoehe = 15;
+constexpr double zeilenAbstand = 8;   // between bar and text
+constexpr double teilAbstand = 4;     // between the parts of the date line
+constexpr double rauteBreite = 18;
+constexpr double rauteHoehe = 15;
+// Shapes reaching this far beyond the window are cut there, so no coordinate
+// handed to the painter grows with the length of the axis.
+constexpr double rand = 32;
+
+double zeilenOben(const QRectF& a, std::size_t i)
+{
+    return Zeitleiste::zeilenOben(i) - a.top();
+}
+
+} // namespace
+
+GanttZeichnung::GanttZeichnung(const QPalette& palette, const QFont& basis, qreal pixelVerhaeltnis)
+    : m_palette(palette)
+    , m_caption(Kit::font(Kit::Text::caption, basis))
+    , m_caption2(Kit::font(Kit::Text::caption2, basis))
+    , m_caption2Fett(Kit::bold(Kit::font(Kit::Text::caption2, basis)))
+    , m_titelDurch(m_caption)
+    , m_titelHoehe(QFontMetricsF(m_caption).height())
+    , m_kleinHoehe(QFontMetricsF(m_caption2).height())
+    , m_dpr(pixelVerhaeltnis)
+{
+    m_titelDurch.setStrikeOut(true);
+    const auto farbe = [&](Kit::Role r) { return Kit::colour(r, m_palette); };
+    const int klein = Kit::symbolPixels(9);
+    const int raute = Kit::symbolPixels(14);
+    m_meetingRaute = symbolPixmap(QStringLiteral("diamond.fill"), klein, farbe(Kit::Role::accent), m_dpr);
+    m_gateOffen = symbolPixmap(QStringLiteral("seal"), klein, farbe(Kit::Role::purple), m_dpr);
+    m_gateFrei = symbolPixmap(QStringLiteral("checkmark.seal.fill"), klein, farbe(Kit::Role::green), m_dpr);
+    m_haken = symbolPixmap(QStringLiteral("checkmark"), klein, Qt::white, m_dpr);
+    m_rauteFertig = symbolPixmap(QStringLiteral("checkmark.diamond.fill"), raute, farbe(Kit::Role::green), m_dpr);
+    m_rauteRot = symbolPixmap(QStringLiteral("diamond.fill"), raute, farbe(Kit::Role::red), m_dpr);
+    m_rauteOrange = symbolPixmap(QStringLiteral("diamond.fill"), raute, farbe(Kit::Role::orange), m_dpr);
+}
+
+QString GanttZeichnung::datumText(const QDate& tag) const
+{
+    const auto it = m_datumTexte.constFind(tag.toJulianDay());
+    if (it != m_datumTexte.constEnd())
+        return *it;
+    if (m_datumTexte.size() > 4096)
+        m_datumTexte.clear();
+    const QString text = DateText().skeleton(tag.startOfDay(), u"ddMM");
+    m_datumTexte.insert(tag.toJulianDay(), text);
+    return text;
+}
+
+void GanttZeichnung::malen(QPainter& p, const Zeitleiste& z, const QRectF& a, bool kopfFest) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double hoehe = a.height();
+    gitter(p, z, a, hoehe);
+
+    // The rows, from the first to the last one the window touches.
+    const double sichtOben = a.top() + (kopfFest ? Zeitleiste::zeilenOben(0) : 0);
+    const double ersteY = (sichtOben - Zeitleiste::zeilenOben(0)) / Zeitleiste::rowHeight;
+    const double letzteY = (a.bottom() - Zeitleiste::zeilenOben(0)) / Zeitleiste::rowHeight;
+    const auto anzahl = double(z.items().size());
+    const auto erste = std::size_t(std::clamp(std::floor(ersteY), 0.0, anzahl));
+    const auto letzte = std::size_t(std::clamp(std::ceil(letzteY), 0.0, anzahl));
+    p.save();
+    if (kopfFest)
+        p.setClipRect(QRectF(0, Zeitleiste::zeilenOben(0), a.width(), hoehe));
+    for (std::size_t i = erste; i < letzte; ++i) {
+        const ZeitleistenZeile& r = z.items()[i];
+        zeile(p, z, r, z.zeilenEinzug(r) - a.left(), zeilenOben(a, i), a.width());
+    }
+    p.restore();
+
+    const QRectF kopfBereich = kopfFest ? QRectF(a.left(), 0, a.width(), a.height()) : a;
+    if (kopfFest) {
+        // The header and the lane cover the rows scrolled beneath them.
+        p.fillRect(QRectF(0, 0, a.width(), Zeitleiste::zeilenOben(0)), m_palette.color(QPalette::Window));
+        gitter(p, z, QRectF(a.left(), 0, a.width(), Zeitleiste::zeilenOben(0)), Zeitleiste::zeilenOben(0));
+    }
+    kopf(p, z, kopfBereich);
+    lane(p, z, kopfBereich);
+    p.restore();
+}
+
+void GanttZeichnung::gitter(QPainter& p, const Zeitleiste& z, const QRectF& a, double hoehe) const
+{
+    // Upright lines need no smoothing, and dashes drawn smoothed cost more
+    // than the whole rest of the chart.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const auto linie = [&](double x, double von, const QPen& stift) {
+        const double px = x - a.left();
+        if (px < -rand || px > a.width() + rand)
+            return;
+        p.setPen(stift);
+        p.drawLine(QPointF(px, von - a.top()), QPointF(px, hoehe));
+    };
+    const auto stift = [&](Kit::Role rolle, qreal deckkraft, qreal breite) {
+        QPen pen(Kit::withAlpha(Kit::colour(rolle, m_palette), deckkraft), breite);
+        pen.setCapStyle(Qt::FlatCap);
+        return pen;
+    };
+
+    const auto [von, bis] = z.tageIn(a.left(), a.right());
+    const QPen wochen = stift(Kit::Role::secondary, 0.20, 1);
+    for (const QDate& montag : z.montage(von, bis))
+        linie(z.x(montag), 14, wochen);
+    QPen gestrichelt = stift(Kit::Role::blue, 0.35, 1);
+    gestrichelt.setDashPattern({3, 3});
+    for (const ZeitleistenMeeting& m : z.meetings())
+        linie(z.x(m.tag), 18, gestrichelt);
+    const QPen frei = stift(Kit::Role::green, 0.50, 1.5);
+    const QPen offen = stift(Kit::Role::purple, 0.55, 1.5);
+    for (const ZeitleistenGate& g : z.gates())
+        linie(z.x(g.tag), 18, g.freigegeben ? frei : offen);
+    linie(z.x(z.heute()), 14, stift(Kit::Role::red, 0.85, 1.5));
+    p.restore();
+}
+
+void GanttZeichnung::kopf(QPainter& p, const Zeitleiste& z, const QRectF& a) const
+{
+    const double oben = -a.top();
+    const double heuteX = z.x(z.heute());
+    // Labels start at their day and run right, so look a label's width further left.
+    const auto [von, bis] = z.tageIn(a.left() - 80, a.right());
+    p.setFont(m_caption2);
+    p.setPen(Kit::colour(Kit::Role::secondary, m_palette));
+    const double textOben = oben + (Zeitleiste::kopfHoehe - m_kleinHoehe) / 2;
+    for (const QDate& montag : z.montage(von, bis))
+        if (z.montagBeschriftet(montag))
+            p.drawStaticText(QPointF(z.x(montag) + 3 - a.left(), textOben), text(datumText(montag), m_caption2));
+    const double px = heuteX + 4 - a.left();
+    if (px > -80 && px < a.width() + rand) {
+        p.setFont(m_caption2Fett);
+        p.setPen(Kit::colour(Kit::Role::red, m_palette));
+        p.drawStaticText(QPointF(px, textOben), text(QCoreApplication::translate("GanttZeichnung", "Heute"), m_caption2Fett));
+    }
+}
+
+void GanttZeichnung::lane(QPainter& p, const Zeitleiste& z, const QRectF& a) const
+{
+    const double oben = Zeitleiste::kopfHoehe - a.top();
+    const double hoehe = Zeitleiste::laneHoehe;
+    const double raute = m_meetingRaute.height() / m_dpr;
+    for (const ZeitleistenMeeting& m : z.meetings()) {
+        const double px = std::max(0.0, z.x(m.tag) - 4) - a.left();
+        if (px > -rand && px < a.width() + rand)
+            p.drawPixmap(QPointF(px, oben + (hoehe - raute) / 2), m_meetingRaute);
+    }
+    p.setFont(m_caption2Fett);
+    const QFontMetricsF fm(m_caption2Fett);
+    for (const ZeitleistenGate& g : z.gates()) {
+        const double px = z.x(g.tag) + 3 - a.left();
+        if (px < -160 || px > a.width() + rand)
+            continue;
+        const QPixmap& icon = g.freigegeben ? m_gateFrei : m_gateOffen;
+        const double iconB = icon.width() / m_dpr;
+        p.drawPixmap(QPointF(px, oben + (hoehe - icon.height() / m_dpr) / 2), icon);
+        p.setPen(Kit::colour(g.freigegeben ? Kit::Role::green : Kit::Role::purple, m_palette));
+        p.drawText(QRectF(px + iconB + 2, oben, fm.horizontalAdvance(g.kurzname) + 2, hoehe),
+                   Qt::AlignLeft | Qt::AlignVCenter, g.kurzname);
+    }
+}
+
+const QStaticText& GanttZeichnung::text(const QString& inhalt, const QFont& font) const
+{
+    // The fonts are members: their address tells them apart.
+    const QString schluessel = QString::number(quintptr(&font)) + u'\x1f' + inhalt;
+    const auto it = m_texte.constFind(schluessel);
+    if (it != m_texte.constEnd())
+        return *it;
+    if (m_texte.size() > 8192)
+        m_texte.clear();
+    QStaticText t(inhalt);
+    t.setTextFormat(Qt::PlainText);
+    t.setPerformanceHint(QStaticText::AggressiveCaching);
+    t.prepare(QTransform(), font);
+    return *m_texte.insert(schluessel, t);
+}
+
+void GanttZeichnung::zeile(QPainter& p, const Zeitleiste& z, const ZeitleistenZeile& r, double links, double oben,
+                           double fensterBreite) const
+{
+    const double fensterRechts = fensterBreite + rand;
+    const bool ueberfaellig = z.ueberfaellig(r);
+    double textLinks = 0;
+    if (r.isMilestone) {
+        const QPixmap& raute = r.done ? m_rauteFertig : (ueberfaellig ? m_rauteRot : m_rauteOrange);
+        const QSizeF gr = raute.deviceIndependentSize();
+        if (links < fensterRechts)
+            p.drawPixmap(QPointF(links + (rauteBreite - gr.width()) / 2, oben + (Zeitleiste::rowHeight - gr.height()) / 2), raute);
+        textLinks = links + rauteBreite + zeilenAbstand;
+    } else {
+        const double balken = z.balkenBreite(r);
+        const double l = std::max(links, -rand);
+        const double rechts = std::min(links + balken, fensterRechts);
+        const Kit::Role rolle = r.done ? Kit::Role::green : (ueberfaellig ? Kit::Role::red : Kit::Role::accent);
+        if (rechts > l) {
+            QPainterPath pfad;
+            pfad.addRoundedRect(QRectF(l, oben + (Zeitleiste::rowHeight - balkenHoehe) / 2, rechts - l, balkenHoehe), 5, 5);
+            p.fillPath(pfad, Kit::withAlpha(Kit::colour(rolle, m_palette), 0.8));
+        }
+        if (r.done && links + balken < fensterRechts) {
+            const QSizeF gr = m_haken.deviceIndependentSize();
+            p.drawPixmap(QPointF(links + balken - 3 - gr.width(), oben + (Zeitleiste::rowHeight - gr.height()) / 2), m_haken);
+        }
+        textLinks = links + balken + zeilenAbstand;
+    }
+    if (textLinks > fensterRechts)
+        return;
+
+    // Title above, the date line below, the block centred in the row.
+    const QFont& titelSchrift = r.done ? m_titelDurch : m_caption;
+    const QStaticText& titel = text(QString(r.title).replace(u'\n', u' '), titelSchrift);
+    const double titelHoehe = m_titelHoehe;
+    const double blockHoehe = titelHoehe + m_kleinHoehe;
+    const double titelOben = oben + (Zeitleiste::rowHeight - blockHoehe) / 2;
+    const double zeile2Oben = titelOben + titelHoehe;
+    p.setFont(titelSchrift);
+    p.setPen(Kit::colour(Kit::Role::primary, m_palette));
+    p.drawStaticText(QPointF(textLinks, titelOben), titel);
+
+    double x = textLinks;
+    const auto teil = [&](const QString& inhalt, const QFont& font, Kit::Role rolle) {
+        const QStaticText& t = text(inhalt, font);
+        p.setFont(font);
+        p.setPen(Kit::colour(rolle, m_palette));
+        p.drawStaticText(QPointF(x, zeile2Oben), t);
+        x += t.size().width() + teilAbstand;
+    };
+    teil(datumText(r.end), m_caption2, Kit::Role::secondary);
+    if (r.owner && !r.owner->isEmpty())
+        teil(QStringLiteral("· ") + *r.owner, m_caption2, Kit::Role::secondary);
+    if (ueberfaellig)
+        teil(QCoreApplication::translate("GanttZeichnung", "· überfällig"), m_caption2Fett, Kit::Role::red);
+}
+
+} // namespace kx
