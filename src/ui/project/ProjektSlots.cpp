@@ -3,6 +3,8 @@
 #include "ai/KI.h"
 #include "ai/LLMEinstellungen.h"
 #include "stores/ProjectStore.h"
+#include "ui/board/ProjectRisksView.h"
+#include "ui/board/ProjectTasksView.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/project/AufgabenInspektorPlatzhalter.h"
@@ -143,6 +145,8 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::kiKarte: return kiKarte(kontext);
     case Slot::arbeitspool: return arbeitspool(kontext);
     case Slot::raci: return raci(kontext);
+    case Slot::risiken: return new ProjectRisksView(kontext.u.projects, kontext.projectId);
+    case Slot::board: return new ProjectTasksView(kontext.u.projects, kontext.u.personen, kontext.projectId, kontext.aktionen.onOpenTask);
     default: return platzhalter(slot);
     }
 }
