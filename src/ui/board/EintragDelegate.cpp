@@ -44,11 +44,18 @@ QRect zeilenFlaeche(const QStyleOptionViewItem& option)
     return option.rect.adjusted(0, 2, 0, -2);
 }
 
-void zeichne(QPainter* painter, QWidget& w, int x, const QRect& flaeche)
+// Capsules are drawn once into a picture and then copied: rendering a
+// widget into the painter of another misplaces it and costs a paint event.
+void zeichne(QPainter* painter, const QPixmap& bild, int x, const QRect& flaeche)
 {
-    const QSize s = w.sizeHint();
-    w.resize(s);
-    w.render(painter, QPoint(x, flaeche.center().y() - s.height() / 2 + 1), QRegion(), QWidget::DrawChildren);
+    const QSizeF s = bild.deviceIndependentSize();
+    painter->drawPixmap(QPointF(x, flaeche.center().y() - s.height() / 2 + 1), bild);
+}
+
+QPixmap bildVon(QWidget& w)
+{
+    w.resize(w.sizeHint());
+    return w.grab();
 }
 
 void symbolMalen(QPainter* painter, const QString& symbol, Kit::Role rolle, int x, const QRect& flaeche,
@@ -76,31 +83,38 @@ EintragDelegate::EintragDelegate(Projekt projekt, QObject* parent)
 
 EintragDelegate::~EintragDelegate() = default;
 
-StatusKapsel& EintragDelegate::kapsel(ProjektAufgabeStatus status) const
+const QPixmap& EintragDelegate::kapsel(ProjektAufgabeStatus status) const
 {
-    auto& k = m_kapseln[std::size_t(status)];
-    if (!k)
-        k = std::make_unique<StatusKapsel>(status, true, [](ProjektAufgabeStatus) {});
-    return *k;
+    QPixmap& bild = m_kapseln[std::size_t(status)];
+    if (bild.isNull()) {
+        StatusKapsel k(status, true, [](ProjektAufgabeStatus) {});
+        bild = bildVon(k);
+    }
+    return bild;
 }
 
-Kapsel& EintragDelegate::personChip(const QString& name, bool extern_) const
+const QPixmap& EintragDelegate::personChip(const QString& name, bool extern_) const
 {
     const QString key = (extern_ ? QStringLiteral("e:") : QStringLiteral("i:")) + name;
-    auto& chip = m_personen[key];
-    if (!chip)
-        chip = std::make_shared<PersonChip>(name, extern_);
-    return *chip;
+    auto it = m_bilder.find(key);
+    if (it == m_bilder.end()) {
+        PersonChip chip(name, extern_);
+        it = m_bilder.insert(key, bildVon(chip));
+    }
+    return *it;
 }
 
-Kapsel& EintragDelegate::fristChip(const QDateTime& datum) const
+const QPixmap& EintragDelegate::fristChip(const QDateTime& datum) const
 {
     // Red or not depends on today, so the key carries it.
-    const QString key = datum.date().toString(Qt::ISODate) + (FristChip::ueberfaellig(datum, Clock::now()) ? u'!' : u' ');
-    auto& chip = m_fristen[key];
-    if (!chip)
-        chip = std::make_shared<FristChip>(datum);
-    return *chip;
+    const QString key = QStringLiteral("f:") + datum.date().toString(Qt::ISODate)
+        + (FristChip::ueberfaellig(datum, Clock::now()) ? u'!' : u' ');
+    auto it = m_bilder.find(key);
+    if (it == m_bilder.end()) {
+        FristChip chip(datum);
+        it = m_bilder.insert(key, bildVon(chip));
+    }
+    return *it;
 }
 
 int EintragDelegate::kennungBreite(const QString& kennung, const QStyleOptionViewItem& option) const
@@ -120,7 +134,7 @@ QRect EintragDelegate::kapselRect(const QStyleOptionViewItem& option, const QMod
     int x = f.left() + eintragRand;
     if (const int b = kennungBreite(p->kennung(*e), option))
         x += b + eintragAbstand;
-    const QSize s = kapsel(e->status).sizeHint();
+    const QSize s = kapsel(e->status).deviceIndependentSize().toSize();
     return {x, f.center().y() - s.height() / 2 + 1, s.width(), s.height()};
 }
 
@@ -190,13 +204,13 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         }
     }
     if (e->faellig) {
-        Kapsel& chip = fristChip(e->faellig->toDateTime());
-        rechts -= eintragAbstand + chip.sizeHint().width();
+        const QPixmap& chip = fristChip(e->faellig->toDateTime());
+        rechts -= eintragAbstand + int(chip.deviceIndependentSize().width());
         zeichne(painter, chip, rechts, f);
     }
     if (const auto person = Board::person(*p, *e)) {
-        Kapsel& chip = personChip(person->name, person->extern_);
-        rechts -= eintragAbstand + chip.sizeHint().width();
+        const QPixmap& chip = personChip(person->name, person->extern_);
+        rechts -= eintragAbstand + int(chip.deviceIndependentSize().width());
         zeichne(painter, chip, rechts, f);
     }
 
@@ -208,9 +222,9 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->drawText(QRect(x, f.top(), b, f.height()), Qt::AlignVCenter, kennung);
         x += b + eintragAbstand;
     }
-    StatusKapsel& k = kapsel(e->status);
+    const QPixmap& k = kapsel(e->status);
     zeichne(painter, k, x, f);
-    x += k.sizeHint().width() + eintragAbstand;
+    x += int(k.deviceIndependentSize().width()) + eintragAbstand;
     if (const auto mark = artMark(e->art)) {
         symbolMalen(painter, mark->symbol, mark->rolle, x, f, pal);
         x += markGroesse + eintragAbstand;

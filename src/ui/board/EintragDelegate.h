@@ -3,6 +3,7 @@
 #include "model/ProjektAufgabeStatus.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 #include <array>
@@ -11,15 +12,11 @@
 
 namespace kx {
 
-class FristChip;
-class Kapsel;
-class PersonChip;
-class StatusKapsel;
 struct Project;
 
 // Paints one Board row (identifier, status capsule, marks, title, person,
 // due date, remaining effort) or the header of a done group. The kit's
-// capsules are drawn from one instance per look, so a row costs no widget.
+// capsules are drawn from one picture per look, so a row costs no widget.
 class EintragDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -41,15 +38,14 @@ public:
 
 private:
     void kopfMalen(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    StatusKapsel& kapsel(ProjektAufgabeStatus status) const;
-    Kapsel& personChip(const QString& name, bool extern_) const;
-    Kapsel& fristChip(const QDateTime& datum) const;
+    const QPixmap& kapsel(ProjektAufgabeStatus status) const;
+    const QPixmap& personChip(const QString& name, bool extern_) const;
+    const QPixmap& fristChip(const QDateTime& datum) const;
     int kennungBreite(const QString& kennung, const QStyleOptionViewItem& option) const;
 
     Projekt m_projekt;
-    mutable std::array<std::unique_ptr<StatusKapsel>, 6> m_kapseln;
-    mutable QHash<QString, std::shared_ptr<PersonChip>> m_personen;
-    mutable QHash<QString, std::shared_ptr<FristChip>> m_fristen;
+    mutable std::array<QPixmap, 6> m_kapseln;
+    mutable QHash<QString, QPixmap> m_bilder; // person and due-date chips by look
 };
 
 } // namespace kx

@@ -106,6 +106,9 @@ void GateKarte::baueKopf(QVBoxLayout* stapel)
     m_name->setObjectName(QStringLiteral("gateName"));
     m_name->setPlaceholderText(tr("Gate-Name"));
     m_name->setFrame(false);
+    QPalette klar = m_name->palette();
+    klar.setColor(QPalette::Base, Qt::transparent);
+    m_name->setPalette(klar);
     m_name->setFont(Kit::font(Kit::Text::headline));
     m_name->setAccessibleName(tr("Gate-Name"));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { setzen([&](ProjektGate& g) { g.name = t; }); });

@@ -52,6 +52,9 @@ RisikoKarte::RisikoKarte(const QUuid& risikoId, Aendern aendern, QWidget* parent
     m_titel = new QLineEdit;
     m_titel->setObjectName(QStringLiteral("risikoTitel"));
     m_titel->setFrame(false);
+    QPalette klar = m_titel->palette();
+    klar.setColor(QPalette::Base, Qt::transparent);
+    m_titel->setPalette(klar);
     m_titel->setPlaceholderText(tr("Risiko"));
     m_titel->setAccessibleName(tr("Risiko"));
     connect(m_titel, &QLineEdit::textEdited, this, [this](const QString& t) { setzen([&](ProjektRisiko& r) { r.titel = t; }); });

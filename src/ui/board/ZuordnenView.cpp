@@ -204,6 +204,7 @@ QWidget* ZuordnenView::baueListe()
     m_liste->setModel(m_modell);
     m_liste->setItemDelegate(new ZuordnenDelegate(m_liste));
     m_liste->setUniformItemSizes(true);
+    m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_liste->setFrameShape(QFrame::NoFrame);
     m_liste->setAccessibleName(tr("Offene Aufgaben ohne Verantwortlichen"));
     connect(m_liste, &QListView::clicked, this, [this](const QModelIndex& index) {
