@@ -3,6 +3,8 @@
 #include "ai/KI.h"
 #include "ai/LLMEinstellungen.h"
 #include "stores/ProjectStore.h"
+#include "ui/board/ProjectRisksView.h"
+#include "ui/board/ProjectTasksView.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/inspector/AufgabenInspektor.h"
@@ -157,6 +159,8 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::team: return new ProjectTeamView({kontext.u.projects, kontext.u.personen, kontext.u.sync, kontext.projectId});
     case Slot::regeln: return prozesse(kontext);
     case Slot::zeitplan: return new TimelineSection({.projectId = kontext.projectId, .sessions = kontext.u.sessions, .projects = kontext.u.projects, .onOpenTask = kontext.aktionen.onOpenTask, .onOpenMeeting = kontext.u.onOpenMeeting, .onErrorText = kontext.aktionen.onErrorText});
+    case Slot::risiken: return new ProjectRisksView(kontext.u.projects, kontext.projectId);
+    case Slot::board: return new ProjectTasksView(kontext.u.projects, kontext.u.personen, kontext.projectId, kontext.aktionen.onOpenTask);
     default: return platzhalter(slot);
     }
 }

@@ -133,6 +133,8 @@ QStringList teile(QWidget* inhalt)
         return {platzhalter->name()};
     // A tab that is one view of its own, by its class.
     if (inhalt->metaObject() != &QWidget::staticMetaObject)
+    // A finished view placed alone stands for itself.
+    if (inhalt->inherits("kx::ProjectTasksView") || inhalt->inherits("kx::ProjectRisksView"))
         return {QString::fromLatin1(inhalt->metaObject()->className()).remove(u"kx::"_s)};
     QStringList out;
     for (int i = 0; inhalt->layout() && i < inhalt->layout()->count(); ++i) {
@@ -159,7 +161,7 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
     const std::pair<ProjectTab, QStringList> tabelle[] = {
         {ProjectTab::uebersicht, {u"Übersicht-Dashboard"_s}},
         {ProjectTab::pool, {u"Arbeitspool"_s}},
-        {ProjectTab::board, {u"Board"_s}},
+        {ProjectTab::board, {u"ProjectTasksView"_s}},
         {ProjectTab::sprints, {u"Sprints"_s}},
         {ProjectTab::fluss, {u"Kanban-Fluss"_s}},
         {ProjectTab::zeitplan,
@@ -172,6 +174,8 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
         {ProjectTab::team,
          {u"Abschnittstitel"_s, u"ProjectTeamView"_s, u"—"_s, u"Governance"_s, u"—"_s, u"RACI-Matrix"_s}},
         {ProjectTab::risiken, {u"Risikoregister"_s}},
+         {u"Abschnittstitel"_s, u"Beteiligten-Liste"_s, u"—"_s, u"Governance"_s, u"—"_s, u"RACI-Matrix"_s}},
+        {ProjectTab::risiken, {u"ProjectRisksView"_s}},
         {ProjectTab::akten, {u"Aktenplan"_s}},
         {ProjectTab::wissen, {u"WissensbasisSection"_s, u"Systemwissen"_s, u"ProjektNotizen"_s}},
     };

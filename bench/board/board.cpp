@@ -1,0 +1,243 @@
+// Benches of the project's planning tabs over one project with 2 000 entries
+// in 12 gates and 200 participants. One program, one mode per tab:
+//
+//   board tab [runs]       the Board tab built and painted; a status change
+//                          through a row's capsule until repainted, beside the
+//                          bare ProjectStore::update of the same change
+//   board zuordnen [runs]  the sheet "Verantwortliche zuweisen" with 2 000
+//                          unassigned tasks, opened and painted
+//   board bilder DIR       shows the three views on the big project and on an
+//                          empty one at 1600x1000 and 1024x700 and saves each
+//                          window as DIR/<view>-<project>-<width>.png
+#include "model/Project.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "support/ProjectGenerator.h"
+#include "support/Zahlen.h"
+#include "support/Zeitmessung.h"
+#include "ui/board/EintragListe.h"
+#include "ui/board/EintragModell.h"
+#include "ui/board/GateKarte.h"
+#include "ui/board/ProjectRisksView.h"
+#include "ui/board/ProjectTasksView.h"
+#include "ui/board/ZuordnenView.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using namespace kx;
+
+// 2 000 entries in 12 gates, 200 participants, everything numbered.
+Project grossesProjekt(const QString& id)
+{
+    bench::ProjectGenerator generator;
+    Project p = generator.project(0);
+    p.id = id;
+    p.name = QStringLiteral("Großprojekt");
+    p.serverRolle.reset();
+    p.methode = Projektmethode::wasserfall;
+    p.gates.clear();
+    for (int i = 0; i < 12; ++i) {
+        ProjektGate g;
+        g.id = QUuid::createUuid();
+        g.name = QStringLiteral("G%1 – Phase %1").arg(i + 1);
+        g.reihenfolge = i;
+        g.budgetPT = 150.0;
+        p.gates.push_back(g);
+    }
+    const auto aufgaben = p.aufgaben;
+    const auto beteiligte = p.beteiligte;
+    p.aufgaben.clear();
+    for (std::size_t i = 0; p.aufgaben.size() < 2000; ++i) {
+        ProjektAufgabe a = aufgaben[i % aufgaben.size()];
+        a.id = QUuid::createUuid();
+        a.nummer = 0;
+        a.gateId = p.gates[i % 12].id;
+        p.aufgaben.push_back(std::move(a));
+    }
+    for (std::size_t i = 0; p.beteiligte.size() < 200; ++i) {
+        Beteiligter b = beteiligte[i % beteiligte.size()];
+        b.id = QUuid::createUuid();
+        b.nummer = 0;
+        p.beteiligte.push_back(std::move(b));
+    }
+    p.nummerierungAbgleichen();
+    return p;
+}
+
+void einsetzen(ProjectStore& store, const Project& p)
+{
+    const QString id = store.create(p.name).id;
+    store.aendern(id, [&](Project& ziel) {
+        ziel = p;
+        ziel.id = id;
+    });
+}
+
+// The first row of the first gate toggles between "zur Abnahme" and "abgenommen".
+ProjektAufgabe::Status naechster(ProjektAufgabe::Status s)
+{
+    return s == ProjektAufgabe::Status::abgenommen ? ProjektAufgabe::Status::zurAbnahme : ProjektAufgabe::Status::abgenommen;
+}
+
+int tab(int runs)
+{
+    ProjectStore store;
+    PersonStore personen;
+    Project p = grossesProjekt(QStringLiteral("gross"));
+    p.aufgaben[0].status = ProjektAufgabe::Status::zurAbnahme;
+    einsetzen(store, p);
+    const QString id = store.projects()[0].id;
+    const QUuid erster = store.projects()[0].aufgaben[0].id;
+
+    const double bare = bench::medianMs(runs, [&] {
+        const ProjektAufgabe::Status s = store.project(id)->aufgabeMitId(erster)->status;
+        store.aendern(id, [&](Project& x) { x.setStatus(erster, naechster(s), QString(), QStringLiteral("manuell")); });
+    });
+
+    std::unique_ptr<QScrollArea> fenster;
+    const double aufbau = bench::medianMs(runs, [&] {
+        fenster = std::make_unique<QScrollArea>();
+        fenster->setWidgetResizable(true);
+        fenster->setWidget(new ProjectTasksView(store, personen, id, [](const QUuid&) {}));
+        fenster->resize(1600, 1000);
+        fenster->show();
+        QApplication::processEvents();
+        fenster->viewport()->repaint();
+    }, [&] { fenster.reset(); });
+
+    fenster = std::make_unique<QScrollArea>();
+    fenster->setWidgetResizable(true);
+    auto* board = new ProjectTasksView(store, personen, id, [](const QUuid&) {});
+    fenster->setWidget(board);
+    fenster->resize(1600, 1000);
+    fenster->show();
+    QApplication::processEvents();
+    const QUuid gate = store.projects()[0].gateFolge()[0].id;
+    const double kapsel = bench::medianMs(runs, [&] {
+        EintragListe* liste = board->gateKarte(gate)->liste();
+        int row = 0;
+        while (liste->modell().eintrag(row) && liste->modell().eintrag(row)->id != erster)
+            ++row;
+        if (!liste->modell().eintrag(row)) {
+            // Accepted: it sits in the folded done group; change it the same way.
+            const ProjektAufgabe::Status s = store.project(id)->aufgabeMitId(erster)->status;
+            store.aendern(id, [&](Project& x) { x.setStatus(erster, naechster(s), QString(), QStringLiteral("manuell")); });
+        } else {
+            std::unique_ptr<QMenu> menu = liste->statusMenu(row);
+            Q_EMIT menu->aboutToShow();
+            menu->actions().at(0)->trigger();
+        }
+        QApplication::processEvents();
+        fenster->viewport()->repaint();
+    });
+    std::printf("Board-Reiter aufgebaut und gezeichnet: %s ms (Grenze 200)\n", bench::zahl(aufbau, 1).constData());
+    std::printf("Statuswechsel über die Kapsel bis gezeichnet: %s ms (Grenze 16)\n", bench::zahl(kapsel, 2).constData());
+    std::printf("ProjectStore::update derselben Änderung: %s ms; Verhältnis %s\n", bench::zahl(bare, 2).constData(),
+                bench::zahl(bare > 0 ? kapsel / bare : 0.0, 2).constData());
+    return aufbau <= 200 && kapsel <= 16 ? 0 : 1;
+}
+
+int zuordnen(int runs)
+{
+    ProjectStore store;
+    Project p = grossesProjekt(QStringLiteral("gross"));
+    for (ProjektAufgabe& a : p.aufgaben) {
+        a.art = ProjektAufgabe::Art::task;
+        a.status = ProjektAufgabe::Status::geplant;
+        a.verantwortlich.clear();
+        a.verantwortlichId.reset();
+        a.zugewiesenId.reset();
+    }
+    einsetzen(store, p);
+    const QString id = store.projects()[0].id;
+    std::unique_ptr<ZuordnenView> blatt;
+    const double oeffnen = bench::medianMs(runs, [&] {
+        blatt = std::make_unique<ZuordnenView>(store, id, [] {});
+        blatt->resize(640, 560);
+        blatt->show();
+        QApplication::processEvents();
+        blatt->repaint();
+    }, [&] { blatt.reset(); });
+    std::printf("Blatt mit %zu Aufgaben geöffnet und gezeichnet: %s ms (Grenze 200)\n", p.aufgaben.size(),
+                bench::zahl(oeffnen, 1).constData());
+    return oeffnen <= 200 ? 0 : 1;
+}
+
+void bild(QWidget& w, const QSize& groesse, const QString& datei)
+{
+    w.resize(groesse);
+    w.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    w.grab().save(datei);
+}
+
+int bilder(const QString& ordner)
+{
+    ProjectStore store;
+    PersonStore personen;
+    Project gross = grossesProjekt(QStringLiteral("gross"));
+    // Some entries in every state, a done group open on the first gate.
+    for (std::size_t i = 0; i < gross.aufgaben.size(); i += 3)
+        gross.aufgaben[i].status = ProjektAufgabe::Status::abgenommen;
+    for (std::size_t i = 1; i < gross.aufgaben.size(); i += 2) {
+        gross.aufgaben[i].verantwortlich.clear();
+        gross.aufgaben[i].verantwortlichId.reset();
+        gross.aufgaben[i].zugewiesenId.reset();
+    }
+    gross.gates[0].zweck = QStringLiteral("Anforderungen klären und Konzept freigeben");
+    gross.gates[0].kriterien = {QStringLiteral("Lastenheft abgenommen"), QStringLiteral("Budget bestätigt")};
+    gross.gates[1].freigegeben = true;
+    einsetzen(store, gross);
+    store.create(QStringLiteral("Leeres Projekt"));
+    const std::vector<std::pair<QString, QString>> projekte{{store.projects()[1].id, QStringLiteral("gross")},
+                                                            {store.projects()[0].id, QStringLiteral("leer")}};
+    for (const auto& [id, name] : projekte) {
+        for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
+            const QString ende = QStringLiteral("-%1-%2.png").arg(name).arg(groesse.width());
+            QScrollArea board;
+            board.setWidgetResizable(true);
+            board.setWidget(new ProjectTasksView(store, personen, id, [](const QUuid&) {}));
+            bild(board, groesse, ordner + QStringLiteral("/board") + ende);
+            QScrollArea risiken;
+            risiken.setWidgetResizable(true);
+            risiken.setWidget(new ProjectRisksView(store, id));
+            bild(risiken, groesse, ordner + QStringLiteral("/risiken") + ende);
+            ZuordnenView blatt(store, id, [] {});
+            bild(blatt, QSize(640, 560), ordner + QStringLiteral("/zuordnen") + ende);
+        }
+    }
+    std::printf("Bilder in %s\n", qPrintable(ordner));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray modus = argc > 1 ? QByteArray(argv[1]) : QByteArray("tab");
+    QTemporaryDir temp;
+    qputenv("XDG_DATA_HOME", temp.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", temp.path().toUtf8());
+    QApplication app(argc, argv);
+    const int runs = argc > 2 && modus != "bilder" ? bench::anzahlLesen(argv[2], "runs") : 7;
+    if (modus == "tab")
+        return tab(runs);
+    if (modus == "zuordnen")
+        return zuordnen(runs);
+    if (modus == "bilder" && argc > 2)
+        return bilder(QString::fromLocal8Bit(argv[2]));
+    std::fprintf(stderr, "board: unbekannter Modus %s (tab, zuordnen, bilder DIR)\n", argv[1]);
+    return 2;
+}

@@ -1,0 +1,261 @@
+#include "ui/board/EintragDelegate.h"
+
+#include "base/Clock.h"
+#include "planning/Board.h"
+#include "ui/board/EintragModell.h"
+#include "ui/kit/FristChip.h"
+#include "ui/kit/PersonChip.h"
+#include "ui/kit/StatusKapsel.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace kx {
+
+namespace {
+
+constexpr int eintragRand = 8;
+constexpr int eintragAbstand = 8;
+constexpr int markGroesse = 13;
+
+struct Mark {
+    QString symbol;
+    Kit::Role rolle;
+};
+
+std::optional<Mark> artMark(ProjektAufgabe::Art art)
+{
+    switch (art) {
+    case ProjektAufgabe::Art::task: return std::nullopt;
+    case ProjektAufgabe::Art::milestone: return Mark{QStringLiteral("flag.checkered"), Kit::Role::orange};
+    case ProjektAufgabe::Art::topic: return Mark{QStringLiteral("circle.dashed"), Kit::Role::secondary};
+    case ProjektAufgabe::Art::termin: return Mark{QStringLiteral("calendar"), Kit::Role::blue};
+    }
+    return std::nullopt;
+}
+
+QRect zeilenFlaeche(const QStyleOptionViewItem& option)
+{
+    return option.rect.adjusted(0, 2, 0, -2);
+}
+
+// Capsules are drawn once into a picture and then copied: rendering a
+// widget into the painter of another misplaces it and costs a paint event.
+void zeichne(QPainter* painter, const QPixmap& bild, int x, const QRect& flaeche)
+{
+    const QSizeF s = bild.deviceIndependentSize();
+    painter->drawPixmap(QPointF(x, flaeche.center().y() - s.height() / 2 + 1), bild);
+}
+
+QPixmap bildVon(QWidget& w)
+{
+    w.resize(w.sizeHint());
+    return w.grab();
+}
+
+void symbolMalen(QPainter* painter, const QString& symbol, Kit::Role rolle, int x, const QRect& flaeche,
+                 const QPalette& palette)
+{
+    const QPixmap pm = symbolPixmap(symbol, markGroesse, Kit::colour(rolle, palette), painter->device()->devicePixelRatioF());
+    painter->drawPixmap(QPoint(x, flaeche.center().y() - markGroesse / 2), pm);
+}
+
+const ProjektAufgabe* eintragVon(const QModelIndex& index, const Project* p)
+{
+    if (!p)
+        return nullptr;
+    const QUuid id = index.data(EintragModell::EintragRolle).value<QUuid>();
+    return id.isNull() ? nullptr : p->aufgabeMitId(id);
+}
+
+} // namespace
+
+EintragDelegate::EintragDelegate(Projekt projekt, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_projekt(std::move(projekt))
+{
+}
+
+EintragDelegate::~EintragDelegate() = default;
+
+const QPixmap& EintragDelegate::kapsel(ProjektAufgabeStatus status) const
+{
+    QPixmap& bild = m_kapseln[std::size_t(status)];
+    if (bild.isNull()) {
+        StatusKapsel k(status, true, [](ProjektAufgabeStatus) {});
+        bild = bildVon(k);
+    }
+    return bild;
+}
+
+const QPixmap& EintragDelegate::personChip(const QString& name, bool extern_) const
+{
+    const QString key = (extern_ ? QStringLiteral("e:") : QStringLiteral("i:")) + name;
+    auto it = m_bilder.find(key);
+    if (it == m_bilder.end()) {
+        PersonChip chip(name, extern_);
+        it = m_bilder.insert(key, bildVon(chip));
+    }
+    return *it;
+}
+
+const QPixmap& EintragDelegate::fristChip(const QDateTime& datum) const
+{
+    // Red or not depends on today, so the key carries it.
+    const QString key = QStringLiteral("f:") + datum.date().toString(Qt::ISODate)
+        + (FristChip::ueberfaellig(datum, Clock::now()) ? u'!' : u' ');
+    auto it = m_bilder.find(key);
+    if (it == m_bilder.end()) {
+        FristChip chip(datum);
+        it = m_bilder.insert(key, bildVon(chip));
+    }
+    return *it;
+}
+
+int EintragDelegate::kennungBreite(const QString& kennung, const QStyleOptionViewItem& option) const
+{
+    if (kennung.isEmpty())
+        return 0;
+    return QFontMetrics(Kit::monospaced(Kit::font(Kit::Text::caption, option.font))).horizontalAdvance(kennung);
+}
+
+QRect EintragDelegate::kapselRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const Project* p = m_projekt();
+    const ProjektAufgabe* e = eintragVon(index, p);
+    if (!e)
+        return {};
+    const QRect f = zeilenFlaeche(option);
+    int x = f.left() + eintragRand;
+    if (const int b = kennungBreite(p->kennung(*e), option))
+        x += b + eintragAbstand;
+    const QSize s = kapsel(e->status).deviceIndependentSize().toSize();
+    return {x, f.center().y() - s.height() / 2 + 1, s.width(), s.height()};
+}
+
+QSize EintragDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), zeilenHoehe};
+}
+
+void EintragDelegate::kopfMalen(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QRect f = zeilenFlaeche(option);
+    const QColor farbe = Kit::colour(Kit::Role::secondary, option.palette);
+    const bool offen = index.data(EintragModell::ErledigtRolle).toBool();
+    int x = f.left() + 2;
+    painter->drawPixmap(QPoint(x, f.center().y() - 5), symbolPixmap(offen ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), 10, farbe,
+                                                                  painter->device()->devicePixelRatioF()));
+    x += 16;
+    const QFont font = Kit::font(Kit::Text::caption, option.font);
+    painter->setFont(font);
+    painter->setPen(farbe);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const int w = QFontMetrics(font).horizontalAdvance(text);
+    painter->drawText(QRect(x, f.top(), w, f.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+    x += w + eintragAbstand;
+    painter->fillRect(QRect(x, f.center().y(), std::max(f.right() - x, 0), 1), Kit::colour(Kit::Role::quaternary, option.palette));
+}
+
+void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (index.data(EintragModell::KopfRolle).toBool()) {
+        kopfMalen(painter, option, index);
+        painter->restore();
+        return;
+    }
+    const Project* p = m_projekt();
+    const ProjektAufgabe* e = eintragVon(index, p);
+    if (!e) {
+        painter->restore();
+        return;
+    }
+    const bool erledigt = Board::erledigt(*e);
+    if (erledigt)
+        painter->setOpacity(0.6);
+    const QPalette& pal = option.palette;
+    const QRect f = zeilenFlaeche(option);
+    QPainterPath grund;
+    grund.addRoundedRect(QRectF(f), Kit::radius::row, Kit::radius::row);
+    painter->fillPath(grund, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, pal), Kit::alpha::cardFill));
+    if (option.state & QStyle::State_HasFocus && option.state & QStyle::State_Selected)
+        painter->strokePath(grund, QPen(Kit::colour(Kit::Role::accent, pal), 1));
+
+    // Right side first: the title takes what is left.
+    int rechts = f.right() - eintragRand;
+    rechts -= markGroesse;
+    symbolMalen(painter, QStringLiteral("chevron.right"), Kit::Role::tertiary, rechts, f, pal);
+    const QFont klein = Kit::font(Kit::Text::caption, option.font);
+    if (e->art == ProjektAufgabe::Art::task) {
+        if (const auto rest = e->effektiverRestaufwandPT(); rest && *rest > 0) {
+            const QString t = tr("%1 PT").arg(QLocale().toString(*rest));
+            const int w = QFontMetrics(klein).horizontalAdvance(t);
+            rechts -= eintragAbstand + w;
+            painter->setFont(klein);
+            painter->setPen(Kit::colour(Kit::Role::secondary, pal));
+            painter->drawText(QRect(rechts, f.top(), w, f.height()), Qt::AlignVCenter, t);
+        }
+    }
+    if (e->faellig) {
+        const QPixmap& chip = fristChip(e->faellig->toDateTime());
+        rechts -= eintragAbstand + int(chip.deviceIndependentSize().width());
+        zeichne(painter, chip, rechts, f);
+    }
+    if (const auto person = Board::person(*p, *e)) {
+        const QPixmap& chip = personChip(person->name, person->extern_);
+        rechts -= eintragAbstand + int(chip.deviceIndependentSize().width());
+        zeichne(painter, chip, rechts, f);
+    }
+
+    int x = f.left() + eintragRand;
+    const QString kennung = p->kennung(*e);
+    if (const int b = kennungBreite(kennung, option)) {
+        painter->setFont(Kit::monospaced(klein));
+        painter->setPen(Kit::colour(Kit::Role::tertiary, pal));
+        painter->drawText(QRect(x, f.top(), b, f.height()), Qt::AlignVCenter, kennung);
+        x += b + eintragAbstand;
+    }
+    const QPixmap& k = kapsel(e->status);
+    zeichne(painter, k, x, f);
+    x += int(k.deviceIndependentSize().width()) + eintragAbstand;
+    if (const auto mark = artMark(e->art)) {
+        symbolMalen(painter, mark->symbol, mark->rolle, x, f, pal);
+        x += markGroesse + eintragAbstand;
+    }
+    if (e->prueftFuerId) {
+        symbolMalen(painter, QStringLiteral("eye"), Kit::Role::teal, x, f, pal);
+        x += markGroesse + eintragAbstand;
+    }
+    const bool notiz = !e->notizen.isEmpty();
+    QFont titelFont = Kit::font(Kit::Text::callout, option.font);
+    titelFont.setStrikeOut(erledigt);
+    const QFontMetrics fm(titelFont);
+    const int platz = rechts - 6 - x - (notiz ? markGroesse + eintragAbstand : 0);
+    const QString titel = fm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, std::max(platz, 0));
+    painter->setFont(titelFont);
+    painter->setPen(Kit::colour(erledigt || e->titel.isEmpty() ? Kit::Role::secondary : Kit::Role::primary, pal));
+    const int tw = fm.horizontalAdvance(titel);
+    painter->drawText(QRect(x, f.top(), tw, f.height()), Qt::AlignVCenter, titel);
+    if (notiz)
+        symbolMalen(painter, QStringLiteral("note.text"), Kit::Role::tertiary, x + tw + eintragAbstand, f, pal);
+    painter->restore();
+}
+
+bool EintragDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                const QModelIndex& index)
+{
+    if (kapselRect(option, index).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), tr("Status wechseln (nur erlaubte Übergänge)"), view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace kx

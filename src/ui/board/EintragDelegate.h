@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/ProjektAufgabeStatus.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace kx {
+
+struct Project;
+
+// Paints one Board row (identifier, status capsule, marks, title, person,
+// due date, remaining effort) or the header of a done group. The kit's
+// capsules are drawn from one picture per look, so a row costs no widget.
+class EintragDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // The project the rows belong to; read at every drawing.
+    using Projekt = std::function<const Project*()>;
+
+    explicit EintragDelegate(Projekt projekt, QObject* parent = nullptr);
+    ~EintragDelegate() override;
+
+    static constexpr int zeilenHoehe = 34;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    // Where the status capsule of a row lies.
+    QRect kapselRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+private:
+    void kopfMalen(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    const QPixmap& kapsel(ProjektAufgabeStatus status) const;
+    const QPixmap& personChip(const QString& name, bool extern_) const;
+    const QPixmap& fristChip(const QDateTime& datum) const;
+    int kennungBreite(const QString& kennung, const QStyleOptionViewItem& option) const;
+
+    Projekt m_projekt;
+    mutable std::array<QPixmap, 6> m_kapseln;
+    mutable QHash<QString, QPixmap> m_bilder; // person and due-date chips by look
+};
+
+} // namespace kx

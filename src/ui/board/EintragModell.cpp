@@ -1,0 +1,79 @@
+#include "ui/board/EintragModell.h"
+
+namespace kx {
+
+EintragModell::EintragModell(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+std::vector<const ProjektAufgabe*> EintragModell::zeilen() const
+{
+    std::vector<const ProjektAufgabe*> r = m_teilung.offen;
+    if (!m_teilung.erledigt.empty()) {
+        r.push_back(nullptr);
+        if (m_erledigteOffen)
+            r.insert(r.end(), m_teilung.erledigt.begin(), m_teilung.erledigt.end());
+    }
+    return r;
+}
+
+void EintragModell::setzen(const Board::Eintraege& eintraege, bool erledigteOffen)
+{
+    const std::vector<const ProjektAufgabe*> alt = m_zeilen;
+    const qint64 alteErledigte = erledigte();
+    m_teilung = Board::teilen(eintraege);
+    m_erledigteOffen = erledigteOffen;
+    std::vector<const ProjektAufgabe*> neu = zeilen();
+    const bool gleicheZeilen = alt.size() == neu.size() && std::equal(alt.begin(), alt.end(), neu.begin(), [](auto* a, auto* b) {
+        return (a == nullptr) == (b == nullptr) && (!a || a->id == b->id);
+    });
+    if (!gleicheZeilen) {
+        beginResetModel();
+        m_zeilen = std::move(neu);
+        endResetModel();
+        return;
+    }
+    // The old pointers still live: the Board drops the old record only after this.
+    for (std::size_t i = 0; i < neu.size(); ++i) {
+        const bool anders = neu[i] ? !(*neu[i] == *alt[i]) : alteErledigte != erledigte();
+        m_zeilen[i] = neu[i];
+        if (anders)
+            Q_EMIT dataChanged(index(int(i)), index(int(i)));
+    }
+}
+
+int EintragModell::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_zeilen.size());
+}
+
+const ProjektAufgabe* EintragModell::eintrag(int row) const
+{
+    return row >= 0 && row < int(m_zeilen.size()) ? m_zeilen[std::size_t(row)] : nullptr;
+}
+
+bool EintragModell::istKopf(int row) const
+{
+    return row >= 0 && row < int(m_zeilen.size()) && !m_zeilen[std::size_t(row)];
+}
+
+QVariant EintragModell::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const ProjektAufgabe* e = eintrag(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (!e)
+            return tr("Abgeschlossen (%1)").arg(erledigte());
+        return e->titel.isEmpty() ? tr("Ohne Titel") : e->titel;
+    case Qt::ToolTipRole: return e ? tr("Klick öffnet den Aufgaben-Inspektor") : QVariant();
+    case EintragRolle: return e ? QVariant::fromValue(e->id) : QVariant();
+    case KopfRolle: return !e;
+    case ErledigtRolle: return m_erledigteOffen;
+    default: return {};
+    }
+}
+
+} // namespace kx

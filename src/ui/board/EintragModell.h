@@ -1,0 +1,38 @@
+#pragma once
+
+#include "planning/Board.h"
+
+#include <QAbstractListModel>
+
+namespace kx {
+
+// One group of the Board as rows: its open entries, then, when it has done
+// ones, the header "Abgeschlossen (n)" and, while that is expanded, the done
+// entries. The entries are pointers into the project record the Board holds.
+// A new state with the same rows changes only the rows whose entry changed.
+class EintragModell : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Rolle { EintragRolle = Qt::UserRole + 1, KopfRolle, ErledigtRolle };
+
+    explicit EintragModell(QObject* parent = nullptr);
+
+    void setzen(const Board::Eintraege& eintraege, bool erledigteOffen);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // The entry of a row; none on the header.
+    const ProjektAufgabe* eintrag(int row) const;
+    bool istKopf(int row) const;
+    qint64 erledigte() const { return qint64(m_teilung.erledigt.size()); }
+
+private:
+    std::vector<const ProjektAufgabe*> zeilen() const;
+
+    Board::Teilung m_teilung;
+    bool m_erledigteOffen = false;
+    std::vector<const ProjektAufgabe*> m_zeilen; // nullptr: the header
+};
+
+} // namespace kx

@@ -1,0 +1,301 @@
+#include "ui/board/GateKarte.h"
+
+#include "base/Clock.h"
+#include "planning/Board.h"
+#include "ui/board/EintragListe.h"
+#include "ui/kit/AktionsChip.h"
+#include "ui/kit/LoeschKnopf.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/people/ZahlFeld.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace kx {
+
+namespace {
+
+QLabel* gateText(Kit::Text stil, Kit::Role rolle)
+{
+    auto* l = Kit::textLabel(QString(), stil, nullptr);
+    l->setWordWrap(false);
+    Kit::setTextRole(l, rolle);
+    return l;
+}
+
+QIcon getoentesIcon(const QString& symbol, Kit::Role rolle, const QWidget* w, int groesse = 16)
+{
+    return QIcon(symbolPixmap(symbol, groesse, Kit::colour(rolle, w->palette()), w->devicePixelRatioF()));
+}
+
+Kit::Role ampelRolle(const std::optional<Budget::Ampel>& ampel)
+{
+    if (!ampel)
+        return Kit::Role::secondary;
+    switch (*ampel) {
+    case Budget::Ampel::keinBudget: return Kit::Role::secondary;
+    case Budget::Ampel::imRahmen: return Kit::Role::green;
+    case Budget::Ampel::eng: return Kit::Role::orange;
+    case Budget::Ampel::ueberzogen: return Kit::Role::red;
+    }
+    return Kit::Role::secondary;
+}
+
+} // namespace
+
+GateKarte::GateKarte(const QUuid& gateId, const BoardAktionen& aktionen, QWidget* parent)
+    : QFrame(parent)
+    , m_gateId(gateId)
+    , m_aktionen(aktionen)
+{
+    setObjectName(QStringLiteral("gateKarte"));
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins(Kit::margins(Kit::space::large));
+    stapel->setSpacing(Kit::space::medium);
+    baueKopf(stapel);
+
+    m_aufgeklappt = new QWidget;
+    auto* inhalt = new QVBoxLayout(m_aufgeklappt);
+    inhalt->setContentsMargins({});
+    inhalt->setSpacing(Kit::space::medium);
+    m_zweck = Kit::textLabel(QString(), Kit::Text::caption, nullptr);
+    Kit::setTextRole(m_zweck, Kit::Role::secondary);
+    inhalt->addWidget(m_zweck);
+    m_kriterien = new QWidget;
+    m_kriterienStapel = new QVBoxLayout(m_kriterien);
+    m_kriterienStapel->setContentsMargins({});
+    m_kriterienStapel->setSpacing(Kit::space::tiny);
+    inhalt->addWidget(m_kriterien);
+    inhalt->addWidget(baueBudget());
+    m_liste = m_aktionen.liste(key());
+    inhalt->addWidget(m_liste);
+    inhalt->addWidget(baueHinzufuegen());
+    stapel->addWidget(m_aufgeklappt);
+}
+
+QString GateKarte::key() const
+{
+    return QStringLiteral("gate-") + m_gateId.toString(QUuid::WithoutBraces).toUpper();
+}
+
+void GateKarte::baueKopf(QVBoxLayout* stapel)
+{
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(Kit::space::medium);
+    m_chevron = new QToolButton;
+    m_chevron->setAutoRaise(true);
+    m_chevron->setFixedWidth(Kit::space::section + 4);
+    m_chevron->setAccessibleName(tr("Auf- oder zuklappen"));
+    connect(m_chevron, &QToolButton::clicked, this, [this] { m_aktionen.umschalten(key(), !m_freigegeben); });
+    m_freigabe = new QToolButton;
+    m_freigabe->setObjectName(QStringLiteral("gateFreigabe"));
+    m_freigabe->setAutoRaise(true);
+    m_freigabe->setIconSize(QSize(18, 18));
+    m_freigabe->setAccessibleName(tr("Gate-Freigabe"));
+    connect(m_freigabe, &QToolButton::clicked, this,
+            [this, id = m_gateId] { m_aktionen.aendern([&](Project& p) { Board::gateUmschalten(p, id); }); });
+    m_code = gateText(Kit::Text::caption2, Kit::Role::purple);
+    m_code->setFont(Kit::monospaced(Kit::font(Kit::Text::caption2)));
+    m_name = new QLineEdit;
+    m_name->setObjectName(QStringLiteral("gateName"));
+    m_name->setPlaceholderText(tr("Gate-Name"));
+    m_name->setFrame(false);
+    QPalette klar = m_name->palette();
+    klar.setColor(QPalette::Base, Qt::transparent);
+    m_name->setPalette(klar);
+    m_name->setFont(Kit::font(Kit::Text::headline));
+    m_name->setAccessibleName(tr("Gate-Name"));
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { setzen([&](ProjektGate& g) { g.name = t; }); });
+    m_zaehler = gateText(Kit::Text::caption, Kit::Role::secondary);
+    m_datumSetzen = new QToolButton;
+    m_datumSetzen->setObjectName(QStringLiteral("zieldatumSetzen"));
+    m_datumSetzen->setAutoRaise(true);
+    m_datumSetzen->setAccessibleName(tr("Zieldatum setzen"));
+    m_datumSetzen->setToolTip(tr("Zieldatum setzen"));
+    connect(m_datumSetzen, &QToolButton::clicked, this,
+            [this] { setzen([](ProjektGate& g) { g.zieldatum = Date::now(); }); });
+    m_datum = new QDateEdit;
+    m_datum->setObjectName(QStringLiteral("zieldatum"));
+    m_datum->setCalendarPopup(true);
+    m_datum->setAccessibleName(tr("Zieldatum"));
+    connect(m_datum, &QDateEdit::dateChanged, this, [this](const QDate& tag) {
+        setzen([&](ProjektGate& g) {
+            const QTime zeit = g.zieldatum ? g.zieldatum->toDateTime().time() : Clock::now().time();
+            g.zieldatum = Date::fromDateTime(QDateTime(tag, zeit));
+        });
+    });
+    kopf->addWidget(m_chevron);
+    kopf->addWidget(m_freigabe);
+    kopf->addWidget(m_code);
+    kopf->addWidget(m_name, 1);
+    kopf->addSpacing(Kit::space::small);
+    kopf->addWidget(m_zaehler);
+    kopf->addWidget(m_datumSetzen);
+    kopf->addWidget(m_datum);
+    stapel->addLayout(kopf);
+}
+
+QWidget* GateKarte::baueBudget()
+{
+    auto* zeile = new QWidget;
+    auto* reihe = new QHBoxLayout(zeile);
+    reihe->setContentsMargins({});
+    reihe->setSpacing(Kit::space::row);
+    m_budgetIcon = new QLabel;
+    auto* titel = gateText(Kit::Text::caption, Kit::Role::secondary);
+    titel->setText(tr("Budget"));
+    m_budget = new ZahlFeld(1, tr("PT"));
+    m_budget->setObjectName(QStringLiteral("gateBudget"));
+    m_budget->setFixedWidth(56);
+    m_budget->setAccessibleName(tr("Budget"));
+    connect(m_budget, &ZahlFeld::festgelegt, this,
+            [this](const std::optional<double>& wert) { setzen([&](ProjektGate& g) { g.budgetPT = wert; }); });
+    auto* pt = gateText(Kit::Text::caption2, Kit::Role::secondary);
+    pt->setText(tr("PT"));
+    m_plan = gateText(Kit::Text::caption, Kit::Role::secondary);
+    m_plan->setObjectName(QStringLiteral("budgetPlan"));
+    m_euro = gateText(Kit::Text::caption, Kit::Role::secondary);
+    m_euro->setObjectName(QStringLiteral("budgetEuro"));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_budgetIcon, titel, m_budget, pt, m_plan, m_euro})
+        reihe->addWidget(w);
+    reihe->addStretch(1);
+    return zeile;
+}
+
+QWidget* GateKarte::baueHinzufuegen()
+{
+    auto* chip = new AktionsChip(tr("Hinzufügen"), QStringLiteral("plus.circle"), Kit::Role::accent, true);
+    chip->setObjectName(QStringLiteral("gateHinzufuegen"));
+    auto* menu = new QMenu(chip);
+    connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
+        menu->clear();
+        using Art = ProjektAufgabe::Art;
+        const std::array eintraege{std::tuple{tr("Aufgabe"), QStringLiteral("checklist"), Art::task},
+                                   std::tuple{tr("Termin"), QStringLiteral("calendar"), Art::termin},
+                                   std::tuple{tr("Milestone"), QStringLiteral("flag.checkered"), Art::milestone},
+                                   std::tuple{tr("Topic"), QStringLiteral("circle.dashed"), Art::topic}};
+        for (const auto& [text, symbol, art] : eintraege)
+            connect(menu->addAction(symbolIcon(symbol), text), &QAction::triggered, this,
+                    [this, art] { m_aktionen.hinzufuegen(art, m_gateId); });
+    });
+    chip->setMenu(menu);
+    auto* zeile = new QWidget;
+    auto* reihe = new QHBoxLayout(zeile);
+    reihe->setContentsMargins({});
+    reihe->addWidget(chip);
+    reihe->addStretch(1);
+    return zeile;
+}
+
+void GateKarte::setzen(const std::function<void(ProjektGate&)>& aenderung)
+{
+    const QUuid id = m_gateId;
+    m_aktionen.aendern([&](Project& p) {
+        const auto g = std::ranges::find(p.gates, id, &ProjektGate::id);
+        if (g != p.gates.end())
+            aenderung(*g);
+    });
+}
+
+void GateKarte::folgen(const Project& projekt, const std::vector<Person>& personen)
+{
+    const auto g = std::ranges::find(projekt.gates, m_gateId, &ProjektGate::id);
+    if (g == projekt.gates.end())
+        return;
+    kopfFolgen(projekt, *g);
+    const bool offen = m_aktionen.offen(key(), !g->freigegeben);
+    m_chevron->setIcon(getoentesIcon(offen ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
+                                     Kit::Role::secondary, this, 10));
+    m_aufgeklappt->setVisible(offen);
+    if (!offen) {
+        // A folded list holds no rows, so it keeps no pointer into an old record.
+        m_liste->setzen({}, false);
+        return;
+    }
+    m_zweck->setText(g->zweck);
+    m_zweck->setVisible(!g->zweck.isEmpty());
+    if (m_kriterienText != g->kriterien) {
+        m_kriterienText = g->kriterien;
+        while (QLayoutItem* item = m_kriterienStapel->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        auto* titel = Kit::textLabel(tr("Freigabe-Kriterien"), Kit::Text::caption2, nullptr);
+        titel->setFont(Kit::bold(titel->font()));
+        Kit::setTextRole(titel, Kit::Role::secondary);
+        m_kriterienStapel->addWidget(titel);
+        for (const QString& k : g->kriterien) {
+            auto* l = Kit::textLabel(QStringLiteral("✓ ") + k, Kit::Text::caption, nullptr);
+            Kit::setTextRole(l, Kit::Role::secondary);
+            m_kriterienStapel->addWidget(l);
+        }
+    }
+    m_kriterien->setVisible(!g->kriterien.empty());
+    budgetFolgen(projekt, *g, personen);
+    m_liste->setzen(Board::imGate(projekt, m_gateId), m_aktionen.offen(QStringLiteral("done-") + key(), false));
+}
+
+void GateKarte::kopfFolgen(const Project& projekt, const ProjektGate& gate)
+{
+    m_freigegeben = gate.freigegeben;
+    m_freigabe->setIcon(gate.freigegeben ? getoentesIcon(QStringLiteral("checkmark.seal.fill"), Kit::Role::green, this, 18)
+                                         : getoentesIcon(QStringLiteral("seal"), Kit::Role::purple, this, 18));
+    const bool darf = projekt.darfStrukturAendern();
+    m_freigabe->setEnabled(darf);
+    m_freigabe->setToolTip(!darf ? tr("Gate-Freigabe nur für Projekt-Admins")
+                                 : gate.freigegeben ? tr("Gate freigegeben") : tr("Gate offen"));
+    m_code->setText(gate.nummer >= 1 ? QStringLiteral("%1-G%2").arg(projekt.kuerzel).arg(gate.nummer) : QString());
+    m_code->setVisible(gate.nummer >= 1);
+    if (m_name->text() != gate.name)
+        m_name->setText(gate.name);
+    m_zaehler->setText(Board::zaehler(Board::imGate(projekt, m_gateId)));
+    m_datumSetzen->setIcon(getoentesIcon(QStringLiteral("calendar.badge.plus"), Kit::Role::accent, this));
+    m_datumSetzen->setVisible(!gate.zieldatum);
+    m_datum->setVisible(bool(gate.zieldatum));
+    if (gate.zieldatum) {
+        const QSignalBlocker still(m_datum);
+        m_datum->setDate(gate.zieldatum->toDateTime().date());
+    }
+    if (!m_loeschen || m_loeschen->property("was").toString() != gate.name) {
+        if (m_loeschen)
+            m_loeschen->deleteLater();
+        const QUuid id = m_gateId;
+        m_loeschen = new LoeschKnopf(gate.name, tr("Zugeordnete Aufgaben bleiben, verlieren aber ihr Gate."),
+                                     [a = m_aktionen.aendern, id] { a([&](Project& p) { Board::gateEntfernen(p, id); }); });
+        m_loeschen->setObjectName(QStringLiteral("gateLoeschen"));
+        m_loeschen->setProperty("was", gate.name);
+        m_loeschen->setToolTip(tr("Gate löschen — zugeordnete Aufgaben bleiben, verlieren aber ihr Gate"));
+        static_cast<QHBoxLayout*>(layout()->itemAt(0)->layout())->addWidget(m_loeschen);
+    }
+}
+
+void GateKarte::budgetFolgen(const Project& projekt, const ProjektGate& gate, const std::vector<Person>& personen)
+{
+    const Board::BudgetZeile z = Board::budgetZeile(Budget::gate(gate, projekt, personen));
+    const Kit::Role rolle = ampelRolle(z.ampel);
+    m_budgetIcon->setPixmap(symbolPixmap(z.icon, 12, Kit::colour(rolle, palette()), devicePixelRatioF()));
+    m_budget->setWert(gate.budgetPT);
+    m_plan->setText(z.planText);
+    Kit::setTextRole(m_plan, rolle);
+    m_euro->setText(z.euro.value_or(QString()));
+    m_euro->setVisible(bool(z.euro));
+}
+
+void GateKarte::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath form;
+    form.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Kit::radius::card, Kit::radius::card);
+    const QColor lila = Kit::colour(Kit::Role::purple, palette());
+    painter.fillPath(form, Kit::withAlpha(lila, m_freigegeben ? 0.04 : 0.07));
+    painter.strokePath(form, QPen(Kit::withAlpha(lila, 0.25), 1));
+}
+
+} // namespace kx

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/board/BoardAktionen.h"
+
+#include <QFrame>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kx {
+
+class EintragListe;
+class LoeschKnopf;
+class ZahlFeld;
+
+// The card of one stage gate on the Board: header (fold, release, code,
+// name, count, target date, delete), then, while unfolded, purpose,
+// criteria, budget line, the gate's entries and the add menu. It keeps its
+// widgets for the gate's life and only refreshes them.
+class GateKarte : public QFrame {
+    Q_OBJECT
+public:
+    GateKarte(const QUuid& gateId, const BoardAktionen& aktionen, QWidget* parent = nullptr);
+
+    const QUuid& gateId() const { return m_gateId; }
+    void folgen(const Project& projekt, const std::vector<Person>& personen);
+
+    QString key() const;
+    EintragListe* liste() const { return m_liste; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void baueKopf(QVBoxLayout* stapel);
+    QWidget* baueBudget();
+    QWidget* baueHinzufuegen();
+    void setzen(const std::function<void(ProjektGate&)>& aenderung);
+    void kopfFolgen(const Project& projekt, const ProjektGate& gate);
+    void budgetFolgen(const Project& projekt, const ProjektGate& gate, const std::vector<Person>& personen);
+
+    QUuid m_gateId;
+    BoardAktionen m_aktionen;
+    bool m_freigegeben = false;
+    QToolButton* m_chevron;
+    QToolButton* m_freigabe;
+    QLabel* m_code;
+    QLineEdit* m_name;
+    QLabel* m_zaehler;
+    QToolButton* m_datumSetzen;
+    QDateEdit* m_datum;
+    LoeschKnopf* m_loeschen = nullptr;
+    QWidget* m_aufgeklappt;
+    QLabel* m_zweck;
+    QWidget* m_kriterien;
+    QVBoxLayout* m_kriterienStapel;
+    std::vector<QString> m_kriterienText;
+    QLabel* m_budgetIcon;
+    ZahlFeld* m_budget;
+    QLabel* m_plan;
+    QLabel* m_euro;
+    EintragListe* m_liste;
+};
+
+} // namespace kx

@@ -1,0 +1,189 @@
+#include "ui/board/ProjectTasksView.h"
+
+#include "planning/Board.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "ui/board/GateKarte.h"
+#include "ui/board/GruppenAbschnitt.h"
+#include "ui/board/ProjektFolge.h"
+#include "ui/kit/AktionsChip.h"
+#include "ui/kit/RundeFlaeche.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace kx {
+
+ProjectTasksView::ProjectTasksView(ProjectStore& projects, PersonStore& personen, QString projectId,
+                                   std::function<void(const QUuid&)> onOpenTask, QWidget* parent)
+    : QWidget(parent)
+    , m_projects(projects)
+    , m_personen(personen)
+    , m_projectId(std::move(projectId))
+    , m_onOpenTask(std::move(onOpenTask))
+{
+    setObjectName(QStringLiteral("board"));
+    m_aktionen = {.projekt = [this] { return m_projekt.get(); },
+                  .aendern = [this](const std::function<void(Project&)>& f) { aendern(f); },
+                  .offen = [this](const QString& key, bool standard) { return m_offen.value(key, standard); },
+                  .umschalten =
+                      [this](const QString& key, bool standard) {
+                          m_offen[key] = !m_offen.value(key, standard);
+                          folgen();
+                      },
+                  .oeffnen = [this](const QUuid& id) { m_onOpenTask(id); },
+                  .hinzufuegen = [this](ProjektAufgabe::Art art, const std::optional<QUuid>& gateId) { hinzufuegen(art, gateId); }};
+
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins({});
+    stapel->setSpacing(Kit::space::section);
+    stapel->addWidget(baueFortschritt());
+    m_gateStapel = new QVBoxLayout;
+    m_gateStapel->setSpacing(Kit::space::section);
+    stapel->addLayout(m_gateStapel);
+    m_ohneGate = new GruppenAbschnitt(m_aktionen);
+    stapel->addWidget(m_ohneGate);
+    m_artBereich = new QWidget;
+    auto* arten = new QVBoxLayout(m_artBereich);
+    arten->setContentsMargins({});
+    arten->setSpacing(Kit::space::section);
+    for (const auto art : {ProjektAufgabe::Art::milestone, ProjektAufgabe::Art::task, ProjektAufgabe::Art::termin,
+                           ProjektAufgabe::Art::topic}) {
+        m_arten[art] = new GruppenAbschnitt(art, m_aktionen);
+        arten->addWidget(m_arten[art]);
+    }
+    stapel->addWidget(m_artBereich);
+    m_gateHinzufuegen = new AktionsChip(tr("Gate hinzufügen"), QStringLiteral("signpost.right"), Kit::Role::accent);
+    m_gateHinzufuegen->setObjectName(QStringLiteral("gateHinzufuegen"));
+    connect(m_gateHinzufuegen, &AktionsChip::clicked, this,
+            [this] { aendern([](Project& p) { p.gates.push_back(Board::neuesGate(p)); }); });
+    auto* zeile = new QHBoxLayout;
+    zeile->addWidget(m_gateHinzufuegen);
+    zeile->addStretch(1);
+    stapel->addLayout(zeile);
+    stapel->addStretch(1);
+
+    folgeProjekt(m_projects, m_projectId, this, [this] { folgen(); });
+    connect(&m_personen, &PersonStore::poolChanged, this, &ProjectTasksView::folgen);
+    folgen();
+}
+
+ProjectTasksView::~ProjectTasksView() = default;
+
+QWidget* ProjectTasksView::baueFortschritt()
+{
+    auto* karte = new RundeFlaeche(0.5, Kit::radius::panel);
+    auto* stapel = new QVBoxLayout(karte);
+    stapel->setContentsMargins(Kit::margins(Kit::space::large));
+    stapel->setSpacing(Kit::space::small);
+    auto* kopf = new QHBoxLayout;
+    auto* icon = new QLabel;
+    icon->setPixmap(symbolPixmap(QStringLiteral("chart.bar.fill"), 16, Kit::colour(Kit::Role::primary, palette()), devicePixelRatioF()));
+    auto* titel = Kit::textLabel(tr("Fortschritt"), Kit::Text::headline, nullptr);
+    titel->setWordWrap(false);
+    m_fortschritt = Kit::textLabel(QString(), Kit::Text::caption, nullptr);
+    m_fortschritt->setObjectName(QStringLiteral("fortschritt"));
+    m_fortschritt->setWordWrap(false);
+    Kit::setTextRole(m_fortschritt, Kit::Role::secondary);
+    kopf->addWidget(icon);
+    kopf->addWidget(titel);
+    kopf->addStretch(1);
+    kopf->addWidget(m_fortschritt);
+    stapel->addLayout(kopf);
+    m_balken = new QProgressBar;
+    m_balken->setRange(0, 1000);
+    m_balken->setTextVisible(false);
+    m_balken->setFixedHeight(6);
+    stapel->addWidget(m_balken);
+    return karte;
+}
+
+QString ProjectTasksView::fortschrittText() const
+{
+    return m_fortschritt->text();
+}
+
+void ProjectTasksView::aendern(const std::function<void(Project&)>& aenderung)
+{
+    m_projects.aendern(m_projectId, [&](Project& p) { aenderung(p); });
+}
+
+void ProjectTasksView::hinzufuegen(ProjektAufgabe::Art art, const std::optional<QUuid>& gateId)
+{
+    const ProjektAufgabe neu = Board::neuerEintrag(art, gateId);
+    if (m_projects.aendern(m_projectId, [&](Project& p) { p.aufgaben.push_back(neu); }))
+        m_onOpenTask(neu.id);
+}
+
+void ProjectTasksView::folgen()
+{
+    // The old record stays alive until every list has compared against it.
+    const RecordList<Project>::Ptr alt = m_projekt;
+    const auto i = m_projects.projects().indexWhere([&](const Project& p) { return p.id == m_projectId; });
+    m_projekt = i ? m_projects.projects().shared(*i) : nullptr;
+    const Project* p = m_projekt.get();
+
+    const Board::Fortschritt f = p ? Board::fortschritt(*p) : Board::Fortschritt{};
+    m_fortschritt->setText(f.text());
+    m_balken->setValue(int(f.anteil() * 1000));
+    QPalette pal = m_balken->palette();
+    pal.setColor(QPalette::Highlight, Kit::colour(f.anteil() >= 1.0 ? Kit::Role::green : Kit::Role::accent, palette()));
+    m_balken->setPalette(pal);
+
+    const bool mitGates = p && !p->gates.empty();
+    gatesFolgen(mitGates ? p : nullptr);
+    m_ohneGate->setVisible(mitGates && !Board::ohneGate(*p).empty());
+    m_ohneGate->folgen(mitGates ? p : nullptr);
+    m_artBereich->setVisible(!mitGates);
+    for (auto& [art, abschnitt] : m_arten)
+        abschnitt->folgen(mitGates ? nullptr : p);
+    m_gateHinzufuegen->setVisible(p && p->darfStrukturAendern()
+                                  && (p->methode == Projektmethode::wasserfall || p->methode == Projektmethode::hybrid));
+}
+
+void ProjectTasksView::gatesFolgen(const Project* projekt)
+{
+    const std::vector<ProjektGate> folge = projekt ? projekt->gateFolge() : std::vector<ProjektGate>{};
+    std::vector<GateKarte*> neu;
+    for (const ProjektGate& g : folge) {
+        const auto alt = std::ranges::find(m_gates, g.id, &GateKarte::gateId);
+        GateKarte* karte = alt != m_gates.end() ? *alt : new GateKarte(g.id, m_aktionen, this);
+        if (alt != m_gates.end())
+            m_gates.erase(alt);
+        neu.push_back(karte);
+    }
+    // Later: the card may be the sender of the click that removed its gate.
+    for (GateKarte* weg : m_gates) {
+        m_gateStapel->removeWidget(weg);
+        weg->hide();
+        weg->deleteLater();
+    }
+    m_gates = std::move(neu);
+    for (int i = 0; i < int(m_gates.size()); ++i) {
+        if (m_gateStapel->indexOf(m_gates[std::size_t(i)]) != i) {
+            m_gateStapel->removeWidget(m_gates[std::size_t(i)]);
+            m_gateStapel->insertWidget(i, m_gates[std::size_t(i)]);
+        }
+        m_gates[std::size_t(i)]->folgen(*projekt, m_personen.personen());
+    }
+}
+
+GateKarte* ProjectTasksView::gateKarte(const QUuid& gateId) const
+{
+    const auto it = std::ranges::find(m_gates, gateId, &GateKarte::gateId);
+    return it != m_gates.end() ? *it : nullptr;
+}
+
+std::vector<GateKarte*> ProjectTasksView::gateKarten() const
+{
+    return m_gates;
+}
+
+GruppenAbschnitt* ProjectTasksView::abschnitt(ProjektAufgabe::Art art) const
+{
+    return m_arten.at(art);
+}
+
+} // namespace kx

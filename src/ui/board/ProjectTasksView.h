@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/Project.h"
+#include "stores/RecordList.h"
+#include "ui/board/BoardAktionen.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+class QLabel;
+class QProgressBar;
+class QVBoxLayout;
+
+namespace kx {
+
+class AktionsChip;
+class GateKarte;
+class GruppenAbschnitt;
+class PersonStore;
+class ProjectStore;
+
+// The Board tab: progress, the stage gates in order with their entries,
+// the entries without a gate (or, without gates, the sections by kind) and
+// "Gate hinzufügen". It follows its project in the store by id and writes
+// every edit back at once; the fold state lives as long as the view.
+class ProjectTasksView : public QWidget {
+    Q_OBJECT
+public:
+    ProjectTasksView(ProjectStore& projects, PersonStore& personen, QString projectId,
+                     std::function<void(const QUuid&)> onOpenTask, QWidget* parent = nullptr);
+    ~ProjectTasksView() override;
+
+    // The parts as a user finds them (tests).
+    GateKarte* gateKarte(const QUuid& gateId) const;
+    std::vector<GateKarte*> gateKarten() const;
+    GruppenAbschnitt* ohneGate() const { return m_ohneGate; }
+    GruppenAbschnitt* abschnitt(ProjektAufgabe::Art art) const;
+    AktionsChip* gateHinzufuegen() const { return m_gateHinzufuegen; }
+    QString fortschrittText() const;
+
+private:
+    void folgen();
+    void gatesFolgen(const Project* projekt);
+    void hinzufuegen(ProjektAufgabe::Art art, const std::optional<QUuid>& gateId);
+    void aendern(const std::function<void(Project&)>& aenderung);
+    QWidget* baueFortschritt();
+
+    ProjectStore& m_projects;
+    PersonStore& m_personen;
+    QString m_projectId;
+    std::function<void(const QUuid&)> m_onOpenTask;
+    RecordList<Project>::Ptr m_projekt; // keeps the record the lists point into
+    QHash<QString, bool> m_offen;
+    BoardAktionen m_aktionen;
+
+    QLabel* m_fortschritt;
+    QProgressBar* m_balken;
+    QVBoxLayout* m_gateStapel;
+    std::vector<GateKarte*> m_gates;
+    GruppenAbschnitt* m_ohneGate;
+    std::map<ProjektAufgabe::Art, GruppenAbschnitt*> m_arten;
+    QWidget* m_artBereich;
+    AktionsChip* m_gateHinzufuegen;
+};
+
+} // namespace kx

@@ -1,0 +1,210 @@
+#include "ui/board/RisikoKarte.h"
+
+#include "ui/board/ScoreBadge.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/LoeschKnopf.h"
+#include "ui/kit/PersonDropdown.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QButtonGroup>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace kx {
+
+namespace {
+
+using RS = ProjektRisiko::RisikoStatus;
+
+QString rohText(RS status)
+{
+    for (const auto& [wert, text] : EnumCoding<RS>::values)
+        if (wert == status)
+            return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return {};
+}
+
+} // namespace
+
+RisikoKarte::RisikoKarte(const QUuid& risikoId, Aendern aendern, QWidget* parent)
+    : QWidget(parent)
+    , m_id(risikoId)
+    , m_aendern(std::move(aendern))
+{
+    setObjectName(QStringLiteral("risikoKarte"));
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins(Kit::margins(Kit::space::medium));
+    stapel->setSpacing(Kit::space::row);
+
+    auto* oben = new QHBoxLayout;
+    oben->setSpacing(Kit::space::medium);
+    m_badge = new ScoreBadge;
+    m_nummer = Kit::textLabel(QString(), Kit::Text::caption2, nullptr);
+    m_nummer->setFont(Kit::monospaced(m_nummer->font()));
+    m_nummer->setWordWrap(false);
+    Kit::setTextRole(m_nummer, Kit::Role::tertiary);
+    m_titel = new QLineEdit;
+    m_titel->setObjectName(QStringLiteral("risikoTitel"));
+    m_titel->setFrame(false);
+    QPalette klar = m_titel->palette();
+    klar.setColor(QPalette::Base, Qt::transparent);
+    m_titel->setPalette(klar);
+    m_titel->setPlaceholderText(tr("Risiko"));
+    m_titel->setAccessibleName(tr("Risiko"));
+    connect(m_titel, &QLineEdit::textEdited, this, [this](const QString& t) { setzen([&](ProjektRisiko& r) { r.titel = t; }); });
+    oben->addWidget(m_badge, 0, Qt::AlignTop);
+    oben->addWidget(m_nummer, 0, Qt::AlignTop);
+    oben->addWidget(m_titel, 1);
+    stapel->addLayout(oben);
+
+    auto* mitte = new QHBoxLayout;
+    mitte->setSpacing(Kit::space::large);
+    m_w = stufen(tr("W"), tr("Wahrscheinlichkeit"), mitte, &ProjektRisiko::wahrscheinlichkeit);
+    m_a = stufen(tr("A"), tr("Auswirkung"), mitte, &ProjektRisiko::auswirkung);
+    m_status = new QToolButton;
+    m_status->setObjectName(QStringLiteral("risikoStatus"));
+    m_status->setPopupMode(QToolButton::InstantPopup);
+    m_status->setAutoRaise(true);
+    m_status->setFont(Kit::font(Kit::Text::caption));
+    m_status->setAccessibleName(tr("Status"));
+    auto* menu = new QMenu(m_status);
+    connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
+        menu->clear();
+        const QString jetzt = m_status->text();
+        for (const auto& [wert, text] : EnumCoding<RS>::values) {
+            const RS status = wert;
+            const QString roh = rohText(status);
+            QAction* a = menu->addAction(symbolIcon(roh == jetzt ? QStringLiteral("checkmark") : QStringLiteral("circle")), roh);
+            connect(a, &QAction::triggered, this, [this, status] { setzen([&](ProjektRisiko& r) { r.status = status; }); });
+        }
+    });
+    m_status->setMenu(menu);
+    m_owner = new PersonDropdown({});
+    m_owner->setObjectName(QStringLiteral("risikoOwner"));
+    m_quelle = Kit::textLabel(QString(), Kit::Text::caption2, nullptr);
+    m_quelle->setWordWrap(false);
+    Kit::setTextRole(m_quelle, Kit::Role::tertiary);
+    mitte->addWidget(m_status);
+    mitte->addWidget(m_owner);
+    mitte->addWidget(m_quelle);
+    mitte->addStretch(1);
+    stapel->addLayout(mitte);
+
+    m_massnahme = new QLineEdit;
+    m_massnahme->setObjectName(QStringLiteral("gegenmassnahme"));
+    m_massnahme->setPlaceholderText(tr("Gegenmaßnahme …"));
+    m_massnahme->setAccessibleName(tr("Gegenmaßnahme"));
+    m_massnahme->setFont(Kit::font(Kit::Text::callout));
+    connect(m_massnahme, &QLineEdit::textEdited, this,
+            [this](const QString& t) { setzen([&](ProjektRisiko& r) { r.gegenmassnahme = t; }); });
+    stapel->addWidget(m_massnahme);
+
+    m_deckkraft = new QGraphicsOpacityEffect(this);
+    m_deckkraft->setOpacity(1.0);
+    setGraphicsEffect(m_deckkraft);
+}
+
+QButtonGroup* RisikoKarte::stufen(const QString& kurz, const QString& name, QLayout* reihe, qint64 ProjektRisiko::*feld)
+{
+    auto* gruppe = new QButtonGroup(this);
+    auto* box = new QHBoxLayout;
+    box->setSpacing(0);
+    auto* label = Kit::textLabel(kurz, Kit::Text::caption, nullptr);
+    label->setFont(Kit::bold(label->font()));
+    label->setWordWrap(false);
+    label->setToolTip(name);
+    Kit::setTextRole(label, Kit::Role::secondary);
+    box->addWidget(label);
+    box->addSpacing(Kit::space::small);
+    for (int wert = 1; wert <= 3; ++wert) {
+        auto* knopf = new QToolButton;
+        knopf->setText(QString::number(wert));
+        knopf->setCheckable(true);
+        knopf->setFixedWidth(30);
+        knopf->setAccessibleName(QStringLiteral("%1 %2").arg(name).arg(wert));
+        gruppe->addButton(knopf, wert);
+        box->addWidget(knopf);
+    }
+    connect(gruppe, &QButtonGroup::idClicked, this, [this, feld](int wert) { setzen([&](ProjektRisiko& r) { r.*feld = wert; }); });
+    static_cast<QHBoxLayout*>(reihe)->addLayout(box);
+    return gruppe;
+}
+
+void RisikoKarte::setzen(const std::function<void(ProjektRisiko&)>& aenderung)
+{
+    const QUuid id = m_id;
+    m_aendern([&](Project& p) {
+        const auto r = std::ranges::find(p.risiken, id, &ProjektRisiko::id);
+        if (r != p.risiken.end())
+            aenderung(*r);
+    });
+}
+
+void RisikoKarte::markieren(QButtonGroup* gruppe, qint64 wert)
+{
+    // A stored value outside 1…3 marks no segment.
+    gruppe->setExclusive(false);
+    for (QAbstractButton* b : gruppe->buttons())
+        b->setChecked(gruppe->id(b) == wert);
+    gruppe->setExclusive(true);
+}
+
+void RisikoKarte::folgen(const Project& projekt, const ProjektRisiko& risiko)
+{
+    const bool zu = risiko.status == RS::geschlossen;
+    m_badge->setzen(risiko.wahrscheinlichkeit, risiko.auswirkung);
+    m_nummer->setText(risiko.nummer >= 1 ? QStringLiteral("%1-R%2").arg(projekt.kuerzel).arg(risiko.nummer) : QString());
+    m_nummer->setVisible(risiko.nummer >= 1);
+    if (m_titel->text() != risiko.titel)
+        m_titel->setText(risiko.titel);
+    QFont f = m_titel->font();
+    f.setStrikeOut(zu);
+    m_titel->setFont(f);
+    Kit::setTextRole(m_titel, zu ? Kit::Role::secondary : Kit::Role::primary);
+    const QString was = risiko.titel.isEmpty() ? tr("Risiko") : risiko.titel;
+    if (!m_loeschen || m_loeschName != was) {
+        if (m_loeschen)
+            m_loeschen->deleteLater();
+        m_loeschName = was;
+        const QUuid id = m_id;
+        m_loeschen = new LoeschKnopf(was, std::nullopt, [a = m_aendern, id] {
+            a([&](Project& p) { std::erase_if(p.risiken, [&](const ProjektRisiko& r) { return r.id == id; }); });
+        });
+        m_loeschen->setObjectName(QStringLiteral("risikoLoeschen"));
+        m_loeschen->setToolTip(tr("Risiko löschen"));
+        static_cast<QHBoxLayout*>(layout()->itemAt(0)->layout())->addWidget(m_loeschen, 0, Qt::AlignTop);
+    }
+    markieren(m_w, risiko.wahrscheinlichkeit);
+    markieren(m_a, risiko.auswirkung);
+    m_status->setText(rohText(risiko.status));
+    const auto owner = std::ranges::find(projekt.beteiligte, risiko.ownerId, [](const Beteiligter& b) { return std::optional(b.id); });
+    m_owner->setFelder({.personen = projekt.beteiligte,
+                        .name = risiko.ownerId && owner != projekt.beteiligte.end() ? owner->name : QString(),
+                        .selectedId = risiko.ownerId,
+                        .onSelect =
+                            [this](std::optional<Beteiligter> b) {
+                                setzen([&](ProjektRisiko& r) { r.ownerId = b ? std::optional(b->id) : std::nullopt; });
+                            }});
+    m_quelle->setText(risiko.quelle);
+    m_quelle->setVisible(!risiko.quelle.isEmpty());
+    if (m_massnahme->text() != risiko.gegenmassnahme)
+        m_massnahme->setText(risiko.gegenmassnahme);
+    m_deckkraft->setOpacity(zu ? 0.65 : 1.0);
+}
+
+void RisikoKarte::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath form;
+    form.addRoundedRect(QRectF(rect()), Kit::radius::row, Kit::radius::row);
+    painter.fillPath(form, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), Kit::alpha::cardFill));
+}
+
+} // namespace kx

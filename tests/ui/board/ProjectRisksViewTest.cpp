@@ -1,0 +1,121 @@
+#include "BoardFixture.h"
+
+#include "ui/board/ProjectRisksView.h"
+#include "ui/board/RisikoKarte.h"
+#include "ui/kit/LoeschKnopf.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+using RS = ProjektRisiko::RisikoStatus;
+
+class ProjectRisksViewTest : public BoardFixture {
+protected:
+    static ProjektRisiko risiko(const QString& titel, qint64 w, qint64 a, RS status = RS::offen)
+    {
+        ProjektRisiko r;
+        r.id = QUuid::createUuid();
+        r.titel = titel;
+        r.wahrscheinlichkeit = w;
+        r.auswirkung = a;
+        r.status = status;
+        return r;
+    }
+    static QStringList titel(const ProjectRisksView& v)
+    {
+        QStringList r;
+        for (const RisikoKarte* k : v.karten())
+            r << k->findChild<QLineEdit*>(QStringLiteral("risikoTitel"))->text();
+        return r;
+    }
+    static void statusWaehlen(RisikoKarte* karte, const QString& roh)
+    {
+        QMenu* menu = karte->statusKnopf()->menu();
+        Q_EMIT menu->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (a->text() == roh)
+                a->trigger();
+    }
+};
+
+TEST_F(ProjectRisksViewTest, CardsMoveWithScoreAndClosingAndEveryEditSaves)
+{
+    aendern([&](Project& p) {
+        p.risiken = {risiko(QStringLiteral("Lieferverzug"), 1, 2), risiko(QStringLiteral("Baugrund"), 2, 2),
+                     risiko(QStringLiteral("Altlast"), 3, 3, RS::geschlossen)};
+    });
+    ProjectRisksView view(*projects, projektId);
+    EXPECT_EQ(titel(view), (QStringList{QStringLiteral("Baugrund"), QStringLiteral("Lieferverzug"), QStringLiteral("Altlast")}));
+    RisikoKarte* liefer = view.karten()[1];
+
+    const qint64 vorher = projects->changeCounter();
+    liefer->wahrscheinlichkeit()->button(3)->click();
+    EXPECT_EQ(projects->changeCounter(), vorher + 1);
+    EXPECT_EQ(titel(view), (QStringList{QStringLiteral("Lieferverzug"), QStringLiteral("Baugrund"), QStringLiteral("Altlast")}));
+    EXPECT_EQ(view.karten()[0], liefer) << "the card moves, it is not rebuilt";
+
+    statusWaehlen(liefer, QStringLiteral("geschlossen"));
+    EXPECT_EQ(titel(view).back(), QStringLiteral("Lieferverzug"));
+    EXPECT_TRUE(liefer->findChild<QLineEdit*>(QStringLiteral("risikoTitel"))->font().strikeOut());
+    statusWaehlen(liefer, QStringLiteral("offen"));
+    EXPECT_EQ(titel(view).front(), QStringLiteral("Lieferverzug"));
+    const qint64 nachOffen = projects->changeCounter();
+    statusWaehlen(liefer, QStringLiteral("offen"));
+    EXPECT_EQ(projects->changeCounter(), nachOffen + 1) << "the current status again still saves";
+
+    QJsonObject gespeichert;
+    for (const auto& v : aufPlatte().value(QStringLiteral("risiken")).toArray())
+        if (v.toObject().value(QStringLiteral("titel")).toString() == QStringLiteral("Lieferverzug"))
+            gespeichert = v.toObject();
+    EXPECT_EQ(gespeichert.value(QStringLiteral("wahrscheinlichkeit")).toInt(), 3);
+    EXPECT_EQ(gespeichert.value(QStringLiteral("status")).toString(), QStringLiteral("offen"));
+}
+
+TEST_F(ProjectRisksViewTest, NewRiskGetsTheNextNumberAndAnEmptyTitleIsDeletedAsRisiko)
+{
+    aendern([&](Project& p) {
+        p.kuerzel = QStringLiteral("NH");
+        ProjektRisiko alt = risiko(QStringLiteral("alt"), 1, 1);
+        alt.nummer = 7;
+        p.risiken = {alt};
+        p.nummernZaehler[QStringLiteral("risiko")] = 9;
+    });
+    ProjectRisksView view(*projects, projektId);
+    view.hinzufuegen()->click();
+    ASSERT_EQ(view.karten().size(), 2u);
+    RisikoKarte* neu = view.karten()[0]; // score 4 above score 1
+    bool nummer = false;
+    for (QLabel* l : neu->findChildren<QLabel*>())
+        nummer = nummer || l->text() == QStringLiteral("NH-R10");
+    EXPECT_TRUE(nummer);
+    EXPECT_TRUE(neu->wahrscheinlichkeit()->button(2)->isChecked());
+    EXPECT_EQ(neu->statusKnopf()->text(), QStringLiteral("offen"));
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    neu->findChild<LoeschKnopf*>(QStringLiteral("risikoLoeschen"))->click();
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„Risiko“ wird entfernt."));
+    EXPECT_EQ(projekt().risiken.size(), 1u);
+    EXPECT_EQ(view.karten().size(), 1u);
+}
+
+TEST_F(ProjectRisksViewTest, StoredValuesOutsideTheScaleMarkNoSegment)
+{
+    aendern([&](Project& p) { p.risiken = {risiko(QStringLiteral("Import"), 4, 3)}; });
+    ProjectRisksView view(*projects, projektId);
+    ASSERT_EQ(view.karten().size(), 1u);
+    EXPECT_EQ(view.karten()[0]->wahrscheinlichkeit()->checkedButton(), nullptr);
+    EXPECT_TRUE(view.karten()[0]->auswirkung()->button(3)->isChecked());
+}
+
+} // namespace
+} // namespace kx::test

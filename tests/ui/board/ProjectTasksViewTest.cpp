@@ -1,0 +1,229 @@
+#include "BoardFixture.h"
+
+#include "stores/PersonStore.h"
+#include "ui/board/EintragListe.h"
+#include "ui/board/EintragModell.h"
+#include "ui/board/GateKarte.h"
+#include "ui/board/GruppenAbschnitt.h"
+#include "ui/board/ProjectTasksView.h"
+#include "ui/kit/AktionsChip.h"
+#include "ui/kit/LoeschKnopf.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+using Art = ProjektAufgabe::Art;
+using Status = ProjektAufgabe::Status;
+
+class ProjectTasksViewTest : public BoardFixture {
+protected:
+    ProjectTasksView& board()
+    {
+        view = std::make_unique<ProjectTasksView>(*projects, *personen, projektId, [this](const QUuid& id) { geoeffnet.push_back(id); });
+        view->resize(1200, 900);
+        return *view;
+    }
+    void TearDown() override
+    {
+        view.reset();
+        BoardFixture::TearDown();
+    }
+
+    static int offeneZeilen(const EintragListe& liste)
+    {
+        int n = 0;
+        while (n < liste.modell().rowCount() && !liste.modell().istKopf(n))
+            ++n;
+        return n;
+    }
+
+    std::unique_ptr<ProjectTasksView> view;
+    std::vector<QUuid> geoeffnet;
+};
+
+TEST_F(ProjectTasksViewTest, RightsAndMethodDecideReleaseAndNewGates)
+{
+    struct Fall {
+        std::optional<QString> rolle;
+        Projektmethode methode;
+        bool hinzufuegen;
+        bool freigabe;
+        QString hilfe;
+    };
+    const std::vector<Fall> faelle{
+        {std::nullopt, Projektmethode::wasserfall, true, true, QStringLiteral("Gate offen")},
+        {QStringLiteral("projekt_admin"), Projektmethode::hybrid, true, true, QStringLiteral("Gate offen")},
+        {QStringLiteral("projekt_user"), Projektmethode::wasserfall, false, false, QStringLiteral("Gate-Freigabe nur für Projekt-Admins")},
+        {std::nullopt, Projektmethode::scrum, false, true, QStringLiteral("Gate offen")},
+        {std::nullopt, Projektmethode::kanban, false, true, QStringLiteral("Gate offen")},
+    };
+    const ProjektGate g = gate(QStringLiteral("Planung"));
+    for (const Fall& f : faelle) {
+        aendern([&](Project& p) {
+            p.serverRolle = f.rolle;
+            p.methode = f.methode;
+            p.gates = {g};
+        });
+        ProjectTasksView& b = board();
+        SCOPED_TRACE(f.hilfe.toStdString() + " " + std::to_string(int(f.methode)));
+        EXPECT_EQ(b.gateHinzufuegen()->isVisibleTo(&b), f.hinzufuegen);
+        auto* freigabe = b.gateKarte(g.id)->findChild<QToolButton*>(QStringLiteral("gateFreigabe"));
+        EXPECT_EQ(freigabe->isEnabled(), f.freigabe);
+        EXPECT_EQ(freigabe->toolTip(), f.hilfe);
+        // Renaming and deleting stay for everyone.
+        EXPECT_TRUE(b.gateKarte(g.id)->findChild<QLineEdit*>(QStringLiteral("gateName"))->isEnabled());
+        EXPECT_TRUE(b.gateKarte(g.id)->findChild<LoeschKnopf*>(QStringLiteral("gateLoeschen"))->isEnabled());
+    }
+}
+
+TEST_F(ProjectTasksViewTest, DeletingAGateKeepsItsEntriesWithoutGate)
+{
+    const ProjektGate weg = gate(QStringLiteral("Rohbau"), 0);
+    const ProjektGate bleibt = gate(QStringLiteral("Ausbau"), 1);
+    aendern([&](Project& p) {
+        p.gates = {weg, bleibt};
+        for (int i = 0; i < 3; ++i)
+            p.aufgaben.push_back(eintrag(QStringLiteral("Wand %1").arg(i), Art::task, weg.id));
+    });
+    const qint64 ausbauNummer = projekt().gates[1].nummer;
+    ProjectTasksView& b = board();
+    EXPECT_FALSE(b.ohneGate()->isVisibleTo(&b));
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    b.gateKarte(weg.id)->findChild<LoeschKnopf*>(QStringLiteral("gateLoeschen"))->click();
+
+    ASSERT_EQ(projekt().gates.size(), 1u);
+    EXPECT_EQ(projekt().gates[0].nummer, ausbauNummer);
+    EXPECT_EQ(projekt().aufgaben.size(), 3u);
+    for (const ProjektAufgabe& a : projekt().aufgaben)
+        EXPECT_FALSE(a.gateId);
+    EXPECT_EQ(b.gateKarten().size(), 1u);
+    EXPECT_TRUE(b.ohneGate()->isVisibleTo(&b));
+    EXPECT_EQ(b.ohneGate()->liste()->modell().rowCount(), 3);
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text,
+              QStringLiteral("„Rohbau“ wird entfernt. Zugeordnete Aufgaben bleiben, verlieren aber ihr Gate."));
+}
+
+TEST_F(ProjectTasksViewTest, CapsuleAcceptanceMovesTheRowIntoTheDoneGroupAndSaves)
+{
+    const ProjektGate g = gate(QStringLiteral("Abnahme"));
+    const ProjektAufgabe pruefen = eintrag(QStringLiteral("Prüfen"), Art::task, g.id, Status::zurAbnahme);
+    aendern([&](Project& p) {
+        p.gates = {g};
+        p.aufgaben = {pruefen, eintrag(QStringLiteral("Weiter"), Art::task, g.id)};
+    });
+    ProjectTasksView& b = board();
+    EintragListe* liste = b.gateKarte(g.id)->liste();
+    ASSERT_EQ(offeneZeilen(*liste), 2);
+    const qint64 vorher = projects->changeCounter();
+
+    std::unique_ptr<QMenu> menu = liste->statusMenu(0);
+    Q_EMIT menu->aboutToShow();
+    QStringList angeboten;
+    for (QAction* a : menu->actions())
+        angeboten << a->text();
+    EXPECT_EQ(angeboten, (QStringList{QStringLiteral("abgenommen"), QStringLiteral("in Bearbeitung")}));
+    menu->actions().at(0)->trigger();
+
+    EXPECT_EQ(projects->changeCounter(), vorher + 1);
+    EXPECT_EQ(offeneZeilen(*liste), 1);
+    EXPECT_EQ(liste->modell().rowCount(), 2) << "one open row and the folded done header";
+    EXPECT_EQ(liste->modell().data(liste->modell().index(1), Qt::DisplayRole).toString(), QStringLiteral("Abgeschlossen (1)"));
+    const QJsonObject gespeichert = aufgabeAufPlatte(pruefen.id);
+    EXPECT_EQ(gespeichert.value(QStringLiteral("status")).toString(), QStringLiteral("erledigt"));
+    EXPECT_EQ(gespeichert.value(QStringLiteral("fortschritt")).toInt(), 100);
+}
+
+TEST_F(ProjectTasksViewTest, RowClickOpensTheEntryButACapsuleClickOpensOnlyItsMenu)
+{
+    const ProjektAufgabe a = eintrag(QStringLiteral("Fenster bestellen"));
+    aendern([&](Project& p) { p.aufgaben = {a}; });
+    ProjectTasksView& b = board();
+    b.show();
+    EintragListe* liste = b.abschnitt(Art::task)->liste();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    const QRect kapsel = liste->kapselRect(0);
+    ASSERT_TRUE(kapsel.isValid());
+
+    bool menuOffen = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuOffen = true;
+            popup->close();
+        }
+    });
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, kapsel.center());
+    EXPECT_TRUE(menuOffen);
+    EXPECT_TRUE(geoeffnet.empty());
+
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(liste->viewport()->width() / 2, kapsel.center().y()));
+    EXPECT_EQ(geoeffnet, std::vector<QUuid>{a.id});
+}
+
+TEST_F(ProjectTasksViewTest, NewEntryFromAGateCarriesTheGateAndOpens)
+{
+    const ProjektGate g = gate(QStringLiteral("Planung"));
+    aendern([&](Project& p) { p.gates = {g}; });
+    ProjectTasksView& b = board();
+    QMenu* menu = b.gateKarte(g.id)->findChild<AktionsChip*>(QStringLiteral("gateHinzufuegen"))->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    Q_EMIT menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 4);
+    menu->actions().at(2)->trigger(); // Milestone
+
+    ASSERT_EQ(projekt().aufgaben.size(), 1u);
+    const ProjektAufgabe& neu = projekt().aufgaben[0];
+    EXPECT_EQ(neu.art, Art::milestone);
+    EXPECT_EQ(neu.gateId, g.id);
+    EXPECT_EQ(neu.quelle, QStringLiteral("manuell"));
+    EXPECT_GE(neu.nummer, 1);
+    EXPECT_EQ(geoeffnet, std::vector<QUuid>{neu.id});
+    EXPECT_EQ(b.gateKarte(g.id)->liste()->modell().rowCount(), 1);
+}
+
+TEST_F(ProjectTasksViewTest, EntriesOfAMissingGateShowWithoutGate)
+{
+    const ProjektGate g = gate(QStringLiteral("Planung"));
+    aendern([&](Project& p) {
+        p.gates = {g};
+        p.aufgaben = {eintrag(QStringLiteral("verwaist"), Art::task, QUuid::createUuid())};
+    });
+    ProjectTasksView& b = board();
+    EXPECT_TRUE(b.ohneGate()->isVisibleTo(&b));
+    EXPECT_EQ(b.ohneGate()->liste()->modell().rowCount(), 1);
+}
+
+TEST_F(ProjectTasksViewTest, ProgressAndAddedGateFollowTheStore)
+{
+    aendern([&](Project& p) {
+        p.kuerzel = QStringLiteral("NH");
+        p.aufgaben = {eintrag(QStringLiteral("a"), Art::task, std::nullopt, Status::abgenommen), eintrag(QStringLiteral("b")),
+                      eintrag(QStringLiteral("t"), Art::topic)};
+    });
+    ProjectTasksView& b = board();
+    EXPECT_EQ(b.fortschrittText(), QStringLiteral("1/2 abgenommen · 1 Topic(s) offen"));
+    EXPECT_TRUE(b.abschnitt(Art::task)->isVisibleTo(&b));
+
+    b.gateHinzufuegen()->click();
+    ASSERT_EQ(projekt().gates.size(), 1u);
+    EXPECT_EQ(projekt().gates[0].name, QStringLiteral("G1 – "));
+    ASSERT_EQ(b.gateKarten().size(), 1u);
+    EXPECT_FALSE(b.abschnitt(Art::task)->isVisibleTo(&b));
+    EXPECT_EQ(b.gateKarten()[0]->findChild<QLineEdit*>(QStringLiteral("gateName"))->text(), QStringLiteral("G1 – "));
+    const QString code = QStringLiteral("NH-G%1").arg(projekt().gates[0].nummer);
+    bool codeGezeigt = false;
+    for (QLabel* l : b.gateKarten()[0]->findChildren<QLabel*>())
+        codeGezeigt = codeGezeigt || l->text() == code;
+    EXPECT_TRUE(codeGezeigt) << code.toStdString();
+}
+
+} // namespace
+} // namespace kx::test

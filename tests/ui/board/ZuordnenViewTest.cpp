@@ -1,0 +1,116 @@
+#include "BoardFixture.h"
+
+#include "ui/board/ZuordnenModell.h"
+#include "ui/board/ZuordnenView.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+class ZuordnenViewTest : public BoardFixture {
+protected:
+    void SetUp() override
+    {
+        BoardFixture::SetUp();
+        bea = beteiligter(QStringLiteral("Bea"));
+        kai = beteiligter(QStringLiteral("Kai"));
+        aendern([&](Project& p) {
+            p.beteiligte = {kai, bea};
+            p.aufgaben = {eintrag(QStringLiteral("Statik")), eintrag(QStringLiteral("Dach")), eintrag(QStringLiteral("Fenster"))};
+        });
+    }
+    static void menuWahl(QMenu* menu, const QString& text)
+    {
+        Q_EMIT menu->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (a->text() == text) {
+                a->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no entry " << text.toStdString();
+    }
+
+    Beteiligter bea;
+    Beteiligter kai;
+};
+
+TEST_F(ZuordnenViewTest, PickerChoicesWriteNothingUntilTakenOverOnce)
+{
+    bool geschlossen = false;
+    ZuordnenView view(*projects, projektId, [&] { geschlossen = true; });
+    ASSERT_EQ(view.ansicht(), 2);
+    EXPECT_TRUE(view.kopfText().startsWith(QStringLiteral("3 offene Aufgabe(n) ohne Verantwortlichen.")));
+    EXPECT_FALSE(view.uebernehmenKnopf()->isEnabled());
+    const qint64 vorher = projects->changeCounter();
+    const QJsonObject platteVorher = aufPlatte();
+
+    std::unique_ptr<QMenu> menu = view.zeilenMenu(0);
+    Q_EMIT menu->aboutToShow();
+    QStringList eintraege;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            eintraege << a->text();
+    EXPECT_EQ(eintraege, (QStringList{QStringLiteral("— niemand"), QStringLiteral("Bea"), QStringLiteral("Kai")}));
+    menuWahl(menu.get(), QStringLiteral("Bea"));
+    menuWahl(view.zeilenMenu(2).get(), QStringLiteral("Kai"));
+
+    EXPECT_EQ(projects->changeCounter(), vorher);
+    EXPECT_EQ(aufPlatte(), platteVorher);
+    EXPECT_EQ(view.zaehlerText(), QStringLiteral("2 von 3 gewählt"));
+    EXPECT_TRUE(view.uebernehmenKnopf()->isEnabled());
+    EXPECT_EQ(view.liste()->model()->index(0, 0).data(ZuordnenModell::WahlRolle).toString(), QStringLiteral("Bea"));
+
+    view.uebernehmenKnopf()->click();
+    EXPECT_EQ(projects->changeCounter(), vorher + 1);
+    EXPECT_EQ(projekt().aufgaben[0].verantwortlichId, bea.id);
+    EXPECT_EQ(projekt().aufgaben[0].verantwortlich, QStringLiteral("Bea"));
+    EXPECT_EQ(projekt().aufgaben[2].verantwortlichId, kai.id);
+    EXPECT_EQ(view.zaehlerText(), QStringLiteral("0 von 1 gewählt"));
+    EXPECT_FALSE(geschlossen) << "taking over keeps the sheet open";
+}
+
+TEST_F(ZuordnenViewTest, AllOnOneAsksFirstAndATaskTakenMeanwhileKeepsItsPerson)
+{
+    ZuordnenView view(*projects, projektId, [] {});
+    const qint64 vorher = projects->changeCounter();
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    menuWahl(view.alleAuf()->menu(), QStringLiteral("Kai"));
+    EXPECT_TRUE(view.wahl().empty());
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    menuWahl(view.alleAuf()->menu(), QStringLiteral("Kai"));
+    EXPECT_EQ(view.wahl().size(), 3u);
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("3 Aufgabe(n) bekommen dieselbe")));
+
+    // Meanwhile a colleague gives "Dach" to Bea.
+    const QUuid dach = projekt().aufgaben[1].id;
+    aendern([&](Project& p) {
+        p.aufgaben[1].verantwortlichId = bea.id;
+        p.aufgaben[1].verantwortlich = bea.name;
+    });
+    EXPECT_EQ(view.zaehlerText(), QStringLiteral("2 von 2 gewählt"));
+    view.uebernehmenKnopf()->click();
+    EXPECT_EQ(projects->changeCounter(), vorher + 2);
+    EXPECT_EQ(projekt().aufgabeMitId(dach)->verantwortlichId, bea.id);
+    EXPECT_EQ(projekt().aufgaben[0].verantwortlichId, kai.id);
+    EXPECT_TRUE(view.wahl().empty());
+    EXPECT_EQ(view.ansicht(), 1);
+}
+
+TEST_F(ZuordnenViewTest, WithoutParticipantsTheNoticeShows)
+{
+    aendern([&](Project& p) { p.beteiligte.clear(); });
+    ZuordnenView view(*projects, projektId, [] {});
+    EXPECT_EQ(view.ansicht(), 0);
+    ZuordnenView weg(*projects, QStringLiteral("gibt-es-nicht"), [] {});
+    EXPECT_EQ(weg.ansicht(), 0);
+    EXPECT_TRUE(weg.kopfText().startsWith(QStringLiteral("0 offene")));
+}
+
+} // namespace
+} // namespace kx::test
