@@ -133,8 +133,6 @@ QStringList teile(QWidget* inhalt)
         return {platzhalter->name()};
     // A tab that is one view of its own, by its class.
     if (inhalt->metaObject() != &QWidget::staticMetaObject)
-    // A finished view placed alone stands for itself.
-    if (inhalt->inherits("kx::ProjectTasksView") || inhalt->inherits("kx::ProjectRisksView"))
         return {QString::fromLatin1(inhalt->metaObject()->className()).remove(u"kx::"_s)};
     QStringList out;
     for (int i = 0; inhalt->layout() && i < inhalt->layout()->count(); ++i) {
@@ -173,8 +171,6 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
         {ProjectTab::status, {u"Noch keine KI-Auswertung — oben starten."_s, u"Entscheidungslog"_s, u"MeetingsListe"_s}},
         {ProjectTab::team,
          {u"Abschnittstitel"_s, u"ProjectTeamView"_s, u"—"_s, u"Governance"_s, u"—"_s, u"RACI-Matrix"_s}},
-        {ProjectTab::risiken, {u"Risikoregister"_s}},
-         {u"Abschnittstitel"_s, u"Beteiligten-Liste"_s, u"—"_s, u"Governance"_s, u"—"_s, u"RACI-Matrix"_s}},
         {ProjectTab::risiken, {u"ProjectRisksView"_s}},
         {ProjectTab::akten, {u"Aktenplan"_s}},
         {ProjectTab::wissen, {u"WissensbasisSection"_s, u"Systemwissen"_s, u"ProjektNotizen"_s}},
