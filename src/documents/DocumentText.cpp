@@ -128,6 +128,11 @@ std::optional<QString> extract(const QString& pfad, QString* fehler)
     const QString text = roh->trimmed();
     if (text.isEmpty())
         return std::nullopt;
+    return gekuerzt(text);
+}
+
+QString gekuerzt(const QString& text)
+{
     if (const auto schnitt = schnittNach(text, maxZeichen))
         return text.left(*schnitt) + u"\n…[gekürzt]"_s;
     return text;

@@ -19,6 +19,10 @@ constexpr qsizetype maxZeichen = 50'000; // user-perceived characters
 // cannot be read, fehler gets the reason.
 std::optional<QString> extract(const QString& pfad, QString* fehler = nullptr);
 
+// The text cut to its first maxZeichen characters with the marker
+// "\n…[gekürzt]"; unchanged when it is not longer.
+QString gekuerzt(const QString& text);
+
 // The readable text of a whole e-mail message (see MimeText).
 std::optional<QString> emlPlaintext(const QString& raw);
 

@@ -4,7 +4,11 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <unicode/ucnv.h>
+
 #include <algorithm>
+#include <limits>
+#include <memory>
 
 namespace kx::MimeText {
 
@@ -18,11 +22,39 @@ namespace {
 constexpr qsizetype maxKopfzeile = 64 * 1024;
 
 // UTF-8 when the bytes are valid UTF-8, else ISO-8859-1 (which takes any bytes).
-QString utf8OderLatin1(const QByteArray& bytes)
+QString utf8OderLatin1(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// Through the system's converters; nothing for a charset they do not know.
+std::optional<QString> perIcu(QByteArrayView bytes, const QByteArray& name)
+{
+    UErrorCode fehler = U_ZERO_ERROR;
+    const std::unique_ptr<UConverter, decltype(&ucnv_close)> wandler(ucnv_open(name.constData(), &fehler), ucnv_close);
+    if (U_FAILURE(fehler) || !wandler)
+        return std::nullopt;
+    const auto laenge = int(std::min<qsizetype>(bytes.size(), std::numeric_limits<int>::max() / 4));
+    QString text(2 * laenge + 2, Qt::Uninitialized);
+    int n = ucnv_toUChars(wandler.get(), reinterpret_cast<UChar*>(text.data()), int(text.size()), bytes.data(), laenge,
+                          &fehler);
+    if (fehler == U_BUFFER_OVERFLOW_ERROR) {
+        fehler = U_ZERO_ERROR;
+        text.resize(n + 1);
+        n = ucnv_toUChars(wandler.get(), reinterpret_cast<UChar*>(text.data()), int(text.size()), bytes.data(), laenge,
+                          &fehler);
+    }
+    if (U_FAILURE(fehler))
+        return std::nullopt;
+    text.truncate(n);
+    return text;
+}
+
+bool istLeerraum(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
 std::optional<QString> nurUtf8(const QByteArray& bytes)
@@ -34,9 +66,9 @@ std::optional<QString> nurUtf8(const QByteArray& bytes)
     return text;
 }
 
-std::optional<QByteArray> base64(const QByteArray& encoded)
+std::optional<QByteArray> base64(QByteArrayView encoded)
 {
-    auto result = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+    auto result = QByteArray::fromBase64Encoding(encoded.toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return std::nullopt;
     return *result;
@@ -106,17 +138,47 @@ std::optional<QString> nichtLeer(const QString& text)
 
 QString decodeQuotedPrintable(const QString& text)
 {
-    const QString ohneWeich = QString(text).remove(u"=\n"_s);
+    // "=" and hex digits are ASCII, so the UTF-8 bytes of the text keep every
+    // escape as it is and give every other character its UTF-8 bytes.
+    return utf8OderLatin1(quotedPrintableBytes(text.toUtf8()));
+}
+
+QByteArray quotedPrintableBytes(QByteArrayView text)
+{
+    const QByteArray ohneWeich = text.toByteArray().replace("=\n", "");
     QByteArray bytes;
     bytes.reserve(ohneWeich.size());
     for (qsizetype i = 0; i < ohneWeich.size(); ++i) {
-        if (ohneWeich[i] == u'=' && i + 2 < ohneWeich.size() && hexWert(ohneWeich[i + 1]) >= 0 && hexWert(ohneWeich[i + 2]) >= 0) {
-            bytes.append(char(hexWert(ohneWeich[i + 1]) * 16 + hexWert(ohneWeich[i + 2])));
+        if (ohneWeich[i] == '=' && i + 2 < ohneWeich.size() && hexWert(QLatin1Char(ohneWeich[i + 1])) >= 0
+            && hexWert(QLatin1Char(ohneWeich[i + 2])) >= 0) {
+            bytes.append(char(hexWert(QLatin1Char(ohneWeich[i + 1])) * 16 + hexWert(QLatin1Char(ohneWeich[i + 2]))));
             i += 2;
         } else {
-            bytes.append(QStringView(ohneWeich).sliced(i, 1).toUtf8());
+            bytes.append(ohneWeich[i]);
         }
     }
+    return bytes;
+}
+
+std::optional<QByteArray> base64Bytes(QByteArrayView text)
+{
+    QByteArray kompakt;
+    kompakt.reserve(text.size());
+    for (const char c : text)
+        if (!istLeerraum(c))
+            kompakt.append(c);
+    return base64(kompakt);
+}
+
+QString decodeCharset(QByteArrayView bytes, QStringView charset)
+{
+    const QByteArray name = charset.trimmed().toLatin1().toLower();
+    if (name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii")
+        return utf8OderLatin1(bytes);
+    if (name == "iso-8859-1" || name == "latin1")
+        return QString::fromLatin1(bytes);
+    if (auto text = perIcu(bytes, name))
+        return *std::move(text);
     return utf8OderLatin1(bytes);
 }
 
@@ -156,7 +218,7 @@ QString decodeTransferEncoding(const QString& body, const QString& header)
             kompakt.append(char(c.unicode() & 0x7F));
         }
         if (nurAscii) {
-            if (const auto bytes = base64(kompakt))
+            if (const auto bytes = base64Bytes(kompakt))
                 return utf8OderLatin1(*bytes);
         }
     }
@@ -211,6 +273,91 @@ std::optional<QString> emlPlaintext(const QString& raw)
     zeilen.append(QString());
     zeilen.append(koerperText(header, body));
     return nichtLeer(zeilen.join(u'\n').trimmed());
+}
+
+namespace {
+
+// One encoded word "=?charset?B|Q?text?=" starting at `start`.
+struct KodiertesWort {
+    qsizetype ende = 0; // just behind the closing "?="
+    QString charset;
+    QByteArray bytes;
+};
+
+std::optional<KodiertesWort> kodiertesWortAb(const QString& text, qsizetype start)
+{
+    const qsizetype frage1 = text.indexOf(u'?', start + 2);
+    if (frage1 < 0 || frage1 + 2 >= text.size() || text[frage1 + 2] != u'?')
+        return std::nullopt;
+    const QChar art = text[frage1 + 1].toUpper();
+    const qsizetype schluss = text.indexOf(u"?="_s, frage1 + 3);
+    if (schluss < 0 || (art != u'B' && art != u'Q'))
+        return std::nullopt;
+    QString charset = text.mid(start + 2, frage1 - start - 2);
+    if (charset.isEmpty() || charset.contains(u' '))
+        return std::nullopt;
+    if (const qsizetype sprache = charset.indexOf(u'*'); sprache >= 0)
+        charset.truncate(sprache); // RFC 2231 language suffix
+    QByteArray kodiert = text.mid(frage1 + 3, schluss - frage1 - 3).toLatin1();
+    std::optional<QByteArray> bytes;
+    if (art == u'B') {
+        while (kodiert.size() % 4 != 0) // writers that drop the padding
+            kodiert.append('=');
+        bytes = base64Bytes(kodiert);
+    } else {
+        bytes = quotedPrintableBytes(kodiert.replace('_', ' '));
+    }
+    if (!bytes)
+        return std::nullopt;
+    return KodiertesWort{schluss + 2, charset, *std::move(bytes)};
+}
+
+bool nurLeerraum(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+}
+
+} // namespace
+
+QString decodeHeader(const QString& value)
+{
+    const QString text = value.left(maxKopfzeile);
+    QString ergebnis;
+    // Adjacent words of one charset are decoded together: a writer may split
+    // a character's bytes between them.
+    QByteArray offen;
+    QString offenCharset;
+    const auto abschliessen = [&] {
+        if (!offen.isEmpty())
+            ergebnis += decodeCharset(offen, offenCharset);
+        offen.clear();
+    };
+    qsizetype pos = 0;
+    bool nachWort = false;
+    while (pos < text.size()) {
+        const qsizetype start = text.indexOf(u"=?"_s, pos);
+        const auto wort = start < 0 ? std::nullopt : kodiertesWortAb(text, start);
+        if (!wort) {
+            const qsizetype bis = start < 0 ? text.size() : start + 2;
+            abschliessen();
+            ergebnis += QStringView(text).sliced(pos, bis - pos);
+            pos = bis;
+            nachWort = false;
+            continue;
+        }
+        const QStringView zwischen = QStringView(text).sliced(pos, start - pos);
+        if (!(nachWort && nurLeerraum(zwischen)) || wort->charset.compare(offenCharset, Qt::CaseInsensitive) != 0) {
+            abschliessen();
+            if (!(nachWort && nurLeerraum(zwischen)))
+                ergebnis += zwischen;
+        }
+        offen += wort->bytes;
+        offenCharset = wort->charset;
+        pos = wort->ende;
+        nachWort = true;
+    }
+    abschliessen();
+    return ergebnis;
 }
 
 } // namespace kx::MimeText

@@ -142,6 +142,7 @@ const std::map<QString, QStringList>& themeNames()
         {s("eye.slash"), {s("view-conceal-symbolic")}},
         {s("envelope"), {s("mail-unread-symbolic"), s("mail-send-symbolic")}},
         {s("envelope.circle.fill"), {s("mail-unread-symbolic"), s("mail-send-symbolic")}},
+        {s("envelope.badge"), {s("mail-message-new-symbolic"), s("mail-unread-symbolic")}},
         {s("phone.circle.fill"), {s("call-start-symbolic")}},
         {s("phone"), {s("call-start-symbolic")}},
         {s("beach.umbrella"), {s("weather-clear-symbolic")}},

@@ -16,11 +16,13 @@
 #include "ui/workspace/LoseAufgabeEditor.h"
 #include "ui/workspace/LoseAufgabenModell.h"
 #include "ui/workspace/LoseZeile.h"
+#include "ui/workspace/MailUebernahmeView.h"
 #include "ui/workspace/ProjektAufgabenModell.h"
 #include "ui/workspace/ProjektZeile.h"
 #include "ui/workspace/ZeilenStapel.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,7 @@ DailyTodoView::DailyTodoView(Umgebung u, const TodoFilter& filter, Aktionen akti
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
     aussen->addWidget(scroll);
+    setAcceptDrops(true);
 
     auto* flaeche = new QWidget;
     auto* zentriert = new QHBoxLayout(flaeche);
@@ -129,6 +132,11 @@ QWidget* DailyTodoView::baueKopf()
                                    devicePixelRatioF()));
     reihe->addWidget(symbol);
     reihe->addWidget(m_titel, 1);
+    m_ausMail = new QPushButton(symbolIcon(QStringLiteral("envelope.badge")), tr("Aus Mail"), kopf);
+    m_ausMail->setFont(Kit::font(Kit::Text::callout, font()));
+    m_ausMail->setToolTip(tr("Eine Mail als Aufgabe übernehmen (Mail-Datei oder einfügen)"));
+    connect(m_ausMail, &QPushButton::clicked, this, &DailyTodoView::mailUebernehmen);
+    reihe->addWidget(m_ausMail);
     return kopf;
 }
 
@@ -372,6 +380,37 @@ LoseAufgabeEditor* DailyTodoView::bearbeiten(const QUuid& id)
     m_editor->setWindowModality(Qt::WindowModal);
     m_editor->open();
     return m_editor;
+}
+
+MailUebernahmeView* DailyTodoView::mailUebernehmen()
+{
+    if (m_mail)
+        return m_mail;
+    m_mail = new MailUebernahmeView(m_u.personen, m_u.projects, this);
+    m_mail->setAttribute(Qt::WA_DeleteOnClose);
+    // A closed sheet is gone for the list at once, before its deferred deletion.
+    connect(m_mail, &QDialog::finished, this, [this] { m_mail = nullptr; });
+    m_mail->setWindowModality(Qt::WindowModal);
+    m_mail->open();
+    return m_mail;
+}
+
+void DailyTodoView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (MailUebernahmeView::nimmtAn(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void DailyTodoView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (MailUebernahmeView::nimmtAn(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void DailyTodoView::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    mailUebernehmen()->ablegen(*event->mimeData());
 }
 
 } // namespace kx

@@ -3,6 +3,7 @@
 #include "model/DailyTodoLogic.h"
 #include "model/OffeneProjektAufgabe.h"
 #include "ui/workspace/LoseAufgabeEditor.h"
+#include "ui/workspace/MailUebernahmeView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -70,10 +71,14 @@ public:
     // Opens the editor sheet for the to-do.
     LoseAufgabeEditor* bearbeiten(const QUuid& id);
     LoseAufgabeEditor* editor() const { return m_editor; }
+    // Opens the mail take-over sheet.
+    MailUebernahmeView* mailUebernehmen();
+    MailUebernahmeView* mailSheet() const { return m_mail; }
     // Computes the lists again (a new day moved the windows).
     void neuBerechnen();
 
     QLabel* titelText() const { return m_titel; }
+    QPushButton* ausMailKnopf() const { return m_ausMail; }
     QLineEdit* erfassFeld() const { return m_erfassFeld; }
     QPushButton* hinzufuegenKnopf() const { return m_hinzufuegen; }
     Kapsel* kontextChip() const { return m_kontextChip; }
@@ -86,6 +91,12 @@ public:
     ZeilenStapel* projektZeilen() const { return m_projektZeilen; }
     LoseAufgabenModell* loseModell() const { return m_loseModell; }
     ProjektAufgabenModell* projektModell() const { return m_projektModell; }
+
+protected:
+    // A mail dropped onto the list opens the take-over sheet with it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QWidget* baueKopf();
@@ -119,6 +130,8 @@ private:
     QCheckBox* m_nurMeine = nullptr;
     ZeilenStapel* m_projektZeilen = nullptr;
     QPointer<LoseAufgabeEditor> m_editor;
+    QPushButton* m_ausMail = nullptr;
+    QPointer<MailUebernahmeView> m_mail;
     QScrollArea* m_scroll = nullptr;
 };
 

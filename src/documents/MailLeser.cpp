@@ -1,0 +1,289 @@
+#include "documents/MailLeser.h"
+
+#include "base/SafePath.h"
+#include "documents/DocumentText.h"
+#include "documents/HtmlText.h"
+#include "documents/MimeText.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+#include <vector>
+
+namespace kx::MailLeser {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// More fields in one header block are skipped, more parts in one mail not visited.
+constexpr std::size_t maxFelder = 1000;
+constexpr int maxTeile = 10'000;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("MailLeser", text);
+}
+
+MailFehler unlesbar()
+{
+    return {tr("Die Mail konnte nicht gelesen werden.")};
+}
+
+struct Feld {
+    QByteArray name; // lower case
+    QByteArray wert; // unfolded, without the blanks after the colon
+};
+
+struct Kopf {
+    std::vector<Feld> felder;
+    qsizetype koerperAb = 0;
+
+    QByteArrayView wert(QByteArrayView name) const
+    {
+        for (const Feld& f : felder)
+            if (f.name == name)
+                return f.wert;
+        return {};
+    }
+};
+
+// The length of a field name with its colon at the start of the line, 0 when there is none.
+qsizetype feldnameLaenge(QByteArrayView zeile)
+{
+    for (qsizetype i = 0; i < zeile.size(); ++i) {
+        const auto c = static_cast<unsigned char>(zeile[i]);
+        if (c == ':')
+            return i > 0 ? i + 1 : 0;
+        if (c < 33 || c > 126)
+            return 0;
+    }
+    return 0;
+}
+
+// The header block at the start of an entity: up to its empty line, or up to
+// the first line that is neither a field nor a continuation (where the body
+// then starts, as tolerant readers do).
+Kopf kopfLesen(QByteArrayView daten)
+{
+    Kopf kopf;
+    qsizetype pos = 0;
+    while (pos < daten.size()) {
+        qsizetype ende = daten.indexOf('\n', pos);
+        if (ende < 0)
+            ende = daten.size();
+        const QByteArrayView zeile = daten.sliced(pos, ende - pos);
+        if (zeile.isEmpty()) {
+            kopf.koerperAb = std::min(ende + 1, daten.size());
+            return kopf;
+        }
+        if ((zeile[0] == ' ' || zeile[0] == '\t') && pos > 0) {
+            if (!kopf.felder.empty() && kopf.felder.size() < maxFelder)
+                kopf.felder.back().wert += zeile;
+        } else if (const qsizetype name = feldnameLaenge(zeile)) {
+            if (kopf.felder.size() < maxFelder)
+                kopf.felder.push_back({zeile.first(name - 1).toByteArray().toLower(),
+                                       zeile.sliced(name).trimmed().toByteArray()});
+        } else {
+            kopf.koerperAb = pos;
+            return kopf;
+        }
+        pos = ende + 1;
+    }
+    kopf.koerperAb = daten.size();
+    return kopf;
+}
+
+QString alsText(QByteArrayView wert)
+{
+    return MimeText::decodeCharset(wert, u"utf-8");
+}
+
+// What a part holds, from its header fields.
+struct Inhalt {
+    QByteArray typ; // "text/plain", lower case
+    QByteArray boundary;
+    QString charset;
+    QByteArray kodierung; // transfer encoding, lower case
+    bool anhang = false;
+};
+
+QByteArray vorSemikolon(QByteArrayView wert)
+{
+    const qsizetype semikolon = wert.indexOf(';');
+    return (semikolon < 0 ? wert : wert.first(semikolon)).trimmed().toByteArray().toLower();
+}
+
+Inhalt inhaltVon(const Kopf& kopf)
+{
+    Inhalt inhalt;
+    const QByteArrayView typ = kopf.wert("content-type");
+    inhalt.typ = vorSemikolon(typ);
+    if (!inhalt.typ.contains('/'))
+        inhalt.typ = "text/plain";
+    const QString parameter = QString::fromLatin1(typ);
+    inhalt.boundary = MimeText::headerValue(parameter, u"boundary"_s).value_or(QString()).toLatin1();
+    inhalt.charset = MimeText::headerValue(parameter, u"charset"_s).value_or(QString());
+    inhalt.kodierung = vorSemikolon(kopf.wert("content-transfer-encoding"));
+    inhalt.anhang = vorSemikolon(kopf.wert("content-disposition")) == "attachment";
+    return inhalt;
+}
+
+bool nurLeerraum(QByteArrayView text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The parts of a multipart body between its delimiter lines; a closing
+// delimiter that never comes lets the last part run to the end.
+std::vector<QByteArrayView> teile(QByteArrayView koerper, const QByteArray& boundary, int hoechstens)
+{
+    const QByteArray trenner = "--" + boundary;
+    std::vector<QByteArrayView> out;
+    qsizetype teilAnfang = -1;
+    qsizetype pos = 0;
+    while (int(out.size()) < hoechstens) {
+        const qsizetype fund = koerper.indexOf(trenner, pos);
+        if (fund < 0)
+            break;
+        qsizetype zeilenEnde = koerper.indexOf('\n', fund);
+        if (zeilenEnde < 0)
+            zeilenEnde = koerper.size();
+        const QByteArrayView rest = koerper.sliced(fund + trenner.size(), zeilenEnde - fund - trenner.size());
+        const bool schluss = rest.startsWith("--");
+        if ((fund > 0 && koerper[fund - 1] != '\n') || !nurLeerraum(schluss ? rest.sliced(2) : rest)) {
+            pos = fund + 1;
+            continue;
+        }
+        if (teilAnfang >= 0)
+            out.push_back(koerper.sliced(teilAnfang, std::max<qsizetype>(0, fund - 1 - teilAnfang)));
+        teilAnfang = schluss ? -1 : std::min(zeilenEnde + 1, koerper.size());
+        if (schluss)
+            break;
+        pos = teilAnfang;
+    }
+    if (teilAnfang >= 0 && int(out.size()) < hoechstens)
+        out.push_back(koerper.sliced(teilAnfang));
+    return out;
+}
+
+QString dekodiert(QByteArrayView koerper, const Inhalt& inhalt)
+{
+    QByteArray bytes;
+    if (inhalt.kodierung == "base64")
+        bytes = MimeText::base64Bytes(koerper).value_or(koerper.toByteArray());
+    else if (inhalt.kodierung == "quoted-printable")
+        bytes = MimeText::quotedPrintableBytes(koerper);
+    else
+        bytes = koerper.toByteArray();
+    return MimeText::decodeCharset(bytes, inhalt.charset).replace(u"\r\n"_s, u"\n"_s);
+}
+
+// The walk through a mail's parts in order, for the first plain text that is
+// no attachment; the first HTML part is kept in case there is none.
+class Suche {
+public:
+    explicit Suche(qsizetype groesse) : m_arbeit(8 * groesse + (1 << 20)) {}
+
+    void entitaet(QByteArrayView daten, int tiefe)
+    {
+        const Kopf kopf = kopfLesen(daten);
+        koerper(daten.sliced(kopf.koerperAb), inhaltVon(kopf), tiefe);
+    }
+
+    void koerper(QByteArrayView koerper, const Inhalt& inhalt, int tiefe)
+    {
+        if (m_text || --m_teile < 0 || inhalt.anhang)
+            return;
+        if (inhalt.typ.startsWith("multipart/")) {
+            // Each level scans its body once; the bounds keep crafted nesting linear.
+            m_arbeit -= koerper.size();
+            if (tiefe >= maxTiefe || inhalt.boundary.isEmpty() || m_arbeit < 0)
+                return;
+            for (const QByteArrayView teil : teile(koerper, inhalt.boundary, std::max(m_teile, 0))) {
+                entitaet(teil, tiefe + 1);
+                if (m_text)
+                    return;
+            }
+        } else if (inhalt.typ == "message/rfc822") {
+            if (tiefe < maxTiefe)
+                entitaet(koerper, tiefe + 1);
+        } else if (inhalt.typ == "text/plain") {
+            m_text = dekodiert(koerper, inhalt);
+        } else if (inhalt.typ == "text/html" && !m_html) {
+            m_html = std::pair{koerper, inhalt};
+        }
+    }
+
+    QString text() const
+    {
+        if (m_text)
+            return *m_text;
+        return m_html ? HtmlText::text(dekodiert(m_html->first, m_html->second)) : QString();
+    }
+
+private:
+    std::optional<QString> m_text;
+    std::optional<std::pair<QByteArrayView, Inhalt>> m_html;
+    int m_teile = maxTeile;
+    qsizetype m_arbeit;
+};
+
+QString idAus(QByteArrayView wert)
+{
+    QString id = alsText(wert);
+    const qsizetype auf = id.indexOf(u'<');
+    const qsizetype zu = auf < 0 ? -1 : id.indexOf(u'>', auf + 1);
+    if (zu > auf)
+        id = id.mid(auf + 1, zu - auf - 1);
+    const auto rand = [](QChar c) { return c == u'<' || c == u'>' || c == u' ' || c == u'\n' || c == u'\t'; };
+    qsizetype anfang = 0;
+    qsizetype ende = id.size();
+    while (anfang < ende && rand(id[anfang]))
+        ++anfang;
+    while (ende > anfang && rand(id[ende - 1]))
+        --ende;
+    return id.mid(anfang, ende - anfang);
+}
+
+} // namespace
+
+Ergebnis lesen(QByteArrayView bytes)
+{
+    QByteArray daten = bytes.toByteArray().replace("\r\n", "\n");
+    if (daten.startsWith("From ")) { // the separator line of an mbox file
+        const qsizetype ende = daten.indexOf('\n');
+        daten.remove(0, ende < 0 ? daten.size() : ende + 1);
+    }
+    const Kopf kopf = kopfLesen(daten);
+    if (kopf.felder.empty() || QByteArrayView(daten).first(kopf.koerperAb).contains('\0'))
+        return unlesbar();
+
+    Suche suche(daten.size());
+    suche.koerper(QByteArrayView(daten).sliced(kopf.koerperAb), inhaltVon(kopf), 0);
+    MailBezug bezug;
+    bezug.absender = MimeText::decodeHeader(alsText(kopf.wert("from"))).trimmed();
+    bezug.betreff = MimeText::decodeHeader(alsText(kopf.wert("subject"))).trimmed();
+    bezug.text = DocumentText::gekuerzt(suche.text().trimmed());
+    bezug.url = link(idAus(kopf.wert("message-id")));
+    bezug.datum = Date::now();
+    return bezug;
+}
+
+Ergebnis ausDatei(const QString& pfad)
+{
+    QString fehler;
+    const auto bytes = SafePath::readRegularFile(pfad, &fehler, maxDatei);
+    if (!bytes)
+        return MailFehler{tr("Mail-Datei nicht lesbar: ") + fehler};
+    return lesen(*bytes);
+}
+
+QString link(const QString& messageId)
+{
+    if (messageId.isEmpty())
+        return {};
+    return u"mid:"_s + QString::fromLatin1(QUrl::toPercentEncoding(messageId, "@"));
+}
+
+} // namespace kx::MailLeser

@@ -1,0 +1,482 @@
+#include "ui/workspace/MailUebernahmeView.h"
+
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/meeting/WachsFeld.h"
+#include "ui/workspace/Leerzeichen.h"
+
+#include <QButtonGroup>
+#include <QCollator>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QFrame>
+#include <QFutureWatcher>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+constexpr auto mailFormat = "message/rfc822";
+
+// What mail programs offer instead of a file: a promise to write one later.
+bool istVersprechen(const QMimeData& mime)
+{
+    return mime.hasFormat(QStringLiteral("application/x-moz-file-promise"))
+        || mime.hasFormat(QStringLiteral("XdndDirectSave0")) || mime.hasFormat(QStringLiteral("text/x-moz-message"));
+}
+
+QFrame* mailTrennlinie(QWidget* parent)
+{
+    auto* linie = new QFrame(parent);
+    linie->setFrameShape(QFrame::HLine);
+    linie->setFrameShadow(QFrame::Sunken);
+    return linie;
+}
+
+// Projects by name, as the user's language sorts them; equal names keep the store's order.
+std::vector<const Project*> nachName(const ProjectStore& store)
+{
+    std::vector<const Project*> liste;
+    for (const Project& p : store.projects())
+        liste.push_back(&p);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(liste.begin(), liste.end(),
+                     [&](const Project* a, const Project* b) { return collator.compare(a->name, b->name) < 0; });
+    return liste;
+}
+
+} // namespace
+
+MailUebernahmeView::MailUebernahmeView(PersonStore& personen, ProjectStore& projects, QWidget* parent)
+    : QDialog(parent), m_personen(personen), m_projects(projects)
+{
+    setWindowTitle(tr("Aus Mail übernehmen"));
+    setFixedSize(520, 560);
+    setAcceptDrops(true);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    spalte->addWidget(baueKopf());
+    spalte->addWidget(mailTrennlinie(this));
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(baueFormular());
+    spalte->addWidget(scroll, 1);
+    spalte->addWidget(mailTrennlinie(this));
+    spalte->addWidget(baueFuss());
+
+    connect(&m_projects, &ProjectStore::projectsChanged, this, [this] {
+        projekteZeigen();
+        pruefen();
+    });
+    projekteZeigen();
+    zielZeigen();
+    zeigeHinweis(std::nullopt);
+}
+
+QWidget* MailUebernahmeView::baueKopf()
+{
+    auto* kopf = new QWidget(this);
+    auto* reihe = new QHBoxLayout(kopf);
+    reihe->setContentsMargins(18, 14, 18, 14);
+    reihe->setSpacing(8);
+    const QFont headline = Kit::font(Kit::Text::headline, font());
+    auto* symbol = new QLabel(kopf);
+    symbol->setPixmap(symbolPixmap(QStringLiteral("envelope.badge"), QFontMetrics(headline).height(),
+                                   Kit::colour(Kit::Role::primary, palette()), devicePixelRatioF()));
+    auto* titel = new QLabel(tr("Aus Mail übernehmen"), kopf);
+    titel->setFont(headline);
+    m_laden = new QPushButton(symbolIcon(QStringLiteral("tray.and.arrow.down")), tr("Aus Mail-Datei laden …"), kopf);
+    m_laden->setAutoDefault(false);
+    m_laden->setToolTip(tr("Eine gespeicherte Mail (.eml) einlesen — oder hierher ziehen"));
+    connect(m_laden, &QPushButton::clicked, this, &MailUebernahmeView::ausMailLaden);
+    reihe->addWidget(symbol);
+    reihe->addWidget(titel);
+    reihe->addStretch(1);
+    reihe->addWidget(m_laden);
+    return kopf;
+}
+
+QWidget* MailUebernahmeView::baueFormular()
+{
+    auto* formular = new QWidget;
+    auto* spalte = new QVBoxLayout(formular);
+    spalte->setContentsMargins(18, 14, 18, 14);
+    spalte->setSpacing(Kit::space::section);
+
+    auto* mail = new QGroupBox(tr("Mail"), formular);
+    auto* mailFelder = new QFormLayout(mail);
+    m_absender = new QLineEdit(mail);
+    connect(m_absender, &QLineEdit::textEdited, this, [this](const QString& t) { m_bezug.absender = t; });
+    m_betreff = new QLineEdit(mail);
+    connect(m_betreff, &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_bezug.betreff = t;
+        pruefen();
+    });
+    m_inhalt = new WachsFeld(QString(), 10, mail);
+    m_inhalt->setFrameShape(QFrame::StyledPanel);
+    m_inhalt->setMinimumHeight(QFontMetrics(m_inhalt->font()).lineSpacing() * 3 + 12);
+    connect(m_inhalt, &WachsFeld::bearbeitet, this, [this](const QString& t) { m_bezug.text = t; });
+    for (QWidget* feld : {static_cast<QWidget*>(m_absender), static_cast<QWidget*>(m_betreff), m_inhalt->viewport()})
+        feld->installEventFilter(this);
+    mailFelder->addRow(tr("Absender"), m_absender);
+    mailFelder->addRow(tr("Betreff"), m_betreff);
+    mailFelder->addRow(tr("Inhalt / Notiz"), m_inhalt);
+    spalte->addWidget(mail);
+
+    auto* ziel = new QGroupBox(tr("Ziel"), formular);
+    m_zielFormular = new QFormLayout(ziel);
+    auto* segmente = new QWidget(ziel);
+    auto* segmentReihe = new QHBoxLayout(segmente);
+    segmentReihe->setContentsMargins(0, 0, 0, 0);
+    segmentReihe->setSpacing(0);
+    m_zielGruppe = new QButtonGroup(this);
+    const std::pair<Ziel, QString> ziele[] = {
+        {Ziel::frei, tr("Freie Aufgabe")}, {Ziel::projekt, tr("An Projekt")}, {Ziel::aufgabe, tr("An Aufgabe")}};
+    for (const auto& [z, text] : ziele) {
+        auto* knopf = new QPushButton(text, segmente);
+        knopf->setCheckable(true);
+        knopf->setAutoDefault(false);
+        m_zielGruppe->addButton(knopf, int(z));
+        segmentReihe->addWidget(knopf);
+    }
+    m_zielGruppe->button(int(m_ziel))->setChecked(true);
+    connect(m_zielGruppe, &QButtonGroup::idClicked, this, [this](int id) { setZiel(Ziel(id)); });
+    m_zielFormular->addRow(tr("Übernehmen als"), segmente);
+
+    m_kontextWahl = new QComboBox(ziel);
+    for (AufgabenKontext k : alleAufgabenKontexte)
+        m_kontextWahl->addItem(symbolIcon(icon(k)), label(k), enumQString(k));
+    m_kontextWahl->setCurrentIndex(m_kontextWahl->findData(enumQString(m_kontext)));
+    connect(m_kontextWahl, &QComboBox::activated, this, [this](int i) {
+        m_kontext = alleAufgabenKontexte[std::size_t(std::clamp(i, 0, int(alleAufgabenKontexte.size()) - 1))];
+    });
+    m_projektWahl = new QComboBox(ziel);
+    connect(m_projektWahl, &QComboBox::activated, this, [this](int i) {
+        const QVariant id = m_projektWahl->itemData(i);
+        m_projektId = id.isValid() ? std::optional(id.toString()) : std::nullopt;
+        aufgabenZeigen();
+        pruefen();
+    });
+    m_aufgabeWahl = new QComboBox(ziel);
+    connect(m_aufgabeWahl, &QComboBox::activated, this, [this](int i) {
+        const QVariant id = m_aufgabeWahl->itemData(i);
+        m_aufgabeId = id.isValid() ? std::optional(id.toUuid()) : std::nullopt;
+        pruefen();
+    });
+    m_zielFormular->addRow(tr("Kontext"), m_kontextWahl);
+    m_zielFormular->addRow(tr("Projekt"), m_projektWahl);
+    m_zielFormular->addRow(tr("Aufgabe"), m_aufgabeWahl);
+    spalte->addWidget(ziel);
+
+    m_hinweisBereich = new QWidget(formular);
+    auto* hinweisReihe = new QHBoxLayout(m_hinweisBereich);
+    hinweisReihe->setContentsMargins(0, 0, 0, 0);
+    hinweisReihe->setSpacing(Kit::space::medium);
+    const QFont callout = Kit::font(Kit::Text::callout, font());
+    auto* warnung = new QLabel(m_hinweisBereich);
+    warnung->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle"), QFontMetrics(callout).height(),
+                                    Kit::colour(Kit::Role::orange, palette()), devicePixelRatioF()));
+    m_hinweisText = Kit::textLabel(QString(), Kit::Text::callout, m_hinweisBereich);
+    Kit::setTextRole(m_hinweisText, Kit::Role::orange);
+    hinweisReihe->addWidget(warnung, 0, Qt::AlignTop);
+    hinweisReihe->addWidget(m_hinweisText, 1);
+    spalte->addWidget(m_hinweisBereich);
+    spalte->addStretch(1);
+    return formular;
+}
+
+QWidget* MailUebernahmeView::baueFuss()
+{
+    auto* fuss = new QWidget(this);
+    auto* reihe = new QHBoxLayout(fuss);
+    reihe->setContentsMargins(18, 12, 18, 12);
+    m_abbrechen = new QPushButton(tr("Abbrechen"), fuss);
+    m_abbrechen->setAutoDefault(false);
+    connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    m_uebernehmen = new QPushButton(tr("Übernehmen"), fuss);
+    m_uebernehmen->setDefault(true);
+    Kit::setProminent(m_uebernehmen);
+    connect(m_uebernehmen, &QPushButton::clicked, this, &MailUebernahmeView::uebernehmen);
+    reihe->addWidget(m_abbrechen);
+    reihe->addStretch(1);
+    reihe->addWidget(m_uebernehmen);
+    return fuss;
+}
+
+QPushButton* MailUebernahmeView::zielKnopf(Ziel ziel) const
+{
+    return static_cast<QPushButton*>(m_zielGruppe->button(int(ziel)));
+}
+
+void MailUebernahmeView::setZiel(Ziel ziel)
+{
+    m_ziel = ziel;
+    m_zielGruppe->button(int(ziel))->setChecked(true);
+    zielZeigen();
+}
+
+void MailUebernahmeView::zielZeigen()
+{
+    m_zielFormular->setRowVisible(m_kontextWahl, m_ziel == Ziel::frei);
+    m_zielFormular->setRowVisible(m_projektWahl, m_ziel != Ziel::frei);
+    m_zielFormular->setRowVisible(m_aufgabeWahl, m_ziel == Ziel::aufgabe);
+    pruefen();
+}
+
+const Project* MailUebernahmeView::gewaehltesProjekt() const
+{
+    return m_projects.project(m_projektId);
+}
+
+void MailUebernahmeView::projekteZeigen()
+{
+    m_projektWahl->clear();
+    m_projektWahl->addItem(tr("— wählen —"));
+    for (const Project* p : nachName(m_projects))
+        m_projektWahl->addItem(p->name, p->id);
+    const int index = m_projektId ? m_projektWahl->findData(*m_projektId) : 0;
+    m_projektWahl->setCurrentIndex(std::max(index, 0));
+    aufgabenZeigen();
+}
+
+void MailUebernahmeView::aufgabenZeigen()
+{
+    m_aufgabeWahl->clear();
+    m_aufgabeWahl->addItem(tr("— wählen —"));
+    if (const Project* p = gewaehltesProjekt()) {
+        for (const ProjektAufgabe& a : p->aufgaben)
+            if (a.art == ProjektAufgabe::Art::task)
+                m_aufgabeWahl->addItem(a.titel, a.id);
+    }
+    // Another project keeps the chosen task; it shows only where it belongs.
+    const int index = m_aufgabeId ? m_aufgabeWahl->findData(*m_aufgabeId) : 0;
+    m_aufgabeWahl->setCurrentIndex(std::max(index, 0));
+    m_aufgabeWahl->setEnabled(m_projektId.has_value());
+}
+
+bool MailUebernahmeView::istGueltig() const
+{
+    if (ohneRandLeerzeichen(m_bezug.betreff).isEmpty())
+        return false;
+    const Project* projekt = gewaehltesProjekt();
+    switch (m_ziel) {
+    case Ziel::frei: return true;
+    case Ziel::projekt: return projekt != nullptr;
+    case Ziel::aufgabe:
+        // Only a task of the chosen project: after a change of project the
+        // old task would find nothing to change.
+        return projekt && m_aufgabeId && std::any_of(projekt->aufgaben.begin(), projekt->aufgaben.end(), [&](const ProjektAufgabe& a) {
+                   return a.id == *m_aufgabeId;
+               });
+    }
+    return false;
+}
+
+void MailUebernahmeView::pruefen()
+{
+    m_uebernehmen->setEnabled(istGueltig());
+}
+
+QString MailUebernahmeView::kopfText() const
+{
+    return m_bezug.url.isEmpty() ? m_bezug.herkunft() : m_bezug.herkunft() + u'\n' + m_bezug.url;
+}
+
+KontextRef MailUebernahmeView::mailRef() const
+{
+    KontextRef ref;
+    ref.id = QUuid::createUuid();
+    ref.art = KontextRef::Art::link;
+    ref.titel = tr("Mail: ") + m_bezug.betreff;
+    ref.url = m_bezug.url;
+    ref.text = m_bezug.text.isEmpty() ? m_bezug.herkunft() : m_bezug.herkunft() + QStringLiteral("\n\n") + m_bezug.text;
+    ref.quelle = KontextRef::Quelle::manuell;
+    ref.bestaetigt = true;
+    return ref;
+}
+
+void MailUebernahmeView::uebernehmen()
+{
+    if (!istGueltig())
+        return;
+    if (m_ziel == Ziel::frei) {
+        LoseAufgabe neu = LoseAufgabe::neu();
+        neu.titel = m_bezug.betreff;
+        neu.notiz = m_bezug.text;
+        neu.verlauf = {NotizEintrag::neu(kopfText())};
+        neu.kontext = m_kontext;
+        auto liste = m_personen.loseAufgaben();
+        liste.insert(liste.begin(), std::move(neu));
+        m_personen.setLoseAufgaben(std::move(liste));
+        m_personen.save();
+        accept();
+        return;
+    }
+    bool geschrieben = false;
+    if (m_ziel == Ziel::projekt) {
+        ProjektAufgabe aufgabe;
+        aufgabe.id = QUuid::createUuid();
+        aufgabe.titel = m_bezug.betreff;
+        aufgabe.art = ProjektAufgabe::Art::task;
+        aufgabe.status = ProjektAufgabe::Status::geplant;
+        aufgabe.notizen = m_bezug.text.isEmpty() ? kopfText() : kopfText() + QStringLiteral("\n\n") + m_bezug.text;
+        aufgabe.quelle = QStringLiteral("Mail");
+        aufgabe.createdAt = Date::now();
+        aufgabe.kontext = {mailRef()};
+        geschrieben = m_projects.aendern(*m_projektId, [&](Project& p) { p.aufgaben.push_back(aufgabe); });
+    } else {
+        const KontextRef ref = mailRef();
+        const QUuid aufgabeId = *m_aufgabeId;
+        geschrieben = m_projects.aendern(*m_projektId, [&](Project& p) {
+            const auto a = std::find_if(p.aufgaben.begin(), p.aufgaben.end(),
+                                        [&](const ProjektAufgabe& x) { return x.id == aufgabeId; });
+            if (a == p.aufgaben.end())
+                return false;
+            a->kontext.push_back(ref);
+            return true;
+        });
+    }
+    if (geschrieben)
+        accept();
+}
+
+void MailUebernahmeView::ausMailLaden()
+{
+    const QString pfad = m_dateiWahl ? m_dateiWahl()
+                                     : QFileDialog::getOpenFileName(this, tr("Mail-Datei wählen"), QString(),
+                                                                    tr("Mails (*.eml);;Alle Dateien (*)"));
+    if (!pfad.isEmpty())
+        ladeDatei(pfad);
+}
+
+void MailUebernahmeView::ladeDatei(const QString& pfad)
+{
+    laden([pfad] { return MailLeser::ausDatei(pfad); });
+}
+
+void MailUebernahmeView::ladeDaten(const QByteArray& daten)
+{
+    laden([daten] { return MailLeser::lesen(daten); });
+}
+
+void MailUebernahmeView::laden(std::function<MailLeser::Ergebnis()> arbeit)
+{
+    // Only the last load counts; an earlier one that ends later is dropped.
+    const int lauf = ++m_lauf;
+    ++m_laeuft;
+    m_laden->setEnabled(false);
+    auto* beobachter = new QFutureWatcher<MailLeser::Ergebnis>(this);
+    connect(beobachter, &QFutureWatcherBase::finished, this, [this, beobachter, lauf] {
+        beobachter->deleteLater();
+        --m_laeuft;
+        m_laden->setEnabled(m_laeuft == 0);
+        if (lauf == m_lauf)
+            anwenden(beobachter->result());
+        Q_EMIT geladen();
+    });
+    beobachter->setFuture(QtConcurrent::run(std::move(arbeit)));
+}
+
+void MailUebernahmeView::anwenden(const MailLeser::Ergebnis& ergebnis)
+{
+    if (const auto* fehler = std::get_if<MailFehler>(&ergebnis)) {
+        zeigeHinweis(fehler->text);
+        return;
+    }
+    m_bezug = std::get<MailBezug>(ergebnis);
+    m_absender->setText(m_bezug.absender);
+    m_betreff->setText(m_bezug.betreff);
+    m_inhalt->setPlainText(m_bezug.text);
+    zeigeHinweis(std::nullopt);
+    pruefen();
+}
+
+void MailUebernahmeView::zeigeHinweis(const std::optional<QString>& text)
+{
+    m_hinweis = text;
+    m_hinweisText->setText(text.value_or(QString()));
+    m_hinweisBereich->setVisible(text.has_value());
+}
+
+bool MailUebernahmeView::nimmtAn(const QMimeData& mime)
+{
+    return mime.hasUrls() || mime.hasFormat(QString::fromLatin1(mailFormat)) || istVersprechen(mime);
+}
+
+void MailUebernahmeView::ablegen(const QMimeData& mime)
+{
+    for (const QUrl& url : mime.urls()) {
+        if (url.isLocalFile()) {
+            ladeDatei(url.toLocalFile());
+            return;
+        }
+    }
+    if (mime.hasFormat(QString::fromLatin1(mailFormat))) {
+        ladeDaten(mime.data(QString::fromLatin1(mailFormat)));
+        return;
+    }
+    zeigeHinweis(tr("Diese Mail kam nicht als Datei an — bitte als .eml speichern und hierher ziehen."));
+}
+
+void MailUebernahmeView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (nimmtAn(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MailUebernahmeView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (nimmtAn(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MailUebernahmeView::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    ablegen(*event->mimeData());
+}
+
+bool MailUebernahmeView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A mail dropped onto a field fills the whole form instead of pasting a path.
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!nimmtAn(*drag->mimeData()))
+            break;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!nimmtAn(*drop->mimeData()))
+            break;
+        dropEvent(drop);
+        return true;
+    }
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kx

@@ -1,0 +1,299 @@
+#include "documents/MailLeser.h"
+
+#include "Leser.h"
+#include "base/Clock.h"
+#include "documents/DocumentText.h"
+#include "support/Rechenzeit.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using kx::MailBezug;
+using kx::MailFehler;
+namespace MailLeser = kx::MailLeser;
+
+const QString unlesbarText = u"Die Mail konnte nicht gelesen werden."_s;
+
+class MailLeserTest : public kx::test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        kx::Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+    }
+    void TearDown() override
+    {
+        kx::Clock::reset();
+        IsolatedTest::TearDown();
+    }
+
+    QString datei(const QString& name, const QByteArray& bytes)
+    {
+        const QString pfad = QDir(env().root()).filePath(name);
+        EXPECT_TRUE(kx::test::schreibe(pfad, bytes));
+        return pfad;
+    }
+};
+
+const MailBezug* bezugVon(const MailLeser::Ergebnis& e)
+{
+    return std::get_if<MailBezug>(&e);
+}
+
+QString fehlerVon(const MailLeser::Ergebnis& e)
+{
+    const auto* f = std::get_if<MailFehler>(&e);
+    return f ? f->text : QString();
+}
+
+// Bytes that no mail begins with, the same on every run.
+QByteArray muell(int laenge)
+{
+    QByteArray out = "\x89PNG\r\n\x1a\n";
+    quint32 x = 12345;
+    while (out.size() < laenge) {
+        x = x * 1664525u + 1013904223u;
+        out.append(char(x >> 24));
+    }
+    return out;
+}
+
+// Each case is a record or the German failure, never a crash or a hang.
+TEST_F(MailLeserTest, BadAndOddInputGivesARecordOrTheFailure)
+{
+    const QByteArray kette = "Content-Type: multipart/mixed; boundary=\"aussen\"\n\n"
+                             "Vorspann\n--aussen\n"
+                             "Content-Type: text/plain; name=anhang.txt\nContent-Disposition: attachment; filename=anhang.txt\n\n"
+                             "Anhang, nicht der Text\n--aussen\n"
+                             "Content-Type: multipart/alternative; boundary=innen\n\n--innen\n"
+                             "Content-Type: text/html\n\n<p>HTML</p>\n--innen\n"
+                             "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
+                             "Der Text =C3=BCber=\n all\n--innen--\n--aussen--\n";
+    const struct {
+        const char* name;
+        QByteArray roh;
+        QString absender, betreff, text, url, fehler;
+    } faelle[] = {
+        {"CRLF", "From: Eva <eva@x.de>\r\nSubject: Hallo\r\nMessage-ID: <a1@x.de>\r\n\r\n Zeile 1\r\nZeile 2\r\n",
+         u"Eva <eva@x.de>"_s, u"Hallo"_s, u"Zeile 1\nZeile 2"_s, u"mid:a1@x.de"_s, {}},
+        {"LF", "From: Eva <eva@x.de>\nSubject: Hallo\nMessage-ID: <a1@x.de>\n\n Zeile 1\nZeile 2\n", u"Eva <eva@x.de>"_s,
+         u"Hallo"_s, u"Zeile 1\nZeile 2"_s, u"mid:a1@x.de"_s, {}},
+        {"mbox-Trennzeile, Namen in anderer Schreibung",
+         "From eva@x.de Mon Mar  9 10:00:00 2026\nFROM: eva@x.de\nsubject: klein\nMESSAGE-id: <k@x>\n\nText", u"eva@x.de"_s,
+         u"klein"_s, u"Text"_s, u"mid:k@x"_s, {}},
+        {"gefaltet, B und Q, UTF-8 und ISO-8859-1",
+         "From: =?UTF-8?Q?J=C3=B6rg_M=C3=BCller?=\n <jm@x.de>\nSubject: =?UTF-8?B?w5xiZXJnYWJl?=\n =?ISO-8859-1?Q?_Gr=FC=DFe?= und\n\tmehr\n\nx",
+         u"Jörg Müller <jm@x.de>"_s, u"Übergabe Grüße und\tmehr"_s, u"x"_s, {}, {}},
+        {"ein Zeichen über zwei Wörter verteilt, Auffüllung fehlt", "Subject: =?UTF-8?B?ww==?= =?UTF-8?B?pMO2?=\n =?utf-8?b?w7Y?=\n\n",
+         {}, u"äöö"_s, {}, {}, {}},
+        {"quoted-printable UTF-8",
+         "Subject: s\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\nK=C3=B6ln =\nist sch=C3=B6n",
+         {}, u"s"_s, u"Köln ist schön"_s, {}, {}},
+        {"Base64 UTF-8", "Subject: s\nContent-Type: text/plain; charset=\"UTF-8\"\nContent-Transfer-Encoding: BASE64\n\nSMOk\nbGxv\n",
+         {}, u"s"_s, u"Hällo"_s, {}, {}},
+        {"ISO-8859-15", "Subject: s\nContent-Type: text/plain; charset=iso-8859-15\nContent-Transfer-Encoding: quoted-printable\n\n5 =A4",
+         {}, u"s"_s, u"5 €"_s, {}, {}},
+        {"windows-1252", "Subject: s\nContent-Type: text/plain; charset=windows-1252\nContent-Transfer-Encoding: base64\n\nhJN4k4AK",
+         {}, u"s"_s, u"„“x“€"_s, {}, {}},
+        {"unbekannter Zeichensatz, UTF-8", "Subject: s\nContent-Type: text/plain; charset=x-gibt-es-nicht\n\nGr\xC3\xBC\xC3\x9F" "e",
+         {}, u"s"_s, u"Grüße"_s, {}, {}},
+        {"unbekannter Zeichensatz, kein UTF-8", "Subject: s\nContent-Type: text/plain; charset=x-gibt-es-nicht\n\nGr\xFC\xDF" "e",
+         {}, u"s"_s, u"Grüße"_s, {}, {}},
+        {"Text in alternative in mixed, Anhang übersprungen", "Subject: s\n" + kette, {}, u"s"_s, u"Der Text über all"_s, {}, {}},
+        {"nur HTML",
+         "Subject: s\nContent-Type: text/html; charset=utf-8\n\n<html><head><title>T</title><style>p{}</style></head>"
+         "<body><p>Gr&uuml;&szlig;e &amp; <b>mehr</b></p><!-- <p>nein</p> --><div>Zweite&nbsp;Zeile&#8230;&#x21;</div></body></html>",
+         {}, u"s"_s, u"Grüße & mehr\n\nZweite Zeile…!"_s, {}, {}},
+        {"ohne Message-ID", "From: a\nSubject: b\n\nc", u"a"_s, u"b"_s, u"c"_s, {}, {}},
+        {"Message-ID mit Leerzeichen und Anführungszeichen", "Subject: b\nMessage-ID:  <\"a b\"/c%d@x y>  \n\n", {}, u"b"_s, {},
+         u"mid:%22a%20b%22%2Fc%25d@x%20y"_s, {}},
+        {"ohne Leerzeile, nur Kopf", "From: a\nSubject: b", u"a"_s, u"b"_s, {}, {}, {}},
+        {"ohne Leerzeile, kein Kopf", "Hallo zusammen,\nwie besprochen", {}, {}, {}, {}, unlesbarText},
+        {"leere Datei", "", {}, {}, {}, {}, unlesbarText},
+        {"nur Zeilenenden", "\r\n\r\n", {}, {}, {}, {}, unlesbarText},
+        {"Binärmüll", muell(4096), {}, {}, {}, {}, unlesbarText},
+        {"Nullbyte im Kopf", QByteArray("Subject: a\0b\n\nText", 18), {}, {}, {}, {}, unlesbarText},
+        {"Boundary schließt nie",
+         "Subject: s\nContent-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/html\n\n<i>h</i>\n--b\n\nText ohne Ende",
+         {}, u"s"_s, u"Text ohne Ende"_s, {}, {}},
+        {"Boundary als Anfang einer längeren Zeile",
+         "Subject: s\nContent-Type: multipart/mixed; boundary=b\n\n--b\n\nerst\n--bx\nweiter\n--b--\n", {}, u"s"_s,
+         u"erst\n--bx\nweiter"_s, {}, {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const MailLeser::Ergebnis e = MailLeser::lesen(f.roh);
+        if (!f.fehler.isEmpty()) {
+            EXPECT_EQ(fehlerVon(e), f.fehler);
+            continue;
+        }
+        const MailBezug* b = bezugVon(e);
+        ASSERT_NE(b, nullptr) << fehlerVon(e).toStdString();
+        EXPECT_EQ(b->absender, f.absender);
+        EXPECT_EQ(b->betreff, f.betreff);
+        EXPECT_EQ(b->text, f.text);
+        EXPECT_EQ(b->url, f.url);
+        EXPECT_EQ(b->datum, kx::Date::now());
+        if (!b->url.isEmpty()) {
+            const QUrl url(b->url, QUrl::StrictMode);
+            EXPECT_TRUE(url.isValid());
+            EXPECT_EQ(url.scheme(), u"mid"_s);
+            EXPECT_FALSE(b->url.contains(u' '));
+        }
+    }
+}
+
+QByteArray verschachtelt(int tiefe)
+{
+    QByteArray innen = "Content-Type: text/plain\n\nganz innen";
+    for (int d = 0; d < tiefe; ++d) {
+        const QByteArray b = "b" + QByteArray::number(d);
+        innen = "Content-Type: multipart/mixed; boundary=" + b + "\n\n--" + b + "\n" + innen + "\n--" + b + "--\n";
+    }
+    return "From: x\nSubject: tief\n" + innen;
+}
+
+// Nesting is followed to a fixed depth; deeper parts are not visited, and the
+// mail still reads.
+TEST_F(MailLeserTest, NestingIsFollowedToACappedDepth)
+{
+    const MailBezug* flach = nullptr;
+    const auto e10 = MailLeser::lesen(verschachtelt(10));
+    ASSERT_NE(flach = bezugVon(e10), nullptr);
+    EXPECT_EQ(flach->text, u"ganz innen"_s);
+
+    const std::clock_t start = std::clock();
+    const auto e1000 = MailLeser::lesen(verschachtelt(1000));
+    EXPECT_LT(kx::test::rechenzeitSeit(start), 0.5 * kx::test::rechenzeitFaktor);
+    const MailBezug* tief = bezugVon(e1000);
+    ASSERT_NE(tief, nullptr);
+    EXPECT_EQ(tief->betreff, u"tief"_s);
+    EXPECT_EQ(tief->text, QString());
+}
+
+// A large mail with attachments reads within a second, its body capped as
+// document text is.
+TEST_F(MailLeserTest, LargeMailReadsQuicklyWithTheBodyCapped)
+{
+    QByteArray mail = "From: a@x.de\nSubject: gross\nContent-Type: multipart/mixed; boundary=\"==grenze\"\n\n--==grenze\n"
+                      "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n";
+    for (int i = 0; i < 2500; ++i)
+        mail += "Zeile mit =C3=A4 und so weiter.\n";
+    const QByteArray anhang = QByteArray(3 * 1024 * 1024, 'A').toBase64();
+    for (int n = 0; mail.size() < 30 * 1024 * 1024; ++n) {
+        mail += "\n--==grenze\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=a"
+                + QByteArray::number(n) + ".bin\nContent-Transfer-Encoding: base64\n\n";
+        for (qsizetype i = 0; i < anhang.size(); i += 76)
+            mail += anhang.mid(i, 76) + '\n';
+    }
+    mail += "--==grenze--\n";
+    const QString pfad = datei(u"gross.eml"_s, mail);
+
+    const std::clock_t start = std::clock();
+    const auto e = MailLeser::ausDatei(pfad);
+    EXPECT_LT(kx::test::rechenzeitSeit(start), 1.0 * kx::test::rechenzeitFaktor);
+    const MailBezug* b = bezugVon(e);
+    ASSERT_NE(b, nullptr) << fehlerVon(e).toStdString();
+    EXPECT_TRUE(b->text.startsWith(u"Zeile mit ä und so weiter.\nZeile mit ä"_s));
+    EXPECT_EQ(b->text.size(), kx::DocumentText::maxZeichen + u"\n…[gekürzt]"_s.size());
+    EXPECT_TRUE(b->text.endsWith(u"\n…[gekürzt]"_s));
+}
+
+TEST_F(MailLeserTest, UnreadableFileGivesTheReason)
+{
+    const QString fehlt = QDir(env().root()).filePath(u"fehlt.eml"_s);
+    EXPECT_TRUE(fehlerVon(MailLeser::ausDatei(fehlt)).startsWith(u"Mail-Datei nicht lesbar: "_s));
+    EXPECT_GT(fehlerVon(MailLeser::ausDatei(fehlt)).size(), u"Mail-Datei nicht lesbar: "_s.size());
+    EXPECT_TRUE(fehlerVon(MailLeser::ausDatei(env().root())).startsWith(u"Mail-Datei nicht lesbar: "_s));
+    EXPECT_EQ(fehlerVon(MailLeser::ausDatei(datei(u"leer.eml"_s, {}))), unlesbarText);
+}
+
+TEST_F(MailLeserTest, OriginLineNamesSenderAndReadingDay)
+{
+    MailBezug b;
+    EXPECT_EQ(b.herkunft(), u"Aus Mail"_s);
+    b.absender = u"  "_s;
+    EXPECT_EQ(b.herkunft(), u"Aus Mail von   "_s);
+    b.absender = u"Eva <eva@x.de>"_s;
+    EXPECT_EQ(b.herkunft(), u"Aus Mail von Eva <eva@x.de>"_s);
+    b.datum = kx::Date::now();
+    EXPECT_EQ(b.herkunft(), u"Aus Mail von Eva <eva@x.de> am 10. März 2026"_s);
+}
+
+// Mails written by Python's email package, an independent writer, read to
+// the sender, subject, message id and plain text that Python's parser reads.
+TEST_F(MailLeserTest, MailsWrittenByPythonReadAsPythonReadsThem)
+{
+    const QString ordner = env().root();
+    const QString skript = uR"PY(
+import sys, os, email
+from email import policy
+from email.message import EmailMessage
+from email.utils import make_msgid
+ordner = sys.argv[1]
+lang = 'Übergabe der Unterlagen für das Projekt „Nordlicht“ — bitte bis Freitag prüfen und zurückmelden, danke'
+text = 'Hallo Frau Jäger,\n\nanbei die Unterlagen. Grüße aus Köln – 5 €\n  eingerückt\n\nJörg\n'
+def neu(betreff, von='Jörg Müller <joerg@example.org>'):
+    m = EmailMessage()
+    m['From'] = von
+    m['To'] = 'Eva Jäger <eva@example.org>'
+    m['Subject'] = betreff
+    m['Message-ID'] = make_msgid(domain='example.org')
+    return m
+mails = {}
+m = neu(lang); m.set_content(text); mails['acht-bit'] = m
+m = neu('QP'); m.set_content(text, cte='quoted-printable'); mails['qp'] = m
+m = neu('Base64'); m.set_content(text, cte='base64'); mails['base64'] = m
+m = neu('Latin-9'); m.set_content(text.replace('–', '-'), charset='iso-8859-15', cte='quoted-printable'); mails['latin9'] = m
+m = neu('Windows'); m.set_content(text.replace('–', '„x“'), charset='windows-1252', cte='base64'); mails['cp1252'] = m
+m = neu('Mit Anhang und HTML', von='"Bauer, Anna" <anna@example.org>')
+m.set_content(text)
+m.add_alternative('<p>Hallo <b>HTML</b></p>', subtype='html')
+m.add_attachment(b'\x00\x01' * 5000, maintype='application', subtype='octet-stream', filename='daten.bin')
+m.add_attachment('kein Text der Mail', filename='notiz.txt')
+mails['gemischt'] = m
+for name, m in mails.items():
+    crlf = name in ('qp', 'gemischt')
+    daten = m.as_bytes(policy=policy.SMTP if crlf else policy.default)
+    with open(os.path.join(ordner, name + '.eml'), 'wb') as f:
+        f.write(daten)
+for name in sorted(mails):
+    with open(os.path.join(ordner, name + '.eml'), 'rb') as f:
+        m = email.message_from_binary_file(f, policy=policy.default)
+    body = ''
+    for teil in m.walk():
+        if teil.get_content_type() == 'text/plain' and not teil.is_attachment():
+            body = teil.get_content()
+            break
+    felder = [name, str(m['From']), str(m['Subject']), str(m['Message-ID']).strip().strip('<>'),
+              body.replace('\r\n', '\n').strip()]
+    sys.stdout.write('\x1f'.join(felder) + '\x1e')
+)PY"_s;
+    const kx::test::Ausgabe a = kx::test::python(skript, {ordner});
+    ASSERT_EQ(a.exitCode, 0) << a.err.toStdString();
+    const QStringList mails = a.out.split(u'\x1e', Qt::SkipEmptyParts);
+    ASSERT_EQ(mails.size(), 6);
+    for (const QString& mail : mails) {
+        const QStringList f = mail.split(u'\x1f');
+        ASSERT_EQ(f.size(), 5);
+        SCOPED_TRACE(f[0].toStdString());
+        const auto e = MailLeser::ausDatei(QDir(ordner).filePath(f[0] + u".eml"_s));
+        const MailBezug* b = bezugVon(e);
+        ASSERT_NE(b, nullptr) << fehlerVon(e).toStdString();
+        EXPECT_EQ(b->absender, f[1].trimmed());
+        EXPECT_EQ(b->betreff, f[2].trimmed());
+        EXPECT_EQ(b->url, MailLeser::link(f[3]));
+        EXPECT_FALSE(f[3].isEmpty());
+        EXPECT_EQ(b->text, f[4]);
+    }
+}
+
+} // namespace
