@@ -8,6 +8,7 @@
 //                              shows the main window on that project with the
 //                              inspector open on a task, a milestone and a topic,
 //                              and saves PREFIX-<kind>.png of each; data go to DIR/kontorix once
+#include "base/Ortszeit.h"
 #include "base/JsonCoding.h"
 #include "base/UserDefaults.h"
 #include "meetings/RecordingController.h"
@@ -125,6 +126,8 @@ int zeigen(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     if (argc == 4 && qstrcmp(argv[1], "--zeigen") == 0)
         return zeigen(argc, argv);
     QTemporaryDir tmp;

@@ -8,6 +8,7 @@
 //   team_tab --zeigen PREFIX   shows a small team with several firms and an
 //                              open card, then the duplicates sheet, and saves
 //                              the screen as PREFIX-tab.png and PREFIX-blatt.png
+#include "base/Ortszeit.h"
 #include "base/JsonCoding.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -194,6 +195,8 @@ int zeigen(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     if (argc == 3 && qstrcmp(argv[1], "--zeigen") == 0)
         return zeigen(argc, argv);
     QTemporaryDir tmp;

@@ -8,6 +8,7 @@
 //   timeline --zeigen DIR PREFIX  shows the main window on the project's
 //                                 Zeitplan tab and saves PREFIX.png; the data
 //                                 go to DIR/kontorix once
+#include "base/Ortszeit.h"
 #include "base/JsonCoding.h"
 #include "base/UserDefaults.h"
 #include "meetings/RecordingController.h"
@@ -153,6 +154,8 @@ void balkenFuellen(QPainter& p, const Zeitleiste& z, const QRectF& fenster)
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     if (argc == 4 && qstrcmp(argv[1], "--zeigen") == 0)
         return zeigen(argc, argv);
     QTemporaryDir tmp;

@@ -9,6 +9,7 @@
 //   board bilder DIR       shows the three views on the big project and on an
 //                          empty one at 1600x1000 and 1024x700 and saves each
 //                          window as DIR/<view>-<project>-<width>.png
+#include "base/Ortszeit.h"
 #include "model/Project.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -224,6 +225,8 @@ int bilder(const QString& ordner)
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QByteArray modus = argc > 1 ? QByteArray(argv[1]) : QByteArray("tab");
