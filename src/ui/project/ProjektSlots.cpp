@@ -4,6 +4,7 @@
 #include "ai/LLMEinstellungen.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/KIHinweis.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/project/AufgabenInspektorPlatzhalter.h"
 #include "ui/project/ProjektBeobachter.h"
@@ -82,6 +83,7 @@ QWidget* arbeitspool(const ProjektKontext& k)
         const Project* p = beobachter->live();
         chip->setVisible(p && p->planungAktiv);
         chip->setEnabled(LLMEinstellungen::shared().konfiguriert());
+        kiHinweis(chip);
     };
     QObject::connect(beobachter, &ProjektBeobachter::geaendert, chip, folgen);
     folgen();
@@ -103,6 +105,7 @@ QWidget* raci(const ProjektKontext& k)
     const auto folgen = [knopf, beobachter] {
         const Project* p = beobachter->live();
         knopf->setEnabled(p && p->raci.size() >= 2 && LLMEinstellungen::shared().konfiguriert());
+        kiHinweis(knopf);
     };
     QObject::connect(beobachter, &ProjektBeobachter::geaendert, knopf, folgen);
     folgen();
