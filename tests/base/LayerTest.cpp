@@ -19,6 +19,7 @@ int rang(const QString& ordner)
         {"update", 3},   {"ui/kit", 4},   {"ui/people", 4}, {"ui/review", 4}, {"ui/meeting", 4},
         {"ui/settings", 4}, {"ui/main", 4}, {"ui/project", 4}, {"ui/time", 4}, {"ui/workspace", 4},
         {"ui/admin", 4}, {"selftest", 5}, {"app", 6},
+        {"ui/planning", 4},
     };
     return raenge.value(ordner, -1);
 }
@@ -36,10 +37,11 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/settings", {"ui/kit"}},
         {"ui/time", {"ui/kit"}},
         {"ui/meeting", {"ui/kit", "ui/people", "ui/review"}},
-        {"ui/project", {"ui/kit", "ui/review"}},
+        {"ui/project", {"ui/kit", "ui/review", "ui/planning"}},
         {"ui/workspace", {"ui/kit", "ui/meeting"}},
         {"ui/admin", {"ui/kit"}},
-        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/project", "ui/workspace", "ui/admin"}},
+        {"ui/planning", {"ui/kit", "ui/people", "ui/review"}},
+        {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/project", "ui/workspace", "ui/admin", "ui/planning"}},
     };
     return erlaubt.value(von).contains(nach);
 }

@@ -220,6 +220,12 @@ const std::map<QString, Drawing>& drawings()
 {
     static const std::map<QString, Drawing> table{
         {s("circle"), ring},
+        {s("circle.fill"),
+         [](QPainter& p, const QRectF& r) {
+             QPainterPath disc;
+             disc.addEllipse(r.adjusted(r.width() * 0.06, r.height() * 0.06, -r.width() * 0.06, -r.height() * 0.06));
+             p.fillPath(disc, Qt::black);
+         }},
         {s("circle.lefthalf.filled"),
          [](QPainter& p, const QRectF& r) {
              ring(p, r);

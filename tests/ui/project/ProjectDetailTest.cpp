@@ -4,6 +4,7 @@
 #include "ui/admin/ProjektVerlaufView.h"
 #include "ui/kit/TabChips.h"
 #include "ui/main/MainWindow.h"
+#include "ui/planning/ArbeitspoolSection.h"
 #include "ui/kit/ZiehTrenner.h"
 #include "ui/project/AufgabenInspektorPlatzhalter.h"
 #include "ui/project/ProjektKopf.h"
@@ -128,6 +129,8 @@ QStringList teile(QWidget* inhalt)
 {
     if (auto* platzhalter = qobject_cast<ProjektPlatzhalter*>(inhalt))
         return {platzhalter->name()};
+    if (qobject_cast<ArbeitspoolSection*>(inhalt))
+        return {u"ArbeitspoolSection"_s};
     QStringList out;
     for (int i = 0; inhalt->layout() && i < inhalt->layout()->count(); ++i) {
         QWidget* w = inhalt->layout()->itemAt(i)->widget();
@@ -152,7 +155,7 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
     EXPECT_EQ(s.tab(), ProjectTab::uebersicht);
     const std::pair<ProjectTab, QStringList> tabelle[] = {
         {ProjectTab::uebersicht, {u"Übersicht-Dashboard"_s}},
-        {ProjectTab::pool, {u"Arbeitspool"_s}},
+        {ProjectTab::pool, {u"ArbeitspoolSection"_s}},
         {ProjectTab::board, {u"Board"_s}},
         {ProjectTab::sprints, {u"Sprints"_s}},
         {ProjectTab::fluss, {u"Kanban-Fluss"_s}},
