@@ -179,6 +179,7 @@ const std::map<QString, QStringList>& themeNames()
         {s("flag.checkered"), {s("emoji-flags-symbolic")}},
         {s("person.crop.circle.badge.exclamationmark"), {s("avatar-default-symbolic"), s("dialog-warning-symbolic")}},
         {s("bubble.left.and.bubble.right"), {s("chat-message-new-symbolic"), s("user-available-symbolic")}},
+        {s("bubble.left"), {s("chat-message-new-symbolic")}},
         {s("person.2.wave.2"), {s("system-users-symbolic")}},
         {s("pencil.line"), {s("document-edit-symbolic")}},
         {s("archivebox"), {s("package-x-generic-symbolic")}},

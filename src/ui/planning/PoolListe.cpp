@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -92,7 +93,7 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
     t.prioR = links(t.prio->sizeHint());
     const QString kennung = z.kennung;
     if (!kennung.isEmpty())
-        t.kennungR = links({QFontMetrics(kennungSchrift(basis)).horizontalAdvance(kennung), zeilenHoehe});
+        t.kennungR = links({QFontMetrics(kennungSchrift(basis)).horizontalAdvance(kennung) + 2, zeilenHoehe});
     t.statusR = links(t.status->sizeHint());
     if (z.pruefTask())
         t.augeR = links({poolAugePixel, poolAugePixel});
@@ -107,7 +108,7 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
     const QFont klein = Kit::font(Kit::Text::caption2, basis);
     t.chevronR = rechts({QFontMetrics(klein).height(), QFontMetrics(klein).height()});
     if (z.rest)
-        t.restR = rechts({QFontMetrics(klein).horizontalAdvance(restText(*z.rest)), zeilenHoehe});
+        t.restR = rechts({QFontMetrics(klein).horizontalAdvance(restText(*z.rest)) + 2, zeilenHoehe});
     if (t.frist)
         t.fristR = rechts(t.frist->sizeHint());
     if (t.person)
@@ -126,12 +127,19 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
     return t;
 }
 
+// A kit block drawn through a pixmap: rendering a widget straight into the
+// painter of another widget's paint event draws nothing.
 void zeichne(QPainter* p, QWidget& w, const QRect& r)
 {
     if (r.isEmpty())
         return;
     w.resize(r.size());
-    w.render(p, r.topLeft(), QRegion(), QWidget::DrawChildren);
+    const qreal dpr = p->device()->devicePixelRatioF();
+    QPixmap bild(r.size() * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    w.render(&bild, QPoint(), QRegion(), QWidget::DrawChildren);
+    p->drawPixmap(r.topLeft(), bild);
 }
 
 void text(QPainter* p, const QRect& r, const QString& s, const QFont& font, const QColor& farbe)

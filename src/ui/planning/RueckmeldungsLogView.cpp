@@ -162,7 +162,9 @@ QWidget* RueckmeldungsLogView::zeile(const Rueckmeldung& r, const Project* p)
     titel->setWordWrap(false);
     titel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     kopf->addWidget(titel, 1);
-    kopf->addWidget(logText(DateText().abbreviatedDateTime(r.datum), Kit::Text::caption2, Kit::Role::tertiary, z));
+    QLabel* datum = logText(DateText().abbreviatedDateTime(r.datum), Kit::Text::caption2, Kit::Role::tertiary, z);
+    datum->setWordWrap(false);
+    kopf->addWidget(datum);
     spalte->addLayout(kopf);
     if (r.statusAlt && r.statusNeu)
         spalte->addWidget(logText(uiLabel(*r.statusAlt) + QStringLiteral(" → ") + uiLabel(*r.statusNeu), Kit::Text::caption,
