@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
+#include <QSet>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -251,6 +253,28 @@ TEST_F(ArbeitspoolSectionTest, StatusChoiceFromARowIsSavedWithItsHistoryEntry)
 
     klick(PoolListe::Ziel::zeile, p.aufgaben[1].id);
     EXPECT_EQ(geoeffnet, QList<QUuid>{p.aufgaben[1].id});
+}
+
+TEST_F(ArbeitspoolSectionTest, RowsShowTheirStatusCapsuleAndPersonChip)
+{
+    Project p = planungsProjekt();
+    p.aufgaben[0].verantwortlich = u"Kai"_s;
+    projects->update(p);
+    ArbeitspoolSection& s = zeige(p.id);
+    PoolListe* liste = s.poolListe();
+    const QImage bild = liste->viewport()->grab().toImage();
+    // A drawn block has more than the row's flat background inside its area.
+    const auto farben = [&](const QRect& r) {
+        QSet<QRgb> menge;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                menge.insert(bild.pixel(x, y));
+        return menge.size();
+    };
+    const QUuid id = p.aufgaben[0].id;
+    EXPECT_GT(farben(liste->bereich(id, PoolListe::Ziel::status)), 3);
+    const QRect zeile = liste->bereich(id, PoolListe::Ziel::zeile);
+    EXPECT_GT(farben(QRect(zeile.left(), zeile.top(), 24, zeile.height())), 3) << "priority dot";
 }
 
 TEST_F(ArbeitspoolSectionTest, ReviewTaskIsAcceptedOrRejectedFromItsRow)
