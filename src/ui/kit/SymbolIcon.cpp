@@ -190,6 +190,7 @@ const std::map<QString, QStringList>& themeNames()
         {s("lock.open"), {s("changes-allow-symbolic")}},
         {s("person.crop.circle.badge.exclamationmark"), {s("avatar-default-symbolic"), s("dialog-warning-symbolic")}},
         {s("bubble.left.and.bubble.right"), {s("chat-message-new-symbolic"), s("user-available-symbolic")}},
+        {s("bubble.left"), {s("chat-message-new-symbolic")}},
         {s("person.2.wave.2"), {s("system-users-symbolic")}},
         {s("pencil.line"), {s("document-edit-symbolic")}},
         {s("archivebox"), {s("package-x-generic-symbolic")}},
@@ -260,6 +261,12 @@ const std::map<QString, Drawing>& drawings()
 {
     static const std::map<QString, Drawing> table{
         {s("circle"), ring},
+        {s("circle.fill"),
+         [](QPainter& p, const QRectF& r) {
+             QPainterPath disc;
+             disc.addEllipse(r.adjusted(r.width() * 0.06, r.height() * 0.06, -r.width() * 0.06, -r.height() * 0.06));
+             p.fillPath(disc, Qt::black);
+         }},
         {s("circle.lefthalf.filled"),
          [](QPainter& p, const QRectF& r) {
              ring(p, r);

@@ -6,6 +6,7 @@
 #include "ai/LLMEinstellungen.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/meeting/UebernahmeZeile.h"
@@ -175,7 +176,7 @@ void MeetingUebernahmeView::zustandZeigen()
     m_suchen->setText(m_sucheRueckmeldungen ? tr("KI vergleicht …") : tr("Im Meeting erkennen (KI)"));
     m_suchen->setEnabled(!m_sucheRueckmeldungen && p && !p->aufgaben.empty()
                          && LLMEinstellungen::shared().konfiguriert());
-    m_suchen->setToolTip(KI::hinweis().value_or(QString()));
+    kiHinweis(m_suchen);
     m_rueckmeldungHinweis->setVisible(m_rueckmeldungenGesucht && !m_rueckmeldungen.empty());
     m_fortschritt->setVisible(m_sucheRueckmeldungen);
     m_keineRueckmeldungen->setVisible(m_rueckmeldungenGesucht && !m_sucheRueckmeldungen && m_rueckmeldungen.empty());

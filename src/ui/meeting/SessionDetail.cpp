@@ -14,6 +14,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/FlowLayout.h"
+#include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/StatusBadge.h"
@@ -433,7 +434,7 @@ void SessionDetail::aktionenMenuFuellen()
     if (!s.segments.empty() && KI::aktiv()) {
         QAction* a = m_aktionenMenu->addAction(symbolIcon(u"person.text.rectangle"_s), tr("Namen korrigieren (KI) …"));
         a->setEnabled(LLMEinstellungen::shared().konfiguriert());
-        a->setToolTip(KI::hinweis().value_or(QString()));
+        kiHinweis(a);
         connect(a, &QAction::triggered, this, &SessionDetail::namenKorrigieren);
     }
     QAction* zeigen = m_aktionenMenu->addAction(symbolIcon(u"folder"_s), tr("Im Dateimanager zeigen"));

@@ -8,6 +8,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/meeting/TranscriptView.h"
@@ -51,21 +52,18 @@ QAction* WordProtokoll::menuEintraege(QMenu* menu)
     const bool zwischengespeichert = m_handle.current().protokoll.has_value();
     const bool ki = KI::aktiv();
     const bool konfiguriert = LLMEinstellungen::shared().konfiguriert();
-    const std::optional<QString> tipp = KI::hinweis();
     menu->setToolTipsVisible(true);
     QAction* word = nullptr;
     if (zwischengespeichert || ki) {
         word = menu->addAction(symbolIcon(u"doc.richtext"_s), tr("Protokoll (Word)"));
         word->setEnabled(!m_busy && (zwischengespeichert || (ki && konfiguriert)));
-        if (tipp)
-            word->setToolTip(*tipp);
+        kiHinweis(word);
         connect(word, &QAction::triggered, this, [this] { exportieren(false); });
     }
     if (zwischengespeichert && ki) {
         QAction* neu = menu->addAction(symbolIcon(u"arrow.clockwise"_s), tr("Word-Protokoll neu erzeugen (KI)"));
         neu->setEnabled(!m_busy && konfiguriert);
-        if (tipp)
-            neu->setToolTip(*tipp);
+        kiHinweis(neu);
         connect(neu, &QAction::triggered, this, [this] { exportieren(true); });
     }
     return word;

@@ -6,9 +6,11 @@
 #include "ui/board/ProjectRisksView.h"
 #include "ui/board/ProjectTasksView.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/KIHinweis.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/inspector/AufgabenInspektor.h"
 #include "ui/processes/ProzesseSection.h"
+#include "ui/planning/ArbeitspoolSection.h"
 #include "ui/project/ProjektBeobachter.h"
 #include "ui/project/ProjektPlatzhalter.h"
 #include "ui/project/ProjektUmgebung.h"
@@ -69,28 +71,11 @@ QWidget* kiKarte(const ProjektKontext& k)
     return karte;
 }
 
-// The planning module's stand-in keeps the staffing review; it asks a
-// configured provider and belongs to projects with planning on.
+// The planning module of the project; its AI chip opens the screen's staffing sheet.
 QWidget* arbeitspool(const ProjektKontext& k)
 {
-    auto* pool = platzhalter(Slot::arbeitspool);
-    if (!KI::aktiv())
-        return pool;
-    auto* chip = new AktionsChip(QObject::tr("KI-Orchestrierung"), QStringLiteral("brain.filled.head.profile"),
-                                 Kit::Role::accent);
-    chip->setObjectName(QStringLiteral("kiOrchestrierung"));
-    chip->setToolTip(QObject::tr("Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst."));
-    pool->aktionen()->insertWidget(0, chip);
-    QObject::connect(chip, &AktionsChip::clicked, pool, k.aktionen.onOrchestrierung);
-    auto* beobachter = new ProjektBeobachter(k.u.projects, k.projectId, pool);
-    const auto folgen = [chip, beobachter] {
-        const Project* p = beobachter->live();
-        chip->setVisible(p && p->planungAktiv);
-        chip->setEnabled(LLMEinstellungen::shared().konfiguriert());
-    };
-    QObject::connect(beobachter, &ProjektBeobachter::geaendert, chip, folgen);
-    folgen();
-    return pool;
+    return new ArbeitspoolSection(k.projectId, k.u.projects, k.u.personen,
+                                  {.onOpenTask = k.aktionen.onOpenTask, .onOrchestrierung = k.aktionen.onOrchestrierung});
 }
 
 // The RACI matrix's stand-in keeps its consolidation button.
@@ -108,6 +93,7 @@ QWidget* raci(const ProjektKontext& k)
     const auto folgen = [knopf, beobachter] {
         const Project* p = beobachter->live();
         knopf->setEnabled(p && p->raci.size() >= 2 && LLMEinstellungen::shared().konfiguriert());
+        kiHinweis(knopf);
     };
     QObject::connect(beobachter, &ProjektBeobachter::geaendert, knopf, folgen);
     folgen();

@@ -5,6 +5,7 @@
 #include "ai/KI.h"
 #include "base/UserDefaults.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
@@ -125,12 +126,11 @@ void PLDialogView::folgeKopf(std::size_t offene)
     m_anzahl->setTeile({{.text = PLDialogInhalt::anzahlOffen(qsizetype(offene)), .bold = true, .role = Kit::Role::purple}});
     m_anzahl->setVisible(offene > 0);
 
-    // The missing-access hint wins over the button's own.
-    const std::optional<QString> hinweis = KI::hinweis();
     m_pruefen->setVisible(KI::aktiv());
-    m_pruefen->setEnabled(!hinweis && !m_hygieneLaeuft);
+    m_pruefen->setEnabled(!KI::hinweis() && !m_hygieneLaeuft);
     m_pruefen->setText(m_hygieneLaeuft ? tr("KI prüft …") : tr("Backlog prüfen (KI)"));
-    m_pruefen->setToolTip(hinweis.value_or(tr("Duplikate, vermutlich Erledigtes und Verwaistes finden")));
+    m_pruefen->setToolTip(tr("Duplikate, vermutlich Erledigtes und Verwaistes finden"));
+    kiHinweis(m_pruefen);
     m_pruefAbbrechen->setVisible(m_hygieneLaeuft);
 }
 

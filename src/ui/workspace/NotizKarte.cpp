@@ -1,5 +1,6 @@
 #include "ui/workspace/NotizKarte.h"
 
+#include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/KeinAutoFokus.h"
 #include "ui/kit/Kit.h"
@@ -333,7 +334,7 @@ QWidget* NotizKarte::aktionsZeile()
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(Kit::space::medium);
     const auto mitHinweis = [this](const QString& text) {
-        return m_daten.kiHinweis ? text + u'\n' + *m_daten.kiHinweis : text;
+        return kiHinweisTipp(text, m_daten.kiHinweis);
     };
     if (m_daten.kiAktiv) {
         auto* auswertung = knopf(laeuftHier ? tr("wertet aus …") : tr("Auswerten (KI)"), QStringLiteral("sparkles"), zeile);

@@ -158,7 +158,7 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
     EXPECT_EQ(s.tab(), ProjectTab::uebersicht);
     const std::pair<ProjectTab, QStringList> tabelle[] = {
         {ProjectTab::uebersicht, {u"Übersicht-Dashboard"_s}},
-        {ProjectTab::pool, {u"Arbeitspool"_s}},
+        {ProjectTab::pool, {u"ArbeitspoolSection"_s}},
         {ProjectTab::board, {u"ProjectTasksView"_s}},
         {ProjectTab::sprints, {u"Sprints"_s}},
         {ProjectTab::fluss, {u"Kanban-Fluss"_s}},

@@ -619,7 +619,8 @@ TEST_F(PLDialogViewTest, BacklogCheckButtonFollowsTheAISwitchAndTheProviderAcces
     v.show();
     EXPECT_TRUE(v.pruefKnopf()->isVisible());
     EXPECT_FALSE(v.pruefKnopf()->isEnabled());
-    EXPECT_EQ(v.pruefKnopf()->toolTip(), u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional)."_s);
+    EXPECT_EQ(v.pruefKnopf()->toolTip(), u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).\n\n"
+                                         u"Duplikate, vermutlich Erledigtes und Verwaistes finden"_s);
 }
 
 } // namespace

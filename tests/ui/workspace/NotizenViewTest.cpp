@@ -345,7 +345,8 @@ TEST_F(NotizenViewTest, ActionsFollowTheAISwitchAndTheProvider)
     LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()});
     projects->aendern(p.id, [](Project& x) { x.notizen.front().protokoll = ProtokollDoc{.titel = u"T"_s}; });
     EXPECT_FALSE(knopf(n.id, "auswerten")->isEnabled());
-    EXPECT_TRUE(knopf(n.id, "auswerten")->toolTip().startsWith(u"KI-Anbieter in den Einstellungen hinterlegen\n"_s));
+    EXPECT_EQ(knopf(n.id, "auswerten")->toolTip(),
+              u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).\n\nKI-Anbieter in den Einstellungen hinterlegen"_s);
     EXPECT_EQ(knopf(n.id, "protokoll")->text(), u"Protokoll öffnen"_s);
     EXPECT_TRUE(knopf(n.id, "protokoll")->isEnabled());
 }

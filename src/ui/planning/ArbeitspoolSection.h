@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/Project.h"
+#include "stores/RecordList.h"
+
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QVBoxLayout;
+
+namespace kx {
+
+class AktionsChip;
+class EskalationsBlock;
+class PersonStore;
+class PoolListe;
+class PoolModell;
+class ProjectStore;
+class RueckmeldungsLogView;
+
+// The planning module of one project: the switch that turns it on, and
+// while it is on the escalations, the gate lights, the skill bottlenecks
+// and the ready work pool, from which a task's status changes, a review
+// task is decided or a task opens. Every figure is computed afresh from
+// the stores whenever the project or the people pool changes; every change
+// goes back through the project store.
+class ArbeitspoolSection : public QWidget {
+    Q_OBJECT
+public:
+    struct Aktionen {
+        std::function<void(const QUuid& aufgabeId)> onOpenTask;
+        // Opens the AI staffing sheet of the project.
+        std::function<void()> onOrchestrierung;
+    };
+
+    ArbeitspoolSection(QString projectId, ProjectStore& projects, PersonStore& personen, Aktionen aktionen,
+                       QWidget* parent = nullptr);
+
+    QCheckBox* schalter() const { return m_schalter; }
+    // None when AI functions were off at the start; hidden while planning is
+    // off, the project is gone or AI functions are off.
+    AktionsChip* kiChip() const { return m_kiChip; }
+    AktionsChip* logChip() const { return m_logChip; }
+    QLabel* ausZeile() const { return m_aus; }
+    // None while the project has no escalation.
+    EskalationsBlock* eskalation() const { return m_eskalation; }
+    PoolListe* poolListe() const { return m_liste; }
+    // The texts of the visible labels of the content, top to bottom.
+    QStringList sichtbareTexte() const;
+
+    // Opens the feedback log as the chip does.
+    RueckmeldungsLogView* zeigeLog();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const Project* current() const;
+    void aendern(const std::function<void(Project&)>& aenderung);
+    void pruefen();
+    void folgen();
+    void folgeKopf(const Project* p);
+    void bloeckeBauen(const Project& p);
+
+    QString m_projectId;
+    ProjectStore& m_projects;
+    PersonStore& m_personen;
+    Aktionen m_aktionen;
+    RecordList<Project>::Ptr m_gesehen;
+
+    QCheckBox* m_schalter;
+    AktionsChip* m_kiChip = nullptr;
+    AktionsChip* m_logChip;
+    QLabel* m_aus;
+    QWidget* m_inhalt;
+    QVBoxLayout* m_bloeckeSpalte;
+    QWidget* m_bloecke = nullptr;
+    EskalationsBlock* m_eskalation = nullptr;
+    QLabel* m_poolKopf;
+    QLabel* m_poolLeer;
+    PoolModell* m_modell;
+    PoolListe* m_liste;
+};
+
+} // namespace kx

@@ -1,0 +1,409 @@
+#include "ui/planning/MeldenView.h"
+
+#include "ai/AIError.h"
+#include "ai/KI.h"
+#include "ai/LLMClient.h"
+#include "model/TextMatch.h"
+#include "stores/ProjectStore.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZahlText.h"
+#include "ui/people/ZahlFeld.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+constexpr MeldenView::StartModus meldeModi[] = {MeldenView::StartModus::erledigt, MeldenView::StartModus::verzoegerung,
+                                                MeldenView::StartModus::thema, MeldenView::StartModus::freitext};
+
+std::optional<Rueckmeldung::Typ> typVon(MeldenView::StartModus modus)
+{
+    switch (modus) {
+    case MeldenView::StartModus::erledigt: return Rueckmeldung::Typ::erledigt;
+    case MeldenView::StartModus::verzoegerung: return Rueckmeldung::Typ::verzoegerung;
+    case MeldenView::StartModus::thema: return Rueckmeldung::Typ::thema;
+    case MeldenView::StartModus::freitext: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString meldeSegment(MeldenView::StartModus modus)
+{
+    switch (modus) {
+    case MeldenView::StartModus::erledigt: return MeldenView::tr("Erledigt");
+    case MeldenView::StartModus::verzoegerung: return MeldenView::tr("Verzögerung");
+    case MeldenView::StartModus::thema: return MeldenView::tr("Thema");
+    case MeldenView::StartModus::freitext: return MeldenView::tr("Freitext (KI)");
+    }
+    return {};
+}
+
+// The kind a classification names: its raw value exactly; a status change or anything else is a topic.
+Rueckmeldung::Typ erkannterTyp(const std::optional<QString>& typ)
+{
+    const std::optional<Rueckmeldung::Typ> gelesen = enumFromText<Rueckmeldung::Typ>(typ.value_or(QString()).toStdString());
+    if (!gelesen || *gelesen == Rueckmeldung::Typ::statuswechsel)
+        return Rueckmeldung::Typ::thema;
+    return *gelesen;
+}
+
+void zeilenHoehe(QPlainTextEdit* feld, int von, int bis)
+{
+    const int zeile = feld->fontMetrics().lineSpacing();
+    const int rand = 2 * (feld->frameWidth() + int(feld->document()->documentMargin()));
+    feld->setMinimumHeight(von * zeile + rand);
+    feld->setMaximumHeight(bis * zeile + rand);
+}
+
+} // namespace
+
+MeldenView::MeldenView(QString projectId, QUuid aufgabeId, QString titel, StartModus startModus, ProjectStore& projects,
+                       QWidget* parent)
+    : QDialog(parent)
+    , m_projectId(std::move(projectId))
+    , m_aufgabeId(aufgabeId)
+    , m_projects(projects)
+    , m_modi(new QButtonGroup(this))
+    , m_restZeile(new QWidget(this))
+    , m_restFeld(new ZahlFeld(1, tr("z. B. 3"), m_restZeile))
+    , m_text(new QPlainTextEdit(this))
+    , m_notiz(new QLabel(this))
+    , m_laeuft(new QWidget(this))
+    , m_hinweis(Kit::textLabel(QString(), Kit::Text::caption, this))
+    , m_fehlerZeile(Kit::textLabel(QString(), Kit::Text::callout, this))
+    , m_abbrechen(new QPushButton(tr("Abbrechen"), this))
+    , m_primaer(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("meldenView"));
+    setWindowTitle(tr("Rückmeldung"));
+    setWindowModality(Qt::WindowModal);
+    setMinimumWidth(440);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(Kit::margins(Kit::space::window));
+    v->setSpacing(Kit::space::card);
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(Kit::space::medium);
+    auto* symbol = new QLabel(this);
+    symbol->setPixmap(symbolPixmap(QStringLiteral("bubble.left"), Kit::symbolPixels(17), Kit::colour(Kit::Role::primary, palette()),
+                                   devicePixelRatioF()));
+    auto* ueberschrift = Kit::textLabel(tr("Rückmeldung"), Kit::Text::title2, this);
+    ueberschrift->setFont(Kit::bold(ueberschrift->font()));
+    kopf->addWidget(symbol);
+    kopf->addWidget(ueberschrift, 1);
+    v->addLayout(kopf);
+    QLabel* titelZeile = Kit::textLabel(titel, Kit::Text::callout, this);
+    titelZeile->setObjectName(QStringLiteral("meldenTitel"));
+    Kit::setTextRole(titelZeile, Kit::Role::secondary);
+    titelZeile->setMaximumHeight(2 * titelZeile->fontMetrics().lineSpacing() + 2);
+    v->addWidget(titelZeile);
+
+    // The mode picker: one exclusive group of segments.
+    auto* modi = new QHBoxLayout;
+    modi->setSpacing(0);
+    auto* art = new QLabel(tr("Art"), this);
+    modi->addWidget(art);
+    modi->addSpacing(Kit::space::medium);
+    for (const StartModus m : meldeModi) {
+        if (m == StartModus::freitext && !KI::aktiv())
+            continue;
+        auto* knopf = new QPushButton(meldeSegment(m), this);
+        knopf->setCheckable(true);
+        knopf->setAutoDefault(false);
+        knopf->setObjectName(modusName(m));
+        m_modi->addButton(knopf, int(m));
+        modi->addWidget(knopf);
+    }
+    modi->addStretch(1);
+    m_modi->setExclusive(true);
+    v->addLayout(modi);
+
+    auto* rest = new QHBoxLayout(m_restZeile);
+    rest->setContentsMargins(0, 0, 0, 0);
+    rest->setSpacing(Kit::space::medium);
+    rest->addWidget(Kit::textLabel(tr("Restaufwand:"), Kit::Text::callout, m_restZeile));
+    m_restFeld->setFixedWidth(80);
+    m_restFeld->setAccessibleName(tr("Restaufwand"));
+    rest->addWidget(m_restFeld);
+    QLabel* pt = Kit::textLabel(tr("PT"), Kit::Text::callout, m_restZeile);
+    Kit::setTextRole(pt, Kit::Role::secondary);
+    rest->addWidget(pt);
+    rest->addStretch(1);
+    v->addWidget(m_restZeile);
+
+    m_text->setTabChangesFocus(true);
+    m_text->setAccessibleName(tr("Text"));
+    v->addWidget(m_text);
+
+    m_notiz->setObjectName(QStringLiteral("klassifikation"));
+    m_notiz->setTextFormat(Qt::RichText);
+    m_notiz->setWordWrap(true);
+    m_notiz->setFont(Kit::font(Kit::Text::callout));
+    m_notiz->setContentsMargins(Kit::margins(Kit::space::medium));
+    m_notiz->setAutoFillBackground(true);
+    QPalette notizFarben = m_notiz->palette();
+    notizFarben.setColor(QPalette::Window, Kit::withAlpha(Kit::colour(Kit::Role::accent, palette()), Kit::alpha::hint));
+    m_notiz->setPalette(notizFarben);
+    v->addWidget(m_notiz);
+
+    auto* laeuft = new QHBoxLayout(m_laeuft);
+    laeuft->setContentsMargins(0, 0, 0, 0);
+    laeuft->setSpacing(Kit::space::medium);
+    auto* kreis = new QProgressBar(m_laeuft);
+    kreis->setRange(0, 0);
+    kreis->setTextVisible(false);
+    kreis->setFixedSize(48, 8);
+    laeuft->addWidget(kreis);
+    QLabel* laeuftText = Kit::textLabel(tr("KI klassifiziert …"), Kit::Text::body, m_laeuft);
+    Kit::setTextRole(laeuftText, Kit::Role::secondary);
+    laeuft->addWidget(laeuftText, 1);
+    v->addWidget(m_laeuft);
+
+    Kit::setTextRole(m_hinweis, Kit::Role::secondary);
+    v->addWidget(m_hinweis);
+    m_fehlerZeile->setObjectName(QStringLiteral("fehler"));
+    Kit::setTextRole(m_fehlerZeile, Kit::Role::red);
+    v->addWidget(m_fehlerZeile);
+    v->addStretch(1);
+
+    auto* knoepfe = new QHBoxLayout;
+    m_abbrechen->setAutoDefault(false);
+    knoepfe->addWidget(m_abbrechen);
+    knoepfe->addStretch(1);
+    m_primaer->setDefault(true);
+    knoepfe->addWidget(m_primaer);
+    v->addLayout(knoepfe);
+
+    connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_primaer, &QPushButton::clicked, this, &MeldenView::primaer);
+    connect(m_modi, &QButtonGroup::idClicked, this, [this](int id) { setModus(StartModus(id)); });
+    connect(m_text, &QPlainTextEdit::textChanged, this, &MeldenView::folgen);
+    connect(m_restFeld, &ZahlFeld::festgelegt, this, [this](const std::optional<double>& wert) { m_restaufwand = wert; });
+
+    m_modus = startModus;
+    if (const auto t = typVon(startModus))
+        m_typ = *t;
+    folgen();
+}
+
+MeldenView* MeldenView::oeffnen(const QString& projectId, const QUuid& aufgabeId, const QString& titel,
+                                StartModus startModus, ProjectStore& projects, QWidget* parent)
+{
+    auto* sheet = new MeldenView(projectId, aufgabeId, titel, startModus, projects, parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    // Sending and cancelling only hide a dialog; the sheet is made fresh each time.
+    connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+    sheet->open();
+    return sheet;
+}
+
+QString MeldenView::typLabel(Rueckmeldung::Typ typ)
+{
+    switch (typ) {
+    case Rueckmeldung::Typ::erledigt: return tr("erledigt");
+    case Rueckmeldung::Typ::verzoegerung: return tr("Verzögerung");
+    case Rueckmeldung::Typ::thema: return tr("Thema/Issue");
+    case Rueckmeldung::Typ::statuswechsel: return tr("Statuswechsel");
+    }
+    return {};
+}
+
+QString MeldenView::hinweis(StartModus modus)
+{
+    switch (modus) {
+    case StartModus::erledigt: return tr("Setzt die Aufgabe auf „zur Abnahme“ — abgenommen (grün) wird sie erst nach der Prüfung.");
+    case StartModus::verzoegerung: return tr("Aktualisiert den Restaufwand; die Aufgabe bleibt in Bearbeitung.");
+    case StartModus::thema: return tr("Wird als Issue geloggt — die Aufgabe bleibt unverändert.");
+    case StartModus::freitext:
+        return tr("Schreib wie im Chat — die KI erkennt Typ, Restaufwand und neue Abhängigkeiten; du bestätigst vor dem Melden.");
+    }
+    return {};
+}
+
+QString MeldenView::modusName(StartModus modus)
+{
+    switch (modus) {
+    case StartModus::erledigt: return QStringLiteral("erledigt");
+    case StartModus::verzoegerung: return QStringLiteral("verzoegerung");
+    case StartModus::thema: return QStringLiteral("thema");
+    case StartModus::freitext: return QStringLiteral("freitext");
+    }
+    return {};
+}
+
+QAbstractButton* MeldenView::modusKnopf(StartModus modus) const
+{
+    return m_modi->button(int(modus));
+}
+
+void MeldenView::setModus(StartModus modus)
+{
+    m_modus = modus;
+    if (const auto t = typVon(modus))
+        m_typ = *t;
+    else
+        m_klassifikation.reset(); // "Klassifizieren" is offered again
+    folgen();
+}
+
+bool MeldenView::klassifizierenOffen() const
+{
+    return m_modus == StartModus::freitext && !m_klassifikation;
+}
+
+void MeldenView::folgen()
+{
+    if (QAbstractButton* knopf = modusKnopf(m_modus))
+        knopf->setChecked(true);
+    const bool leer = TextMatch::horizontalGetrimmt(m_text->toPlainText()).isEmpty();
+    m_restZeile->setVisible(m_modus == StartModus::verzoegerung);
+    m_restFeld->setWert(m_restaufwand);
+    m_text->setVisible(m_modus != StartModus::erledigt);
+    switch (m_modus) {
+    case StartModus::erledigt: break;
+    case StartModus::verzoegerung:
+        m_text->setPlaceholderText(tr("Woran hängt es? (optional)"));
+        zeilenHoehe(m_text, 2, 4);
+        break;
+    case StartModus::thema:
+        m_text->setPlaceholderText(tr("Worum geht es?"));
+        zeilenHoehe(m_text, 2, 4);
+        break;
+    case StartModus::freitext:
+        m_text->setPlaceholderText(tr("z. B. „warte noch auf die Zulieferung von Jonas, eher Ende nächster Woche“"));
+        zeilenHoehe(m_text, 2, 5);
+        break;
+    }
+    const bool freitext = m_modus == StartModus::freitext;
+    m_notiz->setVisible(freitext && m_klassifikation);
+    m_notiz->setText(m_klassifikation.value_or(QString()));
+    m_laeuft->setVisible(freitext && !m_klassifikation && m_klassifiziere);
+    m_hinweis->setText(hinweis(m_modus));
+    m_fehlerZeile->setVisible(m_fehler.has_value());
+    m_fehlerZeile->setText(m_fehler.value_or(QString()));
+
+    if (klassifizierenOffen()) {
+        m_primaer->setText(tr("Klassifizieren"));
+        m_primaer->setIcon(symbolIcon(QStringLiteral("brain")));
+        m_primaer->setEnabled(!m_klassifiziere && !leer);
+    } else {
+        m_primaer->setText(tr("Melden"));
+        m_primaer->setIcon(symbolIcon(QStringLiteral("paperplane.fill")));
+        m_primaer->setEnabled(!(m_modus == StartModus::thema && leer));
+    }
+}
+
+void MeldenView::primaer()
+{
+    if (!m_primaer->isEnabled())
+        return;
+    if (klassifizierenOffen())
+        klassifizieren(this);
+    else
+        absenden();
+}
+
+QCoro::Task<> MeldenView::klassifizieren(QPointer<MeldenView> view)
+{
+    const Project* projekt = view->m_projects.project(view->m_projectId);
+    if (!projekt)
+        co_return;
+    const auto aufgabe = std::ranges::find(projekt->aufgaben, view->m_aufgabeId, &ProjektAufgabe::id);
+    if (aufgabe == projekt->aufgaben.end())
+        co_return;
+    view->m_klassifiziere = true;
+    view->m_fehler.reset();
+    view->folgen();
+
+    // The numbers of the answer point into this list as it was sent, whatever
+    // the project looks like when the answer comes.
+    std::vector<ProjektAufgabe> offene;
+    for (const ProjektAufgabe& a : projekt->aufgaben)
+        if (a.art == ProjektAufgabe::Art::task && a.status != ProjektAufgabeStatus::abgenommen && a.id != view->m_aufgabeId)
+            offene.push_back(a);
+    const ProjektAufgabe gemeldet = *aufgabe;
+
+    std::optional<RueckmeldungKlassifikation> k;
+    QString fehler;
+    try {
+        auto lauf = LLMClient().klassifiziereRueckmeldung(
+            {.text = view->m_text->toPlainText(), .aufgabe = gemeldet, .offeneAufgaben = offene});
+        k = co_await std::move(lauf);
+    } catch (...) {
+        fehler = aiFehlerMeldung(std::current_exception());
+    }
+    if (!view || !view->isVisible())
+        co_return; // closed meanwhile: the answer changes nothing
+    view->m_klassifiziere = false;
+    if (!k) {
+        view->m_fehler = tr("Klassifikation fehlgeschlagen: ") + fehler;
+        view->folgen();
+        co_return;
+    }
+    view->m_typ = erkannterTyp(k->typ);
+    view->m_restaufwand = k->restaufwandPt;
+    QString notiz = tr("Erkannt: ") + QStringLiteral("<b>") + typLabel(view->m_typ).toHtmlEscaped() + QStringLiteral("</b>");
+    if (k->restaufwandPt)
+        notiz += QStringLiteral(" · ") + tr("Restaufwand %1 PT").arg(ZahlText::kurz(*k->restaufwandPt)).toHtmlEscaped();
+    if (k->abhaengigVonNummer && *k->abhaengigVonNummer >= 0 && std::size_t(*k->abhaengigVonNummer) < offene.size()) {
+        const ProjektAufgabe& von = offene[std::size_t(*k->abhaengigVonNummer)];
+        view->m_neueAbhaengigkeit = von.id;
+        notiz += QStringLiteral(" · ") + (tr("neue Abhängigkeit: ") + QStringLiteral("„") + von.titel + QStringLiteral("“")).toHtmlEscaped();
+    }
+    if (k->zusammenfassung && !k->zusammenfassung->isEmpty())
+        view->m_text->setPlainText(*k->zusammenfassung);
+    view->m_klassifikation = notiz;
+    view->folgen();
+}
+
+void MeldenView::absenden()
+{
+    const ZahlFeld::Eingabe eingabe = ZahlFeld::lesen(m_restFeld->text(), 1, m_restFeld->locale());
+    if (m_modus == StartModus::verzoegerung && eingabe.gueltig)
+        m_restaufwand = eingabe.wert;
+    const QString text = m_text->toPlainText();
+    const bool gefunden = m_projects.aendern(m_projectId, [&](Project& p) {
+        const auto aufgabe = [&]() -> ProjektAufgabe* {
+            const auto it = std::ranges::find(p.aufgaben, m_aufgabeId, &ProjektAufgabe::id);
+            return it == p.aufgaben.end() ? nullptr : &*it;
+        };
+        switch (m_typ) {
+        case Rueckmeldung::Typ::erledigt:
+            p.rueckmeldungen.push_back(Rueckmeldung::neu(m_aufgabeId, Rueckmeldung::Typ::erledigt, text, QStringLiteral("manuell")));
+            p.setStatus(m_aufgabeId, ProjektAufgabeStatus::zurAbnahme, QStringLiteral("fertig gemeldet"), QStringLiteral("manuell"));
+            break;
+        case Rueckmeldung::Typ::verzoegerung:
+            p.rueckmeldungen.push_back(Rueckmeldung::neu(m_aufgabeId, Rueckmeldung::Typ::verzoegerung, text,
+                                                         QStringLiteral("manuell"), m_restaufwand));
+            if (ProjektAufgabe* a = aufgabe(); a && m_restaufwand) {
+                a->restaufwandPT = m_restaufwand;
+                if (a->status == ProjektAufgabeStatus::geplant || a->status == ProjektAufgabeStatus::imPool)
+                    p.setStatus(m_aufgabeId, ProjektAufgabeStatus::inBearbeitung, QString(), QStringLiteral("manuell"));
+            }
+            break;
+        case Rueckmeldung::Typ::thema:
+            p.rueckmeldungen.push_back(Rueckmeldung::neu(m_aufgabeId, Rueckmeldung::Typ::thema, text, QStringLiteral("manuell")));
+            break;
+        case Rueckmeldung::Typ::statuswechsel: break;
+        }
+        ProjektAufgabe* a = aufgabe();
+        if (m_neueAbhaengigkeit && a && *m_neueAbhaengigkeit != m_aufgabeId
+            && std::ranges::find(a->abhaengigkeiten, *m_neueAbhaengigkeit) == a->abhaengigkeiten.end())
+            a->abhaengigkeiten.push_back(*m_neueAbhaengigkeit);
+    });
+    if (gefunden)
+        accept();
+}
+
+} // namespace kx

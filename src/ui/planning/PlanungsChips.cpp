@@ -1,0 +1,81 @@
+#include "ui/planning/PlanungsChips.h"
+
+#include "base/NumberText.h"
+#include "ui/kit/Kapsel.h"
+
+#include <QVBoxLayout>
+
+namespace kx::PlanungsChips {
+
+QString gateText(const Arbeitspool::GateKritikalitaet& g)
+{
+    QString text = g.gate.name;
+    if (g.pufferAT)
+        text += QStringLiteral(" · ") + QString::number(*g.pufferAT) + QStringLiteral(" AT");
+    text += QStringLiteral(" · ") + NumberText::fixed(g.restPT, 1) + QStringLiteral(" PT offen");
+    if (g.gepflegt < g.gesamt)
+        text += QStringLiteral(" (") + QString::number(g.gesamt - g.gepflegt) + QStringLiteral("× ohne Aufwand)");
+    return text;
+}
+
+Kit::Role farbe(Arbeitspool::Ampel ampel)
+{
+    switch (ampel) {
+    case Arbeitspool::Ampel::gruen: return Kit::Role::green;
+    case Arbeitspool::Ampel::gelb: return Kit::Role::yellow;
+    case Arbeitspool::Ampel::rot: return Kit::Role::red;
+    case Arbeitspool::Ampel::grau: return Kit::Role::gray;
+    }
+    return Kit::Role::gray;
+}
+
+std::vector<Chip> gateChips(const std::vector<Arbeitspool::GateKritikalitaet>& gates)
+{
+    std::vector<Chip> chips;
+    for (const auto& g : gates)
+        chips.push_back({gateText(g), farbe(g.ampel)});
+    return chips;
+}
+
+bool zeigen(const Arbeitspool::SkillEngpass& e)
+{
+    return e.traeger == 0 || (e.kapazitaetPT > 0 && e.nachfragePT / e.kapazitaetPT >= 1.0);
+}
+
+std::vector<Chip> engpassChips(const std::vector<Arbeitspool::SkillEngpass>& engpaesse)
+{
+    std::vector<Chip> chips;
+    for (const auto& e : engpaesse) {
+        if (!zeigen(e))
+            continue;
+        if (e.traeger == 0) {
+            chips.push_back({e.name + QObject::tr(": kein Träger im Team!"), Kit::Role::red});
+            continue;
+        }
+        const double ratio = e.kapazitaetPT > 0 ? e.nachfragePT / e.kapazitaetPT : 0;
+        chips.push_back({e.name + QStringLiteral(": ×") + NumberText::fixed(ratio, 1) + QObject::tr(" überbucht"),
+                         Kit::Role::orange});
+    }
+    return chips;
+}
+
+QWidget* liste(const std::vector<Chip>& chips, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(Kit::space::small);
+    for (const Chip& c : chips) {
+        auto* kapsel = new Kapsel(box);
+        kapsel->setTeile({{.symbol = QStringLiteral("circle.fill"), .symbolPoints = 8, .role = c.farbe},
+                          {.text = c.text, .style = Kit::Text::caption, .role = Kit::Role::primary}});
+        kapsel->setAbstand(Kit::space::stepGap);
+        kapsel->setInsets(Kit::space::medium, Kit::space::capsuleGap);
+        kapsel->setFuellung(Kapsel::Fuellung{c.farbe, Kit::alpha::chip});
+        kapsel->setAccessibleName(c.text);
+        v->addWidget(kapsel, 0, Qt::AlignLeft);
+    }
+    return box;
+}
+
+} // namespace kx::PlanungsChips

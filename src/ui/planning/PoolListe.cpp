@@ -1,0 +1,372 @@
+#include "ui/planning/PoolListe.h"
+
+#include "ui/kit/FristChip.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/PersonChip.h"
+#include "ui/kit/PrioPunkt.h"
+#include "ui/kit/StatusKapsel.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZahlText.h"
+#include "ui/planning/PoolModell.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include <memory>
+
+namespace kx {
+
+namespace {
+
+constexpr int poolPolster = Kit::space::row;     // inside a row
+constexpr int poolLuecke = Kit::space::medium;   // between the parts of the main line
+constexpr int poolEinzug = 24;                   // the reasons line
+constexpr int poolAugePixel = 14;
+
+// The kit blocks of one row, made for drawing or hit-testing and placed in
+// the row's rectangle.
+struct PoolTeile {
+    std::unique_ptr<PrioPunkt> prio;
+    std::unique_ptr<StatusKapsel> status;
+    std::unique_ptr<Kapsel> abnehmen;
+    std::unique_ptr<Kapsel> ablehnen;
+    std::unique_ptr<PersonChip> person;
+    std::unique_ptr<FristChip> frist;
+    QRect prioR, kennungR, statusR, augeR, titelR, abnehmenR, ablehnenR, personR, fristR, restR, chevronR, gruendeR;
+};
+
+std::unique_ptr<Kapsel> entscheidKnopf(const QString& titel, const QString& symbol, Kit::Role tint)
+{
+    auto k = std::make_unique<Kapsel>();
+    k->setTeile({{.symbol = symbol, .role = tint}, {.text = titel, .style = Kit::Text::caption, .role = tint}});
+    k->setInsets(Kit::space::medium, Kit::space::capsuleGap);
+    k->setEckenRadius(Kit::radius::choice);
+    k->setFuellung(Kapsel::Fuellung{tint, Kit::alpha::chip});
+    k->setRand(Kapsel::Rand{tint, Kit::alpha::feedBorder});
+    return k;
+}
+
+QFont kennungSchrift(const QFont& basis)
+{
+    return Kit::monospaced(Kit::font(Kit::Text::caption2, basis));
+}
+
+QString restText(double rest)
+{
+    return QObject::tr("%1 PT").arg(ZahlText::kurz(rest));
+}
+
+// Lays the row out right to left for the fixed parts, then gives the title what is left.
+PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
+{
+    PoolTeile t;
+    const ProjektAufgabe& a = z.eintrag.aufgabe;
+    t.prio = std::make_unique<PrioPunkt>(z.eintrag.prioritaet);
+    t.status = std::make_unique<StatusKapsel>(a.status, true, [](ProjektAufgabeStatus) {});
+    if (z.pruefTask()) {
+        t.abnehmen = entscheidKnopf(QObject::tr("Abnehmen"), QStringLiteral("checkmark.seal.fill"), Kit::Role::green);
+        t.ablehnen = entscheidKnopf(QObject::tr("Ablehnen"), QStringLiteral("xmark.seal"), Kit::Role::red);
+    } else {
+        t.person = std::make_unique<PersonChip>(z.person, z.extern_);
+    }
+    if (a.faellig)
+        t.frist = std::make_unique<FristChip>(a.faellig->toDateTime());
+
+    const QRect innen = rect.adjusted(poolPolster, poolPolster, -poolPolster, -poolPolster);
+    const int zeilenHoehe = t.status->sizeHint().height();
+    const QRect linie(innen.left(), innen.top(), innen.width(), zeilenHoehe);
+    const auto mittig = [&](int x, QSize s) { return QRect(QPoint(x, linie.center().y() - s.height() / 2 + 1), s); };
+
+    int x = linie.left();
+    const auto links = [&](QSize s) {
+        const QRect r = mittig(x, s);
+        x += s.width() + poolLuecke;
+        return r;
+    };
+    t.prioR = links(t.prio->sizeHint());
+    const QString kennung = z.kennung;
+    if (!kennung.isEmpty())
+        t.kennungR = links({QFontMetrics(kennungSchrift(basis)).horizontalAdvance(kennung) + 2, zeilenHoehe});
+    t.statusR = links(t.status->sizeHint());
+    if (z.pruefTask())
+        t.augeR = links({poolAugePixel, poolAugePixel});
+
+    int r = linie.right() + 1;
+    const auto rechts = [&](QSize s) {
+        r -= s.width();
+        const QRect at = mittig(r, s);
+        r -= poolLuecke;
+        return at;
+    };
+    const QFont klein = Kit::font(Kit::Text::caption2, basis);
+    t.chevronR = rechts({QFontMetrics(klein).height(), QFontMetrics(klein).height()});
+    if (z.rest)
+        t.restR = rechts({QFontMetrics(klein).horizontalAdvance(restText(*z.rest)) + 2, zeilenHoehe});
+    if (t.frist)
+        t.fristR = rechts(t.frist->sizeHint());
+    if (t.person)
+        t.personR = rechts(t.person->sizeHint());
+    if (t.ablehnen) {
+        t.ablehnenR = rechts(t.ablehnen->sizeHint());
+        t.abnehmenR = rechts(t.abnehmen->sizeHint());
+    }
+    const int titelEnde = r + poolLuecke - 6; // at least 6 before the right-hand parts
+    t.titelR = QRect(x, linie.top(), std::max(0, titelEnde - x), zeilenHoehe);
+    if (!z.eintrag.gruende.isEmpty()) {
+        const int h = QFontMetrics(klein).height();
+        t.gruendeR = QRect(innen.left() + poolEinzug, linie.bottom() + 1 + Kit::space::capsuleGap,
+                           std::max(0, innen.width() - poolEinzug), h);
+    }
+    return t;
+}
+
+// A kit block drawn through a pixmap: rendering a widget straight into the
+// painter of another widget's paint event draws nothing.
+void zeichne(QPainter* p, QWidget& w, const QRect& r)
+{
+    if (r.isEmpty())
+        return;
+    w.resize(r.size());
+    const qreal dpr = p->device()->devicePixelRatioF();
+    QPixmap bild(r.size() * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    w.render(&bild, QPoint(), QRegion(), QWidget::DrawChildren);
+    p->drawPixmap(r.topLeft(), bild);
+}
+
+void text(QPainter* p, const QRect& r, const QString& s, const QFont& font, const QColor& farbe)
+{
+    if (r.isEmpty())
+        return;
+    p->setFont(font);
+    p->setPen(farbe);
+    p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(font).elidedText(s, Qt::ElideRight, r.width()));
+}
+
+class PoolDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const PoolZeile* z = index.data(PoolModell::ZeileRolle).value<const PoolZeile*>();
+        if (!m_zeilenHoehe)
+            m_zeilenHoehe = StatusKapsel(ProjektAufgabeStatus::geplant, true, [](ProjektAufgabeStatus) {}).sizeHint().height();
+        int h = 2 * poolPolster + *m_zeilenHoehe;
+        if (z && !z->eintrag.gruende.isEmpty())
+            h += Kit::space::capsuleGap + QFontMetrics(Kit::font(Kit::Text::caption2, option.font)).height();
+        return {option.rect.width(), h};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const PoolZeile* z = index.data(PoolModell::ZeileRolle).value<const PoolZeile*>();
+        if (!z)
+            return;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QPalette& pal = option.palette;
+        QPainterPath flaeche;
+        flaeche.addRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), Kit::radius::row, Kit::radius::row);
+        p->fillPath(flaeche, Kit::withAlpha(pal.color(QPalette::Window), 0.5));
+        if (option.state & QStyle::State_HasFocus) {
+            p->setPen(QPen(Kit::colour(Kit::Role::accent, pal), 1));
+            p->drawPath(flaeche);
+        }
+
+        PoolTeile t = aufbauen(*z, option.rect, option.font);
+        zeichne(p, *t.prio, t.prioR);
+        text(p, t.kennungR, z->kennung, kennungSchrift(option.font), Kit::colour(Kit::Role::tertiary, pal));
+        zeichne(p, *t.status, t.statusR);
+        if (!t.augeR.isEmpty())
+            p->drawPixmap(t.augeR, symbolPixmap(QStringLiteral("eye"), poolAugePixel, Kit::colour(Kit::Role::teal, pal),
+                                                p->device()->devicePixelRatioF()));
+        text(p, t.titelR, z->eintrag.aufgabe.titel, Kit::font(Kit::Text::callout, option.font),
+             Kit::colour(Kit::Role::primary, pal));
+        if (t.abnehmen) {
+            zeichne(p, *t.abnehmen, t.abnehmenR);
+            zeichne(p, *t.ablehnen, t.ablehnenR);
+        }
+        if (t.person)
+            zeichne(p, *t.person, t.personR);
+        if (t.frist)
+            zeichne(p, *t.frist, t.fristR);
+        const QFont klein = Kit::font(Kit::Text::caption2, option.font);
+        if (z->rest)
+            text(p, t.restR, restText(*z->rest), klein, Kit::colour(Kit::Role::secondary, pal));
+        p->drawPixmap(t.chevronR, symbolPixmap(QStringLiteral("chevron.right"), t.chevronR.height(),
+                                               Kit::colour(Kit::Role::tertiary, pal), p->device()->devicePixelRatioF()));
+        text(p, t.gruendeR, z->eintrag.gruende.join(QStringLiteral(" · ")), klein, Kit::colour(Kit::Role::orange, pal));
+        p->restore();
+    }
+
+private:
+    mutable std::optional<int> m_zeilenHoehe;
+};
+
+} // namespace
+
+PoolListe::PoolListe(PoolModell& modell, Aktionen aktionen, QWidget* parent)
+    : QListView(parent)
+    , m_modell(modell)
+    , m_aktionen(std::move(aktionen))
+{
+    setObjectName(QStringLiteral("poolListe"));
+    setAccessibleName(tr("Arbeitspool"));
+    setModel(&m_modell);
+    setItemDelegate(new PoolDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setSpacing(Kit::space::capsuleGap);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&m_modell, &QAbstractItemModel::modelReset, this, &PoolListe::hoeheAnpassen);
+    connect(&m_modell, &QAbstractItemModel::dataChanged, this, &PoolListe::hoeheAnpassen);
+    hoeheAnpassen();
+}
+
+void PoolListe::hoeheAnpassen()
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int h = 0;
+    for (int i = 0; i < m_modell.rowCount(); ++i)
+        h += itemDelegate()->sizeHint(option, m_modell.index(i)).height() + 2 * spacing();
+    setFixedHeight(h + 2 * frameWidth());
+}
+
+PoolListe::Ziel PoolListe::zielBei(const QModelIndex& index, const QPoint& punkt) const
+{
+    const PoolZeile* z = m_modell.zeile(index);
+    if (!z)
+        return Ziel::zeile;
+    const PoolTeile t = aufbauen(*z, visualRect(index), font());
+    if (t.statusR.contains(punkt))
+        return Ziel::status;
+    if (t.abnehmenR.contains(punkt))
+        return Ziel::abnehmen;
+    if (t.ablehnenR.contains(punkt))
+        return Ziel::ablehnen;
+    if (t.augeR.contains(punkt))
+        return Ziel::auge;
+    return Ziel::zeile;
+}
+
+QRect PoolListe::bereich(const QUuid& aufgabeId, Ziel ziel) const
+{
+    const QModelIndex index = m_modell.indexVon(aufgabeId);
+    const PoolZeile* z = m_modell.zeile(index);
+    if (!z)
+        return {};
+    const PoolTeile t = aufbauen(*z, visualRect(index), font());
+    switch (ziel) {
+    case Ziel::zeile: return visualRect(index);
+    case Ziel::status: return t.statusR;
+    case Ziel::abnehmen: return t.abnehmenR;
+    case Ziel::ablehnen: return t.ablehnenR;
+    case Ziel::auge: return t.augeR;
+    }
+    return {};
+}
+
+QMenu* PoolListe::statusMenu(const QUuid& aufgabeId)
+{
+    const PoolZeile* z = m_modell.zeile(m_modell.indexVon(aufgabeId));
+    if (!z)
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const ProjektAufgabeStatus ziel : erlaubteUebergaenge(z->eintrag.aufgabe.status)) {
+        QAction* a = menu->addAction(symbolIcon(StatusKapsel::symbol(ziel)), uiLabel(ziel));
+        // The row may be gone when the choice comes: the id decides, not the row.
+        connect(a, &QAction::triggered, this, [this, aufgabeId, ziel] {
+            if (m_aktionen.onStatus)
+                m_aktionen.onStatus(aufgabeId, ziel);
+        });
+    }
+    return menu;
+}
+
+void PoolListe::mousePressEvent(QMouseEvent* event)
+{
+    m_gedrueckt = indexAt(event->position().toPoint());
+    QListView::mousePressEvent(event);
+}
+
+void PoolListe::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListView::mouseReleaseEvent(event);
+    const QPoint punkt = event->position().toPoint();
+    const QModelIndex index = indexAt(punkt);
+    if (event->button() != Qt::LeftButton || !index.isValid() || index != m_gedrueckt)
+        return;
+    const QUuid id = index.data(PoolModell::IdRolle).toUuid();
+    switch (zielBei(index, punkt)) {
+    case Ziel::status:
+        if (QMenu* menu = statusMenu(id))
+            menu->popup(viewport()->mapToGlobal(bereich(id, Ziel::status).bottomLeft()));
+        return;
+    case Ziel::abnehmen:
+    case Ziel::ablehnen:
+        if (m_aktionen.onEntscheiden)
+            m_aktionen.onEntscheiden(id, zielBei(index, punkt) == Ziel::abnehmen);
+        return;
+    case Ziel::zeile:
+    case Ziel::auge:
+        if (m_aktionen.onOpenTask)
+            m_aktionen.onOpenTask(id);
+        return;
+    }
+}
+
+void PoolListe::mouseMoveEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const Ziel ziel = index.isValid() ? zielBei(index, event->position().toPoint()) : Ziel::zeile;
+    const bool knopf = ziel == Ziel::status || ziel == Ziel::abnehmen || ziel == Ziel::ablehnen;
+    viewport()->setCursor(index.isValid() && knopf ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QListView::mouseMoveEvent(event);
+}
+
+void PoolListe::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex index = currentIndex();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && index.isValid()) {
+        if (m_aktionen.onOpenTask)
+            m_aktionen.onOpenTask(index.data(PoolModell::IdRolle).toUuid());
+        return;
+    }
+    if (event->key() == Qt::Key_Space && index.isValid()) {
+        const QUuid id = index.data(PoolModell::IdRolle).toUuid();
+        if (QMenu* menu = statusMenu(id))
+            menu->popup(viewport()->mapToGlobal(bereich(id, Ziel::status).bottomLeft()));
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+bool PoolListe::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* hilfe = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(hilfe->pos());
+        if (index.isValid() && zielBei(index, hilfe->pos()) == Ziel::auge) {
+            QToolTip::showText(hilfe->globalPos(), tr("Prüf-/Abnahme-Aufgabe (Vier-Augen)"), viewport());
+            return true;
+        }
+    }
+    return QListView::viewportEvent(event);
+}
+
+} // namespace kx

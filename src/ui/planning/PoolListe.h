@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/ProjektAufgabeStatus.h"
+
+#include <QListView>
+#include <QUuid>
+
+#include <functional>
+
+class QMenu;
+
+namespace kx {
+
+class PoolModell;
+struct PoolZeile;
+
+// The rows of the ready work pool. Each row is drawn from its model entry;
+// a click on the status capsule opens the status menu, on "Abnehmen" or
+// "Ablehnen" decides a review task, and anywhere else opens the task. The
+// list is as tall as its rows; the page around it scrolls.
+class PoolListe : public QListView {
+    Q_OBJECT
+public:
+    struct Aktionen {
+        std::function<void(const QUuid& aufgabeId)> onOpenTask;
+        std::function<void(const QUuid& aufgabeId, ProjektAufgabeStatus neu)> onStatus;
+        std::function<void(const QUuid& pruefAufgabeId, bool angenommen)> onEntscheiden;
+    };
+
+    // Where a click lands in a row.
+    enum class Ziel { zeile, status, abnehmen, ablehnen, auge };
+
+    PoolListe(PoolModell& modell, Aktionen aktionen, QWidget* parent = nullptr);
+
+    PoolModell& modell() const { return m_modell; }
+    // The area of one part of a row, in viewport coordinates; empty when the row has none.
+    QRect bereich(const QUuid& aufgabeId, Ziel ziel) const;
+    // The status menu of a row, as a click on its capsule opens it.
+    QMenu* statusMenu(const QUuid& aufgabeId);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    Ziel zielBei(const QModelIndex& index, const QPoint& punkt) const;
+    void hoeheAnpassen();
+
+    PoolModell& m_modell;
+    Aktionen m_aktionen;
+    QPersistentModelIndex m_gedrueckt;
+};
+
+} // namespace kx

@@ -1,0 +1,389 @@
+#include "ai/KI.h"
+#include "ai/LLMSettingsStore.h"
+#include "base/UserDefaults.h"
+#include "support/Warten.h"
+#include "ui/kit/AktionsChip.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/planning/ArbeitspoolSection.h"
+#include "ui/planning/EskalationsBlock.h"
+#include "ui/planning/PlanungsChips.h"
+#include "ui/planning/PoolListe.h"
+#include "ui/planning/PoolModell.h"
+#include "ui/planning/RueckmeldungsLogView.h"
+#include "ui/review/BlattUmgebung.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::test {
+namespace {
+
+class ArbeitspoolSectionTest : public BlattUmgebung {
+protected:
+    ArbeitspoolSection& zeige(const QString& projectId)
+    {
+        section = std::make_unique<ArbeitspoolSection>(
+            projectId, *projects, *personen,
+            ArbeitspoolSection::Aktionen{.onOpenTask = [this](const QUuid& id) { geoeffnet.append(id); },
+                                         .onOrchestrierung = [this] { ++orchestrierungen; }});
+        section->resize(1200, 900);
+        section->show();
+        return *section;
+    }
+
+    static ProjektAufgabe aufgabe(const QString& titel, ProjektAufgabeStatus status = ProjektAufgabeStatus::geplant)
+    {
+        ProjektAufgabe a;
+        a.id = QUuid::createUuid();
+        a.titel = titel;
+        a.status = status;
+        return a;
+    }
+
+    // A planning project with two ready tasks and one accepted one, a gate and a participant.
+    Project planungsProjekt(bool planungAktiv = true)
+    {
+        Project p = projects->create(u"Nordwerk"_s);
+        p.planungAktiv = planungAktiv;
+        p.eskalationsSchwelle = 1.2;
+        p.aufgaben = {aufgabe(u"Angebot"_s), aufgabe(u"Vertrag"_s, ProjektAufgabeStatus::imPool),
+                      aufgabe(u"Alt"_s, ProjektAufgabeStatus::abgenommen)};
+        p.rueckmeldungen = {Rueckmeldung::neu(p.aufgaben[0].id, Rueckmeldung::Typ::thema, u"Kran"_s, u"manuell"_s)};
+        projects->update(p);
+        return *projects->project(p.id);
+    }
+
+    QUuid poolId(int zeile) const { return section->poolListe()->modell().zeilen().at(std::size_t(zeile)).id(); }
+
+    void klick(PoolListe::Ziel ziel, const QUuid& id)
+    {
+        PoolListe* liste = section->poolListe();
+        const QRect r = liste->bereich(id, ziel);
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    std::unique_ptr<ArbeitspoolSection> section;
+    QList<QUuid> geoeffnet;
+    int orchestrierungen = 0;
+};
+
+TEST_F(ArbeitspoolSectionTest, SwitchWritesOnlyTheFlagAndShowsTheContentAtOnce)
+{
+    const Project vorher = planungsProjekt(false);
+    ArbeitspoolSection& s = zeige(vorher.id);
+    EXPECT_FALSE(s.schalter()->isChecked());
+    EXPECT_TRUE(s.ausZeile()->isVisible());
+    EXPECT_EQ(s.ausZeile()->text(), u"Pool, Gate-Ampeln und Rückmeldungen sind aus — Schalter aktivieren, um das "
+                                    u"Planungs-Modul für dieses Projekt zu nutzen."_s);
+    EXPECT_FALSE(s.logChip()->isVisible());
+    ASSERT_TRUE(s.kiChip());
+    EXPECT_FALSE(s.kiChip()->isVisible());
+    EXPECT_FALSE(s.poolListe()->isVisible());
+
+    s.schalter()->click();
+    EXPECT_TRUE(gespeichert(vorher.id).planungAktiv);
+    EXPECT_FALSE(s.ausZeile()->isVisible());
+    EXPECT_TRUE(s.poolListe()->isVisible());
+    EXPECT_TRUE(s.logChip()->isVisible());
+    EXPECT_EQ(s.logChip()->sichtbarerText(), u"Rückmeldungen (1)"_s);
+
+    s.schalter()->click();
+    Project danach = gespeichert(vorher.id);
+    EXPECT_FALSE(danach.planungAktiv);
+    EXPECT_EQ(danach.aufgaben, vorher.aufgaben);
+    EXPECT_EQ(danach.rueckmeldungen, vorher.rueckmeldungen);
+    EXPECT_EQ(danach.eskalationsSchwelle, 1.2);
+    EXPECT_TRUE(s.ausZeile()->isVisible());
+}
+
+TEST_F(ArbeitspoolSectionTest, UnknownProjectShowsTheOffLineAndSwitchingWritesNothing)
+{
+    const Project p = planungsProjekt();
+    const QByteArray datei = [&] {
+        projects->flush();
+        QFile f(projects->filePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ArbeitspoolSection& s = zeige(u"gibt-es-nicht"_s);
+    EXPECT_TRUE(s.ausZeile()->isVisible());
+    s.schalter()->click();
+    EXPECT_FALSE(s.schalter()->isChecked());
+    EXPECT_FALSE(s.logChip()->isVisible());
+    EXPECT_FALSE(s.kiChip()->isVisible());
+    projects->flush();
+    QFile f(projects->filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), datei);
+    EXPECT_EQ(projects->projects().size(), 1u);
+    EXPECT_EQ(projects->projects()[0].id, p.id);
+}
+
+TEST_F(ArbeitspoolSectionTest, ThresholdMenuChecksOnlyTheStoredValueAndWritesTheChoice)
+{
+    Project p = planungsProjekt();
+    // A required skill nobody holds is an escalation.
+    p.aufgaben[0].skillIds = {QUuid::createUuid()};
+    p.aufgaben[0].aufwandPT = 3;
+    p.eskalationsSchwelle = 0.9; // from another device: none of the offered values
+    projects->update(p);
+    ArbeitspoolSection& s = zeige(p.id);
+    ASSERT_TRUE(s.eskalation());
+    EXPECT_EQ(s.eskalation()->schwellenKnopf()->text(), u"Schwelle 0,9"_s);
+    const auto eintraege = [&] {
+        QStringList out;
+        for (QAction* a : s.eskalation()->schwellenMenu()->actions())
+            out.append(a->text());
+        return out;
+    };
+    EXPECT_EQ(eintraege(), (QStringList{u"ab Ratio < 0,8"_s, u"ab Ratio < 1"_s, u"ab Ratio < 1,2"_s, u"ab Ratio < 1,5"_s}));
+
+    // The checkmark follows the stored value exactly.
+    const auto haken = [&] {
+        QList<int> out;
+        const QList<QAction*> actions = s.eskalation()->schwellenMenu()->actions();
+        const QImage kreis = symbolIcon(u"circle"_s).pixmap(16).toImage();
+        for (int i = 0; i < actions.size(); ++i)
+            if (actions[i]->icon().pixmap(16).toImage() != kreis)
+                out.append(i);
+        return out;
+    };
+    EXPECT_EQ(haken(), QList<int>{});
+    s.eskalation()->schwellenMenu()->actions()[1]->trigger();
+    EXPECT_EQ(gespeichert(p.id).eskalationsSchwelle, 1.0);
+    ASSERT_TRUE(s.eskalation());
+    EXPECT_EQ(s.eskalation()->schwellenKnopf()->text(), u"Schwelle 1"_s);
+    EXPECT_EQ(haken(), QList<int>{1});
+    EXPECT_EQ(gespeichert(p.id).aufgaben, p.aufgaben);
+}
+
+TEST_F(ArbeitspoolSectionTest, GateChipLabelsAndColours)
+{
+    ProjektGate g{.id = QUuid::createUuid(), .name = u"G1"_s};
+    const auto chip = [&](std::optional<int> puffer, double rest, int gepflegt, int gesamt, Arbeitspool::Ampel ampel) {
+        return PlanungsChips::gateChips({{.gate = g, .restPT = rest, .gepflegt = gepflegt, .gesamt = gesamt,
+                                          .pufferAT = puffer, .ampel = ampel}})
+            .front();
+    };
+    using A = Arbeitspool::Ampel;
+    EXPECT_EQ(chip(12, 7.5, 2, 5, A::gelb), (PlanungsChips::Chip{u"G1 · 12 AT · 7.5 PT offen (3× ohne Aufwand)"_s, Kit::Role::yellow}));
+    EXPECT_EQ(chip(std::nullopt, 0, 4, 4, A::grau), (PlanungsChips::Chip{u"G1 · 0.0 PT offen"_s, Kit::Role::gray}));
+    EXPECT_EQ(chip(-2, 1.25, 1, 1, A::rot).text, u"G1 · -2 AT · 1.2 PT offen"_s);
+    EXPECT_EQ(chip(3, 2, 1, 1, A::gruen).farbe, Kit::Role::green);
+
+    // In the section: one chip per gate, and no block without gates.
+    Project p = planungsProjekt();
+    ArbeitspoolSection& ohne = zeige(p.id);
+    EXPECT_FALSE(ohne.sichtbareTexte().contains(u"Gate-Kritikalität (Puffer × Kapazität ÷ Restaufwand)"_s));
+    g.zieldatum = Date::fromDateTime(QDateTime(QDate(2026, 3, 20), QTime(12, 0)));
+    p.gates = {g};
+    p.aufgaben[0].gateId = g.id;
+    p.aufgaben[0].aufwandPT = 2;
+    projects->update(p);
+    const QStringList texte = ohne.sichtbareTexte();
+    EXPECT_TRUE(texte.contains(u"Gate-Kritikalität (Puffer × Kapazität ÷ Restaufwand)"_s)) << texte.join(u'|').toStdString();
+    const auto kapseln = ohne.findChildren<Kapsel*>();
+    EXPECT_TRUE(std::ranges::any_of(kapseln, [](Kapsel* k) {
+        return k->isVisibleTo(k->window()) && k->sichtbarerText().startsWith(u"G1 · 10 AT · 2.0 PT offen"_s);
+    }));
+}
+
+TEST_F(ArbeitspoolSectionTest, BottleneckFilterAtTheBoundaryAndTheNoSkillsHint)
+{
+    const auto e = [](double nachfrage, double kapazitaet, int traeger) {
+        return Arbeitspool::SkillEngpass{.name = u"Java"_s, .nachfragePT = nachfrage, .kapazitaetPT = kapazitaet, .traeger = traeger};
+    };
+    EXPECT_EQ(PlanungsChips::engpassChips({e(5, 5, 1)}), (std::vector<PlanungsChips::Chip>{{u"Java: ×1.0 überbucht"_s, Kit::Role::orange}}));
+    EXPECT_TRUE(PlanungsChips::engpassChips({e(4.95, 5, 1)}).empty());
+    EXPECT_EQ(PlanungsChips::engpassChips({e(0, 0, 0)}), (std::vector<PlanungsChips::Chip>{{u"Java: kein Träger im Team!"_s, Kit::Role::red}}));
+    EXPECT_TRUE(PlanungsChips::engpassChips({e(3, 0, 2)}).empty()) << "bearers without capacity";
+    EXPECT_EQ(PlanungsChips::engpassChips({e(9, 3, 1), e(1, 5, 1), e(2, 1, 0)}).size(), 2u) << "no cap, order kept";
+
+    const QString hinweis = u"Skill-Engpässe: keine Aufgabe trägt Skills — ohne die lässt sich kein Engpass berechnen."_s;
+    Project p = planungsProjekt();
+    ArbeitspoolSection& s = zeige(p.id);
+    EXPECT_TRUE(s.sichtbareTexte().contains(hinweis));
+    // No open task at all: neither hint nor block.
+    for (ProjektAufgabe& a : p.aufgaben)
+        a.status = ProjektAufgabeStatus::abgenommen;
+    projects->update(p);
+    EXPECT_FALSE(s.sichtbareTexte().contains(hinweis));
+    EXPECT_TRUE(s.sichtbareTexte().contains(
+        u"Der Pool ist leer — Aufgaben treten ein, sobald ihre Abhängigkeiten abgenommen und ihre Phase freigegeben ist."_s));
+    EXPECT_FALSE(s.poolListe()->isVisible());
+}
+
+TEST_F(ArbeitspoolSectionTest, StatusChoiceFromARowIsSavedWithItsHistoryEntry)
+{
+    const Project p = planungsProjekt();
+    ArbeitspoolSection& s = zeige(p.id);
+    EXPECT_TRUE(s.sichtbareTexte().contains(u"2 Aufgabe(n) bereit — nach Dringlichkeit"_s));
+    const QUuid angebot = p.aufgaben[0].id;
+    ASSERT_TRUE(s.poolListe()->modell().indexVon(angebot).isValid());
+    klick(PoolListe::Ziel::status, angebot);
+    QMenu* menu = s.poolListe()->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    QAction* bearbeitung = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == u"in Bearbeitung"_s)
+            bearbeitung = a;
+    ASSERT_TRUE(bearbeitung);
+    bearbeitung->trigger();
+    menu->close();
+    const Project gesichert = gespeichert(p.id);
+    EXPECT_EQ(gesichert.aufgabeMitId(angebot)->status, ProjektAufgabeStatus::inBearbeitung);
+    const Rueckmeldung& r = gesichert.rueckmeldungen.back();
+    EXPECT_EQ(r.typ, Rueckmeldung::Typ::statuswechsel);
+    EXPECT_EQ(r.statusNeu, ProjektAufgabeStatus::inBearbeitung);
+    EXPECT_EQ(r.quelle, u"manuell"_s);
+    EXPECT_TRUE(geoeffnet.isEmpty()) << "the capsule does not open the task";
+    // The task left the pool; the other row is still there by id.
+    EXPECT_FALSE(s.poolListe()->modell().indexVon(angebot).isValid());
+    EXPECT_TRUE(s.poolListe()->modell().indexVon(p.aufgaben[1].id).isValid());
+
+    klick(PoolListe::Ziel::zeile, p.aufgaben[1].id);
+    EXPECT_EQ(geoeffnet, QList<QUuid>{p.aufgaben[1].id});
+}
+
+TEST_F(ArbeitspoolSectionTest, RowsShowTheirStatusCapsuleAndPersonChip)
+{
+    Project p = planungsProjekt();
+    p.aufgaben[0].verantwortlich = u"Kai"_s;
+    projects->update(p);
+    ArbeitspoolSection& s = zeige(p.id);
+    PoolListe* liste = s.poolListe();
+    const QImage bild = liste->viewport()->grab().toImage();
+    // A drawn block has more than the row's flat background inside its area.
+    const auto farben = [&](const QRect& r) {
+        QSet<QRgb> menge;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                menge.insert(bild.pixel(x, y));
+        return menge.size();
+    };
+    const QUuid id = p.aufgaben[0].id;
+    EXPECT_GT(farben(liste->bereich(id, PoolListe::Ziel::status)), 3);
+    const QRect zeile = liste->bereich(id, PoolListe::Ziel::zeile);
+    EXPECT_GT(farben(QRect(zeile.left(), zeile.top(), 24, zeile.height())), 3) << "priority dot";
+}
+
+TEST_F(ArbeitspoolSectionTest, ReviewTaskIsAcceptedOrRejectedFromItsRow)
+{
+    for (const bool annehmen : {true, false}) {
+        SCOPED_TRACE(annehmen);
+        Project p = planungsProjekt();
+        p.setStatus(p.aufgaben[1].id, ProjektAufgabeStatus::zurAbnahme, QString(), u"manuell"_s);
+        projects->update(p);
+        p = *projects->project(p.id);
+        const auto pruef = std::ranges::find_if(p.aufgaben, [&](const ProjektAufgabe& a) { return a.prueftFuerId == p.aufgaben[1].id; });
+        ASSERT_NE(pruef, p.aufgaben.end());
+        const QUuid pruefId = pruef->id;
+        ArbeitspoolSection& s = zeige(p.id);
+        ASSERT_TRUE(s.poolListe()->modell().indexVon(pruefId).isValid());
+        EXPECT_FALSE(s.poolListe()->bereich(pruefId, PoolListe::Ziel::auge).isEmpty());
+        EXPECT_TRUE(s.poolListe()->bereich(p.aufgaben[0].id, PoolListe::Ziel::abnehmen).isEmpty());
+        const qint64 vorher = projects->changeCounter();
+        klick(annehmen ? PoolListe::Ziel::abnehmen : PoolListe::Ziel::ablehnen, pruefId);
+        EXPECT_EQ(projects->changeCounter(), vorher + 1) << "one write per decision";
+        const Project gesichert = gespeichert(p.id);
+        EXPECT_EQ(gesichert.aufgabeMitId(p.aufgaben[1].id)->status,
+                  annehmen ? ProjektAufgabeStatus::abgenommen : ProjektAufgabeStatus::inBearbeitung);
+        EXPECT_EQ(gesichert.aufgabeMitId(pruefId) != nullptr, annehmen);
+        EXPECT_TRUE(geoeffnet.isEmpty());
+    }
+}
+
+TEST_F(ArbeitspoolSectionTest, ResponsiblePersonOfARow)
+{
+    Project p;
+    p.kuerzel = u"NW"_s;
+    Beteiligter intern{.id = QUuid::createUuid(), .name = u"Eva"_s, .personId = QUuid::createUuid()};
+    Beteiligter extern_{.id = QUuid::createUuid(), .name = u"Jo Extern"_s};
+    p.beteiligte = {intern, extern_};
+    struct Fall {
+        const char* name;
+        std::optional<QUuid> zugewiesen, verantwortlich;
+        QString freitext;
+        QString person;
+        bool extern_;
+    };
+    const Fall faelle[] = {
+        {"zugewiesen vor verantwortlich", intern.id, extern_.id, u"X"_s, u"Eva"_s, false},
+        {"nur verantwortlich, ohne Pool-Link", std::nullopt, extern_.id, u"X"_s, u"Jo Extern"_s, true},
+        {"kein Treffer", QUuid::createUuid(), std::nullopt, u"Kai"_s, u"Kai"_s, false},
+        {"niemand", std::nullopt, std::nullopt, QString(), QString(), false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ProjektAufgabe a = aufgabe(u"T"_s);
+        a.zugewiesenId = f.zugewiesen;
+        a.verantwortlichId = f.verantwortlich;
+        a.verantwortlich = f.freitext;
+        const PoolZeile z = PoolZeile::von({.aufgabe = a}, p);
+        EXPECT_EQ(z.person, f.person);
+        EXPECT_EQ(z.extern_, f.extern_);
+    }
+    ProjektAufgabe ohneRest = aufgabe(u"T"_s);
+    ohneRest.restaufwandPT = 0;
+    EXPECT_FALSE(PoolZeile::von({.aufgabe = ohneRest}, p).rest);
+    EXPECT_TRUE(PoolZeile::von({.aufgabe = ohneRest}, p).kennung.isEmpty()) << "no number, no label";
+    ohneRest.restaufwandPT = 1.5;
+    ohneRest.nummer = 7;
+    EXPECT_EQ(PoolZeile::von({.aufgabe = ohneRest}, p).rest, 1.5);
+    EXPECT_EQ(PoolZeile::von({.aufgabe = ohneRest}, p).kennung, p.kennung(ohneRest));
+}
+
+TEST_F(ArbeitspoolSectionTest, AIControlsFollowTheSwitchAndTheProvider)
+{
+    Project p = planungsProjekt();
+    p.aufgaben[0].skillIds = {QUuid::createUuid()};
+    p.aufgaben[0].aufwandPT = 3;
+    projects->update(p);
+    {
+        ArbeitspoolSection& s = zeige(p.id);
+        ASSERT_TRUE(s.kiChip() && s.eskalation() && s.eskalation()->massnahmenKnopf());
+        EXPECT_TRUE(s.kiChip()->isVisible());
+        EXPECT_TRUE(s.kiChip()->isEnabled());
+        EXPECT_EQ(s.kiChip()->toolTip(), u"Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst."_s);
+        s.kiChip()->click();
+        s.eskalation()->massnahmenKnopf()->click();
+        EXPECT_EQ(orchestrierungen, 2);
+        // A project without feedback still opens the (empty) log.
+        RueckmeldungsLogView* log = s.zeigeLog();
+        EXPECT_EQ(log->windowModality(), Qt::WindowModal);
+        log->close();
+    }
+
+    LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, QString()});
+    LLMSettingsStore::saveKey(QString());
+    {
+        ArbeitspoolSection& s = zeige(p.id);
+        EXPECT_TRUE(s.kiChip()->isVisible());
+        EXPECT_FALSE(s.kiChip()->isEnabled());
+        EXPECT_EQ(s.kiChip()->toolTip(), u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).\n\n"
+                                         u"Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst."_s);
+        EXPECT_FALSE(s.eskalation()->massnahmenKnopf()->isEnabled());
+        EXPECT_TRUE(s.eskalation()->massnahmenKnopf()->toolTip().startsWith(u"Braucht einen LLM-Zugang"_s));
+    }
+
+    KI::aktivDefault.write(UserDefaults::shared(), false);
+    ArbeitspoolSection& s = zeige(p.id);
+    EXPECT_FALSE(s.kiChip());
+    ASSERT_TRUE(s.eskalation());
+    EXPECT_FALSE(s.eskalation()->massnahmenKnopf());
+    EXPECT_FALSE(s.findChild<QWidget*>(u"kiOrchestrierung"_s));
+    EXPECT_FALSE(s.findChild<QWidget*>(u"massnahmen"_s));
+}
+
+} // namespace
+} // namespace kx::test
