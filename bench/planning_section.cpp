@@ -9,6 +9,7 @@
 //                     shows a small demo project (section off and on, the
 //                     feedback log, the report sheet in each mode) at 1600x1000
 //                     and 1024x700 and saves each as PREFIX<name>-<width>.png
+#include "base/Ortszeit.h"
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "planning/PoolEintrag.h"
@@ -217,6 +218,8 @@ int zeigen(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
     if (argc == 3 && qstrcmp(argv[1], "--zeigen") == 0)
         return zeigen(argc, argv);
     QTemporaryDir tmp;

@@ -5,7 +5,6 @@
 #include "stores/ProjectStore.h"
 #include "ui/board/ProjectRisksView.h"
 #include "ui/board/ProjectTasksView.h"
-#include "ui/kit/AktionsChip.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/inspector/AufgabenInspektor.h"
