@@ -430,6 +430,17 @@
     </message>
 </context>
 <context>
+    <name>GanttZeichnung</name>
+    <message>
+        <source>Heute</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>· überfällig</source>
+        <translation>· overdue</translation>
+    </message>
+</context>
+<context>
     <name>KI</name>
     <message>
         <source>Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).</source>
@@ -527,6 +538,21 @@
     <message>
         <source>API-Key oder Modell enthält Steuerzeichen (etwa einen Zeilenumbruch) und wird nicht gespeichert.</source>
         <translation>API key or model contains control characters (such as a line break) and is not saved.</translation>
+    </message>
+</context>
+<context>
+    <name>MailBezug</name>
+    <message>
+        <source>Aus Mail</source>
+        <translation>From mail</translation>
+    </message>
+    <message>
+        <source> von </source>
+        <translation> from </translation>
+    </message>
+    <message>
+        <source> am </source>
+        <translation> on </translation>
     </message>
 </context>
 <context>
@@ -857,15 +883,37 @@
     </message>
 </context>
 <context>
+    <name>ProzessKarte</name>
+    <message>
+        <source>Prozess: </source>
+        <translation>Process: </translation>
+    </message>
+</context>
+<context>
+    <name>ProzessKategorie</name>
+    <message>
+        <source>Onboarding</source>
+        <translation>Onboarding</translation>
+    </message>
+    <message>
+        <source>Vorbereitung</source>
+        <translation>Preparation</translation>
+    </message>
+    <message>
+        <source>Review / Gate</source>
+        <translation>Review / Gate</translation>
+    </message>
+    <message>
+        <source>Abschluss</source>
+        <translation>Closure</translation>
+    </message>
+    <message>
+        <source>Sonstiges</source>
+        <translation>Other</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
-    <message>
-        <source>KI-Orchestrierung</source>
-        <translation>AI orchestration</translation>
-    </message>
-    <message>
-        <source>Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst.</source>
-        <translation>Skill matching + assignment and measure suggestions — you confirm.</translation>
-    </message>
     <message>
         <source>Konsolidieren (KI)</source>
         <translation>Consolidate (AI)</translation>
@@ -949,6 +997,37 @@
     <message>
         <source>Systemwissen</source>
         <translation>System knowledge</translation>
+    </message>
+    <message>
+        <source>: kein Träger im Team!</source>
+        <translation>: no one in the team has it!</translation>
+    </message>
+    <message>
+        <source> überbucht</source>
+        <translation> overbooked</translation>
+    </message>
+    <message>
+        <source>%1 PT</source>
+        <translation>%1 PD</translation>
+    </message>
+    <message>
+        <source>Abnehmen</source>
+        <translation>Accept</translation>
+    </message>
+    <message>
+        <source>Ablehnen</source>
+        <translation>Reject</translation>
+    </message>
+</context>
+<context>
+    <name>RessourcenWizard</name>
+    <message>
+        <source>Ohne Namen lässt sich nichts anlegen.</source>
+        <translation>Nothing can be created without a name.</translation>
+    </message>
+    <message>
+        <source>Externe brauchen mindestens ein Projekt.</source>
+        <translation>External people need at least one project.</translation>
     </message>
 </context>
 <context>
@@ -1272,6 +1351,13 @@
     </message>
 </context>
 <context>
+    <name>Zeitleiste</name>
+    <message>
+        <source>(ohne Titel)</source>
+        <translation>(no title)</translation>
+    </message>
+</context>
+<context>
     <name>kx</name>
     <message>
         <source>Unbekannter Fehler</source>
@@ -1460,6 +1546,13 @@
     </message>
 </context>
 <context>
+    <name>kx::AliasChip</name>
+    <message>
+        <source>Alias entfernen</source>
+        <translation>Remove alias</translation>
+    </message>
+</context>
+<context>
     <name>kx::AnalysisEditor</name>
     <message>
         <source>editierbar</source>
@@ -1512,6 +1605,57 @@
     <message>
         <source>ToDo hinzufügen</source>
         <translation>Add to-do</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ArbeitspoolSection</name>
+    <message>
+        <source>Planung aktiv</source>
+        <translation>Planning active</translation>
+    </message>
+    <message>
+        <source>KI-Orchestrierung</source>
+        <translation>AI orchestration</translation>
+    </message>
+    <message>
+        <source>Pool, Gate-Ampeln und Rückmeldungen sind aus — Schalter aktivieren, um das Planungs-Modul für dieses Projekt zu nutzen.</source>
+        <translation>Pool, gate traffic lights and feedback are off — turn on the switch to use the planning module for this project.</translation>
+    </message>
+    <message>
+        <source>Der Pool ist leer — Aufgaben treten ein, sobald ihre Abhängigkeiten abgenommen und ihre Phase freigegeben ist.</source>
+        <translation>The pool is empty — tasks enter once their dependencies are accepted and their phase is approved.</translation>
+    </message>
+    <message>
+        <source>Arbeitspool</source>
+        <translation>Work pool</translation>
+    </message>
+    <message>
+        <source>Aktiviert Arbeitspool, Kritikalitäts-Ampeln, Rückmeldungen und Prüfaufgaben für dieses Projekt.</source>
+        <translation>Turns on the work pool, criticality traffic lights, feedback and review tasks for this project.</translation>
+    </message>
+    <message>
+        <source>Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst.</source>
+        <translation>Skill matching + assignment and measure suggestions — you confirm.</translation>
+    </message>
+    <message>
+        <source>Rückmeldungen (%1)</source>
+        <translation>Feedback (%1)</translation>
+    </message>
+    <message>
+        <source>Gate-Kritikalität (Puffer × Kapazität ÷ Restaufwand)</source>
+        <translation>Gate criticality (buffer × capacity ÷ remaining effort)</translation>
+    </message>
+    <message>
+        <source>Skill-Engpässe: keine Aufgabe trägt Skills — ohne die lässt sich kein Engpass berechnen.</source>
+        <translation>Skill bottlenecks: no task has skills — without them no bottleneck can be calculated.</translation>
+    </message>
+    <message>
+        <source>Skill-Engpässe (Bedarf ÷ Kapazität bis zum nächsten Gate)</source>
+        <translation>Skill bottlenecks (demand ÷ capacity until the next gate)</translation>
+    </message>
+    <message>
+        <source>%1 Aufgabe(n) bereit — nach Dringlichkeit</source>
+        <translation>%1 task(s) ready — by urgency</translation>
     </message>
 </context>
 <context>
@@ -1572,22 +1716,74 @@
     </message>
 </context>
 <context>
-    <name>kx::AufgabenInspektorPlatzhalter</name>
+    <name>kx::AufgabenInspektor</name>
+    <message>
+        <source>Aufgabe nicht gefunden.</source>
+        <translation>Task not found.</translation>
+    </message>
+    <message>
+        <source>Aufgabe löschen</source>
+        <translation>Delete task</translation>
+    </message>
     <message>
         <source>Aufgaben-Inspektor</source>
         <translation>Task inspector</translation>
     </message>
     <message>
-        <source>Schließen</source>
-        <translation>Close</translation>
+        <source>Statusmodell</source>
+        <translation>Status model</translation>
     </message>
     <message>
-        <source>Der Aufgaben-Inspektor folgt in einer späteren Version.</source>
-        <translation>The task inspector follows in a later version.</translation>
+        <source>Planung</source>
+        <translation>Planning</translation>
     </message>
     <message>
-        <source>Aufgabe nicht gefunden</source>
-        <translation>Task not found</translation>
+        <source>Tätigkeiten</source>
+        <translation>Activities</translation>
+    </message>
+    <message>
+        <source>Arbeitskontext — Rüstkasten</source>
+        <translation>Work context — toolkit</translation>
+    </message>
+    <message>
+        <source>Dokumente</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Checkliste / DoD</source>
+        <translation>Checklist / DoD</translation>
+    </message>
+    <message>
+        <source>Notizen</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Rückmeldungen</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Melden</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Aufgabe löschen?</source>
+        <translation>Delete task?</translation>
+    </message>
+    <message>
+        <source>„%1“ wird entfernt; Verweise anderer Aufgaben werden bereinigt.</source>
+        <translation>“%1” will be removed; references from other tasks are cleaned up.</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Link kopiert: </source>
+        <translation>Link copied: </translation>
+    </message>
+    <message>
+        <source>Fehler: </source>
+        <translation>Error: </translation>
     </message>
 </context>
 <context>
@@ -1785,6 +1981,88 @@
     </message>
 </context>
 <context>
+    <name>kx::BeteiligteDublettenView</name>
+    <message>
+        <source>Team-Dubletten</source>
+        <translation>Team duplicates</translation>
+    </message>
+    <message>
+        <source>Fertig</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Beim Zusammenführen wandern ALLE Verweise (Zuweisungen, Verantwortungen, Risiko-Owner, RACI, Kontext) zum Ziel — nichts geht verloren. „Kein Duplikat“ merkt sich das Paar dauerhaft.</source>
+        <translation>Merging moves ALL references (assignments, responsibilities, risk owners, RACI, context) to the target — nothing is lost. “Not a duplicate” remembers the pair for good.</translation>
+    </message>
+    <message>
+        <source>Keine (weiteren) Dubletten erkannt — das Team ist sauber.</source>
+        <translation>No (further) duplicates found — the team is clean.</translation>
+    </message>
+    <message>
+        <source>%1 Paar(e)</source>
+        <translation>%1 pair(s)</translation>
+    </message>
+    <message>
+        <source>Ähnlichkeit %1 %</source>
+        <translation>Similarity %1 %</translation>
+    </message>
+    <message>
+        <source>„%1“ geht auf in „%2“ — Name und Kennung des Ziels bleiben, alle Verweise wandern mit.</source>
+        <translation>“%1” is merged into “%2” — the target&apos;s name and ID stay, all references move along.</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Take over</translation>
+    </message>
+    <message>
+        <source>Führt die Zusammenlegung in der angezeigten Richtung aus</source>
+        <translation>Merges in the direction shown</translation>
+    </message>
+    <message>
+        <source>Beteiligte zusammenlegen nur für Projekt-Admins</source>
+        <translation>Only project admins can merge participants</translation>
+    </message>
+    <message>
+        <source>Richtung umkehren</source>
+        <translation>Reverse direction</translation>
+    </message>
+    <message>
+        <source>Tauscht nur die Ansicht — es wird noch nichts ausgeführt</source>
+        <translation>Only swaps the view — nothing is done yet</translation>
+    </message>
+    <message>
+        <source>Kein Duplikat</source>
+        <translation>Not a duplicate</translation>
+    </message>
+    <message>
+        <source>Mit dem Mitarbeiter-Pool verknüpft</source>
+        <translation>Linked to the people pool</translation>
+    </message>
+    <message>
+        <source>ZIEL</source>
+        <translation>TARGET</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ChecklisteBlock</name>
+    <message>
+        <source>Punkt</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>Neuer Punkt …</source>
+        <translation>New item …</translation>
+    </message>
+    <message>
+        <source>Neuer Punkt</source>
+        <translation>New item</translation>
+    </message>
+    <message>
+        <source>Punkt hinzufügen</source>
+        <translation>Add item</translation>
+    </message>
+</context>
+<context>
     <name>kx::DailyTodoView</name>
     <message>
         <source>Tägliche Arbeitsliste aus freien Themen und offenen Projekt-Aufgaben.</source>
@@ -1862,6 +2140,14 @@
         <source>„%1“ wird gelöscht — samt Notizen und Verlauf.</source>
         <translation>“%1” will be deleted — with its notes and history.</translation>
     </message>
+    <message>
+        <source>Aus Mail</source>
+        <translation>From mail</translation>
+    </message>
+    <message>
+        <source>Eine Mail als Aufgabe übernehmen (Mail-Datei oder einfügen)</source>
+        <translation>Take over a mail as a task (mail file or paste)</translation>
+    </message>
 </context>
 <context>
     <name>kx::Eingang</name>
@@ -1871,10 +2157,85 @@
     </message>
 </context>
 <context>
+    <name>kx::EintragDelegate</name>
+    <message>
+        <source>%1 PT</source>
+        <translation>%1 PD</translation>
+    </message>
+    <message>
+        <source>Status wechseln (nur erlaubte Übergänge)</source>
+        <translation>Change status (allowed transitions only)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::EintragListe</name>
+    <message>
+        <source>Einträge</source>
+        <translation>Entries</translation>
+    </message>
+</context>
+<context>
+    <name>kx::EintragModell</name>
+    <message>
+        <source>Abgeschlossen (%1)</source>
+        <translation>Completed (%1)</translation>
+    </message>
+    <message>
+        <source>Ohne Titel</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>Klick öffnet den Aufgaben-Inspektor</source>
+        <translation>Click opens the task inspector</translation>
+    </message>
+</context>
+<context>
     <name>kx::Erkennung</name>
     <message>
         <source>PocketSphinx konnte das Modell in „%1“ nicht laden.</source>
         <translation>PocketSphinx could not load the model in “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::EskalationsBlock</name>
+    <message>
+        <source>Schwelle %1</source>
+        <translation>Threshold %1</translation>
+    </message>
+    <message>
+        <source>Eskalation</source>
+        <translation>Escalation</translation>
+    </message>
+    <message>
+        <source>ab Ratio &lt; %1</source>
+        <translation>from ratio &lt; %1</translation>
+    </message>
+    <message>
+        <source>Maßnahmen (KI)</source>
+        <translation>Measures (AI)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::FirmaSection</name>
+    <message>
+        <source>Firma</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Mit anderer Firma zusammenführen (Personen wandern mit)</source>
+        <translation>Merge with another company (people move along)</translation>
+    </message>
+    <message>
+        <source>Firma entfernen (Personen bleiben, ohne Zuordnung)</source>
+        <translation>Remove company (people stay, unassigned)</translation>
+    </message>
+    <message>
+        <source>Noch niemand zugeordnet.</source>
+        <translation>No one assigned yet.</translation>
+    </message>
+    <message>
+        <source>In „%1“ aufgehen lassen</source>
+        <translation>Merge into “%1”</translation>
     </message>
 </context>
 <context>
@@ -1941,6 +2302,261 @@
     <message>
         <source>Keine lokalen Treffer im Projekt — bitte anders formulieren.</source>
         <translation>No local hits in the project — please rephrase.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::FristenAbleitung</name>
+    <message>
+        <source>Fristen-Ableitung fehlgeschlagen: </source>
+        <translation>Deriving due dates failed: </translation>
+    </message>
+    <message>
+        <source>Keine Fristen ableitbar — den ToDos fehlen konkrete Zeitangaben.</source>
+        <translation>No due dates can be derived — the to-dos lack concrete dates.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::GanttFlaeche</name>
+    <message>
+        <source>Zeitplan</source>
+        <translation>Schedule</translation>
+    </message>
+    <message>
+        <source>Aufgabe öffnen (Inspektor)</source>
+        <translation>Open task (inspector)</translation>
+    </message>
+    <message>
+        <source>Meeting öffnen</source>
+        <translation>Open meeting</translation>
+    </message>
+</context>
+<context>
+    <name>kx::GateKarte</name>
+    <message>
+        <source>Auf- oder zuklappen</source>
+        <translation>Expand or collapse</translation>
+    </message>
+    <message>
+        <source>Gate-Freigabe</source>
+        <translation>Gate approval</translation>
+    </message>
+    <message>
+        <source>Gate-Name</source>
+        <translation>Gate name</translation>
+    </message>
+    <message>
+        <source>Zieldatum setzen</source>
+        <translation>Set target date</translation>
+    </message>
+    <message>
+        <source>Zieldatum</source>
+        <translation>Target date</translation>
+    </message>
+    <message>
+        <source>Budget</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>PT</source>
+        <translation>PD</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Aufgabe</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Termin</source>
+        <translation>Appointment</translation>
+    </message>
+    <message>
+        <source>Milestone</source>
+        <translation>Milestone</translation>
+    </message>
+    <message>
+        <source>Topic</source>
+        <translation>Topic</translation>
+    </message>
+    <message>
+        <source>Freigabe-Kriterien</source>
+        <translation>Approval criteria</translation>
+    </message>
+    <message>
+        <source>Gate-Freigabe nur für Projekt-Admins</source>
+        <translation>Only project admins can approve gates</translation>
+    </message>
+    <message>
+        <source>Gate freigegeben</source>
+        <translation>Gate approved</translation>
+    </message>
+    <message>
+        <source>Gate offen</source>
+        <translation>Gate open</translation>
+    </message>
+    <message>
+        <source>Zugeordnete Aufgaben bleiben, verlieren aber ihr Gate.</source>
+        <translation>Assigned tasks stay but lose their gate.</translation>
+    </message>
+    <message>
+        <source>Gate löschen — zugeordnete Aufgaben bleiben, verlieren aber ihr Gate</source>
+        <translation>Delete gate — assigned tasks stay but lose their gate</translation>
+    </message>
+</context>
+<context>
+    <name>kx::GateWizard</name>
+    <message>
+        <source>Erfüllt</source>
+        <translation>Met</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Blocker</source>
+        <translation>Blocker</translation>
+    </message>
+    <message>
+        <source>Gate abschließen</source>
+        <translation>Close gate</translation>
+    </message>
+    <message>
+        <source>Prüfen</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Entscheiden</source>
+        <translation>Decide</translation>
+    </message>
+    <message>
+        <source>Dokumentieren</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Abschließen</source>
+        <translation>Complete</translation>
+    </message>
+    <message>
+        <source>Blocker schließen eine glatte Freigabe aus — eine bedingte Freigabe oder eine Verschiebung bleiben möglich.</source>
+        <translation>Blockers rule out a clean approval — a conditional approval or a postponement is still possible.</translation>
+    </message>
+    <message>
+        <source>Freigeben</source>
+        <translation>Approve</translation>
+    </message>
+    <message>
+        <source>Bedingt freigeben</source>
+        <translation>Approve conditionally</translation>
+    </message>
+    <message>
+        <source>Verschieben</source>
+        <translation>Postpone</translation>
+    </message>
+    <message>
+        <source>Auflage — wird als Aufgabe angelegt und dem Gate zugeordnet:</source>
+        <translation>Condition — created as a task and assigned to the gate:</translation>
+    </message>
+    <message>
+        <source>z. B. Restpunkte aus Review nachziehen</source>
+        <translation>e.g. follow up on open points from the review</translation>
+    </message>
+    <message>
+        <source>Auflage</source>
+        <translation>Condition</translation>
+    </message>
+    <message>
+        <source>Neues Zieldatum</source>
+        <translation>New target date</translation>
+    </message>
+    <message>
+        <source>Gate-Protokoll (optional)</source>
+        <translation>Gate minutes (optional)</translation>
+    </message>
+    <message>
+        <source>Gate-Protokoll</source>
+        <translation>Gate minutes</translation>
+    </message>
+    <message>
+        <source>Freigabe-Kriterien — abhaken, was vorliegt</source>
+        <translation>Approval criteria — tick what is in place</translation>
+    </message>
+    <message>
+        <source>Nicht möglich, solange oben ein Blocker steht. „Bedingt freigeben“ hält die Restarbeit als Auflage fest, „Verschieben“ lässt das Gate offen.</source>
+        <translation>Not possible while there is a blocker above. “Approve conditionally” records the remaining work as a condition, “Postpone” leaves the gate open.</translation>
+    </message>
+    <message>
+        <source>Alle Prüfpunkte erfüllt. Das Gate wird freigegeben.</source>
+        <translation>All checkpoints met. The gate will be approved.</translation>
+    </message>
+    <message>
+        <source>Das Gate gilt als freigegeben, die Auflage bleibt sichtbar offen.</source>
+        <translation>The gate counts as approved; the condition stays visibly open.</translation>
+    </message>
+    <message>
+        <source>Das Gate bleibt offen. Puffer und Ratio rechnen sich mit dem neuen Datum neu.</source>
+        <translation>The gate stays open. Buffer and ratio are recalculated with the new date.</translation>
+    </message>
+    <message>
+        <source>Die Freigabe entscheidet ein Projekt-Admin. Die Prüfung oben kannst du ansehen und die Kriterien abhaken — festgeschrieben wird nichts.</source>
+        <translation>A project admin decides on the approval. You can view the check above and tick the criteria — nothing is saved.</translation>
+    </message>
+    <message>
+        <source>Ohne Auflage lässt sich nicht bedingt freigeben — sonst bliebe die Restarbeit nirgends stehen.</source>
+        <translation>A conditional approval needs a condition — otherwise the remaining work would not be recorded anywhere.</translation>
+    </message>
+    <message>
+        <source>Ein Blocker aus Schritt 1 steht der Freigabe entgegen.</source>
+        <translation>A blocker from step 1 prevents the approval.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::GruppenAbschnitt</name>
+    <message>
+        <source>Aufgaben</source>
+        <translation>Tasks</translation>
+    </message>
+    <message>
+        <source>Aufgabe hinzufügen</source>
+        <translation>Add task</translation>
+    </message>
+    <message>
+        <source>Milestones</source>
+        <translation>Milestones</translation>
+    </message>
+    <message>
+        <source>Milestone hinzufügen</source>
+        <translation>Add milestone</translation>
+    </message>
+    <message>
+        <source>Topics</source>
+        <translation>Topics</translation>
+    </message>
+    <message>
+        <source>Topic hinzufügen</source>
+        <translation>Add topic</translation>
+    </message>
+    <message>
+        <source>Termine</source>
+        <translation>Appointments</translation>
+    </message>
+    <message>
+        <source>Termin hinzufügen</source>
+        <translation>Add appointment</translation>
+    </message>
+    <message>
+        <source>Ohne Gate</source>
+        <translation>Without gate</translation>
+    </message>
+    <message>
+        <source>Auf- oder zuklappen</source>
+        <translation>Expand or collapse</translation>
+    </message>
+    <message>
+        <source>%1 offen</source>
+        <translation>%1 open</translation>
     </message>
 </context>
 <context>
@@ -2116,6 +2732,45 @@
     <message>
         <source>Projekte, Personen und Sitzungen teilst du mit deinem Team. Was du nicht freigibst, wandert nicht ins Projekt.</source>
         <translation>You share projects, people and meetings with your team. What you do not release does not go into the project.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::InspektorKopf</name>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Kennung kopieren</source>
+        <translation>Copy ID</translation>
+    </message>
+    <message>
+        <source>Art dieses Eintrags — Termine zählen nicht als Arbeitsvorrat</source>
+        <translation>Type of this entry — appointments do not count as workload</translation>
+    </message>
+    <message>
+        <source>Prüfaufgabe</source>
+        <translation>Review task</translation>
+    </message>
+    <message>
+        <source>Aufgabe</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Termin</source>
+        <translation>Appointment</translation>
+    </message>
+    <message>
+        <source>Milestone</source>
+        <translation>Milestone</translation>
+    </message>
+    <message>
+        <source>Topic</source>
+        <translation>Topic</translation>
     </message>
 </context>
 <context>
@@ -2333,6 +2988,108 @@
     <message>
         <source>Abhaken</source>
         <translation>Tick off</translation>
+    </message>
+</context>
+<context>
+    <name>kx::MailLeser</name>
+    <message>
+        <source>Die Mail konnte nicht gelesen werden.</source>
+        <translation>The mail could not be read.</translation>
+    </message>
+    <message>
+        <source>Mail-Datei nicht lesbar: </source>
+        <translation>Mail file not readable: </translation>
+    </message>
+</context>
+<context>
+    <name>kx::MailUebernahmeView</name>
+    <message>
+        <source>Aus Mail übernehmen</source>
+        <translation>Take over from mail</translation>
+    </message>
+    <message>
+        <source>Aus Mail-Datei laden …</source>
+        <translation>Load from mail file …</translation>
+    </message>
+    <message>
+        <source>Eine gespeicherte Mail (.eml) einlesen — oder hierher ziehen</source>
+        <translation>Read a saved mail (.eml) — or drag it here</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>Mail</translation>
+    </message>
+    <message>
+        <source>Absender</source>
+        <translation>Sender</translation>
+    </message>
+    <message>
+        <source>Betreff</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>Inhalt / Notiz</source>
+        <translation>Content / note</translation>
+    </message>
+    <message>
+        <source>Ziel</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Freie Aufgabe</source>
+        <translation>Loose task</translation>
+    </message>
+    <message>
+        <source>An Projekt</source>
+        <translation>To project</translation>
+    </message>
+    <message>
+        <source>An Aufgabe</source>
+        <translation>To task</translation>
+    </message>
+    <message>
+        <source>Übernehmen als</source>
+        <translation>Take over as</translation>
+    </message>
+    <message>
+        <source>Kontext</source>
+        <translation>Context</translation>
+    </message>
+    <message>
+        <source>Projekt</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Aufgabe</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Take over</translation>
+    </message>
+    <message>
+        <source>— wählen —</source>
+        <translation>— choose —</translation>
+    </message>
+    <message>
+        <source>Mail: </source>
+        <translation>Mail: </translation>
+    </message>
+    <message>
+        <source>Mail-Datei wählen</source>
+        <translation>Choose mail file</translation>
+    </message>
+    <message>
+        <source>Mails (*.eml);;Alle Dateien (*)</source>
+        <translation>Mails (*.eml);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Diese Mail kam nicht als Datei an — bitte als .eml speichern und hierher ziehen.</source>
+        <translation>This mail did not arrive as a file — please save it as .eml and drag it here.</translation>
     </message>
 </context>
 <context>
@@ -2713,6 +3470,125 @@
     <message>
         <source>Fehler</source>
         <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>kx::MeldenView</name>
+    <message>
+        <source>Erledigt</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Verzögerung</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>Thema</source>
+        <translation>Issue</translation>
+    </message>
+    <message>
+        <source>Freitext (KI)</source>
+        <translation>Free text (AI)</translation>
+    </message>
+    <message>
+        <source>z. B. 3</source>
+        <translation>e.g. 3</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Rückmeldung</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Art</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Restaufwand:</source>
+        <translation>Remaining effort:</translation>
+    </message>
+    <message>
+        <source>Restaufwand</source>
+        <translation>Remaining effort</translation>
+    </message>
+    <message>
+        <source>PT</source>
+        <translation>PD</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>KI klassifiziert …</source>
+        <translation>AI is classifying …</translation>
+    </message>
+    <message>
+        <source>erledigt</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>Thema/Issue</source>
+        <translation>Issue</translation>
+    </message>
+    <message>
+        <source>Statuswechsel</source>
+        <translation>Status change</translation>
+    </message>
+    <message>
+        <source>Setzt die Aufgabe auf „zur Abnahme“ — abgenommen (grün) wird sie erst nach der Prüfung.</source>
+        <translation>Sets the task to “for acceptance” — it is only accepted (green) after the review.</translation>
+    </message>
+    <message>
+        <source>Aktualisiert den Restaufwand; die Aufgabe bleibt in Bearbeitung.</source>
+        <translation>Updates the remaining effort; the task stays in progress.</translation>
+    </message>
+    <message>
+        <source>Wird als Issue geloggt — die Aufgabe bleibt unverändert.</source>
+        <translation>Logged as an issue — the task stays unchanged.</translation>
+    </message>
+    <message>
+        <source>Schreib wie im Chat — die KI erkennt Typ, Restaufwand und neue Abhängigkeiten; du bestätigst vor dem Melden.</source>
+        <translation>Write as in a chat — the AI detects type, remaining effort and new dependencies; you confirm before reporting.</translation>
+    </message>
+    <message>
+        <source>Woran hängt es? (optional)</source>
+        <translation>What is holding it up? (optional)</translation>
+    </message>
+    <message>
+        <source>Worum geht es?</source>
+        <translation>What is it about?</translation>
+    </message>
+    <message>
+        <source>z. B. „warte noch auf die Zulieferung von Jonas, eher Ende nächster Woche“</source>
+        <translation>e.g. “still waiting for Jonas&apos;s delivery, more likely end of next week”</translation>
+    </message>
+    <message>
+        <source>Klassifizieren</source>
+        <translation>Classify</translation>
+    </message>
+    <message>
+        <source>Melden</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Klassifikation fehlgeschlagen: </source>
+        <translation>Classification failed: </translation>
+    </message>
+    <message>
+        <source>Erkannt: </source>
+        <translation>Detected: </translation>
+    </message>
+    <message>
+        <source>Restaufwand %1 PT</source>
+        <translation>Remaining effort %1 PD</translation>
+    </message>
+    <message>
+        <source>neue Abhängigkeit: </source>
+        <translation>new dependency: </translation>
     </message>
 </context>
 <context>
@@ -3438,10 +4314,112 @@
     </message>
 </context>
 <context>
+    <name>kx::PersonEintrag</name>
+    <message>
+        <source>extern</source>
+        <translation>external</translation>
+    </message>
+    <message>
+        <source>Eigener Mitarbeiter (Pool)</source>
+        <translation>Internal person (pool)</translation>
+    </message>
+    <message>
+        <source>(ohne Name)</source>
+        <translation>(no name)</translation>
+    </message>
+</context>
+<context>
     <name>kx::PersonHinweisButton</name>
     <message>
         <source>Person: </source>
         <translation>Person: </translation>
+    </message>
+</context>
+<context>
+    <name>kx::PersonKarte</name>
+    <message>
+        <source>Skills (aus dem Personen-Pool)</source>
+        <translation>Skills (from the people pool)</translation>
+    </message>
+    <message>
+        <source>Zusatzinfos (fließen als Projektwissen in die KI ein)</source>
+        <translation>Additional info (fed to the AI as project knowledge)</translation>
+    </message>
+    <message>
+        <source>Zusatzinfos</source>
+        <translation>Additional info</translation>
+    </message>
+    <message>
+        <source>Verantwortlichkeiten</source>
+        <translation>Responsibilities</translation>
+    </message>
+    <message>
+        <source>Erkannte Schreibvarianten (werden in Transkripten ersetzt)</source>
+        <translation>Detected spelling variants (replaced in transcripts)</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Funktion / Rolle</source>
+        <translation>Function / role</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Mail schreiben</source>
+        <translation>Write mail</translation>
+    </message>
+    <message>
+        <source>Telefon</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter</source>
+        <translation>People</translation>
+    </message>
+    <message>
+        <source>Eigener Mitarbeiter (app-weiter Pool) — Kontakt &amp; Skills werden dort gepflegt.</source>
+        <translation>Internal person (app-wide pool) — contact &amp; skills are maintained there.</translation>
+    </message>
+    <message>
+        <source>extern</source>
+        <translation>external</translation>
+    </message>
+    <message>
+        <source>Externe:r Projektbeteiligte:r — wird nur in diesem Projekt gepflegt.</source>
+        <translation>External project participant — maintained in this project only.</translation>
+    </message>
+    <message>
+        <source>Als eigenen Mitarbeiter in den app-weiten Pool übernehmen</source>
+        <translation>Take over into the app-wide pool as an internal person</translation>
+    </message>
+    <message>
+        <source>Beteiligten entfernen — Zuweisungen, Verantwortlichkeiten und Risiko-Eigentum werden gelöst</source>
+        <translation>Remove participant — assignments, responsibilities and risk ownership are released</translation>
+    </message>
+    <message>
+        <source>Beteiligte entfernen nur für Projekt-Admins</source>
+        <translation>Only project admins can remove participants</translation>
+    </message>
+    <message>
+        <source>Firma wählen</source>
+        <translation>Choose company</translation>
+    </message>
+    <message>
+        <source>Beteiligter</source>
+        <translation>Participant</translation>
+    </message>
+    <message>
+        <source>Zuweisungen, Verantwortlichkeiten und Risiko-Eigentum werden gelöst.</source>
+        <translation>Assignments, responsibilities and risk ownership are released.</translation>
+    </message>
+    <message>
+        <source>Keine Firma</source>
+        <translation>No company</translation>
     </message>
 </context>
 <context>
@@ -3591,6 +4569,167 @@
     </message>
 </context>
 <context>
+    <name>kx::PlanungsBlock</name>
+    <message>
+        <source>setzen</source>
+        <translation>set</translation>
+    </message>
+    <message>
+        <source>PT</source>
+        <translation>PD</translation>
+    </message>
+    <message>
+        <source>SP</source>
+        <translation>SP</translation>
+    </message>
+    <message>
+        <source>Rest</source>
+        <translation>Remaining</translation>
+    </message>
+    <message>
+        <source>aus Tätigkeiten</source>
+        <translation>from activities</translation>
+    </message>
+    <message>
+        <source>Status-Link erzeugen</source>
+        <translation>Create status link</translation>
+    </message>
+    <message>
+        <source>Subtask</source>
+        <translation>Subtask</translation>
+    </message>
+    <message>
+        <source>Frist</source>
+        <translation>Due date</translation>
+    </message>
+    <message>
+        <source>Frist entfernen</source>
+        <translation>Remove due date</translation>
+    </message>
+    <message>
+        <source>z. B. Migration, Review</source>
+        <translation>e.g. migration, review</translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Vorhandene Kategorien</source>
+        <translation>Existing categories</translation>
+    </message>
+    <message>
+        <source>Öffentlicher Mini-Link für Externe ohne Konto: Status, Restaufwand, Freitext — landet als Vorschlag im PL-Dialog</source>
+        <translation>Public mini link for external people without an account: status, remaining effort, free text — arrives as a suggestion in the PM dialogue</translation>
+    </message>
+    <message>
+        <source>Zugewiesen</source>
+        <translation>Assigned</translation>
+    </message>
+    <message>
+        <source>Verantwortlich</source>
+        <translation>Responsible</translation>
+    </message>
+    <message>
+        <source>PT für die zulaufende Arbeit (Abhängigkeiten)</source>
+        <translation>PD for the incoming work (dependencies)</translation>
+    </message>
+    <message>
+        <source>Budget</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>Story Points</source>
+        <translation>Story points</translation>
+    </message>
+    <message>
+        <source>Sprint</source>
+        <translation>Sprint</translation>
+    </message>
+    <message>
+        <source>Aufwand / Rest</source>
+        <translation>Effort / remaining</translation>
+    </message>
+    <message>
+        <source>Skills</source>
+        <translation>Skills</translation>
+    </message>
+    <message>
+        <source>Hängt ab von</source>
+        <translation>Depends on</translation>
+    </message>
+    <message>
+        <source>Gate</source>
+        <translation>Gate</translation>
+    </message>
+    <message>
+        <source>Extern</source>
+        <translation>External</translation>
+    </message>
+    <message>
+        <source>Aufwand (PT) / Rest</source>
+        <translation>Effort (PD) / remaining</translation>
+    </message>
+    <message>
+        <source> PT</source>
+        <translation> PD</translation>
+    </message>
+    <message>
+        <source>Backlog</source>
+        <translation>Backlog</translation>
+    </message>
+    <message>
+        <source>wählen …</source>
+        <translation>choose …</translation>
+    </message>
+    <message>
+        <source>%1 Aufgabe(n)</source>
+        <translation>%1 task(s)</translation>
+    </message>
+    <message>
+        <source>erzeuge …</source>
+        <translation>creating …</translation>
+    </message>
+    <message>
+        <source>Product-Backlog</source>
+        <translation>Product backlog</translation>
+    </message>
+    <message>
+        <source>(Sprint)</source>
+        <translation>(Sprint)</translation>
+    </message>
+    <message>
+        <source>Skills im Mitarbeiter-Bereich anlegen</source>
+        <translation>Create skills in the People area</translation>
+    </message>
+    <message>
+        <source>Keine anderen Aufgaben</source>
+        <translation>No other tasks</translation>
+    </message>
+    <message>
+        <source>Kein Gate</source>
+        <translation>No gate</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PoolListe</name>
+    <message>
+        <source>Arbeitspool</source>
+        <translation>Work pool</translation>
+    </message>
+    <message>
+        <source>Prüf-/Abnahme-Aufgabe (Vier-Augen)</source>
+        <translation>Review/acceptance task (four-eyes)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PoolModell</name>
+    <message>
+        <source>Klick öffnet den Aufgaben-Inspektor</source>
+        <translation>Click opens the task inspector</translation>
+    </message>
+</context>
+<context>
     <name>kx::PrioPunkt</name>
     <message>
         <source>Priorität %1</source>
@@ -3617,6 +4756,17 @@
     </message>
 </context>
 <context>
+    <name>kx::ProjectRisksView</name>
+    <message>
+        <source>Score = Wahrscheinlichkeit × Auswirkung (je 1–3) · 🟢 1–2 · 🟡 3–4 · 🔴 6–9</source>
+        <translation>Score = probability × impact (1–3 each) · 🟢 1–2 · 🟡 3–4 · 🔴 6–9</translation>
+    </message>
+    <message>
+        <source>Risiko hinzufügen</source>
+        <translation>Add risk</translation>
+    </message>
+</context>
+<context>
     <name>kx::ProjectStore</name>
     <message>
         <source>projects.json ist vorhanden, aber nicht lesbar.</source>
@@ -3625,6 +4775,66 @@
     <message>
         <source>projects.json konnte nicht gelesen werden. Gesichert: %1. Bearbeitung gesperrt, damit die Datei nicht überschrieben wird.</source>
         <translation>projects.json could not be read. Saved aside: %1. Editing is locked so the file is not overwritten.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjectTasksView</name>
+    <message>
+        <source>Gate hinzufügen</source>
+        <translation>Add gate</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjectTeamView</name>
+    <message>
+        <source>Ohne Firma</source>
+        <translation>Without company</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter hinzufügen</source>
+        <translation>Add people</translation>
+    </message>
+    <message>
+        <source>Eigene Mitarbeiter aus dem app-weiten Pool ins Projektteam holen.</source>
+        <translation>Bring your own people from the app-wide pool into the project team.</translation>
+    </message>
+    <message>
+        <source>Externe Person hinzufügen</source>
+        <translation>Add external person</translation>
+    </message>
+    <message>
+        <source>Externe Projektbeteiligte werden nur hier im Projekt gepflegt.</source>
+        <translation>External project participants are maintained only here in the project.</translation>
+    </message>
+    <message>
+        <source>Firma hinzufügen</source>
+        <translation>Add company</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n mögliche Dublette(n) prüfen</source>
+        <translation>
+            <numerusform>Check %n possible duplicate</numerusform>
+            <numerusform>Check %n possible duplicates</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Neue Firma</source>
+        <translation>New company</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjectTimelineView</name>
+    <message>
+        <source>Noch keine Aufgaben mit Frist.</source>
+        <translation>No tasks with a due date yet.</translation>
+    </message>
+    <message>
+        <source>Fristen entstehen durch die KI-Auswertung der Meetings (Feld „frist_datum“) oder manuell über „Frist setzen“ am ToDo. Danach erscheinen die Aufgaben hier als Zeitbalken.</source>
+        <translation>Due dates come from the AI analysis of the meetings (field “frist_datum”) or manually via “Set due date” on the to-do. The tasks then appear here as time bars.</translation>
     </message>
 </context>
 <context>
@@ -3674,6 +4884,25 @@
     <message>
         <source>Diese Ansicht folgt in einer späteren Version.</source>
         <translation>This view follows in a later version.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjektTeam</name>
+    <message>
+        <source>%1 verantwortet</source>
+        <translation>%1 responsible</translation>
+    </message>
+    <message>
+        <source>%1 zugewiesen</source>
+        <translation>%1 assigned</translation>
+    </message>
+    <message>
+        <source>%1 Risiko-Owner</source>
+        <translation>%1 risk owner</translation>
+    </message>
+    <message>
+        <source>keine Aufgaben-Verweise</source>
+        <translation>no task references</translation>
     </message>
 </context>
 <context>
@@ -3737,6 +4966,165 @@
     <message>
         <source>Wiederherstellen</source>
         <translation>Restore</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjektWizard</name>
+    <message>
+        <source>Phasen mit Quality Gates. Der Gate-Schritt gleich als Nächstes ist hier der wichtigste.</source>
+        <translation>Phases with quality gates. The gate step that comes next is the most important one here.</translation>
+    </message>
+    <message>
+        <source>Sprints, Backlog und Velocity. Gates sind optional — Sprints legst du im Board an.</source>
+        <translation>Sprints, backlog and velocity. Gates are optional — you create sprints on the board.</translation>
+    </message>
+    <message>
+        <source>Kontinuierlicher Fluss mit WIP-Limits. Gates sind hier meist überflüssig.</source>
+        <translation>Continuous flow with WIP limits. Gates are usually unnecessary here.</translation>
+    </message>
+    <message>
+        <source>Gates über Sprints — beide Ansichten stehen zur Verfügung.</source>
+        <translation>Gates above sprints — both views are available.</translation>
+    </message>
+    <message>
+        <source>Projekt einrichten</source>
+        <translation>Set up project</translation>
+    </message>
+    <message>
+        <source>Stammdaten</source>
+        <translation>Basic data</translation>
+    </message>
+    <message>
+        <source>Gates</source>
+        <translation>Gates</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>Wissen</source>
+        <translation>Knowledge</translation>
+    </message>
+    <message>
+        <source>Aktivieren</source>
+        <translation>Activate</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Take over</translation>
+    </message>
+    <message>
+        <source>Kürzel (für Kennungen wie „ABC-T3“)</source>
+        <translation>Key (for IDs such as “ABC-T3”)</translation>
+    </message>
+    <message>
+        <source>Methode</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Governance — Gremien, Entscheidungswege, Regeln</source>
+        <translation>Governance — boards, decision paths, rules</translation>
+    </message>
+    <message>
+        <source>Governance</source>
+        <translation>Governance</translation>
+    </message>
+    <message>
+        <source>Entscheidungspunkte in der Reihenfolge, in der sie durchlaufen werden. Bestehende Gates stehen bereits hier und behalten Kriterien, Termine und Freigaben.</source>
+        <translation>Decision points in the order they are passed. Existing gates are already listed here and keep their criteria, dates and approvals.</translation>
+    </message>
+    <message>
+        <source>Neues Gate, z. B. „G1 – Konzeptfreigabe“</source>
+        <translation>New gate, e.g. “G1 – concept approval”</translation>
+    </message>
+    <message>
+        <source>Neues Gate</source>
+        <translation>New gate</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Interne und KI-Ressourcen aus dem Pool. Externe nimmst du über den Wizard „Ressource aufnehmen“ auf — sie gehören nicht in den Pool.</source>
+        <translation>Internal and AI resources from the pool. You add external people with the “Add resource” wizard — they do not belong in the pool.</translation>
+    </message>
+    <message>
+        <source>Ein erstes System und eine erste Ablage — beides optional, beides später erweiterbar.</source>
+        <translation>A first system and a first filing location — both optional, both can be extended later.</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Name des Systems</source>
+        <translation>System name</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>URL des Systems</source>
+        <translation>System URL</translation>
+    </message>
+    <message>
+        <source>Zugangshinweis</source>
+        <translation>Access hint</translation>
+    </message>
+    <message>
+        <source>Nur der Weg zum Zugang — „SSO“, „siehe Passwortmanager“. Klartext-Zugangsdaten gehören nirgends in diese App.</source>
+        <translation>Only the way to access — “SSO”, “see password manager”. Plain-text credentials belong nowhere in this app.</translation>
+    </message>
+    <message>
+        <source>Ablage</source>
+        <translation>Filing</translation>
+    </message>
+    <message>
+        <source>Name der Ablage</source>
+        <translation>Filing location name</translation>
+    </message>
+    <message>
+        <source>URL der Ablage</source>
+        <translation>Filing location URL</translation>
+    </message>
+    <message>
+        <source>Planungs-Modul aktivieren (Arbeitspool, Gate-Ampel, Auslastung)</source>
+        <translation>Activate planning module (work pool, gate traffic light, utilisation)</translation>
+    </message>
+    <message>
+        <source>Gate entfernen</source>
+        <translation>Remove gate</translation>
+    </message>
+    <message>
+        <source>Ohne Gates lässt sich das Projekt trotzdem führen — die Gate-Ampel, die Puffer-Rechnung und der Gate-Abschluss-Wizard bleiben dann aber leer.</source>
+        <translation>The project can still be run without gates — but the gate traffic light, the buffer calculation and the gate closing wizard then stay empty.</translation>
+    </message>
+    <message>
+        <source>Noch niemand im Pool.</source>
+        <translation>No one in the pool yet.</translation>
+    </message>
+    <message>
+        <source>KI-Agent</source>
+        <translation>AI agent</translation>
+    </message>
+    <message>
+        <source>Bereits zugeordnete Personen sind fest gehakt. Entfernen geht im Projekt unter „Beteiligte“ — dort siehst du, was daran hängt.</source>
+        <translation>People already assigned are ticked for good. Remove them in the project under “Participants” — there you see what depends on them.</translation>
+    </message>
+    <message>
+        <source>Aufwände, Kapazitäten und Zieldaten werden ab jetzt ausgewertet. Ohne gepflegte Aufwände bleibt die Ampel grau — das ist gewollt, sie erfindet nichts.</source>
+        <translation>Efforts, capacities and target dates are evaluated from now on. Without maintained efforts the traffic light stays grey — that is intended, it makes nothing up.</translation>
+    </message>
+    <message>
+        <source>Ohne Planungs-Modul bleibt das Projekt eine reine Aufgaben- und Meeting-Ablage.</source>
+        <translation>Without the planning module the project stays a plain store of tasks and meetings.</translation>
     </message>
 </context>
 <context>
@@ -3825,6 +5213,290 @@
     </message>
 </context>
 <context>
+    <name>kx::ProzessKarte</name>
+    <message>
+        <source>abgeschlossen</source>
+        <translation>completed</translation>
+    </message>
+    <message>
+        <source>Prozess-Menü</source>
+        <translation>Process menu</translation>
+    </message>
+    <message>
+        <source>Prozess entfernen</source>
+        <translation>Remove process</translation>
+    </message>
+    <message>
+        <source>Zuklappen</source>
+        <translation>Collapse</translation>
+    </message>
+    <message>
+        <source>Aufklappen</source>
+        <translation>Expand</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>· %1 Pflichtschritt(e) offen</source>
+        <translation>· %1 required step(s) open</translation>
+    </message>
+    <message>
+        <source>· gestartet %1</source>
+        <translation>· started %1</translation>
+    </message>
+    <message>
+        <source>Wieder öffnen</source>
+        <translation>Reopen</translation>
+    </message>
+    <message>
+        <source>Prozess abschließen</source>
+        <translation>Complete process</translation>
+    </message>
+    <message>
+        <source>„%1“ wird aus dem Projekt entfernt — der Fortschritt (%2/%3) geht verloren. Die Vorlage bleibt erhalten.</source>
+        <translation>“%1” will be removed from the project — the progress (%2/%3) is lost. The template is kept.</translation>
+    </message>
+    <message>
+        <source>Prozess entfernen?</source>
+        <translation>Remove process?</translation>
+    </message>
+    <message>
+        <source>Entfernen</source>
+        <translation>Remove</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProzessPunktZeile</name>
+    <message>
+        <source>optional</source>
+        <translation>optional</translation>
+    </message>
+    <message>
+        <source>Verantwortlich</source>
+        <translation>Responsible</translation>
+    </message>
+    <message>
+        <source>Erledigt</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Offen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>— Verantwortlich —</source>
+        <translation>— Responsible —</translation>
+    </message>
+    <message>
+        <source>Aufgabe</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>aufs Board</source>
+        <translation>to board</translation>
+    </message>
+    <message>
+        <source>Diesen Schritt als echte Aufgabe aufs Board übernehmen</source>
+        <translation>Take over this step as a real task on the board</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProzessSchrittZeile</name>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Hinweis / DoD</source>
+        <translation>Note / DoD</translation>
+    </message>
+    <message>
+        <source>Rolle</source>
+        <translation>Role</translation>
+    </message>
+    <message>
+        <source>optional</source>
+        <translation>optional</translation>
+    </message>
+    <message>
+        <source>Frist</source>
+        <translation>Due date</translation>
+    </message>
+    <message>
+        <source>Tg</source>
+        <translation>d</translation>
+    </message>
+    <message>
+        <source>Schritt aus der Vorlage entfernen</source>
+        <translation>Remove step from the template</translation>
+    </message>
+    <message>
+        <source>Schritt entfernen</source>
+        <translation>Remove step</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProzessStartenSheet</name>
+    <message>
+        <source>Prozess starten</source>
+        <translation>Start process</translation>
+    </message>
+    <message>
+        <source>Standardvorlagen laden</source>
+        <translation>Load default templates</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Vorlage wählen — die Schritte werden als Checkliste ins Projekt kopiert.</source>
+        <translation>Choose a template — the steps are copied into the project as a checklist.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Keine Vorlagen</source>
+        <translation>No templates</translation>
+    </message>
+    <message>
+        <source>Lade die mitgelieferten Standardvorlagen oder lege eigene an.</source>
+        <translation>Load the supplied default templates or create your own.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProzessVorlagenZeile</name>
+    <message>
+        <source>%1 Schritte</source>
+        <translation>%1 steps</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProzesseSection</name>
+    <message>
+        <source>Ablauf starten</source>
+        <translation>Start process</translation>
+    </message>
+    <message>
+        <source>Vorlagen bearbeiten</source>
+        <translation>Edit templates</translation>
+    </message>
+    <message>
+        <source>Prozess starten</source>
+        <translation>Start process</translation>
+    </message>
+    <message>
+        <source>Noch kein Prozess</source>
+        <translation>No process yet</translation>
+    </message>
+    <message>
+        <source>Starte einen Prozess aus einer Vorlage, z. B. Projekt-Onboarding.</source>
+        <translation>Start a process from a template, e.g. project onboarding.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProzessvorlageKarte</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Vorlage löschen (tenant-weit)</source>
+        <translation>Delete template (across the tenant)</translation>
+    </message>
+    <message>
+        <source>Vorlage löschen</source>
+        <translation>Delete template</translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Schritt hinzufügen</source>
+        <translation>Add step</translation>
+    </message>
+    <message>
+        <source>Neuer Schritt</source>
+        <translation>New step</translation>
+    </message>
+    <message>
+        <source>Zuklappen</source>
+        <translation>Collapse</translation>
+    </message>
+    <message>
+        <source>Aufklappen</source>
+        <translation>Expand</translation>
+    </message>
+    <message>
+        <source>%1 Schritte</source>
+        <translation>%1 steps</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProzessvorlagenView</name>
+    <message>
+        <source>Standardvorlagen laden</source>
+        <translation>Load default templates</translation>
+    </message>
+    <message>
+        <source>Anlegen</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Tenant-weite Bibliothek wiederverwendbarer Abläufe. Änderungen wirken auf künftig gestartete Prozesse (laufende Instanzen bleiben unberührt).</source>
+        <translation>Tenant-wide library of reusable processes. Changes affect processes started in the future (running instances stay untouched).</translation>
+    </message>
+    <message>
+        <source>Noch keine Vorlagen.</source>
+        <translation>No templates yet.</translation>
+    </message>
+    <message>
+        <source>Oben „Standardvorlagen laden“ bringt Onboarding, Kickoff-Vorbereitung und Gate-Review mit.</source>
+        <translation>“Load default templates” above brings onboarding, kickoff preparation and gate review.</translation>
+    </message>
+    <message>
+        <source>Neue Vorlage (Name)</source>
+        <translation>New template (name)</translation>
+    </message>
+    <message>
+        <source>Neue Vorlage</source>
+        <translation>New template</translation>
+    </message>
+    <message>
+        <source>Fertig</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Prozessvorlagen</source>
+        <translation>Process templates</translation>
+    </message>
+    <message>
+        <source>Vorlage löschen?</source>
+        <translation>Delete template?</translation>
+    </message>
+    <message>
+        <source>“ wird tenant-weit gelöscht. Bereits gestartete Prozesse bleiben unberührt.</source>
+        <translation>” will be deleted across the tenant. Processes already started stay untouched.</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
     <name>kx::PulsPunkt</name>
     <message>
         <source>Zeiterfassung pausiert</source>
@@ -3833,6 +5505,17 @@
     <message>
         <source>Zeiterfassung läuft</source>
         <translation>Time tracking running</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PunktListe</name>
+    <message>
+        <source>Erledigt</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Entfernen</source>
+        <translation>Remove</translation>
     </message>
 </context>
 <context>
@@ -4105,10 +5788,218 @@
     </message>
 </context>
 <context>
+    <name>kx::RessourcenWizard</name>
+    <message>
+        <source>Ressource aufnehmen</source>
+        <translation>Add resource</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Projekte</source>
+        <translation>Projects</translation>
+    </message>
+    <message>
+        <source>Onboarding</source>
+        <translation>Onboarding</translation>
+    </message>
+    <message>
+        <source>Anlegen</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Der Typ entscheidet, wie die Ressource geplant wird — er lässt sich später nicht beiläufig ändern.</source>
+        <translation>The type decides how the resource is planned — it cannot simply be changed later.</translation>
+    </message>
+    <message>
+        <source>Intern</source>
+        <translation>Internal</translation>
+    </message>
+    <message>
+        <source>Eigene Mitarbeiterin oder Mitarbeiter — mit Kapazität in PT/Woche, zählt in Auslastung und Planung.</source>
+        <translation>Internal person — with capacity in PD/week, counts in utilisation and planning.</translation>
+    </message>
+    <message>
+        <source>Extern</source>
+        <translation>External</translation>
+    </message>
+    <message>
+        <source>Dienstleister oder Kunde — wird je Projekt gebucht und über Status, Frist und „still seit“ verfolgt. Bewusst ohne Kapazitätsplanung.</source>
+        <translation>Service provider or client — booked per project and tracked by status, due date and “silent since”. Deliberately without capacity planning.</translation>
+    </message>
+    <message>
+        <source>KI-Agent</source>
+        <translation>AI agent</translation>
+    </message>
+    <message>
+        <source>Automatisierte Ressource — geplant über Budget je Woche statt über Stunden. Ergebnisse werden wie bei Menschen abgenommen.</source>
+        <translation>Automated resource — planned by budget per week instead of hours. Results are accepted as with people.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>E-Mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Telefon</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>Kapazität (PT/Woche)</source>
+        <translation>Capacity (PD/week)</translation>
+    </message>
+    <message>
+        <source>Tagessatz (€/PT, optional)</source>
+        <translation>Day rate (€/PD, optional)</translation>
+    </message>
+    <message>
+        <source>Organisation</source>
+        <translation>Organisation</translation>
+    </message>
+    <message>
+        <source>Funktion / Rolle</source>
+        <translation>Function / role</translation>
+    </message>
+    <message>
+        <source>Externe werden je Projekt gebucht, nicht im Mitarbeiter-Pool geführt — deshalb keine Kapazität. Verfolgt werden Status, Frist und „still seit“.</source>
+        <translation>External people are booked per project, not kept in the people pool — hence no capacity. Status, due date and “silent since” are tracked.</translation>
+    </message>
+    <message>
+        <source>Budget je Woche</source>
+        <translation>Budget per week</translation>
+    </message>
+    <message>
+        <source>KI-Agenten werden über Budget geplant, nicht über Stunden. Ihre Ergebnisse durchlaufen dieselbe Abnahme wie menschliche Arbeit.</source>
+        <translation>AI agents are planned by budget, not by hours. Their results go through the same acceptance as human work.</translation>
+    </message>
+    <message>
+        <source>Onboarding-Aufgaben in den gewählten Projekten anlegen</source>
+        <translation>Create onboarding tasks in the chosen projects</translation>
+    </message>
+    <message>
+        <source>Zugangs-Hinweis (kein Passwort!)</source>
+        <translation>Access hint (no password!)</translation>
+    </message>
+    <message>
+        <source>Zugangs-Hinweis</source>
+        <translation>Access hint</translation>
+    </message>
+    <message>
+        <source>Nur der WEG zum Zugang gehört hierher — „SSO“, „über den Passwortmanager“, „Ticket bei IT“. Klartext-Zugangsdaten werden in dieser App nirgends gespeichert.</source>
+        <translation>Only the WAY to access belongs here — “SSO”, “via the password manager”, “ticket with IT”. Plain-text credentials are stored nowhere in this app.</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>— kein Team —</source>
+        <translation>— no team —</translation>
+    </message>
+    <message>
+        <source>Skills</source>
+        <translation>Skills</translation>
+    </message>
+    <message>
+        <source>Noch keine Projekte vorhanden.</source>
+        <translation>No projects yet.</translation>
+    </message>
+    <message>
+        <source>Externe brauchen mindestens ein Projekt — außerhalb eines Projekts gibt es sie im Modell nicht.</source>
+        <translation>External people need at least one project — outside a project they do not exist in the model.</translation>
+    </message>
+    <message>
+        <source>Optional: Die Ressource wird den gewählten Projekten als Beteiligte hinzugefügt.</source>
+        <translation>Optional: the resource is added to the chosen projects as a participant.</translation>
+    </message>
+</context>
+<context>
     <name>kx::ReviewSheet</name>
     <message>
         <source>Abbrechen</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RisikoKarte</name>
+    <message>
+        <source>Risiko</source>
+        <translation>Risk</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>Wahrscheinlichkeit</source>
+        <translation>Probability</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>Auswirkung</source>
+        <translation>Impact</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Gegenmaßnahme …</source>
+        <translation>Countermeasure …</translation>
+    </message>
+    <message>
+        <source>Gegenmaßnahme</source>
+        <translation>Countermeasure</translation>
+    </message>
+    <message>
+        <source>Risiko löschen</source>
+        <translation>Delete risk</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RueckmeldungsLogView</name>
+    <message>
+        <source>Noch keine Rückmeldungen.</source>
+        <translation>No feedback yet.</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Rückmeldungen</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>(gelöschte Aufgabe)</source>
+        <translation>(deleted task)</translation>
+    </message>
+    <message>
+        <source>Restaufwand: %1 PT</source>
+        <translation>Remaining effort: %1 PD</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ScoreBadge</name>
+    <message>
+        <source>Wahrscheinlichkeit %1 × Auswirkung %2</source>
+        <translation>Probability %1 × impact %2</translation>
+    </message>
+    <message>
+        <source>Score %1</source>
+        <translation>Score %1</translation>
     </message>
 </context>
 <context>
@@ -4542,6 +6433,140 @@
     </message>
 </context>
 <context>
+    <name>kx::StatusStepper</name>
+    <message>
+        <source>Statusmodell</source>
+        <translation>Status model</translation>
+    </message>
+</context>
+<context>
+    <name>kx::StatusberichtWizard</name>
+    <message>
+        <source>Statusbericht</source>
+        <translation>Status report</translation>
+    </message>
+    <message>
+        <source>Umfang</source>
+        <translation>Scope</translation>
+    </message>
+    <message>
+        <source>Empfänger</source>
+        <translation>Recipients</translation>
+    </message>
+    <message>
+        <source>Entwurf</source>
+        <translation>Draft</translation>
+    </message>
+    <message>
+        <source>Freigabe</source>
+        <translation>Approval</translation>
+    </message>
+    <message>
+        <source>Ablegen</source>
+        <translation>File away</translation>
+    </message>
+    <message>
+        <source>Zeitraum</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>7 Tage</source>
+        <translation>7 days</translation>
+    </message>
+    <message>
+        <source>14 Tage</source>
+        <translation>14 days</translation>
+    </message>
+    <message>
+        <source>30 Tage</source>
+        <translation>30 days</translation>
+    </message>
+    <message>
+        <source>Der Zeitraum bestimmt nur, was als „im Zeitraum abgenommen“ zählt. Offene Punkte und Fristen stehen unabhängig davon im Bericht.</source>
+        <translation>The period only decides what counts as “accepted in the period”. Open items and due dates are in the report regardless.</translation>
+    </message>
+    <message>
+        <source>Abschnitte</source>
+        <translation>Sections</translation>
+    </message>
+    <message>
+        <source>Gates</source>
+        <translation>Gates</translation>
+    </message>
+    <message>
+        <source>Überfällige Aufgaben</source>
+        <translation>Overdue tasks</translation>
+    </message>
+    <message>
+        <source>Risiken / Abstimmungsbedarfe</source>
+        <translation>Risks / items to align</translation>
+    </message>
+    <message>
+        <source>Nächste Schritte</source>
+        <translation>Next steps</translation>
+    </message>
+    <message>
+        <source>Intern</source>
+        <translation>Internal</translation>
+    </message>
+    <message>
+        <source>Extern</source>
+        <translation>External</translation>
+    </message>
+    <message>
+        <source>Neu aus Daten</source>
+        <translation>Rebuild from data</translation>
+    </message>
+    <message>
+        <source>KI: Text glätten</source>
+        <translation>AI: polish text</translation>
+    </message>
+    <message>
+        <source>KI formuliert …</source>
+        <translation>AI is writing …</translation>
+    </message>
+    <message>
+        <source>Der Entwurf stammt aus den Projektdaten, nicht aus der KI. „Glätten“ formuliert nur um — Zahlen und Aufzählungen bleiben, wie sie berechnet wurden.</source>
+        <translation>The draft comes from the project data, not from the AI. “Polish” only rewords — figures and lists stay as they were calculated.</translation>
+    </message>
+    <message>
+        <source>Bericht</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>KI-Entwurf fehlgeschlagen: </source>
+        <translation>AI draft failed: </translation>
+    </message>
+    <message>
+        <source> — der berechnete Entwurf bleibt erhalten.</source>
+        <translation> — the calculated draft is kept.</translation>
+    </message>
+    <message>
+        <source>KI-Text übernehmen?</source>
+        <translation>Use AI text?</translation>
+    </message>
+    <message>
+        <source>Du hast den Entwurf geändert, während die KI geschrieben hat. Soll der KI-Text deine Änderungen ersetzen?</source>
+        <translation>You changed the draft while the AI was writing. Should the AI text replace your changes?</translation>
+    </message>
+    <message>
+        <source>Ersetzen</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Vollbild: Eskalationen, Risiko-Bewertung und interne Vermerke sind enthalten.</source>
+        <translation>Full picture: escalations, risk rating and internal notes are included.</translation>
+    </message>
+    <message>
+        <source>Für Kunden und Stakeholder: Eskalationen, Risiko-Scores und interne Vermerke entfallen. Der Stand wird dabei nicht beschönigt — Überfälliges bleibt drin.</source>
+        <translation>For clients and stakeholders: escalations, risk scores and internal notes are left out. The status is not glossed over — overdue items stay in.</translation>
+    </message>
+    <message>
+        <source>Beteiligte im Projekt</source>
+        <translation>Participants in the project</translation>
+    </message>
+</context>
+<context>
     <name>kx::SyncDokumente</name>
     <message>
         <source>als fertig gemeldet</source>
@@ -4750,6 +6775,25 @@
     <message>
         <source>Löschen</source>
         <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TimelineSection</name>
+    <message>
+        <source>Zeitplan</source>
+        <translation>Schedule</translation>
+    </message>
+    <message>
+        <source>Aufgaben mit Frist über alle Meetings · ◆ = Meeting · rote Linie = heute · Klick auf eine Zeile öffnet die Aufgabe</source>
+        <translation>Tasks with a due date across all meetings · ◆ = meeting · red line = today · click a row to open the task</translation>
+    </message>
+    <message>
+        <source>Leite Fristen ab …</source>
+        <translation>Deriving due dates …</translation>
+    </message>
+    <message>
+        <source>Fristen per KI ableiten (%1)</source>
+        <translation>Derive due dates with AI (%1)</translation>
     </message>
 </context>
 <context>
@@ -5562,6 +7606,76 @@
     <message>
         <source>Breite ziehen</source>
         <translation>Drag width</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZuordnenModell</name>
+    <message>
+        <source>wählen …</source>
+        <translation>choose …</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZuordnenView</name>
+    <message>
+        <source>(ohne Name)</source>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <source>Verantwortliche zuweisen</source>
+        <translation>Assign responsible persons</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Dieses Projekt hat noch keine Beteiligten — ohne sie gibt es niemanden zum Zuweisen.</source>
+        <translation>This project has no participants yet — without them there is no one to assign.</translation>
+    </message>
+    <message>
+        <source>Beteiligte legst du im Reiter „Team“ an.</source>
+        <translation>You add participants in the “Team” tab.</translation>
+    </message>
+    <message>
+        <source>Alle offenen Aufgaben haben einen Verantwortlichen.</source>
+        <translation>All open tasks have a responsible person.</translation>
+    </message>
+    <message>
+        <source>Offene Aufgaben ohne Verantwortlichen</source>
+        <translation>Open tasks without a responsible person</translation>
+    </message>
+    <message>
+        <source>Alle auf …</source>
+        <translation>All to …</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Take over</translation>
+    </message>
+    <message>
+        <source>— niemand</source>
+        <translation>— no one</translation>
+    </message>
+    <message>
+        <source>Allen dieselbe Person zuweisen?</source>
+        <translation>Assign the same person to all?</translation>
+    </message>
+    <message>
+        <source>%1 Aufgabe(n) bekommen dieselbe verantwortliche Person. Du kannst einzelne danach noch ändern — geschrieben wird erst mit „Übernehmen“.</source>
+        <translation>%1 task(s) get the same responsible person. You can still change individual ones afterwards — nothing is saved until “Take over”.</translation>
+    </message>
+    <message>
+        <source>Zuweisen</source>
+        <translation>Assign</translation>
+    </message>
+    <message>
+        <source>%1 von %2 gewählt</source>
+        <translation>%1 of %2 selected</translation>
+    </message>
+    <message>
+        <source>%1 offene Aufgabe(n) ohne Verantwortlichen. Ohne Zuordnung zählen sie nicht in Auslastung und Arbeitspool.</source>
+        <translation>%1 open task(s) without a responsible person. Without an assignment they do not count in utilisation and the work pool.</translation>
     </message>
 </context>
 </TS>

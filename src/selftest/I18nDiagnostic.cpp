@@ -71,7 +71,8 @@ Tabelle lies(const QString& pfad)
             // lrelease leaves out unfinished and vanished entries: they translate nothing.
             const auto art = xml.attributes().value(QStringLiteral("type"));
             const bool offen = art == u"unfinished" || art == u"vanished" || art == u"obsolete";
-            const QString wert = xml.readElementText();
+            // A plural entry holds its forms as child elements.
+            const QString wert = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (!t.werte.count(quelle))
                 t.reihenfolge.append(quelle);
             t.werte[quelle].append(wert);

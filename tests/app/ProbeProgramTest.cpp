@@ -90,10 +90,14 @@ TEST_F(ProbeProgramTest, TranslationScanReportsMissingGluedAndLiteralTexts)
         "    // i18n: wörtlich\n"
         "    name->setText(QStringLiteral(\"wird so gezeigt\"));\n"
         "    zahl->setText(tr(\"%1 Aufgaben\").arg(3));\n"
+        "    treffer->setText(tr(\"%n Treffer\", nullptr, 2));\n"
         "}\n"));
     schreibe(wurzel + "/src/ai/LLMClient.cpp", QByteArrayLiteral("auto x = tr(\"Nur für das Modell\");\n"));
     schreibe(wurzel + "/translations/kontorix_en.ts", QByteArrayLiteral(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TS version=\"2.1\" language=\"en\">\n<context><name>Seite</name>\n"
+        // A plural entry holds its forms as child elements; the entries after it still count.
+        "<message numerus=\"yes\"><source>%n Treffer</source><translation>"
+        "<numerusform>%n hit</numerusform><numerusform>%n hits</numerusform></translation></message>\n"
         "<message><source>Übersetzt</source><translation>Translated</translation></message>\n"
         "<message><source>Noch </source><translation>Still </translation></message>\n"
         "<message><source>zusammengeklebt</source><translation>glued</translation></message>\n"
@@ -114,7 +118,7 @@ TEST_F(ProbeProgramTest, TranslationScanReportsMissingGluedAndLiteralTexts)
     EXPECT_TRUE(out.contains(QStringLiteral("VERKETTET")));
     EXPECT_TRUE(out.contains(QStringLiteral("Seite.cpp:5  setToolTip(Deutscher Satz ohne Übersetzung")));
     EXPECT_FALSE(out.contains(QStringLiteral("wird so gezeigt"))) << "the marker exempts";
-    EXPECT_TRUE(out.contains(QStringLiteral("Abdeckung: 3/5 (60 %)"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Abdeckung: 4/6 (66 %)"))) << out.toStdString();
 
     QDir().mkpath(wurzel + "/leer");
     const auto leer = kx::test::runProgram({QStringLiteral("--i18ntest"), wurzel + "/leer"}, processEnvironment());

@@ -355,7 +355,7 @@ QCoro::Task<> MeldenView::klassifizieren(QPointer<MeldenView> view)
     view->m_restaufwand = k->restaufwandPt;
     QString notiz = tr("Erkannt: ") + QStringLiteral("<b>") + typLabel(view->m_typ).toHtmlEscaped() + QStringLiteral("</b>");
     if (k->restaufwandPt)
-        notiz += QStringLiteral(" · ") + tr("Restaufwand %1 PT").arg(ZahlText::kurz(*k->restaufwandPt)).toHtmlEscaped();
+        notiz = QStringLiteral("%1 · %2").arg(notiz, tr("Restaufwand %1 PT").arg(ZahlText::kurz(*k->restaufwandPt)).toHtmlEscaped());
     if (k->abhaengigVonNummer && *k->abhaengigVonNummer >= 0 && std::size_t(*k->abhaengigVonNummer) < offene.size()) {
         const ProjektAufgabe& von = offene[std::size_t(*k->abhaengigVonNummer)];
         view->m_neueAbhaengigkeit = von.id;

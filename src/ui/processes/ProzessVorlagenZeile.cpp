@@ -52,8 +52,8 @@ void ProzessVorlagenZeile::zeigen(const Prozessvorlage& vorlage)
     m_symbol->setPixmap(symbolPixmap(ProzessKategorieText::symbol(vorlage.kategorie), px,
                                      Kit::colour(Kit::Role::secondary, palette()), devicePixelRatioF()));
     m_name->setText(vorlage.name);
-    m_detail->setText(ProzessKategorieText::label(vorlage.kategorie) + QStringLiteral(" · ")
-                      + tr("%1 Schritte").arg(vorlage.schritte.size()));
+    m_detail->setText(QStringLiteral("%1 · %2").arg(ProzessKategorieText::label(vorlage.kategorie),
+                                                    tr("%1 Schritte").arg(vorlage.schritte.size())));
     setAccessibleName(vorlage.name);
 }
 

@@ -300,7 +300,7 @@ void ProjektWizard::teamFolgen()
     if (m_personen.personen().empty())
         m_team->add(Kit::textLabel(tr("Noch niemand im Pool."), Kit::Text::callout, nullptr));
     for (const Person& person : m_personen.personen()) {
-        const QString name = person.typ == Person::Typ::kiAgent ? person.name + QStringLiteral(" · ") + tr("KI-Agent") : person.name;
+        const QString name = person.typ == Person::Typ::kiAgent ? QStringLiteral("%1 · %2").arg(person.name, tr("KI-Agent")) : person.name;
         auto* haken = new QCheckBox(Kit::woertlich(name));
         haken->setFont(Kit::font(Kit::Text::callout, font()));
         haken->setAccessibleName(name);
