@@ -1,0 +1,15 @@
+#include "support/BenchUmgebung.h"
+
+#include <QtGlobal>
+
+namespace kx::bench {
+
+void privateUmgebung(const QString& ordner)
+{
+    qputenv("XDG_DATA_HOME", ordner.toUtf8() + "/data");
+    qputenv("XDG_CONFIG_HOME", ordner.toUtf8() + "/config");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace kx::bench

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace kx::bench {
+
+// Data and settings of the run live below `ordner` (a temporary folder of the
+// bench), and windows are drawn offscreen unless a platform is asked for.
+// Call before the application object exists.
+void privateUmgebung(const QString& ordner);
+
+} // namespace kx::bench
