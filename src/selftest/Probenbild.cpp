@@ -33,6 +33,16 @@ QPalette hell()
     return p;
 }
 
+Anwendung::Anwendung()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(hell());
+}
+
+Anwendung::~Anwendung() = default;
+
 void schreibenUndBeenden(const QString& name, const std::optional<QImage>& bild, const QString& pfad)
 {
     const QString vorne = name + QStringLiteral(": ");

@@ -107,13 +107,7 @@ std::optional<QImage> rendern()
 
 void runAndExit(const QString& pfad)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "kontorix";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setPalette(Probenbild::hell());
+    const Probenbild::Anwendung anwendung;
     Probenbild::schreibenUndBeenden(QStringLiteral("timelinetest"), rendern(), pfad);
 }
 

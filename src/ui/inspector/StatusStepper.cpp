@@ -1,6 +1,7 @@
 #include "ui/inspector/StatusStepper.h"
 
 #include "ui/kit/Kit.h"
+#include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QPainter>
@@ -12,19 +13,6 @@ namespace {
 constexpr int punkt = 10;
 constexpr int balken = 14;
 constexpr int luecke = 8;
-
-Kit::Role symbolFarbe(ProjektAufgabeStatus status)
-{
-    switch (status) {
-    case ProjektAufgabeStatus::geplant: return Kit::Role::secondary;
-    case ProjektAufgabeStatus::imPool: return Kit::Role::purple;
-    case ProjektAufgabeStatus::inBearbeitung: return Kit::Role::blue;
-    case ProjektAufgabeStatus::inTest: return Kit::Role::yellow;
-    case ProjektAufgabeStatus::zurAbnahme: return Kit::Role::orange;
-    case ProjektAufgabeStatus::abgenommen: return Kit::Role::green;
-    }
-    return Kit::Role::secondary;
-}
 
 } // namespace
 
@@ -108,7 +96,7 @@ void StatusStepper::paintEvent(QPaintEvent*)
             const int sx = x + QFontMetrics(f).horizontalAdvance(text) + luecke;
             const int px = Kit::symbolPixels(10);
             p.drawPixmap(sx, mitte - px / 2,
-                         symbolPixmap(symbol(s), px, Kit::colour(symbolFarbe(s), pal), devicePixelRatioF()));
+                         symbolPixmap(symbol(s), px, Kit::colour(StatusKapsel::farbe(s), pal), devicePixelRatioF()));
         }
         y += h + balken;
     }
