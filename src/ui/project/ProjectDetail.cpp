@@ -277,10 +277,7 @@ void ProjectDetail::panelsFolgen(const QString& key)
     if (alle || key == ProjektPanels::feedBreite.key)
         m_feedTrenner->setBreite(ProjektPanels::breite(ProjektPanels::feedBreite, m_u.defaults));
     if (alle || key == ProjektPanels::kiFeedOffen.key) {
-        const bool offen = kiFeedOffen();
-        m_feedTrenner->setVisible(offen);
-        m_feed->setVisible(offen);
-        m_toggle->setChecked(offen);
+        m_toggle->setChecked(kiFeedOffen());
     }
     panelBreitenSetzen();
 }
@@ -290,7 +287,15 @@ void ProjectDetail::panelBreitenSetzen()
     // The stored widths, unless the window is too narrow for them beside a
     // usable column: then the open panels give way alike, down to a floor.
     const bool inspektor = m_inspectorAufgabeId.has_value();
-    const bool feed = !m_feed->isHidden();
+    // A task being edited comes first: where the window has no room for the
+    // inspector at its width beside a feed at the floor, the feed gives way
+    // while the inspector is open (the user's choice to show it stays).
+    const double platzOhneFeed = width() - spalteMin - (inspektor ? m_inspektorTrenner->sizeHint().width() : 0);
+    const bool feed = kiFeedOffen()
+        && !(inspektor
+             && platzOhneFeed - m_feedTrenner->sizeHint().width() < m_inspektorTrenner->breite() + panelMin);
+    m_feedTrenner->setVisible(feed);
+    m_feed->setVisible(feed);
     const double wunschI = inspektor ? m_inspektorTrenner->breite() : 0;
     const double wunschF = feed ? m_feedTrenner->breite() : 0;
     const double platz = width() - spalteMin - (inspektor ? m_inspektorTrenner->sizeHint().width() : 0)

@@ -308,6 +308,34 @@ TEST_F(ProjectDetailTest, PanelsStandRightOfTheColumnAndDividersRememberTheirCla
     EXPECT_EQ(breiten().first, 620);
 }
 
+// On a narrow window the task being edited comes first: the feed steps aside
+// while the inspector is open and comes back with it closed or with room.
+TEST_F(ProjectDetailTest, OnANarrowWindowTheFeedGivesWayToTheInspector)
+{
+    Project p = projects->create(u"Neubau"_s);
+    p.aufgaben = {aufgabe(u"Kran bestellen"_s)};
+    projects->update(p);
+    ProjectDetail& s = oeffnen(p);
+    s.resize(684, 700);
+    s.show();
+    EXPECT_TRUE(s.feed()->isVisible()) << "without the inspector the feed has room";
+
+    s.openTask(p.aufgaben[0].id);
+    EXPECT_FALSE(s.feed()->isVisible());
+    EXPECT_FALSE(s.feedTrenner()->isVisible());
+    EXPECT_EQ(s.inspektor()->parentWidget()->width(), 340) << "the inspector keeps its width";
+    EXPECT_TRUE(warteBis([&] { return s.hauptScroll()->width() >= 260; })) << s.hauptScroll()->width();
+    EXPECT_TRUE(s.kiFeedOffen()) << "the user's choice is not written";
+
+    s.resize(1600, 1000);
+    EXPECT_TRUE(s.feed()->isVisible()) << "with room both panels stand";
+    s.resize(684, 700);
+    EXPECT_FALSE(s.feed()->isVisible());
+    s.closeInspector();
+    EXPECT_TRUE(s.feed()->isVisible());
+    EXPECT_TRUE(s.kiFeedOffen());
+}
+
 TEST_F(ProjectDetailTest, UnusableStoredWidthsFallBackToTheDefaults)
 {
     for (const double kaputt : {0.0, -5.0}) {
