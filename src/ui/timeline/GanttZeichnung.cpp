@@ -30,6 +30,14 @@ double zeilenOben(const QRectF& a, std::size_t i)
     return Zeitleiste::zeilenOben(i) - a.top();
 }
 
+bool ganzzahl(double wert)
+{
+    return std::abs(wert - std::round(wert)) < 1e-6;
+}
+
+// Device pixels of a line piece; the dashes of the grid repeat whole in it.
+constexpr int stempelHoehe = 1200;
+
 } // namespace
 
 GanttZeichnung::GanttZeichnung(const QPalette& palette, const QFont& basis, qreal pixelVerhaeltnis)
@@ -111,8 +119,7 @@ void GanttZeichnung::gitter(QPainter& p, const Zeitleiste& z, const QRectF& a, d
         const double px = x - a.left();
         if (px < -rand || px > a.width() + rand)
             return;
-        p.setPen(stift);
-        p.drawLine(QPointF(px, von - a.top()), QPointF(px, hoehe));
+        senkrecht(p, px, von - a.top(), hoehe, stift);
     };
     const auto stift = [&](Kit::Role rolle, qreal deckkraft, qreal breite) {
         QPen pen(Kit::withAlpha(Kit::colour(rolle, m_palette), deckkraft), breite);
@@ -134,6 +141,62 @@ void GanttZeichnung::gitter(QPainter& p, const Zeitleiste& z, const QRectF& a, d
         linie(z.x(g.tag), 18, g.freigegeben ? frei : offen);
     linie(z.x(z.heute()), 14, stift(Kit::Role::red, 0.85, 1.5));
     p.restore();
+}
+
+void GanttZeichnung::senkrecht(QPainter& p, double x, double von, double bis, const QPen& stift) const
+{
+    // A long line is rasterised into a span per pixel row, which the raster
+    // engine splits over its thread pool batch by batch: the waiting cost more
+    // than the rest of the chart. A piece drawn once is copied down instead,
+    // wherever the line starts on a whole device pixel.
+    const QTransform t = p.deviceTransform();
+    const QPointF start = t.map(QPointF(x, von));
+    const bool gerade = t.type() <= QTransform::TxScale && t.m11() > 0 && t.m11() == t.m22();
+    const QImage* stempel = gerade && ganzzahl(start.x()) && ganzzahl(start.y()) ? linienStempel(stift, t.m11()) : nullptr;
+    if (!stempel) {
+        p.setPen(stift);
+        p.drawLine(QPointF(x, von), QPointF(x, bis));
+        return;
+    }
+    const double ende = t.map(QPointF(x, bis)).y();
+    double y = start.y();
+    // Whole pieces above the window keep the dashes in step and are skipped.
+    if (y < -stempelHoehe)
+        y += std::floor(-y / stempelHoehe) * stempelHoehe;
+    const int seite = (stempel->width() - 1) / 2;
+    p.save();
+    p.setWorldTransform(t.inverted() * p.worldTransform()); // device pixels from here
+    for (; y < ende; y += stempelHoehe)
+        p.drawImage(QPointF(start.x() - seite, y), *stempel,
+                    QRectF(0, 0, stempel->width(), std::min<double>(stempelHoehe, ende - y)));
+    p.restore();
+}
+
+const QImage* GanttZeichnung::linienStempel(const QPen& stift, qreal massstab) const
+{
+    for (const Stempel& s : m_stempel)
+        if (s.massstab == massstab && s.stift == stift)
+            return &s.bild;
+    const qreal breite = std::max<qreal>(1, stift.widthF()) * massstab;
+    if (stift.style() != Qt::SolidLine) {
+        qreal periode = 0;
+        for (const qreal teil : stift.dashPattern())
+            periode += teil;
+        periode *= breite;
+        if (stift.dashOffset() != 0 || periode <= 0 || !ganzzahl(stempelHoehe / periode))
+            return nullptr;
+    }
+    const int seite = int(std::ceil(breite)) + 2;
+    Stempel s{stift, massstab, QImage(2 * seite + 1, stempelHoehe, QImage::Format_ARGB32_Premultiplied)};
+    s.bild.fill(Qt::transparent);
+    QPainter q(&s.bild);
+    q.setRenderHint(QPainter::Antialiasing, false);
+    q.setTransform(QTransform(massstab, 0, 0, massstab, seite, 0));
+    q.setPen(stift);
+    q.drawLine(QPointF(0, 0), QPointF(0, 2.0 * stempelHoehe / massstab));
+    q.end();
+    m_stempel.push_back(std::move(s));
+    return &m_stempel.back().bild;
 }
 
 void GanttZeichnung::kopf(QPainter& p, const Zeitleiste& z, const QRectF& a) const

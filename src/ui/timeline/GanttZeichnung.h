@@ -4,10 +4,14 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPalette>
+#include <QPen>
 #include <QPixmap>
 #include <QRectF>
 #include <QStaticText>
+
+#include <vector>
 
 class QPainter;
 
@@ -33,6 +37,9 @@ private:
     void lane(QPainter& p, const Zeitleiste& z, const QRectF& a) const;
     void zeile(QPainter& p, const Zeitleiste& z, const ZeitleistenZeile& r, double links, double oben,
                double fensterBreite) const;
+    // An upright line from `von` down to `bis` (painter coordinates).
+    void senkrecht(QPainter& p, double x, double von, double bis, const QPen& stift) const;
+    const QImage* linienStempel(const QPen& stift, qreal massstab) const;
     QString datumText(const QDate& tag) const;
     // A text laid out once and drawn from then on without shaping it again.
     const QStaticText& text(const QString& inhalt, const QFont& font) const;
@@ -41,6 +48,13 @@ private:
     // Day texts already formatted: the formatter asks the time zone each time.
     mutable QHash<qint64, QString> m_datumTexte;
     mutable QHash<QString, QStaticText> m_texte;
+    // One drawn piece of each kind of grid line, copied down the chart.
+    struct Stempel {
+        QPen stift;
+        qreal massstab;
+        QImage bild;
+    };
+    mutable std::vector<Stempel> m_stempel;
     QFont m_caption;
     QFont m_caption2;
     QFont m_caption2Fett;
