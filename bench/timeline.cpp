@@ -18,6 +18,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/BenchUmgebung.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "sync/SyncEngine.h"
@@ -159,10 +160,7 @@ int main(int argc, char* argv[])
     if (argc == 4 && qstrcmp(argv[1], "--zeigen") == 0)
         return zeigen(argc, argv);
     QTemporaryDir tmp;
-    qputenv("XDG_DATA_HOME", tmp.path().toUtf8() + "/data");
-    qputenv("XDG_CONFIG_HOME", tmp.path().toUtf8() + "/config");
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::privateUmgebung(tmp.path());
     const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : 15;
     QApplication app(argc, argv);
 
