@@ -68,6 +68,15 @@ Board::Eintraege Board::ohneGate(const Project& projekt)
     return auswahl(projekt, [&](const ProjektAufgabe& a) { return !a.gateId || !gates.contains(*a.gateId); });
 }
 
+QHash<QUuid, Board::Eintraege> Board::nachGate(const Project& projekt)
+{
+    QHash<QUuid, Eintraege> r;
+    for (const ProjektAufgabe& a : projekt.aufgaben)
+        if (a.gateId)
+            r[*a.gateId].push_back(&a);
+    return r;
+}
+
 Board::Eintraege Board::derArt(const Project& projekt, ProjektAufgabe::Art art)
 {
     return auswahl(projekt, [&](const ProjektAufgabe& a) { return a.art == art; });

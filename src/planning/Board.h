@@ -3,6 +3,7 @@
 #include "model/Project.h"
 #include "planning/Budget.h"
 
+#include <QHash>
 #include <QString>
 #include <QUuid>
 
@@ -36,6 +37,9 @@ Eintraege imGate(const Project& projekt, const QUuid& gateId);
 // Entries with no gate and entries whose gate is not in the project, so an
 // entry never drops out of every group.
 Eintraege ohneGate(const Project& projekt);
+// The entries of every gate id they name, in stored order, in one pass: a
+// gate without entries has no key.
+QHash<QUuid, Eintraege> nachGate(const Project& projekt);
 // All entries of a kind, whatever their gate.
 Eintraege derArt(const Project& projekt, ProjektAufgabe::Art art);
 

@@ -101,6 +101,11 @@ TEST(BoardTest, EntriesOfAGateTheProjectLacksAreListedWithoutGate)
     p.aufgaben = {verwaist, imGate, ohne};
     EXPECT_EQ(boardIds(Board::ohneGate(p)), (std::vector<QUuid>{verwaist.id, ohne.id}));
     EXPECT_EQ(boardIds(Board::imGate(p, p.gates[0].id)), (std::vector<QUuid>{imGate.id}));
+    // Grouped in one pass: a gate id the project does not know still gets its group.
+    const QHash<QUuid, Board::Eintraege> gruppen = Board::nachGate(p);
+    EXPECT_EQ(gruppen.size(), 2);
+    EXPECT_EQ(boardIds(gruppen.value(p.gates[0].id)), (std::vector<QUuid>{imGate.id}));
+    EXPECT_EQ(boardIds(gruppen.value(*verwaist.gateId)), (std::vector<QUuid>{verwaist.id}));
 }
 
 TEST(BoardTest, GroupsSplitOpenAndDoneInStoredOrderAndCountEveryKind)
@@ -224,6 +229,12 @@ TEST(BoardTest, BudgetLineNamesPlanCostsWhenThereAreAny)
     const Board::BudgetZeile z = Board::budgetZeile(Budget::gate(g, p, {}));
     ASSERT_TRUE(z.euro);
     EXPECT_EQ(*z.euro, QStringLiteral("· ") + Budget::euroText(2000.0));
+    // Over the entries the Board picked out, the line is the same.
+    p.aufgaben.push_back(aufgabeIn(gate(QStringLiteral("H")), QStringLiteral("B")));
+    p.aufgaben.back().aufwandPT = 5.0;
+    const Board::BudgetZeile ausGruppe = Board::budgetZeile(Budget::gate(g, p, {}, Board::nachGate(p).value(g.id)));
+    EXPECT_EQ(ausGruppe.planText, z.planText);
+    EXPECT_EQ(ausGruppe.euro, z.euro);
 }
 
 } // namespace

@@ -124,6 +124,42 @@ int EintragDelegate::kennungBreite(const QString& kennung, const QStyleOptionVie
     return QFontMetrics(Kit::monospaced(Kit::font(Kit::Text::caption, option.font))).horizontalAdvance(kennung);
 }
 
+const QPixmap& EintragDelegate::zeilenGrund(const QSize& groesse, const QColor& farbe, qreal dpr) const
+{
+    if (m_grund.isNull() || m_grund.deviceIndependentSize().toSize() != groesse || m_grundFarbe != farbe
+        || m_grund.devicePixelRatio() != dpr) {
+        QPixmap bild(groesse * dpr);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter painter(&bild);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath grund;
+        grund.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(groesse)), Kit::radius::row, Kit::radius::row);
+        painter.fillPath(grund, farbe);
+        m_grund = bild;
+        m_grundFarbe = farbe;
+    }
+    return m_grund;
+}
+
+const EintragDelegate::Titel& EintragDelegate::titel(const QString& text, const QFont& font, int platz) const
+{
+    if (font != m_titelFont || m_titel.size() > 4096) {
+        m_titel.clear();
+        m_titelFont = font;
+    }
+    const QString key = QString::number(platz) + u':' + text;
+    auto it = m_titel.find(key);
+    if (it == m_titel.end()) {
+        const QFontMetrics fm(font);
+        Titel t;
+        t.text = fm.elidedText(text, Qt::ElideRight, platz);
+        t.breite = fm.horizontalAdvance(t.text);
+        it = m_titel.insert(key, t);
+    }
+    return *it;
+}
+
 QRect EintragDelegate::kapselRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const Project* p = m_projekt();
@@ -182,11 +218,13 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->setOpacity(0.6);
     const QPalette& pal = option.palette;
     const QRect f = zeilenFlaeche(option);
-    QPainterPath grund;
-    grund.addRoundedRect(QRectF(f), Kit::radius::row, Kit::radius::row);
-    painter->fillPath(grund, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, pal), Kit::alpha::cardFill));
-    if (option.state & QStyle::State_HasFocus && option.state & QStyle::State_Selected)
+    painter->drawPixmap(f.topLeft(), zeilenGrund(f.size(), Kit::withAlpha(Kit::colour(Kit::Role::quaternary, pal), Kit::alpha::cardFill),
+                                                 painter->device()->devicePixelRatioF()));
+    if (option.state & QStyle::State_HasFocus && option.state & QStyle::State_Selected) {
+        QPainterPath grund;
+        grund.addRoundedRect(QRectF(f), Kit::radius::row, Kit::radius::row);
         painter->strokePath(grund, QPen(Kit::colour(Kit::Role::accent, pal), 1));
+    }
 
     // Right side first: the title takes what is left.
     int rechts = f.right() - eintragRand;
@@ -236,13 +274,12 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool notiz = !e->notizen.isEmpty();
     QFont titelFont = Kit::font(Kit::Text::callout, option.font);
     titelFont.setStrikeOut(erledigt);
-    const QFontMetrics fm(titelFont);
     const int platz = rechts - 6 - x - (notiz ? markGroesse + eintragAbstand : 0);
-    const QString titel = fm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, std::max(platz, 0));
+    const Titel& t = titel(index.data(Qt::DisplayRole).toString(), titelFont, std::max(platz, 0));
     painter->setFont(titelFont);
     painter->setPen(Kit::colour(erledigt || e->titel.isEmpty() ? Kit::Role::secondary : Kit::Role::primary, pal));
-    const int tw = fm.horizontalAdvance(titel);
-    painter->drawText(QRect(x, f.top(), tw, f.height()), Qt::AlignVCenter, titel);
+    const int tw = t.breite;
+    painter->drawText(QRect(x, f.top(), tw, f.height()), Qt::AlignVCenter, t.text);
     if (notiz)
         symbolMalen(painter, QStringLiteral("note.text"), Kit::Role::tertiary, x + tw + eintragAbstand, f, pal);
     painter->restore();

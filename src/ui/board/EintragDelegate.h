@@ -42,10 +42,22 @@ private:
     const QPixmap& personChip(const QString& name, bool extern_) const;
     const QPixmap& fristChip(const QDateTime& datum) const;
     int kennungBreite(const QString& kennung, const QStyleOptionViewItem& option) const;
+    const QPixmap& zeilenGrund(const QSize& groesse, const QColor& farbe, qreal dpr) const;
+    struct Titel {
+        QString text; // elided to its room
+        int breite = 0;
+    };
+    const Titel& titel(const QString& text, const QFont& font, int platz) const;
 
     Projekt m_projekt;
     mutable std::array<QPixmap, 6> m_kapseln;
     mutable QHash<QString, QPixmap> m_bilder; // person and due-date chips by look
+    // Every row has the same size: its rounded background is drawn once.
+    mutable QPixmap m_grund;
+    mutable QColor m_grundFarbe;
+    // Eliding and measuring a title shapes its text; the same titles return at every repaint.
+    mutable QHash<QString, Titel> m_titel;
+    mutable QFont m_titelFont;
 };
 
 } // namespace kx

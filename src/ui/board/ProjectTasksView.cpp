@@ -161,12 +161,14 @@ void ProjectTasksView::gatesFolgen(const Project* projekt)
         weg->deleteLater();
     }
     m_gates = std::move(neu);
+    const QHash<QUuid, Board::Eintraege> gruppen = projekt ? Board::nachGate(*projekt) : QHash<QUuid, Board::Eintraege>{};
     for (int i = 0; i < int(m_gates.size()); ++i) {
         if (m_gateStapel->indexOf(m_gates[std::size_t(i)]) != i) {
             m_gateStapel->removeWidget(m_gates[std::size_t(i)]);
             m_gateStapel->insertWidget(i, m_gates[std::size_t(i)]);
         }
-        m_gates[std::size_t(i)]->folgen(*projekt, m_personen.personen());
+        GateKarte* karte = m_gates[std::size_t(i)];
+        karte->folgen(*projekt, m_personen.personen(), gruppen.value(karte->gateId()));
     }
 }
 
