@@ -153,8 +153,12 @@ const EintragDelegate::Titel& EintragDelegate::titel(const QString& text, const 
     if (it == m_titel.end()) {
         const QFontMetrics fm(font);
         Titel t;
-        t.text = fm.elidedText(text, Qt::ElideRight, platz);
-        t.breite = fm.horizontalAdvance(t.text);
+        const QString gekuerzt = fm.elidedText(text, Qt::ElideRight, platz);
+        t.breite = fm.horizontalAdvance(gekuerzt);
+        t.hoehe = QFontMetricsF(font).height();
+        t.text.setText(gekuerzt);
+        t.text.setTextFormat(Qt::PlainText);
+        t.text.prepare(QTransform(), font);
         it = m_titel.insert(key, t);
     }
     return *it;
@@ -279,7 +283,7 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setFont(titelFont);
     painter->setPen(Kit::colour(erledigt || e->titel.isEmpty() ? Kit::Role::secondary : Kit::Role::primary, pal));
     const int tw = t.breite;
-    painter->drawText(QRect(x, f.top(), tw, f.height()), Qt::AlignVCenter, t.text);
+    painter->drawStaticText(QPointF(x, f.top() + (f.height() - t.hoehe) / 2), t.text);
     if (notiz)
         symbolMalen(painter, QStringLiteral("note.text"), Kit::Role::tertiary, x + tw + eintragAbstand, f, pal);
     painter->restore();

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include <array>
@@ -44,8 +45,9 @@ private:
     int kennungBreite(const QString& kennung, const QStyleOptionViewItem& option) const;
     const QPixmap& zeilenGrund(const QSize& groesse, const QColor& farbe, qreal dpr) const;
     struct Titel {
-        QString text; // elided to its room
+        QStaticText text; // elided to its room, laid out once
         int breite = 0;
+        qreal hoehe = 0;
     };
     const Titel& titel(const QString& text, const QFont& font, int platz) const;
 
@@ -55,7 +57,8 @@ private:
     // Every row has the same size: its rounded background is drawn once.
     mutable QPixmap m_grund;
     mutable QColor m_grundFarbe;
-    // Eliding and measuring a title shapes its text; the same titles return at every repaint.
+    // Eliding, measuring and drawing a title shapes its text; the same titles
+    // return at every repaint, so they are kept laid out.
     mutable QHash<QString, Titel> m_titel;
     mutable QFont m_titelFont;
 };
