@@ -108,6 +108,39 @@ TEST(BoardTest, EntriesOfAGateTheProjectLacksAreListedWithoutGate)
     EXPECT_EQ(boardIds(gruppen.value(*verwaist.gateId)), (std::vector<QUuid>{verwaist.id}));
 }
 
+TEST(BoardTest, ChangedGatesNameOnlyTheGatesWhoseEntriesChanged)
+{
+    Project alt = projektMit({});
+    alt.gates = {gate(QStringLiteral("A")), gate(QStringLiteral("B"))};
+    const QUuid a = alt.gates[0].id;
+    const QUuid b = alt.gates[1].id;
+    alt.aufgaben = {boardEintrag(Art::task, Status::geplant, a), boardEintrag(Art::task, Status::geplant, b),
+                    boardEintrag(Art::topic, Status::geplant)};
+    struct Fall {
+        const char* was;
+        std::function<void(Project&)> aenderung;
+        std::optional<QSet<QUuid>> gates;
+    };
+    const std::vector<Fall> faelle{
+        {"nothing", [](Project&) {}, QSet<QUuid>{}},
+        {"status in A", [](Project& p) { p.aufgaben[0].status = Status::abgenommen; }, QSet<QUuid>{a}},
+        {"moved from A to B", [&](Project& p) { p.aufgaben[0].gateId = b; }, QSet<QUuid>{a, b}},
+        {"entry without gate", [](Project& p) { p.aufgaben[2].titel = QStringLiteral("x"); }, QSet<QUuid>{}},
+        {"entry added", [](Project& p) { p.aufgaben.push_back(boardEintrag(Art::task, Status::geplant)); }, std::nullopt},
+        {"entries reordered", [](Project& p) { std::swap(p.aufgaben[0], p.aufgaben[1]); }, std::nullopt},
+        {"gate renamed", [](Project& p) { p.gates[1].name = QStringLiteral("C"); }, std::nullopt},
+        {"day rate", [](Project& p) { p.standardTagessatz = 900.0; }, std::nullopt},
+        {"code", [](Project& p) { p.kuerzel = QStringLiteral("NEU"); }, std::nullopt},
+        {"participant", [](Project& p) { p.beteiligte.push_back(beteiligter(QStringLiteral("Ina"))); }, std::nullopt},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Project neu = alt;
+        f.aenderung(neu);
+        EXPECT_EQ(Board::geaenderteGates(alt, neu), f.gates);
+    }
+}
+
 TEST(BoardTest, GroupsSplitOpenAndDoneInStoredOrderAndCountEveryKind)
 {
     Project p = projektMit({});

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "planning/Board.h"
 #include "ui/board/EintragListe.h"
+#include "ui/board/EintragModell.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
@@ -256,6 +257,11 @@ void GateKarte::folgen(const Project& projekt, const std::vector<Person>& person
     m_kriterien->setVisible(!g->kriterien.empty());
     budgetFolgen(projekt, *g, personen, eintraege);
     m_liste->setzen(eintraege, m_aktionen.offen(QStringLiteral("done-") + key(), false));
+}
+
+void GateKarte::umhaengen(const Board::Eintraege& eintraege)
+{
+    m_liste->modell().umhaengen(eintraege);
 }
 
 void GateKarte::kopfFolgen(const Project& projekt, const ProjektGate& gate, const Board::Eintraege& eintraege)

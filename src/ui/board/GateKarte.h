@@ -30,6 +30,8 @@ public:
     const QUuid& gateId() const { return m_gateId; }
     // `eintraege`: the gate's entries in the project, picked out by the Board.
     void folgen(const Project& projekt, const std::vector<Person>& personen, const Board::Eintraege& eintraege);
+    // Nothing the card shows changed: its rows only move to the newer record.
+    void umhaengen(const Board::Eintraege& eintraege);
 
     QString key() const;
     EintragListe* liste() const { return m_liste; }
