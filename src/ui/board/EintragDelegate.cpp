@@ -121,7 +121,12 @@ int EintragDelegate::kennungBreite(const QString& kennung, const QStyleOptionVie
 {
     if (kennung.isEmpty())
         return 0;
-    return QFontMetrics(Kit::monospaced(Kit::font(Kit::Text::caption, option.font))).horizontalAdvance(kennung);
+    return gesetzt(kennung, kennungFont(option)).breite;
+}
+
+QFont EintragDelegate::kennungFont(const QStyleOptionViewItem& option)
+{
+    return Kit::monospaced(Kit::font(Kit::Text::caption, option.font));
 }
 
 const QPixmap& EintragDelegate::zeilenGrund(const QSize& groesse, const QColor& farbe, qreal dpr) const
@@ -142,26 +147,34 @@ const QPixmap& EintragDelegate::zeilenGrund(const QSize& groesse, const QColor& 
     return m_grund;
 }
 
-const EintragDelegate::Titel& EintragDelegate::titel(const QString& text, const QFont& font, int platz) const
+const EintragDelegate::Gesetzt& EintragDelegate::gesetzt(const QString& text, const QFont& font, int platz) const
 {
-    if (font != m_titelFont || m_titel.size() > 4096) {
-        m_titel.clear();
-        m_titelFont = font;
-    }
+    auto schrift = std::ranges::find(m_gesetzt, font, &std::pair<QFont, QHash<QString, Gesetzt>>::first);
+    if (schrift == m_gesetzt.end())
+        schrift = m_gesetzt.insert(m_gesetzt.end(), {font, {}});
+    QHash<QString, Gesetzt>& texte = schrift->second;
+    if (texte.size() > 4096)
+        texte.clear();
     const QString key = QString::number(platz) + u':' + text;
-    auto it = m_titel.find(key);
-    if (it == m_titel.end()) {
+    auto it = texte.find(key);
+    if (it == texte.end()) {
         const QFontMetrics fm(font);
-        Titel t;
-        const QString gekuerzt = fm.elidedText(text, Qt::ElideRight, platz);
+        Gesetzt t;
+        const QString gekuerzt = platz < 0 ? text : fm.elidedText(text, Qt::ElideRight, platz);
         t.breite = fm.horizontalAdvance(gekuerzt);
         t.hoehe = QFontMetricsF(font).height();
         t.text.setText(gekuerzt);
         t.text.setTextFormat(Qt::PlainText);
         t.text.prepare(QTransform(), font);
-        it = m_titel.insert(key, t);
+        it = texte.insert(key, t);
     }
     return *it;
+}
+
+// Where drawText centred the line in the row, so rows look as they did.
+void EintragDelegate::malen(QPainter* painter, const Gesetzt& text, int x, const QRect& flaeche) const
+{
+    painter->drawStaticText(QPointF(x, flaeche.top() + (flaeche.height() - text.hoehe) / 2), text.text);
 }
 
 QRect EintragDelegate::kapselRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -237,12 +250,11 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QFont klein = Kit::font(Kit::Text::caption, option.font);
     if (e->art == ProjektAufgabe::Art::task) {
         if (const auto rest = e->effektiverRestaufwandPT(); rest && *rest > 0) {
-            const QString t = tr("%1 PT").arg(QLocale().toString(*rest));
-            const int w = QFontMetrics(klein).horizontalAdvance(t);
-            rechts -= eintragAbstand + w;
+            const Gesetzt& t = gesetzt(tr("%1 PT").arg(QLocale().toString(*rest)), klein);
+            rechts -= eintragAbstand + t.breite;
             painter->setFont(klein);
             painter->setPen(Kit::colour(Kit::Role::secondary, pal));
-            painter->drawText(QRect(rechts, f.top(), w, f.height()), Qt::AlignVCenter, t);
+            malen(painter, t, rechts, f);
         }
     }
     if (e->faellig) {
@@ -258,11 +270,13 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     int x = f.left() + eintragRand;
     const QString kennung = p->kennung(*e);
-    if (const int b = kennungBreite(kennung, option)) {
-        painter->setFont(Kit::monospaced(klein));
+    if (!kennung.isEmpty()) {
+        const QFont font = kennungFont(option);
+        const Gesetzt& t = gesetzt(kennung, font);
+        painter->setFont(font);
         painter->setPen(Kit::colour(Kit::Role::tertiary, pal));
-        painter->drawText(QRect(x, f.top(), b, f.height()), Qt::AlignVCenter, kennung);
-        x += b + eintragAbstand;
+        malen(painter, t, x, f);
+        x += t.breite + eintragAbstand;
     }
     const QPixmap& k = kapsel(e->status);
     zeichne(painter, k, x, f);
@@ -279,11 +293,11 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QFont titelFont = Kit::font(Kit::Text::callout, option.font);
     titelFont.setStrikeOut(erledigt);
     const int platz = rechts - 6 - x - (notiz ? markGroesse + eintragAbstand : 0);
-    const Titel& t = titel(index.data(Qt::DisplayRole).toString(), titelFont, std::max(platz, 0));
+    const Gesetzt& t = gesetzt(index.data(Qt::DisplayRole).toString(), titelFont, std::max(platz, 0));
     painter->setFont(titelFont);
     painter->setPen(Kit::colour(erledigt || e->titel.isEmpty() ? Kit::Role::secondary : Kit::Role::primary, pal));
     const int tw = t.breite;
-    painter->drawStaticText(QPointF(x, f.top() + (f.height() - t.hoehe) / 2), t.text);
+    malen(painter, t, x, f);
     if (notiz)
         symbolMalen(painter, QStringLiteral("note.text"), Kit::Role::tertiary, x + tw + eintragAbstand, f, pal);
     painter->restore();

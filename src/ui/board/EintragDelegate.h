@@ -43,13 +43,16 @@ private:
     const QPixmap& personChip(const QString& name, bool extern_) const;
     const QPixmap& fristChip(const QDateTime& datum) const;
     int kennungBreite(const QString& kennung, const QStyleOptionViewItem& option) const;
+    static QFont kennungFont(const QStyleOptionViewItem& option);
     const QPixmap& zeilenGrund(const QSize& groesse, const QColor& farbe, qreal dpr) const;
-    struct Titel {
+    struct Gesetzt {
         QStaticText text; // elided to its room, laid out once
         int breite = 0;
         qreal hoehe = 0;
     };
-    const Titel& titel(const QString& text, const QFont& font, int platz) const;
+    // A text in a font, elided to `platz` (none below 0), as drawn before.
+    const Gesetzt& gesetzt(const QString& text, const QFont& font, int platz = -1) const;
+    void malen(QPainter* painter, const Gesetzt& text, int x, const QRect& flaeche) const;
 
     Projekt m_projekt;
     mutable std::array<QPixmap, 6> m_kapseln;
@@ -57,10 +60,9 @@ private:
     // Every row has the same size: its rounded background is drawn once.
     mutable QPixmap m_grund;
     mutable QColor m_grundFarbe;
-    // Eliding, measuring and drawing a title shapes its text; the same titles
-    // return at every repaint, so they are kept laid out.
-    mutable QHash<QString, Titel> m_titel;
-    mutable QFont m_titelFont;
+    // Eliding, measuring and drawing a text shapes it; the same identifiers,
+    // titles and efforts return at every repaint, so they are kept laid out.
+    mutable std::vector<std::pair<QFont, QHash<QString, Gesetzt>>> m_gesetzt;
 };
 
 } // namespace kx
