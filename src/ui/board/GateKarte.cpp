@@ -359,7 +359,8 @@ void GateKarte::paintEvent(QPaintEvent*)
     teil(r, h - r, w - 2 * r, r, r, r + 1, 1, r);
     teil(0, r, r, h - 2 * r, 0, r, r, 1);
     teil(w - r, r, r, h - 2 * r, r + 1, r, r, 1);
-    painter.fillRect(QRect(r, r, w - 2 * r, h - 2 * r), m_grundFuellung);
+    if (w > 2 * r && h > 2 * r)
+        painter.fillRect(QRect(r, r, w - 2 * r, h - 2 * r), m_grundFuellung);
 }
 
 } // namespace kx
