@@ -68,6 +68,39 @@ Board::Eintraege Board::ohneGate(const Project& projekt)
     return auswahl(projekt, [&](const ProjektAufgabe& a) { return !a.gateId || !gates.contains(*a.gateId); });
 }
 
+QHash<QUuid, Board::Eintraege> Board::nachGate(const Project& projekt)
+{
+    QHash<QUuid, Eintraege> r;
+    for (const ProjektAufgabe& a : projekt.aufgaben)
+        if (a.gateId)
+            r[*a.gateId].push_back(&a);
+    return r;
+}
+
+std::optional<QSet<QUuid>> Board::geaenderteGates(const Project& alt, const Project& neu)
+{
+    // What a card reads besides its entries: the gate, codes, rights, rates, estimates.
+    const bool gleicherRahmen = alt.gates == neu.gates && alt.kuerzel == neu.kuerzel && alt.serverRolle == neu.serverRolle
+        && alt.methode == neu.methode && alt.beteiligte == neu.beteiligte && alt.standardTagessatz == neu.standardTagessatz
+        && alt.schaetzEinheit == neu.schaetzEinheit && alt.ptProStoryPoint == neu.ptProStoryPoint
+        && alt.stundenProTag == neu.stundenProTag;
+    if (!gleicherRahmen || alt.aufgaben.size() != neu.aufgaben.size())
+        return std::nullopt;
+    QSet<QUuid> gates;
+    for (std::size_t i = 0; i < neu.aufgaben.size(); ++i) {
+        const ProjektAufgabe& a = alt.aufgaben[i];
+        const ProjektAufgabe& b = neu.aufgaben[i];
+        if (a.id != b.id)
+            return std::nullopt;
+        if (a == b)
+            continue;
+        for (const std::optional<QUuid>& g : {a.gateId, b.gateId})
+            if (g)
+                gates.insert(*g);
+    }
+    return gates;
+}
+
 Board::Eintraege Board::derArt(const Project& projekt, ProjektAufgabe::Art art)
 {
     return auswahl(projekt, [&](const ProjektAufgabe& a) { return a.art == art; });

@@ -3,6 +3,8 @@
 #include "model/Project.h"
 #include "planning/Budget.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -36,6 +38,14 @@ Eintraege imGate(const Project& projekt, const QUuid& gateId);
 // Entries with no gate and entries whose gate is not in the project, so an
 // entry never drops out of every group.
 Eintraege ohneGate(const Project& projekt);
+// The entries of every gate id they name, in stored order, in one pass: a
+// gate without entries has no key.
+QHash<QUuid, Eintraege> nachGate(const Project& projekt);
+// The gates whose card reads something else in `neu` than in `alt`, when
+// only entries changed (an entry moved between gates touches both); none when
+// anything else a card reads changed or entries came or went, so every card
+// has to follow.
+std::optional<QSet<QUuid>> geaenderteGates(const Project& alt, const Project& neu);
 // All entries of a kind, whatever their gate.
 Eintraege derArt(const Project& projekt, ProjektAufgabe::Art art);
 

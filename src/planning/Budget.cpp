@@ -158,6 +158,15 @@ Budget::Rollup Budget::gate(const ProjektGate& gate, const Project& projekt, con
     return summe.ergebnis();
 }
 
+Budget::Rollup Budget::gate(const ProjektGate& gate, const Project& projekt, const std::vector<Person>& personen,
+                            const std::vector<const ProjektAufgabe*>& eintraege)
+{
+    Summe summe(projekt, personen, gate.budgetPT);
+    for (const ProjektAufgabe* a : eintraege)
+        summe.add(*a);
+    return summe.ergebnis();
+}
+
 Budget::Rollup Budget::sprint(const Sprint& sprint, const Project& projekt, const std::vector<Person>& personen)
 {
     Summe summe(projekt, personen, std::nullopt);

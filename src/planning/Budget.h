@@ -49,6 +49,9 @@ double satz(const ProjektAufgabe& aufgabe, const Project& projekt, const std::ve
 
 Rollup projekt(const Project& projekt, const std::vector<Person>& personen);
 Rollup gate(const ProjektGate& gate, const Project& projekt, const std::vector<Person>& personen);
+// The same over the gate's entries already picked out of the project.
+Rollup gate(const ProjektGate& gate, const Project& projekt, const std::vector<Person>& personen,
+            const std::vector<const ProjektAufgabe*>& eintraege);
 Rollup sprint(const Sprint& sprint, const Project& projekt, const std::vector<Person>& personen);
 // The tasks that depend on the milestone, or the milestone alone when none does.
 Rollup meilenstein(const ProjektAufgabe& meilenstein, const Project& projekt, const std::vector<Person>& personen);

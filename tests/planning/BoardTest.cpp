@@ -101,6 +101,44 @@ TEST(BoardTest, EntriesOfAGateTheProjectLacksAreListedWithoutGate)
     p.aufgaben = {verwaist, imGate, ohne};
     EXPECT_EQ(boardIds(Board::ohneGate(p)), (std::vector<QUuid>{verwaist.id, ohne.id}));
     EXPECT_EQ(boardIds(Board::imGate(p, p.gates[0].id)), (std::vector<QUuid>{imGate.id}));
+    // Grouped in one pass: a gate id the project does not know still gets its group.
+    const QHash<QUuid, Board::Eintraege> gruppen = Board::nachGate(p);
+    EXPECT_EQ(gruppen.size(), 2);
+    EXPECT_EQ(boardIds(gruppen.value(p.gates[0].id)), (std::vector<QUuid>{imGate.id}));
+    EXPECT_EQ(boardIds(gruppen.value(*verwaist.gateId)), (std::vector<QUuid>{verwaist.id}));
+}
+
+TEST(BoardTest, ChangedGatesNameOnlyTheGatesWhoseEntriesChanged)
+{
+    Project alt = projektMit({});
+    alt.gates = {gate(QStringLiteral("A")), gate(QStringLiteral("B"))};
+    const QUuid a = alt.gates[0].id;
+    const QUuid b = alt.gates[1].id;
+    alt.aufgaben = {boardEintrag(Art::task, Status::geplant, a), boardEintrag(Art::task, Status::geplant, b),
+                    boardEintrag(Art::topic, Status::geplant)};
+    struct Fall {
+        const char* was;
+        std::function<void(Project&)> aenderung;
+        std::optional<QSet<QUuid>> gates;
+    };
+    const std::vector<Fall> faelle{
+        {"nothing", [](Project&) {}, QSet<QUuid>{}},
+        {"status in A", [](Project& p) { p.aufgaben[0].status = Status::abgenommen; }, QSet<QUuid>{a}},
+        {"moved from A to B", [&](Project& p) { p.aufgaben[0].gateId = b; }, QSet<QUuid>{a, b}},
+        {"entry without gate", [](Project& p) { p.aufgaben[2].titel = QStringLiteral("x"); }, QSet<QUuid>{}},
+        {"entry added", [](Project& p) { p.aufgaben.push_back(boardEintrag(Art::task, Status::geplant)); }, std::nullopt},
+        {"entries reordered", [](Project& p) { std::swap(p.aufgaben[0], p.aufgaben[1]); }, std::nullopt},
+        {"gate renamed", [](Project& p) { p.gates[1].name = QStringLiteral("C"); }, std::nullopt},
+        {"day rate", [](Project& p) { p.standardTagessatz = 900.0; }, std::nullopt},
+        {"code", [](Project& p) { p.kuerzel = QStringLiteral("NEU"); }, std::nullopt},
+        {"participant", [](Project& p) { p.beteiligte.push_back(beteiligter(QStringLiteral("Ina"))); }, std::nullopt},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Project neu = alt;
+        f.aenderung(neu);
+        EXPECT_EQ(Board::geaenderteGates(alt, neu), f.gates);
+    }
 }
 
 TEST(BoardTest, GroupsSplitOpenAndDoneInStoredOrderAndCountEveryKind)
@@ -224,6 +262,12 @@ TEST(BoardTest, BudgetLineNamesPlanCostsWhenThereAreAny)
     const Board::BudgetZeile z = Board::budgetZeile(Budget::gate(g, p, {}));
     ASSERT_TRUE(z.euro);
     EXPECT_EQ(*z.euro, QStringLiteral("· ") + Budget::euroText(2000.0));
+    // Over the entries the Board picked out, the line is the same.
+    p.aufgaben.push_back(aufgabeIn(gate(QStringLiteral("H")), QStringLiteral("B")));
+    p.aufgaben.back().aufwandPT = 5.0;
+    const Board::BudgetZeile ausGruppe = Board::budgetZeile(Budget::gate(g, p, {}, Board::nachGate(p).value(g.id)));
+    EXPECT_EQ(ausGruppe.planText, z.planText);
+    EXPECT_EQ(ausGruppe.euro, z.euro);
 }
 
 } // namespace

@@ -121,7 +121,60 @@ int EintragDelegate::kennungBreite(const QString& kennung, const QStyleOptionVie
 {
     if (kennung.isEmpty())
         return 0;
-    return QFontMetrics(Kit::monospaced(Kit::font(Kit::Text::caption, option.font))).horizontalAdvance(kennung);
+    return gesetzt(kennung, kennungFont(option)).breite;
+}
+
+QFont EintragDelegate::kennungFont(const QStyleOptionViewItem& option)
+{
+    return Kit::monospaced(Kit::font(Kit::Text::caption, option.font));
+}
+
+const QPixmap& EintragDelegate::zeilenGrund(const QSize& groesse, const QColor& farbe, qreal dpr) const
+{
+    if (m_grund.isNull() || m_grund.deviceIndependentSize().toSize() != groesse || m_grundFarbe != farbe
+        || m_grund.devicePixelRatio() != dpr) {
+        QPixmap bild(groesse * dpr);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter painter(&bild);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath grund;
+        grund.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(groesse)), Kit::radius::row, Kit::radius::row);
+        painter.fillPath(grund, farbe);
+        m_grund = bild;
+        m_grundFarbe = farbe;
+    }
+    return m_grund;
+}
+
+const EintragDelegate::Gesetzt& EintragDelegate::gesetzt(const QString& text, const QFont& font, int platz) const
+{
+    auto schrift = std::ranges::find(m_gesetzt, font, &std::pair<QFont, QHash<QString, Gesetzt>>::first);
+    if (schrift == m_gesetzt.end())
+        schrift = m_gesetzt.insert(m_gesetzt.end(), {font, {}});
+    QHash<QString, Gesetzt>& texte = schrift->second;
+    if (texte.size() > 4096)
+        texte.clear();
+    const QString key = QString::number(platz) + u':' + text;
+    auto it = texte.find(key);
+    if (it == texte.end()) {
+        const QFontMetrics fm(font);
+        Gesetzt t;
+        const QString gekuerzt = platz < 0 ? text : fm.elidedText(text, Qt::ElideRight, platz);
+        t.breite = fm.horizontalAdvance(gekuerzt);
+        t.hoehe = QFontMetricsF(font).height();
+        t.text.setText(gekuerzt);
+        t.text.setTextFormat(Qt::PlainText);
+        t.text.prepare(QTransform(), font);
+        it = texte.insert(key, t);
+    }
+    return *it;
+}
+
+// Where drawText centred the line in the row, so rows look as they did.
+void EintragDelegate::malen(QPainter* painter, const Gesetzt& text, int x, const QRect& flaeche) const
+{
+    painter->drawStaticText(QPointF(x, flaeche.top() + (flaeche.height() - text.hoehe) / 2), text.text);
 }
 
 QRect EintragDelegate::kapselRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -182,11 +235,13 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->setOpacity(0.6);
     const QPalette& pal = option.palette;
     const QRect f = zeilenFlaeche(option);
-    QPainterPath grund;
-    grund.addRoundedRect(QRectF(f), Kit::radius::row, Kit::radius::row);
-    painter->fillPath(grund, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, pal), Kit::alpha::cardFill));
-    if (option.state & QStyle::State_HasFocus && option.state & QStyle::State_Selected)
+    painter->drawPixmap(f.topLeft(), zeilenGrund(f.size(), Kit::withAlpha(Kit::colour(Kit::Role::quaternary, pal), Kit::alpha::cardFill),
+                                                 painter->device()->devicePixelRatioF()));
+    if (option.state & QStyle::State_HasFocus && option.state & QStyle::State_Selected) {
+        QPainterPath grund;
+        grund.addRoundedRect(QRectF(f), Kit::radius::row, Kit::radius::row);
         painter->strokePath(grund, QPen(Kit::colour(Kit::Role::accent, pal), 1));
+    }
 
     // Right side first: the title takes what is left.
     int rechts = f.right() - eintragRand;
@@ -195,12 +250,11 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QFont klein = Kit::font(Kit::Text::caption, option.font);
     if (e->art == ProjektAufgabe::Art::task) {
         if (const auto rest = e->effektiverRestaufwandPT(); rest && *rest > 0) {
-            const QString t = tr("%1 PT").arg(QLocale().toString(*rest));
-            const int w = QFontMetrics(klein).horizontalAdvance(t);
-            rechts -= eintragAbstand + w;
+            const Gesetzt& t = gesetzt(tr("%1 PT").arg(QLocale().toString(*rest)), klein);
+            rechts -= eintragAbstand + t.breite;
             painter->setFont(klein);
             painter->setPen(Kit::colour(Kit::Role::secondary, pal));
-            painter->drawText(QRect(rechts, f.top(), w, f.height()), Qt::AlignVCenter, t);
+            malen(painter, t, rechts, f);
         }
     }
     if (e->faellig) {
@@ -216,11 +270,13 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     int x = f.left() + eintragRand;
     const QString kennung = p->kennung(*e);
-    if (const int b = kennungBreite(kennung, option)) {
-        painter->setFont(Kit::monospaced(klein));
+    if (!kennung.isEmpty()) {
+        const QFont font = kennungFont(option);
+        const Gesetzt& t = gesetzt(kennung, font);
+        painter->setFont(font);
         painter->setPen(Kit::colour(Kit::Role::tertiary, pal));
-        painter->drawText(QRect(x, f.top(), b, f.height()), Qt::AlignVCenter, kennung);
-        x += b + eintragAbstand;
+        malen(painter, t, x, f);
+        x += t.breite + eintragAbstand;
     }
     const QPixmap& k = kapsel(e->status);
     zeichne(painter, k, x, f);
@@ -236,13 +292,12 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool notiz = !e->notizen.isEmpty();
     QFont titelFont = Kit::font(Kit::Text::callout, option.font);
     titelFont.setStrikeOut(erledigt);
-    const QFontMetrics fm(titelFont);
     const int platz = rechts - 6 - x - (notiz ? markGroesse + eintragAbstand : 0);
-    const QString titel = fm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, std::max(platz, 0));
+    const Gesetzt& t = gesetzt(index.data(Qt::DisplayRole).toString(), titelFont, std::max(platz, 0));
     painter->setFont(titelFont);
     painter->setPen(Kit::colour(erledigt || e->titel.isEmpty() ? Kit::Role::secondary : Kit::Role::primary, pal));
-    const int tw = fm.horizontalAdvance(titel);
-    painter->drawText(QRect(x, f.top(), tw, f.height()), Qt::AlignVCenter, titel);
+    const int tw = t.breite;
+    malen(painter, t, x, f);
     if (notiz)
         symbolMalen(painter, QStringLiteral("note.text"), Kit::Role::tertiary, x + tw + eintragAbstand, f, pal);
     painter->restore();

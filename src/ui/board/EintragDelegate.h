@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include <array>
@@ -42,10 +43,26 @@ private:
     const QPixmap& personChip(const QString& name, bool extern_) const;
     const QPixmap& fristChip(const QDateTime& datum) const;
     int kennungBreite(const QString& kennung, const QStyleOptionViewItem& option) const;
+    static QFont kennungFont(const QStyleOptionViewItem& option);
+    const QPixmap& zeilenGrund(const QSize& groesse, const QColor& farbe, qreal dpr) const;
+    struct Gesetzt {
+        QStaticText text; // elided to its room, laid out once
+        int breite = 0;
+        qreal hoehe = 0;
+    };
+    // A text in a font, elided to `platz` (none below 0), as drawn before.
+    const Gesetzt& gesetzt(const QString& text, const QFont& font, int platz = -1) const;
+    void malen(QPainter* painter, const Gesetzt& text, int x, const QRect& flaeche) const;
 
     Projekt m_projekt;
     mutable std::array<QPixmap, 6> m_kapseln;
     mutable QHash<QString, QPixmap> m_bilder; // person and due-date chips by look
+    // Every row has the same size: its rounded background is drawn once.
+    mutable QPixmap m_grund;
+    mutable QColor m_grundFarbe;
+    // Eliding, measuring and drawing a text shapes it; the same identifiers,
+    // titles and efforts return at every repaint, so they are kept laid out.
+    mutable std::vector<std::pair<QFont, QHash<QString, Gesetzt>>> m_gesetzt;
 };
 
 } // namespace kx

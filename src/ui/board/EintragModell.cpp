@@ -43,6 +43,14 @@ void EintragModell::setzen(const Board::Eintraege& eintraege, bool erledigteOffe
     }
 }
 
+void EintragModell::umhaengen(const Board::Eintraege& eintraege)
+{
+    if (m_zeilen.empty())
+        return; // a folded list shows none
+    m_teilung = Board::teilen(eintraege);
+    m_zeilen = zeilen();
+}
+
 int EintragModell::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_zeilen.size());

@@ -18,6 +18,8 @@ public:
     explicit EintragModell(QObject* parent = nullptr);
 
     void setzen(const Board::Eintraege& eintraege, bool erledigteOffen);
+    // The same entries, unchanged, in a newer record: only the pointers move.
+    void umhaengen(const Board::Eintraege& eintraege);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

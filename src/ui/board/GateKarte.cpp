@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "planning/Board.h"
 #include "ui/board/EintragListe.h"
+#include "ui/board/EintragModell.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
@@ -29,9 +30,26 @@ QLabel* gateText(Kit::Text stil, Kit::Role rolle)
     return l;
 }
 
-QIcon getoentesIcon(const QString& symbol, Kit::Role rolle, const QWidget* w, int groesse = 16)
+// Setting a picture updates and relays out its widget even when it is the
+// same one; the cached symbols keep their key, so an unchanged one is skipped.
+bool neuesBild(QWidget* w, const QPixmap& bild)
 {
-    return QIcon(symbolPixmap(symbol, groesse, Kit::colour(rolle, w->palette()), w->devicePixelRatioF()));
+    const QVariant schluessel = bild.cacheKey();
+    if (w->property("kx-bild") == schluessel)
+        return false;
+    w->setProperty("kx-bild", schluessel);
+    return true;
+}
+
+void iconSetzen(QAbstractButton* knopf, const QPixmap& bild)
+{
+    if (neuesBild(knopf, bild))
+        knopf->setIcon(QIcon(bild));
+}
+
+QPixmap getoentesBild(const QString& symbol, Kit::Role rolle, const QWidget* w, int groesse = 16)
+{
+    return symbolPixmap(symbol, groesse, Kit::colour(rolle, w->palette()), w->devicePixelRatioF());
 }
 
 Kit::Role ampelRolle(const std::optional<Budget::Ampel>& ampel)
@@ -203,15 +221,15 @@ void GateKarte::setzen(const std::function<void(ProjektGate&)>& aenderung)
     });
 }
 
-void GateKarte::folgen(const Project& projekt, const std::vector<Person>& personen)
+void GateKarte::folgen(const Project& projekt, const std::vector<Person>& personen, const Board::Eintraege& eintraege)
 {
     const auto g = std::ranges::find(projekt.gates, m_gateId, &ProjektGate::id);
     if (g == projekt.gates.end())
         return;
-    kopfFolgen(projekt, *g);
+    kopfFolgen(projekt, *g, eintraege);
     const bool offen = m_aktionen.offen(key(), !g->freigegeben);
-    m_chevron->setIcon(getoentesIcon(offen ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
-                                     Kit::Role::secondary, this, 10));
+    iconSetzen(m_chevron, getoentesBild(offen ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
+                                        Kit::Role::secondary, this, 10));
     m_aufgeklappt->setVisible(offen);
     if (!offen) {
         // A folded list holds no rows, so it keeps no pointer into an old record.
@@ -237,15 +255,20 @@ void GateKarte::folgen(const Project& projekt, const std::vector<Person>& person
         }
     }
     m_kriterien->setVisible(!g->kriterien.empty());
-    budgetFolgen(projekt, *g, personen);
-    m_liste->setzen(Board::imGate(projekt, m_gateId), m_aktionen.offen(QStringLiteral("done-") + key(), false));
+    budgetFolgen(projekt, *g, personen, eintraege);
+    m_liste->setzen(eintraege, m_aktionen.offen(QStringLiteral("done-") + key(), false));
 }
 
-void GateKarte::kopfFolgen(const Project& projekt, const ProjektGate& gate)
+void GateKarte::umhaengen(const Board::Eintraege& eintraege)
+{
+    m_liste->modell().umhaengen(eintraege);
+}
+
+void GateKarte::kopfFolgen(const Project& projekt, const ProjektGate& gate, const Board::Eintraege& eintraege)
 {
     m_freigegeben = gate.freigegeben;
-    m_freigabe->setIcon(gate.freigegeben ? getoentesIcon(QStringLiteral("checkmark.seal.fill"), Kit::Role::green, this, 18)
-                                         : getoentesIcon(QStringLiteral("seal"), Kit::Role::purple, this, 18));
+    iconSetzen(m_freigabe, gate.freigegeben ? getoentesBild(QStringLiteral("checkmark.seal.fill"), Kit::Role::green, this, 18)
+                                            : getoentesBild(QStringLiteral("seal"), Kit::Role::purple, this, 18));
     const bool darf = projekt.darfStrukturAendern();
     m_freigabe->setEnabled(darf);
     m_freigabe->setToolTip(!darf ? tr("Gate-Freigabe nur für Projekt-Admins")
@@ -254,8 +277,8 @@ void GateKarte::kopfFolgen(const Project& projekt, const ProjektGate& gate)
     m_code->setVisible(gate.nummer >= 1);
     if (m_name->text() != gate.name)
         m_name->setText(gate.name);
-    m_zaehler->setText(Board::zaehler(Board::imGate(projekt, m_gateId)));
-    m_datumSetzen->setIcon(getoentesIcon(QStringLiteral("calendar.badge.plus"), Kit::Role::accent, this));
+    m_zaehler->setText(Board::zaehler(eintraege));
+    iconSetzen(m_datumSetzen, getoentesBild(QStringLiteral("calendar.badge.plus"), Kit::Role::accent, this));
     m_datumSetzen->setVisible(!gate.zieldatum);
     m_datum->setVisible(bool(gate.zieldatum));
     if (gate.zieldatum) {
@@ -275,11 +298,14 @@ void GateKarte::kopfFolgen(const Project& projekt, const ProjektGate& gate)
     }
 }
 
-void GateKarte::budgetFolgen(const Project& projekt, const ProjektGate& gate, const std::vector<Person>& personen)
+void GateKarte::budgetFolgen(const Project& projekt, const ProjektGate& gate, const std::vector<Person>& personen,
+                             const Board::Eintraege& eintraege)
 {
-    const Board::BudgetZeile z = Board::budgetZeile(Budget::gate(gate, projekt, personen));
+    const Board::BudgetZeile z = Board::budgetZeile(Budget::gate(gate, projekt, personen, eintraege));
     const Kit::Role rolle = ampelRolle(z.ampel);
-    m_budgetIcon->setPixmap(symbolPixmap(z.icon, 12, Kit::colour(rolle, palette()), devicePixelRatioF()));
+    const QPixmap icon = getoentesBild(z.icon, rolle, this, 12);
+    if (neuesBild(m_budgetIcon, icon))
+        m_budgetIcon->setPixmap(icon);
     m_budget->setWert(gate.budgetPT);
     m_plan->setText(z.planText);
     Kit::setTextRole(m_plan, rolle);
@@ -287,15 +313,54 @@ void GateKarte::budgetFolgen(const Project& projekt, const ProjektGate& gate, co
     m_euro->setVisible(bool(z.euro));
 }
 
-void GateKarte::paintEvent(QPaintEvent*)
+const QPixmap& GateKarte::grundBild() const
 {
-    QPainter painter(this);
+    const QColor lila = Kit::colour(Kit::Role::purple, palette());
+    const qreal dpr = devicePixelRatioF();
+    if (!m_grund.isNull() && m_grundLila == lila && m_grundFrei == m_freigegeben && m_grund.devicePixelRatio() == dpr)
+        return m_grund;
+    const int seite = 2 * grundRand + 1;
+    QPixmap bild(QSize(seite, seite) * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    QPainter painter(&bild);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath form;
-    form.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Kit::radius::card, Kit::radius::card);
-    const QColor lila = Kit::colour(Kit::Role::purple, palette());
-    painter.fillPath(form, Kit::withAlpha(lila, m_freigegeben ? 0.04 : 0.07));
+    form.addRoundedRect(QRectF(0, 0, seite, seite).adjusted(0.5, 0.5, -0.5, -0.5), Kit::radius::card, Kit::radius::card);
+    m_grundFuellung = Kit::withAlpha(lila, m_freigegeben ? 0.04 : 0.07);
+    painter.fillPath(form, m_grundFuellung);
     painter.strokePath(form, QPen(Kit::withAlpha(lila, 0.25), 1));
+    m_grund = bild;
+    m_grundLila = lila;
+    m_grundFrei = m_freigegeben;
+    return m_grund;
+}
+
+void GateKarte::paintEvent(QPaintEvent*)
+{
+    // A card is as tall as its entries: filling a rounded path that tall cost
+    // more than the rows on it, so the corners and edges come from a small
+    // picture, the edges stretched, and the middle is a plain fill.
+    QPainter painter(this);
+    const QPixmap& bild = grundBild();
+    const qreal d = bild.devicePixelRatio();
+    const int r = grundRand;
+    const int w = width();
+    const int h = height();
+    const auto teil = [&](int x, int y, int breite, int hoehe, int sx, int sy, int sb, int sh) {
+        if (breite > 0 && hoehe > 0)
+            painter.drawPixmap(QRectF(x, y, breite, hoehe), bild, QRectF(sx * d, sy * d, sb * d, sh * d));
+    };
+    teil(0, 0, r, r, 0, 0, r, r);
+    teil(w - r, 0, r, r, r + 1, 0, r, r);
+    teil(0, h - r, r, r, 0, r + 1, r, r);
+    teil(w - r, h - r, r, r, r + 1, r + 1, r, r);
+    teil(r, 0, w - 2 * r, r, r, 0, 1, r);
+    teil(r, h - r, w - 2 * r, r, r, r + 1, 1, r);
+    teil(0, r, r, h - 2 * r, 0, r, r, 1);
+    teil(w - r, r, r, h - 2 * r, r + 1, r, r, 1);
+    if (w > 2 * r && h > 2 * r)
+        painter.fillRect(QRect(r, r, w - 2 * r, h - 2 * r), m_grundFuellung);
 }
 
 } // namespace kx

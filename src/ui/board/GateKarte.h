@@ -1,8 +1,10 @@
 #pragma once
 
+#include "planning/Board.h"
 #include "ui/board/BoardAktionen.h"
 
 #include <QFrame>
+#include <QPixmap>
 
 class QDateEdit;
 class QLabel;
@@ -26,7 +28,10 @@ public:
     GateKarte(const QUuid& gateId, const BoardAktionen& aktionen, QWidget* parent = nullptr);
 
     const QUuid& gateId() const { return m_gateId; }
-    void folgen(const Project& projekt, const std::vector<Person>& personen);
+    // `eintraege`: the gate's entries in the project, picked out by the Board.
+    void folgen(const Project& projekt, const std::vector<Person>& personen, const Board::Eintraege& eintraege);
+    // Nothing the card shows changed: its rows only move to the newer record.
+    void umhaengen(const Board::Eintraege& eintraege);
 
     QString key() const;
     EintragListe* liste() const { return m_liste; }
@@ -39,8 +44,13 @@ private:
     QWidget* baueBudget();
     QWidget* baueHinzufuegen();
     void setzen(const std::function<void(ProjektGate&)>& aenderung);
-    void kopfFolgen(const Project& projekt, const ProjektGate& gate);
-    void budgetFolgen(const Project& projekt, const ProjektGate& gate, const std::vector<Person>& personen);
+    void kopfFolgen(const Project& projekt, const ProjektGate& gate, const Board::Eintraege& eintraege);
+    void budgetFolgen(const Project& projekt, const ProjektGate& gate, const std::vector<Person>& personen,
+                      const Board::Eintraege& eintraege);
+    const QPixmap& grundBild() const;
+
+    // Wider than the corner radius, so the middle of the picture is straight.
+    static constexpr int grundRand = 14;
 
     QUuid m_gateId;
     BoardAktionen m_aktionen;
@@ -63,6 +73,10 @@ private:
     QLabel* m_plan;
     QLabel* m_euro;
     EintragListe* m_liste;
+    mutable QPixmap m_grund;
+    mutable QColor m_grundLila;
+    mutable QColor m_grundFuellung;
+    mutable bool m_grundFrei = false;
 };
 
 } // namespace kx

@@ -133,7 +133,11 @@ void ProjectTasksView::folgen()
     m_balken->setPalette(pal);
 
     const bool mitGates = p && !p->gates.empty();
-    gatesFolgen(mitGates ? p : nullptr);
+    // A newer record of the project: only the cards of gates whose entries changed follow.
+    std::optional<QSet<QUuid>> geaendert;
+    if (alt && p && alt.get() != p)
+        geaendert = Board::geaenderteGates(*alt, *p);
+    gatesFolgen(mitGates ? p : nullptr, geaendert);
     m_ohneGate->setVisible(mitGates && !Board::ohneGate(*p).empty());
     m_ohneGate->folgen(mitGates ? p : nullptr);
     m_artBereich->setVisible(!mitGates);
@@ -143,15 +147,18 @@ void ProjectTasksView::folgen()
                                   && (p->methode == Projektmethode::wasserfall || p->methode == Projektmethode::hybrid));
 }
 
-void ProjectTasksView::gatesFolgen(const Project* projekt)
+void ProjectTasksView::gatesFolgen(const Project* projekt, const std::optional<QSet<QUuid>>& geaendert)
 {
     const std::vector<ProjektGate> folge = projekt ? projekt->gateFolge() : std::vector<ProjektGate>{};
     std::vector<GateKarte*> neu;
+    QSet<QUuid> frisch;
     for (const ProjektGate& g : folge) {
         const auto alt = std::ranges::find(m_gates, g.id, &GateKarte::gateId);
         GateKarte* karte = alt != m_gates.end() ? *alt : new GateKarte(g.id, m_aktionen, this);
         if (alt != m_gates.end())
             m_gates.erase(alt);
+        else
+            frisch.insert(g.id);
         neu.push_back(karte);
     }
     // Later: the card may be the sender of the click that removed its gate.
@@ -161,12 +168,18 @@ void ProjectTasksView::gatesFolgen(const Project* projekt)
         weg->deleteLater();
     }
     m_gates = std::move(neu);
+    const QHash<QUuid, Board::Eintraege> gruppen = projekt ? Board::nachGate(*projekt) : QHash<QUuid, Board::Eintraege>{};
     for (int i = 0; i < int(m_gates.size()); ++i) {
         if (m_gateStapel->indexOf(m_gates[std::size_t(i)]) != i) {
             m_gateStapel->removeWidget(m_gates[std::size_t(i)]);
             m_gateStapel->insertWidget(i, m_gates[std::size_t(i)]);
         }
-        m_gates[std::size_t(i)]->folgen(*projekt, m_personen.personen());
+        GateKarte* karte = m_gates[std::size_t(i)];
+        const Board::Eintraege eintraege = gruppen.value(karte->gateId());
+        if (!geaendert || geaendert->contains(karte->gateId()) || frisch.contains(karte->gateId()))
+            karte->folgen(*projekt, m_personen.personen(), eintraege);
+        else
+            karte->umhaengen(eintraege);
     }
 }
 

@@ -43,7 +43,8 @@ public:
 
 private:
     void folgen();
-    void gatesFolgen(const Project* projekt);
+    // `geaendert`: the gates whose cards show something new; none: all of them.
+    void gatesFolgen(const Project* projekt, const std::optional<QSet<QUuid>>& geaendert);
     void hinzufuegen(ProjektAufgabe::Art art, const std::optional<QUuid>& gateId);
     void aendern(const std::function<void(Project&)>& aenderung);
     QWidget* baueFortschritt();

@@ -10,6 +10,7 @@
 #include "ui/kit/LoeschKnopf.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -140,6 +141,39 @@ TEST_F(ProjectTasksViewTest, CapsuleAcceptanceMovesTheRowIntoTheDoneGroupAndSave
     const QJsonObject gespeichert = aufgabeAufPlatte(pruefen.id);
     EXPECT_EQ(gespeichert.value(QStringLiteral("status")).toString(), QStringLiteral("erledigt"));
     EXPECT_EQ(gespeichert.value(QStringLiteral("fortschritt")).toInt(), 100);
+}
+
+TEST_F(ProjectTasksViewTest, CardsOfUntouchedGatesReadTheNewRecordAndFollowProjectWideChanges)
+{
+    const ProjektGate a = gate(QStringLiteral("A"), 0);
+    const ProjektGate b = gate(QStringLiteral("B"), 1);
+    ProjektAufgabe inA = eintrag(QStringLiteral("in A"), Art::task, a.id, Status::zurAbnahme);
+    ProjektAufgabe inB = eintrag(QStringLiteral("in B"), Art::task, b.id);
+    inB.aufwandPT = 2.0;
+    aendern([&](Project& p) {
+        p.gates = {a, b};
+        p.aufgaben = {inA, inB};
+    });
+    ProjectTasksView& v = board();
+    EintragListe* listeB = v.gateKarte(b.id)->liste();
+    auto* euroB = v.gateKarte(b.id)->findChild<QLabel*>(QStringLiteral("budgetEuro"));
+    EXPECT_FALSE(euroB->isVisibleTo(&v)) << "no rate, no costs";
+
+    // A change inside gate A: B's rows move to the new record, A follows.
+    aendern([&](Project& p) { p.aufgaben[0].titel = QStringLiteral("neu in A"); });
+    EXPECT_EQ(listeB->modell().eintrag(0), projekt().aufgabeMitId(inB.id));
+    EintragListe* listeA = v.gateKarte(a.id)->liste();
+    EXPECT_EQ(listeA->modell().data(listeA->modell().index(0), Qt::DisplayRole).toString(), QStringLiteral("neu in A"));
+
+    // An entry moving from A to B touches both cards.
+    aendern([&](Project& p) { p.aufgaben[0].gateId = b.id; });
+    EXPECT_EQ(listeA->modell().rowCount(), 0);
+    EXPECT_EQ(offeneZeilen(*listeB), 2);
+
+    // Not an entry but the day rate: every card's budget line follows.
+    aendern([&](Project& p) { p.standardTagessatz = 1000.0; });
+    EXPECT_TRUE(euroB->isVisibleTo(&v));
+    EXPECT_EQ(euroB->text(), QStringLiteral("· ") + Budget::euroText(2000.0));
 }
 
 TEST_F(ProjectTasksViewTest, RowClickOpensTheEntryButACapsuleClickOpensOnlyItsMenu)
