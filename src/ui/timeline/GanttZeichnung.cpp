@@ -45,12 +45,10 @@ GanttZeichnung::GanttZeichnung(const QPalette& palette, const QFont& basis, qrea
     , m_caption(Kit::font(Kit::Text::caption, basis))
     , m_caption2(Kit::font(Kit::Text::caption2, basis))
     , m_caption2Fett(Kit::bold(Kit::font(Kit::Text::caption2, basis)))
-    , m_titelDurch(m_caption)
     , m_titelHoehe(QFontMetricsF(m_caption).height())
     , m_kleinHoehe(QFontMetricsF(m_caption2).height())
     , m_dpr(pixelVerhaeltnis)
 {
-    m_titelDurch.setStrikeOut(true);
     const auto farbe = [&](Kit::Role r) { return Kit::colour(r, m_palette); };
     const int klein = Kit::symbolPixels(9);
     const int raute = Kit::symbolPixels(14);
@@ -292,7 +290,7 @@ void GanttZeichnung::zeile(QPainter& p, const Zeitleiste& z, const ZeitleistenZe
         return;
 
     // Title above, the date line below, the block centred in the row.
-    const QFont& titelSchrift = r.done ? m_titelDurch : m_caption;
+    const QFont& titelSchrift = m_caption;
     const QStaticText& titel = text(QString(r.title).replace(u'\n', u' '), titelSchrift);
     const double titelHoehe = m_titelHoehe;
     const double blockHoehe = titelHoehe + m_kleinHoehe;
@@ -301,6 +299,16 @@ void GanttZeichnung::zeile(QPainter& p, const Zeitleiste& z, const ZeitleistenZe
     p.setFont(titelSchrift);
     p.setPen(Kit::colour(Kit::Role::primary, m_palette));
     p.drawStaticText(QPointF(textLinks, titelOben), titel);
+    // A done title is struck through by hand: a struck-out font in a static
+    // text drew its line away from the text.
+    if (r.done) {
+        const QFontMetricsF fm(titelSchrift);
+        const double y = titelOben + fm.ascent() - fm.strikeOutPos();
+        p.save();
+        p.setPen(QPen(Kit::colour(Kit::Role::primary, m_palette), fm.lineWidth()));
+        p.drawLine(QPointF(textLinks, y), QPointF(textLinks + titel.size().width(), y));
+        p.restore();
+    }
 
     double x = textLinks;
     const auto teil = [&](const QString& inhalt, const QFont& font, Kit::Role rolle) {

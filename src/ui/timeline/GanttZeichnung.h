@@ -58,7 +58,6 @@ private:
     QFont m_caption;
     QFont m_caption2;
     QFont m_caption2Fett;
-    QFont m_titelDurch;
     double m_titelHoehe;
     double m_kleinHoehe;
     qreal m_dpr;
