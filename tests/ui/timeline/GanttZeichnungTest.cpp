@@ -87,5 +87,67 @@ TEST(GanttZeichnungTest, AWindowFarDownMatchesTheSameStretchOfTheWholeChart)
     }
 }
 
+// A done title is struck through within its own letters: the line runs
+// inside the glyphs' height and does not reach past them on either side.
+TEST(GanttZeichnungTest, ADoneTitleIsStruckThroughWhereItStands)
+{
+    ProjektAufgabe a;
+    a.id = QUuid::createUuid();
+    a.titel = QStringLiteral("Testkonzept abstimmen");
+    a.status = ProjektAufgabe::Status::abgenommen;
+    a.createdAt = Kalendertag::beginn(gzHeute.addDays(-6));
+    a.faellig = Kalendertag::beginn(gzHeute.addDays(-2));
+    const std::vector<ProjektAufgabe> aufgaben{a};
+    const Zeitleiste z = Zeitleiste::berechnen({}, aufgaben, std::vector<ProjektGate>{}, gzHeute);
+    ASSERT_EQ(z.items().size(), 1u);
+    ASSERT_TRUE(z.items().front().done);
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    for (const qreal dpr : {1.0, 2.0}) {
+        const GanttZeichnung zeichnung(palette, QApplication::font(), dpr);
+        const double oben = Zeitleiste::zeilenOben(0);
+        QImage bild(QSizeF((z.breite() + 320) * dpr, Zeitleiste::rowHeight * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::white);
+        QPainter p(&bild);
+        zeichnung.malen(p, z, QRectF(0, oben, z.breite() + 320, Zeitleiste::rowHeight), false);
+        p.end();
+
+        // Dark neutral pixels are the title's letters and its line (bars are light
+        // colours, the date line grey, today's line red).
+        const auto dunkel = [&](int x, int y) {
+            const QRgb c = bild.pixel(x, y);
+            return qGray(c) < 90 && std::abs(qRed(c) - qGreen(c)) < 40 && std::abs(qGreen(c) - qBlue(c)) < 40;
+        };
+        int laengsteY = -1, laengsteVon = 0, laengsteLaenge = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0, lauf = 0; x < bild.width(); ++x) {
+                lauf = dunkel(x, y) ? lauf + 1 : 0;
+                if (lauf > laengsteLaenge) {
+                    laengsteLaenge = lauf;
+                    laengsteY = y;
+                    laengsteVon = x - lauf + 1;
+                }
+            }
+        ASSERT_GE(laengsteLaenge, 40) << "no line through the title at " << dpr;
+        int links = bild.width(), rechts = -1, hoch = bild.height(), tief = -1;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                if (std::abs(y - laengsteY) > 1 && dunkel(x, y)) {
+                    links = std::min(links, x);
+                    rechts = std::max(rechts, x);
+                    hoch = std::min(hoch, y);
+                    tief = std::max(tief, y);
+                }
+        EXPECT_GT(laengsteY, hoch) << "the line stands above the letters at " << dpr;
+        EXPECT_LT(laengsteY, tief) << "the line stands below the letters at " << dpr;
+        // The advance of the last letter may reach a few pixels past its ink.
+        const int rand = int(3 * dpr);
+        EXPECT_GE(laengsteVon, links - rand) << dpr;
+        EXPECT_LE(laengsteVon + laengsteLaenge - 1, rechts + rand) << dpr;
+    }
+}
+
 } // namespace
 } // namespace kx
