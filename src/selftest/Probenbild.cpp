@@ -20,7 +20,8 @@ namespace {
     const QByteArray bytes = (zeile + u'\n').toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
-    std::exit(code);
+    // Qt's painting may leave pool threads behind: no static destructor runs under them.
+    std::_Exit(code);
 }
 
 } // namespace

@@ -6,8 +6,6 @@
 #include "ui/kit/StatusKapsel.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
@@ -101,14 +99,6 @@ QWidget* inhalt()
     return seite;
 }
 
-[[noreturn]] void ende(const QString& zeile, int code)
-{
-    const QByteArray bytes = (zeile + u'\n').toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-    std::exit(code);
-}
-
 } // namespace
 
 std::optional<QImage> rendern()
@@ -131,16 +121,7 @@ void runAndExit(const QString& pfad)
 {
     const Probenbild::Anwendung anwendung;
 
-    const std::optional<QImage> bild = rendern();
-    QByteArray png;
-    QBuffer puffer(&png);
-    if (!bild || !puffer.open(QIODevice::WriteOnly) || !bild->save(&puffer, "PNG") || png.isEmpty())
-        ende(QStringLiteral("visuelltest: Rendern fehlgeschlagen"), 1);
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) || datei.write(png) != png.size())
-        ende(QStringLiteral("visuelltest: ") + datei.errorString(), 1);
-    datei.close();
-    ende(QStringLiteral("visuelltest: geschrieben -> ") + pfad, 0);
+    Probenbild::schreibenUndBeenden(QStringLiteral("visuelltest"), rendern(), pfad);
 }
 
 } // namespace kx::VisuellDiagnostic
