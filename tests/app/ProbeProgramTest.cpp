@@ -1,4 +1,5 @@
 #include "selftest/VisuellDiagnostic.h"
+#include "support/PixelNahe.h"
 #include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
 
@@ -23,18 +24,6 @@ protected:
     }
 };
 
-int pixelNahe(const QImage& bild, QColor farbe, int toleranz = 40)
-{
-    int anzahl = 0;
-    for (int y = 0; y < bild.height(); ++y)
-        for (int x = 0; x < bild.width(); ++x) {
-            const QColor c = bild.pixelColor(x, y);
-            anzahl += std::abs(c.red() - farbe.red()) + std::abs(c.green() - farbe.green())
-                          + std::abs(c.blue() - farbe.blue()) < toleranz;
-        }
-    return anzahl;
-}
-
 } // namespace
 
 TEST_F(ProbeProgramTest, VisualProbeWritesTheDrawingAsPng)
@@ -54,8 +43,8 @@ TEST_F(ProbeProgramTest, VisualProbeWritesTheDrawingAsPng)
     EXPECT_GT(bild.width(), 2 * 6 * 60) << "six full capsules side by side";
     EXPECT_EQ(bild.pixelColor(2, 2), QColor(Qt::white));
     // The coloured dots and capsules are there, and so is the grey row.
-    EXPECT_GT(pixelNahe(bild, QColor(215, 48, 39)), 20);
-    EXPECT_GT(pixelNahe(bild, QColor(40, 160, 70)), 20);
+    EXPECT_GT(test::pixelNahe(bild, QColor(215, 48, 39), 40), 20);
+    EXPECT_GT(test::pixelNahe(bild, QColor(40, 160, 70), 40), 20);
 
     // A second run overwrites the file; a folder that does not exist fails.
     ASSERT_TRUE(QFile::resize(pfad, 10));

@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 #include "selftest/TimelineDiagnostic.h"
+#include "support/PixelNahe.h"
 #include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
 
@@ -13,19 +14,6 @@ using namespace kx;
 namespace {
 
 class TimelineProbeProgramTest : public kx::test::IsolatedTest {};
-
-// Pixels of about this colour in a band of rows of the picture.
-int tpPixelNahe(const QImage& bild, QColor farbe, int toleranz = 60)
-{
-    int anzahl = 0;
-    for (int y = 0; y < bild.height(); ++y)
-        for (int x = 0; x < bild.width(); ++x) {
-            const QColor c = bild.pixelColor(x, y);
-            anzahl += std::abs(c.red() - farbe.red()) + std::abs(c.green() - farbe.green())
-                          + std::abs(c.blue() - farbe.blue()) < toleranz;
-        }
-    return anzahl;
-}
 
 } // namespace
 
@@ -49,8 +37,8 @@ TEST_F(TimelineProbeProgramTest, WritesTheSampleChartAsPngAndOverwritesIt)
     EXPECT_EQ(bild.size(), hier->size());
     EXPECT_EQ(bild.pixelColor(2, 2), QColor(Qt::white));
     // Overdue red and done green bars are there.
-    EXPECT_GT(tpPixelNahe(bild, QColor(215, 48, 39)), 100);
-    EXPECT_GT(tpPixelNahe(bild, QColor(40, 160, 70)), 100);
+    EXPECT_GT(test::pixelNahe(bild, QColor(215, 48, 39), 60), 100);
+    EXPECT_GT(test::pixelNahe(bild, QColor(40, 160, 70), 60), 100);
 
     ASSERT_TRUE(QFile::resize(pfad, 10));
     const auto zweiter = kx::test::runProgram({QStringLiteral("--timelinetest"), pfad}, processEnvironment());
