@@ -42,12 +42,17 @@ bool fromJson(const JsonValue& v, OrchestrierungResult& out)
     return true;
 }
 
+// Each field on its own: a wrongly typed one is absent, the others stay.
 bool fromJson(const JsonValue& v, RueckmeldungKlassifikation& k)
 {
     JsonRecord r(v);
-    return r.isObject() && r.readChecked("typ", k.typ) && r.readChecked("restaufwand_pt", k.restaufwandPt)
-        && r.readChecked("abhaengig_von_nummer", k.abhaengigVonNummer)
-        && r.readChecked("zusammenfassung", k.zusammenfassung);
+    if (!r.isObject())
+        return false;
+    r.read("typ", k.typ);
+    r.read("restaufwand_pt", k.restaufwandPt);
+    r.read("abhaengig_von_nummer", k.abhaengigVonNummer);
+    r.read("zusammenfassung", k.zusammenfassung);
+    return true;
 }
 
 bool fromJson(const JsonValue& v, RaciKonsolidierung::Zeile& z)

@@ -33,8 +33,9 @@ struct OrchestrierungResult {
     bool operator==(const OrchestrierungResult&) const = default;
 };
 
-// One colloquial progress report, classified. Read strictly: a wrongly typed
-// value fails the whole answer.
+// One colloquial progress report, classified. Read field by field: a value
+// of the wrong type (a number as text, 1e400, a fractional position) is
+// absent and the other fields are kept.
 struct RueckmeldungKlassifikation {
     std::optional<QString> typ; // "erledigt", "verzoegerung", "thema" as asked; not checked
     std::optional<double> restaufwandPt;

@@ -231,12 +231,24 @@ TEST_F(LLMBoardTasks, FeedbackClassificationNumbersTheOtherTasksAsPassed)
     EXPECT_EQ(warte(klassifiziere()), (RueckmeldungKlassifikation{.typ = u"blockiert"_s, .abhaengigVonNummer = 7,
                                                                   .zusammenfassung = u"Wartet."_s}));
 
-    // A wrongly typed value fails the whole answer.
-    for (const QString& text : {u"{\"restaufwand_pt\":\"2\"}"_s, u"{\"abhaengig_von_nummer\":1.5}"_s, u"{\"typ\":3}"_s}) {
-        antwort(text);
-        const auto e = fehlerVon<AIError>(klassifiziere());
-        ASSERT_TRUE(e);
-        EXPECT_EQ(e->art(), AIError::Art::badJSON);
+    // A wrongly typed value is absent; the other fields are kept.
+    struct Fall {
+        QString text;
+        RueckmeldungKlassifikation erwartet;
+    };
+    const Fall faelle[] = {
+        {uR"({"typ":"thema","restaufwand_pt":"2"})"_s, {.typ = u"thema"_s}},
+        {uR"({"typ":"thema","restaufwand_pt":1e400,"zusammenfassung":"Z"})"_s,
+         {.typ = u"thema"_s, .zusammenfassung = u"Z"_s}},
+        {uR"({"restaufwand_pt":-1,"abhaengig_von_nummer":1.5})"_s, {.restaufwandPt = -1.0}},
+        {uR"({"abhaengig_von_nummer":"2","zusammenfassung":"Z"})"_s, {.zusammenfassung = u"Z"_s}},
+        {uR"({"abhaengig_von_nummer":99999999999999999999,"restaufwand_pt":1})"_s, {.restaufwandPt = 1.0}},
+        {uR"({"typ":3,"abhaengig_von_nummer":-4,"extra":[1]})"_s, {.abhaengigVonNummer = -4}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        antwort(f.text);
+        EXPECT_EQ(warte(klassifiziere()), f.erwartet);
     }
     schlechteAntworten(klassifiziere, u"rueckmeldung"_s);
 }

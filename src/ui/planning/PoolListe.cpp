@@ -9,6 +9,7 @@
 #include "ui/kit/ZahlText.h"
 #include "ui/planning/PoolModell.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -298,6 +299,44 @@ QMenu* PoolListe::statusMenu(const QUuid& aufgabeId)
     return menu;
 }
 
+QMenu* PoolListe::zeilenMenu(const QUuid& aufgabeId)
+{
+    const PoolZeile* z = m_modell.zeile(m_modell.indexVon(aufgabeId));
+    if (!z)
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction(symbolIcon(QStringLiteral("arrow.up.right.square")), tr("Öffnen")), &QAction::triggered, this,
+            [this, aufgabeId] {
+                if (m_aktionen.onOpenTask)
+                    m_aktionen.onOpenTask(aufgabeId);
+            });
+    if (z->pruefTask()) {
+        menu->addSeparator();
+        for (const bool angenommen : {true, false}) {
+            QAction* a = menu->addAction(
+                symbolIcon(angenommen ? QStringLiteral("checkmark.seal.fill") : QStringLiteral("xmark.seal")),
+                angenommen ? tr("Abnehmen") : tr("Ablehnen"));
+            connect(a, &QAction::triggered, this, [this, aufgabeId, angenommen] {
+                if (m_aktionen.onEntscheiden)
+                    m_aktionen.onEntscheiden(aufgabeId, angenommen);
+            });
+        }
+    }
+    return menu;
+}
+
+void PoolListe::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index = event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
+    if (!index.isValid())
+        return;
+    const QUuid id = index.data(PoolModell::IdRolle).toUuid();
+    if (QMenu* menu = zeilenMenu(id))
+        menu->popup(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                 : viewport()->mapToGlobal(visualRect(index).bottomLeft()));
+}
+
 void PoolListe::mousePressEvent(QMouseEvent* event)
 {
     m_gedrueckt = indexAt(event->position().toPoint());
@@ -351,6 +390,14 @@ void PoolListe::keyPressEvent(QKeyEvent* event)
         const QUuid id = index.data(PoolModell::IdRolle).toUuid();
         if (QMenu* menu = statusMenu(id))
             menu->popup(viewport()->mapToGlobal(bereich(id, Ziel::status).bottomLeft()));
+        return;
+    }
+    const bool menuTaste = event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuTaste && index.isValid()) {
+        const QPoint mitte = visualRect(index).center();
+        QContextMenuEvent menuEreignis(QContextMenuEvent::Keyboard, mitte, viewport()->mapToGlobal(mitte));
+        contextMenuEvent(&menuEreignis);
         return;
     }
     QListView::keyPressEvent(event);

@@ -16,8 +16,10 @@ struct PoolZeile;
 
 // The rows of the ready work pool. Each row is drawn from its model entry;
 // a click on the status capsule opens the status menu, on "Abnehmen" or
-// "Ablehnen" decides a review task, and anywhere else opens the task. The
-// list is as tall as its rows; the page around it scrolls.
+// "Ablehnen" decides a review task, and anywhere else opens the task. By
+// keyboard, Return opens the task, Space the status menu and the menu key
+// the row's actions. The list is as tall as its rows; the page around it
+// scrolls.
 class PoolListe : public QListView {
     Q_OBJECT
 public:
@@ -37,12 +39,16 @@ public:
     QRect bereich(const QUuid& aufgabeId, Ziel ziel) const;
     // The status menu of a row, as a click on its capsule opens it.
     QMenu* statusMenu(const QUuid& aufgabeId);
+    // The row's actions for the keyboard (menu key, Shift+F10) and the right
+    // button: open, and on a review task accept or reject.
+    QMenu* zeilenMenu(const QUuid& aufgabeId);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:

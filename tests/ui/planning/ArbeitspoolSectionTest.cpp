@@ -255,6 +255,27 @@ TEST_F(ArbeitspoolSectionTest, StatusChoiceFromARowIsSavedWithItsHistoryEntry)
     EXPECT_EQ(geoeffnet, QList<QUuid>{p.aufgaben[1].id});
 }
 
+TEST_F(ArbeitspoolSectionTest, KeyboardOpensTheCurrentRowsTaskAndItsMenu)
+{
+    const Project p = planungsProjekt();
+    ArbeitspoolSection& s = zeige(p.id);
+    PoolListe* liste = s.poolListe();
+    liste->setFocus();
+    const QUuid vertrag = p.aufgaben[1].id;
+    liste->setCurrentIndex(liste->modell().indexVon(vertrag));
+    QTest::keyClick(liste, Qt::Key_Return);
+    EXPECT_EQ(geoeffnet, QList<QUuid>{vertrag});
+
+    QTest::keyClick(liste, Qt::Key_Menu);
+    QMenu* menu = liste->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1) << "no decision on a task that reviews nothing";
+    EXPECT_EQ(menu->actions().at(0)->text(), u"Öffnen"_s);
+    menu->actions().at(0)->trigger();
+    delete menu;
+    EXPECT_EQ(geoeffnet, (QList<QUuid>{vertrag, vertrag}));
+}
+
 TEST_F(ArbeitspoolSectionTest, RowsShowTheirStatusCapsuleAndPersonChip)
 {
     Project p = planungsProjekt();
@@ -279,8 +300,14 @@ TEST_F(ArbeitspoolSectionTest, RowsShowTheirStatusCapsuleAndPersonChip)
 
 TEST_F(ArbeitspoolSectionTest, ReviewTaskIsAcceptedOrRejectedFromItsRow)
 {
-    for (const bool annehmen : {true, false}) {
-        SCOPED_TRACE(annehmen);
+    enum class Weg { klick, menuTaste, shiftF10 };
+    struct Fall {
+        bool annehmen;
+        Weg weg;
+    };
+    const Fall faelle[] = {{true, Weg::klick}, {false, Weg::klick}, {true, Weg::menuTaste}, {false, Weg::shiftF10}};
+    for (const auto& [annehmen, weg] : faelle) {
+        SCOPED_TRACE(testing::Message() << annehmen << " " << int(weg));
         Project p = planungsProjekt();
         p.setStatus(p.aufgaben[1].id, ProjektAufgabeStatus::zurAbnahme, QString(), u"manuell"_s);
         projects->update(p);
@@ -293,7 +320,27 @@ TEST_F(ArbeitspoolSectionTest, ReviewTaskIsAcceptedOrRejectedFromItsRow)
         EXPECT_FALSE(s.poolListe()->bereich(pruefId, PoolListe::Ziel::auge).isEmpty());
         EXPECT_TRUE(s.poolListe()->bereich(p.aufgaben[0].id, PoolListe::Ziel::abnehmen).isEmpty());
         const qint64 vorher = projects->changeCounter();
-        klick(annehmen ? PoolListe::Ziel::abnehmen : PoolListe::Ziel::ablehnen, pruefId);
+        if (weg == Weg::klick) {
+            klick(annehmen ? PoolListe::Ziel::abnehmen : PoolListe::Ziel::ablehnen, pruefId);
+        } else {
+            PoolListe* liste = s.poolListe();
+            liste->setFocus();
+            liste->setCurrentIndex(liste->modell().indexVon(pruefId));
+            if (weg == Weg::menuTaste)
+                QTest::keyClick(liste, Qt::Key_Menu);
+            else
+                QTest::keyClick(liste, Qt::Key_F10, Qt::ShiftModifier);
+            QMenu* menu = liste->findChild<QMenu*>();
+            ASSERT_TRUE(menu);
+            QStringList texte;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    texte << a->text();
+            EXPECT_EQ(texte, (QStringList{u"Öffnen"_s, u"Abnehmen"_s, u"Ablehnen"_s}));
+            menu->actions().at(annehmen ? 2 : 3)->trigger();
+            menu->close();
+            delete menu;
+        }
         EXPECT_EQ(projects->changeCounter(), vorher + 1) << "one write per decision";
         const Project gesichert = gespeichert(p.id);
         EXPECT_EQ(gesichert.aufgabeMitId(p.aufgaben[1].id)->status,

@@ -235,6 +235,13 @@ TEST_F(MeldenViewTest, ClassifiedKindsAndNumbersOutsideTheSentList)
         {uR"({"typ":"thema","abhaengig_von_nummer":99999999999})"_s, Typ::thema, u"Erkannt: <b>Thema/Issue</b>"_s, false},
         {uR"({"typ":"erledigt","abhaengig_von_nummer":1,"restaufwand_pt":-1})"_s, Typ::erledigt,
          u"Erkannt: <b>erledigt</b> · Restaufwand -1 PT · neue Abhängigkeit: „Lieferung“"_s, true},
+        // Wrongly typed fields are absent; the fields beside them still count.
+        {uR"({"typ":"erledigt","restaufwand_pt":"2","abhaengig_von_nummer":1})"_s, Typ::erledigt,
+         u"Erkannt: <b>erledigt</b> · neue Abhängigkeit: „Lieferung“"_s, true},
+        {uR"({"typ":"verzoegerung","restaufwand_pt":1e400,"abhaengig_von_nummer":1.5})"_s, Typ::verzoegerung,
+         u"Erkannt: <b>Verzögerung</b>"_s, false},
+        {uR"({"typ":"thema","restaufwand_pt":2,"abhaengig_von_nummer":"1"})"_s, Typ::thema,
+         u"Erkannt: <b>Thema/Issue</b> · Restaufwand 2 PT"_s, false},
     };
     const Project p = projekt();
     for (const Fall& f : faelle) {
@@ -259,9 +266,6 @@ TEST_F(MeldenViewTest, FailedClassificationShowsTheGermanErrorAndCanBeRepeated)
     };
     const Fall faelle[] = {
         {LLMTestServer::fehler(500), u"Klassifikation fehlgeschlagen: "_s},
-        {LLMTestServer::openAI(uR"({"restaufwand_pt":"2"})"_s), u"Klassifikation fehlgeschlagen: "_s},
-        {LLMTestServer::openAI(uR"({"restaufwand_pt":1e400})"_s), u"Klassifikation fehlgeschlagen: "_s},
-        {LLMTestServer::openAI(uR"({"abhaengig_von_nummer":1.5})"_s), u"Klassifikation fehlgeschlagen: "_s},
         {LLMTestServer::openAI(u"Das kann ich nicht."_s), u"Klassifikation fehlgeschlagen: "_s},
     };
     for (const Fall& f : faelle) {
