@@ -4,6 +4,7 @@
 #include "selftest/AktenplanDiagnostic.h"
 #include "selftest/AktenProbe.h"
 #include "selftest/AnbieterDiagnostic.h"
+#include "selftest/AufrufDiagnostic.h"
 #include "selftest/AntwortDateiPruefung.h"
 #include "selftest/AuslastungDiagnostic.h"
 #include "selftest/BerichtDiagnostic.h"
@@ -20,6 +21,7 @@
 #include "selftest/NotizDiagnostic.h"
 #include "selftest/HygieneDiagnostic.h"
 #include "selftest/I18nDiagnostic.h"
+#include "selftest/KIRegelDiagnostic.h"
 #include "selftest/MethodeDiagnostic.h"
 #include "selftest/MicDiagnostic.h"
 #include "selftest/MixDiagnostic.h"
@@ -29,6 +31,7 @@
 #include "selftest/ProtokollDiagnostic.h"
 #include "selftest/RaciConsolidateDiagnostic.h"
 #include "selftest/RechenprobeDiagnostic.h"
+#include "selftest/RechteDiagnostic.h"
 #include "selftest/RessourcenDiagnostic.h"
 #include "selftest/RohJSONDiagnostic.h"
 #include "selftest/SchreibprobeDiagnostic.h"
@@ -96,7 +99,7 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--releasekey", A::none, R::direct, [](const QStringList&) { UpdateDiagnostic::schluesselErzeugen(); }},
     {"--releasesign", A::next, R::direct, [](const QStringList& a) { UpdateDiagnostic::unterschreiben(a.value(0)); }},
     {"--schreibprobe", A::next, R::direct, [](const QStringList& a) { SchreibprobeDiagnostic::runAndExit(a.value(0)); }},
-    {"--aufruftest", A::rest, R::direct},
+    {"--aufruftest", A::rest, R::direct, [](const QStringList& a) { AufrufDiagnostic::runAndExit(a); }},
     {"--herkunfttest", A::none, R::direct, [](const QStringList&) { HerkunftDiagnostic::runAndExit(); }},
     {"--jsondatei", A::next, R::direct, [](const QStringList& a) { AntwortDateiPruefung::runAndExit(a.value(0)); }},
     {"--jsontest", A::none, R::direct, [](const QStringList&) { RohJSONDiagnostic::runAndExit(); }},
@@ -109,12 +112,12 @@ constexpr std::array<SelfTestSwitch, 46> switchTable{{
     {"--stammdatentest", A::none, R::direct, [](const QStringList&) { StammdatenDiagnostic::runAndExit(); }},
     {"--stummtest", A::none, R::direct, [](const QStringList&) { StummDiagnostic::runAndExit(); }},
     {"--notiztest", A::none, R::direct, [](const QStringList&) { NotizDiagnostic::runAndExit(); }},
-    {"--rechtetest", A::optionalList, R::direct},
+    {"--rechtetest", A::optionalList, R::direct, [](const QStringList& a) { RechteDiagnostic::runAndExit(a); }},
     {"--berichttest", A::optionalName, R::direct, [](const QStringList& a) { BerichtDiagnostic::runAndExit(optionalName(a)); }},
     {"--gatetest", A::optionalName, R::direct, [](const QStringList& a) { GateDiagnostic::runAndExit(optionalName(a)); }},
     {"--visuelltest", A::next, R::mainActor, [](const QStringList& a) { VisuellDiagnostic::runAndExit(a.value(0)); }},
     {"--rechenprobe", A::optionalList, R::direct, [](const QStringList& a) { RechenprobeDiagnostic::runAndExit(a); }},
-    {"--kitest", A::optionalList, R::direct},
+    {"--kitest", A::optionalList, R::direct, [](const QStringList& a) { KIRegelDiagnostic::runAndExit(a); }},
     {"--dublettentest", A::next, R::direct, [](const QStringList& a) { DublettenDiagnostic::runAndExit(a.value(0)); }},
 }};
 

@@ -66,13 +66,13 @@ qsizetype zaehle(QStringView text, QStringView muster)
 
 QCoro::Task<ProtokollDoc> mitLlm(Auftrag auftrag)
 {
-    // Named rather than braced inside co_await: GCC 12 destroys such a temporary twice.
-    LLMClient::Protokoll frage{.transcript = std::move(auftrag.transkript),
-                               .meetingDate = auftrag.meetingDate,
-                               .projektName = std::move(auftrag.projektName),
-                               .personen = std::move(auftrag.personen),
-                               .beteiligte = std::move(auftrag.beteiligte)};
-    co_return co_await LLMClient().protokoll(std::move(frage));
+    // Started before co_await rather than braced inside it: GCC 12 destroys such a temporary twice.
+    auto anfrage = LLMClient().protokoll({.transcript = std::move(auftrag.transkript),
+                                          .meetingDate = auftrag.meetingDate,
+                                          .projektName = std::move(auftrag.projektName),
+                                          .personen = std::move(auftrag.personen),
+                                          .beteiligte = std::move(auftrag.beteiligte)});
+    co_return co_await std::move(anfrage);
 }
 
 QString ausgabePfad(const QStringList& args)

@@ -33,7 +33,7 @@ constexpr int hostUnix = 3;
     throw UpdateFehler(QCoreApplication::translate("Updater", "Das Paket ließ sich nicht entpacken."));
 }
 
-bool ordnerAnlegen(const QString& pfad)
+bool verzeichnisAnlegen(const QString& pfad)
 {
     const QByteArray p = QFile::encodeName(pfad);
     if (::mkdir(p.constData(), 0700) == 0)
@@ -49,7 +49,7 @@ bool ordnerKette(const QString& ziel, const QString& relativ)
     QString pfad = ziel;
     for (const QString& teil : relativ.split(u'/', Qt::SkipEmptyParts)) {
         pfad += u'/' + teil;
-        if (!ordnerAnlegen(pfad))
+        if (!verzeichnisAnlegen(pfad))
             return false;
     }
     return true;

@@ -124,24 +124,19 @@ TEST(SelfTestDispatcher, RowWithoutTargetSaysSoWhereItsModeWouldRun)
     expectDecision(table, {"kontorix", "--pooltest"}, {"argument missing: the guard", {}, Kind::usageGuard, "--pooltest", {}});
     expectDecision(table, {"kontorix", "--demoexport", "/tmp/x"}, {"argument given", {}, Kind::notBuilt, "--demoexport", {}});
 
-    // The rows of this build that have no mode yet.
+    // The source scans of this build run with their folder.
     const auto real = SelfTestDispatcher::switches();
     const std::vector<SelfTestSwitch> echt(real.begin(), real.end());
     const std::vector<DispatchCase> cases{
         {"timeline without its path", {"--timelinetest"}, Kind::usageGuard, "--timelinetest", {}},
-        {"rights with a folder", {"--rechtetest", "src"}, Kind::notBuilt, "--rechtetest", {}},
-        {"AI source check", {"--kitest"}, Kind::notBuilt, "--kitest", {}},
-        {"call check", {"--aufruftest", "a"}, Kind::notBuilt, "--aufruftest", {}},
+        {"rights with a folder", {"--rechtetest", "src"}, Kind::runSwitch, "--rechtetest", {"src"}},
+        {"AI source check", {"--kitest"}, Kind::runSwitch, "--kitest", {}},
+        {"call check", {"--aufruftest", "a", "b"}, Kind::runSwitch, "--aufruftest", {"a", "b"}},
     };
-    for (const DispatchCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto decision = SelfTestDispatcher::decide(echt, QStringList{"/usr/bin/kontorix"} + c.arguments);
-        ASSERT_EQ(decision.kind, c.kind);
-        if (c.kind == Kind::notBuilt)
-            EXPECT_EQ(QString::fromLatin1(echt[decision.row].name), c.switchOrOffender);
-        else
-            EXPECT_EQ(decision.offender, c.switchOrOffender);
-    }
+    for (const DispatchCase& c : cases)
+        expectDecision(echt, QStringList{"/usr/bin/kontorix"} + c.arguments, c);
+    for (const SelfTestSwitch& row : echt)
+        EXPECT_TRUE(row.direct || row.task) << row.name << " has no mode in this build";
     EXPECT_EQ(SelfTestDispatcher::notBuiltText(QStringLiteral("--kitest")),
               "--kitest: Dieser Modus ist in diesem Build nicht enthalten.\n");
 }

@@ -48,14 +48,16 @@ TEST_F(UsageGuardProgram, UnknownOrUnavailableSwitchPrintsUsageAndCreatesNoFile)
     EXPECT_EQ(filesBelow(env().root()), QStringList());
 }
 
-TEST_F(UsageGuardProgram, SwitchWithoutAModeInThisBuildSaysSoAndEndsWithTwo)
+TEST_F(UsageGuardProgram, SourceScanOverAFolderWithoutSourcesEndsWithTwo)
 {
     QProcessEnvironment environment = processEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const auto result = kx::test::runProgram({QStringLiteral("--kitest")}, environment, 15000);
+    const QString leer = env().root() + QStringLiteral("/leer");
+    ASSERT_TRUE(QDir().mkpath(leer));
+    const auto result = kx::test::runProgram({QStringLiteral("--kitest"), leer}, environment, 15000);
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.out, QStringLiteral("--kitest: Dieser Modus ist in diesem Build nicht enthalten.\n"));
+    EXPECT_EQ(result.out, QStringLiteral("kitest: keine .cpp/.h-Dateien unter ") + leer + u'\n');
     EXPECT_EQ(result.err, QString());
-    EXPECT_EQ(filesBelow(env().root()), QStringList());
+    EXPECT_EQ(filesBelow(env().root()), QStringList()) << "the scan writes nothing";
 }

@@ -4,7 +4,7 @@ namespace kx {
 
 StatusBadge::StatusBadge(SessionStatus status, QWidget* parent) : Kapsel(parent), m_status(status)
 {
-    setStatus(status);
+    zeigeStatus(status);
 }
 
 QString StatusBadge::label(SessionStatus status)
@@ -31,7 +31,7 @@ Kit::Role StatusBadge::farbe(SessionStatus status)
     return Kit::Role::gray;
 }
 
-void StatusBadge::setStatus(SessionStatus status)
+void StatusBadge::zeigeStatus(SessionStatus status)
 {
     m_status = status;
     const Kit::Role role = farbe(status);

@@ -11,7 +11,7 @@ class StatusBadge : public Kapsel {
     Q_OBJECT
 public:
     explicit StatusBadge(SessionStatus status, QWidget* parent = nullptr);
-    void setStatus(SessionStatus status);
+    void zeigeStatus(SessionStatus status);
     SessionStatus status() const { return m_status; }
 
     static QString label(SessionStatus status);

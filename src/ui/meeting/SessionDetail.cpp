@@ -305,7 +305,7 @@ void SessionDetail::refresh()
     m_fuellt = false;
 
     m_meta->setText(meta());
-    m_badge->setStatus(s.status);
+    m_badge->zeigeStatus(s.status);
     // The recorder writes its notes before the meeting's status changes: read again on each change.
     if (m_hinweiseZu != s.status) {
         m_hinweiseZu = s.status;

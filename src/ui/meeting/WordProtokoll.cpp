@@ -104,7 +104,12 @@ QCoro::Task<> WordProtokoll::laufen(Lauf lauf)
     std::optional<ProtokollDoc> protokoll;
     if (lauf.frage) {
         try {
-            auto anfrage = LLMClient().protokoll(std::move(*lauf.frage));
+            LLMClient::Protokoll& f = *lauf.frage;
+            auto anfrage = LLMClient().protokoll({.transcript = std::move(f.transcript),
+                                                  .meetingDate = f.meetingDate,
+                                                  .projektName = std::move(f.projektName),
+                                                  .personen = std::move(f.personen),
+                                                  .beteiligte = std::move(f.beteiligte)});
             protokoll = co_await std::move(anfrage);
         } catch (...) {
             fehlerTexte << tr("Word-Protokoll fehlgeschlagen: ") + aiFehlerMeldung(std::current_exception());

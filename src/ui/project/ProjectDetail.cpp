@@ -383,7 +383,8 @@ void ProjectDetail::zeigeOrchestrierung()
 
 void ProjectDetail::gateAbschluss(const QUuid& gateId)
 {
-    // A plain project user may open it to check the gate; the wizard itself refuses to finish.
+    // A user without darfStrukturAendern() may open it to check the gate; the
+    // wizard itself refuses to finish for them.
     GateWizard::oeffnen(this, m_u.projects, m_project.id, gateId);
 }
 

@@ -18,6 +18,8 @@ struct ProjektAktionen {
     std::function<void(const QUuid& aufgabeId)> onOpenTask;
     std::function<void(const std::optional<QString>& text)> onErrorText;
     std::function<void(ProjectTab tab)> onWechselTab;
+    // Opens the gate wizard; it releases only where darfStrukturAendern()
+    // holds and otherwise lets the user check the gate without writing.
     std::function<void(const QUuid& gateId)> onGateAbschluss;
     std::function<void()> onOpenVorschlaege;
     std::function<void()> onRaciKonsolidieren;

@@ -92,7 +92,7 @@ void regeln(const Karte::Lage& l, std::vector<Karte>& out)
         return t.flow.aktion == Flow::Aktion::wizardVorschlagen && t.gateId;
     });
     if (gate != treffer.end()) {
-        const bool nurPruefen = l.projekt.serverRolle == QStringLiteral("projekt_user");
+        const bool nurPruefen = !l.projekt.darfStrukturAendern();
         k.knoepfe.push_back({nurPruefen ? KIFeedKarte::tr("Gate prüfen …") : KIFeedKarte::tr("Gate abschließen …"),
                              QStringLiteral("checkmark.seal"), Karte::Ziel::gate, gate->gateId});
     } else {

@@ -183,6 +183,8 @@ void KIFeedPanel::knopf(const KIFeedKarte::Knopf& knopf)
         Q_EMIT wechselTab(ProjectTab::regeln);
         return;
     case KIFeedKarte::Ziel::gate:
+        // The button reads "Gate prüfen …" where darfStrukturAendern() does
+        // not hold; the wizard then only shows the check.
         if (knopf.gateId)
             Q_EMIT gateAbschluss(*knopf.gateId);
         return;

@@ -1,0 +1,345 @@
+#include "selftest/AufrufDiagnostic.h"
+#include "selftest/KIRegelDiagnostic.h"
+#include "selftest/RechteDiagnostic.h"
+
+#include "PlanungsDaten.h"
+#include "support/Rechenzeit.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kx {
+namespace {
+
+using namespace planung_test;
+
+const QString daten = QStringLiteral(KX_TEST_DATA_DIR);
+
+Lauf rechte(const QString& ordner)
+{
+    return laufe([&](std::ostream& out) { return RechteDiagnostic::run(out, {ordner}); });
+}
+
+Lauf aufrufe(const QString& ordner)
+{
+    return laufe([&](std::ostream& out) { return AufrufDiagnostic::run(out, {ordner}); });
+}
+
+Lauf kiRegeln(const QString& ordner)
+{
+    return laufe([&](std::ostream& out) { return KIRegelDiagnostic::run(out, {ordner}); });
+}
+
+class QuellScanTest : public test::IsolatedTest {
+protected:
+    // A copy of a fixture tree to change.
+    QString kopie(const QString& name)
+    {
+        const QString ziel = env().root() + u'/' + name;
+        const QDir quelle(daten + u'/' + name);
+        for (QDirIterator it(quelle.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString pfad = it.next();
+            schreibe(ziel + u'/' + quelle.relativeFilePath(pfad), fixtureDatei(name + u'/' + quelle.relativeFilePath(pfad)));
+        }
+        return ziel;
+    }
+
+    static void ersetze(const QString& pfad, const QString& alt, const QString& neu)
+    {
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(datei.readAll());
+        datei.close();
+        ASSERT_TRUE(text.contains(alt)) << alt.toStdString();
+        schreibe(pfad, text.replace(alt, neu).toUtf8());
+    }
+};
+
+// --- the rights scan ---
+
+TEST_F(QuellScanTest, RightsScanListsEachDecidingUnitWithItsDecisionsInTableOrder)
+{
+    const Lauf lauf = rechte(daten + u"/rechte"_s);
+    EXPECT_EQ(lauf.exitCode, 0);
+    EXPECT_EQ(lauf.out.toStdString(),
+              "Struktur-Entscheidungen und ihre Rechteprüfung:\n"
+              "  · ui/akten/AktenBaum         ordnerAnlegen(, ordnerLoeschen(, ordnerVerschieben(\n"
+              "  · ui/akten/EinOrdnerMitSehrLangemNamen erase_if(beteiligte\n"
+              "  · ui/board/GateLeiste        .freigegeben =\n"
+              "  · ui/board/GateNeu           gates.push_back(\n"
+              "  · ui/board/GateWeg           erase_if(gates\n"
+              "  · ui/project/Feed            onGateAbschluss, gateWizardId =\n"
+              "  · ui/team/TeamTab            erase_if(beteiligte, beteiligteZusammenfuehren(\n"
+              "\n"
+              "Ausgenommen: model/Project (Modell; geprüft wird die aufrufende Ansicht), "
+              "selftest/DemoSeed (erzeugt Testdaten ohne Server-Rolle), "
+              "selftest/GateProbe (kopflose Diagnose auf eigener Kopie), "
+              "selftest/RechteDiagnostic (diese Prüfung selbst)\n"
+              "\n"
+              "✓ 7 Dateien entscheiden über Struktur, alle fragen nach Rechten.\n");
+}
+
+TEST_F(QuellScanTest, RightsScanNamesUnitsWithoutTheRightAndTooFewUnits)
+{
+    const QString ordner = kopie(u"rechte"_s);
+    ersetze(ordner + u"/ui/board/GateNeu.cpp"_s, u"!p.darfStrukturAendern()"_s, u"false"_s);
+    ersetze(ordner + u"/ui/team/TeamTab.cpp"_s, u"!p.darfStrukturAendern()"_s, u"false"_s);
+    const Lauf zwei = rechte(ordner);
+    EXPECT_EQ(zwei.exitCode, 1);
+    EXPECT_TRUE(zwei.out.contains(u"  ✗ ui/board/GateNeu           gates.push_back(\n"_s)) << zwei.out.toStdString();
+    EXPECT_TRUE(zwei.out.endsWith(u"\n✗ Rechte:\n"
+                                  "   ui/board/GateNeu entscheidet über Struktur, fragt aber nie darfStrukturAendern\n"
+                                  "   ui/team/TeamTab entscheidet über Struktur, fragt aber nie darfStrukturAendern\n"_s))
+        << zwei.out.toStdString();
+
+    // Four counted units pass; three fail on the count even when all ask.
+    const QString vier = kopie(u"rechte"_s);
+    for (const char* weg : {"ui/akten/AktenBaum.cpp", "ui/akten/EinOrdnerMitSehrLangemNamen.cpp", "ui/project/Feed.cpp"})
+        ASSERT_TRUE(QFile::remove(vier + u'/' + QLatin1String(weg)));
+    const Lauf mitVier = rechte(vier);
+    EXPECT_EQ(mitVier.exitCode, 0) << mitVier.out.toStdString();
+    EXPECT_TRUE(mitVier.out.endsWith(u"✓ 4 Dateien entscheiden über Struktur, alle fragen nach Rechten.\n"_s));
+    ASSERT_TRUE(QFile::remove(vier + u"/ui/board/GateWeg.cpp"_s));
+    const Lauf mitDrei = rechte(vier);
+    EXPECT_EQ(mitDrei.exitCode, 1);
+    EXPECT_TRUE(mitDrei.out.endsWith(u"\n✗ Rechte:\n   nur 3 Datei(en) erfasst — Muster oder Pfad stimmen nicht\n"_s))
+        << mitDrei.out.toStdString();
+}
+
+TEST_F(QuellScanTest, ScansTakeAFolderRelativeToTheWorkingFolder)
+{
+    const QString vorher = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(daten));
+    const Lauf r = rechte(u"rechte"_s);
+    const Lauf a = aufrufe(u"./aufrufe"_s);
+    ASSERT_TRUE(QDir::setCurrent(vorher));
+    EXPECT_EQ(r.out, rechte(daten + u"/rechte"_s).out);
+    EXPECT_EQ(a.out, aufrufe(daten + u"/aufrufe"_s).out);
+}
+
+TEST_F(QuellScanTest, RightsScanOverAnEmptyOrMissingFolder)
+{
+    const QString leer = env().root() + u"/leer"_s;
+    ASSERT_TRUE(QDir().mkpath(leer));
+    const Lauf ohne = rechte(leer);
+    EXPECT_EQ(ohne.exitCode, 1);
+    EXPECT_EQ(ohne.out.toStdString(), "Struktur-Entscheidungen und ihre Rechteprüfung:\n\n✗ Rechte:\n"
+                                      "   nur 0 Datei(en) erfasst — Muster oder Pfad stimmen nicht\n");
+    const Lauf fehlt = rechte(env().root() + u"/fehlt"_s);
+    EXPECT_EQ(fehlt.exitCode, 1);
+    EXPECT_EQ(fehlt.out, u"rechtetest: Verzeichnis nicht lesbar: "_s + env().root() + u"/fehlt\n"_s);
+}
+
+// --- the call-site scan ---
+
+TEST(AufrufScan, FieldsAreTheDesignatedInitialisersOfTheCallsOwnStruct)
+{
+    using A = AufrufDiagnostic::Aufruf;
+    struct Fall {
+        const char* text;
+        std::vector<A> erwartet;
+    };
+    const Fall faelle[] = {
+        {"LLMClient().a({.y = 1, .x = 2})", {{u"a"_s, {u"x"_s, u"y"_s}}}},
+        {"LLMClient().a({.x = 1, .x = 2})", {{u"a"_s, {u"x"_s, u"x"_s}}}},
+        {"LLMClient().a(vorbereitet)", {{u"a"_s, {}}}},
+        {"LLMClient().a({.x = f({.tief = 1}), .y = g(.5)})", {{u"a"_s, {u"x"_s, u"y"_s}}}},
+        {"LLMClient().a({.x = b.c == d, .e = \")\\\"(\"})", {{u"a"_s, {u"e"_s, u"x"_s}}}},
+        {"LLMClient().a({.x = ')', .y = 1'000})", {{u"a"_s, {u"x"_s, u"y"_s}}}},
+        {"LLMClient().a({.x = R\"d(a ) \" b)d\", .y = 1})", {{u"a"_s, {u"x"_s, u"y"_s}}}},
+        {"LLMClient().a({ // it's a comment\n .x = 1 /* ) */})", {{u"a"_s, {u"x"_s}}}},
+        {"// LLMClient().a({.x = 1});", {{u"a"_s, {u"x"_s}}}},
+        {"LLMClient().a ({.x = 1}); LLMClient().b_c({.x = 1}); LLMClient() .d({})", {}},
+        {"LLMClient().a({.x = 1}); LLMClient().b({.y = 2,", {{u"a"_s, {u"x"_s}}}},
+        {"LLMClient().b({.y = 2, LLMClient().a({.x = 1});", {}},
+        {"LLMClient().", {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        EXPECT_EQ(AufrufDiagnostic::aufrufe(QString::fromUtf8(f.text)), f.erwartet);
+    }
+}
+
+TEST_F(QuellScanTest, CallScanListsTasksCalledFromSeveralPlacesAndFailsOnDifferentFields)
+{
+    const Lauf lauf = aufrufe(daten + u"/aufrufe"_s);
+    EXPECT_EQ(lauf.exitCode, 1);
+    EXPECT_EQ(lauf.out.toStdString(),
+              "KI-Aufrufe, die an mehreren Stellen vorkommen:\n"
+              "   · analyse\n"
+              "       ui/a/Eins                 (nur positionell)\n"
+              "       ui/b/Zwei                 (nur positionell)\n"
+              "   ✗ klassifiziere\n"
+              "       ui/a/Eins                 a, b, c\n"
+              "       ui/b/Zwei                 a, b\n"
+              "   · notiz\n"
+              "       ui/a/Eins                 nur\n"
+              "       ui/b/Zwei                 nur\n"
+              "   ~ orchestrate\n"
+              "       ui/a/Eins                 heute, projekt\n"
+              "       ui/b/Zwei                 projekt\n"
+              "   · summarize\n"
+              "       ui/a/Eins                 sprache, text\n"
+              "       ui/b/Zwei                 sprache, text\n"
+              "       ui/c/Drei                 sprache, text\n"
+              "       ui/ordnermitsehrlangemnamen/Vier sprache, text\n"
+              "\n"
+              "Ausgenommen: orchestrate (heute: hat einen Vorgabewert; Ansicht setzt ihn, Diagnose nimmt heute)\n"
+              "\n"
+              "✗ Aufrufe:\n"
+              "   klassifiziere wird mit verschiedenen Argumenten gerufen — eine Stelle prüft damit einen Weg, "
+              "den es sonst nicht gibt\n");
+
+    const QString ordner = kopie(u"aufrufe"_s);
+    ersetze(ordner + u"/ui/b/Zwei.cpp"_s, u"{.a = 1, .b"_s, u"{.a = 1, .c = 3, .b"_s);
+    const Lauf gleich = aufrufe(ordner);
+    EXPECT_EQ(gleich.exitCode, 0) << gleich.out.toStdString();
+    EXPECT_TRUE(gleich.out.contains(u"   · klassifiziere\n"_s));
+    EXPECT_TRUE(gleich.out.endsWith(u"\n✓ Aufrufe: jede Stelle ruft dieselbe Fassung.\n"_s));
+}
+
+TEST_F(QuellScanTest, CallScanOverAnEmptyOrMissingFolder)
+{
+    const QString leer = env().root() + u"/leer"_s;
+    ASSERT_TRUE(QDir().mkpath(leer));
+    const Lauf ohne = aufrufe(leer);
+    EXPECT_EQ(ohne.exitCode, 1);
+    EXPECT_TRUE(ohne.out.endsWith(u"\n✗ Aufrufe:\n   kein einziger KI-Aufruf gefunden — das Suchmuster greift nicht mehr\n"_s))
+        << ohne.out.toStdString();
+    const Lauf fehlt = aufrufe(env().root() + u"/fehlt"_s);
+    EXPECT_EQ(fehlt.exitCode, 1);
+    EXPECT_EQ(fehlt.out, u"aufruftest: Verzeichnis nicht lesbar: "_s + env().root() + u"/fehlt\n"_s);
+}
+
+// --- the AI-rule scan ---
+
+TEST_F(QuellScanTest, AiRuleScanFindsAutomaticStartsAndUnconfirmedCreations)
+{
+    const Lauf lauf = kiRegeln(daten + u"/kiregeln"_s);
+    EXPECT_EQ(lauf.exitCode, 1);
+    const char* const b = "() legt aus einem KI-Lauf heraus eine Aufgabe an oder setzt einen Status\n";
+    EXPECT_EQ(lauf.out.toStdString(),
+              "kitest: 11 Dateien, 10 direkte KI-Aufrufe, 20 aufwärts / 15 abwärts erreichbar (Tiefe 3)\n"
+              "\n"
+              "VERSTOSS: 10\n"
+              "  ✗ A  ui/a/StoreFolge.cpp:3  .changed startet neuBewerten()\n"
+              "  ✗ A  ui/a/TimerStart.cpp:3  .timeout startet analyseStarten()\n"
+              "  ✗ A  ui/a/ZeigeStart.cpp:11  .showEvent startet vorbereiten()\n"
+              "  ✗ A  ui/b/Tiefe.cpp:26  .Konstruktor startet oben3()\n"
+              "  ✗ A  ui/c/Direkt.cpp:1  .paintEvent startet zeichne()\n"
+              "  ✗ A  ui/c/Text.cpp:8  .Konstruktor startet imText()\n"
+              "  ✗ B  ui/a/KnopfStart.cpp:4  KnopfStart@4"
+                  + std::string(b) + "  ✗ B  ui/b/Anleger.cpp:1  uebernehmen" + b + "  ✗ B  ui/b/Tiefe.cpp:18  drei" + b
+                  + "  ✗ B  ui/c/Fremd.cpp:2  fremdNur" + b
+                  + "\nA erwartet: Start über einen Knopf, in Blättern über KIStart.\n"
+                    "B erwartet: Ergebnis als PLVorschlag in den PL-Dialog, nicht direkt in die Daten.\n");
+}
+
+TEST_F(QuellScanTest, AiRuleScanIsCleanOnceStartsComeFromButtonsAndResultsWaitForConfirmation)
+{
+    const QString ordner = kopie(u"kiregeln"_s);
+    for (const char* weg : {"ui/a/StoreFolge.cpp", "ui/a/TimerStart.cpp", "ui/a/ZeigeStart.cpp", "ui/b/Tiefe.cpp",
+                            "ui/c/Direkt.cpp", "ui/c/Text.cpp", "ui/b/Anleger.cpp"})
+        ASSERT_TRUE(QFile::remove(ordner + u'/' + QLatin1String(weg)));
+    ersetze(ordner + u"/ui/a/KnopfStart.cpp"_s, u"m_projekt.aufgaben.push_back(ProjektAufgabe{});"_s,
+            u"m_vorschlaege.append(ProjektAufgabe{});"_s);
+    const Lauf lauf = kiRegeln(ordner);
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.out.toStdString();
+    EXPECT_EQ(lauf.out.toStdString(), "kitest: 4 Dateien, 3 direkte KI-Aufrufe, 4 aufwärts / 3 abwärts erreichbar (Tiefe 3)\n"
+                                      "kitest: kein automatischer Start (A), kein unbestätigtes Anlegen (B).\n");
+
+    const QString leer = env().root() + u"/nur-ki"_s;
+    schreibe(leer + u"/ai/LLMClient.cpp"_s, "void f() {}");
+    const Lauf ohne = kiRegeln(leer);
+    EXPECT_EQ(ohne.exitCode, 2);
+    EXPECT_EQ(ohne.out, u"kitest: keine .cpp/.h-Dateien unter "_s + leer + u'\n');
+}
+
+TEST_F(QuellScanTest, HostileTreesEndEveryScanNormally)
+{
+    const QString ordner = env().root() + u"/feindlich"_s;
+    // A link back to the tree, a file ending inside a bracket, one not in UTF-8,
+    // deep lambdas and a 5 MB generated file.
+    ASSERT_TRUE(QDir().mkpath(ordner + u"/ui/schleife"_s));
+    ASSERT_EQ(::symlink("..", (ordner + u"/ui/schleife/zurueck"_s).toLocal8Bit().constData()), 0);
+    schreibe(ordner + u"/ui/Offen.cpp"_s, "void offen() { LLMClient().a({.x = (1, [2, {3");
+    schreibe(ordner + u"/ui/Latin.cpp"_s, "void f() { LLMClient().a({.x = \"\xe4\"}); }");
+    QByteArray tief = "Tief::Tief() { connect(a, &QTimer::timeout, this, ";
+    for (int i = 0; i < 2000; ++i)
+        tief += "[this] { ";
+    tief += "LLMClient().a({.x = 1});";
+    for (int i = 0; i < 2000; ++i)
+        tief += " }";
+    tief += "); }\n";
+    schreibe(ordner + u"/ui/Tief.cpp"_s, tief);
+    QByteArray gross;
+    for (int i = 0; gross.size() < 5 * 1024 * 1024; ++i)
+        gross += "void f" + QByteArray::number(i) + "() { p.gates.push_back(g); LLMClient().a({.x = \"}\"}); }\n";
+    schreibe(ordner + u"/ui/Gross.cpp"_s, gross);
+
+    const std::clock_t start = std::clock();
+    const Lauf r = rechte(ordner);
+    const Lauf a = aufrufe(ordner);
+    const Lauf k = kiRegeln(ordner);
+    EXPECT_LT(test::rechenzeitSeit(start), 10.0 * test::rechenzeitFaktor);
+    EXPECT_EQ(r.exitCode, 1) << "too few units";
+    EXPECT_TRUE(r.out.contains(u"  ✗ ui/Gross"_s)) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(u"Latin"_s)) << "not UTF-8: skipped";
+    EXPECT_EQ(a.exitCode, 0) << a.out.toStdString();
+    EXPECT_TRUE(a.out.contains(u"   · a\n"_s));
+    EXPECT_FALSE(a.out.contains(u"ui/Latin"_s));
+    EXPECT_FALSE(a.out.contains(u"ui/Offen"_s)) << "the open call is dropped";
+    EXPECT_EQ(k.exitCode, 1);
+    EXPECT_TRUE(k.out.contains(u"  ✗ A  ui/Tief.cpp:1  .timeout startet a()\n"_s)) << k.out.left(2000).toStdString();
+}
+
+// The scans over this program's own sources: they pass, and within their time.
+class EigeneQuellen : public QuellScanTest {
+protected:
+    static QString src() { return QStringLiteral(KX_SOURCE_ROOT "/src"); }
+
+    template<class Scan> static Lauf gemessen(Scan scan, double sekunden)
+    {
+        scan(); // the first run reads the files from disk
+        const std::clock_t start = std::clock();
+        Lauf lauf = scan();
+        EXPECT_LT(test::rechenzeitSeit(start), sekunden * test::rechenzeitFaktor);
+        return lauf;
+    }
+};
+
+TEST_F(EigeneQuellen, EveryStructureScreenConsultsTheRight)
+{
+    const Lauf lauf = gemessen([] { return rechte(src()); }, 1.0);
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.out.toStdString();
+    for (const char* einheit : {"ui/board/", "ui/team/", "ui/project/ProjectDetail", "ui/wizards/GateWizard", "ui/review/"}) {
+        const QRegularExpression zeile(u"^  · "_s + QRegularExpression::escape(QLatin1String(einheit)),
+                                       QRegularExpression::MultilineOption);
+        EXPECT_TRUE(zeile.match(lauf.out).hasMatch()) << einheit << "\n" << lauf.out.toStdString();
+    }
+}
+
+TEST_F(EigeneQuellen, EveryLlmTaskIsCalledAlikeWhereverItIsCalled)
+{
+    const Lauf lauf = gemessen([] { return aufrufe(src()); }, 1.0);
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.out.toStdString();
+    EXPECT_TRUE(lauf.out.contains(u"\n   · "_s)) << "at least one task called from two places";
+}
+
+TEST_F(EigeneQuellen, NoAutomaticAiStartAndNoUnconfirmedCreation)
+{
+    const Lauf lauf = gemessen([] { return kiRegeln(src()); }, 2.0);
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.out.toStdString();
+}
+
+} // namespace
+} // namespace kx

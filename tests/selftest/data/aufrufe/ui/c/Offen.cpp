@@ -1,0 +1,5 @@
+void Offen::los()
+{
+    LLMClient().summarize({.text = t,
+    LLMClient().analyse({.gibtEsNicht = 1});
+}

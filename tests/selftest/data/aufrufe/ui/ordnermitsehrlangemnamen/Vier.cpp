@@ -1,0 +1,1 @@
+void Vier::los() { LLMClient().summarize({.text = t, .sprache = s}); }

@@ -1,0 +1,1 @@
+void KIRegelDiagnostic::muster() { LLMClient().x({}); aufgaben.push_back(1); }

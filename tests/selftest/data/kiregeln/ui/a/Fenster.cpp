@@ -1,0 +1,4 @@
+Fenster::Fenster()
+{
+    m_knopf = new Knopf(this);
+}

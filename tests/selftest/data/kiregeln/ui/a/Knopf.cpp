@@ -1,0 +1,4 @@
+void Knopf::starten()
+{
+    m_lauf = LLMClient().analyse({.text = m_text});
+}

@@ -1,0 +1,2 @@
+void hilfe() { p.setStatus(id, Status::abgenommen); }
+void fremdNur() { p.setStatus(id, Status::abgenommen); }

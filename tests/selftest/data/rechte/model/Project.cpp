@@ -1,0 +1,4 @@
+void Project::gateAnlegen(ProjektGate g)
+{
+    gates.push_back(std::move(g));
+}

@@ -1,0 +1,4 @@
+void DemoSeed::gates(Project& p)
+{
+    p.gates.push_back(ProjektGate{});
+}

@@ -1,0 +1,4 @@
+void GateProbe::lauf(Project kopie)
+{
+    kopie.gates[0].freigegeben = true;
+}

@@ -1,0 +1,1 @@
+int leer() { return 0; }

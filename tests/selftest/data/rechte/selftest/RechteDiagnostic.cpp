@@ -1,0 +1,1 @@
+// The scan names the decisions it looks for, such as ordnerAnlegen(.

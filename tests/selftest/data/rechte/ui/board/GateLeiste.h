@@ -1,0 +1,6 @@
+#pragma once
+
+class GateLeiste {
+public:
+    void freigeben();
+};
