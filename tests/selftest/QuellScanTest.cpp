@@ -228,15 +228,17 @@ TEST_F(QuellScanTest, AiRuleScanFindsAutomaticStartsAndUnconfirmedCreations)
     EXPECT_EQ(lauf.exitCode, 1);
     const char* const b = "() legt aus einem KI-Lauf heraus eine Aufgabe an oder setzt einen Status\n";
     EXPECT_EQ(lauf.out.toStdString(),
-              "kitest: 11 Dateien, 10 direkte KI-Aufrufe, 20 aufwärts / 15 abwärts erreichbar (Tiefe 3)\n"
+              "kitest: 13 Dateien, 11 direkte KI-Aufrufe, 23 aufwärts / 16 abwärts erreichbar (Tiefe 3)\n"
               "\n"
-              "VERSTOSS: 10\n"
+              "VERSTOSS: 11\n"
               "  ✗ A  ui/a/StoreFolge.cpp:3  .changed startet neuBewerten()\n"
               "  ✗ A  ui/a/TimerStart.cpp:3  .timeout startet analyseStarten()\n"
               "  ✗ A  ui/a/ZeigeStart.cpp:11  .showEvent startet vorbereiten()\n"
               "  ✗ A  ui/b/Tiefe.cpp:26  .Konstruktor startet oben3()\n"
               "  ✗ A  ui/c/Direkt.cpp:1  .paintEvent startet zeichne()\n"
               "  ✗ A  ui/c/Text.cpp:8  .Konstruktor startet imText()\n"
+              // A card's own signal that only relays a click is a user action; one also sent by a timer is not.
+              "  ✗ A  ui/d/Seite.cpp:5  .neuLaden startet starten()\n"
               "  ✗ B  ui/a/KnopfStart.cpp:4  KnopfStart@4"
                   + std::string(b) + "  ✗ B  ui/b/Anleger.cpp:1  uebernehmen" + b + "  ✗ B  ui/b/Tiefe.cpp:18  drei" + b
                   + "  ✗ B  ui/c/Fremd.cpp:2  fremdNur" + b
@@ -248,7 +250,7 @@ TEST_F(QuellScanTest, AiRuleScanIsCleanOnceStartsComeFromButtonsAndResultsWaitFo
 {
     const QString ordner = kopie(u"kiregeln"_s);
     for (const char* weg : {"ui/a/StoreFolge.cpp", "ui/a/TimerStart.cpp", "ui/a/ZeigeStart.cpp", "ui/b/Tiefe.cpp",
-                            "ui/c/Direkt.cpp", "ui/c/Text.cpp", "ui/b/Anleger.cpp"})
+                            "ui/c/Direkt.cpp", "ui/c/Text.cpp", "ui/b/Anleger.cpp", "ui/d/Karte.cpp", "ui/d/Seite.cpp"})
         ASSERT_TRUE(QFile::remove(ordner + u'/' + QLatin1String(weg)));
     ersetze(ordner + u"/ui/a/KnopfStart.cpp"_s, u"m_projekt.aufgaben.push_back(ProjektAufgabe{});"_s,
             u"m_vorschlaege.append(ProjektAufgabe{});"_s);
