@@ -15,11 +15,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
+#include <map>
 #include <memory>
 
 namespace kx {
@@ -76,6 +78,7 @@ DokumenteBlock::DokumenteBlock(const InspektorPfad& pfad, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_chipFlaeche->setAutoFillBackground(false);
     m_anhaengen->setFlat(true);
@@ -130,7 +133,8 @@ void DokumenteBlock::zeigen(const ProjektAufgabe& aufgabe)
         m_chipZeile->addWidget(chip);
     }
     m_chipZeile->addStretch(1);
-    m_scroll->setFixedHeight(m_chipFlaeche->sizeHint().height() + Kit::space::medium);
+    // Room for the sideways bar, so that it never covers the chips.
+    m_scroll->setFixedHeight(m_chipFlaeche->sizeHint().height() + m_scroll->horizontalScrollBar()->sizeHint().height());
 }
 
 QList<QToolButton*> DokumenteBlock::chips() const
@@ -171,34 +175,59 @@ void DokumenteBlock::anhaengen(const std::optional<QUuid>& taetigkeitId)
     importieren(pfade, taetigkeitId);
 }
 
+namespace {
+
+// One run of attaching: the files are read side by side on the thread pool
+// and stored one by one in the order chosen, as each next one is ready.
+struct AnhangLauf {
+    QStringList pfade;
+    std::optional<QUuid> taetigkeitId;
+    InspektorPfad pfad;
+    QPointer<ProjectStore> store;
+    QPointer<DokumenteBlock> block;
+    int lauf = 0;
+    // UI thread only:
+    int naechster = 0;
+    std::map<int, ProjektDokument> bereit;
+    QStringList verweise;
+};
+
+} // namespace
+
 void DokumenteBlock::importieren(const QStringList& pfade, const std::optional<QUuid>& taetigkeitId)
 {
     setFehler(std::nullopt);
-    const int lauf = ++m_lauf;
     ++m_laufend;
     // The run keeps the ids it started with and writes through the store,
     // also when the panel closes or shows another task meanwhile.
-    const InspektorPfad pfad = m_pfad;
-    QPointer<ProjectStore> store(&m_pfad.store());
-    QPointer<DokumenteBlock> self(this);
-    auto verweise = std::make_shared<QStringList>(); // touched on the UI thread only
-    QApplication* app = qApp;
-    (void)QtConcurrent::run([pfade, taetigkeitId, pfad, store, self, verweise, lauf, app] {
-        for (const QString& datei : pfade) {
-            ProjektDokument d = ProjektDokumentDatei::ausDatei(datei);
-            // One save per file, in the order chosen: queued calls keep their order.
-            QMetaObject::invokeMethod(app, [d = std::move(d), datei, taetigkeitId, pfad, store, verweise] {
-                if (!d.dateiBase64)
-                    verweise->append(QFileInfo(datei).fileName());
-                if (store)
-                    pfad.aufgabe([&](ProjektAufgabe& a) { anhaengenAn(a, taetigkeitId, d); });
-            }, Qt::QueuedConnection);
+    auto lauf = std::make_shared<AnhangLauf>(
+        AnhangLauf{pfade, taetigkeitId, m_pfad, &m_pfad.store(), this, ++m_lauf, 0, {}, {}});
+    if (pfade.isEmpty()) {
+        importEnde(lauf->lauf, {});
+        return;
+    }
+    const auto ablegen = [lauf](int index, ProjektDokument d) {
+        lauf->bereit.emplace(index, std::move(d));
+        for (auto it = lauf->bereit.find(lauf->naechster); it != lauf->bereit.end(); it = lauf->bereit.find(lauf->naechster)) {
+            const ProjektDokument& dok = it->second;
+            if (!dok.dateiBase64)
+                lauf->verweise.append(QFileInfo(lauf->pfade[lauf->naechster]).fileName());
+            // One save per file.
+            if (lauf->store)
+                lauf->pfad.aufgabe([&](ProjektAufgabe& a) { anhaengenAn(a, lauf->taetigkeitId, dok); });
+            lauf->bereit.erase(it);
+            ++lauf->naechster;
         }
-        QMetaObject::invokeMethod(app, [self, verweise, lauf] {
-            if (self)
-                self->importEnde(lauf, *verweise);
-        }, Qt::QueuedConnection);
-    });
+        if (lauf->naechster == lauf->pfade.size() && lauf->block)
+            lauf->block->importEnde(lauf->lauf, lauf->verweise);
+    };
+    for (int index = 0; index < pfade.size(); ++index) {
+        (void)QtConcurrent::run([ablegen, index, datei = pfade[index]] {
+            ProjektDokument d = ProjektDokumentDatei::ausDatei(datei);
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [ablegen, index, d = std::move(d)] { ablegen(index, d); }, Qt::QueuedConnection);
+        });
+    }
 }
 
 void DokumenteBlock::importEnde(int lauf, const QStringList& verweise)

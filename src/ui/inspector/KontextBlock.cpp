@@ -115,7 +115,7 @@ KontextBlock::KontextBlock(const InspektorPfad& pfad, SessionStore& sessions, st
     connect(m_kiChip, &AktionsChip::clicked, this, &KontextBlock::snippetsVorschlagen);
 
     auto* knoepfe = new QHBoxLayout;
-    knoepfe->setSpacing(Kit::space::large);
+    knoepfe->setSpacing(Kit::space::row);
     knoepfe->addWidget(m_wissenChip);
     knoepfe->addWidget(m_linkChip);
     knoepfe->addWidget(m_kiChip);

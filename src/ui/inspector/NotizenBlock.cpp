@@ -11,6 +11,7 @@ NotizenBlock::NotizenBlock(const InspektorPfad& pfad, QWidget* parent)
     setAccessibleName(tr("Notizen"));
     setFont(Kit::font(Kit::Text::callout));
     setMinimumHeight(56);
+    setMaximumHeight(140);
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (m_zeigt)

@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kx {
@@ -27,19 +29,29 @@ TaetigkeitenBlock::TaetigkeitenBlock(const InspektorPfad& pfad, PersonStore& per
     , m_personen(personen)
     , m_sync(sync)
     , m_onAnhang(std::move(onAnhang))
-    , m_summenZeile(new QWidget(this))
-    , m_summen(new QHBoxLayout(m_summenZeile))
+    , m_summenZeile(Kit::textLabel(QString(), Kit::Text::caption, this))
     , m_trenner(new QFrame(this))
-    , m_zeilenListe(new QVBoxLayout)
+    , m_zeilenScroll(new QScrollArea(this))
+    , m_zeilenFlaeche(new QWidget)
+    , m_zeilenListe(new QVBoxLayout(m_zeilenFlaeche))
     , m_erfassen(new QPushButton(symbolIcon(QStringLiteral("plus.circle")), tr("Tätigkeit erfassen"), this))
     , m_stundenProTag(Kit::textLabel(QString(), Kit::Text::caption2, this))
 {
-    m_summen->setContentsMargins({});
-    m_summen->setSpacing(Kit::space::medium);
+    m_summenZeile->setTextFormat(Qt::RichText);
     m_trenner->setFrameShape(QFrame::HLine);
     m_trenner->setFrameShadow(QFrame::Sunken);
     m_zeilenListe->setContentsMargins({});
     m_zeilenListe->setSpacing(Kit::space::small);
+    // A booking row is wider than a narrow panel: the rows scroll sideways
+    // on their own, so the rest of the panel keeps its width.
+    m_zeilenScroll->setWidget(m_zeilenFlaeche);
+    m_zeilenScroll->setWidgetResizable(true);
+    m_zeilenScroll->setFrameShape(QFrame::NoFrame);
+    m_zeilenScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_zeilenScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_zeilenScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_zeilenScroll->viewport()->setAutoFillBackground(false);
+    m_zeilenFlaeche->setAutoFillBackground(false);
     m_erfassen->setFlat(true);
     m_erfassen->setFont(Kit::font(Kit::Text::callout));
     Kit::setTextRole(m_erfassen, Kit::Role::accent);
@@ -51,7 +63,7 @@ TaetigkeitenBlock::TaetigkeitenBlock(const InspektorPfad& pfad, PersonStore& per
     spalte->setSpacing(Kit::space::medium);
     spalte->addWidget(m_summenZeile);
     spalte->addWidget(m_trenner);
-    spalte->addLayout(m_zeilenListe);
+    spalte->addWidget(m_zeilenScroll);
     spalte->addWidget(m_erfassen, 0, Qt::AlignLeft);
     spalte->addWidget(m_stundenProTag);
 }
@@ -88,7 +100,8 @@ void TaetigkeitenBlock::zeigen(const Project* project, const ProjektAufgabe& auf
         TaetigkeitZeile*& zeile = m_zeilen[id];
         if (!zeile) {
             zeile = new TaetigkeitZeile({[this, id] { return lesen(id); }, [this, id](const Taetigkeit& t) { schreiben(id, t); }},
-                                        angebot, [this, id] { loeschen(id); }, [this, id] { m_onAnhang(id); }, nullptr, this);
+                                        angebot, [this, id] { loeschen(id); }, [this, id] { m_onAnhang(id); }, nullptr,
+                                        m_zeilenFlaeche);
         } else {
             zeile->setAngebot(angebot);
         }
@@ -99,6 +112,18 @@ void TaetigkeitenBlock::zeigen(const Project* project, const ProjektAufgabe& auf
         ++i;
     }
     m_reihenfolge = std::move(neu);
+    hoeheAnpassen();
+}
+
+void TaetigkeitenBlock::hoeheAnpassen()
+{
+    m_zeilenScroll->setVisible(!m_reihenfolge.empty());
+    if (m_reihenfolge.empty())
+        return;
+    m_zeilenListe->activate();
+    // Room for the sideways bar, so that it never covers the last row.
+    m_zeilenScroll->setFixedHeight(m_zeilenFlaeche->sizeHint().height()
+                                   + m_zeilenScroll->horizontalScrollBar()->sizeHint().height());
 }
 
 void TaetigkeitenBlock::summenZeigen(const Project* project, const ProjektAufgabe& aufgabe)
@@ -113,27 +138,14 @@ void TaetigkeitenBlock::summenZeigen(const Project* project, const ProjektAufgab
     if (texte == m_summenTexte)
         return;
     m_summenTexte = texte;
-    while (QLayoutItem* item = m_summen->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const auto& [label, wert] : m_summenTexte) {
-        auto* paar = new QWidget(m_summenZeile);
-        auto* zeile = new QHBoxLayout(paar);
-        zeile->setContentsMargins({});
-        zeile->setSpacing(Kit::space::tiny);
-        auto* l = new QLabel(label, paar);
-        l->setFont(Kit::font(Kit::Text::caption));
-        Kit::setTextRole(l, Kit::Role::secondary);
-        auto* w = new QLabel(wert, paar);
-        QFont f = Kit::monospaced(Kit::font(Kit::Text::caption));
-        f.setWeight(QFont::Medium);
-        w->setFont(f);
-        zeile->addWidget(l);
-        zeile->addWidget(w);
-        m_summen->addWidget(paar);
-    }
-    m_summen->addStretch(1);
+    // One wrapping line: a pair never breaks, the line breaks between pairs
+    // when the panel is narrow. The texts are our own labels and figures.
+    const QString grau = Kit::colour(Kit::Role::secondary, palette()).name();
+    QStringList paare;
+    for (const auto& [label, wert] : m_summenTexte)
+        paare << QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;<span style=\"font-family:monospace; font-weight:500\">%3</span>")
+                     .arg(grau, label.toHtmlEscaped(), QString(wert.toHtmlEscaped()).replace(u' ', QStringLiteral("&nbsp;")));
+    m_summenZeile->setText(paare.join(QStringLiteral(" &nbsp;&nbsp; ")));
 }
 
 std::vector<std::pair<QString, QString>> TaetigkeitenBlock::summen() const

@@ -13,6 +13,7 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kx {
@@ -48,15 +49,17 @@ private:
     void loeschen(const QUuid& id);
     void erfassen();
     void summenZeigen(const Project* project, const ProjektAufgabe& aufgabe);
+    void hoeheAnpassen();
 
     const InspektorPfad& m_pfad;
     PersonStore& m_personen;
     SyncEngine& m_sync;
     std::function<void(const QUuid&)> m_onAnhang;
-    QWidget* m_summenZeile;
-    QHBoxLayout* m_summen;
+    QLabel* m_summenZeile;
     std::vector<std::pair<QString, QString>> m_summenTexte;
     QFrame* m_trenner;
+    QScrollArea* m_zeilenScroll;
+    QWidget* m_zeilenFlaeche;
     QVBoxLayout* m_zeilenListe;
     std::map<QUuid, TaetigkeitZeile*> m_zeilen;
     std::vector<QUuid> m_reihenfolge;
