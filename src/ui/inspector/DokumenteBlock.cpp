@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
-#include <map>
 #include <memory>
 
 namespace kx {
@@ -175,59 +174,34 @@ void DokumenteBlock::anhaengen(const std::optional<QUuid>& taetigkeitId)
     importieren(pfade, taetigkeitId);
 }
 
-namespace {
-
-// One run of attaching: the files are read side by side on the thread pool
-// and stored one by one in the order chosen, as each next one is ready.
-struct AnhangLauf {
-    QStringList pfade;
-    std::optional<QUuid> taetigkeitId;
-    InspektorPfad pfad;
-    QPointer<ProjectStore> store;
-    QPointer<DokumenteBlock> block;
-    int lauf = 0;
-    // UI thread only:
-    int naechster = 0;
-    std::map<int, ProjektDokument> bereit;
-    QStringList verweise;
-};
-
-} // namespace
-
 void DokumenteBlock::importieren(const QStringList& pfade, const std::optional<QUuid>& taetigkeitId)
 {
     setFehler(std::nullopt);
+    const int lauf = ++m_lauf;
     ++m_laufend;
     // The run keeps the ids it started with and writes through the store,
     // also when the panel closes or shows another task meanwhile.
-    auto lauf = std::make_shared<AnhangLauf>(
-        AnhangLauf{pfade, taetigkeitId, m_pfad, &m_pfad.store(), this, ++m_lauf, 0, {}, {}});
-    if (pfade.isEmpty()) {
-        importEnde(lauf->lauf, {});
-        return;
-    }
-    const auto ablegen = [lauf](int index, ProjektDokument d) {
-        lauf->bereit.emplace(index, std::move(d));
-        for (auto it = lauf->bereit.find(lauf->naechster); it != lauf->bereit.end(); it = lauf->bereit.find(lauf->naechster)) {
-            const ProjektDokument& dok = it->second;
-            if (!dok.dateiBase64)
-                lauf->verweise.append(QFileInfo(lauf->pfade[lauf->naechster]).fileName());
-            // One save per file.
-            if (lauf->store)
-                lauf->pfad.aufgabe([&](ProjektAufgabe& a) { anhaengenAn(a, lauf->taetigkeitId, dok); });
-            lauf->bereit.erase(it);
-            ++lauf->naechster;
-        }
-        if (lauf->naechster == lauf->pfade.size() && lauf->block)
-            lauf->block->importEnde(lauf->lauf, lauf->verweise);
-    };
-    for (int index = 0; index < pfade.size(); ++index) {
-        (void)QtConcurrent::run([ablegen, index, datei = pfade[index]] {
+    const InspektorPfad pfad = m_pfad;
+    QPointer<ProjectStore> store(&m_pfad.store());
+    QPointer<DokumenteBlock> self(this);
+    auto verweise = std::make_shared<QStringList>(); // touched on the UI thread only
+    QApplication* app = qApp;
+    (void)QtConcurrent::run([pfade, taetigkeitId, pfad, store, self, verweise, lauf, app] {
+        for (const QString& datei : pfade) {
             ProjektDokument d = ProjektDokumentDatei::ausDatei(datei);
-            if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [ablegen, index, d = std::move(d)] { ablegen(index, d); }, Qt::QueuedConnection);
-        });
-    }
+            // One save per file, in the order chosen: queued calls keep their order.
+            QMetaObject::invokeMethod(app, [d = std::move(d), datei, taetigkeitId, pfad, store, verweise] {
+                if (!d.dateiBase64)
+                    verweise->append(QFileInfo(datei).fileName());
+                if (store)
+                    pfad.aufgabe([&](ProjektAufgabe& a) { anhaengenAn(a, taetigkeitId, d); });
+            }, Qt::QueuedConnection);
+        }
+        QMetaObject::invokeMethod(app, [self, verweise, lauf] {
+            if (self)
+                self->importEnde(lauf, *verweise);
+        }, Qt::QueuedConnection);
+    });
 }
 
 void DokumenteBlock::importEnde(int lauf, const QStringList& verweise)
