@@ -142,11 +142,12 @@ int main(int argc, char* argv[])
     ProjectStore projects;
     PersonStore personen;
     SyncEngine sync;
+    SessionStore sessions;
     const Project* projekt = projects.project(grossId);
     if (!projekt)
         return 1;
     const QUuid aufgabeId = projekt->aufgaben[1000].id;
-    const AufgabenInspektor::Umgebung u{projects, personen, sync};
+    const AufgabenInspektor::Umgebung u{projects, personen, sync, sessions};
 
     std::unique_ptr<AufgabenInspektor> panel;
     const auto neu = [&] {

@@ -52,11 +52,12 @@ ProjektDokument ausDatei(const QString& pfad, QString* fehler)
     const auto bytes = SafePath::readRegularFile(pfad, fehler, maxEingebettet + 1);
     if (!bytes)
         return d; // what cannot be read here gives no text either
-    d.text = DocumentText::extract(pfad).value_or(QString());
     if (bytes->size() > maxEingebettet) {
+        // A reference: its size from the file system; the file is never read whole, not even for its text.
         d.groesse = std::max<qint64>(QFileInfo(pfad).size(), bytes->size());
         return d;
     }
+    d.text = DocumentText::extract(pfad).value_or(QString());
     d.groesse = bytes->size();
     d.dateiBase64 = QString::fromLatin1(bytes->toBase64());
     return d;

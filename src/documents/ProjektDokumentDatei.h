@@ -14,8 +14,9 @@ constexpr qint64 maxEingebettet = 10LL * 1024 * 1024;
 
 // A new attachment from a file: its extracted text, and its bytes in Base64
 // when they are at most maxEingebettet; a larger file is kept as a
-// reference with its size, an unreadable one without size (and the reason
-// in fehler). Only a regular file is read: a FIFO or a device ends at once.
+// reference with its size and without text (it is never read whole), an
+// unreadable one without size (and the reason in fehler). Only a regular
+// file is read: a FIFO or a device ends at once. Safe on any thread.
 ProjektDokument ausDatei(const QString& pfad, QString* fehler = nullptr);
 
 // A readable file of the document: the embedded bytes written into the

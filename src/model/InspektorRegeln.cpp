@@ -1,6 +1,9 @@
 #include "model/InspektorRegeln.h"
 
+#include "base/Adresse.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace kx::InspektorRegeln {
 
@@ -200,6 +203,144 @@ KontextRef statusLinkEintrag(const QString& url, const QString& externName)
     ref.quelle = KontextRef::Quelle::automatisch;
     ref.bestaetigt = true;
     return ref;
+}
+
+
+TaetigkeitsSumme taetigkeitsSumme(const Project* project, const ProjektAufgabe& aufgabe)
+{
+    TaetigkeitsSumme s;
+    for (const Taetigkeit& t : aufgabe.taetigkeiten)
+        s.stunden += t.stunden;
+    s.pt = aufgabe.geleistetePT(stundenProTag(project));
+    s.plan = aufgabe.aufwandPT;
+    if (aufgabe.aufwandPT && !aufgabe.taetigkeiten.empty())
+        s.rest = std::max(0.0, *aufgabe.aufwandPT - s.pt);
+    else
+        s.rest = aufgabe.restaufwandPT;
+    return s;
+}
+
+std::vector<Taetigkeit> taetigkeitenGeordnet(const ProjektAufgabe& aufgabe)
+{
+    std::vector<Taetigkeit> out = aufgabe.taetigkeiten;
+    std::stable_sort(out.begin(), out.end(), [](const Taetigkeit& x, const Taetigkeit& y) { return x.datum > y.datum; });
+    return out;
+}
+
+Taetigkeit neueTaetigkeit()
+{
+    Taetigkeit t;
+    t.id = QUuid::createUuid();
+    t.datum = Date::now();
+    t.erstelltAm = t.datum;
+    return t;
+}
+
+std::vector<Rueckmeldung> rueckmeldungen(const Project* project, const QUuid& aufgabeId, std::size_t hoechstens)
+{
+    std::vector<Rueckmeldung> out;
+    if (!project)
+        return out;
+    for (const Rueckmeldung& r : project->rueckmeldungen)
+        if (r.aufgabeId == aufgabeId)
+            out.push_back(r);
+    std::stable_sort(out.begin(), out.end(), [](const Rueckmeldung& x, const Rueckmeldung& y) { return x.datum > y.datum; });
+    if (out.size() > hoechstens)
+        out.resize(hoechstens);
+    return out;
+}
+
+KontextRef wissenEintrag(const WissensEintrag& eintrag)
+{
+    KontextRef ref;
+    ref.id = QUuid::createUuid();
+    ref.art = KontextRef::Art::wissen;
+    ref.titel = eintrag.name;
+    ref.wissenId = eintrag.id;
+    ref.quelle = KontextRef::Quelle::manuell;
+    ref.bestaetigt = true;
+    return ref;
+}
+
+KontextRef linkEintrag(const QString& titel, const QString& url)
+{
+    KontextRef ref;
+    ref.id = QUuid::createUuid();
+    ref.art = KontextRef::Art::link;
+    ref.titel = titel.isEmpty() ? url : titel;
+    ref.url = url;
+    ref.quelle = KontextRef::Quelle::manuell;
+    ref.bestaetigt = true;
+    return ref;
+}
+
+bool linkAdresseGueltig(const QString& url)
+{
+    return !punktText(url).isEmpty();
+}
+
+namespace {
+
+std::optional<KontextZiel> zielAus(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return std::nullopt;
+    if (url.scheme().compare(QStringLiteral("mid"), Qt::CaseInsensitive) == 0)
+        return url.path().isEmpty() ? std::nullopt : std::optional(KontextZiel{url, Ziel::mail});
+    switch (Adresse::oeffnen(url)) {
+    case Adresse::Oeffnen::direkt:
+        return KontextZiel{url, Ziel::direkt};
+    case Adresse::Oeffnen::imDateimanager:
+        return KontextZiel{url, Ziel::dateimanager};
+    case Adresse::Oeffnen::gesperrt:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<KontextZiel> kontextZiel(const Project* project, const KontextRef& ref)
+{
+    if (ref.art == KontextRef::Art::wissen && project && ref.wissenId)
+        for (const WissensEintrag& w : project->wissen)
+            if (w.id == *ref.wissenId && !w.url.isEmpty())
+                return zielAus(w.url);
+    if (!ref.url.isEmpty())
+        return zielAus(ref.url);
+    return std::nullopt;
+}
+
+std::vector<KontextRef> snippetEintraege(const std::vector<KontextRef>& vorhanden, const std::vector<Session>& meetings,
+                                         const std::vector<SnippetAntwort>& antwort)
+{
+    std::vector<KontextRef> out;
+    for (const SnippetAntwort& s : antwort) {
+        if (!s.meeting || *s.meeting < 0 || std::size_t(*s.meeting) >= meetings.size())
+            continue;
+        if (!s.zitat || s.zitat->isEmpty() || (s.zeitmarke && !std::isfinite(*s.zeitmarke)))
+            continue;
+        const QString& sessionId = meetings[std::size_t(*s.meeting)].id;
+        const double neu = s.zeitmarke.value_or(-2);
+        const bool bekannt = std::any_of(vorhanden.begin(), vorhanden.end(), [&](const KontextRef& k) {
+            return k.art == KontextRef::Art::snippet && k.sessionId == sessionId
+                && std::abs(k.zeitmarke.value_or(-1) - neu) < 5;
+        });
+        if (bekannt)
+            continue;
+        KontextRef ref;
+        ref.id = QUuid::createUuid();
+        ref.art = KontextRef::Art::snippet;
+        ref.titel = s.titel.value_or(QStringLiteral("Transkript-Stelle"));
+        ref.sessionId = sessionId;
+        ref.zeitmarke = s.zeitmarke;
+        ref.text = *s.zitat;
+        ref.quelle = KontextRef::Quelle::ki;
+        ref.bestaetigt = false;
+        out.push_back(ref);
+    }
+    return out;
 }
 
 } // namespace kx::InspektorRegeln

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "model/Project.h"
+#include "model/Session.h"
 
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <vector>
@@ -101,6 +104,72 @@ QString externName(const Project* project, const ProjektAufgabe& aufgabe);
 QString statusLinkTitel(const QString& externName);
 // The work-context entry that keeps a created link.
 KontextRef statusLinkEintrag(const QString& url, const QString& externName);
+
+
+// The totals line of the time entries: hours, person-days, plan and rest
+// (each absent where it is not shown).
+struct TaetigkeitsSumme {
+    double stunden = 0;
+    double pt = 0;
+    std::optional<double> plan;
+    std::optional<double> rest;
+
+    bool operator==(const TaetigkeitsSumme&) const = default;
+};
+TaetigkeitsSumme taetigkeitsSumme(const Project* project, const ProjektAufgabe& aufgabe);
+// The entries newest first by day worked; equal days keep their stored order.
+std::vector<Taetigkeit> taetigkeitenGeordnet(const ProjektAufgabe& aufgabe);
+// A new booking of now: 0 hours, billable, no person, no billing type.
+Taetigkeit neueTaetigkeit();
+
+// The feedback of a task, newest first (stable), at most `hoechstens`.
+std::vector<Rueckmeldung> rueckmeldungen(const Project* project, const QUuid& aufgabeId, std::size_t hoechstens = 8);
+
+// The work-context entry of a knowledge entry.
+KontextRef wissenEintrag(const WissensEintrag& eintrag);
+// A typed link: the address as typed (also its title when the title is empty).
+KontextRef linkEintrag(const QString& titel, const QString& url);
+// A typed address may be added when something is left after blanks and tabs.
+bool linkAdresseGueltig(const QString& url);
+
+// How a work-context address opens: web and mail directly, a saved mail
+// (mid:) in the program, a file in the file manager; nothing else.
+enum class Ziel { direkt, mail, dateimanager };
+struct KontextZiel {
+    QUrl url;
+    Ziel art = Ziel::direkt;
+};
+// The address a reference opens: its knowledge entry's address when that is
+// set, else its own; none when it does not parse or may not be opened.
+std::optional<KontextZiel> kontextZiel(const Project* project, const KontextRef& ref);
+
+// The project's meetings with a transcript, newest first (stable), at most six.
+template<class Sessions> std::vector<Session> snippetMeetings(const Sessions& sessions, const QString& projectId)
+{
+    std::vector<const Session*> mit;
+    for (const Session& s : sessions)
+        if (s.projectId == projectId && !s.segments.empty())
+            mit.push_back(&s);
+    std::stable_sort(mit.begin(), mit.end(), [](const Session* x, const Session* y) { return x->createdAt > y->createdAt; });
+    std::vector<Session> out;
+    for (std::size_t i = 0; i < mit.size() && i < 6; ++i)
+        out.push_back(*mit[i]);
+    return out;
+}
+// One passage as the model proposed it; `meeting` is a position in the list sent.
+struct SnippetAntwort {
+    std::optional<int> meeting;
+    std::optional<double> zeitmarke;
+    std::optional<QString> titel;
+    std::optional<QString> zitat;
+};
+// The work-context entries an answer of the snippet search adds, in answer
+// order: passages without a meeting of the list sent, without a quote or
+// with a time mark that is no finite number are skipped, as are those less
+// than 5 seconds from a passage of that meeting the task already held (a
+// missing mark counts as -1 there and as -2 here).
+std::vector<KontextRef> snippetEintraege(const std::vector<KontextRef>& vorhanden, const std::vector<Session>& meetings,
+                                         const std::vector<SnippetAntwort>& antwort);
 
 } // namespace InspektorRegeln
 } // namespace kx

@@ -39,7 +39,7 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/meeting", {"ui/kit", "ui/people", "ui/review"}},
         {"ui/project", {"ui/kit", "ui/review", "ui/inspector", "ui/wizards", "ui/team", "ui/processes", "ui/board",
                         "ui/timeline", "ui/planning"}},
-        {"ui/inspector", {"ui/kit", "ui/people"}},
+        {"ui/inspector", {"ui/kit", "ui/people", "ui/time", "ui/planning"}},
         {"ui/wizards", {"ui/kit"}},
         {"ui/team", {"ui/kit", "ui/people", "ui/admin"}},
         {"ui/processes", {"ui/kit"}},

@@ -70,6 +70,18 @@ TEST_F(ProjektDokumentDateiTest, TenMebibytesAreEmbeddedOneByteMoreOnlyReference
     EXPECT_FALSE(fehlt.groesse || fehlt.dateiBase64);
 }
 
+// A reference is never read whole: not even its text is taken.
+TEST_F(ProjektDokumentDateiTest, AnOversizedTextFileKeepsNoText)
+{
+    for (const qint64 groesse : {qint64(10'485'760), qint64(10'485'761)}) {
+        const QString pfad = QDir(env().root()).filePath(QString::number(groesse) + u".txt"_s);
+        ASSERT_TRUE(kx::test::schreibe(pfad, QByteArray(groesse, 'a')));
+        const ProjektDokument d = Datei::ausDatei(pfad);
+        EXPECT_EQ(d.text.isEmpty(), groesse > Datei::maxEingebettet) << groesse;
+        EXPECT_EQ(d.groesse, groesse);
+    }
+}
+
 // A FIFO would block the open for ever; a link to a device has size 0 and
 // would be read without end. Both end at once as unreadable files.
 TEST_F(ProjektDokumentDateiTest, FifoOrDeviceEndsAtOnceWithoutBytes)

@@ -6,6 +6,12 @@
 #include "sync/ServerFehler.h"
 #include "sync/SyncEngine.h"
 #include "ui/inspector/ChecklisteBlock.h"
+#include "ui/inspector/DokumenteBlock.h"
+#include "ui/inspector/KontextBlock.h"
+#include "ui/inspector/MeldenBlock.h"
+#include "ui/inspector/NotizenBlock.h"
+#include "ui/inspector/RueckmeldungenBlock.h"
+#include "ui/inspector/TaetigkeitenBlock.h"
 #include "ui/inspector/InspektorKopf.h"
 #include "ui/inspector/InspektorSektion.h"
 #include "ui/inspector/PlanungsBlock.h"
@@ -41,6 +47,13 @@ AufgabenInspektor::AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgab
     , m_stepper(new StatusStepper)
     , m_planung(new PlanungsBlock(m_pfad, u.personen, u.sync, [this] { statusLinkErzeugen(); }))
     , m_checkliste(new ChecklisteBlock(m_pfad))
+    , m_taetigkeiten(new TaetigkeitenBlock(m_pfad, u.personen, u.sync,
+                                           [this](const QUuid& taetigkeitId) { m_dokumente->anhaengen(taetigkeitId); }))
+    , m_kontext(new KontextBlock(m_pfad, u.sessions, u.onOpenMeeting, u.ordnerZeigen))
+    , m_dokumente(new DokumenteBlock(m_pfad))
+    , m_notizen(new NotizenBlock(m_pfad))
+    , m_rueckmeldungen(new RueckmeldungenBlock)
+    , m_melden(new MeldenBlock(m_pfad))
     , m_loeschen(new QPushButton(symbolIcon(QStringLiteral("trash")), tr("Aufgabe löschen")))
 {
     setAccessibleName(tr("Aufgaben-Inspektor"));
@@ -61,14 +74,13 @@ AufgabenInspektor::AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgab
     };
     neu(S::statusmodell, tr("Statusmodell"), 0, m_stepper);
     neu(S::planung, tr("Planung"), Kit::space::medium, m_planung);
-    // The blocks below without content are filled by the inspector's second half.
-    neu(S::taetigkeiten, tr("Tätigkeiten"), Kit::space::row, nullptr);
-    neu(S::arbeitskontext, tr("Arbeitskontext — Rüstkasten"), Kit::space::row, nullptr);
-    neu(S::dokumente, tr("Dokumente"), Kit::space::row, nullptr);
+    neu(S::taetigkeiten, tr("Tätigkeiten"), Kit::space::row, m_taetigkeiten);
+    neu(S::arbeitskontext, tr("Arbeitskontext — Rüstkasten"), Kit::space::row, m_kontext);
+    neu(S::dokumente, tr("Dokumente"), Kit::space::row, m_dokumente);
     neu(S::checkliste, tr("Checkliste / DoD"), Kit::space::small, m_checkliste);
-    neu(S::notizen, tr("Notizen"), Kit::space::row, nullptr);
-    neu(S::rueckmeldungen, tr("Rückmeldungen"), Kit::space::row, nullptr);
-    neu(S::melden, tr("Melden"), Kit::space::row, nullptr);
+    neu(S::notizen, tr("Notizen"), Kit::space::row, m_notizen);
+    neu(S::rueckmeldungen, tr("Rückmeldungen"), Kit::space::row, m_rueckmeldungen);
+    neu(S::melden, tr("Melden"), Kit::space::row, m_melden);
 
     m_loeschen->setFlat(true);
     m_loeschen->setFont(Kit::font(Kit::Text::caption));
@@ -125,6 +137,11 @@ void AufgabenInspektor::zeigen()
     m_stepper->setStatus(a->status);
     m_planung->zeigen(p, *a);
     m_checkliste->zeigen(*a);
+    m_taetigkeiten->zeigen(p, *a);
+    m_kontext->zeigen(p, *a);
+    m_dokumente->zeigen(*a);
+    m_notizen->zeigen(*a);
+    m_rueckmeldungen->zeigen(p, a->id);
 }
 
 bool AufgabenInspektor::nichtGefunden() const

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -18,7 +19,14 @@ class QScrollArea;
 namespace kx {
 
 class ChecklisteBlock;
+class DokumenteBlock;
 class InspektorKopf;
+class KontextBlock;
+class MeldenBlock;
+class NotizenBlock;
+class RueckmeldungenBlock;
+class SessionStore;
+class TaetigkeitenBlock;
 class InspektorSektion;
 class PersonStore;
 class PlanungsBlock;
@@ -36,6 +44,11 @@ public:
         ProjectStore& projects;
         PersonStore& personen;
         SyncEngine& sync;
+        SessionStore& sessions;
+        // Shows a meeting in its area.
+        std::function<void(const QString& sessionId)> onOpenMeeting;
+        // Shows a file in the file manager.
+        std::function<void(const QUrl& datei)> ordnerZeigen;
     };
 
     AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgabeId, std::function<void()> onClose,
@@ -52,6 +65,12 @@ public:
     StatusStepper* stepper() const { return m_stepper; }
     PlanungsBlock* planung() const { return m_planung; }
     ChecklisteBlock* checkliste() const { return m_checkliste; }
+    TaetigkeitenBlock* taetigkeiten() const { return m_taetigkeiten; }
+    KontextBlock* kontext() const { return m_kontext; }
+    DokumenteBlock* dokumente() const { return m_dokumente; }
+    NotizenBlock* notizen() const { return m_notizen; }
+    RueckmeldungenBlock* rueckmeldungen() const { return m_rueckmeldungen; }
+    MeldenBlock* melden() const { return m_melden; }
     QPushButton* loeschKnopf() const { return m_loeschen; }
     bool statusLinkLaeuft() const { return m_linkLaeuft; }
 
@@ -77,6 +96,12 @@ private:
     StatusStepper* m_stepper;
     PlanungsBlock* m_planung;
     ChecklisteBlock* m_checkliste;
+    TaetigkeitenBlock* m_taetigkeiten;
+    KontextBlock* m_kontext;
+    DokumenteBlock* m_dokumente;
+    NotizenBlock* m_notizen;
+    RueckmeldungenBlock* m_rueckmeldungen;
+    MeldenBlock* m_melden;
     std::vector<std::pair<int, InspektorSektion*>> m_sektionen; // by InspektorRegeln::Sektion
     QPushButton* m_loeschen;
     bool m_linkLaeuft = false;

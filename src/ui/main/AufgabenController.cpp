@@ -52,8 +52,13 @@ QDialog* AufgabenController::aufgabeOeffnen(const OffeneProjektAufgabe& aufgabe)
     blatt->setWindowTitle(titel);
     auto* spalte = new QVBoxLayout(blatt);
     spalte->setContentsMargins({});
-    spalte->addWidget(new AufgabenInspektor({m_u.projects, m_u.personen, m_u.sync}, aufgabe.projektId, aufgabe.aufgabeId,
-                                            [blatt] { blatt->close(); }));
+    spalte->addWidget(new AufgabenInspektor({m_u.projects, m_u.personen, m_u.sync, m_u.store,
+                                             [this, blatt](const QString& sessionId) {
+                                                 blatt->close();
+                                                 m_fenster.openMeeting(sessionId);
+                                             },
+                                             [this](const QUrl& datei) { Q_EMIT m_fenster.ordnerZeigen(datei); }},
+                                            aufgabe.projektId, aufgabe.aufgabeId, [blatt] { blatt->close(); }));
     blatt->setMinimumSize(460, 560);
     blatt->resize(520, 680);
     KeinAutoFokus::anwenden(blatt);

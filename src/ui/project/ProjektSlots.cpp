@@ -152,8 +152,9 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
 
 QWidget* aufgabenInspektor(const ProjektKontext& kontext, const QUuid& aufgabeId, std::function<void()> onClose)
 {
-    return new AufgabenInspektor({kontext.u.projects, kontext.u.personen, kontext.u.sync}, kontext.projectId, aufgabeId,
-                                 std::move(onClose));
+    return new AufgabenInspektor({kontext.u.projects, kontext.u.personen, kontext.u.sync, kontext.u.sessions,
+                                  kontext.u.onOpenMeeting, kontext.u.ordnerZeigen},
+                                 kontext.projectId, aufgabeId, std::move(onClose));
 }
 
 } // namespace kx::ProjektSlots

@@ -54,7 +54,9 @@ protected:
     {
         projects->update(projekt);
         geschlossen = 0;
-        panel = std::make_unique<AufgabenInspektor>(AufgabenInspektor::Umgebung{*projects, *personen, *sync},
+        panel = std::make_unique<AufgabenInspektor>(AufgabenInspektor::Umgebung{*projects, *personen, *sync, *sessions,
+                                                                              [this](const QString& id) { meetings << id; },
+                                                                              [this](const QUrl& u) { gezeigt << u; }},
                                                     projekt.id, aufgabeId, [this] { ++geschlossen; });
         panel->resize(420, 900);
         return *panel;
@@ -99,6 +101,8 @@ protected:
     Project projekt;
     std::unique_ptr<AufgabenInspektor> panel;
     int geschlossen = 0;
+    QStringList meetings;  // meetings the panel asked to show
+    QList<QUrl> gezeigt;   // files the panel asked the file manager to show
 };
 
 } // namespace kx::test

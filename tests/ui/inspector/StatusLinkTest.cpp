@@ -110,7 +110,7 @@ TEST_F(StatusLinkTest, ClosingOrRetargetingWhileTheServerStallsKeepsTheReference
     ASSERT_TRUE(warteBis([&] { return linkAnfragen().size() == 1; }));
     // The panel goes, and another opens on another task.
     panel.reset();
-    panel = std::make_unique<AufgabenInspektor>(AufgabenInspektor::Umgebung{*projects, *personen, *sync}, projekt.id,
+    panel = std::make_unique<AufgabenInspektor>(AufgabenInspektor::Umgebung{*projects, *personen, *sync, *sessions}, projekt.id,
                                                 andere.id, [] {});
     ASSERT_TRUE(warteBis([&] { return !gespeichert(aufgabe.id).kontext.empty(); }));
     EXPECT_EQ(gespeichert(aufgabe.id).kontext.size(), 1u);

@@ -1,0 +1,442 @@
+#include "ui/inspector/KontextBlock.h"
+
+#include "ai/KI.h"
+#include "ai/LLMClient.h"
+#include "ai/LLMEinstellungen.h"
+#include "model/InspektorRegeln.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "ui/kit/AktionsChip.h"
+#include "ui/kit/KIHinweis.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace R = InspektorRegeln;
+using RefArt = KontextRef::Art;
+
+namespace {
+
+QString wissenIcon(WissensEintrag::Art art)
+{
+    switch (art) {
+    case WissensEintrag::Art::system: return QStringLiteral("display");
+    case WissensEintrag::Art::ablage: return QStringLiteral("folder");
+    case WissensEintrag::Art::uebersicht: return QStringLiteral("map");
+    case WissensEintrag::Art::glossar: return QStringLiteral("character.book.closed");
+    }
+    return QStringLiteral("books.vertical");
+}
+
+QString kontextIcon(const Project* project, const KontextRef& ref)
+{
+    switch (ref.art) {
+    case RefArt::snippet: return QStringLiteral("film");
+    case RefArt::link: return QStringLiteral("link");
+    case RefArt::person: return QStringLiteral("person");
+    case RefArt::wissen:
+        if (project && ref.wissenId)
+            for (const WissensEintrag& w : project->wissen)
+                if (w.id == *ref.wissenId)
+                    return wissenIcon(w.art);
+        return QStringLiteral("books.vertical");
+    }
+    return QStringLiteral("link");
+}
+
+QString kontextQuelle(const KontextRef& ref)
+{
+    switch (ref.quelle) {
+    case KontextRef::Quelle::ki:
+        return ref.bestaetigt ? KontextBlock::tr("KI-Vorschlag ✓") : KontextBlock::tr("KI-Vorschlag — bestätigen?");
+    case KontextRef::Quelle::automatisch: return KontextBlock::tr("automatisch verknüpft");
+    case KontextRef::Quelle::manuell:
+        return ref.art == RefArt::wissen ? KontextBlock::tr("Wissensbasis") : KontextBlock::tr("manuell");
+    }
+    return QString();
+}
+
+QToolButton* zeilenKnopf(const QString& symbol, const QString& hilfe, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setAutoRaise(true);
+    b->setIcon(symbolIcon(symbol));
+    b->setIconSize(QSize(14, 14));
+    b->setToolTip(hilfe);
+    b->setAccessibleName(hilfe);
+    return b;
+}
+
+std::vector<R::SnippetAntwort> antwortVon(const SnippetVorschlaege& v)
+{
+    std::vector<R::SnippetAntwort> out;
+    for (const SnippetVorschlaege::Snippet& s : v.snippets)
+        out.push_back({s.meeting, s.zeitmarke, s.titel, s.zitat});
+    return out;
+}
+
+} // namespace
+
+KontextBlock::KontextBlock(const InspektorPfad& pfad, SessionStore& sessions, std::function<void(const QString&)> onOpenMeeting,
+                           std::function<void(const QUrl&)> ordnerZeigen, QWidget* parent)
+    : QWidget(parent)
+    , m_pfad(pfad)
+    , m_sessions(sessions)
+    , m_onOpenMeeting(std::move(onOpenMeeting))
+    , m_ordnerZeigen(std::move(ordnerZeigen))
+    , m_leer(Kit::textLabel(tr("Noch kein Kontext — Referenzen aus der Wissensbasis oder Links anhängen."), Kit::Text::caption2, this))
+    , m_liste(new QVBoxLayout)
+    , m_wissenChip(new AktionsChip(tr("Wissensbasis"), QStringLiteral("books.vertical"), Kit::Role::accent, true, this))
+    , m_wissenMenu(new QMenu(this))
+    , m_linkChip(new AktionsChip(tr("Link"), QStringLiteral("plus.circle"), Kit::Role::accent, false, this))
+    , m_kiChip(new AktionsChip(tr("KI-Snippets"), QStringLiteral("sparkles"), Kit::Role::accent, false, this))
+    , m_hinweis(Kit::textLabel(QString(), Kit::Text::caption2, this))
+{
+    Kit::setTextRole(m_leer, Kit::Role::tertiary);
+    Kit::setTextRole(m_hinweis, Kit::Role::secondary);
+    m_hinweis->hide();
+    m_liste->setContentsMargins({});
+    m_liste->setSpacing(Kit::space::small);
+    m_wissenChip->setMenu(m_wissenMenu);
+    connect(m_linkChip, &AktionsChip::clicked, this, &KontextBlock::linkDialogOeffnen);
+    connect(m_kiChip, &AktionsChip::clicked, this, &KontextBlock::snippetsVorschlagen);
+
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->setSpacing(Kit::space::row);
+    knoepfe->addWidget(m_wissenChip);
+    knoepfe->addWidget(m_linkChip);
+    knoepfe->addWidget(m_kiChip);
+    knoepfe->addStretch(1);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins({});
+    spalte->setSpacing(Kit::space::row);
+    spalte->addWidget(m_leer);
+    spalte->addLayout(m_liste);
+    spalte->addLayout(knoepfe);
+    spalte->addWidget(m_hinweis);
+
+    connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &KontextBlock::kiFolgen);
+    connect(&m_sessions, &SessionStore::sessionsChanged, this, &KontextBlock::kiFolgen);
+}
+
+void KontextBlock::zeigen(const Project* project, const ProjektAufgabe& aufgabe)
+{
+    m_leer->setVisible(aufgabe.kontext.empty());
+    const std::vector<WissensEintrag> wissen = project ? project->wissen : std::vector<WissensEintrag>{};
+    if (m_erstesMal || aufgabe.kontext != m_gezeigt || wissen != m_wissenGezeigt) {
+        m_erstesMal = false;
+        m_gezeigt = aufgabe.kontext;
+        m_wissenGezeigt = wissen;
+        zeilenBauen(project, aufgabe.kontext);
+        wissenMenuFuellen(project);
+    }
+    kiFolgen();
+}
+
+void KontextBlock::zeilenBauen(const Project* project, const std::vector<KontextRef>& kontext)
+{
+    while (QLayoutItem* item = m_liste->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_zeilenDaten.clear();
+    m_knoepfe.clear();
+    for (const KontextRef& ref : kontext) {
+        Zeile z{ref.id, kontextIcon(project, ref), ref.titel, QString(), kontextQuelle(ref), !ref.bestaetigt, false, false};
+        if (ref.art == RefArt::snippet && !ref.text.isEmpty())
+            z.zitat = QStringLiteral("„") + ref.text + QStringLiteral("“");
+        const auto ziel = R::kontextZiel(project, ref);
+        z.oeffnen = ziel.has_value();
+        z.meeting = !ziel && ref.art == RefArt::snippet && ref.sessionId;
+
+        auto* zeile = new QWidget(this);
+        auto* reihe = new QHBoxLayout(zeile);
+        reihe->setContentsMargins({});
+        reihe->setSpacing(Kit::space::row);
+        auto* icon = new QLabel(zeile);
+        const int px = Kit::symbolPixels(11);
+        icon->setPixmap(symbolIcon(z.icon).pixmap(px, px));
+        icon->setFixedWidth(16);
+        Kit::setTextRole(icon, ref.bestaetigt ? Kit::Role::accent : Kit::Role::orange);
+        reihe->addWidget(icon, 0, Qt::AlignVCenter);
+        auto* text = new QVBoxLayout;
+        text->setSpacing(1);
+        auto* titel = new QLabel(zeile);
+        titel->setTextFormat(Qt::PlainText);
+        titel->setFont(Kit::font(Kit::Text::caption));
+        titel->setText(z.titel);
+        titel->setToolTip(z.titel.toHtmlEscaped());
+        titel->setMinimumWidth(40);
+        text->addWidget(titel);
+        if (!z.zitat.isEmpty()) {
+            auto* zitat = Kit::textLabel(z.zitat, Kit::Text::caption2, zeile);
+            QFont f = zitat->font();
+            f.setItalic(true);
+            zitat->setFont(f);
+            Kit::setTextRole(zitat, Kit::Role::secondary);
+            // At most three lines.
+            zitat->setMaximumHeight(QFontMetrics(f).lineSpacing() * 3 + 2);
+            text->addWidget(zitat);
+        }
+        auto* quelle = Kit::textLabel(z.quelle, Kit::Text::caption2, zeile);
+        Kit::setTextRole(quelle, Kit::Role::tertiary);
+        text->addWidget(quelle);
+        reihe->addLayout(text, 1);
+
+        Knoepfe k;
+        const QUuid id = ref.id;
+        if (z.bestaetigen) {
+            k.bestaetigen = zeilenKnopf(QStringLiteral("checkmark.circle"), tr("KI-Vorschlag übernehmen"), zeile);
+            Kit::setTextRole(k.bestaetigen, Kit::Role::green);
+            connect(k.bestaetigen, &QToolButton::clicked, this, [this, id] { aendern(id, [](KontextRef& r) { r.bestaetigt = true; }); });
+            reihe->addWidget(k.bestaetigen);
+        }
+        if (z.oeffnen) {
+            k.oeffnen = zeilenKnopf(QStringLiteral("arrow.up.right.square"), tr("Öffnen"), zeile);
+            connect(k.oeffnen, &QToolButton::clicked, this, [this, ref] { oeffnen(ref); });
+            reihe->addWidget(k.oeffnen);
+        } else if (z.meeting) {
+            k.oeffnen = zeilenKnopf(QStringLiteral("play.circle"), tr("Zur Stelle im Meeting"), zeile);
+            const QString sessionId = *ref.sessionId;
+            connect(k.oeffnen, &QToolButton::clicked, this, [this, sessionId] {
+                if (m_onOpenMeeting)
+                    m_onOpenMeeting(sessionId);
+            });
+            reihe->addWidget(k.oeffnen);
+        }
+        k.entfernen = zeilenKnopf(QStringLiteral("xmark.circle.fill"), tr("Entfernen"), zeile);
+        k.entfernen->setIconSize(QSize(12, 12));
+        connect(k.entfernen, &QToolButton::clicked, this, [this, id] { entfernen(id); });
+        reihe->addWidget(k.entfernen);
+
+        m_liste->addWidget(zeile);
+        m_knoepfe[id] = k;
+        m_zeilenDaten.push_back(z);
+    }
+}
+
+void KontextBlock::wissenMenuFuellen(const Project* project)
+{
+    m_wissenMenu->clear();
+    const std::vector<WissensEintrag> wissen = project ? project->wissen : std::vector<WissensEintrag>{};
+    if (wissen.empty())
+        m_wissenMenu->addAction(Kit::woertlich(tr("Wissensbasis ist leer (Tab „Wissen“)")))->setEnabled(false);
+    for (const WissensEintrag& w : wissen) {
+        QAction* a = m_wissenMenu->addAction(symbolIcon(wissenIcon(w.art)), Kit::woertlich(w.name));
+        connect(a, &QAction::triggered, this, [this, w] {
+            const KontextRef ref = R::wissenEintrag(w);
+            m_pfad.aufgabe([&](ProjektAufgabe& a) { a.kontext.push_back(ref); });
+        });
+    }
+}
+
+void KontextBlock::kiFolgen()
+{
+    const bool aktiv = KI::aktiv();
+    m_kiChip->setVisible(aktiv);
+    if (!aktiv)
+        return;
+    const QString projectId = m_pfad.projectId();
+    const auto& sessions = m_sessions.sessions();
+    const bool meetings = std::any_of(sessions.begin(), sessions.end(), [&](const Session& s) {
+        return s.projectId == projectId && !s.segments.empty();
+    });
+    m_kiChip->setEnabled(!m_sucht && meetings && LLMEinstellungen::shared().konfiguriert());
+    std::vector<Kapsel::Teil> teile = m_kiChip->teile();
+    teile[1].text = m_sucht ? tr("KI sucht …") : tr("KI-Snippets");
+    if (teile != m_kiChip->teile())
+        m_kiChip->setTeile(std::move(teile));
+    m_kiChip->setToolTip(meetings ? tr("Relevante Transkript-Stellen vorschlagen (unbestätigt — du hakst ab)")
+                                  : tr("Keine Meetings mit Transkript in diesem Projekt"));
+    kiHinweis(m_kiChip);
+}
+
+QToolButton* KontextBlock::bestaetigenKnopf(const QUuid& id) const
+{
+    const auto it = m_knoepfe.find(id);
+    return it == m_knoepfe.end() ? nullptr : it->second.bestaetigen;
+}
+
+QToolButton* KontextBlock::oeffnenKnopf(const QUuid& id) const
+{
+    const auto it = m_knoepfe.find(id);
+    return it == m_knoepfe.end() ? nullptr : it->second.oeffnen;
+}
+
+QToolButton* KontextBlock::entfernenKnopf(const QUuid& id) const
+{
+    const auto it = m_knoepfe.find(id);
+    return it == m_knoepfe.end() ? nullptr : it->second.entfernen;
+}
+
+void KontextBlock::aendern(const QUuid& id, const std::function<void(KontextRef&)>& f)
+{
+    m_pfad.aufgabe([&](ProjektAufgabe& a) {
+        for (KontextRef& r : a.kontext)
+            if (r.id == id) {
+                f(r);
+                break;
+            }
+    });
+}
+
+void KontextBlock::entfernen(const QUuid& id)
+{
+    m_pfad.aufgabe([&](ProjektAufgabe& a) { std::erase_if(a.kontext, [&](const KontextRef& r) { return r.id == id; }); });
+}
+
+void KontextBlock::oeffnen(const KontextRef& ref)
+{
+    const auto ziel = R::kontextZiel(m_pfad.liveProjekt(), ref);
+    if (!ziel)
+        return;
+    switch (ziel->art) {
+    case R::Ziel::direkt: {
+        QUrl sicher = ziel->url;
+        // A mail link carries the address only.
+        if (sicher.scheme().compare(QStringLiteral("mailto"), Qt::CaseInsensitive) == 0) {
+            sicher.setQuery(QString());
+            sicher.setFragment(QString());
+        }
+        QDesktopServices::openUrl(sicher);
+        break;
+    }
+    case R::Ziel::mail:
+        mailZeigen(ref);
+        break;
+    case R::Ziel::dateimanager:
+        if (m_ordnerZeigen)
+            m_ordnerZeigen(ziel->url);
+        break;
+    }
+}
+
+void KontextBlock::mailZeigen(const KontextRef& ref)
+{
+    // The mail as the take-over saved it with the reference: origin and text.
+    if (m_mail)
+        m_mail->close();
+    auto* fenster = new QDialog(window());
+    fenster->setAttribute(Qt::WA_DeleteOnClose);
+    fenster->setWindowTitle(ref.titel);
+    auto* text = new QPlainTextEdit(fenster);
+    text->setReadOnly(true);
+    text->setPlainText(ref.text);
+    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Close, fenster);
+    connect(knoepfe, &QDialogButtonBox::rejected, fenster, &QDialog::reject);
+    auto* spalte = new QVBoxLayout(fenster);
+    auto* titel = Kit::textLabel(ref.titel, Kit::Text::headline, fenster);
+    spalte->addWidget(titel);
+    spalte->addWidget(text, 1);
+    spalte->addWidget(knoepfe);
+    fenster->resize(520, 420);
+    m_mail = fenster;
+    fenster->open();
+}
+
+void KontextBlock::linkDialogOeffnen()
+{
+    if (m_linkDialog) {
+        m_linkDialog->raise();
+        return;
+    }
+    auto* dialog = new QDialog(window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Link hinzufügen"));
+    m_linkTitel = new QLineEdit(dialog);
+    m_linkTitel->setPlaceholderText(tr("Titel"));
+    m_linkAdresse = new QLineEdit(dialog);
+    m_linkAdresse->setPlaceholderText(tr("https://…"));
+    auto* knoepfe = new QDialogButtonBox(dialog);
+    knoepfe->addButton(tr("Abbrechen"), QDialogButtonBox::RejectRole);
+    m_linkHinzufuegen = knoepfe->addButton(tr("Hinzufügen"), QDialogButtonBox::AcceptRole);
+    m_linkHinzufuegen->setEnabled(false);
+    connect(m_linkAdresse, &QLineEdit::textChanged, this,
+            [this](const QString& t) { m_linkHinzufuegen->setEnabled(R::linkAdresseGueltig(t)); });
+    connect(knoepfe, &QDialogButtonBox::accepted, this, &KontextBlock::linkHinzufuegen);
+    connect(knoepfe, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto* spalte = new QVBoxLayout(dialog);
+    spalte->addWidget(m_linkTitel);
+    spalte->addWidget(m_linkAdresse);
+    spalte->addWidget(knoepfe);
+    dialog->resize(380, dialog->sizeHint().height());
+    m_linkDialog = dialog;
+    dialog->open();
+}
+
+void KontextBlock::linkHinzufuegen()
+{
+    if (!m_linkDialog || !R::linkAdresseGueltig(m_linkAdresse->text()))
+        return;
+    const KontextRef ref = R::linkEintrag(m_linkTitel->text(), m_linkAdresse->text());
+    m_pfad.aufgabe([&](ProjektAufgabe& a) { a.kontext.push_back(ref); });
+    m_linkDialog->accept();
+}
+
+void KontextBlock::snippetsVorschlagen()
+{
+    const ProjektAufgabe* a = m_pfad.liveAufgabe();
+    if (m_sucht || !a || !KI::aktiv())
+        return;
+    std::vector<Session> meetings = R::snippetMeetings(m_sessions.sessions(), m_pfad.projectId());
+    if (meetings.empty())
+        return;
+    m_sucht = true;
+    m_hinweis->hide();
+    m_hinweis->clear();
+    kiFolgen();
+    auto anfrage = LLMClient().ruestkastenSnippets({.aufgabe = *a, .meetings = meetings});
+    // The run keeps the ids and the references it started with: its results
+    // go to that task also when the panel closes or switches meanwhile.
+    snippetLauf(this, std::move(anfrage), m_pfad, a->kontext, std::move(meetings));
+}
+
+QCoro::Task<> KontextBlock::snippetLauf(QPointer<KontextBlock> self, QCoro::Task<SnippetVorschlaege> anfrage,
+                                        InspektorPfad pfad, std::vector<KontextRef> vorher, std::vector<Session> meetings)
+{
+    std::optional<SnippetVorschlaege> antwort;
+    std::exception_ptr fehler;
+    try {
+        antwort = co_await std::move(anfrage);
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    QString hinweis;
+    if (antwort) {
+        const std::vector<KontextRef> neu = R::snippetEintraege(vorher, meetings, antwortVon(*antwort));
+        if (!neu.empty()) {
+            pfad.aufgabe([&](ProjektAufgabe& a) { a.kontext.insert(a.kontext.end(), neu.begin(), neu.end()); });
+            hinweis = QString::number(neu.size()) + tr(" Vorschlag/Vorschläge — mit ✓ bestätigen oder ✕ verwerfen.");
+        } else {
+            hinweis = tr("Keine (neuen) relevanten Stellen gefunden.");
+        }
+    } else {
+        hinweis = tr("KI-Suche fehlgeschlagen: ") + aiFehlerMeldung(fehler);
+    }
+    if (self)
+        self->sucheEnde(hinweis);
+}
+
+void KontextBlock::sucheEnde(const QString& hinweis)
+{
+    m_sucht = false;
+    m_hinweis->setText(hinweis);
+    m_hinweis->show();
+    kiFolgen();
+    Q_EMIT sucheFertig();
+}
+
+} // namespace kx

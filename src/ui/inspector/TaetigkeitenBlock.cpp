@@ -1,0 +1,198 @@
+#include "ui/inspector/TaetigkeitenBlock.h"
+
+#include "base/NumberText.h"
+#include "model/InspektorRegeln.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "sync/SyncEngine.h"
+#include "time/Zuordnung.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/time/TaetigkeitZeile.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace R = InspektorRegeln;
+
+TaetigkeitenBlock::TaetigkeitenBlock(const InspektorPfad& pfad, PersonStore& personen, SyncEngine& sync,
+                                     std::function<void(const QUuid&)> onAnhang, QWidget* parent)
+    : QWidget(parent)
+    , m_pfad(pfad)
+    , m_personen(personen)
+    , m_sync(sync)
+    , m_onAnhang(std::move(onAnhang))
+    , m_summenZeile(Kit::textLabel(QString(), Kit::Text::caption, this))
+    , m_trenner(new QFrame(this))
+    , m_zeilenScroll(new QScrollArea(this))
+    , m_zeilenFlaeche(new QWidget)
+    , m_zeilenListe(new QVBoxLayout(m_zeilenFlaeche))
+    , m_erfassen(new QPushButton(symbolIcon(QStringLiteral("plus.circle")), tr("Tätigkeit erfassen"), this))
+    , m_stundenProTag(Kit::textLabel(QString(), Kit::Text::caption2, this))
+{
+    m_summenZeile->setTextFormat(Qt::RichText);
+    m_trenner->setFrameShape(QFrame::HLine);
+    m_trenner->setFrameShadow(QFrame::Sunken);
+    m_zeilenListe->setContentsMargins({});
+    m_zeilenListe->setSpacing(Kit::space::small);
+    // A booking row is wider than a narrow panel: the rows scroll sideways
+    // on their own, so the rest of the panel keeps its width.
+    m_zeilenScroll->setWidget(m_zeilenFlaeche);
+    m_zeilenScroll->setWidgetResizable(true);
+    m_zeilenScroll->setFrameShape(QFrame::NoFrame);
+    m_zeilenScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_zeilenScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_zeilenScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_zeilenScroll->viewport()->setAutoFillBackground(false);
+    m_zeilenFlaeche->setAutoFillBackground(false);
+    m_erfassen->setFlat(true);
+    m_erfassen->setFont(Kit::font(Kit::Text::callout));
+    Kit::setTextRole(m_erfassen, Kit::Role::accent);
+    Kit::setTextRole(m_stundenProTag, Kit::Role::tertiary);
+    connect(m_erfassen, &QPushButton::clicked, this, &TaetigkeitenBlock::erfassen);
+
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins({});
+    spalte->setSpacing(Kit::space::medium);
+    spalte->addWidget(m_summenZeile);
+    spalte->addWidget(m_trenner);
+    spalte->addWidget(m_zeilenScroll);
+    spalte->addWidget(m_erfassen, 0, Qt::AlignLeft);
+    spalte->addWidget(m_stundenProTag);
+}
+
+void TaetigkeitenBlock::zeigen(const Project* project, const ProjektAufgabe& aufgabe)
+{
+    summenZeigen(project, aufgabe);
+    m_trenner->setVisible(!aufgabe.taetigkeiten.empty());
+    m_stundenProTag->setText(tr("Std/Tag: ") + NumberText::fixed(R::stundenProTag(project), 1)
+                             + tr(" — Summe der Stunden ergibt die genutzten PT."));
+
+    const auto& alle = m_personen.abrechnungsarten();
+    const auto& konto = m_sync.kontoAktuell();
+    const TaetigkeitZeile::Angebot angebot{
+        m_personen.personen(),
+        Zuordnung::person(konto ? std::optional(konto->benutzerId) : std::nullopt, m_personen.personen()),
+        project ? project->abrechnungsarten(alle) : std::vector<Abrechnungsart>{}, alle};
+
+    // Rows stay bound to their entry's id; only new entries get a new row.
+    std::vector<QUuid> neu;
+    for (const Taetigkeit& t : R::taetigkeitenGeordnet(aufgabe))
+        neu.push_back(t.id);
+    for (auto it = m_zeilen.begin(); it != m_zeilen.end();) {
+        if (std::find(neu.begin(), neu.end(), it->first) == neu.end()) {
+            it->second->deleteLater();
+            it->second->hide();
+            it = m_zeilen.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    int i = 0;
+    for (const QUuid& id : neu) {
+        TaetigkeitZeile*& zeile = m_zeilen[id];
+        if (!zeile) {
+            zeile = new TaetigkeitZeile({[this, id] { return lesen(id); }, [this, id](const Taetigkeit& t) { schreiben(id, t); }},
+                                        angebot, [this, id] { loeschen(id); }, [this, id] { m_onAnhang(id); }, nullptr,
+                                        m_zeilenFlaeche);
+        } else {
+            zeile->setAngebot(angebot);
+        }
+        if (m_zeilenListe->indexOf(zeile) != i) {
+            m_zeilenListe->removeWidget(zeile);
+            m_zeilenListe->insertWidget(i, zeile);
+        }
+        ++i;
+    }
+    m_reihenfolge = std::move(neu);
+    hoeheAnpassen();
+}
+
+void TaetigkeitenBlock::hoeheAnpassen()
+{
+    m_zeilenScroll->setVisible(!m_reihenfolge.empty());
+    if (m_reihenfolge.empty())
+        return;
+    m_zeilenListe->activate();
+    // Room for the sideways bar, so that it never covers the last row.
+    m_zeilenScroll->setFixedHeight(m_zeilenFlaeche->sizeHint().height()
+                                   + m_zeilenScroll->horizontalScrollBar()->sizeHint().height());
+}
+
+void TaetigkeitenBlock::summenZeigen(const Project* project, const ProjektAufgabe& aufgabe)
+{
+    const R::TaetigkeitsSumme s = R::taetigkeitsSumme(project, aufgabe);
+    std::vector<std::pair<QString, QString>> texte{{tr("Geleistet"), NumberText::fixed(s.stunden, 1) + QStringLiteral(" h")},
+                                                   {QStringLiteral("="), NumberText::fixed(s.pt, 2) + QStringLiteral(" PT")}};
+    if (s.plan)
+        texte.emplace_back(tr("Plan"), NumberText::fixed(*s.plan, 1) + QStringLiteral(" PT"));
+    if (s.rest)
+        texte.emplace_back(tr("Rest"), NumberText::fixed(*s.rest, 1) + QStringLiteral(" PT"));
+    if (texte == m_summenTexte)
+        return;
+    m_summenTexte = texte;
+    // One wrapping line: a pair never breaks, the line breaks between pairs
+    // when the panel is narrow. The texts are our own labels and figures.
+    const QString grau = Kit::colour(Kit::Role::secondary, palette()).name();
+    QStringList paare;
+    for (const auto& [label, wert] : m_summenTexte)
+        paare << QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;<span style=\"font-family:monospace; font-weight:500\">%3</span>")
+                     .arg(grau, label.toHtmlEscaped(), QString(wert.toHtmlEscaped()).replace(u' ', QStringLiteral("&nbsp;")));
+    m_summenZeile->setText(paare.join(QStringLiteral(" &nbsp;&nbsp; ")));
+}
+
+std::vector<std::pair<QString, QString>> TaetigkeitenBlock::summen() const
+{
+    return m_summenTexte;
+}
+
+TaetigkeitZeile* TaetigkeitenBlock::zeile(const QUuid& id) const
+{
+    const auto it = m_zeilen.find(id);
+    return it == m_zeilen.end() ? nullptr : it->second;
+}
+
+bool TaetigkeitenBlock::trennerSichtbar() const
+{
+    return !m_trenner->isHidden();
+}
+
+Taetigkeit TaetigkeitenBlock::lesen(const QUuid& id) const
+{
+    if (const ProjektAufgabe* a = m_pfad.liveAufgabe())
+        for (const Taetigkeit& t : a->taetigkeiten)
+            if (t.id == id)
+                return t;
+    return R::neueTaetigkeit(); // a stand-in that is never stored
+}
+
+void TaetigkeitenBlock::schreiben(const QUuid& id, const Taetigkeit& t)
+{
+    m_pfad.aufgabe([&](ProjektAufgabe& a) {
+        for (Taetigkeit& e : a.taetigkeiten)
+            if (e.id == id) {
+                e = t;
+                break;
+            }
+    });
+}
+
+void TaetigkeitenBlock::loeschen(const QUuid& id)
+{
+    m_pfad.aufgabe([&](ProjektAufgabe& a) { std::erase_if(a.taetigkeiten, [&](const Taetigkeit& t) { return t.id == id; }); });
+}
+
+void TaetigkeitenBlock::erfassen()
+{
+    const Taetigkeit neu = R::neueTaetigkeit();
+    m_pfad.aufgabe([&](ProjektAufgabe& a) { a.taetigkeiten.push_back(neu); });
+}
+
+} // namespace kx

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/inspector/InspektorPfad.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kx {
+
+class PersonStore;
+class SyncEngine;
+class TaetigkeitZeile;
+
+// The content of "Tätigkeiten": the totals of the booked hours in person-days
+// against plan and rest, one editable row per booking (newest first), the
+// button that books a new entry and the hours-per-day line. A row's
+// paperclip asks onAnhang to attach files to its entry.
+class TaetigkeitenBlock : public QWidget {
+    Q_OBJECT
+public:
+    TaetigkeitenBlock(const InspektorPfad& pfad, PersonStore& personen, SyncEngine& sync,
+                      std::function<void(const QUuid& taetigkeitId)> onAnhang, QWidget* parent = nullptr);
+
+    void zeigen(const Project* project, const ProjektAufgabe& aufgabe);
+
+    // The figures of the totals line as shown: label and value.
+    std::vector<std::pair<QString, QString>> summen() const;
+    // The rows in the order shown, by entry id.
+    std::vector<QUuid> zeilenIds() const { return m_reihenfolge; }
+    TaetigkeitZeile* zeile(const QUuid& id) const;
+    bool trennerSichtbar() const;
+    QPushButton* erfassenKnopf() const { return m_erfassen; }
+    QLabel* stundenZeile() const { return m_stundenProTag; }
+
+private:
+    Taetigkeit lesen(const QUuid& id) const;
+    void schreiben(const QUuid& id, const Taetigkeit& t);
+    void loeschen(const QUuid& id);
+    void erfassen();
+    void summenZeigen(const Project* project, const ProjektAufgabe& aufgabe);
+    void hoeheAnpassen();
+
+    const InspektorPfad& m_pfad;
+    PersonStore& m_personen;
+    SyncEngine& m_sync;
+    std::function<void(const QUuid&)> m_onAnhang;
+    QLabel* m_summenZeile;
+    std::vector<std::pair<QString, QString>> m_summenTexte;
+    QFrame* m_trenner;
+    QScrollArea* m_zeilenScroll;
+    QWidget* m_zeilenFlaeche;
+    QVBoxLayout* m_zeilenListe;
+    std::map<QUuid, TaetigkeitZeile*> m_zeilen;
+    std::vector<QUuid> m_reihenfolge;
+    QPushButton* m_erfassen;
+    QLabel* m_stundenProTag;
+};
+
+} // namespace kx

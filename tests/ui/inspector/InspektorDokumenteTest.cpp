@@ -1,0 +1,176 @@
+#include "InspektorFixture.h"
+
+#include "support/Warten.h"
+#include "ui/inspector/DokumenteBlock.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <QSignalSpy>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class DokumentSammler : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+    QList<QByteArray> inhalte; // the bytes of each opened file at the moment it was handed over
+public Q_SLOTS:
+    void oeffnen(const QUrl& url)
+    {
+        urls << url;
+        QFile f(url.toLocalFile());
+        inhalte << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+};
+
+class InspektorDokumenteTest : public InspektorFixture {
+protected:
+    QString datei(const QString& name, qint64 groesse, char zeichen = 'x')
+    {
+        const QString pfad = ordner.filePath(name);
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(QByteArray(groesse, zeichen)), groesse);
+        return pfad;
+    }
+    bool importieren(DokumenteBlock* block, const QStringList& pfade)
+    {
+        block->importieren(pfade, std::nullopt);
+        return warteBis([&] { return !block->importLaeuft(); });
+    }
+    static QByteArray base64Werkzeug(const QString& pfad)
+    {
+        QProcess p;
+        p.start(u"base64"_s, {u"-w0"_s, pfad});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return p.readAllStandardOutput().trimmed();
+    }
+
+    QTemporaryDir ordner;
+};
+
+TEST_F(InspektorDokumenteTest, TenMebibytesEmbedOneByteMoreIsAReferenceAndOversizedOnesAreNamedInOneLine)
+{
+    const QString grenze = datei(u"grenze.bin"_s, 10'485'760, 'g');
+    const QString gross = datei(u"gross.bin"_s, 10'485'761);
+    const QString riesig = datei(u"riesig.bin"_s, 12'000'000);
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    AufgabenInspektor& i = oeffnen(a.id);
+    DokumenteBlock* block = i.dokumente();
+    EXPECT_FALSE(block->leerText()->isHidden());
+    EXPECT_EQ(block->leerText()->text(), u"Keine Anhänge."_s);
+
+    const qint64 vorher = projects->changeCounter();
+    ASSERT_TRUE(importieren(block, {grenze, gross, riesig}));
+    EXPECT_EQ(projects->changeCounter(), vorher + 3) << "one save per file";
+    EXPECT_EQ(block->fehler(), u"Zu groß zum Einbetten (>10 MB) — nur Verweis (öffnet nur auf diesem Gerät): gross.bin, riesig.bin"_s);
+    EXPECT_FALSE(block->fehlerZeile()->isHidden());
+
+    const ProjektAufgabe nachher = gespeichert(a.id);
+    ASSERT_EQ(nachher.dokumente.size(), 3u);
+    EXPECT_EQ(nachher.dokumente[0].name, u"grenze.bin"_s);
+    EXPECT_EQ(nachher.dokumente[0].groesse, 10'485'760);
+    ASSERT_TRUE(nachher.dokumente[0].dateiBase64);
+    EXPECT_EQ(nachher.dokumente[0].dateiBase64->toLatin1(), base64Werkzeug(grenze));
+    EXPECT_EQ(nachher.dokumente[1].name, u"gross.bin"_s);
+    EXPECT_EQ(nachher.dokumente[1].groesse, 10'485'761);
+    EXPECT_FALSE(nachher.dokumente[1].dateiBase64);
+    EXPECT_EQ(nachher.dokumente[1].originalPath, gross);
+    EXPECT_EQ(nachher.dokumente[2].name, u"riesig.bin"_s);
+    EXPECT_TRUE(gespeichert().dokumente.empty()) << "never in the project's register";
+
+    QStringList namen;
+    for (QToolButton* chip : block->chips())
+        namen << chip->text();
+    EXPECT_EQ(namen, (QStringList{"grenze.bin", "gross.bin", "riesig.bin"}));
+
+    // A clean import clears the old warning; removing leaves the others in place.
+    ASSERT_TRUE(importieren(block, {datei(u"klein.txt"_s, 500)}));
+    EXPECT_FALSE(block->fehler());
+    EXPECT_TRUE(block->fehlerZeile()->isHidden());
+    block->entfernenKnoepfe()[1]->click();
+    QStringList rest;
+    for (const ProjektDokument& d : gespeichert(a.id).dokumente)
+        rest << d.name;
+    EXPECT_EQ(rest, (QStringList{"grenze.bin", "riesig.bin", "klein.txt"}));
+}
+
+TEST_F(InspektorDokumenteTest, OpeningHandsOverTheEmbeddedBytesAndAMovedReferenceIsNotAvailable)
+{
+    DokumentSammler sammler;
+    QDesktopServices::setUrlHandler(u"file"_s, &sammler, "oeffnen");
+    const QString klein = datei(u"Plan.txt"_s, 3000, 'p');
+    const QString gross = datei(u"Modell.bin"_s, 10'485'761);
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    AufgabenInspektor& i = oeffnen(a.id);
+    DokumenteBlock* block = i.dokumente();
+    ASSERT_TRUE(importieren(block, {klein, gross}));
+    QFile::remove(klein); // the embedded copy no longer needs the original
+
+    QSignalSpy geoeffnet(block, &DokumenteBlock::geoeffnet);
+    block->chips()[0]->click();
+    ASSERT_TRUE(warteBis([&] { return geoeffnet.size() == 1; }));
+    ASSERT_EQ(sammler.inhalte.size(), 1);
+    EXPECT_EQ(sammler.inhalte[0], QByteArray(3000, 'p'));
+    EXPECT_EQ(QFileInfo(sammler.urls[0].toLocalFile()).fileName(), u"Plan.txt"_s);
+
+    // The reference opens where it was added while the file is there.
+    block->chips()[1]->click();
+    ASSERT_TRUE(warteBis([&] { return geoeffnet.size() == 2; }));
+    EXPECT_EQ(sammler.urls.value(1), QUrl::fromLocalFile(gross));
+
+    ASSERT_TRUE(QFile::rename(gross, gross + u".alt"_s));
+    block->chips()[1]->click();
+    ASSERT_TRUE(warteBis([&] { return geoeffnet.size() == 3; }));
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    EXPECT_EQ(sammler.urls.size(), 2);
+    EXPECT_EQ(block->fehler(), u"Datei nicht verfügbar (Verweis öffnet nur auf dem Ursprungsgerät)."_s);
+    EXPECT_EQ(block->chips().size(), 2) << "the chip stays";
+}
+
+TEST_F(InspektorDokumenteTest, AFifoInTheSelectionDoesNotHangAndBecomesAReference)
+{
+    const QString fifo = ordner.filePath(u"rohr"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString text = datei(u"notiz.txt"_s, 10, 'n');
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    AufgabenInspektor& i = oeffnen(a.id);
+    i.dokumente()->importieren({fifo, text}, std::nullopt);
+    const bool fertig = warteBis([&] { return !i.dokumente()->importLaeuft(); }, 5000);
+    if (!fertig) // a reader blocked on the FIFO: give it a writer so that the test ends
+        ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+    ASSERT_TRUE(fertig);
+    const ProjektAufgabe nachher = gespeichert(a.id);
+    ASSERT_EQ(nachher.dokumente.size(), 2u);
+    EXPECT_FALSE(nachher.dokumente[0].dateiBase64 || nachher.dokumente[0].groesse);
+    EXPECT_TRUE(nachher.dokumente[1].dateiBase64);
+    EXPECT_EQ(i.dokumente()->fehler(), u"Zu groß zum Einbetten (>10 MB) — nur Verweis (öffnet nur auf diesem Gerät): rohr"_s);
+}
+
+TEST_F(InspektorDokumenteTest, TheImportFinishesOnTheTaskItStartedWithAfterThePanelClosed)
+{
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    const QStringList pfade{datei(u"a.bin"_s, 9'000'000), datei(u"b.bin"_s, 9'000'000)};
+    AufgabenInspektor& i = oeffnen(a.id);
+    i.dokumente()->importieren(pfade, std::nullopt);
+    panel.reset();
+    ASSERT_TRUE(warteBis([&] { return gespeichert(a.id).dokumente.size() == 2; }));
+}
+
+} // namespace
+} // namespace kx::test
+
+#include "InspektorDokumenteTest.moc"

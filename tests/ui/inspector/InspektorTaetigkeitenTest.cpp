@@ -1,0 +1,237 @@
+#include "InspektorFixture.h"
+
+#include "ai/KI.h"
+#include "base/Clock.h"
+#include "base/UserDefaults.h"
+#include "support/Warten.h"
+#include "ui/inspector/DokumenteBlock.h"
+#include "ui/inspector/MeldenBlock.h"
+#include "ui/inspector/NotizenBlock.h"
+#include "ui/inspector/RueckmeldungenBlock.h"
+#include "ui/inspector/TaetigkeitenBlock.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/time/TaetigkeitZeile.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Paare = std::vector<std::pair<QString, QString>>;
+
+class InspektorTaetigkeitenTest : public InspektorFixture {
+protected:
+    void TearDown() override
+    {
+        Clock::reset();
+        ModalQuestion::reset();
+        KI::aktivDefault.write(UserDefaults::shared(), true);
+        InspektorFixture::TearDown();
+    }
+    static Taetigkeit itBuchung(double stunden, QDate tag)
+    {
+        Taetigkeit t;
+        t.id = QUuid::createUuid();
+        t.stunden = stunden;
+        t.datum = Date::fromDateTime(QDateTime(tag, QTime(9, 0)));
+        t.erstelltAm = t.datum;
+        return t;
+    }
+};
+
+TEST_F(InspektorTaetigkeitenTest, TotalsShowPersonDaysAgainstPlanAndTheHoursPerDay)
+{
+    struct Fall {
+        const char* name;
+        std::optional<double> stundenProTag;
+        std::vector<double> stunden;
+        std::optional<double> aufwand;
+        std::optional<double> rest;
+        Paare summen;
+        QString tag;
+    };
+    const Fall faelle[] = {
+        {"unset day", std::nullopt, {5, 7}, std::nullopt, std::nullopt, {{"Geleistet", "12.0 h"}, {"=", "1.50 PT"}}, "8.0"},
+        {"0 day", 0.0, {5, 7}, std::nullopt, std::nullopt, {{"Geleistet", "12.0 h"}, {"=", "1.50 PT"}}, "8.0"},
+        {"7.5 day", 7.5, {15}, 1.0, 0.5, {{"Geleistet", "15.0 h"}, {"=", "2.00 PT"}, {"Plan", "1.0 PT"}, {"Rest", "0.0 PT"}}, "7.5"},
+        {"no entries", std::nullopt, {}, 3.0, 2.5, {{"Geleistet", "0.0 h"}, {"=", "0.00 PT"}, {"Plan", "3.0 PT"}, {"Rest", "2.5 PT"}}, "8.0"},
+    };
+    for (const Fall& f : faelle) {
+        projekt.aufgaben.clear();
+        projekt.stundenProTag = f.stundenProTag;
+        ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+        ProjektAufgabe& gespeichertA = projekt.aufgaben.back();
+        for (double h : f.stunden)
+            gespeichertA.taetigkeiten.push_back(itBuchung(h, QDate(2026, 3, 2)));
+        gespeichertA.aufwandPT = f.aufwand;
+        gespeichertA.restaufwandPT = f.rest;
+        TaetigkeitenBlock* block = oeffnen(a.id).taetigkeiten();
+        EXPECT_EQ(block->summen(), f.summen) << f.name;
+        EXPECT_EQ(block->trennerSichtbar(), !f.stunden.empty()) << f.name;
+        EXPECT_EQ(block->stundenZeile()->text(), u"Std/Tag: "_s + f.tag + u" — Summe der Stunden ergibt die genutzten PT."_s)
+            << f.name;
+    }
+}
+
+TEST_F(InspektorTaetigkeitenTest, BookingEditingAndDiscardingGoToTheSavedTask)
+{
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    const Taetigkeit gestern = itBuchung(2, QDate(2026, 3, 1));
+    projekt.aufgaben.back().taetigkeiten.push_back(gestern);
+    AufgabenInspektor& i = oeffnen(a.id);
+    TaetigkeitenBlock* block = i.taetigkeiten();
+
+    Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    block->erfassenKnopf()->click();
+    Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(10, 5)));
+    block->erfassenKnopf()->click();
+    const ProjektAufgabe nachher = gespeichert(a.id);
+    ASSERT_EQ(nachher.taetigkeiten.size(), 3u);
+    const Taetigkeit& erste = nachher.taetigkeiten[1];
+    const Taetigkeit& zweite = nachher.taetigkeiten[2];
+    for (const Taetigkeit* t : {&erste, &zweite}) {
+        EXPECT_EQ(t->stunden, 0);
+        EXPECT_TRUE(t->fakturierbar);
+        EXPECT_FALSE(t->personId || t->abrechnungsartId);
+        EXPECT_TRUE(t->notiz.isEmpty() && t->dokumente.empty());
+    }
+    EXPECT_EQ(erste.datum, Date::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(10, 0))));
+    EXPECT_EQ(block->zeilenIds(), (std::vector<QUuid>{zweite.id, erste.id, gestern.id})) << "newest first, yesterday last";
+
+    // Typing hours in a row writes that entry only.
+    TaetigkeitZeile* zeile = block->zeile(erste.id);
+    ASSERT_NE(zeile, nullptr);
+    zeile->stundenFeld()->setText(QLocale().toString(1.5));
+    Q_EMIT zeile->stundenFeld()->editingFinished();
+    EXPECT_EQ(gespeichert(a.id).taetigkeiten[1].stunden, 1.5);
+    EXPECT_EQ(gespeichert(a.id).taetigkeiten[2].stunden, 0);
+    EXPECT_EQ(block->summen().front().second, u"3.5 h"_s);
+
+    // Discarding asks first; a cancel keeps the entry.
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    zeile->loeschKnopf()->click();
+    EXPECT_EQ(gespeichert(a.id).taetigkeiten.size(), 3u);
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    zeile->loeschKnopf()->click();
+    const auto rest = gespeichert(a.id).taetigkeiten;
+    ASSERT_EQ(rest.size(), 2u);
+    EXPECT_EQ(rest[0].id, gestern.id);
+    EXPECT_EQ(rest[1].id, zweite.id);
+    EXPECT_EQ(block->zeilenIds(), (std::vector<QUuid>{zweite.id, gestern.id}));
+}
+
+TEST_F(InspektorTaetigkeitenTest, ARowsAttachmentGoesToItsEntryAndToTheTaskOnceTheEntryIsGone)
+{
+    QTemporaryDir ordner;
+    const QString datei = ordner.filePath(u"Rapport.txt"_s);
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("Beton") == 5);
+    f.close();
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    const Taetigkeit t = itBuchung(3, QDate(2026, 3, 1));
+    projekt.aufgaben.back().taetigkeiten.push_back(t);
+    AufgabenInspektor& i = oeffnen(a.id);
+    int gewaehlt = 0;
+    i.dokumente()->setDateiWahl([&] {
+        ++gewaehlt;
+        return QStringList{datei};
+    });
+
+    i.taetigkeiten()->zeile(t.id)->anhangKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return !i.dokumente()->importLaeuft(); }));
+    EXPECT_EQ(gewaehlt, 1) << "the row opens the file import";
+    ProjektAufgabe nachher = gespeichert(a.id);
+    ASSERT_EQ(nachher.taetigkeiten[0].dokumente.size(), 1u);
+    EXPECT_EQ(nachher.taetigkeiten[0].dokumente[0].name, u"Rapport.txt"_s);
+    EXPECT_TRUE(nachher.dokumente.empty());
+
+    // The entry goes while the files are chosen: they land on the task.
+    i.dokumente()->setDateiWahl([&] {
+        projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->taetigkeiten.clear(); });
+        return QStringList{datei};
+    });
+    i.taetigkeiten()->zeile(t.id)->anhangKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return !i.dokumente()->importLaeuft(); }));
+    nachher = gespeichert(a.id);
+    EXPECT_TRUE(nachher.taetigkeiten.empty());
+    ASSERT_EQ(nachher.dokumente.size(), 1u);
+    EXPECT_EQ(nachher.dokumente[0].text, u"Beton"_s);
+}
+
+TEST_F(InspektorTaetigkeitenTest, NotesSaveOnEveryChange)
+{
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    AufgabenInspektor& i = oeffnen(a.id);
+    const qint64 vorher = projects->changeCounter();
+    i.notizen()->setFocus();
+    QTest::keyClicks(i.notizen(), u"Kran"_s);
+    EXPECT_EQ(projects->changeCounter(), vorher + 4);
+    EXPECT_EQ(gespeichert(a.id).notizen, u"Kran"_s);
+    // Another writer's text shows; the editor does not write it back.
+    projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->notizen = u"von außen"_s; });
+    const qint64 danach = projects->changeCounter();
+    EXPECT_EQ(i.notizen()->toPlainText(), u"von außen"_s);
+    EXPECT_EQ(projects->changeCounter(), danach);
+}
+
+TEST_F(InspektorTaetigkeitenTest, FeedbackShowsTheNewestEightOfTheTaskOnly)
+{
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    for (int k = 0; k < 11; ++k) {
+        Rueckmeldung r = Rueckmeldung::neu(a.id, Rueckmeldung::Typ::thema, u"R"_s + QString::number(k), u"manuell"_s);
+        r.datum = Date::fromDateTime(QDateTime(QDate(2026, 3, 1 + k), QTime(9, 0)));
+        projekt.rueckmeldungen.push_back(r);
+    }
+    projekt.rueckmeldungen[10].datum = projekt.rueckmeldungen[9].datum;
+    projekt.rueckmeldungen[9].statusAlt = ProjektAufgabeStatus::geplant;
+    projekt.rueckmeldungen[9].statusNeu = ProjektAufgabeStatus::imPool;
+    projekt.rueckmeldungen[8].statusAlt = ProjektAufgabeStatus::geplant; // without a new status: no status line
+    projekt.rueckmeldungen[8].text.clear();
+    Rueckmeldung fremd = Rueckmeldung::neu(QUuid::createUuid(), Rueckmeldung::Typ::thema, u"fremd"_s, u"manuell"_s);
+    fremd.datum = projekt.rueckmeldungen[10].datum;
+    projekt.rueckmeldungen.push_back(fremd);
+    AufgabenInspektor& i = oeffnen(a.id);
+
+    const auto eintraege = i.rueckmeldungen()->eintraege();
+    ASSERT_EQ(eintraege.size(), 8u);
+    EXPECT_EQ(eintraege[0].size(), 3);
+    EXPECT_TRUE(eintraege[0][0].endsWith(u" · manuell"_s)) << eintraege[0][0].toStdString();
+    EXPECT_EQ(eintraege[0][1], kurzLabel(ProjektAufgabeStatus::geplant) + u" → "_s + kurzLabel(ProjektAufgabeStatus::imPool));
+    EXPECT_EQ(eintraege[0][2], u"R9"_s);
+    EXPECT_EQ(eintraege[1].last(), u"R10"_s) << "same day: stored order";
+    EXPECT_EQ(eintraege[2].size(), 1) << "neither status pair nor text";
+    EXPECT_EQ(eintraege[7].last(), u"R3"_s);
+}
+
+TEST_F(InspektorTaetigkeitenTest, ReportButtonsOpenTheSheetInTheirModeAndChangeNothing)
+{
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    AufgabenInspektor& i = oeffnen(a.id);
+    i.show();
+    using M = MeldenView::StartModus;
+    for (const M modus : {M::erledigt, M::verzoegerung, M::thema, M::freitext}) {
+        const qint64 vorher = projects->changeCounter();
+        i.melden()->knopf(modus)->click();
+        MeldenView* sheet = i.melden()->sheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->modus(), modus);
+        EXPECT_EQ(projects->changeCounter(), vorher);
+        sheet->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(i.melden()->sheet(), nullptr) << "each opening is a fresh sheet";
+    }
+
+    KI::aktivDefault.write(UserDefaults::shared(), false);
+    EXPECT_TRUE(warteBis([&] { return i.melden()->knopf(M::freitext)->isHidden(); }));
+    EXPECT_FALSE(i.melden()->knopf(M::thema)->isHidden());
+}
+
+} // namespace
+} // namespace kx::test
