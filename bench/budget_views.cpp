@@ -28,12 +28,14 @@
 #include "ui/budget/AuswertungSection.h"
 #include "ui/budget/AuswertungWeltView.h"
 #include "ui/budget/BudgetSection.h"
+#include "ui/kit/SectionCard.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -105,6 +107,8 @@ int zeigen(int argc, char* argv[])
     QTemporaryDir tmp;
     bench::privateUmgebung(tmp.path());
     qunsetenv("QT_QPA_PLATFORM");
+    // As a German user sees it.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     const QString praefix = QString::fromLocal8Bit(argv[2]);
@@ -114,18 +118,29 @@ int zeigen(int argc, char* argv[])
     ProjectStore projects;
     PersonStore personen;
     personen.setPersonen(pool);
+    personen.setAbrechnungsarten(Abrechnungsart::basisSet());
     personen.save();
-    const auto foto = [&](const std::function<QWidget*()>& machen, const QString& name) {
+    // Each view at both sizes, at its top and scrolled down to a part further below.
+    const auto foto = [&](const std::function<QWidget*()>& machen, const QString& name,
+                          const std::function<QWidget*(QWidget*)>& weiterUnten) {
         for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
             Seite seite;
-            seite.zeigen(machen(), groesse);
+            QWidget* inhalt = machen();
+            seite.zeigen(inhalt, groesse);
             warten(400);
-            seite.rahmen->grab().save(praefix + name + u'-' + QString::number(groesse.width()) + QStringLiteral(".png"));
+            const QString breite = QString::number(groesse.width());
+            seite.rahmen->grab().save(praefix + name + u'-' + breite + QStringLiteral(".png"));
+            seite.rahmen->verticalScrollBar()->setValue(weiterUnten(inhalt)->mapTo(inhalt, QPoint()).y());
+            warten(200);
+            seite.rahmen->grab().save(praefix + name + QStringLiteral("-unten-") + breite + QStringLiteral(".png"));
         }
     };
-    foto([&] { return new BudgetSection(grossId, projects, personen, {}); }, QStringLiteral("budget"));
-    foto([&] { return new AuswertungSection(grossId, projects, {}); }, QStringLiteral("auswertung"));
-    foto([&] { return new AuswertungWeltView(projects, personen, {}); }, QStringLiteral("welt"));
+    foto([&] { return new BudgetSection(grossId, projects, personen, {}); }, QStringLiteral("budget"),
+         [](QWidget* w) { return static_cast<BudgetSection*>(w)->meilensteinKarte(); });
+    foto([&] { return new AuswertungSection(grossId, projects, {}); }, QStringLiteral("auswertung"),
+         [](QWidget* w) { return static_cast<AuswertungSection*>(w)->aufgabenKarte(); });
+    foto([&] { return new AuswertungWeltView(projects, personen, {}); }, QStringLiteral("welt"),
+         [](QWidget* w) { return static_cast<AuswertungWeltView*>(w)->ressourcenKarte(); });
     projects.flush();
     return 0;
 }
@@ -193,6 +208,13 @@ int main(int argc, char* argv[])
     const Messung welt = messen(std::max(3, laeufe / 2), projects,
                                 [&] { return new AuswertungWeltView(projects, personen, [](const QString&) {}); });
 
+    // The store's part of a change: the edit, its save handed to the writer, the signals.
+    int runde = 0;
+    const double nurStore = bench::medianMs(laeufe, [&] {
+        schaetzungAendern(projects, grossId, ++runde);
+        QApplication::processEvents();
+    });
+
     // The core alone on the same data.
     double pruefsumme = 0.0;
     const double budgetKern = bench::medianMs(laeufe, [&] {
@@ -226,6 +248,7 @@ int main(int argc, char* argv[])
     zeile("Auswertungs-Tab: Schätzung geändert bis neu gemalt:", auswertung.nachAenderung, 30);
     zeile("Übergreifende Auswertung anlegen und malen:", welt.malen, 300);
     zeile("Übergreifende Auswertung: eine Änderung bis neu gemalt:", welt.nachAenderung, 100);
+    std::printf("davon die Änderung im Store allein (ohne Ansicht): %s ms\n", bench::zahl(nurStore, 1).constData());
     std::printf("Basis (Kern allein): Budget %s ms, Auswertung %s ms, übergreifend %s ms (%zu Zeilen; Prüfsumme %s)\n",
                 bench::zahl(budgetKern, 2).constData(), bench::zahl(auswertungKern, 2).constData(),
                 bench::zahl(weltKern, 2).constData(), zeilen, bench::zahl(pruefsumme, 0).constData());

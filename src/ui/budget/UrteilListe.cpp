@@ -113,7 +113,8 @@ public:
             x += kb + urteilLuecke;
         }
         const int tagBreite = z.tag.isEmpty() ? 0 : km.horizontalAdvance(z.tag) + 2 * urteilRand;
-        const int titelBreite = std::max(0, std::min(fm.horizontalAdvance(z.titel), rechts - x - tagBreite - urteilLuecke));
+        // Whole-pixel advances round down; the slack keeps a title that fits from being elided.
+        const int titelBreite = std::max(0, std::min(fm.horizontalAdvance(z.titel) + 3, rechts - x - tagBreite - urteilLuecke));
         p->setFont(basis);
         p->setPen(Kit::colour(Kit::Role::primary, pal));
         p->drawText(QRect(x, r.top(), titelBreite, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
