@@ -91,7 +91,8 @@ public:
         int rechts = r.right() + 1;
         p->setFont(klein);
         if (!z.notiz.isEmpty()) {
-            const int b = km.horizontalAdvance(z.notiz);
+            // A column of its own, so the values above one another stay aligned.
+            const int b = std::max(km.horizontalAdvance(z.notiz), km.horizontalAdvance(QStringLiteral("n=0000")));
             p->setPen(Kit::colour(Kit::Role::tertiary, pal));
             p->drawText(QRect(rechts - b, r.top(), b, r.height()), Qt::AlignVCenter | Qt::AlignRight, z.notiz);
             rechts -= b + urteilLuecke;
