@@ -27,4 +27,17 @@ std::optional<QUuid> Aufwand::personId(const ProjektAufgabe& aufgabe, const Proj
     return id;
 }
 
+QHash<QUuid, QString> Aufwand::personNamen(const std::vector<const Project*>& projekte, const std::vector<Person>& personen)
+{
+    QHash<QUuid, QString> namen;
+    for (const Person& person : personen)
+        if (!namen.contains(person.id))
+            namen.insert(person.id, person.name);
+    for (const Project* p : projekte)
+        for (const Beteiligter& b : p->beteiligte)
+            if (!namen.contains(b.id))
+                namen.insert(b.id, b.name);
+    return namen;
+}
+
 } // namespace kx

@@ -2,9 +2,14 @@
 
 #include "model/Project.h"
 
+#include "model/Person.h"
+
+#include <QHash>
+#include <QString>
 #include <QUuid>
 
 #include <optional>
+#include <vector>
 
 // Rules of effort that the budget roll-ups and the estimate-against-actual
 // evaluation share, so that both read a project's settings the same way.
@@ -21,5 +26,11 @@ double ptProStoryPoint(const Project& projekt);
 // person is one person across projects. Any other id (a pool person's id,
 // an external participant, a dangling id) stays as it is.
 std::optional<QUuid> personId(const ProjektAufgabe& aufgabe, const Project& projekt);
+
+// Names of the ids that personId() gives: a pool person's name (the first
+// person with the id, even with an empty name), else the name of the first
+// participant with the id in any of the projects (an external participant).
+// A dangling id has no entry.
+QHash<QUuid, QString> personNamen(const std::vector<const Project*>& projekte, const std::vector<Person>& personen);
 
 } // namespace kx::Aufwand

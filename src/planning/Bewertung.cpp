@@ -167,7 +167,30 @@ Bewertung::Kennzahlen Bewertung::gate(const ProjektGate& gate, const Project& pr
     return k;
 }
 
+namespace {
+
+std::vector<const Project*> zeigerAuf(const std::vector<Project>& projekte)
+{
+    std::vector<const Project*> zeiger;
+    zeiger.reserve(projekte.size());
+    for (const Project& p : projekte)
+        zeiger.push_back(&p);
+    return zeiger;
+}
+
+} // namespace
+
 std::vector<Bewertung::Gruppe> Bewertung::benchmark(const std::vector<Project>& projekte, const std::vector<Skill>& skills)
+{
+    return benchmarkUeber(zeigerAuf(projekte), skills);
+}
+
+std::vector<Bewertung::RessourcenZeile> Bewertung::ressource(const std::vector<Project>& projekte)
+{
+    return ressourceUeber(zeigerAuf(projekte));
+}
+
+std::vector<Bewertung::Gruppe> Bewertung::benchmarkUeber(const std::vector<const Project*>& projekte, const std::vector<Skill>& skills)
 {
     // Backwards, so that of two skills with one id the first one is named.
     QHash<QUuid, QString> skillNamen;
@@ -177,7 +200,8 @@ std::vector<Bewertung::Gruppe> Bewertung::benchmark(const std::vector<Project>& 
     std::vector<Gruppe> zeilen;
     std::vector<double> stunden; // per row: hours per day of the project where it opened
     QHash<std::pair<QString, QString>, std::size_t> index;
-    for (const Project& p : projekte) {
+    for (const Project* zeiger : projekte) {
+        const Project& p = *zeiger;
         const double h = Aufwand::stundenProTag(p);
         for (const ProjektAufgabe& a : p.aufgaben) {
             if (!bewertbar(a))
@@ -203,12 +227,13 @@ std::vector<Bewertung::Gruppe> Bewertung::benchmark(const std::vector<Project>& 
     return zeilen;
 }
 
-std::vector<Bewertung::RessourcenZeile> Bewertung::ressource(const std::vector<Project>& projekte)
+std::vector<Bewertung::RessourcenZeile> Bewertung::ressourceUeber(const std::vector<const Project*>& projekte)
 {
     std::vector<RessourcenZeile> zeilen;
     std::vector<double> stunden;
     QHash<std::pair<QUuid, QString>, std::size_t> index;
-    for (const Project& p : projekte) {
+    for (const Project* zeiger : projekte) {
+        const Project& p = *zeiger;
         const double h = Aufwand::stundenProTag(p);
         for (const ProjektAufgabe& a : p.aufgaben) {
             if (!bewertbar(a))

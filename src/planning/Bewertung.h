@@ -95,6 +95,9 @@ std::vector<Gruppe> benchmark(const std::vector<Project>& projekte, const std::v
 // Rows by person (Aufwand::personId) and category; tasks without a person
 // are left out. Largest n first, then by id.
 std::vector<RessourcenZeile> ressource(const std::vector<Project>& projekte);
+// The same over the records of a store, without copying them.
+std::vector<Gruppe> benchmarkUeber(const std::vector<const Project*>& projekte, const std::vector<Skill>& skills);
+std::vector<RessourcenZeile> ressourceUeber(const std::vector<const Project*>& projekte);
 
 } // namespace kx::Bewertung
 

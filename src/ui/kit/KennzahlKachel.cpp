@@ -30,6 +30,21 @@ KennzahlKachel::KennzahlKachel(const QString& titel, const QString& wert, std::o
         label->setTextFormat(Qt::PlainText);
 }
 
+void KennzahlKachel::setWert(const QString& wert, Kit::Role rolle)
+{
+    m_wert->setText(wert);
+    if (rolle != m_wertRolle) {
+        m_wertRolle = rolle;
+        Kit::setTextRole(m_wert, rolle);
+    }
+}
+
+void KennzahlKachel::setSub(const QString& sub)
+{
+    if (m_sub)
+        m_sub->setText(sub);
+}
+
 QStringList KennzahlKachel::zeilen() const
 {
     QStringList texts{m_titel->text(), m_wert->text()};

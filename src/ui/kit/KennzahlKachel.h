@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/Kit.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -17,11 +19,17 @@ public:
                    QWidget* parent = nullptr);
 
     QStringList zeilen() const;
+    // A tile that follows its figures: the value in a role colour, and the note
+    // of a tile made with one.
+    void setWert(const QString& wert, Kit::Role rolle = Kit::Role::primary);
+    void setSub(const QString& sub);
+    Kit::Role wertRolle() const { return m_wertRolle; }
 
 private:
     QLabel* m_titel;
     QLabel* m_wert;
     QLabel* m_sub = nullptr;
+    Kit::Role m_wertRolle = Kit::Role::primary;
 };
 
 } // namespace kx

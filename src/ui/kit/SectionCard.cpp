@@ -26,6 +26,8 @@ SectionCard::SectionCard(const QString& titel, const QString& icon, std::optiona
     const QFont headline = Kit::font(Kit::Text::headline, font());
     const int side = QFontMetrics(headline).height();
     symbol->setPixmap(symbolPixmap(icon, side, Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF()));
+    m_symbol = symbol;
+    m_icon = icon;
     m_titel->setFont(headline);
     m_titel->setTextFormat(Qt::PlainText);
     kopf->addWidget(symbol);
@@ -49,6 +51,15 @@ SectionCard::SectionCard(const QString& titel, const QString& icon, std::optiona
 QString SectionCard::titel() const
 {
     return m_titel->text();
+}
+
+void SectionCard::setIcon(const QString& icon)
+{
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    const int side = QFontMetrics(Kit::font(Kit::Text::headline, font())).height();
+    m_symbol->setPixmap(symbolPixmap(icon, side, Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF()));
 }
 
 void SectionCard::setUntertitel(const QString& text)

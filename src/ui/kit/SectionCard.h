@@ -24,6 +24,9 @@ public:
     std::optional<QString> untertitel() const;
     // Changes the subtitle of a card made with one.
     void setUntertitel(const QString& text);
+    // Changes the symbol beside the title.
+    void setIcon(const QString& icon);
+    const QString& icon() const { return m_icon; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +35,8 @@ private:
     QLabel* m_titel;
     QLabel* m_untertitel = nullptr;
     QVBoxLayout* m_inhalt;
+    QLabel* m_symbol = nullptr;
+    QString m_icon;
 };
 
 } // namespace kx

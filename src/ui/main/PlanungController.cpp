@@ -1,5 +1,6 @@
 #include "ui/main/PlanungController.h"
 
+#include "ui/budget/AuswertungWeltView.h"
 #include "ui/main/DetailStapel.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SidebarBau.h"
@@ -10,6 +11,7 @@
 #include "ui/workspace/NotizenView.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 
 namespace kx {
 
@@ -44,6 +46,16 @@ PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& 
     m_detail.registrieren(DetailStapel::Art::prozesse, [&personen = u.personen](const QString&) -> QWidget* {
         return new ProzessvorlagenView(personen, true);
     });
+    // The cross-project evaluation, in a page that scrolls vertically.
+    m_detail.registrieren(DetailStapel::Art::auswertung, [this, &u](const QString&) -> QWidget* {
+        auto* seite = new QScrollArea;
+        seite->setObjectName(QStringLiteral("auswertungSeite"));
+        seite->setWidgetResizable(true);
+        seite->setFrameShape(QFrame::NoFrame);
+        seite->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        seite->setWidget(new AuswertungWeltView(u.projects, u.personen, [this](const QString& id) { m_fenster.openProject(id); }));
+        return seite;
+    });
 }
 
 QWidget* PlanungController::seitenleiste()
@@ -75,6 +87,8 @@ void PlanungController::aktivieren()
         art = DetailStapel::Art::teams;
     if (m_bereich == PlanungBereich::prozesse)
         art = DetailStapel::Art::prozesse;
+    if (m_bereich == PlanungBereich::auswertung)
+        art = DetailStapel::Art::auswertung;
     m_detail.zeige(art, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
                    PlanungModell::label(m_bereich));
 }

@@ -13,10 +13,10 @@ ZahlFeld::ZahlFeld(int nachkomma, const QString& platzhalter, QWidget* parent)
     connect(this, &QLineEdit::editingFinished, this, &ZahlFeld::festlegen);
 }
 
-QString ZahlFeld::zahlText(double wert, int nachkomma, const QLocale& locale)
+QString ZahlFeld::zahlText(double wert, int nachkomma, const QLocale& locale, bool gruppiert)
 {
     QLocale ohneGruppen = locale;
-    ohneGruppen.setNumberOptions(QLocale::OmitGroupSeparator);
+    ohneGruppen.setNumberOptions(gruppiert ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
     QString s = ohneGruppen.toString(wert, 'f', nachkomma);
     const QString komma = ohneGruppen.decimalPoint();
     if (nachkomma > 0 && s.contains(komma)) {
@@ -47,9 +47,16 @@ void ZahlFeld::setWert(const std::optional<double>& wert)
         anzeigen();
 }
 
+void ZahlFeld::setGruppiert(bool gruppiert)
+{
+    m_gruppiert = gruppiert;
+    if (!hasFocus())
+        anzeigen();
+}
+
 void ZahlFeld::anzeigen()
 {
-    const QString soll = m_wert ? zahlText(*m_wert, m_nachkomma, locale()) : QString();
+    const QString soll = m_wert ? zahlText(*m_wert, m_nachkomma, locale(), m_gruppiert) : QString();
     if (text() != soll)
         setText(soll);
 }

@@ -18,10 +18,12 @@ public:
     // Shows the stored value; left alone while the user is typing in it.
     void setWert(const std::optional<double>& wert);
     const std::optional<double>& wert() const { return m_wert; }
+    // Shows the locale's digit grouping (1.500,5); reading accepts it either way.
+    void setGruppiert(bool gruppiert);
 
     // The value as this field shows it: at most `nachkomma` fraction digits,
-    // trailing zeros dropped, no digit grouping.
-    static QString zahlText(double wert, int nachkomma, const QLocale& locale);
+    // trailing zeros dropped, digit grouping only when asked for.
+    static QString zahlText(double wert, int nachkomma, const QLocale& locale, bool gruppiert = false);
     // The entry read in the locale: none for an empty text, nothing when it is no number.
     struct Eingabe {
         bool gueltig = false;
@@ -38,6 +40,7 @@ private:
     void anzeigen();
 
     int m_nachkomma;
+    bool m_gruppiert = false;
     std::optional<double> m_wert;
 };
 

@@ -4,6 +4,8 @@
 #include "ai/LLMEinstellungen.h"
 #include "stores/ProjectStore.h"
 #include "ui/board/ProjectRisksView.h"
+#include "ui/budget/AuswertungSection.h"
+#include "ui/budget/BudgetSection.h"
 #include "ui/board/ProjectTasksView.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/SymbolIcon.h"
@@ -146,6 +148,8 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::zeitplan: return new TimelineSection({.projectId = kontext.projectId, .sessions = kontext.u.sessions, .projects = kontext.u.projects, .onOpenTask = kontext.aktionen.onOpenTask, .onOpenMeeting = kontext.u.onOpenMeeting, .onErrorText = kontext.aktionen.onErrorText});
     case Slot::risiken: return new ProjectRisksView(kontext.u.projects, kontext.projectId);
     case Slot::board: return new ProjectTasksView(kontext.u.projects, kontext.u.personen, kontext.projectId, kontext.aktionen.onOpenTask);
+    case Slot::budget: return new BudgetSection(kontext.projectId, kontext.u.projects, kontext.u.personen, kontext.aktionen.onOpenTask);
+    case Slot::auswertung: return new AuswertungSection(kontext.projectId, kontext.u.projects, kontext.aktionen.onOpenTask);
     default: return platzhalter(slot);
     }
 }

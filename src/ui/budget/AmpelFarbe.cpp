@@ -1,0 +1,44 @@
+#include "ui/budget/AmpelFarbe.h"
+
+#include "base/NumberText.h"
+
+namespace kx {
+
+Kit::Role AmpelFarbe::rolle(Budget::Ampel ampel)
+{
+    switch (ampel) {
+    case Budget::Ampel::keinBudget: return Kit::Role::secondary;
+    case Budget::Ampel::imRahmen: return Kit::Role::green;
+    case Budget::Ampel::eng: return Kit::Role::orange;
+    case Budget::Ampel::ueberzogen: return Kit::Role::red;
+    }
+    return Kit::Role::secondary;
+}
+
+Kit::Role AmpelFarbe::rolle(Bewertung::Ampel ampel)
+{
+    switch (ampel) {
+    case Bewertung::Ampel::positiv: return Kit::Role::green;
+    case Bewertung::Ampel::knapp: return Kit::Role::orange;
+    case Bewertung::Ampel::negativ: return Kit::Role::red;
+    case Bewertung::Ampel::offen: return Kit::Role::secondary;
+    }
+    return Kit::Role::secondary;
+}
+
+QString AmpelFarbe::pt(double wert)
+{
+    return NumberText::fixed(wert, 1) + QStringLiteral(" PT");
+}
+
+QString AmpelFarbe::prozent(double anteil)
+{
+    return NumberText::fixed(anteil * 100.0, 0) + QStringLiteral(" %");
+}
+
+QString AmpelFarbe::abweichung(double anteil)
+{
+    return NumberText::fixedSigned(anteil * 100.0, 0) + QStringLiteral(" %");
+}
+
+} // namespace kx

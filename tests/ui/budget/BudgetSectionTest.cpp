@@ -1,0 +1,334 @@
+#include "BudgetFixture.h"
+
+#include "ui/budget/BudgetSection.h"
+#include "ui/budget/BudgetZeile.h"
+#include "ui/budget/PaarZeile.h"
+#include "ui/kit/SectionCard.h"
+#include "ui/people/AbrechnungsartenAuswahl.h"
+#include "ui/people/ZahlFeld.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::test {
+namespace {
+
+std::optional<QString> wertVon(const std::vector<PaarZeile::Paar>& paare, const QString& label)
+{
+    for (const PaarZeile::Paar& p : paare)
+        if (p.label == label)
+            return p.wert;
+    return std::nullopt;
+}
+
+QStringList namen(const std::vector<BudgetZeile*>& zeilen)
+{
+    QStringList n;
+    for (const BudgetZeile* z : zeilen)
+        n << (z->inhalt().kennung.isEmpty() ? z->inhalt().name : z->inhalt().kennung + u' ' + z->inhalt().name);
+    return n;
+}
+
+class BudgetSectionTest : public BudgetFixture {
+protected:
+    BudgetSection& zeige(const QString& id)
+    {
+        section = std::make_unique<BudgetSection>(id, *projects, *personen, [this](const QUuid& a) { geoeffnet.append(a); });
+        section->resize(1100, 900);
+        section->show();
+        return *section;
+    }
+    // A project whose tasks plan `plan` PT in all.
+    QString projektMitPlan(std::optional<double> budget, double plan, std::optional<double> satz = std::nullopt)
+    {
+        return anlegen([&](Project& p) {
+            p.budgetPT = budget;
+            p.standardTagessatz = satz;
+            p.aufgaben = {aufgabe(u"A"_s, plan - 4.0), aufgabe(u"B"_s, 4.0)};
+        });
+    }
+    // Types into a field and commits it with Return.
+    void eingeben(ZahlFeld* feld, const QString& text)
+    {
+        feld->setFocus();
+        feld->setText(text);
+        QTest::keyClick(feld, Qt::Key_Return);
+        feld->clearFocus();
+    }
+
+    std::unique_ptr<BudgetSection> section;
+    QList<QUuid> geoeffnet;
+};
+
+TEST_P(BudgetSectionTest, UnknownOrRemovedProjectShowsOnlyTheNote)
+{
+    BudgetSection& s = zeige(u"fehlt"_s);
+    EXPECT_TRUE(s.fehlt()->isVisible());
+    EXPECT_EQ(s.fehlt()->text(), u"Projekt nicht gefunden."_s);
+    EXPECT_FALSE(s.methodeKarte()->isVisible());
+
+    const QString id = projektMitPlan(10.0, 9.0);
+    BudgetSection& t = zeige(id);
+    EXPECT_FALSE(t.fehlt()->isVisible());
+    ZahlFeld* budget = t.budgetFeld();
+    entfernen(id);
+    ASSERT_TRUE(warteBis([&] { return t.fehlt()->isVisible(); }));
+    EXPECT_FALSE(t.projektZeile()->isVisible());
+    // A commit after the project went re-creates nothing.
+    const qint64 vorher = projects->changeCounter();
+    budget->setText(u"12"_s);
+    emit budget->editingFinished();
+    EXPECT_EQ(projects->project(id), nullptr);
+    EXPECT_EQ(projects->changeCounter(), vorher);
+}
+
+// The project's light line and euro line for the budget cases that matter.
+TEST_P(BudgetSectionTest, ProjectLightFiguresAndBar)
+{
+    struct Fall {
+        std::optional<double> budget;
+        double plan;
+        std::optional<double> satz;
+        QString ampel;
+        QString figur;
+        std::optional<QString> puffer, ueberzug, auslastung, euroBudget;
+        std::optional<double> balken;
+        Kit::Role balkenRolle;
+    };
+    const std::vector<Fall> faelle{
+        {10.0, 9.0, std::nullopt, u"eng"_s, u"Plan 9.0 PT / Budget 10.0 PT"_s, u"1.0 PT"_s, std::nullopt, u"90 %"_s,
+         std::nullopt, 0.9, Kit::Role::orange},
+        {10.0, 12.0, std::nullopt, u"überzogen"_s, u"Plan 12.0 PT / Budget 10.0 PT"_s, std::nullopt, u"2.0 PT"_s,
+         u"120 %"_s, std::nullopt, 1.0, Kit::Role::red},
+        {std::nullopt, 12.0, 800.0, u"kein Budget"_s, u"Plan 12.0 PT"_s, std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt, std::nullopt, Kit::Role::secondary},
+        {0.0, 12.0, 800.0, u"kein Budget"_s, u"Plan 12.0 PT / Budget 0.0 PT"_s, std::nullopt, u"12.0 PT"_s, std::nullopt,
+         u"0 €"_s, 0.0, Kit::Role::secondary},
+        {10.0, 5.0, 0.0, u"im Rahmen"_s, u"Plan 5.0 PT / Budget 10.0 PT"_s, u"5.0 PT"_s, std::nullopt, u"50 %"_s,
+         std::nullopt, 0.5, Kit::Role::green},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.figur.toStdString());
+        BudgetSection& s = zeige(projektMitPlan(f.budget, f.plan, f.satz));
+        const BudgetZeile::Inhalt& z = s.projektZeile()->inhalt();
+        EXPECT_EQ(z.name, f.ampel);
+        EXPECT_EQ(z.figur, f.figur);
+        EXPECT_EQ(wertVon(z.paare, u"Puffer"_s), f.puffer);
+        EXPECT_EQ(wertVon(z.paare, u"Überzug"_s), f.ueberzug);
+        EXPECT_EQ(wertVon(z.paare, u"Auslastung"_s), f.auslastung);
+        EXPECT_EQ(wertVon(s.euroZeile()->paare(), u"Budget"_s), f.euroBudget);
+        EXPECT_TRUE(wertVon(s.euroZeile()->paare(), u"Plan"_s).has_value());
+        EXPECT_EQ(z.balken.has_value(), f.balken.has_value());
+        if (f.balken)
+            EXPECT_DOUBLE_EQ(*z.balken, *f.balken);
+        EXPECT_EQ(z.balkenRolle, f.balkenRolle);
+    }
+    // Budget 0 leaves a stub, no budget no fill, an overrun the whole track.
+    BudgetSection& null = zeige(projektMitPlan(0.0, 12.0));
+    EXPECT_EQ(null.projektZeile()->balkenGefuellt(), 3);
+    BudgetSection& ohne = zeige(projektMitPlan(std::nullopt, 12.0));
+    EXPECT_EQ(ohne.projektZeile()->balkenGefuellt(), 0);
+    BudgetSection& ueber = zeige(projektMitPlan(10.0, 12.0));
+    EXPECT_EQ(ueber.projektZeile()->balkenGefuellt(), ueber.projektZeile()->width() - 16);
+}
+
+TEST_P(BudgetSectionTest, EuroAndEffortHints)
+{
+    const QString id = anlegen([](Project& p) {
+        p.aufgaben = {aufgabe(u"a"_s, 1.0), aufgabe(u"b"_s, 1.0), aufgabe(u"c"_s, 1.0), aufgabe(u"d"_s), aufgabe(u"e"_s)};
+    });
+    BudgetSection& s = zeige(id);
+    EXPECT_TRUE(s.euroHinweis()->isVisible());
+    EXPECT_TRUE(s.aufwandHinweis()->isVisible());
+    EXPECT_EQ(s.aufwandHinweis()->text(), u"Budget-Auslastung zählt nur Aufgaben mit gepflegtem Aufwand (3/5). Pflege "
+                                          u"Aufwände im Board/Inspektor, damit Plan-PT vollständig ist."_s);
+
+    // A day rate of 0 counts as set.
+    Person eva;
+    eva.id = QUuid::createUuid();
+    eva.name = u"Eva"_s;
+    eva.tagessatz = 0.0;
+    personen->setPersonen({eva});
+    personen->save();
+    ASSERT_TRUE(warteBis([&] { return !s.euroHinweis()->isVisible(); }));
+    personen->setPersonen({});
+    personen->save();
+    ASSERT_TRUE(warteBis([&] { return s.euroHinweis()->isVisible(); }));
+    aendern(id, [](Project& p) { p.standardTagessatz = 0.0; });
+    ASSERT_TRUE(warteBis([&] { return !s.euroHinweis()->isVisible(); }));
+    EXPECT_FALSE(wertVon(s.euroZeile()->paare(), u"Budget"_s)) << "a rate of 0 prices no budget";
+
+    aendern(id, [](Project& p) {
+        for (ProjektAufgabe& a : p.aufgaben)
+            a.aufwandPT = 2.0;
+    });
+    ASSERT_TRUE(warteBis([&] { return !s.aufwandHinweis()->isVisible(); }));
+    BudgetSection& leer = zeige(anlegen([](Project&) {}));
+    EXPECT_FALSE(leer.aufwandHinweis()->isVisible());
+}
+
+// Each commit is one saved, counted change; what does not read as a number leaves the value.
+TEST_P(BudgetSectionTest, NumberFieldsCommitInTheLocale)
+{
+    const QString id = projektMitPlan(std::nullopt, 9.0);
+    BudgetSection& s = zeige(id);
+    EXPECT_EQ(s.budgetFeld()->placeholderText(), u"—"_s);
+    EXPECT_TRUE(s.budgetFeld()->text().isEmpty());
+
+    qint64 zaehler = projects->changeCounter();
+    eingeben(s.budgetFeld(), deutsch() ? u"1,5"_s : u"1.5"_s);
+    EXPECT_EQ(projects->changeCounter(), zaehler + 1);
+    EXPECT_EQ(gespeichert(id).budgetPT, 1.5);
+    ASSERT_TRUE(warteBis([&] { return s.projektZeile()->inhalt().figur.endsWith(u"Budget 1.5 PT"_s); }));
+
+    aendern(id, [](Project& p) { p.stundenProTag = 7.5; });
+    ASSERT_TRUE(warteBis([&] { return s.stundenFeld()->wert() == 7.5; }));
+    for (const QString& text : {u"abc"_s, u"inf"_s, u"nan"_s}) {
+        zaehler = projects->changeCounter();
+        eingeben(s.stundenFeld(), text);
+        EXPECT_EQ(projects->changeCounter(), zaehler) << text.toStdString();
+        EXPECT_EQ(projects->project(id)->stundenProTag, 7.5) << text.toStdString();
+        EXPECT_EQ(s.stundenFeld()->text(), deutsch() ? u"7,5"_s : u"7.5"_s);
+    }
+    eingeben(s.stundenFeld(), u"0"_s);
+    EXPECT_EQ(gespeichert(id).stundenProTag, 0.0);
+    eingeben(s.stundenFeld(), QString());
+    EXPECT_EQ(gespeichert(id).stundenProTag, std::nullopt);
+
+    // Shown with the locale's grouping, read back the same way.
+    aendern(id, [](Project& p) { p.standardTagessatz = 1500.5; });
+    ASSERT_TRUE(warteBis([&] { return s.satzFeld()->wert() == 1500.5; }));
+    EXPECT_EQ(s.satzFeld()->text(), deutsch() ? u"1.500,5"_s : u"1,500.5"_s);
+    eingeben(s.satzFeld(), deutsch() ? u"1.250,25"_s : u"1,250.25"_s);
+    EXPECT_EQ(gespeichert(id).standardTagessatz, 1250.25);
+}
+
+TEST_P(BudgetSectionTest, MethodAndUnitPickers)
+{
+    const QString id = anlegen([](Project& p) {
+        p.methode = Projektmethode::scrum;
+        p.aufgaben = {aufgabe(u"a"_s, 3.0)};
+    });
+    BudgetSection& s = zeige(id);
+    EXPECT_EQ(s.methode()->currentText(), u"Scrum / Agil"_s);
+    EXPECT_EQ(s.methodeKarte()->icon(), u"arrow.triangle.2.circlepath"_s);
+    EXPECT_FALSE(s.spFeld()->isVisible());
+    EXPECT_FALSE(s.methodeHinweis()->text().contains(u"Story Points"_s));
+    EXPECT_FALSE(s.gatesKarte()->isVisible());
+
+    const qint64 zaehler = projects->changeCounter();
+    s.methode()->setCurrentIndex(0);
+    emit s.methode()->activated(0);
+    EXPECT_EQ(projects->changeCounter(), zaehler + 1);
+    const Project p = gespeichert(id);
+    EXPECT_EQ(p.methode, Projektmethode::wasserfall);
+    EXPECT_EQ(p.aufgaben[0].aufwandPT, 3.0) << "estimates stay";
+    ASSERT_TRUE(warteBis([&] { return s.gatesKarte()->isVisible(); }));
+    EXPECT_EQ(s.methodeKarte()->icon(), u"signpost.right.and.left"_s);
+    EXPECT_TRUE(s.gatesLeer()->isVisible());
+    EXPECT_EQ(s.gatesLeer()->text(), u"Noch keine Gates angelegt (Board-Tab)."_s);
+
+    emit s.einheit()->activated(1);
+    ASSERT_TRUE(warteBis([&] { return s.spFeld()->isVisible(); }));
+    const QString satz = u" Story Points werden mit %1 PT/SP in Personentage übersetzt — Budget, Kosten und Auslastung "
+                         u"rechnen weiter in PT."_s;
+    EXPECT_EQ(s.methodeHinweis()->text(),
+              u"Phasen und Quality-Gates führen die Struktur; Board und Zeitplan folgen den Gates."_s + satz.arg(u"1.00"_s));
+    eingeben(s.spFeld(), deutsch() ? u"0,5"_s : u"0.5"_s);
+    ASSERT_TRUE(warteBis([&] { return s.methodeHinweis()->text().endsWith(satz.arg(u"0.50"_s)); }));
+    eingeben(s.spFeld(), u"-2"_s);
+    ASSERT_TRUE(warteBis([&] { return s.methodeHinweis()->text().endsWith(satz.arg(u"1.00"_s)); }));
+    // Back to PT hides the factor but keeps it.
+    emit s.einheit()->activated(0);
+    ASSERT_TRUE(warteBis([&] { return !s.spFeld()->isVisible(); }));
+    EXPECT_EQ(gespeichert(id).ptProStoryPoint, -2.0);
+}
+
+TEST_P(BudgetSectionTest, GateAndMilestoneRowsInOrderWithIdentifiers)
+{
+    const QString id = anlegen([](Project& p) {
+        p.kuerzel = u"ABC"_s;
+        p.methode = Projektmethode::kanban;
+        p.gates = {gate(u"A"_s, 2), gate(u"B"_s, 1), gate(QString(), 1)};
+        ProjektAufgabe maerz = aufgabe(u"März"_s);
+        maerz.art = ProjektAufgabe::Art::milestone;
+        maerz.faellig = tag(2026, 3, 1);
+        ProjektAufgabe offen = aufgabe(QString());
+        offen.art = ProjektAufgabe::Art::milestone;
+        ProjektAufgabe feb = aufgabe(u"Februar"_s);
+        feb.art = ProjektAufgabe::Art::milestone;
+        feb.faellig = tag(2026, 2, 1);
+        feb.budgetPT = 4.0;
+        ProjektAufgabe arbeit = aufgabe(u"Arbeit"_s, 5.0);
+        arbeit.abhaengigkeiten = {feb.id};
+        p.aufgaben = {maerz, offen, feb, arbeit};
+    });
+    BudgetSection& s = zeige(id);
+    const Project& p = *projects->project(id);
+    ASSERT_TRUE(s.gatesKarte()->isVisible()) << "a Kanban project with gates shows them";
+    const auto g = [&](int i) { return QString::number(p.gates[std::size_t(i)].nummer); };
+    EXPECT_EQ(namen(s.gateZeilen()), (QStringList{u"ABC-G"_s + g(1) + u" B"_s, u"ABC-G"_s + g(2) + u" (Gate)"_s,
+                                                  u"ABC-G"_s + g(0) + u" A"_s}));
+    const auto m = [&](int i) { return u"ABC-"_s + QString::number(p.aufgaben[std::size_t(i)].nummer); };
+    EXPECT_EQ(namen(s.meilensteinZeilen()),
+              (QStringList{m(2) + u" Februar"_s, m(0) + u" März"_s, m(1) + u" (Meilenstein)"_s}));
+    const BudgetZeile::Inhalt& feb = s.meilensteinZeilen()[0]->inhalt();
+    EXPECT_EQ(feb.figur, u"5.0 PT / 4.0 PT"_s);
+    EXPECT_EQ(feb.figurRolle, Kit::Role::red);
+    EXPECT_EQ(wertVon(feb.paare, u"Auslastung"_s), u"125 %"_s);
+    EXPECT_EQ(s.meilensteinZeilen()[1]->inhalt().figur, u"0.0 PT · kein Budget"_s);
+    EXPECT_EQ(s.gateZeilen()[0]->inhalt().figur, u"0.0 PT · kein Budget"_s);
+
+    // The identifiers without a project code or before numbering.
+    ProjektGate drei = gate(u"X"_s);
+    drei.nummer = 3;
+    EXPECT_EQ(BudgetSection::gateKennung(drei, QString()), u"G3"_s);
+    EXPECT_EQ(BudgetSection::gateKennung(drei, u"ABC"_s), u"ABC-G3"_s);
+    drei.nummer = 0;
+    EXPECT_EQ(BudgetSection::gateKennung(drei, u"ABC"_s), QString());
+}
+
+TEST_P(BudgetSectionTest, MilestoneClickOpensItsTaskOnceGateRowsDoNot)
+{
+    const QString id = anlegen([](Project& p) {
+        p.methode = Projektmethode::hybrid;
+        p.gates = {gate(u"G"_s)};
+        ProjektAufgabe spaet = aufgabe(u"Spät"_s);
+        spaet.art = ProjektAufgabe::Art::milestone;
+        spaet.faellig = tag(2026, 5, 1);
+        ProjektAufgabe frueh = aufgabe(u"Früh"_s);
+        frueh.art = ProjektAufgabe::Art::milestone;
+        frueh.faellig = tag(2026, 4, 1);
+        p.aufgaben = {spaet, frueh};
+    });
+    BudgetSection& s = zeige(id);
+    const QUuid frueh = projects->project(id)->aufgaben[1].id;
+    BudgetZeile* zeile = s.meilensteinZeilen()[0];
+    EXPECT_EQ(zeile->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(zeile->width() / 2, zeile->height() - 3));
+    EXPECT_EQ(geoeffnet, QList<QUuid>{frueh});
+    BudgetZeile* gateZeile = s.gateZeilen()[0];
+    EXPECT_NE(gateZeile->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(gateZeile, Qt::LeftButton, {}, gateZeile->rect().center());
+    EXPECT_EQ(geoeffnet.size(), 1);
+    EXPECT_TRUE(s.abrechnung()->isVisible());
+}
+
+TEST_P(BudgetSectionTest, NoMilestoneCardWithoutMilestonesAndFollowsAnEstimateChangedElsewhere)
+{
+    const QString id = projektMitPlan(20.0, 9.0);
+    BudgetSection& s = zeige(id);
+    EXPECT_FALSE(s.meilensteinKarte()->isVisible());
+    aendern(id, [](Project& p) { p.aufgaben[0].aufwandPT = 14.0; });
+    ASSERT_TRUE(warteBis([&] { return s.projektZeile()->inhalt().figur == u"Plan 18.0 PT / Budget 20.0 PT"_s; }));
+    EXPECT_EQ(s.projektZeile()->inhalt().name, u"eng"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, BudgetSectionTest, ::testing::Values("de_DE", "C"), sprachName);
+
+} // namespace
+} // namespace kx::test
