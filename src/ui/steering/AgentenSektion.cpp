@@ -11,13 +11,13 @@ namespace kx {
 AgentenSektion::AgentenSektion(QWidget* parent)
     : SectionCard(tr("KI-Agenten"), QStringLiteral("cpu"), tr("Agenten arbeiten gegen ein Wochen-Budget, nicht gegen Stunden."),
                   parent)
-    , m_tabelle(new RasterTabelle(new RasterModell(tr("Agent"), tr("Budget/Wo")), false, this))
+    , m_tabelle(new RasterTabelle(new RasterModell(tr("Agent"), tr("Budget/Wo")), true, this))
 {
     m_tabelle->setAccessibleName(tr("KI-Agenten"));
-    // The grid keeps its width and does not scroll sideways.
+    // The grid is as wide as its columns; only a window too narrow for it scrolls it sideways.
     auto* zeile = new QHBoxLayout;
-    zeile->addWidget(m_tabelle);
-    zeile->addStretch(1);
+    zeile->addWidget(m_tabelle, 1);
+    zeile->addStretch(0);
     inhalt()->addLayout(zeile);
 }
 
@@ -29,7 +29,7 @@ bool AgentenSektion::zeigen(const SteuerungsStand& stand)
     for (const Date& d : stand.auslastung.wochenStart)
         wochen << Raster::kwLabel(d);
     m_tabelle->modell()->setZeilen(std::move(zeilen), wochen);
-    m_tabelle->setFixedWidth(m_tabelle->sizeHint().width());
+    m_tabelle->setMaximumWidth(m_tabelle->sizeHint().width());
     setVisible(da);
     return da;
 }

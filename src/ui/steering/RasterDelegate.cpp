@@ -36,7 +36,8 @@ int reihe(QPainter* p, const std::vector<Stueck>& teile, int x, const QRect& r, 
         } else {
             p->setFont(s.font);
             p->setPen(s.farbe);
-            const QRect tr(x, r.top(), std::max(0, std::min(w, r.right() - x)), r.height());
+            // Elide only against the room left in the cell, never against the text's own width.
+            const QRect tr(x, r.top(), std::max(0, r.right() - x + 1), r.height());
             p->drawText(tr, Qt::AlignVCenter | Qt::AlignLeft,
                         QFontMetrics(s.font).elidedText(s.text, Qt::ElideRight, tr.width()));
         }
