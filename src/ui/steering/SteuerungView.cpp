@@ -8,6 +8,10 @@
 #include "ui/people/TeamVerwaltungView.h"
 #include "ui/steering/AgentenSektion.h"
 #include "ui/steering/AuslastungsMatrix.h"
+#include "ui/steering/EngpassSektion.h"
+#include "ui/steering/ExterneSektion.h"
+#include "ui/steering/NachfassSheet.h"
+#include "ui/steering/TenantPoolSektion.h"
 #include "ui/steering/ExportSektion.h"
 #include "ui/steering/ForecastSektion.h"
 #include "ui/steering/KennzahlenSektion.h"
@@ -15,7 +19,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,15 +74,15 @@ SteuerungView::SteuerungView(ProjectStore& projects, PersonStore& personen, Akti
     , m_kennzahlen(new KennzahlenSektion(this))
     , m_forecast(new ForecastSektion(this))
     , m_export(new ExportSektion(*m_rechner, m_aktionen.ordnerZeigen, this))
+    , m_externe(new ExterneSektion(this))
+    , m_engpaesse(new EngpassSektion(this))
+    , m_pool(new TenantPoolSektion(m_aktionen.onOpenProjekt, this))
 {
     m_wahl = baueWahl();
     m_leiste = baueLeiste();
-    m_auslastungSeite = seite(this, {m_matrix, m_agenten});
+    m_auslastungSeite = seite(this, {m_matrix, m_agenten, m_externe, m_engpaesse});
     m_reportingSeite = seite(this, {m_kennzahlen, m_forecast, m_export});
-    QLabel* poolFolgt = Kit::textLabel(
-        QCoreApplication::translate("kx::MainWindow", "Diese Ansicht folgt in einer späteren Version."), Kit::Text::body, this);
-    Kit::setTextRole(poolFolgt, Kit::Role::secondary);
-    m_poolSeite = seite(this, {poolFolgt});
+    m_poolSeite = seite(this, {m_pool});
 
     // Heading: the fixed area names the page; without one, the whole view.
     static const QString titelTexte[] = {tr("Auslastung"), tr("Reporting"), tr("Pool (alle Projekte)")};
@@ -124,6 +127,7 @@ SteuerungView::SteuerungView(ProjectStore& projects, PersonStore& personen, Akti
     aussen->addWidget(scroll);
 
     connect(m_rechner, &SteuerungsRechner::neuerStand, this, &SteuerungView::zeigeStand);
+    connect(m_externe, &ExterneSektion::nachfassen, this, &SteuerungView::nachfassen);
     connect(&m_projects, &ProjectStore::projectsChanged, this, &SteuerungView::folgeProjekten);
     connect(&m_personen, &PersonStore::poolChanged, this, &SteuerungView::folgeRegion);
     folgeRegion();
@@ -274,10 +278,28 @@ void SteuerungView::zeigeStand()
     if (bereich() == SteuerungsBereich::auslastung) {
         m_matrix->zeigen(stand, int(m_personen.teams().size()));
         m_agenten->zeigen(*stand);
+        m_externe->zeigen(*stand);
+        m_engpaesse->zeigen(*stand);
     } else if (bereich() == SteuerungsBereich::reporting) {
         m_kennzahlen->zeigen(*stand);
         m_forecast->zeigen(*stand);
+    } else {
+        m_pool->zeigen(stand);
     }
+}
+
+NachfassSheet* SteuerungView::nachfassSheet() const
+{
+    return qobject_cast<NachfassSheet*>(m_sheet.data());
+}
+
+void SteuerungView::nachfassen(const NachfassEntwurf& entwurf)
+{
+    // One draft at a time; closing the sheet forgets it.
+    delete m_sheet;
+    m_sheet = new NachfassSheet(entwurf, this);
+    connect(m_sheet, &QDialog::finished, m_sheet, &QObject::deleteLater);
+    m_sheet->open();
 }
 
 } // namespace kx

@@ -21,12 +21,17 @@ namespace kx {
 
 class AgentenSektion;
 class AuslastungsMatrix;
+class EngpassSektion;
+class ExterneSektion;
+class NachfassSheet;
+class TenantPoolSektion;
 class ExportSektion;
 class ForecastSektion;
 class KennzahlenSektion;
 class PersonStore;
 class ProjectStore;
 class SteuerungsRechner;
+struct NachfassEntwurf;
 
 // The project lead's page across all projects with active planning: the
 // utilisation area (matrix, agents), the reporting area (key figures,
@@ -68,6 +73,11 @@ public:
     KennzahlenSektion* kennzahlen() const { return m_kennzahlen; }
     ForecastSektion* forecast() const { return m_forecast; }
     ExportSektion* exporte() const { return m_export; }
+    ExterneSektion* externe() const { return m_externe; }
+    EngpassSektion* engpaesse() const { return m_engpaesse; }
+    TenantPoolSektion* pool() const { return m_pool; }
+    // The open follow-up sheet; none while no draft is shown.
+    NachfassSheet* nachfassSheet() const;
 
 private:
     QWidget* baueLeiste();
@@ -76,6 +86,7 @@ private:
     void folgeRegion();
     void zeigeBereich();
     void zeigeStand();
+    void nachfassen(const NachfassEntwurf& entwurf);
 
     ProjectStore& m_projects;
     PersonStore& m_personen;
@@ -100,6 +111,10 @@ private:
     KennzahlenSektion* m_kennzahlen;
     ForecastSektion* m_forecast;
     ExportSektion* m_export;
+    ExterneSektion* m_externe;
+    EngpassSektion* m_engpaesse;
+    TenantPoolSektion* m_pool;
+    QPointer<QDialog> m_sheet;
     bool m_hatPlanung = false;
 };
 
