@@ -2,12 +2,15 @@
 // planning projects and 2 000 open tasks at a 16-week horizon: time to make
 // and paint the utilisation area and the reporting area, and to repaint
 // after a horizon change and after a changed task, beside one utilisation
-// computation alone on the same data in the same run.
+// computation alone on the same data in the same run. Then the pool area
+// over 2 000 ready tasks in 50 planning projects, beside the 50 work-pool
+// computations alone.
 //
 //   steering [runs]
 //   steering --zeigen PREFIX
-//            shows both areas with that data at 1600x1000 and 1024x700 and
-//            saves each as PREFIX<area>-<width>.png
+//            shows the three areas with that data at 1600x1000 and 1024x700
+//            and saves each as PREFIX<area>-<width>.png, and the follow-up
+//            sheet as PREFIXnachfassen.png
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "base/Ortszeit.h"
@@ -17,11 +20,15 @@
 #include "support/BenchUmgebung.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
+#include "planning/PoolEintrag.h"
 #include "ui/steering/AuslastungsMatrix.h"
+#include "ui/steering/ExterneSektion.h"
+#include "ui/steering/NachfassSheet.h"
 #include "ui/steering/SteuerungView.h"
 #include "ui/steering/SteuerungsRechner.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,6 +52,9 @@ void steuerPoolAnlegen(PersonStore& personen)
     std::vector<Team> teams;
     for (int t = 0; t < steuerTeams; ++t)
         teams.push_back({QUuid::createUuid(), QString::fromUtf8(namen[t]), {}, std::nullopt, 0});
+    std::vector<Skill> skills;
+    for (const char* name : {"SAP", "Java", "Rust", "Figma", "Kubernetes", "SQL"})
+        skills.push_back({QUuid::createUuid(), QString::fromUtf8(name)});
     std::vector<Person> pool;
     const QDate heute = Clock::now().date();
     for (int i = 0; i < steuerPersonen; ++i) {
@@ -54,6 +64,8 @@ void steuerPoolAnlegen(PersonStore& personen)
         p.kapazitaetPT = i % 5 == 0 ? 2.5 : 4.0;
         if (i % 25 != 24)
             p.teamId = teams[std::size_t(i % steuerTeams)].id;
+        if (i % 3 == 0)
+            p.skills.push_back({skills[std::size_t(i % 4)].id, 3}); // Kubernetes and SQL: nobody
         if (i % 7 == 0) {
             Verfuegbarkeit v;
             v.id = QUuid::createUuid();
@@ -73,17 +85,20 @@ void steuerPoolAnlegen(PersonStore& personen)
             k.budgetProWoche = 2.0 + a;
         pool.push_back(k);
     }
+    personen.setSkills(skills);
     personen.setTeams(teams);
     personen.setPersonen(pool);
     personen.save();
 }
 
-// Ten open tasks per project, spread over the horizon, each on one of five
-// participants linked to the pool; one in twenty is not linked.
-void steuerProjekteAnlegen(ProjectStore& projects, const PersonStore& personen)
+// Ten open tasks per project (or as asked), spread over the horizon, each on
+// one of five participants linked to the pool; one in twenty is not linked,
+// and some of those have given feedback. One task in six needs a skill.
+void steuerProjekteAnlegen(ProjectStore& projects, const PersonStore& personen, int anzahl = steuerProjekte,
+                           int aufgabenJeProjekt = steuerAufgabenJeProjekt)
 {
     const auto& pool = personen.personen();
-    for (int n = 0; n < steuerProjekte; ++n) {
+    for (int n = 0; n < anzahl; ++n) {
         Project p = projects.create(QStringLiteral("Projekt %1").arg(n));
         p.planungAktiv = true;
         for (int b = 0; b < 5; ++b) {
@@ -95,14 +110,21 @@ void steuerProjekteAnlegen(ProjectStore& projects, const PersonStore& personen)
                 t.personId = wer.id;
             p.beteiligte.push_back(t);
         }
-        for (int a = 0; a < steuerAufgabenJeProjekt; ++a) {
+        for (int a = 0; a < aufgabenJeProjekt; ++a) {
             ProjektAufgabe aufgabe;
             aufgabe.id = QUuid::createUuid();
             aufgabe.titel = QStringLiteral("Aufgabe %1").arg(a);
             aufgabe.restaufwandPT = 1.0 + (n + a) % 8;
             aufgabe.faellig = Date::fromDateTime(Clock::now().addDays(3 + (n * 7 + a * 11) % (7 * steuerWochen)));
             aufgabe.zugewiesenId = p.beteiligte[std::size_t(a % 5)].id;
+            if ((n + a) % 6 == 0)
+                aufgabe.skillIds = {personen.skills()[std::size_t((n + a) % personen.skills().size())].id};
             p.aufgaben.push_back(aufgabe);
+            if (!p.beteiligte[std::size_t(a % 5)].personId && n % 3 == 0) {
+                Rueckmeldung r = Rueckmeldung::neu(aufgabe.id, Rueckmeldung::Typ::thema, QStringLiteral("Stand"), QStringLiteral("manuell"));
+                r.datum = Date::fromDateTime(Clock::now().addDays(-(n % 17)));
+                p.rueckmeldungen.push_back(r);
+            }
         }
         projects.update(p);
     }
@@ -132,7 +154,8 @@ int steuerZeigen(int argc, char* argv[])
     steuerPoolAnlegen(personen);
     steuerProjekteAnlegen(projects, personen);
     for (const auto& [bereich, name] : {std::pair{SteuerungsBereich::auslastung, "auslastung"},
-                                        std::pair{SteuerungsBereich::reporting, "reporting"}}) {
+                                        std::pair{SteuerungsBereich::reporting, "reporting"},
+                                        std::pair{SteuerungsBereich::pool, "pool"}}) {
         SteuerungView v(projects, personen, {}, bereich);
         v.setWochenHorizont(steuerWochen);
         if (bereich == SteuerungsBereich::auslastung) {
@@ -144,6 +167,21 @@ int steuerZeigen(int argc, char* argv[])
             v.show();
             steuerWarten(400);
             v.grab().save(praefix + QString::fromLatin1(name) + u'-' + QString::number(groesse.width()) + QStringLiteral(".png"));
+        }
+        if (bereich == SteuerungsBereich::auslastung) {
+            // The lower part of the area: agents, externals, bottlenecks.
+            v.matrix()->umschalten(personen.teams()[0].id);
+            v.matrix()->umschalten(personen.teams()[2].id);
+            v.resize(1600, 1000);
+            steuerWarten(300);
+            v.grab().save(praefix + QStringLiteral("auslastung-unten.png"));
+            v.externe()->grab().save(praefix + QStringLiteral("externe.png"));
+            if (!v.externe()->zeilen().empty()) {
+                v.externe()->zeilen()[0].nachfassen->click();
+                steuerWarten(400);
+                if (QWidget* blatt = v.nachfassSheet())
+                    blatt->grab().save(praefix + QStringLiteral("nachfassen.png"));
+            }
         }
     }
     return 0;
@@ -216,6 +254,33 @@ int main(int argc, char* argv[])
     projects.flush();
     personen.flush();
 
+    // The pool area: 2 000 ready tasks in 50 planning projects of their own.
+    QTemporaryDir poolOrdner;
+    bench::privateUmgebung(poolOrdner.path());
+    PersonStore poolPersonen;
+    ProjectStore poolProjekte;
+    steuerPoolAnlegen(poolPersonen);
+    steuerProjekteAnlegen(poolProjekte, poolPersonen, 50, 40);
+    const std::vector<Project> poolAlle = poolProjekte.projects().toVector();
+    std::size_t bereit = 0;
+    const double poolRechnen = bench::medianMs(laeufe, [&] {
+        bereit = 0;
+        const Date jetzt = Date::now();
+        for (const Project& p : poolAlle)
+            bereit += Arbeitspool::pool(p, poolPersonen.personen(), poolPersonen.skills(), jetzt).size();
+    });
+    const double poolMalen = bench::medianMs(
+        laeufe,
+        [&] {
+            view = std::make_unique<SteuerungView>(poolProjekte, poolPersonen, SteuerungView::Aktionen{}, SteuerungsBereich::pool);
+            view->resize(1600, 1000);
+            view->show();
+            view->repaint();
+        },
+        [&] { view.reset(); });
+    poolProjekte.flush();
+    poolPersonen.flush();
+
     std::printf("eine Auslastungsrechnung (16 Wochen): %s ms\n", bench::zahl(rechnen, 1).constData());
     std::printf("Bereich Auslastung anlegen und malen: %s ms (Ziel ≤ 250), Verhältnis %s\n", bench::zahl(auslastung, 1).constData(),
                 bench::zahl(rechnen > 0 ? auslastung / rechnen : 0, 2).constData());
@@ -225,5 +290,9 @@ int main(int argc, char* argv[])
                 bench::zahl(rechnen > 0 ? horizontWechsel / rechnen : 0, 2).constData());
     std::printf("Aufgabe geändert bis neu gemalt: %s ms (Ziel ≤ 150), Verhältnis %s\n", bench::zahl(aufgabeGeaendert, 1).constData(),
                 bench::zahl(rechnen > 0 ? aufgabeGeaendert / rechnen : 0, 2).constData());
+    std::printf("Pool: %zu bereite Aufgaben in %zu Projekten\n", bereit, poolAlle.size());
+    std::printf("die 50 Arbeitspool-Rechnungen allein: %s ms\n", bench::zahl(poolRechnen, 1).constData());
+    std::printf("Bereich Pool anlegen und malen: %s ms (Ziel ≤ 300), Verhältnis %s\n", bench::zahl(poolMalen, 1).constData(),
+                bench::zahl(poolRechnen > 0 ? poolMalen / poolRechnen : 0, 2).constData());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "SteuerungFixture.h"
 
 #include "support/Warten.h"
+#include "ui/people/TeamVerwaltungView.h"
 #include "ui/steering/AgentenSektion.h"
 #include "ui/steering/AuslastungsMatrix.h"
 #include "ui/steering/LueckenHinweis.h"
@@ -10,6 +11,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -100,6 +103,21 @@ TEST_F(SteuerungViewTest, AFixedAreaNamesTheHeadingAndHidesThePicker)
     EXPECT_TRUE(frei.kennzahlen()->isVisible());
     EXPECT_FALSE(frei.matrix()->isVisible());
     EXPECT_EQ(frei.titel()->text(), u"Steuerung — Ressourcen & Pool"_s);
+
+    // "Teams verwalten" opens the team administration as a sheet; a team made there reaches the matrix.
+    frei.bereichsKnopf(SteuerungsBereich::auslastung)->click();
+    frei.teamsKnopf()->click();
+    QDialog* blatt = frei.findChild<QDialog*>();
+    ASSERT_TRUE(blatt);
+    EXPECT_TRUE(blatt->isVisible());
+    EXPECT_EQ(blatt->windowTitle(), u"Teams"_s);
+    auto* teams = blatt->findChild<TeamVerwaltungView*>();
+    ASSERT_TRUE(teams);
+    teams->neu()->setText(u"Backend"_s);
+    teams->anlegen();
+    personen->aendern(personen->personen().front().id, [&](Person& p) { p.teamId = personen->teams().front().id; });
+    ASSERT_TRUE(warteBis([&] { return frei.matrix()->tabelle()->modell()->zeilen().front().name == u"Backend"_s; }));
+    blatt->close();
 }
 
 TEST_F(SteuerungViewTest, TeamRowsFoldOnlyWhenThePoolHasTwoTeams)
