@@ -57,6 +57,14 @@ QString EngpassSektion::text(const Arbeitspool::SkillEngpass& e)
 
 bool EngpassSektion::zeigen(const SteuerungsStand& stand)
 {
+    const bool gleich = std::ranges::equal(stand.engpaesse, m_gezeigt, [](const auto& a, const auto& b) {
+        return a.projekt == b.projekt && a.engpass == b.engpass;
+    });
+    if (gleich) {
+        setVisible(!m_zeilen.empty());
+        return !m_zeilen.empty();
+    }
+    m_gezeigt = stand.engpaesse;
     for (const Zeile& z : m_zeilen)
         delete z.widget;
     m_zeilen.clear();

@@ -37,6 +37,7 @@ public:
 private:
     QVBoxLayout* m_liste;
     std::vector<Zeile> m_zeilen;
+    std::vector<SteuerungsStand::Engpass> m_gezeigt; // rows are rebuilt only when these change
 };
 
 } // namespace kx

@@ -44,18 +44,31 @@ ExterneSektion::ExterneSektion(QWidget* parent)
 
 bool ExterneSektion::zeigen(const SteuerungsStand& stand)
 {
+    // A new horizon or a change elsewhere mostly leaves the rows as they are:
+    // they are rebuilt only when what they show changes. The draft is taken
+    // from the latest state at the click, so it never lags behind.
+    const auto zeigtGleich = [](const SteuerungsStand::Extern& a, const SteuerungsStand::Extern& b) {
+        return a.projekt->id == b.projekt->id && a.projekt->name == b.projekt->name
+            && NachfassEntwurf::stilleSchwelle(*a.projekt) == NachfassEntwurf::stilleSchwelle(*b.projekt) && a.status == b.status;
+    };
+    const bool gleich = std::ranges::equal(stand.externe, m_gezeigt, zeigtGleich);
+    m_gezeigt = stand.externe;
+    if (gleich) {
+        setVisible(!m_zeilen.empty());
+        return !m_zeilen.empty();
+    }
     for (const Zeile& z : m_zeilen)
         delete z.widget;
     m_zeilen.clear();
-    for (const auto& eintrag : stand.externe) {
-        m_zeilen.push_back(baueZeile(eintrag));
+    for (std::size_t i = 0; i < stand.externe.size(); ++i) {
+        m_zeilen.push_back(baueZeile(stand.externe[i], i));
         m_liste->addWidget(m_zeilen.back().widget);
     }
     setVisible(!m_zeilen.empty());
     return !m_zeilen.empty();
 }
 
-ExterneSektion::Zeile ExterneSektion::baueZeile(const SteuerungsStand::Extern& eintrag)
+ExterneSektion::Zeile ExterneSektion::baueZeile(const SteuerungsStand::Extern& eintrag, std::size_t index)
 {
     const Arbeitspool::ExternStatus& s = eintrag.status;
     auto* flaeche = new RundeFlaeche(0.5, Kit::radius::row, this);
@@ -86,9 +99,11 @@ ExterneSektion::Zeile ExterneSektion::baueZeile(const SteuerungsStand::Extern& e
     z.nachfassen->setFont(Kit::font(Kit::Text::caption, z.nachfassen->font()));
     z.nachfassen->setToolTip(tr("Nachfass-Entwurf aus den gebuchten Aufgaben erzeugen"));
     zeile->addWidget(z.nachfassen);
-    // The draft is a snapshot of this moment: later changes do not reach it.
-    connect(z.nachfassen, &QPushButton::clicked, this,
-            [this, entwurf = NachfassEntwurf{*eintrag.projekt, s}] { Q_EMIT nachfassen(entwurf); });
+    // The draft is a snapshot of the moment of the click: later changes do not reach it.
+    connect(z.nachfassen, &QPushButton::clicked, this, [this, index] {
+        if (index < m_gezeigt.size())
+            Q_EMIT nachfassen(NachfassEntwurf{*m_gezeigt[index].projekt, m_gezeigt[index].status});
+    });
     return z;
 }
 

@@ -41,10 +41,11 @@ Q_SIGNALS:
     void nachfassen(const NachfassEntwurf& entwurf);
 
 private:
-    Zeile baueZeile(const SteuerungsStand::Extern& eintrag);
+    Zeile baueZeile(const SteuerungsStand::Extern& eintrag, std::size_t index);
 
     QVBoxLayout* m_liste;
     std::vector<Zeile> m_zeilen;
+    std::vector<SteuerungsStand::Extern> m_gezeigt; // the latest entries; rows follow when what they show changes
 };
 
 } // namespace kx

@@ -44,10 +44,13 @@ SteuerungsStand SteuerungsStand::berechnen(const Eingabe& e)
     s.auslastung = Arbeitspool::auslastung(projekte, e.personen, e.region, e.wochen, e.heute);
     s.teamZeilen = Arbeitspool::teamRollup(s.auslastung.zeilen, e.teams, int(s.auslastung.wochenStart.size()));
 
-    // This week of every pool person, for the overload warnings of the pool rows.
-    const Arbeitspool::Auslastung woche = Arbeitspool::auslastung(projekte, e.personen, e.region, 1, e.heute);
+    // This week of every pool person, for the overload warnings of the pool
+    // rows. Week 0 of the horizon is that week: the computation fills each
+    // week on its own, so one week alone gives the same figures.
+    const Arbeitspool::Auslastung woche = e.wochen >= 1 ? Arbeitspool::Auslastung{}
+                                                        : Arbeitspool::auslastung(projekte, e.personen, e.region, 1, e.heute);
     QHash<QUuid, std::pair<double, double>> dieseWoche;
-    for (const auto& z : woche.zeilen)
+    for (const auto& z : e.wochen >= 1 ? s.auslastung.zeilen : woche.zeilen)
         if (!dieseWoche.contains(z.person.id) && !z.geplantPT.empty())
             dieseWoche.insert(z.person.id, {z.geplantPT[0], z.kapazitaetProWoche[0]});
 

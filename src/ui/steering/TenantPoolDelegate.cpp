@@ -17,14 +17,21 @@ namespace kx {
 
 namespace {
 
-// Draws the widget at its ideal size, vertically centred at x; answers its width.
+// Draws the widget at its ideal size, vertically centred at x; answers its
+// width. The widget is grabbed into a picture first: rendering it straight
+// into the list's painter would go through the list's own paint state.
 int stempeln(QPainter* p, QWidget& w, const QStyleOptionViewItem& option, int x, const QRect& r)
 {
     w.setPalette(option.palette);
     w.setFont(option.font);
     const QSize groesse = w.sizeHint();
     w.resize(groesse);
-    w.render(p, QPoint(x, r.center().y() - groesse.height() / 2 + 1), QRegion(), QWidget::DrawChildren);
+    const qreal dpr = p->device()->devicePixelRatioF();
+    QPixmap bild(groesse * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    w.render(&bild, {}, {}, QWidget::DrawChildren); // no window background around the capsule
+    p->drawPixmap(QPoint(x, r.center().y() - groesse.height() / 2 + 1), bild);
     return groesse.width();
 }
 
