@@ -20,7 +20,9 @@
 #include "support/BenchUmgebung.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
+#include "planning/ExternStatus.h"
 #include "planning/PoolEintrag.h"
+#include "planning/SkillEngpass.h"
 #include "ui/steering/AuslastungsMatrix.h"
 #include "ui/steering/ExterneSektion.h"
 #include "ui/steering/NachfassSheet.h"
@@ -28,6 +30,7 @@
 #include "ui/steering/SteuerungsRechner.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -213,6 +216,31 @@ int main(int argc, char* argv[])
         if (a.zeilen.empty())
             std::printf("leer\n");
     });
+
+    // The one shared computation of the view, all sections' figures included.
+    SteuerungsStand::Eingabe eingabe{projects.projects(), personen.personen(), personen.skills(), personen.teams(),
+                                     personen.region(), steuerWochen, Date::now()};
+    const double gemeinsam = bench::medianMs(laeufe, [&] {
+        if (SteuerungsStand::berechnen(eingabe).auslastung.zeilen.empty())
+            std::printf("leer\n");
+    });
+    QElapsedTimer teile;
+    teile.start();
+    for (const Project& p : alle)
+        if (Arbeitspool::externe(p, eingabe.heute).size() > 1000)
+            std::printf("viele\n");
+    const qint64 externeMs = teile.restart();
+    for (const Project& p : alle)
+        if (Arbeitspool::engpaesse(p, personen.personen(), personen.skills(), eingabe.heute).size() > 1000)
+            std::printf("viele\n");
+    const qint64 engpassMs = teile.restart();
+    for (const Project& p : alle)
+        if (Arbeitspool::pool(p, personen.personen(), personen.skills(), eingabe.heute).size() > 1000)
+            std::printf("viele\n");
+    const qint64 poolMs = teile.restart();
+
+    std::printf("gemeinsame Rechnung aller Abschnitte: %s ms (externe %lld, engpaesse %lld, pool %lld ms)\n",
+                bench::zahl(gemeinsam, 1).constData(), externeMs, engpassMs, poolMs);
 
     std::unique_ptr<SteuerungView> view;
     int staende = 0;
