@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kx {
 
 namespace {
@@ -45,24 +47,28 @@ ExterneSektion::ExterneSektion(QWidget* parent)
 bool ExterneSektion::zeigen(const SteuerungsStand& stand)
 {
     // A new horizon or a change elsewhere mostly leaves the rows as they are:
-    // they are rebuilt only when what they show changes. The draft is taken
+    // a row is rebuilt only when what it shows changes. The draft is taken
     // from the latest state at the click, so it never lags behind.
     const auto zeigtGleich = [](const SteuerungsStand::Extern& a, const SteuerungsStand::Extern& b) {
         return a.projekt->id == b.projekt->id && a.projekt->name == b.projekt->name
             && NachfassEntwurf::stilleSchwelle(*a.projekt) == NachfassEntwurf::stilleSchwelle(*b.projekt) && a.status == b.status;
     };
-    const bool gleich = std::ranges::equal(stand.externe, m_gezeigt, zeigtGleich);
-    m_gezeigt = stand.externe;
-    if (gleich) {
-        setVisible(!m_zeilen.empty());
-        return !m_zeilen.empty();
+    const std::vector<SteuerungsStand::Extern> vorher = std::exchange(m_gezeigt, stand.externe);
+    for (std::size_t i = 0; i < m_gezeigt.size(); ++i) {
+        if (i < m_zeilen.size() && i < vorher.size() && zeigtGleich(m_gezeigt[i], vorher[i]))
+            continue;
+        Zeile neu = baueZeile(m_gezeigt[i], i);
+        if (i < m_zeilen.size()) {
+            delete m_zeilen[i].widget;
+            m_zeilen[i] = neu;
+        } else {
+            m_zeilen.push_back(neu);
+        }
+        m_liste->insertWidget(int(i), neu.widget);
     }
-    for (const Zeile& z : m_zeilen)
-        delete z.widget;
-    m_zeilen.clear();
-    for (std::size_t i = 0; i < stand.externe.size(); ++i) {
-        m_zeilen.push_back(baueZeile(stand.externe[i], i));
-        m_liste->addWidget(m_zeilen.back().widget);
+    while (m_zeilen.size() > m_gezeigt.size()) {
+        delete m_zeilen.back().widget;
+        m_zeilen.pop_back();
     }
     setVisible(!m_zeilen.empty());
     return !m_zeilen.empty();

@@ -204,6 +204,14 @@ TEST_F(ExterneSektionTest, NoExternalWithOpenTasksShowsNoCard)
     EXPECT_FALSE(view->externe()->isVisible());
     externer(nord, u"Jo"_s, std::nullopt);
     ASSERT_TRUE(warteBis([&] { return view->externe()->isVisible(); }));
+
+    // A change that leaves the row as it is keeps its widgets.
+    QWidget* zeile = view->externe()->zeilen().at(0).widget;
+    int staende = 0;
+    QObject::connect(&view->rechner(), &SteuerungsRechner::neuerStand, [&] { ++staende; });
+    plane(nord, person(u"Anna"_s, 5), 2);
+    ASSERT_TRUE(warteBis([&] { return staende > 0 && !view->rechner().veraltet(); }));
+    EXPECT_EQ(view->externe()->zeilen().at(0).widget, zeile);
 }
 
 } // namespace
