@@ -7,6 +7,7 @@
 #include "ui/main/SidebarListe.h"
 #include "ui/people/TeamVerwaltungView.h"
 #include "ui/processes/ProzessvorlagenView.h"
+#include "ui/steering/SteuerungView.h"
 #include "ui/workspace/NotizLauf.h"
 #include "ui/workspace/NotizenView.h"
 
@@ -41,6 +42,13 @@ PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& 
         zeile->addWidget(teams, 1);
         zeile->addStretch(0);
         return seite;
+    });
+    // Auslastung, Reporting and Pool show the steering view, each with its area fixed.
+    m_detail.registrieren(DetailStapel::Art::steuerung, [this, &u](const QString& id) -> QWidget* {
+        return new SteuerungView(u.projects, u.personen,
+                                 {.onOpenProjekt = [this](const QString& projectId) { m_fenster.openProject(projectId); },
+                                  .ordnerZeigen = [this](const QUrl& datei) { Q_EMIT m_fenster.ordnerZeigen(datei); }},
+                                 steuerungsBereichFromRaw(id));
     });
     // The process entry shows the template library embedded.
     m_detail.registrieren(DetailStapel::Art::prozesse, [&personen = u.personen](const QString&) -> QWidget* {
@@ -89,6 +97,8 @@ void PlanungController::aktivieren()
         art = DetailStapel::Art::prozesse;
     if (m_bereich == PlanungBereich::auswertung)
         art = DetailStapel::Art::auswertung;
+    if (m_bereich == PlanungBereich::auslastung || m_bereich == PlanungBereich::reporting || m_bereich == PlanungBereich::pool)
+        art = DetailStapel::Art::steuerung;
     m_detail.zeige(art, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
                    PlanungModell::label(m_bereich));
 }

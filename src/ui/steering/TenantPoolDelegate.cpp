@@ -1,0 +1,123 @@
+#include "ui/steering/TenantPoolDelegate.h"
+
+#include "ui/kit/FristChip.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/PersonChip.h"
+#include "ui/kit/PrioPunkt.h"
+#include "ui/kit/StatusKapsel.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZahlText.h"
+#include "ui/steering/ProjektBadge.h"
+#include "ui/steering/TenantPoolModell.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kx {
+
+namespace {
+
+// Draws the widget at its ideal size, vertically centred at x; answers its
+// width. The widget is grabbed into a picture first: rendering it straight
+// into the list's painter would go through the list's own paint state.
+int stempeln(QPainter* p, QWidget& w, const QStyleOptionViewItem& option, int x, const QRect& r)
+{
+    w.setPalette(option.palette);
+    w.setFont(option.font);
+    const QSize groesse = w.sizeHint();
+    w.resize(groesse);
+    const qreal dpr = p->device()->devicePixelRatioF();
+    QPixmap bild(groesse * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    w.render(&bild, {}, {}, QWidget::DrawChildren); // no window background around the capsule
+    p->drawPixmap(QPoint(x, r.center().y() - groesse.height() / 2 + 1), bild);
+    return groesse.width();
+}
+
+} // namespace
+
+std::optional<QString> TenantPoolDelegate::aufwandText(const ProjektAufgabe& aufgabe)
+{
+    const std::optional<double> rest = aufgabe.effektiverRestaufwandPT();
+    if (!rest || *rest <= 0)
+        return std::nullopt;
+    return ZahlText::kurz(*rest) + QStringLiteral(" PT");
+}
+
+QSize TenantPoolDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return {option.rect.width(), zeilenHoehe};
+}
+
+void TenantPoolDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* z = index.data(TenantPoolModell::ZeileRolle).value<const SteuerungsStand::PoolAufgabe*>();
+    if (!z)
+        return;
+    const ProjektAufgabe& a = z->eintrag.aufgabe;
+    const QPalette& pal = option.palette;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRectF flaeche = QRectF(option.rect).adjusted(0, 3, 0, -3);
+    QPainterPath pfad;
+    pfad.addRoundedRect(flaeche, Kit::radius::row, Kit::radius::row);
+    const bool hover = option.state & QStyle::State_MouseOver;
+    p->fillPath(pfad, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, pal), hover ? 0.7 : 0.4));
+    if (option.state & QStyle::State_HasFocus) {
+        p->setPen(QPen(Kit::colour(Kit::Role::accent, pal), 1));
+        p->drawPath(pfad);
+    }
+    const QRect r = flaeche.toRect().adjusted(Kit::space::medium, 0, -Kit::space::medium, 0);
+    constexpr int abstand = Kit::space::medium;
+
+    // From the right: chevron, effort, due date, person.
+    int rechts = r.right();
+    const int chevron = Kit::symbolPixels(9);
+    p->drawPixmap(QPoint(rechts - chevron, r.center().y() - chevron / 2),
+                  symbolPixmap(QStringLiteral("chevron.right"), chevron, Kit::colour(Kit::Role::tertiary, pal), p->device()->devicePixelRatioF()));
+    rechts -= chevron + abstand;
+    if (const std::optional<QString> aufwand = aufwandText(a)) {
+        const QFont f = Kit::monospaced(Kit::font(Kit::Text::caption2, option.font));
+        const QString& text = *aufwand;
+        const int w = QFontMetrics(f).horizontalAdvance(text);
+        p->setFont(f);
+        p->setPen(Kit::colour(Kit::Role::secondary, pal));
+        p->drawText(QRect(rechts - w, r.top(), w, r.height()), Qt::AlignVCenter | Qt::AlignRight, text);
+        rechts -= w + abstand;
+    }
+    if (a.faellig) {
+        FristChip frist(a.faellig->toDateTime());
+        const int w = frist.sizeHint().width();
+        stempeln(p, frist, option, rechts - w, r);
+        rechts -= w + abstand;
+    }
+    const QString name = z->zustaendig ? z->zustaendig->name : a.verantwortlich;
+    const bool extern_ = z->zustaendig && !z->zustaendig->personId;
+    PersonChip person(name, extern_, z->warnung);
+    const int personBreite = person.sizeHint().width();
+    stempeln(p, person, option, rechts - personBreite, r);
+    rechts -= personBreite + Kit::space::row;
+
+    // From the left: priority, status, title, project.
+    int x = r.left();
+    PrioPunkt punkt(z->eintrag.prioritaet);
+    x += stempeln(p, punkt, option, x, r) + abstand;
+    StatusKapsel status(a.status, true);
+    x += stempeln(p, status, option, x, r) + abstand;
+    ProjektBadge badge(z->projekt->name);
+    const int badgeBreite = badge.sizeHint().width();
+    const QFont titelFont = Kit::font(Kit::Text::callout, option.font);
+    const int titelPlatz = std::max(0, rechts - x - badgeBreite - abstand);
+    const QString titel = QFontMetrics(titelFont).elidedText(a.titel, Qt::ElideRight, titelPlatz);
+    p->setFont(titelFont);
+    p->setPen(Kit::colour(Kit::Role::primary, pal));
+    const int titelBreite = QFontMetrics(titelFont).horizontalAdvance(titel);
+    p->drawText(QRect(x, r.top(), titelBreite, r.height()), Qt::AlignVCenter | Qt::AlignLeft, titel);
+    x += titelBreite + abstand;
+    if (x + badgeBreite <= rechts)
+        stempeln(p, badge, option, x, r);
+    p->restore();
+}
+
+} // namespace kx

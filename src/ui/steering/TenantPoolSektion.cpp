@@ -1,0 +1,56 @@
+#include "ui/steering/TenantPoolSektion.h"
+
+#include "ui/kit/Kit.h"
+#include "ui/steering/TenantPoolDelegate.h"
+#include "ui/steering/TenantPoolModell.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QVBoxLayout>
+
+namespace kx {
+
+TenantPoolSektion::TenantPoolSektion(std::function<void(const QString&)> onOpenProjekt, QWidget* parent)
+    : SectionCard(tr("Arbeitspool über alle Projekte"), QStringLiteral("tray.full"), QString(), parent)
+    , m_onOpenProjekt(std::move(onOpenProjekt))
+    , m_modell(new TenantPoolModell(this))
+    , m_liste(new QListView(this))
+    , m_leer(Kit::textLabel(tr("Der Pool ist leer."), Kit::Text::caption, this))
+{
+    Kit::setTextRole(m_leer, Kit::Role::secondary);
+    m_liste->setModel(m_modell);
+    m_liste->setItemDelegate(new TenantPoolDelegate(m_liste));
+    m_liste->setUniformItemSizes(true);
+    m_liste->setFrameShape(QFrame::NoFrame);
+    m_liste->setSelectionMode(QAbstractItemView::NoSelection);
+    m_liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_liste->setMouseTracking(true);
+    m_liste->viewport()->setAttribute(Qt::WA_Hover);
+    m_liste->setAccessibleName(tr("Arbeitspool über alle Projekte"));
+    QPalette pal = m_liste->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    m_liste->setPalette(pal);
+    m_liste->viewport()->setAutoFillBackground(false);
+    inhalt()->addWidget(m_leer);
+    inhalt()->addWidget(m_liste);
+    // Clicks and Enter open the row's project; the owner of the view decides how.
+    connect(m_liste, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_onOpenProjekt)
+            m_onOpenProjekt(index.data(TenantPoolModell::ProjektIdRolle).toString());
+    });
+}
+
+void TenantPoolSektion::zeigen(std::shared_ptr<const SteuerungsStand> stand)
+{
+    const int anzahl = int(stand->pool.size());
+    setUntertitel(QString::number(anzahl)
+                  + tr(" Aufgabe(n) bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt."));
+    m_modell->setStand(std::move(stand));
+    m_leer->setVisible(anzahl == 0);
+    m_liste->setVisible(anzahl > 0);
+    // The page scrolls, not the list: it is as high as its rows.
+    m_liste->setFixedHeight(anzahl * TenantPoolDelegate::zeilenHoehe + 2 * m_liste->frameWidth());
+}
+
+} // namespace kx

@@ -1,0 +1,99 @@
+#include "SteuerungFixture.h"
+
+#include "support/Warten.h"
+#include "ui/steering/EngpassSektion.h"
+#include "ui/steering/ProjektBadge.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::test {
+namespace {
+
+class EngpassSektionTest : public SteuerungFixture {
+protected:
+    Skill skill(const QString& name) { return personen->addSkill(name); }
+
+    // A task of `pt` remaining person-days needing the skill, in the project.
+    void bedarf(const QString& projectId, const QUuid& skillId, double pt)
+    {
+        projects->aendern(projectId, [&](Project& p) {
+            ProjektAufgabe a;
+            a.id = QUuid::createUuid();
+            a.titel = u"Bedarf"_s;
+            a.restaufwandPT = pt;
+            a.skillIds = {skillId};
+            p.aufgaben.push_back(a);
+        });
+    }
+    void imTeam(const QString& projectId, const Person& wer)
+    {
+        projects->aendern(projectId, [&](Project& p) {
+            Beteiligter b;
+            b.id = QUuid::createUuid();
+            b.name = wer.name;
+            b.personId = wer.id;
+            p.beteiligte.push_back(b);
+        });
+    }
+    Person mitSkills(const QString& name, std::optional<double> kapazitaet, std::initializer_list<QUuid> skills)
+    {
+        Person p = person(name, kapazitaet);
+        for (const QUuid& s : skills)
+            p.skills.push_back({s, 3});
+        personen->update(p);
+        return p;
+    }
+    QStringList reihen() const
+    {
+        QStringList out;
+        for (const auto& z : view->engpaesse()->zeilen())
+            out << z.text->text() + u" @ "_s + z.projekt->sichtbarerText();
+        return out;
+    }
+};
+
+TEST_F(EngpassSektionTest, OnlyShortSkillsAreListedProjectByProject)
+{
+    const Skill sap = skill(u"SAP"_s), java = skill(u"Java"_s), go = skill(u"Go"_s), rust = skill(u"Rust"_s);
+    const QString alt = projekt(u"Altbau"_s);
+    const QString neu = projekt(u"Neubau"_s); // created later, so first in the store
+    imTeam(neu, mitSkills(u"Anna"_s, 6, {sap.id, java.id}));
+    imTeam(neu, mitSkills(u"Ben"_s, std::nullopt, {rust.id}));
+    bedarf(neu, sap.id, 6.0);             // exactly full: listed
+    bedarf(neu, java.id, 5.94);           // 0.99: not listed
+    bedarf(neu, go.id, 0.0);              // nobody has it: listed even without demand
+    bedarf(neu, rust.id, 3.0);            // bearer without capacity: not listed
+    bedarf(neu, QUuid::createUuid(), 1);  // missing from the catalogue: "?"
+    imTeam(alt, mitSkills(u"Cem"_s, 4, {sap.id}));
+    bedarf(alt, sap.id, 10.0);
+    bedarf(projekt(u"Aus"_s, false), go.id, 5); // planning off: nothing
+    zeige();
+    ASSERT_TRUE(view->engpaesse()->isVisible());
+    EXPECT_EQ(reihen(), (QStringList{u"Go: kein Träger im Team @ Neubau"_s, u"?: kein Träger im Team @ Neubau"_s,
+                                     u"SAP: ×1.0 überbucht @ Neubau"_s, u"SAP: ×2.5 überbucht @ Altbau"_s}));
+    const auto& z = view->engpaesse()->zeilen();
+    EXPECT_EQ(z[0].farbe, Kit::Role::red);
+    EXPECT_EQ(z[0].symbol, u"person.slash"_s);
+    EXPECT_EQ(z[2].farbe, Kit::Role::orange);
+    EXPECT_EQ(z[2].symbol, u"exclamationmark.circle"_s);
+}
+
+TEST_F(EngpassSektionTest, WithoutABottleneckThereIsNoCard)
+{
+    const Skill sap = skill(u"SAP"_s);
+    const QString id = projekt(u"Nordwerk"_s);
+    imTeam(id, mitSkills(u"Anna"_s, 6, {sap.id}));
+    bedarf(id, sap.id, 5.9);
+    zeige();
+    EXPECT_FALSE(view->engpaesse()->isVisible());
+    bedarf(id, sap.id, 0.1);
+    ASSERT_TRUE(warteBis([&] { return view->engpaesse()->isVisible(); }));
+    EXPECT_EQ(reihen(), QStringList{u"SAP: ×1.0 überbucht @ Nordwerk"_s});
+}
+
+} // namespace
+} // namespace kx::test

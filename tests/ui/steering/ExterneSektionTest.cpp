@@ -1,0 +1,218 @@
+#include "SteuerungFixture.h"
+
+#include "support/Warten.h"
+#include "ui/kit/PersonChip.h"
+#include "ui/steering/ExterneSektion.h"
+#include "ui/steering/NachfassEntwurf.h"
+#include "ui/steering/NachfassSheet.h"
+#include "ui/steering/SteuerungsRechner.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::test {
+namespace {
+
+Date externTag(int tag, int monat = 3)
+{
+    return Date::fromDateTime(QDateTime(QDate(2026, monat, tag), QTime(9, 0)));
+}
+
+class ExterneSektionTest : public SteuerungFixture {
+protected:
+    // An external participant with one open task; feedback on that day, if any.
+    void externer(const QString& projectId, const QString& name, std::optional<Date> rueckmeldung, bool ueberfaellig = false)
+    {
+        projects->aendern(projectId, [&](Project& p) {
+            Beteiligter b;
+            b.id = QUuid::createUuid();
+            b.name = name;
+            p.beteiligte.push_back(b);
+            ProjektAufgabe a;
+            a.id = QUuid::createUuid();
+            a.titel = u"Zuarbeit "_s + name;
+            a.zugewiesenId = b.id;
+            if (ueberfaellig)
+                a.faellig = externTag(2);
+            p.aufgaben.push_back(a);
+            if (rueckmeldung) {
+                Rueckmeldung r = Rueckmeldung::neu(a.id, Rueckmeldung::Typ::thema, u"Stand"_s, u"manuell"_s);
+                r.datum = *rueckmeldung;
+                p.rueckmeldungen.push_back(r);
+            }
+        });
+    }
+    void regel(const QString& projectId, std::optional<double> schwelle, bool aktiv = true)
+    {
+        projects->aendern(projectId, [&](Project& p) {
+            Flow f;
+            f.id = QUuid::createUuid();
+            f.trigger = Flow::Trigger::externStill;
+            f.aktiv = aktiv;
+            f.schwelle = schwelle;
+            p.flows.push_back(f);
+        });
+    }
+    // Each row as "name|silence label|overdue label".
+    QStringList reihen() const
+    {
+        QStringList out;
+        for (const auto& z : view->externe()->zeilen())
+            out << z.person->sichtbarerText() + u'|' + (z.stille ? z.stille->text() : QString()) + u'|'
+                       + (z.ueberfaellig ? z.ueberfaellig->text() : QString());
+        return out;
+    }
+};
+
+TEST_F(ExterneSektionTest, LongestSilenceFirstAndTheLabelsAtTheDefaultThreshold)
+{
+    person(u"Anna"_s, 5);
+    const QString nord = projekt(u"Nordwerk"_s);
+    const QString sued = projekt(u"Südwerk"_s);
+    externer(nord, u"Nie"_s, std::nullopt);
+    externer(nord, u"Drei"_s, externTag(27, 2));
+    externer(nord, u"Heute"_s, externTag(4));
+    externer(nord, u"Sieben"_s, externTag(23, 2), true);
+    externer(sued, u"Fuenf"_s, externTag(25, 2));
+    externer(sued, u"Vier"_s, externTag(26, 2));
+    externer(nord, u"AuchVier"_s, externTag(26, 2));
+    zeige();
+    ASSERT_TRUE(view->externe()->isVisible());
+    // Never and today both count 0 and keep their order; equal silence keeps the order of the
+    // planning projects in the store (the newer Südwerk stands first there).
+    EXPECT_EQ(reihen(), (QStringList{u"Sieben|still seit 7 AT|1 überfällig"_s, u"Fuenf|still seit 5 AT|"_s,
+                                     u"Vier||"_s, u"AuchVier||"_s, u"Drei||"_s, u"Nie|noch nie Rückmeldung|"_s,
+                                     u"Heute||"_s}));
+    EXPECT_EQ(view->externe()->zeilen()[0].aufgaben->text(), u"1 Aufgabe(n)"_s);
+}
+
+TEST_F(ExterneSektionTest, TheFirstActiveRuleSetsTheThreshold)
+{
+    struct Fall {
+        std::vector<std::pair<std::optional<double>, bool>> regeln;
+        qint64 schwelle;
+    };
+    const std::vector<Fall> faelle{
+        {{}, 5},
+        {{{3.0, true}}, 3},
+        {{{2.9, true}}, 2},
+        {{{0.5, true}}, 0},
+        {{{3.0, false}}, 5},
+        {{{std::nullopt, true}}, 5},
+        {{{3.0, false}, {10.0, true}, {3.0, true}}, 10},
+        {{{1e300, true}}, 5},
+        {{{std::numeric_limits<double>::quiet_NaN(), true}}, 5},
+    };
+    for (const Fall& f : faelle) {
+        Project p;
+        for (const auto& [wert, aktiv] : f.regeln) {
+            Flow flow;
+            flow.trigger = Flow::Trigger::externStill;
+            flow.aktiv = aktiv;
+            flow.schwelle = wert;
+            p.flows.push_back(flow);
+        }
+        Flow andere;
+        andere.trigger = Flow::Trigger::fristUeberschritten;
+        andere.schwelle = 1;
+        p.flows.insert(p.flows.begin(), andere);
+        EXPECT_EQ(NachfassEntwurf::stilleSchwelle(p), f.schwelle) << f.regeln.size();
+    }
+
+    // In the view: a rule of 3 flags three days, a rule below 1 flags today.
+    const QString nord = projekt(u"Nordwerk"_s);
+    externer(nord, u"Drei"_s, externTag(27, 2));
+    externer(nord, u"Heute"_s, externTag(4));
+    regel(nord, 3);
+    zeige();
+    EXPECT_EQ(reihen(), (QStringList{u"Drei|still seit 3 AT|"_s, u"Heute||"_s}));
+    projects->aendern(nord, [](Project& p) { p.flows.front().schwelle = 0.5; });
+    ASSERT_TRUE(warteBis([&] { return reihen().value(1) == u"Heute|still seit 0 AT|"_s; }));
+}
+
+TEST_F(ExterneSektionTest, TheDraftReadsLineByLine)
+{
+    Project p;
+    p.name = u"Werk Nord"_s;
+    Arbeitspool::ExternStatus s;
+    s.beteiligter.id = QUuid::createUuid();
+    s.beteiligter.name = u"Jo Extern"_s;
+    ProjektAufgabe mit;
+    mit.titel = u"Lagerdoku"_s;
+    mit.faellig = externTag(10);
+    ProjektAufgabe ohne;
+    ohne.titel = u"Schnittstelle"_s;
+    s.gebuchteTasks = {mit, ohne};
+    const QStringList nie = NachfassEntwurf{p, s}.text().split(u'\n');
+    EXPECT_EQ(nie, (QStringList{u"Hallo Jo Extern,"_s, QString(),
+                                u"kurze Rückfrage zum Projekt „Werk Nord“ — zu diesen Punkten fehlt uns ein aktueller Stand:"_s,
+                                QString(), u"• Lagerdoku (Frist: 10. März 2026)"_s, u"• Schnittstelle"_s, QString(),
+                                u"Zu diesen Punkten haben wir bisher keine Rückmeldung erhalten."_s,
+                                u"Ein kurzer Zwischenstand je Punkt (Status, Resteinschätzung, Blocker) reicht völlig."_s,
+                                QString(), u"Danke und viele Grüße"_s}));
+    s.stillSeitAT = 0;
+    const NachfassEntwurf heute{p, s};
+    EXPECT_EQ(heute.text().split(u'\n')[7], u"Die letzte Rückmeldung liegt 0 Arbeitstage zurück."_s);
+    EXPECT_FALSE(heute.text().endsWith(u'\n'));
+    EXPECT_EQ(heute.id(), s.beteiligter.id);
+}
+
+TEST_F(ExterneSektionTest, NachfassenOpensASnapshotThatCopiesExactlyItsText)
+{
+    const QString nord = projekt(u"Nordwerk"_s);
+    externer(nord, u"Jo"_s, std::nullopt, true);
+    zeige();
+    ASSERT_EQ(view->externe()->zeilen().size(), 1u);
+    view->externe()->zeilen()[0].nachfassen->click();
+    NachfassSheet* sheet = view->nachfassSheet();
+    ASSERT_TRUE(sheet);
+    const QString text = sheet->entwurf().text();
+    EXPECT_EQ(sheet->text()->toPlainText(), text);
+    EXPECT_TRUE(sheet->text()->isReadOnly());
+    EXPECT_EQ(sheet->kopieren()->text(), u"Kopieren"_s);
+    // The project changes; the open draft does not.
+    projects->aendern(nord, [](Project& p) { p.name = u"Umbenannt"_s; });
+    QGuiApplication::clipboard()->setText(u"vorher"_s);
+    sheet->kopieren()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    EXPECT_TRUE(text.contains(u"„Nordwerk“"_s));
+    EXPECT_EQ(sheet->kopieren()->text(), u"Kopiert"_s);
+    sheet->kopieren()->click();
+    EXPECT_EQ(sheet->kopieren()->text(), u"Kopiert"_s);
+    sheet->fertig()->click();
+    ASSERT_TRUE(warteBis([&] { return !view->nachfassSheet(); }));
+
+    // A new draft starts with "Kopieren" again.
+    ASSERT_TRUE(warteBis([&] { return view->externe()->zeilen().size() == 1; }));
+    view->externe()->zeilen()[0].nachfassen->click();
+    ASSERT_TRUE(view->nachfassSheet());
+    EXPECT_EQ(view->nachfassSheet()->kopieren()->text(), u"Kopieren"_s);
+}
+
+TEST_F(ExterneSektionTest, NoExternalWithOpenTasksShowsNoCard)
+{
+    const QString nord = projekt(u"Nordwerk"_s);
+    externer(projekt(u"Aus"_s, false), u"Jo"_s, std::nullopt);
+    zeige();
+    EXPECT_FALSE(view->externe()->isVisible());
+    externer(nord, u"Jo"_s, std::nullopt);
+    ASSERT_TRUE(warteBis([&] { return view->externe()->isVisible(); }));
+
+    // A change that leaves the row as it is keeps its widgets.
+    QWidget* zeile = view->externe()->zeilen().at(0).widget;
+    int staende = 0;
+    QObject::connect(&view->rechner(), &SteuerungsRechner::neuerStand, [&] { ++staende; });
+    plane(nord, person(u"Anna"_s, 5), 2);
+    ASSERT_TRUE(warteBis([&] { return staende > 0 && !view->rechner().veraltet(); }));
+    EXPECT_EQ(view->externe()->zeilen().at(0).widget, zeile);
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,153 @@
+#include "SteuerungFixture.h"
+
+#include "support/Warten.h"
+#include "ui/steering/ForecastSektion.h"
+#include "ui/steering/ForecastZeile.h"
+#include "ui/steering/Kennzahlen.h"
+#include "ui/steering/KennzahlenSektion.h"
+#include "ui/steering/KpiKachel.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::test {
+namespace {
+
+Arbeitspool::AuslastungsZeile reportZeile(const QString& name, std::vector<double> geplant, std::vector<double> kapazitaet,
+                                          std::vector<double> anteil, Person::Typ typ = Person::Typ::intern)
+{
+    Person p;
+    p.id = QUuid::createUuid();
+    p.name = name;
+    p.typ = typ;
+    return {p, std::move(geplant), std::move(kapazitaet), std::move(anteil)};
+}
+
+SteuerungsStand reportStand(std::vector<Arbeitspool::AuslastungsZeile> zeilen, int wochen = 2)
+{
+    SteuerungsStand s;
+    for (int w = 0; w < wochen; ++w)
+        s.auslastung.wochenStart.push_back(Date::fromDateTime(QDateTime(QDate(2026, 3, 2).addDays(7 * w), QTime())));
+    s.auslastung.zeilen = std::move(zeilen);
+    s.wochen = wochen;
+    return s;
+}
+
+class ReportingTest : public SteuerungFixture {};
+
+TEST_F(ReportingTest, MeanUtilisationIsTheMeanOfThePersonsOwnMeans)
+{
+    // 200 % and 0 % give 100 %, whatever the capacities; a person without
+    // capacity in any week is left out of the mean but counts as absent.
+    const Kennzahlen k = Kennzahlen::berechnen(reportStand({
+        reportZeile(u"A"_s, {20, 20}, {10, 10}, {1, 1}),
+        reportZeile(u"B"_s, {0, 5}, {50, 5}, {1, 1}),  // 0 % and 100 %: no overload week
+        reportZeile(u"C"_s, {3, 0}, {0, 0}, {0, 0}),
+        reportZeile(u"Kira"_s, {9, 9}, {1, 1}, {1, 1}, Person::Typ::kiAgent),
+    }));
+    EXPECT_EQ(k.interne, 3);
+    ASSERT_TRUE(k.mittlereAuslastung);
+    EXPECT_DOUBLE_EQ(*k.mittlereAuslastung, (2.0 + 0.5) / 2);
+    EXPECT_EQ(k.ueberlastWochen, 2);
+    EXPECT_DOUBLE_EQ(k.abwesenheitsquote, 1.0 / 3);
+
+    const Kennzahlen keiner = Kennzahlen::berechnen(reportStand({reportZeile(u"C"_s, {3, 0}, {0, 0}, {0, 0})}));
+    EXPECT_FALSE(keiner.mittlereAuslastung);
+
+    const std::vector<std::pair<std::optional<double>, Kit::Role>> farben{
+        {std::nullopt, Kit::Role::green}, {1.0001, Kit::Role::red}, {1.0, Kit::Role::orange},
+        {0.7, Kit::Role::orange},         {0.6999, Kit::Role::green}};
+    for (const auto& [mittel, farbe] : farben)
+        EXPECT_EQ(Kennzahlen::auslastungsFarbe(mittel), farbe) << mittel.value_or(-1);
+}
+
+TEST_F(ReportingTest, TilesShowTheFiguresOfTheCurrentStand)
+{
+    KennzahlenSektion karte;
+    SteuerungsStand s = reportStand({reportZeile(u"A"_s, {20, 20}, {10, 10}, {1, 1}), reportZeile(u"B"_s, {0, 0}, {5, 5}, {0.6, 1})});
+    s.region = u"BY"_s;
+    karte.zeigen(s);
+    EXPECT_EQ(karte.untertitel(), u"Über 2 Wochen, Region Bayern."_s);
+    EXPECT_EQ(karte.auslastung()->wert(), u"100 %"_s);
+    EXPECT_EQ(karte.auslastung()->farbe(), Kit::Role::orange);
+    EXPECT_EQ(karte.ueberlast()->wert(), u"2"_s);
+    EXPECT_EQ(karte.ueberlast()->farbe(), Kit::Role::red);
+    EXPECT_EQ(karte.abwesenheit()->wert(), u"10 %"_s);
+    EXPECT_EQ(karte.abwesenheit()->farbe(), Kit::Role::teal);
+    // No open task needs a skill: a dash in grey with its hint.
+    EXPECT_EQ(karte.engpaesse()->wert(), u"—"_s);
+    EXPECT_EQ(karte.engpaesse()->farbe(), Kit::Role::secondary);
+    EXPECT_EQ(karte.engpaesse()->hinweis(), u"keine Aufgabe mit Skills — im Aufgaben-Inspektor pflegen"_s);
+
+    s.abdeckung = {.mitSkills = 4, .offen = 9};
+    s.skillEngpaesse = 1;
+    karte.zeigen(s);
+    EXPECT_EQ(karte.engpaesse()->wert(), u"1"_s);
+    EXPECT_EQ(karte.engpaesse()->farbe(), Kit::Role::orange);
+    EXPECT_FALSE(karte.engpaesse()->hinweis());
+
+    // Only agents: the empty text instead of the tiles.
+    karte.zeigen(reportStand({reportZeile(u"Kira"_s, {1, 1}, {1, 1}, {1, 1}, Person::Typ::kiAgent)}));
+    EXPECT_FALSE(karte.leerText()->isHidden());
+    EXPECT_TRUE(karte.kacheln()->isHidden());
+}
+
+TEST_F(ReportingTest, ForecastQuotaColoursAndTheShortfallLine)
+{
+    struct Fall {
+        double bedarf, kapazitaet;
+        Kit::Role farbe;
+        QString prozent, unterdeckung;
+    };
+    const std::vector<Fall> faelle{
+        {13.5, 10, Kit::Role::red, u"135 %"_s, u"Unterdeckung um 3.5 PT"_s},
+        {10, 10, Kit::Role::orange, u"100 %"_s, {}},
+        {8.5, 10, Kit::Role::orange, u"85 %"_s, {}},
+        {8.49, 10, Kit::Role::green, u"85 %"_s, {}},
+        {4, 0, Kit::Role::green, {}, {}}, // demand without capacity: quota 0, no figure
+    };
+    for (const Fall& f : faelle) {
+        Team t;
+        t.id = QUuid::createUuid();
+        t.name = u"Backend"_s;
+        ForecastZeile zeile({.team = t, .geplantPT = {f.bedarf / 2, f.bedarf / 2}, .kapazitaetProWoche = {f.kapazitaet / 2, f.kapazitaet / 2}, .mitglieder = 3});
+        SCOPED_TRACE(zeile.zahlen().toStdString());
+        EXPECT_EQ(zeile.forecast().farbe(), f.farbe);
+        EXPECT_EQ(zeile.prozent(), f.prozent);
+        EXPECT_EQ(zeile.unterdeckung(), f.unterdeckung);
+        EXPECT_EQ(zeile.name(), u"Backend (3)"_s);
+    }
+    EXPECT_EQ((Forecast{.quote = 0.849}.farbe()), Kit::Role::green);
+    EXPECT_EQ((Forecast{.quote = 0.85}.farbe()), Kit::Role::orange);
+    EXPECT_EQ((Forecast{.quote = 1.0}.farbe()), Kit::Role::orange);
+
+    ForecastZeile ohne({.geplantPT = {1}, .kapazitaetProWoche = {4}, .mitglieder = 2});
+    EXPECT_EQ(ohne.name(), u"Ohne Team (2)"_s);
+    EXPECT_EQ(ohne.zahlen(), u"1.0 / 4.0 PT"_s);
+}
+
+TEST_F(ReportingTest, TheReportingAreaFollowsHorizonAndPool)
+{
+    const QString id = projekt(u"Nordwerk"_s);
+    const Team backend = team(u"Backend"_s);
+    const Person anna = person(u"Anna"_s, 5, backend.id);
+    person(u"Ben"_s, 5);
+    plane(id, anna, 40);
+    SteuerungView& v = zeige(SteuerungsBereich::reporting);
+    ASSERT_EQ(v.forecast()->zeilen().size(), 2u);
+    EXPECT_EQ(v.forecast()->zeilen()[0]->name(), u"Backend (1)"_s);
+    // Good Friday and Easter Monday fall into the six weeks and are netted out.
+    EXPECT_EQ(v.forecast()->zeilen()[0]->zahlen(), u"40.0 / 28.0 PT"_s);
+    EXPECT_EQ(v.forecast()->zeilen()[0]->unterdeckung(), u"Unterdeckung um 12.0 PT"_s);
+    EXPECT_EQ(v.forecast()->zeilen()[1]->name(), u"Ohne Team (1)"_s);
+    EXPECT_EQ(v.kennzahlen()->untertitel(), u"Über 6 Wochen, Region Bundesweit (ohne Landesfeiertage)."_s);
+    v.setWochenHorizont(4);
+    ASSERT_TRUE(warteBis([&] { return v.kennzahlen()->untertitel() == u"Über 4 Wochen, Region Bundesweit (ohne Landesfeiertage)."_s; }));
+    EXPECT_EQ(v.forecast()->zeilen()[0]->zahlen(), u"40.0 / 20.0 PT"_s);
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,306 @@
+#include "SteuerungFixture.h"
+
+#include "support/Warten.h"
+#include "ui/people/TeamVerwaltungView.h"
+#include "ui/steering/AgentenSektion.h"
+#include "ui/steering/AuslastungsMatrix.h"
+#include "ui/steering/LueckenHinweis.h"
+#include "ui/steering/RasterModell.h"
+#include "ui/steering/RasterTabelle.h"
+#include "ui/steering/SteuerungsRechner.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::test {
+namespace {
+
+class SteuerungViewTest : public SteuerungFixture {
+protected:
+    // The matrix rows as "name" for teams and "  name" for persons.
+    QStringList matrixZeilen() const
+    {
+        QStringList out;
+        for (const RasterZeile& z : view->matrix()->tabelle()->modell()->zeilen())
+            out << (z.art == RasterZeile::Art::team ? z.name : u"  "_s + z.name);
+        return out;
+    }
+    void klickeName(int zeile)
+    {
+        RasterTabelle* t = view->matrix()->tabelle();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->zellenRechteck(zeile, 0).center());
+    }
+    QModelIndex zelle(RasterTabelle* t, const QString& name, int spalte) const
+    {
+        const auto& zeilen = t->modell()->zeilen();
+        for (std::size_t i = 0; i < zeilen.size(); ++i)
+            if (zeilen[i].name == name)
+                return t->modell()->index(int(i), spalte);
+        return {};
+    }
+};
+
+TEST_F(SteuerungViewTest, WithoutPlanningTheEmptyTextStandsAloneInEveryArea)
+{
+    person(u"Anna"_s, 5);
+    const QString id = projekt(u"Nordwerk"_s, false);
+    SteuerungView& v = zeige();
+    EXPECT_EQ(v.titel()->text(), u"Steuerung — Ressourcen & Pool"_s);
+    EXPECT_TRUE(v.untertitel()->text().startsWith(u"Über alle Projekte mit aktiver Planung (0). "_s));
+    EXPECT_TRUE(v.bereichsWahl()->isVisible());
+    EXPECT_TRUE(v.leerText()->isVisible());
+    for (SteuerungsBereich b : {SteuerungsBereich::auslastung, SteuerungsBereich::reporting, SteuerungsBereich::pool}) {
+        v.setBereich(b);
+        EXPECT_FALSE(v.leiste()->isVisible());
+        EXPECT_FALSE(v.matrix()->isVisible());
+        EXPECT_FALSE(v.kennzahlen()->isVisible());
+    }
+
+    // Switching the project's planning on brings the page up at once.
+    v.setBereich(SteuerungsBereich::auslastung);
+    projects->aendern(id, [](Project& p) { p.planungAktiv = true; });
+    EXPECT_TRUE(v.untertitel()->text().contains(u"(1)"_s));
+    EXPECT_FALSE(v.leerText()->isVisible());
+    EXPECT_TRUE(v.leiste()->isVisible());
+    EXPECT_TRUE(v.matrix()->isVisible());
+}
+
+TEST_F(SteuerungViewTest, AFixedAreaNamesTheHeadingAndHidesThePicker)
+{
+    person(u"Anna"_s, 5);
+    projekt(u"Nordwerk"_s);
+    const std::vector<std::tuple<SteuerungsBereich, QString, bool>> faelle{
+        {SteuerungsBereich::auslastung, u"Auslastung"_s, true},
+        {SteuerungsBereich::reporting, u"Reporting"_s, true},
+        {SteuerungsBereich::pool, u"Pool (alle Projekte)"_s, false},
+    };
+    for (const auto& [bereich, titel, leiste] : faelle) {
+        SteuerungView& v = zeige(bereich);
+        EXPECT_EQ(v.titel()->text(), titel);
+        EXPECT_FALSE(v.bereichsWahl()->isVisible());
+        EXPECT_EQ(v.leiste()->isVisible(), leiste) << "region and horizon are not offered in the pool";
+        EXPECT_EQ(v.matrix()->isVisible(), bereich == SteuerungsBereich::auslastung);
+        EXPECT_EQ(v.kennzahlen()->isVisible(), bereich == SteuerungsBereich::reporting);
+    }
+
+    // Without a fixed area the picker starts on Auslastung and leaves the heading alone.
+    SteuerungView& frei = zeige();
+    EXPECT_TRUE(frei.bereichsKnopf(SteuerungsBereich::auslastung)->isChecked());
+    frei.bereichsKnopf(SteuerungsBereich::reporting)->click();
+    EXPECT_EQ(frei.bereich(), SteuerungsBereich::reporting);
+    EXPECT_TRUE(frei.kennzahlen()->isVisible());
+    EXPECT_FALSE(frei.matrix()->isVisible());
+    EXPECT_EQ(frei.titel()->text(), u"Steuerung — Ressourcen & Pool"_s);
+
+    // "Teams verwalten" opens the team administration as a sheet; a team made there reaches the matrix.
+    frei.bereichsKnopf(SteuerungsBereich::auslastung)->click();
+    frei.teamsKnopf()->click();
+    QDialog* blatt = frei.findChild<QDialog*>();
+    ASSERT_TRUE(blatt);
+    EXPECT_TRUE(blatt->isVisible());
+    EXPECT_EQ(blatt->windowTitle(), u"Teams"_s);
+    auto* teams = blatt->findChild<TeamVerwaltungView*>();
+    ASSERT_TRUE(teams);
+    teams->neu()->setText(u"Backend"_s);
+    teams->anlegen();
+    personen->aendern(personen->personen().front().id, [&](Person& p) { p.teamId = personen->teams().front().id; });
+    ASSERT_TRUE(warteBis([&] { return frei.matrix()->tabelle()->modell()->zeilen().front().name == u"Backend"_s; }));
+    blatt->close();
+}
+
+TEST_F(SteuerungViewTest, TeamRowsFoldOnlyWhenThePoolHasTwoTeams)
+{
+    projekt(u"Nordwerk"_s);
+    person(u"Cem"_s, 5);
+    person(u"Kira"_s, 5, std::nullopt, Person::Typ::kiAgent);
+    zeige();
+    // No team: the row of the persons without a team, open, not foldable.
+    EXPECT_EQ(matrixZeilen(), (QStringList{u"Ohne Team"_s, u"  Cem"_s}));
+    EXPECT_FALSE(view->matrix()->tabelle()->modell()->zeilen()[0].faltbar);
+
+    const Team backend = team(u"Backend"_s);
+    person(u"Anna"_s, 10, backend.id);
+    ASSERT_TRUE(warteBis([&] { return matrixZeilen().size() == 4; }));
+    EXPECT_EQ(matrixZeilen(), (QStringList{u"Backend"_s, u"  Anna"_s, u"Ohne Team"_s, u"  Cem"_s}));
+    klickeName(0);
+    EXPECT_EQ(matrixZeilen().size(), 4) << "one team only: a click does not fold";
+
+    const Team pmo = team(u"PMO"_s);
+    person(u"Ben"_s, 5, pmo.id);
+    team(u"Leer"_s); // no internal member: no row
+    ASSERT_TRUE(warteBis([&] { return matrixZeilen().size() == 4 && matrixZeilen()[1] == u"PMO"_s; }));
+    EXPECT_EQ(matrixZeilen(), (QStringList{u"Backend"_s, u"PMO"_s, u"Ohne Team"_s, u"  Cem"_s}));
+
+    klickeName(1);
+    EXPECT_EQ(matrixZeilen(), (QStringList{u"Backend"_s, u"PMO"_s, u"  Ben"_s, u"Ohne Team"_s, u"  Cem"_s}));
+    EXPECT_TRUE(view->matrix()->expandierteTeams().contains(pmo.id));
+    klickeName(3); // "Ohne Team" ignores clicks
+    EXPECT_EQ(matrixZeilen().size(), 5);
+    klickeName(1);
+    EXPECT_EQ(matrixZeilen(), (QStringList{u"Backend"_s, u"PMO"_s, u"Ohne Team"_s, u"  Cem"_s}));
+}
+
+TEST_F(SteuerungViewTest, CellsCarryFigureColourAndHelpAndTheCapacityColumnTheLocale)
+{
+    const QString id = projekt(u"Nordwerk"_s);
+    const Person anna = person(u"Anna"_s, 10);
+    const Person ben = person(u"Ben"_s, 2.5);
+    person(u"Cem"_s);
+    plane(id, anna, 7);
+    zeige();
+    RasterTabelle* t = view->matrix()->tabelle();
+    EXPECT_EQ(t->modell()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), u"KW 10"_s);
+    EXPECT_EQ(t->modell()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), u"KW 15"_s);
+    const QModelIndex woche = zelle(t, u"Anna"_s, 1);
+    EXPECT_EQ(woche.data().toString(), u"7.0"_s);
+    EXPECT_EQ(woche.data(Qt::ToolTipRole).toString(), u"7.0 PT · 70 % — hoch ausgelastet"_s);
+    EXPECT_EQ(woche.data(RasterModell::ZelleRolle).value<AuslastungsZelle>().farbe, Kit::Role::orange);
+    EXPECT_EQ(zelle(t, u"Anna"_s, 7).data().toString(), u"10 PT"_s);
+    EXPECT_EQ(zelle(t, u"Ben"_s, 7).data().toString(), u"2,5 PT"_s);
+    EXPECT_EQ(zelle(t, u"Cem"_s, 7).data().toString(), u"5 PT"_s) << "no capacity counts as 5";
+    // The team row sums the week and shows the net capacity of the first week.
+    EXPECT_EQ(zelle(t, u"Ohne Team"_s, 1).data(Qt::ToolTipRole).toString(), u"Team: 7.0/17.5 PT · 40 % Auslastung"_s);
+    EXPECT_EQ(zelle(t, u"Ohne Team"_s, 7).data().toString(), u"18"_s);
+    EXPECT_TRUE(view->matrix()->hinweis()->isHidden());
+
+    // A changed task repaints its row; the view never keeps its own copy.
+    plane(id, ben, 3);
+    ASSERT_TRUE(warteBis([&] { return zelle(t, u"Ben"_s, 1).data().toString() == u"3.0"_s; }));
+    EXPECT_EQ(zelle(t, u"Ben"_s, 1).data(Qt::ToolTipRole).toString(), u"3.0 PT · 120 % — Überlast!"_s);
+}
+
+TEST_F(SteuerungViewTest, OnlyAgentsGiveTheMatrixEmptyTextAndTheAgentsTheirBudget)
+{
+    const QString id = projekt(u"Nordwerk"_s);
+    const Person kira = person(u"Kira"_s, 2.5, std::nullopt, Person::Typ::kiAgent);
+    const Person zed = person(u"Zed"_s, std::nullopt, std::nullopt, Person::Typ::kiAgent);
+    plane(id, zed, 2);
+    plane(id, kira, 2);
+    // One open task whose participant is not in the pool.
+    projects->aendern(id, [](Project& p) {
+        Beteiligter b;
+        b.id = QUuid::createUuid();
+        b.name = u"Extern"_s;
+        p.beteiligte.push_back(b);
+        ProjektAufgabe a;
+        a.id = QUuid::createUuid();
+        a.titel = u"Offen"_s;
+        a.zugewiesenId = b.id;
+        p.aufgaben.push_back(a);
+    });
+    zeige();
+    EXPECT_TRUE(view->matrix()->leerText()->isVisible());
+    EXPECT_FALSE(view->matrix()->tabelle()->isVisible());
+    EXPECT_TRUE(view->matrix()->hinweis()->isHidden()) << "no hint without internal staff";
+    ASSERT_TRUE(view->agenten()->isVisible());
+    RasterTabelle* t = view->agenten()->tabelle();
+    EXPECT_EQ(t->modell()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"Agent"_s);
+    EXPECT_EQ(t->modell()->headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(), u"Budget/Wo"_s);
+    EXPECT_EQ(zelle(t, u"Kira"_s, 7).data().toString(), u"2,5"_s);
+    EXPECT_EQ(zelle(t, u"Zed"_s, 7).data().toString(), u"—"_s);
+    EXPECT_EQ(zelle(t, u"Kira"_s, 1).data(Qt::ToolTipRole).toString(), u"2.0 PT · 80 % — hoch ausgelastet"_s);
+    EXPECT_EQ(zelle(t, u"Zed"_s, 1).data(Qt::ToolTipRole).toString(), u"2.0 PT geplant, keine Kapazität"_s);
+    EXPECT_EQ(zelle(t, u"Zed"_s, 2).data(Qt::ToolTipRole).toString(), u"keine geplanten PT"_s);
+    EXPECT_EQ(zelle(t, u"Zed"_s, 2).data().toString(), u"–"_s);
+
+    // An internal person brings the matrix and its gaps hint; without agents the card goes.
+    person(u"Anna"_s, 5);
+    personen->removePerson(kira.id);
+    personen->removePerson(zed.id);
+    ASSERT_TRUE(warteBis([&] { return view->agenten()->isHidden(); }));
+    EXPECT_TRUE(view->matrix()->tabelle()->isVisible());
+    EXPECT_EQ(view->matrix()->hinweis()->zeilen(),
+              (QStringList{u"3 von 3 offenen Aufgaben fließen nicht ein"_s,
+                           u"· 1 mit Zuständigem ohne Pool-Verknüpfung — im Projekt-Team mit einem Mitarbeiter verbinden"_s,
+                           u"· 2 mit mehreren Zuständigen — nicht aufgeteilt, weil der Anteil unbekannt ist"_s}))
+        << view->matrix()->hinweis()->zeilen().join(u" | "_s).toStdString();
+}
+
+TEST_F(SteuerungViewTest, TheRegionIsSavedWithThePoolAndNationwideIsTheEmptyCode)
+{
+    person(u"Anna"_s, 5);
+    projekt(u"Nordwerk"_s);
+    SteuerungView& v = zeige();
+    QComboBox* region = v.regionWahl();
+    ASSERT_EQ(region->count(), 17);
+    EXPECT_EQ(region->currentText(), u"Bundesweit (ohne Landesfeiertage)"_s);
+    const auto waehle = [&](const QString& code) {
+        const int i = region->findData(code);
+        region->setCurrentIndex(i);
+        Q_EMIT region->activated(i);
+        personen->flush();
+        QFile f(PersonStore::file());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(f.readAll()).object().value(u"region"_s);
+    };
+    EXPECT_EQ(waehle(u"BY"_s).toString(), u"BY"_s);
+    EXPECT_EQ(personen->region(), u"BY"_s);
+    ASSERT_TRUE(warteBis([&] { return v.matrix()->untertitel()->contains(u"Feiertage Bayern"_s); }));
+    const QJsonValue bundesweit = waehle(QString());
+    EXPECT_TRUE(bundesweit.isString());
+    EXPECT_EQ(bundesweit.toString(), QString());
+    EXPECT_EQ(personen->region(), QString());
+}
+
+TEST_F(SteuerungViewTest, HorizonStopsAtFourAndSixteenAndEveryGridFollows)
+{
+    person(u"Anna"_s, 5);
+    person(u"Kira"_s, 5, std::nullopt, Person::Typ::kiAgent);
+    projekt(u"Nordwerk"_s);
+    SteuerungView& v = zeige();
+    EXPECT_EQ(v.horizont()->value(), 6);
+    EXPECT_EQ(v.horizont()->suffix(), u" Wochen"_s);
+    const auto spalten = [&] {
+        return std::pair{v.matrix()->tabelle()->modell()->columnCount(), v.agenten()->tabelle()->modell()->columnCount()};
+    };
+    EXPECT_EQ(spalten(), std::pair(8, 8));
+    v.setWochenHorizont(2);
+    EXPECT_EQ(v.horizont()->value(), 4);
+    ASSERT_TRUE(warteBis([&] { return spalten() == std::pair(6, 6); }));
+    v.setWochenHorizont(40);
+    EXPECT_EQ(v.horizont()->value(), 16);
+    ASSERT_TRUE(warteBis([&] { return spalten() == std::pair(18, 18); }));
+    EXPECT_EQ(v.rechner().stand().auslastung.wochenStart.size(), 16u);
+}
+
+TEST_F(SteuerungViewTest, TheSharedResultEqualsAFreshComputationAfterEachChange)
+{
+    const QString id = projekt(u"Nordwerk"_s);
+    const Person anna = person(u"Anna"_s, 10);
+    SteuerungView& v = zeige();
+    const auto gleichFrisch = [&] {
+        const SteuerungsStand frisch = SteuerungsStand::berechnen(v.rechner().eingabe());
+        const SteuerungsStand& geteilt = v.rechner().stand();
+        return !v.rechner().veraltet() && geteilt.auslastung.zeilen == frisch.auslastung.zeilen
+            && geteilt.auslastung.luecke == frisch.auslastung.luecke && geteilt.teamZeilen == frisch.teamZeilen
+            && geteilt.skillEngpaesse == frisch.skillEngpaesse;
+    };
+    EXPECT_TRUE(gleichFrisch());
+    int staende = 0;
+    QObject::connect(&v.rechner(), &SteuerungsRechner::neuerStand, [&] { ++staende; });
+    plane(id, anna, 4);
+    ASSERT_TRUE(warteBis([&] { return staende > 0; }));
+    EXPECT_TRUE(gleichFrisch());
+    // Several signals of one change make one computation.
+    staende = 0;
+    personen->setRegion(u"BY"_s);
+    personen->save();
+    ASSERT_TRUE(warteBis([&] { return staende > 0; }));
+    EXPECT_TRUE(bleibt([&] { return staende == 1; }, 100));
+    EXPECT_TRUE(gleichFrisch());
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,137 @@
+#include "SteuerungFixture.h"
+
+#include "support/Warten.h"
+#include "ui/steering/SteuerungsRechner.h"
+#include "ui/steering/TenantPoolDelegate.h"
+#include "ui/steering/TenantPoolModell.h"
+#include "ui/steering/TenantPoolSektion.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kx::test {
+namespace {
+
+class TenantPoolTest : public SteuerungFixture {
+protected:
+    // A ready task in the project, on the participant when one is given.
+    QUuid bereit(const QString& projectId, const QString& titel, std::optional<QUuid> zugewiesen = std::nullopt,
+                 std::optional<QUuid> verantwortlich = std::nullopt)
+    {
+        ProjektAufgabe a;
+        a.id = QUuid::createUuid();
+        a.titel = titel;
+        a.status = ProjektAufgabeStatus::imPool;
+        a.verantwortlich = u"Freitext"_s;
+        a.zugewiesenId = zugewiesen;
+        a.verantwortlichId = verantwortlich;
+        a.restaufwandPT = 2.5;
+        projects->aendern(projectId, [&](Project& p) { p.aufgaben.push_back(a); });
+        return a.id;
+    }
+    QUuid teilnehmer(const QString& projectId, const QString& name, std::optional<QUuid> personId)
+    {
+        Beteiligter b;
+        b.id = QUuid::createUuid();
+        b.name = name;
+        b.personId = personId;
+        projects->aendern(projectId, [&](Project& p) { p.beteiligte.push_back(b); });
+        return b.id;
+    }
+};
+
+TEST_F(TenantPoolTest, OverloadWarningsCutThePercentage)
+{
+    const std::vector<std::tuple<double, double, std::optional<QString>>> faelle{
+        {5.5, 4, u"⚠137 %"_s}, {4, 4, std::nullopt}, {4.02, 4, u"⚠100 %"_s}, {9, 0.5, u"⚠1800 %"_s},
+        {3, 0, std::nullopt},  {1e12, 1e-9, u"⚠>999999 %"_s},
+    };
+    for (const auto& [geplant, kapazitaet, warnung] : faelle)
+        EXPECT_EQ(SteuerungsStand::ueberlastWarnung(geplant, kapazitaet), warnung) << geplant << " / " << kapazitaet;
+}
+
+TEST_F(TenantPoolTest, EqualPrioritiesKeepTheStoreOrderAndHigherOnesLead)
+{
+    auto eintrag = [](double prio, const QString& titel) {
+        SteuerungsStand::PoolAufgabe z;
+        z.eintrag.prioritaet = prio;
+        z.eintrag.aufgabe.titel = titel;
+        return z;
+    };
+    std::vector<SteuerungsStand::PoolAufgabe> liste{eintrag(79.5, u"erstes Projekt"_s), eintrag(50, u"a"_s),
+                                                     eintrag(80, u"zweites Projekt"_s), eintrag(50, u"b"_s)};
+    SteuerungsStand::poolOrdnen(liste);
+    QStringList titel;
+    for (const auto& z : liste)
+        titel << z.eintrag.aufgabe.titel;
+    EXPECT_EQ(titel, (QStringList{u"zweites Projekt"_s, u"erstes Projekt"_s, u"a"_s, u"b"_s}));
+}
+
+TEST_F(TenantPoolTest, RowsNameTheResponsibleWithoutASecondAttemptAndWarnOnOverload)
+{
+    const Person anna = person(u"Anna"_s, 4);
+    const QString id = projekt(u"Nordwerk"_s);
+    const QUuid annaB = teilnehmer(id, u"Anna"_s, anna.id);
+    const QUuid jo = teilnehmer(id, u"Jo Extern"_s, std::nullopt);
+    // This week: 4.5 overdue plus 0.5 each of the two 2.5-PT tasks on Anna (spread
+    // over ten working days from tomorrow) makes 5.5 of 4 PT.
+    plane(id, anna, 4.5);
+    bereit(id, u"Zugewiesen"_s, annaB);
+    bereit(id, u"Verschwunden"_s, QUuid::createUuid(), annaB);
+    bereit(id, u"Extern"_s, std::nullopt, jo);
+    zeige(SteuerungsBereich::pool);
+    const auto& zeilen = view->pool()->modell()->zeilen();
+    ASSERT_EQ(zeilen.size(), 4u);
+    std::map<QString, const SteuerungsStand::PoolAufgabe*> nach;
+    for (const auto& z : zeilen)
+        nach[z.eintrag.aufgabe.titel] = &z;
+    ASSERT_TRUE(nach[u"Zugewiesen"_s]->zustaendig);
+    EXPECT_EQ(nach[u"Zugewiesen"_s]->zustaendig->name, u"Anna"_s);
+    EXPECT_EQ(nach[u"Zugewiesen"_s]->warnung, u"⚠137 %"_s);
+    EXPECT_FALSE(nach[u"Verschwunden"_s]->zustaendig) << "a missing assignee is not replaced by the responsible id";
+    EXPECT_FALSE(nach[u"Verschwunden"_s]->warnung);
+    ASSERT_TRUE(nach[u"Extern"_s]->zustaendig);
+    EXPECT_FALSE(nach[u"Extern"_s]->zustaendig->personId);
+    EXPECT_FALSE(nach[u"Extern"_s]->warnung);
+    EXPECT_EQ(TenantPoolDelegate::aufwandText(nach[u"Extern"_s]->eintrag.aufgabe), u"2,5 PT"_s);
+    EXPECT_EQ(view->pool()->untertitel(), u"4 Aufgabe(n) bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt."_s);
+
+    // The shared one-week figures equal a fresh one-week computation.
+    const auto e = view->rechner().eingabe();
+    const auto frisch = Arbeitspool::auslastung(e.projekte.toVector(), e.personen, e.region, 1, e.heute);
+    EXPECT_EQ(SteuerungsStand::ueberlastWarnung(frisch.zeilen[0].geplantPT[0], frisch.zeilen[0].kapazitaetProWoche[0]),
+              nach[u"Zugewiesen"_s]->warnung);
+}
+
+TEST_F(TenantPoolTest, AClickAnywhereInARowOpensItsProject)
+{
+    const QString id = projekt(u"Nordwerk"_s);
+    bereit(id, u"Angebot"_s);
+    QStringList geoeffnet;
+    zeige(SteuerungsBereich::pool, {.onOpenProjekt = [&](const QString& p) { geoeffnet << p; }});
+    QListView* liste = view->pool()->liste();
+    ASSERT_EQ(liste->model()->rowCount(), 1);
+    const QRect r = liste->visualRect(liste->model()->index(0, 0));
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 2, r.center().y()));
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(r.center().x(), r.center().y()));
+    EXPECT_EQ(geoeffnet, (QStringList{id, id}));
+    EXPECT_EQ(liste->model()->index(0, 0).data(Qt::ToolTipRole).toString(), u"Öffnet das Projekt „Nordwerk“"_s);
+}
+
+TEST_F(TenantPoolTest, NoReadyTaskGivesTheEmptyTextAndACountOfZero)
+{
+    projekt(u"Nordwerk"_s);
+    zeige(SteuerungsBereich::pool);
+    EXPECT_TRUE(view->pool()->leerText()->isVisible());
+    EXPECT_EQ(view->pool()->leerText()->text(), u"Der Pool ist leer."_s);
+    EXPECT_TRUE(view->pool()->untertitel()->startsWith(u"0 Aufgabe(n) bereit"_s));
+    EXPECT_FALSE(view->pool()->liste()->isVisible());
+}
+
+} // namespace
+} // namespace kx::test
