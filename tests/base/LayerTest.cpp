@@ -38,7 +38,7 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/time", {"ui/kit"}},
         {"ui/meeting", {"ui/kit", "ui/people", "ui/review"}},
         {"ui/project", {"ui/kit", "ui/review", "ui/inspector", "ui/wizards", "ui/team", "ui/processes", "ui/board",
-                        "ui/timeline", "ui/planning"}},
+                        "ui/timeline", "ui/planning", "ui/time"}},
         {"ui/inspector", {"ui/kit", "ui/people"}},
         {"ui/wizards", {"ui/kit"}},
         {"ui/team", {"ui/kit", "ui/people", "ui/admin"}},
@@ -49,7 +49,7 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/workspace", {"ui/kit", "ui/meeting"}},
         {"ui/admin", {"ui/kit"}},
         {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/project", "ui/workspace", "ui/admin", "ui/inspector",
-                     "ui/wizards", "ui/team", "ui/processes", "ui/board", "ui/planning"}},
+                     "ui/wizards", "ui/team", "ui/processes", "ui/board", "ui/planning", "ui/time"}},
     };
     return erlaubt.value(von).contains(nach);
 }
