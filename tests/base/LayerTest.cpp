@@ -40,7 +40,7 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/meeting", {"ui/kit", "ui/people", "ui/review"}},
         {"ui/project", {"ui/kit", "ui/review", "ui/inspector", "ui/wizards", "ui/team", "ui/processes", "ui/board",
                         "ui/timeline", "ui/planning",
-                        "ui/budget"}},
+                        "ui/budget", "ui/time"}},
         {"ui/inspector", {"ui/kit", "ui/people", "ui/time", "ui/planning"}},
         {"ui/wizards", {"ui/kit"}},
         {"ui/team", {"ui/kit", "ui/people", "ui/admin"}},
@@ -54,7 +54,7 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/steering", {"ui/kit", "ui/people"}},
         {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/project", "ui/workspace", "ui/admin", "ui/inspector",
                      "ui/wizards", "ui/team", "ui/processes", "ui/board", "ui/planning",
-                     "ui/budget", "ui/steering"}},
+                     "ui/budget", "ui/steering", "ui/time"}},
     };
     return erlaubt.value(von).contains(nach);
 }

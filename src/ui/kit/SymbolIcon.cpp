@@ -328,6 +328,7 @@ const std::map<QString, Drawing>& drawings()
          }},
         {s("chevron.down"), [](QPainter& p, const QRectF& r) { strokeUnit(p, r, {{0.2, 0.35}, {0.5, 0.68}, {0.8, 0.35}}); }},
         {s("chevron.right"), [](QPainter& p, const QRectF& r) { strokeUnit(p, r, {{0.36, 0.2}, {0.68, 0.5}, {0.36, 0.8}}); }},
+        {s("chevron.left"), [](QPainter& p, const QRectF& r) { strokeUnit(p, r, {{0.64, 0.2}, {0.32, 0.5}, {0.64, 0.8}}); }},
         {s("diamond.fill"), [](QPainter& p, const QRectF& r) { fillUnit(p, r, raute()); }},
         {s("checkmark.diamond.fill"),
          [](QPainter& p, const QRectF& r) {

@@ -17,7 +17,7 @@ class EmptyState;
 class DetailStapel : public QStackedWidget {
     Q_OBJECT
 public:
-    enum class Art { meeting, projekt, person, aufgaben, planung, hilfe, teams, notizen, prozesse, auswertung, steuerung };
+    enum class Art { meeting, projekt, person, aufgaben, planung, hilfe, teams, notizen, prozesse, auswertung, steuerung, zeiten };
     // Makes the page of one record.
     using Fabrik = std::function<QWidget*(const QString& id)>;
 

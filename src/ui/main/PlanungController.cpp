@@ -8,6 +8,7 @@
 #include "ui/people/TeamVerwaltungView.h"
 #include "ui/processes/ProzessvorlagenView.h"
 #include "ui/steering/SteuerungView.h"
+#include "ui/time/ZeitnachweisView.h"
 #include "ui/workspace/NotizLauf.h"
 #include "ui/workspace/NotizenView.h"
 
@@ -64,6 +65,11 @@ PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& 
         seite->setWidget(new AuswertungWeltView(u.projects, u.personen, [this](const QString& id) { m_fenster.openProject(id); }));
         return seite;
     });
+    // The time sheet of all projects; a booking's origin opens its project.
+    m_detail.registrieren(DetailStapel::Art::zeiten, [this, &u](const QString&) -> QWidget* {
+        return new ZeitnachweisView({u.projects, u.personen, u.sync, u.defaults},
+                                    [this](const QString& id) { m_fenster.openProject(id); });
+    });
 }
 
 QWidget* PlanungController::seitenleiste()
@@ -87,6 +93,13 @@ void PlanungController::aktivieren()
         // A fresh screen on every visit; a run in progress lives on in m_notizLauf.
         m_detail.verwerfen(DetailStapel::Art::notizen);
         m_detail.zeige(DetailStapel::Art::notizen, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
+                       PlanungModell::label(m_bereich));
+        return;
+    }
+    if (m_bereich == PlanungBereich::zeiten) {
+        // Each visit starts at the current period.
+        m_detail.verwerfen(DetailStapel::Art::zeiten);
+        m_detail.zeige(DetailStapel::Art::zeiten, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
                        PlanungModell::label(m_bereich));
         return;
     }

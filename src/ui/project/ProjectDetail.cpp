@@ -17,6 +17,7 @@
 #include "ui/review/OrchestrierungView.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/review/RaciConsolidateView.h"
+#include "ui/time/ZeitEingangView.h"
 #include "ui/wizards/GateWizard.h"
 
 #include <QEvent>
@@ -161,7 +162,8 @@ ProjektKontext ProjectDetail::kontext()
                          .onGateAbschluss = [this](const QUuid& id) { gateAbschluss(id); },
                          .onOpenVorschlaege = [this] { zeigeVorschlaege(); },
                          .onRaciKonsolidieren = [this] { zeigeRaciKonsolidierung(); },
-                         .onOrchestrierung = [this] { zeigeOrchestrierung(); }}};
+                         .onOrchestrierung = [this] { zeigeOrchestrierung(); },
+                         .onZeitInbox = [this] { zeigeZeitEingang(); }}};
 }
 
 const Project& ProjectDetail::current() const
@@ -379,6 +381,11 @@ void ProjectDetail::zeigeOrchestrierung()
     auto* blatt = new OrchestrierungView(m_project.id, m_u.projects, m_u.personen, this);
     blatt->setAttribute(Qt::WA_DeleteOnClose);
     blatt->open();
+}
+
+void ProjectDetail::zeigeZeitEingang()
+{
+    ZeitEingangView::oeffnen(this, {m_u.projects, m_u.personen, m_u.sync}, m_project.id);
 }
 
 void ProjectDetail::gateAbschluss(const QUuid& gateId)

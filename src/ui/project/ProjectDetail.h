@@ -65,6 +65,7 @@ public:
     void zeigeVorschlaege();
     void zeigeRaciKonsolidierung();
     void zeigeOrchestrierung();
+    void zeigeZeitEingang();
     void gateAbschluss(const QUuid& gateId);
 
     // What a user sees.

@@ -24,6 +24,8 @@ struct ProjektAktionen {
     std::function<void()> onOpenVorschlaege;
     std::function<void()> onRaciKonsolidieren;
     std::function<void()> onOrchestrierung;
+    // The project's time inbox, window-modal over the screen.
+    std::function<void()> onZeitInbox;
 };
 
 // What a hosted view is made with: the project's id, the stores and the actions.

@@ -12,6 +12,11 @@ namespace kx {
 
 std::optional<Person> ZeitUmgebung::meinePerson() const
 {
+    return meinePerson(sync, personen);
+}
+
+std::optional<Person> ZeitUmgebung::meinePerson(const SyncEngine& sync, const PersonStore& personen)
+{
     const auto& konto = sync.kontoAktuell();
     return Zuordnung::person(konto ? std::optional<QString>(konto->benutzerId) : std::nullopt, personen.personen());
 }

@@ -29,6 +29,7 @@ struct ZeitUmgebung {
 
     // The pool person linked to the signed-in account; none without either.
     std::optional<Person> meinePerson() const;
+    static std::optional<Person> meinePerson(const SyncEngine& sync, const PersonStore& personen);
     std::optional<QUuid> meinePersonId() const;
     const Project* projekt(const std::optional<QString>& id) const;
     // All projects, newest first; equal creation times keep the store's order.

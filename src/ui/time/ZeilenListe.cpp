@@ -1,0 +1,163 @@
+#include "ui/time/ZeilenListe.h"
+
+#include "ui/kit/Kit.h"
+#include "ui/kit/SectionCard.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+constexpr int bauSchritt = 8;
+// Title, subtitle and insets of a day card, about.
+constexpr int kartenKopf = 60;
+
+} // namespace
+
+ZeilenListe::ZeilenListe(Fabrik fabrik, Auffrischen auffrischen, QWidget* parent)
+    : QWidget(parent)
+    , m_fabrik(std::move(fabrik))
+    , m_auffrischen(std::move(auffrischen))
+    , m_spalte(new QVBoxLayout(this))
+{
+    m_spalte->setContentsMargins(0, 0, 0, 0);
+    m_spalte->setSpacing(Kit::space::panel);
+}
+
+void ZeilenListe::beobachte(QScrollArea* area)
+{
+    m_area = area;
+    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &ZeilenListe::fuellen);
+    connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ZeilenListe::fuellen);
+}
+
+void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen)
+{
+    m_gruppen = std::move(gruppen);
+    m_gesamt = 0;
+    for (const Gruppe& g : m_gruppen)
+        m_gesamt += int(g.zeilen.size());
+    bauen(std::max(m_gebaut, mindestZeilen), true);
+    fuellen();
+}
+
+// Puts the first `anzahl` rows of the groups in place: kept rows and cards
+// move (refreshed when asked), missing ones are made, the rest go.
+void ZeilenListe::bauen(int anzahl, bool auffrischen)
+{
+    anzahl = std::min(anzahl, m_gesamt);
+    QHash<QString, QWidget*> zeilen;
+    QHash<QString, SectionCard*> karten;
+    int index = 0;
+    int spaltenIndex = 0;
+    for (const Gruppe& g : m_gruppen) {
+        if (index >= anzahl)
+            break;
+        QVBoxLayout* ziel = m_spalte;
+        int zielIndex = spaltenIndex;
+        if (g.karte) {
+            SectionCard* karte = m_karten.take(g.schluessel);
+            if (!karte)
+                karte = new SectionCard(g.karte->titel, g.karte->symbol, g.karte->untertitel, this);
+            else
+                karte->setUntertitel(g.karte->untertitel);
+            karte->inhalt()->setSpacing(Kit::space::row);
+            anStelle(m_spalte, karte, spaltenIndex++);
+            karten.insert(g.schluessel, karte);
+            ziel = karte->inhalt();
+            zielIndex = 0;
+        }
+        for (const QString& schluessel : g.zeilen) {
+            if (index >= anzahl)
+                break;
+            QWidget* zeile = m_zeilen.take(schluessel);
+            if (zeile && zeile->parentWidget() != ziel->parentWidget()) {
+                zeile->hide();
+                zeile->deleteLater();
+                zeile = nullptr;
+            }
+            if (!zeile)
+                zeile = m_fabrik(schluessel);
+            else if (auffrischen)
+                m_auffrischen(zeile, schluessel);
+            anStelle(ziel, zeile, zielIndex++);
+            if (!g.karte)
+                ++spaltenIndex;
+            zeilen.insert(schluessel, zeile);
+            ++index;
+        }
+    }
+    // What is no longer listed goes later: a row may be the sender of the change.
+    for (QWidget* zeile : std::as_const(m_zeilen)) {
+        zeile->hide();
+        zeile->deleteLater();
+    }
+    for (SectionCard* karte : std::as_const(m_karten)) {
+        karte->hide();
+        karte->deleteLater();
+    }
+    m_zeilen = std::move(zeilen);
+    m_karten = std::move(karten);
+    m_gebaut = index;
+}
+
+void ZeilenListe::anStelle(QVBoxLayout* layout, QWidget* w, int index)
+{
+    if (layout->indexOf(w) != index) {
+        layout->removeWidget(w);
+        layout->insertWidget(index, w);
+    }
+    w->show();
+}
+
+bool ZeilenListe::reichtAus() const
+{
+    if (!m_area)
+        return true;
+    // The rows' own heights: a card's layout learns of a new row only later.
+    int hoehe = 0;
+    for (const QWidget* zeile : m_zeilen)
+        hoehe += zeile->sizeHint().height() + Kit::space::medium;
+    hoehe += int(m_karten.size()) * kartenKopf + m_spalte->spacing() * int(m_karten.size());
+    // Built far enough when the column reaches one view below the visible end.
+    const QWidget* inhalt = m_area->widget();
+    const int oben = inhalt && inhalt->isAncestorOf(this) ? mapTo(inhalt, QPoint()).y() : 0;
+    return oben + hoehe >= m_area->verticalScrollBar()->value() + 2 * m_area->viewport()->height();
+}
+
+void ZeilenListe::fuellen()
+{
+    if (m_fuellt)
+        return;
+    m_fuellt = true;
+    while (m_gebaut < m_gesamt && !reichtAus())
+        bauen(m_gebaut + bauSchritt, false);
+    m_fuellt = false;
+}
+
+std::vector<QWidget*> ZeilenListe::zeilen() const
+{
+    std::vector<QWidget*> out;
+    for (const Gruppe& g : m_gruppen)
+        for (const QString& s : g.zeilen)
+            if (QWidget* z = m_zeilen.value(s))
+                out.push_back(z);
+    return out;
+}
+
+std::vector<SectionCard*> ZeilenListe::karten() const
+{
+    std::vector<SectionCard*> out;
+    for (const Gruppe& g : m_gruppen)
+        if (SectionCard* k = m_karten.value(g.schluessel))
+            out.push_back(k);
+    return out;
+}
+
+} // namespace kx

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kx {
+
+class SectionCard;
+
+// A column of booking rows, in groups that may stand on a card, built only
+// as far as its scroll area shows (and a view further): a period of
+// thousands of bookings makes a few dozen rows. Rows and cards are kept by
+// key across setGruppen(), so a row being typed in survives a store change.
+class ZeilenListe : public QWidget {
+    Q_OBJECT
+public:
+    struct Karte {
+        QString titel;
+        QString symbol;
+        QString untertitel;
+    };
+    struct Gruppe {
+        QString schluessel;
+        std::optional<Karte> karte; // none: the rows stand in the column itself
+        std::vector<QString> zeilen;
+    };
+    // Makes the row of a key; refreshes a kept one.
+    using Fabrik = std::function<QWidget*(const QString& schluessel)>;
+    using Auffrischen = std::function<void(QWidget* zeile, const QString& schluessel)>;
+
+    // At least this many rows are built, whatever the view shows.
+    static constexpr int mindestZeilen = 12;
+
+    ZeilenListe(Fabrik fabrik, Auffrischen auffrischen, QWidget* parent = nullptr);
+
+    // The scroll area whose view decides how far rows are built.
+    void beobachte(QScrollArea* area);
+    // The new content; as many rows as before are built at least, so the view keeps its place.
+    void setGruppen(std::vector<Gruppe> gruppen);
+
+    int zeilenGesamt() const { return m_gesamt; }
+    int zeilenGebaut() const { return m_gebaut; }
+    // The built rows in list order.
+    std::vector<QWidget*> zeilen() const;
+    QWidget* zeile(const QString& schluessel) const { return m_zeilen.value(schluessel); }
+    // The built cards in list order.
+    std::vector<SectionCard*> karten() const;
+
+    // Builds further while the view reaches past the built rows.
+    void fuellen();
+
+private:
+    void bauen(int anzahl, bool auffrischen);
+    bool reichtAus() const;
+    static void anStelle(QVBoxLayout* layout, QWidget* w, int index);
+
+    Fabrik m_fabrik;
+    Auffrischen m_auffrischen;
+    QPointer<QScrollArea> m_area;
+    QVBoxLayout* m_spalte;
+    std::vector<Gruppe> m_gruppen;
+    int m_gesamt = 0;
+    int m_gebaut = 0;
+    QHash<QString, QWidget*> m_zeilen;
+    QHash<QString, SectionCard*> m_karten;
+    bool m_fuellt = false;
+};
+
+} // namespace kx

@@ -1,0 +1,493 @@
+#include "ui/time/ZeitnachweisView.h"
+
+#include "base/Clock.h"
+#include "base/DateText.h"
+#include "base/NumberText.h"
+#include "base/UserDefaults.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "sync/SyncEngine.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SectionCard.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/time/TaetigkeitZeile.h"
+#include "ui/time/ZeilenListe.h"
+#include "ui/time/ZeitNachtragenView.h"
+#include "ui/time/ZeitSymbol.h"
+#include "ui/time/ZeitUmgebung.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+namespace kx {
+
+namespace {
+
+constexpr int nachweisBreiteMax = 1100;
+constexpr int nachweisTitelBreite = 190;
+
+QString stundenH(double stunden)
+{
+    return NumberText::fixed(stunden, 2) + QStringLiteral(" h");
+}
+
+QLabel* nachweisText(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Kit::font(stil, parent->font()));
+    Kit::setTextRole(label, rolle);
+    return label;
+}
+
+QToolButton* pfeil(const QString& symbol, QWidget* parent)
+{
+    auto* knopf = new QToolButton(parent);
+    knopf->setIcon(symbolIcon(symbol));
+    knopf->setAutoRaise(true);
+    return knopf;
+}
+
+QDate lokalerTag(const Date& d)
+{
+    return d.toDateTime().date();
+}
+
+QString zeilenSchluessel(QDate tag, const Zeitbuchung::Zeitort& ort, int vorkommen)
+{
+    return tag.toString(Qt::ISODate) + u'|' + ort.projektId + u'|' + (ort.aufgabeId ? ort.aufgabeId->toString() : QString())
+        + u'|' + ort.taetigkeitId.toString() + u'#' + QString::number(vorkommen);
+}
+
+} // namespace
+
+ZeitnachweisView::ZeitnachweisView(Quellen quellen, std::function<void(const QString&)> onOpenProjekt, QWidget* parent)
+    : QWidget(parent)
+    , m_q(quellen)
+    , m_onOpenProjekt(std::move(onOpenProjekt))
+    , m_scroll(new QScrollArea(this))
+    , m_spannen(new QButtonGroup(this))
+{
+    setAccessibleName(tr("Zeitnachweis"));
+    auto* seite = new QWidget;
+    auto* spalte = new QWidget(seite);
+    spalte->setMaximumWidth(nachweisBreiteMax);
+    auto* seitenReihe = new QHBoxLayout(seite);
+    seitenReihe->setContentsMargins(0, 0, 0, 0);
+    seitenReihe->addStretch(0);
+    seitenReihe->addWidget(spalte, 1);
+    seitenReihe->addStretch(0);
+
+    // Header: title, then span, arrows, period, "Heute" and "Nur meine".
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(Kit::space::medium);
+    auto* titel = new QLabel(tr("Zeitnachweis"), spalte);
+    titel->setFont(Kit::bold(Kit::font(Kit::Text::title2, font())));
+    kopf->addWidget(ZeitSymbol::label(QStringLiteral("calendar.badge.clock"), Kit::Role::primary, 17, spalte));
+    kopf->addWidget(titel);
+    kopf->addStretch(1);
+
+    auto* steuer = new QHBoxLayout;
+    steuer->setSpacing(Kit::space::large);
+    auto* wahl = new QHBoxLayout;
+    wahl->setSpacing(0);
+    m_tag = new QPushButton(tr("Tag"), spalte);
+    m_woche = new QPushButton(tr("Woche"), spalte);
+    for (QPushButton* k : {m_tag, m_woche}) {
+        k->setCheckable(true);
+        k->setAutoDefault(false);
+        m_spannen->addButton(k);
+        wahl->addWidget(k);
+    }
+    m_spannen->setExclusive(true);
+    steuer->addLayout(wahl);
+    m_zurueck = pfeil(QStringLiteral("chevron.left"), spalte);
+    m_zurueck->setToolTip(tr("Zurück"));
+    steuer->addWidget(m_zurueck);
+    m_titel = new QLabel(spalte);
+    m_titel->setAlignment(Qt::AlignCenter);
+    m_titel->setMinimumWidth(nachweisTitelBreite);
+    m_titel->setFont(Kit::semibold(font()));
+    steuer->addWidget(m_titel);
+    m_vor = pfeil(QStringLiteral("chevron.right"), spalte);
+    m_vor->setToolTip(tr("Weiter"));
+    steuer->addWidget(m_vor);
+    m_heute = new QPushButton(tr("Heute"), spalte);
+    m_heute->setFlat(true);
+    m_heute->setAutoDefault(false);
+    Kit::setTextRole(m_heute, Kit::Role::accent);
+    steuer->addWidget(m_heute);
+    steuer->addStretch(1);
+    steuer->addSpacing(Kit::space::medium);
+    m_nurMeine = new QCheckBox(tr("Nur meine"), spalte);
+    m_nurMeine->setFont(Kit::font(Kit::Text::caption, font()));
+    steuer->addWidget(m_nurMeine);
+
+    // Sums: three figures, then the hours per billing type.
+    auto* summen = new SectionCard(tr("Summe"), QStringLiteral("sum"), std::nullopt, spalte);
+    auto* figuren = new QHBoxLayout;
+    figuren->setSpacing(Kit::space::section);
+    const auto figur = [&](const QString& unterschrift, Kit::Role rolle) {
+        auto* block = new QVBoxLayout;
+        block->setSpacing(Kit::space::tiny);
+        auto* wert = nachweisText({}, Kit::Text::body, rolle, summen);
+        wert->setFont(Kit::semibold(Kit::font(Kit::Text::title3, font())));
+        block->addWidget(wert);
+        block->addWidget(nachweisText(unterschrift, Kit::Text::caption, Kit::Role::secondary, summen));
+        figuren->addLayout(block);
+        return wert;
+    };
+    m_gesamt = figur(tr("Gesamt"), Kit::Role::primary);
+    m_fakturierbar = figur(tr("fakturierbar"), Kit::Role::green);
+    m_intern = figur(tr("intern"), Kit::Role::secondary);
+    figuren->addStretch(1);
+    summen->inhalt()->addLayout(figuren);
+    m_aufteilung = new QWidget(summen);
+    m_aufteilungZeilen = new QVBoxLayout(m_aufteilung);
+    m_aufteilungZeilen->setContentsMargins(0, 0, 0, 0);
+    m_aufteilungZeilen->setSpacing(Kit::space::small);
+    summen->inhalt()->addWidget(m_aufteilung);
+
+    m_leer = nachweisText(tr("Keine Buchungen in diesem Zeitraum."), Kit::Text::body, Kit::Role::secondary, spalte);
+    m_liste = new ZeilenListe([this](const QString& s) { return machZeile(s); },
+                              [this](QWidget* z, const QString& s) { auffrischen(static_cast<TaetigkeitZeile*>(z), s); },
+                              spalte);
+
+    auto* stapel = new QVBoxLayout(spalte);
+    stapel->setContentsMargins(Kit::margins(Kit::space::page));
+    stapel->setSpacing(Kit::space::panel);
+    auto* kopfBlock = new QVBoxLayout;
+    kopfBlock->setSpacing(Kit::space::medium);
+    kopfBlock->addLayout(kopf);
+    kopfBlock->addLayout(steuer);
+    stapel->addLayout(kopfBlock);
+    stapel->addWidget(summen);
+    stapel->addWidget(m_leer);
+    stapel->addWidget(m_liste);
+    stapel->addStretch(1);
+
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(seite);
+    m_liste->beobachte(m_scroll);
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->addWidget(m_scroll);
+
+    connect(m_tag, &QPushButton::clicked, this, [this] { setSpanne(Spanne::tag); });
+    connect(m_woche, &QPushButton::clicked, this, [this] { setSpanne(Spanne::woche); });
+    connect(m_zurueck, &QToolButton::clicked, this, [this] { setVersatz(m_versatz - 1); });
+    connect(m_vor, &QToolButton::clicked, this, [this] { setVersatz(std::min(0, m_versatz + 1)); });
+    connect(m_heute, &QPushButton::clicked, this, [this] { setVersatz(0); });
+    connect(m_nurMeine, &QCheckBox::toggled, this, [this](bool an) { m_q.defaults.setBool(nurMeineSchluessel, an); });
+    connect(&m_q.projekte, &ProjectStore::projectsChanged, this, &ZeitnachweisView::aufbauen);
+    connect(&m_q.personen, &PersonStore::poolChanged, this, &ZeitnachweisView::aufbauen);
+    connect(&m_q.sync, &SyncEngine::kontoChanged, this, &ZeitnachweisView::aufbauen);
+    connect(&m_q.defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == spanneSchluessel || key == nurMeineSchluessel)
+            aufbauen();
+    });
+    aufbauen();
+}
+
+ZeitnachweisView::Spanne ZeitnachweisView::spanneAus(const QString& raw)
+{
+    return raw == QLatin1String("tag") ? Spanne::tag : Spanne::woche;
+}
+
+QString ZeitnachweisView::rawValue(Spanne spanne)
+{
+    return spanne == Spanne::tag ? QStringLiteral("tag") : QStringLiteral("woche");
+}
+
+ZeitnachweisView::Zeitraum ZeitnachweisView::zeitraum(Spanne spanne, int versatz, const QDateTime& jetzt, Qt::DayOfWeek ersterTag)
+{
+    const QDate heute = jetzt.toLocalTime().date();
+    QDate von;
+    QDate bis;
+    if (spanne == Spanne::tag) {
+        von = heute.addDays(versatz);
+        bis = von.addDays(1);
+    } else {
+        const QDate wochenStart = heute.addDays(-((heute.dayOfWeek() - int(ersterTag) + 7) % 7));
+        von = wochenStart.addDays(7 * qint64(versatz));
+        bis = von.addDays(7);
+    }
+    // Out of the calendar's range: the day itself, as far as it goes.
+    if (!von.isValid())
+        von = heute;
+    if (!bis.isValid())
+        bis = von;
+    return {von.startOfDay(), bis.startOfDay()};
+}
+
+QString ZeitnachweisView::zeitraumText(Spanne spanne, const Zeitraum& z)
+{
+    const DateText text;
+    if (spanne == Spanne::tag)
+        return text.pattern(z.von, u"EEEE, d. MMMM yyyy");
+    const QDate letzter = z.bis.date().addDays(-1);
+    const QDateTime ende = letzter.isValid() ? letzter.startOfDay() : z.bis;
+    return text.pattern(z.von, u"d. MMM") + QStringLiteral(" \u2013 ") + text.pattern(ende, u"d. MMM");
+}
+
+QString ZeitnachweisView::tagText(QDate tag)
+{
+    return DateText().pattern(tag.startOfDay(), u"EEEE, d. MMMM");
+}
+
+std::vector<ZeitnachweisView::Tag> ZeitnachweisView::proTag(const std::vector<Zeitbuchung::Buchung>& buchungen)
+{
+    std::map<QDate, std::vector<std::size_t>, std::greater<>> tage;
+    for (std::size_t i = 0; i < buchungen.size(); ++i)
+        tage[lokalerTag(buchungen[i].taetigkeit.datum)].push_back(i);
+    std::vector<Tag> out;
+    out.reserve(tage.size());
+    for (auto& [tag, eintraege] : tage)
+        out.push_back({tag, std::move(eintraege)});
+    return out;
+}
+
+std::vector<ZeitnachweisView::ArtSumme> ZeitnachweisView::nachArt(const std::vector<Zeitbuchung::Buchung>& buchungen,
+                                                                  const std::vector<Abrechnungsart>& alleArten)
+{
+    QHash<QUuid, QString> namen;
+    for (const Abrechnungsart& a : alleArten)
+        if (!namen.contains(a.id))
+            namen.insert(a.id, a.name);
+    std::vector<ArtSumme> summen;
+    QHash<QString, std::size_t> index;
+    for (const auto& b : buchungen) {
+        const Taetigkeit& t = b.taetigkeit;
+        QString name = t.fakturierbar ? tr("fakturierbar") : tr("intern");
+        if (t.abrechnungsartId) {
+            const auto it = namen.constFind(*t.abrechnungsartId);
+            if (it != namen.cend())
+                name = *it;
+        }
+        auto it = index.constFind(name);
+        if (it == index.cend()) {
+            it = index.insert(name, summen.size());
+            summen.push_back({name, 0.0});
+        }
+        summen[*it].stunden += t.stunden;
+    }
+    if (summen.size() < 2)
+        return {};
+    std::stable_sort(summen.begin(), summen.end(), [](const ArtSumme& a, const ArtSumme& b) { return a.stunden > b.stunden; });
+    return summen;
+}
+
+ZeitnachweisView::Spanne ZeitnachweisView::spanne() const
+{
+    return spanneAus(m_q.defaults.stringValue(spanneSchluessel, QStringLiteral("woche")));
+}
+
+void ZeitnachweisView::setSpanne(Spanne spanne)
+{
+    m_versatz = 0;
+    if (m_q.defaults.stringValue(spanneSchluessel) == rawValue(spanne))
+        aufbauen();
+    else
+        m_q.defaults.setString(spanneSchluessel, rawValue(spanne)); // rebuilds through changed()
+}
+
+void ZeitnachweisView::setVersatz(int versatz)
+{
+    m_versatz = versatz;
+    aufbauen();
+}
+
+ZeitnachweisView::Zeitraum ZeitnachweisView::zeitraum() const
+{
+    return zeitraum(spanne(), m_versatz, Clock::now(), QLocale().firstDayOfWeek());
+}
+
+bool ZeitnachweisView::nurMeine() const
+{
+    return m_q.defaults.boolValue(nurMeineSchluessel, false);
+}
+
+void ZeitnachweisView::aufbauen()
+{
+    const Spanne s = spanne();
+    const Zeitraum z = zeitraum();
+    const auto ich = ZeitUmgebung::meinePerson(m_q.sync, m_q.personen);
+    const bool nurMeineAn = nurMeine();
+    const std::optional<QUuid> personId = nurMeineAn && ich ? std::optional<QUuid>(ich->id) : std::nullopt;
+    m_buchungen = Zeitbuchung::imZeitraum(Date::fromDateTime(z.von), Date::fromDateTime(z.bis), m_q.projekte.projects(), personId);
+
+    m_tag->setChecked(s == Spanne::tag);
+    m_woche->setChecked(s == Spanne::woche);
+    m_titel->setText(zeitraumText(s, z));
+    m_vor->setEnabled(m_versatz < 0);
+    m_heute->setVisible(m_versatz != 0);
+    m_nurMeine->setVisible(ich.has_value());
+    {
+        const QSignalBlocker still(m_nurMeine);
+        m_nurMeine->setChecked(nurMeineAn);
+    }
+    summenZeigen(nachArt(m_buchungen, m_q.personen.abrechnungsarten()));
+    m_leer->setVisible(m_buchungen.empty());
+
+    // One card per day; rows keyed by day, place and occurrence.
+    std::vector<ZeilenListe::Gruppe> gruppen;
+    m_zeilenBuchung.clear();
+    for (const Tag& tag : proTag(m_buchungen)) {
+        ZeilenListe::Gruppe g;
+        g.schluessel = tag.tag.toString(Qt::ISODate);
+        double stunden = 0.0;
+        QHash<QUuid, int> vorkommen;
+        for (const std::size_t i : tag.eintraege) {
+            const auto& b = m_buchungen[i];
+            stunden += b.taetigkeit.stunden;
+            const QString schluessel = zeilenSchluessel(tag.tag, b.ort, vorkommen[b.ort.taetigkeitId]++);
+            m_zeilenBuchung.insert(schluessel, b);
+            g.zeilen.push_back(schluessel);
+        }
+        g.karte = ZeilenListe::Karte{tagText(tag.tag), QStringLiteral("calendar"), stundenH(stunden)};
+        gruppen.push_back(std::move(g));
+    }
+    m_liste->setGruppen(std::move(gruppen));
+}
+
+void ZeitnachweisView::summenZeigen(const std::vector<ArtSumme>& arten)
+{
+    double gesamt = 0.0;
+    double fakturierbar = 0.0;
+    for (const auto& b : m_buchungen) {
+        gesamt += b.taetigkeit.stunden;
+        if (b.taetigkeit.fakturierbar)
+            fakturierbar += b.taetigkeit.stunden;
+    }
+    m_gesamt->setText(stundenH(gesamt));
+    m_fakturierbar->setText(stundenH(fakturierbar));
+    m_intern->setText(stundenH(gesamt - fakturierbar));
+
+    while (QLayoutItem* item = m_aufteilungZeilen->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_aufteilung->setVisible(!arten.empty());
+    if (arten.empty())
+        return;
+    auto* trenner = new QFrame(m_aufteilung);
+    trenner->setFrameShape(QFrame::HLine);
+    trenner->setFrameShadow(QFrame::Sunken);
+    m_aufteilungZeilen->addWidget(trenner);
+    for (const ArtSumme& a : arten) {
+        auto* zeile = new QWidget(m_aufteilung);
+        zeile->setObjectName(QStringLiteral("art"));
+        auto* reihe = new QHBoxLayout(zeile);
+        reihe->setContentsMargins(0, 0, 0, 0);
+        auto* name = nachweisText(a.name, Kit::Text::body, Kit::Role::primary, zeile);
+        name->setObjectName(QStringLiteral("name"));
+        auto* wert = nachweisText(stundenH(a.stunden), Kit::Text::body, Kit::Role::secondary, zeile);
+        wert->setObjectName(QStringLiteral("stunden"));
+        reihe->addWidget(name);
+        reihe->addStretch(1);
+        reihe->addWidget(wert);
+        m_aufteilungZeilen->addWidget(zeile);
+    }
+}
+
+QWidget* ZeitnachweisView::machZeile(const QString& schluessel)
+{
+    const Zeitbuchung::Buchung b = m_zeilenBuchung.value(schluessel);
+    const Zeitbuchung::Zeitort ort = b.ort;
+    auto* zeile = new TaetigkeitZeile(
+        {[this, ort, schluessel, kopie = b.taetigkeit] {
+             if (auto t = Zeitbuchung::lies(ort, m_q.projekte.projects()))
+                 return *t;
+             const auto it = m_zeilenBuchung.constFind(schluessel);
+             return it != m_zeilenBuchung.cend() ? it->taetigkeit : kopie;
+         },
+         [this, ort](const Taetigkeit& t) { m_q.projekte.aendern(ort.projektId, [&](Project& p) { Zeitbuchung::schreibe(t, ort, p); }); }},
+        {}, [this, ort] { m_q.projekte.aendern(ort.projektId, [&](Project& p) { Zeitbuchung::loesche(ort, p); }); }, {},
+        herkunft(b));
+    auffrischen(zeile, schluessel);
+    return zeile;
+}
+
+void ZeitnachweisView::auffrischen(TaetigkeitZeile* zeile, const QString& schluessel)
+{
+    const auto& alle = m_q.personen.abrechnungsarten();
+    const Project* projekt = m_q.projekte.project(m_zeilenBuchung.value(schluessel).ort.projektId);
+    zeile->setAngebot({m_q.personen.personen(), ZeitUmgebung::meinePerson(m_q.sync, m_q.personen),
+                       projekt ? projekt->abrechnungsarten(alle) : std::vector<Abrechnungsart>{}, alle});
+    // The project or task may have been renamed.
+    if (QToolButton* knopf = herkunftKnopf(zeile))
+        knopf->setText(Kit::woertlich(ZeitNachtragenView::herkunft(m_zeilenBuchung.value(schluessel))));
+}
+
+QWidget* ZeitnachweisView::herkunft(const Zeitbuchung::Buchung& b)
+{
+    auto* knopf = new QToolButton;
+    knopf->setObjectName(QStringLiteral("herkunft"));
+    const bool eingang = !b.aufgabeTitel;
+    const QString symbol = eingang ? QStringLiteral("tray") : QStringLiteral("folder");
+    knopf->setProperty("symbol", symbol);
+    knopf->setIcon(QIcon(symbolPixmap(symbol, Kit::symbolPixels(9), Kit::colour(Kit::Role::tertiary, palette()), devicePixelRatioF())));
+    knopf->setIconSize(QSize(Kit::symbolPixels(9), Kit::symbolPixels(9)));
+    knopf->setText(Kit::woertlich(ZeitNachtragenView::herkunft(b)));
+    knopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    knopf->setAutoRaise(true);
+    knopf->setCursor(Qt::PointingHandCursor);
+    knopf->setFont(Kit::font(Kit::Text::caption2, font()));
+    Kit::setTextRole(knopf, Kit::Role::tertiary);
+    knopf->setToolTip(tr("Zum Projekt springen"));
+    const QString projektId = b.ort.projektId;
+    connect(knopf, &QToolButton::clicked, this, [this, projektId] {
+        if (m_onOpenProjekt)
+            m_onOpenProjekt(projektId);
+    });
+    return knopf;
+}
+
+QStringList ZeitnachweisView::summenTexte() const
+{
+    return {m_gesamt->text(), m_fakturierbar->text(), m_intern->text()};
+}
+
+QStringList ZeitnachweisView::aufteilungTexte() const
+{
+    QStringList out;
+    if (m_aufteilung->isHidden())
+        return out;
+    for (const QWidget* zeile : m_aufteilung->findChildren<QWidget*>(QStringLiteral("art"), Qt::FindDirectChildrenOnly))
+        out.append(zeile->findChild<QLabel*>(QStringLiteral("name"))->text() + u'|'
+                   + zeile->findChild<QLabel*>(QStringLiteral("stunden"))->text());
+    return out;
+}
+
+QPushButton* ZeitnachweisView::spannenKnopf(Spanne spanne) const
+{
+    return spanne == Spanne::tag ? m_tag : m_woche;
+}
+
+std::vector<TaetigkeitZeile*> ZeitnachweisView::zeilen() const
+{
+    std::vector<TaetigkeitZeile*> out;
+    for (QWidget* z : m_liste->zeilen())
+        out.push_back(static_cast<TaetigkeitZeile*>(z));
+    return out;
+}
+
+QToolButton* ZeitnachweisView::herkunftKnopf(const TaetigkeitZeile* zeile)
+{
+    return zeile->findChild<QToolButton*>(QStringLiteral("herkunft"));
+}
+
+} // namespace kx

@@ -1,0 +1,331 @@
+#include "stores/SessionStore.h"
+#include "support/Warten.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/kit/SectionCard.h"
+#include "ui/time/TaetigkeitZeile.h"
+#include "ui/time/ZeilenListe.h"
+#include "ui/time/ZeitAnsichtFixture.h"
+#include "ui/time/ZeitnachweisView.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kx {
+namespace {
+
+using namespace test;
+using Spanne = ZeitnachweisView::Spanne;
+
+class NachweisTest : public ZeitAnsichtFixture {
+protected:
+    void SetUp() override
+    {
+        ZeitAnsichtFixture::SetUp();
+        ModalQuestion::reset();
+        web = projekt(QStringLiteral("Website"), "2026-07-02 09:00");
+        konzept = aufgabe(web, QStringLiteral("Konzept"));
+    }
+    void TearDown() override
+    {
+        ModalQuestion::reset();
+        ZeitAnsichtFixture::TearDown();
+    }
+
+    std::unique_ptr<ZeitnachweisView> ansicht()
+    {
+        return std::make_unique<ZeitnachweisView>(
+            ZeitnachweisView::Quellen{*projekte, *personen, *sync, UserDefaults::shared()},
+            [this](const QString& id) { geoeffnet.append(id); });
+    }
+
+    static Taetigkeit notiert(double stunden, const char* datum, const char* notiz, bool fakturierbar = true)
+    {
+        Taetigkeit t = eintrag(stunden, ortszeit(datum));
+        t.notiz = QString::fromUtf8(notiz);
+        t.fakturierbar = fakturierbar;
+        return t;
+    }
+
+    void aufAufgabe(const QString& projektId, const QUuid& aufgabeId, const Taetigkeit& t)
+    {
+        projekte->aendern(projektId, [&](Project& p) { Zeitbuchung::lege(t, aufgabeId, p); });
+    }
+
+    static QStringList notizen(const ZeitnachweisView& v)
+    {
+        QStringList out;
+        for (const auto& b : v.buchungen())
+            out.append(b.taetigkeit.notiz);
+        return out;
+    }
+
+    static QStringList karten(const ZeitnachweisView& v)
+    {
+        QStringList out;
+        for (const SectionCard* k : v.liste()->karten())
+            out.append(k->titel() + u'|' + k->untertitel().value_or(QString()));
+        return out;
+    }
+
+    Project web;
+    ProjektAufgabe konzept;
+    QStringList geoeffnet;
+};
+
+TEST_F(NachweisTest, StoredSpanChoosesTheDayOnlyForTagAndTitlesThePeriod)
+{
+    struct Fall {
+        std::optional<const char*> gespeichert;
+        Spanne spanne;
+        const char* titel;
+    };
+    for (const Fall& f : {Fall{std::nullopt, Spanne::woche, "27. Juli – 2. Aug."}, Fall{"tag", Spanne::tag, "Mittwoch, 29. Juli 2026"},
+                          Fall{"Tag", Spanne::woche, "27. Juli – 2. Aug."}, Fall{"", Spanne::woche, "27. Juli – 2. Aug."},
+                          Fall{"monat", Spanne::woche, "27. Juli – 2. Aug."}}) {
+        if (f.gespeichert)
+            UserDefaults::shared().setString(ZeitnachweisView::spanneSchluessel, QString::fromUtf8(*f.gespeichert));
+        auto v = ansicht();
+        const char* name = f.gespeichert.value_or("(none)");
+        EXPECT_EQ(v->spanne(), f.spanne) << name;
+        EXPECT_EQ(v->zeitraumLabel()->text(), QString::fromUtf8(f.titel)) << name;
+        EXPECT_TRUE(v->spannenKnopf(f.spanne)->isChecked()) << name;
+    }
+}
+
+TEST_F(NachweisTest, PeriodHoldsItsStartButNotItsEnd)
+{
+    for (const auto& [datum, notiz] : std::vector<std::pair<const char*, const char*>>{
+             {"2026-07-26 23:59", "Sonntag davor"}, {"2026-07-27 00:00", "von"}, {"2026-08-02 23:59", "letzte Minute"},
+             {"2026-08-03 00:00", "bis"}})
+        imEingang(web.id, notiert(1, datum, notiz));
+    auto v = ansicht();
+    EXPECT_EQ(notizen(*v), (QStringList{"letzte Minute", "von"}));
+
+    UserDefaults::shared().setString(ZeitnachweisView::spanneSchluessel, QStringLiteral("tag"));
+    imEingang(web.id, notiert(1, "2026-07-29 00:00", "Mitternacht"));
+    imEingang(web.id, notiert(1, "2026-07-30 00:00", "morgen"));
+    EXPECT_EQ(notizen(*v), QStringList{"Mitternacht"});
+}
+
+TEST_F(NachweisTest, ArrowsTodayAndTheSpanSwitchMoveAndResetTheOffset)
+{
+    auto v = ansicht();
+    EXPECT_FALSE(v->vorKnopf()->isEnabled());
+    EXPECT_TRUE(v->heuteKnopf()->isHidden());
+
+    v->zurueckKnopf()->click();
+    EXPECT_EQ(v->versatz(), -1);
+    EXPECT_EQ(v->zeitraumLabel()->text(), "20. Juli – 26. Juli");
+    EXPECT_TRUE(v->vorKnopf()->isEnabled());
+    EXPECT_FALSE(v->heuteKnopf()->isHidden());
+    v->zurueckKnopf()->click();
+    v->vorKnopf()->click();
+    EXPECT_EQ(v->versatz(), -1);
+    v->heuteKnopf()->click();
+    EXPECT_EQ(v->versatz(), 0);
+    EXPECT_TRUE(v->heuteKnopf()->isHidden());
+
+    v->zurueckKnopf()->click();
+    v->spannenKnopf(Spanne::tag)->click();
+    EXPECT_EQ(v->versatz(), 0);
+    EXPECT_EQ(UserDefaults::shared().stringValue(ZeitnachweisView::spanneSchluessel), "tag");
+    EXPECT_EQ(v->zeitraumLabel()->text(), "Mittwoch, 29. Juli 2026");
+    v->zurueckKnopf()->click();
+    EXPECT_EQ(v->zeitraumLabel()->text(), "Dienstag, 28. Juli 2026");
+    v->spannenKnopf(Spanne::woche)->click();
+    EXPECT_EQ(v->versatz(), 0);
+    EXPECT_EQ(UserDefaults::shared().stringValue(ZeitnachweisView::spanneSchluessel), "woche");
+}
+
+TEST_F(NachweisTest, SumsFollowEachFlagWhileTheBreakdownFollowsTheTypeName)
+{
+    const Abrechnungsart wartung{QUuid::createUuid(), QStringLiteral("Wartung"), false, false};
+    const Abrechnungsart alt{QUuid::createUuid(), QStringLiteral("Altvertrag"), true, true};
+    auto arten = Abrechnungsart::basisSet();
+    arten.push_back(wartung);
+    arten.push_back(alt);
+    personen->setAbrechnungsarten(arten);
+
+    auto v = ansicht();
+    EXPECT_EQ(v->summenTexte(), (QStringList{"0.00 h", "0.00 h", "0.00 h"}));
+    EXPECT_TRUE(v->aufteilungTexte().isEmpty());
+    EXPECT_FALSE(v->leerText()->isHidden());
+    EXPECT_EQ(v->leerText()->text(), "Keine Buchungen in diesem Zeitraum.");
+
+    aufAufgabe(web.id, konzept.id, notiert(2, "2026-07-28 10:00", "a"));
+    imEingang(web.id, notiert(1, "2026-07-29 09:00", "b"));
+    EXPECT_TRUE(v->leerText()->isHidden());
+    EXPECT_EQ(v->summenTexte(), (QStringList{"3.00 h", "3.00 h", "0.00 h"}));
+    EXPECT_TRUE(v->aufteilungTexte().isEmpty()) << "one name only";
+
+    imEingang(web.id, notiert(0.5, "2026-07-29 08:00", "intern", false));
+    EXPECT_EQ(v->aufteilungTexte(), (QStringList{"fakturierbar|3.00 h", "intern|0.50 h"}));
+
+    // A billable entry of an internal type: billable in the figures, "Wartung" in the breakdown;
+    // a retired type still names its hours; an unknown type counts by the flag.
+    Taetigkeit w = notiert(4, "2026-07-27 10:00", "w");
+    w.abrechnungsartId = wartung.id;
+    Taetigkeit a = notiert(0.25, "2026-07-27 11:00", "alt", false);
+    a.abrechnungsartId = alt.id;
+    Taetigkeit u = notiert(1, "2026-07-27 12:00", "unbekannt", false);
+    u.abrechnungsartId = QUuid::createUuid();
+    for (const Taetigkeit& t : {w, a, u})
+        imEingang(web.id, t);
+    EXPECT_EQ(v->summenTexte(), (QStringList{"8.75 h", "7.00 h", "1.75 h"}));
+    EXPECT_EQ(v->aufteilungTexte(),
+              (QStringList{"Wartung|4.00 h", "fakturierbar|3.00 h", "intern|1.50 h", "Altvertrag|0.25 h"}));
+}
+
+TEST_F(NachweisTest, DaysNewestFirstInOneCardEachAndOriginsOpenTheirProject)
+{
+    Project messe = projekt(QStringLiteral("Messe & Co"), "2026-07-03 09:00");
+    const ProjektAufgabe ohneTitel = aufgabe(messe, QString());
+    aufAufgabe(web.id, konzept.id, notiert(2, "2026-07-27 10:00", "Montag"));
+    imEingang(messe.id, notiert(1, "2026-07-29 11:00", "Eingang"));
+    aufAufgabe(messe.id, ohneTitel.id, notiert(0.5, "2026-07-29 09:00", "ohne Titel"));
+
+    auto v = ansicht();
+    EXPECT_EQ(karten(*v), (QStringList{"Mittwoch, 29. Juli|1.50 h", "Montag, 27. Juli|2.00 h"}));
+    QStringList herkunft;
+    for (const TaetigkeitZeile* z : v->zeilen()) {
+        const QToolButton* k = ZeitnachweisView::herkunftKnopf(z);
+        herkunft.append(k->property("symbol").toString() + u' ' + k->text());
+        EXPECT_EQ(k->toolTip(), "Zum Projekt springen");
+    }
+    EXPECT_EQ(herkunft, (QStringList{"tray Messe && Co", "folder Messe && Co", "folder Website · Konzept"}));
+
+    ZeitnachweisView::herkunftKnopf(v->zeilen()[2])->click();
+    ZeitnachweisView::herkunftKnopf(v->zeilen()[0])->click();
+    EXPECT_EQ(geoeffnet, (QStringList{web.id, messe.id}));
+}
+
+TEST_F(NachweisTest, EditsAndDeletesAreWrittenBackAndAGoneProjectTakesNone)
+{
+    aufAufgabe(web.id, konzept.id, notiert(2, "2026-07-28 10:00", "Entwurf"));
+    imEingang(web.id, notiert(1, "2026-07-27 10:00", "Eingang"));
+    auto v = ansicht();
+    ASSERT_EQ(v->zeilen().size(), 2u);
+
+    qint64 zaehler = projekte->changeCounter();
+    v->zeilen()[0]->notizFeld()->setPlainText(QStringLiteral("Feinkonzept"));
+    EXPECT_EQ(projekte->changeCounter(), ++zaehler);
+    projekte->flush();
+    EXPECT_EQ(ProjectStore().project(web.id)->aufgaben.back().taetigkeiten[0].notiz, "Feinkonzept");
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    v->zeilen()[1]->loeschKnopf()->click();
+    EXPECT_EQ(projekte->changeCounter(), ++zaehler);
+    projekte->flush();
+    EXPECT_TRUE(ProjectStore().project(web.id)->zeitEingang.empty());
+    EXPECT_EQ(notizen(*v), QStringList{"Feinkonzept"});
+
+    // The project goes while its row is still in hand: the row's edit is dropped.
+    TaetigkeitZeile* zeile = v->zeilen()[0];
+    SessionStore sitzungen;
+    const QSignalBlocker still(projekte.get()); // the view does not hear of it yet
+    projekte->remove(*projekte->project(web.id), sitzungen);
+    zaehler = projekte->changeCounter();
+    zeile->notizFeld()->setPlainText(QStringLiteral("zu spät"));
+    EXPECT_EQ(projekte->changeCounter(), zaehler);
+    EXPECT_FALSE(projekte->project(web.id));
+}
+
+TEST_F(NachweisTest, WeekAndDayAcrossTheClockChangeRunMidnightToMidnight)
+{
+    uhrAuf("2026-10-25 12:00"); // Sunday; the clocks went back at 03:00
+    for (const auto& [datum, notiz] : std::vector<std::pair<const char*, const char*>>{
+             {"2026-10-19 00:00", "Montag"}, {"2026-10-25 23:30", "Sonntag spät"}, {"2026-10-26 00:00", "nächste Woche"}})
+        imEingang(web.id, notiert(1, datum, notiz));
+    auto v = ansicht();
+    const auto woche = v->zeitraum();
+    EXPECT_EQ(woche.von, QDateTime(QDate(2026, 10, 19), QTime(0, 0), berlin));
+    EXPECT_EQ(woche.bis, QDateTime(QDate(2026, 10, 26), QTime(0, 0), berlin));
+    EXPECT_EQ(woche.von.secsTo(woche.bis), 7 * 86400 + 3600);
+    EXPECT_EQ(v->zeitraumLabel()->text(), "19. Okt. – 25. Okt.");
+    EXPECT_EQ(notizen(*v), (QStringList{"Sonntag spät", "Montag"}));
+    EXPECT_EQ(karten(*v), (QStringList{"Sonntag, 25. Oktober|1.00 h", "Montag, 19. Oktober|1.00 h"}));
+
+    v->spannenKnopf(Spanne::tag)->click();
+    EXPECT_EQ(v->zeitraum().von.secsTo(v->zeitraum().bis), 25 * 3600);
+    EXPECT_EQ(notizen(*v), QStringList{"Sonntag spät"});
+
+    // Spring: the week holding 29 March is an hour short, the day 23 hours.
+    uhrAuf("2026-03-29 12:00");
+    v->spannenKnopf(Spanne::woche)->click();
+    EXPECT_EQ(v->zeitraum().von.secsTo(v->zeitraum().bis), 7 * 86400 - 3600);
+    EXPECT_EQ(ZeitnachweisView::zeitraum(Spanne::tag, 0, Clock::now(), Qt::Monday).von.secsTo(
+                  ZeitnachweisView::zeitraum(Spanne::tag, 0, Clock::now(), Qt::Monday).bis),
+              23 * 3600);
+    // The week starts on the locale's first day.
+    EXPECT_EQ(ZeitnachweisView::zeitraum(Spanne::woche, 0, Clock::now(), Qt::Sunday).von.date(), QDate(2026, 3, 29));
+}
+
+TEST_F(NachweisTest, OnlyMineAppliesWhileAnOwnPersonExists)
+{
+    const Person ben = fremd(QStringLiteral("Ben Kurz"));
+    UserDefaults::shared().setBool(ZeitnachweisView::nurMeineSchluessel, true);
+    imEingang(web.id, notiert(1, "2026-07-29 10:00", "ohne"));
+    Taetigkeit fremdeZeit = notiert(1, "2026-07-29 09:00", "Ben");
+    fremdeZeit.personId = ben.id;
+    imEingang(web.id, fremdeZeit);
+
+    auto v = ansicht();
+    EXPECT_TRUE(v->nurMeineSchalter()->isHidden());
+    EXPECT_EQ(notizen(*v), (QStringList{"ohne", "Ben"})) << "no own person: the switch does nothing";
+
+    const Person ich = anmelden();
+    Taetigkeit meine = notiert(1, "2026-07-29 08:00", "meine");
+    meine.personId = ich.id;
+    imEingang(web.id, meine);
+    EXPECT_FALSE(v->nurMeineSchalter()->isHidden());
+    EXPECT_TRUE(v->nurMeineSchalter()->isChecked());
+    EXPECT_EQ(notizen(*v), (QStringList{"ohne", "meine"}));
+    v->nurMeineSchalter()->click();
+    EXPECT_FALSE(UserDefaults::shared().boolValue(ZeitnachweisView::nurMeineSchluessel, true));
+    EXPECT_EQ(notizen(*v), (QStringList{"ohne", "Ben", "meine"}));
+}
+
+TEST_F(NachweisTest, ALongDayBuildsTheRowsInViewAndMoreAsItScrolls)
+{
+    projekte->aendern(web.id, [](Project& p) {
+        for (int i = 0; i < 300; ++i) {
+            Taetigkeit t = notiert(0.25, "2026-07-29 08:00", "");
+            t.notiz = QStringLiteral("Nr. %1").arg(i);
+            p.zeitEingang.push_back(t);
+        }
+    });
+    auto v = ansicht();
+    v->resize(1000, 700);
+    v->show();
+    const int anfangs = v->liste()->zeilenGebaut();
+    EXPECT_GE(anfangs, ZeilenListe::mindestZeilen);
+    EXPECT_LT(anfangs, 100);
+    EXPECT_EQ(v->liste()->zeilenGesamt(), 300);
+
+    // Scrolled to the end as the layout settles, more rows come; never all at once.
+    auto* leiste = v->findChild<QScrollArea*>()->verticalScrollBar();
+    EXPECT_TRUE(warteBis([&] {
+        leiste->setValue(leiste->maximum());
+        return v->liste()->zeilenGebaut() > anfangs;
+    }));
+    EXPECT_LT(v->liste()->zeilenGebaut(), 300);
+
+    // A change keeps what was built and the row in hand.
+    TaetigkeitZeile* erste = v->zeilen()[0];
+    const int gebaut = v->liste()->zeilenGebaut();
+    erste->notizFeld()->setPlainText(QStringLiteral("geändert"));
+    EXPECT_EQ(v->zeilen()[0], erste);
+    EXPECT_GE(v->liste()->zeilenGebaut(), gebaut);
+}
+
+} // namespace
+} // namespace kx
