@@ -30,9 +30,19 @@ QLayoutItem* KachelRaster::takeAt(int index)
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
+int KachelRaster::minSpalte() const
+{
+    // A tile whose content needs more than the minimum widens every column.
+    int min = m_minBreite;
+    for (QLayoutItem* item : m_items)
+        if (!item->isEmpty())
+            min = std::max(min, item->minimumSize().width());
+    return min;
+}
+
 int KachelRaster::spalten(int breite) const
 {
-    return std::max(1, (breite + m_abstand) / (m_minBreite + m_abstand));
+    return std::max(1, (breite + m_abstand) / (minSpalte() + m_abstand));
 }
 
 int KachelRaster::heightForWidth(int width) const
@@ -42,7 +52,8 @@ int KachelRaster::heightForWidth(int width) const
 
 QSize KachelRaster::minimumSize() const
 {
-    return {m_minBreite, heightForWidth(m_minBreite)};
+    const int min = minSpalte();
+    return {min, heightForWidth(min)};
 }
 
 QSize KachelRaster::sizeHint() const

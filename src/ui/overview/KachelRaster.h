@@ -6,7 +6,8 @@
 namespace kx {
 
 // An adaptive grid: as many equal columns as fit the width, each at least
-// the given width, items left to right and row by row in their order.
+// the given width (or the widest item's minimum), items left to right and
+// row by row in their order.
 class KachelRaster : public QLayout {
 public:
     KachelRaster(int minBreite, int abstand, QWidget* parent = nullptr);
@@ -29,6 +30,7 @@ public:
 
 private:
     int anordnen(const QRect& rect, bool setzen) const;
+    int minSpalte() const;
 
     QList<QLayoutItem*> m_items;
     int m_minBreite;

@@ -145,8 +145,7 @@ QWidget* ProjektUebersicht::planungAus()
     reihe->setContentsMargins({});
     reihe->setSpacing(Kit::space::medium);
     reihe->addWidget(text(tr("Planungs-Modul ist aus — ohne es gibt es keine Gate-Ampeln und keinen Arbeitspool."),
-                          Kit::Text::caption, Kit::Role::secondary, true),
-                     1);
+                          Kit::Text::caption, Kit::Role::secondary, true));
     auto* chip = new AktionsChip(tr("Zum Arbeitspool"), QStringLiteral("tray.full"), Kit::Role::accent, true);
     chip->setObjectName(QStringLiteral("zumPool"));
     connect(chip, &AktionsChip::clicked, this, [this] { m_u.onWechselTab(ProjectTab::pool); });

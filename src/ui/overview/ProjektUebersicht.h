@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class QDialog;
+#include <QDialog>
 class QVBoxLayout;
 
 namespace kx {

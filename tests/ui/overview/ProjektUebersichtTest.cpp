@@ -273,15 +273,19 @@ TEST_F(ProjektUebersichtTest, TilesWrapIntoColumnsOfTheirMinimumWidth)
     const QString id = projekt([](Project&) {});
     ProjektUebersicht& u = zeigen(id);
     auto* raster = static_cast<KachelRaster*>(kachel(u, u"Meetings"_s)->parentWidget()->layout());
-    EXPECT_EQ(raster->spalten(1200), 8);
-    EXPECT_EQ(raster->spalten(400), 3);
-    EXPECT_EQ(raster->spalten(399), 2);
-    EXPECT_EQ(raster->spalten(100), 1);
-    u.resize(300, 900);
+    // Columns of at least 128, or of the widest tile's minimum when that is more.
+    int min = 128;
+    for (const QWidget* k : u.findChildren<QWidget*>(u"pulsKachel"_s))
+        min = std::max(min, k->minimumSizeHint().width());
+    for (const int breite : {100, 2 * min + 7, 2 * min + 8, 6 * min + 40, 3000})
+        EXPECT_EQ(raster->spalten(breite), std::max(1, (breite + 8) / (min + 8))) << breite;
+    u.resize(2 * min + 8 + 1, 900);
     u.show();
     ASSERT_TRUE(warteBis([&] { return kachel(u, u"Meetings"_s)->width() > 0; }));
     for (const QWidget* k : u.findChildren<QWidget*>(u"pulsKachel"_s))
-        EXPECT_GE(k->width(), 128);
+        EXPECT_GE(k->width(), min);
+    EXPECT_EQ(kachel(u, u"Aufgaben offen"_s)->y(), kachel(u, u"abgenommen"_s)->y());
+    EXPECT_GT(kachel(u, u"überfällig"_s)->y(), kachel(u, u"abgenommen"_s)->y()) << "two to a row";
 }
 
 TEST_F(ProjektUebersichtTest, ProcessRowsCountMandatoryPointsAndLeadToTheRulesTab)
