@@ -6,6 +6,7 @@
 #include "documents/Zip.h"
 #include "support/Rechenzeit.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPdf.h"
 
 #include <QDir>
 
@@ -24,30 +25,7 @@ namespace DocumentText = kx::DocumentText;
 namespace MimeText = kx::MimeText;
 namespace Docx = kx::Docx;
 
-// A one-page PDF showing the text in Helvetica, with a correct cross-reference table.
-QByteArray pdfMit(const QByteArray& text)
-{
-    const QByteArray inhalt = "BT /F1 18 Tf 20 100 Td (" + text + ") Tj ET";
-    const QList<QByteArray> objekte{
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 144] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(inhalt.size()) + " >>\nstream\n" + inhalt + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objekte.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objekte[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 6\n0000000000 65535 f \n";
-    for (const qsizetype o : offsets)
-        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
+using kx::test::pdfMit;
 
 class DocumentTextTest : public kx::test::IsolatedTest {
 protected:

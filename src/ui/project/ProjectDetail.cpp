@@ -8,6 +8,8 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/TabChips.h"
 #include "ui/kit/ZiehTrenner.h"
+#include "ui/overview/DokumentEingang.h"
+#include "ui/overview/DropZiel.h"
 #include "ui/project/ProjektBeobachter.h"
 #include "ui/project/ProjektKopf.h"
 #include "ui/project/ProjektPanels.h"
@@ -48,12 +50,18 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
     , m_project(std::move(project))
     , m_u(std::move(umgebung))
     , m_beobachter(new ProjektBeobachter(m_u.projects, m_project.id, this))
+    , m_dokumente(new DokumentEingang(m_u.projects, m_project.id, this))
 {
     setAccessibleName(tr("Projekt"));
     auto* reihe = new QHBoxLayout(this);
     reihe->setContentsMargins({});
     reihe->setSpacing(0);
     reihe->addWidget(baueHauptspalte(), 1);
+    // Files dropped on the main column become documents; the screen then shows the Wissen tab.
+    m_dropZiel = new DropZiel(m_scroll->viewport(), [this](const QList<QUrl>& dateien) {
+        m_dokumente->importieren(dateien);
+        setTab(ProjectTab::wissen);
+    }, this);
 
     m_inspektorTrenner = new ZiehTrenner(ProjektPanels::breite(ProjektPanels::inspektorBreite, m_u.defaults),
                                          ProjektPanels::inspektorMin, ProjektPanels::inspektorMax);
@@ -163,7 +171,8 @@ ProjektKontext ProjectDetail::kontext()
                          .onOpenVorschlaege = [this] { zeigeVorschlaege(); },
                          .onRaciKonsolidieren = [this] { zeigeRaciKonsolidierung(); },
                          .onOrchestrierung = [this] { zeigeOrchestrierung(); },
-                         .onZeitInbox = [this] { zeigeZeitEingang(); }}};
+                         .onZeitInbox = [this] { zeigeZeitEingang(); }},
+            .dokumente = m_dokumente};
 }
 
 const Project& ProjectDetail::current() const

@@ -20,6 +20,8 @@ class QVBoxLayout;
 
 namespace kx {
 
+class DokumentEingang;
+class DropZiel;
 class KIFeedPanel;
 class PLDialogView;
 class ProjektBeobachter;
@@ -81,6 +83,9 @@ public:
     ZiehTrenner* feedTrenner() const { return m_feedTrenner; }
     QToolButton* feedToggle() const { return m_toggle; }
     PLDialogView* vorschlaegeBlatt() const;
+    // The document import of the screen and the drop target over its main column.
+    DokumentEingang* dokumentEingang() const { return m_dokumente; }
+    DropZiel* dropZiel() const { return m_dropZiel; }
     // The parts of the row as shown, left to right.
     QList<QWidget*> reihe() const;
 
@@ -106,6 +111,8 @@ private:
     Project m_project;
     ProjektUmgebung m_u;
     ProjektBeobachter* m_beobachter;
+    DokumentEingang* m_dokumente;
+    DropZiel* m_dropZiel = nullptr;
     ProjectTab m_tab = ProjectTab::uebersicht;
     std::optional<QUuid> m_inspectorAufgabeId;
     // What decides the status tab's parts; it is built again when they change.

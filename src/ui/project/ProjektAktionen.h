@@ -11,6 +11,7 @@
 namespace kx {
 
 struct ProjektUmgebung;
+class DokumentEingang;
 
 // What the views placed on the project screen may ask of it: the three
 // actions every tab view gets, and the entry points of the screen's sheets.
@@ -33,6 +34,8 @@ struct ProjektKontext {
     QString projectId;
     ProjektUmgebung& u;
     ProjektAktionen aktionen;
+    // The screen's document import, whose message the Dokumente tab shows.
+    DokumentEingang* dokumente = nullptr;
 };
 
 } // namespace kx

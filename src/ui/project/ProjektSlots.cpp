@@ -10,6 +10,12 @@
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/inspector/AufgabenInspektor.h"
+#include "ui/overview/AktenplanSection.h"
+#include "ui/overview/EntscheidungsLog.h"
+#include "ui/overview/GovernanceSection.h"
+#include "ui/overview/ProjektRollup.h"
+#include "ui/overview/ProjektStatusView.h"
+#include "ui/overview/ProjektUebersicht.h"
 #include "ui/processes/ProzesseSection.h"
 #include "ui/planning/ArbeitspoolSection.h"
 #include "ui/project/ProjektBeobachter.h"
@@ -109,6 +115,15 @@ QWidget* prozesse(const ProjektKontext& k)
     return section;
 }
 
+// What the frames of the screen's own tabs are made with.
+UebersichtUmgebung uebersichtUmgebung(const ProjektKontext& k)
+{
+    return {.projects = k.u.projects, .personen = k.u.personen, .sessions = k.u.sessions, .sync = k.u.sync,
+            .projectId = k.projectId, .onOpenTask = k.aktionen.onOpenTask, .onWechselTab = k.aktionen.onWechselTab,
+            .onGateAbschluss = k.aktionen.onGateAbschluss, .onOpenAdresse = k.u.onOpenAdresse,
+            .onZeitEingang = k.aktionen.onZeitInbox};
+}
+
 } // namespace
 
 QString name(Slot slot)
@@ -150,6 +165,12 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::board: return new ProjectTasksView(kontext.u.projects, kontext.u.personen, kontext.projectId, kontext.aktionen.onOpenTask);
     case Slot::budget: return new BudgetSection(kontext.projectId, kontext.u.projects, kontext.u.personen, kontext.aktionen.onOpenTask);
     case Slot::auswertung: return new AuswertungSection(kontext.projectId, kontext.u.projects, kontext.aktionen.onOpenTask);
+    case Slot::uebersicht: return new ProjektUebersicht(uebersichtUmgebung(kontext));
+    case Slot::statusRollup: return new ProjektRollup(uebersichtUmgebung(kontext));
+    case Slot::statusAuswertung: return new ProjektStatusView(uebersichtUmgebung(kontext));
+    case Slot::entscheidungen: return new EntscheidungsLog(uebersichtUmgebung(kontext));
+    case Slot::governance: return new GovernanceSection(uebersichtUmgebung(kontext));
+    case Slot::dokumente: return new AktenplanSection(uebersichtUmgebung(kontext), *kontext.dokumente);
     default: return platzhalter(slot);
     }
 }

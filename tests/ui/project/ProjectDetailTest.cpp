@@ -157,7 +157,7 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
     ProjectDetail& s = oeffnen(p);
     EXPECT_EQ(s.tab(), ProjectTab::uebersicht);
     const std::pair<ProjectTab, QStringList> tabelle[] = {
-        {ProjectTab::uebersicht, {u"Übersicht-Dashboard"_s}},
+        {ProjectTab::uebersicht, {u"ProjektUebersicht"_s}},
         {ProjectTab::pool, {u"ArbeitspoolSection"_s}},
         {ProjectTab::board, {u"ProjectTasksView"_s}},
         {ProjectTab::sprints, {u"Sprints"_s}},
@@ -166,11 +166,11 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
         {ProjectTab::budget, {u"BudgetSection"_s}},
         {ProjectTab::auswertung, {u"AuswertungSection"_s}},
         {ProjectTab::regeln, {u"ProzesseSection"_s}},
-        {ProjectTab::status, {u"Noch keine KI-Auswertung — oben starten."_s, u"Entscheidungslog"_s, u"MeetingsListe"_s}},
+        {ProjectTab::status, {u"Noch keine KI-Auswertung — oben starten."_s, u"EntscheidungsLog"_s, u"MeetingsListe"_s}},
         {ProjectTab::team,
-         {u"Abschnittstitel"_s, u"ProjectTeamView"_s, u"—"_s, u"Governance"_s, u"—"_s, u"RACI-Matrix"_s}},
+         {u"Abschnittstitel"_s, u"ProjectTeamView"_s, u"—"_s, u"GovernanceSection"_s, u"—"_s, u"RACI-Matrix"_s}},
         {ProjectTab::risiken, {u"ProjectRisksView"_s}},
-        {ProjectTab::akten, {u"Aktenplan"_s}},
+        {ProjectTab::akten, {u"AktenplanSection"_s}},
         {ProjectTab::wissen, {u"WissensbasisSection"_s, u"Systemwissen"_s, u"ProjektNotizen"_s}},
     };
     for (const auto& [tab, erwartet] : tabelle) {
@@ -190,7 +190,7 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
         x.analysis = ProjectAnalysis{};
     });
     EXPECT_EQ(teile(s.tabInhalt()),
-              (QStringList{u"Status-Roll-up"_s, u"KI-Auswertung"_s, u"Entscheidungslog"_s, u"MeetingsListe"_s}));
+              (QStringList{u"ProjektRollup"_s, u"ProjektStatusView"_s, u"EntscheidungsLog"_s, u"MeetingsListe"_s}));
 }
 
 TEST_F(ProjectDetailTest, TabActionsReachHiddenTabsAndChipsFallBackOnlyWhenTheirListChanges)

@@ -1,0 +1,86 @@
+#include "ui/overview/AktenplanSection.h"
+
+#include "stores/ProjectStore.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/overview/DokumentEingang.h"
+#include "ui/overview/UebersichtKit.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+AktenplanSection::AktenplanSection(UebersichtUmgebung umgebung, DokumentEingang& eingang, QWidget* parent)
+    : QWidget(parent)
+    , m_u(std::move(umgebung))
+    , m_eingang(eingang)
+{
+    setObjectName(QStringLiteral("aktenplan"));
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins({});
+    stapel->setSpacing(Kit::space::medium);
+    stapel->addWidget(UebersichtKit::symbolText(QStringLiteral("folder"), tr("Dokumente"), Kit::Text::title3, Kit::Role::primary, true));
+    stapel->addWidget(UebersichtKit::text(tr("Alle Dokumente dieses Projekts, nach Kategorie. Erzeugte Dokumente kommen automatisch "
+                                             "hierher; angehängte Quellen sind zusätzlich Grundlage für die KI."),
+                                          Kit::Text::caption, Kit::Role::secondary, true));
+    m_eingebettet = UebersichtKit::text(QString(), Kit::Text::caption, Kit::Role::secondary);
+    m_eingebettet->setObjectName(QStringLiteral("eingebettet"));
+    stapel->addWidget(m_eingebettet);
+    m_register = new QVBoxLayout;
+    m_register->setContentsMargins({});
+    stapel->addLayout(m_register);
+
+    m_hinzufuegen = new QPushButton(symbolIcon(QStringLiteral("paperclip")), tr("Dokument hinzufügen (PDF, Word, Text, Markdown)"));
+    m_hinzufuegen->setObjectName(QStringLiteral("dokumentHinzufuegen"));
+    connect(m_hinzufuegen, &QPushButton::clicked, this, &AktenplanSection::pickerOeffnen);
+    stapel->addWidget(m_hinzufuegen, 0, Qt::AlignLeft);
+
+    m_fehler = UebersichtKit::text(QString(), Kit::Text::caption, Kit::Role::red, true);
+    m_fehler->setObjectName(QStringLiteral("docError"));
+    stapel->addWidget(m_fehler);
+
+    connect(&m_eingang, &DokumentEingang::docErrorChanged, this, &AktenplanSection::fehlerFolgen);
+    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &AktenplanSection::folgen);
+    folgen();
+    fehlerFolgen();
+}
+
+QString AktenplanSection::dokumentFilter()
+{
+    return tr("Dokumente (%1)").arg(QStringLiteral("*.pdf *.txt *.text *.rtf *.csv *.json *.eml *.md *.docx"));
+}
+
+void AktenplanSection::folgen()
+{
+    const Project* p = m_u.projects.project(m_u.projectId);
+    const qint64 kb = p ? p->eingebetteteBytes() / 1024 : 0;
+    m_eingebettet->setText(QString::number(kb) + tr(" KB eingebettet, wandern mit jedem Sync mit"));
+}
+
+void AktenplanSection::fehlerFolgen()
+{
+    m_fehler->setText(m_eingang.docError().value_or(QString()));
+    m_fehler->setVisible(m_eingang.docError().has_value());
+}
+
+void AktenplanSection::pickerOeffnen()
+{
+    if (m_picker) {
+        m_picker->raise();
+        return;
+    }
+    auto* picker = new QFileDialog(this, tr("Dokument hinzufügen"));
+    picker->setObjectName(QStringLiteral("dokumentPicker"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setFileMode(QFileDialog::ExistingFiles);
+    picker->setAcceptMode(QFileDialog::AcceptOpen);
+    picker->setNameFilter(dokumentFilter());
+    // A cancelled picker hands nothing on.
+    connect(picker, &QFileDialog::filesSelected, this, [this](const QStringList& pfade) { m_eingang.importierenPfade(pfade); });
+    m_picker = picker;
+    picker->open();
+}
+
+} // namespace kx

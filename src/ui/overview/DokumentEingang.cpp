@@ -1,0 +1,77 @@
+#include "ui/overview/DokumentEingang.h"
+
+#include "base/Date.h"
+#include "stores/ProjectStore.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace kx {
+
+using Lauf = QFutureWatcher<std::vector<DokumentImport::GelesenerText>>;
+
+DokumentEingang::DokumentEingang(ProjectStore& projects, QString projectId, QObject* parent)
+    : QObject(parent)
+    , m_projects(projects)
+    , m_projectId(std::move(projectId))
+{
+}
+
+DokumentEingang::~DokumentEingang()
+{
+    // A read still running ends on its own; its result is not applied.
+    for (Lauf* lauf : m_laeufe)
+        lauf->disconnect(this);
+}
+
+QString DokumentEingang::meldung(const QStringList& ausgelassen)
+{
+    return tr("Kein Text extrahierbar aus: %1").arg(ausgelassen.join(QStringLiteral(", ")));
+}
+
+void DokumentEingang::importieren(const QList<QUrl>& dateien, const std::optional<QUuid>& ordner)
+{
+    QStringList pfade;
+    for (const QUrl& url : dateien)
+        if (url.isLocalFile())
+            pfade.append(url.toLocalFile());
+    importierenPfade(pfade, ordner);
+}
+
+void DokumentEingang::importierenPfade(const QStringList& pfade, const std::optional<QUuid>& ordner)
+{
+    setDocError(std::nullopt);
+    auto* lauf = new Lauf(this);
+    m_laeufe.push_back(lauf);
+    connect(lauf, &Lauf::finished, this, [this, lauf, ordner] { abschliessen(lauf, ordner); });
+    lauf->setFuture(QtConcurrent::run([pfade] { return DokumentImport::lesen(pfade); }));
+}
+
+void DokumentEingang::abschliessen(Lauf* lauf, const std::optional<QUuid>& ordner)
+{
+    std::erase(m_laeufe, lauf);
+    lauf->deleteLater();
+    const std::vector<DokumentImport::GelesenerText> texte = lauf->result();
+    // Applied to the project as it is now, once, also when nothing changed.
+    m_projects.aendern(m_projectId, [&](Project& p) {
+        DokumentImport::uebernehmen(p, texte, ordner, Date::now());
+        return true;
+    });
+    QStringList ausgelassen;
+    for (const auto& t : texte)
+        if (!t.text)
+            ausgelassen.append(QFileInfo(t.pfad).fileName());
+    if (!ausgelassen.isEmpty())
+        setDocError(meldung(ausgelassen));
+    Q_EMIT fertig();
+}
+
+void DokumentEingang::setDocError(std::optional<QString> text)
+{
+    if (text == m_docError)
+        return;
+    m_docError = std::move(text);
+    Q_EMIT docErrorChanged();
+}
+
+} // namespace kx

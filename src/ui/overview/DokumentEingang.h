@@ -1,0 +1,54 @@
+#pragma once
+
+#include "documents/DokumentImport.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+
+namespace kx {
+
+class ProjectStore;
+
+// Files becoming documents of one project. Their texts are read on the
+// thread pool; when reading has ended the documents are applied to the
+// project as it is then, in one write-back, so edits made meanwhile stay and
+// the screen stays usable. The message of the last import (`docError`)
+// names the files left out; the Dokumente tab shows it.
+class DokumentEingang : public QObject {
+    Q_OBJECT
+public:
+    DokumentEingang(ProjectStore& projects, QString projectId, QObject* parent);
+    ~DokumentEingang() override;
+
+    // Local files only; other addresses are passed over. With a target
+    // folder, new and renewed documents are filed there.
+    void importieren(const QList<QUrl>& dateien, const std::optional<QUuid>& ordner = std::nullopt);
+    void importierenPfade(const QStringList& pfade, const std::optional<QUuid>& ordner = std::nullopt);
+
+    const std::optional<QString>& docError() const { return m_docError; }
+    // Imports whose files are still being read.
+    int laufend() const { return int(m_laeufe.size()); }
+
+    // "Kein Text extrahierbar aus: a.pdf, b" for the names left out.
+    static QString meldung(const QStringList& ausgelassen);
+
+Q_SIGNALS:
+    void docErrorChanged();
+    // An import has written its documents back (or found its project gone).
+    void fertig();
+
+private:
+    void setDocError(std::optional<QString> text);
+    void abschliessen(QFutureWatcher<std::vector<DokumentImport::GelesenerText>>* lauf, const std::optional<QUuid>& ordner);
+
+    ProjectStore& m_projects;
+    QString m_projectId;
+    std::optional<QString> m_docError;
+    std::vector<QFutureWatcher<std::vector<DokumentImport::GelesenerText>>*> m_laeufe;
+};
+
+} // namespace kx

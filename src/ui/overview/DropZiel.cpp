@@ -1,0 +1,132 @@
+#include "ui/overview/DropZiel.h"
+
+#include "base/Clock.h"
+#include "base/Paths.h"
+#include "ui/overview/DropHinweis.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEasingCurve>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPropertyAnimation>
+#include <QWidget>
+
+namespace kx {
+
+namespace {
+
+QList<QUrl> lokaleDateien(const QMimeData* daten)
+{
+    QList<QUrl> out;
+    if (!daten || !daten->hasUrls())
+        return out;
+    for (const QUrl& url : daten->urls())
+        if (url.isLocalFile())
+            out.append(url);
+    return out;
+}
+
+} // namespace
+
+DropZiel::DropZiel(QWidget* ziel, Dateien onFiles, QObject* parent)
+    : QObject(parent)
+    , m_ziel(ziel)
+    , m_onFiles(std::move(onFiles))
+    , m_hinweis(new DropHinweis(ziel))
+    , m_blende(new QPropertyAnimation(m_hinweis, "deckkraft", this))
+{
+    m_blende->setDuration(150);
+    m_blende->setEasingCurve(QEasingCurve::OutCubic);
+    ziel->setAcceptDrops(true);
+    ziel->installEventFilter(this);
+}
+
+QString DropZiel::logPfad()
+{
+    return QDir(Paths::dataFolder()).filePath(QStringLiteral("drop-debug.log"));
+}
+
+void DropZiel::loggen(const QString& text, const QStringList& namen)
+{
+    QString eintrag = u'[' + Clock::now().toUTC().toString(Qt::ISODate) + QStringLiteral("] ") + text + u'\n';
+    for (const QString& name : namen)
+        eintrag += QStringLiteral("  ") + name + u'\n';
+    if (namen.isEmpty())
+        eintrag += u'\n';
+    // Logging never affects the drop: a failure is ignored.
+    QFile datei(logPfad());
+    if (datei.open(QIODevice::WriteOnly | QIODevice::Append))
+        datei.write(eintrag.toUtf8());
+}
+
+bool DropZiel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_ziel)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter: {
+        auto* e = static_cast<QDragEnterEvent*>(event);
+        loggen(QStringLiteral("draggingEntered"), e->mimeData()->formats());
+        if (lokaleDateien(e->mimeData()).isEmpty()) {
+            e->ignore();
+            return true;
+        }
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        setTargeted(true);
+        return true;
+    }
+    case QEvent::DragMove: {
+        auto* e = static_cast<QDragMoveEvent*>(event);
+        if (!lokaleDateien(e->mimeData()).isEmpty()) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        setTargeted(false);
+        return true;
+    case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        setTargeted(false);
+        const QList<QUrl> dateien = lokaleDateien(e->mimeData());
+        if (dateien.isEmpty()) {
+            e->ignore();
+            return true;
+        }
+        QStringList namen;
+        for (const QUrl& url : dateien)
+            namen.append(QFileInfo(url.toLocalFile()).fileName());
+        loggen(QStringLiteral("performDrag: direkte URLs"), namen);
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        m_onFiles(dateien);
+        return true;
+    }
+    case QEvent::Resize:
+        m_hinweis->setGeometry(m_ziel->rect());
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DropZiel::setTargeted(bool targeted)
+{
+    if (targeted == m_targeted)
+        return;
+    m_targeted = targeted;
+    m_hinweis->setGeometry(m_ziel->rect());
+    m_hinweis->raise();
+    m_blende->stop();
+    m_blende->setStartValue(m_hinweis->deckkraft());
+    m_blende->setEndValue(targeted ? 1.0 : 0.0);
+    m_blende->start();
+}
+
+} // namespace kx

@@ -1,0 +1,121 @@
+#include "ui/overview/GovernanceSection.h"
+
+#include "stores/ProjectStore.h"
+#include "sync/SyncEngine.h"
+#include "ui/kit/ModalQuestion.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/overview/UebersichtKit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+GovernanceSection::GovernanceSection(UebersichtUmgebung umgebung, QWidget* parent)
+    : QWidget(parent)
+    , m_u(std::move(umgebung))
+    , m_editor(new QPlainTextEdit)
+    , m_vorlage(new QPushButton(symbolIcon(QStringLiteral("doc.badge.plus")), tr("Standard-Vorlage")))
+{
+    setObjectName(QStringLiteral("governance"));
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins({});
+    stapel->setSpacing(Kit::space::small);
+
+    auto* kopf = new QHBoxLayout;
+    kopf->addWidget(UebersichtKit::symbolText(QStringLiteral("building.columns"), tr("Governance"), Kit::Text::title3,
+                                              Kit::Role::primary, true),
+                    1);
+    m_vorlage->setObjectName(QStringLiteral("standardVorlage"));
+    m_vorlage->setFlat(true);
+    Kit::setTextRole(m_vorlage, Kit::Role::accent);
+    connect(m_vorlage, &QPushButton::clicked, this, &GovernanceSection::vorlageGewaehlt);
+    kopf->addWidget(m_vorlage);
+    stapel->addLayout(kopf);
+    stapel->addWidget(UebersichtKit::text(
+        tr("Gremien, Entscheidungswege, Eskalation, Regeln. Wird von der KI-Auswertung aktualisiert. Struktur: ## Überschrift, - Aufzählung."),
+        Kit::Text::caption, Kit::Role::secondary, true));
+
+    m_editor->setObjectName(QStringLiteral("governanceText"));
+    m_editor->setFont(Kit::font(Kit::Text::body));
+    m_editor->setMinimumHeight(220);
+    m_editor->setMaximumHeight(420);
+    stapel->addWidget(m_editor);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { schreiben(m_editor->toPlainText()); });
+    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &GovernanceSection::folgen);
+    folgen();
+}
+
+QString GovernanceSection::standardVorlage()
+{
+    return QStringLiteral(
+        "## Gremien\n"
+        "- Lenkungsausschuss (LA): tagt monatlich; entscheidet über Budget, Scope, Meilensteine.\n"
+        "- Projektleitung (PL): operative Steuerung, wöchentliches Statusmeeting.\n"
+        "- Kernteam: Umsetzung, Daily/Weekly nach Bedarf.\n\n"
+        "## Entscheidungswege\n"
+        "- Fachliche Entscheidungen: Kernteam -> PL.\n"
+        "- Scope-/Budget-Änderungen: PL -> Lenkungsausschuss.\n"
+        "- Eskalation: Kernteam -> PL -> LA (max. 5 Arbeitstage je Stufe).\n\n"
+        "## Berichtswesen\n"
+        "- Wöchentlicher Statusbericht (Ampel, Fortschritt, Risiken) durch PL.\n"
+        "- Meilenstein-Reviews im LA.\n\n"
+        "## Änderungs- & Risikomanagement\n"
+        "- Change Requests schriftlich an PL; Bewertung nach Aufwand/Nutzen/Risiko.\n"
+        "- Risikoliste wird von PL gepflegt und im Statusbericht geführt.");
+}
+
+QString GovernanceSection::bestaetigungsText(bool verlauf)
+{
+    return tr("Der vorhandene Governance-Text wird durch die Standard-Vorlage ersetzt.") + u' '
+        + (verlauf ? tr("Der bisherige Stand bleibt im Verlauf und lässt sich wiederherstellen.")
+                   : tr("Ohne Server-Anmeldung gibt es keinen Verlauf — der bisherige Stand ist danach weg."));
+}
+
+void GovernanceSection::folgen()
+{
+    const Project* p = m_u.projects.project(m_u.projectId);
+    const QString text = p ? p->governance : QString();
+    // Only a different stored text is taken, so the echo of a keystroke keeps cursor and undo.
+    if (m_editor->toPlainText() != text) {
+        const QSignalBlocker still(m_editor);
+        m_editor->setPlainText(text);
+    }
+}
+
+bool GovernanceSection::verlaufVerfuegbar() const
+{
+    const Project* p = m_u.projects.project(m_u.projectId);
+    return p && m_u.sync.kontoAktuell().has_value() && p->serverVersion.has_value();
+}
+
+void GovernanceSection::vorlageGewaehlt()
+{
+    const Project* p = m_u.projects.project(m_u.projectId);
+    if (!p)
+        return;
+    if (!p->governance.trimmed().isEmpty()) {
+        const auto antwort = ModalQuestion::ask(this, {.title = tr("Governance ersetzen?"),
+                                                       .text = bestaetigungsText(verlaufVerfuegbar()),
+                                                       .confirmText = tr("Durch Vorlage ersetzen"),
+                                                       .destructive = true});
+        if (antwort != ModalQuestion::Answer::confirm)
+            return;
+    }
+    m_u.projects.aendern(m_u.projectId, [](Project& p) { p.governance = standardVorlage(); });
+}
+
+void GovernanceSection::schreiben(const QString& text)
+{
+    m_u.projects.aendern(m_u.projectId, [&](Project& p) {
+        if (p.governance == text)
+            return false;
+        p.governance = text;
+        return true;
+    });
+}
+
+} // namespace kx

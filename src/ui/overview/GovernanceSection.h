@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/overview/UebersichtUmgebung.h"
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kx {
+
+// The governance text of the Team tab: header with the button
+// "Standard-Vorlage", the help line and the editor, every change written at
+// once. The template replaces a text that is not blank only after a
+// confirmation that says whether the server history keeps the old text.
+class GovernanceSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit GovernanceSection(UebersichtUmgebung umgebung, QWidget* parent = nullptr);
+
+    // The standard template, as "Standard-Vorlage" writes it.
+    static QString standardVorlage();
+    // The confirmation's message for a project with or without server history.
+    static QString bestaetigungsText(bool verlaufVerfuegbar);
+
+    QPlainTextEdit* editor() const { return m_editor; }
+    QPushButton* vorlageKnopf() const { return m_vorlage; }
+
+private:
+    void folgen();
+    void vorlageGewaehlt();
+    void schreiben(const QString& text);
+    bool verlaufVerfuegbar() const;
+
+    UebersichtUmgebung m_u;
+    QPlainTextEdit* m_editor;
+    QPushButton* m_vorlage;
+};
+
+} // namespace kx

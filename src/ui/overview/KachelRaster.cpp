@@ -1,0 +1,117 @@
+#include "ui/overview/KachelRaster.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace kx {
+
+KachelRaster::KachelRaster(int minBreite, int abstand, QWidget* parent)
+    : QLayout(parent)
+    , m_minBreite(minBreite)
+    , m_abstand(abstand)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+KachelRaster::~KachelRaster()
+{
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+}
+
+void KachelRaster::addItem(QLayoutItem* item)
+{
+    m_items.append(item);
+}
+
+QLayoutItem* KachelRaster::takeAt(int index)
+{
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+}
+
+int KachelRaster::minSpalte() const
+{
+    // A tile whose content needs more than the minimum widens every column.
+    int min = m_minBreite;
+    for (QLayoutItem* item : m_items)
+        if (!item->isEmpty())
+            min = std::max(min, item->minimumSize().width());
+    return min;
+}
+
+int KachelRaster::spalten(int breite) const
+{
+    return std::max(1, (breite + m_abstand) / (minSpalte() + m_abstand));
+}
+
+int KachelRaster::heightForWidth(int width) const
+{
+    return anordnen(QRect(0, 0, width, 0), false);
+}
+
+QSize KachelRaster::minimumSize() const
+{
+    const int min = minSpalte();
+    return {min, heightForWidth(min)};
+}
+
+QSize KachelRaster::sizeHint() const
+{
+    const int n = std::max<int>(1, int(m_items.size()));
+    const int breite = n * m_minBreite + (n - 1) * m_abstand;
+    return {breite, heightForWidth(breite)};
+}
+
+void KachelRaster::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    anordnen(rect, true);
+}
+
+int KachelRaster::anordnen(const QRect& rect, bool setzen) const
+{
+    const int n = spalten(rect.width());
+    const int spalte = std::max(1, (rect.width() - (n - 1) * m_abstand) / n);
+    int y = rect.y();
+    int zeilenHoehe = 0;
+    int i = 0;
+    for (QLayoutItem* item : m_items) {
+        if (item->isEmpty())
+            continue;
+        if (i > 0 && i % n == 0) {
+            y += zeilenHoehe + m_abstand;
+            zeilenHoehe = 0;
+        }
+        const int h = item->hasHeightForWidth() ? item->heightForWidth(spalte) : item->sizeHint().height();
+        zeilenHoehe = std::max(zeilenHoehe, h);
+        ++i;
+    }
+    // Second pass places every item of a row at the row's height.
+    if (setzen) {
+        int zeileY = rect.y();
+        int j = 0;
+        std::vector<QLayoutItem*> zeile;
+        const auto zeileSetzen = [&] {
+            int hoehe = 0;
+            for (QLayoutItem* it : zeile)
+                hoehe = std::max(hoehe, it->hasHeightForWidth() ? it->heightForWidth(spalte) : it->sizeHint().height());
+            for (std::size_t k = 0; k < zeile.size(); ++k)
+                zeile[k]->setGeometry(QRect(rect.x() + int(k) * (spalte + m_abstand), zeileY, spalte, hoehe));
+            zeileY += hoehe + m_abstand;
+            zeile.clear();
+        };
+        for (QLayoutItem* item : m_items) {
+            if (item->isEmpty())
+                continue;
+            zeile.push_back(item);
+            if (++j % n == 0)
+                zeileSetzen();
+        }
+        if (!zeile.empty())
+            zeileSetzen();
+    }
+    return i == 0 ? 0 : y + zeilenHoehe - rect.y();
+}
+
+} // namespace kx

@@ -1,0 +1,153 @@
+#include "ui/overview/ProjektRollup.h"
+
+#include "base/Clock.h"
+#include "base/NumberText.h"
+#include "planning/SkillEngpass.h"
+#include "planning/Uebersichtszahlen.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "ui/kit/SectionCard.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZahlText.h"
+#include "ui/overview/UebersichtKit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+using namespace UebersichtKit;
+
+namespace {
+
+QWidget* rollupGateZeile(const Arbeitspool::GateKritikalitaet& k, bool nurPruefen, const std::function<void(const QUuid&)>& abschluss)
+{
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("rollupGate"));
+    auto* reihe = new QHBoxLayout(w);
+    reihe->setContentsMargins({});
+    reihe->setSpacing(Kit::space::medium);
+    reihe->addWidget(k.gate.freigegeben ? symbol(QStringLiteral("checkmark.seal.fill"), Kit::Text::callout, Kit::Role::green)
+                                        : symbol(QStringLiteral("seal"), Kit::Text::callout, Kit::Role::secondary));
+    QLabel* name = text(k.gate.name, Kit::Text::callout, Kit::Role::primary);
+    reihe->addWidget(name, 1);
+    const QString zahlen = QStringLiteral("%1 · %2").arg(k.ratio ? NumberText::fixed(*k.ratio, 2) : QStringLiteral("—"),
+                                                       ProjektRollup::tr("%1 PT offen").arg(ZahlText::kurz(k.restPT)));
+    reihe->addWidget(text(zahlen, Kit::Text::caption, Kit::Role::secondary));
+    const AmpelLook look = ampelLook(k.ampel);
+    QLabel* licht = symbol(look.symbol, Kit::Text::callout, look.farbe);
+    licht->setToolTip(Arbeitspool::uiLabel(k.ampel));
+    licht->setAccessibleName(Arbeitspool::uiLabel(k.ampel));
+    reihe->addWidget(licht);
+    if (!k.gate.freigegeben) {
+        auto* knopf = new QToolButton;
+        knopf->setObjectName(QStringLiteral("gateKnopf"));
+        knopf->setText(nurPruefen ? ProjektRollup::tr("Prüfen …") : ProjektRollup::tr("Abschließen …"));
+        knopf->setFont(Kit::font(Kit::Text::caption));
+        const QUuid id = k.gate.id;
+        QObject::connect(knopf, &QToolButton::clicked, w, [abschluss, id] { abschluss(id); });
+        reihe->addWidget(knopf);
+    }
+    return w;
+}
+
+} // namespace
+
+ProjektRollup::ProjektRollup(UebersichtUmgebung umgebung, QWidget* parent)
+    : QWidget(parent)
+    , m_u(std::move(umgebung))
+    , m_karte(new SectionCard(tr("Projekt-Rollup"), QStringLiteral("gauge.with.needle"),
+                              tr("Grün zählt erst bei „abgenommen“ — nicht bei „fertig gemeldet“.")))
+{
+    setObjectName(QStringLiteral("projektRollup"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(m_karte);
+    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &ProjektRollup::neuBauen);
+    connect(&m_u.personen, &PersonStore::poolChanged, this, &ProjektRollup::neuBauen);
+    neuBauen();
+}
+
+void ProjektRollup::neuBauen()
+{
+    if (m_inhalt)
+        UebersichtKit::weg(m_inhalt);
+    m_inhalt = new QWidget;
+    m_karte->inhalt()->addWidget(m_inhalt);
+    auto* stapel = new QVBoxLayout(m_inhalt);
+    stapel->setContentsMargins({});
+    stapel->setSpacing(Kit::space::large);
+    const Project* p = m_u.projects.project(m_u.projectId);
+    if (!p)
+        return;
+
+    const Uebersichtszahlen::Rollup r = Uebersichtszahlen::rollup(*p);
+    auto* fortschritt = new QHBoxLayout;
+    fortschritt->setSpacing(Kit::space::large);
+    auto* balken = new QProgressBar;
+    balken->setObjectName(QStringLiteral("abnahmeBalken"));
+    balken->setRange(0, std::max(1, r.gesamt));
+    balken->setValue(r.abgenommen);
+    balken->setTextVisible(false);
+    balken->setFixedHeight(6);
+    QPalette pal = balken->palette();
+    pal.setColor(QPalette::Highlight, Kit::colour(Kit::Role::green, pal));
+    balken->setPalette(pal);
+    fortschritt->addWidget(balken, 1);
+    QLabel* zahl = text(QStringLiteral("%1/%2").arg(r.abgenommen).arg(r.gesamt) + tr(" abgenommen"), Kit::Text::caption,
+                        Kit::Role::secondary);
+    zahl->setObjectName(QStringLiteral("abnahmeText"));
+    zahl->setFont(Kit::monospaced(zahl->font()));
+    fortschritt->addWidget(zahl);
+    stapel->addLayout(fortschritt);
+
+    if (r.wartend > 0) {
+        QLabel* warten = text(QString::number(r.wartend) + tr(" Aufgabe(n) warten auf Test/Abnahme."), Kit::Text::caption,
+                              Kit::Role::teal, true);
+        warten->setObjectName(QStringLiteral("wartend"));
+        stapel->addWidget(warten);
+    }
+    const bool nurPruefen = p->serverRolle == QStringLiteral("projekt_user");
+    for (const auto& k : Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), Date::now()))
+        stapel->addWidget(rollupGateZeile(k, nurPruefen, m_u.onGateAbschluss));
+
+    double stunden = 0;
+    for (const Taetigkeit& t : p->zeitEingang)
+        stunden += t.stunden;
+    if (stunden > 0) {
+        auto* zeit = new QToolButton;
+        zeit->setObjectName(QStringLiteral("zeitOhneAufgabe"));
+        zeit->setAutoRaise(true);
+        zeit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        zeit->setIcon(symbolIcon(QStringLiteral("stopwatch")));
+        zeit->setText(NumberText::fixed(stunden, 1) + tr(" h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"));
+        zeit->setFont(Kit::font(Kit::Text::caption));
+        Kit::setTextRole(zeit, Kit::Role::orange);
+        connect(zeit, &QToolButton::clicked, this, [this] {
+            if (m_u.onZeitEingang)
+                m_u.onZeitEingang();
+        });
+        stapel->addWidget(zeit, 0, Qt::AlignLeft);
+    }
+    const QStringList saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), Date::now());
+    if (!saetze.isEmpty()) {
+        auto* liste = new QVBoxLayout;
+        liste->setSpacing(Kit::space::capsuleGap);
+        liste->setContentsMargins(0, Kit::space::tiny, 0, 0);
+        for (const QString& satz : saetze) {
+            auto* zeile = new QHBoxLayout;
+            zeile->setSpacing(Kit::space::small);
+            zeile->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), Kit::Text::caption, Kit::Role::red), 0, Qt::AlignTop);
+            QLabel* l = text(satz, Kit::Text::caption, Kit::Role::primary, true);
+            l->setObjectName(QStringLiteral("rollupEskalation"));
+            zeile->addWidget(l, 1);
+            liste->addLayout(zeile);
+        }
+        stapel->addLayout(liste);
+    }
+}
+
+} // namespace kx

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/overview/UebersichtUmgebung.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace kx {
+
+class PersonLinkKontext;
+
+// The project's stored AI evaluation on the Status tab: the status box, the
+// list "Struktur / Arbeitspakete" and the summary, each only when its field
+// is not empty, in that order; names of participants become person links.
+class ProjektStatusView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProjektStatusView(UebersichtUmgebung umgebung, QWidget* parent = nullptr);
+
+    // The blocks shown, top to bottom, by object name.
+    QStringList bloecke() const;
+    void neuBauen();
+
+private:
+    QWidget* statusBox(const QString& status);
+    QWidget* roList(const QString& titel, const QString& symbol, const std::vector<QString>& items);
+    QWidget* zusammenfassung(const QString& summary);
+
+    UebersichtUmgebung m_u;
+    PersonLinkKontext* m_kontext;
+    QVBoxLayout* m_stapel;
+};
+
+} // namespace kx

@@ -1,0 +1,70 @@
+#include "ui/overview/UebersichtKit.h"
+
+#include "ui/kit/SymbolIcon.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace kx::UebersichtKit {
+
+AmpelLook ampelLook(Arbeitspool::Ampel ampel)
+{
+    switch (ampel) {
+    case Arbeitspool::Ampel::gruen: return {Kit::Role::green, QStringLiteral("checkmark.circle.fill")};
+    case Arbeitspool::Ampel::gelb: return {Kit::Role::yellow, QStringLiteral("exclamationmark.circle")};
+    case Arbeitspool::Ampel::rot: return {Kit::Role::red, QStringLiteral("exclamationmark.triangle.fill")};
+    case Arbeitspool::Ampel::grau: return {Kit::Role::gray, QStringLiteral("minus.circle")};
+    }
+    return {Kit::Role::gray, QStringLiteral("minus.circle")};
+}
+
+QLabel* kopf(const QString& inhalt)
+{
+    QLabel* l = text(inhalt, Kit::Text::caption2, Kit::Role::secondary);
+    l->setFont(Kit::bold(l->font()));
+    return l;
+}
+
+QLabel* text(const QString& inhalt, Kit::Text style, Kit::Role farbe, bool umbrechen)
+{
+    auto* l = new QLabel(inhalt);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(Kit::font(style));
+    l->setWordWrap(umbrechen);
+    Kit::setTextRole(l, farbe);
+    return l;
+}
+
+QLabel* symbol(const QString& name, Kit::Text style, Kit::Role farbe)
+{
+    auto* l = new QLabel;
+    const int seite = QFontMetrics(Kit::font(style)).height();
+    l->setPixmap(symbolPixmap(name, seite, Kit::colour(farbe, QApplication::palette()), qApp->devicePixelRatio()));
+    l->setAccessibleName(name);
+    return l;
+}
+
+QWidget* symbolText(const QString& sym, const QString& inhalt, Kit::Text style, Kit::Role farbe, bool fett)
+{
+    auto* w = new QWidget;
+    auto* reihe = new QHBoxLayout(w);
+    reihe->setContentsMargins({});
+    reihe->setSpacing(Kit::space::small);
+    reihe->addWidget(symbol(sym, style, farbe));
+    QLabel* l = text(inhalt, style, farbe);
+    if (fett)
+        l->setFont(Kit::bold(l->font()));
+    reihe->addWidget(l);
+    reihe->addStretch(1);
+    return w;
+}
+
+void weg(QWidget* widget)
+{
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+} // namespace kx::UebersichtKit

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "planning/Arbeitspool.h"
+#include "ui/kit/Kit.h"
+
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QWidget;
+
+// Small pieces shared by the dashboard and the status frames.
+namespace kx::UebersichtKit {
+
+// Colour and symbol of a traffic light.
+struct AmpelLook {
+    Kit::Role farbe;
+    QString symbol;
+};
+AmpelLook ampelLook(Arbeitspool::Ampel ampel);
+
+// An upper-case section header in bold caption-2, secondary colour.
+QLabel* kopf(const QString& text);
+// A plain-text label in a style and colour, on one line unless told to wrap.
+QLabel* text(const QString& text, Kit::Text style, Kit::Role farbe, bool umbrechen = false);
+// A symbol at the height of a text style, in a colour.
+QLabel* symbol(const QString& name, Kit::Text style, Kit::Role farbe);
+// A symbol followed by a text, both in one style and colour.
+QWidget* symbolText(const QString& symbol, const QString& text, Kit::Text style, Kit::Role farbe, bool fett = false);
+
+// Takes a widget out of its frame at once and deletes it later, since a
+// button of it may be what asked for the rebuild.
+void weg(QWidget* widget);
+
+} // namespace kx::UebersichtKit

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/kit/ProjectTab.h"
+
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+
+namespace kx {
+
+class PersonStore;
+class ProjectStore;
+class SessionStore;
+class SyncEngine;
+
+// What the frames of the project screen's own tabs are made with: the
+// project's id, the stores they read, and the screen's actions.
+struct UebersichtUmgebung {
+    ProjectStore& projects;
+    PersonStore& personen;
+    SessionStore& sessions;
+    SyncEngine& sync;
+    QString projectId;
+    std::function<void(const QUuid& aufgabeId)> onOpenTask;
+    std::function<void(ProjectTab tab)> onWechselTab;
+    std::function<void(const QUuid& gateId)> onGateAbschluss;
+    // Opens a knowledge entry's address the safe way (web, mail, file manager).
+    std::function<void(const QUrl& adresse)> onOpenAdresse;
+    // Shows the hours booked on the project without a task (the time inbox).
+    std::function<void()> onZeitEingang;
+};
+
+} // namespace kx

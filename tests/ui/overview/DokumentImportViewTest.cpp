@@ -1,0 +1,217 @@
+#include "documents/Docx.h"
+#include "ui/overview/AktenplanSection.h"
+#include "ui/overview/DokumentEingang.h"
+#include "ui/overview/DropHinweis.h"
+#include "ui/overview/DropZiel.h"
+#include "ui/project/ProjectDetail.h"
+
+#include "UebersichtFixture.h"
+#include "support/TestPdf.h"
+#include "support/Warten.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class DokumentImportViewTest : public UebersichtFixture {
+protected:
+    QString datei(const QString& name, const QByteArray& bytes)
+    {
+        const QString pfad = QDir(env().root()).filePath(name);
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return pfad;
+    }
+    QString ordner(const QString& name)
+    {
+        const QString pfad = QDir(env().root()).filePath(name);
+        EXPECT_TRUE(QDir().mkpath(pfad));
+        return pfad;
+    }
+    static QList<QUrl> urls(const QStringList& pfade)
+    {
+        QList<QUrl> out;
+        for (const QString& p : pfade)
+            out.append(QUrl::fromLocalFile(p));
+        return out;
+    }
+    // A drag that enters the main column and is dropped there.
+    static void ablegen(ProjectDetail& s, const QList<QUrl>& dateien)
+    {
+        QWidget* ziel = s.hauptScroll()->viewport();
+        QMimeData daten;
+        daten.setUrls(dateien);
+        const QPointF mitte = QRectF(ziel->rect()).center();
+        QDragEnterEvent rein(mitte.toPoint(), Qt::CopyAction, &daten, Qt::LeftButton, {});
+        QApplication::sendEvent(ziel, &rein);
+        QDropEvent drop(mitte, Qt::CopyAction, &daten, Qt::LeftButton, {});
+        QApplication::sendEvent(ziel, &drop);
+    }
+    static bool fertig(ProjectDetail& s) { return s.dokumentEingang()->laufend() == 0; }
+    QJsonArray dokumenteAufPlatte(const QString& id) { return aufPlatte(id).value(u"dokumente"_s).toArray(); }
+};
+
+TEST_F(DokumentImportViewTest, DropOnTheMainColumnImportsReadableFilesInOneSaveAndShowsTheKnowledgeTab)
+{
+    QString anhaenge;
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        anhaenge = p.ablageZiel(DokumentArt::anhang)->toString();
+    });
+    const QString pdf = datei(u"Angebot.pdf"_s, pdfMit("Angebot Lager"));
+    const QString docx = datei(u"Bericht.docx"_s, Docx::package({Docx::paragraph(Docx::run(u"Bericht Text"_s, false, false, 21), 0, 0)}));
+    const QString eml = datei(u"Mail.eml"_s, "From: a@example.org\r\nSubject: Hallo\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nMailtext\r\n");
+    const QString leer = datei(u"leer.txt"_s, "");
+    const QString mappe = ordner(u"Mappe"_s);
+
+    ProjectDetail& s = oeffnen(*projects->project(id));
+    s.show();
+    const qint64 vorher = projects->changeCounter();
+    ablegen(s, urls({pdf, docx, eml, leer, mappe}) << QUrl(u"https://example.org/x.pdf"_s));
+    EXPECT_EQ(s.tab(), ProjectTab::wissen);
+    ASSERT_TRUE(warteBis([&] { return fertig(s); }));
+    EXPECT_EQ(projects->changeCounter(), vorher + 1) << "one write-back for the whole drop";
+    EXPECT_EQ(s.dokumentEingang()->docError(), u"Kein Text extrahierbar aus: leer.txt, Mappe"_s);
+
+    const QJsonArray gespeichert = dokumenteAufPlatte(id);
+    ASSERT_EQ(gespeichert.size(), 3);
+    QStringList namen;
+    for (const auto& d : gespeichert) {
+        namen.append(d[u"name"_s].toString());
+        EXPECT_EQ(d[u"art"_s].toString(), u"anhang"_s);
+        EXPECT_EQ(d[u"ordnerId"_s].toString().toLower(), anhaenge.toLower().remove(u'{').remove(u'}'));
+    }
+    EXPECT_EQ(namen, (QStringList{u"Angebot.pdf"_s, u"Bericht.docx"_s, u"Mail.eml"_s}));
+    EXPECT_EQ(gespeichert[0][u"text"_s].toString(), u"Angebot Lager"_s);
+    EXPECT_EQ(gespeichert[0][u"originalPath"_s].toString(), pdf);
+    EXPECT_EQ(gespeichert[1][u"text"_s].toString(), u"Bericht Text"_s);
+    EXPECT_TRUE(gespeichert[2][u"text"_s].toString().contains(u"Mailtext"_s));
+
+    // The Dokumente tab shows the message of that drop.
+    s.setTab(ProjectTab::akten);
+    auto* akten = qobject_cast<AktenplanSection*>(s.tabInhalt());
+    ASSERT_TRUE(akten);
+    EXPECT_TRUE(akten->fehlerZeile()->isVisibleTo(akten));
+    EXPECT_EQ(akten->fehlerZeile()->text(), u"Kein Text extrahierbar aus: leer.txt, Mappe"_s);
+
+    // Both events are in the drop log.
+    QFile log(DropZiel::logPfad());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString inhalt = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(inhalt.contains(u"] draggingEntered\n  text/uri-list\n"_s)) << inhalt.toStdString();
+    EXPECT_TRUE(inhalt.contains(u"] performDrag: direkte URLs\n  Angebot.pdf\n  Bericht.docx\n  Mail.eml\n  leer.txt\n  Mappe\n"_s))
+        << inhalt.toStdString();
+}
+
+TEST_F(DokumentImportViewTest, PickerImportsSeveralFilesAndReimportRenewsTheText)
+{
+    const QString id = projekt([](Project&) {});
+    const QString a = datei(u"a.md"_s, "Erste Fassung");
+    const QString b = datei(u"b.txt"_s, "B");
+    ProjectDetail& s = oeffnen(*projects->project(id));
+    s.setTab(ProjectTab::akten);
+    auto* akten = qobject_cast<AktenplanSection*>(s.tabInhalt());
+    ASSERT_TRUE(akten);
+    akten->hinzufuegenKnopf()->click();
+    QFileDialog* picker = akten->picker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(picker->nameFilters(), QStringList{AktenplanSection::dokumentFilter()});
+    picker->setDirectory(env().root());
+    picker->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(u"\"a.md\" \"b.txt\""_s);
+    static_cast<QDialog*>(picker)->accept();
+    ASSERT_TRUE(warteBis([&] { return fertig(s) && projects->project(id)->dokumente.size() == 2; }));
+    EXPECT_FALSE(akten->fehlerZeile()->isVisibleTo(akten));
+    EXPECT_EQ(projects->project(id)->dokumente[0].text, u"Erste Fassung"_s);
+
+    // The same path again: no second document, a new text.
+    datei(u"a.md"_s, "Zweite Fassung");
+    akten->hinzufuegenKnopf()->click();
+    akten->picker()->setDirectory(env().root());
+    akten->picker()->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(u"a.md"_s);
+    static_cast<QDialog*>(akten->picker())->accept();
+    ASSERT_TRUE(warteBis([&] { return fertig(s) && projects->project(id)->dokumente[0].text == u"Zweite Fassung"_s; }));
+    EXPECT_EQ(dokumenteAufPlatte(id).size(), 2);
+
+    // A cancelled picker hands nothing on.
+    const qint64 vorher = projects->changeCounter();
+    akten->hinzufuegenKnopf()->click();
+    akten->picker()->reject();
+    EXPECT_TRUE(bleibt([&] { return projects->changeCounter() == vorher; }, 100));
+}
+
+TEST_F(DokumentImportViewTest, ImportKeepsEditsMadeMeanwhileAndFilesIntoATargetFolder)
+{
+    QUuid ziel;
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        ziel = p.ordnerAnlegen(u"Verträge"_s, std::nullopt, std::nullopt);
+    });
+    const QString groß = datei(u"gross.pdf"_s, pdfMit("Vertrag", 8 * 1024 * 1024));
+    DokumentEingang eingang(*projects, id, nullptr);
+    eingang.importieren(urls({groß}), ziel);
+    // An edit while the file is read stays.
+    projects->aendern(id, [](Project& p) { p.notes = u"unterwegs geändert"_s; });
+    ASSERT_TRUE(warteBis([&] { return eingang.laufend() == 0; }));
+    const Project& p = *projects->project(id);
+    EXPECT_EQ(p.notes, u"unterwegs geändert"_s);
+    ASSERT_EQ(p.dokumente.size(), 1u);
+    EXPECT_EQ(p.dokumente[0].ordnerId, ziel);
+    EXPECT_EQ(p.dokumente[0].text, u"Vertrag"_s);
+    EXPECT_FALSE(eingang.docError());
+
+    // A project gone meanwhile is not brought back; the message still comes.
+    eingang.importieren(urls({datei(u"leer.md"_s, " ")}));
+    projects->remove(*projects->project(id), *sessions);
+    ASSERT_TRUE(warteBis([&] { return eingang.laufend() == 0; }));
+    EXPECT_FALSE(projects->project(id));
+    EXPECT_EQ(eingang.docError(), u"Kein Text extrahierbar aus: leer.md"_s);
+}
+
+TEST_F(DokumentImportViewTest, DropHintShowsOnlyForLocalFilesAndLetsClicksThrough)
+{
+    const QString id = projekt([](Project&) {});
+    ProjectDetail& s = oeffnen(*projects->project(id));
+    s.show();
+    QWidget* ziel = s.hauptScroll()->viewport();
+    QMimeData web;
+    web.setUrls({QUrl(u"https://example.org/a.pdf"_s)});
+    QDragEnterEvent fremd(ziel->rect().center(), Qt::CopyAction, &web, Qt::LeftButton, {});
+    QApplication::sendEvent(ziel, &fremd);
+    EXPECT_FALSE(fremd.isAccepted());
+    EXPECT_FALSE(s.dropZiel()->targeted());
+
+    QMimeData lokal;
+    lokal.setUrls({QUrl::fromLocalFile(u"/tmp/x.pdf"_s)});
+    QDragEnterEvent rein(ziel->rect().center(), Qt::CopyAction, &lokal, Qt::LeftButton, {});
+    QApplication::sendEvent(ziel, &rein);
+    EXPECT_TRUE(rein.isAccepted());
+    EXPECT_TRUE(s.dropZiel()->targeted());
+    ASSERT_TRUE(warteBis([&] { return s.dropZiel()->hinweis()->deckkraft() == 1.0; }));
+    EXPECT_TRUE(s.dropZiel()->hinweis()->isVisible());
+    EXPECT_TRUE(s.dropZiel()->hinweis()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(s.dropZiel()->hinweis()->geometry(), ziel->rect());
+
+    QDragLeaveEvent raus;
+    QApplication::sendEvent(ziel, &raus);
+    EXPECT_FALSE(s.dropZiel()->targeted());
+    ASSERT_TRUE(warteBis([&] { return !s.dropZiel()->hinweis()->isVisible(); }));
+    EXPECT_EQ(s.tab(), ProjectTab::uebersicht) << "only a drop switches the tab";
+}
+
+} // namespace
+} // namespace kx::test
