@@ -51,6 +51,12 @@ QString SectionCard::titel() const
     return m_titel->text();
 }
 
+void SectionCard::setTitel(const QString& text)
+{
+    m_titel->setText(text);
+    setAccessibleName(text);
+}
+
 void SectionCard::setUntertitel(const QString& text)
 {
     if (m_untertitel)

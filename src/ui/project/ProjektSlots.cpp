@@ -14,6 +14,8 @@
 #include "ui/project/ProjektPlatzhalter.h"
 #include "ui/project/ProjektUmgebung.h"
 #include "ui/review/PLDialogView.h"
+#include "ui/sprints/KanbanSection.h"
+#include "ui/sprints/SprintSection.h"
 #include "ui/team/ProjectTeamView.h"
 #include "ui/timeline/TimelineSection.h"
 
@@ -146,6 +148,8 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::zeitplan: return new TimelineSection({.projectId = kontext.projectId, .sessions = kontext.u.sessions, .projects = kontext.u.projects, .onOpenTask = kontext.aktionen.onOpenTask, .onOpenMeeting = kontext.u.onOpenMeeting, .onErrorText = kontext.aktionen.onErrorText});
     case Slot::risiken: return new ProjectRisksView(kontext.u.projects, kontext.projectId);
     case Slot::board: return new ProjectTasksView(kontext.u.projects, kontext.u.personen, kontext.projectId, kontext.aktionen.onOpenTask);
+    case Slot::sprints: return new SprintSection(kontext.u.projects, kontext.projectId, kontext.aktionen.onOpenTask);
+    case Slot::fluss: return new KanbanSection(kontext.u.projects, kontext.projectId, kontext.aktionen.onOpenTask, {alleAufgabenStatus.begin(), alleAufgabenStatus.end()});
     default: return platzhalter(slot);
     }
 }
