@@ -57,6 +57,9 @@ Project sprintProjekt(Projektmethode methode, int aufgabenZahl, int sprintZahl)
         a.art = i % 9 == 0 ? ProjektAufgabe::Art::milestone : ProjektAufgabe::Art::task;
         a.status = alleAufgabenStatus[std::size_t(i) % alleAufgabenStatus.size()];
         a.aufwandPT = double(i % 5) + 0.5;
+        a.erledigtAm.reset();
+        if (a.status == Status::abgenommen)
+            a.erledigtAm = a.createdAt.addSeconds(86400.0 * (i % 10 + 1));
         a.sprintId = sprintZahl > 0 && i % 3 != 0 ? std::optional(p.sprints[std::size_t(i) % p.sprints.size()].id) : std::nullopt;
         p.aufgaben.push_back(std::move(a));
     }

@@ -138,8 +138,11 @@ void KanbanSection::folgen()
     const QStringList ueber = KanbanFluss::ueberlaufen(*p, m_spaltenFolge);
     m_warnung->setVisible(!ueber.isEmpty());
     m_warnText->setText(ueber.isEmpty() ? QString() : tr("WIP-Limit überschritten: ") + ueber.join(QStringLiteral(", ")));
-    for (KanbanSpalte* s : m_spalten)
+    for (KanbanSpalte* s : m_spalten) {
         s->folgen(*p);
+        // The row keeps each column's size until the column says it changed.
+        s->updateGeometry();
+    }
     m_board->setFixedHeight(m_reihe->sizeHint().height() + m_board->horizontalScrollBar()->sizeHint().height());
 }
 

@@ -32,6 +32,8 @@ public:
     // The overflow warning; empty while no column is over its limit.
     QString warnung() const;
     KanbanSpalte* spalte(ProjektAufgabe::Status status) const;
+    // The sideways-scrolling row of columns, as tall as the tallest.
+    QScrollArea* boardBereich() const { return m_board; }
     bool nichtGefunden() const;
 
 private:

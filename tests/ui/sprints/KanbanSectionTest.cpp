@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,18 @@ TEST_F(KanbanSectionTest, OnlyTasksAndMilestonesAreCardsAndCount)
     EXPECT_TRUE(view->spalte(Status::inBearbeitung)->zeigtLeer());
     EXPECT_FALSE(view->spalte(Status::inTest)->zeigtLeer());
     EXPECT_EQ(view->warnung(), QString());
+}
+
+TEST_F(KanbanSectionTest, TheBoardIsAsTallAsItsTallestColumn)
+{
+    karten(Status::geplant, 5);
+    board().show();
+    KanbanSpalte* offen = view->spalte(Status::geplant);
+    EXPECT_GE(view->boardBereich()->height(), offen->sizeHint().height());
+    karten(Status::geplant, 5);
+    ASSERT_TRUE(warteBis([&] { return offen->anzahlText() == QStringLiteral("10"); }));
+    EXPECT_GE(view->boardBereich()->height(), offen->sizeHint().height());
+    EXPECT_GE(offen->liste()->height(), 10 * 92);
 }
 
 TEST_F(KanbanSectionTest, ColumnsOverTheirLimitTurnOrangeAndWarn)
