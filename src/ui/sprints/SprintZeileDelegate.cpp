@@ -46,6 +46,15 @@ QRect SprintZeileDelegate::schaetzRect(const QStyleOptionViewItem& option, const
     return {menu.left() - zeilenAbstand - breite, f.top(), breite, f.height()};
 }
 
+QRect SprintZeileDelegate::titelFlaeche(const QStyleOptionViewItem& option, const ProjektAufgabe& a) const
+{
+    const QRect k = teilRect(option, a, Teil::kapsel);
+    const int links = k.right() + zeilenAbstand;
+    const int rechts = schaetzRect(option, a).left() - zeilenAbstand;
+    const QRect f = zeilenFlaeche(option);
+    return {links, f.top(), std::max(rechts - links, 0), f.height()};
+}
+
 QRect SprintZeileDelegate::teilRect(const QStyleOptionViewItem& option, const ProjektAufgabe& a, Teil teil) const
 {
     const QRect f = zeilenFlaeche(option);
@@ -56,12 +65,10 @@ QRect SprintZeileDelegate::teilRect(const QStyleOptionViewItem& option, const Pr
     case Teil::zuordnen:
         return {f.right() - zeilenRand - menuGroesse - 4, f.top(), menuGroesse + 8, f.height()};
     case Teil::titel: {
-        // A plain button as wide as its text, never over the estimate.
-        const int links = kapselRect.right() + zeilenAbstand;
-        const int platz = std::max(schaetzRect(option, a).left() - zeilenAbstand - links, 0);
+        // A plain button about as wide as its text; screen metrics may differ a little from the painter's.
+        const QRect platz = titelFlaeche(option, a);
         const QString titel = a.titel.isEmpty() ? tr("(ohne Titel)") : a.titel;
-        const int breite = std::min(QFontMetrics(option.font).horizontalAdvance(titel), platz);
-        return {links, f.top(), breite, f.height()};
+        return platz.adjusted(0, 0, std::min(QFontMetrics(option.font).horizontalAdvance(titel) + zeilenAbstand, platz.width()) - platz.width(), 0);
     }
     default: return {};
     }
@@ -80,7 +87,7 @@ void SprintZeileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRect k = teilRect(option, *a, Teil::kapsel);
     painter->drawPixmap(k.topLeft(), kapsel(a->status));
 
-    const QRect t = teilRect(option, *a, Teil::titel);
+    const QRect t = titelFlaeche(option, *a);
     painter->setFont(option.font);
     painter->setPen(Kit::colour(Kit::Role::primary, pal));
     const QString titel = a->titel.isEmpty() ? tr("(ohne Titel)") : a->titel;

@@ -21,6 +21,8 @@ public:
 
 private:
     QString schaetzText(const ProjektAufgabe& a) const;
+    // All the room the title may take.
+    QRect titelFlaeche(const QStyleOptionViewItem& option, const ProjektAufgabe& a) const;
     QRect schaetzRect(const QStyleOptionViewItem& option, const ProjektAufgabe& a) const;
 
     std::function<const Project*()> m_projekt;
