@@ -6,6 +6,11 @@
 //                          bare ProjectStore::update of the same change
 //   board zuordnen [runs]  the sheet "Verantwortliche zuweisen" with 2 000
 //                          unassigned tasks, opened and painted
+//   board sprints [runs]   the Sprints tab over 2 000 tasks in 20 sprints built
+//                          and painted; one keystroke in a sprint name
+//   board kanban [runs]    the Kanban board of the same size built and painted;
+//                          a status change through a card's capsule
+//   board sprintbilder DIR both tabs on a big and a small project
 //   board bilder DIR       shows the three views on the big project and on an
 //                          empty one at 1600x1000 and 1024x700 and saves each
 //                          window as DIR/<view>-<project>-<width>.png
@@ -13,6 +18,7 @@
 #include "model/Project.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "SprintBench.h"
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -234,13 +240,19 @@ int main(int argc, char* argv[])
     qputenv("XDG_DATA_HOME", temp.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", temp.path().toUtf8());
     QApplication app(argc, argv);
-    const int runs = argc > 2 && modus != "bilder" ? bench::anzahlLesen(argv[2], "runs") : 7;
+    const int runs = argc > 2 && modus != "bilder" && modus != "sprintbilder" ? bench::anzahlLesen(argv[2], "runs") : 7;
     if (modus == "tab")
         return tab(runs);
     if (modus == "zuordnen")
         return zuordnen(runs);
     if (modus == "bilder" && argc > 2)
         return bilder(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "board: unbekannter Modus %s (tab, zuordnen, bilder DIR)\n", argv[1]);
+    if (modus == "sprints")
+        return bench::sprints::sprintTab(runs);
+    if (modus == "kanban")
+        return bench::sprints::kanbanTab(runs);
+    if (modus == "sprintbilder" && argc > 2)
+        return bench::sprints::bilder(QString::fromLocal8Bit(argv[2]));
+    std::fprintf(stderr, "board: unbekannter Modus %s (tab, zuordnen, bilder DIR, sprints, kanban, sprintbilder DIR)\n", argv[1]);
     return 2;
 }

@@ -62,6 +62,12 @@ void SectionCard::setIcon(const QString& icon)
     m_symbol->setPixmap(symbolPixmap(icon, side, Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF()));
 }
 
+void SectionCard::setTitel(const QString& text)
+{
+    m_titel->setText(text);
+    setAccessibleName(text);
+}
+
 void SectionCard::setUntertitel(const QString& text)
 {
     if (m_untertitel)

@@ -21,6 +21,8 @@ public:
     QVBoxLayout* inhalt() const { return m_inhalt; }
 
     QString titel() const;
+    // Changes the title of a card whose subject can be renamed.
+    void setTitel(const QString& text);
     std::optional<QString> untertitel() const;
     // Changes the subtitle of a card made with one.
     void setUntertitel(const QString& text);

@@ -22,6 +22,8 @@
 #include "ui/project/ProjektPlatzhalter.h"
 #include "ui/project/ProjektUmgebung.h"
 #include "ui/review/PLDialogView.h"
+#include "ui/sprints/KanbanSection.h"
+#include "ui/sprints/SprintSection.h"
 #include "ui/team/ProjectTeamView.h"
 #include "ui/timeline/TimelineSection.h"
 
@@ -171,6 +173,8 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::entscheidungen: return new EntscheidungsLog(uebersichtUmgebung(kontext));
     case Slot::governance: return new GovernanceSection(uebersichtUmgebung(kontext));
     case Slot::dokumente: return new AktenplanSection(uebersichtUmgebung(kontext), *kontext.dokumente);
+    case Slot::sprints: return new SprintSection(kontext.u.projects, kontext.projectId, kontext.aktionen.onOpenTask);
+    case Slot::fluss: return new KanbanSection(kontext.u.projects, kontext.projectId, kontext.aktionen.onOpenTask, {alleAufgabenStatus.begin(), alleAufgabenStatus.end()});
     default: return platzhalter(slot);
     }
 }

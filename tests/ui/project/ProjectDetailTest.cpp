@@ -160,8 +160,8 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
         {ProjectTab::uebersicht, {u"ProjektUebersicht"_s}},
         {ProjectTab::pool, {u"ArbeitspoolSection"_s}},
         {ProjectTab::board, {u"ProjectTasksView"_s}},
-        {ProjectTab::sprints, {u"Sprints"_s}},
-        {ProjectTab::fluss, {u"Kanban-Fluss"_s}},
+        {ProjectTab::sprints, {u"SprintSection"_s}},
+        {ProjectTab::fluss, {u"KanbanSection"_s}},
         {ProjectTab::zeitplan, {u"TimelineSection"_s}},
         {ProjectTab::budget, {u"BudgetSection"_s}},
         {ProjectTab::auswertung, {u"AuswertungSection"_s}},
@@ -200,7 +200,7 @@ TEST_F(ProjectDetailTest, TabActionsReachHiddenTabsAndChipsFallBackOnlyWhenTheir
     ASSERT_EQ(s.chips()->chip(ProjectTab::sprints), nullptr);
     Q_EMIT s.feed()->wechselTab(ProjectTab::sprints);
     EXPECT_EQ(s.tab(), ProjectTab::sprints);
-    EXPECT_EQ(teile(s.tabInhalt()), QStringList{u"Sprints"_s});
+    EXPECT_EQ(teile(s.tabInhalt()), QStringList{u"SprintSection"_s});
 
     projects->aendern(p.id, [](Project& x) { x.methode = Projektmethode::scrum; });
     EXPECT_EQ(s.tab(), ProjectTab::sprints) << "now a visible chip";

@@ -1,0 +1,221 @@
+#include "ui/sprints/SprintSection.h"
+
+#include "base/Clock.h"
+#include "base/NumberText.h"
+#include "stores/ProjectStore.h"
+#include "ui/board/ProjektFolge.h"
+#include "ui/kit/AktionsChip.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SectionCard.h"
+#include "ui/sprints/AufgabenListe.h"
+#include "ui/sprints/KachelReihe.h"
+#include "ui/sprints/SprintKarte.h"
+#include "ui/sprints/SprintPlanung.h"
+#include "ui/sprints/SprintZeileDelegate.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+namespace kx {
+
+SprintSection::SprintSection(ProjectStore& projects, QString projectId, std::function<void(const QUuid&)> onOpenTask,
+                             QWidget* parent)
+    : QWidget(parent)
+    , m_projects(projects)
+    , m_projectId(std::move(projectId))
+    , m_onOpenTask(std::move(onOpenTask))
+{
+    setObjectName(QStringLiteral("sprints"));
+    m_aktionen = {
+        .projekt = [this] { return m_projekt.get(); },
+        .setSprint =
+            [this](const QUuid& id, const std::function<void(Sprint&)>& f) {
+                aendern([&](Project& p) {
+                    if (Sprint* s = SprintPlanung::sprint(p, id))
+                        f(*s);
+                });
+            },
+        .loeschen = [this](const QUuid& id) { aendern([&](Project& p) { SprintPlanung::loescheSprint(p, id); }); },
+        .zeilen = {.oeffnen = [this](const QUuid& id) { m_onOpenTask(id); },
+                   .status =
+                       [this](const QUuid& id, ProjektAufgabe::Status s) {
+                           aendern([&](Project& p) { p.setStatus(id, s, QString(), QStringLiteral("manuell")); });
+                       },
+                   .zuordnen = [this](const ProjektAufgabe& a, QWidget* parent) { return zuordnenMenu(a, parent); }},
+    };
+
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins({});
+    m_nichtGefunden = new QLabel(tr("Projekt nicht gefunden."));
+    Kit::setTextRole(m_nichtGefunden, Kit::Role::secondary);
+    stapel->addWidget(m_nichtGefunden);
+    m_inhalt = new QWidget;
+    auto* inhalt = new QVBoxLayout(m_inhalt);
+    inhalt->setContentsMargins({});
+    inhalt->setSpacing(Kit::space::section);
+    inhalt->addWidget(kopfKarte());
+    m_kartenStapel = new QVBoxLayout;
+    m_kartenStapel->setSpacing(Kit::space::section);
+    inhalt->addLayout(m_kartenStapel);
+    inhalt->addWidget(backlogKarte());
+    stapel->addWidget(m_inhalt);
+    stapel->addStretch(1);
+
+    folgeProjekt(m_projects, m_projectId, this, [this] { planen(); });
+    folgen();
+}
+
+SprintSection::~SprintSection() = default;
+
+SectionCard* SprintSection::kopfKarte()
+{
+    auto* karte = new SectionCard(tr("Sprints"), QStringLiteral("arrow.triangle.2.circlepath"));
+    m_kacheln = new KachelReihe;
+    karte->inhalt()->addWidget(m_kacheln);
+    m_anlegen = new AktionsChip(tr("Sprint anlegen"), QStringLiteral("plus.circle"), Kit::Role::accent);
+    m_anlegen->setObjectName(QStringLiteral("sprintAnlegen"));
+    connect(m_anlegen, &AktionsChip::clicked, this,
+            [this] { aendern([](Project& p) { SprintPlanung::neuerSprint(p, Clock::now()); }); });
+    auto* zeile = new QHBoxLayout;
+    zeile->addWidget(m_anlegen);
+    zeile->addStretch(1);
+    karte->inhalt()->addLayout(zeile);
+    return karte;
+}
+
+SectionCard* SprintSection::backlogKarte()
+{
+    auto* karte = new SectionCard(tr("Product-Backlog"), QStringLiteral("tray.full"));
+    m_backlog = new AufgabenListe(new SprintZeileDelegate(m_aktionen.projekt), m_aktionen.zeilen);
+    m_backlog->setZuordnenHilfe(tr("Einem Sprint zuordnen"));
+    karte->inhalt()->addWidget(m_backlog);
+    m_backlogLeer = Kit::textLabel(tr("Backlog leer — alle offenen Aufgaben sind einem Sprint zugeordnet."), Kit::Text::body, nullptr);
+    Kit::setTextRole(m_backlogLeer, Kit::Role::secondary);
+    karte->inhalt()->addWidget(m_backlogLeer);
+    return karte;
+}
+
+std::unique_ptr<QMenu> SprintSection::zuordnenMenu(const ProjektAufgabe& a, QWidget* parent)
+{
+    const Project* p = m_projekt.get();
+    if (!p)
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(parent);
+    auto* gruppe = new QActionGroup(menu.get());
+    const QUuid aufgabe = a.id;
+    const auto eintrag = [&](const QString& text, const std::optional<QUuid>& ziel) {
+        QAction* act = menu->addAction(Kit::woertlich(text));
+        act->setCheckable(true);
+        act->setChecked(a.sprintId == ziel);
+        gruppe->addAction(act);
+        // The marked entry writes again too, as every choice does.
+        connect(act, &QAction::triggered, this,
+                [this, aufgabe, ziel] { aendern([&](Project& x) { SprintPlanung::setAufgabeSprint(x, aufgabe, ziel); }); });
+    };
+    eintrag(tr("Product-Backlog"), std::nullopt);
+    for (const Sprint& s : p->sprints)
+        eintrag(SprintPlanung::anzeigeName(s), s.id);
+    return menu;
+}
+
+void SprintSection::aendern(const std::function<void(Project&)>& aenderung)
+{
+    m_projects.aendern(m_projectId, [&](Project& p) { aenderung(p); });
+}
+
+// Several store signals in one turn are drawn once.
+void SprintSection::planen()
+{
+    if (m_geplant)
+        return;
+    m_geplant = true;
+    QTimer::singleShot(0, this, [this] {
+        m_geplant = false;
+        folgen();
+    });
+}
+
+void SprintSection::folgen()
+{
+    // The old record stays alive until every list has compared against it.
+    const RecordList<Project>::Ptr alt = m_projekt;
+    const auto i = m_projects.projects().indexWhere([&](const Project& p) { return p.id == m_projectId; });
+    m_projekt = i ? m_projects.projects().shared(*i) : nullptr;
+    const Project* p = m_projekt.get();
+    m_nichtGefunden->setVisible(!p);
+    m_inhalt->setVisible(p);
+    kartenFolgen(p);
+    if (!p) {
+        m_backlog->setzen({});
+        return;
+    }
+    kachelnFolgen(*p);
+    std::vector<const ProjektAufgabe*> backlog = SprintPlanung::offenerBacklog(*p);
+    m_backlogLeer->setVisible(backlog.empty());
+    m_backlog->setzen(std::move(backlog));
+}
+
+void SprintSection::kachelnFolgen(const Project& p)
+{
+    const auto geschlossen = std::ranges::count_if(p.sprints, &Sprint::abgeschlossen);
+    const std::optional<double> velocity = p.mittlereVelocity(3);
+    std::vector<KachelReihe::Kachel> k{
+        {tr("Sprints"), QString::number(p.sprints.size()), tr("%1 abgeschlossen").arg(geschlossen)},
+        {tr("Ø Velocity"), velocity ? SprintPlanung::figur(p, *velocity) : QStringLiteral("—"), tr("letzte 3 Sprints")},
+        {tr("Backlog"), QString::number(SprintPlanung::offenerBacklog(p).size()), tr("offene Einträge")},
+    };
+    if (const std::optional<double> f = SprintPlanung::forecast(p))
+        k.push_back({tr("Forecast"), tr("%1 Sprints").arg(NumberText::fixed(*f, 1)), tr("Backlog ÷ Velocity")});
+    m_kacheln->setzen(k);
+}
+
+void SprintSection::kartenFolgen(const Project* p)
+{
+    std::vector<SprintKarte*> neu;
+    for (const Sprint& s : p ? p->sprints : std::vector<Sprint>{}) {
+        auto alt = std::ranges::find(m_karten, s.id, &SprintKarte::sprintId);
+        // Closing changes the card's symbol: that sprint gets a new card.
+        if (alt != m_karten.end() && (*alt)->abgeschlossen() == s.abgeschlossen) {
+            neu.push_back(*alt);
+            m_karten.erase(alt);
+        } else if (std::ranges::find(neu, s.id, &SprintKarte::sprintId) == neu.end()) {
+            neu.push_back(new SprintKarte(s, m_aktionen, m_inhalt));
+        }
+    }
+    // Later: a card may be the sender of the click that removed its sprint.
+    for (SprintKarte* weg : m_karten) {
+        m_kartenStapel->removeWidget(weg);
+        weg->hide();
+        weg->deleteLater();
+    }
+    m_karten = std::move(neu);
+    for (int i = 0; i < int(m_karten.size()); ++i) {
+        SprintKarte* karte = m_karten[std::size_t(i)];
+        if (m_kartenStapel->indexOf(karte) != i) {
+            m_kartenStapel->removeWidget(karte);
+            m_kartenStapel->insertWidget(i, karte);
+        }
+        karte->folgen(*p, *SprintPlanung::sprint(*p, karte->sprintId()));
+    }
+}
+
+SprintKarte* SprintSection::karte(const QUuid& sprintId) const
+{
+    const auto it = std::ranges::find(m_karten, sprintId, &SprintKarte::sprintId);
+    return it != m_karten.end() ? *it : nullptr;
+}
+
+bool SprintSection::backlogLeer() const
+{
+    return !m_backlogLeer->isHidden();
+}
+
+bool SprintSection::nichtGefunden() const
+{
+    return !m_nichtGefunden->isHidden();
+}
+
+} // namespace kx
