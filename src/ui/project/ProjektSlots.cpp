@@ -8,12 +8,12 @@
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/inspector/AufgabenInspektor.h"
-#include "ui/processes/ProzesseSection.h"
 #include "ui/planning/ArbeitspoolSection.h"
 #include "ui/project/ProjektBeobachter.h"
 #include "ui/project/ProjektPlatzhalter.h"
 #include "ui/project/ProjektUmgebung.h"
 #include "ui/review/PLDialogView.h"
+#include "ui/rules/RegelnSection.h"
 #include "ui/team/ProjectTeamView.h"
 #include "ui/timeline/TimelineSection.h"
 
@@ -99,14 +99,6 @@ QWidget* raci(const ProjektKontext& k)
     return matrix;
 }
 
-// The running checklists, until the rules tab hosts them beside the rules.
-QWidget* prozesse(const ProjektKontext& k)
-{
-    auto* section = new ProzesseSection(k.u.projects, k.u.personen, k.projectId);
-    QObject::connect(section, &ProzesseSection::aufgabeOeffnen, section, k.aktionen.onOpenTask);
-    return section;
-}
-
 } // namespace
 
 QString name(Slot slot)
@@ -142,7 +134,7 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::arbeitspool: return arbeitspool(kontext);
     case Slot::raci: return raci(kontext);
     case Slot::team: return new ProjectTeamView({kontext.u.projects, kontext.u.personen, kontext.u.sync, kontext.projectId});
-    case Slot::regeln: return prozesse(kontext);
+    case Slot::regeln: return new RegelnSection({kontext.u.projects, kontext.u.personen, kontext.u.sessions, kontext.aktionen.onOpenTask}, kontext.projectId);
     case Slot::zeitplan: return new TimelineSection({.projectId = kontext.projectId, .sessions = kontext.u.sessions, .projects = kontext.u.projects, .onOpenTask = kontext.aktionen.onOpenTask, .onOpenMeeting = kontext.u.onOpenMeeting, .onErrorText = kontext.aktionen.onErrorText});
     case Slot::risiken: return new ProjectRisksView(kontext.u.projects, kontext.projectId);
     case Slot::board: return new ProjectTasksView(kontext.u.projects, kontext.u.personen, kontext.projectId, kontext.aktionen.onOpenTask);

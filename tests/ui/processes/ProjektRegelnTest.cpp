@@ -2,6 +2,7 @@
 #include "ui/processes/ProzessPunktZeile.h"
 #include "ui/processes/ProzesseSection.h"
 #include "ui/project/ProjektFixture.h"
+#include "ui/rules/RegelnSection.h"
 
 #include <QToolButton>
 
@@ -25,7 +26,9 @@ TEST_F(ProjektRegelnTest, TheRulesTabListsTheProcessesAndOpensATaskMadeFromAPoin
     projects->aendern(p.id, [&](Project& x) { x.prozesse = {run}; });
     ProjectDetail& s = oeffnen(*projects->project(p.id));
     s.setTab(ProjectTab::regeln);
-    auto* section = qobject_cast<ProzesseSection*>(s.tabInhalt());
+    auto* regeln = qobject_cast<RegelnSection*>(s.tabInhalt());
+    ASSERT_NE(regeln, nullptr);
+    auto* section = qobject_cast<ProzesseSection*>(regeln->inhalt());
     ASSERT_NE(section, nullptr);
     ASSERT_EQ(section->karten().size(), 1u);
     EXPECT_EQ(s.inspektor(), nullptr);
