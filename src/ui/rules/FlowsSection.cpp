@@ -245,6 +245,16 @@ FlowKarte* FlowsSection::karte(const QUuid& flowId) const
     return it == m_karten.end() ? nullptr : *it;
 }
 
+FlowEditorView* FlowsSection::editor() const
+{
+    return m_editor;
+}
+
+FlowVerlaufView* FlowsSection::verlauf() const
+{
+    return m_verlaufBlatt;
+}
+
 void FlowsSection::standardUebernehmen()
 {
     m_kontext.projects.aendern(m_projectId, [](Project& p) { p.flows = Flows::standardFlows(); });

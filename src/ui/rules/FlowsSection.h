@@ -55,8 +55,8 @@ public:
     QPushButton* standardKnopf() const { return m_standard; }
     AktionsChip* hinzufuegenKnopf() const { return m_hinzufuegen; }
     // The sheets open now; none when closed.
-    FlowEditorView* editor() const { return m_editor; }
-    FlowVerlaufView* verlauf() const { return m_verlaufBlatt; }
+    FlowEditorView* editor() const;
+    FlowVerlaufView* verlauf() const;
     QWidget* wizard() const { return m_wizard; }
 
 protected:
