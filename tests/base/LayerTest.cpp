@@ -20,7 +20,7 @@ int rang(const QString& ordner)
         {"ui/settings", 4}, {"ui/main", 4}, {"ui/project", 4}, {"ui/time", 4}, {"ui/workspace", 4},
         {"ui/admin", 4}, {"ui/inspector", 4}, {"ui/wizards", 4}, {"ui/team", 4}, {"ui/processes", 4},
         {"ui/board", 4}, {"ui/timeline", 4}, {"ui/planning", 4}, {"selftest", 5}, {"app", 6},
-        {"ui/budget", 4}, {"ui/steering", 4}, {"ui/overview", 4}, {"ui/sprints", 4},
+        {"ui/budget", 4}, {"ui/steering", 4}, {"ui/overview", 4}, {"ui/sprints", 4}, {"ui/rules", 4},
     };
     return raenge.value(ordner, -1);
 }
@@ -40,12 +40,13 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/meeting", {"ui/kit", "ui/people", "ui/review"}},
         {"ui/project", {"ui/kit", "ui/review", "ui/inspector", "ui/wizards", "ui/team", "ui/processes", "ui/board",
                         "ui/timeline", "ui/planning",
-                        "ui/budget", "ui/time", "ui/overview", "ui/sprints"}},
+                        "ui/budget", "ui/time", "ui/overview", "ui/sprints", "ui/rules"}},
         {"ui/overview", {"ui/kit", "ui/board", "ui/people"}},
         {"ui/inspector", {"ui/kit", "ui/people", "ui/time", "ui/planning"}},
         {"ui/wizards", {"ui/kit"}},
         {"ui/team", {"ui/kit", "ui/people", "ui/admin"}},
         {"ui/processes", {"ui/kit"}},
+        {"ui/rules", {"ui/kit", "ui/wizards", "ui/processes", "ui/people"}},
         {"ui/board", {"ui/kit", "ui/people"}},
         {"ui/sprints", {"ui/kit", "ui/board"}},
         {"ui/timeline", {"ui/kit"}},

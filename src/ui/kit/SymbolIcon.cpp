@@ -199,6 +199,9 @@ const std::map<QString, QStringList>& themeNames()
         {s("archivebox"), {s("package-x-generic-symbolic")}},
         {s("arrow.up.doc"), {s("document-send-symbolic"), s("go-up-symbolic")}},
         {s("doc.badge.plus"), {s("document-new-symbolic")}},
+        {s("bolt"), {s("thunderbolt-symbolic")}},
+        {s("bolt.badge.clock"), {s("thunderbolt-symbolic")}},
+        {s("doc.badge.clock"), {s("x-office-document-symbolic"), s("document-open-recent-symbolic")}},
     };
     return table;
 }

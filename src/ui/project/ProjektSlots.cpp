@@ -4,9 +4,9 @@
 #include "ai/LLMEinstellungen.h"
 #include "stores/ProjectStore.h"
 #include "ui/board/ProjectRisksView.h"
+#include "ui/board/ProjectTasksView.h"
 #include "ui/budget/AuswertungSection.h"
 #include "ui/budget/BudgetSection.h"
-#include "ui/board/ProjectTasksView.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/inspector/AufgabenInspektor.h"
@@ -16,12 +16,12 @@
 #include "ui/overview/ProjektRollup.h"
 #include "ui/overview/ProjektStatusView.h"
 #include "ui/overview/ProjektUebersicht.h"
-#include "ui/processes/ProzesseSection.h"
 #include "ui/planning/ArbeitspoolSection.h"
 #include "ui/project/ProjektBeobachter.h"
 #include "ui/project/ProjektPlatzhalter.h"
 #include "ui/project/ProjektUmgebung.h"
 #include "ui/review/PLDialogView.h"
+#include "ui/rules/RegelnSection.h"
 #include "ui/sprints/KanbanSection.h"
 #include "ui/sprints/SprintSection.h"
 #include "ui/team/ProjectTeamView.h"
@@ -109,14 +109,6 @@ QWidget* raci(const ProjektKontext& k)
     return matrix;
 }
 
-// The running checklists, until the rules tab hosts them beside the rules.
-QWidget* prozesse(const ProjektKontext& k)
-{
-    auto* section = new ProzesseSection(k.u.projects, k.u.personen, k.projectId);
-    QObject::connect(section, &ProzesseSection::aufgabeOeffnen, section, k.aktionen.onOpenTask);
-    return section;
-}
-
 // What the frames of the screen's own tabs are made with.
 UebersichtUmgebung uebersichtUmgebung(const ProjektKontext& k)
 {
@@ -161,7 +153,7 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::arbeitspool: return arbeitspool(kontext);
     case Slot::raci: return raci(kontext);
     case Slot::team: return new ProjectTeamView({kontext.u.projects, kontext.u.personen, kontext.u.sync, kontext.projectId});
-    case Slot::regeln: return prozesse(kontext);
+    case Slot::regeln: return new RegelnSection({kontext.u.projects, kontext.u.personen, kontext.u.sessions, kontext.aktionen.onOpenTask}, kontext.projectId);
     case Slot::zeitplan: return new TimelineSection({.projectId = kontext.projectId, .sessions = kontext.u.sessions, .projects = kontext.u.projects, .onOpenTask = kontext.aktionen.onOpenTask, .onOpenMeeting = kontext.u.onOpenMeeting, .onErrorText = kontext.aktionen.onErrorText});
     case Slot::risiken: return new ProjectRisksView(kontext.u.projects, kontext.projectId);
     case Slot::board: return new ProjectTasksView(kontext.u.projects, kontext.u.personen, kontext.projectId, kontext.aktionen.onOpenTask);

@@ -2,7 +2,13 @@
 #include "ui/processes/ProzessPunktZeile.h"
 #include "ui/processes/ProzesseSection.h"
 #include "ui/project/ProjektFixture.h"
+#include "ui/kit/SegmentWahl.h"
+#include "ui/rules/FlowKarte.h"
+#include "ui/rules/FlowsSection.h"
+#include "ui/rules/RegelnSection.h"
+#include "support/Warten.h"
 
+#include <QAbstractButton>
 #include <QToolButton>
 
 namespace kx::test {
@@ -25,7 +31,9 @@ TEST_F(ProjektRegelnTest, TheRulesTabListsTheProcessesAndOpensATaskMadeFromAPoin
     projects->aendern(p.id, [&](Project& x) { x.prozesse = {run}; });
     ProjectDetail& s = oeffnen(*projects->project(p.id));
     s.setTab(ProjectTab::regeln);
-    auto* section = qobject_cast<ProzesseSection*>(s.tabInhalt());
+    auto* regeln = qobject_cast<RegelnSection*>(s.tabInhalt());
+    ASSERT_NE(regeln, nullptr);
+    auto* section = qobject_cast<ProzesseSection*>(regeln->inhalt());
     ASSERT_NE(section, nullptr);
     ASSERT_EQ(section->karten().size(), 1u);
     EXPECT_EQ(s.inspektor(), nullptr);
@@ -33,6 +41,33 @@ TEST_F(ProjektRegelnTest, TheRulesTabListsTheProcessesAndOpensATaskMadeFromAPoin
     section->karten()[0]->zeilen()[0]->aufgabe()->click();
     ASSERT_EQ(projects->project(p.id)->aufgaben.size(), 1u);
     EXPECT_NE(s.inspektor(), nullptr) << "the new task is shown in the inspector";
+}
+
+TEST_F(ProjektRegelnTest, ARuleHitOnATaskOpensThatTaskInTheInspector)
+{
+    const Project p = projects->create(u"Neubau"_s);
+    ProjektAufgabe offen;
+    offen.id = QUuid::createUuid();
+    offen.titel = u"Ohne Besitzer"_s;
+    projects->aendern(p.id, [&](Project& x) {
+        x.aufgaben = {offen};
+        x.flows = Flows::standardFlows();
+    });
+    ProjectDetail& s = oeffnen(*projects->project(p.id));
+    s.show();
+    s.setTab(ProjectTab::regeln);
+    auto* regeln = qobject_cast<RegelnSection*>(s.tabInhalt());
+    ASSERT_NE(regeln, nullptr);
+    ASSERT_TRUE(warteBis([&] { return regeln->isVisible(); }));
+    regeln->schalter()->knopf(1)->click();
+    auto* flows = qobject_cast<FlowsSection*>(regeln->inhalt());
+    ASSERT_NE(flows, nullptr);
+    const FlowKarte* karte = flows->karten().back();
+    ASSERT_EQ(karte->trefferZeilen().size(), 1u) << "evaluated as it came on screen";
+    EXPECT_EQ(s.inspektor(), nullptr);
+
+    qobject_cast<QAbstractButton*>(karte->trefferZeilen()[0])->click();
+    EXPECT_NE(s.inspektor(), nullptr);
 }
 
 } // namespace

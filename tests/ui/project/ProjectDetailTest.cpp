@@ -165,7 +165,7 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
         {ProjectTab::zeitplan, {u"TimelineSection"_s}},
         {ProjectTab::budget, {u"BudgetSection"_s}},
         {ProjectTab::auswertung, {u"AuswertungSection"_s}},
-        {ProjectTab::regeln, {u"ProzesseSection"_s}},
+        {ProjectTab::regeln, {u"RegelnSection"_s}},
         {ProjectTab::status, {u"Noch keine KI-Auswertung — oben starten."_s, u"EntscheidungsLog"_s, u"MeetingsListe"_s}},
         {ProjectTab::team,
          {u"Abschnittstitel"_s, u"ProjectTeamView"_s, u"—"_s, u"GovernanceSection"_s, u"—"_s, u"RACI-Matrix"_s}},

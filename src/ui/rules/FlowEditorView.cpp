@@ -1,0 +1,233 @@
+#include "ui/rules/FlowEditorView.h"
+
+#include "ai/KI.h"
+#include "base/UserDefaults.h"
+#include "model/TextMatch.h"
+#include "stores/ProjectStore.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SegmentWahl.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/kit/WizardChrome.h"
+#include "ui/people/ZahlFeld.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+constexpr int labelBreite = 120;
+
+constexpr std::array alleTrigger{Flow::Trigger::zurAbnahmeOhnePruefTask, Flow::Trigger::fristUeberschritten,
+                                  Flow::Trigger::externStill,             Flow::Trigger::taskOhneOwner,
+                                  Flow::Trigger::gateKriterienErfuellt,   Flow::Trigger::ratioUnterSchwelle};
+constexpr std::array alleAktionen{Flow::Aktion::benachrichtigung, Flow::Aktion::nachfassEntwurf, Flow::Aktion::kiAnalyse,
+                                  Flow::Aktion::wizardVorschlagen, Flow::Aktion::pruefTaskErzeugen,
+                                  Flow::Aktion::taskErzeugen,     Flow::Aktion::statusVorschlag};
+
+bool mitSchwelle(Flow::Trigger t)
+{
+    return t == Flow::Trigger::externStill || t == Flow::Trigger::ratioUnterSchwelle;
+}
+
+} // namespace
+
+FlowEditorView::FlowEditorView(ProjectStore& projects, QString projectId, QUuid flowId, QWidget* parent)
+    : QDialog(parent)
+    , m_projects(projects)
+    , m_projectId(std::move(projectId))
+    , m_flowId(flowId)
+    , m_fehlt(new QLabel(tr("Flow nicht gefunden."), this))
+    , m_inhalt(new QWidget(this))
+    , m_name(new QLineEdit(m_inhalt))
+    , m_trigger(new QComboBox(m_inhalt))
+    , m_schwelleZeile(nullptr)
+    , m_schwelle(new ZahlFeld(2, tr("z. B. 5"), m_inhalt))
+    , m_aktion(new QComboBox(m_inhalt))
+    , m_modusZeile(nullptr)
+    , m_modus(new SegmentWahl({{tr("direkt"), {}}, {tr("via PL-Dialog"), {}}}, m_inhalt))
+    , m_vorschlag(new WizardHinweis(tr("Diese Aktion setzt Status oder legt Aufgaben an. Sie wirkt ausschließlich als "
+                                       "Vorschlag im PL-Dialog — das ist nicht einstellbar."),
+                                    QStringLiteral("person.crop.circle.badge.checkmark"), Kit::Role::purple, m_inhalt))
+    , m_ki(new WizardHinweis(tr("Dieser Flow stößt einen KI-Lauf an. Er sammelt seine Treffer, startet aber nur auf "
+                                "ausdrückliche Auslösung — Tokens entstehen nie nebenbei."),
+                             QStringLiteral("sparkles"), Kit::Role::orange, m_inhalt))
+    , m_fertig(new QPushButton(tr("Fertig"), this))
+{
+    setWindowTitle(tr("Flow bearbeiten"));
+    setFixedSize(520, 420);
+
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(Kit::margins(Kit::space::window));
+    spalte->setSpacing(Kit::space::panel);
+    auto* titel = new QHBoxLayout;
+    titel->setSpacing(Kit::space::medium);
+    auto* symbol = new QLabel(this);
+    symbol->setPixmap(symbolIcon(QStringLiteral("slider.horizontal.3")).pixmap(Kit::symbolPixels(17)));
+    titel->addWidget(symbol);
+    auto* ueberschrift = new QLabel(tr("Flow bearbeiten"), this);
+    ueberschrift->setFont(Kit::bold(Kit::font(Kit::Text::title3, font())));
+    titel->addWidget(ueberschrift);
+    titel->addStretch(1);
+    spalte->addLayout(titel);
+    Kit::setTextRole(m_fehlt, Kit::Role::secondary);
+    spalte->addWidget(m_fehlt);
+
+    auto* inhalt = new QVBoxLayout(m_inhalt);
+    inhalt->setContentsMargins(0, 0, 0, 0);
+    inhalt->setSpacing(Kit::space::large);
+    m_name->setPlaceholderText(tr("Name"));
+    m_name->setAccessibleName(tr("Name"));
+    inhalt->addWidget(m_name);
+    for (Flow::Trigger t : alleTrigger)
+        m_trigger->addItem(Flow::uiLabel(t), int(t));
+    m_trigger->setAccessibleName(tr("Wenn"));
+    inhalt->addWidget(zeile(tr("Wenn"), m_trigger));
+    m_schwelle->setMaximumWidth(100);
+    m_schwelleZeile = zeile(QString(), m_schwelle, &m_schwelleLabel);
+    inhalt->addWidget(m_schwelleZeile);
+    m_aktion->setAccessibleName(tr("Dann"));
+    inhalt->addWidget(zeile(tr("Dann"), m_aktion));
+    m_modusZeile = zeile(tr("Modus"), m_modus);
+    inhalt->addWidget(m_modusZeile);
+    inhalt->addWidget(m_vorschlag);
+    inhalt->addWidget(m_ki);
+    spalte->addWidget(m_inhalt);
+    spalte->addStretch(1);
+
+    auto* fuss = new QHBoxLayout;
+    fuss->addStretch(1);
+    m_fertig->setDefault(true);
+    fuss->addWidget(m_fertig);
+    spalte->addLayout(fuss);
+
+    connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+        schreiben([&](Flow& f) { f.name = TextMatch::horizontalGetrimmt(text); });
+    });
+    // Once typing ends the field shows the name as stored.
+    connect(m_name, &QLineEdit::editingFinished, this, [this] {
+        if (const Flow* f = flow(); f && m_name->text() != f->name)
+            m_name->setText(f->name);
+    });
+    connect(m_trigger, &QComboBox::activated, this, [this](int i) {
+        const auto t = Flow::Trigger(m_trigger->itemData(i).toInt());
+        schreiben([&](Flow& f) { f.trigger = t; });
+    });
+    connect(m_schwelle, &ZahlFeld::festgelegt, this, [this](const std::optional<double>& wert) {
+        schreiben([&](Flow& f) { f.schwelle = wert; });
+    });
+    connect(m_aktion, &QComboBox::activated, this, [this](int i) {
+        const auto a = Flow::Aktion(m_aktion->itemData(i).toInt());
+        schreiben([&](Flow& f) { f.aktion = a; });
+    });
+    connect(m_modus, &SegmentWahl::gewaehltGeaendert, this, [this](int i) {
+        schreiben([&](Flow& f) { f.modus = i == 0 ? Flow::Modus::direkt : Flow::Modus::viaPLDialog; });
+    });
+    connect(&m_projects, &ProjectStore::projectsChanged, this, &FlowEditorView::folgen);
+    connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == KI::aktivDefault.key)
+            folgen();
+    });
+    folgen();
+}
+
+FlowEditorView* FlowEditorView::oeffnen(QWidget* parent, ProjectStore& projects, const QString& projectId, const QUuid& flowId)
+{
+    auto* editor = new FlowEditorView(projects, projectId, flowId, parent);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    // Closing by a button or a key only hides a dialog; the sheet goes either way.
+    connect(editor, &QDialog::finished, editor, &QObject::deleteLater);
+    editor->open();
+    return editor;
+}
+
+QWidget* FlowEditorView::zeile(const QString& label, QWidget* control, QLabel** labelOut)
+{
+    auto* z = new QWidget(m_inhalt);
+    auto* reihe = new QHBoxLayout(z);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    reihe->setSpacing(Kit::space::medium);
+    auto* l = new QLabel(label, z);
+    l->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(l, Kit::Role::secondary);
+    l->setFixedWidth(labelBreite);
+    reihe->addWidget(l);
+    reihe->addWidget(control);
+    reihe->addStretch(1);
+    if (labelOut)
+        *labelOut = l;
+    return z;
+}
+
+const Flow* FlowEditorView::flow() const
+{
+    const Project* p = m_projects.project(m_projectId);
+    if (!p)
+        return nullptr;
+    auto it = std::find_if(p->flows.begin(), p->flows.end(), [&](const Flow& f) { return f.id == m_flowId; });
+    return it == p->flows.end() ? nullptr : &*it;
+}
+
+// A write to a rule or project that is gone changes nothing and says nothing.
+void FlowEditorView::schreiben(const std::function<void(Flow&)>& aenderung)
+{
+    m_projects.aendern(m_projectId, [&](Project& p) {
+        auto it = std::find_if(p.flows.begin(), p.flows.end(), [&](const Flow& f) { return f.id == m_flowId; });
+        if (it == p.flows.end())
+            return false;
+        aenderung(*it);
+        return true;
+    });
+}
+
+void FlowEditorView::folgen()
+{
+    const Flow* f = flow();
+    m_fehlt->setVisible(!f);
+    m_inhalt->setVisible(f);
+    if (!f)
+        return;
+    // The field being typed in keeps what the user typed.
+    if (!m_name->hasFocus() && TextMatch::horizontalGetrimmt(m_name->text()) != f->name)
+        m_name->setText(f->name);
+    m_trigger->setCurrentIndex(m_trigger->findData(int(f->trigger)));
+    m_schwelleZeile->setVisible(mitSchwelle(f->trigger));
+    m_schwelleLabel->setText(f->trigger == Flow::Trigger::ratioUnterSchwelle ? tr("Ab welcher Ratio") : tr("Ab wie vielen AT"));
+    m_schwelle->setAccessibleName(m_schwelleLabel->text());
+    m_schwelle->setWert(f->schwelle);
+    folgeAktionen(*f);
+    const bool statuswirksam = Flow::statuswirksam(f->aktion);
+    m_modusZeile->setVisible(!statuswirksam);
+    m_modus->setGewaehlt(f->modus == Flow::Modus::direkt ? 0 : 1);
+    m_vorschlag->setVisible(statuswirksam);
+    m_ki->setVisible(f->aktion == Flow::Aktion::kiAnalyse);
+}
+
+// The AI action is offered only while AI functions are on, or while the rule has it.
+void FlowEditorView::folgeAktionen(const Flow& f)
+{
+    const bool mitKI = KI::aktiv() || f.aktion == Flow::Aktion::kiAnalyse;
+    QList<int> soll;
+    for (Flow::Aktion a : alleAktionen)
+        if (a != Flow::Aktion::kiAnalyse || mitKI)
+            soll.append(int(a));
+    QList<int> ist;
+    for (int i = 0; i < m_aktion->count(); ++i)
+        ist.append(m_aktion->itemData(i).toInt());
+    if (ist != soll) {
+        m_aktion->clear();
+        for (int a : soll)
+            m_aktion->addItem(Flow::uiLabel(Flow::Aktion(a)), a);
+    }
+    m_aktion->setCurrentIndex(m_aktion->findData(int(f.aktion)));
+}
+
+} // namespace kx

@@ -1,0 +1,215 @@
+#include "ui/rules/FlowKarte.h"
+
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+
+#include <QCheckBox>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+QLabel* flowKartenText(Kit::Text stil, Kit::Role role, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(Kit::font(stil, parent->font()));
+    Kit::setTextRole(l, role);
+    return l;
+}
+
+QToolButton* flowKartenKnopf(const QString& symbol, const QString& name, QWidget* parent)
+{
+    auto* k = new QToolButton(parent);
+    k->setAutoRaise(true);
+    k->setIcon(QIcon(symbolPixmap(symbol, Kit::symbolPixels(11), Kit::colour(Kit::Role::secondary, parent->palette()),
+                                  parent->devicePixelRatioF())));
+    k->setAccessibleName(name);
+    k->setFocusPolicy(Qt::StrongFocus);
+    return k;
+}
+
+} // namespace
+
+FlowKarte::FlowKarte(const QUuid& flowId, QWidget* parent)
+    : RundeFlaeche(0.4, Kit::radius::card, parent)
+    , m_flowId(flowId)
+    , m_schalter(new QCheckBox(this))
+    , m_name(flowKartenText(Kit::Text::headline, Kit::Role::primary, this))
+    , m_badgeReihe(new QHBoxLayout)
+    , m_bearbeiten(flowKartenKnopf(QStringLiteral("slider.horizontal.3"), tr("Flow bearbeiten"), this))
+    , m_loeschen(flowKartenKnopf(QStringLiteral("trash"), tr("Flow löschen"), this))
+    , m_regel(flowKartenText(Kit::Text::caption, Kit::Role::secondary, this))
+    , m_hinweis(flowKartenText(Kit::Text::caption, Kit::Role::tertiary, this))
+    , m_liste(new QVBoxLayout)
+    , m_mehr(flowKartenText(Kit::Text::caption2, Kit::Role::tertiary, this))
+{
+    m_schalter->setAccessibleName(tr("Flow aktiv"));
+    m_bearbeiten->setToolTip(tr("Flow bearbeiten"));
+    m_name->setMinimumWidth(0);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(Kit::margins(Kit::space::card));
+    spalte->setSpacing(Kit::space::row);
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(Kit::space::medium);
+    kopf->addWidget(m_schalter);
+    kopf->addWidget(m_name, 1);
+    m_badgeReihe->setSpacing(Kit::space::row);
+    kopf->addLayout(m_badgeReihe);
+    kopf->addWidget(m_bearbeiten);
+    kopf->addWidget(m_loeschen);
+    spalte->addLayout(kopf);
+    spalte->addWidget(m_regel);
+    spalte->addWidget(m_hinweis);
+    m_liste->setContentsMargins(0, 0, 0, 0);
+    m_liste->setSpacing(Kit::space::capsuleGap);
+    spalte->addLayout(m_liste);
+    spalte->addWidget(m_mehr);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setGraphicsEffect(new QGraphicsOpacityEffect(this));
+
+    // The switch shows the stored value; a click only asks, the area writes.
+    connect(m_schalter, &QCheckBox::clicked, this, [this](bool an) {
+        m_schalter->setChecked(m_flow.aktiv);
+        Q_EMIT aktivGewuenscht(m_flowId, an);
+    });
+    connect(m_bearbeiten, &QToolButton::clicked, this, [this] { Q_EMIT bearbeitenGewuenscht(m_flowId); });
+    connect(m_loeschen, &QToolButton::clicked, this, [this] { Q_EMIT loeschenGewuenscht(m_flow); });
+}
+
+qreal FlowKarte::deckkraft() const
+{
+    return static_cast<QGraphicsOpacityEffect*>(graphicsEffect())->opacity();
+}
+
+std::vector<FlowKarte::Badge> FlowKarte::badgesVon(const Flow& flow)
+{
+    std::vector<Badge> out;
+    if (Flow::statuswirksam(flow.aktion) || flow.modus == Flow::Modus::viaPLDialog)
+        out.push_back({tr("via PL-Dialog"), QStringLiteral("person.crop.circle.badge.checkmark"), Kit::Role::purple,
+                       tr("Statuswirksam — wirkt nur nach Bestätigung im PL-Dialog.")});
+    else
+        out.push_back({tr("direkt"), QStringLiteral("bolt"), Kit::Role::secondary,
+                       tr("Unkritisch — läuft ohne Rückfrage (Benachrichtigung, Entwurf, Hinweis).")});
+    if (flow.aktion == Flow::Aktion::kiAnalyse)
+        out.push_back({tr("nur manuell"), QStringLiteral("sparkles"), Kit::Role::orange,
+                       tr("KI-Lauf: sammelt Treffer, startet aber nur auf ausdrückliche Auslösung.")});
+    return out;
+}
+
+void FlowKarte::zeigen(const Flow& flow, const std::vector<const Flows::Treffer*>& treffer)
+{
+    m_flow = flow;
+    m_schalter->setChecked(flow.aktiv);
+    m_name->setText(flow.name);
+    m_name->setToolTip(flow.name.toHtmlEscaped());
+    m_regel->setText(Flow::uiLabel(flow.trigger) + QStringLiteral(" → ") + Flow::uiLabel(flow.aktion));
+    static_cast<QGraphicsOpacityEffect*>(graphicsEffect())->setOpacity(flow.aktiv ? 1.0 : inaktivDeckkraft);
+    zeigeBadges(flow);
+    zeigeTreffer(flow.aktiv ? treffer : std::vector<const Flows::Treffer*>{});
+    if (!flow.aktiv)
+        m_hinweis->setText(tr("Aus — wird nicht ausgewertet."));
+    else if (treffer.empty())
+        m_hinweis->setText(tr("Keine Treffer."));
+    m_hinweis->setVisible(!flow.aktiv || treffer.empty());
+}
+
+void FlowKarte::zeigeBadges(const Flow& flow)
+{
+    const std::vector<Badge> soll = badgesVon(flow);
+    while (m_badges.size() > soll.size()) {
+        delete m_badges.back();
+        m_badges.pop_back();
+    }
+    while (m_badges.size() < soll.size()) {
+        auto* k = new Kapsel(this);
+        k->setInsets(6, 2);
+        m_badgeReihe->addWidget(k);
+        m_badges.push_back(k);
+    }
+    for (std::size_t i = 0; i < soll.size(); ++i) {
+        const Badge& b = soll[i];
+        m_badges[i]->setTeile({{.symbol = b.symbol, .symbolPoints = 9, .role = b.farbe},
+                               {.text = b.text, .style = Kit::Text::caption2, .role = b.farbe}});
+        m_badges[i]->setFuellung(Kapsel::Fuellung{b.farbe, 0.15});
+        m_badges[i]->setToolTip(b.tooltip);
+        m_badges[i]->setAccessibleName(b.text);
+    }
+}
+
+void FlowKarte::zeigeTreffer(const std::vector<const Flows::Treffer*>& treffer)
+{
+    while (QLayoutItem* item = m_liste->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_zeilen.clear();
+    m_zeilenTexte.clear();
+    const std::size_t gezeigt = std::min<std::size_t>(treffer.size(), maxZeilen);
+    for (std::size_t i = 0; i < gezeigt; ++i) {
+        const Flows::Treffer& t = *treffer[i];
+        auto* zeile = new QWidget(this);
+        auto* reihe = new QHBoxLayout(zeile);
+        reihe->setContentsMargins(0, 0, 0, 0);
+        reihe->setSpacing(Kit::space::small);
+        auto* pfeil = new QLabel(zeile);
+        pfeil->setPixmap(symbolPixmap(QStringLiteral("arrow.turn.down.right"), Kit::symbolPixels(Kit::symbol::small),
+                                      Kit::colour(Kit::Role::tertiary, palette()), devicePixelRatioF()));
+        reihe->addWidget(pfeil);
+        QWidget* text = nullptr;
+        if (t.aufgabeId) {
+            auto* knopf = new QPushButton(zeile);
+            knopf->setFlat(true);
+            knopf->setCursor(Qt::PointingHandCursor);
+            knopf->setAutoDefault(false);
+            knopf->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }")
+                                     .arg(Kit::colour(Kit::Role::accent, palette()).name()));
+            const QUuid id = *t.aufgabeId;
+            connect(knopf, &QPushButton::clicked, this, [this, id] { Q_EMIT aufgabeOeffnen(id); });
+            text = knopf;
+        } else {
+            text = flowKartenText(Kit::Text::callout, Kit::Role::primary, zeile);
+        }
+        text->setFont(Kit::font(Kit::Text::callout, font()));
+        text->setAccessibleName(t.ausloeser);
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        reihe->addWidget(text, 1);
+        m_liste->addWidget(zeile);
+        m_zeilen.push_back(text);
+        m_zeilenTexte.push_back(t.ausloeser);
+    }
+    const auto weitere = qint64(treffer.size()) - maxZeilen;
+    m_mehr->setText(tr("… und %1 weitere").arg(weitere));
+    m_mehr->setVisible(weitere > 0);
+    kuerzen();
+}
+
+void FlowKarte::resizeEvent(QResizeEvent* event)
+{
+    RundeFlaeche::resizeEvent(event);
+    kuerzen();
+}
+
+// Hit texts stay on one line, cut at the card's edge.
+void FlowKarte::kuerzen()
+{
+    const int breite = std::max(40, width() - 2 * Kit::space::card - Kit::symbolPixels(Kit::symbol::small) - 2 * Kit::space::small);
+    for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
+        const QString text = QFontMetrics(m_zeilen[i]->font()).elidedText(m_zeilenTexte[i], Qt::ElideRight, breite);
+        if (auto* knopf = qobject_cast<QPushButton*>(m_zeilen[i]))
+            knopf->setText(Kit::woertlich(text));
+        else if (auto* label = qobject_cast<QLabel*>(m_zeilen[i]))
+            label->setText(text);
+    }
+}
+
+} // namespace kx

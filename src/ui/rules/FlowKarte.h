@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/Flow.h"
+#include "rules/Flows.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/RundeFlaeche.h"
+
+#include <QUuid>
+
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kx {
+
+class Kapsel;
+
+// One rule on the rules area: its switch, name, badges, trigger and action,
+// and the hits of the last evaluation (at most five rows). The card only
+// tells what the user asks for; the area writes and evaluates.
+class FlowKarte : public RundeFlaeche {
+    Q_OBJECT
+public:
+    static constexpr int maxZeilen = 5;
+    static constexpr qreal inaktivDeckkraft = 0.6;
+
+    explicit FlowKarte(const QUuid& flowId, QWidget* parent = nullptr);
+
+    // Draws the rule as stored now with its hits, in the order of the evaluation.
+    void zeigen(const Flow& flow, const std::vector<const Flows::Treffer*>& treffer);
+
+    const QUuid& flowId() const { return m_flowId; }
+    QCheckBox* schalter() const { return m_schalter; }
+    QLabel* name() const { return m_name; }
+    QLabel* regelZeile() const { return m_regel; }
+    // "Aus — …" or "Keine Treffer.", hidden while hits are shown.
+    QLabel* hinweis() const { return m_hinweis; }
+    // One widget per drawn hit: a button for a task, a label otherwise.
+    const std::vector<QWidget*>& trefferZeilen() const { return m_zeilen; }
+    QLabel* mehrZeile() const { return m_mehr; }
+    const std::vector<Kapsel*>& badges() const { return m_badges; }
+    QToolButton* bearbeitenKnopf() const { return m_bearbeiten; }
+    QToolButton* loeschenKnopf() const { return m_loeschen; }
+    qreal deckkraft() const;
+
+    // The badges of a rule: text, symbol, colour and tooltip.
+    struct Badge {
+        QString text;
+        QString symbol;
+        Kit::Role farbe;
+        QString tooltip;
+    };
+    static std::vector<Badge> badgesVon(const Flow& flow);
+
+Q_SIGNALS:
+    void aktivGewuenscht(const QUuid& flowId, bool aktiv);
+    void bearbeitenGewuenscht(const QUuid& flowId);
+    void loeschenGewuenscht(const Flow& flow);
+    void aufgabeOeffnen(const QUuid& aufgabeId);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void zeigeBadges(const Flow& flow);
+    void zeigeTreffer(const std::vector<const Flows::Treffer*>& treffer);
+    void kuerzen();
+
+    QUuid m_flowId;
+    Flow m_flow;
+    QCheckBox* m_schalter;
+    QLabel* m_name;
+    QHBoxLayout* m_badgeReihe;
+    QToolButton* m_bearbeiten;
+    QToolButton* m_loeschen;
+    QLabel* m_regel;
+    QLabel* m_hinweis;
+    QVBoxLayout* m_liste;
+    QLabel* m_mehr;
+    std::vector<Kapsel*> m_badges;
+    std::vector<QWidget*> m_zeilen;
+    std::vector<QString> m_zeilenTexte;
+};
+
+} // namespace kx

@@ -1,0 +1,191 @@
+#include "ai/KI.h"
+#include "base/UserDefaults.h"
+#include "ui/kit/SegmentWahl.h"
+#include "ui/kit/WizardChrome.h"
+#include "ui/people/ZahlFeld.h"
+#include "ui/rules/FlowEditorView.h"
+#include "RegelnFixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FlowEditorViewTest : public RegelnFixture {
+protected:
+    // A project with one rule, and the editor open on it.
+    FlowEditorView& oeffnen(const Flow& f)
+    {
+        Project p;
+        p.flows = {f};
+        projectId = anlegen(p);
+        editor = std::make_unique<FlowEditorView>(*projects, projectId, f.id);
+        editor->show();
+        return *editor;
+    }
+    Flow gespeicherteRegel() { return gespeichert(projectId).flows.at(0); }
+    static void waehle(QComboBox* box, const QString& text)
+    {
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+        Q_EMIT box->activated(i);
+    }
+    static void eingeben(ZahlFeld* feld, const QString& text)
+    {
+        feld->clear();
+        QTest::keyClicks(feld, text);
+        QTest::keyClick(feld, Qt::Key_Return);
+    }
+    static QStringList eintraege(const QComboBox* box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out.append(box->itemText(i));
+        return out;
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        RegelnFixture::TearDown();
+    }
+    QString projectId;
+    std::unique_ptr<FlowEditorView> editor;
+};
+
+TEST_F(FlowEditorViewTest, OnlySilenceAndRatioShowAThresholdRow)
+{
+    const std::vector<std::pair<Flow::Trigger, QString>> faelle{
+        {Flow::Trigger::zurAbnahmeOhnePruefTask, {}}, {Flow::Trigger::fristUeberschritten, {}},
+        {Flow::Trigger::externStill, u"Ab wie vielen AT"_s}, {Flow::Trigger::taskOhneOwner, {}},
+        {Flow::Trigger::gateKriterienErfuellt, {}}, {Flow::Trigger::ratioUnterSchwelle, u"Ab welcher Ratio"_s},
+    };
+    FlowEditorView& e = oeffnen(regel(u"R"_s, Flow::Trigger::externStill));
+    EXPECT_EQ(eintraege(e.triggerWahl()).size(), 6);
+    EXPECT_TRUE(e.schwelleFeld()->text().isEmpty()) << "no threshold stored";
+    EXPECT_EQ(e.schwelleFeld()->placeholderText(), u"z. B. 5"_s);
+    for (const auto& [trigger, zeile] : faelle) {
+        waehle(e.triggerWahl(), Flow::uiLabel(trigger));
+        EXPECT_EQ(gespeicherteRegel().trigger, trigger);
+        EXPECT_EQ(e.schwelleZeile()->isVisibleTo(&e), !zeile.isEmpty()) << zeile.toStdString();
+        if (!zeile.isEmpty())
+            EXPECT_EQ(e.schwelleLabel()->text(), zeile);
+    }
+}
+
+TEST_F(FlowEditorViewTest, TheThresholdIsReadInTheLocaleAndKeptAcrossTriggers)
+{
+    Flow f = regel(u"R"_s, Flow::Trigger::externStill);
+    f.schwelle = 5.0;
+    FlowEditorView& e = oeffnen(f);
+    EXPECT_EQ(e.schwelleFeld()->text(), u"5"_s);
+
+    // Text that is no number, or no finite one, leaves the threshold as it is.
+    for (const QString& falsch : {u"abc"_s, u"inf"_s, u"nan"_s}) {
+        eingeben(e.schwelleFeld(), falsch);
+        EXPECT_EQ(gespeicherteRegel().schwelle, 5.0) << falsch.toStdString();
+        EXPECT_EQ(e.schwelleFeld()->text(), u"5"_s) << falsch.toStdString();
+    }
+    eingeben(e.schwelleFeld(), u"2,75"_s);
+    EXPECT_EQ(gespeicherteRegel().schwelle, 2.75);
+
+    e.schwelleFeld()->clearFocus();
+    waehle(e.triggerWahl(), Flow::uiLabel(Flow::Trigger::ratioUnterSchwelle));
+    EXPECT_EQ(e.schwelleLabel()->text(), u"Ab welcher Ratio"_s);
+    EXPECT_EQ(e.schwelleFeld()->text(), u"2,75"_s);
+    waehle(e.triggerWahl(), Flow::uiLabel(Flow::Trigger::taskOhneOwner));
+    EXPECT_FALSE(e.schwelleZeile()->isVisibleTo(&e));
+    EXPECT_EQ(gespeicherteRegel().schwelle, 2.75) << "a hidden threshold stays in the rule";
+
+    waehle(e.triggerWahl(), Flow::uiLabel(Flow::Trigger::externStill));
+    eingeben(e.schwelleFeld(), QString());
+    EXPECT_FALSE(gespeicherteRegel().schwelle.has_value()) << "an emptied field stores no threshold";
+}
+
+TEST_F(FlowEditorViewTest, StatusActionsShowTheProposalHintInsteadOfTheModeAndKeepTheMode)
+{
+    struct Fall {
+        Flow::Aktion aktion;
+        bool modus;
+        bool ki;
+    };
+    const std::vector<Fall> faelle{
+        {Flow::Aktion::benachrichtigung, true, false}, {Flow::Aktion::nachfassEntwurf, true, false},
+        {Flow::Aktion::kiAnalyse, true, true},         {Flow::Aktion::wizardVorschlagen, true, false},
+        {Flow::Aktion::pruefTaskErzeugen, false, false}, {Flow::Aktion::taskErzeugen, false, false},
+        {Flow::Aktion::statusVorschlag, false, false},
+    };
+    FlowEditorView& e = oeffnen(regel(u"R"_s, Flow::Trigger::taskOhneOwner, Flow::Aktion::benachrichtigung, Flow::Modus::direkt));
+    for (const Fall& f : faelle) {
+        waehle(e.aktionWahl(), Flow::uiLabel(f.aktion));
+        const Flow r = gespeicherteRegel();
+        EXPECT_EQ(r.aktion, f.aktion);
+        EXPECT_EQ(r.modus, Flow::Modus::direkt) << "the mode is never touched by the action";
+        EXPECT_EQ(e.modusZeile()->isVisibleTo(&e), f.modus) << Flow::text(f.aktion).toStdString();
+        EXPECT_EQ(e.vorschlagHinweis()->isVisibleTo(&e), !f.modus) << Flow::text(f.aktion).toStdString();
+        EXPECT_EQ(e.kiHinweis()->isVisibleTo(&e), f.ki) << Flow::text(f.aktion).toStdString();
+    }
+    waehle(e.aktionWahl(), Flow::uiLabel(Flow::Aktion::benachrichtigung));
+    EXPECT_EQ(e.modusWahl()->gewaehlt(), 0) << "the old mode is shown again";
+    QTest::mouseClick(e.modusWahl()->knopf(1), Qt::LeftButton);
+    EXPECT_EQ(gespeicherteRegel().modus, Flow::Modus::viaPLDialog);
+}
+
+TEST_F(FlowEditorViewTest, WithAIOffTheAIActionIsOfferedOnlyWhileTheRuleHasIt)
+{
+    KI::aktivDefault.write(UserDefaults::shared(), false);
+    FlowEditorView& e = oeffnen(regel(u"R"_s, Flow::Trigger::taskOhneOwner, Flow::Aktion::kiAnalyse));
+    EXPECT_EQ(e.aktionWahl()->count(), 7);
+    EXPECT_EQ(e.aktionWahl()->currentText(), u"KI-Analyse anstoßen"_s);
+
+    waehle(e.aktionWahl(), Flow::uiLabel(Flow::Aktion::nachfassEntwurf));
+    EXPECT_EQ(eintraege(e.aktionWahl()),
+              (QStringList{u"Benachrichtigung"_s, u"Nachfass-Entwurf"_s, u"Wizard vorschlagen"_s, u"Prüfaufgabe erzeugen"_s,
+                           u"Aufgabe erzeugen"_s, u"Status-Vorschlag"_s}));
+    EXPECT_EQ(e.aktionWahl()->currentText(), u"Nachfass-Entwurf"_s);
+
+    // Switching AI functions on rebuilds the open editor.
+    KI::aktivDefault.write(UserDefaults::shared(), true);
+    EXPECT_EQ(e.aktionWahl()->count(), 7);
+    EXPECT_EQ(e.aktionWahl()->currentText(), u"Nachfass-Entwurf"_s);
+}
+
+TEST_F(FlowEditorViewTest, TheNameIsWrittenOnEveryChangeWithoutResettingTheField)
+{
+    FlowEditorView& e = oeffnen(regel(u"Alt"_s, Flow::Trigger::taskOhneOwner));
+    EXPECT_EQ(e.nameFeld()->text(), u"Alt"_s);
+    const qint64 vorher = projects->changeCounter();
+    e.nameFeld()->setFocus();
+    e.nameFeld()->selectAll();
+    QTest::keyClicks(e.nameFeld(), u"Neu x"_s);
+    EXPECT_EQ(projects->changeCounter(), vorher + 5) << "one update per keystroke";
+    EXPECT_EQ(gespeicherteRegel().name, u"Neu x"_s);
+    QTest::keyClick(e.nameFeld(), Qt::Key_Space);
+    EXPECT_EQ(gespeicherteRegel().name, u"Neu x"_s) << "blanks at the end are trimmed";
+    EXPECT_EQ(e.nameFeld()->text(), u"Neu x "_s) << "the field being typed in keeps what was typed";
+}
+
+TEST_F(FlowEditorViewTest, ADeletedRuleTurnsIntoNotFoundAndLaterWritesChangeNothing)
+{
+    FlowEditorView& e = oeffnen(regel(u"R"_s, Flow::Trigger::taskOhneOwner));
+    EXPECT_FALSE(e.fehlt()->isVisibleTo(&e));
+    QLineEdit* name = e.nameFeld();
+    projects->aendern(projectId, [](Project& p) { p.flows.clear(); });
+    EXPECT_TRUE(e.fehlt()->isVisibleTo(&e));
+    EXPECT_EQ(e.fehlt()->text(), u"Flow nicht gefunden."_s);
+    EXPECT_FALSE(e.inhalt()->isVisibleTo(&e));
+
+    const qint64 vorher = projects->changeCounter();
+    QTest::keyClicks(name, u"x"_s);
+    EXPECT_EQ(projects->changeCounter(), vorher);
+    EXPECT_TRUE(gespeichert(projectId).flows.empty());
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,71 @@
+#include "ui/kit/Kit.h"
+#include "ui/rules/FlowVerlaufView.h"
+#include "RegelnFixture.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class FlowVerlaufViewTest : public RegelnFixture {};
+
+QString zeile(const QWidget* karte, const QString& name)
+{
+    const auto* l = karte->findChild<QLabel*>(name);
+    return l ? l->text() : u"<none>"_s;
+}
+
+TEST_F(FlowVerlaufViewTest, EntriesShowAsStoredWithProposalsInPurple)
+{
+    Project p;
+    FlowLauf gate = lauf(u"Gate-Abschluss"_s, u"Gate „G1“"_s);
+    FlowLauf vorschlag = lauf(u"Frist überschritten → Status-Vorschlag"_s, u"„Angebot“ seit 2 Tag(en) überfällig"_s, true);
+    vorschlag.ergebnis = u"Status-Vorschlag → Vorschlag im PL-Dialog"_s;
+    FlowLauf direkt = lauf(u"Besitzer"_s, u"„Angebot“ seit 2 Tag(en) überfällig"_s, false);
+    p.flowLaeufe = {gate, vorschlag, direkt};
+    const QString id = anlegen(p);
+    FlowVerlaufView v(*projects, id);
+    v.show();
+
+    EXPECT_FALSE(v.leer()->isVisibleTo(&v));
+    ASSERT_EQ(v.karten().size(), 3u);
+    EXPECT_EQ(zeile(v.karten()[0], u"verlaufName"_s), u"Gate-Abschluss"_s);
+    EXPECT_EQ(zeile(v.karten()[1], u"verlaufName"_s), u"Frist überschritten → Status-Vorschlag"_s);
+    EXPECT_EQ(zeile(v.karten()[1], u"verlaufAusloeser"_s), u"„Angebot“ seit 2 Tag(en) überfällig"_s);
+    EXPECT_EQ(zeile(v.karten()[1], u"verlaufErgebnis"_s), u"Status-Vorschlag → Vorschlag im PL-Dialog"_s);
+    EXPECT_EQ(zeile(v.karten()[0], u"verlaufZeit"_s), u"10. März 2026, 09:30"_s);
+
+    const auto farbe = [](const QWidget* k) {
+        return k->findChild<QLabel*>(u"verlaufErgebnis"_s)->palette().color(QPalette::WindowText);
+    };
+    EXPECT_EQ(farbe(v.karten()[1]), Kit::colour(Kit::Role::purple, v.palette()));
+    EXPECT_EQ(farbe(v.karten()[2]), Kit::colour(Kit::Role::secondary, v.palette()));
+
+    // A new entry written while the sheet is open shows in front.
+    projects->aendern(id, [](Project& x) { x.flowLaeufe.insert(x.flowLaeufe.begin(), lauf(u"Ressourcen-Onboarding"_s, u"Neu"_s)); });
+    ASSERT_EQ(v.karten().size(), 4u);
+    EXPECT_EQ(zeile(v.karten()[0], u"verlaufName"_s), u"Ressourcen-Onboarding"_s);
+}
+
+TEST_F(FlowVerlaufViewTest, WithoutEntriesOrProjectTheEmptyStateShowsAndNoList)
+{
+    const QString id = anlegen(Project{});
+    for (const QString& gesucht : {id, u"weg"_s}) {
+        FlowVerlaufView v(*projects, gesucht);
+        v.show();
+        EXPECT_TRUE(v.leer()->isVisibleTo(&v));
+        EXPECT_FALSE(v.liste()->isVisibleTo(&v));
+        QStringList texte;
+        for (const QLabel* l : v.leer()->findChildren<QLabel*>())
+            texte.append(l->text());
+        EXPECT_TRUE(texte.contains(u"Noch keine Läufe."_s));
+        EXPECT_TRUE(texte.contains(u"Ein Lauf entsteht, wenn ein Flow zutrifft — im Flows-Bereich „Jetzt auswerten“ drücken "
+                                   "oder auf den nächsten Projektwechsel warten."_s));
+    }
+}
+
+} // namespace
+} // namespace kx::test
