@@ -20,6 +20,7 @@ int rang(const QString& ordner)
         {"ui/settings", 4}, {"ui/main", 4}, {"ui/project", 4}, {"ui/time", 4}, {"ui/workspace", 4},
         {"ui/admin", 4}, {"ui/inspector", 4}, {"ui/wizards", 4}, {"ui/team", 4}, {"ui/processes", 4},
         {"ui/board", 4}, {"ui/timeline", 4}, {"ui/planning", 4}, {"selftest", 5}, {"app", 6},
+        {"ui/evaluation", 4},
     };
     return raenge.value(ordner, -1);
 }
@@ -38,7 +39,8 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/time", {"ui/kit"}},
         {"ui/meeting", {"ui/kit", "ui/people", "ui/review"}},
         {"ui/project", {"ui/kit", "ui/review", "ui/inspector", "ui/wizards", "ui/team", "ui/processes", "ui/board",
-                        "ui/timeline", "ui/planning"}},
+                        "ui/timeline", "ui/planning",
+                        "ui/evaluation"}},
         {"ui/inspector", {"ui/kit", "ui/people"}},
         {"ui/wizards", {"ui/kit"}},
         {"ui/team", {"ui/kit", "ui/people", "ui/admin"}},
@@ -48,6 +50,7 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/planning", {"ui/kit", "ui/people", "ui/review"}},
         {"ui/workspace", {"ui/kit", "ui/meeting"}},
         {"ui/admin", {"ui/kit"}},
+        {"ui/evaluation", {"ui/kit", "ui/review"}},
         {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/project", "ui/workspace", "ui/admin", "ui/inspector",
                      "ui/wizards", "ui/team", "ui/processes", "ui/board", "ui/planning"}},
     };

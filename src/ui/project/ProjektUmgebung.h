@@ -27,6 +27,7 @@ struct ProjektUmgebung {
     std::function<void(const QString& sessionId)> onOpenMeeting;
     // Opens an address of a knowledge entry the safe way (web, mail, file manager).
     std::function<void(const QUrl& adresse)> onOpenAdresse;
+    std::function<void(const QUrl&)> ordnerZeigen;
 };
 
 } // namespace kx
