@@ -280,6 +280,9 @@ void KIKarte::zeilenFolgen(const Project& p, int meetings, int analysiert)
     m_triageReihe->setVisible(!p.lastTriage.isEmpty());
     m_triage->setText(p.lastTriage);
 
+    // The role colour is taken from the card's own palette: the secondary
+    // tone is a shade of the text colour and would fade on every refresh.
+    m_meetings->setPalette(palette());
     if (meetings == 0) {
         m_meetings->setText(tr("Noch keine Meetings zugeordnet – ordne einer Aufnahme dieses Projekt zu (im Aufnahme-Detail)."));
         Kit::setTextRole(m_meetings, Kit::Role::orange);

@@ -5,6 +5,7 @@
 #include "documents/Export.h"
 #include "ui/evaluation/KIKarte.h"
 #include "ui/evaluation/ReportPreview.h"
+#include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/project/ProjektFixture.h"
 #include "support/LLMTestServer.h"
@@ -173,6 +174,11 @@ TEST_F(KIKarteTest, EntriesMeetingsRoleAndMethodEnableTheRuns)
     EXPECT_TRUE(k.komplettAktion()->isEnabled());
     EXPECT_EQ(k.meetingsZeile()->text(), u"Tipp: 2 Meeting(s) sind noch nicht KI-ausgewertet – die Projektauswertung "
                                          u"nutzt dann deren Transkript direkt."_s);
+    EXPECT_TRUE(k.meetingsZeile()->isVisible());
+    // The secondary tone is a shade of the text colour: refreshes must not fade it further.
+    for (int i = 0; i < 4; ++i)
+        aendern([&](Project& p) { p.notes = QString::number(i); });
+    EXPECT_EQ(k.meetingsZeile()->palette().color(QPalette::WindowText), Kit::colour(Kit::Role::secondary, k.palette()));
     for (const QString& sid : {u"m1"_s, u"m2"_s})
         sessions->aendern(sid, [](Session& s) { s.status = SessionStatus::analyzed; });
     EXPECT_FALSE(k.meetingsZeile()->isVisible());
