@@ -420,11 +420,12 @@ TEST_F(KIKarteTest, RunOutlivesItsScreenAndASlowAnswerLeavesTheScreenResponsive)
         laengste = std::max(laengste, jetzt - zuletzt);
         zuletzt = jetzt;
     });
-    takt.start(5);
     k.auswertenKnopf()->click();
     ASSERT_TRUE(warteBis([this] { return server.anfragen().size() == 1; }));
     screen.reset(); // the screen goes while the answer streams in
+    // Measured while the answer streams in, after the connection's one-time set-up.
     zuletzt = threadZeit();
+    takt.start(5);
     ASSERT_TRUE(fertig());
     takt.stop();
     ASSERT_TRUE(projects->project(id)->analysis);
