@@ -1176,6 +1176,13 @@
     </message>
 </context>
 <context>
+    <name>SprintSection</name>
+    <message>
+        <source>(Sprint)</source>
+        <translation type="unfinished">(Sprint)</translation>
+    </message>
+</context>
+<context>
     <name>StoreFile</name>
     <message>
         <source>%1 konnte nicht gespeichert werden (%2). Die Änderungen sind nur im Speicher; das nächste Speichern versucht es erneut.</source>
@@ -1546,6 +1553,52 @@
     </message>
 </context>
 <context>
+    <name>kx::AgentenSektion</name>
+    <message>
+        <source>KI-Agenten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Agenten arbeiten gegen ein Wochen-Budget, nicht gegen Stunden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Agent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Budget/Wo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::AktenplanSection</name>
+    <message>
+        <source>Dokumente</source>
+        <translation type="unfinished">Documents</translation>
+    </message>
+    <message>
+        <source>Alle Dokumente dieses Projekts, nach Kategorie. Erzeugte Dokumente kommen automatisch hierher; angehängte Quellen sind zusätzlich Grundlage für die KI.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dokument hinzufügen (PDF, Word, Text, Markdown)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dokumente (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> KB eingebettet, wandern mit jedem Sync mit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dokument hinzufügen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::AliasChip</name>
     <message>
         <source>Alias entfernen</source>
@@ -1787,6 +1840,13 @@
     </message>
 </context>
 <context>
+    <name>kx::AufgabenListe</name>
+    <message>
+        <source>Aufgaben</source>
+        <translation type="unfinished">Tasks</translation>
+    </message>
+</context>
+<context>
     <name>kx::AufgabenModell</name>
     <message>
         <source>Zeit</source>
@@ -1837,6 +1897,171 @@
     <message>
         <source>Aufnahme pausieren</source>
         <translation>Pause recording</translation>
+    </message>
+</context>
+<context>
+    <name>kx::AuslastungsMatrix</name>
+    <message>
+        <source>Auslastung (geplante PT je Kalenderwoche)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team / Mitarbeiter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kap./Wo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine Mitarbeiter im Pool — im Bereich „Mitarbeiter“ anlegen und im Projekt-Team verknüpfen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auslastung</source>
+        <translation type="unfinished">Utilisation</translation>
+    </message>
+    <message>
+        <source>Restaufwand ÷ Netto-Kapazität (Feiertage %1 + Urlaub abgezogen). Teams sind aufklappbar; Überfälliges fällt in die aktuelle Woche.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::AuswertungSection</name>
+    <message>
+        <source>(Gate)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Treffer </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(ohne Titel)</source>
+        <translation type="unfinished">(no title)</translation>
+    </message>
+    <message>
+        <source>Projekt nicht gefunden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt-Effektivität</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trefferquote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abweichung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ist vs. Schätzung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufwand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ist / Schätzung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>erfüllte Aufgaben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nach Gate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufgaben (Ist vs. Schätzung)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noch keine Auswertung möglich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auswertbar sind erfüllte (abgenommene) Aufgaben mit gepflegter Schätzung (Aufwand-PT) UND erfasster Zeit (Tätigkeiten). Sobald beides vorliegt, erscheinen hier Trefferquote, Abweichung und die Aufschlüsselung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> im Rahmen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::AuswertungWeltView</name>
+    <message>
+        <source>Aufgaben-Benchmark (Kategorie × Skill)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kategorie</source>
+        <translation type="unfinished">Category</translation>
+    </message>
+    <message>
+        <source>Skill</source>
+        <translation type="unfinished">Skill</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Treffer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abw.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ø-Ist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ressourcen-Effektivität (Person × Kategorie)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Misst Ist gegen Schätzung — spiegelt Schätzgüte UND Ausführung. Bei wenigen Fällen (n &lt; </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>) nur Tendenz.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Person</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noch keine Auswertung möglich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auswertung — Effektivität</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schätzung vs. Ist über alle Projekte. Basis: erfüllte Aufgaben mit gepflegter Schätzung und erfasster Zeit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sobald erfüllte Aufgaben eine Schätzung (Aufwand-PT), eine Kategorie und erfasste Zeit (Tätigkeiten) haben, erscheinen hier Benchmark und Ressourcen-Effektivität.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wenig</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2044,6 +2269,153 @@
     </message>
 </context>
 <context>
+    <name>kx::BudgetSection</name>
+    <message>
+        <source>Phasen und Quality-Gates führen die Struktur; Board und Zeitplan folgen den Gates.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sprints und Product-Backlog führen die Arbeit; Velocity aus abgeschlossenen Sprints.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kontinuierlicher Fluss mit WIP-Limits je Status statt Zeitboxen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gates über Sprints: Freigabepunkte bleiben, die Umsetzung läuft in Zeitboxen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> · kein Budget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rest</source>
+        <translation type="unfinished">Remaining</translation>
+    </message>
+    <message>
+        <source>Verbraucht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auslastung</source>
+        <translation type="unfinished">Utilisation</translation>
+    </message>
+    <message>
+        <source>Plan €</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt nicht gefunden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gates / Projektschritte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noch keine Gates angelegt (Board-Tab).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Milestones</source>
+        <translation type="unfinished">Milestones</translation>
+    </message>
+    <message>
+        <source>Für die €-Sicht einen Standardsatz oben oder Tagessätze im Mitarbeiter-Bereich hinterlegen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Methode &amp; Schätzung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vorgehensmodell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schätzeinheit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 SP =</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PT</source>
+        <translation type="unfinished">PD</translation>
+    </message>
+    <message>
+        <source>Projektbudget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Budget</source>
+        <translation type="unfinished">Budget</translation>
+    </message>
+    <message>
+        <source>Standardsatz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>€/PT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Std/Tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation type="unfinished">h</translation>
+    </message>
+    <message>
+        <source>Story Points werden mit </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> PT/SP in Personentage übersetzt — Budget, Kosten und Auslastung rechnen weiter in PT.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> / Budget </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Puffer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Überzug</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Gate)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Meilenstein)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Budget-Auslastung zählt nur Aufgaben mit gepflegtem Aufwand (</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>). Pflege Aufwände im Board/Inspektor, damit Plan-PT vollständig ist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::ChecklisteBlock</name>
     <message>
         <source>Punkt</source>
@@ -2150,6 +2522,47 @@
     </message>
 </context>
 <context>
+    <name>kx::DokumentEingang</name>
+    <message>
+        <source>Kein Text extrahierbar aus: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::DokumenteBlock</name>
+    <message>
+        <source>Keine Anhänge.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dokument anhängen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anhang</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anhang entfernen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zu groß zum Einbetten (&gt;10 MB) — nur Verweis (öffnet nur auf diesem Gerät): </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Datei nicht verfügbar (Verweis öffnet nur auf dem Ursprungsgerät).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::DropHinweis</name>
+    <message>
+        <source>Als Projekt-Dokument hinzufügen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::Eingang</name>
     <message>
         <source>Die Abtastrate der Audiodatei (%1 Hz) lässt sich nicht in %2 Hz umwandeln.</source>
@@ -2190,6 +2603,40 @@
     </message>
 </context>
 <context>
+    <name>kx::EngpassSektion</name>
+    <message>
+        <source>Skill-Engpässe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bedarf ÷ interne Kapazität bis zum nächsten Gate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>: kein Träger im Team</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>: ×</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> überbucht</source>
+        <translation type="unfinished"> overbooked</translation>
+    </message>
+</context>
+<context>
+    <name>kx::EntscheidungsLog</name>
+    <message>
+        <source>Entscheidungs-Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aus allen Meetings · neueste zuerst</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::Erkennung</name>
     <message>
         <source>PocketSphinx konnte das Modell in „%1“ nicht laden.</source>
@@ -2213,6 +2660,68 @@
     <message>
         <source>Maßnahmen (KI)</source>
         <translation>Measures (AI)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ExportSektion</name>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV zum Weiterverarbeiten (Excel/Pivot), Markdown-Report zum Teilen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auslastung CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abwesenheiten CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team-Report (MD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ohne Team</source>
+        <translation type="unfinished">Without team</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ExterneSektion</name>
+    <message>
+        <source>Externe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nur gebucht, keine Kapazitätsplanung — Stille und Überfälliges im Blick behalten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Aufgabe(n)</source>
+        <translation type="unfinished">%1 task(s)</translation>
+    </message>
+    <message>
+        <source>Nachfassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 überfällig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>still seit %1 AT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>noch nie Rückmeldung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nachfass-Entwurf aus den gebuchten Aufgaben erzeugen</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2275,6 +2784,240 @@
     <message>
         <source>KI-Auswertung optional — API-Key in den Einstellungen hinterlegen. Transkript und manuelle Übernahme ins Projekt gehen ohne KI.</source>
         <translation>AI analysis is optional — enter an API key in the settings. Transcript and manual take-over into the project work without AI.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::FlowEditorView</name>
+    <message>
+        <source>Flow nicht gefunden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>z. B. 5</source>
+        <translation type="unfinished">e.g. 5</translation>
+    </message>
+    <message>
+        <source>direkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>via PL-Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diese Aktion setzt Status oder legt Aufgaben an. Sie wirkt ausschließlich als Vorschlag im PL-Dialog — das ist nicht einstellbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dieser Flow stößt einen KI-Lauf an. Er sammelt seine Treffer, startet aber nur auf ausdrückliche Auslösung — Tokens entstehen nie nebenbei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fertig</source>
+        <translation type="unfinished">Done</translation>
+    </message>
+    <message>
+        <source>Flow bearbeiten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished">Name</translation>
+    </message>
+    <message>
+        <source>Wenn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dann</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ab welcher Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ab wie vielen AT</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::FlowKarte</name>
+    <message>
+        <source>Flow bearbeiten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flow löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flow aktiv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>via PL-Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statuswirksam — wirkt nur nach Bestätigung im PL-Dialog.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>direkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unkritisch — läuft ohne Rückfrage (Benachrichtigung, Entwurf, Hinweis).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nur manuell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI-Lauf: sammelt Treffer, startet aber nur auf ausdrückliche Auslösung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aus — wird nicht ausgewertet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine Treffer.</source>
+        <translation type="unfinished">No hits.</translation>
+    </message>
+    <message>
+        <source>… und %1 weitere</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::FlowVerlaufView</name>
+    <message>
+        <source>Fertig</source>
+        <translation type="unfinished">Done</translation>
+    </message>
+    <message>
+        <source>Flow-Verlauf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jeder Lauf mit Auslöser und Ergebnis. Statuswirksames erscheint als Vorschlag im PL-Dialog, nicht als vollzogene Änderung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noch keine Läufe.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ein Lauf entsteht, wenn ein Flow zutrifft — im Flows-Bereich „Jetzt auswerten“ drücken oder auf den nächsten Projektwechsel warten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::FlowsSection</name>
+    <message>
+        <source>Ressource aufnehmen</source>
+        <translation type="unfinished">Add resource</translation>
+    </message>
+    <message>
+        <source>Statusbericht</source>
+        <translation type="unfinished">Status report</translation>
+    </message>
+    <message>
+        <source>Projekt einrichten</source>
+        <translation type="unfinished">Set up project</translation>
+    </message>
+    <message>
+        <source>Gate-Abschluss startest du am Gate selbst — in der Übersicht unter „Projekt-Rollup“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jetzt auswerten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verlauf</source>
+        <translation type="unfinished">History</translation>
+    </message>
+    <message>
+        <source>Standard-Flows übernehmen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flow hinzufügen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wizards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Geführte Abläufe. Sie ändern nichts, bis du am Ende bestätigst.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noch keine Flows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flows reagieren auf den Projektzustand — überfällige Fristen, stille Externe, erfüllte Gate-Kriterien. Statuswirksames landet immer als Vorschlag im PL-Dialog.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt einrichten nur für Projekt-Admins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flow löschen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>„%1“ wird entfernt. Der Verlauf bleibt erhalten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation type="unfinished">Delete</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ForecastSektion</name>
+    <message>
+        <source>Kapazität vs. Bedarf (Forecast)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Geplanter Bedarf gegen verfügbare Netto-Kapazität je Team über den Horizont.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine internen Mitarbeiter mit Kapazität — im Bereich „Mitarbeiter“ Kapazität in PT/Woche eintragen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::ForecastZeile</name>
+    <message>
+        <source>Ohne Team</source>
+        <translation type="unfinished">Without team</translation>
+    </message>
+    <message>
+        <source>%1 / %2 PT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unterdeckung um %1 PT</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2510,6 +3253,41 @@
     <message>
         <source>Ein Blocker aus Schritt 1 steht der Freigabe entgegen.</source>
         <translation>A blocker from step 1 prevents the approval.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::GovernanceSection</name>
+    <message>
+        <source>Standard-Vorlage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Governance</source>
+        <translation type="unfinished">Governance</translation>
+    </message>
+    <message>
+        <source>Gremien, Entscheidungswege, Eskalation, Regeln. Wird von der KI-Auswertung aktualisiert. Struktur: ## Überschrift, - Aufzählung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der vorhandene Governance-Text wird durch die Standard-Vorlage ersetzt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der bisherige Stand bleibt im Verlauf und lässt sich wiederherstellen.</source>
+        <translation type="unfinished">The previous state stays in the history and can be restored.</translation>
+    </message>
+    <message>
+        <source>Ohne Server-Anmeldung gibt es keinen Verlauf — der bisherige Stand ist danach weg.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Governance ersetzen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durch Vorlage ersetzen</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2828,10 +3606,106 @@
     </message>
 </context>
 <context>
+    <name>kx::KanbanSection</name>
+    <message>
+        <source>Projekt nicht gefunden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fluss</source>
+        <translation type="unfinished">Flow</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation type="unfinished">Board</translation>
+    </message>
+    <message>
+        <source>In Arbeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>offene Karten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fertig</source>
+        <translation type="unfinished">Done</translation>
+    </message>
+    <message>
+        <source>abgenommen</source>
+        <translation type="unfinished">accepted</translation>
+    </message>
+    <message>
+        <source>Ø Durchlaufzeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anlage → Abnahme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WIP-Limit überschritten: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::KanbanSpalte</name>
+    <message>
+        <source>WIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WIP-Limit %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::KarteDelegate</name>
+    <message>
+        <source>(ohne Titel)</source>
+        <translation type="unfinished">(no title)</translation>
+    </message>
+</context>
+<context>
     <name>kx::KatalogBlatt</name>
     <message>
         <source>Fertig</source>
         <translation>Done</translation>
+    </message>
+</context>
+<context>
+    <name>kx::KennzahlenSektion</name>
+    <message>
+        <source>Kennzahlen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine internen Mitarbeiter im Pool — im Bereich „Mitarbeiter“ anlegen, dann rechnet die Auslastung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ø-Auslastung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Überlast-Wochen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abwesenheitsquote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skill-Engpässe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Über %1 Wochen, Region %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>keine Aufgabe mit Skills — im Aufgaben-Inspektor pflegen</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2851,6 +3725,105 @@
     <message>
         <source>Für Telefon-Links ist kein Programm eingerichtet.</source>
         <translation>No program is set up for phone links.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::KontextBlock</name>
+    <message>
+        <source>KI-Vorschlag ✓</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI-Vorschlag — bestätigen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>automatisch verknüpft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wissensbasis</source>
+        <translation type="unfinished">Knowledge base</translation>
+    </message>
+    <message>
+        <source>manuell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noch kein Kontext — Referenzen aus der Wissensbasis oder Links anhängen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI-Snippets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI-Vorschlag übernehmen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation type="unfinished">Open</translation>
+    </message>
+    <message>
+        <source>Zur Stelle im Meeting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entfernen</source>
+        <translation type="unfinished">Remove</translation>
+    </message>
+    <message>
+        <source>Wissensbasis ist leer (Tab „Wissen“)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI sucht …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relevante Transkript-Stellen vorschlagen (unbestätigt — du hakst ab)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine Meetings mit Transkript in diesem Projekt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link hinzufügen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation type="unfinished">Title</translation>
+    </message>
+    <message>
+        <source>https://…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation type="unfinished">Cancel</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation type="unfinished">Add</translation>
+    </message>
+    <message>
+        <source> Vorschlag/Vorschläge — mit ✓ bestätigen oder ✕ verwerfen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine (neuen) relevanten Stellen gefunden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI-Suche fehlgeschlagen: </source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2988,6 +3961,29 @@
     <message>
         <source>Abhaken</source>
         <translation>Tick off</translation>
+    </message>
+</context>
+<context>
+    <name>kx::LueckenHinweis</name>
+    <message>
+        <source>%1 von %2 offenen Aufgaben fließen nicht ein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> in Projekten ohne aktive Planung — im Projekt unter „Budget“ die Planung einschalten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> mit Zuständigem ohne Pool-Verknüpfung — im Projekt-Team mit einem Mitarbeiter verbinden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> ohne Zuständigen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> mit mehreren Zuständigen — nicht aufgeteilt, weil der Anteil unbekannt ist</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3473,6 +4469,25 @@
     </message>
 </context>
 <context>
+    <name>kx::MeldenBlock</name>
+    <message>
+        <source>Erledigt</source>
+        <translation type="unfinished">Done</translation>
+    </message>
+    <message>
+        <source>Verzögerung</source>
+        <translation type="unfinished">Delay</translation>
+    </message>
+    <message>
+        <source>Thema</source>
+        <translation type="unfinished">Issue</translation>
+    </message>
+    <message>
+        <source>Freitext (KI)</source>
+        <translation type="unfinished">Free text (AI)</translation>
+    </message>
+</context>
+<context>
     <name>kx::MeldenView</name>
     <message>
         <source>Erledigt</source>
@@ -3668,6 +4683,37 @@
     <message>
         <source>Audioformat konnte nicht verarbeitet werden.</source>
         <translation>Audio format could not be processed.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::NachfassSheet</name>
+    <message>
+        <source>Kopieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fertig</source>
+        <translation type="unfinished">Done</translation>
+    </message>
+    <message>
+        <source>Nachfassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nachfassen: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deterministischer Entwurf aus den gebuchten Aufgaben — vor dem Versand anpassen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entwurf</source>
+        <translation type="unfinished">Draft</translation>
+    </message>
+    <message>
+        <source>Kopiert</source>
+        <translation type="unfinished">Copied</translation>
     </message>
 </context>
 <context>
@@ -3885,6 +4931,13 @@
     <message>
         <source>Protokoll gespeichert, Datei nicht geschrieben: </source>
         <translation>Minutes saved, file not written: </translation>
+    </message>
+</context>
+<context>
+    <name>kx::NotizenBlock</name>
+    <message>
+        <source>Notizen</source>
+        <translation type="unfinished">Notes</translation>
     </message>
 </context>
 <context>
@@ -4721,6 +5774,18 @@
         <source>Prüf-/Abnahme-Aufgabe (Vier-Augen)</source>
         <translation>Review/acceptance task (four-eyes)</translation>
     </message>
+    <message>
+        <source>Öffnen</source>
+        <translation type="unfinished">Open</translation>
+    </message>
+    <message>
+        <source>Abnehmen</source>
+        <translation type="unfinished">Accept</translation>
+    </message>
+    <message>
+        <source>Ablehnen</source>
+        <translation type="unfinished">Reject</translation>
+    </message>
 </context>
 <context>
     <name>kx::PoolModell</name>
@@ -4887,6 +5952,56 @@
     </message>
 </context>
 <context>
+    <name>kx::ProjektRollup</name>
+    <message>
+        <source>%1 PT offen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prüfen …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abschließen …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt-Rollup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grün zählt erst bei „abgenommen“ — nicht bei „fertig gemeldet“.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> abgenommen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Aufgabe(n) warten auf Test/Abnahme.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjektStatusView</name>
+    <message>
+        <source>Struktur / Arbeitspakete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projektstatus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zusammenfassung</source>
+        <translation type="unfinished">Summary</translation>
+    </message>
+</context>
+<context>
     <name>kx::ProjektTeam</name>
     <message>
         <source>%1 verantwortet</source>
@@ -4903,6 +6018,121 @@
     <message>
         <source>keine Aufgaben-Verweise</source>
         <translation>no task references</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ProjektUebersicht</name>
+    <message>
+        <source>Planungs-Modul ist aus — ohne es gibt es keine Gate-Ampeln und keinen Arbeitspool.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zum Arbeitspool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eskalation</source>
+        <translation type="unfinished">Escalation</translation>
+    </message>
+    <message>
+        <source>GATES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 AT Puffer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kein Zieldatum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 PT offen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1× ohne Aufwand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prüfen …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abschließen …</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HEUTE WICHTIG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alle %1 im Pool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Laufende Abläufe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checklisten, die noch offen sind.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alle Pflichtschritte erledigt — Ablauf kann abgeschlossen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PROJEKTPULS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufgaben offen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abgenommen</source>
+        <translation type="unfinished">accepted</translation>
+    </message>
+    <message>
+        <source>überfällig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Topics offen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ohne Verantwortlichen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufgaben, für die niemand zuständig ist — hier zuweisen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rückmeldungen</source>
+        <translation type="unfinished">Feedback</translation>
+    </message>
+    <message>
+        <source>Meetings</source>
+        <translation type="unfinished">Meetings</translation>
+    </message>
+    <message>
+        <source>Risiken</source>
+        <translation type="unfinished">Risks</translation>
+    </message>
+    <message>
+        <source>ABSPRÜNGE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verantwortliche zuweisen</source>
+        <translation type="unfinished">Assign responsible persons</translation>
     </message>
 </context>
 <context>
@@ -5788,6 +7018,33 @@
     </message>
 </context>
 <context>
+    <name>kx::RegelnSection</name>
+    <message>
+        <source>Abläufe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wenn → dann</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regeln</source>
+        <translation type="unfinished">Rules</translation>
+    </message>
+    <message>
+        <source>Bereich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wiederkehrende Abläufe als Checkliste — jemand arbeitet sie ab. Laufende Abläufe stehen in der Übersicht.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reaktionen auf den Projektzustand. Alles, was Status setzt oder Aufgaben anlegt, wirkt nur als Vorschlag im PL-Dialog.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::RessourcenWizard</name>
     <message>
         <source>Ressource aufnehmen</source>
@@ -6403,6 +7660,138 @@
     </message>
 </context>
 <context>
+    <name>kx::SprintAufgabenModell</name>
+    <message>
+        <source>(ohne Titel)</source>
+        <translation type="unfinished">(no title)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::SprintKarte</name>
+    <message>
+        <source>Sprint-Ziel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sprint wechseln / zurück ins Backlog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noch keine Aufgaben in diesem Sprint — im Backlog unten zuordnen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sprint-Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Sprint)</source>
+        <translation type="unfinished">(Sprint)</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished">Start</translation>
+    </message>
+    <message>
+        <source>Ende</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wieder öffnen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abschließen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Aufgaben wandern zurück ins Backlog.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sprint löschen — die Aufgaben wandern zurück ins Backlog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Umfang</source>
+        <translation type="unfinished">Scope</translation>
+    </message>
+    <message>
+        <source>Erledigt</source>
+        <translation type="unfinished">Done</translation>
+    </message>
+    <message>
+        <source>Aufgaben</source>
+        <translation type="unfinished">Tasks</translation>
+    </message>
+</context>
+<context>
+    <name>kx::SprintSection</name>
+    <message>
+        <source>Projekt nicht gefunden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sprints</source>
+        <translation type="unfinished">Sprints</translation>
+    </message>
+    <message>
+        <source>Sprint anlegen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Product-Backlog</source>
+        <translation type="unfinished">Product backlog</translation>
+    </message>
+    <message>
+        <source>Einem Sprint zuordnen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backlog leer — alle offenen Aufgaben sind einem Sprint zugeordnet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 abgeschlossen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ø Velocity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>letzte 3 Sprints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backlog</source>
+        <translation type="unfinished">Backlog</translation>
+    </message>
+    <message>
+        <source>offene Einträge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forecast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Sprints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backlog ÷ Velocity</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>kx::SprintZeileDelegate</name>
+    <message>
+        <source>(ohne Titel)</source>
+        <translation type="unfinished">(no title)</translation>
+    </message>
+</context>
+<context>
     <name>kx::StatusBadge</name>
     <message>
         <source>● läuft</source>
@@ -6567,6 +7956,101 @@
     </message>
 </context>
 <context>
+    <name>kx::SteuerungView</name>
+    <message>
+        <source>Überlast!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hoch ausgelastet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>im Rahmen</source>
+        <translation type="unfinished">within budget</translation>
+    </message>
+    <message>
+        <source>%1 PT · %2 % — %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 PT geplant, keine Kapazität</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>keine geplanten PT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> · ganze Woche abwesend/Feiertag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> · nur %1 % verfügbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team: %1/%2 PT · %3 % Auslastung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 PT geplant · Netto-Kapazität %2 PT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ohne Team</source>
+        <translation type="unfinished">Without team</translation>
+    </message>
+    <message>
+        <source>Auslastung</source>
+        <translation type="unfinished">Utilisation</translation>
+    </message>
+    <message>
+        <source>Reporting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pool (alle Projekte)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Projekt mit aktiver Planung — den Schalter findest du im Arbeitspool-Tab des Projekts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Steuerung — Ressourcen &amp; Pool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bereich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bundesland für gesetzliche Feiertage (Tenant-Standard)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feiertage</source>
+        <translation type="unfinished">Public holidays</translation>
+    </message>
+    <message>
+        <source> Wochen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Planungshorizont</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Teams verwalten</source>
+        <translation type="unfinished">Manage teams</translation>
+    </message>
+    <message>
+        <source>Über alle Projekte mit aktiver Planung (%1). Die KI schlägt vor — zugewiesen und entschieden wird am Projekt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::SyncDokumente</name>
     <message>
         <source>als fertig gemeldet</source>
@@ -6715,6 +8199,33 @@
     </message>
 </context>
 <context>
+    <name>kx::TaetigkeitenBlock</name>
+    <message>
+        <source>Tätigkeit erfassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Std/Tag: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> — Summe der Stunden ergibt die genutzten PT.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Geleistet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rest</source>
+        <translation type="unfinished">Remaining</translation>
+    </message>
+</context>
+<context>
     <name>kx::TeamVerwaltungView</name>
     <message>
         <source>Anlegen</source>
@@ -6775,6 +8286,28 @@
     <message>
         <source>Löschen</source>
         <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TenantPoolModell</name>
+    <message>
+        <source>Öffnet das Projekt „%1“</source>
+        <translation type="unfinished">Opens the project “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TenantPoolSektion</name>
+    <message>
+        <source>Arbeitspool über alle Projekte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Pool ist leer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Aufgabe(n) bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -7371,6 +8904,53 @@
     </message>
 </context>
 <context>
+    <name>kx::ZeitEingangView</name>
+    <message>
+        <source>Zeit nachtragen</source>
+        <translation type="unfinished">Book time later</translation>
+    </message>
+    <message>
+        <source>Fertig</source>
+        <translation type="unfinished">Done</translation>
+    </message>
+    <message>
+        <source>Zeit-Eingang</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erfasste Zeiten ohne Aufgabe. Sie zählen erst in die Planung, wenn sie einer Aufgabe zugeordnet sind — bis dahin sind sie hier geparkt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nichts offen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alle erfassten Zeiten sind einer Aufgabe zugeordnet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 h offen</source>
+        <translation type="unfinished">%1 h open</translation>
+    </message>
+    <message>
+        <source>%1 h fakturierbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 h intern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufgabe zuordnen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine offenen Aufgaben im Projekt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>kx::ZeitLaufendView</name>
     <message>
         <source>Stopp</source>
@@ -7599,6 +9179,61 @@
     <message>
         <source>Die Projekte werden noch geladen — bitte gleich noch einmal versuchen.</source>
         <translation>The projects are still loading — please try again in a moment.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ZeitnachweisView</name>
+    <message>
+        <source>Zeitnachweis</source>
+        <translation type="unfinished">Time record</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Woche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zurück</source>
+        <translation type="unfinished">Back</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation type="unfinished">Next</translation>
+    </message>
+    <message>
+        <source>Heute</source>
+        <translation type="unfinished">Today</translation>
+    </message>
+    <message>
+        <source>Nur meine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Summe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gesamt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fakturierbar</source>
+        <translation type="unfinished">billable</translation>
+    </message>
+    <message>
+        <source>intern</source>
+        <translation type="unfinished">internal</translation>
+    </message>
+    <message>
+        <source>Keine Buchungen in diesem Zeitraum.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zum Projekt springen</source>
+        <translation type="unfinished">Go to project</translation>
     </message>
 </context>
 <context>

@@ -20,7 +20,7 @@ int rang(const QString& ordner)
         {"ui/settings", 4}, {"ui/main", 4}, {"ui/project", 4}, {"ui/time", 4}, {"ui/workspace", 4},
         {"ui/admin", 4}, {"ui/inspector", 4}, {"ui/wizards", 4}, {"ui/team", 4}, {"ui/processes", 4},
         {"ui/board", 4}, {"ui/timeline", 4}, {"ui/planning", 4}, {"selftest", 5}, {"app", 6},
-        {"ui/budget", 4}, {"ui/steering", 4}, {"ui/overview", 4}, {"ui/sprints", 4}, {"ui/rules", 4},
+        {"ui/budget", 4}, {"ui/steering", 4}, {"ui/overview", 4}, {"ui/sprints", 4}, {"ui/rules", 4}, {"ui/evaluation", 4},
     };
     return raenge.value(ordner, -1);
 }
@@ -40,7 +40,8 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/meeting", {"ui/kit", "ui/people", "ui/review"}},
         {"ui/project", {"ui/kit", "ui/review", "ui/inspector", "ui/wizards", "ui/team", "ui/processes", "ui/board",
                         "ui/timeline", "ui/planning",
-                        "ui/budget", "ui/time", "ui/overview", "ui/sprints", "ui/rules"}},
+                        "ui/budget", "ui/time", "ui/overview", "ui/sprints", "ui/rules",
+                        "ui/evaluation"}},
         {"ui/overview", {"ui/kit", "ui/board", "ui/people"}},
         {"ui/inspector", {"ui/kit", "ui/people", "ui/time", "ui/planning"}},
         {"ui/wizards", {"ui/kit"}},
@@ -55,6 +56,7 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/workspace", {"ui/kit", "ui/meeting"}},
         {"ui/admin", {"ui/kit"}},
         {"ui/steering", {"ui/kit", "ui/people"}},
+        {"ui/evaluation", {"ui/kit", "ui/review"}},
         {"ui/main", {"ui/kit", "ui/meeting", "ui/review", "ui/people", "ui/project", "ui/workspace", "ui/admin", "ui/inspector",
                      "ui/wizards", "ui/team", "ui/processes", "ui/board", "ui/planning",
                      "ui/budget", "ui/steering", "ui/time"}},

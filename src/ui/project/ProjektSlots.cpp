@@ -7,6 +7,7 @@
 #include "ui/board/ProjectTasksView.h"
 #include "ui/budget/AuswertungSection.h"
 #include "ui/budget/BudgetSection.h"
+#include "ui/evaluation/KIKarte.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/inspector/AufgabenInspektor.h"
@@ -63,21 +64,6 @@ QString symbolVon(Slot slot)
 ProjektPlatzhalter* platzhalter(Slot slot)
 {
     return new ProjektPlatzhalter(symbolVon(slot), name(slot));
-}
-
-// The AI card's stand-in keeps the way into the suggestion inbox.
-QWidget* kiKarte(const ProjektKontext& k)
-{
-    auto* karte = platzhalter(Slot::kiKarte);
-    auto* inbox = new QPushButton(symbolIcon(QStringLiteral("tray.and.arrow.down")), QString());
-    inbox->setObjectName(QStringLiteral("plDialogKnopf"));
-    karte->aktionen()->insertWidget(0, inbox);
-    QObject::connect(inbox, &QPushButton::clicked, karte, k.aktionen.onOpenVorschlaege);
-    auto* beobachter = new ProjektBeobachter(k.u.projects, k.projectId, karte);
-    const auto folgen = [inbox, beobachter] { inbox->setText(Kit::woertlich(PLDialogView::knopfText(beobachter->live()))); };
-    QObject::connect(beobachter, &ProjektBeobachter::geaendert, inbox, folgen);
-    folgen();
-    return karte;
 }
 
 // The planning module of the project; its AI chip opens the screen's staffing sheet.
@@ -149,7 +135,7 @@ QString name(Slot slot)
 QWidget* machen(Slot slot, const ProjektKontext& kontext)
 {
     switch (slot) {
-    case Slot::kiKarte: return kiKarte(kontext);
+    case Slot::kiKarte: return new KIKarte({.projectId = kontext.projectId, .projects = kontext.u.projects, .sessions = kontext.u.sessions, .personen = kontext.u.personen, .sync = kontext.u.sync, .defaults = kontext.u.defaults, .onErrorText = kontext.aktionen.onErrorText, .onOpenVorschlaege = kontext.aktionen.onOpenVorschlaege, .ordnerZeigen = kontext.u.ordnerZeigen});
     case Slot::arbeitspool: return arbeitspool(kontext);
     case Slot::raci: return raci(kontext);
     case Slot::team: return new ProjectTeamView({kontext.u.projects, kontext.u.personen, kontext.u.sync, kontext.projectId});

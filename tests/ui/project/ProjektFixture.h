@@ -44,7 +44,8 @@ protected:
                                .personen = *personen,
                                .defaults = UserDefaults::shared(),
                                .onOpenMeeting = [this](const QString& id) { geoeffneteMeetings.append(id); },
-                               .onOpenAdresse = [this](const QUrl& url) { geoeffneteAdressen.append(url); }});
+                               .onOpenAdresse = [this](const QUrl& url) { geoeffneteAdressen.append(url); },
+                               .ordnerZeigen = [this](const QUrl& url) { gezeigteDateien.append(url); }});
         screen->resize(1600, 1000);
         return *screen;
     }
@@ -90,6 +91,7 @@ protected:
     std::unique_ptr<ProjectDetail> screen;
     QStringList geoeffneteMeetings;
     QList<QUrl> geoeffneteAdressen;
+    QList<QUrl> gezeigteDateien;
 };
 
 } // namespace kx::test
