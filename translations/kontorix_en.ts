@@ -826,6 +826,21 @@
     </message>
 </context>
 <context>
+    <name>ProjektExport</name>
+    <message>
+        <source>Die Projekt-ID „%1“ taugt nicht als Ordnername.</source>
+        <translation>The project ID “%1” cannot be used as a folder name.</translation>
+    </message>
+    <message>
+        <source>Der Dateiname „%1“ ist nicht zulässig.</source>
+        <translation>The file name “%1” is not allowed.</translation>
+    </message>
+    <message>
+        <source>Export fehlgeschlagen: %1</source>
+        <translation>Export failed: %1</translation>
+    </message>
+</context>
+<context>
     <name>ProjektFirma</name>
     <message>
         <source>Auftraggeber</source>
@@ -1179,7 +1194,7 @@
     <name>SprintSection</name>
     <message>
         <source>(Sprint)</source>
-        <translation type="unfinished">(Sprint)</translation>
+        <translation>(Sprint)</translation>
     </message>
 </context>
 <context>
@@ -1556,46 +1571,46 @@
     <name>kx::AgentenSektion</name>
     <message>
         <source>KI-Agenten</source>
-        <translation type="unfinished"></translation>
+        <translation>AI agents</translation>
     </message>
     <message>
         <source>Agenten arbeiten gegen ein Wochen-Budget, nicht gegen Stunden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Agents work against a weekly budget, not against hours.</translation>
     </message>
     <message>
         <source>Agent</source>
-        <translation type="unfinished"></translation>
+        <translation>Agent</translation>
     </message>
     <message>
         <source>Budget/Wo</source>
-        <translation type="unfinished"></translation>
+        <translation>Budget/wk</translation>
     </message>
 </context>
 <context>
     <name>kx::AktenplanSection</name>
     <message>
         <source>Dokumente</source>
-        <translation type="unfinished">Documents</translation>
+        <translation>Documents</translation>
     </message>
     <message>
         <source>Alle Dokumente dieses Projekts, nach Kategorie. Erzeugte Dokumente kommen automatisch hierher; angehängte Quellen sind zusätzlich Grundlage für die KI.</source>
-        <translation type="unfinished"></translation>
+        <translation>All documents of this project, by category. Generated documents land here automatically; attached sources also serve as a basis for the AI.</translation>
     </message>
     <message>
         <source>Dokument hinzufügen (PDF, Word, Text, Markdown)</source>
-        <translation type="unfinished"></translation>
+        <translation>Add document (PDF, Word, text, Markdown)</translation>
     </message>
     <message>
         <source>Dokumente (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Documents (%1)</translation>
     </message>
     <message>
         <source> KB eingebettet, wandern mit jedem Sync mit</source>
-        <translation type="unfinished"></translation>
+        <translation> KB embedded, travel along with every sync</translation>
     </message>
     <message>
         <source>Dokument hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Add document</translation>
     </message>
 </context>
 <context>
@@ -1843,7 +1858,7 @@
     <name>kx::AufgabenListe</name>
     <message>
         <source>Aufgaben</source>
-        <translation type="unfinished">Tasks</translation>
+        <translation>Tasks</translation>
     </message>
 </context>
 <context>
@@ -1903,165 +1918,165 @@
     <name>kx::AuslastungsMatrix</name>
     <message>
         <source>Auslastung (geplante PT je Kalenderwoche)</source>
-        <translation type="unfinished"></translation>
+        <translation>Utilisation (planned PD per calendar week)</translation>
     </message>
     <message>
         <source>Team / Mitarbeiter</source>
-        <translation type="unfinished"></translation>
+        <translation>Team / person</translation>
     </message>
     <message>
         <source>Kap./Wo</source>
-        <translation type="unfinished"></translation>
+        <translation>Cap./wk</translation>
     </message>
     <message>
         <source>Keine Mitarbeiter im Pool — im Bereich „Mitarbeiter“ anlegen und im Projekt-Team verknüpfen.</source>
-        <translation type="unfinished"></translation>
+        <translation>No people in the pool — create them in the “People” area and link them in the project team.</translation>
     </message>
     <message>
         <source>Auslastung</source>
-        <translation type="unfinished">Utilisation</translation>
+        <translation>Utilisation</translation>
     </message>
     <message>
         <source>Restaufwand ÷ Netto-Kapazität (Feiertage %1 + Urlaub abgezogen). Teams sind aufklappbar; Überfälliges fällt in die aktuelle Woche.</source>
-        <translation type="unfinished"></translation>
+        <translation>Remaining effort ÷ net capacity (public holidays %1 + leave deducted). Teams can be expanded; overdue work falls into the current week.</translation>
     </message>
 </context>
 <context>
     <name>kx::AuswertungSection</name>
     <message>
         <source>(Gate)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Gate)</translation>
     </message>
     <message>
         <source>Treffer </source>
-        <translation type="unfinished"></translation>
+        <translation>Hits </translation>
     </message>
     <message>
         <source>(ohne Titel)</source>
-        <translation type="unfinished">(no title)</translation>
+        <translation>(no title)</translation>
     </message>
     <message>
         <source>Projekt nicht gefunden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project not found.</translation>
     </message>
     <message>
         <source>Projekt-Effektivität</source>
-        <translation type="unfinished"></translation>
+        <translation>Project effectiveness</translation>
     </message>
     <message>
         <source>Trefferquote</source>
-        <translation type="unfinished"></translation>
+        <translation>Hit rate</translation>
     </message>
     <message>
         <source>Abweichung</source>
-        <translation type="unfinished"></translation>
+        <translation>Deviation</translation>
     </message>
     <message>
         <source>Ist vs. Schätzung</source>
-        <translation type="unfinished"></translation>
+        <translation>Actual vs. estimate</translation>
     </message>
     <message>
         <source>Aufwand</source>
-        <translation type="unfinished"></translation>
+        <translation>Effort</translation>
     </message>
     <message>
         <source>Ist / Schätzung</source>
-        <translation type="unfinished"></translation>
+        <translation>Actual / estimate</translation>
     </message>
     <message>
         <source>Basis</source>
-        <translation type="unfinished"></translation>
+        <translation>Basis</translation>
     </message>
     <message>
         <source>erfüllte Aufgaben</source>
-        <translation type="unfinished"></translation>
+        <translation>completed tasks</translation>
     </message>
     <message>
         <source>Nach Gate</source>
-        <translation type="unfinished"></translation>
+        <translation>By gate</translation>
     </message>
     <message>
         <source>Aufgaben (Ist vs. Schätzung)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tasks (actual vs. estimate)</translation>
     </message>
     <message>
         <source>Noch keine Auswertung möglich</source>
-        <translation type="unfinished"></translation>
+        <translation>No evaluation possible yet</translation>
     </message>
     <message>
         <source>Auswertbar sind erfüllte (abgenommene) Aufgaben mit gepflegter Schätzung (Aufwand-PT) UND erfasster Zeit (Tätigkeiten). Sobald beides vorliegt, erscheinen hier Trefferquote, Abweichung und die Aufschlüsselung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Completed (accepted) tasks with a maintained estimate (effort PD) AND recorded time (activities) can be evaluated. As soon as both are in place, hit rate, deviation and the breakdown appear here.</translation>
     </message>
     <message>
         <source> im Rahmen</source>
-        <translation type="unfinished"></translation>
+        <translation> within range</translation>
     </message>
 </context>
 <context>
     <name>kx::AuswertungWeltView</name>
     <message>
         <source>Aufgaben-Benchmark (Kategorie × Skill)</source>
-        <translation type="unfinished"></translation>
+        <translation>Task benchmark (category × skill)</translation>
     </message>
     <message>
         <source>Kategorie</source>
-        <translation type="unfinished">Category</translation>
+        <translation>Category</translation>
     </message>
     <message>
         <source>Skill</source>
-        <translation type="unfinished">Skill</translation>
+        <translation>Skill</translation>
     </message>
     <message>
         <source>n</source>
-        <translation type="unfinished"></translation>
+        <translation>n</translation>
     </message>
     <message>
         <source>Treffer</source>
-        <translation type="unfinished"></translation>
+        <translation>Hits</translation>
     </message>
     <message>
         <source>Abw.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dev.</translation>
     </message>
     <message>
         <source>Ø-Ist</source>
-        <translation type="unfinished"></translation>
+        <translation>Ø actual</translation>
     </message>
     <message>
         <source>Ressourcen-Effektivität (Person × Kategorie)</source>
-        <translation type="unfinished"></translation>
+        <translation>Resource effectiveness (person × category)</translation>
     </message>
     <message>
         <source>Misst Ist gegen Schätzung — spiegelt Schätzgüte UND Ausführung. Bei wenigen Fällen (n &lt; </source>
-        <translation type="unfinished"></translation>
+        <translation>Measures actual against estimate — reflects estimation quality AND execution. With few cases (n &lt; </translation>
     </message>
     <message>
         <source>) nur Tendenz.</source>
-        <translation type="unfinished"></translation>
+        <translation>) only a trend.</translation>
     </message>
     <message>
         <source>Person</source>
-        <translation type="unfinished"></translation>
+        <translation>Person</translation>
     </message>
     <message>
         <source>Noch keine Auswertung möglich</source>
-        <translation type="unfinished"></translation>
+        <translation>No evaluation possible yet</translation>
     </message>
     <message>
         <source>Auswertung — Effektivität</source>
-        <translation type="unfinished"></translation>
+        <translation>Evaluation — effectiveness</translation>
     </message>
     <message>
         <source>Schätzung vs. Ist über alle Projekte. Basis: erfüllte Aufgaben mit gepflegter Schätzung und erfasster Zeit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Estimate vs. actual across all projects. Basis: completed tasks with a maintained estimate and recorded time.</translation>
     </message>
     <message>
         <source>Sobald erfüllte Aufgaben eine Schätzung (Aufwand-PT), eine Kategorie und erfasste Zeit (Tätigkeiten) haben, erscheinen hier Benchmark und Ressourcen-Effektivität.</source>
-        <translation type="unfinished"></translation>
+        <translation>As soon as completed tasks have an estimate (effort PD), a category and recorded time (activities), the benchmark and resource effectiveness appear here.</translation>
     </message>
     <message>
         <source>wenig</source>
-        <translation type="unfinished"></translation>
+        <translation>few</translation>
     </message>
 </context>
 <context>
@@ -2272,147 +2287,147 @@
     <name>kx::BudgetSection</name>
     <message>
         <source>Phasen und Quality-Gates führen die Struktur; Board und Zeitplan folgen den Gates.</source>
-        <translation type="unfinished"></translation>
+        <translation>Phases and quality gates set the structure; board and schedule follow the gates.</translation>
     </message>
     <message>
         <source>Sprints und Product-Backlog führen die Arbeit; Velocity aus abgeschlossenen Sprints.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprints and the product backlog drive the work; velocity from completed sprints.</translation>
     </message>
     <message>
         <source>Kontinuierlicher Fluss mit WIP-Limits je Status statt Zeitboxen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuous flow with WIP limits per status instead of timeboxes.</translation>
     </message>
     <message>
         <source>Gates über Sprints: Freigabepunkte bleiben, die Umsetzung läuft in Zeitboxen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gates above sprints: approval points stay, the implementation runs in timeboxes.</translation>
     </message>
     <message>
         <source> · kein Budget</source>
-        <translation type="unfinished"></translation>
+        <translation> · no budget</translation>
     </message>
     <message>
         <source>Rest</source>
-        <translation type="unfinished">Remaining</translation>
+        <translation>Remaining</translation>
     </message>
     <message>
         <source>Verbraucht</source>
-        <translation type="unfinished"></translation>
+        <translation>Spent</translation>
     </message>
     <message>
         <source>Auslastung</source>
-        <translation type="unfinished">Utilisation</translation>
+        <translation>Utilisation</translation>
     </message>
     <message>
         <source>Plan €</source>
-        <translation type="unfinished"></translation>
+        <translation>Plan €</translation>
     </message>
     <message>
         <source>Projekt nicht gefunden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project not found.</translation>
     </message>
     <message>
         <source>Gates / Projektschritte</source>
-        <translation type="unfinished"></translation>
+        <translation>Gates / project steps</translation>
     </message>
     <message>
         <source>Noch keine Gates angelegt (Board-Tab).</source>
-        <translation type="unfinished"></translation>
+        <translation>No gates created yet (Board tab).</translation>
     </message>
     <message>
         <source>Milestones</source>
-        <translation type="unfinished">Milestones</translation>
+        <translation>Milestones</translation>
     </message>
     <message>
         <source>Für die €-Sicht einen Standardsatz oben oder Tagessätze im Mitarbeiter-Bereich hinterlegen.</source>
-        <translation type="unfinished"></translation>
+        <translation>For the € view, set a default rate above or day rates in the People area.</translation>
     </message>
     <message>
         <source>Methode &amp; Schätzung</source>
-        <translation type="unfinished"></translation>
+        <translation>Method &amp; estimation</translation>
     </message>
     <message>
         <source>Vorgehensmodell</source>
-        <translation type="unfinished"></translation>
+        <translation>Methodology</translation>
     </message>
     <message>
         <source>Schätzeinheit</source>
-        <translation type="unfinished"></translation>
+        <translation>Estimation unit</translation>
     </message>
     <message>
         <source>1 SP =</source>
-        <translation type="unfinished"></translation>
+        <translation>1 SP =</translation>
     </message>
     <message>
         <source>PT</source>
-        <translation type="unfinished">PD</translation>
+        <translation>PD</translation>
     </message>
     <message>
         <source>Projektbudget</source>
-        <translation type="unfinished"></translation>
+        <translation>Project budget</translation>
     </message>
     <message>
         <source>Budget</source>
-        <translation type="unfinished">Budget</translation>
+        <translation>Budget</translation>
     </message>
     <message>
         <source>Standardsatz</source>
-        <translation type="unfinished"></translation>
+        <translation>Default rate</translation>
     </message>
     <message>
         <source>€/PT</source>
-        <translation type="unfinished"></translation>
+        <translation>€/PD</translation>
     </message>
     <message>
         <source>Std/Tag</source>
-        <translation type="unfinished"></translation>
+        <translation>Hrs/day</translation>
     </message>
     <message>
         <source>h</source>
-        <translation type="unfinished">h</translation>
+        <translation>h</translation>
     </message>
     <message>
         <source>Story Points werden mit </source>
-        <translation type="unfinished"></translation>
+        <translation>Story points are converted into person-days at </translation>
     </message>
     <message>
         <source> PT/SP in Personentage übersetzt — Budget, Kosten und Auslastung rechnen weiter in PT.</source>
-        <translation type="unfinished"></translation>
+        <translation> PD/SP — budget, costs and utilisation are still calculated in PD.</translation>
     </message>
     <message>
         <source>Plan </source>
-        <translation type="unfinished"></translation>
+        <translation>Plan </translation>
     </message>
     <message>
         <source> / Budget </source>
-        <translation type="unfinished"></translation>
+        <translation> / Budget </translation>
     </message>
     <message>
         <source>Puffer</source>
-        <translation type="unfinished"></translation>
+        <translation>Buffer</translation>
     </message>
     <message>
         <source>Überzug</source>
-        <translation type="unfinished"></translation>
+        <translation>Overrun</translation>
     </message>
     <message>
         <source>Plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Plan</translation>
     </message>
     <message>
         <source>(Gate)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Gate)</translation>
     </message>
     <message>
         <source>(Meilenstein)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Milestone)</translation>
     </message>
     <message>
         <source>Budget-Auslastung zählt nur Aufgaben mit gepflegtem Aufwand (</source>
-        <translation type="unfinished"></translation>
+        <translation>Budget utilisation counts only tasks with maintained effort (</translation>
     </message>
     <message>
         <source>). Pflege Aufwände im Board/Inspektor, damit Plan-PT vollständig ist.</source>
-        <translation type="unfinished"></translation>
+        <translation>). Maintain efforts on the board/in the inspector so that the planned PD are complete.</translation>
     </message>
 </context>
 <context>
@@ -2525,41 +2540,41 @@
     <name>kx::DokumentEingang</name>
     <message>
         <source>Kein Text extrahierbar aus: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No text could be extracted from: %1</translation>
     </message>
 </context>
 <context>
     <name>kx::DokumenteBlock</name>
     <message>
         <source>Keine Anhänge.</source>
-        <translation type="unfinished"></translation>
+        <translation>No attachments.</translation>
     </message>
     <message>
         <source>Dokument anhängen</source>
-        <translation type="unfinished"></translation>
+        <translation>Attach document</translation>
     </message>
     <message>
         <source>Anhang</source>
-        <translation type="unfinished"></translation>
+        <translation>Attachment</translation>
     </message>
     <message>
         <source>Anhang entfernen</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove attachment</translation>
     </message>
     <message>
         <source>Zu groß zum Einbetten (&gt;10 MB) — nur Verweis (öffnet nur auf diesem Gerät): </source>
-        <translation type="unfinished"></translation>
+        <translation>Too large to embed (&gt;10 MB) — reference only (opens on this device only): </translation>
     </message>
     <message>
         <source>Datei nicht verfügbar (Verweis öffnet nur auf dem Ursprungsgerät).</source>
-        <translation type="unfinished"></translation>
+        <translation>File not available (the reference opens only on the original device).</translation>
     </message>
 </context>
 <context>
     <name>kx::DropHinweis</name>
     <message>
         <source>Als Projekt-Dokument hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Add as project document</translation>
     </message>
 </context>
 <context>
@@ -2606,34 +2621,34 @@
     <name>kx::EngpassSektion</name>
     <message>
         <source>Skill-Engpässe</source>
-        <translation type="unfinished"></translation>
+        <translation>Skill bottlenecks</translation>
     </message>
     <message>
         <source>Bedarf ÷ interne Kapazität bis zum nächsten Gate.</source>
-        <translation type="unfinished"></translation>
+        <translation>Demand ÷ internal capacity until the next gate.</translation>
     </message>
     <message>
         <source>: kein Träger im Team</source>
-        <translation type="unfinished"></translation>
+        <translation>: no one in the team has it</translation>
     </message>
     <message>
         <source>: ×</source>
-        <translation type="unfinished"></translation>
+        <translation>: ×</translation>
     </message>
     <message>
         <source> überbucht</source>
-        <translation type="unfinished"> overbooked</translation>
+        <translation> overbooked</translation>
     </message>
 </context>
 <context>
     <name>kx::EntscheidungsLog</name>
     <message>
         <source>Entscheidungs-Log</source>
-        <translation type="unfinished"></translation>
+        <translation>Decision log</translation>
     </message>
     <message>
         <source>Aus allen Meetings · neueste zuerst</source>
-        <translation type="unfinished"></translation>
+        <translation>From all meetings · newest first</translation>
     </message>
 </context>
 <context>
@@ -2666,62 +2681,62 @@
     <name>kx::ExportSektion</name>
     <message>
         <source>Export</source>
-        <translation type="unfinished"></translation>
+        <translation>Export</translation>
     </message>
     <message>
         <source>CSV zum Weiterverarbeiten (Excel/Pivot), Markdown-Report zum Teilen.</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV for further processing (Excel/pivot), Markdown report for sharing.</translation>
     </message>
     <message>
         <source>Auslastung CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>Utilisation CSV</translation>
     </message>
     <message>
         <source>Abwesenheiten CSV</source>
-        <translation type="unfinished"></translation>
+        <translation>Absences CSV</translation>
     </message>
     <message>
         <source>Team-Report (MD)</source>
-        <translation type="unfinished"></translation>
+        <translation>Team report (MD)</translation>
     </message>
     <message>
         <source>Ohne Team</source>
-        <translation type="unfinished">Without team</translation>
+        <translation>Without team</translation>
     </message>
 </context>
 <context>
     <name>kx::ExterneSektion</name>
     <message>
         <source>Externe</source>
-        <translation type="unfinished"></translation>
+        <translation>External people</translation>
     </message>
     <message>
         <source>Nur gebucht, keine Kapazitätsplanung — Stille und Überfälliges im Blick behalten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Booked only, no capacity planning — keep an eye on silence and overdue items.</translation>
     </message>
     <message>
         <source>%1 Aufgabe(n)</source>
-        <translation type="unfinished">%1 task(s)</translation>
+        <translation>%1 task(s)</translation>
     </message>
     <message>
         <source>Nachfassen</source>
-        <translation type="unfinished"></translation>
+        <translation>Follow up</translation>
     </message>
     <message>
         <source>%1 überfällig</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 overdue</translation>
     </message>
     <message>
         <source>still seit %1 AT</source>
-        <translation type="unfinished"></translation>
+        <translation>silent for %1 working days</translation>
     </message>
     <message>
         <source>noch nie Rückmeldung</source>
-        <translation type="unfinished"></translation>
+        <translation>no feedback ever</translation>
     </message>
     <message>
         <source>Nachfass-Entwurf aus den gebuchten Aufgaben erzeugen</source>
-        <translation type="unfinished"></translation>
+        <translation>Create a follow-up draft from the booked tasks</translation>
     </message>
 </context>
 <context>
@@ -2790,234 +2805,234 @@
     <name>kx::FlowEditorView</name>
     <message>
         <source>Flow nicht gefunden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Flow not found.</translation>
     </message>
     <message>
         <source>z. B. 5</source>
-        <translation type="unfinished">e.g. 5</translation>
+        <translation>e.g. 5</translation>
     </message>
     <message>
         <source>direkt</source>
-        <translation type="unfinished"></translation>
+        <translation>direct</translation>
     </message>
     <message>
         <source>via PL-Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>via PM dialogue</translation>
     </message>
     <message>
         <source>Diese Aktion setzt Status oder legt Aufgaben an. Sie wirkt ausschließlich als Vorschlag im PL-Dialog — das ist nicht einstellbar.</source>
-        <translation type="unfinished"></translation>
+        <translation>This action sets statuses or creates tasks. It only ever takes effect as a suggestion in the PM dialogue — this cannot be changed.</translation>
     </message>
     <message>
         <source>Dieser Flow stößt einen KI-Lauf an. Er sammelt seine Treffer, startet aber nur auf ausdrückliche Auslösung — Tokens entstehen nie nebenbei.</source>
-        <translation type="unfinished"></translation>
+        <translation>This flow triggers an AI run. It collects its hits but only starts when explicitly triggered — tokens are never used in passing.</translation>
     </message>
     <message>
         <source>Fertig</source>
-        <translation type="unfinished">Done</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Flow bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit flow</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished">Name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Wenn</source>
-        <translation type="unfinished"></translation>
+        <translation>If</translation>
     </message>
     <message>
         <source>Dann</source>
-        <translation type="unfinished"></translation>
+        <translation>Then</translation>
     </message>
     <message>
         <source>Modus</source>
-        <translation type="unfinished"></translation>
+        <translation>Mode</translation>
     </message>
     <message>
         <source>Ab welcher Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>At what ratio</translation>
     </message>
     <message>
         <source>Ab wie vielen AT</source>
-        <translation type="unfinished"></translation>
+        <translation>After how many working days</translation>
     </message>
 </context>
 <context>
     <name>kx::FlowKarte</name>
     <message>
         <source>Flow bearbeiten</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit flow</translation>
     </message>
     <message>
         <source>Flow löschen</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete flow</translation>
     </message>
     <message>
         <source>Flow aktiv</source>
-        <translation type="unfinished"></translation>
+        <translation>Flow active</translation>
     </message>
     <message>
         <source>via PL-Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>via PM dialogue</translation>
     </message>
     <message>
         <source>Statuswirksam — wirkt nur nach Bestätigung im PL-Dialog.</source>
-        <translation type="unfinished"></translation>
+        <translation>Status-changing — takes effect only after confirmation in the PM dialogue.</translation>
     </message>
     <message>
         <source>direkt</source>
-        <translation type="unfinished"></translation>
+        <translation>direct</translation>
     </message>
     <message>
         <source>Unkritisch — läuft ohne Rückfrage (Benachrichtigung, Entwurf, Hinweis).</source>
-        <translation type="unfinished"></translation>
+        <translation>Non-critical — runs without asking (notification, draft, hint).</translation>
     </message>
     <message>
         <source>nur manuell</source>
-        <translation type="unfinished"></translation>
+        <translation>manual only</translation>
     </message>
     <message>
         <source>KI-Lauf: sammelt Treffer, startet aber nur auf ausdrückliche Auslösung.</source>
-        <translation type="unfinished"></translation>
+        <translation>AI run: collects hits but only starts when explicitly triggered.</translation>
     </message>
     <message>
         <source>Aus — wird nicht ausgewertet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Off — not evaluated.</translation>
     </message>
     <message>
         <source>Keine Treffer.</source>
-        <translation type="unfinished">No hits.</translation>
+        <translation>No hits.</translation>
     </message>
     <message>
         <source>… und %1 weitere</source>
-        <translation type="unfinished"></translation>
+        <translation>… and %1 more</translation>
     </message>
 </context>
 <context>
     <name>kx::FlowVerlaufView</name>
     <message>
         <source>Fertig</source>
-        <translation type="unfinished">Done</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Flow-Verlauf</source>
-        <translation type="unfinished"></translation>
+        <translation>Flow history</translation>
     </message>
     <message>
         <source>Jeder Lauf mit Auslöser und Ergebnis. Statuswirksames erscheint als Vorschlag im PL-Dialog, nicht als vollzogene Änderung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Every run with its trigger and result. Status-changing items appear as a suggestion in the PM dialogue, not as a change already made.</translation>
     </message>
     <message>
         <source>Noch keine Läufe.</source>
-        <translation type="unfinished"></translation>
+        <translation>No runs yet.</translation>
     </message>
     <message>
         <source>Ein Lauf entsteht, wenn ein Flow zutrifft — im Flows-Bereich „Jetzt auswerten“ drücken oder auf den nächsten Projektwechsel warten.</source>
-        <translation type="unfinished"></translation>
+        <translation>A run happens when a flow applies — press “Evaluate now” in the Flows area or wait for the next project switch.</translation>
     </message>
 </context>
 <context>
     <name>kx::FlowsSection</name>
     <message>
         <source>Ressource aufnehmen</source>
-        <translation type="unfinished">Add resource</translation>
+        <translation>Add resource</translation>
     </message>
     <message>
         <source>Statusbericht</source>
-        <translation type="unfinished">Status report</translation>
+        <translation>Status report</translation>
     </message>
     <message>
         <source>Projekt einrichten</source>
-        <translation type="unfinished">Set up project</translation>
+        <translation>Set up project</translation>
     </message>
     <message>
         <source>Gate-Abschluss startest du am Gate selbst — in der Übersicht unter „Projekt-Rollup“.</source>
-        <translation type="unfinished"></translation>
+        <translation>You start the gate closing at the gate itself — in the Overview under “Project rollup”.</translation>
     </message>
     <message>
         <source>Jetzt auswerten</source>
-        <translation type="unfinished"></translation>
+        <translation>Evaluate now</translation>
     </message>
     <message>
         <source>Verlauf</source>
-        <translation type="unfinished">History</translation>
+        <translation>History</translation>
     </message>
     <message>
         <source>Standard-Flows übernehmen</source>
-        <translation type="unfinished"></translation>
+        <translation>Adopt default flows</translation>
     </message>
     <message>
         <source>Flow hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Add flow</translation>
     </message>
     <message>
         <source>Wizards</source>
-        <translation type="unfinished"></translation>
+        <translation>Wizards</translation>
     </message>
     <message>
         <source>Geführte Abläufe. Sie ändern nichts, bis du am Ende bestätigst.</source>
-        <translation type="unfinished"></translation>
+        <translation>Guided procedures. They change nothing until you confirm at the end.</translation>
     </message>
     <message>
         <source>Flows</source>
-        <translation type="unfinished"></translation>
+        <translation>Flows</translation>
     </message>
     <message>
         <source>Noch keine Flows</source>
-        <translation type="unfinished"></translation>
+        <translation>No flows yet</translation>
     </message>
     <message>
         <source>Flows reagieren auf den Projektzustand — überfällige Fristen, stille Externe, erfüllte Gate-Kriterien. Statuswirksames landet immer als Vorschlag im PL-Dialog.</source>
-        <translation type="unfinished"></translation>
+        <translation>Flows react to the project state — overdue deadlines, silent external people, met gate criteria. Status-changing items always arrive as a suggestion in the PM dialogue.</translation>
     </message>
     <message>
         <source>Projekt einrichten nur für Projekt-Admins</source>
-        <translation type="unfinished"></translation>
+        <translation>Only project admins can set up the project</translation>
     </message>
     <message>
         <source>Flow löschen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete flow?</translation>
     </message>
     <message>
         <source>„%1“ wird entfernt. Der Verlauf bleibt erhalten.</source>
-        <translation type="unfinished"></translation>
+        <translation>“%1” will be removed. The history is kept.</translation>
     </message>
     <message>
         <source>Löschen</source>
-        <translation type="unfinished">Delete</translation>
+        <translation>Delete</translation>
     </message>
 </context>
 <context>
     <name>kx::ForecastSektion</name>
     <message>
         <source>Kapazität vs. Bedarf (Forecast)</source>
-        <translation type="unfinished"></translation>
+        <translation>Capacity vs. demand (forecast)</translation>
     </message>
     <message>
         <source>Geplanter Bedarf gegen verfügbare Netto-Kapazität je Team über den Horizont.</source>
-        <translation type="unfinished"></translation>
+        <translation>Planned demand against available net capacity per team over the horizon.</translation>
     </message>
     <message>
         <source>Keine internen Mitarbeiter mit Kapazität — im Bereich „Mitarbeiter“ Kapazität in PT/Woche eintragen.</source>
-        <translation type="unfinished"></translation>
+        <translation>No internal people with capacity — enter capacity in PD/week in the “People” area.</translation>
     </message>
 </context>
 <context>
     <name>kx::ForecastZeile</name>
     <message>
         <source>Ohne Team</source>
-        <translation type="unfinished">Without team</translation>
+        <translation>Without team</translation>
     </message>
     <message>
         <source>%1 / %2 PT</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 / %2 PD</translation>
     </message>
     <message>
         <source>Unterdeckung um %1 PT</source>
-        <translation type="unfinished"></translation>
+        <translation>Shortfall of %1 PD</translation>
     </message>
 </context>
 <context>
@@ -3259,35 +3274,35 @@
     <name>kx::GovernanceSection</name>
     <message>
         <source>Standard-Vorlage</source>
-        <translation type="unfinished"></translation>
+        <translation>Default template</translation>
     </message>
     <message>
         <source>Governance</source>
-        <translation type="unfinished">Governance</translation>
+        <translation>Governance</translation>
     </message>
     <message>
         <source>Gremien, Entscheidungswege, Eskalation, Regeln. Wird von der KI-Auswertung aktualisiert. Struktur: ## Überschrift, - Aufzählung.</source>
-        <translation type="unfinished"></translation>
+        <translation>Boards, decision paths, escalation, rules. Updated by the AI analysis. Structure: ## heading, - bullet point.</translation>
     </message>
     <message>
         <source>Der vorhandene Governance-Text wird durch die Standard-Vorlage ersetzt.</source>
-        <translation type="unfinished"></translation>
+        <translation>The existing governance text will be replaced by the default template.</translation>
     </message>
     <message>
         <source>Der bisherige Stand bleibt im Verlauf und lässt sich wiederherstellen.</source>
-        <translation type="unfinished">The previous state stays in the history and can be restored.</translation>
+        <translation>The previous state stays in the history and can be restored.</translation>
     </message>
     <message>
         <source>Ohne Server-Anmeldung gibt es keinen Verlauf — der bisherige Stand ist danach weg.</source>
-        <translation type="unfinished"></translation>
+        <translation>Without a server sign-in there is no history — the previous state is gone afterwards.</translation>
     </message>
     <message>
         <source>Governance ersetzen?</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace governance?</translation>
     </message>
     <message>
         <source>Durch Vorlage ersetzen</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace with template</translation>
     </message>
 </context>
 <context>
@@ -3575,6 +3590,113 @@
     </message>
 </context>
 <context>
+    <name>kx::KIKarte</name>
+    <message>
+        <source>KI-Karte</source>
+        <translation>AI card</translation>
+    </message>
+    <message>
+        <source>Weitere KI-Aktionen</source>
+        <translation>More AI actions</translation>
+    </message>
+    <message>
+        <source>KI-Lauf läuft</source>
+        <translation>AI run in progress</translation>
+    </message>
+    <message>
+        <source>Exportieren</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Komplett neu auswerten (alle Bereiche)</source>
+        <translation>Re-evaluate completely (all sections)</translation>
+    </message>
+    <message>
+        <source>Board konsolidieren (KI) — Milestones/Aufgaben zusammenfassen</source>
+        <translation>Consolidate board (AI) — merge milestones/tasks</translation>
+    </message>
+    <message>
+        <source>Gate-Analyse (KI) — Stage-Gates definieren &amp; gliedern</source>
+        <translation>Gate analysis (AI) — define &amp; structure stage gates</translation>
+    </message>
+    <message>
+        <source>Status-Bericht erstellen (intern)</source>
+        <translation>Create status report (internal)</translation>
+    </message>
+    <message>
+        <source>Status-Bericht erstellen (extern)</source>
+        <translation>Create status report (external)</translation>
+    </message>
+    <message>
+        <source>Projektbericht (Markdown)</source>
+        <translation>Project report (Markdown)</translation>
+    </message>
+    <message>
+        <source>Alle Aufgaben (Checkliste)</source>
+        <translation>All tasks (checklist)</translation>
+    </message>
+    <message>
+        <source>Werte Projekt aus …</source>
+        <translation>Evaluating project …</translation>
+    </message>
+    <message>
+        <source>KI: auswerten &amp; strukturieren</source>
+        <translation>AI: evaluate &amp; structure</translation>
+    </message>
+    <message>
+        <source>Wertet nur aus, was nötig ist: Ohne neue Meetings/Wissen passiert nichts; sonst qualifiziert eine Triage vorab, welche Bereiche das LLM aktualisieren muss.</source>
+        <translation>Evaluates only what is needed: without new meetings/knowledge nothing happens; otherwise a triage first decides which sections the LLM must update.</translation>
+    </message>
+    <message>
+        <source>KI-Funktionen sind optional. Ohne API-Key bleibt die Projektverwaltung voll nutzbar — Key in den Einstellungen hinterlegen, um Auswertung/Struktur/Berichte zu aktivieren.</source>
+        <translation>AI functions are optional. Without an API key, project management stays fully usable — store a key in the settings to enable evaluation/structure/reports.</translation>
+    </message>
+    <message>
+        <source>zuletzt ausgewertet: %1</source>
+        <translation>last evaluated: %1</translation>
+    </message>
+    <message>
+        <source>Noch keine Meetings zugeordnet – ordne einer Aufnahme dieses Projekt zu (im Aufnahme-Detail).</source>
+        <translation>No meetings assigned yet – assign this project to a recording (in the recording detail).</translation>
+    </message>
+    <message>
+        <source>Tipp: %1 Meeting(s) sind noch nicht KI-ausgewertet – die Projektauswertung nutzt dann deren Transkript direkt.</source>
+        <translation>Tip: %1 meeting(s) have not been evaluated by AI yet – the project evaluation then uses their transcript directly.</translation>
+    </message>
+    <message>
+        <source>Die KI fasst die offenen Milestones, Aufgaben und Topics zu einem kompakten Board zusammen (Datums-Varianten und Dopplungen werden bereinigt). Erledigte Einträge bleiben unverändert; Status, Verantwortliche und Notizen werden übernommen.</source>
+        <translation>The AI condenses the open milestones, tasks and topics into a compact board (date variants and duplicates are cleaned up). Completed entries stay unchanged; status, owners and notes are kept.</translation>
+    </message>
+    <message>
+        <source>Der bisherige Stand bleibt im Verlauf und lässt sich wiederherstellen.</source>
+        <translation>The previous state stays in the history and can be restored.</translation>
+    </message>
+    <message>
+        <source>Ohne Server-Anmeldung gibt es keinen Verlauf — der bisherige Stand ist danach weg.</source>
+        <translation>Without a server sign-in there is no history — the previous state is gone afterwards.</translation>
+    </message>
+    <message>
+        <source>Board konsolidieren?</source>
+        <translation>Consolidate board?</translation>
+    </message>
+    <message>
+        <source>Konsolidieren</source>
+        <translation>Consolidate</translation>
+    </message>
+    <message>
+        <source>Gate-Analyse durchführen?</source>
+        <translation>Run gate analysis?</translation>
+    </message>
+    <message>
+        <source>Die KI definiert Quality Gates (Entscheidungspunkte mit Freigabe-Kriterien) und ordnet die offenen Milestones/Aufgaben den Gates zu. Was zum Bestehen noch fehlt, landet als Vorschlag im PL-Dialog — angelegt wird nichts ohne deine Bestätigung. Das Board wird danach nach Gates gegliedert; bestehende Gate-Freigaben bleiben erhalten.</source>
+        <translation>The AI defines quality gates (decision points with release criteria) and assigns the open milestones/tasks to the gates. What is still missing to pass lands as a suggestion in the PM dialogue — nothing is created without your confirmation. The board is then structured by gates; existing gate releases are kept.</translation>
+    </message>
+    <message>
+        <source>Analysieren</source>
+        <translation>Analyse</translation>
+    </message>
+</context>
+<context>
     <name>kx::KISection</name>
     <message>
         <source>KI-Auswertung</source>
@@ -3609,61 +3731,61 @@
     <name>kx::KanbanSection</name>
     <message>
         <source>Projekt nicht gefunden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project not found.</translation>
     </message>
     <message>
         <source>Fluss</source>
-        <translation type="unfinished">Flow</translation>
+        <translation>Flow</translation>
     </message>
     <message>
         <source>Board</source>
-        <translation type="unfinished">Board</translation>
+        <translation>Board</translation>
     </message>
     <message>
         <source>In Arbeit</source>
-        <translation type="unfinished"></translation>
+        <translation>In progress</translation>
     </message>
     <message>
         <source>offene Karten</source>
-        <translation type="unfinished"></translation>
+        <translation>open cards</translation>
     </message>
     <message>
         <source>Fertig</source>
-        <translation type="unfinished">Done</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>abgenommen</source>
-        <translation type="unfinished">accepted</translation>
+        <translation>accepted</translation>
     </message>
     <message>
         <source>Ø Durchlaufzeit</source>
-        <translation type="unfinished"></translation>
+        <translation>Ø lead time</translation>
     </message>
     <message>
         <source>Anlage → Abnahme</source>
-        <translation type="unfinished"></translation>
+        <translation>Creation → acceptance</translation>
     </message>
     <message>
         <source>WIP-Limit überschritten: </source>
-        <translation type="unfinished"></translation>
+        <translation>WIP limit exceeded: </translation>
     </message>
 </context>
 <context>
     <name>kx::KanbanSpalte</name>
     <message>
         <source>WIP</source>
-        <translation type="unfinished"></translation>
+        <translation>WIP</translation>
     </message>
     <message>
         <source>WIP-Limit %1</source>
-        <translation type="unfinished"></translation>
+        <translation>WIP limit %1</translation>
     </message>
 </context>
 <context>
     <name>kx::KarteDelegate</name>
     <message>
         <source>(ohne Titel)</source>
-        <translation type="unfinished">(no title)</translation>
+        <translation>(no title)</translation>
     </message>
 </context>
 <context>
@@ -3677,35 +3799,35 @@
     <name>kx::KennzahlenSektion</name>
     <message>
         <source>Kennzahlen</source>
-        <translation type="unfinished"></translation>
+        <translation>Key figures</translation>
     </message>
     <message>
         <source>Keine internen Mitarbeiter im Pool — im Bereich „Mitarbeiter“ anlegen, dann rechnet die Auslastung.</source>
-        <translation type="unfinished"></translation>
+        <translation>No internal people in the pool — create them in the “People” area, then utilisation is calculated.</translation>
     </message>
     <message>
         <source>Ø-Auslastung</source>
-        <translation type="unfinished"></translation>
+        <translation>Ø utilisation</translation>
     </message>
     <message>
         <source>Überlast-Wochen</source>
-        <translation type="unfinished"></translation>
+        <translation>Overload weeks</translation>
     </message>
     <message>
         <source>Abwesenheitsquote</source>
-        <translation type="unfinished"></translation>
+        <translation>Absence rate</translation>
     </message>
     <message>
         <source>Skill-Engpässe</source>
-        <translation type="unfinished"></translation>
+        <translation>Skill bottlenecks</translation>
     </message>
     <message>
         <source>Über %1 Wochen, Region %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Over %1 weeks, region %2.</translation>
     </message>
     <message>
         <source>keine Aufgabe mit Skills — im Aufgaben-Inspektor pflegen</source>
-        <translation type="unfinished"></translation>
+        <translation>no task with skills — maintain them in the task inspector</translation>
     </message>
 </context>
 <context>
@@ -3731,99 +3853,99 @@
     <name>kx::KontextBlock</name>
     <message>
         <source>KI-Vorschlag ✓</source>
-        <translation type="unfinished"></translation>
+        <translation>AI suggestion ✓</translation>
     </message>
     <message>
         <source>KI-Vorschlag — bestätigen?</source>
-        <translation type="unfinished"></translation>
+        <translation>AI suggestion — confirm?</translation>
     </message>
     <message>
         <source>automatisch verknüpft</source>
-        <translation type="unfinished"></translation>
+        <translation>linked automatically</translation>
     </message>
     <message>
         <source>Wissensbasis</source>
-        <translation type="unfinished">Knowledge base</translation>
+        <translation>Knowledge base</translation>
     </message>
     <message>
         <source>manuell</source>
-        <translation type="unfinished"></translation>
+        <translation>manual</translation>
     </message>
     <message>
         <source>Noch kein Kontext — Referenzen aus der Wissensbasis oder Links anhängen.</source>
-        <translation type="unfinished"></translation>
+        <translation>No context yet — attach references from the knowledge base or links.</translation>
     </message>
     <message>
         <source>Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link</translation>
     </message>
     <message>
         <source>KI-Snippets</source>
-        <translation type="unfinished"></translation>
+        <translation>AI snippets</translation>
     </message>
     <message>
         <source>KI-Vorschlag übernehmen</source>
-        <translation type="unfinished"></translation>
+        <translation>Accept AI suggestion</translation>
     </message>
     <message>
         <source>Öffnen</source>
-        <translation type="unfinished">Open</translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>Zur Stelle im Meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>Go to the passage in the meeting</translation>
     </message>
     <message>
         <source>Entfernen</source>
-        <translation type="unfinished">Remove</translation>
+        <translation>Remove</translation>
     </message>
     <message>
         <source>Wissensbasis ist leer (Tab „Wissen“)</source>
-        <translation type="unfinished"></translation>
+        <translation>Knowledge base is empty (“Knowledge” tab)</translation>
     </message>
     <message>
         <source>KI sucht …</source>
-        <translation type="unfinished"></translation>
+        <translation>AI is searching …</translation>
     </message>
     <message>
         <source>Relevante Transkript-Stellen vorschlagen (unbestätigt — du hakst ab)</source>
-        <translation type="unfinished"></translation>
+        <translation>Suggest relevant transcript passages (unconfirmed — you tick them off)</translation>
     </message>
     <message>
         <source>Keine Meetings mit Transkript in diesem Projekt</source>
-        <translation type="unfinished"></translation>
+        <translation>No meetings with a transcript in this project</translation>
     </message>
     <message>
         <source>Link hinzufügen</source>
-        <translation type="unfinished"></translation>
+        <translation>Add link</translation>
     </message>
     <message>
         <source>Titel</source>
-        <translation type="unfinished">Title</translation>
+        <translation>Title</translation>
     </message>
     <message>
         <source>https://…</source>
-        <translation type="unfinished"></translation>
+        <translation>https://…</translation>
     </message>
     <message>
         <source>Abbrechen</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Hinzufügen</source>
-        <translation type="unfinished">Add</translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source> Vorschlag/Vorschläge — mit ✓ bestätigen oder ✕ verwerfen.</source>
-        <translation type="unfinished"></translation>
+        <translation> suggestion(s) — confirm with ✓ or discard with ✕.</translation>
     </message>
     <message>
         <source>Keine (neuen) relevanten Stellen gefunden.</source>
-        <translation type="unfinished"></translation>
+        <translation>No (new) relevant passages found.</translation>
     </message>
     <message>
         <source>KI-Suche fehlgeschlagen: </source>
-        <translation type="unfinished"></translation>
+        <translation>AI search failed: </translation>
     </message>
 </context>
 <context>
@@ -3967,23 +4089,23 @@
     <name>kx::LueckenHinweis</name>
     <message>
         <source>%1 von %2 offenen Aufgaben fließen nicht ein</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 of %2 open tasks are not included</translation>
     </message>
     <message>
         <source> in Projekten ohne aktive Planung — im Projekt unter „Budget“ die Planung einschalten</source>
-        <translation type="unfinished"></translation>
+        <translation> in projects without active planning — switch on planning in the project under “Budget”</translation>
     </message>
     <message>
         <source> mit Zuständigem ohne Pool-Verknüpfung — im Projekt-Team mit einem Mitarbeiter verbinden</source>
-        <translation type="unfinished"></translation>
+        <translation> with a responsible person not linked to the pool — link them to a person in the project team</translation>
     </message>
     <message>
         <source> ohne Zuständigen</source>
-        <translation type="unfinished"></translation>
+        <translation> without a responsible person</translation>
     </message>
     <message>
         <source> mit mehreren Zuständigen — nicht aufgeteilt, weil der Anteil unbekannt ist</source>
-        <translation type="unfinished"></translation>
+        <translation> with several responsible people — not split, because the share is unknown</translation>
     </message>
 </context>
 <context>
@@ -4472,19 +4594,19 @@
     <name>kx::MeldenBlock</name>
     <message>
         <source>Erledigt</source>
-        <translation type="unfinished">Done</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Verzögerung</source>
-        <translation type="unfinished">Delay</translation>
+        <translation>Delay</translation>
     </message>
     <message>
         <source>Thema</source>
-        <translation type="unfinished">Issue</translation>
+        <translation>Issue</translation>
     </message>
     <message>
         <source>Freitext (KI)</source>
-        <translation type="unfinished">Free text (AI)</translation>
+        <translation>Free text (AI)</translation>
     </message>
 </context>
 <context>
@@ -4689,31 +4811,31 @@
     <name>kx::NachfassSheet</name>
     <message>
         <source>Kopieren</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy</translation>
     </message>
     <message>
         <source>Fertig</source>
-        <translation type="unfinished">Done</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Nachfassen</source>
-        <translation type="unfinished"></translation>
+        <translation>Follow up</translation>
     </message>
     <message>
         <source>Nachfassen: </source>
-        <translation type="unfinished"></translation>
+        <translation>Follow up: </translation>
     </message>
     <message>
         <source>Deterministischer Entwurf aus den gebuchten Aufgaben — vor dem Versand anpassen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Deterministic draft from the booked tasks — adjust before sending.</translation>
     </message>
     <message>
         <source>Entwurf</source>
-        <translation type="unfinished">Draft</translation>
+        <translation>Draft</translation>
     </message>
     <message>
         <source>Kopiert</source>
-        <translation type="unfinished">Copied</translation>
+        <translation>Copied</translation>
     </message>
 </context>
 <context>
@@ -4937,7 +5059,7 @@
     <name>kx::NotizenBlock</name>
     <message>
         <source>Notizen</source>
-        <translation type="unfinished">Notes</translation>
+        <translation>Notes</translation>
     </message>
 </context>
 <context>
@@ -5776,15 +5898,15 @@
     </message>
     <message>
         <source>Öffnen</source>
-        <translation type="unfinished">Open</translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>Abnehmen</source>
-        <translation type="unfinished">Accept</translation>
+        <translation>Accept</translation>
     </message>
     <message>
         <source>Ablehnen</source>
-        <translation type="unfinished">Reject</translation>
+        <translation>Reject</translation>
     </message>
 </context>
 <context>
@@ -5938,6 +6060,25 @@
     </message>
 </context>
 <context>
+    <name>kx::ProjektLaeufe</name>
+    <message>
+        <source>Projektauswertung fehlgeschlagen: %1</source>
+        <translation>Project evaluation failed: %1</translation>
+    </message>
+    <message>
+        <source>Gate-Analyse fehlgeschlagen: %1</source>
+        <translation>Gate analysis failed: %1</translation>
+    </message>
+    <message>
+        <source>Konsolidierung fehlgeschlagen: %1</source>
+        <translation>Consolidation failed: %1</translation>
+    </message>
+    <message>
+        <source>Bericht fehlgeschlagen: %1</source>
+        <translation>Report failed: %1</translation>
+    </message>
+</context>
+<context>
     <name>kx::ProjektNotizen</name>
     <message>
         <source>Projekt-Notizen</source>
@@ -5955,50 +6096,50 @@
     <name>kx::ProjektRollup</name>
     <message>
         <source>%1 PT offen</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 PD open</translation>
     </message>
     <message>
         <source>Prüfen …</source>
-        <translation type="unfinished"></translation>
+        <translation>Check …</translation>
     </message>
     <message>
         <source>Abschließen …</source>
-        <translation type="unfinished"></translation>
+        <translation>Close …</translation>
     </message>
     <message>
         <source>Projekt-Rollup</source>
-        <translation type="unfinished"></translation>
+        <translation>Project rollup</translation>
     </message>
     <message>
         <source>Grün zählt erst bei „abgenommen“ — nicht bei „fertig gemeldet“.</source>
-        <translation type="unfinished"></translation>
+        <translation>Green only counts at “accepted” — not at “reported done”.</translation>
     </message>
     <message>
         <source> abgenommen</source>
-        <translation type="unfinished"></translation>
+        <translation> accepted</translation>
     </message>
     <message>
         <source> Aufgabe(n) warten auf Test/Abnahme.</source>
-        <translation type="unfinished"></translation>
+        <translation> task(s) waiting for test/acceptance.</translation>
     </message>
     <message>
         <source> h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung</source>
-        <translation type="unfinished"></translation>
+        <translation> h of recorded time without a task — not yet counted in planning</translation>
     </message>
 </context>
 <context>
     <name>kx::ProjektStatusView</name>
     <message>
         <source>Struktur / Arbeitspakete</source>
-        <translation type="unfinished"></translation>
+        <translation>Structure / work packages</translation>
     </message>
     <message>
         <source>Projektstatus</source>
-        <translation type="unfinished"></translation>
+        <translation>Project status</translation>
     </message>
     <message>
         <source>Zusammenfassung</source>
-        <translation type="unfinished">Summary</translation>
+        <translation>Summary</translation>
     </message>
 </context>
 <context>
@@ -6024,115 +6165,115 @@
     <name>kx::ProjektUebersicht</name>
     <message>
         <source>Planungs-Modul ist aus — ohne es gibt es keine Gate-Ampeln und keinen Arbeitspool.</source>
-        <translation type="unfinished"></translation>
+        <translation>Planning module is off — without it there are no gate traffic lights and no work pool.</translation>
     </message>
     <message>
         <source>Zum Arbeitspool</source>
-        <translation type="unfinished"></translation>
+        <translation>To the work pool</translation>
     </message>
     <message>
         <source>Eskalation</source>
-        <translation type="unfinished">Escalation</translation>
+        <translation>Escalation</translation>
     </message>
     <message>
         <source>GATES</source>
-        <translation type="unfinished"></translation>
+        <translation>GATES</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>Ratio</translation>
     </message>
     <message>
         <source>%1 AT Puffer</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 working days buffer</translation>
     </message>
     <message>
         <source>kein Zieldatum</source>
-        <translation type="unfinished"></translation>
+        <translation>no target date</translation>
     </message>
     <message>
         <source>%1 PT offen</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 PD open</translation>
     </message>
     <message>
         <source>%1× ohne Aufwand</source>
-        <translation type="unfinished"></translation>
+        <translation>%1× without effort</translation>
     </message>
     <message>
         <source>Prüfen …</source>
-        <translation type="unfinished"></translation>
+        <translation>Check …</translation>
     </message>
     <message>
         <source>Abschließen …</source>
-        <translation type="unfinished"></translation>
+        <translation>Close …</translation>
     </message>
     <message>
         <source>HEUTE WICHTIG</source>
-        <translation type="unfinished"></translation>
+        <translation>IMPORTANT TODAY</translation>
     </message>
     <message>
         <source>Alle %1 im Pool</source>
-        <translation type="unfinished"></translation>
+        <translation>All %1 in the pool</translation>
     </message>
     <message>
         <source>Laufende Abläufe</source>
-        <translation type="unfinished"></translation>
+        <translation>Running processes</translation>
     </message>
     <message>
         <source>Checklisten, die noch offen sind.</source>
-        <translation type="unfinished"></translation>
+        <translation>Checklists that are still open.</translation>
     </message>
     <message>
         <source>Alle Pflichtschritte erledigt — Ablauf kann abgeschlossen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>All required steps done — the process can be completed.</translation>
     </message>
     <message>
         <source>PROJEKTPULS</source>
-        <translation type="unfinished"></translation>
+        <translation>PROJECT PULSE</translation>
     </message>
     <message>
         <source>Aufgaben offen</source>
-        <translation type="unfinished"></translation>
+        <translation>Open tasks</translation>
     </message>
     <message>
         <source>abgenommen</source>
-        <translation type="unfinished">accepted</translation>
+        <translation>accepted</translation>
     </message>
     <message>
         <source>überfällig</source>
-        <translation type="unfinished"></translation>
+        <translation>overdue</translation>
     </message>
     <message>
         <source>Topics offen</source>
-        <translation type="unfinished"></translation>
+        <translation>Open topics</translation>
     </message>
     <message>
         <source>ohne Verantwortlichen</source>
-        <translation type="unfinished"></translation>
+        <translation>without a responsible person</translation>
     </message>
     <message>
         <source>Aufgaben, für die niemand zuständig ist — hier zuweisen</source>
-        <translation type="unfinished"></translation>
+        <translation>Tasks nobody is responsible for — assign them here</translation>
     </message>
     <message>
         <source>Rückmeldungen</source>
-        <translation type="unfinished">Feedback</translation>
+        <translation>Feedback</translation>
     </message>
     <message>
         <source>Meetings</source>
-        <translation type="unfinished">Meetings</translation>
+        <translation>Meetings</translation>
     </message>
     <message>
         <source>Risiken</source>
-        <translation type="unfinished">Risks</translation>
+        <translation>Risks</translation>
     </message>
     <message>
         <source>ABSPRÜNGE</source>
-        <translation type="unfinished"></translation>
+        <translation>JUMP TO</translation>
     </message>
     <message>
         <source>Verantwortliche zuweisen</source>
-        <translation type="unfinished">Assign responsible persons</translation>
+        <translation>Assign responsible persons</translation>
     </message>
 </context>
 <context>
@@ -7021,27 +7162,50 @@
     <name>kx::RegelnSection</name>
     <message>
         <source>Abläufe</source>
-        <translation type="unfinished"></translation>
+        <translation>Processes</translation>
     </message>
     <message>
         <source>Wenn → dann</source>
-        <translation type="unfinished"></translation>
+        <translation>If → then</translation>
     </message>
     <message>
         <source>Regeln</source>
-        <translation type="unfinished">Rules</translation>
+        <translation>Rules</translation>
     </message>
     <message>
         <source>Bereich</source>
-        <translation type="unfinished"></translation>
+        <translation>Area</translation>
     </message>
     <message>
         <source>Wiederkehrende Abläufe als Checkliste — jemand arbeitet sie ab. Laufende Abläufe stehen in der Übersicht.</source>
-        <translation type="unfinished"></translation>
+        <translation>Recurring processes as a checklist — someone works through them. Running processes are shown in the Overview.</translation>
     </message>
     <message>
         <source>Reaktionen auf den Projektzustand. Alles, was Status setzt oder Aufgaben anlegt, wirkt nur als Vorschlag im PL-Dialog.</source>
-        <translation type="unfinished"></translation>
+        <translation>Reactions to the project state. Anything that sets a status or creates tasks only takes effect as a suggestion in the PM dialogue.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ReportPreview</name>
+    <message>
+        <source>Kopieren</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Als Datei exportieren</source>
+        <translation>Export as file</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Status-Bericht (intern)</source>
+        <translation>Status report (internal)</translation>
+    </message>
+    <message>
+        <source>Status-Bericht (extern)</source>
+        <translation>Status report (external)</translation>
     </message>
 </context>
 <context>
@@ -7663,132 +7827,132 @@
     <name>kx::SprintAufgabenModell</name>
     <message>
         <source>(ohne Titel)</source>
-        <translation type="unfinished">(no title)</translation>
+        <translation>(no title)</translation>
     </message>
 </context>
 <context>
     <name>kx::SprintKarte</name>
     <message>
         <source>Sprint-Ziel</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprint goal</translation>
     </message>
     <message>
         <source>Sprint wechseln / zurück ins Backlog</source>
-        <translation type="unfinished"></translation>
+        <translation>Change sprint / back to the backlog</translation>
     </message>
     <message>
         <source>Noch keine Aufgaben in diesem Sprint — im Backlog unten zuordnen.</source>
-        <translation type="unfinished"></translation>
+        <translation>No tasks in this sprint yet — assign them in the backlog below.</translation>
     </message>
     <message>
         <source>Sprint-Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprint name</translation>
     </message>
     <message>
         <source>(Sprint)</source>
-        <translation type="unfinished">(Sprint)</translation>
+        <translation>(Sprint)</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished">Start</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Ende</source>
-        <translation type="unfinished"></translation>
+        <translation>End</translation>
     </message>
     <message>
         <source>wieder öffnen</source>
-        <translation type="unfinished"></translation>
+        <translation>reopen</translation>
     </message>
     <message>
         <source>abschließen</source>
-        <translation type="unfinished"></translation>
+        <translation>complete</translation>
     </message>
     <message>
         <source>Die Aufgaben wandern zurück ins Backlog.</source>
-        <translation type="unfinished"></translation>
+        <translation>The tasks go back to the backlog.</translation>
     </message>
     <message>
         <source>Sprint löschen — die Aufgaben wandern zurück ins Backlog</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete sprint — the tasks go back to the backlog</translation>
     </message>
     <message>
         <source>Umfang</source>
-        <translation type="unfinished">Scope</translation>
+        <translation>Scope</translation>
     </message>
     <message>
         <source>Erledigt</source>
-        <translation type="unfinished">Done</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Aufgaben</source>
-        <translation type="unfinished">Tasks</translation>
+        <translation>Tasks</translation>
     </message>
 </context>
 <context>
     <name>kx::SprintSection</name>
     <message>
         <source>Projekt nicht gefunden.</source>
-        <translation type="unfinished"></translation>
+        <translation>Project not found.</translation>
     </message>
     <message>
         <source>Sprints</source>
-        <translation type="unfinished">Sprints</translation>
+        <translation>Sprints</translation>
     </message>
     <message>
         <source>Sprint anlegen</source>
-        <translation type="unfinished"></translation>
+        <translation>Create sprint</translation>
     </message>
     <message>
         <source>Product-Backlog</source>
-        <translation type="unfinished">Product backlog</translation>
+        <translation>Product backlog</translation>
     </message>
     <message>
         <source>Einem Sprint zuordnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Assign to a sprint</translation>
     </message>
     <message>
         <source>Backlog leer — alle offenen Aufgaben sind einem Sprint zugeordnet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Backlog empty — all open tasks are assigned to a sprint.</translation>
     </message>
     <message>
         <source>%1 abgeschlossen</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 completed</translation>
     </message>
     <message>
         <source>Ø Velocity</source>
-        <translation type="unfinished"></translation>
+        <translation>Ø velocity</translation>
     </message>
     <message>
         <source>letzte 3 Sprints</source>
-        <translation type="unfinished"></translation>
+        <translation>last 3 sprints</translation>
     </message>
     <message>
         <source>Backlog</source>
-        <translation type="unfinished">Backlog</translation>
+        <translation>Backlog</translation>
     </message>
     <message>
         <source>offene Einträge</source>
-        <translation type="unfinished"></translation>
+        <translation>open items</translation>
     </message>
     <message>
         <source>Forecast</source>
-        <translation type="unfinished"></translation>
+        <translation>Forecast</translation>
     </message>
     <message>
         <source>%1 Sprints</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 sprints</translation>
     </message>
     <message>
         <source>Backlog ÷ Velocity</source>
-        <translation type="unfinished"></translation>
+        <translation>Backlog ÷ velocity</translation>
     </message>
 </context>
 <context>
     <name>kx::SprintZeileDelegate</name>
     <message>
         <source>(ohne Titel)</source>
-        <translation type="unfinished">(no title)</translation>
+        <translation>(no title)</translation>
     </message>
 </context>
 <context>
@@ -7959,95 +8123,95 @@
     <name>kx::SteuerungView</name>
     <message>
         <source>Überlast!</source>
-        <translation type="unfinished"></translation>
+        <translation>Overload!</translation>
     </message>
     <message>
         <source>hoch ausgelastet</source>
-        <translation type="unfinished"></translation>
+        <translation>highly utilised</translation>
     </message>
     <message>
         <source>im Rahmen</source>
-        <translation type="unfinished">within budget</translation>
+        <translation>within capacity</translation>
     </message>
     <message>
         <source>%1 PT · %2 % — %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 PD · %2 % — %3</translation>
     </message>
     <message>
         <source>%1 PT geplant, keine Kapazität</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 PD planned, no capacity</translation>
     </message>
     <message>
         <source>keine geplanten PT</source>
-        <translation type="unfinished"></translation>
+        <translation>no planned PD</translation>
     </message>
     <message>
         <source> · ganze Woche abwesend/Feiertag</source>
-        <translation type="unfinished"></translation>
+        <translation> · whole week absent/public holiday</translation>
     </message>
     <message>
         <source> · nur %1 % verfügbar</source>
-        <translation type="unfinished"></translation>
+        <translation> · only %1 % available</translation>
     </message>
     <message>
         <source>Team: %1/%2 PT · %3 % Auslastung</source>
-        <translation type="unfinished"></translation>
+        <translation>Team: %1/%2 PD · %3 % utilisation</translation>
     </message>
     <message>
         <source>%1 PT geplant · Netto-Kapazität %2 PT</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 PD planned · net capacity %2 PD</translation>
     </message>
     <message>
         <source>Ohne Team</source>
-        <translation type="unfinished">Without team</translation>
+        <translation>Without team</translation>
     </message>
     <message>
         <source>Auslastung</source>
-        <translation type="unfinished">Utilisation</translation>
+        <translation>Utilisation</translation>
     </message>
     <message>
         <source>Reporting</source>
-        <translation type="unfinished"></translation>
+        <translation>Reporting</translation>
     </message>
     <message>
         <source>Pool (alle Projekte)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pool (all projects)</translation>
     </message>
     <message>
         <source>Kein Projekt mit aktiver Planung — den Schalter findest du im Arbeitspool-Tab des Projekts.</source>
-        <translation type="unfinished"></translation>
+        <translation>No project with active planning — you will find the switch in the project&apos;s work pool tab.</translation>
     </message>
     <message>
         <source>Steuerung — Ressourcen &amp; Pool</source>
-        <translation type="unfinished"></translation>
+        <translation>Steering — resources &amp; pool</translation>
     </message>
     <message>
         <source>Bereich</source>
-        <translation type="unfinished"></translation>
+        <translation>Area</translation>
     </message>
     <message>
         <source>Bundesland für gesetzliche Feiertage (Tenant-Standard)</source>
-        <translation type="unfinished"></translation>
+        <translation>Federal state for statutory public holidays (tenant default)</translation>
     </message>
     <message>
         <source>Feiertage</source>
-        <translation type="unfinished">Public holidays</translation>
+        <translation>Public holidays</translation>
     </message>
     <message>
         <source> Wochen</source>
-        <translation type="unfinished"></translation>
+        <translation> weeks</translation>
     </message>
     <message>
         <source>Planungshorizont</source>
-        <translation type="unfinished"></translation>
+        <translation>Planning horizon</translation>
     </message>
     <message>
         <source>Teams verwalten</source>
-        <translation type="unfinished">Manage teams</translation>
+        <translation>Manage teams</translation>
     </message>
     <message>
         <source>Über alle Projekte mit aktiver Planung (%1). Die KI schlägt vor — zugewiesen und entschieden wird am Projekt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Across all projects with active planning (%1). The AI suggests — assignments and decisions are made in the project.</translation>
     </message>
 </context>
 <context>
@@ -8202,27 +8366,27 @@
     <name>kx::TaetigkeitenBlock</name>
     <message>
         <source>Tätigkeit erfassen</source>
-        <translation type="unfinished"></translation>
+        <translation>Record activity</translation>
     </message>
     <message>
         <source>Std/Tag: </source>
-        <translation type="unfinished"></translation>
+        <translation>Hrs/day: </translation>
     </message>
     <message>
         <source> — Summe der Stunden ergibt die genutzten PT.</source>
-        <translation type="unfinished"></translation>
+        <translation> — the sum of the hours gives the PD used.</translation>
     </message>
     <message>
         <source>Geleistet</source>
-        <translation type="unfinished"></translation>
+        <translation>Worked</translation>
     </message>
     <message>
         <source>Plan</source>
-        <translation type="unfinished"></translation>
+        <translation>Plan</translation>
     </message>
     <message>
         <source>Rest</source>
-        <translation type="unfinished">Remaining</translation>
+        <translation>Remaining</translation>
     </message>
 </context>
 <context>
@@ -8292,22 +8456,22 @@
     <name>kx::TenantPoolModell</name>
     <message>
         <source>Öffnet das Projekt „%1“</source>
-        <translation type="unfinished">Opens the project “%1”</translation>
+        <translation>Opens the project “%1”</translation>
     </message>
 </context>
 <context>
     <name>kx::TenantPoolSektion</name>
     <message>
         <source>Arbeitspool über alle Projekte</source>
-        <translation type="unfinished"></translation>
+        <translation>Work pool across all projects</translation>
     </message>
     <message>
         <source>Der Pool ist leer.</source>
-        <translation type="unfinished"></translation>
+        <translation>The pool is empty.</translation>
     </message>
     <message>
         <source> Aufgabe(n) bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt.</source>
-        <translation type="unfinished"></translation>
+        <translation> task(s) ready — across the tenant by urgency. Click to open the project.</translation>
     </message>
 </context>
 <context>
@@ -8907,47 +9071,47 @@
     <name>kx::ZeitEingangView</name>
     <message>
         <source>Zeit nachtragen</source>
-        <translation type="unfinished">Book time later</translation>
+        <translation>Book time later</translation>
     </message>
     <message>
         <source>Fertig</source>
-        <translation type="unfinished">Done</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>Zeit-Eingang</source>
-        <translation type="unfinished"></translation>
+        <translation>Time inbox</translation>
     </message>
     <message>
         <source>Erfasste Zeiten ohne Aufgabe. Sie zählen erst in die Planung, wenn sie einer Aufgabe zugeordnet sind — bis dahin sind sie hier geparkt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Recorded times without a task. They only count towards planning once they are assigned to a task — until then they are parked here.</translation>
     </message>
     <message>
         <source>Nichts offen</source>
-        <translation type="unfinished"></translation>
+        <translation>Nothing open</translation>
     </message>
     <message>
         <source>Alle erfassten Zeiten sind einer Aufgabe zugeordnet.</source>
-        <translation type="unfinished"></translation>
+        <translation>All recorded times are assigned to a task.</translation>
     </message>
     <message>
         <source>%1 h offen</source>
-        <translation type="unfinished">%1 h open</translation>
+        <translation>%1 h open</translation>
     </message>
     <message>
         <source>%1 h fakturierbar</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 h billable</translation>
     </message>
     <message>
         <source>%1 h intern</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 h internal</translation>
     </message>
     <message>
         <source>Aufgabe zuordnen</source>
-        <translation type="unfinished"></translation>
+        <translation>Assign to task</translation>
     </message>
     <message>
         <source>Keine offenen Aufgaben im Projekt.</source>
-        <translation type="unfinished"></translation>
+        <translation>No open tasks in the project.</translation>
     </message>
 </context>
 <context>
@@ -9185,55 +9349,55 @@
     <name>kx::ZeitnachweisView</name>
     <message>
         <source>Zeitnachweis</source>
-        <translation type="unfinished">Time record</translation>
+        <translation>Time record</translation>
     </message>
     <message>
         <source>Tag</source>
-        <translation type="unfinished"></translation>
+        <translation>Day</translation>
     </message>
     <message>
         <source>Woche</source>
-        <translation type="unfinished"></translation>
+        <translation>Week</translation>
     </message>
     <message>
         <source>Zurück</source>
-        <translation type="unfinished">Back</translation>
+        <translation>Back</translation>
     </message>
     <message>
         <source>Weiter</source>
-        <translation type="unfinished">Next</translation>
+        <translation>Next</translation>
     </message>
     <message>
         <source>Heute</source>
-        <translation type="unfinished">Today</translation>
+        <translation>Today</translation>
     </message>
     <message>
         <source>Nur meine</source>
-        <translation type="unfinished"></translation>
+        <translation>Only mine</translation>
     </message>
     <message>
         <source>Summe</source>
-        <translation type="unfinished"></translation>
+        <translation>Sum</translation>
     </message>
     <message>
         <source>Gesamt</source>
-        <translation type="unfinished"></translation>
+        <translation>Total</translation>
     </message>
     <message>
         <source>fakturierbar</source>
-        <translation type="unfinished">billable</translation>
+        <translation>billable</translation>
     </message>
     <message>
         <source>intern</source>
-        <translation type="unfinished">internal</translation>
+        <translation>internal</translation>
     </message>
     <message>
         <source>Keine Buchungen in diesem Zeitraum.</source>
-        <translation type="unfinished"></translation>
+        <translation>No bookings in this period.</translation>
     </message>
     <message>
         <source>Zum Projekt springen</source>
-        <translation type="unfinished">Go to project</translation>
+        <translation>Go to project</translation>
     </message>
 </context>
 <context>
