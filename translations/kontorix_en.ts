@@ -254,7 +254,7 @@
     </message>
     <message>
         <source>im Rahmen</source>
-        <translation>within budget</translation>
+        <translation>within range</translation>
     </message>
     <message>
         <source>eng</source>
@@ -6192,10 +6192,6 @@
         <translation>no target date</translation>
     </message>
     <message>
-        <source>%1 PT offen</source>
-        <translation>%1 PD open</translation>
-    </message>
-    <message>
         <source>%1× ohne Aufwand</source>
         <translation>%1× without effort</translation>
     </message>
@@ -6274,6 +6270,10 @@
     <message>
         <source>Verantwortliche zuweisen</source>
         <translation>Assign responsible persons</translation>
+    </message>
+    <message>
+        <source>%1 · %2 PT offen</source>
+        <translation>%1 · %2 PD open</translation>
     </message>
 </context>
 <context>
@@ -8131,7 +8131,7 @@
     </message>
     <message>
         <source>im Rahmen</source>
-        <translation>within capacity</translation>
+        <translation>within range</translation>
     </message>
     <message>
         <source>%1 PT · %2 % — %3</source>

@@ -31,20 +31,16 @@ QLabel* auswertungNotiz(const QString& text, QWidget* parent)
 
 std::vector<UrteilListe::Zeile> gateZeilen(const Project& p)
 {
-    std::vector<const ProjektGate*> gates;
-    for (const ProjektGate& g : p.gates)
-        gates.push_back(&g);
-    std::ranges::stable_sort(gates, {}, &ProjektGate::reihenfolge);
     std::vector<UrteilListe::Zeile> zeilen;
-    for (const ProjektGate* g : gates) {
-        const Bewertung::Kennzahlen f = Bewertung::gate(*g, p);
+    for (const ProjektGate& g : p.gateFolge()) {
+        const Bewertung::Kennzahlen f = Bewertung::gate(g, p);
         if (f.n < 1)
             continue;
         const Bewertung::Ampel ampel = f.ampel();
-        zeilen.push_back({.id = g->id,
+        zeilen.push_back({.id = g.id,
                           .symbol = Bewertung::icon(ampel),
                           .rolle = AmpelFarbe::rolle(ampel),
-                          .titel = g->name.isEmpty() ? AuswertungSection::tr("(Gate)") : g->name,
+                          .titel = g.name.isEmpty() ? AuswertungSection::tr("(Gate)") : g.name,
                           .figur = AuswertungSection::tr("Treffer ") + AmpelFarbe::prozent(f.trefferquote().value_or(0.0)),
                           .wert = f.abweichung() ? AmpelFarbe::abweichung(*f.abweichung()) : QStringLiteral("—"),
                           .notiz = QStringLiteral("n=") + QString::number(f.n)});

@@ -393,10 +393,7 @@ void BudgetSection::folgeGates(const Project& p)
     m_gatesKarte->setVisible(p.zeigtGates());
     if (!p.zeigtGates())
         return;
-    std::vector<const ProjektGate*> gates;
-    for (const ProjektGate& g : p.gates)
-        gates.push_back(&g);
-    std::ranges::stable_sort(gates, {}, &ProjektGate::reihenfolge);
+    const std::vector<ProjektGate> gates = p.gateFolge();
     m_gatesLeer->setVisible(gates.empty());
     zeilenAnpassen(m_gateZeilen, m_gatesKarte, gates.size(), false);
     // Each gate's tasks picked out once, not once per gate over all tasks.
@@ -405,7 +402,7 @@ void BudgetSection::folgeGates(const Project& p)
         if (a.gateId)
             jeGate[*a.gateId].push_back(&a);
     for (std::size_t i = 0; i < gates.size(); ++i) {
-        const ProjektGate& g = *gates[i];
+        const ProjektGate& g = gates[i];
         const Budget::Rollup r = Budget::gate(g, p, m_personen.personen(), jeGate.value(g.id));
         m_gateZeilen[i]->setInhalt(zeilenInhalt(g.name.isEmpty() ? tr("(Gate)") : g.name, gateKennung(g, p.kuerzel), r));
     }

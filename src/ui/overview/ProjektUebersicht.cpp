@@ -226,8 +226,7 @@ QWidget* ProjektUebersicht::gateKachel(const Arbeitspool::GateKritikalitaet& k, 
     stapel->addLayout(licht);
 
     const QString puffer = k.pufferAT ? tr("%1 AT Puffer").arg(*k.pufferAT) : tr("kein Zieldatum");
-    QLabel* zahlen = text(puffer + QStringLiteral(" · ") + tr("%1 PT offen").arg(ZahlText::kurz(k.restPT)), Kit::Text::caption2,
-                          Kit::Role::secondary, true);
+    QLabel* zahlen = text(tr("%1 · %2 PT offen").arg(puffer, ZahlText::kurz(k.restPT)), Kit::Text::caption2, Kit::Role::secondary, true);
     zahlen->setObjectName(QStringLiteral("gateZahlen"));
     stapel->addWidget(zahlen);
 
@@ -238,7 +237,7 @@ QWidget* ProjektUebersicht::gateKachel(const Arbeitspool::GateKritikalitaet& k, 
         stapel->addWidget(ohne);
     }
     if (!k.gate.freigegeben) {
-        const bool nurPruefen = projekt.serverRolle == QStringLiteral("projekt_user");
+        const bool nurPruefen = !projekt.darfStrukturAendern();
         auto* knopf = new QToolButton;
         knopf->setObjectName(QStringLiteral("gateKnopf"));
         knopf->setAutoRaise(true);

@@ -25,6 +25,8 @@ struct UebersichtUmgebung {
     QString projectId;
     std::function<void(const QUuid& aufgabeId)> onOpenTask;
     std::function<void(ProjectTab tab)> onWechselTab;
+    // The screen's gate wizard: it releases only where darfStrukturAendern()
+    // holds; the gate buttons read "Prüfen …" where it does not.
     std::function<void(const QUuid& gateId)> onGateAbschluss;
     // Opens a knowledge entry's address the safe way (web, mail, file manager).
     std::function<void(const QUrl& adresse)> onOpenAdresse;

@@ -95,7 +95,8 @@ QWidget* raci(const ProjektKontext& k)
     return matrix;
 }
 
-// What the frames of the screen's own tabs are made with.
+// What the frames of the screen's own tabs are made with. The gate wizard they
+// reach through onGateAbschluss releases only where darfStrukturAendern() holds.
 UebersichtUmgebung uebersichtUmgebung(const ProjektKontext& k)
 {
     return {.projects = k.u.projects, .personen = k.u.personen, .sessions = k.u.sessions, .sync = k.u.sync,
