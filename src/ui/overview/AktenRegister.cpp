@@ -1,6 +1,8 @@
 #include "ui/overview/AktenRegister.h"
 
+#include "documents/Nachtrag.h"
 #include "model/Aktenbaum.h"
+#include "stores/SessionStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/DokumentEingang.h"
@@ -39,6 +41,7 @@ AktenRegister::AktenRegister(UebersichtUmgebung umgebung, DokumentEingang& einga
     setObjectName(QStringLiteral("aktenRegister"));
     m_stapel->setContentsMargins({});
     connect(&m_u.projects, &ProjectStore::projectsChanged, this, &AktenRegister::neuBauen);
+    connect(&m_u.sessions, &SessionStore::sessionsChanged, this, &AktenRegister::neuBauen);
     neuBauen();
 }
 
@@ -266,6 +269,8 @@ void AktenRegister::neuBauen()
     stapel->setContentsMargins({});
     stapel->setSpacing(Kit::space::medium);
     if (const Project* p = projekt()) {
+        if (QWidget* box = nachtragBox(*p))
+            stapel->addWidget(box);
         if (p->aktenplan.empty()) {
             stapel->addWidget(vorschlag(*p));
         } else {
@@ -284,6 +289,67 @@ void AktenRegister::neuBauen()
     // Shown now, not on the next turn of the event loop: a click sees its result at once.
     if (isVisible())
         m_inhalt->show();
+}
+
+void AktenRegister::nachtragen(const QString& sessionId)
+{
+    setFehler(std::nullopt);
+    setHinweis(std::nullopt);
+    const Project* p = projekt();
+    if (!p)
+        return;
+    const std::vector<Session> sitzungen = m_u.sessions.sessions().toVector();
+    const auto liste = Nachtrag::kandidaten(*p, sitzungen);
+    const auto k = std::find_if(liste.begin(), liste.end(), [&](const Nachtrag::Kandidat& x) { return x.sessionId == sessionId; });
+    if (k == liste.end())
+        return;
+    std::optional<QString> fehler;
+    aendern([&](Project& q) {
+        fehler = Nachtrag::ablegen(q, *k);
+        return !fehler;
+    });
+    if (fehler)
+        return setFehler(fehler);
+    setHinweis(tr("Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."));
+}
+
+QWidget* AktenRegister::nachtragBox(const Project& p)
+{
+    const std::vector<Session> sitzungen = m_u.sessions.sessions().toVector();
+    const auto liste = Nachtrag::kandidaten(p, sitzungen);
+    if (liste.empty())
+        return nullptr;
+    auto* box = new Tafel({.farbe = Kit::Role::orange, .fuellung = Kit::alpha::hint, .radius = Kit::radius::panel});
+    box->setObjectName(QStringLiteral("nachtrag"));
+    auto* stapel = new QVBoxLayout(box);
+    stapel->setContentsMargins(Kit::margins(10));
+    stapel->setSpacing(6);
+    QWidget* kopf = UebersichtKit::symbolText(QStringLiteral("tray.and.arrow.down"), tr("Auf diesem Rechner gefunden, noch nicht abgelegt"),
+                                              Kit::Text::body, Kit::Role::orange, true);
+    stapel->addWidget(kopf);
+    stapel->addWidget(UebersichtKit::text(tr("Diese Dokumente wurden erzeugt, bevor es dieses Register gab. Sie liegen nur lokal — abgelegt "
+                                             "wandern sie über den Sync ins Team."),
+                                          Kit::Text::caption, Kit::Role::secondary, true));
+    for (const Nachtrag::Kandidat& k : liste) {
+        auto* reihe = new QHBoxLayout;
+        reihe->setSpacing(8);
+        reihe->addWidget(UebersichtKit::symbol(QStringLiteral("doc.richtext"), Kit::Text::body, Kit::Role::orange));
+        auto* spalte = new QVBoxLayout;
+        spalte->setSpacing(1);
+        QLabel* name = UebersichtKit::text(k.anzeige, Kit::Text::body, Kit::Role::primary);
+        name->setObjectName(QStringLiteral("nachtragName"));
+        spalte->addWidget(name);
+        spalte->addWidget(UebersichtKit::text(QString::number(k.groesse / 1024) + tr(" KB · aus „") + k.sitzung + QStringLiteral("“"),
+                                              Kit::Text::caption2, Kit::Role::secondary));
+        reihe->addLayout(spalte, 1);
+        auto* ablegen = new QPushButton(tr("Ablegen"));
+        ablegen->setObjectName(QStringLiteral("nachtragAblegen"));
+        const QString sessionId = k.sessionId;
+        connect(ablegen, &QPushButton::clicked, this, [this, sessionId] { nachtragen(sessionId); });
+        reihe->addWidget(ablegen);
+        stapel->addLayout(reihe);
+    }
+    return box;
 }
 
 QWidget* AktenRegister::vorschlag(const Project& p)

@@ -64,6 +64,9 @@ public:
     int vorsortierbar() const;
     void vorsortieren();
 
+    // Files an older meeting's Word minutes into the project.
+    void nachtragen(const QString& sessionId);
+
     // Files dropped onto a folder: imported into it, and the folder opens.
     void dateienAblegen(const QList<QUrl>& dateien, const QUuid& ordner);
 
@@ -78,6 +81,7 @@ private:
     QWidget* vorschlag(const Project& p);
     QWidget* baum(const Project& p);
     QWidget* unsortierte(const Project& p);
+    QWidget* nachtragBox(const Project& p);
     template<class F> bool aendern(F&& aenderung);
 
     UebersichtUmgebung m_u;

@@ -1,3 +1,5 @@
+#include "base/Paths.h"
+#include "documents/Docx.h"
 #include "model/Aktenbaum.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/overview/AktenRegister.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -451,6 +454,62 @@ TEST_F(AktenRegisterTest, AnotherHoldersLockShowsLockedAndRefusesCheckOut)
     ASSERT_TRUE(warteBis([&] { return eingang->docError().has_value(); }));
     EXPECT_TRUE(eingang->docError()->startsWith(u"<i>Berta</i> hat das Dokument ausgecheckt (seit "_s)) << eingang->docError()->toStdString();
     EXPECT_TRUE(eingang->docError()->endsWith(u" — Bearbeiten ist gesperrt, bis es eingecheckt wird."_s));
+}
+
+TEST_F(AktenRegisterTest, OlderWordMinutesAreListedNewestFirstAndFiledEmbeddedIntoProtokolle)
+{
+    const QString id = projekt([](Project& p) { p.startplanAnlegen(); });
+    const auto protokoll = [&](const QString& sessionId, const QByteArray& bytes) {
+        QDir().mkpath(QDir(Paths::dataDir()).filePath(sessionId));
+        QFile f(QDir(Paths::dataDir()).filePath(sessionId + u"/protokoll.docx"_s));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QByteArray word = Docx::package({Docx::paragraph(Docx::run(u"Festlegung Lager"_s, false, false, 21), 0, 0)});
+    meeting(u"m-a"_s, id, t0.addSecs(3600), SessionStatus::transcribed, u"Abstimmung"_s);
+    meeting(u"m-b"_s, id, t0, SessionStatus::transcribed, u"Review 1/2"_s);
+    meeting(u"m-gross"_s, id, t0.addDays(-1), SessionStatus::transcribed, u"Riesig"_s);
+    meeting(u"m-fremd"_s, std::nullopt, t0, SessionStatus::transcribed, u"Ohne Projekt"_s);
+    meeting(u"m-leer"_s, id, t0, SessionStatus::transcribed, u"Leer"_s);
+    protokoll(u"m-a"_s, word);
+    protokoll(u"m-b"_s, word);
+    protokoll(u"m-gross"_s, QByteArray(10485761, 'w'));
+    protokoll(u"m-fremd"_s, word);
+    protokoll(u"m-leer"_s, QByteArray());
+
+    zeigeAkten(id);
+    // Same day: by the whole display name, descending; slashes become hyphens.
+    EXPECT_EQ(sichtbar(u"nachtragName"_s),
+              (QStringList{u"2026-03-02 Protokoll — Review 1-2.docx"_s, u"2026-03-02 Protokoll — Abstimmung.docx"_s,
+                           u"2026-03-01 Protokoll — Riesig.docx"_s}));
+    auto knoepfe = section->findChildren<QPushButton*>(u"nachtragAblegen"_s);
+    QTest::mouseClick(knoepfe.last(), Qt::LeftButton);
+    EXPECT_EQ(section->fehlerZeile()->text(), u"Zu groß für die Ablage im Projekt (über 10 MB)."_s);
+    EXPECT_EQ(sichtbar(u"nachtragName"_s).size(), 3);
+
+    QTest::mouseClick(section->findChildren<QPushButton*>(u"nachtragAblegen"_s).first(), Qt::LeftButton);
+    EXPECT_EQ(section->hinweisZeile()->text(), u"Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."_s);
+    EXPECT_FALSE(section->fehlerZeile()->isVisibleTo(section.get()));
+    const QJsonArray dokumente = aufPlatte(id).value(u"dokumente"_s).toArray();
+    ASSERT_EQ(dokumente.size(), 1);
+    const QJsonObject d = dokumente.first().toObject();
+    EXPECT_EQ(d[u"name"_s].toString(), u"2026-03-02 Protokoll — Review 1-2.docx"_s);
+    EXPECT_EQ(d[u"ordnerId"_s].toString().toLower(), uuidText(ordnerId(id, u"Protokolle"_s)));
+    EXPECT_EQ(d[u"herkunftSessionId"_s].toString(), u"m-b"_s);
+    EXPECT_EQ(d[u"fassung"_s].toInt(), 1);
+    EXPECT_EQ(sichtbar(u"nachtragName"_s).size(), 2) << "the filed meeting leaves the box";
+
+    // The embedded bytes come back as a Word file python-docx reads.
+    QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
+    reg().pfadOeffnen(ordnerId(id, u"Protokolle"_s));
+    QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return !oeffner.geoeffnet.isEmpty(); }));
+    QProcess py;
+    py.start(u"/usr/bin/python3"_s, {u"-c"_s, u"import sys, docx\nfor p in docx.Document(sys.argv[1]).paragraphs: print(p.text)"_s,
+                                      oeffner.geoeffnet.first().toLocalFile()});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(py.readAllStandardOutput()).contains(u"Festlegung Lager"_s));
 }
 
 } // namespace
