@@ -17,6 +17,7 @@
 #include "ui/overview/ProjektRollup.h"
 #include "ui/overview/ProjektStatusView.h"
 #include "ui/overview/ProjektUebersicht.h"
+#include "ui/overview/SystemwissenSection.h"
 #include "ui/planning/ArbeitspoolSection.h"
 #include "ui/project/ProjektBeobachter.h"
 #include "ui/project/ProjektPlatzhalter.h"
@@ -152,6 +153,7 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::entscheidungen: return new EntscheidungsLog(uebersichtUmgebung(kontext));
     case Slot::governance: return new GovernanceSection(uebersichtUmgebung(kontext));
     case Slot::dokumente: return new AktenplanSection(uebersichtUmgebung(kontext), *kontext.dokumente);
+    case Slot::systemwissen: return new SystemwissenSection(uebersichtUmgebung(kontext));
     case Slot::sprints: return new SprintSection(kontext.u.projects, kontext.projectId, kontext.aktionen.onOpenTask);
     case Slot::fluss: return new KanbanSection(kontext.u.projects, kontext.projectId, kontext.aktionen.onOpenTask, {alleAufgabenStatus.begin(), alleAufgabenStatus.end()});
     default: return platzhalter(slot);
