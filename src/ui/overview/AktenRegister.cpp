@@ -87,7 +87,26 @@ void AktenRegister::umschalten(const QUuid& ordner)
 {
     if (!m_offen.remove(ordner))
         m_offen.insert(ordner);
-    neuBauen();
+    // Only the branch changes: the rest of the tree stays as it is.
+    if (!zweigNeu(ordner))
+        neuBauen();
+}
+
+bool AktenRegister::zweigNeu(const QUuid& ordner)
+{
+    const Project* p = projekt();
+    if (!p || !m_inhalt)
+        return false;
+    for (OrdnerZweig* alt : m_inhalt->findChildren<OrdnerZweig*>()) {
+        if (alt->ordnerId() != ordner || !alt->parentWidget() || !alt->parentWidget()->layout())
+            continue;
+        auto* neu = new OrdnerZweig(*this, *p, Aktenbaum(p->aktenplan), alt->ordner(), alt->tiefe());
+        delete alt->parentWidget()->layout()->replaceWidget(alt, neu);
+        neu->show();
+        UebersichtKit::weg(alt);
+        return true;
+    }
+    return false;
 }
 
 void AktenRegister::pfadOeffnen(const QUuid& ordner)
@@ -149,13 +168,12 @@ void AktenRegister::unterordnerAnlegen(const QUuid& eltern)
     QUuid neu;
     m_offen.insert(eltern);
     m_neuerName = tr("Neuer Ordner");
+    // Rename mode is set before the write-back's rebuild shows the folder.
     aendern([&](Project& q) {
         neu = q.ordnerAnlegen(tr("Neuer Ordner"), eltern, std::nullopt);
+        m_umbenennen = neu;
         return true;
     });
-    if (!neu.isNull())
-        m_umbenennen = neu;
-    neuBauen();
 }
 
 void AktenRegister::zielSetzen(const QUuid& ordner, std::optional<DokumentArt> art)
@@ -204,16 +222,11 @@ void AktenRegister::neuerOberOrdner()
     const Project* p = projekt();
     if (!p || !p->darfStrukturAendern())
         return;
-    QUuid neu;
+    m_neuerName = tr("Neuer Ordner");
     aendern([&](Project& q) {
-        neu = q.ordnerAnlegen(tr("Neuer Ordner"), std::nullopt, std::nullopt);
+        m_umbenennen = q.ordnerAnlegen(tr("Neuer Ordner"), std::nullopt, std::nullopt);
         return true;
     });
-    if (neu.isNull())
-        return;
-    m_neuerName = tr("Neuer Ordner");
-    m_umbenennen = neu;
-    neuBauen();
 }
 
 int AktenRegister::vorsortierbar() const
@@ -240,17 +253,18 @@ void AktenRegister::vorsortieren()
             }
     if (gezaehlt == 0)
         return;
-    aendern([&](Project& q) {
-        q.dokumente = kopie.dokumente;
-        return true;
-    });
+    // Opened before the write-back, so the tree is built once with them.
     const Aktenbaum baum(kopie.aktenplan);
     for (const Aktenordner& o : kopie.aktenplan)
         if (o.zielFuer)
             for (const Aktenordner& auf : baum.pfad(o.id))
                 m_offen.insert(auf.id);
-    setHinweis(tr("Einsortiert — aufgeklappt, damit Sie sehen, wohin."));
-    neuBauen();
+    m_hinweis = tr("Einsortiert — aufgeklappt, damit Sie sehen, wohin.");
+    aendern([&](Project& q) {
+        q.dokumente = kopie.dokumente;
+        return true;
+    });
+    Q_EMIT hinweisChanged();
 }
 
 void AktenRegister::dateienAblegen(const QList<QUrl>& dateien, const QUuid& ordner)
@@ -264,6 +278,7 @@ void AktenRegister::neuBauen()
 {
     if (m_inhalt)
         UebersichtKit::weg(m_inhalt);
+    m_ich = DokumentZeile::werBinIch(*this);
     m_inhalt = new QWidget(this);
     auto* stapel = new QVBoxLayout(m_inhalt);
     stapel->setContentsMargins({});

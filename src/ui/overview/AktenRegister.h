@@ -42,6 +42,8 @@ public:
     void setHinweis(std::optional<QString> text);
     void setFehler(std::optional<QString> text);
     const std::optional<QUuid>& auscheckLaeuft() const { return m_auscheckLaeuft; }
+    // This user's lock name, taken once per build of the register.
+    const QString& ich() const { return m_ich; }
     void setAuscheckLaeuft(std::optional<QUuid> id);
 
     // Tree state.
@@ -78,6 +80,8 @@ Q_SIGNALS:
 
 private:
     void neuBauen();
+    // Rebuilds one branch in place; false when it is not shown.
+    bool zweigNeu(const QUuid& ordner);
     QWidget* vorschlag(const Project& p);
     QWidget* baum(const Project& p);
     QWidget* unsortierte(const Project& p);
@@ -93,6 +97,7 @@ private:
     QString m_neuerName;
     std::optional<QString> m_hinweis;
     std::optional<QUuid> m_auscheckLaeuft;
+    QString m_ich;
 };
 
 } // namespace kx

@@ -115,7 +115,7 @@ DokumentZeile::DokumentZeile(AktenRegister& register_, const Project& projekt, c
     AktenRegister* r = &m_register;
     const QUuid id = d.id;
     if (d.dateiBase64) {
-        const QString ich = werBinIch(m_register);
+        const QString& ich = m_register.ich();
         if (d.ausgechecktVon && *d.ausgechecktVon != ich) {
             QWidget* gesperrt = UebersichtKit::symbolText(QStringLiteral("lock.fill"), tr("gesperrt"), Kit::Text::caption2, Kit::Role::orange);
             gesperrt->setObjectName(QStringLiteral("dokumentGesperrt"));

@@ -22,6 +22,8 @@ public:
                 QWidget* parent = nullptr);
 
     const QUuid& ordnerId() const { return m_ordner.id; }
+    const Aktenordner& ordner() const { return m_ordner; }
+    int tiefe() const { return m_tiefe; }
     // The row's context menu for the project as it is stored now; with the
     // role "projekt_user" only the read-only notice.
     QMenu* menue(QWidget* eltern);

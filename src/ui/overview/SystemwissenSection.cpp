@@ -32,6 +32,7 @@ SystemwissenSection::SystemwissenSection(UebersichtUmgebung umgebung, QWidget* p
     m_editor->setAccessibleName(tr("Systemwissen"));
     m_editor->setFont(Kit::font(Kit::Text::body));
     m_editor->setMinimumHeight(100);
+    m_editor->setMaximumHeight(260);
     stapel->addWidget(m_editor);
 
     m_warnung = UebersichtKit::symbolText(QStringLiteral("exclamationmark.shield"),

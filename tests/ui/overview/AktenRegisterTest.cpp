@@ -111,10 +111,16 @@ protected:
     // The visible texts of labels with this object name, in layout order.
     QStringList sichtbar(const QString& objekt)
     {
-        QStringList out;
+        section->layout()->activate();
+        QApplication::processEvents();
+        std::vector<std::pair<int, QString>> gefunden;
         for (QLabel* l : section->findChildren<QLabel*>(objekt))
             if (l->isVisibleTo(section.get()))
-                out.append(l->text());
+                gefunden.emplace_back(l->mapTo(section.get(), QPoint()).y(), l->text());
+        std::stable_sort(gefunden.begin(), gefunden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList out;
+        for (const auto& [y, text] : gefunden)
+            out.append(text);
         return out;
     }
     QJsonObject ordnerAufPlatte(const QString& id, const QString& name)
