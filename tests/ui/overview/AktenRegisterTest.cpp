@@ -1,4 +1,5 @@
 #include "base/Paths.h"
+#include "documents/Bearbeiter.h"
 #include "documents/Docx.h"
 #include "model/Aktenbaum.h"
 #include "ui/kit/LoeschKnopf.h"
@@ -17,6 +18,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
@@ -516,6 +518,45 @@ TEST_F(AktenRegisterTest, OlderWordMinutesAreListedNewestFirstAndFiledEmbeddedIn
     ASSERT_TRUE(py.waitForFinished(60000));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromUtf8(py.readAllStandardOutput()).contains(u"Festlegung Lager"_s));
+}
+
+TEST_F(AktenRegisterTest, CheckInIsRefusedWhileProjectsCannotBeSavedAndTheWorkingFileStays)
+{
+    // A damaged projects file: the store loads with an error and saves nothing.
+    projects->flush();
+    QDir().mkpath(QFileInfo(projects->filePath()).absolutePath());
+    QFile kaputt(projects->filePath());
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    kaputt.write("[{\"nome\": 1}]");
+    kaputt.close();
+    ProjectStore gesperrt;
+    ASSERT_TRUE(gesperrt.ladeFehler());
+    const QString id = gesperrt.create(u"Im Speicher"_s).id;
+    QUuid dokId;
+    gesperrt.aendern(id, [&](Project& p) {
+        p.startplanAnlegen();
+        ProjektDokument d = aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("alt"));
+        d.ausgechecktVon = Bearbeiter::rechnerName();
+        dokId = d.id;
+        p.dokumente.push_back(d);
+    });
+    const QString arbeit = Project::arbeitsPfad(dokId, u"Plan.txt"_s);
+    QFile f(arbeit);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("bearbeitet");
+    f.close();
+
+    eingang = std::make_unique<DokumentEingang>(gesperrt, id, nullptr);
+    auto u = umgebung(id);
+    UebersichtUmgebung v{.projects = gesperrt, .personen = u.personen, .sessions = u.sessions, .sync = u.sync, .projectId = id};
+    section = std::make_unique<AktenplanSection>(v, *eingang);
+    section->show();
+    QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
+    EXPECT_TRUE(section->fehlerZeile()->text().startsWith(u"Einchecken nicht möglich"_s)) << section->fehlerZeile()->text().toStdString();
+    EXPECT_TRUE(QFile::exists(arbeit));
+    EXPECT_TRUE(gesperrt.project(id)->dokumente.front().ausgechecktVon.has_value());
+    section.reset();
+    eingang.reset();
 }
 
 } // namespace
