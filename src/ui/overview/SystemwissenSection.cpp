@@ -35,13 +35,17 @@ SystemwissenSection::SystemwissenSection(UebersichtUmgebung umgebung, QWidget* p
     m_editor->setMaximumHeight(260);
     stapel->addWidget(m_editor);
 
-    m_warnung = UebersichtKit::symbolText(QStringLiteral("exclamationmark.shield"),
-                                          tr("Sieht nach Zugangsdaten aus. Dieser Text geht an die KI — bitte nur Zugangshinweise "
-                                             "hinterlegen, etwa „SSO“ oder „siehe Passwortmanager“."),
-                                          Kit::Text::caption, Kit::Role::orange);
+    // Symbol and a text that wraps over the whole width.
+    m_warnung = new QWidget;
     m_warnung->setObjectName(QStringLiteral("systemwissenWarnung"));
-    for (QLabel* l : m_warnung->findChildren<QLabel*>())
-        l->setWordWrap(true);
+    auto* warnReihe = new QHBoxLayout(m_warnung);
+    warnReihe->setContentsMargins({});
+    warnReihe->setSpacing(Kit::space::row);
+    warnReihe->addWidget(UebersichtKit::symbol(QStringLiteral("exclamationmark.shield"), Kit::Text::caption, Kit::Role::orange), 0, Qt::AlignTop);
+    warnReihe->addWidget(UebersichtKit::text(tr("Sieht nach Zugangsdaten aus. Dieser Text geht an die KI — bitte nur Zugangshinweise "
+                                                "hinterlegen, etwa „SSO“ oder „siehe Passwortmanager“."),
+                                             Kit::Text::caption, Kit::Role::orange, true),
+                         1);
     stapel->addWidget(m_warnung);
 
     auto* reihe = new QHBoxLayout;
