@@ -353,6 +353,8 @@ TEST_F(AktenRegisterTest, FilesDroppedOnAClosedFolderAreFiledThereAndItOpens)
     f.write("Inhalt der Notiz");
     f.close();
     zeigeAkten(id);
+    // The log goes into the data folder only once it exists, as it does in a running program.
+    projects->flush();
     QWidget* ziel = zeileVon(u"Unterlagen"_s);
     QMimeData daten;
     daten.setUrls({QUrl::fromLocalFile(pfad), QUrl(u"https://example.org/a.pdf"_s)});
