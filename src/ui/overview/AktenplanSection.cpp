@@ -47,9 +47,15 @@ AktenplanSection::AktenplanSection(UebersichtUmgebung umgebung, DokumentEingang&
     hinzu->addStretch();
     stapel->addLayout(hinzu);
 
+    m_hinweisZeile = new QWidget;
+    auto* hinweis = new QHBoxLayout(m_hinweisZeile);
+    hinweis->setContentsMargins({});
+    hinweis->setSpacing(Kit::space::small);
+    hinweis->addWidget(UebersichtKit::symbol(QStringLiteral("checkmark.circle.fill"), Kit::Text::caption, Kit::Role::green));
     m_hinweis = UebersichtKit::text(QString(), Kit::Text::caption, Kit::Role::green, true);
     m_hinweis->setObjectName(QStringLiteral("hinweis"));
-    stapel->addWidget(m_hinweis);
+    hinweis->addWidget(m_hinweis, 1);
+    stapel->addWidget(m_hinweisZeile);
 
     m_fehler = UebersichtKit::text(QString(), Kit::Text::caption, Kit::Role::red, true);
     m_fehler->setObjectName(QStringLiteral("docError"));
@@ -81,7 +87,7 @@ void AktenplanSection::folgen()
 void AktenplanSection::hinweisFolgen()
 {
     m_hinweis->setText(m_akten->hinweis().value_or(QString()));
-    m_hinweis->setVisible(m_akten->hinweis().has_value());
+    m_hinweisZeile->setVisible(m_akten->hinweis().has_value());
 }
 
 void AktenplanSection::fehlerFolgen()

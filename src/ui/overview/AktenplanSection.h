@@ -49,6 +49,7 @@ private:
     QPushButton* m_hinzufuegen;
     QLabel* m_fehler;
     AktenRegister* m_akten;
+    QWidget* m_hinweisZeile;
     QLabel* m_hinweis;
     QPointer<QFileDialog> m_picker;
 };
