@@ -21,4 +21,8 @@ struct Konto {
 // computer's name, else "dieses Gerät".
 QString werBinIch(const std::optional<Konto>& konto, const std::vector<Person>& personen);
 
+// The computer's name as the user gave it: PRETTY_HOSTNAME of the given
+// machine-info file when set, else the host name, else "dieses Gerät".
+QString rechnerName(const QString& machineInfo = QStringLiteral("/etc/machine-info"));
+
 } // namespace kx::Bearbeiter

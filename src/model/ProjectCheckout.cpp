@@ -89,11 +89,9 @@ Project::AuscheckErgebnis Project::dokumentAuschecken(const QUuid& dokumentId, c
     const QString pfad = arbeitsPfad(d->id, d->name);
     // The holder checking out again keeps the copy it may have edited.
     const bool eigeneKopie = d->ausgechecktVon == von && QFileInfo(pfad).isFile();
-    if (!eigeneKopie) {
-        QFile file(pfad);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*bytes) != bytes->size())
-            return {};
-    }
+    // Readable by the user only, never executable, from the moment it exists.
+    if (!eigeneKopie && !SafePath::writePrivateFileAtomically(pfad, *bytes))
+        return {};
     d->ausgechecktVon = von;
     d->ausgechecktAm = Date::now();
     return {.art = AuscheckErgebnis::Art::ok, .pfad = pfad, .von = {}, .seit = std::nullopt};

@@ -4,6 +4,10 @@
 #include "model/Aktenbaum.h"
 #include "support/TestEnvironment.h"
 
+#include <QFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace kx {
@@ -225,6 +229,24 @@ TEST_F(ProtokollAblageTest, LockNameComesFromTheLinkedPersonThenTheAccount)
     // Without an account the name does not depend on the pool.
     EXPECT_EQ(Bearbeiter::werBinIch(std::nullopt, pool), Bearbeiter::werBinIch(std::nullopt, {}));
     EXPECT_FALSE(Bearbeiter::werBinIch(std::nullopt, pool).isEmpty());
+}
+
+TEST(Bearbeiter, ComputerNameIsThePrettyHostnameWhenOneIsSet)
+{
+    QTemporaryDir dir;
+    const auto mitInhalt = [&](const QByteArray& inhalt) {
+        const QString pfad = dir.filePath(u"machine-info"_s);
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inhalt);
+        return pfad;
+    };
+    EXPECT_EQ(Bearbeiter::rechnerName(mitInhalt("CHASSIS=laptop\nPRETTY_HOSTNAME=\"Evas Laptop\"\n")), u"Evas Laptop"_s);
+    EXPECT_EQ(Bearbeiter::rechnerName(mitInhalt("PRETTY_HOSTNAME=Werkstatt-PC\n")), u"Werkstatt-PC"_s);
+    // Without a pretty name: the host name (or the fallback where there is none).
+    const QString ohne = Bearbeiter::rechnerName(dir.filePath(u"fehlt"_s));
+    EXPECT_EQ(Bearbeiter::rechnerName(mitInhalt("PRETTY_HOSTNAME=\"\"\n")), ohne);
+    EXPECT_EQ(ohne, QSysInfo::machineHostName().isEmpty() ? u"dieses Gerät"_s : QSysInfo::machineHostName());
 }
 
 } // namespace

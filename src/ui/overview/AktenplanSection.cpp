@@ -1,11 +1,13 @@
 #include "ui/overview/AktenplanSection.h"
 
 #include "stores/ProjectStore.h"
+#include "ui/overview/AktenRegister.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/DokumentEingang.h"
 #include "ui/overview/UebersichtKit.h"
 
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,26 +27,46 @@ AktenplanSection::AktenplanSection(UebersichtUmgebung umgebung, DokumentEingang&
     stapel->addWidget(UebersichtKit::text(tr("Alle Dokumente dieses Projekts, nach Kategorie. Erzeugte Dokumente kommen automatisch "
                                              "hierher; angehängte Quellen sind zusätzlich Grundlage für die KI."),
                                           Kit::Text::caption, Kit::Role::secondary, true));
-    m_eingebettet = UebersichtKit::text(QString(), Kit::Text::caption, Kit::Role::secondary);
-    m_eingebettet->setObjectName(QStringLiteral("eingebettet"));
-    stapel->addWidget(m_eingebettet);
     m_register = new QVBoxLayout;
     m_register->setContentsMargins({});
     stapel->addLayout(m_register);
+    m_akten = new AktenRegister(m_u, m_eingang);
+    m_register->addWidget(m_akten);
+    m_eingebettet = UebersichtKit::text(QString(), Kit::Text::caption2, Kit::Role::tertiary);
+    m_eingebettet->setObjectName(QStringLiteral("eingebettet"));
+    stapel->addWidget(m_eingebettet);
 
     m_hinzufuegen = new QPushButton(symbolIcon(QStringLiteral("paperclip")), tr("Dokument hinzufügen (PDF, Word, Text, Markdown)"));
     m_hinzufuegen->setObjectName(QStringLiteral("dokumentHinzufuegen"));
+    m_hinzufuegen->setFlat(true);
     connect(m_hinzufuegen, &QPushButton::clicked, this, &AktenplanSection::pickerOeffnen);
-    stapel->addWidget(m_hinzufuegen, 0, Qt::AlignLeft);
+    auto* hinzu = new QHBoxLayout;
+    hinzu->setSpacing(Kit::space::large);
+    hinzu->addWidget(m_hinzufuegen);
+    hinzu->addWidget(UebersichtKit::text(tr("… oder Dateien direkt auf einen Ordner ziehen"), Kit::Text::caption, Kit::Role::secondary));
+    hinzu->addStretch();
+    stapel->addLayout(hinzu);
+
+    m_hinweisZeile = new QWidget;
+    auto* hinweis = new QHBoxLayout(m_hinweisZeile);
+    hinweis->setContentsMargins({});
+    hinweis->setSpacing(Kit::space::small);
+    hinweis->addWidget(UebersichtKit::symbol(QStringLiteral("checkmark.circle.fill"), Kit::Text::caption, Kit::Role::green));
+    m_hinweis = UebersichtKit::text(QString(), Kit::Text::caption, Kit::Role::green, true);
+    m_hinweis->setObjectName(QStringLiteral("hinweis"));
+    hinweis->addWidget(m_hinweis, 1);
+    stapel->addWidget(m_hinweisZeile);
 
     m_fehler = UebersichtKit::text(QString(), Kit::Text::caption, Kit::Role::red, true);
     m_fehler->setObjectName(QStringLiteral("docError"));
     stapel->addWidget(m_fehler);
 
     connect(&m_eingang, &DokumentEingang::docErrorChanged, this, &AktenplanSection::fehlerFolgen);
+    connect(m_akten, &AktenRegister::hinweisChanged, this, &AktenplanSection::hinweisFolgen);
     connect(&m_u.projects, &ProjectStore::projectsChanged, this, &AktenplanSection::folgen);
     folgen();
     fehlerFolgen();
+    hinweisFolgen();
 }
 
 QString AktenplanSection::dokumentFilter()
@@ -55,8 +77,17 @@ QString AktenplanSection::dokumentFilter()
 void AktenplanSection::folgen()
 {
     const Project* p = m_u.projects.project(m_u.projectId);
-    const qint64 kb = p ? p->eingebetteteBytes() / 1024 : 0;
-    m_eingebettet->setText(QString::number(kb) + tr(" KB eingebettet, wandern mit jedem Sync mit"));
+    m_eingebettet->setVisible(p && !p->dokumente.empty());
+    if (!p)
+        return;
+    m_eingebettet->setText(QString::number(p->dokumente.size()) + tr(" Dokumente · ") + QString::number(p->eingebetteteBytes() / 1024)
+                           + tr(" KB eingebettet, wandern mit jedem Sync mit"));
+}
+
+void AktenplanSection::hinweisFolgen()
+{
+    m_hinweis->setText(m_akten->hinweis().value_or(QString()));
+    m_hinweisZeile->setVisible(m_akten->hinweis().has_value());
 }
 
 void AktenplanSection::fehlerFolgen()

@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 namespace kx {
 
+class AktenRegister;
 class DokumentEingang;
 
 // The document area of the Dokumente tab: its header and notes, the button
@@ -32,11 +33,14 @@ public:
     // The picker while it is open.
     QFileDialog* picker() const { return m_picker; }
     QVBoxLayout* register_() const { return m_register; }
+    AktenRegister* akten() const { return m_akten; }
+    QLabel* hinweisZeile() const { return m_hinweis; }
 
 private:
     void folgen();
     void fehlerFolgen();
     void pickerOeffnen();
+    void hinweisFolgen();
 
     UebersichtUmgebung m_u;
     DokumentEingang& m_eingang;
@@ -44,6 +48,9 @@ private:
     QVBoxLayout* m_register;
     QPushButton* m_hinzufuegen;
     QLabel* m_fehler;
+    AktenRegister* m_akten;
+    QWidget* m_hinweisZeile;
+    QLabel* m_hinweis;
     QPointer<QFileDialog> m_picker;
 };
 

@@ -30,6 +30,8 @@ public:
     void importierenPfade(const QStringList& pfade, const std::optional<QUuid>& ordner = std::nullopt);
 
     const std::optional<QString>& docError() const { return m_docError; }
+    // The same error line serves the actions of the document register.
+    void setDocError(std::optional<QString> text);
     // Imports whose files are still being read.
     int laufend() const { return int(m_laeufe.size()); }
 
@@ -42,7 +44,6 @@ Q_SIGNALS:
     void fertig();
 
 private:
-    void setDocError(std::optional<QString> text);
     void abschliessen(QFutureWatcher<std::vector<DokumentImport::GelesenerText>>* lauf, const std::optional<QUuid>& ordner);
 
     ProjectStore& m_projects;

@@ -16,9 +16,7 @@
 
 namespace kx {
 
-namespace {
-
-QList<QUrl> lokaleDateien(const QMimeData* daten)
+QList<QUrl> DropZiel::lokaleDateien(const QMimeData* daten)
 {
     QList<QUrl> out;
     if (!daten || !daten->hasUrls())
@@ -28,8 +26,6 @@ QList<QUrl> lokaleDateien(const QMimeData* daten)
             out.append(url);
     return out;
 }
-
-} // namespace
 
 DropZiel::DropZiel(QWidget* ziel, Dateien onFiles, QObject* parent)
     : QObject(parent)

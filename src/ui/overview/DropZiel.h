@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QMimeData;
 class QPropertyAnimation;
 class QWidget;
 
@@ -32,6 +33,8 @@ public:
     static QString logPfad();
     // Appends one entry: "[time] text", then each name indented by two spaces.
     static void loggen(const QString& text, const QStringList& namen);
+    // The local file addresses of a drag; others are passed over.
+    static QList<QUrl> lokaleDateien(const QMimeData* daten);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,6 +10,7 @@
 
 namespace kx {
 
+class BenutzerStore;
 class PersonStore;
 class ProjectStore;
 class SessionStore;
@@ -32,6 +33,8 @@ struct UebersichtUmgebung {
     std::function<void(const QUrl& adresse)> onOpenAdresse;
     // Shows the hours booked on the project without a task (the time inbox).
     std::function<void()> onZeitEingang;
+    // For the sync run before a check-out; none: the check-out works on the local state.
+    BenutzerStore* benutzer = nullptr;
 };
 
 } // namespace kx

@@ -17,6 +17,7 @@
 #include "ui/overview/ProjektRollup.h"
 #include "ui/overview/ProjektStatusView.h"
 #include "ui/overview/ProjektUebersicht.h"
+#include "ui/overview/SystemwissenSection.h"
 #include "ui/planning/ArbeitspoolSection.h"
 #include "ui/project/ProjektBeobachter.h"
 #include "ui/project/ProjektPlatzhalter.h"
@@ -102,7 +103,8 @@ UebersichtUmgebung uebersichtUmgebung(const ProjektKontext& k)
     return {.projects = k.u.projects, .personen = k.u.personen, .sessions = k.u.sessions, .sync = k.u.sync,
             .projectId = k.projectId, .onOpenTask = k.aktionen.onOpenTask, .onWechselTab = k.aktionen.onWechselTab,
             .onGateAbschluss = k.aktionen.onGateAbschluss, .onOpenAdresse = k.u.onOpenAdresse,
-            .onZeitEingang = k.aktionen.onZeitInbox};
+            .onZeitEingang = k.aktionen.onZeitInbox,
+            .benutzer = &k.u.benutzer};
 }
 
 } // namespace
@@ -152,6 +154,7 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::entscheidungen: return new EntscheidungsLog(uebersichtUmgebung(kontext));
     case Slot::governance: return new GovernanceSection(uebersichtUmgebung(kontext));
     case Slot::dokumente: return new AktenplanSection(uebersichtUmgebung(kontext), *kontext.dokumente);
+    case Slot::systemwissen: return new SystemwissenSection(uebersichtUmgebung(kontext));
     case Slot::sprints: return new SprintSection(kontext.u.projects, kontext.projectId, kontext.aktionen.onOpenTask);
     case Slot::fluss: return new KanbanSection(kontext.u.projects, kontext.projectId, kontext.aktionen.onOpenTask, {alleAufgabenStatus.begin(), alleAufgabenStatus.end()});
     default: return platzhalter(slot);

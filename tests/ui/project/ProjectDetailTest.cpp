@@ -171,7 +171,7 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
          {u"Abschnittstitel"_s, u"ProjectTeamView"_s, u"—"_s, u"GovernanceSection"_s, u"—"_s, u"RACI-Matrix"_s}},
         {ProjectTab::risiken, {u"ProjectRisksView"_s}},
         {ProjectTab::akten, {u"AktenplanSection"_s}},
-        {ProjectTab::wissen, {u"WissensbasisSection"_s, u"Systemwissen"_s, u"ProjektNotizen"_s}},
+        {ProjectTab::wissen, {u"WissensbasisSection"_s, u"SystemwissenSection"_s, u"ProjektNotizen"_s}},
     };
     for (const auto& [tab, erwartet] : tabelle) {
         s.setTab(tab);

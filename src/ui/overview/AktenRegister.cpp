@@ -1,0 +1,457 @@
+#include "ui/overview/AktenRegister.h"
+
+#include "documents/Nachtrag.h"
+#include "model/Aktenbaum.h"
+#include "stores/SessionStore.h"
+#include "stores/ProjectStore.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/overview/DokumentEingang.h"
+#include "ui/overview/DokumentZeile.h"
+#include "ui/overview/OrdnerZweig.h"
+#include "ui/overview/Tafel.h"
+#include "ui/overview/UebersichtKit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+// Newest first; equal times keep their stored order.
+std::vector<const ProjektDokument*> neuesteZuerst(std::vector<const ProjektDokument*> dokumente)
+{
+    std::stable_sort(dokumente.begin(), dokumente.end(),
+                     [](const ProjektDokument* a, const ProjektDokument* b) { return a->addedAt > b->addedAt; });
+    return dokumente;
+}
+
+} // namespace
+
+AktenRegister::AktenRegister(UebersichtUmgebung umgebung, DokumentEingang& eingang, QWidget* parent)
+    : QWidget(parent)
+    , m_u(std::move(umgebung))
+    , m_eingang(eingang)
+    , m_stapel(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("aktenRegister"));
+    m_stapel->setContentsMargins({});
+    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &AktenRegister::neuBauen);
+    connect(&m_u.sessions, &SessionStore::sessionsChanged, this, &AktenRegister::neuBauen);
+    neuBauen();
+}
+
+const Project* AktenRegister::projekt() const
+{
+    return m_u.projects.project(m_u.projectId);
+}
+
+template<class F> bool AktenRegister::aendern(F&& aenderung)
+{
+    return m_u.projects.aendern(m_u.projectId, std::forward<F>(aenderung));
+}
+
+QString AktenRegister::zielText(DokumentArt art)
+{
+    switch (art) {
+    case DokumentArt::protokoll: return tr("Protokolle");
+    case DokumentArt::aktionsplan: return tr("Aktionspläne");
+    case DokumentArt::statusbericht: return tr("Statusberichte");
+    case DokumentArt::anhang: return tr("Angehängte Quellen");
+    }
+    return {};
+}
+
+void AktenRegister::setHinweis(std::optional<QString> text)
+{
+    m_hinweis = std::move(text);
+    Q_EMIT hinweisChanged();
+}
+
+void AktenRegister::setFehler(std::optional<QString> text)
+{
+    m_eingang.setDocError(std::move(text));
+}
+
+void AktenRegister::setAuscheckLaeuft(std::optional<QUuid> id)
+{
+    m_auscheckLaeuft = id;
+    neuBauen();
+}
+
+void AktenRegister::umschalten(const QUuid& ordner)
+{
+    if (!m_offen.remove(ordner))
+        m_offen.insert(ordner);
+    // Only the branch changes: the rest of the tree stays as it is.
+    if (!zweigNeu(ordner))
+        neuBauen();
+}
+
+bool AktenRegister::zweigNeu(const QUuid& ordner)
+{
+    const Project* p = projekt();
+    if (!p || !m_inhalt)
+        return false;
+    for (OrdnerZweig* alt : m_inhalt->findChildren<OrdnerZweig*>()) {
+        if (alt->ordnerId() != ordner || !alt->parentWidget() || !alt->parentWidget()->layout())
+            continue;
+        auto* neu = new OrdnerZweig(*this, *p, Aktenbaum(p->aktenplan), alt->ordner(), alt->tiefe());
+        delete alt->parentWidget()->layout()->replaceWidget(alt, neu);
+        neu->show();
+        UebersichtKit::weg(alt);
+        return true;
+    }
+    return false;
+}
+
+void AktenRegister::pfadOeffnen(const QUuid& ordner)
+{
+    if (const Project* p = projekt())
+        for (const Aktenordner& o : Aktenbaum(p->aktenplan).pfad(ordner))
+            m_offen.insert(o.id);
+    neuBauen();
+}
+
+void AktenRegister::umbenennenBeginnen(const QUuid& ordner)
+{
+    const Project* p = projekt();
+    if (!p)
+        return;
+    const auto it = std::find_if(p->aktenplan.begin(), p->aktenplan.end(), [&](const Aktenordner& o) { return o.id == ordner; });
+    m_neuerName = it != p->aktenplan.end() ? it->name : QString();
+    m_umbenennen = ordner;
+    neuBauen();
+}
+
+void AktenRegister::umbenennenAbbrechen()
+{
+    m_umbenennen.reset();
+    neuBauen();
+}
+
+void AktenRegister::nameUebernehmen(const QUuid& ordner)
+{
+    const Project* p = projekt();
+    if (!p || std::none_of(p->aktenplan.begin(), p->aktenplan.end(), [&](const Aktenordner& o) { return o.id == ordner; }))
+        return;
+    // Spaces and tabs only: a line break stays part of the name.
+    qsizetype anfang = 0;
+    qsizetype ende = m_neuerName.size();
+    const auto leer = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (anfang < ende && leer(m_neuerName[anfang]))
+        ++anfang;
+    while (ende > anfang && leer(m_neuerName[ende - 1]))
+        --ende;
+    const QString name = m_neuerName.mid(anfang, ende - anfang);
+    m_umbenennen.reset();
+    if (name.isEmpty() || !aendern([&](Project& q) {
+            for (Aktenordner& o : q.aktenplan)
+                if (o.id == ordner) {
+                    o.name = name;
+                    return true;
+                }
+            return false;
+        }))
+        neuBauen();
+}
+
+void AktenRegister::unterordnerAnlegen(const QUuid& eltern)
+{
+    const Project* p = projekt();
+    if (!p || !p->darfStrukturAendern())
+        return;
+    QUuid neu;
+    m_offen.insert(eltern);
+    m_neuerName = tr("Neuer Ordner");
+    // Rename mode is set before the write-back's rebuild shows the folder.
+    aendern([&](Project& q) {
+        neu = q.ordnerAnlegen(tr("Neuer Ordner"), eltern, std::nullopt);
+        m_umbenennen = neu;
+        return true;
+    });
+}
+
+void AktenRegister::zielSetzen(const QUuid& ordner, std::optional<DokumentArt> art)
+{
+    const Project* p = projekt();
+    if (!p || !p->darfStrukturAendern())
+        return;
+    aendern([&](Project& q) {
+        if (art)
+            for (Aktenordner& o : q.aktenplan)
+                if (o.zielFuer == art)
+                    o.zielFuer.reset();
+        for (Aktenordner& o : q.aktenplan)
+            if (o.id == ordner) {
+                o.zielFuer = art;
+                break;
+            }
+        return true;
+    });
+}
+
+void AktenRegister::ordnerLoeschen(const QUuid& ordner)
+{
+    const Project* p = projekt();
+    if (!p || !p->darfStrukturAendern())
+        return;
+    aendern([&](Project& q) {
+        q.ordnerLoeschen(ordner);
+        return true;
+    });
+}
+
+void AktenRegister::strukturVorschlagen()
+{
+    const Project* p = projekt();
+    if (!p || !p->darfStrukturAendern())
+        return;
+    aendern([](Project& q) {
+        q.startplanAnlegen();
+        return true;
+    });
+}
+
+void AktenRegister::neuerOberOrdner()
+{
+    const Project* p = projekt();
+    if (!p || !p->darfStrukturAendern())
+        return;
+    m_neuerName = tr("Neuer Ordner");
+    aendern([&](Project& q) {
+        m_umbenennen = q.ordnerAnlegen(tr("Neuer Ordner"), std::nullopt, std::nullopt);
+        return true;
+    });
+}
+
+int AktenRegister::vorsortierbar() const
+{
+    const Project* p = projekt();
+    if (!p)
+        return 0;
+    return int(std::count_if(p->dokumente.begin(), p->dokumente.end(),
+                             [&](const ProjektDokument& d) { return !d.ordnerId && p->ablageZiel(d.art); }));
+}
+
+void AktenRegister::vorsortieren()
+{
+    const Project* p = projekt();
+    if (!p || !p->darfStrukturAendern())
+        return;
+    Project kopie = *p;
+    int gezaehlt = 0;
+    for (const ProjektDokument& d : p->dokumente)
+        if (!d.ordnerId)
+            if (const auto ziel = kopie.ablageZiel(d.art)) {
+                kopie.dokumentEinsortieren(d.id, *ziel);
+                ++gezaehlt;
+            }
+    if (gezaehlt == 0)
+        return;
+    // Opened before the write-back, so the tree is built once with them.
+    const Aktenbaum baum(kopie.aktenplan);
+    for (const Aktenordner& o : kopie.aktenplan)
+        if (o.zielFuer)
+            for (const Aktenordner& auf : baum.pfad(o.id))
+                m_offen.insert(auf.id);
+    m_hinweis = tr("Einsortiert — aufgeklappt, damit Sie sehen, wohin.");
+    aendern([&](Project& q) {
+        q.dokumente = kopie.dokumente;
+        return true;
+    });
+    Q_EMIT hinweisChanged();
+}
+
+void AktenRegister::dateienAblegen(const QList<QUrl>& dateien, const QUuid& ordner)
+{
+    m_eingang.importieren(dateien, ordner);
+    m_offen.insert(ordner);
+    neuBauen();
+}
+
+void AktenRegister::neuBauen()
+{
+    if (m_inhalt)
+        UebersichtKit::weg(m_inhalt);
+    m_ich = DokumentZeile::werBinIch(*this);
+    m_inhalt = new QWidget(this);
+    auto* stapel = new QVBoxLayout(m_inhalt);
+    stapel->setContentsMargins({});
+    stapel->setSpacing(Kit::space::medium);
+    if (const Project* p = projekt()) {
+        if (QWidget* box = nachtragBox(*p))
+            stapel->addWidget(box);
+        if (p->aktenplan.empty()) {
+            stapel->addWidget(vorschlag(*p));
+        } else {
+            stapel->addWidget(baum(*p));
+            if (QWidget* box = unsortierte(*p))
+                stapel->addWidget(box);
+            auto* ober = new QPushButton(symbolIcon(QStringLiteral("folder.badge.plus")), tr("Ordner auf oberster Ebene"));
+            ober->setObjectName(QStringLiteral("oberOrdner"));
+            ober->setFlat(true);
+            ober->setEnabled(p->darfStrukturAendern());
+            connect(ober, &QPushButton::clicked, this, &AktenRegister::neuerOberOrdner);
+            stapel->addWidget(ober, 0, Qt::AlignLeft);
+        }
+    }
+    m_stapel->addWidget(m_inhalt);
+    // Shown now, not on the next turn of the event loop: a click sees its result at once.
+    if (isVisible())
+        m_inhalt->show();
+}
+
+void AktenRegister::nachtragen(const QString& sessionId)
+{
+    setFehler(std::nullopt);
+    setHinweis(std::nullopt);
+    const Project* p = projekt();
+    if (!p)
+        return;
+    const std::vector<Session> sitzungen = m_u.sessions.sessions().toVector();
+    const auto liste = Nachtrag::kandidaten(*p, sitzungen);
+    const auto k = std::find_if(liste.begin(), liste.end(), [&](const Nachtrag::Kandidat& x) { return x.sessionId == sessionId; });
+    if (k == liste.end())
+        return;
+    std::optional<QString> fehler;
+    aendern([&](Project& q) {
+        fehler = Nachtrag::ablegen(q, *k);
+        return !fehler;
+    });
+    if (fehler)
+        return setFehler(fehler);
+    setHinweis(tr("Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."));
+}
+
+QWidget* AktenRegister::nachtragBox(const Project& p)
+{
+    const std::vector<Session> sitzungen = m_u.sessions.sessions().toVector();
+    const auto liste = Nachtrag::kandidaten(p, sitzungen);
+    if (liste.empty())
+        return nullptr;
+    auto* box = new Tafel({.farbe = Kit::Role::orange, .fuellung = Kit::alpha::hint, .radius = Kit::radius::panel});
+    box->setObjectName(QStringLiteral("nachtrag"));
+    auto* stapel = new QVBoxLayout(box);
+    stapel->setContentsMargins(Kit::margins(10));
+    stapel->setSpacing(6);
+    QWidget* kopf = UebersichtKit::symbolText(QStringLiteral("tray.and.arrow.down"), tr("Auf diesem Rechner gefunden, noch nicht abgelegt"),
+                                              Kit::Text::body, Kit::Role::orange, true);
+    stapel->addWidget(kopf);
+    stapel->addWidget(UebersichtKit::text(tr("Diese Dokumente wurden erzeugt, bevor es dieses Register gab. Sie liegen nur lokal — abgelegt "
+                                             "wandern sie über den Sync ins Team."),
+                                          Kit::Text::caption, Kit::Role::secondary, true));
+    for (const Nachtrag::Kandidat& k : liste) {
+        auto* reihe = new QHBoxLayout;
+        reihe->setSpacing(8);
+        reihe->addWidget(UebersichtKit::symbol(QStringLiteral("doc.richtext"), Kit::Text::body, Kit::Role::orange));
+        auto* spalte = new QVBoxLayout;
+        spalte->setSpacing(1);
+        QLabel* name = UebersichtKit::text(k.anzeige, Kit::Text::body, Kit::Role::primary);
+        name->setObjectName(QStringLiteral("nachtragName"));
+        spalte->addWidget(name);
+        spalte->addWidget(UebersichtKit::text(QString::number(k.groesse / 1024) + tr(" KB · aus „") + k.sitzung + QStringLiteral("“"),
+                                              Kit::Text::caption2, Kit::Role::secondary));
+        reihe->addLayout(spalte, 1);
+        auto* ablegen = new QPushButton(tr("Ablegen"));
+        ablegen->setObjectName(QStringLiteral("nachtragAblegen"));
+        const QString sessionId = k.sessionId;
+        connect(ablegen, &QPushButton::clicked, this, [this, sessionId] { nachtragen(sessionId); });
+        reihe->addWidget(ablegen);
+        stapel->addLayout(reihe);
+    }
+    return box;
+}
+
+QWidget* AktenRegister::vorschlag(const Project& p)
+{
+    auto* box = new Tafel({.radius = Kit::radius::panel});
+    box->setObjectName(QStringLiteral("planVorschlag"));
+    auto* stapel = new QVBoxLayout(box);
+    stapel->setContentsMargins(Kit::margins(12));
+    stapel->addWidget(UebersichtKit::text(tr("Für dieses Projekt gibt es noch keine Ordnerstruktur."), Kit::Text::body, Kit::Role::primary, true));
+    stapel->addWidget(UebersichtKit::text(tr("Ein Vorschlag mit Projektsteuerung (Protokolle, Statusberichte, Aktionspläne) und "
+                                             "Unterlagen — danach frei änderbar."),
+                                          Kit::Text::caption, Kit::Role::secondary, true));
+    auto* reihe = new QHBoxLayout;
+    reihe->setSpacing(Kit::space::medium);
+    // Both lay out structure: only where darfStrukturAendern() holds.
+    const bool darf = p.darfStrukturAendern();
+    auto* vorschlagen = new QPushButton(tr("Struktur vorschlagen"));
+    vorschlagen->setObjectName(QStringLiteral("strukturVorschlagen"));
+    Kit::setProminent(vorschlagen);
+    vorschlagen->setEnabled(darf);
+    connect(vorschlagen, &QPushButton::clicked, this, &AktenRegister::strukturVorschlagen);
+    auto* leer = new QPushButton(tr("Leeren Ordner anlegen"));
+    leer->setObjectName(QStringLiteral("leerenOrdnerAnlegen"));
+    leer->setEnabled(darf);
+    connect(leer, &QPushButton::clicked, this, &AktenRegister::neuerOberOrdner);
+    reihe->addWidget(vorschlagen);
+    reihe->addWidget(leer);
+    reihe->addStretch();
+    stapel->addLayout(reihe);
+    return box;
+}
+
+QWidget* AktenRegister::baum(const Project& p)
+{
+    auto* box = new Tafel({.radius = Kit::radius::panel});
+    box->setObjectName(QStringLiteral("ordnerBaum"));
+    auto* stapel = new QVBoxLayout(box);
+    stapel->setContentsMargins(Kit::margins(10));
+    stapel->setSpacing(2);
+    const Aktenbaum baum(p.aktenplan);
+    for (const Aktenordner& o : baum.kinder(std::nullopt))
+        stapel->addWidget(new OrdnerZweig(*this, p, baum, o, 0));
+    return box;
+}
+
+QWidget* AktenRegister::unsortierte(const Project& p)
+{
+    std::vector<const ProjektDokument*> lose;
+    for (const ProjektDokument& d : p.dokumente)
+        if (!d.ordnerId)
+            lose.push_back(&d);
+    if (lose.empty())
+        return nullptr;
+    auto* box = new Tafel({.radius = Kit::radius::panel});
+    box->setObjectName(QStringLiteral("unsortiert"));
+    auto* stapel = new QVBoxLayout(box);
+    stapel->setContentsMargins(Kit::margins(10));
+    stapel->setSpacing(4);
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(6);
+    kopf->addWidget(UebersichtKit::symbol(QStringLiteral("tray"), Kit::Text::body, Kit::Role::secondary));
+    QLabel* titel = UebersichtKit::text(tr("Nicht einsortiert"), Kit::Text::body, Kit::Role::primary);
+    titel->setFont(Kit::semibold(titel->font()));
+    kopf->addWidget(titel);
+    QLabel* anzahl = UebersichtKit::text(QString::number(lose.size()), Kit::Text::caption2, Kit::Role::secondary);
+    anzahl->setObjectName(QStringLiteral("unsortiertAnzahl"));
+    kopf->addWidget(anzahl);
+    kopf->addStretch();
+    stapel->addLayout(kopf);
+    stapel->addWidget(UebersichtKit::text(tr("Über das Kontextmenü eines Dokuments in einen Ordner legen."), Kit::Text::caption2,
+                                          Kit::Role::tertiary, true));
+    if (const int n = vorsortierbar(); n >= 1) {
+        auto* knopf = new QPushButton(symbolIcon(QStringLiteral("arrow.down.doc")), tr("Nach Art vorsortieren"));
+        knopf->setObjectName(QStringLiteral("vorsortieren"));
+        // Files in bulk: a structure decision, only where darfStrukturAendern() holds.
+        knopf->setEnabled(p.darfStrukturAendern());
+        connect(knopf, &QPushButton::clicked, this, &AktenRegister::vorsortieren);
+        stapel->addWidget(knopf, 0, Qt::AlignLeft);
+        QLabel* zeile = UebersichtKit::text(QString::number(n) + tr(" von ") + QString::number(lose.size())
+                                                + tr(" haben ein Ablageziel — der Rest bleibt hier."),
+                                            Kit::Text::caption2, Kit::Role::tertiary, true);
+        zeile->setObjectName(QStringLiteral("vorsortierbar"));
+        stapel->addWidget(zeile);
+    }
+    for (const ProjektDokument* d : neuesteZuerst(lose))
+        stapel->addWidget(new DokumentZeile(*this, p, *d));
+    return box;
+}
+
+} // namespace kx

@@ -1,0 +1,319 @@
+#include "ui/overview/DokumentZeile.h"
+
+#include "ai/Geheimnisverdacht.h"
+#include "base/Clock.h"
+#include "base/DateText.h"
+#include "documents/Bearbeiter.h"
+#include "documents/ProjektDokumentDatei.h"
+#include "model/Aktenbaum.h"
+#include "model/Project.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "sync/SyncEngine.h"
+#include "ui/kit/LoeschKnopf.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/overview/AktenRegister.h"
+#include "ui/overview/UebersichtKit.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+QString artSymbol(DokumentArt art)
+{
+    switch (art) {
+    case DokumentArt::protokoll: return QStringLiteral("doc.richtext");
+    case DokumentArt::aktionsplan: return QStringLiteral("checklist");
+    case DokumentArt::statusbericht: return QStringLiteral("chart.bar.doc.horizontal");
+    case DokumentArt::anhang: return QStringLiteral("paperclip");
+    }
+    return {};
+}
+
+const ProjektDokument* zeileDokument(const Project* p, const QUuid& id)
+{
+    if (!p)
+        return nullptr;
+    const auto it = std::find_if(p->dokumente.begin(), p->dokumente.end(), [&](const ProjektDokument& d) { return d.id == id; });
+    return it == p->dokumente.end() ? nullptr : &*it;
+}
+
+QToolButton* zeileKnopf(const QString& symbol, const QString& tipp, const QString& objekt)
+{
+    auto* k = new QToolButton;
+    k->setAutoRaise(true);
+    k->setIcon(symbolIcon(symbol));
+    k->setToolTip(tipp.toHtmlEscaped());
+    k->setAccessibleName(tipp);
+    k->setObjectName(objekt);
+    return k;
+}
+
+} // namespace
+
+DokumentZeile::DokumentZeile(AktenRegister& register_, const Project& projekt, const ProjektDokument& d, QWidget* parent)
+    : QWidget(parent)
+    , m_register(register_)
+    , m_id(d.id)
+{
+    setObjectName(QStringLiteral("dokumentZeile"));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& wo) {
+        QMenu* m = new QMenu(this);
+        m->setAttribute(Qt::WA_DeleteOnClose);
+        m->addMenu(ablegenMenue(m));
+        m->popup(mapToGlobal(wo));
+    });
+    auto* reihe = new QHBoxLayout(this);
+    reihe->setContentsMargins(6, 3, 6, 3);
+    reihe->setSpacing(8);
+    reihe->addWidget(UebersichtKit::symbol(artSymbol(d.art), Kit::Text::body, Kit::Role::accent));
+
+    auto* spalte = new QVBoxLayout;
+    spalte->setSpacing(1);
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(5);
+    QLabel* name = UebersichtKit::text(d.name, Kit::Text::body, Kit::Role::primary);
+    name->setObjectName(QStringLiteral("dokumentName"));
+    kopf->addWidget(name);
+    if (d.art == DokumentArt::anhang && Geheimnisverdacht::imText(d.text)) {
+        QLabel* warn = UebersichtKit::symbol(QStringLiteral("exclamationmark.shield"), Kit::Text::caption, Kit::Role::orange);
+        warn->setObjectName(QStringLiteral("dokumentGeheimnis"));
+        warn->setToolTip(tr("Sieht nach Zugangsdaten aus — der Inhalt fließt in den KI-Kontext."));
+        kopf->addWidget(warn);
+    }
+    kopf->addStretch();
+    spalte->addLayout(kopf);
+    QLabel* unter = UebersichtKit::text(unterzeile(d), Kit::Text::caption2, Kit::Role::secondary);
+    unter->setObjectName(QStringLiteral("dokumentUnterzeile"));
+    spalte->addWidget(unter);
+    if (d.ausgechecktVon) {
+        QWidget* lock = UebersichtKit::symbolText(QStringLiteral("pencil.circle.fill"), tr("in Bearbeitung von ") + *d.ausgechecktVon,
+                                                  Kit::Text::caption2, Kit::Role::orange);
+        lock->setObjectName(QStringLiteral("dokumentInBearbeitung"));
+        spalte->addWidget(lock);
+    }
+    reihe->addLayout(spalte, 1);
+
+    AktenRegister* r = &m_register;
+    const QUuid id = d.id;
+    if (d.dateiBase64) {
+        const QString& ich = m_register.ich();
+        if (d.ausgechecktVon && *d.ausgechecktVon != ich) {
+            QWidget* gesperrt = UebersichtKit::symbolText(QStringLiteral("lock.fill"), tr("gesperrt"), Kit::Text::caption2, Kit::Role::orange);
+            gesperrt->setObjectName(QStringLiteral("dokumentGesperrt"));
+            gesperrt->setToolTip((*d.ausgechecktVon + tr(" bearbeitet dieses Dokument gerade.")).toHtmlEscaped());
+            reihe->addWidget(gesperrt);
+        } else if (d.ausgechecktVon) {
+            auto* ein = new QPushButton(symbolIcon(QStringLiteral("arrow.down.doc")), tr("Einchecken"));
+            ein->setObjectName(QStringLiteral("einchecken"));
+            ein->setToolTip(tr("Die bearbeitete Datei zurück ins Register übernehmen"));
+            connect(ein, &QPushButton::clicked, r, [r, id] { einchecken(*r, id); });
+            reihe->addWidget(ein);
+            QToolButton* zurueck = zeileKnopf(QStringLiteral("xmark.circle"), tr("Auschecken zurücknehmen — Änderungen werden NICHT übernommen"),
+                                              QStringLiteral("auscheckenAufheben"));
+            connect(zurueck, &QToolButton::clicked, r, [r, id] { auscheckenAufheben(*r, id); });
+            reihe->addWidget(zurueck);
+        } else if (m_register.auscheckLaeuft() == id) {
+            auto* laeuft = new QProgressBar;
+            laeuft->setObjectName(QStringLiteral("auscheckLaeuft"));
+            laeuft->setRange(0, 0);
+            laeuft->setMaximumWidth(60);
+            reihe->addWidget(laeuft);
+        } else {
+            auto* bearbeiten = new QPushButton(symbolIcon(QStringLiteral("square.and.pencil")), tr("Bearbeiten"));
+            bearbeiten->setObjectName(QStringLiteral("bearbeiten"));
+            bearbeiten->setToolTip(tr("Zum Bearbeiten auschecken und öffnen"));
+            connect(bearbeiten, &QPushButton::clicked, r, [r, id] { auschecken(r, id); });
+            reihe->addWidget(bearbeiten);
+        }
+    }
+    QToolButton* ansehen = zeileKnopf(QStringLiteral("eye"), tr("Nur ansehen — Änderungen werden nicht übernommen"), QStringLiteral("nurAnsehen"));
+    connect(ansehen, &QToolButton::clicked, r, [r, id] { oeffne(*r, id); });
+    reihe->addWidget(ansehen);
+    const QString folge = d.art == DokumentArt::anhang ? tr("Der Inhalt fließt danach nicht mehr in den KI-Kontext.")
+                                                       : tr("Das erzeugte Dokument ist danach für das ganze Team weg.");
+    auto* loeschen = new LoeschKnopf(d.name, folge, [r, id] {
+        r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) {
+            return std::erase_if(q.dokumente, [&](const ProjektDokument& x) { return x.id == id; }) > 0;
+        });
+    });
+    loeschen->setObjectName(QStringLiteral("dokumentLoeschen"));
+    reihe->addWidget(loeschen);
+    (void)projekt;
+}
+
+QString DokumentZeile::unterzeile(const ProjektDokument& d) const
+{
+    QStringList teile;
+    if (d.groesse && *d.groesse >= 1)
+        teile.append(QString::number(*d.groesse / 1024) + tr(" KB"));
+    else if (!d.text.isEmpty())
+        teile.append(QLocale().toString(qlonglong(d.text.size())) + tr(" Zeichen"));
+    if (d.herkunftSessionId)
+        if (const Session* s = m_register.umgebung().sessions.session(*d.herkunftSessionId))
+            teile.append(tr("aus") + QStringLiteral(" „") + s->title + QStringLiteral("“"));
+    teile.append(DateText().humanized(d.addedAt, Clock::now()));
+    return teile.join(QStringLiteral(" · "));
+}
+
+QMenu* DokumentZeile::ablegenMenue(QWidget* eltern)
+{
+    auto* m = new QMenu(tr("Ablegen in"), eltern);
+    m->setObjectName(QStringLiteral("ablegenIn"));
+    const Project* p = m_register.projekt();
+    const ProjektDokument* d = zeileDokument(p, m_id);
+    if (!d)
+        return m;
+    const Aktenbaum baum(p->aktenplan);
+    std::vector<std::pair<QString, const Aktenordner*>> eintraege;
+    for (const Aktenordner& o : p->aktenplan)
+        eintraege.emplace_back(baum.zeichen(o.id), &o);
+    std::stable_sort(eintraege.begin(), eintraege.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    AktenRegister* r = &m_register;
+    const QUuid id = m_id;
+    for (const auto& [code, o] : eintraege) {
+        const QString titel = code.isEmpty() ? o->name : u'[' + code + QStringLiteral("] ") + o->name;
+        QAction* a = m->addAction(Kit::woertlich(titel));
+        if (d->ordnerId == o->id)
+            a->setIcon(symbolIcon(QStringLiteral("checkmark")));
+        a->setCheckable(true);
+        a->setChecked(d->ordnerId == o->id);
+        const QUuid ordner = o->id;
+        connect(a, &QAction::triggered, r, [r, id, ordner] {
+            r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) {
+                q.dokumentEinsortieren(id, ordner);
+                return true;
+            });
+            r->pfadOeffnen(ordner);
+        });
+    }
+    if (!eintraege.empty())
+        m->addSeparator();
+    connect(m->addAction(tr("Nicht einsortiert")), &QAction::triggered, r, [r, id] {
+        r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) {
+            q.dokumentEinsortieren(id, std::nullopt);
+            return true;
+        });
+    });
+    return m;
+}
+
+QString DokumentZeile::werBinIch(const AktenRegister& r)
+{
+    std::optional<Bearbeiter::Konto> konto;
+    if (const auto& k = r.umgebung().sync.kontoAktuell())
+        konto = Bearbeiter::Konto{.benutzerId = k->benutzerId, .username = k->username};
+    return Bearbeiter::werBinIch(konto, r.umgebung().personen.personen());
+}
+
+void DokumentZeile::oeffne(AktenRegister& r, const QUuid& id)
+{
+    const ProjektDokument* d = zeileDokument(r.projekt(), id);
+    if (!d)
+        return;
+    if (d->dateiBase64) {
+        // A 0600 copy in the private per-user folder; it is never read back.
+        const std::optional<QString> datei = ProjektDokumentDatei::alsDatei(*d);
+        if (!datei)
+            return r.setFehler(tr("Konnte das Dokument nicht zum Öffnen ablegen."));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(*datei));
+        return;
+    }
+    if (!d->originalPath.isEmpty() && QFileInfo(d->originalPath).isFile()) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(d->originalPath));
+        return;
+    }
+    r.setFehler(tr("Die Datei liegt nicht auf diesem Gerät — sie wurde nur als Verweis angehängt."));
+}
+
+QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
+{
+    QPointer<AktenRegister> r = register_;
+    r->setFehler(std::nullopt);
+    r->setHinweis(std::nullopt);
+    r->setAuscheckLaeuft(id);
+    const UebersichtUmgebung u = r->umgebung();
+    // A lock taken meanwhile on another computer must be known before ours.
+    if (u.benutzer)
+        co_await u.sync.syncNow(u.projects, u.personen, u.sessions, *u.benutzer);
+    if (!r)
+        co_return; // the screen closed meanwhile: nothing acts on it
+    if (r->auscheckLaeuft() == id)
+        r->setAuscheckLaeuft(std::nullopt);
+    const QString ich = werBinIch(*r);
+    Project::AuscheckErgebnis ergebnis;
+    r->umgebung().projects.aendern(u.projectId, [&](Project& q) {
+        ergebnis = q.dokumentAuschecken(id, ich);
+        return ergebnis.art == Project::AuscheckErgebnis::Art::ok;
+    });
+    switch (ergebnis.art) {
+    case Project::AuscheckErgebnis::Art::ok: QDesktopServices::openUrl(QUrl::fromLocalFile(ergebnis.pfad)); break;
+    case Project::AuscheckErgebnis::Art::belegt: {
+        QString text = ergebnis.von + tr(" hat das Dokument ausgecheckt");
+        if (ergebnis.seit)
+            text += tr(" (seit ") + DateText().humanized(*ergebnis.seit, Clock::now()) + u')';
+        r->setFehler(text + tr(" — Bearbeiten ist gesperrt, bis es eingecheckt wird."));
+        break;
+    }
+    case Project::AuscheckErgebnis::Art::nichtMoeglich:
+        r->setFehler(tr("Auschecken nicht möglich — die Datei liegt nicht eingebettet vor."));
+        break;
+    }
+}
+
+void DokumentZeile::einchecken(AktenRegister& r, const QUuid& id)
+{
+    ProjectStore& store = r.umgebung().projects;
+    // The check-in deletes the working file: with saving locked the edit would be lost.
+    if (store.ladeFehler()) {
+        r.setFehler(tr("Einchecken nicht möglich — die Projekte können gerade nicht gespeichert werden. Die bearbeitete Datei bleibt im Auscheck-Ordner."));
+        return;
+    }
+    const QString ich = werBinIch(r);
+    Project::EincheckErgebnis ergebnis;
+    store.aendern(r.umgebung().projectId, [&](Project& q) {
+        ergebnis = q.dokumentEinchecken(id, ich);
+        return ergebnis.ok;
+    });
+    if (ergebnis.ok) {
+        r.setFehler(std::nullopt);
+        r.setHinweis(ergebnis.geaendert ? tr("Eingecheckt — die neue Fassung ist für alle sichtbar.") : tr("Eingecheckt — es hatte sich nichts geändert."));
+        return;
+    }
+    const ProjektDokument* d = zeileDokument(r.projekt(), id);
+    if (d && d->ausgechecktVon && *d->ausgechecktVon != ich)
+        r.setFehler(*d->ausgechecktVon + tr(" hat das Dokument ausgecheckt — nur diese Person kann einchecken."));
+    else
+        r.setFehler(tr("Einchecken fehlgeschlagen — Datei nicht lesbar oder über 10 MB. In Word schließen und erneut versuchen."));
+}
+
+void DokumentZeile::auscheckenAufheben(AktenRegister& r, const QUuid& id)
+{
+    std::optional<QString> datei;
+    r.umgebung().projects.aendern(r.umgebung().projectId, [&](Project& q) {
+        datei = q.dokumentAuscheckenAufheben(id);
+        return true;
+    });
+    r.setHinweis(datei ? tr("Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner.")
+                       : tr("Auschecken zurückgenommen."));
+}
+
+} // namespace kx

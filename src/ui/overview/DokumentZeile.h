@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/ProjektDokument.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+class QMenu;
+
+namespace kx {
+
+class AktenRegister;
+struct Project;
+
+// The row of one register document: kind symbol, name, sub-line, lock line,
+// the lock controls of an embedded document, "Nur ansehen", delete, and the
+// filing menu "Ablegen in". Every action works on the document id and the
+// project as stored when it runs, never on a row that is gone.
+class DokumentZeile : public QWidget {
+    Q_OBJECT
+public:
+    DokumentZeile(AktenRegister& register_, const Project& projekt, const ProjektDokument& dokument, QWidget* parent = nullptr);
+
+    const QUuid& dokumentId() const { return m_id; }
+    // "0 KB · aus „Sitzung“ · Heute, 14:30".
+    QString unterzeile(const ProjektDokument& d) const;
+    // The filing menu for the project as stored now.
+    QMenu* ablegenMenue(QWidget* eltern);
+
+    // The actions; each reports in the tab's hint and error lines.
+    static void oeffne(AktenRegister& r, const QUuid& id);
+    static QCoro::Task<> auschecken(AktenRegister* r, QUuid id);
+    static void einchecken(AktenRegister& r, const QUuid& id);
+    static void auscheckenAufheben(AktenRegister& r, const QUuid& id);
+    // The lock name of this user.
+    static QString werBinIch(const AktenRegister& r);
+
+private:
+    AktenRegister& m_register;
+    QUuid m_id;
+};
+
+} // namespace kx

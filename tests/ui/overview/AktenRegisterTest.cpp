@@ -1,0 +1,567 @@
+#include "base/Paths.h"
+#include "documents/Bearbeiter.h"
+#include "documents/Docx.h"
+#include "model/Aktenbaum.h"
+#include "ui/kit/LoeschKnopf.h"
+#include "ui/overview/AktenRegister.h"
+#include "ui/overview/AktenplanSection.h"
+#include "ui/overview/DokumentEingang.h"
+#include "ui/overview/DokumentZeile.h"
+#include "ui/overview/DropZiel.h"
+#include "ui/overview/OrdnerZweig.h"
+
+#include "UebersichtFixture.h"
+#include "support/Warten.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+
+// Records the files the register opens instead of starting an application.
+class AktenOeffner : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> geoeffnet;
+public Q_SLOTS:
+    void oeffnen(const QUrl& url) { geoeffnet.append(url); }
+};
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+ProjektDokument aktenDokument(const QString& name, DokumentArt art, const QDateTime& wann, std::optional<QByteArray> bytes = {})
+{
+    ProjektDokument d;
+    d.id = QUuid::createUuid();
+    d.name = name;
+    d.art = art;
+    d.addedAt = Date::fromDateTime(wann);
+    if (bytes) {
+        d.dateiBase64 = QString::fromLatin1(bytes->toBase64());
+        d.groesse = bytes->size();
+    }
+    return d;
+}
+
+class AktenRegisterTest : public UebersichtFixture {
+protected:
+    void TearDown() override
+    {
+        section.reset();
+        eingang.reset();
+        QDesktopServices::unsetUrlHandler(u"file"_s);
+        UebersichtFixture::TearDown();
+    }
+
+    AktenplanSection& zeigeAkten(const QString& id)
+    {
+        eingang = std::make_unique<DokumentEingang>(*projects, id, nullptr);
+        auto u = umgebung(id);
+        u.benutzer = benutzer.get();
+        section = std::make_unique<AktenplanSection>(u, *eingang);
+        section->resize(1000, 800);
+        section->show();
+        return *section;
+    }
+    AktenRegister& reg() { return *section->akten(); }
+
+    OrdnerZweig* zweig(const QString& name)
+    {
+        for (OrdnerZweig* z : section->findChildren<OrdnerZweig*>())
+            if (!z->property("weg").toBool())
+                for (QLabel* l : z->findChildren<QLabel*>(u"ordnerName"_s))
+                    if (l->text() == name && l->parentWidget()->parentWidget() == z)
+                        return z;
+        return nullptr;
+    }
+    QWidget* zeileVon(const QString& name) { return zweig(name)->findChild<QWidget*>(u"ordnerZeile"_s, Qt::FindDirectChildrenOnly); }
+    static QAction* eintrag(QMenu* m, const QString& text)
+    {
+        for (QAction* a : m->actions()) {
+            if (a->text() == text)
+                return a;
+            if (a->menu())
+                if (QAction* b = eintrag(a->menu(), text))
+                    return b;
+        }
+        return nullptr;
+    }
+    void menuePunkt(const QString& ordner, const QString& text)
+    {
+        QMenu* m = zweig(ordner)->menue(nullptr);
+        QAction* a = eintrag(m, text);
+        ASSERT_TRUE(a) << text.toStdString();
+        a->trigger();
+        delete m;
+    }
+    // The visible texts of labels with this object name, in layout order.
+    QStringList sichtbar(const QString& objekt)
+    {
+        section->layout()->activate();
+        QApplication::processEvents();
+        std::vector<std::pair<int, QString>> gefunden;
+        for (QLabel* l : section->findChildren<QLabel*>(objekt))
+            if (l->isVisibleTo(section.get()))
+                gefunden.emplace_back(l->mapTo(section.get(), QPoint()).y(), l->text());
+        std::stable_sort(gefunden.begin(), gefunden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList out;
+        for (const auto& [y, text] : gefunden)
+            out.append(text);
+        return out;
+    }
+    QJsonObject ordnerAufPlatte(const QString& id, const QString& name)
+    {
+        for (const auto& v : aufPlatte(id).value(u"aktenplan"_s).toArray())
+            if (v[u"name"_s].toString() == name)
+                return v.toObject();
+        return {};
+    }
+    QJsonObject dokumentAufPlatte(const QString& id, const QString& name)
+    {
+        for (const auto& v : aufPlatte(id).value(u"dokumente"_s).toArray())
+            if (v[u"name"_s].toString() == name)
+                return v.toObject();
+        return {};
+    }
+    static QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toLower(); }
+    QUuid ordnerId(const QString& projectId, const QString& name)
+    {
+        for (const Aktenordner& o : projects->project(projectId)->aktenplan)
+            if (o.name == name)
+                return o.id;
+        return {};
+    }
+
+    AktenOeffner oeffner;
+    std::unique_ptr<DokumentEingang> eingang;
+    std::unique_ptr<AktenplanSection> section;
+    const QDateTime t0 = QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());
+};
+
+TEST_F(AktenRegisterTest, TreeShowsCodesSubtreeBadgesIndentationAndNewestDocumentsFirst)
+{
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        const QUuid protokolle = *p.ablageZiel(DokumentArt::protokoll);
+        p.ordnerAnlegen(u"Tief"_s, protokolle, std::nullopt);
+        for (auto [name, stunden] : {std::pair{u"alt.docx"_s, 0}, std::pair{u"neu.docx"_s, 5}}) {
+            ProjektDokument d = aktenDokument(name, DokumentArt::protokoll, t0.addSecs(stunden * 3600), QByteArray(500, 'x'));
+            d.ordnerId = protokolle;
+            p.dokumente.push_back(d);
+        }
+    });
+    AktenplanSection& s = zeigeAkten(id);
+    EXPECT_FALSE(s.findChild<QWidget*>(u"planVorschlag"_s));
+    // Closed: only the top level, the badge counts the whole subtree.
+    EXPECT_EQ(sichtbar(u"ordnerName"_s), (QStringList{u"Projektsteuerung"_s, u"Unterlagen"_s}));
+    EXPECT_EQ(sichtbar(u"ordnerCode"_s), (QStringList{u"[0]"_s, u"[1]"_s}));
+    EXPECT_EQ(sichtbar(u"ordnerAnzahl"_s), QStringList{u"2"_s}) << "a subtree without documents shows no badge";
+
+    QTest::mouseClick(zweig(u"Projektsteuerung"_s)->findChild<QToolButton*>(u"ordnerUmschalten"_s), Qt::LeftButton);
+    QTest::mouseClick(zweig(u"Protokolle"_s)->findChild<QToolButton*>(u"ordnerUmschalten"_s), Qt::LeftButton);
+    QTest::mouseClick(zweig(u"Tief"_s)->findChild<QToolButton*>(u"ordnerUmschalten"_s), Qt::LeftButton);
+    EXPECT_EQ(sichtbar(u"ordnerCode"_s),
+              (QStringList{u"[0]"_s, u"[00]"_s, u"[00.0]"_s, u"[01]"_s, u"[02]"_s, u"[1]"_s}));
+    EXPECT_EQ(sichtbar(u"ordnerZiel"_s), (QStringList{u"Protokolle"_s, u"Statusberichte"_s, u"Aktionspläne"_s}));
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"neu.docx"_s, u"alt.docx"_s}));
+    EXPECT_EQ(sichtbar(u"ordnerLeer"_s), QStringList{u"leer — Dateien hierher ziehen"_s}) << "the open, empty folder Tief";
+    EXPECT_TRUE(sichtbar(u"dokumentUnterzeile"_s).first().startsWith(u"0 KB · "_s));
+
+    // Depth 2: the row is indented by 36, its lines by 74.
+    QWidget* tief = zeileVon(u"Tief"_s);
+    QWidget* oben = zeileVon(u"Projektsteuerung"_s);
+    QWidget* leer = s.findChild<QLabel*>(u"ordnerLeer"_s);
+    const int nameTief = zweig(u"Tief"_s)->findChild<QLabel*>(u"ordnerName"_s)->mapTo(&s, QPoint()).x();
+    const int nameOben = zweig(u"Projektsteuerung"_s)->findChild<QLabel*>(u"ordnerName"_s)->mapTo(&s, QPoint()).x();
+    EXPECT_EQ(nameTief - nameOben + (zweig(u"Tief"_s)->findChild<QLabel*>(u"ordnerCode"_s)->width()
+                                     - zweig(u"Projektsteuerung"_s)->findChild<QLabel*>(u"ordnerCode"_s)->width()) * -1,
+              36);
+    EXPECT_EQ(leer->mapTo(&s, QPoint()).x() - oben->mapTo(&s, QPoint()).x(), 74);
+    (void)tief;
+}
+
+TEST_F(AktenRegisterTest, RenameTrimsSpacesAndABlankNameKeepsTheOldOne)
+{
+    const QString id = projekt([](Project& p) { p.startplanAnlegen(); });
+    zeigeAkten(id);
+    menuePunkt(u"Unterlagen"_s, u"Umbenennen"_s);
+    auto* feld = section->findChild<QLineEdit*>(u"ordnerNameFeld"_s);
+    ASSERT_TRUE(feld);
+    EXPECT_EQ(feld->text(), u"Unterlagen"_s);
+    feld->selectAll();
+    QTest::keyClicks(feld, u"  Vertragsakten "_s);
+    reg().setNeuerName(reg().neuerName() + u'\t'); // a tab typed in from a paste
+    QTest::keyClick(feld, Qt::Key_Return);
+    EXPECT_FALSE(section->findChild<QLineEdit*>(u"ordnerNameFeld"_s));
+    EXPECT_FALSE(ordnerAufPlatte(id, u"Vertragsakten"_s).isEmpty());
+
+    menuePunkt(u"Vertragsakten"_s, u"Umbenennen"_s);
+    feld = section->findChild<QLineEdit*>(u"ordnerNameFeld"_s);
+    feld->selectAll();
+    QTest::keyClicks(feld, u"   "_s);
+    QTest::mouseClick(section->findChild<QPushButton*>(u"ordnerNameSichern"_s), Qt::LeftButton);
+    EXPECT_FALSE(section->findChild<QLineEdit*>(u"ordnerNameFeld"_s)) << "a blank name ends rename mode";
+    EXPECT_FALSE(ordnerAufPlatte(id, u"Vertragsakten"_s).isEmpty());
+
+    // A new subfolder opens its closed parent and waits in rename mode.
+    menuePunkt(u"Vertragsakten"_s, u"Unterordner anlegen"_s);
+    feld = section->findChild<QLineEdit*>(u"ordnerNameFeld"_s);
+    ASSERT_TRUE(feld);
+    EXPECT_EQ(feld->text(), u"Neuer Ordner"_s);
+    QTest::keyClick(feld, Qt::Key_Return);
+    const QJsonObject neu = ordnerAufPlatte(id, u"Neuer Ordner"_s);
+    EXPECT_EQ(neu[u"elternId"_s].toString().toLower(), uuidText(ordnerId(id, u"Vertragsakten"_s)));
+    EXPECT_EQ(sichtbar(u"ordnerName"_s).last(), u"Neuer Ordner"_s);
+}
+
+TEST_F(AktenRegisterTest, FilingTargetIsExclusiveAndDeletingAFolderLeavesItsDocumentsUnsorted)
+{
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        ProjektDokument d = aktenDokument(u"Protokoll 1.docx"_s, DokumentArt::protokoll, t0);
+        d.ordnerId = p.ablageZiel(DokumentArt::protokoll);
+        p.dokumente.push_back(d);
+    });
+    zeigeAkten(id);
+    menuePunkt(u"Projektsteuerung"_s, u"Angehängte Quellen"_s);
+    EXPECT_EQ(ordnerAufPlatte(id, u"Projektsteuerung"_s)[u"zielFuer"_s].toString(), u"anhang"_s);
+    EXPECT_FALSE(ordnerAufPlatte(id, u"Quellen und Anhänge"_s).contains(u"zielFuer"_s));
+    QMenu* m = zweig(u"Projektsteuerung"_s)->menue(nullptr);
+    EXPECT_TRUE(eintrag(m, u"Angehängte Quellen"_s)->isChecked());
+    EXPECT_FALSE(eintrag(m, u"Protokolle"_s)->isChecked());
+    delete m;
+    // The checked kind again: it stays.
+    menuePunkt(u"Projektsteuerung"_s, u"Angehängte Quellen"_s);
+    EXPECT_EQ(ordnerAufPlatte(id, u"Projektsteuerung"_s)[u"zielFuer"_s].toString(), u"anhang"_s);
+
+    menuePunkt(u"Projektsteuerung"_s, u"Ordner löschen — Dokumente bleiben erhalten"_s);
+    EXPECT_TRUE(ordnerAufPlatte(id, u"Protokolle"_s).isEmpty());
+    const QJsonObject d = dokumentAufPlatte(id, u"Protokoll 1.docx"_s);
+    ASSERT_FALSE(d.isEmpty());
+    EXPECT_FALSE(d.contains(u"ordnerId"_s));
+    EXPECT_EQ(sichtbar(u"ordnerName"_s), QStringList{u"Unterlagen"_s});
+    EXPECT_EQ(sichtbar(u"ordnerCode"_s), QStringList{u"[0]"_s});
+    EXPECT_EQ(sichtbar(u"unsortiertAnzahl"_s), QStringList{u"1"_s});
+}
+
+TEST_F(AktenRegisterTest, ReadOnlyRoleGetsTheNoticeAndDisabledStructureButtonsButRowsStayUsable)
+{
+    const QString leerId = projekt([](Project& p) { p.serverRolle = u"projekt_user"_s; });
+    zeigeAkten(leerId);
+    EXPECT_FALSE(section->findChild<QPushButton*>(u"strukturVorschlagen"_s)->isEnabled());
+    EXPECT_FALSE(section->findChild<QPushButton*>(u"leerenOrdnerAnlegen"_s)->isEnabled());
+    EXPECT_TRUE(section->hinzufuegenKnopf()->isEnabled());
+
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        p.serverRolle = u"projekt_user"_s;
+        p.dokumente.push_back(aktenDokument(u"lose.txt"_s, DokumentArt::anhang, t0, QByteArray("abc")));
+    });
+    zeigeAkten(id);
+    EXPECT_FALSE(section->findChild<QPushButton*>(u"oberOrdner"_s)->isEnabled());
+    EXPECT_FALSE(section->findChild<QPushButton*>(u"vorsortieren"_s)->isEnabled());
+    QMenu* m = zweig(u"Unterlagen"_s)->menue(nullptr);
+    ASSERT_EQ(m->actions().size(), 1);
+    EXPECT_EQ(m->actions().first()->text(), u"Nur Lesezugriff — die Ordnerstruktur ändert die Projektleitung."_s);
+    EXPECT_FALSE(m->actions().first()->isEnabled());
+    delete m;
+    EXPECT_TRUE(section->findChild<QPushButton*>(u"bearbeiten"_s)->isEnabled());
+    // The toggle still works.
+    QTest::mouseClick(zweig(u"Unterlagen"_s)->findChild<QToolButton*>(u"ordnerUmschalten"_s), Qt::LeftButton);
+    EXPECT_TRUE(sichtbar(u"ordnerName"_s).contains(u"Quellen und Anhänge"_s));
+}
+
+TEST_F(AktenRegisterTest, ProposalThenPreSortingFilesByKindAndOpensTheTargets)
+{
+    const QString id = projekt([&](Project& p) {
+        p.dokumente.push_back(aktenDokument(u"P1"_s, DokumentArt::protokoll, t0));
+        p.dokumente.push_back(aktenDokument(u"P2"_s, DokumentArt::protokoll, t0.addSecs(60)));
+        p.dokumente.push_back(aktenDokument(u"A1"_s, DokumentArt::anhang, t0.addSecs(120)));
+    });
+    AktenplanSection& s = zeigeAkten(id);
+    EXPECT_TRUE(sichtbar(u"dokumentName"_s).isEmpty()) << "no rows while there is no plan";
+    EXPECT_TRUE(s.eingebettet()->isVisibleTo(&s));
+    EXPECT_TRUE(s.eingebettet()->text().startsWith(u"3 Dokumente · 0 KB eingebettet"_s));
+    QTest::mouseClick(s.findChild<QPushButton*>(u"strukturVorschlagen"_s), Qt::LeftButton);
+    ASSERT_EQ(projects->project(id)->aktenplan.size(), 6u);
+    // Only minutes have a target here.
+    menuePunkt(u"Unterlagen"_s, u"Ordner löschen — Dokumente bleiben erhalten"_s);
+    EXPECT_EQ(sichtbar(u"vorsortierbar"_s), QStringList{u"2 von 3 haben ein Ablageziel — der Rest bleibt hier."_s});
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"A1"_s, u"P2"_s, u"P1"_s}));
+    QTest::mouseClick(s.findChild<QPushButton*>(u"vorsortieren"_s), Qt::LeftButton);
+    EXPECT_EQ(dokumentAufPlatte(id, u"P1"_s)[u"ordnerId"_s].toString().toLower(), uuidText(ordnerId(id, u"Protokolle"_s)));
+    EXPECT_FALSE(dokumentAufPlatte(id, u"A1"_s).contains(u"ordnerId"_s));
+    EXPECT_TRUE(reg().offen().contains(ordnerId(id, u"Projektsteuerung"_s)));
+    EXPECT_TRUE(reg().offen().contains(ordnerId(id, u"Protokolle"_s)));
+    EXPECT_EQ(s.hinweisZeile()->text(), u"Einsortiert — aufgeklappt, damit Sie sehen, wohin."_s);
+    EXPECT_EQ(sichtbar(u"unsortiertAnzahl"_s), QStringList{u"1"_s});
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"P2"_s, u"P1"_s, u"A1"_s}));
+}
+
+TEST_F(AktenRegisterTest, FilingMenuIsOrderedByCodeAndMovesBetweenFolderAndUnsorted)
+{
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        ProjektDokument d = aktenDokument(u"Protokoll & Co"_s, DokumentArt::protokoll, t0);
+        d.ordnerId = p.ablageZiel(DokumentArt::protokoll);
+        p.dokumente.push_back(d);
+    });
+    zeigeAkten(id);
+    reg().pfadOeffnen(ordnerId(id, u"Protokolle"_s));
+    auto* zeile = section->findChild<DokumentZeile*>();
+    ASSERT_TRUE(zeile);
+    QMenu* m = zeile->ablegenMenue(nullptr);
+    QStringList titel;
+    for (QAction* a : m->actions())
+        titel.append(a->isSeparator() ? u"--"_s : a->text());
+    EXPECT_EQ(titel, (QStringList{u"[0] Projektsteuerung"_s, u"[00] Protokolle"_s, u"[01] Statusberichte"_s, u"[02] Aktionspläne"_s,
+                                  u"[1] Unterlagen"_s, u"[10] Quellen und Anhänge"_s, u"--"_s, u"Nicht einsortiert"_s}));
+    EXPECT_TRUE(m->actions()[1]->isChecked());
+    m->actions()[5]->trigger();
+    delete m;
+    EXPECT_EQ(dokumentAufPlatte(id, u"Protokoll & Co"_s)[u"ordnerId"_s].toString().toLower(), uuidText(ordnerId(id, u"Quellen und Anhänge"_s)));
+    EXPECT_TRUE(reg().offen().contains(ordnerId(id, u"Unterlagen"_s)));
+    m = section->findChild<DokumentZeile*>()->ablegenMenue(nullptr);
+    m->actions().last()->trigger();
+    delete m;
+    EXPECT_FALSE(dokumentAufPlatte(id, u"Protokoll & Co"_s).contains(u"ordnerId"_s));
+    EXPECT_EQ(sichtbar(u"unsortiertAnzahl"_s), QStringList{u"1"_s});
+}
+
+TEST_F(AktenRegisterTest, FilesDroppedOnAClosedFolderAreFiledThereAndItOpens)
+{
+    const QString id = projekt([](Project& p) { p.startplanAnlegen(); });
+    const QString pfad = QDir(env().root()).filePath(u"Notiz.txt"_s);
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Inhalt der Notiz");
+    f.close();
+    zeigeAkten(id);
+    // The log goes into the data folder only once it exists, as it does in a running program.
+    projects->flush();
+    QWidget* ziel = zeileVon(u"Unterlagen"_s);
+    QMimeData daten;
+    daten.setUrls({QUrl::fromLocalFile(pfad), QUrl(u"https://example.org/a.pdf"_s)});
+    QDragEnterEvent rein(QPoint(5, 5), Qt::CopyAction, &daten, Qt::LeftButton, {});
+    QApplication::sendEvent(ziel, &rein);
+    EXPECT_TRUE(rein.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &daten, Qt::LeftButton, {});
+    QApplication::sendEvent(ziel, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(warteBis([&] { return eingang->laufend() == 0; }));
+    EXPECT_EQ(dokumentAufPlatte(id, u"Notiz.txt"_s)[u"ordnerId"_s].toString().toLower(), uuidText(ordnerId(id, u"Unterlagen"_s)));
+    EXPECT_TRUE(reg().offen().contains(ordnerId(id, u"Unterlagen"_s)));
+    EXPECT_TRUE(sichtbar(u"dokumentName"_s).contains(u"Notiz.txt"_s));
+
+    // A drag without local files is refused.
+    QMimeData text;
+    text.setText(u"nur Text"_s);
+    QDragEnterEvent anders(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(zeileVon(u"Unterlagen"_s), &anders);
+    EXPECT_FALSE(anders.isAccepted());
+
+    QFile log(DropZiel::logPfad());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString inhalt = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(inhalt.contains(u"] performDrag: direkte URLs\n  Notiz.txt\n"_s)) << inhalt.toStdString();
+    EXPECT_TRUE(inhalt.contains(u"] draggingEntered\n  text/plain\n"_s)) << inhalt.toStdString();
+}
+
+TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
+{
+    QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
+    });
+    zeigeAkten(id);
+    const QUuid dokId = projects->project(id)->dokumente.front().id;
+    const auto auschecken = [&] {
+        QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
+        return warteBis([&] { return projects->project(id)->dokumente.front().ausgechecktVon.has_value(); });
+    };
+
+    ASSERT_TRUE(auschecken());
+    ASSERT_EQ(oeffner.geoeffnet.size(), 1);
+    const QString arbeit = oeffner.geoeffnet.first().toLocalFile();
+    EXPECT_TRUE(arbeit.endsWith(u"auscheck/"_s + dokId.toString(QUuid::WithoutBraces).toUpper() + u"/Plan.txt"_s)) << arbeit.toStdString();
+    EXPECT_EQ(QFile(arbeit).permissions() & (QFile::ExeUser | QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    EXPECT_TRUE(dokumentAufPlatte(id, u"Plan.txt"_s).contains(u"ausgechecktVon"_s));
+    {
+        QFile f(arbeit);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("Version zwei");
+    }
+    QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
+    QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
+    EXPECT_EQ(QByteArray::fromBase64(d[u"dateiBase64"_s].toString().toLatin1()), "Version zwei");
+    EXPECT_EQ(d[u"fassung"_s].toInt(), 2);
+    EXPECT_FALSE(d.contains(u"ausgechecktVon"_s));
+    EXPECT_EQ(section->hinweisZeile()->text(), u"Eingecheckt — die neue Fassung ist für alle sichtbar."_s);
+
+    ASSERT_TRUE(auschecken());
+    QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
+    EXPECT_EQ(section->hinweisZeile()->text(), u"Eingecheckt — es hatte sich nichts geändert."_s);
+    EXPECT_EQ(dokumentAufPlatte(id, u"Plan.txt"_s)[u"fassung"_s].toInt(), 2);
+
+    // Exactly 10 MiB is taken, one byte more is refused with lock and file kept.
+    for (const qint64 groesse : {qint64(10485760), qint64(10485761)}) {
+        ASSERT_TRUE(auschecken());
+        QFile f(arbeit);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(groesse, 'z'));
+        f.close();
+        QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
+        if (groesse == 10485760) {
+            EXPECT_EQ(dokumentAufPlatte(id, u"Plan.txt"_s)[u"groesse"_s].toInteger(), groesse);
+        } else {
+            EXPECT_EQ(section->fehlerZeile()->text(),
+                      u"Einchecken fehlgeschlagen — Datei nicht lesbar oder über 10 MB. In Word schließen und erneut versuchen."_s);
+            EXPECT_TRUE(dokumentAufPlatte(id, u"Plan.txt"_s).contains(u"ausgechecktVon"_s));
+            EXPECT_TRUE(QFile::exists(arbeit));
+        }
+    }
+    // Withdrawing keeps the working file and says so.
+    QTest::mouseClick(section->findChild<QToolButton*>(u"auscheckenAufheben"_s), Qt::LeftButton);
+    EXPECT_EQ(section->hinweisZeile()->text(), u"Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner."_s);
+    EXPECT_FALSE(dokumentAufPlatte(id, u"Plan.txt"_s).contains(u"ausgechecktVon"_s));
+}
+
+TEST_F(AktenRegisterTest, AnotherHoldersLockShowsLockedAndRefusesCheckOut)
+{
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        ProjektDokument d = aktenDokument(u"Vertrag <b>.txt"_s, DokumentArt::anhang, t0, QByteArray("x"));
+        d.ausgechecktVon = u"<i>Berta</i>"_s;
+        d.ausgechecktAm = Date::fromDateTime(t0);
+        p.dokumente.push_back(d);
+    });
+    zeigeAkten(id);
+    EXPECT_FALSE(section->findChild<QPushButton*>(u"bearbeiten"_s));
+    EXPECT_FALSE(section->findChild<QPushButton*>(u"einchecken"_s));
+    QWidget* gesperrt = section->findChild<QWidget*>(u"dokumentGesperrt"_s);
+    ASSERT_TRUE(gesperrt);
+    EXPECT_EQ(gesperrt->toolTip(), u"&lt;i&gt;Berta&lt;/i&gt; bearbeitet dieses Dokument gerade."_s);
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), QStringList{u"Vertrag <b>.txt"_s});
+    // Check-out through the action as a late click would run it.
+    DokumentZeile::auschecken(&reg(), projects->project(id)->dokumente.front().id);
+    ASSERT_TRUE(warteBis([&] { return eingang->docError().has_value(); }));
+    EXPECT_TRUE(eingang->docError()->startsWith(u"<i>Berta</i> hat das Dokument ausgecheckt (seit "_s)) << eingang->docError()->toStdString();
+    EXPECT_TRUE(eingang->docError()->endsWith(u" — Bearbeiten ist gesperrt, bis es eingecheckt wird."_s));
+}
+
+TEST_F(AktenRegisterTest, OlderWordMinutesAreListedNewestFirstAndFiledEmbeddedIntoProtokolle)
+{
+    const QString id = projekt([](Project& p) { p.startplanAnlegen(); });
+    const auto protokoll = [&](const QString& sessionId, const QByteArray& bytes) {
+        QDir().mkpath(QDir(Paths::dataDir()).filePath(sessionId));
+        QFile f(QDir(Paths::dataDir()).filePath(sessionId + u"/protokoll.docx"_s));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QByteArray word = Docx::package({Docx::paragraph(Docx::run(u"Festlegung Lager"_s, false, false, 21), 0, 0)});
+    meeting(u"m-a"_s, id, t0.addSecs(3600), SessionStatus::transcribed, u"Abstimmung"_s);
+    meeting(u"m-b"_s, id, t0, SessionStatus::transcribed, u"Review 1/2"_s);
+    meeting(u"m-gross"_s, id, t0.addDays(-1), SessionStatus::transcribed, u"Riesig"_s);
+    meeting(u"m-fremd"_s, std::nullopt, t0, SessionStatus::transcribed, u"Ohne Projekt"_s);
+    meeting(u"m-leer"_s, id, t0, SessionStatus::transcribed, u"Leer"_s);
+    protokoll(u"m-a"_s, word);
+    protokoll(u"m-b"_s, word);
+    protokoll(u"m-gross"_s, QByteArray(10485761, 'w'));
+    protokoll(u"m-fremd"_s, word);
+    protokoll(u"m-leer"_s, QByteArray());
+
+    zeigeAkten(id);
+    // Same day: by the whole display name, descending; slashes become hyphens.
+    EXPECT_EQ(sichtbar(u"nachtragName"_s),
+              (QStringList{u"2026-03-02 Protokoll — Review 1-2.docx"_s, u"2026-03-02 Protokoll — Abstimmung.docx"_s,
+                           u"2026-03-01 Protokoll — Riesig.docx"_s}));
+    auto knoepfe = section->findChildren<QPushButton*>(u"nachtragAblegen"_s);
+    QTest::mouseClick(knoepfe.last(), Qt::LeftButton);
+    EXPECT_EQ(section->fehlerZeile()->text(), u"Zu groß für die Ablage im Projekt (über 10 MB)."_s);
+    EXPECT_EQ(sichtbar(u"nachtragName"_s).size(), 3);
+
+    QTest::mouseClick(section->findChildren<QPushButton*>(u"nachtragAblegen"_s).first(), Qt::LeftButton);
+    EXPECT_EQ(section->hinweisZeile()->text(), u"Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."_s);
+    EXPECT_FALSE(section->fehlerZeile()->isVisibleTo(section.get()));
+    const QJsonArray dokumente = aufPlatte(id).value(u"dokumente"_s).toArray();
+    ASSERT_EQ(dokumente.size(), 1);
+    const QJsonObject d = dokumente.first().toObject();
+    EXPECT_EQ(d[u"name"_s].toString(), u"2026-03-02 Protokoll — Review 1-2.docx"_s);
+    EXPECT_EQ(d[u"ordnerId"_s].toString().toLower(), uuidText(ordnerId(id, u"Protokolle"_s)));
+    EXPECT_EQ(d[u"herkunftSessionId"_s].toString(), u"m-b"_s);
+    EXPECT_EQ(d[u"fassung"_s].toInt(), 1);
+    EXPECT_EQ(sichtbar(u"nachtragName"_s).size(), 2) << "the filed meeting leaves the box";
+
+    // The embedded bytes come back as a Word file python-docx reads.
+    QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
+    reg().pfadOeffnen(ordnerId(id, u"Protokolle"_s));
+    QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return !oeffner.geoeffnet.isEmpty(); }));
+    QProcess py;
+    py.start(u"/usr/bin/python3"_s, {u"-c"_s, u"import sys, docx\nfor p in docx.Document(sys.argv[1]).paragraphs: print(p.text)"_s,
+                                      oeffner.geoeffnet.first().toLocalFile()});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(py.readAllStandardOutput()).contains(u"Festlegung Lager"_s));
+}
+
+TEST_F(AktenRegisterTest, CheckInIsRefusedWhileProjectsCannotBeSavedAndTheWorkingFileStays)
+{
+    // A damaged projects file: the store loads with an error and saves nothing.
+    projects->flush();
+    QDir().mkpath(QFileInfo(projects->filePath()).absolutePath());
+    QFile kaputt(projects->filePath());
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    kaputt.write("[{\"nome\": 1}]");
+    kaputt.close();
+    ProjectStore gesperrt;
+    ASSERT_TRUE(gesperrt.ladeFehler());
+    const QString id = gesperrt.create(u"Im Speicher"_s).id;
+    QUuid dokId;
+    gesperrt.aendern(id, [&](Project& p) {
+        p.startplanAnlegen();
+        ProjektDokument d = aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("alt"));
+        d.ausgechecktVon = Bearbeiter::rechnerName();
+        dokId = d.id;
+        p.dokumente.push_back(d);
+    });
+    const QString arbeit = Project::arbeitsPfad(dokId, u"Plan.txt"_s);
+    QFile f(arbeit);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("bearbeitet");
+    f.close();
+
+    eingang = std::make_unique<DokumentEingang>(gesperrt, id, nullptr);
+    auto u = umgebung(id);
+    UebersichtUmgebung v{.projects = gesperrt, .personen = u.personen, .sessions = u.sessions, .sync = u.sync, .projectId = id};
+    section = std::make_unique<AktenplanSection>(v, *eingang);
+    section->show();
+    QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
+    EXPECT_TRUE(section->fehlerZeile()->text().startsWith(u"Einchecken nicht möglich"_s)) << section->fehlerZeile()->text().toStdString();
+    EXPECT_TRUE(QFile::exists(arbeit));
+    EXPECT_TRUE(gesperrt.project(id)->dokumente.front().ausgechecktVon.has_value());
+    section.reset();
+    eingang.reset();
+}
+
+} // namespace
+} // namespace kx::test
+
+#include "AktenRegisterTest.moc"
