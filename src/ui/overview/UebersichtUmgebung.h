@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 namespace kx {
 
@@ -30,6 +31,10 @@ struct UebersichtUmgebung {
     std::function<void(const QUrl& adresse)> onOpenAdresse;
     // Shows the hours booked on the project without a task (the time inbox).
     std::function<void()> onZeitEingang;
+    // Shows a written export file in the file manager.
+    std::function<void(const QUrl& datei)> ordnerZeigen;
+    // The screen's error line; an export failure goes there.
+    std::function<void(const std::optional<QString>& text)> onErrorText;
 };
 
 } // namespace kx

@@ -101,7 +101,8 @@ UebersichtUmgebung uebersichtUmgebung(const ProjektKontext& k)
     return {.projects = k.u.projects, .personen = k.u.personen, .sessions = k.u.sessions, .sync = k.u.sync,
             .projectId = k.projectId, .onOpenTask = k.aktionen.onOpenTask, .onWechselTab = k.aktionen.onWechselTab,
             .onGateAbschluss = k.aktionen.onGateAbschluss, .onOpenAdresse = k.u.onOpenAdresse,
-            .onZeitEingang = k.aktionen.onZeitInbox};
+            .onZeitEingang = k.aktionen.onZeitInbox,
+            .ordnerZeigen = k.u.ordnerZeigen, .onErrorText = k.aktionen.onErrorText};
 }
 
 } // namespace
