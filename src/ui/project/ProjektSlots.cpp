@@ -17,6 +17,7 @@
 #include "ui/overview/ProjektRollup.h"
 #include "ui/overview/ProjektStatusView.h"
 #include "ui/overview/ProjektUebersicht.h"
+#include "ui/overview/RaciSection.h"
 #include "ui/planning/ArbeitspoolSection.h"
 #include "ui/project/ProjektBeobachter.h"
 #include "ui/project/ProjektPlatzhalter.h"
@@ -73,28 +74,6 @@ QWidget* arbeitspool(const ProjektKontext& k)
                                   {.onOpenTask = k.aktionen.onOpenTask, .onOrchestrierung = k.aktionen.onOrchestrierung});
 }
 
-// The RACI matrix's stand-in keeps its consolidation button.
-QWidget* raci(const ProjektKontext& k)
-{
-    auto* matrix = platzhalter(Slot::raci);
-    if (!KI::aktiv())
-        return matrix;
-    auto* knopf = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.merge")), QObject::tr("Konsolidieren (KI)"));
-    knopf->setObjectName(QStringLiteral("raciKonsolidieren"));
-    knopf->setToolTip(QObject::tr("Bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene — mit Vorschau vor dem Ersetzen."));
-    matrix->aktionen()->insertWidget(0, knopf);
-    QObject::connect(knopf, &QPushButton::clicked, matrix, k.aktionen.onRaciKonsolidieren);
-    auto* beobachter = new ProjektBeobachter(k.u.projects, k.projectId, matrix);
-    const auto folgen = [knopf, beobachter] {
-        const Project* p = beobachter->live();
-        knopf->setEnabled(p && p->raci.size() >= 2 && LLMEinstellungen::shared().konfiguriert());
-        kiHinweis(knopf);
-    };
-    QObject::connect(beobachter, &ProjektBeobachter::geaendert, knopf, folgen);
-    folgen();
-    return matrix;
-}
-
 // What the frames of the screen's own tabs are made with.
 UebersichtUmgebung uebersichtUmgebung(const ProjektKontext& k)
 {
@@ -138,7 +117,7 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     switch (slot) {
     case Slot::kiKarte: return new KIKarte({.projectId = kontext.projectId, .projects = kontext.u.projects, .sessions = kontext.u.sessions, .personen = kontext.u.personen, .sync = kontext.u.sync, .defaults = kontext.u.defaults, .onErrorText = kontext.aktionen.onErrorText, .onOpenVorschlaege = kontext.aktionen.onOpenVorschlaege, .ordnerZeigen = kontext.u.ordnerZeigen});
     case Slot::arbeitspool: return arbeitspool(kontext);
-    case Slot::raci: return raci(kontext);
+    case Slot::raci: return new RaciSection(uebersichtUmgebung(kontext), kontext.aktionen.onRaciKonsolidieren);
     case Slot::team: return new ProjectTeamView({kontext.u.projects, kontext.u.personen, kontext.u.sync, kontext.projectId});
     case Slot::regeln: return new RegelnSection({kontext.u.projects, kontext.u.personen, kontext.u.sessions, kontext.aktionen.onOpenTask}, kontext.projectId);
     case Slot::zeitplan: return new TimelineSection({.projectId = kontext.projectId, .sessions = kontext.u.sessions, .projects = kontext.u.projects, .onOpenTask = kontext.aktionen.onOpenTask, .onOpenMeeting = kontext.u.onOpenMeeting, .onErrorText = kontext.aktionen.onErrorText});
