@@ -177,7 +177,7 @@ void ProjektRollup::neuBauen()
         warten->setObjectName(QStringLiteral("wartend"));
         stapel->addWidget(warten);
     }
-    const bool nurPruefen = p->serverRolle == QStringLiteral("projekt_user");
+    const bool nurPruefen = !p->darfStrukturAendern();
     for (const auto& k : Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), Date::now()))
         stapel->addWidget(rollupGateZeile(*p, k, nurPruefen, m_u.onGateAbschluss));
 
