@@ -88,8 +88,16 @@ QWidget* rollupGateZeile(const Project& p, const Arbeitspool::GateKritikalitaet&
         QLabel* at = text(QString::number(*k.pufferAT) + ProjektRollup::tr(" AT"), Kit::Text::caption, Kit::Role::secondary);
         at->setObjectName(QStringLiteral("gatePuffer"));
         at->setFont(Kit::monospaced(at->font()));
+        at->setMinimumWidth(at->fontMetrics().horizontalAdvance(QStringLiteral("000 AT")));
+        at->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         reihe->addWidget(at);
     }
+    // The button's column is kept for released gates too, so the bars line up.
+    auto* ende = new QWidget;
+    ende->setFixedWidth(ende->fontMetrics().horizontalAdvance(ProjektRollup::tr("Abschließen …")) + 4 * Kit::space::medium);
+    auto* endeReihe = new QHBoxLayout(ende);
+    endeReihe->setContentsMargins({});
+    reihe->addWidget(ende);
     if (!k.gate.freigegeben) {
         auto* knopf = new QToolButton;
         knopf->setObjectName(QStringLiteral("gateKnopf"));
@@ -101,7 +109,7 @@ QWidget* rollupGateZeile(const Project& p, const Arbeitspool::GateKritikalitaet&
             if (abschluss)
                 abschluss(id);
         });
-        reihe->addWidget(knopf);
+        endeReihe->addWidget(knopf);
     }
     return w;
 }
