@@ -236,7 +236,7 @@ void RaciSection::aktualisieren()
 void RaciSection::personMenueBauen(const Project& p)
 {
     const Beteiligter* gewaehlt = raciBeteiligter(p, m_personFilter);
-    m_person->setText(gewaehlt ? gewaehlt->name : tr("Person"));
+    m_person->setText(gewaehlt ? Kit::woertlich(gewaehlt->name) : tr("Person"));
     QMenu* menu = m_person->menu();
     menu->clear();
     QAction* alle = menu->addAction(tr("Alle Personen"));
@@ -247,7 +247,7 @@ void RaciSection::personMenueBauen(const Project& p)
     for (const Beteiligter& b : p.beteiligte) {
         if (b.name.isEmpty())
             continue;
-        QAction* a = menu->addAction(QString(b.name).replace(u'&', QStringLiteral("&&")));
+        QAction* a = menu->addAction(Kit::woertlich(b.name));
         a->setCheckable(true);
         a->setChecked(m_personFilter == b.id);
         const QUuid id = b.id;

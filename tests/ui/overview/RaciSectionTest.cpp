@@ -127,8 +127,9 @@ TEST(RaciWarnung, CommaSlashAndUndWarnOtherSeparatorsDoNot)
 TEST_F(RaciSectionTest, FilterBarFromSixRowsTextAndPersonFiltersCount)
 {
     const Beteiligter eva{.id = QUuid::createUuid(), .name = u"Eva"_s};
+    const Beteiligter firma{.id = QUuid::createUuid(), .name = u"Bau & Co"_s};
     const QString id = projekt([&](Project& p) {
-        p.beteiligte = {eva};
+        p.beteiligte = {eva, firma};
         for (int i = 0; i < 5; ++i)
             p.raci.push_back(zeile(u"Zeile %1"_s.arg(i), {}, u"Jo"_s));
     });
@@ -161,6 +162,10 @@ TEST_F(RaciSectionTest, FilterBarFromSixRowsTextAndPersonFiltersCount)
     menueWaehlen(s.personMenue(), u"Eva"_s);
     EXPECT_EQ(s.personMenue()->text(), u"Eva"_s);
     EXPECT_EQ(aufgaben(s), QStringList{u"Lösungsdesign / Architektur"_s});
+    menueWaehlen(s.personMenue(), u"Bau && Co"_s);
+    EXPECT_EQ(s.personMenue()->text(), u"Bau && Co"_s) << "a data name is shown literally";
+    EXPECT_TRUE(s.karten().isEmpty());
+    menueWaehlen(s.personMenue(), u"Eva"_s);
 
     // Still set with three rows: the bar stays. The participant gone: "Person", and every row passes.
     projects->aendern(id, [](Project& p) { p.raci.resize(3); });
