@@ -51,13 +51,8 @@ RaciKarte::RaciKarte(RaciSection& section, const RACIEintrag& zeile, QWidget* pa
     m_warnung->setObjectName(QStringLiteral("raciWarnung"));
     m_warnung->hide();
     kopf->addWidget(m_warnung);
-    const QUuid id = m_id;
-    RaciSection* s = &m_section;
-    auto* loeschen = new LoeschKnopf(zeile.aufgabe, std::nullopt, [s, id] { s->zeileLoeschen(id); });
-    loeschen->setObjectName(QStringLiteral("raciLoeschen"));
-    loeschen->setToolTip(tr("RACI-Zeile löschen"));
-    m_loeschen = loeschen;
-    kopf->addWidget(loeschen);
+    m_loeschen = loeschKnopf(zeile.aufgabe);
+    kopf->addWidget(m_loeschen);
     stapel->addLayout(kopf);
 
     auto* zellen = new QHBoxLayout;
@@ -89,6 +84,16 @@ RaciKarte::RaciKarte(RaciSection& section, const RACIEintrag& zeile, QWidget* pa
     zeigen(zeile);
 }
 
+QWidget* RaciKarte::loeschKnopf(const QString& aufgabe)
+{
+    const QUuid id = m_id;
+    RaciSection* s = &m_section;
+    auto* knopf = new LoeschKnopf(aufgabe, std::nullopt, [s, id] { s->zeileLoeschen(id); });
+    knopf->setObjectName(QStringLiteral("raciLoeschen"));
+    knopf->setToolTip(tr("RACI-Zeile löschen"));
+    return knopf;
+}
+
 void RaciKarte::personenSetzen(const std::vector<Beteiligter>& beteiligte, const std::vector<Person>& pool,
                                const std::optional<Person>& ichSelbst)
 {
@@ -112,6 +117,13 @@ void RaciKarte::zeigen(const RACIEintrag& zeile)
 {
     if (m_gezeigt && *m_gezeigt == zeile)
         return;
+    // The delete question names the deliverable as it is now.
+    if (m_gezeigt && m_gezeigt->aufgabe != zeile.aufgabe) {
+        QWidget* neu = loeschKnopf(zeile.aufgabe);
+        delete layout()->itemAt(0)->layout()->replaceWidget(m_loeschen, neu);
+        m_loeschen->deleteLater();
+        m_loeschen = neu;
+    }
     m_gezeigt = zeile;
     raciTextSetzen(m_aufgabe, zeile.aufgabe);
     for (std::size_t i = 0; i < raciFelder.size(); ++i)

@@ -39,6 +39,8 @@ public:
     QWidget* loeschKnopf() const { return m_loeschen; }
 
 private:
+    QWidget* loeschKnopf(const QString& aufgabe);
+
     RaciSection& m_section;
     QUuid m_id;
     QLineEdit* m_aufgabe;

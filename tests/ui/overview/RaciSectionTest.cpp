@@ -258,9 +258,11 @@ TEST_F(RaciSectionTest, ARowRemovedUnderAnOpenCardLeavesRowZeroUntouched)
     EXPECT_EQ(raci[0].toObject().value(u"aufgabe"_s).toString(), u"Erste"_s);
     EXPECT_EQ(raci[0].toObject().value(u"consulted"_s).toString(), QString());
 
-    // The card of a row that is there deletes that row after the question.
+    // The card of a row that is there deletes that row after a question that names it as it is now.
+    tippen(s.karten()[0]->aufgabe(), u"!"_s);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     qobject_cast<QToolButton*>(s.karten()[0]->loeschKnopf())->click();
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.contains(u"Erste!"_s)) << ModalQuestion::lastQuestion()->text.toStdString();
     EXPECT_TRUE(projects->project(id)->raci.empty());
 }
 
