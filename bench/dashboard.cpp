@@ -28,6 +28,9 @@
 #include "ui/overview/GovernanceSection.h"
 #include "ui/overview/DropZiel.h"
 #include "ui/overview/ProjektUebersicht.h"
+#include "ui/overview/RaciSection.h"
+#include "model/ProjectTemplates.h"
+#include <QLineEdit>
 #include "ui/project/ProjectDetail.h"
 
 #include <QApplication>
@@ -151,6 +154,19 @@ int zeigen(int argc, char* argv[])
     poolAnlegen(personen);
     const QString gross = grossesProjekt(projects, personen);
     const QString leer = projects.create(QStringLiteral("Leeres Projekt")).id;
+    // A RACI matrix with every kind of Accountable cell, enough rows for the filter bar.
+    projects.aendern(gross, [](Project& p) {
+        const QString accountable[] = {QStringLiteral("Person 1"), QString(), QStringLiteral("Person 2, Person 3"),
+                                       QStringLiteral("Person 4 und Person 5"), QStringLiteral("Person 6; Person 7"),
+                                       QStringLiteral("Person 8"), QStringLiteral("<b>A/B</b>"), QStringLiteral("Person 9")};
+        p.raci = ProjectTemplates::raci();
+        for (std::size_t i = 0; i < p.raci.size(); ++i) {
+            p.raci[i].id = QUuid::createUuid();
+            p.raci[i].responsible = QStringLiteral("Person %1").arg(i + 10);
+            p.raci[i].accountable = accountable[i];
+            p.raci[i].informed = QStringLiteral("Lenkungsausschuss");
+        }
+    });
     const ProjektUmgebung u{sessions, projects, sync, benutzer, personen, UserDefaults::shared(), {}, {}};
     const auto foto = [&](const QString& id, const QString& name, const std::function<void(ProjectDetail&)>& vorher) {
         for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
@@ -169,6 +185,19 @@ int zeigen(int argc, char* argv[])
         s.setTab(ProjectTab::team);
         QApplication::processEvents();
         s.hauptScroll()->ensureWidgetVisible(s.tabInhalt()->findChild<GovernanceSection*>(), 0, 400);
+    });
+    foto(gross, QStringLiteral("raci"), [](ProjectDetail& s) {
+        s.setTab(ProjectTab::team);
+        QApplication::processEvents();
+        s.hauptScroll()->ensureWidgetVisible(s.tabInhalt()->findChild<RaciSection*>(), 0, 0);
+    });
+    foto(gross, QStringLiteral("raciFilter"), [](ProjectDetail& s) {
+        s.setTab(ProjectTab::team);
+        QApplication::processEvents();
+        auto* raci = s.tabInhalt()->findChild<RaciSection*>();
+        raci->suche()->setText(QStringLiteral("abnahme"));
+        QApplication::processEvents();
+        s.hauptScroll()->ensureWidgetVisible(raci, 0, 0);
     });
     foto(gross, QStringLiteral("akten"), [](ProjectDetail& s) { s.setTab(ProjectTab::akten); });
     QMimeData daten;

@@ -1,5 +1,9 @@
 #include "ui/overview/GovernanceSection.h"
 
+#include "documents/Docx.h"
+#include "documents/Export.h"
+#include "documents/ProjektExport.h"
+#include "model/TextMatch.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/ModalQuestion.h"
@@ -18,7 +22,7 @@ GovernanceSection::GovernanceSection(UebersichtUmgebung umgebung, QWidget* paren
     : QWidget(parent)
     , m_u(std::move(umgebung))
     , m_editor(new QPlainTextEdit)
-    , m_vorlage(new QPushButton(symbolIcon(QStringLiteral("doc.badge.plus")), tr("Standard-Vorlage")))
+    , m_vorlage(UebersichtKit::vorlageKnopf())
 {
     setObjectName(QStringLiteral("governance"));
     auto* stapel = new QVBoxLayout(this);
@@ -29,9 +33,12 @@ GovernanceSection::GovernanceSection(UebersichtUmgebung umgebung, QWidget* paren
     kopf->addWidget(UebersichtKit::symbolText(QStringLiteral("building.columns"), tr("Governance"), Kit::Text::title3,
                                               Kit::Role::primary, true),
                     1);
-    m_vorlage->setObjectName(QStringLiteral("standardVorlage"));
-    m_vorlage->setFlat(true);
-    Kit::setTextRole(m_vorlage, Kit::Role::accent);
+    m_export = UebersichtKit::exportMenue({
+        {tr("Governance (Word)"), [this] { exportieren(QStringLiteral("governance.docx"), Format::word); }},
+        {tr("Governance + RACI (Word)"), [this] { exportieren(QStringLiteral("governance-raci.docx"), Format::wordMitRaci); }},
+        {tr("Governance (Markdown)"), [this] { exportieren(QStringLiteral("governance.md"), Format::markdown); }},
+    });
+    kopf->addWidget(m_export);
     connect(m_vorlage, &QPushButton::clicked, this, &GovernanceSection::vorlageGewaehlt);
     kopf->addWidget(m_vorlage);
     stapel->addLayout(kopf);
@@ -97,7 +104,8 @@ void GovernanceSection::vorlageGewaehlt()
     const Project* p = m_u.projects.project(m_u.projectId);
     if (!p)
         return;
-    if (!p->governance.trimmed().isEmpty()) {
+    // Line breaks count as text: a text of empty lines asks first.
+    if (!TextMatch::horizontalGetrimmt(p->governance).isEmpty()) {
         const auto antwort = ModalQuestion::ask(this, {.title = tr("Governance ersetzen?"),
                                                        .text = bestaetigungsText(verlaufVerfuegbar()),
                                                        .confirmText = tr("Durch Vorlage ersetzen"),
@@ -116,6 +124,20 @@ void GovernanceSection::schreiben(const QString& text)
         p.governance = text;
         return true;
     });
+}
+
+} // namespace kx
+
+namespace kx {
+
+void GovernanceSection::exportieren(const QString& dateiName, Format format)
+{
+    const Project* p = m_u.projects.project(m_u.projectId);
+    if (!p)
+        return;
+    const QByteArray inhalt = format == Format::markdown ? Export::governanceMarkdown(*p).toUtf8()
+                                                         : Docx::governance(*p, format == Format::wordMitRaci);
+    ProjektExport::exportData(m_u.projectId, dateiName, inhalt, m_u.onErrorText, m_u.ordnerZeigen);
 }
 
 } // namespace kx

@@ -6,11 +6,12 @@
 
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 
 namespace kx {
 
 // The governance text of the Team tab: header with the button
-// "Standard-Vorlage", the help line and the editor, every change written at
+// "Standard-Vorlage" and the export menu, the help line and the editor, every change written at
 // once. The template replaces a text that is not blank only after a
 // confirmation that says whether the server history keeps the old text.
 class GovernanceSection : public QWidget {
@@ -25,8 +26,11 @@ public:
 
     QPlainTextEdit* editor() const { return m_editor; }
     QPushButton* vorlageKnopf() const { return m_vorlage; }
+    QToolButton* exportKnopf() const { return m_export; }
 
 private:
+    enum class Format { word, wordMitRaci, markdown };
+    void exportieren(const QString& dateiName, Format format);
     void folgen();
     void vorlageGewaehlt();
     void schreiben(const QString& text);
@@ -35,6 +39,7 @@ private:
     UebersichtUmgebung m_u;
     QPlainTextEdit* m_editor;
     QPushButton* m_vorlage;
+    QToolButton* m_export;
 };
 
 } // namespace kx

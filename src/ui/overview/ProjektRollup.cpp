@@ -1,6 +1,7 @@
 #include "ui/overview/ProjektRollup.h"
 
 #include "base/Clock.h"
+#include "base/Tageswechsel.h"
 #include "base/NumberText.h"
 #include "planning/SkillEngpass.h"
 #include "planning/Uebersichtszahlen.h"
@@ -23,33 +24,92 @@ using namespace UebersichtKit;
 
 namespace {
 
-QWidget* rollupGateZeile(const Arbeitspool::GateKritikalitaet& k, bool nurPruefen, const std::function<void(const QUuid&)>& abschluss)
+QProgressBar* rollupGateBalken(int fertig, int gesamt)
+{
+    auto* balken = new QProgressBar;
+    balken->setRange(0, std::max(1, gesamt));
+    balken->setValue(fertig);
+    balken->setTextVisible(false);
+    balken->setFixedHeight(6);
+    QPalette pal = balken->palette();
+    pal.setColor(QPalette::Highlight, Kit::colour(Kit::Role::green, pal));
+    balken->setPalette(pal);
+    return balken;
+}
+
+bool rollupZaehlt(const ProjektAufgabe& a)
+{
+    return a.art != ProjektAufgabe::Art::topic;
+}
+
+QWidget* rollupGateZeile(const Project& p, const Arbeitspool::GateKritikalitaet& k, bool nurPruefen,
+                         const std::function<void(const QUuid&)>& abschluss)
 {
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("rollupGate"));
     auto* reihe = new QHBoxLayout(w);
     reihe->setContentsMargins({});
     reihe->setSpacing(Kit::space::medium);
-    reihe->addWidget(k.gate.freigegeben ? symbol(QStringLiteral("checkmark.seal.fill"), Kit::Text::callout, Kit::Role::green)
-                                        : symbol(QStringLiteral("seal"), Kit::Text::callout, Kit::Role::secondary));
+    QLabel* siegel = k.gate.freigegeben ? symbol(QStringLiteral("checkmark.seal.fill"), Kit::Text::callout, Kit::Role::green)
+                                        : symbol(QStringLiteral("seal"), Kit::Text::callout, Kit::Role::secondary);
+    siegel->setObjectName(k.gate.freigegeben ? QStringLiteral("siegelFrei") : QStringLiteral("siegelOffen"));
+    reihe->addWidget(siegel);
     QLabel* name = text(k.gate.name, Kit::Text::callout, Kit::Role::primary);
-    reihe->addWidget(name, 1);
-    const QString zahlen = QStringLiteral("%1 · %2").arg(k.ratio ? NumberText::fixed(*k.ratio, 2) : QStringLiteral("—"),
-                                                       ProjektRollup::tr("%1 PT offen").arg(ZahlText::kurz(k.restPT)));
-    reihe->addWidget(text(zahlen, Kit::Text::caption, Kit::Role::secondary));
+    name->setObjectName(QStringLiteral("gateName"));
+    reihe->addWidget(name);
+    reihe->addStretch(1);
+    reihe->addSpacing(6);
+
+    int gesamt = 0;
+    int fertig = 0;
+    for (const ProjektAufgabe& a : p.aufgaben)
+        if (rollupZaehlt(a) && a.gateId == k.gate.id) {
+            ++gesamt;
+            fertig += a.status == ProjektAufgabeStatus::abgenommen;
+        }
+    if (gesamt > 0) {
+        QProgressBar* balken = rollupGateBalken(fertig, gesamt);
+        balken->setObjectName(QStringLiteral("gateBalken"));
+        balken->setFixedWidth(90);
+        reihe->addWidget(balken);
+        QLabel* zahl = text(QStringLiteral("%1/%2").arg(fertig).arg(gesamt), Kit::Text::caption, Kit::Role::secondary);
+        zahl->setObjectName(QStringLiteral("gateZahl"));
+        zahl->setFont(Kit::monospaced(zahl->font()));
+        reihe->addWidget(zahl);
+    }
+
     const AmpelLook look = ampelLook(k.ampel);
     QLabel* licht = symbol(look.symbol, Kit::Text::callout, look.farbe);
-    licht->setToolTip(Arbeitspool::uiLabel(k.ampel));
+    licht->setObjectName(QStringLiteral("gateAmpel"));
+    licht->setToolTip(Arbeitspool::uiLabel(k.ampel) + QStringLiteral(" · ") + ProjektRollup::ampelHilfe(k));
     licht->setAccessibleName(Arbeitspool::uiLabel(k.ampel));
     reihe->addWidget(licht);
+    if (k.pufferAT) {
+        QLabel* at = text(QString::number(*k.pufferAT) + ProjektRollup::tr(" AT"), Kit::Text::caption, Kit::Role::secondary);
+        at->setObjectName(QStringLiteral("gatePuffer"));
+        at->setFont(Kit::monospaced(at->font()));
+        at->setMinimumWidth(at->fontMetrics().horizontalAdvance(QStringLiteral("000 AT")));
+        at->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        reihe->addWidget(at);
+    }
+    // The button's column is kept for released gates too, so the bars line up.
+    auto* ende = new QWidget;
+    ende->setFixedWidth(ende->fontMetrics().horizontalAdvance(ProjektRollup::tr("Abschließen …")) + 4 * Kit::space::medium);
+    auto* endeReihe = new QHBoxLayout(ende);
+    endeReihe->setContentsMargins({});
+    reihe->addWidget(ende);
     if (!k.gate.freigegeben) {
         auto* knopf = new QToolButton;
         knopf->setObjectName(QStringLiteral("gateKnopf"));
+        knopf->setAutoRaise(true);
         knopf->setText(nurPruefen ? ProjektRollup::tr("Prüfen …") : ProjektRollup::tr("Abschließen …"));
         knopf->setFont(Kit::font(Kit::Text::caption));
         const QUuid id = k.gate.id;
-        QObject::connect(knopf, &QToolButton::clicked, w, [abschluss, id] { abschluss(id); });
-        reihe->addWidget(knopf);
+        QObject::connect(knopf, &QToolButton::clicked, w, [abschluss, id] {
+            if (abschluss)
+                abschluss(id);
+        });
+        endeReihe->addWidget(knopf);
     }
     return w;
 }
@@ -66,8 +126,30 @@ ProjektRollup::ProjektRollup(UebersichtUmgebung umgebung, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(m_karte);
-    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &ProjektRollup::neuBauen);
+    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &ProjektRollup::projektPruefen);
     connect(&m_u.personen, &PersonStore::poolChanged, this, &ProjektRollup::neuBauen);
+    connect(new Tageswechsel(this), &Tageswechsel::neuerTag, this, &ProjektRollup::neuBauen);
+    projektPruefen();
+}
+
+QString ProjektRollup::ampelHilfe(const Arbeitspool::GateKritikalitaet& k)
+{
+    QString s = tr("Rest %1 PT").arg(NumberText::fixed(k.restPT, 1));
+    if (k.ratio)
+        s += tr(" · Ratio %1").arg(NumberText::fixed(*k.ratio, 2));
+    if (k.gepflegt < k.gesamt)
+        s += tr(" · %1 Aufgabe(n) ohne Aufwand").arg(k.gesamt - k.gepflegt);
+    return s;
+}
+
+void ProjektRollup::projektPruefen()
+{
+    const auto& liste = m_u.projects.projects();
+    const auto i = liste.indexWhere([&](const Project& p) { return p.id == m_u.projectId; });
+    RecordList<Project>::Ptr jetzt = i ? liste.shared(*i) : nullptr;
+    if (jetzt && jetzt == m_gesehen)
+        return;
+    m_gesehen = std::move(jetzt);
     neuBauen();
 }
 
@@ -87,15 +169,8 @@ void ProjektRollup::neuBauen()
     const Uebersichtszahlen::Rollup r = Uebersichtszahlen::rollup(*p);
     auto* fortschritt = new QHBoxLayout;
     fortschritt->setSpacing(Kit::space::large);
-    auto* balken = new QProgressBar;
+    QProgressBar* balken = rollupGateBalken(r.abgenommen, r.gesamt);
     balken->setObjectName(QStringLiteral("abnahmeBalken"));
-    balken->setRange(0, std::max(1, r.gesamt));
-    balken->setValue(r.abgenommen);
-    balken->setTextVisible(false);
-    balken->setFixedHeight(6);
-    QPalette pal = balken->palette();
-    pal.setColor(QPalette::Highlight, Kit::colour(Kit::Role::green, pal));
-    balken->setPalette(pal);
     fortschritt->addWidget(balken, 1);
     QLabel* zahl = text(QStringLiteral("%1/%2").arg(r.abgenommen).arg(r.gesamt) + tr(" abgenommen"), Kit::Text::caption,
                         Kit::Role::secondary);
@@ -112,7 +187,7 @@ void ProjektRollup::neuBauen()
     }
     const bool nurPruefen = !p->darfStrukturAendern();
     for (const auto& k : Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), Date::now()))
-        stapel->addWidget(rollupGateZeile(k, nurPruefen, m_u.onGateAbschluss));
+        stapel->addWidget(rollupGateZeile(*p, k, nurPruefen, m_u.onGateAbschluss));
 
     double stunden = 0;
     for (const Taetigkeit& t : p->zeitEingang)

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace kx::UebersichtKit {
 
@@ -17,6 +20,33 @@ AmpelLook ampelLook(Arbeitspool::Ampel ampel)
     case Arbeitspool::Ampel::grau: return {Kit::Role::gray, QStringLiteral("minus.circle")};
     }
     return {Kit::Role::gray, QStringLiteral("minus.circle")};
+}
+
+QToolButton* exportMenue(const QList<std::pair<QString, std::function<void()>>>& eintraege)
+{
+    auto* knopf = new QToolButton;
+    knopf->setObjectName(QStringLiteral("exportMenue"));
+    knopf->setText(QCoreApplication::translate("UebersichtKit", "Exportieren"));
+    knopf->setIcon(symbolIcon(QStringLiteral("square.and.arrow.up")));
+    knopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    knopf->setPopupMode(QToolButton::InstantPopup);
+    knopf->setAutoRaise(true);
+    Kit::setTextRole(knopf, Kit::Role::accent);
+    auto* menu = new QMenu(knopf);
+    for (const auto& [text, aktion] : eintraege)
+        QObject::connect(menu->addAction(text), &QAction::triggered, knopf, aktion);
+    knopf->setMenu(menu);
+    return knopf;
+}
+
+QPushButton* vorlageKnopf()
+{
+    auto* knopf = new QPushButton(symbolIcon(QStringLiteral("doc.badge.plus")),
+                                  QCoreApplication::translate("UebersichtKit", "Standard-Vorlage"));
+    knopf->setObjectName(QStringLiteral("standardVorlage"));
+    knopf->setFlat(true);
+    Kit::setTextRole(knopf, Kit::Role::accent);
+    return knopf;
 }
 
 QLabel* kopf(const QString& inhalt)

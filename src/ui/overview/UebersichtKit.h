@@ -3,10 +3,16 @@
 #include "planning/Arbeitspool.h"
 #include "ui/kit/Kit.h"
 
+#include <QList>
 #include <QString>
+
+#include <functional>
+#include <utility>
 
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
+class QToolButton;
 class QWidget;
 
 // Small pieces shared by the dashboard and the status frames.
@@ -27,6 +33,11 @@ QLabel* text(const QString& text, Kit::Text style, Kit::Role farbe, bool umbrech
 QLabel* symbol(const QString& name, Kit::Text style, Kit::Role farbe);
 // A symbol followed by a text, both in one style and colour.
 QWidget* symbolText(const QString& symbol, const QString& text, Kit::Text style, Kit::Role farbe, bool fett = false);
+
+// The header menu "Exportieren": one entry per label, each running its action.
+QToolButton* exportMenue(const QList<std::pair<QString, std::function<void()>>>& eintraege);
+// The header button "Standard-Vorlage", flat in the accent colour.
+QPushButton* vorlageKnopf();
 
 // Takes a widget out of its frame at once and deletes it later, since a
 // button of it may be what asked for the rebuild.

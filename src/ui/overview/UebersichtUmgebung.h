@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 namespace kx {
 
@@ -35,6 +36,10 @@ struct UebersichtUmgebung {
     std::function<void()> onZeitEingang;
     // For the sync run before a check-out; none: the check-out works on the local state.
     BenutzerStore* benutzer = nullptr;
+    // Shows a written export file in the file manager.
+    std::function<void(const QUrl& datei)> ordnerZeigen;
+    // The screen's error line; an export failure goes there.
+    std::function<void(const std::optional<QString>& text)> onErrorText;
 };
 
 } // namespace kx

@@ -17,6 +17,7 @@
 #include "ui/overview/ProjektRollup.h"
 #include "ui/overview/ProjektStatusView.h"
 #include "ui/overview/ProjektUebersicht.h"
+#include "ui/overview/RaciSection.h"
 #include "ui/overview/SystemwissenSection.h"
 #include "ui/planning/ArbeitspoolSection.h"
 #include "ui/project/ProjektBeobachter.h"
@@ -74,28 +75,6 @@ QWidget* arbeitspool(const ProjektKontext& k)
                                   {.onOpenTask = k.aktionen.onOpenTask, .onOrchestrierung = k.aktionen.onOrchestrierung});
 }
 
-// The RACI matrix's stand-in keeps its consolidation button.
-QWidget* raci(const ProjektKontext& k)
-{
-    auto* matrix = platzhalter(Slot::raci);
-    if (!KI::aktiv())
-        return matrix;
-    auto* knopf = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.merge")), QObject::tr("Konsolidieren (KI)"));
-    knopf->setObjectName(QStringLiteral("raciKonsolidieren"));
-    knopf->setToolTip(QObject::tr("Bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene — mit Vorschau vor dem Ersetzen."));
-    matrix->aktionen()->insertWidget(0, knopf);
-    QObject::connect(knopf, &QPushButton::clicked, matrix, k.aktionen.onRaciKonsolidieren);
-    auto* beobachter = new ProjektBeobachter(k.u.projects, k.projectId, matrix);
-    const auto folgen = [knopf, beobachter] {
-        const Project* p = beobachter->live();
-        knopf->setEnabled(p && p->raci.size() >= 2 && LLMEinstellungen::shared().konfiguriert());
-        kiHinweis(knopf);
-    };
-    QObject::connect(beobachter, &ProjektBeobachter::geaendert, knopf, folgen);
-    folgen();
-    return matrix;
-}
-
 // What the frames of the screen's own tabs are made with. The gate wizard they
 // reach through onGateAbschluss releases only where darfStrukturAendern() holds.
 UebersichtUmgebung uebersichtUmgebung(const ProjektKontext& k)
@@ -104,7 +83,7 @@ UebersichtUmgebung uebersichtUmgebung(const ProjektKontext& k)
             .projectId = k.projectId, .onOpenTask = k.aktionen.onOpenTask, .onWechselTab = k.aktionen.onWechselTab,
             .onGateAbschluss = k.aktionen.onGateAbschluss, .onOpenAdresse = k.u.onOpenAdresse,
             .onZeitEingang = k.aktionen.onZeitInbox,
-            .benutzer = &k.u.benutzer};
+            .benutzer = &k.u.benutzer, .ordnerZeigen = k.u.ordnerZeigen, .onErrorText = k.aktionen.onErrorText};
 }
 
 } // namespace
@@ -140,7 +119,7 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     switch (slot) {
     case Slot::kiKarte: return new KIKarte({.projectId = kontext.projectId, .projects = kontext.u.projects, .sessions = kontext.u.sessions, .personen = kontext.u.personen, .sync = kontext.u.sync, .defaults = kontext.u.defaults, .onErrorText = kontext.aktionen.onErrorText, .onOpenVorschlaege = kontext.aktionen.onOpenVorschlaege, .ordnerZeigen = kontext.u.ordnerZeigen});
     case Slot::arbeitspool: return arbeitspool(kontext);
-    case Slot::raci: return raci(kontext);
+    case Slot::raci: return new RaciSection(uebersichtUmgebung(kontext), kontext.aktionen.onRaciKonsolidieren);
     case Slot::team: return new ProjectTeamView({kontext.u.projects, kontext.u.personen, kontext.u.sync, kontext.projectId});
     case Slot::regeln: return new RegelnSection({kontext.u.projects, kontext.u.personen, kontext.u.sessions, kontext.aktionen.onOpenTask}, kontext.projectId);
     case Slot::zeitplan: return new TimelineSection({.projectId = kontext.projectId, .sessions = kontext.u.sessions, .projects = kontext.u.projects, .onOpenTask = kontext.aktionen.onOpenTask, .onOpenMeeting = kontext.u.onOpenMeeting, .onErrorText = kontext.aktionen.onErrorText});

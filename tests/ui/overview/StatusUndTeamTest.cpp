@@ -12,6 +12,7 @@
 #include "UebersichtFixture.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -48,16 +49,107 @@ TEST_F(StatusUndTeamTest, RollupCountsOnlyAcceptedAsGreenAndNeverTopics)
     EXPECT_FALSE(rollup.findChild<QLabel*>(u"wartend"_s));
     EXPECT_EQ(rollup.karte()->titel(), u"Projekt-Rollup"_s);
 
+    EXPECT_FALSE(rollup.findChild<QToolButton*>(u"zeitOhneAufgabe"_s)) << "no unassigned hours, no line";
+
     ProjektAufgabe meilenstein = aufgabe(u"M"_s, Status::abgenommen);
     meilenstein.art = ProjektAufgabe::Art::milestone;
     projects->aendern(id, [&](Project& p) {
         p.aufgaben = {topic, meilenstein, aufgabe(u"a"_s, Status::zurAbnahme), aufgabe(u"b"_s, Status::inTest)};
-        p.zeitEingang = {Taetigkeit{.stunden = 1.5}, Taetigkeit{.stunden = 2.0}};
+        p.zeitEingang = {Taetigkeit{.stunden = 1.5}, Taetigkeit{.stunden = 1.0}};
     });
     EXPECT_EQ(text(), u"1/3 abgenommen"_s);
     EXPECT_EQ(rollup.findChild<QLabel*>(u"wartend"_s)->text(), u"2 Aufgabe(n) warten auf Test/Abnahme."_s);
     EXPECT_EQ(rollup.findChild<QToolButton*>(u"zeitOhneAufgabe"_s)->text(),
-              u"3.5 h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"_s);
+              u"2.5 h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"_s);
+}
+
+TEST(RollupAmpelHilfe, NamesRestRatioAndUnestimatedItemsWithAPoint)
+{
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German));
+    struct Fall {
+        double rest;
+        std::optional<double> ratio;
+        int gepflegt, gesamt;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {12.5, 0.8, 3, 5, u"Rest 12.5 PT · Ratio 0.80 · 2 Aufgabe(n) ohne Aufwand"_s},
+        {3, std::nullopt, 2, 2, u"Rest 3.0 PT"_s},
+        {0, std::nullopt, 0, 0, u"Rest 0.0 PT"_s},
+        {1.25, 2.0, 4, 4, u"Rest 1.2 PT · Ratio 2.00"_s},
+    };
+    for (const Fall& f : faelle) {
+        Arbeitspool::GateKritikalitaet k;
+        k.restPT = f.rest;
+        k.ratio = f.ratio;
+        k.gepflegt = f.gepflegt;
+        k.gesamt = f.gesamt;
+        EXPECT_EQ(ProjektRollup::ampelHilfe(k), f.erwartet);
+    }
+    QLocale::setDefault(vorher);
+}
+
+TEST_F(StatusUndTeamTest, GateRowsShowSealBarLightBufferAndTheRightButton)
+{
+    Clock::setFixed(QDateTime(QDate(2025, 3, 3), QTime(9, 0)));
+    const ProjektGate frei{.id = QUuid::createUuid(), .name = u"G1 Start"_s, .freigegeben = true, .reihenfolge = 1};
+    ProjektGate offen{.id = QUuid::createUuid(), .name = u"G2 Konzept"_s, .reihenfolge = 2};
+    const ProjektGate nurThemen{.id = QUuid::createUuid(), .name = u"G3 Themen"_s,
+                                .zieldatum = Date::fromDateTime(QDateTime(QDate(2025, 3, 10), QTime(12, 0))), .reihenfolge = 3};
+    ProjektAufgabe fertig = aufgabe(u"fertig"_s, Status::abgenommen);
+    fertig.gateId = offen.id;
+    ProjektAufgabe ohneAufwand = aufgabe(u"offen"_s, Status::geplant);
+    ohneAufwand.gateId = offen.id;
+    ProjektAufgabe thema = aufgabe(u"Thema"_s);
+    thema.art = ProjektAufgabe::Art::topic;
+    thema.gateId = nurThemen.id;
+    const QString id = projekt([&](Project& p) {
+        p.planungAktiv = true;
+        p.gates = {frei, offen, nurThemen};
+        p.aufgaben = {fertig, ohneAufwand, thema};
+        p.serverRolle = u"projekt_user"_s;
+    });
+    ProjektRollup rollup(umgebung(id));
+    const auto zeilen = rollup.findChildren<QWidget*>(u"rollupGate"_s);
+    ASSERT_EQ(zeilen.size(), 3);
+
+    EXPECT_TRUE(zeilen[0]->findChild<QLabel*>(u"siegelFrei"_s));
+    EXPECT_FALSE(zeilen[0]->findChild<QToolButton*>(u"gateKnopf"_s)) << "a released gate has nothing to close";
+    EXPECT_EQ(zeilen[0]->findChild<QLabel*>(u"gateAmpel"_s)->accessibleName(), u"im Plan"_s);
+
+    // Open items, no target date: gray, no buffer, help without ratio; the gate counts its own items only.
+    EXPECT_TRUE(zeilen[1]->findChild<QLabel*>(u"siegelOffen"_s));
+    EXPECT_EQ(zeilen[1]->findChild<QLabel*>(u"gateZahl"_s)->text(), u"1/2"_s);
+    EXPECT_EQ(zeilen[1]->findChild<QProgressBar*>(u"gateBalken"_s)->width(), 90);
+    const QLabel* licht = zeilen[1]->findChild<QLabel*>(u"gateAmpel"_s);
+    EXPECT_EQ(licht->accessibleName(), u"nicht bewertbar"_s);
+    EXPECT_EQ(licht->toolTip(), u"nicht bewertbar · Rest 1.0 PT · 1 Aufgabe(n) ohne Aufwand"_s);
+    EXPECT_FALSE(zeilen[1]->findChild<QLabel*>(u"gatePuffer"_s));
+    QToolButton* knopf = zeilen[1]->findChild<QToolButton*>(u"gateKnopf"_s);
+    EXPECT_EQ(knopf->text(), u"Prüfen …"_s);
+    knopf->click();
+    EXPECT_EQ(gateAbschluesse, QList<QUuid>{offen.id});
+
+    // Only topics: no bar; a target date gives the working days left.
+    EXPECT_FALSE(zeilen[2]->findChild<QProgressBar*>(u"gateBalken"_s));
+    EXPECT_EQ(zeilen[2]->findChild<QLabel*>(u"gatePuffer"_s)->text(), u"5 AT"_s);
+
+    projects->aendern(id, [](Project& p) { p.serverRolle = u"projekt_admin"_s; });
+    EXPECT_EQ(rollup.findChildren<QWidget*>(u"rollupGate"_s)[1]->findChild<QToolButton*>(u"gateKnopf"_s)->text(),
+              u"Abschließen …"_s);
+}
+
+TEST_F(StatusUndTeamTest, RollupIsNotRecomputedForAnotherProjectsChange)
+{
+    const QString id = projekt([](Project& p) { p.planungAktiv = true; });
+    const QString anderes = projects->create(u"Anderes"_s).id;
+    ProjektRollup rollup(umgebung(id));
+    QPointer<QLabel> text = rollup.findChild<QLabel*>(u"abnahmeText"_s);
+    projects->aendern(anderes, [](Project& p) { p.governance = u"x"_s; });
+    EXPECT_TRUE(text && rollup.isAncestorOf(text)) << "another project's change left the card as it was";
+    projects->aendern(id, [](Project& p) { p.aufgaben = {aufgabe(u"a"_s, Status::abgenommen)}; });
+    EXPECT_EQ(rollup.findChild<QLabel*>(u"abnahmeText"_s)->text(), u"1/1 abgenommen"_s);
 }
 
 TEST_F(StatusUndTeamTest, StatusTabShowsItsBlocksInOrderAndLeavesEmptyOnesOut)
@@ -121,10 +213,17 @@ TEST_F(StatusUndTeamTest, DecisionLogNewestFirstEqualDatesInMeetingOrder)
 
 TEST_F(StatusUndTeamTest, TemplateReplacesOnlyAfterConfirmationThatNamesTheHistory)
 {
-    const QString id = projekt([](Project& p) { p.governance = u"  \n "_s; });
+    // Line breaks count as text: a text of empty lines asks first.
+    const QString id = projekt([](Project& p) { p.governance = u"\n\n"_s; });
     GovernanceSection g(umgebung(id));
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    g.vorlageKnopf()->click();
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(projects->project(id)->governance, u"\n\n"_s);
+    ModalQuestion::reset();
 
-    // A blank text takes the template at once, without a question.
+    // Blanks and tabs only take the template at once, without a question.
+    g.editor()->setPlainText(u" \t "_s);
     const qint64 vorher = projects->changeCounter();
     g.vorlageKnopf()->click();
     EXPECT_FALSE(ModalQuestion::lastQuestion());

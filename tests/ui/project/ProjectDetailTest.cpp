@@ -168,7 +168,7 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
         {ProjectTab::regeln, {u"RegelnSection"_s}},
         {ProjectTab::status, {u"Noch keine KI-Auswertung — oben starten."_s, u"EntscheidungsLog"_s, u"MeetingsListe"_s}},
         {ProjectTab::team,
-         {u"Abschnittstitel"_s, u"ProjectTeamView"_s, u"—"_s, u"GovernanceSection"_s, u"—"_s, u"RACI-Matrix"_s}},
+         {u"Abschnittstitel"_s, u"ProjectTeamView"_s, u"—"_s, u"GovernanceSection"_s, u"—"_s, u"RaciSection"_s}},
         {ProjectTab::risiken, {u"ProjectRisksView"_s}},
         {ProjectTab::akten, {u"AktenplanSection"_s}},
         {ProjectTab::wissen, {u"WissensbasisSection"_s, u"SystemwissenSection"_s, u"ProjektNotizen"_s}},

@@ -1,0 +1,157 @@
+// The Status tab of a project with 2 000 tasks, 30 gates, a pool of 200
+// persons and 300 analysed meetings: the roll-up, the analysis and the
+// decision log built and painted, beside the bare criticality and escalation
+// computations on the same data in the same run; and one keystroke in a cell
+// of a RACI matrix of 300 rows until it is saved and painted.
+//
+//   status_tab [runs]
+#include "base/Clock.h"
+#include "base/Ortszeit.h"
+#include "planning/Arbeitspool.h"
+#include "planning/SkillEngpass.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/BenchUmgebung.h"
+#include "support/Zahlen.h"
+#include "support/Zeitmessung.h"
+#include "sync/SyncEngine.h"
+#include "ui/overview/EntscheidungsLog.h"
+#include "ui/overview/ProjektRollup.h"
+#include "ui/overview/ProjektStatusView.h"
+#include "ui/overview/RaciKarte.h"
+#include "ui/overview/RaciSection.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+using namespace kx;
+
+void statusPool(PersonStore& personen)
+{
+    std::vector<Skill> skills;
+    for (int i = 0; i < 20; ++i)
+        skills.push_back({QUuid::createUuid(), QStringLiteral("Skill %1").arg(i)});
+    std::vector<Person> pool;
+    for (int i = 0; i < 200; ++i) {
+        Person p;
+        p.id = QUuid::createUuid();
+        p.name = QStringLiteral("Person %1").arg(i);
+        p.kapazitaetPT = 4;
+        p.skills.push_back({skills[std::size_t(i) % skills.size()].id, 1 + i % 5});
+        pool.push_back(p);
+    }
+    personen.setSkills(skills);
+    personen.setPersonen(pool);
+}
+
+QString statusProjekt(ProjectStore& projects, SessionStore& sessions, const PersonStore& personen)
+{
+    Project p = projects.create(QStringLiteral("Werk Nord"));
+    p.planungAktiv = true;
+    for (int i = 0; i < 40; ++i)
+        p.beteiligte.push_back({.id = QUuid::createUuid(), .name = QStringLiteral("Person %1").arg(i),
+                                .personId = personen.personen()[std::size_t(i)].id});
+    const QDateTime jetzt = Clock::now();
+    for (int g = 0; g < 30; ++g)
+        p.gates.push_back({.id = QUuid::createUuid(), .name = QStringLiteral("G%1").arg(g + 1),
+                           .zieldatum = Date::fromDateTime(jetzt.addDays(7 * (g + 1))), .freigegeben = g < 3, .reihenfolge = g});
+    for (int i = 0; i < 2000; ++i) {
+        ProjektAufgabe a;
+        a.id = QUuid::createUuid();
+        a.titel = QStringLiteral("Arbeitspaket %1").arg(i);
+        a.art = i % 25 == 0 ? ProjektAufgabe::Art::topic : ProjektAufgabe::Art::task;
+        a.status = i % 7 == 0 ? ProjektAufgabeStatus::abgenommen : i % 11 == 0 ? ProjektAufgabeStatus::zurAbnahme : ProjektAufgabeStatus::geplant;
+        a.gateId = p.gates[std::size_t(i) % p.gates.size()].id;
+        if (i % 4 != 0)
+            a.restaufwandPT = 0.5 + i % 6;
+        a.zugewiesenId = p.beteiligte[std::size_t(i) % p.beteiligte.size()].id;
+        p.aufgaben.push_back(std::move(a));
+    }
+    p.zeitEingang = {Taetigkeit{.stunden = 2.5}};
+    p.analysis = ProjectAnalysis{.status = QStringLiteral("Person 1 und Person 2 halten den Termin."),
+                                 .summary = QStringLiteral("Die Schnittstellen sind zur Hälfte abgenommen."),
+                                 .struktur = {QStringLiteral("AP 1"), QStringLiteral("AP 2")}};
+    for (int i = 0; i < 300; ++i)
+        p.raci.push_back({.id = QUuid::createUuid(), .aufgabe = QStringLiteral("Deliverable %1").arg(i),
+                          .responsible = QStringLiteral("Person %1").arg(i % 40), .accountable = QStringLiteral("Person 3, Person 4")});
+    projects.update(p);
+    for (int i = 0; i < 300; ++i) {
+        Session s;
+        s.id = QStringLiteral("m%1").arg(i);
+        s.title = QStringLiteral("Jour fixe %1").arg(i);
+        s.createdAt = Date::fromDateTime(jetzt.addDays(-i));
+        s.projectId = p.id;
+        s.analysis.emplace();
+        s.analysis->entscheidungen = {QStringLiteral("Person %1 übernimmt die Abnahme.").arg(i % 40), QStringLiteral("Termin bleibt.")};
+        sessions.add(s);
+    }
+    return p.id;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    Ortszeit::festlegen();
+    QTemporaryDir tmp;
+    bench::privateUmgebung(tmp.path());
+    const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : 15;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kontorix"));
+    ProjectStore projects;
+    SessionStore sessions;
+    PersonStore personen;
+    SyncEngine sync;
+    statusPool(personen);
+    const QString id = statusProjekt(projects, sessions, personen);
+    const UebersichtUmgebung u{.projects = projects, .personen = personen, .sessions = sessions, .sync = sync, .projectId = id};
+
+    QScrollArea rahmen;
+    rahmen.setWidgetResizable(true);
+    rahmen.resize(1600, 1000);
+    rahmen.show();
+    const double zeigen = bench::medianMs(laeufe, [&] {
+        auto* tab = new QWidget;
+        auto* stapel = new QVBoxLayout(tab);
+        stapel->addWidget(new ProjektRollup(u));
+        stapel->addWidget(new ProjektStatusView(u));
+        stapel->addWidget(new EntscheidungsLog(u));
+        rahmen.setWidget(tab);
+        rahmen.repaint();
+    }, [&] { delete rahmen.takeWidget(); });
+
+    const Project& p = *projects.project(id);
+    const Date heute = Date::now();
+    const double rechnen = bench::medianMs(laeufe, [&] {
+        const auto k = Arbeitspool::kritikalitaet(p, personen.personen(), heute);
+        const auto e = Arbeitspool::eskalationen(p, personen.personen(), personen.skills(), heute);
+        if (k.size() + std::size_t(e.size()) == 0)
+            std::printf(" ");
+    });
+
+    auto* raci = new RaciSection(u, {});
+    rahmen.setWidget(raci);
+    QApplication::processEvents();
+    QLineEdit* zelle = raci->karten()[150]->zelle(2);
+    zelle->setFocus();
+    const double taste = bench::medianMs(laeufe, [&] {
+        QKeyEvent druck(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(zelle, &druck);
+        rahmen.repaint();
+    });
+
+    std::printf("Status-Tab bauen und malen: %s ms (Ziel ≤ 100)\n", bench::zahl(zeigen, 1).constData());
+    std::printf("  davon nackt kritikalitaet + eskalationen: %s ms (Verhältnis %s)\n", bench::zahl(rechnen, 1).constData(),
+                bench::zahl(rechnen > 0 ? zeigen / rechnen : 0, 1).constData());
+    std::printf("Ein Tastendruck in einer Zelle von 300 RACI-Zeilen: %s ms (Ziel ≤ 16)\n", bench::zahl(taste, 2).constData());
+    return 0;
+}

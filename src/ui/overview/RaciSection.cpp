@@ -1,0 +1,347 @@
+#include "ui/overview/RaciSection.h"
+
+#include "ai/KI.h"
+#include "ai/LLMEinstellungen.h"
+#include "documents/Docx.h"
+#include "documents/Export.h"
+#include "documents/ProjektExport.h"
+#include "model/ProjectTemplates.h"
+#include "model/TextMatch.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "sync/SyncEngine.h"
+#include "time/Zuordnung.h"
+#include "ui/kit/KIHinweis.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/overview/RaciKarte.h"
+#include "ui/overview/UebersichtKit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+enum RaciFormat { raciWord, raciCsv, raciMarkdown };
+
+const Beteiligter* raciBeteiligter(const Project& p, const std::optional<QUuid>& id)
+{
+    if (!id)
+        return nullptr;
+    for (const Beteiligter& b : p.beteiligte)
+        if (b.id == *id)
+            return &b;
+    return nullptr;
+}
+
+} // namespace
+
+RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKonsolidieren, QWidget* parent)
+    : QWidget(parent)
+    , m_u(std::move(umgebung))
+    , m_filterLeiste(new QWidget)
+    , m_suche(new QLineEdit)
+    , m_person(new QToolButton)
+    , m_zaehler(UebersichtKit::text({}, Kit::Text::caption, Kit::Role::secondary))
+    , m_karten(new QVBoxLayout)
+    , m_keine(UebersichtKit::text(tr("Keine Zeile passt zum Filter."), Kit::Text::callout, Kit::Role::secondary))
+{
+    setObjectName(QStringLiteral("raci"));
+    auto* stapel = new QVBoxLayout(this);
+    stapel->setContentsMargins({});
+    stapel->setSpacing(Kit::space::small);
+
+    auto* kopf = new QHBoxLayout;
+    kopf->addWidget(UebersichtKit::symbolText(QStringLiteral("tablecells"), tr("RACI"), Kit::Text::title3, Kit::Role::primary, true), 1);
+    if (KI::aktiv()) {
+        m_konsolidieren = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.merge")), tr("Konsolidieren (KI)"));
+        m_konsolidieren->setObjectName(QStringLiteral("raciKonsolidieren"));
+        m_konsolidieren->setToolTip(tr("Bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene — mit Vorschau vor dem Ersetzen."));
+        connect(m_konsolidieren, &QPushButton::clicked, this, [onKonsolidieren] {
+            if (onKonsolidieren)
+                onKonsolidieren();
+        });
+        // The provider settings are read once here and then followed.
+        connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &RaciSection::aktualisieren);
+        kopf->addWidget(m_konsolidieren);
+    }
+    m_export = UebersichtKit::exportMenue({
+        {tr("RACI (Word)"), [this] { exportieren(QStringLiteral("raci.docx"), raciWord); }},
+        {tr("RACI (CSV für Excel)"), [this] { exportieren(QStringLiteral("raci.csv"), raciCsv); }},
+        {tr("RACI (Markdown)"), [this] { exportieren(QStringLiteral("raci.md"), raciMarkdown); }},
+    });
+    kopf->addWidget(m_export);
+    QPushButton* vorlage = UebersichtKit::vorlageKnopf();
+    connect(vorlage, &QPushButton::clicked, this, &RaciSection::vorlageAnwenden);
+    kopf->addWidget(vorlage);
+    stapel->addLayout(kopf);
+    stapel->addWidget(UebersichtKit::text(tr("R = Responsible (führt aus) · A = Accountable (verantwortlich, genau eine Person) · "
+                                             "C = Consulted · I = Informed. Wird von der KI-Auswertung aktualisiert."),
+                                          Kit::Text::caption, Kit::Role::secondary, true));
+
+    m_filterLeiste->setObjectName(QStringLiteral("raciFilterLeiste"));
+    auto* leiste = new QHBoxLayout(m_filterLeiste);
+    leiste->setContentsMargins({});
+    m_suche->setObjectName(QStringLiteral("raciSuche"));
+    m_suche->setPlaceholderText(tr("Nach Aufgabe oder Name filtern"));
+    m_suche->setClearButtonEnabled(true);
+    connect(m_suche, &QLineEdit::textChanged, this, [this](const QString& t) {
+        m_filter = t;
+        aktualisieren();
+    });
+    leiste->addWidget(m_suche, 1);
+    m_person->setObjectName(QStringLiteral("raciPerson"));
+    m_person->setPopupMode(QToolButton::InstantPopup);
+    m_person->setMenu(new QMenu(m_person));
+    leiste->addWidget(m_person);
+    m_zaehler->setObjectName(QStringLiteral("raciZaehler"));
+    leiste->addWidget(m_zaehler);
+    stapel->addWidget(m_filterLeiste);
+
+    m_karten->setContentsMargins({});
+    m_karten->setSpacing(0);
+    stapel->addLayout(m_karten);
+    m_keine->setObjectName(QStringLiteral("raciKeine"));
+    stapel->addWidget(m_keine);
+    auto* neu = new QPushButton(symbolIcon(QStringLiteral("plus")), tr("RACI-Zeile hinzufügen"));
+    neu->setObjectName(QStringLiteral("raciHinzufuegen"));
+    neu->setFlat(true);
+    Kit::setTextRole(neu, Kit::Role::accent);
+    connect(neu, &QPushButton::clicked, this, &RaciSection::zeileHinzufuegen);
+    stapel->addWidget(neu, 0, Qt::AlignLeft);
+
+    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &RaciSection::projektPruefen);
+    connect(&m_u.personen, &PersonStore::poolChanged, this, [this] {
+        m_gezeigt.clear();
+        aktualisieren();
+    });
+    projektPruefen();
+}
+
+std::optional<RaciSection::Warnung> RaciSection::accountableWarnung(const RACIEintrag& zeile)
+{
+    const QString a = TextMatch::horizontalGetrimmt(zeile.accountable);
+    if (a.isEmpty())
+        return Warnung{Kit::Role::orange, tr("Kein Accountable gesetzt — jede RACI-Zeile braucht genau eine rechenschaftspflichtige Person.")};
+    if (a.contains(u',') || a.contains(u'/') || a.contains(QStringLiteral(" und ")))
+        return Warnung{Kit::Role::yellow,
+                       tr("Mehrere Accountables („%1“) — nach RACI-Regel sollte genau EINE Person rechenschaftspflichtig sein.").arg(a)};
+    return std::nullopt;
+}
+
+std::vector<RACIEintrag> RaciSection::gefiltert(const Project& p, const QString& filter, const std::optional<QUuid>& person)
+{
+    std::vector<RACIEintrag> out;
+    const Beteiligter* b = raciBeteiligter(p, person);
+    const QString name = b ? b->name : QString();
+    const QString text = TextMatch::horizontalGetrimmt(filter);
+    for (const RACIEintrag& r : p.raci) {
+        const auto hat = [&](const QString& such, bool mitAufgabe) {
+            return (mitAufgabe && r.aufgabe.contains(such, Qt::CaseInsensitive)) || r.responsible.contains(such, Qt::CaseInsensitive)
+                || r.accountable.contains(such, Qt::CaseInsensitive) || r.consulted.contains(such, Qt::CaseInsensitive)
+                || r.informed.contains(such, Qt::CaseInsensitive);
+        };
+        if (!name.isEmpty() && !hat(name, false))
+            continue;
+        if (!text.isEmpty() && !hat(text, true))
+            continue;
+        out.push_back(r);
+    }
+    return out;
+}
+
+QList<RaciKarte*> RaciSection::karten() const
+{
+    QList<RaciKarte*> out;
+    for (int i = 0; i < m_karten->count(); ++i)
+        if (auto* k = qobject_cast<RaciKarte*>(m_karten->itemAt(i)->widget()))
+            out.append(k);
+    return out;
+}
+
+void RaciSection::setPersonFilter(const std::optional<QUuid>& id)
+{
+    m_personFilter = id;
+    aktualisieren();
+}
+
+void RaciSection::projektPruefen()
+{
+    const auto& liste = m_u.projects.projects();
+    const auto i = liste.indexWhere([&](const Project& p) { return p.id == m_u.projectId; });
+    RecordList<Project>::Ptr jetzt = i ? liste.shared(*i) : nullptr;
+    if (jetzt && jetzt == m_gesehen)
+        return;
+    const bool personenNeu = !jetzt || !m_gesehen || jetzt->beteiligte != m_gesehen->beteiligte;
+    m_gesehen = std::move(jetzt);
+    if (personenNeu)
+        m_gezeigt.clear();
+    aktualisieren();
+}
+
+void RaciSection::aktualisieren()
+{
+    const Project* p = m_gesehen.get();
+    static const Project leer;
+    const Project& projekt = p ? *p : leer;
+    const std::vector<RACIEintrag> zeilen = gefiltert(projekt, m_filter, m_personFilter);
+    const int alle = int(projekt.raci.size());
+
+    m_filterLeiste->setVisible(alle > 5 || !m_filter.isEmpty() || m_personFilter);
+    m_zaehler->setVisible(int(zeilen.size()) != alle);
+    m_zaehler->setText(tr("%1 von %2").arg(zeilen.size()).arg(alle));
+    personMenueBauen(projekt);
+    m_keine->setVisible(zeilen.empty() && alle > 0);
+    m_export->setEnabled(alle > 0);
+    if (m_konsolidieren) {
+        m_konsolidieren->setEnabled(alle >= 2 && LLMEinstellungen::shared().konfiguriert());
+        kiHinweis(m_konsolidieren);
+    }
+
+    // Cards are kept while the shown rows stay the same, so typing keeps its field.
+    std::vector<QUuid> ids;
+    ids.reserve(zeilen.size());
+    for (const RACIEintrag& r : zeilen)
+        ids.push_back(r.id);
+    const bool neuBauen = ids != m_gezeigt;
+    const std::vector<Person>& pool = m_u.personen.personen();
+    const auto& konto = m_u.sync.kontoAktuell();
+    const std::optional<Person> ich = konto ? Zuordnung::person(konto->benutzerId, pool) : std::nullopt;
+    if (neuBauen) {
+        while (QLayoutItem* item = m_karten->takeAt(0)) {
+            if (QWidget* w = item->widget())
+                UebersichtKit::weg(w);
+            delete item;
+        }
+        for (const RACIEintrag& r : zeilen) {
+            auto* karte = new RaciKarte(*this, r);
+            karte->personenSetzen(projekt.beteiligte, pool, ich);
+            m_karten->addWidget(karte);
+        }
+        m_gezeigt = std::move(ids);
+        return;
+    }
+    const QList<RaciKarte*> alleKarten = karten();
+    for (std::size_t i = 0; i < zeilen.size(); ++i)
+        alleKarten[int(i)]->zeigen(zeilen[i]);
+}
+
+void RaciSection::personMenueBauen(const Project& p)
+{
+    const Beteiligter* gewaehlt = raciBeteiligter(p, m_personFilter);
+    m_person->setText(gewaehlt ? Kit::woertlich(gewaehlt->name) : tr("Person"));
+    QMenu* menu = m_person->menu();
+    menu->clear();
+    QAction* alle = menu->addAction(tr("Alle Personen"));
+    alle->setCheckable(true);
+    alle->setChecked(!m_personFilter);
+    connect(alle, &QAction::triggered, this, [this] { setPersonFilter(std::nullopt); });
+    menu->addSeparator();
+    for (const Beteiligter& b : p.beteiligte) {
+        if (b.name.isEmpty())
+            continue;
+        QAction* a = menu->addAction(Kit::woertlich(b.name));
+        a->setCheckable(true);
+        a->setChecked(m_personFilter == b.id);
+        const QUuid id = b.id;
+        connect(a, &QAction::triggered, this, [this, id] { setPersonFilter(id); });
+    }
+}
+
+void RaciSection::zelleSchreiben(const QUuid& zeile, QString RACIEintrag::*feld, const QString& text)
+{
+    m_u.projects.aendern(m_u.projectId, [&](Project& p) {
+        for (RACIEintrag& r : p.raci)
+            if (r.id == zeile) {
+                if (r.*feld == text)
+                    return false;
+                r.*feld = text;
+                return true;
+            }
+        return false;
+    });
+}
+
+void RaciSection::nameAnhaengen(const QUuid& zeile, QString RACIEintrag::*feld, const QString& name)
+{
+    m_u.projects.aendern(m_u.projectId, [&](Project& p) {
+        for (RACIEintrag& r : p.raci)
+            if (r.id == zeile) {
+                QString& zelle = r.*feld;
+                zelle = zelle.isEmpty() ? name : zelle + QStringLiteral(", ") + name;
+                return true;
+            }
+        return false;
+    });
+}
+
+void RaciSection::ausPool(const QUuid& zeile, QString RACIEintrag::*feld, const Person& person)
+{
+    m_u.projects.aendern(m_u.projectId, [&](Project& p) {
+        for (const Beteiligter& b : p.beteiligte)
+            if (b.personId == person.id)
+                return false;
+        Beteiligter neu;
+        neu.id = QUuid::createUuid();
+        neu.name = person.name;
+        neu.email = person.email;
+        neu.personId = person.id;
+        p.beteiligte.push_back(std::move(neu));
+        return true;
+    });
+    nameAnhaengen(zeile, feld, person.name);
+}
+
+void RaciSection::zeileLoeschen(const QUuid& zeile)
+{
+    m_u.projects.aendern(m_u.projectId, [&](Project& p) {
+        const auto it = std::find_if(p.raci.begin(), p.raci.end(), [&](const RACIEintrag& r) { return r.id == zeile; });
+        if (it == p.raci.end())
+            return false;
+        p.raci.erase(it);
+        return true;
+    });
+}
+
+void RaciSection::zeileHinzufuegen()
+{
+    m_u.projects.aendern(m_u.projectId, [](Project& p) { p.raci.push_back(RACIEintrag{.id = QUuid::createUuid()}); });
+}
+
+void RaciSection::vorlageAnwenden()
+{
+    m_u.projects.aendern(m_u.projectId, [](Project& p) {
+        for (const RACIEintrag& t : ProjectTemplates::raci()) {
+            const bool da = std::any_of(p.raci.begin(), p.raci.end(),
+                                        [&](const RACIEintrag& r) { return r.aufgabe.compare(t.aufgabe, Qt::CaseInsensitive) == 0; });
+            if (da)
+                continue;
+            RACIEintrag neu = t;
+            neu.id = QUuid::createUuid();
+            p.raci.push_back(std::move(neu));
+        }
+    });
+}
+
+void RaciSection::exportieren(const QString& dateiName, int format)
+{
+    const Project* p = m_u.projects.project(m_u.projectId);
+    if (!p)
+        return;
+    QByteArray inhalt;
+    switch (format) {
+    case raciWord: inhalt = Docx::raci(*p); break;
+    case raciCsv: inhalt = Export::raciCSV(*p).toUtf8(); break;
+    default: inhalt = Export::raciMarkdown(*p).toUtf8(); break;
+    }
+    ProjektExport::exportData(m_u.projectId, dateiName, inhalt, m_u.onErrorText, m_u.ordnerZeigen);
+}
+
+} // namespace kx

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "model/Project.h"
+#include "stores/RecordList.h"
+#include "ui/kit/Kit.h"
+#include "ui/overview/UebersichtUmgebung.h"
+
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kx {
+
+class RaciKarte;
+
+// The RACI matrix of the Team tab: filter bar from six rows on, one card per
+// row with the Accountable warning and person pickers per cell, the template,
+// the exports and the AI consolidation. Every edit is written at once; a card
+// finds its row by the row's id, so a row gone under it takes no edit.
+class RaciSection : public QWidget {
+    Q_OBJECT
+public:
+    RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKonsolidieren, QWidget* parent = nullptr);
+
+    struct Warnung {
+        Kit::Role farbe;
+        QString text;
+    };
+    // Orange without an Accountable, yellow when the cell names several persons.
+    static std::optional<Warnung> accountableWarnung(const RACIEintrag& zeile);
+    // The rows that pass the person filter and the text filter, in stored order.
+    static std::vector<RACIEintrag> gefiltert(const Project& p, const QString& filter, const std::optional<QUuid>& person);
+
+    QLineEdit* suche() const { return m_suche; }
+    QToolButton* personMenue() const { return m_person; }
+    QWidget* filterLeiste() const { return m_filterLeiste; }
+    QLabel* zaehler() const { return m_zaehler; }
+    QList<RaciKarte*> karten() const;
+    void setPersonFilter(const std::optional<QUuid>& id);
+
+    // The edits of one card, by row id; nothing happens when the row is gone.
+    void zelleSchreiben(const QUuid& zeile, QString RACIEintrag::*feld, const QString& text);
+    void nameAnhaengen(const QUuid& zeile, QString RACIEintrag::*feld, const QString& name);
+    void ausPool(const QUuid& zeile, QString RACIEintrag::*feld, const Person& person);
+    void zeileLoeschen(const QUuid& zeile);
+    void zeileHinzufuegen();
+    void vorlageAnwenden();
+
+private:
+    void projektPruefen();
+    void aktualisieren();
+    void personMenueBauen(const Project& p);
+    void exportieren(const QString& dateiName, int format);
+
+    UebersichtUmgebung m_u;
+    RecordList<Project>::Ptr m_gesehen;
+    QString m_filter;
+    std::optional<QUuid> m_personFilter;
+    QPushButton* m_konsolidieren = nullptr;
+    QToolButton* m_export;
+    QWidget* m_filterLeiste;
+    QLineEdit* m_suche;
+    QToolButton* m_person;
+    QLabel* m_zaehler;
+    QVBoxLayout* m_karten;
+    QLabel* m_keine;
+    std::vector<QUuid> m_gezeigt;
+};
+
+} // namespace kx
