@@ -930,14 +930,6 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>Konsolidieren (KI)</source>
-        <translation>Consolidate (AI)</translation>
-    </message>
-    <message>
-        <source>Bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene — mit Vorschau vor dem Ersetzen.</source>
-        <translation>Bundles duplicates and single tasks at deliverable level — with a preview before replacing.</translation>
-    </message>
-    <message>
         <source>KI-Karte</source>
         <translation>AI card</translation>
     </message>
@@ -1310,6 +1302,17 @@
     </message>
 </context>
 <context>
+    <name>UebersichtKit</name>
+    <message>
+        <source>Exportieren</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Standard-Vorlage</source>
+        <translation>Default template</translation>
+    </message>
+</context>
+<context>
     <name>Updater</name>
     <message>
         <source>Zeitlimit überschritten.</source>
@@ -1587,6 +1590,89 @@
     </message>
 </context>
 <context>
+    <name>kx::AktenRegister</name>
+    <message>
+        <source>Protokolle</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>Aktionspläne</source>
+        <translation>Action plans</translation>
+    </message>
+    <message>
+        <source>Statusberichte</source>
+        <translation>Status reports</translation>
+    </message>
+    <message>
+        <source>Angehängte Quellen</source>
+        <translation>Attached sources</translation>
+    </message>
+    <message>
+        <source>Neuer Ordner</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>Einsortiert — aufgeklappt, damit Sie sehen, wohin.</source>
+        <translation>Filed — expanded so you can see where.</translation>
+    </message>
+    <message>
+        <source>Ordner auf oberster Ebene</source>
+        <translation>Top-level folder</translation>
+    </message>
+    <message>
+        <source>Bei den Dokumenten abgelegt — über den Sync für alle sichtbar.</source>
+        <translation>Filed with the documents — visible to everyone through sync.</translation>
+    </message>
+    <message>
+        <source>Auf diesem Rechner gefunden, noch nicht abgelegt</source>
+        <translation>Found on this computer, not filed yet</translation>
+    </message>
+    <message>
+        <source>Diese Dokumente wurden erzeugt, bevor es dieses Register gab. Sie liegen nur lokal — abgelegt wandern sie über den Sync ins Team.</source>
+        <translation>These documents were created before this register existed. They are only local — once filed, they reach the team through sync.</translation>
+    </message>
+    <message>
+        <source> KB · aus „</source>
+        <translation> KB · from “</translation>
+    </message>
+    <message>
+        <source>Ablegen</source>
+        <translation>File away</translation>
+    </message>
+    <message>
+        <source>Für dieses Projekt gibt es noch keine Ordnerstruktur.</source>
+        <translation>This project has no folder structure yet.</translation>
+    </message>
+    <message>
+        <source>Ein Vorschlag mit Projektsteuerung (Protokolle, Statusberichte, Aktionspläne) und Unterlagen — danach frei änderbar.</source>
+        <translation>A proposal with project management (minutes, status reports, action plans) and documents — freely changeable afterwards.</translation>
+    </message>
+    <message>
+        <source>Struktur vorschlagen</source>
+        <translation>Propose structure</translation>
+    </message>
+    <message>
+        <source>Leeren Ordner anlegen</source>
+        <translation>Create empty folder</translation>
+    </message>
+    <message>
+        <source>Nicht einsortiert</source>
+        <translation>Not filed</translation>
+    </message>
+    <message>
+        <source>Über das Kontextmenü eines Dokuments in einen Ordner legen.</source>
+        <translation>Move it into a folder through a document&apos;s context menu.</translation>
+    </message>
+    <message>
+        <source>Nach Art vorsortieren</source>
+        <translation>Pre-sort by kind</translation>
+    </message>
+    <message>
+        <source>%1 von %2 haben ein Ablageziel — der Rest bleibt hier.</source>
+        <translation>%1 of %2 have a filing target — the rest stays here.</translation>
+    </message>
+</context>
+<context>
     <name>kx::AktenplanSection</name>
     <message>
         <source>Dokumente</source>
@@ -1611,6 +1697,14 @@
     <message>
         <source>Dokument hinzufügen</source>
         <translation>Add document</translation>
+    </message>
+    <message>
+        <source>… oder Dateien direkt auf einen Ordner ziehen</source>
+        <translation>… or drag files straight onto a folder</translation>
+    </message>
+    <message>
+        <source> Dokumente · </source>
+        <translation> documents · </translation>
     </message>
 </context>
 <context>
@@ -2544,6 +2638,129 @@
     </message>
 </context>
 <context>
+    <name>kx::DokumentZeile</name>
+    <message>
+        <source>Sieht nach Zugangsdaten aus — der Inhalt fließt in den KI-Kontext.</source>
+        <translation>Looks like credentials — the content flows into the AI context.</translation>
+    </message>
+    <message>
+        <source>in Bearbeitung von </source>
+        <translation>being edited by </translation>
+    </message>
+    <message>
+        <source>gesperrt</source>
+        <translation>locked</translation>
+    </message>
+    <message>
+        <source> bearbeitet dieses Dokument gerade.</source>
+        <translation> is editing this document right now.</translation>
+    </message>
+    <message>
+        <source>Einchecken</source>
+        <translation>Check in</translation>
+    </message>
+    <message>
+        <source>Die bearbeitete Datei zurück ins Register übernehmen</source>
+        <translation>Take the edited file back into the register</translation>
+    </message>
+    <message>
+        <source>Auschecken zurücknehmen — Änderungen werden NICHT übernommen</source>
+        <translation>Undo check-out — changes are NOT taken over</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Zum Bearbeiten auschecken und öffnen</source>
+        <translation>Check out for editing and open</translation>
+    </message>
+    <message>
+        <source>Nur ansehen — Änderungen werden nicht übernommen</source>
+        <translation>View only — changes are not taken over</translation>
+    </message>
+    <message>
+        <source>Der Inhalt fließt danach nicht mehr in den KI-Kontext.</source>
+        <translation>The content then no longer flows into the AI context.</translation>
+    </message>
+    <message>
+        <source>Das erzeugte Dokument ist danach für das ganze Team weg.</source>
+        <translation>The generated document is then gone for the whole team.</translation>
+    </message>
+    <message>
+        <source> KB</source>
+        <translation> KB</translation>
+    </message>
+    <message>
+        <source> Zeichen</source>
+        <translation> characters</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>Ablegen in</source>
+        <translation>File in</translation>
+    </message>
+    <message>
+        <source>Nicht einsortiert</source>
+        <translation>Not filed</translation>
+    </message>
+    <message>
+        <source>Konnte das Dokument nicht zum Öffnen ablegen.</source>
+        <translation>Could not store the document for opening.</translation>
+    </message>
+    <message>
+        <source>Die Datei liegt nicht auf diesem Gerät — sie wurde nur als Verweis angehängt.</source>
+        <translation>The file is not on this device — it was only attached as a reference.</translation>
+    </message>
+    <message>
+        <source> hat das Dokument ausgecheckt</source>
+        <translation> has checked out the document</translation>
+    </message>
+    <message>
+        <source> (seit </source>
+        <translation> (since </translation>
+    </message>
+    <message>
+        <source> — Bearbeiten ist gesperrt, bis es eingecheckt wird.</source>
+        <translation> — editing is locked until it is checked in.</translation>
+    </message>
+    <message>
+        <source>Auschecken nicht möglich — die Datei liegt nicht eingebettet vor.</source>
+        <translation>Check-out not possible — the file is not embedded.</translation>
+    </message>
+    <message>
+        <source>Einchecken nicht möglich — die Projekte können gerade nicht gespeichert werden. Die bearbeitete Datei bleibt im Auscheck-Ordner.</source>
+        <translation>Check-in not possible — the projects cannot be saved right now. The edited file stays in the check-out folder.</translation>
+    </message>
+    <message>
+        <source>Eingecheckt — die neue Fassung ist für alle sichtbar.</source>
+        <translation>Checked in — the new version is visible to everyone.</translation>
+    </message>
+    <message>
+        <source>Eingecheckt — es hatte sich nichts geändert.</source>
+        <translation>Checked in — nothing had changed.</translation>
+    </message>
+    <message>
+        <source> hat das Dokument ausgecheckt — nur diese Person kann einchecken.</source>
+        <translation> has checked out the document — only this person can check it in.</translation>
+    </message>
+    <message>
+        <source>Einchecken fehlgeschlagen — Datei nicht lesbar oder über 10 MB. In Word schließen und erneut versuchen.</source>
+        <translation>Check-in failed — file not readable or over 10 MB. Close it in Word and try again.</translation>
+    </message>
+    <message>
+        <source>Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner.</source>
+        <translation>Check-out undone. The edited file is still in the check-out folder.</translation>
+    </message>
+    <message>
+        <source>Auschecken zurückgenommen.</source>
+        <translation>Check-out undone.</translation>
+    </message>
+</context>
+<context>
     <name>kx::DokumenteBlock</name>
     <message>
         <source>Keine Anhänge.</source>
@@ -3273,10 +3490,6 @@
 <context>
     <name>kx::GovernanceSection</name>
     <message>
-        <source>Standard-Vorlage</source>
-        <translation>Default template</translation>
-    </message>
-    <message>
         <source>Governance</source>
         <translation>Governance</translation>
     </message>
@@ -3303,6 +3516,18 @@
     <message>
         <source>Durch Vorlage ersetzen</source>
         <translation>Replace with template</translation>
+    </message>
+    <message>
+        <source>Governance (Word)</source>
+        <translation>Governance (Word)</translation>
+    </message>
+    <message>
+        <source>Governance + RACI (Word)</source>
+        <translation>Governance + RACI (Word)</translation>
+    </message>
+    <message>
+        <source>Governance (Markdown)</source>
+        <translation>Governance (Markdown)</translation>
     </message>
 </context>
 <context>
@@ -4839,6 +5064,17 @@
     </message>
 </context>
 <context>
+    <name>kx::Nachtrag</name>
+    <message>
+        <source>Zu groß für die Ablage im Projekt (über 10 MB).</source>
+        <translation>Too large to store in the project (over 10 MB).</translation>
+    </message>
+    <message>
+        <source>Die Datei ließ sich nicht lesen.</source>
+        <translation>The file could not be read.</translation>
+    </message>
+</context>
+<context>
     <name>kx::NameFixView</name>
     <message>
         <source>Die KI vergleicht das Transkript mit dem Projektteam und schlägt Korrekturen vor. Von Hand korrigieren geht auch ohne.</source>
@@ -5181,6 +5417,57 @@
     <message>
         <source>Person nicht im Team gefunden — Vorschlag wird übersprungen.</source>
         <translation>Person not found in the team — proposal will be skipped.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::OrdnerZweig</name>
+    <message>
+        <source>leer — Dateien hierher ziehen</source>
+        <translation>empty — drag files here</translation>
+    </message>
+    <message>
+        <source>Zuklappen</source>
+        <translation>Collapse</translation>
+    </message>
+    <message>
+        <source>Aufklappen</source>
+        <translation>Expand</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Sichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Nur Lesezugriff — die Ordnerstruktur ändert die Projektleitung.</source>
+        <translation>Read-only — the project lead changes the folder structure.</translation>
+    </message>
+    <message>
+        <source>Unterordner anlegen</source>
+        <translation>Create subfolder</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Ablageziel für</source>
+        <translation>Filing target for</translation>
+    </message>
+    <message>
+        <source>keines</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Ordner löschen — Dokumente bleiben erhalten</source>
+        <translation>Delete folder — documents are kept</translation>
     </message>
 </context>
 <context>
@@ -6095,10 +6382,6 @@
 <context>
     <name>kx::ProjektRollup</name>
     <message>
-        <source>%1 PT offen</source>
-        <translation>%1 PD open</translation>
-    </message>
-    <message>
         <source>Prüfen …</source>
         <translation>Check …</translation>
     </message>
@@ -6125,6 +6408,22 @@
     <message>
         <source> h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung</source>
         <translation> h of recorded time without a task — not yet counted in planning</translation>
+    </message>
+    <message>
+        <source> AT</source>
+        <translation> working days</translation>
+    </message>
+    <message>
+        <source>Rest %1 PT</source>
+        <translation>Remaining %1 PD</translation>
+    </message>
+    <message>
+        <source> · Ratio %1</source>
+        <translation> · Ratio %1</translation>
+    </message>
+    <message>
+        <source> · %1 Aufgabe(n) ohne Aufwand</source>
+        <translation> · %1 task(s) without effort</translation>
     </message>
 </context>
 <context>
@@ -6938,6 +7237,80 @@
     <message>
         <source>Ohne Server-Anmeldung gibt es keinen Verlauf — die bisherige Matrix ist danach weg.</source>
         <translation>Without a server sign-in there is no history — the previous matrix is gone afterwards.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RaciKarte</name>
+    <message>
+        <source>Aufgabe / Deliverable</source>
+        <translation>Task / deliverable</translation>
+    </message>
+    <message>
+        <source>RACI-Zeile löschen</source>
+        <translation>Delete RACI row</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RaciSection</name>
+    <message>
+        <source>Keine Zeile passt zum Filter.</source>
+        <translation>No row matches the filter.</translation>
+    </message>
+    <message>
+        <source>RACI</source>
+        <translation>RACI</translation>
+    </message>
+    <message>
+        <source>Konsolidieren (KI)</source>
+        <translation>Consolidate (AI)</translation>
+    </message>
+    <message>
+        <source>Bündelt Dubletten und Einzelaufgaben auf Deliverable-Ebene — mit Vorschau vor dem Ersetzen.</source>
+        <translation>Bundles duplicates and single tasks at deliverable level — with a preview before replacing.</translation>
+    </message>
+    <message>
+        <source>RACI (Word)</source>
+        <translation>RACI (Word)</translation>
+    </message>
+    <message>
+        <source>RACI (CSV für Excel)</source>
+        <translation>RACI (CSV for Excel)</translation>
+    </message>
+    <message>
+        <source>RACI (Markdown)</source>
+        <translation>RACI (Markdown)</translation>
+    </message>
+    <message>
+        <source>R = Responsible (führt aus) · A = Accountable (verantwortlich, genau eine Person) · C = Consulted · I = Informed. Wird von der KI-Auswertung aktualisiert.</source>
+        <translation>R = Responsible (does the work) · A = Accountable (answerable, exactly one person) · C = Consulted · I = Informed. Updated by the AI evaluation.</translation>
+    </message>
+    <message>
+        <source>Nach Aufgabe oder Name filtern</source>
+        <translation>Filter by task or name</translation>
+    </message>
+    <message>
+        <source>RACI-Zeile hinzufügen</source>
+        <translation>Add RACI row</translation>
+    </message>
+    <message>
+        <source>Kein Accountable gesetzt — jede RACI-Zeile braucht genau eine rechenschaftspflichtige Person.</source>
+        <translation>No Accountable set — every RACI row needs exactly one accountable person.</translation>
+    </message>
+    <message>
+        <source>Mehrere Accountables („%1“) — nach RACI-Regel sollte genau EINE Person rechenschaftspflichtig sein.</source>
+        <translation>Several Accountables (“%1”) — by the RACI rule exactly ONE person should be accountable.</translation>
+    </message>
+    <message>
+        <source>%1 von %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Person</source>
+        <translation>Person</translation>
+    </message>
+    <message>
+        <source>Alle Personen</source>
+        <translation>All persons</translation>
     </message>
 </context>
 <context>
@@ -8289,6 +8662,29 @@
     <message>
         <source>Server-Stand behalten</source>
         <translation>Keep server version</translation>
+    </message>
+</context>
+<context>
+    <name>kx::SystemwissenSection</name>
+    <message>
+        <source>Dorthin</source>
+        <translation>Go there</translation>
+    </message>
+    <message>
+        <source>Systemwissen</source>
+        <translation>System knowledge</translation>
+    </message>
+    <message>
+        <source>Fachlicher Kontext, Rahmenbedingungen, Systemlandschaft – die KI nutzt das als verbindliche Grundlage.</source>
+        <translation>Domain context, constraints, system landscape – the AI uses this as a binding basis.</translation>
+    </message>
+    <message>
+        <source>Sieht nach Zugangsdaten aus. Dieser Text geht an die KI — bitte nur Zugangshinweise hinterlegen, etwa „SSO“ oder „siehe Passwortmanager“.</source>
+        <translation>Looks like credentials. This text goes to the AI — please store only access hints, such as “SSO” or “see password manager”.</translation>
+    </message>
+    <message>
+        <source>Erzeugte und angehängte Dokumente liegen im Reiter „Dokumente“.</source>
+        <translation>Generated and attached documents are in the “Documents” tab.</translation>
     </message>
 </context>
 <context>

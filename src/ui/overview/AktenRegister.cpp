@@ -443,8 +443,7 @@ QWidget* AktenRegister::unsortierte(const Project& p)
         knopf->setEnabled(p.darfStrukturAendern());
         connect(knopf, &QPushButton::clicked, this, &AktenRegister::vorsortieren);
         stapel->addWidget(knopf, 0, Qt::AlignLeft);
-        QLabel* zeile = UebersichtKit::text(QString::number(n) + tr(" von ") + QString::number(lose.size())
-                                                + tr(" haben ein Ablageziel — der Rest bleibt hier."),
+        QLabel* zeile = UebersichtKit::text(tr("%1 von %2 haben ein Ablageziel — der Rest bleibt hier.").arg(n).arg(lose.size()),
                                             Kit::Text::caption2, Kit::Role::tertiary, true);
         zeile->setObjectName(QStringLiteral("vorsortierbar"));
         stapel->addWidget(zeile);
