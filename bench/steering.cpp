@@ -24,6 +24,7 @@
 #include "planning/PoolEintrag.h"
 #include "planning/SkillEngpass.h"
 #include "ui/steering/AuslastungsMatrix.h"
+#include "ui/steering/ExterneModell.h"
 #include "ui/steering/ExterneSektion.h"
 #include "ui/steering/NachfassSheet.h"
 #include "ui/steering/SteuerungView.h"
@@ -33,6 +34,8 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QEventLoop>
+#include <QListView>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -179,8 +182,14 @@ int steuerZeigen(int argc, char* argv[])
             steuerWarten(300);
             v.grab().save(praefix + QStringLiteral("auslastung-unten.png"));
             v.externe()->grab().save(praefix + QStringLiteral("externe.png"));
-            if (!v.externe()->zeilen().empty()) {
-                v.externe()->zeilen()[0].nachfassen->click();
+            if (v.externe()->modell()->rowCount() > 0) {
+                QWidget* flaeche = v.externe()->liste()->viewport();
+                const QPointF punkt = v.externe()->knopfRechteck(0).center();
+                for (const QEvent::Type art : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent maus(art, punkt, flaeche->mapToGlobal(punkt), Qt::LeftButton,
+                                     art == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+                    QApplication::sendEvent(flaeche, &maus);
+                }
                 steuerWarten(400);
                 if (QWidget* blatt = v.nachfassSheet())
                     blatt->grab().save(praefix + QStringLiteral("nachfassen.png"));
