@@ -10,7 +10,8 @@
 //   steering --zeigen PREFIX
 //            shows the three areas with that data at 1600x1000 and 1024x700
 //            and saves each as PREFIX<area>-<width>.png, and the follow-up
-//            sheet as PREFIXnachfassen.png
+//            sheet as PREFIXnachfassen.png (the externals and bottleneck cards
+//            as PREFIXexterne.png and PREFIXengpaesse.png)
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "base/Ortszeit.h"
@@ -24,6 +25,7 @@
 #include "planning/PoolEintrag.h"
 #include "planning/SkillEngpass.h"
 #include "ui/steering/AuslastungsMatrix.h"
+#include "ui/steering/EngpassSektion.h"
 #include "ui/steering/ExterneModell.h"
 #include "ui/steering/ExterneSektion.h"
 #include "ui/steering/NachfassSheet.h"
@@ -182,6 +184,7 @@ int steuerZeigen(int argc, char* argv[])
             steuerWarten(300);
             v.grab().save(praefix + QStringLiteral("auslastung-unten.png"));
             v.externe()->grab().save(praefix + QStringLiteral("externe.png"));
+            v.engpaesse()->grab().save(praefix + QStringLiteral("engpaesse.png"));
             if (v.externe()->modell()->rowCount() > 0) {
                 QWidget* flaeche = v.externe()->liste()->viewport();
                 const QPointF punkt = v.externe()->knopfRechteck(0).center();

@@ -118,7 +118,9 @@ void ExterneDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
 
     QPushButton knopf;
     richteNachfassKnopf(knopf);
-    KitStempel::stempeln(p, knopf, option, knopfR.left(), r);
+    QStyleOptionViewItem knopfOption = option; // the stamp takes the option's font; the button keeps its caption font
+    knopfOption.font = knopf.font();
+    KitStempel::stempeln(p, knopf, knopfOption, knopfR.left(), r);
     p->restore();
 }
 
