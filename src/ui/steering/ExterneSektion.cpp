@@ -4,6 +4,7 @@
 #include "ui/steering/ExterneDelegate.h"
 #include "ui/steering/ExterneModell.h"
 
+#include <QKeyEvent>
 #include <QListView>
 
 namespace kx {
@@ -28,9 +29,22 @@ ExterneSektion::ExterneSektion(QWidget* parent)
     m_liste->setPalette(pal);
     m_liste->viewport()->setAutoFillBackground(false);
     inhalt()->addWidget(m_liste);
-    // The button by mouse, Enter on the focused row by keyboard.
+    // The button by mouse, Enter or Space on the current row by keyboard. Not
+    // the view's "activated": some styles activate on a single click anywhere.
     connect(delegate, &ExterneDelegate::nachfassen, this, &ExterneSektion::entwurfFuer);
-    connect(m_liste, &QAbstractItemView::activated, this, &ExterneSektion::entwurfFuer);
+    m_liste->installEventFilter(this);
+}
+
+bool ExterneSektion::eventFilter(QObject* objekt, QEvent* event)
+{
+    if (objekt == m_liste && event->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(event)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter || taste == Qt::Key_Space) {
+            entwurfFuer(m_liste->currentIndex());
+            return true;
+        }
+    }
+    return SectionCard::eventFilter(objekt, event);
 }
 
 bool ExterneSektion::zeigen(const SteuerungsStand& stand)

@@ -29,6 +29,9 @@ public:
 Q_SIGNALS:
     void nachfassen(const NachfassEntwurf& entwurf);
 
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+
 private:
     void entwurfFuer(const QModelIndex& index);
 

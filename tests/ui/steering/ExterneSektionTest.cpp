@@ -203,9 +203,10 @@ TEST_F(ExterneSektionTest, NachfassenOpensASnapshotThatCopiesExactlyItsText)
     sheet->fertig()->click();
     ASSERT_TRUE(warteBis([&] { return !view->nachfassSheet(); }));
 
-    // A new draft starts with "Kopieren" again.
+    // A new draft starts with "Kopieren" again; Enter on the current row asks for it too.
     ASSERT_TRUE(warteBis([&] { return zeilen() == 1; }));
-    klickeNachfassen(0);
+    view->externe()->liste()->setCurrentIndex(view->externe()->modell()->index(0));
+    QTest::keyClick(view->externe()->liste(), Qt::Key_Return);
     ASSERT_TRUE(view->nachfassSheet());
     EXPECT_EQ(view->nachfassSheet()->kopieren()->text(), u"Kopieren"_s);
 }
