@@ -10,7 +10,8 @@
 //   steering --zeigen PREFIX
 //            shows the three areas with that data at 1600x1000 and 1024x700
 //            and saves each as PREFIX<area>-<width>.png, and the follow-up
-//            sheet as PREFIXnachfassen.png
+//            sheet as PREFIXnachfassen.png (the externals and bottleneck cards
+//            as PREFIXexterne.png and PREFIXengpaesse.png)
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "base/Ortszeit.h"
@@ -24,6 +25,8 @@
 #include "planning/PoolEintrag.h"
 #include "planning/SkillEngpass.h"
 #include "ui/steering/AuslastungsMatrix.h"
+#include "ui/steering/EngpassSektion.h"
+#include "ui/steering/ExterneModell.h"
 #include "ui/steering/ExterneSektion.h"
 #include "ui/steering/NachfassSheet.h"
 #include "ui/steering/SteuerungView.h"
@@ -33,6 +36,8 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QEventLoop>
+#include <QListView>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -179,8 +184,15 @@ int steuerZeigen(int argc, char* argv[])
             steuerWarten(300);
             v.grab().save(praefix + QStringLiteral("auslastung-unten.png"));
             v.externe()->grab().save(praefix + QStringLiteral("externe.png"));
-            if (!v.externe()->zeilen().empty()) {
-                v.externe()->zeilen()[0].nachfassen->click();
+            v.engpaesse()->grab().save(praefix + QStringLiteral("engpaesse.png"));
+            if (v.externe()->modell()->rowCount() > 0) {
+                QWidget* flaeche = v.externe()->liste()->viewport();
+                const QPointF punkt = v.externe()->knopfRechteck(0).center();
+                for (const QEvent::Type art : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent maus(art, punkt, flaeche->mapToGlobal(punkt), Qt::LeftButton,
+                                     art == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+                    QApplication::sendEvent(flaeche, &maus);
+                }
                 steuerWarten(400);
                 if (QWidget* blatt = v.nachfassSheet())
                     blatt->grab().save(praefix + QStringLiteral("nachfassen.png"));

@@ -1,96 +1,42 @@
 #include "ui/steering/EngpassSektion.h"
 
-#include "base/NumberText.h"
-#include "ui/kit/Kit.h"
-#include "ui/kit/SymbolIcon.h"
-#include "ui/steering/ProjektBadge.h"
+#include "ui/steering/EngpassDelegate.h"
+#include "ui/steering/EngpassModell.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
-#include <QVBoxLayout>
+#include <QListView>
 
 namespace kx {
-
-namespace {
-
-class EngpassPunkt : public QWidget {
-public:
-    EngpassPunkt(Kit::Role farbe, QWidget* parent)
-        : QWidget(parent)
-        , m_farbe(farbe)
-    {
-        setFixedSize(8, 8);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Kit::colour(m_farbe, palette()));
-        p.drawEllipse(rect());
-    }
-
-private:
-    Kit::Role m_farbe;
-};
-
-} // namespace
 
 EngpassSektion::EngpassSektion(QWidget* parent)
     : SectionCard(tr("Skill-Engpässe"), QStringLiteral("wrench.and.screwdriver"), tr("Bedarf ÷ interne Kapazität bis zum nächsten Gate."),
                   parent)
-    , m_liste(new QVBoxLayout)
+    , m_modell(new EngpassModell(this))
+    , m_liste(new QListView(this))
 {
-    m_liste->setSpacing(Kit::space::small);
-    inhalt()->addLayout(m_liste);
-}
-
-QString EngpassSektion::text(const Arbeitspool::SkillEngpass& e)
-{
-    if (e.traeger == 0)
-        return e.name + tr(": kein Träger im Team");
-    return e.name + tr(": ×") + NumberText::fixed(e.nachfragePT / e.kapazitaetPT, 1) + tr(" überbucht");
+    m_liste->setModel(m_modell);
+    m_liste->setItemDelegate(new EngpassDelegate(m_liste));
+    m_liste->setUniformItemSizes(true);
+    m_liste->setFrameShape(QFrame::NoFrame);
+    m_liste->setSelectionMode(QAbstractItemView::NoSelection);
+    m_liste->setFocusPolicy(Qt::NoFocus); // nothing to act on in a row
+    m_liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_liste->setAccessibleName(tr("Skill-Engpässe"));
+    QPalette pal = m_liste->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    m_liste->setPalette(pal);
+    m_liste->viewport()->setAutoFillBackground(false);
+    inhalt()->addWidget(m_liste);
 }
 
 bool EngpassSektion::zeigen(const SteuerungsStand& stand)
 {
-    const bool gleich = std::ranges::equal(stand.engpaesse, m_gezeigt, [](const auto& a, const auto& b) {
-        return a.projekt == b.projekt && a.engpass == b.engpass;
-    });
-    if (gleich) {
-        setVisible(!m_zeilen.empty());
-        return !m_zeilen.empty();
-    }
-    m_gezeigt = stand.engpaesse;
-    for (const Zeile& z : m_zeilen)
-        delete z.widget;
-    m_zeilen.clear();
-    for (const auto& eintrag : stand.engpaesse) {
-        const bool ohneTraeger = eintrag.engpass.traeger == 0;
-        const Kit::Role farbe = ohneTraeger ? Kit::Role::red : Kit::Role::orange;
-        const QString symbol = ohneTraeger ? QStringLiteral("person.slash") : QStringLiteral("exclamationmark.circle");
-        auto* w = new QWidget(this);
-        auto* zeile = new QHBoxLayout(w);
-        zeile->setContentsMargins(0, 0, 0, 0);
-        zeile->setSpacing(Kit::space::row);
-        zeile->addWidget(new EngpassPunkt(farbe, w));
-        auto* bild = new QLabel(w);
-        bild->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(9), Kit::colour(farbe, palette()), devicePixelRatioF()));
-        zeile->addWidget(bild);
-        QLabel* text = Kit::textLabel(EngpassSektion::text(eintrag.engpass), Kit::Text::caption, w);
-        text->setWordWrap(false);
-        zeile->addWidget(text);
-        auto* badge = new ProjektBadge(eintrag.projekt->name, w);
-        zeile->addWidget(badge);
-        zeile->addStretch(1);
-        m_liste->addWidget(w);
-        m_zeilen.push_back({w, farbe, symbol, text, badge});
-    }
-    setVisible(!m_zeilen.empty());
-    return !m_zeilen.empty();
+    m_modell->setEintraege(stand.engpaesse);
+    const int anzahl = m_modell->rowCount();
+    // The page scrolls, not the list: it is as high as its rows.
+    m_liste->setFixedHeight(anzahl * EngpassDelegate::zeilenHoehe() + 2 * m_liste->frameWidth());
+    setVisible(anzahl > 0);
+    return anzahl > 0;
 }
 
 } // namespace kx

@@ -1,116 +1,74 @@
 #include "ui/steering/ExterneSektion.h"
 
 #include "ui/kit/Kit.h"
-#include "ui/kit/PersonChip.h"
-#include "ui/kit/RundeFlaeche.h"
-#include "ui/kit/SymbolIcon.h"
-#include "ui/steering/ProjektBadge.h"
+#include "ui/steering/ExterneDelegate.h"
+#include "ui/steering/ExterneModell.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-#include <utility>
+#include <QKeyEvent>
+#include <QListView>
 
 namespace kx {
-
-namespace {
-
-// A caption with a symbol before it, in one role colour; answers the text.
-QLabel* symbolText(const QString& symbol, const QString& text, Kit::Role rolle, QHBoxLayout* zeile, QWidget* parent)
-{
-    auto* bild = new QLabel(parent);
-    bild->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(10), Kit::colour(rolle, parent->palette()), parent->devicePixelRatioF()));
-    QLabel* l = Kit::textLabel(text, Kit::Text::caption, parent);
-    l->setWordWrap(false);
-    Kit::setTextRole(l, rolle);
-    auto* paar = new QHBoxLayout;
-    paar->setSpacing(Kit::space::small);
-    paar->addWidget(bild);
-    paar->addWidget(l);
-    zeile->addLayout(paar);
-    return l;
-}
-
-} // namespace
 
 ExterneSektion::ExterneSektion(QWidget* parent)
     : SectionCard(tr("Externe"), QStringLiteral("person.badge.clock"),
                   tr("Nur gebucht, keine Kapazitätsplanung — Stille und Überfälliges im Blick behalten."), parent)
-    , m_liste(new QVBoxLayout)
+    , m_modell(new ExterneModell(this))
+    , m_liste(new QListView(this))
 {
-    m_liste->setSpacing(Kit::space::row);
-    inhalt()->addLayout(m_liste);
+    auto* delegate = new ExterneDelegate(m_liste);
+    m_liste->setModel(m_modell);
+    m_liste->setItemDelegate(delegate);
+    m_liste->setUniformItemSizes(true);
+    m_liste->setFrameShape(QFrame::NoFrame);
+    m_liste->setSelectionMode(QAbstractItemView::NoSelection);
+    m_liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_liste->setAccessibleName(tr("Externe"));
+    QPalette pal = m_liste->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    m_liste->setPalette(pal);
+    m_liste->viewport()->setAutoFillBackground(false);
+    inhalt()->addWidget(m_liste);
+    // The button by mouse, Enter or Space on the current row by keyboard. Not
+    // the view's "activated": some styles activate on a single click anywhere.
+    connect(delegate, &ExterneDelegate::nachfassen, this, &ExterneSektion::entwurfFuer);
+    m_liste->installEventFilter(this);
+}
+
+bool ExterneSektion::eventFilter(QObject* objekt, QEvent* event)
+{
+    if (objekt == m_liste && event->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(event)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter || taste == Qt::Key_Space) {
+            entwurfFuer(m_liste->currentIndex());
+            return true;
+        }
+    }
+    return SectionCard::eventFilter(objekt, event);
 }
 
 bool ExterneSektion::zeigen(const SteuerungsStand& stand)
 {
-    // A new horizon or a change elsewhere mostly leaves the rows as they are:
-    // a row is rebuilt only when what it shows changes. The draft is taken
-    // from the latest state at the click, so it never lags behind.
-    const auto zeigtGleich = [](const SteuerungsStand::Extern& a, const SteuerungsStand::Extern& b) {
-        return a.projekt->id == b.projekt->id && a.projekt->name == b.projekt->name
-            && NachfassEntwurf::stilleSchwelle(*a.projekt) == NachfassEntwurf::stilleSchwelle(*b.projekt) && a.status == b.status;
-    };
-    const std::vector<SteuerungsStand::Extern> vorher = std::exchange(m_gezeigt, stand.externe);
-    for (std::size_t i = 0; i < m_gezeigt.size(); ++i) {
-        if (i < m_zeilen.size() && i < vorher.size() && zeigtGleich(m_gezeigt[i], vorher[i]))
-            continue;
-        Zeile neu = baueZeile(m_gezeigt[i], i);
-        if (i < m_zeilen.size()) {
-            delete m_zeilen[i].widget;
-            m_zeilen[i] = neu;
-        } else {
-            m_zeilen.push_back(neu);
-        }
-        m_liste->insertWidget(int(i), neu.widget);
-    }
-    while (m_zeilen.size() > m_gezeigt.size()) {
-        delete m_zeilen.back().widget;
-        m_zeilen.pop_back();
-    }
-    setVisible(!m_zeilen.empty());
-    return !m_zeilen.empty();
+    m_modell->setEintraege(stand.externe);
+    const int anzahl = m_modell->rowCount();
+    // The page scrolls, not the list: it is as high as its rows.
+    m_liste->setFixedHeight(anzahl * ExterneDelegate::zeilenHoehe() + 2 * m_liste->frameWidth());
+    setVisible(anzahl > 0);
+    return anzahl > 0;
 }
 
-ExterneSektion::Zeile ExterneSektion::baueZeile(const SteuerungsStand::Extern& eintrag, std::size_t index)
+QRect ExterneSektion::knopfRechteck(int row) const
 {
-    const Arbeitspool::ExternStatus& s = eintrag.status;
-    auto* flaeche = new RundeFlaeche(0.5, Kit::radius::row, this);
-    flaeche->setBackgroundRole(QPalette::Window);
-    auto* zeile = new QHBoxLayout(flaeche);
-    zeile->setContentsMargins(Kit::margins(Kit::space::row));
-    zeile->setSpacing(Kit::space::medium);
-    Zeile z{flaeche, new PersonChip(s.beteiligter.name, true, std::nullopt, flaeche),
-            new ProjektBadge(eintrag.projekt->name, flaeche),
-            Kit::textLabel(tr("%1 Aufgabe(n)").arg(s.gebuchteTasks.size()), Kit::Text::caption, flaeche), nullptr, nullptr,
-            new QPushButton(symbolIcon(QStringLiteral("envelope")), tr("Nachfassen"), flaeche)};
-    z.aufgaben->setWordWrap(false);
-    Kit::setTextRole(z.aufgaben, Kit::Role::secondary);
-    zeile->addWidget(z.person);
-    zeile->addWidget(z.projekt);
-    zeile->addWidget(z.aufgaben);
-    if (s.ueberfaellig >= 1) {
-        z.ueberfaellig = symbolText(QStringLiteral("calendar.badge.exclamationmark"),
-                                    tr("%1 überfällig").arg(s.ueberfaellig), Kit::Role::red, zeile, flaeche);
-    }
-    const qint64 schwelle = NachfassEntwurf::stilleSchwelle(*eintrag.projekt);
-    if (!s.stillSeitAT || *s.stillSeitAT >= schwelle) {
-        z.stille = symbolText(QStringLiteral("zzz"),
-                              s.stillSeitAT ? tr("still seit %1 AT").arg(*s.stillSeitAT) : tr("noch nie Rückmeldung"),
-                              Kit::Role::orange, zeile, flaeche);
-    }
-    zeile->addStretch(1);
-    z.nachfassen->setFont(Kit::font(Kit::Text::caption, z.nachfassen->font()));
-    z.nachfassen->setToolTip(tr("Nachfass-Entwurf aus den gebuchten Aufgaben erzeugen"));
-    zeile->addWidget(z.nachfassen);
+    return ExterneDelegate::knopfRechteck(m_liste->visualRect(m_modell->index(row)));
+}
+
+void ExterneSektion::entwurfFuer(const QModelIndex& index)
+{
     // The draft is a snapshot of the moment of the click: later changes do not reach it.
-    connect(z.nachfassen, &QPushButton::clicked, this, [this, index] {
-        if (index < m_gezeigt.size())
-            Q_EMIT nachfassen(NachfassEntwurf{*m_gezeigt[index].projekt, m_gezeigt[index].status});
-    });
-    return z;
+    if (index.isValid() && index.row() < m_modell->rowCount()) {
+        const SteuerungsStand::Extern& e = m_modell->eintrag(index.row());
+        Q_EMIT nachfassen(NachfassEntwurf{*e.projekt, e.status});
+    }
 }
 
 } // namespace kx

@@ -4,16 +4,11 @@
 #include "ui/steering/NachfassEntwurf.h"
 #include "ui/steering/SteuerungsStand.h"
 
-#include <vector>
-
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
+class QListView;
 
 namespace kx {
 
-class PersonChip;
-class ProjektBadge;
+class ExterneModell;
 
 // "Externe": external participants with open booked tasks across the
 // planning projects, longest silence first, each with a follow-up draft.
@@ -21,31 +16,27 @@ class ProjektBadge;
 class ExterneSektion : public SectionCard {
     Q_OBJECT
 public:
-    struct Zeile {
-        QWidget* widget;
-        PersonChip* person;
-        ProjektBadge* projekt;
-        QLabel* aufgaben;
-        QLabel* ueberfaellig; // none without overdue tasks
-        QLabel* stille;       // none below the threshold
-        QPushButton* nachfassen;
-    };
-
     explicit ExterneSektion(QWidget* parent = nullptr);
 
     // False when there is no entry (the card is then hidden).
     bool zeigen(const SteuerungsStand& stand);
-    const std::vector<Zeile>& zeilen() const { return m_zeilen; }
+
+    ExterneModell* modell() const { return m_modell; }
+    QListView* liste() const { return m_liste; }
+    // Where the "Nachfassen" button of a row sits in the list's viewport.
+    QRect knopfRechteck(int row) const;
 
 Q_SIGNALS:
     void nachfassen(const NachfassEntwurf& entwurf);
 
-private:
-    Zeile baueZeile(const SteuerungsStand::Extern& eintrag, std::size_t index);
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
 
-    QVBoxLayout* m_liste;
-    std::vector<Zeile> m_zeilen;
-    std::vector<SteuerungsStand::Extern> m_gezeigt; // the latest entries; rows follow when what they show changes
+private:
+    void entwurfFuer(const QModelIndex& index);
+
+    ExterneModell* m_modell;
+    QListView* m_liste;
 };
 
 } // namespace kx

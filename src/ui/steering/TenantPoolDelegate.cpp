@@ -7,6 +7,7 @@
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlText.h"
+#include "ui/steering/KitStempel.h"
 #include "ui/steering/ProjektBadge.h"
 #include "ui/steering/TenantPoolModell.h"
 
@@ -14,28 +15,6 @@
 #include <QPainterPath>
 
 namespace kx {
-
-namespace {
-
-// Draws the widget at its ideal size, vertically centred at x; answers its
-// width. The widget is grabbed into a picture first: rendering it straight
-// into the list's painter would go through the list's own paint state.
-int stempeln(QPainter* p, QWidget& w, const QStyleOptionViewItem& option, int x, const QRect& r)
-{
-    w.setPalette(option.palette);
-    w.setFont(option.font);
-    const QSize groesse = w.sizeHint();
-    w.resize(groesse);
-    const qreal dpr = p->device()->devicePixelRatioF();
-    QPixmap bild(groesse * dpr);
-    bild.setDevicePixelRatio(dpr);
-    bild.fill(Qt::transparent);
-    w.render(&bild, {}, {}, QWidget::DrawChildren); // no window background around the capsule
-    p->drawPixmap(QPoint(x, r.center().y() - groesse.height() / 2 + 1), bild);
-    return groesse.width();
-}
-
-} // namespace
 
 std::optional<QString> TenantPoolDelegate::aufwandText(const ProjektAufgabe& aufgabe)
 {
@@ -89,22 +68,22 @@ void TenantPoolDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     if (a.faellig) {
         FristChip frist(a.faellig->toDateTime());
         const int w = frist.sizeHint().width();
-        stempeln(p, frist, option, rechts - w, r);
+        KitStempel::stempeln(p, frist, option, rechts - w, r);
         rechts -= w + abstand;
     }
     const QString name = z->zustaendig ? z->zustaendig->name : a.verantwortlich;
     const bool extern_ = z->zustaendig && !z->zustaendig->personId;
     PersonChip person(name, extern_, z->warnung);
     const int personBreite = person.sizeHint().width();
-    stempeln(p, person, option, rechts - personBreite, r);
+    KitStempel::stempeln(p, person, option, rechts - personBreite, r);
     rechts -= personBreite + Kit::space::row;
 
     // From the left: priority, status, title, project.
     int x = r.left();
     PrioPunkt punkt(z->eintrag.prioritaet);
-    x += stempeln(p, punkt, option, x, r) + abstand;
+    x += KitStempel::stempeln(p, punkt, option, x, r) + abstand;
     StatusKapsel status(a.status, true);
-    x += stempeln(p, status, option, x, r) + abstand;
+    x += KitStempel::stempeln(p, status, option, x, r) + abstand;
     ProjektBadge badge(z->projekt->name);
     const int badgeBreite = badge.sizeHint().width();
     const QFont titelFont = Kit::font(Kit::Text::callout, option.font);
@@ -116,7 +95,7 @@ void TenantPoolDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->drawText(QRect(x, r.top(), titelBreite, r.height()), Qt::AlignVCenter | Qt::AlignLeft, titel);
     x += titelBreite + abstand;
     if (x + badgeBreite <= rechts)
-        stempeln(p, badge, option, x, r);
+        KitStempel::stempeln(p, badge, option, x, r);
     p->restore();
 }
 

@@ -1,10 +1,9 @@
 #include "SteuerungFixture.h"
 
 #include "support/Warten.h"
+#include "ui/kit/Kit.h"
+#include "ui/steering/EngpassModell.h"
 #include "ui/steering/EngpassSektion.h"
-#include "ui/steering/ProjektBadge.h"
-
-#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -50,8 +49,9 @@ protected:
     QStringList reihen() const
     {
         QStringList out;
-        for (const auto& z : view->engpaesse()->zeilen())
-            out << z.text->text() + u" @ "_s + z.projekt->sichtbarerText();
+        const EngpassModell& m = *view->engpaesse()->modell();
+        for (int i = 0; i < m.rowCount(); ++i)
+            out << m.index(i).data().toString() + u" @ "_s + m.index(i).data(EngpassModell::ProjektRolle).toString();
         return out;
     }
 };
@@ -75,11 +75,12 @@ TEST_F(EngpassSektionTest, OnlyShortSkillsAreListedProjectByProject)
     ASSERT_TRUE(view->engpaesse()->isVisible());
     EXPECT_EQ(reihen(), (QStringList{u"Go: kein Träger im Team @ Neubau"_s, u"?: kein Träger im Team @ Neubau"_s,
                                      u"SAP: ×1.0 überbucht @ Neubau"_s, u"SAP: ×2.5 überbucht @ Altbau"_s}));
-    const auto& z = view->engpaesse()->zeilen();
-    EXPECT_EQ(z[0].farbe, Kit::Role::red);
-    EXPECT_EQ(z[0].symbol, u"person.slash"_s);
-    EXPECT_EQ(z[2].farbe, Kit::Role::orange);
-    EXPECT_EQ(z[2].symbol, u"exclamationmark.circle"_s);
+    const EngpassModell& m = *view->engpaesse()->modell();
+    const auto farbe = [&](int row) { return Kit::Role(m.index(row).data(EngpassModell::FarbeRolle).toInt()); };
+    EXPECT_EQ(farbe(0), Kit::Role::red);
+    EXPECT_EQ(m.index(0).data(EngpassModell::SymbolRolle).toString(), u"person.slash"_s);
+    EXPECT_EQ(farbe(2), Kit::Role::orange);
+    EXPECT_EQ(m.index(2).data(EngpassModell::SymbolRolle).toString(), u"exclamationmark.circle"_s);
 }
 
 TEST_F(EngpassSektionTest, WithoutABottleneckThereIsNoCard)

@@ -1,7 +1,7 @@
 #include "SteuerungFixture.h"
 
 #include "support/Warten.h"
-#include "ui/kit/PersonChip.h"
+#include "ui/steering/ExterneModell.h"
 #include "ui/steering/ExterneSektion.h"
 #include "ui/steering/NachfassEntwurf.h"
 #include "ui/steering/NachfassSheet.h"
@@ -9,9 +9,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -64,11 +66,20 @@ protected:
     QStringList reihen() const
     {
         QStringList out;
-        for (const auto& z : view->externe()->zeilen())
-            out << z.person->sichtbarerText() + u'|' + (z.stille ? z.stille->text() : QString()) + u'|'
-                       + (z.ueberfaellig ? z.ueberfaellig->text() : QString());
+        const ExterneModell& m = *view->externe()->modell();
+        for (int i = 0; i < m.rowCount(); ++i) {
+            const QModelIndex z = m.index(i);
+            out << z.data().toString() + u'|' + z.data(ExterneModell::StilleRolle).toString() + u'|'
+                       + z.data(ExterneModell::UeberfaelligRolle).toString();
+        }
         return out;
     }
+    int zeilen() const { return view->externe()->modell()->rowCount(); }
+    void klicke(const QPoint& punkt) const
+    {
+        QTest::mouseClick(view->externe()->liste()->viewport(), Qt::LeftButton, {}, punkt);
+    }
+    void klickeNachfassen(int row) const { klicke(view->externe()->knopfRechteck(row).center()); }
 };
 
 TEST_F(ExterneSektionTest, LongestSilenceFirstAndTheLabelsAtTheDefaultThreshold)
@@ -90,7 +101,7 @@ TEST_F(ExterneSektionTest, LongestSilenceFirstAndTheLabelsAtTheDefaultThreshold)
     EXPECT_EQ(reihen(), (QStringList{u"Sieben|still seit 7 AT|1 überfällig"_s, u"Fuenf|still seit 5 AT|"_s,
                                      u"Vier||"_s, u"AuchVier||"_s, u"Drei||"_s, u"Nie|noch nie Rückmeldung|"_s,
                                      u"Heute||"_s}));
-    EXPECT_EQ(view->externe()->zeilen()[0].aufgaben->text(), u"1 Aufgabe(n)"_s);
+    EXPECT_EQ(view->externe()->modell()->index(0).data(ExterneModell::AufgabenRolle).toString(), u"1 Aufgabe(n)"_s);
 }
 
 TEST_F(ExterneSektionTest, TheFirstActiveRuleSetsTheThreshold)
@@ -169,8 +180,11 @@ TEST_F(ExterneSektionTest, NachfassenOpensASnapshotThatCopiesExactlyItsText)
     const QString nord = projekt(u"Nordwerk"_s);
     externer(nord, u"Jo"_s, std::nullopt, true);
     zeige();
-    ASSERT_EQ(view->externe()->zeilen().size(), 1u);
-    view->externe()->zeilen()[0].nachfassen->click();
+    ASSERT_EQ(zeilen(), 1);
+    // Only the button asks for a draft, not the rest of the row.
+    klicke(view->externe()->liste()->visualRect(view->externe()->modell()->index(0)).topLeft() + QPoint(4, 4));
+    EXPECT_FALSE(view->nachfassSheet());
+    klickeNachfassen(0);
     NachfassSheet* sheet = view->nachfassSheet();
     ASSERT_TRUE(sheet);
     const QString text = sheet->entwurf().text();
@@ -189,9 +203,10 @@ TEST_F(ExterneSektionTest, NachfassenOpensASnapshotThatCopiesExactlyItsText)
     sheet->fertig()->click();
     ASSERT_TRUE(warteBis([&] { return !view->nachfassSheet(); }));
 
-    // A new draft starts with "Kopieren" again.
-    ASSERT_TRUE(warteBis([&] { return view->externe()->zeilen().size() == 1; }));
-    view->externe()->zeilen()[0].nachfassen->click();
+    // A new draft starts with "Kopieren" again; Enter on the current row asks for it too.
+    ASSERT_TRUE(warteBis([&] { return zeilen() == 1; }));
+    view->externe()->liste()->setCurrentIndex(view->externe()->modell()->index(0));
+    QTest::keyClick(view->externe()->liste(), Qt::Key_Return);
     ASSERT_TRUE(view->nachfassSheet());
     EXPECT_EQ(view->nachfassSheet()->kopieren()->text(), u"Kopieren"_s);
 }
@@ -205,13 +220,22 @@ TEST_F(ExterneSektionTest, NoExternalWithOpenTasksShowsNoCard)
     externer(nord, u"Jo"_s, std::nullopt);
     ASSERT_TRUE(warteBis([&] { return view->externe()->isVisible(); }));
 
-    // A change that leaves the row as it is keeps its widgets.
-    QWidget* zeile = view->externe()->zeilen().at(0).widget;
+    // A change that leaves the row as it is keeps it: no reset, no repaint of its contents.
+    const ExterneModell* m = view->externe()->modell();
+    QSignalSpy zurueckgesetzt(m, &QAbstractItemModel::modelReset);
+    QSignalSpy geaendert(m, &QAbstractItemModel::dataChanged);
     int staende = 0;
     QObject::connect(&view->rechner(), &SteuerungsRechner::neuerStand, [&] { ++staende; });
     plane(nord, person(u"Anna"_s, 5), 2);
     ASSERT_TRUE(warteBis([&] { return staende > 0 && !view->rechner().veraltet(); }));
-    EXPECT_EQ(view->externe()->zeilen().at(0).widget, zeile);
+    EXPECT_EQ(zurueckgesetzt.count(), 0);
+    EXPECT_EQ(geaendert.count(), 0);
+    EXPECT_EQ(zeilen(), 1);
+
+    // Renaming the project refreshes the row in place.
+    projects->aendern(nord, [](Project& p) { p.name = u"Nordwerk 2"_s; });
+    ASSERT_TRUE(warteBis([&] { return m->index(0).data(ExterneModell::ProjektRolle).toString() == u"Nordwerk 2"_s; }));
+    EXPECT_EQ(zurueckgesetzt.count(), 0);
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#include "ui/steering/KitStempel.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionViewItem>
+#include <QWidget>
+
+namespace kx::KitStempel {
+
+int stempeln(QPainter* p, QWidget& w, const QStyleOptionViewItem& option, int x, const QRect& r)
+{
+    w.setPalette(option.palette);
+    w.setFont(option.font);
+    const QSize groesse = w.sizeHint();
+    w.resize(groesse);
+    // Through a picture: rendering straight into the list's painter would go
+    // through the list's own paint state.
+    const qreal dpr = p->device()->devicePixelRatioF();
+    QPixmap bild(groesse * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    w.render(&bild, {}, {}, QWidget::DrawChildren); // no window background around the block
+    p->drawPixmap(QPoint(x, r.center().y() - groesse.height() / 2 + 1), bild);
+    return groesse.width();
+}
+
+} // namespace kx::KitStempel
