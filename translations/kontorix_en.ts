@@ -2835,15 +2835,7 @@
     </message>
 </context>
 <context>
-    <name>kx::EngpassSektion</name>
-    <message>
-        <source>Skill-Engpässe</source>
-        <translation>Skill bottlenecks</translation>
-    </message>
-    <message>
-        <source>Bedarf ÷ interne Kapazität bis zum nächsten Gate.</source>
-        <translation>Demand ÷ internal capacity until the next gate.</translation>
-    </message>
+    <name>kx::EngpassModell</name>
     <message>
         <source>: kein Träger im Team</source>
         <translation>: no one in the team has it</translation>
@@ -2855,6 +2847,17 @@
     <message>
         <source> überbucht</source>
         <translation> overbooked</translation>
+    </message>
+</context>
+<context>
+    <name>kx::EngpassSektion</name>
+    <message>
+        <source>Skill-Engpässe</source>
+        <translation>Skill bottlenecks</translation>
+    </message>
+    <message>
+        <source>Bedarf ÷ interne Kapazität bis zum nächsten Gate.</source>
+        <translation>Demand ÷ internal capacity until the next gate.</translation>
     </message>
 </context>
 <context>
@@ -2922,6 +2925,36 @@
     </message>
 </context>
 <context>
+    <name>kx::ExterneDelegate</name>
+    <message>
+        <source>Nachfassen</source>
+        <translation>Follow up</translation>
+    </message>
+    <message>
+        <source>Nachfass-Entwurf aus den gebuchten Aufgaben erzeugen</source>
+        <translation>Create a follow-up draft from the booked tasks</translation>
+    </message>
+</context>
+<context>
+    <name>kx::ExterneModell</name>
+    <message>
+        <source>%1 Aufgabe(n)</source>
+        <translation>%1 task(s)</translation>
+    </message>
+    <message>
+        <source>%1 überfällig</source>
+        <translation>%1 overdue</translation>
+    </message>
+    <message>
+        <source>noch nie Rückmeldung</source>
+        <translation>no feedback ever</translation>
+    </message>
+    <message>
+        <source>still seit %1 AT</source>
+        <translation>silent for %1 working days</translation>
+    </message>
+</context>
+<context>
     <name>kx::ExterneSektion</name>
     <message>
         <source>Externe</source>
@@ -2930,30 +2963,6 @@
     <message>
         <source>Nur gebucht, keine Kapazitätsplanung — Stille und Überfälliges im Blick behalten.</source>
         <translation>Booked only, no capacity planning — keep an eye on silence and overdue items.</translation>
-    </message>
-    <message>
-        <source>%1 Aufgabe(n)</source>
-        <translation>%1 task(s)</translation>
-    </message>
-    <message>
-        <source>Nachfassen</source>
-        <translation>Follow up</translation>
-    </message>
-    <message>
-        <source>%1 überfällig</source>
-        <translation>%1 overdue</translation>
-    </message>
-    <message>
-        <source>still seit %1 AT</source>
-        <translation>silent for %1 working days</translation>
-    </message>
-    <message>
-        <source>noch nie Rückmeldung</source>
-        <translation>no feedback ever</translation>
-    </message>
-    <message>
-        <source>Nachfass-Entwurf aus den gebuchten Aufgaben erzeugen</source>
-        <translation>Create a follow-up draft from the booked tasks</translation>
     </message>
 </context>
 <context>
