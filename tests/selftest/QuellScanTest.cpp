@@ -323,7 +323,8 @@ TEST_F(EigeneQuellen, EveryStructureScreenConsultsTheRight)
 {
     const Lauf lauf = gemessen([] { return rechte(src()); }, 1.0);
     EXPECT_EQ(lauf.exitCode, 0) << lauf.out.toStdString();
-    for (const char* einheit : {"ui/board/", "ui/team/", "ui/project/ProjectDetail", "ui/wizards/GateWizard", "ui/review/"}) {
+    for (const char* einheit : {"ui/board/", "ui/team/", "ui/overview/AktenRegister", "ui/project/ProjectDetail",
+                                "ui/wizards/GateWizard", "ui/review/"}) {
         const QRegularExpression zeile(u"^  · "_s + QRegularExpression::escape(QLatin1String(einheit)),
                                        QRegularExpression::MultilineOption);
         EXPECT_TRUE(zeile.match(lauf.out).hasMatch()) << einheit << "\n" << lauf.out.toStdString();
