@@ -1,1 +1,5 @@
-QCoro::Task<Antwort> LLMClient::analyse(Analyse a) const { co_return co_await LLMClient().roh({.a = a}); }
+QCoro::Task<Antwort> LLMClient::analyse(Analyse a) const
+{
+    auto lauf = LLMClient().roh({.a = a});
+    co_return co_await std::move(lauf);
+}

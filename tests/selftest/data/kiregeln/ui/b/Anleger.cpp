@@ -1,5 +1,6 @@
 QCoro::Task<> Anleger::uebernehmen(Project& p) const
 {
-    const auto antwort = co_await LLMClient().entwurf({.projekt = p});
+    auto lauf = LLMClient().entwurf({.projekt = p});
+    const auto antwort = co_await std::move(lauf);
     p.aufgaben.push_back(antwort.aufgabe);
 }
