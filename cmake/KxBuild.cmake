@@ -35,6 +35,40 @@ set(KX_PCH_WIDGETS
   <QStylePainter>)
 set(KX_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> <QTemporaryDir>)
 
+# What each header set needs linked, so that the target building it has the
+# include paths and definitions of its users.
+set(KX_PCH_LIBS_CORE Qt6::Core)
+set(KX_PCH_LIBS_CONCURRENT Qt6::Concurrent)
+set(KX_PCH_LIBS_CORO QCoro6::Core)
+set(KX_PCH_LIBS_NETWORK Qt6::Network QCoro6::Network)
+set(KX_PCH_LIBS_WIDGETS Qt6::Widgets)
+set(KX_PCH_LIBS_TEST Qt6::Test GTest::gtest GTest::gmock)
+
+# One target per combination of header sets builds its precompiled header;
+# every target asking for the same sets reuses it instead of building its
+# own (most of the sets' cost went into the seventy copies). Clang refuses a
+# reused header when a definition has another value than where it was built,
+# so per-target paths go into generated headers, never into definitions.
+function(kx_pch_owner key parts)
+  set(owner kx_pch_${key})
+  if(TARGET ${owner})
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/pch/${owner}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Builds the shared precompiled header.\n")
+  add_library(${owner} OBJECT ${source})
+  set(headers ${KX_PCH_CORE})
+  set(libs ${KX_PCH_LIBS_CORE})
+  foreach(part IN LISTS parts)
+    list(APPEND headers ${KX_PCH_${part}})
+    list(APPEND libs ${KX_PCH_LIBS_${part}})
+  endforeach()
+  target_link_libraries(${owner} PRIVATE ${libs})
+  set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+  kx_warnings(${owner})
+  target_precompile_headers(${owner} PRIVATE ${headers})
+endfunction()
+
 # Applies the batches and the headers a target's sources have in common.
 # PARTS names the header sets beyond the core one that the target's
 # dependencies provide: concurrent, coro, network, widgets, test.
@@ -42,10 +76,13 @@ function(kx_build_speed target)
   if(KONTORIX_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KONTORIX_UNITY_BATCH})
   endif()
-  set(headers ${KX_PCH_CORE})
+  set(parts)
   foreach(part IN LISTS ARGN)
     string(TOUPPER ${part} part)
-    list(APPEND headers ${KX_PCH_${part}})
+    list(APPEND parts ${part})
   endforeach()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  string(JOIN "_" key core ${parts})
+  string(TOLOWER ${key} key)
+  kx_pch_owner(${key} "${parts}")
+  target_precompile_headers(${target} REUSE_FROM kx_pch_${key})
 endfunction()

@@ -2,6 +2,7 @@
 #include "support/PixelNahe.h"
 #include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
+#include "TestOrte.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "base/HugePageHeap.h"
+#include "TestOrte.h"
 
 #include <QFile>
 #include <QProcess>

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+#include "TestOrte.h"
 
 namespace {
 

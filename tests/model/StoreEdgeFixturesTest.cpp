@@ -5,6 +5,7 @@
 #include "model/Session.h"
 
 #include "RecordTesting.h"
+#include "TestOrte.h"
 
 #include <QFile>
 

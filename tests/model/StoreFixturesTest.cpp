@@ -6,6 +6,7 @@
 
 #include "JsonDifferences.h"
 #include "RecordTesting.h"
+#include "TestOrte.h"
 
 #include <QFile>
 

@@ -1,6 +1,7 @@
 #include "rules/Statusbericht.h"
 
 #include "RegelTesting.h"
+#include "TestOrte.h"
 
 #include <QFile>
 

@@ -8,6 +8,7 @@
 #include "stores/ProjectStore.h"
 #include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
+#include "TestOrte.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "selftest/DiagnoseDaten.h"
 
 #include "support/TestEnvironment.h"
+#include "TestOrte.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,7 @@
 
 #include "base/JsonCoding.h"
 #include "selftest/DiagnoseDaten.h"
+#include "TestOrte.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "PlanungsDaten.h"
 #include "support/Rechenzeit.h"
 #include "support/TestEnvironment.h"
+#include "TestOrte.h"
 
 #include <QDir>
 #include <QDirIterator>

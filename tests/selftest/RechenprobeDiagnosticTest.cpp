@@ -3,6 +3,7 @@
 #include "PlanungsDaten.h"
 #include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
+#include "TestOrte.h"
 
 #include <gtest/gtest.h>
 

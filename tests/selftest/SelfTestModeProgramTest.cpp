@@ -1,5 +1,6 @@
 #include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
+#include "TestOrte.h"
 
 #include <QDir>
 #include <QDirIterator>

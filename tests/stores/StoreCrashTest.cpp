@@ -1,6 +1,7 @@
 #include "helper/Generation.h"
 
 #include "stores/StoreFile.h"
+#include "TestOrte.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
