@@ -42,7 +42,9 @@ set(KX_PCH_LIBS_CONCURRENT Qt6::Concurrent)
 set(KX_PCH_LIBS_CORO QCoro6::Core)
 set(KX_PCH_LIBS_NETWORK Qt6::Network QCoro6::Network)
 set(KX_PCH_LIBS_WIDGETS Qt6::Widgets)
-set(KX_PCH_LIBS_TEST Qt6::Test GTest::gtest GTest::gmock)
+# Qt's test library defines the test's own folders, different in every
+# target; the header only needs its include paths.
+set(KX_PCH_LIBS_TEST GTest::gtest GTest::gmock)
 
 # One target per combination of header sets builds its precompiled header;
 # every target asking for the same sets reuses it instead of building its
@@ -64,6 +66,10 @@ function(kx_pch_owner key parts)
     list(APPEND libs ${KX_PCH_LIBS_${part}})
   endforeach()
   target_link_libraries(${owner} PRIVATE ${libs})
+  if("TEST" IN_LIST parts)
+    target_include_directories(${owner} PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${owner} PRIVATE QT_TESTLIB_LIB)
+  endif()
   set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
   kx_warnings(${owner})
   target_precompile_headers(${owner} PRIVATE ${headers})
