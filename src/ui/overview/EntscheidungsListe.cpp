@@ -203,13 +203,15 @@ void EntscheidungsListe::paintEvent(QPaintEvent* event)
     const QFont datumSchrift = Kit::monospaced(Kit::font(Kit::Text::caption));
     const QColor datumFarbe = Kit::colour(Kit::Role::secondary, palette());
     const QColor textFarbe = palette().color(QPalette::WindowText);
+    const qreal grundlinie = QFontMetricsF(font()).ascent();
     // Rows are stacked by y: start at the first one that reaches into the exposed area.
     auto z = std::partition_point(m_zeilen.begin(), m_zeilen.end(), [&](const Zeile& r) { return r.y + r.hoehe <= sichtbar.top(); });
     for (; z != m_zeilen.end() && z->y < sichtbar.bottom() + 1; ++z) {
         const int oben = z->y + Kit::space::hairline;
         p.setFont(datumSchrift);
         p.setPen(datumFarbe);
-        p.drawText(QRect(0, oben, kDatumSpalte, z->hoehe), Qt::AlignLeft | Qt::AlignTop, z->datum);
+        // On the first line's baseline, as a label row aligns them.
+        p.drawText(QPointF(0, oben + grundlinie), z->datum);
         p.setPen(textFarbe);
         layoutFuer(*z, width()).draw(&p, QPointF(textLinks(), oben));
     }
