@@ -80,14 +80,24 @@ void EntscheidungsListe::setZeilen(const std::vector<Uebersichtszahlen::Entschei
 
 void EntscheidungsListe::verlinken()
 {
-    m_muster = m_kontext.muster();
+    m_muster.reset();
     for (Zeile& z : m_zeilen) {
-        z.verweise = m_muster->verweise(z.eintrag.text);
+        z.verweise.reset();
         z.layoutBreite = -1; // the links' colours are part of the layout
     }
     // The mentions' numbers changed: a pressed or focused one means nothing now.
     m_gedrueckt.reset();
     m_fokus.reset();
+}
+
+const std::vector<PersonLinker::Verweis>& EntscheidungsListe::verweiseVon(const Zeile& z) const
+{
+    // Only the rows a user sees are searched for names; a long log shows at once.
+    if (!m_muster)
+        m_muster = m_kontext.muster();
+    if (!z.verweise)
+        z.verweise = m_muster->verweise(z.eintrag.text);
+    return *z.verweise;
 }
 
 void EntscheidungsListe::neuAuslegen()
@@ -122,7 +132,7 @@ const QTextLayout& EntscheidungsListe::layoutFuer(const Zeile& z, int breite) co
     z.layout->setTextOption(umbruch);
     const QColor linkFarbe = Kit::colour(Kit::Role::accent, palette());
     QList<QTextLayout::FormatRange> links;
-    for (const PersonLinker::Verweis& v : z.verweise) {
+    for (const PersonLinker::Verweis& v : verweiseVon(z)) {
         QTextLayout::FormatRange r;
         r.start = int(v.start);
         r.length = int(v.laenge);
@@ -227,7 +237,7 @@ QRect EntscheidungsListe::verweisFlaeche(std::size_t zeile, std::size_t verweis)
 {
     auslegen(width());
     const Zeile& z = m_zeilen[zeile];
-    const PersonLinker::Verweis& v = z.verweise[verweis];
+    const PersonLinker::Verweis& v = verweiseVon(z)[verweis];
     const QTextLine linie = layoutFuer(z, width()).lineForTextPosition(int(v.start));
     if (!linie.isValid())
         return {};
@@ -241,7 +251,7 @@ std::optional<EntscheidungsListe::Stelle> EntscheidungsListe::stelleBei(QPoint p
 {
     auslegen(width());
     const auto z = std::partition_point(m_zeilen.begin(), m_zeilen.end(), [&](const Zeile& r) { return r.y + r.hoehe <= punkt.y(); });
-    if (z == m_zeilen.end() || z->verweise.empty() || punkt.x() < textLinks())
+    if (z == m_zeilen.end() || verweiseVon(*z).empty() || punkt.x() < textLinks())
         return std::nullopt;
     const QPointF lokal(punkt.x() - textLinks(), punkt.y() - z->y - Kit::space::hairline);
     const QTextLayout& layout = layoutFuer(*z, width());
@@ -252,8 +262,9 @@ std::optional<EntscheidungsListe::Stelle> EntscheidungsListe::stelleBei(QPoint p
         if (lokal.x() >= linie.naturalTextWidth())
             return std::nullopt;
         const int stelle = linie.xToCursor(lokal.x(), QTextLine::CursorOnCharacter);
-        for (std::size_t v = 0; v < z->verweise.size(); ++v)
-            if (stelle >= z->verweise[v].start && stelle < z->verweise[v].start + z->verweise[v].laenge)
+        const std::vector<PersonLinker::Verweis>& verweise = verweiseVon(*z);
+        for (std::size_t v = 0; v < verweise.size(); ++v)
+            if (stelle >= verweise[v].start && stelle < verweise[v].start + verweise[v].laenge)
                 return Stelle{std::size_t(z - m_zeilen.begin()), v};
         return std::nullopt;
     }
@@ -290,7 +301,7 @@ std::vector<EntscheidungsListe::Stelle> EntscheidungsListe::alleStellen() const
 {
     std::vector<Stelle> alle;
     for (std::size_t z = 0; z < m_zeilen.size(); ++z)
-        for (std::size_t v = 0; v < m_zeilen[z].verweise.size(); ++v)
+        for (std::size_t v = 0; v < verweiseVon(m_zeilen[z]).size(); ++v)
             alle.push_back({z, v});
     return alle;
 }
@@ -356,7 +367,7 @@ void EntscheidungsListe::keyPressEvent(QKeyEvent* event)
 
 void EntscheidungsListe::oeffnen(const Stelle& stelle)
 {
-    const auto kandidat = m_muster ? m_muster->kandidat(m_zeilen[stelle.zeile].verweise[stelle.verweis].nummer) : std::nullopt;
+    const auto kandidat = m_muster ? m_muster->kandidat(verweiseVon(m_zeilen[stelle.zeile])[stelle.verweis].nummer) : std::nullopt;
     if (!kandidat)
         return;
     if (m_karte)

@@ -32,7 +32,7 @@ public:
     // The shown date and decision of a row.
     const QString& datum(std::size_t zeile) const { return m_zeilen[zeile].datum; }
     const QString& text(std::size_t zeile) const { return m_zeilen[zeile].eintrag.text; }
-    const std::vector<PersonLinker::Verweis>& verweise(std::size_t zeile) const { return m_zeilen[zeile].verweise; }
+    const std::vector<PersonLinker::Verweis>& verweise(std::size_t zeile) const { return verweiseVon(m_zeilen[zeile]); }
     // Where a mention's first line is painted, in this widget's coordinates.
     QRect verweisFlaeche(std::size_t zeile, std::size_t verweis) const;
     // The card opened by the last activated mention, while it is open.
@@ -59,7 +59,8 @@ private:
     struct Zeile {
         Uebersichtszahlen::Entscheidung eintrag;
         QString datum;
-        std::vector<PersonLinker::Verweis> verweise;
+        // Found when the row is first painted or asked for.
+        mutable std::optional<std::vector<PersonLinker::Verweis>> verweise;
         bool umbruch = false; // holds a line break of its own
         // Measured once: the width of the decision on one line; rows that fit
         // need no layout to know their height.
@@ -78,6 +79,7 @@ private:
     };
 
     void verlinken();
+    const std::vector<PersonLinker::Verweis>& verweiseVon(const Zeile& zeile) const;
     void neuAuslegen();
     void auslegen(int breite) const;
     const QTextLayout& layoutFuer(const Zeile& zeile, int breite) const;
@@ -89,7 +91,8 @@ private:
     void oeffnen(const Stelle& stelle);
 
     PersonLinkKontext& m_kontext;
-    std::shared_ptr<const PersonLinker::Muster> m_muster;
+    // The patterns the rows' mentions were found with; fetched with the first.
+    mutable std::shared_ptr<const PersonLinker::Muster> m_muster;
     std::vector<Zeile> m_zeilen;
     // Laid out lazily for one width; -1 when stale.
     mutable int m_breite = -1;
