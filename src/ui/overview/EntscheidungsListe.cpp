@@ -72,6 +72,12 @@ void EntscheidungsListe::setZeilen(const std::vector<Uebersichtszahlen::Entschei
         m_zeilen.push_back({.eintrag = e,
                             .datum = datum.skeleton(e.datum, u"ddMM"),
                             .umbruch = entscheidungMitUmbruechen(e.text) != e.text});
+    // Painted rows are no text to a screen reader: it gets them as the description.
+    QStringList vorlesen;
+    vorlesen.reserve(qsizetype(m_zeilen.size()));
+    for (const Zeile& z : m_zeilen)
+        vorlesen.append(z.datum + u' ' + z.eintrag.text);
+    setAccessibleDescription(vorlesen.join(u'\n'));
     m_gedrueckt.reset();
     m_fokus.reset();
     verlinken();
