@@ -5,6 +5,8 @@
 // of a RACI matrix of 300 rows until it is saved and painted.
 //
 //   status_tab [runs]
+//   status_tab --zeigen PREFIX   saves the tab at 1600x1000 and 1024x700, top
+//                                and scrolled to the decision log, as PREFIX-*.png
 #include "base/Clock.h"
 #include "base/Ortszeit.h"
 #include "planning/Arbeitspool.h"
@@ -26,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -97,6 +100,36 @@ QString statusProjekt(ProjectStore& projects, SessionStore& sessions, const Pers
     return p.id;
 }
 
+// The tab as the project screen stacks it.
+QWidget* statusTab(const UebersichtUmgebung& u)
+{
+    auto* tab = new QWidget;
+    auto* stapel = new QVBoxLayout(tab);
+    stapel->addWidget(new ProjektRollup(u));
+    stapel->addWidget(new ProjektStatusView(u));
+    stapel->addWidget(new EntscheidungsLog(u));
+    return tab;
+}
+
+int zeigen(const UebersichtUmgebung& u, const QString& praefix)
+{
+    QScrollArea rahmen;
+    rahmen.setWidgetResizable(true);
+    rahmen.setWidget(statusTab(u));
+    rahmen.show();
+    for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
+        rahmen.resize(groesse);
+        for (const bool unten : {false, true}) {
+            QApplication::processEvents();
+            const QWidget* log = rahmen.widget()->findChild<EntscheidungsLog*>();
+            rahmen.verticalScrollBar()->setValue(unten ? log->mapTo(rahmen.widget(), QPoint(0, 0)).y() - 200 : 0);
+            QApplication::processEvents();
+            rahmen.grab().save(praefix + QStringLiteral("-%1%2.png").arg(groesse.width()).arg(unten ? QStringLiteral("-log") : QString()));
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -104,7 +137,8 @@ int main(int argc, char* argv[])
     Ortszeit::festlegen();
     QTemporaryDir tmp;
     bench::privateUmgebung(tmp.path());
-    const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : 15;
+    const bool zeigeModus = argc == 3 && qstrcmp(argv[1], "--zeigen") == 0;
+    const int laeufe = argc > 1 && !zeigeModus ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : 15;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     ProjectStore projects;
@@ -114,6 +148,8 @@ int main(int argc, char* argv[])
     statusPool(personen);
     const QString id = statusProjekt(projects, sessions, personen);
     const UebersichtUmgebung u{.projects = projects, .personen = personen, .sessions = sessions, .sync = sync, .projectId = id};
+    if (zeigeModus)
+        return zeigen(u, QString::fromLocal8Bit(argv[2]));
 
     QScrollArea rahmen;
     rahmen.setWidgetResizable(true);

@@ -7,6 +7,7 @@
 
 namespace kx {
 
+class EntscheidungsListe;
 class PersonLinkKontext;
 class SectionCard;
 
@@ -22,11 +23,13 @@ public:
     // The rows as shown: date and decision.
     QList<std::pair<QString, QString>> sichtbareZeilen() const;
     void neuBauen();
+    EntscheidungsListe* liste() const { return m_liste; }
 
 private:
     UebersichtUmgebung m_u;
     PersonLinkKontext* m_kontext;
-    SectionCard* m_karte = nullptr;
+    SectionCard* m_karte;
+    EntscheidungsListe* m_liste;
     std::vector<Uebersichtszahlen::Entscheidung> m_zeilen;
 };
 

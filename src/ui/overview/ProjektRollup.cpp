@@ -75,6 +75,9 @@ QWidget* rollupGateZeile(const Project& p, const Arbeitspool::GateKritikalitaet&
         QLabel* zahl = text(QStringLiteral("%1/%2").arg(fertig).arg(gesamt), Kit::Text::caption, Kit::Role::secondary);
         zahl->setObjectName(QStringLiteral("gateZahl"));
         zahl->setFont(Kit::monospaced(zahl->font()));
+        // A fixed column, so the bars of all gates line up.
+        zahl->setMinimumWidth(zahl->fontMetrics().horizontalAdvance(QStringLiteral("000/000")));
+        zahl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         reihe->addWidget(zahl);
     }
 

@@ -74,6 +74,8 @@ RaciKarte::RaciKarte(RaciSection& section, const RACIEintrag& zeile, QWidget* pa
         felder.darstellung = PersonDropdown::Darstellung::symbol;
         auto* picker = new PersonDropdown(std::move(felder));
         picker->setObjectName(QStringLiteral("raciPicker") + buchstabe);
+        // Pressed comes before the click that opens the menu, by mouse and by key.
+        connect(picker, &QAbstractButton::pressed, this, [this] { m_section.pickerFuellen(*this); });
         reihe->addWidget(picker);
         spalte->addLayout(reihe);
         zellen->addLayout(spalte, 1);

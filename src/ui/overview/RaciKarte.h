@@ -27,7 +27,7 @@ public:
     const QUuid& zeilenId() const { return m_id; }
     // Shows the row's stored texts; a field being typed in keeps its cursor.
     void zeigen(const RACIEintrag& zeile);
-    // The pickers' participants and pool.
+    // The pickers' participants and pool; the section sets them as a picker opens.
     void personenSetzen(const std::vector<Beteiligter>& beteiligte, const std::vector<Person>& pool,
                         const std::optional<Person>& ichSelbst);
 

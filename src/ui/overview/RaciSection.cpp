@@ -118,10 +118,6 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
     stapel->addWidget(neu, 0, Qt::AlignLeft);
 
     connect(&m_u.projects, &ProjectStore::projectsChanged, this, &RaciSection::projektPruefen);
-    connect(&m_u.personen, &PersonStore::poolChanged, this, [this] {
-        m_gezeigt.clear();
-        aktualisieren();
-    });
     projektPruefen();
 }
 
@@ -179,10 +175,9 @@ void RaciSection::projektPruefen()
     RecordList<Project>::Ptr jetzt = i ? liste.shared(*i) : nullptr;
     if (jetzt && jetzt == m_gesehen)
         return;
-    const bool personenNeu = !jetzt || !m_gesehen || jetzt->beteiligte != m_gesehen->beteiligte;
+    // A change of the participants keeps the cards: their pickers read the
+    // people as they open.
     m_gesehen = std::move(jetzt);
-    if (personenNeu)
-        m_gezeigt.clear();
     aktualisieren();
 }
 
@@ -211,9 +206,6 @@ void RaciSection::aktualisieren()
     for (const RACIEintrag& r : zeilen)
         ids.push_back(r.id);
     const bool neuBauen = ids != m_gezeigt;
-    const std::vector<Person>& pool = m_u.personen.personen();
-    const auto& konto = m_u.sync.kontoAktuell();
-    const std::optional<Person> ich = konto ? Zuordnung::person(konto->benutzerId, pool) : std::nullopt;
     if (neuBauen) {
         while (QLayoutItem* item = m_karten->takeAt(0)) {
             if (QWidget* w = item->widget())
@@ -222,7 +214,6 @@ void RaciSection::aktualisieren()
         }
         for (const RACIEintrag& r : zeilen) {
             auto* karte = new RaciKarte(*this, r);
-            karte->personenSetzen(projekt.beteiligte, pool, ich);
             m_karten->addWidget(karte);
         }
         m_gezeigt = std::move(ids);
@@ -280,6 +271,16 @@ void RaciSection::nameAnhaengen(const QUuid& zeile, QString RACIEintrag::*feld, 
             }
         return false;
     });
+}
+
+void RaciSection::pickerFuellen(RaciKarte& karte) const
+{
+    const Project* p = m_u.projects.project(m_u.projectId);
+    if (!p)
+        return;
+    const std::vector<Person>& pool = m_u.personen.personen();
+    const auto& konto = m_u.sync.kontoAktuell();
+    karte.personenSetzen(p->beteiligte, pool, konto ? Zuordnung::person(konto->benutzerId, pool) : std::nullopt);
 }
 
 void RaciSection::ausPool(const QUuid& zeile, QString RACIEintrag::*feld, const Person& person)

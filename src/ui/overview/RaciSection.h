@@ -51,6 +51,9 @@ public:
     void nameAnhaengen(const QUuid& zeile, QString RACIEintrag::*feld, const QString& name);
     void ausPool(const QUuid& zeile, QString RACIEintrag::*feld, const Person& person);
     void zeileLoeschen(const QUuid& zeile);
+    // Hands a card's pickers the participants and the pool as they are now;
+    // called as a picker opens, so no card holds a copy of the pool.
+    void pickerFuellen(RaciKarte& karte) const;
     void zeileHinzufuegen();
     void vorlageAnwenden();
 

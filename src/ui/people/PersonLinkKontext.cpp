@@ -28,15 +28,33 @@ void PersonLinkKontext::veraltet()
 
 std::shared_ptr<const PersonLinker::Muster> PersonLinkKontext::muster() const
 {
-    if (!m_muster)
-        m_muster = std::make_shared<const PersonLinker::Muster>(
-            PersonLinker::kandidaten(m_beteiligte, m_personen.personen()));
+    if (m_muster)
+        return m_muster;
+    // Compiling the patterns is the costly part: the frames of one screen
+    // each keep a context of the same people, so a live compilation of the
+    // same candidates is shared instead of compiled again.
+    static std::weak_ptr<const PersonLinker::Muster> zuletzt;
+    std::vector<PersonLinker::Kandidat> kandidaten = PersonLinker::kandidaten(m_beteiligte, m_personen.personen());
+    if (auto frueher = zuletzt.lock(); frueher && frueher->kandidaten() == kandidaten) {
+        m_muster = std::move(frueher);
+    } else {
+        m_muster = std::make_shared<const PersonLinker::Muster>(std::move(kandidaten));
+        zuletzt = m_muster;
+    }
     return m_muster;
 }
 
 PersonQuickTarget PersonLinkKontext::ziel(const PersonLinker::Kandidat& kandidat) const
 {
     return PersonQuickTarget::fuer(kandidat, m_beteiligte, m_personen);
+}
+
+PersonQuickView* PersonLinkKontext::karteOeffnen(const PersonLinker::Kandidat& kandidat, QWidget* fenster) const
+{
+    auto* karte = new PersonQuickView(ziel(kandidat), m_personen, fenster);
+    karte->setAttribute(Qt::WA_DeleteOnClose);
+    karte->open();
+    return karte;
 }
 
 } // namespace kx

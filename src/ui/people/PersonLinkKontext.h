@@ -10,6 +10,7 @@
 
 namespace kx {
 
+class PersonQuickView;
 class PersonStore;
 struct PersonQuickTarget;
 
@@ -29,6 +30,9 @@ public:
     std::shared_ptr<const PersonLinker::Muster> muster() const;
     // Whom a candidate names, as copies taken now (either may be missing).
     PersonQuickTarget ziel(const PersonLinker::Kandidat& kandidat) const;
+    // Opens the quick card of whom a candidate names over the given window;
+    // it deletes itself when closed.
+    PersonQuickView* karteOeffnen(const PersonLinker::Kandidat& kandidat, QWidget* fenster) const;
 
 Q_SIGNALS:
     // The participants or the pool changed: texts link themselves again.

@@ -81,9 +81,7 @@ bool VerlinkterText::linkAktivieren(const QString& link)
             return false;
         if (m_karte)
             m_karte->close();
-        m_karte = new PersonQuickView(m_kontext.ziel(*kandidat), m_kontext.personen(), window());
-        m_karte->setAttribute(Qt::WA_DeleteOnClose);
-        m_karte->open();
+        m_karte = m_kontext.karteOeffnen(*kandidat, window());
         return true;
     }
     if (schema == u"http" || schema == u"https")

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -235,6 +236,45 @@ TEST_F(RaciSectionTest, PickingPersonsAppendsNamesAndTakesAPoolPersonInOnce)
     ASSERT_EQ(beteiligte.size(), 2) << "the pool person joins once";
     EXPECT_EQ(beteiligte[1].toObject().value(u"email"_s).toString(), u"kai@example.org"_s);
     EXPECT_EQ(s.karten()[0]->zelle(0)->text(), u"Eva, Eva"_s);
+}
+
+TEST_F(RaciSectionTest, APickerOffersTheParticipantsAndPoolAsTheyAreWhenItOpens)
+{
+    const Beteiligter eva{.id = QUuid::createUuid(), .name = u"Eva"_s};
+    const QString id = projekt([&](Project& p) {
+        p.beteiligte = {eva};
+        p.raci = {zeile(u"Konzept"_s, {}, {})};
+    });
+    RaciSection& s = zeigenRaci(id);
+    section->show();
+    QPointer<RaciKarte> karte = s.karten()[0];
+    // The card stays while its row does; the people change under it.
+    const Beteiligter jo{.id = QUuid::createUuid(), .name = u"Jo"_s};
+    projects->aendern(id, [&](Project& p) { p.beteiligte.push_back(jo); });
+    Person kai;
+    kai.id = QUuid::createUuid();
+    kai.name = u"Kai Pool"_s;
+    personen->setPersonen({kai});
+    ASSERT_EQ(s.karten()[0], karte.data());
+
+    PersonDropdown* picker = karte->picker(0);
+    QTest::mousePress(picker, Qt::LeftButton);
+    QTest::mouseRelease(picker, Qt::LeftButton, {}, QPoint(-20, -20)); // released outside: no menu
+    const auto menu = picker->menu();
+    QStringList eintraege;
+    for (const QAction* a : menu->actions()) {
+        eintraege.append(a->text());
+        if (a->menu())
+            for (const QAction* b : a->menu()->actions())
+                eintraege.append(b->text());
+    }
+    EXPECT_TRUE(eintraege.contains(u"Jo"_s)) << eintraege.join(u" | "_s).toStdString();
+    EXPECT_TRUE(eintraege.contains(u"Kai Pool"_s)) << eintraege.join(u" | "_s).toStdString();
+
+    for (QAction* a : menu->actions())
+        if (a->text() == u"Jo"_s)
+            a->trigger();
+    EXPECT_EQ(projects->project(id)->raci[0].responsible, u"Jo"_s);
 }
 
 TEST_F(RaciSectionTest, ARowRemovedUnderAnOpenCardLeavesRowZeroUntouched)

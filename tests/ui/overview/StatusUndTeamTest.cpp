@@ -1,5 +1,6 @@
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
+#include "ui/overview/EntscheidungsListe.h"
 #include "ui/overview/EntscheidungsLog.h"
 #include "ui/overview/GovernanceSection.h"
 #include "ui/overview/ProjektRollup.h"
@@ -10,12 +11,15 @@
 #include "sync/ServerKonto.h"
 
 #include "UebersichtFixture.h"
+#include "support/Warten.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +213,54 @@ TEST_F(StatusUndTeamTest, DecisionLogNewestFirstEqualDatesInMeetingOrder)
     EXPECT_EQ(zeilen, (QList<std::pair<QString, QString>>{{u"04.03."_s, u"B1"_s}, {u"04.03."_s, u"A1"_s},
                                                          {u"04.03."_s, u"A2"_s}, {u"01.02."_s, u"Alt"_s}}));
     EXPECT_EQ(log.findChild<SectionCard*>()->untertitel(), u"Aus allen Meetings · neueste zuerst"_s);
+}
+
+TEST_F(StatusUndTeamTest, DecisionLogNamesOpenTheirPersonByMouseAndKeyboard)
+{
+    const Beteiligter eva{.id = QUuid::createUuid(), .name = u"Eva Berg"_s, .funktion = u"Statikerin"_s};
+    const QString id = projekt([&](Project& p) { p.beteiligte = {eva}; });
+    meeting(u"m"_s, id, QDateTime(QDate(2025, 3, 4), QTime(9, 0)));
+    sessions->aendern(u"m"_s, [](Session& x) {
+        x.analysis.emplace();
+        // The name sits on the second line of a decision with a line break of its own.
+        x.analysis->entscheidungen = {u"Termin bleibt."_s, u"Zuerst die Statik,\ndann prüft Eva Berg die Pläne."_s};
+    });
+    QWidget fenster;
+    auto* stapel = new QVBoxLayout(&fenster);
+    auto* log = new EntscheidungsLog(umgebung(id));
+    stapel->addWidget(log);
+    fenster.resize(700, 400);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    EntscheidungsListe* liste = log->liste();
+    ASSERT_EQ(liste->anzahl(), 2u);
+    ASSERT_TRUE(liste->verweise(0).empty());
+    ASSERT_EQ(liste->verweise(1).size(), 1u);
+
+    const QRect name = liste->verweisFlaeche(1, 0);
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_GE(name.top(), 2 * liste->fontMetrics().height()) << "below the first row and the second's first line";
+    // Beside the name and on the other row nothing opens.
+    QTest::mouseClick(liste, Qt::LeftButton, {}, QPoint(name.right() + 40, name.center().y()));
+    QTest::mouseClick(liste, Qt::LeftButton, {}, QPoint(name.center().x(), 4));
+    EXPECT_EQ(liste->karte(), nullptr);
+
+    QTest::mouseClick(liste, Qt::LeftButton, {}, name.center());
+    ASSERT_NE(liste->karte(), nullptr);
+    ASSERT_TRUE(liste->karte()->target().beteiligter);
+    EXPECT_EQ(liste->karte()->target().beteiligter->id, eva.id);
+    const QPointer<PersonQuickView> erste = liste->karte();
+    erste->close();
+    ASSERT_TRUE(test::warteBis([&] { return !erste || !erste->isVisible(); }));
+
+    // Tab reaches the name, Return opens it.
+    liste->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(liste, Qt::Key_Return);
+    ASSERT_NE(liste->karte(), nullptr);
+    EXPECT_NE(liste->karte(), erste.data());
+    EXPECT_TRUE(liste->karte()->isVisible());
+    EXPECT_EQ(liste->karte()->target().beteiligter->id, eva.id);
+    liste->karte()->close();
 }
 
 TEST_F(StatusUndTeamTest, TemplateReplacesOnlyAfterConfirmationThatNamesTheHistory)

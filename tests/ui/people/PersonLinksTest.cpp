@@ -200,6 +200,24 @@ TEST_F(PersonLinksTest, TextsOfAScreenShareOnePatternSetUntilThePoolOrParticipan
     EXPECT_EQ(karte->art()->text(), u"Mitarbeiter"_s);
 }
 
+TEST_F(PersonLinksTest, ContextsOfTheSamePeopleShareOneCompilationOthersKeepTheirOwn)
+{
+    PersonLinkKontext zweiter(*personen);
+    zweiter.setBeteiligte({eva, timo});
+    EXPECT_EQ(zweiter.muster(), kontext->muster()) << "the frames of one screen compile once";
+
+    PersonLinkKontext ohneTimo(*personen);
+    ohneTimo.setBeteiligte({eva});
+    EXPECT_NE(ohneTimo.muster(), kontext->muster());
+    EXPECT_TRUE(ohneTimo.muster()->verweise(u"Timo Roth kommt"_s).empty()) << "another screen's external participant";
+    EXPECT_EQ(kontext->muster()->verweise(u"Timo Roth kommt"_s).size(), 1u);
+
+    Person olaf = person(u"Olaf Kühn"_s);
+    personen->update(olaf);
+    EXPECT_EQ(zweiter.muster(), kontext->muster());
+    EXPECT_EQ(kontext->muster()->verweise(u"Olaf Kühn"_s).size(), 1u) << "a pool change compiles anew";
+}
+
 } // namespace
 } // namespace kx::test
 
