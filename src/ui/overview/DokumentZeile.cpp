@@ -72,6 +72,7 @@ DokumentZeile::DokumentZeile(AktenRegister& register_, const Project& projekt, c
     : QWidget(parent)
     , m_register(register_)
     , m_id(d.id)
+    , m_stand(stand(register_, d))
 {
     setObjectName(QStringLiteral("dokumentZeile"));
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -101,7 +102,7 @@ DokumentZeile::DokumentZeile(AktenRegister& register_, const Project& projekt, c
     }
     kopf->addStretch();
     spalte->addLayout(kopf);
-    QLabel* unter = UebersichtKit::text(unterzeile(d), Kit::Text::caption2, Kit::Role::secondary);
+    QLabel* unter = UebersichtKit::text(m_stand.unterzeile, Kit::Text::caption2, Kit::Role::secondary);
     unter->setObjectName(QStringLiteral("dokumentUnterzeile"));
     spalte->addWidget(unter);
     if (d.ausgechecktVon) {
@@ -160,7 +161,19 @@ DokumentZeile::DokumentZeile(AktenRegister& register_, const Project& projekt, c
     (void)projekt;
 }
 
-QString DokumentZeile::unterzeile(const ProjektDokument& d) const
+DokumentZeile::Stand DokumentZeile::stand(const AktenRegister& r, const ProjektDokument& d)
+{
+    return {.name = d.name,
+            .art = d.art,
+            .text = d.text,
+            .unterzeile = unterzeile(r, d),
+            .eingebettet = d.dateiBase64.has_value(),
+            .von = d.ausgechecktVon,
+            .laeuft = r.auscheckLaeuft() == d.id,
+            .ich = r.ich()};
+}
+
+QString DokumentZeile::unterzeile(const AktenRegister& r, const ProjektDokument& d)
 {
     QStringList teile;
     if (d.groesse && *d.groesse >= 1)
@@ -168,7 +181,7 @@ QString DokumentZeile::unterzeile(const ProjektDokument& d) const
     else if (!d.text.isEmpty())
         teile.append(QLocale().toString(qlonglong(d.text.size())) + tr(" Zeichen"));
     if (d.herkunftSessionId)
-        if (const Session* s = m_register.umgebung().sessions.session(*d.herkunftSessionId))
+        if (const Session* s = r.umgebung().sessions.session(*d.herkunftSessionId))
             teile.append(tr("aus") + QStringLiteral(" „") + s->title + QStringLiteral("“"));
     teile.append(DateText().humanized(d.addedAt, Clock::now()));
     return teile.join(QStringLiteral(" · "));

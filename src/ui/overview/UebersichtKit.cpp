@@ -69,10 +69,15 @@ QLabel* text(const QString& inhalt, Kit::Text style, Kit::Role farbe, bool umbre
 QLabel* symbol(const QString& name, Kit::Text style, Kit::Role farbe)
 {
     auto* l = new QLabel;
-    const int seite = QFontMetrics(Kit::font(style)).height();
-    l->setPixmap(symbolPixmap(name, seite, Kit::colour(farbe, QApplication::palette()), qApp->devicePixelRatio()));
-    l->setAccessibleName(name);
+    symbolSetzen(l, name, style, farbe);
     return l;
+}
+
+void symbolSetzen(QLabel* label, const QString& name, Kit::Text style, Kit::Role farbe)
+{
+    const int seite = QFontMetrics(Kit::font(style)).height();
+    label->setPixmap(symbolPixmap(name, seite, Kit::colour(farbe, QApplication::palette()), qApp->devicePixelRatio()));
+    label->setAccessibleName(name);
 }
 
 QWidget* symbolText(const QString& sym, const QString& inhalt, Kit::Text style, Kit::Role farbe, bool fett)
@@ -95,6 +100,55 @@ void weg(QWidget* widget)
     widget->hide();
     widget->setParent(nullptr);
     widget->deleteLater();
+}
+
+void zeigen(QWidget* widget, bool an)
+{
+    if (widget->isVisibleTo(widget->parentWidget()) != an)
+        widget->setVisible(an);
+}
+
+void auslegen(QWidget* geaendert)
+{
+    if (!geaendert->isVisible())
+        return;
+    if (QLayout* eigenes = geaendert->layout())
+        eigenes->activate();
+    for (QWidget* w = geaendert; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        w->updateGeometry();
+        if (QLayout* rahmen = w->parentWidget()->layout())
+            rahmen->activate();
+    }
+}
+
+void einreihen(QBoxLayout* liste, const std::vector<QWidget*>& widgets)
+{
+    // Each widget shown under a visible frame would lay out the whole tab
+    // again: the frame is hidden while it changes and shown once after.
+    QWidget* rahmen = liste->parentWidget();
+    bool verborgen = false;
+    const int n = int(widgets.size());
+    for (int i = 0; i < n; ++i) {
+        QWidget* w = widgets[std::size_t(i)];
+        if (QLayoutItem* da = liste->itemAt(i); da && da->widget() == w)
+            continue;
+        if (!verborgen && rahmen->isVisible()) {
+            rahmen->hide();
+            verborgen = true;
+        }
+        liste->removeWidget(w);
+        liste->insertWidget(i, w);
+        zeigen(w, true);
+    }
+    while (liste->count() > n) {
+        QLayoutItem* rest = liste->takeAt(n);
+        if (QWidget* w = rest->widget())
+            w->hide();
+        delete rest;
+    }
+    if (verborgen)
+        rahmen->show();
+    auslegen(rahmen);
 }
 
 } // namespace kx::UebersichtKit
