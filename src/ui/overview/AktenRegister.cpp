@@ -226,27 +226,19 @@ int AktenRegister::vorsortierbar() const
 void AktenRegister::vorsortieren()
 {
     const Project* p = projekt();
-    if (!p || !p->darfStrukturAendern())
-        return;
-    Project kopie = *p;
-    int gezaehlt = 0;
-    for (const ProjektDokument& d : p->dokumente)
-        if (!d.ordnerId)
-            if (const auto ziel = kopie.ablageZiel(d.art)) {
-                kopie.dokumentEinsortieren(d.id, *ziel);
-                ++gezaehlt;
-            }
-    if (gezaehlt == 0)
+    if (!p || !p->darfStrukturAendern() || vorsortierbar() == 0)
         return;
     // Opened before the write-back, so the tree is built once with them.
-    const Aktenbaum baum(kopie.aktenplan);
-    for (const Aktenordner& o : kopie.aktenplan)
+    const Aktenbaum baum(p->aktenplan);
+    for (const Aktenordner& o : p->aktenplan)
         if (o.zielFuer)
             for (const Aktenordner& auf : baum.pfad(o.id))
                 m_offen.insert(auf.id);
     m_hinweis = tr("Einsortiert — aufgeklappt, damit Sie sehen, wohin.");
-    aendern([&](Project& q) {
-        q.dokumente = kopie.dokumente;
+    aendern([](Project& q) {
+        for (ProjektDokument& d : q.dokumente)
+            if (!d.ordnerId)
+                d.ordnerId = q.ablageZiel(d.art);
         return true;
     });
     Q_EMIT hinweisChanged();

@@ -158,11 +158,14 @@ void OrdnerZweig::zeileAbgleichen(const AktenLage& lage)
     // What the row shows; the rename field starts from the register's text.
     const QStringList stand{m_ordner.name,
                             lage.baum.zeichen(id),
-                            QString::number(lage.imAst(id)),
                             m_ordner.zielFuer ? AktenRegister::zielText(*m_ordner.zielFuer) : QString(),
                             umbenennen ? QStringLiteral("umbenennen") : QString()};
-    if (m_zeile && stand == m_zeilenStand && !umbenennen)
-        return offenZeigen();
+    if (m_zeile && stand == m_zeilenStand && !umbenennen) {
+        offenZeigen();
+        if (zahlZeigen(lage))
+            UebersichtKit::auslegen(m_zeile);
+        return;
+    }
     m_zeilenStand = stand;
     QWidget* neu = zeile(lage);
     if (m_zeile) {
@@ -248,9 +251,22 @@ void OrdnerZweig::offenZeigen()
                                 m_ordner.zielFuer ? Kit::Role::green : Kit::Role::accent);
 }
 
+bool OrdnerZweig::zahlZeigen(const AktenLage& lage)
+{
+    if (!m_zahl)
+        return false;
+    const int n = lage.imAst(m_ordner.id);
+    const QString text = n >= 1 ? QString::number(n) : QString();
+    const bool geaendert = text != m_zahl->text();
+    m_zahl->setText(text);
+    UebersichtKit::zeigen(m_zahl, n >= 1);
+    return geaendert;
+}
+
 QWidget* OrdnerZweig::zeile(const AktenLage& lage)
 {
     const QUuid id = m_ordner.id;
+    m_zahl = nullptr;
     auto* zeile = new OrdnerZweigZeile([this, id](const QList<QUrl>& dateien) { m_register.dateienAblegen(dateien, id); }, this);
     zeile->setObjectName(QStringLiteral("ordnerZeile"));
     zeile->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -300,12 +316,11 @@ QWidget* OrdnerZweig::zeile(const AktenLage& lage)
         QLabel* name = UebersichtKit::text(m_ordner.name, Kit::Text::callout, Kit::Role::primary);
         name->setObjectName(QStringLiteral("ordnerName"));
         reihe->addWidget(name);
-        if (const int imAst = lage.imAst(id); imAst >= 1) {
-            QLabel* zahl = UebersichtKit::text(QString::number(imAst), Kit::Text::caption2, Kit::Role::secondary);
-            zahl->setObjectName(QStringLiteral("ordnerAnzahl"));
-            zahl->setContentsMargins(5, 1, 5, 1);
-            reihe->addWidget(zahl);
-        }
+        m_zahl = UebersichtKit::text(QString(), Kit::Text::caption2, Kit::Role::secondary);
+        m_zahl->setObjectName(QStringLiteral("ordnerAnzahl"));
+        m_zahl->setContentsMargins(5, 1, 5, 1);
+        reihe->addWidget(m_zahl);
+        zahlZeigen(lage);
         if (m_ordner.zielFuer) {
             QLabel* ziel = UebersichtKit::text(AktenRegister::zielText(*m_ordner.zielFuer), Kit::Text::caption2, Kit::Role::green);
             ziel->setObjectName(QStringLiteral("ordnerZiel"));

@@ -50,6 +50,8 @@ private:
     void zeileAbgleichen(const AktenLage& lage);
     // Toggle and folder symbol follow the open state in place.
     void offenZeigen();
+    // The subtree count follows in place; true when it changed.
+    bool zahlZeigen(const AktenLage& lage);
     void inhaltAbgleichen(const AktenLage& lage);
 
     AktenRegister& m_register;
@@ -59,6 +61,7 @@ private:
     QStringList m_zeilenStand;
     QToolButton* m_umschalter = nullptr;
     QLabel* m_symbol = nullptr;
+    QLabel* m_zahl = nullptr;
     std::optional<bool> m_offenGezeigt;
     // The open part: subfolders, then the documents.
     QWidget* m_inhalt = nullptr;

@@ -104,7 +104,9 @@ void weg(QWidget* widget)
 
 void zeigen(QWidget* widget, bool an)
 {
-    if (widget->isVisibleTo(widget->parentWidget()) != an)
+    // A widget not hidden on purpose shows with its parent.
+    const bool gezeigt = !(widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide));
+    if (gezeigt != an)
         widget->setVisible(an);
 }
 
