@@ -55,6 +55,28 @@ const ProjektDokument* zeileDokument(const Project* p, const QUuid& id)
     return it == p->dokumente.end() ? nullptr : &*it;
 }
 
+// Document ids are new after every read of the project, so a sync that
+// brings another version of it renames them all. The document is found again
+// by what a sync or a check-in leaves as it is; never by its position, and
+// not at all where that would be ambiguous.
+std::optional<QUuid> wiederfinden(const Project* p, const ProjektDokument& vorher)
+{
+    if (!p)
+        return std::nullopt;
+    if (zeileDokument(p, vorher.id))
+        return vorher.id;
+    std::optional<QUuid> gefunden;
+    for (const ProjektDokument& d : p->dokumente) {
+        if (d.name != vorher.name || d.art != vorher.art || d.originalPath != vorher.originalPath
+            || d.herkunftSessionId != vorher.herkunftSessionId || d.dateiBase64.has_value() != vorher.dateiBase64.has_value())
+            continue;
+        if (gefunden)
+            return std::nullopt;
+        gefunden = d.id;
+    }
+    return gefunden;
+}
+
 QToolButton* zeileKnopf(const QString& symbol, const QString& tipp, const QString& objekt)
 {
     auto* k = new QToolButton;
@@ -260,6 +282,9 @@ void DokumentZeile::oeffne(AktenRegister& r, const QUuid& id)
 QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
 {
     QPointer<AktenRegister> r = register_;
+    std::optional<ProjektDokument> vorher;
+    if (const ProjektDokument* d = zeileDokument(r->projekt(), id))
+        vorher = *d;
     r->setFehler(std::nullopt);
     r->setHinweis(std::nullopt);
     r->setAuscheckLaeuft(id);
@@ -272,9 +297,10 @@ QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
     if (r->auscheckLaeuft() == id)
         r->setAuscheckLaeuft(std::nullopt);
     const QString ich = werBinIch(*r);
+    const QUuid jetzt = vorher ? wiederfinden(r->projekt(), *vorher).value_or(id) : id;
     Project::AuscheckErgebnis ergebnis;
     r->umgebung().projects.aendern(u.projectId, [&](Project& q) {
-        ergebnis = q.dokumentAuschecken(id, ich);
+        ergebnis = q.dokumentAuschecken(jetzt, ich);
         return ergebnis.art == Project::AuscheckErgebnis::Art::ok;
     });
     switch (ergebnis.art) {
