@@ -120,7 +120,7 @@ OrdnerZweig* OrdnerZweig::finden(const QUuid& ordner)
 {
     if (m_ordner.id == ordner)
         return this;
-    if (!m_inhalt || m_inhalt->isHidden())
+    if (!m_inhalt || !m_register.offen().contains(m_ordner.id))
         return nullptr;
     for (OrdnerZweig* kind : std::as_const(m_kinder))
         if (OrdnerZweig* z = kind->finden(ordner))
@@ -176,9 +176,8 @@ void OrdnerZweig::zeileAbgleichen(const AktenLage& lage)
     }
     // First among the children, so that lookups meet the row before the branches below.
     neu->lower();
-    neu->show();
     m_zeile = neu;
-    UebersichtKit::auslegen(neu);
+    UebersichtKit::jetztZeigen(neu);
 }
 
 void OrdnerZweig::inhaltAbgleichen(const AktenLage& lage)
@@ -233,10 +232,8 @@ void OrdnerZweig::inhaltAbgleichen(const AktenLage& lage)
     UebersichtKit::einreihen(m_dokumente, zeilen);
     UebersichtKit::zeigen(m_dokumente->parentWidget(), !zeilen.empty());
     // Shown once it is filled: one layout for all its rows.
-    if (!m_inhalt->isVisibleTo(this)) {
-        m_inhalt->show();
-        UebersichtKit::auslegen(m_inhalt);
-    }
+    if (!m_inhalt->isVisibleTo(this))
+        UebersichtKit::jetztZeigen(m_inhalt);
 }
 
 void OrdnerZweig::offenZeigen()

@@ -110,6 +110,14 @@ void zeigen(QWidget* widget, bool an)
         widget->setVisible(an);
 }
 
+void jetztZeigen(QWidget* widget)
+{
+    if (!widget->parentWidget() || !widget->parentWidget()->isVisible())
+        return zeigen(widget, true);
+    widget->show();
+    auslegen(widget);
+}
+
 void auslegen(QWidget* geaendert)
 {
     if (!geaendert->isVisible())

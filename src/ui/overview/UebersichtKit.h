@@ -50,6 +50,9 @@ void weg(QWidget* widget);
 // widget shown early under a hidden parent would be laid out before it is
 // polished.
 void zeigen(QWidget* widget, bool an);
+// Shows a widget at once where its parent is visible, laid out; else it
+// shows with its parent.
+void jetztZeigen(QWidget* widget);
 // Lays out a changed widget and every frame above it up to its window now,
 // not on the next turn of the event loop, so that a click sees the result.
 void auslegen(QWidget* geaendert);
