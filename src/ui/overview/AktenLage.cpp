@@ -43,4 +43,12 @@ int AktenLage::imAst(const QUuid& ordner) const
     return n;
 }
 
+QString AktenLage::zeichen(const QUuid& ordner) const
+{
+    const auto it = m_zeichen.constFind(ordner);
+    if (it != m_zeichen.cend())
+        return *it;
+    return m_zeichen.insert(ordner, baum.zeichen(ordner)).value();
+}
+
 } // namespace kx

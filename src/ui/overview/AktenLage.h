@@ -3,6 +3,7 @@
 #include "model/Aktenbaum.h"
 
 #include <QHash>
+#include <QString>
 #include <QUuid>
 
 #include <optional>
@@ -26,10 +27,13 @@ struct AktenLage {
     const std::vector<const ProjektDokument*>& dokumente(const std::optional<QUuid>& ordner) const;
     // The documents of a folder and of every folder below it.
     int imAst(const QUuid& ordner) const;
+    // The folder's file-plan code, worked out once per pass.
+    QString zeichen(const QUuid& ordner) const;
 
 private:
     QHash<QUuid, std::vector<const ProjektDokument*>> m_jeOrdner;
     std::vector<const ProjektDokument*> m_lose;
+    mutable QHash<QUuid, QString> m_zeichen;
 };
 
 } // namespace kx

@@ -157,7 +157,7 @@ void OrdnerZweig::zeileAbgleichen(const AktenLage& lage)
     const bool umbenennen = m_register.umbenennen() == id;
     // What the row shows; the rename field starts from the register's text.
     const QStringList stand{m_ordner.name,
-                            lage.baum.zeichen(id),
+                            lage.zeichen(id),
                             m_ordner.zielFuer ? AktenRegister::zielText(*m_ordner.zielFuer) : QString(),
                             umbenennen ? QStringLiteral("umbenennen") : QString()};
     if (m_zeile && stand == m_zeilenStand && !umbenennen) {
@@ -286,7 +286,7 @@ QWidget* OrdnerZweig::zeile(const AktenLage& lage)
     reihe->addWidget(m_symbol);
     m_offenGezeigt.reset();
     offenZeigen();
-    if (const QString code = lage.baum.zeichen(id); !code.isEmpty()) {
+    if (const QString code = lage.zeichen(id); !code.isEmpty()) {
         QLabel* c = UebersichtKit::text(u'[' + code + u']', Kit::Text::caption, Kit::Role::secondary);
         c->setFont(Kit::monospaced(c->font()));
         c->setObjectName(QStringLiteral("ordnerCode"));
