@@ -5,6 +5,7 @@
 #include "stores/SessionStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/overview/AktenLage.h"
 #include "ui/overview/DokumentEingang.h"
 #include "ui/overview/DokumentZeile.h"
 #include "ui/overview/OrdnerZweig.h"
@@ -16,21 +17,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace kx {
-
-namespace {
-
-// Newest first; equal times keep their stored order.
-std::vector<const ProjektDokument*> neuesteZuerst(std::vector<const ProjektDokument*> dokumente)
-{
-    std::stable_sort(dokumente.begin(), dokumente.end(),
-                     [](const ProjektDokument* a, const ProjektDokument* b) { return a->addedAt > b->addedAt; });
-    return dokumente;
-}
-
-} // namespace
 
 AktenRegister::AktenRegister(UebersichtUmgebung umgebung, DokumentEingang& eingang, QWidget* parent)
     : QWidget(parent)
@@ -88,25 +79,19 @@ void AktenRegister::umschalten(const QUuid& ordner)
     if (!m_offen.remove(ordner))
         m_offen.insert(ordner);
     // Only the branch changes: the rest of the tree stays as it is.
-    if (!zweigNeu(ordner))
-        neuBauen();
+    const Project* p = projekt();
+    OrdnerZweig* z = p ? zweig(ordner) : nullptr;
+    if (!z)
+        return neuBauen();
+    z->abgleichen(AktenLage(*p), true);
 }
 
-bool AktenRegister::zweigNeu(const QUuid& ordner)
+OrdnerZweig* AktenRegister::zweig(const QUuid& ordner) const
 {
-    const Project* p = projekt();
-    if (!p || !m_inhalt)
-        return false;
-    for (OrdnerZweig* alt : m_inhalt->findChildren<OrdnerZweig*>()) {
-        if (alt->ordnerId() != ordner || !alt->parentWidget() || !alt->parentWidget()->layout())
-            continue;
-        auto* neu = new OrdnerZweig(*this, *p, Aktenbaum(p->aktenplan), alt->ordner(), alt->tiefe());
-        delete alt->parentWidget()->layout()->replaceWidget(alt, neu);
-        neu->show();
-        UebersichtKit::weg(alt);
-        return true;
-    }
-    return false;
+    for (OrdnerZweig* oben : m_zweige)
+        if (OrdnerZweig* z = oben->finden(ordner))
+            return z;
+    return nullptr;
 }
 
 void AktenRegister::pfadOeffnen(const QUuid& ordner)
@@ -241,27 +226,19 @@ int AktenRegister::vorsortierbar() const
 void AktenRegister::vorsortieren()
 {
     const Project* p = projekt();
-    if (!p || !p->darfStrukturAendern())
-        return;
-    Project kopie = *p;
-    int gezaehlt = 0;
-    for (const ProjektDokument& d : p->dokumente)
-        if (!d.ordnerId)
-            if (const auto ziel = kopie.ablageZiel(d.art)) {
-                kopie.dokumentEinsortieren(d.id, *ziel);
-                ++gezaehlt;
-            }
-    if (gezaehlt == 0)
+    if (!p || !p->darfStrukturAendern() || vorsortierbar() == 0)
         return;
     // Opened before the write-back, so the tree is built once with them.
-    const Aktenbaum baum(kopie.aktenplan);
-    for (const Aktenordner& o : kopie.aktenplan)
+    const Aktenbaum baum(p->aktenplan);
+    for (const Aktenordner& o : p->aktenplan)
         if (o.zielFuer)
             for (const Aktenordner& auf : baum.pfad(o.id))
                 m_offen.insert(auf.id);
     m_hinweis = tr("Einsortiert — aufgeklappt, damit Sie sehen, wohin.");
-    aendern([&](Project& q) {
-        q.dokumente = kopie.dokumente;
+    aendern([](Project& q) {
+        for (ProjektDokument& d : q.dokumente)
+            if (!d.ordnerId)
+                d.ordnerId = q.ablageZiel(d.art);
         return true;
     });
     Q_EMIT hinweisChanged();
@@ -276,34 +253,139 @@ void AktenRegister::dateienAblegen(const QList<QUrl>& dateien, const QUuid& ordn
 
 void AktenRegister::neuBauen()
 {
+    m_ich = DokumentZeile::werBinIch(*this);
+    m_genutzt.clear();
+    const Project* p = projekt();
+    const Ansicht ansicht = !p ? Ansicht::keine : p->aktenplan.empty() ? Ansicht::vorschlag : Ansicht::baum;
+    if (!m_inhalt || ansicht != m_ansicht || ansicht == Ansicht::vorschlag)
+        geruestBauen(p, ansicht);
+    if (p) {
+        nachtragErsetzen(*p);
+        if (ansicht == Ansicht::baum) {
+            const AktenLage lage(*p);
+            baumAbgleichen(lage);
+            loseAbgleichen(lage);
+            m_ober->setEnabled(p->darfStrukturAendern());
+        }
+    }
+    for (auto it = m_zeilen.begin(); it != m_zeilen.end();) {
+        if (m_genutzt.contains(it.key()) && *it) {
+            ++it;
+            continue;
+        }
+        if (*it)
+            UebersichtKit::weg(*it);
+        it = m_zeilen.erase(it);
+    }
+    // Shown now, not on the next turn of the event loop: a click sees its result at once.
+    if (isVisible())
+        m_inhalt->show();
+    UebersichtKit::auslegen(m_inhalt);
+}
+
+DokumentZeile* AktenRegister::zeileFuer(const ProjektDokument& d)
+{
+    m_genutzt.insert(d.id);
+    QPointer<DokumentZeile>& zeile = m_zeilen[d.id];
+    if (zeile && zeile->zeilenStand() == DokumentZeile::stand(*this, d))
+        return zeile;
+    if (zeile)
+        UebersichtKit::weg(zeile);
+    zeile = new DokumentZeile(*this, *projekt(), d);
+    return zeile;
+}
+
+void AktenRegister::geruestBauen(const Project* p, Ansicht ansicht)
+{
     if (m_inhalt)
         UebersichtKit::weg(m_inhalt);
-    m_ich = DokumentZeile::werBinIch(*this);
+    m_ansicht = ansicht;
+    m_nachtrag = nullptr;
+    m_oben = nullptr;
+    m_zweige.clear();
+    m_lose = nullptr;
+    m_loseKopf = nullptr;
+    m_loseZeilen = nullptr;
+    m_ober = nullptr;
     m_inhalt = new QWidget(this);
     auto* stapel = new QVBoxLayout(m_inhalt);
     stapel->setContentsMargins({});
     stapel->setSpacing(Kit::space::medium);
-    if (const Project* p = projekt()) {
-        if (QWidget* box = nachtragBox(*p))
-            stapel->addWidget(box);
-        if (p->aktenplan.empty()) {
-            stapel->addWidget(vorschlag(*p));
-        } else {
-            stapel->addWidget(baum(*p));
-            if (QWidget* box = unsortierte(*p))
-                stapel->addWidget(box);
-            auto* ober = new QPushButton(symbolIcon(QStringLiteral("folder.badge.plus")), tr("Ordner auf oberster Ebene"));
-            ober->setObjectName(QStringLiteral("oberOrdner"));
-            ober->setFlat(true);
-            ober->setEnabled(p->darfStrukturAendern());
-            connect(ober, &QPushButton::clicked, this, &AktenRegister::neuerOberOrdner);
-            stapel->addWidget(ober, 0, Qt::AlignLeft);
-        }
-    }
     m_stapel->addWidget(m_inhalt);
-    // Shown now, not on the next turn of the event loop: a click sees its result at once.
-    if (isVisible())
-        m_inhalt->show();
+    if (ansicht == Ansicht::vorschlag) {
+        stapel->addWidget(vorschlag(*p));
+        return;
+    }
+    if (ansicht != Ansicht::baum)
+        return;
+    auto* baum = new Tafel({.radius = Kit::radius::panel});
+    baum->setObjectName(QStringLiteral("ordnerBaum"));
+    m_oben = new QVBoxLayout(baum);
+    m_oben->setContentsMargins(Kit::margins(10));
+    m_oben->setSpacing(2);
+    stapel->addWidget(baum);
+
+    m_lose = new Tafel({.radius = Kit::radius::panel});
+    m_lose->setObjectName(QStringLiteral("unsortiert"));
+    auto* lose = new QVBoxLayout(m_lose);
+    lose->setContentsMargins(Kit::margins(10));
+    lose->setSpacing(4);
+    auto* zeilen = new QWidget;
+    m_loseZeilen = new QVBoxLayout(zeilen);
+    m_loseZeilen->setContentsMargins({});
+    m_loseZeilen->setSpacing(4);
+    lose->addWidget(zeilen);
+    stapel->addWidget(m_lose);
+
+    m_ober = new QPushButton(symbolIcon(QStringLiteral("folder.badge.plus")), tr("Ordner auf oberster Ebene"));
+    m_ober->setObjectName(QStringLiteral("oberOrdner"));
+    m_ober->setFlat(true);
+    connect(m_ober, &QPushButton::clicked, this, &AktenRegister::neuerOberOrdner);
+    stapel->addWidget(m_ober, 0, Qt::AlignLeft);
+}
+
+void AktenRegister::nachtragErsetzen(const Project& p)
+{
+    if (m_nachtrag)
+        UebersichtKit::weg(m_nachtrag);
+    m_nachtrag = nachtragBox(p);
+    if (m_nachtrag)
+        static_cast<QVBoxLayout*>(m_inhalt->layout())->insertWidget(0, m_nachtrag);
+}
+
+void AktenRegister::baumAbgleichen(const AktenLage& lage)
+{
+    QHash<QUuid, OrdnerZweig*> zweige;
+    std::vector<QWidget*> folge;
+    for (const Aktenordner& o : lage.baum.kinder(std::nullopt)) {
+        OrdnerZweig* z = m_zweige.take(o.id);
+        if (!z)
+            z = new OrdnerZweig(*this, o, 0);
+        z->abgleichen(lage);
+        zweige.insert(o.id, z);
+        folge.push_back(z);
+    }
+    for (OrdnerZweig* weg : std::as_const(m_zweige))
+        UebersichtKit::weg(weg);
+    m_zweige = std::move(zweige);
+    UebersichtKit::einreihen(m_oben, folge);
+}
+
+void AktenRegister::loseAbgleichen(const AktenLage& lage)
+{
+    const auto& lose = lage.dokumente(std::nullopt);
+    UebersichtKit::zeigen(m_lose, !lose.empty());
+    if (m_loseKopf)
+        UebersichtKit::weg(m_loseKopf);
+    m_loseKopf = nullptr;
+    std::vector<QWidget*> zeilen;
+    if (!lose.empty()) {
+        m_loseKopf = loseKopf(lage.projekt, int(lose.size()));
+        static_cast<QVBoxLayout*>(m_lose->layout())->insertWidget(0, m_loseKopf);
+        for (const ProjektDokument* d : lose)
+            zeilen.push_back(zeileFuer(*d));
+    }
+    UebersichtKit::einreihen(m_loseZeilen, zeilen);
 }
 
 void AktenRegister::nachtragen(const QString& sessionId)
@@ -397,31 +479,11 @@ QWidget* AktenRegister::vorschlag(const Project& p)
     return box;
 }
 
-QWidget* AktenRegister::baum(const Project& p)
+QWidget* AktenRegister::loseKopf(const Project& p, int anzahl)
 {
-    auto* box = new Tafel({.radius = Kit::radius::panel});
-    box->setObjectName(QStringLiteral("ordnerBaum"));
+    auto* box = new QWidget;
     auto* stapel = new QVBoxLayout(box);
-    stapel->setContentsMargins(Kit::margins(10));
-    stapel->setSpacing(2);
-    const Aktenbaum baum(p.aktenplan);
-    for (const Aktenordner& o : baum.kinder(std::nullopt))
-        stapel->addWidget(new OrdnerZweig(*this, p, baum, o, 0));
-    return box;
-}
-
-QWidget* AktenRegister::unsortierte(const Project& p)
-{
-    std::vector<const ProjektDokument*> lose;
-    for (const ProjektDokument& d : p.dokumente)
-        if (!d.ordnerId)
-            lose.push_back(&d);
-    if (lose.empty())
-        return nullptr;
-    auto* box = new Tafel({.radius = Kit::radius::panel});
-    box->setObjectName(QStringLiteral("unsortiert"));
-    auto* stapel = new QVBoxLayout(box);
-    stapel->setContentsMargins(Kit::margins(10));
+    stapel->setContentsMargins({});
     stapel->setSpacing(4);
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(6);
@@ -429,9 +491,9 @@ QWidget* AktenRegister::unsortierte(const Project& p)
     QLabel* titel = UebersichtKit::text(tr("Nicht einsortiert"), Kit::Text::body, Kit::Role::primary);
     titel->setFont(Kit::semibold(titel->font()));
     kopf->addWidget(titel);
-    QLabel* anzahl = UebersichtKit::text(QString::number(lose.size()), Kit::Text::caption2, Kit::Role::secondary);
-    anzahl->setObjectName(QStringLiteral("unsortiertAnzahl"));
-    kopf->addWidget(anzahl);
+    QLabel* zahl = UebersichtKit::text(QString::number(anzahl), Kit::Text::caption2, Kit::Role::secondary);
+    zahl->setObjectName(QStringLiteral("unsortiertAnzahl"));
+    kopf->addWidget(zahl);
     kopf->addStretch();
     stapel->addLayout(kopf);
     stapel->addWidget(UebersichtKit::text(tr("Über das Kontextmenü eines Dokuments in einen Ordner legen."), Kit::Text::caption2,
@@ -443,13 +505,11 @@ QWidget* AktenRegister::unsortierte(const Project& p)
         knopf->setEnabled(p.darfStrukturAendern());
         connect(knopf, &QPushButton::clicked, this, &AktenRegister::vorsortieren);
         stapel->addWidget(knopf, 0, Qt::AlignLeft);
-        QLabel* zeile = UebersichtKit::text(tr("%1 von %2 haben ein Ablageziel — der Rest bleibt hier.").arg(n).arg(lose.size()),
+        QLabel* zeile = UebersichtKit::text(tr("%1 von %2 haben ein Ablageziel — der Rest bleibt hier.").arg(n).arg(anzahl),
                                             Kit::Text::caption2, Kit::Role::tertiary, true);
         zeile->setObjectName(QStringLiteral("vorsortierbar"));
         stapel->addWidget(zeile);
     }
-    for (const ProjektDokument* d : neuesteZuerst(lose))
-        stapel->addWidget(new DokumentZeile(*this, p, *d));
     return box;
 }
 

@@ -3,6 +3,8 @@
 #include "model/DokumentArt.h"
 #include "ui/overview/UebersichtUmgebung.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
@@ -10,20 +12,28 @@
 
 #include <optional>
 
+class QPushButton;
 class QVBoxLayout;
 
 namespace kx {
 
 class DokumentEingang;
+class DokumentZeile;
+class OrdnerZweig;
+class Tafel;
+struct AktenLage;
 struct Project;
+struct ProjektDokument;
 
 // The document register of the Dokumente tab: the proposal of the default
 // plan while the project has no folders, else the folder tree, the box of
 // unsorted documents and the button for a new top-level folder. It owns the
 // state the whole tree shares (open folders, the one folder being renamed,
-// the check-out under way, the confirmation line) and rebuilds from the
-// stored project whenever it or that state changes. Structure changes are
-// offered only where Project::darfStrukturAendern() holds.
+// the check-out under way, the confirmation line) and follows the stored
+// project whenever it or that state changes: folders and document rows are
+// kept by id where what they show did not change, and only folders that are
+// open hold rows. Structure changes are offered only where
+// Project::darfStrukturAendern() holds.
 class AktenRegister : public QWidget {
     Q_OBJECT
 public:
@@ -75,16 +85,24 @@ public:
     // "Protokolle", "Aktionspläne", "Statusberichte", "Angehängte Quellen".
     static QString zielText(DokumentArt art);
 
+    // The row of a document: the one shown while what it shows is
+    // unchanged, else a new one; rows no pass asked for are dropped.
+    DokumentZeile* zeileFuer(const ProjektDokument& d);
+
 Q_SIGNALS:
     void hinweisChanged();
 
 private:
+    enum class Ansicht { keine, vorschlag, baum };
+
     void neuBauen();
-    // Rebuilds one branch in place; false when it is not shown.
-    bool zweigNeu(const QUuid& ordner);
+    void geruestBauen(const Project* p, Ansicht ansicht);
+    void nachtragErsetzen(const Project& p);
+    void baumAbgleichen(const AktenLage& lage);
+    void loseAbgleichen(const AktenLage& lage);
+    OrdnerZweig* zweig(const QUuid& ordner) const;
     QWidget* vorschlag(const Project& p);
-    QWidget* baum(const Project& p);
-    QWidget* unsortierte(const Project& p);
+    QWidget* loseKopf(const Project& p, int anzahl);
     QWidget* nachtragBox(const Project& p);
     template<class F> bool aendern(F&& aenderung);
 
@@ -92,6 +110,17 @@ private:
     DokumentEingang& m_eingang;
     QVBoxLayout* m_stapel;
     QWidget* m_inhalt = nullptr;
+    Ansicht m_ansicht = Ansicht::keine;
+    QWidget* m_nachtrag = nullptr;
+    QVBoxLayout* m_oben = nullptr;
+    QHash<QUuid, OrdnerZweig*> m_zweige;
+    Tafel* m_lose = nullptr;
+    QWidget* m_loseKopf = nullptr;
+    QVBoxLayout* m_loseZeilen = nullptr;
+    QPushButton* m_ober = nullptr;
+    QHash<QUuid, QPointer<DokumentZeile>> m_zeilen;
+    // The rows asked for since the last full pass began.
+    QSet<QUuid> m_genutzt;
     QSet<QUuid> m_offen;
     std::optional<QUuid> m_umbenennen;
     QString m_neuerName;

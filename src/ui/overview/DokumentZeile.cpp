@@ -55,6 +55,28 @@ const ProjektDokument* zeileDokument(const Project* p, const QUuid& id)
     return it == p->dokumente.end() ? nullptr : &*it;
 }
 
+// Document ids are new after every read of the project, so a sync that
+// brings another version of it renames them all. The document is found again
+// by what a sync or a check-in leaves as it is; never by its position, and
+// not at all where that would be ambiguous.
+std::optional<QUuid> wiederfinden(const Project* p, const ProjektDokument& vorher)
+{
+    if (!p)
+        return std::nullopt;
+    if (zeileDokument(p, vorher.id))
+        return vorher.id;
+    std::optional<QUuid> gefunden;
+    for (const ProjektDokument& d : p->dokumente) {
+        if (d.name != vorher.name || d.art != vorher.art || d.originalPath != vorher.originalPath
+            || d.herkunftSessionId != vorher.herkunftSessionId || d.dateiBase64.has_value() != vorher.dateiBase64.has_value())
+            continue;
+        if (gefunden)
+            return std::nullopt;
+        gefunden = d.id;
+    }
+    return gefunden;
+}
+
 QToolButton* zeileKnopf(const QString& symbol, const QString& tipp, const QString& objekt)
 {
     auto* k = new QToolButton;
@@ -72,6 +94,7 @@ DokumentZeile::DokumentZeile(AktenRegister& register_, const Project& projekt, c
     : QWidget(parent)
     , m_register(register_)
     , m_id(d.id)
+    , m_stand(stand(register_, d))
 {
     setObjectName(QStringLiteral("dokumentZeile"));
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -101,7 +124,7 @@ DokumentZeile::DokumentZeile(AktenRegister& register_, const Project& projekt, c
     }
     kopf->addStretch();
     spalte->addLayout(kopf);
-    QLabel* unter = UebersichtKit::text(unterzeile(d), Kit::Text::caption2, Kit::Role::secondary);
+    QLabel* unter = UebersichtKit::text(m_stand.unterzeile, Kit::Text::caption2, Kit::Role::secondary);
     unter->setObjectName(QStringLiteral("dokumentUnterzeile"));
     spalte->addWidget(unter);
     if (d.ausgechecktVon) {
@@ -160,7 +183,19 @@ DokumentZeile::DokumentZeile(AktenRegister& register_, const Project& projekt, c
     (void)projekt;
 }
 
-QString DokumentZeile::unterzeile(const ProjektDokument& d) const
+DokumentZeile::Stand DokumentZeile::stand(const AktenRegister& r, const ProjektDokument& d)
+{
+    return {.name = d.name,
+            .art = d.art,
+            .text = d.text,
+            .unterzeile = unterzeile(r, d),
+            .eingebettet = d.dateiBase64.has_value(),
+            .von = d.ausgechecktVon,
+            .laeuft = r.auscheckLaeuft() == d.id,
+            .ich = r.ich()};
+}
+
+QString DokumentZeile::unterzeile(const AktenRegister& r, const ProjektDokument& d)
 {
     QStringList teile;
     if (d.groesse && *d.groesse >= 1)
@@ -168,7 +203,7 @@ QString DokumentZeile::unterzeile(const ProjektDokument& d) const
     else if (!d.text.isEmpty())
         teile.append(QLocale().toString(qlonglong(d.text.size())) + tr(" Zeichen"));
     if (d.herkunftSessionId)
-        if (const Session* s = m_register.umgebung().sessions.session(*d.herkunftSessionId))
+        if (const Session* s = r.umgebung().sessions.session(*d.herkunftSessionId))
             teile.append(tr("aus") + QStringLiteral(" „") + s->title + QStringLiteral("“"));
     teile.append(DateText().humanized(d.addedAt, Clock::now()));
     return teile.join(QStringLiteral(" · "));
@@ -247,6 +282,9 @@ void DokumentZeile::oeffne(AktenRegister& r, const QUuid& id)
 QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
 {
     QPointer<AktenRegister> r = register_;
+    std::optional<ProjektDokument> vorher;
+    if (const ProjektDokument* d = zeileDokument(r->projekt(), id))
+        vorher = *d;
     r->setFehler(std::nullopt);
     r->setHinweis(std::nullopt);
     r->setAuscheckLaeuft(id);
@@ -259,9 +297,10 @@ QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
     if (r->auscheckLaeuft() == id)
         r->setAuscheckLaeuft(std::nullopt);
     const QString ich = werBinIch(*r);
+    const QUuid jetzt = vorher ? wiederfinden(r->projekt(), *vorher).value_or(id) : id;
     Project::AuscheckErgebnis ergebnis;
     r->umgebung().projects.aendern(u.projectId, [&](Project& q) {
-        ergebnis = q.dokumentAuschecken(id, ich);
+        ergebnis = q.dokumentAuschecken(jetzt, ich);
         return ergebnis.art == Project::AuscheckErgebnis::Art::ok;
     });
     switch (ergebnis.art) {

@@ -21,9 +21,25 @@ class DokumentZeile : public QWidget {
 public:
     DokumentZeile(AktenRegister& register_, const Project& projekt, const ProjektDokument& dokument, QWidget* parent = nullptr);
 
+    // What a row shows of a document: a row whose state did not change is kept.
+    struct Stand {
+        QString name;
+        DokumentArt art = DokumentArt::anhang;
+        QString text;
+        QString unterzeile;
+        bool eingebettet = false;
+        std::optional<QString> von;
+        bool laeuft = false;
+        QString ich;
+        bool operator==(const Stand&) const = default;
+    };
+    static Stand stand(const AktenRegister& r, const ProjektDokument& d);
+    const Stand& zeilenStand() const { return m_stand; }
+
     const QUuid& dokumentId() const { return m_id; }
     // "0 KB · aus „Sitzung“ · Heute, 14:30".
-    QString unterzeile(const ProjektDokument& d) const;
+    QString unterzeile(const ProjektDokument& d) const { return unterzeile(m_register, d); }
+    static QString unterzeile(const AktenRegister& r, const ProjektDokument& d);
     // The filing menu for the project as stored now.
     QMenu* ablegenMenue(QWidget* eltern);
 
@@ -38,6 +54,7 @@ public:
 private:
     AktenRegister& m_register;
     QUuid m_id;
+    Stand m_stand;
 };
 
 } // namespace kx

@@ -2,6 +2,7 @@
 
 #include "model/Project.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/overview/AktenLage.h"
 #include "ui/overview/AktenRegister.h"
 #include "ui/overview/DokumentZeile.h"
 #include "ui/overview/DropZiel.h"
@@ -103,8 +104,7 @@ QWidget* zweigAbstand(int breite)
 
 } // namespace
 
-OrdnerZweig::OrdnerZweig(AktenRegister& register_, const Project& projekt, const Aktenbaum& baum, const Aktenordner& ordner, int tiefe,
-                         QWidget* parent)
+OrdnerZweig::OrdnerZweig(AktenRegister& register_, const Aktenordner& ordner, int tiefe, QWidget* parent)
     : QWidget(parent)
     , m_register(register_)
     , m_ordner(ordner)
@@ -114,42 +114,156 @@ OrdnerZweig::OrdnerZweig(AktenRegister& register_, const Project& projekt, const
     auto* stapel = new QVBoxLayout(this);
     stapel->setContentsMargins({});
     stapel->setSpacing(2);
-    stapel->addWidget(zeile(projekt, baum));
-    if (!m_register.offen().contains(ordner.id))
-        return;
-    const std::vector<Aktenordner> kinder = baum.kinder(ordner.id);
-    for (const Aktenordner& kind : kinder)
-        stapel->addWidget(new OrdnerZweig(m_register, projekt, baum, kind, tiefe + 1));
-    std::vector<const ProjektDokument*> dokumente;
-    for (const ProjektDokument& d : projekt.dokumente)
-        if (d.ordnerId == ordner.id)
-            dokumente.push_back(&d);
-    std::stable_sort(dokumente.begin(), dokumente.end(),
-                     [](const ProjektDokument* a, const ProjektDokument* b) { return a->addedAt > b->addedAt; });
-    const int einzugDokument = (tiefe + 1) * einzug + 20;
-    for (const ProjektDokument* d : dokumente) {
-        auto* reihe = new QHBoxLayout;
-        reihe->setContentsMargins({});
-        reihe->setSpacing(0);
-        reihe->addWidget(zweigAbstand(einzugDokument));
-        reihe->addWidget(new DokumentZeile(m_register, projekt, *d), 1);
-        stapel->addLayout(reihe);
-    }
-    if (kinder.empty() && dokumente.empty()) {
-        auto* reihe = new QHBoxLayout;
-        reihe->setContentsMargins({});
-        reihe->setSpacing(0);
-        reihe->addWidget(zweigAbstand(einzugDokument));
-        QLabel* leer = UebersichtKit::text(tr("leer — Dateien hierher ziehen"), Kit::Text::caption, Kit::Role::tertiary);
-        leer->setObjectName(QStringLiteral("ordnerLeer"));
-        reihe->addWidget(leer, 1);
-        stapel->addLayout(reihe);
-    }
 }
 
-QWidget* OrdnerZweig::zeile(const Project& p, const Aktenbaum& baum)
+OrdnerZweig* OrdnerZweig::finden(const QUuid& ordner)
+{
+    if (m_ordner.id == ordner)
+        return this;
+    if (!m_inhalt || !m_register.offen().contains(m_ordner.id))
+        return nullptr;
+    for (OrdnerZweig* kind : std::as_const(m_kinder))
+        if (OrdnerZweig* z = kind->finden(ordner))
+            return z;
+    return nullptr;
+}
+
+void OrdnerZweig::abgleichen(const AktenLage& lage, bool verbergen)
+{
+    for (const Aktenordner& o : lage.projekt.aktenplan)
+        if (o.id == m_ordner.id) {
+            m_ordner = o;
+            break;
+        }
+    zeileAbgleichen(lage);
+    if (m_register.offen().contains(m_ordner.id))
+        return inhaltAbgleichen(lage);
+    if (!m_inhalt)
+        return;
+    if (verbergen) {
+        m_inhalt->hide();
+    } else {
+        UebersichtKit::weg(m_inhalt);
+        m_inhalt = nullptr;
+        m_leer = nullptr;
+        m_kinder.clear();
+    }
+    UebersichtKit::auslegen(this);
+}
+
+void OrdnerZweig::zeileAbgleichen(const AktenLage& lage)
 {
     const QUuid id = m_ordner.id;
+    const bool umbenennen = m_register.umbenennen() == id;
+    // What the row shows; the rename field starts from the register's text.
+    const QStringList stand{m_ordner.name,
+                            lage.zeichen(id),
+                            m_ordner.zielFuer ? AktenRegister::zielText(*m_ordner.zielFuer) : QString(),
+                            umbenennen ? QStringLiteral("umbenennen") : QString()};
+    if (m_zeile && stand == m_zeilenStand && !umbenennen) {
+        offenZeigen();
+        if (zahlZeigen(lage))
+            UebersichtKit::auslegen(m_zeile);
+        return;
+    }
+    m_zeilenStand = stand;
+    QWidget* neu = zeile(lage);
+    if (m_zeile) {
+        delete layout()->replaceWidget(m_zeile, neu);
+        UebersichtKit::weg(m_zeile);
+    } else {
+        layout()->addWidget(neu);
+    }
+    // First among the children, so that lookups meet the row before the branches below.
+    neu->lower();
+    m_zeile = neu;
+    UebersichtKit::jetztZeigen(neu);
+}
+
+void OrdnerZweig::inhaltAbgleichen(const AktenLage& lage)
+{
+    if (!m_inhalt) {
+        m_inhalt = new QWidget(this);
+        auto* stapel = new QVBoxLayout(m_inhalt);
+        stapel->setContentsMargins({});
+        stapel->setSpacing(2);
+        auto* unter = new QWidget;
+        m_unter = new QVBoxLayout(unter);
+        m_unter->setContentsMargins({});
+        m_unter->setSpacing(2);
+        stapel->addWidget(unter);
+        auto* dokumente = new QWidget;
+        m_dokumente = new QVBoxLayout(dokumente);
+        m_dokumente->setContentsMargins((m_tiefe + 1) * einzug + 20, 0, 0, 0);
+        m_dokumente->setSpacing(2);
+        stapel->addWidget(dokumente);
+        layout()->addWidget(m_inhalt);
+    }
+
+    QHash<QUuid, OrdnerZweig*> kinder;
+    std::vector<QWidget*> zweige;
+    for (const Aktenordner& kind : lage.baum.kinder(m_ordner.id)) {
+        OrdnerZweig* z = m_kinder.take(kind.id);
+        if (!z)
+            z = new OrdnerZweig(m_register, kind, m_tiefe + 1);
+        z->abgleichen(lage);
+        kinder.insert(kind.id, z);
+        zweige.push_back(z);
+    }
+    for (OrdnerZweig* weg : std::as_const(m_kinder))
+        UebersichtKit::weg(weg);
+    m_kinder = std::move(kinder);
+    UebersichtKit::einreihen(m_unter, zweige);
+    UebersichtKit::zeigen(m_unter->parentWidget(), !zweige.empty());
+
+    std::vector<QWidget*> zeilen;
+    for (const ProjektDokument* d : lage.dokumente(m_ordner.id))
+        zeilen.push_back(m_register.zeileFuer(*d));
+    if (zeilen.empty() && zweige.empty()) {
+        if (!m_leer) {
+            m_leer = UebersichtKit::text(tr("leer — Dateien hierher ziehen"), Kit::Text::caption, Kit::Role::tertiary);
+            m_leer->setObjectName(QStringLiteral("ordnerLeer"));
+        }
+        zeilen.push_back(m_leer);
+    } else if (m_leer) {
+        UebersichtKit::weg(m_leer);
+        m_leer = nullptr;
+    }
+    UebersichtKit::einreihen(m_dokumente, zeilen);
+    UebersichtKit::zeigen(m_dokumente->parentWidget(), !zeilen.empty());
+    // Shown once it is filled: one layout for all its rows.
+    if (!m_inhalt->isVisibleTo(this))
+        UebersichtKit::jetztZeigen(m_inhalt);
+}
+
+void OrdnerZweig::offenZeigen()
+{
+    const bool offen = m_register.offen().contains(m_ordner.id);
+    if (m_offenGezeigt == offen)
+        return;
+    m_offenGezeigt = offen;
+    m_umschalter->setIcon(symbolIcon(offen ? QStringLiteral("minus.square") : QStringLiteral("plus.square")));
+    m_umschalter->setAccessibleName(offen ? tr("Zuklappen") : tr("Aufklappen"));
+    UebersichtKit::symbolSetzen(m_symbol, offen ? QStringLiteral("folder.fill") : QStringLiteral("folder"), Kit::Text::body,
+                                m_ordner.zielFuer ? Kit::Role::green : Kit::Role::accent);
+}
+
+bool OrdnerZweig::zahlZeigen(const AktenLage& lage)
+{
+    if (!m_zahl)
+        return false;
+    const int n = lage.imAst(m_ordner.id);
+    const QString text = n >= 1 ? QString::number(n) : QString();
+    const bool geaendert = text != m_zahl->text();
+    m_zahl->setText(text);
+    UebersichtKit::zeigen(m_zahl, n >= 1);
+    return geaendert;
+}
+
+QWidget* OrdnerZweig::zeile(const AktenLage& lage)
+{
+    const QUuid id = m_ordner.id;
+    m_zahl = nullptr;
     auto* zeile = new OrdnerZweigZeile([this, id](const QList<QUrl>& dateien) { m_register.dateienAblegen(dateien, id); }, this);
     zeile->setObjectName(QStringLiteral("ordnerZeile"));
     zeile->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -163,18 +277,16 @@ QWidget* OrdnerZweig::zeile(const Project& p, const Aktenbaum& baum)
     reihe->setSpacing(6);
     reihe->addWidget(zweigAbstand(m_tiefe * einzug));
 
-    const bool istOffen = m_register.offen().contains(id);
-    auto* toggle = new QToolButton;
-    toggle->setObjectName(QStringLiteral("ordnerUmschalten"));
-    toggle->setAutoRaise(true);
-    toggle->setIcon(symbolIcon(istOffen ? QStringLiteral("minus.square") : QStringLiteral("plus.square")));
-    toggle->setAccessibleName(istOffen ? tr("Zuklappen") : tr("Aufklappen"));
-    connect(toggle, &QToolButton::clicked, this, [this, id] { m_register.umschalten(id); });
-    reihe->addWidget(toggle);
-
-    reihe->addWidget(UebersichtKit::symbol(istOffen ? QStringLiteral("folder.fill") : QStringLiteral("folder"), Kit::Text::body,
-                                           m_ordner.zielFuer ? Kit::Role::green : Kit::Role::accent));
-    if (const QString code = baum.zeichen(id); !code.isEmpty()) {
+    m_umschalter = new QToolButton;
+    m_umschalter->setObjectName(QStringLiteral("ordnerUmschalten"));
+    m_umschalter->setAutoRaise(true);
+    connect(m_umschalter, &QToolButton::clicked, this, [this, id] { m_register.umschalten(id); });
+    reihe->addWidget(m_umschalter);
+    m_symbol = new QLabel;
+    reihe->addWidget(m_symbol);
+    m_offenGezeigt.reset();
+    offenZeigen();
+    if (const QString code = lage.zeichen(id); !code.isEmpty()) {
         QLabel* c = UebersichtKit::text(u'[' + code + u']', Kit::Text::caption, Kit::Role::secondary);
         c->setFont(Kit::monospaced(c->font()));
         c->setObjectName(QStringLiteral("ordnerCode"));
@@ -201,17 +313,11 @@ QWidget* OrdnerZweig::zeile(const Project& p, const Aktenbaum& baum)
         QLabel* name = UebersichtKit::text(m_ordner.name, Kit::Text::callout, Kit::Role::primary);
         name->setObjectName(QStringLiteral("ordnerName"));
         reihe->addWidget(name);
-        std::vector<QUuid> ast = baum.nachfahren(id);
-        ast.push_back(id);
-        const auto imAst = std::count_if(p.dokumente.begin(), p.dokumente.end(), [&](const ProjektDokument& d) {
-            return d.ordnerId && std::find(ast.begin(), ast.end(), *d.ordnerId) != ast.end();
-        });
-        if (imAst >= 1) {
-            QLabel* zahl = UebersichtKit::text(QString::number(imAst), Kit::Text::caption2, Kit::Role::secondary);
-            zahl->setObjectName(QStringLiteral("ordnerAnzahl"));
-            zahl->setContentsMargins(5, 1, 5, 1);
-            reihe->addWidget(zahl);
-        }
+        m_zahl = UebersichtKit::text(QString(), Kit::Text::caption2, Kit::Role::secondary);
+        m_zahl->setObjectName(QStringLiteral("ordnerAnzahl"));
+        m_zahl->setContentsMargins(5, 1, 5, 1);
+        reihe->addWidget(m_zahl);
+        zahlZeigen(lage);
         if (m_ordner.zielFuer) {
             QLabel* ziel = UebersichtKit::text(AktenRegister::zielText(*m_ordner.zielFuer), Kit::Text::caption2, Kit::Role::green);
             ziel->setObjectName(QStringLiteral("ordnerZiel"));

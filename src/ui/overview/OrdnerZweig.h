@@ -2,24 +2,39 @@
 
 #include "model/Aktenbaum.h"
 
+#include <QHash>
 #include <QWidget>
 
+#include <optional>
+
+class QLabel;
 class QMenu;
+class QToolButton;
+class QVBoxLayout;
 
 namespace kx {
 
 class AktenRegister;
-struct Project;
+struct AktenLage;
 
 // One branch of the file-plan tree: the folder's row (toggle, symbol, code,
 // name, subtree count, filing-target label), its context menu and drop
 // target, and while open its subfolders and its documents, newest first.
-// The state the tree shares lives in the register.
+// The state the tree shares lives in the register. A branch follows the
+// project by id: its row is rebuilt only when what it shows changed, its
+// subfolders and document rows are kept where they did not change, and a
+// closed branch holds no rows once the project changed.
 class OrdnerZweig : public QWidget {
     Q_OBJECT
 public:
-    OrdnerZweig(AktenRegister& register_, const Project& projekt, const Aktenbaum& baum, const Aktenordner& ordner, int tiefe,
-                QWidget* parent = nullptr);
+    OrdnerZweig(AktenRegister& register_, const Aktenordner& ordner, int tiefe, QWidget* parent = nullptr);
+
+    // Brings the branch in line with the project as the register reads it
+    // now. A closed branch drops its open part, or with `verbergen` only
+    // hides it, so that opening it again shows it at once.
+    void abgleichen(const AktenLage& lage, bool verbergen = false);
+    // This branch or the shown one below it with that folder id.
+    OrdnerZweig* finden(const QUuid& ordner);
 
     const QUuid& ordnerId() const { return m_ordner.id; }
     const Aktenordner& ordner() const { return m_ordner; }
@@ -31,11 +46,29 @@ public:
     static constexpr int einzug = 18;
 
 private:
-    QWidget* zeile(const Project& p, const Aktenbaum& baum);
+    QWidget* zeile(const AktenLage& lage);
+    void zeileAbgleichen(const AktenLage& lage);
+    // Toggle and folder symbol follow the open state in place.
+    void offenZeigen();
+    // The subtree count follows in place; true when it changed.
+    bool zahlZeigen(const AktenLage& lage);
+    void inhaltAbgleichen(const AktenLage& lage);
 
     AktenRegister& m_register;
     Aktenordner m_ordner;
     int m_tiefe;
+    QWidget* m_zeile = nullptr;
+    QStringList m_zeilenStand;
+    QToolButton* m_umschalter = nullptr;
+    QLabel* m_symbol = nullptr;
+    QLabel* m_zahl = nullptr;
+    std::optional<bool> m_offenGezeigt;
+    // The open part: subfolders, then the documents.
+    QWidget* m_inhalt = nullptr;
+    QVBoxLayout* m_unter = nullptr;
+    QVBoxLayout* m_dokumente = nullptr;
+    QLabel* m_leer = nullptr;
+    QHash<QUuid, OrdnerZweig*> m_kinder;
 };
 
 } // namespace kx

@@ -69,10 +69,15 @@ QLabel* text(const QString& inhalt, Kit::Text style, Kit::Role farbe, bool umbre
 QLabel* symbol(const QString& name, Kit::Text style, Kit::Role farbe)
 {
     auto* l = new QLabel;
-    const int seite = QFontMetrics(Kit::font(style)).height();
-    l->setPixmap(symbolPixmap(name, seite, Kit::colour(farbe, QApplication::palette()), qApp->devicePixelRatio()));
-    l->setAccessibleName(name);
+    symbolSetzen(l, name, style, farbe);
     return l;
+}
+
+void symbolSetzen(QLabel* label, const QString& name, Kit::Text style, Kit::Role farbe)
+{
+    const int seite = QFontMetrics(Kit::font(style)).height();
+    label->setPixmap(symbolPixmap(name, seite, Kit::colour(farbe, QApplication::palette()), qApp->devicePixelRatio()));
+    label->setAccessibleName(name);
 }
 
 QWidget* symbolText(const QString& sym, const QString& inhalt, Kit::Text style, Kit::Role farbe, bool fett)
@@ -95,6 +100,73 @@ void weg(QWidget* widget)
     widget->hide();
     widget->setParent(nullptr);
     widget->deleteLater();
+}
+
+void zeigen(QWidget* widget, bool an)
+{
+    // A widget not hidden on purpose shows with its parent.
+    const bool gezeigt = !(widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide));
+    if (gezeigt != an)
+        widget->setVisible(an);
+}
+
+void jetztZeigen(QWidget* widget)
+{
+    if (!widget->parentWidget() || !widget->parentWidget()->isVisible())
+        return zeigen(widget, true);
+    widget->show();
+    auslegen(widget);
+}
+
+void auslegen(QWidget* geaendert)
+{
+    if (!geaendert->isVisible())
+        return;
+    if (QLayout* eigenes = geaendert->layout())
+        eigenes->activate();
+    for (QWidget* w = geaendert; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        w->updateGeometry();
+        if (QLayout* rahmen = w->parentWidget()->layout())
+            rahmen->activate();
+    }
+}
+
+void einreihen(QBoxLayout* liste, const std::vector<QWidget*>& widgets)
+{
+    // Each widget shown under a visible frame would lay out the whole tab
+    // again: the frame's layout rests while the list changes and works once after.
+    QWidget* rahmen = liste->parentWidget();
+    const bool sichtbar = rahmen->isVisible();
+    bool geaendert = false;
+    const int n = int(widgets.size());
+    for (int i = 0; i < n; ++i) {
+        QWidget* w = widgets[std::size_t(i)];
+        if (QLayoutItem* da = liste->itemAt(i); da && da->widget() == w)
+            continue;
+        if (!geaendert)
+            liste->setEnabled(false);
+        geaendert = true;
+        liste->removeWidget(w);
+        liste->insertWidget(i, w);
+        if (sichtbar)
+            w->show();
+        else
+            zeigen(w, true);
+    }
+    while (liste->count() > n) {
+        if (!geaendert)
+            liste->setEnabled(false);
+        geaendert = true;
+        QLayoutItem* rest = liste->takeAt(n);
+        if (QWidget* w = rest->widget())
+            w->hide();
+        delete rest;
+    }
+    if (!geaendert)
+        return;
+    liste->setEnabled(true);
+    liste->invalidate();
+    auslegen(rahmen);
 }
 
 } // namespace kx::UebersichtKit

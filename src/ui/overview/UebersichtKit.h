@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
+class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -31,6 +33,8 @@ QLabel* kopf(const QString& text);
 QLabel* text(const QString& text, Kit::Text style, Kit::Role farbe, bool umbrechen = false);
 // A symbol at the height of a text style, in a colour.
 QLabel* symbol(const QString& name, Kit::Text style, Kit::Role farbe);
+// Puts another symbol into such a label.
+void symbolSetzen(QLabel* label, const QString& name, Kit::Text style, Kit::Role farbe);
 // A symbol followed by a text, both in one style and colour.
 QWidget* symbolText(const QString& symbol, const QString& text, Kit::Text style, Kit::Role farbe, bool fett = false);
 
@@ -42,5 +46,19 @@ QPushButton* vorlageKnopf();
 // Takes a widget out of its frame at once and deletes it later, since a
 // button of it may be what asked for the rebuild.
 void weg(QWidget* widget);
+// Shows or hides a widget only when that changes what its parent shows: a
+// widget shown early under a hidden parent would be laid out before it is
+// polished.
+void zeigen(QWidget* widget, bool an);
+// Shows a widget at once where its parent is visible, laid out; else it
+// shows with its parent.
+void jetztZeigen(QWidget* widget);
+// Lays out a changed widget and every frame above it up to its window now,
+// not on the next turn of the event loop, so that a click sees the result.
+void auslegen(QWidget* geaendert);
+// Makes a list hold exactly these widgets in this order, taking them from
+// wherever they are and showing them; widgets it held besides are hidden and
+// left to their owner. Widgets already in place are not touched.
+void einreihen(QBoxLayout* liste, const std::vector<QWidget*>& widgets);
 
 } // namespace kx::UebersichtKit

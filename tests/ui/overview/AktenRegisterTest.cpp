@@ -314,6 +314,59 @@ TEST_F(AktenRegisterTest, ProposalThenPreSortingFilesByKindAndOpensTheTargets)
     EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"P2"_s, u"P1"_s, u"A1"_s}));
 }
 
+TEST_F(AktenRegisterTest, AChangeKeepsTheRowsOfUnchangedDocumentsByIdAndClosedFoldersHoldNoRows)
+{
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        for (const auto& name : {u"Alt"_s, u"Mitte"_s}) {
+            ProjektDokument d = aktenDokument(name, DokumentArt::protokoll, t0);
+            d.ordnerId = p.ablageZiel(DokumentArt::protokoll);
+            p.dokumente.push_back(d);
+        }
+        p.dokumente.push_back(aktenDokument(u"Lose"_s, DokumentArt::anhang, t0));
+    });
+    zeigeAkten(id);
+    reg().pfadOeffnen(ordnerId(id, u"Protokolle"_s));
+    const auto zeilen = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QHash<QString, DokumentZeile*> out;
+        for (DokumentZeile* z : section->findChildren<DokumentZeile*>())
+            out.insert(z->findChild<QLabel*>(u"dokumentName"_s)->text(), z);
+        return out;
+    };
+    const auto vorher = zeilen();
+    ASSERT_EQ(vorher.size(), 3);
+
+    // A renamed document gets a new row; a new one in front shifts every position, not the rows.
+    projects->aendern(id, [](Project& p) {
+        p.dokumente[1].name = u"Mitte neu"_s;
+        ProjektDokument d;
+        d.id = QUuid::createUuid();
+        d.name = u"Neu"_s;
+        d.addedAt = p.dokumente[0].addedAt;
+        p.dokumente.insert(p.dokumente.begin(), d);
+        return true;
+    });
+    const auto nachher = zeilen();
+    EXPECT_EQ(nachher.size(), 4);
+    EXPECT_EQ(nachher.value(u"Alt"_s), vorher.value(u"Alt"_s));
+    EXPECT_EQ(nachher.value(u"Lose"_s), vorher.value(u"Lose"_s));
+    EXPECT_FALSE(nachher.contains(u"Mitte"_s));
+    EXPECT_TRUE(nachher.contains(u"Mitte neu"_s));
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"Alt"_s, u"Mitte neu"_s, u"Neu"_s, u"Lose"_s}));
+
+    // Closed, the folder keeps its rows only until the project changes.
+    reg().umschalten(ordnerId(id, u"Protokolle"_s));
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"Neu"_s, u"Lose"_s}));
+    projects->aendern(id, [](Project& p) {
+        p.systemwissen = u"geändert"_s;
+        return true;
+    });
+    QStringList uebrig = zeilen().keys();
+    uebrig.sort();
+    EXPECT_EQ(uebrig, (QStringList{u"Lose"_s, u"Neu"_s}));
+}
+
 TEST_F(AktenRegisterTest, FilingMenuIsOrderedByCodeAndMovesBetweenFolderAndUnsorted)
 {
     const QString id = projekt([&](Project& p) {
