@@ -57,7 +57,7 @@ ProjektDokument ausDatei(const QString& pfad, QString* fehler)
         d.groesse = std::max<qint64>(QFileInfo(pfad).size(), bytes->size());
         return d;
     }
-    d.text = DocumentText::extract(pfad).value_or(QString());
+    d.text = DocumentText::extract(pfad, *bytes).value_or(QString());
     d.groesse = bytes->size();
     d.dateiBase64 = QString::fromLatin1(bytes->toBase64());
     return d;
