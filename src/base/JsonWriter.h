@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <string_view>
+#include <vector>
 
 namespace kx {
 
@@ -14,6 +15,9 @@ namespace kx {
 // per line, and (see encodeJson and writeJsonValue) the members of every
 // object sorted by key.
 enum class JsonLayout { compact, prettySorted };
+
+// A document's JSON text as consecutive pieces, written one after the other.
+using JsonPieces = std::vector<QByteArray>;
 
 // Streaming writer for JSON, compact unless made with the pretty layout.
 // Members come out in the order they are written. A non-finite double cannot be written: the writer then marks
@@ -37,6 +41,9 @@ public:
     void number(double d); // shortest text that reads back to the same double
     void string(QStringView s);
     void string(std::string_view utf8);
+    // A QString value. With long texts as pieces, a long one is taken from
+    // the shared JsonTextCache and becomes a piece of its own, not copied.
+    void sharedString(const QString& s);
     // Inserts already valid JSON text (used for values that are passed through).
     void raw(std::string_view json);
 
@@ -44,8 +51,15 @@ public:
     const QString& failure() const { return m_failure; }
     void fail(const QString& reason);
 
+    // Long strings go out as shared pieces (see sharedString); read the
+    // document with takePieces() or takeBytes() then.
+    void setLongTextsAsPieces(bool on) { m_longTextPieces = on; }
+    static constexpr qsizetype longText = 64 * 1024;
+
+    // The text written since the last piece was taken out (all of it without pieces).
     QByteArrayView text() const { return QByteArrayView(m_buffer.constData(), m_size); }
     QByteArray takeBytes();
+    JsonPieces takePieces();
 
 private:
     void beforeValue();
@@ -62,6 +76,7 @@ private:
     void grow(qsizetype n);
     void append(std::string_view text);
     void put(char c) { *reserve(1) = c, ++m_size; }
+    QByteArray takeBuffer();
 
     // Written bytes are m_data[0, m_size); the buffer's size is the capacity.
     QByteArray m_buffer;
@@ -72,6 +87,8 @@ private:
     bool m_failed = false;
     QString m_failure;
     bool m_pretty = false;
+    bool m_longTextPieces = false;
+    JsonPieces m_pieces; // taken out before the buffer
     bool m_afterKey = false; // pretty layout: the next value stays on the key's line
     int m_depth = 0;
 };

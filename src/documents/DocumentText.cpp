@@ -57,51 +57,78 @@ QByteArray ohneAngeschnittenesZeichen(QByteArray bytes)
     return bytes;
 }
 
-std::optional<QString> alsUtf8(const QString& pfad, QString* fehler)
+std::optional<QString> alsUtf8(const QByteArray& bytes)
 {
-    const auto bytes = bytesVon(pfad, fehler);
-    if (!bytes)
+    const QByteArray ganz = bytes.size() == maxLesen ? ohneAngeschnittenesZeichen(bytes) : bytes;
+    // Checked before decoding: a binary file fails within its first bytes,
+    // instead of being decoded whole into replacement characters.
+    if (!ganz.isValidUtf8())
         return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QByteArray ganz = bytes->size() == maxLesen ? ohneAngeschnittenesZeichen(*bytes) : *bytes;
     QString text = utf8.decode(ganz);
     if (utf8.hasError())
         return std::nullopt;
     return text;
 }
 
-std::optional<QString> alsEml(const QString& pfad, QString* fehler)
+std::optional<QString> alsEml(const QByteArray& bytes)
 {
-    const auto bytes = bytesVon(pfad, fehler);
-    if (!bytes)
-        return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(*bytes);
+    QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        text = QString::fromLatin1(*bytes);
+        text = QString::fromLatin1(bytes);
     return MimeText::emlPlaintext(text);
+}
+
+enum class Art { pdf, rtf, docx, ohneLeser, eml, text };
+
+Art artVon(const QString& pfad)
+{
+    const QString endung = QFileInfo(pfad).suffix().toLower();
+    if (endung == u"pdf")
+        return Art::pdf;
+    if (endung == u"rtf")
+        return Art::rtf;
+    if (endung == u"docx")
+        return Art::docx;
+    if (endung == u"doc" || endung == u"msg")
+        return Art::ohneLeser;
+    if (endung == u"eml")
+        return Art::eml;
+    return Art::text;
+}
+
+std::optional<QString> roherText(Art art, const QByteArray& bytes)
+{
+    switch (art) {
+    case Art::pdf: return PdfText::text(bytes);
+    case Art::rtf: return RtfText::text(bytes);
+    case Art::docx: return DocxText::text(bytes);
+    case Art::ohneLeser: return std::nullopt;
+    case Art::eml: return alsEml(bytes);
+    case Art::text: return alsUtf8(bytes);
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> roherText(const QString& pfad, QString* fehler)
 {
-    const QString endung = QFileInfo(pfad).suffix().toLower();
-    if (endung == u"pdf") {
-        const auto bytes = dokumentVon(pfad, fehler);
-        return bytes ? PdfText::text(*bytes) : std::nullopt;
-    }
-    if (endung == u"rtf") {
-        const auto bytes = bytesVon(pfad, fehler);
-        return bytes ? RtfText::text(*bytes) : std::nullopt;
-    }
-    if (endung == u"docx") {
-        const auto bytes = dokumentVon(pfad, fehler);
-        return bytes ? DocxText::text(*bytes) : std::nullopt;
-    }
-    if (endung == u"doc" || endung == u"msg")
+    const Art art = artVon(pfad);
+    if (art == Art::ohneLeser)
         return std::nullopt;
-    if (endung == u"eml")
-        return alsEml(pfad, fehler);
-    return alsUtf8(pfad, fehler);
+    const bool ganzesDokument = art == Art::pdf || art == Art::docx;
+    const auto bytes = ganzesDokument ? dokumentVon(pfad, fehler) : bytesVon(pfad, fehler);
+    return bytes ? roherText(art, *bytes) : std::nullopt;
+}
+
+std::optional<QString> fertig(const std::optional<QString>& roh)
+{
+    if (!roh)
+        return std::nullopt;
+    const QString text = roh->trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return gekuerzt(text);
 }
 
 // The first `anzahl` user-perceived characters, or the whole text when it is not longer.
@@ -122,13 +149,14 @@ std::optional<qsizetype> schnittNach(const QString& text, qsizetype anzahl)
 
 std::optional<QString> extract(const QString& pfad, QString* fehler)
 {
-    const auto roh = roherText(pfad, fehler);
-    if (!roh)
-        return std::nullopt;
-    const QString text = roh->trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return gekuerzt(text);
+    return fertig(roherText(pfad, fehler));
+}
+
+std::optional<QString> extract(const QString& pfad, const QByteArray& inhalt)
+{
+    if (inhalt.size() > maxLesen)
+        return extract(pfad); // each reader reads its own bound
+    return fertig(roherText(artVon(pfad), inhalt));
 }
 
 QString gekuerzt(const QString& text)

@@ -1,5 +1,6 @@
 #include "documents/ProjektDokumentDatei.h"
 
+#include "base/Base64Text.h"
 #include "base/NumberText.h"
 #include "base/SafePath.h"
 #include "documents/DocumentText.h"
@@ -57,9 +58,9 @@ ProjektDokument ausDatei(const QString& pfad, QString* fehler)
         d.groesse = std::max<qint64>(QFileInfo(pfad).size(), bytes->size());
         return d;
     }
-    d.text = DocumentText::extract(pfad).value_or(QString());
+    d.text = DocumentText::extract(pfad, *bytes).value_or(QString());
     d.groesse = bytes->size();
-    d.dateiBase64 = QString::fromLatin1(bytes->toBase64());
+    d.dateiBase64 = Base64Text::aus(*bytes);
     return d;
 }
 

@@ -2,7 +2,7 @@
 
 namespace kx {
 
-JsonPieces RecordJsonCache::arrayPieces(std::vector<QByteArray> texts)
+JsonPieces RecordJsonCache::arrayPieces(std::vector<JsonPieces> texts)
 {
     static const QByteArray open("["), comma(","), close("]");
     JsonPieces pieces;
@@ -11,7 +11,8 @@ JsonPieces RecordJsonCache::arrayPieces(std::vector<QByteArray> texts)
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i)
             pieces.push_back(comma);
-        pieces.push_back(std::move(texts[i]));
+        for (QByteArray& piece : texts[i])
+            pieces.push_back(std::move(piece));
     }
     pieces.push_back(close);
     return pieces;

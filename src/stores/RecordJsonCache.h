@@ -15,13 +15,12 @@
 
 namespace kx {
 
-// A file's JSON text as consecutive pieces, written one after the other.
-using JsonPieces = std::vector<QByteArray>;
-
 // Remembers the JSON text of every record of the last saved list. Records
 // in a RecordList never change in place, so a record that is still the same
 // shared record needs no second encoding: a save after one change encodes
-// that one record and reuses the text of all others.
+// that one record and reuses the text of all others. Long texts within a
+// record (embedded files) come from the shared JsonTextCache as pieces of
+// their own, so a changed record does not encode or copy them again.
 class RecordJsonCache {
 public:
     // The list as the pieces of one JSON array, byte for byte what encoding
@@ -30,7 +29,7 @@ public:
     template<class T> std::optional<JsonPieces> encode(const RecordList<T>& list, QString* reason)
     {
         std::lock_guard lock(m_mutex);
-        std::vector<QByteArray> texts(list.size());
+        std::vector<JsonPieces> texts(list.size());
         std::vector<std::size_t> missing;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const auto found = m_entries.find(list.shared(i).get());
@@ -42,11 +41,12 @@ public:
         std::vector<QString> failures(missing.size());
         parallelFor(missing.size(), [&](std::size_t k) {
             JsonWriter w;
+            w.setLongTextsAsPieces(true);
             JsonCodec<T>::write(w, list[missing[k]]);
             if (w.failed())
                 failures[k] = w.failure();
             else
-                texts[missing[k]] = w.takeBytes();
+                texts[missing[k]] = w.takePieces();
         });
         for (const auto& failure : failures) {
             if (!failure.isEmpty()) {
@@ -66,10 +66,10 @@ public:
 private:
     struct Entry {
         std::shared_ptr<const void> record; // keeps the key's record alive
-        QByteArray text;
+        JsonPieces text;
     };
 
-    static JsonPieces arrayPieces(std::vector<QByteArray> texts);
+    static JsonPieces arrayPieces(std::vector<JsonPieces> texts);
 
     std::mutex m_mutex;
     std::unordered_map<const void*, Entry> m_entries;

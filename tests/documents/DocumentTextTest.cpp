@@ -9,6 +9,7 @@
 #include "support/TestPdf.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,34 @@ TEST_F(DocumentTextTest, DocxReadBackFromOurOwnWriter)
     // A package whose document part is broken XML gives the text before the break.
     const QByteArray kaputt = kx::Zip::archive({{u"word/document.xml"_s, "<w:document><w:body><w:p><w:t>Vorher</w:t></w:p><w:p><w:t>Nach<"}});
     EXPECT_EQ(aus(u"kaputt.docx"_s, kaputt), u"Vorher\nNach"_s);
+}
+
+// Attaching hands over the bytes it read already: each type goes to the
+// same reader as from disk, and the file is not needed again.
+TEST_F(DocumentTextTest, BytesInHandGiveWhatTheFileGives)
+{
+    const QByteArray docx = Docx::package({Docx::paragraph(Docx::run(u"Absatz"_s, false, false, 21), 0, 0)});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::optional<QString> text;
+    } faelle[] = {
+        {"notiz.md", "  Text ä \n", u"Text ä"_s},
+        {"bild.bin", QByteArray("\x89PNG\r\n\x1a\n\x00\x00", 10) + QByteArray(5000, '\xFF'), std::nullopt},
+        {"spaet.txt", QByteArray(4000, 'a') + "\xC3", std::nullopt},
+        {"scan.pdf", pdfMit("Hallo PDF"), u"Hallo PDF"_s},
+        {"brief.rtf", "{\\rtf1 Gr\\'fc\\'dfe}", u"Grüße"_s},
+        {"bericht.docx", docx, u"Absatz"_s},
+        {"alt.eml", "Subject: K\xF6ln\r\n\r\nText\r\n", u"Subject: Köln\n\nText"_s},
+        {"alt.doc", "Klartext", std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString pfad = datei(QString::fromLatin1(f.name), f.bytes);
+        EXPECT_EQ(DocumentText::extract(pfad), f.text);
+        ASSERT_TRUE(QFile::remove(pfad));
+        EXPECT_EQ(DocumentText::extract(pfad, f.bytes), f.text);
+    }
 }
 
 TEST_F(DocumentTextTest, ArchiveWithTooManyEntriesIsNotRead)

@@ -350,6 +350,32 @@ TEST(RecordJsonCacheTest, EncodesOnlyRecordsItHasNotSeenAndGivesTheWholeListsTex
     EXPECT_EQ(encoded(changed).second, 0); // a failed encoding leaves the cache as it was
 }
 
+// Embedded files are long texts: a save takes their encoding from the
+// shared cache, and what it writes is still the plain encoding of the list.
+TEST(RecordJsonCacheTest, ListsWithLongTextsEncodeAsAWholeAfterEveryChange)
+{
+    const auto lang = [](char c, int i) { return QString(JsonWriter::longText + i, QChar(c)) + u'"' + QString::number(i); };
+    Liste list = liste({{"a", lang('a', 1), 1}, {"b", lang('b', 2), 2}, {"c", QStringLiteral("kurz"), 3}});
+    RecordJsonCache cache;
+    const auto gespeichert = [&](const Liste& l) { return joined(*cache.encode(l, nullptr)); };
+    ASSERT_EQ(gespeichert(list), *encodeJson(list));
+
+    // The record's text changed in place on a copy: the copy's text detaches.
+    Zeile b = list[1];
+    b.text[5] = u'\n';
+    list.replace(1, b);
+    EXPECT_EQ(gespeichert(list), *encodeJson(list));
+
+    // Text moved to another record, one record gone, one new with the old text.
+    Zeile a = list[0];
+    a.text = list[1].text;
+    list.replace(0, a);
+    list.removeWhere([](const Zeile& z) { return z.id == QStringLiteral("b"); });
+    list.prepend({"d", lang('a', 1), 4});
+    EXPECT_EQ(gespeichert(list), *encodeJson(list));
+    EXPECT_EQ(decodeJson<Liste>(gespeichert(list))->toVector(), list.toVector());
+}
+
 TEST(RecordListTest, LongListReadsInOrderAndOneBadRecordFailsIt)
 {
     std::vector<Zeile> zeilen;

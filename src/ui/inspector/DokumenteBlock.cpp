@@ -16,11 +16,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
+#include <deque>
 #include <memory>
 
 namespace kx {
@@ -28,6 +30,21 @@ namespace kx {
 namespace {
 
 constexpr const char* dokumentKnopf = "kxDokument";
+
+// Files read at once: the next ones are read while earlier ones are stored,
+// and a large selection holds only this many in memory.
+constexpr std::size_t gleichzeitigGelesen = 3;
+
+QThreadPool& lesePool()
+{
+    static QThreadPool pool;
+    static const bool eingerichtet = [] {
+        pool.setMaxThreadCount(int(gleichzeitigGelesen));
+        return true;
+    }();
+    Q_UNUSED(eingerichtet);
+    return pool;
+}
 
 // Appends one attachment to its entry, or to the task when the entry is gone.
 void anhaengenAn(ProjektAufgabe& a, const std::optional<QUuid>& taetigkeitId, const ProjektDokument& d)
@@ -187,8 +204,13 @@ void DokumenteBlock::importieren(const QStringList& pfade, const std::optional<Q
     auto verweise = std::make_shared<QStringList>(); // touched on the UI thread only
     QApplication* app = qApp;
     (void)QtConcurrent::run([pfade, taetigkeitId, pfad, store, self, verweise, lauf, app] {
+        std::deque<QFuture<ProjektDokument>> unterwegs;
+        qsizetype gestartet = 0;
         for (const QString& datei : pfade) {
-            ProjektDokument d = ProjektDokumentDatei::ausDatei(datei);
+            while (gestartet < pfade.size() && unterwegs.size() < gleichzeitigGelesen)
+                unterwegs.push_back(QtConcurrent::run(&lesePool(), ProjektDokumentDatei::ausDatei, pfade[gestartet++], nullptr));
+            ProjektDokument d = unterwegs.front().takeResult();
+            unterwegs.pop_front();
             // One save per file, in the order chosen: queued calls keep their order.
             QMetaObject::invokeMethod(app, [d = std::move(d), datei, taetigkeitId, pfad, store, verweise] {
                 if (!d.dateiBase64)
