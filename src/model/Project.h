@@ -187,6 +187,8 @@ struct Project {
     struct EincheckErgebnis {
         bool ok = false;
         bool geaendert = false;
+        // Refused: this many left-over working copies could be the one meant.
+        int mehrereKopien = 0;
 
         bool operator==(const EincheckErgebnis&) const = default;
     };
@@ -198,7 +200,9 @@ struct Project {
     // folder; creates its folder on every call.
     static QString arbeitsPfad(const QUuid& dokumentId, const QString& name);
     AuscheckErgebnis dokumentAuschecken(const QUuid& dokumentId, const QString& von);
-    // No name skips the holder check.
+    // No name skips the holder check. Ids are new on every read of the
+    // project, so a locked document whose copy is not under its id takes the
+    // one copy of its name left in a folder of no current document.
     EincheckErgebnis dokumentEinchecken(const QUuid& dokumentId, const std::optional<QString>& von);
     // Frees the lock; the working copy's path when it still exists.
     std::optional<QString> dokumentAuscheckenAufheben(const QUuid& dokumentId);
