@@ -338,7 +338,10 @@ void DokumentZeile::einchecken(AktenRegister& r, const QUuid& id)
         return;
     }
     const ProjektDokument* d = zeileDokument(r.projekt(), id);
-    if (d && d->ausgechecktVon && *d->ausgechecktVon != ich)
+    if (ergebnis.mehrereKopien > 1)
+        r.setFehler(tr("Mehrere Arbeitskopien mit diesem Namen gefunden (%1) — bitte die richtige Datei öffnen und manuell übernehmen.")
+                        .arg(ergebnis.mehrereKopien));
+    else if (d && d->ausgechecktVon && *d->ausgechecktVon != ich)
         r.setFehler(*d->ausgechecktVon + tr(" hat das Dokument ausgecheckt — nur diese Person kann einchecken."));
     else
         r.setFehler(tr("Einchecken fehlgeschlagen — Datei nicht lesbar oder über 10 MB. In Word schließen und erneut versuchen."));
