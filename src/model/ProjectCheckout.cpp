@@ -74,11 +74,13 @@ std::optional<QByteArray> leseVerwaisteKopie(const QString& pfad)
 
 // Working copies of this file name left in folders that belong to no document
 // of the project now: check-outs from before the project was last read.
-QStringList verwaisteKopien(const std::vector<ProjektDokument>& dokumente, const QString& dateiName)
+QStringList verwaisteKopien(const std::vector<ProjektDokument>& dokumente, const QSet<QUuid>& geladeneIds, const QString& dateiName)
 {
     QSet<QString> aktuell;
     for (const ProjektDokument& d : dokumente)
         aktuell.insert(d.id.toString(QUuid::WithoutBraces).toUpper());
+    for (const QUuid& id : geladeneIds)
+        aktuell.insert(id.toString(QUuid::WithoutBraces).toUpper());
     const QDir wurzel(QDir(Paths::dataFolder()).filePath(QStringLiteral("auscheck")));
     QStringList kopien;
     for (const QFileInfo& ordner : wurzel.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
@@ -147,7 +149,7 @@ Project::AuscheckErgebnis Project::dokumentAuschecken(const QUuid& dokumentId, c
     return {.art = AuscheckErgebnis::Art::ok, .pfad = pfad, .von = {}, .seit = std::nullopt};
 }
 
-Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, const std::optional<QString>& von)
+Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, const std::optional<QString>& von, const QSet<QUuid>& geladeneIds)
 {
     ProjektDokument* d = findeDokument(dokumente, dokumentId);
     if (!d)
@@ -159,7 +161,7 @@ Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, c
     bool verwaist = false;
     // Only a check-out still held can have left its copy under an earlier id.
     if (d->ausgechecktVon && dateiFehlt(pfad)) {
-        const QStringList kopien = verwaisteKopien(dokumente, QFileInfo(pfad).fileName());
+        const QStringList kopien = verwaisteKopien(dokumente, geladeneIds, QFileInfo(pfad).fileName());
         if (kopien.size() > 1)
             return {.ok = false, .geaendert = false, .mehrereKopien = int(kopien.size())};
         if (kopien.size() == 1) {

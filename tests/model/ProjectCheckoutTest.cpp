@@ -249,6 +249,13 @@ TEST_F(DokumentAuschecken, SeveralLeftOverCopiesOfTheNameAreRefusedAndKeepLockAn
     EXPECT_EQ(p, vorher);
     EXPECT_EQ(lies(ergebnis.pfad), "Annas Fassung");
     EXPECT_EQ(lies(zweite), "alte Fassung");
+
+    // The folder of a document another project has in memory is no left-over.
+    const QUuid anderesProjekt = QUuid::fromString(QFileInfo(zweite).dir().dirName());
+    ASSERT_FALSE(anderesProjekt.isNull());
+    EXPECT_EQ(p.dokumentEinchecken(dok().id, QStringLiteral("Anna"), {anderesProjekt}), (Project::EincheckErgebnis{true, true}));
+    EXPECT_EQ(lies(zweite), "alte Fassung");
+    EXPECT_FALSE(QFileInfo::exists(ergebnis.pfad));
 }
 
 TEST_F(DokumentAuschecken, LeftOverLinksAndSpecialFilesAreNeverReadAndTheSizeCapHolds)

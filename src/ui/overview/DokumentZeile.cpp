@@ -327,9 +327,14 @@ void DokumentZeile::einchecken(AktenRegister& r, const QUuid& id)
         return;
     }
     const QString ich = werBinIch(r);
+    // Another project's check-out lies in the same folder; its copy is never a left-over.
+    QSet<QUuid> geladen;
+    for (const Project& p : store.projects())
+        for (const ProjektDokument& d : p.dokumente)
+            geladen.insert(d.id);
     Project::EincheckErgebnis ergebnis;
     store.aendern(r.umgebung().projectId, [&](Project& q) {
-        ergebnis = q.dokumentEinchecken(id, ich);
+        ergebnis = q.dokumentEinchecken(id, ich, geladen);
         return ergebnis.ok;
     });
     if (ergebnis.ok) {

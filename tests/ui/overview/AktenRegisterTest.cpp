@@ -678,6 +678,36 @@ TEST_F(AktenRegisterTest, CheckInAfterProjectsAreReadAgainTakesTheEarlierWorking
     eingang.reset();
 }
 
+TEST_F(AktenRegisterTest, CheckInNeverTakesTheWorkingCopyOfAnotherProjectsDocument)
+{
+    const QString mein = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        ProjektDokument d = aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("alt"));
+        d.ausgechecktVon = Bearbeiter::rechnerName();
+        p.dokumente.push_back(d);
+    });
+    ProjektDokument fremd = aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("B alt"));
+    fremd.ausgechecktVon = Bearbeiter::rechnerName();
+    const QString anderes = projects->create(u"Anderes"_s).id;
+    projects->aendern(anderes, [&](Project& p) { p.dokumente.push_back(fremd); });
+    const QUuid fremdId = projects->project(anderes)->dokumente.front().id;
+    const QString fremdeKopie = Project::arbeitsPfad(fremdId, u"Plan.txt"_s);
+    {
+        QFile f(fremdeKopie);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Entwurf im anderen Projekt");
+    }
+    zeigeAkten(mein);
+    QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
+    EXPECT_EQ(section->fehlerZeile()->text(),
+              u"Einchecken fehlgeschlagen — Datei nicht lesbar oder über 10 MB. In Word schließen und erneut versuchen."_s);
+    EXPECT_EQ(projects->project(mein)->dokumente.front().fassung, 1);
+    EXPECT_TRUE(projects->project(mein)->dokumente.front().ausgechecktVon.has_value());
+    QFile f(fremdeKopie);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "Entwurf im anderen Projekt");
+}
+
 } // namespace
 } // namespace kx::test
 
