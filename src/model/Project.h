@@ -27,6 +27,8 @@
 
 #include "base/JsonCoding.h"
 
+#include <QSet>
+
 namespace kx {
 
 enum class Projektmethode { wasserfall, scrum, kanban, hybrid };
@@ -187,6 +189,8 @@ struct Project {
     struct EincheckErgebnis {
         bool ok = false;
         bool geaendert = false;
+        // Refused: this many left-over working copies could be the one meant.
+        int mehrereKopien = 0;
 
         bool operator==(const EincheckErgebnis&) const = default;
     };
@@ -198,8 +202,11 @@ struct Project {
     // folder; creates its folder on every call.
     static QString arbeitsPfad(const QUuid& dokumentId, const QString& name);
     AuscheckErgebnis dokumentAuschecken(const QUuid& dokumentId, const QString& von);
-    // No name skips the holder check.
-    EincheckErgebnis dokumentEinchecken(const QUuid& dokumentId, const std::optional<QString>& von);
+    // No name skips the holder check. Ids are new on every read of the
+    // project, so a locked document whose copy is not under its id takes the
+    // one copy of its name left in a folder of no current document; the
+    // ids of other projects' documents in memory are given too.
+    EincheckErgebnis dokumentEinchecken(const QUuid& dokumentId, const std::optional<QString>& von, const QSet<QUuid>& geladeneIds = {});
     // Frees the lock; the working copy's path when it still exists.
     std::optional<QString> dokumentAuscheckenAufheben(const QUuid& dokumentId);
     // Whether a generated document of this kind still has to be filed for the meeting.

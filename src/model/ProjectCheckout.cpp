@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
@@ -45,6 +50,53 @@ std::optional<QByteArray> leseArbeitskopie(const QString& pfad)
     if (file.error() != QFileDevice::NoError || bytes.size() > maxEincheckBytes)
         return std::nullopt;
     return bytes;
+}
+
+// A copy found in another document's folder: only a regular file is read,
+// never through a link, and its size is checked before a byte is read.
+std::optional<QByteArray> leseVerwaisteKopie(const QString& pfad)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxEincheckBytes
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(maxEincheckBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maxEincheckBytes)
+        return std::nullopt;
+    return bytes;
+}
+
+// Working copies of this file name left in folders that belong to no document
+// of the project now: check-outs from before the project was last read.
+QStringList verwaisteKopien(const std::vector<ProjektDokument>& dokumente, const QSet<QUuid>& geladeneIds, const QString& dateiName)
+{
+    QSet<QString> aktuell;
+    for (const ProjektDokument& d : dokumente)
+        aktuell.insert(d.id.toString(QUuid::WithoutBraces).toUpper());
+    for (const QUuid& id : geladeneIds)
+        aktuell.insert(id.toString(QUuid::WithoutBraces).toUpper());
+    const QDir wurzel(QDir(Paths::dataFolder()).filePath(QStringLiteral("auscheck")));
+    QStringList kopien;
+    for (const QFileInfo& ordner : wurzel.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+        if (aktuell.contains(ordner.fileName().toUpper()))
+            continue;
+        const QFileInfo datei(QDir(ordner.absoluteFilePath()).filePath(dateiName));
+        if (!datei.isSymLink() && datei.isFile())
+            kopien.append(datei.absoluteFilePath());
+    }
+    return kopien;
+}
+
+bool dateiFehlt(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    return !info.exists() && !info.isSymLink();
 }
 
 void sperreFreigeben(ProjektDokument& d)
@@ -97,15 +149,29 @@ Project::AuscheckErgebnis Project::dokumentAuschecken(const QUuid& dokumentId, c
     return {.art = AuscheckErgebnis::Art::ok, .pfad = pfad, .von = {}, .seit = std::nullopt};
 }
 
-Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, const std::optional<QString>& von)
+Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, const std::optional<QString>& von, const QSet<QUuid>& geladeneIds)
 {
     ProjektDokument* d = findeDokument(dokumente, dokumentId);
     if (!d)
         return {};
     if (von && d->ausgechecktVon && *d->ausgechecktVon != *von)
         return {};
-    const QString pfad = arbeitsPfad(d->id, d->name);
-    const auto bytes = leseArbeitskopie(pfad);
+    QString pfad = arbeitsPfad(d->id, d->name);
+    std::optional<QByteArray> bytes;
+    bool verwaist = false;
+    // Only a check-out still held can have left its copy under an earlier id.
+    if (d->ausgechecktVon && dateiFehlt(pfad)) {
+        const QStringList kopien = verwaisteKopien(dokumente, geladeneIds, QFileInfo(pfad).fileName());
+        if (kopien.size() > 1)
+            return {.ok = false, .geaendert = false, .mehrereKopien = int(kopien.size())};
+        if (kopien.size() == 1) {
+            pfad = kopien.front();
+            bytes = leseVerwaisteKopie(pfad);
+            verwaist = true;
+        }
+    } else {
+        bytes = leseArbeitskopie(pfad);
+    }
     if (!bytes)
         return {};
 
@@ -119,7 +185,10 @@ Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, c
     }
     sperreFreigeben(*d);
     QFile::remove(pfad);
-    return {.ok = true, .geaendert = geaendert};
+    // The earlier id's folder belongs to no document any more.
+    if (verwaist)
+        QDir().rmdir(QFileInfo(pfad).absolutePath());
+    return {.ok = true, .geaendert = geaendert, .mehrereKopien = 0};
 }
 
 std::optional<QString> Project::dokumentAuscheckenAufheben(const QUuid& dokumentId)

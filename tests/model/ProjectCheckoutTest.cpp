@@ -1,5 +1,7 @@
 #include "model/Project.h"
 
+#include "RecordTesting.h"
+
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
 
@@ -8,6 +10,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace kx {
 namespace {
@@ -201,6 +205,104 @@ TEST_F(DokumentAuschecken, CheckInWithoutWorkingCopyFailsAndKeepsTheLock)
     QFile::remove(Project::arbeitsPfad(d.id, d.name));
     EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Anna")), (Project::EincheckErgebnis{false, false}));
     EXPECT_EQ(dok().ausgechecktVon, "Anna");
+}
+
+TEST_F(DokumentAuschecken, CheckInAfterTheProjectIsReadAgainTakesTheCopyLeftUnderTheEarlierId)
+{
+    const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+    ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
+    schreib(ergebnis.pfad, "Annas Fassung");
+    p = roundTrip(p).value_or(Project());
+    ASSERT_EQ(p.dokumente.size(), 1u);
+    const QUuid neu = dok().id;
+    ASSERT_NE(neu, d.id);
+
+    // A document of the project now, with a copy of the same name, is no candidate.
+    ProjektDokument zweites = d;
+    zweites.id = QUuid::createUuid();
+    p.dokumente.push_back(zweites);
+    const auto anderes = p.dokumentAuschecken(zweites.id, QStringLiteral("Bernd"));
+    ASSERT_EQ(anderes.art, AuscheckArt::ok);
+
+    EXPECT_EQ(p.dokumentEinchecken(neu, QStringLiteral("Anna")), (Project::EincheckErgebnis{true, true}));
+    EXPECT_EQ(dok().dateiBase64, QString::fromLatin1(QByteArray("Annas Fassung").toBase64()));
+    EXPECT_EQ(dok().groesse, 13);
+    EXPECT_EQ(dok().fassung, 2);
+    EXPECT_FALSE(dok().ausgechecktVon.has_value());
+    EXPECT_FALSE(QFileInfo::exists(ordner())) << "the earlier id's folder is removed";
+    EXPECT_EQ(lies(anderes.pfad), "Inhalt");
+    EXPECT_EQ(p.dokumente.back().ausgechecktVon, "Bernd");
+}
+
+TEST_F(DokumentAuschecken, SeveralLeftOverCopiesOfTheNameAreRefusedAndKeepLockAndFiles)
+{
+    const auto ergebnis = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+    ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
+    schreib(ergebnis.pfad, "Annas Fassung");
+    const QString zweite = Project::arbeitsPfad(QUuid::createUuid(), d.name);
+    schreib(zweite, "alte Fassung");
+    p = roundTrip(p).value_or(Project());
+    ASSERT_EQ(p.dokumente.size(), 1u);
+
+    const Project vorher = p;
+    EXPECT_EQ(p.dokumentEinchecken(dok().id, QStringLiteral("Anna")), (Project::EincheckErgebnis{false, false, 2}));
+    EXPECT_EQ(p, vorher);
+    EXPECT_EQ(lies(ergebnis.pfad), "Annas Fassung");
+    EXPECT_EQ(lies(zweite), "alte Fassung");
+
+    // The folder of a document another project has in memory is no left-over.
+    const QUuid anderesProjekt = QUuid::fromString(QFileInfo(zweite).dir().dirName());
+    ASSERT_FALSE(anderesProjekt.isNull());
+    EXPECT_EQ(p.dokumentEinchecken(dok().id, QStringLiteral("Anna"), {anderesProjekt}), (Project::EincheckErgebnis{true, true}));
+    EXPECT_EQ(lies(zweite), "alte Fassung");
+    EXPECT_FALSE(QFileInfo::exists(ergebnis.pfad));
+}
+
+TEST_F(DokumentAuschecken, LeftOverLinksAndSpecialFilesAreNeverReadAndTheSizeCapHolds)
+{
+    const QString fremd = dataDir() + QStringLiteral("/fremd.txt");
+    ASSERT_TRUE(QDir().mkpath(dataDir()));
+    schreib(fremd, "geheim");
+    const auto verwaist = [&] { return Project::arbeitsPfad(QUuid::createUuid(), d.name); };
+    const auto eingecheckt = [&] { return dok().dateiBase64 == QString::fromLatin1(QByteArray("Annas Fassung").toBase64()); };
+    struct Case {
+        const char* was;
+        std::function<bool(const QString&)> anlegen;
+    };
+    const Case faelle[] = {{"link to a file", [&](const QString& pfad) { return QFile::link(fremd, pfad); }},
+                           {"link to a folder", [&](const QString& pfad) { return QFile::link(dataDir(), pfad); }},
+                           {"fifo", [](const QString& pfad) { return ::mkfifo(QFile::encodeName(pfad).constData(), 0600) == 0; }}};
+    for (const Case& c : faelle) {
+        SCOPED_TRACE(c.was);
+        neuesDokument();
+        ASSERT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, AuscheckArt::ok);
+        QFile::remove(Project::arbeitsPfad(d.id, d.name));
+        const QString besonders = verwaist();
+        ASSERT_TRUE(c.anlegen(besonders));
+        // Alone it is no working copy.
+        EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Anna")), (Project::EincheckErgebnis{false, false}));
+        EXPECT_EQ(dok().ausgechecktVon, "Anna");
+        // Beside a real copy it does not count, so the real one is taken.
+        const QString echt = verwaist();
+        schreib(echt, "Annas Fassung");
+        EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Anna")), (Project::EincheckErgebnis{true, true}));
+        EXPECT_TRUE(eingecheckt());
+        EXPECT_FALSE(QFileInfo::exists(echt));
+        EXPECT_TRUE(QFileInfo(besonders).isSymLink() || QFileInfo::exists(besonders));
+        QDir(QFileInfo(besonders).absolutePath()).removeRecursively();
+    }
+    EXPECT_EQ(lies(fremd), "geheim");
+
+    // A left-over copy one byte over the cap stays where it is, with the lock.
+    neuesDokument();
+    ASSERT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, AuscheckArt::ok);
+    QFile::remove(Project::arbeitsPfad(d.id, d.name));
+    const QString gross = verwaist();
+    schreib(gross, QByteArray(10485761, 'x'));
+    EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Anna")), (Project::EincheckErgebnis{false, false}));
+    EXPECT_EQ(dok().fassung, 1);
+    EXPECT_EQ(dok().ausgechecktVon, "Anna");
+    EXPECT_EQ(QFileInfo(gross).size(), 10485761);
 }
 
 TEST(NachtragNoetig, OnlyADocumentOfThatKindFromThatMeetingCounts)

@@ -327,9 +327,14 @@ void DokumentZeile::einchecken(AktenRegister& r, const QUuid& id)
         return;
     }
     const QString ich = werBinIch(r);
+    // Another project's check-out lies in the same folder; its copy is never a left-over.
+    QSet<QUuid> geladen;
+    for (const Project& p : store.projects())
+        for (const ProjektDokument& d : p.dokumente)
+            geladen.insert(d.id);
     Project::EincheckErgebnis ergebnis;
     store.aendern(r.umgebung().projectId, [&](Project& q) {
-        ergebnis = q.dokumentEinchecken(id, ich);
+        ergebnis = q.dokumentEinchecken(id, ich, geladen);
         return ergebnis.ok;
     });
     if (ergebnis.ok) {
@@ -338,7 +343,10 @@ void DokumentZeile::einchecken(AktenRegister& r, const QUuid& id)
         return;
     }
     const ProjektDokument* d = zeileDokument(r.projekt(), id);
-    if (d && d->ausgechecktVon && *d->ausgechecktVon != ich)
+    if (ergebnis.mehrereKopien > 1)
+        r.setFehler(tr("Mehrere Arbeitskopien mit diesem Namen gefunden (%1) — bitte die richtige Datei öffnen und manuell übernehmen.")
+                        .arg(ergebnis.mehrereKopien));
+    else if (d && d->ausgechecktVon && *d->ausgechecktVon != ich)
         r.setFehler(*d->ausgechecktVon + tr(" hat das Dokument ausgecheckt — nur diese Person kann einchecken."));
     else
         r.setFehler(tr("Einchecken fehlgeschlagen — Datei nicht lesbar oder über 10 MB. In Word schließen und erneut versuchen."));

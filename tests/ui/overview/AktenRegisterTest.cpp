@@ -614,6 +614,100 @@ TEST_F(AktenRegisterTest, CheckInIsRefusedWhileProjectsCannotBeSavedAndTheWorkin
     eingang.reset();
 }
 
+TEST_F(AktenRegisterTest, CheckInAfterProjectsAreReadAgainTakesTheEarlierWorkingCopyOrNamesHowManyThereAre)
+{
+    QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
+    });
+    zeigeAkten(id);
+    QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return oeffner.geoeffnet.size() == 1; }));
+    const QString arbeit = oeffner.geoeffnet.first().toLocalFile();
+    const auto schreibe = [](const QString& pfad, const QByteArray& inhalt) {
+        QFile f(pfad);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
+    };
+    ASSERT_TRUE(schreibe(arbeit, "Version zwei"));
+    section.reset();
+    eingang.reset();
+    projects->flush();
+
+    // Another start of the program: the documents come back from projects.json with new ids.
+    const auto neuGelesen = [&](ProjectStore& gelesen) {
+        eingang = std::make_unique<DokumentEingang>(gelesen, id, nullptr);
+        auto u = umgebung(id);
+        UebersichtUmgebung v{.projects = gelesen, .personen = u.personen, .sessions = u.sessions, .sync = u.sync, .projectId = id, .benutzer = benutzer.get()};
+        section = std::make_unique<AktenplanSection>(v, *eingang);
+        section->show();
+        ASSERT_NE(gelesen.project(id)->dokumente.front().id.toString(QUuid::WithoutBraces).toUpper(), QFileInfo(arbeit).dir().dirName());
+        QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
+        gelesen.flush();
+    };
+    {
+        ProjectStore wieder;
+        neuGelesen(wieder);
+        EXPECT_EQ(section->hinweisZeile()->text(), u"Eingecheckt — die neue Fassung ist für alle sichtbar."_s);
+        const QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
+        EXPECT_EQ(QByteArray::fromBase64(d[u"dateiBase64"_s].toString().toLatin1()), "Version zwei");
+        EXPECT_EQ(d[u"fassung"_s].toInt(), 2);
+        EXPECT_FALSE(d.contains(u"ausgechecktVon"_s));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(arbeit).absolutePath()));
+
+        QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
+        ASSERT_TRUE(warteBis([&] { return oeffner.geoeffnet.size() == 2; }));
+        ASSERT_TRUE(schreibe(oeffner.geoeffnet.last().toLocalFile(), "Version drei"));
+        section.reset();
+        eingang.reset();
+        wieder.flush();
+    }
+    // A second left-over copy of the name: which one is meant is not guessed.
+    const QString zweite = Project::arbeitsPfad(QUuid::createUuid(), u"Plan.txt"_s);
+    ASSERT_TRUE(schreibe(zweite, "fremde Fassung"));
+    ProjectStore nochmal;
+    neuGelesen(nochmal);
+    EXPECT_EQ(section->fehlerZeile()->text(),
+              u"Mehrere Arbeitskopien mit diesem Namen gefunden (2) — bitte die richtige Datei öffnen und manuell übernehmen."_s);
+    const QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
+    EXPECT_EQ(d[u"fassung"_s].toInt(), 2);
+    EXPECT_TRUE(d.contains(u"ausgechecktVon"_s));
+    EXPECT_TRUE(QFile::exists(oeffner.geoeffnet.last().toLocalFile()));
+    EXPECT_TRUE(QFile::exists(zweite));
+    section.reset();
+    eingang.reset();
+}
+
+TEST_F(AktenRegisterTest, CheckInNeverTakesTheWorkingCopyOfAnotherProjectsDocument)
+{
+    const QString mein = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        ProjektDokument d = aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("alt"));
+        d.ausgechecktVon = Bearbeiter::rechnerName();
+        p.dokumente.push_back(d);
+    });
+    ProjektDokument fremd = aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("B alt"));
+    fremd.ausgechecktVon = Bearbeiter::rechnerName();
+    const QString anderes = projects->create(u"Anderes"_s).id;
+    projects->aendern(anderes, [&](Project& p) { p.dokumente.push_back(fremd); });
+    const QUuid fremdId = projects->project(anderes)->dokumente.front().id;
+    const QString fremdeKopie = Project::arbeitsPfad(fremdId, u"Plan.txt"_s);
+    {
+        QFile f(fremdeKopie);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Entwurf im anderen Projekt");
+    }
+    zeigeAkten(mein);
+    QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
+    EXPECT_EQ(section->fehlerZeile()->text(),
+              u"Einchecken fehlgeschlagen — Datei nicht lesbar oder über 10 MB. In Word schließen und erneut versuchen."_s);
+    EXPECT_EQ(projects->project(mein)->dokumente.front().fassung, 1);
+    EXPECT_TRUE(projects->project(mein)->dokumente.front().ausgechecktVon.has_value());
+    QFile f(fremdeKopie);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "Entwurf im anderen Projekt");
+}
+
 } // namespace
 } // namespace kx::test
 
