@@ -2759,6 +2759,10 @@
         <source>Auschecken zurückgenommen.</source>
         <translation>Check-out undone.</translation>
     </message>
+    <message>
+        <source>Mehrere Arbeitskopien mit diesem Namen gefunden (%1) — bitte die richtige Datei öffnen und manuell übernehmen.</source>
+        <translation>Several working copies with this name found (%1) — please open the right file and take it over by hand.</translation>
+    </message>
 </context>
 <context>
     <name>kx::DokumenteBlock</name>
