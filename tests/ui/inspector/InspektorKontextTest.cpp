@@ -1,4 +1,5 @@
 #include "InspektorFixture.h"
+#include "support/UrlSammler.h"
 
 #include "ai/Config.h"
 #include "ai/KI.h"
@@ -22,14 +23,6 @@ namespace kx::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class KontextSammler : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void oeffnen(const QUrl& url) { urls << url; }
-};
 
 class InspektorKontextTest : public InspektorFixture {
 protected:
@@ -257,7 +250,7 @@ TEST_F(InspektorKontextTest, KnowledgeAndLinksAreAddedAsTypedAndOpenOnlyTheSafeW
         kx.insert(kx.end(), {mail, datei, skript, ohne});
     });
 
-    KontextSammler sammler;
+    UrlSammler sammler;
     QDesktopServices::setUrlHandler(u"https"_s, &sammler, "oeffnen");
     k->oeffnenKnopf(kontext[0].id)->click();
     QDesktopServices::unsetUrlHandler(u"https"_s);
@@ -276,5 +269,3 @@ TEST_F(InspektorKontextTest, KnowledgeAndLinksAreAddedAsTypedAndOpenOnlyTheSafeW
 
 } // namespace
 } // namespace kx::test
-
-#include "InspektorKontextTest.moc"

@@ -1,3 +1,4 @@
+#include "support/UrlSammler.h"
 #include "sync/SyncArbeitsplatz.h"
 #include "ui/overview/AktenRegister.h"
 #include "ui/overview/AktenplanSection.h"
@@ -13,15 +14,6 @@
 #include <QTest>
 
 namespace kx::test {
-
-// Records the files the register opens instead of starting an application.
-class AuscheckOeffner : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> geoeffnet;
-public Q_SLOTS:
-    void oeffnen(const QUrl& url) { geoeffnet.append(url); }
-};
 
 namespace {
 
@@ -85,7 +77,7 @@ protected:
         return {};
     }
 
-    AuscheckOeffner oeffner;
+    UrlSammler oeffner;
     std::unique_ptr<SyncTestServer> server;
     std::unique_ptr<Arbeitsplatz> a;
     std::unique_ptr<Arbeitsplatz> b;
@@ -118,7 +110,7 @@ TEST_F(AktenAuscheckSyncTest, CheckOutSyncsFirstAndIsRefusedWithTheNameOfTheOthe
     QTest::mouseClick(beiB.bearbeiten(), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return b->projekt(id).dokumente.front().ausgechecktVon.has_value(); }));
     EXPECT_EQ(*b->projekt(id).dokumente.front().ausgechecktVon, u"bert"_s);
-    EXPECT_EQ(oeffner.geoeffnet.size(), 1) << "B's working file opens";
+    EXPECT_EQ(oeffner.urls.size(), 1) << "B's working file opens";
     b->sync();
 
     ASSERT_TRUE(beiA.bearbeiten()) << "A still shows the document as free";
@@ -127,7 +119,7 @@ TEST_F(AktenAuscheckSyncTest, CheckOutSyncsFirstAndIsRefusedWithTheNameOfTheOthe
     const QString fehler = *beiA.eingang.docError();
     EXPECT_TRUE(fehler.startsWith(u"bert hat das Dokument ausgecheckt (seit "_s)) << fehler.toStdString();
     EXPECT_TRUE(fehler.endsWith(u" — Bearbeiten ist gesperrt, bis es eingecheckt wird."_s)) << fehler.toStdString();
-    EXPECT_EQ(oeffner.geoeffnet.size(), 1) << "nothing opens for A";
+    EXPECT_EQ(oeffner.urls.size(), 1) << "nothing opens for A";
 
     // The row now carries B's lock; A's data holds B as the holder, read back from disk.
     EXPECT_FALSE(beiA.bearbeiten());
@@ -145,5 +137,3 @@ TEST_F(AktenAuscheckSyncTest, CheckOutSyncsFirstAndIsRefusedWithTheNameOfTheOthe
 
 } // namespace
 } // namespace kx::test
-
-#include "AktenAuscheckSyncTest.moc"

@@ -2,6 +2,7 @@
 #include "documents/Bearbeiter.h"
 #include "documents/Docx.h"
 #include "model/Aktenbaum.h"
+#include "support/UrlSammler.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/overview/AktenRegister.h"
 #include "ui/overview/AktenplanSection.h"
@@ -31,15 +32,6 @@
 #include <gtest/gtest.h>
 
 namespace kx::test {
-
-// Records the files the register opens instead of starting an application.
-class AktenOeffner : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> geoeffnet;
-public Q_SLOTS:
-    void oeffnen(const QUrl& url) { geoeffnet.append(url); }
-};
 
 namespace {
 
@@ -148,7 +140,7 @@ protected:
         return {};
     }
 
-    AktenOeffner oeffner;
+    UrlSammler oeffner;
     std::unique_ptr<DokumentEingang> eingang;
     std::unique_ptr<AktenplanSection> section;
     const QDateTime t0 = QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());
@@ -451,8 +443,8 @@ TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
     };
 
     ASSERT_TRUE(auschecken());
-    ASSERT_EQ(oeffner.geoeffnet.size(), 1);
-    const QString arbeit = oeffner.geoeffnet.first().toLocalFile();
+    ASSERT_EQ(oeffner.urls.size(), 1);
+    const QString arbeit = oeffner.urls.first().toLocalFile();
     EXPECT_TRUE(arbeit.endsWith(u"auscheck/"_s + dokId.toString(QUuid::WithoutBraces).toUpper() + u"/Plan.txt"_s)) << arbeit.toStdString();
     EXPECT_EQ(QFile(arbeit).permissions() & (QFile::ExeUser | QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     EXPECT_TRUE(dokumentAufPlatte(id, u"Plan.txt"_s).contains(u"ausgechecktVon"_s));
@@ -566,10 +558,10 @@ TEST_F(AktenRegisterTest, OlderWordMinutesAreListedNewestFirstAndFiledEmbeddedIn
     QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
     reg().pfadOeffnen(ordnerId(id, u"Protokolle"_s));
     QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
-    ASSERT_TRUE(warteBis([&] { return !oeffner.geoeffnet.isEmpty(); }));
+    ASSERT_TRUE(warteBis([&] { return !oeffner.urls.isEmpty(); }));
     QProcess py;
     py.start(u"/usr/bin/python3"_s, {u"-c"_s, u"import sys, docx\nfor p in docx.Document(sys.argv[1]).paragraphs: print(p.text)"_s,
-                                      oeffner.geoeffnet.first().toLocalFile()});
+                                      oeffner.urls.first().toLocalFile()});
     ASSERT_TRUE(py.waitForFinished(60000));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromUtf8(py.readAllStandardOutput()).contains(u"Festlegung Lager"_s));
@@ -623,8 +615,8 @@ TEST_F(AktenRegisterTest, CheckInAfterProjectsAreReadAgainTakesTheEarlierWorking
     });
     zeigeAkten(id);
     QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
-    ASSERT_TRUE(warteBis([&] { return oeffner.geoeffnet.size() == 1; }));
-    const QString arbeit = oeffner.geoeffnet.first().toLocalFile();
+    ASSERT_TRUE(warteBis([&] { return oeffner.urls.size() == 1; }));
+    const QString arbeit = oeffner.urls.first().toLocalFile();
     const auto schreibe = [](const QString& pfad, const QByteArray& inhalt) {
         QFile f(pfad);
         return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
@@ -656,8 +648,8 @@ TEST_F(AktenRegisterTest, CheckInAfterProjectsAreReadAgainTakesTheEarlierWorking
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(arbeit).absolutePath()));
 
         QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
-        ASSERT_TRUE(warteBis([&] { return oeffner.geoeffnet.size() == 2; }));
-        ASSERT_TRUE(schreibe(oeffner.geoeffnet.last().toLocalFile(), "Version drei"));
+        ASSERT_TRUE(warteBis([&] { return oeffner.urls.size() == 2; }));
+        ASSERT_TRUE(schreibe(oeffner.urls.last().toLocalFile(), "Version drei"));
         section.reset();
         eingang.reset();
         wieder.flush();
@@ -672,7 +664,7 @@ TEST_F(AktenRegisterTest, CheckInAfterProjectsAreReadAgainTakesTheEarlierWorking
     const QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
     EXPECT_EQ(d[u"fassung"_s].toInt(), 2);
     EXPECT_TRUE(d.contains(u"ausgechecktVon"_s));
-    EXPECT_TRUE(QFile::exists(oeffner.geoeffnet.last().toLocalFile()));
+    EXPECT_TRUE(QFile::exists(oeffner.urls.last().toLocalFile()));
     EXPECT_TRUE(QFile::exists(zweite));
     section.reset();
     eingang.reset();
@@ -710,5 +702,3 @@ TEST_F(AktenRegisterTest, CheckInNeverTakesTheWorkingCopyOfAnotherProjectsDocume
 
 } // namespace
 } // namespace kx::test
-
-#include "AktenRegisterTest.moc"

@@ -1,4 +1,5 @@
 #include "PoolFixture.h"
+#include "support/UrlSammler.h"
 
 #include "model/KontaktLink.h"
 #include "ui/kit/EmptyState.h"
@@ -177,21 +178,12 @@ TEST_F(PersonDetailTest, LinksCarryOnlyPlainAddressesAndSayWhenNothingOpensThem)
     EXPECT_EQ(e->linkHinweis()->text(), u"Für Telefon-Links ist kein Programm eingerichtet."_s);
 }
 
-// Receives the links handed to the desktop.
-class LinkEmpfaenger : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void oeffnen(const QUrl& url) { urls << url; }
-};
-
 TEST_F(PersonDetailTest, AMailLinkReachesTheDesktopWithTheAddressAlone)
 {
     Person ada = person(u"Ada"_s);
     ada.email = u"ada@firma.example"_s;
     personen->update(ada);
-    LinkEmpfaenger empfaenger;
+    UrlSammler empfaenger;
     QDesktopServices::setUrlHandler(u"mailto"_s, &empfaenger, "oeffnen");
     auto e = editor(ada.id);
     e->mailLink()->click();
@@ -280,5 +272,3 @@ TEST_F(PersonDetailTest, BadPoolDataIsShownWithoutHarm)
 
 } // namespace
 } // namespace kx::test
-
-#include "PersonDetailTest.moc"

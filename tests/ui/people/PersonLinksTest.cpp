@@ -1,4 +1,5 @@
 #include "PoolFixture.h"
+#include "support/UrlSammler.h"
 
 #include "ui/people/PersonLinkKontext.h"
 #include "ui/people/PersonQuickView.h"
@@ -15,15 +16,6 @@ namespace kx::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Receives the links a view hands to the desktop.
-class LinkSammler : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void oeffnen(const QUrl& url) { urls << url; }
-};
 
 // A participant linked to a pool person, an external participant and a pool person of the firm.
 class PersonLinksTest : public PoolFixture {
@@ -159,7 +151,7 @@ TEST_F(PersonLinksTest, TextIsNeverMarkupAndOnlyWebAndMailLinksLeaveTheProgram)
     EXPECT_EQ(text.QLabel::text().count(u"<a "_s), 2);
     EXPECT_FALSE(text.QLabel::text().contains(u"href=\"file:"_s));
 
-    LinkSammler sammler;
+    UrlSammler sammler;
     QDesktopServices::setUrlHandler(u"https"_s, &sammler, "oeffnen");
     QDesktopServices::setUrlHandler(u"file"_s, &sammler, "oeffnen");
     QDesktopServices::setUrlHandler(u"mailto"_s, &sammler, "oeffnen");
@@ -220,5 +212,3 @@ TEST_F(PersonLinksTest, ContextsOfTheSamePeopleShareOneCompilationOthersKeepThei
 
 } // namespace
 } // namespace kx::test
-
-#include "PersonLinksTest.moc"
