@@ -355,20 +355,7 @@ void AktenRegister::nachtragErsetzen(const Project& p)
 
 void AktenRegister::baumAbgleichen(const AktenLage& lage)
 {
-    QHash<QUuid, OrdnerZweig*> zweige;
-    std::vector<QWidget*> folge;
-    for (const Aktenordner& o : lage.baum.kinder(std::nullopt)) {
-        OrdnerZweig* z = m_zweige.take(o.id);
-        if (!z)
-            z = new OrdnerZweig(*this, o, 0);
-        z->abgleichen(lage);
-        zweige.insert(o.id, z);
-        folge.push_back(z);
-    }
-    for (OrdnerZweig* weg : std::as_const(m_zweige))
-        UebersichtKit::weg(weg);
-    m_zweige = std::move(zweige);
-    UebersichtKit::einreihen(m_oben, folge);
+    OrdnerZweig::ebeneAbgleichen(m_zweige, *this, std::nullopt, 0, lage, m_oben);
 }
 
 void AktenRegister::loseAbgleichen(const AktenLage& lage)

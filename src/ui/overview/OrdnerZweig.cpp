@@ -200,26 +200,13 @@ void OrdnerZweig::inhaltAbgleichen(const AktenLage& lage)
         layout()->addWidget(m_inhalt);
     }
 
-    QHash<QUuid, OrdnerZweig*> kinder;
-    std::vector<QWidget*> zweige;
-    for (const Aktenordner& kind : lage.baum.kinder(m_ordner.id)) {
-        OrdnerZweig* z = m_kinder.take(kind.id);
-        if (!z)
-            z = new OrdnerZweig(m_register, kind, m_tiefe + 1);
-        z->abgleichen(lage);
-        kinder.insert(kind.id, z);
-        zweige.push_back(z);
-    }
-    for (OrdnerZweig* weg : std::as_const(m_kinder))
-        UebersichtKit::weg(weg);
-    m_kinder = std::move(kinder);
-    UebersichtKit::einreihen(m_unter, zweige);
-    UebersichtKit::zeigen(m_unter->parentWidget(), !zweige.empty());
+    const std::size_t zweige = ebeneAbgleichen(m_kinder, m_register, m_ordner.id, m_tiefe + 1, lage, m_unter);
+    UebersichtKit::zeigen(m_unter->parentWidget(), zweige > 0);
 
     std::vector<QWidget*> zeilen;
     for (const ProjektDokument* d : lage.dokumente(m_ordner.id))
         zeilen.push_back(m_register.zeileFuer(*d));
-    if (zeilen.empty() && zweige.empty()) {
+    if (zeilen.empty() && zweige == 0) {
         if (!m_leer) {
             m_leer = UebersichtKit::text(tr("leer — Dateien hierher ziehen"), Kit::Text::caption, Kit::Role::tertiary);
             m_leer->setObjectName(QStringLiteral("ordnerLeer"));
@@ -358,6 +345,27 @@ QMenu* OrdnerZweig::menue(QWidget* eltern)
     QAction* loeschen = m->addAction(symbolIcon(QStringLiteral("trash")), tr("Ordner löschen — Dokumente bleiben erhalten"));
     connect(loeschen, &QAction::triggered, r, [r, id] { r->ordnerLoeschen(id); });
     return m;
+}
+
+std::size_t OrdnerZweig::ebeneAbgleichen(QHash<QUuid, OrdnerZweig*>& zweige, AktenRegister& register_,
+                                         const std::optional<QUuid>& eltern, int tiefe, const AktenLage& lage,
+                                         QVBoxLayout* liste)
+{
+    QHash<QUuid, OrdnerZweig*> bleiben;
+    std::vector<QWidget*> folge;
+    for (const Aktenordner& o : lage.baum.kinder(eltern)) {
+        OrdnerZweig* z = zweige.take(o.id);
+        if (!z)
+            z = new OrdnerZweig(register_, o, tiefe);
+        z->abgleichen(lage);
+        bleiben.insert(o.id, z);
+        folge.push_back(z);
+    }
+    for (OrdnerZweig* weg : std::as_const(zweige))
+        UebersichtKit::weg(weg);
+    zweige = std::move(bleiben);
+    UebersichtKit::einreihen(liste, folge);
+    return folge.size();
 }
 
 } // namespace kx

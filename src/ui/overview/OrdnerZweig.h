@@ -35,6 +35,13 @@ public:
     void abgleichen(const AktenLage& lage, bool verbergen = false);
     // This branch or the shown one below it with that folder id.
     OrdnerZweig* finden(const QUuid& ordner);
+    // Puts the branches of the folders below `eltern` into `liste`, in
+    // order: a folder's branch in `zweige` is kept by id and brought up to
+    // date, a new folder gets one, a gone folder's is removed. Answers how
+    // many are shown.
+    static std::size_t ebeneAbgleichen(QHash<QUuid, OrdnerZweig*>& zweige, AktenRegister& register_,
+                                       const std::optional<QUuid>& eltern, int tiefe, const AktenLage& lage,
+                                       QVBoxLayout* liste);
 
     const QUuid& ordnerId() const { return m_ordner.id; }
     const Aktenordner& ordner() const { return m_ordner; }
