@@ -80,6 +80,12 @@ const Project* ProjectStore::project(const std::optional<QString>& id) const
     return i ? &m_projects[*i] : nullptr;
 }
 
+RecordList<Project>::Ptr ProjectStore::geteilt(const QString& id) const
+{
+    const auto i = indexOf(id);
+    return i ? m_projects.shared(*i) : nullptr;
+}
+
 void ProjectStore::setBusy(const QString& projectId, bool busy)
 {
     const bool changed = busy ? !m_busy.contains(projectId) : m_busy.contains(projectId);

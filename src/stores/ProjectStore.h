@@ -23,6 +23,10 @@ public:
     const RecordList<Project>& projects() const { return m_projects; }
     // The first project with that id, valid until the next change; none for no or an unknown id.
     const Project* project(const std::optional<QString>& id) const;
+    // The shared record of that project, none for an unknown id. A record is
+    // never changed in place, so a view that keeps the one it last showed
+    // knows by comparing whether its project changed.
+    RecordList<Project>::Ptr geteilt(const QString& id) const;
 
     // Ids of the projects for which an AI job runs; never saved.
     const QSet<QString>& busy() const { return m_busy; }

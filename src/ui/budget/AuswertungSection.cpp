@@ -124,16 +124,13 @@ AuswertungSection::AuswertungSection(QString projectId, ProjectStore& projects,
     seite->addWidget(m_leerKarte);
 
     connect(&m_projects, &ProjectStore::projectsChanged, this, &AuswertungSection::pruefen);
-    if (const auto i = m_projects.projects().indexWhere([&](const Project& p) { return p.id == m_projectId; }))
-        m_gesehen = m_projects.projects().shared(*i);
+    m_gesehen = m_projects.geteilt(m_projectId);
     folgen();
 }
 
 void AuswertungSection::pruefen()
 {
-    const auto& liste = m_projects.projects();
-    const auto i = liste.indexWhere([&](const Project& p) { return p.id == m_projectId; });
-    RecordList<Project>::Ptr jetzt = i ? liste.shared(*i) : nullptr;
+    RecordList<Project>::Ptr jetzt = m_projects.geteilt(m_projectId);
     if (jetzt == m_gesehen)
         return;
     m_gesehen = std::move(jetzt);

@@ -145,8 +145,7 @@ BudgetSection::BudgetSection(QString projectId, ProjectStore& projects, PersonSt
 
     connect(&m_projects, &ProjectStore::projectsChanged, this, &BudgetSection::pruefen);
     connect(&m_personen, &PersonStore::poolChanged, m_nachzug, &Nachzug::anstossen);
-    if (const auto i = m_projects.projects().indexWhere([&](const Project& p) { return p.id == m_projectId; }))
-        m_gesehen = m_projects.projects().shared(*i);
+    m_gesehen = m_projects.geteilt(m_projectId);
     folgen();
 }
 
@@ -271,9 +270,7 @@ void BudgetSection::aendern(const std::function<void(Project&)>& aenderung)
 
 void BudgetSection::pruefen()
 {
-    const auto& liste = m_projects.projects();
-    const auto i = liste.indexWhere([&](const Project& p) { return p.id == m_projectId; });
-    RecordList<Project>::Ptr jetzt = i ? liste.shared(*i) : nullptr;
+    RecordList<Project>::Ptr jetzt = m_projects.geteilt(m_projectId);
     if (jetzt == m_gesehen)
         return;
     m_gesehen = std::move(jetzt);

@@ -106,9 +106,7 @@ AufgabenInspektor::AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgab
 void AufgabenInspektor::folgen()
 {
     // Only a new record of this project redraws; other projects' changes cost nothing.
-    const auto& liste = m_u.projects.projects();
-    const auto i = liste.indexWhere([&](const Project& p) { return p.id == m_pfad.projectId(); });
-    RecordList<Project>::Ptr jetzt = i ? liste.shared(*i) : nullptr;
+    RecordList<Project>::Ptr jetzt = m_u.projects.geteilt(m_pfad.projectId());
     if (!m_erstesMal && jetzt == m_gesehen)
         return;
     m_erstesMal = false;

@@ -147,9 +147,7 @@ QString ProjektRollup::ampelHilfe(const Arbeitspool::GateKritikalitaet& k)
 
 void ProjektRollup::projektPruefen()
 {
-    const auto& liste = m_u.projects.projects();
-    const auto i = liste.indexWhere([&](const Project& p) { return p.id == m_u.projectId; });
-    RecordList<Project>::Ptr jetzt = i ? liste.shared(*i) : nullptr;
+    RecordList<Project>::Ptr jetzt = m_u.projects.geteilt(m_u.projectId);
     if (jetzt && jetzt == m_gesehen)
         return;
     m_gesehen = std::move(jetzt);

@@ -75,8 +75,7 @@ ProjektUebersicht::ProjektUebersicht(UebersichtUmgebung umgebung, QWidget* paren
     m_stapel = new QVBoxLayout(this);
     m_stapel->setContentsMargins({});
     m_stapel->setSpacing(abschnittAbstand);
-    if (const auto i = m_u.projects.projects().indexWhere([&](const Project& p) { return p.id == m_u.projectId; }))
-        m_gesehen = m_u.projects.projects().shared(*i);
+    m_gesehen = m_u.projects.geteilt(m_u.projectId);
     connect(&m_u.projects, &ProjectStore::projectsChanged, this, &ProjektUebersicht::projekteGeaendert);
     connect(&m_u.sessions, &SessionStore::sessionsChanged, this, &ProjektUebersicht::neuBauen);
     connect(&m_u.personen, &PersonStore::poolChanged, this, &ProjektUebersicht::neuBauen);
@@ -88,9 +87,7 @@ ProjektUebersicht::~ProjektUebersicht() = default;
 void ProjektUebersicht::projekteGeaendert()
 {
     // Only a replaced record of this project (or its leaving) is redrawn.
-    const auto& liste = m_u.projects.projects();
-    const auto i = liste.indexWhere([&](const Project& p) { return p.id == m_u.projectId; });
-    RecordList<Project>::Ptr jetzt = i ? liste.shared(*i) : nullptr;
+    RecordList<Project>::Ptr jetzt = m_u.projects.geteilt(m_u.projectId);
     if (jetzt == m_gesehen)
         return;
     m_gesehen = std::move(jetzt);

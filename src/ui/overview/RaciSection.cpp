@@ -170,9 +170,7 @@ void RaciSection::setPersonFilter(const std::optional<QUuid>& id)
 
 void RaciSection::projektPruefen()
 {
-    const auto& liste = m_u.projects.projects();
-    const auto i = liste.indexWhere([&](const Project& p) { return p.id == m_u.projectId; });
-    RecordList<Project>::Ptr jetzt = i ? liste.shared(*i) : nullptr;
+    RecordList<Project>::Ptr jetzt = m_u.projects.geteilt(m_u.projectId);
     if (jetzt && jetzt == m_gesehen)
         return;
     // A change of the participants keeps the cards: their pickers read the

@@ -167,9 +167,7 @@ void ArbeitspoolSection::aendern(const std::function<void(Project&)>& aenderung)
 // Only a replaced record of this project costs a new rendering.
 void ArbeitspoolSection::pruefen()
 {
-    const auto& liste = m_projects.projects();
-    const auto i = liste.indexWhere([&](const Project& p) { return p.id == m_projectId; });
-    RecordList<Project>::Ptr jetzt = i ? liste.shared(*i) : nullptr;
+    RecordList<Project>::Ptr jetzt = m_projects.geteilt(m_projectId);
     if (jetzt == m_gesehen)
         return;
     m_gesehen = std::move(jetzt);

@@ -9,8 +9,7 @@ ProjektBeobachter::ProjektBeobachter(ProjectStore& store, QString projectId, QOb
     , m_store(store)
     , m_id(std::move(projectId))
 {
-    if (const auto i = m_store.projects().indexWhere([&](const Project& p) { return p.id == m_id; }))
-        m_gesehen = m_store.projects().shared(*i);
+    m_gesehen = m_store.geteilt(m_id);
     // projectsChanged covers loads and syncs as well as the id-carrying signals.
     connect(&m_store, &ProjectStore::projectsChanged, this, &ProjektBeobachter::pruefen);
 }
@@ -22,9 +21,7 @@ const Project* ProjektBeobachter::live() const
 
 void ProjektBeobachter::pruefen()
 {
-    const auto& liste = m_store.projects();
-    const auto i = liste.indexWhere([&](const Project& p) { return p.id == m_id; });
-    RecordList<Project>::Ptr jetzt = i ? liste.shared(*i) : nullptr;
+    RecordList<Project>::Ptr jetzt = m_store.geteilt(m_id);
     if (jetzt == m_gesehen)
         return;
     m_gesehen = std::move(jetzt);

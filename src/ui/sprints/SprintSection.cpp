@@ -142,8 +142,7 @@ void SprintSection::folgen()
 {
     // The old record stays alive until every list has compared against it.
     const RecordList<Project>::Ptr alt = m_projekt;
-    const auto i = m_projects.projects().indexWhere([&](const Project& p) { return p.id == m_projectId; });
-    m_projekt = i ? m_projects.projects().shared(*i) : nullptr;
+    m_projekt = m_projects.geteilt(m_projectId);
     const Project* p = m_projekt.get();
     m_nichtGefunden->setVisible(!p);
     m_inhalt->setVisible(p);

@@ -114,9 +114,7 @@ QWidget* ProjectTeamView::hinzufuegenZeile()
 void ProjectTeamView::projekteGeaendert()
 {
     // Another project's change leaves this one as the same shared record.
-    const auto& liste = m_z.projects.projects();
-    const auto i = liste.indexWhere([&](const Project& p) { return p.id == m_z.projectId; });
-    RecordList<Project>::Ptr jetzt = i ? liste.shared(*i) : nullptr;
+    RecordList<Project>::Ptr jetzt = m_z.projects.geteilt(m_z.projectId);
     if (jetzt == m_gesehen && jetzt)
         return;
     aktualisieren();
@@ -134,9 +132,7 @@ PersonEintrag* ProjectTeamView::eintragFuer(const QUuid& id)
 
 void ProjectTeamView::aktualisieren()
 {
-    const auto& liste = m_z.projects.projects();
-    const auto i = liste.indexWhere([&](const Project& p) { return p.id == m_z.projectId; });
-    m_gesehen = i ? liste.shared(*i) : nullptr;
+    m_gesehen = m_z.projects.geteilt(m_z.projectId);
     const Project* p = m_z.current();
 
     hinweisZeigen(p ? p->beteiligteDubletten().size() : 0);
