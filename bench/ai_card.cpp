@@ -40,13 +40,6 @@ namespace {
 
 using namespace kx;
 
-void warten(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 Session karteMeeting(const QString& id, const QString& projectId, int tag, bool analysiert)
 {
     Session s;
@@ -96,7 +89,7 @@ int messen(int laeufe)
     KIKarte karte(s.karte(ids[0]));
     karte.resize(1200, 200);
     karte.show();
-    warten(100);
+    bench::warten(100);
     const double mit = bench::medianMs(laeufe, aendern);
     std::printf("Änderung an einem anderen Projekt ohne Karte: %.3f ms (Median)\n", ohne);
     std::printf("dieselbe Änderung, die Karte folgt:          %.3f ms (Median)\n", mit);
@@ -132,7 +125,7 @@ int zeigen(int argc, char* argv[])
         for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
             screen.resize(groesse);
             screen.show();
-            warten(300);
+            bench::warten(300);
             screen.grab().save(praefix + name + u'-' + QString::number(groesse.width()) + QStringLiteral(".png"));
         }
     };
@@ -154,7 +147,7 @@ int zeigen(int argc, char* argv[])
     server.antworten({test::LLMTestServer::fehler(500)});
     karte->auswertenKnopf()->click();
     while (s.projects.busy().contains(p.id))
-        warten(50);
+        bench::warten(50);
     foto(QStringLiteral("fehler"));
 
     server.antworten({test::LLMTestServer::openAI(
@@ -162,8 +155,8 @@ int zeigen(int argc, char* argv[])
                        "bestellt\n- Fundament gegossen\n\n## Nächste Schritte\n- Statik freigeben\n- Dachdecker beauftragen"))});
     karte->berichtAktion(true)->trigger();
     while (!karte->berichtBlatt())
-        warten(50);
-    warten(300);
+        bench::warten(50);
+    bench::warten(300);
     karte->berichtBlatt()->grab().save(praefix + QStringLiteral("bericht.png"));
     return 0;
 }

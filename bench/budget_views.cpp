@@ -83,13 +83,6 @@ struct Seite {
     }
 };
 
-void warten(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // An estimate changed elsewhere, through the store.
 void schaetzungAendern(ProjectStore& projects, const QString& id, int runde)
 {
@@ -127,11 +120,11 @@ int zeigen(int argc, char* argv[])
             Seite seite;
             QWidget* inhalt = machen();
             seite.zeigen(inhalt, groesse);
-            warten(400);
+            bench::warten(400);
             const QString breite = QString::number(groesse.width());
             seite.rahmen->grab().save(praefix + name + u'-' + breite + QStringLiteral(".png"));
             seite.rahmen->verticalScrollBar()->setValue(weiterUnten(inhalt)->mapTo(inhalt, QPoint()).y());
-            warten(200);
+            bench::warten(200);
             seite.rahmen->grab().save(praefix + name + QStringLiteral("-unten-") + breite + QStringLiteral(".png"));
         }
     };

@@ -132,13 +132,6 @@ QString grossesProjekt(ProjectStore& projects, const PersonStore& personen)
     return p.id;
 }
 
-void warten(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 int zeigen(int argc, char* argv[])
 {
     QTemporaryDir tmp;
@@ -174,7 +167,7 @@ int zeigen(int argc, char* argv[])
             screen.resize(groesse);
             screen.show();
             vorher(screen);
-            warten(400);
+            bench::warten(400);
             screen.grab().save(praefix + name + u'-' + QString::number(groesse.width()) + QStringLiteral(".png"));
         }
     };

@@ -82,13 +82,6 @@ QString registerProjekt(ProjectStore& projects, const QString& name)
     return p.id;
 }
 
-void warten(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 int zeigen(int argc, char* argv[])
 {
     QTemporaryDir tmp;
@@ -135,7 +128,7 @@ int zeigen(int argc, char* argv[])
             screen.resize(groesse);
             screen.show();
             vorher(screen);
-            warten(400);
+            bench::warten(400);
             screen.grab().save(praefix + name + u'-' + QString::number(groesse.width()) + QStringLiteral(".png"));
         }
     };

@@ -163,13 +163,6 @@ QString demoAnlegen(ProjectStore& projects, PersonStore& personen)
     return p.id;
 }
 
-void warten(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 int zeigen(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -182,7 +175,7 @@ int zeigen(int argc, char* argv[])
         for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
             w.resize(groesse);
             w.show();
-            warten(300);
+            bench::warten(300);
             w.grab().save(praefix + name + u'-' + QString::number(groesse.width()) + QStringLiteral(".png"));
         }
     };
@@ -198,7 +191,7 @@ int zeigen(int argc, char* argv[])
     }
     const auto blattFoto = [&](QDialog& d, const QString& name) {
         d.show();
-        warten(300);
+        bench::warten(300);
         d.grab().save(praefix + name + QStringLiteral(".png"));
         d.close();
     };

@@ -40,13 +40,6 @@ using namespace kx;
 
 constexpr double zielMs = 100.0;
 
-void warten(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 Project anlegen(ProjectStore& projects, Project p)
 {
     const Project neu = projects.create(p.name);
@@ -116,7 +109,7 @@ int zeigen(int argc, char* argv[])
         for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
             w.resize(groesse);
             w.show();
-            warten(300);
+            bench::warten(300);
             w.grab().save(praefix + name + u'-' + QString::number(groesse.width()) + QStringLiteral(".png"));
         }
     };
@@ -137,7 +130,7 @@ int zeigen(int argc, char* argv[])
 
     const auto blattFoto = [&](QDialog& d, const QString& name) {
         d.show();
-        warten(300);
+        bench::warten(300);
         d.grab().save(praefix + name + QStringLiteral(".png"));
         d.close();
     };

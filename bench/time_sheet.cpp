@@ -90,13 +90,6 @@ bool projekteSchreiben(const std::vector<Project>& projekte)
     return bytes && datei.open(QIODevice::WriteOnly) && datei.write(*bytes) == bytes->size() && datei.commit();
 }
 
-void warten(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 Taetigkeit demoEintrag(const QDateTime& wann, double stunden, const QString& notiz, bool fakturierbar = true)
 {
     Taetigkeit t;
@@ -164,7 +157,7 @@ int zeigen(int argc, char* argv[])
         for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
             w.resize(groesse);
             w.show();
-            warten(300);
+            bench::warten(300);
             w.grab().save(praefix + name + u'-' + QString::number(groesse.width()) + QStringLiteral(".png"));
         }
     };
@@ -177,7 +170,7 @@ int zeigen(int argc, char* argv[])
     }
     const auto blattFoto = [&](QDialog& d, const QString& name) {
         d.show();
-        warten(300);
+        bench::warten(300);
         d.grab().save(praefix + name + QStringLiteral(".png"));
         d.close();
     };

@@ -1,5 +1,7 @@
 #include "support/BenchUmgebung.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace kx::bench {
@@ -10,6 +12,13 @@ void privateUmgebung(const QString& ordner)
     qputenv("XDG_CONFIG_HOME", ordner.toUtf8() + "/config");
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void warten(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace kx::bench

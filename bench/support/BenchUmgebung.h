@@ -9,4 +9,7 @@ namespace kx::bench {
 // Call before the application object exists.
 void privateUmgebung(const QString& ordner);
 
+// Lets the event loop run for `ms` milliseconds (animations, deferred layouts).
+void warten(int ms);
+
 } // namespace kx::bench
