@@ -29,33 +29,46 @@ void Kapsel::setTeile(std::vector<Teil> teile)
     update();
 }
 
+// Setters repaint only on a real change: blocks set their parts again right
+// before each drawing, and an update() from there would schedule the next paint.
 void Kapsel::setInsets(int horizontal, int vertical)
 {
-    m_insets = Kit::margins(horizontal, vertical);
+    const QMargins insets = Kit::margins(horizontal, vertical);
+    if (insets == m_insets)
+        return;
+    m_insets = insets;
     updateGeometry();
     update();
 }
 
 void Kapsel::setAbstand(int spacing)
 {
+    if (spacing == m_abstand)
+        return;
     m_abstand = spacing;
     updateGeometry();
 }
 
 void Kapsel::setFuellung(std::optional<Fuellung> fuellung)
 {
+    if (fuellung == m_fuellung)
+        return;
     m_fuellung = fuellung;
     update();
 }
 
 void Kapsel::setRand(std::optional<Rand> rand)
 {
+    if (rand == m_rand)
+        return;
     m_rand = rand;
     update();
 }
 
 void Kapsel::setEckenRadius(std::optional<qreal> radius)
 {
+    if (radius == m_radius)
+        return;
     m_radius = radius;
     update();
 }
@@ -152,7 +165,9 @@ void Kapsel::paintEvent(QPaintEvent*)
         } else {
             painter.setFont(schrift(teil));
             painter.setPen(colour);
-            painter.drawText(QRect(x, y, size.width(), size.height()), Qt::AlignLeft | Qt::AlignVCenter, teil.text);
+            // Unclipped: accents of capitals ("Ä") may rise above the font's height.
+            painter.drawText(QRect(x, y, size.width(), size.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                             teil.text);
         }
         x += size.width() + m_abstand;
     }

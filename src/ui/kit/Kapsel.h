@@ -35,11 +35,15 @@ public:
     struct Fuellung {
         Kit::Role role = Kit::Role::quaternary;
         qreal alpha = 1.0;
+
+        bool operator==(const Fuellung&) const = default;
     };
     struct Rand {
         Kit::Role role = Kit::Role::quaternary;
         qreal alpha = 1.0;
         bool gestrichelt = false;
+
+        bool operator==(const Rand&) const = default;
     };
 
     explicit Kapsel(QWidget* parent = nullptr);

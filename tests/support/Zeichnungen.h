@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QTest>
+#include <QWidget>
+
+namespace kx::test {
+
+// Counts the paint events of one window's widgets while it lives: an idle
+// window must not paint at all, whatever it shows.
+class Zeichnungen : public QObject {
+public:
+    explicit Zeichnungen(QWidget* fenster)
+        : m_fenster(fenster)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~Zeichnungen() override { qApp->removeEventFilter(this); }
+
+    int anzahl() const { return m_anzahl; }
+
+    // Lets the window finish what a change started (deferred builds, late
+    // layouts): returns once no paint came for `ruhe` ms, or after `hoechstens`.
+    void ruhigWerden(int ruhe = 250, int hoechstens = 3000)
+    {
+        QElapsedTimer gesamt;
+        gesamt.start();
+        while (gesamt.elapsed() < hoechstens) {
+            const int vorher = m_anzahl;
+            QTest::qWait(ruhe);
+            if (m_anzahl == vorher)
+                return;
+        }
+    }
+
+    // Paints during `ms` of doing nothing.
+    int imLeerlauf(int ms = 600)
+    {
+        const int vorher = m_anzahl;
+        QTest::qWait(ms);
+        return m_anzahl - vorher;
+    }
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && objekt->isWidgetType()
+            && static_cast<QWidget*>(objekt)->window() == m_fenster)
+            ++m_anzahl;
+        return false;
+    }
+
+private:
+    QWidget* m_fenster;
+    int m_anzahl = 0;
+};
+
+} // namespace kx::test
