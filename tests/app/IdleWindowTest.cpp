@@ -58,6 +58,9 @@ TEST_F(IdleWindowTest, ScreensWithDueDatesPaintNothingWhileIdle)
     const Fall faelle[] = {
         {"project overview", [&] { w.openProject(projektId); }},
         {"daily list", [&] { w.showArea(SidebarMode::aufgaben); }},
+        {"planning", [&] { w.showArea(SidebarMode::planung); }},
+        {"people", [&] { w.showArea(SidebarMode::personen); }},
+        {"meetings", [&] { w.showArea(SidebarMode::meetings); }},
     };
     for (const Fall& fall : faelle) {
         fall.zeigen();
