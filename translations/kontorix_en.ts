@@ -8701,6 +8701,13 @@
     </message>
 </context>
 <context>
+    <name>kx::TabChips</name>
+    <message>
+        <source>Alle Tabs</source>
+        <translation>All tabs</translation>
+    </message>
+</context>
+<context>
     <name>kx::TaetigkeitZeile</name>
     <message>
         <source>Eintrag verwerfen — die Zeit ist dann weg</source>

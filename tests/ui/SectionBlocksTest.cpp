@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QSignalSpy>
@@ -176,4 +179,89 @@ TEST(KeinAutoFokus, ShownSheetLeavesItsTextFieldsAloneEveryTime)
     };
     EXPECT_NE(fokusNachDemZeigen(false), nullptr);
     EXPECT_EQ(fokusNachDemZeigen(true), nullptr);
+}
+
+namespace {
+
+// The chip lies whole inside the strip's visible part.
+bool ganzSichtbar(const TabChips& chips, T tab)
+{
+    const Kapsel* c = chips.chip(tab);
+    const QRect imFenster(c->mapTo(chips.viewport(), QPoint(0, 0)), c->size());
+    return chips.viewport()->rect().contains(imFenster);
+}
+
+void rad(TabChips& chips, int winkel)
+{
+    const QPointF mitte = chips.viewport()->rect().center();
+    QWheelEvent e(mitte, chips.viewport()->mapToGlobal(mitte), QPoint(), QPoint(0, winkel), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chips.viewport(), &e);
+}
+
+} // namespace
+
+TEST(TabChips, EveryTabIsReachableByMouseInANarrowStrip)
+{
+    QWidget fenster;
+    auto* chips = new TabChips;
+    auto* layout = new QVBoxLayout(&fenster);
+    layout->addWidget(chips);
+    fenster.resize(420, 80);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    const T letzte = chips->sichtbare().back();
+    ASSERT_FALSE(ganzSichtbar(*chips, letzte));
+    ASSERT_TRUE(chips->weitereKnopf()->isVisible());
+    // The list button takes its own room: no chip lies under it.
+    EXPECT_LE(chips->viewport()->geometry().right(), chips->weitereKnopf()->geometry().left());
+
+    // The wheel over the strip moves it sideways until the last chip shows.
+    for (int i = 0; i < 40 && !ganzSichtbar(*chips, letzte); ++i)
+        rad(*chips, -120);
+    EXPECT_TRUE(ganzSichtbar(*chips, letzte));
+    for (int i = 0; i < 40 && !ganzSichtbar(*chips, T::uebersicht); ++i)
+        rad(*chips, 120);
+    EXPECT_TRUE(ganzSichtbar(*chips, T::uebersicht));
+
+    // The list names every tab; choosing one selects it and shows it with a neighbour beside it.
+    QMenu* menu = chips->weitereKnopf()->menu();
+    Q_EMIT menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), qsizetype(chips->sichtbare().size()));
+    QSignalSpy spy(chips, &TabChips::selectionChanged);
+    const T mitte = chips->sichtbare()[chips->sichtbare().size() / 2];
+    for (QAction* a : menu->actions())
+        if (a->text() == label(mitte))
+            a->trigger();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(chips->selection(), mitte);
+    QTest::qWait(400); // the scroll animation
+    EXPECT_TRUE(ganzSichtbar(*chips, mitte));
+    const std::size_t i = chips->sichtbare().size() / 2;
+    const Kapsel* davor = chips->chip(chips->sichtbare()[i - 1]);
+    const Kapsel* danach = chips->chip(chips->sichtbare()[i + 1]);
+    const int vorEnde = davor->mapTo(chips->viewport(), QPoint(davor->width(), 0)).x();
+    const int nachAnfang = danach->mapTo(chips->viewport(), QPoint(0, 0)).x();
+    EXPECT_TRUE(vorEnde > 0 || nachAnfang < chips->viewport()->width()) << "no neighbour shows beside the chosen chip";
+    chips->setSelection(letzte);
+    QTest::qWait(400);
+    EXPECT_TRUE(ganzSichtbar(*chips, letzte));
+    // A strip made narrower, even while it scrolls, keeps the chosen chip in view.
+    chips->setSelection(chips->sichtbare()[2]);
+    QTest::qWait(400);
+    chips->setSelection(letzte);
+    fenster.resize(300, 80);
+    QTest::qWait(400);
+    EXPECT_TRUE(ganzSichtbar(*chips, letzte));
+
+    // Wide enough for every chip: no list button, and the wheel is left to the page.
+    fenster.resize(3000, 80);
+    QTest::qWait(50);
+    EXPECT_FALSE(chips->weitereKnopf()->isVisible());
+    const QPointF p = chips->viewport()->rect().center();
+    QWheelEvent e(p, chips->viewport()->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    e.setAccepted(true);
+    QApplication::sendEvent(chips->viewport(), &e);
+    EXPECT_FALSE(e.isAccepted());
 }

@@ -1,10 +1,15 @@
 #include "ui/kit/TabChips.h"
 
 #include "ui/kit/Kapsel.h"
+#include "ui/kit/SymbolIcon.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -13,6 +18,8 @@ namespace kx {
 namespace {
 
 constexpr int scrollMillis = 180;
+// How much of the neighbours shows beside a chip scrolled into view.
+constexpr int nachbarRand = 48;
 
 } // namespace
 
@@ -21,6 +28,7 @@ TabChips::TabChips(const Project* projekt, ProjectTab selection, QWidget* parent
     , m_selection(selection)
     , m_reihe(new QWidget)
     , m_layout(new QHBoxLayout(m_reihe))
+    , m_weitere(new QToolButton(this))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -32,6 +40,17 @@ TabChips::TabChips(const Project* projekt, ProjectTab selection, QWidget* parent
     setWidget(m_reihe);
     m_reihe->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+    m_weitere->setObjectName(QStringLiteral("weitereTabs"));
+    m_weitere->setAutoRaise(true);
+    m_weitere->setIcon(symbolIcon(QStringLiteral("chevron.down")));
+    m_weitere->setToolTip(tr("Alle Tabs"));
+    m_weitere->setAccessibleName(tr("Alle Tabs"));
+    m_weitere->setPopupMode(QToolButton::InstantPopup);
+    m_weitere->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(m_weitere);
+    connect(menu, &QMenu::aboutToShow, this, &TabChips::weitereMenuFuellen);
+    m_weitere->setMenu(menu);
+    m_weitere->hide();
     setProjekt(projekt);
     m_gebaut = true;
 }
@@ -66,7 +85,66 @@ Kapsel* TabChips::chip(ProjectTab tab) const
 void TabChips::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
+    weitereAnpassen();
     scrolleZurAuswahl(false);
+}
+
+void TabChips::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    weitereAnpassen();
+    // A narrower strip keeps the chosen chip in view; a scroll still moving
+    // aimed at the old width.
+    if (Kapsel* ziel = chip(m_selection)) {
+        const QRect imFenster(ziel->mapTo(viewport(), QPoint(0, 0)), ziel->size());
+        const bool laeuft = m_animation && m_animation->state() == QAbstractAnimation::Running;
+        if (laeuft || !viewport()->rect().contains(imFenster))
+            scrolleZurAuswahl(false);
+    }
+}
+
+void TabChips::wheelEvent(QWheelEvent* event)
+{
+    QScrollBar* bar = horizontalScrollBar();
+    if (bar->maximum() <= 0) {
+        event->ignore(); // nothing to scroll: the page under the strip takes it
+        return;
+    }
+    const QPoint pixel = event->pixelDelta();
+    const QPoint winkel = event->angleDelta();
+    // A vertical wheel moves the strip sideways; a sideways swipe as it comes.
+    int schritt = 0;
+    if (!pixel.isNull())
+        schritt = std::abs(pixel.x()) > std::abs(pixel.y()) ? pixel.x() : pixel.y();
+    else
+        schritt = (std::abs(winkel.x()) > std::abs(winkel.y()) ? winkel.x() : winkel.y()) / 2;
+    bar->setValue(bar->value() - schritt);
+    event->accept();
+}
+
+// The chips' row is wider than the strip: the list button takes room at the
+// right end, so that it never covers a chip.
+void TabChips::weitereAnpassen()
+{
+    const int breite = m_weitere->sizeHint().width();
+    const int noetig = m_reihe->sizeHint().width();
+    const bool zuEng = noetig > width();
+    setViewportMargins(0, 0, zuEng ? breite : 0, 0);
+    m_weitere->setVisible(zuEng);
+    if (zuEng)
+        m_weitere->setGeometry(width() - breite, 0, breite, height());
+}
+
+void TabChips::weitereMenuFuellen()
+{
+    QMenu* menu = m_weitere->menu();
+    menu->clear();
+    for (const ProjectTab tab : m_sichtbare) {
+        QAction* a = menu->addAction(symbolIcon(symbol(tab)), label(tab));
+        a->setCheckable(true);
+        a->setChecked(tab == m_selection);
+        connect(a, &QAction::triggered, this, [this, tab] { waehle(tab); });
+    }
 }
 
 void TabChips::baueChips()
@@ -89,6 +167,7 @@ void TabChips::baueChips()
     m_layout->addStretch();
     faerbe();
     setFixedHeight(m_chips.empty() ? 0 : m_chips.front()->sizeHint().height() + 2 * Kit::space::tiny);
+    weitereAnpassen();
 }
 
 void TabChips::faerbe()
@@ -110,22 +189,30 @@ void TabChips::faerbe()
 
 void TabChips::scrolleZurAuswahl(bool animiert)
 {
+    if (m_animation)
+        m_animation->stop();
     Kapsel* ziel = chip(m_selection);
     if (!ziel)
         return;
+    // The chosen chip is set in a bolder font: the row and the scroll range
+    // take its new width before it is brought into view.
+    m_layout->invalidate();
+    m_layout->activate();
+    QEvent anfrage(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &anfrage);
     QScrollBar* bar = horizontalScrollBar();
     const int vorher = bar->value();
-    ensureWidgetVisible(ziel, 0, 0);
+    ensureWidgetVisible(ziel, nachbarRand, 0);
     if (!animiert || !isVisible())
         return;
     const int nachher = bar->value();
     bar->setValue(vorher);
-    auto* animation = new QPropertyAnimation(bar, "value", this);
-    animation->setDuration(scrollMillis);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->setStartValue(vorher);
-    animation->setEndValue(nachher);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_animation = new QPropertyAnimation(bar, "value", this);
+    m_animation->setDuration(scrollMillis);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    m_animation->setStartValue(vorher);
+    m_animation->setEndValue(nachher);
+    m_animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void TabChips::waehle(ProjectTab tab)

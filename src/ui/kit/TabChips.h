@@ -2,11 +2,14 @@
 
 #include "ui/kit/ProjectTab.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <vector>
 
 class QHBoxLayout;
+class QPropertyAnimation;
+class QToolButton;
 
 namespace kx {
 
@@ -15,6 +18,9 @@ class Kapsel;
 // The strip of chips with which the project screen switches its tabs. It
 // hides the tabs the project's method does not use; when a change of the
 // method hides the selected tab, the selection falls back to the overview.
+// When the chips do not fit, every tab stays reachable by mouse: the wheel
+// over the strip scrolls it sideways, a button at its right end lists all
+// tabs, and the chosen chip is scrolled into view with its neighbours.
 class TabChips : public QScrollArea {
     Q_OBJECT
 public:
@@ -29,18 +35,24 @@ public:
     const std::vector<ProjectTab>& sichtbare() const { return m_sichtbare; }
     // The chip of a visible tab, or none.
     Kapsel* chip(ProjectTab tab) const;
+    // The button listing every tab; shown only while the chips do not fit.
+    QToolButton* weitereKnopf() const { return m_weitere; }
 
 Q_SIGNALS:
     void selectionChanged(ProjectTab tab);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void baueChips();
     void faerbe();
     void scrolleZurAuswahl(bool animiert);
     void waehle(ProjectTab tab);
+    void weitereAnpassen();
+    void weitereMenuFuellen();
 
     std::vector<ProjectTab> m_sichtbare;
     std::vector<Kapsel*> m_chips;
@@ -48,6 +60,8 @@ private:
     bool m_gebaut = false;
     QWidget* m_reihe;
     QHBoxLayout* m_layout;
+    QToolButton* m_weitere;
+    QPointer<QPropertyAnimation> m_animation;
 };
 
 } // namespace kx
