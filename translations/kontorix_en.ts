@@ -4356,6 +4356,10 @@
         <source>Mail-Datei nicht lesbar: </source>
         <translation>Mail file not readable: </translation>
     </message>
+    <message>
+        <source>Das Lesen der Mail wurde abgebrochen.</source>
+        <translation>Reading the mail was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>kx::MailUebernahmeView</name>
@@ -4446,6 +4450,10 @@
     <message>
         <source>Diese Mail kam nicht als Datei an — bitte als .eml speichern und hierher ziehen.</source>
         <translation>This mail did not arrive as a file — please save it as .eml and drag it here.</translation>
+    </message>
+    <message>
+        <source>Mail wird gelesen …</source>
+        <translation>Reading mail …</translation>
     </message>
 </context>
 <context>

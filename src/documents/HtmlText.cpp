@@ -43,13 +43,18 @@ bool ohneInhalt(QStringView name)
     return name == u"script" || name == u"style" || name == u"head" || name == u"title";
 }
 
+// The ";" of a reference is looked for this far only, so that a text of
+// many "&" stays linear; no known reference is longer.
+constexpr qsizetype maxReferenz = 12;
+
 // The character a reference "&…;" at `pos` stands for, and its length.
 std::optional<std::pair<QString, qsizetype>> referenz(const QString& html, qsizetype pos)
 {
-    const qsizetype ende = html.indexOf(u';', pos + 1);
-    if (ende < 0 || ende - pos > 12)
+    const QStringView danach = QStringView(html).sliced(pos + 1);
+    const qsizetype laenge = danach.first(std::min(maxReferenz, danach.size())).indexOf(u';');
+    if (laenge < 0)
         return std::nullopt;
-    const QStringView name = QStringView(html).sliced(pos + 1, ende - pos - 1);
+    const QStringView name = danach.first(laenge);
     char32_t zeichen = 0;
     if (name.startsWith(u'#')) {
         bool ok = false;
@@ -64,7 +69,7 @@ std::optional<std::pair<QString, qsizetype>> referenz(const QString& html, qsize
             return std::nullopt;
         zeichen = *fund;
     }
-    return std::pair{QString::fromUcs4(&zeichen, 1), ende - pos + 1};
+    return std::pair{QString::fromUcs4(&zeichen, 1), laenge + 2};
 }
 
 // Blanks at line ends go, and more than one empty line in a row.

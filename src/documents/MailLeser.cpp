@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QUrl>
 
+#include <algorithm>
 #include <vector>
 
 namespace kx::MailLeser {
@@ -29,6 +30,27 @@ MailFehler unlesbar()
 {
     return {tr("Die Mail konnte nicht gelesen werden.")};
 }
+
+// The work a read may do: a few passes over the mail's bytes, whatever its
+// parts hold, and nothing more once the caller stopped it. Every loop over
+// the mail takes from it.
+class Arbeit {
+public:
+    Arbeit(qsizetype groesse, std::stop_token halt) : m_rest(8 * groesse + (1 << 20)), m_halt(std::move(halt)) {}
+
+    // False once the budget is spent or the read stopped.
+    bool nimm(qsizetype menge)
+    {
+        m_rest -= menge;
+        return !aus();
+    }
+    bool aus() const { return m_rest < 0 || gestoppt(); }
+    bool gestoppt() const { return m_halt.stop_requested(); }
+
+private:
+    qsizetype m_rest;
+    std::stop_token m_halt;
+};
 
 struct Feld {
     QByteArray name; // lower case
@@ -63,8 +85,8 @@ qsizetype feldnameLaenge(QByteArrayView zeile)
 
 // The header block at the start of an entity: up to its empty line, or up to
 // the first line that is neither a field nor a continuation (where the body
-// then starts, as tolerant readers do).
-Kopf kopfLesen(QByteArrayView daten)
+// then starts, as tolerant readers do). A spent budget leaves no body.
+Kopf kopfLesen(QByteArrayView daten, Arbeit& arbeit)
 {
     Kopf kopf;
     qsizetype pos = 0;
@@ -72,6 +94,8 @@ Kopf kopfLesen(QByteArrayView daten)
         qsizetype ende = daten.indexOf('\n', pos);
         if (ende < 0)
             ende = daten.size();
+        if (!arbeit.nimm(ende - pos + 1))
+            break;
         const QByteArrayView zeile = daten.sliced(pos, ende - pos);
         if (zeile.isEmpty()) {
             kopf.koerperAb = std::min(ende + 1, daten.size());
@@ -134,33 +158,45 @@ bool nurLeerraum(QByteArrayView text)
     return text.trimmed().isEmpty();
 }
 
+enum class Trenner { keiner, teil, schluss };
+
+// Whether a line is a delimiter line (RFC 2046: "--" and the boundary at the
+// line start, then "--" for the closing one, then only blanks).
+Trenner trennerIn(QByteArrayView zeile, QByteArrayView trenner)
+{
+    if (!zeile.startsWith(trenner))
+        return Trenner::keiner;
+    const QByteArrayView rest = zeile.sliced(trenner.size());
+    const bool schluss = rest.startsWith("--");
+    if (!nurLeerraum(schluss ? rest.sliced(2) : rest))
+        return Trenner::keiner;
+    return schluss ? Trenner::schluss : Trenner::teil;
+}
+
 // The parts of a multipart body between its delimiter lines; a closing
-// delimiter that never comes lets the last part run to the end.
-std::vector<QByteArrayView> teile(QByteArrayView koerper, const QByteArray& boundary, int hoechstens)
+// delimiter that never comes lets the last part run to the end. Line by
+// line, since delimiters stand only at line starts: each byte is looked at
+// a bounded number of times whatever the body repeats.
+std::vector<QByteArrayView> teile(QByteArrayView koerper, const QByteArray& boundary, int hoechstens, Arbeit& arbeit)
 {
     const QByteArray trenner = "--" + boundary;
     std::vector<QByteArrayView> out;
     qsizetype teilAnfang = -1;
-    qsizetype pos = 0;
-    while (int(out.size()) < hoechstens) {
-        const qsizetype fund = koerper.indexOf(trenner, pos);
-        if (fund < 0)
-            break;
-        qsizetype zeilenEnde = koerper.indexOf('\n', fund);
-        if (zeilenEnde < 0)
-            zeilenEnde = koerper.size();
-        const QByteArrayView rest = koerper.sliced(fund + trenner.size(), zeilenEnde - fund - trenner.size());
-        const bool schluss = rest.startsWith("--");
-        if ((fund > 0 && koerper[fund - 1] != '\n') || !nurLeerraum(schluss ? rest.sliced(2) : rest)) {
-            pos = fund + 1;
-            continue;
+    for (qsizetype pos = 0; pos < koerper.size() && int(out.size()) < hoechstens;) {
+        qsizetype ende = koerper.indexOf('\n', pos);
+        if (ende < 0)
+            ende = koerper.size();
+        if (!arbeit.nimm(ende - pos + 1))
+            return {};
+        const Trenner art = trennerIn(koerper.sliced(pos, ende - pos), trenner);
+        if (art != Trenner::keiner) {
+            if (teilAnfang >= 0)
+                out.push_back(koerper.sliced(teilAnfang, std::max<qsizetype>(0, pos - 1 - teilAnfang)));
+            teilAnfang = art == Trenner::schluss ? -1 : std::min(ende + 1, koerper.size());
+            if (art == Trenner::schluss)
+                break;
         }
-        if (teilAnfang >= 0)
-            out.push_back(koerper.sliced(teilAnfang, std::max<qsizetype>(0, fund - 1 - teilAnfang)));
-        teilAnfang = schluss ? -1 : std::min(zeilenEnde + 1, koerper.size());
-        if (schluss)
-            break;
-        pos = teilAnfang;
+        pos = ende + 1;
     }
     if (teilAnfang >= 0 && int(out.size()) < hoechstens)
         out.push_back(koerper.sliced(teilAnfang));
@@ -183,24 +219,24 @@ QString dekodiert(QByteArrayView koerper, const Inhalt& inhalt)
 // no attachment; the first HTML part is kept in case there is none.
 class Suche {
 public:
-    explicit Suche(qsizetype groesse) : m_arbeit(8 * groesse + (1 << 20)) {}
+    explicit Suche(Arbeit& arbeit) : m_arbeit(arbeit) {}
 
     void entitaet(QByteArrayView daten, int tiefe)
     {
-        const Kopf kopf = kopfLesen(daten);
+        const Kopf kopf = kopfLesen(daten, m_arbeit);
         koerper(daten.sliced(kopf.koerperAb), inhaltVon(kopf), tiefe);
     }
 
     void koerper(QByteArrayView koerper, const Inhalt& inhalt, int tiefe)
     {
-        if (m_text || --m_teile < 0 || inhalt.anhang)
+        // What lies beyond the budget is not read: a part cut short would read wrong.
+        if (m_text || --m_teile < 0 || inhalt.anhang || m_arbeit.aus())
             return;
         if (inhalt.typ.startsWith("multipart/")) {
-            // Each level scans its body once; the bounds keep crafted nesting linear.
-            m_arbeit -= koerper.size();
-            if (tiefe >= maxTiefe || inhalt.boundary.isEmpty() || m_arbeit < 0)
+            // Each level scans its body once; the budget keeps crafted nesting linear.
+            if (tiefe >= maxTiefe || inhalt.boundary.isEmpty())
                 return;
-            for (const QByteArrayView teil : teile(koerper, inhalt.boundary, std::max(m_teile, 0))) {
+            for (const QByteArrayView teil : teile(koerper, inhalt.boundary, std::max(m_teile, 0), m_arbeit)) {
                 entitaet(teil, tiefe + 1);
                 if (m_text)
                     return;
@@ -226,8 +262,28 @@ private:
     std::optional<QString> m_text;
     std::optional<std::pair<QByteArrayView, Inhalt>> m_html;
     int m_teile = maxTeile;
-    qsizetype m_arbeit;
+    Arbeit& m_arbeit;
 };
+
+// A mail whose first line ends in a lone CR (as old Mac mail programs
+// wrote) has CR line ends throughout; "\r\r\n" is a doubled CRLF writer.
+bool nurCr(QByteArrayView bytes)
+{
+    const auto ende = std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
+    if (ende == bytes.end() || *ende != '\r')
+        return false;
+    const QByteArrayView danach(ende + 1, bytes.end());
+    return !danach.startsWith('\n') && !danach.startsWith("\r\n");
+}
+
+// The bytes with LF line ends only.
+QByteArray mitLf(QByteArrayView bytes)
+{
+    QByteArray daten = bytes.toByteArray().replace("\r\n", "\n");
+    if (nurCr(bytes))
+        daten.replace('\r', '\n');
+    return daten;
+}
 
 QString idAus(QByteArrayView wert)
 {
@@ -248,35 +304,48 @@ QString idAus(QByteArrayView wert)
 
 } // namespace
 
-Ergebnis lesen(QByteArrayView bytes)
+Ergebnis lesen(QByteArrayView bytes, std::stop_token halt)
 {
-    QByteArray daten = bytes.toByteArray().replace("\r\n", "\n");
+    QByteArray daten = mitLf(bytes);
     if (daten.startsWith("From ")) { // the separator line of an mbox file
         const qsizetype ende = daten.indexOf('\n');
         daten.remove(0, ende < 0 ? daten.size() : ende + 1);
     }
-    const Kopf kopf = kopfLesen(daten);
+    Arbeit arbeit(daten.size(), std::move(halt));
+    const Kopf kopf = kopfLesen(daten, arbeit);
+    if (arbeit.gestoppt())
+        return abgebrochen();
     if (kopf.felder.empty() || QByteArrayView(daten).first(kopf.koerperAb).contains('\0'))
         return unlesbar();
 
-    Suche suche(daten.size());
+    Suche suche(arbeit);
     suche.koerper(QByteArrayView(daten).sliced(kopf.koerperAb), inhaltVon(kopf), 0);
+    if (arbeit.gestoppt())
+        return abgebrochen();
+    const QString text = suche.text();
+    if (arbeit.gestoppt())
+        return abgebrochen();
     MailBezug bezug;
     bezug.absender = MimeText::decodeHeader(alsText(kopf.wert("from"))).trimmed();
     bezug.betreff = MimeText::decodeHeader(alsText(kopf.wert("subject"))).trimmed();
-    bezug.text = DocumentText::gekuerzt(suche.text().trimmed());
+    bezug.text = DocumentText::gekuerzt(text.trimmed());
     bezug.url = link(idAus(kopf.wert("message-id")));
     bezug.datum = Date::now();
     return bezug;
 }
 
-Ergebnis ausDatei(const QString& pfad)
+Ergebnis ausDatei(const QString& pfad, std::stop_token halt)
 {
     QString fehler;
     const auto bytes = SafePath::readRegularFile(pfad, &fehler, maxDatei);
     if (!bytes)
         return MailFehler{tr("Mail-Datei nicht lesbar: ") + fehler};
-    return lesen(*bytes);
+    return lesen(*bytes, std::move(halt));
+}
+
+MailFehler abgebrochen()
+{
+    return {tr("Das Lesen der Mail wurde abgebrochen.")};
 }
 
 QString link(const QString& messageId)

@@ -20,6 +20,10 @@ namespace {
 // decoded; real ones stay below 1000 characters, and the cut keeps a
 // crafted line from making the decoding loop slow.
 constexpr qsizetype maxKopfzeile = 64 * 1024;
+// An encoded word's closing "?=" is looked for this far only: real words
+// stay below a line's 998 characters, and a line of words that never close
+// must not be searched to its end once per word.
+constexpr qsizetype maxWort = 2000;
 
 // UTF-8 when the bytes are valid UTF-8, else ISO-8859-1 (which takes any bytes).
 QString utf8OderLatin1(QByteArrayView bytes)
@@ -290,9 +294,11 @@ std::optional<KodiertesWort> kodiertesWortAb(const QString& text, qsizetype star
     if (frage1 < 0 || frage1 + 2 >= text.size() || text[frage1 + 2] != u'?')
         return std::nullopt;
     const QChar art = text[frage1 + 1].toUpper();
-    const qsizetype schluss = text.indexOf(u"?="_s, frage1 + 3);
-    if (schluss < 0 || (art != u'B' && art != u'Q'))
+    const QStringView danach = QStringView(text).sliced(frage1 + 3);
+    const qsizetype bis = danach.first(std::min(maxWort, danach.size())).indexOf(u"?=");
+    if (bis < 0 || (art != u'B' && art != u'Q'))
         return std::nullopt;
+    const qsizetype schluss = frage1 + 3 + bis;
     QString charset = text.mid(start + 2, frage1 - start - 2);
     if (charset.isEmpty() || charset.contains(u' '))
         return std::nullopt;
@@ -315,6 +321,18 @@ std::optional<KodiertesWort> kodiertesWortAb(const QString& text, qsizetype star
 bool nurLeerraum(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+}
+
+// Header text stays one line whatever its words decode to: control
+// characters (NUL, CR, LF and the like) and the Unicode line separators go;
+// the tab stays, a blank like any other.
+QString ohneSteuerzeichen(QString text)
+{
+    text.removeIf([](QChar c) {
+        return c != u'\t' && (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+                              || c.category() == QChar::Separator_Paragraph);
+    });
+    return text;
 }
 
 } // namespace
@@ -357,7 +375,7 @@ QString decodeHeader(const QString& value)
         nachWort = true;
     }
     abschliessen();
-    return ergebnis;
+    return ohneSteuerzeichen(std::move(ergebnis));
 }
 
 } // namespace kx::MimeText

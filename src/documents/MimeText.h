@@ -41,7 +41,8 @@ std::optional<QByteArray> base64Bytes(QByteArrayView text);
 QString decodeCharset(QByteArrayView bytes, QStringView charset);
 // A header value with its encoded words decoded as RFC 2047 says: each in
 // its own charset, and white space between two adjacent words dropped.
-// Decoded text is not scanned again.
+// Decoded text is not scanned again. Control characters are dropped (the
+// tab stays), so that the text stays one line.
 QString decodeHeader(const QString& value);
 
 } // namespace kx::MimeText

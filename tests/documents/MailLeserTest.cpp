@@ -3,6 +3,7 @@
 #include "Leser.h"
 #include "base/Clock.h"
 #include "documents/DocumentText.h"
+#include "documents/MimeText.h"
 #include "support/Rechenzeit.h"
 #include "support/TestEnvironment.h"
 
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <stop_token>
+#include <thread>
 
 namespace {
 
@@ -124,6 +128,17 @@ TEST_F(MailLeserTest, BadAndOddInputGivesARecordOrTheFailure)
         {"Boundary schließt nie",
          "Subject: s\nContent-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/html\n\n<i>h</i>\n--b\n\nText ohne Ende",
          {}, u"s"_s, u"Text ohne Ende"_s, {}, {}},
+        {"nur CR als Zeilenende", "From: Eva <eva@x.de>\rSubject: Hallo\rMessage-ID: <a1@x.de>\r\r Zeile 1\rZeile 2\r",
+         u"Eva <eva@x.de>"_s, u"Hallo"_s, u"Zeile 1\nZeile 2"_s, u"mid:a1@x.de"_s, {}},
+        {"CR vor CRLF verdoppelt", "From: a\r\r\nSubject: b\r\r\n\r\r\nText\r\r\n", u"a"_s, u"b"_s, u"Text"_s, {}, {}},
+        {"Steuerzeichen in kodierten Kopfwörtern",
+         "From: =?UTF-8?Q?Eva=0D=0ABcc:_x@evil?= <eva@x.de>\nSubject: =?UTF-8?B?" + QByteArray("a\0b\r\nc", 6).toBase64()
+             + "?=\n\nText",
+         u"EvaBcc: x@evil <eva@x.de>"_s, u"abc"_s, u"Text"_s, {}, {}},
+        {"Stil im Körper einer HTML-Mail",
+         "Subject: s\nContent-Type: text/html\n\n<html><body><STYLE type=\"text/css\">p { color: red }</STYLE>"
+         "<p>Nur das</p><style>.x{}</style></body></html>",
+         {}, u"s"_s, u"Nur das"_s, {}, {}},
         {"Boundary als Anfang einer längeren Zeile",
          "Subject: s\nContent-Type: multipart/mixed; boundary=b\n\n--b\n\nerst\n--bx\nweiter\n--b--\n", {}, u"s"_s,
          u"erst\n--bx\nweiter"_s, {}, {}},
@@ -205,6 +220,107 @@ TEST_F(MailLeserTest, LargeMailReadsQuicklyWithTheBodyCapped)
     EXPECT_TRUE(b->text.startsWith(u"Zeile mit ä und so weiter.\nZeile mit ä"_s));
     EXPECT_EQ(b->text.size(), kx::DocumentText::maxZeichen + u"\n…[gekürzt]"_s.size());
     EXPECT_TRUE(b->text.endsWith(u"\n…[gekürzt]"_s));
+}
+
+// Decoded header text stays one line: no control character survives, the tab does.
+TEST(MimeTextHeader, DecodedHeaderTextDropsControlCharacters)
+{
+    const auto b64 = [](const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64()); };
+    const struct {
+        QString roh, text;
+    } faelle[] = {
+        {u"=?UTF-8?B?"_s + b64("Eva\r\nBcc: x@evil") + u"?="_s, u"EvaBcc: x@evil"_s},
+        {u"=?UTF-8?Q?a=00b=0Dc=0Ad?="_s, u"abcd"_s},
+        {u"=?ISO-8859-1?Q?x=7F=85=1By?="_s, u"xy"_s}, // DEL, NEL and ESC
+        {u"=?UTF-8?B?"_s + b64("a\u2028b\u2029c") + u"?="_s, u"abc"_s},
+        {u"roh\u0001 und \u0000ungeschützt"_s, u"roh und ungeschützt"_s},
+        {u"=?UTF-8?Q?Tab=09bleibt?= und\tauch"_s, u"Tab\tbleibt und\tauch"_s},
+        {u"=?UTF-8?Q?J=C3=B6rg?= <j@x.de>"_s, u"Jörg <j@x.de>"_s},
+        {u"=?UTF-8?B?"_s + b64(QByteArray("Lang ").repeated(250)) + u"?="_s, u"Lang "_s.repeated(250)},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(MimeText::decodeHeader(f.roh), f.text) << f.roh.toStdString();
+
+    // Words that never close are not each searched to the line's end.
+    const QString offen = u"=?a?B? "_s.repeated(10'000);
+    const std::clock_t start = std::clock();
+    EXPECT_EQ(MimeText::decodeHeader(offen).size(), 64 * 1024);
+    EXPECT_LT(kx::test::rechenzeitSeit(start), 0.1 * kx::test::rechenzeitFaktor);
+}
+
+// Scans that searched the rest of the text for every candidate were
+// quadratic: 1 MB of "&" took a minute, a line of repeated boundary text
+// most of one. Each of these 4 MB mails reads in well under a second.
+TEST_F(MailLeserTest, HostileMailsReadInLinearTime)
+{
+    constexpr int groesse = 4 * 1024 * 1024;
+    const QByteArray html = "From: a\nSubject: s\nContent-Type: text/html\n\n";
+    const QByteArray gemischt = "From: a\nSubject: s\nContent-Type: multipart/mixed; boundary=B\n\n--B\n"
+                                "Content-Type: text/plain\n\n";
+    const struct {
+        const char* name;
+        QByteArray mail;
+        QString anfang;
+        bool gekuerzt = true;
+    } faelle[] = {
+        {"lauter &", html + QByteArray(groesse, '&'), u"&&&&"_s},
+        {"lauter &amp ohne Semikolon", html + QByteArray("&amp").repeated(groesse / 4), u"&amp&amp"_s},
+        {"Boundary-Text mitten in einer Zeile", gemischt + QByteArray("x--B").repeated(groesse / 4) + "\n--B--\n",
+         u"x--Bx--B"_s},
+        {"offene kodierte Wörter im Betreff", "From: a\nSubject: " + QByteArray("=?a?B? ").repeated(groesse / 7) + "\n\nText",
+         u"Text"_s, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::clock_t start = std::clock();
+        const auto e = MailLeser::lesen(f.mail);
+        EXPECT_LT(kx::test::rechenzeitSeit(start), 1.0 * kx::test::rechenzeitFaktor);
+        const MailBezug* b = bezugVon(e);
+        ASSERT_NE(b, nullptr) << fehlerVon(e).toStdString();
+        EXPECT_TRUE(b->text.startsWith(f.anfang));
+        EXPECT_EQ(b->text.endsWith(u"\n…[gekürzt]"_s), f.gekuerzt);
+    }
+}
+
+// A mail that spends the whole work budget: 32 levels of parts around the
+// same 8 MB of empty lines.
+QByteArray budgetFresser()
+{
+    QByteArray vorn = "From: x\nSubject: tief\n";
+    QByteArray hinten;
+    for (int d = 31; d >= 0; --d) {
+        const QByteArray b = "b" + QByteArray::number(d);
+        vorn += "Content-Type: multipart/mixed; boundary=" + b + "\n\n--" + b + "\n";
+        hinten.prepend("\n--" + b + "--\n");
+    }
+    return vorn + "Content-Type: text/plain\n\n" + QByteArray(8 * 1024 * 1024, '\n') + hinten;
+}
+
+// A read stopped through its token ends early with its own answer: before
+// it starts, and while it runs, well before the whole read would end.
+TEST_F(MailLeserTest, AStoppedReadEndsEarly)
+{
+    const QByteArray kurz = "From: a\nSubject: s\n\nText";
+    std::stop_source vorher;
+    vorher.request_stop();
+    EXPECT_EQ(fehlerVon(MailLeser::lesen(kurz, vorher.get_token())), MailLeser::abgebrochen().text);
+    EXPECT_EQ(fehlerVon(MailLeser::lesen(kurz, std::stop_source().get_token())), QString());
+
+    const QByteArray lang = budgetFresser();
+    const std::clock_t start = std::clock();
+    ASSERT_NE(bezugVon(MailLeser::lesen(lang)), nullptr);
+    const double ganz = kx::test::rechenzeitSeit(start);
+
+    // Stopped well into its walk through the parts, the read ends at once.
+    std::stop_source halt;
+    MailLeser::Ergebnis e;
+    std::thread leser([&] { e = MailLeser::lesen(lang, halt.get_token()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::clock_t beimHalt = std::clock();
+    halt.request_stop();
+    leser.join();
+    EXPECT_LT(kx::test::rechenzeitSeit(beimHalt), ganz / 10);
+    EXPECT_EQ(fehlerVon(e), MailLeser::abgebrochen().text);
 }
 
 TEST_F(MailLeserTest, UnreadableFileGivesTheReason)

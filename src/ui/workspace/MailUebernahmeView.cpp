@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCollator>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -64,7 +66,8 @@ std::vector<const Project*> nachName(const ProjectStore& store)
 } // namespace
 
 MailUebernahmeView::MailUebernahmeView(PersonStore& personen, ProjectStore& projects, QWidget* parent)
-    : QDialog(parent), m_personen(personen), m_projects(projects)
+    : QDialog(parent), m_personen(personen), m_projects(projects),
+      m_leser([](QByteArrayView daten, std::stop_token halt) { return MailLeser::lesen(daten, std::move(halt)); })
 {
     setWindowTitle(tr("Aus Mail übernehmen"));
     setFixedSize(520, 560);
@@ -87,9 +90,18 @@ MailUebernahmeView::MailUebernahmeView(PersonStore& personen, ProjectStore& proj
         projekteZeigen();
         pruefen();
     });
+    // A closed sheet or a quitting program no longer wants the mail; the
+    // thread pool would wait for the read at the end of the program.
+    connect(this, &QDialog::finished, this, &MailUebernahmeView::ladenAnhalten);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &MailUebernahmeView::ladenAnhalten);
     projekteZeigen();
     zielZeigen();
     zeigeHinweis(std::nullopt);
+}
+
+MailUebernahmeView::~MailUebernahmeView()
+{
+    ladenAnhalten();
 }
 
 QWidget* MailUebernahmeView::baueKopf()
@@ -216,7 +228,24 @@ QWidget* MailUebernahmeView::baueFuss()
     m_uebernehmen->setDefault(true);
     Kit::setProminent(m_uebernehmen);
     connect(m_uebernehmen, &QPushButton::clicked, this, &MailUebernahmeView::uebernehmen);
+
+    m_ladeAnzeige = new QWidget(fuss);
+    const QString text = tr("Mail wird gelesen …");
+    auto* balken = new QProgressBar(m_ladeAnzeige);
+    balken->setRange(0, 0);
+    balken->setTextVisible(false);
+    balken->setFixedSize(48, Kit::space::medium);
+    balken->setAccessibleName(text);
+    auto* ladeReihe = new QHBoxLayout(m_ladeAnzeige);
+    ladeReihe->setContentsMargins(0, 0, 0, 0);
+    ladeReihe->setSpacing(Kit::space::medium);
+    ladeReihe->addWidget(balken, 0, Qt::AlignVCenter);
+    ladeReihe->addWidget(Kit::textLabel(text, Kit::Text::callout, m_ladeAnzeige));
+    m_ladeAnzeige->hide();
+
     reihe->addWidget(m_abbrechen);
+    reihe->addSpacing(Kit::space::medium);
+    reihe->addWidget(m_ladeAnzeige);
     reihe->addStretch(1);
     reihe->addWidget(m_uebernehmen);
     return fuss;
@@ -370,30 +399,40 @@ void MailUebernahmeView::ausMailLaden()
 
 void MailUebernahmeView::ladeDatei(const QString& pfad)
 {
-    laden([pfad] { return MailLeser::ausDatei(pfad); });
+    laden([pfad](std::stop_token halt) { return MailLeser::ausDatei(pfad, std::move(halt)); });
 }
 
 void MailUebernahmeView::ladeDaten(const QByteArray& daten)
 {
-    laden([daten] { return MailLeser::lesen(daten); });
+    laden([daten, leser = m_leser](std::stop_token halt) { return leser(daten, std::move(halt)); });
 }
 
-void MailUebernahmeView::laden(std::function<MailLeser::Ergebnis()> arbeit)
+void MailUebernahmeView::laden(std::function<MailLeser::Ergebnis(std::stop_token)> arbeit)
 {
-    // Only the last load counts; an earlier one that ends later is dropped.
+    // Only the last load counts: an earlier one is stopped, and dropped if it ends later.
+    ladenAnhalten();
+    m_halt = std::stop_source();
     const int lauf = ++m_lauf;
     ++m_laeuft;
     m_laden->setEnabled(false);
+    m_ladeAnzeige->show();
     auto* beobachter = new QFutureWatcher<MailLeser::Ergebnis>(this);
     connect(beobachter, &QFutureWatcherBase::finished, this, [this, beobachter, lauf] {
         beobachter->deleteLater();
         --m_laeuft;
         m_laden->setEnabled(m_laeuft == 0);
-        if (lauf == m_lauf)
+        m_ladeAnzeige->setVisible(m_laeuft > 0);
+        // A stopped read has nothing to show.
+        if (lauf == m_lauf && !m_halt.stop_requested())
             anwenden(beobachter->result());
         Q_EMIT geladen();
     });
-    beobachter->setFuture(QtConcurrent::run(std::move(arbeit)));
+    beobachter->setFuture(QtConcurrent::run(std::move(arbeit), m_halt.get_token()));
+}
+
+void MailUebernahmeView::ladenAnhalten()
+{
+    m_halt.request_stop();
 }
 
 void MailUebernahmeView::anwenden(const MailLeser::Ergebnis& ergebnis)

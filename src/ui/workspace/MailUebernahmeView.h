@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 class QButtonGroup;
 class QComboBox;
@@ -35,7 +36,11 @@ class MailUebernahmeView : public QDialog {
 public:
     enum class Ziel { frei, projekt, aufgabe };
 
+    // What reads a mail off the UI thread; it stops when its token says so.
+    using Leser = std::function<MailLeser::Ergebnis(QByteArrayView, std::stop_token)>;
+
     MailUebernahmeView(PersonStore& personen, ProjectStore& projects, QWidget* parent = nullptr);
+    ~MailUebernahmeView() override;
 
     // Whether a drag could bring a mail (a file, message data, or a mail
     // program's promise of one).
@@ -46,12 +51,16 @@ public:
 
     // The load button's action: asks for a file, then reads it off the UI thread.
     void ausMailLaden();
-    // Reads the file or the message data off the UI thread.
+    // Reads the file or the message data off the UI thread. A read still
+    // running is stopped when the sheet closes or the program quits, so that
+    // nothing waits for it.
     void ladeDatei(const QString& pfad);
     void ladeDaten(const QByteArray& daten);
     bool laedt() const { return m_laeuft > 0; }
     // Replaces the file dialog (tests); answers the chosen path, empty for none.
     void setDateiWahl(std::function<QString()> wahl) { m_dateiWahl = std::move(wahl); }
+    // Replaces the reader of message data (tests).
+    void setLeser(Leser leser) { m_leser = std::move(leser); }
 
     bool istGueltig() const;
     // Creates the to-do, task or reference and closes; does nothing while the
@@ -74,6 +83,8 @@ public:
     QComboBox* aufgabeAuswahl() const { return m_aufgabeWahl; }
     QLabel* hinweisText() const { return m_hinweisText; }
     QWidget* hinweisBereich() const { return m_hinweisBereich; }
+    // The busy row beside "Abbrechen" while a mail is read.
+    QWidget* ladeAnzeige() const { return m_ladeAnzeige; }
     QPushButton* abbrechenKnopf() const { return m_abbrechen; }
     QPushButton* uebernehmenKnopf() const { return m_uebernehmen; }
 
@@ -91,7 +102,8 @@ private:
     QWidget* baueKopf();
     QWidget* baueFormular();
     QWidget* baueFuss();
-    void laden(std::function<MailLeser::Ergebnis()> arbeit);
+    void laden(std::function<MailLeser::Ergebnis(std::stop_token)> arbeit);
+    void ladenAnhalten();
     void anwenden(const MailLeser::Ergebnis& ergebnis);
     void zeigeHinweis(const std::optional<QString>& text);
     void projekteZeigen();
@@ -110,6 +122,8 @@ private:
     std::optional<QUuid> m_aufgabeId;
     std::optional<QString> m_hinweis;
     std::function<QString()> m_dateiWahl;
+    Leser m_leser;
+    std::stop_source m_halt;
     int m_laeuft = 0;
     int m_lauf = 0;
 
@@ -124,6 +138,7 @@ private:
     QComboBox* m_aufgabeWahl = nullptr;
     QWidget* m_hinweisBereich = nullptr;
     QLabel* m_hinweisText = nullptr;
+    QWidget* m_ladeAnzeige = nullptr;
     QPushButton* m_abbrechen = nullptr;
     QPushButton* m_uebernehmen = nullptr;
 };

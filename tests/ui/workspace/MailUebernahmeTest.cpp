@@ -18,14 +18,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace kx {
 namespace {
@@ -172,6 +177,7 @@ TEST_F(MailUebernahmeTest, FileDialogLoadsTheMailAndAFailureKeepsTheForm)
     EXPECT_EQ(s.inhaltFeld()->text(), u"Bitte bis Freitag prüfen."_s);
     EXPECT_EQ(s.bezug().url, u"mid:abc.1@x.de"_s);
     EXPECT_TRUE(s.uebernehmenKnopf()->isEnabled());
+    EXPECT_FALSE(s.ladeAnzeige()->isVisible());
 
     // A failed load shows the reason in orange and keeps the loaded mail.
     for (const QByteArray& kaputt : {QByteArray(), QByteArray("kein Kopf, nur Text")}) {
@@ -241,6 +247,39 @@ TEST_F(MailUebernahmeTest, DropsOfAFileOrMessageDataFillTheSheet)
                   u"Diese Mail kam nicht als Datei an — bitte als .eml speichern und hierher ziehen."_s);
         EXPECT_EQ(s2.betreffFeld()->text(), u"Angebot & Termin"_s);
     }
+}
+
+// While a mail is read the sheet says so beside a working "Abbrechen".
+// Closing the sheet, or the window it belongs to as at the end of the
+// program, stops the read: the program's end waits for the thread pool.
+TEST_F(MailUebernahmeTest, ALongReadShowsItselfAndStopsWhenTheSheetGoes)
+{
+    std::atomic<int> gestoppt = 0;
+    const auto langsam = [&gestoppt](QByteArrayView, std::stop_token halt) {
+        const QDeadlineTimer frist(20'000);
+        while (!halt.stop_requested() && !frist.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        gestoppt += halt.stop_requested() ? 1 : 0;
+        return MailLeser::Ergebnis(MailLeser::abgebrochen());
+    };
+    for (const bool perAbbrechen : {true, false}) {
+        SCOPED_TRACE(perAbbrechen ? "Abbrechen" : "Fenster geschlossen");
+        MailUebernahmeView& s = sheet();
+        s.setLeser(langsam);
+        s.ladeDaten(mailDatei);
+        EXPECT_TRUE(s.laedt());
+        EXPECT_TRUE(s.ladeAnzeige()->isVisible());
+        EXPECT_FALSE(s.ladenKnopf()->isEnabled());
+        EXPECT_TRUE(s.abbrechenKnopf()->isEnabled());
+        if (perAbbrechen) {
+            s.abbrechenKnopf()->click();
+            EXPECT_EQ(liste->mailSheet(), nullptr);
+        } else {
+            liste.reset();
+        }
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    }
+    EXPECT_EQ(gestoppt, 2);
 }
 
 TEST_F(MailUebernahmeTest, TakeOverNeedsASubjectAndTheTargetsChoice)
