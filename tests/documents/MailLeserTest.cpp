@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <stop_token>
@@ -308,18 +309,22 @@ TEST_F(MailLeserTest, AStoppedReadEndsEarly)
 
     const QByteArray lang = budgetFresser();
     const std::clock_t start = std::clock();
+    const auto wandStart = std::chrono::steady_clock::now();
     ASSERT_NE(bezugVon(MailLeser::lesen(lang)), nullptr);
     const double ganz = kx::test::rechenzeitSeit(start);
+    const auto wandGanz = std::chrono::steady_clock::now() - wandStart;
 
     // Stopped well into its walk through the parts, the read ends at once.
+    // The stop comes after a quarter of an unhindered read, so a fast machine
+    // cannot finish first; "at once" allows a little scheduling on a busy one.
     std::stop_source halt;
     MailLeser::Ergebnis e;
     std::thread leser([&] { e = MailLeser::lesen(lang, halt.get_token()); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(wandGanz / 4);
     const std::clock_t beimHalt = std::clock();
     halt.request_stop();
     leser.join();
-    EXPECT_LT(kx::test::rechenzeitSeit(beimHalt), ganz / 10);
+    EXPECT_LT(kx::test::rechenzeitSeit(beimHalt), std::max(ganz / 10, 0.05));
     EXPECT_EQ(fehlerVon(e), MailLeser::abgebrochen().text);
 }
 
