@@ -6,6 +6,7 @@
 #include "ui/main/PlanungController.h"
 #include "ui/main/ProjekteController.h"
 #include "ui/main/SidebarMode.h"
+#include "ui/main/SpeicherStand.h"
 #include "ui/main/TranskripteController.h"
 
 #include <QMainWindow>
@@ -114,6 +115,8 @@ public:
     std::optional<QString> suchProjekt() const;
     // True while a store still reads its file in the background.
     bool datenLaden() const;
+    // The stores whose saving the banner and the quit question watch.
+    SpeicherStand speicherStand() const;
 
     AreaSwitcher* areaSwitcher() const { return m_switcher; }
     DetailStapel* detailStapel() const { return m_detail; }
@@ -162,7 +165,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* baueSeitenleiste();
@@ -174,6 +177,7 @@ private:
     void zeigeLeer();
     void datenGeladen();
     void toolbarPruefen();
+    bool andereFensterOffen() const;
 
     MainWindowUmgebung m_u;
     QSplitter* m_splitter;
