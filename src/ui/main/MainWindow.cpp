@@ -19,14 +19,14 @@
 #include "ui/main/SidebarBau.h"
 #include "ui/review/PLDialogView.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QApplication>
-#include <QCloseEvent>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>

@@ -53,8 +53,8 @@ struct MainWindowUmgebung {
 };
 
 // The main window, a frame: the area switcher over the sidebar stack and
-// the version row; the toolbar over the detail stack; warning banners over
-// both. Each area is a controller of its own (its list, menus, commands
+// the version row; the toolbar over the detail stack; warning banners in
+// their own row above both. Each area is a controller of its own (its list, menus, commands
 // and detail page); the frame switches between them. The area is the user
 // default "sidebarMode", shared by every main window; selections belong to
 // one window. App-wide work (sync, start-up repair) is no window's.
