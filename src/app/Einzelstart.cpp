@@ -1,11 +1,13 @@
 #include "app/Einzelstart.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <cstdio>
 
@@ -15,7 +17,10 @@ namespace {
 
 const QByteArray zeigen = QByteArrayLiteral("zeigen\n");
 const QByteArray gezeigt = QByteArrayLiteral("gezeigt\n");
-constexpr int antwortZeitMs = 3000;
+// A holder listens right after taking the lock, but answers only once its
+// window is built.
+constexpr int lauschZeitMs = 2000;
+constexpr int antwortZeitMs = 10000;
 
 } // namespace
 
@@ -99,15 +104,25 @@ void Einzelstart::lauschen()
 
 bool Einzelstart::weiterreichen()
 {
+    // The holder may have just taken the lock and not yet be listening (two
+    // starts at once), or still be building its window before it answers.
+    QDeadlineTimer lauschFrist(lauschZeitMs);
     QLocalSocket socket;
-    socket.connectToServer(socketPfad(m_ordner));
-    if (!socket.waitForConnected(antwortZeitMs))
-        return false;
+    for (;;) {
+        socket.connectToServer(socketPfad(m_ordner));
+        if (socket.waitForConnected(int(lauschFrist.remainingTime())))
+            break;
+        if (lauschFrist.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    QDeadlineTimer frist(antwortZeitMs);
     socket.write(zeigen);
-    if (!socket.waitForBytesWritten(antwortZeitMs))
+    if (!socket.waitForBytesWritten(int(frist.remainingTime())))
         return false;
     QByteArray antwort;
-    while (!antwort.endsWith('\n') && socket.waitForReadyRead(antwortZeitMs))
+    while (!antwort.endsWith('\n') && antwort.size() <= gezeigt.size()
+           && socket.waitForReadyRead(int(frist.remainingTime())))
         antwort += socket.readAll();
     return antwort == gezeigt;
 }

@@ -54,9 +54,13 @@ protected:
     {
         programm.setProcessEnvironment(umgebung());
         programm.start(test::programPath(), {});
-        return test::warteBis([&] {
-            return sperrProzess() == programm.processId() && QFileInfo::exists(Einzelstart::socketPfad(dataDir()));
+        if (!programm.waitForStarted(30000))
+            return false;
+        const bool oben = test::warteBis([&] {
+            return programm.state() != QProcess::Running
+                || (sperrProzess() == programm.processId() && QFileInfo::exists(Einzelstart::socketPfad(dataDir())));
         }, 60000);
+        return oben && programm.state() == QProcess::Running;
     }
 
     static void beenden(QProcess& programm)
@@ -103,7 +107,7 @@ TEST_F(EinzelstartProgram, SecondStartThatGetsNoAnswerSaysWhyAndEnds)
 TEST_F(EinzelstartProgram, RealProgramsShareTheFolderAndALockLeftByAKilledOneDoesNotBlock)
 {
     QProcess erster;
-    ASSERT_TRUE(laeuft(erster)) << erster.readAllStandardError().toStdString();
+    ASSERT_TRUE(laeuft(erster)) << erster.exitCode() << erster.readAllStandardError().toStdString();
     // A second real start reaches the first.
     const auto zweiter = test::runProgram({}, umgebung(), 60000);
     ASSERT_TRUE(zweiter.finished);
@@ -114,7 +118,7 @@ TEST_F(EinzelstartProgram, RealProgramsShareTheFolderAndALockLeftByAKilledOneDoe
     beenden(erster);
     ASSERT_TRUE(QFileInfo::exists(Einzelstart::sperrDatei(dataDir())));
     QProcess dritter;
-    EXPECT_TRUE(laeuft(dritter)) << dritter.readAllStandardError().toStdString();
+    EXPECT_TRUE(laeuft(dritter)) << dritter.exitCode() << dritter.readAllStandardError().toStdString();
     Einzelstart spaeter(dataDir());
     EXPECT_EQ(spaeter.starten(), Einzelstart::Ergebnis::weitergereicht);
     beenden(dritter);
