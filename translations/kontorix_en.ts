@@ -9564,6 +9564,10 @@ Quit anyway?</translation>
         <source>Im Projekt abgelegt — unter „Dokumente“ für alle sichtbar.</source>
         <translation>Filed in the project — visible to everyone under “Documents”.</translation>
     </message>
+    <message>
+        <source>Im Projekt nicht gespeichert — %1</source>
+        <translation>Not saved in the project — %1</translation>
+    </message>
 </context>
 <context>
     <name>kx::ZeitEingangView</name>
