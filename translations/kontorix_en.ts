@@ -1176,6 +1176,60 @@
     </message>
 </context>
 <context>
+    <name>SpeicherQuittung</name>
+    <message>
+        <source>Speichern ist gesperrt, weil die Datei nicht geladen wurde: %1</source>
+        <translation>Saving is locked because the file was not loaded: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SpeicherStand</name>
+    <message>
+        <source>%1 nicht gespeichert — %2</source>
+        <translation>%1 not saved — %2</translation>
+    </message>
+    <message>
+        <source>Projekte</source>
+        <translation>Projects</translation>
+    </message>
+    <message>
+        <source>Transkripte</source>
+        <translation>Transcripts</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter</source>
+        <translation>People</translation>
+    </message>
+    <message>
+        <source>Notiz-Entwürfe</source>
+        <translation>Note drafts</translation>
+    </message>
+    <message>
+        <source>%1 nicht gespeichert — Speichern ist gesperrt, weil die Datei nicht geladen wurde.</source>
+        <translation>%1 not saved — saving is locked because the file was not loaded.</translation>
+    </message>
+    <message>
+        <source>Nicht alles gespeichert</source>
+        <translation>Not everything is saved</translation>
+    </message>
+    <message>
+        <source>Diese Änderungen sind nur im Speicher und gehen beim Beenden verloren:
+
+%1
+
+Trotzdem beenden?</source>
+        <translation>These changes are only in memory and are lost when you quit:
+
+%1
+
+Quit anyway?</translation>
+    </message>
+    <message>
+        <source>Trotzdem beenden</source>
+        <translation>Quit anyway</translation>
+    </message>
+</context>
+<context>
     <name>SprachEinstellung</name>
     <message>
         <source>Systemsprache</source>
@@ -2836,6 +2890,33 @@
     <message>
         <source>Klick öffnet den Aufgaben-Inspektor</source>
         <translation>Click opens the task inspector</translation>
+    </message>
+</context>
+<context>
+    <name>kx::Einzelstart</name>
+    <message>
+        <source>Kontorix: Die Sperre im Datenordner %1 ließ sich nicht anlegen.</source>
+        <translation>Kontorix: the lock in the data folder %1 could not be created.</translation>
+    </message>
+    <message>
+        <source>Kontorix läuft bereits mit diesem Datenordner — das offene Fenster wurde nach vorn geholt.</source>
+        <translation>Kontorix is already running with this data folder — its window was brought to the front.</translation>
+    </message>
+    <message>
+        <source>Kontorix läuft bereits mit dem Datenordner %1 (Prozess %2 auf %3), antwortet aber nicht. Dieser Start endet, damit keine Änderungen überschrieben werden. Hängt das laufende Programm, beende es; bleibt danach die Sperre, lösche die Datei %4.</source>
+        <translation>Kontorix is already running with the data folder %1 (process %2 on %3) but does not answer. This start ends so that no changes are overwritten. If the running program hangs, end it; if the lock stays after that, delete the file %4.</translation>
+    </message>
+    <message>
+        <source>diesem Rechner</source>
+        <translation>this computer</translation>
+    </message>
+    <message>
+        <source>Kontorix: Weitere Starts können dieses Fenster nicht erreichen (%1).</source>
+        <translation>Kontorix: further starts cannot reach this window (%1).</translation>
+    </message>
+    <message>
+        <source>Kontorix läuft bereits</source>
+        <translation>Kontorix is already running</translation>
     </message>
 </context>
 <context>
@@ -5384,6 +5465,10 @@
     <message>
         <source>Zurückgezogen — %1 offene Vorschläge entfallen. Übernommenes bleibt.</source>
         <translation>Withdrawn — %1 open suggestions dropped. Accepted ones stay.</translation>
+    </message>
+    <message>
+        <source>Nicht gesichert — %1</source>
+        <translation>Not saved — %1</translation>
     </message>
 </context>
 <context>
@@ -8108,6 +8193,10 @@
         <source>Ins Projekt übernehmen …</source>
         <translation>Take over into project …</translation>
     </message>
+    <message>
+        <source>Nicht gespeichert — %1</source>
+        <translation>Not saved — %1</translation>
+    </message>
 </context>
 <context>
     <name>kx::SessionStore</name>
@@ -9490,6 +9579,10 @@
         <source>Im Projekt abgelegt — unter „Dokumente“ für alle sichtbar.</source>
         <translation>Filed in the project — visible to everyone under “Documents”.</translation>
     </message>
+    <message>
+        <source>Im Projekt nicht gespeichert — %1</source>
+        <translation>Not saved in the project — %1</translation>
+    </message>
 </context>
 <context>
     <name>kx::ZeitEingangView</name>
@@ -9706,6 +9799,10 @@
     <message>
         <source>(ohne Titel)</source>
         <translation>(no title)</translation>
+    </message>
+    <message>
+        <source>Nicht gespeichert — %1</source>
+        <translation>Not saved — %1</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@
 #include "update/Updater.h"
 #include "ui/admin/BenutzerVerwaltungView.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/SpeicherStand.h"
 #include "ui/settings/SettingsView.h"
 
 #include <QApplication>
@@ -233,6 +234,7 @@ void KontorixApp::fensterAnzeigen()
     if (m_windows.empty())
         return;
     MainWindow& first = *m_windows.front();
+    first.setWindowState(first.windowState() & ~Qt::WindowMinimized);
     first.show();
     first.raise();
     first.activateWindow();
@@ -243,13 +245,18 @@ RecordingController& KontorixApp::controller()
     return lazily(m_controller);
 }
 
-void KontorixApp::beenden()
+bool KontorixApp::beenden()
 {
+    // Changes that could not be saved are lost with the process: asked first.
+    QWidget* fenster = m_windows.empty() ? nullptr : m_windows.front().get();
+    if (!SpeicherStand{projects(), store(), personen(), benutzer()}.beendenErlaubt(fenster))
+        return false;
     // A running recording is closed in order (both tracks complete, the
     // meeting stored as recorded) before the program ends.
     if (m_controller)
         m_controller->beenden();
     QApplication::quit();
+    return true;
 }
 
 ZeitTracker& KontorixApp::zeit()

@@ -82,8 +82,9 @@ public:
     void openMenuBarWindow();
     // Brings the first main window forward, or only activates the program.
     void fensterAnzeigen();
-    // Ends the program in order: a running recording is stopped first.
-    void beenden();
+    // Ends the program in order: when changes could not be saved the user is
+    // asked first (false: the program goes on), then a running recording is stopped.
+    bool beenden();
 
     const std::vector<std::unique_ptr<MainWindow>>& mainWindows() const { return m_windows; }
     TrayIcon* tray() const { return m_tray.get(); }

@@ -1,8 +1,10 @@
+#include "app/Einzelstart.h"
 #include "app/KontorixApp.h"
 #include "app/SelfTestDispatcher.h"
 #include "ai/LLMEinstellungen.h"
 #include "base/SprachEinstellung.h"
 #include "base/HugePageHeap.h"
+#include "base/Paths.h"
 #include "base/Ortszeit.h"
 #include "base/UserDefaults.h"
 
@@ -22,11 +24,18 @@ int main(int argc, char* argv[])
     // The tray keeps the program running while no window is open.
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());
+    // One program per data folder, settled before anything is read or written.
+    kx::Einzelstart einzelstart(kx::Paths::dataFolder());
+    if (const auto start = einzelstart.starten(); start != kx::Einzelstart::Ergebnis::erster) {
+        einzelstart.melden(start);
+        return start == kx::Einzelstart::Ergebnis::weitergereicht ? 0 : 1;
+    }
     // An old key in the secret store moves into the key file, answered through the event loop.
     kx::LLMEinstellungen::shared().altenSchluesselUebernehmen();
     // The window comes first; the stores read their files meanwhile and fill it.
     kx::KontorixApp kontorix(kx::UserDefaults::shared(), kx::Store::Laden::spaeter);
     kontorix.openMainWindow();
+    QObject::connect(&einzelstart, &kx::Einzelstart::zeigenGewuenscht, &kontorix, &kx::KontorixApp::fensterAnzeigen);
     kontorix.startTray();
     return QApplication::exec();
 }

@@ -30,6 +30,7 @@
 #include "support/GanzSichtbar.h"
 #include "support/SidebarFixtures.h"
 #include "support/TestEnvironment.h"
+#include "support/Warten.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -46,6 +47,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -662,7 +664,7 @@ TEST_F(MainWindowTest, BannersFollowTheirConditions)
                           "Zugangsdaten in den Einstellungen eintragen."});
     projects->create(QStringLiteral("P"));
     EXPECT_TRUE(window->banner()->texte()[0].contains(QStringLiteral("0 Transkripte und 1 Projekte")));
-    // Laid over the top of both columns, as wide as the window.
+    // At the top of both columns, as wide as the window.
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_TRUE(window->banner()->isVisible());
@@ -687,6 +689,110 @@ TEST_F(MainWindowTest, BannersFollowTheirConditions)
     ASSERT_EQ(texte.size(), 2);
     EXPECT_TRUE(texte[0].startsWith(QStringLiteral("Daten nicht geladen — Speichern ist gesperrt")));
     EXPECT_TRUE(texte[1].startsWith(QStringLiteral("Transkripte nicht geladen — Speichern ist gesperrt")));
+}
+
+// A banner used to lie over the area switcher and the toolbar and swallow their clicks.
+TEST_F(MainWindowTest, BannersTakeTheirOwnRoomAndLeaveTheControlsClickable)
+{
+    defaults().setBool(QStringLiteral("hatteServerKonto"), true);
+    window->resize(1024, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->banner()->aktualisieren();
+    QCoreApplication::sendPostedEvents(); // the layout takes the banner in
+    ASSERT_TRUE(window->banner()->isVisible());
+
+    const auto imFenster = [&](const QWidget* w) { return QRect(w->mapTo(window.get(), QPoint()), w->size()); };
+    const QRect banner = imFenster(window->banner());
+    for (const QWidget* control : {static_cast<const QWidget*>(window->areaSwitcher()),
+                                   static_cast<const QWidget*>(window->findChild<QToolBar*>())}) {
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(banner.intersects(imFenster(control))) << control->metaObject()->className();
+    }
+    // The whole text shows.
+    const auto* text = window->banner()->findChild<QLabel*>(QStringLiteral("bannerText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+
+    // A click through the window reaches the switcher's button.
+    ASSERT_EQ(window->currentArea(), SidebarMode::meetings);
+    AreaButton* projekte = window->areaSwitcher()->buttons()[int(SidebarMode::projects)];
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, projekte->mapTo(window.get(), projekte->rect().center()));
+    EXPECT_EQ(window->currentArea(), SidebarMode::projects);
+}
+
+// With a folder where a store file belongs, every write fails, also for root.
+TEST_F(MainWindowTest, SaveFailureBannerNamesTheDataUntilASaveSucceeds)
+{
+    struct Fall {
+        QString datei;
+        QString daten;
+        std::function<void()> aendern;
+    };
+    int n = 0;
+    const std::vector<Fall> faelle{
+        {QStringLiteral("projects.json"), QStringLiteral("Projekte"), [&] { projects->create(QStringLiteral("P%1").arg(++n)); }},
+        {QStringLiteral("sessions.json"), QStringLiteral("Transkripte"),
+         [&] {
+             ++n;
+             sessions->add(meeting(QStringLiteral("20260301-10000%1").arg(n), n, QStringLiteral("M")));
+         }},
+        {QStringLiteral("personen.json"), QStringLiteral("Mitarbeiter"), [&] { personen->addTeam(QStringLiteral("T%1").arg(++n)); }},
+        {QStringLiteral("benutzer.json"), QStringLiteral("Notiz-Entwürfe"), [&] {
+             Notiz notiz;
+             notiz.id = QUuid::createUuid();
+             notiz.fassungen.push_back(NotizFassung::neu(1, QStringLiteral("Text %1").arg(++n), std::nullopt));
+             benutzer->anlegen(notiz);
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.datei.toStdString());
+        const QString pfad = dataDir() + u'/' + f.datei;
+        QFile::remove(pfad);
+        ASSERT_TRUE(QDir().mkpath(pfad + QStringLiteral("/drin")));
+        f.aendern();
+        const QString anfang = f.daten + QStringLiteral(" nicht gespeichert — ") + f.datei + QStringLiteral(" konnte nicht gespeichert werden");
+        ASSERT_TRUE(test::warteBis([&] { return window->banner()->texte().size() == 1; }, 10000));
+        EXPECT_TRUE(window->banner()->texte()[0].startsWith(anfang)) << window->banner()->texte()[0].toStdString();
+        EXPECT_FALSE(window->banner()->isHidden());
+
+        ASSERT_TRUE(QDir(pfad).removeRecursively());
+        f.aendern();
+        EXPECT_TRUE(test::warteBis([&] { return window->banner()->texte().isEmpty(); }, 10000));
+        EXPECT_TRUE(window->banner()->isHidden());
+    }
+}
+
+// The last window closed ends the program: changes that could not be saved are asked about.
+TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksFirst)
+{
+    QApplication::setQuitOnLastWindowClosed(true);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // Saved changes: no question.
+    projects->create(QStringLiteral("Gespeichert"));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(ModalQuestion::lastQuestion());
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QFile::remove(dataDir() + QStringLiteral("/projects.json"));
+    ASSERT_TRUE(QDir().mkpath(dataDir() + QStringLiteral("/projects.json/drin")));
+    projects->create(QStringLiteral("Verloren"));
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    const auto frage = ModalQuestion::lastQuestion();
+    ASSERT_TRUE(frage);
+    EXPECT_EQ(frage->title, QStringLiteral("Nicht alles gespeichert"));
+    EXPECT_TRUE(frage->text.contains(QStringLiteral("Projekte nicht gespeichert — projects.json konnte nicht gespeichert werden")))
+        << frage->text.toStdString();
+    EXPECT_EQ(frage->confirmText, QStringLiteral("Trotzdem beenden"));
+    EXPECT_TRUE(frage->destructive);
+
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    EXPECT_TRUE(window->close());
+    ASSERT_TRUE(QDir(dataDir() + QStringLiteral("/projects.json")).removeRecursively());
 }
 
 TEST_F(MainWindowTest, RecordBarFollowsTheControllerAndThePickers)

@@ -10,11 +10,13 @@
 #include "stores/ProjectStore.h"
 #include "support/TestEnvironment.h"
 #include "ui/kit/EmptyState.h"
+#include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/main/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -171,4 +173,27 @@ TEST_F(ShellTest, PlanningHelpEntryShowsTheHelpPagesInTheDetailColumn)
     window.setPlanungBereich(PlanungBereich::hilfe);
     EXPECT_EQ(window.findChildren<HilfeView*>().size(), 1);
     EXPECT_TRUE(hilfe->isVisibleTo(&window));
+}
+
+// Quitting writes what is pending; only what still cannot be saved is asked about.
+TEST_F(ShellTest, QuitAsksOnlyWhileChangesCannotBeSaved)
+{
+    ModalQuestion::reset();
+    KontorixApp app(UserDefaults::shared());
+    app.openMainWindow();
+    const QString datei = app.projects().filePath();
+    ASSERT_TRUE(QDir().mkpath(datei + QStringLiteral("/drin"))); // fails every write, also for root
+    app.projects().create(QStringLiteral("Neubau Nord"));
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    EXPECT_FALSE(app.beenden());
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.contains(QStringLiteral("Projekte nicht gespeichert — projects.json")))
+        << ModalQuestion::lastQuestion()->text.toStdString();
+
+    // Writable again: the failed write is tried once more on quitting and no question comes.
+    ModalQuestion::reset();
+    ASSERT_TRUE(QDir(datei).removeRecursively());
+    EXPECT_TRUE(app.beenden());
+    EXPECT_FALSE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(ProjectStore().projects().size(), 1u);
 }

@@ -2,6 +2,7 @@
 #include "ai/KI.h"
 #include "ai/LLMSettingsStore.h"
 #include "base/Clock.h"
+#include "base/Paths.h"
 #include "base/UserDefaults.h"
 #include "documents/Export.h"
 #include "meetings/AudioPlayer.h"
@@ -726,17 +727,33 @@ TEST_F(SessionDetailTest, OpenItemsBecomeLooseToDosNewestFirst)
     EXPECT_EQ(zuerst.kontext, AufgabenKontext::intern);
     EXPECT_FALSE(zuerst.erledigt);
     EXPECT_LT(zuerst.nummer, zuletzt.nummer);
-    EXPECT_EQ(s.freieHinweisLabel()->text(), u"✓ 2 freie Aufgaben übernommen — im Bereich Aufgaben."_s);
+    // Confirmed once the people file is written.
+    const auto zeigt = [&](const QString& text) {
+        return test::warteBis([&] { return s.freieHinweisLabel()->text() == text; }, 10000);
+    };
+    EXPECT_TRUE(zeigt(u"✓ 2 freie Aufgaben übernommen — im Bereich Aufgaben."_s)) << s.freieHinweisLabel()->text().toStdString();
     EXPECT_FALSE(s.freieHinweisLabel()->isHidden());
 
     // The row's button also takes a done item; the meeting stays unchanged.
     s.editor()->todoRows()[1]->uebernehmen()->click();
     EXPECT_EQ(personen->loseAufgaben()[0].titel, u"Gerüst bestellen"_s);
-    EXPECT_EQ(s.freieHinweisLabel()->text(), u"✓ 1 freie Aufgabe übernommen — im Bereich Aufgaben."_s);
+    EXPECT_TRUE(zeigt(u"✓ 1 freie Aufgabe übernommen — im Bereich Aufgaben."_s)) << s.freieHinweisLabel()->text().toStdString();
     const Session g = gespeichert();
     ASSERT_EQ(g.analysis->todos.size(), 3u);
     EXPECT_EQ(g.analysis->todos[1].aufgabe, u"Gerüst bestellen"_s);
     EXPECT_TRUE(g.analysis->todos[1].done);
+
+    // A folder where the people file belongs: the write fails (also for root) and the line says so.
+    personen->flush();
+    const QString datei = Paths::dataFolder() + u"/personen.json"_s;
+    QFile::remove(datei);
+    ASSERT_TRUE(QDir().mkpath(datei + u"/drin"_s));
+    s.editor()->todoRows()[0]->uebernehmen()->click();
+    ASSERT_TRUE(test::warteBis([&] { return s.freieHinweisLabel()->text().startsWith(u"⚠ "_s); }, 10000))
+        << s.freieHinweisLabel()->text().toStdString();
+    EXPECT_TRUE(s.freieHinweisLabel()->text().startsWith(u"⚠ Nicht gespeichert — personen.json konnte nicht gespeichert werden"_s))
+        << s.freieHinweisLabel()->text().toStdString();
+    ASSERT_TRUE(QDir(datei).removeRecursively());
 }
 
 } // namespace

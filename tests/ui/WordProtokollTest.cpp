@@ -272,6 +272,27 @@ TEST_F(WordProtokollTest, FirstWordExportAsksTheLLMWritesTheFileAndFilesIt)
     EXPECT_EQ(s.freieHinweisLabel()->text(), u"✓ Abgelegt unter Dokumente → [2.1] Protokolle"_s);
 }
 
+// A folder where projects.json belongs fails every write, also for root: no "Abgelegt".
+TEST_F(WordProtokollTest, FilingThatCannotBeSavedIsNotConfirmed)
+{
+    Session m = meeting();
+    m.protokoll = zwischenstand(u"Erste Fassung"_s);
+    SessionDetail& s = oeffne(m);
+    projects->flush();
+    const QString datei = projects->filePath();
+    QFile::remove(datei);
+    ASSERT_TRUE(QDir().mkpath(datei + u"/drin"_s));
+    QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
+    s.wordExportAktion()->trigger();
+    ASSERT_TRUE(warteFertig(gezeigt, 1));
+    ASSERT_TRUE(s.errorText());
+    EXPECT_TRUE(s.errorText()->startsWith(u"Im Projekt nicht gespeichert — projects.json konnte nicht gespeichert werden"_s))
+        << s.errorText()->toStdString();
+    EXPECT_TRUE(s.freieHinweisLabel()->isHidden()) << s.freieHinweisLabel()->text().toStdString();
+    EXPECT_EQ(gezeigt.count(), 1) << "the file itself was written";
+    ASSERT_TRUE(QDir(datei).removeRecursively());
+}
+
 TEST_F(WordProtokollTest, FilingAgainKeepsTheEntryAndIsRefusedWhileAColleagueHoldsIt)
 {
     Session m = meeting();

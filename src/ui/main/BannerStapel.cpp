@@ -1,6 +1,8 @@
 #include "ui/main/BannerStapel.h"
 
 #include "base/UserDefaults.h"
+#include "stores/BenutzerStore.h"
+#include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
@@ -78,23 +80,25 @@ private:
 
 } // namespace
 
-BannerStapel::BannerStapel(ProjectStore& projects, SessionStore& sessions, SyncEngine& sync, UserDefaults& defaults,
-                           QWidget* parent)
+BannerStapel::BannerStapel(SpeicherStand stores, SyncEngine& sync, UserDefaults& defaults, QWidget* parent)
     : QWidget(parent)
-    , m_projects(projects)
-    , m_sessions(sessions)
+    , m_stores(stores)
     , m_sync(sync)
     , m_defaults(defaults)
 {
     auto* stapel = new QVBoxLayout(this);
     stapel->setContentsMargins(Kit::space::card, Kit::space::row, Kit::space::card, Kit::space::row);
     stapel->setSpacing(Kit::space::row);
-    if (parent)
-        parent->installEventFilter(this);
     connect(&m_sync, &SyncEngine::konflikteChanged, this, &BannerStapel::aktualisieren);
     connect(&m_sync, &SyncEngine::kontoChanged, this, &BannerStapel::aktualisieren);
-    connect(&m_projects, &ProjectStore::projectsChanged, this, &BannerStapel::aktualisieren);
-    connect(&m_sessions, &SessionStore::sessionsChanged, this, &BannerStapel::aktualisieren);
+    connect(&m_stores.projekte, &ProjectStore::projectsChanged, this, &BannerStapel::aktualisieren);
+    connect(&m_stores.sitzungen, &SessionStore::sessionsChanged, this, &BannerStapel::aktualisieren);
+    for (Store* s : std::initializer_list<Store*>{&m_stores.projekte, &m_stores.sitzungen, &m_stores.personen}) {
+        connect(s, &Store::speicherFehlerChanged, this, &BannerStapel::aktualisieren);
+        connect(s, &Store::geladen, this, &BannerStapel::aktualisieren);
+    }
+    connect(&m_stores.benutzer, &BenutzerStore::speicherFehlerChanged, this, &BannerStapel::aktualisieren);
+    hide();
     aktualisieren();
 }
 
@@ -110,8 +114,8 @@ QString BannerStapel::verbindungText() const
 {
     return tr("Kein Server verbunden — %1 Transkripte und %2 Projekte liegen nur auf diesem Rechner. "
               "Zugangsdaten in den Einstellungen eintragen.")
-        .arg(m_sessions.sessions().size())
-        .arg(m_projects.projects().size());
+        .arg(m_stores.sitzungen.sessions().size())
+        .arg(m_stores.projekte.projects().size());
 }
 
 QStringList BannerStapel::texte() const
@@ -122,54 +126,49 @@ QStringList BannerStapel::texte() const
     return out;
 }
 
+std::vector<BannerStapel::Karte> BannerStapel::karten() const
+{
+    std::vector<Karte> out;
+    const QString warnung = QStringLiteral("exclamationmark.triangle.fill");
+    if (const auto& fehler = m_stores.projekte.ladeFehler())
+        out.push_back({Kit::Role::red, warnung,
+                       tr("Daten nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1").arg(*fehler),
+                       false});
+    if (const auto& fehler = m_stores.sitzungen.ladeFehler())
+        out.push_back({Kit::Role::red, warnung,
+                       tr("Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1")
+                           .arg(*fehler),
+                       false});
+    // Shown until a save of that store succeeds again.
+    for (const QString& text : m_stores.speicherFehler())
+        out.push_back({Kit::Role::red, warnung, text, false});
+    if (!m_sync.konflikte().empty())
+        out.push_back({Kit::Role::orange, QStringLiteral("arrow.triangle.branch"), konfliktText(), true});
+    if (!m_sync.kontoAktuell() && m_defaults.boolValue(QStringLiteral("hatteServerKonto"), false))
+        out.push_back({Kit::Role::orange, QStringLiteral("icloud.slash"), verbindungText(), false});
+    return out;
+}
+
 void BannerStapel::aktualisieren()
 {
+    // Every store change lands here: the cards are made again only when they differ.
+    std::vector<Karte> neu = karten();
+    if (neu == m_gezeigt)
+        return;
+    m_gezeigt = std::move(neu);
     auto* stapel = static_cast<QVBoxLayout*>(layout());
     while (QLayoutItem* item = stapel->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const auto karte = [&](Kit::Role farbe, const QString& symbol, const QString& text, bool chevron) {
-        auto* k = new BannerKarte(farbe, symbol, text, chevron, this);
-        stapel->addWidget(k);
-        k->show(); // a child added to a shown widget stays hidden otherwise
-        return k;
-    };
-    if (const auto& fehler = m_projects.ladeFehler())
-        karte(Kit::Role::red, QStringLiteral("exclamationmark.triangle.fill"),
-              tr("Daten nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1").arg(*fehler), false);
-    if (const auto& fehler = m_sessions.ladeFehler())
-        karte(Kit::Role::red, QStringLiteral("exclamationmark.triangle.fill"),
-              tr("Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1").arg(*fehler),
-              false);
-    if (!m_sync.konflikte().empty())
-        karte(Kit::Role::orange, QStringLiteral("arrow.triangle.branch"), konfliktText(), true)->onClick = [this] {
-            Q_EMIT konflikteOeffnen();
-        };
-    if (!m_sync.kontoAktuell() && m_defaults.boolValue(QStringLiteral("hatteServerKonto"), false))
-        karte(Kit::Role::orange, QStringLiteral("icloud.slash"), verbindungText(), false);
-    setVisible(stapel->count() > 0);
-    anpassen();
-}
-
-bool BannerStapel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        anpassen();
-    return QWidget::eventFilter(watched, event);
-}
-
-void BannerStapel::anpassen()
-{
-    auto* stapel = static_cast<QVBoxLayout*>(layout());
-    if (parentWidget() && stapel->count() > 0) {
-        const int breite = parentWidget()->width();
-        stapel->activate();
-        const int hoehe = stapel->hasHeightForWidth() ? stapel->totalHeightForWidth(breite)
-                                                      : stapel->totalSizeHint().height();
-        setGeometry(0, 0, breite, std::max(hoehe, stapel->totalMinimumSize().height()));
-        raise();
+    for (const Karte& k : m_gezeigt) {
+        auto* karte = new BannerKarte(k.farbe, k.symbol, k.text, k.chevron, this);
+        if (k.chevron)
+            karte->onClick = [this] { Q_EMIT konflikteOeffnen(); };
+        stapel->addWidget(karte);
+        karte->show(); // a child added to a shown widget stays hidden otherwise
     }
+    setVisible(!m_gezeigt.empty());
 }
 
 } // namespace kx

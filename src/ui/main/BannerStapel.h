@@ -1,46 +1,52 @@
 #pragma once
 
+#include "ui/kit/Kit.h"
+#include "ui/main/SpeicherStand.h"
+
 #include <QWidget>
+
+#include <vector>
 
 namespace kx {
 
-class ProjectStore;
-class SessionStore;
 class SyncEngine;
 class UserDefaults;
 
-// The warnings laid over the top of the main window: projects or meetings
-// that failed to load, open sync conflicts, a sync account gone missing.
-// Each banner shows while its condition holds; only the conflict banner
-// can be clicked.
+// The warnings at the top of the main window: projects or meetings that
+// failed to load, data that could not be saved, open sync conflicts, a sync
+// account gone missing. Each banner shows while its condition holds; only
+// the conflict banner can be clicked. The stack takes its own room above
+// both columns, so it never covers a control.
 class BannerStapel : public QWidget {
     Q_OBJECT
 public:
-    BannerStapel(ProjectStore& projects, SessionStore& sessions, SyncEngine& sync, UserDefaults& defaults,
-                 QWidget* parent);
+    BannerStapel(SpeicherStand stores, SyncEngine& sync, UserDefaults& defaults, QWidget* parent = nullptr);
 
     // The texts of the banners shown, top to bottom.
     QStringList texte() const;
     QString konfliktText() const;
     QString verbindungText() const;
 
-    // Lays the banners out again (the window calls it on resize and on store changes).
+    // Builds the banners again when their conditions changed.
     void aktualisieren();
 
 Q_SIGNALS:
     void konflikteOeffnen();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    // Spans the window's width at the top, as high as the cards need.
-    void anpassen();
+    struct Karte {
+        Kit::Role farbe;
+        QString symbol;
+        QString text;
+        bool chevron;
+        bool operator==(const Karte&) const = default;
+    };
+    std::vector<Karte> karten() const;
 
-    ProjectStore& m_projects;
-    SessionStore& m_sessions;
+    SpeicherStand m_stores;
     SyncEngine& m_sync;
     UserDefaults& m_defaults;
+    std::vector<Karte> m_gezeigt;
 };
 
 } // namespace kx

@@ -19,13 +19,14 @@
 #include "ui/main/SidebarBau.h"
 #include "ui/review/PLDialogView.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -65,17 +66,17 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({sidebarInitialWidth, 840});
-    // The banners lie over both columns without moving them: a child of the
-    // frame around the split view, outside its layout.
+    // The banners take their own room above both columns, so no control lies under them.
+    m_banner = new BannerStapel(speicherStand(), m_u.sync, m_u.defaults);
+    connect(m_banner, &BannerStapel::konflikteOeffnen, this,
+            [this] { SyncKonfliktView::oeffnen(m_u.sync, m_u.projects, m_u.personen, this); });
     auto* rahmen = new QWidget;
     auto* rahmenLayout = new QVBoxLayout(rahmen);
     rahmenLayout->setContentsMargins(0, 0, 0, 0);
-    rahmenLayout->addWidget(m_splitter);
+    rahmenLayout->setSpacing(0);
+    rahmenLayout->addWidget(m_banner);
+    rahmenLayout->addWidget(m_splitter, 1);
     setCentralWidget(rahmen);
-
-    m_banner = new BannerStapel(m_u.projects, m_u.store, m_u.sync, m_u.defaults, rahmen);
-    connect(m_banner, &BannerStapel::konflikteOeffnen, this,
-            [this] { SyncKonfliktView::oeffnen(m_u.sync, m_u.projects, m_u.personen, this); });
 
     connect(m_switcher, &AreaSwitcher::areaChosen, this, &MainWindow::showArea);
     connect(&m_u.defaults, &UserDefaults::changed, this, [this](const QString& key) {
@@ -291,10 +292,29 @@ void MainWindow::showEvent(QShowEvent* event)
     Q_EMIT gezeigt();
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event)
+SpeicherStand MainWindow::speicherStand() const
 {
-    QMainWindow::resizeEvent(event);
-    m_banner->aktualisieren();
+    return {m_u.projects, m_u.store, m_u.personen, m_u.benutzer};
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing the last window ends the program where no tray keeps it running.
+    if (QApplication::quitOnLastWindowClosed() && !andereFensterOffen() && !speicherStand().beendenErlaubt(this)) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::andereFensterOffen() const
+{
+    // As Qt counts them for quitting: shown top-level windows of their own.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->parentWidget()
+            && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            return true;
+    return false;
 }
 
 } // namespace kx

@@ -6,6 +6,7 @@
 #include "ui/main/PlanungController.h"
 #include "ui/main/ProjekteController.h"
 #include "ui/main/SidebarMode.h"
+#include "ui/main/SpeicherStand.h"
 #include "ui/main/TranskripteController.h"
 
 #include <QMainWindow>
@@ -52,8 +53,8 @@ struct MainWindowUmgebung {
 };
 
 // The main window, a frame: the area switcher over the sidebar stack and
-// the version row; the toolbar over the detail stack; warning banners over
-// both. Each area is a controller of its own (its list, menus, commands
+// the version row; the toolbar over the detail stack; warning banners in
+// their own row above both. Each area is a controller of its own (its list, menus, commands
 // and detail page); the frame switches between them. The area is the user
 // default "sidebarMode", shared by every main window; selections belong to
 // one window. App-wide work (sync, start-up repair) is no window's.
@@ -114,6 +115,8 @@ public:
     std::optional<QString> suchProjekt() const;
     // True while a store still reads its file in the background.
     bool datenLaden() const;
+    // The stores whose saving the banner and the quit question watch.
+    SpeicherStand speicherStand() const;
 
     AreaSwitcher* areaSwitcher() const { return m_switcher; }
     DetailStapel* detailStapel() const { return m_detail; }
@@ -162,7 +165,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* baueSeitenleiste();
@@ -174,6 +177,7 @@ private:
     void zeigeLeer();
     void datenGeladen();
     void toolbarPruefen();
+    bool andereFensterOffen() const;
 
     MainWindowUmgebung m_u;
     QSplitter* m_splitter;

@@ -16,6 +16,7 @@
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/SpeicherQuittung.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/StatusBadge.h"
 #include "ui/kit/SymbolIcon.h"
@@ -237,6 +238,7 @@ void SessionDetail::verbinden()
     connect(m_word, &WordProtokoll::fehler, this, [this](const QString& text) { setErrorText(text); });
     connect(m_word, &WordProtokoll::hinweis, this, [this](const QString& text) {
         m_freieHinweis = text;
+        m_freieHinweisFehler = false;
         refresh();
     });
     connect(m_word, &WordProtokoll::dateiZeigen, this, &SessionDetail::dateiZeigen);
@@ -327,7 +329,8 @@ void SessionDetail::refresh()
     m_uebernahmeKnopf->setVisible(s.projectId.has_value());
     m_freieKnopf->setVisible(offeneTodos);
     m_freieHinweisLabel->setVisible(m_freieHinweis.has_value());
-    m_freieHinweisLabel->setText(u"✓ "_s + m_freieHinweis.value_or(QString()));
+    m_freieHinweisLabel->setText((m_freieHinweisFehler ? u"⚠ "_s : u"✓ "_s) + m_freieHinweis.value_or(QString()));
+    Kit::setTextRole(m_freieHinweisLabel, m_freieHinweisFehler ? Kit::Role::red : Kit::Role::green);
 
     m_flow->setVisible(s.status != SessionStatus::recording);
     m_flow->zeigen(flowStand(s));
@@ -684,9 +687,18 @@ void SessionDetail::freieAusMeeting(const std::vector<Todo>& todos)
         m_personen.setLoseAufgaben(std::move(liste));
         m_personen.save();
     }
-    m_freieHinweis = todos.size() == 1 ? tr("1 freie Aufgabe übernommen — im Bereich Aufgaben.")
-                                       : tr("%1 freie Aufgaben übernommen — im Bereich Aufgaben.").arg(todos.size());
-    refresh();
+    bestaetige(todos.size() == 1 ? tr("1 freie Aufgabe übernommen — im Bereich Aufgaben.")
+                                 : tr("%1 freie Aufgaben übernommen — im Bereich Aufgaben.").arg(todos.size()),
+               m_personen);
+}
+
+void SessionDetail::bestaetige(const QString& text, const Store& store)
+{
+    SpeicherQuittung::abwarten(store, this, [this, text](const std::optional<QString>& fehler) {
+        m_freieHinweis = fehler ? tr("Nicht gespeichert — %1").arg(*fehler) : text;
+        m_freieHinweisFehler = fehler.has_value();
+        refresh();
+    });
 }
 
 } // namespace kx

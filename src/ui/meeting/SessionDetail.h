@@ -34,6 +34,7 @@ class ProjectStore;
 class RecordingController;
 class SessionStore;
 class StatusBadge;
+class Store;
 
 // The page of one recorded meeting: title, meta line, project, notes, the
 // pipeline with the AI analysis run, the analysis editor with its action
@@ -147,6 +148,8 @@ private:
     // The notes a broken-off recording left in its folder, read off the UI thread.
     static QCoro::Task<> hinweiseLesen(QPointer<SessionDetail> seite, QString ordner);
     void zeigeHinweise(const QStringList& hinweise);
+    // Shows the confirmation once the store has written the change, the failure otherwise.
+    void bestaetige(const QString& text, const Store& store);
 
     SessionHandle m_handle;
     ProjectStore& m_projects;
@@ -158,6 +161,7 @@ private:
     std::optional<QString> m_errorText;
     std::optional<SessionStatus> m_hinweiseZu; // the status whose folder notes were read last
     std::optional<QString> m_freieHinweis;
+    bool m_freieHinweisFehler = false;
     bool m_fuellt = false; // the page writes its own fields; their change signals store nothing
 
     QLineEdit* m_titel;

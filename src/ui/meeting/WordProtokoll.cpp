@@ -10,6 +10,7 @@
 #include "stores/SessionStore.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/SpeicherQuittung.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/meeting/TranscriptView.h"
 
@@ -139,13 +140,27 @@ QCoro::Task<> WordProtokoll::laufen(Lauf lauf)
 
     // Filed also when the file could not be written: the project gets the bytes in memory.
     std::optional<QString> hinweisText;
-    if (lauf.sessions)
-        ablegen(lauf, geschrieben.first, hinweisText, fehlerTexte);
-    if (lauf.seite)
-        lauf.seite->fertig(hinweisText, fehlerTexte, geschrieben.second ? QString() : pfad);
+    const bool imProjekt = lauf.sessions && ablegen(lauf, geschrieben.first, hinweisText, fehlerTexte);
+    const QString datei = geschrieben.second ? QString() : pfad;
+    if (!lauf.seite)
+        co_return;
+    if (!imProjekt || !lauf.projects) {
+        lauf.seite->fertig(hinweisText, fehlerTexte, datei);
+        co_return;
+    }
+    // Filed: said once the project file holds the minutes.
+    SpeicherQuittung::abwarten(*lauf.projects, lauf.seite,
+                               [seite = lauf.seite, hinweisText, fehlerTexte, datei](const std::optional<QString>& fehler) mutable {
+                                   if (fehler) {
+                                       hinweisText.reset();
+                                       fehlerTexte << tr("Im Projekt nicht gespeichert — %1").arg(*fehler);
+                                   }
+                                   if (seite)
+                                       seite->fertig(hinweisText, fehlerTexte, datei);
+                               });
 }
 
-void WordProtokoll::ablegen(const Lauf& lauf, const ProtokollAblage::Dokument& dokument,
+bool WordProtokoll::ablegen(const Lauf& lauf, const ProtokollAblage::Dokument& dokument,
                             std::optional<QString>& hinweisText, QStringList& fehlerTexte)
 {
     // The project as it is now: changes made while the minutes were written stay.
@@ -153,7 +168,7 @@ void WordProtokoll::ablegen(const Lauf& lauf, const ProtokollAblage::Dokument& d
     const Project* projekt = lauf.projects ? lauf.projects->project(meeting.projectId) : nullptr;
     if (!projekt) {
         hinweisText = tr("Im Ordner abgelegt — für das Team wäre eine Projektzuordnung nötig.");
-        return;
+        return false;
     }
     ProtokollAblage::Ergebnis e;
     lauf.projects->aendern(projekt->id, [&](Project& p) {
@@ -163,17 +178,18 @@ void WordProtokoll::ablegen(const Lauf& lauf, const ProtokollAblage::Dokument& d
     switch (e.art) {
     case ProtokollAblage::Ergebnis::Art::zuGross:
         fehlerTexte << tr("Zu groß für die Ablage im Projekt (über 10 MB) — nur lokal gespeichert.");
-        return;
+        return false;
     case ProtokollAblage::Ergebnis::Art::belegt:
         fehlerTexte << tr("Ablage im Projekt abgelehnt: %1 hat das Word-Protokoll gerade ausgecheckt — die neue "
                           "Fassung liegt nur im Ordner der Aufnahme.")
                            .arg(e.von);
-        return;
+        return false;
     case ProtokollAblage::Ergebnis::Art::abgelegt:
         hinweisText = e.ordner ? tr("Abgelegt unter Dokumente → ") + *e.ordner
                                : tr("Im Projekt abgelegt — unter „Dokumente“ für alle sichtbar.");
-        return;
+        return true;
     }
+    return false;
 }
 
 void WordProtokoll::fertig(const std::optional<QString>& hinweisText, const QStringList& fehlerTexte, const QString& datei)

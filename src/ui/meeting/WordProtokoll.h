@@ -63,7 +63,8 @@ private:
     // Runs on when the page is gone: the minutes are stored, written and filed all the same.
     static QCoro::Task<> laufen(Lauf lauf);
     // Files the written minutes; a hint for success, a failure text otherwise.
-    static void ablegen(const Lauf& lauf, const ProtokollAblage::Dokument& dokument, std::optional<QString>& hinweisText,
+    // True when the minutes went into the project.
+    static bool ablegen(const Lauf& lauf, const ProtokollAblage::Dokument& dokument, std::optional<QString>& hinweisText,
                         QStringList& fehlerTexte);
     void fertig(const std::optional<QString>& hinweisText, const QStringList& fehlerTexte, const QString& datei);
     void setBusy(bool on);

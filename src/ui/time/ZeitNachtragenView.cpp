@@ -5,6 +5,7 @@
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/SpeicherQuittung.h"
 #include "ui/time/ZeitSymbol.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/time/TaetigkeitZeile.h"
@@ -145,6 +146,11 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     heute->setSpacing(Kit::space::row);
     heute->addWidget(trenner);
     heute->addWidget(kleinerText(tr("Heute gebucht"), Kit::Text::caption, Kit::Role::secondary, m_heuteBlock));
+    // The list shows the bookings in memory; while they cannot be written it says so.
+    m_nichtGespeichert = kleinerText({}, Kit::Text::caption, Kit::Role::red, m_heuteBlock);
+    m_nichtGespeichert->setObjectName(QStringLiteral("nichtGespeichert"));
+    m_nichtGespeichert->setWordWrap(true);
+    heute->addWidget(m_nichtGespeichert);
     // A long day scrolls inside the window instead of stretching it past the screen.
     m_heuteListe->setContentsMargins(0, 0, 0, 0);
     m_heuteListe->setSpacing(Kit::space::row);
@@ -175,6 +181,7 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     connect(m_aufgabeMenu, &QMenu::aboutToShow, this, &ZeitNachtragenView::fuelleAufgabeMenu);
     connect(&m_u.projekte, &ProjectStore::projectsChanged, this, &ZeitNachtragenView::aufbauen);
     connect(&m_u.projekte, &Store::geladen, this, &ZeitNachtragenView::aufbauen);
+    connect(&m_u.projekte, &Store::speicherFehlerChanged, this, &ZeitNachtragenView::speicherStandZeigen);
     connect(&m_u.personen, &PersonStore::poolChanged, this, &ZeitNachtragenView::aufbauen);
     connect(&m_u.sync, &SyncEngine::kontoChanged, this, &ZeitNachtragenView::aufbauen);
     erscheinen();
@@ -277,9 +284,17 @@ void ZeitNachtragenView::aufbauen()
                                       devicePixelRatioF()));
     m_form->setVisible(m_offen);
     m_heuteBlock->setVisible(m_offen && !zeilen.empty());
+    speicherStandZeigen();
     wahlZeigen();
     if (m_offen)
         heuteZeigen(zeilen);
+}
+
+void ZeitNachtragenView::speicherStandZeigen()
+{
+    const auto fehler = SpeicherQuittung::fehler(m_u.projekte);
+    m_nichtGespeichert->setText(fehler ? tr("Nicht gespeichert — %1").arg(*fehler) : QString());
+    m_nichtGespeichert->setVisible(fehler.has_value());
 }
 
 void ZeitNachtragenView::wahlZeigen()

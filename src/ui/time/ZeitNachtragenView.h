@@ -63,6 +63,8 @@ public:
     QPushButton* buchenKnopf() const { return m_buchen; }
     ZeitHinweis* eingangHinweis() const { return m_hinweis; }
     QWidget* heuteBlock() const { return m_heuteBlock; }
+    // Says under "Heute gebucht" that the bookings are not saved, while they cannot be.
+    QLabel* nichtGespeichert() const { return m_nichtGespeichert; }
     // Today's rows in list order.
     std::vector<TaetigkeitZeile*> heuteZeilen() const;
 
@@ -81,6 +83,7 @@ private:
     void fuelleAufgabeMenu();
     void heuteZeigen(const std::vector<Zeitbuchung::Buchung>& zeilen);
     void heuteNachbauen();
+    void speicherStandZeigen();
     void heuteHoeheAnpassen();
     TaetigkeitZeile::Angebot angebot(const std::optional<QString>& projektId) const;
     QWidget* herkunftZeile(const Zeitbuchung::Buchung& b, QWidget* parent) const;
@@ -104,6 +107,7 @@ private:
     QPushButton* m_buchen;
     ZeitHinweis* m_hinweis;
     QWidget* m_heuteBlock;
+    QLabel* m_nichtGespeichert = nullptr;
     QVBoxLayout* m_heuteListe;
     QScrollArea* m_heuteScroll = nullptr;
     // Rows of today's list by entry id, kept while their entry is listed,

@@ -8,6 +8,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/StoreWriter.h"
+#include "ui/kit/SpeicherQuittung.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -213,17 +214,8 @@ void NotizLauf::inEntwuerfe(const QString& projektId, const Notiz& notiz)
 
 void NotizLauf::nachSchreiben(const StoreWriter& writer, std::function<void()> danach)
 {
-    if (writer.idle()) {
-        if (!writer.failure())
-            danach();
-        return;
-    }
-    auto verbindung = std::make_shared<QMetaObject::Connection>();
-    *verbindung = connect(&writer, &StoreWriter::written, this, [&writer, verbindung, danach] {
-        if (!writer.idle())
-            return;
-        disconnect(*verbindung);
-        if (!writer.failure())
+    SpeicherQuittung::abwarten({&writer}, this, [danach = std::move(danach)](const std::optional<QString>& fehler) {
+        if (!fehler)
             danach();
     });
 }

@@ -11,6 +11,7 @@
 #include "time/Zuordnung.h"
 #include "ui/kit/KeinAutoFokus.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/SpeicherQuittung.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/workspace/NotizKarte.h"
@@ -201,7 +202,17 @@ void NotizenView::speichern()
     n.fassungen.push_back(NotizFassung::neu(1, m_neuText->toPlainText(), autorId));
     m_u.benutzer.anlegen(n);
     m_neuText->clear();
-    melde(tr("Als Entwurf gesichert — liegt in deinem privaten Bereich."), false);
+    SpeicherQuittung::abwarten(m_u.benutzer, this, quittung(tr("Als Entwurf gesichert — liegt in deinem privaten Bereich.")));
+}
+
+SpeicherQuittung::Ergebnis NotizenView::quittung(const QString& text)
+{
+    return [this, text](const std::optional<QString>& fehler) {
+        if (fehler)
+            melde(tr("Nicht gesichert — %1").arg(*fehler), true);
+        else
+            melde(text, false);
+    };
 }
 
 void NotizenView::melde(const QString& text, bool fehler)
@@ -375,7 +386,7 @@ void NotizenView::freigeben(const QUuid& id)
     if (n->zustand != Notiz::Zustand::entwurf || n->istLeer())
         return;
     if (m_u.lauf.insProjekt(*n))
-        melde(tr("Im Projekt sichtbar. Auswerten ist ein eigener Schritt."), false);
+        SpeicherQuittung::abwarten(m_u.projects, this, quittung(tr("Im Projekt sichtbar. Auswerten ist ein eigener Schritt.")));
 }
 
 void NotizenView::verwerfen(const QUuid& id)
@@ -396,7 +407,8 @@ void NotizenView::neueFassung(const QUuid& id)
         const auto it = std::ranges::find(p.notizen, id, &Notiz::id);
         return it != p.notizen.end() && it->neueFassung(text, autorId).has_value();
     });
-    melde(tr("Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut."), false);
+    SpeicherQuittung::abwarten(m_u.projects, this,
+                               quittung(tr("Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut.")));
 }
 
 void NotizenView::zurueckziehen(const QUuid& id)
@@ -409,10 +421,11 @@ void NotizenView::zurueckziehen(const QUuid& id)
     m_korrektur.remove(id);
     m_korrekturOffen.remove(id);
     m_u.lauf.inEntwuerfe(projektId, *notiz);
-    if (offen == 0)
-        melde(tr("Zurückgezogen. Die Notiz ist wieder Entwurf."), false);
-    else
-        melde(tr("Zurückgezogen — %1 offene Vorschläge entfallen. Übernommenes bleibt.").arg(offen), false);
+    // The note is a draft again once the drafts file holds it; the project follows.
+    SpeicherQuittung::abwarten(
+        m_u.benutzer, this,
+        quittung(offen == 0 ? tr("Zurückgezogen. Die Notiz ist wieder Entwurf.")
+                            : tr("Zurückgezogen — %1 offene Vorschläge entfallen. Übernommenes bleibt.").arg(offen)));
 }
 
 void NotizenView::ablegen(const QUuid& id)

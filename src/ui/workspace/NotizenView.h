@@ -2,6 +2,7 @@
 
 #include "model/Person.h"
 #include "model/Project.h"
+#include "ui/kit/SpeicherQuittung.h"
 
 #include <QHash>
 #include <QSet>
@@ -89,6 +90,8 @@ private:
     };
     NotizKarte* baueKarte(const Eintrag& eintrag, const KiStand& ki);
     void melde(const QString& text, bool fehler);
+    // Shows the confirmation once the change is on disk, the failure in its place otherwise.
+    SpeicherQuittung::Ergebnis quittung(const QString& text);
 
     // Card actions, by note id: they look the note up as it is stored now.
     void freigeben(const QUuid& id);

@@ -1,4 +1,6 @@
+#include "base/Paths.h"
 #include "stores/SessionStore.h"
+#include "support/Warten.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/time/TaetigkeitZeile.h"
 #include "ui/time/ZeitAnsichtFixture.h"
@@ -6,6 +8,8 @@
 #include "ui/time/ZeitNachtragenView.h"
 
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +53,31 @@ protected:
     Project web;
     ProjektAufgabe konzept;
 };
+
+// With a folder where projects.json belongs every write fails, also for root:
+// "Heute gebucht" lists the booking and says that it is not saved, until a save succeeds.
+TEST_F(NachtragenTest, TodaysListSaysWhenBookingsAreNotSaved)
+{
+    anmelden();
+    ZeitNachtragenView v(umgebung(), true);
+    v.waehleProjekt(web.id);
+    projekte->flush();
+    QFile::remove(Paths::projectsFile());
+    ASSERT_TRUE(QDir().mkpath(Paths::projectsFile() + QStringLiteral("/drin")));
+    stundenTippen(v, QStringLiteral("1,5"));
+    v.buchenKnopf()->click();
+    ASSERT_EQ(v.heute().size(), 1u);
+    ASSERT_TRUE(warteBis([&] { return !v.nichtGespeichert()->isHidden(); }, 10000));
+    EXPECT_TRUE(v.nichtGespeichert()->text().startsWith(
+        QStringLiteral("Nicht gespeichert — projects.json konnte nicht gespeichert werden")))
+        << v.nichtGespeichert()->text().toStdString();
+
+    ASSERT_TRUE(QDir(Paths::projectsFile()).removeRecursively());
+    stundenTippen(v, QStringLiteral("2"));
+    v.buchenKnopf()->click();
+    EXPECT_TRUE(warteBis([&] { return v.nichtGespeichert()->isHidden(); }, 10000));
+    EXPECT_EQ(v.heute().size(), 2u);
+}
 
 TEST_F(NachtragenTest, BookingNeedsProjectAndHoursAndLandsInTheInboxOrOnTheTask)
 {

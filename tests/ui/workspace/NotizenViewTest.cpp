@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -29,6 +30,11 @@ protected:
     void tippe(const QString& text)
     {
         view->neuTextFeld()->setPlainText(text);
+    }
+    // The confirmations follow the write.
+    bool meldet(const QString& text) const
+    {
+        return warteBis([&] { return meldung() == text; }, 10000);
     }
     QStringList titel() const
     {
@@ -73,7 +79,7 @@ TEST_F(NotizenViewTest, CaptureSavesADraftAuthoredByTheLinkedPerson)
     EXPECT_EQ(view->neuTextFeld()->toPlainText(), QString());
     EXPECT_EQ(view->projektWahl()->currentData().toString(), p.id);
     EXPECT_EQ(view->herkunftWahl()->currentIndex(), 1);
-    EXPECT_EQ(meldung(), u"Als Entwurf gesichert — liegt in deinem privaten Bereich."_s);
+    EXPECT_TRUE(meldet(u"Als Entwurf gesichert — liegt in deinem privaten Bereich."_s)) << meldung().toStdString();
     EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(false));
     EXPECT_EQ(titel(), QStringList{u"Anruf Brandt: Gerüst später"_s});
 
@@ -90,6 +96,28 @@ TEST_F(NotizenViewTest, CaptureSavesADraftAuthoredByTheLinkedPerson)
     QTest::mouseClick(view->sichernKnopf(), Qt::LeftButton);
     EXPECT_FALSE(benutzer->entwuerfe().front().autorId);
     EXPECT_FALSE(benutzer->entwuerfe().front().fassungen[0].autorId);
+}
+
+// A folder where the drafts file belongs makes every write fail, also for root.
+TEST_F(NotizenViewTest, CaptureNeverConfirmsAFailedSave)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    oeffnen();
+    ASSERT_TRUE(QDir().mkpath(BenutzerStore::file() + u"/drin"_s));
+    waehleProjekt(p.id);
+    tippe(u"Anruf Brandt"_s);
+    QTest::mouseClick(view->sichernKnopf(), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return view->meldungIstFehler() == std::optional<bool>(true); }, 10000))
+        << meldung().toStdString();
+    EXPECT_TRUE(meldung().startsWith(u"Nicht gesichert — benutzer.json konnte nicht gespeichert werden"_s))
+        << meldung().toStdString();
+
+    // Writable again: the next draft is confirmed.
+    ASSERT_TRUE(QDir(BenutzerStore::file()).removeRecursively());
+    tippe(u"Zweiter Anruf"_s);
+    QTest::mouseClick(view->sichernKnopf(), Qt::LeftButton);
+    EXPECT_TRUE(meldet(u"Als Entwurf gesichert — liegt in deinem privaten Bereich."_s)) << meldung().toStdString();
+    EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(false));
 }
 
 TEST_F(NotizenViewTest, ListOrdersNewestFirstAndFiledNotesOnlyOnRequest)
@@ -202,7 +230,7 @@ TEST_F(NotizenViewTest, ReleaseWritesTheProjectBeforeTheDrafts)
     EXPECT_EQ(gespeichert(p.id).notizen.front().zustand, Notiz::Zustand::offen);
     EXPECT_EQ(gespeichert(p.id).notizen.front().fassungen, n.fassungen);
     EXPECT_EQ(benutzer->entwuerfe().front().id, leer.id);
-    EXPECT_EQ(meldung(), u"Im Projekt sichtbar. Auswerten ist ein eigener Schritt."_s);
+    EXPECT_TRUE(meldet(u"Im Projekt sichtbar. Auswerten ist ein eigener Schritt."_s)) << meldung().toStdString();
     ASSERT_FALSE(stand.empty());
     for (const auto& [imProjekt, imEntwurf] : stand)
         EXPECT_TRUE(imProjekt || imEntwurf) << "the note was in neither file";
@@ -244,7 +272,7 @@ TEST_F(NotizenViewTest, WithdrawCountsOpenSuggestionsAndMovesTheNoteBack)
     EXPECT_EQ(knopf(n.id, "zurueckziehen")->toolTip(), u"Übernommene Vorschläge bleiben — das holt kein Zurückziehen ein"_s);
 
     QTest::mouseClick(knopf(n.id, "zurueckziehen"), Qt::LeftButton);
-    EXPECT_EQ(meldung(), u"Zurückgezogen — 1 offene Vorschläge entfallen. Übernommenes bleibt."_s);
+    EXPECT_TRUE(meldet(u"Zurückgezogen — 1 offene Vorschläge entfallen. Übernommenes bleibt."_s)) << meldung().toStdString();
     ASSERT_TRUE(warteBis([&] { return gespeichert(p.id).notizen.empty(); }));
 
     ASSERT_EQ(benutzer->entwuerfe().size(), 2u);
@@ -262,7 +290,7 @@ TEST_F(NotizenViewTest, WithdrawCountsOpenSuggestionsAndMovesTheNoteBack)
     // Without open suggestions the plain message.
     Notiz zweite = freigeben(p.id, u"Ohne Vorschläge"_s);
     QTest::mouseClick(knopf(zweite.id, "zurueckziehen"), Qt::LeftButton);
-    EXPECT_EQ(meldung(), u"Zurückgezogen. Die Notiz ist wieder Entwurf."_s);
+    EXPECT_TRUE(meldet(u"Zurückgezogen. Die Notiz ist wieder Entwurf."_s)) << meldung().toStdString();
 }
 
 TEST_F(NotizenViewTest, FileNewVersionAndDiscard)
@@ -304,7 +332,7 @@ TEST_F(NotizenViewTest, FileNewVersionAndDiscard)
     EXPECT_EQ(live.aktuelleFassung().text, u"Gerüst zwei Wochen später"_s);
     EXPECT_EQ(live.aktuelleFassung().autorId, std::optional<QUuid>(ich.id));
     EXPECT_EQ(live.fassungen[0].text, u"Gerüst später"_s);
-    EXPECT_EQ(meldung(), u"Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut."_s);
+    EXPECT_TRUE(meldet(u"Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut."_s)) << meldung().toStdString();
     EXPECT_EQ(knopf<QPlainTextEdit>(n.id, "korrektur")->toPlainText(), u"Gerüst zwei Wochen später"_s);
     EXPECT_FALSE(knopf(n.id, "fassungSichern")->isEnabled());
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace kx {
+
+// One running program per data folder, so two windows never overwrite each
+// other's stores. The first start holds a lock file in the data folder (one
+// left by a crash is taken over, its process being gone) and listens on a
+// local socket named after the folder. A later start asks that program to
+// bring its window to the front and ends without writing anything; where it
+// gets no answer it says why it ends.
+class Einzelstart : public QObject {
+    Q_OBJECT
+public:
+    enum class Ergebnis {
+        erster,          // this process runs the program
+        weitergereicht,  // the running program shows its window; this one ends
+        gesperrt,        // another program holds the folder and does not answer; this one ends
+    };
+
+    explicit Einzelstart(QString datenOrdner, QObject* parent = nullptr);
+    ~Einzelstart() override;
+
+    // Takes the folder, or hands the start to the program that holds it.
+    Ergebnis starten();
+    // Why this start ends (German), after weitergereicht or gesperrt.
+    const QString& meldung() const { return m_meldung; }
+    // Says it on the error output and, for a refused start on a screen, in a message box.
+    void melden(Ergebnis ergebnis) const;
+
+    // The lock file in the data folder and the socket the running program listens on.
+    static QString sperrDatei(const QString& datenOrdner);
+    static QString socketPfad(const QString& datenOrdner);
+
+Q_SIGNALS:
+    // A later start asked for the window.
+    void zeigenGewuenscht();
+
+private:
+    void lauschen();
+    bool weiterreichen();
+    void anfrage(QLocalSocket* socket);
+
+    QString m_ordner;
+    std::unique_ptr<QLockFile> m_sperre;
+    QLocalServer m_server;
+    QString m_meldung;
+};
+
+} // namespace kx

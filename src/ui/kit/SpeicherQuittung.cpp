@@ -1,0 +1,85 @@
+#include "ui/kit/SpeicherQuittung.h"
+
+#include "stores/BenutzerStore.h"
+#include "stores/Store.h"
+#include "stores/StoreWriter.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+namespace kx::SpeicherQuittung {
+
+namespace {
+
+std::optional<QString> ersterFehler(const std::vector<QPointer<const StoreWriter>>& writer)
+{
+    for (const auto& w : writer)
+        if (w && w->failure())
+            return w->failure();
+    return std::nullopt;
+}
+
+bool fertig(const std::vector<QPointer<const StoreWriter>>& writer)
+{
+    for (const auto& w : writer)
+        if (w && !w->idle())
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> fehler(const Store& store)
+{
+    if (const auto& lade = store.ladeFehler())
+        return QCoreApplication::translate("SpeicherQuittung",
+                                           "Speichern ist gesperrt, weil die Datei nicht geladen wurde: %1")
+            .arg(*lade);
+    return store.speicherFehler();
+}
+
+std::optional<QString> fehler(const BenutzerStore& store)
+{
+    return store.speicherFehler();
+}
+
+void abwarten(std::initializer_list<const StoreWriter*> liste, QObject* kontext, Ergebnis ergebnis)
+{
+    std::vector<QPointer<const StoreWriter>> writer(liste.begin(), liste.end());
+    if (fertig(writer)) {
+        ergebnis(ersterFehler(writer));
+        return;
+    }
+    // One watcher per wait: its connections end with it, once answered or with the context.
+    auto* waechter = new QObject(kontext);
+    auto erledigt = std::make_shared<bool>(false);
+    const auto pruefen = [waechter, writer, ergebnis, erledigt] {
+        if (*erledigt || !fertig(writer))
+            return;
+        *erledigt = true;
+        waechter->deleteLater();
+        ergebnis(ersterFehler(writer));
+    };
+    for (const auto& w : writer)
+        if (w)
+            QObject::connect(w, &StoreWriter::written, waechter, pruefen);
+}
+
+void abwarten(const Store& store, QObject* kontext, Ergebnis ergebnis)
+{
+    if (const auto gesperrt = store.ladeFehler() ? fehler(store) : std::nullopt) {
+        ergebnis(gesperrt);
+        return;
+    }
+    abwarten({&store.writer()}, kontext, std::move(ergebnis));
+}
+
+void abwarten(const BenutzerStore& store, QObject* kontext, Ergebnis ergebnis)
+{
+    abwarten({&store.writer()}, kontext, std::move(ergebnis));
+}
+
+} // namespace kx::SpeicherQuittung

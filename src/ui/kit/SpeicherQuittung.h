@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+class QObject;
+
+namespace kx {
+
+class BenutzerStore;
+class Store;
+class StoreWriter;
+
+// Whether what a screen just changed reached the disk, so that a
+// confirmation ("gesichert", "gebucht") never claims a save that failed.
+namespace SpeicherQuittung {
+
+// Why the store's changes are not on disk now: its file did not load (saving
+// is locked) or its last write failed; none while it saves.
+std::optional<QString> fehler(const Store& store);
+std::optional<QString> fehler(const BenutzerStore& store);
+
+// Calls ergebnis once every write handed to these writers so far has ended:
+// with the first failure text, or none. At once when no write is under way.
+// Nothing is called once kontext is gone.
+using Ergebnis = std::function<void(const std::optional<QString>& fehler)>;
+void abwarten(std::initializer_list<const StoreWriter*> writer, QObject* kontext, Ergebnis ergebnis);
+
+// The same for a store: a store whose saving is locked answers at once.
+void abwarten(const Store& store, QObject* kontext, Ergebnis ergebnis);
+void abwarten(const BenutzerStore& store, QObject* kontext, Ergebnis ergebnis);
+
+} // namespace SpeicherQuittung
+
+} // namespace kx
