@@ -198,7 +198,6 @@ std::vector<Bewertung::Gruppe> Bewertung::benchmarkUeber(const std::vector<const
         skillNamen.insert(it->id, it->name);
 
     std::vector<Gruppe> zeilen;
-    std::vector<double> stunden; // per row: hours per day of the project where it opened
     QHash<std::pair<QString, QString>, std::size_t> index;
     for (const Project* zeiger : projekte) {
         const Project& p = *zeiger;
@@ -212,9 +211,9 @@ std::vector<Bewertung::Gruppe> Bewertung::benchmarkUeber(const std::vector<const
             if (it == index.constEnd()) {
                 it = index.insert(key, zeilen.size());
                 zeilen.push_back(Gruppe{key.first, key.second, {}});
-                stunden.push_back(h);
             }
-            zaehle(zeilen[*it].kennzahlen, a, stunden[*it]);
+            // Each task in its own project's hours: rows span projects.
+            zaehle(zeilen[*it].kennzahlen, a, h);
         }
     }
     std::ranges::sort(zeilen, [](const Gruppe& x, const Gruppe& y) {
@@ -230,7 +229,6 @@ std::vector<Bewertung::Gruppe> Bewertung::benchmarkUeber(const std::vector<const
 std::vector<Bewertung::RessourcenZeile> Bewertung::ressourceUeber(const std::vector<const Project*>& projekte)
 {
     std::vector<RessourcenZeile> zeilen;
-    std::vector<double> stunden;
     QHash<std::pair<QUuid, QString>, std::size_t> index;
     for (const Project* zeiger : projekte) {
         const Project& p = *zeiger;
@@ -246,9 +244,8 @@ std::vector<Bewertung::RessourcenZeile> Bewertung::ressourceUeber(const std::vec
             if (it == index.constEnd()) {
                 it = index.insert(key, zeilen.size());
                 zeilen.push_back(RessourcenZeile{key.first, key.second, {}});
-                stunden.push_back(h);
             }
-            zaehle(zeilen[*it].kennzahlen, a, stunden[*it]);
+            zaehle(zeilen[*it].kennzahlen, a, h);
         }
     }
     // Each row's id is formed once, not in every comparison.

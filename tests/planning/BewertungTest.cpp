@@ -213,18 +213,37 @@ TEST(BewertungTest, BenchmarkOrdersByCountThenCategoryByCodePoint)
                                        QString::fromUtf8("\uFF21"), QString::fromUtf8("\U0001F600")}));
 }
 
-TEST(BewertungTest, AGroupConvertsWithTheHoursOfItsFirstProject)
+// Projects at 8 and 6 hours per day, each with one "Backend" task of 1 PT
+// booked for one of its own days: on target across projects, in either order.
+TEST(BewertungTest, RowsAcrossProjectsConvertEachTaskWithItsOwnHours)
 {
+    const Person anna = person(QStringLiteral("Anna"));
     const Skill s = skill(QStringLiteral("Backend"));
-    const Project acht = projektAus({inKategorie(QStringLiteral("Dev"), {s.id}, {48})}, 8.0);
-    const Project sechs = projektAus({inKategorie(QStringLiteral("Dev"), {s.id}, {48}),
-                                      inKategorie(QStringLiteral("Nur sechs"), {}, {12})}, 6.0);
+    const auto projekt = [&](double stundenProTag) {
+        Project p = projektMit({anna});
+        p.stundenProTag = stundenProTag;
+        ProjektAufgabe a = inKategorie(QStringLiteral("Backend"), {s.id}, {stundenProTag});
+        a.zugewiesenId = p.beteiligte[0].id;
+        p.aufgaben = {a};
+        return p;
+    };
+    const Project acht = projekt(8.0);
+    const Project sechs = projekt(6.0);
 
-    const auto zeilen = Bewertung::benchmark({acht, sechs}, {s});
-    ASSERT_EQ(zeilen.size(), 2u);
-    EXPECT_DOUBLE_EQ(zeilen[0].kennzahlen.geleistetPT, 12.0); // both tasks at 8 hours
-    EXPECT_DOUBLE_EQ(zeilen[1].kennzahlen.geleistetPT, 2.0);  // its own first project: 6 hours
-    EXPECT_DOUBLE_EQ(Bewertung::benchmark({sechs, acht}, {s})[0].kennzahlen.geleistetPT, 16.0);
+    for (const std::vector<Project>& projekte : {std::vector<Project>{acht, sechs}, std::vector<Project>{sechs, acht}}) {
+        const auto benchmark = Bewertung::benchmark(projekte, {s});
+        const auto ressource = Bewertung::ressource(projekte);
+        ASSERT_EQ(benchmark.size(), 1u);
+        ASSERT_EQ(ressource.size(), 1u);
+        for (const Bewertung::Kennzahlen& k : {benchmark[0].kennzahlen, ressource[0].kennzahlen}) {
+            EXPECT_EQ(k.n, 2);
+            EXPECT_EQ(k.imRahmen, 2);
+            EXPECT_DOUBLE_EQ(k.geleistetPT, 2.0);
+            EXPECT_DOUBLE_EQ(*k.abweichung(), 0.0);
+            EXPECT_DOUBLE_EQ(*k.medianIstPT(), 1.0);
+            EXPECT_EQ(k.ampel(), A::positiv);
+        }
+    }
 }
 
 TEST(BewertungTest, ResourceRowsStandForOnePersonAcrossProjects)
