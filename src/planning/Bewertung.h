@@ -40,7 +40,8 @@ struct Kennzahlen {
     std::optional<double> trefferquote() const;
     // geleistetPT / geschaetztPT - 1 (0.25: a quarter over); only for an estimate above 0.
     std::optional<double> abweichung() const;
-    // The deviation against 0 and 0.1; offen without an estimate.
+    // Actual over estimate: at most 1 positiv, at most 1.1 knapp, as a task's
+    // verdict; offen without an estimate.
     Ampel ampel() const;
 
     bool operator==(const Kennzahlen&) const = default;

@@ -42,6 +42,7 @@ Project projektAus(std::vector<ProjektAufgabe> aufgaben, std::optional<double> s
 }
 
 // One task alone: whether it counts, and its verdict, at 8 hours per day.
+// A task's verdict and the figures of it alone share one light.
 TEST(BewertungTest, FiguresAndVerdictOfOneTask)
 {
     struct Fall {
@@ -56,8 +57,11 @@ TEST(BewertungTest, FiguresAndVerdictOfOneTask)
     const std::vector<Fall> faelle{
         {"accepted without bookings counts with actual 0", erledigt(5.0), 1, 1, 0.0, A::positiv, A::positiv},
         {"actual equal to the estimate is within", erledigt(2.0, {8, 8}), 1, 1, 1.0, A::positiv, A::positiv},
-        {"ten per cent over: knapp, the figures already negativ", erledigt(10.0, {88}), 1, 0, 1.1, A::knapp, A::negativ},
+        {"a hair over the estimate", erledigt(10.0, {80.8}), 1, 0, 1.01, A::knapp, A::knapp},
         {"within ten per cent", erledigt(10.0, {84}), 1, 0, 1.05, A::knapp, A::knapp},
+        {"exactly ten per cent over, 10 PT with 88 h", erledigt(10.0, {40, 48}), 1, 0, 1.1, A::knapp, A::knapp},
+        {"exactly ten per cent over, 3 PT with 26.4 h", erledigt(3.0, {26.4}), 1, 0, 1.1, A::knapp, A::knapp},
+        {"eleven per cent over", erledigt(10.0, {88.8}), 1, 0, 1.11, A::negativ, A::negativ},
         {"further over", erledigt(10.0, {92}), 1, 0, 1.15, A::negativ, A::negativ},
         {"accepted without estimate", erledigt(std::nullopt, {8}), 0, 0, std::nullopt, A::offen, A::offen},
         {"accepted with estimate 0", erledigt(0.0, {8}), 0, 0, std::nullopt, A::offen, A::offen},
