@@ -7636,6 +7636,10 @@ Quit anyway?</translation>
         <source>Mikrofon getrennt: %1. Die Aufnahme läuft mit dem Systemton weiter.</source>
         <translation>Microphone disconnected: %1. The recording continues with the system audio.</translation>
     </message>
+    <message>
+        <source>Mikrofon während der Aufnahme verloren: %1.</source>
+        <translation>Microphone lost during the recording: %1.</translation>
+    </message>
 </context>
 <context>
     <name>kx::RegelnSection</name>

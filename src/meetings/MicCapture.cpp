@@ -100,6 +100,7 @@ void MicCapture::start(const QString& url, const QString& deviceUID, bool kaputt
     m_zeitachse = AufnahmeZeitachse();
     m_pauseSeit.reset();
     m_pausiertSek = 0.0;
+    m_lueckeOffen = false;
     m_hoert = false;
     m_verloren = false;
 
@@ -168,12 +169,12 @@ void MicCapture::startEngine(bool voiceProcessing)
                 QCoreApplication::translate("kx::MicCapture", "Mikrofonspur kann nicht angelegt werden: ") + fehler);
         m_dateiFormat = format;
     }
-    stilleFuerLuecke();
     m_engine = std::make_unique<PulseAufnahme>(
         *m_verbindung, quelle, format.rate, format.kanaele, blockFrames, [this](const float* d, qint64 n) { tap(d, n); },
         [this](int fehler, const QString& grund) {
             abbruch(grund, fehler == PA_ERR_KILLED || fehler == PA_ERR_NOENTITY);
-        });
+        },
+        [this, pausiert = m_pausiertSek](double alter) { amStromBeginn(pausiert, alter); });
     m_hoert = true;
 }
 
@@ -186,6 +187,7 @@ void MicCapture::neuStarten()
 {
     if (m_hoert || m_stopped || m_verloren || !m_file || m_zeitachse.stumm || m_zeitachse.pausiert)
         return;
+    m_lueckeOffen = true;
     try {
         startEngine(m_usingVP);
     } catch (const std::exception&) {
@@ -221,14 +223,31 @@ void MicCapture::tap(const float* interleaved, qint64 frames)
         onPeak(peak);
 }
 
-void MicCapture::stilleFuerLuecke()
+double MicCapture::sekundenSeitStart() const
 {
-    if (!m_file || !m_startZeit)
+    return m_startZeit ? double(m_startZeit->msecsTo(Clock::now())) / 1000.0 : 0.0;
+}
+
+// On the sound server's thread, before the stream's first block. A stream
+// starts capturing some time after it was asked for (a device may take a
+// while to wake), and the server may hold data captured a while ago: only
+// the stream's own timing tells where its first frame belongs on the track.
+void MicCapture::amStromBeginn(double pausiertSek, double alterSek)
+{
+    if (m_verloren)
         return;
+    m_lueckeOffen = false;
     // Paused time is silence in neither track, so it is left out of the length the track should have.
-    const double vergangen = double(m_startZeit->msecsTo(Clock::now())) / 1000.0 - m_pausiertSek;
-    const qint64 ziel = AufnahmeZeitachse::frames(vergangen, m_file->rate());
-    if (ziel - m_file->laenge() >= 1)
+    stilleBis(sekundenSeitStart() - alterSek - pausiertSek);
+}
+
+// Silence up to the given time of the recording (after m_startZeit, pauses left out).
+void MicCapture::stilleBis(double sekunde)
+{
+    if (!m_file)
+        return;
+    const qint64 ziel = AufnahmeZeitachse::frames(sekunde, m_file->rate());
+    if (ziel > m_file->laenge())
         AufnahmeZeitachse::schreibeStille(*m_file, ziel - m_file->laenge());
 }
 
@@ -301,6 +320,9 @@ void MicCapture::stop()
         stopEngine();
         m_hoert = false;
     }
+    // A restart that never delivered still owes the time since it, as the system track has it.
+    if (m_lueckeOffen && !m_verloren && !m_zeitachse.stumm && !m_zeitachse.pausiert)
+        stilleBis(sekundenSeitStart() - m_pausiertSek);
     stilleAnhaengen(m_zeitachse.abschluss(Clock::now()));
     m_file.reset();
     m_dateiFormat.reset();

@@ -77,7 +77,9 @@ private:
     void startEngine(bool voiceProcessing);
     void stopEngine();
     void neuStarten();
-    void stilleFuerLuecke();
+    void amStromBeginn(double pausiertSek, double alterSek);
+    void stilleBis(double sekunde);
+    double sekundenSeitStart() const;
     void stilleAnhaengen(double sekunden);
     void watchdog();
     void tap(const float* interleaved, qint64 frames);
@@ -102,6 +104,7 @@ private:
     AufnahmeZeitachse m_zeitachse;
     std::optional<QDateTime> m_pauseSeit;
     double m_pausiertSek = 0.0; // paused time of this recording, left out of the gap fill
+    std::atomic<bool> m_lueckeOffen = false; // a restart whose stream has not delivered yet
     bool m_hoert = false;
     std::atomic<bool> m_verloren = false; // the stream or the track failed: no restart in this recording
 };

@@ -10,8 +10,13 @@
 namespace kx {
 
 PulseAufnahme::PulseAufnahme(PulseVerbindung& verbindung, const QString& quelle, int rate, int kanaele,
-                             int blockFrames, Daten daten, Abbruch abbruch)
-    : m_verbindung(verbindung), m_kanaele(kanaele), m_daten(std::move(daten)), m_abbruch(std::move(abbruch))
+                             int blockFrames, Daten daten, Abbruch abbruch, Beginn beginn)
+    : m_verbindung(verbindung)
+    , m_kanaele(kanaele)
+    , m_daten(std::move(daten))
+    , m_abbruch(std::move(abbruch))
+    , m_beginn(std::move(beginn))
+    , m_rate(rate)
 {
     const pa_sample_spec format = PulseVerbindung::floatFormat(rate, kanaele);
     pa_buffer_attr attr{};
@@ -28,7 +33,9 @@ PulseAufnahme::PulseAufnahme(PulseVerbindung& verbindung, const QString& quelle,
     const QByteArray name = quelle.toUtf8();
     QString fehler;
     // Pinned: a vanished microphone must not turn into a recording of another source.
-    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+    auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+    if (m_beginn) // the latency is known by the first block
+        flags = pa_stream_flags_t(flags | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
     if (pa_stream_connect_record(m_stream, name.constData(), &attr, flags) < 0) {
         fehler = verbindung.letzterFehler();
     } else {
@@ -83,10 +90,26 @@ void PulseAufnahme::zustand(pa_stream* stream, void* selbst)
         self->m_abbruch(fehler, PulseVerbindung::fehlerText(fehler));
 }
 
+double PulseAufnahme::alterDesErstenFrames(pa_stream* stream) const
+{
+    // Everything captured and not yet read: in the source, the server and here.
+    pa_usec_t latenz = 0;
+    int negativ = 0;
+    if (pa_stream_get_latency(stream, &latenz, &negativ) == 0 && !negativ)
+        return double(latenz) / 1e6;
+    // No timing yet: at least the data waiting here are that old.
+    const double frameBytes = double(m_kanaele) * double(sizeof(float));
+    return double(pa_stream_readable_size(stream)) / frameBytes / double(m_rate);
+}
+
 void PulseAufnahme::lesbar(pa_stream* stream, size_t, void* selbst)
 {
     auto* self = static_cast<PulseAufnahme*>(selbst);
     const qint64 frameBytes = qint64(self->m_kanaele) * qint64(sizeof(float));
+    if (self->m_beginn) {
+        self->m_beginn(self->alterDesErstenFrames(stream));
+        self->m_beginn = nullptr;
+    }
     while (pa_stream_readable_size(stream) > 0) {
         const void* daten = nullptr;
         size_t bytes = 0;

@@ -19,13 +19,18 @@ public:
     using Daten = std::function<void(const float* interleaved, qint64 frames)>;
     // The stream ended without being asked to: the server's error code and its German reason.
     using Abbruch = std::function<void(int paFehler, const QString& grund)>;
+    // Called once, just before the first block is handed over: how many
+    // seconds ago the server captured that block's first frame, by the
+    // stream's own timing (the data waiting in it, and the source's latency
+    // where the server has reported it).
+    using Beginn = std::function<void(double alterSek)>;
 
     // Connects and waits until the stream runs; throws MeetingFehler. The
     // stream stays on its source: when the source goes away (or the server),
     // it ends and `abbruch` is called once, on the loop thread, instead of
     // the server moving it to another source.
     PulseAufnahme(PulseVerbindung& verbindung, const QString& quelle, int rate, int kanaele, int blockFrames,
-                  Daten daten, Abbruch abbruch = {});
+                  Daten daten, Abbruch abbruch = {}, Beginn beginn = {});
     // Disconnects; once it returns, no more data arrive.
     ~PulseAufnahme();
     PulseAufnahme(const PulseAufnahme&) = delete;
@@ -34,6 +39,7 @@ public:
 private:
     static void lesbar(pa_stream* stream, size_t bytes, void* selbst);
     static void zustand(pa_stream* stream, void* selbst);
+    double alterDesErstenFrames(pa_stream* stream) const;
     void trennen();
 
     PulseVerbindung& m_verbindung;
@@ -41,6 +47,8 @@ private:
     int m_kanaele;
     Daten m_daten;
     Abbruch m_abbruch;
+    Beginn m_beginn;
+    int m_rate;
     bool m_laeuft = false; // set once the stream ran; its end is then reported
     std::vector<float> m_stille;
 };

@@ -93,7 +93,7 @@ struct RecordingController::Lauf {
     QPointer<SessionStore> store;
     bool istStop = false;
     std::optional<QString> warning;
-    std::optional<QString> unterbrechung; // the recording broke off: said before every final text
+    std::optional<QString> unterbrechung; // the recording broke off or lost its microphone: said before every final text
     QString wav() const { return QDir(dir).filePath(QStringLiteral("audio.wav")); }
 };
 
@@ -197,6 +197,7 @@ void RecordingController::start(SessionStore& store)
     m_sessionId = id;
     m_dir = meetingFolder(id);
     m_startedAt = Clock::now();
+    m_mikrofonWeg.reset();
     setStatus(tr("Aufnahme läuft …"));
 
     Session session;
@@ -256,7 +257,11 @@ void RecordingController::stop(SessionStore& store)
     arbeitBeginnt(id);
     wechsle(*antwort.nach);
     setStatus(tr("Verarbeite …"));
-    stopLauf(id, dir, startedAt, &store, std::nullopt);
+    // The final texts keep saying that the microphone track ends early.
+    const std::optional<QString> hinweis = m_mikrofonWeg
+        ? std::optional(tr("Mikrofon während der Aufnahme verloren: %1.").arg(*m_mikrofonWeg))
+        : std::nullopt;
+    stopLauf(id, dir, startedAt, &store, hinweis);
 }
 
 QString RecordingController::unterbrochenText(const QString& grund)
@@ -283,6 +288,7 @@ void RecordingController::mikrofonVerloren(const QString& grund)
 {
     if (m_zustand != AufnahmeZustand::recording && m_zustand != AufnahmeZustand::paused)
         return;
+    m_mikrofonWeg = grund;
     setStatus(tr("Mikrofon getrennt: %1. Die Aufnahme läuft mit dem Systemton weiter.").arg(grund));
 }
 

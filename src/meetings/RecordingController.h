@@ -129,6 +129,7 @@ private:
     bool m_stumm = false;
     QSet<QString> m_inArbeit;            // sessions being mixed or transcribed
     QPointer<SessionStore> m_aufnahmeStore; // the store of the running recording, for quitting
+    std::optional<QString> m_mikrofonWeg;   // why the running recording lost its microphone
 };
 
 } // namespace kx

@@ -154,14 +154,14 @@ void ordneZu(const Project& projekt, Planung& planung, AuslastungLuecke& luecke)
         if (!istOffen(a))
             continue;
         const std::vector<Beteiligter> zustaendige = projekt.zustaendige(a);
-        std::vector<QUuid> verknuepft;
+        // A link to a person no longer in the pool is no link.
+        std::vector<const Person*> verknuepft;
         for (const Beteiligter& b : zustaendige)
-            if (b.personId)
-                verknuepft.push_back(*b.personId);
-        const Person* person = verknuepft.size() == 1 ? planung.person(verknuepft.front()) : nullptr;
-        if (person) {
+            if (const Person* p = b.personId ? planung.person(*b.personId) : nullptr)
+                verknuepft.push_back(p);
+        if (verknuepft.size() == 1) {
             ++luecke.beruecksichtigt;
-            planeAufgabe(a, projekt, *person, planung);
+            planeAufgabe(a, projekt, *verknuepft.front(), planung);
         } else if (zustaendige.empty()) {
             ++luecke.ohneZuordnung;
         } else if (verknuepft.empty()) {

@@ -23,8 +23,8 @@ struct AuslastungsZeile {
 struct AuslastungLuecke {
     int beruecksichtigt = 0; // tied to exactly one pool person
     int ohnePlanung = 0;     // the project's planning module is off
-    int ohnePoolLink = 0;    // responsible participants exist, none linked to the pool
-    int mehrdeutig = 0;      // several linked, or the one link names no given person
+    int ohnePoolLink = 0;    // responsible participants exist, none linked to a given person
+    int mehrdeutig = 0;      // several linked to given persons
     int ohneZuordnung = 0;   // no responsible participant at all
 
     bool operator==(const AuslastungLuecke&) const = default;

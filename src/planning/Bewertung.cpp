@@ -55,6 +55,17 @@ QString uuidText(const QUuid& id)
 
 const QString ohneSkill = QStringLiteral("—");
 
+// One rule for a task and for a set: actual over estimate, at most ten per
+// cent over is tight. The margin keeps the division's rounding (11 / 10 - 1
+// is a hair above 0.1) from turning exactly ten per cent red.
+Bewertung::Ampel ampelDerQuote(double quote)
+{
+    constexpr double rundung = 1e-9;
+    if (quote <= 1.0 + rundung)
+        return Bewertung::Ampel::positiv;
+    return quote <= 1.1 + rundung ? Bewertung::Ampel::knapp : Bewertung::Ampel::negativ;
+}
+
 } // namespace
 
 QString Bewertung::name(Ampel ampel)
@@ -106,12 +117,9 @@ std::optional<double> Bewertung::Kennzahlen::abweichung() const
 
 Bewertung::Ampel Bewertung::Kennzahlen::ampel() const
 {
-    const std::optional<double> q = abweichung();
-    if (!q)
+    if (!(geschaetztPT > 0.0))
         return Ampel::offen;
-    if (*q <= 0.0)
-        return Ampel::positiv;
-    return *q <= 0.1 ? Ampel::knapp : Ampel::negativ;
+    return ampelDerQuote(geleistetPT / geschaetztPT);
 }
 
 QString Bewertung::Gruppe::id() const
@@ -150,7 +158,7 @@ Bewertung::Urteil Bewertung::urteil(const ProjektAufgabe& aufgabe, double stunde
     u.quote = quote;
     u.abweichungPT = u.geleistetPT - *aufgabe.aufwandPT;
     if (u.erfuellt)
-        u.ampel = quote <= 1.0 ? Ampel::positiv : quote <= 1.1 ? Ampel::knapp : Ampel::negativ;
+        u.ampel = ampelDerQuote(quote);
     else
         // An open task is judged only once it has used more than its estimate.
         u.ampel = u.hatIst && quote > 1.0 ? Ampel::negativ : Ampel::offen;
@@ -198,7 +206,6 @@ std::vector<Bewertung::Gruppe> Bewertung::benchmarkUeber(const std::vector<const
         skillNamen.insert(it->id, it->name);
 
     std::vector<Gruppe> zeilen;
-    std::vector<double> stunden; // per row: hours per day of the project where it opened
     QHash<std::pair<QString, QString>, std::size_t> index;
     for (const Project* zeiger : projekte) {
         const Project& p = *zeiger;
@@ -212,9 +219,9 @@ std::vector<Bewertung::Gruppe> Bewertung::benchmarkUeber(const std::vector<const
             if (it == index.constEnd()) {
                 it = index.insert(key, zeilen.size());
                 zeilen.push_back(Gruppe{key.first, key.second, {}});
-                stunden.push_back(h);
             }
-            zaehle(zeilen[*it].kennzahlen, a, stunden[*it]);
+            // Each task in its own project's hours: rows span projects.
+            zaehle(zeilen[*it].kennzahlen, a, h);
         }
     }
     std::ranges::sort(zeilen, [](const Gruppe& x, const Gruppe& y) {
@@ -230,7 +237,6 @@ std::vector<Bewertung::Gruppe> Bewertung::benchmarkUeber(const std::vector<const
 std::vector<Bewertung::RessourcenZeile> Bewertung::ressourceUeber(const std::vector<const Project*>& projekte)
 {
     std::vector<RessourcenZeile> zeilen;
-    std::vector<double> stunden;
     QHash<std::pair<QUuid, QString>, std::size_t> index;
     for (const Project* zeiger : projekte) {
         const Project& p = *zeiger;
@@ -246,9 +252,8 @@ std::vector<Bewertung::RessourcenZeile> Bewertung::ressourceUeber(const std::vec
             if (it == index.constEnd()) {
                 it = index.insert(key, zeilen.size());
                 zeilen.push_back(RessourcenZeile{key.first, key.second, {}});
-                stunden.push_back(h);
             }
-            zaehle(zeilen[*it].kennzahlen, a, stunden[*it]);
+            zaehle(zeilen[*it].kennzahlen, a, h);
         }
     }
     // Each row's id is formed once, not in every comparison.

@@ -40,7 +40,8 @@ struct Kennzahlen {
     std::optional<double> trefferquote() const;
     // geleistetPT / geschaetztPT - 1 (0.25: a quarter over); only for an estimate above 0.
     std::optional<double> abweichung() const;
-    // The deviation against 0 and 0.1; offen without an estimate.
+    // Actual over estimate: at most 1 positiv, at most 1.1 knapp, as a task's
+    // verdict; offen without an estimate.
     Ampel ampel() const;
 
     bool operator==(const Kennzahlen&) const = default;
@@ -89,8 +90,8 @@ Kennzahlen gate(const ProjektGate& gate, const Project& projekt);
 
 // Rows by category and main skill (the first skill id only; "—" when it is
 // missing or unknown), largest n first, then by category and skill in code
-// point order. A row converts hours with the hours per day of the project
-// where its first task was found.
+// point order. Each task converts its hours with its own project's hours
+// per day.
 std::vector<Gruppe> benchmark(const std::vector<Project>& projekte, const std::vector<Skill>& skills);
 // Rows by person (Aufwand::personId) and category; tasks without a person
 // are left out. Largest n first, then by id.

@@ -66,7 +66,7 @@ QStringList verloren(const std::vector<std::pair<qint64, ProjektAufgabe>>& offen
 QCoro::Task<int> lauf(std::ostream& out, QString projektName)
 {
     SelbsttestBericht b(u"Konsolidierung"_s, out);
-    const auto treffer = projektName.isEmpty() ? std::vector<Project>{} : DiagnoseDaten::projekteMit(projektName);
+    const auto treffer = DiagnoseDaten::projekteMit(projektName);
     if (treffer.empty()) {
         b.zeile(u"consolidatetest: Projekt "_s + projektName + u" nicht gefunden"_s);
         co_return 1;

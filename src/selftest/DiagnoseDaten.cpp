@@ -28,6 +28,9 @@ std::vector<Project> DiagnoseDaten::projekte()
 
 std::vector<Project> DiagnoseDaten::projekteMit(const QString& teil)
 {
+    // Every name contains the empty text; a blank argument names no project.
+    if (teil.isEmpty())
+        return {};
     std::vector<Project> alle = projekte();
     std::erase_if(alle, [&](const Project& p) { return !p.name.contains(teil, Qt::CaseInsensitive); });
     return alle;

@@ -32,7 +32,8 @@ struct Pool {
 std::vector<Project> projekte();
 // The first stored project whose name equals `name` ignoring case.
 std::optional<Project> projekt(const QString& name);
-// Every stored project, in file order, whose name contains `teil` ignoring case.
+// Every stored project, in file order, whose name contains `teil` ignoring
+// case; none for an empty `teil`.
 std::vector<Project> projekteMit(const QString& teil);
 // The stored pool, or the empty pool.
 Pool pool();

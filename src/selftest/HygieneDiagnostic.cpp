@@ -59,7 +59,7 @@ void zeig(SelbsttestBericht& b, const Project& p, const PLVorschlag& v)
 QCoro::Task<int> lauf(std::ostream& out, QString projektName)
 {
     SelbsttestBericht b(u"Hygiene"_s, out);
-    const auto treffer = projektName.isEmpty() ? std::vector<Project>{} : DiagnoseDaten::projekteMit(projektName);
+    const auto treffer = DiagnoseDaten::projekteMit(projektName);
     if (treffer.empty()) {
         b.zeile(u"hygienetest: Projekt "_s + projektName + u" nicht gefunden"_s);
         co_return 1;

@@ -10,10 +10,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kx {
 namespace {
@@ -98,6 +100,75 @@ TEST_F(RecorderTest, BeideSpurenGleichLangPauseHaeltDieSystemspurAn)
     EXPECT_LE(std::abs(system - mic), 4096) << "system " << system << ", mic " << mic;
     EXPECT_FALSE(QFileInfo::exists(datei("mic-error.txt")));
     spieler->waitForFinished(10000);
+}
+
+// Where each utterance of a track begins: the first sample above 0.05 after
+// at least 0.3 s below it, in seconds from the track's start.
+std::vector<double> einsaetze(const QString& pfad)
+{
+    int rate = 0;
+    const std::vector<float> s = test::liesSamples(pfad, &rate);
+    std::vector<double> gefunden;
+    std::size_t leiseSeit = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (std::fabs(s[i]) <= 0.05f)
+            continue;
+        if (gefunden.empty() || i - leiseSeit > std::size_t(0.3 * rate))
+            gefunden.push_back(double(i) / rate);
+        leiseSeit = i;
+    }
+    return gefunden;
+}
+
+// One word played into the computer's output and the microphone at once (a
+// combined sink) lies at the same time in both tracks: before a pause, after
+// it and after muting, also when the microphone takes a while to deliver
+// again (its device suspended until 0.4 s after the restart).
+TEST_F(RecorderTest, EineAeusserungLiegtNachPauseUndStummInBeidenSpurenGleich)
+{
+    const QString wort = sprache(QStringLiteral("wort.wav"), QStringLiteral("hello"));
+    const std::optional<QString> beide = daemon().pactl({QStringLiteral("load-module"), QStringLiteral("module-combine-sink"),
+                                                         QStringLiteral("sink_name=beide"),
+                                                         QStringLiteral("slaves=ausgabe,mikro")});
+    ASSERT_TRUE(beide);
+    const auto entladen = qScopeGuard([&] { daemon().pactl({QStringLiteral("unload-module"), beide->trimmed()}); });
+    const auto sprechen = [&] { EXPECT_TRUE(daemon().spielen(QStringLiteral("beide"), wort)); };
+    const auto mikrofonSchlaeft = [&](bool an) {
+        EXPECT_TRUE(daemon().pactl({QStringLiteral("suspend-sink"), QStringLiteral("mikro"), an ? QStringLiteral("1") : QStringLiteral("0")}));
+    };
+
+    Recorder rec;
+    test::warte(rec.start(ordner()));
+    test::zeitVergehenLassen(300);
+    sprechen();
+    test::zeitVergehenLassen(300);
+    rec.setzePause(true);
+    mikrofonSchlaeft(true);
+    test::zeitVergehenLassen(300);
+    rec.setzePause(false);
+    test::zeitVergehenLassen(400);
+    mikrofonSchlaeft(false);
+    test::zeitVergehenLassen(300);
+    sprechen();
+    test::zeitVergehenLassen(300);
+    rec.setzeStumm(true);
+    mikrofonSchlaeft(true);
+    test::zeitVergehenLassen(300);
+    rec.setzeStumm(false);
+    test::zeitVergehenLassen(400);
+    mikrofonSchlaeft(false);
+    test::zeitVergehenLassen(300);
+    sprechen();
+    test::zeitVergehenLassen(300);
+    test::warte(rec.stop());
+
+    const std::vector<double> system = einsaetze(datei("system.caf"));
+    const std::vector<double> mikrofon = einsaetze(datei("mic.caf"));
+    ASSERT_EQ(system.size(), 3u);
+    ASSERT_EQ(mikrofon.size(), 3u);
+    const char* wann[] = {"vor der Pause", "nach der Pause", "nach Stumm"};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(mikrofon[i], system[i], 0.05) << wann[i];
 }
 
 TEST_F(RecorderTest, MikrofonDasNichtStartetHinterlaesstMicErrorUndDieSystemspurLaeuft)

@@ -459,6 +459,20 @@ TEST_F(Stoerung, VerschwundenesMikrofonNimmtNichtDenSystemtonAuf)
     EXPECT_GT(test::spitze(test::liesSamples(datei(id, "system.caf"))), 0.05f);
     EXPECT_TRUE(text(datei(id, "mic-error.txt")).startsWith(QStringLiteral("Mikrofon während der Aufnahme verloren: ")))
         << text(datei(id, "mic-error.txt")).toStdString();
+    // The final status still says it, ahead of the result of the transcription.
+    const QString verloren = QStringLiteral("Mikrofon während der Aufnahme verloren: ");
+    EXPECT_TRUE(controller->status().startsWith(verloren)) << controller->status().toStdString();
+    EXPECT_TRUE(controller->status().contains(QStringLiteral(". ⚠️ Mikrofon-Spur war stumm")))
+        << controller->status().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(datei(id, "audio.wav")));
+
+    // The next recording knows nothing of it.
+    controller->start(*store);
+    ASSERT_TRUE(warteBis([&] { return controller->isRecording(); }, 10000));
+    test::zeitVergehenLassen(500);
+    controller->stop(*store);
+    ASSERT_TRUE(warteBis([&] { return !controller->busy(); }, 60000));
+    EXPECT_FALSE(controller->status().startsWith(verloren)) << controller->status().toStdString();
 }
 
 } // namespace

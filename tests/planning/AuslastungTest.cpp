@@ -244,7 +244,8 @@ TEST_F(AuslastungTest, EveryOpenTaskIsAccountedOnce)
         meine(1.0),
         mitText("Ich / Extern"),       // one linked, one not: mine
         mitText("Ich, Zweite"),        // two linked
-        mitText("Unbekannt"),          // linked to nobody given
+        mitText("Unbekannt"),          // a stale link, as no link at all
+        mitText("Zweite, Unbekannt"),  // a stale link beside a live one: the live one's
         mitText("Extern"),             // no pool link
         mitText(""),                   // nobody
         erledigt, meilenstein,
@@ -254,11 +255,11 @@ TEST_F(AuslastungTest, EveryOpenTaskIsAccountedOnce)
     aus.aufgaben = {meine(1.0), meine(2.0), meilenstein};
 
     const Auslastung a = Arbeitspool::auslastung({projekt, aus}, {ich, zweite}, QString(), 1, am(QDate(2025, 3, 3)));
-    EXPECT_EQ(a.luecke, (Arbeitspool::AuslastungLuecke{.beruecksichtigt = 2, .ohnePlanung = 2, .ohnePoolLink = 1,
-                                                       .mehrdeutig = 2, .ohneZuordnung = 1}));
-    // Two tasks of 1 PT over the next ten working days, four of them in this week.
+    EXPECT_EQ(a.luecke, (Arbeitspool::AuslastungLuecke{.beruecksichtigt = 3, .ohnePlanung = 2, .ohnePoolLink = 2,
+                                                       .mehrdeutig = 1, .ohneZuordnung = 1}));
+    // Tasks of 1 PT over the next ten working days, four of them in this week.
     EXPECT_THAT(a.zeilen[0].geplantPT, WochenWerte(W{0.8}));
-    EXPECT_THAT(a.zeilen[1].geplantPT, WochenWerte(W{0.0}));
+    EXPECT_THAT(a.zeilen[1].geplantPT, WochenWerte(W{0.4}));
 }
 
 TEST_F(AuslastungTest, RowsPutStaffFirstAndSortNamesWithoutCase)

@@ -42,6 +42,7 @@ Project projektAus(std::vector<ProjektAufgabe> aufgaben, std::optional<double> s
 }
 
 // One task alone: whether it counts, and its verdict, at 8 hours per day.
+// A task's verdict and the figures of it alone share one light.
 TEST(BewertungTest, FiguresAndVerdictOfOneTask)
 {
     struct Fall {
@@ -56,8 +57,11 @@ TEST(BewertungTest, FiguresAndVerdictOfOneTask)
     const std::vector<Fall> faelle{
         {"accepted without bookings counts with actual 0", erledigt(5.0), 1, 1, 0.0, A::positiv, A::positiv},
         {"actual equal to the estimate is within", erledigt(2.0, {8, 8}), 1, 1, 1.0, A::positiv, A::positiv},
-        {"ten per cent over: knapp, the figures already negativ", erledigt(10.0, {88}), 1, 0, 1.1, A::knapp, A::negativ},
+        {"a hair over the estimate", erledigt(10.0, {80.8}), 1, 0, 1.01, A::knapp, A::knapp},
         {"within ten per cent", erledigt(10.0, {84}), 1, 0, 1.05, A::knapp, A::knapp},
+        {"exactly ten per cent over, 10 PT with 88 h", erledigt(10.0, {40, 48}), 1, 0, 1.1, A::knapp, A::knapp},
+        {"exactly ten per cent over, 3 PT with 26.4 h", erledigt(3.0, {26.4}), 1, 0, 1.1, A::knapp, A::knapp},
+        {"eleven per cent over", erledigt(10.0, {88.8}), 1, 0, 1.11, A::negativ, A::negativ},
         {"further over", erledigt(10.0, {92}), 1, 0, 1.15, A::negativ, A::negativ},
         {"accepted without estimate", erledigt(std::nullopt, {8}), 0, 0, std::nullopt, A::offen, A::offen},
         {"accepted with estimate 0", erledigt(0.0, {8}), 0, 0, std::nullopt, A::offen, A::offen},
@@ -213,18 +217,37 @@ TEST(BewertungTest, BenchmarkOrdersByCountThenCategoryByCodePoint)
                                        QString::fromUtf8("\uFF21"), QString::fromUtf8("\U0001F600")}));
 }
 
-TEST(BewertungTest, AGroupConvertsWithTheHoursOfItsFirstProject)
+// Projects at 8 and 6 hours per day, each with one "Backend" task of 1 PT
+// booked for one of its own days: on target across projects, in either order.
+TEST(BewertungTest, RowsAcrossProjectsConvertEachTaskWithItsOwnHours)
 {
+    const Person anna = person(QStringLiteral("Anna"));
     const Skill s = skill(QStringLiteral("Backend"));
-    const Project acht = projektAus({inKategorie(QStringLiteral("Dev"), {s.id}, {48})}, 8.0);
-    const Project sechs = projektAus({inKategorie(QStringLiteral("Dev"), {s.id}, {48}),
-                                      inKategorie(QStringLiteral("Nur sechs"), {}, {12})}, 6.0);
+    const auto projekt = [&](double stundenProTag) {
+        Project p = projektMit({anna});
+        p.stundenProTag = stundenProTag;
+        ProjektAufgabe a = inKategorie(QStringLiteral("Backend"), {s.id}, {stundenProTag});
+        a.zugewiesenId = p.beteiligte[0].id;
+        p.aufgaben = {a};
+        return p;
+    };
+    const Project acht = projekt(8.0);
+    const Project sechs = projekt(6.0);
 
-    const auto zeilen = Bewertung::benchmark({acht, sechs}, {s});
-    ASSERT_EQ(zeilen.size(), 2u);
-    EXPECT_DOUBLE_EQ(zeilen[0].kennzahlen.geleistetPT, 12.0); // both tasks at 8 hours
-    EXPECT_DOUBLE_EQ(zeilen[1].kennzahlen.geleistetPT, 2.0);  // its own first project: 6 hours
-    EXPECT_DOUBLE_EQ(Bewertung::benchmark({sechs, acht}, {s})[0].kennzahlen.geleistetPT, 16.0);
+    for (const std::vector<Project>& projekte : {std::vector<Project>{acht, sechs}, std::vector<Project>{sechs, acht}}) {
+        const auto benchmark = Bewertung::benchmark(projekte, {s});
+        const auto ressource = Bewertung::ressource(projekte);
+        ASSERT_EQ(benchmark.size(), 1u);
+        ASSERT_EQ(ressource.size(), 1u);
+        for (const Bewertung::Kennzahlen& k : {benchmark[0].kennzahlen, ressource[0].kennzahlen}) {
+            EXPECT_EQ(k.n, 2);
+            EXPECT_EQ(k.imRahmen, 2);
+            EXPECT_DOUBLE_EQ(k.geleistetPT, 2.0);
+            EXPECT_DOUBLE_EQ(*k.abweichung(), 0.0);
+            EXPECT_DOUBLE_EQ(*k.medianIstPT(), 1.0);
+            EXPECT_EQ(k.ampel(), A::positiv);
+        }
+    }
 }
 
 TEST(BewertungTest, ResourceRowsStandForOnePersonAcrossProjects)

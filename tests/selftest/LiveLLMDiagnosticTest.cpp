@@ -136,6 +136,7 @@ TEST_F(LiveLLMDiagnostic, UnknownProjectOrFailingLLMEndWithExitCodeOne)
     const Fall faelle[] = {
         {"empty name", ConsolidateDiagnostic::lauf, QString(), u"consolidatetest: Projekt  nicht gefunden\n"_s},
         {"hygiene", HygieneDiagnostic::lauf, u"Süd"_s, u"hygienetest: Projekt Süd nicht gefunden\n"_s},
+        {"hygiene with an empty name", HygieneDiagnostic::lauf, QString(), u"hygienetest: Projekt  nicht gefunden\n"_s},
         {"orchestration needs the whole name", OrchestrierungDiagnostic::lauf, u"nord"_s,
          u"orchtest: Projekt nord nicht gefunden\n"_s},
         {"raci", RaciConsolidateDiagnostic::lauf, u"Nordwerk 2"_s, u"racitest: Projekt Nordwerk 2 nicht gefunden\n"_s},

@@ -261,5 +261,28 @@ TEST_F(RegelModeProgram, BerichtTestPrintsTheSampleAndTheMatchingStoredReports)
     EXPECT_TRUE(keiner.out.contains(QStringLiteral("\n\nberichttest: kein Projekt zu „Brücke“\n\n✓ Statusbericht")));
 }
 
+// An empty name is no part of every name: each mode finds no project.
+TEST_F(RegelModeProgram, AnEmptyProjectNameMatchesNoProject)
+{
+    struct Fall {
+        QString schalter;
+        int exitCode;
+        QString zeile;
+    };
+    const std::vector<Fall> faelle{
+        {QStringLiteral("--flowtest"), 1, QStringLiteral("flowtest: Projekt  nicht gefunden\n")},
+        {QStringLiteral("--gatetest"), 0, QStringLiteral("\ngatetest: kein Projekt zu „“\n")},
+        {QStringLiteral("--berichttest"), 0, QStringLiteral("\n\nberichttest: kein Projekt zu „“\n")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.schalter.toStdString());
+        const auto result = run({f.schalter, QString()});
+        EXPECT_EQ(result.exitCode, f.exitCode);
+        EXPECT_TRUE(result.out.contains(f.zeile)) << result.out.toStdString();
+        for (const char* name : {"Bau Nord", "Bau Süd", "Ruhig", "ALPHA", "Ohne Regeln"})
+            EXPECT_FALSE(result.out.contains(QString::fromUtf8(name))) << name;
+    }
+}
+
 } // namespace
 } // namespace kx

@@ -80,7 +80,7 @@ TEST_P(AuswertungSectionTest, TilesRowsAndTheirLights)
     }
     EXPECT_FALSE(s.leerKarte()->isVisible());
 
-    // 88 hours at 8 per day against 10 PT: the task is tight, the project 10 % over.
+    // 88 hours at 8 per day against 10 PT: the task and the tile both tight.
     for (const std::optional<double> stunden : {std::optional<double>(), std::optional<double>(0.0), std::optional<double>(-3.0)}) {
         AuswertungSection& t = zeige(anlegen([&](Project& p) {
             p.stundenProTag = stunden;
@@ -91,9 +91,9 @@ TEST_P(AuswertungSectionTest, TilesRowsAndTheirLights)
         EXPECT_EQ(z.wert, u"110 %"_s);
         EXPECT_EQ(z.rolle, Kit::Role::orange);
         EXPECT_EQ(t.abweichung()->zeilen()[1], u"+10 %"_s);
-        EXPECT_EQ(t.abweichung()->wertRolle(), Kit::Role::red);
+        EXPECT_EQ(t.abweichung()->wertRolle(), Kit::Role::orange);
         EXPECT_EQ(t.balken()->gefuellt(), t.balken()->width());
-        EXPECT_EQ(t.balken()->rolle(), Kit::Role::red);
+        EXPECT_EQ(t.balken()->rolle(), Kit::Role::orange);
     }
 }
 

@@ -106,6 +106,27 @@ TEST_P(AuswertungWeltViewTest, WeakResourceRowsAndFigures)
         EXPECT_FALSE(b.schwach);
 }
 
+// Projects at 8 and 6 hours per day, each with one "Backend" task of 1 PT
+// booked for one of its own days: on target across projects, as each alone.
+TEST_P(AuswertungWeltViewTest, EachTaskCountsInItsOwnProjectsHoursPerDay)
+{
+    Person eva;
+    eva.id = QUuid::createUuid();
+    eva.name = u"Eva Berg"_s;
+    personen->setPersonen({eva});
+    personen->save();
+    for (const double stunden : {8.0, 6.0})
+        anlegen([&](Project& p) {
+            p.stundenProTag = stunden;
+            p.aufgaben = {fall(1.0, stunden, u"Backend"_s, eva.id)};
+        }, u"Projekt "_s + QString::number(stunden));
+    AuswertungWeltView& v = zeige();
+    ASSERT_EQ(v.benchmark()->zeilen().size(), 1u);
+    ASSERT_EQ(v.ressourcen()->zeilen().size(), 1u);
+    EXPECT_EQ(texte(v.benchmark()->zeilen()[0]), (QStringList{u"Backend"_s, u"—"_s, u"2"_s, u"100 %"_s, u"+0 %"_s, u"1.0 PT"_s}));
+    EXPECT_EQ(texte(v.ressourcen()->zeilen()[0]), (QStringList{u"Eva Berg"_s, u"Backend"_s, u"2"_s, u"100 %"_s, u"+0 %"_s, u"wenig"_s}));
+}
+
 // A linked participant counts as its pool person, an external one by its own
 // name; a person gone from the pool reads "—".
 TEST_P(AuswertungWeltViewTest, PersonNamesThroughTheResolution)

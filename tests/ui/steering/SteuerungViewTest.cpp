@@ -216,6 +216,7 @@ TEST_F(SteuerungViewTest, OnlyAgentsGiveTheMatrixEmptyTextAndTheAgentsTheirBudge
     EXPECT_EQ(zelle(t, u"Zed"_s, 2).data().toString(), u"–"_s);
 
     // An internal person brings the matrix and its gaps hint; without agents the card goes.
+    // The deleted agents' tasks keep stale links: they count as without a pool link.
     person(u"Anna"_s, 5);
     personen->removePerson(kira.id);
     personen->removePerson(zed.id);
@@ -223,8 +224,7 @@ TEST_F(SteuerungViewTest, OnlyAgentsGiveTheMatrixEmptyTextAndTheAgentsTheirBudge
     EXPECT_TRUE(view->matrix()->tabelle()->isVisible());
     EXPECT_EQ(view->matrix()->hinweis()->zeilen(),
               (QStringList{u"3 von 3 offenen Aufgaben fließen nicht ein"_s,
-                           u"· 1 mit Zuständigem ohne Pool-Verknüpfung — im Projekt-Team mit einem Mitarbeiter verbinden"_s,
-                           u"· 2 mit mehreren Zuständigen — nicht aufgeteilt, weil der Anteil unbekannt ist"_s}))
+                           u"· 3 mit Zuständigem ohne Pool-Verknüpfung — im Projekt-Team mit einem Mitarbeiter verbinden"_s}))
         << view->matrix()->hinweis()->zeilen().join(u" | "_s).toStdString();
 }
 
