@@ -243,10 +243,10 @@ QString label(const Funktion& f)
     return f.einheit + u'#' + f.name;
 }
 
-// The LLM client itself (its task functions, the transport under them) is
-// what the rules guard against, so it is no caller; the translation scan
-// and this scan name the patterns in their own text. Everything else of
-// "ai/", where the runs start and their results are applied, is scanned.
+// The LLM client (its task functions and the transport under them) is what
+// the rules watch being called, not a caller; the translation scan and this
+// scan name the patterns in their own text. The rest of "ai/", where runs
+// start and their results are applied, is scanned.
 bool uebersprungen(const QString& einheit)
 {
     static const QStringList client = {u"ai/LLMNetz"_s, u"ai/LLMStreamLeser"_s, u"ai/LLMAbbruch"_s, u"ai/LLMAntwort"_s};
