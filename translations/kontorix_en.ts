@@ -71,6 +71,10 @@
         <source>Unbekannter Fehler.</source>
         <translation>Unknown error.</translation>
     </message>
+    <message>
+        <source>Die Antwort des KI-Anbieters ist nicht lesbar (beschädigt oder beim Entpacken zu groß).</source>
+        <translation>The AI provider&apos;s answer cannot be read (damaged or too large when unpacked).</translation>
+    </message>
 </context>
 <context>
     <name>Aktenplan</name>

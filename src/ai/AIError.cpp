@@ -105,6 +105,8 @@ LLMTransferFehler LLMTransferFehler::fromQt(int networkError, bool ownTimeout, c
         return LLMTransferFehler(Code::notConnectedToInternet);
     case QNetworkReply::ProtocolUnknownError:
         return LLMTransferFehler(Code::unsupportedURL);
+    case QNetworkReply::UnknownContentError: // also a body that unpacks far beyond its size
+        return LLMTransferFehler(Code::unreadableContent);
     case QNetworkReply::AuthenticationRequiredError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
         return LLMTransferFehler(Code::userAuthenticationRequired);
@@ -130,6 +132,9 @@ QString LLMTransferFehler::meldung() const
         return QCoreApplication::translate("AIError", "Die Adresse des KI-Anbieters wird nicht unterstützt.");
     case Code::userAuthenticationRequired:
         return QCoreApplication::translate("AIError", "Der KI-Anbieter verlangt eine Anmeldung.");
+    case Code::unreadableContent:
+        return QCoreApplication::translate("AIError",
+                                           "Die Antwort des KI-Anbieters ist nicht lesbar (beschädigt oder beim Entpacken zu groß).");
     case Code::cancelled:
         return QCoreApplication::translate("AIError", "Abgebrochen.");
     case Code::other:

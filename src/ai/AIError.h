@@ -57,6 +57,7 @@ public:
         badURL,
         unsupportedURL,
         userAuthenticationRequired,
+        unreadableContent, // a body that cannot be unpacked, or unpacks beyond Qt's bound
         cancelled, // the user's cancel
         other,
     };

@@ -94,6 +94,7 @@ bool LLMClient::lohntWiederholung(const LLMTransferFehler& fehler)
     case Code::badURL:
     case Code::unsupportedURL:
     case Code::userAuthenticationRequired:
+    case Code::unreadableContent:
     case Code::cancelled:
     case Code::other:
         return false;

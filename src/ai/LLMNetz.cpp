@@ -178,7 +178,11 @@ private:
         } else {
             m_leser.lesen(m_reply->readAll());
             m_leser.ende();
-            if (abgerissen()) {
+            // Whatever the framing, a close or a reset can pass for the end
+            // of the body (Qt's HTTP client takes either inside a chunked
+            // body as its end); only the format's end marker shows the
+            // answer is whole. Without it the stream was cut.
+            if (!m_leser.fertig()) {
                 beenden(Ergebnis{{}, {}, LLMTransferFehler(LLMTransferFehler::Code::networkConnectionLost)});
                 return;
             }
@@ -188,7 +192,8 @@ private:
 
     // A body without length and chunks ends when the server closes the
     // connection; Qt reports that close as an error (or as a wish to send
-    // again) even when the whole answer has arrived.
+    // again) even when the whole answer has arrived. The end marker then
+    // tells a whole answer from a cut one.
     bool endeDurchSchluss(std::optional<int> status) const
     {
         const auto fehler = m_reply->error();
@@ -198,14 +203,6 @@ private:
     }
 
     bool chunked() const { return m_reply->rawHeader("Transfer-Encoding").toLower().contains("chunked"); }
-
-    // Qt's HTTP client takes a connection that closes or resets inside a
-    // chunked body as the end of the answer. So a chunked stream counts as
-    // whole only with its format's end marker; without it, it was cut.
-    bool abgerissen() const
-    {
-        return chunked() && !m_leser.endeGesehen();
-    }
 
     void beenden(Ergebnis ergebnis)
     {

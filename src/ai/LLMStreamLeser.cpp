@@ -92,7 +92,7 @@ void LLMStreamLeser::anthropicEreignis(const JsonValue& ereignis)
     if (typ && *typ == "content_block_delta")
         textAnhaengen(m_antwort, ereignis.member("delta").member("text"));
     else if (typ && *typ == "message_stop")
-        m_stopGesehen = true;
+        m_fertig = true;
 }
 
 } // namespace kx

@@ -22,11 +22,9 @@ public:
     // The body ended: a last line without a line end still counts.
     void ende();
 
-    // The chat-completions end marker "[DONE]" was read; nothing after it counts.
-    bool fertig() const { return m_fertig; }
     // The format's end marker was read: "[DONE]" of the chat completions,
-    // the "message_stop" event of the messages format.
-    bool endeGesehen() const { return m_fertig || m_stopGesehen; }
+    // the "message_stop" event of the messages format. Nothing after it counts.
+    bool fertig() const { return m_fertig; }
     QString antwort() const { return QString::fromUtf8(m_antwort); }
     // Bytes of text collected so far.
     qsizetype laenge() const { return m_antwort.size(); }
@@ -41,7 +39,6 @@ private:
     QByteArray m_antwort; // UTF-8, converted once at the end
     JsonDocument m_doc;   // one parser for every event
     bool m_fertig = false;
-    bool m_stopGesehen = false;
 };
 
 } // namespace kx

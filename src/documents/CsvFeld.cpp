@@ -6,14 +6,27 @@ namespace kx::CsvFeld {
 
 namespace {
 
+// Spreadsheets skip blanks and line breaks before a formula sign.
+bool fuehrend(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
+
 bool istFormel(const QString& wert)
 {
     if (wert.isEmpty())
         return false;
-    const QChar erstes = wert.front();
-    if (erstes != u'=' && erstes != u'+' && erstes != u'-' && erstes != u'@' && erstes != u'\t' && erstes != u'\r')
+    if (wert.front() == u'\t' || wert.front() == u'\r')
+        return true;
+    qsizetype i = 0;
+    while (i < wert.size() && fuehrend(wert[i]))
+        ++i;
+    if (i == wert.size())
         return false;
-    static const QRegularExpression zahl(QStringLiteral(R"(^[+-]?(\d+([.,]\d*)?|[.,]\d+)$)"));
+    const QChar erstes = wert[i];
+    if (erstes != u'=' && erstes != u'+' && erstes != u'-' && erstes != u'@')
+        return false;
+    static const QRegularExpression zahl(QStringLiteral(R"(\A\s*[+-]?(\d+([.,]\d*)?|[.,]\d+)\z)"));
     return !zahl.match(wert).hasMatch();
 }
 

@@ -7,7 +7,25 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+
 namespace kx::ProjektExport {
+
+namespace {
+
+// One plain name in the export folder: no folder part, no "." or "..", no
+// control character or line break.
+bool istDateiName(const QString& name)
+{
+    if (!SafePath::isSafeComponent(name))
+        return false;
+    return std::ranges::none_of(name, [](QChar c) {
+        const auto art = c.category();
+        return art == QChar::Other_Control || art == QChar::Separator_Line || art == QChar::Separator_Paragraph;
+    });
+}
+
+} // namespace
 
 QString ordner(const QString& projectId)
 {
@@ -21,7 +39,7 @@ Ergebnis schreiben(const QString& projectId, const QString& dateiName, const QBy
     const QString dir = ordner(projectId);
     if (dir.isEmpty())
         return {{}, QCoreApplication::translate("ProjektExport", "Die Projekt-ID „%1“ taugt nicht als Ordnername.").arg(projectId)};
-    if (!SafePath::isSafeComponent(dateiName))
+    if (!istDateiName(dateiName))
         return {{}, QCoreApplication::translate("ProjektExport", "Der Dateiname „%1“ ist nicht zulässig.").arg(dateiName)};
     const QString pfad = QDir(dir).filePath(dateiName);
     if (std::optional<QString> fehler = ExportDatei::schreiben(pfad, inhalt))

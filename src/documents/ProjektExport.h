@@ -13,7 +13,7 @@ namespace kx {
 // project-exports/<project id>/ in the data folder, replacing a file of the
 // same name atomically, without a dialog. The project id arrives through
 // the sync, so it becomes a folder name only when it is one safe path
-// component; the file name likewise.
+// component; the file name must be one plain name in that folder.
 namespace ProjektExport {
 
 struct Ergebnis {

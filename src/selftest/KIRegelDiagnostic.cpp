@@ -243,9 +243,15 @@ QString label(const Funktion& f)
     return f.einheit + u'#' + f.name;
 }
 
+// The LLM client (its task functions and the transport under them) is what
+// the rules watch being called, not a caller; the translation scan and this
+// scan name the patterns in their own text. The rest of "ai/", where runs
+// start and their results are applied, is scanned.
 bool uebersprungen(const QString& einheit)
 {
-    return einheit.startsWith(u"ai/"_s) || einheit == u"selftest/I18nDiagnostic" || einheit == u"selftest/KIRegelDiagnostic";
+    static const QStringList client = {u"ai/LLMNetz"_s, u"ai/LLMStreamLeser"_s, u"ai/LLMAbbruch"_s, u"ai/LLMAntwort"_s};
+    return einheit.startsWith(u"ai/LLMClient"_s) || client.contains(einheit) || einheit == u"selftest/I18nDiagnostic"
+        || einheit == u"selftest/KIRegelDiagnostic";
 }
 
 // Which units a unit's calls can reach: the units of the headers it

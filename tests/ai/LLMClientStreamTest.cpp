@@ -134,8 +134,9 @@ TEST_F(LLMStreams, OllamaWithoutKeyGetsNoAuthorization)
     EXPECT_FALSE(server.anfragen().value(0).hatKopf("authorization"));
 }
 
-TEST_F(LLMStreams, StreamsSplitAnywhereWithCRLFOrWithoutEndMarkerReadTheSame)
+TEST_F(LLMStreams, StreamsSplitAnywhereWithCRLFInAnyFramingReadTheSame)
 {
+    using Rahmen = LLMTestServer::Rahmen;
     struct Fall {
         const char* name;
         bool anthropic;
@@ -144,9 +145,11 @@ TEST_F(LLMStreams, StreamsSplitAnywhereWithCRLFOrWithoutEndMarkerReadTheSame)
     const Fall faelle[] = {
         {"openai bytewise crlf", false, {.stueck = 1, .crlf = true}},
         {"openai 7-byte pieces with pauses", false, {.stueck = 7, .pauseMs = 1}},
-        {"openai without [DONE]", false, {.endMarker = false}},
+        {"openai with a length", false, {.stueck = 64, .rahmen = Rahmen::laenge}},
+        {"openai ended by the close", false, {.pauseMs = 1, .rahmen = Rahmen::schluss}},
         {"anthropic 5-byte pieces crlf", true, {.stueck = 5, .crlf = true, .pauseMs = 1}},
         {"anthropic one event per write", true, {.pauseMs = 2}},
+        {"anthropic ended by the close", true, {.stueck = 3, .rahmen = Rahmen::schluss}},
     };
     for (const Fall& f : faelle) {
         einrichten(f.anthropic ? ProviderPreset::anthropic : ProviderPreset::openai, u"m"_s, u"k"_s);
@@ -235,6 +238,64 @@ TEST_F(LLMStreams, StreamCutByAResetIsALostConnectionEveryTime)
             ASSERT_EQ(server.anfragen().size() - vorher, 2) << "anthropic " << anthropic << ", Lauf " << lauf;
         }
     }
+}
+
+// Only the format's end marker makes an answer whole: a body that ends by a
+// close or a reset right after a complete event, in any framing, was cut
+// and is sent once more; the second cut stands.
+TEST_F(LLMStreams, AStreamIsWholeOnlyWithItsEndMarkerInEveryFraming)
+{
+    using Rahmen = LLMTestServer::Rahmen;
+    struct Fall {
+        bool anthropic;
+        Rahmen rahmen;
+        bool zuruecksetzen; // a reset in place of the close
+    };
+    const Fall faelle[] = {
+        {false, Rahmen::chunked, false}, {false, Rahmen::laenge, false}, {false, Rahmen::schluss, false},
+        {false, Rahmen::chunked, true},  {false, Rahmen::schluss, true}, {true, Rahmen::chunked, false},
+        {true, Rahmen::laenge, false},   {true, Rahmen::schluss, false}, {true, Rahmen::chunked, true},
+        {true, Rahmen::schluss, true},
+    };
+    for (const Fall& f : faelle) {
+        const std::string name = std::string(f.anthropic ? "anthropic" : "openai") + ", Rahmen " + std::to_string(int(f.rahmen))
+            + (f.zuruecksetzen ? ", reset" : ", close");
+        einrichten(f.anthropic ? ProviderPreset::anthropic : ProviderPreset::openai, u"m"_s, u"k"_s);
+        const LLMTestServer::Form ohneEnde{.endMarker = false, .rahmen = f.rahmen};
+        LLMTestServer::Antwort cut = f.anthropic ? LLMTestServer::anthropic(antwortText, ohneEnde) : LLMTestServer::openAI(antwortText, ohneEnde);
+        cut.abbrechen = f.zuruecksetzen;
+        const qsizetype vorher = server.anfragen().size();
+        server.antworten({cut, cut, f.anthropic ? LLMTestServer::anthropic(u"nie"_s) : LLMTestServer::openAI(u"nie"_s)});
+        const auto e = fehler<LLMTransferFehler>();
+        EXPECT_TRUE(e) << name;
+        if (e)
+            EXPECT_EQ(e->code(), LLMTransferFehler::Code::networkConnectionLost) << name;
+        EXPECT_EQ(server.anfragen().size() - vorher, 2) << name;
+    }
+    // With its end marker, a reset right after it takes nothing away.
+    for (const bool anthropic : {false, true}) {
+        einrichten(anthropic ? ProviderPreset::anthropic : ProviderPreset::openai, u"m"_s, u"k"_s);
+        const LLMTestServer::Form form{.rahmen = Rahmen::schluss};
+        LLMTestServer::Antwort ganz = anthropic ? LLMTestServer::anthropic(antwortText, form) : LLMTestServer::openAI(antwortText, form);
+        ganz.abbrechen = true;
+        const qsizetype vorher = server.anfragen().size();
+        server.antworten({ganz, LLMTestServer::openAI(u"nie"_s)});
+        EXPECT_EQ(fragen(), antwortText);
+        EXPECT_EQ(server.anfragen().size() - vorher, 1);
+    }
+}
+
+// A body that unpacks to far more than it sends is refused at once with a
+// German reason, not Qt's English one.
+TEST_F(LLMStreams, AGzipBombEndsWithAGermanReasonWithoutReSend)
+{
+    einrichten(ProviderPreset::openai, u"m"_s, u"k"_s);
+    server.antworten({LLMTestServer::gzipBombe(qsizetype(16) << 20), LLMTestServer::openAI(u"nie"_s)});
+    const auto e = fehler<LLMTransferFehler>();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), LLMTransferFehler::Code::unreadableContent);
+    EXPECT_EQ(e->meldung(), u"Die Antwort des KI-Anbieters ist nicht lesbar (beschädigt oder beim Entpacken zu groß)."_s);
+    EXPECT_EQ(server.anfragen().size(), 1);
 }
 
 // A provider that points elsewhere never gets the request followed there:
@@ -460,6 +521,14 @@ TEST(LLMStreamReading, EventLinesOfBothFormats)
     EXPECT_EQ(anthropic.antwort(), u"ä"_s);
     anthropic.ende();
     EXPECT_EQ(anthropic.antwort(), u"äö"_s);
+    EXPECT_FALSE(anthropic.fertig());
+
+    LLMStreamLeser gestoppt(APIStyle::anthropic);
+    gestoppt.lesen("data: {\"type\":\"content_block_delta\",\"delta\":{\"text\":\"a\"}}\n"
+                   "data: {\"type\":\"message_stop\"}\n"
+                   "data: {\"type\":\"content_block_delta\",\"delta\":{\"text\":\"nach dem Ende\"}}\n");
+    EXPECT_TRUE(gestoppt.fertig());
+    EXPECT_EQ(gestoppt.antwort(), u"a"_s);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(ExportProjectTest, ReportSectionsInOrderWithVerbatimTexts)
                         "## Systemwissen\nSAP *alt*\nzweite Zeile\n\n"
                         "## Struktur / Arbeitspakete\n- AP1\n\n"
                         "## Projektbeteiligte\n\n| Name | Funktion | Organisation |\n|---|---|---|\n"
-                        "| Eva | Roth | PL | Roth AG |\n| Jan |  |  |\n\n"
+                        "| Eva \\| Roth | PL | Roth AG |\n| Jan |  |  |\n\n"
                         "## Governance\n# Gremien\n\n"
                         "## RACI\n\n| Aufgabe | R | A | C | I |\n|---|---|---|---|---|\n| Statik | Eva | Jan |  |  |\n\n"
                         "## Zusammenfassung\nLäuft.\n\n"
@@ -197,7 +197,29 @@ TEST_F(ExportProjectTest, RaciAsCsvAndMarkdown)
                                     .informed = u"a|b\nc"_s}};
     EXPECT_EQ(Export::raciCSV(projekt), u"Aufgabe / Deliverable,Responsible,Accountable,Consulted,Informed\n"
                                          "\"Plan \"\"B\"\"\",\"Eva, Jan\",\"\",\"'=Chef\",\"a|b\nc\""_s);
-    EXPECT_TRUE(Export::raciMarkdown(projekt).endsWith(u"|---|---|---|---|---|\n| Plan \"B\" | Eva, Jan |  | =Chef | a|b\nc |"_s));
+    EXPECT_TRUE(Export::raciMarkdown(projekt).endsWith(u"|---|---|---|---|---|\n| Plan \"B\" | Eva, Jan |  | =Chef | a\\|b c |"_s));
+}
+
+// A cell's "|" or line break would end the cell or the row and shift the table.
+TEST_F(ExportProjectTest, MarkdownTableCellsKeepTheirTable)
+{
+    const struct {
+        QString text;
+        QString zelle;
+    } faelle[] = {
+        {u"a|b"_s, u"a\\|b"_s},
+        {u"|"_s, u"\\|"_s},
+        {u"Zeile 1\nZeile 2"_s, u"Zeile 1 Zeile 2"_s},
+        {u"a\r\n|---|\r\nb"_s, u"a  \\|---\\|  b"_s},
+        {u"a\rb\u2028c\u2029d\u0085e"_s, u"a b c d e"_s},
+    };
+    for (const auto& f : faelle) {
+        projekt.raci = {kx::RACIEintrag{.aufgabe = f.text, .responsible = f.text, .accountable = u"Eva"_s}};
+        const QString zeile = u"| "_s + f.zelle + u" | "_s + f.zelle + u" | Eva |  |  |"_s;
+        EXPECT_TRUE(Export::raciMarkdown(projekt).endsWith(u"|---|---|---|---|---|\n"_s + zeile)) << Export::raciMarkdown(projekt).toStdString();
+        EXPECT_TRUE(Export::projectReport(projekt, {}).contains(u"|---|---|---|---|---|\n"_s + zeile + u"\n"_s))
+            << Export::projectReport(projekt, {}).toStdString();
+    }
 }
 
 TEST_F(ExportProjectTest, GovernanceMarkdownHasFiveElements)

@@ -58,9 +58,35 @@ TEST_F(ProjektExportTest, AnIdFromTheServerBecomesOneSafeFolderOrNothing)
         EXPECT_FALSE(gezeigt);
         EXPECT_TRUE(alleDateien().isEmpty()) << alleDateien().join(u", "_s).toStdString();
     }
-    const ProjektExport::Ergebnis e = ProjektExport::schreiben(u"p1"_s, u"../ausbruch.md"_s, "x");
-    EXPECT_FALSE(e.ok());
-    EXPECT_TRUE(alleDateien().isEmpty());
+}
+
+// Before the first export the folder is missing, after it the folder is
+// there; neither state lets a name reach a sub-folder or the folder's parent.
+TEST_F(ProjektExportTest, OnlyOnePlainFileNameIsAcceptedWhetherTheFolderExistsOrNot)
+{
+    const QString ordner = dataDir() + u"/project-exports/p1"_s;
+    const QString boese[] = {u"a/b.md"_s, u"../x.md"_s, u"../p2/x.md"_s, u"./x.md"_s, u"x.md/"_s, u"/tmp/x.md"_s,
+                             u"a\\b.md"_s, u".."_s, u"."_s, u" .. "_s, u""_s, u"  "_s, u"x\0.md"_s, u"x\n.md"_s,
+                             u"x\r.md"_s, u"\t"_s, u"x\u0001.md"_s, u"x\u007F.md"_s, u"x\u2028.md"_s};
+    for (const bool ordnerDa : {false, true}) {
+        if (ordnerDa)
+            ASSERT_TRUE(ProjektExport::schreiben(u"p1"_s, u"raci.md"_s, "erst").ok());
+        const QStringList vorher = alleDateien();
+        for (const QString& name : boese) {
+            SCOPED_TRACE(QString(u"Ordner da: "_s + (ordnerDa ? u"ja"_s : u"nein"_s) + u", Name: "_s + name).toStdString());
+            const ProjektExport::Ergebnis e = ProjektExport::schreiben(u"p1"_s, name, "x");
+            ASSERT_FALSE(e.ok());
+            EXPECT_EQ(*e.fehler, u"Der Dateiname „"_s + name + u"“ ist nicht zulässig."_s);
+            EXPECT_EQ(alleDateien(), vorher);
+            EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      ordnerDa ? QStringList{u"raci.md"_s} : QStringList{});
+        }
+    }
+    for (const QString& gut : {u"..raci.md"_s, u"Bericht März 2026.md"_s, u".versteckt"_s}) {
+        const ProjektExport::Ergebnis e = ProjektExport::schreiben(u"p1"_s, gut, "x");
+        ASSERT_TRUE(e.ok()) << gut.toStdString();
+        EXPECT_EQ(e.pfad, ordner + u'/' + gut);
+    }
 }
 
 } // namespace

@@ -267,6 +267,33 @@ TEST_F(QuellScanTest, AiRuleScanIsCleanOnceStartsComeFromButtonsAndResultsWaitFo
     EXPECT_EQ(ohne.out, u"kitest: keine .cpp/.h-Dateien unter "_s + leer + u'\n');
 }
 
+// The runs that call the client live beside it in ai/: only the client's
+// own files are left out, so a run that applies its result is caught there.
+TEST_F(QuellScanTest, AiRuleScanReadsTheRunsBesideTheLLMClient)
+{
+    const QString ordner = env().root() + u"/laeufe"_s;
+    schreibe(ordner + u"/ai/LLMClient.cpp"_s, "QCoro::Task<Gate> LLMClient::gateAnalyse(GateArgs a) const\n"
+                                               "{\n    m_projekt.aufgaben.push_back(a.neu);\n    co_return co_await senden(a);\n}\n");
+    schreibe(ordner + u"/ai/LLMNetz.cpp"_s, "void Uebertragung::fertig()\n{\n    m_reply->setStatus(1);\n}\n");
+    schreibe(ordner + u"/ai/ProjektLaeufe.cpp"_s, "#include \"ai/LLMClient.h\"\n"
+                                                   "QCoro::Task<void> ProjektLaeufe::gateLauf(Project snapshot)\n"
+                                                   "{\n"
+                                                   "    auto lauf = LLMClient().gateAnalyse({.projekt = snapshot});\n"
+                                                   "    const Gate ergebnis = co_await std::move(lauf);\n"
+                                                   "    for (const ProjektAufgabe& a : ergebnis.aufgaben)\n"
+                                                   "        m_projekt.aufgaben.push_back(a);\n"
+                                                   "}\n");
+    const Lauf lauf = kiRegeln(ordner);
+    EXPECT_EQ(lauf.exitCode, 1) << lauf.out.toStdString();
+    EXPECT_EQ(lauf.out.toStdString(),
+              "kitest: 1 Dateien, 1 direkte KI-Aufrufe, 1 aufwärts / 1 abwärts erreichbar (Tiefe 3)\n"
+              "\n"
+              "VERSTOSS: 1\n"
+              "  ✗ B  ai/ProjektLaeufe.cpp:2  gateLauf() legt aus einem KI-Lauf heraus eine Aufgabe an oder setzt einen Status\n"
+              "\nA erwartet: Start über einen Knopf, in Blättern über KIStart.\n"
+              "B erwartet: Ergebnis als PLVorschlag in den PL-Dialog, nicht direkt in die Daten.\n");
+}
+
 TEST_F(QuellScanTest, HostileTreesEndEveryScanNormally)
 {
     const QString ordner = env().root() + u"/feindlich"_s;

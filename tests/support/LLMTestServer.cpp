@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <array>
+
 #include <sys/socket.h>
 
 namespace kx::test {
@@ -59,6 +61,24 @@ QByteArray ereignis(const QByteArray& zeilen, bool crlf)
     return e;
 }
 
+quint32 crc32(QByteArrayView daten)
+{
+    static const auto tafel = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char b : daten)
+        crc = tafel[(crc ^ quint8(b)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
 QByteArray statusText(int status)
 {
     switch (status) {
@@ -101,7 +121,7 @@ LLMTestServer::Antwort LLMTestServer::openAI(const QString& text, const Form& fo
         ereignisse.append(ereignis("data: [DONE]", form.crlf));
     Antwort a;
     a.teile = zerlegen(ereignisse, form);
-    a.bisZumSchluss = !form.endMarker;
+    a.rahmen = form.rahmen;
     a.teilPauseMs = form.pauseMs;
     return a;
 }
@@ -129,11 +149,13 @@ LLMTestServer::Antwort LLMTestServer::anthropic(const QString& text, const Form&
     ereignisse.append(ereignis("event: message_delta\n"
                                R"(data: {"type":"message_delta","delta":{"stop_reason":"end_turn"},"usage":{"output_tokens":5}})",
                                form.crlf));
-    ereignisse.append(ereignis("event: message_stop\n"
-                               R"(data: {"type":"message_stop"})",
-                               form.crlf));
+    if (form.endMarker)
+        ereignisse.append(ereignis("event: message_stop\n"
+                                   R"(data: {"type":"message_stop"})",
+                                   form.crlf));
     Antwort a;
     a.teile = zerlegen(ereignisse, form);
+    a.rahmen = form.rahmen;
     a.teilPauseMs = form.pauseMs;
     return a;
 }
@@ -150,6 +172,27 @@ LLMTestServer::Antwort LLMTestServer::weiterleitung(int status, const QString& z
 {
     Antwort a = fehler(status);
     a.kopfzeilen.append({"Location", ziel.toUtf8()});
+    return a;
+}
+
+LLMTestServer::Antwort LLMTestServer::gzipBombe(qsizetype entpackt)
+{
+    const QByteArray nullen(entpackt, '\0');
+    // qCompress gives a 4-byte length, a zlib head of 2 bytes, the deflate
+    // data and a 4-byte checksum; gzip wraps the same deflate data.
+    const QByteArray zlib = qCompress(nullen, 9);
+    QByteArray gz("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03", 10);
+    gz += zlib.sliced(6, zlib.size() - 10);
+    const auto le32 = [&gz](quint32 wert) {
+        for (int i = 0; i < 4; ++i)
+            gz += char((wert >> (8 * i)) & 0xFF);
+    };
+    le32(crc32(nullen));
+    le32(quint32(entpackt));
+    Antwort a;
+    a.kopfzeilen.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+    a.teile = {gz};
+    a.rahmen = Rahmen::laenge;
     return a;
 }
 
@@ -254,7 +297,15 @@ void LLMTestServer::beantworten(QTcpSocket* socket, const Antwort& antwort)
         return;
     }
     kopf += "Content-Type: text/event-stream\r\nCache-Control: no-cache\r\n";
-    kopf += antwort.bisZumSchluss ? "Connection: close\r\n\r\n" : "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    if (antwort.rahmen == Rahmen::chunked) {
+        kopf += "Transfer-Encoding: chunked\r\n";
+    } else if (antwort.rahmen == Rahmen::laenge) {
+        qsizetype laenge = 0;
+        for (const QByteArray& teil : antwort.teile)
+            laenge += teil.size();
+        kopf += "Content-Length: " + QByteArray::number(laenge) + "\r\n";
+    }
+    kopf += "Connection: close\r\n\r\n";
     socket->write(kopf);
     socket->flush();
     weiterSchreiben(socket, antwort, 0);
@@ -264,7 +315,7 @@ void LLMTestServer::weiterSchreiben(QTcpSocket* socket, Antwort antwort, int nae
 {
     while (naechstes < antwort.teile.size()) {
         const QByteArray& teil = antwort.teile[naechstes++];
-        socket->write(antwort.bisZumSchluss ? teil : QByteArray::number(teil.size(), 16) + "\r\n" + teil + "\r\n");
+        socket->write(antwort.rahmen != Rahmen::chunked ? teil : QByteArray::number(teil.size(), 16) + "\r\n" + teil + "\r\n");
         if (antwort.teilPauseMs > 0) {
             socket->flush();
             QPointer<QTcpSocket> lebt(socket);
@@ -292,8 +343,8 @@ void LLMTestServer::weiterSchreiben(QTcpSocket* socket, Antwort antwort, int nae
     }
     if (antwort.stocken)
         return;
-    if (antwort.bisZumSchluss) {
-        socket->disconnectFromHost(); // the close ends the body
+    if (antwort.rahmen != Rahmen::chunked) {
+        socket->disconnectFromHost(); // the close ends the body, or follows it
         return;
     }
     socket->write("0\r\n\r\n");

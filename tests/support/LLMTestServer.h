@@ -15,10 +15,12 @@ namespace kx::test {
 // An LLM service for the tests: real HTTP/1.1 on 127.0.0.1 at a free port,
 // answering every POST with the next canned answer. Streams come as real
 // services send them (chunked transfer, OpenAI-style "data:" events ending
-// in "data: [DONE]", Anthropic-style "event:"/"data:" pairs) and can be cut
-// into pieces of any size, written with pauses, sent with CRLF line ends,
-// dropped mid-stream, stalled or left without their end marker. Error
-// answers carry JSON bodies. Every request is recorded.
+// in "data: [DONE]", Anthropic-style "event:"/"data:" pairs ending in
+// "message_stop") and can be cut into pieces of any size, written with
+// pauses, sent with CRLF line ends, framed by chunks, a length or the close,
+// dropped mid-stream, reset, stalled or left without their end marker.
+// Error answers carry JSON bodies; a packed answer can unpack to far more
+// than it sends. Every request is recorded.
 //
 // It runs on the thread that made it; recorded requests and the answer list
 // may be used from any thread.
@@ -34,6 +36,13 @@ public:
         bool hatKopf(const char* name) const { return header.contains(QByteArray(name).toLower()); }
     };
 
+    // How the end of a 200 body is told.
+    enum class Rahmen {
+        chunked, // Transfer-Encoding: chunked, ended by the zero chunk
+        laenge,  // Content-Length of all pieces
+        schluss, // neither: the close ends the body
+    };
+
     struct Antwort {
         int status = 200;
         QByteArray body;          // the body of an error answer
@@ -44,7 +53,7 @@ public:
         bool stocken = false;        // after the pieces keep the connection open, silent
         QList<std::pair<QByteArray, QByteArray>> kopfzeilen; // extra header lines
         QByteArray roh;              // written as it is in place of an HTTP answer, then closed
-        bool bisZumSchluss = false;  // a body without chunks that ends when the connection closes
+        Rahmen rahmen = Rahmen::chunked;
     };
 
     // How a stream is cut and written.
@@ -52,8 +61,9 @@ public:
         int zeichenProToken = 4;  // characters of text per event
         int stueck = 0;           // bytes per piece; 0: one piece per event; -1: 1 byte to 4 KiB in turn
         bool crlf = false;        // CRLF line ends
-        bool endMarker = true;    // "data: [DONE]" (OpenAI style only); without it the body ends with the connection
+        bool endMarker = true;    // "data: [DONE]", or the "message_stop" event
         int pauseMs = 0;          // between the pieces
+        Rahmen rahmen = Rahmen::chunked;
     };
 
     static Antwort openAI(const QString& text, const Form& form);
@@ -64,6 +74,9 @@ public:
     static Antwort fehler(int status);
     // A redirect (301, 302, 307, 308) to the given address, with a JSON body.
     static Antwort weiterleitung(int status, const QString& ziel);
+    // A 200 with "Content-Encoding: gzip" whose small body unpacks to
+    // `entpackt` zero bytes.
+    static Antwort gzipBombe(qsizetype entpackt);
 
     explicit LLMTestServer(QObject* parent = nullptr);
     ~LLMTestServer() override;
