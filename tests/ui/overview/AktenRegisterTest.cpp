@@ -287,7 +287,12 @@ TEST_F(AktenRegisterTest, ProposalThenPreSortingFilesByKindAndOpensTheTargets)
         p.dokumente.push_back(aktenDokument(u"A1"_s, DokumentArt::anhang, t0.addSecs(120)));
     });
     AktenplanSection& s = zeigeAkten(id);
-    EXPECT_TRUE(sichtbar(u"dokumentName"_s).isEmpty()) << "no rows while there is no plan";
+    // Without a plan the documents are listed as unsorted, below the proposal.
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"A1"_s, u"P2"_s, u"P1"_s}));
+    EXPECT_EQ(sichtbar(u"unsortiertAnzahl"_s), QStringList{u"3"_s});
+    QWidget* vorschlag = s.findChild<QWidget*>(u"planVorschlag"_s);
+    ASSERT_TRUE(vorschlag);
+    EXPECT_LT(vorschlag->mapTo(&s, QPoint()).y(), s.findChild<QWidget*>(u"unsortiert"_s)->mapTo(&s, QPoint()).y());
     EXPECT_TRUE(s.eingebettet()->isVisibleTo(&s));
     EXPECT_TRUE(s.eingebettet()->text().startsWith(u"3 Dokumente · 0 KB eingebettet"_s));
     QTest::mouseClick(s.findChild<QPushButton*>(u"strukturVorschlagen"_s), Qt::LeftButton);
