@@ -4,6 +4,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/RundeFlaeche.h"
+#include "ui/kit/PfadText.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QApplication>
@@ -248,7 +249,7 @@ void DokumenteBlock::oeffnen(const ProjektDokument& dokument)
         if (!datei)
             setFehler(tr("Datei nicht verfügbar (Verweis öffnet nur auf dem Ursprungsgerät)."));
         else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(*datei)))
-            setFehler(tr("Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1").arg(*datei));
+            setFehler(tr("Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1").arg(Kit::umbrechbarerPfad(*datei)));
         Q_EMIT geoeffnet();
     });
     beobachter->setFuture(QtConcurrent::run([dokument] { return ProjektDokumentDatei::alsDatei(dokument); }));

@@ -12,6 +12,7 @@
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/LoeschKnopf.h"
+#include "ui/kit/PfadText.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/AktenRegister.h"
 #include "ui/overview/UebersichtKit.h"
@@ -262,7 +263,7 @@ QString DokumentZeile::werBinIch(const AktenRegister& r)
 void DokumentZeile::oeffneDatei(AktenRegister& r, const QString& datei)
 {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(datei)))
-        r.setFehler(tr("Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1").arg(datei));
+        r.setFehler(tr("Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1").arg(Kit::umbrechbarerPfad(datei)));
 }
 
 void DokumentZeile::oeffne(AktenRegister& r, const QUuid& id)
@@ -312,7 +313,7 @@ QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ergebnis.pfad)))
             r->setFehler(tr("Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter %1 — dort "
                             "bearbeiten und danach einchecken.")
-                             .arg(ergebnis.pfad));
+                             .arg(Kit::umbrechbarerPfad(ergebnis.pfad)));
         break;
     case Project::AuscheckErgebnis::Art::belegt: {
         QString text = ergebnis.von + tr(" hat das Dokument ausgecheckt");
@@ -325,7 +326,7 @@ QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
         r->setFehler(tr("Auschecken nicht möglich — die Datei liegt nicht eingebettet vor."));
         break;
     case Project::AuscheckErgebnis::Art::keineKopie:
-        r->setFehler(tr("Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: %1").arg(ergebnis.pfad));
+        r->setFehler(tr("Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: %1").arg(Kit::umbrechbarerPfad(ergebnis.pfad)));
         break;
     }
 }
@@ -361,7 +362,7 @@ void DokumentZeile::einchecken(AktenRegister& r, const QUuid& id)
     else if (!ergebnis.keineDatei.isEmpty())
         r.setFehler(tr("Einchecken abgelehnt — %1 ist keine gewöhnliche Datei (eine Verknüpfung oder eine Sonderdatei). "
                        "Die Sperre bleibt.")
-                        .arg(ergebnis.keineDatei));
+                        .arg(Kit::umbrechbarerPfad(ergebnis.keineDatei)));
     else if (d && d->ausgechecktVon && *d->ausgechecktVon != ich)
         r.setFehler(*d->ausgechecktVon + tr(" hat das Dokument ausgecheckt — nur diese Person kann einchecken."));
     else

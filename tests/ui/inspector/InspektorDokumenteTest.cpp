@@ -186,8 +186,10 @@ TEST_F(InspektorDokumenteTest, AnAttachmentTheDesktopCannotOpenIsNamedWithItsPat
     block->chips()[0]->click();
     ASSERT_TRUE(warteBis([&] { return geoeffnet.size() == 1; }));
     const QString vorn = u"Kein Programm konnte das Dokument öffnen. Die Datei liegt unter "_s;
-    ASSERT_TRUE(block->fehler() && block->fehler()->startsWith(vorn)) << block->fehler().value_or(u"nichts"_s).toStdString();
-    QFile kopie(block->fehler()->mid(vorn.size()));
+    // The path may break after each "/" in the line.
+    const QString fehler = block->fehler().value_or(QString()).remove(QChar(0x200B));
+    ASSERT_TRUE(fehler.startsWith(vorn)) << fehler.toStdString();
+    QFile kopie(fehler.mid(vorn.size()));
     ASSERT_TRUE(kopie.open(QIODevice::ReadOnly)) << kopie.fileName().toStdString();
     EXPECT_EQ(kopie.readAll(), QByteArray(300, 'p'));
     EXPECT_FALSE(block->fehlerZeile()->isHidden());

@@ -507,7 +507,8 @@ TEST_F(AktenRegisterTest, WhenTheDesktopCannotOpenTheFileTheErrorLineSaysWhereIt
 
     QTest::mouseClick(section->findChild<QToolButton*>(u"nurAnsehen"_s), Qt::LeftButton);
     const QString vorn = u"Kein Programm konnte das Dokument öffnen. Die Datei liegt unter "_s;
-    const QString text = section->fehlerZeile()->text();
+    // Paths may break after each "/" in the line.
+    const QString text = section->fehlerZeile()->text().remove(QChar(0x200B));
     ASSERT_TRUE(text.startsWith(vorn)) << text.toStdString();
     QFile kopie(text.mid(vorn.size()));
     ASSERT_TRUE(kopie.open(QIODevice::ReadOnly)) << kopie.fileName().toStdString();
@@ -516,7 +517,7 @@ TEST_F(AktenRegisterTest, WhenTheDesktopCannotOpenTheFileTheErrorLineSaysWhereIt
     // The check-out is stored all the same: the line names the working copy.
     QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return projects->project(id)->dokumente.front().ausgechecktVon.has_value(); }));
-    EXPECT_EQ(section->fehlerZeile()->text(), u"Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter "_s
+    EXPECT_EQ(section->fehlerZeile()->text().remove(QChar(0x200B)), u"Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter "_s
                                                   + Project::arbeitsPfad(dokId, u"Plan.txt"_s)
                                                   + u" — dort bearbeiten und danach einchecken."_s);
     EXPECT_FALSE(section->fehlerZeile()->isHidden());
@@ -543,7 +544,7 @@ TEST_F(AktenRegisterTest, ALinkAtTheWorkingCopyOrItsFolderIsRefusedWithTheReason
     ASSERT_TRUE(QFile::remove(arbeit));
     ASSERT_TRUE(QFile::link(geheim, arbeit));
     QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
-    EXPECT_EQ(section->fehlerZeile()->text(), u"Einchecken abgelehnt — "_s + arbeit
+    EXPECT_EQ(section->fehlerZeile()->text().remove(QChar(0x200B)), u"Einchecken abgelehnt — "_s + arbeit
                                                   + u" ist keine gewöhnliche Datei (eine Verknüpfung oder eine Sonderdatei). Die Sperre bleibt."_s);
     const QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
     EXPECT_EQ(QByteArray::fromBase64(d[u"dateiBase64"_s].toString().toLatin1()), "Version eins");
@@ -556,7 +557,7 @@ TEST_F(AktenRegisterTest, ALinkAtTheWorkingCopyOrItsFolderIsRefusedWithTheReason
     ASSERT_TRUE(QFile::link(draussen.path(), ordner));
     QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return eingang->docError().has_value(); }));
-    EXPECT_EQ(section->fehlerZeile()->text(), u"Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: "_s + ordner);
+    EXPECT_EQ(section->fehlerZeile()->text().remove(QChar(0x200B)), u"Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: "_s + ordner);
     EXPECT_FALSE(projects->project(id)->dokumente.front().ausgechecktVon.has_value());
     EXPECT_EQ(QDir(draussen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{u"geheim.txt"_s});
     QFile::remove(ordner);
