@@ -2821,6 +2821,22 @@ Quit anyway?</translation>
         <source>Mehrere Arbeitskopien mit diesem Namen gefunden (%1) — bitte die richtige Datei öffnen und manuell übernehmen.</source>
         <translation>Several working copies with this name found (%1) — please open the right file and take it over by hand.</translation>
     </message>
+    <message>
+        <source>Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1</source>
+        <translation>No application could open the document. The file is at %1</translation>
+    </message>
+    <message>
+        <source>Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter %1 — dort bearbeiten und danach einchecken.</source>
+        <translation>Checked out, but no application could open the working copy. It is at %1 — edit it there and check it in afterwards.</translation>
+    </message>
+    <message>
+        <source>Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: %1</source>
+        <translation>Check-out not possible — the working copy cannot be created: %1</translation>
+    </message>
+    <message>
+        <source>Einchecken abgelehnt — %1 ist keine gewöhnliche Datei (eine Verknüpfung oder eine Sonderdatei). Die Sperre bleibt.</source>
+        <translation>Check-in refused — %1 is not a regular file (a link or a special file). The lock stays.</translation>
+    </message>
 </context>
 <context>
     <name>kx::DokumenteBlock</name>
@@ -2847,6 +2863,10 @@ Quit anyway?</translation>
     <message>
         <source>Datei nicht verfügbar (Verweis öffnet nur auf dem Ursprungsgerät).</source>
         <translation>File not available (the reference opens only on the original device).</translation>
+    </message>
+    <message>
+        <source>Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1</source>
+        <translation>No application could open the document. The file is at %1</translation>
     </message>
 </context>
 <context>

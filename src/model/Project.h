@@ -178,9 +178,10 @@ struct Project {
     // --- Document check-out (ProjectCheckout.cpp) ---
 
     struct AuscheckErgebnis {
-        enum class Art { ok, belegt, nichtMoeglich };
+        // keineKopie: the working copy could not be written, or its folder is a link.
+        enum class Art { ok, belegt, nichtMoeglich, keineKopie };
         Art art = Art::nichtMoeglich;
-        QString pfad;             // ok: the working copy
+        QString pfad;             // ok: the working copy; keineKopie: what could not be written
         QString von;              // belegt: who holds the lock
         std::optional<Date> seit; // belegt: since when
 
@@ -191,6 +192,8 @@ struct Project {
         bool geaendert = false;
         // Refused: this many left-over working copies could be the one meant.
         int mehrereKopien = 0;
+        // Refused: this path holds a link, a FIFO or another special file, not a copy.
+        QString keineDatei;
 
         bool operator==(const EincheckErgebnis&) const = default;
     };
@@ -199,7 +202,8 @@ struct Project {
     // documents that carry their bytes (tasks' and bookings' documents not counted).
     qint64 eingebetteteBytes() const;
     // The working copy auscheck/<id>/<last component of name> in the data
-    // folder; creates its folder on every call.
+    // folder; creates its folder on every call. Empty when that folder, or
+    // auscheck itself, is a link or no folder.
     static QString arbeitsPfad(const QUuid& dokumentId, const QString& name);
     AuscheckErgebnis dokumentAuschecken(const QUuid& dokumentId, const QString& von);
     // No name skips the holder check. Ids are new on every read of the

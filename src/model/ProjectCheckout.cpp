@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace kx {
@@ -40,29 +41,24 @@ ProjektDokument* findeDokument(std::vector<ProjektDokument>& dokumente, const QU
     return it == dokumente.end() ? nullptr : &*it;
 }
 
-std::optional<QByteArray> leseArbeitskopie(const QString& pfad)
-{
-    QFile file(pfad);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // One byte beyond the cap is enough to know the copy is too large.
-    QByteArray bytes = file.read(maxEincheckBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > maxEincheckBytes)
-        return std::nullopt;
-    return bytes;
-}
-
-// A copy found in another document's folder: only a regular file is read,
-// never through a link, and its size is checked before a byte is read.
-std::optional<QByteArray> leseVerwaisteKopie(const QString& pfad)
+// A working copy, also one left in another document's folder: only a regular
+// file is read, never through a link, without blocking on a FIFO, and its
+// size is checked before a byte is read. keineDatei tells a link or a
+// special file from a copy that is missing, unreadable or too large.
+std::optional<QByteArray> leseArbeitskopie(const QString& pfad, bool* keineDatei = nullptr)
 {
     const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        if (keineDatei)
+            *keineDatei = errno == ELOOP;
         return std::nullopt;
+    }
     QFile file;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxEincheckBytes
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    const bool regulaer = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (keineDatei)
+        *keineDatei = !regulaer;
+    if (!regulaer || info.st_size > maxEincheckBytes || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return std::nullopt;
     }
@@ -70,6 +66,33 @@ std::optional<QByteArray> leseVerwaisteKopie(const QString& pfad)
     if (file.error() != QFileDevice::NoError || bytes.size() > maxEincheckBytes)
         return std::nullopt;
     return bytes;
+}
+
+bool istGewoehnlicheDatei(const QString& pfad)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A folder of its own, made when missing: a link or anything else there is
+// refused, so that no copy is written or removed outside the data folder.
+bool eigenerOrdner(const QString& pfad)
+{
+    const QByteArray name = QFile::encodeName(pfad);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    return ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+QString auscheckWurzel()
+{
+    return QDir(Paths::dataFolder()).filePath(QStringLiteral("auscheck"));
+}
+
+QString arbeitsOrdner(const QUuid& dokumentId)
+{
+    return QDir(auscheckWurzel()).filePath(dokumentId.toString(QUuid::WithoutBraces).toUpper());
 }
 
 // Working copies of this file name left in folders that belong to no document
@@ -81,7 +104,7 @@ QStringList verwaisteKopien(const std::vector<ProjektDokument>& dokumente, const
         aktuell.insert(d.id.toString(QUuid::WithoutBraces).toUpper());
     for (const QUuid& id : geladeneIds)
         aktuell.insert(id.toString(QUuid::WithoutBraces).toUpper());
-    const QDir wurzel(QDir(Paths::dataFolder()).filePath(QStringLiteral("auscheck")));
+    const QDir wurzel(auscheckWurzel());
     QStringList kopien;
     for (const QFileInfo& ordner : wurzel.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
         if (aktuell.contains(ordner.fileName().toUpper()))
@@ -121,8 +144,10 @@ qint64 Project::eingebetteteBytes() const
 
 QString Project::arbeitsPfad(const QUuid& dokumentId, const QString& name)
 {
-    const QString ordner = QDir(Paths::dataFolder()).filePath(QStringLiteral("auscheck/") + dokumentId.toString(QUuid::WithoutBraces).toUpper());
-    QDir().mkpath(ordner);
+    QDir().mkpath(Paths::dataFolder());
+    const QString ordner = arbeitsOrdner(dokumentId);
+    if (!eigenerOrdner(auscheckWurzel()) || !eigenerOrdner(ordner))
+        return {};
     // Only the last component of the name: a name with "/" or ".." stays inside the folder.
     return QDir(ordner).filePath(SafePath::lastComponent(name, QStringLiteral("dokument")));
 }
@@ -139,11 +164,15 @@ Project::AuscheckErgebnis Project::dokumentAuschecken(const QUuid& dokumentId, c
         return {.art = AuscheckErgebnis::Art::belegt, .pfad = {}, .von = *d->ausgechecktVon, .seit = d->ausgechecktAm};
 
     const QString pfad = arbeitsPfad(d->id, d->name);
-    // The holder checking out again keeps the copy it may have edited.
-    const bool eigeneKopie = d->ausgechecktVon == von && QFileInfo(pfad).isFile();
+    if (pfad.isEmpty())
+        return {.art = AuscheckErgebnis::Art::keineKopie, .pfad = arbeitsOrdner(d->id), .von = {}, .seit = std::nullopt};
+    // The holder checking out again keeps the copy it may have edited; any
+    // other check-out starts from the stored bytes. The new file replaces a
+    // link or a FIFO there, never what it points to.
+    const bool eigeneKopie = d->ausgechecktVon == von && istGewoehnlicheDatei(pfad);
     // Readable by the user only, never executable, from the moment it exists.
     if (!eigeneKopie && !SafePath::writePrivateFileAtomically(pfad, *bytes))
-        return {};
+        return {.art = AuscheckErgebnis::Art::keineKopie, .pfad = pfad, .von = {}, .seit = std::nullopt};
     d->ausgechecktVon = von;
     d->ausgechecktAm = Date::now();
     return {.art = AuscheckErgebnis::Art::ok, .pfad = pfad, .von = {}, .seit = std::nullopt};
@@ -157,7 +186,10 @@ Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, c
     if (von && d->ausgechecktVon && *d->ausgechecktVon != *von)
         return {};
     QString pfad = arbeitsPfad(d->id, d->name);
+    if (pfad.isEmpty())
+        return {.ok = false, .geaendert = false, .mehrereKopien = 0, .keineDatei = arbeitsOrdner(d->id)};
     std::optional<QByteArray> bytes;
+    bool keineDatei = false;
     bool verwaist = false;
     // Only a check-out still held can have left its copy under an earlier id.
     if (d->ausgechecktVon && dateiFehlt(pfad)) {
@@ -166,14 +198,14 @@ Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, c
             return {.ok = false, .geaendert = false, .mehrereKopien = int(kopien.size())};
         if (kopien.size() == 1) {
             pfad = kopien.front();
-            bytes = leseVerwaisteKopie(pfad);
+            bytes = leseArbeitskopie(pfad);
             verwaist = true;
         }
     } else {
-        bytes = leseArbeitskopie(pfad);
+        bytes = leseArbeitskopie(pfad, &keineDatei);
     }
     if (!bytes)
-        return {};
+        return {.ok = false, .geaendert = false, .mehrereKopien = 0, .keineDatei = keineDatei ? pfad : QString()};
 
     const QString base64 = QString::fromLatin1(bytes->toBase64());
     const bool geaendert = d->dateiBase64 != base64;
@@ -198,7 +230,7 @@ std::optional<QString> Project::dokumentAuscheckenAufheben(const QUuid& dokument
         return std::nullopt;
     sperreFreigeben(*d);
     const QString pfad = arbeitsPfad(d->id, d->name);
-    if (!QFileInfo::exists(pfad))
+    if (pfad.isEmpty() || !QFileInfo::exists(pfad))
         return std::nullopt;
     return pfad;
 }

@@ -6,12 +6,20 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
 
 namespace kx {
 namespace {
@@ -136,6 +144,166 @@ TEST_F(DokumentAuschecken, ReleaseLeavesTheWorkingCopyAndTheStoredBytes)
     EXPECT_EQ(p.dokumentAuscheckenAufheben(QUuid::createUuid()), std::nullopt);
 }
 
+TEST_F(DokumentAuschecken, ACheckOutAfterAReleaseStartsFromTheStoredBytes)
+{
+    struct Fall {
+        const char* wie;
+        std::function<void(Project&, const QUuid&)> freigeben;
+        const char* danach;
+    };
+    const Fall faelle[] = {
+        {"withdrawn, then another user", [](Project& q, const QUuid& id) { q.dokumentAuscheckenAufheben(id); }, "Bernd"},
+        {"withdrawn, then the same user", [](Project& q, const QUuid& id) { q.dokumentAuscheckenAufheben(id); }, "Anna"},
+        {"lock cleared by a sync, then another user",
+         [](Project& q, const QUuid&) { q.dokumente.front().ausgechecktVon.reset(); }, "Bernd"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wie);
+        neuesDokument();
+        const auto anna = p.dokumentAuschecken(d.id, QStringLiteral("Anna"));
+        ASSERT_EQ(anna.art, AuscheckArt::ok);
+        schreib(anna.pfad, "Annas liegengebliebener Entwurf");
+        f.freigeben(p, d.id);
+        const auto neu = p.dokumentAuschecken(d.id, QString::fromLatin1(f.danach));
+        ASSERT_EQ(neu.art, AuscheckArt::ok);
+        EXPECT_EQ(neu.pfad, anna.pfad);
+        EXPECT_EQ(lies(neu.pfad), "Inhalt");
+        EXPECT_EQ(p.dokumentEinchecken(d.id, QString::fromLatin1(f.danach)), (Project::EincheckErgebnis{true, false}));
+    }
+}
+
+// What a hostile or careless hand can leave where the working copy or its
+// folder belongs; the target always lies outside the data folder.
+class AuscheckFremdePfade : public DokumentAuschecken {
+protected:
+    enum class Ort { kopie, idOrdner, wurzel };
+    struct Fall {
+        const char* was;
+        Ort ort;
+        std::function<bool(const QString& pfad, const QString& draussen)> anlegen;
+    };
+
+    void SetUp() override
+    {
+        DokumentAuschecken::SetUp();
+        ASSERT_TRUE(draussenOrdner.isValid());
+        draussen = draussenOrdner.path();
+        geheim = draussen + QStringLiteral("/geheim.txt");
+        schreib(geheim, "geheim");
+        // A copy of the document's name where a linked folder would lead.
+        ASSERT_TRUE(QDir().mkpath(draussen + QStringLiteral("/") + idName()));
+        schreib(draussen + QStringLiteral("/") + idName() + QStringLiteral("/Plan.docx"), "fremd");
+        schreib(draussen + QStringLiteral("/Plan.docx"), "fremd");
+    }
+
+    QString idName() const { return d.id.toString(QUuid::WithoutBraces).toUpper(); }
+    QString kopie() const { return ordner() + QStringLiteral("/Plan.docx"); }
+
+    // Plants the case; the working copy and its folder are cleared first.
+    void anlegen(const Fall& f)
+    {
+        // A linked folder goes as a link: never cleared through it.
+        const QString wurzel = dataDir() + QStringLiteral("/auscheck");
+        if (QFileInfo(wurzel).isSymLink())
+            ASSERT_TRUE(QFile::remove(wurzel));
+        QDir(wurzel).removeRecursively();
+        const QString pfad = f.ort == Ort::kopie      ? kopie()
+                             : f.ort == Ort::idOrdner ? ordner()
+                                                      : dataDir() + QStringLiteral("/auscheck");
+        if (f.ort == Ort::kopie)
+            ASSERT_TRUE(QDir().mkpath(ordner()));
+        else
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(pfad).absolutePath()));
+        ASSERT_TRUE(f.anlegen(pfad, draussen));
+    }
+
+    // Everything outside the data folder, name and content.
+    QStringList draussenStand() const
+    {
+        QStringList stand;
+        QDirIterator it(draussen, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString pfad = it.next();
+            stand << pfad + QStringLiteral(" ") + QString::fromLatin1(lies(pfad));
+        }
+        stand.sort();
+        return stand;
+    }
+
+    // Runs the step on a worker, so that a read blocked on a FIFO fails the test instead of hanging it.
+    template<class F> auto ohneHaengen(F schritt, const QString& fifo)
+    {
+        auto lauf = std::async(std::launch::async, schritt);
+        if (lauf.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "blocked on the FIFO";
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return lauf.get();
+    }
+
+    const std::vector<Fall> faelle{
+        {"link to a file outside", Ort::kopie, [](const QString& pfad, const QString& aussen) { return QFile::link(aussen + "/geheim.txt", pfad); }},
+        {"link to a folder outside", Ort::kopie, [](const QString& pfad, const QString& aussen) { return QFile::link(aussen, pfad); }},
+        {"fifo", Ort::kopie, [](const QString& pfad, const QString&) { return ::mkfifo(QFile::encodeName(pfad).constData(), 0600) == 0; }},
+        {"linked id folder", Ort::idOrdner, [this](const QString& pfad, const QString& aussen) { return QFile::link(aussen + "/" + idName(), pfad); }},
+        {"linked auscheck folder", Ort::wurzel, [](const QString& pfad, const QString& aussen) { return QFile::link(aussen, pfad); }},
+    };
+    QTemporaryDir draussenOrdner;
+    QString draussen;
+    QString geheim;
+};
+
+TEST_F(AuscheckFremdePfade, CheckOutReplacesALinkOrFifoAtTheCopyAndRefusesALinkedFolder)
+{
+    const QStringList vorher = draussenStand();
+    for (const QString& halter : {QString(), QStringLiteral("Anna")}) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.was) + (halter.isEmpty() ? "" : ", holder checks out again"));
+            const std::optional<QString> sperre = halter.isEmpty() ? std::nullopt : std::optional<QString>(halter);
+            p.dokumente.front().ausgechecktVon = sperre;
+            anlegen(f);
+            const auto ergebnis = ohneHaengen([&] { return p.dokumentAuschecken(d.id, QStringLiteral("Anna")); }, kopie());
+            if (f.ort == Ort::kopie) {
+                ASSERT_EQ(ergebnis.art, AuscheckArt::ok);
+                EXPECT_FALSE(QFileInfo(ergebnis.pfad).isSymLink());
+                EXPECT_TRUE(QFileInfo(ergebnis.pfad).isFile());
+                EXPECT_EQ(lies(ergebnis.pfad), "Inhalt");
+            } else {
+                EXPECT_EQ(ergebnis.art, AuscheckArt::keineKopie);
+                EXPECT_FALSE(ergebnis.pfad.isEmpty());
+                EXPECT_EQ(dok().ausgechecktVon, sperre) << "no lock taken";
+                EXPECT_EQ(Project::arbeitsPfad(d.id, d.name), QString());
+            }
+            EXPECT_EQ(draussenStand(), vorher);
+        }
+    }
+    EXPECT_EQ(lies(geheim), "geheim");
+}
+
+TEST_F(AuscheckFremdePfade, CheckInRefusesLinksFifosAndLinkedFoldersAndRemovesNothingOutside)
+{
+    const QStringList vorher = draussenStand();
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        p.dokumente = {d};
+        p.dokumente.front().ausgechecktVon = QStringLiteral("Anna");
+        anlegen(f);
+        const Project davor = p;
+        const auto ergebnis = ohneHaengen([&] { return p.dokumentEinchecken(d.id, QStringLiteral("Anna")); }, kopie());
+        EXPECT_FALSE(ergebnis.ok);
+        EXPECT_EQ(ergebnis.keineDatei, f.ort == Ort::kopie ? kopie() : ordner());
+        EXPECT_EQ(p, davor) << "bytes and lock stay";
+        EXPECT_EQ(draussenStand(), vorher);
+        // Withdrawing names no copy behind a linked folder either.
+        Project frei = p;
+        if (f.ort != Ort::kopie)
+            EXPECT_EQ(frei.dokumentAuscheckenAufheben(d.id), std::nullopt);
+    }
+    EXPECT_EQ(lies(geheim), "geheim");
+}
+
 TEST_F(DokumentAuschecken, CheckInAcceptsAtMostTenMebibytes)
 {
     for (const qint64 groesse : {qint64(10485761), qint64(10485760)}) {
@@ -192,10 +360,11 @@ TEST_F(DokumentAuschecken, NotPossibleWithoutDocumentBytesOrAWritableCopy)
     }
     EXPECT_FALSE(QFileInfo::exists(Project::arbeitsPfad(d.id, d.name)));
 
-    // A folder where the copy belongs makes the write fail; the lock is not taken.
+    // A folder where the copy belongs makes the write fail and is named; the lock is not taken.
     p.dokumente = {d};
     ASSERT_TRUE(QDir().mkpath(Project::arbeitsPfad(d.id, d.name)));
-    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")).art, AuscheckArt::nichtMoeglich);
+    EXPECT_EQ(p.dokumentAuschecken(d.id, QStringLiteral("Anna")),
+              (Project::AuscheckErgebnis{.art = AuscheckArt::keineKopie, .pfad = Project::arbeitsPfad(d.id, d.name), .von = {}, .seit = {}}));
     EXPECT_FALSE(dok().ausgechecktVon.has_value());
 }
 

@@ -4,6 +4,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/RundeFlaeche.h"
+#include "ui/kit/PfadText.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QApplication>
@@ -147,6 +148,8 @@ void DokumenteBlock::zeigen(const ProjektAufgabe& aufgabe)
         connect(weg, &QToolButton::clicked, this, [this, dok] { entfernen(dok); });
         zeile->addWidget(weg);
         m_chipZeile->addWidget(chip);
+        // Shown now: a chip the layout still holds hidden would count for no height below.
+        chip->show();
     }
     m_chipZeile->addStretch(1);
     // Room for the sideways bar, so that it never covers the chips.
@@ -245,8 +248,8 @@ void DokumenteBlock::oeffnen(const ProjektDokument& dokument)
         const std::optional<QString> datei = beobachter->result();
         if (!datei)
             setFehler(tr("Datei nicht verfügbar (Verweis öffnet nur auf dem Ursprungsgerät)."));
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(*datei));
+        else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(*datei)))
+            setFehler(tr("Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1").arg(Kit::umbrechbarerPfad(*datei)));
         Q_EMIT geoeffnet();
     });
     beobachter->setFuture(QtConcurrent::run([dokument] { return ProjektDokumentDatei::alsDatei(dokument); }));

@@ -257,16 +257,19 @@ void AktenRegister::neuBauen()
     m_genutzt.clear();
     const Project* p = projekt();
     const Ansicht ansicht = !p ? Ansicht::keine : p->aktenplan.empty() ? Ansicht::vorschlag : Ansicht::baum;
-    if (!m_inhalt || ansicht != m_ansicht || ansicht == Ansicht::vorschlag)
-        geruestBauen(p, ansicht);
+    if (!m_inhalt || ansicht != m_ansicht)
+        geruestBauen(ansicht);
     if (p) {
         nachtragErsetzen(*p);
-        if (ansicht == Ansicht::baum) {
-            const AktenLage lage(*p);
+        const AktenLage lage(*p);
+        if (ansicht == Ansicht::vorschlag)
+            vorschlagErsetzen(*p);
+        else
             baumAbgleichen(lage);
-            loseAbgleichen(lage);
+        // Unsorted documents show with or without a plan.
+        loseAbgleichen(lage);
+        if (m_ober)
             m_ober->setEnabled(p->darfStrukturAendern());
-        }
     }
     for (auto it = m_zeilen.begin(); it != m_zeilen.end();) {
         if (m_genutzt.contains(it.key()) && *it) {
@@ -295,12 +298,13 @@ DokumentZeile* AktenRegister::zeileFuer(const ProjektDokument& d)
     return zeile;
 }
 
-void AktenRegister::geruestBauen(const Project* p, Ansicht ansicht)
+void AktenRegister::geruestBauen(Ansicht ansicht)
 {
     if (m_inhalt)
         UebersichtKit::weg(m_inhalt);
     m_ansicht = ansicht;
     m_nachtrag = nullptr;
+    m_vorschlag = nullptr;
     m_oben = nullptr;
     m_zweige.clear();
     m_lose = nullptr;
@@ -312,19 +316,28 @@ void AktenRegister::geruestBauen(const Project* p, Ansicht ansicht)
     stapel->setContentsMargins({});
     stapel->setSpacing(Kit::space::medium);
     m_stapel->addWidget(m_inhalt);
-    if (ansicht == Ansicht::vorschlag) {
-        stapel->addWidget(vorschlag(*p));
+    if (ansicht == Ansicht::keine)
         return;
+    if (ansicht == Ansicht::baum) {
+        auto* baum = new Tafel({.radius = Kit::radius::panel});
+        baum->setObjectName(QStringLiteral("ordnerBaum"));
+        m_oben = new QVBoxLayout(baum);
+        m_oben->setContentsMargins(Kit::margins(10));
+        m_oben->setSpacing(2);
+        stapel->addWidget(baum);
     }
+    stapel->addWidget(loseBauen());
     if (ansicht != Ansicht::baum)
         return;
-    auto* baum = new Tafel({.radius = Kit::radius::panel});
-    baum->setObjectName(QStringLiteral("ordnerBaum"));
-    m_oben = new QVBoxLayout(baum);
-    m_oben->setContentsMargins(Kit::margins(10));
-    m_oben->setSpacing(2);
-    stapel->addWidget(baum);
+    m_ober = new QPushButton(symbolIcon(QStringLiteral("folder.badge.plus")), tr("Ordner auf oberster Ebene"));
+    m_ober->setObjectName(QStringLiteral("oberOrdner"));
+    m_ober->setFlat(true);
+    connect(m_ober, &QPushButton::clicked, this, &AktenRegister::neuerOberOrdner);
+    stapel->addWidget(m_ober, 0, Qt::AlignLeft);
+}
 
+QWidget* AktenRegister::loseBauen()
+{
     m_lose = new Tafel({.radius = Kit::radius::panel});
     m_lose->setObjectName(QStringLiteral("unsortiert"));
     auto* lose = new QVBoxLayout(m_lose);
@@ -335,13 +348,7 @@ void AktenRegister::geruestBauen(const Project* p, Ansicht ansicht)
     m_loseZeilen->setContentsMargins({});
     m_loseZeilen->setSpacing(4);
     lose->addWidget(zeilen);
-    stapel->addWidget(m_lose);
-
-    m_ober = new QPushButton(symbolIcon(QStringLiteral("folder.badge.plus")), tr("Ordner auf oberster Ebene"));
-    m_ober->setObjectName(QStringLiteral("oberOrdner"));
-    m_ober->setFlat(true);
-    connect(m_ober, &QPushButton::clicked, this, &AktenRegister::neuerOberOrdner);
-    stapel->addWidget(m_ober, 0, Qt::AlignLeft);
+    return m_lose;
 }
 
 void AktenRegister::nachtragErsetzen(const Project& p)
@@ -351,6 +358,16 @@ void AktenRegister::nachtragErsetzen(const Project& p)
     m_nachtrag = nachtragBox(p);
     if (m_nachtrag)
         static_cast<QVBoxLayout*>(m_inhalt->layout())->insertWidget(0, m_nachtrag);
+}
+
+void AktenRegister::vorschlagErsetzen(const Project& p)
+{
+    // Its buttons follow the project's rights: built anew on every pass, above the unsorted box.
+    if (m_vorschlag)
+        UebersichtKit::weg(m_vorschlag);
+    m_vorschlag = vorschlag(p);
+    static_cast<QVBoxLayout*>(m_inhalt->layout())->insertWidget(m_nachtrag ? 1 : 0, m_vorschlag);
+    UebersichtKit::jetztZeigen(m_vorschlag);
 }
 
 void AktenRegister::baumAbgleichen(const AktenLage& lage)

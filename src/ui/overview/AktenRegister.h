@@ -26,8 +26,8 @@ struct Project;
 struct ProjektDokument;
 
 // The document register of the Dokumente tab: the proposal of the default
-// plan while the project has no folders, else the folder tree, the box of
-// unsorted documents and the button for a new top-level folder. It owns the
+// plan while the project has no folders, else the folder tree and the button
+// for a new top-level folder; the box of unsorted documents in both. It owns the
 // state the whole tree shares (open folders, the one folder being renamed,
 // the check-out under way, the confirmation line) and follows the stored
 // project whenever it or that state changes: folders and document rows are
@@ -96,8 +96,10 @@ private:
     enum class Ansicht { keine, vorschlag, baum };
 
     void neuBauen();
-    void geruestBauen(const Project* p, Ansicht ansicht);
+    void geruestBauen(Ansicht ansicht);
+    QWidget* loseBauen();
     void nachtragErsetzen(const Project& p);
+    void vorschlagErsetzen(const Project& p);
     void baumAbgleichen(const AktenLage& lage);
     void loseAbgleichen(const AktenLage& lage);
     OrdnerZweig* zweig(const QUuid& ordner) const;
@@ -112,6 +114,7 @@ private:
     QWidget* m_inhalt = nullptr;
     Ansicht m_ansicht = Ansicht::keine;
     QWidget* m_nachtrag = nullptr;
+    QWidget* m_vorschlag = nullptr;
     QVBoxLayout* m_oben = nullptr;
     QHash<QUuid, OrdnerZweig*> m_zweige;
     Tafel* m_lose = nullptr;

@@ -12,6 +12,7 @@
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/LoeschKnopf.h"
+#include "ui/kit/PfadText.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/AktenRegister.h"
 #include "ui/overview/UebersichtKit.h"
@@ -259,6 +260,12 @@ QString DokumentZeile::werBinIch(const AktenRegister& r)
     return Bearbeiter::werBinIch(konto, r.umgebung().personen.personen());
 }
 
+void DokumentZeile::oeffneDatei(AktenRegister& r, const QString& datei)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(datei)))
+        r.setFehler(tr("Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1").arg(Kit::umbrechbarerPfad(datei)));
+}
+
 void DokumentZeile::oeffne(AktenRegister& r, const QUuid& id)
 {
     const ProjektDokument* d = zeileDokument(r.projekt(), id);
@@ -269,13 +276,10 @@ void DokumentZeile::oeffne(AktenRegister& r, const QUuid& id)
         const std::optional<QString> datei = ProjektDokumentDatei::alsDatei(*d);
         if (!datei)
             return r.setFehler(tr("Konnte das Dokument nicht zum Öffnen ablegen."));
-        QDesktopServices::openUrl(QUrl::fromLocalFile(*datei));
-        return;
+        return oeffneDatei(r, *datei);
     }
-    if (!d->originalPath.isEmpty() && QFileInfo(d->originalPath).isFile()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(d->originalPath));
-        return;
-    }
+    if (!d->originalPath.isEmpty() && QFileInfo(d->originalPath).isFile())
+        return oeffneDatei(r, d->originalPath);
     r.setFehler(tr("Die Datei liegt nicht auf diesem Gerät — sie wurde nur als Verweis angehängt."));
 }
 
@@ -304,7 +308,13 @@ QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
         return ergebnis.art == Project::AuscheckErgebnis::Art::ok;
     });
     switch (ergebnis.art) {
-    case Project::AuscheckErgebnis::Art::ok: QDesktopServices::openUrl(QUrl::fromLocalFile(ergebnis.pfad)); break;
+    case Project::AuscheckErgebnis::Art::ok:
+        // The lock is stored: without an editor the user must know where the copy lies.
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ergebnis.pfad)))
+            r->setFehler(tr("Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter %1 — dort "
+                            "bearbeiten und danach einchecken.")
+                             .arg(Kit::umbrechbarerPfad(ergebnis.pfad)));
+        break;
     case Project::AuscheckErgebnis::Art::belegt: {
         QString text = ergebnis.von + tr(" hat das Dokument ausgecheckt");
         if (ergebnis.seit)
@@ -314,6 +324,9 @@ QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
     }
     case Project::AuscheckErgebnis::Art::nichtMoeglich:
         r->setFehler(tr("Auschecken nicht möglich — die Datei liegt nicht eingebettet vor."));
+        break;
+    case Project::AuscheckErgebnis::Art::keineKopie:
+        r->setFehler(tr("Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: %1").arg(Kit::umbrechbarerPfad(ergebnis.pfad)));
         break;
     }
 }
@@ -346,6 +359,10 @@ void DokumentZeile::einchecken(AktenRegister& r, const QUuid& id)
     if (ergebnis.mehrereKopien > 1)
         r.setFehler(tr("Mehrere Arbeitskopien mit diesem Namen gefunden (%1) — bitte die richtige Datei öffnen und manuell übernehmen.")
                         .arg(ergebnis.mehrereKopien));
+    else if (!ergebnis.keineDatei.isEmpty())
+        r.setFehler(tr("Einchecken abgelehnt — %1 ist keine gewöhnliche Datei (eine Verknüpfung oder eine Sonderdatei). "
+                       "Die Sperre bleibt.")
+                        .arg(Kit::umbrechbarerPfad(ergebnis.keineDatei)));
     else if (d && d->ausgechecktVon && *d->ausgechecktVon != ich)
         r.setFehler(*d->ausgechecktVon + tr(" hat das Dokument ausgecheckt — nur diese Person kann einchecken."));
     else

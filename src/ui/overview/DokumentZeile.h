@@ -52,6 +52,9 @@ public:
     static QString werBinIch(const AktenRegister& r);
 
 private:
+    // Hands the file to the desktop; says where it lies when nothing opens it.
+    static void oeffneDatei(AktenRegister& r, const QString& datei);
+
     AktenRegister& m_register;
     QUuid m_id;
     Stand m_stand;

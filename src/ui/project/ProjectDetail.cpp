@@ -102,7 +102,11 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
     folgen();
 }
 
-ProjectDetail::~ProjectDetail() = default;
+ProjectDetail::~ProjectDetail()
+{
+    // Here, while the stores and the live record are still reachable.
+    m_kopf->abschliessen();
+}
 
 QWidget* ProjectDetail::baueHauptspalte()
 {

@@ -10,6 +10,7 @@
 #include "ui/project/TextAbgleich.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,8 @@ ProjektKopf::ProjektKopf(ProjectDetail& screen, QWidget* parent)
     spalte->addLayout(reihe);
 
     connect(m_name, &QLineEdit::returnPressed, this, &ProjektKopf::saveName);
+    connect(m_name, &QLineEdit::editingFinished, this, &ProjektKopf::nameUebernehmen);
+    m_name->installEventFilter(this);
     connect(m_kuerzel, &QLineEdit::textEdited, this, &ProjektKopf::kuerzelGetippt);
     connect(m_verlauf, &QPushButton::clicked, &m_screen, &ProjectDetail::zeigeVerlauf);
     folgen();
@@ -102,12 +105,53 @@ void ProjektKopf::folgen()
     m_verlauf->setVisible(m_screen.verlaufVerfuegbar());
 }
 
-void ProjektKopf::saveName()
+QString ProjektKopf::eingegebenerName() const
 {
     const QString entwurf = m_name->text();
-    const QString name = TextMatch::horizontalGetrimmt(entwurf).isEmpty() ? tr("Projekt") : entwurf;
+    return TextMatch::horizontalGetrimmt(entwurf).isEmpty() ? tr("Projekt") : entwurf;
+}
+
+void ProjektKopf::saveName()
+{
+    const QString name = eingegebenerName();
     // Written on every Return, also unchanged: the project is marked for the sync again.
     m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { p.name = name; });
+}
+
+void ProjektKopf::nameUebernehmen()
+{
+    // Focus gone or screen closing: only a changed name is written.
+    const Project* p = m_screen.umgebung().projects.project(m_screen.projectId());
+    if (!p)
+        return;
+    if (p->name != eingegebenerName())
+        saveName();
+    TextAbgleich::zeige(m_name, m_screen.current().name);
+}
+
+void ProjektKopf::abschliessen()
+{
+    nameUebernehmen();
+    // The focus-out of a field on a screen being torn down must not reach the stores.
+    m_name->disconnect(this);
+    m_name->removeEventFilter(this);
+}
+
+bool ProjektKopf::eventFilter(QObject* objekt, QEvent* event)
+{
+    const bool escape = (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+                        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (objekt != m_name || !escape)
+        return QWidget::eventFilter(objekt, event);
+    // Escape with an edit pending belongs to the field, not to a shortcut of the window.
+    const QString gespeichert = m_screen.current().name;
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (m_name->text() != gespeichert)
+            event->accept();
+        return false;
+    }
+    TextAbgleich::zeige(m_name, gespeichert);
+    return true;
 }
 
 void ProjektKopf::kuerzelGetippt(const QString& text)

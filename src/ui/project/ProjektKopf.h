@@ -10,9 +10,10 @@ namespace kx {
 
 class ProjectDetail;
 
-// The top of the project screen: the name field, saved only on Return, and
-// the row with the short code (saved as typed), the meeting line and the
-// history button of projects on the server.
+// The top of the project screen: the name field (saved on Return, when it
+// loses the focus and when the screen goes; Escape brings back the stored
+// name) and the row with the short code (saved as typed), the meeting line
+// and the history button of projects on the server.
 class ProjektKopf : public QWidget {
     Q_OBJECT
 public:
@@ -27,9 +28,16 @@ public:
     void folgen();
     // Stores the name field's text as the project's name (Return).
     void saveName();
+    // Stores a changed name before the screen goes; the field saves nothing after.
+    void abschliessen();
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
     void kuerzelGetippt(const QString& text);
+    void nameUebernehmen();
+    QString eingegebenerName() const;
 
     ProjectDetail& m_screen;
     QLineEdit* m_name;

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <QSignalSpy>
@@ -139,6 +141,58 @@ TEST_F(InspektorDokumenteTest, OpeningHandsOverTheEmbeddedBytesAndAMovedReferenc
     EXPECT_EQ(sammler.urls.size(), 2);
     EXPECT_EQ(block->fehler(), u"Datei nicht verfügbar (Verweis öffnet nur auf dem Ursprungsgerät)."_s);
     EXPECT_EQ(block->chips().size(), 2) << "the chip stays";
+}
+
+TEST_F(InspektorDokumenteTest, AttachmentsAddedWhileThePanelIsShownGetAVisibleChipEachAtOnce)
+{
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    AufgabenInspektor& i = oeffnen(a.id);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    DokumenteBlock* block = i.dokumente();
+    int n = 0;
+    for (const QStringList& namen : {QStringList{u"Plan.txt"_s}, QStringList{u"Statik.pdf"_s, u"Foto.jpg"_s}}) {
+        QStringList pfade;
+        for (const QString& name : namen)
+            pfade << datei(name, 100);
+        ASSERT_TRUE(importieren(block, pfade));
+        n += int(namen.size());
+        const QList<QToolButton*> chips = block->chips();
+        ASSERT_EQ(chips.size(), n);
+        QScrollArea* reihe = block->findChild<QScrollArea*>();
+        ASSERT_TRUE(reihe);
+        for (QToolButton* chip : chips) {
+            SCOPED_TRACE(chip->text().toStdString());
+            EXPECT_TRUE(chip->isVisible());
+            EXPECT_FALSE(chip->size().isEmpty());
+            // Scrolled to sideways, the chip is whole inside the block: no row too low for it.
+            reihe->ensureWidgetVisible(chip, 0, 0);
+            const QRect imBlock(chip->mapTo(block, QPoint()), chip->size());
+            EXPECT_TRUE(block->rect().contains(imBlock));
+            EXPECT_EQ(chip->visibleRegion().boundingRect().size(), chip->size());
+        }
+    }
+}
+
+TEST_F(InspektorDokumenteTest, AnAttachmentTheDesktopCannotOpenIsNamedWithItsPath)
+{
+    // No handler for files: the offscreen desktop opens nothing.
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    AufgabenInspektor& i = oeffnen(a.id);
+    DokumenteBlock* block = i.dokumente();
+    ASSERT_TRUE(importieren(block, {datei(u"Plan.txt"_s, 300, 'p')}));
+    QSignalSpy geoeffnet(block, &DokumenteBlock::geoeffnet);
+    block->chips()[0]->click();
+    ASSERT_TRUE(warteBis([&] { return geoeffnet.size() == 1; }));
+    const QString vorn = u"Kein Programm konnte das Dokument öffnen. Die Datei liegt unter "_s;
+    // The path may break after each "/" in the line.
+    const QString fehler = block->fehler().value_or(QString()).remove(QChar(0x200B));
+    ASSERT_TRUE(fehler.startsWith(vorn)) << fehler.toStdString();
+    QFile kopie(fehler.mid(vorn.size()));
+    ASSERT_TRUE(kopie.open(QIODevice::ReadOnly)) << kopie.fileName().toStdString();
+    EXPECT_EQ(kopie.readAll(), QByteArray(300, 'p'));
+    EXPECT_FALSE(block->fehlerZeile()->isHidden());
 }
 
 TEST_F(InspektorDokumenteTest, AFifoInTheSelectionDoesNotHangAndBecomesAReference)

@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -287,7 +288,12 @@ TEST_F(AktenRegisterTest, ProposalThenPreSortingFilesByKindAndOpensTheTargets)
         p.dokumente.push_back(aktenDokument(u"A1"_s, DokumentArt::anhang, t0.addSecs(120)));
     });
     AktenplanSection& s = zeigeAkten(id);
-    EXPECT_TRUE(sichtbar(u"dokumentName"_s).isEmpty()) << "no rows while there is no plan";
+    // Without a plan the documents are listed as unsorted, below the proposal.
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"A1"_s, u"P2"_s, u"P1"_s}));
+    EXPECT_EQ(sichtbar(u"unsortiertAnzahl"_s), QStringList{u"3"_s});
+    QWidget* vorschlag = s.findChild<QWidget*>(u"planVorschlag"_s);
+    ASSERT_TRUE(vorschlag);
+    EXPECT_LT(vorschlag->mapTo(&s, QPoint()).y(), s.findChild<QWidget*>(u"unsortiert"_s)->mapTo(&s, QPoint()).y());
     EXPECT_TRUE(s.eingebettet()->isVisibleTo(&s));
     EXPECT_TRUE(s.eingebettet()->text().startsWith(u"3 Dokumente · 0 KB eingebettet"_s));
     QTest::mouseClick(s.findChild<QPushButton*>(u"strukturVorschlagen"_s), Qt::LeftButton);
@@ -486,6 +492,75 @@ TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
     QTest::mouseClick(section->findChild<QToolButton*>(u"auscheckenAufheben"_s), Qt::LeftButton);
     EXPECT_EQ(section->hinweisZeile()->text(), u"Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner."_s);
     EXPECT_FALSE(dokumentAufPlatte(id, u"Plan.txt"_s).contains(u"ausgechecktVon"_s));
+}
+
+TEST_F(AktenRegisterTest, WhenTheDesktopCannotOpenTheFileTheErrorLineSaysWhereItLies)
+{
+    // No handler for files: the offscreen desktop opens nothing.
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
+    });
+    zeigeAkten(id);
+    const QUuid dokId = projects->project(id)->dokumente.front().id;
+
+    QTest::mouseClick(section->findChild<QToolButton*>(u"nurAnsehen"_s), Qt::LeftButton);
+    const QString vorn = u"Kein Programm konnte das Dokument öffnen. Die Datei liegt unter "_s;
+    // Paths may break after each "/" in the line.
+    const QString text = section->fehlerZeile()->text().remove(QChar(0x200B));
+    ASSERT_TRUE(text.startsWith(vorn)) << text.toStdString();
+    QFile kopie(text.mid(vorn.size()));
+    ASSERT_TRUE(kopie.open(QIODevice::ReadOnly)) << kopie.fileName().toStdString();
+    EXPECT_EQ(kopie.readAll(), "Version eins");
+
+    // The check-out is stored all the same: the line names the working copy.
+    QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return projects->project(id)->dokumente.front().ausgechecktVon.has_value(); }));
+    EXPECT_EQ(section->fehlerZeile()->text().remove(QChar(0x200B)), u"Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter "_s
+                                                  + Project::arbeitsPfad(dokId, u"Plan.txt"_s)
+                                                  + u" — dort bearbeiten und danach einchecken."_s);
+    EXPECT_FALSE(section->fehlerZeile()->isHidden());
+}
+
+TEST_F(AktenRegisterTest, ALinkAtTheWorkingCopyOrItsFolderIsRefusedWithTheReason)
+{
+    QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        p.dokumente.push_back(aktenDokument(u"Plan.txt"_s, DokumentArt::anhang, t0, QByteArray("Version eins")));
+    });
+    zeigeAkten(id);
+    QTemporaryDir draussen;
+    const QString geheim = draussen.filePath(u"geheim.txt"_s);
+    {
+        QFile f(geheim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("geheim");
+    }
+    QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return oeffner.urls.size() == 1; }));
+    const QString arbeit = oeffner.urls.first().toLocalFile();
+    ASSERT_TRUE(QFile::remove(arbeit));
+    ASSERT_TRUE(QFile::link(geheim, arbeit));
+    QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
+    EXPECT_EQ(section->fehlerZeile()->text().remove(QChar(0x200B)), u"Einchecken abgelehnt — "_s + arbeit
+                                                  + u" ist keine gewöhnliche Datei (eine Verknüpfung oder eine Sonderdatei). Die Sperre bleibt."_s);
+    const QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
+    EXPECT_EQ(QByteArray::fromBase64(d[u"dateiBase64"_s].toString().toLatin1()), "Version eins");
+    EXPECT_TRUE(d.contains(u"ausgechecktVon"_s));
+
+    // Withdrawn, then the id folder made a link: the next check-out writes nothing there.
+    QTest::mouseClick(section->findChild<QToolButton*>(u"auscheckenAufheben"_s), Qt::LeftButton);
+    const QString ordner = QFileInfo(arbeit).absolutePath();
+    ASSERT_TRUE(QDir(ordner).removeRecursively());
+    ASSERT_TRUE(QFile::link(draussen.path(), ordner));
+    QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return eingang->docError().has_value(); }));
+    EXPECT_EQ(section->fehlerZeile()->text().remove(QChar(0x200B)), u"Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: "_s + ordner);
+    EXPECT_FALSE(projects->project(id)->dokumente.front().ausgechecktVon.has_value());
+    EXPECT_EQ(QDir(draussen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{u"geheim.txt"_s});
+    QFile::remove(ordner);
 }
 
 TEST_F(AktenRegisterTest, AnotherHoldersLockShowsLockedAndRefusesCheckOut)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kx::test {
 namespace {
 
@@ -29,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(ProjektFelderTest, NameIsSavedOnReturnOnlyAndBlanksBecomeProjekt)
+TEST_F(ProjektFelderTest, NameIsSavedOnReturnAndBlanksBecomeProjekt)
 {
     const Project p = projects->create(u"Lager Nord"_s);
     ProjectDetail& s = oeffnen(p);
@@ -54,7 +56,7 @@ TEST_F(ProjektFelderTest, NameIsSavedOnReturnOnlyAndBlanksBecomeProjekt)
     EXPECT_EQ(schreibvorgaenge(), schreiben + 1);
     EXPECT_TRUE(projects->project(p.id)->syncDirty);
 
-    // Typed without Return: nothing is saved, the text stays over a tab switch.
+    // Typed without Return, the field still being edited: the text stays over a tab switch.
     eingeben(name, u"Entwurf"_s, false);
     s.setTab(ProjectTab::wissen);
     EXPECT_EQ(projects->project(p.id)->name, u" Lager Süd "_s);
@@ -70,6 +72,52 @@ TEST_F(ProjektFelderTest, NameIsSavedOnReturnOnlyAndBlanksBecomeProjekt)
     EXPECT_EQ(projects->changeCounter(), vorher);
     EXPECT_EQ(projects->project(p.id), nullptr);
     EXPECT_EQ(name->text(), u"Geister"_s);
+}
+
+TEST_F(ProjektFelderTest, NameTypedWithoutReturnIsSavedWhenTheFieldOrTheScreenIsLeft)
+{
+    struct Fall {
+        const char* wie;
+        std::function<void(ProjectDetail&)> verlassen;
+    };
+    const Fall faelle[] = {
+        {"another field takes the focus", [](ProjectDetail& s) { s.kopf()->kuerzelFeld()->setFocus(); }},
+        {"the window closes", [](ProjectDetail& s) { s.close(); }},
+        {"another project is chosen", [this](ProjectDetail&) { oeffnen(projects->create(u"Anderes"_s)); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wie);
+        const Project p = projects->create(u"Lager Nord"_s);
+        ProjectDetail& s = oeffnen(p);
+        s.show();
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        QLineEdit* name = s.kopf()->nameFeld();
+        name->setFocus();
+        eingeben(name, u"Lager West"_s, false);
+        ASSERT_EQ(projects->project(p.id)->name, u"Lager Nord"_s);
+        f.verlassen(s);
+        EXPECT_EQ(aufPlatte(p.id).value(u"name"_s).toString(), u"Lager West"_s);
+    }
+}
+
+TEST_F(ProjektFelderTest, EscapeBringsBackTheStoredNameAndLeavingThenWritesNothing)
+{
+    const Project p = projects->create(u"Lager Nord"_s);
+    ProjectDetail& s = oeffnen(p);
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    QLineEdit* name = s.kopf()->nameFeld();
+    name->setFocus();
+    eingeben(name, u"Verworfen"_s, false);
+    const qint64 schreiben = schreibvorgaenge();
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_EQ(name->text(), u"Lager Nord"_s);
+    s.kopf()->kuerzelFeld()->setFocus();
+    screen.reset();
+    EXPECT_EQ(schreibvorgaenge(), schreiben);
+    EXPECT_EQ(aufPlatte(p.id).value(u"name"_s).toString(), u"Lager Nord"_s);
 }
 
 TEST_F(ProjektFelderTest, MeetingLineCountsMeetingsAndSaysSinceWhen)
