@@ -1627,6 +1627,14 @@ Quit anyway?</translation>
         <source>Nicht löschbar — es hängen Buchungen daran. Stattdessen stilllegen.</source>
         <translation>Cannot be deleted — bookings are attached to it. Retire it instead.</translation>
     </message>
+    <message>
+        <source>Abrechnungsart löschen?</source>
+        <translation>Delete billing type?</translation>
+    </message>
+    <message>
+        <source>„%1“ ist in %2 Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt.</source>
+        <translation>“%1” is selected in %2 project(s) and will be removed from their selection.</translation>
+    </message>
 </context>
 <context>
     <name>kx::AgentenSektion</name>
@@ -4007,10 +4015,6 @@ Quit anyway?</translation>
         <translation>Tip: %1 meeting(s) have not been evaluated by AI yet – the project evaluation then uses their transcript directly.</translation>
     </message>
     <message>
-        <source>Die KI fasst die offenen Milestones, Aufgaben und Topics zu einem kompakten Board zusammen (Datums-Varianten und Dopplungen werden bereinigt). Erledigte Einträge bleiben unverändert; Status, Verantwortliche und Notizen werden übernommen.</source>
-        <translation>The AI condenses the open milestones, tasks and topics into a compact board (date variants and duplicates are cleaned up). Completed entries stay unchanged; status, owners and notes are kept.</translation>
-    </message>
-    <message>
         <source>Der bisherige Stand bleibt im Verlauf und lässt sich wiederherstellen.</source>
         <translation>The previous state stays in the history and can be restored.</translation>
     </message>
@@ -4037,6 +4041,10 @@ Quit anyway?</translation>
     <message>
         <source>Analysieren</source>
         <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>Die KI fasst die offenen Milestones, Aufgaben und Topics zu einem kompakten Board zusammen (Datums-Varianten und Dopplungen werden bereinigt). Erledigte Einträge bleiben unverändert. Zusammengefasste Einträge behalten, was ihre Quellen hatten: Status, Verantwortliche, Notizen, Checklisten, Arbeitskontext, Zeiten und Dokumente; bei Kategorie, Story Points, Sprint, Budget und Herkunft gilt der erste Wert, weitere stehen in den Notizen.</source>
+        <translation>The AI condenses the open milestones, tasks and topics into a compact board (date variants and duplicates are cleaned up). Completed entries stay unchanged. Merged entries keep what their sources held: status, owners, notes, checklists, work context, time entries and documents; for category, story points, sprint, budget and origin the first value counts, further ones are kept in the notes.</translation>
     </message>
 </context>
 <context>

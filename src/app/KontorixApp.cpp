@@ -20,6 +20,7 @@
 #include "update/Updater.h"
 #include "ui/admin/BenutzerVerwaltungView.h"
 #include "ui/main/MainWindow.h"
+#include "ui/kit/RadSperre.h"
 #include "ui/main/SpeicherStand.h"
 #include "ui/settings/SettingsView.h"
 
@@ -83,6 +84,7 @@ KontorixApp::KontorixApp(UserDefaults& defaults, Store::Laden laden, QObject* pa
         reihe.front()->ladenImHintergrund();
     }
     zeit();
+    RadSperre::installieren();
 }
 
 bool KontorixApp::laedt() const

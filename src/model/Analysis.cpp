@@ -1,6 +1,24 @@
 #include "model/Analysis.h"
 
+#include <QSet>
+
 namespace kx {
+
+namespace {
+
+// Tasks point back to an action item by id, so two items of one meeting must
+// never share one (an LLM answer or an edited file may repeat it).
+void eindeutigeIds(std::vector<Todo>& todos)
+{
+    QSet<QUuid> gesehen;
+    for (Todo& t : todos) {
+        if (t.id.isNull() || gesehen.contains(t.id))
+            t.id = QUuid::createUuid();
+        gesehen.insert(t.id);
+    }
+}
+
+} // namespace
 
 bool fromJson(const JsonValue& v, Analysis& out)
 {
@@ -13,6 +31,7 @@ bool fromJson(const JsonValue& v, Analysis& out)
     r.read("themen", out.themen);
     r.read("entscheidungen", out.entscheidungen);
     r.read("todos", out.todos);
+    eindeutigeIds(out.todos);
     r.read("offene_fragen", out.offeneFragen);
     r.read("empfehlungen", out.empfehlungen);
     return true;

@@ -1,6 +1,7 @@
 #include "model/Project.h"
 
 #include "base/EindeutigStabil.h"
+#include "base/NumberText.h"
 #include "model/TextMatch.h"
 #include "model/Todo.h"
 
@@ -69,7 +70,133 @@ QString verantwortlicherText(const ConsolidateEntry& eintrag, const std::vector<
     return {};
 }
 
-QString zusammengefassteNotizen(const std::vector<ProjektAufgabe>& quellen)
+// A single value: the first source that holds one gives it; a differing
+// value of another source is kept as a line of the notes, so none is lost.
+template<class Lesen, class Text>
+auto einzelwert(const std::vector<ProjektAufgabe>& quellen, Lesen lesen, const QString& name, Text text,
+                QStringList& weitere)
+{
+    decltype(lesen(quellen.front())) erster;
+    for (const ProjektAufgabe& q : quellen) {
+        const auto wert = lesen(q);
+        if (!wert)
+            continue;
+        if (!erster)
+            erster = wert;
+        else if (*wert != *erster)
+            weitere.append(name + QStringLiteral(" aus „") + q.titel + QStringLiteral("“: ") + text(*wert));
+    }
+    return erster;
+}
+
+// Checklist items with the same words are one item, done only when every
+// copy was; an id met twice is renewed so ids stay unique within the task.
+std::vector<ChecklistenPunkt> checklisteVereint(const std::vector<ProjektAufgabe>& quellen)
+{
+    std::vector<ChecklistenPunkt> result;
+    QHash<QString, std::size_t> nachText;
+    QSet<QUuid> ids;
+    for (const ProjektAufgabe& q : quellen)
+        for (ChecklistenPunkt punkt : q.checkliste) {
+            const QString kern = TextMatch::kern(punkt.text);
+            if (const auto it = nachText.constFind(kern); !kern.isEmpty() && it != nachText.cend()) {
+                result[*it].erledigt = result[*it].erledigt && punkt.erledigt;
+                continue;
+            }
+            if (ids.contains(punkt.id))
+                punkt.id = QUuid::createUuid();
+            ids.insert(punkt.id);
+            if (!kern.isEmpty())
+                nachText.insert(kern, result.size());
+            result.push_back(std::move(punkt));
+        }
+    return result;
+}
+
+// What a work-context entry points at; entries pointing at the same thing are doubles.
+QString kontextZiel(const KontextRef& k)
+{
+    const auto id = [](const std::optional<QUuid>& u) { return u ? u->toString() : QString(); };
+    QString ziel;
+    switch (k.art) {
+    case KontextRef::Art::wissen: ziel = id(k.wissenId); break;
+    case KontextRef::Art::person: ziel = id(k.personId); break;
+    case KontextRef::Art::link: ziel = k.url.trimmed(); break;
+    case KontextRef::Art::snippet:
+        ziel = k.sessionId.value_or(QString()) + u'|' + QString::number(k.zeitmarke.value_or(-1), 'g', 17) + u'|' + k.text;
+        break;
+    }
+    return ziel.isEmpty() ? k.id.toString() : QString::number(int(k.art)) + u':' + ziel;
+}
+
+// A double keeps the first entry, confirmed when any copy was.
+std::vector<KontextRef> kontextVereint(const std::vector<ProjektAufgabe>& quellen)
+{
+    std::vector<KontextRef> result;
+    QHash<QString, std::size_t> nachZiel;
+    QSet<QUuid> ids;
+    for (const ProjektAufgabe& q : quellen)
+        for (KontextRef ref : q.kontext) {
+            const QString ziel = kontextZiel(ref);
+            if (const auto it = nachZiel.constFind(ziel); it != nachZiel.cend()) {
+                result[*it].bestaetigt = result[*it].bestaetigt || ref.bestaetigt;
+                continue;
+            }
+            if (ids.contains(ref.id))
+                ref.id = QUuid::createUuid();
+            ids.insert(ref.id);
+            nachZiel.insert(ziel, result.size());
+            result.push_back(std::move(ref));
+        }
+    return result;
+}
+
+struct Herkunft {
+    std::optional<QString> sessionId;
+    std::optional<QUuid> todoId;
+    bool operator==(const Herkunft&) const = default;
+};
+
+// Category, story points, sprint, budget and origin: one value each.
+void einzelwerteUebernehmen(ProjektAufgabe& neu, const std::vector<ProjektAufgabe>& quellen, const Project& p,
+                            QStringList& weitere)
+{
+    const auto zahl = [](double v) { return NumberText::general(v); };
+    neu.kategorie = einzelwert(
+                        quellen,
+                        [](const ProjektAufgabe& q) { return q.kategorie.isEmpty() ? std::nullopt : std::optional(q.kategorie); },
+                        QStringLiteral("Kategorie"), [](const QString& k) { return k; }, weitere)
+                        .value_or(QString());
+    neu.storyPoints = einzelwert(
+        quellen, [](const ProjektAufgabe& q) { return q.storyPoints; }, QStringLiteral("Story Points"), zahl, weitere);
+    neu.budgetPT = einzelwert(
+        quellen, [](const ProjektAufgabe& q) { return q.budgetPT; }, QStringLiteral("Budget"),
+        [&](double v) { return zahl(v) + QStringLiteral(" PT"); }, weitere);
+    neu.sprintId = einzelwert(
+        quellen, [](const ProjektAufgabe& q) { return q.sprintId; }, QStringLiteral("Sprint"),
+        [&p](const QUuid& id) {
+            for (const Sprint& s : p.sprints)
+                if (s.id == id)
+                    return s.name;
+            return id.toString(QUuid::WithoutBraces).toUpper();
+        },
+        weitere);
+    const auto herkunft = einzelwert(
+        quellen,
+        [](const ProjektAufgabe& q) {
+            return q.herkunftSessionId || q.herkunftTodoId
+                       ? std::optional(Herkunft{q.herkunftSessionId, q.herkunftTodoId})
+                       : std::nullopt;
+        },
+        QStringLiteral("Herkunft"),
+        [](const Herkunft& h) { return QStringLiteral("Meeting ") + h.sessionId.value_or(QStringLiteral("?")); }, weitere);
+    if (herkunft) {
+        neu.herkunftSessionId = herkunft->sessionId;
+        neu.herkunftTodoId = herkunft->todoId;
+    }
+}
+
+QString zusammengefassteNotizen(const std::vector<ProjektAufgabe>& quellen, const QStringList& weitere)
 {
     QStringList zeilen;
     QStringList titel;
@@ -78,12 +205,13 @@ QString zusammengefassteNotizen(const std::vector<ProjektAufgabe>& quellen)
             zeilen.append(q.notizen);
         titel.append(q.titel);
     }
+    zeilen.append(weitere);
     zeilen.append(QStringLiteral("Zusammengefasst aus: ") + titel.join(QStringLiteral(" · ")));
     return zeilen.join(u'\n');
 }
 
 ProjektAufgabe zusammengefuehrt(const QString& titel, ProjektAufgabe::Art art, const ConsolidateEntry& eintrag,
-                               const std::vector<ProjektAufgabe>& quellen)
+                               const std::vector<ProjektAufgabe>& quellen, const Project& p)
 {
     ProjektAufgabe neu;
     neu.id = QUuid::createUuid();
@@ -97,7 +225,9 @@ ProjektAufgabe zusammengefuehrt(const QString& titel, ProjektAufgabe::Art art, c
     neu.verantwortlichId = ersteGesetzte<QUuid>(quellen, &ProjektAufgabe::verantwortlichId);
     neu.gateId = ersteGesetzte<QUuid>(quellen, &ProjektAufgabe::gateId);
     neu.zugewiesenId = ersteGesetzte<QUuid>(quellen, &ProjektAufgabe::zugewiesenId);
-    neu.notizen = zusammengefassteNotizen(quellen);
+    QStringList weitere;
+    einzelwerteUebernehmen(neu, quellen, p, weitere);
+    neu.notizen = zusammengefassteNotizen(quellen, weitere);
     neu.quelle = QStringLiteral("KI (konsolidiert)");
     neu.createdAt = Date::now();
     neu.aufwandPT = summe(quellen, &ProjektAufgabe::aufwandPT);
@@ -108,14 +238,17 @@ ProjektAufgabe zusammengefuehrt(const QString& titel, ProjektAufgabe::Art art, c
     // Hours booked and files attached stay with the work they belong to.
     neu.taetigkeiten = aneinander(quellen, &ProjektAufgabe::taetigkeiten);
     neu.dokumente = aneinander(quellen, &ProjektAufgabe::dokumente);
+    neu.checkliste = checklisteVereint(quellen);
+    neu.kontext = kontextVereint(quellen);
     return neu;
 }
 
 // One call's working state: which sources are used and what replaced them.
 class Konsolidierung {
 public:
-    explicit Konsolidierung(const std::map<qint64, ProjektAufgabe>& quellen)
+    Konsolidierung(const std::map<qint64, ProjektAufgabe>& quellen, const Project& projekt)
         : m_quellen(quellen)
+        , m_projekt(projekt)
     {
     }
 
@@ -146,13 +279,14 @@ private:
             m_genommen.insert(q.id);
         if (quellen.size() == 1)
             return quellen.front();
-        ProjektAufgabe neu = zusammengefuehrt(titel, art, eintrag, quellen);
+        ProjektAufgabe neu = zusammengefuehrt(titel, art, eintrag, quellen, m_projekt);
         for (const ProjektAufgabe& q : quellen)
             m_ersetzt.insert(q.id, neu.id);
         return neu;
     }
 
     const std::map<qint64, ProjektAufgabe>& m_quellen;
+    const Project& m_projekt;
     QSet<QUuid> m_genommen;
     QHash<QUuid, QUuid> m_ersetzt;
 };
@@ -215,7 +349,7 @@ void Project::applyConsolidation(const ConsolidateResult& result, const std::map
     std::ranges::copy_if(aufgaben, std::back_inserter(liste),
                          [](const ProjektAufgabe& a) { return a.status == Status::abgenommen; });
 
-    Konsolidierung k(quellen);
+    Konsolidierung k(quellen, *this);
     k.bauen(result.milestones, ProjektAufgabe::Art::milestone, liste);
     k.bauen(result.aufgaben, ProjektAufgabe::Art::task, liste);
     k.bauen(result.topics, ProjektAufgabe::Art::topic, liste);

@@ -35,7 +35,8 @@ bool fromJson(const JsonValue& v, Todo& out)
     JsonRecord r(v);
     if (!r.isObject())
         return false;
-    out.id = QUuid::createUuid();
+    // Kept across reads so a taken-over item stays matched; older files have none.
+    r.readId("id", out.id);
     r.read("aufgabe", out.aufgabe);
     r.read("owner", out.owner);
     r.read("frist", out.frist);
@@ -48,6 +49,7 @@ bool fromJson(const JsonValue& v, Todo& out)
 void toJson(JsonWriter& w, const Todo& in)
 {
     JsonObjectWriter o(w);
+    o.write("id", in.id);
     o.write("aufgabe", in.aufgabe);
     o.writeIfPresent("owner", in.owner);
     o.writeIfPresent("frist", in.frist);

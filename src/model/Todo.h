@@ -10,7 +10,8 @@
 
 namespace kx {
 
-// One action item of an analysed meeting. Like a topic, its id is not stored.
+// One action item of an analysed meeting. Its id is stored, because tasks taken
+// over from it point back to it.
 struct Todo {
     // The one day formatter of the program: "yyyy-MM-dd", Gregorian calendar,
     // ASCII digits, in the machine's time zone (the day form of DateText).

@@ -95,9 +95,12 @@ TEST(JsonTextCacheTest, AChangedOrReplacedTextIsNeverWrittenWithAnOldText)
     EXPECT_NE(piecewise({text}), vorher);
 
     // Data the string does not own may change under it: never cached.
+    piecewise({text}); // leaves only entries that somebody holds
+    const std::size_t vorRoh = JsonTextCache::shared().size();
     QByteArray puffer = QByteArray(lang * 2, 'a');
     const QString roh = QString::fromRawData(reinterpret_cast<const QChar*>(puffer.constData()), lang);
     const QByteArray erst = piecewise({roh});
+    EXPECT_EQ(JsonTextCache::shared().size(), vorRoh);
     puffer.fill('b');
     EXPECT_NE(piecewise({roh}), erst);
     EXPECT_EQ(piecewise({roh}), plain({roh}));

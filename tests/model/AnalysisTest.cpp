@@ -7,7 +7,7 @@ using namespace kx::testing_records;
 
 namespace {
 
-// Topic and action-item ids are not stored; compare everything else.
+// Topic ids are not stored; action-item ids without a stored one are new.
 Analysis withoutIds(Analysis a)
 {
     for (auto& t : a.themen)
@@ -19,7 +19,7 @@ Analysis withoutIds(Analysis a)
 
 } // namespace
 
-TEST(AnalysisTest, RoundTripKeepsEverythingButTheIds)
+TEST(AnalysisTest, RoundTripKeepsEverythingButTheTopicIds)
 {
     const Analysis analysis{
         .titel = "Kick-off Lager Nord",
@@ -36,6 +36,7 @@ TEST(AnalysisTest, RoundTripKeepsEverythingButTheIds)
     const auto read = roundTrip(analysis);
     ASSERT_TRUE(read);
     EXPECT_EQ(withoutIds(*read), withoutIds(analysis));
+    EXPECT_EQ(read->todos, analysis.todos);
     EXPECT_EQ(read->themen[1].ergebnis, QString(""));
 }
 
@@ -101,6 +102,20 @@ TEST(AnalysisTest, ReadingTwiceGivesNewIds)
     EXPECT_NE(decodeJson<Analysis>(withItems), decodeJson<Analysis>(withItems));
     const QByteArray withoutItems = R"({"titel":"A","themen":[],"todos":[]})";
     EXPECT_EQ(decodeJson<Analysis>(withoutItems), decodeJson<Analysis>(withoutItems));
+}
+
+TEST(AnalysisTest, ActionItemsOfOneMeetingNeverShareAnId)
+{
+    const char* id = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    const QByteArray json = QStringLiteral(R"({"todos":[{"id":"%1","aufgabe":"A"},{"id":"%1","aufgabe":"B"},)"
+                                           R"({"id":"00000000-0000-0000-0000-000000000000","aufgabe":"C"}]})")
+                                .arg(id)
+                                .toUtf8();
+    const Analysis read = decodeObject<Analysis>(json.constData());
+    ASSERT_EQ(read.todos.size(), 3u);
+    EXPECT_EQ(read.todos[0].id, uuid(id));
+    EXPECT_NE(read.todos[1].id, uuid(id));
+    EXPECT_FALSE(read.todos[2].id.isNull());
 }
 
 TEST(AnalysisTest, OnlyAnObjectDecodes)

@@ -209,7 +209,10 @@ TEST_F(DailyTodoLogicTest, ProjectTasksByKindStatusGateAndOrder)
     gateHeute.zieldatum = Date::fromDateTime(berlin(2026, 3, 10, 17, 0));
     ProjektGate gateOhneDatum;
     gateOhneDatum.id = QUuid::createUuid();
-    p1.gates = {gateHeute, gateOhneDatum};
+    ProjektGate gateSpaeter;
+    gateSpaeter.id = QUuid::createUuid();
+    gateSpaeter.zieldatum = Date::fromDateTime(berlin(2026, 4, 1, 17, 0));
+    p1.gates = {gateHeute, gateOhneDatum, gateSpaeter};
 
     auto mitArt = [](ProjektAufgabe a, ProjektAufgabe::Art art) { a.art = art; return a; };
     auto mitStatus = [](ProjektAufgabe a, ProjektAufgabe::Status s) { a.status = s; return a; };
@@ -225,6 +228,9 @@ TEST_F(DailyTodoLogicTest, ProjectTasksByKindStatusGateAndOrder)
         mitStatus(taskMit(QStringLiteral("zur Abnahme"), berlin(2026, 3, 10, 12, 0)), ProjektAufgabe::Status::zurAbnahme),
         mitGate(taskMit(QStringLiteral("Gate unbekannt")), QUuid::createUuid()),
         mitGate(taskMit(QStringLiteral("Gate ohne Datum")), gateOhneDatum.id),
+        // A task's own date wins over its gate's, either way.
+        mitGate(taskMit(QStringLiteral("morgen trotz Gate heute"), berlin(2026, 3, 11, 10, 0)), gateHeute.id),
+        mitGate(taskMit(QStringLiteral("heute trotz Gate später"), berlin(2026, 3, 10, 11, 0)), gateSpaeter.id),
     };
     Project p2;
     p2.id = QStringLiteral("p2");
@@ -241,11 +247,12 @@ TEST_F(DailyTodoLogicTest, ProjectTasksByKindStatusGateAndOrder)
     };
     const std::pair<TodoFilter, QStringList> faelle[] = {
         // Same own date: project order, then task order; the gate's date never orders.
-        {TodoFilter::zeit(A::heute), L({"zur Abnahme", "p2 im Test", "über Gate heute"})},
-        {TodoFilter::zeit(A::woche), L({"zur Abnahme", "p2 im Test", "p1 morgen", "über Gate heute"})},
+        {TodoFilter::zeit(A::heute), L({"heute trotz Gate später", "zur Abnahme", "p2 im Test", "über Gate heute"})},
+        {TodoFilter::zeit(A::woche), L({"heute trotz Gate später", "zur Abnahme", "p2 im Test", "p1 morgen",
+                                        "morgen trotz Gate heute", "über Gate heute"})},
         {TodoFilter::zeit(A::offen),
-         L({"zur Abnahme", "p2 im Test", "p1 morgen", "über Gate heute", "Gate unbekannt", "Gate ohne Datum",
-            "p2 ohne Datum"})},
+         L({"heute trotz Gate später", "zur Abnahme", "p2 im Test", "p1 morgen", "morgen trotz Gate heute",
+            "über Gate heute", "Gate unbekannt", "Gate ohne Datum", "p2 ohne Datum"})},
         {TodoFilter::zeit(A::erledigt), {}},
         {TodoFilter::fuer(AufgabenKontext::intern), {}},
     };

@@ -8,6 +8,7 @@
 
 using namespace kx;
 using namespace kx::testing_records;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -129,6 +130,118 @@ TEST_F(ProjectConsolidationTest, MergedTaskTakesItsFieldsFromTheSources)
     EXPECT_EQ(m, expected);
     EXPECT_NE(m.id, quelleA.id);
     EXPECT_NE(m.id, quelleB.id);
+}
+
+// Sources 1 ("Angebote vergleichen") and 2 ("Lieferant wählen") merged: lists
+// are joined without doubles, a single value comes from the first source that
+// holds one and any other value of it stays readable in the notes.
+TEST_F(ProjectConsolidationTest, MergedTaskCarriesWhatItsSourcesHeld)
+{
+    const QUuid sprint1 = QUuid::createUuid(), sprint2 = QUuid::createUuid(), wissen = QUuid::createUuid(),
+                person = QUuid::createUuid(), todo = QUuid::createUuid(), gleicheId = QUuid::createUuid();
+    const auto punkt = [](const char* text, bool erledigt, QUuid id = QUuid::createUuid()) {
+        return ChecklistenPunkt{id, QString::fromUtf8(text), erledigt};
+    };
+    const auto ref = [](KontextRef::Art art, const QString& url, std::optional<QUuid> ziel, bool bestaetigt) {
+        KontextRef k{.id = QUuid::createUuid(), .art = art, .titel = url, .url = url, .bestaetigt = bestaetigt};
+        (art == KontextRef::Art::person ? k.personId : k.wissenId) = ziel;
+        return k;
+    };
+    using Art = KontextRef::Art;
+    struct Case {
+        const char* what;
+        std::function<void(ProjektAufgabe& a, ProjektAufgabe& b)> quellen;
+        std::function<void(const ProjektAufgabe& m)> pruefe;
+        QStringList weitere; // note lines between the sources' notes and the closing line
+    };
+    const Case cases[] = {
+        {"checklists joined, equal words once and done only when every copy is, a repeated id renewed",
+         [&](ProjektAufgabe& a, ProjektAufgabe& b) {
+             a.checkliste = {punkt("Tests grün", true), punkt("Review", true, gleicheId)};
+             b.checkliste = {punkt("tests  GRÜN!", false), punkt("Doku", false, gleicheId), punkt("review", true)};
+         },
+         [&](const ProjektAufgabe& m) {
+             ASSERT_EQ(m.checkliste.size(), 3u);
+             EXPECT_EQ(m.checkliste[0].text, QStringLiteral("Tests grün"));
+             EXPECT_FALSE(m.checkliste[0].erledigt);
+             EXPECT_EQ(m.checkliste[1].id, gleicheId);
+             EXPECT_TRUE(m.checkliste[1].erledigt);
+             EXPECT_EQ(m.checkliste[2].text, QStringLiteral("Doku"));
+             EXPECT_NE(m.checkliste[2].id, gleicheId);
+         },
+         {}},
+        {"work context joined, the same link or knowledge entry once, confirmed when any copy is",
+         [&](ProjektAufgabe& a, ProjektAufgabe& b) {
+             a.kontext = {ref(Art::link, "https://x.example/a", {}, false), ref(Art::wissen, "", wissen, true)};
+             b.kontext = {ref(Art::link, "https://x.example/a ", {}, true), ref(Art::person, "", person, true),
+                          ref(Art::wissen, "", wissen, false)};
+         },
+         [&](const ProjektAufgabe& m) {
+             ASSERT_EQ(m.kontext.size(), 3u);
+             EXPECT_EQ(m.kontext[0].url, QStringLiteral("https://x.example/a"));
+             EXPECT_TRUE(m.kontext[0].bestaetigt);
+             EXPECT_EQ(m.kontext[1].wissenId, wissen);
+             EXPECT_EQ(m.kontext[2].personId, person);
+         },
+         {}},
+        {"a value only the second source holds is taken",
+         [&](ProjektAufgabe&, ProjektAufgabe& b) {
+             b.kategorie = QStringLiteral("Backend");
+             b.storyPoints = 5;
+             b.sprintId = sprint2;
+             b.budgetPT = 4;
+             b.herkunftSessionId = QStringLiteral("20260301-100000");
+             b.herkunftTodoId = todo;
+         },
+         [&](const ProjektAufgabe& m) {
+             EXPECT_EQ(m.kategorie, QStringLiteral("Backend"));
+             EXPECT_EQ(m.storyPoints, 5.0);
+             EXPECT_EQ(m.sprintId, sprint2);
+             EXPECT_EQ(m.budgetPT, 4.0);
+             EXPECT_EQ(m.herkunftSessionId, QStringLiteral("20260301-100000"));
+             EXPECT_EQ(m.herkunftTodoId, todo);
+         },
+         {}},
+        {"the first source wins, the other differing values go to the notes, equal ones not",
+         [&](ProjektAufgabe& a, ProjektAufgabe& b) {
+             a.kategorie = QStringLiteral("Frontend");
+             b.kategorie = QStringLiteral("Backend");
+             a.storyPoints = 3;
+             b.storyPoints = 5.5;
+             a.sprintId = sprint1;
+             b.sprintId = sprint2;
+             a.budgetPT = 2;
+             b.budgetPT = 2;
+             a.herkunftSessionId = QStringLiteral("20260301-100000");
+             b.herkunftSessionId = QStringLiteral("20260302-090000");
+             b.herkunftTodoId = todo;
+         },
+         [&](const ProjektAufgabe& m) {
+             EXPECT_EQ(m.kategorie, QStringLiteral("Frontend"));
+             EXPECT_EQ(m.storyPoints, 3.0);
+             EXPECT_EQ(m.sprintId, sprint1);
+             EXPECT_EQ(m.budgetPT, 2.0);
+             EXPECT_EQ(m.herkunftSessionId, QStringLiteral("20260301-100000"));
+             EXPECT_FALSE(m.herkunftTodoId); // the origin travels as one
+         },
+         {u"Kategorie aus „Lieferant wählen“: Backend"_s, u"Story Points aus „Lieferant wählen“: 5.5"_s,
+          u"Sprint aus „Lieferant wählen“: Sprint 2"_s, u"Herkunft aus „Lieferant wählen“: Meeting 20260302-090000"_s}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        p.sprints = {Sprint{.id = sprint1, .name = QStringLiteral("Sprint 1")},
+                     Sprint{.id = sprint2, .name = QStringLiteral("Sprint 2")}};
+        p.aufgaben[2].notizen = QStringLiteral("drei Angebote");
+        c.quellen(p.aufgaben[2], p.aufgaben[3]);
+        anwenden({.aufgaben = {eintrag("Lieferant festlegen", {1, 2})}});
+        const ProjektAufgabe& m = p.aufgaben[1];
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(m.titel, QStringLiteral("Lieferant festlegen"));
+        c.pruefe(m);
+        const QStringList notizen = QStringList{u"drei Angebote"_s} + c.weitere
+                                    + QStringList{u"Zusammengefasst aus: Angebote vergleichen · Lieferant wählen"_s};
+        EXPECT_EQ(m.notizen, notizen.join(u'\n'));
+    }
 }
 
 TEST_F(ProjectConsolidationTest, StatusDateAndEffortRules)

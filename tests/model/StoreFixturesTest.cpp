@@ -22,9 +22,8 @@ QByteArray fixture(const char* name)
     return file.readAll();
 }
 
-// Documents, RACI rows and a meeting's topics and action items carry no id
-// in the file and get a new one on every read. Two reads are compared with
-// those ids cleared.
+// Documents, RACI rows and a meeting's topics carry no id in the file and
+// get a new one on every read. Two reads are compared with those ids cleared.
 void clearIds(std::vector<ProjektDokument>& dokumente)
 {
     for (auto& d : dokumente)
@@ -50,8 +49,6 @@ void clearReadIds(Session& s)
     if (!s.analysis)
         return;
     for (auto& t : s.analysis->themen)
-        t.id = QUuid();
-    for (auto& t : s.analysis->todos)
         t.id = QUuid();
 }
 
@@ -99,7 +96,7 @@ TEST(StoreFixturesTest, ProjectsKeepEveryRecordAndMember)
 TEST(StoreFixturesTest, SessionsKeepEveryRecordAndMember)
 {
     // The fixture carries an id on one topic: read and ignored, never written.
-    expectRoundTrip<Session>("sessions.json", 6, {"[].analysis.themen[].id", "[].analysis.todos[].id"});
+    expectRoundTrip<Session>("sessions.json", 6, {"[].analysis.themen[].id"});
 }
 
 TEST(StoreFixturesTest, UnwrittenIdsAreNewOnEveryRead)

@@ -28,16 +28,17 @@ TEST(TodoTest, DayTextReadsAsLocalMidnightAndIsWrittenAsNumber)
     EXPECT_FALSE(todo.owner);
     EXPECT_FALSE(todo.zeitmarke);
     EXPECT_FALSE(todo.done);
-    EXPECT_EQ(encode(todo),
-              QByteArray(R"({"aufgabe":"Angebot senden","frist":"bis Freitag","done":false,"frist_datum":763599600})"));
+    EXPECT_FALSE(todo.id.isNull()); // "x" is no id: a new one
+    EXPECT_EQ(encode(todo), QByteArray(R"({"id":")") + todo.id.toString(QUuid::WithoutBraces).toUpper().toLatin1() +
+                                QByteArray(R"(","aufgabe":"Angebot senden","frist":"bis Freitag","done":false,"frist_datum":763599600})"));
 }
 
-TEST(TodoTest, AllKeysWrittenInKeyOrderWithoutId)
+TEST(TodoTest, AllKeysWrittenInKeyOrder)
 {
-    const Todo todo{.id = QUuid::createUuid(), .aufgabe = "A", .owner = "Ina", .frist = "morgen",
+    const Todo todo{.id = uuid("6F9619FF-8B86-D011-B42D-00C04FC964FF"), .aufgabe = "A", .owner = "Ina", .frist = "morgen",
                     .fristDatum = Date{86400.5}, .zeitmarke = "12:05", .done = true};
-    EXPECT_EQ(encode(todo),
-              QByteArray(R"({"aufgabe":"A","owner":"Ina","frist":"morgen","zeitmarke":"12:05","done":true,"frist_datum":86400.5})"));
+    EXPECT_EQ(encode(todo), QByteArray(R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","aufgabe":"A","owner":"Ina",)"
+                                       R"("frist":"morgen","zeitmarke":"12:05","done":true,"frist_datum":86400.5})"));
 }
 
 struct FristCase {
@@ -87,16 +88,19 @@ TEST(TodoTest, WrongTypesTakeDefaultsAndTheItemStillReads)
     EXPECT_FALSE(decode<Todo>(R"("Angebot senden")"));
 }
 
-TEST(TodoTest, EveryReadGivesANewIdAndIgnoresAStoredOne)
+TEST(TodoTest, AStoredIdIsKeptAndAMissingOneIsNewOnEveryRead)
 {
-    const char* json = R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","aufgabe":"A"})";
-    const auto first = decode<Todo>(json);
-    const auto second = decode<Todo>(json);
-    ASSERT_TRUE(first && second);
-    EXPECT_FALSE(first->id.isNull());
-    EXPECT_NE(first->id, uuid("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
-    EXPECT_NE(first->id, second->id);
-    EXPECT_NE(*first, *second);
+    const char* stored = R"({"id":"6f9619ff-8b86-d011-b42d-00c04fc964ff","aufgabe":"A"})";
+    EXPECT_EQ(decodeObject<Todo>(stored).id, uuid("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    EXPECT_EQ(decode<Todo>(stored), decode<Todo>(stored));
+
+    const Todo first = decodeObject<Todo>(R"({"aufgabe":"A"})");
+    const Todo second = decodeObject<Todo>(R"({"aufgabe":"A"})");
+    EXPECT_FALSE(first.id.isNull());
+    EXPECT_NE(first.id, second.id);
+    const auto again = roundTrip(first);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, first);
 }
 
 TEST(TodoTest, IsoDayPrintsTheLocalDay)

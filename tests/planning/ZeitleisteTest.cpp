@@ -109,6 +109,19 @@ TEST(ZeitleisteTest, TakenOverItemShowsOnceAsItsTask)
     EXPECT_FALSE(z.items()[0].sessionId);
 }
 
+TEST(ZeitleisteTest, TakenOverItemStillShowsOnceAfterMeetingAndTaskAreReadAgain)
+{
+    const Todo todo = zlTodo(u"als Aufgabe"_qs, zlHeute.addDays(3));
+    ProjektAufgabe aufgabe = zlAufgabe(u"Aufgabe"_qs, zlHeute.addDays(5));
+    aufgabe.herkunftTodoId = todo.id;
+    const auto meeting = decodeJson<Session>(*encodeJson(zlMeeting(u"m1"_qs, zlHeute, {todo})));
+    const auto gelesen = decodeJson<ProjektAufgabe>(*encodeJson(aufgabe));
+    ASSERT_TRUE(meeting && gelesen);
+    const auto z = zlRechnen({*meeting}, {*gelesen});
+    ASSERT_EQ(z.items().size(), 1u);
+    EXPECT_EQ(z.items()[0].aufgabeId, aufgabe.id);
+}
+
 TEST(ZeitleisteTest, RowStartsAndEnds)
 {
     const Todo vorMeeting = zlTodo(u"vor dem Meeting fällig"_qs, zlHeute.addDays(-3));

@@ -68,6 +68,13 @@ TEST(Zuordnung, SuggestionPassesOverLinkedPersonsAndBlankNames)
     EXPECT_FALSE(Zuordnung::vorschlag(QStringLiteral("Jana Becker"), pool));
     EXPECT_FALSE(Zuordnung::VorschlagIndex(pool).vorschlag(QStringLiteral("Jana Becker")));
 
+    // Two free persons whose names differ only in case: both answers name the first.
+    const std::vector<Person> zwei{person("Jana Becker"), person("JANA becker")};
+    for (const QString& name : {QStringLiteral("jana becker"), QStringLiteral("JANA becker")}) {
+        EXPECT_EQ(Zuordnung::vorschlag(name, zwei), zwei[0]) << name.toStdString();
+        EXPECT_EQ(Zuordnung::VorschlagIndex(zwei).vorschlag(name), zwei[0]) << name.toStdString();
+    }
+
     const std::vector<Person> leer{person("..."), person(" ")};
     EXPECT_FALSE(Zuordnung::vorschlag(QStringLiteral("..."), leer));
     EXPECT_FALSE(Zuordnung::VorschlagIndex(leer).vorschlag(QStringLiteral("...")));

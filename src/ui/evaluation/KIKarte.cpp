@@ -313,8 +313,10 @@ void KIKarte::auswerten(bool force)
 QString KIKarte::konsolidierungsFrage(bool verlaufVerfuegbar)
 {
     return tr("Die KI fasst die offenen Milestones, Aufgaben und Topics zu einem kompakten Board zusammen (Datums-Varianten "
-              "und Dopplungen werden bereinigt). Erledigte Einträge bleiben unverändert; Status, Verantwortliche und Notizen "
-              "werden übernommen.")
+              "und Dopplungen werden bereinigt). Erledigte Einträge bleiben unverändert. Zusammengefasste Einträge behalten, "
+              "was ihre Quellen hatten: Status, Verantwortliche, Notizen, Checklisten, Arbeitskontext, Zeiten und "
+              "Dokumente; bei Kategorie, Story Points, Sprint, Budget und Herkunft gilt der erste Wert, weitere stehen "
+              "in den Notizen.")
          + u' '
          + (verlaufVerfuegbar ? tr("Der bisherige Stand bleibt im Verlauf und lässt sich wiederherstellen.")
                               : tr("Ohne Server-Anmeldung gibt es keinen Verlauf — der bisherige Stand ist danach weg."));

@@ -106,11 +106,16 @@ AbrechnungsartenAuswahl::Zeile AbrechnungsartenAuswahl::baueZeile(const Abrechnu
 
 void AbrechnungsartenAuswahl::umschalten(const QUuid& artId)
 {
+    const std::vector<Abrechnungsart> aktive = aktiveArten(m_personen);
+    const auto bleibtAktiv = [&](const QUuid& id) {
+        return id != artId && std::ranges::find(aktive, id, &Abrechnungsart::id) != aktive.end();
+    };
     m_projekte.aendern(m_projectId, [&](Project& p) {
         auto& auswahl = p.abrechnungsartIds;
         if (std::ranges::find(auswahl, artId) != auswahl.end()) {
-            // The last entry stays: a selection never becomes empty through this card.
-            if (auswahl.size() < 2)
+            // The last active entry stays: retired or deleted ids offer nothing,
+            // so without another active one the project would offer no type.
+            if (std::ranges::none_of(auswahl, bleibtAktiv))
                 return false;
             std::erase(auswahl, artId);
         } else {

@@ -18,8 +18,9 @@ class ProjectStore;
 struct Abrechnungsart;
 
 // The card in which a project chooses the billing types it offers from the
-// pool's active types. The selection keeps the click order; its last entry
-// cannot be switched off, so a selection never becomes empty here.
+// pool's active types. The selection keeps the click order; its last active
+// entry cannot be switched off, so the card never leaves a project offering
+// no type.
 class AbrechnungsartenAuswahl : public SectionCard {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/people/AbrechnungsChip.h"
 #include "ui/kit/RundeFlaeche.h"
@@ -36,7 +37,7 @@ void setzeSymbol(QToolButton* knopf, const QString& symbol, Kit::Role role)
 
 } // namespace
 
-AbrechnungsartenManagerView::AbrechnungsartenManagerView(PersonStore& personen, const ProjectStore& projekte,
+AbrechnungsartenManagerView::AbrechnungsartenManagerView(PersonStore& personen, ProjectStore& projekte,
                                                          QWidget* parent)
     : KatalogBlatt(tr("Abrechnungsarten verwalten"), QStringLiteral("eurosign.circle"),
                    tr("Globales Basis-Set. Projekte übernehmen daraus eine Auswahl; beim Buchen einer Zeit wird eine "
@@ -239,14 +240,39 @@ void AbrechnungsartenManagerView::umschaltenStillgelegt(const QUuid& id)
 
 void AbrechnungsartenManagerView::loeschen(const QUuid& id)
 {
+    const auto& arten = m_personen.abrechnungsarten();
+    const auto art = std::ranges::find(arten, id, &Abrechnungsart::id);
     // The button is the guard, but a booking may have arrived since the last drawing.
-    if (buchungen(m_projekte).value(id) > 0)
+    if (art == arten.end() || buchungen(m_projekte).value(id) > 0)
         return;
-    std::vector<Abrechnungsart> arten = m_personen.abrechnungsarten();
-    if (std::erase_if(arten, [&](const Abrechnungsart& a) { return a.id == id; }) == 0)
+    if (const int anzahl = projekte(m_projekte, id); anzahl > 0) {
+        const auto antwort = ModalQuestion::ask(
+            this, {.title = tr("Abrechnungsart löschen?"),
+                   .text = tr("„%1“ ist in %2 Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt.")
+                               .arg(art->name)
+                               .arg(anzahl),
+                   .confirmText = tr("Löschen"),
+                   .destructive = true});
+        // While the question was open, a booking may have arrived.
+        if (antwort != ModalQuestion::Answer::confirm || buchungen(m_projekte).value(id) > 0)
+            return;
+    }
+    std::vector<Abrechnungsart> rest = m_personen.abrechnungsarten();
+    if (std::erase_if(rest, [&](const Abrechnungsart& a) { return a.id == id; }) == 0)
         return;
-    m_personen.setAbrechnungsarten(std::move(arten));
+    m_personen.setAbrechnungsarten(std::move(rest));
     m_personen.save();
+    auswahlBereinigen(id);
+}
+
+void AbrechnungsartenManagerView::auswahlBereinigen(const QUuid& id)
+{
+    QStringList betroffen;
+    for (const Project& p : m_projekte.projects())
+        if (std::ranges::find(p.abrechnungsartIds, id) != p.abrechnungsartIds.end())
+            betroffen << p.id;
+    for (const QString& projectId : betroffen)
+        m_projekte.aendern(projectId, [&](Project& p) { return std::erase(p.abrechnungsartIds, id) > 0; });
 }
 
 void AbrechnungsartenManagerView::anlegen()

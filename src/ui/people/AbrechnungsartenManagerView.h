@@ -24,11 +24,12 @@ struct Abrechnungsart;
 // The tenant-wide billing types as a sheet: add, rename, switch between
 // billable and internal, retire and bring back, delete while no booking
 // uses a type. Each row shows how many bookings and projects use it.
-// Changes only the list of types, each saved at once.
+// Changes the list of types, each saved at once; deleting a type that
+// projects offer asks first and takes it out of their selections.
 class AbrechnungsartenManagerView : public KatalogBlatt {
     Q_OBJECT
 public:
-    AbrechnungsartenManagerView(PersonStore& personen, const ProjectStore& projekte, QWidget* parent = nullptr);
+    AbrechnungsartenManagerView(PersonStore& personen, ProjectStore& projekte, QWidget* parent = nullptr);
 
     // Bookings per billing type over every task and time inbox of every project, in one pass.
     static QHash<QUuid, int> buchungen(const ProjectStore& projekte);
@@ -63,9 +64,11 @@ private:
     void zeigeZeile(const Zeile& z, const Abrechnungsart& art, int buchungen);
     // Changes the first type with the id and saves; nothing when it is gone.
     void aendern(const QUuid& id, const std::function<void(Abrechnungsart&)>& aenderung);
+    // Takes a deleted type out of every project's selection.
+    void auswahlBereinigen(const QUuid& id);
 
     PersonStore& m_personen;
-    const ProjectStore& m_projekte;
+    ProjectStore& m_projekte;
     QVBoxLayout* m_liste;
     std::vector<Zeile> m_zeilen;
     QLineEdit* m_neu;

@@ -4,7 +4,6 @@
 #include "stores/PersonStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/people/RadSperre.h"
 #include "ui/people/ZahlFeld.h"
 
 #include <QCalendarWidget>
@@ -149,9 +148,6 @@ PersonAbwesenheitenSektion::Zeile PersonAbwesenheitenSektion::baueZeile(const Ve
     z.entfernen->setToolTip(tr("Zeitraum entfernen"));
     z.entfernen->setAccessibleName(tr("Zeitraum entfernen"));
     row->addWidget(z.entfernen);
-    for (QWidget* feld : std::initializer_list<QWidget*>{z.art, z.von, z.bis})
-        RadSperre::anwenden(feld);
-
     const QUuid id = v.id;
     connect(z.art, &QComboBox::activated, this, [this, id, box = z.art](int index) {
         const auto art = Verfuegbarkeit::Art(box->itemData(index).toInt());

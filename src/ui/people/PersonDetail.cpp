@@ -10,7 +10,6 @@
 #include "ui/people/KontaktLinkKnopf.h"
 #include "ui/people/PersonAbwesenheitenSektion.h"
 #include "ui/people/PersonSkillsSektion.h"
-#include "ui/people/RadSperre.h"
 #include "ui/people/ZahlFeld.h"
 
 #include <QComboBox>
@@ -258,7 +257,6 @@ SectionCard* PersonDetail::baueTeam()
         p->addWidget(nebenText(label, karte));
         box->setMaximumWidth(200);
         box->setAccessibleName(label);
-        RadSperre::anwenden(box);
         p->addWidget(box);
         row->addLayout(p);
     };

@@ -6,7 +6,6 @@
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/people/KatalogBlatt.h"
-#include "ui/people/RadSperre.h"
 #include "ui/kit/RundeFlaeche.h"
 
 #include <QCollator>
@@ -182,7 +181,6 @@ TeamVerwaltungView::Karte TeamVerwaltungView::baueKarte(const Team& team)
     k.lead->setAccessibleName(tr("Lead"));
     k.lead->setMaximumWidth(200);
     k.lead->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    RadSperre::anwenden(k.lead);
     zwei->addWidget(k.lead);
     k.namen = kleinerText(QString(), Kit::Text::caption2, Kit::Role::tertiary, k.widget);
     k.namen->setMinimumWidth(0);

@@ -287,8 +287,12 @@ TEST_F(KIKarteTest, BoardRunsStartOnlyAfterTheirConfirmation)
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Board konsolidieren?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->confirmText, u"Konsolidieren"_s);
     EXPECT_TRUE(ModalQuestion::lastQuestion()->destructive);
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.contains(
+        u"Zusammengefasste Einträge behalten, was ihre Quellen hatten: Status, Verantwortliche, Notizen, Checklisten, "
+        u"Arbeitskontext, Zeiten und Dokumente; bei Kategorie, Story Points, Sprint, Budget und Herkunft gilt der erste "
+        u"Wert, weitere stehen in den Notizen."_s));
     EXPECT_TRUE(ModalQuestion::lastQuestion()->text.endsWith(
-        u"übernommen. Ohne Server-Anmeldung gibt es keinen Verlauf — der bisherige Stand ist danach weg."_s));
+        u"Notizen. Ohne Server-Anmeldung gibt es keinen Verlauf — der bisherige Stand ist danach weg."_s));
     EXPECT_TRUE(KIKarte::konsolidierungsFrage(true).endsWith(
         u" Der bisherige Stand bleibt im Verlauf und lässt sich wiederherstellen."_s));
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);

@@ -3,6 +3,7 @@
 #include "ui/people/AbrechnungsChip.h"
 #include "ui/people/AbrechnungsartenAuswahl.h"
 #include "ui/people/AbrechnungsartenManagerView.h"
+#include "ui/kit/ModalQuestion.h"
 #include "ui/kit/RundeFlaeche.h"
 
 #include <QGraphicsEffect>
@@ -70,12 +71,32 @@ TEST_F(AbrechnungsartenTest, UsageNotesCountBookingsOnTasksAndInTheTimeInboxAndG
     EXPECT_TRUE(z1.loeschen->isEnabled());
     EXPECT_EQ(z1.loeschen->toolTip(), u"Löschen"_s);
 
-    // Selected by a project but never booked: deleted, the selection keeps the id.
+    // Selected by a project but never booked: asked first, then taken out of the selection too.
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    z1.loeschen->click();
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Abrechnungsart löschen?"_s);
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text,
+              u"„intern“ ist in 1 Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt."_s);
+    EXPECT_EQ(artNamen(), (QStringList{u"fakturierbar"_s, u"intern"_s}));
+    EXPECT_EQ(auswahl(a.id), (std::vector<QUuid>{fakt, intern}));
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     z1.loeschen->click();
     EXPECT_EQ(artNamen(), QStringList{u"fakturierbar"_s});
-    EXPECT_EQ(auswahl(a.id), (std::vector<QUuid>{fakt, intern}));
+    EXPECT_EQ(auswahl(a.id), std::vector<QUuid>{fakt});
+    EXPECT_EQ(projekteAufPlatte().size(), 2u);
+    for (const Project& p : projekteAufPlatte())
+        EXPECT_EQ(std::ranges::count(p.abrechnungsartIds, intern), 0) << p.name.toStdString();
     blatt.loeschen(fakt); // booked: refused even without the button
     EXPECT_EQ(poolAufPlatte().abrechnungsarten.size(), 1u);
+
+    // A type no project offers goes without a question.
+    ModalQuestion::reset();
+    blatt.neu()->setText(u"Support"_s);
+    QTest::keyClick(blatt.neu(), Qt::Key_Return);
+    blatt.zeilen()[1].loeschen->click();
+    EXPECT_FALSE(ModalQuestion::lastQuestion());
+    EXPECT_EQ(artNamen(), QStringList{u"fakturierbar"_s});
 
     // A new booking elsewhere shows at once.
     projekte->aendern(b.id, [&](Project& p) { p.zeitEingang.push_back(buchung(fakt)); });
@@ -128,7 +149,7 @@ TEST_F(AbrechnungsartenTest, TypesAreAddedRenamedSwitchedAndRetiredWithoutTouchi
     EXPECT_EQ(platte[0], (Abrechnungsart{Abrechnungsart::idFakturierbar, QString(), false, false}));
 }
 
-TEST_F(AbrechnungsartenTest, AProjectChoosesInClickOrderAndNeverEmptiesItsChoice)
+TEST_F(AbrechnungsartenTest, AProjectChoosesInClickOrderAndNeverEndsUpOfferingNoType)
 {
     const Project p = projekte->create(u"P"_s);
     std::vector<Abrechnungsart> arten = Abrechnungsart::basisSet();
@@ -165,13 +186,21 @@ TEST_F(AbrechnungsartenTest, AProjectChoosesInClickOrderAndNeverEmptiesItsChoice
     EXPECT_EQ(projekte->project(p.id)->abrechnungsarten(personen->abrechnungsarten()).size(), 3u);
     EXPECT_EQ(projekteAufPlatte().front().abrechnungsartIds, (std::vector<QUuid>{intern, fakt, support}));
 
-    // A retired id counts for the rule: the only visible type can go, and nothing is offered.
-    projekte->aendern(p.id, [&](Project& q) { q.abrechnungsartIds = {alt, support}; });
-    klick(support);
-    EXPECT_EQ(auswahl(p.id), std::vector<QUuid>{alt});
-    EXPECT_TRUE(projekte->project(p.id)->abrechnungsarten(personen->abrechnungsarten()).empty());
-    for (const auto& z : karte.zeilen())
-        EXPECT_FALSE(z.gewaehlt);
+    // Only active types count for the last-entry rule: retired and deleted ids offer nothing.
+    struct Fall {
+        const char* was;
+        std::vector<QUuid> vorher, nachher;
+    };
+    const QUuid geloescht = QUuid::createUuid();
+    for (const Fall& f : {Fall{"retired", {alt, support}, {alt, support}},
+                          Fall{"deleted", {geloescht, support}, {geloescht, support}},
+                          Fall{"retired and deleted", {alt, support, geloescht}, {alt, support, geloescht}},
+                          Fall{"another active one", {alt, support, intern}, {alt, intern}}}) {
+        projekte->aendern(p.id, [&](Project& q) { q.abrechnungsartIds = f.vorher; });
+        klick(support);
+        EXPECT_EQ(auswahl(p.id), f.nachher) << f.was;
+        EXPECT_FALSE(projekte->project(p.id)->abrechnungsarten(personen->abrechnungsarten()).empty()) << f.was;
+    }
 }
 
 TEST_F(AbrechnungsartenTest, WithoutActiveTypesOnlyTheHintShowsAndAnUnknownProjectTakesNoClicks)

@@ -8,11 +8,13 @@
 #include "stores/SessionStore.h"
 #include "support/SyncTestServer.h"
 #include "support/TestEnvironment.h"
+#include "support/Warten.h"
 #include "sync/ServerKontoStore.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/MessageBar.h"
 #include "ui/kit/ModalQuestion.h"
+#include "ui/kit/RadSperre.h"
 #include "ui/settings/KISection.h"
 #include "ui/settings/ServerKontoSection.h"
 #include "ui/settings/SettingsView.h"
@@ -27,7 +29,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +210,39 @@ TEST_F(SettingsViewTest, ProviderPresetsFillAddressAndModelAndKeepTheKey)
     tippen(ki().modellFeld(), u"behalten"_s);
     anbieterWaehlen(u"OpenAI-kompatibel (eigene)"_s);
     EXPECT_EQ(ki().modellFeld()->text(), u"behalten"_s);
+}
+
+// The sheet must be scrolled to reach the AI section; scrolling over it must not pick a provider.
+TEST_F(SettingsViewTest, TheWheelOverTheAIProviderScrollsTheSheetUntilThePickerHasTheFocus)
+{
+    RadSperre::installieren(); // as the program does at its start
+    fenster = std::make_unique<SettingsView>(programm->stores(), UserDefaults::shared());
+    fenster->show();
+    QScrollBar* rollen = fenster->findChild<QScrollArea*>()->verticalScrollBar();
+    QComboBox* wahl = ki().anbieterWahl();
+    const auto radNachUnten = [wahl] {
+        const QPointF mitte = QRectF(wahl->rect()).center();
+        QWheelEvent rad(mitte, wahl->mapToGlobal(mitte), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+        QApplication::sendEvent(wahl, &rad);
+    };
+
+    anbieterWaehlen(wahl->itemText(0)); // so that the wheel down has a next one
+    const QString anbieter = wahl->currentText(), modell = ki().modellFeld()->text();
+    rollen->setValue(0);
+    radNachUnten();
+    EXPECT_EQ(wahl->currentText(), anbieter);
+    EXPECT_EQ(ki().modellFeld()->text(), modell);
+    EXPECT_GT(rollen->value(), 0);
+
+    QApplication::setActiveWindow(fenster.get());
+    wahl->setFocus();
+    ASSERT_TRUE(test::warteBis([&] { return wahl->hasFocus(); }));
+    const int stand = rollen->value();
+    radNachUnten();
+    EXPECT_EQ(wahl->currentIndex(), 1);
+    EXPECT_NE(ki().modellFeld()->text(), modell) << "a chosen provider fills its model";
+    EXPECT_EQ(rollen->value(), stand);
 }
 
 TEST_F(SettingsViewTest, SavingStoresTheTrimmedKeyOwnerOnlyAndNeverShowsIt)
