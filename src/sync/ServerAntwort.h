@@ -27,6 +27,10 @@ bool wahrheit(const JsonValue& objekt, std::string_view key, bool fallback);
 // The elements of an array whose elements are all objects; otherwise none.
 std::vector<JsonValue> objekte(const JsonValue& liste);
 
+// Whether the member is missing or of the kind: an entry with a value of
+// another kind is not read with a default but left out.
+bool fehltOder(const JsonValue& objekt, std::string_view key, JsonValue::Kind kind);
+
 } // namespace ServerAntwort
 
 } // namespace kx
