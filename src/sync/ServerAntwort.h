@@ -11,8 +11,9 @@
 namespace kx {
 
 // Reading the answers of the sync server: the body must be JSON with an
-// object or an array at the top; inside it every value is read leniently,
-// a missing key or one of the wrong type taking its default.
+// object or an array at the top. Single values are read leniently, a
+// missing key or one of the wrong type taking its default; list entries
+// with a value of the wrong kind are left out (fehltOder()).
 namespace ServerAntwort {
 
 // The parsed body; throws SyncFehler with the reader's message otherwise.

@@ -35,6 +35,7 @@ namespace {
 constexpr int mindestPasswort = 8;
 constexpr int listeMin = 160;
 constexpr int listeMax = 320;
+constexpr int benutzerJeSeite = 50;
 
 // Blanks and tabs only; a line break stays part of the name.
 QString ohneRandLeer(const QString& text)
@@ -133,7 +134,7 @@ QWidget* BenutzerVerwaltungView::baueListe()
     m_hinweis = ServerBlatt::textZeile(QString(), Kit::Text::caption, Kit::Role::orange, rahmen);
     m_hinweis->hide();
     spalte->addWidget(m_hinweis);
-    m_blaettern = new SeitenLeiste(rahmen);
+    m_blaettern = new SeitenLeiste(benutzerJeSeite, rahmen);
     connect(m_blaettern, &SeitenLeiste::seiteGewaehlt, this, &BenutzerVerwaltungView::zeigeSeite);
     spalte->addWidget(m_blaettern);
     spalte->addStretch();

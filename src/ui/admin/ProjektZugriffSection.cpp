@@ -26,6 +26,8 @@ namespace {
 const QString projektAdmin = QStringLiteral("projekt_admin");
 const QString projektUser = QStringLiteral("projekt_user");
 const char* const idEigenschaft = "mitgliedId";
+// The section sits in the Team tab, which scrolls as a whole.
+constexpr int mitgliederJeSeite = 20;
 
 } // namespace
 
@@ -41,7 +43,7 @@ ProjektZugriffSection::ProjektZugriffSection(SyncEngine& sync, QString projectId
     , m_hinzufuegen(new QPushButton(symbolIcon(QStringLiteral("person.badge.plus")), tr("Mitglied hinzufügen"), m_liste))
     , m_hinzufuegenMenu(new QMenu(m_hinzufuegen))
     , m_wahl(new VerzeichnisWahl(m_hinzufuegenMenu))
-    , m_blaettern(new SeitenLeiste(m_liste))
+    , m_blaettern(new SeitenLeiste(mitgliederJeSeite, m_liste))
     , m_fehlerZeile(ServerBlatt::fehlerZeile(Kit::Text::caption, m_liste))
 {
     auto* aussen = new QVBoxLayout(this);

@@ -12,8 +12,9 @@
 
 namespace kx {
 
-SeitenLeiste::SeitenLeiste(QWidget* parent)
+SeitenLeiste::SeitenLeiste(int groesse, QWidget* parent)
     : QWidget(parent)
+    , m_groesse(std::max(groesse, 1))
     , m_zurueck(new QPushButton(symbolIcon(QStringLiteral("chevron.left")), tr("Zurück"), this))
     , m_text(ServerBlatt::textZeile(QString(), Kit::Text::caption, Kit::Role::secondary, this))
     , m_weiter(new QPushButton(symbolIcon(QStringLiteral("chevron.right")), tr("Weiter"), this))
@@ -34,7 +35,7 @@ SeitenLeiste::SeitenLeiste(QWidget* parent)
 
 int SeitenLeiste::seiten() const
 {
-    return std::max(1, int((m_anzahl + seitenGroesse - 1) / seitenGroesse));
+    return std::max(1, int((m_anzahl + m_groesse - 1) / m_groesse));
 }
 
 void SeitenLeiste::setStand(int seite, qsizetype anzahl)
@@ -46,7 +47,7 @@ void SeitenLeiste::setStand(int seite, qsizetype anzahl)
                         .arg(ort.toString(qlonglong(von() + 1)), ort.toString(qlonglong(bis())), ort.toString(qlonglong(anzahl))));
     m_zurueck->setEnabled(m_seite > 0);
     m_weiter->setEnabled(m_seite + 1 < seiten());
-    setVisible(anzahl > seitenGroesse);
+    setVisible(anzahl > m_groesse);
 }
 
 } // namespace kx

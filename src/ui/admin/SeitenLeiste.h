@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 class QLabel;
 class QPushButton;
 
@@ -13,17 +15,18 @@ namespace kx {
 class SeitenLeiste : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int seitenGroesse = 50;
+    // groesse: the entries of one page.
+    explicit SeitenLeiste(int groesse, QWidget* parent = nullptr);
 
-    explicit SeitenLeiste(QWidget* parent = nullptr);
+    int groesse() const { return m_groesse; }
 
     // The entries of the given page, clamped to the pages there are.
     void setStand(int seite, qsizetype anzahl);
     int seite() const { return m_seite; }
     int seiten() const;
     // The first entry of the page and one past its last.
-    qsizetype von() const { return qsizetype(m_seite) * seitenGroesse; }
-    qsizetype bis() const { return std::min(m_anzahl, von() + seitenGroesse); }
+    qsizetype von() const { return qsizetype(m_seite) * m_groesse; }
+    qsizetype bis() const { return std::min(m_anzahl, von() + m_groesse); }
 
     QPushButton* zurueckKnopf() const { return m_zurueck; }
     QPushButton* weiterKnopf() const { return m_weiter; }
@@ -33,6 +36,7 @@ Q_SIGNALS:
     void seiteGewaehlt(int seite);
 
 private:
+    int m_groesse;
     int m_seite = 0;
     qsizetype m_anzahl = 0;
     QPushButton* m_zurueck;

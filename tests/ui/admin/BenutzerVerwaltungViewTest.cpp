@@ -340,7 +340,7 @@ TEST_F(BenutzerVerwaltungTest, AHundredThousandUsersArePagedQuickly)
     uhr.start();
     oeffnen();
     EXPECT_LT(uhr.elapsed(), 5000);
-    ASSERT_EQ(view->zeilen().size(), SeitenLeiste::seitenGroesse);
+    ASSERT_EQ(view->zeilen().size(), view->seitenLeiste()->groesse());
     EXPECT_LT(view->findChildren<QWidget*>().size(), 2500) << "the widgets of one page, not of every user";
     EXPECT_EQ(view->seitenLeiste()->text()->text(), u"1–50 von 100.000"_s);
 

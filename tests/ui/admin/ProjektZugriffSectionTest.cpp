@@ -228,12 +228,12 @@ TEST_F(ProjektZugriffTest, HundredThousandMembersShowOnePageAndASearchableDirect
     uhr.start();
     zeigen();
     EXPECT_LT(uhr.elapsed(), 5000);
-    ASSERT_EQ(section->zeilen().size(), SeitenLeiste::seitenGroesse);
+    ASSERT_EQ(section->zeilen().size(), section->seitenLeiste()->groesse());
     EXPECT_EQ(section->wahl()->liste()->model()->rowCount(), anzahl);
     EXPECT_LT(section->findChildren<QWidget*>().size(), 1000) << "the widgets of one page, not of every member";
 
     section->seitenLeiste()->weiterKnopf()->click();
-    EXPECT_EQ(namen().front(), u"m50"_s);
+    EXPECT_EQ(namen().front(), u"m%1"_s.arg(section->seitenLeiste()->groesse()));
     section->wahl()->suche()->setText(u"V99999"_s);
     EXPECT_EQ(hinzufuegbar(), QStringList{u"v99999"_s});
 }
