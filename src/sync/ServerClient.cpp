@@ -6,8 +6,8 @@
 #include "sync/SyncVertrag.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QCoroNetworkReply>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -42,7 +42,8 @@ QString transportMeldung(const QNetworkReply& reply)
     case QNetworkReply::HostNotFoundError:
         return QCoreApplication::translate("ServerClient", "Der Server wurde nicht gefunden.");
     case QNetworkReply::RemoteHostClosedError:
-        return QCoreApplication::translate("ServerClient", "Die Verbindung zum Server brach ab, bevor die Antwort vollständig war.");
+        return QCoreApplication::translate("ServerClient",
+                                           "Die Verbindung zum Server brach ab, bevor die Antwort vollständig war.");
     default:
         return QCoreApplication::translate("ServerClient", "Verbindung zum Server gestört: %1").arg(reply.errorString());
     }
@@ -160,8 +161,11 @@ QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString meth
     grenze->stop();
 
     if (*abgelaufen)
-        throw TransportFehler(QCoreApplication::translate("ServerClient", "Zeitüberschreitung: Der Server hat nicht innerhalb von %1 Sekunden vollständig geantwortet.")
-                                  .arg(QLocale().toString(limit / 1000.0, 'g', 3)));
+        throw TransportFehler(
+            QCoreApplication::translate("ServerClient",
+                                        "Zeitüberschreitung: Der Server hat nicht innerhalb von %1 Sekunden "
+                                        "vollständig geantwortet.")
+                .arg(QLocale().toString(limit / 1000.0, 'g', 3)));
     const QVariant statusAttribut = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribut.isValid() ? statusAttribut.toInt() : -1;
     // A success whose body was cut or stalled after the headers is no success.

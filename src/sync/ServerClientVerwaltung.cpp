@@ -46,8 +46,9 @@ std::vector<ServerClient::MitgliedInfo> mitgliederStreng(const QByteArray& body)
 {
     const JsonDocument doc = ServerAntwort::lesen(body);
     const auto unlesbar = [](qsizetype nummer) {
-        return SyncFehler(QCoreApplication::translate("ServerClient", "Die Mitgliederliste des Servers ist nicht lesbar (Eintrag %1).")
-                              .arg(nummer));
+        return SyncFehler(
+            QCoreApplication::translate("ServerClient", "Die Mitgliederliste des Servers ist nicht lesbar (Eintrag %1).")
+                .arg(nummer));
     };
     if (!doc.root().isArray())
         throw SyncFehler(QCoreApplication::translate("ServerClient", "Die Mitgliederliste des Servers ist keine Liste."));
