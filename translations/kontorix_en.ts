@@ -1130,12 +1130,51 @@
         <source>Läuft …</source>
         <translation>Running …</translation>
     </message>
+    <message numerus="yes">
+        <source>%n Einträge des Servers waren nicht lesbar und fehlen in der Liste.</source>
+        <translation>
+            <numerusform>%n entry from the server could not be read and is missing from the list.</numerusform>
+            <numerusform>%n entries from the server could not be read and are missing from the list.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ServerClient</name>
     <message>
         <source>Ungültige Kennung „%1“ im Server-Pfad</source>
         <translation>Invalid id “%1” in the server path</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung: Der Server antwortet nicht mehr.</source>
+        <translation>Timeout: the server stopped responding.</translation>
+    </message>
+    <message>
+        <source>Der Server ist nicht erreichbar (Verbindung abgelehnt).</source>
+        <translation>The server cannot be reached (connection refused).</translation>
+    </message>
+    <message>
+        <source>Der Server wurde nicht gefunden.</source>
+        <translation>The server was not found.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Server brach ab, bevor die Antwort vollständig war.</source>
+        <translation>The connection to the server broke off before the answer was complete.</translation>
+    </message>
+    <message>
+        <source>Verbindung zum Server gestört: %1</source>
+        <translation>Connection to the server disturbed: %1</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung: Der Server hat nicht innerhalb von %1 Sekunden vollständig geantwortet.</source>
+        <translation>Timeout: the server did not answer completely within %1 seconds.</translation>
+    </message>
+    <message>
+        <source>Die Mitgliederliste des Servers ist nicht lesbar (Eintrag %1).</source>
+        <translation>The server&apos;s member list cannot be read (entry %1).</translation>
+    </message>
+    <message>
+        <source>Die Mitgliederliste des Servers ist keine Liste.</source>
+        <translation>The server&apos;s member list is not a list.</translation>
     </message>
 </context>
 <context>
@@ -6775,6 +6814,14 @@ Quit anyway?</translation>
         <source>Wiederherstellen</source>
         <translation>Restore</translation>
     </message>
+    <message>
+        <source>Versionen</source>
+        <translation>Versions</translation>
+    </message>
+    <message>
+        <source>Wiederherstellen fehlgeschlagen — </source>
+        <translation>Restore failed — </translation>
+    </message>
 </context>
 <context>
     <name>kx::ProjektWizard</name>
@@ -7991,6 +8038,21 @@ Quit anyway?</translation>
     <message>
         <source>Frage läuft …</source>
         <translation>Asking …</translation>
+    </message>
+</context>
+<context>
+    <name>kx::SeitenLeiste</name>
+    <message>
+        <source>Zurück</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>%1–%2 von %3</source>
+        <translation>%1–%2 of %3</translation>
     </message>
 </context>
 <context>
@@ -9357,6 +9419,21 @@ Quit anyway?</translation>
     <message>
         <source>Kopiert</source>
         <translation>Copied</translation>
+    </message>
+</context>
+<context>
+    <name>kx::VerzeichnisWahl</name>
+    <message>
+        <source>Suchen …</source>
+        <translation>Search …</translation>
+    </message>
+    <message>
+        <source>Benutzer suchen</source>
+        <translation>Search users</translation>
+    </message>
+    <message>
+        <source>Benutzer des Verzeichnisses</source>
+        <translation>Directory users</translation>
     </message>
 </context>
 <context>

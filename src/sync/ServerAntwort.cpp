@@ -48,4 +48,10 @@ std::vector<JsonValue> objekte(const JsonValue& liste)
     return elemente;
 }
 
+bool fehltOder(const JsonValue& objekt, std::string_view key, JsonValue::Kind kind)
+{
+    const JsonValue wert = objekt.member(key);
+    return wert.isMissing() || wert.kind() == kind;
+}
+
 } // namespace kx::ServerAntwort

@@ -11,8 +11,9 @@
 namespace kx {
 
 // Reading the answers of the sync server: the body must be JSON with an
-// object or an array at the top; inside it every value is read leniently,
-// a missing key or one of the wrong type taking its default.
+// object or an array at the top. Single values are read leniently, a
+// missing key or one of the wrong type taking its default; list entries
+// with a value of the wrong kind are left out (fehltOder()).
 namespace ServerAntwort {
 
 // The parsed body; throws SyncFehler with the reader's message otherwise.
@@ -26,6 +27,10 @@ bool wahrheit(const JsonValue& objekt, std::string_view key, bool fallback);
 
 // The elements of an array whose elements are all objects; otherwise none.
 std::vector<JsonValue> objekte(const JsonValue& liste);
+
+// Whether the member is missing or of the kind: an entry with a value of
+// another kind is not read with a default but left out.
+bool fehltOder(const JsonValue& objekt, std::string_view key, JsonValue::Kind kind);
 
 } // namespace ServerAntwort
 

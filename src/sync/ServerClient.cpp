@@ -7,12 +7,17 @@
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
+#include <atomic>
+#include <limits>
 #include <memory>
 
 namespace kx {
@@ -20,6 +25,29 @@ namespace kx {
 namespace {
 
 constexpr int zeitlimitMs = 15000;
+// Generous for a large project on a slow line; a server that keeps sending
+// a byte now and then must not hold a request for ever.
+constexpr qint64 gesamtlimitStandardMs = 5 * 60 * 1000;
+std::atomic<qint64> gesamtlimitMs = gesamtlimitStandardMs;
+
+// The German message of a request that got no complete answer.
+QString transportMeldung(const QNetworkReply& reply)
+{
+    switch (reply.error()) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QCoreApplication::translate("ServerClient", "Zeitüberschreitung: Der Server antwortet nicht mehr.");
+    case QNetworkReply::ConnectionRefusedError:
+        return QCoreApplication::translate("ServerClient", "Der Server ist nicht erreichbar (Verbindung abgelehnt).");
+    case QNetworkReply::HostNotFoundError:
+        return QCoreApplication::translate("ServerClient", "Der Server wurde nicht gefunden.");
+    case QNetworkReply::RemoteHostClosedError:
+        return QCoreApplication::translate("ServerClient",
+                                           "Die Verbindung zum Server brach ab, bevor die Antwort vollständig war.");
+    default:
+        return QCoreApplication::translate("ServerClient", "Verbindung zum Server gestört: %1").arg(reply.errorString());
+    }
+}
 
 bool istLeerzeichen(QChar c)
 {
@@ -118,18 +146,43 @@ QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString meth
 
     ReplyZeiger reply(
         threadNetzwerk().sendCustomRequest(anfrage, methode.toLatin1(), body.value_or(QByteArray())));
+    // The timer belongs to the reply, which is deleted later: abort() may
+    // end this coroutine from inside the timer's own signal.
+    const qint64 limit = gesamtlimitMs.load();
+    auto abgelaufen = std::make_shared<bool>(false);
+    auto* grenze = new QTimer(reply.get());
+    grenze->setSingleShot(true);
+    QObject::connect(grenze, &QTimer::timeout, reply.get(), [r = reply.get(), abgelaufen] {
+        *abgelaufen = true;
+        r->abort();
+    });
+    grenze->start(int(std::min<qint64>(limit, std::numeric_limits<int>::max())));
     co_await reply.get();
+    grenze->stop();
 
+    if (*abgelaufen)
+        throw TransportFehler(
+            QCoreApplication::translate("ServerClient",
+                                        "Zeitüberschreitung: Der Server hat nicht innerhalb von %1 Sekunden "
+                                        "vollständig geantwortet.")
+                .arg(QLocale().toString(limit / 1000.0, 'g', 3)));
     const QVariant statusAttribut = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribut.isValid() && reply->error() != QNetworkReply::NoError)
-        throw TransportFehler(reply->errorString());
     const int status = statusAttribut.isValid() ? statusAttribut.toInt() : -1;
+    // A success whose body was cut or stalled after the headers is no success.
+    const bool erfolg = status >= 200 && status <= 299;
+    if (reply->error() != QNetworkReply::NoError && (!statusAttribut.isValid() || erfolg))
+        throw TransportFehler(transportMeldung(*reply));
     Antwort antwort{reply->readAll(), status};
     if (status == 409)
         throw ServerFehler::konflikt(versionAusDetail(antwort.body));
     if (status < 200 || status > 299)
         throw ServerFehler::http(status, detailText(antwort.body));
     co_return antwort;
+}
+
+void ServerClient::setGesamtlimit(std::optional<qint64> ms)
+{
+    gesamtlimitMs = ms.value_or(gesamtlimitStandardMs);
 }
 
 QByteArray ServerClient::koerperAus(JsonWriter& w)

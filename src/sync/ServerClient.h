@@ -103,6 +103,12 @@ public:
         bool operator==(const ExternMeldung&) const = default;
     };
 
+    // The entries of a list answer that could be read, and how many could not.
+    template<class T> struct Gelesen {
+        std::vector<T> eintraege;
+        int unlesbar = 0;
+    };
+
     // Trims blanks and tabs, puts "http://" in front when there is no
     // scheme; none when no usable address results.
     static std::optional<ServerClient> erstellen(const QString& url, const std::optional<QString>& token = std::nullopt);
@@ -123,6 +129,10 @@ public:
     QCoro::Task<Antwort> request(QString pfad, QString methode, std::optional<QByteArray> body = std::nullopt,
                                  std::optional<qint64> ifMatch = std::nullopt) const;
 
+    // The longest a request may take from sending to the last byte of the
+    // answer, beside the time-out for a silent server; none: the default.
+    static void setGesamtlimit(std::optional<qint64> ms);
+
     // Health check, then login. Keeps no copy of the password.
     static QCoro::Task<ServerKonto> login(QString url, QString tenant, QString username, QString password);
 
@@ -139,17 +149,18 @@ public:
     QCoro::Task<qint64> sessionAnlegen(QString id, QByteArray json) const;
     QCoro::Task<qint64> sessionSchreiben(QString id, QByteArray json, qint64 version) const;
 
-    QCoro::Task<std::vector<BenutzerInfo>> benutzerListe() const;
+    QCoro::Task<Gelesen<BenutzerInfo>> benutzerListe() const;
     QCoro::Task<std::vector<MitgliedInfo>> mitgliederLesen(QString projektId) const;
     QCoro::Task<> mitgliederSchreiben(QString projektId, std::vector<std::pair<QString, QString>> mitglieder) const;
     QCoro::Task<std::vector<MitgliedInfo>> verzeichnis() const;
-    QCoro::Task<std::vector<VersionInfo>> projektHistorie(QString projektId) const;
+    QCoro::Task<Gelesen<VersionInfo>> projektHistorie(QString projektId) const;
     QCoro::Task<qint64> projektWiederherstellen(QString projektId, qint64 version) const;
     QCoro::Task<QUrl> statusLinkAnlegen(QString projektId, QUuid aufgabeId, QString titel, QString externName) const;
     QCoro::Task<std::vector<ExternMeldung>> externRueckmeldungen() const;
     QCoro::Task<> externAbgeholt(QStringList ids) const;
 
-    // One user object of an answer; none without a text "id".
+    // One user object of an answer; none without a text "id" and "username"
+    // or with a value of the wrong kind.
     static std::optional<BenutzerInfo> benutzer(const JsonValue& objekt);
 
     // Compact JSON text of what write() puts into the writer; throws the

@@ -7,36 +7,75 @@
 #include "sync/ServerClient.h"
 #include "sync/ServerFehler.h"
 
+#include <QCoreApplication>
+
 namespace kx {
 
 namespace {
 
-// The entries of a list answer, each read by lesen(), which drops an entry by answering none.
-template<class T, class Lesen> std::vector<T> liste(const QByteArray& body, Lesen lesen)
+using Kind = JsonValue::Kind;
+
+// The entries of a list answer, each read by lesen(), which drops an entry
+// by answering none; an answer that is no list has no entries.
+template<class T, class Lesen> ServerClient::Gelesen<T> liste(const QByteArray& body, Lesen lesen)
 {
     const JsonDocument doc = ServerAntwort::lesen(body);
-    std::vector<T> out;
-    for (const JsonValue& e : ServerAntwort::objekte(doc.root()))
-        if (std::optional<T> item = lesen(e))
-            out.push_back(std::move(*item));
+    ServerClient::Gelesen<T> out;
+    for (const JsonValue& e : doc.root().elements()) {
+        std::optional<T> item = e.isObject() ? lesen(e) : std::nullopt;
+        if (item)
+            out.eintraege.push_back(std::move(*item));
+        else
+            ++out.unlesbar;
+    }
     return out;
 }
 
-std::optional<ServerClient::MitgliedInfo> mitglied(const JsonValue& e, std::string_view idKey, bool mitRolle)
+std::optional<ServerClient::MitgliedInfo> eintrag(const JsonValue& e)
 {
-    const auto id = e.member(idKey).toString();
-    if (!id)
+    const auto id = e.member("id").toString();
+    if (!id || id->isEmpty())
         return std::nullopt;
-    return ServerClient::MitgliedInfo{*id, ServerAntwort::text(e, "username"), ServerAntwort::text(e, "name"),
-                                      mitRolle ? ServerAntwort::text(e, "rolle", QLatin1String("projekt_user")) : QString()};
+    return ServerClient::MitgliedInfo{*id, ServerAntwort::text(e, "username"), ServerAntwort::text(e, "name"), QString()};
 }
 
+// The member list goes back to the server whole, so it is read whole or not
+// at all: a dropped or defaulted entry would cost that member the access or
+// the admin role on the next save.
+std::vector<ServerClient::MitgliedInfo> mitgliederStreng(const QByteArray& body)
+{
+    const JsonDocument doc = ServerAntwort::lesen(body);
+    const auto unlesbar = [](qsizetype nummer) {
+        return SyncFehler(
+            QCoreApplication::translate("ServerClient", "Die Mitgliederliste des Servers ist nicht lesbar (Eintrag %1).")
+                .arg(nummer));
+    };
+    if (!doc.root().isArray())
+        throw SyncFehler(QCoreApplication::translate("ServerClient", "Die Mitgliederliste des Servers ist keine Liste."));
+    std::vector<ServerClient::MitgliedInfo> out;
+    for (const JsonValue& e : doc.root().elements()) {
+        const auto id = e.member("user_id").toString();
+        const auto rolle = e.member("rolle").toString();
+        if (!e.isObject() || !id || id->isEmpty() || !rolle || rolle->isEmpty())
+            throw unlesbar(qsizetype(out.size()) + 1);
+        out.push_back({*id, ServerAntwort::text(e, "username"), ServerAntwort::text(e, "name"), *rolle});
+    }
+    return out;
+}
+
+// A version without its number or its date names nothing to restore.
 std::optional<ServerClient::VersionInfo> version(const JsonValue& e)
 {
+    // Up to the year 9999.
+    constexpr double spaetestens = 253402300799.0;
+    const auto nummer = e.member("version").toWholeNumber();
+    const auto unix = e.member("updated_at").toDouble();
+    if (!nummer || *nummer < 1 || !unix || !(*unix >= 0 && *unix <= spaetestens)
+        || !ServerAntwort::fehltOder(e, "updated_by", Kind::String))
+        return std::nullopt;
     ServerClient::VersionInfo info;
-    info.version = ServerAntwort::zahl(e, "version", 0);
-    if (const auto unix = e.member("updated_at").toDouble())
-        info.updatedAt = Date::fromSeconds(*unix - double(Date::unixOffset));
+    info.version = *nummer;
+    info.updatedAt = Date::fromSeconds(*unix - double(Date::unixOffset));
     info.updatedBy = ServerAntwort::text(e, "updated_by");
     return info;
 }
@@ -63,7 +102,12 @@ std::optional<ServerClient::ExternMeldung> meldung(const JsonValue& e)
 std::optional<ServerClient::BenutzerInfo> ServerClient::benutzer(const JsonValue& objekt)
 {
     const auto id = objekt.member("id").toString();
-    if (!id)
+    const auto username = objekt.member("username").toString();
+    const bool artenPassen = ServerAntwort::fehltOder(objekt, "name", Kind::String)
+                             && ServerAntwort::fehltOder(objekt, "ist_tenant_admin", Kind::Bool)
+                             && ServerAntwort::fehltOder(objekt, "darf_projekte_anlegen", Kind::Bool)
+                             && ServerAntwort::fehltOder(objekt, "aktiv", Kind::Bool);
+    if (!id || id->isEmpty() || !username || username->isEmpty() || !artenPassen)
         return std::nullopt;
     return BenutzerInfo{*id,
                         ServerAntwort::text(objekt, "username"),
@@ -73,7 +117,7 @@ std::optional<ServerClient::BenutzerInfo> ServerClient::benutzer(const JsonValue
                         ServerAntwort::wahrheit(objekt, "aktiv", true)};
 }
 
-QCoro::Task<std::vector<ServerClient::BenutzerInfo>> ServerClient::benutzerListe() const
+QCoro::Task<ServerClient::Gelesen<ServerClient::BenutzerInfo>> ServerClient::benutzerListe() const
 {
     const Antwort antwort = co_await request(pfad(QLatin1String("users")), GET);
     co_return liste<BenutzerInfo>(antwort.body, &ServerClient::benutzer);
@@ -82,7 +126,7 @@ QCoro::Task<std::vector<ServerClient::BenutzerInfo>> ServerClient::benutzerListe
 QCoro::Task<std::vector<ServerClient::MitgliedInfo>> ServerClient::mitgliederLesen(QString projektId) const
 {
     const Antwort antwort = co_await request(pfad(projekte(), projektId, QLatin1String("mitglieder")), GET);
-    co_return liste<MitgliedInfo>(antwort.body, [](const JsonValue& e) { return mitglied(e, "user_id", true); });
+    co_return mitgliederStreng(antwort.body);
 }
 
 QCoro::Task<> ServerClient::mitgliederSchreiben(QString projektId, std::vector<std::pair<QString, QString>> mitglieder) const
@@ -102,10 +146,10 @@ QCoro::Task<> ServerClient::mitgliederSchreiben(QString projektId, std::vector<s
 QCoro::Task<std::vector<ServerClient::MitgliedInfo>> ServerClient::verzeichnis() const
 {
     const Antwort antwort = co_await request(pfad(QLatin1String("verzeichnis")), GET);
-    co_return liste<MitgliedInfo>(antwort.body, [](const JsonValue& e) { return mitglied(e, "id", false); });
+    co_return liste<MitgliedInfo>(antwort.body, &eintrag).eintraege;
 }
 
-QCoro::Task<std::vector<ServerClient::VersionInfo>> ServerClient::projektHistorie(QString projektId) const
+QCoro::Task<ServerClient::Gelesen<ServerClient::VersionInfo>> ServerClient::projektHistorie(QString projektId) const
 {
     const Antwort antwort = co_await request(pfad(projekte(), projektId, QLatin1String("historie")), GET);
     co_return liste<VersionInfo>(antwort.body, &version);
@@ -143,7 +187,7 @@ QCoro::Task<QUrl> ServerClient::statusLinkAnlegen(QString projektId, QUuid aufga
 QCoro::Task<std::vector<ServerClient::ExternMeldung>> ServerClient::externRueckmeldungen() const
 {
     const Antwort antwort = co_await request(pfad(QLatin1String("extern-rueckmeldungen")), GET);
-    co_return liste<ExternMeldung>(antwort.body, &meldung);
+    co_return liste<ExternMeldung>(antwort.body, &meldung).eintraege;
 }
 
 QCoro::Task<> ServerClient::externAbgeholt(QStringList ids) const

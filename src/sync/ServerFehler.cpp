@@ -17,14 +17,25 @@ SyncFehler::SyncFehler(QString meldung) : m_meldung(std::move(meldung)), m_utf8(
 
 ServerFehler::ServerFehler(Art art, QString meldung) : SyncFehler(std::move(meldung)), m_art(art) {}
 
+QString gekuerzt(const QString& text)
+{
+    constexpr qsizetype hoechstens = 300;
+    if (text.size() <= hoechstens)
+        return text;
+    // Not inside a surrogate pair.
+    const qsizetype schnitt = text[hoechstens - 1].isHighSurrogate() ? hoechstens - 1 : hoechstens;
+    return text.left(schnitt) + u'…';
+}
+
 ServerFehler ServerFehler::http(int status, const QString& detail)
 {
+    const QString kurz = gekuerzt(detail);
     QString meldung = tr("Server-Fehler %1").arg(status);
-    if (!detail.isEmpty())
-        meldung += QStringLiteral(": ") + detail;
+    if (!kurz.isEmpty())
+        meldung += QStringLiteral(": ") + kurz;
     ServerFehler f(Art::http, meldung);
     f.m_status = status;
-    f.m_detail = detail;
+    f.m_detail = kurz;
     return f;
 }
 

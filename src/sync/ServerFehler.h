@@ -36,7 +36,8 @@ class ServerFehler : public SyncFehler {
 public:
     enum class Art { http, konflikt, protokoll, keineURL, antwort };
 
-    // A status outside 200-299 other than 409, or no HTTP answer (-1).
+    // A status outside 200-299 other than 409, or no HTTP answer (-1); the
+    // detail is kept gekuerzt().
     static ServerFehler http(int status, const QString& detail);
     // 409: the server holds another version (-1 when the answer does not tell).
     static ServerFehler konflikt(qint64 serverVersion);
@@ -63,6 +64,11 @@ private:
     qint64 m_serverVersion = -1;
     SyncVertrag::Befund m_befund;
 };
+
+// A text from the server as far as a message shows it: its first few
+// hundred characters, then "…". A megabyte of detail would stall every
+// layout of the window that shows it.
+QString gekuerzt(const QString& text);
 
 // The user message of whatever an operation threw.
 QString fehlerMeldung(std::exception_ptr fehler);

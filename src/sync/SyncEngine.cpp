@@ -88,8 +88,12 @@ QCoro::Task<> SyncEngine::syncNow(ProjectStore& projectStore, PersonStore& perso
     setLaeuft(true);
     SyncLauf lauf(*this, *client, projectStore, personStore, sessionStore, benutzerStore);
     co_await lauf.ausfuehren();
-    m_lastSync = Date::now();
-    Q_EMIT lastSyncChanged();
+    // "Letzter Sync" tells when everything was last in step; a run with a
+    // failed area was not that.
+    if (!lauf.hatFehler()) {
+        m_lastSync = Date::now();
+        Q_EMIT lastSyncChanged();
+    }
     setStatus(lauf.statusZeile());
     setLaeuft(false);
     if (m_nachLauf) {

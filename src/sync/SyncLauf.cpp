@@ -63,12 +63,13 @@ QCoro::Task<SyncLauf::Schreibergebnis> SyncLauf::geschrieben(QCoro::Task<qint64>
 
 void SyncLauf::fehler(const QString& praefix, std::exception_ptr e)
 {
-    m_fehler.append(praefix + fehlerMeldung(e));
+    fehler(praefix + fehlerMeldung(e));
 }
 
 QString SyncLauf::statusZeile() const
 {
     const QString trenner = QStringLiteral(" · ");
+    // Each failure is cut short, so the prefix and every area stay in view.
     if (!m_fehler.isEmpty())
         return tr("Fehler: ") + m_fehler.join(trenner);
     if (!m_meldungen.isEmpty())

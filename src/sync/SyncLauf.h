@@ -38,6 +38,7 @@ public:
 
     // "Fehler: " and the error lines, else the message lines, else "Synchron".
     QString statusZeile() const;
+    bool hatFehler() const { return !m_fehler.isEmpty(); }
 
     // A name as the status lines quote it.
     static QString zitiert(const QString& name);
@@ -89,8 +90,8 @@ private:
     QCoro::Task<> externBereich();
 
     void fehler(const QString& praefix, std::exception_ptr e);
-    void fehler(const QString& zeile) { m_fehler.append(zeile); }
-    void meldung(const QString& zeile) { m_meldungen.append(zeile); }
+    void fehler(const QString& zeile) { m_fehler.append(gekuerzt(zeile)); }
+    void meldung(const QString& zeile) { m_meldungen.append(gekuerzt(zeile)); }
 
     SyncEngine& m_engine;
     ServerClient m_client;

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -389,7 +391,9 @@ void SyncTestServer::weiter(QTcpSocket* socket)
             ziel->abort();
             return;
         }
-        if (v && v->status != 0)
+        if (v && v->status != 0 && (v->koerperBytes >= 0 || v->tropfenMs > 0))
+            gestoertAntworten(ziel, *v);
+        else if (v && v->status != 0)
             beantworten(ziel, {v->status, v->body, v->location});
         else
             beantworten(ziel, imPraefix ? bearbeiten(a) : fehler(404, QStringLiteral("Nicht gefunden")));
@@ -412,6 +416,36 @@ void SyncTestServer::beantworten(QTcpSocket* socket, const Antwort& antwort)
         return;
     it->second.beschaeftigt = false;
     weiter(socket);
+}
+
+// The connection stays busy: nothing after a broken answer is answered.
+void SyncTestServer::gestoertAntworten(QTcpSocket* socket, const Vorgabe& v)
+{
+    const QByteArray kopf = "HTTP/1.1 " + QByteArray::number(v.status) + ' ' + grundText(v.status)
+                            + "\r\nContent-Type: application/json\r\nContent-Length: "
+                            + QByteArray::number(v.body.size()) + "\r\n\r\n";
+    const QByteArray bytes = kopf + (v.koerperBytes >= 0 ? v.body.left(v.koerperBytes) : v.body);
+    const bool schliessen = v.schliessen;
+    const auto ende = [socket, schliessen] {
+        if (schliessen)
+            socket->disconnectFromHost();
+    };
+    if (v.tropfenMs <= 0) {
+        socket->write(bytes);
+        ende();
+        return;
+    }
+    auto* tropfen = new QTimer(socket);
+    auto gesendet = std::make_shared<qsizetype>(0);
+    connect(tropfen, &QTimer::timeout, socket, [socket, tropfen, bytes, gesendet, ende] {
+        if (*gesendet >= bytes.size()) {
+            tropfen->stop();
+            ende();
+            return;
+        }
+        socket->write(bytes.mid((*gesendet)++, 1));
+    });
+    tropfen->start(v.tropfenMs);
 }
 
 std::optional<SyncTestServer::Vorgabe> SyncTestServer::passendeVorgabe(const Anfrage& a)

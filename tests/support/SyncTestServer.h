@@ -68,6 +68,12 @@ public:
         QByteArray body;
         int anzahl = -1;         // how many requests it applies to; -1: all
         QByteArray location;     // a Location header with the status (a redirect)
+        // A broken answer (with status): the header states the whole body,
+        // but only this many of its bytes are sent; then the connection
+        // stalls, or is cut with schliessen.
+        qsizetype koerperBytes = -1;
+        bool schliessen = false;
+        int tropfenMs = 0;       // send the answer one byte at a time, this far apart
     };
 
     struct Fassung {
@@ -194,6 +200,7 @@ private:
     void neueVerbindung();
     void lesen(QTcpSocket* socket);
     void beantworten(QTcpSocket* socket, const Antwort& antwort);
+    void gestoertAntworten(QTcpSocket* socket, const Vorgabe& v);
     void weiter(QTcpSocket* socket);
     std::optional<Anfrage> naechsteAnfrage(Verbindung& verbindung) const;
     std::optional<Vorgabe> passendeVorgabe(const Anfrage& a);

@@ -1,5 +1,8 @@
 #include "SyncClientFixture.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
 namespace kx::test {
 namespace {
 
@@ -118,6 +121,8 @@ TEST_F(SyncClientTest, StatusMapsToErrors)
         {422, R"({"detail":["a"]})", ServerFehler::Art::http, QStringLiteral("Server-Fehler 422")},
         {403, R"({"detail":"Nur Leserecht"})", ServerFehler::Art::http, QStringLiteral("Server-Fehler 403: Nur Leserecht")},
         {500, "", ServerFehler::Art::http, QStringLiteral("Server-Fehler 500")},
+        {500, R"({"detail":")" + QByteArray(1 << 20, 'y') + R"("})", ServerFehler::Art::http,
+         QStringLiteral("Server-Fehler 500: ") + QString(300, u'y') + u'…'},
     };
     for (const Fall& f : faelle) {
         antwortet(QStringLiteral("GET"), QStringLiteral("personen"), f.status, f.body);
@@ -148,6 +153,42 @@ TEST_F(SyncClientTest, ACutConnectionIsATransportError)
 
     server->stoppen();
     EXPECT_TRUE(fehlerVon<TransportFehler>(client->personenLesen()));
+}
+
+// A success that never arrives whole is no success, however it breaks off;
+// a dripping server is stopped by the overall limit.
+TEST_F(SyncClientTest, ABrokenSuccessIsATransportErrorInGerman)
+{
+    ServerClient::setGesamtlimit(400);
+    const auto zuruecksetzen = qScopeGuard([] { ServerClient::setGesamtlimit(std::nullopt); });
+    const QByteArray body = R"({"version":3,"json":"{}"})";
+    const QString abbruch = QStringLiteral("Die Verbindung zum Server brach ab, bevor die Antwort vollständig war.");
+    const QString zuLang = QStringLiteral("Zeitüberschreitung: Der Server hat nicht innerhalb von 0,4 Sekunden vollständig geantwortet.");
+    struct Fall {
+        const char* was;
+        SyncTestServer::Vorgabe vorgabe;
+        QString meldung;
+    };
+    const Fall faelle[] = {
+        {"cut body", {.pfad = QStringLiteral("personen"), .status = 200, .body = body, .anzahl = 1, .koerperBytes = 5, .schliessen = true}, abbruch},
+        {"cut after the header", {.pfad = QStringLiteral("personen"), .status = 200, .body = body, .anzahl = 1, .koerperBytes = 0, .schliessen = true}, abbruch},
+        {"stalled body", {.pfad = QStringLiteral("personen"), .status = 200, .body = body, .anzahl = 1, .koerperBytes = 5}, zuLang},
+        {"dripping", {.pfad = QStringLiteral("personen"), .status = 200, .body = body, .anzahl = 1, .tropfenMs = 40}, zuLang},
+    };
+    for (const Fall& f : faelle) {
+        server->vorgabe(f.vorgabe);
+        QElapsedTimer uhr;
+        uhr.start();
+        const auto fehler = fehlerVon<TransportFehler>(client->personenLesen());
+        ASSERT_TRUE(fehler) << f.was;
+        EXPECT_EQ(fehler->meldung(), f.meldung) << f.was;
+        EXPECT_LT(uhr.elapsed(), 2500) << f.was;
+    }
+
+    // A slow answer that ends within the limit is read.
+    server->vorgabe({.pfad = QStringLiteral("personen"), .status = 200, .body = body, .anzahl = 1, .tropfenMs = 1});
+    ServerClient::setGesamtlimit(5000);
+    EXPECT_EQ(warte(client->personenLesen()).version, 3);
 }
 
 TEST_F(SyncClientTest, LoginGivesTheAccount)

@@ -4,31 +4,43 @@ namespace kx::test {
 namespace {
 
 
-TEST_F(SyncClientTest, UsersReadWithTheirDefaults)
+TEST_F(SyncClientTest, UsersReadWithTheirDefaultsAndWronglyTypedOnesCounted)
 {
     antwortet(GET, QStringLiteral("users"), 200,
-              R"([{"id":"u1","username":"a","aktiv":false,"ist_tenant_admin":true},{"id":"u2","aktiv":"nein"},{"username":"x"}])");
+              R"([{"id":"u1","username":"a","aktiv":false,"ist_tenant_admin":true},{"id":"u2","username":"b"},
+                  {"id":"u3","username":"c","aktiv":"nein"},{"id":"u4","username":"d","name":5},
+                  {"id":"","username":"e"},{"id":7,"username":"f"},{"id":"u8"},{"username":"x"},[]])");
     const auto liste = warte(client->benutzerListe());
-    ASSERT_EQ(liste.size(), 2u);
-    EXPECT_EQ(liste[0], (ServerClient::BenutzerInfo{QStringLiteral("u1"), QStringLiteral("a"), QString(), true, false, false}));
-    EXPECT_EQ(liste[1], (ServerClient::BenutzerInfo{QStringLiteral("u2"), QString(), QString(), false, false, true}));
+    ASSERT_EQ(liste.eintraege.size(), 2u);
+    EXPECT_EQ(liste.eintraege[0], (ServerClient::BenutzerInfo{QStringLiteral("u1"), QStringLiteral("a"), QString(), true, false, false}));
+    EXPECT_EQ(liste.eintraege[1], (ServerClient::BenutzerInfo{QStringLiteral("u2"), QStringLiteral("b"), QString(), false, false, true}));
+    EXPECT_EQ(liste.unlesbar, 7);
 
     // Against the server: the administrator sees every user.
     server->benutzerAnlegen(QStringLiteral("bert"));
     const auto echt = warte(client->benutzerListe());
-    ASSERT_EQ(echt.size(), 2u);
-    EXPECT_EQ(echt[1].username, QStringLiteral("bert"));
+    ASSERT_EQ(echt.eintraege.size(), 2u);
+    EXPECT_EQ(echt.eintraege[1].username, QStringLiteral("bert"));
+    EXPECT_EQ(echt.unlesbar, 0);
 }
 
 TEST_F(SyncClientTest, MembersAndDirectory)
 {
-    antwortet(GET, QStringLiteral("projekte/p/mitglieder"), 200, R"([{"user_id":"u1","name":"A"},{"id":"u2"}])");
+    antwortet(GET, QStringLiteral("projekte/p/mitglieder"), 200, R"([{"user_id":"u1","name":"A","rolle":"projekt_admin"}])");
     const auto mitglieder = warte(client->mitgliederLesen(QStringLiteral("p")));
     ASSERT_EQ(mitglieder.size(), 1u);
-    EXPECT_EQ(mitglieder[0], (ServerClient::MitgliedInfo{QStringLiteral("u1"), QString(), QStringLiteral("A"), QStringLiteral("projekt_user")}));
+    EXPECT_EQ(mitglieder[0], (ServerClient::MitgliedInfo{QStringLiteral("u1"), QString(), QStringLiteral("A"), QStringLiteral("projekt_admin")}));
+    // One entry that cannot be read makes the whole list unreadable.
+    antwortet(GET, QStringLiteral("projekte/p/mitglieder"), 200, R"([{"user_id":"u1","rolle":"projekt_admin"},{"id":"u2","rolle":"projekt_user"}])");
+    const auto fehler = fehlerVon<SyncFehler>(client->mitgliederLesen(QStringLiteral("p")));
+    ASSERT_TRUE(fehler);
+    EXPECT_EQ(fehler->meldung(), QStringLiteral("Die Mitgliederliste des Servers ist nicht lesbar (Eintrag 2)."));
 
-    antwortet(GET, QStringLiteral("verzeichnis"), 200, R"([{"id":"u1","rolle":"projekt_admin"}])");
-    EXPECT_EQ(warte(client->verzeichnis())[0].rolle, QString());
+    // The directory is only offered, never written back: what cannot be read is left out.
+    antwortet(GET, QStringLiteral("verzeichnis"), 200, R"([{"id":"u1","rolle":"projekt_admin"},{"id":""},{"id":3}])");
+    const auto verzeichnis = warte(client->verzeichnis());
+    ASSERT_EQ(verzeichnis.size(), 1u);
+    EXPECT_EQ(verzeichnis[0].rolle, QString());
     antwortet(GET, QStringLiteral("verzeichnis"), 200, R"([{"user_id":"u1"},{"user_id":"u2"}])");
     EXPECT_TRUE(warte(client->verzeichnis()).empty());
 }
@@ -50,19 +62,24 @@ TEST_F(SyncClientTest, MemberListIsReplacedWhole)
     EXPECT_EQ(letzte().body, "[]");
 }
 
-TEST_F(SyncClientTest, HistoryCountsFrom1970AndKeepsEveryEntry)
+TEST_F(SyncClientTest, HistoryKeepsWhatNamesAVersionAndCountsTheRest)
 {
     antwortet(GET, QStringLiteral("projekte/p/historie"), 200,
-              R"([{"version":2,"updated_at":1700000000.5,"updated_by":"anna"},{"updated_at":0},{}])");
+              R"([{"version":2,"updated_at":1700000000.5,"updated_by":"anna"},{"version":1,"updated_at":0},
+                  {"updated_at":0},{"version":3},{"version":"4","updated_at":0},{"version":-3,"updated_at":0},
+                  {"version":5,"updated_at":-1},{"version":6,"updated_at":"heute"},{"version":7,"updated_at":0,"updated_by":[]},
+                  "x"])");
     const auto historie = warte(client->projektHistorie(QStringLiteral("p")));
-    ASSERT_EQ(historie.size(), 3u);
-    EXPECT_EQ(historie[0].version, 2);
-    EXPECT_EQ(historie[0].updatedAt.toDateTime().toUTC(), QDateTime::fromMSecsSinceEpoch(1700000000500, Qt::UTC));
-    EXPECT_EQ(historie[0].updatedBy, QStringLiteral("anna"));
-    const QDateTime epoche = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
-    EXPECT_EQ(historie[1].updatedAt.toDateTime().toUTC(), epoche);
-    EXPECT_EQ(historie[2].version, 0);
-    EXPECT_EQ(historie[2].updatedAt.toDateTime().toUTC(), epoche);
+    ASSERT_EQ(historie.eintraege.size(), 2u);
+    EXPECT_EQ(historie.eintraege[0].version, 2);
+    EXPECT_EQ(historie.eintraege[0].updatedAt.toDateTime().toUTC(), QDateTime::fromMSecsSinceEpoch(1700000000500, Qt::UTC));
+    EXPECT_EQ(historie.eintraege[0].updatedBy, QStringLiteral("anna"));
+    EXPECT_EQ(historie.eintraege[1].updatedAt.toDateTime().toUTC(), QDateTime::fromSecsSinceEpoch(0, Qt::UTC))
+        << "a stated 0 is a date";
+    EXPECT_EQ(historie.unlesbar, 8);
+
+    antwortet(GET, QStringLiteral("projekte/p/historie"), 200, R"({"version":1})");
+    EXPECT_TRUE(warte(client->projektHistorie(QStringLiteral("p"))).eintraege.empty());
 }
 
 TEST_F(SyncClientTest, RestoreMakesAnOldVersionCurrent)
@@ -73,8 +90,8 @@ TEST_F(SyncClientTest, RestoreMakesAnOldVersionCurrent)
     EXPECT_EQ(letzte().pfad, QStringLiteral("projekte/p/historie/1/wiederherstellen"));
     EXPECT_EQ(server->projektJson(QStringLiteral("p")), QStringLiteral("{\"v\":1}"));
     const auto historie = warte(client->projektHistorie(QStringLiteral("p")));
-    ASSERT_EQ(historie.size(), 3u);
-    EXPECT_EQ(historie[0].updatedBy, QStringLiteral("anna"));
+    ASSERT_EQ(historie.eintraege.size(), 3u);
+    EXPECT_EQ(historie.eintraege[0].updatedBy, QStringLiteral("anna"));
 
     antwortet(POST, QStringLiteral("projekte/p/historie/1/wiederherstellen"), 200, "{}");
     EXPECT_EQ(warte(client->projektWiederherstellen(QStringLiteral("p"), 1)), 0);

@@ -51,8 +51,20 @@ TEST_F(SyncLaufTest, ServerDownGivesOneLinePerAreaAndChangesNothing)
                                        .arg(meldung));
     EXPECT_EQ(a->projekt(p.id), p);
     EXPECT_TRUE(a->projekt(p.id).syncDirty);
-    EXPECT_EQ(a->engine->lastSync(), Date::now());
+    EXPECT_FALSE(a->engine->lastSync()) << "a run with failed areas is no sync";
     EXPECT_FALSE(a->engine->laeuft());
+}
+
+TEST_F(SyncLaufTest, AHugeErrorDetailIsCutShortInTheStatusLine)
+{
+    const QString riesig(1 << 20, u'x');
+    server->vorgabe({.methode = QStringLiteral("GET"), .pfad = QStringLiteral("personen"), .status = 500,
+                     .body = R"({"detail":")" + riesig.toUtf8() + R"("})", .anzahl = 1});
+    a->sync();
+    const QString status = a->engine->status();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Fehler: Mitarbeiter: Server-Fehler 500: xxx"))) << status.left(80).toStdString();
+    EXPECT_LT(status.size(), 400);
+    EXPECT_TRUE(status.endsWith(u'…'));
 }
 
 TEST_F(SyncLaufTest, ASecondCallDuringARunReturnsAtOnce)

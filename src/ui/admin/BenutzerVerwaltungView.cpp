@@ -9,6 +9,7 @@
 #include "time/Zuordnung.h"
 #include "ui/admin/BenutzerZeile.h"
 #include "ui/admin/PersonPicker.h"
+#include "ui/admin/SeitenLeiste.h"
 #include "ui/admin/ServerBlatt.h"
 #include "ui/kit/CheckboxLikeToggle.h"
 #include "ui/kit/Kit.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -33,6 +35,7 @@ namespace {
 constexpr int mindestPasswort = 8;
 constexpr int listeMin = 160;
 constexpr int listeMax = 320;
+constexpr int benutzerJeSeite = 50;
 
 // Blanks and tabs only; a line break stays part of the name.
 QString ohneRandLeer(const QString& text)
@@ -75,7 +78,7 @@ BenutzerVerwaltungView::BenutzerVerwaltungView(SyncEngine& sync, PersonStore& pe
 
     m_ohneKonto = ServerBlatt::textZeile(QString(), Kit::Text::caption2, Kit::Role::secondary, this);
     stack->addWidget(m_ohneKonto);
-    m_fehlerZeile = ServerBlatt::textZeile(QString(), Kit::Text::body, Kit::Role::red, this);
+    m_fehlerZeile = ServerBlatt::fehlerZeile(Kit::Text::body, this);
     m_fehlerZeile->hide();
     stack->addWidget(m_fehlerZeile);
 
@@ -128,6 +131,12 @@ QWidget* BenutzerVerwaltungView::baueListe()
     m_scroll->setMaximumHeight(listeMax);
     m_scroll->hide();
     spalte->addWidget(m_scroll, 1);
+    m_hinweis = ServerBlatt::textZeile(QString(), Kit::Text::caption, Kit::Role::orange, rahmen);
+    m_hinweis->hide();
+    spalte->addWidget(m_hinweis);
+    m_blaettern = new SeitenLeiste(benutzerJeSeite, rahmen);
+    connect(m_blaettern, &SeitenLeiste::seiteGewaehlt, this, &BenutzerVerwaltungView::zeigeSeite);
+    spalte->addWidget(m_blaettern);
     spalte->addStretch();
     return rahmen;
 }
@@ -197,8 +206,8 @@ BenutzerZeile* BenutzerVerwaltungView::zeile(const QString& benutzerId) const
 QList<BenutzerZeile*> BenutzerVerwaltungView::zeilen() const
 {
     QList<BenutzerZeile*> out;
-    for (const ServerClient::BenutzerInfo& b : m_benutzer)
-        if (BenutzerZeile* z = zeile(b.id))
+    for (int i = 0; i < m_zeilen->count(); ++i)
+        if (auto* z = qobject_cast<BenutzerZeile*>(m_zeilen->itemAt(i)->widget()))
             out.append(z);
     return out;
 }
@@ -233,7 +242,7 @@ void BenutzerVerwaltungView::laden()
 
 QCoro::Task<> BenutzerVerwaltungView::ladeLauf(QPointer<BenutzerVerwaltungView> self, ServerClient client, int nummer)
 {
-    std::optional<std::vector<ServerClient::BenutzerInfo>> liste;
+    std::optional<ServerClient::Gelesen<ServerClient::BenutzerInfo>> liste;
     std::exception_ptr fehler;
     try {
         liste = co_await client.benutzerListe();
@@ -244,7 +253,8 @@ QCoro::Task<> BenutzerVerwaltungView::ladeLauf(QPointer<BenutzerVerwaltungView> 
     if (!self || nummer != self->m_ladeNummer)
         co_return;
     if (liste) {
-        self->listeZeigen(std::move(*liste));
+        self->m_unlesbar = liste->unlesbar;
+        self->listeZeigen(std::move(liste->eintraege));
         self->setFehler(std::nullopt);
     } else {
         self->setFehler(ServerBlatt::fehlerText(fehler));
@@ -274,11 +284,34 @@ BenutzerZeile* BenutzerVerwaltungView::neueZeile(const ServerClient::BenutzerInf
 void BenutzerVerwaltungView::listeZeigen(std::vector<ServerClient::BenutzerInfo> liste)
 {
     m_benutzer = std::move(liste);
+    m_eindeutig.clear();
+    QSet<QString> gesehen;
+    for (std::size_t i = 0; i < m_benutzer.size(); ++i) {
+        if (gesehen.contains(m_benutzer[i].id))
+            continue; // a second entry with the same id shows once
+        gesehen.insert(m_benutzer[i].id);
+        m_eindeutig.push_back(i);
+    }
+    m_hinweis->setText(ServerBlatt::unlesbarText(m_unlesbar));
+    m_hinweis->setVisible(m_unlesbar > 0);
+    // A reload after a change stays on its page as far as there is one.
+    seiteZeigen(m_blaettern->seite());
+}
+
+void BenutzerVerwaltungView::zeigeSeite(int seite)
+{
+    seiteZeigen(seite);
+    m_scroll->ensureVisible(0, 0);
+}
+
+void BenutzerVerwaltungView::seiteZeigen(int seite)
+{
+    m_blaettern->setStand(seite, qsizetype(m_eindeutig.size()));
     std::map<QString, BenutzerZeile*> alt;
     alt.swap(m_zeileVon);
-    for (const ServerClient::BenutzerInfo& b : m_benutzer) {
-        if (m_zeileVon.count(b.id))
-            continue; // a second entry with the same id shows once
+    std::vector<BenutzerZeile*> reihe;
+    for (qsizetype i = m_blaettern->von(); i < m_blaettern->bis(); ++i) {
+        const ServerClient::BenutzerInfo& b = m_benutzer[m_eindeutig[std::size_t(i)]];
         auto it = alt.find(b.id);
         BenutzerZeile* z = nullptr;
         if (it != alt.end()) {
@@ -289,6 +322,7 @@ void BenutzerVerwaltungView::listeZeigen(std::vector<ServerClient::BenutzerInfo>
             z = neueZeile(b);
         }
         m_zeileVon[b.id] = z;
+        reihe.push_back(z);
     }
     for (auto& [id, z] : alt) {
         m_zeilen->removeWidget(z);
@@ -297,7 +331,7 @@ void BenutzerVerwaltungView::listeZeigen(std::vector<ServerClient::BenutzerInfo>
     }
     // Server order, before the closing stretch.
     int stelle = 0;
-    for (BenutzerZeile* z : zeilen()) {
+    for (BenutzerZeile* z : reihe) {
         m_zeilen->removeWidget(z);
         m_zeilen->insertWidget(stelle++, z);
     }

@@ -23,6 +23,7 @@ namespace kx {
 class BenutzerZeile;
 class CheckboxLikeToggle;
 class PersonStore;
+class SeitenLeiste;
 class SyncEngine;
 
 // The tenant's users on the sync server for a tenant administrator: their
@@ -46,6 +47,12 @@ public:
     static void setzeZuordnung(PersonStore& personen, const QString& benutzerId, const std::optional<QUuid>& personId);
 
     const std::vector<ServerClient::BenutzerInfo>& benutzer() const { return m_benutzer; }
+    // Entries of the last answer that could not be read and are not listed.
+    int unlesbar() const { return m_unlesbar; }
+    // Rows are made for one page of users at a time: a tenant of any size
+    // costs the widgets of one page.
+    SeitenLeiste* seitenLeiste() const { return m_blaettern; }
+    void zeigeSeite(int seite);
     bool laedt() const { return m_laedt; }
     const std::optional<QString>& fehler() const { return m_fehler; }
 
@@ -59,6 +66,7 @@ public:
     QPushButton* anlegenKnopf() const { return m_anlegen; }
     QPushButton* fertigKnopf() const { return m_fertig; }
     QLabel* fehlerZeile() const { return m_fehlerZeile; }
+    QLabel* hinweisZeile() const { return m_hinweis; }
     QLabel* ohneKontoZeile() const { return m_ohneKonto; }
     QLabel* tenantZeile() const { return m_tenant; }
     // The open password dialog, if any, with its field.
@@ -75,6 +83,7 @@ private:
     QWidget* baueListe();
     QWidget* baueForm();
     void listeZeigen(std::vector<ServerClient::BenutzerInfo> liste);
+    void seiteZeigen(int seite);
     void zuordnungFolgen();
     void formPruefen();
     void setFehler(std::optional<QString> text);
@@ -92,6 +101,8 @@ private:
     SyncEngine& m_sync;
     PersonStore& m_personen;
     std::vector<ServerClient::BenutzerInfo> m_benutzer;
+    std::vector<std::size_t> m_eindeutig; // the first entry of each id, in server order
+    int m_unlesbar = 0;
     bool m_laedt = true;
     bool m_geladenEinmal = false;
     std::optional<QString> m_fehler;
@@ -111,6 +122,8 @@ private:
     QPushButton* m_anlegen;
     QLabel* m_ohneKonto;
     QLabel* m_fehlerZeile;
+    QLabel* m_hinweis;
+    SeitenLeiste* m_blaettern;
     QPushButton* m_fertig;
     QPointer<QDialog> m_passwortDialog;
 };

@@ -1,5 +1,6 @@
 #include "ui/admin/BenutzerZeile.h"
 
+#include "ui/admin/GekuerzteZeile.h"
 #include "ui/admin/PersonPicker.h"
 #include "ui/admin/ServerBlatt.h"
 #include "ui/admin/ZeilenFlaeche.h"
@@ -54,10 +55,12 @@ QWidget* BenutzerZeile::baueZeile()
 
     auto* namen = new QVBoxLayout;
     namen->setSpacing(0);
-    m_name = ServerBlatt::textZeile(QString(), Kit::Text::body, Kit::Role::primary, flaeche);
-    m_name->setWordWrap(false);
-    m_username = ServerBlatt::textZeile(QString(), Kit::Text::caption, Kit::Role::secondary, flaeche);
-    m_username->setWordWrap(false);
+    m_name = new GekuerzteZeile(flaeche);
+    m_name->setFont(Kit::font(Kit::Text::body, font()));
+    Kit::setTextRole(m_name, Kit::Role::primary);
+    m_username = new GekuerzteZeile(flaeche);
+    m_username->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(m_username, Kit::Role::secondary);
     namen->addWidget(m_name);
     namen->addWidget(m_username);
     row->addLayout(namen, 1);
@@ -127,8 +130,8 @@ void BenutzerZeile::setBenutzer(const ServerClient::BenutzerInfo& benutzer)
     QFont nameSchrift = headline;
     nameSchrift.setStrikeOut(!benutzer.aktiv);
     m_name->setFont(nameSchrift);
-    m_name->setText(ServerBlatt::anzeigeName(benutzer.name, benutzer.username));
-    m_username->setText(benutzer.username);
+    m_name->setVoll(ServerBlatt::anzeigeName(benutzer.name, benutzer.username));
+    m_username->setVoll(benutzer.username);
     const QColor farbe = benutzer.aktiv ? Kit::withAlpha(Kit::colour(Kit::Role::accent, palette()), 0.7)
                                         : Kit::colour(Kit::Role::secondary, palette());
     m_symbol->setPixmap(symbolPixmap(QStringLiteral("person.crop.circle.fill"), Kit::symbolPixels(20), farbe,

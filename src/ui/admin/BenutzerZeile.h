@@ -17,6 +17,7 @@ class QToolButton;
 namespace kx {
 
 class CheckboxLikeToggle;
+class GekuerzteZeile;
 class PersonPicker;
 
 // One server user in the user administration: the row with its three
@@ -35,8 +36,8 @@ public:
     // The linked person, and the proposal by name (shown only while nobody is linked).
     void setZuordnung(const std::optional<Person>& verknuepft, const std::optional<Person>& vorschlag);
 
-    QLabel* nameLabel() const { return m_name; }
-    QLabel* usernameLabel() const { return m_username; }
+    GekuerzteZeile* nameLabel() const { return m_name; }
+    GekuerzteZeile* usernameLabel() const { return m_username; }
     QLabel* symbol() const { return m_symbol; }
     CheckboxLikeToggle* adminSchalter() const { return m_admin; }
     CheckboxLikeToggle* anlageSchalter() const { return m_anlage; }
@@ -61,8 +62,8 @@ private:
     ServerClient::BenutzerInfo m_benutzer;
     bool m_istIch;
     QLabel* m_symbol = nullptr;
-    QLabel* m_name = nullptr;
-    QLabel* m_username = nullptr;
+    GekuerzteZeile* m_name = nullptr;
+    GekuerzteZeile* m_username = nullptr;
     CheckboxLikeToggle* m_admin = nullptr;
     CheckboxLikeToggle* m_anlage = nullptr;
     CheckboxLikeToggle* m_aktiv = nullptr;

@@ -1,7 +1,10 @@
 #include "ui/admin/ProjektZugriffSection.h"
 
 #include "sync/SyncEngine.h"
+#include "ui/admin/GekuerzteZeile.h"
+#include "ui/admin/SeitenLeiste.h"
 #include "ui/admin/ServerBlatt.h"
+#include "ui/admin/VerzeichnisWahl.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
@@ -12,7 +15,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace kx {
 
@@ -21,6 +26,8 @@ namespace {
 const QString projektAdmin = QStringLiteral("projekt_admin");
 const QString projektUser = QStringLiteral("projekt_user");
 const char* const idEigenschaft = "mitgliedId";
+// The section sits in the Team tab, which scrolls as a whole.
+constexpr int mitgliederJeSeite = 20;
 
 } // namespace
 
@@ -35,7 +42,9 @@ ProjektZugriffSection::ProjektZugriffSection(SyncEngine& sync, QString projectId
     , m_zeilen(new QVBoxLayout)
     , m_hinzufuegen(new QPushButton(symbolIcon(QStringLiteral("person.badge.plus")), tr("Mitglied hinzufügen"), m_liste))
     , m_hinzufuegenMenu(new QMenu(m_hinzufuegen))
-    , m_fehlerZeile(ServerBlatt::textZeile(QString(), Kit::Text::caption, Kit::Role::red, m_liste))
+    , m_wahl(new VerzeichnisWahl(m_hinzufuegenMenu))
+    , m_blaettern(new SeitenLeiste(mitgliederJeSeite, m_liste))
+    , m_fehlerZeile(ServerBlatt::fehlerZeile(Kit::Text::caption, m_liste))
 {
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
@@ -52,6 +61,16 @@ ProjektZugriffSection::ProjektZugriffSection(SyncEngine& sync, QString projectId
     spalte->setSpacing(Kit::space::stepGap);
     m_zeilen->setSpacing(Kit::space::stepGap);
     spalte->addLayout(m_zeilen);
+    spalte->addWidget(m_blaettern);
+    connect(m_blaettern, &SeitenLeiste::seiteGewaehlt, this, &ProjektZugriffSection::zeilenZeigen);
+    auto* wahlAktion = new QWidgetAction(m_hinzufuegenMenu);
+    wahlAktion->setDefaultWidget(m_wahl);
+    m_hinzufuegenMenu->addAction(wahlAktion);
+    connect(m_hinzufuegenMenu, &QMenu::aboutToShow, m_wahl, [this] { m_wahl->setFocus(); });
+    connect(m_wahl, &VerzeichnisWahl::gewaehlt, this, [this](const ServerClient::MitgliedInfo& e) {
+        m_hinzufuegenMenu->close();
+        hinzufuegen(e);
+    });
     auto* knopfZeile = new QHBoxLayout;
     m_hinzufuegen->setFlat(true);
     m_hinzufuegen->setMenu(m_hinzufuegenMenu);
@@ -141,8 +160,11 @@ QCoro::Task<> ProjektZugriffSection::ladeLauf(QPointer<ProjektZugriffSection> se
     // A later load has started: its answer decides.
     if (!self || nummer != self->m_ladeNummer)
         co_return;
+    self->m_listeGelesen = mitglieder.has_value();
     if (mitglieder)
         self->m_mitglieder = std::move(*mitglieder);
+    else
+        self->m_mitglieder.clear();
     if (verzeichnis)
         self->m_verzeichnis = std::move(*verzeichnis);
     self->setFehler(fehler ? std::optional<QString>(ServerBlatt::fehlerText(fehler)) : std::nullopt);
@@ -153,7 +175,7 @@ QCoro::Task<> ProjektZugriffSection::ladeLauf(QPointer<ProjektZugriffSection> se
 void ProjektZugriffSection::speichern()
 {
     const std::optional<ServerClient> client = ServerBlatt::client(m_sync);
-    if (!client)
+    if (!client || !m_listeGelesen)
         return;
     std::vector<std::pair<QString, QString>> liste;
     for (const ServerClient::MitgliedInfo& m : m_mitglieder)
@@ -186,6 +208,8 @@ QCoro::Task<> ProjektZugriffSection::speichernLauf(QPointer<ProjektZugriffSectio
 
 void ProjektZugriffSection::setRolle(const QString& id, const QString& rolle)
 {
+    if (!m_listeGelesen)
+        return;
     const auto it = std::find_if(m_mitglieder.begin(), m_mitglieder.end(),
                                  [&](const ServerClient::MitgliedInfo& m) { return m.id == id; });
     if (it == m_mitglieder.end())
@@ -197,6 +221,10 @@ void ProjektZugriffSection::setRolle(const QString& id, const QString& rolle)
 
 void ProjektZugriffSection::hinzufuegen(const ServerClient::MitgliedInfo& eintrag)
 {
+    const bool schonMitglied = std::any_of(m_mitglieder.begin(), m_mitglieder.end(),
+                                           [&](const ServerClient::MitgliedInfo& m) { return m.id == eintrag.id; });
+    if (!m_listeGelesen || schonMitglied)
+        return;
     ServerClient::MitgliedInfo neu = eintrag;
     neu.rolle = projektUser;
     m_mitglieder.push_back(neu);
@@ -217,6 +245,8 @@ void ProjektZugriffSection::entziehen(const ServerClient::MitgliedInfo& mitglied
 
 void ProjektZugriffSection::entfernen(const QString& id)
 {
+    if (!m_listeGelesen)
+        return;
     std::erase_if(m_mitglieder, [&](const ServerClient::MitgliedInfo& m) { return m.id == id; });
     folgen();
     speichern();
@@ -228,28 +258,30 @@ void ProjektZugriffSection::folgen()
 {
     m_ladeZeile->setVisible(m_laedt);
     m_liste->setVisible(!m_laedt);
+    zeilenZeigen(m_blaettern->seite());
+
+    QSet<QString> mitglieder;
+    for (const ServerClient::MitgliedInfo& m : m_mitglieder)
+        mitglieder.insert(m.id);
+    std::vector<ServerClient::MitgliedInfo> frei;
+    for (const ServerClient::MitgliedInfo& e : m_verzeichnis)
+        if (!mitglieder.contains(e.id))
+            frei.push_back(e);
+    m_hinzufuegen->setVisible(m_listeGelesen && !frei.empty());
+    m_wahl->setEintraege(std::move(frei));
+}
+
+void ProjektZugriffSection::zeilenZeigen(int seite)
+{
     // Later, not now: a row's own menu may be what triggered this.
     while (QLayoutItem* item = m_zeilen->takeAt(0)) {
         item->widget()->hide();
         item->widget()->deleteLater();
         delete item;
     }
-    for (const ServerClient::MitgliedInfo& m : m_mitglieder)
-        m_zeilen->addWidget(zeile(m));
-
-    for (QAction* a : m_hinzufuegenMenu->actions()) {
-        m_hinzufuegenMenu->removeAction(a);
-        a->deleteLater();
-    }
-    for (const ServerClient::MitgliedInfo& e : m_verzeichnis) {
-        const bool istMitglied = std::any_of(m_mitglieder.begin(), m_mitglieder.end(),
-                                             [&](const ServerClient::MitgliedInfo& m) { return m.id == e.id; });
-        if (istMitglied)
-            continue;
-        QAction* a = m_hinzufuegenMenu->addAction(Kit::woertlich(ServerBlatt::anzeigeName(e.name, e.username)));
-        connect(a, &QAction::triggered, this, [this, e] { hinzufuegen(e); });
-    }
-    m_hinzufuegen->setVisible(!m_hinzufuegenMenu->isEmpty());
+    m_blaettern->setStand(seite, qsizetype(m_mitglieder.size()));
+    for (qsizetype i = m_blaettern->von(); i < m_blaettern->bis(); ++i)
+        m_zeilen->addWidget(zeile(m_mitglieder[std::size_t(i)]));
 }
 
 QWidget* ProjektZugriffSection::zeile(const ServerClient::MitgliedInfo& mitglied)
@@ -264,8 +296,10 @@ QWidget* ProjektZugriffSection::zeile(const ServerClient::MitgliedInfo& mitglied
     symbol->setPixmap(symbolPixmap(QStringLiteral("person.fill"), QFontMetrics(klein).height(),
                                    Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF()));
     row->addWidget(symbol);
-    auto* name = ServerBlatt::textZeile(ServerBlatt::anzeigeName(mitglied.name, mitglied.username), Kit::Text::body,
-                                        Kit::Role::primary, w);
+    auto* name = new GekuerzteZeile(w);
+    name->setFont(Kit::font(Kit::Text::body, font()));
+    Kit::setTextRole(name, Kit::Role::primary);
+    name->setVoll(ServerBlatt::anzeigeName(mitglied.name, mitglied.username));
     name->setObjectName(QStringLiteral("name"));
     row->addWidget(name, 1);
 

@@ -18,7 +18,9 @@ namespace kx {
 
 class Kapsel;
 class SectionCard;
+class SeitenLeiste;
 class SyncEngine;
+class VerzeichnisWahl;
 
 // "Zugriff (Server)" of a project's Team tab: who may see and edit the
 // project on the sync server, with which role. A change applies to the
@@ -40,8 +42,12 @@ public:
     bool laedt() const { return m_laedt; }
     const std::optional<QString>& fehler() const { return m_fehler; }
 
-    // The rows shown, in order; each has the member's id as property "mitgliedId".
+    // The rows shown, in order, one page of members at a time; each has the
+    // member's id as property "mitgliedId".
     QList<QWidget*> zeilen() const;
+    SeitenLeiste* seitenLeiste() const { return m_blaettern; }
+    // The directory users that are no members, behind "Mitglied hinzufügen".
+    VerzeichnisWahl* wahl() const { return m_wahl; }
     Kapsel* rollenKapsel(const QString& mitgliedId) const;
     QMenu* rollenMenu(const QString& mitgliedId) const;
     QPushButton* hinzufuegenKnopf() const { return m_hinzufuegen; }
@@ -61,6 +67,7 @@ protected:
 private:
     void speichern();
     void folgen();
+    void zeilenZeigen(int seite);
     QWidget* zeile(const ServerClient::MitgliedInfo& mitglied);
     QMenu* baueRollenMenu(const ServerClient::MitgliedInfo& mitglied, QWidget* parent);
     void setFehler(std::optional<QString> text);
@@ -75,6 +82,8 @@ private:
     std::vector<ServerClient::MitgliedInfo> m_mitglieder;
     std::vector<ServerClient::MitgliedInfo> m_verzeichnis;
     bool m_laedt = true;
+    // Only a list read whole from the server may be changed and sent back.
+    bool m_listeGelesen = false;
     bool m_geladenEinmal = false;
     std::optional<QString> m_fehler;
     int m_ladeNummer = 0; // only the newest load's answer is taken
@@ -85,6 +94,8 @@ private:
     QVBoxLayout* m_zeilen;
     QPushButton* m_hinzufuegen;
     QMenu* m_hinzufuegenMenu;
+    VerzeichnisWahl* m_wahl;
+    SeitenLeiste* m_blaettern;
     QLabel* m_fehlerZeile;
 };
 

@@ -27,6 +27,12 @@ QString fehlerText(std::exception_ptr fehler)
     return QCoreApplication::translate("ServerBlatt", "Fehler: ") + fehlerMeldung(fehler);
 }
 
+QString unlesbarText(int anzahl)
+{
+    return QCoreApplication::translate("ServerBlatt", "%n Einträge des Servers waren nicht lesbar und fehlen in der Liste.",
+                                       nullptr, anzahl);
+}
+
 QString anzeigeName(const QString& name, const QString& username)
 {
     return name.isEmpty() ? username : name;
@@ -63,6 +69,20 @@ QLabel* textZeile(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget*
     label->setWordWrap(true);
     label->setFont(Kit::font(stil, parent ? parent->font() : QFont()));
     Kit::setTextRole(label, rolle);
+    return label;
+}
+
+void nieBreiter(QLabel* label)
+{
+    QSizePolicy politik = label->sizePolicy();
+    politik.setHorizontalPolicy(QSizePolicy::Ignored);
+    label->setSizePolicy(politik);
+}
+
+QLabel* fehlerZeile(Kit::Text stil, QWidget* parent)
+{
+    QLabel* label = textZeile(QString(), stil, Kit::Role::red, parent);
+    nieBreiter(label);
     return label;
 }
 

@@ -28,6 +28,9 @@ std::optional<ServerClient> client(const SyncEngine& sync);
 // "Fehler: " and the message of what was thrown.
 QString fehlerText(std::exception_ptr fehler);
 
+// The note under a list that left out entries of the server's answer.
+QString unlesbarText(int anzahl);
+
 // The display name of a server user or member: the name, else the user name.
 QString anzeigeName(const QString& name, const QString& username);
 
@@ -36,6 +39,13 @@ QProgressBar* laeuftAnzeige(QWidget* parent);
 
 // A label in a text style and colour role, plain text.
 QLabel* textZeile(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget* parent);
+
+// A wrapping label that never widens its window: a word longer than the
+// room is clipped at its end, so the start of the text stays in view.
+void nieBreiter(QLabel* label);
+
+// An empty failure line in red, nieBreiter(), so "Fehler: " stays in view.
+QLabel* fehlerZeile(Kit::Text stil, QWidget* parent);
 
 // The head row of a sheet: its symbol beside its bold title.
 QHBoxLayout* kopf(const QString& symbol, const QString& titel, QWidget* parent);

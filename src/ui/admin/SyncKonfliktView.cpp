@@ -4,6 +4,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
+#include "ui/admin/GekuerzteZeile.h"
 #include "ui/admin/ServerBlatt.h"
 #include "ui/admin/ZeilenFlaeche.h"
 #include "ui/kit/EmptyState.h"
@@ -163,7 +164,10 @@ QWidget* SyncKonfliktView::karte(const SyncKonflikt& konflikt)
     symbol->setProperty("symbol", symbolName);
     symbol->setPixmap(symbolPixmap(symbolName, QFontMetrics(headline).height(), Kit::colour(Kit::Role::accent, palette()),
                                    devicePixelRatioF()));
-    auto* name = ServerBlatt::textZeile(konflikt.name, Kit::Text::headline, Kit::Role::primary, k);
+    auto* name = new GekuerzteZeile(k);
+    name->setFont(headline);
+    Kit::setTextRole(name, Kit::Role::primary);
+    name->setVoll(konflikt.name);
     name->setObjectName(QStringLiteral("name"));
     auto* zeit = ServerBlatt::textZeile(DateText().shortTime(konflikt.zeit), Kit::Text::caption, Kit::Role::secondary, k);
     zeit->setObjectName(QStringLiteral("zeit"));
@@ -178,6 +182,7 @@ QWidget* SyncKonfliktView::karte(const SyncKonflikt& konflikt)
                                                     QFileInfo(konflikt.gesichertePfad).fileName()),
                                            Kit::Text::caption, Kit::Role::secondary, k);
     version->setObjectName(QStringLiteral("version"));
+    ServerBlatt::nieBreiter(version);
     version->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     spalte->addWidget(version);
 

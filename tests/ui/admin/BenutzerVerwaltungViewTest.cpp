@@ -3,10 +3,13 @@
 #include "base/JsonValue.h"
 #include "ui/admin/BenutzerVerwaltungView.h"
 #include "ui/admin/BenutzerZeile.h"
+#include "ui/admin/GekuerzteZeile.h"
 #include "ui/admin/PersonPicker.h"
+#include "ui/admin/SeitenLeiste.h"
 #include "ui/kit/CheckboxLikeToggle.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,20 +73,23 @@ TEST_F(BenutzerVerwaltungTest, TheListShowsTheServersEntriesWithTheirDefaults)
                      .pfad = u"users"_s,
                      .status = 200,
                      .body = R"([{"username":"ohne-id"},{"id":"x1","username":"ida"},
-                                {"id":"x2","username":"jo","name":"Jo Jung","aktiv":false,"ist_tenant_admin":true}])",
+                                {"id":"x2","username":"jo","name":"Jo Jung","aktiv":false,"ist_tenant_admin":true},
+                                {"id":"x3","username":"kai","aktiv":"nein"}])",
                      .anzahl = 1});
     oeffnen();
     EXPECT_EQ(view->tenantZeile()->text(), u"Tenant „kontor“ — Rechte wirken beim nächsten Login/Sync der Person."_s);
-    ASSERT_EQ(view->zeilen().size(), 2) << "the entry without an id is not shown";
+    ASSERT_EQ(view->zeilen().size(), 2) << "the entries without an id or with a wrongly typed toggle are not shown";
+    EXPECT_TRUE(view->hinweisZeile()->isVisible());
+    EXPECT_EQ(view->hinweisZeile()->text(), u"2 Einträge des Servers waren nicht lesbar und fehlen in der Liste."_s);
     BenutzerZeile* ida = view->zeile(u"x1"_s);
     BenutzerZeile* jo = view->zeile(u"x2"_s);
     ASSERT_TRUE(ida && jo);
-    EXPECT_EQ(ida->nameLabel()->text(), u"ida"_s) << "no name: the user name";
+    EXPECT_EQ(ida->nameLabel()->voll(), u"ida"_s) << "no name: the user name";
     EXPECT_TRUE(ida->aktivSchalter()->wert()) << "no \"aktiv\": active";
     EXPECT_FALSE(ida->nameLabel()->font().strikeOut());
     EXPECT_FALSE(ida->adminSchalter()->wert());
-    EXPECT_EQ(jo->nameLabel()->text(), u"Jo Jung"_s);
-    EXPECT_EQ(jo->usernameLabel()->text(), u"jo"_s);
+    EXPECT_EQ(jo->nameLabel()->voll(), u"Jo Jung"_s);
+    EXPECT_EQ(jo->usernameLabel()->voll(), u"jo"_s);
     EXPECT_FALSE(jo->aktivSchalter()->wert());
     EXPECT_TRUE(jo->nameLabel()->font().strikeOut());
     EXPECT_FALSE(jo->symbol()->property("aktiv").toBool());
@@ -318,6 +324,51 @@ TEST_F(BenutzerVerwaltungTest, ASlowEarlierLoadNeverOverwritesANewerList)
     ASSERT_TRUE(warteBis([&] { return zahl(u"GET"_s, u"users"_s) == 3; }));
     EXPECT_TRUE(bleibt([&] { return !view->zeile(u"alt"_s); }, 1200));
     EXPECT_EQ(view->zeilen().size(), 2);
+}
+
+// 100 000 users: rows for one page at a time, quickly; a change on a later
+// page reloads and stays there.
+TEST_F(BenutzerVerwaltungTest, AHundredThousandUsersArePagedQuickly)
+{
+    constexpr int anzahl = 100000;
+    QByteArray body = "[";
+    for (int i = 0; i < anzahl; ++i)
+        body += QByteArray(i ? "," : "") + R"({"id":"u)" + QByteArray::number(i) + R"(","username":"user)"
+                + QByteArray::number(i) + R"("})";
+    server->vorgabe({.methode = u"GET"_s, .pfad = u"users"_s, .status = 200, .body = body + "]", .anzahl = 2});
+    QElapsedTimer uhr;
+    uhr.start();
+    oeffnen();
+    EXPECT_LT(uhr.elapsed(), 5000);
+    ASSERT_EQ(view->zeilen().size(), view->seitenLeiste()->groesse());
+    EXPECT_LT(view->findChildren<QWidget*>().size(), 2500) << "the widgets of one page, not of every user";
+    EXPECT_EQ(view->seitenLeiste()->text()->text(), u"1–50 von 100.000"_s);
+
+    view->seitenLeiste()->weiterKnopf()->click();
+    EXPECT_EQ(view->zeilen().front()->benutzer().id, u"u50"_s);
+    EXPECT_EQ(view->seitenLeiste()->text()->text(), u"51–100 von 100.000"_s);
+    server->vorgabe({.methode = u"PATCH"_s, .pfad = u"users/.*"_s, .status = 200, .body = "{}", .anzahl = 1});
+    Q_EMIT view->zeilen().front()->adminSchalter()->wechselGewuenscht(true);
+    ASSERT_TRUE(warteBis([&] { return zahl(u"GET"_s, u"users"_s) == 2 && !view->zeilen().isEmpty()
+                                      && view->zeilen().front()->benutzer().id == u"u50"_s; }));
+}
+
+// A name of a megabyte without a blank is elided: the toggles and the
+// password key stay inside the sheet.
+TEST_F(BenutzerVerwaltungTest, AHugeNameLeavesTheControlsInView)
+{
+    server->vorgabe({.methode = u"GET"_s, .pfad = u"users"_s, .status = 200,
+                     .body = R"([{"id":"x1","username":")" + QByteArray(1 << 20, 'n') + R"("}])", .anzahl = 1});
+    oeffnen();
+    view->resize(860, 700);
+    BenutzerZeile* z = view->zeile(u"x1"_s);
+    ASSERT_TRUE(z);
+    ASSERT_TRUE(warteBis([&] { return z->passwortKnopf()->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->width(), 860) << "no minimum width beyond the sheet";
+    const QRect knopf(z->passwortKnopf()->mapTo(view.get(), QPoint()), z->passwortKnopf()->size());
+    EXPECT_TRUE(view->rect().contains(knopf)) << knopf.x();
+    EXPECT_LT(view->minimumSizeHint().width(), 2000);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/ModalQuestion.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -42,6 +44,17 @@ protected:
         EXPECT_TRUE(warteBis([&] { return !view->laedt(); }));
         return *view;
     }
+    // A click on the painted "Wiederherstellen" of a row.
+    void klicken(int zeile)
+    {
+        const QRect knopf = view->knopfFlaeche(zeile);
+        ASSERT_FALSE(knopf.isEmpty()) << zeile;
+        QTest::mouseClick(view->liste()->viewport(), Qt::LeftButton, {}, knopf.center());
+    }
+    QString beschreibung(int zeile) const
+    {
+        return view->liste()->model()->index(zeile, 0).data(Qt::AccessibleTextRole).toString();
+    }
     std::vector<qint64> nummern() const
     {
         std::vector<qint64> out;
@@ -58,25 +71,24 @@ TEST_F(ProjektVerlaufTest, RestoringV3OfV7AddsANewTopVersionAndReplacesTheLocalP
 {
     oeffnen();
     EXPECT_EQ(nummern(), (std::vector<qint64>{7, 6, 5, 4, 3, 2, 1}));
-    EXPECT_EQ(view->inhalt(), view->liste()->parentWidget()->parentWidget()) << "the list is shown";
-    ASSERT_EQ(view->wiederherstellenKnoepfe().size(), 6) << "none in the first row";
-    EXPECT_TRUE(view->liste()->findChild<QWidget*>(u"aktuell"_s));
-    EXPECT_EQ(view->liste()->findChild<QLabel*>(u"von"_s)->text(), u"von anna"_s);
+    EXPECT_EQ(view->inhalt(), view->liste()) << "the list is shown";
+    EXPECT_TRUE(view->knopfFlaeche(0).isEmpty()) << "none in the first row";
+    EXPECT_TRUE(beschreibung(0).endsWith(u", von anna"_s)) << beschreibung(0).toStdString();
     const qint64 zaehler = a->projekte->changeCounter();
 
     // Cancelling changes nothing.
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    view->wiederherstellenKnoepfe()[3]->click();
+    klicken(4);
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Version v3 wiederherstellen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->confirmText, u"v3 als neuen Stand herstellen"_s);
     EXPECT_FALSE(view->arbeitet());
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    view->wiederherstellenKnoepfe()[3]->click();
+    klicken(4);
     EXPECT_TRUE(view->arbeitet());
     EXPECT_TRUE(view->arbeitetZeile()->isVisible());
-    for (QPushButton* k : view->wiederherstellenKnoepfe())
-        EXPECT_FALSE(k->isEnabled());
+    klicken(1);
+    EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Version v3 wiederherstellen?"_s) << "no second restore meanwhile";
     EXPECT_TRUE(view->schliessenKnopf()->isEnabled());
     ASSERT_TRUE(warteBis([&] { return !view->arbeitet(); }));
 
@@ -120,9 +132,8 @@ TEST_F(ProjektVerlaufTest, UnavailableStatesWithoutAccountOnFailureAndWithoutHis
                      .body = R"([{"version":1,"updated_at":1772717400,"updated_by":""}])", .anzahl = 1});
     oeffnen();
     EXPECT_EQ(nummern(), std::vector<qint64>{1});
-    EXPECT_TRUE(view->wiederherstellenKnoepfe().isEmpty());
-    EXPECT_TRUE(view->liste()->findChild<QWidget*>(u"aktuell"_s));
-    EXPECT_FALSE(view->liste()->findChild<QLabel*>(u"von"_s));
+    EXPECT_TRUE(view->knopfFlaeche(0).isEmpty());
+    EXPECT_FALSE(beschreibung(0).contains(u"von"_s));
     QTest::keyClick(view.get(), Qt::Key_Return);
     EXPECT_FALSE(view->isVisible()) << "Return closes";
 }
@@ -133,10 +144,11 @@ TEST_F(ProjektVerlaufTest, AFailedRestoreShowsItsReasonAndKeepsTheLocalProject)
     server->vorgabe({.methode = u"POST"_s, .pfad = u"projekte/.*"_s, .status = 403,
                      .body = R"({"detail":"Nur Leserecht"})", .anzahl = 1});
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    view->wiederherstellenKnoepfe()[0]->click();
+    klicken(1);
     ASSERT_TRUE(warteBis([&] { return !view->arbeitet(); }));
-    EXPECT_EQ(view->inhalt(), view->leerAnzeige());
-    EXPECT_EQ(view->leerAnzeige()->description(), u"Fehler: Server-Fehler 403: Nur Leserecht"_s);
+    EXPECT_EQ(view->inhalt(), view->liste()) << "the history loaded; it stays";
+    EXPECT_EQ(view->restoreFehlerZeile()->text(), u"Wiederherstellen fehlgeschlagen — Server-Fehler 403: Nur Leserecht"_s);
+    EXPECT_TRUE(view->restoreFehlerZeile()->isVisible());
     EXPECT_EQ(a->projekt(projekt.id).name, u"Fassung 7"_s);
     EXPECT_EQ(server->anfragen(u"GET"_s, u"projekte/.*/historie"_s).size(), 1u) << "no reload after a failure";
 }
@@ -145,9 +157,56 @@ TEST_F(ProjektVerlaufTest, ClosingDuringARestoreStillReplacesTheLocalProject)
 {
     oeffnen();
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    view->wiederherstellenKnoepfe()[5]->click();
+    klicken(6);
     view.reset();
     ASSERT_TRUE(warteBis([&] { return a->projekt(projekt.id).name == u"Fassung 1"_s; }));
+}
+
+TEST_F(ProjektVerlaufTest, EntriesThatCannotBeReadAreLeftOutAndCounted)
+{
+    server->vorgabe({.methode = u"GET"_s, .pfad = u"projekte/.*/historie"_s, .status = 200,
+                     .body = R"([{"version":9,"updated_at":1772717400,"updated_by":"anna"},
+                                {"version":"8","updated_at":1772717400},
+                                {"version":-3,"updated_at":1772717400},
+                                {"version":0,"updated_at":1772717400},
+                                {"version":6,"updated_at":"gestern"},
+                                {"version":5},
+                                {"version":4,"updated_at":1e300},
+                                {"version":3,"updated_at":1772717400,"updated_by":7},
+                                "v2",
+                                {"version":1,"updated_at":1772717400}])",
+                     .anzahl = 1});
+    oeffnen();
+    EXPECT_EQ(nummern(), (std::vector<qint64>{9, 1}));
+    EXPECT_EQ(view->unlesbar(), 8);
+    EXPECT_TRUE(view->hinweisZeile()->isVisible());
+    EXPECT_EQ(view->hinweisZeile()->text(), u"8 Einträge des Servers waren nicht lesbar und fehlen in der Liste."_s);
+
+    view.reset();
+    oeffnen();
+    EXPECT_FALSE(view->hinweisZeile()->isVisible()) << "a clean answer shows no note";
+}
+
+// 100 000 versions: one list view, its rows painted, shown quickly.
+TEST_F(ProjektVerlaufTest, AHundredThousandVersionsShowQuickly)
+{
+    constexpr int anzahl = 100000;
+    QByteArray body = "[";
+    for (int v = anzahl; v >= 1; --v)
+        body += QByteArray(v == anzahl ? "" : ",") + R"({"version":)" + QByteArray::number(v)
+                + R"(,"updated_at":1772717400,"updated_by":"anna"})";
+    server->vorgabe({.methode = u"GET"_s, .pfad = u"projekte/.*/historie"_s, .status = 200, .body = body + "]", .anzahl = 1});
+    QElapsedTimer uhr;
+    uhr.start();
+    oeffnen();
+    view->liste()->repaint();
+    EXPECT_LT(uhr.elapsed(), 5000);
+    EXPECT_EQ(view->versionen().size(), std::size_t(anzahl));
+    EXPECT_LT(view->findChildren<QWidget*>().size(), 200) << "no widgets per version";
+    view->liste()->scrollToBottom();
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    klicken(anzahl - 1);
+    EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Version v1 wiederherstellen?"_s);
 }
 
 } // namespace

@@ -1,13 +1,20 @@
 #include "sync/SyncArbeitsplatz.h"
 
 #include "base/JsonValue.h"
+#include "ui/admin/GekuerzteZeile.h"
 #include "ui/admin/ProjektZugriffSection.h"
+#include "ui/admin/SeitenLeiste.h"
+#include "ui/admin/VerzeichnisWahl.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ModalQuestion.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QTest>
 
 namespace kx::test {
 namespace {
@@ -46,7 +53,7 @@ protected:
     {
         QStringList out;
         for (QWidget* z : section->zeilen())
-            out.append(z->findChild<QLabel*>(u"name"_s)->text());
+            out.append(z->findChild<GekuerzteZeile*>(u"name"_s)->voll());
         return out;
     }
     static QAction* aktion(QMenu* menu, const QString& text)
@@ -58,12 +65,10 @@ protected:
     }
     QStringList hinzufuegbar() const
     {
-        QStringList out;
-        if (section->hinzufuegenKnopf()->isVisibleTo(section.get()))
-            for (QAction* a : section->hinzufuegenKnopf()->menu()->actions())
-                out.append(a->text());
-        return out;
+        return section->hinzufuegenKnopf()->isVisibleTo(section.get()) ? section->wahl()->sichtbar() : QStringList();
     }
+    // Return in the search field of "Mitglied hinzufügen" takes the first entry shown.
+    void erstenHinzufuegen() { QTest::keyClick(section->wahl()->suche(), Qt::Key_Return); }
     // The last saved member list as "user:role" pairs.
     QStringList gespeichert() const
     {
@@ -97,7 +102,7 @@ TEST_F(ProjektZugriffTest, MembersWithRolesAndAddingSendsTheWholeList)
     EXPECT_EQ(hinzufuegbar(), QStringList{u"Carla C"_s});
 
     const QStringList vorher = namen();
-    section->hinzufuegenKnopf()->menu()->actions().front()->trigger();
+    erstenHinzufuegen();
     EXPECT_EQ(namen(), vorher + QStringList{u"Carla C"_s}) << "shown before the server answers";
     ASSERT_TRUE(warteBis([&] { return hinzufuegbar().isEmpty() && ladungen() == 2; }));
     QStringList erwartet;
@@ -136,18 +141,47 @@ TEST_F(ProjektZugriffTest, RoleChangeAndWithdrawalAfterConfirmation)
     EXPECT_EQ(namen(), QStringList{server->benutzer(u"anna"_s)->name});
 }
 
-TEST_F(ProjektZugriffTest, ServerEntriesAreReadWithTheirDefaults)
+TEST_F(ProjektZugriffTest, AnUnknownRoleTextIsShownAsUserAndKept)
 {
     server->vorgabe({.methode = u"GET"_s, .pfad = u"projekte/.*/mitglieder"_s, .status = 200,
-                     .body = R"([{"username":"ohne"},{"user_id":"u1","username":"ida"},
-                                {"user_id":"u2","username":"jo","name":"Jo Jung","rolle":"gast"}])",
-                     .anzahl = 1});
+                     .body = R"([{"user_id":"u2","username":"jo","name":"Jo Jung","rolle":"gast"}])", .anzahl = 1});
     zeigen();
-    EXPECT_EQ(namen(), (QStringList{u"ida"_s, u"Jo Jung"_s}));
-    EXPECT_EQ(section->mitglieder()[0].rolle, u"projekt_user"_s);
+    EXPECT_EQ(namen(), QStringList{u"Jo Jung"_s});
     EXPECT_EQ(section->rollenKapsel(u"u2"_s)->sichtbarerText(), u"Projekt-User"_s);
     for (QAction* a : section->rollenMenu(u"u2"_s)->actions())
         EXPECT_NE(a->property("symbol").toString(), u"checkmark"_s) << a->text().toStdString();
+}
+
+// A list with one entry that cannot be read is never written back: the
+// members it would drop or demote keep their access on the server.
+TEST_F(ProjektZugriffTest, AnUnreadableMemberListBlocksEverySave)
+{
+    const QByteArray admin = R"({"user_id":")" + id("anna").toUtf8() + R"(","rolle":"projekt_admin"})";
+    const QByteArray faelle[] = {
+        "[" + admin + ",7]",
+        "[" + admin + R"(,{"user_id":42,"rolle":"projekt_user"}])",
+        "[" + admin + R"(,{"user_id":"u2","rolle":1}])",
+        "[" + admin + R"(,{"user_id":"u2"}])",
+        "[" + admin + R"(,{"user_id":"","rolle":"projekt_user"}])",
+        admin,
+    };
+    const ServerClient::MitgliedInfo carla{id("carla"), u"carla"_s, u"Carla C"_s, QString()};
+    for (const QByteArray& body : faelle) {
+        server->vorgabe({.methode = u"GET"_s, .pfad = u"projekte/.*/mitglieder"_s, .status = 200, .body = body, .anzahl = 1});
+        zeigen();
+        ASSERT_TRUE(section->fehler()) << body.constData();
+        EXPECT_TRUE(section->fehler()->startsWith(u"Fehler: Die Mitgliederliste des Servers ist"_s)) << body.constData();
+        EXPECT_TRUE(section->zeilen().isEmpty()) << body.constData();
+        EXPECT_FALSE(section->hinzufuegenKnopf()->isVisibleTo(section.get())) << body.constData();
+        section->hinzufuegen(carla);
+        section->setRolle(id("anna"), u"projekt_user"_s);
+        section->entfernen(id("bert"));
+        EXPECT_TRUE(bleibt([&] { return gespeichert().isEmpty(); }, 50)) << body.constData();
+    }
+    // Once the list reads again, saving works again.
+    zeigen();
+    section->hinzufuegen(carla);
+    ASSERT_TRUE(warteBis([&] { return gespeichert().size() == 3; }));
 }
 
 TEST_F(ProjektZugriffTest, ARefusedSaveBringsBackTheServersList)
@@ -155,7 +189,7 @@ TEST_F(ProjektZugriffTest, ARefusedSaveBringsBackTheServersList)
     zeigen();
     server->vorgabe({.methode = u"PUT"_s, .pfad = u"projekte/.*"_s, .status = 403,
                      .body = R"({"detail":"Nur für Projekt-Admins"})", .anzahl = 1});
-    section->hinzufuegenKnopf()->menu()->actions().front()->trigger();
+    erstenHinzufuegen();
     EXPECT_EQ(section->zeilen().size(), 3);
     ASSERT_TRUE(warteBis([&] { return ladungen() == 2 && section->zeilen().size() == 2; }));
     EXPECT_EQ(section->fehler(), u"Fehler: Server-Fehler 403: Nur für Projekt-Admins"_s);
@@ -173,6 +207,51 @@ TEST_F(ProjektZugriffTest, ASlowEarlierLoadNeverOverwritesANewerList)
     section->laden();
     EXPECT_TRUE(bleibt([&] { return !namen().contains(u"veraltet"_s); }, 1200));
     EXPECT_EQ(section->zeilen().size(), 2);
+}
+
+// A project with 100 000 members, and as many more users in the directory,
+// shows one page of rows and one searchable list, quickly.
+TEST_F(ProjektZugriffTest, HundredThousandMembersShowOnePageAndASearchableDirectory)
+{
+    constexpr int anzahl = 100000;
+    QByteArray mitglieder = "[";
+    QByteArray verzeichnis = "[";
+    for (int i = 0; i < anzahl; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray komma = i ? "," : "";
+        mitglieder += komma + R"({"user_id":"m)" + n + R"(","username":"m)" + n + R"(","rolle":"projekt_user"})";
+        verzeichnis += komma + R"({"id":"v)" + n + R"(","username":"v)" + n + R"("})";
+    }
+    server->vorgabe({.methode = u"GET"_s, .pfad = u"projekte/.*/mitglieder"_s, .status = 200, .body = mitglieder + "]", .anzahl = 1});
+    server->vorgabe({.methode = u"GET"_s, .pfad = u"verzeichnis"_s, .status = 200, .body = verzeichnis + "]", .anzahl = 1});
+    QElapsedTimer uhr;
+    uhr.start();
+    zeigen();
+    EXPECT_LT(uhr.elapsed(), 5000);
+    ASSERT_EQ(section->zeilen().size(), section->seitenLeiste()->groesse());
+    EXPECT_EQ(section->wahl()->liste()->model()->rowCount(), anzahl);
+    EXPECT_LT(section->findChildren<QWidget*>().size(), 1000) << "the widgets of one page, not of every member";
+
+    section->seitenLeiste()->weiterKnopf()->click();
+    EXPECT_EQ(namen().front(), u"m%1"_s.arg(section->seitenLeiste()->groesse()));
+    section->wahl()->suche()->setText(u"V99999"_s);
+    EXPECT_EQ(hinzufuegbar(), QStringList{u"v99999"_s});
+}
+
+// A name of a megabyte without a blank stays within the row: the role
+// capsule beside it keeps its place on screen.
+TEST_F(ProjektZugriffTest, AHugeNameIsElidedAndTheRoleStaysInView)
+{
+    server->benutzer(u"bert"_s)->name = QString(1 << 20, u'B');
+    zeigen();
+    section->resize(600, 400);
+    ASSERT_TRUE(warteBis([&] { return section->rollenKapsel(id("bert")) && section->rollenKapsel(id("bert"))->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section->width(), 600) << "no minimum width beyond the window";
+    Kapsel* kapsel = section->rollenKapsel(id("bert"));
+    const QRect imFenster(kapsel->mapTo(section.get(), QPoint()), kapsel->size());
+    EXPECT_TRUE(section->rect().contains(imFenster)) << imFenster.x();
+    EXPECT_LE(section->sizeHint().width(), 1600);
 }
 
 } // namespace

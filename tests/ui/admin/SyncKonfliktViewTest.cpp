@@ -130,5 +130,30 @@ TEST_F(SyncKonfliktViewTest, ClosingWhileKeepMineRunsLetsTheEngineFinish)
     EXPECT_EQ(b->projekt(projekt.id).name, u"B"_s);
 }
 
+// A project name of a megabyte without a blank is elided on its card: the
+// card's buttons stay inside the sheet.
+TEST_F(SyncLaufTest, AConflictCardWithAHugeNameKeepsItsButtonsInView)
+{
+    const Project p = geteiltesProjekt(u"Neubau"_s);
+    // The card names the project as the server has it: A's name.
+    a->umbenennen(p.id, QString(1 << 20, u'A'));
+    b->umbenennen(p.id, u"B"_s);
+    a->sync();
+    b->sync();
+    ASSERT_EQ(b->engine->konflikte().size(), 1u);
+    ASSERT_EQ(b->engine->konflikte().front().name.size(), 1 << 20);
+    SyncKonfliktView view(*b->engine, *b->projekte, *b->personen);
+    view.resize(700, 500);
+    view.show();
+    QPushButton* knopf = view.serverKnopf(b->engine->konflikte().front().id);
+    ASSERT_TRUE(knopf);
+    ASSERT_TRUE(warteBis([&] { return knopf->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.width(), 700) << "no minimum width beyond the sheet";
+    const QRect imBlatt(knopf->mapTo(&view, QPoint()), knopf->size());
+    EXPECT_TRUE(view.rect().contains(imBlatt)) << imBlatt.x() << " in " << view.width();
+    EXPECT_LT(view.minimumSizeHint().width(), 2000);
+}
+
 } // namespace
 } // namespace kx::test

@@ -1,0 +1,66 @@
+#include "ui/admin/GekuerzteZeile.h"
+
+#include "sync/ServerFehler.h"
+
+#include <QEvent>
+
+namespace kx {
+
+namespace {
+
+// Wide enough for any real name; a longer one is cut before it is measured.
+constexpr qsizetype gemessenHoechstens = 512;
+// What the label asks for at most, in average characters: a long name
+// takes the room there is, not more.
+constexpr int wunschZeichen = 40;
+
+} // namespace
+
+GekuerzteZeile::GekuerzteZeile(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void GekuerzteZeile::setVoll(const QString& text)
+{
+    m_voll = text;
+    setToolTip(gekuerzt(text));
+    setAccessibleName(gekuerzt(text));
+    updateGeometry();
+    kuerzen();
+}
+
+QSize GekuerzteZeile::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    const int breite = std::min(fm.horizontalAdvance(m_voll.left(wunschZeichen + 1)), fm.averageCharWidth() * wunschZeichen);
+    return {breite + 2, fm.height()};
+}
+
+QSize GekuerzteZeile::minimumSizeHint() const
+{
+    return {QFontMetrics(font()).horizontalAdvance(QStringLiteral("…")) + 2, QFontMetrics(font()).height()};
+}
+
+void GekuerzteZeile::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    kuerzen();
+}
+
+void GekuerzteZeile::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        kuerzen();
+}
+
+void GekuerzteZeile::kuerzen()
+{
+    const QString text = m_voll.size() > gemessenHoechstens ? m_voll.left(gemessenHoechstens) + u'…' : m_voll;
+    setText(fontMetrics().elidedText(text, Qt::ElideRight, std::max(width() - 2, 0)));
+}
+
+} // namespace kx
