@@ -24,6 +24,7 @@ using namespace Qt::StringLiterals;
 using kx::MailBezug;
 using kx::MailFehler;
 namespace MailLeser = kx::MailLeser;
+namespace MimeText = kx::MimeText;
 
 const QString unlesbarText = u"Die Mail konnte nicht gelesen werden."_s;
 
