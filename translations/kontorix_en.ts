@@ -275,26 +275,6 @@
 <context>
     <name>ExportDatei</name>
     <message>
-        <source>keine Schreibberechtigung</source>
-        <translation>no write permission</translation>
-    </message>
-    <message>
-        <source>die Datei lässt sich an diesem Ort nicht anlegen</source>
-        <translation>the file cannot be created in this place</translation>
-    </message>
-    <message>
-        <source>Schreiben fehlgeschlagen (Datenträger voll?)</source>
-        <translation>writing failed (disk full?)</translation>
-    </message>
-    <message>
-        <source>die vorhandene Datei ließ sich nicht ersetzen</source>
-        <translation>the existing file could not be replaced</translation>
-    </message>
-    <message>
-        <source>unbekannter Fehler</source>
-        <translation>unknown error</translation>
-    </message>
-    <message>
         <source>„%1“ konnte nicht geschrieben werden: %2.</source>
         <translation>“%1” could not be written: %2.</translation>
     </message>
@@ -1073,10 +1053,6 @@
     <message>
         <source>Der private Ordner %1 gehört nicht allein diesem Benutzer: %2</source>
         <translation>The private folder %1 does not belong to this user alone: %2</translation>
-    </message>
-    <message>
-        <source>Die Datei %1 kann nicht angelegt werden: %2</source>
-        <translation>The file %1 cannot be created: %2</translation>
     </message>
     <message>
         <source>Die Datei %1 kann nicht geschrieben werden: %2</source>
@@ -7542,6 +7518,14 @@
     <message>
         <source>Mikrofon getrennt: %1. Die Aufnahme läuft mit dem Systemton weiter.</source>
         <translation>Microphone disconnected: %1. The recording continues with the system audio.</translation>
+    </message>
+    <message>
+        <source>Aufnahme abgebrochen: %1.</source>
+        <translation>Recording stopped: %1.</translation>
+    </message>
+    <message>
+        <source>Aufnahme abgebrochen: %1. Es wurde kein Ton gespeichert.</source>
+        <translation>Recording stopped: %1. No audio was saved.</translation>
     </message>
 </context>
 <context>
