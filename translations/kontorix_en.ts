@@ -279,26 +279,6 @@
 <context>
     <name>ExportDatei</name>
     <message>
-        <source>keine Schreibberechtigung</source>
-        <translation>no write permission</translation>
-    </message>
-    <message>
-        <source>die Datei lässt sich an diesem Ort nicht anlegen</source>
-        <translation>the file cannot be created in this place</translation>
-    </message>
-    <message>
-        <source>Schreiben fehlgeschlagen (Datenträger voll?)</source>
-        <translation>writing failed (disk full?)</translation>
-    </message>
-    <message>
-        <source>die vorhandene Datei ließ sich nicht ersetzen</source>
-        <translation>the existing file could not be replaced</translation>
-    </message>
-    <message>
-        <source>unbekannter Fehler</source>
-        <translation>unknown error</translation>
-    </message>
-    <message>
         <source>„%1“ konnte nicht geschrieben werden: %2.</source>
         <translation>“%1” could not be written: %2.</translation>
     </message>
@@ -1077,10 +1057,6 @@
     <message>
         <source>Der private Ordner %1 gehört nicht allein diesem Benutzer: %2</source>
         <translation>The private folder %1 does not belong to this user alone: %2</translation>
-    </message>
-    <message>
-        <source>Die Datei %1 kann nicht angelegt werden: %2</source>
-        <translation>The file %1 cannot be created: %2</translation>
     </message>
     <message>
         <source>Die Datei %1 kann nicht geschrieben werden: %2</source>
@@ -7718,6 +7694,14 @@ Quit anyway?</translation>
     <message>
         <source>Mikrofon während der Aufnahme verloren: %1.</source>
         <translation>Microphone lost during the recording: %1.</translation>
+    </message>
+    <message>
+        <source>Aufnahme abgebrochen: %1.</source>
+        <translation>Recording stopped: %1.</translation>
+    </message>
+    <message>
+        <source>Aufnahme abgebrochen: %1. Es wurde kein Ton gespeichert.</source>
+        <translation>Recording stopped: %1. No audio was saved.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,8 @@
 #include "base/SafePath.h"
 
+#include "base/AtomicFile.h"
+#include "base/SystemFehler.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,15 +25,10 @@ bool hasForbiddenCharacter(QStringView name)
     return name.contains(QLatin1Char('\\')) || name.contains(QChar(0));
 }
 
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
 void setError(QString* error, const char* text, const QString& path, int err)
 {
     if (error)
-        *error = QCoreApplication::translate("SafePath", text).arg(path, systemError(err));
+        *error = QCoreApplication::translate("SafePath", text).arg(path, systemFehlerText(err));
 }
 
 bool isOwnPrivateFolder(const struct stat& st)
@@ -47,22 +44,6 @@ QString tempBase()
     if (!runtime.isEmpty() && ::stat(QFile::encodeName(runtime).constData(), &st) == 0 && isOwnPrivateFolder(st))
         return runtime;
     return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        left -= n;
-    }
-    return true;
 }
 
 } // namespace
@@ -130,30 +111,12 @@ QString privateTempDir(QString* error)
 
 bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QFileInfo info(path);
-    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
-    // mkostemp creates the file with mode 0600; fchmod makes that explicit
-    // whatever the umask.
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, QT_TRANSLATE_NOOP("SafePath", "Die Datei %1 kann nicht angelegt werden: %2"), path, errno);
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.constData());
-        setError(error, QT_TRANSLATE_NOOP("SafePath", "Die Datei %1 kann nicht geschrieben werden: %2"), path, err);
-    }
-    return ok;
+    QString reason;
+    if (AtomicFile::write(path, bytes, AtomicFile::Access::owner, &reason))
+        return true;
+    if (error)
+        *error = QCoreApplication::translate("SafePath", "Die Datei %1 kann nicht geschrieben werden: %2").arg(path, reason);
+    return false;
 }
 
 std::optional<QByteArray> readRegularFile(const QString& path, QString* error, qint64 maxBytes)

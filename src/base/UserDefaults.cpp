@@ -1,5 +1,6 @@
 #include "base/UserDefaults.h"
 
+#include "base/AtomicFile.h"
 #include "base/Clock.h"
 #include "base/JsonValue.h"
 #include "base/JsonWriter.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <climits>
@@ -276,10 +276,9 @@ bool UserDefaults::writeFile()
         fail(failed.arg(m_filePath, tr("Der Ordner %1 kann nicht angelegt werden.").arg(dir)));
         return false;
     }
-    QSaveFile file(m_filePath);
-    const QByteArray bytes = w.takeBytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        fail(failed.arg(m_filePath, file.errorString()));
+    QString reason;
+    if (!AtomicFile::write(m_filePath, w.takeBytes(), AtomicFile::Access::standard, &reason)) {
+        fail(failed.arg(m_filePath, reason));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "meetings/Recorder.h"
 
+#include "base/AtomicFile.h"
 #include "base/UserDefaults.h"
 #include "meetings/AudioDatei.h"
 #include "meetings/MeetingFehler.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -27,11 +27,8 @@ constexpr int systemBlockFrames = 1024;
 
 void notizSchreiben(const QString& dir, const char* name, const QString& text)
 {
-    QSaveFile datei(QDir(dir).filePath(QString::fromLatin1(name)));
-    if (!datei.open(QIODevice::WriteOnly))
-        return;
-    datei.write(text.toUtf8());
-    datei.commit();
+    // A note that cannot be written is no reason to lose the recording.
+    AtomicFile::write(QDir(dir).filePath(QString::fromLatin1(name)), text.toUtf8(), AtomicFile::Access::standard);
 }
 
 } // namespace

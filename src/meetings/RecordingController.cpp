@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
 #include "meetings/AppSettings.h"
+#include "meetings/AudioDatei.h"
 #include "meetings/AudioPlayer.h"
 #include "meetings/MeetingFehler.h"
 #include "meetings/Mixer.h"
@@ -83,6 +84,16 @@ QStringList vorhandeneSpuren(const QString& dir)
             inputs.append(pfad);
     }
     return inputs;
+}
+
+// True when a closed track holds at least one frame: only then is there
+// something of an interrupted recording to keep.
+bool spurenMitTon(const QStringList& spuren)
+{
+    for (const QString& spur : spuren)
+        if (const auto datei = AudioDatei::lesen(spur); datei && datei->laenge() > 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -264,9 +275,13 @@ void RecordingController::stop(SessionStore& store)
     stopLauf(id, dir, startedAt, &store, hinweis);
 }
 
-QString RecordingController::unterbrochenText(const QString& grund)
+QString RecordingController::unterbrochenText(const QString& grund, std::optional<bool> tonGespeichert)
 {
-    return tr("Aufnahme abgebrochen: %1. Die Aufnahme bis dahin ist gespeichert.").arg(grund);
+    if (!tonGespeichert)
+        return tr("Aufnahme abgebrochen: %1.").arg(grund);
+    if (*tonGespeichert)
+        return tr("Aufnahme abgebrochen: %1. Die Aufnahme bis dahin ist gespeichert.").arg(grund);
+    return tr("Aufnahme abgebrochen: %1. Es wurde kein Ton gespeichert.").arg(grund);
 }
 
 // The recording broke off by itself: stopped like a stop by the user, so both
@@ -276,12 +291,11 @@ void RecordingController::aufnahmeUnterbrochen(const QString& grund)
     const auto neu = AufnahmeAblauf::nach(m_zustand, AufnahmeEreignis::unterbrochen);
     if (!neu || !m_aufnahmeStore)
         return;
-    const QString text = unterbrochenText(grund);
     const QString id = m_sessionId;
     arbeitBeginnt(id);
     wechsle(*neu);
-    setStatus(text);
-    stopLauf(id, m_dir.value_or(meetingFolder(id)), m_startedAt, m_aufnahmeStore, text);
+    setStatus(unterbrochenText(grund)); // what the tracks kept is known once they are closed
+    stopLauf(id, m_dir.value_or(meetingFolder(id)), m_startedAt, m_aufnahmeStore, grund);
 }
 
 void RecordingController::mikrofonVerloren(const QString& grund)
@@ -312,7 +326,7 @@ void RecordingController::beenden()
 }
 
 QCoro::Task<> RecordingController::stopLauf(QString id, QString dir, QDateTime startedAt,
-                                            QPointer<SessionStore> store, std::optional<QString> unterbrechung)
+                                            QPointer<SessionStore> store, std::optional<QString> abbruchGrund)
 {
     QPointer<RecordingController> self(this);
     co_await m_recorder.stop();
@@ -335,13 +349,21 @@ QCoro::Task<> RecordingController::stopLauf(QString id, QString dir, QDateTime s
         store->add(std::move(kopie));
     }
 
+    const QStringList inputs = vorhandeneSpuren(dir);
     Lauf lauf;
     lauf.id = id;
     lauf.dir = dir;
     lauf.store = store;
     lauf.istStop = true;
-    lauf.unterbrechung = unterbrechung;
-    const QStringList inputs = vorhandeneSpuren(dir);
+    if (abbruchGrund) {
+        // Named before it is awaited: g++ 12 destroys non-trivial temporaries of a co_await expression twice.
+        QFuture<bool> pruefung = QtConcurrent::run([inputs] { return spurenMitTon(inputs); });
+        const bool tonGespeichert = co_await pruefung;
+        if (!self)
+            co_return;
+        lauf.unterbrechung = unterbrochenText(*abbruchGrund, tonGespeichert);
+        setStatus(*lauf.unterbrechung);
+    }
     if (co_await mischen(lauf, inputs)) {
         if (!self)
             co_return;

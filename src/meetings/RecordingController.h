@@ -72,8 +72,9 @@ public:
     void start(SessionStore& store);
     // Ends the recording, then mixes, transcribes and stores (returns at once).
     void stop(SessionStore& store);
-    // The text shown when a recording broke off by itself.
-    static QString unterbrochenText(const QString& grund);
+    // The text shown when a recording broke off by itself: first without a
+    // word on the audio, then, once the tracks are closed, whether they kept any.
+    static QString unterbrochenText(const QString& grund, std::optional<bool> tonGespeichert = std::nullopt);
     // Mixes and transcribes a stored meeting again. Refused with a status
     // message while that meeting is being recorded or processed.
     void retranscribe(const Session& session, SessionStore& store);
@@ -102,7 +103,7 @@ private:
 
     QCoro::Task<> starteRecorder(Session session, QString dir, QPointer<SessionStore> store);
     QCoro::Task<> stopLauf(QString id, QString dir, QDateTime startedAt, QPointer<SessionStore> store,
-                           std::optional<QString> unterbrechung);
+                           std::optional<QString> abbruchGrund);
     void aufnahmeUnterbrochen(const QString& grund);
     void mikrofonVerloren(const QString& grund);
     QCoro::Task<> retranscribeLauf(Session session, QString dir, QPointer<SessionStore> store);

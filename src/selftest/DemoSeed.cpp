@@ -1,5 +1,6 @@
 #include "selftest/DemoSeed.h"
 
+#include "base/AtomicFile.h"
 #include "base/Graphemes.h"
 #include "base/JsonCoding.h"
 #include "base/NumberText.h"
@@ -9,7 +10,6 @@
 #include "planning/Auslastung.h"
 #include "planning/Kalendertag.h"
 #include "selftest/SelbsttestBericht.h"
-#include "stores/StoreFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -543,17 +543,32 @@ QString schreibGrund(const QString& ordner, const QString& datei, const QString&
     return u"„"_s + pfad + u"“ lässt sich nicht schreiben ("_s + systemGrund + u")."_s;
 }
 
-// Encodes and writes one file; it replaces a file of that name at once
-// (atomically), and no backup copy is left in the target folder. The
-// failure reason, or nothing.
+const QString personenDatei = u"personen.json"_s;
+const QString projekteDatei = u"projects.json"_s;
+
+// The folder may be a real data folder: a file of either name is the user's
+// data and is never replaced. Checked for both before anything is written.
+std::optional<QString> schonVorhanden(const QString& ordner)
+{
+    for (const QString& datei : {personenDatei, projekteDatei}) {
+        const QString pfad = QDir(ordner).filePath(datei);
+        const QFileInfo info(pfad);
+        if (info.exists() || info.isSymLink())
+            return u"„"_s + pfad + u"“ ist schon vorhanden und wird nicht überschrieben."_s;
+    }
+    return std::nullopt;
+}
+
+// Encodes and writes one file as a whole; a file of that name that turned
+// up meanwhile stays. The failure reason, or nothing.
 template<class T> std::optional<QString> schreiben(const QString& ordner, const QString& datei, const T& inhalt)
 {
     QString grund;
     const auto bytes = encodeJson(inhalt, &grund, JsonLayout::prettySorted);
     if (!bytes)
         return u"„"_s + datei + u"“ lässt sich nicht kodieren: "_s + grund;
-    const StoreFileSpec layout{.directory = ordner, .fileName = datei, .backup = false};
-    if (!StoreFile::writeFile(layout, {*bytes}, &grund))
+    if (!AtomicFile::write(QDir(ordner).filePath(datei), *bytes, AtomicFile::Access::standard, &grund,
+                           AtomicFile::Target::mustBeNew))
         return schreibGrund(ordner, datei, grund);
     return std::nullopt;
 }
@@ -615,13 +630,17 @@ QStringList vorschau(const Arbeitsplatz& arbeitsplatz, const Date& jetzt)
 int run(const QString& dir, std::ostream& out)
 {
     const QString ordner = QDir::cleanPath(QDir(dir).absolutePath());
+    SelbsttestBericht bericht(u"demoexport"_s, out);
+    if (const auto vorhanden = schonVorhanden(ordner)) {
+        bericht.zeile(u"demoexport: Nichts geschrieben: "_s + *vorhanden);
+        return 1;
+    }
     QDir().mkpath(ordner); // a failure shows when the files are written
     const Arbeitsplatz a = bauen(Kalendertag::von(Date::now()));
 
-    SelbsttestBericht bericht(u"demoexport"_s, out);
-    std::optional<QString> fehler = schreiben(ordner, u"personen.json"_s, a.pool);
+    std::optional<QString> fehler = schreiben(ordner, personenDatei, a.pool);
     if (!fehler)
-        fehler = schreiben(ordner, u"projects.json"_s, a.projekte);
+        fehler = schreiben(ordner, projekteDatei, a.projekte);
     if (fehler) {
         bericht.zeile(u"demoexport: Schreiben fehlgeschlagen: "_s + *fehler);
         return 1;

@@ -17,7 +17,9 @@ namespace kx {
 // the folder as personen.json and projects.json (the people pool and five
 // projects), in the form the stores read, so that it can serve as a data
 // folder for demonstrations; then prints a summary line and a six-week
-// utilisation preview of what it wrote. It reads nothing.
+// utilisation preview of what it wrote. It reads nothing, and where either
+// file is already there (the folder may be a real data folder) it writes
+// nothing and ends with 1.
 namespace DemoSeed {
 
 // The whole workspace in memory.
@@ -38,7 +40,7 @@ QStringList vorschau(const Arbeitsplatz& arbeitsplatz, const Date& jetzt);
 
 // Writes the workspace into `dir` (absolute, or relative to the working
 // folder) and prints to `out`. Returns the exit code: 0, or 1 when a file
-// cannot be encoded or written.
+// is already there or cannot be encoded or written.
 int run(const QString& dir, std::ostream& out);
 [[noreturn]] void runAndExit(const QString& dir);
 

@@ -1,10 +1,10 @@
 #include "selftest/Probenbild.h"
 
+#include "base/AtomicFile.h"
 #include "base/SystemFehler.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QSaveFile>
 #include <QStyle>
 
 #include <cerrno>
@@ -51,13 +51,9 @@ void schreibenUndBeenden(const QString& name, const std::optional<QImage>& bild,
     QBuffer puffer(&png);
     if (!bild || bild->isNull() || !puffer.open(QIODevice::WriteOnly) || !bild->save(&puffer, "PNG") || png.isEmpty())
         ende(vorne + QStringLiteral("Rendern fehlgeschlagen"), 1);
-    QSaveFile datei(pfad);
-    errno = 0;
-    if (!datei.open(QIODevice::WriteOnly))
-        ende(vorne + systemFehlerText(errno ? errno : EIO), 1);
-    errno = 0;
-    if (datei.write(png) != png.size() || !datei.commit())
-        ende(vorne + systemFehlerText(errno ? errno : EIO), 1);
+    QString grund;
+    if (!AtomicFile::write(pfad, png, AtomicFile::Access::standard, &grund))
+        ende(vorne + grund, 1);
     ende(vorne + QStringLiteral("geschrieben -> ") + pfad, 0);
 }
 

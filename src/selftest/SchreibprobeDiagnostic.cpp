@@ -1,5 +1,6 @@
 #include "selftest/SchreibprobeDiagnostic.h"
 
+#include "base/AtomicFile.h"
 #include "update/Installation.h"
 #include "update/UpdateFehler.h"
 #include "update/Updater.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdlib>
 
@@ -83,11 +83,7 @@ QStringList bericht(const QString& programm)
 void runAndExit(const QString& berichtPfad)
 {
     const QStringList zeilen = bericht(Installation::laufenderProgrammOrdner());
-    QSaveFile datei(berichtPfad);
-    if (datei.open(QIODevice::WriteOnly)) {
-        datei.write(zeilen.join(u'\n').toUtf8());
-        datei.commit();
-    }
+    AtomicFile::write(berichtPfad, zeilen.join(u'\n').toUtf8(), AtomicFile::Access::standard);
     std::exit(0);
 }
 

@@ -4,6 +4,7 @@
 #include "update/Ed25519.h"
 #include "update/Installation.h"
 #include "update/Updater.h"
+#include "base/AtomicFile.h"
 #include "base/SafePath.h"
 #include "selftest/SelbsttestBericht.h"
 #include "sync/ServerFehler.h"
@@ -397,14 +398,22 @@ QCoro::Task<> liveAndExit(QStringList)
 int schluessel(std::ostream& out)
 {
     const QString pfad = QDir::current().filePath(QStringLiteral(".release-key"));
+    if (QFileInfo::exists(pfad) || QFileInfo(pfad).isSymLink()) {
+        ausgeben(out, QStringLiteral("releasekey: ") + pfad
+                          + QStringLiteral(" ist schon vorhanden und wird nicht ersetzt — mit einem neuen Schlüssel "
+                                           "lehnen installierte Programme jede spätere Version ab."));
+        return 1;
+    }
     const auto paar = Ed25519::erzeugen();
     if (!paar) {
         ausgeben(out, QStringLiteral("releasekey: konnte keinen Schlüssel erzeugen"));
         return 1;
     }
     QString grund;
-    // Owner-only from the first byte: the file is the release's trust anchor.
-    if (!SafePath::writePrivateFileAtomically(pfad, paar->privat.toBase64(), &grund)) {
+    // Owner-only from the first byte: the file is the release's trust anchor,
+    // and one that turned up meanwhile stays.
+    if (!AtomicFile::write(pfad, paar->privat.toBase64(), AtomicFile::Access::owner, &grund,
+                           AtomicFile::Target::mustBeNew)) {
         ausgeben(out, QStringLiteral("releasekey: konnte ") + pfad + QStringLiteral(" nicht schreiben — ") + grund);
         return 1;
     }

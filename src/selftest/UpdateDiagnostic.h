@@ -17,7 +17,8 @@ namespace kx {
 // "--updatelive": the real update chain against the account's server,
 //   without installing anything.
 // "--releasekey" / "--releasesign <datei>": make the release key pair in the
-//   working folder and sign a manifest with it.
+//   working folder (never over an existing key: installed programs trust
+//   only the key they were built with) and sign a manifest with it.
 namespace UpdateDiagnostic {
 
 int run(std::ostream& out);

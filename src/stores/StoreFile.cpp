@@ -1,5 +1,6 @@
 #include "stores/StoreFile.h"
 
+#include "base/AtomicFile.h"
 #include "base/Clock.h"
 #include "base/SafePath.h"
 
@@ -7,10 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
+#include <mutex>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kx {
@@ -32,52 +34,93 @@ QString backupName(const StoreFileSpec& layout)
     return stem(layout.fileName) + QLatin1String(".bak.json");
 }
 
+AtomicFile::Access access(const StoreFileSpec& layout)
+{
+    return layout.privateFile ? AtomicFile::Access::owner : AtomicFile::Access::standard;
+}
+
+// Which file a name stands for and in which state: a file this store wrote
+// and nobody changed since needs no second look.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 changedSeconds = 0;
+    qint64 changedNanoseconds = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> identityOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return Identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
 // The backup is a second name for the current file. The writer never
 // changes a file in place but puts a new one in its place, so the backup
 // keeps the previous content; a copy is made only where the file system
 // has no hard links. The new backup takes the old one's place in one step,
 // so a crash never leaves the backup missing or half copied.
-void makeBackup(const QString& file, const QString& backup)
+void makeBackup(const QString& file, const QString& backup, AtomicFile::Access access)
 {
-    const QString next = backup + QLatin1String(".neu");
-    QFile::remove(next);
-    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(next).constData()) != 0
-        && !QFile::copy(file, next))
+    const auto current = identityOf(file);
+    if (current && current == identityOf(backup))
+        return; // already the backup; a rename onto the same file would do nothing and leave the link
+    const QByteArray next = QFile::encodeName(backup + QLatin1String(".neu"));
+    ::unlink(next.constData());
+    if (::link(QFile::encodeName(file).constData(), next.constData()) == 0) {
+        ::rename(next.constData(), QFile::encodeName(backup).constData());
+        ::unlink(next.constData()); // gone after a rename; this clears a failed one
         return;
-    if (::rename(QFile::encodeName(next).constData(), QFile::encodeName(backup).constData()) != 0)
-        QFile::remove(next);
-}
-
-QByteArray joined(const JsonPieces& pieces)
-{
-    if (pieces.size() == 1)
-        return pieces.front();
-    QByteArray all;
-    for (const auto& piece : pieces)
-        all += piece;
-    return all;
-}
-
-bool writeAtomically(const QString& path, const JsonPieces& pieces, bool privateFile, QString* error)
-{
-    if (privateFile)
-        return SafePath::writePrivateFileAtomically(path, joined(pieces), error);
-    QSaveFile out(path);
-    bool ok = out.open(QIODevice::WriteOnly);
-    for (auto piece = pieces.begin(); ok && piece != pieces.end(); ++piece)
-        ok = out.write(*piece) == piece->size();
-    if (!ok || !out.commit()) {
-        *error = out.errorString();
-        out.cancelWriting();
-        return false;
     }
-    return true;
+    if (const auto bytes = SafePath::readRegularFile(file))
+        AtomicFile::write(backup, *bytes, access);
+}
+
+} // namespace
+
+// The file as its store last wrote it. The store's writer runs one job at
+// a time, but on changing pool threads.
+struct StoreFileStamp {
+    std::mutex mutex;
+    std::optional<Identity> written;
+};
+
+namespace {
+
+// A file that does not decode (left empty by a failed write, damaged from
+// outside) must not take the place of a good backup.
+bool holdsReadableState(const QString& file, const StoreBackupCheck& check)
+{
+    const auto now = identityOf(file);
+    if (!now || now->size == 0)
+        return false;
+    if (check.written) {
+        std::lock_guard lock(check.written->mutex);
+        if (check.written->written == now)
+            return true;
+    }
+    if (!check.decodes)
+        return true;
+    const auto bytes = SafePath::readRegularFile(file);
+    return bytes && check.decodes(*bytes);
+}
+
+void remember(StoreFileStamp* stamp, const QString& file)
+{
+    if (!stamp)
+        return;
+    std::lock_guard lock(stamp->mutex);
+    stamp->written = identityOf(file);
 }
 
 } // namespace
 
 StoreFile::StoreFile(StoreFileSpec layout)
     : m_spec(std::move(layout))
+    , m_stamp(std::make_shared<StoreFileStamp>())
 {
 }
 
@@ -102,13 +145,8 @@ std::optional<QByteArray> StoreFile::readBytes(const StoreFileSpec& layout, std:
     if (!QFileInfo::exists(file))
         return std::nullopt;
     auto bytes = SafePath::readRegularFile(file);
-    if (!bytes) {
-        if (layout.lockOnFailure)
-            ladeFehler = layout.unreadableText;
-        return std::nullopt;
-    }
-    if (bytes->isEmpty())
-        return std::nullopt;
+    if (!bytes && layout.lockOnFailure)
+        ladeFehler = layout.unreadableText;
     return bytes;
 }
 
@@ -126,14 +164,10 @@ std::optional<QString> StoreFile::keepDamaged(const StoreFileSpec& layout)
 
 void StoreFile::copyAside(const StoreFileSpec& layout, const QString& target)
 {
-    const QString file = inDirectory(layout, layout.fileName);
-    if (!layout.privateFile) {
-        QFile::copy(file, target);
-        return;
-    }
-    QFile source(file);
-    if (source.open(QIODevice::ReadOnly))
-        SafePath::writePrivateFileAtomically(target, source.readAll());
+    if (QFileInfo::exists(target))
+        return; // an earlier copy of the same second stays as it is
+    if (const auto bytes = SafePath::readRegularFile(inDirectory(layout, layout.fileName)))
+        AtomicFile::write(target, *bytes, access(layout));
 }
 
 QString StoreFile::saveFailureText(const StoreFileSpec& layout, const QString& reason)
@@ -144,19 +178,29 @@ QString StoreFile::saveFailureText(const StoreFileSpec& layout, const QString& r
         .arg(layout.fileName, reason);
 }
 
-bool StoreFile::writeFile(const StoreFileSpec& layout, const JsonPieces& pieces, QString* error)
+bool StoreFile::writeFile(const StoreFileSpec& layout, const JsonPieces& pieces, QString* error, StoreBackupCheck check)
 {
-    QDir().mkpath(layout.directory);
+    QDir().mkpath(layout.directory); // a folder that cannot be made fails the write with its reason
     const QString file = inDirectory(layout, layout.fileName);
-    if (layout.backup && QFileInfo::exists(file))
-        makeBackup(file, inDirectory(layout, backupName(layout)));
-    return writeAtomically(file, pieces, layout.privateFile, error);
+    AtomicFile out(file, access(layout));
+    for (const auto& piece : pieces)
+        out.write(piece);
+    // The backup moves only once the new file is whole on the disk, so a
+    // failed write leaves the file and its backup as they were.
+    if (out.finish() && layout.backup && holdsReadableState(file, check))
+        makeBackup(file, inDirectory(layout, backupName(layout)), access(layout));
+    if (!out.commit()) {
+        *error = out.reason();
+        return false;
+    }
+    remember(check.written, file);
+    return true;
 }
 
-QString StoreFile::writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces)
+QString StoreFile::writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces, StoreBackupCheck check)
 {
     QString error;
-    if (!writeFile(layout, pieces, &error))
+    if (!writeFile(layout, pieces, &error, check))
         return saveFailureText(layout, error);
     return {};
 }

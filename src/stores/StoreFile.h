@@ -14,6 +14,14 @@
 
 namespace kx {
 
+struct StoreFileStamp;
+
+// What a write needs to judge the file it is about to keep as the backup.
+struct StoreBackupCheck {
+    bool (*decodes)(const QByteArray&) = nullptr; // none: any non-empty file will do
+    StoreFileStamp* written = nullptr;             // the file as its store last wrote it
+};
+
 // What sets one store file apart from the others.
 struct StoreFileSpec {
     QString directory;           // the data folder
@@ -47,7 +55,7 @@ template<class T> struct StoreImageEncoder<RecordList<T>> {
 
 // What one read of a store file gave.
 template<class Image> struct StoreFileRead {
-    std::optional<Image> image;         // none when the file is missing, empty, unreadable or damaged
+    std::optional<Image> image;         // none when the file is missing, unreadable or damaged (an empty one is)
     std::optional<QString> ladeFehler;  // set for an unreadable or damaged file when the layout locks
 };
 
@@ -84,8 +92,8 @@ public:
     }
 
     // The file's content, read on the calling thread; none when the file is
-    // missing, empty, unreadable or damaged (the last two set the load error
-    // when the layout says so).
+    // missing, unreadable or damaged (the last two set the load error when
+    // the layout says so). An empty file is damaged: no store writes one.
     template<class Image> std::optional<Image> load()
     {
         auto result = read<Image>(m_spec);
@@ -111,12 +119,12 @@ public:
     {
         if (m_ladeFehler || m_loading)
             return;
-        m_writer.submit([layout = m_spec, cache = m_cache, snapshot = std::move(snapshot)] {
+        m_writer.submit([layout = m_spec, cache = m_cache, stamp = m_stamp, snapshot = std::move(snapshot)] {
             QString reason;
             const auto pieces = StoreImageEncoder<Image>::encode(snapshot, *cache, &reason);
             if (!pieces)
                 return saveFailureText(layout, reason);
-            return writeStoreFile(layout, *pieces);
+            return writeStoreFile(layout, *pieces, {&decodesAs<Image>, stamp.get()});
         });
     }
 
@@ -142,14 +150,19 @@ public:
     StoreWriter& writer() { return m_writer; }
     const StoreWriter& writer() const { return m_writer; }
 
-    // Writes the text by the scheme (folder, backup, atomic replace); thread-safe.
-    // Answers an empty text, or the failure text of saveFailureText().
-    static QString writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces);
-    // The same write; false with the file system's reason in error.
-    static bool writeFile(const StoreFileSpec& layout, const JsonPieces& pieces, QString* error);
+    // Writes the text by the scheme (folder, new file on the disk, backup,
+    // replace); thread-safe. Answers an empty text, or the failure text of
+    // saveFailureText(). A failed write leaves the file and its backup as
+    // they were; a file that does not decode never becomes the backup.
+    static QString writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces, StoreBackupCheck check = {});
+    // The same write; false with the German reason in error.
+    static bool writeFile(const StoreFileSpec& layout, const JsonPieces& pieces, QString* error,
+                          StoreBackupCheck check = {});
     static QString saveFailureText(const StoreFileSpec& layout, const QString& reason);
 
 private:
+    template<class Image> static bool decodesAs(const QByteArray& bytes) { return decodeJson<Image>(bytes).has_value(); }
+
     static std::optional<QByteArray> readBytes(const StoreFileSpec& layout, std::optional<QString>& ladeFehler);
     static std::optional<QString> keepDamaged(const StoreFileSpec& layout);
     static void copyAside(const StoreFileSpec& layout, const QString& target);
@@ -158,6 +171,7 @@ private:
     std::optional<QString> m_ladeFehler;
     bool m_loading = false;
     std::shared_ptr<RecordJsonCache> m_cache = std::make_shared<RecordJsonCache>();
+    std::shared_ptr<StoreFileStamp> m_stamp;
     QFuture<void> m_preparing;
     StoreWriter m_writer;
 };

@@ -1,10 +1,10 @@
 #include "sync/KonfliktSicherung.h"
 
+#include "base/AtomicFile.h"
 #include "base/Clock.h"
 #include "base/SafePath.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace kx {
 
@@ -30,11 +30,7 @@ QString KonfliktSicherung::sichereDaten(const QByteArray& daten, QString name) c
         name = QStringLiteral("konflikt-") + sekunden() + QStringLiteral(".json");
     QDir().mkpath(konfliktDir());
     const QString pfad = QDir(konfliktDir()).filePath(name);
-    QSaveFile datei(pfad);
-    if (datei.open(QIODevice::WriteOnly)) {
-        datei.write(daten);
-        datei.commit();
-    }
+    AtomicFile::write(pfad, daten, AtomicFile::Access::standard);
     return pfad;
 }
 

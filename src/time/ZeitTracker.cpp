@@ -1,5 +1,6 @@
 #include "time/ZeitTracker.h"
 
+#include "base/AtomicFile.h"
 #include "base/Clock.h"
 #include "base/NumberText.h"
 #include "base/Paths.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -344,11 +344,7 @@ void ZeitTracker::sichernImHintergrund()
         schreibe(*m_lauf);
         return;
     }
-    m_schreiber.start([bytes = *bytes, pfad = datei()] {
-        QSaveFile file(pfad);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-            file.commit();
-    });
+    m_schreiber.start([bytes = *bytes, pfad = datei()] { AtomicFile::write(pfad, bytes, AtomicFile::Access::standard); });
 }
 
 bool ZeitTracker::schreibe(const Lauf& lauf)
@@ -362,10 +358,7 @@ bool ZeitTracker::schreibe(const Lauf& lauf)
             return false;
         m_dateiDefekt = false;
     }
-    QSaveFile file(datei());
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
-        return false;
-    return file.commit();
+    return AtomicFile::write(datei(), *bytes, AtomicFile::Access::standard);
 }
 
 void ZeitTracker::loescheDatei()

@@ -97,6 +97,15 @@ TEST_F(UpdateProgram, ReleaseKeyAndSignature)
     const QString oeffentlich = z.value(3).mid(praefix.size());
     EXPECT_EQ(oeffentlich.size(), 44);
 
+    // A second key would make installed programs refuse every later release.
+    const QByteArray schluessel = lies(schluesselDatei);
+    r = runProgram({QStringLiteral("--releasekey")}, env2, 30000, ordner);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QStringLiteral("releasekey: ") + schluesselDatei
+                         + QStringLiteral(" ist schon vorhanden und wird nicht ersetzt — mit einem neuen Schlüssel "
+                                          "lehnen installierte Programme jede spätere Version ab.\n"));
+    EXPECT_EQ(lies(schluesselDatei), schluessel);
+
     // An editor's trailing line break does not matter.
     schreibe(schluesselDatei, lies(schluesselDatei) + '\n');
     // This build carries another key (or none): the tool refuses to hand out a signature.
@@ -124,7 +133,8 @@ TEST_F(UpdateProgram, ReleaseKeyAndSignature)
     EXPECT_EQ(UpdateDiagnostic::signieren(QStringLiteral("gibtsnicht.json"), fehlt, oeffentlich), 1);
     EXPECT_EQ(fehlt.str(), "releasesign: gibtsnicht.json nicht lesbar\n");
 
-    // A second key replaces the first: the old public key no longer matches.
+    // A new key once the old one was taken away: the old public key no longer matches.
+    ASSERT_TRUE(QFile::remove(schluesselDatei));
     std::ostringstream neu;
     ASSERT_EQ(UpdateDiagnostic::schluessel(neu), 0);
     std::ostringstream danach;

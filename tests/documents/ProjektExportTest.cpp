@@ -1,4 +1,6 @@
+#include "base/AtomicFile.h"
 #include "documents/ProjektExport.h"
+#include "support/DateiGrenze.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -6,6 +8,10 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <memory>
 
 namespace kx {
 namespace {
@@ -42,6 +48,42 @@ TEST_F(ProjektExportTest, WritesIntoTheProjectsFolderAndReplacesTheFile)
         << "no temporary file left behind";
     EXPECT_TRUE(fehler.isEmpty());
     EXPECT_EQ(gezeigt, (QList<QUrl>{QUrl::fromLocalFile(pfad), QUrl::fromLocalFile(pfad)}));
+}
+
+// A full disk, for real (the process's file size limit) or at the final
+// sync: the earlier export stays whole, nothing is left behind, nothing is
+// shown, and the reason is German.
+TEST_F(ProjektExportTest, FullDiskKeepsTheEarlierExportAndSaysWhy)
+{
+    const QString ordner = dataDir() + u"/project-exports/p1"_s;
+    struct Fall {
+        const char* name;
+        std::function<std::shared_ptr<void>()> voll;
+        QString grund;
+    };
+    const Fall faelle[] = {
+        {"Grenze der Dateigröße", [] { return std::make_shared<test::DateiGrenze>(16); }, u"Die Datei ist zu groß"_s},
+        {"voll beim letzten Schreiben", [] { return std::make_shared<AtomicFileFault>(ENOSPC); },
+         u"Kein Speicherplatz mehr auf dem Datenträger"_s},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(ProjektExport::schreiben(u"p1"_s, u"bericht.md"_s, "früherer Bericht").ok());
+        std::optional<QString> fehler;
+        bool gezeigt = false;
+        {
+            const auto voll = f.voll();
+            ProjektExport::exportData(
+                u"p1"_s, u"bericht.md"_s, QByteArray(4096, 'x'), [&](const std::optional<QString>& t) { fehler = t; },
+                [&](const QUrl&) { gezeigt = true; });
+        }
+        EXPECT_EQ(fehler, u"Export fehlgeschlagen: „bericht.md“ konnte nicht geschrieben werden: "_s + f.grund + u"."_s);
+        EXPECT_FALSE(gezeigt);
+        QFile datei(ordner + u"/bericht.md"_s);
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+        EXPECT_EQ(datei.readAll(), "früherer Bericht");
+        EXPECT_EQ(QDir(ordner).entryList(QDir::Files | QDir::Hidden), QStringList{u"bericht.md"_s});
+    }
 }
 
 TEST_F(ProjektExportTest, AnIdFromTheServerBecomesOneSafeFolderOrNothing)

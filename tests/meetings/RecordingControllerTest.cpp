@@ -401,7 +401,8 @@ TEST_F(Stoerung, TodDesAudiodienstesBeendetDieAufnahmeSauberUndSagtEs)
     const Session& s = *store->session(id);
     EXPECT_NE(s.status, SessionStatus::recording);
     EXPECT_TRUE(controller->status().startsWith(RecordingController::unterbrochenText(
-        QStringLiteral("Die Verbindung zum Audiodienst ist abgebrochen")))) << controller->status().toStdString();
+        QStringLiteral("Die Verbindung zum Audiodienst ist abgebrochen"), true)))
+        << controller->status().toStdString();
     EXPECT_TRUE(text(datei(id, "aufnahme-fehler.txt")).startsWith(QStringLiteral("Aufnahme unvollständig: ")));
     for (const char* spur : {"system.caf", "mic.caf"}) {
         auto d = AudioDatei::lesen(datei(id, spur));
@@ -432,6 +433,34 @@ TEST_F(Stoerung, VolleFestplatteBeendetDieAufnahmeUndLaesstKeineLeereMischung)
     ASSERT_TRUE(sys);
     EXPECT_GT(sys->laenge(), 48000) << "was geschrieben war, bleibt";
     EXPECT_TRUE(text(datei(id, "aufnahme-fehler.txt")).startsWith(QStringLiteral("Aufnahme unvollständig: ")));
+}
+
+// A disk full from the start: no track keeps a frame and no note fits.
+// The message must not claim a saved recording, and a note is whole or absent.
+TEST_F(Stoerung, AbbruchOhneTonSagtNichtDassEtwasGespeichertIst)
+{
+    {
+        // Until the run is over, so that no track starts late once space is back.
+        test::DateiGrenze grenze(64);
+        auto spieler = daemon->abspielen(QStringLiteral("ausgabe"), rede);
+        // The first block of sound already fails, perhaps before the start is reported.
+        controller = std::make_unique<RecordingController>();
+        controller->start(*store);
+        ASSERT_TRUE(warteBis([&] { return controller->status().startsWith(QStringLiteral("Aufnahme abgebrochen: ")); },
+                             10000))
+            << controller->status().toStdString();
+        ASSERT_TRUE(warteBis([&] { return !controller->busy(); }, 60000));
+    }
+    ASSERT_EQ(store->sessions().size(), 1u);
+    const QString id = store->sessions().front().id;
+    const QString status = controller->status();
+    EXPECT_TRUE(status.contains(QStringLiteral(". Es wurde kein Ton gespeichert."))) << status.toStdString();
+    EXPECT_FALSE(status.contains(QStringLiteral("bis dahin ist gespeichert"))) << status.toStdString();
+    for (const char* notiz : {"aufnahme-fehler.txt", "mic-error.txt"}) {
+        // Each note is longer than the limit: one that exists was cut short.
+        const QFileInfo info(datei(id, notiz));
+        EXPECT_FALSE(info.exists()) << notiz << ": " << text(info.filePath()).toStdString();
+    }
 }
 
 TEST_F(Stoerung, VerschwundenesMikrofonNimmtNichtDenSystemtonAuf)

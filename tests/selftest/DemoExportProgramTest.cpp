@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -152,6 +153,8 @@ TEST_F(DemoExport, WritesAnInterlinkedWorkspaceThatTheStoresLoadAndPrintsItsUtil
     ASSERT_EQ(result.exitCode, 0) << result.out.toStdString();
     const auto w = lesen(ordner);
     ASSERT_TRUE(w);
+    EXPECT_EQ(QDir(ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{u"personen.json"_s, u"projects.json"_s})) << "no backup, no temporary file";
 
     // The mode built its records at its "now"; the tasks' creation stamps hold that moment.
     const Date gebaut = w->projekte.front().aufgaben.front().createdAt;
@@ -203,43 +206,48 @@ TEST_F(DemoExport, RegularFileAsFolderFailsWithoutWritingAnything)
     EXPECT_FALSE(QFileInfo::exists(datei + u"/personen.json"_s));
 }
 
-TEST_F(DemoExport, SecondRunReplacesBothFilesWithoutBackupsAndGivesNewPersonIds)
+// Pointed at a real data folder, the mode must not wipe the user's data:
+// where either file is there in any form, it writes nothing at all.
+TEST_F(DemoExport, ExistingFilesAreNeverReplacedAndNothingIsWritten)
 {
-    const QString ordner = root() + u"/zweimal"_s;
-    ASSERT_EQ(demoexport(ordner).exitCode, 0);
-    const auto erste = lesen(ordner);
-    ASSERT_EQ(demoexport(ordner).exitCode, 0);
-    const auto zweite = lesen(ordner);
-    ASSERT_TRUE(erste && zweite);
+    struct Fall {
+        const char* name;
+        QString vorhanden; // the file whose presence is reported
+        std::function<void(const QString& ordner)> anlegen;
+    };
+    const auto datei = [](const QString& pfad, const QByteArray& inhalt) {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size());
+    };
+    const Fall faelle[] = {
+        {"Daten eines Nutzers", u"personen.json"_s,
+         [&](const QString& o) {
+             datei(o + u"/personen.json"_s, R"({"personen":[{"name":"Echt"}]})");
+             datei(o + u"/projects.json"_s, "[]");
+         }},
+        {"nur die Projekte", u"projects.json"_s, [&](const QString& o) { datei(o + u"/projects.json"_s, "[]"); }},
+        {"ein Verweis ins Leere", u"projects.json"_s,
+         [&](const QString& o) { ASSERT_TRUE(QFile::link(o + u"/fehlt.json"_s, o + u"/projects.json"_s)); }},
+        {"ein Ordner", u"projects.json"_s, [&](const QString& o) { ASSERT_TRUE(QDir().mkpath(o + u"/projects.json"_s)); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString ordner = root() + u"/daten-"_s + QString::number(&f - faelle);
+        ASSERT_TRUE(QDir().mkpath(ordner));
+        f.anlegen(ordner);
+        const auto eintraege = [&] {
+            return QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        };
+        const QStringList vorher = eintraege();
+        const QByteArray personen = dateiInhalt(ordner + u"/personen.json"_s);
 
-    std::set<QUuid> ersteIds;
-    for (const Person& p : erste->pool.personen)
-        ersteIds.insert(p.id);
-    for (const Person& p : zweite->pool.personen)
-        EXPECT_FALSE(ersteIds.contains(p.id)) << p.name.toStdString();
-    QStringList ersteProjekte, zweiteProjekte;
-    for (const Project& p : erste->projekte)
-        ersteProjekte.append(p.id);
-    for (const Project& p : zweite->projekte)
-        zweiteProjekte.append(p.id);
-    EXPECT_EQ(zweiteProjekte, ersteProjekte);
-
-    // The two files replace the first run's and nothing else is left there.
-    EXPECT_EQ(QDir(ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{u"personen.json"_s, u"projects.json"_s}));
-}
-
-TEST_F(DemoExport, FailedSecondFileEndsWithOneAndKeepsTheFirst)
-{
-    const QString ordner = root() + u"/halb"_s;
-    ASSERT_TRUE(QDir().mkpath(ordner + u"/projects.json"_s));
-    const auto result = demoexport(ordner);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out,
-              u"demoexport: Schreiben fehlgeschlagen: „"_s + ordner + u"/projects.json“ ist ein Ordner, keine Datei.\n"_s);
-    const auto pool = decodeJson<PersonStore::Datei>(dateiInhalt(ordner + u"/personen.json"_s));
-    ASSERT_TRUE(pool);
-    EXPECT_EQ(pool->personen.size(), 10u);
+        const auto result = demoexport(ordner);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, u"demoexport: Nichts geschrieben: „"_s + ordner + u"/"_s + f.vorhanden
+                                  + u"“ ist schon vorhanden und wird nicht überschrieben.\n"_s);
+        EXPECT_EQ(eintraege(), vorher);
+        EXPECT_EQ(dateiInhalt(ordner + u"/personen.json"_s), personen);
+    }
 }
 
 // Run in-process, where the clock can be pinned, on the day before each

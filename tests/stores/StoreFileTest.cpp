@@ -85,19 +85,6 @@ TEST_F(StoreFileTest, FirstStartHasNoFolderAndTheFirstSaveMakesFileWithoutBackup
     EXPECT_FALSE(file.writer().failure());
 }
 
-TEST_F(StoreFileTest, ZeroByteFileLoadsEmptyAndGoesToTheBackupOnTheNextSave)
-{
-    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), ""));
-    StoreFile file(layout());
-    EXPECT_FALSE(file.load<Liste>());
-    EXPECT_FALSE(file.ladeFehler());
-
-    file.save(liste({{"a", "", 0}}));
-    file.flush();
-    EXPECT_EQ(test::fileBytes(file.backupPath()), "");
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 2); // no quarantine copy
-}
-
 TEST_F(StoreFileTest, BackupHoldsTheStateBeforeTheMostRecentWrite)
 {
     ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), R"([{"id":"alt"}])"));
@@ -119,6 +106,7 @@ TEST_F(StoreFileTest, BackupHoldsTheStateBeforeTheMostRecentWrite)
 TEST_F(StoreFileTest, DamagedFileIsCopiedAsideAndLocksSavingForGood)
 {
     const std::pair<const char*, QByteArray> cases[] = {
+        {"leer, wie ein Schreiben auf volle Platte es hinterließ", ""},
         {"kein JSON", "[{\"id\":\"a\""},
         {"Objekt statt Liste", R"({"id":"a"})"},
         {"Pflichtschlüssel fehlt", R"([{"id":"a"},{"text":"ohne id"}])"},
@@ -141,6 +129,34 @@ TEST_F(StoreFileTest, DamagedFileIsCopiedAsideAndLocksSavingForGood)
         EXPECT_EQ(test::fileBytes(file.path()), bytes);
         EXPECT_EQ(test::fileBytes(file.backupPath()), "alte Sicherung");
         EXPECT_EQ(file.writer().finishedCount(), 0);
+    }
+}
+
+// A file that does not decode is no state to go back to: it never takes
+// the backup's place, whether the store wrote the file before or not.
+TEST_F(StoreFileTest, FileThatDoesNotDecodeNeverBecomesTheBackup)
+{
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"leer", ""},
+        {"abgeschnitten", "[{\"id\":\"ei"},
+        {"Pflichtschlüssel fehlt", R"([{"text":"ohne id"}])"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        QDir(folder()).removeRecursively();
+        ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), R"([{"id":"alt"}])"));
+        StoreFile file(layout());
+        ASSERT_TRUE(file.load<Liste>());
+        file.save(liste({{"eins", "", 0}}));
+        file.flush();
+        ASSERT_EQ(test::fileBytes(file.backupPath()), R"([{"id":"alt"}])");
+
+        ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), bytes)); // damaged behind the store's back
+        file.save(liste({{"zwei", "", 0}}));
+        file.flush();
+        EXPECT_FALSE(file.writer().failure());
+        EXPECT_EQ(test::fileBytes(file.path()), R"([{"id":"zwei","text":"","wert":0}])");
+        EXPECT_EQ(test::fileBytes(file.backupPath()), R"([{"id":"alt"}])");
     }
 }
 

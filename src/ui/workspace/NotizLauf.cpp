@@ -2,6 +2,7 @@
 
 #include "ai/AIError.h"
 #include "ai/LLMClient.h"
+#include "base/AtomicFile.h"
 #include "base/Paths.h"
 #include "documents/Docx.h"
 #include "stores/BenutzerStore.h"
@@ -12,7 +13,6 @@
 
 #include <QCoroFuture>
 #include <QDir>
-#include <QSaveFile>
 #include <QtConcurrent>
 
 #include <memory>
@@ -34,10 +34,9 @@ QString schreibeProtokoll(const ProtokollDoc& protokoll, const Date& datum, cons
     if (!QDir().mkpath(QFileInfo(pfad).absolutePath()))
         return QCoreApplication::translate("kx::NotizLauf", "Ordner %1 lässt sich nicht anlegen.")
             .arg(QFileInfo(pfad).absolutePath());
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly) || datei.write(bytes) != bytes.size() || !datei.commit())
-        return datei.errorString();
-    return {};
+    QString grund;
+    AtomicFile::write(pfad, bytes, AtomicFile::Access::standard, &grund);
+    return grund;
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kx {
+
+// The one way the program writes a whole file. The bytes go to a temporary
+// file in the target's folder; the write counts only once every byte is
+// written and synced to the disk, and only then does the temporary file
+// replace the target, so a reader (or a crash) sees either the old or the
+// new complete file. QSaveFile is not used: its commit() answers true after
+// a failed final flush, which left empty files on a full disk.
+//
+// A failed write leaves the target as it was and no temporary file behind;
+// reason() then names the cause in German.
+class AtomicFile {
+public:
+    enum class Access {
+        standard, // the mode of the file it replaces, else 0666 less the umask
+        owner,    // 0600 from the first byte (the user's own data)
+    };
+
+    enum class Target {
+        replace, // a file of that name is replaced
+        mustBeNew, // a file (or link) of that name stays, and the write fails with EEXIST
+    };
+
+    explicit AtomicFile(QString path, Access access = Access::standard);
+    // Removes the temporary file unless it was put in place.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Each step answers false once any step has failed.
+    bool write(const QByteArray& bytes);
+    // Syncs what was written to the disk; the target is still untouched.
+    bool finish();
+    // Finishes, then puts the new file in the target's place.
+    bool commit(Target target = Target::replace);
+
+    bool failed() const { return m_errno != 0; }
+    // The German reason of the first failure ("Kein Speicherplatz mehr auf dem Datenträger").
+    QString reason() const;
+
+    // Writes bytes as a whole file; false with the German reason.
+    static bool write(const QString& path, const QByteArray& bytes, Access access, QString* reason = nullptr,
+                      Target target = Target::replace);
+
+private:
+    bool fail(int errnum);
+    void open(Access access);
+
+    QString m_path;
+    QByteArray m_temp;
+    int m_fd = -1;
+    int m_errno = 0;
+    bool m_finished = false;
+    bool m_committed = false;
+};
+
+// For tests: while one lives, the final sync of each file written through
+// AtomicFile whose file name is fileName (any file when empty) fails with
+// errnum, the way a full disk fails a write that fitted in a buffer.
+class AtomicFileFault {
+public:
+    explicit AtomicFileFault(int errnum, QString fileName = {});
+    ~AtomicFileFault();
+    AtomicFileFault(const AtomicFileFault&) = delete;
+    AtomicFileFault& operator=(const AtomicFileFault&) = delete;
+};
+
+} // namespace kx
