@@ -914,82 +914,6 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>KI-Karte</source>
-        <translation>AI card</translation>
-    </message>
-    <message>
-        <source>Übersicht-Dashboard</source>
-        <translation>Overview dashboard</translation>
-    </message>
-    <message>
-        <source>Arbeitspool</source>
-        <translation>Work pool</translation>
-    </message>
-    <message>
-        <source>Board</source>
-        <translation>Board</translation>
-    </message>
-    <message>
-        <source>Sprints</source>
-        <translation>Sprints</translation>
-    </message>
-    <message>
-        <source>Kanban-Fluss</source>
-        <translation>Kanban flow</translation>
-    </message>
-    <message>
-        <source>Zeitplan</source>
-        <translation>Schedule</translation>
-    </message>
-    <message>
-        <source>Budget</source>
-        <translation>Budget</translation>
-    </message>
-    <message>
-        <source>Auswertung Soll/Ist</source>
-        <translation>Evaluation planned/actual</translation>
-    </message>
-    <message>
-        <source>Regeln &amp; Prozesse</source>
-        <translation>Rules &amp; processes</translation>
-    </message>
-    <message>
-        <source>Status-Roll-up</source>
-        <translation>Status roll-up</translation>
-    </message>
-    <message>
-        <source>KI-Auswertung</source>
-        <translation>AI analysis</translation>
-    </message>
-    <message>
-        <source>Entscheidungslog</source>
-        <translation>Decision log</translation>
-    </message>
-    <message>
-        <source>Beteiligten-Liste</source>
-        <translation>Participant list</translation>
-    </message>
-    <message>
-        <source>Governance</source>
-        <translation>Governance</translation>
-    </message>
-    <message>
-        <source>RACI-Matrix</source>
-        <translation>RACI matrix</translation>
-    </message>
-    <message>
-        <source>Risikoregister</source>
-        <translation>Risk register</translation>
-    </message>
-    <message>
-        <source>Aktenplan</source>
-        <translation>Filing plan</translation>
-    </message>
-    <message>
-        <source>Systemwissen</source>
-        <translation>System knowledge</translation>
-    </message>
-    <message>
         <source>: kein Träger im Team!</source>
         <translation>: no one in the team has it!</translation>
     </message>
@@ -1713,10 +1637,6 @@ Quit anyway?</translation>
         <translation>These documents were created before this register existed. They are only local — once filed, they reach the team through sync.</translation>
     </message>
     <message>
-        <source> KB · aus „</source>
-        <translation> KB · from “</translation>
-    </message>
-    <message>
         <source>Ablegen</source>
         <translation>File away</translation>
     </message>
@@ -1752,6 +1672,10 @@ Quit anyway?</translation>
         <source>%1 von %2 haben ein Ablageziel — der Rest bleibt hier.</source>
         <translation>%1 of %2 have a filing target — the rest stays here.</translation>
     </message>
+    <message>
+        <source>%1 KB · aus „%2“</source>
+        <translation>%1 KB · from “%2”</translation>
+    </message>
 </context>
 <context>
     <name>kx::AktenplanSection</name>
@@ -1772,10 +1696,6 @@ Quit anyway?</translation>
         <translation>Documents (%1)</translation>
     </message>
     <message>
-        <source> KB eingebettet, wandern mit jedem Sync mit</source>
-        <translation> KB embedded, travel along with every sync</translation>
-    </message>
-    <message>
         <source>Dokument hinzufügen</source>
         <translation>Add document</translation>
     </message>
@@ -1784,8 +1704,16 @@ Quit anyway?</translation>
         <translation>… or drag files straight onto a folder</translation>
     </message>
     <message>
-        <source> Dokumente · </source>
-        <translation> documents · </translation>
+        <source>1 Dokument</source>
+        <translation>1 document</translation>
+    </message>
+    <message>
+        <source>%1 Dokumente</source>
+        <translation>%1 documents</translation>
+    </message>
+    <message>
+        <source> · %1 KB eingebettet, wandern mit jedem Sync mit</source>
+        <translation> · %1 KB embedded, travel along with every sync</translation>
     </message>
 </context>
 <context>
@@ -2777,10 +2705,6 @@ Quit anyway?</translation>
         <translation> characters</translation>
     </message>
     <message>
-        <source>aus</source>
-        <translation>from</translation>
-    </message>
-    <message>
         <source>Ablegen in</source>
         <translation>File in</translation>
     </message>
@@ -2859,6 +2783,10 @@ Quit anyway?</translation>
     <message>
         <source>Einchecken abgelehnt — %1 ist keine gewöhnliche Datei (eine Verknüpfung oder eine Sonderdatei). Die Sperre bleibt.</source>
         <translation>Check-in refused — %1 is not a regular file (a link or a special file). The lock stays.</translation>
+    </message>
+    <message>
+        <source>aus „%1“</source>
+        <translation>from “%1”</translation>
     </message>
 </context>
 <context>
@@ -4727,14 +4655,6 @@ Quit anyway?</translation>
         <translation>AI search — enter an API key in the settings (optional)</translation>
     </message>
     <message>
-        <source>Diese Ansicht folgt in einer späteren Version.</source>
-        <translation>This view follows in a later version.</translation>
-    </message>
-    <message>
-        <source>(ohne Name)</source>
-        <translation>(no name)</translation>
-    </message>
-    <message>
         <source>Noch keine Transkripte</source>
         <translation>No transcripts yet</translation>
     </message>
@@ -4865,10 +4785,6 @@ Quit anyway?</translation>
     <message>
         <source>„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.</source>
         <translation>“%1” is deleted for good – including audio and transcript.</translation>
-    </message>
-    <message>
-        <source>Schließen</source>
-        <translation>Close</translation>
     </message>
     <message>
         <source>Daten werden geladen …</source>
@@ -5098,8 +5014,8 @@ Quit anyway?</translation>
         <translation>Remaining effort %1 PD</translation>
     </message>
     <message>
-        <source>neue Abhängigkeit: </source>
-        <translation>new dependency: </translation>
+        <source>neue Abhängigkeit: „%1“</source>
+        <translation>new dependency: “%1”</translation>
     </message>
 </context>
 <context>
@@ -6526,13 +6442,6 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::ProjektPlatzhalter</name>
-    <message>
-        <source>Diese Ansicht folgt in einer späteren Version.</source>
-        <translation>This view follows in a later version.</translation>
-    </message>
-</context>
-<context>
     <name>kx::ProjektRollup</name>
     <message>
         <source>Prüfen …</source>
@@ -7319,12 +7228,12 @@ Quit anyway?</translation>
         <translation>Delete template?</translation>
     </message>
     <message>
-        <source>“ wird tenant-weit gelöscht. Bereits gestartete Prozesse bleiben unberührt.</source>
-        <translation>” will be deleted across the tenant. Processes already started stay untouched.</translation>
-    </message>
-    <message>
         <source>Löschen</source>
         <translation>Delete</translation>
+    </message>
+    <message>
+        <source>„%1“ wird tenant-weit gelöscht. Bereits gestartete Prozesse bleiben unberührt.</source>
+        <translation>“%1” will be deleted across the tenant. Processes already started stay untouched.</translation>
     </message>
 </context>
 <context>
@@ -9039,12 +8948,12 @@ Quit anyway?</translation>
         <translation>Delete team?</translation>
     </message>
     <message>
-        <source>“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt.</source>
-        <translation>” will be deleted across the tenant. The members stay in the pool; only the assignment goes.</translation>
-    </message>
-    <message>
         <source>Löschen</source>
         <translation>Delete</translation>
+    </message>
+    <message>
+        <source>„%1“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt.</source>
+        <translation>“%1” will be deleted across the tenant. The members stay in the pool; only the assignment goes.</translation>
     </message>
 </context>
 <context>

@@ -219,7 +219,8 @@ QString DateText::abbreviatedDateTime(Moment m) const
 
 QString DateText::dayMonth(Moment m) const
 {
-    return skeleton(m, u"dMMMM");
+    // Shown in labels that wrap: "4. November" must not break after the dot.
+    return skeleton(m, u"dMMMM").replace(u' ', QChar(0x00A0));
 }
 
 QString DateText::skeleton(Moment m, QStringView skeleton) const
@@ -263,14 +264,24 @@ std::optional<QDateTime> DateText::parseIsoDay(QStringView text)
 
 QString DateText::humanized(Moment m, const QDateTime& now) const
 {
+    return humanizedText(m, now, false);
+}
+
+QString DateText::humanizedInSentence(Moment m, const QDateTime& now) const
+{
+    return humanizedText(m, now, true);
+}
+
+QString DateText::humanizedText(Moment m, const QDateTime& now, bool inSentence) const
+{
     if (!m.isValid())
         return {};
     const QDate tag = QDateTime::fromMSecsSinceEpoch(qint64(m.msSinceEpoch())).date();
     const QString zeit = shortTime(m);
     if (tag == now.date())
-        return QStringLiteral("Heute, ") + zeit;
+        return (inSentence ? QStringLiteral("heute, ") : QStringLiteral("Heute, ")) + zeit;
     if (tag == now.date().addDays(-1))
-        return QStringLiteral("Gestern, ") + zeit;
+        return (inSentence ? QStringLiteral("gestern, ") : QStringLiteral("Gestern, ")) + zeit;
     return dayMonth(m) + QStringLiteral(", ") + zeit;
 }
 

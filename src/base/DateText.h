@@ -46,10 +46,14 @@ public:
     QString abbreviatedDate(Moment m) const;     // 5. März 2026  (skeleton yMMMd)
     QString abbreviatedDateTime(Moment m) const; // 5. März 2026, 14:30
     QString shortTime(Moment m) const;           // 14:30
-    QString dayMonth(Moment m) const;            // 3. März       (skeleton dMMMM)
-    // "Heute, 14:30", "Gestern, 14:30", else "3. März, 14:30", never a year;
-    // the two day words are German in every locale.
+    // 3. März (skeleton dMMMM), held together by a non-breaking space: for
+    // screens only, never for stored or exported texts.
+    QString dayMonth(Moment m) const;
+    // "Heute, 14:30", "Gestern, 14:30", else "3. März, 14:30" (as dayMonth),
+    // never a year; the two day words are German in every locale.
     QString humanized(Moment m, const QDateTime& now) const;
+    // The same inside a sentence, day words in lower case: "seit heute, 14:30".
+    QString humanizedInSentence(Moment m, const QDateTime& now) const;
     // Any ICU skeleton, arranged the way the locale arranges it ("EEEE" → Donnerstag).
     QString skeleton(Moment m, QStringView skeleton) const;
     // A pattern given letter by letter, with the locale's names ("EEEE, d. MMMM").
@@ -71,6 +75,8 @@ public:
     static void refreshTimeZone();
 
 private:
+    QString humanizedText(Moment m, const QDateTime& now, bool inSentence) const;
+
     QString m_locale;
 };
 

@@ -3,6 +3,7 @@
 #include "base/DateText.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -60,18 +61,34 @@ QString wirksam(AppSprache sprache, const QStringList& systemSprachen)
     return QStringLiteral("de");
 }
 
-QString anwenden(QCoreApplication& app, const UserDefaults& defaults)
+namespace {
+
+bool tabelleLaden(QCoreApplication& app, const QString& datei, const QString& ordner = {})
 {
-    const QString sprache = wirksam(aktuell(defaults), QLocale::system().uiLanguages());
-    if (sprache != u"en")
-        return sprache;
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral(":/i18n/kontorix_en.qm"))) {
+    if (!translator->load(datei, ordner)) {
         delete translator;
-        return QStringLiteral("de");
+        return false;
     }
     QCoreApplication::installTranslator(translator);
-    DateText::setInterfaceLocale(QStringLiteral("en"));
+    return true;
+}
+
+} // namespace
+
+QString anwenden(QCoreApplication& app, const UserDefaults& defaults)
+{
+    const bool englisch = wirksam(aktuell(defaults), QLocale::system().uiLanguages()) == u"en"
+        && tabelleLaden(app, QStringLiteral(":/i18n/kontorix_en.qm"));
+    // Qt's own texts (file dialog, context menus) are English by nature; German
+    // needs Qt's table. Without it the program runs on with those texts in English.
+    if (!englisch)
+        tabelleLaden(app, QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // Date fields and number texts follow the interface, not the system locale.
+    QLocale::setDefault(englisch ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                 : QLocale(QLocale::German, QLocale::Germany));
+    const QString sprache = englisch ? QStringLiteral("en") : QStringLiteral("de");
+    DateText::setInterfaceLocale(sprache);
     return sprache;
 }
 

@@ -35,7 +35,8 @@ void setzen(UserDefaults& defaults, AppSprache sprache);
 // system's preferred list, German when there is neither.
 QString wirksam(AppSprache sprache, const QStringList& systemSprachen);
 
-// Installs the English table when the stored choice asks for English.
+// Installs the English table when the stored choice asks for English, Qt's
+// own German table otherwise, and makes that language the default locale.
 // Returns the language now in force.
 QString anwenden(QCoreApplication& app, const UserDefaults& defaults);
 

@@ -173,6 +173,13 @@ void gruppe(std::ostream& out, const QString& titel, const QStringList& eintraeg
     out << text.toStdString();
 }
 
+// „ opened in one text and “ closed in another: the translation cannot
+// pair its own quotes, English shows „…” or “…“.
+bool zitatGeteilt(const QString& text)
+{
+    return text.count(u'„') != text.count(u'“');
+}
+
 QStringList sortiert(const std::set<QString>& menge)
 {
     QStringList liste(menge.begin(), menge.end());
@@ -225,6 +232,11 @@ int run(std::ostream& out, const QStringList& args)
         if (!alle.count(k))
             ungenutzt.insert(k);
     }
+    QStringList geteilt;
+    for (const QString& t : alle) {
+        if (zitatGeteilt(t))
+            geteilt.append(t);
+    }
     QStringList abweichend;
     int doppelte = 0;
     for (const QString& quelle : tabelle.reihenfolge) {
@@ -254,6 +266,8 @@ int run(std::ostream& out, const QStringList& args)
     gruppe(out, QStringLiteral("INTERPOLIERT — Platzhalter %1 … %9, Übersetzung muss sie behalten"), sortiert(b.interpolierte));
     gruppe(out, QStringLiteral("VERKETTET — Satz aus Literalen zusammengesetzt, dadurch nicht übersetzbar"), b.verkettet,
            QStringLiteral("✗"), int(b.verkettet.size()));
+    gruppe(out, QStringLiteral("ZITAT — „ und “ in verschiedenen Texten, die Übersetzung kann sie nicht paaren"), geteilt,
+           QStringLiteral("✗"), int(geteilt.size()));
     gruppe(out, QStringLiteral("WÖRTLICH — deutscher Satz ohne tr() an einem Bedienelement"), b.woertlich,
            QStringLiteral("✗"), int(b.woertlich.size()));
 
@@ -262,7 +276,8 @@ int run(std::ostream& out, const QStringList& args)
     const int prozent = anzahl == 0 ? 100 : int(double(gedeckt) / anzahl * 100);
     out << "\nAbdeckung: " << gedeckt << '/' << anzahl << " (" << prozent << " %)\n";
     out.flush();
-    const bool fehler = !fehlt.empty() || !abweichend.isEmpty() || !b.verkettet.isEmpty() || !b.woertlich.isEmpty();
+    const bool fehler = !fehlt.empty() || !abweichend.isEmpty() || !b.verkettet.isEmpty() || !b.woertlich.isEmpty()
+                        || !geteilt.isEmpty();
     return fehler ? 1 : 0;
 }
 

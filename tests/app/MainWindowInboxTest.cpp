@@ -69,5 +69,41 @@ TEST_F(MainWindowInboxTest, ProjectPageButtonCountsOpenSuggestionsAndOpensTheInb
     EXPECT_FALSE(window->findChild<PLDialogView*>()) << "the closed inbox is gone";
 }
 
+TEST_F(MainWindowInboxTest, TaskLinkClosesTheInboxAndOpensTheTaskInTheInspector)
+{
+    Project p = projects->create(u"Neubau"_s);
+    ProjektAufgabe a;
+    a.id = QUuid::createUuid();
+    a.titel = u"Kran bestellen"_s;
+    p.aufgaben = {a};
+    PLVorschlag v;
+    v.id = QUuid::createUuid();
+    v.quelleLabel = u"Jour fixe"_s;
+    v.typ = PLVorschlag::Typ::thema;
+    v.beschreibung = u"Kran klären"_s;
+    v.aufgabeId = a.id;
+    p.vorschlaege = {v};
+    projects->update(p);
+    window->show();
+    // Opened from another area: the link takes the window to the project.
+    window->showArea(SidebarMode::meetings);
+    window->openInbox(p.id);
+
+    auto* inbox = window->findChild<PLDialogView*>();
+    ASSERT_TRUE(inbox);
+    ASSERT_EQ(inbox->karten().size(), 1);
+    QPushButton* oeffnen = inbox->karten().front()->knopf(PLDialogInhalt::Aktion::aufgabeOeffnen);
+    ASSERT_TRUE(oeffnen);
+    oeffnen->click();
+    EXPECT_EQ(window->currentArea(), SidebarMode::projects);
+    ProjectDetail* seite = window->projectDetail();
+    ASSERT_TRUE(seite);
+    EXPECT_EQ(seite->projectId(), p.id);
+    EXPECT_EQ(seite->inspectorAufgabeId(), std::optional<QUuid>(a.id));
+    EXPECT_TRUE(seite->inspektor());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window->findChild<PLDialogView*>()) << "the inbox closed";
+}
+
 } // namespace
 } // namespace kx

@@ -11,6 +11,7 @@
 #include "ui/main/AreaButton.h"
 #include "ui/main/AreaSwitcher.h"
 #include "ui/main/BannerStapel.h"
+#include "ui/main/DetailStapel.h"
 #include "ui/main/MainWindow.h"
 #include "ui/project/ProjectDetail.h"
 #include "ui/project/ProjektKopf.h"
@@ -179,21 +180,34 @@ TEST_F(MainWindowTest, AISearchFollowsTheProviderAsItIsSaved)
 
 TEST_F(MainWindowTest, StoredAreaDecidesHighlightAndDetailAndEveryWindowFollows)
 {
+    // Areas with nothing chosen show the placeholder; the others their page.
     struct Case {
         QString stored;
         int button;
         QString title;
+        std::optional<DetailStapel::Art> seite;
     };
     const std::vector<Case> cases{
-        {"", 0, "Aufnahme wählen"},         {"Projects", 0, "Aufnahme wählen"}, {"projects", 1, "Projekt wählen"},
-        {"aufgaben", 2, "Alle offenen"},    {"planung", 3, "Auslastung"},       {"personen", 4, "Mitarbeiter wählen"},
+        {"", 0, "Aufnahme wählen", {}},
+        {"Projects", 0, "Aufnahme wählen", {}},
+        {"projects", 1, "Projekt wählen", {}},
+        {"aufgaben", 2, {}, DetailStapel::Art::aufgaben},
+        {"planung", 3, {}, DetailStapel::Art::steuerung},
+        {"personen", 4, "Mitarbeiter wählen", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
         defaults().setString(QStringLiteral("sidebarMode"), c.stored);
         fenster();
         EXPECT_EQ(highlighted(), c.button);
-        EXPECT_EQ(window->placeholder()->title(), c.title);
+        DetailStapel* detail = window->detailStapel();
+        if (c.seite) {
+            ASSERT_TRUE(detail->seite(*c.seite));
+            EXPECT_EQ(detail->currentWidget(), detail->seite(*c.seite));
+        } else {
+            EXPECT_EQ(detail->currentWidget(), window->placeholder());
+            EXPECT_EQ(window->placeholder()->title(), c.title);
+        }
         EXPECT_EQ(defaults().stringValue(QStringLiteral("sidebarMode")), c.stored);
     }
     MainWindow other(MainWindowUmgebung{defaults(), *sessions, *projects, *personen, *sync, *controller, *benutzer, {}});
@@ -209,12 +223,11 @@ TEST_F(MainWindowTest, SelectionsSurviveAreaSwitchesAndNavigationSetsAreaThenSel
     sessions->add(meeting(QStringLiteral("20260301-100000"), 1, QStringLiteral("Kickoff")));
     window->openProject(p.id);
     EXPECT_EQ(window->currentArea(), SidebarMode::projects);
-    EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Neubau"));
+    EXPECT_EQ(window->detailStapel()->currentWidget(), window->projectDetail());
     EXPECT_EQ(window->projekteListe()->ausgewaehlteId(), p.id);
     EXPECT_EQ(window->suchProjekt(), p.id);
 
     window->openMeeting(QStringLiteral("20260301-100000"));
-    EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Kickoff"));
     // The meeting opens its page in the detail column, in place of the placeholder.
     const auto seiten = window->findChildren<SessionDetail*>();
     ASSERT_EQ(seiten.size(), 1);
@@ -223,7 +236,6 @@ TEST_F(MainWindowTest, SelectionsSurviveAreaSwitchesAndNavigationSetsAreaThenSel
     EXPECT_FALSE(window->placeholder()->isVisibleTo(window.get()));
     EXPECT_EQ(window->suchProjekt(), std::nullopt); // a project chosen elsewhere does not narrow the search
     window->showArea(SidebarMode::projects);
-    EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Neubau"));
     const auto projektSeiten = window->findChildren<ProjectDetail*>();
     ASSERT_EQ(projektSeiten.size(), 1);
     EXPECT_EQ(projektSeiten.front()->projectId(), p.id);

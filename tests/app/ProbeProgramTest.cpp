@@ -81,6 +81,7 @@ TEST_F(ProbeProgramTest, TranslationScanReportsMissingGluedAndLiteralTexts)
         "    name->setText(QStringLiteral(\"wird so gezeigt\"));\n"
         "    zahl->setText(tr(\"%1 Aufgaben\").arg(3));\n"
         "    treffer->setText(tr(\"%n Treffer\", nullptr, 2));\n"
+        "    quelle->setText(tr(\"aus „\") + name + QStringLiteral(\"“\"));\n"
         "}\n"));
     schreibe(wurzel + "/src/ai/LLMClient.cpp", QByteArrayLiteral("auto x = tr(\"Nur für das Modell\");\n"));
     schreibe(wurzel + "/translations/kontorix_en.ts", QByteArrayLiteral(
@@ -92,6 +93,7 @@ TEST_F(ProbeProgramTest, TranslationScanReportsMissingGluedAndLiteralTexts)
         "<message><source>Noch </source><translation>Still </translation></message>\n"
         "<message><source>zusammengeklebt</source><translation>glued</translation></message>\n"
         "<message><source>%1 Aufgaben</source><translation type=\"unfinished\"></translation></message>\n"
+        "<message><source>aus „</source><translation>from “</translation></message>\n"
         "<message><source>Alt</source><translation>Old</translation></message>\n"
         "</context>\n<context><name>Andere</name>\n"
         "<message><source>Übersetzt</source><translation>Rendered</translation></message>\n"
@@ -108,7 +110,9 @@ TEST_F(ProbeProgramTest, TranslationScanReportsMissingGluedAndLiteralTexts)
     EXPECT_TRUE(out.contains(QStringLiteral("VERKETTET")));
     EXPECT_TRUE(out.contains(QStringLiteral("Seite.cpp:5  setToolTip(Deutscher Satz ohne Übersetzung")));
     EXPECT_FALSE(out.contains(QStringLiteral("wird so gezeigt"))) << "the marker exempts";
-    EXPECT_TRUE(out.contains(QStringLiteral("Abdeckung: 4/6 (66 %)"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("ZITAT — „ und “ in verschiedenen Texten, die Übersetzung kann sie nicht paaren: 1\n  ✗ aus „\n")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Abdeckung: 5/7 (71 %)"))) << out.toStdString();
 
     QDir().mkpath(wurzel + "/leer");
     const auto leer = kx::test::runProgram({QStringLiteral("--i18ntest"), wurzel + "/leer"}, processEnvironment());

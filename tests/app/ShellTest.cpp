@@ -16,7 +16,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -82,6 +85,32 @@ protected:
         kx::test::IsolatedTest::TearDown();
     }
 };
+
+TEST_F(ShellTest, InterfaceLanguageGovernsQtsOwnTextsAndDateFields)
+{
+    const QString qtTabelle = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm");
+    if (!QFileInfo::exists(qtTabelle))
+        GTEST_SKIP() << "Qt's German table is not installed (scripts/setup installs it)";
+    UserDefaults& defaults = UserDefaults::shared();
+    // A machine whose system locale is neither language.
+    QLocale::setDefault(QLocale::c());
+
+    SprachEinstellung::setzen(defaults, AppSprache::de);
+    EXPECT_EQ(SprachEinstellung::anwenden(*qApp, defaults), "de");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Suchen in:");
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), "&Rückgängig");
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Undo"), "&Rückgängig");
+    const QDateEdit deutsch(QDate(2026, 12, 14));
+    EXPECT_TRUE(deutsch.text().startsWith("14.12.")) << deutsch.text().toStdString();
+
+    for (QTranslator* t : qApp->findChildren<QTranslator*>())
+        QCoreApplication::removeTranslator(t);
+    SprachEinstellung::setzen(defaults, AppSprache::en);
+    EXPECT_EQ(SprachEinstellung::anwenden(*qApp, defaults), "en");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+    const QDateEdit englisch(QDate(2026, 12, 14));
+    EXPECT_TRUE(englisch.text().startsWith("12/14/")) << englisch.text().toStdString();
+}
 
 TEST_F(ShellTest, LanguageChosenInSettingsAppliesAtTheNextStart)
 {

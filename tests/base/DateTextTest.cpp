@@ -32,7 +32,8 @@ TEST_F(DateTextTest, GermanFormsOfTheInterface)
     EXPECT_EQ(text.longDate(march5), QStringLiteral("5. März 2026"));
     EXPECT_EQ(text.shortTime(march5), QStringLiteral("14:30"));
     EXPECT_EQ(text.abbreviatedDate(march5), QStringLiteral("5. März 2026"));
-    EXPECT_EQ(text.dayMonth(berlin(2026, 3, 3, 9, 0)), QStringLiteral("3. März"));
+    // Day and month stay on one line in a wrapping label; stored forms keep plain spaces.
+    EXPECT_EQ(text.dayMonth(berlin(2026, 3, 3, 9, 0)), QStringLiteral("3.\u00A0März"));
     EXPECT_EQ(text.skeleton(march5, u"EEEE"), QStringLiteral("Donnerstag"));
     EXPECT_EQ(text.pattern(march5, u"EEEE, d. MMMM yyyy"), QStringLiteral("Donnerstag, 5. März 2026"));
     // A stored time stamp gives the same text as the instant it stands for.
@@ -46,17 +47,20 @@ TEST_F(DateTextTest, HumanizedNamesTodayAndYesterdayAndNeverAYear)
     const DateText text;
     struct Case {
         QDateTime when;
-        const char* expected;
+        const char* alone;
+        const char* inSentence; // "seit …"
     };
     const Case cases[] = {
-        {berlin(2026, 3, 10, 0, 1), "Heute, 00:01"},
-        {berlin(2026, 3, 9, 23, 59), "Gestern, 23:59"},
-        {berlin(2026, 3, 8, 14, 5), "8. März, 14:05"},
-        {berlin(2025, 3, 10, 9, 0), "10. März, 09:00"},
-        {berlin(2026, 3, 11, 9, 0), "11. März, 09:00"}, // a clock set back: no "Heute"
+        {berlin(2026, 3, 10, 0, 1), "Heute, 00:01", "heute, 00:01"},
+        {berlin(2026, 3, 9, 23, 59), "Gestern, 23:59", "gestern, 23:59"},
+        {berlin(2026, 3, 8, 14, 5), "8.\u00A0März, 14:05", "8.\u00A0März, 14:05"},
+        {berlin(2025, 3, 10, 9, 0), "10.\u00A0März, 09:00", "10.\u00A0März, 09:00"},
+        {berlin(2026, 3, 11, 9, 0), "11.\u00A0März, 09:00", "11.\u00A0März, 09:00"}, // a clock set back: no "Heute"
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(text.humanized(c.when, now), QString::fromUtf8(c.expected)) << c.expected;
+    for (const auto& c : cases) {
+        EXPECT_EQ(text.humanized(c.when, now), QString::fromUtf8(c.alone)) << c.alone;
+        EXPECT_EQ(text.humanizedInSentence(c.when, now), QString::fromUtf8(c.inSentence)) << c.inSentence;
+    }
     // The day words stay German under an English interface.
     EXPECT_TRUE(DateText(QStringLiteral("en")).humanized(berlin(2026, 3, 10, 8, 0), now).startsWith("Heute, "));
 }
@@ -68,7 +72,7 @@ TEST_F(DateTextTest, EnglishInterfaceAndFixedGermanTexts)
     const DateText english;
     EXPECT_EQ(english.locale(), QStringLiteral("en"));
     EXPECT_EQ(english.longDateTime(march5), QStringLiteral("March 5, 2026 at 2:30\u202FPM"));
-    EXPECT_EQ(english.dayMonth(berlin(2026, 3, 3, 9, 0)), QStringLiteral("March 3"));
+    EXPECT_EQ(english.dayMonth(berlin(2026, 3, 3, 9, 0)), QStringLiteral("March\u00A03"));
     // Texts that must stay German name their locale and ignore the interface.
     EXPECT_EQ(DateText(QStringLiteral("de_DE")).longDate(march5), QStringLiteral("5. März 2026"));
     EXPECT_EQ(DateText(QStringLiteral("de_DE")).skeleton(march5, u"EEEE"), QStringLiteral("Donnerstag"));

@@ -1,14 +1,18 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/MessageBar.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZahlText.h"
 #include "ui/main/AreaButton.h"
 #include "ui/main/AreaSwitcher.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QPalette>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
 
 using namespace kx;
 
@@ -103,4 +107,25 @@ TEST(MessageBar, ShowsTheCoresTextAndCloses)
     EXPECT_EQ(bar.kind(), MessageBar::Kind::error);
     bar.showMessage(MessageBar::Kind::warning, QString());
     EXPECT_TRUE(bar.isHidden()) << "an empty text clears the bar";
+}
+
+TEST(ZahlText, FixedFiguresFollowTheInterfaceLanguageNotLcNumeric)
+{
+    const QLocale vorher;
+    const std::string cVorher = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Fall {
+        double wert;
+        int stellen;
+        const char* deutsch;
+        const char* englisch;
+    };
+    for (const Fall& f : {Fall{19.5, 1, "19,5", "19.5"}, Fall{8.0, 1, "8,0", "8.0"}, Fall{0.25, 2, "0,25", "0.25"},
+                          Fall{1234.5, 1, "1234,5", "1234.5"}, Fall{-3.0, 0, "-3", "-3"}}) {
+        EXPECT_EQ(ZahlText::fest(f.wert, f.stellen), QString::fromUtf8(f.deutsch));
+        EXPECT_EQ(ZahlText::fest(f.wert, f.stellen, QLocale(QLocale::English)), QString::fromUtf8(f.englisch));
+    }
+    std::setlocale(LC_NUMERIC, cVorher.c_str());
+    QLocale::setDefault(vorher);
 }

@@ -156,7 +156,7 @@ TEST_F(SessionDetailTest, MetaLineNamesTheDayLikeTheMeetingList)
     const std::pair<QDateTime, QString> faelle[] = {
         {QDateTime(QDate(2026, 3, 6), QTime(9, 5)), u"Heute, 09:05 · 62:05 min"_s},
         {QDateTime(QDate(2026, 3, 5), QTime(14, 30)), u"Gestern, 14:30 · 62:05 min"_s},
-        {QDateTime(QDate(2025, 2, 20), QTime(8, 0)), u"20. Februar, 08:00 · 62:05 min"_s},
+        {QDateTime(QDate(2025, 2, 20), QTime(8, 0)), u"20.\u00A0Februar, 08:00 · 62:05 min"_s},
     };
     for (const auto& [erstellt, text] : faelle) {
         seite.reset();

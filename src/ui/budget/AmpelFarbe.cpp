@@ -1,6 +1,7 @@
 #include "ui/budget/AmpelFarbe.h"
 
 #include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 
 namespace kx {
 
@@ -28,12 +29,12 @@ Kit::Role AmpelFarbe::rolle(Bewertung::Ampel ampel)
 
 QString AmpelFarbe::pt(double wert)
 {
-    return NumberText::fixed(wert, 1) + QStringLiteral(" PT");
+    return ZahlText::fest(wert, 1) + QStringLiteral(" PT");
 }
 
 QString AmpelFarbe::prozent(double anteil)
 {
-    return NumberText::fixed(anteil * 100.0, 0) + QStringLiteral(" %");
+    return ZahlText::fest(anteil * 100.0, 0) + QStringLiteral(" %");
 }
 
 QString AmpelFarbe::abweichung(double anteil)

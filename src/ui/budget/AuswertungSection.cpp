@@ -1,6 +1,6 @@
 #include "ui/budget/AuswertungSection.h"
 
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "planning/Aufwand.h"
 #include "planning/Bewertung.h"
 #include "stores/ProjectStore.h"
@@ -66,8 +66,8 @@ std::vector<UrteilListe::Zeile> aufgabenZeilen(const Project& p, double h)
                           .kennung = p.kennung(*a),
                           .titel = a->titel.isEmpty() ? AuswertungSection::tr("(ohne Titel)") : a->titel,
                           .tag = a->kategorie,
-                          .figur = NumberText::fixed(u.geleistetPT, 1) + QStringLiteral(" / ")
-                                   + NumberText::fixed(*u.geschaetztPT, 1) + QStringLiteral(" PT"),
+                          .figur = ZahlText::fest(u.geleistetPT, 1) + QStringLiteral(" / ")
+                                   + ZahlText::fest(*u.geschaetztPT, 1) + QStringLiteral(" PT"),
                           .wert = u.quote ? AmpelFarbe::prozent(*u.quote) : QStringLiteral("—")});
     return zeilen;
 }
@@ -153,7 +153,7 @@ void AuswertungSection::folgen()
     m_treffer->setWert(quote ? AmpelFarbe::prozent(*quote) : QStringLiteral("—"), farbe);
     m_treffer->setSub(QString::number(k.imRahmen) + u'/' + QString::number(k.n) + tr(" im Rahmen"));
     m_abweichung->setWert(abweichung ? AmpelFarbe::abweichung(*abweichung) : QStringLiteral("—"), farbe);
-    m_aufwand->setWert(NumberText::fixed(k.geleistetPT, 1) + QStringLiteral(" / ") + NumberText::fixed(k.geschaetztPT, 1)
+    m_aufwand->setWert(ZahlText::fest(k.geleistetPT, 1) + QStringLiteral(" / ") + ZahlText::fest(k.geschaetztPT, 1)
                        + QStringLiteral(" PT"));
     m_basis->setWert(QString::number(k.n));
     m_balken->setStand(k.geschaetztPT > 0.0 ? std::min(k.geleistetPT / k.geschaetztPT, 1.0) : 0.0, farbe);

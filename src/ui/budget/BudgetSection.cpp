@@ -1,6 +1,6 @@
 #include "ui/budget/BudgetSection.h"
 
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "planning/Aufwand.h"
 #include "planning/Budget.h"
 #include "stores/PersonStore.h"
@@ -302,7 +302,7 @@ void BudgetSection::folgeMethode(const Project& p)
     m_sp->setWert(p.ptProStoryPoint);
     QString hinweis = methodeSatz(p.methode);
     if (sp)
-        hinweis += u' ' + tr("Story Points werden mit ") + NumberText::fixed(Aufwand::ptProStoryPoint(p), 2)
+        hinweis += u' ' + tr("Story Points werden mit ") + ZahlText::fest(Aufwand::ptProStoryPoint(p), 2)
                    + tr(" PT/SP in Personentage übersetzt — Budget, Kosten und Auslastung rechnen weiter in PT.");
     m_methodeHinweis->setText(hinweis);
 }

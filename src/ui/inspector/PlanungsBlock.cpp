@@ -1,7 +1,7 @@
 #include "ui/inspector/PlanungsBlock.h"
 
 #include "base/Clock.h"
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
@@ -243,7 +243,7 @@ void PlanungsBlock::zeigen(const Project* project, const ProjektAufgabe& aufgabe
     m_storyPoints->setWert(aufgabe.storyPoints);
     m_spPT->setVisible(aufgabe.storyPoints.has_value());
     if (aufgabe.storyPoints)
-        m_spPT->setText(QStringLiteral("= ") + NumberText::fixed(R::storyPointsPT(project, *aufgabe.storyPoints), 1) + tr(" PT"));
+        m_spPT->setText(QStringLiteral("= ") + ZahlText::fest(R::storyPointsPT(project, *aufgabe.storyPoints), 1) + tr(" PT"));
     aufwandZeigen(project, aufgabe);
     if (m_kategorie->text() != aufgabe.kategorie) {
         const int cursor = m_kategorie->cursorPosition();
@@ -335,7 +335,7 @@ void PlanungsBlock::aufwandZeigen(const Project* project, const ProjektAufgabe& 
     m_restWert->setVisible(gebucht);
     m_restAus->setVisible(gebucht);
     if (gebucht)
-        m_restWert->setText(NumberText::fixed(R::restAusTaetigkeiten(project, aufgabe), 1) + tr(" PT"));
+        m_restWert->setText(ZahlText::fest(R::restAusTaetigkeiten(project, aufgabe), 1) + tr(" PT"));
     else
         m_rest->setWert(aufgabe.restaufwandPT);
 }

@@ -1,6 +1,6 @@
 #include "ui/inspector/TaetigkeitenBlock.h"
 
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "model/InspektorRegeln.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -72,7 +72,7 @@ void TaetigkeitenBlock::zeigen(const Project* project, const ProjektAufgabe& auf
 {
     summenZeigen(project, aufgabe);
     m_trenner->setVisible(!aufgabe.taetigkeiten.empty());
-    m_stundenProTag->setText(tr("Std/Tag: ") + NumberText::fixed(R::stundenProTag(project), 1)
+    m_stundenProTag->setText(tr("Std/Tag: ") + ZahlText::fest(R::stundenProTag(project), 1)
                              + tr(" — Summe der Stunden ergibt die genutzten PT."));
 
     const auto& alle = m_personen.abrechnungsarten();
@@ -129,12 +129,12 @@ void TaetigkeitenBlock::hoeheAnpassen()
 void TaetigkeitenBlock::summenZeigen(const Project* project, const ProjektAufgabe& aufgabe)
 {
     const R::TaetigkeitsSumme s = R::taetigkeitsSumme(project, aufgabe);
-    std::vector<std::pair<QString, QString>> texte{{tr("Geleistet"), NumberText::fixed(s.stunden, 1) + QStringLiteral(" h")},
-                                                   {QStringLiteral("="), NumberText::fixed(s.pt, 2) + QStringLiteral(" PT")}};
+    std::vector<std::pair<QString, QString>> texte{{tr("Geleistet"), ZahlText::fest(s.stunden, 1) + QStringLiteral(" h")},
+                                                   {QStringLiteral("="), ZahlText::fest(s.pt, 2) + QStringLiteral(" PT")}};
     if (s.plan)
-        texte.emplace_back(tr("Plan"), NumberText::fixed(*s.plan, 1) + QStringLiteral(" PT"));
+        texte.emplace_back(tr("Plan"), ZahlText::fest(*s.plan, 1) + QStringLiteral(" PT"));
     if (s.rest)
-        texte.emplace_back(tr("Rest"), NumberText::fixed(*s.rest, 1) + QStringLiteral(" PT"));
+        texte.emplace_back(tr("Rest"), ZahlText::fest(*s.rest, 1) + QStringLiteral(" PT"));
     if (texte == m_summenTexte)
         return;
     m_summenTexte = texte;

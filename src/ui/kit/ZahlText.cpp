@@ -15,4 +15,11 @@ QString kurz(double wert, const QLocale& locale)
     return text;
 }
 
+QString fest(double wert, int stellen, const QLocale& locale)
+{
+    QLocale ohneGruppen(locale);
+    ohneGruppen.setNumberOptions(ohneGruppen.numberOptions() | QLocale::OmitGroupSeparator);
+    return ohneGruppen.toString(wert, 'f', stellen);
+}
+
 } // namespace kx::ZahlText

@@ -9,4 +9,10 @@ namespace kx::ZahlText {
 // trailing zeros (1.5 is "1,5" and 2 is "2" in German).
 QString kurz(double wert, const QLocale& locale = QLocale());
 
+// A figure on screen with a fixed number of decimals, in the interface
+// language's separator and without grouping: 19.5 is "19,5" in German,
+// "19.5" in English, whatever LC_NUMERIC says. Files and exports keep
+// NumberText::fixed.
+QString fest(double wert, int stellen, const QLocale& locale = QLocale());
+
 } // namespace kx::ZahlText

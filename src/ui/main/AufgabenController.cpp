@@ -86,7 +86,7 @@ QWidget* AufgabenController::seitenleiste()
 void AufgabenController::aktivieren()
 {
     const QString id = AufgabenModell::idVon(m_filter);
-    m_detail.zeige(DetailStapel::Art::aufgaben, id, QStringLiteral("checklist"), m_modell->indexFuer(id).data().toString());
+    m_detail.zeige(DetailStapel::Art::aufgaben, id);
 }
 
 void AufgabenController::waehleId(const QString& id)

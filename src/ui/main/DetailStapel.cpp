@@ -2,8 +2,6 @@
 
 #include "ui/kit/EmptyState.h"
 
-#include <QCoreApplication>
-
 namespace kx {
 
 DetailStapel::DetailStapel(QWidget* parent)
@@ -30,20 +28,14 @@ void DetailStapel::verwerfen(Art art)
     m_seitenIds.remove(art);
 }
 
-QWidget* DetailStapel::zeige(Art art, const QString& id, const QString& symbol, const QString& titel)
+QWidget* DetailStapel::zeige(Art art, const QString& id)
 {
-    // The texts of the frame keep the frame's translation context. The
-    // placeholder names the record also behind a page, but only a kind
-    // without a page brings it to the front: a page shown again for the same
-    // record stays in front, so its fields keep the focus.
-    m_platzhalter->setContent(symbol, titel,
-                              QCoreApplication::translate("kx::MainWindow", "Diese Ansicht folgt in einer späteren Version."));
     const auto fabrik = m_fabriken.constFind(art);
-    if (fabrik == m_fabriken.constEnd()) {
-        setCurrentWidget(m_platzhalter);
+    Q_ASSERT(fabrik != m_fabriken.constEnd());
+    if (fabrik == m_fabriken.constEnd())
         return nullptr;
-    }
-    // One page per selected record: a new selection gets a fresh page.
+    // One page per selected record: a new selection gets a fresh page; the
+    // same record keeps its page in front, so its fields keep the focus.
     QPointer<QWidget>& seite = m_seiten[art];
     if (!seite || m_seitenIds.value(art) != id) {
         delete seite;

@@ -10,14 +10,12 @@ namespace kx {
 
 class EmptyState;
 
-// The detail column: a placeholder, and one page per kind of record, made
-// by the factory registered for that kind. A kind without a factory shows
-// the placeholder with the record's name; a screen still to come replaces
-// it by registering its factory, at this one place.
+// The detail column: a placeholder while nothing is chosen, and one page
+// per kind of record, made by the factory registered for that kind.
 class DetailStapel : public QStackedWidget {
     Q_OBJECT
 public:
-    enum class Art { meeting, projekt, person, aufgaben, planung, hilfe, teams, notizen, prozesse, auswertung, steuerung, zeiten };
+    enum class Art { meeting, projekt, person, aufgaben, hilfe, teams, notizen, prozesse, auswertung, steuerung, zeiten };
     // Makes the page of one record.
     using Fabrik = std::function<QWidget*(const QString& id)>;
 
@@ -29,9 +27,9 @@ public:
     // Shows the placeholder (its symbol, title and text).
     void leer(const QString& symbol, const QString& titel, const QString& text);
     // Shows the page of the record: the one of its kind when it shows that
-    // record already, else a fresh one. Without a factory, the placeholder
-    // names the record. Answers the page (none for the placeholder).
-    QWidget* zeige(Art art, const QString& id, const QString& symbol, const QString& titel);
+    // record already, else a fresh one. Answers the page; none, and no
+    // change, for a kind without a factory.
+    QWidget* zeige(Art art, const QString& id);
     // Drops the page of a kind, so that the next zeige() makes a fresh one.
     void verwerfen(Art art);
     // The page of a kind, as last made; none before.

@@ -17,6 +17,7 @@
 #include "ui/main/BannerStapel.h"
 #include "ui/main/DetailStapel.h"
 #include "ui/main/SidebarBau.h"
+#include "ui/project/ProjectDetail.h"
 #include "ui/review/PLDialogView.h"
 
 #include <QApplication>
@@ -234,10 +235,13 @@ void MainWindow::openPerson(const QUuid& id)
 
 void MainWindow::openInbox(const QString& projectId)
 {
-    // No task inspector yet: a task link shows its project.
     PLDialogView::oeffnen(
         this, m_u.projects, projectId, [this](const QString& sessionId) { openMeeting(sessionId); },
-        [this, projectId](const QUuid&) { openProject(projectId); });
+        [this, projectId](const QUuid& aufgabeId) {
+            openProject(projectId);
+            if (ProjectDetail* seite = projectDetail())
+                seite->openTask(aufgabeId);
+        });
 }
 
 void MainWindow::zeigeDetail()
@@ -263,25 +267,6 @@ void MainWindow::datenGeladen()
     for (AreaController* b : m_bereiche)
         b->auswahlWiederherstellen();
     zeigeDetail();
-}
-
-QDialog* MainWindow::platzhalterBlatt(const QString& symbol, const QString& titel)
-{
-    auto* blatt = new QDialog(this);
-    blatt->setAttribute(Qt::WA_DeleteOnClose);
-    blatt->setObjectName(QStringLiteral("platzhalterBlatt"));
-    blatt->setWindowTitle(titel);
-    blatt->resize(520, 360);
-    auto* col = new QVBoxLayout(blatt);
-    auto* leer = new EmptyState(blatt);
-    leer->setContent(symbol, titel, tr("Diese Ansicht folgt in einer späteren Version."));
-    col->addWidget(leer, 1);
-    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Close, blatt);
-    knoepfe->button(QDialogButtonBox::Close)->setText(tr("Schließen"));
-    connect(knoepfe, &QDialogButtonBox::rejected, blatt, &QDialog::reject);
-    col->addWidget(knoepfe);
-    blatt->open();
-    return blatt;
 }
 
 void MainWindow::showEvent(QShowEvent* event)

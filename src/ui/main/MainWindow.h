@@ -17,7 +17,6 @@
 #include <optional>
 
 class QAction;
-class QDialog;
 class QLabel;
 class QSplitter;
 class QStackedWidget;
@@ -74,8 +73,6 @@ public:
     void openPerson(const QUuid& id);
     // The suggestion inbox of a project, as a sheet over this window.
     void openInbox(const QString& projectId);
-    // A sheet for a screen still to come (sync conflicts, pool catalogues): its name and a note.
-    QDialog* platzhalterBlatt(const QString& symbol, const QString& titel);
 
     TranskripteController& transkripte() const { return *m_transkripte; }
     ProjekteController& projekte() const { return *m_projekte; }

@@ -110,8 +110,7 @@ void MitarbeiterController::aktivieren()
         m_detail.leer(QStringLiteral("person.2"), MainWindow::tr("Mitarbeiter wählen"),
                       MainWindow::tr("Links einen Mitarbeiter wählen oder neu anlegen."));
     else
-        m_detail.zeige(DetailStapel::Art::person, PersonStore::idText(p->id), QStringLiteral("person.crop.circle.fill"),
-                       p->name.isEmpty() ? MainWindow::tr("(ohne Name)") : p->name);
+        m_detail.zeige(DetailStapel::Art::person, PersonStore::idText(p->id));
 }
 
 void MitarbeiterController::waehleId(const QString& id)

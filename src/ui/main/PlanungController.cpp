@@ -17,6 +17,27 @@
 
 namespace kx {
 
+namespace {
+
+// The page kind that shows an area of the planning column.
+DetailStapel::Art seitenArt(PlanungBereich bereich)
+{
+    switch (bereich) {
+    case PlanungBereich::hilfe: return DetailStapel::Art::hilfe;
+    case PlanungBereich::teams: return DetailStapel::Art::teams;
+    case PlanungBereich::prozesse: return DetailStapel::Art::prozesse;
+    case PlanungBereich::auswertung: return DetailStapel::Art::auswertung;
+    case PlanungBereich::zeiten: return DetailStapel::Art::zeiten;
+    case PlanungBereich::notizen: return DetailStapel::Art::notizen;
+    case PlanungBereich::auslastung:
+    case PlanungBereich::reporting:
+    case PlanungBereich::pool: return DetailStapel::Art::steuerung;
+    }
+    return DetailStapel::Art::steuerung;
+}
+
+} // namespace
+
 PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster)
     : AreaController(&fenster)
     , m_detail(detail)
@@ -89,31 +110,12 @@ QWidget* PlanungController::seitenleiste()
 
 void PlanungController::aktivieren()
 {
-    if (m_bereich == PlanungBereich::notizen) {
-        // A fresh screen on every visit; a run in progress lives on in m_notizLauf.
-        m_detail.verwerfen(DetailStapel::Art::notizen);
-        m_detail.zeige(DetailStapel::Art::notizen, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
-                       PlanungModell::label(m_bereich));
-        return;
-    }
-    if (m_bereich == PlanungBereich::zeiten) {
-        // Each visit starts at the current period.
-        m_detail.verwerfen(DetailStapel::Art::zeiten);
-        m_detail.zeige(DetailStapel::Art::zeiten, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
-                       PlanungModell::label(m_bereich));
-        return;
-    }
-    auto art = m_bereich == PlanungBereich::hilfe ? DetailStapel::Art::hilfe : DetailStapel::Art::planung;
-    if (m_bereich == PlanungBereich::teams)
-        art = DetailStapel::Art::teams;
-    if (m_bereich == PlanungBereich::prozesse)
-        art = DetailStapel::Art::prozesse;
-    if (m_bereich == PlanungBereich::auswertung)
-        art = DetailStapel::Art::auswertung;
-    if (m_bereich == PlanungBereich::auslastung || m_bereich == PlanungBereich::reporting || m_bereich == PlanungBereich::pool)
-        art = DetailStapel::Art::steuerung;
-    m_detail.zeige(art, rawValue(m_bereich), PlanungModell::symbol(m_bereich),
-                   PlanungModell::label(m_bereich));
+    const DetailStapel::Art art = seitenArt(m_bereich);
+    // Notes start a fresh screen on every visit (a run in progress lives on
+    // in m_notizLauf); times start at the current period.
+    if (art == DetailStapel::Art::notizen || art == DetailStapel::Art::zeiten)
+        m_detail.verwerfen(art);
+    m_detail.zeige(art, rawValue(m_bereich));
 }
 
 void PlanungController::waehleId(const QString& id)

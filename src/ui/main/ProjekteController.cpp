@@ -92,7 +92,7 @@ QWidget* ProjekteController::seitenleiste()
 void ProjekteController::aktivieren()
 {
     if (const Project* p = m_u.projects.project(m_auswahl)) {
-        m_detail.zeige(DetailStapel::Art::projekt, p->id, QStringLiteral("folder.fill"), p->name);
+        m_detail.zeige(DetailStapel::Art::projekt, p->id);
     } else {
         m_detail.leer(QStringLiteral("folder"), MainWindow::tr("Projekt wählen"),
                       MainWindow::tr("Links ein Projekt wählen oder neu anlegen."));

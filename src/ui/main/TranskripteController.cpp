@@ -136,7 +136,7 @@ void TranskripteController::sortMenu()
 void TranskripteController::aktivieren()
 {
     if (const Session* s = m_auswahl ? m_u.store.session(*m_auswahl) : nullptr)
-        m_detail.zeige(DetailStapel::Art::meeting, s->id, QStringLiteral("waveform"), s->title);
+        m_detail.zeige(DetailStapel::Art::meeting, s->id);
     else
         m_detail.leer(QStringLiteral("waveform"), MainWindow::tr("Aufnahme wählen"),
                       MainWindow::tr("Oben eine neue Aufnahme starten oder links eine wählen."));

@@ -440,7 +440,7 @@ QWidget* AktenRegister::nachtragBox(const Project& p)
         QLabel* name = UebersichtKit::text(k.anzeige, Kit::Text::body, Kit::Role::primary);
         name->setObjectName(QStringLiteral("nachtragName"));
         spalte->addWidget(name);
-        spalte->addWidget(UebersichtKit::text(QString::number(k.groesse / 1024) + tr(" KB · aus „") + k.sitzung + QStringLiteral("“"),
+        spalte->addWidget(UebersichtKit::text(tr("%1 KB · aus „%2“").arg(QString::number(k.groesse / 1024), k.sitzung),
                                               Kit::Text::caption2, Kit::Role::secondary));
         reihe->addLayout(spalte, 1);
         auto* ablegen = new QPushButton(tr("Ablegen"));

@@ -80,8 +80,9 @@ void AktenplanSection::folgen()
     m_eingebettet->setVisible(p && !p->dokumente.empty());
     if (!p)
         return;
-    m_eingebettet->setText(QString::number(p->dokumente.size()) + tr(" Dokumente · ") + QString::number(p->eingebetteteBytes() / 1024)
-                           + tr(" KB eingebettet, wandern mit jedem Sync mit"));
+    const auto anzahl = p->dokumente.size();
+    m_eingebettet->setText((anzahl == 1 ? tr("1 Dokument") : tr("%1 Dokumente").arg(anzahl))
+                           + tr(" · %1 KB eingebettet, wandern mit jedem Sync mit").arg(p->eingebetteteBytes() / 1024));
 }
 
 void AktenplanSection::hinweisFolgen()

@@ -205,7 +205,7 @@ QString DokumentZeile::unterzeile(const AktenRegister& r, const ProjektDokument&
         teile.append(QLocale().toString(qlonglong(d.text.size())) + tr(" Zeichen"));
     if (d.herkunftSessionId)
         if (const Session* s = r.umgebung().sessions.session(*d.herkunftSessionId))
-            teile.append(tr("aus") + QStringLiteral(" „") + s->title + QStringLiteral("“"));
+            teile.append(tr("aus „%1“").arg(s->title));
     teile.append(DateText().humanized(d.addedAt, Clock::now()));
     return teile.join(QStringLiteral(" · "));
 }
@@ -318,7 +318,7 @@ QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
     case Project::AuscheckErgebnis::Art::belegt: {
         QString text = ergebnis.von + tr(" hat das Dokument ausgecheckt");
         if (ergebnis.seit)
-            text += tr(" (seit ") + DateText().humanized(*ergebnis.seit, Clock::now()) + u')';
+            text += tr(" (seit ") + DateText().humanizedInSentence(*ergebnis.seit, Clock::now()) + u')';
         r->setFehler(text + tr(" — Bearbeiten ist gesperrt, bis es eingecheckt wird."));
         break;
     }

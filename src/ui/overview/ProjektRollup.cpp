@@ -2,7 +2,6 @@
 
 #include "base/Clock.h"
 #include "base/Tageswechsel.h"
-#include "base/NumberText.h"
 #include "planning/SkillEngpass.h"
 #include "planning/Uebersichtszahlen.h"
 #include "stores/PersonStore.h"
@@ -137,9 +136,9 @@ ProjektRollup::ProjektRollup(UebersichtUmgebung umgebung, QWidget* parent)
 
 QString ProjektRollup::ampelHilfe(const Arbeitspool::GateKritikalitaet& k)
 {
-    QString s = tr("Rest %1 PT").arg(NumberText::fixed(k.restPT, 1));
+    QString s = tr("Rest %1 PT").arg(ZahlText::fest(k.restPT, 1));
     if (k.ratio)
-        s += tr(" · Ratio %1").arg(NumberText::fixed(*k.ratio, 2));
+        s += tr(" · Ratio %1").arg(ZahlText::fest(*k.ratio, 2));
     if (k.gepflegt < k.gesamt)
         s += tr(" · %1 Aufgabe(n) ohne Aufwand").arg(k.gesamt - k.gepflegt);
     return s;
@@ -199,7 +198,7 @@ void ProjektRollup::neuBauen()
         zeit->setAutoRaise(true);
         zeit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         zeit->setIcon(symbolIcon(QStringLiteral("stopwatch")));
-        zeit->setText(NumberText::fixed(stunden, 1) + tr(" h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"));
+        zeit->setText(ZahlText::fest(stunden, 1) + tr(" h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"));
         zeit->setFont(Kit::font(Kit::Text::caption));
         Kit::setTextRole(zeit, Kit::Role::orange);
         connect(zeit, &QToolButton::clicked, this, [this] {

@@ -2,7 +2,6 @@
 
 #include "base/Adresse.h"
 #include "base/Clock.h"
-#include "base/NumberText.h"
 #include "planning/SkillEngpass.h"
 #include "planning/Uebersichtszahlen.h"
 #include "stores/PersonStore.h"
@@ -208,7 +207,7 @@ QWidget* ProjektUebersicht::gateKachel(const Arbeitspool::GateKritikalitaet& k, 
 
     auto* ratioReihe = new QHBoxLayout;
     ratioReihe->setSpacing(Kit::space::row);
-    QLabel* ratio = text(k.ratio ? NumberText::fixed(*k.ratio, 2) : QStringLiteral("—"), Kit::Text::title2, look.farbe);
+    QLabel* ratio = text(k.ratio ? ZahlText::fest(*k.ratio, 2) : QStringLiteral("—"), Kit::Text::title2, look.farbe);
     ratio->setObjectName(QStringLiteral("ratio"));
     ratio->setFont(Kit::monospaced(Kit::bold(ratio->font())));
     ratioReihe->addWidget(ratio, 0, Qt::AlignBaseline);

@@ -264,8 +264,7 @@ void TeamVerwaltungView::loeschen(const QUuid& id)
     const QString name = team ? team->name : QString();
     const auto antwort = ModalQuestion::ask(
         this, {.title = tr("Team löschen?"),
-               .text = QStringLiteral("„") + name
-                   + tr("“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt."),
+               .text = tr("„%1“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt.").arg(name),
                .confirmText = tr("Löschen"),
                .destructive = true});
     // A team gone meanwhile is not touched.

@@ -359,7 +359,7 @@ QCoro::Task<> MeldenView::klassifizieren(QPointer<MeldenView> view)
     if (k->abhaengigVonNummer && *k->abhaengigVonNummer >= 0 && std::size_t(*k->abhaengigVonNummer) < offene.size()) {
         const ProjektAufgabe& von = offene[std::size_t(*k->abhaengigVonNummer)];
         view->m_neueAbhaengigkeit = von.id;
-        notiz += QStringLiteral(" · ") + (tr("neue Abhängigkeit: ") + QStringLiteral("„") + von.titel + QStringLiteral("“")).toHtmlEscaped();
+        notiz = QStringLiteral("%1 · %2").arg(notiz, tr("neue Abhängigkeit: „%1“").arg(von.titel).toHtmlEscaped());
     }
     if (k->zusammenfassung && !k->zusammenfassung->isEmpty())
         view->m_text->setPlainText(*k->zusammenfassung);

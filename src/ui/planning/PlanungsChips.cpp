@@ -1,6 +1,6 @@
 #include "ui/planning/PlanungsChips.h"
 
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "ui/kit/Kapsel.h"
 
 #include <QVBoxLayout>
@@ -12,7 +12,7 @@ QString gateText(const Arbeitspool::GateKritikalitaet& g)
     QString text = g.gate.name;
     if (g.pufferAT)
         text += QStringLiteral(" · ") + QString::number(*g.pufferAT) + QStringLiteral(" AT");
-    text += QStringLiteral(" · ") + NumberText::fixed(g.restPT, 1) + QStringLiteral(" PT offen");
+    text += QStringLiteral(" · ") + ZahlText::fest(g.restPT, 1) + QStringLiteral(" PT offen");
     if (g.gepflegt < g.gesamt)
         text += QStringLiteral(" (") + QString::number(g.gesamt - g.gepflegt) + QStringLiteral("× ohne Aufwand)");
     return text;
@@ -53,7 +53,7 @@ std::vector<Chip> engpassChips(const std::vector<Arbeitspool::SkillEngpass>& eng
             continue;
         }
         const double ratio = e.kapazitaetPT > 0 ? e.nachfragePT / e.kapazitaetPT : 0;
-        chips.push_back({e.name + QStringLiteral(": ×") + NumberText::fixed(ratio, 1) + QObject::tr(" überbucht"),
+        chips.push_back({e.name + QStringLiteral(": ×") + ZahlText::fest(ratio, 1) + QObject::tr(" überbucht"),
                          Kit::Role::orange});
     }
     return chips;

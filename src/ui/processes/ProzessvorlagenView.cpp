@@ -206,8 +206,7 @@ void ProzessvorlagenView::loeschen(const Prozessvorlage& vorlage)
 {
     const auto antwort = ModalQuestion::ask(
         this, {.title = tr("Vorlage löschen?"),
-               .text = QStringLiteral("„") + vorlage.name
-                   + tr("“ wird tenant-weit gelöscht. Bereits gestartete Prozesse bleiben unberührt."),
+               .text = tr("„%1“ wird tenant-weit gelöscht. Bereits gestartete Prozesse bleiben unberührt.").arg(vorlage.name),
                .confirmText = tr("Löschen"),
                .destructive = true});
     if (antwort != ModalQuestion::Answer::confirm)

@@ -99,7 +99,7 @@ void ProjektKopf::folgen()
     TextAbgleich::zeige(m_kuerzel, p.kuerzel);
     const QString zeile = tr("Projekt · %1 Meeting(s) · seit %2")
                               .arg(m_screen.meetings().size())
-                              .arg(DateText().humanized(p.createdAt, Clock::now()));
+                              .arg(DateText().humanizedInSentence(p.createdAt, Clock::now()));
     if (m_zeile->text() != zeile)
         m_zeile->setText(zeile);
     m_verlauf->setVisible(m_screen.verlaufVerfuegbar());

@@ -9,7 +9,6 @@
 #include "ui/budget/BudgetSection.h"
 #include "ui/evaluation/KIKarte.h"
 #include "ui/kit/KIHinweis.h"
-#include "ui/kit/SymbolIcon.h"
 #include "ui/inspector/AufgabenInspektor.h"
 #include "ui/overview/AktenplanSection.h"
 #include "ui/overview/EntscheidungsLog.h"
@@ -21,7 +20,6 @@
 #include "ui/overview/SystemwissenSection.h"
 #include "ui/planning/ArbeitspoolSection.h"
 #include "ui/project/ProjektBeobachter.h"
-#include "ui/project/ProjektPlatzhalter.h"
 #include "ui/project/ProjektUmgebung.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/rules/RegelnSection.h"
@@ -36,37 +34,6 @@
 namespace kx::ProjektSlots {
 
 namespace {
-
-QString symbolVon(Slot slot)
-{
-    switch (slot) {
-    case Slot::kiKarte: return QStringLiteral("sparkles");
-    case Slot::uebersicht: return symbol(ProjectTab::uebersicht);
-    case Slot::arbeitspool: return symbol(ProjectTab::pool);
-    case Slot::board: return symbol(ProjectTab::board);
-    case Slot::sprints: return symbol(ProjectTab::sprints);
-    case Slot::fluss: return symbol(ProjectTab::fluss);
-    case Slot::zeitplan: return symbol(ProjectTab::zeitplan);
-    case Slot::budget: return symbol(ProjectTab::budget);
-    case Slot::auswertung: return symbol(ProjectTab::auswertung);
-    case Slot::regeln: return symbol(ProjectTab::regeln);
-    case Slot::statusRollup: return QStringLiteral("chart.bar.xaxis");
-    case Slot::statusAuswertung: return symbol(ProjectTab::status);
-    case Slot::entscheidungen: return QStringLiteral("checkmark.seal");
-    case Slot::team: return symbol(ProjectTab::team);
-    case Slot::governance: return QStringLiteral("building.columns");
-    case Slot::raci: return QStringLiteral("tablecells");
-    case Slot::risiken: return symbol(ProjectTab::risiken);
-    case Slot::dokumente: return symbol(ProjectTab::akten);
-    case Slot::systemwissen: return QStringLiteral("text.book.closed");
-    }
-    return {};
-}
-
-ProjektPlatzhalter* platzhalter(Slot slot)
-{
-    return new ProjektPlatzhalter(symbolVon(slot), name(slot));
-}
 
 // The planning module of the project; its AI chip opens the screen's staffing sheet.
 QWidget* arbeitspool(const ProjektKontext& k)
@@ -87,32 +54,6 @@ UebersichtUmgebung uebersichtUmgebung(const ProjektKontext& k)
 }
 
 } // namespace
-
-QString name(Slot slot)
-{
-    switch (slot) {
-    case Slot::kiKarte: return QObject::tr("KI-Karte");
-    case Slot::uebersicht: return QObject::tr("Übersicht-Dashboard");
-    case Slot::arbeitspool: return QObject::tr("Arbeitspool");
-    case Slot::board: return QObject::tr("Board");
-    case Slot::sprints: return QObject::tr("Sprints");
-    case Slot::fluss: return QObject::tr("Kanban-Fluss");
-    case Slot::zeitplan: return QObject::tr("Zeitplan");
-    case Slot::budget: return QObject::tr("Budget");
-    case Slot::auswertung: return QObject::tr("Auswertung Soll/Ist");
-    case Slot::regeln: return QObject::tr("Regeln & Prozesse");
-    case Slot::statusRollup: return QObject::tr("Status-Roll-up");
-    case Slot::statusAuswertung: return QObject::tr("KI-Auswertung");
-    case Slot::entscheidungen: return QObject::tr("Entscheidungslog");
-    case Slot::team: return QObject::tr("Beteiligten-Liste");
-    case Slot::governance: return QObject::tr("Governance");
-    case Slot::raci: return QObject::tr("RACI-Matrix");
-    case Slot::risiken: return QObject::tr("Risikoregister");
-    case Slot::dokumente: return QObject::tr("Aktenplan");
-    case Slot::systemwissen: return QObject::tr("Systemwissen");
-    }
-    return {};
-}
 
 QWidget* machen(Slot slot, const ProjektKontext& kontext)
 {
@@ -136,8 +77,8 @@ QWidget* machen(Slot slot, const ProjektKontext& kontext)
     case Slot::systemwissen: return new SystemwissenSection(uebersichtUmgebung(kontext));
     case Slot::sprints: return new SprintSection(kontext.u.projects, kontext.projectId, kontext.aktionen.onOpenTask);
     case Slot::fluss: return new KanbanSection(kontext.u.projects, kontext.projectId, kontext.aktionen.onOpenTask, {alleAufgabenStatus.begin(), alleAufgabenStatus.end()});
-    default: return platzhalter(slot);
     }
+    return nullptr;
 }
 
 QWidget* aufgabenInspektor(const ProjektKontext& kontext, const QUuid& aufgabeId, std::function<void()> onClose)

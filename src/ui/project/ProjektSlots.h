@@ -37,8 +37,6 @@ enum class Slot {
     systemwissen,     // background knowledge of the project
 };
 
-// The view's name, as its stand-in shows it.
-QString name(Slot slot);
 QWidget* machen(Slot slot, const ProjektKontext& kontext);
 
 // The task inspector beside the main column, for one task; onClose closes it.

@@ -1,6 +1,6 @@
 #include "ui/sprints/KanbanFluss.h"
 
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 
 namespace kx::KanbanFluss {
 
@@ -91,7 +91,7 @@ QString durchlaufText(const Project& p)
     }
     if (n == 0)
         return QStringLiteral("—");
-    return NumberText::fixed(summe / n, 1) + QStringLiteral(" T");
+    return ZahlText::fest(summe / n, 1) + QStringLiteral(" T");
 }
 
 } // namespace kx::KanbanFluss

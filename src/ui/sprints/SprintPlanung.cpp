@@ -1,6 +1,6 @@
 #include "ui/sprints/SprintPlanung.h"
 
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 
 #include <QCoreApplication>
 
@@ -22,12 +22,12 @@ QString schaetzText(const Project& p, const ProjektAufgabe& a)
 {
     const std::optional<double> wert = schaetzung(p, a);
     const int stellen = p.schaetzEinheit == Schaetzeinheit::storyPoints ? 0 : 1;
-    return (wert ? NumberText::fixed(*wert, stellen) : QStringLiteral("—")) + u' ' + einheit(p);
+    return (wert ? ZahlText::fest(*wert, stellen) : QStringLiteral("—")) + u' ' + einheit(p);
 }
 
 QString figur(const Project& p, double wert)
 {
-    return NumberText::fixed(wert, 1) + u' ' + einheit(p);
+    return ZahlText::fest(wert, 1) + u' ' + einheit(p);
 }
 
 namespace {

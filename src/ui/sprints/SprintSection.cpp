@@ -1,7 +1,7 @@
 #include "ui/sprints/SprintSection.h"
 
 #include "base/Clock.h"
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "stores/ProjectStore.h"
 #include "ui/board/ProjektFolge.h"
 #include "ui/kit/AktionsChip.h"
@@ -167,7 +167,7 @@ void SprintSection::kachelnFolgen(const Project& p)
         {tr("Backlog"), QString::number(SprintPlanung::offenerBacklog(p).size()), tr("offene Einträge")},
     };
     if (const std::optional<double> f = SprintPlanung::forecast(p))
-        k.push_back({tr("Forecast"), tr("%1 Sprints").arg(NumberText::fixed(*f, 1)), tr("Backlog ÷ Velocity")});
+        k.push_back({tr("Forecast"), tr("%1 Sprints").arg(ZahlText::fest(*f, 1)), tr("Backlog ÷ Velocity")});
     m_kacheln->setzen(k);
 }
 

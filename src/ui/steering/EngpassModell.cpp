@@ -1,6 +1,6 @@
 #include "ui/steering/EngpassModell.h"
 
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "ui/kit/Kit.h"
 
 #include <algorithm>
@@ -62,7 +62,7 @@ QString EngpassModell::text(const Arbeitspool::SkillEngpass& e)
 {
     if (e.traeger == 0)
         return e.name + tr(": kein Träger im Team");
-    return e.name + tr(": ×") + NumberText::fixed(e.nachfragePT / e.kapazitaetPT, 1) + tr(" überbucht");
+    return e.name + tr(": ×") + ZahlText::fest(e.nachfragePT / e.kapazitaetPT, 1) + tr(" überbucht");
 }
 
 } // namespace kx

@@ -1,6 +1,6 @@
 #include "ui/steering/ForecastZeile.h"
 
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 
@@ -61,7 +61,7 @@ ForecastZeile::ForecastZeile(const Arbeitspool::TeamAuslastungsZeile& team, QWid
     m_name->setText(teamName + QStringLiteral(" (%1)").arg(team.mitglieder));
     m_name->setFont(Kit::bold(m_name->font()));
     m_name->setWordWrap(false);
-    m_zahlen->setText(tr("%1 / %2 PT").arg(NumberText::fixed(m_forecast.bedarf, 1), NumberText::fixed(m_forecast.kapazitaet, 1)));
+    m_zahlen->setText(tr("%1 / %2 PT").arg(ZahlText::fest(m_forecast.bedarf, 1), ZahlText::fest(m_forecast.kapazitaet, 1)));
     m_zahlen->setFont(Kit::monospaced(m_zahlen->font()));
     m_zahlen->setWordWrap(false);
     Kit::setTextRole(m_zahlen, Kit::Role::secondary);
@@ -69,7 +69,7 @@ ForecastZeile::ForecastZeile(const Arbeitspool::TeamAuslastungsZeile& team, QWid
     m_prozent->setWordWrap(false);
     Kit::setTextRole(m_prozent, m_forecast.farbe());
     if (m_forecast.kapazitaet > 0)
-        m_prozent->setText(NumberText::fixed(m_forecast.quote * 100, 0) + QStringLiteral(" %"));
+        m_prozent->setText(ZahlText::fest(m_forecast.quote * 100, 0) + QStringLiteral(" %"));
     m_prozent->setVisible(m_forecast.kapazitaet > 0);
 
     auto* spalte = new QVBoxLayout(this);
@@ -91,7 +91,7 @@ ForecastZeile::ForecastZeile(const Arbeitspool::TeamAuslastungsZeile& team, QWid
                                     Kit::colour(Kit::Role::red, palette()), devicePixelRatioF()));
     unten->addWidget(warnung);
     if (fehlt)
-        m_unterdeckung->setText(tr("Unterdeckung um %1 PT").arg(NumberText::fixed(m_forecast.bedarf - m_forecast.kapazitaet, 1)));
+        m_unterdeckung->setText(tr("Unterdeckung um %1 PT").arg(ZahlText::fest(m_forecast.bedarf - m_forecast.kapazitaet, 1)));
     Kit::setTextRole(m_unterdeckung, Kit::Role::red);
     unten->addWidget(m_unterdeckung, 1);
     warnung->setVisible(fehlt);

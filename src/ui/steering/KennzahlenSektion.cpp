@@ -1,6 +1,6 @@
 #include "ui/steering/KennzahlenSektion.h"
 
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "planning/Feiertage.h"
 #include "ui/kit/Kit.h"
 #include "ui/steering/Kennzahlen.h"
@@ -43,7 +43,7 @@ void KennzahlenSektion::zeigen(const SteuerungsStand& stand)
     const Kennzahlen k = Kennzahlen::berechnen(stand);
     m_leer->setVisible(k.interne == 0);
     m_kacheln->setVisible(k.interne > 0);
-    const auto prozent = [](double wert) { return NumberText::fixed(wert * 100, 0) + QStringLiteral(" %"); };
+    const auto prozent = [](double wert) { return ZahlText::fest(wert * 100, 0) + QStringLiteral(" %"); };
     m_auslastung->setWert(k.mittlereAuslastung ? prozent(*k.mittlereAuslastung) : QStringLiteral("—"),
                           Kennzahlen::auslastungsFarbe(k.mittlereAuslastung));
     m_ueberlast->setWert(QString::number(k.ueberlastWochen), k.ueberlastWochen == 0 ? Kit::Role::green : Kit::Role::red);

@@ -1,6 +1,5 @@
 #include "ui/steering/RasterZeile.h"
 
-#include "base/NumberText.h"
 #include "ui/kit/ZahlText.h"
 
 #include <QCoreApplication>
@@ -24,7 +23,7 @@ RasterZeile teamZeile(const TeamAuslastungsZeile& t, int anzahlTeams, const QSet
     for (std::size_t i = 0; i < t.geplantPT.size(); ++i)
         z.wochen.push_back(AuslastungsZelle::fest(t.geplantPT[i], t.kapazitaetProWoche[i], 0.16,
                                                   Auslastungsregel::teamHilfe(t.geplantPT[i], t.kapazitaetProWoche[i])));
-    z.kapazitaet = t.kapazitaetProWoche.empty() ? QStringLiteral("—") : NumberText::fixed(t.kapazitaetProWoche[0], 0);
+    z.kapazitaet = t.kapazitaetProWoche.empty() ? QStringLiteral("—") : ZahlText::fest(t.kapazitaetProWoche[0], 0);
     return z;
 }
 

@@ -1,7 +1,6 @@
 #include "ui/time/TaetigkeitZeile.h"
 
 #include "base/DateText.h"
-#include "base/NumberText.h"
 #include "ui/kit/ZahlText.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
@@ -268,7 +267,7 @@ void TaetigkeitZeile::fuelleAbrechnung(const Taetigkeit& t)
 QString TaetigkeitZeile::loeschNachricht() const
 {
     const Taetigkeit t = m_t.lesen();
-    return NumberText::fixed(t.stunden, 2) + tr(" h vom ") + DateText().abbreviatedDate(t.datum) + tr(" werden gelöscht.");
+    return ZahlText::fest(t.stunden, 2) + tr(" h vom ") + DateText().abbreviatedDate(t.datum) + tr(" werden gelöscht.");
 }
 
 void TaetigkeitZeile::fragen()

@@ -1,6 +1,6 @@
 #include "ui/time/ZeitEingangView.h"
 
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
@@ -205,10 +205,10 @@ void ZeitEingangView::folgen()
         Zeitbuchung::Fakturierbarkeit fakt;
         for (const Taetigkeit& t : p->zeitEingang)
             (t.fakturierbar ? fakt.ja : fakt.nein) += t.stunden;
-        m_offen->setText(tr("%1 h offen").arg(NumberText::fixed(fakt.ja + fakt.nein, 1)));
-        m_fakturierbar->setText(tr("%1 h fakturierbar").arg(NumberText::fixed(fakt.ja, 1)));
+        m_offen->setText(tr("%1 h offen").arg(ZahlText::fest(fakt.ja + fakt.nein, 1)));
+        m_fakturierbar->setText(tr("%1 h fakturierbar").arg(ZahlText::fest(fakt.ja, 1)));
         m_fakturierbar->setVisible(fakt.ja > 0);
-        m_intern->setText(tr("%1 h intern").arg(NumberText::fixed(fakt.nein, 1)));
+        m_intern->setText(tr("%1 h intern").arg(ZahlText::fest(fakt.nein, 1)));
         m_intern->setVisible(fakt.nein > 0);
         QHash<QUuid, int> vorkommen;
         for (const Taetigkeit* t : eintraege(*p))

@@ -1,7 +1,7 @@
 #include "ui/time/ZeitLaufendView.h"
 
 #include "base/DateText.h"
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
@@ -429,7 +429,7 @@ void ZeitLaufendView::hinweisZeigen(const Project* projekt)
     const double offen = projekt ? Zeitbuchung::offeneStunden(*projekt) : 0.0;
     if (offen > 0)
         m_hinweis->setzen(QStringLiteral("tray.full"),
-                          tr("Im Eingang dieses Projekts warten bereits ") + NumberText::fixed(offen, 1)
+                          tr("Im Eingang dieses Projekts warten bereits ") + ZahlText::fest(offen, 1)
                               + tr(" h ohne Aufgabe — sie zählen noch nicht in die Planung."),
                           true);
     else

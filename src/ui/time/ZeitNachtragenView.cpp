@@ -1,6 +1,6 @@
 #include "ui/time/ZeitNachtragenView.h"
 
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
@@ -277,7 +277,7 @@ void ZeitNachtragenView::aufbauen()
     double summe = 0.0;
     for (const auto& b : zeilen)
         summe += b.taetigkeit.stunden;
-    m_summe->setText(summe > 0 ? tr("heute %1 h").arg(NumberText::fixed(summe, 2)) : QString());
+    m_summe->setText(summe > 0 ? tr("heute %1 h").arg(ZahlText::fest(summe, 2)) : QString());
     m_summe->setVisible(summe > 0);
     m_chevron->setPixmap(symbolPixmap(m_offen ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
                                       Kit::symbolPixels(9), Kit::colour(Kit::Role::secondary, palette()),

@@ -1,6 +1,6 @@
 #include "ui/time/ZeitStartView.h"
 
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -237,7 +237,7 @@ ZeitProjektZeile::ZeitProjektZeile(const Project& projekt, bool gewaehlt, QWidge
     zeile->addSpacing(Kit::space::small);
     const double offen = Zeitbuchung::offeneStunden(projekt);
     if (offen > 0)
-        m_offen->setText(tr("%1 h offen").arg(NumberText::fixed(offen, 1)));
+        m_offen->setText(tr("%1 h offen").arg(ZahlText::fest(offen, 1)));
     m_offen->setFont(Kit::font(Kit::Text::caption2, font()));
     Kit::setTextRole(m_offen, Kit::Role::orange);
     m_offen->setVisible(offen > 0);

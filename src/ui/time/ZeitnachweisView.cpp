@@ -2,7 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/DateText.h"
-#include "base/NumberText.h"
+#include "ui/kit/ZahlText.h"
 #include "base/UserDefaults.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -39,7 +39,7 @@ constexpr int nachweisTitelBreite = 190;
 
 QString stundenH(double stunden)
 {
-    return NumberText::fixed(stunden, 2) + QStringLiteral(" h");
+    return ZahlText::fest(stunden, 2) + QStringLiteral(" h");
 }
 
 QLabel* nachweisText(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget* parent)

@@ -53,7 +53,7 @@ TEST_P(AuswertungSectionTest, UnknownProjectAndEmptyState)
     EXPECT_EQ(s.treffer()->wertRolle(), Kit::Role::secondary);
     EXPECT_EQ(s.abweichung()->zeilen(), (QStringList{u"Abweichung"_s, u"—"_s, u"Ist vs. Schätzung"_s}));
     EXPECT_EQ(s.abweichung()->wertRolle(), Kit::Role::secondary);
-    EXPECT_EQ(s.aufwand()->zeilen()[1], u"0.0 / 0.0 PT"_s);
+    EXPECT_EQ(s.aufwand()->zeilen()[1], zahl(u"0.0 / 0.0 PT"_s));
     EXPECT_EQ(s.basis()->zeilen()[1], u"0"_s);
     EXPECT_EQ(s.balken()->gefuellt(), 3);
     EXPECT_EQ(s.balken()->rolle(), Kit::Role::secondary);
@@ -74,7 +74,7 @@ TEST_P(AuswertungSectionTest, TilesRowsAndTheirLights)
     EXPECT_EQ(s.treffer()->wertRolle(), Kit::Role::green);
     ASSERT_EQ(s.aufgabenListe()->zeilen().size(), 2u);
     for (const UrteilListe::Zeile& z : s.aufgabenListe()->zeilen()) {
-        EXPECT_EQ(z.figur, u"0.0 / 5.0 PT"_s);
+        EXPECT_EQ(z.figur, zahl(u"0.0 / 5.0 PT"_s));
         EXPECT_EQ(z.wert, u"0 %"_s);
         EXPECT_EQ(z.rolle, Kit::Role::green);
     }
@@ -87,7 +87,7 @@ TEST_P(AuswertungSectionTest, TilesRowsAndTheirLights)
             p.aufgaben = {aufgabe(u"Lang"_s, 10.0, fertig, {40.0, 48.0})};
         }));
         const UrteilListe::Zeile& z = t.aufgabenListe()->zeilen().at(0);
-        EXPECT_EQ(z.figur, u"11.0 / 10.0 PT"_s);
+        EXPECT_EQ(z.figur, zahl(u"11.0 / 10.0 PT"_s));
         EXPECT_EQ(z.wert, u"110 %"_s);
         EXPECT_EQ(z.rolle, Kit::Role::orange);
         EXPECT_EQ(t.abweichung()->zeilen()[1], u"+10 %"_s);

@@ -66,12 +66,12 @@ TEST_P(AuswertungWeltViewTest, EmptyStateThenBothCardsFollowingTheStore)
     // One case: fully opaque, its own actual as the median.
     ASSERT_EQ(v.benchmark()->zeilen().size(), 1u);
     const BewertungsTabelle::Zeile& eins = v.benchmark()->zeilen()[0];
-    EXPECT_EQ(texte(eins), (QStringList{u"Bau"_s, u"—"_s, u"1"_s, u"100 %"_s, u"+0 %"_s, u"2.0 PT"_s}));
+    EXPECT_EQ(texte(eins), (QStringList{u"Bau"_s, u"—"_s, u"1"_s, u"100 %"_s, u"+0 %"_s, zahl(u"2.0 PT"_s)}));
     EXPECT_EQ(BewertungsTabelle::deckkraft(eins), 1.0);
 
     aendern(id, [](Project& p) { p.aufgaben.push_back(fall(2.0, 48.0, u"Bau"_s)); });
     ASSERT_TRUE(warteBis([&] { return v.benchmark()->zeilen().at(0).kennzahlen.n == 2; }));
-    EXPECT_EQ(texte(v.benchmark()->zeilen()[0])[5], u"4.0 PT"_s) << "median of 2.0 and 6.0";
+    EXPECT_EQ(texte(v.benchmark()->zeilen()[0])[5], zahl(u"4.0 PT"_s)) << "median of 2.0 and 6.0";
 }
 
 TEST_P(AuswertungWeltViewTest, WeakResourceRowsAndFigures)

@@ -41,6 +41,8 @@ protected:
     }
 
     bool deutsch() const { return QByteArray(GetParam()) != "C"; }
+    // A figure as the screen writes it: the locale's decimal separator.
+    QString zahl(QString text) const { return deutsch() ? text.replace(u'.', u',') : text; }
 
     // A task of a project: an estimate, the status and booked hours.
     static ProjektAufgabe aufgabe(const QString& titel, std::optional<double> aufwandPT = std::nullopt,

@@ -100,15 +100,15 @@ TEST_P(BudgetSectionTest, ProjectLightFiguresAndBar)
         Kit::Role balkenRolle;
     };
     const std::vector<Fall> faelle{
-        {10.0, 9.0, std::nullopt, u"eng"_s, u"Plan 9.0 PT / Budget 10.0 PT"_s, u"1.0 PT"_s, std::nullopt, u"90 %"_s,
+        {10.0, 9.0, std::nullopt, u"eng"_s, zahl(u"Plan 9.0 PT / Budget 10.0 PT"_s), zahl(u"1.0 PT"_s), std::nullopt, u"90 %"_s,
          std::nullopt, 0.9, Kit::Role::orange},
-        {10.0, 12.0, std::nullopt, u"überzogen"_s, u"Plan 12.0 PT / Budget 10.0 PT"_s, std::nullopt, u"2.0 PT"_s,
+        {10.0, 12.0, std::nullopt, u"überzogen"_s, zahl(u"Plan 12.0 PT / Budget 10.0 PT"_s), std::nullopt, zahl(u"2.0 PT"_s),
          u"120 %"_s, std::nullopt, 1.0, Kit::Role::red},
-        {std::nullopt, 12.0, 800.0, u"kein Budget"_s, u"Plan 12.0 PT"_s, std::nullopt, std::nullopt, std::nullopt,
+        {std::nullopt, 12.0, 800.0, u"kein Budget"_s, zahl(u"Plan 12.0 PT"_s), std::nullopt, std::nullopt, std::nullopt,
          std::nullopt, std::nullopt, Kit::Role::secondary},
-        {0.0, 12.0, 800.0, u"kein Budget"_s, u"Plan 12.0 PT / Budget 0.0 PT"_s, std::nullopt, u"12.0 PT"_s, std::nullopt,
+        {0.0, 12.0, 800.0, u"kein Budget"_s, zahl(u"Plan 12.0 PT / Budget 0.0 PT"_s), std::nullopt, zahl(u"12.0 PT"_s), std::nullopt,
          u"0 €"_s, 0.0, Kit::Role::secondary},
-        {10.0, 5.0, 0.0, u"im Rahmen"_s, u"Plan 5.0 PT / Budget 10.0 PT"_s, u"5.0 PT"_s, std::nullopt, u"50 %"_s,
+        {10.0, 5.0, 0.0, u"im Rahmen"_s, zahl(u"Plan 5.0 PT / Budget 10.0 PT"_s), zahl(u"5.0 PT"_s), std::nullopt, u"50 %"_s,
          std::nullopt, 0.5, Kit::Role::green},
     };
     for (const Fall& f : faelle) {
@@ -183,7 +183,7 @@ TEST_P(BudgetSectionTest, NumberFieldsCommitInTheLocale)
     eingeben(s.budgetFeld(), deutsch() ? u"1,5"_s : u"1.5"_s);
     EXPECT_EQ(projects->changeCounter(), zaehler + 1);
     EXPECT_EQ(gespeichert(id).budgetPT, 1.5);
-    ASSERT_TRUE(warteBis([&] { return s.projektZeile()->inhalt().figur.endsWith(u"Budget 1.5 PT"_s); }));
+    ASSERT_TRUE(warteBis([&] { return s.projektZeile()->inhalt().figur.endsWith(zahl(u"Budget 1.5 PT"_s)); }));
 
     aendern(id, [](Project& p) { p.stundenProTag = 7.5; });
     ASSERT_TRUE(warteBis([&] { return s.stundenFeld()->wert() == 7.5; }));
@@ -237,11 +237,11 @@ TEST_P(BudgetSectionTest, MethodAndUnitPickers)
     const QString satz = u" Story Points werden mit %1 PT/SP in Personentage übersetzt — Budget, Kosten und Auslastung "
                          u"rechnen weiter in PT."_s;
     EXPECT_EQ(s.methodeHinweis()->text(),
-              u"Phasen und Quality-Gates führen die Struktur; Board und Zeitplan folgen den Gates."_s + satz.arg(u"1.00"_s));
+              u"Phasen und Quality-Gates führen die Struktur; Board und Zeitplan folgen den Gates."_s + satz.arg(zahl(u"1.00"_s)));
     eingeben(s.spFeld(), deutsch() ? u"0,5"_s : u"0.5"_s);
-    ASSERT_TRUE(warteBis([&] { return s.methodeHinweis()->text().endsWith(satz.arg(u"0.50"_s)); }));
+    ASSERT_TRUE(warteBis([&] { return s.methodeHinweis()->text().endsWith(satz.arg(zahl(u"0.50"_s))); }));
     eingeben(s.spFeld(), u"-2"_s);
-    ASSERT_TRUE(warteBis([&] { return s.methodeHinweis()->text().endsWith(satz.arg(u"1.00"_s)); }));
+    ASSERT_TRUE(warteBis([&] { return s.methodeHinweis()->text().endsWith(satz.arg(zahl(u"1.00"_s))); }));
     // Back to PT hides the factor but keeps it.
     emit s.einheit()->activated(0);
     ASSERT_TRUE(warteBis([&] { return !s.spFeld()->isVisible(); }));
@@ -277,11 +277,11 @@ TEST_P(BudgetSectionTest, GateAndMilestoneRowsInOrderWithIdentifiers)
     EXPECT_EQ(namen(s.meilensteinZeilen()),
               (QStringList{m(2) + u" Februar"_s, m(0) + u" März"_s, m(1) + u" (Meilenstein)"_s}));
     const BudgetZeile::Inhalt& feb = s.meilensteinZeilen()[0]->inhalt();
-    EXPECT_EQ(feb.figur, u"5.0 PT / 4.0 PT"_s);
+    EXPECT_EQ(feb.figur, zahl(u"5.0 PT / 4.0 PT"_s));
     EXPECT_EQ(feb.figurRolle, Kit::Role::red);
     EXPECT_EQ(wertVon(feb.paare, u"Auslastung"_s), u"125 %"_s);
-    EXPECT_EQ(s.meilensteinZeilen()[1]->inhalt().figur, u"0.0 PT · kein Budget"_s);
-    EXPECT_EQ(s.gateZeilen()[0]->inhalt().figur, u"0.0 PT · kein Budget"_s);
+    EXPECT_EQ(s.meilensteinZeilen()[1]->inhalt().figur, zahl(u"0.0 PT · kein Budget"_s));
+    EXPECT_EQ(s.gateZeilen()[0]->inhalt().figur, zahl(u"0.0 PT · kein Budget"_s));
 
     // The identifiers without a project code or before numbering.
     ProjektGate drei = gate(u"X"_s);
@@ -324,7 +324,7 @@ TEST_P(BudgetSectionTest, NoMilestoneCardWithoutMilestonesAndFollowsAnEstimateCh
     BudgetSection& s = zeige(id);
     EXPECT_FALSE(s.meilensteinKarte()->isVisible());
     aendern(id, [](Project& p) { p.aufgaben[0].aufwandPT = 14.0; });
-    ASSERT_TRUE(warteBis([&] { return s.projektZeile()->inhalt().figur == u"Plan 18.0 PT / Budget 20.0 PT"_s; }));
+    ASSERT_TRUE(warteBis([&] { return s.projektZeile()->inhalt().figur == zahl(u"Plan 18.0 PT / Budget 20.0 PT"_s); }));
     EXPECT_EQ(s.projektZeile()->inhalt().name, u"eng"_s);
 }
 

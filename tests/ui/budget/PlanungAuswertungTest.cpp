@@ -35,7 +35,7 @@ TEST_F(PlanungAuswertungTest, ThePlanningEvaluationEntryShowsTheCrossProjectView
     auto* view = qobject_cast<AuswertungWeltView*>(seite->widget());
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->benchmark()->zeilen().size(), 1u);
-    EXPECT_EQ(BewertungsTabelle::zellen(view->benchmark()->zeilen()[0]).extra, u"1.5 PT"_s);
+    EXPECT_EQ(BewertungsTabelle::zellen(view->benchmark()->zeilen()[0]).extra, u"1,5 PT"_s);
 }
 
 } // namespace

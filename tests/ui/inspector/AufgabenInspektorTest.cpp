@@ -214,7 +214,7 @@ TEST_F(AufgabenInspektorTest, EffortFiguresStoryPointsAndBadNumbers)
     };
     tippen(QStringLiteral("3"));
     EXPECT_EQ(gespeichert(a.id).storyPoints, 3.0);
-    EXPECT_EQ(i.planung()->storyPointsPT()->text(), QStringLiteral("= 1.5 PT"));
+    EXPECT_EQ(i.planung()->storyPointsPT()->text(), QStringLiteral("= 1,5 PT"));
 
     // Only finite numbers are stored; an emptied field stores none.
     for (const QString& schlecht : {QStringLiteral("inf"), QStringLiteral("nan"), QStringLiteral("1x")}) {
@@ -237,7 +237,7 @@ TEST_F(AufgabenInspektorTest, EffortFiguresStoryPointsAndBadNumbers)
         return true;
     });
     EXPECT_TRUE(i.planung()->rest()->isHidden());
-    EXPECT_EQ(i.planung()->restAusTaetigkeiten()->text(), QStringLiteral("1.5 PT"));
+    EXPECT_EQ(i.planung()->restAusTaetigkeiten()->text(), QStringLiteral("1,5 PT"));
     EXPECT_EQ(i.planung()->aufwand()->text(), QStringLiteral("3"));
 }
 

@@ -280,6 +280,15 @@ TEST_F(AktenRegisterTest, ReadOnlyRoleGetsTheNoticeAndDisabledStructureButtonsBu
     EXPECT_TRUE(sichtbar(u"ordnerName"_s).contains(u"Quellen und Anhänge"_s));
 }
 
+TEST_F(AktenRegisterTest, EmbeddedLineCountsOneDocumentInTheSingular)
+{
+    const QString id = projekt([&](Project& p) {
+        p.dokumente.push_back(aktenDokument(u"P1"_s, DokumentArt::protokoll, t0, QByteArray(2048, 'x')));
+    });
+    AktenplanSection& s = zeigeAkten(id);
+    EXPECT_EQ(s.eingebettet()->text(), u"1 Dokument · 2 KB eingebettet, wandern mit jedem Sync mit"_s);
+}
+
 TEST_F(AktenRegisterTest, ProposalThenPreSortingFilesByKindAndOpensTheTargets)
 {
     const QString id = projekt([&](Project& p) {

@@ -204,7 +204,7 @@ TEST_F(ProjektUebersichtTest, GateTilesShowLightRatioBufferAndTheRightButton)
     QLocale::setDefault(QLocale::c());
     const auto tiles = u.findChildren<QWidget*>(u"gateKachel"_s);
     ASSERT_EQ(tiles.size(), 3);
-    EXPECT_EQ(texte(tiles[0], u"ratio"_s), QStringList{u"0.67"_s});
+    EXPECT_EQ(texte(tiles[0], u"ratio"_s), QStringList{u"0,67"_s});
     EXPECT_EQ(texte(tiles[0], u"gateZahlen"_s), QStringList{u"3 AT Puffer · 4,5 PT offen"_s});
     EXPECT_FALSE(tiles[0]->findChild<QWidget*>(u"ohneAufwand"_s));
 

@@ -176,9 +176,9 @@ TEST_F(ArbeitspoolSectionTest, GateChipLabelsAndColours)
             .front();
     };
     using A = Arbeitspool::Ampel;
-    EXPECT_EQ(chip(12, 7.5, 2, 5, A::gelb), (PlanungsChips::Chip{u"G1 · 12 AT · 7.5 PT offen (3× ohne Aufwand)"_s, Kit::Role::yellow}));
-    EXPECT_EQ(chip(std::nullopt, 0, 4, 4, A::grau), (PlanungsChips::Chip{u"G1 · 0.0 PT offen"_s, Kit::Role::gray}));
-    EXPECT_EQ(chip(-2, 1.25, 1, 1, A::rot).text, u"G1 · -2 AT · 1.2 PT offen"_s);
+    EXPECT_EQ(chip(12, 7.5, 2, 5, A::gelb), (PlanungsChips::Chip{u"G1 · 12 AT · 7,5 PT offen (3× ohne Aufwand)"_s, Kit::Role::yellow}));
+    EXPECT_EQ(chip(std::nullopt, 0, 4, 4, A::grau), (PlanungsChips::Chip{u"G1 · 0,0 PT offen"_s, Kit::Role::gray}));
+    EXPECT_EQ(chip(-2, 1.25, 1, 1, A::rot).text, u"G1 · -2 AT · 1,3 PT offen"_s);
     EXPECT_EQ(chip(3, 2, 1, 1, A::gruen).farbe, Kit::Role::green);
 
     // In the section: one chip per gate, and no block without gates.
@@ -194,7 +194,7 @@ TEST_F(ArbeitspoolSectionTest, GateChipLabelsAndColours)
     EXPECT_TRUE(texte.contains(u"Gate-Kritikalität (Puffer × Kapazität ÷ Restaufwand)"_s)) << texte.join(u'|').toStdString();
     const auto kapseln = ohne.findChildren<Kapsel*>();
     EXPECT_TRUE(std::ranges::any_of(kapseln, [](Kapsel* k) {
-        return k->isVisibleTo(k->window()) && k->sichtbarerText().startsWith(u"G1 · 10 AT · 2.0 PT offen"_s);
+        return k->isVisibleTo(k->window()) && k->sichtbarerText().startsWith(u"G1 · 10 AT · 2,0 PT offen"_s);
     }));
 }
 
@@ -203,7 +203,7 @@ TEST_F(ArbeitspoolSectionTest, BottleneckFilterAtTheBoundaryAndTheNoSkillsHint)
     const auto e = [](double nachfrage, double kapazitaet, int traeger) {
         return Arbeitspool::SkillEngpass{.name = u"Java"_s, .nachfragePT = nachfrage, .kapazitaetPT = kapazitaet, .traeger = traeger};
     };
-    EXPECT_EQ(PlanungsChips::engpassChips({e(5, 5, 1)}), (std::vector<PlanungsChips::Chip>{{u"Java: ×1.0 überbucht"_s, Kit::Role::orange}}));
+    EXPECT_EQ(PlanungsChips::engpassChips({e(5, 5, 1)}), (std::vector<PlanungsChips::Chip>{{u"Java: ×1,0 überbucht"_s, Kit::Role::orange}}));
     EXPECT_TRUE(PlanungsChips::engpassChips({e(4.95, 5, 1)}).empty());
     EXPECT_EQ(PlanungsChips::engpassChips({e(0, 0, 0)}), (std::vector<PlanungsChips::Chip>{{u"Java: kein Träger im Team!"_s, Kit::Role::red}}));
     EXPECT_TRUE(PlanungsChips::engpassChips({e(3, 0, 2)}).empty()) << "bearers without capacity";

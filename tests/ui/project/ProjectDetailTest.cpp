@@ -9,7 +9,6 @@
 #include "ui/inspector/InspektorKopf.h"
 #include "ui/project/ProjektKopf.h"
 #include "ui/project/ProjektPanels.h"
-#include "ui/project/ProjektPlatzhalter.h"
 #include "ui/review/KIFeedKarteView.h"
 #include "ui/review/KIFeedPanel.h"
 #include "ui/review/PLDialogView.h"
@@ -126,11 +125,9 @@ TEST_F(ProjectDetailTest, HistoryButtonOpensTheVersionSheetOverTheScreen)
     EXPECT_TRUE(warteBis([&] { return !offen; })) << "the sheet goes with its screen";
 }
 
-// What a tab shows, top to bottom: stand-ins by name, sections by heading.
+// What a tab shows, top to bottom: views by class, sections by heading.
 QStringList teile(QWidget* inhalt)
 {
-    if (auto* platzhalter = qobject_cast<ProjektPlatzhalter*>(inhalt))
-        return {platzhalter->name()};
     // A tab that is one view of its own, by its class.
     if (inhalt->metaObject() != &QWidget::staticMetaObject)
         return {QString::fromLatin1(inhalt->metaObject()->className()).remove(u"kx::"_s)};
@@ -139,9 +136,7 @@ QStringList teile(QWidget* inhalt)
         QWidget* w = inhalt->layout()->itemAt(i)->widget();
         if (!w)
             continue;
-        if (auto* platzhalter = qobject_cast<ProjektPlatzhalter*>(w))
-            out.append(platzhalter->name());
-        else if (auto* label = qobject_cast<QLabel*>(w))
+        if (auto* label = qobject_cast<QLabel*>(w))
             out.append(label->text());
         else if (qobject_cast<QFrame*>(w))
             out.append(u"—"_s);
@@ -178,9 +173,15 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(teile(s.tabInhalt()), erwartet) << label(tab).toStdString();
         EXPECT_EQ(s.chips()->selection(), tab);
-        for (ProjektPlatzhalter* w : s.findChildren<ProjektPlatzhalter*>())
-            EXPECT_TRUE(w == s.kiKarte() || w == s.tabInhalt() || s.tabInhalt()->isAncestorOf(w))
-                << "left over from another tab: " << w->name().toStdString();
+        // No view of another tab is left over (headings are a shared building block).
+        for (const QWidget* w : s.findChildren<QWidget*>()) {
+            const QString klasse = QString::fromLatin1(w->metaObject()->className()).remove(u"kx::"_s);
+            if (klasse == u"Abschnittstitel")
+                continue;
+            for (const auto& [anderer, dort] : tabelle)
+                EXPECT_FALSE(anderer != tab && dort.contains(klasse) && !erwartet.contains(klasse))
+                    << label(tab).toStdString() << " keeps " << klasse.toStdString();
+        }
     }
 
     // The status tab follows the planning switch and a stored evaluation.

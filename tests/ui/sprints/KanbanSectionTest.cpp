@@ -187,7 +187,7 @@ TEST_F(KanbanSectionTest, MeanLeadTimeOfAcceptedCards)
     EXPECT_EQ(wert(QStringLiteral("Fertig")), QStringLiteral("1"));
     aendern([&](Project& p) { p.aufgaben = {erledigt(2, true), erledigt(3, true), erledigt(0, false)}; });
     ASSERT_TRUE(warteBis([&] { return wert(QStringLiteral("Fertig")) == QStringLiteral("3"); }));
-    EXPECT_EQ(wert(QStringLiteral("Ø Durchlaufzeit")), QStringLiteral("2.5 T"));
+    EXPECT_EQ(wert(QStringLiteral("Ø Durchlaufzeit")), QStringLiteral("2,5 T"));
 }
 
 TEST_F(KanbanSectionTest, AcceptingACardMovesItAndSetsItsDate)

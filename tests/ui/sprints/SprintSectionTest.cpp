@@ -164,8 +164,8 @@ TEST_F(SprintSectionTest, MeanVelocityOfTheLastThreeClosedAndTheForecast)
     });
     tab();
     EXPECT_EQ(kachel(QStringLiteral("Sprints")), (QStringList{QStringLiteral("6"), QStringLiteral("5 abgeschlossen")}));
-    EXPECT_EQ(kachel(QStringLiteral("Ø Velocity")).value(0), QStringLiteral("26.7 PT"));
-    EXPECT_EQ(kachel(QStringLiteral("Forecast")), (QStringList{QStringLiteral("3.0 Sprints"), QStringLiteral("Backlog ÷ Velocity")}));
+    EXPECT_EQ(kachel(QStringLiteral("Ø Velocity")).value(0), QStringLiteral("26,7 PT"));
+    EXPECT_EQ(kachel(QStringLiteral("Forecast")), (QStringList{QStringLiteral("3,0 Sprints"), QStringLiteral("Backlog ÷ Velocity")}));
     EXPECT_EQ(kachel(QStringLiteral("Backlog")).value(0), QStringLiteral("2"));
 }
 
@@ -178,10 +178,10 @@ TEST_F(SprintSectionTest, ForecastIsAFractionZeroOrAbsent)
         std::optional<QString> forecast;
     };
     const std::vector<Fall> faelle{
-        {{4.0}, 10.0, QStringLiteral("4.0 PT"), QStringLiteral("2.5 Sprints")},
-        {{4.0}, std::nullopt, QStringLiteral("4.0 PT"), QStringLiteral("0.0 Sprints")},
-        {{0.0}, 10.0, QStringLiteral("0.0 PT"), std::nullopt},
-        {{6.0, 0.0}, 6.0, QStringLiteral("3.0 PT"), QStringLiteral("2.0 Sprints")},
+        {{4.0}, 10.0, QStringLiteral("4,0 PT"), QStringLiteral("2,5 Sprints")},
+        {{4.0}, std::nullopt, QStringLiteral("4,0 PT"), QStringLiteral("0,0 Sprints")},
+        {{0.0}, 10.0, QStringLiteral("0,0 PT"), std::nullopt},
+        {{6.0, 0.0}, 6.0, QStringLiteral("3,0 PT"), QStringLiteral("2,0 Sprints")},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.velocity.toStdString());
@@ -220,9 +220,9 @@ TEST_F(SprintSectionTest, StoryPointRowsAreWholeWhileFiguresCarryADecimal)
     const Project& p = projekt();
     EXPECT_EQ(SprintPlanung::schaetzText(p, p.aufgaben[0]), QStringLiteral("5 SP"));
     EXPECT_EQ(SprintPlanung::schaetzText(p, p.aufgaben[1]), QStringLiteral("— SP"));
-    EXPECT_EQ(view->karte(sprintId)->figuren(), (QStringList{QStringLiteral("5.0 SP"), QStringLiteral("0.0 SP"), QStringLiteral("0/2")}));
+    EXPECT_EQ(view->karte(sprintId)->figuren(), (QStringList{QStringLiteral("5,0 SP"), QStringLiteral("0,0 SP"), QStringLiteral("0/2")}));
     aendern([](Project& x) { x.schaetzEinheit = Schaetzeinheit::pt; });
-    EXPECT_EQ(SprintPlanung::schaetzText(projekt(), projekt().aufgaben[1]), QStringLiteral("3.0 PT"));
+    EXPECT_EQ(SprintPlanung::schaetzText(projekt(), projekt().aufgaben[1]), QStringLiteral("3,0 PT"));
 }
 
 TEST_F(SprintSectionTest, ProgressBarShowsTheAcceptedShare)
@@ -236,7 +236,7 @@ TEST_F(SprintSectionTest, ProgressBarShowsTheAcceptedShare)
     });
     tab();
     SprintKarte* karte = view->karte(sprintId);
-    EXPECT_EQ(karte->figuren(), (QStringList{QStringLiteral("0.0 PT"), QStringLiteral("0.0 PT"), QStringLiteral("0/1")}));
+    EXPECT_EQ(karte->figuren(), (QStringList{QStringLiteral("0,0 PT"), QStringLiteral("0,0 PT"), QStringLiteral("0/1")}));
     EXPECT_TRUE(karte->balken()->isHidden());
 
     aendern([&](Project& p) {
@@ -246,7 +246,7 @@ TEST_F(SprintSectionTest, ProgressBarShowsTheAcceptedShare)
     });
     ASSERT_TRUE(warteBis([&] { return !karte->balken()->isHidden(); }));
     EXPECT_DOUBLE_EQ(karte->balken()->anteil(), 0.25);
-    EXPECT_EQ(karte->figuren(), (QStringList{QStringLiteral("8.0 PT"), QStringLiteral("2.0 PT"), QStringLiteral("1/3")}));
+    EXPECT_EQ(karte->figuren(), (QStringList{QStringLiteral("8,0 PT"), QStringLiteral("2,0 PT"), QStringLiteral("1/3")}));
     view->show();
     EXPECT_EQ(karte->balken()->fuellBreite(), int(std::lround(karte->balken()->width() * 0.25)));
 
@@ -308,7 +308,7 @@ TEST_F(SprintSectionTest, StatusCapsuleChangesThroughTheWorkflow)
     ASSERT_FALSE(projekt().rueckmeldungen.empty());
     EXPECT_EQ(projekt().rueckmeldungen.back().quelle, QStringLiteral("manuell"));
     // Accepted, it stays in its sprint and counts there.
-    ASSERT_TRUE(warteBis([&] { return view->karte(sprintId)->figuren().value(1) == QStringLiteral("2.0 PT"); }));
+    ASSERT_TRUE(warteBis([&] { return view->karte(sprintId)->figuren().value(1) == QStringLiteral("2,0 PT"); }));
     EXPECT_EQ(view->karte(sprintId)->liste()->modell().rowCount(), 1);
 }
 

@@ -25,24 +25,24 @@ TEST_F(AuslastungsZelleTest, PersonCellsFollowTheThresholdsOnTheRoundedPercentag
 {
     const auto o = Kit::Role::orange;
     const std::vector<ZellenFall> faelle{
-        {7.0, 10.0, 1, 70, o, u"gauge.high"_s, u"7.0"_s, u"7.0 PT · 70 % — hoch ausgelastet"_s, false, o},
-        {5.0, 5.0, 1, 100, o, u"gauge.high"_s, u"5.0"_s, u"5.0 PT · 100 % — hoch ausgelastet"_s, false, o},
-        {10.1, 10.0, 1, 101, Kit::Role::red, u"exclamationmark.triangle.fill"_s, u"10.1"_s, u"10.1 PT · 101 % — Überlast!"_s,
+        {7.0, 10.0, 1, 70, o, u"gauge.high"_s, u"7,0"_s, u"7,0 PT · 70 % — hoch ausgelastet"_s, false, o},
+        {5.0, 5.0, 1, 100, o, u"gauge.high"_s, u"5,0"_s, u"5,0 PT · 100 % — hoch ausgelastet"_s, false, o},
+        {10.1, 10.0, 1, 101, Kit::Role::red, u"exclamationmark.triangle.fill"_s, u"10,1"_s, u"10,1 PT · 101 % — Überlast!"_s,
          false, Kit::Role::red},
-        {13.9, 20.0, 1, 70, o, u"gauge.high"_s, u"13.9"_s, u"13.9 PT · 70 % — hoch ausgelastet"_s, false, o},
-        {6.9, 10.0, 1, 69, Kit::Role::green, u"checkmark.circle"_s, u"6.9"_s, u"6.9 PT · 69 % — im Rahmen"_s, false,
+        {13.9, 20.0, 1, 70, o, u"gauge.high"_s, u"13,9"_s, u"13,9 PT · 70 % — hoch ausgelastet"_s, false, o},
+        {6.9, 10.0, 1, 69, Kit::Role::green, u"checkmark.circle"_s, u"6,9"_s, u"6,9 PT · 69 % — im Rahmen"_s, false,
          Kit::Role::green},
         // No capacity: the figure alone, grey.
-        {2.0, 0.0, 1, std::nullopt, Kit::Role::secondary, {}, u"2.0"_s, u"2.0 PT geplant, keine Kapazität"_s, false,
+        {2.0, 0.0, 1, std::nullopt, Kit::Role::secondary, {}, u"2,0"_s, u"2,0 PT geplant, keine Kapazität"_s, false,
          Kit::Role::secondary},
         // A whole week away without work: the umbrella on faint teal.
         {0.0, 0.0, 0.0, std::nullopt, Kit::Role::secondary, u"beach.umbrella"_s, {},
          u"keine geplanten PT · ganze Woche abwesend/Feiertag"_s, false, Kit::Role::teal},
         // Work planned into a week without capacity: figure, grey fill.
-        {2.0, 0.0, 0.0, std::nullopt, Kit::Role::secondary, {}, u"2.0"_s,
-         u"2.0 PT geplant, keine Kapazität · ganze Woche abwesend/Feiertag"_s, false, Kit::Role::secondary},
+        {2.0, 0.0, 0.0, std::nullopt, Kit::Role::secondary, {}, u"2,0"_s,
+         u"2,0 PT geplant, keine Kapazität · ganze Woche abwesend/Feiertag"_s, false, Kit::Role::secondary},
         // Partly available: the airplane after the figure.
-        {3.0, 6.0, 0.6, 50, Kit::Role::green, u"checkmark.circle"_s, u"3.0"_s, u"3.0 PT · 50 % — im Rahmen · nur 60 % verfügbar"_s,
+        {3.0, 6.0, 0.6, 50, Kit::Role::green, u"checkmark.circle"_s, u"3,0"_s, u"3,0 PT · 50 % — im Rahmen · nur 60 % verfügbar"_s,
          true, Kit::Role::green},
         // Nothing planned, fully there: an en dash, no fill.
         {0.0, 5.0, 1, 0, Kit::Role::secondary, {}, u"–"_s, u"keine geplanten PT"_s, false, std::nullopt},
@@ -62,8 +62,8 @@ TEST_F(AuslastungsZelleTest, PersonCellsFollowTheThresholdsOnTheRoundedPercentag
 
 TEST_F(AuslastungsZelleTest, TeamAndAgentCellsAreNeverAbsent)
 {
-    EXPECT_EQ(Auslastungsregel::teamHilfe(2.0, 0.0), u"2.0 PT geplant · Netto-Kapazität 0.0 PT"_s);
-    EXPECT_EQ(Auslastungsregel::teamHilfe(12.5, 20.0), u"Team: 12.5/20.0 PT · 63 % Auslastung"_s);
+    EXPECT_EQ(Auslastungsregel::teamHilfe(2.0, 0.0), u"2,0 PT geplant · Netto-Kapazität 0,0 PT"_s);
+    EXPECT_EQ(Auslastungsregel::teamHilfe(12.5, 20.0), u"Team: 12,5/20,0 PT · 63 % Auslastung"_s);
     const AuslastungsZelle leer = AuslastungsZelle::fest(0.0, 0.0, 0.16, Auslastungsregel::teamHilfe(0, 0));
     EXPECT_EQ(leer.text, u"–"_s) << "a team week without capacity is no absence";
     EXPECT_FALSE(leer.hintergrund);

@@ -74,7 +74,7 @@ TEST_F(EngpassSektionTest, OnlyShortSkillsAreListedProjectByProject)
     zeige();
     ASSERT_TRUE(view->engpaesse()->isVisible());
     EXPECT_EQ(reihen(), (QStringList{u"Go: kein Träger im Team @ Neubau"_s, u"?: kein Träger im Team @ Neubau"_s,
-                                     u"SAP: ×1.0 überbucht @ Neubau"_s, u"SAP: ×2.5 überbucht @ Altbau"_s}));
+                                     u"SAP: ×1,0 überbucht @ Neubau"_s, u"SAP: ×2,5 überbucht @ Altbau"_s}));
     const EngpassModell& m = *view->engpaesse()->modell();
     const auto farbe = [&](int row) { return Kit::Role(m.index(row).data(EngpassModell::FarbeRolle).toInt()); };
     EXPECT_EQ(farbe(0), Kit::Role::red);
@@ -93,7 +93,7 @@ TEST_F(EngpassSektionTest, WithoutABottleneckThereIsNoCard)
     EXPECT_FALSE(view->engpaesse()->isVisible());
     bedarf(id, sap.id, 0.1);
     ASSERT_TRUE(warteBis([&] { return view->engpaesse()->isVisible(); }));
-    EXPECT_EQ(reihen(), QStringList{u"SAP: ×1.0 überbucht @ Nordwerk"_s});
+    EXPECT_EQ(reihen(), QStringList{u"SAP: ×1,0 überbucht @ Nordwerk"_s});
 }
 
 } // namespace

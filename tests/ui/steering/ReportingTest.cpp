@@ -103,7 +103,7 @@ TEST_F(ReportingTest, ForecastQuotaColoursAndTheShortfallLine)
         QString prozent, unterdeckung;
     };
     const std::vector<Fall> faelle{
-        {13.5, 10, Kit::Role::red, u"135 %"_s, u"Unterdeckung um 3.5 PT"_s},
+        {13.5, 10, Kit::Role::red, u"135 %"_s, u"Unterdeckung um 3,5 PT"_s},
         {10, 10, Kit::Role::orange, u"100 %"_s, {}},
         {8.5, 10, Kit::Role::orange, u"85 %"_s, {}},
         {8.49, 10, Kit::Role::green, u"85 %"_s, {}},
@@ -126,7 +126,7 @@ TEST_F(ReportingTest, ForecastQuotaColoursAndTheShortfallLine)
 
     ForecastZeile ohne({.geplantPT = {1}, .kapazitaetProWoche = {4}, .mitglieder = 2});
     EXPECT_EQ(ohne.name(), u"Ohne Team (2)"_s);
-    EXPECT_EQ(ohne.zahlen(), u"1.0 / 4.0 PT"_s);
+    EXPECT_EQ(ohne.zahlen(), u"1,0 / 4,0 PT"_s);
 }
 
 TEST_F(ReportingTest, TheReportingAreaFollowsHorizonAndPool)
@@ -140,13 +140,13 @@ TEST_F(ReportingTest, TheReportingAreaFollowsHorizonAndPool)
     ASSERT_EQ(v.forecast()->zeilen().size(), 2u);
     EXPECT_EQ(v.forecast()->zeilen()[0]->name(), u"Backend (1)"_s);
     // Good Friday and Easter Monday fall into the six weeks and are netted out.
-    EXPECT_EQ(v.forecast()->zeilen()[0]->zahlen(), u"40.0 / 28.0 PT"_s);
-    EXPECT_EQ(v.forecast()->zeilen()[0]->unterdeckung(), u"Unterdeckung um 12.0 PT"_s);
+    EXPECT_EQ(v.forecast()->zeilen()[0]->zahlen(), u"40,0 / 28,0 PT"_s);
+    EXPECT_EQ(v.forecast()->zeilen()[0]->unterdeckung(), u"Unterdeckung um 12,0 PT"_s);
     EXPECT_EQ(v.forecast()->zeilen()[1]->name(), u"Ohne Team (1)"_s);
     EXPECT_EQ(v.kennzahlen()->untertitel(), u"Über 6 Wochen, Region Bundesweit (ohne Landesfeiertage)."_s);
     v.setWochenHorizont(4);
     ASSERT_TRUE(warteBis([&] { return v.kennzahlen()->untertitel() == u"Über 4 Wochen, Region Bundesweit (ohne Landesfeiertage)."_s; }));
-    EXPECT_EQ(v.forecast()->zeilen()[0]->zahlen(), u"40.0 / 20.0 PT"_s);
+    EXPECT_EQ(v.forecast()->zeilen()[0]->zahlen(), u"40,0 / 20,0 PT"_s);
 }
 
 } // namespace

@@ -164,21 +164,21 @@ TEST_F(SteuerungViewTest, CellsCarryFigureColourAndHelpAndTheCapacityColumnTheLo
     EXPECT_EQ(t->modell()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), u"KW 10"_s);
     EXPECT_EQ(t->modell()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), u"KW 15"_s);
     const QModelIndex woche = zelle(t, u"Anna"_s, 1);
-    EXPECT_EQ(woche.data().toString(), u"7.0"_s);
-    EXPECT_EQ(woche.data(Qt::ToolTipRole).toString(), u"7.0 PT · 70 % — hoch ausgelastet"_s);
+    EXPECT_EQ(woche.data().toString(), u"7,0"_s);
+    EXPECT_EQ(woche.data(Qt::ToolTipRole).toString(), u"7,0 PT · 70 % — hoch ausgelastet"_s);
     EXPECT_EQ(woche.data(RasterModell::ZelleRolle).value<AuslastungsZelle>().farbe, Kit::Role::orange);
     EXPECT_EQ(zelle(t, u"Anna"_s, 7).data().toString(), u"10 PT"_s);
     EXPECT_EQ(zelle(t, u"Ben"_s, 7).data().toString(), u"2,5 PT"_s);
     EXPECT_EQ(zelle(t, u"Cem"_s, 7).data().toString(), u"5 PT"_s) << "no capacity counts as 5";
     // The team row sums the week and shows the net capacity of the first week.
-    EXPECT_EQ(zelle(t, u"Ohne Team"_s, 1).data(Qt::ToolTipRole).toString(), u"Team: 7.0/17.5 PT · 40 % Auslastung"_s);
+    EXPECT_EQ(zelle(t, u"Ohne Team"_s, 1).data(Qt::ToolTipRole).toString(), u"Team: 7,0/17,5 PT · 40 % Auslastung"_s);
     EXPECT_EQ(zelle(t, u"Ohne Team"_s, 7).data().toString(), u"18"_s);
     EXPECT_TRUE(view->matrix()->hinweis()->isHidden());
 
     // A changed task repaints its row; the view never keeps its own copy.
     plane(id, ben, 3);
-    ASSERT_TRUE(warteBis([&] { return zelle(t, u"Ben"_s, 1).data().toString() == u"3.0"_s; }));
-    EXPECT_EQ(zelle(t, u"Ben"_s, 1).data(Qt::ToolTipRole).toString(), u"3.0 PT · 120 % — Überlast!"_s);
+    ASSERT_TRUE(warteBis([&] { return zelle(t, u"Ben"_s, 1).data().toString() == u"3,0"_s; }));
+    EXPECT_EQ(zelle(t, u"Ben"_s, 1).data(Qt::ToolTipRole).toString(), u"3,0 PT · 120 % — Überlast!"_s);
 }
 
 TEST_F(SteuerungViewTest, OnlyAgentsGiveTheMatrixEmptyTextAndTheAgentsTheirBudget)
@@ -210,8 +210,8 @@ TEST_F(SteuerungViewTest, OnlyAgentsGiveTheMatrixEmptyTextAndTheAgentsTheirBudge
     EXPECT_EQ(t->modell()->headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(), u"Budget/Wo"_s);
     EXPECT_EQ(zelle(t, u"Kira"_s, 7).data().toString(), u"2,5"_s);
     EXPECT_EQ(zelle(t, u"Zed"_s, 7).data().toString(), u"—"_s);
-    EXPECT_EQ(zelle(t, u"Kira"_s, 1).data(Qt::ToolTipRole).toString(), u"2.0 PT · 80 % — hoch ausgelastet"_s);
-    EXPECT_EQ(zelle(t, u"Zed"_s, 1).data(Qt::ToolTipRole).toString(), u"2.0 PT geplant, keine Kapazität"_s);
+    EXPECT_EQ(zelle(t, u"Kira"_s, 1).data(Qt::ToolTipRole).toString(), u"2,0 PT · 80 % — hoch ausgelastet"_s);
+    EXPECT_EQ(zelle(t, u"Zed"_s, 1).data(Qt::ToolTipRole).toString(), u"2,0 PT geplant, keine Kapazität"_s);
     EXPECT_EQ(zelle(t, u"Zed"_s, 2).data(Qt::ToolTipRole).toString(), u"keine geplanten PT"_s);
     EXPECT_EQ(zelle(t, u"Zed"_s, 2).data().toString(), u"–"_s);
 

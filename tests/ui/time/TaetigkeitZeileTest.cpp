@@ -188,7 +188,7 @@ TEST_F(ZeileTest, HoursFollowTheLocaleWhileTheQuestionPrintsAPoint)
     z->loeschKnopf()->click();
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, "Zeiteintrag verwerfen?");
-    EXPECT_EQ(ModalQuestion::lastQuestion()->text, "1.50 h vom 28. Juli 2026 werden gelöscht.");
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, "1,50 h vom 28. Juli 2026 werden gelöscht.");
     EXPECT_EQ(loeschungen, 0);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     z->loeschKnopf()->click();

@@ -79,22 +79,22 @@ TEST_F(EingangTest, EmptyInboxShowsPlaceholderUntilTimeIsAddedThenSumsFollowTheF
     v.nachtragenKnopf()->click();
     EXPECT_TRUE(v.platzhalter()->isHidden());
     EXPECT_FALSE(v.summenZeile()->isHidden());
-    EXPECT_EQ(v.offenText()->text(), "0.0 h offen");
+    EXPECT_EQ(v.offenText()->text(), "0,0 h offen");
     EXPECT_TRUE(v.fakturierbarText()->isHidden());
     EXPECT_TRUE(v.internText()->isHidden());
     ASSERT_EQ(v.zeilen().size(), 1u);
 
     projekte->aendern(web.id, [](Project& p) { p.zeitEingang.clear(); });
     imEingang(web.id, notiert(0.5, "2026-05-03 10:00", QStringLiteral("intern"), false));
-    EXPECT_EQ(v.offenText()->text(), "0.5 h offen");
+    EXPECT_EQ(v.offenText()->text(), "0,5 h offen");
     EXPECT_TRUE(v.fakturierbarText()->isHidden()) << "only internal hours";
-    EXPECT_EQ(v.internText()->text(), "0.5 h intern");
+    EXPECT_EQ(v.internText()->text(), "0,5 h intern");
 
     imEingang(web.id, notiert(2.0, "2026-05-04 10:00", QStringLiteral("fakt")));
-    EXPECT_EQ(v.offenText()->text(), "2.5 h offen");
+    EXPECT_EQ(v.offenText()->text(), "2,5 h offen");
     EXPECT_FALSE(v.fakturierbarText()->isHidden());
-    EXPECT_EQ(v.fakturierbarText()->text(), "2.0 h fakturierbar");
-    EXPECT_EQ(v.internText()->text(), "0.5 h intern");
+    EXPECT_EQ(v.fakturierbarText()->text(), "2,0 h fakturierbar");
+    EXPECT_EQ(v.internText()->text(), "0,5 h intern");
 }
 
 TEST_F(EingangTest, ListsNewestFirstAndEqualDatesKeepTheirStoredOrder)
@@ -164,7 +164,7 @@ TEST_F(EingangTest, AssigningMovesTheEntryWithEveryFieldAndEachActionCountsOnce)
     EXPECT_EQ(platte.aufgaben.front().taetigkeiten[0], t) << "moved unchanged";
     ASSERT_EQ(platte.zeitEingang.size(), 1u);
     EXPECT_EQ(notizen(v), QStringList{"bleibt"});
-    EXPECT_EQ(v.offenText()->text(), "0.5 h offen");
+    EXPECT_EQ(v.offenText()->text(), "0,5 h offen");
 
     // An edit through the row and a discard each count once.
     v.zeilen()[0]->notizFeld()->setPlainText(QStringLiteral("geändert"));

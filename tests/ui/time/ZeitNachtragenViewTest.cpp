@@ -135,7 +135,7 @@ TEST_F(NachtragenTest, BookingNeedsProjectAndHoursAndLandsInTheInboxOrOnTheTask)
     ASSERT_EQ(aufTask.size(), 1u);
     EXPECT_EQ(aufTask[0].personId, ben.id);
     EXPECT_DOUBLE_EQ(aufTask[0].stunden, 1.25);
-    EXPECT_EQ(v.summe()->text(), "heute 0.50 h") << "another person's booking is not among the own ones";
+    EXPECT_EQ(v.summe()->text(), "heute 0,50 h") << "another person's booking is not among the own ones";
 }
 
 TEST_F(NachtragenTest, TaskMenuOffersOpenElementsByNumber)
@@ -175,7 +175,7 @@ TEST_F(NachtragenTest, TodaysListShowsOwnAndUnassignedBookingsWithTheirOriginAnd
         p.zeitEingang.push_back(eintrag(2.0, ortszeit("2026-07-28 09:00"), ich.id));
     });
     ZeitNachtragenView zu(umgebung(), false);
-    EXPECT_EQ(zu.summe()->text(), "heute 1.75 h") << "the header sums while closed";
+    EXPECT_EQ(zu.summe()->text(), "heute 1,75 h") << "the header sums while closed";
     EXPECT_TRUE(zu.heuteBlock()->isHidden());
 
     ZeitNachtragenView v(umgebung(), true);
@@ -186,7 +186,7 @@ TEST_F(NachtragenTest, TodaysListShowsOwnAndUnassignedBookingsWithTheirOriginAnd
     erste->stundenFeld()->setText(QStringLiteral("2"));
     Q_EMIT erste->stundenFeld()->editingFinished();
     EXPECT_DOUBLE_EQ(gespeichert(web.id).aufgaben.back().taetigkeiten[0].stunden, 2.0);
-    EXPECT_EQ(v.summe()->text(), "heute 2.25 h");
+    EXPECT_EQ(v.summe()->text(), "heute 2,25 h");
     v.heuteZeilen()[1]->datumFeld()->setDate(QDate(2026, 7, 28));
     EXPECT_EQ(herkunft(v), (QStringList{"folder Website · Konzept"}));
 

@@ -112,7 +112,7 @@ TEST_F(StartPanelTest, StartWritesTheRunAndTheSettingAndADeletedChoiceStartsNoth
     imEingang(web.id, eintrag(1.5, Date::now()));
     ZeitStartView v(umgebung());
     ASSERT_EQ(v.zeilen().size(), 2u);
-    EXPECT_EQ(v.zeilen()[0]->offenText(), "2.5 h offen");
+    EXPECT_EQ(v.zeilen()[0]->offenText(), "2,5 h offen");
     EXPECT_EQ(v.zeilen()[1]->offenText(), "");
     EXPECT_FALSE(v.personHinweis()->isHidden()) << "no account: the hint shows";
 

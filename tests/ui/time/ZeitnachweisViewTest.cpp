@@ -156,7 +156,7 @@ TEST_F(NachweisTest, SumsFollowEachFlagWhileTheBreakdownFollowsTheTypeName)
     personen->setAbrechnungsarten(arten);
 
     auto v = ansicht();
-    EXPECT_EQ(v->summenTexte(), (QStringList{"0.00 h", "0.00 h", "0.00 h"}));
+    EXPECT_EQ(v->summenTexte(), (QStringList{"0,00 h", "0,00 h", "0,00 h"}));
     EXPECT_TRUE(v->aufteilungTexte().isEmpty());
     EXPECT_FALSE(v->leerText()->isHidden());
     EXPECT_EQ(v->leerText()->text(), "Keine Buchungen in diesem Zeitraum.");
@@ -164,11 +164,11 @@ TEST_F(NachweisTest, SumsFollowEachFlagWhileTheBreakdownFollowsTheTypeName)
     aufAufgabe(web.id, konzept.id, notiert(2, "2026-07-28 10:00", "a"));
     imEingang(web.id, notiert(1, "2026-07-29 09:00", "b"));
     EXPECT_TRUE(v->leerText()->isHidden());
-    EXPECT_EQ(v->summenTexte(), (QStringList{"3.00 h", "3.00 h", "0.00 h"}));
+    EXPECT_EQ(v->summenTexte(), (QStringList{"3,00 h", "3,00 h", "0,00 h"}));
     EXPECT_TRUE(v->aufteilungTexte().isEmpty()) << "one name only";
 
     imEingang(web.id, notiert(0.5, "2026-07-29 08:00", "intern", false));
-    EXPECT_EQ(v->aufteilungTexte(), (QStringList{"fakturierbar|3.00 h", "intern|0.50 h"}));
+    EXPECT_EQ(v->aufteilungTexte(), (QStringList{"fakturierbar|3,00 h", "intern|0,50 h"}));
 
     // A billable entry of an internal type: billable in the figures, "Wartung" in the breakdown;
     // a retired type still names its hours; an unknown type counts by the flag.
@@ -180,9 +180,9 @@ TEST_F(NachweisTest, SumsFollowEachFlagWhileTheBreakdownFollowsTheTypeName)
     u.abrechnungsartId = QUuid::createUuid();
     for (const Taetigkeit& t : {w, a, u})
         imEingang(web.id, t);
-    EXPECT_EQ(v->summenTexte(), (QStringList{"8.75 h", "7.00 h", "1.75 h"}));
+    EXPECT_EQ(v->summenTexte(), (QStringList{"8,75 h", "7,00 h", "1,75 h"}));
     EXPECT_EQ(v->aufteilungTexte(),
-              (QStringList{"Wartung|4.00 h", "fakturierbar|3.00 h", "intern|1.50 h", "Altvertrag|0.25 h"}));
+              (QStringList{"Wartung|4,00 h", "fakturierbar|3,00 h", "intern|1,50 h", "Altvertrag|0,25 h"}));
 }
 
 TEST_F(NachweisTest, DaysNewestFirstInOneCardEachAndOriginsOpenTheirProject)
@@ -194,7 +194,7 @@ TEST_F(NachweisTest, DaysNewestFirstInOneCardEachAndOriginsOpenTheirProject)
     aufAufgabe(messe.id, ohneTitel.id, notiert(0.5, "2026-07-29 09:00", "ohne Titel"));
 
     auto v = ansicht();
-    EXPECT_EQ(karten(*v), (QStringList{"Mittwoch, 29. Juli|1.50 h", "Montag, 27. Juli|2.00 h"}));
+    EXPECT_EQ(karten(*v), (QStringList{"Mittwoch, 29. Juli|1,50 h", "Montag, 27. Juli|2,00 h"}));
     QStringList herkunft;
     for (const TaetigkeitZeile* z : v->zeilen()) {
         const QToolButton* k = ZeitnachweisView::herkunftKnopf(z);
@@ -252,7 +252,7 @@ TEST_F(NachweisTest, WeekAndDayAcrossTheClockChangeRunMidnightToMidnight)
     EXPECT_EQ(woche.von.secsTo(woche.bis), 7 * 86400 + 3600);
     EXPECT_EQ(v->zeitraumLabel()->text(), "19. Okt. – 25. Okt.");
     EXPECT_EQ(notizen(*v), (QStringList{"Sonntag spät", "Montag"}));
-    EXPECT_EQ(karten(*v), (QStringList{"Sonntag, 25. Oktober|1.00 h", "Montag, 19. Oktober|1.00 h"}));
+    EXPECT_EQ(karten(*v), (QStringList{"Sonntag, 25. Oktober|1,00 h", "Montag, 19. Oktober|1,00 h"}));
 
     v->spannenKnopf(Spanne::tag)->click();
     EXPECT_EQ(v->zeitraum().von.secsTo(v->zeitraum().bis), 25 * 3600);
