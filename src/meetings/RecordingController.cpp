@@ -272,7 +272,7 @@ void RecordingController::stop(SessionStore& store)
     const std::optional<QString> hinweis = m_mikrofonWeg
         ? std::optional(tr("Mikrofon während der Aufnahme verloren: %1.").arg(*m_mikrofonWeg))
         : std::nullopt;
-    stopLauf(id, dir, startedAt, &store, hinweis);
+    stopLauf(id, dir, startedAt, &store, std::nullopt, hinweis);
 }
 
 QString RecordingController::unterbrochenText(const QString& grund, std::optional<bool> tonGespeichert)
@@ -326,7 +326,8 @@ void RecordingController::beenden()
 }
 
 QCoro::Task<> RecordingController::stopLauf(QString id, QString dir, QDateTime startedAt,
-                                            QPointer<SessionStore> store, std::optional<QString> abbruchGrund)
+                                            QPointer<SessionStore> store, std::optional<QString> abbruchGrund,
+                                            std::optional<QString> hinweis)
 {
     QPointer<RecordingController> self(this);
     co_await m_recorder.stop();
@@ -363,6 +364,8 @@ QCoro::Task<> RecordingController::stopLauf(QString id, QString dir, QDateTime s
             co_return;
         lauf.unterbrechung = unterbrochenText(*abbruchGrund, tonGespeichert);
         setStatus(*lauf.unterbrechung);
+    } else {
+        lauf.unterbrechung = hinweis;
     }
     if (co_await mischen(lauf, inputs)) {
         if (!self)

@@ -102,8 +102,10 @@ private:
     struct Lauf;
 
     QCoro::Task<> starteRecorder(Session session, QString dir, QPointer<SessionStore> store);
+    // abbruchGrund: why the recording broke off by itself; hinweis: a text
+    // said before every final line of a stop by the user (a lost microphone).
     QCoro::Task<> stopLauf(QString id, QString dir, QDateTime startedAt, QPointer<SessionStore> store,
-                           std::optional<QString> abbruchGrund);
+                           std::optional<QString> abbruchGrund, std::optional<QString> hinweis = std::nullopt);
     void aufnahmeUnterbrochen(const QString& grund);
     void mikrofonVerloren(const QString& grund);
     QCoro::Task<> retranscribeLauf(Session session, QString dir, QPointer<SessionStore> store);

@@ -123,7 +123,7 @@ TEST_P(AuswertungWeltViewTest, EachTaskCountsInItsOwnProjectsHoursPerDay)
     AuswertungWeltView& v = zeige();
     ASSERT_EQ(v.benchmark()->zeilen().size(), 1u);
     ASSERT_EQ(v.ressourcen()->zeilen().size(), 1u);
-    EXPECT_EQ(texte(v.benchmark()->zeilen()[0]), (QStringList{u"Backend"_s, u"—"_s, u"2"_s, u"100 %"_s, u"+0 %"_s, u"1.0 PT"_s}));
+    EXPECT_EQ(texte(v.benchmark()->zeilen()[0]), (QStringList{u"Backend"_s, u"—"_s, u"2"_s, u"100 %"_s, u"+0 %"_s, zahl(u"1.0 PT"_s)}));
     EXPECT_EQ(texte(v.ressourcen()->zeilen()[0]), (QStringList{u"Eva Berg"_s, u"Backend"_s, u"2"_s, u"100 %"_s, u"+0 %"_s, u"wenig"_s}));
 }
 
