@@ -1,8 +1,10 @@
 #include "ai/KI.h"
 #include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
+#include "planning/SkillEngpass.h"
 #include "support/Warten.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/KlappListe.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/planning/ArbeitspoolSection.h"
 #include "ui/planning/EskalationsBlock.h"
@@ -165,6 +167,38 @@ TEST_F(ArbeitspoolSectionTest, ThresholdMenuChecksOnlyTheStoredValueAndWritesThe
     EXPECT_EQ(s.eskalation()->schwellenKnopf()->text(), u"Schwelle 1"_s);
     EXPECT_EQ(haken(), QList<int>{1});
     EXPECT_EQ(gespeichert(p.id).aufgaben, p.aufgaben);
+}
+
+TEST_F(ArbeitspoolSectionTest, ManyCriticalGatesFoldBehindAFewSentences)
+{
+    Project p = planungsProjekt();
+    for (int i = 0; i < 34; ++i) {
+        ProjektGate g{.id = QUuid::createUuid(), .name = u"Gate %1"_s.arg(i), .reihenfolge = i};
+        g.zieldatum = Date::fromDateTime(Clock::now().addDays(2));
+        ProjektAufgabe a = aufgabe(u"A%1"_s.arg(i), ProjektAufgabeStatus::inBearbeitung);
+        a.gateId = g.id;
+        a.restaufwandPT = 50;
+        p.gates.push_back(g);
+        p.aufgaben.push_back(a);
+    }
+    projects->update(p);
+    ArbeitspoolSection& s = zeige(p.id);
+    ASSERT_TRUE(s.eskalation());
+    KlappListe* liste = s.eskalation()->saetze();
+    const auto sichtbar = [liste] {
+        int n = 0;
+        for (const QLabel* l : liste->findChildren<QLabel*>(u"eskalationSatz"_s))
+            n += l->isVisible() ? 1 : 0;
+        return n;
+    };
+    const int alle = int(Arbeitspool::eskalationen(gespeichert(p.id), personen->personen(), personen->skills(), Date::now()).size());
+    ASSERT_GE(alle, 34);
+    EXPECT_EQ(sichtbar(), KlappListe::sichtbar);
+    ASSERT_TRUE(liste->klappKnopf());
+    EXPECT_EQ(liste->klappKnopf()->text(), u"… und %1 weitere"_s.arg(alle - KlappListe::sichtbar));
+    liste->klappKnopf()->click();
+    EXPECT_EQ(sichtbar(), alle);
+    EXPECT_EQ(liste->klappKnopf()->text(), u"Weniger anzeigen"_s);
 }
 
 TEST_F(ArbeitspoolSectionTest, GateChipLabelsAndColours)
