@@ -1,5 +1,6 @@
 #include "ui/planning/PlanungsChips.h"
 
+#include "base/Isoliert.h"
 #include "base/NumberText.h"
 #include "ui/kit/Kapsel.h"
 
@@ -9,7 +10,7 @@ namespace kx::PlanungsChips {
 
 QString gateText(const Arbeitspool::GateKritikalitaet& g)
 {
-    QString text = g.gate.name;
+    QString text = isoliert(g.gate.name);
     if (g.pufferAT)
         text += QStringLiteral(" · ") + QString::number(*g.pufferAT) + QStringLiteral(" AT");
     text += QStringLiteral(" · ") + NumberText::fixed(g.restPT, 1) + QStringLiteral(" PT offen");

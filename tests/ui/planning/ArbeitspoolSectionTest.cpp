@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -210,9 +211,9 @@ TEST_F(ArbeitspoolSectionTest, GateChipLabelsAndColours)
             .front();
     };
     using A = Arbeitspool::Ampel;
-    EXPECT_EQ(chip(12, 7.5, 2, 5, A::gelb), (PlanungsChips::Chip{u"G1 · 12 AT · 7.5 PT offen (3× ohne Aufwand)"_s, Kit::Role::yellow}));
-    EXPECT_EQ(chip(std::nullopt, 0, 4, 4, A::grau), (PlanungsChips::Chip{u"G1 · 0.0 PT offen"_s, Kit::Role::gray}));
-    EXPECT_EQ(chip(-2, 1.25, 1, 1, A::rot).text, u"G1 · -2 AT · 1.2 PT offen"_s);
+    EXPECT_EQ(chip(12, 7.5, 2, 5, A::gelb), (PlanungsChips::Chip{u"\u2068G1\u2069 · 12 AT · 7.5 PT offen (3× ohne Aufwand)"_s, Kit::Role::yellow}));
+    EXPECT_EQ(chip(std::nullopt, 0, 4, 4, A::grau), (PlanungsChips::Chip{u"\u2068G1\u2069 · 0.0 PT offen"_s, Kit::Role::gray}));
+    EXPECT_EQ(chip(-2, 1.25, 1, 1, A::rot).text, u"\u2068G1\u2069 · -2 AT · 1.2 PT offen"_s);
     EXPECT_EQ(chip(3, 2, 1, 1, A::gruen).farbe, Kit::Role::green);
 
     // In the section: one chip per gate, and no block without gates.
@@ -228,8 +229,31 @@ TEST_F(ArbeitspoolSectionTest, GateChipLabelsAndColours)
     EXPECT_TRUE(texte.contains(u"Gate-Kritikalität (Puffer × Kapazität ÷ Restaufwand)"_s)) << texte.join(u'|').toStdString();
     const auto kapseln = ohne.findChildren<Kapsel*>();
     EXPECT_TRUE(std::ranges::any_of(kapseln, [](Kapsel* k) {
-        return k->isVisibleTo(k->window()) && k->sichtbarerText().startsWith(u"G1 · 10 AT · 2.0 PT offen"_s);
+        return k->isVisibleTo(k->window()) && k->sichtbarerText().startsWith(u"\u2068G1\u2069 · 10 AT · 2.0 PT offen"_s);
     }));
+}
+
+TEST_F(ArbeitspoolSectionTest, RightToLeftGateNameLeavesTheFiguresInTheirPlaces)
+{
+    const ProjektGate g{.id = QUuid::createUuid(), .name = u"Bauabschnitt 1 מבחן"_s};
+    const QString text = PlanungsChips::gateText({.gate = g, .restPT = 8, .gepflegt = 1, .gesamt = 1, .pufferAT = 10});
+    const qsizetype zahl = text.indexOf(u"10 AT"_s);
+    ASSERT_GT(zahl, 0);
+    // Laid out as a label does: the figures right of every letter of the name, in reading order.
+    QTextLayout layout(text, QFont());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine zeile = layout.createLine();
+    layout.endLayout();
+    const qsizetype name = text.indexOf(g.name);
+    ASSERT_GE(name, 0);
+    qreal nameRechts = 0;
+    for (qsizetype i = name; i <= name + g.name.size(); ++i)
+        nameRechts = std::max(nameRechts, zeile.cursorToX(int(i)));
+    EXPECT_GE(zeile.cursorToX(int(zahl)), nameRechts) << text.toStdString();
+    EXPECT_LT(zeile.cursorToX(int(zahl)), zeile.cursorToX(int(text.indexOf(u"8.0 PT"_s))));
 }
 
 TEST_F(ArbeitspoolSectionTest, BottleneckFilterAtTheBoundaryAndTheNoSkillsHint)
