@@ -4125,6 +4125,20 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::KlappListe</name>
+    <message>
+        <source>Weniger anzeigen</source>
+        <translation>Show less</translation>
+    </message>
+    <message numerus="yes">
+        <source>… und %n weitere</source>
+        <translation>
+            <numerusform>… and %n more</numerusform>
+            <numerusform>… and %n more</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>kx::KontaktLinkKnopf</name>
     <message>
         <source>E-Mail schreiben</source>

@@ -1,3 +1,4 @@
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/WizardChrome.h"
 
 #include <QLabel>
@@ -106,4 +107,16 @@ TEST(WizardChrome, EffectListShowsHeadingAndLines)
     EXPECT_EQ(labels.front()->text(), "Wirkung");
     WizardWirkung zwei({QStringLiteral("Gate 2 wird geschlossen"), QStringLiteral("3 Aufgaben wandern")});
     EXPECT_EQ(zwei.findChildren<QLabel*>().size(), 5); // heading, two arrows, two lines
+}
+
+TEST(WizardChrome, LongSubtitleEndsInAnEllipsisWithTheWholeTextAsToolTip)
+{
+    const QString lang = QStringLiteral("Projekt ") + QStringLiteral("mit einem sehr langen Namen ").repeated(12);
+    Wizard w({"Bestätigen"}, lang);
+    auto* zeile = w.chrome.findChild<GekuerzteZeile*>(QStringLiteral("untertitel"));
+    ASSERT_TRUE(zeile);
+    EXPECT_TRUE(zeile->text().endsWith(u'…')) << zeile->text().toStdString();
+    EXPECT_LE(zeile->geometry().right(), w.chrome.width());
+    EXPECT_EQ(zeile->toolTip(), lang);
+    EXPECT_EQ(w.chrome.kopfZeilen(), (QStringList{"Gate abschließen", lang}));
 }

@@ -1,10 +1,10 @@
 #include "ui/admin/BenutzerZeile.h"
 
-#include "ui/admin/GekuerzteZeile.h"
 #include "ui/admin/PersonPicker.h"
 #include "ui/admin/ServerBlatt.h"
 #include "ui/admin/ZeilenFlaeche.h"
 #include "ui/kit/CheckboxLikeToggle.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 

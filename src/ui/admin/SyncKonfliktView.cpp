@@ -4,10 +4,10 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
-#include "ui/admin/GekuerzteZeile.h"
 #include "ui/admin/ServerBlatt.h"
 #include "ui/admin/ZeilenFlaeche.h"
 #include "ui/kit/EmptyState.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 

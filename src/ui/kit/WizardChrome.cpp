@@ -1,5 +1,6 @@
 #include "ui/kit/WizardChrome.h"
 
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 
@@ -71,8 +72,8 @@ WizardChrome::WizardChrome(Felder felder, std::function<void()> abschluss, QWidg
     : QDialog(parent)
     , m_felder(std::move(felder))
     , m_abschlussAktion(std::move(abschluss))
-    , m_titel(new QLabel(this))
-    , m_untertitel(new QLabel(this))
+    , m_titel(new GekuerzteZeile(this))
+    , m_untertitel(new GekuerzteZeile(this))
     , m_leiste(new QHBoxLayout)
     , m_seiten(new QStackedWidget(this))
     , m_zurueck(new QPushButton(tr("Zurück"), this))
@@ -87,16 +88,16 @@ WizardChrome::WizardChrome(Felder felder, std::function<void()> abschluss, QWidg
     auto* icon = new QLabel(this);
     icon->setPixmap(symbolPixmap(m_felder.icon, Kit::symbolPixels(17), Kit::colour(Kit::Role::primary, palette()),
                                  devicePixelRatioF()));
-    m_titel->setText(m_felder.titel);
+    m_titel->setObjectName(QStringLiteral("titel"));
+    m_titel->setVoll(m_felder.titel);
     m_titel->setFont(Kit::bold(Kit::font(Kit::Text::title2, font())));
     kopfZeile->addWidget(icon);
     kopfZeile->addWidget(m_titel, 1);
-    m_untertitel->setText(m_felder.untertitel);
+    m_untertitel->setObjectName(QStringLiteral("untertitel"));
+    m_untertitel->setVoll(m_felder.untertitel);
     m_untertitel->setFont(Kit::font(Kit::Text::callout, font()));
     Kit::setTextRole(m_untertitel, Kit::Role::secondary);
     m_untertitel->setVisible(!m_felder.untertitel.isEmpty());
-    for (QLabel* label : {m_titel, m_untertitel})
-        label->setTextFormat(Qt::PlainText);
 
     auto* kopf = new QVBoxLayout;
     kopf->setSpacing(Kit::space::tiny);
@@ -172,15 +173,15 @@ void WizardChrome::setAbschlussMoeglich(bool moeglich)
 void WizardChrome::setUntertitel(const QString& untertitel)
 {
     m_felder.untertitel = untertitel;
-    m_untertitel->setText(untertitel);
+    m_untertitel->setVoll(untertitel);
     m_untertitel->setVisible(!untertitel.isEmpty());
 }
 
 QStringList WizardChrome::kopfZeilen() const
 {
-    QStringList zeilen{m_titel->text()};
+    QStringList zeilen{m_titel->voll()};
     if (!m_untertitel->isHidden())
-        zeilen.append(m_untertitel->text());
+        zeilen.append(m_untertitel->voll());
     return zeilen;
 }
 

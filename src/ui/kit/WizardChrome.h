@@ -13,6 +13,8 @@ class QHBoxLayout;
 
 namespace kx {
 
+class GekuerzteZeile;
+
 // The frame of every guided wizard: header, bar of numbered steps, the
 // wizard's page for the current step, and the footer with "Zurück",
 // "Abbrechen" and "Weiter" or the finish button. The wizard adds one page
@@ -65,8 +67,8 @@ private:
     int m_index = 0;
     bool m_weiterMoeglich = true;
     bool m_abschlussMoeglich = true;
-    QLabel* m_titel;
-    QLabel* m_untertitel;
+    GekuerzteZeile* m_titel;
+    GekuerzteZeile* m_untertitel;
     QHBoxLayout* m_leiste;
     QList<QWidget*> m_marken;
     QStackedWidget* m_seiten;

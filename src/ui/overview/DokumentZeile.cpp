@@ -3,6 +3,7 @@
 #include "ai/Geheimnisverdacht.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/Isoliert.h"
 #include "documents/Bearbeiter.h"
 #include "documents/ProjektDokumentDatei.h"
 #include "model/Aktenbaum.h"
@@ -205,7 +206,7 @@ QString DokumentZeile::unterzeile(const AktenRegister& r, const ProjektDokument&
         teile.append(QLocale().toString(qlonglong(d.text.size())) + tr(" Zeichen"));
     if (d.herkunftSessionId)
         if (const Session* s = r.umgebung().sessions.session(*d.herkunftSessionId))
-            teile.append(tr("aus „%1“").arg(s->title));
+            teile.append(tr("aus „%1“").arg(isoliert(s->title)));
     teile.append(DateText().humanized(d.addedAt, Clock::now()));
     return teile.join(QStringLiteral(" · "));
 }

@@ -11,6 +11,7 @@
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kapsel.h"
+#include "ui/kit/KlappListe.h"
 #include "ui/kit/PersonChip.h"
 #include "ui/kit/PrioPunkt.h"
 #include "ui/kit/SectionCard.h"
@@ -168,11 +169,7 @@ QWidget* ProjektUebersicht::eskalationsBanner(const QStringList& saetze)
     connect(knopf, &QPushButton::clicked, this, [this] { m_u.onWechselTab(ProjectTab::pool); });
     kopfReihe->addWidget(knopf);
     stapel->addLayout(kopfReihe);
-    for (const QString& satz : saetze) {
-        QLabel* zeile = text(QStringLiteral("• ") + satz, Kit::Text::callout, Kit::Role::primary, true);
-        zeile->setObjectName(QStringLiteral("eskalationSatz"));
-        stapel->addWidget(zeile);
-    }
+    stapel->addWidget(new KlappListe(saetze, QStringLiteral("eskalationSatz"), banner));
     return banner;
 }
 

@@ -3,6 +3,7 @@
 #include "ai/KI.h"
 #include "ai/LLMEinstellungen.h"
 #include "ui/kit/KIHinweis.h"
+#include "ui/kit/KlappListe.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlText.h"
@@ -70,8 +71,8 @@ EskalationsBlock::EskalationsBlock(const QStringList& saetze, double schwelle, A
     }
     v->addLayout(kopf);
 
-    for (const QString& satz : saetze)
-        v->addWidget(Kit::textLabel(QStringLiteral("• ") + satz, Kit::Text::callout, this));
+    m_saetze = new KlappListe(saetze, QStringLiteral("eskalationSatz"), this);
+    v->addWidget(m_saetze);
 }
 
 void EskalationsBlock::paintEvent(QPaintEvent*)

@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace kx {
 
+class KlappListe;
+
 // The red box of a project's escalations: the sentences, the threshold
 // menu and, with AI functions on, the way to the staffing suggestions.
 class EskalationsBlock : public QWidget {
@@ -29,6 +31,7 @@ public:
     QMenu* schwellenMenu() const { return m_menu; }
     // None while AI functions are off.
     QPushButton* massnahmenKnopf() const { return m_massnahmen; }
+    KlappListe* saetze() const { return m_saetze; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +40,7 @@ private:
     QPushButton* m_schwelle;
     QMenu* m_menu;
     QPushButton* m_massnahmen = nullptr;
+    KlappListe* m_saetze;
 };
 
 } // namespace kx

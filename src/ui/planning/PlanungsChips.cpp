@@ -1,7 +1,8 @@
 #include "ui/planning/PlanungsChips.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/Isoliert.h"
 #include "ui/kit/Kapsel.h"
+#include "ui/kit/ZahlText.h"
 
 #include <QVBoxLayout>
 
@@ -9,7 +10,7 @@ namespace kx::PlanungsChips {
 
 QString gateText(const Arbeitspool::GateKritikalitaet& g)
 {
-    QString text = g.gate.name;
+    QString text = isoliert(g.gate.name);
     if (g.pufferAT)
         text += QStringLiteral(" · ") + QString::number(*g.pufferAT) + QStringLiteral(" AT");
     text += QStringLiteral(" · ") + ZahlText::fest(g.restPT, 1) + QStringLiteral(" PT offen");

@@ -4,6 +4,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SpeicherQuittung.h"
 #include "ui/time/ZeitSymbol.h"
@@ -37,6 +38,16 @@ QLabel* kleinerText(const QString& text, Kit::Text stil, Kit::Role rolle, QWidge
     label->setFont(Kit::font(stil, parent->font()));
     Kit::setTextRole(label, rolle);
     return label;
+}
+
+// A long name would widen the whole window: the button shows its start and
+// the name in full as tool tip.
+void knopfText(QToolButton* knopf, const std::optional<QString>& name, const QString& ohne)
+{
+    constexpr int zeichen = 32;
+    const QFontMetrics fm(knopf->font());
+    knopf->setText(name ? Kit::woertlich(fm.elidedText(*name, Qt::ElideRight, fm.averageCharWidth() * zeichen)) : ohne);
+    knopf->setToolTip(name.value_or(QString()));
 }
 
 QToolButton* menuKnopf(QMenu* menu, QWidget* parent)
@@ -300,7 +311,7 @@ void ZeitNachtragenView::speicherStandZeigen()
 void ZeitNachtragenView::wahlZeigen()
 {
     const Project* projekt = m_u.projekt(m_projektId);
-    m_projektKnopf->setText(projekt ? Kit::woertlich(projekt->name) : tr("wählen …"));
+    knopfText(m_projektKnopf, projekt ? std::optional(projekt->name) : std::nullopt, tr("wählen …"));
     std::optional<QString> aufgabeTitel;
     if (projekt && m_aufgabeId)
         for (const ProjektAufgabe& a : projekt->aufgaben)
@@ -308,7 +319,7 @@ void ZeitNachtragenView::wahlZeigen()
                 aufgabeTitel = a.titel;
                 break;
             }
-    m_aufgabeKnopf->setText(aufgabeTitel ? Kit::woertlich(*aufgabeTitel) : tr("Eingang"));
+    knopfText(m_aufgabeKnopf, aufgabeTitel, tr("Eingang"));
     m_aufgabeKnopf->setEnabled(m_projektId.has_value());
     m_buchen->setEnabled(m_projektId && m_entwurf.stunden > 0);
     m_hinweis->setVisible(m_projektId && !m_aufgabeId);
@@ -383,7 +394,10 @@ QWidget* ZeitNachtragenView::herkunftZeile(const Zeitbuchung::Buchung& b, QWidge
     auto* symbol = ZeitSymbol::label(eingang ? QStringLiteral("tray") : QStringLiteral("folder"), Kit::Role::tertiary, 9, zeile);
     symbol->setObjectName(eingang ? QStringLiteral("tray") : QStringLiteral("folder"));
     layout->addWidget(symbol);
-    auto* text = kleinerText(herkunft(b), Kit::Text::caption2, Kit::Role::tertiary, zeile);
+    auto* text = new GekuerzteZeile(zeile);
+    text->setFont(Kit::font(Kit::Text::caption2, zeile->font()));
+    Kit::setTextRole(text, Kit::Role::tertiary);
+    text->setVoll(herkunft(b));
     text->setObjectName(QStringLiteral("herkunftText"));
     layout->addWidget(text, 1);
     return zeile;

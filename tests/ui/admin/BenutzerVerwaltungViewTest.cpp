@@ -3,10 +3,10 @@
 #include "base/JsonValue.h"
 #include "ui/admin/BenutzerVerwaltungView.h"
 #include "ui/admin/BenutzerZeile.h"
-#include "ui/admin/GekuerzteZeile.h"
 #include "ui/admin/PersonPicker.h"
 #include "ui/admin/SeitenLeiste.h"
 #include "ui/kit/CheckboxLikeToggle.h"
+#include "ui/kit/GekuerzteZeile.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #include "sync/SyncArbeitsplatz.h"
 
 #include "base/JsonValue.h"
-#include "ui/admin/GekuerzteZeile.h"
 #include "ui/admin/ProjektZugriffSection.h"
 #include "ui/admin/SeitenLeiste.h"
 #include "ui/admin/VerzeichnisWahl.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ModalQuestion.h"
 

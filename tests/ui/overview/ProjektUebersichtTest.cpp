@@ -1,6 +1,7 @@
 #include "planning/SkillEngpass.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/FristChip.h"
+#include "ui/kit/KlappListe.h"
 #include "ui/kit/PersonChip.h"
 #include "ui/overview/KachelRaster.h"
 #include "ui/overview/Tafel.h"
@@ -140,7 +141,7 @@ TEST_F(ProjektUebersichtTest, TodayListsThreeOfTheWholePoolWithTheirResponsible)
     EXPECT_EQ(geoeffneteAufgaben[0], zeile->property("aufgabeId").toUuid());
 }
 
-TEST_F(ProjektUebersichtTest, EscalationBannerListsEverySentenceVerbatim)
+TEST_F(ProjektUebersichtTest, EscalationBannerShowsAFewSentencesVerbatimAndUnfoldsTheRest)
 {
     // Gates without capacity and many open days of work are critical, in gate order.
     std::vector<ProjektGate> gates;
@@ -166,9 +167,23 @@ TEST_F(ProjektUebersichtTest, EscalationBannerListsEverySentenceVerbatim)
     QStringList erwartet;
     for (const QString& s : saetze)
         erwartet.append(u"• "_s + s);
-    EXPECT_EQ(texte(&u, u"eskalationSatz"_s), erwartet);
-    for (const QLabel* l : u.findChildren<QLabel*>(u"eskalationSatz"_s))
-        EXPECT_EQ(l->textFormat(), Qt::PlainText);
+    const auto sichtbar = [&u] {
+        QStringList out;
+        for (const QLabel* l : u.findChildren<QLabel*>(u"eskalationSatz"_s)) {
+            EXPECT_EQ(l->textFormat(), Qt::PlainText);
+            if (!l->isHidden())
+                out.append(l->text());
+        }
+        return out;
+    };
+    EXPECT_EQ(sichtbar(), erwartet.mid(0, KlappListe::sichtbar));
+    QPushButton* klapp = u.findChild<QPushButton*>(u"klappKnopf"_s);
+    ASSERT_TRUE(klapp);
+    EXPECT_EQ(klapp->text(), u"… und %1 weitere"_s.arg(saetze.size() - KlappListe::sichtbar));
+    klapp->click();
+    EXPECT_EQ(sichtbar(), erwartet);
+    klapp->click();
+    EXPECT_EQ(sichtbar(), erwartet.mid(0, KlappListe::sichtbar));
     u.findChild<QPushButton*>(u"eskalationZumPool"_s)->click();
     EXPECT_EQ(tabs, QList<ProjectTab>{ProjectTab::pool});
 }

@@ -1,8 +1,10 @@
 #include "ai/KI.h"
 #include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
+#include "planning/SkillEngpass.h"
 #include "support/Warten.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/KlappListe.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/planning/ArbeitspoolSection.h"
 #include "ui/planning/EskalationsBlock.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +170,38 @@ TEST_F(ArbeitspoolSectionTest, ThresholdMenuChecksOnlyTheStoredValueAndWritesThe
     EXPECT_EQ(gespeichert(p.id).aufgaben, p.aufgaben);
 }
 
+TEST_F(ArbeitspoolSectionTest, ManyCriticalGatesFoldBehindAFewSentences)
+{
+    Project p = planungsProjekt();
+    for (int i = 0; i < 34; ++i) {
+        ProjektGate g{.id = QUuid::createUuid(), .name = u"Gate %1"_s.arg(i), .reihenfolge = i};
+        g.zieldatum = Date::fromDateTime(Clock::now().addDays(2));
+        ProjektAufgabe a = aufgabe(u"A%1"_s.arg(i), ProjektAufgabeStatus::inBearbeitung);
+        a.gateId = g.id;
+        a.restaufwandPT = 50;
+        p.gates.push_back(g);
+        p.aufgaben.push_back(a);
+    }
+    projects->update(p);
+    ArbeitspoolSection& s = zeige(p.id);
+    ASSERT_TRUE(s.eskalation());
+    KlappListe* liste = s.eskalation()->saetze();
+    const auto sichtbar = [liste] {
+        int n = 0;
+        for (const QLabel* l : liste->findChildren<QLabel*>(u"eskalationSatz"_s))
+            n += l->isVisible() ? 1 : 0;
+        return n;
+    };
+    const int alle = int(Arbeitspool::eskalationen(gespeichert(p.id), personen->personen(), personen->skills(), Date::now()).size());
+    ASSERT_GE(alle, 34);
+    EXPECT_EQ(sichtbar(), KlappListe::sichtbar);
+    ASSERT_TRUE(liste->klappKnopf());
+    EXPECT_EQ(liste->klappKnopf()->text(), u"… und %1 weitere"_s.arg(alle - KlappListe::sichtbar));
+    liste->klappKnopf()->click();
+    EXPECT_EQ(sichtbar(), alle);
+    EXPECT_EQ(liste->klappKnopf()->text(), u"Weniger anzeigen"_s);
+}
+
 TEST_F(ArbeitspoolSectionTest, GateChipLabelsAndColours)
 {
     ProjektGate g{.id = QUuid::createUuid(), .name = u"G1"_s};
@@ -176,9 +211,9 @@ TEST_F(ArbeitspoolSectionTest, GateChipLabelsAndColours)
             .front();
     };
     using A = Arbeitspool::Ampel;
-    EXPECT_EQ(chip(12, 7.5, 2, 5, A::gelb), (PlanungsChips::Chip{u"G1 · 12 AT · 7,5 PT offen (3× ohne Aufwand)"_s, Kit::Role::yellow}));
-    EXPECT_EQ(chip(std::nullopt, 0, 4, 4, A::grau), (PlanungsChips::Chip{u"G1 · 0,0 PT offen"_s, Kit::Role::gray}));
-    EXPECT_EQ(chip(-2, 1.25, 1, 1, A::rot).text, u"G1 · -2 AT · 1,3 PT offen"_s);
+    EXPECT_EQ(chip(12, 7.5, 2, 5, A::gelb), (PlanungsChips::Chip{u"\u2068G1\u2069 · 12 AT · 7,5 PT offen (3× ohne Aufwand)"_s, Kit::Role::yellow}));
+    EXPECT_EQ(chip(std::nullopt, 0, 4, 4, A::grau), (PlanungsChips::Chip{u"\u2068G1\u2069 · 0,0 PT offen"_s, Kit::Role::gray}));
+    EXPECT_EQ(chip(-2, 1.25, 1, 1, A::rot).text, u"\u2068G1\u2069 · -2 AT · 1,3 PT offen"_s);
     EXPECT_EQ(chip(3, 2, 1, 1, A::gruen).farbe, Kit::Role::green);
 
     // In the section: one chip per gate, and no block without gates.
@@ -194,8 +229,31 @@ TEST_F(ArbeitspoolSectionTest, GateChipLabelsAndColours)
     EXPECT_TRUE(texte.contains(u"Gate-Kritikalität (Puffer × Kapazität ÷ Restaufwand)"_s)) << texte.join(u'|').toStdString();
     const auto kapseln = ohne.findChildren<Kapsel*>();
     EXPECT_TRUE(std::ranges::any_of(kapseln, [](Kapsel* k) {
-        return k->isVisibleTo(k->window()) && k->sichtbarerText().startsWith(u"G1 · 10 AT · 2,0 PT offen"_s);
+        return k->isVisibleTo(k->window()) && k->sichtbarerText().startsWith(u"\u2068G1\u2069 · 10 AT · 2,0 PT offen"_s);
     }));
+}
+
+TEST_F(ArbeitspoolSectionTest, RightToLeftGateNameLeavesTheFiguresInTheirPlaces)
+{
+    const ProjektGate g{.id = QUuid::createUuid(), .name = u"Bauabschnitt 1 מבחן"_s};
+    const QString text = PlanungsChips::gateText({.gate = g, .restPT = 8, .gepflegt = 1, .gesamt = 1, .pufferAT = 10});
+    const qsizetype zahl = text.indexOf(u"10 AT"_s);
+    ASSERT_GT(zahl, 0);
+    // Laid out as a label does: the figures right of every letter of the name, in reading order.
+    QTextLayout layout(text, QFont());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine zeile = layout.createLine();
+    layout.endLayout();
+    const qsizetype name = text.indexOf(g.name);
+    ASSERT_GE(name, 0);
+    qreal nameRechts = 0;
+    for (qsizetype i = name; i <= name + g.name.size(); ++i)
+        nameRechts = std::max(nameRechts, zeile.cursorToX(int(i)));
+    EXPECT_GE(zeile.cursorToX(int(zahl)), nameRechts) << text.toStdString();
+    EXPECT_LT(zeile.cursorToX(int(zahl)), zeile.cursorToX(int(text.indexOf(u"PT offen"_s))));
 }
 
 TEST_F(ArbeitspoolSectionTest, BottleneckFilterAtTheBoundaryAndTheNoSkillsHint)

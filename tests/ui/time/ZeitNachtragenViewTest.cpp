@@ -1,6 +1,8 @@
 #include "base/Paths.h"
 #include "stores/SessionStore.h"
 #include "support/Warten.h"
+#include "ui/kit/GekuerzteZeile.h"
+#include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/time/TaetigkeitZeile.h"
 #include "ui/time/ZeitAnsichtFixture.h"
@@ -45,7 +47,7 @@ protected:
         for (const TaetigkeitZeile* z : v.heuteZeilen()) {
             const QString symbol = z->findChild<QLabel*>(QStringLiteral("tray"))
                 ? QStringLiteral("tray ") : QStringLiteral("folder ");
-            out.append(symbol + z->findChild<QLabel*>(QStringLiteral("herkunftText"))->text());
+            out.append(symbol + z->findChild<GekuerzteZeile*>(QStringLiteral("herkunftText"))->voll());
         }
         return out;
     }
@@ -136,6 +138,29 @@ TEST_F(NachtragenTest, BookingNeedsProjectAndHoursAndLandsInTheInboxOrOnTheTask)
     EXPECT_EQ(aufTask[0].personId, ben.id);
     EXPECT_DOUBLE_EQ(aufTask[0].stunden, 1.25);
     EXPECT_EQ(v.summe()->text(), "heute 0,50 h") << "another person's booking is not among the own ones";
+}
+
+TEST_F(NachtragenTest, ALongOriginInTodaysListEndsInAnEllipsisAndKeepsTheWindowNarrow)
+{
+    anmelden();
+    const QString lang = QStringLiteral("Konzept ") + QStringLiteral("mit sehr langem Titel ").repeated(20);
+    projekte->aendern(web.id, [&](Project& p) { p.aufgaben.back().titel = lang; });
+    ZeitNachtragenView v(umgebung(), true);
+    v.waehleProjekt(web.id);
+    v.aufgabeMenu()->popup({0, 0});
+    v.aufgabeMenu()->hide();
+    menuEintrag(*v.aufgabeMenu(), Kit::woertlich(lang))->trigger();
+    stundenTippen(v, QStringLiteral("1"));
+    v.buchenKnopf()->click();
+    ASSERT_EQ(v.heuteZeilen().size(), 1u);
+    v.show();
+    auto* zeile = v.heuteZeilen().front()->findChild<GekuerzteZeile*>(QStringLiteral("herkunftText"));
+    ASSERT_TRUE(zeile);
+    EXPECT_LT(v.sizeHint().width(), 600);
+    EXPECT_TRUE(zeile->text().endsWith(u'…')) << zeile->text().toStdString();
+    EXPECT_EQ(zeile->toolTip(), QStringLiteral("Website · ") + lang);
+    EXPECT_TRUE(v.aufgabeKnopf()->text().endsWith(u'…')) << "the chosen task's button, too";
+    EXPECT_EQ(v.aufgabeKnopf()->toolTip(), lang);
 }
 
 TEST_F(NachtragenTest, TaskMenuOffersOpenElementsByNumber)

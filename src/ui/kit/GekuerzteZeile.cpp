@@ -1,6 +1,4 @@
-#include "ui/admin/GekuerzteZeile.h"
-
-#include "sync/ServerFehler.h"
+#include "ui/kit/GekuerzteZeile.h"
 
 #include <QEvent>
 
@@ -14,6 +12,16 @@ constexpr qsizetype gemessenHoechstens = 512;
 // takes the room there is, not more.
 constexpr int wunschZeichen = 40;
 
+// Cut before it is measured or shown as tool tip: a megabyte of text would
+// stall every layout and screen reader query.
+QString begrenzt(const QString& text)
+{
+    if (text.size() <= gemessenHoechstens)
+        return text;
+    const qsizetype schnitt = text[gemessenHoechstens - 1].isHighSurrogate() ? gemessenHoechstens - 1 : gemessenHoechstens;
+    return text.left(schnitt) + u'…';
+}
+
 } // namespace
 
 GekuerzteZeile::GekuerzteZeile(QWidget* parent) : QLabel(parent)
@@ -26,8 +34,8 @@ GekuerzteZeile::GekuerzteZeile(QWidget* parent) : QLabel(parent)
 void GekuerzteZeile::setVoll(const QString& text)
 {
     m_voll = text;
-    setToolTip(gekuerzt(text));
-    setAccessibleName(gekuerzt(text));
+    setToolTip(begrenzt(text));
+    setAccessibleName(begrenzt(text));
     updateGeometry();
     kuerzen();
 }
@@ -59,8 +67,7 @@ void GekuerzteZeile::changeEvent(QEvent* event)
 
 void GekuerzteZeile::kuerzen()
 {
-    const QString text = m_voll.size() > gemessenHoechstens ? m_voll.left(gemessenHoechstens) + u'…' : m_voll;
-    setText(fontMetrics().elidedText(text, Qt::ElideRight, std::max(width() - 2, 0)));
+    setText(fontMetrics().elidedText(begrenzt(m_voll), Qt::ElideRight, std::max(width() - 2, 0)));
 }
 
 } // namespace kx
