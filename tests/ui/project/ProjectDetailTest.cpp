@@ -137,7 +137,7 @@ QStringList teile(QWidget* inhalt)
     QStringList out;
     for (int i = 0; inhalt->layout() && i < inhalt->layout()->count(); ++i) {
         QWidget* w = inhalt->layout()->itemAt(i)->widget();
-        if (!w)
+        if (!w || w->isHidden())
             continue;
         if (auto* platzhalter = qobject_cast<ProjektPlatzhalter*>(w))
             out.append(platzhalter->name());
