@@ -137,7 +137,7 @@ QStringList teile(QWidget* inhalt)
     QStringList out;
     for (int i = 0; inhalt->layout() && i < inhalt->layout()->count(); ++i) {
         QWidget* w = inhalt->layout()->itemAt(i)->widget();
-        if (!w || w->isHidden())
+        if (!w)
             continue;
         if (auto* platzhalter = qobject_cast<ProjektPlatzhalter*>(w))
             out.append(platzhalter->name());
@@ -171,7 +171,8 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
          {u"Abschnittstitel"_s, u"ProjectTeamView"_s, u"—"_s, u"GovernanceSection"_s, u"—"_s, u"RaciSection"_s}},
         {ProjectTab::risiken, {u"ProjectRisksView"_s}},
         {ProjectTab::akten, {u"AktenplanSection"_s}},
-        {ProjectTab::wissen, {u"WissensbasisSection"_s, u"SystemwissenSection"_s, u"ProjektNotizen"_s}},
+        // First the (empty) line for the files a drop left out.
+        {ProjectTab::wissen, {QString(), u"WissensbasisSection"_s, u"SystemwissenSection"_s, u"ProjektNotizen"_s}},
     };
     for (const auto& [tab, erwartet] : tabelle) {
         s.setTab(tab);
