@@ -2983,6 +2983,10 @@ Quit anyway?</translation>
         <source>Ohne Team</source>
         <translation>Without team</translation>
     </message>
+    <message>
+        <source>Exportiert nach %1</source>
+        <translation>Exported to %1</translation>
+    </message>
 </context>
 <context>
     <name>kx::ExterneDelegate</name>

@@ -57,6 +57,8 @@ void exportData(const QString& projectId, const QString& dateiName, const QByteA
             fehlerZeile(QCoreApplication::translate("ProjektExport", "Export fehlgeschlagen: %1").arg(*e.fehler));
         return;
     }
+    if (fehlerZeile)
+        fehlerZeile(std::nullopt);
     if (zeigen)
         zeigen(QUrl::fromLocalFile(e.pfad));
 }

@@ -32,7 +32,7 @@ Ergebnis schreiben(const QString& projectId, const QString& dateiName, const QBy
 // The export as the project screen does it: the file is written, then shown
 // selected in the file manager through `zeigen`. A failure goes to the
 // screen's error line as "Export fehlgeschlagen: " and the German reason,
-// and nothing is shown.
+// and nothing is shown; a success clears that line.
 void exportData(const QString& projectId, const QString& dateiName, const QByteArray& inhalt,
                 const std::function<void(const std::optional<QString>& text)>& fehlerZeile,
                 const std::function<void(const QUrl& datei)>& zeigen);

@@ -217,6 +217,21 @@ TEST_F(MainWindowTest, StoredAreaDecidesHighlightAndDetailAndEveryWindowFollows)
     EXPECT_EQ(other.placeholder()->title(), QStringLiteral("Projekt wählen"));
 }
 
+// The area is a user default and comes back; the chosen project is view state and does not.
+TEST_F(MainWindowTest, RestartKeepsTheProjectsAreaButChoosesNoProject)
+{
+    const QString id = projects->create(QStringLiteral("Neubau")).id;
+    QTest::mouseClick(window->areaSwitcher()->buttons()[1], Qt::LeftButton);
+    window->selectProject(id);
+    ASSERT_EQ(window->placeholder()->title(), QStringLiteral("Neubau"));
+    schliessen();
+    oeffnen();
+    ASSERT_NE(projects->project(id), nullptr);
+    EXPECT_EQ(window->currentArea(), SidebarMode::projects);
+    EXPECT_EQ(window->projectSelection(), std::nullopt);
+    EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Projekt wählen"));
+}
+
 TEST_F(MainWindowTest, SelectionsSurviveAreaSwitchesAndNavigationSetsAreaThenSelection)
 {
     const Project p = projects->create(QStringLiteral("Neubau"));

@@ -33,9 +33,9 @@ protected:
 
 TEST_F(ProjektExportTest, WritesIntoTheProjectsFolderAndReplacesTheFile)
 {
-    QStringList fehler;
+    QList<std::optional<QString>> fehler;
     QList<QUrl> gezeigt;
-    const auto zeile = [&](const std::optional<QString>& t) { fehler.append(t.value_or(QString())); };
+    const auto zeile = [&](const std::optional<QString>& t) { fehler.append(t); };
     const auto zeigen = [&](const QUrl& u) { gezeigt.append(u); };
     ProjektExport::exportData(u"20250307-091500"_s, u"projektbericht.md"_s, "eins", zeile, zeigen);
     ProjektExport::exportData(u"20250307-091500"_s, u"projektbericht.md"_s, "zwei", zeile, zeigen);
@@ -46,7 +46,7 @@ TEST_F(ProjektExportTest, WritesIntoTheProjectsFolderAndReplacesTheFile)
     EXPECT_EQ(QDir(dataDir() + u"/project-exports/20250307-091500"_s).entryList(QDir::Files | QDir::Hidden),
               QStringList{u"projektbericht.md"_s})
         << "no temporary file left behind";
-    EXPECT_TRUE(fehler.isEmpty());
+    EXPECT_EQ(fehler, (QList<std::optional<QString>>{std::nullopt, std::nullopt})) << "each success clears the error line";
     EXPECT_EQ(gezeigt, (QList<QUrl>{QUrl::fromLocalFile(pfad), QUrl::fromLocalFile(pfad)}));
 }
 

@@ -15,6 +15,7 @@
 #include "sync/SyncEngine.h"
 #include "ui/evaluation/ReportPreview.h"
 #include "ui/kit/KIHinweis.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
@@ -87,6 +88,8 @@ KIKarte::KIKarte(Umgebung u, QWidget* parent)
     stapel->setContentsMargins(Kit::margins(Kit::space::panel));
     stapel->setSpacing(Kit::space::large);
     stapel->addWidget(baueAktionsReihe());
+    m_exportFehler = FehlerZeile::neu(QStringLiteral("exportFehler"));
+    stapel->addWidget(m_exportFehler);
 
     m_hinweis = kartenZeile(u"kiHinweisZeile"_s);
     m_hinweisSymbol = symbolLabel(u"sparkles"_s, this);
@@ -378,7 +381,7 @@ void KIKarte::berichtExportieren()
 
 void KIKarte::exportieren(const QString& dateiName, const QByteArray& inhalt)
 {
-    ProjektExport::exportData(m_u.projectId, dateiName, inhalt, m_u.onErrorText, m_u.ordnerZeigen);
+    ProjektExport::exportData(m_u.projectId, dateiName, inhalt, FehlerZeile::melder(m_exportFehler), m_u.ordnerZeigen);
 }
 
 } // namespace kx

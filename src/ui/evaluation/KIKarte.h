@@ -53,6 +53,7 @@ public:
     QPushButton* auswertenKnopf() const { return m_auswerten; }
     QToolButton* kiMenueKnopf() const { return m_kiMenue; }
     QToolButton* exportKnopf() const { return m_export; }
+    QLabel* exportFehler() const { return m_exportFehler; }
     QPushButton* vorschlaegeKnopf() const { return m_vorschlaege; }
     QProgressBar* laufAnzeige() const { return m_lauf; }
     QAction* komplettAktion() const { return m_komplett; }
@@ -99,6 +100,7 @@ private:
     QProgressBar* m_lauf = nullptr;
     QPushButton* m_vorschlaege = nullptr;
     QToolButton* m_export = nullptr;
+    QLabel* m_exportFehler = nullptr;
     QAction* m_komplett = nullptr;
     QAction* m_konsolidieren = nullptr;
     QAction* m_gate = nullptr;

@@ -6,6 +6,7 @@
 #include "model/TextMatch.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/UebersichtKit.h"
@@ -23,6 +24,7 @@ GovernanceSection::GovernanceSection(UebersichtUmgebung umgebung, QWidget* paren
     , m_u(std::move(umgebung))
     , m_editor(new QPlainTextEdit)
     , m_vorlage(UebersichtKit::vorlageKnopf())
+    , m_exportFehler(FehlerZeile::neu(QStringLiteral("exportFehler")))
 {
     setObjectName(QStringLiteral("governance"));
     auto* stapel = new QVBoxLayout(this);
@@ -42,6 +44,7 @@ GovernanceSection::GovernanceSection(UebersichtUmgebung umgebung, QWidget* paren
     connect(m_vorlage, &QPushButton::clicked, this, &GovernanceSection::vorlageGewaehlt);
     kopf->addWidget(m_vorlage);
     stapel->addLayout(kopf);
+    stapel->addWidget(m_exportFehler);
     stapel->addWidget(UebersichtKit::text(
         tr("Gremien, Entscheidungswege, Eskalation, Regeln. Wird von der KI-Auswertung aktualisiert. Struktur: ## Überschrift, - Aufzählung."),
         Kit::Text::caption, Kit::Role::secondary, true));
@@ -137,7 +140,7 @@ void GovernanceSection::exportieren(const QString& dateiName, Format format)
         return;
     const QByteArray inhalt = format == Format::markdown ? Export::governanceMarkdown(*p).toUtf8()
                                                          : Docx::governance(*p, format == Format::wordMitRaci);
-    ProjektExport::exportData(m_u.projectId, dateiName, inhalt, m_u.onErrorText, m_u.ordnerZeigen);
+    ProjektExport::exportData(m_u.projectId, dateiName, inhalt, FehlerZeile::melder(m_exportFehler), m_u.ordnerZeigen);
 }
 
 } // namespace kx

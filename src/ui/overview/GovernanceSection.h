@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -27,6 +28,7 @@ public:
     QPlainTextEdit* editor() const { return m_editor; }
     QPushButton* vorlageKnopf() const { return m_vorlage; }
     QToolButton* exportKnopf() const { return m_export; }
+    QLabel* exportFehler() const { return m_exportFehler; }
 
 private:
     enum class Format { word, wordMitRaci, markdown };
@@ -40,6 +42,7 @@ private:
     QPlainTextEdit* m_editor;
     QPushButton* m_vorlage;
     QToolButton* m_export;
+    QLabel* m_exportFehler;
 };
 
 } // namespace kx

@@ -12,6 +12,7 @@
 #include "sync/SyncEngine.h"
 #include "time/Zuordnung.h"
 #include "ui/kit/KIHinweis.h"
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/RaciKarte.h"
@@ -82,6 +83,8 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
     connect(vorlage, &QPushButton::clicked, this, &RaciSection::vorlageAnwenden);
     kopf->addWidget(vorlage);
     stapel->addLayout(kopf);
+    m_exportFehler = FehlerZeile::neu(QStringLiteral("exportFehler"));
+    stapel->addWidget(m_exportFehler);
     stapel->addWidget(UebersichtKit::text(tr("R = Responsible (führt aus) · A = Accountable (verantwortlich, genau eine Person) · "
                                              "C = Consulted · I = Informed. Wird von der KI-Auswertung aktualisiert."),
                                           Kit::Text::caption, Kit::Role::secondary, true));
@@ -340,7 +343,7 @@ void RaciSection::exportieren(const QString& dateiName, int format)
     case raciCsv: inhalt = Export::raciCSV(*p).toUtf8(); break;
     default: inhalt = Export::raciMarkdown(*p).toUtf8(); break;
     }
-    ProjektExport::exportData(m_u.projectId, dateiName, inhalt, m_u.onErrorText, m_u.ordnerZeigen);
+    ProjektExport::exportData(m_u.projectId, dateiName, inhalt, FehlerZeile::melder(m_exportFehler), m_u.ordnerZeigen);
 }
 
 } // namespace kx

@@ -41,6 +41,7 @@ public:
 
     QLineEdit* suche() const { return m_suche; }
     QToolButton* personMenue() const { return m_person; }
+    QLabel* exportFehler() const { return m_exportFehler; }
     QWidget* filterLeiste() const { return m_filterLeiste; }
     QLabel* zaehler() const { return m_zaehler; }
     QList<RaciKarte*> karten() const;
@@ -69,6 +70,7 @@ private:
     std::optional<QUuid> m_personFilter;
     QPushButton* m_konsolidieren = nullptr;
     QToolButton* m_export;
+    QLabel* m_exportFehler = nullptr;
     QWidget* m_filterLeiste;
     QLineEdit* m_suche;
     QToolButton* m_person;

@@ -1,6 +1,8 @@
 #include "ui/project/ProjektTabInhalt.h"
 
+#include "ui/kit/FehlerZeile.h"
 #include "ui/kit/Kit.h"
+#include "ui/overview/DokumentEingang.h"
 #include "ui/project/Abschnittstitel.h"
 #include "ui/project/MeetingsListe.h"
 #include "ui/project/ProjectDetail.h"
@@ -65,9 +67,22 @@ QWidget* team(const ProjektKontext& k)
                   Kit::space::medium);
 }
 
+// A drop onto the main column opens this tab, so the files it left out are
+// named here too, not only on the Dokumente tab.
+QLabel* importFehler(DokumentEingang* eingang)
+{
+    QLabel* zeile = FehlerZeile::neu(QStringLiteral("importFehler"));
+    if (!eingang)
+        return zeile;
+    const auto melden = FehlerZeile::melder(zeile);
+    melden(eingang->docError());
+    QObject::connect(eingang, &DokumentEingang::docErrorChanged, zeile, [eingang, melden] { melden(eingang->docError()); });
+    return zeile;
+}
+
 QWidget* wissen(const ProjektKontext& k, ProjectDetail& screen)
 {
-    return stapel({new WissensbasisSection(k.projectId, k.u.projects, k.u.onOpenAdresse),
+    return stapel({importFehler(k.dokumente), new WissensbasisSection(k.projectId, k.u.projects, k.u.onOpenAdresse),
                    ProjektSlots::machen(Slot::systemwissen, k), new ProjektNotizen(screen)},
                   Kit::space::row);
 }

@@ -4,6 +4,7 @@
 #include "documents/Export.h"
 #include "documents/ExportDatei.h"
 #include "ui/kit/MessageBar.h"
+#include "ui/kit/PfadText.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/steering/SteuerungsRechner.h"
 
@@ -97,10 +98,14 @@ void ExportSektion::exportieren(Datei datei)
         const Geschrieben g = beobachter->result();
         beobachter->deleteLater();
         knopf(datei)->setEnabled(true);
-        if (g.fehler)
+        if (g.fehler) {
             m_meldung->showMessage(MessageBar::Kind::error, *g.fehler);
-        else if (m_zeigen)
-            m_zeigen(QUrl::fromLocalFile(g.pfad));
+        } else {
+            // The file manager may never answer; the path is the sign that the file is there.
+            m_meldung->showMessage(MessageBar::Kind::info, tr("Exportiert nach %1").arg(Kit::umbrechbarerPfad(g.pfad)));
+            if (m_zeigen)
+                m_zeigen(QUrl::fromLocalFile(g.pfad));
+        }
         Q_EMIT fertig(datei);
     });
     const QString pfad = QDir(ordner()).filePath(dateiName(datei));

@@ -16,7 +16,8 @@ class SteuerungsRechner;
 // "Export": the utilisation and the absences as CSV and the resource
 // report as Markdown, each written whole into ressourcen-exports in the
 // data folder, off the UI thread, with the data of the moment of the click.
-// Only a written file is revealed; a failure shows its German reason.
+// Only a written file is revealed, and its path is confirmed in the card;
+// a failure shows its German reason.
 class ExportSektion : public SectionCard {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "ui/wizards/GateWizard.h"
 
 #include "base/Clock.h"
+#include "model/TextMatch.h"
 #include "rules/GateCheck.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/SymbolIcon.h"
@@ -77,6 +78,7 @@ GateWizard::GateWizard(ProjectStore& projects, QString projectId, QUuid gateId, 
     addSeite(baueEntscheiden());
     addSeite(baueDokumentieren());
     connect(&m_projects, &ProjectStore::projectsChanged, this, &GateWizard::folgen);
+    connect(this, &WizardChrome::indexChanged, this, &GateWizard::folgen);
     folgen();
 }
 
@@ -248,6 +250,11 @@ void GateWizard::folgen()
     const bool blocker = GateCheck::hatBlocker(befunde);
     m_bedingt->setVisible(m_eingabe.entscheidung == Entscheidung::bedingt);
     m_verschieben->setVisible(m_eingabe.entscheidung == Entscheidung::verschieben);
+    // A conditional release needs its condition before the last step, so
+    // "Weiter" waits here instead of the finish refusing later.
+    const bool auflageFehlt =
+        m_eingabe.entscheidung == Entscheidung::bedingt && TextMatch::horizontalGetrimmt(m_eingabe.auflage).isEmpty();
+    setWeiterMoeglich(!(auflageFehlt && index() == 1));
     m_entscheidHinweis->leeren();
     switch (m_eingabe.entscheidung) {
     case Entscheidung::freigeben:
@@ -259,8 +266,9 @@ void GateWizard::folgen()
                                         Kit::Role::green));
         break;
     case Entscheidung::bedingt:
-        m_entscheidHinweis->add(new WizardHinweis(tr("Das Gate gilt als freigegeben, die Auflage bleibt sichtbar offen."),
-                                                  QStringLiteral("checkmark.seal.fill"), Kit::Role::orange));
+        m_entscheidHinweis->add(auflageFehlt ? ohneAuflageHinweis()
+                                             : new WizardHinweis(tr("Das Gate gilt als freigegeben, die Auflage bleibt sichtbar offen."),
+                                                                 QStringLiteral("checkmark.seal.fill"), Kit::Role::orange));
         break;
     case Entscheidung::verschieben:
         m_entscheidHinweis->add(new WizardHinweis(tr("Das Gate bleibt offen. Puffer und Ratio rechnen sich mit dem neuen Datum neu."),
@@ -278,13 +286,17 @@ void GateWizard::folgen()
                                                 "Kriterien abhaken — festgeschrieben wird nichts."),
                                              QStringLiteral("lock"), Kit::Role::secondary));
         else if (m_eingabe.entscheidung == Entscheidung::bedingt)
-            m_wirkung->add(new WizardHinweis(tr("Ohne Auflage lässt sich nicht bedingt freigeben — sonst bliebe die Restarbeit nirgends "
-                                                "stehen."),
-                                             QStringLiteral("exclamationmark.triangle"), Kit::Role::red));
+            m_wirkung->add(ohneAuflageHinweis());
         else
             m_wirkung->add(new WizardHinweis(tr("Ein Blocker aus Schritt 1 steht der Freigabe entgegen."),
                                              QStringLiteral("exclamationmark.triangle"), Kit::Role::red));
     }
+}
+
+WizardHinweis* GateWizard::ohneAuflageHinweis()
+{
+    return new WizardHinweis(tr("Ohne Auflage lässt sich nicht bedingt freigeben — sonst bliebe die Restarbeit nirgends stehen."),
+                             QStringLiteral("exclamationmark.triangle"), Kit::Role::red);
 }
 
 void GateWizard::anwenden()

@@ -17,6 +17,7 @@ class QPlainTextEdit;
 namespace kx {
 
 class ProjectStore;
+class WizardHinweis;
 class WizardPlatz;
 
 // Closing one stage gate in three steps: Prüfen (the gate check and the
@@ -43,6 +44,7 @@ private:
     QWidget* baueDokumentieren();
     void kriterienFolgen(const ProjektGate* gate);
     void folgen();
+    static WizardHinweis* ohneAuflageHinweis();
     void anwenden();
 
     ProjectStore& m_projects;

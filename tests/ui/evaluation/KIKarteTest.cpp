@@ -393,9 +393,17 @@ TEST_F(KIKarteTest, MarkdownExportsReplaceTheirFileAndAFailureIsShownInsteadOfTh
     ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
     sperre.close();
     k.projektberichtAktion()->trigger();
-    EXPECT_TRUE(fehlerZeile().startsWith(u"Export fehlgeschlagen: „projektbericht.md“ konnte nicht geschrieben werden: "_s))
-        << fehlerZeile().toStdString();
+    // The failure stands right below the card's export menu, not above the tabs.
+    EXPECT_EQ(fehlerZeile(), QString());
+    EXPECT_TRUE(k.exportFehler()->isVisibleTo(&k));
+    EXPECT_TRUE(k.exportFehler()->text().startsWith(u"Export fehlgeschlagen: „projektbericht.md“ konnte nicht geschrieben werden: "_s))
+        << k.exportFehler()->text().toStdString();
     EXPECT_EQ(gezeigteDateien.size(), 3);
+    // A later export that works takes it away.
+    ASSERT_TRUE(QFile::remove(dataDir() + u"/project-exports"_s));
+    k.aufgabenAktion()->trigger();
+    EXPECT_EQ(gezeigteDateien.size(), 4);
+    EXPECT_FALSE(k.exportFehler()->isVisibleTo(&k));
     Clock::reset();
 }
 

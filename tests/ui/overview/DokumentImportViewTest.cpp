@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -86,6 +87,11 @@ TEST_F(DokumentImportViewTest, DropOnTheMainColumnImportsReadableFilesInOneSaveA
     ASSERT_TRUE(warteBis([&] { return fertig(s); }));
     EXPECT_EQ(projects->changeCounter(), vorher + 1) << "one write-back for the whole drop";
     EXPECT_EQ(s.dokumentEingang()->docError(), u"Kein Text extrahierbar aus: leer.txt, Mappe"_s);
+    // The tab the drop opened names the files left out.
+    QLabel* hier = s.tabInhalt()->findChild<QLabel*>(u"importFehler"_s);
+    ASSERT_TRUE(hier);
+    EXPECT_TRUE(hier->isVisibleTo(s.tabInhalt()));
+    EXPECT_EQ(hier->text(), u"Kein Text extrahierbar aus: leer.txt, Mappe"_s);
 
     const QJsonArray gespeichert = dokumenteAufPlatte(id);
     ASSERT_EQ(gespeichert.size(), 3);

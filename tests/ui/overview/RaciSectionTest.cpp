@@ -321,7 +321,7 @@ TEST_F(RaciSectionTest, ExportsAreReadBackByPythonAndAFailureRevealsNothing)
     QDir ordner(Paths::dataFolder() + u"/project-exports/"_s + id);
     EXPECT_EQ(gezeigt, (QList<QUrl>{QUrl::fromLocalFile(ordner.filePath(u"raci.csv"_s)), QUrl::fromLocalFile(ordner.filePath(u"raci.md"_s)),
                                     QUrl::fromLocalFile(ordner.filePath(u"raci.docx"_s))}));
-    EXPECT_TRUE(fehler.isEmpty());
+    EXPECT_TRUE(s.exportFehler()->isHidden());
 
     const QJsonArray csv = raciCsvZeilen(ordner.filePath(u"raci.csv"_s));
     ASSERT_EQ(csv.size(), 2);
@@ -373,8 +373,17 @@ TEST_F(RaciSectionTest, ExportsAreReadBackByPythonAndAFailureRevealsNothing)
     projects->aendern(id, [](Project& p) { p.raci = {zeile(u"A"_s)}; });
     menueWaehlen(menue, u"RACI (CSV für Excel)"_s);
     EXPECT_EQ(gezeigt.size(), vorher);
-    ASSERT_EQ(fehler.size(), 1);
-    EXPECT_TRUE(fehler[0].startsWith(u"Export fehlgeschlagen: "_s)) << fehler[0].toStdString();
+    EXPECT_TRUE(fehler.isEmpty()) << "the failure shows below the export menu, not above the tabs";
+    EXPECT_FALSE(s.exportFehler()->isHidden());
+    EXPECT_TRUE(s.exportFehler()->text().startsWith(u"Export fehlgeschlagen: „raci.csv“ konnte nicht geschrieben werden: "_s))
+        << s.exportFehler()->text().toStdString();
+    EXPECT_FALSE(s.exportFehler()->text().contains(u'?')) << "the real cause, not a guess";
+
+    // The next export that works takes the failure away.
+    ASSERT_TRUE(QFile::remove(ordner.path()));
+    menueWaehlen(menue, u"RACI (CSV für Excel)"_s);
+    EXPECT_EQ(gezeigt.size(), vorher + 1);
+    EXPECT_TRUE(s.exportFehler()->isHidden());
 }
 
 } // namespace

@@ -166,7 +166,8 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
          {u"Abschnittstitel"_s, u"ProjectTeamView"_s, u"—"_s, u"GovernanceSection"_s, u"—"_s, u"RaciSection"_s}},
         {ProjectTab::risiken, {u"ProjectRisksView"_s}},
         {ProjectTab::akten, {u"AktenplanSection"_s}},
-        {ProjectTab::wissen, {u"WissensbasisSection"_s, u"SystemwissenSection"_s, u"ProjektNotizen"_s}},
+        // First the (empty) line for the files a drop left out.
+        {ProjectTab::wissen, {QString(), u"WissensbasisSection"_s, u"SystemwissenSection"_s, u"ProjektNotizen"_s}},
     };
     for (const auto& [tab, erwartet] : tabelle) {
         s.setTab(tab);

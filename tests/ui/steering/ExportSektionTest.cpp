@@ -106,7 +106,8 @@ TEST_F(ExportSektionTest, TheThreeFilesHoldWhatTheBuildersGiveAndEachIsRevealed)
     EXPECT_EQ(ordner.absolutePath(), env().dataDir() + u"/ressourcen-exports"_s);
     EXPECT_EQ(gezeigt, (QStringList{ordner.filePath(u"abwesenheiten.csv"_s), ordner.filePath(u"auslastung.csv"_s),
                                     ordner.filePath(u"ressourcen-report.md"_s)}));
-    EXPECT_TRUE(ex->meldung()->text().isEmpty());
+    EXPECT_EQ(ex->meldung()->kind(), MessageBar::Kind::info);
+    EXPECT_TRUE(ex->meldung()->text().startsWith(u"Exportiert nach "_s)) << ex->meldung()->text().toStdString();
 
     // The builders over the data of now: nine weeks, Bavaria.
     const auto e = v.rechner().eingabe();
@@ -170,13 +171,17 @@ TEST_F(ExportSektionTest, AnExportThatCannotWriteSaysWhyAndRevealsNothing)
     EXPECT_TRUE(ex->meldung()->isVisible());
     EXPECT_TRUE(ex->knopf(ExportSektion::Datei::report)->isEnabled());
 
-    // Once the way is clear, the next export writes, reveals and clears the message.
+    // Once the way is clear, the next export writes and reveals; the failure gives way to the file's
+    // path, the one sign of success when no file manager answers (this one shows nothing).
     QFile::remove(ExportSektion::ordner());
     ex->knopf(ExportSektion::Datei::abwesenheiten)->click();
     ASSERT_TRUE(warteBis([&] { return fertig == 2; }));
+    const QString pfad = QDir(ExportSektion::ordner()).filePath(u"abwesenheiten.csv"_s);
     ASSERT_EQ(gezeigt.size(), 1);
-    EXPECT_EQ(gezeigt[0].toLocalFile(), QDir(ExportSektion::ordner()).filePath(u"abwesenheiten.csv"_s));
-    EXPECT_TRUE(ex->meldung()->text().isEmpty());
+    EXPECT_EQ(gezeigt[0].toLocalFile(), pfad);
+    EXPECT_EQ(ex->meldung()->kind(), MessageBar::Kind::info);
+    EXPECT_EQ(ex->meldung()->text().remove(QChar(0x200B)), u"Exportiert nach "_s + pfad);
+    EXPECT_TRUE(ex->meldung()->isVisible());
 }
 
 } // namespace

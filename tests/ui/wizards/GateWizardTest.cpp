@@ -133,14 +133,26 @@ TEST_F(GateWizardTest, ConditionalReleaseAppendsTheConditionAsNumberedTaskAndRun
         weiter(w);
         entscheiden(w, GateAbschluss::Entscheidung::bedingt);
         QLineEdit* auflage = finde<QLineEdit>(w, u"Auflage"_s);
-        // Blanks alone are no condition.
-        QTest::keyClicks(auflage, u"   "_s);
-        weiter(w);
-        EXPECT_FALSE(w.abschlussKnopf()->isEnabled());
-        EXPECT_EQ(hinweise(w), QStringList{u"Ohne Auflage lässt sich nicht bedingt freigeben — sonst bliebe die Restarbeit nirgends stehen."_s});
-        EXPECT_EQ(wirkung(w).size(), 2);
+        // Without a condition (blanks are none) step 2 says why and "Weiter" waits.
+        const QString ohneAuflage = u"Ohne Auflage lässt sich nicht bedingt freigeben — sonst bliebe die Restarbeit nirgends stehen."_s;
+        for (const QString& text : {QString(), u"   "_s}) {
+            auflage->clear();
+            QTest::keyClicks(auflage, text);
+            EXPECT_EQ(hinweise(w), QStringList{ohneAuflage});
+            EXPECT_FALSE(w.weiterKnopf()->isEnabled());
+            weiter(w);
+            EXPECT_EQ(w.index(), 1);
+        }
+        // Another decision, or a condition, lets the user go on.
+        entscheiden(w, GateAbschluss::Entscheidung::verschieben);
+        EXPECT_TRUE(w.weiterKnopf()->isEnabled());
+        entscheiden(w, GateAbschluss::Entscheidung::bedingt);
+        EXPECT_FALSE(w.weiterKnopf()->isEnabled());
         zurueck(w);
+        EXPECT_TRUE(w.weiterKnopf()->isEnabled()) << "step 1 never waits for the condition";
+        weiter(w);
         tippen(auflage, u"Fotos  \t"_s);
+        EXPECT_TRUE(w.weiterKnopf()->isEnabled());
         weiter(w);
         tippen(finde<QPlainTextEdit>(w, u"Gate-Protokoll"_s), u"\n  Bauleitung einverstanden \n"_s);
         EXPECT_EQ(wirkung(w), (QStringList{u"Gate „Rohbau“ wird freigegeben"_s,
