@@ -2844,6 +2844,26 @@ Quit anyway?</translation>
         <source>Status wechseln (nur erlaubte Übergänge)</source>
         <translation>Change status (allowed transitions only)</translation>
     </message>
+    <message>
+        <source>Prüfaufgabe</source>
+        <translation>Review task</translation>
+    </message>
+    <message>
+        <source>Mit Notizen</source>
+        <translation>Has notes</translation>
+    </message>
+    <message>
+        <source>Milestone</source>
+        <translation>Milestone</translation>
+    </message>
+    <message>
+        <source>Topic</source>
+        <translation>Topic</translation>
+    </message>
+    <message>
+        <source>Termin</source>
+        <translation>Appointment</translation>
+    </message>
 </context>
 <context>
     <name>kx::EintragListe</name>

@@ -478,6 +478,7 @@ TEST_F(LoseAufgabeEditorTest, EveryFieldWritesThroughAtOnce)
 
     ASSERT_EQ(e->verantwortlichAuswahl()->count(), 2);
     EXPECT_EQ(e->verantwortlichAuswahl()->itemText(0), QStringLiteral("— niemand —"));
+    EXPECT_EQ(e->verantwortlichAuswahl()->itemText(1), QStringLiteral("Ada & Co")) << "a combo box shows \"&\" as it is";
     Q_EMIT e->verantwortlichAuswahl()->activated(1);
     EXPECT_EQ(jetzt().verantwortlichId, std::optional<QUuid>(ada.id));
     Q_EMIT e->verantwortlichAuswahl()->activated(0);

@@ -164,6 +164,25 @@ TEST_F(MainWindowTest, AISearchFollowsTheProviderAsItIsSaved)
             kiSuche = a;
     ASSERT_TRUE(kiSuche);
     EXPECT_FALSE(kiSuche->isEnabled());
+    // Off, the button says why and looks off: its symbol stands out far less from the window.
+    auto* leiste = window->findChild<QToolBar*>();
+    ASSERT_TRUE(leiste);
+    QWidget* knopf = leiste->widgetForAction(kiSuche);
+    ASSERT_TRUE(knopf);
+    EXPECT_EQ(knopf->toolTip(), QStringLiteral("KI-Suche — API-Key in den Einstellungen hinterlegen (optional)"));
+    const QColor grund = knopf->palette().color(QPalette::Window);
+    auto abstand = [&](QIcon::Mode modus) {
+        const QImage bild = kiSuche->icon().pixmap(QSize(18, 18), modus).toImage().convertToFormat(QImage::Format_ARGB32);
+        double summe = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                const QRgb p = bild.pixel(x, y);
+                summe += qAlpha(p) / 255.0 * std::abs(qGray(p) - qGray(grund.rgb()));
+            }
+        return summe;
+    };
+    EXPECT_GT(abstand(QIcon::Normal), 0.0);
+    EXPECT_LT(abstand(QIcon::Disabled), 0.5 * abstand(QIcon::Normal));
 
     KISection einstellungen(defaults());
     einstellungen.laden();

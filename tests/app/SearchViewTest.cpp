@@ -198,6 +198,48 @@ TEST_F(SearchViewTest, TheAIAnswersFromTheLocalHitsOnce)
     EXPECT_EQ(trefferTitel().size(), 3);
 }
 
+// "&" only separates words: a question with it is searched by its words, and
+// without local hits the LLM is not asked.
+TEST_F(SearchViewTest, AQuestionWithAnAmpersandIsSearchedByItsWords)
+{
+    const QString keineTreffer = u"Keine lokalen Treffer zu diesem Thema — bitte anders formulieren oder Suchraum erweitern."_s;
+    struct Fall {
+        QString frage;
+        QString notiz; // set on Nordwerk before asking
+        bool gefragt;
+    };
+    const Fall faelle[] = {
+        {u"Welche Gates sind kritisch & warum?"_s, QString(), false},
+        {u"Welche Gates sind kritisch & warum?"_s, u"Gate 3 ist kritisch: Statik fehlt."_s, true},
+        {u"Läuft die Migration&Schulung?"_s, QString(), true},
+    };
+    LLMTestServer server;
+    server.antworten({LLMTestServer::openAI(u"Antwort."_s), LLMTestServer::openAI(u"Antwort."_s)});
+    llmEinrichten(server);
+    qsizetype anfragen = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.frage.toStdString() + " / " + f.notiz.toStdString());
+        Project nord = *projects->project(nordId);
+        nord.notes = f.notiz;
+        projects->update(nord);
+        SearchView& s = oeffnen();
+        s.suchFeld()->setText(f.frage);
+        QTest::keyClick(s.suchFeld(), Qt::Key_Return);
+        ASSERT_TRUE(frageAbwarten());
+        if (f.gefragt) {
+            ASSERT_EQ(server.anfragen().size(), ++anfragen);
+            const QString body = QString::fromUtf8(server.anfragen().back().body);
+            EXPECT_TRUE(body.contains(f.frage)) << "the question goes out as typed: " << body.toStdString();
+            EXPECT_EQ(s.answer(), u"Antwort."_s);
+            EXPECT_FALSE(s.fehlerZeile()->isVisibleTo(&s));
+        } else {
+            EXPECT_EQ(server.anfragen().size(), anfragen);
+            EXPECT_EQ(s.fehlerZeile()->text(), keineTreffer);
+            EXPECT_TRUE(s.hits().empty());
+        }
+    }
+}
+
 TEST_F(SearchViewTest, QuestionsWithoutHitsOrWithAFailingServiceShowTheirMessage)
 {
     LLMTestServer server;

@@ -1,3 +1,6 @@
+#include "ai/Config.h"
+#include "ai/LLMEinstellungen.h"
+#include "support/TestEnvironment.h"
 #include "ui/kit/KIStart.h"
 #include "ui/kit/KeinAutoFokus.h"
 #include "ui/kit/Kapsel.h"
@@ -121,8 +124,21 @@ TEST(LoeschKnopf, AsksFirstAndDeletesOnlyWhenConfirmed)
     EXPECT_EQ(LoeschKnopf::nachricht(QString(), std::nullopt), "„“ wird entfernt.");
 }
 
-TEST(KIStart, DisabledButtonStartsNothing)
+class KIStartTest : public test::IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
+            qunsetenv(name);
+        Config::forgetFileEnv();
+    }
+};
+
+TEST_F(KIStartTest, DisabledButtonStartsNothing)
 {
+    ASSERT_TRUE(LLMEinstellungen::shared().speichern(
+        {ProviderPreset::openai, QStringLiteral("http://127.0.0.1:9/v1"), QStringLiteral("m"), QStringLiteral("k")}));
     int starts = 0;
     KIStart zeile(QStringLiteral("Prüft Namen im Transkript."), QStringLiteral("Namen prüfen"), [&] { ++starts; });
     zeile.show();

@@ -215,6 +215,74 @@ void EintragDelegate::kopfMalen(QPainter* painter, const QStyleOptionViewItem& o
     painter->fillRect(QRect(x, f.center().y(), std::max(f.right() - x, 0), 1), Kit::colour(Kit::Role::quaternary, option.palette));
 }
 
+EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                                  const Project& p, const ProjektAufgabe& e) const
+{
+    Anordnung a;
+    const QRect f = zeilenFlaeche(option);
+    // Right side first: the title takes what is left.
+    int rechts = f.right() - eintragRand - markGroesse;
+    a.chevronX = rechts;
+    if (e.art == ProjektAufgabe::Art::task) {
+        if (const auto rest = e.effektiverRestaufwandPT(); rest && *rest > 0) {
+            a.rest = tr("%1 PT").arg(QLocale().toString(*rest));
+            rechts -= eintragAbstand + gesetzt(*a.rest, Kit::font(Kit::Text::caption, option.font)).breite;
+            a.restX = rechts;
+        }
+    }
+    if (e.faellig) {
+        rechts -= eintragAbstand + int(fristChip(e.faellig->toDateTime()).deviceIndependentSize().width());
+        a.fristX = rechts;
+    }
+    if (const auto person = Board::person(p, e)) {
+        rechts -= eintragAbstand + int(personChip(person->name, person->extern_).deviceIndependentSize().width());
+        a.personX = rechts;
+    }
+
+    int x = f.left() + eintragRand;
+    if (const int b = kennungBreite(p.kennung(e), option))
+        x += b + eintragAbstand;
+    a.kapselX = x;
+    x += int(kapsel(e.status).deviceIndependentSize().width()) + eintragAbstand;
+    auto marke = [&](const QString& symbol, Kit::Role rolle, int links, const QString& tipp) {
+        a.marken.push_back({symbol, rolle, QRect(links, f.center().y() - markGroesse / 2, markGroesse, markGroesse), tipp});
+    };
+    if (const auto mark = artMark(e.art)) {
+        marke(mark->symbol, mark->rolle, x, artTipp(e.art));
+        x += markGroesse + eintragAbstand;
+    }
+    if (e.prueftFuerId) {
+        marke(QStringLiteral("eye"), Kit::Role::teal, x, tr("Prüfaufgabe"));
+        x += markGroesse + eintragAbstand;
+    }
+    const bool notiz = !e.notizen.isEmpty();
+    a.titelX = x;
+    a.titelPlatz = std::max(rechts - 6 - x - (notiz ? markGroesse + eintragAbstand : 0), 0);
+    if (notiz) {
+        const int tw = gesetzt(index.data(Qt::DisplayRole).toString(), titelFont(option, e), a.titelPlatz).breite;
+        marke(QStringLiteral("note.text"), Kit::Role::tertiary, x + tw + eintragAbstand, tr("Mit Notizen"));
+    }
+    return a;
+}
+
+QString EintragDelegate::artTipp(ProjektAufgabe::Art art)
+{
+    switch (art) {
+    case ProjektAufgabe::Art::task: return {};
+    case ProjektAufgabe::Art::milestone: return tr("Milestone");
+    case ProjektAufgabe::Art::topic: return tr("Topic");
+    case ProjektAufgabe::Art::termin: return tr("Termin");
+    }
+    return {};
+}
+
+QFont EintragDelegate::titelFont(const QStyleOptionViewItem& option, const ProjektAufgabe& e)
+{
+    QFont font = Kit::font(Kit::Text::callout, option.font);
+    font.setStrikeOut(Board::erledigt(e));
+    return font;
+}
+
 void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter->save();
@@ -243,64 +311,48 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->strokePath(grund, QPen(Kit::colour(Kit::Role::accent, pal), 1));
     }
 
-    // Right side first: the title takes what is left.
-    int rechts = f.right() - eintragRand;
-    rechts -= markGroesse;
-    symbolMalen(painter, QStringLiteral("chevron.right"), Kit::Role::tertiary, rechts, f, pal);
-    const QFont klein = Kit::font(Kit::Text::caption, option.font);
-    if (e->art == ProjektAufgabe::Art::task) {
-        if (const auto rest = e->effektiverRestaufwandPT(); rest && *rest > 0) {
-            const Gesetzt& t = gesetzt(tr("%1 PT").arg(QLocale().toString(*rest)), klein);
-            rechts -= eintragAbstand + t.breite;
-            painter->setFont(klein);
-            painter->setPen(Kit::colour(Kit::Role::secondary, pal));
-            malen(painter, t, rechts, f);
-        }
+    const Anordnung a = anordnen(option, index, *p, *e);
+    symbolMalen(painter, QStringLiteral("chevron.right"), Kit::Role::tertiary, a.chevronX, f, pal);
+    if (a.rest) {
+        const QFont klein = Kit::font(Kit::Text::caption, option.font);
+        painter->setFont(klein);
+        painter->setPen(Kit::colour(Kit::Role::secondary, pal));
+        malen(painter, gesetzt(*a.rest, klein), a.restX, f);
     }
-    if (e->faellig) {
-        const QPixmap& chip = fristChip(e->faellig->toDateTime());
-        rechts -= eintragAbstand + int(chip.deviceIndependentSize().width());
-        zeichne(painter, chip, rechts, f);
-    }
-    if (const auto person = Board::person(*p, *e)) {
-        const QPixmap& chip = personChip(person->name, person->extern_);
-        rechts -= eintragAbstand + int(chip.deviceIndependentSize().width());
-        zeichne(painter, chip, rechts, f);
+    if (a.fristX)
+        zeichne(painter, fristChip(e->faellig->toDateTime()), *a.fristX, f);
+    if (a.personX) {
+        const auto person = Board::person(*p, *e);
+        zeichne(painter, personChip(person->name, person->extern_), *a.personX, f);
     }
 
-    int x = f.left() + eintragRand;
     const QString kennung = p->kennung(*e);
     if (!kennung.isEmpty()) {
         const QFont font = kennungFont(option);
-        const Gesetzt& t = gesetzt(kennung, font);
         painter->setFont(font);
         painter->setPen(Kit::colour(Kit::Role::tertiary, pal));
-        malen(painter, t, x, f);
-        x += t.breite + eintragAbstand;
+        malen(painter, gesetzt(kennung, font), f.left() + eintragRand, f);
     }
-    const QPixmap& k = kapsel(e->status);
-    zeichne(painter, k, x, f);
-    x += int(k.deviceIndependentSize().width()) + eintragAbstand;
-    if (const auto mark = artMark(e->art)) {
-        symbolMalen(painter, mark->symbol, mark->rolle, x, f, pal);
-        x += markGroesse + eintragAbstand;
-    }
-    if (e->prueftFuerId) {
-        symbolMalen(painter, QStringLiteral("eye"), Kit::Role::teal, x, f, pal);
-        x += markGroesse + eintragAbstand;
-    }
-    const bool notiz = !e->notizen.isEmpty();
-    QFont titelFont = Kit::font(Kit::Text::callout, option.font);
-    titelFont.setStrikeOut(erledigt);
-    const int platz = rechts - 6 - x - (notiz ? markGroesse + eintragAbstand : 0);
-    const Gesetzt& t = gesetzt(index.data(Qt::DisplayRole).toString(), titelFont, std::max(platz, 0));
-    painter->setFont(titelFont);
+    zeichne(painter, kapsel(e->status), a.kapselX, f);
+    for (const Marke& m : a.marken)
+        symbolMalen(painter, m.symbol, m.rolle, m.rect.left(), f, pal);
+    const QFont titel = titelFont(option, *e);
+    painter->setFont(titel);
     painter->setPen(Kit::colour(erledigt || e->titel.isEmpty() ? Kit::Role::secondary : Kit::Role::primary, pal));
-    const int tw = t.breite;
-    malen(painter, t, x, f);
-    if (notiz)
-        symbolMalen(painter, QStringLiteral("note.text"), Kit::Role::tertiary, x + tw + eintragAbstand, f, pal);
+    malen(painter, gesetzt(index.data(Qt::DisplayRole).toString(), titel, a.titelPlatz), a.titelX, f);
     painter->restore();
+}
+
+QString EintragDelegate::markenTipp(const QStyleOptionViewItem& option, const QModelIndex& index, const QPoint& punkt) const
+{
+    const Project* p = m_projekt();
+    const ProjektAufgabe* e = eintragVon(index, p);
+    if (!e || index.data(EintragModell::KopfRolle).toBool())
+        return {};
+    for (const Marke& m : anordnen(option, index, *p, *e).marken)
+        if (m.rect.adjusted(-2, -2, 2, 2).contains(punkt))
+            return m.tipp;
+    return {};
 }
 
 bool EintragDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -308,6 +360,10 @@ bool EintragDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, cons
 {
     if (kapselRect(option, index).contains(event->pos())) {
         QToolTip::showText(event->globalPos(), tr("Status wechseln (nur erlaubte Übergänge)"), view);
+        return true;
+    }
+    if (const QString tipp = markenTipp(option, index, event->pos()); !tipp.isEmpty()) {
+        QToolTip::showText(event->globalPos(), tipp, view);
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/ProjektAufgabe.h"
 #include "model/ProjektAufgabeStatus.h"
+#include "ui/kit/Kit.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -10,6 +12,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kx {
 
@@ -36,8 +40,32 @@ public:
 
     // Where the status capsule of a row lies.
     QRect kapselRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The tooltip of the row mark (kind, review task, notes) under a point; empty beside the marks.
+    QString markenTipp(const QStyleOptionViewItem& option, const QModelIndex& index, const QPoint& punkt) const;
 
 private:
+    struct Marke {
+        QString symbol;
+        Kit::Role rolle;
+        QRect rect;
+        QString tipp;
+    };
+    // Where a row's parts lie: painting and tooltips read the same places.
+    struct Anordnung {
+        int chevronX = 0;
+        std::optional<QString> rest;
+        int restX = 0;
+        std::optional<int> fristX;
+        std::optional<int> personX;
+        int kapselX = 0;
+        std::vector<Marke> marken;
+        int titelX = 0;
+        int titelPlatz = 0;
+    };
+    Anordnung anordnen(const QStyleOptionViewItem& option, const QModelIndex& index, const Project& p,
+                       const ProjektAufgabe& e) const;
+    static QString artTipp(ProjektAufgabe::Art art);
+    static QFont titelFont(const QStyleOptionViewItem& option, const ProjektAufgabe& e);
     void kopfMalen(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     const QPixmap& kapsel(ProjektAufgabeStatus status) const;
     const QPixmap& personChip(const QString& name, bool extern_) const;

@@ -1,5 +1,8 @@
 #include "ui/kit/KIStart.h"
 
+#include "ai/LLMEinstellungen.h"
+#include "base/UserDefaults.h"
+#include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 
@@ -45,11 +48,22 @@ KIStart::KIStart(const QString& beschreibung, const QString& knopf, std::functio
         if (m_starten)
             m_starten();
     });
+    connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &KIStart::knopfFolgen);
+    connect(&UserDefaults::shared(), &UserDefaults::changed, this, &KIStart::knopfFolgen);
+    knopfFolgen();
 }
 
 void KIStart::setDeaktiviert(bool deaktiviert)
 {
-    m_knopf->setEnabled(!deaktiviert);
+    m_deaktiviert = deaktiviert;
+    knopfFolgen();
+}
+
+void KIStart::knopfFolgen()
+{
+    // A run without LLM access could only fail: the button says so before the click.
+    m_knopf->setEnabled(!m_deaktiviert && LLMEinstellungen::shared().bereit());
+    kiHinweis(m_knopf);
 }
 
 void KIStart::keyPressEvent(QKeyEvent* event)

@@ -10,7 +10,8 @@ namespace kx {
 
 // The row at the top of AI panels: what the run will do, and the button
 // that starts it. The run starts only from this button (or Return while it
-// is enabled), never by itself.
+// is enabled), never by itself. Without LLM access the button is disabled
+// and its tooltip says why.
 class KIStart : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +25,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void knopfFolgen();
+
     QPushButton* m_knopf;
+    bool m_deaktiviert = false;
     std::function<void()> m_starten;
 };
 

@@ -127,9 +127,12 @@ void setTextRole(QWidget* widget, Role role)
 {
     QPalette p = widget->palette();
     const QColor c = colour(role, p);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::ButtonText, c);
+    // The disabled group keeps the style's grey, so a disabled control looks disabled.
+    for (const auto gruppe : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(gruppe, QPalette::WindowText, c);
+        p.setColor(gruppe, QPalette::Text, c);
+        p.setColor(gruppe, QPalette::ButtonText, c);
+    }
     widget->setPalette(p);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPixmapCache>
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStandardPaths>
@@ -443,9 +444,61 @@ QPixmap recoloured(QPixmap pixmap, const QColor& colour)
     return pixmap;
 }
 
-} // namespace
+constexpr qreal symbolDisabledOpacity = 0.35;
 
-QIcon symbolIcon(const QString& symbol)
+// The style derives a disabled icon by lightening its greys, which leaves
+// dark symbols looking active; a disabled symbol is drawn faded instead.
+class FadedWhenDisabled : public QIconEngine {
+public:
+    explicit FadedWhenDisabled(QIcon base)
+        : m_base(std::move(base))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->save();
+        if (mode == QIcon::Disabled)
+            painter->setOpacity(painter->opacity() * symbolDisabledOpacity);
+        m_base.paint(painter, rect, Qt::AlignCenter, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        const QPixmap base = m_base.pixmap(size, scale, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
+        if (mode != QIcon::Disabled || base.isNull())
+            return base;
+        QPixmap faded(base.size());
+        faded.setDevicePixelRatio(base.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(symbolDisabledOpacity);
+        painter.drawPixmap(0, 0, base);
+        return faded;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State state) override
+    {
+        return m_base.actualSize(size, QIcon::Normal, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State state) override { return m_base.availableSizes(QIcon::Normal, state); }
+    QIconEngine* clone() const override { return new FadedWhenDisabled(m_base); }
+    QString key() const override { return QStringLiteral("kx-faded-when-disabled"); }
+    bool isNull() override { return m_base.isNull(); }
+    QString iconName() override { return m_base.name(); }
+
+private:
+    QIcon m_base;
+};
+
+QIcon plainSymbolIcon(const QString& symbol)
 {
     const QIcon theme = drawings().count(symbol) ? QIcon() : themeIcon(symbol);
     if (!theme.isNull())
@@ -454,6 +507,13 @@ QIcon symbolIcon(const QString& symbol)
     for (int side : {16, 24, 32, 48})
         icon.addPixmap(recoloured(drawn(symbol, side, 1.0), QColor(110, 110, 115)));
     return icon;
+}
+
+} // namespace
+
+QIcon symbolIcon(const QString& symbol)
+{
+    return QIcon(new FadedWhenDisabled(plainSymbolIcon(symbol)));
 }
 
 static QPixmap symbolPixmapZeichnen(const QString& symbol, int pixels, const QColor& colour, qreal devicePixelRatio);

@@ -11,7 +11,7 @@ namespace kx {
 // Icons named by the symbol names the screens use ("folder", "person.2"):
 // looked up through one table in the freedesktop icon theme, some simple
 // shapes drawn by the kit itself, and a drawn stand-in for everything else,
-// so no button is ever blank.
+// so no button is ever blank. Disabled, the icon is drawn faded.
 QIcon symbolIcon(const QString& symbol);
 
 // The symbol at the given size in pixels, painted in one colour (symbolic

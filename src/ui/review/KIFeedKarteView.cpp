@@ -1,6 +1,9 @@
 #include "ui/review/KIFeedKarteView.h"
 
+#include "ai/LLMEinstellungen.h"
+#include "base/UserDefaults.h"
 #include "ui/kit/FristChip.h"
+#include "ui/kit/KIHinweis.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QHBoxLayout>
@@ -179,6 +182,21 @@ KIFeedKarteView::KIFeedKarteView(KIFeedKarte karte, QWidget* parent)
         connect(knopf, &QPushButton::clicked, this, [this, k] { Q_EMIT knopfGeklickt(k); });
         stapel->addWidget(knopf, 0, Qt::AlignLeft);
         m_knoepfe.push_back(knopf);
+    }
+    connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &KIFeedKarteView::kiKnoepfeFolgen);
+    connect(&UserDefaults::shared(), &UserDefaults::changed, this, &KIFeedKarteView::kiKnoepfeFolgen);
+    kiKnoepfeFolgen();
+}
+
+void KIFeedKarteView::kiKnoepfeFolgen()
+{
+    // A button that starts an LLM run is off while no LLM can answer, and its tooltip says why.
+    const bool bereit = LLMEinstellungen::shared().bereit();
+    for (std::size_t i = 0; i < m_knoepfe.size(); ++i) {
+        if (m_karte.knoepfe[i].ziel != KIFeedKarte::Ziel::orchestrierung)
+            continue;
+        m_knoepfe[i]->setEnabled(bereit);
+        kiHinweis(m_knoepfe[i]);
     }
 }
 

@@ -54,6 +54,7 @@ protected:
 
 private:
     QWidget* zeile(const KIFeedKarte::Zeile& zeile);
+    void kiKnoepfeFolgen();
 
     KIFeedKarte m_karte;
     std::vector<KIFeedZeile*> m_zeilen;

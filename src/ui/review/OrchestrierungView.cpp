@@ -154,6 +154,9 @@ QWidget* OrchestrierungView::ergebnisBereich()
     }
 
     if (m_vorschlaege.empty()) {
+        // A failed run has no result to describe: the message bar alone says why.
+        if (fehler())
+            return bereich;
         auto* leer = Kit::textLabel(tr("Keine Zuweisungs-Vorschläge — Pool leer oder keine passenden Skill-Profile."), Kit::Text::body, bereich);
         Kit::setTextRole(leer, Kit::Role::secondary);
         spalte->addWidget(leer);

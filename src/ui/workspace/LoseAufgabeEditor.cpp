@@ -269,7 +269,7 @@ void LoseAufgabeEditor::personenZeigen(const LoseAufgabe& a)
     m_verantwortlich->clear();
     m_verantwortlich->addItem(tr("— niemand —"));
     for (const Person& p : m_personen.personen())
-        m_verantwortlich->addItem(Kit::woertlich(p.name), p.id);
+        m_verantwortlich->addItem(p.name, p.id);
     // An id that names no pool person stays stored; the picker then shows no entry.
     m_verantwortlich->setCurrentIndex(a.verantwortlichId ? m_verantwortlich->findData(*a.verantwortlichId) : 0);
 }

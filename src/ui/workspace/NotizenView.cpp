@@ -167,7 +167,7 @@ void NotizenView::projektWahlFuellen()
     m_projekt->clear();
     m_projekt->addItem(tr("— Projekt wählen —"), QString());
     for (const Project* p : projekte)
-        m_projekt->addItem(Kit::woertlich(p->name), p->id);
+        m_projekt->addItem(p->name, p->id);
     m_projekt->setCurrentIndex(std::max(0, m_projekt->findData(gewaehlt)));
     sichernPruefen();
 }

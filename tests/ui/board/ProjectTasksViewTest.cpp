@@ -10,11 +10,13 @@
 #include "ui/kit/LoeschKnopf.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ namespace kx::test {
 namespace {
 
 using Art = ProjektAufgabe::Art;
+using namespace Qt::StringLiterals;
 using Status = ProjektAufgabe::Status;
 
 class ProjectTasksViewTest : public BoardFixture {
@@ -200,6 +203,57 @@ TEST_F(ProjectTasksViewTest, RowClickOpensTheEntryButACapsuleClickOpensOnlyItsMe
 
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(liste->viewport()->width() / 2, kapsel.center().y()));
     EXPECT_EQ(geoeffnet, std::vector<QUuid>{a.id});
+}
+
+// The tooltips met from the capsule rightwards along a row, each once, in order.
+QStringList markenTipps(EintragListe& liste)
+{
+    const QRect kapsel = liste.kapselRect(0);
+    const QString zeile = liste.modell().data(liste.modell().index(0), Qt::ToolTipRole).toString();
+    QStringList tipps;
+    for (int x = kapsel.right() + 1; x < liste.viewport()->width(); x += 2) {
+        QToolTip::hideText();
+        const QPoint punkt(x, kapsel.center().y());
+        QHelpEvent hilfe(QEvent::ToolTip, punkt, liste.viewport()->mapToGlobal(punkt));
+        QApplication::sendEvent(liste.viewport(), &hilfe);
+        const QString tipp = QToolTip::isVisible() ? QToolTip::text() : QString();
+        if (!tipp.isEmpty() && tipp != zeile && (tipps.isEmpty() || tipps.back() != tipp))
+            tipps.append(tipp);
+    }
+    QToolTip::hideText();
+    return tipps;
+}
+
+TEST_F(ProjectTasksViewTest, RowMarksSayWhatTheyMean)
+{
+    struct Fall {
+        Art art;
+        bool pruefung;
+        bool notiz;
+        QStringList tipps;
+    };
+    const Fall faelle[] = {
+        {Art::milestone, false, false, {u"Milestone"_s}},
+        {Art::topic, false, true, {u"Topic"_s, u"Mit Notizen"_s}},
+        {Art::termin, false, false, {u"Termin"_s}},
+        {Art::task, true, true, {u"Prüfaufgabe"_s, u"Mit Notizen"_s}},
+        {Art::task, false, false, {}},
+    };
+    for (const Fall& f : faelle) {
+        ProjektAufgabe a = eintrag(u"Fassade"_s, f.art);
+        if (f.pruefung)
+            a.prueftFuerId = QUuid::createUuid();
+        if (f.notiz)
+            a.notizen = u"Rückfrage beim Statiker"_s;
+        aendern([&](Project& p) { p.aufgaben = {a}; });
+        ProjectTasksView& b = board();
+        b.resize(900, 600);
+        b.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+        EintragListe* liste = b.abschnitt(f.art)->liste();
+        SCOPED_TRACE(f.tipps.join(u'+').toStdString());
+        EXPECT_EQ(markenTipps(*liste), f.tipps);
+    }
 }
 
 TEST_F(ProjectTasksViewTest, NewEntryFromAGateCarriesTheGateAndOpens)

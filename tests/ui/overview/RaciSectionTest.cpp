@@ -9,6 +9,7 @@
 
 #include "UebersichtFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -193,7 +194,12 @@ TEST_F(RaciSectionTest, EmptyMatrixOffersOnlyAddingAndTheTemplateTwiceAddsOnce)
     EXPECT_TRUE(s.karten().isEmpty());
     EXPECT_TRUE(s.findChild<QLabel*>(u"raciKeine"_s)->isHidden());
     EXPECT_TRUE(s.filterLeiste()->isHidden());
-    EXPECT_FALSE(s.findChild<QToolButton*>(u"exportMenue"_s)->isEnabled());
+    QToolButton* export_ = s.findChild<QToolButton*>(u"exportMenue"_s);
+    EXPECT_FALSE(export_->isEnabled());
+    // Disabled, it is drawn in the disabled grey, not in the accent colour of an active menu.
+    const QColor grau = QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText);
+    EXPECT_EQ(export_->palette().color(QPalette::Disabled, QPalette::ButtonText), grau);
+    EXPECT_NE(export_->palette().color(QPalette::Active, QPalette::ButtonText), grau);
     EXPECT_FALSE(s.findChild<QPushButton*>(u"raciKonsolidieren"_s)->isEnabled());
 
     projects->aendern(id, [](Project& p) { p.raci = {zeile(u"test & abnahme"_s, u"Jo"_s)}; });

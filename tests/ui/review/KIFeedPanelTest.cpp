@@ -1,4 +1,6 @@
+#include "ai/Config.h"
 #include "ai/KI.h"
+#include "ai/LLMEinstellungen.h"
 #include "base/Clock.h"
 #include "base/UserDefaults.h"
 #include "rules/RegelTesting.h"
@@ -237,6 +239,11 @@ protected:
     {
         IsolatedTest::SetUp();
         Clock::setFixed(jetzt);
+        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
+            qunsetenv(name);
+        Config::forgetFileEnv();
+        // A provider that is filled in; no test here reaches it.
+        ASSERT_TRUE(LLMEinstellungen::shared().speichern(eingerichtet));
         projects = std::make_unique<ProjectStore>();
         personen = std::make_unique<PersonStore>();
         sessions = std::make_unique<SessionStore>();
@@ -283,6 +290,7 @@ protected:
         return nullptr;
     }
 
+    const LLMConfig eingerichtet{ProviderPreset::openai, u"http://127.0.0.1:9/v1"_s, u"m"_s, u"k"_s};
     std::unique_ptr<ProjectStore> projects;
     std::unique_ptr<PersonStore> personen;
     std::unique_ptr<SessionStore> sessions;
@@ -351,6 +359,44 @@ TEST_F(KIFeedPanelTest, CardsFollowTheStores)
     EXPECT_EQ(typen(), (QStringList{u"FRISTEN"_s, u"MEETINGS"_s}));
     KI::aktivDefault.write(UserDefaults::shared(), false);
     EXPECT_EQ(typen(), QStringList{u"FRISTEN"_s});
+}
+
+TEST_F(KIFeedPanelTest, WithoutProviderTheAIButtonsAreOffAndSayWhy)
+{
+    const QString hinweis = u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional)."_s;
+    const Skill cobol = personen->addSkill(u"Cobol"_s);
+    Project p;
+    p.planungAktiv = true;
+    ProjektAufgabe braucht = aufgabe(u"Schnittstelle"_s, 2.0);
+    braucht.skillIds = {cobol.id};
+    p.aufgaben.push_back(braucht);
+    ASSERT_TRUE(LLMEinstellungen::shared().speichern({}));
+    oeffne(p);
+    ASSERT_NE(karte(Karte::Art::eskalation), nullptr);
+    ASSERT_NE(karte(Karte::Art::orchestrierung), nullptr);
+
+    struct Knopf {
+        Karte::Art art;
+        int stelle;
+        QString text;
+        bool ki;
+    };
+    const Knopf knoepfe[] = {{Karte::Art::eskalation, 0, u"Maßnahmen (KI)"_s, true},
+                             {Karte::Art::eskalation, 1, u"Zum Pool"_s, false},
+                             {Karte::Art::orchestrierung, 0, u"Vorschläge erzeugen"_s, true}};
+    for (bool konfiguriert : {false, true}) {
+        if (konfiguriert)
+            ASSERT_TRUE(LLMEinstellungen::shared().speichern(eingerichtet));
+        for (const Knopf& k : knoepfe) {
+            SCOPED_TRACE(k.text.toStdString() + (konfiguriert ? " konfiguriert" : " ohne Anbieter"));
+            QPushButton* knopf = karte(k.art)->knoepfe().at(k.stelle);
+            EXPECT_EQ(knopf->text(), k.text);
+            EXPECT_EQ(knopf->isEnabled(), konfiguriert || !k.ki);
+            EXPECT_EQ(knopf->toolTip() == hinweis, !konfiguriert && k.ki);
+        }
+    }
+    QTest::mouseClick(karte(Karte::Art::orchestrierung)->knoepfe().at(0), Qt::LeftButton);
+    EXPECT_NE(panel->orchestrierung(), nullptr);
 }
 
 TEST_F(KIFeedPanelTest, RowsAndButtonsAskTheHost)

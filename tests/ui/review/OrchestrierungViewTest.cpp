@@ -1,3 +1,4 @@
+#include "ai/LLMEinstellungen.h"
 #include "planning/PoolEintrag.h"
 #include "ui/kit/KIStart.h"
 #include "ui/review/OrchestrierungView.h"
@@ -256,31 +257,39 @@ TEST_F(OrchestrierungViewTest, TwoRowsForOneTaskApplyInOrderAndOnlyTheFirstMoves
     EXPECT_EQ(p.rueckmeldungen.back().text, u"KI-Vorschlag bestätigt: Eva Müller"_s);
 }
 
-TEST_F(OrchestrierungViewTest, FailureIsShownInGermanAndChangesNothing)
+TEST_F(OrchestrierungViewTest, FailureIsShownInGermanOnceAndChangesNothing)
 {
-    struct Fall {
-        const char* name;
-        bool konfiguriert;
-        QString meldung;
-    };
-    for (const Fall& f : {Fall{"server error", true, u"Orchestrierung fehlgeschlagen: Server-Fehler (HTTP 500)."_s},
-                          Fall{"no provider", false,
-                               u"Orchestrierung fehlgeschlagen: KI-Anbieter nicht konfiguriert (Einstellungen → Anbieter/API-Key)."_s}}) {
-        SCOPED_TRACE(f.name);
-        if (!f.konfiguriert)
-            LLMSettingsStore::save({});
-        server->antworten({test::LLMTestServer::fehler(500)});
-        const Project vorher = gespeichert(projektId);
-        auto sheet = oeffnen();
-        starten(*sheet);
-        EXPECT_EQ(sheet->meldung()->text(), f.meldung);
-        EXPECT_TRUE(sheet->meldung()->isVisible());
-        EXPECT_TRUE(sichtbareTexte(*sheet).contains(keineVorschlaege));
-        EXPECT_EQ(sheet->startZeile(), nullptr);
-        EXPECT_FALSE(sheet->uebernehmenKnopf()->isEnabled());
-        sheet->abbrechenKnopf()->click();
-        EXPECT_EQ(gespeichert(projektId), vorher);
-    }
+    server->antworten({test::LLMTestServer::fehler(500)});
+    const Project vorher = gespeichert(projektId);
+    auto sheet = oeffnen();
+    starten(*sheet);
+    EXPECT_EQ(sheet->meldung()->text(), u"Orchestrierung fehlgeschlagen: Server-Fehler (HTTP 500)."_s);
+    EXPECT_TRUE(sheet->meldung()->isVisible());
+    EXPECT_FALSE(sichtbareTexte(*sheet).contains(keineVorschlaege)) << "a failure has one reason, not a guess besides it";
+    EXPECT_EQ(sheet->startZeile(), nullptr);
+    EXPECT_FALSE(sheet->uebernehmenKnopf()->isEnabled());
+    sheet->abbrechenKnopf()->click();
+    EXPECT_EQ(gespeichert(projektId), vorher);
+}
+
+TEST_F(OrchestrierungViewTest, WithoutProviderTheStartButtonIsOffAndSaysWhy)
+{
+    const QString hinweis = u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional)."_s;
+    ASSERT_TRUE(LLMEinstellungen::shared().speichern({}));
+    auto sheet = oeffnen();
+    ASSERT_NE(sheet->startZeile(), nullptr);
+    QPushButton* start = sheet->startZeile()->knopf();
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_EQ(start->toolTip(), hinweis);
+    QTest::keyClick(sheet->startZeile(), Qt::Key_Return);
+    EXPECT_FALSE(sheet->gestartet());
+    EXPECT_TRUE(server->anfragen().isEmpty());
+
+    // Configured while the sheet is open: the run can start, and the hint goes.
+    ASSERT_TRUE(LLMEinstellungen::shared().speichern(
+        {ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s}));
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(start->toolTip(), QString());
 }
 
 TEST_F(OrchestrierungViewTest, EmptyPoolStillAsks)

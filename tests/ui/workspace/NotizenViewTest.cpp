@@ -47,7 +47,7 @@ protected:
 
 TEST_F(NotizenViewTest, CaptureSavesADraftAuthoredByTheLinkedPerson)
 {
-    const Project p = projekt(u"Neubau Nord"_s);
+    const Project p = projekt(u"Neubau Nord & Süd"_s);
     const Person ich{.id = QUuid::createUuid(), .name = u"Eva Roth"_s, .benutzerId = u"u-7"_s};
     personen->setPersonen({Person{.id = QUuid::createUuid(), .name = u"Tom"_s, .benutzerId = u"u-8"_s}, ich});
     ServerKonto konto;
@@ -59,6 +59,7 @@ TEST_F(NotizenViewTest, CaptureSavesADraftAuthoredByTheLinkedPerson)
     tippe(u"  Anruf Brandt: Gerüst später \n"_s);
     EXPECT_FALSE(view->sichernKnopf()->isEnabled()) << "no project chosen";
     waehleProjekt(p.id);
+    EXPECT_EQ(view->projektWahl()->currentText(), p.name) << "a combo box shows \"&\" as it is";
     view->herkunftWahl()->setCurrentIndex(1);
     EXPECT_TRUE(view->sichernKnopf()->isEnabled());
     tippe(u" \n\t "_s);
