@@ -40,7 +40,7 @@ namespace {
 constexpr int spaltenAbstand = 18;
 constexpr int spaltenBreiteMax = 1360;
 constexpr int togglePolster = 7;
-// The least the main column keeps, and how narrow the feed may get, on a small window.
+// The least the main column keeps, and how narrow a panel may get, on a small window.
 constexpr double spalteMin = 260;
 constexpr double panelMin = 220;
 
@@ -339,7 +339,7 @@ void ProjectDetail::panelBreitenSetzen()
     const double faktor = wunsch > rest && wunsch > 0 ? std::max(0.0, rest) / wunsch : 1.0;
     const auto breite = [&](double w, double boden) { return qRound(std::max(std::min(w, boden), w * faktor)); };
     if (inspektor)
-        m_inspektorRahmen->setFixedWidth(breite(wunschI, ProjektPanels::inspektorMin));
+        m_inspektorRahmen->setFixedWidth(breite(wunschI, panelMin));
     if (feed)
         m_feed->setFixedWidth(breite(wunschF, panelMin));
 }

@@ -326,7 +326,7 @@ TEST_F(ProjectDetailTest, OnANarrowWindowTheFeedGivesWayToTheInspector)
     s.openTask(p.aufgaben[0].id);
     EXPECT_FALSE(s.feed()->isVisible());
     EXPECT_FALSE(s.feedTrenner()->isVisible());
-    EXPECT_GE(s.inspektor()->parentWidget()->width(), ProjektPanels::inspektorMin) << "the inspector gives way down to its floor only";
+    EXPECT_GE(s.inspektor()->parentWidget()->width(), 220) << "the inspector gives way down to its floor only";
     EXPECT_LE(s.inspektor()->parentWidget()->width(), 340);
     EXPECT_TRUE(warteBis([&] { return s.hauptScroll()->width() >= 260; })) << s.hauptScroll()->width();
     EXPECT_TRUE(s.kiFeedOffen()) << "the user's choice is not written";
