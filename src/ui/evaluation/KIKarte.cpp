@@ -14,6 +14,7 @@
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
 #include "ui/evaluation/ReportPreview.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/FehlerZeile.h"
 #include "ui/kit/Kit.h"
@@ -114,10 +115,16 @@ KIKarte::KIKarte(Umgebung u, QWidget* parent)
 
 QWidget* KIKarte::baueAktionsReihe()
 {
+    // Two groups that wrap onto two lines in a narrow column rather than
+    // asking it for more width.
     auto* reihe = new QWidget;
-    auto* layout = new QHBoxLayout(reihe);
+    auto* fluss = new FlowLayout(reihe, Kit::space::medium);
+    fluss->setContentsMargins({});
+    auto* links = new QWidget;
+    auto* layout = new QHBoxLayout(links);
     layout->setContentsMargins({});
     layout->setSpacing(Kit::space::medium);
+    fluss->addWidget(links);
 
     m_auswerten = new QPushButton(symbolIcon(u"sparkles"_s), QString());
     m_auswerten->setObjectName(u"auswertenKnopf"_s);
@@ -143,7 +150,11 @@ QWidget* KIKarte::baueAktionsReihe()
     m_lauf->setAccessibleName(tr("KI-Lauf läuft"));
     layout->addSpacing(Kit::space::small);
     layout->addWidget(m_lauf, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
+    auto* rechts = new QWidget;
+    layout = new QHBoxLayout(rechts);
+    layout->setContentsMargins({});
+    layout->setSpacing(Kit::space::medium);
+    fluss->addWidget(rechts);
 
     // The way into the suggestion inbox, with its count of open suggestions.
     m_vorschlaege = new QPushButton(symbolIcon(u"tray.and.arrow.down"_s), QString());

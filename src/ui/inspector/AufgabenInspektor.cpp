@@ -64,7 +64,6 @@ AufgabenInspektor::AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgab
     spalte->setContentsMargins(Kit::margins(Kit::space::panel));
     spalte->setSpacing(Kit::space::panel);
     spalte->addWidget(m_nichtGefunden);
-    spalte->addWidget(m_kopf);
     const auto neu = [&](S art, const QString& titel, int abstand, QWidget* block) {
         auto* s = new InspektorSektion(titel, abstand);
         if (block)
@@ -90,11 +89,20 @@ AufgabenInspektor::AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgab
     spalte->addWidget(m_loeschen, 0, Qt::AlignLeft);
     spalte->addStretch(1);
 
+    // The panel never scrolls sideways: its rows wrap or give way at the panel's width.
+    inhalt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_scroll->setWidget(inhalt);
     m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The head stays above the scrolling blocks, its close button in reach.
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins({});
+    aussen->setSpacing(0);
+    auto* kopfRand = new QVBoxLayout;
+    kopfRand->setContentsMargins(Kit::space::panel, Kit::space::panel, Kit::space::panel, 0);
+    kopfRand->addWidget(m_kopf);
+    aussen->addLayout(kopfRand);
     aussen->addWidget(m_scroll);
 
     m_planung->setStatusLink(false, std::nullopt);

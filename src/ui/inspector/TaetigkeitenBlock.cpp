@@ -14,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kx {
@@ -31,8 +29,7 @@ TaetigkeitenBlock::TaetigkeitenBlock(const InspektorPfad& pfad, PersonStore& per
     , m_onAnhang(std::move(onAnhang))
     , m_summenZeile(Kit::textLabel(QString(), Kit::Text::caption, this))
     , m_trenner(new QFrame(this))
-    , m_zeilenScroll(new QScrollArea(this))
-    , m_zeilenFlaeche(new QWidget)
+    , m_zeilenFlaeche(new QWidget(this))
     , m_zeilenListe(new QVBoxLayout(m_zeilenFlaeche))
     , m_erfassen(new QPushButton(symbolIcon(QStringLiteral("plus.circle")), tr("Tätigkeit erfassen"), this))
     , m_stundenProTag(Kit::textLabel(QString(), Kit::Text::caption2, this))
@@ -42,15 +39,6 @@ TaetigkeitenBlock::TaetigkeitenBlock(const InspektorPfad& pfad, PersonStore& per
     m_trenner->setFrameShadow(QFrame::Sunken);
     m_zeilenListe->setContentsMargins({});
     m_zeilenListe->setSpacing(Kit::space::small);
-    // A booking row is wider than a narrow panel: the rows scroll sideways
-    // on their own, so the rest of the panel keeps its width.
-    m_zeilenScroll->setWidget(m_zeilenFlaeche);
-    m_zeilenScroll->setWidgetResizable(true);
-    m_zeilenScroll->setFrameShape(QFrame::NoFrame);
-    m_zeilenScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_zeilenScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_zeilenScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_zeilenScroll->viewport()->setAutoFillBackground(false);
     m_zeilenFlaeche->setAutoFillBackground(false);
     m_erfassen->setFlat(true);
     m_erfassen->setFont(Kit::font(Kit::Text::callout));
@@ -63,7 +51,7 @@ TaetigkeitenBlock::TaetigkeitenBlock(const InspektorPfad& pfad, PersonStore& per
     spalte->setSpacing(Kit::space::medium);
     spalte->addWidget(m_summenZeile);
     spalte->addWidget(m_trenner);
-    spalte->addWidget(m_zeilenScroll);
+    spalte->addWidget(m_zeilenFlaeche);
     spalte->addWidget(m_erfassen, 0, Qt::AlignLeft);
     spalte->addWidget(m_stundenProTag);
 }
@@ -112,18 +100,7 @@ void TaetigkeitenBlock::zeigen(const Project* project, const ProjektAufgabe& auf
         ++i;
     }
     m_reihenfolge = std::move(neu);
-    hoeheAnpassen();
-}
-
-void TaetigkeitenBlock::hoeheAnpassen()
-{
-    m_zeilenScroll->setVisible(!m_reihenfolge.empty());
-    if (m_reihenfolge.empty())
-        return;
-    m_zeilenListe->activate();
-    // Room for the sideways bar, so that it never covers the last row.
-    m_zeilenScroll->setFixedHeight(m_zeilenFlaeche->sizeHint().height()
-                                   + m_zeilenScroll->horizontalScrollBar()->sizeHint().height());
+    m_zeilenFlaeche->setVisible(!m_reihenfolge.empty());
 }
 
 void TaetigkeitenBlock::summenZeigen(const Project* project, const ProjektAufgabe& aufgabe)

@@ -13,7 +13,6 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace kx {
@@ -49,7 +48,6 @@ private:
     void loeschen(const QUuid& id);
     void erfassen();
     void summenZeigen(const Project* project, const ProjektAufgabe& aufgabe);
-    void hoeheAnpassen();
 
     const InspektorPfad& m_pfad;
     PersonStore& m_personen;
@@ -58,7 +56,6 @@ private:
     QLabel* m_summenZeile;
     std::vector<std::pair<QString, QString>> m_summenTexte;
     QFrame* m_trenner;
-    QScrollArea* m_zeilenScroll;
     QWidget* m_zeilenFlaeche;
     QVBoxLayout* m_zeilenListe;
     std::map<QUuid, TaetigkeitZeile*> m_zeilen;

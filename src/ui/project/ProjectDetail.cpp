@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,7 +40,7 @@ namespace {
 constexpr int spaltenAbstand = 18;
 constexpr int spaltenBreiteMax = 1360;
 constexpr int togglePolster = 7;
-// What the main column keeps, and how narrow a panel may get, on a small window.
+// The least the main column keeps, and how narrow a panel may get, on a small window.
 constexpr double spalteMin = 260;
 constexpr double panelMin = 220;
 
@@ -53,6 +54,13 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
     , m_dokumente(new DokumentEingang(m_u.projects, m_project.id, this))
 {
     setAccessibleName(tr("Projekt"));
+    m_toggle = new QToolButton(this);
+    m_toggle->setIcon(symbolIcon(QStringLiteral("sparkles")));
+    m_toggle->setAutoRaise(true);
+    m_toggle->setToolTip(tr("KI-Feed ein-/ausblenden"));
+    m_toggle->setAccessibleName(tr("KI-Feed ein-/ausblenden"));
+    m_toggle->setStyleSheet(QString());
+    connect(m_toggle, &QToolButton::clicked, this, &ProjectDetail::toggleFeed);
     auto* reihe = new QHBoxLayout(this);
     reihe->setContentsMargins({});
     reihe->setSpacing(0);
@@ -86,13 +94,6 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
             [this](double b) { ProjektPanels::feedBreite.write(m_u.defaults, b); });
     connect(&m_u.defaults, &UserDefaults::changed, this, &ProjectDetail::panelsFolgen);
 
-    m_toggle = new QToolButton(this);
-    m_toggle->setIcon(symbolIcon(QStringLiteral("sparkles")));
-    m_toggle->setAutoRaise(true);
-    m_toggle->setToolTip(tr("KI-Feed ein-/ausblenden"));
-    m_toggle->setAccessibleName(tr("KI-Feed ein-/ausblenden"));
-    m_toggle->setStyleSheet(QString());
-    connect(m_toggle, &QToolButton::clicked, this, &ProjectDetail::toggleFeed);
     m_scroll->installEventFilter(this);
 
     connect(m_beobachter, &ProjektBeobachter::geaendert, this, &ProjectDetail::folgen);
@@ -117,7 +118,15 @@ QWidget* ProjectDetail::baueHauptspalte()
     stapel->setSpacing(spaltenAbstand);
 
     m_kopf = new ProjektKopf(*this);
-    stapel->addWidget(m_kopf);
+    // The feed toggle sits in the column's top corner: the head leaves it room.
+    auto* kopfReihe = new QHBoxLayout;
+    kopfReihe->setContentsMargins({});
+    kopfReihe->setSpacing(0);
+    kopfReihe->addWidget(m_kopf, 1);
+    const int toggleRaum = m_toggle->sizeHint().width() + togglePolster + Kit::space::medium
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + Kit::space::row - Kit::space::page;
+    kopfReihe->addSpacing(std::max(0, toggleRaum));
+    stapel->addLayout(kopfReihe);
     m_kiKarte = ProjektSlots::machen(ProjektSlots::Slot::kiKarte, kontext());
     stapel->addWidget(m_kiKarte);
     m_fehler = Kit::textLabel(QString(), Kit::Text::callout, spalte);
@@ -239,6 +248,9 @@ void ProjectDetail::baueTabInhalt()
     m_statusSchluessel = {p.planungAktiv, p.analysis.has_value()};
     m_inhalt = ProjektTabInhalt::bauen(m_tab, kontext(), *this);
     m_inhaltStapel->addWidget(m_inhalt);
+    // Another tab may need another width beside the panels.
+    if (m_feedTrenner)
+        panelBreitenSetzen();
 }
 
 void ProjectDetail::setErrorText(const std::optional<QString>& text)
@@ -297,35 +309,50 @@ void ProjectDetail::panelsFolgen(const QString& key)
     panelBreitenSetzen();
 }
 
+double ProjectDetail::spaltenBedarf() const
+{
+    // What the shown tab cannot do without, and the room of the column's scroll
+    // bar; measured once the screen shows, when its rows have settled.
+    if (!isVisible())
+        return spalteMin;
+    const int inhalt = m_scroll->widget()->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width();
+    return std::max(spalteMin, double(inhalt));
+}
+
 void ProjectDetail::panelBreitenSetzen()
 {
-    // The stored widths, unless the window is too narrow for them beside a
-    // usable column: then the open panels give way alike, down to a floor.
+    // The stored widths, unless the window is too narrow for them beside what
+    // the column needs. Then the panels give way in a fixed order: first the
+    // feed, which steps aside while a task is open (the user's choice to show
+    // it stays), then the open panels alike, each down to its floor.
     const bool inspektor = m_inspectorAufgabeId.has_value();
-    // A task being edited comes first: where the window has no room for the
-    // inspector at its width beside a feed at the floor, the feed gives way
-    // while the inspector is open (the user's choice to show it stays).
-    const double platzOhneFeed = width() - spalteMin - (inspektor ? m_inspektorTrenner->sizeHint().width() : 0);
-    const bool feed = kiFeedOffen()
-        && !(inspektor
-             && platzOhneFeed - m_feedTrenner->sizeHint().width() < m_inspektorTrenner->breite() + panelMin);
+    const double trennerI = inspektor ? m_inspektorTrenner->sizeHint().width() : 0;
+    const double trennerF = m_feedTrenner->sizeHint().width();
+    const double wunschI = inspektor ? m_inspektorTrenner->breite() : 0;
+    const double platz = width() - spaltenBedarf() - trennerI;
+    const bool feed = kiFeedOffen() && !(inspektor && platz - trennerF < wunschI + panelMin);
     m_feedTrenner->setVisible(feed);
     m_feed->setVisible(feed);
-    const double wunschI = inspektor ? m_inspektorTrenner->breite() : 0;
     const double wunschF = feed ? m_feedTrenner->breite() : 0;
-    const double platz = width() - spalteMin - (inspektor ? m_inspektorTrenner->sizeHint().width() : 0)
-        - (feed ? m_feedTrenner->sizeHint().width() : 0);
-    const double faktor = wunschI + wunschF > platz && wunschI + wunschF > 0 ? std::max(0.0, platz) / (wunschI + wunschF) : 1.0;
-    const auto breite = [&](double wunsch) { return qRound(std::max(std::min(wunsch, panelMin), wunsch * faktor)); };
+    const double rest = platz - (feed ? trennerF : 0);
+    const double wunsch = wunschI + wunschF;
+    const double faktor = wunsch > rest && wunsch > 0 ? std::max(0.0, rest) / wunsch : 1.0;
+    const auto breite = [&](double w, double boden) { return qRound(std::max(std::min(w, boden), w * faktor)); };
     if (inspektor)
-        m_inspektorRahmen->setFixedWidth(breite(wunschI));
+        m_inspektorRahmen->setFixedWidth(breite(wunschI, panelMin));
     if (feed)
-        m_feed->setFixedWidth(breite(wunschF));
+        m_feed->setFixedWidth(breite(wunschF, panelMin));
 }
 
 void ProjectDetail::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    panelBreitenSetzen();
+}
+
+void ProjectDetail::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
     panelBreitenSetzen();
 }
 

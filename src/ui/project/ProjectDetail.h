@@ -97,6 +97,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* baueHauptspalte();
@@ -105,6 +106,7 @@ private:
     void folgen();
     void panelsFolgen(const QString& key);
     void toggleSetzen();
+    double spaltenBedarf() const;
     void panelBreitenSetzen();
     ProjektKontext kontext();
 

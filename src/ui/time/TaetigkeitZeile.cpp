@@ -1,6 +1,7 @@
 #include "ui/time/TaetigkeitZeile.h"
 
 #include "base/DateText.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/ZahlText.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
@@ -72,21 +73,30 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
     m_chip->setInsets(6, 2);
     m_chip->setInteraktiv(true);
 
-    auto* zeile = new QHBoxLayout;
-    zeile->setSpacing(Kit::space::row);
-    zeile->addWidget(m_datum);
-    zeile->addWidget(m_stunden);
-    zeile->addWidget(einheit);
-    zeile->addWidget(m_person);
-    zeile->addWidget(m_chip);
-    zeile->addStretch(1);
-    zeile->addSpacing(Kit::space::small);
+    // The row wraps in a narrow panel rather than asking for more width:
+    // time, person, kind and the buttons each stay in one piece.
+    auto* zeit = new QWidget(this);
+    auto* zeitReihe = new QHBoxLayout(zeit);
+    zeitReihe->setContentsMargins({});
+    zeitReihe->setSpacing(Kit::space::row);
+    zeitReihe->addWidget(m_datum);
+    zeitReihe->addWidget(m_stunden);
+    zeitReihe->addWidget(einheit);
+    auto* knoepfe = new QWidget(this);
+    auto* knopfReihe = new QHBoxLayout(knoepfe);
+    knopfReihe->setContentsMargins({});
+    knopfReihe->setSpacing(0);
     if (m_onAnhang) {
         m_anhang = kleinerKnopf(QStringLiteral("paperclip"), tr("Dokument an diese Tätigkeit anhängen"), this);
         connect(m_anhang, &QToolButton::clicked, this, [this] { m_onAnhang(); });
-        zeile->addWidget(m_anhang);
+        knopfReihe->addWidget(m_anhang);
     }
-    zeile->addWidget(m_loeschen);
+    knopfReihe->addWidget(m_loeschen);
+    auto* zeile = new FlowLayout(nullptr, Kit::space::row);
+    zeile->addWidget(zeit);
+    zeile->addWidget(m_person);
+    zeile->addWidget(m_chip);
+    zeile->addWidget(knoepfe);
 
     m_notiz->setPlaceholderText(tr("Notiz — woran wurde gearbeitet?"));
     m_notiz->setFrameShape(QFrame::NoFrame);

@@ -1,4 +1,5 @@
 #include "ai/LLMSettingsStore.h"
+#include "model/InspektorRegeln.h"
 #include "sync/ServerClient.h"
 #include "sync/SyncEngine.h"
 #include "ui/admin/ProjektVerlaufView.h"
@@ -20,6 +21,8 @@
 #include "support/Warten.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -325,7 +328,8 @@ TEST_F(ProjectDetailTest, OnANarrowWindowTheFeedGivesWayToTheInspector)
     s.openTask(p.aufgaben[0].id);
     EXPECT_FALSE(s.feed()->isVisible());
     EXPECT_FALSE(s.feedTrenner()->isVisible());
-    EXPECT_EQ(s.inspektor()->parentWidget()->width(), 340) << "the inspector keeps its width";
+    EXPECT_GE(s.inspektor()->parentWidget()->width(), 220) << "the inspector gives way down to its floor only";
+    EXPECT_LE(s.inspektor()->parentWidget()->width(), 340);
     EXPECT_TRUE(warteBis([&] { return s.hauptScroll()->width() >= 260; })) << s.hauptScroll()->width();
     EXPECT_TRUE(s.kiFeedOffen()) << "the user's choice is not written";
 
@@ -336,6 +340,57 @@ TEST_F(ProjectDetailTest, OnANarrowWindowTheFeedGivesWayToTheInspector)
     s.closeInspector();
     EXPECT_TRUE(s.feed()->isVisible());
     EXPECT_TRUE(s.kiFeedOffen());
+}
+
+// A small screen with a task open: nothing scrolls sideways, the inspector's
+// close button stays in the window and the feed toggle covers no head.
+TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolling)
+{
+    Project p = projects->create(u"Neubau Verwaltungsgebäude Nordflügel mit Tiefgarage und Anbindung"_s);
+    ProjektAufgabe a = aufgabe(u"Kranstandort mit Statik, Baustellenlogistik und Nachbarn abstimmen"_s);
+    Taetigkeit t = InspektorRegeln::neueTaetigkeit();
+    t.stunden = 2.5;
+    a.taetigkeiten = {t};
+    p.aufgaben = {a};
+    projects->update(p);
+    MainWindow& w = fenster();
+    w.show();
+    w.openProject(p.id);
+    ProjectDetail* s = w.projectDetail();
+    ASSERT_TRUE(s);
+    s->openTask(a.id);
+    auto* inspektor = qobject_cast<AufgabenInspektor*>(s->inspektor());
+    ASSERT_TRUE(inspektor);
+
+    const auto seitwaerts = [](QWidget* in) {
+        QStringList sichtbar;
+        for (QScrollBar* bar : in->findChildren<QScrollBar*>())
+            if (bar->orientation() == Qt::Horizontal && bar->isVisible())
+                sichtbar << bar->parentWidget()->parentWidget()->metaObject()->className();
+        return sichtbar;
+    };
+    // Below 1024 px only the column may scroll sideways.
+    for (const auto& [groesse, spalteGanz] : {std::pair{QSize(1024, 700), true}, {QSize(1600, 1000), true}, {QSize(900, 600), false}}) {
+        w.resize(groesse);
+        EXPECT_TRUE(warteBis([&] { return w.size() == groesse; })) << w.width();
+        QTest::qWait(20);
+        const QString wo = u"%1×%2"_s.arg(groesse.width()).arg(groesse.height());
+        if (spalteGanz)
+            EXPECT_FALSE(s->hauptScroll()->horizontalScrollBar()->isVisible()) << wo.toStdString();
+        EXPECT_EQ(seitwaerts(inspektor), QStringList()) << wo.toStdString();
+        // Scrolled to its end, the panel still shows its close button.
+        auto* blaetter = inspektor->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(blaetter);
+        blaetter->verticalScrollBar()->setValue(blaetter->verticalScrollBar()->maximum());
+        QToolButton* zu = inspektor->kopf()->schliessen();
+        EXPECT_TRUE(zu->isVisible()) << wo.toStdString();
+        const QRect imFenster(zu->mapTo(&w, QPoint(0, 0)), zu->size());
+        EXPECT_TRUE(w.rect().contains(imFenster)) << wo.toStdString();
+        EXPECT_TRUE(zu->visibleRegion().boundingRect() == zu->rect()) << wo.toStdString() << " the button is not covered";
+        const QRect kopf(s->kopf()->mapTo(s, QPoint(0, 0)), s->kopf()->size());
+        if (spalteGanz)
+            EXPECT_FALSE(kopf.intersects(s->feedToggle()->geometry())) << wo.toStdString() << " the feed toggle covers the head";
+    }
 }
 
 TEST_F(ProjectDetailTest, UnusableStoredWidthsFallBackToTheDefaults)
