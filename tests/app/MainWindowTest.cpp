@@ -242,7 +242,8 @@ TEST_F(MainWindowTest, RestartKeepsTheProjectsAreaButChoosesNoProject)
     const QString id = projects->create(QStringLiteral("Neubau")).id;
     QTest::mouseClick(window->areaSwitcher()->buttons()[1], Qt::LeftButton);
     window->selectProject(id);
-    ASSERT_EQ(window->placeholder()->title(), QStringLiteral("Neubau"));
+    ASSERT_NE(window->projectDetail(), nullptr);
+    ASSERT_EQ(window->projectDetail()->projectId(), id);
     schliessen();
     oeffnen();
     ASSERT_NE(projects->project(id), nullptr);
