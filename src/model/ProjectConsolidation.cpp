@@ -89,28 +89,38 @@ auto einzelwert(const std::vector<ProjektAufgabe>& quellen, Lesen lesen, const Q
     return erster;
 }
 
-// Checklist items with the same words are one item, done only when every
-// copy was; an id met twice is renewed so ids stay unique within the task.
-std::vector<ChecklistenPunkt> checklisteVereint(const std::vector<ProjektAufgabe>& quellen)
+// The entries of one list of every source, joined: entries with the same
+// key are one (`verbinde` folds a double into the first; an empty key has
+// no doubles), and an id met twice is renewed so ids stay unique within the task.
+template<class T, class Schluessel, class Verbinde>
+std::vector<T> vereint(const std::vector<ProjektAufgabe>& quellen, std::vector<T> ProjektAufgabe::*liste,
+                       Schluessel schluessel, Verbinde verbinde)
 {
-    std::vector<ChecklistenPunkt> result;
-    QHash<QString, std::size_t> nachText;
+    std::vector<T> result;
+    QHash<QString, std::size_t> nachSchluessel;
     QSet<QUuid> ids;
     for (const ProjektAufgabe& q : quellen)
-        for (ChecklistenPunkt punkt : q.checkliste) {
-            const QString kern = TextMatch::kern(punkt.text);
-            if (const auto it = nachText.constFind(kern); !kern.isEmpty() && it != nachText.cend()) {
-                result[*it].erledigt = result[*it].erledigt && punkt.erledigt;
+        for (T eintrag : q.*liste) {
+            const QString s = schluessel(eintrag);
+            if (const auto it = nachSchluessel.constFind(s); !s.isEmpty() && it != nachSchluessel.cend()) {
+                verbinde(result[*it], eintrag);
                 continue;
             }
-            if (ids.contains(punkt.id))
-                punkt.id = QUuid::createUuid();
-            ids.insert(punkt.id);
-            if (!kern.isEmpty())
-                nachText.insert(kern, result.size());
-            result.push_back(std::move(punkt));
+            if (ids.contains(eintrag.id))
+                eintrag.id = QUuid::createUuid();
+            ids.insert(eintrag.id);
+            if (!s.isEmpty())
+                nachSchluessel.insert(s, result.size());
+            result.push_back(std::move(eintrag));
         }
     return result;
+}
+
+// Checklist items with the same words are one item, done only when every copy was.
+std::vector<ChecklistenPunkt> checklisteVereint(const std::vector<ProjektAufgabe>& quellen)
+{
+    return vereint(quellen, &ProjektAufgabe::checkliste, [](const ChecklistenPunkt& p) { return TextMatch::kern(p.text); },
+                   [](ChecklistenPunkt& erster, const ChecklistenPunkt& p) { erster.erledigt = erster.erledigt && p.erledigt; });
 }
 
 // What a work-context entry points at; entries pointing at the same thing are doubles.
@@ -132,23 +142,8 @@ QString kontextZiel(const KontextRef& k)
 // A double keeps the first entry, confirmed when any copy was.
 std::vector<KontextRef> kontextVereint(const std::vector<ProjektAufgabe>& quellen)
 {
-    std::vector<KontextRef> result;
-    QHash<QString, std::size_t> nachZiel;
-    QSet<QUuid> ids;
-    for (const ProjektAufgabe& q : quellen)
-        for (KontextRef ref : q.kontext) {
-            const QString ziel = kontextZiel(ref);
-            if (const auto it = nachZiel.constFind(ziel); it != nachZiel.cend()) {
-                result[*it].bestaetigt = result[*it].bestaetigt || ref.bestaetigt;
-                continue;
-            }
-            if (ids.contains(ref.id))
-                ref.id = QUuid::createUuid();
-            ids.insert(ref.id);
-            nachZiel.insert(ziel, result.size());
-            result.push_back(std::move(ref));
-        }
-    return result;
+    return vereint(quellen, &ProjektAufgabe::kontext, kontextZiel,
+                   [](KontextRef& erster, const KontextRef& k) { erster.bestaetigt = erster.bestaetigt || k.bestaetigt; });
 }
 
 struct Herkunft {
