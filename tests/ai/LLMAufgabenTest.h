@@ -13,6 +13,7 @@
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
+#include "support/OhneKIUmgebung.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -33,9 +34,7 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         // A Friday; the meetings of the fixtures lie a day before.
         Clock::setFixed(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
         openAI();

@@ -8,6 +8,7 @@
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
+#include "support/OhneKIUmgebung.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -32,9 +33,7 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         LLMNetz::setZeitlimit(std::chrono::milliseconds(3000));
     }
     void TearDown() override

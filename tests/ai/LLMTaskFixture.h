@@ -9,6 +9,7 @@
 #include "base/Paths.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
+#include "support/OhneKIUmgebung.h"
 
 #include <QFile>
 
@@ -19,9 +20,7 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         LLMSettingsStore::save({ProviderPreset::openai, server.baseURL(), QStringLiteral("m"), QStringLiteral("k")});
     }
 

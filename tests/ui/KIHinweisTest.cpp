@@ -3,6 +3,7 @@
 #include "ai/LLMEinstellungen.h"
 #include "base/UserDefaults.h"
 #include "support/TestEnvironment.h"
+#include "support/OhneKIUmgebung.h"
 #include "ui/kit/KIHinweis.h"
 
 #include <QAction>
@@ -22,9 +23,7 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
     }
 
     static void einstellen(bool aktiv, const LLMConfig& config)

@@ -12,6 +12,7 @@
 #include "support/PulseTestDaemon.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
+#include "support/OhneKIUmgebung.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/meeting/AnalysisEditor.h"
 #include "ui/meeting/AudioPlayerView.h"
@@ -86,9 +87,7 @@ protected:
         IsolatedTest::SetUp();
         ASSERT_TRUE(s_daemon->laeuft()) << s_daemon->fehler().toStdString();
         QDir().mkpath(env().tempDir());
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         ModalQuestion::reset();
         UserDefaults& d = UserDefaults::shared();
         d.setString(u"micDeviceID"_s, QString::fromLatin1(test::PulseTestDaemon::mikrofon));

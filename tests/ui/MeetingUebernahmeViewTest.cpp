@@ -9,6 +9,7 @@
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
+#include "support/OhneKIUmgebung.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/MessageBar.h"
 #include "ui/meeting/MeetingUebernahmeView.h"
@@ -67,9 +68,7 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         Clock::setFixed(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
         server = std::make_unique<test::LLMTestServer>();
         LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});

@@ -1,6 +1,7 @@
 #include "ai/Config.h"
 #include "ai/LLMEinstellungen.h"
 #include "support/TestEnvironment.h"
+#include "support/OhneKIUmgebung.h"
 #include "ui/kit/KIStart.h"
 #include "ui/kit/KeinAutoFokus.h"
 #include "ui/kit/Kapsel.h"
@@ -129,9 +130,7 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
     }
 };
 

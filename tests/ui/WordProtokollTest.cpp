@@ -10,6 +10,7 @@
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
+#include "support/OhneKIUmgebung.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/meeting/SessionDetail.h"
 #include "ui/meeting/WordProtokoll.h"
@@ -72,9 +73,7 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         Clock::setFixed(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
         ModalQuestion::reset();
         server = std::make_unique<test::LLMTestServer>();

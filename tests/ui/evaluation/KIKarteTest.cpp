@@ -10,6 +10,7 @@
 #include "ui/project/ProjektFixture.h"
 #include "support/LLMTestServer.h"
 #include "support/Warten.h"
+#include "support/OhneKIUmgebung.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,9 +54,7 @@ protected:
     void SetUp() override
     {
         ProjektFixture::SetUp();
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         ModalQuestion::reset();
         einstellen(true, true);
         Project p = projects->create(u"Halle 7"_s);

@@ -7,6 +7,7 @@
 #include "base/UserDefaults.h"
 #include "support/LLMTestServer.h"
 #include "support/Warten.h"
+#include "support/OhneKIUmgebung.h"
 #include "ui/inspector/KontextBlock.h"
 #include "ui/kit/AktionsChip.h"
 
@@ -28,9 +29,7 @@ class InspektorKontextTest : public InspektorFixture {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         InspektorFixture::SetUp();
         server = std::make_unique<LLMTestServer>();
         ASSERT_TRUE(LLMEinstellungen::shared().speichern(

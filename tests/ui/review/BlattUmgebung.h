@@ -7,6 +7,7 @@
 #include "stores/ProjectStore.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
+#include "support/OhneKIUmgebung.h"
 
 #include <QLabel>
 #include <QStringList>
@@ -23,9 +24,7 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         Clock::setFixed(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
         server = std::make_unique<LLMTestServer>();
         LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + QStringLiteral("/v1"), QStringLiteral("m"),

@@ -8,6 +8,7 @@
 #include "stores/SessionStore.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
+#include "support/OhneKIUmgebung.h"
 #include "ui/review/FragDieKI.h"
 #include "ui/review/KIFeedPanel.h"
 
@@ -32,9 +33,7 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(10, 0)));
         server = std::make_unique<test::LLMTestServer>();
         LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});

@@ -8,6 +8,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "support/TestEnvironment.h"
+#include "support/OhneKIUmgebung.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/review/FragDieKI.h"
@@ -239,9 +240,7 @@ protected:
     {
         IsolatedTest::SetUp();
         Clock::setFixed(jetzt);
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         // A provider that is filled in; no test here reaches it.
         ASSERT_TRUE(LLMEinstellungen::shared().speichern(eingerichtet));
         projects = std::make_unique<ProjectStore>();

@@ -6,6 +6,7 @@
 #include "planning/Kalendertag.h"
 #include "support/LLMTestServer.h"
 #include "support/Warten.h"
+#include "support/OhneKIUmgebung.h"
 #include "ui/project/ProjektFixture.h"
 #include "ui/timeline/FristenAbleitung.h"
 #include "ui/timeline/GanttFlaeche.h"
@@ -39,9 +40,7 @@ class ZeitplanTest : public test::ProjektFixture {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         ProjektFixture::SetUp();
         Clock::setFixed(QDateTime(QDate(2026, 3, 6), QTime(10, 0)));
         server = std::make_unique<test::LLMTestServer>();

@@ -8,6 +8,7 @@
 #include "stores/SessionStore.h"
 #include "support/LLMTestServer.h"
 #include "support/Warten.h"
+#include "support/OhneKIUmgebung.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/wizards/WizardUmgebung.h"
 
@@ -29,9 +30,7 @@ protected:
     void SetUp() override
     {
         WizardUmgebung::SetUp();
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         server = std::make_unique<test::LLMTestServer>();
         LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
         sessions = std::make_unique<SessionStore>();

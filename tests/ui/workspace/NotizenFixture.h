@@ -9,6 +9,7 @@
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
+#include "support/OhneKIUmgebung.h"
 #include "sync/SyncEngine.h"
 #include "ui/workspace/NotizKarte.h"
 #include "ui/workspace/NotizLauf.h"
@@ -30,9 +31,7 @@ protected:
     void SetUp() override
     {
         IsolatedTest::SetUp();
-        for (const char* name : {"KONTX_OPENAI_BASE_URL", "KONTX_OPENAI_MODEL", "KONTX_OPENAI_API_KEY"})
-            qunsetenv(name);
-        Config::forgetFileEnv();
+        kx::test::ohneKIUmgebung();
         Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(10, 0)));
         server = std::make_unique<LLMTestServer>();
         LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + QStringLiteral("/v1"), QStringLiteral("m"),
