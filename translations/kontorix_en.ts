@@ -1676,6 +1676,10 @@ Quit anyway?</translation>
         <source>%1 KB · aus „%2“</source>
         <translation>%1 KB · from “%2”</translation>
     </message>
+    <message>
+        <source>Nicht gespeichert — %1</source>
+        <translation>Not saved — %1</translation>
+    </message>
 </context>
 <context>
     <name>kx::AktenplanSection</name>

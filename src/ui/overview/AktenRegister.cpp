@@ -1,9 +1,12 @@
 #include "ui/overview/AktenRegister.h"
 
+#include "ui/kit/SpeicherQuittung.h"
+
 #include "documents/Nachtrag.h"
 #include "model/Aktenbaum.h"
 #include "stores/SessionStore.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/SpeicherQuittung.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/AktenLage.h"
 #include "ui/overview/DokumentEingang.h"
@@ -411,7 +414,12 @@ void AktenRegister::nachtragen(const QString& sessionId)
     });
     if (fehler)
         return setFehler(fehler);
-    setHinweis(tr("Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."));
+    // Confirmed once the project file holds it, never before.
+    SpeicherQuittung::abwarten(m_u.projects, this, [this](const std::optional<QString>& speicherFehler) {
+        if (speicherFehler)
+            return setFehler(tr("Nicht gespeichert — %1").arg(*speicherFehler));
+        setHinweis(tr("Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."));
+    });
 }
 
 QWidget* AktenRegister::nachtragBox(const Project& p)

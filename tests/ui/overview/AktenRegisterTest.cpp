@@ -627,6 +627,7 @@ TEST_F(AktenRegisterTest, OlderWordMinutesAreListedNewestFirstAndFiledEmbeddedIn
     EXPECT_EQ(sichtbar(u"nachtragName"_s).size(), 3);
 
     QTest::mouseClick(section->findChildren<QPushButton*>(u"nachtragAblegen"_s).first(), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return !section->hinweisZeile()->text().isEmpty(); }));
     EXPECT_EQ(section->hinweisZeile()->text(), u"Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."_s);
     EXPECT_FALSE(section->fehlerZeile()->isVisibleTo(section.get()));
     const QJsonArray dokumente = aufPlatte(id).value(u"dokumente"_s).toArray();
@@ -637,6 +638,18 @@ TEST_F(AktenRegisterTest, OlderWordMinutesAreListedNewestFirstAndFiledEmbeddedIn
     EXPECT_EQ(d[u"herkunftSessionId"_s].toString(), u"m-b"_s);
     EXPECT_EQ(d[u"fassung"_s].toInt(), 1);
     EXPECT_EQ(sichtbar(u"nachtragName"_s).size(), 2) << "the filed meeting leaves the box";
+
+    // A project file that cannot be written: no confirmation, the reason instead.
+    projects->flush();
+    const QString datei = projects->filePath();
+    ASSERT_TRUE(QFile::rename(datei, datei + u".weg"_s));
+    ASSERT_TRUE(QDir().mkpath(datei));
+    QTest::mouseClick(section->findChildren<QPushButton*>(u"nachtragAblegen"_s).first(), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return section->fehlerZeile()->isVisibleTo(section.get()); }));
+    EXPECT_TRUE(section->fehlerZeile()->text().startsWith(u"Nicht gespeichert — "_s)) << section->fehlerZeile()->text().toStdString();
+    EXPECT_FALSE(section->hinweisZeile()->isVisibleTo(section.get()) && !section->hinweisZeile()->text().isEmpty());
+    ASSERT_TRUE(QDir(datei).removeRecursively());
+    ASSERT_TRUE(QFile::rename(datei + u".weg"_s, datei));
 
     // The embedded bytes come back as a Word file python-docx reads.
     QDesktopServices::setUrlHandler(u"file"_s, &oeffner, "oeffnen");
