@@ -214,8 +214,9 @@ TEST_F(MailLeserTest, LargeMailReadsQuicklyWithTheBodyCapped)
     mail += "--==grenze--\n";
     const QString pfad = datei(u"gross.eml"_s, mail);
 
-    // The better of two reads: a test run beside many others can slow one
-    // read's memory traffic for a moment, never the reader's own work.
+    // The better of two reads, against a bound far above the 0.3 s one read
+    // takes on a quiet machine: the suite's parallel run slows this memory-bound
+    // read several times over, while a scan that is not linear would take minutes.
     double bestes = 1e9;
     MailLeser::Ergebnis e;
     for (int versuch = 0; versuch < 2; ++versuch) {
@@ -223,7 +224,7 @@ TEST_F(MailLeserTest, LargeMailReadsQuicklyWithTheBodyCapped)
         e = MailLeser::ausDatei(pfad);
         bestes = std::min(bestes, kx::test::rechenzeitSeit(start));
     }
-    EXPECT_LT(bestes, 1.0 * kx::test::rechenzeitFaktor);
+    EXPECT_LT(bestes, 2.5 * kx::test::rechenzeitFaktor);
     const MailBezug* b = bezugVon(e);
     ASSERT_NE(b, nullptr) << fehlerVon(e).toStdString();
     EXPECT_TRUE(b->text.startsWith(u"Zeile mit ä und so weiter.\nZeile mit ä"_s));
