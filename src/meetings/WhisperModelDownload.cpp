@@ -182,9 +182,20 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
         datei.cancelWriting();
         throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + systemFehlerText(schreibFehler));
     }
+    // The last buffered bytes are written here; commit() alone may report
+    // success after this write failed on a full disk.
     errno = 0;
-    if (!datei.commit())
-        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + systemFehlerText(errno ? errno : EIO));
+    if (!datei.flush()) {
+        const int fehler = errno ? errno : EIO;
+        datei.cancelWriting();
+        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + systemFehlerText(fehler));
+    }
+    errno = 0;
+    if (!datei.commit() || QFileInfo(ziel).size() != empfangen) {
+        const int fehler = errno ? errno : EIO;
+        QFile::remove(ziel);
+        throw MeetingFehler(tr("Whisper-Modell kann nicht gespeichert werden: ") + systemFehlerText(fehler));
+    }
 }
 
 } // namespace kx::WhisperModelDownload

@@ -8,6 +8,7 @@
 #include "support/DateiHost.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
+#include "support/DateiGrenze.h"
 #include "support/WhisperModell.h"
 
 #include <QCryptographicHash>
@@ -258,6 +259,25 @@ TEST_F(WhisperLauf, KaputterDownloadHinterlaesstKeinModell)
         EXPECT_TRUE(QDir(QFileInfo(modell(name)).absolutePath()).entryList(QDir::Files).isEmpty())
             << "keine halbe Datei bleibt liegen";
     }
+}
+
+// A disk that fills while the model arrives: an error, and no model file.
+TEST_F(WhisperLauf, VolleFestplatteHinterlaesstKeinModell)
+{
+    const QByteArray inhalt = test::whisperModellInhalt('v');
+    host.anbieten(QStringLiteral("/modelle/ggml-base.bin"),
+                  {inhalt, 200, QCryptographicHash::hash(inhalt, QCryptographicHash::Sha256).toHex(), {}});
+    const WhisperTranscriber w(QStringLiteral("base"), QStringLiteral("de"), std::nullopt, 1);
+    Melder m;
+    std::optional<MeetingFehler> fehler;
+    {
+        const test::DateiGrenze voll(rlim_t(inhalt.size() - 10));
+        fehler = test::fehlerVon<MeetingFehler>(w.transcribe(audio, m.progress()));
+    }
+    ASSERT_TRUE(fehler);
+    EXPECT_TRUE(fehler->meldung().startsWith(QStringLiteral("Whisper-Modell kann nicht gespeichert werden: ")))
+        << fehler->meldung().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(modell("base")));
 }
 
 // Only a whole model is used: an error page kept under the model's name is
