@@ -121,6 +121,12 @@ const Session* SessionStore::session(const QString& id) const
     return i ? &m_sessions[*i] : nullptr;
 }
 
+RecordList<Session>::Ptr SessionStore::geteilt(const QString& id) const
+{
+    const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; });
+    return i ? m_sessions.shared(*i) : nullptr;
+}
+
 void SessionStore::add(Session session)
 {
     session.syncDirty = true;

@@ -20,6 +20,9 @@ public:
     const RecordList<Session>& sessions() const { return m_sessions; }
     // The first session with that id, valid until the next change.
     const Session* session(const QString& id) const;
+    // The shared record of that meeting, none for an unknown id; a view that
+    // keeps the one it last showed knows by comparing whether it changed.
+    RecordList<Session>::Ptr geteilt(const QString& id) const;
 
     // Inserts a new session at the front or replaces the one with its id;
     // marks it for the sync, saves and counts.

@@ -6,7 +6,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/budget/AmpelFarbe.h"
 #include "ui/budget/Balken.h"
-#include "ui/budget/Nachzug.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/budget/UrteilListe.h"
 #include "ui/kit/KennzahlKachel.h"
 #include "ui/kit/Kit.h"

@@ -7,7 +7,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/budget/AmpelFarbe.h"
 #include "ui/budget/BewertungsTabelle.h"
-#include "ui/budget/Nachzug.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"

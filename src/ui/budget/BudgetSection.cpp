@@ -7,7 +7,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/budget/AmpelFarbe.h"
 #include "ui/budget/BudgetZeile.h"
-#include "ui/budget/Nachzug.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/budget/PaarZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"

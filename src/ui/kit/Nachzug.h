@@ -18,6 +18,8 @@ public:
 
     // Something the view shows has changed.
     void anstossen();
+    // Recomputes now if something is waiting, shown or not.
+    void jetzt();
     bool faellig() const { return m_faellig; }
 
 protected:

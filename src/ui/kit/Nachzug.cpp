@@ -1,4 +1,4 @@
-#include "ui/budget/Nachzug.h"
+#include "ui/kit/Nachzug.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -18,6 +18,14 @@ void Nachzug::anstossen()
         return;
     m_geplant = true;
     QMetaObject::invokeMethod(this, &Nachzug::ausfuehren, Qt::QueuedConnection);
+}
+
+void Nachzug::jetzt()
+{
+    if (!m_faellig)
+        return;
+    m_faellig = false;
+    m_rechnen();
 }
 
 bool Nachzug::eventFilter(QObject* objekt, QEvent* event)
