@@ -21,7 +21,7 @@
 #include "sync/SyncEngine.h"
 #include "time/Zeitbuchung.h"
 #include "ui/time/TaetigkeitZeile.h"
-#include "ui/time/ZeilenListe.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/time/ZeitEingangView.h"
 #include "ui/time/ZeitnachweisView.h"
 

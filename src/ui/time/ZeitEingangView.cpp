@@ -10,7 +10,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/time/TaetigkeitZeile.h"
-#include "ui/time/ZeilenListe.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/time/ZeitSymbol.h"
 #include "ui/time/ZeitUmgebung.h"
 

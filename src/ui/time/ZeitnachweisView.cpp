@@ -11,7 +11,7 @@
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/time/TaetigkeitZeile.h"
-#include "ui/time/ZeilenListe.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/time/ZeitNachtragenView.h"
 #include "ui/time/ZeitSymbol.h"
 #include "ui/time/ZeitUmgebung.h"

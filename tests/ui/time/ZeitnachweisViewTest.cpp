@@ -3,7 +3,7 @@
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/time/TaetigkeitZeile.h"
-#include "ui/time/ZeilenListe.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/time/ZeitAnsichtFixture.h"
 #include "ui/time/ZeitnachweisView.h"
 

@@ -1,4 +1,4 @@
-#include "ui/time/ZeilenListe.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
