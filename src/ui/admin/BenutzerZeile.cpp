@@ -2,10 +2,10 @@
 
 #include "ui/admin/PersonPicker.h"
 #include "ui/admin/ServerBlatt.h"
-#include "ui/admin/ZeilenFlaeche.h"
 #include "ui/kit/CheckboxLikeToggle.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QHBoxLayout>
@@ -46,7 +46,7 @@ CheckboxLikeToggle* BenutzerZeile::schalter(const QString& label, const QString&
 
 QWidget* BenutzerZeile::baueZeile()
 {
-    auto* flaeche = new ZeilenFlaeche(Kit::radius::row, this);
+    auto* flaeche = new RundeFlaeche(0.4, Kit::radius::row, this);
     auto* row = new QHBoxLayout(flaeche);
     row->setContentsMargins(Kit::margins(Kit::space::medium, Kit::space::row));
     row->setSpacing(Kit::space::medium);

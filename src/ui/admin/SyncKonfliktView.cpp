@@ -5,10 +5,10 @@
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
 #include "ui/admin/ServerBlatt.h"
-#include "ui/admin/ZeilenFlaeche.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QFileInfo>
@@ -149,7 +149,7 @@ void SyncKonfliktView::folgen()
 
 QWidget* SyncKonfliktView::karte(const SyncKonflikt& konflikt)
 {
-    auto* k = new ZeilenFlaeche(10, m_liste);
+    auto* k = new RundeFlaeche(0.4, 10, m_liste);
     k->setProperty(konfliktIdEigenschaft, konflikt.id);
     auto* spalte = new QVBoxLayout(k);
     spalte->setContentsMargins(Kit::margins(Kit::space::card));

@@ -7,7 +7,7 @@
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -13,7 +13,7 @@
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/people/AbrechnungsartenAuswahl.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

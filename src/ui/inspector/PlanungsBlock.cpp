@@ -11,7 +11,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/PersonDropdown.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -405,7 +405,6 @@ void PlanungsBlock::setStatusLink(bool laeuft, const std::optional<QString>& hin
 }
 
 QMenu* PlanungsBlock::kategorieMenu() { fuellen(m_kategorieMenu); return m_kategorieMenu; }
-QMenu* PlanungsBlock::sprintMenu() { fuellen(m_sprintMenu); return m_sprintMenu; }
 QMenu* PlanungsBlock::skillMenu() { fuellen(m_skillMenu); return m_skillMenu; }
 QMenu* PlanungsBlock::abhaengigkeitsMenu() { fuellen(m_abhMenu); return m_abhMenu; }
 QMenu* PlanungsBlock::gateMenu() { fuellen(m_gateMenu); return m_gateMenu; }

@@ -66,7 +66,6 @@ public:
 
     // The menus as they open now.
     QMenu* kategorieMenu();
-    QMenu* sprintMenu();
     QMenu* skillMenu();
     QMenu* abhaengigkeitsMenu();
     QMenu* gateMenu();

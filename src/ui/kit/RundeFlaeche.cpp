@@ -1,7 +1,5 @@
 #include "ui/kit/RundeFlaeche.h"
 
-#include "ui/kit/Kit.h"
-
 #include <QPainter>
 #include <QPainterPath>
 
@@ -13,7 +11,12 @@ RundeFlaeche::RundeFlaeche(qreal deckkraft, QWidget* parent)
 }
 
 RundeFlaeche::RundeFlaeche(qreal deckkraft, qreal radius, QWidget* parent)
-    : QWidget(parent), m_deckkraft(deckkraft), m_radius(radius)
+    : RundeFlaeche(Kit::Role::quaternary, deckkraft, radius, parent)
+{
+}
+
+RundeFlaeche::RundeFlaeche(Kit::Role rolle, qreal deckkraft, qreal radius, QWidget* parent)
+    : QWidget(parent), m_rolle(rolle), m_deckkraft(deckkraft), m_radius(radius)
 {
 }
 
@@ -31,7 +34,7 @@ void RundeFlaeche::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-    painter.fillPath(box, Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), m_deckkraft));
+    painter.fillPath(box, Kit::withAlpha(Kit::colour(m_rolle, palette()), m_deckkraft));
 }
 
 } // namespace kx

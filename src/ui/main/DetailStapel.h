@@ -22,7 +22,6 @@ public:
     explicit DetailStapel(QWidget* parent = nullptr);
 
     void registrieren(Art art, Fabrik fabrik);
-    bool hatSeite(Art art) const { return m_fabriken.contains(art); }
 
     // Shows the placeholder (its symbol, title and text).
     void leer(const QString& symbol, const QString& titel, const QString& text);

@@ -99,10 +99,8 @@ public:
     void loeschen(const QString& sessionId) { m_transkripte->loeschen(sessionId); }
     QMenu* projektMenu(const QString& projectId) { return m_projekte->menu(projectId); }
     void neuesProjekt() { m_projekte->neuesProjekt(); }
-    void projektUmbenennen(const QString& projectId) { m_projekte->umbenennen(projectId); }
     void neueGruppe(const QString& projectId) { m_projekte->neueGruppe(projectId); }
     void setGruppe(const QString& projectId, const QString& gruppe) { m_projekte->setGruppe(projectId, gruppe); }
-    void projektLoeschen(const QString& projectId) { m_projekte->loeschen(projectId); }
     QMenu* personMenu(const QUuid& personId) { return m_mitarbeiter->menu(personId); }
     void neuePerson() { m_mitarbeiter->neuePerson(); }
     void setTeam(const QUuid& personId, const std::optional<QUuid>& teamId) { m_mitarbeiter->setTeam(personId, teamId); }

@@ -4,7 +4,7 @@
 #include "stores/PersonStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "ui/people/KontaktLinkKnopf.h"
 #include "ui/people/PersonAbwesenheitenSektion.h"
 #include "ui/people/PersonSkillsSektion.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

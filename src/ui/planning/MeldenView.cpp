@@ -8,7 +8,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlText.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

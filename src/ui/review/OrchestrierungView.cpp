@@ -6,8 +6,8 @@
 #include "stores/ProjectStore.h"
 #include "ui/kit/KIStart.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/review/GetoenteFlaeche.h"
 #include "ui/review/OrchestrierungZeile.h"
 
 #include <QHBoxLayout>
@@ -147,8 +147,10 @@ QWidget* OrchestrierungView::ergebnisBereich()
     spalte->setSpacing(Kit::space::card);
 
     if (!m_einschaetzung.isEmpty()) {
-        auto* box = new GetoenteFlaeche(Kit::Role::accent, Kit::alpha::hint, Kit::space::large, bereich);
-        box->spalte()->addWidget(Kit::textLabel(m_einschaetzung, Kit::Text::body, box));
+        auto* box = new RundeFlaeche(Kit::Role::accent, Kit::alpha::hint, Kit::radius::row, bereich);
+        auto* boxSpalte = new QVBoxLayout(box);
+        boxSpalte->setContentsMargins(Kit::margins(Kit::space::large));
+        boxSpalte->addWidget(Kit::textLabel(m_einschaetzung, Kit::Text::body, box));
         box->setAccessibleName(m_einschaetzung);
         spalte->addWidget(box);
     }

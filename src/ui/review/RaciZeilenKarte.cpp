@@ -19,8 +19,11 @@ constexpr int buchstabenBreite = 12;
 } // namespace
 
 RaciZeilenKarte::RaciZeilenKarte(const RaciKonsolidierung::Zeile& zeile, const std::vector<RACIEintrag>& alt, QWidget* parent)
-    : GetoenteFlaeche(Kit::Role::quaternary, Kit::alpha::cardFill, Kit::space::medium, parent)
+    : RundeFlaeche(Kit::Role::quaternary, Kit::alpha::cardFill, Kit::radius::row, parent)
 {
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(Kit::margins(Kit::space::medium));
+    spalte->setSpacing(Kit::space::small);
     const std::vector<qint64> quellen = zeile.quellen.value_or(std::vector<qint64>{});
 
     auto* kopf = new QHBoxLayout;
@@ -38,7 +41,7 @@ RaciZeilenKarte::RaciZeilenKarte(const RaciKonsolidierung::Zeile& zeile, const s
         kapsel->setAccessibleName(kapsel->sichtbarerText());
         kopf->addWidget(kapsel, 0, Qt::AlignTop);
     }
-    spalte()->addLayout(kopf);
+    spalte->addLayout(kopf);
 
     rolle(u"R"_s, zeile.responsible);
     rolle(u"A"_s, zeile.accountable);
@@ -49,7 +52,7 @@ RaciZeilenKarte::RaciZeilenKarte(const RaciKonsolidierung::Zeile& zeile, const s
         auto* aus = Kit::textLabel(herkunft(quellen, alt), Kit::Text::caption2, this);
         Kit::setTextRole(aus, Kit::Role::tertiary);
         aus->setMaximumHeight(QFontMetrics(aus->font()).lineSpacing() * 2 + 2);
-        spalte()->addWidget(aus);
+        spalte->addWidget(aus);
     }
 }
 
@@ -74,7 +77,7 @@ void RaciZeilenKarte::rolle(const QString& buchstabe, const std::optional<QStrin
     Kit::setTextRole(marke, Kit::Role::secondary);
     zeile->addWidget(marke, 0, Qt::AlignTop);
     zeile->addWidget(Kit::textLabel(*wert, Kit::Text::caption, this), 1, Qt::AlignTop);
-    spalte()->addLayout(zeile);
+    static_cast<QVBoxLayout*>(layout())->addLayout(zeile);
 }
 
 } // namespace kx

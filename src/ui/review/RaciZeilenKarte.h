@@ -1,14 +1,14 @@
 #pragma once
 
 #include "model/RaciKonsolidierung.h"
-#include "ui/review/GetoenteFlaeche.h"
+#include "ui/kit/RundeFlaeche.h"
 
 namespace kx {
 
 // One proposed row of the RACI consolidation: the deliverable, how many old
 // rows it merges, its roles and the old rows it comes from. `alt` is the
 // matrix as it was sent, which the proposal's numbers refer to.
-class RaciZeilenKarte : public GetoenteFlaeche {
+class RaciZeilenKarte : public RundeFlaeche {
     Q_OBJECT
 public:
     RaciZeilenKarte(const RaciKonsolidierung::Zeile& zeile, const std::vector<RACIEintrag>& alt, QWidget* parent = nullptr);

@@ -8,7 +8,7 @@
 #include "ui/kit/SegmentWahl.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/WizardChrome.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/steering/EngpassModell.h"
-#include "ui/steering/KitStempel.h"
+#include "ui/kit/KitStempel.h"
 #include "ui/steering/ProjektBadge.h"
 
 #include <QPainter>

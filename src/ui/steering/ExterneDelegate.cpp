@@ -4,7 +4,7 @@
 #include "ui/kit/PersonChip.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/steering/ExterneModell.h"
-#include "ui/steering/KitStempel.h"
+#include "ui/kit/KitStempel.h"
 #include "ui/steering/ProjektBadge.h"
 
 #include <QAbstractItemView>

@@ -227,11 +227,6 @@ void SteuerungView::setWochenHorizont(int wochen)
     m_horizont->setValue(wochen); // the spin box keeps it within 4 to 16
 }
 
-int SteuerungView::wochenHorizont() const
-{
-    return m_horizont->value();
-}
-
 void SteuerungView::setRegion(const QString& code)
 {
     m_personen.setRegion(code);

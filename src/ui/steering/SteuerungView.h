@@ -53,7 +53,6 @@ public:
     SteuerungsBereich bereich() const;
     void setBereich(SteuerungsBereich bereich);
     void setWochenHorizont(int wochen);
-    int wochenHorizont() const;
     // Chooses a holiday region by code and saves it with the pool.
     void setRegion(const QString& code);
     QDialog* teamsVerwalten();

@@ -7,7 +7,7 @@
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlText.h"
-#include "ui/steering/KitStempel.h"
+#include "ui/kit/KitStempel.h"
 #include "ui/steering/ProjektBadge.h"
 #include "ui/steering/TenantPoolModell.h"
 

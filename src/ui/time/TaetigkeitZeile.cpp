@@ -238,11 +238,6 @@ QString TaetigkeitZeile::abrechnungText() const
     return artName(m_t.lesen());
 }
 
-bool TaetigkeitZeile::abrechnungFakturierbar() const
-{
-    return m_t.lesen().fakturierbar;
-}
-
 QMenu* TaetigkeitZeile::abrechnungsMenu() const
 {
     return m_angebot.arten.empty() ? nullptr : m_artMenu;

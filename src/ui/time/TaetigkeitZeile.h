@@ -52,7 +52,6 @@ public:
     // Display texts as the user sees them.
     QString personText() const;
     QString abrechnungText() const;
-    bool abrechnungFakturierbar() const;
     // The question shown before discarding.
     QString loeschNachricht() const;
 

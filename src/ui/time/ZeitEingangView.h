@@ -68,7 +68,6 @@ private:
     QWidget* machZeile(const QString& schluessel);
     void auffrischen(TaetigkeitZeile* zeile, const QString& schluessel);
     QWidget* zubehoer(const QString& schluessel);
-    void fuelleZuordnung(TaetigkeitZeile* zeile, const Project& projekt);
     Taetigkeit lies(const QUuid& id) const;
     void schreibe(const QUuid& id, const Taetigkeit& t);
     void verwerfen(const QUuid& id);

@@ -5,7 +5,7 @@
 #include "ui/budget/PaarZeile.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/people/AbrechnungsartenAuswahl.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/PersonDropdown.h"
 #include "ui/kit/StatusKapsel.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,7 +6,7 @@
 #include "ui/kit/SectionCard.h"
 #include "ui/people/KontaktLinkKnopf.h"
 #include "ui/people/PersonDetail.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

@@ -3,7 +3,7 @@
 #include "base/Clock.h"
 #include "ui/people/PersonAbwesenheitenSektion.h"
 #include "ui/people/PersonSkillsSektion.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

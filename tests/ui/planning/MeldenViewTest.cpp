@@ -1,7 +1,7 @@
 #include "ai/KI.h"
 #include "base/UserDefaults.h"
 #include "support/Warten.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/planning/MeldenView.h"
 #include "ui/review/BlattUmgebung.h"
 

@@ -2,7 +2,7 @@
 #include "base/UserDefaults.h"
 #include "ui/kit/SegmentWahl.h"
 #include "ui/kit/WizardChrome.h"
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 #include "ui/rules/FlowEditorView.h"
 #include "RegelnFixture.h"
 

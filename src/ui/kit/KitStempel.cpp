@@ -1,4 +1,4 @@
-#include "ui/steering/KitStempel.h"
+#include "ui/kit/KitStempel.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "ui/people/ZahlFeld.h"
+#include "ui/kit/ZahlFeld.h"
 
 #include <QLocale>
 
