@@ -270,6 +270,29 @@
     </message>
 </context>
 <context>
+    <name>DateiZusage</name>
+    <message>
+        <source>Das Programm, aus dem gezogen wurde, hat die Datei nicht geliefert.</source>
+        <translation>The program the file was dragged from did not deliver it.</translation>
+    </message>
+    <message>
+        <source>Das Programm, aus dem gezogen wurde, hat die Datei nicht gespeichert.</source>
+        <translation>The program the file was dragged from did not save it.</translation>
+    </message>
+    <message>
+        <source>Der Ordner %1 für die gezogene Datei kann nicht angelegt werden: %2</source>
+        <translation>The folder %1 for the dragged file cannot be created: %2</translation>
+    </message>
+    <message>
+        <source>Die gezogene Datei liegt nicht auf diesem Rechner (%1) und wird nicht heruntergeladen.</source>
+        <translation>The dragged file is not on this computer (%1) and is not downloaded.</translation>
+    </message>
+    <message>
+        <source>%1 ist größer als %2 MB und wird nicht übernommen.</source>
+        <translation>%1 is larger than %2 MB and is not taken.</translation>
+    </message>
+</context>
+<context>
     <name>DocumentText</name>
     <message>
         <source>%1 ist zu groß, um Text daraus zu lesen.</source>
@@ -993,6 +1016,10 @@
     <message>
         <source>%1 ist keine gewöhnliche Datei und wird nicht gelesen.</source>
         <translation>%1 is not a regular file and is not read.</translation>
+    </message>
+    <message>
+        <source>%1 ist eine Verknüpfung und wird nicht gelesen.</source>
+        <translation>%1 is a link and is not read.</translation>
     </message>
 </context>
 <context>

@@ -1,14 +1,17 @@
 #include "ai/LLMNetz.h"
 
 #include "ai/LLMStreamLeser.h"
+#include "ai/ProtokollProbe.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPromise>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -18,6 +21,8 @@ namespace kx::LLMNetz {
 namespace {
 
 std::atomic<qint64> zeitlimitMs = 600'000;
+// The probe after a connection closed without a status line waits no longer.
+constexpr std::chrono::milliseconds probeHoechstens{2000};
 
 // The session thread with an object living in it, made on first use.
 struct Sitzung {
@@ -142,6 +147,10 @@ private:
     void abbrechen(bool eigeneZeit)
     {
         m_eigeneZeit = eigeneZeit;
+        if (m_probe) { // the request has ended already
+            beenden(Ergebnis{{}, {}, LLMTransferFehler(LLMTransferFehler::Code::cancelled)});
+            return;
+        }
         if (m_reply)
             m_reply->abort(); // ends in fertig() with OperationCanceledError
     }
@@ -172,7 +181,12 @@ private:
             beenden(Ergebnis{{}, *status, {}});
         } else if (m_reply->error() != QNetworkReply::NoError && !endeDurchSchluss(status)) {
             // Text received so far is dropped.
-            beenden(Ergebnis{{}, {}, LLMTransferFehler::fromQt(m_reply->error(), m_eigeneZeit, m_reply->errorString())});
+            LLMTransferFehler fehler = LLMTransferFehler::fromQt(m_reply->error(), m_eigeneZeit, m_reply->errorString());
+            if (!status && fehler.code() == LLMTransferFehler::Code::networkConnectionLost && !ueberProxy()) {
+                proben(std::move(fehler));
+                return;
+            }
+            beenden(Ergebnis{{}, {}, std::move(fehler)});
         } else if (!status) {
             beenden(Ergebnis{{}, -1, {}});
         } else {
@@ -202,11 +216,46 @@ private:
             && !m_reply->hasRawHeader("Content-Length") && !chunked();
     }
 
+    // Qt reports bytes that are no status line exactly like a connection
+    // closed before one, and only the drop is worth a second request. A
+    // fresh connection asked for its first bytes tells them apart; anything
+    // short of clear non-HTTP bytes keeps the lost connection.
+    void proben(LLMTransferFehler verbindungWeg)
+    {
+        m_uhr.stop();
+        const auto limit = std::min(probeHoechstens, zeitlimit());
+        m_probe = new ProtokollProbe(
+            m_anfrage.url(), m_anfrage.sslConfiguration(), limit,
+            [this, verbindungWeg](ProtokollProbe::Befund befund) {
+                m_probe->deleteLater();
+                m_probe = nullptr;
+                if (befund == ProtokollProbe::Befund::keinHTTP)
+                    beenden(Ergebnis{{}, -1, {}});
+                else
+                    beenden(Ergebnis{{}, {}, verbindungWeg});
+            },
+            this);
+    }
+
+    // Through a proxy the probe would reach the proxy, not the server.
+    bool ueberProxy() const
+    {
+        const QNetworkProxy eigener = m_reply->manager()->proxy();
+        if (eigener.type() != QNetworkProxy::DefaultProxy)
+            return eigener.type() != QNetworkProxy::NoProxy;
+        const auto liste = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(m_anfrage.url()));
+        return std::any_of(liste.begin(), liste.end(), [](const QNetworkProxy& p) {
+            return p.type() != QNetworkProxy::NoProxy && p.type() != QNetworkProxy::DefaultProxy;
+        });
+    }
+
     bool chunked() const { return m_reply->rawHeader("Transfer-Encoding").toLower().contains("chunked"); }
 
     void beenden(Ergebnis ergebnis)
     {
         m_uhr.stop();
+        delete m_probe;
+        m_probe = nullptr;
         m_abbruch.anmelden(nullptr, {});
         if (m_reply) {
             m_reply->disconnect(this);
@@ -228,6 +277,7 @@ private:
     QPromise<Ergebnis> m_promise;
     LLMStreamLeser m_leser;
     QNetworkReply* m_reply = nullptr;
+    ProtokollProbe* m_probe = nullptr;
     QTimer m_uhr{this};
     bool m_eigeneZeit = false;
 };

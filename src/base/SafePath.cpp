@@ -119,11 +119,17 @@ bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes, QS
     return false;
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, QString* error, qint64 maxBytes)
+std::optional<QByteArray> readRegularFile(const QString& path, QString* error, qint64 maxBytes, Links links)
 {
     // Opened without waiting (a FIFO would wait for a writer), then checked
     // on the open descriptor, so what is read is what was checked.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::verweigern ? O_NOFOLLOW : 0));
+    if (fd < 0 && errno == ELOOP && links == Links::verweigern) {
+        if (error)
+            *error = QCoreApplication::translate("SafePath", "%1 ist eine Verknüpfung und wird nicht gelesen.").arg(path);
+        return std::nullopt;
+    }
     if (fd < 0) {
         setError(error, QT_TRANSLATE_NOOP("SafePath", "Die Datei %1 kann nicht gelesen werden: %2"), path, errno);
         return std::nullopt;

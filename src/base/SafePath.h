@@ -37,11 +37,14 @@ QString privateTempDir(QString* error = nullptr);
 // then untouched.
 bool writePrivateFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// The content of the regular file at path (a link to one counts), at most
-// maxBytes of it when maxBytes is not negative. Anything else there (a
-// folder, a FIFO, a device) is not read at all, so that opening it can
-// neither block nor read without end. Nothing, with a reason in error,
-// when the path holds no regular file or reading fails.
-std::optional<QByteArray> readRegularFile(const QString& path, QString* error = nullptr, qint64 maxBytes = -1);
+enum class Links { folgen, verweigern };
+
+// The content of the regular file at path (a link to one counts unless
+// links are refused), at most maxBytes of it when maxBytes is not negative.
+// Anything else there (a folder, a FIFO, a device) is not read at all, so
+// that opening it can neither block nor read without end. Nothing, with a
+// reason in error, when the path holds no regular file or reading fails.
+std::optional<QByteArray> readRegularFile(const QString& path, QString* error = nullptr, qint64 maxBytes = -1,
+                                          Links links = Links::folgen);
 
 } // namespace kx::SafePath

@@ -11,6 +11,7 @@
 #include "support/OhneKIUmgebung.h"
 
 #include <QFile>
+#include <QNetworkProxy>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,65 @@ TEST_F(LLMStreams, DroppedConnectionIsSentOnceMore)
     const auto anfragen = server.anfragen();
     ASSERT_EQ(anfragen.size(), 2);
     EXPECT_EQ(anfragen[0].body, anfragen[1].body);
+    // The probe in between found an HTTP server behind the drop.
+    EXPECT_EQ(server.proben().size(), 1);
+}
+
+// Qt's client reports bytes that are no HTTP answer like a drop before the
+// status line; such a server ends the task at once, after a probe that
+// carries no key and no body.
+TEST_F(LLMStreams, AnswerThatIsNotHttpEndsAtOnceWithoutReSend)
+{
+    struct Fall {
+        ProviderPreset provider;
+        QByteArray roh;
+    };
+    const Fall faelle[] = {
+        {ProviderPreset::openai, "SSH-2.0-OpenSSH_9.2\r\n"},
+        {ProviderPreset::anthropic, "SSH-2.0-OpenSSH_9.2\r\n"},
+        {ProviderPreset::openai, "\r\n220 mail.example ESMTP\r\n"},
+        {ProviderPreset::openai, "OK\n"},
+    };
+    for (const Fall& f : faelle) {
+        LLMTestServer neu;
+        LLMSettingsStore::save({f.provider, neu.baseURL() + u"/v1"_s, u"m"_s, u"sk-geheim"_s});
+        LLMTestServer::Antwort fremd;
+        fremd.roh = f.roh;
+        neu.antworten({fremd, LLMTestServer::openAI(u"nie"_s)});
+        const auto e = fehler<AIError>();
+        ASSERT_TRUE(e) << f.roh.toStdString();
+        EXPECT_EQ(*e, AIError::http(-1));
+        EXPECT_EQ(e->meldung(), u"Server-Fehler (HTTP -1)."_s);
+        EXPECT_EQ(neu.anfragen().size(), 1) << f.roh.toStdString();
+        const auto proben = neu.proben();
+        ASSERT_EQ(proben.size(), 1) << f.roh.toStdString();
+        EXPECT_EQ(proben[0].pfad, "/");
+        EXPECT_EQ(proben[0].kopf("host"), "127.0.0.1:" + QByteArray::number(neu.port()));
+        EXPECT_EQ(proben[0].kopf("connection"), "close");
+        EXPECT_TRUE(proben[0].body.isEmpty());
+        for (const char* name : {"authorization", "x-api-key", "content-type", "content-length"})
+            EXPECT_FALSE(proben[0].hatKopf(name)) << name;
+    }
+}
+
+// Through a proxy the probe would ask the server what the proxy did not
+// answer: the drop rule stands, and the server is not probed. (Qt takes no
+// proxy for loopback names; 0.0.0.0 is none, yet reaches this host.)
+TEST_F(LLMStreams, NoProbeThroughAProxy)
+{
+    LLMTestServer proxy;
+    LLMTestServer::Antwort fremd;
+    fremd.roh = "SSH-2.0-OpenSSH_9.2\r\n";
+    proxy.antworten({fremd});
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, proxy.port()));
+    const auto zuruecksetzen = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy()); });
+    LLMSettingsStore::save({ProviderPreset::openai, u"http://0.0.0.0:%1/v1"_s.arg(server.port()), u"m"_s, u"k"_s});
+    const auto e = fehler<LLMTransferFehler>();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), LLMTransferFehler::Code::networkConnectionLost);
+    EXPECT_EQ(proxy.anfragen().size(), 2);
+    EXPECT_TRUE(server.anfragen().isEmpty());
+    EXPECT_TRUE(server.proben().isEmpty());
 }
 
 // Qt's HTTP client would repeat a dropped request on its own; with the

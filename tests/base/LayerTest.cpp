@@ -54,7 +54,7 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/timeline", {"ui/kit"}},
         {"ui/planning", {"ui/kit", "ui/people", "ui/review"}},
         {"ui/budget", {"ui/kit", "ui/people"}},
-        {"ui/workspace", {"ui/kit", "ui/meeting"}},
+        {"ui/workspace", {"ui/kit", "ui/meeting", "ui/overview"}},
         {"ui/admin", {"ui/kit"}},
         {"ui/steering", {"ui/kit", "ui/people"}},
         {"ui/evaluation", {"ui/kit", "ui/review"}},

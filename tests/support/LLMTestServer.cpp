@@ -223,6 +223,24 @@ QList<LLMTestServer::Anfrage> LLMTestServer::anfragen() const
     return m_anfragen;
 }
 
+QList<LLMTestServer::Anfrage> LLMTestServer::proben() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_proben;
+}
+
+void LLMTestServer::probeBeantworten(QTcpSocket* socket, const Anfrage& probe)
+{
+    QByteArray roh;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_proben.append(probe);
+        roh = m_letztesRoh;
+    }
+    socket->write(roh.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n") : roh);
+    socket->disconnectFromHost();
+}
+
 void LLMTestServer::annehmen()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
@@ -257,12 +275,17 @@ void LLMTestServer::lesen(QTcpSocket* socket)
         return; // the body is still coming
     anfrage.body = puffer.mid(kopfEnde + 4, laenge);
     puffer.clear();
+    if (anfrage.methode == "HEAD") {
+        probeBeantworten(socket, anfrage);
+        return;
+    }
 
     Antwort antwort;
     {
         QMutexLocker lock(&m_mutex);
         m_anfragen.append(anfrage);
         antwort = m_antworten.size() > 1 ? m_antworten.takeFirst() : m_antworten.value(0, fehler(500));
+        m_letztesRoh = antwort.roh;
     }
     if (antwort.ersteVerzoegerungMs > 0) {
         QPointer<QTcpSocket> lebt(socket);

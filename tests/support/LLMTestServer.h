@@ -22,6 +22,10 @@ namespace kx::test {
 // Error answers carry JSON bodies; a packed answer can unpack to far more
 // than it sends. Every request is recorded.
 //
+// A HEAD request is a probe of the client: it takes no canned answer and is
+// recorded apart. The server answers it in its own manner of the moment: the
+// raw bytes of the last answer when that one was no HTTP, else an empty 404.
+//
 // It runs on the thread that made it; recorded requests and the answer list
 // may be used from any thread.
 class LLMTestServer : public QObject {
@@ -88,18 +92,22 @@ public:
     // The answers to the next requests, in order; the last one repeats.
     void antworten(QList<Antwort> antworten);
     QList<Anfrage> anfragen() const;
+    QList<Anfrage> proben() const;
 
 private:
     struct Verbindung;
     void annehmen();
     void lesen(QTcpSocket* socket);
     void beantworten(QTcpSocket* socket, const Antwort& antwort);
+    void probeBeantworten(QTcpSocket* socket, const Anfrage& probe);
     void weiterSchreiben(QTcpSocket* socket, Antwort antwort, int naechstes);
 
     QTcpServer m_server;
     quint16 m_port = 0;
     mutable QMutex m_mutex;
     QList<Anfrage> m_anfragen;
+    QList<Anfrage> m_proben;
+    QByteArray m_letztesRoh;
     QList<Antwort> m_antworten;
     QHash<QTcpSocket*, QByteArray> m_puffer;
 };

@@ -9,7 +9,9 @@
 // locale the program is used with, so widget and core tests share one start-up.
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test that needs a real window system runs the program once more with KX_TEST_PLATFORM.
+    const QByteArray plattform = qgetenv("KX_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", plattform.isEmpty() ? QByteArray("offscreen") : plattform);
     qputenv("TZ", "Europe/Berlin");
     qputenv("LC_ALL", "de_DE.UTF-8");
     tzset();

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Paths.h"
+#include "ui/overview/DateiZusage.h"
 #include "ui/overview/DropHinweis.h"
 
 #include <QDir>
@@ -27,10 +28,11 @@ QList<QUrl> DropZiel::lokaleDateien(const QMimeData* daten)
     return out;
 }
 
-DropZiel::DropZiel(QWidget* ziel, Dateien onFiles, QObject* parent)
+DropZiel::DropZiel(QWidget* ziel, Dateien onFiles, Meldung meldung, QObject* parent)
     : QObject(parent)
     , m_ziel(ziel)
     , m_onFiles(std::move(onFiles))
+    , m_meldung(std::move(meldung))
     , m_hinweis(new DropHinweis(ziel))
     , m_blende(new QPropertyAnimation(m_hinweis, "deckkraft", this))
 {
@@ -66,7 +68,7 @@ bool DropZiel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter: {
         auto* e = static_cast<QDragEnterEvent*>(event);
         loggen(QStringLiteral("draggingEntered"), e->mimeData()->formats());
-        if (lokaleDateien(e->mimeData()).isEmpty()) {
+        if (!nimmt(e->mimeData())) {
             e->ignore();
             return true;
         }
@@ -77,7 +79,7 @@ bool DropZiel::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::DragMove: {
         auto* e = static_cast<QDragMoveEvent*>(event);
-        if (!lokaleDateien(e->mimeData()).isEmpty()) {
+        if (nimmt(e->mimeData())) {
             e->setDropAction(Qt::CopyAction);
             e->accept();
         }
@@ -90,7 +92,14 @@ bool DropZiel::eventFilter(QObject* watched, QEvent* event)
         auto* e = static_cast<QDropEvent*>(event);
         setTargeted(false);
         const QList<QUrl> dateien = lokaleDateien(e->mimeData());
+        if (dateien.isEmpty() && DateiZusage::angeboten(e->mimeData())) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+            zusageEmpfangen(*e->mimeData());
+            return true;
+        }
         if (dateien.isEmpty()) {
+            loggen(QStringLiteral("performDrag: urls=0 receivers=0"), {});
             e->ignore();
             return true;
         }
@@ -110,6 +119,29 @@ bool DropZiel::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool DropZiel::nimmt(const QMimeData* daten)
+{
+    return !lokaleDateien(daten).isEmpty() || DateiZusage::angeboten(daten);
+}
+
+void DropZiel::zusageEmpfangen(const QMimeData& daten)
+{
+    loggen(QStringLiteral("performDrag: urls=0 receivers=1"), DateiZusage::namen(daten));
+    DateiZusage::empfangen(daten, this, [this](const DateiZusage::Empfang& empfang) {
+        if (empfang.datei.isEmpty()) {
+            loggen(QStringLiteral("promise abgelehnt"), {empfang.fehler});
+            m_meldung(empfang.fehler);
+            return;
+        }
+        // A file the source wrote itself had to be waited for.
+        const QString ereignis = empfang.pruefungen > 0
+            ? QStringLiteral("legacy geliefert (tries=%1)").arg(empfang.pruefungen)
+            : QStringLiteral("promises geliefert");
+        loggen(ereignis, {QFileInfo(empfang.datei).fileName()});
+        m_onFiles({QUrl::fromLocalFile(empfang.datei)});
+    });
 }
 
 void DropZiel::setTargeted(bool targeted)

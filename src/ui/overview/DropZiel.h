@@ -15,15 +15,18 @@ namespace kx {
 class DropHinweis;
 
 // Turns a widget into a drop target for local files: drags that carry
-// `file:` addresses are accepted and show the hint over the widget, others
-// are refused. Every drag that enters and every drop is logged to
-// drop-debug.log in the data folder.
+// `file:` addresses or the promise of a file (DateiZusage) are accepted and
+// show the hint over the widget, others are refused. A promised file is
+// handed on once it has been received; a promise that cannot be kept is
+// reported through `meldung`. Every drag that enters, every drop and every
+// received promise is logged to drop-debug.log in the data folder.
 class DropZiel : public QObject {
     Q_OBJECT
 public:
     using Dateien = std::function<void(const QList<QUrl>& dateien)>;
+    using Meldung = std::function<void(const QString& text)>;
 
-    DropZiel(QWidget* ziel, Dateien onFiles, QObject* parent = nullptr);
+    DropZiel(QWidget* ziel, Dateien onFiles, Meldung meldung, QObject* parent = nullptr);
 
     // True while files are dragged over the target.
     bool targeted() const { return m_targeted; }
@@ -41,9 +44,12 @@ protected:
 
 private:
     void setTargeted(bool targeted);
+    static bool nimmt(const QMimeData* daten);
+    void zusageEmpfangen(const QMimeData& daten);
 
     QWidget* m_ziel;
     Dateien m_onFiles;
+    Meldung m_meldung;
     DropHinweis* m_hinweis;
     QPropertyAnimation* m_blende;
     bool m_targeted = false;

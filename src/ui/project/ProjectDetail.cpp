@@ -66,10 +66,18 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
     reihe->setSpacing(0);
     reihe->addWidget(baueHauptspalte(), 1);
     // Files dropped on the main column become documents; the screen then shows the Wissen tab.
-    m_dropZiel = new DropZiel(m_scroll->viewport(), [this](const QList<QUrl>& dateien) {
-        m_dokumente->importieren(dateien);
-        setTab(ProjectTab::wissen);
-    }, this);
+    // A promised file that cannot be taken is named on the Dokumente tab, beside the import's messages.
+    m_dropZiel = new DropZiel(
+        m_scroll->viewport(),
+        [this](const QList<QUrl>& dateien) {
+            m_dokumente->importieren(dateien);
+            setTab(ProjectTab::wissen);
+        },
+        [this](const QString& text) {
+            m_dokumente->setDocError(text);
+            setTab(ProjectTab::akten);
+        },
+        this);
 
     m_inspektorTrenner = new ZiehTrenner(ProjektPanels::breite(ProjektPanels::inspektorBreite, m_u.defaults),
                                          ProjektPanels::inspektorMin, ProjektPanels::inspektorMax);

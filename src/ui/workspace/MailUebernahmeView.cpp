@@ -5,6 +5,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/meeting/WachsFeld.h"
+#include "ui/overview/DateiZusage.h"
 #include "ui/workspace/Leerzeichen.h"
 
 #include <QButtonGroup>
@@ -39,7 +40,13 @@ constexpr auto mailFormat = "message/rfc822";
 bool istVersprechen(const QMimeData& mime)
 {
     return mime.hasFormat(QStringLiteral("application/x-moz-file-promise"))
-        || mime.hasFormat(QStringLiteral("XdndDirectSave0")) || mime.hasFormat(QStringLiteral("text/x-moz-message"));
+        || mime.hasFormat(QStringLiteral("XdndDirectSave0")) || mime.hasFormat(QStringLiteral("text/x-moz-message"))
+        || DateiZusage::angeboten(&mime);
+}
+
+QString keineDatei()
+{
+    return MailUebernahmeView::tr("Diese Mail kam nicht als Datei an — bitte als .eml speichern und hierher ziehen.");
 }
 
 QFrame* mailTrennlinie(QWidget* parent)
@@ -473,7 +480,17 @@ void MailUebernahmeView::ablegen(const QMimeData& mime)
         ladeDaten(mime.data(QString::fromLatin1(mailFormat)));
         return;
     }
-    zeigeHinweis(tr("Diese Mail kam nicht als Datei an — bitte als .eml speichern und hierher ziehen."));
+    if (DateiZusage::angeboten(&mime)) {
+        // Received as the drop target of the project screen receives it.
+        DateiZusage::empfangen(mime, this, [this](const DateiZusage::Empfang& empfang) {
+            if (!empfang.datei.isEmpty())
+                ladeDatei(empfang.datei);
+            else
+                zeigeHinweis(empfang.fremd ? keineDatei() : empfang.fehler);
+        });
+        return;
+    }
+    zeigeHinweis(keineDatei());
 }
 
 void MailUebernahmeView::dragEnterEvent(QDragEnterEvent* event)

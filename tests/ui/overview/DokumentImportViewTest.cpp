@@ -1,5 +1,6 @@
 #include "documents/Docx.h"
 #include "ui/overview/AktenplanSection.h"
+#include "ui/overview/DateiZusage.h"
 #include "ui/overview/DokumentEingang.h"
 #include "ui/overview/DropHinweis.h"
 #include "ui/overview/DropZiel.h"
@@ -13,6 +14,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,8 @@
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace kx::test {
 namespace {
@@ -61,6 +65,31 @@ protected:
         QApplication::sendEvent(ziel, &rein);
         QDropEvent drop(mitte, Qt::CopyAction, &daten, Qt::LeftButton, {});
         QApplication::sendEvent(ziel, &drop);
+    }
+    // A mail program's drag: the promise of a file at `url`, under the name it offers.
+    static void versprechen(ProjectDetail& s, const QByteArray& url, const QByteArray& name = {})
+    {
+        QWidget* ziel = s.hauptScroll()->viewport();
+        QMimeData daten;
+        daten.setData(QString::fromLatin1(DateiZusage::mozUrlFormat), url);
+        if (!name.isEmpty())
+            daten.setData(QString::fromLatin1(DateiZusage::mozNameFormat), name);
+        const QPointF mitte = QRectF(ziel->rect()).center();
+        QDragEnterEvent rein(mitte.toPoint(), Qt::CopyAction, &daten, Qt::LeftButton, {});
+        QApplication::sendEvent(ziel, &rein);
+        EXPECT_TRUE(rein.isAccepted());
+        QDropEvent drop(mitte, Qt::CopyAction, &daten, Qt::LeftButton, {});
+        QApplication::sendEvent(ziel, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    }
+    static QStringList dropOrdner()
+    {
+        return QDir(QDir::tempPath()).entryList({u"kontx-drop-*"_s}, QDir::Dirs);
+    }
+    static QString log()
+    {
+        QFile datei(DropZiel::logPfad());
+        return datei.open(QIODevice::ReadOnly) ? QString::fromUtf8(datei.readAll()) : QString();
     }
     static bool fertig(ProjectDetail& s) { return s.dokumentEingang()->laufend() == 0; }
     QJsonArray dokumenteAufPlatte(const QString& id) { return aufPlatte(id).value(u"dokumente"_s).toArray(); }
@@ -121,6 +150,72 @@ TEST_F(DokumentImportViewTest, DropOnTheMainColumnImportsReadableFilesInOneSaveA
     EXPECT_TRUE(inhalt.contains(u"] draggingEntered\n  text/uri-list\n"_s)) << inhalt.toStdString();
     EXPECT_TRUE(inhalt.contains(u"] performDrag: direkte URLs\n  Angebot.pdf\n  Bericht.docx\n  Mail.eml\n  leer.txt\n  Mappe\n"_s))
         << inhalt.toStdString();
+}
+
+// A mail dragged from a mail program arrives as the promise of a file; each
+// drop receives it into a folder of its own, so the same mail twice gives
+// two documents.
+TEST_F(DokumentImportViewTest, PromisedFileBecomesADocumentOncePerDrop)
+{
+    const QString id = projekt([](Project& p) { p.startplanAnlegen(); });
+    const QString eml = datei(u"quelle.eml"_s, "From: a@example.org\r\nSubject: Hallo\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nMailtext\r\n");
+    ProjectDetail& s = oeffnen(*projects->project(id));
+    s.show();
+    // Mozilla programs write the offered name as UTF-16.
+    const QString name = u"Angebot Nordwerk.eml"_s;
+    const QByteArray utf16(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    for (int drop = 1; drop <= 2; ++drop) {
+        versprechen(s, QUrl::fromLocalFile(eml).toEncoded(), utf16);
+        ASSERT_TRUE(warteBis([&] { return dokumenteAufPlatte(id).size() == drop && fertig(s); })) << drop;
+        EXPECT_EQ(s.tab(), ProjectTab::wissen);
+    }
+    const QJsonArray dokumente = dokumenteAufPlatte(id);
+    QStringList pfade;
+    for (const auto& d : dokumente) {
+        EXPECT_EQ(d[u"name"_s].toString(), name);
+        EXPECT_TRUE(d[u"text"_s].toString().contains(u"Mailtext"_s));
+        const QString pfad = d[u"originalPath"_s].toString();
+        EXPECT_EQ(QFileInfo(pfad).fileName(), name);
+        EXPECT_TRUE(QFileInfo(pfad).absolutePath().startsWith(QDir(QDir::tempPath()).filePath(u"kontx-drop-"_s))) << pfad.toStdString();
+        pfade.append(pfad);
+    }
+    EXPECT_NE(pfade.value(0), pfade.value(1));
+    EXPECT_EQ(dropOrdner().size(), 2);
+    EXPECT_EQ(s.dokumentEingang()->docError(), std::nullopt);
+    const QString inhalt = log();
+    EXPECT_TRUE(inhalt.contains(u"] performDrag: urls=0 receivers=1\n  file: quelle.eml\n  Angebot Nordwerk.eml\n"_s)) << inhalt.toStdString();
+    EXPECT_TRUE(inhalt.contains(u"] promises geliefert\n  Angebot Nordwerk.eml\n"_s)) << inhalt.toStdString();
+}
+
+// A promise is kept only with a regular file on this computer: a link, a
+// FIFO (whose opening would wait for a writer) and a web address are
+// refused with a German reason on the Dokumente tab; nothing is downloaded.
+TEST_F(DokumentImportViewTest, PromiseOfALinkAFifoOrAWebAddressIsRefused)
+{
+    const QString id = projekt([](Project& p) { p.startplanAnlegen(); });
+    const QString eml = datei(u"echt.eml"_s, "Subject: x\r\n\r\nText\r\n");
+    const QString link = QDir(env().root()).filePath(u"link.eml"_s);
+    ASSERT_TRUE(QFile::link(eml, link));
+    const QString fifo = QDir(env().root()).filePath(u"rohr.eml"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ProjectDetail& s = oeffnen(*projects->project(id));
+    s.show();
+    const std::pair<QByteArray, QString> faelle[] = {
+        {QUrl::fromLocalFile(link).toEncoded(), link + u" ist eine Verknüpfung und wird nicht gelesen."_s},
+        {QUrl::fromLocalFile(fifo).toEncoded(), fifo + u" ist keine gewöhnliche Datei und wird nicht gelesen."_s},
+        {"https://example.org/anhang.eml", u"Die gezogene Datei liegt nicht auf diesem Rechner (https) und wird nicht heruntergeladen."_s},
+    };
+    for (const auto& [url, meldung] : faelle) {
+        s.setTab(ProjectTab::uebersicht);
+        s.dokumentEingang()->setDocError(std::nullopt);
+        versprechen(s, url);
+        ASSERT_TRUE(warteBis([&] { return s.dokumentEingang()->docError().has_value(); })) << url.toStdString();
+        EXPECT_EQ(s.dokumentEingang()->docError(), meldung);
+        EXPECT_EQ(s.tab(), ProjectTab::akten);
+        EXPECT_TRUE(log().contains(u"] promise abgelehnt\n  "_s + meldung + u"\n"_s)) << url.toStdString();
+    }
+    EXPECT_TRUE(dokumenteAufPlatte(id).isEmpty());
+    EXPECT_TRUE(dropOrdner().isEmpty());
 }
 
 TEST_F(DokumentImportViewTest, PickerImportsSeveralFilesAndReimportRenewsTheText)

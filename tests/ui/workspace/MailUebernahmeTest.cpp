@@ -236,13 +236,30 @@ TEST_F(MailUebernahmeTest, DropsOfAFileOrMessageDataFillTheSheet)
     geladenAbwarten(s2);
     EXPECT_EQ(s2.betreffFeld()->text(), u"Angebot & Termin"_s);
 
-    // A mail program's promise of a file, or a web address, brings no mail.
+    // A mail program's promise of a local file is received as the project
+    // screen receives it.
+    QMimeData zusage;
+    zusage.setData(u"application/x-moz-file-promise-url"_s, QUrl::fromLocalFile(pfad).toEncoded());
+    QMimeData daten2;
+    daten2.setData(u"message/rfc822"_s, QByteArray(mailDatei).replace("Angebot", "Zwischen"));
+    ablegen(&s2, daten2);
+    geladenAbwarten(s2);
+    ASSERT_EQ(s2.betreffFeld()->text(), u"Zwischen & Termin"_s);
+    ablegen(&s2, zusage);
+    ASSERT_TRUE(test::warteBis([&] { return s2.betreffFeld()->text() == u"Angebot & Termin"_s && !s2.laedt(); }));
+
+    // A promise of another kind or of a mail on a server, or a web address, brings no mail.
     QMimeData versprechen;
     versprechen.setData(u"application/x-moz-file-promise"_s, "x");
+    QMimeData entfernt;
+    entfernt.setData(u"application/x-moz-file-promise-url"_s, "imap://mail.example/INBOX;UID=7");
     QMimeData web;
     web.setUrls({QUrl(u"https://example.org/mail.eml"_s)});
-    for (QMimeData* mime : {&versprechen, &web}) {
+    // (The promise from a server comes first: its answer comes later, and the form has no message yet.)
+    ASSERT_FALSE(s2.hinweis().has_value());
+    for (QMimeData* mime : {&entfernt, &versprechen, &web}) {
         ablegen(&s2, *mime);
+        ASSERT_TRUE(test::warteBis([&] { return s2.hinweis().has_value(); }));
         EXPECT_EQ(s2.hinweisText()->text(),
                   u"Diese Mail kam nicht als Datei an — bitte als .eml speichern und hierher ziehen."_s);
         EXPECT_EQ(s2.betreffFeld()->text(), u"Angebot & Termin"_s);
