@@ -9824,6 +9824,10 @@ Quit anyway?</translation>
         <source>Verwerfen</source>
         <translation>Discard</translation>
     </message>
+    <message>
+        <source>Das Projekt „%1“ gibt es nicht mehr — %2 h wurden nicht gebucht.</source>
+        <translation>The project “%1” no longer exists — %2 h were not booked.</translation>
+    </message>
 </context>
 <context>
     <name>kx::ZeitNachtragenView</name>
@@ -9928,10 +9932,6 @@ Quit anyway?</translation>
 </context>
 <context>
     <name>kx::ZeitTracker</name>
-    <message>
-        <source>Das Projekt „%1“ gibt es nicht mehr — %2 h wurden nicht gebucht.</source>
-        <translation>The project “%1” no longer exists — %2 h were not booked.</translation>
-    </message>
     <message>
         <source>Die Zeit wurde nicht gebucht, weil sich %1 nicht schreiben lässt. Die Zeiterfassung läuft weiter.</source>
         <translation>The time was not booked because %1 cannot be written. Time tracking continues.</translation>

@@ -182,9 +182,9 @@ QString MenuBarView::deckelText()
 
 void MenuBarView::deckelBuchen()
 {
-    const auto abschluss = m_app.zeit().stoppeUndBuche(Date::now(), umgebung(m_app).meinePersonId());
-    if (!abschluss.meldung.isEmpty())
-        m_meldung->showMessage(MessageBar::Kind::error, abschluss.meldung);
+    const QString text = ZeitLaufendView::abschlussMeldung(m_app.zeit().stoppeUndBuche(Date::now(), umgebung(m_app).meinePersonId()));
+    if (!text.isEmpty())
+        m_meldung->showMessage(MessageBar::Kind::error, text);
 }
 
 } // namespace kx

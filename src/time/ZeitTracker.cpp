@@ -2,7 +2,6 @@
 
 #include "base/AtomicFile.h"
 #include "base/Clock.h"
-#include "base/NumberText.h"
 #include "base/Paths.h"
 #include "stores/ProjectStore.h"
 #include "time/SchlafWaechter.h"
@@ -175,8 +174,7 @@ ZeitTracker::Abschluss ZeitTracker::stoppeUndBuche(Date jetzt, const std::option
             stunden += tag.stunden;
         beende();
         loescheDatei();
-        return {true, tr("Das Projekt „%1“ gibt es nicht mehr — %2 h wurden nicht gebucht.")
-                          .arg(lauf.projektName, NumberText::fixed(stunden, 2))};
+        return {.beendet = true, .meldung = {}, .ungebucht = Ungebucht{lauf.projektName, stunden}};
     }
 
     const auto eintraege = lauf.eintraege(tage, personId, Date::now());

@@ -41,11 +41,18 @@ public:
         std::vector<Zeitlogik::Tagesanteil> abschnitte;
     };
 
-    // The outcome of stopping and booking: whether the run has ended, and a
-    // German text for the user when something went otherwise than planned.
+    // The outcome of stopping and booking: whether the run has ended, a
+    // German text for the user when something went otherwise than planned,
+    // and the hours that could not be booked because their project is gone
+    // (the screen names them, in its own number format).
+    struct Ungebucht {
+        QString projektName;
+        double stunden = 0.0;
+    };
     struct Abschluss {
         bool beendet = false;
         QString meldung;
+        std::optional<Ungebucht> ungebucht;
     };
 
     // A restart gap longer than this pauses the run where it was last seen;

@@ -208,18 +208,22 @@ TEST_F(TrayZeit, CapReachedWithTheWindowClosedIsNotifiedAndAskedOnTheNextShowing
 
 TEST_F(TrayZeit, FailedStopsAreToldInGerman)
 {
-    // The project of the run is gone: the run ends and the lost hours are named.
-    laufLiegtBereit("2026-07-29 08:00", "2026-07-29 09:30", QStringLiteral("19990101-000000"));
-    {
+    // The project of the run is gone: the run ends and the lost hours are
+    // named, in the interface language's number format.
+    for (const auto& [sprache, stunden] : {std::pair{QLocale::German, "1,50 h"}, {QLocale::English, "1.50 h"}}) {
+        QLocale::setDefault(QLocale(sprache));
+        laufLiegtBereit("2026-07-29 08:00", "2026-07-29 09:30", QStringLiteral("19990101-000000"));
         KontorixApp app(UserDefaults::shared());
         MenuBarView& v = fenster(app);
         ASSERT_NE(v.laufPanel(), nullptr);
         v.laufPanel()->stoppKnopf()->click();
         ASSERT_TRUE(warteBis([&] { return v.startPanel() != nullptr; }));
         EXPECT_FALSE(v.zeitMeldung()->isHidden());
-        EXPECT_EQ(v.zeitMeldung()->text(),
-                  "Das Projekt „Projekt 19990101-000000“ gibt es nicht mehr — 1.50 h wurden nicht gebucht.");
+        EXPECT_EQ(v.zeitMeldung()->text(), QString::fromUtf8("Das Projekt „Projekt 19990101-000000“ gibt es nicht mehr — %1 "
+                                                             "wurden nicht gebucht.")
+                                               .arg(QString::fromUtf8(stunden)));
     }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     // A store that could not read its file refuses the stop with its own text.
     laufLiegtBereit("2026-07-29 08:00", "2026-07-29 09:30");

@@ -138,7 +138,10 @@ TEST_F(ZeitAbschlussTest, RunOfADeletedProjectEndsWithAMessageNamingTheLostHours
     const qint64 zaehler = store().changeCounter();
     const auto abschluss = t.stoppeUndBuche(Date::now(), std::nullopt);
     EXPECT_TRUE(abschluss.beendet);
-    EXPECT_EQ(abschluss.meldung, QStringLiteral("Das Projekt „Altprojekt“ gibt es nicht mehr — 1.50 h wurden nicht gebucht."));
+    EXPECT_TRUE(abschluss.meldung.isEmpty());
+    ASSERT_TRUE(abschluss.ungebucht);
+    EXPECT_EQ(abschluss.ungebucht->projektName, QStringLiteral("Altprojekt"));
+    EXPECT_DOUBLE_EQ(abschluss.ungebucht->stunden, 1.5);
     EXPECT_FALSE(t.lauf());
     EXPECT_FALSE(QFile::exists(ZeitTracker::datei()));
     EXPECT_EQ(store().changeCounter(), zaehler);

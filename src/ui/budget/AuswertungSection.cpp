@@ -8,11 +8,11 @@
 #include "ui/budget/Balken.h"
 #include "ui/kit/Nachzug.h"
 #include "ui/budget/UrteilListe.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/KennzahlKachel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -104,12 +104,13 @@ AuswertungSection::AuswertungSection(QString projectId, ProjectStore& projects,
     auto* seite = new QVBoxLayout(m_seite);
     seite->setContentsMargins(0, 0, 0, 0);
     seite->setSpacing(Kit::space::large);
-    auto* kacheln = new QHBoxLayout;
-    kacheln->setSpacing(Kit::space::page);
+    // The tiles wrap in a narrow column.
+    auto* kachelFeld = new QWidget(m_projektKarte);
+    auto* kacheln = new FlowLayout(kachelFeld, Kit::space::page);
+    kacheln->setContentsMargins({});
     for (KennzahlKachel* k : {m_treffer, m_abweichung, m_aufwand, m_basis})
-        kacheln->addWidget(k, 0, Qt::AlignTop);
-    kacheln->addStretch(1);
-    m_projektKarte->inhalt()->addLayout(kacheln);
+        kacheln->addWidget(k);
+    m_projektKarte->inhalt()->addWidget(kachelFeld);
     m_projektKarte->inhalt()->addWidget(m_balken);
     seite->addWidget(m_projektKarte);
     m_gatesKarte->inhalt()->addWidget(m_gateListe);

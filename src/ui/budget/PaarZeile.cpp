@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace kx {
 
 namespace {
@@ -14,7 +16,9 @@ constexpr int labelAbstand = 4;
 PaarZeile::PaarZeile(QWidget* parent) : QWidget(parent)
 {
     setFont(Kit::font(Kit::Text::caption, font()));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy politik(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politik.setHeightForWidth(true);
+    setSizePolicy(politik);
 }
 
 void PaarZeile::setPaare(std::vector<Paar> paare)
@@ -42,25 +46,57 @@ void PaarZeile::malen(QPainter& painter, const QRect& bereich, const std::vector
     }
 }
 
-QSize PaarZeile::sizeHint() const
+int PaarZeile::paarBreite(const Paar& paar) const
 {
     const QFontMetrics fm = fontMetrics();
+    return fm.horizontalAdvance(paar.label) + labelAbstand + fm.horizontalAdvance(paar.wert);
+}
+
+std::vector<QPoint> PaarZeile::plaetze(int breite) const
+{
+    const int zeile = fontMetrics().height() + 2;
+    std::vector<QPoint> out;
+    QPoint p(0, 0);
+    for (const Paar& paar : m_paare) {
+        const int b = paarBreite(paar);
+        if (p.x() > 0 && p.x() + b > breite)
+            p = QPoint(0, p.y() + zeile);
+        out.push_back(p);
+        p.rx() += b + paarAbstand;
+    }
+    return out;
+}
+
+QSize PaarZeile::sizeHint() const
+{
     int breite = 0;
     for (const Paar& paar : m_paare)
-        breite += fm.horizontalAdvance(paar.label) + labelAbstand + fm.horizontalAdvance(paar.wert) + paarAbstand;
-    return {breite, fm.height() + 2};
+        breite += paarBreite(paar) + paarAbstand;
+    return {breite, fontMetrics().height() + 2};
 }
 
 QSize PaarZeile::minimumSizeHint() const
 {
-    return sizeHint();
+    int breite = 0;
+    for (const Paar& paar : m_paare)
+        breite = std::max(breite, paarBreite(paar));
+    return {breite, fontMetrics().height() + 2};
+}
+
+int PaarZeile::heightForWidth(int breite) const
+{
+    const auto p = plaetze(breite);
+    return (p.empty() ? 0 : p.back().y()) + fontMetrics().height() + 2;
 }
 
 void PaarZeile::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setFont(font());
-    malen(p, rect(), m_paare, palette());
+    const auto orte = plaetze(width());
+    const int zeile = fontMetrics().height() + 2;
+    for (std::size_t i = 0; i < m_paare.size(); ++i)
+        malen(p, QRect(orte[i], QSize(width() - orte[i].x(), zeile)), {m_paare[i]}, palette());
 }
 
 } // namespace kx

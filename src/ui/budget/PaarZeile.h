@@ -27,12 +27,19 @@ public:
     static void malen(QPainter& painter, const QRect& bereich, const std::vector<Paar>& paare, const QPalette& palette);
 
     QSize sizeHint() const override;
+    // As narrow as its widest pair: the further pairs go onto new lines.
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int paarBreite(const Paar& paar) const;
+    // Where each pair starts within `breite`, a new line where the next would not fit.
+    std::vector<QPoint> plaetze(int breite) const;
+
     std::vector<Paar> m_paare;
 };
 

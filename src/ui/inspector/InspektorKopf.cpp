@@ -2,6 +2,7 @@
 
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/FlowLayout.h"
+#include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
@@ -28,7 +29,7 @@ constexpr Art artReihe[] = {Art::task, Art::termin, Art::milestone, Art::topic};
 InspektorKopf::InspektorKopf(const InspektorPfad& pfad, std::function<void()> onClose, QWidget* parent)
     : QWidget(parent)
     , m_pfad(pfad)
-    , m_titel(new QLineEdit(this))
+    , m_titel(new GekuerztesFeld(this))
     , m_kennung(new Kapsel(this))
     , m_status(new StatusKapsel(ProjektAufgabeStatus::geplant, false,
                                 [this](ProjektAufgabeStatus neu) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ui/inspector/InspektorPfad.h"
+#include "ui/kit/GekuerztesFeld.h"
 
 #include <QWidget>
 
 #include <functional>
 
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QToolButton;
 
@@ -26,7 +26,7 @@ public:
 
     void zeigen(const Project& project, const ProjektAufgabe& aufgabe);
 
-    QLineEdit* titel() const { return m_titel; }
+    GekuerztesFeld* titel() const { return m_titel; }
     Kapsel* kennung() const { return m_kennung; }
     StatusKapsel* status() const { return m_status; }
     AuswahlKapsel* art() const { return m_art; }
@@ -44,7 +44,7 @@ private:
     void artMenuFuellen();
 
     const InspektorPfad& m_pfad;
-    QLineEdit* m_titel;
+    GekuerztesFeld* m_titel;
     Kapsel* m_kennung;
     StatusKapsel* m_status;
     AuswahlKapsel* m_art;

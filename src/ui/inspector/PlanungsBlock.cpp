@@ -8,6 +8,7 @@
 #include "time/Zuordnung.h"
 #include "ui/inspector/PunktListe.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/PersonDropdown.h"
 #include "ui/kit/SymbolIcon.h"
@@ -167,9 +168,7 @@ PlanungsBlock::PlanungsBlock(const InspektorPfad& pfad, PersonStore& personen, S
     auto* budgetHinweis = notiz(tr("PT für die zulaufende Arbeit (Abhängigkeiten)"), Kit::Text::caption, Kit::Role::secondary, this);
     // A narrow panel wraps the note rather than growing past its edge.
     budgetHinweis->setWordWrap(true);
-    budgetHinweis->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    spalte->addWidget(zeile(Zeile::budget, tr("Budget"),
-                            {m_budget, budgetHinweis}));
+    spalte->addWidget(zeile(Zeile::budget, tr("Budget"), {m_budget}, budgetHinweis));
     spalte->addWidget(zeile(Zeile::storyPoints, tr("Story Points"), {m_storyPoints, m_spPT}));
     spalte->addWidget(zeile(Zeile::sprint, tr("Sprint"), {m_sprint}));
     spalte->addWidget(zeile(Zeile::aufwand, tr("Aufwand / Rest"),
@@ -191,18 +190,24 @@ PlanungsBlock::PlanungsBlock(const InspektorPfad& pfad, PersonStore& personen, S
     spalte->addWidget(sub);
 }
 
-QWidget* PlanungsBlock::zeile(Zeile z, const QString& text, std::initializer_list<QWidget*> teile)
+QWidget* PlanungsBlock::zeile(Zeile z, const QString& text, std::initializer_list<QWidget*> teile, QLabel* darunter)
 {
+    // In a narrow panel the controls wrap under the label instead of running past the edge.
     auto* w = new QWidget(this);
-    auto* reihe = new QHBoxLayout(w);
+    auto* spalte = new QVBoxLayout(w);
+    spalte->setContentsMargins({});
+    spalte->setSpacing(Kit::space::small);
+    auto* reiheFeld = new QWidget(w);
+    auto* reihe = new FlowLayout(reiheFeld, Kit::space::row);
     reihe->setContentsMargins({});
-    reihe->setSpacing(Kit::space::row);
-    auto* label = notiz(text, Kit::Text::caption, Kit::Role::secondary, w);
+    auto* label = notiz(text, Kit::Text::caption, Kit::Role::secondary, reiheFeld);
     label->setMinimumWidth(84);
     reihe->addWidget(label);
     for (QWidget* teil : teile)
         reihe->addWidget(teil);
-    reihe->addStretch(1);
+    spalte->addWidget(reiheFeld);
+    if (darunter)
+        spalte->addWidget(darunter);
     m_zeilen[z] = w;
     m_labels[z] = label;
     return w;

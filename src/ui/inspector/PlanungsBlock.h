@@ -71,7 +71,7 @@ public:
     QMenu* gateMenu();
 
 private:
-    QWidget* zeile(Zeile z, const QString& text, std::initializer_list<QWidget*> teile);
+    QWidget* zeile(Zeile z, const QString& text, std::initializer_list<QWidget*> teile, QLabel* darunter = nullptr);
     void personenZeigen(const Project* project, const ProjektAufgabe& aufgabe);
     void fristZeigen(const ProjektAufgabe& aufgabe);
     void aufwandZeigen(const Project* project, const ProjektAufgabe& aufgabe);

@@ -15,7 +15,9 @@ SectionCard::SectionCard(const QString& titel, const QString& icon, std::optiona
     , m_titel(new QLabel(titel, this))
     , m_inhalt(new QVBoxLayout)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // Not capped at its one-line height: content that wraps in a narrow
+    // column makes the card taller.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(Kit::margins(Kit::space::card));
     stack->setSpacing(Kit::space::medium);

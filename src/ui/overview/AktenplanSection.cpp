@@ -1,8 +1,9 @@
 #include "ui/overview/AktenplanSection.h"
 
 #include "stores/ProjectStore.h"
-#include "ui/overview/AktenRegister.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/overview/AktenRegister.h"
 #include "ui/overview/DokumentEingang.h"
 #include "ui/overview/UebersichtKit.h"
 
@@ -40,12 +41,13 @@ AktenplanSection::AktenplanSection(UebersichtUmgebung umgebung, DokumentEingang&
     m_hinzufuegen->setObjectName(QStringLiteral("dokumentHinzufuegen"));
     m_hinzufuegen->setFlat(true);
     connect(m_hinzufuegen, &QPushButton::clicked, this, &AktenplanSection::pickerOeffnen);
-    auto* hinzu = new QHBoxLayout;
-    hinzu->setSpacing(Kit::space::large);
+    // The hint goes under the button in a narrow column.
+    auto* hinzuZeile = new QWidget;
+    auto* hinzu = new FlowLayout(hinzuZeile, Kit::space::large);
+    hinzu->setContentsMargins({});
     hinzu->addWidget(m_hinzufuegen);
     hinzu->addWidget(UebersichtKit::text(tr("… oder Dateien direkt auf einen Ordner ziehen"), Kit::Text::caption, Kit::Role::secondary));
-    hinzu->addStretch();
-    stapel->addLayout(hinzu);
+    stapel->addWidget(hinzuZeile);
 
     m_hinweisZeile = new QWidget;
     auto* hinweis = new QHBoxLayout(m_hinweisZeile);

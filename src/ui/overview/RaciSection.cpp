@@ -13,6 +13,7 @@
 #include "time/Zuordnung.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/FehlerZeile.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/RaciKarte.h"
@@ -61,6 +62,11 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
 
     auto* kopf = new QHBoxLayout;
     kopf->addWidget(UebersichtKit::symbolText(QStringLiteral("tablecells"), tr("RACI"), Kit::Text::title3, Kit::Role::primary, true), 1);
+    // The buttons wrap under one another in a narrow column.
+    auto* knoepfe = new QWidget;
+    auto* fluss = new FlowLayout(knoepfe, Kit::space::medium);
+    fluss->setContentsMargins({});
+    kopf->addWidget(knoepfe);
     if (KI::aktiv()) {
         m_konsolidieren = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.merge")), tr("Konsolidieren (KI)"));
         m_konsolidieren->setObjectName(QStringLiteral("raciKonsolidieren"));
@@ -71,17 +77,17 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
         });
         // The provider settings are read once here and then followed.
         connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &RaciSection::aktualisieren);
-        kopf->addWidget(m_konsolidieren);
+        fluss->addWidget(m_konsolidieren);
     }
     m_export = UebersichtKit::exportMenue({
         {tr("RACI (Word)"), [this] { exportieren(QStringLiteral("raci.docx"), raciWord); }},
         {tr("RACI (CSV für Excel)"), [this] { exportieren(QStringLiteral("raci.csv"), raciCsv); }},
         {tr("RACI (Markdown)"), [this] { exportieren(QStringLiteral("raci.md"), raciMarkdown); }},
     });
-    kopf->addWidget(m_export);
+    fluss->addWidget(m_export);
     QPushButton* vorlage = UebersichtKit::vorlageKnopf();
     connect(vorlage, &QPushButton::clicked, this, &RaciSection::vorlageAnwenden);
-    kopf->addWidget(vorlage);
+    fluss->addWidget(vorlage);
     stapel->addLayout(kopf);
     m_exportFehler = FehlerZeile::neu(QStringLiteral("exportFehler"));
     stapel->addWidget(m_exportFehler);

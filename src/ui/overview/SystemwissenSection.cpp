@@ -52,7 +52,8 @@ SystemwissenSection::SystemwissenSection(UebersichtUmgebung umgebung, QWidget* p
     reihe->setSpacing(Kit::space::row);
     reihe->addWidget(UebersichtKit::symbol(QStringLiteral("folder"), Kit::Text::caption, Kit::Role::secondary));
     reihe->addWidget(UebersichtKit::text(tr("Erzeugte und angehängte Dokumente liegen im Reiter „Dokumente“."), Kit::Text::caption,
-                                         Kit::Role::secondary));
+                                         Kit::Role::secondary, true),
+                     1);
     m_dorthin->setObjectName(QStringLiteral("dorthin"));
     m_dorthin->setFlat(true);
     Kit::setTextRole(m_dorthin, Kit::Role::accent);

@@ -9,6 +9,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
@@ -101,20 +102,25 @@ ArbeitspoolSection::ArbeitspoolSection(QString projectId, ProjectStore& projects
     kopf->addWidget(symbol);
     kopf->addWidget(titel);
     kopf->addStretch(1);
+    // The controls wrap under one another in a narrow column.
+    auto* steuerung = new QWidget(this);
+    auto* knoepfe = new FlowLayout(steuerung, Kit::space::medium);
+    knoepfe->setContentsMargins({});
     m_logChip->setObjectName(QStringLiteral("rueckmeldungenChip"));
     m_schalter->setObjectName(QStringLiteral("planungSchalter"));
     m_schalter->setToolTip(tr("Aktiviert Arbeitspool, Kritikalitäts-Ampeln, Rückmeldungen und Prüfaufgaben für dieses Projekt."));
     if (m_kiChip) {
         m_kiChip->setObjectName(QStringLiteral("kiOrchestrierung"));
         m_kiChip->setToolTip(tr("Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst."));
-        kopf->addWidget(m_kiChip);
+        knoepfe->addWidget(m_kiChip);
         connect(m_kiChip, &AktionsChip::clicked, this, [this] {
             if (m_aktionen.onOrchestrierung)
                 m_aktionen.onOrchestrierung();
         });
     }
-    kopf->addWidget(m_logChip);
-    kopf->addWidget(m_schalter);
+    knoepfe->addWidget(m_logChip);
+    knoepfe->addWidget(m_schalter);
+    kopf->addWidget(steuerung);
     v->addLayout(kopf);
     v->addWidget(m_aus);
 

@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -103,6 +104,7 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
     connect(&m_u.defaults, &UserDefaults::changed, this, &ProjectDetail::panelsFolgen);
 
     m_scroll->installEventFilter(this);
+    m_scroll->widget()->installEventFilter(this);
 
     connect(m_beobachter, &ProjektBeobachter::geaendert, this, &ProjectDetail::folgen);
     connect(&m_u.sessions, &SessionStore::sessionsChanged, m_kopf, &ProjektKopf::folgen);
@@ -378,6 +380,15 @@ bool ProjectDetail::eventFilter(QObject* watched, QEvent* event)
     // The column changes its size when a panel opens, closes or is dragged.
     if (watched == m_scroll && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         toggleSetzen();
+    // A tab that fills itself later may need another width beside the panels;
+    // measured once per turn of the event loop.
+    if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest && !m_breitenAusstehend) {
+        m_breitenAusstehend = true;
+        QTimer::singleShot(0, this, [this] {
+            m_breitenAusstehend = false;
+            panelBreitenSetzen();
+        });
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -119,6 +119,7 @@ private:
     std::optional<QUuid> m_inspectorAufgabeId;
     // What decides the status tab's parts; it is built again when they change.
     std::pair<bool, bool> m_statusSchluessel;
+    bool m_breitenAusstehend = false;
 
     QScrollArea* m_scroll = nullptr;
     ProjektKopf* m_kopf = nullptr;

@@ -4,6 +4,7 @@
 #include "base/DateText.h"
 #include "model/TextMatch.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/project/ProjectDetail.h"
@@ -49,7 +50,7 @@ QLineEdit* kuerzelFeldBauen()
 ProjektKopf::ProjektKopf(ProjectDetail& screen, QWidget* parent)
     : QWidget(parent)
     , m_screen(screen)
-    , m_name(new QLineEdit)
+    , m_name(new GekuerztesFeld)
     , m_kuerzel(kuerzelFeldBauen())
     , m_zeile(Kit::textLabel(QString(), Kit::Text::body, this))
     , m_verlauf(new QPushButton(symbolIcon(QStringLiteral("clock.arrow.circlepath")), tr("Verlauf")))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/GekuerztesFeld.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -12,14 +14,14 @@ class ProjectDetail;
 
 // The top of the project screen: the name field (saved on Return, when it
 // loses the focus and when the screen goes; Escape brings back the stored
-// name) and the row with the short code (saved as typed), the meeting line
+// name; cut with "…" while not edited) and the row with the short code (saved as typed), the meeting line
 // and the history button of projects on the server.
 class ProjektKopf : public QWidget {
     Q_OBJECT
 public:
     explicit ProjektKopf(ProjectDetail& screen, QWidget* parent = nullptr);
 
-    QLineEdit* nameFeld() const { return m_name; }
+    GekuerztesFeld* nameFeld() const { return m_name; }
     QLineEdit* kuerzelFeld() const { return m_kuerzel; }
     QLabel* zeile() const { return m_zeile; }
     QPushButton* verlaufKnopf() const { return m_verlauf; }
@@ -40,7 +42,7 @@ private:
     QString eingegebenerName() const;
 
     ProjectDetail& m_screen;
-    QLineEdit* m_name;
+    GekuerztesFeld* m_name;
     QLineEdit* m_kuerzel;
     QLabel* m_zeile;
     QPushButton* m_verlauf;

@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-class QHBoxLayout;
-
 namespace kx {
 
+class FlowLayout;
+
 // A row of metric tiles that is set as a whole; the tiles are made anew
-// only when a text changed.
+// only when a text changed. A narrow column wraps the row.
 class KachelReihe : public QWidget {
     Q_OBJECT
 public:
@@ -30,7 +30,7 @@ public:
     std::optional<Kachel> kachel(const QString& titel) const;
 
 private:
-    QHBoxLayout* m_reihe;
+    FlowLayout* m_reihe;
     std::vector<Kachel> m_kacheln;
 };
 

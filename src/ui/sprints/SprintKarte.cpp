@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "model/Project.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/sprints/AufgabenListe.h"
@@ -80,10 +81,10 @@ SprintKarte::SprintKarte(const Sprint& sprint, SprintAktionen& aktionen, QWidget
 
 QWidget* SprintKarte::kopfZeile(const Sprint& s)
 {
+    // Name, dates and buttons wrap onto further lines in a narrow column.
     auto* zeile = new QWidget;
-    auto* reihe = new QHBoxLayout(zeile);
+    auto* reihe = new FlowLayout(zeile, Kit::space::medium);
     reihe->setContentsMargins({});
-    reihe->setSpacing(Kit::space::medium);
     m_name = new QLineEdit(s.name);
     m_name->setPlaceholderText(tr("Sprint-Name"));
     m_name->setAccessibleName(tr("Sprint-Name"));
@@ -105,14 +106,23 @@ QWidget* SprintKarte::kopfZeile(const Sprint& s)
                                    Kit::Role::accent);
     connect(m_schliessen, &AktionsChip::clicked, this,
             [this] { m_aktionen.setSprint(m_id, [](Sprint& x) { x.abgeschlossen = !x.abgeschlossen; }); });
-    reihe->addWidget(m_name, 1);
-    reihe->addWidget(m_start);
-    reihe->addWidget(strich);
-    reihe->addWidget(m_ende);
-    reihe->addStretch(0);
-    reihe->addWidget(m_schliessen);
+    auto* zeitraum = new QWidget;
+    auto* vonBis = new QHBoxLayout(zeitraum);
+    vonBis->setContentsMargins({});
+    vonBis->setSpacing(Kit::space::medium);
+    vonBis->addWidget(m_start);
+    vonBis->addWidget(strich);
+    vonBis->addWidget(m_ende);
+    auto* knoepfe = new QWidget;
+    auto* knoepfeReihe = new QHBoxLayout(knoepfe);
+    knoepfeReihe->setContentsMargins({});
+    knoepfeReihe->setSpacing(Kit::space::medium);
+    knoepfeReihe->addWidget(m_schliessen);
     loeschKnopfFuer(s.name);
-    reihe->addWidget(m_loeschen);
+    knoepfeReihe->addWidget(m_loeschen);
+    reihe->addWidget(m_name);
+    reihe->addWidget(zeitraum);
+    reihe->addWidget(knoepfe);
     return zeile;
 }
 

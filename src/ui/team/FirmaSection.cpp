@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace kx {
 
 namespace {
@@ -150,7 +152,10 @@ void FirmaSection::nameBreite()
 {
     const QFontMetrics fm(m_name->font());
     const QString text = m_name->text().isEmpty() ? m_name->placeholderText() : m_name->text();
-    m_name->setFixedWidth(fm.horizontalAdvance(text) + fm.averageCharWidth() * 2 + 8);
+    // As wide as its text where there is room; a narrow column makes it narrower.
+    const int breite = fm.horizontalAdvance(text) + fm.averageCharWidth() * 2 + 8;
+    m_name->setMaximumWidth(breite);
+    m_name->setMinimumWidth(std::min(breite, fm.averageCharWidth() * 10));
 }
 
 void FirmaSection::setEintraege(const std::vector<PersonEintrag*>& eintraege)

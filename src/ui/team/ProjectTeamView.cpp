@@ -6,6 +6,7 @@
 #include "sync/SyncEngine.h"
 #include "ui/admin/ProjektZugriffSection.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/team/BeteiligteDublettenView.h"
 #include "ui/team/FirmaSection.h"
@@ -79,10 +80,10 @@ ProjectTeamView::ProjectTeamView(const TeamZugriff& zugriff, QWidget* parent)
 
 QWidget* ProjectTeamView::hinzufuegenZeile()
 {
+    // The buttons wrap in a narrow column.
     auto* zeile = new QWidget(this);
-    auto* z = new QHBoxLayout(zeile);
+    auto* z = new FlowLayout(zeile, Kit::space::large);
     z->setContentsMargins(0, Kit::space::small, 0, 0);
-    z->setSpacing(Kit::space::large);
 
     m_mitarbeiter = akzentKnopf(new QToolButton(zeile), QStringLiteral("person.2.badge.plus"), tr("Mitarbeiter hinzufügen"));
     m_mitarbeiter->setObjectName(QStringLiteral("mitarbeiterHinzufuegen"));
@@ -107,7 +108,6 @@ QWidget* ProjectTeamView::hinzufuegenZeile()
     m_firmaNeu->setFlat(true);
     connect(m_firmaNeu, &QPushButton::clicked, this, &ProjectTeamView::firmaHinzufuegen);
     z->addWidget(m_firmaNeu);
-    z->addStretch(1);
     return zeile;
 }
 

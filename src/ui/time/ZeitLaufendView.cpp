@@ -477,11 +477,19 @@ void ZeitLaufendView::uhrZeigen()
     m_pausenMinuten->setText(tr("· ") + QString::number(minuten) + tr(" min Pause"));
 }
 
+QString ZeitLaufendView::abschlussMeldung(const ZeitTracker::Abschluss& abschluss)
+{
+    if (!abschluss.ungebucht)
+        return abschluss.meldung;
+    return tr("Das Projekt „%1“ gibt es nicht mehr — %2 h wurden nicht gebucht.")
+        .arg(abschluss.ungebucht->projektName, ZahlText::fest(abschluss.ungebucht->stunden, 2));
+}
+
 void ZeitLaufendView::stoppen()
 {
-    const auto abschluss = m_u.zeit.stoppeUndBuche(Date::now(), m_u.meinePersonId());
-    if (!abschluss.meldung.isEmpty())
-        Q_EMIT meldung(abschluss.meldung);
+    const QString text = abschlussMeldung(m_u.zeit.stoppeUndBuche(Date::now(), m_u.meinePersonId()));
+    if (!text.isEmpty())
+        Q_EMIT meldung(text);
 }
 
 void ZeitLaufendView::verwerfenFragen()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "time/ZeitTracker.h"
 #include "ui/time/ZeitUmgebung.h"
 
 #include <QWidget>
@@ -40,6 +41,9 @@ public:
     // The tasks offered for the run: no topics, appointments or accepted
     // ones; the person's own first, each group by title in code order.
     static std::vector<const ProjektAufgabe*> meineAufgaben(const Project* projekt, const std::optional<Person>& person);
+
+    // What the user reads about a stop that went otherwise than planned; empty when it went as planned.
+    static QString abschlussMeldung(const ZeitTracker::Abschluss& abschluss);
 
     void stoppen();
     void verwerfenFragen();

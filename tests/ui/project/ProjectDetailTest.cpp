@@ -3,6 +3,8 @@
 #include "sync/ServerClient.h"
 #include "sync/SyncEngine.h"
 #include "ui/admin/ProjektVerlaufView.h"
+#include "ui/inspector/PlanungsBlock.h"
+#include "ui/kit/ProjectTab.h"
 #include "ui/kit/TabChips.h"
 #include "ui/main/MainWindow.h"
 #include "ui/kit/ZiehTrenner.h"
@@ -20,6 +22,7 @@
 #include "support/SyncTestServer.h"
 #include "support/Warten.h"
 
+#include <QMap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -342,8 +345,10 @@ TEST_F(ProjectDetailTest, OnANarrowWindowTheFeedGivesWayToTheInspector)
     EXPECT_TRUE(s.kiFeedOffen());
 }
 
-// A small screen with a task open: nothing scrolls sideways, the inspector's
-// close button stays in the window and the feed toggle covers no head.
+// A small screen with a task open: no tab scrolls sideways, the inspector's
+// close button stays in the window and the feed toggle covers no head. The
+// project fills the wide rows: sprint tiles and head, the budget's euro
+// figures, the evaluation's tiles, the pool's head.
 TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolling)
 {
     Project p = projects->create(u"Neubau Verwaltungsgebäude Nordflügel mit Tiefgarage und Anbindung"_s);
@@ -351,7 +356,16 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
     Taetigkeit t = InspektorRegeln::neueTaetigkeit();
     t.stunden = 2.5;
     a.taetigkeiten = {t};
+    a.aufwandPT = 3.5;
     p.aufgaben = {a};
+    p.planungAktiv = true;
+    p.methode = Projektmethode::hybrid;
+    p.sprints = {Sprint{.id = QUuid::createUuid(), .name = u"Sprint 1 – Rohbau"_s, .ziel = {}, .start = Date::now(),
+                        .ende = Date::now().addSeconds(14 * 86400.0)}};
+    p.budgetPT = 12000;
+    p.standardTagessatz = 980.5;
+    p.stundenProTag = 8;
+    p.setStatus(a.id, ProjektAufgabe::Status::abgenommen, QString(), u"manuell"_s);
     projects->update(p);
     MainWindow& w = fenster();
     w.show();
@@ -375,6 +389,19 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
         EXPECT_TRUE(warteBis([&] { return w.size() == groesse; })) << w.width();
         QTest::qWait(20);
         const QString wo = u"%1×%2"_s.arg(groesse.width()).arg(groesse.height());
+        for (const ProjectTab tab : spalteGanz ? sichtbareTabs(&p) : std::vector<ProjectTab>{}) {
+            s->setTab(tab);
+            // The tab fills itself a turn later; the panels follow it within a turn or two.
+            QTest::qWait(30);
+            const auto bar = s->hauptScroll()->horizontalScrollBar();
+            (void)warteBis([&] { return !bar->isVisible(); }, 500);
+            EXPECT_FALSE(bar->isVisible()) << wo.toStdString() << ' ' << label(tab).toStdString() << " needs "
+                                           << s->hauptScroll()->widget()->minimumSizeHint().width() << " px, has "
+                                           << s->hauptScroll()->viewport()->width();
+            EXPECT_EQ(seitwaerts(inspektor), QStringList()) << wo.toStdString() << ' ' << label(tab).toStdString();
+        }
+        s->setTab(ProjectTab::uebersicht);
+        QTest::qWait(20);
         if (spalteGanz)
             EXPECT_FALSE(s->hauptScroll()->horizontalScrollBar()->isVisible()) << wo.toStdString();
         EXPECT_EQ(seitwaerts(inspektor), QStringList()) << wo.toStdString();
@@ -391,6 +418,57 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
         if (spalteGanz)
             EXPECT_FALSE(kopf.intersects(s->feedToggle()->geometry())) << wo.toStdString() << " the feed toggle covers the head";
     }
+}
+
+// At its floor width the inspector's planning rows wrap: every control lies
+// inside the panel and no two controls of a row overlap.
+TEST_F(ProjectDetailTest, ThePlanningRowsFitTheInspectorsFloorWidth)
+{
+    Project p = projects->create(u"Neubau"_s);
+    ProjektAufgabe a = aufgabe(u"Kranstandort abstimmen"_s);
+    a.aufwandPT = 3.5;
+    a.restaufwandPT = 1.25;
+    a.budgetPT = 4;
+    p.aufgaben = {a};
+    p.planungAktiv = true;
+    p.methode = Projektmethode::hybrid;
+    projects->update(p);
+    ProjectDetail& s = oeffnen(p);
+    s.show();
+    s.openTask(a.id);
+    // The floor the panels give way to on a small window.
+    s.inspektor()->parentWidget()->setFixedWidth(220);
+    ASSERT_TRUE(warteBis([&] { return s.inspektor()->width() == 220; }, 2000)) << s.inspektor()->width();
+    QTest::qWait(20);
+    auto* inspektor = qobject_cast<AufgabenInspektor*>(s.inspektor());
+    ASSERT_TRUE(inspektor);
+    PlanungsBlock* planung = inspektor->planung();
+    auto* blaetter = inspektor->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(blaetter);
+    const QRect sichtbar = blaetter->viewport()->rect();
+    int zeilen = 0;
+    for (QWidget* zeile : planung->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!zeile->isVisible())
+            continue;
+        ++zeilen;
+        QMap<QWidget*, QList<QWidget*>> geschwister;
+        for (QWidget* teil : zeile->findChildren<QWidget*>()) {
+            if (!teil->isVisible() || teil->isWindow())
+                continue;
+            const std::string was = std::string(teil->metaObject()->className()) + ' ' + teil->accessibleName().toStdString();
+            const QRect imPanel(teil->mapTo(blaetter->viewport(), QPoint(0, 0)), teil->size());
+            EXPECT_GE(imPanel.left(), sichtbar.left()) << was;
+            EXPECT_LE(imPanel.right(), sichtbar.right()) << was;
+            EXPECT_TRUE(teil->parentWidget()->rect().contains(teil->geometry())) << was << " is cut by its row";
+            geschwister[teil->parentWidget()] << teil;
+        }
+        for (const QList<QWidget*>& teile : geschwister)
+            for (int i = 0; i < teile.size(); ++i)
+                for (int j = i + 1; j < teile.size(); ++j)
+                    EXPECT_FALSE(teile[i]->geometry().intersects(teile[j]->geometry()))
+                        << teile[i]->metaObject()->className() << " overlaps " << teile[j]->metaObject()->className();
+    }
+    EXPECT_GE(zeilen, 6) << "the rows of a planned hybrid project show";
 }
 
 TEST_F(ProjectDetailTest, UnusableStoredWidthsFallBackToTheDefaults)

@@ -1,9 +1,13 @@
 #include "base/Clock.h"
+#include "ui/inspector/AufgabenInspektor.h"
+#include "ui/inspector/InspektorKopf.h"
+#include "ui/kit/GekuerztesFeld.h"
 #include "ui/project/ProjektKopf.h"
 #include "ui/project/ProjektNotizen.h"
 
 #include "ProjektFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +34,39 @@ protected:
             QTest::keyClick(feld, Qt::Key_Return);
     }
 };
+
+// A title longer than its room ends in "…" while nobody edits it; the name
+// typed into it is saved when the focus leaves, also without Return.
+TEST_F(ProjektFelderTest, LongTitlesAreCutUntilEditedAndTypedTextIsSaved)
+{
+    Project p = projects->create(u"Neubau Verwaltungsgebäude Nordflügel mit Tiefgarage, Kantine und Anbindung an den Bestand"_s);
+    ProjektAufgabe a;
+    a.id = QUuid::createUuid();
+    a.titel = u"Kranstandort mit Statik, Baustellenlogistik, Nachbarn und Verkehrsbehörde abstimmen"_s;
+    p.aufgaben = {a};
+    projects->update(p);
+    ProjectDetail& s = oeffnen(p);
+    s.resize(1024, 700);
+    s.show();
+    QApplication::setActiveWindow(&s);
+    s.openTask(a.id);
+    QTest::qWait(20);
+    auto* inspektor = qobject_cast<AufgabenInspektor*>(s.inspektor());
+    ASSERT_TRUE(inspektor);
+    for (GekuerztesFeld* feld : {static_cast<GekuerztesFeld*>(s.kopf()->nameFeld()), inspektor->kopf()->titel()}) {
+        EXPECT_TRUE(feld->sichtbarerText().endsWith(u'…')) << feld->sichtbarerText().toStdString();
+        EXPECT_EQ(feld->toolTip(), feld->text());
+    }
+    GekuerztesFeld* name = s.kopf()->nameFeld();
+    name->setFocus();
+    ASSERT_TRUE(name->hasFocus());
+    EXPECT_EQ(name->sichtbarerText(), p.name);
+    name->end(false);
+    tippen(name, u" Süd"_s);
+    inspektor->kopf()->titel()->setFocus();
+    EXPECT_EQ(projects->project(p.id)->name, p.name + u" Süd"_s);
+    EXPECT_TRUE(name->sichtbarerText().endsWith(u'…'));
+}
 
 TEST_F(ProjektFelderTest, NameIsSavedOnReturnAndBlanksBecomeProjekt)
 {

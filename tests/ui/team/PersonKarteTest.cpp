@@ -7,6 +7,9 @@
 #include "ui/team/PersonEintrag.h"
 #include "ui/team/PersonKarte.h"
 
+#include "support/GanzSichtbar.h"
+
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -112,6 +115,38 @@ TEST_F(PersonKarteTest, NotesFirmChoiceAndLinks)
     QTest::keyClicks(k->emailFeld(), u"jana@firma.example"_s);
     EXPECT_TRUE(k->mailLink()->isVisibleTo(k));
     EXPECT_EQ(k->mailLink()->ziel()->toString(), u"mailto:jana@firma.example"_s);
+}
+
+// The firm button keeps its label, whole, when the name is typed into and left,
+// also when the name grows longer than the card.
+TEST_F(PersonKarteTest, FirmButtonKeepsItsLabelAfterTheNameIsEdited)
+{
+    const ProjektFirma nord = firma(u"Nord & Co Ingenieure"_s);
+    const Beteiligter b = beteiligter(u"Jana Roth"_s, nord.id);
+    aendern([&](Project& p) {
+        p.firmen = {nord};
+        p.beteiligte = {b};
+    });
+    oeffnen();
+    QApplication::setActiveWindow(tab.get());
+    PersonKarte* k = karte(b.id);
+    for (const QString& zusatz : {u"-Berg"_s, u" Kranfuehrerin und Sicherheitsbeauftragte der Baustelle Nord"_s}) {
+        SCOPED_TRACE(zusatz.toStdString());
+        k->nameFeld()->setFocus();
+        ASSERT_TRUE(k->nameFeld()->hasFocus());
+        k->nameFeld()->end(false);
+        QTest::keyClicks(k->nameFeld(), zusatz);
+        k->funktionFeld()->setFocus();
+        QTest::qWait(20);
+        k = tab->eintrag(b.id)->karte();
+        ASSERT_TRUE(k);
+        EXPECT_EQ(k->firmaKnopf()->text(), u"Nord && Co Ingenieure"_s);
+        EXPECT_TRUE(k->firmaKnopf()->isVisible());
+        EXPECT_EQ(abgeschnitten(*k->firmaKnopf()), QString());
+        EXPECT_EQ(texte(eintraege(k->firmaMenu())), (QStringList{u"Keine Firma"_s, u"Nord && Co Ingenieure"_s}));
+    }
+    EXPECT_EQ(finde(aufPlatte(), b.id)->name,
+              u"Jana Roth-Berg Kranfuehrerin und Sicherheitsbeauftragte der Baustelle Nord"_s);
 }
 
 TEST_F(PersonKarteTest, RemovalReleasesReferencesAndIsOnlyForProjectAdmins)
