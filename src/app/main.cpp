@@ -1,6 +1,7 @@
 #include "app/Einzelstart.h"
 #include "app/KontorixApp.h"
 #include "app/SelfTestDispatcher.h"
+#include "app/StartMessung.h"
 #include "ai/LLMEinstellungen.h"
 #include "base/SprachEinstellung.h"
 #include "base/HugePageHeap.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
+    kx::StartMessung::einrichten(app);
     // The tray keeps the program running while no window is open.
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());
