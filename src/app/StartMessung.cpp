@@ -1,5 +1,7 @@
 #include "app/StartMessung.h"
 
+#include "base/HugePageHeap.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -53,6 +55,7 @@ bool StartMessung::eventFilter(QObject* objekt, QEvent* ereignis)
         && static_cast<QWidget*>(objekt)->isWindow()) {
         m_gemeldet = true;
         std::printf("erstes-bild %lld\n", static_cast<long long>(monotonNs()));
+        std::printf("grosse-seiten %s\n", HugePageHeap::active() ? "ja" : "nein");
         for (const QString& pfad : geladeneBibliotheken())
             std::printf("bibliothek %s\n", qPrintable(pfad));
         std::fflush(stdout);

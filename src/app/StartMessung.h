@@ -9,8 +9,8 @@ namespace kx {
 
 // "--startmessung": the program starts as usual and ends once its first
 // window has been painted. It prints the monotonic clock at that paint
-// ("erstes-bild <ns>") and every shared library mapped then
-// ("bibliothek <path>"), for the start-up bench and the test that keeps
+// ("erstes-bild <ns>"), whether the heap has huge pages ("grosse-seiten
+// ja|nein") and every shared library mapped then ("bibliothek <path>"), for the start-up bench and the test that keeps
 // the speech and PDF libraries out of the start.
 class StartMessung : public QObject {
     Q_OBJECT

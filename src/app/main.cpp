@@ -15,8 +15,9 @@
 int main(int argc, char* argv[])
 {
     kx::Ortszeit::festlegen();
-    // Before anything else: the restart replaces this process.
-    kx::HugePageHeap::restartWithHugePages(argv);
+    // Before anything else: the restart replaces this process. Only large stores gain by it.
+    if (kx::HugePageHeap::lohntSich(kx::Paths::dataFolder()))
+        kx::HugePageHeap::restartWithHugePages(argv);
     // Self-test modes and tools end the process here, before any window or store exists.
     kx::SelfTestDispatcher::run(argc, argv);
 
