@@ -1407,6 +1407,25 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>Zusatzmodul</name>
+    <message>
+        <source>Das Programmmodul „%1“ lässt sich nicht laden: %2</source>
+        <translation>The program module “%1” cannot be loaded: %2</translation>
+    </message>
+    <message>
+        <source>Der Name ist kein Dateiname.</source>
+        <translation>The name is not a file name.</translation>
+    </message>
+    <message>
+        <source>Der Ordner des Programms ist unbekannt.</source>
+        <translation>The program’s folder is unknown.</translation>
+    </message>
+    <message>
+        <source>Die Funktion %1 fehlt darin.</source>
+        <translation>It lacks the function %1.</translation>
+    </message>
+</context>
+<context>
     <name>kx</name>
     <message>
         <source>Unbekannter Fehler</source>
@@ -2980,13 +2999,6 @@ Quit anyway?</translation>
     <message>
         <source>Aus allen Meetings · neueste zuerst</source>
         <translation>From all meetings · newest first</translation>
-    </message>
-</context>
-<context>
-    <name>kx::Erkennung</name>
-    <message>
-        <source>PocketSphinx konnte das Modell in „%1“ nicht laden.</source>
-        <translation>PocketSphinx could not load the model in “%1”.</translation>
     </message>
 </context>
 <context>
@@ -9114,6 +9126,10 @@ Quit anyway?</translation>
     <message>
         <source> oder </source>
         <translation> or </translation>
+    </message>
+    <message>
+        <source>PocketSphinx konnte das Modell in „%1“ nicht laden.</source>
+        <translation>PocketSphinx could not load the model in “%1”.</translation>
     </message>
 </context>
 <context>

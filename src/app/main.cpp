@@ -1,6 +1,7 @@
 #include "app/Einzelstart.h"
 #include "app/KontorixApp.h"
 #include "app/SelfTestDispatcher.h"
+#include "app/StartMessung.h"
 #include "ai/LLMEinstellungen.h"
 #include "base/SprachEinstellung.h"
 #include "base/HugePageHeap.h"
@@ -14,13 +15,15 @@
 int main(int argc, char* argv[])
 {
     kx::Ortszeit::festlegen();
-    // Before anything else: the restart replaces this process.
-    kx::HugePageHeap::restartWithHugePages(argv);
+    // Before anything else: the restart replaces this process. Only large stores gain by it.
+    if (kx::HugePageHeap::lohntSich(kx::Paths::dataFolder()))
+        kx::HugePageHeap::restartWithHugePages(argv);
     // Self-test modes and tools end the process here, before any window or store exists.
     kx::SelfTestDispatcher::run(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
+    kx::StartMessung::einrichten(app);
     // The tray keeps the program running while no window is open.
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());

@@ -1,5 +1,8 @@
 #include "base/HugePageHeap.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cstdlib>
 
 #include <dlfcn.h>
@@ -57,6 +60,17 @@ void restoreTunables(const QByteArray& saved)
 }
 
 } // namespace
+
+bool HugePageHeap::lohntSich(const QString& datenOrdner)
+{
+    qint64 summe = 0;
+    // Sizes from the folder's entries: no file is opened, a link is not followed.
+    for (const QFileInfo& datei : QDir(datenOrdner).entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden)) {
+        if (!datei.isSymLink())
+            summe += datei.size();
+    }
+    return summe >= lohnendeDatenGroesse;
+}
 
 std::optional<QByteArray> HugePageHeap::tunablesWithHugePages(const QByteArray& tunables)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 
@@ -14,8 +15,17 @@ namespace kx {
 // of a load. glibc backs its heap with huge pages only when the tunable
 // glibc.malloc.hugetlb=1 is set, and it reads its tunables once, when the
 // program starts, so the program starts itself again with the tunable added.
+// The restart costs a second load of the program's libraries; it pays only
+// for a data folder whose stores are large, so the program asks first.
 class HugePageHeap {
 public:
+    // Stores of this size in all (the JSON files of the data folder's top
+    // level) load faster with huge pages by more than the restart costs.
+    static constexpr qint64 lohnendeDatenGroesse = 16LL * 1024 * 1024;
+    // Whether the stores in `datenOrdner` reach that size. A missing folder
+    // or files that are not regular count nothing.
+    static bool lohntSich(const QString& datenOrdner);
+
     // Replaces the running program by itself, started with the same
     // arguments and the tunable added, unless the tunable (or the user's own
     // choice of it) is set already or this start is the restart. Call first

@@ -98,10 +98,10 @@ Art artVon(const QString& pfad)
     return Art::text;
 }
 
-std::optional<QString> roherText(Art art, const QByteArray& bytes)
+std::optional<QString> roherText(Art art, const QByteArray& bytes, QString* fehler = nullptr)
 {
     switch (art) {
-    case Art::pdf: return PdfText::text(bytes);
+    case Art::pdf: return PdfText::text(bytes, fehler);
     case Art::rtf: return RtfText::text(bytes);
     case Art::docx: return DocxText::text(bytes);
     case Art::ohneLeser: return std::nullopt;
@@ -118,7 +118,7 @@ std::optional<QString> roherText(const QString& pfad, QString* fehler)
         return std::nullopt;
     const bool ganzesDokument = art == Art::pdf || art == Art::docx;
     const auto bytes = ganzesDokument ? dokumentVon(pfad, fehler) : bytesVon(pfad, fehler);
-    return bytes ? roherText(art, *bytes) : std::nullopt;
+    return bytes ? roherText(art, *bytes, fehler) : std::nullopt;
 }
 
 std::optional<QString> fertig(const std::optional<QString>& roh)

@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "meetings/AudioDatei.h"
 #include "meetings/MeetingFehler.h"
+#include "meetings/Spracherkennung.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <pocketsphinx.h>
 #include <soxr.h>
 
 #include <algorithm>
@@ -34,64 +34,34 @@ QString tr(const char* text)
     return QCoreApplication::translate("kx::Transcriber", text);
 }
 
-// The recogniser of one language. This PocketSphinx counts frames from the
-// decoder's first utterance, not from each utterance's start, so a word's
-// frames are already its time in the file.
+// The recogniser of one language, from the speech module. Its frames are
+// already the time in the file (see the module).
 class Erkennung {
 public:
     explicit Erkennung(const Transcriber::Modell& modell)
+        : m_ps(Spracherkennung::oeffnen(modell.akustik, modell.sprache, modell.woerterbuch, erkennungsRate))
     {
-        const QByteArray hmm = QFile::encodeName(modell.akustik);
-        const QByteArray lm = QFile::encodeName(modell.sprache);
-        const QByteArray dict = QFile::encodeName(modell.woerterbuch);
-        const QByteArray samprate = QByteArray::number(erkennungsRate);
-        // No silence removal: frame numbers must stay seconds × 100.
-        m_config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
-                               dict.constData(), "-samprate", samprate.constData(), "-remove_silence", "no",
-                               "-logfn", "/dev/null", nullptr);
-        if (m_config)
-            m_ps = ps_init(m_config);
-        if (!m_ps)
-            throw TranscribeError::noRecognizer(tr("PocketSphinx konnte das Modell in „%1“ nicht laden.")
-                                                    .arg(QFileInfo(modell.akustik).absolutePath()));
-    }
-    ~Erkennung()
-    {
-        if (m_ps)
-            ps_free(m_ps);
-        if (m_config)
-            cmd_ln_free_r(m_config);
     }
 
-    void beginnen() { ps_start_utt(m_ps); }
-    void speisen(const short* samples, qint64 n) { ps_process_raw(m_ps, samples, size_t(n), FALSE, FALSE); }
-    QString hypothese()
-    {
-        int32 score = 0;
-        const char* hyp = ps_get_hyp(m_ps, &score);
-        return hyp ? QString::fromUtf8(hyp) : QString();
-    }
+    void beginnen() { m_ps->beginnen(); }
+    void speisen(const short* samples, qint64 n) { m_ps->speisen(samples, n); }
+    QString hypothese() { return m_ps->hypothese(); }
     // Ends the utterance and appends its words.
     void beenden(std::vector<Segment>& segments)
     {
-        ps_end_utt(m_ps);
-        for (ps_seg_t* seg = ps_seg_iter(m_ps); seg; seg = ps_seg_next(seg)) {
-            QString wort = QString::fromUtf8(ps_seg_word(seg));
+        for (Spracherkennung::Wort& w : m_ps->beenden()) {
+            QString wort = std::move(w.text);
             if (wort.isEmpty() || wort.startsWith(QLatin1Char('<')) || wort.startsWith(QLatin1Char('['))
                 || wort.startsWith(QLatin1Char('+')))
                 continue; // sentence marks, silence and noise
             if (const qsizetype klammer = wort.indexOf(QLatin1Char('(')); klammer > 0)
                 wort.truncate(klammer); // an alternative pronunciation: "word(2)"
-            int sf = 0;
-            int ef = 0;
-            ps_seg_frames(seg, &sf, &ef);
-            segments.push_back({double(sf) / framesProSekunde, double(ef + 1) / framesProSekunde, wort});
+            segments.push_back({double(w.ersterFrame) / framesProSekunde, double(w.letzterFrame + 1) / framesProSekunde, wort});
         }
     }
 
 private:
-    cmd_ln_t* m_config = nullptr;
-    ps_decoder_t* m_ps = nullptr;
+    std::unique_ptr<Spracherkennung> m_ps;
 };
 
 struct SoxrLoeschen {

@@ -1,10 +1,16 @@
 #include "base/HugePageHeap.h"
 #include "TestOrte.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace kx {
 namespace {
@@ -100,6 +106,45 @@ TEST(HugePageHeapTest, UsersOwnChoiceMeansNoRestart)
     const HelperRun run = runHelper(QStringLiteral("glibc.malloc.hugetlb=0"), {});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("tunables=glibc.malloc.hugetlb=0\naktiv=nein\nmarker=nein\n"))) << run.out.toStdString();
+}
+
+// The restart only where the stores are large enough to gain: a start on an
+// empty or small data folder loads the program's libraries once.
+TEST(HugePageHeapTest, PaysOnlyForLargeStoresInTheDataFolder)
+{
+    const qint64 grenze = HugePageHeap::lohnendeDatenGroesse;
+    const struct {
+        const char* fall;
+        std::vector<std::pair<QString, qint64>> dateien;
+        bool lohnt;
+    } faelle[] = {
+        {"leer", {}, false},
+        {"knapp darunter", {{"projects.json", grenze - 1}}, false},
+        {"zusammen erreicht", {{"projects.json", grenze - 1}, {"sessions.json", 1}}, true},
+        {"eine große Datei", {{"sessions.json", grenze}}, true},
+        {"anderes als JSON", {{"aufnahme.wav", 4 * grenze}}, false},
+        {"nur tiefer im Ordner", {{"recordings/alt.json", 4 * grenze}}, false},
+    };
+    for (const auto& f : faelle) {
+        QTemporaryDir ordner;
+        for (const auto& [name, groesse] : f.dateien) {
+            const QString pfad = ordner.filePath(name);
+            QDir().mkpath(QFileInfo(pfad).absolutePath());
+            QFile datei(pfad);
+            // Sparse: the size without writing the bytes.
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.resize(groesse)) << f.fall;
+        }
+        EXPECT_EQ(HugePageHeap::lohntSich(ordner.path()), f.lohnt) << f.fall;
+    }
+    EXPECT_FALSE(HugePageHeap::lohntSich(QStringLiteral("/gibt/es/nicht")));
+
+    // A link to a large file counts nothing: sizes come from the folder's own files.
+    QTemporaryDir ordner;
+    QTemporaryDir anderswo;
+    QFile gross(anderswo.filePath(QStringLiteral("gross.json")));
+    ASSERT_TRUE(gross.open(QIODevice::WriteOnly) && gross.resize(4 * grenze));
+    ASSERT_TRUE(QFile::link(gross.fileName(), ordner.filePath(QStringLiteral("projects.json"))));
+    EXPECT_FALSE(HugePageHeap::lohntSich(ordner.path()));
 }
 
 } // namespace

@@ -1,0 +1,139 @@
+// Start-up on an empty data folder: time from starting the program to its
+// first painted window, against the smallest Qt Widgets program that shows a
+// window (start_fenster), both started in turn in the same run. Each start
+// gets a fresh data and settings folder. Prints the medians, the median of
+// the pairwise ratios against the bound 1.5, and the shared libraries mapped
+// at the first paint.
+//
+//   start [RUNDEN]      rounds of one start each (default 11)
+#include "support/BenchUmgebung.h"
+#include "support/Zahlen.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace kx;
+
+constexpr double grenze = 1.5;
+
+qint64 monotonNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+struct Lauf {
+    double bisBildMs = 0;
+    double ganzMs = 0;
+    QStringList bibliotheken;
+};
+
+std::optional<Lauf> starten(const QString& programm, const QStringList& argumente)
+{
+    QTemporaryDir ordner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), ordner.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), ordner.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), ordner.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), ordner.path() + QStringLiteral("/cache"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    const qint64 start = monotonNs();
+    p.start(programm, argumente);
+    p.waitForFinished(60000);
+    const qint64 ende = monotonNs();
+    const QList<QByteArray> zeilen = p.readAllStandardOutput().split('\n');
+    Lauf lauf;
+    lauf.ganzMs = double(ende - start) / 1e6;
+    for (const QByteArray& zeile : zeilen) {
+        if (zeile.startsWith("erstes-bild "))
+            lauf.bisBildMs = double(zeile.mid(12).toLongLong() - start) / 1e6;
+        else if (zeile.startsWith("bibliothek "))
+            lauf.bibliotheken << QString::fromLocal8Bit(zeile.mid(11));
+    }
+    lauf.bibliotheken.removeDuplicates();
+    if (p.exitStatus() != QProcess::NormalExit || lauf.bisBildMs <= 0) {
+        std::printf("%s: kein Fenster gezeichnet (%s)\n", qPrintable(programm), p.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    return lauf;
+}
+
+double median(std::vector<double> v)
+{
+    std::ranges::sort(v);
+    return v[v.size() / 2];
+}
+
+QStringList mitName(const QStringList& bibliotheken, const QStringList& namen)
+{
+    QStringList treffer;
+    for (const QString& b : bibliotheken)
+        for (const QString& n : namen)
+            if (b.section(u'/', -1).startsWith(n))
+                treffer << b.section(u'/', -1);
+    return treffer;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    const int runden = argc > 1 ? bench::anzahlLesen(argv[1], "Runden") : 11;
+    const QString programm = QStringLiteral(KX_PROGRAMM);
+    const QString minimal = QStringLiteral(KX_MINIMAL);
+
+    std::vector<double> bild;
+    std::vector<double> bildMinimal;
+    std::vector<double> ganz;
+    std::vector<double> ganzMinimal;
+    std::vector<double> verhaeltnis;
+    std::optional<Lauf> letzter;
+    std::optional<Lauf> letzterMinimal;
+    // One warm-up round, not counted: the files are in the page cache after it.
+    for (int i = 0; i <= runden; ++i) {
+        auto a = starten(programm, {QStringLiteral("--startmessung")});
+        auto b = starten(minimal, {});
+        if (!a || !b)
+            return 1;
+        if (i == 0)
+            continue;
+        bild.push_back(a->bisBildMs);
+        bildMinimal.push_back(b->bisBildMs);
+        ganz.push_back(a->ganzMs);
+        ganzMinimal.push_back(b->ganzMs);
+        verhaeltnis.push_back(a->bisBildMs / b->bisBildMs);
+        letzter = std::move(a);
+        letzterMinimal = std::move(b);
+    }
+    const double v = median(verhaeltnis);
+    std::printf("Plattform: %s, %d Runden\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData(), runden);
+    std::printf("bis zum ersten Bild:   Kontorix %s ms, Minimalprogramm %s ms\n", bench::zahl(median(bild), 1).constData(),
+                bench::zahl(median(bildMinimal), 1).constData());
+    std::printf("ganzer Prozess:        Kontorix %s ms, Minimalprogramm %s ms\n", bench::zahl(median(ganz), 1).constData(),
+                bench::zahl(median(ganzMinimal), 1).constData());
+    std::printf("Verhältnis (Median der Paare): %s, Grenze %s: %s\n", bench::zahl(v, 2).constData(),
+                bench::zahl(grenze, 1).constData(), v <= grenze ? "eingehalten" : "überschritten");
+    std::printf("Bibliotheken beim ersten Bild: Kontorix %lld, Minimalprogramm %lld\n",
+                static_cast<long long>(letzter->bibliotheken.size()), static_cast<long long>(letzterMinimal->bibliotheken.size()));
+    const QStringList spaet = mitName(letzter->bibliotheken, {QStringLiteral("libpocketsphinx"), QStringLiteral("libsphinxbase"),
+                                                              QStringLiteral("libpoppler"), QStringLiteral("libpulse"),
+                                                              QStringLiteral("libsndfile"), QStringLiteral("libsoxr")});
+    std::printf("Sprach-, PDF- und Audiobibliotheken beim ersten Bild: %s\n",
+                spaet.isEmpty() ? "keine" : qPrintable(spaet.join(QStringLiteral(", "))));
+    return 0;
+}

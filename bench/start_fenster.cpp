@@ -1,0 +1,36 @@
+// The yardstick of the start-up bench: the smallest Qt Widgets program that
+// shows a window. It ends after the first paint, printing the monotonic
+// clock then and the shared libraries mapped, as the program does with --startmessung.
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+
+class Fenster : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        timespec t{};
+        ::clock_gettime(CLOCK_MONOTONIC, &t);
+        std::printf("erstes-bild %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (maps.open(QIODevice::ReadOnly))
+            for (const QByteArray& zeile : maps.readAll().split('\n'))
+                if (zeile.contains(" /") && zeile.contains(".so"))
+                    std::printf("bibliothek %s\n", zeile.mid(zeile.indexOf(" /") + 1).constData());
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    Fenster fenster;
+    fenster.resize(400, 300);
+    fenster.show();
+    return QApplication::exec();
+}

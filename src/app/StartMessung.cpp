@@ -1,0 +1,68 @@
+#include "app/StartMessung.h"
+
+#include "base/HugePageHeap.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+
+namespace kx {
+
+namespace {
+
+qint64 monotonNs()
+{
+    timespec jetzt{};
+    ::clock_gettime(CLOCK_MONOTONIC, &jetzt);
+    return qint64(jetzt.tv_sec) * 1'000'000'000 + jetzt.tv_nsec;
+}
+
+} // namespace
+
+StartMessung::StartMessung(QObject* parent) : QObject(parent) {}
+
+void StartMessung::einrichten(QApplication& app)
+{
+    if (QCoreApplication::arguments().contains(QLatin1String(argument)))
+        app.installEventFilter(new StartMessung(&app));
+}
+
+QStringList StartMessung::geladeneBibliotheken()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList pfade;
+    // One library maps several ranges.
+    for (const QByteArray& zeile : maps.readAll().split('\n')) {
+        const qsizetype pfad = zeile.indexOf(" /");
+        if (pfad < 0)
+            continue;
+        const QString datei = QString::fromLocal8Bit(zeile.mid(pfad + 1));
+        if (datei.contains(QLatin1String(".so")) && !pfade.contains(datei))
+            pfade << datei;
+    }
+    return pfade;
+}
+
+bool StartMessung::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (!m_gemeldet && ereignis->type() == QEvent::Paint && objekt->isWidgetType()
+        && static_cast<QWidget*>(objekt)->isWindow()) {
+        m_gemeldet = true;
+        std::printf("erstes-bild %lld\n", static_cast<long long>(monotonNs()));
+        std::printf("grosse-seiten %s\n", HugePageHeap::active() ? "ja" : "nein");
+        for (const QString& pfad : geladeneBibliotheken())
+            std::printf("bibliothek %s\n", qPrintable(pfad));
+        std::fflush(stdout);
+        // After the paint: the program ends the ordinary way.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return QObject::eventFilter(objekt, ereignis);
+}
+
+} // namespace kx

@@ -1,0 +1,46 @@
+#include "app/StartMessung.h"
+
+#include "support/ProgramRun.h"
+#include "support/TestEnvironment.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class StartMessungProgramTest : public test::IsolatedTest {};
+
+// The speech and PDF libraries are loaded on first use: a program that has
+// just shown its window on an empty data folder has none of them mapped.
+TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechOrPdfLibraries)
+{
+    QProcessEnvironment umgebung = processEnvironment();
+    umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    umgebung.remove(u"GLIBC_TUNABLES"_s);
+    const auto lauf = test::runProgram({QString::fromLatin1(StartMessung::argument)}, umgebung, 60000);
+    ASSERT_TRUE(lauf.finished);
+    EXPECT_EQ(lauf.exitCode, 0) << lauf.err.toStdString();
+
+    const QStringList zeilen = lauf.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(zeilen.isEmpty());
+    EXPECT_TRUE(zeilen.first().startsWith(u"erstes-bild "_s)) << lauf.out.toStdString();
+    QStringList bibliotheken;
+    for (const QString& zeile : zeilen)
+        if (zeile.startsWith(u"bibliothek /"_s))
+            bibliotheken << zeile.mid(11);
+    // The list is the process's own: Qt Widgets paints the window.
+    EXPECT_FALSE(bibliotheken.filter(u"libQt6Widgets.so"_s).isEmpty()) << lauf.out.toStdString();
+
+    static const QRegularExpression spaet(u"/lib(pocketsphinx|sphinxbase|blas|lapack|gfortran|poppler|nss3)[^/]*$"_s);
+    EXPECT_TRUE(bibliotheken.filter(spaet).isEmpty()) << bibliotheken.filter(spaet).join(u' ').toStdString();
+    EXPECT_TRUE(bibliotheken.filter(u"kontorix-"_s).isEmpty()) << "no module is loaded at the start";
+    // An empty data folder gains nothing from huge pages: no second start for them.
+    EXPECT_TRUE(zeilen.contains(u"grosse-seiten nein"_s)) << lauf.out.toStdString();
+}
+
+} // namespace
+} // namespace kx
