@@ -6,23 +6,21 @@ namespace kx {
 
 namespace {
 
-// Wide enough for any real name; a longer one is cut before it is measured.
+// Wide enough for any real name or field; a longer one is cut before it is measured.
 constexpr qsizetype gemessenHoechstens = 512;
 // What the label asks for at most, in average characters: a long name
 // takes the room there is, not more.
 constexpr int wunschZeichen = 40;
 
-// Cut before it is measured or shown as tool tip: a megabyte of text would
-// stall every layout and screen reader query.
-QString begrenzt(const QString& text)
+} // namespace
+
+QString zumMessenBegrenzt(const QString& text)
 {
     if (text.size() <= gemessenHoechstens)
         return text;
     const qsizetype schnitt = text[gemessenHoechstens - 1].isHighSurrogate() ? gemessenHoechstens - 1 : gemessenHoechstens;
     return text.left(schnitt) + u'…';
 }
-
-} // namespace
 
 GekuerzteZeile::GekuerzteZeile(QWidget* parent) : QLabel(parent)
 {
@@ -34,8 +32,8 @@ GekuerzteZeile::GekuerzteZeile(QWidget* parent) : QLabel(parent)
 void GekuerzteZeile::setVoll(const QString& text)
 {
     m_voll = text;
-    setToolTip(begrenzt(text));
-    setAccessibleName(begrenzt(text));
+    setToolTip(zumMessenBegrenzt(text));
+    setAccessibleName(zumMessenBegrenzt(text));
     updateGeometry();
     kuerzen();
 }
@@ -67,7 +65,7 @@ void GekuerzteZeile::changeEvent(QEvent* event)
 
 void GekuerzteZeile::kuerzen()
 {
-    setText(fontMetrics().elidedText(begrenzt(m_voll), Qt::ElideRight, std::max(width() - 2, 0)));
+    setText(fontMetrics().elidedText(zumMessenBegrenzt(m_voll), Qt::ElideRight, std::max(width() - 2, 0)));
 }
 
 } // namespace kx

@@ -4,6 +4,10 @@
 
 namespace kx {
 
+// The text cut before it is measured or shown as tool tip: a megabyte of
+// text would stall every layout and screen reader query.
+QString zumMessenBegrenzt(const QString& text);
+
 // A one-line plain-text label that shows as much of its text as fits and
 // ends it with "…": a long name without blanks never pushes the controls
 // beside it off the screen. The whole text stays its tool tip and its
