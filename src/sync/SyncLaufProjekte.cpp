@@ -90,7 +90,7 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::projektAbgleichen(ServerClient::Proje
             if (const Project* jetzt = m_projectStore.project(info.id)) {
                 Project p = *jetzt;
                 p.serverRolle = info.rolle;
-                m_projectStore.applyFromSync(p);
+                m_projectStore.applyFromSync(std::move(p));
             }
         };
     }
