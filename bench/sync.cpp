@@ -1,13 +1,16 @@
 // The first sync of a workstation with 200 projects and 500 meetings against
 // the loopback sync test server (all uploaded), the first sync of a second,
 // empty workstation (all taken in), and a run with nothing changed, which
-// must make only the five list requests. Limit: 5 s per first sync. The
-// baseline is the bare transfer of the same documents, one request each,
-// through the server client alone, against a second server in the same run.
-// The servers run on threads of their own, so that the main thread does
-// only what the program's UI thread would do; each run also reports the
-// longest stretch the main thread was busy without coming back to its
-// event loop (limit: 50 ms during the first syncs).
+// must make only the five list requests. The baseline is the bare transfer
+// of the same documents, one request each, through the server client alone,
+// against a second server in the same run; each first sync may take at most
+// 1.2 times its direction's baseline. The servers run on threads of their
+// own, so that the main thread does only what the program's UI thread
+// would do; each run also reports the main thread's CPU time and the longest
+// stretch it was busy without coming back to its event loop (limit: 16 ms
+// during the first syncs), the whole process's CPU time beside the
+// baseline's (which tells the run's work from a busy machine's delays), and
+// how often each store file was written.
 #include "base/Ortszeit.h"
 #include "base/Clock.h"
 #include "base/HugePageHeap.h"
@@ -41,8 +44,15 @@ using kx::test::SyncTestServer;
 
 constexpr int projektAnzahl = 200;
 constexpr int sessionAnzahl = 500;
-constexpr qint64 grenzeMs = 5000;
-constexpr qint64 streckeGrenzeMs = 50;
+constexpr double grenzeFaktor = 1.2;
+constexpr qint64 streckeGrenzeMs = 16;
+
+qint64 prozessCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 qint64 threadCpuNs()
 {
@@ -132,23 +142,43 @@ struct Arbeitsplatz {
         engine = std::make_unique<kx::SyncEngine>();
     }
 
-    // Wall time of one run; cpuMs gets the main thread's own CPU time, which
-    // tells the run's work from waiting for a busy machine, and stretchMs
-    // the longest time the main thread was busy in one piece.
-    qint64 sync(qint64* cpuMs = nullptr, qint64* stretchMs = nullptr)
+    // One run: its wall time; the main thread's own CPU time, which tells
+    // the run's work from waiting for a busy machine; the longest time the
+    // main thread was busy in one piece; and, once the stores are flushed,
+    // the time until everything is on the disk and the writes of each file.
+    struct Lauf {
+        qint64 ms = 0;
+        qint64 cpuMs = 0;
+        qint64 prozessCpuMs = 0;
+        qint64 streckeMs = 0;
+        qint64 gespeichertMs = 0;
+        qint64 projekteGeschrieben = 0;
+        qint64 sessionsGeschrieben = 0;
+    };
+    Lauf sync()
     {
+        projekte->flush();
+        sessions->flush();
+        const qint64 projekteVorher = projekte->writer().finishedCount();
+        const qint64 sessionsVorher = sessions->writer().finishedCount();
+        Lauf lauf;
         Stretchmessung stretch;
         QElapsedTimer t;
         t.start();
         const qint64 cpu = threadCpuNs();
+        const qint64 prozess = prozessCpuMs();
         stretch.start();
         kx::test::warte(engine->syncNow(*projekte, *personen, *sessions, *entwuerfe), 120000);
-        const qint64 laengste = stretch.stopMs();
-        if (cpuMs)
-            *cpuMs = (threadCpuNs() - cpu) / 1000000;
-        if (stretchMs)
-            *stretchMs = laengste;
-        return t.elapsed();
+        lauf.streckeMs = stretch.stopMs();
+        lauf.prozessCpuMs = prozessCpuMs() - prozess;
+        lauf.cpuMs = (threadCpuNs() - cpu) / 1000000;
+        lauf.ms = t.elapsed();
+        projekte->flush();
+        sessions->flush();
+        lauf.gespeichertMs = t.elapsed();
+        lauf.projekteGeschrieben = projekte->writer().finishedCount() - projekteVorher;
+        lauf.sessionsGeschrieben = sessions->writer().finishedCount() - sessionsVorher;
+        return lauf;
     }
 
     std::unique_ptr<kx::ProjectStore> projekte;
@@ -179,22 +209,28 @@ using Dokumente = std::vector<std::pair<QString, QByteArray>>;
 struct Rohzeiten {
     qint64 hoch = 0;
     qint64 runter = 0;
+    qint64 hochCpu = 0; // of the whole process, servers included
+    qint64 runterCpu = 0;
 };
 
 QCoro::Task<> rohUebertragen(kx::ServerClient client, Dokumente projekte, Dokumente sessions, Rohzeiten* zeiten)
 {
     QElapsedTimer t;
     t.start();
+    qint64 cpu = prozessCpuMs();
     for (const auto& [id, json] : projekte)
         co_await client.projektAnlegen(id, json);
     for (const auto& [id, json] : sessions)
         co_await client.sessionAnlegen(id, json);
     zeiten->hoch = t.restart();
+    zeiten->hochCpu = prozessCpuMs() - cpu;
+    cpu = prozessCpuMs();
     for (const auto& [id, json] : projekte)
         co_await client.projektLesen(id);
     for (const auto& [id, json] : sessions)
         co_await client.sessionLesen(id);
     zeiten->runter = t.elapsed();
+    zeiten->runterCpu = prozessCpuMs() - cpu;
 }
 
 Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& sessions)
@@ -260,29 +296,38 @@ int main(int argc, char* argv[])
         a.sessions->add(sitzung(i));
     std::printf("Lokal: %d Projekte (%s MB), %d Besprechungen\n", projektAnzahl, kx::bench::zahl(double(bytes) / 1048576.0, 1).constData(), sessionAnzahl);
 
-    qint64 hochCpu = 0, hochStrecke = 0;
-    const qint64 hoch = a.sync(&hochCpu, &hochStrecke);
-    std::printf("Erster Sync, alles hochladen: %lld ms (Hauptthread %lld ms CPU, längste Strecke %lld ms) — %s\n",
-                static_cast<long long>(hoch), static_cast<long long>(hochCpu), static_cast<long long>(hochStrecke),
-                a.engine->status().left(200).toUtf8().constData());
+    const Arbeitsplatz::Lauf hoch = a.sync();
+    const QString hochStatus = a.engine->status();
 
     Arbeitsplatz b(wurzel.path() + QStringLiteral("/b"));
     b.engine->setKonto(konto);
-    qint64 runterCpu = 0, runterStrecke = 0;
-    const qint64 runter = b.sync(&runterCpu, &runterStrecke);
+    const Arbeitsplatz::Lauf runter = b.sync();
     const bool vollstaendig = b.projekte->projects().size() == projektAnzahl && b.sessions->sessions().size() == sessionAnzahl;
-    std::printf("Erster Sync, alles übernehmen: %lld ms (Hauptthread %lld ms CPU, längste Strecke %lld ms) — %lld Projekte, "
-                "%lld Besprechungen\n",
-                static_cast<long long>(runter), static_cast<long long>(runterCpu), static_cast<long long>(runterStrecke),
-                static_cast<long long>(b.projekte->projects().size()), static_cast<long long>(b.sessions->sessions().size()));
 
     const Rohzeiten roh = rohMessen(*a.projekte, *a.sessions);
-    std::printf("Basis, nur Übertragung (ein Aufruf je Dokument): hoch %lld ms, runter %lld ms — Sync/Basis: hoch %s, runter %s\n",
-                static_cast<long long>(roh.hoch), static_cast<long long>(roh.runter), kx::bench::zahl(verhaeltnis(hoch, roh.hoch), 2).constData(),
-                kx::bench::zahl(verhaeltnis(runter, roh.runter), 2).constData());
+    const auto zeile = [](const char* was, const Arbeitsplatz::Lauf& lauf, qint64 basis, qint64 basisCpu) {
+        std::printf("%s: %lld ms, Basis (nur Übertragung) %lld ms — Sync/Basis %s (Grenze %s); "
+                    "Prozess %lld ms CPU (Basis %lld ms); "
+                    "Hauptthread %lld ms CPU, längste Strecke %lld ms (Grenze %lld ms); "
+                    "auf der Platte nach %lld ms, projects.json %lld-mal, sessions.json %lld-mal geschrieben\n",
+                    was, static_cast<long long>(lauf.ms), static_cast<long long>(basis),
+                    kx::bench::zahl(verhaeltnis(lauf.ms, basis), 2).constData(), kx::bench::zahl(grenzeFaktor, 2).constData(),
+                    static_cast<long long>(lauf.prozessCpuMs), static_cast<long long>(basisCpu),
+                    static_cast<long long>(lauf.cpuMs), static_cast<long long>(lauf.streckeMs),
+                    static_cast<long long>(streckeGrenzeMs), static_cast<long long>(lauf.gespeichertMs),
+                    static_cast<long long>(lauf.projekteGeschrieben), static_cast<long long>(lauf.sessionsGeschrieben));
+    };
+    zeile("Erster Sync, alles hochladen", hoch, roh.hoch, roh.hochCpu);
+    std::printf("  Status: %s\n", hochStatus.left(200).toUtf8().constData());
+    zeile("Erster Sync, alles übernehmen", runter, roh.runter, roh.runterCpu);
+    std::printf("  übernommen: %lld Projekte, %lld Besprechungen\n", static_cast<long long>(b.projekte->projects().size()),
+                static_cast<long long>(b.sessions->sessions().size()));
+    const auto imRahmen = [](const Arbeitsplatz::Lauf& lauf, qint64 basis) {
+        return double(lauf.ms) <= grenzeFaktor * double(basis) && lauf.streckeMs <= streckeGrenzeMs;
+    };
 
     server.mitServer([](SyncTestServer& s) { s.anfragenLoeschen(); });
-    const qint64 ruhig = b.sync();
+    const qint64 ruhig = b.sync().ms;
     QStringList anfragen;
     server.mitServer([&](SyncTestServer& s) {
         for (const auto& r : s.anfragen())
@@ -294,9 +339,8 @@ int main(int argc, char* argv[])
 
     const QStringList nurListen = {QStringLiteral("GET personen"), QStringLiteral("GET benutzer-doc"), QStringLiteral("GET projekte"),
                                    QStringLiteral("GET sessions"), QStringLiteral("GET extern-rueckmeldungen")};
-    const bool gut = hoch <= grenzeMs && runter <= grenzeMs && hochStrecke <= streckeGrenzeMs
-        && runterStrecke <= streckeGrenzeMs && vollstaendig && anfragen == nurListen
-        && a.engine->status() == QLatin1String("Synchron") && b.engine->status() != QString();
+    const bool gut = imRahmen(hoch, roh.hoch) && imRahmen(runter, roh.runter) && vollstaendig && anfragen == nurListen
+        && hochStatus == QLatin1String("Synchron") && b.engine->status() != QString();
     std::printf("%s\n", gut ? "In Ordnung." : "NICHT in Ordnung.");
     a.projekte->flush();
     a.sessions->flush();

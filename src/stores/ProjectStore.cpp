@@ -32,6 +32,12 @@ ProjectStore::ProjectStore(Laden laden, QObject* parent)
     ladenBeimStart(laden);
 }
 
+ProjectStore::~ProjectStore()
+{
+    // Written while the records are still there; the base then waits for it.
+    file().saveHeld();
+}
+
 // The file as read, newest first, ready to be taken over.
 struct ProjectStore::Gelesen {
     std::vector<Project> projects;
@@ -157,19 +163,24 @@ void ProjectStore::remove(const Project& project, SessionStore& sessions)
         Q_EMIT recordsRemoved({id});
 }
 
-void ProjectStore::applyFromSync(const Project& project)
+void ProjectStore::applyFromSync(Project project)
 {
-    const auto i = indexOf(project.id);
+    const QString id = project.id;
+    const auto i = indexOf(id);
+    // Moved in: a large project is not copied again on the UI thread.
     if (i)
-        m_projects.replace(*i, project);
+        m_projects.replace(*i, std::move(project));
     else
-        m_projects.prepend(project);
-    save();
+        m_projects.prepend(std::move(project));
+    if (gebuendelt())
+        file().saveLater(m_projects);
+    else
+        save();
     Q_EMIT projectsChanged();
     if (i)
-        Q_EMIT recordsChanged({project.id});
+        Q_EMIT recordsChanged({id});
     else
-        Q_EMIT recordsInserted({project.id});
+        Q_EMIT recordsInserted({id});
 }
 
 void ProjectStore::save()

@@ -18,6 +18,7 @@ class ProjectStore : public Store {
 public:
     explicit ProjectStore(QObject* parent = nullptr);
     explicit ProjectStore(Laden laden, QObject* parent = nullptr);
+    ~ProjectStore() override;
 
     // Newest first after loading; created and newly synced projects go to the front.
     const RecordList<Project>& projects() const { return m_projects; }
@@ -49,8 +50,9 @@ public:
     // Removes the project and unlinks its meetings through the session store;
     // saves without counting.
     void remove(const Project& project, SessionStore& sessions);
-    // Takes a project from the server as it is; saves without counting.
-    void applyFromSync(const Project& project);
+    // Takes a project from the server as it is; saves without counting (once
+    // at the end while a Buendel is open).
+    void applyFromSync(Project project);
 
 Q_SIGNALS:
     void projectsChanged();

@@ -84,6 +84,12 @@ SessionStore::SessionStore(Laden laden, QObject* parent)
     ladenBeimStart(laden);
 }
 
+SessionStore::~SessionStore()
+{
+    // Written while the records are still there; the base then waits for it.
+    file().saveHeld();
+}
+
 std::function<Store::Uebernahme()> SessionStore::leser()
 {
     return [this, layout = file().layout()]() -> Uebernahme {
@@ -207,7 +213,11 @@ void SessionStore::applyFromSync(Session session)
         m_sessions.replace(*i, std::move(session));
     else
         m_sessions.prepend(std::move(session));
-    saveAndTell(false);
+    if (gebuendelt())
+        file().saveLater(m_sessions);
+    else
+        save();
+    Q_EMIT sessionsChanged();
     if (i)
         Q_EMIT recordsChanged({id});
     else

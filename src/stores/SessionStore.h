@@ -15,6 +15,7 @@ class SessionStore : public Store {
 public:
     explicit SessionStore(QObject* parent = nullptr);
     explicit SessionStore(Laden laden, QObject* parent = nullptr);
+    ~SessionStore() override;
 
     // Newest first after loading; new sessions go to the front.
     const RecordList<Session>& sessions() const { return m_sessions; }
@@ -43,7 +44,8 @@ public:
     // Detaches every meeting of a deleted project: each is marked for the
     // sync and counted, all are written with one save and told in one signal.
     void unlinkProject(const QString& projectId);
-    // Takes a session from the server as it is; saves without counting.
+    // Takes a session from the server as it is; saves without counting (once
+    // at the end while a Buendel is open).
     void applyFromSync(Session session);
 
     // True for an id of the form the recorder gives (yyyyMMdd-HHmmss); only

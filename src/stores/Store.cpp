@@ -1,5 +1,6 @@
 #include "stores/Store.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -10,6 +11,9 @@ Store::Store(StoreFileSpec layout, Laden laden, QObject* parent)
     , m_file(std::move(layout))
 {
     connect(&m_file.writer(), &StoreWriter::failureChanged, this, &Store::speicherFehlerChanged);
+    // The writer flushes itself on quit; a held state must go with it.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &Store::flush);
     if (laden == Laden::spaeter)
         m_file.lockUntilLoaded();
 }
@@ -55,6 +59,18 @@ void Store::uebernehmen(const Uebernahme& uebernahme)
 {
     uebernahme();
     Q_EMIT geladen();
+}
+
+Store::Buendel::Buendel(Store& store)
+    : m_store(&store)
+{
+    ++store.m_buendel;
+}
+
+Store::Buendel::~Buendel()
+{
+    if (m_store && --m_store->m_buendel == 0)
+        m_store->m_file.saveHeld();
 }
 
 void Store::countChange()

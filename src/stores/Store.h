@@ -4,6 +4,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -73,6 +74,23 @@ public:
     // The writer of the store's file, for observing finished writes.
     const StoreWriter& writer() const { return m_file.writer(); }
 
+    // While one lives, what the sync applies (applyFromSync) stays in memory
+    // and the store is written once, when the last one ends, so a sync of
+    // many documents does not rewrite the whole file for each. Every other
+    // change still saves at once, and its save takes the applied records
+    // along. A held state is also written by flush(), on quit and when the
+    // store goes, so nothing applied is lost to a cut run.
+    class Buendel {
+    public:
+        explicit Buendel(Store& store);
+        ~Buendel();
+        Buendel(const Buendel&) = delete;
+        Buendel& operator=(const Buendel&) = delete;
+
+    private:
+        QPointer<Store> m_store;
+    };
+
 Q_SIGNALS:
     void changeCounterChanged(qint64 changeCounter);
     void speicherFehlerChanged();
@@ -101,6 +119,8 @@ protected:
     void ladenBeimStart(Laden laden);
 
     const StoreFile& file() const { return m_file; }
+    // True while a Buendel is open: applyFromSync() saves with saveLater().
+    bool gebuendelt() const { return m_buendel > 0; }
 
     StoreFile& file() { return m_file; }
     void countChange();
@@ -112,6 +132,7 @@ private:
 
     StoreFile m_file;
     qint64 m_changeCounter = 0;
+    int m_buendel = 0;
     QFuture<Uebernahme> m_lesen;
     bool m_liest = false;
 };

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -114,18 +115,32 @@ public:
     bool loading() const { return m_loading; }
 
     // Writes the snapshot in the background; does nothing while the load
-    // error is set or the file is still being read.
+    // error is set or the file is still being read. It carries what
+    // saveLater() marked as due.
     template<class Image> void save(Image snapshot)
     {
         if (m_ladeFehler || m_loading)
             return;
-        m_writer.submit([layout = m_spec, cache = m_cache, stamp = m_stamp, snapshot = std::move(snapshot)] {
-            QString reason;
-            const auto pieces = StoreImageEncoder<Image>::encode(snapshot, *cache, &reason);
-            if (!pieces)
-                return saveFailureText(layout, reason);
-            return writeStoreFile(layout, *pieces, {&decodesAs<Image>, stamp.get()});
-        });
+        m_held = nullptr;
+        m_writer.submit(job(std::move(snapshot)));
+    }
+
+    // Marks the content as due instead of writing it: saveHeld() or the next
+    // flush writes `live` as it is by then, unless a save() comes first. No
+    // snapshot is taken meanwhile, so the records it replaced are not kept
+    // alive. `live` must outlive the mark: its owner calls saveHeld() before
+    // it goes.
+    template<class Image> void saveLater(const Image& live)
+    {
+        if (m_ladeFehler || m_loading)
+            return;
+        m_held = [this, &live] { return job(live); };
+    }
+    // Writes what saveLater() marked, if anything, in the background.
+    void saveHeld()
+    {
+        if (m_held)
+            m_writer.submit(std::exchange(m_held, nullptr)());
     }
 
     // Encodes the records of a freshly loaded list in the background, so
@@ -137,10 +152,11 @@ public:
         m_preparing = QtConcurrent::run([cache = m_cache, list] { cache->encode(list, nullptr); });
     }
 
-    // Blocks until the background work is done and the last saved state is
-    // written (or has failed).
+    // Blocks until the background work is done and the last saved state,
+    // one marked as due included, is written (or has failed).
     void flush()
     {
+        saveHeld();
         m_preparing.waitForFinished();
         m_writer.flush();
     }
@@ -161,6 +177,16 @@ public:
     static QString saveFailureText(const StoreFileSpec& layout, const QString& reason);
 
 private:
+    template<class Image> StoreWriter::Job job(Image snapshot) const
+    {
+        return [layout = m_spec, cache = m_cache, stamp = m_stamp, snapshot = std::move(snapshot)] {
+            QString reason;
+            const auto pieces = StoreImageEncoder<Image>::encode(snapshot, *cache, &reason);
+            if (!pieces)
+                return saveFailureText(layout, reason);
+            return writeStoreFile(layout, *pieces, {&decodesAs<Image>, stamp.get()});
+        };
+    }
     template<class Image> static bool decodesAs(const QByteArray& bytes) { return decodeJson<Image>(bytes).has_value(); }
 
     static std::optional<QByteArray> readBytes(const StoreFileSpec& layout, std::optional<QString>& ladeFehler);
@@ -174,6 +200,7 @@ private:
     std::shared_ptr<StoreFileStamp> m_stamp;
     QFuture<void> m_preparing;
     StoreWriter m_writer;
+    std::function<StoreWriter::Job()> m_held;
 };
 
 } // namespace kx

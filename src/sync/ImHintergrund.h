@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroFuture>
+#include <QCoroTask>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -47,6 +48,15 @@ template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHinter
         }
         return e;
     });
+}
+
+// Awaits the work and moves its value out. Awaiting the future itself hands
+// a copy of the value, which for a large decoded record is a deep copy on the
+// awaiting (UI) thread. Await the task as a named value, as above.
+template<class T> QCoro::Task<T> genommen(QFuture<Hintergrundergebnis<T>> arbeit)
+{
+    co_await QFuture<void>(arbeit);
+    co_return arbeit.takeResult().nehmen();
 }
 
 } // namespace kx

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace kx {
 
 class SessionStore;
@@ -47,6 +49,19 @@ template<class Dokument> Dokument hochgeladen(const Dokument& gesendet, const Do
 {
     const bool unveraendert = jetzt == gesendet;
     Dokument ergebnis = unveraendert ? gesendet : jetzt;
+    ergebnis.serverVersion = version;
+    if (unveraendert)
+        ergebnis.syncDirty = false;
+    return ergebnis;
+}
+
+// The same for shared records, as the stores hold them: the very record
+// that was sent is unchanged without comparing every field.
+template<class Dokument>
+Dokument hochgeladen(const std::shared_ptr<const Dokument>& gesendet, const std::shared_ptr<const Dokument>& jetzt, qint64 version)
+{
+    const bool unveraendert = jetzt == gesendet || *jetzt == *gesendet;
+    Dokument ergebnis = *jetzt;
     ergebnis.serverVersion = version;
     if (unveraendert)
         ergebnis.syncDirty = false;

@@ -1,8 +1,11 @@
 #include "sync/SyncLauf.h"
 
-#include "base/SafePath.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
 #include "sync/ServerFehler.h"
 #include "sync/SyncEngine.h"
+
+#include <deque>
 
 namespace kx {
 
@@ -20,6 +23,10 @@ SyncLauf::SyncLauf(SyncEngine& engine, ServerClient client, ProjectStore& projec
 
 QCoro::Task<> SyncLauf::ausfuehren()
 {
+    // What the run takes into the stores is written once, when it ends, also
+    // when an area failed; edits made meanwhile are written as they come.
+    const Store::Buendel projekte(m_projectStore);
+    const Store::Buendel sessions(m_sessionStore);
     co_await bereich(tr("Mitarbeiter: "), &SyncLauf::personenBereich);
     co_await bereich(tr("Entwürfe: "), &SyncLauf::entwuerfeBereich);
     co_await bereich(tr("Projekte: "), &SyncLauf::projekteBereich);
@@ -36,16 +43,46 @@ QCoro::Task<> SyncLauf::bereich(QString praefix, Bereich schritt)
     }
 }
 
-bool SyncLauf::neuGelistet(const QString& id, QSet<QString>& gelistet, const QString& ungueltig)
+QCoro::Task<> SyncLauf::nebeneinander(std::vector<Holen> arbeiten)
 {
-    if (gelistet.contains(id))
-        return false;
-    gelistet.insert(id);
-    if (!SafePath::isSafeComponent(id)) {
-        fehler(ungueltig.arg(zitiert(id)));
-        return false;
+    std::deque<QCoro::Task<Anwendung>> unterwegs;
+    std::exception_ptr erster;
+    bool gescheitert = false; // by any work, also one not yet due to be applied
+    std::size_t naechste = 0;
+    for (;;) {
+        while (!gescheitert && naechste < arbeiten.size() && unterwegs.size() < gleichzeitig)
+            unterwegs.push_back(beobachtet(arbeiten[naechste++], &gescheitert));
+        if (unterwegs.empty())
+            break;
+        try {
+            const Anwendung anwendung = co_await unterwegs.front();
+            if (anwendung)
+                anwendung();
+        } catch (...) {
+            gescheitert = true;
+            if (!erster)
+                erster = std::current_exception();
+        }
+        unterwegs.pop_front();
     }
-    return true;
+    if (erster)
+        std::rethrow_exception(erster);
+}
+
+QCoro::Task<SyncLauf::Anwendung> SyncLauf::beobachtet(Holen holen, bool* gescheitert)
+{
+    try {
+        auto arbeit = holen();
+        co_return co_await arbeit;
+    } catch (...) {
+        *gescheitert = true;
+        throw;
+    }
+}
+
+QCoro::Task<SyncLauf::Anwendung> SyncLauf::ohneServer(Anwendung anwendung)
+{
+    co_return anwendung;
 }
 
 QCoro::Task<SyncLauf::Schreibergebnis> SyncLauf::geschrieben(QCoro::Task<qint64> schreiben)

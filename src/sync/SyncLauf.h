@@ -1,10 +1,14 @@
 #pragma once
 
+#include "base/SafePath.h"
 #include "model/Project.h"
 #include "model/Session.h"
+#include "stores/RecordList.h"
+#include "sync/ImHintergrund.h"
 #include "sync/KonfliktSicherung.h"
 #include "sync/ServerClient.h"
 #include "sync/ServerFehler.h"
+#include "sync/SyncDokumente.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -13,7 +17,9 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace kx {
 
@@ -45,6 +51,15 @@ public:
 
 private:
     using Bereich = QCoro::Task<> (SyncLauf::*)();
+    // What the server work for one document leaves to do on this thread:
+    // taking its outcome into the stores and the lines; none for nothing.
+    using Anwendung = std::function<void()>;
+    // The server work for one document (requests, and encoding and decoding
+    // on the pool); it changes no store.
+    using Holen = std::function<QCoro::Task<Anwendung>()>;
+
+    // Documents of one area that travel at once.
+    static constexpr std::size_t gleichzeitig = 4;
 
     // How a write of a changed document ended: the new version, or the
     // server's refusal that the area reports and goes on from.
@@ -57,10 +72,45 @@ private:
     // Runs one area as its own failure boundary: what it throws becomes one
     // error line with the prefix, and the next area goes on.
     QCoro::Task<> bereich(QString praefix, Bereich schritt);
-    // Whether a listed id is taken up: the first entry of an id wins, and an
-    // id that is unsafe as a store key and a backup file name is an error
-    // line (ungueltig with the quoted id for %1).
-    bool neuGelistet(const QString& id, QSet<QString>& gelistet, const QString& ungueltig);
+    // Runs the work of up to `gleichzeitig` documents at once and applies
+    // their outcomes one by one in list order, so stores and lines follow
+    // the list as if the documents went one after another. After the first
+    // failure nothing new starts; the work under way still ends and what it
+    // got is applied (a write the server took must reach the store); then
+    // the failure ends the area.
+    QCoro::Task<> nebeneinander(std::vector<Holen> arbeiten);
+    // The work for the listed documents in list order: the first entry of an
+    // id wins, and an id that is unsafe as a store key and a backup file name
+    // becomes an error line in its place (ungueltig with the quoted id for %1).
+    template<class Info>
+    std::vector<Holen> gelistet(const std::vector<Info>& infos, QSet<QString>& ids, const QString& ungueltig,
+                                QCoro::Task<Anwendung> (SyncLauf::*abgleichen)(Info))
+    {
+        std::vector<Holen> arbeiten;
+        for (const Info& info : infos) {
+            if (ids.contains(info.id))
+                continue;
+            ids.insert(info.id);
+            if (SafePath::isSafeComponent(info.id))
+                arbeiten.push_back([this, info, abgleichen] { return (this->*abgleichen)(info); });
+            else
+                arbeiten.push_back([this, zeile = ungueltig.arg(zitiert(info.id))] { return ohneServer([this, zeile] { fehler(zeile); }); });
+        }
+        return arbeiten;
+    }
+    // Runs the work and notes its failure as soon as it happens.
+    static QCoro::Task<Anwendung> beobachtet(Holen holen, bool* gescheitert);
+    // The sent record as the server now holds it, clean under the new
+    // version, copied on the pool: copying a large record is felt on the UI
+    // thread. Taken in only while the store still holds the record sent.
+    template<class Dokument>
+    static QCoro::Task<Dokument> hochgeladenKopie(std::shared_ptr<const Dokument> gesendet, qint64 version)
+    {
+        auto kopie = genommen(imHintergrund([gesendet, version] { return SyncDokumente::hochgeladen(gesendet, gesendet, version); }));
+        co_return co_await kopie;
+    }
+    // An outcome that needs no server call.
+    static QCoro::Task<Anwendung> ohneServer(Anwendung anwendung);
     // Awaits the write of a changed document; a version conflict or a refused
     // write (403) comes back as the refusal, every other failure propagates.
     static QCoro::Task<Schreibergebnis> geschrieben(QCoro::Task<qint64> schreiben);
@@ -78,15 +128,17 @@ private:
     void personenKonflikt(const ServerClient::DokumentStand& server);
     QCoro::Task<> entwuerfeBereich();
     QCoro::Task<> projekteBereich();
-    QCoro::Task<> projektAbgleichen(ServerClient::ProjektInfo info);
-    QCoro::Task<> projektKonflikt(ServerClient::ProjektInfo info, Project gesendet);
-    QCoro::Task<> projektAnlegen(QString id);
-    void projektHochgeladen(const Project& gesendet, qint64 version, const QString& rolle);
+    QCoro::Task<Anwendung> projektAbgleichen(ServerClient::ProjektInfo info);
+    QCoro::Task<Project> projektVomServer(QString id, qint64* version = nullptr);
+    void projektKonflikt(const ServerClient::ProjektInfo& info, const Project& gesendet, Project vomServer, qint64 version);
+    QCoro::Task<Anwendung> projektNurHier(QString id);
+    void projektHochgeladen(const RecordList<Project>::Ptr& gesendet, Project kopie, const QString& rolle);
     QCoro::Task<> sessionsBereich();
-    QCoro::Task<> sessionAbgleichen(ServerClient::SessionInfo info);
-    QCoro::Task<> sessionKonflikt(ServerClient::SessionInfo info, Session gesendet);
-    QCoro::Task<> sessionAnlegen(QString id);
-    void sessionHochgeladen(const Session& gesendet, qint64 version);
+    QCoro::Task<Anwendung> sessionAbgleichen(ServerClient::SessionInfo info);
+    QCoro::Task<Session> sessionVomServer(QString id);
+    void sessionKonflikt(const Session& gesendet, Session vomServer);
+    QCoro::Task<Anwendung> sessionAnlegen(QString id);
+    void sessionHochgeladen(const RecordList<Session>::Ptr& gesendet, Session kopie);
     QCoro::Task<> externBereich();
 
     void fehler(const QString& praefix, std::exception_ptr e);

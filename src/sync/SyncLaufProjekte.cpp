@@ -14,11 +14,13 @@ namespace kx {
 namespace {
 
 // Encoding and decoding a project document take long enough to be felt on
-// the UI thread: both run on the pool. Each works on a copy, and whatever
-// the run then decides, it decides on the stores as they are after the wait.
-QFuture<Hintergrundergebnis<QByteArray>> projektText(Project projekt)
+// the UI thread: both run on the pool. Encoding reads the store's shared
+// record, which is never changed in place; decoding hands a new project
+// that is moved into the store. Whatever the run then decides, it decides
+// on the stores as they are after the wait.
+QFuture<Hintergrundergebnis<QByteArray>> projektText(RecordList<Project>::Ptr projekt)
 {
-    return imHintergrund([projekt = std::move(projekt)] { return SyncDokumente::projektJSON(projekt); });
+    return imHintergrund([projekt = std::move(projekt)] { return SyncDokumente::projektJSON(*projekt); });
 }
 
 QFuture<Hintergrundergebnis<Project>> projektGelesen(ServerClient::ProjektStand stand, QString id)
@@ -31,80 +33,98 @@ QFuture<Hintergrundergebnis<Project>> projektGelesen(ServerClient::ProjektStand 
 QCoro::Task<> SyncLauf::projekteBereich()
 {
     const std::vector<ServerClient::ProjektInfo> infos = co_await m_client.projekteListe();
-    QSet<QString> gelistet;
-    for (const ServerClient::ProjektInfo& info : infos)
-        if (neuGelistet(info.id, gelistet, tr("Projekte: ungültige Kennung %1 vom Server")))
-            co_await projektAbgleichen(info);
+    QSet<QString> ids;
+    co_await nebeneinander(gelistet(infos, ids, tr("Projekte: ungültige Kennung %1 vom Server"), &SyncLauf::projektAbgleichen));
 
-    const QStringList ungelistet = nichtGelistet(m_projectStore.projects(), gelistet);
-    for (const QString& id : ungelistet) {
-        const Project* p = m_projectStore.project(id);
-        if (!p)
-            continue;
-        if (!p->serverVersion)
-            co_await projektAnlegen(id);
-        else
-            meldung(tr("%1 ist auf dem Server nicht mehr sichtbar").arg(zitiert(p->name)));
-    }
+    std::vector<Holen> nurHier;
+    for (const QString& id : nichtGelistet(m_projectStore.projects(), ids))
+        nurHier.push_back([this, id] { return projektNurHier(id); });
+    co_await nebeneinander(std::move(nurHier));
 }
 
-QCoro::Task<> SyncLauf::projektAbgleichen(ServerClient::ProjektInfo info)
+QCoro::Task<SyncLauf::Anwendung> SyncLauf::projektAbgleichen(ServerClient::ProjektInfo info)
 {
     const Project* lokal = m_projectStore.project(info.id);
     if (!lokal) {
-        const ServerClient::ProjektStand stand = co_await m_client.projektLesen(info.id);
-        auto gelesen = projektGelesen(stand, info.id);
-        const Project p = (co_await gelesen).nehmen();
-        if (m_projectStore.project(info.id))
-            co_return; // made here meanwhile: the next run decides
-        m_projectStore.applyFromSync(p);
-        meldung(tr("%1 vom Server übernommen").arg(zitiert(info.name)));
-    } else if (lokal->syncDirty) {
-        const Project gesendet = *lokal;
+        Project p = co_await projektVomServer(info.id);
+        co_return [this, info, p = std::move(p)]() mutable {
+            if (m_projectStore.project(info.id))
+                return; // made here meanwhile: the next run decides
+            m_projectStore.applyFromSync(std::move(p));
+            meldung(tr("%1 vom Server übernommen").arg(zitiert(info.name)));
+        };
+    }
+    if (lokal->syncDirty) {
+        const RecordList<Project>::Ptr gesendet = m_projectStore.geteilt(info.id);
         auto kodiert = projektText(gesendet);
         QByteArray text = (co_await kodiert).nehmen();
         const Schreibergebnis ergebnis = co_await geschrieben(
-            m_client.projektSchreiben(info.id, std::move(text), gesendet.serverVersion.value_or(0)));
-        if (ergebnis.version)
-            projektHochgeladen(gesendet, *ergebnis.version, info.rolle);
-        else if (ergebnis.konflikt())
-            co_await projektKonflikt(info, gesendet);
-        else // a project the user may only read: the others go on
-            fehler(zitiert(info.name) + QStringLiteral(": ") + ergebnis.abgelehnt->meldung());
-    } else if (lokal->serverVersion.value_or(0) < info.version) {
-        const ServerClient::ProjektStand stand = co_await m_client.projektLesen(info.id);
-        auto gelesen = projektGelesen(stand, info.id);
-        const Project p = (co_await gelesen).nehmen();
-        const Project* jetzt = m_projectStore.project(info.id);
-        if (!jetzt || jetzt->syncDirty)
-            co_return; // deleted or edited meanwhile: the next run decides
-        m_projectStore.applyFromSync(p);
-    } else if (lokal->serverRolle != info.rolle) {
-        Project p = *lokal;
-        p.serverRolle = info.rolle;
-        m_projectStore.applyFromSync(p);
+            m_client.projektSchreiben(info.id, std::move(text), gesendet->serverVersion.value_or(0)));
+        if (ergebnis.version) {
+            Project kopie = co_await hochgeladenKopie(gesendet, *ergebnis.version);
+            co_return [this, info, gesendet, kopie = std::move(kopie)]() mutable {
+                projektHochgeladen(gesendet, std::move(kopie), info.rolle);
+            };
+        }
+        if (ergebnis.konflikt()) {
+            qint64 version = 0;
+            Project vomServer = co_await projektVomServer(info.id, &version);
+            co_return [this, info, gesendet, vomServer = std::move(vomServer), version]() mutable {
+                projektKonflikt(info, *gesendet, std::move(vomServer), version);
+            };
+        }
+        // a project the user may only read: the others go on
+        co_return [this, zeile = zitiert(info.name) + QStringLiteral(": ") + ergebnis.abgelehnt->meldung()] { fehler(zeile); };
     }
+    if (lokal->serverVersion.value_or(0) < info.version) {
+        Project p = co_await projektVomServer(info.id);
+        co_return [this, p = std::move(p)]() mutable {
+            const Project* jetzt = m_projectStore.project(p.id);
+            if (!jetzt || jetzt->syncDirty)
+                return; // deleted or edited meanwhile: the next run decides
+            m_projectStore.applyFromSync(std::move(p));
+        };
+    }
+    if (lokal->serverRolle != info.rolle) {
+        co_return [this, info] {
+            if (const Project* jetzt = m_projectStore.project(info.id)) {
+                Project p = *jetzt;
+                p.serverRolle = info.rolle;
+                m_projectStore.applyFromSync(std::move(p));
+            }
+        };
+    }
+    co_return Anwendung();
+}
+
+// The server's current project, read and decoded on the pool; version gets the version read.
+QCoro::Task<Project> SyncLauf::projektVomServer(QString id, qint64* version)
+{
+    const ServerClient::ProjektStand stand = co_await m_client.projektLesen(id);
+    auto gelesen = genommen(projektGelesen(stand, id));
+    Project p = co_await gelesen;
+    if (version)
+        *version = stand.version;
+    co_return p;
 }
 
 // The role comes from the list the write followed (a new project's creator is its admin).
-void SyncLauf::projektHochgeladen(const Project& gesendet, qint64 version, const QString& rolle)
+void SyncLauf::projektHochgeladen(const RecordList<Project>::Ptr& gesendet, Project kopie, const QString& rolle)
 {
-    const Project* jetzt = m_projectStore.project(gesendet.id);
+    const RecordList<Project>::Ptr jetzt = m_projectStore.geteilt(gesendet->id);
     if (!jetzt)
         return; // deleted meanwhile
-    Project ergebnis = SyncDokumente::hochgeladen(gesendet, *jetzt, version);
+    const qint64 version = kopie.serverVersion.value_or(0);
+    Project ergebnis = jetzt == gesendet ? std::move(kopie) : SyncDokumente::hochgeladen(gesendet, jetzt, version);
     ergebnis.serverRolle = rolle;
-    m_projectStore.applyFromSync(ergebnis);
+    m_projectStore.applyFromSync(std::move(ergebnis));
 }
 
 // The server's current state wins; the local project as it is now (the
 // sent copy with any edit made during the write) is backed up and kept in
 // an open conflict.
-QCoro::Task<> SyncLauf::projektKonflikt(ServerClient::ProjektInfo info, Project gesendet)
+void SyncLauf::projektKonflikt(const ServerClient::ProjektInfo& info, const Project& gesendet, Project vomServer, qint64 version)
 {
-    const ServerClient::ProjektStand stand = co_await m_client.projektLesen(info.id);
-    auto gelesen = projektGelesen(stand, info.id);
-    Project vomServer = (co_await gelesen).nehmen();
     const Project* jetzt = m_projectStore.project(info.id);
     const Project lokal = jetzt ? *jetzt : gesendet;
     const QString datei = m_sicherung.sichereProjekt(lokal);
@@ -112,13 +132,20 @@ QCoro::Task<> SyncLauf::projektKonflikt(ServerClient::ProjektInfo info, Project 
     const bool offen = std::any_of(m_engine.konflikte().begin(), m_engine.konflikte().end(),
                                    [&](const SyncKonflikt& k) { return k.projektId == info.id; });
     if (!offen)
-        m_engine.konfliktHinzu(SyncKonflikt{QUuid::createUuid(), info.id, info.name, lokal, stand.version, datei, Date::now()});
+        m_engine.konfliktHinzu(SyncKonflikt{QUuid::createUuid(), info.id, info.name, lokal, version, datei, Date::now()});
     meldung(tr("%1: Konflikt — Server-Stand übernommen, dein Stand gesichert").arg(zitiert(info.name)));
 }
 
-QCoro::Task<> SyncLauf::projektAnlegen(QString id)
+// A project the server did not list: one never uploaded is created there,
+// one that was is reported.
+QCoro::Task<SyncLauf::Anwendung> SyncLauf::projektNurHier(QString id)
 {
-    const Project gesendet = *m_projectStore.project(id);
+    const Project* p = m_projectStore.project(id);
+    if (!p)
+        co_return Anwendung();
+    if (p->serverVersion)
+        co_return [this, zeile = tr("%1 ist auf dem Server nicht mehr sichtbar").arg(zitiert(p->name))] { meldung(zeile); };
+    const RecordList<Project>::Ptr gesendet = m_projectStore.geteilt(id);
     auto kodiert = projektText(gesendet);
     QByteArray text = (co_await kodiert).nehmen();
     std::optional<qint64> neu;
@@ -128,10 +155,13 @@ QCoro::Task<> SyncLauf::projektAnlegen(QString id)
         if (!f.istHttp(403))
             throw;
     }
-    if (neu)
-        projektHochgeladen(gesendet, *neu, QStringLiteral("projekt_admin"));
-    else
-        fehler(tr("%1: kein Recht zur Projekt-Anlage").arg(zitiert(gesendet.name)));
+    if (neu) {
+        Project kopie = co_await hochgeladenKopie(gesendet, *neu);
+        co_return [this, gesendet, kopie = std::move(kopie)]() mutable {
+            projektHochgeladen(gesendet, std::move(kopie), QStringLiteral("projekt_admin"));
+        };
+    }
+    co_return [this, zeile = tr("%1: kein Recht zur Projekt-Anlage").arg(zitiert(gesendet->name))] { fehler(zeile); };
 }
 
 } // namespace kx

@@ -14,9 +14,9 @@ namespace kx {
 namespace {
 
 // Encoded and decoded on the pool, like projects (see there).
-QFuture<Hintergrundergebnis<QByteArray>> sessionText(Session session)
+QFuture<Hintergrundergebnis<QByteArray>> sessionText(RecordList<Session>::Ptr session)
 {
-    return imHintergrund([session = std::move(session)] { return SyncDokumente::sessionJSON(session); });
+    return imHintergrund([session = std::move(session)] { return SyncDokumente::sessionJSON(*session); });
 }
 
 QFuture<Hintergrundergebnis<Session>> sessionGelesen(ServerClient::DokumentStand stand, QString id)
@@ -31,58 +31,71 @@ QFuture<Hintergrundergebnis<Session>> sessionGelesen(ServerClient::DokumentStand
 QCoro::Task<> SyncLauf::sessionsBereich()
 {
     const std::vector<ServerClient::SessionInfo> infos = co_await m_client.sessionsListe();
-    QSet<QString> gelistet;
-    for (const ServerClient::SessionInfo& info : infos)
-        if (neuGelistet(info.id, gelistet, tr("Transkripte: ungültige Kennung %1 vom Server")))
-            co_await sessionAbgleichen(info);
+    QSet<QString> ids;
+    co_await nebeneinander(gelistet(infos, ids, tr("Transkripte: ungültige Kennung %1 vom Server"), &SyncLauf::sessionAbgleichen));
 
-    const QStringList ungelistet = nichtGelistet(m_sessionStore.sessions(), gelistet);
-    for (const QString& id : ungelistet) {
-        const Session* s = m_sessionStore.session(id);
-        if (s && !s->serverVersion && SyncDokumente::sessionHatInhalt(*s))
-            co_await sessionAnlegen(id);
-    }
+    std::vector<Holen> neue;
+    for (const QString& id : nichtGelistet(m_sessionStore.sessions(), ids))
+        neue.push_back([this, id] { return sessionAnlegen(id); });
+    co_await nebeneinander(std::move(neue));
 }
 
-QCoro::Task<> SyncLauf::sessionAbgleichen(ServerClient::SessionInfo info)
+QCoro::Task<SyncLauf::Anwendung> SyncLauf::sessionAbgleichen(ServerClient::SessionInfo info)
 {
     const Session* lokal = m_sessionStore.session(info.id);
     if (lokal && lokal->syncDirty) {
-        const Session gesendet = *lokal;
+        const RecordList<Session>::Ptr gesendet = m_sessionStore.geteilt(info.id);
         auto kodiert = sessionText(gesendet);
         QByteArray text = (co_await kodiert).nehmen();
         const Schreibergebnis ergebnis = co_await geschrieben(
-            m_client.sessionSchreiben(info.id, std::move(text), gesendet.serverVersion.value_or(0)));
-        if (ergebnis.version)
-            sessionHochgeladen(gesendet, *ergebnis.version);
-        else if (ergebnis.konflikt())
-            co_await sessionKonflikt(info, gesendet);
-        else // a meeting the user may only read: the others go on
-            fehler(tr("Transkript %1: ").arg(zitiert(gesendet.title)) + ergebnis.abgelehnt->meldung());
-    } else if (!lokal || lokal->serverVersion.value_or(0) < info.version) {
-        const bool neuHier = !lokal;
-        const ServerClient::DokumentStand stand = co_await m_client.sessionLesen(info.id);
-        auto gelesen = sessionGelesen(stand, info.id);
-        Session vomServer = (co_await gelesen).nehmen();
-        const Session* jetzt = m_sessionStore.session(info.id);
-        if (neuHier ? jetzt != nullptr : (!jetzt || jetzt->syncDirty))
-            co_return; // made, deleted or edited meanwhile: the next run decides
-        SyncDokumente::uebernehmeSession(std::move(vomServer), m_sessionStore);
+            m_client.sessionSchreiben(info.id, std::move(text), gesendet->serverVersion.value_or(0)));
+        if (ergebnis.version) {
+            Session kopie = co_await hochgeladenKopie(gesendet, *ergebnis.version);
+            co_return [this, gesendet, kopie = std::move(kopie)]() mutable { sessionHochgeladen(gesendet, std::move(kopie)); };
+        }
+        if (ergebnis.konflikt()) {
+            Session vomServer = co_await sessionVomServer(info.id);
+            co_return [this, gesendet, vomServer = std::move(vomServer)]() mutable { sessionKonflikt(*gesendet, std::move(vomServer)); };
+        }
+        // a meeting the user may only read: the others go on
+        co_return [this, zeile = tr("Transkript %1: ").arg(zitiert(gesendet->title)) + ergebnis.abgelehnt->meldung()] {
+            fehler(zeile);
+        };
     }
+    if (!lokal || lokal->serverVersion.value_or(0) < info.version) {
+        const bool neuHier = !lokal;
+        Session vomServer = co_await sessionVomServer(info.id);
+        co_return [this, neuHier, vomServer = std::move(vomServer)]() mutable {
+            const Session* jetzt = m_sessionStore.session(vomServer.id);
+            if (neuHier ? jetzt != nullptr : (!jetzt || jetzt->syncDirty))
+                return; // made, deleted or edited meanwhile: the next run decides
+            SyncDokumente::uebernehmeSession(std::move(vomServer), m_sessionStore);
+        };
+    }
+    co_return Anwendung();
 }
 
-void SyncLauf::sessionHochgeladen(const Session& gesendet, qint64 version)
+// The server's current session, read and decoded on the pool.
+QCoro::Task<Session> SyncLauf::sessionVomServer(QString id)
 {
-    if (const Session* jetzt = m_sessionStore.session(gesendet.id)) // else deleted meanwhile
-        m_sessionStore.applyFromSync(SyncDokumente::hochgeladen(gesendet, *jetzt, version));
+    const ServerClient::DokumentStand stand = co_await m_client.sessionLesen(id);
+    auto gelesen = genommen(sessionGelesen(stand, id));
+    Session s = co_await gelesen;
+    co_return s;
 }
 
-QCoro::Task<> SyncLauf::sessionKonflikt(ServerClient::SessionInfo info, Session gesendet)
+void SyncLauf::sessionHochgeladen(const RecordList<Session>::Ptr& gesendet, Session kopie)
 {
-    const ServerClient::DokumentStand stand = co_await m_client.sessionLesen(info.id);
-    auto gelesen = sessionGelesen(stand, info.id);
-    Session vomServer = (co_await gelesen).nehmen();
-    const Session* jetzt = m_sessionStore.session(info.id);
+    const RecordList<Session>::Ptr jetzt = m_sessionStore.geteilt(gesendet->id);
+    if (!jetzt)
+        return; // deleted meanwhile
+    const qint64 version = kopie.serverVersion.value_or(0);
+    m_sessionStore.applyFromSync(jetzt == gesendet ? std::move(kopie) : SyncDokumente::hochgeladen(gesendet, jetzt, version));
+}
+
+void SyncLauf::sessionKonflikt(const Session& gesendet, Session vomServer)
+{
+    const Session* jetzt = m_sessionStore.session(gesendet.id);
     const Session lokal = jetzt ? *jetzt : gesendet;
     QByteArray text;
     try {
@@ -90,19 +103,24 @@ QCoro::Task<> SyncLauf::sessionKonflikt(ServerClient::SessionInfo info, Session 
     } catch (const SyncFehler&) {
         // An empty backup still marks the conflict.
     }
-    const QString datei = m_sicherung.sichereJSON(text, QStringLiteral("session-") + info.id);
+    const QString datei = m_sicherung.sichereJSON(text, QStringLiteral("session-") + gesendet.id);
     SyncDokumente::uebernehmeSession(std::move(vomServer), m_sessionStore);
     meldung(tr("Transkript %1: Konflikt — Server-Stand übernommen, dein Stand gesichert (%2)")
                 .arg(zitiert(gesendet.title), QFileInfo(datei).fileName()));
 }
 
-QCoro::Task<> SyncLauf::sessionAnlegen(QString id)
+// A meeting the server did not list goes up once it has content and was never uploaded.
+QCoro::Task<SyncLauf::Anwendung> SyncLauf::sessionAnlegen(QString id)
 {
-    const Session gesendet = *m_sessionStore.session(id);
+    const Session* s = m_sessionStore.session(id);
+    if (!s || s->serverVersion || !SyncDokumente::sessionHatInhalt(*s))
+        co_return Anwendung();
+    const RecordList<Session>::Ptr gesendet = m_sessionStore.geteilt(id);
     auto kodiert = sessionText(gesendet);
     QByteArray text = (co_await kodiert).nehmen();
     const qint64 neu = co_await m_client.sessionAnlegen(id, std::move(text));
-    sessionHochgeladen(gesendet, neu);
+    Session kopie = co_await hochgeladenKopie(gesendet, neu);
+    co_return [this, gesendet, kopie = std::move(kopie)]() mutable { sessionHochgeladen(gesendet, std::move(kopie)); };
 }
 
 } // namespace kx

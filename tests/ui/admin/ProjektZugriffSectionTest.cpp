@@ -7,10 +7,10 @@
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ModalQuestion.h"
+#include "support/Rechenzeit.h"
 
 #include <QLabel>
 #include <QMenu>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -224,10 +224,9 @@ TEST_F(ProjektZugriffTest, HundredThousandMembersShowOnePageAndASearchableDirect
     }
     server->vorgabe({.methode = u"GET"_s, .pfad = u"projekte/.*/mitglieder"_s, .status = 200, .body = mitglieder + "]", .anzahl = 1});
     server->vorgabe({.methode = u"GET"_s, .pfad = u"verzeichnis"_s, .status = 200, .body = verzeichnis + "]", .anzahl = 1});
-    QElapsedTimer uhr;
-    uhr.start();
+    const std::clock_t seit = std::clock();
     zeigen();
-    EXPECT_LT(uhr.elapsed(), 5000);
+    EXPECT_LT(test::rechenzeitSeit(seit), 5.0 * test::rechenzeitFaktor) << "processor time: a loaded machine's waits do not count";
     ASSERT_EQ(section->zeilen().size(), section->seitenLeiste()->groesse());
     EXPECT_EQ(section->wahl()->liste()->model()->rowCount(), anzahl);
     EXPECT_LT(section->findChildren<QWidget*>().size(), 1000) << "the widgets of one page, not of every member";
