@@ -12,17 +12,16 @@ constexpr qsizetype gemessenHoechstens = 512;
 // takes the room there is, not more.
 constexpr int wunschZeichen = 40;
 
-// Cut before it is measured or shown as tool tip: a megabyte of text would
-// stall every layout and screen reader query.
-QString begrenzt(const QString& text)
+} // namespace
+
+// A megabyte of text would stall every layout and screen reader query.
+QString GekuerzteZeile::begrenzt(const QString& text)
 {
     if (text.size() <= gemessenHoechstens)
         return text;
     const qsizetype schnitt = text[gemessenHoechstens - 1].isHighSurrogate() ? gemessenHoechstens - 1 : gemessenHoechstens;
     return text.left(schnitt) + u'…';
 }
-
-} // namespace
 
 GekuerzteZeile::GekuerzteZeile(QWidget* parent) : QLabel(parent)
 {

@@ -16,6 +16,9 @@ public:
     void setVoll(const QString& text);
     const QString& voll() const { return m_voll; }
 
+    // Cut to a length any screen shows whole before it is measured or shown as tool tip.
+    static QString begrenzt(const QString& text);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
