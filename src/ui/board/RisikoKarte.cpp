@@ -1,6 +1,9 @@
 #include "ui/board/RisikoKarte.h"
 
 #include "ui/board/ScoreBadge.h"
+#include "ui/kit/FlowLayout.h"
+#include "ui/kit/GekuerzteZeile.h"
+#include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/PersonDropdown.h"
@@ -49,7 +52,8 @@ RisikoKarte::RisikoKarte(const QUuid& risikoId, Aendern aendern, QWidget* parent
     m_nummer->setFont(Kit::monospaced(m_nummer->font()));
     m_nummer->setWordWrap(false);
     Kit::setTextRole(m_nummer, Kit::Role::tertiary);
-    m_titel = new QLineEdit;
+    // Title and measure end in "…" in a narrow card while not being edited.
+    m_titel = new GekuerztesFeld;
     m_titel->setObjectName(QStringLiteral("risikoTitel"));
     m_titel->setFrame(false);
     QPalette klar = m_titel->palette();
@@ -63,8 +67,10 @@ RisikoKarte::RisikoKarte(const QUuid& risikoId, Aendern aendern, QWidget* parent
     oben->addWidget(m_titel, 1);
     stapel->addLayout(oben);
 
-    auto* mitte = new QHBoxLayout;
-    mitte->setSpacing(Kit::space::large);
+    // The scales, status, owner and source wrap onto further lines in a narrow column.
+    auto* mitteFeld = new QWidget;
+    auto* mitte = new FlowLayout(mitteFeld, Kit::space::large);
+    mitte->setContentsMargins({});
     m_w = stufen(tr("W"), tr("Wahrscheinlichkeit"), mitte, &ProjektRisiko::wahrscheinlichkeit);
     m_a = stufen(tr("A"), tr("Auswirkung"), mitte, &ProjektRisiko::auswirkung);
     m_status = new QToolButton;
@@ -87,16 +93,15 @@ RisikoKarte::RisikoKarte(const QUuid& risikoId, Aendern aendern, QWidget* parent
     m_status->setMenu(menu);
     m_owner = new PersonDropdown({});
     m_owner->setObjectName(QStringLiteral("risikoOwner"));
-    m_quelle = Kit::textLabel(QString(), Kit::Text::caption2, nullptr);
-    m_quelle->setWordWrap(false);
+    m_quelle = new GekuerzteZeile;
+    m_quelle->setFont(Kit::font(Kit::Text::caption2));
     Kit::setTextRole(m_quelle, Kit::Role::tertiary);
     mitte->addWidget(m_status);
     mitte->addWidget(m_owner);
     mitte->addWidget(m_quelle);
-    mitte->addStretch(1);
-    stapel->addLayout(mitte);
+    stapel->addWidget(mitteFeld);
 
-    m_massnahme = new QLineEdit;
+    m_massnahme = new GekuerztesFeld;
     m_massnahme->setObjectName(QStringLiteral("gegenmassnahme"));
     m_massnahme->setPlaceholderText(tr("Gegenmaßnahme …"));
     m_massnahme->setAccessibleName(tr("Gegenmaßnahme"));
@@ -113,7 +118,9 @@ RisikoKarte::RisikoKarte(const QUuid& risikoId, Aendern aendern, QWidget* parent
 QButtonGroup* RisikoKarte::stufen(const QString& kurz, const QString& name, QLayout* reihe, qint64 ProjektRisiko::*feld)
 {
     auto* gruppe = new QButtonGroup(this);
-    auto* box = new QHBoxLayout;
+    auto* skala = new QWidget;
+    auto* box = new QHBoxLayout(skala);
+    box->setContentsMargins({});
     box->setSpacing(0);
     auto* label = Kit::textLabel(kurz, Kit::Text::caption, nullptr);
     label->setFont(Kit::bold(label->font()));
@@ -132,7 +139,7 @@ QButtonGroup* RisikoKarte::stufen(const QString& kurz, const QString& name, QLay
         box->addWidget(knopf);
     }
     connect(gruppe, &QButtonGroup::idClicked, this, [this, feld](int wert) { setzen([&](ProjektRisiko& r) { r.*feld = wert; }); });
-    static_cast<QHBoxLayout*>(reihe)->addLayout(box);
+    reihe->addWidget(skala);
     return gruppe;
 }
 
@@ -191,7 +198,7 @@ void RisikoKarte::folgen(const Project& projekt, const ProjektRisiko& risiko)
                             [this](std::optional<Beteiligter> b) {
                                 setzen([&](ProjektRisiko& r) { r.ownerId = b ? std::optional(b->id) : std::nullopt; });
                             }});
-    m_quelle->setText(risiko.quelle);
+    m_quelle->setVoll(risiko.quelle);
     m_quelle->setVisible(!risiko.quelle.isEmpty());
     if (m_massnahme->text() != risiko.gegenmassnahme)
         m_massnahme->setText(risiko.gegenmassnahme);

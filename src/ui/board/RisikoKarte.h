@@ -14,6 +14,7 @@ class QToolButton;
 
 namespace kx {
 
+class GekuerzteZeile;
 class LoeschKnopf;
 class PersonDropdown;
 class ScoreBadge;
@@ -55,7 +56,7 @@ private:
     QButtonGroup* m_a;
     QToolButton* m_status;
     PersonDropdown* m_owner;
-    QLabel* m_quelle;
+    GekuerzteZeile* m_quelle;
     QLineEdit* m_massnahme;
     QGraphicsOpacityEffect* m_deckkraft;
 };

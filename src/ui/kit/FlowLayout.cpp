@@ -65,15 +65,32 @@ void FlowLayout::setGeometry(const QRect& rect)
     lineUp(rect, true);
 }
 
+void FlowLayout::verteilen(std::vector<Platz>& zeile, int rechts)
+{
+    if (zeile.empty())
+        return;
+    const auto dehnt = [](const Platz& p) { return bool(p.item->expandingDirections() & Qt::Horizontal); };
+    const int dehnbar = int(std::ranges::count_if(zeile, dehnt));
+    const int rest = rechts - (zeile.back().x + zeile.back().groesse.width());
+    if (dehnbar == 0 || rest <= 0)
+        return;
+    int verschoben = 0;
+    int vergeben = 0;
+    for (Platz& p : zeile) {
+        p.x += verschoben;
+        if (!dehnt(p))
+            continue;
+        ++vergeben;
+        const int anteil = rest * vergeben / dehnbar - rest * (vergeben - 1) / dehnbar;
+        p.groesse.rwidth() += anteil;
+        verschoben += anteil;
+    }
+}
+
 int FlowLayout::lineUp(const QRect& rect, bool place) const
 {
     const QRect innen = rect.marginsRemoved(contentsMargins());
     const int abstand = std::max(0, m_spacing);
-    struct Platz {
-        QLayoutItem* item;
-        QSize groesse;
-        int x;
-    };
     std::vector<Platz> zeile;
     int y = innen.y();
     // Items of one line share its middle.
@@ -81,6 +98,8 @@ int FlowLayout::lineUp(const QRect& rect, bool place) const
         int hoehe = 0;
         for (const Platz& p : zeile)
             hoehe = std::max(hoehe, p.groesse.height());
+        if (m_fuellen && place)
+            verteilen(zeile, innen.right() + 1);
         if (place)
             for (const Platz& p : zeile)
                 p.item->setGeometry(QRect(QPoint(p.x, y + (hoehe - p.groesse.height()) / 2), p.groesse));

@@ -3,6 +3,8 @@
 #include <QLayout>
 #include <QList>
 
+#include <vector>
+
 namespace kx {
 
 // Lays its items out left to right and starts a new line where the next
@@ -23,13 +25,24 @@ public:
     QSize minimumSize() const override;
     QSize sizeHint() const override;
     void setGeometry(const QRect& rect) override;
+    // The items that expand sideways share the rest of their line, so what
+    // follows them on it ends at the right edge.
+    void setZeileFuellen(bool fuellen) { m_fuellen = fuellen; }
 
 private:
+    struct Platz {
+        QLayoutItem* item;
+        QSize groesse;
+        int x;
+    };
+    // Widens the expanding items of a placed line up to `rechts`.
+    static void verteilen(std::vector<Platz>& zeile, int rechts);
     // Places the items in `rect` (only measures when `place` is false); gives the height used.
     int lineUp(const QRect& rect, bool place) const;
 
     QList<QLayoutItem*> m_items;
     int m_spacing;
+    bool m_fuellen = false;
 };
 
 } // namespace kx

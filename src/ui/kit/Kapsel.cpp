@@ -131,6 +131,24 @@ QSize Kapsel::sizeHint() const
     return {width + m_insets.left() + m_insets.right(), height + m_insets.top() + m_insets.bottom()};
 }
 
+void Kapsel::setKuerzbar(bool kuerzbar)
+{
+    m_kuerzbar = kuerzbar;
+    QSizePolicy politik = sizePolicy();
+    politik.setHorizontalPolicy(kuerzbar ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    setSizePolicy(politik);
+    updateGeometry();
+}
+
+QSize Kapsel::minimumSizeHint() const
+{
+    const QSize voll = sizeHint();
+    if (!m_kuerzbar || m_teile.empty() || !m_teile.back().symbol.isEmpty())
+        return voll;
+    const int ende = QFontMetrics(schrift(m_teile.back())).horizontalAdvance(QStringLiteral("…"));
+    return {voll.width() - teilGroesse(m_teile.back()).width() + ende, voll.height()};
+}
+
 void Kapsel::paintEvent(QPaintEvent*)
 {
     vorDemZeichnen();
@@ -156,8 +174,12 @@ void Kapsel::paintEvent(QPaintEvent*)
 
     const QColor disabled = Kit::colour(Kit::Role::tertiary, palette());
     int x = m_insets.left();
+    const int fehlt = m_kuerzbar ? std::max(0, sizeHint().width() - width()) : 0;
     for (const Teil& teil : m_teile) {
-        const QSize size = teilGroesse(teil);
+        QSize size = teilGroesse(teil);
+        const bool kuerzen = fehlt > 0 && &teil == &m_teile.back() && teil.symbol.isEmpty();
+        if (kuerzen)
+            size.rwidth() = std::max(0, size.width() - fehlt);
         const QColor colour = isEnabled() ? Kit::withAlpha(Kit::colour(teil.role, palette()), teil.alpha) : disabled;
         const int y = (height() - size.height()) / 2;
         if (!teil.symbol.isEmpty()) {
@@ -166,8 +188,8 @@ void Kapsel::paintEvent(QPaintEvent*)
             painter.setFont(schrift(teil));
             painter.setPen(colour);
             // Unclipped: accents of capitals ("Ä") may rise above the font's height.
-            painter.drawText(QRect(x, y, size.width(), size.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                             teil.text);
+            const QString text = kuerzen ? QFontMetrics(schrift(teil)).elidedText(teil.text, Qt::ElideRight, size.width()) : teil.text;
+            painter.drawText(QRect(x, y, size.width(), size.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
         }
         x += size.width() + m_abstand;
     }

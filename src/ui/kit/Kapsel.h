@@ -69,8 +69,11 @@ public:
     // The texts of the row, joined by blanks (what a reader hears).
     QString sichtbarerText() const;
 
+    // A shortenable capsule narrows below its text and ends its last text in "…".
+    void setKuerzbar(bool kuerzbar);
+
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,6 +93,7 @@ private:
     std::optional<qreal> m_radius;
     bool m_interaktiv = false;
     QPointer<QMenu> m_menu;
+    bool m_kuerzbar = false;
 };
 
 } // namespace kx

@@ -6,6 +6,8 @@
 #include "planning/Uebersichtszahlen.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/FlowLayout.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlText.h"
@@ -14,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,6 +40,54 @@ QProgressBar* rollupGateBalken(int fertig, int gesamt)
     return balken;
 }
 
+// A flat button whose text wraps under itself in a narrow column; the
+// style's own button text never wraps.
+class UmbruchKnopf : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+    QSize sizeHint() const override { return groesse(fontMetrics().horizontalAdvance(text())); }
+    QSize minimumSizeHint() const override
+    {
+        int wort = 0;
+        for (const QString& w : text().split(u' ', Qt::SkipEmptyParts))
+            wort = std::max(wort, fontMetrics().horizontalAdvance(w));
+        return groesse(wort);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override { return std::max(iconSize().height(), textHoehe(breite - vorText() - rand)) + 2 * rand; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        opt.text.clear();
+        opt.icon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ToolButton, opt);
+        const QSize bild = iconSize();
+        painter.drawPixmap(rand, rand, icon().pixmap(bild, devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled));
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(QRect(vorText(), rand, width() - vorText() - rand, height() - 2 * rand),
+                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text());
+    }
+
+private:
+    static constexpr int rand = 3;
+    int vorText() const { return rand + iconSize().width() + Kit::space::small; }
+    int textHoehe(int breite) const
+    {
+        return fontMetrics().boundingRect(QRect(0, 0, std::max(1, breite), 0), Qt::TextWordWrap, text()).height();
+    }
+    QSize groesse(int textBreite) const
+    {
+        // One pixel more: the advance is rounded, the wrapped drawing is not.
+        const int b = vorText() + textBreite + rand + 1;
+        return {b, heightForWidth(b)};
+    }
+};
+
 bool rollupZaehlt(const ProjektAufgabe& a)
 {
     return a.art != ProjektAufgabe::Art::topic;
@@ -44,20 +96,37 @@ bool rollupZaehlt(const ProjektAufgabe& a)
 QWidget* rollupGateZeile(const Project& p, const Arbeitspool::GateKritikalitaet& k, bool nurPruefen,
                          const std::function<void(const QUuid&)>& abschluss)
 {
+    // Name and figures share a line where there is room, the figures at its
+    // right end so the bars of all gates line up; in a narrow column the
+    // figures go onto a line of their own and a long name ends in "…".
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("rollupGate"));
-    auto* reihe = new QHBoxLayout(w);
+    auto* fluss = new FlowLayout(w, Kit::space::medium);
+    fluss->setContentsMargins({});
+    fluss->setZeileFuellen(true);
+    auto* kopf = new QWidget;
+    auto* reihe = new QHBoxLayout(kopf);
     reihe->setContentsMargins({});
     reihe->setSpacing(Kit::space::medium);
     QLabel* siegel = k.gate.freigegeben ? symbol(QStringLiteral("checkmark.seal.fill"), Kit::Text::callout, Kit::Role::green)
                                         : symbol(QStringLiteral("seal"), Kit::Text::callout, Kit::Role::secondary);
     siegel->setObjectName(k.gate.freigegeben ? QStringLiteral("siegelFrei") : QStringLiteral("siegelOffen"));
     reihe->addWidget(siegel);
-    QLabel* name = text(k.gate.name, Kit::Text::callout, Kit::Role::primary);
+    auto* name = new GekuerzteZeile;
     name->setObjectName(QStringLiteral("gateName"));
-    reihe->addWidget(name);
+    name->setFont(Kit::font(Kit::Text::callout));
+    Kit::setTextRole(name, Kit::Role::primary);
+    name->setVoll(k.gate.name);
+    reihe->addWidget(name, 1);
+    fluss->addWidget(kopf);
+    auto* zahlen = new QWidget;
+    zahlen->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    kopf->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    reihe = new QHBoxLayout(zahlen);
+    reihe->setContentsMargins({});
+    reihe->setSpacing(Kit::space::medium);
     reihe->addStretch(1);
-    reihe->addSpacing(6);
+    fluss->addWidget(zahlen);
 
     int gesamt = 0;
     int fertig = 0;
@@ -193,10 +262,12 @@ void ProjektRollup::neuBauen()
     for (const Taetigkeit& t : p->zeitEingang)
         stunden += t.stunden;
     if (stunden > 0) {
-        auto* zeit = new QToolButton;
+        auto* zeit = new UmbruchKnopf;
         zeit->setObjectName(QStringLiteral("zeitOhneAufgabe"));
         zeit->setAutoRaise(true);
-        zeit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        QSizePolicy politik(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        politik.setHeightForWidth(true);
+        zeit->setSizePolicy(politik);
         zeit->setIcon(symbolIcon(QStringLiteral("stopwatch")));
         zeit->setText(ZahlText::fest(stunden, 1) + tr(" h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"));
         zeit->setFont(Kit::font(Kit::Text::caption));

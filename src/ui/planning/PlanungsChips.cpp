@@ -74,6 +74,9 @@ QWidget* liste(const std::vector<Chip>& chips, QWidget* parent)
         kapsel->setInsets(Kit::space::medium, Kit::space::capsuleGap);
         kapsel->setFuellung(Kapsel::Fuellung{c.farbe, Kit::alpha::chip});
         kapsel->setAccessibleName(c.text);
+        // A long gate name ends in "…" in a narrow column; the tool tip keeps it whole.
+        kapsel->setKuerzbar(true);
+        kapsel->setToolTip(c.text);
         v->addWidget(kapsel, 0, Qt::AlignLeft);
     }
     return box;

@@ -60,8 +60,10 @@ QWidget* KanbanSection::flussKarte()
                                     devicePixelRatioF()));
     m_warnText = new QLabel;
     m_warnText->setTextFormat(Qt::PlainText);
+    // Many full columns make a long line; it wraps rather than widening the tab.
+    m_warnText->setWordWrap(true);
     Kit::setTextRole(m_warnText, Kit::Role::orange);
-    zeile->addWidget(dreieck);
+    zeile->addWidget(dreieck, 0, Qt::AlignTop);
     zeile->addWidget(m_warnText, 1);
     karte->inhalt()->addWidget(m_warnung);
     return karte;

@@ -16,6 +16,8 @@
 #include "ui/review/KIFeedPanel.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/review/RaciConsolidateView.h"
+#include "ui/sprints/KanbanFluss.h"
+#include "ui/sprints/KanbanSection.h"
 #include "ui/wizards/GateWizard.h"
 
 #include "ProjektFixture.h"
@@ -345,10 +347,40 @@ TEST_F(ProjectDetailTest, OnANarrowWindowTheFeedGivesWayToTheInspector)
     EXPECT_TRUE(s.kiFeedOffen());
 }
 
+// Gates with long names, all their figures and the close button; risks with
+// an owner, a long source and a long measure.
+void breiteZeilen(Project& p)
+{
+    const Beteiligter owner{.id = QUuid::createUuid(), .name = u"Dr. Maximiliane Baustellenkoordinatorin-Hohenberg"_s};
+    p.beteiligte = {owner};
+    for (int i = 1; i <= 2; ++i) {
+        const ProjektGate g{.id = QUuid::createUuid(),
+                            .name = u"G%1 Rohbauabnahme Tiefgaragenabdichtung und Bauwerksfugen Nordflügel"_s.arg(i),
+                            .zieldatum = Date::now().addSeconds(400 * 86400.0), .reihenfolge = i, .nummer = i};
+        p.gates.push_back(g);
+        for (int n = 0; n < 12; ++n) {
+            ProjektAufgabe a = aufgabe(u"Abdichtung Fuge %1"_s.arg(n));
+            a.gateId = g.id;
+            a.aufwandPT = 1;
+            p.aufgaben.push_back(a);
+        }
+    }
+    ProjektRisiko r{.id = QUuid::createUuid(), .titel = u"Grundwasserstand über Bemessungswasserstand während der Aushubphase"_s,
+                    .wahrscheinlichkeit = 3, .auswirkung = 3,
+                    .gegenmassnahme = u"Wasserhaltung mit Redundanz vorhalten, Pegel täglich messen und dokumentieren"_s,
+                    .status = ProjektRisiko::RisikoStatus::eingetreten, .ownerId = owner.id,
+                    .quelle = u"Baustellenbesprechung Nordflügel vom 12. März mit Bauherrenvertretung"_s, .nummer = 1};
+    p.risiken = {r};
+    Taetigkeit ohne = InspektorRegeln::neueTaetigkeit();
+    ohne.stunden = 1234.5;
+    p.zeitEingang = {ohne};
+}
+
 // A small screen with a task open: no tab scrolls sideways, the inspector's
 // close button stays in the window and the feed toggle covers no head. The
 // project fills the wide rows: sprint tiles and head, the budget's euro
-// figures, the evaluation's tiles, the pool's head.
+// figures, the evaluation's tiles, the pool's head, the status tab's gates,
+// the risk cards and, on a Kanban project, the flow's warning.
 TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolling)
 {
     Project p = projects->create(u"Neubau Verwaltungsgebäude Nordflügel mit Tiefgarage und Anbindung"_s);
@@ -358,6 +390,7 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
     a.taetigkeiten = {t};
     a.aufwandPT = 3.5;
     p.aufgaben = {a};
+    breiteZeilen(p);
     p.planungAktiv = true;
     p.methode = Projektmethode::hybrid;
     p.sprints = {Sprint{.id = QUuid::createUuid(), .name = u"Sprint 1 – Rohbau"_s, .ziel = {}, .start = Date::now(),
@@ -418,6 +451,30 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
         if (spalteGanz)
             EXPECT_FALSE(kopf.intersects(s->feedToggle()->geometry())) << wo.toStdString() << " the feed toggle covers the head";
     }
+
+    // A Kanban project with every column over its limit: the flow's warning is long.
+    projects->aendern(p.id, [](Project& x) {
+        x.methode = Projektmethode::kanban;
+        for (const ProjektAufgabe::Status st : alleAufgabenStatus) {
+            KanbanFluss::setLimit(x, st, 1);
+            for (int n = 0; n < 2; ++n) {
+                ProjektAufgabe k = aufgabe(u"Karte %1"_s.arg(n));
+                k.status = st;
+                x.aufgaben.push_back(k);
+            }
+        }
+    });
+    w.resize(1024, 700);
+    EXPECT_TRUE(warteBis([&] { return w.size() == QSize(1024, 700); }));
+    s->setTab(ProjectTab::fluss);
+    QTest::qWait(30);
+    auto* fluss = s->hauptScroll()->widget()->findChild<KanbanSection*>();
+    ASSERT_TRUE(fluss);
+    EXPECT_TRUE(fluss->warnung().size() > 60) << fluss->warnung().toStdString();
+    const auto bar = s->hauptScroll()->horizontalScrollBar();
+    (void)warteBis([&] { return !bar->isVisible(); }, 500);
+    EXPECT_FALSE(bar->isVisible()) << "Fluss needs " << s->hauptScroll()->widget()->minimumSizeHint().width() << " px, has "
+                                   << s->hauptScroll()->viewport()->width();
 }
 
 // At its floor width the inspector's planning rows wrap: every control lies
