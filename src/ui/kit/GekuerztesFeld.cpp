@@ -11,17 +11,17 @@ namespace {
 
 // Wider than any field on a screen: a longer text is cut before it is
 // measured, so a megabyte title costs no more per paint than a long one.
-constexpr qsizetype gemessenHoechstens = 512;
+constexpr qsizetype feldHoechstens = 512;
 
 // The horizontal and vertical room QLineEdit leaves inside its contents.
 constexpr int randX = 2;
 constexpr int randY = 1;
 
-QString begrenzt(const QString& text)
+QString feldBegrenzt(const QString& text)
 {
-    if (text.size() <= gemessenHoechstens)
+    if (text.size() <= feldHoechstens)
         return text;
-    const qsizetype schnitt = text[gemessenHoechstens - 1].isHighSurrogate() ? gemessenHoechstens - 1 : gemessenHoechstens;
+    const qsizetype schnitt = text[feldHoechstens - 1].isHighSurrogate() ? feldHoechstens - 1 : feldHoechstens;
     return text.left(schnitt) + u'…';
 }
 
@@ -37,7 +37,7 @@ QString GekuerztesFeld::sichtbarerText() const
     const QString ganz = text();
     if (hasFocus() || echoMode() != QLineEdit::Normal || ganz.isEmpty())
         return ganz;
-    const QString gekuerzt = fontMetrics().elidedText(begrenzt(ganz), Qt::ElideRight, textRaum().width());
+    const QString gekuerzt = fontMetrics().elidedText(feldBegrenzt(ganz), Qt::ElideRight, textRaum().width());
     return gekuerzt == ganz ? ganz : gekuerzt;
 }
 
@@ -98,8 +98,8 @@ void GekuerztesFeld::tooltipFolgen()
     // Measured as unfocused: the tool tip shows while the mouse rests on the cut text.
     const QString ganz = text();
     const bool gekuerzt = !ganz.isEmpty()
-                          && fontMetrics().horizontalAdvance(begrenzt(ganz)) > textRaum().width();
-    const QString tipp = gekuerzt ? begrenzt(ganz) : QString();
+                          && fontMetrics().horizontalAdvance(feldBegrenzt(ganz)) > textRaum().width();
+    const QString tipp = gekuerzt ? feldBegrenzt(ganz) : QString();
     if (toolTip() != tipp)
         setToolTip(tipp);
 }
