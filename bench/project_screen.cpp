@@ -1,9 +1,14 @@
 // The project screen over the generated store plus one project with 2 000
 // tasks and 200 participants: time from creating the screen to its first
 // paint, and one keystroke in the notes editor until it is repainted, beside
-// the bare ProjectStore::update of the same edit in the same run.
+// the bare ProjectStore::update of the same edit in the same run. Then every
+// tab switch, first visit and revisit: wall time until the tab is painted, the
+// UI thread's processor time for it, and how often the tab is painted in the
+// 600 ms after the switch, beside a repaint of the screen without a switch.
 //
 //   project_screen [runs]      prints the figures and the ratio keystroke / update
+//   project_screen --tabs [runs]
+//                              prints only the tab switches
 //   project_screen --zeigen DIR PREFIX
 //                              shows the main window on that project, both panels
 //                              open, and saves a screenshot of each tab as
@@ -31,12 +36,18 @@
 #include <QScreen>
 #include <QDir>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -119,6 +130,160 @@ int zeigen(int argc, char* argv[])
     return app.exec();
 }
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Counts the paints that reach the shown tab or any widget inside it, as
+// rounds: paints less than 5 ms apart belong to one repaint of the window.
+class MalZaehler : public QObject {
+public:
+    explicit MalZaehler(ProjectDetail& screen)
+        : m_screen(screen)
+    {
+        qApp->installEventFilter(this);
+    }
+    void neu(const QElapsedTimer& uhr)
+    {
+        m_uhr = &uhr;
+        m_runden = 0;
+        m_letzte = -1;
+        m_erste = -1;
+    }
+    void halt() { m_uhr = nullptr; }
+    int runden() const { return m_runden; }
+    double erste() const { return m_erste; }
+    double letzte() const { return m_letzte; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_uhr && watched->isWidgetType()) {
+            const QWidget* tab = m_screen.tabInhalt();
+            const auto* w = static_cast<QWidget*>(watched);
+            if (tab && (w == tab || tab->isAncestorOf(w))) {
+                const double jetzt = double(m_uhr->nsecsElapsed()) / 1e6;
+                if (m_letzte < 0 || jetzt - m_letzte > 5) {
+                    ++m_runden;
+                    if (qEnvironmentVariableIsSet("KX_MALEN_ZEIGEN"))
+                        std::printf("    Runde %d bei %.1f ms: Tab bei %d,%d %dx%d, %s %s\n", m_runden, jetzt,
+                                    tab->mapTo(tab->window(), QPoint()).x(), tab->mapTo(tab->window(), QPoint()).y(),
+                                    tab->width(), tab->height(), w->metaObject()->className(),
+                                    qPrintable(QStringLiteral("%1x%2").arg(static_cast<QPaintEvent*>(event)->rect().width()).arg(static_cast<QPaintEvent*>(event)->rect().height())));
+                }
+                if (m_erste < 0)
+                    m_erste = jetzt;
+                m_letzte = jetzt;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ProjectDetail& m_screen;
+    const QElapsedTimer* m_uhr = nullptr;
+    int m_runden = 0;
+    double m_erste = -1;
+    double m_letzte = -1;
+};
+
+struct Wechsel {
+    double bisGemalt = 0;  // wall ms from the switch until the tab's first paint
+    double cpuBisGemalt = 0;  // UI thread's processor ms over the same span
+    double cpuDanach = 0;  // UI thread's processor ms in the 600 ms that follow
+    int malRunden = 0;  // repaints of the tab in the 600 ms after the switch
+    double letzteRunde = 0;  // when the last of them began
+};
+
+// One switch: the event loop runs until the tab has been painted, then on for
+// the rest of 600 ms, counting the tab's repaints.
+Wechsel wechseln(ProjectDetail& screen, MalZaehler& zaehler, const std::function<void()>& schalten)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    zaehler.neu(uhr);
+    const double cpu0 = threadCpuMs();
+    schalten();
+    while (zaehler.runden() == 0 && uhr.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Wechsel w;
+    w.bisGemalt = double(uhr.nsecsElapsed()) / 1e6;
+    w.cpuBisGemalt = threadCpuMs() - cpu0;
+    const double cpu1 = threadCpuMs();
+    if (const qint64 rest = 600 - uhr.elapsed(); rest > 0)
+        bench::warten(int(rest));
+    w.cpuDanach = threadCpuMs() - cpu1;
+    w.malRunden = zaehler.runden();
+    w.letzteRunde = zaehler.letzte();
+    zaehler.halt();
+    (void)screen;
+    return w;
+}
+
+double median(std::vector<double> v)
+{
+    std::ranges::sort(v);
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void zeile(const char* name, const char* art, const std::vector<Wechsel>& ws)
+{
+    std::vector<double> wand, cpu, danach, letzte;
+    int rundenMax = 0;
+    for (const Wechsel& w : ws) {
+        wand.push_back(w.bisGemalt);
+        cpu.push_back(w.cpuBisGemalt);
+        danach.push_back(w.cpuDanach);
+        letzte.push_back(w.letzteRunde);
+        rundenMax = std::max(rundenMax, w.malRunden);
+    }
+    const double m = median(wand);
+    std::printf("  %-12s %-9s %8s %8s %8s %4d %8s %s\n", name, art, bench::zahl(m, 1).constData(),
+                bench::zahl(median(cpu), 1).constData(), bench::zahl(median(danach), 1).constData(), rundenMax,
+                rundenMax > 1 ? bench::zahl(median(letzte), 0).constData() : "-", m > 100 || rundenMax > 1 ? "ÜBER" : "");
+}
+
+// Every tab of the project, first visit and then `laeufe` revisits each.
+void tabsMessen(const ProjektUmgebung& u, const QString& id, int laeufe)
+{
+    ProjectDetail screen(*u.projects.project(id), u);
+    screen.resize(1600, 1000);
+    screen.show();
+    screen.setTab(ProjectTab::wissen);
+    bench::warten(600);
+    MalZaehler zaehler(screen);
+    const auto tabs = sichtbareTabs(u.projects.project(id));
+    std::printf("Tabwechsel (Ziel: bis gemalt ≤ 100 ms, ein Malen in 600 ms)\n");
+    std::printf("  %-12s %-9s %8s %8s %8s %4s %8s\n", "Tab", "Besuch", "bisMalen", "cpu", "cpu600", "mal", "letztes");
+    // The yardstick: the shown tab painted again, without a switch.
+    std::vector<Wechsel> basis;
+    for (int i = 0; i < std::max(3, laeufe); ++i)
+        basis.push_back(wechseln(screen, zaehler, [&] { screen.tabInhalt()->update(); }));
+    zeile("(neu malen)", "Basis", basis);
+    std::vector<std::vector<Wechsel>> wieder(tabs.size());
+    ProjectTab vorher = ProjectTab::wissen;
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        if (tabs[i] == vorher)
+            continue;
+        const Wechsel erst = wechseln(screen, zaehler, [&] { screen.setTab(tabs[i]); });
+        vorher = tabs[i];
+        zeile(label(tabs[i]).toUtf8().constData(), "erster", {erst});
+    }
+    for (int r = 0; r < laeufe; ++r)
+        for (std::size_t i = 0; i < tabs.size(); ++i) {
+            // From a small tab, so each switch pays for its own tab only.
+            const ProjectTab von = tabs[i] == ProjectTab::wissen ? ProjectTab::uebersicht : ProjectTab::wissen;
+            screen.setTab(von);
+            bench::warten(50);
+            wieder[i].push_back(wechseln(screen, zaehler, [&] { screen.setTab(tabs[i]); }));
+        }
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        zeile(label(tabs[i]).toUtf8().constData(), "wieder", wieder[i]);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -129,7 +294,9 @@ int main(int argc, char* argv[])
         return zeigen(argc, argv);
     QTemporaryDir tmp;
     bench::privateUmgebung(tmp.path());
-    const int laeufe = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Läufe") : 15;
+    const bool nurTabs = argc > 1 && qstrcmp(argv[1], "--tabs") == 0;
+    const int argLaeufe = nurTabs ? 2 : 1;
+    const int laeufe = argc > argLaeufe ? bench::anzahlLesen(argv[argLaeufe], "Anzahl der Läufe") : (nurTabs ? 3 : 15);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
     const QString id = datenErzeugen(tmp.path() + QStringLiteral("/data/kontorix"));
@@ -145,6 +312,10 @@ int main(int argc, char* argv[])
     if (!projekt)
         return 1;
     const ProjektUmgebung u{sessions, projects, sync, benutzer, personen, UserDefaults::shared(), {}, {}};
+    if (nurTabs) {
+        tabsMessen(u, id, laeufe);
+        return 0;
+    }
 
     std::unique_ptr<ProjectDetail> screen;
     const double oeffnen = bench::medianMs(

@@ -8,6 +8,8 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace kx::PersonLinker {
 
@@ -120,11 +122,50 @@ Muster::Muster(std::vector<Kandidat> kandidaten)
     m_muster.reserve(m_kandidaten.size());
     m_anfang.reserve(m_kandidaten.size());
     for (const Kandidat& k : m_kandidaten) {
-        QRegularExpression m = wortMuster(k);
-        m.optimize();
-        m_muster.push_back(std::move(m));
+        // Compiled at its first use: most of a pool is never named in a text.
+        m_muster.push_back(wortMuster(k));
         m_anfang.push_back(dreiKey(k.variante, 0));
+        std::u16string gefaltet;
+        for (const QChar c : k.variante) {
+            if (c.isSurrogate()) {
+                gefaltet.clear();
+                break;
+            }
+            gefaltet.push_back(einerlei(c));
+        }
+        m_gefaltet.push_back(std::move(gefaltet));
     }
+}
+
+std::optional<std::vector<std::vector<qsizetype>>> Muster::stellen(const QString& text) const
+{
+    std::u16string gefaltet;
+    gefaltet.reserve(std::size_t(text.size()));
+    for (const QChar c : text) {
+        if (c.isSurrogate())
+            return std::nullopt;
+        gefaltet.push_back(einerlei(c));
+    }
+    // Each three-unit start once, with its places: a candidate is compared
+    // only where its start stands, not searched for across the whole text.
+    std::vector<std::pair<quint64, qsizetype>> anfaenge;
+    anfaenge.reserve(gefaltet.size());
+    for (std::size_t i = 0; i + 3 <= gefaltet.size(); ++i)
+        anfaenge.emplace_back((quint64(gefaltet[i]) << 32) | (quint64(gefaltet[i + 1]) << 16) | gefaltet[i + 2], qsizetype(i));
+    std::sort(anfaenge.begin(), anfaenge.end());
+    const std::u16string_view textSicht(gefaltet);
+    std::vector<std::vector<qsizetype>> ergebnis(m_kandidaten.size());
+    for (std::size_t k = 0; k < m_kandidaten.size(); ++k) {
+        const std::u16string& variante = m_gefaltet[k];
+        if (!m_anfang[k] || variante.empty())
+            return std::nullopt;
+        const auto [von, bis] = std::equal_range(anfaenge.begin(), anfaenge.end(), std::pair{*m_anfang[k], qsizetype(0)},
+                                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto it = von; it != bis; ++it)
+            if (textSicht.substr(std::size_t(it->second), variante.size()) == variante)
+                ergebnis[k].push_back(it->second);
+    }
+    return ergebnis;
 }
 
 std::vector<bool> Muster::moeglich(const QString& text) const
@@ -162,28 +203,51 @@ std::vector<Verweis> Muster::verweise(const QString& text) const
     std::vector<Verweis> genommen;
     if (text.isEmpty() || m_kandidaten.empty())
         return genommen;
-    QTextBoundaryFinder grenzen(QTextBoundaryFinder::Grapheme, text);
+    // Made at the first match: most texts name nobody.
+    std::optional<QTextBoundaryFinder> grenzen;
     const auto anGrenze = [&](qsizetype stelle) {
-        grenzen.setPosition(stelle);
-        return grenzen.isAtBoundary();
+        if (!grenzen)
+            grenzen.emplace(QTextBoundaryFinder::Grapheme, text);
+        grenzen->setPosition(stelle);
+        return grenzen->isAtBoundary();
     };
     const auto ueberlappt = [&](qsizetype start, qsizetype ende) {
         return std::any_of(genommen.begin(), genommen.end(), [&](const Verweis& v) {
             return v.laenge > 0 && ende > start && start < v.start + v.laenge && v.start < ende;
         });
     };
+    const auto nehmen = [&](std::size_t i, const QRegularExpressionMatch& m) {
+        const qsizetype start = m.capturedStart(), ende = m.capturedEnd();
+        if (anGrenze(start) && anGrenze(ende) && !ueberlappt(start, ende))
+            genommen.push_back({start, ende - start, int(i)});
+        return ende;
+    };
+    if (const auto orte = stellen(text)) {
+        // The pattern decides at each place where the folded variant stands;
+        // like a global match, the next try starts behind the last match.
+        for (std::size_t i = 0; i < m_muster.size(); ++i) {
+            if ((*orte)[i].empty() || !m_muster[i].isValid())
+                continue;
+            qsizetype weiter = 0;
+            for (const qsizetype ort : (*orte)[i]) {
+                if (ort < weiter)
+                    continue;
+                const QRegularExpressionMatch m
+                    = m_muster[i].match(text, ort, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+                if (m.hasMatch())
+                    weiter = nehmen(i, m);
+            }
+        }
+        std::sort(genommen.begin(), genommen.end(), [](const Verweis& a, const Verweis& b) { return a.start < b.start; });
+        return genommen;
+    }
     const std::vector<bool> suchen = moeglich(text);
     for (std::size_t i = 0; i < m_muster.size(); ++i) {
         if (!suchen[i] || !m_muster[i].isValid())
             continue;
         auto treffer = m_muster[i].globalMatch(text);
-        while (treffer.hasNext()) {
-            const QRegularExpressionMatch m = treffer.next();
-            const qsizetype start = m.capturedStart(), ende = m.capturedEnd();
-            if (!anGrenze(start) || !anGrenze(ende) || ueberlappt(start, ende))
-                continue;
-            genommen.push_back({start, ende - start, int(i)});
-        }
+        while (treffer.hasNext())
+            nehmen(i, treffer.next());
     }
     std::sort(genommen.begin(), genommen.end(), [](const Verweis& a, const Verweis& b) { return a.start < b.start; });
     return genommen;

@@ -58,10 +58,14 @@ public:
 private:
     // Per candidate: whether its start occurs in the text at all.
     std::vector<bool> moeglich(const QString& text) const;
+    // Per candidate, the places where its whole variant occurs, case ignored,
+    // in text order; none for a text with surrogates, where that is inexact.
+    std::optional<std::vector<std::vector<qsizetype>>> stellen(const QString& text) const;
 
     std::vector<Kandidat> m_kandidaten;
     std::vector<QRegularExpression> m_muster; // one per candidate; an invalid one is skipped
     std::vector<std::optional<quint64>> m_anfang; // folded first three units
+    std::vector<std::u16string> m_gefaltet; // the variant folded unit by unit; empty with a surrogate
 };
 
 // The mentions of a text, with the patterns built for this one call.

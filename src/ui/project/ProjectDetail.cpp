@@ -258,6 +258,15 @@ void ProjectDetail::baueTabInhalt()
     m_statusSchluessel = {p.planungAktiv, p.analysis.has_value()};
     m_inhalt = ProjektTabInhalt::bauen(m_tab, kontext(), *this);
     m_inhaltStapel->addWidget(m_inhalt);
+    // The new tab's layout, the column's scroll bar and the panels' widths
+    // settle before the first paint, so the tab is painted once, not again
+    // at another width a moment later.
+    if (isVisible()) {
+        m_inhaltStapel->parentWidget()->layout()->activate();
+        m_scroll->widget()->layout()->activate();
+        QEvent anfrage(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_scroll, &anfrage);
+    }
     // Another tab may need another width beside the panels.
     if (m_feedTrenner)
         panelBreitenSetzen();

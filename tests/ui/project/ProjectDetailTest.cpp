@@ -528,6 +528,47 @@ TEST_F(ProjectDetailTest, ThePlanningRowsFitTheInspectorsFloorWidth)
     EXPECT_GE(zeilen, 6) << "the rows of a planned hybrid project show";
 }
 
+// The sizes a widget has at each of its paints.
+class GroessenBeimMalen : public QObject {
+public:
+    explicit GroessenBeimMalen(QWidget* ziel) : QObject(ziel), m_ziel(ziel) { ziel->installEventFilter(this); }
+    QList<QSize> groessen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_ziel && event->type() == QEvent::Paint)
+            groessen.append(m_ziel->size());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_ziel;
+};
+
+TEST_F(ProjectDetailTest, ASwitchedTabIsFirstPaintedAtItsSettledSize)
+{
+    // A tall tab paints once at its final size, not first at the size of the
+    // tab before it and again a moment later when the column has grown.
+    Project p = projects->create(u"Neubau"_s);
+    for (int i = 0; i < 150; ++i)
+        p.aufgaben.push_back(aufgabe(u"Arbeitspaket %1"_s.arg(i)));
+    projects->update(p);
+    ProjectDetail& s = oeffnen(*projects->project(p.id));
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    for (const ProjectTab tab : {ProjectTab::pool, ProjectTab::wissen, ProjectTab::board}) {
+        s.setTab(tab);
+        QWidget* inhalt = s.tabInhalt();
+        auto* malen = new GroessenBeimMalen(inhalt);
+        ASSERT_TRUE(warteBis([&] { return !malen->groessen.isEmpty(); }, 5000)) << label(tab).toStdString();
+        const QSize zuerst = malen->groessen.first();
+        EXPECT_TRUE(bleibt([&] { return inhalt->size() == zuerst; }, 300))
+            << label(tab).toStdString() << ": first painted at " << zuerst.height() << " px, then "
+            << inhalt->height() << " px";
+    }
+}
+
 TEST_F(ProjectDetailTest, UnusableStoredWidthsFallBackToTheDefaults)
 {
     for (const double kaputt : {0.0, -5.0}) {
