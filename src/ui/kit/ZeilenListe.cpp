@@ -37,6 +37,18 @@ void ZeilenListe::beobachte(QScrollArea* area)
     connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ZeilenListe::fuellen);
 }
 
+void ZeilenListe::showEvent(QShowEvent* event)
+{
+    if (!m_area)
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                beobachte(area);
+                break;
+            }
+    QWidget::showEvent(event);
+    fuellen();
+}
+
 void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen)
 {
     m_gruppen = std::move(gruppen);
@@ -105,6 +117,8 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
     m_zeilen = std::move(zeilen);
     m_karten = std::move(karten);
     m_gebaut = index;
+    // The frame around may have cached the list's old size, also while hidden.
+    updateGeometry();
 }
 
 void ZeilenListe::anStelle(QVBoxLayout* layout, QWidget* w, int index)

@@ -4,6 +4,7 @@
 #include "ui/kit/KennzahlKachel.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 
 namespace kx {
 
@@ -20,15 +21,35 @@ void KachelReihe::setzen(const std::vector<Kachel>& kacheln)
 {
     if (kacheln == m_kacheln)
         return;
+    // A tile stays by its title and follows its figures; one whose note came or went is made anew.
+    QHash<QString, KennzahlKachel*> da;
+    for (int i = 0; i < m_reihe->count(); ++i)
+        if (auto* t = qobject_cast<KennzahlKachel*>(m_reihe->itemAt(i)->widget()))
+            da.insert(t->property("titel").toString(), t);
     m_kacheln = kacheln;
-    while (m_reihe->count() > 1) {
-        QLayoutItem* item = m_reihe->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
     int i = 0;
-    for (const Kachel& k : m_kacheln)
-        m_reihe->insertWidget(i++, new KennzahlKachel(k.titel, k.wert, k.sub, this));
+    for (const Kachel& k : m_kacheln) {
+        KennzahlKachel* kachel = da.take(k.titel);
+        if (kachel && kachel->zeilen().size() != (k.sub ? 3 : 2)) {
+            delete kachel;
+            kachel = nullptr;
+        }
+        if (!kachel) {
+            kachel = new KennzahlKachel(k.titel, k.wert, k.sub, this);
+            kachel->setProperty("titel", k.titel);
+        } else {
+            kachel->setWert(k.wert);
+            if (k.sub)
+                kachel->setSub(*k.sub);
+        }
+        if (m_reihe->indexOf(kachel) != i) {
+            m_reihe->removeWidget(kachel);
+            m_reihe->insertWidget(i, kachel);
+        }
+        ++i;
+    }
+    for (KennzahlKachel* alt : std::as_const(da))
+        delete alt;
 }
 
 std::optional<KachelReihe::Kachel> KachelReihe::kachel(const QString& titel) const

@@ -10,8 +10,8 @@ class QHBoxLayout;
 
 namespace kx {
 
-// A row of metric tiles that is set as a whole; the tiles are made anew
-// only when a text changed.
+// A row of metric tiles that is set as a whole; each tile stays by its
+// title and only its figures change.
 class KachelReihe : public QWidget {
     Q_OBJECT
 public:
