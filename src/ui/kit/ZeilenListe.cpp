@@ -53,8 +53,16 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen)
 {
     m_gruppen = std::move(gruppen);
     m_gesamt = 0;
-    for (const Gruppe& g : m_gruppen)
+    // A key listed twice (a hand-edited file) stands once: a row is kept by its key.
+    QSet<QString> gesehen;
+    for (Gruppe& g : m_gruppen) {
+        std::erase_if(g.zeilen, [&](const QString& s) {
+            const bool doppelt = gesehen.contains(s);
+            gesehen.insert(s);
+            return doppelt;
+        });
         m_gesamt += int(g.zeilen.size());
+    }
     bauen(std::max(m_gebaut, mindestZeilen), true);
     fuellen();
 }

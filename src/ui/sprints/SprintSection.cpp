@@ -15,7 +15,6 @@
 #include "ui/sprints/SprintZeileDelegate.h"
 
 #include <QActionGroup>
-#include <QSet>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -178,12 +177,8 @@ void SprintSection::kachelnFolgen(const Project& p)
 void SprintSection::kartenFolgen(const Project* p)
 {
     std::vector<ZeilenListe::Gruppe> gruppen(1);
-    QSet<QUuid> da;
     for (const Sprint& s : p ? p->sprints : std::vector<Sprint>{})
-        if (!da.contains(s.id)) {
-            da.insert(s.id);
-            gruppen[0].zeilen.push_back(s.id.toString(QUuid::WithoutBraces) + (s.abgeschlossen ? QStringLiteral("/zu") : QString()));
-        }
+        gruppen[0].zeilen.push_back(s.id.toString(QUuid::WithoutBraces) + (s.abgeschlossen ? QStringLiteral("/zu") : QString()));
     // An empty list takes no gap in the column.
     m_karten->setVisible(!gruppen[0].zeilen.empty());
     m_karten->setGruppen(std::move(gruppen));
