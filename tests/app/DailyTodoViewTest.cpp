@@ -6,6 +6,7 @@
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/main/AufgabenController.h"
 #include "ui/main/DetailStapel.h"
 #include "ui/meeting/WachsFeld.h"
@@ -14,7 +15,6 @@
 #include "ui/workspace/LoseZeile.h"
 #include "ui/workspace/ProjektAufgabenModell.h"
 #include "ui/workspace/ProjektZeile.h"
-#include "ui/workspace/ZeilenStapel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,11 +77,23 @@ protected:
         return frisch.loseAufgaben();
     }
 
+    static ZeilenListe* loseZeilen(const DailyTodoView& v) { return v.findChild<ZeilenListe*>(QStringLiteral("loseZeilen")); }
+    static LoseZeile* loseZeile(const DailyTodoView& v, std::size_t i)
+    {
+        const std::vector<QWidget*> zeilen = loseZeilen(v)->zeilen();
+        return i < zeilen.size() ? static_cast<LoseZeile*>(zeilen[i]) : nullptr;
+    }
+    static ProjektZeile* projektZeile(const DailyTodoView& v, std::size_t i)
+    {
+        const std::vector<QWidget*> zeilen = v.findChild<ZeilenListe*>(QStringLiteral("projektZeilen"))->zeilen();
+        return i < zeilen.size() ? static_cast<ProjektZeile*>(zeilen[i]) : nullptr;
+    }
+
     static QStringList zeilenTitel(DailyTodoView& v)
     {
         QStringList out;
-        for (int i = 0; i < v.loseZeilen()->anzahl(); ++i)
-            out << static_cast<LoseZeile*>(v.loseZeilen()->zeile(i))->titelText()->text();
+        for (QWidget* z : loseZeilen(v)->zeilen())
+            out << static_cast<LoseZeile*>(z)->titelText()->text();
         return out;
     }
 
@@ -128,10 +140,10 @@ TEST_F(DailyTodoViewTest, TitlesListsAndEmptyStatePerFilter)
     }
     auto v = liste(TodoFilter::zeit(A::offen));
     EXPECT_EQ(v->ausProjekten()->untertitel(), QStringLiteral("1 offene Aufgabe(n) — Klick öffnet die Aufgabe."));
-    auto* zeile = static_cast<LoseZeile*>(v->loseZeilen()->zeile(0));
+    auto* zeile = loseZeile(*v, 0);
     EXPECT_EQ(zeile->kontextKapsel()->sichtbarerText(), QStringLiteral("Akquise"));
     EXPECT_NE(zeile->fristChip(), nullptr);
-    auto* ohneFrist = static_cast<LoseZeile*>(v->loseZeilen()->zeile(1));
+    auto* ohneFrist = loseZeile(*v, 1);
     EXPECT_EQ(ohneFrist->fristChip(), nullptr);
     EXPECT_FALSE(ohneFrist->notizText()->isVisibleTo(ohneFrist));
     const QStringList menu{zeile->menu()->actions()[0]->text(), zeile->menu()->actions()[1]->text(),
@@ -155,13 +167,14 @@ TEST_F(DailyTodoViewTest, LongListsGrowBlockByBlockAsTheUserScrolls)
     v->resize(900, 600);
     v->show();
     EXPECT_EQ(v->loseModell()->rowCount(), 70);
-    EXPECT_EQ(v->loseZeilen()->anzahl(), ZeilenStapel::block);
+    EXPECT_LT(loseZeilen(*v)->zeilenGebaut(), 70);
+    EXPECT_GE(loseZeilen(*v)->zeilenGebaut(), ZeilenListe::mindestZeilen);
     auto* leiste = v->findChild<QScrollArea*>()->verticalScrollBar();
     ASSERT_TRUE(test::warteBis([&] {
         leiste->setValue(leiste->maximum());
-        return v->loseZeilen()->anzahl() == 70;
+        return loseZeilen(*v)->zeilenGebaut() == 70;
     }));
-    EXPECT_EQ(static_cast<LoseZeile*>(v->loseZeilen()->zeile(69))->titelText()->text(), QStringLiteral("Thema 69"));
+    EXPECT_EQ(loseZeile(*v, 69)->titelText()->text(), QStringLiteral("Thema 69"));
 }
 
 TEST_F(DailyTodoViewTest, TickingOffMovesTheToDoAndReopeningClearsTheTime)
@@ -176,14 +189,14 @@ TEST_F(DailyTodoViewTest, TickingOffMovesTheToDoAndReopeningClearsTheTime)
     auto erledigt = liste(TodoFilter::zeit(A::erledigt));
 
     Clock::advance(60 * 1000);
-    QTest::mouseClick(static_cast<LoseZeile*>(offen->loseZeilen()->zeile(0))->hakenKnopf(), Qt::LeftButton);
+    QTest::mouseClick(loseZeile(*offen, 0)->hakenKnopf(), Qt::LeftButton);
     EXPECT_EQ(zeilenTitel(*offen), QStringList());
     EXPECT_EQ(zeilenTitel(*erledigt), (QStringList{"Rechnung", "älter erledigt"}));
     auto datei = gespeichert();
     ASSERT_EQ(datei.size(), 2u);
     EXPECT_TRUE(datei[0].erledigt);
     EXPECT_EQ(datei[0].erledigtAm, Date::fromDateTime(dtJetzt.addSecs(60)));
-    auto* zeile = static_cast<LoseZeile*>(erledigt->loseZeilen()->zeile(0));
+    auto* zeile = loseZeile(*erledigt, 0);
     EXPECT_TRUE(zeile->titelText()->font().strikeOut());
 
     erledigt->abhaken(id);
@@ -307,6 +320,42 @@ TEST_F(DailyTodoViewTest, NurMeineNeedsALinkedAccountAndNarrowsToOwnTasks)
     sync->setKonto(std::nullopt);
 }
 
+TEST_F(DailyTodoViewTest, AChangedRecordRebuildsNoOtherRow)
+{
+    personen->setLoseAufgaben({todo(QStringLiteral("Eins")), todo(QStringLiteral("Zwei"))});
+    Project p = projects->create(QStringLiteral("Neubau"));
+    for (const char* titel : {"Statik", "Dach"}) {
+        ProjektAufgabe t;
+        t.id = QUuid::createUuid();
+        t.titel = QString::fromUtf8(titel);
+        p.aufgaben.push_back(t);
+    }
+    projects->update(p);
+    auto v = liste(TodoFilter::zeit(A::offen));
+    v->resize(900, 600);
+    v->show();
+    LoseZeile* eins = loseZeile(*v, 0);
+    LoseZeile* zwei = loseZeile(*v, 1);
+    ProjektZeile* statik = projektZeile(*v, 0);
+    ProjektZeile* dach = projektZeile(*v, 1);
+    ASSERT_TRUE(eins && zwei && statik && dach);
+
+    projects->aendern(p.id, [](Project& x) { x.aufgaben[1].titel = QStringLiteral("Dach neu"); });
+    EXPECT_EQ(projektZeile(*v, 0), statik);
+    EXPECT_EQ(projektZeile(*v, 1), dach);
+    EXPECT_EQ(dach->titelText()->text(), QStringLiteral("Dach neu"));
+
+    // A new to-do changes which rows are listed: the rows of the others stay.
+    std::vector<LoseAufgabe> lose = personen->loseAufgaben();
+    lose[1].titel = QStringLiteral("Zwei neu");
+    lose.insert(lose.begin(), todo(QStringLiteral("Null")));
+    personen->setLoseAufgaben(lose);
+    EXPECT_EQ(zeilenTitel(*v), (QStringList{"Null", "Eins", "Zwei neu"}));
+    EXPECT_EQ(loseZeile(*v, 1), eins);
+    EXPECT_EQ(loseZeile(*v, 2), zwei);
+    EXPECT_EQ(projektZeile(*v, 0), statik);
+}
+
 TEST_F(DailyTodoViewTest, ARowOpensItsTaskAndTheChipItsProject)
 {
     Project p = projects->create(QStringLiteral("Neubau"));
@@ -319,7 +368,7 @@ TEST_F(DailyTodoViewTest, ARowOpensItsTaskAndTheChipItsProject)
     auto v = liste(TodoFilter::zeit(A::offen));
     v->resize(900, 600);
     v->show();
-    auto* zeile = static_cast<ProjektZeile*>(v->projektZeilen()->zeile(0));
+    auto* zeile = projektZeile(*v, 0);
     ASSERT_NE(zeile, nullptr);
     EXPECT_EQ(zeile->projektChip()->sichtbarerText(), QStringLiteral("Neubau"));
     EXPECT_EQ(zeile->fristChip(), nullptr);
@@ -333,7 +382,7 @@ TEST_F(DailyTodoViewTest, ARowOpensItsTaskAndTheChipItsProject)
 
     // A changed task updates its row in place.
     projects->aendern(p.id, [](Project& x) { x.aufgaben[0].titel = QStringLiteral("Statik II"); });
-    EXPECT_EQ(v->projektZeilen()->zeile(0), zeile);
+    EXPECT_EQ(projektZeile(*v, 0), zeile);
     EXPECT_EQ(zeile->titelText()->text(), QStringLiteral("Statik II"));
 }
 
@@ -351,7 +400,7 @@ TEST_F(DailyTodoViewTest, APromotedToDoBecomesAProjectTheWindowShows)
     ASSERT_NE(v, nullptr);
     const qint64 zaehler = projects->changeCounter();
 
-    auto* zeile = static_cast<LoseZeile*>(v->loseZeilen()->zeile(0));
+    auto* zeile = loseZeile(*v, 0);
     zeile->menu()->actions()[1]->trigger(); // "Zu Projekt machen"
     ASSERT_EQ(projects->projects().size(), 1u);
     const Project& neu = projects->projects()[0];
@@ -441,7 +490,7 @@ protected:
         personen->save();
         m_liste = liste(TodoFilter::zeit(A::offen));
         m_liste->show();
-        QTest::mouseClick(m_liste->loseZeilen()->zeile(0), Qt::LeftButton, {}, QPoint(120, 8));
+        QTest::mouseClick(loseZeile(*m_liste, 0), Qt::LeftButton, {}, QPoint(120, 8));
         return m_liste->editor();
     }
     const LoseAufgabe& jetzt() const { return personen->loseAufgaben().front(); }
@@ -468,7 +517,7 @@ TEST_F(LoseAufgabeEditorTest, EveryFieldWritesThroughAtOnce)
     EXPECT_EQ(personen->changeCounter(), vorher + 3);
     EXPECT_EQ(jetzt().titel, QStringLiteral("Abc"));
     // The list row follows the edit without being rebuilt.
-    auto* zeile = static_cast<LoseZeile*>(m_liste->loseZeilen()->zeile(0));
+    auto* zeile = loseZeile(*m_liste, 0);
     EXPECT_EQ(zeile->titelText()->text(), QStringLiteral("Abc"));
 
     e->kontextAuswahl()->setCurrentIndex(2);
@@ -542,7 +591,7 @@ TEST_F(LoseAufgabeEditorTest, EffortIsReadInTheLocaleAndOnlyFiniteNumbersAreWrit
     EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(2)) << "written when the field is left";
     QTest::keyClick(e->aufwandFeld(), Qt::Key_Return);
     EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(1.5));
-    auto* zeile = static_cast<LoseZeile*>(m_liste->loseZeilen()->zeile(0));
+    auto* zeile = loseZeile(*m_liste, 0);
     EXPECT_EQ(zeile->aufwandText()->text(), QStringLiteral("1,5 PT"));
 
     for (const char* falsch : {"1e400", "inf", "nan", "-", "1,2,3", "abc", "1.5"}) {

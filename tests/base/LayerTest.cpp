@@ -50,7 +50,7 @@ bool seitwaertsErlaubt(const QString& von, const QString& nach)
         {"ui/processes", {"ui/kit"}},
         {"ui/rules", {"ui/kit", "ui/wizards", "ui/processes", "ui/people"}},
         {"ui/board", {"ui/kit", "ui/people"}},
-        {"ui/sprints", {"ui/kit", "ui/board"}},
+        {"ui/sprints", {"ui/kit"}},
         {"ui/timeline", {"ui/kit"}},
         {"ui/planning", {"ui/kit", "ui/people", "ui/review"}},
         {"ui/budget", {"ui/kit", "ui/people"}},

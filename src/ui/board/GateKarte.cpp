@@ -89,6 +89,10 @@ GateKarte::GateKarte(const QUuid& gateId, const BoardAktionen& aktionen, QWidget
     m_kriterienStapel = new QVBoxLayout(m_kriterien);
     m_kriterienStapel->setContentsMargins({});
     m_kriterienStapel->setSpacing(Kit::space::tiny);
+    auto* kriterienTitel = Kit::textLabel(tr("Freigabe-Kriterien"), Kit::Text::caption2, nullptr);
+    kriterienTitel->setFont(Kit::bold(kriterienTitel->font()));
+    Kit::setTextRole(kriterienTitel, Kit::Role::secondary);
+    m_kriterienStapel->addWidget(kriterienTitel);
     inhalt->addWidget(m_kriterien);
     inhalt->addWidget(baueBudget());
     m_liste = m_aktionen.liste(key());
@@ -238,25 +242,33 @@ void GateKarte::folgen(const Project& projekt, const std::vector<Person>& person
     }
     m_zweck->setText(g->zweck);
     m_zweck->setVisible(!g->zweck.isEmpty());
-    if (m_kriterienText != g->kriterien) {
-        m_kriterienText = g->kriterien;
-        while (QLayoutItem* item = m_kriterienStapel->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        auto* titel = Kit::textLabel(tr("Freigabe-Kriterien"), Kit::Text::caption2, nullptr);
-        titel->setFont(Kit::bold(titel->font()));
-        Kit::setTextRole(titel, Kit::Role::secondary);
-        m_kriterienStapel->addWidget(titel);
-        for (const QString& k : g->kriterien) {
-            auto* l = Kit::textLabel(QStringLiteral("✓ ") + k, Kit::Text::caption, nullptr);
-            Kit::setTextRole(l, Kit::Role::secondary);
-            m_kriterienStapel->addWidget(l);
-        }
-    }
+    kriterienFolgen(g->kriterien);
     m_kriterien->setVisible(!g->kriterien.empty());
     budgetFolgen(projekt, *g, personen, eintraege);
     m_liste->setzen(eintraege, m_aktionen.offen(QStringLiteral("done-") + key(), false));
+}
+
+void GateKarte::kriterienFolgen(const std::vector<QString>& kriterien)
+{
+    // Criteria have no identity of their own: the lines under the title stay by position and take the new texts.
+    const int n = int(kriterien.size());
+    for (int i = 0; i < n; ++i) {
+        const QString text = QStringLiteral("✓ ") + kriterien[std::size_t(i)];
+        if (QLayoutItem* da = m_kriterienStapel->itemAt(i + 1)) {
+            auto* l = static_cast<QLabel*>(da->widget());
+            if (l->text() != text)
+                l->setText(text);
+            continue;
+        }
+        auto* l = Kit::textLabel(text, Kit::Text::caption, nullptr);
+        Kit::setTextRole(l, Kit::Role::secondary);
+        m_kriterienStapel->addWidget(l);
+    }
+    while (m_kriterienStapel->count() > n + 1) {
+        QLayoutItem* rest = m_kriterienStapel->takeAt(m_kriterienStapel->count() - 1);
+        delete rest->widget();
+        delete rest;
+    }
 }
 
 void GateKarte::umhaengen(const Board::Eintraege& eintraege)

@@ -44,6 +44,7 @@ private:
     QWidget* baueBudget();
     QWidget* baueHinzufuegen();
     void setzen(const std::function<void(ProjektGate&)>& aenderung);
+    void kriterienFolgen(const std::vector<QString>& kriterien);
     void kopfFolgen(const Project& projekt, const ProjektGate& gate, const Board::Eintraege& eintraege);
     void budgetFolgen(const Project& projekt, const ProjektGate& gate, const std::vector<Person>& personen,
                       const Board::Eintraege& eintraege);
@@ -67,7 +68,6 @@ private:
     QLabel* m_zweck;
     QWidget* m_kriterien;
     QVBoxLayout* m_kriterienStapel;
-    std::vector<QString> m_kriterienText;
     QLabel* m_budgetIcon;
     ZahlFeld* m_budget;
     QLabel* m_plan;

@@ -2,10 +2,11 @@
 
 #include "planning/Risikoregister.h"
 #include "stores/ProjectStore.h"
-#include "ui/board/ProjektFolge.h"
 #include "ui/board/RisikoKarte.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,9 +27,11 @@ ProjectRisksView::ProjectRisksView(ProjectStore& projects, QString projectId, QW
                                    Kit::Text::caption, nullptr);
     Kit::setTextRole(legende, Kit::Role::secondary);
     stapel->addWidget(legende);
-    m_kartenStapel = new QVBoxLayout;
-    m_kartenStapel->setSpacing(Kit::space::large);
-    stapel->addLayout(m_kartenStapel);
+    m_karten = new ZeilenListe([this](const QString& s) { return karte(s); },
+                               [this](QWidget* k, const QString& s) { karteFolgen(static_cast<RisikoKarte*>(k), s); });
+    m_karten->setObjectName(QStringLiteral("risikoKarten"));
+    m_karten->layout()->setSpacing(Kit::space::large);
+    stapel->addWidget(m_karten);
     m_hinzufuegen = new QPushButton(symbolIcon(QStringLiteral("plus.circle")), tr("Risiko hinzufügen"));
     m_hinzufuegen->setObjectName(QStringLiteral("risikoHinzufuegen"));
     m_hinzufuegen->setFlat(true);
@@ -38,40 +41,39 @@ ProjectRisksView::ProjectRisksView(ProjectStore& projects, QString projectId, QW
     });
     stapel->addWidget(m_hinzufuegen, 0, Qt::AlignLeft);
     stapel->addStretch(1);
-    folgeProjekt(m_projects, m_projectId, this, [this] { folgen(); });
+    Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
     folgen();
 }
 
 void ProjectRisksView::folgen()
 {
     const Project* p = m_projects.project(m_projectId);
-    const std::vector<const ProjektRisiko*> folge = p ? Risikoregister::reihenfolge(*p) : std::vector<const ProjektRisiko*>{};
-    std::vector<RisikoKarte*> neu;
+    std::vector<ZeilenListe::Gruppe> gruppen(1);
+    for (const ProjektRisiko* r : p ? Risikoregister::reihenfolge(*p) : std::vector<const ProjektRisiko*>{})
+        gruppen[0].zeilen.push_back(r->id.toString(QUuid::WithoutBraces));
+    // An empty list takes no gap in the column.
+    m_karten->setVisible(!gruppen[0].zeilen.empty());
+    m_karten->setGruppen(std::move(gruppen));
+}
+
+RisikoKarte* ProjectRisksView::karte(const QString& schluessel)
+{
     const auto aendern = [this](const std::function<void(Project&)>& f) {
         m_projects.aendern(m_projectId, [&](Project& projekt) { f(projekt); });
     };
-    for (const ProjektRisiko* r : folge) {
-        const auto alt = std::ranges::find(m_karten, r->id, &RisikoKarte::risikoId);
-        RisikoKarte* karte = alt != m_karten.end() ? *alt : new RisikoKarte(r->id, aendern, this);
-        if (alt != m_karten.end())
-            m_karten.erase(alt);
-        neu.push_back(karte);
-    }
-    // Later: the card may be the sender of the click that removed its risk.
-    for (RisikoKarte* weg : m_karten) {
-        m_kartenStapel->removeWidget(weg);
-        weg->hide();
-        weg->deleteLater();
-    }
-    m_karten = std::move(neu);
-    for (int i = 0; i < int(m_karten.size()); ++i) {
-        RisikoKarte* karte = m_karten[std::size_t(i)];
-        if (m_kartenStapel->indexOf(karte) != i) {
-            m_kartenStapel->removeWidget(karte);
-            m_kartenStapel->insertWidget(i, karte);
-        }
-        karte->folgen(*p, *folge[std::size_t(i)]);
-    }
+    auto* karte = new RisikoKarte(QUuid::fromString(schluessel), aendern);
+    karteFolgen(karte, schluessel);
+    return karte;
+}
+
+void ProjectRisksView::karteFolgen(RisikoKarte* karte, const QString& schluessel)
+{
+    const Project* p = m_projects.project(m_projectId);
+    if (!p)
+        return;
+    const auto r = std::ranges::find(p->risiken, QUuid::fromString(schluessel), &ProjektRisiko::id);
+    if (r != p->risiken.end())
+        karte->folgen(*p, *r);
 }
 
 } // namespace kx

@@ -11,6 +11,7 @@ namespace kx {
 
 class ProjectStore;
 class RisikoKarte;
+class ZeilenListe;
 
 // The Risiken tab: the legend, one card per risk (highest score first,
 // closed ones last) and "Risiko hinzufügen". Cards live as long as their
@@ -20,17 +21,16 @@ class ProjectRisksView : public QWidget {
 public:
     ProjectRisksView(ProjectStore& projects, QString projectId, QWidget* parent = nullptr);
 
-    // The cards in display order (tests).
-    const std::vector<RisikoKarte*>& karten() const { return m_karten; }
     QPushButton* hinzufuegen() const { return m_hinzufuegen; }
 
 private:
     void folgen();
+    RisikoKarte* karte(const QString& schluessel);
+    void karteFolgen(RisikoKarte* karte, const QString& schluessel);
 
     ProjectStore& m_projects;
     QString m_projectId;
-    QVBoxLayout* m_kartenStapel;
-    std::vector<RisikoKarte*> m_karten;
+    ZeilenListe* m_karten;
     QPushButton* m_hinzufuegen;
 };
 

@@ -5,9 +5,10 @@
 #include "stores/ProjectStore.h"
 #include "ui/board/GateKarte.h"
 #include "ui/board/GruppenAbschnitt.h"
-#include "ui/board/ProjektFolge.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/RundeFlaeche.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QHBoxLayout>
@@ -40,9 +41,11 @@ ProjectTasksView::ProjectTasksView(ProjectStore& projects, PersonStore& personen
     stapel->setContentsMargins({});
     stapel->setSpacing(Kit::space::section);
     stapel->addWidget(baueFortschritt());
-    m_gateStapel = new QVBoxLayout;
-    m_gateStapel->setSpacing(Kit::space::section);
-    stapel->addLayout(m_gateStapel);
+    m_gateKarten = new ZeilenListe([this](const QString& s) { return gateKarte(s); },
+                                   [this](QWidget* karte, const QString&) { gateKarteFolgen(static_cast<GateKarte*>(karte)); });
+    m_gateKarten->setObjectName(QStringLiteral("gateKarten"));
+    m_gateKarten->layout()->setSpacing(Kit::space::section);
+    stapel->addWidget(m_gateKarten);
     m_ohneGate = new GruppenAbschnitt(m_aktionen);
     stapel->addWidget(m_ohneGate);
     m_artBereich = new QWidget;
@@ -65,7 +68,7 @@ ProjectTasksView::ProjectTasksView(ProjectStore& projects, PersonStore& personen
     stapel->addLayout(zeile);
     stapel->addStretch(1);
 
-    folgeProjekt(m_projects, m_projectId, this, [this] { folgen(); });
+    Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
     connect(&m_personen, &PersonStore::poolChanged, this, &ProjectTasksView::folgen);
     folgen();
 }
@@ -148,49 +151,33 @@ void ProjectTasksView::folgen()
 
 void ProjectTasksView::gatesFolgen(const Project* projekt, const std::optional<QSet<QUuid>>& geaendert)
 {
-    const std::vector<ProjektGate> folge = projekt ? projekt->gateFolge() : std::vector<ProjektGate>{};
-    std::vector<GateKarte*> neu;
-    QSet<QUuid> frisch;
-    for (const ProjektGate& g : folge) {
-        const auto alt = std::ranges::find(m_gates, g.id, &GateKarte::gateId);
-        GateKarte* karte = alt != m_gates.end() ? *alt : new GateKarte(g.id, m_aktionen, this);
-        if (alt != m_gates.end())
-            m_gates.erase(alt);
-        else
-            frisch.insert(g.id);
-        neu.push_back(karte);
-    }
-    // Later: the card may be the sender of the click that removed its gate.
-    for (GateKarte* weg : m_gates) {
-        m_gateStapel->removeWidget(weg);
-        weg->hide();
-        weg->deleteLater();
-    }
-    m_gates = std::move(neu);
-    const QHash<QUuid, Board::Eintraege> gruppen = projekt ? Board::nachGate(*projekt) : QHash<QUuid, Board::Eintraege>{};
-    for (int i = 0; i < int(m_gates.size()); ++i) {
-        if (m_gateStapel->indexOf(m_gates[std::size_t(i)]) != i) {
-            m_gateStapel->removeWidget(m_gates[std::size_t(i)]);
-            m_gateStapel->insertWidget(i, m_gates[std::size_t(i)]);
-        }
-        GateKarte* karte = m_gates[std::size_t(i)];
-        const Board::Eintraege eintraege = gruppen.value(karte->gateId());
-        if (!geaendert || geaendert->contains(karte->gateId()) || frisch.contains(karte->gateId()))
-            karte->folgen(*projekt, m_personen.personen(), eintraege);
-        else
-            karte->umhaengen(eintraege);
-    }
+    m_geaendert = geaendert;
+    m_gruppen = projekt ? Board::nachGate(*projekt) : QHash<QUuid, Board::Eintraege>{};
+    std::vector<QString> karten;
+    for (const ProjektGate& g : projekt ? projekt->gateFolge() : std::vector<ProjektGate>{})
+        karten.push_back(g.id.toString(QUuid::WithoutBraces));
+    // An empty list takes no gap in the column.
+    m_gateKarten->setVisible(!karten.empty());
+    std::vector<ZeilenListe::Gruppe> gruppen(1);
+    gruppen[0].zeilen = std::move(karten);
+    m_gateKarten->setGruppen(std::move(gruppen));
 }
 
-GateKarte* ProjectTasksView::gateKarte(const QUuid& gateId) const
+GateKarte* ProjectTasksView::gateKarte(const QString& schluessel)
 {
-    const auto it = std::ranges::find(m_gates, gateId, &GateKarte::gateId);
-    return it != m_gates.end() ? *it : nullptr;
+    auto* karte = new GateKarte(QUuid::fromString(schluessel), m_aktionen);
+    if (m_projekt)
+        karte->folgen(*m_projekt, m_personen.personen(), m_gruppen.value(karte->gateId()));
+    return karte;
 }
 
-std::vector<GateKarte*> ProjectTasksView::gateKarten() const
+void ProjectTasksView::gateKarteFolgen(GateKarte* karte)
 {
-    return m_gates;
+    const Board::Eintraege eintraege = m_gruppen.value(karte->gateId());
+    if (!m_geaendert || m_geaendert->contains(karte->gateId()))
+        karte->folgen(*m_projekt, m_personen.personen(), eintraege);
+    else
+        karte->umhaengen(eintraege);
 }
 
 GruppenAbschnitt* ProjectTasksView::abschnitt(ProjektAufgabe::Art art) const

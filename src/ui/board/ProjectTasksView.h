@@ -1,14 +1,17 @@
 #pragma once
 
 #include "model/Project.h"
+#include "planning/Board.h"
 #include "stores/RecordList.h"
 #include "ui/board/BoardAktionen.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -21,6 +24,7 @@ class GateKarte;
 class GruppenAbschnitt;
 class PersonStore;
 class ProjectStore;
+class ZeilenListe;
 
 // The Board tab: progress, the stage gates in order with their entries,
 // the entries without a gate (or, without gates, the sections by kind) and
@@ -34,8 +38,6 @@ public:
     ~ProjectTasksView() override;
 
     // The parts as a user finds them (tests).
-    GateKarte* gateKarte(const QUuid& gateId) const;
-    std::vector<GateKarte*> gateKarten() const;
     GruppenAbschnitt* ohneGate() const { return m_ohneGate; }
     GruppenAbschnitt* abschnitt(ProjektAufgabe::Art art) const;
     AktionsChip* gateHinzufuegen() const { return m_gateHinzufuegen; }
@@ -45,6 +47,8 @@ private:
     void folgen();
     // `geaendert`: the gates whose cards show something new; none: all of them.
     void gatesFolgen(const Project* projekt, const std::optional<QSet<QUuid>>& geaendert);
+    GateKarte* gateKarte(const QString& schluessel);
+    void gateKarteFolgen(GateKarte* karte);
     void hinzufuegen(ProjektAufgabe::Art art, const std::optional<QUuid>& gateId);
     void aendern(const std::function<void(Project&)>& aenderung);
     QWidget* baueFortschritt();
@@ -59,8 +63,10 @@ private:
 
     QLabel* m_fortschritt;
     QProgressBar* m_balken;
-    QVBoxLayout* m_gateStapel;
-    std::vector<GateKarte*> m_gates;
+    ZeilenListe* m_gateKarten;
+    // What the cards follow: each gate's entries and the gates whose entries changed (none: all).
+    QHash<QUuid, Board::Eintraege> m_gruppen;
+    std::optional<QSet<QUuid>> m_geaendert;
     GruppenAbschnitt* m_ohneGate;
     std::map<ProjektAufgabe::Art, GruppenAbschnitt*> m_arten;
     QWidget* m_artBereich;

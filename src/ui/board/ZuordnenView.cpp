@@ -1,8 +1,8 @@
 #include "ui/board/ZuordnenView.h"
 
 #include "stores/ProjectStore.h"
-#include "ui/board/ProjektFolge.h"
 #include "ui/board/ZuordnenModell.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
@@ -120,7 +120,7 @@ ZuordnenView::ZuordnenView(ProjectStore& projects, QString projectId, std::funct
     m_koerper->addWidget(baueFertig());
     m_koerper->addWidget(baueListe());
     stapel->addWidget(m_koerper, 1);
-    folgeProjekt(m_projects, m_projectId, this, [this] { folgen(); });
+    Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
     folgen();
 }
 

@@ -37,12 +37,32 @@ void ZeilenListe::beobachte(QScrollArea* area)
     connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ZeilenListe::fuellen);
 }
 
+void ZeilenListe::showEvent(QShowEvent* event)
+{
+    if (!m_area)
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                beobachte(area);
+                break;
+            }
+    QWidget::showEvent(event);
+    fuellen();
+}
+
 void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen)
 {
     m_gruppen = std::move(gruppen);
     m_gesamt = 0;
-    for (const Gruppe& g : m_gruppen)
+    // A key listed twice (a hand-edited file) stands once: a row is kept by its key.
+    QSet<QString> gesehen;
+    for (Gruppe& g : m_gruppen) {
+        std::erase_if(g.zeilen, [&](const QString& s) {
+            const bool doppelt = gesehen.contains(s);
+            gesehen.insert(s);
+            return doppelt;
+        });
         m_gesamt += int(g.zeilen.size());
+    }
     bauen(std::max(m_gebaut, mindestZeilen), true);
     fuellen();
 }
@@ -105,6 +125,8 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
     m_zeilen = std::move(zeilen);
     m_karten = std::move(karten);
     m_gebaut = index;
+    // The frame around may have cached the list's old size, also while hidden.
+    updateGeometry();
 }
 
 void ZeilenListe::anStelle(QVBoxLayout* layout, QWidget* w, int index)

@@ -41,7 +41,8 @@ public:
 
     ZeilenListe(Fabrik fabrik, Auffrischen auffrischen, QWidget* parent = nullptr);
 
-    // The scroll area whose view decides how far rows are built.
+    // The scroll area whose view decides how far rows are built; without
+    // one, the nearest one above the list once it is shown.
     void beobachte(QScrollArea* area);
     // The new content; as many rows as before are built at least, so the view keeps its place.
     void setGruppen(std::vector<Gruppe> gruppen);
@@ -56,6 +57,9 @@ public:
 
     // Builds further while the view reaches past the built rows.
     void fuellen();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void bauen(int anzahl, bool auffrischen);

@@ -1,6 +1,7 @@
 #include "ui/overview/ProjektStatusView.h"
 
 #include "stores/ProjectStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/overview/Tafel.h"
 #include "ui/overview/UebersichtKit.h"
 #include "ui/people/PersonLinkKontext.h"
@@ -34,40 +35,40 @@ ProjektStatusView::ProjektStatusView(UebersichtUmgebung umgebung, QWidget* paren
     m_stapel = new QVBoxLayout(this);
     m_stapel->setContentsMargins({});
     m_stapel->setSpacing(Kit::space::medium);
-    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &ProjektStatusView::neuBauen);
-    neuBauen();
+    // The three blocks stand for good; each shows while its field has something.
+    m_stapel->addWidget(m_statusBox = statusBox());
+    m_stapel->addWidget(m_struktur = roList(tr("Struktur / Arbeitspakete"), QStringLiteral("square.stack.3d.up")));
+    m_stapel->addWidget(m_zusammenfassung = zusammenfassung());
+    for (QWidget* block : {m_statusBox, m_struktur, m_zusammenfassung})
+        block->hide();
+    Beobachter::projekt(m_u.projects, m_u.projectId, this, [this] { folgen(); });
+    folgen();
 }
 
-void ProjektStatusView::neuBauen()
+void ProjektStatusView::folgen()
 {
-    while (QLayoutItem* item = m_stapel->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            weg(w);
-        delete item;
-    }
     const Project* p = m_u.projects.project(m_u.projectId);
     m_kontext->setBeteiligte(p ? p->beteiligte : std::vector<Beteiligter>{});
-    if (!p || !p->analysis)
-        return;
-    const ProjectAnalysis& a = *p->analysis;
-    if (!a.status.isEmpty())
-        m_stapel->addWidget(statusBox(a.status));
-    if (QWidget* liste = roList(tr("Struktur / Arbeitspakete"), QStringLiteral("square.stack.3d.up"), a.struktur))
-        m_stapel->addWidget(liste);
-    if (!a.summary.isEmpty())
-        m_stapel->addWidget(zusammenfassung(a.summary));
+    static const ProjectAnalysis leer;
+    const ProjectAnalysis& a = p && p->analysis ? *p->analysis : leer;
+    zeigen(m_statusBox, !a.status.isEmpty());
+    m_statusBox->findChild<VerlinkterText*>()->setText(a.status);
+    zeigen(m_struktur, !a.struktur.empty());
+    punkteFolgen(a.struktur);
+    zeigen(m_zusammenfassung, !a.summary.isEmpty());
+    m_zusammenfassung->findChild<VerlinkterText*>()->setText(a.summary);
 }
 
 QStringList ProjektStatusView::bloecke() const
 {
     QStringList out;
     for (int i = 0; i < m_stapel->count(); ++i)
-        if (QWidget* w = m_stapel->itemAt(i)->widget())
+        if (QWidget* w = m_stapel->itemAt(i)->widget(); w && w->isVisibleTo(this))
             out.append(w->objectName());
     return out;
 }
 
-QWidget* ProjektStatusView::statusBox(const QString& status)
+QWidget* ProjektStatusView::statusBox()
 {
     auto* box = new Tafel({.farbe = Kit::Role::accent, .fuellung = 0.1, .radius = Kit::radius::card});
     box->setObjectName(QStringLiteral("statusBox"));
@@ -75,31 +76,39 @@ QWidget* ProjektStatusView::statusBox(const QString& status)
     stapel->setContentsMargins(Kit::margins(Kit::space::panel));
     stapel->setSpacing(Kit::space::row);
     stapel->addWidget(symbolText(QStringLiteral("flag.checkered"), tr("Projektstatus"), Kit::Text::headline, Kit::Role::primary));
-    auto* text = new VerlinkterText(*m_kontext);
-    text->setText(status);
-    stapel->addWidget(text);
+    stapel->addWidget(new VerlinkterText(*m_kontext));
     return box;
 }
 
-QWidget* ProjektStatusView::roList(const QString& titel, const QString& symbolName, const std::vector<QString>& items)
+QWidget* ProjektStatusView::roList(const QString& titel, const QString& symbolName)
 {
-    if (items.empty())
-        return nullptr;
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("struktur"));
     auto* stapel = new QVBoxLayout(w);
     stapel->setContentsMargins({});
     stapel->setSpacing(Kit::space::small);
     stapel->addWidget(statusTitel(symbolName, titel, Kit::Text::title3));
-    for (const QString& item : items) {
-        auto* zeile = new VerlinkterText(*m_kontext);
-        zeile->setText(QStringLiteral("\u2022 ") + item);
-        stapel->addWidget(zeile);
-    }
     return w;
 }
 
-QWidget* ProjektStatusView::zusammenfassung(const QString& summary)
+void ProjektStatusView::punkteFolgen(const std::vector<QString>& items)
+{
+    // The points have no identity of their own: the lines stay by position and take the new texts.
+    QLayout* stapel = m_struktur->layout();
+    const int n = int(items.size());
+    for (int i = 0; i < n; ++i) {
+        VerlinkterText* zeile = nullptr;
+        if (QLayoutItem* da = stapel->itemAt(i + 1))
+            zeile = static_cast<VerlinkterText*>(da->widget());
+        else
+            stapel->addWidget(zeile = new VerlinkterText(*m_kontext));
+        zeile->setText(QStringLiteral("\u2022 ") + items[std::size_t(i)]);
+    }
+    while (stapel->count() > n + 1)
+        weg(stapel->itemAt(stapel->count() - 1)->widget());
+}
+
+QWidget* ProjektStatusView::zusammenfassung()
 {
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("zusammenfassung"));
@@ -107,9 +116,7 @@ QWidget* ProjektStatusView::zusammenfassung(const QString& summary)
     stapel->setContentsMargins({});
     stapel->setSpacing(Kit::space::small);
     stapel->addWidget(statusTitel(QStringLiteral("doc.plaintext"), tr("Zusammenfassung"), Kit::Text::title3));
-    auto* text = new VerlinkterText(*m_kontext);
-    text->setText(summary);
-    stapel->addWidget(text);
+    stapel->addWidget(new VerlinkterText(*m_kontext));
     return w;
 }
 

@@ -20,16 +20,20 @@ public:
 
     // The blocks shown, top to bottom, by object name.
     QStringList bloecke() const;
-    void neuBauen();
 
 private:
-    QWidget* statusBox(const QString& status);
-    QWidget* roList(const QString& titel, const QString& symbol, const std::vector<QString>& items);
-    QWidget* zusammenfassung(const QString& summary);
+    void folgen();
+    QWidget* statusBox();
+    QWidget* roList(const QString& titel, const QString& symbol);
+    void punkteFolgen(const std::vector<QString>& items);
+    QWidget* zusammenfassung();
 
     UebersichtUmgebung m_u;
     PersonLinkKontext* m_kontext;
     QVBoxLayout* m_stapel;
+    QWidget* m_statusBox;
+    QWidget* m_struktur;
+    QWidget* m_zusammenfassung;
 };
 
 } // namespace kx

@@ -8,16 +8,19 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "ui/board/ZuordnenView.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/KlappListe.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/kit/PersonChip.h"
 #include "ui/kit/PrioPunkt.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlText.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/overview/KachelRaster.h"
 #include "ui/overview/Tafel.h"
 #include "ui/overview/UebersichtKit.h"
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,11 +54,16 @@ QWidget* spalte(int abstand, QVBoxLayout** layout)
     return w;
 }
 
+int balkenWert(double anteil)
+{
+    return int(std::lround(std::clamp(anteil, 0.0, 1.0) * 1000));
+}
+
 QProgressBar* balken(double anteil, int breite)
 {
     auto* b = new QProgressBar;
     b->setRange(0, 1000);
-    b->setValue(int(std::lround(std::clamp(anteil, 0.0, 1.0) * 1000)));
+    b->setValue(balkenWert(anteil));
     b->setTextVisible(false);
     b->setFixedHeight(6);
     if (breite > 0)
@@ -63,6 +72,33 @@ QProgressBar* balken(double anteil, int breite)
     pal.setColor(QPalette::Highlight, Kit::colour(Kit::Role::green, pal));
     b->setPalette(pal);
     return b;
+}
+
+QString schluessel(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces);
+}
+
+// A row list whose rows stand in the column itself, as the section's own rows did.
+std::vector<ZeilenListe::Gruppe> eineGruppe(std::vector<QString> zeilen)
+{
+    std::vector<ZeilenListe::Gruppe> gruppen(1);
+    gruppen[0].zeilen = std::move(zeilen);
+    return gruppen;
+}
+
+// Takes a leaf out of its layout and puts `neu` at its place.
+void ersetzen(QLayout* layout, QWidget* alt, QWidget* neu)
+{
+    neu->setObjectName(alt->objectName());
+    delete layout->replaceWidget(alt, neu, Qt::FindChildrenRecursively);
+    weg(alt);
+}
+
+// The first of a widget's children with this name, not looking further down.
+template<class W = QWidget> W* kind(const QWidget* w, const QString& name)
+{
+    return w->findChild<W*>(name, Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -75,61 +111,70 @@ ProjektUebersicht::ProjektUebersicht(UebersichtUmgebung umgebung, QWidget* paren
     m_stapel = new QVBoxLayout(this);
     m_stapel->setContentsMargins({});
     m_stapel->setSpacing(abschnittAbstand);
-    m_gesehen = m_u.projects.geteilt(m_u.projectId);
-    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &ProjektUebersicht::projekteGeaendert);
-    connect(&m_u.sessions, &SessionStore::sessionsChanged, this, &ProjektUebersicht::neuBauen);
-    connect(&m_u.personen, &PersonStore::poolChanged, this, &ProjektUebersicht::neuBauen);
-    neuBauen();
+    // The sections stand in their order for good; each shows while it has something to show.
+    for (QWidget* abschnitt : std::initializer_list<QWidget*>{
+             m_planungAus = planungAus(), m_eskalation = eskalationsBanner(), m_gates = gateBereich(),
+             m_heute = heuteWichtig(), m_prozesse = laufendeProzesse(), m_puls = projektpuls(),
+             m_absprunge = absprungleiste()}) {
+        abschnitt->hide();
+        m_stapel->addWidget(abschnitt);
+    }
+    Beobachter::projekt(m_u.projects, m_u.projectId, this, [this] { folgen(); });
+    m_umfeldNachzug = new Nachzug(this, [this] { umfeldPruefen(); });
+    connect(&m_u.sessions, &SessionStore::sessionsChanged, m_umfeldNachzug, &Nachzug::anstossen);
+    connect(&m_u.personen, &PersonStore::poolChanged, m_umfeldNachzug, &Nachzug::anstossen);
+    folgen();
 }
 
 ProjektUebersicht::~ProjektUebersicht() = default;
 
-void ProjektUebersicht::projekteGeaendert()
+ProjektUebersicht::Umfeld ProjektUebersicht::umfeld() const
 {
-    // Only a replaced record of this project (or its leaving) is redrawn.
-    RecordList<Project>::Ptr jetzt = m_u.projects.geteilt(m_u.projectId);
-    if (jetzt == m_gesehen)
-        return;
-    m_gesehen = std::move(jetzt);
-    neuBauen();
-}
-
-void ProjektUebersicht::neuBauen()
-{
-    while (QLayoutItem* item = m_stapel->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            weg(w);
-        delete item;
-    }
     const Project* p = m_u.projects.project(m_u.projectId);
     if (!p)
-        return;
-    const Date heute = Date::now();
-    if (p->planungAktiv) {
-        const QStringList saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), heute);
-        if (!saetze.isEmpty())
-            m_stapel->addWidget(eskalationsBanner(saetze));
-        const auto gates = Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), heute);
-        if (!gates.empty())
-            m_stapel->addWidget(gateKacheln(gates, *p));
-        const auto pool = Arbeitspool::pool(*p, m_u.personen.personen(), m_u.personen.skills(), heute);
-        if (!pool.empty())
-            m_stapel->addWidget(heuteWichtig(pool, *p));
-    } else {
-        m_stapel->addWidget(planungAus());
+        return {};
+    return {.meetings = Uebersichtszahlen::meetingAnzahl(m_u.projectId, m_u.sessions.sessions()),
+            .team = Arbeitspool::internesTeam(*p, m_u.personen.personen()),
+            .skills = m_u.personen.skills()};
+}
+
+void ProjektUebersicht::umfeldPruefen()
+{
+    if (umfeld() != m_umfeld)
+        folgen();
+}
+
+void ProjektUebersicht::folgen()
+{
+    m_umfeld = umfeld();
+    const Project* p = m_u.projects.project(m_u.projectId);
+    const bool planung = p && p->planungAktiv;
+    QStringList saetze;
+    std::vector<Arbeitspool::GateKritikalitaet> gates;
+    std::vector<Arbeitspool::PoolEintrag> pool;
+    if (planung) {
+        const Date heute = Date::now();
+        saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), heute);
+        gates = Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), heute);
+        pool = Arbeitspool::pool(*p, m_u.personen.personen(), m_u.personen.skills(), heute);
     }
-    if (QWidget* w = laufendeProzesse(*p))
-        m_stapel->addWidget(w);
-    m_stapel->addWidget(projektpuls(*p));
-    if (QWidget* w = absprungleiste(*p))
-        m_stapel->addWidget(w);
+    zeigen(m_planungAus, p && !p->planungAktiv);
+    eskalationFolgen(saetze);
+    gatesFolgen(gates, p);
+    const std::size_t imPool = pool.size();
+    pool.resize(std::min<std::size_t>(3, pool.size()));
+    m_top = std::move(pool);
+    heuteFolgen(imPool);
+    prozesseFolgen(p);
+    pulsFolgen(p);
+    absprungFolgen(p);
 }
 
 QStringList ProjektUebersicht::abschnitte() const
 {
     QStringList out;
     for (int i = 0; i < m_stapel->count(); ++i)
-        if (QWidget* w = m_stapel->itemAt(i)->widget())
+        if (QWidget* w = m_stapel->itemAt(i)->widget(); w && w->isVisibleTo(this))
             out.append(w->objectName());
     return out;
 }
@@ -151,7 +196,7 @@ QWidget* ProjektUebersicht::planungAus()
     return w;
 }
 
-QWidget* ProjektUebersicht::eskalationsBanner(const QStringList& saetze)
+Tafel* ProjektUebersicht::eskalationsBanner()
 {
     auto* banner = new Tafel({.farbe = Kit::Role::red, .fuellung = 0.07, .rand = 0.3, .radius = Kit::radius::panel});
     banner->setObjectName(QStringLiteral("eskalation"));
@@ -169,42 +214,85 @@ QWidget* ProjektUebersicht::eskalationsBanner(const QStringList& saetze)
     connect(knopf, &QPushButton::clicked, this, [this] { m_u.onWechselTab(ProjectTab::pool); });
     kopfReihe->addWidget(knopf);
     stapel->addLayout(kopfReihe);
-    stapel->addWidget(new KlappListe(saetze, QStringLiteral("eskalationSatz"), banner));
+    auto* saetze = new KlappListe({}, QStringLiteral("eskalationSatz"), banner);
+    saetze->setObjectName(QStringLiteral("eskalationSaetze"));
+    stapel->addWidget(saetze);
     return banner;
 }
 
-QWidget* ProjektUebersicht::gateKacheln(const std::vector<Arbeitspool::GateKritikalitaet>& gates, const Project& projekt)
+void ProjektUebersicht::eskalationFolgen(const QStringList& saetze)
+{
+    zeigen(m_eskalation, !saetze.isEmpty());
+    auto* alt = kind<KlappListe>(m_eskalation, QStringLiteral("eskalationSaetze"));
+    if (alt->property("saetze").toStringList() == saetze)
+        return;
+    // The list folds by its length: new sentences make a new list.
+    auto* neu = new KlappListe(saetze, QStringLiteral("eskalationSatz"), m_eskalation);
+    neu->setProperty("saetze", saetze);
+    ersetzen(m_eskalation->layout(), alt, neu);
+}
+
+QWidget* ProjektUebersicht::gateBereich()
 {
     QVBoxLayout* stapel = nullptr;
     QWidget* w = spalte(Kit::space::row, &stapel);
     w->setObjectName(QStringLiteral("gates"));
     stapel->addWidget(kopf(tr("GATES")));
     auto* raster = new QWidget;
-    auto* layout = new KachelRaster(gateSpalte, Kit::space::medium, raster);
-    for (const auto& k : gates)
-        layout->addWidget(gateKachel(k, projekt));
+    m_gateRaster = new KachelRaster(gateSpalte, Kit::space::medium, raster);
     stapel->addWidget(raster);
     return w;
 }
 
-QWidget* ProjektUebersicht::gateKachel(const Arbeitspool::GateKritikalitaet& k, const Project& projekt)
+void ProjektUebersicht::gatesFolgen(const std::vector<Arbeitspool::GateKritikalitaet>& gates, const Project* projekt)
 {
-    const AmpelLook look = ampelLook(k.ampel);
-    auto* kachel = new Tafel({.farbe = look.farbe, .fuellung = 0.07, .rand = 0.3, .radius = Kit::radius::panel});
+    zeigen(m_gates, !gates.empty());
+    // The raster holds the tiles: each is found again by its gate.
+    QHash<QUuid, Tafel*> da;
+    for (int i = 0; i < m_gateRaster->count(); ++i)
+        if (auto* t = qobject_cast<Tafel*>(m_gateRaster->itemAt(i)->widget()))
+            da.insert(t->property("gateId").toUuid(), t);
+    std::vector<QWidget*> folge;
+    for (const auto& k : gates) {
+        Tafel* kachel = da.take(k.gate.id);
+        if (!kachel)
+            kachel = gateKachel(k.gate.id);
+        gateKachelFolgen(kachel, k, *projekt);
+        folge.push_back(kachel);
+    }
+    for (Tafel* alt : std::as_const(da))
+        weg(alt);
+    bool gleich = m_gateRaster->count() == int(folge.size());
+    for (int i = 0; gleich && i < int(folge.size()); ++i)
+        gleich = m_gateRaster->itemAt(i)->widget() == folge[std::size_t(i)];
+    if (gleich)
+        return;
+    while (QLayoutItem* item = m_gateRaster->takeAt(0))
+        delete item;
+    for (QWidget* kachel : folge) {
+        m_gateRaster->addWidget(kachel);
+        kachel->show();
+    }
+}
+
+Tafel* ProjektUebersicht::gateKachel(const QUuid& gateId)
+{
+    auto* kachel = new Tafel({.farbe = Kit::Role::gray, .fuellung = 0.07, .rand = 0.3, .radius = Kit::radius::panel});
     kachel->setObjectName(QStringLiteral("gateKachel"));
-    kachel->setProperty("gateId", k.gate.id);
+    kachel->setProperty("gateId", gateId);
     auto* stapel = new QVBoxLayout(kachel);
     stapel->setContentsMargins(Kit::margins(Kit::space::large));
     stapel->setSpacing(Kit::space::small);
 
-    QLabel* name = text(k.gate.name, Kit::Text::caption, Kit::Role::primary, true);
+    QLabel* name = text({}, Kit::Text::caption, Kit::Role::primary, true);
+    name->setObjectName(QStringLiteral("gateName"));
     name->setFont(Kit::bold(name->font()));
     name->setMaximumHeight(2 * QFontMetrics(name->font()).lineSpacing() + 2);
     stapel->addWidget(name);
 
     auto* ratioReihe = new QHBoxLayout;
     ratioReihe->setSpacing(Kit::space::row);
-    QLabel* ratio = text(k.ratio ? ZahlText::fest(*k.ratio, 2) : QStringLiteral("—"), Kit::Text::title2, look.farbe);
+    QLabel* ratio = text({}, Kit::Text::title2, Kit::Role::gray);
     ratio->setObjectName(QStringLiteral("ratio"));
     ratio->setFont(Kit::monospaced(Kit::bold(ratio->font())));
     ratioReihe->addWidget(ratio, 0, Qt::AlignBaseline);
@@ -214,40 +302,74 @@ QWidget* ProjektUebersicht::gateKachel(const Arbeitspool::GateKritikalitaet& k, 
 
     auto* licht = new QHBoxLayout;
     licht->setSpacing(Kit::space::small);
-    licht->addWidget(symbol(QStringLiteral("circle.fill"), Kit::Text::caption2, look.farbe));
-    licht->addWidget(symbolText(look.symbol, Arbeitspool::uiLabel(k.ampel), Kit::Text::caption2, look.farbe), 1);
+    QLabel* punkt = symbol(QStringLiteral("circle.fill"), Kit::Text::caption2, Kit::Role::gray);
+    punkt->setObjectName(QStringLiteral("lichtPunkt"));
+    licht->addWidget(punkt);
+    QWidget* ampel = symbolText(QStringLiteral("minus.circle"), {}, Kit::Text::caption2, Kit::Role::gray);
+    ampel->setObjectName(QStringLiteral("ampel"));
+    licht->addWidget(ampel, 1);
     stapel->addLayout(licht);
 
-    const QString puffer = k.pufferAT ? tr("%1 AT Puffer").arg(*k.pufferAT) : tr("kein Zieldatum");
-    QLabel* zahlen = text(tr("%1 · %2 PT offen").arg(puffer, ZahlText::kurz(k.restPT)), Kit::Text::caption2, Kit::Role::secondary, true);
+    QLabel* zahlen = text({}, Kit::Text::caption2, Kit::Role::secondary, true);
     zahlen->setObjectName(QStringLiteral("gateZahlen"));
     stapel->addWidget(zahlen);
-
-    if (k.gepflegt < k.gesamt) {
-        QWidget* ohne = symbolText(QStringLiteral("questionmark.circle"), tr("%1× ohne Aufwand").arg(k.gesamt - k.gepflegt),
-                                   Kit::Text::caption2, Kit::Role::orange);
-        ohne->setObjectName(QStringLiteral("ohneAufwand"));
-        stapel->addWidget(ohne);
-    }
-    if (!k.gate.freigegeben) {
-        const bool nurPruefen = !projekt.darfStrukturAendern();
-        auto* knopf = new QToolButton;
-        knopf->setObjectName(QStringLiteral("gateKnopf"));
-        knopf->setAutoRaise(true);
-        knopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        knopf->setIcon(symbolIcon(QStringLiteral("checkmark.seal")));
-        knopf->setText(nurPruefen ? tr("Prüfen …") : tr("Abschließen …"));
-        knopf->setFont(Kit::font(Kit::Text::caption2));
-        const QUuid id = k.gate.id;
-        connect(knopf, &QToolButton::clicked, this, [this, id] { m_u.onGateAbschluss(id); });
-        stapel->addSpacing(Kit::space::tiny);
-        stapel->addWidget(knopf, 0, Qt::AlignLeft);
-    }
     stapel->addStretch(1);
     return kachel;
 }
 
-QWidget* ProjektUebersicht::heuteWichtig(const std::vector<Arbeitspool::PoolEintrag>& pool, const Project& projekt)
+void ProjektUebersicht::gateKachelFolgen(Tafel* kachel, const Arbeitspool::GateKritikalitaet& k, const Project& projekt)
+{
+    const AmpelLook look = ampelLook(k.ampel);
+    kachel->setFarbe(look.farbe);
+    auto* stapel = static_cast<QVBoxLayout*>(kachel->layout());
+    kind<QLabel>(kachel, QStringLiteral("gateName"))->setText(k.gate.name);
+    auto* ratio = kind<QLabel>(kachel, QStringLiteral("ratio"));
+    ratio->setText(k.ratio ? ZahlText::fest(*k.ratio, 2) : QStringLiteral("—"));
+    Kit::setTextRole(ratio, look.farbe);
+    symbolSetzen(kind<QLabel>(kachel, QStringLiteral("lichtPunkt")), QStringLiteral("circle.fill"), Kit::Text::caption2, look.farbe);
+    symbolTextSetzen(kind(kachel, QStringLiteral("ampel")), look.symbol, Arbeitspool::uiLabel(k.ampel), Kit::Text::caption2,
+                     look.farbe);
+    const QString puffer = k.pufferAT ? tr("%1 AT Puffer").arg(*k.pufferAT) : tr("kein Zieldatum");
+    kind<QLabel>(kachel, QStringLiteral("gateZahlen"))->setText(tr("%1 · %2 PT offen").arg(puffer, ZahlText::kurz(k.restPT)));
+
+    // The hint and the button come and go with what they say, above the closing stretch.
+    QWidget* ohne = kind(kachel, QStringLiteral("ohneAufwand"));
+    if (k.gepflegt < k.gesamt) {
+        const QString satz = tr("%1× ohne Aufwand").arg(k.gesamt - k.gepflegt);
+        if (!ohne) {
+            ohne = symbolText(QStringLiteral("questionmark.circle"), satz, Kit::Text::caption2, Kit::Role::orange);
+            ohne->setObjectName(QStringLiteral("ohneAufwand"));
+            stapel->insertWidget(stapel->indexOf(kind(kachel, QStringLiteral("gateZahlen"))) + 1, ohne);
+        }
+        symbolTextSetzen(ohne, QStringLiteral("questionmark.circle"), satz, Kit::Text::caption2, Kit::Role::orange);
+    } else if (ohne) {
+        weg(ohne);
+    }
+    auto* knopf = kind<QToolButton>(kachel, QStringLiteral("gateKnopf"));
+    if (k.gate.freigegeben) {
+        if (knopf) {
+            delete stapel->takeAt(stapel->indexOf(knopf) - 1); // its spacing
+            weg(knopf);
+        }
+        return;
+    }
+    if (!knopf) {
+        knopf = new QToolButton;
+        knopf->setObjectName(QStringLiteral("gateKnopf"));
+        knopf->setAutoRaise(true);
+        knopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        knopf->setIcon(symbolIcon(QStringLiteral("checkmark.seal")));
+        knopf->setFont(Kit::font(Kit::Text::caption2));
+        const QUuid id = k.gate.id;
+        connect(knopf, &QToolButton::clicked, this, [this, id] { m_u.onGateAbschluss(id); });
+        const int vorDemEnde = stapel->count() - 1;
+        stapel->insertSpacing(vorDemEnde, Kit::space::tiny);
+        stapel->insertWidget(vorDemEnde + 1, knopf, 0, Qt::AlignLeft);
+    }
+    knopf->setText(projekt.darfStrukturAendern() ? tr("Abschließen …") : tr("Prüfen …"));
+}
+
+QWidget* ProjektUebersicht::heuteWichtig()
 {
     QVBoxLayout* stapel = nullptr;
     QWidget* w = spalte(Kit::space::row, &stapel);
@@ -255,79 +377,137 @@ QWidget* ProjektUebersicht::heuteWichtig(const std::vector<Arbeitspool::PoolEint
     auto* kopfReihe = new QHBoxLayout;
     kopfReihe->addWidget(kopf(tr("HEUTE WICHTIG")));
     kopfReihe->addStretch(1);
-    auto* alle = new AktionsChip(tr("Alle %1 im Pool").arg(qsizetype(pool.size())), QStringLiteral("tray.full"), Kit::Role::accent);
-    alle->setObjectName(QStringLiteral("alleImPool"));
-    connect(alle, &AktionsChip::clicked, this, [this] { m_u.onWechselTab(ProjectTab::pool); });
-    kopfReihe->addWidget(alle);
+    m_alleImPool = new AktionsChip(QString(), QStringLiteral("tray.full"), Kit::Role::accent);
+    m_alleImPool->setObjectName(QStringLiteral("alleImPool"));
+    connect(m_alleImPool, &AktionsChip::clicked, this, [this] { m_u.onWechselTab(ProjectTab::pool); });
+    kopfReihe->addWidget(m_alleImPool);
     stapel->addLayout(kopfReihe);
-    for (std::size_t i = 0; i < std::min<std::size_t>(3, pool.size()); ++i)
-        stapel->addWidget(topZeile(pool[i], projekt));
+    m_topZeilen = new ZeilenListe([this](const QString& s) { return topZeile(s); },
+                                  [this](QWidget* z, const QString& s) { topZeileFolgen(static_cast<Tafel*>(z), s); });
+    m_topZeilen->layout()->setSpacing(Kit::space::row);
+    stapel->addWidget(m_topZeilen);
     return w;
 }
 
-QWidget* ProjektUebersicht::topZeile(const Arbeitspool::PoolEintrag& eintrag, const Project& projekt)
+void ProjektUebersicht::heuteFolgen(std::size_t imPool)
 {
-    const ProjektAufgabe& a = eintrag.aufgabe;
+    zeigen(m_heute, imPool > 0);
+    const QString titel = tr("Alle %1 im Pool").arg(qsizetype(imPool));
+    std::vector<Kapsel::Teil> teile = m_alleImPool->teile();
+    teile[1].text = titel;
+    m_alleImPool->setTeile(std::move(teile));
+    m_alleImPool->setToolTip(titel);
+    std::vector<QString> zeilen;
+    for (const auto& e : m_top)
+        zeilen.push_back(schluessel(e.aufgabe.id));
+    m_topZeilen->setGruppen(eineGruppe(std::move(zeilen)));
+}
+
+Tafel* ProjektUebersicht::topZeile(const QString& schluesselText)
+{
     auto* zeile = new Tafel({});
     zeile->setObjectName(QStringLiteral("topZeile"));
-    zeile->setProperty("aufgabeId", a.id);
+    const QUuid id = QUuid::fromString(schluesselText);
+    zeile->setProperty("aufgabeId", id);
     zeile->setKlickbar(true);
-    const QUuid id = a.id;
     connect(zeile, &Tafel::geklickt, this, [this, id] { m_u.onOpenTask(id); });
     auto* reihe = new QHBoxLayout(zeile);
     reihe->setContentsMargins(Kit::margins(Kit::space::medium, Kit::space::row));
     reihe->setSpacing(Kit::space::medium);
-    reihe->addWidget(new PrioPunkt(eintrag.prioritaet));
-    reihe->addWidget(new StatusKapsel(a.status, true));
-    QLabel* titel = text(a.titel, Kit::Text::callout, Kit::Role::primary);
+    auto* prio = new PrioPunkt(0);
+    prio->setObjectName(QStringLiteral("prio"));
+    reihe->addWidget(prio);
+    auto* status = new StatusKapsel(ProjektAufgabeStatus::geplant, true);
+    status->setObjectName(QStringLiteral("status"));
+    reihe->addWidget(status);
+    QLabel* titel = text({}, Kit::Text::callout, Kit::Role::primary);
     titel->setObjectName(QStringLiteral("titel"));
     titel->setMinimumWidth(1);
     titel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     reihe->addWidget(titel, 1);
     reihe->addSpacing(Kit::space::row);
+    auto* person = new PersonChip({}, false);
+    person->setObjectName(QStringLiteral("person"));
+    reihe->addWidget(person);
+    QLabel* weiter = symbol(QStringLiteral("chevron.right"), Kit::Text::caption2, Kit::Role::tertiary);
+    weiter->setObjectName(QStringLiteral("weiter"));
+    reihe->addWidget(weiter);
+    topZeileFolgen(zeile, schluesselText);
+    return zeile;
+}
+
+void ProjektUebersicht::topZeileFolgen(Tafel* zeile, const QString& schluesselText)
+{
+    const auto eintrag = std::ranges::find(m_top, QUuid::fromString(schluesselText),
+                                           [](const Arbeitspool::PoolEintrag& e) { return e.aufgabe.id; });
+    const Project* projekt = m_u.projects.project(m_u.projectId);
+    if (eintrag == m_top.end() || !projekt)
+        return;
+    const ProjektAufgabe& a = eintrag->aufgabe;
+    QLayout* reihe = zeile->layout();
+    // Dot, person and due date are drawn from their value: a new value is a new leaf.
+    auto* prio = kind<PrioPunkt>(zeile, QStringLiteral("prio"));
+    if (prio->prioritaet() != eintrag->prioritaet)
+        ersetzen(reihe, prio, new PrioPunkt(eintrag->prioritaet));
+    kind<StatusKapsel>(zeile, QStringLiteral("status"))->setStatus(a.status);
+    kind<QLabel>(zeile, QStringLiteral("titel"))->setText(a.titel);
 
     // The assigned participant wins over the responsible one.
     const std::optional<QUuid> wer = a.zugewiesenId ? a.zugewiesenId : a.verantwortlichId;
     const Beteiligter* b = nullptr;
     if (wer) {
-        const auto it = std::find_if(projekt.beteiligte.begin(), projekt.beteiligte.end(),
+        const auto it = std::find_if(projekt->beteiligte.begin(), projekt->beteiligte.end(),
                                      [&](const Beteiligter& x) { return x.id == *wer; });
-        b = it != projekt.beteiligte.end() ? &*it : nullptr;
+        b = it != projekt->beteiligte.end() ? &*it : nullptr;
     }
-    auto* person = new PersonChip(b ? b->name : a.verantwortlich, b && !b->personId);
-    person->setObjectName(QStringLiteral("person"));
-    reihe->addWidget(person);
-    if (a.faellig) {
-        auto* frist = new FristChip(a.faellig->toDateTime());
-        frist->setObjectName(QStringLiteral("frist"));
-        reihe->addWidget(frist);
+    const QString name = b ? b->name : a.verantwortlich;
+    const bool extern_ = b && !b->personId;
+    auto* person = kind<PersonChip>(zeile, QStringLiteral("person"));
+    const QString personStand = name + (extern_ ? QStringLiteral("\n1") : QStringLiteral("\n0"));
+    if (person->property("stand").toString() != personStand) {
+        auto* neu = new PersonChip(name, extern_);
+        neu->setProperty("stand", personStand);
+        ersetzen(reihe, person, neu);
     }
-    reihe->addWidget(symbol(QStringLiteral("chevron.right"), Kit::Text::caption2, Kit::Role::tertiary));
-    return zeile;
+
+    auto* frist = kind<FristChip>(zeile, QStringLiteral("frist"));
+    const QDateTime faellig = a.faellig ? a.faellig->toDateTime() : QDateTime();
+    if (frist && frist->property("datum").toDateTime() == faellig && a.faellig)
+        return;
+    if (frist)
+        weg(frist);
+    if (!a.faellig)
+        return;
+    frist = new FristChip(faellig);
+    frist->setObjectName(QStringLiteral("frist"));
+    frist->setProperty("datum", faellig);
+    auto* box = static_cast<QBoxLayout*>(reihe);
+    box->insertWidget(box->indexOf(kind(zeile, QStringLiteral("weiter"))), frist);
 }
 
-QWidget* ProjektUebersicht::laufendeProzesse(const Project& projekt)
+SectionCard* ProjektUebersicht::laufendeProzesse()
 {
-    const auto prozesse = Uebersichtszahlen::laufendeProzesse(projekt);
-    if (prozesse.empty())
-        return nullptr;
     auto* karte = new SectionCard(tr("Laufende Abläufe"), QStringLiteral("arrow.triangle.branch"), tr("Checklisten, die noch offen sind."));
     karte->setObjectName(QStringLiteral("prozesse"));
-    for (const ProzessInstanz& p : prozesse)
-        karte->inhalt()->addWidget(prozessZeile(p));
+    m_prozessZeilen = new ZeilenListe([this](const QString& s) { return prozessZeile(s); },
+                                      [this](QWidget* z, const QString& s) { prozessZeileFolgen(static_cast<Tafel*>(z), s); });
+    m_prozessZeilen->layout()->setSpacing(karte->inhalt()->spacing());
+    karte->inhalt()->addWidget(m_prozessZeilen);
     return karte;
 }
 
-QWidget* ProjektUebersicht::prozessZeile(const ProzessInstanz& prozess)
+void ProjektUebersicht::prozesseFolgen(const Project* projekt)
 {
-    static const std::map<ProzessKategorie, QString> symbole{
-        {ProzessKategorie::onboarding, QStringLiteral("figure.walk.arrival")},
-        {ProzessKategorie::vorbereitung, QStringLiteral("checklist")},
-        {ProzessKategorie::review, QStringLiteral("checkmark.seal")},
-        {ProzessKategorie::abschluss, QStringLiteral("flag.checkered")},
-        {ProzessKategorie::sonstiges, QStringLiteral("square.grid.2x2")},
-    };
-    const Uebersichtszahlen::ProzessStand stand = Uebersichtszahlen::prozessStand(prozess);
+    m_laufend = projekt ? Uebersichtszahlen::laufendeProzesse(*projekt) : std::vector<ProzessInstanz>{};
+    zeigen(m_prozesse, !m_laufend.empty());
+    std::vector<QString> zeilen;
+    for (const ProzessInstanz& p : m_laufend)
+        zeilen.push_back(schluessel(p.id));
+    m_prozessZeilen->setGruppen(eineGruppe(std::move(zeilen)));
+}
+
+Tafel* ProjektUebersicht::prozessZeile(const QString& schluesselText)
+{
     auto* zeile = new Tafel({.fuellung = 0});
     zeile->setObjectName(QStringLiteral("prozessZeile"));
     zeile->setKlickbar(true);
@@ -338,85 +518,160 @@ QWidget* ProjektUebersicht::prozessZeile(const ProzessInstanz& prozess)
 
     auto* oben = new QHBoxLayout;
     oben->setSpacing(Kit::space::medium);
-    oben->addWidget(symbol(symbole.at(prozess.kategorie), Kit::Text::caption, Kit::Role::secondary));
-    QLabel* name = text(prozess.name, Kit::Text::callout, Kit::Role::primary);
+    QLabel* art = symbol(QStringLiteral("square.grid.2x2"), Kit::Text::caption, Kit::Role::secondary);
+    art->setObjectName(QStringLiteral("kategorie"));
+    oben->addWidget(art);
+    QLabel* name = text({}, Kit::Text::callout, Kit::Role::primary);
+    name->setObjectName(QStringLiteral("name"));
     name->setFont(Kit::bold(name->font()));
     oben->addWidget(name, 1);
     oben->addSpacing(Kit::space::row);
-    oben->addWidget(balken(stand.anteil, 80));
-    QLabel* zaehler = text(QString::number(stand.erledigt) + u'/' + QString::number(stand.pflicht), Kit::Text::caption2,
-                           Kit::Role::secondary);
+    QProgressBar* fortschritt = balken(0, 80);
+    fortschritt->setObjectName(QStringLiteral("fortschritt"));
+    oben->addWidget(fortschritt);
+    QLabel* zaehler = text({}, Kit::Text::caption2, Kit::Role::secondary);
     zaehler->setObjectName(QStringLiteral("zaehler"));
     zaehler->setFont(Kit::monospaced(zaehler->font()));
     oben->addWidget(zaehler);
     stapel->addLayout(oben);
 
-    if (stand.naechster) {
-        auto* unten = new QHBoxLayout;
-        unten->setSpacing(Kit::space::stepGap);
-        unten->addWidget(symbol(QStringLiteral("arrow.turn.down.right"), Kit::Text::caption2, Kit::Role::tertiary));
-        QLabel* punkt = text(stand.naechster->titel, Kit::Text::caption, Kit::Role::secondary);
-        punkt->setObjectName(QStringLiteral("naechsterPunkt"));
-        unten->addWidget(punkt);
-        if (stand.naechster->faellig)
-            unten->addWidget(new FristChip(stand.naechster->faellig->toDateTime()));
-        unten->addStretch(1);
-        stapel->addLayout(unten);
-    } else {
-        QLabel* fertig = text(tr("Alle Pflichtschritte erledigt — Ablauf kann abgeschlossen werden."), Kit::Text::caption,
-                              Kit::Role::green, true);
-        fertig->setObjectName(QStringLiteral("pflichtErledigt"));
-        stapel->addWidget(fertig);
-    }
+    // The next point, or the note that all mandatory ones are done: one of the two shows.
+    auto* unten = new QWidget;
+    unten->setObjectName(QStringLiteral("naechster"));
+    auto* untenReihe = new QHBoxLayout(unten);
+    untenReihe->setContentsMargins({});
+    untenReihe->setSpacing(Kit::space::stepGap);
+    untenReihe->addWidget(symbol(QStringLiteral("arrow.turn.down.right"), Kit::Text::caption2, Kit::Role::tertiary));
+    QLabel* punkt = text({}, Kit::Text::caption, Kit::Role::secondary);
+    punkt->setObjectName(QStringLiteral("naechsterPunkt"));
+    untenReihe->addWidget(punkt);
+    untenReihe->addStretch(1);
+    stapel->addWidget(unten);
+    QLabel* fertig = text(tr("Alle Pflichtschritte erledigt — Ablauf kann abgeschlossen werden."), Kit::Text::caption,
+                          Kit::Role::green, true);
+    fertig->setObjectName(QStringLiteral("pflichtErledigt"));
+    stapel->addWidget(fertig);
+    prozessZeileFolgen(zeile, schluesselText);
     return zeile;
 }
 
-QWidget* ProjektUebersicht::projektpuls(const Project& projekt)
+void ProjektUebersicht::prozessZeileFolgen(Tafel* zeile, const QString& schluesselText)
+{
+    static const std::map<ProzessKategorie, QString> symbole{
+        {ProzessKategorie::onboarding, QStringLiteral("figure.walk.arrival")},
+        {ProzessKategorie::vorbereitung, QStringLiteral("checklist")},
+        {ProzessKategorie::review, QStringLiteral("checkmark.seal")},
+        {ProzessKategorie::abschluss, QStringLiteral("flag.checkered")},
+        {ProzessKategorie::sonstiges, QStringLiteral("square.grid.2x2")},
+    };
+    const auto prozess = std::ranges::find(m_laufend, QUuid::fromString(schluesselText), &ProzessInstanz::id);
+    if (prozess == m_laufend.end())
+        return;
+    const Uebersichtszahlen::ProzessStand stand = Uebersichtszahlen::prozessStand(*prozess);
+    symbolSetzen(kind<QLabel>(zeile, QStringLiteral("kategorie")), symbole.at(prozess->kategorie), Kit::Text::caption,
+                 Kit::Role::secondary);
+    kind<QLabel>(zeile, QStringLiteral("name"))->setText(prozess->name);
+    kind<QProgressBar>(zeile, QStringLiteral("fortschritt"))->setValue(balkenWert(stand.anteil));
+    kind<QLabel>(zeile, QStringLiteral("zaehler"))->setText(QString::number(stand.erledigt) + u'/' + QString::number(stand.pflicht));
+    QWidget* unten = kind(zeile, QStringLiteral("naechster"));
+    zeigen(unten, stand.naechster.has_value());
+    zeigen(kind(zeile, QStringLiteral("pflichtErledigt")), !stand.naechster);
+    if (stand.naechster)
+        kind<QLabel>(unten, QStringLiteral("naechsterPunkt"))->setText(stand.naechster->titel);
+
+    auto* frist = kind<FristChip>(unten, QStringLiteral("frist"));
+    const std::optional<Date> faellig = stand.naechster ? stand.naechster->faellig : std::nullopt;
+    const QDateTime datum = faellig ? faellig->toDateTime() : QDateTime();
+    if (frist && faellig && frist->property("datum").toDateTime() == datum)
+        return;
+    if (frist)
+        weg(frist);
+    if (!faellig)
+        return;
+    frist = new FristChip(datum);
+    frist->setObjectName(QStringLiteral("frist"));
+    frist->setProperty("datum", datum);
+    auto* reihe = static_cast<QBoxLayout*>(unten->layout());
+    reihe->insertWidget(reihe->count() - 1, frist);
+}
+
+QWidget* ProjektUebersicht::projektpuls()
 {
     using Kit::Role;
-    const auto z = Uebersichtszahlen::puls(projekt, Uebersichtszahlen::meetingAnzahl(projekt.id, m_u.sessions.sessions()),
-                                           Clock::now());
     QVBoxLayout* stapel = nullptr;
     QWidget* w = spalte(Kit::space::row, &stapel);
     w->setObjectName(QStringLiteral("puls"));
     stapel->addWidget(kopf(tr("PROJEKTPULS")));
     auto* raster = new QWidget;
     auto* layout = new KachelRaster(pulsSpalte, Kit::space::medium, raster);
-    const auto wenn = [](int n, Role an) { return n >= 1 ? an : Role::secondary; };
-    layout->addWidget(pulsKachel(z.aufgabenOffen, tr("Aufgaben offen"), QStringLiteral("circle.dashed"), wenn(z.aufgabenOffen, Role::blue)));
-    layout->addWidget(pulsKachel(z.abgenommen, tr("abgenommen"), QStringLiteral("checkmark.seal.fill"), Role::green));
-    layout->addWidget(pulsKachel(z.ueberfaellig, tr("überfällig"), QStringLiteral("calendar.badge.exclamationmark"),
-                                 wenn(z.ueberfaellig, Role::red)));
-    layout->addWidget(pulsKachel(z.topicsOffen, tr("Topics offen"), QStringLiteral("exclamationmark.bubble"),
-                                 wenn(z.topicsOffen, Role::orange)));
-    if (z.ohneVerantwortlichen >= 1) {
-        auto* kachel = static_cast<Tafel*>(pulsKachel(z.ohneVerantwortlichen, tr("ohne Verantwortlichen"),
-                                                      QStringLiteral("person.crop.circle.badge.questionmark"), Role::orange));
-        kachel->setKlickbar(true);
-        kachel->setToolTip(tr("Aufgaben, für die niemand zuständig ist — hier zuweisen"));
-        connect(kachel, &Tafel::geklickt, this, &ProjektUebersicht::zeigeZuordnen);
+    m_pulsKacheln = {
+        pulsKachel(tr("Aufgaben offen"), QStringLiteral("circle.dashed")),
+        pulsKachel(tr("abgenommen"), QStringLiteral("checkmark.seal.fill")),
+        pulsKachel(tr("überfällig"), QStringLiteral("calendar.badge.exclamationmark")),
+        pulsKachel(tr("Topics offen"), QStringLiteral("exclamationmark.bubble")),
+        pulsKachel(tr("ohne Verantwortlichen"), QStringLiteral("person.crop.circle.badge.questionmark")),
+        pulsKachel(tr("Rückmeldungen"), QStringLiteral("bubble.left")),
+        pulsKachel(tr("Meetings"), QStringLiteral("waveform")),
+        pulsKachel(tr("Risiken"), QStringLiteral("exclamationmark.triangle")),
+    };
+    Tafel* ohne = m_pulsKacheln[ohneVerantwortlichen];
+    ohne->setKlickbar(true);
+    ohne->setToolTip(tr("Aufgaben, für die niemand zuständig ist — hier zuweisen"));
+    connect(ohne, &Tafel::geklickt, this, &ProjektUebersicht::zeigeZuordnen);
+    for (Tafel* kachel : m_pulsKacheln)
         layout->addWidget(kachel);
-    }
-    layout->addWidget(pulsKachel(z.rueckmeldungen, tr("Rückmeldungen"), QStringLiteral("bubble.left"), Role::secondary));
-    layout->addWidget(pulsKachel(z.meetings, tr("Meetings"), QStringLiteral("waveform"), Role::secondary));
-    if (z.risiken >= 1)
-        layout->addWidget(pulsKachel(z.risiken, tr("Risiken"), QStringLiteral("exclamationmark.triangle"), Role::orange));
     stapel->addWidget(raster);
     return w;
 }
 
-QWidget* ProjektUebersicht::pulsKachel(int zahl, const QString& titel, const QString& sym, Kit::Role tint)
+void ProjektUebersicht::pulsFolgen(const Project* projekt)
+{
+    using Kit::Role;
+    zeigen(m_puls, projekt != nullptr);
+    if (!projekt)
+        return;
+    const auto z = Uebersichtszahlen::puls(*projekt, m_umfeld.meetings, Clock::now());
+    const auto wenn = [](int n, Role an) { return n >= 1 ? an : Role::secondary; };
+    const std::array<std::pair<int, Role>, pulsAnzahl> werte{{
+        {z.aufgabenOffen, wenn(z.aufgabenOffen, Role::blue)},
+        {z.abgenommen, Role::green},
+        {z.ueberfaellig, wenn(z.ueberfaellig, Role::red)},
+        {z.topicsOffen, wenn(z.topicsOffen, Role::orange)},
+        {z.ohneVerantwortlichen, Role::orange},
+        {z.rueckmeldungen, Role::secondary},
+        {z.meetings, Role::secondary},
+        {z.risiken, Role::orange},
+    }};
+    for (int i = 0; i < pulsAnzahl; ++i) {
+        Tafel* kachel = m_pulsKacheln[std::size_t(i)];
+        const auto [zahl, tint] = werte[std::size_t(i)];
+        // Nobody without a responsible and no open risk: those tiles step aside.
+        const bool wahlweise = i == ohneVerantwortlichen || i == risiken;
+        zeigen(kachel, !wahlweise || zahl >= 1);
+        kind<QLabel>(kachel, QStringLiteral("zahl"))->setText(QString::number(zahl));
+        if (kachel->property("tint").toInt() != int(tint)) {
+            kachel->setProperty("tint", int(tint));
+            symbolSetzen(kind<QLabel>(kachel, QStringLiteral("symbol")), kachel->property("symbol").toString(),
+                         Kit::Text::headline, tint);
+        }
+    }
+}
+
+Tafel* ProjektUebersicht::pulsKachel(const QString& titel, const QString& sym)
 {
     auto* kachel = new Tafel({});
     kachel->setObjectName(QStringLiteral("pulsKachel"));
-    kachel->setProperty("tint", int(tint));
+    kachel->setProperty("tint", int(Kit::Role::secondary));
+    kachel->setProperty("symbol", sym);
     auto* reihe = new QHBoxLayout(kachel);
     reihe->setContentsMargins(Kit::margins(Kit::space::medium));
     reihe->setSpacing(Kit::space::medium);
-    reihe->addWidget(symbol(sym, Kit::Text::headline, tint));
+    QLabel* bild = symbol(sym, Kit::Text::headline, Kit::Role::secondary);
+    bild->setObjectName(QStringLiteral("symbol"));
+    reihe->addWidget(bild);
     auto* texte = new QVBoxLayout;
     texte->setSpacing(0);
-    QLabel* wert = text(QString::number(zahl), Kit::Text::headline, Kit::Role::primary);
+    QLabel* wert = text(QStringLiteral("0"), Kit::Text::headline, Kit::Role::primary);
     wert->setObjectName(QStringLiteral("zahl"));
     wert->setFont(Kit::monospaced(wert->font()));
     texte->addWidget(wert);
@@ -428,40 +683,81 @@ QWidget* ProjektUebersicht::pulsKachel(int zahl, const QString& titel, const QSt
     return kachel;
 }
 
-QWidget* ProjektUebersicht::absprungleiste(const Project& projekt)
+QWidget* ProjektUebersicht::absprungleiste()
 {
-    const auto eintraege = Uebersichtszahlen::absprunge(projekt);
-    if (eintraege.empty())
-        return nullptr;
     QVBoxLayout* stapel = nullptr;
     QWidget* w = spalte(Kit::space::row, &stapel);
     w->setObjectName(QStringLiteral("absprunge"));
     stapel->addWidget(kopf(tr("ABSPRÜNGE")));
     auto* reihe = new QWidget;
-    auto* layout = new QHBoxLayout(reihe);
-    layout->setContentsMargins({});
-    layout->setSpacing(Kit::space::row);
-    for (const WissensEintrag& e : eintraege)
-        layout->addWidget(absprungChip(e));
-    layout->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("absprungScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(reihe);
-    scroll->setFixedHeight(reihe->sizeHint().height());
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* chips = new QHBoxLayout(reihe);
+    chips->setContentsMargins({});
+    chips->setSpacing(Kit::space::row);
+    // The chips stand in a layout of their own, so that the stretch after them stays last.
+    m_chips = new QHBoxLayout;
+    m_chips->setSpacing(Kit::space::row);
+    chips->addLayout(m_chips);
+    chips->addStretch(1);
+    m_absprungScroll = new QScrollArea;
+    m_absprungScroll->setObjectName(QStringLiteral("absprungScroll"));
+    m_absprungScroll->setFrameShape(QFrame::NoFrame);
+    m_absprungScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_absprungScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_absprungScroll->setWidgetResizable(true);
+    m_absprungScroll->setWidget(reihe);
+    m_absprungScroll->viewport()->setAutoFillBackground(false);
     reihe->setAutoFillBackground(false);
-    stapel->addWidget(scroll);
+    stapel->addWidget(m_absprungScroll);
     return w;
+}
+
+void ProjektUebersicht::absprungFolgen(const Project* projekt)
+{
+    const auto eintraege = projekt ? Uebersichtszahlen::absprunge(*projekt) : std::vector<WissensEintrag>{};
+    zeigen(m_absprunge, !eintraege.empty());
+    QHash<QUuid, QWidget*> da;
+    for (int i = 0; i < m_chips->count(); ++i)
+        if (QWidget* chip = m_chips->itemAt(i)->widget())
+            da.insert(chip->property("eintragId").toUuid(), chip);
+    std::vector<QWidget*> folge;
+    for (const WissensEintrag& e : eintraege) {
+        QWidget* chip = da.take(e.id);
+        if (chip)
+            absprungChipFolgen(chip, e);
+        else
+            chip = absprungChip(e);
+        folge.push_back(chip);
+    }
+    for (QWidget* alt : std::as_const(da))
+        weg(alt);
+    einreihen(m_chips, folge);
+    m_absprungScroll->setFixedHeight(m_absprungScroll->widget()->sizeHint().height());
 }
 
 QWidget* ProjektUebersicht::absprungChip(const WissensEintrag& e)
 {
     auto* chip = new Kapsel;
     chip->setObjectName(QStringLiteral("absprungChip"));
+    chip->setProperty("eintragId", e.id);
+    chip->setAbstand(Kit::space::small);
+    chip->setInsets(Kit::space::large, Kit::space::stepGap);
+    chip->setFuellung(Kapsel::Fuellung{Kit::Role::quaternary, Kit::alpha::softFill});
+    chip->setInteraktiv(true);
+    // The kit's address rule: web and mail open, files are shown, anything else leads to the Wissen tab.
+    connect(chip, &Kapsel::clicked, this, [this, chip] {
+        const QVariant adresse = chip->property("adresse");
+        if (!adresse.isValid())
+            m_u.onWechselTab(ProjectTab::wissen);
+        else if (m_u.onOpenAdresse)
+            m_u.onOpenAdresse(adresse.toUrl());
+    });
+    absprungChipFolgen(chip, e);
+    return chip;
+}
+
+void ProjektUebersicht::absprungChipFolgen(QWidget* w, const WissensEintrag& e)
+{
+    auto* chip = static_cast<Kapsel*>(w);
     std::vector<Kapsel::Teil> teile{
         {.symbol = e.art == WissensEintrag::Art::system ? QStringLiteral("display") : QStringLiteral("folder"),
          .symbolPoints = 11, .role = Kit::Role::primary},
@@ -469,23 +765,13 @@ QWidget* ProjektUebersicht::absprungChip(const WissensEintrag& e)
     };
     if (!e.umgebung.isEmpty())
         teile.push_back({.text = e.umgebung, .style = Kit::Text::caption2, .bold = true, .role = Kit::Role::secondary});
-    chip->setTeile(std::move(teile));
-    chip->setAbstand(Kit::space::small);
-    chip->setInsets(Kit::space::large, Kit::space::stepGap);
-    chip->setFuellung(Kapsel::Fuellung{Kit::Role::quaternary, Kit::alpha::softFill});
-    chip->setInteraktiv(true);
-    // The kit's address rule: web and mail open, files are shown, anything else leads to the Wissen tab.
+    if (teile != chip->teile())
+        chip->setTeile(std::move(teile));
     const std::optional<QUrl> url = e.url.isEmpty() ? std::nullopt : Adresse::angebot(e.url);
-    if (url && Adresse::oeffnen(*url) != Adresse::Oeffnen::gesperrt) {
+    if (url && Adresse::oeffnen(*url) != Adresse::Oeffnen::gesperrt)
         chip->setProperty("adresse", *url);
-        connect(chip, &Kapsel::clicked, this, [this, u = *url] {
-            if (m_u.onOpenAdresse)
-                m_u.onOpenAdresse(u);
-        });
-    } else {
-        connect(chip, &Kapsel::clicked, this, [this] { m_u.onWechselTab(ProjectTab::wissen); });
-    }
-    return chip;
+    else
+        chip->setProperty("adresse", QVariant());
 }
 
 void ProjektUebersicht::zeigeZuordnen()

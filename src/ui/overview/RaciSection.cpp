@@ -16,6 +16,7 @@
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/overview/RaciKarte.h"
 #include "ui/overview/UebersichtKit.h"
 
@@ -52,7 +53,8 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
     , m_suche(new QLineEdit)
     , m_person(new QToolButton)
     , m_zaehler(UebersichtKit::text({}, Kit::Text::caption, Kit::Role::secondary))
-    , m_karten(new QVBoxLayout)
+    , m_karten(new ZeilenListe([this](const QString& s) { return karte(s); },
+                               [this](QWidget* k, const QString& s) { static_cast<RaciKarte*>(k)->zeigen(m_gezeigt.value(s)); }))
     , m_keine(UebersichtKit::text(tr("Keine Zeile passt zum Filter."), Kit::Text::callout, Kit::Role::secondary))
 {
     setObjectName(QStringLiteral("raci"));
@@ -76,7 +78,7 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
                 onKonsolidieren();
         });
         // The provider settings are read once here and then followed.
-        connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &RaciSection::aktualisieren);
+        connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &RaciSection::folgen);
         fluss->addWidget(m_konsolidieren);
     }
     m_export = UebersichtKit::exportMenue({
@@ -103,7 +105,7 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
     m_suche->setClearButtonEnabled(true);
     connect(m_suche, &QLineEdit::textChanged, this, [this](const QString& t) {
         m_filter = t;
-        aktualisieren();
+        folgen();
     });
     leiste->addWidget(m_suche, 1);
     m_person->setObjectName(QStringLiteral("raciPerson"));
@@ -114,9 +116,9 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
     leiste->addWidget(m_zaehler);
     stapel->addWidget(m_filterLeiste);
 
-    m_karten->setContentsMargins({});
-    m_karten->setSpacing(0);
-    stapel->addLayout(m_karten);
+    m_karten->setObjectName(QStringLiteral("raciKarten"));
+    m_karten->layout()->setSpacing(0);
+    stapel->addWidget(m_karten);
     m_keine->setObjectName(QStringLiteral("raciKeine"));
     stapel->addWidget(m_keine);
     auto* neu = new QPushButton(symbolIcon(QStringLiteral("plus")), tr("RACI-Zeile hinzufügen"));
@@ -165,16 +167,15 @@ std::vector<RACIEintrag> RaciSection::gefiltert(const Project& p, const QString&
 QList<RaciKarte*> RaciSection::karten() const
 {
     QList<RaciKarte*> out;
-    for (int i = 0; i < m_karten->count(); ++i)
-        if (auto* k = qobject_cast<RaciKarte*>(m_karten->itemAt(i)->widget()))
-            out.append(k);
+    for (QWidget* k : m_karten->zeilen())
+        out.append(static_cast<RaciKarte*>(k));
     return out;
 }
 
 void RaciSection::setPersonFilter(const std::optional<QUuid>& id)
 {
     m_personFilter = id;
-    aktualisieren();
+    folgen();
 }
 
 void RaciSection::projektPruefen()
@@ -185,10 +186,10 @@ void RaciSection::projektPruefen()
     // A change of the participants keeps the cards: their pickers read the
     // people as they open.
     m_gesehen = std::move(jetzt);
-    aktualisieren();
+    folgen();
 }
 
-void RaciSection::aktualisieren()
+void RaciSection::folgen()
 {
     const Project* p = m_gesehen.get();
     static const Project leer;
@@ -207,28 +208,25 @@ void RaciSection::aktualisieren()
         kiHinweis(m_konsolidieren);
     }
 
-    // Cards are kept while the shown rows stay the same, so typing keeps its field.
-    std::vector<QUuid> ids;
-    ids.reserve(zeilen.size());
-    for (const RACIEintrag& r : zeilen)
-        ids.push_back(r.id);
-    const bool neuBauen = ids != m_gezeigt;
-    if (neuBauen) {
-        while (QLayoutItem* item = m_karten->takeAt(0)) {
-            if (QWidget* w = item->widget())
-                UebersichtKit::weg(w);
-            delete item;
-        }
-        for (const RACIEintrag& r : zeilen) {
-            auto* karte = new RaciKarte(*this, r);
-            m_karten->addWidget(karte);
-        }
-        m_gezeigt = std::move(ids);
-        return;
+    // Cards stay by their row's id and follow it, so typing keeps its field.
+    // A row id met twice (a hand-edited file) still gets a card of its own.
+    m_gezeigt.clear();
+    std::vector<ZeilenListe::Gruppe> gruppen(1);
+    for (const RACIEintrag& r : zeilen) {
+        QString schluessel = r.id.toString(QUuid::WithoutBraces);
+        if (m_gezeigt.contains(schluessel))
+            schluessel += u'#' + QString::number(gruppen[0].zeilen.size());
+        m_gezeigt.insert(schluessel, r);
+        gruppen[0].zeilen.push_back(schluessel);
     }
-    const QList<RaciKarte*> alleKarten = karten();
-    for (std::size_t i = 0; i < zeilen.size(); ++i)
-        alleKarten[int(i)]->zeigen(zeilen[i]);
+    // An empty list takes no gap in the column.
+    UebersichtKit::zeigen(m_karten, !gruppen[0].zeilen.empty());
+    m_karten->setGruppen(std::move(gruppen));
+}
+
+RaciKarte* RaciSection::karte(const QString& schluessel)
+{
+    return new RaciKarte(*this, m_gezeigt.value(schluessel));
 }
 
 void RaciSection::personMenueBauen(const Project& p)

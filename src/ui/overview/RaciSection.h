@@ -5,6 +5,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/overview/UebersichtUmgebung.h"
 
+#include <QHash>
 #include <QUuid>
 #include <QWidget>
 
@@ -20,6 +21,7 @@ class QVBoxLayout;
 namespace kx {
 
 class RaciKarte;
+class ZeilenListe;
 
 // The RACI matrix of the Team tab: filter bar from six rows on, one card per
 // row with the Accountable warning and person pickers per cell, the template,
@@ -60,7 +62,8 @@ public:
 
 private:
     void projektPruefen();
-    void aktualisieren();
+    void folgen();
+    RaciKarte* karte(const QString& schluessel);
     void personMenueBauen(const Project& p);
     void exportieren(const QString& dateiName, int format);
 
@@ -75,9 +78,10 @@ private:
     QLineEdit* m_suche;
     QToolButton* m_person;
     QLabel* m_zaehler;
-    QVBoxLayout* m_karten;
+    ZeilenListe* m_karten;
     QLabel* m_keine;
-    std::vector<QUuid> m_gezeigt;
+    // The shown rows by the key of their card.
+    QHash<QString, RACIEintrag> m_gezeigt;
 };
 
 } // namespace kx

@@ -20,6 +20,14 @@ void Tafel::setKlickbar(bool klickbar)
     setFocusPolicy(klickbar ? Qt::TabFocus : Qt::NoFocus);
 }
 
+void Tafel::setFarbe(Kit::Role farbe)
+{
+    if (m_look.farbe == farbe)
+        return;
+    m_look.farbe = farbe;
+    update();
+}
+
 void Tafel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

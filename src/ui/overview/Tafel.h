@@ -25,6 +25,8 @@ public:
     explicit Tafel(Look look, QWidget* parent = nullptr);
 
     void setKlickbar(bool klickbar);
+    // Another tint for the fill and the border, e.g. when a light changes.
+    void setFarbe(Kit::Role farbe);
     bool klickbar() const { return m_klickbar; }
     const Look& look() const { return m_look; }
 

@@ -95,6 +95,14 @@ QWidget* symbolText(const QString& sym, const QString& inhalt, Kit::Text style, 
     return w;
 }
 
+void symbolTextSetzen(QWidget* paar, const QString& sym, const QString& inhalt, Kit::Text style, Kit::Role farbe)
+{
+    const QList<QLabel*> teile = paar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    symbolSetzen(teile.at(0), sym, style, farbe);
+    teile.at(1)->setText(inhalt);
+    Kit::setTextRole(teile.at(1), farbe);
+}
+
 void weg(QWidget* widget)
 {
     widget->hide();

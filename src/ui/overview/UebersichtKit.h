@@ -37,6 +37,8 @@ QLabel* symbol(const QString& name, Kit::Text style, Kit::Role farbe);
 void symbolSetzen(QLabel* label, const QString& name, Kit::Text style, Kit::Role farbe);
 // A symbol followed by a text, both in one style and colour.
 QWidget* symbolText(const QString& symbol, const QString& text, Kit::Text style, Kit::Role farbe, bool fett = false);
+// Puts another symbol, text and colour into such a pair.
+void symbolTextSetzen(QWidget* paar, const QString& symbol, const QString& text, Kit::Text style, Kit::Role farbe);
 
 // The header menu "Exportieren": one entry per label, each running its action.
 QToolButton* exportMenue(const QList<std::pair<QString, std::function<void()>>>& eintraege);

@@ -4,13 +4,13 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/TabChips.h"
 #include "ui/kit/ZiehTrenner.h"
 #include "ui/overview/DokumentEingang.h"
 #include "ui/overview/DropZiel.h"
-#include "ui/project/ProjektBeobachter.h"
 #include "ui/project/ProjektKopf.h"
 #include "ui/project/ProjektPanels.h"
 #include "ui/project/ProjektSlots.h"
@@ -51,7 +51,6 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
     : QWidget(parent)
     , m_project(std::move(project))
     , m_u(std::move(umgebung))
-    , m_beobachter(new ProjektBeobachter(m_u.projects, m_project.id, this))
     , m_dokumente(new DokumentEingang(m_u.projects, m_project.id, this))
 {
     setAccessibleName(tr("Projekt"));
@@ -106,7 +105,7 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
     m_scroll->installEventFilter(this);
     m_scroll->widget()->installEventFilter(this);
 
-    connect(m_beobachter, &ProjektBeobachter::geaendert, this, &ProjectDetail::folgen);
+    Beobachter::projekt(m_u.projects, m_project.id, this, [this] { folgen(); });
     connect(&m_u.sessions, &SessionStore::sessionsChanged, m_kopf, &ProjektKopf::folgen);
     connect(&m_u.sync, &SyncEngine::kontoChanged, m_kopf, &ProjektKopf::folgen);
     panelsFolgen(QString());
@@ -200,7 +199,7 @@ ProjektKontext ProjectDetail::kontext()
 
 const Project& ProjectDetail::current() const
 {
-    const Project* live = m_beobachter->live();
+    const Project* live = m_u.projects.project(m_project.id);
     return live ? *live : m_project;
 }
 

@@ -24,7 +24,6 @@ class DokumentEingang;
 class DropZiel;
 class KIFeedPanel;
 class PLDialogView;
-class ProjektBeobachter;
 class ProjektKopf;
 class TabChips;
 class ZiehTrenner;
@@ -112,7 +111,6 @@ private:
 
     Project m_project;
     ProjektUmgebung m_u;
-    ProjektBeobachter* m_beobachter;
     DokumentEingang* m_dokumente;
     DropZiel* m_dropZiel = nullptr;
     ProjectTab m_tab = ProjectTab::uebersicht;

@@ -19,7 +19,6 @@
 #include "ui/overview/RaciSection.h"
 #include "ui/overview/SystemwissenSection.h"
 #include "ui/planning/ArbeitspoolSection.h"
-#include "ui/project/ProjektBeobachter.h"
 #include "ui/project/ProjektUmgebung.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/rules/RegelnSection.h"

@@ -1,11 +1,11 @@
 #include "ui/project/WissensbasisSection.h"
 
 #include "stores/ProjectStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/project/Abschnittstitel.h"
-#include "ui/project/ProjektBeobachter.h"
 #include "ui/project/WissensEintragKarte.h"
 
 #include <QHBoxLayout>
@@ -38,7 +38,6 @@ WissensbasisSection::WissensbasisSection(QString projectId, ProjectStore& projec
     , m_projects(projects)
     , m_projectId(std::move(projectId))
     , m_onOpenAdresse(std::move(onOpenAdresse))
-    , m_beobachter(new ProjektBeobachter(projects, m_projectId, this))
 {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins({});
@@ -52,7 +51,7 @@ WissensbasisSection::WissensbasisSection(QString projectId, ProjectStore& projec
     spalte->addWidget(hilfe);
     for (const auto art : WissensEintrag::allCases)
         spalte->addWidget(gruppeBauen(art));
-    connect(m_beobachter, &ProjektBeobachter::geaendert, this, &WissensbasisSection::folgen);
+    Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
     folgen();
 }
 
@@ -102,7 +101,7 @@ QWidget* WissensbasisSection::gruppeBauen(WissensEintrag::Art art)
 
 void WissensbasisSection::folgen()
 {
-    const Project* p = m_beobachter->live();
+    const Project* p = m_projects.project(m_projectId);
     std::map<QUuid, WissensEintragKarte*> alt;
     alt.swap(m_karten);
     for (const auto art : WissensEintrag::allCases) {

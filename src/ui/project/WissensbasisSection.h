@@ -18,7 +18,6 @@ class QVBoxLayout;
 namespace kx {
 
 class ProjectStore;
-class ProjektBeobachter;
 class WissensEintragKarte;
 
 // The project's knowledge entries in four fixed groups by kind, edited in
@@ -56,7 +55,6 @@ private:
     ProjectStore& m_projects;
     QString m_projectId;
     std::function<void(const QUrl&)> m_onOpenAdresse;
-    ProjektBeobachter* m_beobachter;
     QSet<QUuid> m_expanded;
     std::array<Gruppe, WissensEintrag::allCases.size()> m_gruppen;
     std::map<QUuid, WissensEintragKarte*> m_karten;

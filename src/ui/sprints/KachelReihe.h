@@ -10,8 +10,8 @@ namespace kx {
 
 class FlowLayout;
 
-// A row of metric tiles that is set as a whole; the tiles are made anew
-// only when a text changed. A narrow column wraps the row.
+// A row of metric tiles that is set as a whole; each tile stays by its
+// title and only its figures change. A narrow column wraps the row.
 class KachelReihe : public QWidget {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "ui/sprints/KanbanSection.h"
 
 #include "stores/ProjectStore.h"
-#include "ui/board/ProjektFolge.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 namespace kx {
 
@@ -40,7 +39,7 @@ KanbanSection::KanbanSection(ProjectStore& projects, QString projectId, std::fun
     stapel->addWidget(m_inhalt);
     stapel->addStretch(1);
 
-    folgeProjekt(m_projects, m_projectId, this, [this] { planen(); });
+    Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
     folgen();
 }
 
@@ -108,16 +107,6 @@ void KanbanSection::aendern(const std::function<void(Project&)>& aenderung)
     m_projects.aendern(m_projectId, [&](Project& p) { aenderung(p); });
 }
 
-void KanbanSection::planen()
-{
-    if (m_geplant)
-        return;
-    m_geplant = true;
-    QTimer::singleShot(0, this, [this] {
-        m_geplant = false;
-        folgen();
-    });
-}
 
 void KanbanSection::folgen()
 {

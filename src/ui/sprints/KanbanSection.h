@@ -39,7 +39,6 @@ public:
 private:
     QWidget* flussKarte();
     QWidget* boardKarte();
-    void planen();
     void folgen();
     void aendern(const std::function<void(Project&)>& aenderung);
 
@@ -48,7 +47,6 @@ private:
     std::function<void(const QUuid&)> m_onOpenTask;
     std::vector<ProjektAufgabe::Status> m_spaltenFolge;
     RecordList<Project>::Ptr m_projekt; // keeps the record the cards point into
-    bool m_geplant = false;
 
     QLabel* m_nichtGefunden;
     QWidget* m_inhalt;

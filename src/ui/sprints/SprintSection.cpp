@@ -1,12 +1,13 @@
 #include "ui/sprints/SprintSection.h"
 
 #include "base/Clock.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/ZahlText.h"
 #include "stores/ProjectStore.h"
-#include "ui/board/ProjektFolge.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/sprints/AufgabenListe.h"
 #include "ui/sprints/KachelReihe.h"
 #include "ui/sprints/SprintKarte.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QTimer>
 
 namespace kx {
 
@@ -57,14 +57,26 @@ SprintSection::SprintSection(ProjectStore& projects, QString projectId, std::fun
     inhalt->setContentsMargins({});
     inhalt->setSpacing(Kit::space::section);
     inhalt->addWidget(kopfKarte());
-    m_kartenStapel = new QVBoxLayout;
-    m_kartenStapel->setSpacing(Kit::space::section);
-    inhalt->addLayout(m_kartenStapel);
+    m_karten = new ZeilenListe(
+        [this](const QString& s) -> QWidget* {
+            const Sprint* sprint = m_projekt ? SprintPlanung::sprint(*m_projekt, sprintVon(s)) : nullptr;
+            auto* karte = new SprintKarte(sprint ? *sprint : Sprint{}, m_aktionen);
+            if (sprint)
+                karte->folgen(*m_projekt, *sprint);
+            return karte;
+        },
+        [this](QWidget* w, const QString& s) {
+            if (const Sprint* sprint = m_projekt ? SprintPlanung::sprint(*m_projekt, sprintVon(s)) : nullptr)
+                static_cast<SprintKarte*>(w)->folgen(*m_projekt, *sprint);
+        });
+    m_karten->setObjectName(QStringLiteral("sprintKarten"));
+    m_karten->layout()->setSpacing(Kit::space::section);
+    inhalt->addWidget(m_karten);
     inhalt->addWidget(backlogKarte());
     stapel->addWidget(m_inhalt);
     stapel->addStretch(1);
 
-    folgeProjekt(m_projects, m_projectId, this, [this] { planen(); });
+    Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
     folgen();
 }
 
@@ -126,17 +138,6 @@ void SprintSection::aendern(const std::function<void(Project&)>& aenderung)
     m_projects.aendern(m_projectId, [&](Project& p) { aenderung(p); });
 }
 
-// Several store signals in one turn are drawn once.
-void SprintSection::planen()
-{
-    if (m_geplant)
-        return;
-    m_geplant = true;
-    QTimer::singleShot(0, this, [this] {
-        m_geplant = false;
-        folgen();
-    });
-}
 
 void SprintSection::folgen()
 {
@@ -171,40 +172,37 @@ void SprintSection::kachelnFolgen(const Project& p)
     m_kacheln->setzen(k);
 }
 
+// A card's key is its sprint, and whether that is closed: closing changes the
+// card's symbol, so a closed sprint gets a new card.
 void SprintSection::kartenFolgen(const Project* p)
 {
-    std::vector<SprintKarte*> neu;
-    for (const Sprint& s : p ? p->sprints : std::vector<Sprint>{}) {
-        auto alt = std::ranges::find(m_karten, s.id, &SprintKarte::sprintId);
-        // Closing changes the card's symbol: that sprint gets a new card.
-        if (alt != m_karten.end() && (*alt)->abgeschlossen() == s.abgeschlossen) {
-            neu.push_back(*alt);
-            m_karten.erase(alt);
-        } else if (std::ranges::find(neu, s.id, &SprintKarte::sprintId) == neu.end()) {
-            neu.push_back(new SprintKarte(s, m_aktionen, m_inhalt));
-        }
-    }
-    // Later: a card may be the sender of the click that removed its sprint.
-    for (SprintKarte* weg : m_karten) {
-        m_kartenStapel->removeWidget(weg);
-        weg->hide();
-        weg->deleteLater();
-    }
-    m_karten = std::move(neu);
-    for (int i = 0; i < int(m_karten.size()); ++i) {
-        SprintKarte* karte = m_karten[std::size_t(i)];
-        if (m_kartenStapel->indexOf(karte) != i) {
-            m_kartenStapel->removeWidget(karte);
-            m_kartenStapel->insertWidget(i, karte);
-        }
-        karte->folgen(*p, *SprintPlanung::sprint(*p, karte->sprintId()));
-    }
+    std::vector<ZeilenListe::Gruppe> gruppen(1);
+    for (const Sprint& s : p ? p->sprints : std::vector<Sprint>{})
+        gruppen[0].zeilen.push_back(s.id.toString(QUuid::WithoutBraces) + (s.abgeschlossen ? QStringLiteral("/zu") : QString()));
+    // An empty list takes no gap in the column.
+    m_karten->setVisible(!gruppen[0].zeilen.empty());
+    m_karten->setGruppen(std::move(gruppen));
+}
+
+QUuid SprintSection::sprintVon(const QString& schluessel)
+{
+    return QUuid::fromString(schluessel.section(u'/', 0, 0));
+}
+
+std::vector<SprintKarte*> SprintSection::karten() const
+{
+    std::vector<SprintKarte*> out;
+    for (QWidget* w : m_karten->zeilen())
+        out.push_back(static_cast<SprintKarte*>(w));
+    return out;
 }
 
 SprintKarte* SprintSection::karte(const QUuid& sprintId) const
 {
-    const auto it = std::ranges::find(m_karten, sprintId, &SprintKarte::sprintId);
-    return it != m_karten.end() ? *it : nullptr;
+    for (SprintKarte* k : karten())
+        if (k->sprintId() == sprintId)
+            return k;
+    return nullptr;
 }
 
 bool SprintSection::backlogLeer() const

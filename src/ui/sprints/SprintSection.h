@@ -19,6 +19,7 @@ namespace kx {
 class AktionsChip;
 class AufgabenListe;
 class KachelReihe;
+class ZeilenListe;
 class ProjectStore;
 class SectionCard;
 class SprintKarte;
@@ -37,7 +38,7 @@ public:
     // The parts as a user finds them (tests, bench).
     KachelReihe* kacheln() const { return m_kacheln; }
     AktionsChip* anlegenChip() const { return m_anlegen; }
-    std::vector<SprintKarte*> karten() const { return m_karten; }
+    std::vector<SprintKarte*> karten() const;
     SprintKarte* karte(const QUuid& sprintId) const;
     AufgabenListe* backlog() const { return m_backlog; }
     bool backlogLeer() const;
@@ -48,10 +49,10 @@ public:
 private:
     SectionCard* kopfKarte();
     SectionCard* backlogKarte();
-    void planen();
     void folgen();
     void kachelnFolgen(const Project& p);
     void kartenFolgen(const Project* p);
+    static QUuid sprintVon(const QString& schluessel);
     void aendern(const std::function<void(Project&)>& aenderung);
 
     ProjectStore& m_projects;
@@ -59,14 +60,12 @@ private:
     std::function<void(const QUuid&)> m_onOpenTask;
     RecordList<Project>::Ptr m_projekt; // keeps the record the rows point into
     SprintAktionen m_aktionen;
-    bool m_geplant = false;
 
     QLabel* m_nichtGefunden;
     QWidget* m_inhalt;
     KachelReihe* m_kacheln = nullptr;
     AktionsChip* m_anlegen = nullptr;
-    QVBoxLayout* m_kartenStapel;
-    std::vector<SprintKarte*> m_karten;
+    ZeilenListe* m_karten;
     AufgabenListe* m_backlog = nullptr;
     QLabel* m_backlogLeer = nullptr;
 };

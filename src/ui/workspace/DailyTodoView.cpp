@@ -10,6 +10,7 @@
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/workspace/EigeneAufgaben.h"
 #include "ui/workspace/KontextFarbe.h"
 #include "ui/workspace/Leerzeichen.h"
@@ -19,7 +20,6 @@
 #include "ui/workspace/MailUebernahmeView.h"
 #include "ui/workspace/ProjektAufgabenModell.h"
 #include "ui/workspace/ProjektZeile.h"
-#include "ui/workspace/ZeilenStapel.h"
 
 #include <QCheckBox>
 #include <QDropEvent>
@@ -29,7 +29,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kx {
@@ -37,6 +36,49 @@ namespace kx {
 namespace {
 
 constexpr int spaltenBreite = 1100;
+
+// Lays the rows of a list model into a kit row list, keyed by record: a new
+// set or order of rows keeps the rows of the records still listed, and a
+// changed record refreshes only its own row.
+ZeilenListe* modellZeilen(QAbstractItemModel& modell, std::function<QString(int row)> schluessel,
+                          std::function<QWidget*(int row)> fabrik, std::function<void(QWidget*, int row)> auffrischen,
+                          QWidget* parent)
+{
+    auto zeilen = std::make_shared<QHash<QString, int>>();
+    auto* liste = new ZeilenListe([fabrik, zeilen](const QString& s) { return fabrik(zeilen->value(s)); },
+                                  [auffrischen, zeilen](QWidget* w, const QString& s) { auffrischen(w, zeilen->value(s)); },
+                                  parent);
+    liste->layout()->setSpacing(Kit::space::row);
+    const auto legen = [liste, &modell, schluessel, zeilen] {
+        zeilen->clear();
+        ZeilenListe::Gruppe alle;
+        for (int row = 0; row < modell.rowCount(); ++row) {
+            alle.zeilen.push_back(schluessel(row));
+            zeilen->insert(alle.zeilen.back(), row);
+        }
+        std::vector<ZeilenListe::Gruppe> gruppen;
+        gruppen.push_back(std::move(alle));
+        liste->setGruppen(std::move(gruppen));
+    };
+    QObject::connect(&modell, &QAbstractItemModel::modelReset, liste, legen);
+    QObject::connect(&modell, &QAbstractItemModel::layoutChanged, liste, legen);
+    QObject::connect(&modell, &QAbstractItemModel::rowsInserted, liste, legen);
+    QObject::connect(&modell, &QAbstractItemModel::rowsRemoved, liste, legen);
+    QObject::connect(&modell, &QAbstractItemModel::rowsMoved, liste, legen);
+    QObject::connect(&modell, &QAbstractItemModel::dataChanged, liste,
+                     [liste, schluessel, auffrischen](const QModelIndex& oben, const QModelIndex& unten) {
+                         for (int row = oben.row(); row <= unten.row(); ++row)
+                             if (QWidget* w = liste->zeile(schluessel(row)))
+                                 auffrischen(w, row);
+                     });
+    legen();
+    return liste;
+}
+
+QString idText(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces);
+}
 
 } // namespace
 
@@ -48,7 +90,7 @@ DailyTodoView::DailyTodoView(Umgebung u, const TodoFilter& filter, Aktionen akti
     , m_loseModell(new LoseAufgabenModell(u.personen, filter, this))
     , m_projektModell(new ProjektAufgabenModell(u.projects, u.personen, u.sync, u.defaults, filter, this))
 {
-    auto* scroll = m_scroll = new QScrollArea(this);
+    auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -93,8 +135,9 @@ DailyTodoView::DailyTodoView(Umgebung u, const TodoFilter& filter, Aktionen akti
         if (key == EigeneAufgaben::nurMeine.key)
             ausProjektenPruefen();
     });
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &DailyTodoView::weitereZeilen);
-    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &DailyTodoView::weitereZeilen);
+    // The free topics come first: the project rows below them build as the view reaches them.
+    m_loseZeilen->beobachte(scroll);
+    m_projektZeilen->beobachte(scroll);
     auto* tageswechsel = new Tageswechsel(this);
     connect(tageswechsel, &Tageswechsel::neuerTag, this, &DailyTodoView::neuBerechnen);
     freieThemenPruefen();
@@ -181,8 +224,8 @@ SectionCard* DailyTodoView::baueFreieThemen()
     m_leer = Kit::textLabel(tr("Keine freien Themen in dieser Ansicht."), Kit::Text::callout, m_freieThemen);
     Kit::setTextRole(m_leer, Kit::Role::secondary);
     m_freieThemen->inhalt()->addWidget(m_leer);
-    m_loseZeilen = new ZeilenStapel(
-        *m_loseModell,
+    m_loseZeilen = modellZeilen(
+        *m_loseModell, [this](int row) { return idText(m_loseModell->aufgabe(row).id); },
         [this](int row) {
             auto* z = new LoseZeile(m_loseModell->aufgabe(row));
             connect(z, &LoseZeile::abhaken, this, &DailyTodoView::abhaken);
@@ -192,7 +235,8 @@ SectionCard* DailyTodoView::baueFreieThemen()
             return z;
         },
         [this](QWidget* w, int row) { static_cast<LoseZeile*>(w)->setAufgabe(m_loseModell->aufgabe(row)); },
-        Kit::space::row, m_freieThemen);
+        m_freieThemen);
+    m_loseZeilen->setObjectName(QStringLiteral("loseZeilen"));
     m_freieThemen->inhalt()->addWidget(m_loseZeilen);
     return m_freieThemen;
 }
@@ -208,8 +252,12 @@ SectionCard* DailyTodoView::baueAusProjekten()
             [this](bool an) { EigeneAufgaben::nurMeine.write(m_u.defaults, an); });
     m_ausProjekten->inhalt()->setSpacing(Kit::space::row);
     m_ausProjekten->inhalt()->addWidget(m_nurMeine, 0, Qt::AlignLeading);
-    m_projektZeilen = new ZeilenStapel(
+    m_projektZeilen = modellZeilen(
         *m_projektModell,
+        [this](int row) {
+            const ProjektAufgabenModell::Zeile& z = m_projektModell->zeile(row);
+            return z.projektId + u'/' + idText(z.aufgabeId);
+        },
         [this](int row) {
             auto* z = new ProjektZeile(m_projektModell->zeile(row));
             connect(z, &ProjektZeile::projektOeffnen, this, [this](const QString& id) {
@@ -223,7 +271,8 @@ SectionCard* DailyTodoView::baueAusProjekten()
             return z;
         },
         [this](QWidget* w, int row) { static_cast<ProjektZeile*>(w)->setZeile(m_projektModell->zeile(row)); },
-        Kit::space::row, m_ausProjekten);
+        m_ausProjekten);
+    m_projektZeilen->setObjectName(QStringLiteral("projektZeilen"));
     m_ausProjekten->inhalt()->addWidget(m_projektZeilen);
     return m_ausProjekten;
 }
@@ -271,17 +320,6 @@ void DailyTodoView::neuBerechnen()
     ausProjektenPruefen();
 }
 
-void DailyTodoView::weitereZeilen()
-{
-    const QScrollBar* leiste = m_scroll->verticalScrollBar();
-    if (leiste->maximum() - leiste->value() > m_scroll->viewport()->height())
-        return;
-    // The free topics come first; the project tasks follow once they are all there.
-    if (m_loseZeilen->hatMehr())
-        m_loseZeilen->mehrZeigen();
-    else if (m_projektZeilen->hatMehr())
-        m_projektZeilen->mehrZeigen();
-}
 
 void DailyTodoView::zeigeFehler(const QString& text)
 {

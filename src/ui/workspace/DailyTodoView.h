@@ -26,7 +26,7 @@ class ProjektAufgabenModell;
 class SectionCard;
 class SyncEngine;
 class UserDefaults;
-class ZeilenStapel;
+class ZeilenListe;
 
 // The daily list of the "Aufgaben" area for one filter of the sidebar: the
 // loose to-dos ("Freie Themen") with quick capture, ticking off, the editor,
@@ -85,10 +85,8 @@ public:
     QLabel* meldung() const { return m_meldung; }
     SectionCard* freieThemen() const { return m_freieThemen; }
     QLabel* leerText() const { return m_leer; }
-    ZeilenStapel* loseZeilen() const { return m_loseZeilen; }
     SectionCard* ausProjekten() const { return m_ausProjekten; }
     QCheckBox* nurMeineSchalter() const { return m_nurMeine; }
-    ZeilenStapel* projektZeilen() const { return m_projektZeilen; }
     LoseAufgabenModell* loseModell() const { return m_loseModell; }
     ProjektAufgabenModell* projektModell() const { return m_projektModell; }
 
@@ -108,8 +106,6 @@ private:
     void freieThemenPruefen();
     void ausProjektenPruefen();
     void zeigeFehler(const QString& text);
-    // Builds further rows while the end of the built list is in sight.
-    void weitereZeilen();
     const LoseAufgabe* gespeichert(const QUuid& id) const;
 
     Umgebung m_u;
@@ -125,14 +121,13 @@ private:
     QLabel* m_meldung = nullptr;
     SectionCard* m_freieThemen = nullptr;
     QLabel* m_leer = nullptr;
-    ZeilenStapel* m_loseZeilen = nullptr;
+    ZeilenListe* m_loseZeilen = nullptr;
     SectionCard* m_ausProjekten = nullptr;
     QCheckBox* m_nurMeine = nullptr;
-    ZeilenStapel* m_projektZeilen = nullptr;
+    ZeilenListe* m_projektZeilen = nullptr;
     QPointer<LoseAufgabeEditor> m_editor;
     QPushButton* m_ausMail = nullptr;
     QPointer<MailUebernahmeView> m_mail;
-    QScrollArea* m_scroll = nullptr;
 };
 
 } // namespace kx

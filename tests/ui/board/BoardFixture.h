@@ -4,6 +4,7 @@
 #include "support/AppFixture.h"
 #include "ui/kit/ModalQuestion.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +31,8 @@ protected:
     void aendern(const std::function<void(Project&)>& f)
     {
         ASSERT_TRUE(projects->aendern(projektId, [&](Project& p) { f(p); }));
+        // Shown views follow once the turn of the event loop ends.
+        QCoreApplication::processEvents();
     }
     const Project& projekt() const { return *projects->project(projektId); }
 

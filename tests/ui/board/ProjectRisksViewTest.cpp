@@ -3,9 +3,11 @@
 #include "ui/board/ProjectRisksView.h"
 #include "ui/board/RisikoKarte.h"
 #include "ui/kit/LoeschKnopf.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,10 +33,19 @@ protected:
         r.status = status;
         return r;
     }
+    // The cards in their order, once the view has followed the store.
+    static std::vector<RisikoKarte*> karten(const ProjectRisksView& v)
+    {
+        QCoreApplication::processEvents();
+        std::vector<RisikoKarte*> out;
+        for (QWidget* k : v.findChild<ZeilenListe*>(QStringLiteral("risikoKarten"))->zeilen())
+            out.push_back(static_cast<RisikoKarte*>(k));
+        return out;
+    }
     static QStringList titel(const ProjectRisksView& v)
     {
         QStringList r;
-        for (const RisikoKarte* k : v.karten())
+        for (const RisikoKarte* k : karten(v))
             r << k->findChild<QLineEdit*>(QStringLiteral("risikoTitel"))->text();
         return r;
     }
@@ -55,14 +66,15 @@ TEST_F(ProjectRisksViewTest, CardsMoveWithScoreAndClosingAndEveryEditSaves)
                      risiko(QStringLiteral("Altlast"), 3, 3, RS::geschlossen)};
     });
     ProjectRisksView view(*projects, projektId);
+    view.show();
     EXPECT_EQ(titel(view), (QStringList{QStringLiteral("Baugrund"), QStringLiteral("Lieferverzug"), QStringLiteral("Altlast")}));
-    RisikoKarte* liefer = view.karten()[1];
+    RisikoKarte* liefer = karten(view)[1];
 
     const qint64 vorher = projects->changeCounter();
     liefer->wahrscheinlichkeit()->button(3)->click();
     EXPECT_EQ(projects->changeCounter(), vorher + 1);
     EXPECT_EQ(titel(view), (QStringList{QStringLiteral("Lieferverzug"), QStringLiteral("Baugrund"), QStringLiteral("Altlast")}));
-    EXPECT_EQ(view.karten()[0], liefer) << "the card moves, it is not rebuilt";
+    EXPECT_EQ(karten(view)[0], liefer) << "the card moves, it is not rebuilt";
 
     statusWaehlen(liefer, QStringLiteral("geschlossen"));
     EXPECT_EQ(titel(view).back(), QStringLiteral("Lieferverzug"));
@@ -91,9 +103,10 @@ TEST_F(ProjectRisksViewTest, NewRiskGetsTheNextNumberAndAnEmptyTitleIsDeletedAsR
         p.nummernZaehler[QStringLiteral("risiko")] = 9;
     });
     ProjectRisksView view(*projects, projektId);
+    view.show();
     view.hinzufuegen()->click();
-    ASSERT_EQ(view.karten().size(), 2u);
-    RisikoKarte* neu = view.karten()[0]; // score 4 above score 1
+    ASSERT_EQ(karten(view).size(), 2u);
+    RisikoKarte* neu = karten(view)[0]; // score 4 above score 1
     bool nummer = false;
     for (QLabel* l : neu->findChildren<QLabel*>())
         nummer = nummer || l->text() == QStringLiteral("NH-R10");
@@ -105,16 +118,17 @@ TEST_F(ProjectRisksViewTest, NewRiskGetsTheNextNumberAndAnEmptyTitleIsDeletedAsR
     neu->findChild<LoeschKnopf*>(QStringLiteral("risikoLoeschen"))->click();
     EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„Risiko“ wird entfernt."));
     EXPECT_EQ(projekt().risiken.size(), 1u);
-    EXPECT_EQ(view.karten().size(), 1u);
+    EXPECT_EQ(karten(view).size(), 1u);
 }
 
 TEST_F(ProjectRisksViewTest, StoredValuesOutsideTheScaleMarkNoSegment)
 {
     aendern([&](Project& p) { p.risiken = {risiko(QStringLiteral("Import"), 4, 3)}; });
     ProjectRisksView view(*projects, projektId);
-    ASSERT_EQ(view.karten().size(), 1u);
-    EXPECT_EQ(view.karten()[0]->wahrscheinlichkeit()->checkedButton(), nullptr);
-    EXPECT_TRUE(view.karten()[0]->auswirkung()->button(3)->isChecked());
+    view.show();
+    ASSERT_EQ(karten(view).size(), 1u);
+    EXPECT_EQ(karten(view)[0]->wahrscheinlichkeit()->checkedButton(), nullptr);
+    EXPECT_TRUE(karten(view)[0]->auswirkung()->button(3)->isChecked());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/board/ProjectTasksView.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/LoeschKnopf.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -33,7 +34,24 @@ protected:
     {
         view = std::make_unique<ProjectTasksView>(*projects, *personen, projektId, [this](const QUuid& id) { geoeffnet.push_back(id); });
         view->resize(1200, 900);
+        view->show();
+        QCoreApplication::processEvents();
         return *view;
+    }
+    // The gate cards in their order, and one by its gate.
+    std::vector<GateKarte*> karten() const
+    {
+        std::vector<GateKarte*> out;
+        for (QWidget* k : view->findChild<ZeilenListe*>(u"gateKarten"_s)->zeilen())
+            out.push_back(static_cast<GateKarte*>(k));
+        return out;
+    }
+    GateKarte* karte(const QUuid& gateId) const
+    {
+        for (GateKarte* k : karten())
+            if (k->gateId() == gateId)
+                return k;
+        return nullptr;
     }
     void TearDown() override
     {
@@ -79,12 +97,12 @@ TEST_F(ProjectTasksViewTest, RightsAndMethodDecideReleaseAndNewGates)
         ProjectTasksView& b = board();
         SCOPED_TRACE(f.hilfe.toStdString() + " " + std::to_string(int(f.methode)));
         EXPECT_EQ(b.gateHinzufuegen()->isVisibleTo(&b), f.hinzufuegen);
-        auto* freigabe = b.gateKarte(g.id)->findChild<QToolButton*>(QStringLiteral("gateFreigabe"));
+        auto* freigabe = karte(g.id)->findChild<QToolButton*>(QStringLiteral("gateFreigabe"));
         EXPECT_EQ(freigabe->isEnabled(), f.freigabe);
         EXPECT_EQ(freigabe->toolTip(), f.hilfe);
         // Renaming and deleting stay for everyone.
-        EXPECT_TRUE(b.gateKarte(g.id)->findChild<QLineEdit*>(QStringLiteral("gateName"))->isEnabled());
-        EXPECT_TRUE(b.gateKarte(g.id)->findChild<LoeschKnopf*>(QStringLiteral("gateLoeschen"))->isEnabled());
+        EXPECT_TRUE(karte(g.id)->findChild<QLineEdit*>(QStringLiteral("gateName"))->isEnabled());
+        EXPECT_TRUE(karte(g.id)->findChild<LoeschKnopf*>(QStringLiteral("gateLoeschen"))->isEnabled());
     }
 }
 
@@ -102,14 +120,15 @@ TEST_F(ProjectTasksViewTest, DeletingAGateKeepsItsEntriesWithoutGate)
     EXPECT_FALSE(b.ohneGate()->isVisibleTo(&b));
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    b.gateKarte(weg.id)->findChild<LoeschKnopf*>(QStringLiteral("gateLoeschen"))->click();
+    karte(weg.id)->findChild<LoeschKnopf*>(QStringLiteral("gateLoeschen"))->click();
+    QCoreApplication::processEvents();
 
     ASSERT_EQ(projekt().gates.size(), 1u);
     EXPECT_EQ(projekt().gates[0].nummer, ausbauNummer);
     EXPECT_EQ(projekt().aufgaben.size(), 3u);
     for (const ProjektAufgabe& a : projekt().aufgaben)
         EXPECT_FALSE(a.gateId);
-    EXPECT_EQ(b.gateKarten().size(), 1u);
+    EXPECT_EQ(karten().size(), 1u);
     EXPECT_TRUE(b.ohneGate()->isVisibleTo(&b));
     EXPECT_EQ(b.ohneGate()->liste()->modell().rowCount(), 3);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
@@ -124,8 +143,8 @@ TEST_F(ProjectTasksViewTest, CapsuleAcceptanceMovesTheRowIntoTheDoneGroupAndSave
         p.gates = {g};
         p.aufgaben = {pruefen, eintrag(QStringLiteral("Weiter"), Art::task, g.id)};
     });
-    ProjectTasksView& b = board();
-    EintragListe* liste = b.gateKarte(g.id)->liste();
+    board();
+    EintragListe* liste = karte(g.id)->liste();
     ASSERT_EQ(offeneZeilen(*liste), 2);
     const qint64 vorher = projects->changeCounter();
 
@@ -136,6 +155,7 @@ TEST_F(ProjectTasksViewTest, CapsuleAcceptanceMovesTheRowIntoTheDoneGroupAndSave
         angeboten << a->text();
     EXPECT_EQ(angeboten, (QStringList{QStringLiteral("abgenommen"), QStringLiteral("in Bearbeitung")}));
     menu->actions().at(0)->trigger();
+    QCoreApplication::processEvents();
 
     EXPECT_EQ(projects->changeCounter(), vorher + 1);
     EXPECT_EQ(offeneZeilen(*liste), 1);
@@ -158,14 +178,14 @@ TEST_F(ProjectTasksViewTest, CardsOfUntouchedGatesReadTheNewRecordAndFollowProje
         p.aufgaben = {inA, inB};
     });
     ProjectTasksView& v = board();
-    EintragListe* listeB = v.gateKarte(b.id)->liste();
-    auto* euroB = v.gateKarte(b.id)->findChild<QLabel*>(QStringLiteral("budgetEuro"));
+    EintragListe* listeB = karte(b.id)->liste();
+    auto* euroB = karte(b.id)->findChild<QLabel*>(QStringLiteral("budgetEuro"));
     EXPECT_FALSE(euroB->isVisibleTo(&v)) << "no rate, no costs";
 
     // A change inside gate A: B's rows move to the new record, A follows.
     aendern([&](Project& p) { p.aufgaben[0].titel = QStringLiteral("neu in A"); });
     EXPECT_EQ(listeB->modell().eintrag(0), projekt().aufgabeMitId(inB.id));
-    EintragListe* listeA = v.gateKarte(a.id)->liste();
+    EintragListe* listeA = karte(a.id)->liste();
     EXPECT_EQ(listeA->modell().data(listeA->modell().index(0), Qt::DisplayRole).toString(), QStringLiteral("neu in A"));
 
     // An entry moving from A to B touches both cards.
@@ -260,12 +280,13 @@ TEST_F(ProjectTasksViewTest, NewEntryFromAGateCarriesTheGateAndOpens)
 {
     const ProjektGate g = gate(QStringLiteral("Planung"));
     aendern([&](Project& p) { p.gates = {g}; });
-    ProjectTasksView& b = board();
-    QMenu* menu = b.gateKarte(g.id)->findChild<AktionsChip*>(QStringLiteral("gateHinzufuegen"))->findChild<QMenu*>();
+    board();
+    QMenu* menu = karte(g.id)->findChild<AktionsChip*>(QStringLiteral("gateHinzufuegen"))->findChild<QMenu*>();
     ASSERT_TRUE(menu);
     Q_EMIT menu->aboutToShow();
     ASSERT_EQ(menu->actions().size(), 4);
     menu->actions().at(2)->trigger(); // Milestone
+    QCoreApplication::processEvents();
 
     ASSERT_EQ(projekt().aufgaben.size(), 1u);
     const ProjektAufgabe& neu = projekt().aufgaben[0];
@@ -274,7 +295,7 @@ TEST_F(ProjectTasksViewTest, NewEntryFromAGateCarriesTheGateAndOpens)
     EXPECT_EQ(neu.quelle, QStringLiteral("manuell"));
     EXPECT_GE(neu.nummer, 1);
     EXPECT_EQ(geoeffnet, std::vector<QUuid>{neu.id});
-    EXPECT_EQ(b.gateKarte(g.id)->liste()->modell().rowCount(), 1);
+    EXPECT_EQ(karte(g.id)->liste()->modell().rowCount(), 1);
 }
 
 TEST_F(ProjectTasksViewTest, EntriesOfAMissingGateShowWithoutGate)
@@ -301,14 +322,15 @@ TEST_F(ProjectTasksViewTest, ProgressAndAddedGateFollowTheStore)
     EXPECT_TRUE(b.abschnitt(Art::task)->isVisibleTo(&b));
 
     b.gateHinzufuegen()->click();
+    QCoreApplication::processEvents();
     ASSERT_EQ(projekt().gates.size(), 1u);
     EXPECT_EQ(projekt().gates[0].name, QStringLiteral("G1 – "));
-    ASSERT_EQ(b.gateKarten().size(), 1u);
+    ASSERT_EQ(karten().size(), 1u);
     EXPECT_FALSE(b.abschnitt(Art::task)->isVisibleTo(&b));
-    EXPECT_EQ(b.gateKarten()[0]->findChild<QLineEdit*>(QStringLiteral("gateName"))->text(), QStringLiteral("G1 – "));
+    EXPECT_EQ(karten()[0]->findChild<QLineEdit*>(QStringLiteral("gateName"))->text(), QStringLiteral("G1 – "));
     const QString code = QStringLiteral("NH-G%1").arg(projekt().gates[0].nummer);
     bool codeGezeigt = false;
-    for (QLabel* l : b.gateKarten()[0]->findChildren<QLabel*>())
+    for (QLabel* l : karten()[0]->findChildren<QLabel*>())
         codeGezeigt = codeGezeigt || l->text() == code;
     EXPECT_TRUE(codeGezeigt) << code.toStdString();
 }

@@ -3,6 +3,7 @@
 #include "ui/board/ZuordnenModell.h"
 #include "ui/board/ZuordnenView.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -43,6 +44,7 @@ TEST_F(ZuordnenViewTest, PickerChoicesWriteNothingUntilTakenOverOnce)
 {
     bool geschlossen = false;
     ZuordnenView view(*projects, projektId, [&] { geschlossen = true; });
+    view.show(); // a shown sheet follows its project once per turn
     ASSERT_EQ(view.ansicht(), 2);
     EXPECT_TRUE(view.kopfText().startsWith(QStringLiteral("3 offene Aufgabe(n) ohne Verantwortlichen.")));
     EXPECT_FALSE(view.uebernehmenKnopf()->isEnabled());
@@ -66,6 +68,7 @@ TEST_F(ZuordnenViewTest, PickerChoicesWriteNothingUntilTakenOverOnce)
     EXPECT_EQ(view.liste()->model()->index(0, 0).data(ZuordnenModell::WahlRolle).toString(), QStringLiteral("Bea"));
 
     view.uebernehmenKnopf()->click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(projects->changeCounter(), vorher + 1);
     EXPECT_EQ(projekt().aufgaben[0].verantwortlichId, bea.id);
     EXPECT_EQ(projekt().aufgaben[0].verantwortlich, QStringLiteral("Bea"));
@@ -77,6 +80,7 @@ TEST_F(ZuordnenViewTest, PickerChoicesWriteNothingUntilTakenOverOnce)
 TEST_F(ZuordnenViewTest, AllOnOneAsksFirstAndATaskTakenMeanwhileKeepsItsPerson)
 {
     ZuordnenView view(*projects, projektId, [] {});
+    view.show(); // a shown sheet follows its project once per turn
     const qint64 vorher = projects->changeCounter();
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
     menuWahl(view.alleAuf()->menu(), QStringLiteral("Kai"));
@@ -95,6 +99,7 @@ TEST_F(ZuordnenViewTest, AllOnOneAsksFirstAndATaskTakenMeanwhileKeepsItsPerson)
     });
     EXPECT_EQ(view.zaehlerText(), QStringLiteral("2 von 2 gewählt"));
     view.uebernehmenKnopf()->click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(projects->changeCounter(), vorher + 2);
     EXPECT_EQ(projekt().aufgabeMitId(dach)->verantwortlichId, bea.id);
     EXPECT_EQ(projekt().aufgaben[0].verantwortlichId, kai.id);

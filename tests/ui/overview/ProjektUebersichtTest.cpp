@@ -36,7 +36,7 @@ protected:
     static Tafel* kachel(const ProjektUebersicht& u, const QString& titel)
     {
         for (Tafel* k : u.findChildren<Tafel*>(u"pulsKachel"_s))
-            if (texte(k, u"titel"_s).value(0) == titel)
+            if (!k->isHidden() && texte(k, u"titel"_s).value(0) == titel)
                 return k;
         return nullptr;
     }
@@ -72,10 +72,12 @@ TEST_F(ProjektUebersichtTest, PlanningOffShowsTheHintInPlaceOfThePlanningSection
         p.prozesse.clear();
         p.wissen.clear();
     });
+    QCoreApplication::processEvents();
     EXPECT_EQ(u.abschnitte(), QStringList{u"puls"_s});
 
     // A project that has left the store shows nothing.
     projects->remove(*projects->project(id), *sessions);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(u.abschnitte().isEmpty());
 }
 
@@ -127,6 +129,7 @@ TEST_F(ProjektUebersichtTest, TodayListsThreeOfTheWholePoolWithTheirResponsible)
         for (auto& a : p.aufgaben)
             a.faellig.reset();
     });
+    QCoreApplication::processEvents();
     const auto ohneFrist = u.findChildren<Tafel*>(u"topZeile"_s);
     ASSERT_EQ(ohneFrist.size(), 3);
     EXPECT_FALSE(ohneFrist[0]->findChild<FristChip*>());
@@ -236,6 +239,7 @@ TEST_F(ProjektUebersichtTest, GateTilesShowLightRatioBufferAndTheRightButton)
     EXPECT_EQ(gateAbschluesse, QList<QUuid>{eng.id});
 
     projects->aendern(id, [](Project& p) { p.serverRolle = u"projekt_user"_s; });
+    QCoreApplication::processEvents();
     for (QWidget* t : u.findChildren<QWidget*>(u"gateKachel"_s))
         if (auto* b = t->findChild<QToolButton*>(u"gateKnopf"_s))
             EXPECT_EQ(b->text(), u"Prüfen …"_s);
@@ -264,6 +268,7 @@ TEST_F(ProjektUebersichtTest, PulseShowsSixToEightTilesAndOpensTheAssignmentShee
         p.aufgaben = {gestern, heute, niemand};
         p.risiken = {ProjektRisiko{.status = ProjektRisiko::RisikoStatus::eingetreten}};
     });
+    QCoreApplication::processEvents();
     EXPECT_EQ(kacheln(u), (QStringList{u"Aufgaben offen=3"_s, u"abgenommen=0"_s, u"überfällig=1"_s, u"Topics offen=0"_s,
                                        u"ohne Verantwortlichen=1"_s, u"Rückmeldungen=0"_s, u"Meetings=1"_s, u"Risiken=1"_s}));
     EXPECT_EQ(kachel(u, u"überfällig"_s)->property("tint").toInt(), int(Kit::Role::red));
@@ -279,6 +284,7 @@ TEST_F(ProjektUebersichtTest, PulseShowsSixToEightTilesAndOpensTheAssignmentShee
         p.aufgaben[2].verantwortlich = u"Ida"_s;
         p.risiken[0].status = ProjektRisiko::RisikoStatus::gemindert;
     });
+    QCoreApplication::processEvents();
     EXPECT_FALSE(kachel(u, u"ohne Verantwortlichen"_s));
     EXPECT_FALSE(kachel(u, u"Risiken"_s));
 }
@@ -291,14 +297,16 @@ TEST_F(ProjektUebersichtTest, TilesWrapIntoColumnsOfTheirMinimumWidth)
     // Columns of at least 128, or of the widest tile's minimum when that is more.
     int min = 128;
     for (const QWidget* k : u.findChildren<QWidget*>(u"pulsKachel"_s))
-        min = std::max(min, k->minimumSizeHint().width());
+        if (!k->isHidden())
+            min = std::max(min, k->minimumSizeHint().width());
     for (const int breite : {100, 2 * min + 7, 2 * min + 8, 6 * min + 40, 3000})
         EXPECT_EQ(raster->spalten(breite), std::max(1, (breite + 8) / (min + 8))) << breite;
     u.resize(2 * min + 8 + 1, 900);
     u.show();
     ASSERT_TRUE(warteBis([&] { return kachel(u, u"Meetings"_s)->width() > 0; }));
     for (const QWidget* k : u.findChildren<QWidget*>(u"pulsKachel"_s))
-        EXPECT_GE(k->width(), min);
+        if (!k->isHidden())
+            EXPECT_GE(k->width(), min);
     EXPECT_EQ(kachel(u, u"Aufgaben offen"_s)->y(), kachel(u, u"abgenommen"_s)->y());
     EXPECT_GT(kachel(u, u"überfällig"_s)->y(), kachel(u, u"abgenommen"_s)->y()) << "two to a row";
 }
@@ -360,7 +368,51 @@ TEST_F(ProjektUebersichtTest, JumpBarKeepsOrderOpensLinksAndLeadsOthersToTheKnow
     EXPECT_EQ(tabs, (QList<ProjectTab>{ProjectTab::wissen, ProjectTab::wissen}));
 
     projects->aendern(id, [](Project& p) { std::erase_if(p.wissen, [](const WissensEintrag& w) { return w.art != A::glossar; }); });
+    QCoreApplication::processEvents();
     EXPECT_FALSE(u.abschnitte().contains(u"absprunge"_s));
+}
+
+TEST_F(ProjektUebersichtTest, AChangeOfOneRecordRebuildsNoOtherRowOrTile)
+{
+    const ProjektGate a = gate(u"Konzept"_s, 0);
+    const ProjektGate b = gate(u"Bau"_s, 1);
+    std::vector<ProjektAufgabe> aufgaben;
+    for (int i = 0; i < 3; ++i) {
+        ProjektAufgabe t = aufgabe(u"Aufgabe %1"_s.arg(i));
+        t.faellig = Date::fromDateTime(Clock::now().addDays(i + 1));
+        t.restaufwandPT = 2;
+        aufgaben.push_back(t);
+    }
+    const QString id = projekt([&](Project& p) {
+        p.planungAktiv = true;
+        p.gates = {a, b};
+        p.aufgaben = aufgaben;
+    });
+    ProjektUebersicht& u = zeigen(id);
+    const auto zeilen = u.findChildren<Tafel*>(u"topZeile"_s);
+    const auto kacheln = u.findChildren<Tafel*>(u"gateKachel"_s);
+    ASSERT_EQ(zeilen.size(), 3);
+    ASSERT_EQ(kacheln.size(), 2);
+    Tafel* meetingKachel = kachel(u, u"Meetings"_s);
+
+    projects->aendern(id, [&](Project& p) {
+        p.aufgaben[1].titel = u"Aufgabe 1 neu"_s;
+        p.gates[1].name = u"Bau neu"_s;
+    });
+    meeting(u"anderswo"_s, projects->create(u"Anderes"_s).id, Clock::now());
+    meeting(u"hier"_s, id, Clock::now());
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(u.findChildren<Tafel*>(u"topZeile"_s), zeilen);
+    QStringList titel;
+    for (const Tafel* z : zeilen)
+        titel.append(texte(z, u"titel"_s).value(0));
+    EXPECT_EQ(titel, (QStringList{u"Aufgabe 0"_s, u"Aufgabe 1 neu"_s, u"Aufgabe 2"_s}));
+    EXPECT_EQ(u.findChildren<Tafel*>(u"gateKachel"_s), kacheln);
+    EXPECT_EQ(texte(kacheln[0], u"gateName"_s), QStringList{u"Konzept"_s});
+    EXPECT_EQ(texte(kacheln[1], u"gateName"_s), QStringList{u"Bau neu"_s});
+    EXPECT_EQ(kachel(u, u"Meetings"_s), meetingKachel);
+    EXPECT_EQ(texte(meetingKachel, u"zahl"_s), QStringList{u"1"_s}) << "only this project's meeting counts";
 }
 
 } // namespace

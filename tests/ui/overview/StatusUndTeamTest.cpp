@@ -13,6 +13,7 @@
 #include "UebersichtFixture.h"
 #include "support/Warten.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -177,12 +178,16 @@ TEST_F(StatusUndTeamTest, StatusTabShowsItsBlocksInOrderAndLeavesEmptyOnesOut)
     EXPECT_EQ(zeilen, (QStringList{u"Eva Berg hält den Termin."_s, u"• AP 1"_s, u"• AP 2"_s, u"Alles gut."_s}));
     EXPECT_FALSE(view->findChild<VerlinkterText*>()->verweise().empty()) << "the participant is a link";
 
+    // A shown tab follows its project once per turn of the event loop.
+    s.show();
     projects->aendern(id, [](Project& p) {
         p.analysis->status.clear();
         p.analysis->summary.clear();
     });
+    QCoreApplication::processEvents();
     EXPECT_EQ(view->bloecke(), QStringList{u"struktur"_s});
     projects->aendern(id, [](Project& p) { p.analysis->struktur.clear(); });
+    QCoreApplication::processEvents();
     EXPECT_TRUE(view->bloecke().isEmpty());
     EXPECT_FALSE(s.tabInhalt()->findChild<EntscheidungsLog*>()->isVisibleTo(s.tabInhalt())) << "no decisions, no card";
 }

@@ -4,6 +4,7 @@
 #include "ui/overview/ProjektUebersicht.h"
 #include "ui/project/ProjektFixture.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace kx::test {
@@ -36,6 +37,9 @@ protected:
     {
         uebersicht = std::make_unique<ProjektUebersicht>(umgebung(projectId));
         uebersicht->resize(1200, 900);
+        // A shown tab follows its stores once per turn of the event loop.
+        uebersicht->show();
+        QCoreApplication::processEvents();
         return *uebersicht;
     }
 

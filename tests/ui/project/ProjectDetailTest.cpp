@@ -25,6 +25,7 @@
 #include "support/Warten.h"
 
 #include <QMap>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -105,6 +106,7 @@ TEST_F(ProjectDetailTest, HistoryButtonNeedsASignedInAccountAndAProjectOnTheServ
     EXPECT_EQ(verlauf.front().at(1).toString(), u"Neubau"_s);
 
     projects->aendern(p.id, [](Project& x) { x.serverVersion.reset(); });
+    QCoreApplication::processEvents(); // the shown screen follows once per turn
     EXPECT_FALSE(s.verlaufVerfuegbar()) << "signed in, never on the server";
     EXPECT_FALSE(knopf->isVisible());
 }
@@ -199,6 +201,8 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
         x.planungAktiv = true;
         x.analysis = ProjectAnalysis{};
     });
+    s.show(); // a shown screen follows its project once per turn
+    QCoreApplication::processEvents();
     EXPECT_EQ(teile(s.tabInhalt()),
               (QStringList{u"ProjektRollup"_s, u"ProjektStatusView"_s, u"EntscheidungsLog"_s, u"MeetingsListe"_s}));
 }
@@ -207,14 +211,17 @@ TEST_F(ProjectDetailTest, TabActionsReachHiddenTabsAndChipsFallBackOnlyWhenTheir
 {
     const Project p = projects->create(u"Neubau"_s); // waterfall: no sprints chip
     ProjectDetail& s = oeffnen(p);
+    s.show(); // a shown screen follows its project once per turn
     ASSERT_EQ(s.chips()->chip(ProjectTab::sprints), nullptr);
     Q_EMIT s.feed()->wechselTab(ProjectTab::sprints);
     EXPECT_EQ(s.tab(), ProjectTab::sprints);
     EXPECT_EQ(teile(s.tabInhalt()), QStringList{u"SprintSection"_s});
 
     projects->aendern(p.id, [](Project& x) { x.methode = Projektmethode::scrum; });
+    QCoreApplication::processEvents();
     EXPECT_EQ(s.tab(), ProjectTab::sprints) << "now a visible chip";
     projects->aendern(p.id, [](Project& x) { x.methode = Projektmethode::kanban; });
+    QCoreApplication::processEvents();
     EXPECT_EQ(s.tab(), ProjectTab::uebersicht) << "the chip went away";
     EXPECT_EQ(s.chips()->selection(), ProjectTab::uebersicht);
 

@@ -8,6 +8,7 @@
 #include "ProjektFixture.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -98,12 +99,15 @@ TEST_F(ProjektFelderTest, NameIsSavedOnReturnAndBlanksBecomeProjekt)
     s.setTab(ProjectTab::wissen);
     EXPECT_EQ(projects->project(p.id)->name, u" Lager Süd "_s);
     EXPECT_EQ(name->text(), u"Entwurf"_s);
-    // A rename from elsewhere replaces the typed text.
+    // A rename from elsewhere replaces the typed text, once the shown screen follows.
+    s.show();
     projects->aendern(p.id, [](Project& x) { x.name = u"Vom Server"_s; });
+    QCoreApplication::processEvents();
     EXPECT_EQ(name->text(), u"Vom Server"_s);
 
     // A project gone keeps the typed text and saves nothing.
     projects->remove(*projects->project(p.id), *sessions);
+    QCoreApplication::processEvents();
     const qint64 vorher = projects->changeCounter();
     eingeben(name, u"Geister"_s, true);
     EXPECT_EQ(projects->changeCounter(), vorher);

@@ -7,6 +7,7 @@
 #include "ProjektFixture.h"
 #include "support/Warten.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -49,6 +50,7 @@ TEST_F(WissenUndMeetingsTest, GroupsCountTheirEntriesAndAddDeleteSaveAtOnce)
 {
     const Project p = projects->create(u"Neubau"_s);
     ProjectDetail& s = oeffnen(p);
+    s.show(); // a shown section follows its project once per turn
     WissensbasisSection* w = wissen(s);
     ASSERT_TRUE(w);
     EXPECT_EQ(titel(w), (QStringList{u"System"_s, u"Ablage"_s, u"Übersicht"_s, u"Glossar"_s}));
@@ -56,6 +58,7 @@ TEST_F(WissenUndMeetingsTest, GroupsCountTheirEntriesAndAddDeleteSaveAtOnce)
 
     const qint64 zaehler = projects->changeCounter();
     w->hinzufuegenKnopf(Art::ablage)->click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(projects->changeCounter(), zaehler + 1);
     const auto& gespeichert = projects->project(p.id)->wissen;
     ASSERT_EQ(gespeichert.size(), 1u);
@@ -68,6 +71,7 @@ TEST_F(WissenUndMeetingsTest, GroupsCountTheirEntriesAndAddDeleteSaveAtOnce)
     const WissensEintrag sys = eintrag(Art::system, u"Jira"_s);
     const WissensEintrag g2 = eintrag(Art::glossar, u"LV"_s);
     projects->aendern(p.id, [&](Project& x) { x.wissen = {g1, sys, g2}; });
+    QCoreApplication::processEvents();
     EXPECT_EQ(titel(w), (QStringList{u"System (1)"_s, u"Ablage"_s, u"Übersicht"_s, u"Glossar (2)"_s}));
     const auto glossar = w->karten(Art::glossar);
     ASSERT_EQ(glossar.size(), 2);
@@ -108,6 +112,7 @@ TEST_F(WissenUndMeetingsTest, CardOffersSafeAddressesBadgeAndWarnsOfCredentials)
     ASSERT_TRUE(karte);
     const auto setze = [&](QString WissensEintrag::*feld, const QString& text) {
         projects->aendern(p.id, [&](Project& x) { x.wissen[0].*feld = text; });
+        QCoreApplication::processEvents();
     };
 
     const std::pair<QString, bool> adressen[] = {
@@ -139,6 +144,7 @@ TEST_F(WissenUndMeetingsTest, CardOffersSafeAddressesBadgeAndWarnsOfCredentials)
     QLineEdit* zugang = karte->feld(&WissensEintrag::zugangshinweis);
     zugang->clear();
     QTest::keyClicks(zugang, u"KeePass-Ordner QLT"_s);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(karte->warnung()->isVisibleTo(karte));
     setze(&WissensEintrag::notiz, u"token=abc"_s);
     EXPECT_FALSE(karte->warnung()->isVisibleTo(karte)) << "the note is not tested";

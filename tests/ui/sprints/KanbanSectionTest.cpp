@@ -9,6 +9,7 @@
 #include "ui/sprints/KanbanSpalte.h"
 #include "ui/sprints/KarteDelegate.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
@@ -29,6 +30,9 @@ protected:
         view = std::make_unique<KanbanSection>(*projects, projektId, [this](const QUuid& id) { geoeffnet.push_back(id); },
                                                std::vector<Status>(alleAufgabenStatus.begin(), alleAufgabenStatus.end()));
         view->resize(1400, 900);
+        // A shown tab follows its project once per turn of the event loop.
+        view->show();
+        QCoreApplication::processEvents();
         return *view;
     }
     void TearDown() override

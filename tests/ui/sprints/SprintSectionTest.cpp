@@ -12,6 +12,7 @@
 #include "ui/sprints/SprintPlanung.h"
 #include "ui/sprints/SprintSection.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +33,9 @@ protected:
     {
         view = std::make_unique<SprintSection>(*projects, projektId, [this](const QUuid& id) { geoeffnet.push_back(id); });
         view->resize(1200, 900);
+        // A shown tab follows its project once per turn of the event loop.
+        view->show();
+        QCoreApplication::processEvents();
         return *view;
     }
     void TearDown() override
