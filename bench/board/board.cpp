@@ -130,7 +130,11 @@ int tab(int runs)
     QApplication::processEvents();
     const QUuid gate = store.projects()[0].gateFolge()[0].id;
     const double kapsel = bench::medianMs(runs, [&] {
-        EintragListe* liste = board->gateKarte(gate)->liste();
+        GateKarte* karte = nullptr;
+        for (GateKarte* k : board->findChildren<GateKarte*>())
+            if (k->gateId() == gate)
+                karte = k;
+        EintragListe* liste = karte->liste();
         int row = 0;
         while (liste->modell().eintrag(row) && liste->modell().eintrag(row)->id != erster)
             ++row;
