@@ -4,6 +4,8 @@
 // per keystroke (the wall time on a busy machine also holds waits for a core).
 //
 //   meeting_notes [keys]   prints the figures; keys per measurement (default 60)
+//   meeting_notes --zeigen PNG   shows the page on the screen's size with a few
+//                          notes typed and saves a screenshot of it as PNG
 #include "base/JsonCoding.h"
 #include "base/Ortszeit.h"
 #include "base/Paths.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -119,12 +122,24 @@ void bisGemalt()
 
 } // namespace
 
+int zeigen(SessionDetail& seite, const QString& png)
+{
+    seite.setGeometry(QApplication::primaryScreen()->availableGeometry());
+    seite.show();
+    for (QPlainTextEdit* e : seite.findChildren<QPlainTextEdit*>())
+        if (e->accessibleName() == u"Notizen"_s)
+            e->setPlainText(u"Gerüst kommt zwei Wochen später; Statik klärt Eva."_s);
+    bench::warten(1500);
+    return QApplication::primaryScreen()->grabWindow(0).save(png) ? 0 : 1;
+}
+
 int main(int argc, char* argv[])
 {
     Ortszeit::festlegen();
     QTemporaryDir tmp;
     bench::privateUmgebung(tmp.path());
-    const int tasten = argc > 1 ? bench::anzahlLesen(argv[1], "Anzahl der Tasten") : 60;
+    const bool bild = argc == 3 && QByteArrayView(argv[1]) == "--zeigen";
+    const int tasten = argc > 1 && !bild ? bench::anzahlLesen(argv[1], "Anzahl der Tasten") : 60;
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"kontorix"_s);
     const QString id = datenErzeugen();
@@ -139,6 +154,8 @@ int main(int argc, char* argv[])
         return 1;
 
     auto seite = std::make_unique<SessionDetail>(*sessions.session(id), sessions, projects, personen, controller);
+    if (bild)
+        return zeigen(*seite, QString::fromLocal8Bit(argv[2]));
     seite->resize(1600, 1000);
     seite->show();
     bisGemalt();
