@@ -215,9 +215,9 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     // The AI analysis against the loopback service.
     server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
     flowCard(s)->primaerKnopf()->click();
-    EXPECT_TRUE(s.aktionen().analyzing());
-    ASSERT_TRUE(warteBis([&] { return !s.aktionen().analyzing(); }, 30000));
-    EXPECT_FALSE(s.aktionen().errorText()) << s.aktionen().errorText().value_or(QString()).toStdString();
+    EXPECT_TRUE(aktionen(s).analyzing());
+    ASSERT_TRUE(warteBis([&] { return !aktionen(s).analyzing(); }, 30000));
+    EXPECT_FALSE(aktionen(s).errorText()) << aktionen(s).errorText().value_or(QString()).toStdString();
     ASSERT_FALSE(server->anfragen().isEmpty());
     const QString anfrage = QString::fromUtf8(server->anfragen().back().body);
     EXPECT_TRUE(anfrage.contains(s.current().segments.front().text.trimmed())) << "the transcript went to the AI";
@@ -236,16 +236,16 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     eva.name = u"Eva Lindner"_s;
     projekt.beteiligte = {eva};
     projects->update(projekt);
-    s.aktionen().assignProject(projekt.id);
+    aktionen(s).assignProject(projekt.id);
 
     // The Word minutes, written by the AI, read back by an independent reader and filed into the project.
     server->antworten({test::LLMTestServer::openAI(protokollAntwort())});
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    QAction* word = s.aktionen().wordExportAktion();
+    QAction* word = aktionen(s).wordExportAktion();
     ASSERT_NE(word, nullptr);
     word->trigger();
-    ASSERT_TRUE(warteBis([&] { return !s.aktionen().wordBusy() && (gezeigt.count() > 0 || s.aktionen().errorText()); }, 30000));
-    ASSERT_FALSE(s.aktionen().errorText()) << s.aktionen().errorText()->toStdString();
+    ASSERT_TRUE(warteBis([&] { return !aktionen(s).wordBusy() && (gezeigt.count() > 0 || aktionen(s).errorText()); }, 30000));
+    ASSERT_FALSE(aktionen(s).errorText()) << aktionen(s).errorText()->toStdString();
     const QString docx = RecordingController::meetingFolder(id) + u"/protokoll.docx"_s;
     EXPECT_EQ(gezeigt.at(0).at(0).toString(), docx);
     const QString text = wordText(docx);

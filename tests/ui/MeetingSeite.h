@@ -53,7 +53,8 @@ inline AnalysisEditor* editor(const SessionDetail& s) { return teil<AnalysisEdit
 inline RecordingCard* aufnahmeKarte(const SessionDetail& s) { return teil<RecordingCard>(s, "aufnahmeKarte"); }
 inline AudioPlayerView* player(const SessionDetail& s) { return teil<AudioPlayerView>(s, "player"); }
 inline TranscriptView* transkript(const SessionDetail& s) { return teil<TranscriptView>(s, "transkript"); }
-inline WordProtokoll* wordProtokoll(const SessionDetail& s) { return s.aktionen().wordProtokoll(); }
+inline MeetingAktionen& aktionen(const SessionDetail& s) { return *teil<MeetingAktionen>(s, "aktionen"); }
+inline WordProtokoll* wordProtokoll(const SessionDetail& s) { return aktionen(s).wordProtokoll(); }
 
 // The page follows its meeting once per turn of the event loop: lets that turn happen.
 inline void folgenLassen()

@@ -381,7 +381,7 @@ TEST_F(MeetingUebernahmeViewTest, MeetingPageOffersTheSheetOnlyForAProjectMeetin
     SessionDetail seite(s, *sessions, *projects, personen, controller);
     seite.show();
     EXPECT_TRUE(uebernahmeKnopf(seite)->isHidden());
-    seite.aktionen().assignProject(p.id);
+    aktionen(seite).assignProject(p.id);
     folgenLassen();
     ASSERT_FALSE(uebernahmeKnopf(seite)->isHidden());
     EXPECT_EQ(uebernahmeKnopf(seite)->text(), u"Ins Projekt übernehmen …"_s);

@@ -175,7 +175,7 @@ TEST_F(PersonHinweisButtonTest, EditorPutsHintsBesideListEntriesAndOwners)
     EXPECT_EQ(editor(seite)->personHinweise(Liste::teilnehmer)[1]->toolTip(), u"Person: Jan Meyer"_s);
 
     // Without a project only the pool is searched: the external participant is unknown there.
-    seite.aktionen().assignProject(std::nullopt);
+    aktionen(seite).assignProject(std::nullopt);
     folgenLassen();
     EXPECT_TRUE(editor(seite)->personHinweise(Liste::teilnehmer)[0]->isHidden());
     EXPECT_FALSE(editor(seite)->todoRows()[0]->personHinweis()->isHidden()) << "Eva Lindner of the pool";

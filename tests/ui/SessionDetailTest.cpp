@@ -219,7 +219,7 @@ TEST_F(SessionDetailTest, AssigningProjectAppliesItsNameCorrectionsInOneSave)
     projects->update(p);
     SessionDetail& s = oeffne(meeting());
     const qint64 vorher = sessions->changeCounter();
-    s.aktionen().assignProject(p.id);
+    aktionen(s).assignProject(p.id);
     verarbeiten();
     EXPECT_EQ(sessions->changeCounter(), vorher + 1);
     Session g = gespeichert();
@@ -234,7 +234,7 @@ TEST_F(SessionDetailTest, AssigningProjectAppliesItsNameCorrectionsInOneSave)
     EXPECT_FALSE(g.projectId);
     EXPECT_EQ(g.segments.front().text, u"Evi: Guten Tag"_s);
 
-    s.aktionen().neuesProjektZuordnen(u"  "_s);
+    aktionen(s).neuesProjektZuordnen(u"  "_s);
     ASSERT_FALSE(projects->projects().empty());
     EXPECT_EQ(projects->projects().front().name, u"Neues Projekt"_s);
     EXPECT_EQ(gespeichert().projectId, projects->projects().front().id);
@@ -331,14 +331,14 @@ TEST_F(SessionDetailTest, DeleteAsksAndRemovesTheMeeting)
 {
     SessionDetail& s = oeffne(meeting());
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    s.aktionen().loeschen();
+    aktionen(s).loeschen();
     EXPECT_NE(sessions->session(meetingId), nullptr);
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
               u"„Aufnahme "_s + meetingId + u"“ wird dauerhaft gelöscht – inkl. Audio und Transkript."_s);
     QSignalSpy weg(&s, &SessionDetail::geloescht);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    s.aktionen().loeschen();
+    aktionen(s).loeschen();
     EXPECT_EQ(sessions->session(meetingId), nullptr);
     EXPECT_EQ(weg.count(), 1);
     notizen(s)->setPlainText(u"nach dem Löschen"_s); // stores nothing, raises nothing
@@ -470,11 +470,11 @@ TEST_F(SessionDetailTest, AnalysisRunShowsProgressStoresResultAndTakesTitle)
     server->antworten({test::LLMTestServer::openAI(analyseAntwort(), {.pauseMs = 20})});
     SessionDetail& s = oeffne(meeting());
     flowCard(s)->primaerKnopf()->click();
-    EXPECT_TRUE(s.aktionen().analyzing());
+    EXPECT_TRUE(aktionen(s).analyzing());
     EXPECT_EQ(flowCard(s)->analyzeTile()->state(), State::running);
     EXPECT_EQ(flowCard(s)->analyzeTile()->zeile(), u"KI-Auswertung läuft …"_s);
     EXPECT_TRUE(flowCard(s)->primaerKnopf()->isHidden());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.aktionen().analyzing(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
 
     const Session g = gespeichert();
     EXPECT_EQ(g.status, SessionStatus::analyzed);
@@ -482,7 +482,7 @@ TEST_F(SessionDetailTest, AnalysisRunShowsProgressStoresResultAndTakesTitle)
     EXPECT_EQ(g.analysis->todos.size(), 2u);
     EXPECT_EQ(g.title, u"Baubesprechung Nord"_s);
     EXPECT_TRUE(g.syncDirty);
-    EXPECT_FALSE(s.aktionen().errorText());
+    EXPECT_FALSE(aktionen(s).errorText());
     verarbeiten();
     EXPECT_FALSE(editor(s)->isHidden());
     // The transcript lines: minutes not capped, fraction dropped, no brackets.
@@ -496,12 +496,12 @@ TEST_F(SessionDetailTest, FailedRunShowsTheReasonAndKeepsTheMeeting)
     Session m = meeting();
     m.title = u"Jour fixe"_s;
     SessionDetail& s = oeffne(m);
-    s.aktionen().runAnalyze();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.aktionen().analyzing(); }, 20000));
-    ASSERT_TRUE(s.aktionen().errorText());
-    EXPECT_TRUE(s.aktionen().errorText()->startsWith(u"Auswertung fehlgeschlagen: "_s)) << s.aktionen().errorText()->toStdString();
+    aktionen(s).runAnalyze();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
+    ASSERT_TRUE(aktionen(s).errorText());
+    EXPECT_TRUE(aktionen(s).errorText()->startsWith(u"Auswertung fehlgeschlagen: "_s)) << aktionen(s).errorText()->toStdString();
     EXPECT_FALSE(fehlerLabel(s)->isHidden());
-    EXPECT_EQ(fehlerLabel(s)->text(), *s.aktionen().errorText());
+    EXPECT_EQ(fehlerLabel(s)->text(), *aktionen(s).errorText());
     const Session g = gespeichert();
     EXPECT_EQ(g.status, SessionStatus::transcribed);
     EXPECT_FALSE(g.analysis);
@@ -509,10 +509,10 @@ TEST_F(SessionDetailTest, FailedRunShowsTheReasonAndKeepsTheMeeting)
 
     // The next run clears the line when it starts, and a good answer keeps a title the user set.
     server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
-    s.aktionen().runAnalyze();
-    EXPECT_FALSE(s.aktionen().errorText());
+    aktionen(s).runAnalyze();
+    EXPECT_FALSE(aktionen(s).errorText());
     EXPECT_TRUE(fehlerLabel(s)->isHidden());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.aktionen().analyzing(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
     EXPECT_EQ(gespeichert().title, u"Jour fixe"_s);
 }
 
@@ -524,7 +524,7 @@ TEST_F(SessionDetailTest, PageStaysResponsiveWhileTheAnswerIsSlow)
     SessionDetail& s = oeffne(meeting());
     QElapsedTimer uhr;
     uhr.start();
-    s.aktionen().runAnalyze();
+    aktionen(s).runAnalyze();
     EXPECT_LT(uhr.elapsed(), 500); // the click returns at once
 
     int ticks = 0;
@@ -532,10 +532,10 @@ TEST_F(SessionDetailTest, PageStaysResponsiveWhileTheAnswerIsSlow)
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
     EXPECT_TRUE(test::warteBis([&] { return ticks > 15; }, 3000)) << "the event loop kept turning";
-    EXPECT_TRUE(s.aktionen().analyzing());
+    EXPECT_TRUE(aktionen(s).analyzing());
     QTest::keyClicks(notizen(s), u"mitten drin"_s);
     EXPECT_EQ(gespeichert().notes, u"mitten drin"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.aktionen().analyzing(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
     const Session g = gespeichert();
     EXPECT_EQ(g.notes, u"mitten drin"_s); // the answer is written into the meeting as it is then
     EXPECT_EQ(g.status, SessionStatus::analyzed);
@@ -547,7 +547,7 @@ TEST_F(SessionDetailTest, AnswerForADeletedMeetingIsDropped)
     langsam.ersteVerzoegerungMs = 300;
     server->antworten({langsam});
     SessionDetail& s = oeffne(meeting());
-    s.aktionen().runAnalyze();
+    aktionen(s).runAnalyze();
     seite.reset(); // the page is left; the run goes on
     sessions->remove(*sessions->session(meetingId));
     EXPECT_TRUE(test::bleibt([&] { return sessions->session(meetingId) == nullptr; }, 1500))
@@ -558,14 +558,14 @@ TEST_F(SessionDetailTest, HandEditedAnalysisIsReplacedOnlyAfterConfirmation)
 {
     server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
     SessionDetail& s = oeffne(meeting());
-    s.aktionen().runAnalyze();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.aktionen().analyzing(); }, 20000));
+    aktionen(s).runAnalyze();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
 
     // A run over an untouched analysis asks nothing.
     server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
     flowCard(s)->analyzeTile()->click();
     EXPECT_FALSE(ModalQuestion::lastQuestion());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.aktionen().analyzing(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
     const int anfragen = int(server->anfragen().size());
 
     QTest::keyClicks(editor(s)->summaryFeld(), u" Korrigiert."_s);
@@ -573,13 +573,13 @@ TEST_F(SessionDetailTest, HandEditedAnalysisIsReplacedOnlyAfterConfirmation)
     flowCard(s)->analyzeTile()->click();
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Auswertung ersetzen?"_s);
-    EXPECT_FALSE(s.aktionen().analyzing());
+    EXPECT_FALSE(aktionen(s).analyzing());
     EXPECT_EQ(int(server->anfragen().size()), anfragen);
     EXPECT_TRUE(gespeichert().analysis->summary.contains(u"Korrigiert."_s));
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     flowCard(s)->analyzeTile()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.aktionen().analyzing(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
     EXPECT_EQ(gespeichert().analysis->summary, u"Fassade und Termine besprochen."_s);
 }
 
@@ -865,8 +865,8 @@ TEST_F(SessionDetailTest, TranscriptFoldsForEveryMeetingAndPlaysOnlyWithTheMixed
     EXPECT_TRUE(t->hinweis()->isHidden());
     EXPECT_TRUE(player(s)->isHidden());
     t->rows()[1]->click();
-    EXPECT_FALSE(s.aktionen().audio().isPlaying());
-    EXPECT_EQ(s.aktionen().audio().currentTime(), 0.0);
+    EXPECT_FALSE(aktionen(s).audio().isPlaying());
+    EXPECT_EQ(aktionen(s).audio().currentTime(), 0.0);
 
     t->kopf()->click();
     EXPECT_FALSE(UserDefaults::shared().boolValue(TranscriptView::offenKey, true));
@@ -950,7 +950,7 @@ TEST_F(SessionDetailTest, ExportEntriesWriteTheirFilesIntoTheMeetingFolder)
     EXPECT_EQ(lesen(u"protokoll.md"_s), Export::markdown(s.current()));
     EXPECT_EQ(lesen(u"protokoll.ics"_s), lesen(u"aufgaben.ics"_s));
     EXPECT_EQ(lesen(u"protokoll.eml"_s), Export::eml(s.current()));
-    EXPECT_FALSE(s.aktionen().errorText());
+    EXPECT_FALSE(aktionen(s).errorText());
 }
 
 TEST_F(SessionDetailTest, FailedExportShowsItsReasonAndNoFile)
@@ -963,10 +963,10 @@ TEST_F(SessionDetailTest, FailedExportShowsItsReasonAndNoFile)
     ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
     sperre.close();
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    s.aktionen().exportDoc(u"protokoll.md"_s, u"# x"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.aktionen().errorText().has_value(); }, 5000));
-    EXPECT_TRUE(s.aktionen().errorText()->startsWith(u"Export fehlgeschlagen: "_s)) << s.aktionen().errorText()->toStdString();
-    EXPECT_TRUE(s.aktionen().errorText()->contains(u"protokoll.md"_s)) << s.aktionen().errorText()->toStdString();
+    aktionen(s).exportDoc(u"protokoll.md"_s, u"# x"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aktionen(s).errorText().has_value(); }, 5000));
+    EXPECT_TRUE(aktionen(s).errorText()->startsWith(u"Export fehlgeschlagen: "_s)) << aktionen(s).errorText()->toStdString();
+    EXPECT_TRUE(aktionen(s).errorText()->contains(u"protokoll.md"_s)) << aktionen(s).errorText()->toStdString();
     EXPECT_FALSE(fehlerLabel(s)->isHidden());
     EXPECT_EQ(gezeigt.count(), 0);
 }

@@ -196,7 +196,7 @@ TEST_F(TranscriptPlaybackTest, RowsPlayFromTheirStartAndLightUpWhilePlaying)
     SessionDetail& s = oeffne({{.start = 0.0, .end = 1.0, .text = u"Eins"_s},
                                {.start = 1.2, .end = 1.2, .text = u"Zwei ohne Länge"_s},
                                {.start = 2.0, .end = 3.0, .text = u"Drei"_s}});
-    AudioPlayer& audio = s.aktionen().audio();
+    AudioPlayer& audio = aktionen(s).audio();
     const QList<SegmentRow*> rows = transkript(s)->rows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows[2]->isEnabled());

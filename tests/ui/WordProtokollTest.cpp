@@ -174,7 +174,7 @@ protected:
     QString docxPfad() const { return RecordingController::meetingFolder(meetingId) + u"/protokoll.docx"_s; }
     bool warteFertig(QSignalSpy& gezeigt, int anzahl)
     {
-        return QTest::qWaitFor([&] { return !seite->aktionen().wordBusy() && (gezeigt.count() >= anzahl || seite->aktionen().errorText()); }, 20000);
+        return QTest::qWaitFor([&] { return !aktionen(*seite).wordBusy() && (gezeigt.count() >= anzahl || aktionen(*seite).errorText()); }, 20000);
     }
 
     std::unique_ptr<test::LLMTestServer> server;
@@ -214,7 +214,7 @@ TEST_F(WordProtokollTest, WordEntriesFollowCachedMinutesAndTheAISettings)
         LLMSettingsStore::save({ProviderPreset::openai, f.konfiguriert ? server->baseURL() + u"/v1"_s : QString(), u"m"_s, u"k"_s});
         oeffne(s);
         EXPECT_EQ(wordEintraege(), f.erwartet) << f.zwischengespeichert << f.ki << f.konfiguriert;
-        EXPECT_EQ(seite->aktionen().wordExportAktion() != nullptr, !f.erwartet.isEmpty());
+        EXPECT_EQ(aktionen(*seite).wordExportAktion() != nullptr, !f.erwartet.isEmpty());
     }
     // The Word entries stand first, the text exports follow after a separator.
     const QList<QAction*> alle = exportMenu(*seite)->actions();
@@ -234,12 +234,12 @@ TEST_F(WordProtokollTest, FirstWordExportAsksTheLLMWritesTheFileAndFilesIt)
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
     const qint64 zaehlerVorher = sessions->changeCounter();
     eintrag(wordTitel)->trigger();
-    EXPECT_TRUE(s.aktionen().wordBusy());
+    EXPECT_TRUE(aktionen(s).wordBusy());
     EXPECT_FALSE(wordProtokoll(s)->isHidden());
     EXPECT_EQ(wordEintraege(), (QStringList{wordTitel + u" aus"_s}));
     ASSERT_TRUE(warteFertig(gezeigt, 1));
 
-    EXPECT_FALSE(s.aktionen().errorText()) << s.aktionen().errorText().value_or(QString()).toStdString();
+    EXPECT_FALSE(aktionen(s).errorText()) << aktionen(s).errorText().value_or(QString()).toStdString();
     EXPECT_TRUE(wordProtokoll(s)->isHidden());
     EXPECT_EQ(server->anfragen().size(), 1);
     // The request carries transcript, project, pool persons and the project's participants.
@@ -286,11 +286,11 @@ TEST_F(WordProtokollTest, FilingThatCannotBeSavedIsNotConfirmed)
     QFile::remove(datei);
     ASSERT_TRUE(QDir().mkpath(datei + u"/drin"_s));
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    s.aktionen().wordExportAktion()->trigger();
+    aktionen(s).wordExportAktion()->trigger();
     ASSERT_TRUE(warteFertig(gezeigt, 1));
-    ASSERT_TRUE(s.aktionen().errorText());
-    EXPECT_TRUE(s.aktionen().errorText()->startsWith(u"Im Projekt nicht gespeichert — projects.json konnte nicht gespeichert werden"_s))
-        << s.aktionen().errorText()->toStdString();
+    ASSERT_TRUE(aktionen(s).errorText());
+    EXPECT_TRUE(aktionen(s).errorText()->startsWith(u"Im Projekt nicht gespeichert — projects.json konnte nicht gespeichert werden"_s))
+        << aktionen(s).errorText()->toStdString();
     EXPECT_TRUE(freieHinweisLabel(s)->isHidden()) << freieHinweisLabel(s)->text().toStdString();
     EXPECT_EQ(gezeigt.count(), 1) << "the file itself was written";
     ASSERT_TRUE(QDir(datei).removeRecursively());
@@ -302,7 +302,7 @@ TEST_F(WordProtokollTest, FilingAgainKeepsTheEntryAndIsRefusedWhileAColleagueHol
     m.protokoll = zwischenstand(u"Erste Fassung"_s);
     SessionDetail& s = oeffne(m);
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    s.aktionen().wordExportAktion()->trigger();
+    aktionen(s).wordExportAktion()->trigger();
     ASSERT_TRUE(warteFertig(gezeigt, 1));
     // The user moves the minutes into a folder of their own and checks them out.
     Project p = projektJetzt();
@@ -312,9 +312,9 @@ TEST_F(WordProtokollTest, FilingAgainKeepsTheEntryAndIsRefusedWhileAColleagueHol
     ASSERT_EQ(p.dokumentAuschecken(id, u"Eva"_s).art, Project::AuscheckErgebnis::Art::ok);
     projects->update(p);
 
-    s.aktionen().wordExportAktion()->trigger();
+    aktionen(s).wordExportAktion()->trigger();
     ASSERT_TRUE(warteFertig(gezeigt, 2));
-    EXPECT_FALSE(s.aktionen().errorText());
+    EXPECT_FALSE(aktionen(s).errorText());
     EXPECT_TRUE(server->anfragen().isEmpty()); // the cached minutes, no request
     ASSERT_EQ(projektJetzt().dokumente.size(), 1u);
     EXPECT_EQ(projektJetzt().dokumente.front().id, id);
@@ -330,9 +330,9 @@ TEST_F(WordProtokollTest, FilingAgainKeepsTheEntryAndIsRefusedWhileAColleagueHol
     p.dokumente.front().ausgechecktVon = u"Jan"_s;
     projects->update(p);
     QFile::remove(docxPfad());
-    s.aktionen().wordExportAktion()->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.aktionen().errorText().has_value(); }, 20000));
-    EXPECT_EQ(*s.aktionen().errorText(), u"Ablage im Projekt abgelehnt: Jan hat das Word-Protokoll gerade ausgecheckt — die neue "
+    aktionen(s).wordExportAktion()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aktionen(s).errorText().has_value(); }, 20000));
+    EXPECT_EQ(*aktionen(s).errorText(), u"Ablage im Projekt abgelehnt: Jan hat das Word-Protokoll gerade ausgecheckt — die neue "
                               "Fassung liegt nur im Ordner der Aufnahme."_s);
     EXPECT_FALSE(fehlerLabel(s)->isHidden());
     EXPECT_EQ(freieHinweisLabel(s)->text(), hinweisVorher) << "a refused filing leaves the earlier hint";
@@ -360,11 +360,11 @@ TEST_F(WordProtokollTest, NewMinutesReplaceTheCacheAndAFailureLeavesEverythingAs
 
     server->antworten({test::LLMTestServer::fehler(500)});
     eintrag(neuTitel)->trigger();
-    EXPECT_TRUE(s.aktionen().wordBusy());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.aktionen().wordBusy(); }, 20000));
-    ASSERT_TRUE(s.aktionen().errorText());
-    EXPECT_TRUE(s.aktionen().errorText()->startsWith(u"Word-Protokoll fehlgeschlagen: "_s)) << s.aktionen().errorText()->toStdString();
-    EXPECT_EQ(fehlerLabel(s)->text(), *s.aktionen().errorText());
+    EXPECT_TRUE(aktionen(s).wordBusy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).wordBusy(); }, 20000));
+    ASSERT_TRUE(aktionen(s).errorText());
+    EXPECT_TRUE(aktionen(s).errorText()->startsWith(u"Word-Protokoll fehlgeschlagen: "_s)) << aktionen(s).errorText()->toStdString();
+    EXPECT_EQ(fehlerLabel(s)->text(), *aktionen(s).errorText());
     EXPECT_TRUE(wordProtokoll(s)->isHidden());
     // The earlier filing's hint stays: a failed run has none of its own.
     EXPECT_FALSE(freieHinweisLabel(s)->isHidden());
@@ -384,15 +384,15 @@ TEST_F(WordProtokollTest, ExportFromCachedMinutesLeavesTheFailureLine)
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
     server->antworten({test::LLMTestServer::fehler(500)});
     eintrag(neuTitel)->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.aktionen().wordBusy(); }, 20000));
-    ASSERT_TRUE(s.aktionen().errorText());
-    const QString fehler = *s.aktionen().errorText();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).wordBusy(); }, 20000));
+    ASSERT_TRUE(aktionen(s).errorText());
+    const QString fehler = *aktionen(s).errorText();
 
     // No request starts, so nothing clears the failure of the last one.
     eintrag(wordTitel)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == 1; }, 20000));
     EXPECT_EQ(server->anfragen().size(), 1);
-    EXPECT_EQ(s.aktionen().errorText(), fehler);
+    EXPECT_EQ(aktionen(s).errorText(), fehler);
     EXPECT_FALSE(fehlerLabel(s)->isHidden());
     EXPECT_EQ(freieHinweisLabel(s)->text(), u"✓ Abgelegt unter Dokumente → [2.1] Protokolle"_s);
 }
@@ -403,7 +403,7 @@ TEST_F(WordProtokollTest, WithoutProjectOrWritableFolderTheUserIsTold)
     m.protokoll = zwischenstand(u"F"_s);
     SessionDetail& s = oeffne(m);
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    s.aktionen().exportWord(false);
+    aktionen(s).exportWord(false);
     ASSERT_TRUE(warteFertig(gezeigt, 1));
     EXPECT_EQ(freieHinweisLabel(s)->text(), u"✓ Im Ordner abgelegt — für das Team wäre eine Projektzuordnung nötig."_s);
 
@@ -412,10 +412,10 @@ TEST_F(WordProtokollTest, WithoutProjectOrWritableFolderTheUserIsTold)
     QFile sperre(RecordingController::meetingFolder(meetingId));
     ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
     sperre.close();
-    s.aktionen().exportWord(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.aktionen().errorText().has_value(); }, 20000));
-    EXPECT_TRUE(s.aktionen().errorText()->startsWith(u"Export fehlgeschlagen: "_s)) << s.aktionen().errorText()->toStdString();
-    EXPECT_TRUE(s.aktionen().errorText()->contains(u"protokoll.docx"_s)) << s.aktionen().errorText()->toStdString();
+    aktionen(s).exportWord(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aktionen(s).errorText().has_value(); }, 20000));
+    EXPECT_TRUE(aktionen(s).errorText()->startsWith(u"Export fehlgeschlagen: "_s)) << aktionen(s).errorText()->toStdString();
+    EXPECT_TRUE(aktionen(s).errorText()->contains(u"protokoll.docx"_s)) << aktionen(s).errorText()->toStdString();
     EXPECT_EQ(gezeigt.count(), 1);
 }
 
@@ -427,7 +427,7 @@ TEST_F(WordProtokollTest, PageStaysResponsiveWhileTheMinutesAreWritten)
     SessionDetail& s = oeffne(meeting());
     QElapsedTimer uhr;
     uhr.start();
-    s.aktionen().exportWord(false);
+    aktionen(s).exportWord(false);
     EXPECT_LT(uhr.elapsed(), 500);
 
     int ticks = 0;
@@ -435,12 +435,12 @@ TEST_F(WordProtokollTest, PageStaysResponsiveWhileTheMinutesAreWritten)
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
     EXPECT_TRUE(test::warteBis([&] { return ticks > 15; }, 3000)) << "the event loop kept turning";
-    EXPECT_TRUE(s.aktionen().wordBusy());
+    EXPECT_TRUE(aktionen(s).wordBusy());
     // A second request is not started while one runs.
-    s.aktionen().exportWord(true);
+    aktionen(s).exportWord(true);
     QTest::keyClicks(notizen(s), u"mitten drin"_s);
     EXPECT_EQ(gespeichert().notes, u"mitten drin"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.aktionen().wordBusy(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).wordBusy(); }, 20000));
     const Session g = gespeichert();
     EXPECT_EQ(g.notes, u"mitten drin"_s);
     ASSERT_TRUE(g.protokoll);
@@ -453,7 +453,7 @@ TEST_F(WordProtokollTest, AnswerAfterThePageAndTheMeetingAreGoneIsStillFiled)
     test::LLMTestServer::Antwort langsam = test::LLMTestServer::openAI(protokollAntwort(u"Nachzügler"_s));
     langsam.ersteVerzoegerungMs = 300;
     server->antworten({langsam});
-    oeffne(meeting()).aktionen().exportWord(false);
+    aktionen(oeffne(meeting())).exportWord(false);
     seite.reset();
     sessions->remove(*sessions->session(meetingId));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !projektJetzt().dokumente.empty(); }, 20000));

@@ -47,7 +47,6 @@ public:
     ~SessionDetail() override;
 
     Session current() const { return m_handle.current(); }
-    MeetingAktionen& aktionen() const { return *m_aktionen; }
     // "Heute, 14:30 · 62:05 min"
     QString meta() const;
     static QString dauerText(double sekunden);
