@@ -184,6 +184,7 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     aufnahmeKarte(s)->stopKnopf()->click();
     EXPECT_FALSE(aufnahmeKarte(s)->stopKnopf()->isEnabled());
     ASSERT_TRUE(warteBis([&] { return !controller->busy(); }, 120000));
+    folgenLassen();
     ASSERT_EQ(s.current().status, SessionStatus::transcribed) << controller->status().toStdString();
     ASSERT_FALSE(s.current().segments.empty());
     EXPECT_TRUE(aufnahmeKarte(s)->isHidden());
@@ -217,6 +218,7 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     flowCard(s)->primaerKnopf()->click();
     EXPECT_TRUE(aktionen(s).analyzing());
     ASSERT_TRUE(warteBis([&] { return !aktionen(s).analyzing(); }, 30000));
+    folgenLassen();
     EXPECT_FALSE(aktionen(s).errorText()) << aktionen(s).errorText().value_or(QString()).toStdString();
     ASSERT_FALSE(server->anfragen().isEmpty());
     const QString anfrage = QString::fromUtf8(server->anfragen().back().body);
@@ -237,6 +239,7 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     projekt.beteiligte = {eva};
     projects->update(projekt);
     aktionen(s).assignProject(projekt.id);
+    folgenLassen();
 
     // The Word minutes, written by the AI, read back by an independent reader and filed into the project.
     server->antworten({test::LLMTestServer::openAI(protokollAntwort())});
