@@ -4877,6 +4877,125 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::MeetingAktionen</name>
+    <message>
+        <source>Neues Projekt</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>Projektname</source>
+        <translation>Project name</translation>
+    </message>
+    <message>
+        <source>Anlegen &amp; zuordnen</source>
+        <translation>Create &amp; assign</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Kein Projekt</source>
+        <translation>No project</translation>
+    </message>
+    <message>
+        <source>Neues Projekt …</source>
+        <translation>New project …</translation>
+    </message>
+    <message>
+        <source>Transkript kopieren</source>
+        <translation>Copy transcript</translation>
+    </message>
+    <message>
+        <source>Protokoll kopieren</source>
+        <translation>Copy minutes</translation>
+    </message>
+    <message>
+        <source>Exportieren</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Neu transkribieren</source>
+        <translation>Transcribe again</translation>
+    </message>
+    <message>
+        <source>Namen korrigieren (KI) …</source>
+        <translation>Correct names (AI) …</translation>
+    </message>
+    <message>
+        <source>Im Dateimanager zeigen</source>
+        <translation>Show in file manager</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Protokoll (Markdown)</source>
+        <translation>Minutes (Markdown)</translation>
+    </message>
+    <message>
+        <source>Aktionsplan (Markdown)</source>
+        <translation>Action plan (Markdown)</translation>
+    </message>
+    <message>
+        <source>Aufgaben (Checkliste)</source>
+        <translation>Tasks (checklist)</translation>
+    </message>
+    <message>
+        <source>Aufgaben (CSV)</source>
+        <translation>Tasks (CSV)</translation>
+    </message>
+    <message>
+        <source>Aufgaben → Kalender/Erinnerungen (.ics)</source>
+        <translation>Tasks → calendar/reminders (.ics)</translation>
+    </message>
+    <message>
+        <source>Alles (md · ics · E-Mail)</source>
+        <translation>Everything (md · ics · e-mail)</translation>
+    </message>
+    <message>
+        <source>Export fehlgeschlagen: </source>
+        <translation>Export failed: </translation>
+    </message>
+    <message>
+        <source>„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.</source>
+        <translation>“%1” is deleted for good – including audio and transcript.</translation>
+    </message>
+    <message>
+        <source>Aufnahme löschen?</source>
+        <translation>Delete recording?</translation>
+    </message>
+    <message>
+        <source>Auswertung ersetzen?</source>
+        <translation>Replace analysis?</translation>
+    </message>
+    <message>
+        <source>Die KI-Auswertung wurde seit dem letzten Lauf von Hand bearbeitet. Eine neue Auswertung ersetzt sie ganz, auch die Korrekturen und ToDos.</source>
+        <translation>The AI analysis was edited by hand since the last run. A new analysis replaces it entirely, including the corrections and to-dos.</translation>
+    </message>
+    <message>
+        <source>Ersetzen</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Auswertung fehlgeschlagen: </source>
+        <translation>Analysis failed: </translation>
+    </message>
+    <message>
+        <source>1 freie Aufgabe übernommen — im Bereich Aufgaben.</source>
+        <translation>1 loose task taken over — in the Tasks area.</translation>
+    </message>
+    <message>
+        <source>%1 freie Aufgaben übernommen — im Bereich Aufgaben.</source>
+        <translation>%1 loose tasks taken over — in the Tasks area.</translation>
+    </message>
+    <message>
+        <source>Nicht gespeichert — %1</source>
+        <translation>Not saved — %1</translation>
+    </message>
+</context>
+<context>
     <name>kx::MeetingUebernahmeView</name>
     <message>
         <source>Ins Projekt übernehmen</source>
@@ -8146,128 +8265,12 @@ Quit anyway?</translation>
         <translation>Assign to project</translation>
     </message>
     <message>
-        <source>Neues Projekt</source>
-        <translation>New project</translation>
-    </message>
-    <message>
-        <source>Projektname</source>
-        <translation>Project name</translation>
-    </message>
-    <message>
-        <source>Anlegen &amp; zuordnen</source>
-        <translation>Create &amp; assign</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Kein Projekt</source>
-        <translation>No project</translation>
-    </message>
-    <message>
-        <source>Neues Projekt …</source>
-        <translation>New project …</translation>
-    </message>
-    <message>
-        <source>Transkript kopieren</source>
-        <translation>Copy transcript</translation>
-    </message>
-    <message>
-        <source>Protokoll kopieren</source>
-        <translation>Copy minutes</translation>
-    </message>
-    <message>
-        <source>Neu transkribieren</source>
-        <translation>Transcribe again</translation>
-    </message>
-    <message>
-        <source>Löschen</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Aufnahme löschen?</source>
-        <translation>Delete recording?</translation>
-    </message>
-    <message>
-        <source>Auswertung ersetzen?</source>
-        <translation>Replace analysis?</translation>
-    </message>
-    <message>
-        <source>Die KI-Auswertung wurde seit dem letzten Lauf von Hand bearbeitet. Eine neue Auswertung ersetzt sie ganz, auch die Korrekturen und ToDos.</source>
-        <translation>The AI analysis was edited by hand since the last run. A new analysis replaces it entirely, including the corrections and to-dos.</translation>
-    </message>
-    <message>
-        <source>Ersetzen</source>
-        <translation>Replace</translation>
-    </message>
-    <message>
-        <source>Auswertung fehlgeschlagen: </source>
-        <translation>Analysis failed: </translation>
-    </message>
-    <message>
-        <source>1 freie Aufgabe übernommen — im Bereich Aufgaben.</source>
-        <translation>1 loose task taken over — in the Tasks area.</translation>
-    </message>
-    <message>
-        <source>%1 freie Aufgaben übernommen — im Bereich Aufgaben.</source>
-        <translation>%1 loose tasks taken over — in the Tasks area.</translation>
-    </message>
-    <message>
-        <source>„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.</source>
-        <translation>“%1” is deleted for good – including audio and transcript.</translation>
-    </message>
-    <message>
         <source>Exportieren: Protokoll · Aktionsplan · Aufgaben</source>
         <translation>Export: minutes · action plan · tasks</translation>
     </message>
     <message>
-        <source>Exportieren</source>
-        <translation>Export</translation>
-    </message>
-    <message>
-        <source>Protokoll (Markdown)</source>
-        <translation>Minutes (Markdown)</translation>
-    </message>
-    <message>
-        <source>Aktionsplan (Markdown)</source>
-        <translation>Action plan (Markdown)</translation>
-    </message>
-    <message>
-        <source>Aufgaben (Checkliste)</source>
-        <translation>Tasks (checklist)</translation>
-    </message>
-    <message>
-        <source>Aufgaben (CSV)</source>
-        <translation>Tasks (CSV)</translation>
-    </message>
-    <message>
-        <source>Aufgaben → Kalender/Erinnerungen (.ics)</source>
-        <translation>Tasks → calendar/reminders (.ics)</translation>
-    </message>
-    <message>
-        <source>Alles (md · ics · E-Mail)</source>
-        <translation>Everything (md · ics · e-mail)</translation>
-    </message>
-    <message>
-        <source>Export fehlgeschlagen: </source>
-        <translation>Export failed: </translation>
-    </message>
-    <message>
-        <source>Namen korrigieren (KI) …</source>
-        <translation>Correct names (AI) …</translation>
-    </message>
-    <message>
-        <source>Im Dateimanager zeigen</source>
-        <translation>Show in file manager</translation>
-    </message>
-    <message>
         <source>Ins Projekt übernehmen …</source>
         <translation>Take over into project …</translation>
-    </message>
-    <message>
-        <source>Nicht gespeichert — %1</source>
-        <translation>Not saved — %1</translation>
     </message>
 </context>
 <context>

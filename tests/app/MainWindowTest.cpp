@@ -379,11 +379,12 @@ TEST_F(MainWindowTest, MeetingPageFitsANarrowWindowAndALongTitleKeepsTheSidebar)
     ASSERT_NE(seite, nullptr);
     auto* scroll = seite->findChild<QScrollArea*>();
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the page scrolls sideways";
-    for (QWidget* w : std::initializer_list<QWidget*>{seite->aktionenKnopf(), seite->projektKnopf(), seite->exportKnopf(),
-                                                      seite->uebernahmeKnopf(), seite->freieKnopf()}) {
+    for (const char* name : {"aktionenKnopf", "projektKnopf", "exportKnopf", "uebernahmeKnopf", "freieKnopf"}) {
+        auto* w = seite->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
         const QRect ort(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
         EXPECT_TRUE(scroll->viewport()->rect().contains(ort)) << w->accessibleName().toStdString() << " "
-                                                              << qobject_cast<QAbstractButton*>(w)->text().toStdString();
+                                                              << w->text().toStdString();
     }
     const int seitenleiste = splitter->sizes().value(0);
 
@@ -636,9 +637,12 @@ TEST_F(MainWindowTest, NamesWithAnAmpersandShowItInMenusAndButtons)
     window->openMeeting(id);
     auto* seite = window->findChild<SessionDetail*>();
     ASSERT_NE(seite, nullptr);
-    EXPECT_EQ(sichtbar(seite->projektKnopf()->text()), name);
-    Q_EMIT seite->projektMenu()->aboutToShow();
-    EXPECT_TRUE(sichtbar(seite->projektMenu()).contains(name));
+    auto* projektKnopf = seite->findChild<QToolButton*>(QStringLiteral("projektKnopf"));
+    auto* projektMenu = seite->findChild<QMenu*>(QStringLiteral("projektMenu"));
+    ASSERT_TRUE(projektKnopf && projektMenu);
+    EXPECT_EQ(sichtbar(projektKnopf->text()), name);
+    Q_EMIT projektMenu->aboutToShow();
+    EXPECT_TRUE(sichtbar(projektMenu).contains(name));
 
     // The prompt for a new group confirms with "Anlegen & zuordnen", its "&" shown.
     QString knopf;

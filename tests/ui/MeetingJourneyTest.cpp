@@ -21,6 +21,7 @@
 #include "ui/meeting/MeterBars.h"
 #include "ui/meeting/RecordingCard.h"
 #include "ui/meeting/SessionDetail.h"
+#include "MeetingSeite.h"
 #include "ui/meeting/TranscriptView.h"
 
 #include <QDir>
@@ -36,6 +37,8 @@
 
 namespace kx {
 namespace {
+
+using namespace ui_test;
 
 using namespace Qt::StringLiterals;
 
@@ -165,29 +168,30 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     const QString id = sessions->sessions().front().id;
     ASSERT_TRUE(warteBis([&] { return controller->isRecording(); }, 10000)) << controller->status().toStdString();
     SessionDetail& s = oeffne(id);
-    ASSERT_FALSE(s.aufnahmeKarte()->isHidden());
-    EXPECT_TRUE(s.flowCard()->isHidden());
-    EXPECT_TRUE(s.aufnahmeKarte()->stopKnopf()->isEnabled());
-    EXPECT_TRUE(s.aufnahmeKarte()->pegel()->system()->aktiv());
+    ASSERT_FALSE(aufnahmeKarte(s)->isHidden());
+    EXPECT_TRUE(flowCard(s)->isHidden());
+    EXPECT_TRUE(aufnahmeKarte(s)->stopKnopf()->isEnabled());
+    EXPECT_TRUE(aufnahmeKarte(s)->pegel()->system()->aktiv());
     double spitze = 0.0;
-    QObject::connect(&controller->meter(), &LevelMeter::levelSystemChanged, s.aufnahmeKarte(),
-                     [&] { spitze = std::max(spitze, s.aufnahmeKarte()->pegel()->system()->wert()); });
+    QObject::connect(&controller->meter(), &LevelMeter::levelSystemChanged, aufnahmeKarte(s),
+                     [&] { spitze = std::max(spitze, aufnahmeKarte(s)->pegel()->system()->wert()); });
     auto wiedergabe = s_daemon->abspielen(QString::fromLatin1(test::PulseTestDaemon::ausgabe), sprache);
     ASSERT_TRUE(warteBis([&] { return wiedergabe->state() == QProcess::NotRunning; }, 60000));
     EXPECT_TRUE(warteBis([&] { return spitze > 0.05; }, 3000)) << "the level bar followed the speech";
-    EXPECT_TRUE(warteBis([&] { return s.aufnahmeKarte()->uhr()->text() != u"0:00:00"_s; }, 3000)) << "the clock runs";
+    EXPECT_TRUE(warteBis([&] { return aufnahmeKarte(s)->uhr()->text() != u"0:00:00"_s; }, 3000)) << "the clock runs";
 
     // Stopping mixes and transcribes with the real recogniser; the card gives way to the pipeline.
-    s.aufnahmeKarte()->stopKnopf()->click();
-    EXPECT_FALSE(s.aufnahmeKarte()->stopKnopf()->isEnabled());
+    aufnahmeKarte(s)->stopKnopf()->click();
+    EXPECT_FALSE(aufnahmeKarte(s)->stopKnopf()->isEnabled());
     ASSERT_TRUE(warteBis([&] { return !controller->busy(); }, 120000));
+    folgenLassen();
     ASSERT_EQ(s.current().status, SessionStatus::transcribed) << controller->status().toStdString();
     ASSERT_FALSE(s.current().segments.empty());
-    EXPECT_TRUE(s.aufnahmeKarte()->isHidden());
-    EXPECT_FALSE(s.flowCard()->isHidden());
-    EXPECT_FALSE(s.player()->isHidden()) << "the mixed recording can be played";
-    EXPECT_EQ(s.transkript()->rows().size(), qsizetype(s.current().segments.size()));
-    EXPECT_TRUE(s.transkript()->rows().front()->isEnabled());
+    EXPECT_TRUE(aufnahmeKarte(s)->isHidden());
+    EXPECT_FALSE(flowCard(s)->isHidden());
+    EXPECT_FALSE(player(s)->isHidden()) << "the mixed recording can be played";
+    EXPECT_EQ(transkript(s)->rows().size(), qsizetype(s.current().segments.size()));
+    EXPECT_TRUE(transkript(s)->rows().front()->isEnabled());
     const QString transkript = TranscriptView::transcriptText(s.current().segments);
     // The recogniser's words depend on the machine's load; what counts here is that speech became timed text.
     for (const Segment& seg : s.current().segments) {
@@ -211,10 +215,11 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
 
     // The AI analysis against the loopback service.
     server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
-    s.flowCard()->primaerKnopf()->click();
-    EXPECT_TRUE(s.analyzing());
-    ASSERT_TRUE(warteBis([&] { return !s.analyzing(); }, 30000));
-    EXPECT_FALSE(s.errorText()) << s.errorText().value_or(QString()).toStdString();
+    flowCard(s)->primaerKnopf()->click();
+    EXPECT_TRUE(aktionen(s).analyzing());
+    ASSERT_TRUE(warteBis([&] { return !aktionen(s).analyzing(); }, 30000));
+    folgenLassen();
+    EXPECT_FALSE(aktionen(s).errorText()) << aktionen(s).errorText().value_or(QString()).toStdString();
     ASSERT_FALSE(server->anfragen().isEmpty());
     const QString anfrage = QString::fromUtf8(server->anfragen().back().body);
     EXPECT_TRUE(anfrage.contains(s.current().segments.front().text.trimmed())) << "the transcript went to the AI";
@@ -223,7 +228,7 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     EXPECT_EQ(g.title, u"Projektstart Nord"_s);
     ASSERT_TRUE(g.analysis);
     EXPECT_EQ(g.analysis->todos.size(), 2u);
-    EXPECT_FALSE(s.editor()->isHidden());
+    EXPECT_FALSE(editor(s)->isHidden());
 
     // The meeting goes to its project, whose file plan takes minutes.
     Project projekt = projects->create(u"Nordwerk"_s);
@@ -233,16 +238,17 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     eva.name = u"Eva Lindner"_s;
     projekt.beteiligte = {eva};
     projects->update(projekt);
-    s.assignProject(projekt.id);
+    aktionen(s).assignProject(projekt.id);
+    folgenLassen();
 
     // The Word minutes, written by the AI, read back by an independent reader and filed into the project.
     server->antworten({test::LLMTestServer::openAI(protokollAntwort())});
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    QAction* word = s.wordExportAktion();
+    QAction* word = aktionen(s).wordExportAktion();
     ASSERT_NE(word, nullptr);
     word->trigger();
-    ASSERT_TRUE(warteBis([&] { return !s.wordBusy() && (gezeigt.count() > 0 || s.errorText()); }, 30000));
-    ASSERT_FALSE(s.errorText()) << s.errorText()->toStdString();
+    ASSERT_TRUE(warteBis([&] { return !aktionen(s).wordBusy() && (gezeigt.count() > 0 || aktionen(s).errorText()); }, 30000));
+    ASSERT_FALSE(aktionen(s).errorText()) << aktionen(s).errorText()->toStdString();
     const QString docx = RecordingController::meetingFolder(id) + u"/protokoll.docx"_s;
     EXPECT_EQ(gezeigt.at(0).at(0).toString(), docx);
     const QString text = wordText(docx);
@@ -255,8 +261,8 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     EXPECT_EQ(abgelegt.dokumente.front().herkunftSessionId, id);
 
     // The take-over: both action items become tasks of the project.
-    ASSERT_FALSE(s.uebernahmeKnopf()->isHidden());
-    s.uebernahmeKnopf()->click();
+    ASSERT_FALSE(uebernahmeKnopf(s)->isHidden());
+    uebernahmeKnopf(s)->click();
     auto* sheet = s.findChild<MeetingUebernahmeView*>();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->kandidaten().size(), 3u) << "two action items and a recommendation";

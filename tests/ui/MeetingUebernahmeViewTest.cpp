@@ -14,6 +14,7 @@
 #include "ui/kit/MessageBar.h"
 #include "ui/meeting/MeetingUebernahmeView.h"
 #include "ui/meeting/SessionDetail.h"
+#include "MeetingSeite.h"
 #include "ui/meeting/UebernahmeZeile.h"
 
 #include <QCheckBox>
@@ -29,6 +30,8 @@
 
 namespace kx {
 namespace {
+
+using namespace ui_test;
 
 using namespace Qt::StringLiterals;
 using Art = ProjektAufgabe::Art;
@@ -376,11 +379,13 @@ TEST_F(MeetingUebernahmeViewTest, MeetingPageOffersTheSheetOnlyForAProjectMeetin
     const Project p = projekt();
     Session s = meeting(std::nullopt);
     SessionDetail seite(s, *sessions, *projects, personen, controller);
-    EXPECT_TRUE(seite.uebernahmeKnopf()->isHidden());
-    seite.assignProject(p.id);
-    ASSERT_FALSE(seite.uebernahmeKnopf()->isHidden());
-    EXPECT_EQ(seite.uebernahmeKnopf()->text(), u"Ins Projekt übernehmen …"_s);
-    seite.uebernahmeKnopf()->click();
+    seite.show();
+    EXPECT_TRUE(uebernahmeKnopf(seite)->isHidden());
+    aktionen(seite).assignProject(p.id);
+    folgenLassen();
+    ASSERT_FALSE(uebernahmeKnopf(seite)->isHidden());
+    EXPECT_EQ(uebernahmeKnopf(seite)->text(), u"Ins Projekt übernehmen …"_s);
+    uebernahmeKnopf(seite)->click();
     auto* offen = seite.findChild<MeetingUebernahmeView*>();
     ASSERT_NE(offen, nullptr);
     EXPECT_EQ(offen->kandidaten().size(), 3u);

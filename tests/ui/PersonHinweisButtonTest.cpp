@@ -7,6 +7,7 @@
 #include "ui/kit/Kapsel.h"
 #include "ui/meeting/AnalysisEditor.h"
 #include "ui/meeting/SessionDetail.h"
+#include "MeetingSeite.h"
 #include "ui/meeting/TodoRow.h"
 #include "ui/people/PersonHinweisButton.h"
 #include "ui/people/PersonQuickView.h"
@@ -19,6 +20,8 @@
 
 namespace kx {
 namespace {
+
+using namespace ui_test;
 
 using namespace Qt::StringLiterals;
 using Liste = AnalysisEditor::Liste;
@@ -153,12 +156,12 @@ TEST_F(PersonHinweisButtonTest, EditorPutsHintsBesideListEntriesAndOwners)
     seite.resize(900, 1400);
     seite.show();
 
-    const QList<PersonHinweisButton*> hinweise = seite.editor()->personHinweise(Liste::teilnehmer);
+    const QList<PersonHinweisButton*> hinweise = editor(seite)->personHinweise(Liste::teilnehmer);
     ASSERT_EQ(hinweise.size(), 2);
     EXPECT_FALSE(hinweise[0]->isHidden());
     EXPECT_EQ(hinweise[0]->toolTip(), u"Person: Timo Roth"_s);
     EXPECT_TRUE(hinweise[1]->isHidden());
-    const QList<TodoRow*> rows = seite.editor()->todoRows();
+    const QList<TodoRow*> rows = editor(seite)->todoRows();
     ASSERT_EQ(rows.size(), 2);
     ASSERT_NE(rows[0]->personHinweis(), nullptr);
     EXPECT_EQ(rows[0]->personHinweis()->toolTip(), u"Person: Eva"_s) << "the unique first name of a participant";
@@ -168,12 +171,14 @@ TEST_F(PersonHinweisButtonTest, EditorPutsHintsBesideListEntriesAndOwners)
     Session neu = *sessions.session(s.id);
     neu.analysis->teilnehmer[1] = u"Jan Meyer"_s;
     sessions.update(neu);
-    EXPECT_EQ(seite.editor()->personHinweise(Liste::teilnehmer)[1]->toolTip(), u"Person: Jan Meyer"_s);
+    folgenLassen();
+    EXPECT_EQ(editor(seite)->personHinweise(Liste::teilnehmer)[1]->toolTip(), u"Person: Jan Meyer"_s);
 
     // Without a project only the pool is searched: the external participant is unknown there.
-    seite.assignProject(std::nullopt);
-    EXPECT_TRUE(seite.editor()->personHinweise(Liste::teilnehmer)[0]->isHidden());
-    EXPECT_FALSE(seite.editor()->todoRows()[0]->personHinweis()->isHidden()) << "Eva Lindner of the pool";
+    aktionen(seite).assignProject(std::nullopt);
+    folgenLassen();
+    EXPECT_TRUE(editor(seite)->personHinweise(Liste::teilnehmer)[0]->isHidden());
+    EXPECT_FALSE(editor(seite)->todoRows()[0]->personHinweis()->isHidden()) << "Eva Lindner of the pool";
 }
 
 } // namespace

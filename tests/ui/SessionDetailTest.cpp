@@ -23,6 +23,7 @@
 #include "ui/meeting/FlowCard.h"
 #include "ui/meeting/NameFixView.h"
 #include "ui/meeting/SessionDetail.h"
+#include "MeetingSeite.h"
 #include "ui/meeting/StepTile.h"
 #include "ui/meeting/TodoRow.h"
 #include "ui/meeting/WachsFeld.h"
@@ -39,7 +40,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QTest>
 #include <QToolButton>
 
@@ -48,6 +51,8 @@
 
 namespace kx {
 namespace {
+
+using namespace ui_test;
 
 using namespace Qt::StringLiterals;
 using Liste = AnalysisEditor::Liste;
@@ -116,6 +121,7 @@ protected:
         sessions->add(s);
         seite = std::make_unique<SessionDetail>(s, *sessions, *projects, *personen, *controller);
         seite->resize(900, 1400);
+        seite->show();
         return *seite;
     }
     Session gespeichert()
@@ -126,8 +132,12 @@ protected:
         EXPECT_NE(s, nullptr) << "nicht in sessions.json";
         return s ? *s : Session{};
     }
-    // Lets posted deletions of rebuilt sections happen.
-    static void verarbeiten() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // Lets the page follow its meeting, then the posted deletions of rebuilt sections happen.
+    static void verarbeiten()
+    {
+        folgenLassen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     std::unique_ptr<test::LLMTestServer> server;
     std::unique_ptr<SessionStore> sessions;
@@ -145,8 +155,8 @@ TEST_F(SessionDetailTest, DurationTextCutsSecondsAndNeverFoldsHours)
              {3725, u"62:05 min"_s}, {59.9, u"0:59 min"_s}, {0, u"0:00 min"_s}})
         EXPECT_EQ(SessionDetail::dauerText(sekunden), text) << sekunden;
     SessionDetail& s = oeffne(meeting());
-    EXPECT_TRUE(s.metaLabel()->text().endsWith(u" · 62:05 min"_s));
-    EXPECT_EQ(s.badge()->status(), SessionStatus::transcribed);
+    EXPECT_TRUE(metaLabel(s)->text().endsWith(u" · 62:05 min"_s));
+    EXPECT_EQ(badge(s)->status(), SessionStatus::transcribed);
 }
 
 TEST_F(SessionDetailTest, MetaLineNamesTheDayLikeTheMeetingList)
@@ -163,7 +173,7 @@ TEST_F(SessionDetailTest, MetaLineNamesTheDayLikeTheMeetingList)
             sessions->remove(*alt);
         Session m = meeting();
         m.createdAt = Date::fromDateTime(erstellt);
-        EXPECT_EQ(oeffne(m).metaLabel()->text(), text);
+        EXPECT_EQ(metaLabel(oeffne(m))->text(), text);
     }
 }
 
@@ -176,12 +186,12 @@ TEST_F(SessionDetailTest, TitleBlankBecomesDefaultUnchangedStoresNothingLeavingS
     s.saveTitle();
     EXPECT_EQ(sessions->changeCounter(), vorher);
 
-    s.titelFeld()->setText(u" \t "_s);
+    titelFeld(s)->setText(u" \t "_s);
     s.saveTitle();
     EXPECT_EQ(gespeichert().title, u"Aufnahme "_s + meetingId);
     EXPECT_EQ(sessions->changeCounter(), vorher + 1);
 
-    s.titelFeld()->setText(u"  Baustelle Nord "_s);
+    titelFeld(s)->setText(u"  Baustelle Nord "_s);
     seite.reset(); // leaving the page stores the unconfirmed title
     EXPECT_EQ(gespeichert().title, u"Baustelle Nord"_s);
 }
@@ -190,15 +200,16 @@ TEST_F(SessionDetailTest, NotesSaveEveryKeystrokeAndTitleFollowsStoreWhileUnfocu
 {
     SessionDetail& s = oeffne(meeting());
     const qint64 vorher = sessions->changeCounter();
-    QTest::keyClicks(s.notizen(), u"abc"_s);
+    QTest::keyClicks(notizen(s), u"abc"_s);
     EXPECT_EQ(sessions->changeCounter(), vorher + 3);
     EXPECT_EQ(gespeichert().notes, u"abc"_s);
 
     Session anders = *sessions->session(meetingId);
     anders.title = u"Vom Sync"_s;
     sessions->update(anders);
-    EXPECT_EQ(s.titelFeld()->text(), u"Vom Sync"_s);
-    EXPECT_EQ(s.notizen()->toPlainText(), u"abc"_s);
+    verarbeiten();
+    EXPECT_EQ(titelFeld(s)->text(), u"Vom Sync"_s);
+    EXPECT_EQ(notizen(s)->toPlainText(), u"abc"_s);
 }
 
 TEST_F(SessionDetailTest, AssigningProjectAppliesItsNameCorrectionsInOneSave)
@@ -208,21 +219,22 @@ TEST_F(SessionDetailTest, AssigningProjectAppliesItsNameCorrectionsInOneSave)
     projects->update(p);
     SessionDetail& s = oeffne(meeting());
     const qint64 vorher = sessions->changeCounter();
-    s.assignProject(p.id);
+    aktionen(s).assignProject(p.id);
+    verarbeiten();
     EXPECT_EQ(sessions->changeCounter(), vorher + 1);
     Session g = gespeichert();
     EXPECT_EQ(g.projectId, p.id);
     EXPECT_EQ(g.segments.front().text, u"Evi: Guten Tag"_s);
-    EXPECT_EQ(s.projektKnopf()->text(), u"Nordbau"_s);
+    EXPECT_EQ(projektKnopf(s)->text(), u"Nordbau"_s);
 
     // "Kein Projekt" removes the link and leaves the corrected names.
-    Q_EMIT s.projektMenu()->aboutToShow();
-    s.projektMenu()->actions().front()->trigger();
+    Q_EMIT projektMenu(s)->aboutToShow();
+    projektMenu(s)->actions().front()->trigger();
     g = gespeichert();
     EXPECT_FALSE(g.projectId);
     EXPECT_EQ(g.segments.front().text, u"Evi: Guten Tag"_s);
 
-    s.neuesProjektZuordnen(u"  "_s);
+    aktionen(s).neuesProjektZuordnen(u"  "_s);
     ASSERT_FALSE(projects->projects().empty());
     EXPECT_EQ(projects->projects().front().name, u"Neues Projekt"_s);
     EXPECT_EQ(gespeichert().projectId, projects->projects().front().id);
@@ -231,20 +243,20 @@ TEST_F(SessionDetailTest, AssigningProjectAppliesItsNameCorrectionsInOneSave)
 TEST_F(SessionDetailTest, SectionsFollowTheStatus)
 {
     SessionDetail& s = oeffne(meeting(SessionStatus::recording));
-    EXPECT_TRUE(s.flowCard()->isHidden());
-    EXPECT_TRUE(s.aktionsZeile()->isHidden());
-    EXPECT_TRUE(s.editor()->isHidden());
+    EXPECT_TRUE(flowCard(s)->isHidden());
+    EXPECT_TRUE(aktionsZeile(s)->isHidden());
+    EXPECT_TRUE(editor(s)->isHidden());
     seite.reset();
     sessions->remove(*sessions->session(meetingId));
 
     SessionDetail& a = oeffne(analysiert());
-    EXPECT_FALSE(a.flowCard()->isHidden());
-    EXPECT_FALSE(a.aktionsZeile()->isHidden());
-    EXPECT_FALSE(a.editor()->isHidden());
-    EXPECT_FALSE(a.freieKnopf()->isHidden());
-    Q_EMIT a.aktionenMenu()->aboutToShow();
+    EXPECT_FALSE(flowCard(a)->isHidden());
+    EXPECT_FALSE(aktionsZeile(a)->isHidden());
+    EXPECT_FALSE(editor(a)->isHidden());
+    EXPECT_FALSE(freieKnopf(a)->isHidden());
+    Q_EMIT aktionenMenu(a)->aboutToShow();
     QStringList texte;
-    for (QAction* act : a.aktionenMenu()->actions())
+    for (QAction* act : aktionenMenu(a)->actions())
         texte << act->text();
     EXPECT_EQ(texte, (QStringList{u"Transkript kopieren"_s, u"Protokoll kopieren"_s, u"Exportieren"_s,
                                   u"Namen korrigieren (KI) …"_s, u"Im Dateimanager zeigen"_s, QString(), u"Löschen"_s}));
@@ -254,7 +266,7 @@ TEST_F(SessionDetailTest, SectionsFollowTheStatus)
 TEST_F(SessionDetailTest, IncompleteRecordingShowsItsNotes)
 {
     SessionDetail& ohne = oeffne(meeting());
-    EXPECT_TRUE(ohne.aufnahmeHinweis()->isHidden());
+    EXPECT_TRUE(aufnahmeHinweis(ohne)->isHidden());
     seite.reset();
     sessions->remove(*sessions->session(meetingId));
 
@@ -267,16 +279,16 @@ TEST_F(SessionDetailTest, IncompleteRecordingShowsItsNotes)
         f.write(QByteArray(text));
     }
     SessionDetail& s = oeffne(meeting());
-    ASSERT_TRUE(test::warteBis([&] { return !s.aufnahmeHinweis()->isHidden(); }, 5000));
-    EXPECT_EQ(s.aufnahmeHinweis()->text(), u"⚠️ Aufnahme unvollständig: Die Datei ist zu groß\n"
+    ASSERT_TRUE(test::warteBis([&] { return !aufnahmeHinweis(s)->isHidden(); }, 5000));
+    EXPECT_EQ(aufnahmeHinweis(s)->text(), u"⚠️ Aufnahme unvollständig: Die Datei ist zu groß\n"
                                            u"⚠️ Mikrofon während der Aufnahme verloren: Das Gerät wurde entfernt"_s);
 }
 
 TEST_F(SessionDetailTest, NameFixEntryFollowsSegmentsAISwitchAndConfigurationAndOpensTheSheet)
 {
     const auto eintrag = [](SessionDetail& s) -> QAction* {
-        Q_EMIT s.aktionenMenu()->aboutToShow();
-        for (QAction* a : s.aktionenMenu()->actions())
+        Q_EMIT aktionenMenu(s)->aboutToShow();
+        for (QAction* a : aktionenMenu(s)->actions())
             if (a->text() == u"Namen korrigieren (KI) …"_s)
                 return a;
         return nullptr;
@@ -319,18 +331,78 @@ TEST_F(SessionDetailTest, DeleteAsksAndRemovesTheMeeting)
 {
     SessionDetail& s = oeffne(meeting());
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    s.loeschen();
+    aktionen(s).loeschen();
     EXPECT_NE(sessions->session(meetingId), nullptr);
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
               u"„Aufnahme "_s + meetingId + u"“ wird dauerhaft gelöscht – inkl. Audio und Transkript."_s);
     QSignalSpy weg(&s, &SessionDetail::geloescht);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    s.loeschen();
+    aktionen(s).loeschen();
     EXPECT_EQ(sessions->session(meetingId), nullptr);
     EXPECT_EQ(weg.count(), 1);
-    s.notizen()->setPlainText(u"nach dem Löschen"_s); // stores nothing, raises nothing
+    notizen(s)->setPlainText(u"nach dem Löschen"_s); // stores nothing, raises nothing
     EXPECT_EQ(sessions->session(meetingId), nullptr);
+}
+
+// Typing in the notes stores each key and leaves the rest of the page as it
+// was; a change made elsewhere (a sync, an analysis run) still reaches every part.
+TEST_F(SessionDetailTest, TypingInTheNotesTouchesNoOtherPartAndChangesFromElsewhereStillShow)
+{
+    SessionDetail& s = oeffne(analysiert());
+    verarbeiten();
+    QPlainTextEdit* feld = notizen(s);
+    feld->setFocus();
+    QTest::keyClicks(feld, u"Geruest"_s);
+    QTest::qWait(100); // the first layout settles
+    verarbeiten();
+    const QList<QWidget*> teile = s.findChildren<QWidget*>();
+
+    // What the page does to its other parts while it follows a keystroke.
+    struct Zaehler : QObject {
+        SessionDetail* seite;
+        QWidget* feld;
+        QStringList ereignisse;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            // Not the layout requests the growing text sends up its parents.
+            static const QSet<QEvent::Type> umbau{QEvent::PaletteChange, QEvent::FontChange, QEvent::Show,
+                                                  QEvent::Hide, QEvent::ChildAdded, QEvent::ChildRemoved,
+                                                  QEvent::DeferredDelete};
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && umbau.contains(e->type()) && seite->isAncestorOf(w) && w != feld && !feld->isAncestorOf(w))
+                ereignisse << QString::fromLatin1(w->metaObject()->className()) + u' ' + QString::number(e->type());
+            return false;
+        }
+    } zaehler;
+    zaehler.seite = &s;
+    zaehler.feld = feld;
+    qApp->installEventFilter(&zaehler);
+    feld->moveCursor(QTextCursor::Start);
+    feld->moveCursor(QTextCursor::Right);
+    QTest::keyClicks(feld, u"xy"_s);
+    verarbeiten();
+    qApp->removeEventFilter(&zaehler);
+    EXPECT_EQ(zaehler.ereignisse, QStringList()) << "the other parts were touched: " << zaehler.ereignisse.join(u',').toStdString();
+    EXPECT_EQ(s.findChildren<QWidget*>(), teile) << "the same widgets";
+    EXPECT_EQ(feld->toPlainText(), u"Gxyeruest"_s);
+    EXPECT_EQ(feld->textCursor().position(), 3);
+    EXPECT_EQ(gespeichert().notes, u"Gxyeruest"_s);
+
+    // From elsewhere: title, notes and a new action item; the cursor keeps its place.
+    Session anders = *sessions->session(meetingId);
+    anders.title = u"Vom Sync"_s;
+    anders.notes = u"Gxyeruest steht"_s;
+    anders.analysis->todos.push_back({.id = QUuid::createUuid(), .aufgabe = u"Statik prüfen"_s});
+    const qint64 vorher = sessions->changeCounter();
+    sessions->update(anders);
+    verarbeiten();
+    EXPECT_EQ(sessions->changeCounter(), vorher + 1) << "showing the new notes stores nothing back";
+    EXPECT_EQ(titelFeld(s)->text(), u"Vom Sync"_s);
+    EXPECT_EQ(feld->toPlainText(), u"Gxyeruest steht"_s);
+    EXPECT_EQ(feld->textCursor().position(), 3);
+    ASSERT_EQ(editor(s)->todoRows().size(), 3);
+    EXPECT_EQ(editor(s)->todoRows()[2]->textFeld()->text(), u"Statik prüfen"_s);
 }
 
 // ---- pipeline card ----
@@ -397,12 +469,12 @@ TEST_F(SessionDetailTest, AnalysisRunShowsProgressStoresResultAndTakesTitle)
 {
     server->antworten({test::LLMTestServer::openAI(analyseAntwort(), {.pauseMs = 20})});
     SessionDetail& s = oeffne(meeting());
-    s.flowCard()->primaerKnopf()->click();
-    EXPECT_TRUE(s.analyzing());
-    EXPECT_EQ(s.flowCard()->analyzeTile()->state(), State::running);
-    EXPECT_EQ(s.flowCard()->analyzeTile()->zeile(), u"KI-Auswertung läuft …"_s);
-    EXPECT_TRUE(s.flowCard()->primaerKnopf()->isHidden());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+    flowCard(s)->primaerKnopf()->click();
+    EXPECT_TRUE(aktionen(s).analyzing());
+    EXPECT_EQ(flowCard(s)->analyzeTile()->state(), State::running);
+    EXPECT_EQ(flowCard(s)->analyzeTile()->zeile(), u"KI-Auswertung läuft …"_s);
+    EXPECT_TRUE(flowCard(s)->primaerKnopf()->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
 
     const Session g = gespeichert();
     EXPECT_EQ(g.status, SessionStatus::analyzed);
@@ -410,8 +482,9 @@ TEST_F(SessionDetailTest, AnalysisRunShowsProgressStoresResultAndTakesTitle)
     EXPECT_EQ(g.analysis->todos.size(), 2u);
     EXPECT_EQ(g.title, u"Baubesprechung Nord"_s);
     EXPECT_TRUE(g.syncDirty);
-    EXPECT_FALSE(s.errorText());
-    EXPECT_FALSE(s.editor()->isHidden());
+    EXPECT_FALSE(aktionen(s).errorText());
+    verarbeiten();
+    EXPECT_FALSE(editor(s)->isHidden());
     // The transcript lines: minutes not capped, fraction dropped, no brackets.
     const QByteArray body = server->anfragen().back().body;
     EXPECT_TRUE(body.contains("00:05 Eva: Guten Tag\\n62:05 Jan: Tschüss")) << body.constData();
@@ -423,23 +496,23 @@ TEST_F(SessionDetailTest, FailedRunShowsTheReasonAndKeepsTheMeeting)
     Session m = meeting();
     m.title = u"Jour fixe"_s;
     SessionDetail& s = oeffne(m);
-    s.runAnalyze();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
-    ASSERT_TRUE(s.errorText());
-    EXPECT_TRUE(s.errorText()->startsWith(u"Auswertung fehlgeschlagen: "_s)) << s.errorText()->toStdString();
-    EXPECT_FALSE(s.fehlerLabel()->isHidden());
-    EXPECT_EQ(s.fehlerLabel()->text(), *s.errorText());
+    aktionen(s).runAnalyze();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
+    ASSERT_TRUE(aktionen(s).errorText());
+    EXPECT_TRUE(aktionen(s).errorText()->startsWith(u"Auswertung fehlgeschlagen: "_s)) << aktionen(s).errorText()->toStdString();
+    EXPECT_FALSE(fehlerLabel(s)->isHidden());
+    EXPECT_EQ(fehlerLabel(s)->text(), *aktionen(s).errorText());
     const Session g = gespeichert();
     EXPECT_EQ(g.status, SessionStatus::transcribed);
     EXPECT_FALSE(g.analysis);
-    EXPECT_EQ(s.flowCard()->analyzeTile()->state(), State::ready);
+    EXPECT_EQ(flowCard(s)->analyzeTile()->state(), State::ready);
 
     // The next run clears the line when it starts, and a good answer keeps a title the user set.
     server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
-    s.runAnalyze();
-    EXPECT_FALSE(s.errorText());
-    EXPECT_TRUE(s.fehlerLabel()->isHidden());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+    aktionen(s).runAnalyze();
+    EXPECT_FALSE(aktionen(s).errorText());
+    EXPECT_TRUE(fehlerLabel(s)->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
     EXPECT_EQ(gespeichert().title, u"Jour fixe"_s);
 }
 
@@ -451,7 +524,7 @@ TEST_F(SessionDetailTest, PageStaysResponsiveWhileTheAnswerIsSlow)
     SessionDetail& s = oeffne(meeting());
     QElapsedTimer uhr;
     uhr.start();
-    s.runAnalyze();
+    aktionen(s).runAnalyze();
     EXPECT_LT(uhr.elapsed(), 500); // the click returns at once
 
     int ticks = 0;
@@ -459,10 +532,10 @@ TEST_F(SessionDetailTest, PageStaysResponsiveWhileTheAnswerIsSlow)
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
     EXPECT_TRUE(test::warteBis([&] { return ticks > 15; }, 3000)) << "the event loop kept turning";
-    EXPECT_TRUE(s.analyzing());
-    QTest::keyClicks(s.notizen(), u"mitten drin"_s);
+    EXPECT_TRUE(aktionen(s).analyzing());
+    QTest::keyClicks(notizen(s), u"mitten drin"_s);
     EXPECT_EQ(gespeichert().notes, u"mitten drin"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
     const Session g = gespeichert();
     EXPECT_EQ(g.notes, u"mitten drin"_s); // the answer is written into the meeting as it is then
     EXPECT_EQ(g.status, SessionStatus::analyzed);
@@ -474,7 +547,7 @@ TEST_F(SessionDetailTest, AnswerForADeletedMeetingIsDropped)
     langsam.ersteVerzoegerungMs = 300;
     server->antworten({langsam});
     SessionDetail& s = oeffne(meeting());
-    s.runAnalyze();
+    aktionen(s).runAnalyze();
     seite.reset(); // the page is left; the run goes on
     sessions->remove(*sessions->session(meetingId));
     EXPECT_TRUE(test::bleibt([&] { return sessions->session(meetingId) == nullptr; }, 1500))
@@ -485,28 +558,28 @@ TEST_F(SessionDetailTest, HandEditedAnalysisIsReplacedOnlyAfterConfirmation)
 {
     server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
     SessionDetail& s = oeffne(meeting());
-    s.runAnalyze();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+    aktionen(s).runAnalyze();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
 
     // A run over an untouched analysis asks nothing.
     server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
-    s.flowCard()->analyzeTile()->click();
+    flowCard(s)->analyzeTile()->click();
     EXPECT_FALSE(ModalQuestion::lastQuestion());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
     const int anfragen = int(server->anfragen().size());
 
-    QTest::keyClicks(s.editor()->summaryFeld(), u" Korrigiert."_s);
+    QTest::keyClicks(editor(s)->summaryFeld(), u" Korrigiert."_s);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    s.flowCard()->analyzeTile()->click();
+    flowCard(s)->analyzeTile()->click();
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Auswertung ersetzen?"_s);
-    EXPECT_FALSE(s.analyzing());
+    EXPECT_FALSE(aktionen(s).analyzing());
     EXPECT_EQ(int(server->anfragen().size()), anfragen);
     EXPECT_TRUE(gespeichert().analysis->summary.contains(u"Korrigiert."_s));
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    s.flowCard()->analyzeTile()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.analyzing(); }, 20000));
+    flowCard(s)->analyzeTile()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
     EXPECT_EQ(gespeichert().analysis->summary, u"Fassade und Termine besprochen."_s);
 }
 
@@ -515,7 +588,7 @@ TEST_F(SessionDetailTest, HandEditedAnalysisIsReplacedOnlyAfterConfirmation)
 TEST_F(SessionDetailTest, EditorEditsListsAndSummaryAreSavedAtOnce)
 {
     SessionDetail& s = oeffne(analysiert());
-    AnalysisEditor* e = s.editor();
+    AnalysisEditor* e = editor(s);
     ASSERT_EQ(e->felder(Liste::teilnehmer).size(), 2);
     EXPECT_EQ(e->felder(Liste::teilnehmer)[1]->text(), u"Jan Meyer"_s);
     EXPECT_TRUE(e->hinzufuegen(Liste::empfehlungen));
@@ -569,7 +642,7 @@ TEST_F(SessionDetailTest, SummaryFieldGrowsWithItsTextUpToThirtyLines)
         m.analysis->summary = f.text;
         SessionDetail& s = oeffne(m);
         s.show();
-        WachsFeld* feld = s.editor()->summaryFeld();
+        WachsFeld* feld = editor(s)->summaryFeld();
         const auto zeilen = [feld] {
             return (feld->viewport()->height() - 2 * int(feld->document()->documentMargin()))
                    / feld->fontMetrics().lineSpacing();
@@ -589,9 +662,9 @@ TEST_F(SessionDetailTest, CourseShowsTopicsOrTheOlderVersionNote)
 {
     Session m = analysiert();
     SessionDetail& s = oeffne(m);
-    ASSERT_TRUE(s.editor()->verlauf());
-    EXPECT_FALSE(s.editor()->verlaufHinweis());
-    const QList<QLabel*> labels = s.editor()->verlauf()->findChildren<QLabel*>();
+    ASSERT_TRUE(editor(s)->verlauf());
+    EXPECT_FALSE(editor(s)->verlaufHinweis());
+    const QList<QLabel*> labels = editor(s)->verlauf()->findChildren<QLabel*>();
     QStringList texte;
     for (QLabel* l : labels)
         texte << l->text();
@@ -606,7 +679,7 @@ TEST_F(SessionDetailTest, CourseShowsTopicsOrTheOlderVersionNote)
         return x;
     }());
     verarbeiten();
-    ASSERT_TRUE(s.editor()->verlaufHinweis());
+    ASSERT_TRUE(editor(s)->verlaufHinweis());
 
     sessions->update([&] {
         Session x = *sessions->session(meetingId);
@@ -614,7 +687,7 @@ TEST_F(SessionDetailTest, CourseShowsTopicsOrTheOlderVersionNote)
         return x;
     }());
     verarbeiten();
-    EXPECT_FALSE(s.editor()->verlauf());
+    EXPECT_FALSE(editor(s)->verlauf());
 }
 
 // ---- action items ----
@@ -622,7 +695,7 @@ TEST_F(SessionDetailTest, CourseShowsTopicsOrTheOlderVersionNote)
 TEST_F(SessionDetailTest, ActionItemsTickEditDateAndDelete)
 {
     SessionDetail& s = oeffne(analysiert());
-    AnalysisEditor* e = s.editor();
+    AnalysisEditor* e = editor(s);
     ASSERT_EQ(e->todoRows().size(), 2);
     TodoRow* erste = e->todoRows()[0];
     EXPECT_EQ(erste->unterzeileLabel()->text(), u"bis Freitag · Eva Roth · 04:00"_s);
@@ -686,7 +759,7 @@ TEST_F(SessionDetailTest, DeletingAnItemNoLongerStoredChangesAndSavesNothing)
         if (const Session* alt = sessions->session(meetingId))
             sessions->remove(*alt);
         SessionDetail& s = oeffne(analysiert());
-        TodoRow* zeile = s.editor()->todoRows()[1];
+        TodoRow* zeile = editor(s)->todoRows()[1];
         Session anderswo = *sessions->session(meetingId);
         aenderung(anderswo);
         sessions->update(anderswo);
@@ -712,7 +785,7 @@ TEST_F(SessionDetailTest, OpenItemsBecomeLooseToDosNewestFirst)
     m.analysis->todos[1].done = true;
     SessionDetail& s = oeffne(m);
     const qint64 vorher = personen->changeCounter();
-    s.freieKnopf()->click();
+    freieKnopf(s)->click();
     ASSERT_EQ(personen->loseAufgaben().size(), 2u);
     EXPECT_EQ(personen->changeCounter(), vorher + 2);
     const LoseAufgabe& zuletzt = personen->loseAufgaben()[0];
@@ -728,15 +801,15 @@ TEST_F(SessionDetailTest, OpenItemsBecomeLooseToDosNewestFirst)
     EXPECT_LT(zuerst.nummer, zuletzt.nummer);
     // Confirmed once the people file is written.
     const auto zeigt = [&](const QString& text) {
-        return test::warteBis([&] { return s.freieHinweisLabel()->text() == text; }, 10000);
+        return test::warteBis([&] { return freieHinweisLabel(s)->text() == text; }, 10000);
     };
-    EXPECT_TRUE(zeigt(u"✓ 2 freie Aufgaben übernommen — im Bereich Aufgaben."_s)) << s.freieHinweisLabel()->text().toStdString();
-    EXPECT_FALSE(s.freieHinweisLabel()->isHidden());
+    EXPECT_TRUE(zeigt(u"✓ 2 freie Aufgaben übernommen — im Bereich Aufgaben."_s)) << freieHinweisLabel(s)->text().toStdString();
+    EXPECT_FALSE(freieHinweisLabel(s)->isHidden());
 
     // The row's button also takes a done item; the meeting stays unchanged.
-    s.editor()->todoRows()[1]->uebernehmen()->click();
+    editor(s)->todoRows()[1]->uebernehmen()->click();
     EXPECT_EQ(personen->loseAufgaben()[0].titel, u"Gerüst bestellen"_s);
-    EXPECT_TRUE(zeigt(u"✓ 1 freie Aufgabe übernommen — im Bereich Aufgaben."_s)) << s.freieHinweisLabel()->text().toStdString();
+    EXPECT_TRUE(zeigt(u"✓ 1 freie Aufgabe übernommen — im Bereich Aufgaben."_s)) << freieHinweisLabel(s)->text().toStdString();
     const Session g = gespeichert();
     ASSERT_EQ(g.analysis->todos.size(), 3u);
     EXPECT_EQ(g.analysis->todos[1].aufgabe, u"Gerüst bestellen"_s);
@@ -747,11 +820,11 @@ TEST_F(SessionDetailTest, OpenItemsBecomeLooseToDosNewestFirst)
     const QString datei = Paths::dataFolder() + u"/personen.json"_s;
     QFile::remove(datei);
     ASSERT_TRUE(QDir().mkpath(datei + u"/drin"_s));
-    s.editor()->todoRows()[0]->uebernehmen()->click();
-    ASSERT_TRUE(test::warteBis([&] { return s.freieHinweisLabel()->text().startsWith(u"⚠ "_s); }, 10000))
-        << s.freieHinweisLabel()->text().toStdString();
-    EXPECT_TRUE(s.freieHinweisLabel()->text().startsWith(u"⚠ Nicht gespeichert — personen.json konnte nicht gespeichert werden"_s))
-        << s.freieHinweisLabel()->text().toStdString();
+    editor(s)->todoRows()[0]->uebernehmen()->click();
+    ASSERT_TRUE(test::warteBis([&] { return freieHinweisLabel(s)->text().startsWith(u"⚠ "_s); }, 10000))
+        << freieHinweisLabel(s)->text().toStdString();
+    EXPECT_TRUE(freieHinweisLabel(s)->text().startsWith(u"⚠ Nicht gespeichert — personen.json konnte nicht gespeichert werden"_s))
+        << freieHinweisLabel(s)->text().toStdString();
     ASSERT_TRUE(QDir(datei).removeRecursively());
 }
 
@@ -785,15 +858,15 @@ TEST_F(SessionDetailTest, TimecodeTranscriptTextAndCurrentRow)
 TEST_F(SessionDetailTest, TranscriptFoldsForEveryMeetingAndPlaysOnlyWithTheMixedFile)
 {
     SessionDetail& s = oeffne(meeting());
-    TranscriptView* t = s.transkript();
+    TranscriptView* t = transkript(s);
     EXPECT_FALSE(t->isHidden());
     ASSERT_EQ(t->rows().size(), 2);
     EXPECT_FALSE(t->rows()[0]->isEnabled()); // no audio.wav yet
     EXPECT_TRUE(t->hinweis()->isHidden());
-    EXPECT_TRUE(s.player()->isHidden());
+    EXPECT_TRUE(player(s)->isHidden());
     t->rows()[1]->click();
-    EXPECT_FALSE(s.audio().isPlaying());
-    EXPECT_EQ(s.audio().currentTime(), 0.0);
+    EXPECT_FALSE(aktionen(s).audio().isPlaying());
+    EXPECT_EQ(aktionen(s).audio().currentTime(), 0.0);
 
     t->kopf()->click();
     EXPECT_FALSE(UserDefaults::shared().boolValue(TranscriptView::offenKey, true));
@@ -807,14 +880,14 @@ TEST_F(SessionDetailTest, TranscriptFoldsForEveryMeetingAndPlaysOnlyWithTheMixed
     ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
     datei.close();
     SessionDetail& z = oeffne(meeting());
-    EXPECT_FALSE(z.player()->isHidden());
-    EXPECT_EQ(z.player()->zeit()->text(), u"00:00 / 00:00"_s);
-    EXPECT_TRUE(z.transkript()->hinweis()->isHidden()); // folded
-    EXPECT_TRUE(z.transkript()->rows().isEmpty()) << "folded rows are not built";
-    z.transkript()->kopf()->click();
-    EXPECT_FALSE(z.transkript()->hinweis()->isHidden());
-    ASSERT_FALSE(z.transkript()->rows().isEmpty());
-    EXPECT_TRUE(z.transkript()->rows()[0]->isEnabled());
+    EXPECT_FALSE(player(z)->isHidden());
+    EXPECT_EQ(player(z)->zeit()->text(), u"00:00 / 00:00"_s);
+    EXPECT_TRUE(transkript(z)->hinweis()->isHidden()); // folded
+    EXPECT_TRUE(transkript(z)->rows().isEmpty()) << "folded rows are not built";
+    transkript(z)->kopf()->click();
+    EXPECT_FALSE(transkript(z)->hinweis()->isHidden());
+    ASSERT_FALSE(transkript(z)->rows().isEmpty());
+    EXPECT_TRUE(transkript(z)->rows()[0]->isEnabled());
 }
 
 TEST_F(SessionDetailTest, RecordingCardClockAndStopButton)
@@ -827,9 +900,9 @@ TEST_F(SessionDetailTest, RecordingCardClockAndStopButton)
     Session m = meeting(SessionStatus::recording);
     m.createdAt = Date::fromDateTime(QDateTime(QDate(2026, 3, 6), QTime(9, 58, 30)));
     SessionDetail& s = oeffne(m);
-    EXPECT_FALSE(s.aufnahmeKarte()->isHidden());
-    EXPECT_EQ(s.aufnahmeKarte()->uhr()->text(), u"0:01:30"_s);
-    EXPECT_FALSE(s.aufnahmeKarte()->stopKnopf()->isEnabled()); // the controller records nothing
+    EXPECT_FALSE(aufnahmeKarte(s)->isHidden());
+    EXPECT_EQ(aufnahmeKarte(s)->uhr()->text(), u"0:01:30"_s);
+    EXPECT_FALSE(aufnahmeKarte(s)->stopKnopf()->isEnabled()); // the controller records nothing
 }
 
 } // namespace
@@ -844,9 +917,9 @@ TEST_F(SessionDetailTest, ExportEntriesWriteTheirFilesIntoTheMeetingFolder)
 {
     SessionDetail& s = oeffne(analysiert());
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    Q_EMIT s.exportMenu()->aboutToShow();
+    Q_EMIT exportMenu(s)->aboutToShow();
     QStringList titel;
-    for (QAction* a : s.exportMenu()->actions())
+    for (QAction* a : exportMenu(s)->actions())
         titel << a->text();
     EXPECT_EQ(titel, (QStringList{u"Protokoll (Word)"_s, QString(), u"Protokoll (Markdown)"_s, u"Aktionsplan (Markdown)"_s,
                                   u"Aufgaben (Checkliste)"_s, u"Aufgaben (CSV)"_s,
@@ -863,7 +936,7 @@ TEST_F(SessionDetailTest, ExportEntriesWriteTheirFilesIntoTheMeetingFolder)
     };
     for (int i = 0; i < 5; ++i) {
         const auto& [datei, inhalt] = eintraege[i];
-        s.exportMenu()->actions()[2 + i]->trigger();
+        exportMenu(s)->actions()[2 + i]->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == i + 1; }, 5000)) << datei.toStdString();
         EXPECT_EQ(gezeigt.at(i).at(0).toString(), ordner + u'/' + datei);
         EXPECT_EQ(lesen(datei), inhalt(s.current())) << datei.toStdString();
@@ -871,13 +944,13 @@ TEST_F(SessionDetailTest, ExportEntriesWriteTheirFilesIntoTheMeetingFolder)
     EXPECT_TRUE(lesen(u"aufgaben.csv"_s).startsWith(u"Aufgabe,Verantwortlich,Frist,Zeitmarke,Erledigt"_s));
 
     QFile::remove(ordner + u"/protokoll.md"_s);
-    s.exportMenu()->actions()[8]->trigger();
+    exportMenu(s)->actions()[8]->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == 6; }, 5000));
     EXPECT_EQ(gezeigt.at(5).at(0).toString(), ordner + u"/protokoll.md"_s);
     EXPECT_EQ(lesen(u"protokoll.md"_s), Export::markdown(s.current()));
     EXPECT_EQ(lesen(u"protokoll.ics"_s), lesen(u"aufgaben.ics"_s));
     EXPECT_EQ(lesen(u"protokoll.eml"_s), Export::eml(s.current()));
-    EXPECT_FALSE(s.errorText());
+    EXPECT_FALSE(aktionen(s).errorText());
 }
 
 TEST_F(SessionDetailTest, FailedExportShowsItsReasonAndNoFile)
@@ -890,11 +963,11 @@ TEST_F(SessionDetailTest, FailedExportShowsItsReasonAndNoFile)
     ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
     sperre.close();
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    s.exportDoc(u"protokoll.md"_s, u"# x"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.errorText().has_value(); }, 5000));
-    EXPECT_TRUE(s.errorText()->startsWith(u"Export fehlgeschlagen: "_s)) << s.errorText()->toStdString();
-    EXPECT_TRUE(s.errorText()->contains(u"protokoll.md"_s)) << s.errorText()->toStdString();
-    EXPECT_FALSE(s.fehlerLabel()->isHidden());
+    aktionen(s).exportDoc(u"protokoll.md"_s, u"# x"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aktionen(s).errorText().has_value(); }, 5000));
+    EXPECT_TRUE(aktionen(s).errorText()->startsWith(u"Export fehlgeschlagen: "_s)) << aktionen(s).errorText()->toStdString();
+    EXPECT_TRUE(aktionen(s).errorText()->contains(u"protokoll.md"_s)) << aktionen(s).errorText()->toStdString();
+    EXPECT_FALSE(fehlerLabel(s)->isHidden());
     EXPECT_EQ(gezeigt.count(), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "ui/meeting/MeterBars.h"
 #include "ui/meeting/RecordingCard.h"
 #include "ui/meeting/SessionDetail.h"
+#include "MeetingSeite.h"
 #include "ui/meeting/TranscriptView.h"
 
 #include <QDir>
@@ -32,6 +33,8 @@
 
 namespace kx {
 namespace {
+
+using namespace ui_test;
 
 using namespace Qt::StringLiterals;
 
@@ -95,7 +98,7 @@ TEST_F(TranscriptViewTest, LongTranscriptBuildsRowsOnlyAsTheyComeIntoView)
     QElapsedTimer uhr;
     uhr.start();
     SessionDetail& s = oeffne(segmente(3000));
-    TranscriptView* t = s.transkript();
+    TranscriptView* t = transkript(s);
     const qsizetype anfangs = t->rows().size();
     EXPECT_GT(anfangs, 0);
     EXPECT_LT(anfangs, 300) << "only what fills the window and a little more";
@@ -136,7 +139,7 @@ TEST_F(TranscriptViewTest, FoldedTranscriptBuildsNoRowsUntilOpened)
 {
     UserDefaults::shared().setBool(TranscriptView::offenKey, false);
     SessionDetail& s = oeffne(segmente(500));
-    TranscriptView* t = s.transkript();
+    TranscriptView* t = transkript(s);
     EXPECT_TRUE(t->rows().isEmpty());
     t->kopf()->click();
     ASSERT_TRUE(warteBis([&] { return t->rows().size() > 0; }, 5000));
@@ -146,7 +149,7 @@ TEST_F(TranscriptViewTest, FoldedTranscriptBuildsNoRowsUntilOpened)
 TEST_F(TranscriptViewTest, RecordingCardShowsTheLiveLevelsWhileRecording)
 {
     SessionDetail& s = oeffne({}, SessionStatus::recording);
-    MeterBars* pegel = s.aufnahmeKarte()->pegel();
+    MeterBars* pegel = aufnahmeKarte(s)->pegel();
     ASSERT_FALSE(pegel->isHidden());
     LevelMeter& meter = controller->meter();
     // The bar shows a level times 2.2, capped at full.
@@ -193,11 +196,11 @@ TEST_F(TranscriptPlaybackTest, RowsPlayFromTheirStartAndLightUpWhilePlaying)
     SessionDetail& s = oeffne({{.start = 0.0, .end = 1.0, .text = u"Eins"_s},
                                {.start = 1.2, .end = 1.2, .text = u"Zwei ohne Länge"_s},
                                {.start = 2.0, .end = 3.0, .text = u"Drei"_s}});
-    AudioPlayer& audio = s.audio();
-    const QList<SegmentRow*> rows = s.transkript()->rows();
+    AudioPlayer& audio = aktionen(s).audio();
+    const QList<SegmentRow*> rows = transkript(s)->rows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows[2]->isEnabled());
-    EXPECT_FALSE(s.transkript()->hinweis()->isHidden());
+    EXPECT_FALSE(transkript(s)->hinweis()->isHidden());
 
     // Paused: a click starts playback at the row's start.
     rows[2]->click();
@@ -216,7 +219,7 @@ TEST_F(TranscriptPlaybackTest, RowsPlayFromTheirStartAndLightUpWhilePlaying)
     ASSERT_TRUE(warteBis([&] { return audio.currentTime() > 2.1; }, 10000));
     EXPECT_TRUE(rows[1]->aktuell());
     EXPECT_TRUE(rows[2]->aktuell());
-    EXPECT_TRUE(s.player()->zeit()->text().startsWith(u"00:02 / 00:04"_s));
+    EXPECT_TRUE(player(s)->zeit()->text().startsWith(u"00:02 / 00:04"_s));
 
     // At the end the player stops by itself and no row stays lit.
     ASSERT_TRUE(warteBis([&] { return !audio.isPlaying(); }, 10000));

@@ -13,6 +13,7 @@
 #include "support/OhneKIUmgebung.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/meeting/SessionDetail.h"
+#include "MeetingSeite.h"
 #include "ui/meeting/WordProtokoll.h"
 
 #include <QDir>
@@ -30,6 +31,8 @@
 
 namespace kx {
 namespace {
+
+using namespace ui_test;
 
 using namespace Qt::StringLiterals;
 
@@ -129,22 +132,23 @@ protected:
         seite = std::make_unique<SessionDetail>(s, *sessions, *projects, *personen, *controller);
         seite->setWerBinIch([] { return u"Eva"_s; });
         seite->resize(900, 1400);
+        seite->show();
         return *seite;
     }
     // The export menu as a user opens it: title, enabled, tooltip of each Word entry.
     QStringList wordEintraege()
     {
-        Q_EMIT seite->exportMenu()->aboutToShow();
+        Q_EMIT exportMenu(*seite)->aboutToShow();
         QStringList zeilen;
-        for (QAction* a : seite->exportMenu()->actions())
+        for (QAction* a : exportMenu(*seite)->actions())
             if (a->text() == wordTitel || a->text() == neuTitel)
                 zeilen << a->text() + (a->isEnabled() ? u" an"_s : u" aus"_s) + (a->toolTip() == kiTipp ? u" +Tipp"_s : u""_s);
         return zeilen;
     }
     QAction* eintrag(const QString& titel)
     {
-        Q_EMIT seite->exportMenu()->aboutToShow();
-        for (QAction* a : seite->exportMenu()->actions())
+        Q_EMIT exportMenu(*seite)->aboutToShow();
+        for (QAction* a : exportMenu(*seite)->actions())
             if (a->text() == titel)
                 return a;
         ADD_FAILURE() << "kein Eintrag " << titel.toStdString();
@@ -170,7 +174,7 @@ protected:
     QString docxPfad() const { return RecordingController::meetingFolder(meetingId) + u"/protokoll.docx"_s; }
     bool warteFertig(QSignalSpy& gezeigt, int anzahl)
     {
-        return QTest::qWaitFor([&] { return !seite->wordBusy() && (gezeigt.count() >= anzahl || seite->errorText()); }, 20000);
+        return QTest::qWaitFor([&] { return !aktionen(*seite).wordBusy() && (gezeigt.count() >= anzahl || aktionen(*seite).errorText()); }, 20000);
     }
 
     std::unique_ptr<test::LLMTestServer> server;
@@ -210,10 +214,10 @@ TEST_F(WordProtokollTest, WordEntriesFollowCachedMinutesAndTheAISettings)
         LLMSettingsStore::save({ProviderPreset::openai, f.konfiguriert ? server->baseURL() + u"/v1"_s : QString(), u"m"_s, u"k"_s});
         oeffne(s);
         EXPECT_EQ(wordEintraege(), f.erwartet) << f.zwischengespeichert << f.ki << f.konfiguriert;
-        EXPECT_EQ(seite->wordExportAktion() != nullptr, !f.erwartet.isEmpty());
+        EXPECT_EQ(aktionen(*seite).wordExportAktion() != nullptr, !f.erwartet.isEmpty());
     }
     // The Word entries stand first, the text exports follow after a separator.
-    const QList<QAction*> alle = seite->exportMenu()->actions();
+    const QList<QAction*> alle = exportMenu(*seite)->actions();
     ASSERT_GE(alle.size(), 3);
     EXPECT_TRUE(alle[1]->isSeparator());
     EXPECT_EQ(alle[2]->text(), u"Protokoll (Markdown)"_s);
@@ -230,13 +234,13 @@ TEST_F(WordProtokollTest, FirstWordExportAsksTheLLMWritesTheFileAndFilesIt)
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
     const qint64 zaehlerVorher = sessions->changeCounter();
     eintrag(wordTitel)->trigger();
-    EXPECT_TRUE(s.wordBusy());
-    EXPECT_FALSE(s.wordProtokoll()->isHidden());
+    EXPECT_TRUE(aktionen(s).wordBusy());
+    EXPECT_FALSE(wordProtokoll(s)->isHidden());
     EXPECT_EQ(wordEintraege(), (QStringList{wordTitel + u" aus"_s}));
     ASSERT_TRUE(warteFertig(gezeigt, 1));
 
-    EXPECT_FALSE(s.errorText()) << s.errorText().value_or(QString()).toStdString();
-    EXPECT_TRUE(s.wordProtokoll()->isHidden());
+    EXPECT_FALSE(aktionen(s).errorText()) << aktionen(s).errorText().value_or(QString()).toStdString();
+    EXPECT_TRUE(wordProtokoll(s)->isHidden());
     EXPECT_EQ(server->anfragen().size(), 1);
     // The request carries transcript, project, pool persons and the project's participants.
     const QString body = QString::fromUtf8(server->anfragen().front().body);
@@ -267,8 +271,8 @@ TEST_F(WordProtokollTest, FirstWordExportAsksTheLLMWritesTheFileAndFilesIt)
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     EXPECT_EQ(d.dateiBase64, QString::fromLatin1(datei.readAll().toBase64()));
     EXPECT_TRUE(p.syncDirty);
-    EXPECT_FALSE(s.freieHinweisLabel()->isHidden());
-    EXPECT_EQ(s.freieHinweisLabel()->text(), u"✓ Abgelegt unter Dokumente → [2.1] Protokolle"_s);
+    EXPECT_FALSE(freieHinweisLabel(s)->isHidden());
+    EXPECT_EQ(freieHinweisLabel(s)->text(), u"✓ Abgelegt unter Dokumente → [2.1] Protokolle"_s);
 }
 
 // A folder where projects.json belongs fails every write, also for root: no "Abgelegt".
@@ -282,12 +286,12 @@ TEST_F(WordProtokollTest, FilingThatCannotBeSavedIsNotConfirmed)
     QFile::remove(datei);
     ASSERT_TRUE(QDir().mkpath(datei + u"/drin"_s));
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    s.wordExportAktion()->trigger();
+    aktionen(s).wordExportAktion()->trigger();
     ASSERT_TRUE(warteFertig(gezeigt, 1));
-    ASSERT_TRUE(s.errorText());
-    EXPECT_TRUE(s.errorText()->startsWith(u"Im Projekt nicht gespeichert — projects.json konnte nicht gespeichert werden"_s))
-        << s.errorText()->toStdString();
-    EXPECT_TRUE(s.freieHinweisLabel()->isHidden()) << s.freieHinweisLabel()->text().toStdString();
+    ASSERT_TRUE(aktionen(s).errorText());
+    EXPECT_TRUE(aktionen(s).errorText()->startsWith(u"Im Projekt nicht gespeichert — projects.json konnte nicht gespeichert werden"_s))
+        << aktionen(s).errorText()->toStdString();
+    EXPECT_TRUE(freieHinweisLabel(s)->isHidden()) << freieHinweisLabel(s)->text().toStdString();
     EXPECT_EQ(gezeigt.count(), 1) << "the file itself was written";
     ASSERT_TRUE(QDir(datei).removeRecursively());
 }
@@ -298,7 +302,7 @@ TEST_F(WordProtokollTest, FilingAgainKeepsTheEntryAndIsRefusedWhileAColleagueHol
     m.protokoll = zwischenstand(u"Erste Fassung"_s);
     SessionDetail& s = oeffne(m);
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    s.wordExportAktion()->trigger();
+    aktionen(s).wordExportAktion()->trigger();
     ASSERT_TRUE(warteFertig(gezeigt, 1));
     // The user moves the minutes into a folder of their own and checks them out.
     Project p = projektJetzt();
@@ -308,9 +312,9 @@ TEST_F(WordProtokollTest, FilingAgainKeepsTheEntryAndIsRefusedWhileAColleagueHol
     ASSERT_EQ(p.dokumentAuschecken(id, u"Eva"_s).art, Project::AuscheckErgebnis::Art::ok);
     projects->update(p);
 
-    s.wordExportAktion()->trigger();
+    aktionen(s).wordExportAktion()->trigger();
     ASSERT_TRUE(warteFertig(gezeigt, 2));
-    EXPECT_FALSE(s.errorText());
+    EXPECT_FALSE(aktionen(s).errorText());
     EXPECT_TRUE(server->anfragen().isEmpty()); // the cached minutes, no request
     ASSERT_EQ(projektJetzt().dokumente.size(), 1u);
     EXPECT_EQ(projektJetzt().dokumente.front().id, id);
@@ -321,17 +325,17 @@ TEST_F(WordProtokollTest, FilingAgainKeepsTheEntryAndIsRefusedWhileAColleagueHol
     EXPECT_EQ(g.dokumente.front().ausgechecktVon, u"Eva"_s);
 
     // A colleague takes the check-out over: the next filing is refused, the file is still written.
-    const QString hinweisVorher = s.freieHinweisLabel()->text();
+    const QString hinweisVorher = freieHinweisLabel(s)->text();
     p = projektJetzt();
     p.dokumente.front().ausgechecktVon = u"Jan"_s;
     projects->update(p);
     QFile::remove(docxPfad());
-    s.wordExportAktion()->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.errorText().has_value(); }, 20000));
-    EXPECT_EQ(*s.errorText(), u"Ablage im Projekt abgelehnt: Jan hat das Word-Protokoll gerade ausgecheckt — die neue "
+    aktionen(s).wordExportAktion()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aktionen(s).errorText().has_value(); }, 20000));
+    EXPECT_EQ(*aktionen(s).errorText(), u"Ablage im Projekt abgelehnt: Jan hat das Word-Protokoll gerade ausgecheckt — die neue "
                               "Fassung liegt nur im Ordner der Aufnahme."_s);
-    EXPECT_FALSE(s.fehlerLabel()->isHidden());
-    EXPECT_EQ(s.freieHinweisLabel()->text(), hinweisVorher) << "a refused filing leaves the earlier hint";
+    EXPECT_FALSE(fehlerLabel(s)->isHidden());
+    EXPECT_EQ(freieHinweisLabel(s)->text(), hinweisVorher) << "a refused filing leaves the earlier hint";
     EXPECT_TRUE(QFileInfo::exists(docxPfad()));
     g = projektGespeichert();
     EXPECT_EQ(g.dokumente.front().fassung, 2);
@@ -356,15 +360,15 @@ TEST_F(WordProtokollTest, NewMinutesReplaceTheCacheAndAFailureLeavesEverythingAs
 
     server->antworten({test::LLMTestServer::fehler(500)});
     eintrag(neuTitel)->trigger();
-    EXPECT_TRUE(s.wordBusy());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.wordBusy(); }, 20000));
-    ASSERT_TRUE(s.errorText());
-    EXPECT_TRUE(s.errorText()->startsWith(u"Word-Protokoll fehlgeschlagen: "_s)) << s.errorText()->toStdString();
-    EXPECT_EQ(s.fehlerLabel()->text(), *s.errorText());
-    EXPECT_TRUE(s.wordProtokoll()->isHidden());
+    EXPECT_TRUE(aktionen(s).wordBusy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).wordBusy(); }, 20000));
+    ASSERT_TRUE(aktionen(s).errorText());
+    EXPECT_TRUE(aktionen(s).errorText()->startsWith(u"Word-Protokoll fehlgeschlagen: "_s)) << aktionen(s).errorText()->toStdString();
+    EXPECT_EQ(fehlerLabel(s)->text(), *aktionen(s).errorText());
+    EXPECT_TRUE(wordProtokoll(s)->isHidden());
     // The earlier filing's hint stays: a failed run has none of its own.
-    EXPECT_FALSE(s.freieHinweisLabel()->isHidden());
-    EXPECT_EQ(s.freieHinweisLabel()->text(), u"✓ Abgelegt unter Dokumente → [2.1] Protokolle"_s);
+    EXPECT_FALSE(freieHinweisLabel(s)->isHidden());
+    EXPECT_EQ(freieHinweisLabel(s)->text(), u"✓ Abgelegt unter Dokumente → [2.1] Protokolle"_s);
     EXPECT_EQ(gezeigt.count(), 1);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     EXPECT_EQ(datei.readAll(), vorher);
@@ -380,17 +384,17 @@ TEST_F(WordProtokollTest, ExportFromCachedMinutesLeavesTheFailureLine)
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
     server->antworten({test::LLMTestServer::fehler(500)});
     eintrag(neuTitel)->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.wordBusy(); }, 20000));
-    ASSERT_TRUE(s.errorText());
-    const QString fehler = *s.errorText();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).wordBusy(); }, 20000));
+    ASSERT_TRUE(aktionen(s).errorText());
+    const QString fehler = *aktionen(s).errorText();
 
     // No request starts, so nothing clears the failure of the last one.
     eintrag(wordTitel)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gezeigt.count() == 1; }, 20000));
     EXPECT_EQ(server->anfragen().size(), 1);
-    EXPECT_EQ(s.errorText(), fehler);
-    EXPECT_FALSE(s.fehlerLabel()->isHidden());
-    EXPECT_EQ(s.freieHinweisLabel()->text(), u"✓ Abgelegt unter Dokumente → [2.1] Protokolle"_s);
+    EXPECT_EQ(aktionen(s).errorText(), fehler);
+    EXPECT_FALSE(fehlerLabel(s)->isHidden());
+    EXPECT_EQ(freieHinweisLabel(s)->text(), u"✓ Abgelegt unter Dokumente → [2.1] Protokolle"_s);
 }
 
 TEST_F(WordProtokollTest, WithoutProjectOrWritableFolderTheUserIsTold)
@@ -399,19 +403,19 @@ TEST_F(WordProtokollTest, WithoutProjectOrWritableFolderTheUserIsTold)
     m.protokoll = zwischenstand(u"F"_s);
     SessionDetail& s = oeffne(m);
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    s.exportWord(false);
+    aktionen(s).exportWord(false);
     ASSERT_TRUE(warteFertig(gezeigt, 1));
-    EXPECT_EQ(s.freieHinweisLabel()->text(), u"✓ Im Ordner abgelegt — für das Team wäre eine Projektzuordnung nötig."_s);
+    EXPECT_EQ(freieHinweisLabel(s)->text(), u"✓ Im Ordner abgelegt — für das Team wäre eine Projektzuordnung nötig."_s);
 
     // A plain file where the meeting folder belongs: the failure is shown, nothing is revealed.
     QDir(RecordingController::meetingFolder(meetingId)).removeRecursively();
     QFile sperre(RecordingController::meetingFolder(meetingId));
     ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
     sperre.close();
-    s.exportWord(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.errorText().has_value(); }, 20000));
-    EXPECT_TRUE(s.errorText()->startsWith(u"Export fehlgeschlagen: "_s)) << s.errorText()->toStdString();
-    EXPECT_TRUE(s.errorText()->contains(u"protokoll.docx"_s)) << s.errorText()->toStdString();
+    aktionen(s).exportWord(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aktionen(s).errorText().has_value(); }, 20000));
+    EXPECT_TRUE(aktionen(s).errorText()->startsWith(u"Export fehlgeschlagen: "_s)) << aktionen(s).errorText()->toStdString();
+    EXPECT_TRUE(aktionen(s).errorText()->contains(u"protokoll.docx"_s)) << aktionen(s).errorText()->toStdString();
     EXPECT_EQ(gezeigt.count(), 1);
 }
 
@@ -423,7 +427,7 @@ TEST_F(WordProtokollTest, PageStaysResponsiveWhileTheMinutesAreWritten)
     SessionDetail& s = oeffne(meeting());
     QElapsedTimer uhr;
     uhr.start();
-    s.exportWord(false);
+    aktionen(s).exportWord(false);
     EXPECT_LT(uhr.elapsed(), 500);
 
     int ticks = 0;
@@ -431,12 +435,12 @@ TEST_F(WordProtokollTest, PageStaysResponsiveWhileTheMinutesAreWritten)
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
     EXPECT_TRUE(test::warteBis([&] { return ticks > 15; }, 3000)) << "the event loop kept turning";
-    EXPECT_TRUE(s.wordBusy());
+    EXPECT_TRUE(aktionen(s).wordBusy());
     // A second request is not started while one runs.
-    s.exportWord(true);
-    QTest::keyClicks(s.notizen(), u"mitten drin"_s);
+    aktionen(s).exportWord(true);
+    QTest::keyClicks(notizen(s), u"mitten drin"_s);
     EXPECT_EQ(gespeichert().notes, u"mitten drin"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.wordBusy(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).wordBusy(); }, 20000));
     const Session g = gespeichert();
     EXPECT_EQ(g.notes, u"mitten drin"_s);
     ASSERT_TRUE(g.protokoll);
@@ -449,7 +453,7 @@ TEST_F(WordProtokollTest, AnswerAfterThePageAndTheMeetingAreGoneIsStillFiled)
     test::LLMTestServer::Antwort langsam = test::LLMTestServer::openAI(protokollAntwort(u"Nachzügler"_s));
     langsam.ersteVerzoegerungMs = 300;
     server->antworten({langsam});
-    oeffne(meeting()).exportWord(false);
+    aktionen(oeffne(meeting())).exportWord(false);
     seite.reset();
     sessions->remove(*sessions->session(meetingId));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !projektJetzt().dokumente.empty(); }, 20000));
@@ -462,9 +466,9 @@ TEST_F(WordProtokollTest, RevealShowsTheMeetingFolderWithoutCreatingIt)
 {
     SessionDetail& s = oeffne(meeting(false));
     QSignalSpy gezeigt(&s, &SessionDetail::dateiZeigen);
-    Q_EMIT s.aktionenMenu()->aboutToShow();
+    Q_EMIT aktionenMenu(s)->aboutToShow();
     QAction* zeigen = nullptr;
-    for (QAction* a : s.aktionenMenu()->actions())
+    for (QAction* a : aktionenMenu(s)->actions())
         if (a->text() == u"Im Dateimanager zeigen"_s)
             zeigen = a;
     ASSERT_NE(zeigen, nullptr);

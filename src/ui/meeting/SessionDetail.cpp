@@ -4,46 +4,40 @@
 #include "ai/LLMEinstellungen.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
-#include "documents/Export.h"
-#include "documents/ExportDatei.h"
-#include "meetings/AudioPlayer.h"
+#include "base/UserDefaults.h"
 #include "meetings/AufnahmeHinweise.h"
-#include "meetings/NameFix.h"
 #include "meetings/RecordingController.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/FlowLayout.h"
-#include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
-#include "ui/kit/SpeicherQuittung.h"
-#include "ui/kit/ModalQuestion.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/kit/StatusBadge.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/meeting/AnalyseStand.h"
 #include "ui/meeting/AnalysisEditor.h"
 #include "ui/meeting/AudioPlayerView.h"
-#include "ui/meeting/MeetingUebernahmeView.h"
-#include "ui/meeting/NameFixView.h"
+#include "ui/meeting/MeetingAktionen.h"
 #include "ui/meeting/RecordingCard.h"
 #include "ui/meeting/TranscriptView.h"
 #include "ui/meeting/WordProtokoll.h"
 
-#include <QApplication>
-#include <algorithm>
-#include <iterator>
-#include <QClipboard>
-#include <QFileInfo>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -53,16 +47,9 @@ namespace {
 
 constexpr int projektNameBreite = 240;
 
-QString ohneRandLeerzeichen(const QString& text)
+QString metaText(const Session& s)
 {
-    qsizetype a = 0;
-    qsizetype b = text.size();
-    const auto leer = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    while (a < b && leer(text.at(a)))
-        ++a;
-    while (b > a && leer(text.at(b - 1)))
-        --b;
-    return text.mid(a, b - a);
+    return DateText().humanized(s.createdAt, Clock::now()) + u" · "_s + SessionDetail::dauerText(s.duration);
 }
 
 } // namespace
@@ -72,46 +59,44 @@ SessionDetail::SessionDetail(const Session& session, SessionStore& store, Projec
     : QWidget(parent)
     , m_handle(session, store)
     , m_projects(projects)
-    , m_personen(personen)
     , m_controller(controller)
-    , m_audio(new AudioPlayer(this))
+    , m_aktionen(new MeetingAktionen(m_handle, projects, personen, controller, this))
+    , m_projektNachzug(new Nachzug(this, [this] { projektFolgen(); }))
     , m_titel(new QLineEdit)
     , m_meta(new QLabel)
     , m_aufnahmeHinweis(new QLabel)
     , m_badge(new StatusBadge(session.status))
     , m_projektKnopf(new QToolButton)
-    , m_projektMenu(new QMenu(this))
     , m_aktionenKnopf(new QToolButton)
-    , m_aktionenMenu(new QMenu(this))
     , m_notizen(new QPlainTextEdit)
     , m_aktionsZeile(new QWidget)
     , m_freieKnopf(new QPushButton)
     , m_uebernahmeKnopf(new QPushButton)
     , m_exportKnopf(new QToolButton)
-    , m_exportMenu(new QMenu(this))
     , m_freieHinweisLabel(new QLabel)
     , m_flow(new FlowCard)
     , m_fehler(new QLabel)
     , m_editor(new AnalysisEditor(m_handle))
     , m_aufnahmeKarte(new RecordingCard(controller, store))
-    , m_player(new AudioPlayerView(*m_audio))
-    , m_transkript(new TranscriptView(*m_audio, [this](double s) { playFrom(s); }))
+    , m_player(new AudioPlayerView(m_aktionen->audio()))
+    , m_transkript(new TranscriptView(m_aktionen->audio(), [this](double s) { m_aktionen->playFrom(s); }))
 {
     aufbauen();
-    verbinden();
-    m_editor->setPersonen(m_personen, [this] {
+    benennen();
+    m_editor->setPersonen(personen, [this] {
         const Project* p = m_projects.project(current().projectId);
         return p ? p->beteiligte : std::vector<Beteiligter>{};
     });
-    m_audio->stop();
     m_titel->setText(current().title);
     m_titel->setCursorPosition(0);
-    refresh();
+    fehlerZeigen();
+    hinweisZeigen();
+    folgen();
+    verbinden();
 }
 
 SessionDetail::~SessionDetail()
 {
-    m_audio->stop();
     saveTitle();
 }
 
@@ -132,8 +117,7 @@ void SessionDetail::aufbauen()
     m_aktionenKnopf->setIcon(symbolIcon(QStringLiteral("ellipsis.circle")));
     m_aktionenKnopf->setToolTip(tr("Aktionen"));
     m_aktionenKnopf->setAccessibleName(tr("Aktionen"));
-    m_aktionenKnopf->setMenu(m_aktionenMenu);
-    m_aktionenMenu->setToolTipsVisible(true);
+    m_aktionenKnopf->setMenu(m_aktionen->aktionenMenu());
     m_aktionenKnopf->setPopupMode(QToolButton::InstantPopup);
     m_aktionenKnopf->setAutoRaise(true);
     auto* titelZeile = new QHBoxLayout;
@@ -143,7 +127,7 @@ void SessionDetail::aufbauen()
 
     m_meta->setTextFormat(Qt::PlainText);
     Kit::setTextRole(m_meta, Kit::Role::secondary);
-    m_projektKnopf->setMenu(m_projektMenu);
+    m_projektKnopf->setMenu(m_aktionen->projektMenu());
     m_projektKnopf->setPopupMode(QToolButton::InstantPopup);
     m_projektKnopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_projektKnopf->setIcon(symbolIcon(QStringLiteral("folder")));
@@ -185,7 +169,7 @@ void SessionDetail::aufbauen()
     m_exportKnopf->setIcon(symbolIcon(u"square.and.arrow.up"_s));
     m_exportKnopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_exportKnopf->setPopupMode(QToolButton::InstantPopup);
-    m_exportKnopf->setMenu(m_exportMenu);
+    m_exportKnopf->setMenu(m_aktionen->exportMenu());
     m_uebernahmeKnopf->setText(tr("Ins Projekt übernehmen …"));
     m_uebernahmeKnopf->setIcon(symbolIcon(u"arrow.right.doc.on.clipboard"_s));
     zeile->addWidget(m_exportKnopf);
@@ -199,8 +183,7 @@ void SessionDetail::aufbauen()
     aktionsSpalte->addLayout(zeile);
     aktionsSpalte->addWidget(m_freieHinweisLabel);
     spalte->addWidget(m_aktionsZeile);
-    m_word = new WordProtokoll(m_handle, m_projects, m_personen);
-    spalte->addWidget(m_word);
+    spalte->addWidget(m_aktionen->wordProtokoll());
 
     spalte->addWidget(m_flow);
     m_fehler->setWordWrap(true);
@@ -222,36 +205,62 @@ void SessionDetail::aufbauen()
     rahmen->addWidget(scroll);
 }
 
+void SessionDetail::benennen()
+{
+    // The names tests and the window find the parts by.
+    m_titel->setObjectName(u"meetingTitel"_s);
+    m_meta->setObjectName(u"meetingMeta"_s);
+    m_aufnahmeHinweis->setObjectName(u"aufnahmeHinweis"_s);
+    m_badge->setObjectName(u"meetingStatus"_s);
+    m_projektKnopf->setObjectName(u"projektKnopf"_s);
+    m_aktionenKnopf->setObjectName(u"aktionenKnopf"_s);
+    m_aktionen->projektMenu()->setObjectName(u"projektMenu"_s);
+    m_aktionen->aktionenMenu()->setObjectName(u"aktionenMenu"_s);
+    m_aktionen->exportMenu()->setObjectName(u"exportMenu"_s);
+    m_notizen->setObjectName(u"notizen"_s);
+    m_aktionsZeile->setObjectName(u"aktionsZeile"_s);
+    m_freieKnopf->setObjectName(u"freieKnopf"_s);
+    m_uebernahmeKnopf->setObjectName(u"uebernahmeKnopf"_s);
+    m_exportKnopf->setObjectName(u"exportKnopf"_s);
+    m_freieHinweisLabel->setObjectName(u"freieHinweis"_s);
+    m_flow->setObjectName(u"ablauf"_s);
+    m_fehler->setObjectName(u"fehlerZeile"_s);
+    m_editor->setObjectName(u"auswertung"_s);
+    m_aufnahmeKarte->setObjectName(u"aufnahmeKarte"_s);
+    m_player->setObjectName(u"player"_s);
+    m_transkript->setObjectName(u"transkript"_s);
+}
+
 void SessionDetail::verbinden()
 {
-    SessionStore& store = m_handle.store();
-    connect(&store, &SessionStore::sessionsChanged, this, &SessionDetail::refresh);
-    connect(&m_projects, &ProjectStore::projectsChanged, this, &SessionDetail::refresh);
-    connect(&m_controller, &RecordingController::busyChanged, this, &SessionDetail::refresh);
-    connect(&m_controller, &RecordingController::statusChanged, this, &SessionDetail::refresh);
+    m_beobachter = Beobachter::meeting(m_handle.store(), m_handle.id(), this, [this] { folgen(); });
+    connect(&m_projects, &ProjectStore::projectsChanged, m_projektNachzug, &Nachzug::anstossen);
+    // The recorder mixes the file and moves the pipeline on for any meeting.
+    const auto aufnahmeFolgen = [this] {
+        if (m_gezeigt) {
+            audioZeigen(*m_gezeigt, false);
+            flowZeigen();
+        }
+    };
+    connect(&m_controller, &RecordingController::busyChanged, this, aufnahmeFolgen);
+    connect(&m_controller, &RecordingController::statusChanged, this, aufnahmeFolgen);
+    connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &SessionDetail::flowZeigen);
+    connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == KI::aktivDefault.key)
+            flowZeigen();
+    });
     connect(m_titel, &QLineEdit::editingFinished, this, &SessionDetail::saveTitle);
     connect(m_notizen, &QPlainTextEdit::textChanged, this, &SessionDetail::notizenGeaendert);
-    connect(m_projektMenu, &QMenu::aboutToShow, this, &SessionDetail::projektMenuFuellen);
-    connect(m_aktionenMenu, &QMenu::aboutToShow, this, &SessionDetail::aktionenMenuFuellen);
-    connect(m_exportMenu, &QMenu::aboutToShow, this, [this] { exportMenuFuellen(m_exportMenu); });
-    connect(m_word, &WordProtokoll::gestartet, this, [this] { setErrorText(std::nullopt); });
-    connect(m_word, &WordProtokoll::fehler, this, [this](const QString& text) { setErrorText(text); });
-    connect(m_word, &WordProtokoll::hinweis, this, [this](const QString& text) {
-        m_freieHinweis = text;
-        m_freieHinweisFehler = false;
-        refresh();
-    });
-    connect(m_word, &WordProtokoll::dateiZeigen, this, &SessionDetail::dateiZeigen);
-    connect(m_flow, &FlowCard::transkribieren, this, &SessionDetail::transkribieren);
-    connect(m_flow, &FlowCard::analysieren, this, &SessionDetail::runAnalyze);
-    connect(m_editor, &AnalysisEditor::freieAufgaben, this, &SessionDetail::freieAusMeeting);
-    connect(m_uebernahmeKnopf, &QPushButton::clicked, this, &SessionDetail::uebernahmeOeffnen);
-    connect(m_freieKnopf, &QPushButton::clicked, this, [this] {
-        std::vector<Todo> offen;
-        if (const auto& a = current().analysis)
-            std::copy_if(a->todos.begin(), a->todos.end(), std::back_inserter(offen), [](const Todo& t) { return !t.done; });
-        freieAusMeeting(offen);
-    });
+    connect(m_aktionen, &MeetingAktionen::analyzingChanged, this, &SessionDetail::flowZeigen);
+    connect(m_aktionen, &MeetingAktionen::errorTextChanged, this, &SessionDetail::fehlerZeigen);
+    connect(m_aktionen, &MeetingAktionen::hinweisChanged, this, &SessionDetail::hinweisZeigen);
+    connect(m_aktionen, &MeetingAktionen::geloescht, this, &SessionDetail::geloescht);
+    connect(m_aktionen, &MeetingAktionen::dateiZeigen, this, &SessionDetail::dateiZeigen);
+    connect(m_flow, &FlowCard::transkribieren, m_aktionen, &MeetingAktionen::transkribieren);
+    connect(m_flow, &FlowCard::analysieren, m_aktionen, &MeetingAktionen::runAnalyze);
+    connect(m_editor, &AnalysisEditor::freieAufgaben, m_aktionen, &MeetingAktionen::freieAusMeeting);
+    connect(m_uebernahmeKnopf, &QPushButton::clicked, m_aktionen, &MeetingAktionen::uebernahmeOeffnen);
+    connect(m_freieKnopf, &QPushButton::clicked, m_aktionen, &MeetingAktionen::offeneAlsFreie);
 }
 
 QString SessionDetail::dauerText(double sekunden)
@@ -262,98 +271,191 @@ QString SessionDetail::dauerText(double sekunden)
 
 QString SessionDetail::meta() const
 {
-    const Session s = current();
-    return DateText().humanized(s.createdAt, Clock::now()) + u" · "_s + dauerText(s.duration);
+    return metaText(current());
 }
 
-std::optional<QString> SessionDetail::projectName() const
+void SessionDetail::setWerBinIch(std::function<QString()> quelle)
 {
-    if (const Project* p = m_projects.project(current().projectId))
-        return p->name;
-    return std::nullopt;
+    m_aktionen->setWerBinIch(std::move(quelle));
 }
 
-QString SessionDetail::audioFile() const
+void SessionDetail::folgen()
 {
-    const QString pfad = RecordingController::meetingFolder(m_handle.id()) + u"/audio.wav"_s;
-    return QFileInfo::exists(pfad) ? pfad : QString();
+    RecordList<Session>::Ptr jetzt = m_handle.store().geteilt(m_handle.id());
+    if (!jetzt) {
+        // Not stored (yet, or no more): the page shows the meeting it was opened with.
+        if (m_gezeigt)
+            return;
+        jetzt = std::make_shared<const Session>(m_handle.current());
+    }
+    if (jetzt == m_gezeigt)
+        return;
+    const RecordList<Session>::Ptr alt = std::exchange(m_gezeigt, jetzt);
+    const Session& s = *jetzt;
+    const auto anders = [&](auto feld) { return !alt || !((*alt).*feld == s.*feld); };
+    const bool status = anders(&Session::status);
+    const bool segmente = anders(&Session::segments);
+    const bool analyse = anders(&Session::analysis);
+    const bool projekt = anders(&Session::projectId);
+
+    if (anders(&Session::title))
+        titelZeigen(s);
+    if (anders(&Session::notes))
+        notizenZeigen(s);
+    if (anders(&Session::createdAt) || anders(&Session::duration))
+        m_meta->setText(metaText(s));
+    if (status) {
+        m_badge->zeigeStatus(s.status);
+        // The recorder writes its notes before the meeting's status changes: read again on each change.
+        hinweiseLesen(this, RecordingController::meetingFolder(s.id));
+    }
+    if (projekt)
+        projektZeigen();
+    if (status || projekt || analyse)
+        aktionsZeileZeigen(s);
+    if (status || anders(&Session::createdAt)) {
+        m_aufnahmeKarte->setVisible(s.status == SessionStatus::recording);
+        m_aufnahmeKarte->setStart(s.createdAt);
+    }
+    if (status || segmente)
+        audioZeigen(s, segmente);
+    if (status || segmente || analyse)
+        flowZeigen();
+    // The person hints look in the project's participants.
+    if (status || analyse || projekt)
+        editorZeigen(s);
 }
 
-FlowCard::Stand SessionDetail::flowStand(const Session& s) const
+void SessionDetail::projektFolgen()
 {
-    return {
-        .hatAudio = !audioFile().isEmpty(),
-        .hatSegmente = !s.segments.empty(),
-        .status = s.status,
-        .hatAnalyse = s.analysis.has_value(),
-        .busy = m_controller.busy(),
-        .controllerStatus = m_controller.status(),
-        .analyzing = m_analyzing,
-        .kiAktiv = KI::aktiv(),
-        .llmKonfiguriert = LLMEinstellungen::shared().konfiguriert(),
-    };
+    projektZeigen();
+    if (m_gezeigt)
+        editorZeigen(*m_gezeigt);
 }
 
-void SessionDetail::refresh()
+void SessionDetail::titelZeigen(const Session& s)
 {
-    const Session s = current();
-    m_fuellt = true;
     if (!m_titel->hasFocus() && m_titel->text() != s.title) {
         m_titel->setText(s.title);
         m_titel->setCursorPosition(0); // a long title shows its beginning
     }
-    if (m_notizen->toPlainText() != s.notes)
-        m_notizen->setPlainText(s.notes);
-    m_fuellt = false;
+}
 
-    m_meta->setText(meta());
-    m_badge->zeigeStatus(s.status);
-    // The recorder writes its notes before the meeting's status changes: read again on each change.
-    if (m_hinweiseZu != s.status) {
-        m_hinweiseZu = s.status;
-        hinweiseLesen(this, RecordingController::meetingFolder(s.id));
-    }
-    const std::optional<QString> name = projectName();
+void SessionDetail::notizenZeigen(const Session& s)
+{
+    // The echo of the page's own keystroke: the field holds the stored text already.
+    if (m_notizen->toPlainText() == s.notes)
+        return;
+    const int stelle = m_notizen->textCursor().position();
+    m_fuellt = true;
+    m_notizen->setPlainText(s.notes);
+    m_fuellt = false;
+    // Whoever types on keeps the place of the cursor.
+    QTextCursor c = m_notizen->textCursor();
+    c.setPosition(std::min<int>(stelle, int(s.notes.size())));
+    m_notizen->setTextCursor(c);
+}
+
+void SessionDetail::projektZeigen()
+{
+    const std::optional<QString> name = m_aktionen->projectName();
     // A long project name is shortened so the meta row never widens the page; the tooltip has it whole.
     const QString knopfText = name.value_or(tr("Projekt zuordnen"));
     m_projektKnopf->setText(
         Kit::woertlich(QFontMetrics(m_projektKnopf->font()).elidedText(knopfText, Qt::ElideRight, projektNameBreite)));
     m_projektKnopf->setToolTip(name.value_or(QString()));
-    // The role colour is derived from the palette it is set on: start from the page's each time.
+    if (m_projektRolle == name.has_value())
+        return;
+    m_projektRolle = name.has_value();
+    // The role colour is derived from the palette it is set on: start from the page's.
     m_projektKnopf->setPalette(palette());
     Kit::setTextRole(m_projektKnopf, name ? Kit::Role::accent : Kit::Role::secondary);
+}
 
-    const bool analysiert = s.status == SessionStatus::analyzed;
+void SessionDetail::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        m_projektRolle.reset();
+        projektZeigen();
+    }
+}
+
+void SessionDetail::aktionsZeileZeigen(const Session& s)
+{
     const bool offeneTodos = s.analysis && std::ranges::any_of(s.analysis->todos, [](const Todo& t) { return !t.done; });
-    m_aktionsZeile->setVisible(analysiert);
+    m_aktionsZeile->setVisible(s.status == SessionStatus::analyzed);
     m_uebernahmeKnopf->setVisible(s.projectId.has_value());
     m_freieKnopf->setVisible(offeneTodos);
-    m_freieHinweisLabel->setVisible(m_freieHinweis.has_value());
-    m_freieHinweisLabel->setText((m_freieHinweisFehler ? u"⚠ "_s : u"✓ "_s) + m_freieHinweis.value_or(QString()));
-    Kit::setTextRole(m_freieHinweisLabel, m_freieHinweisFehler ? Kit::Role::red : Kit::Role::green);
+}
 
-    m_flow->setVisible(s.status != SessionStatus::recording);
-    m_flow->zeigen(flowStand(s));
-    m_fehler->setVisible(m_errorText.has_value());
-    m_fehler->setText(m_errorText.value_or(QString()));
+void SessionDetail::hinweisZeigen()
+{
+    const std::optional<QString>& hinweis = m_aktionen->hinweis();
+    const bool fehler = m_aktionen->hinweisFehler();
+    m_freieHinweisLabel->setVisible(hinweis.has_value());
+    m_freieHinweisLabel->setText((fehler ? u"⚠ "_s : u"✓ "_s) + hinweis.value_or(QString()));
+    Kit::setTextRole(m_freieHinweisLabel, fehler ? Kit::Role::red : Kit::Role::green);
+}
 
-    m_aufnahmeKarte->setVisible(s.status == SessionStatus::recording);
-    m_aufnahmeKarte->setStart(s.createdAt);
-    const QString datei = audioFile();
-    m_player->setVisible(!datei.isEmpty());
-    if (!datei.isEmpty())
-        m_player->setDatei(datei);
-    m_transkript->setVisible(!s.segments.empty());
-    m_transkript->zeigen(s.segments, !datei.isEmpty());
+FlowCard::Stand SessionDetail::flowStand(const Session& s) const
+{
+    return {
+        .hatAudio = !m_audioDatei.isEmpty(),
+        .hatSegmente = !s.segments.empty(),
+        .status = s.status,
+        .hatAnalyse = s.analysis.has_value(),
+        .busy = m_controller.busy(),
+        .controllerStatus = m_controller.status(),
+        .analyzing = m_aktionen->analyzing(),
+        .kiAktiv = KI::aktiv(),
+        .llmKonfiguriert = LLMEinstellungen::shared().konfiguriert(),
+    };
+}
 
-    m_editor->setVisible(analysiert && s.analysis);
-    if (analysiert && s.analysis)
+void SessionDetail::flowZeigen()
+{
+    if (!m_gezeigt)
+        return;
+    m_flow->setVisible(m_gezeigt->status != SessionStatus::recording);
+    m_flow->zeigen(flowStand(*m_gezeigt));
+}
+
+void SessionDetail::fehlerZeigen()
+{
+    const std::optional<QString>& text = m_aktionen->errorText();
+    m_fehler->setVisible(text.has_value());
+    m_fehler->setText(text.value_or(QString()));
+}
+
+void SessionDetail::audioZeigen(const Session& s, bool segmenteNeu)
+{
+    const QString datei = m_aktionen->audioFile();
+    const bool dateiNeu = !m_audioGeprueft || datei != m_audioDatei;
+    m_audioGeprueft = true;
+    m_audioDatei = datei;
+    if (dateiNeu) {
+        m_player->setVisible(!datei.isEmpty());
+        if (!datei.isEmpty())
+            m_player->setDatei(datei);
+    }
+    if (dateiNeu || segmenteNeu) {
+        m_transkript->setVisible(!s.segments.empty());
+        m_transkript->zeigen(s.segments, !datei.isEmpty());
+    }
+}
+
+void SessionDetail::editorZeigen(const Session& s)
+{
+    const bool analysiert = s.status == SessionStatus::analyzed && s.analysis;
+    m_editor->setVisible(analysiert);
+    if (analysiert)
         m_editor->zeigen(*s.analysis);
 }
 
 void SessionDetail::saveTitle()
 {
-    QString titel = ohneRandLeerzeichen(m_titel->text());
+    QString titel = MeetingAktionen::ohneRand(m_titel->text());
     if (titel.isEmpty())
         titel = u"Aufnahme "_s + m_handle.id();
     if (titel == current().title)
@@ -369,165 +471,6 @@ void SessionDetail::notizenGeaendert()
     m_handle.writeBack([&](Session& s) { s.notes = text; });
 }
 
-void SessionDetail::assignProject(const std::optional<QString>& projectId)
-{
-    m_handle.writeBack([&](Session& s) { NameFix::zuordnen(s, projectId, m_projects); });
-}
-
-void SessionDetail::neuesProjektZuordnen(const QString& name)
-{
-    QString n = ohneRandLeerzeichen(name);
-    if (n.isEmpty())
-        n = tr("Neues Projekt");
-    const Project p = m_projects.create(n);
-    assignProject(p.id);
-}
-
-void SessionDetail::neuesProjektFragen()
-{
-    QInputDialog dialog(this);
-    dialog.setWindowTitle(tr("Neues Projekt"));
-    dialog.setLabelText(tr("Projektname"));
-    dialog.setOkButtonText(tr("Anlegen & zuordnen"));
-    dialog.setCancelButtonText(tr("Abbrechen"));
-    if (dialog.exec() == QDialog::Accepted)
-        neuesProjektZuordnen(dialog.textValue());
-}
-
-void SessionDetail::projektMenuFuellen()
-{
-    m_projektMenu->clear();
-    const Session s = current();
-    QAction* kein = m_projektMenu->addAction(symbolIcon(s.projectId ? u"folder.badge.minus"_s : u"checkmark"_s),
-                                             tr("Kein Projekt"));
-    connect(kein, &QAction::triggered, this, [this] { assignProject(std::nullopt); });
-    if (!m_projects.projects().empty())
-        m_projektMenu->addSeparator();
-    for (const Project& p : m_projects.projects()) {
-        QAction* a = m_projektMenu->addAction(symbolIcon(p.id == s.projectId ? u"checkmark"_s : u"folder"_s),
-                                              Kit::woertlich(p.name));
-        connect(a, &QAction::triggered, this, [this, id = p.id] { assignProject(id); });
-    }
-    m_projektMenu->addSeparator();
-    QAction* neu = m_projektMenu->addAction(symbolIcon(u"plus"_s), tr("Neues Projekt …"));
-    connect(neu, &QAction::triggered, this, &SessionDetail::neuesProjektFragen);
-}
-
-void SessionDetail::aktionenMenuFuellen()
-{
-    m_aktionenMenu->clear();
-    const Session s = current();
-    if (!s.segments.empty()) {
-        QAction* a = m_aktionenMenu->addAction(symbolIcon(u"doc.on.doc"_s), tr("Transkript kopieren"));
-        connect(a, &QAction::triggered, this, [this] {
-            QApplication::clipboard()->setText(TranscriptView::transcriptText(current().segments));
-        });
-    }
-    if (s.status == SessionStatus::analyzed) {
-        QAction* a = m_aktionenMenu->addAction(symbolIcon(u"doc.on.clipboard"_s), tr("Protokoll kopieren"));
-        connect(a, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(Export::markdown(current())); });
-        QMenu* unter = m_aktionenMenu->addMenu(symbolIcon(u"square.and.arrow.up"_s), tr("Exportieren"));
-        exportMenuFuellen(unter);
-    }
-    if (!s.segments.empty() && !audioFile().isEmpty()) {
-        QAction* a = m_aktionenMenu->addAction(symbolIcon(u"arrow.clockwise"_s), tr("Neu transkribieren"));
-        a->setEnabled(!m_controller.busy());
-        connect(a, &QAction::triggered, this, &SessionDetail::transkribieren);
-    }
-    if (!s.segments.empty() && KI::aktiv()) {
-        QAction* a = m_aktionenMenu->addAction(symbolIcon(u"person.text.rectangle"_s), tr("Namen korrigieren (KI) …"));
-        a->setEnabled(LLMEinstellungen::shared().konfiguriert());
-        kiHinweis(a);
-        connect(a, &QAction::triggered, this, &SessionDetail::namenKorrigieren);
-    }
-    QAction* zeigen = m_aktionenMenu->addAction(symbolIcon(u"folder"_s), tr("Im Dateimanager zeigen"));
-    connect(zeigen, &QAction::triggered, this, &SessionDetail::revealInFinder);
-    m_aktionenMenu->addSeparator();
-    QAction* weg = m_aktionenMenu->addAction(symbolIcon(u"trash"_s), tr("Löschen"));
-    connect(weg, &QAction::triggered, this, &SessionDetail::loeschen);
-}
-
-void SessionDetail::exportMenuFuellen(QMenu* menu)
-{
-    menu->clear();
-    m_wordAktion = m_word->menuEintraege(menu);
-    menu->addSeparator();
-    struct Eintrag {
-        QString titel;
-        QString icon;
-        QString datei;
-        QString (*inhalt)(const Session&);
-    };
-    const Eintrag eintraege[] = {
-        {tr("Protokoll (Markdown)"), u"doc.text"_s, u"protokoll.md"_s, &Export::markdown},
-        {tr("Aktionsplan (Markdown)"), u"list.bullet.rectangle"_s, u"aktionsplan.md"_s, &Export::aktionsplan},
-        {tr("Aufgaben (Checkliste)"), u"checklist"_s, u"aufgaben.md"_s, &Export::aufgaben},
-        {tr("Aufgaben (CSV)"), u"tablecells"_s, u"aufgaben.csv"_s, &Export::aufgabenCSV},
-        {tr("Aufgaben → Kalender/Erinnerungen (.ics)"), u"calendar"_s, u"aufgaben.ics"_s, &Export::ics},
-    };
-    for (const Eintrag& e : eintraege) {
-        QAction* a = menu->addAction(symbolIcon(e.icon), e.titel);
-        connect(a, &QAction::triggered, this, [this, e] { exportDoc(e.datei, e.inhalt(current())); });
-    }
-    menu->addSeparator();
-    QAction* alles = menu->addAction(symbolIcon(u"shippingbox"_s), tr("Alles (md · ics · E-Mail)"));
-    connect(alles, &QAction::triggered, this, &SessionDetail::exportAlles);
-}
-
-void SessionDetail::exportWord(bool force)
-{
-    m_word->exportieren(force);
-}
-
-bool SessionDetail::wordBusy() const
-{
-    return m_word->busy();
-}
-
-QAction* SessionDetail::wordExportAktion()
-{
-    exportMenuFuellen(m_exportMenu);
-    return m_wordAktion;
-}
-
-void SessionDetail::setWerBinIch(std::function<QString()> quelle)
-{
-    m_word->setWerBinIch(std::move(quelle));
-}
-
-void SessionDetail::revealInFinder()
-{
-    // Not created first: the file manager shows what is there.
-    Q_EMIT dateiZeigen(RecordingController::meetingFolder(m_handle.id()));
-}
-
-void SessionDetail::exportDoc(const QString& name, const QString& inhalt)
-{
-    const QString pfad = RecordingController::meetingFolder(m_handle.id()) + u'/' + name;
-    const QByteArray bytes = inhalt.toUtf8();
-    exportLauf(
-        this,
-        [pfad, bytes] {
-            const std::optional<QString> fehler = ExportDatei::schreiben(pfad, bytes);
-            return fehler ? QStringList{*fehler} : QStringList{};
-        },
-        [pfad] { return pfad; });
-}
-
-void SessionDetail::exportAlles()
-{
-    const QString ordner = RecordingController::meetingFolder(m_handle.id());
-    auto erste = std::make_shared<QString>();
-    exportLauf(
-        this,
-        [session = current(), ordner, erste] {
-            const Export::Geschrieben g = Export::writeAll(session, ordner);
-            *erste = g.dateien.value(0);
-            return g.fehler;
-        },
-        [erste] { return *erste; });
-}
-
 QCoro::Task<> SessionDetail::hinweiseLesen(QPointer<SessionDetail> seite, QString ordner)
 {
     const QStringList hinweise = co_await QtConcurrent::run([ordner] { return AufnahmeHinweise::lesen(ordner); });
@@ -539,166 +482,6 @@ void SessionDetail::zeigeHinweise(const QStringList& hinweise)
 {
     m_aufnahmeHinweis->setVisible(!hinweise.isEmpty());
     m_aufnahmeHinweis->setText(u"⚠️ "_s + hinweise.join(u"\n⚠️ "_s));
-}
-
-QCoro::Task<> SessionDetail::exportLauf(QPointer<SessionDetail> seite, std::function<QStringList()> schreiben,
-                                        std::function<QString()> ersteDatei)
-{
-    const QStringList fehler = co_await QtConcurrent::run(std::move(schreiben));
-    if (!seite)
-        co_return;
-    if (!fehler.isEmpty())
-        seite->setErrorText(tr("Export fehlgeschlagen: ") + fehler.join(u' '));
-    const QString datei = ersteDatei();
-    if (!datei.isEmpty() && QFileInfo::exists(datei))
-        Q_EMIT seite->dateiZeigen(datei);
-}
-
-void SessionDetail::loeschen()
-{
-    const Session s = current();
-    const QString text = tr("„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.").arg(s.title);
-    if (ModalQuestion::ask(this, {.title = tr("Aufnahme löschen?"), .text = text, .confirmText = tr("Löschen"),
-                                  .destructive = true})
-        != ModalQuestion::Answer::confirm)
-        return;
-    m_audio->stop();
-    m_handle.store().remove(s);
-    Q_EMIT geloescht();
-}
-
-MeetingUebernahmeView* SessionDetail::uebernahmeOeffnen()
-{
-    auto* sheet = new MeetingUebernahmeView(m_handle.id(), m_handle.store(), m_projects, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
-    return sheet;
-}
-
-NameFixView* SessionDetail::namenKorrigieren()
-{
-    auto* sheet = new NameFixView(m_handle.id(), m_handle.store(), m_projects, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
-    return sheet;
-}
-
-void SessionDetail::playFrom(double seconds)
-{
-    const QString datei = audioFile();
-    if (datei.isEmpty())
-        return;
-    m_audio->load(datei);
-    m_audio->setCurrentTime(seconds);
-    if (!m_audio->isPlaying())
-        m_audio->toggle(datei);
-}
-
-void SessionDetail::transkribieren()
-{
-    m_controller.retranscribe(current(), m_handle.store());
-}
-
-void SessionDetail::setAnalyzing(bool on)
-{
-    m_analyzing = on;
-    refresh();
-}
-
-void SessionDetail::setErrorText(std::optional<QString> text)
-{
-    m_errorText = std::move(text);
-    refresh();
-}
-
-void SessionDetail::runAnalyze()
-{
-    if (m_analyzing)
-        return;
-    const Session s = current();
-    if (s.analysis && AnalyseStand::bearbeitet(s.id, *s.analysis)
-        && ModalQuestion::ask(this, {.title = tr("Auswertung ersetzen?"),
-                                     .text = tr("Die KI-Auswertung wurde seit dem letzten Lauf von Hand bearbeitet. "
-                                                "Eine neue Auswertung ersetzt sie ganz, auch die Korrekturen und ToDos."),
-                                     .confirmText = tr("Ersetzen"),
-                                     .destructive = true})
-               != ModalQuestion::Answer::confirm)
-        return;
-    m_analyzing = true;
-    setErrorText(std::nullopt);
-    LLMClient::Analyze args{.transcript = TranscriptView::transcriptText(s.segments), .personen = m_personen.personen(), .beteiligte = {}};
-    if (const Project* p = m_projects.project(s.projectId))
-        args.beteiligte = p->beteiligte;
-    // Not kept: the run finishes and stores its answer even when the page is gone.
-    analyseLauf(this, m_handle, &m_handle.store(), std::move(args));
-}
-
-QCoro::Task<> SessionDetail::analyseLauf(QPointer<SessionDetail> seite, SessionHandle handle,
-                                         QPointer<SessionStore> store, LLMClient::Analyze args)
-{
-    std::optional<Analysis> antwort;
-    std::optional<QString> fehler;
-    try {
-        auto lauf = LLMClient().analyze(std::move(args));
-        antwort = co_await std::move(lauf);
-    } catch (...) {
-        fehler = tr("Auswertung fehlgeschlagen: ") + aiFehlerMeldung(std::current_exception());
-    }
-    if (antwort && store) {
-        handle.writeBack([&](Session& s) {
-            s.analysis = *antwort;
-            s.status = SessionStatus::analyzed;
-            if (!antwort->titel.isEmpty() && s.hasDefaultTitle())
-                s.title = antwort->titel;
-        });
-        AnalyseStand::merken(handle.id(), *antwort);
-    }
-    if (seite)
-        seite->analyseFertig(fehler);
-}
-
-void SessionDetail::analyseFertig(const std::optional<QString>& fehler)
-{
-    m_analyzing = false;
-    m_errorText = fehler;
-    refresh();
-}
-
-void SessionDetail::freieAusMeeting(const std::vector<Todo>& todos)
-{
-    if (todos.empty())
-        return;
-    for (const Todo& t : todos) {
-        const Session s = current();
-        LoseAufgabe a = LoseAufgabe::neu();
-        a.titel = t.aufgabe;
-        if (t.owner && !t.owner->isEmpty())
-            a.notiz = u"Genannt: "_s + *t.owner;
-        QString herkunft = u"Aus Meeting: "_s + s.title;
-        if (t.zeitmarke)
-            herkunft += u" ("_s + *t.zeitmarke + u')';
-        a.verlauf.push_back(NotizEintrag::neu(herkunft));
-        a.kontext = AufgabenKontext::intern;
-        a.faellig = t.fristDatum;
-        std::vector<LoseAufgabe> liste = m_personen.loseAufgaben();
-        liste.insert(liste.begin(), std::move(a));
-        m_personen.setLoseAufgaben(std::move(liste));
-        m_personen.save();
-    }
-    bestaetige(todos.size() == 1 ? tr("1 freie Aufgabe übernommen — im Bereich Aufgaben.")
-                                 : tr("%1 freie Aufgaben übernommen — im Bereich Aufgaben.").arg(todos.size()),
-               m_personen);
-}
-
-void SessionDetail::bestaetige(const QString& text, const Store& store)
-{
-    SpeicherQuittung::abwarten(store, this, [this, text](const std::optional<QString>& fehler) {
-        m_freieHinweis = fehler ? tr("Nicht gespeichert — %1").arg(*fehler) : text;
-        m_freieHinweisFehler = fehler.has_value();
-        refresh();
-    });
 }
 
 } // namespace kx

@@ -5,6 +5,8 @@
 #include "model/Session.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Nachzug.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/kit/StatusBadge.h"
 #include "ui/project/Abschnittstitel.h"
 #include "ui/project/ProjectDetail.h"
@@ -12,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -32,18 +35,29 @@ QFont datumSchrift(const QFont& basis)
 MeetingZeile::MeetingZeile(const Session& session, QWidget* parent)
     : QPushButton(parent)
     , m_sessionId(session.id)
-    , m_datum(DateText().humanized(session.createdAt, Clock::now()))
-    , m_titel(session.title)
     , m_badge(new StatusBadge(session.status))
 {
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(m_titel);
-    setToolTip(m_titel.toHtmlEscaped());
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(0, Kit::space::tiny, 0, Kit::space::tiny);
     zeile->addStretch(1);
     zeile->addWidget(m_badge);
+    zeigen(session);
+}
+
+void MeetingZeile::zeigen(const Session& session)
+{
+    const QString datum = DateText().humanized(session.createdAt, Clock::now());
+    if (session.status != m_badge->status())
+        m_badge->zeigeStatus(session.status);
+    if (datum == m_datum && session.title == m_titel)
+        return;
+    m_datum = datum;
+    m_titel = session.title;
+    setAccessibleName(m_titel);
+    setToolTip(m_titel.toHtmlEscaped());
+    update();
 }
 
 QSize MeetingZeile::sizeHint() const
@@ -78,61 +92,77 @@ void MeetingZeile::paintEvent(QPaintEvent*)
 MeetingsListe::MeetingsListe(ProjectDetail& screen, QWidget* parent)
     : QWidget(parent)
     , m_screen(screen)
-    , m_zeilen(new QVBoxLayout)
+    , m_liste(new ZeilenListe([this](const QString& id) { return machZeile(id); },
+                              [this](QWidget* zeile, const QString& id) {
+                                  if (const Session* s = m_stand.value(id))
+                                      static_cast<MeetingZeile*>(zeile)->zeigen(*s);
+                              }))
+    , m_strich(Kit::textLabel(QStringLiteral("—"), Kit::Text::body, nullptr))
+    , m_nachzug(new Nachzug(this, [this] { folgen(); }))
 {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins({});
     spalte->setSpacing(Kit::space::row);
     spalte->addWidget(new Abschnittstitel(QStringLiteral("calendar"), tr("Meetings")));
-    m_zeilen->setContentsMargins({});
-    m_zeilen->setSpacing(0);
-    spalte->addLayout(m_zeilen);
-    connect(&screen.umgebung().sessions, &SessionStore::sessionsChanged, this, &MeetingsListe::folgen);
+    m_liste->layout()->setSpacing(0);
+    spalte->addWidget(m_liste);
+    m_strich->setObjectName(QStringLiteral("keineMeetings"));
+    Kit::setTextRole(m_strich, Kit::Role::secondary);
+    spalte->addWidget(m_strich);
+    connect(&screen.umgebung().sessions, &SessionStore::sessionsChanged, m_nachzug, &Nachzug::anstossen);
     folgen();
 }
 
 void MeetingsListe::folgen()
 {
-    while (QLayoutItem* item = m_zeilen->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // Rows are built as far as the screen's scroll area shows; it exists once the screen is laid out.
+    if (!m_beobachtet && m_screen.hauptScroll()) {
+        m_liste->beobachte(m_screen.hauptScroll());
+        m_beobachtet = true;
     }
     const auto meetings = m_screen.meetings();
-    if (meetings.empty()) {
-        auto* strich = Kit::textLabel(QStringLiteral("—"), Kit::Text::body, this);
-        strich->setObjectName(QStringLiteral("keineMeetings"));
-        Kit::setTextRole(strich, Kit::Role::secondary);
-        m_zeilen->addWidget(strich);
-        return;
-    }
+    ZeilenListe::Gruppe gruppe;
     for (const Session* s : meetings) {
-        auto* zeile = new MeetingZeile(*s);
-        // Queued: the meeting area takes this screen off the window.
-        connect(zeile, &QPushButton::clicked, this, [this, id = s->id] {
-            QMetaObject::invokeMethod(
-                &m_screen,
-                [screen = &m_screen, id] {
-                    if (screen->umgebung().onOpenMeeting)
-                        screen->umgebung().onOpenMeeting(id);
-                },
-                Qt::QueuedConnection);
-        });
-        m_zeilen->addWidget(zeile);
+        m_stand.insert(s->id, s);
+        gruppe.zeilen.push_back(s->id);
     }
+    m_strich->setVisible(meetings.empty());
+    m_liste->setVisible(!meetings.empty());
+    m_liste->setGruppen({std::move(gruppe)});
+    // The pointers hold only until the store's next change.
+    m_stand.clear();
+}
+
+QWidget* MeetingsListe::machZeile(const QString& id)
+{
+    const Session* s = m_stand.value(id);
+    if (!s) // built later while scrolling: read from the store then
+        s = m_screen.umgebung().sessions.session(id);
+    auto* zeile = new MeetingZeile(*s);
+    // Queued: the meeting area takes this screen off the window.
+    connect(zeile, &QPushButton::clicked, this, [this, id] {
+        QMetaObject::invokeMethod(
+            &m_screen,
+            [screen = &m_screen, id] {
+                if (screen->umgebung().onOpenMeeting)
+                    screen->umgebung().onOpenMeeting(id);
+            },
+            Qt::QueuedConnection);
+    });
+    return zeile;
 }
 
 QList<MeetingZeile*> MeetingsListe::zeilen() const
 {
     QList<MeetingZeile*> out;
-    for (int i = 0; i < m_zeilen->count(); ++i)
-        if (auto* z = qobject_cast<MeetingZeile*>(m_zeilen->itemAt(i)->widget()))
-            out.append(z);
+    for (QWidget* z : m_liste->zeilen())
+        out.append(static_cast<MeetingZeile*>(z));
     return out;
 }
 
 bool MeetingsListe::leer() const
 {
-    return findChild<QLabel*>(QStringLiteral("keineMeetings")) != nullptr;
+    return !m_strich->isHidden();
 }
 
 } // namespace kx

@@ -1,10 +1,10 @@
 #include "ui/project/ProjektNotizen.h"
 
 #include "stores/ProjectStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/project/Abschnittstitel.h"
 #include "ui/project/ProjectDetail.h"
-#include "ui/project/ProjektBeobachter.h"
 #include "ui/project/TextAbgleich.h"
 
 #include <QPlainTextEdit>
@@ -22,7 +22,7 @@ constexpr int editorHoehe = 140;
 ProjektNotizen::ProjektNotizen(ProjectDetail& screen, QWidget* parent)
     : QWidget(parent)
     , m_screen(screen)
-    , m_beobachter(new ProjektBeobachter(screen.umgebung().projects, screen.projectId(), this))
+    , m_beobachter(Beobachter::projekt(screen.umgebung().projects, screen.projectId(), this, [this] { folgen(); }))
     , m_editor(new QPlainTextEdit)
 {
     m_editor->setAccessibleName(tr("Projekt-Notizen"));
@@ -40,7 +40,6 @@ ProjektNotizen::ProjektNotizen(ProjectDetail& screen, QWidget* parent)
     spalte->addWidget(m_editor);
     folgen();
     connect(m_editor, &QPlainTextEdit::textChanged, this, &ProjektNotizen::geaendert);
-    connect(m_beobachter, &ProjektBeobachter::geaendert, this, &ProjektNotizen::folgen);
 }
 
 void ProjektNotizen::folgen()

@@ -7,10 +7,12 @@ class QPlainTextEdit;
 namespace kx {
 
 class ProjectDetail;
-class ProjektBeobachter;
+class Beobachter;
 
 // The project's own note text: every change is saved at once through the
-// store's change path; a project that has left the store takes nothing.
+// store's change path; a project that has left the store takes nothing. A
+// change from elsewhere is shown once per turn while the section is shown;
+// the echo of the user's own typing leaves the field alone.
 class ProjektNotizen : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +25,7 @@ private:
     void geaendert();
 
     ProjectDetail& m_screen;
-    ProjektBeobachter* m_beobachter;
+    Beobachter* m_beobachter;
     QPlainTextEdit* m_editor;
 };
 

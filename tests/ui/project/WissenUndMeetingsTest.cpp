@@ -1,4 +1,5 @@
 #include "ui/kit/Kapsel.h"
+#include "ui/kit/StatusBadge.h"
 #include "ui/main/MainWindow.h"
 #include "ui/project/MeetingsListe.h"
 #include "ui/project/WissensEintragKarte.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -169,6 +171,7 @@ TEST_F(WissenUndMeetingsTest, MeetingsListOldestFirstAndOpensTheMeetingInItsArea
     meeting(u"di"_s, p.id, QDateTime(QDate(2026, 3, 3), QTime(9, 0)), SessionStatus::analyzed, u"Dienstag"_s);
     meeting(u"fremd"_s, anderes.id, QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
     meeting(u"ohne"_s, std::nullopt, QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    ASSERT_TRUE(warteBis([&] { return liste->zeilen().size() == 3; })) << "the list follows the store";
     QStringList titel;
     for (MeetingZeile* z : liste->zeilen())
         titel.append(z->titel());
@@ -178,6 +181,43 @@ TEST_F(WissenUndMeetingsTest, MeetingsListOldestFirstAndOpensTheMeetingInItsArea
     liste->zeilen()[1]->click();
     ASSERT_TRUE(warteBis([&] { return window->currentArea() == SidebarMode::meetings; }));
     EXPECT_EQ(window->selection(), u"di"_s);
+}
+
+// A change of one meeting redraws its own row; the other rows stay the same widgets.
+TEST_F(WissenUndMeetingsTest, MeetingsListKeepsItsRowsByMeeting)
+{
+    const Project p = projects->create(u"Neubau"_s);
+    fenster();
+    window->show();
+    window->openProject(p.id);
+    ProjectDetail* s = window->projectDetail();
+    ASSERT_TRUE(s);
+    s->setTab(ProjectTab::status);
+    auto* liste = s->tabInhalt()->findChild<MeetingsListe*>();
+    ASSERT_TRUE(liste);
+    meeting(u"mo"_s, p.id, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), SessionStatus::transcribed, u"Montag"_s);
+    meeting(u"di"_s, p.id, QDateTime(QDate(2026, 3, 3), QTime(9, 0)), SessionStatus::transcribed, u"Dienstag"_s);
+    meeting(u"mi"_s, p.id, QDateTime(QDate(2026, 3, 4), QTime(9, 0)), SessionStatus::transcribed, u"Mittwoch"_s);
+    ASSERT_TRUE(warteBis([&] { return liste->zeilen().size() == 3; }));
+    QList<QPointer<MeetingZeile>> vorher;
+    for (MeetingZeile* z : liste->zeilen())
+        vorher.append(z);
+
+    sessions->aendern(u"di"_s, [](Session& m) {
+        m.title = u"Dienstag, verschoben"_s;
+        m.status = SessionStatus::analyzed;
+    });
+    ASSERT_TRUE(warteBis([&] { return vorher[1] && vorher[1]->titel() == u"Dienstag, verschoben"_s; }));
+    const QList<MeetingZeile*> nachher = liste->zeilen();
+    ASSERT_EQ(nachher.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(nachher[i], vorher[i].data()) << i;
+    EXPECT_EQ(nachher[1]->findChild<StatusBadge*>()->status(), SessionStatus::analyzed);
+
+    // A meeting that leaves the project takes only its row.
+    sessions->aendern(u"mo"_s, [](Session& m) { m.projectId.reset(); });
+    ASSERT_TRUE(warteBis([&] { return liste->zeilen().size() == 2; }));
+    EXPECT_EQ(liste->zeilen(), (QList<MeetingZeile*>{vorher[1].data(), vorher[2].data()}));
 }
 
 TEST_F(WissenUndMeetingsTest, AnotherProjectGetsAFreshScreen)
