@@ -43,8 +43,25 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen)
     m_gesamt = 0;
     for (const Gruppe& g : m_gruppen)
         m_gesamt += int(g.zeilen.size());
-    bauen(std::max(m_gebaut, mindestZeilen), true);
+    bauen(m_area ? std::max(m_gebaut, mindestZeilen) : m_gesamt, true);
     fuellen();
+}
+
+void ZeilenListe::setZeilen(std::vector<QString> schluessel)
+{
+    std::vector<Gruppe> gruppen(1);
+    gruppen.front().zeilen = std::move(schluessel);
+    setGruppen(std::move(gruppen));
+}
+
+void ZeilenListe::setAbstand(int pixel)
+{
+    m_spalte->setSpacing(pixel);
+}
+
+void ZeilenListe::setWaagerecht()
+{
+    m_spalte->setDirection(QBoxLayout::LeftToRight);
 }
 
 // Puts the first `anzahl` rows of the groups in place: kept rows and cards
@@ -139,6 +156,20 @@ void ZeilenListe::fuellen()
     while (m_gebaut < m_gesamt && !reichtAus())
         bauen(m_gebaut + bauSchritt, false);
     m_fuellt = false;
+}
+
+QWidget* ZeilenListe::abgeben(const QString& schluessel)
+{
+    QWidget* zeile = m_zeilen.take(schluessel);
+    if (!zeile)
+        return nullptr;
+    if (auto* karte = qobject_cast<SectionCard*>(zeile->parentWidget()))
+        karte->inhalt()->removeWidget(zeile);
+    else
+        m_spalte->removeWidget(zeile);
+    zeile->hide();
+    --m_gebaut;
+    return zeile;
 }
 
 std::vector<QWidget*> ZeilenListe::zeilen() const
