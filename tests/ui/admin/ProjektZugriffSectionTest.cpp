@@ -119,9 +119,12 @@ TEST_F(ProjektZugriffTest, RoleChangeAndWithdrawalAfterConfirmation)
 {
     zeigen();
     const QString anna = id("anna"), bert = id("bert");
+    // The member changed keeps its row, and so does the other.
+    const QList<QWidget*> zeilen = section->zeilen();
     aktion(section->rollenMenu(bert), u"Projekt-Admin"_s)->trigger();
     ASSERT_TRUE(warteBis([&] { return ladungen() == 2; }));
     ASSERT_TRUE(warteBis([&] { return section->rollenKapsel(bert)->sichtbarerText() == u"Projekt-Admin"_s; }));
+    EXPECT_EQ(section->zeilen(), zeilen);
     EXPECT_TRUE(gespeichert().contains(bert + u":projekt_admin"_s));
 
     // Cancelled: nothing happens.
