@@ -62,10 +62,13 @@ TEST_F(FlowVerlaufViewTest, AChangedEntryOrHitIsShownInPlaceAndTheOtherRowsStay)
     const QString id = anlegen(p);
     FlowVerlaufView v(*projects, id);
     v.show();
-    const std::vector<QWidget*> karten = v.karten();
+    // Guarded: a card deleted at once could leave its address to a new one.
+    const QPointer<QWidget> karte1 = v.karten().at(0);
+    const QPointer<QWidget> karte2 = v.karten().at(1);
     projects->aendern(id, [](Project& x) { x.flowLaeufe[0].ausloeser = u"a neu"_s; });
     QCoreApplication::processEvents();
-    EXPECT_EQ(v.karten(), karten);
+    ASSERT_TRUE(karte1 && karte2);
+    EXPECT_EQ(v.karten(), (std::vector<QWidget*>{karte1.data(), karte2.data()}));
     EXPECT_EQ(zeile(v.karten()[0], u"verlaufAusloeser"_s), u"a neu"_s);
 
     Flow flow;
