@@ -44,6 +44,8 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen)
     for (const Gruppe& g : m_gruppen)
         m_gesamt += int(g.zeilen.size());
     bauen(m_area ? std::max(m_gebaut, mindestZeilen) : m_gesamt, true);
+    // Empty, the list takes neither room nor a gap in its parent's layout.
+    setVisible(m_gesamt > 0);
     fuellen();
 }
 
