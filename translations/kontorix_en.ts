@@ -1767,13 +1767,6 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::AliasChip</name>
-    <message>
-        <source>Alias entfernen</source>
-        <translation>Remove alias</translation>
-    </message>
-</context>
-<context>
     <name>kx::AnalysisEditor</name>
     <message>
         <source>editierbar</source>
@@ -6151,6 +6144,10 @@ Quit anyway?</translation>
     <message>
         <source>Keine Firma</source>
         <translation>No company</translation>
+    </message>
+    <message>
+        <source>Alias entfernen</source>
+        <translation>Remove alias</translation>
     </message>
 </context>
 <context>

@@ -647,17 +647,17 @@ TEST_F(LoseAufgabeEditorTest, TheLogAddsTrimmedEntriesAtTheEndAndShowsTheNewestF
     EXPECT_TRUE(e->eintragFeld()->text().isEmpty());
     EXPECT_EQ(e->verlaufTexte(), (QStringList{"Rückruf", "gleichzeitig 1", "gleichzeitig 2"}));
 
-    // The delete button of an entry asks nothing.
+    // The delete button of an entry asks nothing; the other entries keep their rows.
     const qint64 vorher = personen->changeCounter();
-    QList<QToolButton*> knopf;
-    for (QToolButton* b : e->findChildren<QToolButton*>())
-        if (b->toolTip() == QStringLiteral("Eintrag löschen"))
-            knopf << b;
-    ASSERT_EQ(knopf.size(), 3);
-    knopf[1]->click();
+    const std::vector<QWidget*> zeilen = e->findChild<ZeilenListe*>()->zeilen();
+    ASSERT_EQ(zeilen.size(), 3u);
+    const QPointer<QWidget> oben = zeilen[0], unten = zeilen[2];
+    zeilen[1]->findChild<QToolButton*>()->click();
     EXPECT_FALSE(ModalQuestion::lastQuestion().has_value());
     EXPECT_EQ(personen->changeCounter(), vorher + 1);
     EXPECT_EQ(e->verlaufTexte(), (QStringList{"Rückruf", "gleichzeitig 2"}));
+    ASSERT_TRUE(oben && unten);
+    EXPECT_EQ(e->findChild<ZeilenListe*>()->zeilen(), (std::vector<QWidget*>{oben.data(), unten.data()}));
     EXPECT_EQ(gespeichert().front().verlauf.size(), 2u);
 }
 

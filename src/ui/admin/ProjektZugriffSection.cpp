@@ -10,6 +10,7 @@
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,38 @@ constexpr int mitgliederJeSeite = 20;
 
 } // namespace
 
+// One member: symbol, name and the role capsule with its menu.
+class ProjektZugriffSection::Zeile : public QWidget {
+public:
+    explicit Zeile(QWidget* parent)
+        : QWidget(parent)
+        , name(new GekuerzteZeile(this))
+        , kapsel(new Kapsel(this))
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(Kit::space::medium);
+        const QFont klein = Kit::font(Kit::Text::caption, font());
+        auto* symbol = new QLabel(this);
+        symbol->setPixmap(symbolPixmap(QStringLiteral("person.fill"), QFontMetrics(klein).height(),
+                                       Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF()));
+        row->addWidget(symbol);
+        name->setFont(Kit::font(Kit::Text::body, font()));
+        Kit::setTextRole(name, Kit::Role::primary);
+        name->setObjectName(QStringLiteral("name"));
+        row->addWidget(name, 1);
+        kapsel->setInsets(Kit::space::medium, 3);
+        kapsel->setInteraktiv(true);
+        row->addWidget(kapsel);
+    }
+
+    QString id;
+    GekuerzteZeile* name;
+    Kapsel* kapsel;
+    QMenu* menu = nullptr;
+    std::optional<ServerClient::MitgliedInfo> gezeigt; // what the menu was made for
+};
+
 ProjektZugriffSection::ProjektZugriffSection(SyncEngine& sync, QString projectId, QWidget* parent)
     : QWidget(parent)
     , m_sync(sync)
@@ -39,7 +72,14 @@ ProjektZugriffSection::ProjektZugriffSection(SyncEngine& sync, QString projectId
                               tr("Wer dieses Projekt am Server sehen und bearbeiten darf."), this))
     , m_ladeZeile(new QWidget(m_karte))
     , m_liste(new QWidget(m_karte))
-    , m_zeilen(new QVBoxLayout)
+    , m_zeilen(new ZeilenListe(
+          [this](const QString& id) {
+              auto* z = new Zeile(m_liste);
+              z->id = id;
+              zeileZeigen(z, id);
+              return z;
+          },
+          [this](QWidget* w, const QString& id) { zeileZeigen(static_cast<Zeile*>(w), id); }))
     , m_hinzufuegen(new QPushButton(symbolIcon(QStringLiteral("person.badge.plus")), tr("Mitglied hinzufügen"), m_liste))
     , m_hinzufuegenMenu(new QMenu(m_hinzufuegen))
     , m_wahl(new VerzeichnisWahl(m_hinzufuegenMenu))
@@ -59,8 +99,8 @@ ProjektZugriffSection::ProjektZugriffSection(SyncEngine& sync, QString projectId
     auto* spalte = new QVBoxLayout(m_liste);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(Kit::space::stepGap);
-    m_zeilen->setSpacing(Kit::space::stepGap);
-    spalte->addLayout(m_zeilen);
+    m_zeilen->setAbstand(Kit::space::stepGap);
+    spalte->addWidget(m_zeilen);
     spalte->addWidget(m_blaettern);
     connect(m_blaettern, &SeitenLeiste::seiteGewaehlt, this, &ProjektZugriffSection::zeilenZeigen);
     auto* wahlAktion = new QWidgetAction(m_hinzufuegenMenu);
@@ -106,26 +146,21 @@ void ProjektZugriffSection::showEvent(QShowEvent* event)
 QList<QWidget*> ProjektZugriffSection::zeilen() const
 {
     QList<QWidget*> out;
-    for (int i = 0; i < m_zeilen->count(); ++i)
-        if (QWidget* w = m_zeilen->itemAt(i)->widget())
-            out.append(w);
+    for (QWidget* w : m_zeilen->zeilen())
+        out.append(w);
     return out;
 }
 
 Kapsel* ProjektZugriffSection::rollenKapsel(const QString& mitgliedId) const
 {
-    for (QWidget* z : zeilen())
-        if (z->property(idEigenschaft).toString() == mitgliedId)
-            return z->findChild<Kapsel*>();
-    return nullptr;
+    auto* z = static_cast<Zeile*>(m_zeilen->zeile(mitgliedId));
+    return z ? z->kapsel : nullptr;
 }
 
 QMenu* ProjektZugriffSection::rollenMenu(const QString& mitgliedId) const
 {
-    for (QWidget* z : zeilen())
-        if (z->property(idEigenschaft).toString() == mitgliedId)
-            return z->findChild<QMenu*>();
-    return nullptr;
+    auto* z = static_cast<Zeile*>(m_zeilen->zeile(mitgliedId));
+    return z ? z->menu : nullptr;
 }
 
 void ProjektZugriffSection::setFehler(std::optional<QString> text)
@@ -273,46 +308,36 @@ void ProjektZugriffSection::folgen()
 
 void ProjektZugriffSection::zeilenZeigen(int seite)
 {
-    // Later, not now: a row's own menu may be what triggered this.
-    while (QLayoutItem* item = m_zeilen->takeAt(0)) {
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
     m_blaettern->setStand(seite, qsizetype(m_mitglieder.size()));
-    for (qsizetype i = m_blaettern->von(); i < m_blaettern->bis(); ++i)
-        m_zeilen->addWidget(zeile(m_mitglieder[std::size_t(i)]));
+    m_stellen.clear();
+    std::vector<QString> ids;
+    for (qsizetype i = m_blaettern->von(); i < m_blaettern->bis(); ++i) {
+        const QString& id = m_mitglieder[std::size_t(i)].id;
+        if (m_stellen.contains(id))
+            continue; // a doubled id shows once
+        m_stellen.insert(id, i);
+        ids.push_back(id);
+    }
+    m_zeilen->setZeilen(std::move(ids));
 }
 
-QWidget* ProjektZugriffSection::zeile(const ServerClient::MitgliedInfo& mitglied)
+void ProjektZugriffSection::zeileZeigen(Zeile* z, const QString& id)
 {
-    auto* w = new QWidget(m_liste);
-    w->setProperty(idEigenschaft, mitglied.id);
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(Kit::space::medium);
-    const QFont klein = Kit::font(Kit::Text::caption, font());
-    auto* symbol = new QLabel(w);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("person.fill"), QFontMetrics(klein).height(),
-                                   Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF()));
-    row->addWidget(symbol);
-    auto* name = new GekuerzteZeile(w);
-    name->setFont(Kit::font(Kit::Text::body, font()));
-    Kit::setTextRole(name, Kit::Role::primary);
-    name->setVoll(ServerBlatt::anzeigeName(mitglied.name, mitglied.username));
-    name->setObjectName(QStringLiteral("name"));
-    row->addWidget(name, 1);
-
+    const ServerClient::MitgliedInfo& mitglied = m_mitglieder[std::size_t(m_stellen.value(id))];
+    z->setProperty(idEigenschaft, mitglied.id);
+    z->name->setVoll(ServerBlatt::anzeigeName(mitglied.name, mitglied.username));
+    if (z->gezeigt == mitglied)
+        return;
+    z->gezeigt = mitglied;
     const Kit::Role farbe = mitglied.rolle == projektAdmin ? Kit::Role::purple : Kit::Role::accent;
-    auto* kapsel = new Kapsel(w);
-    kapsel->setTeile({{.text = rollenText(mitglied.rolle), .style = Kit::Text::caption, .role = farbe}});
-    kapsel->setInsets(Kit::space::medium, 3);
-    kapsel->setFuellung(Kapsel::Fuellung{farbe, 0.15});
-    kapsel->setInteraktiv(true);
-    kapsel->setAccessibleName(tr("Rolle: %1").arg(rollenText(mitglied.rolle)));
-    kapsel->setMenu(baueRollenMenu(mitglied, kapsel));
-    row->addWidget(kapsel);
-    return w;
+    z->kapsel->setTeile({{.text = rollenText(mitglied.rolle), .style = Kit::Text::caption, .role = farbe}});
+    z->kapsel->setFuellung(Kapsel::Fuellung{farbe, 0.15});
+    z->kapsel->setAccessibleName(tr("Rolle: %1").arg(rollenText(mitglied.rolle)));
+    // The old menu goes later: one of its entries may be what led here.
+    if (z->menu)
+        z->menu->deleteLater();
+    z->menu = baueRollenMenu(mitglied, z->kapsel);
+    z->kapsel->setMenu(z->menu);
 }
 
 QMenu* ProjektZugriffSection::baueRollenMenu(const ServerClient::MitgliedInfo& mitglied, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "sync/ServerClient.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,6 +16,8 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace kx {
+
+class ZeilenListe;
 
 class Kapsel;
 class SectionCard;
@@ -68,7 +71,8 @@ private:
     void speichern();
     void folgen();
     void zeilenZeigen(int seite);
-    QWidget* zeile(const ServerClient::MitgliedInfo& mitglied);
+    class Zeile;
+    void zeileZeigen(Zeile* zeile, const QString& id);
     QMenu* baueRollenMenu(const ServerClient::MitgliedInfo& mitglied, QWidget* parent);
     void setFehler(std::optional<QString> text);
 
@@ -91,7 +95,8 @@ private:
     SectionCard* m_karte;
     QWidget* m_ladeZeile;
     QWidget* m_liste;
-    QVBoxLayout* m_zeilen;
+    ZeilenListe* m_zeilen;
+    QHash<QString, qsizetype> m_stellen; // member id -> place in m_mitglieder, for the page shown
     QPushButton* m_hinzufuegen;
     QMenu* m_hinzufuegenMenu;
     VerzeichnisWahl* m_wahl;

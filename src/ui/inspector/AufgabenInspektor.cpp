@@ -16,6 +16,7 @@
 #include "ui/inspector/InspektorSektion.h"
 #include "ui/inspector/PlanungsBlock.h"
 #include "ui/inspector/StatusStepper.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
@@ -106,23 +107,13 @@ AufgabenInspektor::AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgab
     aussen->addWidget(m_scroll);
 
     m_planung->setStatusLink(false, std::nullopt);
-    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &AufgabenInspektor::folgen);
-    connect(&m_u.sync, &SyncEngine::kontoChanged, this, &AufgabenInspektor::zeigen);
+    // Only a new record of this project redraws, once per turn; other projects' changes cost nothing.
+    Beobachter::projekt(m_u.projects, m_pfad.projectId(), this, [this] { folgen(); });
+    connect(&m_u.sync, &SyncEngine::kontoChanged, this, &AufgabenInspektor::folgen);
     folgen();
 }
 
 void AufgabenInspektor::folgen()
-{
-    // Only a new record of this project redraws; other projects' changes cost nothing.
-    RecordList<Project>::Ptr jetzt = m_u.projects.geteilt(m_pfad.projectId());
-    if (!m_erstesMal && jetzt == m_gesehen)
-        return;
-    m_erstesMal = false;
-    m_gesehen = std::move(jetzt);
-    zeigen();
-}
-
-void AufgabenInspektor::zeigen()
 {
     const Project* p = m_pfad.liveProjekt();
     const ProjektAufgabe* a = m_pfad.liveAufgabe();

@@ -79,7 +79,6 @@ public:
 
 private:
     void folgen();
-    void zeigen();
     void loeschen();
     void statusLinkFertig(const QString& hinweis);
     static QCoro::Task<> statusLinkLauf(QPointer<AufgabenInspektor> self, ServerClient client, ProjectStore* store,
@@ -88,8 +87,6 @@ private:
     Umgebung m_u;
     InspektorPfad m_pfad;
     std::function<void()> m_onClose;
-    RecordList<Project>::Ptr m_gesehen;
-    bool m_erstesMal = true;
     QScrollArea* m_scroll;
     QLabel* m_nichtGefunden;
     InspektorKopf* m_kopf;

@@ -6,6 +6,7 @@
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/PfadText.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -29,8 +30,6 @@
 namespace kx {
 
 namespace {
-
-constexpr const char* dokumentKnopf = "kxDokument";
 
 // Files read at once: the next ones are read while earlier ones are stored,
 // and a large selection holds only this many in memory.
@@ -73,6 +72,43 @@ QToolButton* chipKnopf(const QString& text, const QString& symbol, QWidget* pare
     return b;
 }
 
+// One attachment: its name (a click opens it), its size and the remove mark.
+class DokumentChip : public RundeFlaeche {
+public:
+    explicit DokumentChip(QWidget* parent)
+        : RundeFlaeche(0.6, Kit::radius::choice, parent)
+        , name(chipKnopf(QStringLiteral("-"), QStringLiteral("doc"), this))
+        , groesse(new QLabel(this))
+        , weg(chipKnopf(QString(), QStringLiteral("xmark.circle.fill"), this))
+    {
+        auto* zeile = new QHBoxLayout(this);
+        zeile->setContentsMargins(Kit::space::small, 1, Kit::space::tiny, 1);
+        zeile->setSpacing(Kit::space::small);
+        zeile->addWidget(name);
+        groesse->setTextFormat(Qt::PlainText);
+        groesse->setFont(Kit::font(Kit::Text::caption2));
+        Kit::setTextRole(groesse, Kit::Role::tertiary);
+        zeile->addWidget(groesse);
+        weg->setAccessibleName(DokumenteBlock::tr("Anhang entfernen"));
+        weg->setIconSize(QSize(12, 12));
+        zeile->addWidget(weg);
+    }
+
+    void zeigen(const ProjektDokument& d)
+    {
+        name->setText(Kit::woertlich(d.name.isEmpty() ? DokumenteBlock::tr("Anhang") : d.name));
+        name->setIcon(symbolIcon(d.dateiBase64 ? QStringLiteral("doc.fill") : QStringLiteral("doc")));
+        name->setToolTip(d.name.toHtmlEscaped());
+        const QString text = ProjektDokumentDatei::groesseText(d);
+        groesse->setText(text);
+        groesse->setVisible(!text.isEmpty());
+    }
+
+    QToolButton* name;
+    QLabel* groesse;
+    QToolButton* weg;
+};
+
 } // namespace
 
 DokumenteBlock::DokumenteBlock(const InspektorPfad& pfad, QWidget* parent)
@@ -81,15 +117,21 @@ DokumenteBlock::DokumenteBlock(const InspektorPfad& pfad, QWidget* parent)
     , m_leer(Kit::textLabel(tr("Keine Anhänge."), Kit::Text::caption, this))
     , m_scroll(new QScrollArea(this))
     , m_chipFlaeche(new QWidget)
-    , m_chipZeile(new QHBoxLayout(m_chipFlaeche))
+    , m_chips(new ZeilenListe([this](const QString& s) { return machChip(s); },
+                              [this](QWidget* w, const QString& s) { static_cast<DokumentChip*>(w)->zeigen(dokument(s)); },
+                              m_chipFlaeche))
     , m_fehlerZeile(Kit::textLabel(QString(), Kit::Text::caption2, this))
     , m_anhaengen(new QPushButton(symbolIcon(QStringLiteral("paperclip")), tr("Dokument anhängen"), this))
 {
     Kit::setTextRole(m_leer, Kit::Role::secondary);
     Kit::setTextRole(m_fehlerZeile, Kit::Role::orange);
     m_fehlerZeile->hide();
-    m_chipZeile->setContentsMargins({});
-    m_chipZeile->setSpacing(Kit::space::row);
+    auto* chipZeile = new QHBoxLayout(m_chipFlaeche);
+    chipZeile->setContentsMargins({});
+    m_chips->setWaagerecht();
+    m_chips->setAbstand(Kit::space::row);
+    chipZeile->addWidget(m_chips);
+    chipZeile->addStretch(1);
     m_scroll->setWidget(m_chipFlaeche);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -118,59 +160,56 @@ void DokumenteBlock::zeigen(const ProjektAufgabe& aufgabe)
     if (aufgabe.dokumente == m_gezeigt)
         return;
     m_gezeigt = aufgabe.dokumente;
-    while (QLayoutItem* item = m_chipZeile->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    m_stellen.clear();
+    std::vector<QString> schluessel;
+    for (std::size_t i = 0; i < m_gezeigt.size(); ++i) {
+        // A doubled id (copied data) still gets its own chip.
+        QString s = m_gezeigt[i].id.toString(QUuid::WithoutBraces);
+        for (int n = 2; m_stellen.contains(s); ++n)
+            s = m_gezeigt[i].id.toString(QUuid::WithoutBraces) + u'#' + QString::number(n);
+        m_stellen.insert(s, qsizetype(i));
+        schluessel.push_back(s);
     }
-    for (const ProjektDokument& d : m_gezeigt) {
-        auto* chip = new RundeFlaeche(0.6, Kit::radius::choice, m_chipFlaeche);
-        auto* zeile = new QHBoxLayout(chip);
-        zeile->setContentsMargins(Kit::space::small, 1, Kit::space::tiny, 1);
-        zeile->setSpacing(Kit::space::small);
-        auto* name = chipKnopf(d.name.isEmpty() ? tr("Anhang") : d.name,
-                               d.dateiBase64 ? QStringLiteral("doc.fill") : QStringLiteral("doc"), chip);
-        name->setProperty(dokumentKnopf, true);
-        name->setToolTip(d.name.toHtmlEscaped());
-        const ProjektDokument dok = d;
-        connect(name, &QToolButton::clicked, this, [this, dok] { oeffnen(dok); });
-        zeile->addWidget(name);
-        const QString groesse = ProjektDokumentDatei::groesseText(d);
-        if (!groesse.isEmpty()) {
-            auto* l = new QLabel(groesse, chip);
-            l->setTextFormat(Qt::PlainText);
-            l->setFont(Kit::font(Kit::Text::caption2));
-            Kit::setTextRole(l, Kit::Role::tertiary);
-            zeile->addWidget(l);
-        }
-        auto* weg = chipKnopf(QString(), QStringLiteral("xmark.circle.fill"), chip);
-        weg->setAccessibleName(tr("Anhang entfernen"));
-        weg->setIconSize(QSize(12, 12));
-        connect(weg, &QToolButton::clicked, this, [this, dok] { entfernen(dok); });
-        zeile->addWidget(weg);
-        m_chipZeile->addWidget(chip);
-        // Shown now: a chip the layout still holds hidden would count for no height below.
-        chip->show();
-    }
-    m_chipZeile->addStretch(1);
+    m_chips->setZeilen(std::move(schluessel));
     // Room for the sideways bar, so that it never covers the chips.
-    m_scroll->setFixedHeight(m_chipFlaeche->sizeHint().height() + m_scroll->horizontalScrollBar()->sizeHint().height());
+    // The chips' own height: the area's layout learns of new chips only later.
+    m_scroll->setFixedHeight(m_chips->sizeHint().height() + m_scroll->horizontalScrollBar()->sizeHint().height());
+}
+
+const ProjektDokument& DokumenteBlock::dokument(const QString& schluessel) const
+{
+    return m_gezeigt[std::size_t(m_stellen.value(schluessel))];
+}
+
+QWidget* DokumenteBlock::machChip(const QString& schluessel)
+{
+    auto* chip = new DokumentChip(m_chips);
+    chip->zeigen(dokument(schluessel));
+    // The document as shown when clicked: the chip stays while its record changes.
+    connect(chip->name, &QToolButton::clicked, this, [this, schluessel] {
+        if (m_stellen.contains(schluessel))
+            oeffnen(dokument(schluessel));
+    });
+    connect(chip->weg, &QToolButton::clicked, this, [this, schluessel] {
+        if (m_stellen.contains(schluessel))
+            entfernen(dokument(schluessel));
+    });
+    return chip;
 }
 
 QList<QToolButton*> DokumenteBlock::chips() const
 {
     QList<QToolButton*> out;
-    for (QToolButton* b : m_chipFlaeche->findChildren<QToolButton*>())
-        if (b->property(dokumentKnopf).toBool())
-            out << b;
+    for (QWidget* chip : m_chips->zeilen())
+        out << static_cast<DokumentChip*>(chip)->name;
     return out;
 }
 
 QList<QToolButton*> DokumenteBlock::entfernenKnoepfe() const
 {
     QList<QToolButton*> out;
-    for (QToolButton* b : m_chipFlaeche->findChildren<QToolButton*>())
-        if (!b->property(dokumentKnopf).toBool())
-            out << b;
+    for (QWidget* chip : m_chips->zeilen())
+        out << static_cast<DokumentChip*>(chip)->weg;
     return out;
 }
 

@@ -2,18 +2,20 @@
 
 #include "ui/inspector/InspektorPfad.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
 
 namespace kx {
+
+class ZeilenListe;
 
 // The task's attachments as a row of chips (open with a click, remove with
 // the cross), the warning line and "Dokument anhängen". Files are attached
@@ -56,6 +58,8 @@ private:
     void setFehler(const std::optional<QString>& text);
     void entfernen(const ProjektDokument& dokument);
     void importEnde(int lauf, const QStringList& verweise);
+    const ProjektDokument& dokument(const QString& schluessel) const;
+    QWidget* machChip(const QString& schluessel);
 
     const InspektorPfad& m_pfad;
     std::function<QStringList()> m_dateiWahl;
@@ -63,10 +67,11 @@ private:
     int m_lauf = 0;
     int m_laufend = 0;
     std::vector<ProjektDokument> m_gezeigt;
+    QHash<QString, qsizetype> m_stellen; // chip key -> place in m_gezeigt
     QLabel* m_leer;
     QScrollArea* m_scroll;
     QWidget* m_chipFlaeche;
-    QHBoxLayout* m_chipZeile;
+    ZeilenListe* m_chips;
     QLabel* m_fehlerZeile;
     QPushButton* m_anhaengen;
 };

@@ -10,6 +10,7 @@
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -90,6 +91,77 @@ std::vector<R::SnippetAntwort> antwortVon(const SnippetVorschlaege& v)
 
 } // namespace
 
+// One reference: symbol, title, quote and source, and its buttons; the
+// buttons a reference does not offer are hidden.
+class KontextBlock::ZeilenWidget : public QWidget {
+public:
+    explicit ZeilenWidget(QWidget* parent)
+        : QWidget(parent)
+        , icon(new QLabel(this))
+        , titel(new QLabel(this))
+        , zitat(Kit::textLabel(QString(), Kit::Text::caption2, this))
+        , quelle(Kit::textLabel(QString(), Kit::Text::caption2, this))
+        , bestaetigen(zeilenKnopf(QStringLiteral("checkmark.circle"), KontextBlock::tr("KI-Vorschlag übernehmen"), this))
+        , oeffnen(zeilenKnopf(QStringLiteral("arrow.up.right.square"), KontextBlock::tr("Öffnen"), this))
+        , meeting(zeilenKnopf(QStringLiteral("play.circle"), KontextBlock::tr("Zur Stelle im Meeting"), this))
+        , entfernen(zeilenKnopf(QStringLiteral("xmark.circle.fill"), KontextBlock::tr("Entfernen"), this))
+    {
+        auto* reihe = new QHBoxLayout(this);
+        reihe->setContentsMargins({});
+        reihe->setSpacing(Kit::space::row);
+        icon->setFixedWidth(16);
+        reihe->addWidget(icon, 0, Qt::AlignVCenter);
+        auto* text = new QVBoxLayout;
+        text->setSpacing(1);
+        titel->setTextFormat(Qt::PlainText);
+        titel->setFont(Kit::font(Kit::Text::caption));
+        titel->setMinimumWidth(40);
+        text->addWidget(titel);
+        QFont f = zitat->font();
+        f.setItalic(true);
+        zitat->setFont(f);
+        Kit::setTextRole(zitat, Kit::Role::secondary);
+        // At most three lines.
+        zitat->setMaximumHeight(QFontMetrics(f).lineSpacing() * 3 + 2);
+        text->addWidget(zitat);
+        Kit::setTextRole(quelle, Kit::Role::tertiary);
+        text->addWidget(quelle);
+        reihe->addLayout(text, 1);
+        Kit::setTextRole(bestaetigen, Kit::Role::green);
+        reihe->addWidget(bestaetigen);
+        reihe->addWidget(oeffnen);
+        reihe->addWidget(meeting);
+        entfernen->setIconSize(QSize(12, 12));
+        reihe->addWidget(entfernen);
+    }
+
+    void zeigen(const Zeile& z, bool bestaetigt)
+    {
+        const int px = Kit::symbolPixels(11);
+        icon->setPixmap(symbolIcon(z.icon).pixmap(px, px));
+        // Roles derive from the palette: start from the inherited one.
+        icon->setPalette(QPalette());
+        Kit::setTextRole(icon, bestaetigt ? Kit::Role::accent : Kit::Role::orange);
+        titel->setText(z.titel);
+        titel->setToolTip(z.titel.toHtmlEscaped());
+        zitat->setText(z.zitat);
+        zitat->setVisible(!z.zitat.isEmpty());
+        quelle->setText(z.quelle);
+        bestaetigen->setVisible(z.bestaetigen);
+        oeffnen->setVisible(z.oeffnen);
+        meeting->setVisible(z.meeting);
+    }
+
+    QLabel* icon;
+    QLabel* titel;
+    QLabel* zitat;
+    QLabel* quelle;
+    QToolButton* bestaetigen;
+    QToolButton* oeffnen;
+    QToolButton* meeting;
+    QToolButton* entfernen;
+};
+
 KontextBlock::KontextBlock(const InspektorPfad& pfad, SessionStore& sessions, std::function<void(const QString&)> onOpenMeeting,
                            std::function<void(const QUrl&)> ordnerZeigen, QWidget* parent)
     : QWidget(parent)
@@ -98,7 +170,11 @@ KontextBlock::KontextBlock(const InspektorPfad& pfad, SessionStore& sessions, st
     , m_onOpenMeeting(std::move(onOpenMeeting))
     , m_ordnerZeigen(std::move(ordnerZeigen))
     , m_leer(Kit::textLabel(tr("Noch kein Kontext — Referenzen aus der Wissensbasis oder Links anhängen."), Kit::Text::caption2, this))
-    , m_liste(new QVBoxLayout)
+    , m_liste(new ZeilenListe([this](const QString& s) { return machZeile(s); },
+                              [this](QWidget* w, const QString& s) {
+                                  static_cast<ZeilenWidget*>(w)->zeigen(zeile(s), ref(s).bestaetigt);
+                              },
+                              this))
     , m_wissenChip(new AktionsChip(tr("Wissensbasis"), QStringLiteral("books.vertical"), Kit::Role::accent, true, this))
     , m_wissenMenu(new QMenu(this))
     , m_linkChip(new AktionsChip(tr("Link"), QStringLiteral("plus.circle"), Kit::Role::accent, false, this))
@@ -108,8 +184,7 @@ KontextBlock::KontextBlock(const InspektorPfad& pfad, SessionStore& sessions, st
     Kit::setTextRole(m_leer, Kit::Role::tertiary);
     Kit::setTextRole(m_hinweis, Kit::Role::secondary);
     m_hinweis->hide();
-    m_liste->setContentsMargins({});
-    m_liste->setSpacing(Kit::space::small);
+    m_liste->setAbstand(Kit::space::small);
     m_wissenChip->setMenu(m_wissenMenu);
     connect(m_linkChip, &AktionsChip::clicked, this, &KontextBlock::linkDialogOeffnen);
     connect(m_kiChip, &AktionsChip::clicked, this, &KontextBlock::snippetsVorschlagen);
@@ -124,7 +199,7 @@ KontextBlock::KontextBlock(const InspektorPfad& pfad, SessionStore& sessions, st
     spalte->setContentsMargins({});
     spalte->setSpacing(Kit::space::row);
     spalte->addWidget(m_leer);
-    spalte->addLayout(m_liste);
+    spalte->addWidget(m_liste);
     spalte->addLayout(knoepfe);
     spalte->addWidget(m_hinweis);
 
@@ -135,25 +210,23 @@ KontextBlock::KontextBlock(const InspektorPfad& pfad, SessionStore& sessions, st
 void KontextBlock::zeigen(const Project* project, const ProjektAufgabe& aufgabe)
 {
     m_leer->setVisible(aufgabe.kontext.empty());
+    zeilenZeigen(project, aufgabe.kontext);
+    // The menu is filled anew only when the knowledge changed, so an open one stays as it is.
     const std::vector<WissensEintrag> wissen = project ? project->wissen : std::vector<WissensEintrag>{};
-    if (m_erstesMal || aufgabe.kontext != m_gezeigt || wissen != m_wissenGezeigt) {
-        m_erstesMal = false;
-        m_gezeigt = aufgabe.kontext;
+    if (!m_wissenGefuellt || wissen != m_wissenGezeigt) {
+        m_wissenGefuellt = true;
         m_wissenGezeigt = wissen;
-        zeilenBauen(project, aufgabe.kontext);
         wissenMenuFuellen(project);
     }
     kiFolgen();
 }
 
-void KontextBlock::zeilenBauen(const Project* project, const std::vector<KontextRef>& kontext)
+void KontextBlock::zeilenZeigen(const Project* project, const std::vector<KontextRef>& kontext)
 {
-    while (QLayoutItem* item = m_liste->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    m_refs = kontext;
     m_zeilenDaten.clear();
-    m_knoepfe.clear();
+    m_stellen.clear();
+    std::vector<QString> schluessel;
     for (const KontextRef& ref : kontext) {
         Zeile z{ref.id, kontextIcon(project, ref), ref.titel, QString(), kontextQuelle(ref), !ref.bestaetigt, false, false};
         if (ref.art == RefArt::snippet && !ref.text.isEmpty())
@@ -161,71 +234,45 @@ void KontextBlock::zeilenBauen(const Project* project, const std::vector<Kontext
         const auto ziel = R::kontextZiel(project, ref);
         z.oeffnen = ziel.has_value();
         z.meeting = !ziel && ref.art == RefArt::snippet && ref.sessionId;
-
-        auto* zeile = new QWidget(this);
-        auto* reihe = new QHBoxLayout(zeile);
-        reihe->setContentsMargins({});
-        reihe->setSpacing(Kit::space::row);
-        auto* icon = new QLabel(zeile);
-        const int px = Kit::symbolPixels(11);
-        icon->setPixmap(symbolIcon(z.icon).pixmap(px, px));
-        icon->setFixedWidth(16);
-        Kit::setTextRole(icon, ref.bestaetigt ? Kit::Role::accent : Kit::Role::orange);
-        reihe->addWidget(icon, 0, Qt::AlignVCenter);
-        auto* text = new QVBoxLayout;
-        text->setSpacing(1);
-        auto* titel = new QLabel(zeile);
-        titel->setTextFormat(Qt::PlainText);
-        titel->setFont(Kit::font(Kit::Text::caption));
-        titel->setText(z.titel);
-        titel->setToolTip(z.titel.toHtmlEscaped());
-        titel->setMinimumWidth(40);
-        text->addWidget(titel);
-        if (!z.zitat.isEmpty()) {
-            auto* zitat = Kit::textLabel(z.zitat, Kit::Text::caption2, zeile);
-            QFont f = zitat->font();
-            f.setItalic(true);
-            zitat->setFont(f);
-            Kit::setTextRole(zitat, Kit::Role::secondary);
-            // At most three lines.
-            zitat->setMaximumHeight(QFontMetrics(f).lineSpacing() * 3 + 2);
-            text->addWidget(zitat);
-        }
-        auto* quelle = Kit::textLabel(z.quelle, Kit::Text::caption2, zeile);
-        Kit::setTextRole(quelle, Kit::Role::tertiary);
-        text->addWidget(quelle);
-        reihe->addLayout(text, 1);
-
-        Knoepfe k;
-        const QUuid id = ref.id;
-        if (z.bestaetigen) {
-            k.bestaetigen = zeilenKnopf(QStringLiteral("checkmark.circle"), tr("KI-Vorschlag übernehmen"), zeile);
-            Kit::setTextRole(k.bestaetigen, Kit::Role::green);
-            connect(k.bestaetigen, &QToolButton::clicked, this, [this, id] { aendern(id, [](KontextRef& r) { r.bestaetigt = true; }); });
-            reihe->addWidget(k.bestaetigen);
-        }
-        if (z.oeffnen) {
-            k.oeffnen = zeilenKnopf(QStringLiteral("arrow.up.right.square"), tr("Öffnen"), zeile);
-            connect(k.oeffnen, &QToolButton::clicked, this, [this, ref] { oeffnen(ref); });
-            reihe->addWidget(k.oeffnen);
-        } else if (z.meeting) {
-            k.oeffnen = zeilenKnopf(QStringLiteral("play.circle"), tr("Zur Stelle im Meeting"), zeile);
-            const QString sessionId = *ref.sessionId;
-            connect(k.oeffnen, &QToolButton::clicked, this, [this, sessionId] {
-                if (m_onOpenMeeting)
-                    m_onOpenMeeting(sessionId);
-            });
-            reihe->addWidget(k.oeffnen);
-        }
-        k.entfernen = zeilenKnopf(QStringLiteral("xmark.circle.fill"), tr("Entfernen"), zeile);
-        k.entfernen->setIconSize(QSize(12, 12));
-        connect(k.entfernen, &QToolButton::clicked, this, [this, id] { entfernen(id); });
-        reihe->addWidget(k.entfernen);
-
-        m_liste->addWidget(zeile);
-        m_knoepfe[id] = k;
+        // A doubled id (copied data) still gets its own row.
+        const QString id = ref.id.toString(QUuid::WithoutBraces);
+        QString s = id;
+        for (int n = 2; m_stellen.contains(s); ++n)
+            s = id + u'#' + QString::number(n);
+        m_stellen.insert(s, qsizetype(m_zeilenDaten.size()));
         m_zeilenDaten.push_back(z);
+        schluessel.push_back(s);
     }
+    m_liste->setZeilen(std::move(schluessel));
+}
+
+const KontextBlock::Zeile& KontextBlock::zeile(const QString& schluessel) const
+{
+    return m_zeilenDaten[std::size_t(m_stellen.value(schluessel))];
+}
+
+const KontextRef& KontextBlock::ref(const QString& schluessel) const
+{
+    return m_refs[std::size_t(m_stellen.value(schluessel))];
+}
+
+QWidget* KontextBlock::machZeile(const QString& schluessel)
+{
+    auto* w = new ZeilenWidget(m_liste);
+    w->zeigen(zeile(schluessel), ref(schluessel).bestaetigt);
+    // The buttons act on the reference as the row shows it when clicked.
+    const QUuid id = ref(schluessel).id;
+    connect(w->bestaetigen, &QToolButton::clicked, this, [this, id] { aendern(id, [](KontextRef& r) { r.bestaetigt = true; }); });
+    connect(w->oeffnen, &QToolButton::clicked, this, [this, schluessel] {
+        if (m_stellen.contains(schluessel))
+            oeffnen(ref(schluessel));
+    });
+    connect(w->meeting, &QToolButton::clicked, this, [this, schluessel] {
+        if (m_stellen.contains(schluessel) && ref(schluessel).sessionId && m_onOpenMeeting)
+            m_onOpenMeeting(*ref(schluessel).sessionId);
+    });
+    connect(w->entfernen, &QToolButton::clicked, this, [this, id] { entfernen(id); });
+    return w;
 }
 
 void KontextBlock::wissenMenuFuellen(const Project* project)
@@ -264,22 +311,29 @@ void KontextBlock::kiFolgen()
     kiHinweis(m_kiChip);
 }
 
+KontextBlock::ZeilenWidget* KontextBlock::zeilenWidget(const QUuid& id) const
+{
+    return static_cast<ZeilenWidget*>(m_liste->zeile(id.toString(QUuid::WithoutBraces)));
+}
+
 QToolButton* KontextBlock::bestaetigenKnopf(const QUuid& id) const
 {
-    const auto it = m_knoepfe.find(id);
-    return it == m_knoepfe.end() ? nullptr : it->second.bestaetigen;
+    const ZeilenWidget* w = zeilenWidget(id);
+    return w && !w->bestaetigen->isHidden() ? w->bestaetigen : nullptr;
 }
 
 QToolButton* KontextBlock::oeffnenKnopf(const QUuid& id) const
 {
-    const auto it = m_knoepfe.find(id);
-    return it == m_knoepfe.end() ? nullptr : it->second.oeffnen;
+    const ZeilenWidget* w = zeilenWidget(id);
+    if (!w)
+        return nullptr;
+    return !w->oeffnen->isHidden() ? w->oeffnen : !w->meeting->isHidden() ? w->meeting : nullptr;
 }
 
 QToolButton* KontextBlock::entfernenKnopf(const QUuid& id) const
 {
-    const auto it = m_knoepfe.find(id);
-    return it == m_knoepfe.end() ? nullptr : it->second.entfernen;
+    const ZeilenWidget* w = zeilenWidget(id);
+    return w ? w->entfernen : nullptr;
 }
 
 void KontextBlock::aendern(const QUuid& id, const std::function<void(KontextRef&)>& f)

@@ -4,6 +4,7 @@
 #include "ui/inspector/InspektorPfad.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -17,12 +18,12 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class QVBoxLayout;
 
 namespace kx {
 
 class AktionsChip;
 class SessionStore;
+class ZeilenListe;
 
 // The content of "Arbeitskontext — Rüstkasten": the task's references
 // (knowledge entries, links, transcript passages) with their confirm, open
@@ -76,7 +77,12 @@ Q_SIGNALS:
     void sucheFertig();
 
 private:
-    void zeilenBauen(const Project* project, const std::vector<KontextRef>& kontext);
+    class ZeilenWidget;
+    void zeilenZeigen(const Project* project, const std::vector<KontextRef>& kontext);
+    const Zeile& zeile(const QString& schluessel) const;
+    const KontextRef& ref(const QString& schluessel) const;
+    QWidget* machZeile(const QString& schluessel);
+    ZeilenWidget* zeilenWidget(const QUuid& id) const;
     void wissenMenuFuellen(const Project* project);
     void kiFolgen();
     void aendern(const QUuid& id, const std::function<void(KontextRef&)>& f);
@@ -93,19 +99,14 @@ private:
     std::function<void(const QString&)> m_onOpenMeeting;
     std::function<void(const QUrl&)> m_ordnerZeigen;
 
-    std::vector<KontextRef> m_gezeigt;
-    std::vector<WissensEintrag> m_wissenGezeigt;
-    bool m_erstesMal = true;
-    std::vector<Zeile> m_zeilenDaten;
-    struct Knoepfe {
-        QToolButton* bestaetigen = nullptr;
-        QToolButton* oeffnen = nullptr;
-        QToolButton* entfernen = nullptr;
-    };
-    std::map<QUuid, Knoepfe> m_knoepfe;
+    std::vector<WissensEintrag> m_wissenGezeigt; // what the knowledge menu was filled from
+    bool m_wissenGefuellt = false;
+    std::vector<KontextRef> m_refs;      // the references shown
+    std::vector<Zeile> m_zeilenDaten;    // their rows, in the same order
+    QHash<QString, qsizetype> m_stellen; // row key -> place in both
 
     QLabel* m_leer;
-    QVBoxLayout* m_liste;
+    ZeilenListe* m_liste;
     AktionsChip* m_wissenChip;
     QMenu* m_wissenMenu;
     AktionsChip* m_linkChip;

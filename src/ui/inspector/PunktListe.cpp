@@ -2,6 +2,7 @@
 
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,110 +20,126 @@ QIcon symbolIn(const QString& symbol, Kit::Role role, int punkte, const QWidget*
 
 } // namespace
 
+// One item: the tick, the text field and the remove mark.
+class PunktListe::Zeile : public QWidget {
+public:
+    Zeile(const QUuid& id, const PunktListe& liste)
+        : QWidget(nullptr)
+        , haken(new QToolButton(this))
+        , feld(new QLineEdit(this))
+        , weg(new QToolButton(this))
+    {
+        const Aussehen& aussehen = liste.m_aussehen;
+        haken->setAutoRaise(true);
+        haken->setAccessibleName(PunktListe::tr("Erledigt"));
+        feld->setFrame(false);
+        feld->setPlaceholderText(aussehen.platzhalter);
+        feld->setAccessibleName(aussehen.platzhalter);
+        feld->setFont(Kit::font(Kit::Text::caption));
+        weg->setAutoRaise(true);
+        weg->setAccessibleName(PunktListe::tr("Entfernen"));
+        weg->setIcon(symbolIn(QStringLiteral("xmark.circle.fill"), Kit::Role::secondary, aussehen.loeschSymbolPunkte, &liste));
+        auto* reihe = new QHBoxLayout(this);
+        reihe->setContentsMargins({});
+        reihe->setSpacing(Kit::space::small);
+        reihe->addWidget(haken);
+        reihe->addWidget(feld, 1);
+        reihe->addWidget(weg);
+        const Aktionen& a = liste.m_aktionen;
+        connect(haken, &QToolButton::clicked, this, [a, id] { a.umschalten(id); });
+        connect(feld, &QLineEdit::textEdited, this, [a, id](const QString& t) { a.text(id, t); });
+        connect(weg, &QToolButton::clicked, this, [a, id] { a.entfernen(id); });
+    }
+
+    void zeigen(const Eintrag& e, const PunktListe& liste)
+    {
+        if (feld->text() != e.text) {
+            const int cursor = feld->cursorPosition();
+            feld->setText(e.text);
+            feld->setCursorPosition(std::min(cursor, int(e.text.size())));
+        }
+        if (neu || erledigt != e.erledigt) {
+            neu = false;
+            erledigt = e.erledigt;
+            const Aussehen& aussehen = liste.m_aussehen;
+            haken->setIcon(e.erledigt ? symbolIn(aussehen.symbolErledigt, Kit::Role::green, 12, &liste)
+                                      : symbolIn(aussehen.symbolOffen, Kit::Role::secondary, 12, &liste));
+            haken->setProperty("symbol", e.erledigt ? aussehen.symbolErledigt : aussehen.symbolOffen);
+            QFont f = feld->font();
+            f.setStrikeOut(e.erledigt);
+            feld->setFont(f);
+        }
+    }
+
+    QToolButton* haken;
+    QLineEdit* feld;
+    QToolButton* weg;
+    bool erledigt = false;
+    bool neu = true;
+};
+
 PunktListe::PunktListe(Aussehen aussehen, Aktionen aktionen, QWidget* parent)
     : QWidget(parent)
     , m_aussehen(std::move(aussehen))
     , m_aktionen(std::move(aktionen))
-    , m_spalte(new QVBoxLayout(this))
+    , m_liste(new ZeilenListe(
+          [this](const QString& s) {
+              auto* z = new Zeile(QUuid::fromString(s), *this);
+              z->zeigen(eintrag(s), *this);
+              return z;
+          },
+          [this](QWidget* w, const QString& s) { static_cast<Zeile*>(w)->zeigen(eintrag(s), *this); }, this))
 {
-    m_spalte->setContentsMargins({});
-    m_spalte->setSpacing(Kit::space::tiny);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins({});
+    spalte->addWidget(m_liste);
+    m_liste->setAbstand(Kit::space::tiny);
 }
 
-PunktListe::Zeile PunktListe::machZeile(const QUuid& id)
+const PunktListe::Eintrag& PunktListe::eintrag(const QString& schluessel) const
 {
-    Zeile z;
-    z.widget = new QWidget(this);
-    z.haken = new QToolButton(z.widget);
-    z.haken->setAutoRaise(true);
-    z.haken->setAccessibleName(tr("Erledigt"));
-    z.feld = new QLineEdit(z.widget);
-    z.feld->setFrame(false);
-    z.feld->setPlaceholderText(m_aussehen.platzhalter);
-    z.feld->setAccessibleName(m_aussehen.platzhalter);
-    z.feld->setFont(Kit::font(Kit::Text::caption));
-    z.weg = new QToolButton(z.widget);
-    z.weg->setAutoRaise(true);
-    z.weg->setAccessibleName(tr("Entfernen"));
-    z.weg->setIcon(symbolIn(QStringLiteral("xmark.circle.fill"), Kit::Role::secondary, m_aussehen.loeschSymbolPunkte, this));
-    auto* reihe = new QHBoxLayout(z.widget);
-    reihe->setContentsMargins({});
-    reihe->setSpacing(Kit::space::small);
-    reihe->addWidget(z.haken);
-    reihe->addWidget(z.feld, 1);
-    reihe->addWidget(z.weg);
-    connect(z.haken, &QToolButton::clicked, this, [this, id] { m_aktionen.umschalten(id); });
-    connect(z.feld, &QLineEdit::textEdited, this, [this, id](const QString& t) { m_aktionen.text(id, t); });
-    connect(z.weg, &QToolButton::clicked, this, [this, id] { m_aktionen.entfernen(id); });
-    return z;
-}
-
-void PunktListe::zeileZeigen(Zeile& z, const Eintrag& e)
-{
-    if (z.feld->text() != e.text) {
-        const int cursor = z.feld->cursorPosition();
-        z.feld->setText(e.text);
-        z.feld->setCursorPosition(std::min(cursor, int(e.text.size())));
-    }
-    if (z.neu || z.erledigt != e.erledigt) {
-        z.neu = false;
-        z.erledigt = e.erledigt;
-        z.haken->setIcon(e.erledigt ? symbolIn(m_aussehen.symbolErledigt, Kit::Role::green, 12, this)
-                                    : symbolIn(m_aussehen.symbolOffen, Kit::Role::secondary, 12, this));
-        z.haken->setProperty("symbol", e.erledigt ? m_aussehen.symbolErledigt : m_aussehen.symbolOffen);
-        QFont f = z.feld->font();
-        f.setStrikeOut(e.erledigt);
-        z.feld->setFont(f);
-    }
+    return m_eintraege[std::size_t(m_stellen.value(schluessel))];
 }
 
 void PunktListe::zeigen(const std::vector<Eintrag>& eintraege)
 {
-    std::vector<QUuid> reihe;
-    for (const Eintrag& e : eintraege) {
+    m_eintraege = eintraege;
+    m_stellen.clear();
+    m_reihe.clear();
+    std::vector<QString> schluessel;
+    for (std::size_t i = 0; i < m_eintraege.size(); ++i) {
+        const QString s = m_eintraege[i].id.toString(QUuid::WithoutBraces);
         // A doubled id shows once; its first item speaks for it, as the edits reach the first.
-        if (std::find(reihe.begin(), reihe.end(), e.id) != reihe.end())
+        if (m_stellen.contains(s))
             continue;
-        reihe.push_back(e.id);
-        auto it = m_zeilen.find(e.id);
-        if (it == m_zeilen.end())
-            it = m_zeilen.emplace(e.id, machZeile(e.id)).first;
-        zeileZeigen(it->second, e);
+        m_stellen.insert(s, qsizetype(i));
+        m_reihe.push_back(m_eintraege[i].id);
+        schluessel.push_back(s);
     }
-    for (auto it = m_zeilen.begin(); it != m_zeilen.end();) {
-        if (std::find(reihe.begin(), reihe.end(), it->first) == reihe.end()) {
-            it->second.widget->deleteLater();
-            it->second.widget->hide();
-            it = m_zeilen.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (reihe != m_reihe) {
-        m_reihe = reihe;
-        while (m_spalte->count() > 0)
-            delete m_spalte->takeAt(0);
-        for (const QUuid& id : m_reihe)
-            m_spalte->addWidget(m_zeilen.at(id).widget);
-    }
+    m_liste->setZeilen(std::move(schluessel));
+}
+
+PunktListe::Zeile* PunktListe::zeile(const QUuid& id) const
+{
+    return static_cast<Zeile*>(m_liste->zeile(id.toString(QUuid::WithoutBraces)));
 }
 
 QLineEdit* PunktListe::feld(const QUuid& id) const
 {
-    const auto it = m_zeilen.find(id);
-    return it == m_zeilen.end() ? nullptr : it->second.feld;
+    Zeile* z = zeile(id);
+    return z ? z->feld : nullptr;
 }
 
 QToolButton* PunktListe::haken(const QUuid& id) const
 {
-    const auto it = m_zeilen.find(id);
-    return it == m_zeilen.end() ? nullptr : it->second.haken;
+    Zeile* z = zeile(id);
+    return z ? z->haken : nullptr;
 }
 
 QToolButton* PunktListe::entfernen(const QUuid& id) const
 {
-    const auto it = m_zeilen.find(id);
-    return it == m_zeilen.end() ? nullptr : it->second.weg;
+    Zeile* z = zeile(id);
+    return z ? z->weg : nullptr;
 }
 
 } // namespace kx

@@ -1,17 +1,18 @@
 #pragma once
 
+#include <QHash>
 #include <QUuid>
 #include <QWidget>
 
 #include <functional>
-#include <map>
 #include <vector>
 
 class QLineEdit;
 class QToolButton;
-class QVBoxLayout;
 
 namespace kx {
+
+class ZeilenListe;
 
 // The rows of a small item list of a task (checklist, sub-tasks): a tick,
 // an editable text and a remove mark per item, kept by item id. A refresh
@@ -47,21 +48,15 @@ public:
     QToolButton* entfernen(const QUuid& id) const;
 
 private:
-    struct Zeile {
-        QWidget* widget = nullptr;
-        QToolButton* haken = nullptr;
-        QLineEdit* feld = nullptr;
-        QToolButton* weg = nullptr;
-        bool erledigt = false;
-        bool neu = true;
-    };
-    Zeile machZeile(const QUuid& id);
-    void zeileZeigen(Zeile& z, const Eintrag& e);
+    class Zeile;
+    const Eintrag& eintrag(const QString& schluessel) const;
+    Zeile* zeile(const QUuid& id) const;
 
     Aussehen m_aussehen;
     Aktionen m_aktionen;
-    QVBoxLayout* m_spalte;
-    std::map<QUuid, Zeile> m_zeilen;
+    ZeilenListe* m_liste;
+    std::vector<Eintrag> m_eintraege;
+    QHash<QString, qsizetype> m_stellen; // row key -> place in m_eintraege
     std::vector<QUuid> m_reihe;
 };
 

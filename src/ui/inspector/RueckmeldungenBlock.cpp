@@ -3,6 +3,7 @@
 #include "base/DateText.h"
 #include "model/InspektorRegeln.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -12,23 +13,38 @@ namespace kx {
 
 namespace {
 
-// One entry: a thin bar on its leading edge beside its lines.
+// One entry: a thin bar on its leading edge beside its lines (day and
+// source, the status change, the text); a line without content is hidden.
 class RueckmeldungsEintrag : public QWidget {
 public:
-    RueckmeldungsEintrag(const QStringList& zeilen, bool mitStatus, QWidget* parent)
+    explicit RueckmeldungsEintrag(QWidget* parent)
         : QWidget(parent)
+        , kopf(Kit::textLabel(QString(), Kit::Text::caption2, this))
+        , status(Kit::textLabel(QString(), Kit::Text::caption2, this))
+        , text(Kit::textLabel(QString(), Kit::Text::caption, this))
     {
         auto* spalte = new QVBoxLayout(this);
         spalte->setContentsMargins(Kit::space::row, 0, 0, 0);
         spalte->setSpacing(1);
-        for (int i = 0; i < zeilen.size(); ++i) {
-            const bool kopf = i == 0;
-            const bool status = mitStatus && i == 1;
-            auto* l = Kit::textLabel(zeilen[i], kopf || status ? Kit::Text::caption2 : Kit::Text::caption, this);
-            Kit::setTextRole(l, kopf ? Kit::Role::tertiary : status ? Kit::Role::secondary : Kit::Role::primary);
+        Kit::setTextRole(kopf, Kit::Role::tertiary);
+        Kit::setTextRole(status, Kit::Role::secondary);
+        Kit::setTextRole(text, Kit::Role::primary);
+        for (QLabel* l : {kopf, status, text})
             spalte->addWidget(l);
-        }
     }
+
+    void zeigen(const RueckmeldungenBlock::Eintrag& e)
+    {
+        kopf->setText(e.kopf);
+        status->setText(e.status);
+        status->setVisible(!e.status.isEmpty());
+        text->setText(e.text);
+        text->setVisible(!e.text.isEmpty());
+    }
+
+    QLabel* kopf;
+    QLabel* status;
+    QLabel* text;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -42,36 +58,59 @@ protected:
 
 RueckmeldungenBlock::RueckmeldungenBlock(QWidget* parent)
     : QWidget(parent)
-    , m_liste(new QVBoxLayout(this))
+    , m_liste(new ZeilenListe(
+          [this](const QString& s) {
+              auto* w = new RueckmeldungsEintrag(m_liste);
+              w->zeigen(eintrag(s));
+              return w;
+          },
+          [this](QWidget* w, const QString& s) { static_cast<RueckmeldungsEintrag*>(w)->zeigen(eintrag(s)); }, this))
 {
-    m_liste->setContentsMargins({});
-    m_liste->setSpacing(Kit::space::row);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins({});
+    spalte->addWidget(m_liste);
+    m_liste->setAbstand(Kit::space::row);
 }
 
 void RueckmeldungenBlock::zeigen(const Project* project, const QUuid& aufgabeId)
 {
-    std::vector<QStringList> texte;
-    std::vector<bool> mitStatus;
+    m_eintraege.clear();
+    m_stellen.clear();
+    std::vector<QString> schluessel;
     const DateText datum;
     for (const Rueckmeldung& r : InspektorRegeln::rueckmeldungen(project, aufgabeId)) {
-        QStringList zeilen{datum.skeleton(r.datum.toDateTime(), u"dMMM") + QStringLiteral(" · ") + r.quelle};
-        const bool status = r.statusAlt && r.statusNeu;
-        if (status)
-            zeilen << kurzLabel(*r.statusAlt) + QStringLiteral(" → ") + kurzLabel(*r.statusNeu);
-        if (!r.text.isEmpty())
-            zeilen << r.text;
-        texte.push_back(zeilen);
-        mitStatus.push_back(status);
+        Eintrag e{datum.skeleton(r.datum.toDateTime(), u"dMMM") + QStringLiteral(" · ") + r.quelle, QString(), r.text};
+        if (r.statusAlt && r.statusNeu)
+            e.status = kurzLabel(*r.statusAlt) + QStringLiteral(" → ") + kurzLabel(*r.statusNeu);
+        // A doubled id (copied data) still gets its own entry.
+        const QString id = r.id.toString(QUuid::WithoutBraces);
+        QString s = id;
+        for (int n = 2; m_stellen.contains(s); ++n)
+            s = id + u'#' + QString::number(n);
+        m_stellen.insert(s, qsizetype(m_eintraege.size()));
+        m_eintraege.push_back(std::move(e));
+        schluessel.push_back(s);
     }
-    if (texte == m_texte)
-        return;
-    m_texte = std::move(texte);
-    while (QLayoutItem* item = m_liste->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    m_liste->setZeilen(std::move(schluessel));
+}
+
+const RueckmeldungenBlock::Eintrag& RueckmeldungenBlock::eintrag(const QString& schluessel) const
+{
+    return m_eintraege[std::size_t(m_stellen.value(schluessel))];
+}
+
+std::vector<QStringList> RueckmeldungenBlock::eintraege() const
+{
+    std::vector<QStringList> out;
+    for (const Eintrag& e : m_eintraege) {
+        QStringList zeilen{e.kopf};
+        if (!e.status.isEmpty())
+            zeilen << e.status;
+        if (!e.text.isEmpty())
+            zeilen << e.text;
+        out.push_back(zeilen);
     }
-    for (std::size_t i = 0; i < m_texte.size(); ++i)
-        m_liste->addWidget(new RueckmeldungsEintrag(m_texte[i], mitStatus[i], this));
+    return out;
 }
 
 } // namespace kx

@@ -2,14 +2,15 @@
 
 #include "model/Project.h"
 
+#include <QHash>
 #include <QWidget>
-
-class QVBoxLayout;
 
 namespace kx {
 
+class ZeilenListe;
+
 // The newest feedback of the task, read only: day and source, the status
-// change where there is one, and the text.
+// change where there is one, and the text. Entries are kept by id.
 class RueckmeldungenBlock : public QWidget {
     Q_OBJECT
 public:
@@ -18,11 +19,20 @@ public:
     void zeigen(const Project* project, const QUuid& aufgabeId);
 
     // The lines of each entry shown, top to bottom.
-    std::vector<QStringList> eintraege() const { return m_texte; }
+    std::vector<QStringList> eintraege() const;
+
+    struct Eintrag {
+        QString kopf;   // day and source
+        QString status; // empty without a status change
+        QString text;
+    };
 
 private:
-    QVBoxLayout* m_liste;
-    std::vector<QStringList> m_texte;
+    const Eintrag& eintrag(const QString& schluessel) const;
+
+    ZeilenListe* m_liste;
+    std::vector<Eintrag> m_eintraege;
+    QHash<QString, qsizetype> m_stellen; // entry key -> place in m_eintraege
 };
 
 } // namespace kx

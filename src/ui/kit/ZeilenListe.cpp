@@ -63,8 +63,28 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen)
         });
         m_gesamt += int(g.zeilen.size());
     }
-    bauen(std::max(m_gebaut, mindestZeilen), true);
+    // Without a scroll area to follow (none given, none found yet) every row is built.
+    bauen(m_area ? std::max(m_gebaut, mindestZeilen) : m_gesamt, true);
+    // Empty, the list takes neither room nor a gap in its parent's layout.
+    setVisible(m_gesamt > 0);
     fuellen();
+}
+
+void ZeilenListe::setZeilen(std::vector<QString> schluessel)
+{
+    std::vector<Gruppe> gruppen(1);
+    gruppen.front().zeilen = std::move(schluessel);
+    setGruppen(std::move(gruppen));
+}
+
+void ZeilenListe::setAbstand(int pixel)
+{
+    m_spalte->setSpacing(pixel);
+}
+
+void ZeilenListe::setWaagerecht()
+{
+    m_spalte->setDirection(QBoxLayout::LeftToRight);
 }
 
 // Puts the first `anzahl` rows of the groups in place: kept rows and cards
@@ -161,6 +181,20 @@ void ZeilenListe::fuellen()
     while (m_gebaut < m_gesamt && !reichtAus())
         bauen(m_gebaut + bauSchritt, false);
     m_fuellt = false;
+}
+
+QWidget* ZeilenListe::abgeben(const QString& schluessel)
+{
+    QWidget* zeile = m_zeilen.take(schluessel);
+    if (!zeile)
+        return nullptr;
+    if (auto* karte = qobject_cast<SectionCard*>(zeile->parentWidget()))
+        karte->inhalt()->removeWidget(zeile);
+    else
+        m_spalte->removeWidget(zeile);
+    zeile->hide();
+    --m_gebaut;
+    return zeile;
 }
 
 std::vector<QWidget*> ZeilenListe::zeilen() const

@@ -15,10 +15,12 @@ namespace kx {
 
 class SectionCard;
 
-// A column of booking rows, in groups that may stand on a card, built only
-// as far as its scroll area shows (and a view further): a period of
-// thousands of bookings makes a few dozen rows. Rows and cards are kept by
-// key across setGruppen(), so a row being typed in survives a store change.
+// A column of rows kept by key (a record id), in groups that may stand on a
+// card, built only as far as its scroll area shows (and a view further): a
+// period of thousands of bookings makes a few dozen rows. Without a scroll
+// area every row is built. Rows and cards are kept by key across
+// setGruppen() and refreshed in place, so a row being typed in survives a
+// store change and the rows of other records stay as they are.
 class ZeilenListe : public QWidget {
     Q_OBJECT
 public:
@@ -46,12 +48,20 @@ public:
     void beobachte(QScrollArea* area);
     // The new content; as many rows as before are built at least, so the view keeps its place.
     void setGruppen(std::vector<Gruppe> gruppen);
+    // One group of rows standing in the column itself.
+    void setZeilen(std::vector<QString> schluessel);
+    // Gap between rows; a row of chips runs left to right.
+    void setAbstand(int pixel);
+    void setWaagerecht();
 
     int zeilenGesamt() const { return m_gesamt; }
     int zeilenGebaut() const { return m_gebaut; }
     // The built rows in list order.
     std::vector<QWidget*> zeilen() const;
     QWidget* zeile(const QString& schluessel) const { return m_zeilen.value(schluessel); }
+    // Hands a built row over to another list: it leaves this one unharmed,
+    // hidden, until the other places it. Null when the row is not built.
+    QWidget* abgeben(const QString& schluessel);
     // The built cards in list order.
     std::vector<SectionCard*> karten() const;
 

@@ -3,10 +3,12 @@
 #include "planning/Feiertage.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/people/KontaktLinkKnopf.h"
 #include "ui/people/PersonAbwesenheitenSektion.h"
 #include "ui/people/PersonSkillsSektion.h"
@@ -48,35 +50,46 @@ QLabel* nebenText(const QString& text, QWidget* parent)
 }
 
 // One row of the projects card: the whole row is the button.
-QPushButton* projektZeile(const Project& projekt, const QString& funktion, QWidget* parent)
-{
-    auto* knopf = new QPushButton(parent);
-    knopf->setFlat(true);
-    knopf->setCursor(Qt::PointingHandCursor);
-    knopf->setToolTip(Qt::convertFromPlainText(PersonDetail::tr("Öffnet das Projekt „%1“").arg(projekt.name)));
-    knopf->setAccessibleName(projekt.name);
-    auto* row = new QHBoxLayout(knopf);
-    row->setContentsMargins(Kit::space::small, Kit::space::tiny, Kit::space::small, Kit::space::tiny);
-    row->setSpacing(Kit::space::row);
-    row->addWidget(symbolBild(QStringLiteral("folder"), Kit::Role::accent, 10, knopf));
-    auto* name = new QLabel(projekt.name, knopf);
-    name->setTextFormat(Qt::PlainText);
-    name->setFont(Kit::font(Kit::Text::callout, knopf->font()));
-    row->addWidget(name);
-    if (!funktion.isEmpty()) {
-        auto* f = new QLabel(QStringLiteral("· ") + funktion, knopf);
-        f->setTextFormat(Qt::PlainText);
-        f->setFont(Kit::font(Kit::Text::caption, knopf->font()));
-        Kit::setTextRole(f, Kit::Role::secondary);
-        row->addWidget(f);
+// A project the person takes part in: its name and the person's function there.
+class ProjektZeile : public QPushButton {
+public:
+    explicit ProjektZeile(QWidget* parent)
+        : QPushButton(parent)
+        , name(new QLabel(this))
+        , funktion(new QLabel(this))
+    {
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(Kit::space::small, Kit::space::tiny, Kit::space::small, Kit::space::tiny);
+        row->setSpacing(Kit::space::row);
+        row->addWidget(symbolBild(QStringLiteral("folder"), Kit::Role::accent, 10, this));
+        name->setTextFormat(Qt::PlainText);
+        name->setFont(Kit::font(Kit::Text::callout, font()));
+        row->addWidget(name);
+        funktion->setTextFormat(Qt::PlainText);
+        funktion->setFont(Kit::font(Kit::Text::caption, font()));
+        Kit::setTextRole(funktion, Kit::Role::secondary);
+        row->addWidget(funktion);
+        row->addStretch(1);
+        row->addWidget(symbolBild(QStringLiteral("chevron.right"), Kit::Role::tertiary, 8, this));
+        for (QLabel* l : findChildren<QLabel*>())
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setMinimumHeight(row->sizeHint().height());
     }
-    row->addStretch(1);
-    row->addWidget(symbolBild(QStringLiteral("chevron.right"), Kit::Role::tertiary, 8, knopf));
-    for (QLabel* l : knopf->findChildren<QLabel*>())
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    knopf->setMinimumHeight(row->sizeHint().height());
-    return knopf;
-}
+
+    void zeigen(const QString& projekt, const QString& f)
+    {
+        setToolTip(Qt::convertFromPlainText(PersonDetail::tr("Öffnet das Projekt „%1“").arg(projekt)));
+        setAccessibleName(projekt);
+        name->setText(projekt);
+        funktion->setText(f.isEmpty() ? QString() : QStringLiteral("· ") + f);
+        funktion->setVisible(!f.isEmpty());
+    }
+
+    QLabel* name;
+    QLabel* funktion;
+};
 
 } // namespace
 
@@ -101,10 +114,15 @@ PersonDetail::PersonDetail(PersonStore& personen, const ProjectStore& projekte, 
     scroll->setWidget(baueFormular());
     m_stapel->addWidget(scroll);
 
-    connect(&m_personen, &PersonStore::poolChanged, this, &PersonDetail::aktualisieren);
+    Beobachter::person(m_personen, m_personId, this, [this] { folgen(); });
+    // The team list is the pool's, not the person's: a renamed team shows at once.
+    connect(&m_personen, &PersonStore::poolChanged, this, [this] {
+        if (const Person* p = m_personen.person(m_personId))
+            zeigeTeams(*p);
+    });
     connect(&m_projekte, &ProjectStore::projectsChanged, this, &PersonDetail::zeigeProjekte);
     connect(&m_projekte, &Store::geladen, this, &PersonDetail::zeigeProjekte);
-    aktualisieren();
+    folgen();
 }
 
 bool PersonDetail::zeigtPlatzhalter() const
@@ -307,9 +325,11 @@ SectionCard* PersonDetail::baueProjekte()
     auto* karte = new SectionCard(tr("Projekte"), QStringLiteral("folder"), std::nullopt, m_formular);
     m_keinProjekt = nebenText(tr("In keinem Projekt beteiligt."), karte);
     karte->inhalt()->addWidget(m_keinProjekt);
-    m_projektListe = new QVBoxLayout;
-    m_projektListe->setSpacing(Kit::space::small);
-    karte->inhalt()->addLayout(m_projektListe);
+    m_projektListe = new ZeilenListe([this](const QString& s) { return machProjektZeile(s); },
+                                     [this](QWidget* w, const QString& s) { projektZeigen(w, s); }, karte);
+    m_projektListe->setObjectName(QStringLiteral("projektListe"));
+    m_projektListe->setAbstand(Kit::space::small);
+    karte->inhalt()->addWidget(m_projektListe);
     return karte;
 }
 
@@ -330,7 +350,7 @@ void PersonDetail::aendern(const std::function<void(Person&)>& aenderung)
     m_personen.aendern(m_personId, aenderung);
 }
 
-void PersonDetail::aktualisieren()
+void PersonDetail::folgen()
 {
     const Person* p = m_personen.person(m_personId);
     if (!p) {
@@ -389,27 +409,31 @@ void PersonDetail::zeigeTeams(const Person& p)
 
 void PersonDetail::zeigeProjekte()
 {
-    const auto liste = projekte(m_projekte, m_personId);
-    std::vector<std::pair<QString, QString>> zeilen;
-    for (const auto& [projekt, funktion] : liste)
-        zeilen.emplace_back(projekt->id, projekt->name + QChar(0) + funktion);
-    if (zeilen == m_gezeigteProjekte)
-        return;
-    while (QLayoutItem* item = m_projektListe->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
+    m_projektZeilen.clear();
+    std::vector<QString> schluessel;
+    for (const auto& [projekt, funktion] : projekte(m_projekte, m_personId)) {
+        m_projektZeilen.insert(projekt->id, {projekt->name, funktion});
+        schluessel.push_back(projekt->id);
     }
-    for (const auto& [projekt, funktion] : liste) {
-        auto* knopf = projektZeile(*projekt, funktion, m_formular);
-        connect(knopf, &QPushButton::clicked, this, [this, id = projekt->id] {
-            if (m_onOpenProject)
-                m_onOpenProject(id);
-        });
-        m_projektListe->addWidget(knopf);
-    }
-    m_keinProjekt->setVisible(liste.empty());
-    m_gezeigteProjekte = std::move(zeilen);
+    m_keinProjekt->setVisible(schluessel.empty());
+    m_projektListe->setZeilen(std::move(schluessel));
+}
+
+QWidget* PersonDetail::machProjektZeile(const QString& projektId)
+{
+    auto* zeile = new ProjektZeile(m_projektListe);
+    projektZeigen(zeile, projektId);
+    connect(zeile, &QPushButton::clicked, this, [this, projektId] {
+        if (m_onOpenProject)
+            m_onOpenProject(projektId);
+    });
+    return zeile;
+}
+
+void PersonDetail::projektZeigen(QWidget* zeile, const QString& projektId)
+{
+    const auto [name, funktion] = m_projektZeilen.value(projektId);
+    static_cast<ProjektZeile*>(zeile)->zeigen(name, funktion);
 }
 
 } // namespace kx

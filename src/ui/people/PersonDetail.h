@@ -2,6 +2,7 @@
 
 #include "model/Project.h"
 
+#include <QHash>
 #include <QUuid>
 #include <QWidget>
 
@@ -26,6 +27,7 @@ class PersonStore;
 class ProjectStore;
 class SectionCard;
 class ZahlFeld;
+class ZeilenListe;
 struct Person;
 
 // The editor of one pool person (staff or AI agent): name, contact, skills,
@@ -44,7 +46,7 @@ public:
     static std::vector<std::pair<const Project*, QString>> projekte(const ProjectStore& store, const QUuid& personId);
 
     // Draws every control again from the stores.
-    void aktualisieren();
+    void folgen();
 
     const QUuid& personId() const { return m_personId; }
     bool zeigtPlatzhalter() const;
@@ -67,7 +69,6 @@ public:
     QPlainTextEdit* notizen() const { return m_notizen; }
     PersonSkillsSektion* skills() const { return m_skills; }
     PersonAbwesenheitenSektion* abwesenheiten() const { return m_abwesenheiten; }
-    QVBoxLayout* projektListe() const { return m_projektListe; }
     QLabel* keinProjekt() const { return m_keinProjekt; }
 
 private:
@@ -80,6 +81,8 @@ private:
     SectionCard* baueProjekte();
     void zeigeTeams(const Person& p);
     void zeigeProjekte();
+    QWidget* machProjektZeile(const QString& projektId);
+    void projektZeigen(QWidget* zeile, const QString& projektId);
     // Writes one change through the store; a person gone takes none.
     void aendern(const std::function<void(Person&)>& aenderung);
 
@@ -109,10 +112,10 @@ private:
     SectionCard* m_abwesenheitenKarte = nullptr;
     PersonAbwesenheitenSektion* m_abwesenheiten = nullptr;
     QPlainTextEdit* m_notizen = nullptr;
-    QVBoxLayout* m_projektListe = nullptr;
+    ZeilenListe* m_projektListe = nullptr;
     QLabel* m_keinProjekt = nullptr;
     std::vector<std::pair<QString, QString>> m_gezeigteTeams;
-    std::vector<std::pair<QString, QString>> m_gezeigteProjekte;
+    QHash<QString, std::pair<QString, QString>> m_projektZeilen; // project id -> name and function shown
 };
 
 } // namespace kx

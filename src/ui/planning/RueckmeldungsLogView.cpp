@@ -2,9 +2,11 @@
 
 #include "base/DateText.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlText.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/people/PersonLinkKontext.h"
 #include "ui/people/PersonQuickView.h"
 #include "ui/people/VerlinkterText.h"
@@ -41,12 +43,91 @@ QLabel* logText(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget* p
 
 } // namespace
 
+// One entry: symbol, task and date, the status change, the text with
+// person links and the remaining effort; lines without content are hidden.
+class RueckmeldungsLogView::Zeile : public QWidget {
+public:
+    Zeile(PersonLinkKontext& kontext, QWidget* parent)
+        : QWidget(parent)
+        , icon(new QLabel(this))
+        , titel(Kit::textLabel(QString(), Kit::Text::callout, this))
+        , datum(logText(QString(), Kit::Text::caption2, Kit::Role::tertiary, this))
+        , status(logText(QString(), Kit::Text::caption, Kit::Role::secondary, this))
+        , text(new VerlinkterText(kontext, this))
+        , rest(logText(QString(), Kit::Text::caption, Kit::Role::orange, this))
+    {
+        setObjectName(QStringLiteral("logZeile"));
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(0, Kit::space::capsuleGap, 0, Kit::space::capsuleGap);
+        h->setSpacing(Kit::space::medium);
+        icon->setFixedWidth(Kit::symbol::list);
+        icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        h->addWidget(icon, 0, Qt::AlignTop);
+
+        auto* spalte = new QVBoxLayout;
+        spalte->setSpacing(1);
+        auto* kopf = new QHBoxLayout;
+        kopf->setSpacing(Kit::space::row);
+        titel->setFont(Kit::bold(titel->font()));
+        titel->setWordWrap(false);
+        titel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        kopf->addWidget(titel, 1);
+        datum->setWordWrap(false);
+        kopf->addWidget(datum);
+        spalte->addLayout(kopf);
+        spalte->addWidget(status);
+        text->setFont(Kit::font(Kit::Text::caption));
+        spalte->addWidget(text);
+        spalte->addWidget(rest);
+        h->addLayout(spalte, 1);
+    }
+
+    void zeigen(const Rueckmeldung& r, const Project* p)
+    {
+        const ProjektAufgabe* aufgabe = nullptr;
+        if (p) {
+            const auto it = std::ranges::find(p->aufgaben, r.aufgabeId, &ProjektAufgabe::id);
+            aufgabe = it == p->aufgaben.end() ? nullptr : &*it;
+        }
+        icon->setPixmap(symbolPixmap(symbol(r.typ), Kit::symbolPixels(13), Kit::colour(logFarbe(r.typ), palette()),
+                                     devicePixelRatioF()));
+        titel->setText(aufgabe ? aufgabe->titel : RueckmeldungsLogView::tr("(gelöschte Aufgabe)"));
+        datum->setText(DateText().abbreviatedDateTime(r.datum));
+        zeile(status, r.statusAlt && r.statusNeu ? uiLabel(*r.statusAlt) + QStringLiteral(" → ") + uiLabel(*r.statusNeu)
+                                                : QString());
+        // The links follow the project's participants, so the text is linked again each time.
+        text->setText(r.text);
+        text->setVisible(!r.text.isEmpty());
+        zeile(rest, r.restaufwandPT ? RueckmeldungsLogView::tr("Restaufwand: %1 PT").arg(ZahlText::kurz(*r.restaufwandPT)) : QString());
+    }
+
+    QLabel* icon;
+    QLabel* titel;
+    QLabel* datum;
+    QLabel* status;
+    VerlinkterText* text;
+    QLabel* rest;
+
+private:
+    static void zeile(QLabel* l, const QString& text)
+    {
+        l->setText(text);
+        l->setVisible(!text.isEmpty());
+    }
+};
+
 RueckmeldungsLogView::RueckmeldungsLogView(QString projectId, ProjectStore& projects, PersonStore& personen, QWidget* parent)
     : QDialog(parent)
     , m_projectId(std::move(projectId))
     , m_projects(projects)
     , m_kontext(new PersonLinkKontext(personen, this))
-    , m_liste(new QVBoxLayout)
+    , m_liste(new ZeilenListe(
+          [this](const QString& s) {
+              auto* z = new Zeile(*m_kontext, m_liste);
+              z->zeigen(eintrag(s), project());
+              return z;
+          },
+          [this](QWidget* w, const QString& s) { static_cast<Zeile*>(w)->zeigen(eintrag(s), project()); }))
     , m_leer(logText(tr("Noch keine Rückmeldungen."), Kit::Text::body, Kit::Role::secondary, this))
     , m_schliessen(new QPushButton(tr("Schließen"), this))
 {
@@ -79,8 +160,8 @@ RueckmeldungsLogView::RueckmeldungsLogView(QString projectId, ProjectStore& proj
     spalte->setSpacing(Kit::space::row);
     m_leer->setContentsMargins(0, Kit::space::card, 0, Kit::space::card);
     spalte->addWidget(m_leer);
-    m_liste->setSpacing(Kit::space::row);
-    spalte->addLayout(m_liste);
+    m_liste->setAbstand(Kit::space::row);
+    spalte->addWidget(m_liste);
     spalte->addStretch(1);
     scroll->setWidget(inhalt);
     v->addWidget(scroll, 1);
@@ -91,7 +172,9 @@ RueckmeldungsLogView::RueckmeldungsLogView(QString projectId, ProjectStore& proj
     m_schliessen->setDefault(true);
     v->addLayout(knoepfe);
     connect(m_schliessen, &QPushButton::clicked, this, &QDialog::accept);
-    connect(&m_projects, &ProjectStore::projectsChanged, this, &RueckmeldungsLogView::folgen);
+    m_liste->beobachte(scroll);
+    // Follows its project while open, once per turn.
+    Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
     folgen();
 }
 
@@ -117,78 +200,39 @@ QString RueckmeldungsLogView::symbol(Rueckmeldung::Typ typ)
     return {};
 }
 
+const Rueckmeldung& RueckmeldungsLogView::eintrag(const QString& schluessel) const
+{
+    return m_eintraege[std::size_t(m_stellen.value(schluessel))];
+}
+
 void RueckmeldungsLogView::folgen()
 {
     const Project* p = project();
     m_kontext->setBeteiligte(p ? p->beteiligte : std::vector<Beteiligter>{});
-    while (QLayoutItem* item = m_liste->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
+    m_eintraege = reihenfolge(p ? p->rueckmeldungen : std::vector<Rueckmeldung>{});
+    m_stellen.clear();
+    std::vector<QString> schluessel;
+    for (std::size_t i = 0; i < m_eintraege.size(); ++i) {
+        // A doubled id (copied data) still gets its own row.
+        const QString id = m_eintraege[i].id.toString(QUuid::WithoutBraces);
+        QString s = id;
+        for (int n = 2; m_stellen.contains(s); ++n)
+            s = id + u'#' + QString::number(n);
+        m_stellen.insert(s, qsizetype(i));
+        schluessel.push_back(s);
     }
-    const std::vector<Rueckmeldung> eintraege = reihenfolge(p ? p->rueckmeldungen : std::vector<Rueckmeldung>{});
-    m_leer->setVisible(eintraege.empty());
-    for (const Rueckmeldung& r : eintraege)
-        m_liste->addWidget(zeile(r, p));
-}
-
-QWidget* RueckmeldungsLogView::zeile(const Rueckmeldung& r, const Project* p)
-{
-    const ProjektAufgabe* aufgabe = nullptr;
-    if (p) {
-        const auto it = std::ranges::find(p->aufgaben, r.aufgabeId, &ProjektAufgabe::id);
-        aufgabe = it == p->aufgaben.end() ? nullptr : &*it;
-    }
-    auto* z = new QWidget;
-    z->setObjectName(QStringLiteral("logZeile"));
-    auto* h = new QHBoxLayout(z);
-    h->setContentsMargins(0, Kit::space::capsuleGap, 0, Kit::space::capsuleGap);
-    h->setSpacing(Kit::space::medium);
-    auto* icon = new QLabel(z);
-    icon->setFixedWidth(Kit::symbol::list);
-    icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    icon->setPixmap(symbolPixmap(symbol(r.typ), Kit::symbolPixels(13), Kit::colour(logFarbe(r.typ), palette()),
-                                 devicePixelRatioF()));
-    h->addWidget(icon, 0, Qt::AlignTop);
-
-    auto* spalte = new QVBoxLayout;
-    spalte->setSpacing(1);
-    auto* kopf = new QHBoxLayout;
-    kopf->setSpacing(Kit::space::row);
-    QLabel* titel = Kit::textLabel(aufgabe ? aufgabe->titel : tr("(gelöschte Aufgabe)"), Kit::Text::callout, z);
-    titel->setFont(Kit::bold(titel->font()));
-    titel->setWordWrap(false);
-    titel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    kopf->addWidget(titel, 1);
-    QLabel* datum = logText(DateText().abbreviatedDateTime(r.datum), Kit::Text::caption2, Kit::Role::tertiary, z);
-    datum->setWordWrap(false);
-    kopf->addWidget(datum);
-    spalte->addLayout(kopf);
-    if (r.statusAlt && r.statusNeu)
-        spalte->addWidget(logText(uiLabel(*r.statusAlt) + QStringLiteral(" → ") + uiLabel(*r.statusNeu), Kit::Text::caption,
-                                  Kit::Role::secondary, z));
-    if (!r.text.isEmpty()) {
-        auto* text = new VerlinkterText(*m_kontext, z);
-        text->setFont(Kit::font(Kit::Text::caption));
-        text->setText(r.text);
-        spalte->addWidget(text);
-    }
-    if (r.restaufwandPT)
-        spalte->addWidget(logText(tr("Restaufwand: %1 PT").arg(ZahlText::kurz(*r.restaufwandPT)), Kit::Text::caption,
-                                  Kit::Role::orange, z));
-    h->addLayout(spalte, 1);
-    return z;
+    m_leer->setVisible(m_eintraege.empty());
+    m_liste->setZeilen(std::move(schluessel));
 }
 
 QList<QStringList> RueckmeldungsLogView::zeilenTexte() const
 {
     QList<QStringList> zeilen;
-    for (int i = 0; i < m_liste->count(); ++i) {
-        QWidget* z = m_liste->itemAt(i)->widget();
+    for (QWidget* z : m_liste->zeilen()) {
         QStringList texte;
         for (const QLabel* l : z->findChildren<QLabel*>()) {
+            if (l->isHidden())
+                continue;
             if (const auto* v = qobject_cast<const VerlinkterText*>(l))
                 texte.append(v->text());
             else if (!l->text().isEmpty())

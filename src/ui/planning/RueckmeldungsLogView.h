@@ -3,16 +3,17 @@
 #include "model/Rueckmeldung.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 
 namespace kx {
 
 class PersonLinkKontext;
 class PersonStore;
 class ProjectStore;
+class ZeilenListe;
 struct Project;
 
 // The feedback history of one project, newest first: per entry its task,
@@ -35,12 +36,15 @@ public:
 private:
     const Project* project() const;
     void folgen();
-    QWidget* zeile(const Rueckmeldung& r, const Project* p);
+    class Zeile;
+    const Rueckmeldung& eintrag(const QString& schluessel) const;
 
     QString m_projectId;
     ProjectStore& m_projects;
     PersonLinkKontext* m_kontext;
-    QVBoxLayout* m_liste;
+    ZeilenListe* m_liste;
+    std::vector<Rueckmeldung> m_eintraege; // in the order shown
+    QHash<QString, qsizetype> m_stellen;   // row key -> place in m_eintraege
     QLabel* m_leer;
     QPushButton* m_schliessen;
 };

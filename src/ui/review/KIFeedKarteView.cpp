@@ -141,50 +141,91 @@ void KIFeedZeile::paintEvent(QPaintEvent*)
 
 KIFeedKarteView::KIFeedKarteView(KIFeedKarte karte, QWidget* parent)
     : QWidget(parent)
-    , m_karte(std::move(karte))
+    , m_symbol(new QLabel(this))
+    , m_typ(new QLabel(this))
+    , m_inhalt(new QLabel(this))
+    , m_stapel(new QVBoxLayout(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    setAccessibleName(m_karte.typ);
-    auto* stapel = new QVBoxLayout(this);
-    stapel->setContentsMargins(Kit::margins(Kit::space::large));
-    stapel->setSpacing(Kit::space::row);
+    m_stapel->setContentsMargins(Kit::margins(Kit::space::large));
+    m_stapel->setSpacing(Kit::space::row);
 
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(Kit::space::small);
-    kopf->addWidget(symbolLabel(m_karte.icon, m_karte.farbe, Kit::Text::caption2, this));
-    auto* typ = new QLabel(m_karte.typ, this);
-    typ->setTextFormat(Qt::PlainText);
-    typ->setFont(Kit::bold(Kit::font(Kit::Text::caption2, font())));
-    Kit::setTextRole(typ, m_karte.farbe);
-    kopf->addWidget(typ);
+    m_symbol->setAlignment(Qt::AlignCenter);
+    kopf->addWidget(m_symbol);
+    m_typ->setTextFormat(Qt::PlainText);
+    m_typ->setFont(Kit::bold(Kit::font(Kit::Text::caption2, font())));
+    kopf->addWidget(m_typ);
     kopf->addStretch(1);
-    stapel->addLayout(kopf);
+    m_stapel->addLayout(kopf);
 
     // Escalation texts come from data; the counted texts are already translated.
-    auto* inhalt = new QLabel(m_karte.inhalt, this);
-    inhalt->setObjectName(QStringLiteral("inhalt"));
-    inhalt->setTextFormat(Qt::PlainText);
-    inhalt->setWordWrap(true);
-    inhalt->setFont(Kit::font(Kit::Text::caption, font()));
-    stapel->addWidget(inhalt);
+    m_inhalt->setObjectName(QStringLiteral("inhalt"));
+    m_inhalt->setTextFormat(Qt::PlainText);
+    m_inhalt->setWordWrap(true);
+    m_inhalt->setFont(Kit::font(Kit::Text::caption, font()));
+    m_stapel->addWidget(m_inhalt);
 
+    connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &KIFeedKarteView::kiKnoepfeFolgen);
+    connect(&UserDefaults::shared(), &UserDefaults::changed, this, &KIFeedKarteView::kiKnoepfeFolgen);
+    setKarte(std::move(karte));
+}
+
+void KIFeedKarteView::setKarte(KIFeedKarte karte)
+{
+    // The first call finds nothing built yet.
+    const bool neu = !m_unten;
+    if (!neu && karte == m_karte)
+        return;
+    const bool kopfGleich = !neu && karte.farbe == m_karte.farbe && karte.icon == m_karte.icon;
+    const bool untenGleich = !neu && karte.zeilen == m_karte.zeilen && karte.knoepfe == m_karte.knoepfe;
+    m_karte = std::move(karte);
+    setAccessibleName(m_karte.typ);
+    if (!kopfGleich) {
+        const int seite = QFontMetrics(Kit::font(Kit::Text::caption2, font())).ascent();
+        m_symbol->setPixmap(symbolPixmap(m_karte.icon, seite, Kit::colour(m_karte.farbe, palette()), devicePixelRatioF()));
+        // Roles derive from the palette: start from the inherited one.
+        m_typ->setPalette(QPalette());
+        Kit::setTextRole(m_typ, m_karte.farbe);
+        update();
+    }
+    m_typ->setText(m_karte.typ);
+    m_inhalt->setText(m_karte.inhalt);
+    if (!untenGleich)
+        untenBauen();
+}
+
+// Rows and buttons are a few at most: a change of them makes that part anew.
+void KIFeedKarteView::untenBauen()
+{
+    if (m_unten) {
+        m_unten->hide();
+        m_unten->deleteLater();
+    }
+    m_zeilen.clear();
+    m_knoepfe.clear();
+    m_unten = new QWidget(this);
+    auto* stapel = new QVBoxLayout(m_unten);
+    stapel->setContentsMargins({});
+    stapel->setSpacing(Kit::space::row);
     if (!m_karte.zeilen.empty()) {
         auto* zeilen = new QVBoxLayout;
         zeilen->setSpacing(Kit::space::small);
         for (const KIFeedKarte::Zeile& z : m_karte.zeilen)
-            zeilen->addWidget(zeile(z));
+            zeilen->addWidget(zeile(z, m_unten));
         stapel->addLayout(zeilen);
     }
     for (const KIFeedKarte::Knopf& k : m_karte.knoepfe) {
-        auto* knopf = new QPushButton(symbolIcon(k.symbol), k.titel, this);
+        auto* knopf = new QPushButton(symbolIcon(k.symbol), k.titel, m_unten);
         knopf->setFont(Kit::font(Kit::Text::caption, font()));
         knopf->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         connect(knopf, &QPushButton::clicked, this, [this, k] { Q_EMIT knopfGeklickt(k); });
         stapel->addWidget(knopf, 0, Qt::AlignLeft);
         m_knoepfe.push_back(knopf);
     }
-    connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &KIFeedKarteView::kiKnoepfeFolgen);
-    connect(&UserDefaults::shared(), &UserDefaults::changed, this, &KIFeedKarteView::kiKnoepfeFolgen);
+    m_unten->setVisible(!m_karte.zeilen.empty() || !m_karte.knoepfe.empty());
+    m_stapel->addWidget(m_unten);
     kiKnoepfeFolgen();
 }
 
@@ -200,11 +241,11 @@ void KIFeedKarteView::kiKnoepfeFolgen()
     }
 }
 
-QWidget* KIFeedKarteView::zeile(const KIFeedKarte::Zeile& z)
+QWidget* KIFeedKarteView::zeile(const KIFeedKarte::Zeile& z, QWidget* parent)
 {
     using Art = KIFeedKarte::Zeile::Art;
     if (z.art == Art::treffer) {
-        auto* box = new QWidget(this);
+        auto* box = new QWidget(parent);
         auto* reihe = new QHBoxLayout(box);
         reihe->setContentsMargins(0, 0, 0, 0);
         reihe->setSpacing(Kit::space::stepGap);
@@ -219,8 +260,8 @@ QWidget* KIFeedKarteView::zeile(const KIFeedKarte::Zeile& z)
     if (z.art == Art::aufgabe && z.faellig)
         vorne = new FristChip(z.faellig->toDateTime());
     else if (z.art == Art::meeting)
-        vorne = symbolLabel(QStringLiteral("waveform"), Kit::Role::secondary, Kit::Text::caption2, this);
-    auto* knopf = new KIFeedZeile(vorne, z.text, this);
+        vorne = symbolLabel(QStringLiteral("waveform"), Kit::Role::secondary, Kit::Text::caption2, parent);
+    auto* knopf = new KIFeedZeile(vorne, z.text, parent);
     connect(knopf, &QAbstractButton::clicked, this, [this, z] { Q_EMIT zeileGeklickt(z); });
     m_zeilen.push_back(knopf);
     return knopf;

@@ -7,7 +7,9 @@
 
 #include <vector>
 
+class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace kx {
 
@@ -41,6 +43,8 @@ public:
     explicit KIFeedKarteView(KIFeedKarte karte, QWidget* parent = nullptr);
 
     const KIFeedKarte& karte() const { return m_karte; }
+    // Shows another state of the card in place.
+    void setKarte(KIFeedKarte karte);
     // The clickable rows (task and meeting rows) and the buttons, in card order.
     const std::vector<KIFeedZeile*>& zeilen() const { return m_zeilen; }
     const std::vector<QPushButton*>& knoepfe() const { return m_knoepfe; }
@@ -53,10 +57,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* zeile(const KIFeedKarte::Zeile& zeile);
+    QWidget* zeile(const KIFeedKarte::Zeile& zeile, QWidget* parent);
+    void untenBauen();
     void kiKnoepfeFolgen();
 
     KIFeedKarte m_karte;
+    QLabel* m_symbol;
+    QLabel* m_typ;
+    QLabel* m_inhalt;
+    QVBoxLayout* m_stapel;
+    QWidget* m_unten = nullptr;
     std::vector<KIFeedZeile*> m_zeilen;
     std::vector<QPushButton*> m_knoepfe;
 };

@@ -8,6 +8,7 @@
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/review/FragDieKI.h"
 #include "ui/review/KIFeedKarteView.h"
 #include "ui/review/OrchestrierungView.h"
@@ -21,6 +22,12 @@
 namespace kx {
 
 namespace {
+
+// A card's key: its kind and its place among the cards of that kind.
+QString kartenSchluessel(const KIFeedKarte& karte, int nummer)
+{
+    return QString::number(int(karte.art)) + u'#' + QString::number(nummer);
+}
 
 QFrame* trenner(QWidget* parent)
 {
@@ -43,7 +50,10 @@ KIFeedPanel::KIFeedPanel(QString projectId, ProjectStore& projects, PersonStore&
     , m_titel(new QLabel(this))
     , m_inbox(new Kapsel(this))
     , m_karten(new QWidget)
-    , m_kartenStapel(new QVBoxLayout(m_karten))
+    , m_liste(new ZeilenListe([this](const QString& s) { return machKarte(s); },
+                              [this](QWidget* w, const QString& s) { static_cast<KIFeedKarteView*>(w)->setKarte(karte(s)); },
+                              m_karten))
+    , m_ruhig(new QLabel(m_karten))
     , m_frage(new FragDieKI(m_projectId, projects, sessions, this))
 {
     setObjectName(QStringLiteral("kiFeed"));
@@ -68,9 +78,19 @@ KIFeedPanel::KIFeedPanel(QString projectId, ProjectStore& projects, PersonStore&
     stapel->addLayout(kopf);
     stapel->addWidget(trenner(this));
 
-    m_kartenStapel->setContentsMargins(Kit::margins(Kit::space::card));
-    m_kartenStapel->setSpacing(Kit::space::large);
-    m_kartenStapel->addStretch(1);
+    auto* kartenStapel = new QVBoxLayout(m_karten);
+    kartenStapel->setContentsMargins(Kit::margins(Kit::space::card));
+    kartenStapel->setSpacing(Kit::space::large);
+    m_liste->setAbstand(Kit::space::large);
+    kartenStapel->addWidget(m_liste);
+    m_ruhig->setObjectName(QStringLiteral("ruhig"));
+    m_ruhig->setTextFormat(Qt::PlainText);
+    m_ruhig->setWordWrap(true);
+    m_ruhig->setFont(Kit::font(Kit::Text::caption2, font()));
+    Kit::setTextRole(m_ruhig, Kit::Role::tertiary);
+    m_ruhig->hide();
+    kartenStapel->addWidget(m_ruhig);
+    kartenStapel->addStretch(1);
     auto* bereich = new QScrollArea(this);
     bereich->setWidget(m_karten);
     bereich->setWidgetResizable(true);
@@ -96,10 +116,27 @@ QSize KIFeedPanel::sizeHint() const
 std::vector<KIFeedKarteView*> KIFeedPanel::kartenViews() const
 {
     std::vector<KIFeedKarteView*> out;
-    for (int i = 0; i < m_kartenStapel->count(); ++i)
-        if (auto* view = qobject_cast<KIFeedKarteView*>(m_kartenStapel->itemAt(i)->widget()))
-            out.push_back(view);
+    for (QWidget* w : m_liste->zeilen())
+        out.push_back(static_cast<KIFeedKarteView*>(w));
     return out;
+}
+
+QLabel* KIFeedPanel::ruhigHinweis() const
+{
+    return m_ruhig->isHidden() ? nullptr : m_ruhig;
+}
+
+const KIFeedKarte& KIFeedPanel::karte(const QString& schluessel) const
+{
+    return m_gezeigt[std::size_t(m_stellen.value(schluessel))];
+}
+
+KIFeedKarteView* KIFeedPanel::machKarte(const QString& schluessel)
+{
+    auto* view = new KIFeedKarteView(karte(schluessel), m_liste);
+    connect(view, &KIFeedKarteView::knopfGeklickt, this, &KIFeedPanel::knopf);
+    connect(view, &KIFeedKarteView::zeileGeklickt, this, &KIFeedPanel::zeile);
+    return view;
 }
 
 void KIFeedPanel::zeigeKopf(const Project* projekt)
@@ -140,34 +177,26 @@ void KIFeedPanel::folgen()
                                       .kiAktiv = KI::aktiv()});
     }
     // Unchanged cards stay as they are, so a redraw neither flickers nor
-    // takes the focus away.
+    // takes the focus away; a card that changed is updated in place.
     if (karten == m_gezeigt)
         return;
-    m_gezeigt = karten;
-
-    // A click may have led here: the clicked card goes later, not under its own feet.
-    while (m_kartenStapel->count() > 1) {
-        QWidget* alt = m_kartenStapel->takeAt(0)->widget();
-        alt->hide();
-        alt->deleteLater();
-    }
-    m_ruhig = nullptr;
-    int stelle = 0;
-    for (KIFeedKarte& karte : karten) {
-        if (karte.art == KIFeedKarte::Art::ruhig) {
-            m_ruhig = new QLabel(karte.inhalt, m_karten);
-            m_ruhig->setTextFormat(Qt::PlainText);
-            m_ruhig->setWordWrap(true);
-            m_ruhig->setFont(Kit::font(Kit::Text::caption2, font()));
-            Kit::setTextRole(m_ruhig, Kit::Role::tertiary);
-            m_kartenStapel->insertWidget(stelle++, m_ruhig);
+    m_gezeigt = std::move(karten);
+    m_stellen.clear();
+    m_ruhig->hide();
+    std::vector<QString> schluessel;
+    QHash<int, int> nummern;
+    for (std::size_t i = 0; i < m_gezeigt.size(); ++i) {
+        const KIFeedKarte& k = m_gezeigt[i];
+        if (k.art == KIFeedKarte::Art::ruhig) {
+            m_ruhig->setText(k.inhalt);
+            m_ruhig->show();
             continue;
         }
-        auto* view = new KIFeedKarteView(std::move(karte), m_karten);
-        connect(view, &KIFeedKarteView::knopfGeklickt, this, &KIFeedPanel::knopf);
-        connect(view, &KIFeedKarteView::zeileGeklickt, this, &KIFeedPanel::zeile);
-        m_kartenStapel->insertWidget(stelle++, view);
+        schluessel.push_back(kartenSchluessel(k, nummern[int(k.art)]++));
+        m_stellen.insert(schluessel.back(), qsizetype(i));
     }
+    // A click may have led here: a card that goes is deleted later, not under its own feet.
+    m_liste->setZeilen(std::move(schluessel));
 }
 
 void KIFeedPanel::knopf(const KIFeedKarte::Knopf& knopf)

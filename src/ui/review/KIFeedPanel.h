@@ -3,6 +3,7 @@
 #include "ui/kit/ProjectTab.h"
 #include "ui/review/KIFeedKarte.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QUuid>
@@ -11,7 +12,6 @@
 #include <vector>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace kx {
 
@@ -19,6 +19,7 @@ class FragDieKI;
 class Kapsel;
 class KIFeedKarteView;
 class OrchestrierungView;
+class ZeilenListe;
 class PersonStore;
 class ProjectStore;
 class SessionStore;
@@ -29,8 +30,8 @@ class SessionStore;
 // yet evaluated, staffing), and the question box. The panel changes no
 // data: every button asks the host through a signal, except the staffing
 // buttons, which open the staffing review sheet (it changes the project
-// only on confirmation). The cards are computed
-// anew whenever a store changes; nothing is cached.
+// only on confirmation). The cards are computed anew whenever a store
+// changes; card widgets are kept by kind and updated in place.
 class KIFeedPanel : public QWidget {
     Q_OBJECT
 public:
@@ -41,7 +42,7 @@ public:
     // The cards as now shown, in display order.
     std::vector<KIFeedKarteView*> kartenViews() const;
     // The note under the cards when there is nothing to say; null otherwise.
-    QLabel* ruhigHinweis() const { return m_ruhig; }
+    QLabel* ruhigHinweis() const;
     QLabel* titel() const { return m_titel; }
     // The inbox button; hidden while no project has the panel's id.
     Kapsel* inboxKnopf() const { return m_inbox; }
@@ -67,6 +68,8 @@ private:
     void zeile(const KIFeedKarte::Zeile& zeile);
     void zeigeKopf(const Project* projekt);
     void zeigeOrchestrierung();
+    const KIFeedKarte& karte(const QString& schluessel) const;
+    KIFeedKarteView* machKarte(const QString& schluessel);
 
     QString m_projectId;
     ProjectStore& m_projects;
@@ -77,9 +80,10 @@ private:
     QLabel* m_titel;
     Kapsel* m_inbox;
     QWidget* m_karten;
-    QVBoxLayout* m_kartenStapel;
-    QLabel* m_ruhig = nullptr;
+    ZeilenListe* m_liste;
+    QLabel* m_ruhig;
     std::vector<KIFeedKarte> m_gezeigt;
+    QHash<QString, qsizetype> m_stellen; // card key -> place in m_gezeigt
     FragDieKI* m_frage;
     QPointer<OrchestrierungView> m_orchestrierung;
 };

@@ -5,10 +5,12 @@
 #include "ai/KI.h"
 #include "base/UserDefaults.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/review/PLEntschiedeneListe.h"
 #include "ui/review/PLVorschlagKarte.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace kx {
@@ -36,7 +39,8 @@ PLDialogView::PLDialogView(ProjectStore& store, QString projectId, OnOpenMeeting
     , m_pruefAbbrechen(new QPushButton(tr("Prüfung abbrechen")))
     , m_fertig(addKnopf(tr("Fertig")))
     , m_leer(new QLabel(tr("Inbox leer — neue Vorschläge kommen aus Meeting-Übernahmen und der Backlog-Prüfung.")))
-    , m_liste(new QVBoxLayout)
+    , m_liste(new ZeilenListe([this](const QString& s) { return machZeile(s); },
+                              [this](QWidget* w, const QString& s) { zeileZeigen(w, s); }))
     , m_entschieden(new PLEntschiedeneListe)
 {
     setObjectName(u"plDialog"_s);
@@ -57,22 +61,21 @@ PLDialogView::PLDialogView(ProjectStore& store, QString projectId, OnOpenMeeting
 
     m_leer->setWordWrap(true);
     Kit::setTextRole(m_leer, Kit::Role::secondary);
-    m_liste->setContentsMargins({});
-    m_liste->setSpacing(Kit::space::medium);
+    m_liste->setAbstand(Kit::space::medium);
     inhalt()->addWidget(m_leer);
-    inhalt()->addLayout(m_liste);
+    inhalt()->addWidget(m_liste);
     inhalt()->addSpacing(Kit::space::section);
     inhalt()->addWidget(m_entschieden);
 
     connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_pruefen, &QPushButton::clicked, this, &PLDialogView::hygieneStarten);
     connect(m_pruefAbbrechen, &QPushButton::clicked, this, &PLDialogView::hygieneAbbrechen);
-    connect(&m_store, &ProjectStore::projectsChanged, this, &PLDialogView::folge);
+    Beobachter::projekt(m_store, m_projectId, this, [this] { folgen(); });
     connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
         if (key == KI::aktivDefault.key)
-            folge();
+            folgen();
     });
-    folge();
+    folgen();
 }
 
 PLDialogView::~PLDialogView() = default;
@@ -95,7 +98,7 @@ QString PLDialogView::knopfText(const Project* projekt)
 void PLDialogView::showEvent(QShowEvent* event)
 {
     // The LLM access may have been set up while the sheet was closed.
-    folge();
+    folgen();
     ReviewSheet::showEvent(event);
 }
 
@@ -109,7 +112,7 @@ void PLDialogView::keyPressEvent(QKeyEvent* event)
     ReviewSheet::keyPressEvent(event);
 }
 
-void PLDialogView::folge()
+void PLDialogView::folgen()
 {
     const Project* p = m_store.project(m_projectId);
     const std::vector<PLVorschlag> offene = PLDialogInhalt::offene(p);
@@ -117,7 +120,7 @@ void PLDialogView::folge()
         m_anpassenId.reset();
     folgeKopf(offene.size());
     m_leer->setVisible(offene.empty() && !m_hygieneLaeuft);
-    folgeKarten(p, offene);
+    folgeKarten(offene);
     m_entschieden->zeige(PLDialogInhalt::entschiedene(p));
 }
 
@@ -134,56 +137,74 @@ void PLDialogView::folgeKopf(std::size_t offene)
     m_pruefAbbrechen->setVisible(m_hygieneLaeuft);
 }
 
-void PLDialogView::folgeKarten(const Project* p, const std::vector<PLVorschlag>& offene)
+// A group's heading is a row of its own, keyed by its label.
+static const QString kopfPrefix = u"kopf:"_s;
+static const QChar kopfNummer = QChar(0x1f); // never in a label
+
+void PLDialogView::folgeKarten(const std::vector<PLVorschlag>& offene)
 {
     // Cards stay while their suggestion stays open, so an open editor keeps its text.
-    while (QLayoutItem* item = m_liste->takeAt(0)) {
-        if (auto* kopf = qobject_cast<QLabel*>(item->widget())) {
-            kopf->hide();
-            kopf->deleteLater();
-        }
-        delete item;
+    m_offene = offene;
+    m_stellen.clear();
+    for (std::size_t i = 0; i < m_offene.size(); ++i) {
+        const QString s = m_offene[i].id.toString(QUuid::WithoutBraces);
+        if (!m_stellen.contains(s)) // a doubled id shows once
+            m_stellen.insert(s, qsizetype(i));
     }
-    std::map<QUuid, QPointer<PLVorschlagKarte>> bleiben;
+    std::vector<QString> schluessel;
+    QSet<QString> vergeben;
     for (const PLDialogInhalt::Gruppe& gruppe : PLDialogInhalt::gruppen(offene)) {
-        auto* kopf = new QLabel(gruppe.label.toUpper());
+        // Labels equal but for case read alike: each keeps a heading of its own.
+        QString kopf = kopfPrefix + gruppe.label.toUpper();
+        for (int n = 2; vergeben.contains(kopf); ++n)
+            kopf = kopfPrefix + gruppe.label.toUpper() + kopfNummer + QString::number(n);
+        vergeben.insert(kopf);
+        schluessel.push_back(kopf);
+        for (const PLVorschlag& v : gruppe.vorschlaege)
+            if (const QString s = v.id.toString(QUuid::WithoutBraces); !vergeben.contains(s)) {
+                vergeben.insert(s);
+                schluessel.push_back(s);
+            }
+    }
+    m_liste->setZeilen(std::move(schluessel));
+}
+
+QWidget* PLDialogView::machZeile(const QString& schluessel)
+{
+    if (schluessel.startsWith(kopfPrefix)) {
+        auto* kopf = new QLabel(schluessel.mid(kopfPrefix.size()).section(kopfNummer, 0, 0));
         kopf->setTextFormat(Qt::PlainText);
         kopf->setFont(Kit::bold(Kit::font(Kit::Text::caption)));
-        kopf->setContentsMargins(0, Kit::space::tiny, 0, 0); // the dots of "MÄRZ"
+        kopf->setContentsMargins(0, Kit::space::small + Kit::space::tiny, 0, 0); // the dots of "MÄRZ"
         Kit::setTextRole(kopf, Kit::Role::secondary);
-        m_liste->addSpacing(Kit::space::small);
-        m_liste->addWidget(kopf);
-        for (const PLVorschlag& v : gruppe.vorschlaege) {
-            QPointer<PLVorschlagKarte> karte = m_karten.contains(v.id) ? m_karten[v.id] : nullptr;
-            if (!karte) {
-                karte = new PLVorschlagKarte;
-                connect(karte, &PLVorschlagKarte::aktion, this, &PLDialogView::aufAktion);
-                connect(karte, &PLVorschlagKarte::meetingOeffnen, this, [this](const QString& sessionId) {
-                    const OnOpenMeeting oeffne = m_onOpenMeeting;
-                    accept();
-                    if (oeffne)
-                        oeffne(sessionId);
-                });
-            }
-            karte->zeige(p, v, m_anpassenId == v.id);
-            m_liste->addWidget(karte);
-            karte->show();
-            bleiben[v.id] = karte;
-        }
+        return kopf;
     }
-    for (auto& [id, karte] : m_karten)
-        if (karte && !bleiben.contains(id)) {
-            karte->hide();
-            karte->deleteLater();
-        }
-    m_karten = std::move(bleiben);
+    auto* karte = new PLVorschlagKarte;
+    connect(karte, &PLVorschlagKarte::aktion, this, &PLDialogView::aufAktion);
+    connect(karte, &PLVorschlagKarte::meetingOeffnen, this, [this](const QString& sessionId) {
+        const OnOpenMeeting oeffne = m_onOpenMeeting;
+        accept();
+        if (oeffne)
+            oeffne(sessionId);
+    });
+    zeileZeigen(karte, schluessel);
+    return karte;
+}
+
+void PLDialogView::zeileZeigen(QWidget* zeile, const QString& schluessel)
+{
+    auto* karte = qobject_cast<PLVorschlagKarte*>(zeile);
+    if (!karte)
+        return; // a heading says its key
+    const PLVorschlag& v = m_offene[std::size_t(m_stellen.value(schluessel))];
+    karte->zeige(m_store.project(m_projectId), v, m_anpassenId == v.id);
 }
 
 QStringList PLDialogView::gruppenLabels() const
 {
     QStringList out;
-    for (int i = 0; i < m_liste->count(); ++i)
-        if (auto* kopf = qobject_cast<QLabel*>(m_liste->itemAt(i)->widget()))
+    for (QWidget* w : m_liste->zeilen())
+        if (auto* kopf = qobject_cast<QLabel*>(w))
             out << kopf->text();
     return out;
 }
@@ -191,16 +212,15 @@ QStringList PLDialogView::gruppenLabels() const
 QList<PLVorschlagKarte*> PLDialogView::karten() const
 {
     QList<PLVorschlagKarte*> out;
-    for (int i = 0; i < m_liste->count(); ++i)
-        if (auto* karte = qobject_cast<PLVorschlagKarte*>(m_liste->itemAt(i)->widget()))
+    for (QWidget* w : m_liste->zeilen())
+        if (auto* karte = qobject_cast<PLVorschlagKarte*>(w))
             out << karte;
     return out;
 }
 
 PLVorschlagKarte* PLDialogView::karte(const QUuid& id) const
 {
-    const auto it = m_karten.find(id);
-    return it == m_karten.end() ? nullptr : it->second.data();
+    return qobject_cast<PLVorschlagKarte*>(m_liste->zeile(id.toString(QUuid::WithoutBraces)));
 }
 
 void PLDialogView::aufAktion(const QUuid& id, Aktion aktion)
@@ -251,7 +271,7 @@ void PLDialogView::anpassenStart(const QUuid& id)
         return;
     // Starting on another card drops the edits of the first.
     m_anpassenId = id;
-    folge();
+    folgen();
     const PLVorschlag& v = k->vorschlag();
     k->ladeEntwurf({.beschreibung = v.beschreibung, .titel = v.neuerTitel, .rest = v.restaufwandPT});
     (PLDialogInhalt::zeigtTitel(v.typ) ? static_cast<QWidget*>(k->titelFeld()) : k->beschreibungFeld())->setFocus();
@@ -273,13 +293,13 @@ void PLDialogView::anpassenSpeichern(const QUuid& id)
             }
             p.vorschlagUebernehmen(id, true, Project::DuplikatAktion::zusammenfuehren);
         });
-    folge();
+    folgen();
 }
 
 void PLDialogView::anpassenAbbrechen()
 {
     m_anpassenId.reset();
-    folge();
+    folgen();
 }
 
 void PLDialogView::hygieneStarten()
@@ -290,7 +310,7 @@ void PLDialogView::hygieneStarten()
     m_hygieneLaeuft = true;
     meldung()->clear();
     m_abbruch = LLMAbbruch();
-    folge();
+    folgen();
     // Not kept: closing the sheet does not stop the check, and its findings are still filed.
     hygieneLauf(this, &m_store, *p, m_abbruch);
 }
@@ -336,7 +356,7 @@ void PLDialogView::hygieneFertig(const std::optional<QString>& fehler, const std
         meldung()->showMessage(MessageBar::Kind::error, *fehler);
     else if (hinweis)
         meldung()->showMessage(MessageBar::Kind::info, *hinweis);
-    folge();
+    folgen();
 }
 
 } // namespace kx

@@ -6,15 +6,14 @@
 #include "ui/review/ReviewSheet.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 
 #include <functional>
-#include <map>
 #include <optional>
 
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 
 namespace kx {
 
@@ -22,6 +21,7 @@ class Kapsel;
 class PLEntschiedeneListe;
 class PLVorschlagKarte;
 class ProjectStore;
+class ZeilenListe;
 
 // The suggestion inbox of one project ("PL-Dialog"): its open suggestions
 // grouped by origin, each card with its evidence and what accepting does,
@@ -76,9 +76,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void folge();
+    void folgen();
     void folgeKopf(std::size_t offene);
-    void folgeKarten(const Project* p, const std::vector<PLVorschlag>& offene);
+    void folgeKarten(const std::vector<PLVorschlag>& offene);
+    QWidget* machZeile(const QString& schluessel);
+    void zeileZeigen(QWidget* zeile, const QString& schluessel);
     void aufAktion(const QUuid& id, PLDialogInhalt::Aktion aktion);
     void entscheide(const std::function<void(Project&)>& operation);
     void hygieneFertig(const std::optional<QString>& fehler, const std::optional<QString>& hinweis);
@@ -99,9 +101,10 @@ private:
     QPushButton* m_pruefAbbrechen;
     QPushButton* m_fertig;
     QLabel* m_leer;
-    QVBoxLayout* m_liste;
+    ZeilenListe* m_liste;
+    std::vector<PLVorschlag> m_offene;   // the open suggestions shown
+    QHash<QString, qsizetype> m_stellen; // card key -> place in m_offene
     PLEntschiedeneListe* m_entschieden;
-    std::map<QUuid, QPointer<PLVorschlagKarte>> m_karten;
 };
 
 } // namespace kx

@@ -3,6 +3,7 @@
 #include "base/DateText.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/review/PLDialogInhalt.h"
 
 #include <QHBoxLayout>
@@ -19,15 +20,61 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel* zeilenText(const QString& text, Kit::Text stil, Kit::Role farbe, bool fett = false)
+QLabel* zeilenText(Kit::Role farbe, QWidget* parent, bool fett = false)
 {
-    auto* l = new QLabel(text);
+    auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
-    l->setFont(fett ? Kit::bold(Kit::font(stil)) : Kit::font(stil));
+    l->setFont(fett ? Kit::bold(Kit::font(Kit::Text::caption)) : Kit::font(Kit::Text::caption));
     Kit::setTextRole(l, farbe);
     l->setContentsMargins(0, Kit::space::tiny, 0, 0); // room for the dots of a capital umlaut
     return l;
 }
+
+// One decision: state symbol, kind, text, state label and date.
+class EntschiedenZeile : public QWidget {
+public:
+    explicit EntschiedenZeile(QWidget* parent)
+        : QWidget(parent)
+        , symbol(new QLabel(this))
+        , art(zeilenText(Kit::Role::primary, this, true))
+        , text(zeilenText(Kit::Role::primary, this))
+        , zustand(zeilenText(Kit::Role::primary, this))
+        , datum(zeilenText(Kit::Role::tertiary, this))
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins({});
+        row->setSpacing(Kit::space::row);
+        row->addWidget(symbol);
+        row->addWidget(art);
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(text, 1);
+        row->addSpacing(Kit::space::small);
+        row->addWidget(zustand);
+        row->addWidget(datum);
+    }
+
+    void zeigen(const PLVorschlag& v)
+    {
+        const auto z = PLDialogInhalt::zustand(v.zustand);
+        symbol->setPixmap(symbolPixmap(z.symbol, Kit::symbolPixels(Kit::symbol::medium), Kit::colour(z.farbe, palette()),
+                                       devicePixelRatioF()));
+        art->setText(PLDialogInhalt::art(v.typ).label);
+        text->setText(PLDialogInhalt::entschiedenText(v));
+        text->setToolTip(text->text().toHtmlEscaped());
+        zustand->setText(z.label);
+        // Roles derive from the palette: start from the inherited one.
+        zustand->setPalette(QPalette());
+        Kit::setTextRole(zustand, z.farbe);
+        datum->setText(v.entschiedenAm ? DateText().skeleton(*v.entschiedenAm, u"dMMM") : QString());
+        datum->setVisible(v.entschiedenAm.has_value());
+    }
+
+    QLabel* symbol;
+    QLabel* art;
+    QLabel* text;
+    QLabel* zustand;
+    QLabel* datum;
+};
 
 } // namespace
 
@@ -36,14 +83,22 @@ PLEntschiedeneListe::PLEntschiedeneListe(QWidget* parent)
     , m_umschalter(new QToolButton)
     , m_kopf(new QWidget)
     , m_zeilen(new QWidget)
-    , m_zeilenLayout(new QVBoxLayout(m_zeilen))
+    , m_liste(new ZeilenListe(
+          [this](const QString& s) {
+              auto* z = new EntschiedenZeile(m_liste);
+              z->zeigen(vorschlag(s));
+              return z;
+          },
+          [this](QWidget* w, const QString& s) { static_cast<EntschiedenZeile*>(w)->zeigen(vorschlag(s)); }, m_zeilen))
 {
     m_umschalter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_umschalter->setAutoRaise(true);
     m_umschalter->setFont(Kit::bold(Kit::font(Kit::Text::caption)));
     Kit::setTextRole(m_umschalter, Kit::Role::secondary);
-    m_zeilenLayout->setContentsMargins(Kit::space::section, 0, 0, 0);
-    m_zeilenLayout->setSpacing(Kit::space::small);
+    auto* zeilen = new QVBoxLayout(m_zeilen);
+    zeilen->setContentsMargins(Kit::space::section, 0, 0, 0);
+    zeilen->addWidget(m_liste);
+    m_liste->setAbstand(Kit::space::small);
     m_zeilen->hide();
 
     auto* spalte = new QVBoxLayout(this);
@@ -68,17 +123,23 @@ PLEntschiedeneListe::PLEntschiedeneListe(QWidget* parent)
 void PLEntschiedeneListe::zeige(const std::vector<PLVorschlag>& entschiedene)
 {
     m_entschiedene = entschiedene;
+    m_stellen.clear();
+    for (std::size_t i = 0; i < m_entschiedene.size(); ++i) {
+        const QString s = m_entschiedene[i].id.toString(QUuid::WithoutBraces);
+        if (!m_stellen.contains(s)) // a doubled id: the first speaks for it
+            m_stellen.insert(s, qsizetype(i));
+    }
     m_umschalter->setText(PLDialogInhalt::anzahlEntschieden(qsizetype(entschiedene.size())));
     m_umschalter->setAccessibleName(m_umschalter->text());
     setVisible(!entschiedene.empty());
-    baueZeilen();
+    zeilenZeigen();
 }
 
 void PLEntschiedeneListe::setAufgeklappt(bool auf)
 {
     m_aufgeklappt = auf;
     m_umschalter->setIcon(symbolIcon(auf ? u"chevron.down"_s : u"chevron.right"_s));
-    baueZeilen();
+    zeilenZeigen();
     m_zeilen->setVisible(auf);
     if (!auf)
         return;
@@ -92,47 +153,31 @@ void PLEntschiedeneListe::setAufgeklappt(bool auf)
     oeffnen->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void PLEntschiedeneListe::baueZeilen()
+const PLVorschlag& PLEntschiedeneListe::vorschlag(const QString& schluessel) const
 {
-    while (QLayoutItem* item = m_zeilenLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    return m_entschiedene[std::size_t(m_stellen.value(schluessel))];
+}
+
+void PLEntschiedeneListe::zeilenZeigen()
+{
     m_umschalter->setIcon(symbolIcon(m_aufgeklappt ? u"chevron.down"_s : u"chevron.right"_s));
-    if (!m_aufgeklappt)
-        return;
-    const int px = Kit::symbolPixels(Kit::symbol::medium);
-    const std::size_t anzahl = std::min<std::size_t>(m_entschiedene.size(), maxZeilen);
+    std::vector<QString> schluessel;
+    const std::size_t anzahl = m_aufgeklappt ? std::min<std::size_t>(m_entschiedene.size(), maxZeilen) : 0;
     for (std::size_t i = 0; i < anzahl; ++i) {
-        const PLVorschlag& v = m_entschiedene[i];
-        const auto zustand = PLDialogInhalt::zustand(v.zustand);
-        auto* zeile = new QWidget;
-        auto* row = new QHBoxLayout(zeile);
-        row->setContentsMargins({});
-        row->setSpacing(Kit::space::row);
-        auto* symbol = new QLabel;
-        symbol->setPixmap(symbolPixmap(zustand.symbol, px, Kit::colour(zustand.farbe, palette()), devicePixelRatioF()));
-        row->addWidget(symbol);
-        row->addWidget(zeilenText(PLDialogInhalt::art(v.typ).label, Kit::Text::caption, Kit::Role::primary, true));
-        auto* text = zeilenText(PLDialogInhalt::entschiedenText(v), Kit::Text::caption, Kit::Role::primary);
-        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        text->setToolTip(text->text().toHtmlEscaped());
-        row->addWidget(text, 1);
-        row->addSpacing(Kit::space::small);
-        row->addWidget(zeilenText(zustand.label, Kit::Text::caption, zustand.farbe));
-        if (v.entschiedenAm)
-            row->addWidget(zeilenText(DateText().skeleton(*v.entschiedenAm, u"dMMM"), Kit::Text::caption,
-                                      Kit::Role::tertiary));
-        m_zeilenLayout->addWidget(zeile);
+        const QString s = m_entschiedene[i].id.toString(QUuid::WithoutBraces);
+        // A doubled id shows once.
+        if (m_stellen.value(s) == qsizetype(i))
+            schluessel.push_back(s);
     }
+    m_liste->setZeilen(std::move(schluessel));
 }
 
 QStringList PLEntschiedeneListe::zeilenTexte() const
 {
     QStringList out;
-    for (int i = 0; i < m_zeilenLayout->count(); ++i) {
+    for (QWidget* zeile : m_liste->zeilen()) {
         QStringList teile;
-        for (QLabel* l : m_zeilenLayout->itemAt(i)->widget()->findChildren<QLabel*>())
+        for (QLabel* l : zeile->findChildren<QLabel*>())
             if (!l->text().isEmpty())
                 teile << l->text();
         out << teile.join(u" | "_s);

@@ -2,15 +2,17 @@
 
 #include "model/PLVorschlag.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <vector>
 
 class QLabel;
 class QToolButton;
-class QVBoxLayout;
 
 namespace kx {
+
+class ZeilenListe;
 
 // The fold-out record of decided suggestions under the inbox: a toggle row
 // with their number, and while unfolded one row per decision, newest first,
@@ -36,14 +38,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void baueZeilen();
+    void zeilenZeigen();
+    const PLVorschlag& vorschlag(const QString& schluessel) const;
 
     std::vector<PLVorschlag> m_entschiedene;
+    QHash<QString, qsizetype> m_stellen; // row key -> place in m_entschiedene
     bool m_aufgeklappt = false;
     QToolButton* m_umschalter;
     QWidget* m_kopf;
     QWidget* m_zeilen;
-    QVBoxLayout* m_zeilenLayout;
+    ZeilenListe* m_liste;
 };
 
 } // namespace kx

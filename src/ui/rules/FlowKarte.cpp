@@ -146,46 +146,60 @@ void FlowKarte::zeigeBadges(const Flow& flow)
     }
 }
 
-void FlowKarte::zeigeTreffer(const std::vector<const Flows::Treffer*>& treffer)
+// The hit rows are a fixed few: made once, then filled and shown as needed.
+void FlowKarte::trefferZeilenBauen()
 {
-    while (QLayoutItem* item = m_liste->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_zeilen.clear();
-    m_zeilenTexte.clear();
-    const std::size_t gezeigt = std::min<std::size_t>(treffer.size(), maxZeilen);
-    for (std::size_t i = 0; i < gezeigt; ++i) {
-        const Flows::Treffer& t = *treffer[i];
-        auto* zeile = new QWidget(this);
-        auto* reihe = new QHBoxLayout(zeile);
+    for (int i = 0; i < maxZeilen; ++i) {
+        TrefferZeile z;
+        z.zeile = new QWidget(this);
+        auto* reihe = new QHBoxLayout(z.zeile);
         reihe->setContentsMargins(0, 0, 0, 0);
         reihe->setSpacing(Kit::space::small);
-        auto* pfeil = new QLabel(zeile);
+        auto* pfeil = new QLabel(z.zeile);
         pfeil->setPixmap(symbolPixmap(QStringLiteral("arrow.turn.down.right"), Kit::symbolPixels(Kit::symbol::small),
                                       Kit::colour(Kit::Role::tertiary, palette()), devicePixelRatioF()));
         reihe->addWidget(pfeil);
-        QWidget* text = nullptr;
-        if (t.aufgabeId) {
-            auto* knopf = new QPushButton(zeile);
-            knopf->setFlat(true);
-            knopf->setCursor(Qt::PointingHandCursor);
-            knopf->setAutoDefault(false);
-            knopf->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }")
-                                     .arg(Kit::colour(Kit::Role::accent, palette()).name()));
-            const QUuid id = *t.aufgabeId;
-            connect(knopf, &QPushButton::clicked, this, [this, id] { Q_EMIT aufgabeOeffnen(id); });
-            text = knopf;
-        } else {
-            text = flowKartenText(Kit::Text::callout, Kit::Role::primary, zeile);
+        z.knopf = new QPushButton(z.zeile);
+        z.knopf->setFlat(true);
+        z.knopf->setCursor(Qt::PointingHandCursor);
+        z.knopf->setAutoDefault(false);
+        z.knopf->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }")
+                                   .arg(Kit::colour(Kit::Role::accent, palette()).name()));
+        connect(z.knopf, &QPushButton::clicked, this, [this, i] {
+            if (std::size_t(i) < m_treffer.size() && m_treffer[std::size_t(i)].aufgabeId)
+                Q_EMIT aufgabeOeffnen(*m_treffer[std::size_t(i)].aufgabeId);
+        });
+        z.label = flowKartenText(Kit::Text::callout, Kit::Role::primary, z.zeile);
+        for (QWidget* text : {static_cast<QWidget*>(z.knopf), static_cast<QWidget*>(z.label)}) {
+            text->setFont(Kit::font(Kit::Text::callout, font()));
+            text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            reihe->addWidget(text, 1);
         }
-        text->setFont(Kit::font(Kit::Text::callout, font()));
+        m_liste->addWidget(z.zeile);
+        m_trefferZeilen.push_back(z);
+    }
+}
+
+void FlowKarte::zeigeTreffer(const std::vector<const Flows::Treffer*>& treffer)
+{
+    if (m_trefferZeilen.empty())
+        trefferZeilenBauen();
+    m_treffer.clear();
+    m_zeilen.clear();
+    const std::size_t gezeigt = std::min<std::size_t>(treffer.size(), maxZeilen);
+    for (std::size_t i = 0; i < m_trefferZeilen.size(); ++i) {
+        const TrefferZeile& z = m_trefferZeilen[i];
+        z.zeile->setVisible(i < gezeigt);
+        if (i >= gezeigt)
+            continue;
+        const Flows::Treffer& t = *treffer[i];
+        m_treffer.push_back({t.ausloeser, t.aufgabeId});
+        // A hit on a task opens it; the others are plain text.
+        QWidget* text = t.aufgabeId ? static_cast<QWidget*>(z.knopf) : static_cast<QWidget*>(z.label);
+        z.knopf->setVisible(t.aufgabeId.has_value());
+        z.label->setVisible(!t.aufgabeId);
         text->setAccessibleName(t.ausloeser);
-        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        reihe->addWidget(text, 1);
-        m_liste->addWidget(zeile);
         m_zeilen.push_back(text);
-        m_zeilenTexte.push_back(t.ausloeser);
     }
     const auto weitere = qint64(treffer.size()) - maxZeilen;
     m_mehr->setText(tr("… und %1 weitere").arg(weitere));
@@ -204,7 +218,7 @@ void FlowKarte::kuerzen()
 {
     const int breite = std::max(40, width() - 2 * Kit::space::card - Kit::symbolPixels(Kit::symbol::small) - 2 * Kit::space::small);
     for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
-        const QString text = QFontMetrics(m_zeilen[i]->font()).elidedText(m_zeilenTexte[i], Qt::ElideRight, breite);
+        const QString text = QFontMetrics(m_zeilen[i]->font()).elidedText(m_treffer[i].text, Qt::ElideRight, breite);
         if (auto* knopf = qobject_cast<QPushButton*>(m_zeilen[i]))
             knopf->setText(Kit::woertlich(text));
         else if (auto* label = qobject_cast<QLabel*>(m_zeilen[i]))

@@ -7,12 +7,14 @@
 
 #include <QUuid>
 
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -68,6 +70,7 @@ protected:
 
 private:
     void zeigeBadges(const Flow& flow);
+    void trefferZeilenBauen();
     void zeigeTreffer(const std::vector<const Flows::Treffer*>& treffer);
     void kuerzen();
 
@@ -83,8 +86,18 @@ private:
     QVBoxLayout* m_liste;
     QLabel* m_mehr;
     std::vector<Kapsel*> m_badges;
-    std::vector<QWidget*> m_zeilen;
-    std::vector<QString> m_zeilenTexte;
+    struct TrefferZeile {
+        QWidget* zeile;
+        QPushButton* knopf; // a hit on a task
+        QLabel* label;      // any other hit
+    };
+    std::vector<TrefferZeile> m_trefferZeilen;
+    struct Treffer {
+        QString text;
+        std::optional<QUuid> aufgabeId;
+    };
+    std::vector<Treffer> m_treffer;  // the hits shown
+    std::vector<QWidget*> m_zeilen; // their text widgets, in order
 };
 
 } // namespace kx

@@ -3,9 +3,11 @@
 #include "base/DateText.h"
 #include "model/FlowLauf.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +31,50 @@ QLabel* verlaufText(const QString& name, const QString& text, Kit::Text stil, Ki
     return l;
 }
 
+// One entry: the rule's name and time, the trigger and the outcome.
+class VerlaufKarte : public RundeFlaeche {
+public:
+    explicit VerlaufKarte(QWidget* parent)
+        : RundeFlaeche(0.3, Kit::radius::row, parent)
+        , name(verlaufText(QStringLiteral("verlaufName"), QString(), Kit::Text::body, Kit::Role::primary, this))
+        , zeit(verlaufText(QStringLiteral("verlaufZeit"), QString(), Kit::Text::caption2, Kit::Role::tertiary, this))
+        , ausloeser(verlaufText(QStringLiteral("verlaufAusloeser"), QString(), Kit::Text::caption, Kit::Role::secondary, this))
+        , ergebnis(verlaufText(QStringLiteral("verlaufErgebnis"), QString(), Kit::Text::caption2, Kit::Role::secondary, this))
+    {
+        auto* spalte = new QVBoxLayout(this);
+        spalte->setContentsMargins(Kit::margins(Kit::space::large, Kit::space::medium));
+        spalte->setSpacing(Kit::space::tiny);
+        auto* kopf = new QHBoxLayout;
+        QFont mittel = name->font();
+        mittel.setWeight(QFont::Medium);
+        name->setFont(mittel);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        kopf->addWidget(name, 1);
+        kopf->addWidget(zeit);
+        spalte->addLayout(kopf);
+        ausloeser->setWordWrap(true);
+        spalte->addWidget(ausloeser);
+        ergebnis->setWordWrap(true);
+        spalte->addWidget(ergebnis);
+    }
+
+    void zeigen(const FlowLauf& lauf)
+    {
+        name->setText(lauf.flowName);
+        zeit->setText(DateText().abbreviatedDateTime(lauf.zeit));
+        ausloeser->setText(lauf.ausloeser);
+        ergebnis->setText(lauf.ergebnis);
+        // Roles derive from the palette: start from the inherited one.
+        ergebnis->setPalette(QPalette());
+        Kit::setTextRole(ergebnis, lauf.alsVorschlag ? Kit::Role::purple : Kit::Role::secondary);
+    }
+
+    QLabel* name;
+    QLabel* zeit;
+    QLabel* ausloeser;
+    QLabel* ergebnis;
+};
+
 } // namespace
 
 FlowVerlaufView::FlowVerlaufView(ProjectStore& projects, QString projectId, QWidget* parent)
@@ -37,7 +83,13 @@ FlowVerlaufView::FlowVerlaufView(ProjectStore& projects, QString projectId, QWid
     , m_projectId(std::move(projectId))
     , m_leer(new QWidget(this))
     , m_liste(new QScrollArea(this))
-    , m_spalte(new QVBoxLayout)
+    , m_karten(new ZeilenListe(
+          [this](const QString& s) {
+              auto* k = new VerlaufKarte(m_karten);
+              k->zeigen(lauf(s));
+              return k;
+          },
+          [this](QWidget* w, const QString& s) { static_cast<VerlaufKarte*>(w)->zeigen(lauf(s)); }))
     , m_fertig(new QPushButton(tr("Fertig"), this))
 {
     setWindowTitle(tr("Flow-Verlauf"));
@@ -73,9 +125,11 @@ FlowVerlaufView::FlowVerlaufView(ProjectStore& projects, QString projectId, QWid
     spalte->addWidget(m_leer);
 
     auto* flaeche = new QWidget(m_liste);
-    flaeche->setLayout(m_spalte);
-    m_spalte->setContentsMargins(0, 0, 0, 0);
-    m_spalte->setSpacing(Kit::space::medium);
+    auto* karten = new QVBoxLayout(flaeche);
+    karten->setContentsMargins(0, 0, 0, 0);
+    m_karten->setAbstand(Kit::space::medium);
+    karten->addWidget(m_karten);
+    karten->addStretch(1);
     m_liste->setWidget(flaeche);
     m_liste->setWidgetResizable(true);
     m_liste->setFrameShape(QFrame::NoFrame);
@@ -91,7 +145,8 @@ FlowVerlaufView::FlowVerlaufView(ProjectStore& projects, QString projectId, QWid
     spalte->addLayout(fuss);
 
     connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
-    connect(&m_projects, &ProjectStore::projectsChanged, this, &FlowVerlaufView::folgen);
+    m_karten->beobachte(m_liste);
+    Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
     folgen();
 }
 
@@ -108,46 +163,32 @@ FlowVerlaufView* FlowVerlaufView::oeffnen(QWidget* parent, ProjectStore& project
 // Shown as stored: every writer puts the newest entries in front.
 void FlowVerlaufView::folgen()
 {
-    for (QWidget* k : m_karten)
-        delete k;
-    m_karten.clear();
-    while (QLayoutItem* item = m_spalte->takeAt(0))
-        delete item;
     const Project* p = m_projects.project(m_projectId);
-    if (p)
-        for (const FlowLauf& lauf : p->flowLaeufe) {
-            m_karten.push_back(karte(lauf));
-            m_spalte->addWidget(m_karten.back());
-        }
-    m_spalte->addStretch(1);
-    m_leer->setVisible(m_karten.empty());
-    m_liste->setVisible(!m_karten.empty());
+    m_laeufe = p ? p->flowLaeufe : std::vector<FlowLauf>{};
+    m_stellen.clear();
+    std::vector<QString> schluessel;
+    for (std::size_t i = 0; i < m_laeufe.size(); ++i) {
+        // A doubled id (copied data) still gets its own card.
+        const QString id = m_laeufe[i].id.toString(QUuid::WithoutBraces);
+        QString s = id;
+        for (int n = 2; m_stellen.contains(s); ++n)
+            s = id + u'#' + QString::number(n);
+        m_stellen.insert(s, qsizetype(i));
+        schluessel.push_back(s);
+    }
+    m_karten->setZeilen(std::move(schluessel));
+    m_leer->setVisible(m_laeufe.empty());
+    m_liste->setVisible(!m_laeufe.empty());
 }
 
-QWidget* FlowVerlaufView::karte(const FlowLauf& lauf)
+const FlowLauf& FlowVerlaufView::lauf(const QString& schluessel) const
 {
-    auto* k = new RundeFlaeche(0.3, Kit::radius::row, m_liste->widget());
-    auto* spalte = new QVBoxLayout(k);
-    spalte->setContentsMargins(Kit::margins(Kit::space::large, Kit::space::medium));
-    spalte->setSpacing(Kit::space::tiny);
-    auto* kopf = new QHBoxLayout;
-    QLabel* name = verlaufText(QStringLiteral("verlaufName"), lauf.flowName, Kit::Text::body, Kit::Role::primary, k);
-    QFont mittel = name->font();
-    mittel.setWeight(QFont::Medium);
-    name->setFont(mittel);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    kopf->addWidget(name, 1);
-    kopf->addWidget(verlaufText(QStringLiteral("verlaufZeit"), DateText().abbreviatedDateTime(lauf.zeit), Kit::Text::caption2,
-                                Kit::Role::tertiary, k));
-    spalte->addLayout(kopf);
-    QLabel* ausloeser = verlaufText(QStringLiteral("verlaufAusloeser"), lauf.ausloeser, Kit::Text::caption, Kit::Role::secondary, k);
-    ausloeser->setWordWrap(true);
-    spalte->addWidget(ausloeser);
-    QLabel* ergebnis = verlaufText(QStringLiteral("verlaufErgebnis"), lauf.ergebnis, Kit::Text::caption2,
-                                   lauf.alsVorschlag ? Kit::Role::purple : Kit::Role::secondary, k);
-    ergebnis->setWordWrap(true);
-    spalte->addWidget(ergebnis);
-    return k;
+    return m_laeufe[std::size_t(m_stellen.value(schluessel))];
+}
+
+std::vector<QWidget*> FlowVerlaufView::karten() const
+{
+    return m_karten->zeilen();
 }
 
 } // namespace kx

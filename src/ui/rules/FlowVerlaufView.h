@@ -1,17 +1,20 @@
 #pragma once
 
+#include "model/FlowLauf.h"
+
 #include <QDialog>
+#include <QHash>
 
 #include <vector>
 
 class QLabel;
 class QScrollArea;
-class QVBoxLayout;
+class QPushButton;
 
 namespace kx {
 
 class ProjectStore;
-struct FlowLauf;
+class ZeilenListe;
 
 // The project's history as stored, newest first: every rule hit and every
 // applied wizard, one card each. It only reads.
@@ -25,22 +28,23 @@ public:
 
     // One card per entry; its lines are the labels named verlaufName,
     // verlaufZeit, verlaufAusloeser and verlaufErgebnis.
-    const std::vector<QWidget*>& karten() const { return m_karten; }
+    std::vector<QWidget*> karten() const;
     QWidget* leer() const { return m_leer; }
     QScrollArea* liste() const { return m_liste; }
     QPushButton* fertigKnopf() const { return m_fertig; }
 
 private:
     void folgen();
-    QWidget* karte(const FlowLauf& lauf);
+    const FlowLauf& lauf(const QString& schluessel) const;
 
     ProjectStore& m_projects;
     QString m_projectId;
     QWidget* m_leer;
     QScrollArea* m_liste;
-    QVBoxLayout* m_spalte;
+    ZeilenListe* m_karten;
     QPushButton* m_fertig;
-    std::vector<QWidget*> m_karten;
+    std::vector<FlowLauf> m_laeufe;      // as shown
+    QHash<QString, qsizetype> m_stellen; // card key -> place in m_laeufe
 };
 
 } // namespace kx

@@ -51,7 +51,8 @@ Kit::Role FirmaSection::farbe(ProjektFirma::Rolle rolle)
     return Kit::Role::secondary;
 }
 
-FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, QWidget* parent)
+FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, ZeilenListe::Fabrik eintrag,
+                           ZeilenListe::Auffrischen auffrischen, QWidget* parent)
     : QWidget(parent), m_z(zugriff), m_id(firmaId)
 {
     auto* aussen = new QVBoxLayout(this);
@@ -117,9 +118,9 @@ FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, QWi
     kopf->addWidget(m_loeschen);
     spalte->addLayout(kopf);
 
-    m_personen = new QVBoxLayout;
-    m_personen->setSpacing(Kit::space::tiny);
-    spalte->addLayout(m_personen);
+    m_personen = new ZeilenListe(std::move(eintrag), std::move(auffrischen), flaeche);
+    m_personen->setAbstand(Kit::space::tiny);
+    spalte->addWidget(m_personen);
     m_leer = TeamTeile::text(tr("Noch niemand zugeordnet."), Kit::Text::caption, Kit::Role::tertiary, flaeche);
     m_leer->setObjectName(QStringLiteral("leer"));
     m_leer->setContentsMargins(Kit::symbolPixels(24), 0, 0, 0);
@@ -158,10 +159,14 @@ void FirmaSection::nameBreite()
     m_name->setMinimumWidth(std::min(breite, fm.averageCharWidth() * 10));
 }
 
-void FirmaSection::setEintraege(const std::vector<PersonEintrag*>& eintraege)
+void FirmaSection::setEintraege(std::vector<QString> beteiligte)
 {
-    for (int i = 0; i < int(eintraege.size()); ++i)
-        TeamTeile::einreihen(m_personen, i, eintraege[size_t(i)]);
+    m_personen->setZeilen(std::move(beteiligte));
+}
+
+PersonEintrag* FirmaSection::eintrag(const QString& beteiligterId) const
+{
+    return static_cast<PersonEintrag*>(m_personen->zeile(beteiligterId));
 }
 
 void FirmaSection::rollenMenuFuellen()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/Kit.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/team/TeamZugriff.h"
 
 #include <QUuid>
@@ -27,12 +28,16 @@ class PersonEintrag;
 class FirmaSection : public QWidget {
     Q_OBJECT
 public:
-    FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, QWidget* parent = nullptr);
+    // The entries are made and refreshed by the tab, which knows the participants.
+    FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, ZeilenListe::Fabrik eintrag,
+                 ZeilenListe::Auffrischen auffrischen, QWidget* parent = nullptr);
 
     const QUuid& firmaId() const { return m_id; }
     void aktualisieren(const ProjektFirma& firma, int anzahl, bool zusammenfuehrbar);
-    // Places the entries of the firm's participants in this order.
-    void setEintraege(const std::vector<PersonEintrag*>& eintraege);
+    // The firm's participants, by id, in this order.
+    void setEintraege(std::vector<QString> beteiligte);
+    PersonEintrag* eintrag(const QString& beteiligterId) const;
+    ZeilenListe* personen() const { return m_personen; }
 
     // The role colour of the symbol and the role capsule.
     static Kit::Role farbe(ProjektFirma::Rolle rolle);
@@ -62,7 +67,7 @@ private:
     QToolButton* m_zusammenfuehren;
     QMenu* m_zusammenfuehrenMenu;
     QToolButton* m_loeschen;
-    QVBoxLayout* m_personen;
+    ZeilenListe* m_personen;
     QLabel* m_leer;
 };
 

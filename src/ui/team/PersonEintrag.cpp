@@ -113,7 +113,7 @@ void PersonEintrag::aktualisieren(const Project& projekt, const Beteiligter& b, 
         layout()->addWidget(m_flaeche);
         return;
     }
-    m_karte->aktualisieren();
+    m_karte->folgen();
 }
 
 } // namespace kx

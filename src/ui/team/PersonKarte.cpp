@@ -8,6 +8,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/people/KontaktLinkKnopf.h"
 #include "ui/team/TeamTeile.h"
 
@@ -65,29 +66,38 @@ QWidget* block(const QString& titel, QWidget* inhalt, QWidget* parent)
 // One misheard spelling on an orange capsule, with its remove button.
 class AliasChip : public QWidget {
 public:
-    AliasChip(const NamensKorrektur& k, QWidget* parent) : QWidget(parent)
+    explicit AliasChip(QWidget* parent)
+        : QWidget(parent)
+        , falsch(TeamTeile::text(QString(), Kit::Text::caption, Kit::Role::primary, this))
+        , richtig(TeamTeile::text(QString(), Kit::Text::caption, Kit::Role::primary, this))
+        , knopf(new QToolButton(this))
     {
         auto* zeile = new QHBoxLayout(this);
         zeile->setContentsMargins(8, 2, 4, 2);
         zeile->setSpacing(Kit::space::small);
-        zeile->addWidget(TeamTeile::text(QStringLiteral("„") + k.falsch + QStringLiteral("“"), Kit::Text::caption,
-                                         Kit::Role::primary, this));
+        zeile->addWidget(falsch);
         zeile->addWidget(TeamTeile::symbol(QStringLiteral("arrow.right"), 8, Kit::Role::secondary, 1.0, this));
-        auto* richtig = TeamTeile::text(k.richtig, Kit::Text::caption, Kit::Role::primary, this);
         richtig->setFont(Kit::bold(richtig->font()));
         zeile->addWidget(richtig);
-        knopf = new QToolButton(this);
         knopf->setObjectName(QStringLiteral("alias"));
-        knopf->setProperty("korrekturId", k.id);
         knopf->setAutoRaise(true);
         knopf->setIcon(QIcon(symbolPixmap(QStringLiteral("xmark.circle.fill"), Kit::symbolPixels(10),
                                           Kit::colour(Kit::Role::secondary, palette()), devicePixelRatioF())));
-        knopf->setToolTip(tr("Alias entfernen"));
+        knopf->setToolTip(PersonKarte::tr("Alias entfernen"));
         knopf->setAccessibleName(knopf->toolTip());
         zeile->addWidget(knopf);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     }
 
+    void zeigen(const NamensKorrektur& k)
+    {
+        falsch->setText(QStringLiteral("„") + k.falsch + QStringLiteral("“"));
+        richtig->setText(k.richtig);
+        knopf->setProperty("korrekturId", k.id);
+    }
+
+    QLabel* falsch;
+    QLabel* richtig;
     QToolButton* knopf;
 
 protected:
@@ -136,15 +146,13 @@ PersonKarte::PersonKarte(const TeamZugriff& zugriff, const QUuid& beteiligterId,
     m_verantwortungBlock = block(tr("Verantwortlichkeiten"), m_verantwortung, this);
     spalte->addWidget(m_verantwortungBlock);
 
-    auto* aliasListe = new QWidget(this);
-    m_aliase = new QVBoxLayout(aliasListe);
-    m_aliase->setContentsMargins(0, 0, 0, 0);
-    m_aliase->setSpacing(Kit::space::small);
-    m_aliase->setAlignment(Qt::AlignLeft);
-    m_aliasBlock = block(tr("Erkannte Schreibvarianten (werden in Transkripten ersetzt)"), aliasListe, this);
+    m_aliase = new ZeilenListe([this](const QString& s) { return machAlias(s); },
+                               [this](QWidget* w, const QString& s) { static_cast<AliasChip*>(w)->zeigen(alias(s)); }, this);
+    m_aliase->setAbstand(Kit::space::small);
+    m_aliasBlock = block(tr("Erkannte Schreibvarianten (werden in Transkripten ersetzt)"), m_aliase, this);
     spalte->addWidget(m_aliasBlock);
 
-    aktualisieren();
+    folgen();
 }
 
 QWidget* PersonKarte::kopfZeile()
@@ -261,7 +269,7 @@ void PersonKarte::setzeWennAnders(QLineEdit* f, const QString& text)
         f->setText(text);
 }
 
-void PersonKarte::aktualisieren()
+void PersonKarte::folgen()
 {
     const Project* p = m_z.current();
     const Beteiligter* gefunden = finde(p, m_id);
@@ -302,7 +310,7 @@ void PersonKarte::aktualisieren()
     m_verantwortungBlock->setVisible(!m_verantwortung->items().isEmpty());
     if (p)
         aliaseZeigen(*p);
-    m_aliasBlock->setVisible(p && m_aliase->count() > 0);
+    m_aliasBlock->setVisible(p && m_aliase->zeilenGesamt() > 0);
 }
 
 void PersonKarte::loeschKnopfFuer(const QString& name)
@@ -361,30 +369,40 @@ void PersonKarte::skillsZeigen(const Person* pool)
 
 void PersonKarte::aliaseZeigen(const Project& p)
 {
-    while (QLayoutItem* item = m_aliase->takeAt(0)) {
-        if (item->widget()) {
-            item->widget()->hide();
-            item->widget()->deleteLater();
-        }
-        delete item;
-    }
+    m_korrekturen.clear();
+    m_stellen.clear();
+    std::vector<QString> schluessel;
     for (const auto& k : p.korrekturen) {
-        if (k.personId != m_id)
+        const QString s = k.id.toString(QUuid::WithoutBraces);
+        if (k.personId != m_id || m_stellen.contains(s))
             continue;
-        auto* chip = new AliasChip(k, this);
-        connect(chip->knopf, &QToolButton::clicked, this, [this, kid = k.id] {
-            m_z.aendern([&](Project& x) { std::erase_if(x.korrekturen, [&](const NamensKorrektur& n) { return n.id == kid; }); });
-        });
-        m_aliase->addWidget(chip);
+        m_stellen.insert(s, qsizetype(m_korrekturen.size()));
+        m_korrekturen.push_back(k);
+        schluessel.push_back(s);
     }
+    m_aliase->setZeilen(std::move(schluessel));
+}
+
+const NamensKorrektur& PersonKarte::alias(const QString& schluessel) const
+{
+    return m_korrekturen[std::size_t(m_stellen.value(schluessel))];
+}
+
+QWidget* PersonKarte::machAlias(const QString& schluessel)
+{
+    auto* chip = new AliasChip(m_aliase);
+    chip->zeigen(alias(schluessel));
+    connect(chip->knopf, &QToolButton::clicked, this, [this, kid = alias(schluessel).id] {
+        m_z.aendern([&](Project& x) { std::erase_if(x.korrekturen, [&](const NamensKorrektur& n) { return n.id == kid; }); });
+    });
+    return chip;
 }
 
 QList<QToolButton*> PersonKarte::aliasKnoepfe() const
 {
     QList<QToolButton*> out;
-    for (int i = 0; i < m_aliase->count(); ++i)
-        if (auto* w = m_aliase->itemAt(i)->widget())
-            out << w->findChild<QToolButton*>(QStringLiteral("alias"));
+    for (QWidget* w : m_aliase->zeilen())
+        out << static_cast<AliasChip*>(w)->knopf;
     return out;
 }
 

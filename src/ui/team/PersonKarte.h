@@ -2,6 +2,7 @@
 
 #include "ui/team/TeamZugriff.h"
 
+#include <QHash>
 #include <QUuid>
 #include <QWidget>
 
@@ -10,20 +11,20 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
-class QVBoxLayout;
 
 namespace kx {
 
 class FlowChips;
 class KontaktLinkKnopf;
 class LoeschKnopf;
+class ZeilenListe;
 struct Person;
 
 // The open card of one participant in the Team tab: name, function, firm,
 // contact data and notes are written as typed (the contact data of a
 // participant linked to the pool go to the pool person); the participant is
 // adopted into the pool or removed; its open responsibilities, pool skills
-// and misheard spellings show. It follows the stores through aktualisieren().
+// and misheard spellings show. It follows the stores through folgen().
 class PersonKarte : public QWidget {
     Q_OBJECT
 public:
@@ -31,7 +32,7 @@ public:
 
     const QUuid& beteiligterId() const { return m_id; }
     // Shows the participant as the stores hold it now.
-    void aktualisieren();
+    void folgen();
 
     QLineEdit* nameFeld() const { return m_name; }
     QLineEdit* funktionFeld() const { return m_funktion; }
@@ -59,6 +60,8 @@ private:
     void firmaMenuFuellen();
     void skillsZeigen(const Person* pool);
     void aliaseZeigen(const Project& p);
+    const NamensKorrektur& alias(const QString& schluessel) const;
+    QWidget* machAlias(const QString& schluessel);
     void kontaktSchreiben(bool email, const QString& text);
     void aufnehmen();
 
@@ -86,7 +89,9 @@ private:
     QWidget* m_verantwortungBlock;
     FlowChips* m_verantwortung;
     QWidget* m_aliasBlock;
-    QVBoxLayout* m_aliase;
+    ZeilenListe* m_aliase;
+    std::vector<NamensKorrektur> m_korrekturen; // the spellings shown
+    QHash<QString, qsizetype> m_stellen;        // row key -> place in m_korrekturen
 };
 
 } // namespace kx

@@ -8,6 +8,7 @@
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/team/BeteiligteDublettenView.h"
 #include "ui/team/FirmaSection.h"
 #include "ui/team/PersonEintrag.h"
@@ -46,9 +47,10 @@ ProjectTeamView::ProjectTeamView(const TeamZugriff& zugriff, QWidget* parent)
     connect(m_hinweis, &AktionsChip::clicked, this, &ProjectTeamView::dublettenZeigen);
     spalte->addWidget(m_hinweis, 0, Qt::AlignLeft);
 
-    m_firmenListe = new QVBoxLayout;
-    m_firmenListe->setSpacing(Kit::space::medium);
-    spalte->addLayout(m_firmenListe);
+    // A kept section is refreshed by aktualisieren(), which knows its count.
+    m_firmenListe = new ZeilenListe([this](const QString& s) { return machFirma(s); }, [](QWidget*, const QString&) {}, this);
+    m_firmenListe->setAbstand(Kit::space::medium);
+    spalte->addWidget(m_firmenListe);
 
     m_ohneFirma = new QWidget(this);
     auto* ohne = new QVBoxLayout(m_ohneFirma);
@@ -61,9 +63,10 @@ ProjectTeamView::ProjectTeamView(const TeamZugriff& zugriff, QWidget* parent)
     kopf->addWidget(titel);
     kopf->addStretch(1);
     ohne->addLayout(kopf);
-    m_ohneFirmaListe = new QVBoxLayout;
-    m_ohneFirmaListe->setSpacing(Kit::space::tiny);
-    ohne->addLayout(m_ohneFirmaListe);
+    m_ohneFirmaListe = new ZeilenListe([this](const QString& s) { return machEintrag(s); },
+                                       [this](QWidget* w, const QString& s) { eintragZeigen(w, s); }, m_ohneFirma);
+    m_ohneFirmaListe->setAbstand(Kit::space::tiny);
+    ohne->addWidget(m_ohneFirmaListe);
     spalte->addWidget(m_ohneFirma);
 
     spalte->addWidget(hinzufuegenZeile());
@@ -120,14 +123,50 @@ void ProjectTeamView::projekteGeaendert()
     aktualisieren();
 }
 
-PersonEintrag* ProjectTeamView::eintragFuer(const QUuid& id)
+PersonEintrag* ProjectTeamView::machEintrag(const QString& beteiligterId)
 {
-    auto& e = m_eintraege[id];
+    // A participant that changed its firm brings its entry along, its card and field in use included.
+    auto* e = static_cast<PersonEintrag*>(m_wandernd.take(beteiligterId));
     if (!e) {
-        e = new PersonEintrag(m_z, id, this);
+        e = new PersonEintrag(m_z, QUuid::fromString(beteiligterId), this);
         connect(e, &PersonEintrag::umschalten, this, &ProjectTeamView::umschalten);
     }
+    eintragZeigen(e, beteiligterId);
     return e;
+}
+
+// Takes the entries whose participant is listed elsewhere now out of their
+// old list, so that the new one places them instead of making them anew.
+void ProjectTeamView::wandernLassen(const QHash<QString, QString>& listeJePerson)
+{
+    const auto pruefen = [&](ZeilenListe* liste, const QString& name) {
+        for (QWidget* w : liste->zeilen()) {
+            const QString id = static_cast<PersonEintrag*>(w)->beteiligterId().toString(QUuid::WithoutBraces);
+            const auto ziel = listeJePerson.constFind(id);
+            if (ziel != listeJePerson.cend() && *ziel != name)
+                m_wandernd.insert(id, liste->abgeben(id));
+        }
+    };
+    pruefen(m_ohneFirmaListe, QString());
+    for (QWidget* s : m_firmenListe->zeilen()) {
+        auto* section = static_cast<FirmaSection*>(s);
+        pruefen(section->personen(), section->firmaId().toString(QUuid::WithoutBraces));
+    }
+}
+
+void ProjectTeamView::eintragZeigen(QWidget* eintrag, const QString& beteiligterId)
+{
+    static const Project leer;
+    const Project* p = m_z.current();
+    const Beteiligter b = m_beteiligte.value(beteiligterId);
+    static_cast<PersonEintrag*>(eintrag)->aktualisieren(p ? *p : leer, b, m_offen.contains(b.id));
+}
+
+FirmaSection* ProjectTeamView::machFirma(const QString& firmaId)
+{
+    return new FirmaSection(
+        m_z, QUuid::fromString(firmaId), [this](const QString& s) { return machEintrag(s); },
+        [this](QWidget* w, const QString& s) { eintragZeigen(w, s); }, this);
 }
 
 void ProjectTeamView::aktualisieren()
@@ -140,59 +179,55 @@ void ProjectTeamView::aktualisieren()
     const auto firmen = ProjektTeam::firmenSortiert(p);
     const Project leer;
     const Project& projekt = p ? *p : leer;
-    QSet<QUuid> gesehenePersonen;
-    const auto zeigen = [&](const Beteiligter& b) {
-        PersonEintrag* e = eintragFuer(b.id);
-        e->aktualisieren(projekt, b, m_offen.contains(b.id));
-        gesehenePersonen.insert(b.id);
-        return e;
+    m_beteiligte.clear();
+    const auto merken = [&](const Beteiligter& b) {
+        const QString id = b.id.toString(QUuid::WithoutBraces);
+        if (m_beteiligte.contains(id))
+            return QString(); // listed under an earlier firm already
+        m_beteiligte.insert(id, b);
+        return id;
     };
 
-    std::map<QUuid, FirmaSection*> bleiben;
-    for (int pos = 0; pos < int(firmen.size()); ++pos) {
-        const ProjektFirma& f = firmen[size_t(pos)];
-        if (bleiben.count(f.id))
+    std::vector<QString> firmenIds;
+    std::vector<std::vector<QString>> personenJeFirma;
+    QSet<QUuid> gezeigteFirmen;
+    for (const ProjektFirma& f : firmen) {
+        if (gezeigteFirmen.contains(f.id))
             continue; // a firm id twice: shown once
-        auto it = m_sections.find(f.id);
-        FirmaSection* s = it != m_sections.end() ? it->second : new FirmaSection(m_z, f.id, this);
-        if (it != m_sections.end())
-            m_sections.erase(it);
-        bleiben[f.id] = s;
-        const auto personen = ProjektTeam::personenVon(projekt, f.id);
-        std::vector<PersonEintrag*> eintraege;
-        for (const auto& b : personen)
-            if (!gesehenePersonen.contains(b.id))
-                eintraege.push_back(zeigen(b));
-        s->aktualisieren(f, int(personen.size()), firmen.size() >= 2);
-        s->setEintraege(eintraege);
-        TeamTeile::einreihen(m_firmenListe, int(bleiben.size()) - 1, s);
+        gezeigteFirmen.insert(f.id);
+        std::vector<QString> ids;
+        for (const auto& b : ProjektTeam::personenVon(projekt, f.id))
+            if (QString id = merken(b); !id.isEmpty())
+                ids.push_back(id);
+        firmenIds.push_back(f.id.toString(QUuid::WithoutBraces));
+        personenJeFirma.push_back(std::move(ids));
     }
-    for (auto& [id, weg] : m_sections) {
-        // Its entries have found their new place already; a removed one goes below.
-        m_firmenListe->removeWidget(weg);
-        weg->hide();
-        weg->deleteLater();
-    }
-    m_sections = std::move(bleiben);
+    std::vector<QString> ohne;
+    if (p)
+        for (const auto& b : ProjektTeam::ohneFirma(projekt))
+            if (QString id = merken(b); !id.isEmpty())
+                ohne.push_back(id);
+    QHash<QString, QString> listeJePerson;
+    for (std::size_t i = 0; i < firmenIds.size(); ++i)
+        for (const QString& id : personenJeFirma[i])
+            listeJePerson.insert(id, firmenIds[i]);
+    for (const QString& id : ohne)
+        listeJePerson.insert(id, QString());
+    wandernLassen(listeJePerson);
 
-    const auto ohne = p ? ProjektTeam::ohneFirma(projekt) : std::vector<Beteiligter>{};
-    int pos = 0;
-    for (const auto& b : ohne) {
-        if (gesehenePersonen.contains(b.id))
-            continue;
-        TeamTeile::einreihen(m_ohneFirmaListe, pos++, zeigen(b));
+    m_firmenListe->setZeilen(firmenIds);
+    for (std::size_t i = 0; i < firmenIds.size(); ++i) {
+        auto* s = static_cast<FirmaSection*>(m_firmenListe->zeile(firmenIds[i]));
+        const auto f = std::ranges::find(firmen, s->firmaId(), &ProjektFirma::id);
+        s->aktualisieren(*f, int(ProjektTeam::personenVon(projekt, f->id).size()), firmen.size() >= 2);
+        s->setEintraege(std::move(personenJeFirma[i]));
     }
-    m_ohneFirma->setVisible(pos > 0);
 
-    for (auto it = m_eintraege.begin(); it != m_eintraege.end();) {
-        if (gesehenePersonen.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        it->second->hide();
-        it->second->deleteLater();
-        it = m_eintraege.erase(it);
-    }
+    m_ohneFirma->setVisible(!ohne.empty());
+    m_ohneFirmaListe->setZeilen(std::move(ohne));
+    for (QWidget* w : std::as_const(m_wandernd))
+        w->deleteLater(); // each moved entry has found its place; nothing is left behind
+    m_wandernd.clear();
 
     m_mitarbeiter->setEnabled(!ProjektTeam::poolKandidaten(p, m_z.personen.personen()).empty());
     zugriffZeigen(p);
@@ -293,30 +328,32 @@ BeteiligteDublettenView* ProjectTeamView::dublettenBlatt() const
 QList<FirmaSection*> ProjectTeamView::firmen() const
 {
     QList<FirmaSection*> out;
-    for (int i = 0; i < m_firmenListe->count(); ++i)
-        if (auto* s = qobject_cast<FirmaSection*>(m_firmenListe->itemAt(i)->widget()))
-            out << s;
+    for (QWidget* s : m_firmenListe->zeilen())
+        out << static_cast<FirmaSection*>(s);
     return out;
 }
 
 FirmaSection* ProjectTeamView::firma(const QUuid& id) const
 {
-    const auto it = m_sections.find(id);
-    return it == m_sections.end() ? nullptr : it->second;
+    return static_cast<FirmaSection*>(m_firmenListe->zeile(id.toString(QUuid::WithoutBraces)));
 }
 
 PersonEintrag* ProjectTeamView::eintrag(const QUuid& beteiligterId) const
 {
-    const auto it = m_eintraege.find(beteiligterId);
-    return it == m_eintraege.end() ? nullptr : it->second;
+    const QString id = beteiligterId.toString(QUuid::WithoutBraces);
+    if (auto* e = static_cast<PersonEintrag*>(m_ohneFirmaListe->zeile(id)))
+        return e;
+    for (QWidget* s : m_firmenListe->zeilen())
+        if (PersonEintrag* e = static_cast<FirmaSection*>(s)->eintrag(id))
+            return e;
+    return nullptr;
 }
 
 QList<PersonEintrag*> ProjectTeamView::ohneFirma() const
 {
     QList<PersonEintrag*> out;
-    for (int i = 0; i < m_ohneFirmaListe->count(); ++i)
-        if (auto* e = qobject_cast<PersonEintrag*>(m_ohneFirmaListe->itemAt(i)->widget()))
-            out << e;
+    for (QWidget* e : m_ohneFirmaListe->zeilen())
+        out << static_cast<PersonEintrag*>(e);
     return out;
 }
 

@@ -3,12 +3,11 @@
 #include "stores/RecordList.h"
 #include "ui/team/TeamZugriff.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
 #include <QWidget>
-
-#include <map>
 
 class QLabel;
 class QPushButton;
@@ -22,6 +21,7 @@ class AktionsChip;
 class BeteiligteDublettenView;
 class FirmaSection;
 class PersonEintrag;
+class ZeilenListe;
 
 // The Team tab: a project's participants under their firms in role order,
 // then those without a firm; the add row for pool staff, external persons
@@ -61,7 +61,10 @@ private:
     void uebernehmen(const Person& person);
     void externHinzufuegen();
     void firmaHinzufuegen();
-    PersonEintrag* eintragFuer(const QUuid& id);
+    PersonEintrag* machEintrag(const QString& beteiligterId);
+    void eintragZeigen(QWidget* eintrag, const QString& beteiligterId);
+    FirmaSection* machFirma(const QString& firmaId);
+    void wandernLassen(const QHash<QString, QString>& listeJePerson);
     void hinweisZeigen(std::size_t paare);
     void zugriffZeigen(const Project* p);
     void projekteGeaendert();
@@ -70,11 +73,13 @@ private:
     RecordList<Project>::Ptr m_gesehen; // the record last shown
     QSet<QUuid> m_offen;
     AktionsChip* m_hinweis;
-    QVBoxLayout* m_firmenListe;
-    std::map<QUuid, FirmaSection*> m_sections;
-    std::map<QUuid, PersonEintrag*> m_eintraege;
+    // What the lists show now, by id: the project's participants and firms.
+    QHash<QString, Beteiligter> m_beteiligte;
+    QHash<QString, ProjektFirma> m_firmenDaten;
+    ZeilenListe* m_firmenListe;
     QWidget* m_ohneFirma;
-    QVBoxLayout* m_ohneFirmaListe;
+    ZeilenListe* m_ohneFirmaListe;
+    QHash<QString, QWidget*> m_wandernd; // entries between their old and new list, during aktualisieren()
     QToolButton* m_mitarbeiter;
     QMenu* m_mitarbeiterMenu;
     QPushButton* m_extern;

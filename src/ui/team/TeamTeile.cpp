@@ -3,7 +3,6 @@
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/SymbolIcon.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 
 namespace kx::TeamTeile {
@@ -35,18 +34,6 @@ Kapsel* kapsel(const QString& text, Kit::Role textRole, Kit::Role fuellung, qrea
     k->setFuellung(Kapsel::Fuellung{.role = fuellung, .alpha = alpha});
     k->setInsets(6, 2);
     return k;
-}
-
-void einreihen(QBoxLayout* layout, int pos, QWidget* w)
-{
-    if (QLayoutItem* da = layout->itemAt(pos); da && da->widget() == w)
-        return;
-    if (layout->indexOf(w) >= 0)
-        layout->removeWidget(w);
-    else if (w->parentWidget())
-        w->setParent(nullptr); // its old layout lets go of it on the way
-    layout->insertWidget(pos, w);
-    w->show();
 }
 
 } // namespace kx::TeamTeile

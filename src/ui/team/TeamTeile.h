@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class QBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -21,10 +20,6 @@ QLabel* symbol(const QString& name, qreal points, Kit::Role role, qreal alpha = 
 QLabel* text(const QString& text, Kit::Text style, Kit::Role role, QWidget* parent = nullptr);
 // A small capsule: text in a role colour on a tinted fill.
 Kapsel* kapsel(const QString& text, Kit::Role textRole, Kit::Role fuellung, qreal alpha, QWidget* parent = nullptr);
-
-// Puts `w` at `pos` of `layout` unless it is there already; a widget from
-// another layout leaves that one first.
-void einreihen(QBoxLayout* layout, int pos, QWidget* w);
 
 } // namespace TeamTeile
 } // namespace kx

@@ -154,9 +154,33 @@ ZeitnachweisView::ZeitnachweisView(Quellen quellen, std::function<void(const QSt
     figuren->addStretch(1);
     summen->inhalt()->addLayout(figuren);
     m_aufteilung = new QWidget(summen);
-    m_aufteilungZeilen = new QVBoxLayout(m_aufteilung);
-    m_aufteilungZeilen->setContentsMargins(0, 0, 0, 0);
-    m_aufteilungZeilen->setSpacing(Kit::space::small);
+    auto* aufteilung = new QVBoxLayout(m_aufteilung);
+    aufteilung->setContentsMargins(0, 0, 0, 0);
+    aufteilung->setSpacing(Kit::space::small);
+    auto* trenner = new QFrame(m_aufteilung);
+    trenner->setFrameShape(QFrame::HLine);
+    trenner->setFrameShadow(QFrame::Sunken);
+    aufteilung->addWidget(trenner);
+    // One row per kind of billing, kept by its name.
+    m_aufteilungZeilen = new ZeilenListe(
+        [this](const QString& name) {
+            auto* zeile = new QWidget(m_aufteilung);
+            zeile->setObjectName(QStringLiteral("art"));
+            auto* reihe = new QHBoxLayout(zeile);
+            reihe->setContentsMargins(0, 0, 0, 0);
+            auto* label = nachweisText(name, Kit::Text::body, Kit::Role::primary, zeile);
+            label->setObjectName(QStringLiteral("name"));
+            auto* wert = nachweisText(QString(), Kit::Text::body, Kit::Role::secondary, zeile);
+            wert->setObjectName(QStringLiteral("stunden"));
+            reihe->addWidget(label);
+            reihe->addStretch(1);
+            reihe->addWidget(wert);
+            artZeigen(zeile, name);
+            return zeile;
+        },
+        [this](QWidget* zeile, const QString& name) { artZeigen(zeile, name); }, m_aufteilung);
+    m_aufteilungZeilen->setAbstand(Kit::space::small);
+    aufteilung->addWidget(m_aufteilungZeilen);
     summen->inhalt()->addWidget(m_aufteilung);
 
     m_leer = nachweisText(tr("Keine Buchungen in diesem Zeitraum."), Kit::Text::body, Kit::Role::secondary, spalte);
@@ -376,31 +400,21 @@ void ZeitnachweisView::summenZeigen(const std::vector<ArtSumme>& arten)
     m_fakturierbar->setText(stundenH(fakturierbar));
     m_intern->setText(stundenH(gesamt - fakturierbar));
 
-    while (QLayoutItem* item = m_aufteilungZeilen->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    m_artStunden.clear();
+    std::vector<QString> namen;
+    for (const ArtSumme& a : arten) {
+        if (m_artStunden.contains(a.name))
+            continue; // one row per name
+        m_artStunden.insert(a.name, a.stunden);
+        namen.push_back(a.name);
     }
     m_aufteilung->setVisible(!arten.empty());
-    if (arten.empty())
-        return;
-    auto* trenner = new QFrame(m_aufteilung);
-    trenner->setFrameShape(QFrame::HLine);
-    trenner->setFrameShadow(QFrame::Sunken);
-    m_aufteilungZeilen->addWidget(trenner);
-    for (const ArtSumme& a : arten) {
-        auto* zeile = new QWidget(m_aufteilung);
-        zeile->setObjectName(QStringLiteral("art"));
-        auto* reihe = new QHBoxLayout(zeile);
-        reihe->setContentsMargins(0, 0, 0, 0);
-        auto* name = nachweisText(a.name, Kit::Text::body, Kit::Role::primary, zeile);
-        name->setObjectName(QStringLiteral("name"));
-        auto* wert = nachweisText(stundenH(a.stunden), Kit::Text::body, Kit::Role::secondary, zeile);
-        wert->setObjectName(QStringLiteral("stunden"));
-        reihe->addWidget(name);
-        reihe->addStretch(1);
-        reihe->addWidget(wert);
-        m_aufteilungZeilen->addWidget(zeile);
-    }
+    m_aufteilungZeilen->setZeilen(std::move(namen));
+}
+
+void ZeitnachweisView::artZeigen(QWidget* zeile, const QString& name)
+{
+    zeile->findChild<QLabel*>(QStringLiteral("stunden"))->setText(stundenH(m_artStunden.value(name)));
 }
 
 QWidget* ZeitnachweisView::machZeile(const QString& schluessel)
@@ -466,7 +480,7 @@ QStringList ZeitnachweisView::aufteilungTexte() const
     QStringList out;
     if (m_aufteilung->isHidden())
         return out;
-    for (const QWidget* zeile : m_aufteilung->findChildren<QWidget*>(QStringLiteral("art"), Qt::FindDirectChildrenOnly))
+    for (const QWidget* zeile : m_aufteilungZeilen->zeilen())
         out.append(zeile->findChild<QLabel*>(QStringLiteral("name"))->text() + u'|'
                    + zeile->findChild<QLabel*>(QStringLiteral("stunden"))->text());
     return out;

@@ -102,6 +102,7 @@ public:
 private:
     void aufbauen();
     void summenZeigen(const std::vector<ArtSumme>& arten);
+    void artZeigen(QWidget* zeile, const QString& name);
     QWidget* machZeile(const QString& schluessel);
     void auffrischen(TaetigkeitZeile* zeile, const QString& schluessel);
     QWidget* herkunft(const Zeitbuchung::Buchung& b);
@@ -126,7 +127,8 @@ private:
     QLabel* m_fakturierbar;
     QLabel* m_intern;
     QWidget* m_aufteilung;
-    QVBoxLayout* m_aufteilungZeilen;
+    ZeilenListe* m_aufteilungZeilen;
+    QHash<QString, double> m_artStunden; // hours by kind of billing, as shown
     QLabel* m_leer;
     ZeilenListe* m_liste;
 };

@@ -6,6 +6,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/meeting/WachsFeld.h"
 #include "ui/workspace/AufwandText.h"
 #include "ui/workspace/Leerzeichen.h"
@@ -213,9 +214,10 @@ QWidget* LoseAufgabeEditor::baueVerlauf()
                                    verlauf);
     Kit::setTextRole(m_verlaufLeer, Kit::Role::secondary);
     spalte->addWidget(m_verlaufLeer);
-    m_verlaufZeilen = new QVBoxLayout;
-    m_verlaufZeilen->setSpacing(Kit::space::row);
-    spalte->addLayout(m_verlaufZeilen);
+    m_verlaufZeilen = new ZeilenListe([this](const QString& s) { return machVerlaufZeile(s); },
+                                      [this](QWidget* w, const QString& s) { verlaufZeileZeigen(w, s); }, verlauf);
+    m_verlaufZeilen->setAbstand(Kit::space::row);
+    spalte->addWidget(m_verlaufZeilen);
     eintragKnopfPruefen();
     return verlauf;
 }
@@ -315,58 +317,70 @@ void LoseAufgabeEditor::tagGewaehlt(const QDate& tag)
 void LoseAufgabeEditor::verlaufZeigen(const LoseAufgabe& a)
 {
     m_verlaufLeer->setVisible(a.verlauf.empty());
-    if (a.verlauf == m_gezeigterVerlauf && m_verlaufZeilen->count() == int(a.verlauf.size()))
-        return;
-    m_gezeigterVerlauf = a.verlauf;
-    while (QLayoutItem* item = m_verlaufZeilen->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // Newest first; equal times keep the stored order.
+    m_verlauf = a.verlauf;
+    std::stable_sort(m_verlauf.begin(), m_verlauf.end(), [](const NotizEintrag& x, const NotizEintrag& y) { return y.zeit < x.zeit; });
+    m_verlaufStellen.clear();
+    std::vector<QString> schluessel;
+    for (std::size_t i = 0; i < m_verlauf.size(); ++i) {
+        // A doubled id (copied data) still gets its own row.
+        const QString id = m_verlauf[i].id.toString(QUuid::WithoutBraces);
+        QString s = id;
+        for (int n = 2; m_verlaufStellen.contains(s); ++n)
+            s = id + u'#' + QString::number(n);
+        m_verlaufStellen.insert(s, qsizetype(i));
+        schluessel.push_back(s);
     }
-    std::vector<const NotizEintrag*> sortiert;
-    for (const NotizEintrag& e : a.verlauf)
-        sortiert.push_back(&e);
-    std::stable_sort(sortiert.begin(), sortiert.end(),
-                     [](const NotizEintrag* x, const NotizEintrag* y) { return y->zeit < x->zeit; });
+    m_verlaufZeilen->setZeilen(std::move(schluessel));
+}
+
+QWidget* LoseAufgabeEditor::machVerlaufZeile(const QString& schluessel)
+{
     const QColor fuellung = Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.35);
-    for (const NotizEintrag* e : sortiert) {
-        auto* zeile = new QFrame(m_formular);
-        zeile->setObjectName(QStringLiteral("verlaufZeile"));
-        zeile->setStyleSheet(QStringLiteral("QFrame#verlaufZeile { background: %1; border-radius: 6px; }")
-                                 .arg(fuellung.name(QColor::HexArgb)));
-        auto* reihe = new QHBoxLayout(zeile);
-        reihe->setContentsMargins(Kit::margins(Kit::space::medium));
-        reihe->setSpacing(Kit::space::medium);
-        auto* zeit = new QLabel(DateText().skeleton(e->zeit.toDateTime(), u"yyyyMMMdHHmm"), zeile);
-        zeit->setFont(Kit::font(Kit::Text::caption2, font()));
-        Kit::setTextRole(zeit, Kit::Role::secondary);
-        zeit->setFixedWidth(112);
-        zeit->setObjectName(QStringLiteral("verlaufZeit"));
-        auto* text = Kit::textLabel(e->text, Kit::Text::callout, zeile);
-        text->setObjectName(QStringLiteral("verlaufText"));
-        auto* weg = new QToolButton(zeile);
-        weg->setAutoRaise(true);
-        weg->setIcon(QIcon(symbolPixmap(QStringLiteral("xmark.circle.fill"), 14,
-                                        Kit::colour(Kit::Role::secondary, palette()), devicePixelRatioF())));
-        weg->setToolTip(tr("Eintrag löschen"));
-        const QUuid eintragId = e->id;
-        connect(weg, &QToolButton::clicked, this, [this, eintragId] {
-            schreiben([&](LoseAufgabe& x) {
-                std::erase_if(x.verlauf, [&](const NotizEintrag& n) { return n.id == eintragId; });
-            });
+    auto* zeile = new QFrame(m_formular);
+    zeile->setObjectName(QStringLiteral("verlaufZeile"));
+    zeile->setStyleSheet(QStringLiteral("QFrame#verlaufZeile { background: %1; border-radius: 6px; }")
+                             .arg(fuellung.name(QColor::HexArgb)));
+    auto* reihe = new QHBoxLayout(zeile);
+    reihe->setContentsMargins(Kit::margins(Kit::space::medium));
+    reihe->setSpacing(Kit::space::medium);
+    auto* zeit = new QLabel(zeile);
+    zeit->setFont(Kit::font(Kit::Text::caption2, font()));
+    Kit::setTextRole(zeit, Kit::Role::secondary);
+    zeit->setFixedWidth(112);
+    zeit->setObjectName(QStringLiteral("verlaufZeit"));
+    auto* text = Kit::textLabel(QString(), Kit::Text::callout, zeile);
+    text->setObjectName(QStringLiteral("verlaufText"));
+    auto* weg = new QToolButton(zeile);
+    weg->setAutoRaise(true);
+    weg->setIcon(QIcon(symbolPixmap(QStringLiteral("xmark.circle.fill"), 14,
+                                    Kit::colour(Kit::Role::secondary, palette()), devicePixelRatioF())));
+    weg->setToolTip(tr("Eintrag löschen"));
+    const QUuid eintragId = m_verlauf[std::size_t(m_verlaufStellen.value(schluessel))].id;
+    connect(weg, &QToolButton::clicked, this, [this, eintragId] {
+        schreiben([&](LoseAufgabe& x) {
+            std::erase_if(x.verlauf, [&](const NotizEintrag& n) { return n.id == eintragId; });
         });
-        reihe->addWidget(zeit, 0, Qt::AlignTop);
-        reihe->addWidget(text, 1, Qt::AlignTop);
-        reihe->addWidget(weg, 0, Qt::AlignTop);
-        m_verlaufZeilen->addWidget(zeile);
-    }
+    });
+    reihe->addWidget(zeit, 0, Qt::AlignTop);
+    reihe->addWidget(text, 1, Qt::AlignTop);
+    reihe->addWidget(weg, 0, Qt::AlignTop);
+    verlaufZeileZeigen(zeile, schluessel);
+    return zeile;
+}
+
+void LoseAufgabeEditor::verlaufZeileZeigen(QWidget* zeile, const QString& schluessel)
+{
+    const NotizEintrag& e = m_verlauf[std::size_t(m_verlaufStellen.value(schluessel))];
+    zeile->findChild<QLabel*>(QStringLiteral("verlaufZeit"))->setText(DateText().skeleton(e.zeit.toDateTime(), u"yyyyMMMdHHmm"));
+    zeile->findChild<QLabel*>(QStringLiteral("verlaufText"))->setText(e.text);
 }
 
 QStringList LoseAufgabeEditor::verlaufTexte() const
 {
     QStringList out;
-    for (int i = 0; i < m_verlaufZeilen->count(); ++i)
-        if (QWidget* w = m_verlaufZeilen->itemAt(i)->widget())
-            out << w->findChild<QLabel*>(QStringLiteral("verlaufText"))->text();
+    for (QWidget* w : m_verlaufZeilen->zeilen())
+        out << w->findChild<QLabel*>(QStringLiteral("verlaufText"))->text();
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "model/LoseAufgabe.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <functional>
 
@@ -19,6 +20,7 @@ class QVBoxLayout;
 namespace kx {
 
 class PersonStore;
+class ZeilenListe;
 class WachsFeld;
 
 // The sheet that edits one loose to-do ("Thema bearbeiten"). It keeps only
@@ -71,6 +73,8 @@ private:
     QWidget* baueVerlauf();
     void zeigen();
     void verlaufZeigen(const LoseAufgabe& a);
+    QWidget* machVerlaufZeile(const QString& schluessel);
+    void verlaufZeileZeigen(QWidget* zeile, const QString& schluessel);
     void personenZeigen(const LoseAufgabe& a);
     void aufwandZeigen(const LoseAufgabe& a);
     void aufwandGetippt(const QString& text);
@@ -93,8 +97,9 @@ private:
     WachsFeld* m_eintrag = nullptr;
     QToolButton* m_eintragKnopf = nullptr;
     QLabel* m_verlaufLeer = nullptr;
-    QVBoxLayout* m_verlaufZeilen = nullptr;
-    std::vector<NotizEintrag> m_gezeigterVerlauf;
+    ZeilenListe* m_verlaufZeilen = nullptr;
+    std::vector<NotizEintrag> m_verlauf;        // the entries shown, newest first
+    QHash<QString, qsizetype> m_verlaufStellen; // row key -> place in m_verlauf
     QPushButton* m_loeschen = nullptr;
     QPushButton* m_fertig = nullptr;
 };

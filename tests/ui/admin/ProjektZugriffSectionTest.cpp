@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -119,9 +120,16 @@ TEST_F(ProjektZugriffTest, RoleChangeAndWithdrawalAfterConfirmation)
 {
     zeigen();
     const QString anna = id("anna"), bert = id("bert");
+    // The member changed keeps its row, and so does the other.
+    // Guarded: a row deleted meanwhile could leave its address to a new one.
+    ASSERT_EQ(section->zeilen().size(), 2);
+    const QPointer<QWidget> zeile1 = section->zeilen()[0];
+    const QPointer<QWidget> zeile2 = section->zeilen()[1];
     aktion(section->rollenMenu(bert), u"Projekt-Admin"_s)->trigger();
     ASSERT_TRUE(warteBis([&] { return ladungen() == 2; }));
     ASSERT_TRUE(warteBis([&] { return section->rollenKapsel(bert)->sichtbarerText() == u"Projekt-Admin"_s; }));
+    ASSERT_TRUE(zeile1 && zeile2);
+    EXPECT_EQ(section->zeilen(), (QList<QWidget*>{zeile1.data(), zeile2.data()}));
     EXPECT_TRUE(gespeichert().contains(bert + u":projekt_admin"_s));
 
     // Cancelled: nothing happens.

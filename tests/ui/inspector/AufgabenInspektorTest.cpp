@@ -4,6 +4,9 @@
 #include "model/Skill.h"
 #include "support/Warten.h"
 #include "ui/inspector/ChecklisteBlock.h"
+#include "ui/inspector/DokumenteBlock.h"
+#include "ui/inspector/KontextBlock.h"
+#include "ui/inspector/RueckmeldungenBlock.h"
 #include "ui/inspector/InspektorKopf.h"
 #include "ui/inspector/PlanungsBlock.h"
 #include "ui/inspector/PunktListe.h"
@@ -13,11 +16,13 @@
 #include "ui/kit/PersonDropdown.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/ZahlFeld.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -59,12 +64,14 @@ TEST_F(AufgabenInspektorTest, SectionsFollowTheKindAlsoRightAfterAKindChange)
     EXPECT_EQ(texte(i.kopf()->artMenu()), (QStringList{"Aufgabe", "Termin", "Milestone", "Topic"}));
     for (const Fall& f : faelle) {
         eintrag(i.kopf()->artMenu(), f.menuText)->trigger();
+        QCoreApplication::processEvents();
         EXPECT_EQ(i.sichtbareSektionen(), f.erwartet) << f.menuText.toStdString();
         EXPECT_EQ(gespeichert(a.id).art, f.art);
         EXPECT_EQ(i.planung()->zeigt(Zeile::budget), f.art == Art::milestone);
     }
     // A status change writes feedback, which brings its block.
     i.kopf()->status()->wechselMenu()->actions().front()->trigger();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(i.sichtbareSektionen().contains(QStringLiteral("Rückmeldungen")));
     EXPECT_EQ(i.stepper()->status(), Status::imPool);
     EXPECT_EQ(gespeichert(a.id).status, Status::imPool);
@@ -124,6 +131,7 @@ TEST_F(AufgabenInspektorTest, PoolAdoptionReusesTheLinkedParticipant)
         EXPECT_TRUE(x);
         if (x)
             x->trigger();
+        QCoreApplication::processEvents();
     };
     poolEintrag(i.planung()->verantwortlich());
     poolEintrag(i.planung()->zugewiesen());
@@ -138,11 +146,13 @@ TEST_F(AufgabenInspektorTest, PoolAdoptionReusesTheLinkedParticipant)
         x.beteiligte.clear();
         return true;
     });
+    QCoreApplication::processEvents();
     for (int mal = 0; mal < 2; ++mal) {
         std::unique_ptr<QMenu> m = i.planung()->zugewiesen()->menu();
         QAction* x = eintrag(m.get(), eva.name);
         ASSERT_TRUE(x) << mal;
         x->trigger();
+        QCoreApplication::processEvents();
     }
     const Project q = gespeichert();
     ASSERT_EQ(q.beteiligte.size(), 1u);
@@ -166,14 +176,18 @@ TEST_F(AufgabenInspektorTest, SkillAndDependencyTogglesDropADoubledIdAtOnce)
     EXPECT_EQ(texte(i.planung()->abhaengigkeitsMenu()), (QStringList{"Fundament"})) << "only other tasks of kind task";
 
     eintrag(i.planung()->skillMenu(), QStringLiteral("Statik"))->trigger();
+    QCoreApplication::processEvents();
     eintrag(i.planung()->abhaengigkeitsMenu(), QStringLiteral("Fundament"))->trigger();
+    QCoreApplication::processEvents();
     ProjektAufgabe g = gespeichert(a.id);
     EXPECT_TRUE(g.skillIds.empty());
     EXPECT_TRUE(g.abhaengigkeiten.empty());
     EXPECT_EQ(i.planung()->skills()->sichtbarerText(), QStringLiteral("wählen …"));
 
     eintrag(i.planung()->skillMenu(), QStringLiteral("CAD"))->trigger();
+    QCoreApplication::processEvents();
     eintrag(i.planung()->skillMenu(), QStringLiteral("Statik"))->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(gespeichert(a.id).skillIds, (std::vector<QUuid>{cad.id, statik.id}));
     EXPECT_EQ(i.planung()->skills()->sichtbarerText(), QStringLiteral("CAD, Statik"));
 }
@@ -191,6 +205,7 @@ TEST_F(AufgabenInspektorTest, GatesWithEqualOrderKeepTheirStoredOrder)
     AufgabenInspektor& i = oeffnen(a.id);
     EXPECT_EQ(texte(i.planung()->gateMenu()), (QStringList{"Kein Gate", "G1a", "G1b", "G2"}));
     eintrag(i.planung()->gateMenu(), QStringLiteral("G1b"))->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(gespeichert(a.id).gateId, projekt.gates[2].id);
     EXPECT_EQ(i.planung()->gate()->sichtbarerText(), QStringLiteral("G1b"));
 }
@@ -211,6 +226,7 @@ TEST_F(AufgabenInspektorTest, EffortFiguresStoryPointsAndBadNumbers)
             QTest::keyClick(sp, Qt::Key_Backspace);
         QTest::keyClicks(sp, text);
         QTest::keyClick(sp, Qt::Key_Return);
+        QCoreApplication::processEvents();
     };
     tippen(QStringLiteral("3"));
     EXPECT_EQ(gespeichert(a.id).storyPoints, 3.0);
@@ -236,6 +252,7 @@ TEST_F(AufgabenInspektorTest, EffortFiguresStoryPointsAndBadNumbers)
         x->taetigkeiten = {t};
         return true;
     });
+    QCoreApplication::processEvents();
     EXPECT_TRUE(i.planung()->rest()->isHidden());
     EXPECT_EQ(i.planung()->restAusTaetigkeiten()->text(), QStringLiteral("1,5 PT"));
     EXPECT_EQ(i.planung()->aufwand()->text(), QStringLiteral("3"));
@@ -256,10 +273,12 @@ TEST_F(AufgabenInspektorTest, TypingTheTitleSavesEachKeyAndKeepsTheCursor)
     EXPECT_EQ(titel->cursorPosition(), 4);
     // An edit elsewhere leaves the field being typed in alone.
     projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->notizen = QStringLiteral("n"); return true; });
+    QCoreApplication::processEvents();
     EXPECT_EQ(titel->cursorPosition(), 4);
     EXPECT_TRUE(titel->hasFocus() || !i.isActiveWindow());
     // And a change from outside shows.
     projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->titel = QStringLiteral("Neu"); return true; });
+    QCoreApplication::processEvents();
     EXPECT_EQ(titel->text(), QStringLiteral("Neu"));
     EXPECT_EQ(i.kopf()->kennung()->sichtbarerText(), projects->project(projekt.id)->kennung(*projects->project(projekt.id)->aufgabeMitId(a.id)));
 }
@@ -291,25 +310,89 @@ TEST_F(AufgabenInspektorTest, ChecklistTrimsBlanksAndSubtasksTickFromAnyOpenStat
     c->neuerPunkt()->clear();
     QTest::keyClicks(c->neuerPunkt(), QStringLiteral("\t Abnahme  "));
     QTest::keyClick(c->neuerPunkt(), Qt::Key_Return);
+    QCoreApplication::processEvents();
     ProjektAufgabe g = gespeichert(a.id);
     ASSERT_EQ(g.checkliste.size(), 1u);
     EXPECT_EQ(g.checkliste[0].text, QStringLiteral("Abnahme"));
     EXPECT_FALSE(g.checkliste[0].erledigt);
     EXPECT_TRUE(c->neuerPunkt()->text().isEmpty());
     c->liste()->haken(g.checkliste[0].id)->click();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(gespeichert(a.id).checkliste[0].erledigt);
 
     const QUuid sub = g.subtasks[0].id;
     PunktListe* s = i.planung()->subtasks();
     EXPECT_EQ(s->haken(sub)->property("symbol").toString(), QStringLiteral("circle"));
     s->haken(sub)->click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(gespeichert(a.id).subtasks[0].status, Status::abgenommen);
     EXPECT_EQ(s->haken(sub)->property("symbol").toString(), QStringLiteral("checkmark.circle.fill"));
     s->haken(sub)->click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(gespeichert(a.id).subtasks[0].status, Status::geplant);
     i.planung()->subtaskHinzufuegen()->click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(gespeichert(a.id).subtasks.size(), 2u);
     EXPECT_EQ(s->ids().size(), 2u);
+}
+
+// Each list of the panel keeps the row of a record across a store change:
+// changing the first record leaves the second's row the same widget, and
+// the first row shows the new text.
+TEST_F(AufgabenInspektorTest, AChangedRecordLeavesTheRowsOfTheOthersAlone)
+{
+    ProjektAufgabe a = neueAufgabe(QStringLiteral("Kran"));
+    ProjektAufgabe& roh = projekt.aufgaben.back();
+    roh.checkliste = {{QUuid::createUuid(), QStringLiteral("Punkt 1"), false}, {QUuid::createUuid(), QStringLiteral("Punkt 2"), false}};
+    for (const QString& name : {QStringLiteral("Plan 1"), QStringLiteral("Plan 2")})
+        roh.dokumente.push_back({.id = QUuid::createUuid(), .name = name});
+    for (const QString& titel : {QStringLiteral("Link 1"), QStringLiteral("Link 2")})
+        roh.kontext.push_back({.id = QUuid::createUuid(), .titel = titel, .url = QStringLiteral("https://example.org")});
+    for (int n : {1, 2}) {
+        // The newest first: "Meldung 1" on top.
+        Rueckmeldung r = Rueckmeldung::neu(a.id, Rueckmeldung::Typ::thema, QStringLiteral("Meldung %1").arg(n), QStringLiteral("manuell"));
+        r.datum = Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(12 - n, 0)));
+        projekt.rueckmeldungen.push_back(r);
+    }
+    AufgabenInspektor& i = oeffnen(a.id);
+    const ProjektAufgabe g = *projekt.aufgabeMitId(a.id);
+
+    const auto rueckmeldung = [&](int n) { return i.rueckmeldungen()->findChild<ZeilenListe*>()->zeilen().at(std::size_t(n)); };
+    const struct Liste {
+        const char* name;
+        std::function<QWidget*(int)> zeile;
+        std::function<QString(int)> text;
+    } listen[] = {
+        {"checklist", [&](int n) { return i.checkliste()->liste()->feld(g.checkliste[std::size_t(n)].id)->parentWidget(); },
+         [&](int n) { return i.checkliste()->liste()->feld(g.checkliste[std::size_t(n)].id)->text(); }},
+        {"documents", [&](int n) { return i.dokumente()->chips().at(n)->parentWidget(); },
+         [&](int n) { return i.dokumente()->chips().at(n)->text(); }},
+        {"context", [&](int n) { return i.kontext()->entfernenKnopf(g.kontext[std::size_t(n)].id)->parentWidget(); },
+         [&](int n) { return i.kontext()->zeilen().at(std::size_t(n)).titel; }},
+        {"feedback", rueckmeldung, [&](int n) { return i.rueckmeldungen()->eintraege().at(std::size_t(n)).back(); }},
+    };
+    // Guarded: a row deleted at once could leave its address to a new one.
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> vorher;
+    for (const Liste& l : listen)
+        vorher.emplace_back(l.zeile(0), l.zeile(1));
+
+    projects->aendern(projekt.id, [&](Project& p) {
+        ProjektAufgabe& x = *p.aufgabeMitId(a.id);
+        x.checkliste[0].text = QStringLiteral("Punkt A");
+        x.dokumente[0].name = QStringLiteral("Plan A");
+        x.kontext[0].titel = QStringLiteral("Link A");
+        p.rueckmeldungen[0].text = QStringLiteral("Meldung A");
+        return true;
+    });
+    QCoreApplication::processEvents();
+    const QStringList neu{QStringLiteral("Punkt A"), QStringLiteral("Plan A"), QStringLiteral("Link A"), QStringLiteral("Meldung A")};
+    for (std::size_t n = 0; n < std::size(listen); ++n) {
+        SCOPED_TRACE(listen[n].name);
+        ASSERT_TRUE(vorher[n].first && vorher[n].second);
+        EXPECT_EQ(listen[n].zeile(0), vorher[n].first.data());
+        EXPECT_EQ(listen[n].zeile(1), vorher[n].second.data());
+        EXPECT_EQ(listen[n].text(0), neu[qsizetype(n)]);
+    }
 }
 
 TEST_F(AufgabenInspektorTest, DeleteAsksThenCleansReferencesAndCloses)
@@ -335,6 +418,7 @@ TEST_F(AufgabenInspektorTest, DeleteAsksThenCleansReferencesAndCloses)
     EXPECT_TRUE(p.aufgabeMitId(abh.id)->abhaengigkeiten.empty());
     EXPECT_FALSE(p.aufgabeMitId(pruef.id)->prueftFuerId);
     EXPECT_EQ(geschlossen, 1);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(i.nichtGefunden());
     ModalQuestion::reset();
 }

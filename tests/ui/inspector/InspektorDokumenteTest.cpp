@@ -51,7 +51,26 @@ protected:
     bool importieren(DokumenteBlock* block, const QStringList& pfade)
     {
         block->importieren(pfade, std::nullopt);
-        return warteBis([&] { return !block->importLaeuft(); });
+        const bool fertig = warteBis([&] { return !block->importLaeuft(); });
+        // The panel shows the new attachments on its next turn.
+        QCoreApplication::processEvents();
+        return fertig;
+    }
+    static void chipsGanzSichtbar(DokumenteBlock* block)
+    {
+        QScrollArea* reihe = block->findChild<QScrollArea*>();
+        ASSERT_TRUE(reihe);
+        for (QToolButton* chip : block->chips()) {
+            SCOPED_TRACE(chip->text().toStdString());
+            EXPECT_TRUE(chip->isVisible());
+            EXPECT_FALSE(chip->size().isEmpty());
+            EXPECT_GE(chip->height(), chip->minimumSizeHint().height()) << "no row squeezed below its text";
+            // Scrolled to sideways, the chip is whole inside the block: no row too low for it.
+            reihe->ensureWidgetVisible(chip, 0, 0);
+            const QRect imBlock(chip->mapTo(block, QPoint()), chip->size());
+            EXPECT_TRUE(block->rect().contains(imBlock));
+            EXPECT_EQ(chip->visibleRegion().boundingRect().size(), chip->size());
+        }
     }
     static QByteArray base64Werkzeug(const QString& pfad)
     {
@@ -157,21 +176,20 @@ TEST_F(InspektorDokumenteTest, AttachmentsAddedWhileThePanelIsShownGetAVisibleCh
             pfade << datei(name, 100);
         ASSERT_TRUE(importieren(block, pfade));
         n += int(namen.size());
-        const QList<QToolButton*> chips = block->chips();
-        ASSERT_EQ(chips.size(), n);
-        QScrollArea* reihe = block->findChild<QScrollArea*>();
-        ASSERT_TRUE(reihe);
-        for (QToolButton* chip : chips) {
-            SCOPED_TRACE(chip->text().toStdString());
-            EXPECT_TRUE(chip->isVisible());
-            EXPECT_FALSE(chip->size().isEmpty());
-            // Scrolled to sideways, the chip is whole inside the block: no row too low for it.
-            reihe->ensureWidgetVisible(chip, 0, 0);
-            const QRect imBlock(chip->mapTo(block, QPoint()), chip->size());
-            EXPECT_TRUE(block->rect().contains(imBlock));
-            EXPECT_EQ(chip->visibleRegion().boundingRect().size(), chip->size());
-        }
+        ASSERT_EQ(block->chips().size(), n);
+        chipsGanzSichtbar(block);
     }
+}
+
+TEST_F(InspektorDokumenteTest, TheAttachmentsOfATaskOpenedShowAVisibleChipEach)
+{
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    for (const QString& name : {u"Plan.txt"_s, u"Statik.pdf"_s})
+        projekt.aufgaben.back().dokumente.push_back({.id = QUuid::createUuid(), .name = name});
+    AufgabenInspektor& i = oeffnen(a.id);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_EQ(i.dokumente()->chips().size(), 2);
+    chipsGanzSichtbar(i.dokumente());
 }
 
 TEST_F(InspektorDokumenteTest, AnAttachmentTheDesktopCannotOpenIsNamedWithItsPath)

@@ -59,6 +59,8 @@ protected:
                                                                               [this](const QUrl& u) { gezeigt << u; }},
                                                     projekt.id, aufgabeId, [this] { ++geschlossen; });
         panel->resize(420, 900);
+        // The panel follows its project only while shown.
+        panel->show();
         return *panel;
     }
 

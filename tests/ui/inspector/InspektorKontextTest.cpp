@@ -73,7 +73,10 @@ protected:
     bool suchen(KontextBlock* k)
     {
         k->kiChip()->click();
-        return warteBis([&] { return !k->sucht(); });
+        const bool fertig = warteBis([&] { return !k->sucht(); });
+        // The panel shows the saved passages on its next turn.
+        QCoreApplication::processEvents();
+        return fertig;
     }
 
     std::unique_ptr<LLMTestServer> server;
@@ -142,6 +145,7 @@ TEST_F(InspektorKontextTest, SnippetSearchSendsTheSixNewestMeetingsAndKeepsOnlyN
     EXPECT_TRUE(zeilen[1].bestaetigen);
     EXPECT_TRUE(zeilen[1].meeting);
     k->bestaetigenKnopf(kontext[1].id)->click();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(gespeichert(a.id).kontext[1].bestaetigt);
     EXPECT_EQ(k->zeilen()[1].quelle, u"KI-Vorschlag ✓"_s);
     EXPECT_FALSE(k->bestaetigenKnopf(kontext[1].id));
@@ -220,6 +224,7 @@ TEST_F(InspektorKontextTest, KnowledgeAndLinksAreAddedAsTypedAndOpenOnlyTheSafeW
     wiki.name = u"Wiki & Doku"_s;
     wiki.url = u"https://wiki.example/start"_s;
     projects->aendern(projekt.id, [&](Project& p) { p.wissen.push_back(wiki); });
+    QCoreApplication::processEvents();
     eintrag(k->wissenMenu(), u"Wiki & Doku"_s)->trigger();
     eintrag(k->wissenMenu(), u"Wiki & Doku"_s)->trigger();
     ASSERT_EQ(gespeichert(a.id).kontext.size(), 2u) << "the same entry twice";
@@ -231,6 +236,7 @@ TEST_F(InspektorKontextTest, KnowledgeAndLinksAreAddedAsTypedAndOpenOnlyTheSafeW
     k->linkAdresseFeld()->setText(u" https://a.example/x "_s);
     EXPECT_TRUE(k->linkHinzufuegenKnopf()->isEnabled());
     k->linkHinzufuegenKnopf()->click();
+    QCoreApplication::processEvents();
     const auto kontext = gespeichert(a.id).kontext;
     ASSERT_EQ(kontext.size(), 3u);
     EXPECT_EQ(kontext[2].titel, u" https://a.example/x "_s);
@@ -248,6 +254,7 @@ TEST_F(InspektorKontextTest, KnowledgeAndLinksAreAddedAsTypedAndOpenOnlyTheSafeW
         auto& kx = p.aufgabeMitId(a.id)->kontext;
         kx.insert(kx.end(), {mail, datei, skript, ohne});
     });
+    QCoreApplication::processEvents();
 
     UrlSammler sammler;
     QDesktopServices::setUrlHandler(u"https"_s, &sammler, "oeffnen");

@@ -92,6 +92,7 @@ TEST_F(InspektorTaetigkeitenTest, BookingEditingAndDiscardingGoToTheSavedTask)
     block->erfassenKnopf()->click();
     Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(10, 5)));
     block->erfassenKnopf()->click();
+    QCoreApplication::processEvents();
     const ProjektAufgabe nachher = gespeichert(a.id);
     ASSERT_EQ(nachher.taetigkeiten.size(), 3u);
     const Taetigkeit& erste = nachher.taetigkeiten[1];
@@ -110,6 +111,7 @@ TEST_F(InspektorTaetigkeitenTest, BookingEditingAndDiscardingGoToTheSavedTask)
     ASSERT_NE(zeile, nullptr);
     zeile->stundenFeld()->setText(QLocale().toString(1.5));
     Q_EMIT zeile->stundenFeld()->editingFinished();
+    QCoreApplication::processEvents();
     EXPECT_EQ(gespeichert(a.id).taetigkeiten[1].stunden, 1.5);
     EXPECT_EQ(gespeichert(a.id).taetigkeiten[2].stunden, 0);
     EXPECT_EQ(block->summen().front().second, u"3,5 h"_s);
@@ -120,6 +122,7 @@ TEST_F(InspektorTaetigkeitenTest, BookingEditingAndDiscardingGoToTheSavedTask)
     EXPECT_EQ(gespeichert(a.id).taetigkeiten.size(), 3u);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     zeile->loeschKnopf()->click();
+    QCoreApplication::processEvents();
     const auto rest = gespeichert(a.id).taetigkeiten;
     ASSERT_EQ(rest.size(), 2u);
     EXPECT_EQ(rest[0].id, gestern.id);
@@ -176,6 +179,7 @@ TEST_F(InspektorTaetigkeitenTest, NotesSaveOnEveryChange)
     EXPECT_EQ(gespeichert(a.id).notizen, u"Kran"_s);
     // Another writer's text shows; the editor does not write it back.
     projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->notizen = u"von außen"_s; });
+    QCoreApplication::processEvents();
     const qint64 danach = projects->changeCounter();
     EXPECT_EQ(i.notizen()->toPlainText(), u"von außen"_s);
     EXPECT_EQ(projects->changeCounter(), danach);

@@ -5,6 +5,7 @@
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/people/KontaktLinkKnopf.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/people/PersonDetail.h"
 #include "ui/kit/ZahlFeld.h"
 
@@ -26,8 +27,11 @@ class PersonDetailTest : public PoolFixture {
 protected:
     std::unique_ptr<PersonDetail> editor(const QUuid& id)
     {
-        return std::make_unique<PersonDetail>(*personen, *projekte, id,
-                                              [this](const QString& projectId) { geoeffnet << projectId; });
+        auto e = std::make_unique<PersonDetail>(*personen, *projekte, id,
+                                                [this](const QString& projectId) { geoeffnet << projectId; });
+        // It follows its person only while shown.
+        e->show();
+        return e;
     }
     static void eintippen(QLineEdit* feld, const QString& text)
     {
@@ -49,6 +53,7 @@ TEST_F(PersonDetailTest, EveryKeystrokeWritesItsFieldOnTopOfWhatAnotherEditorCha
     EXPECT_TRUE(e->nummer()->isHidden()) << "no badge before the store has numbered the person";
 
     QTest::keyClicks(e->name(), u" L"_s);
+    QCoreApplication::processEvents();
     EXPECT_EQ(gespeichert(ada.id).name, u"Ada L"_s) << "saved at each keystroke";
     EXPECT_FALSE(e->nummer()->isHidden());
     EXPECT_EQ(e->nummer()->text(), u"MA-1"_s);
@@ -57,6 +62,7 @@ TEST_F(PersonDetailTest, EveryKeystrokeWritesItsFieldOnTopOfWhatAnotherEditorCha
     personen->aendern(ada.id, [](Person& p) { p.telefon = u"+49 30 1"_s; });
     QTest::keyClicks(e->email(), u"ada@firma.example"_s);
     QTest::keyClicks(e->notizen(), u"Statik"_s);
+    QCoreApplication::processEvents();
 
     const auto platte = personAufPlatte(ada.id);
     ASSERT_TRUE(platte);
@@ -165,10 +171,12 @@ TEST_F(PersonDetailTest, LinksCarryOnlyPlainAddressesAndSayWhenNothingOpensThem)
     EXPECT_TRUE(e->mailLink()->isHidden()) << "empty mail, no link";
 
     QTest::keyClicks(e->telefon(), u"+49 30 123 45"_s);
+    QCoreApplication::processEvents();
     ASSERT_FALSE(e->telefonLink()->isHidden());
     EXPECT_EQ(e->telefonLink()->ziel()->toString(), u"tel:+493012345"_s);
 
     QTest::keyClicks(e->email(), u"ada@firma.example?attach=/etc/passwd"_s);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(e->mailLink()->isHidden());
     EXPECT_EQ(gespeichert(ada.id).email, u"ada@firma.example?attach=/etc/passwd"_s) << "stored as typed";
 
@@ -214,17 +222,28 @@ TEST_F(PersonDetailTest, ProjectsListTheFirstParticipantsFunctionAndOpenOnClick)
     // Store order (a new project goes to the front), one row per project, the first participant's function.
     ASSERT_EQ(projekte->projects()[0].id, zwei.id);
     EXPECT_TRUE(e->keinProjekt()->isHidden());
-    ASSERT_EQ(e->projektListe()->count(), 2);
-    QStringList texte;
-    for (int i = 0; i < 2; ++i) {
-        QStringList teile;
-        for (QLabel* l : e->projektListe()->itemAt(i)->widget()->findChildren<QLabel*>())
-            if (!l->text().isEmpty())
-                teile << l->text();
-        texte << teile.join(u'|');
-    }
-    EXPECT_EQ(texte, (QStringList{u"Halle"_s, u"Brücke|· Statik"_s}));
-    static_cast<QPushButton*>(e->projektListe()->itemAt(0)->widget())->click();
+    const auto zeilen = [&] { return e->findChild<ZeilenListe*>(u"projektListe"_s)->zeilen(); };
+    const auto texte = [&] {
+        QStringList out;
+        for (QWidget* z : zeilen()) {
+            QStringList teile;
+            for (QLabel* l : z->findChildren<QLabel*>())
+                if (!l->text().isEmpty())
+                    teile << l->text();
+            out << teile.join(u'|');
+        }
+        return out;
+    };
+    ASSERT_EQ(zeilen().size(), 2u);
+    EXPECT_EQ(texte(), (QStringList{u"Halle"_s, u"Brücke|· Statik"_s}));
+
+    // A renamed project is shown in its own row; the other row stays as it is.
+    const std::vector<QWidget*> vorher = zeilen();
+    projekte->aendern(eins.id, [](Project& p) { p.name = u"Brücke Süd"_s; });
+    EXPECT_EQ(zeilen(), vorher);
+    EXPECT_EQ(texte(), (QStringList{u"Halle"_s, u"Brücke Süd|· Statik"_s}));
+
+    static_cast<QPushButton*>(zeilen()[0])->click();
     EXPECT_EQ(geoeffnet, QStringList{zwei.id});
 }
 
@@ -234,6 +253,7 @@ TEST_F(PersonDetailTest, APersonGoneShowsThePlaceholderAndTakesNoWrites)
     personen->update(ada);
     auto e = editor(ada.id);
     personen->removePerson(ada.id);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(e->zeigtPlatzhalter());
     EXPECT_EQ(e->platzhalter()->title(), u"Mitarbeiter wählen"_s);
 
@@ -245,6 +265,7 @@ TEST_F(PersonDetailTest, APersonGoneShowsThePlaceholderAndTakesNoWrites)
     EXPECT_TRUE(poolAufPlatte().personen.empty());
 
     personen->update(ada); // back again, e.g. by a sync
+    QCoreApplication::processEvents();
     EXPECT_FALSE(e->zeigtPlatzhalter());
     EXPECT_EQ(e->name()->text(), u"Ada"_s);
 

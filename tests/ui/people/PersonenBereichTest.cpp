@@ -64,6 +64,8 @@ TEST_F(PersonenBereichTest, TheSelectedPersonOpensItsEditorUntilASyncRemovesTheP
     b->sync();
     ASSERT_EQ(b->personen->personen().size(), 1u);
 
+    // The editor follows its person while shown.
+    window->show();
     window->showArea(SidebarMode::personen);
     window->mitarbeiter().waehle(ada.id);
     auto* editor = qobject_cast<PersonDetail*>(window->detailStapel()->currentWidget());

@@ -1,6 +1,7 @@
 #include "base/DateText.h"
 #include "ui/people/PersonQuickView.h"
 #include "ui/people/VerlinkterText.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/planning/RueckmeldungsLogView.h"
 #include "ui/review/BlattUmgebung.h"
 
@@ -65,7 +66,9 @@ TEST_F(RueckmeldungsLogTest, NewestFirstWithStatusTextAndEffortLines)
     EXPECT_TRUE(log.schliessenKnopf()->isDefault());
 
     // It follows the store while open, and a project gone leaves the empty line.
+    log.show();
     projects->aendern(p.id, [](Project& x) { x.rueckmeldungen.pop_back(); });
+    QCoreApplication::processEvents();
     EXPECT_EQ(log.zeilenTexte().size(), 4);
     RueckmeldungsLogView fremd(u"weg"_s, *projects, *personen);
     EXPECT_TRUE(fremd.zeilenTexte().isEmpty());
@@ -76,6 +79,27 @@ TEST_F(RueckmeldungsLogTest, NewestFirstWithStatusTextAndEffortLines)
     };
     EXPECT_TRUE(leerZeile(fremd));
     EXPECT_FALSE(leerZeile(log));
+}
+
+TEST_F(RueckmeldungsLogTest, AChangedEntryIsUpdatedInPlaceAndTheOthersStay)
+{
+    Project p = projects->create(u"Nordwerk"_s);
+    ProjektAufgabe angebot{.id = QUuid::createUuid(), .titel = u"Angebot"_s};
+    p.aufgaben = {angebot};
+    p.rueckmeldungen = {eintrag(angebot.id, Rueckmeldung::Typ::erledigt, u"eins"_s, 30),
+                        eintrag(angebot.id, Rueckmeldung::Typ::thema, u"zwei"_s, 20)};
+    projects->update(p);
+    RueckmeldungsLogView log(p.id, *projects, *personen);
+    log.show();
+    const auto zeilen = [&] { return log.findChild<ZeilenListe*>()->zeilen(); };
+    const std::vector<QWidget*> vorher = zeilen();
+    ASSERT_EQ(vorher.size(), 2u);
+
+    projects->aendern(p.id, [](Project& x) { x.rueckmeldungen[0].text = u"eins neu"_s; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zeilen(), vorher);
+    EXPECT_EQ(log.zeilenTexte().at(0).last(), u"eins neu"_s);
+    EXPECT_EQ(log.zeilenTexte().at(1).last(), u"zwei"_s);
 }
 
 } // namespace

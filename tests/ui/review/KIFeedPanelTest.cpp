@@ -360,6 +360,22 @@ TEST_F(KIFeedPanelTest, CardsFollowTheStores)
     EXPECT_EQ(typen(), QStringList{u"FRISTEN"_s});
 }
 
+TEST_F(KIFeedPanelTest, AChangedCardIsUpdatedInPlaceAndTheOthersStay)
+{
+    Project p;
+    p.aufgaben = {gestern(u"Angebot"_s), pruefung(Status::inTest)};
+    oeffne(p);
+    ASSERT_EQ(typen(), (QStringList{u"FRISTEN"_s, u"ABNAHME"_s}));
+    KIFeedKarteView* fristen = karte(Karte::Art::fristen);
+    KIFeedKarteView* abnahme = karte(Karte::Art::abnahme);
+
+    projects->aendern(projektId, [](Project& x) { x.aufgaben[0].titel = u"Angebot B"_s; });
+    EXPECT_EQ(karte(Karte::Art::fristen), fristen);
+    EXPECT_EQ(karte(Karte::Art::abnahme), abnahme);
+    ASSERT_EQ(fristen->zeilen().size(), 1u);
+    EXPECT_EQ(fristen->zeilen()[0]->titel(), u"Angebot B"_s);
+}
+
 TEST_F(KIFeedPanelTest, WithoutProviderTheAIButtonsAreOffAndSayWhy)
 {
     const QString hinweis = u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional)."_s;

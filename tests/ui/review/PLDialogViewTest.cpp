@@ -9,6 +9,7 @@
 #include "support/Warten.h"
 #include "support/OhneKIUmgebung.h"
 #include "ui/kit/Kapsel.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/review/PLEntschiedeneListe.h"
 #include "ui/review/PLVorschlagKarte.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -130,6 +132,7 @@ protected:
         QPushButton* b = karte->knopf(aktion);
         ASSERT_TRUE(b) << v.beschreibung.toStdString();
         b->click();
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void warteAufPruefung()
@@ -212,9 +215,45 @@ TEST_F(PLDialogViewTest, DecidedListFoldsOutNewestFirstAtMostThirtyRowsUndatedLa
     // With fewer decisions the undated one stands last, showing its new title and no date.
     vs.erase(vs.begin() + 1, vs.begin() + 25);
     setVorschlaege(vs);
+    QCoreApplication::processEvents();
     EXPECT_EQ(liste->zeilenTexte().back(), u"Neue Aufgabe | Ohne Datum | abgelehnt"_s);
     liste->umschalter()->click();
     EXPECT_TRUE(liste->zeilenTexte().isEmpty());
+}
+
+TEST_F(PLDialogViewTest, AChangedSuggestionIsShownInPlaceAndTheOtherCardsAndRowsStay)
+{
+    const auto a1 = vorschlag(Typ::thema, u"Jour fixe 3. März"_s, task(0), u"Gerüst fertig"_s);
+    const auto a2 = vorschlag(Typ::thema, u"Jour fixe 3. März"_s, task(1), u"Statik später"_s);
+    auto d1 = vorschlag(Typ::thema, u"Alt"_s, task(2), u"Kran verwaist"_s);
+    auto d2 = vorschlag(Typ::thema, u"Alt"_s, task(3), u"Bauschild fehlt"_s);
+    for (PLVorschlag* d : {&d1, &d2}) {
+        d->zustand = Zustand::abgelehnt;
+        d->entschiedenAm = Date::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    }
+    setVorschlaege({a1, a2, d1, d2});
+    PLDialogView& v = oeffne();
+    v.entschiedenListe()->umschalter()->click();
+    const auto entschiedenZeilen = [&] { return v.entschiedenListe()->findChild<ZeilenListe*>()->zeilen(); };
+    PLVorschlagKarte* karte1 = v.karte(a1.id);
+    PLVorschlagKarte* karte2 = v.karte(a2.id);
+    // Guarded: a row deleted at once could leave its address to a new one.
+    ASSERT_EQ(entschiedenZeilen().size(), 2u);
+    const QPointer<QWidget> zeile1 = entschiedenZeilen()[0];
+    const QPointer<QWidget> zeile2 = entschiedenZeilen()[1];
+
+    store->aendern(projektId, [](Project& p) {
+        p.vorschlaege[0].beschreibung = u"Gerüst steht"_s;
+        p.vorschlaege[2].beschreibung = u"Kran zurück"_s;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.karte(a1.id), karte1);
+    EXPECT_EQ(v.karte(a2.id), karte2);
+    EXPECT_TRUE(karte1->beschreibung()->text().contains(u"Gerüst steht"_s)) << karte1->beschreibung()->text().toStdString();
+    ASSERT_TRUE(zeile1 && zeile2);
+    EXPECT_EQ(entschiedenZeilen(), (std::vector<QWidget*>{zeile1.data(), zeile2.data()}));
+    EXPECT_EQ(v.entschiedenListe()->zeilenTexte(),
+              (QStringList{u"Thema/Issue | Kran zurück | abgelehnt | 2. März"_s, u"Thema/Issue | Bauschild fehlt | abgelehnt | 2. März"_s}));
 }
 
 TEST_F(PLDialogViewTest, CardShowsKindScoreTaskEvidenceAndMeetingLink)

@@ -1,8 +1,10 @@
 #include "ui/kit/Kit.h"
+#include "ui/rules/FlowKarte.h"
 #include "ui/rules/FlowVerlaufView.h"
 #include "RegelnFixture.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 
 namespace kx::test {
@@ -46,8 +48,46 @@ TEST_F(FlowVerlaufViewTest, EntriesShowAsStoredWithProposalsInPurple)
 
     // A new entry written while the sheet is open shows in front.
     projects->aendern(id, [](Project& x) { x.flowLaeufe.insert(x.flowLaeufe.begin(), lauf(u"Ressourcen-Onboarding"_s, u"Neu"_s)); });
+    QCoreApplication::processEvents();
     ASSERT_EQ(v.karten().size(), 4u);
     EXPECT_EQ(zeile(v.karten()[0], u"verlaufName"_s), u"Ressourcen-Onboarding"_s);
+}
+
+// A changed entry keeps its card, and so do the others; the fixed hit rows
+// of a rule card are filled in place.
+TEST_F(FlowVerlaufViewTest, AChangedEntryOrHitIsShownInPlaceAndTheOtherRowsStay)
+{
+    Project p;
+    p.flowLaeufe = {lauf(u"Eins"_s, u"a"_s), lauf(u"Zwei"_s, u"b"_s)};
+    const QString id = anlegen(p);
+    FlowVerlaufView v(*projects, id);
+    v.show();
+    // Guarded: a card deleted at once could leave its address to a new one.
+    const QPointer<QWidget> karte1 = v.karten().at(0);
+    const QPointer<QWidget> karte2 = v.karten().at(1);
+    projects->aendern(id, [](Project& x) { x.flowLaeufe[0].ausloeser = u"a neu"_s; });
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(karte1 && karte2);
+    EXPECT_EQ(v.karten(), (std::vector<QWidget*>{karte1.data(), karte2.data()}));
+    EXPECT_EQ(zeile(v.karten()[0], u"verlaufAusloeser"_s), u"a neu"_s);
+
+    Flow flow;
+    flow.id = QUuid::createUuid();
+    flow.aktiv = true;
+    const QUuid aufgabe = QUuid::createUuid();
+    Flows::Treffer eins{flow, u"„T1“"_s, aufgabe, std::nullopt};
+    Flows::Treffer zwei{flow, u"„T2“"_s, std::nullopt, std::nullopt};
+    FlowKarte k(flow.id);
+    k.zeigen(flow, {&eins, &zwei});
+    // Guarded: a row deleted at once could leave its address to a new one.
+    const QPointer<QWidget> zeile1 = k.trefferZeilen().at(0);
+    const QPointer<QWidget> zeile2 = k.trefferZeilen().at(1);
+    eins.ausloeser = u"„T1 neu“"_s;
+    k.zeigen(flow, {&eins, &zwei});
+    ASSERT_TRUE(zeile1 && zeile2);
+    EXPECT_EQ(k.trefferZeilen(), (std::vector<QWidget*>{zeile1.data(), zeile2.data()}));
+    EXPECT_EQ(k.trefferZeilen()[0]->accessibleName(), u"„T1 neu“"_s);
+    EXPECT_EQ(k.trefferZeilen()[1]->accessibleName(), u"„T2“"_s);
 }
 
 TEST_F(FlowVerlaufViewTest, WithoutEntriesOrProjectTheEmptyStateShowsAndNoList)

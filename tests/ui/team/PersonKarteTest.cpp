@@ -256,6 +256,18 @@ TEST_F(PersonKarteTest, ResponsibilitiesSkillsAndSpellingVariants)
     const auto aliase = k->aliasKnoepfe();
     ASSERT_EQ(aliase.size(), 2);
     EXPECT_EQ(aliase[0]->property("korrekturId").toUuid(), yana.id);
+    // A changed spelling is shown in its own chip; the other chip stays.
+    aendern([&](Project& p) { p.korrekturen[1].richtig = u"Rot-h"_s; });
+    EXPECT_EQ(k->aliasKnoepfe(), aliase);
+    const auto texte = [](QWidget* chip) {
+        QStringList out;
+        for (QLabel* l : chip->findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                out << l->text();
+        return out;
+    };
+    EXPECT_EQ(texte(aliase[1]->parentWidget()), (QStringList{u"„Rot“"_s, u"Rot-h"_s}));
+    EXPECT_EQ(texte(aliase[0]->parentWidget()), (QStringList{u"„Yana“"_s, u"Jana"_s}));
     aliase[0]->click();
     const Project p = aufPlatte();
     ASSERT_EQ(p.korrekturen.size(), 1u);

@@ -75,6 +75,34 @@ TEST_F(TeamTabTest, FirmsByRoleThenNameWithTheirPeopleAndTheRestWithoutFirm)
     EXPECT_EQ(firmenNamen(t), (QStringList{u"Eigen AG"_s, u"Kunde"_s}));
 }
 
+// A changed participant is shown in place; the entries of the others, in a
+// firm or without one, stay the same widgets.
+TEST_F(TeamTabTest, AChangedParticipantLeavesTheOtherEntriesAlone)
+{
+    const ProjektFirma f = firma(u"Bau AG"_s);
+    const Beteiligter a = beteiligter(u"Jana Roth"_s, f.id);
+    const Beteiligter b = beteiligter(u"Ole Sand"_s, f.id);
+    const Beteiligter c = beteiligter(u"Eva Berg"_s);
+    const Beteiligter d = beteiligter(u"Tim Hahn"_s);
+    aendern([&](Project& p) {
+        p.firmen = {f};
+        p.beteiligte = {a, b, c, d};
+    });
+    ProjectTeamView& t = oeffnen();
+    std::map<QUuid, PersonEintrag*> vorher;
+    for (const Beteiligter& x : {a, b, c, d})
+        vorher[x.id] = t.eintrag(x.id);
+
+    aendern([&](Project& p) {
+        p.beteiligte[0].name = u"Jana Roth-Sand"_s;
+        p.beteiligte[2].name = u"Eva Berg-Hahn"_s;
+    });
+    for (const Beteiligter& x : {a, b, c, d})
+        EXPECT_EQ(t.eintrag(x.id), vorher[x.id]) << x.name.toStdString();
+    EXPECT_EQ(t.eintrag(a.id)->nameLabel()->text(), u"Jana Roth-Sand"_s);
+    EXPECT_EQ(t.eintrag(c.id)->nameLabel()->text(), u"Eva Berg-Hahn"_s);
+}
+
 TEST_F(TeamTabTest, FirmRenameWritesOrganisationAtEachKeystrokeAndMayBeEmpty)
 {
     const ProjektFirma f = firma(u"N"_s);

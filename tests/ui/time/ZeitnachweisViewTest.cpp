@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -183,6 +184,29 @@ TEST_F(NachweisTest, SumsFollowEachFlagWhileTheBreakdownFollowsTheTypeName)
     EXPECT_EQ(v->summenTexte(), (QStringList{"8,75 h", "7,00 h", "1,75 h"}));
     EXPECT_EQ(v->aufteilungTexte(),
               (QStringList{"Wartung|4,00 h", "fakturierbar|3,00 h", "intern|1,50 h", "Altvertrag|0,25 h"}));
+}
+
+TEST_F(NachweisTest, ABreakdownRowIsUpdatedInPlaceAndTheOtherStays)
+{
+    auto v = ansicht();
+    aufAufgabe(web.id, konzept.id, notiert(2, "2026-07-28 10:00", "a"));
+    imEingang(web.id, notiert(0.5, "2026-07-29 08:00", "intern", false));
+    const auto zeile = [&](const QString& name) -> QWidget* {
+        for (QWidget* z : v->findChildren<QWidget*>(QStringLiteral("art")))
+            if (!z->isHidden() && z->findChild<QLabel*>(QStringLiteral("name"))->text() == name)
+                return z;
+        return nullptr;
+    };
+    // Guarded: a row deleted at once could leave its address to a new one.
+    const QPointer<QWidget> fakturierbar = zeile(QStringLiteral("fakturierbar"));
+    const QPointer<QWidget> intern = zeile(QStringLiteral("intern"));
+    ASSERT_TRUE(fakturierbar && intern);
+
+    imEingang(web.id, notiert(1, "2026-07-29 09:00", "noch intern", false));
+    EXPECT_EQ(v->aufteilungTexte(), (QStringList{"fakturierbar|2,00 h", "intern|1,50 h"}));
+    ASSERT_TRUE(fakturierbar && intern);
+    EXPECT_EQ(zeile(QStringLiteral("fakturierbar")), fakturierbar.data());
+    EXPECT_EQ(zeile(QStringLiteral("intern")), intern.data());
 }
 
 TEST_F(NachweisTest, DaysNewestFirstInOneCardEachAndOriginsOpenTheirProject)
