@@ -455,6 +455,8 @@ std::optional<SyncTestServer::Vorgabe> SyncTestServer::passendeVorgabe(const Anf
             continue;
         if (!QRegularExpression(QRegularExpression::anchoredPattern(v.pfad)).match(a.pfad).hasMatch())
             continue;
+        if (!v.koerperEnthaelt.isEmpty() && !a.body.contains(v.koerperEnthaelt))
+            continue;
         if (v.anzahl > 0)
             --v.anzahl;
         return v;

@@ -74,6 +74,9 @@ public:
         qsizetype koerperBytes = -1;
         bool schliessen = false;
         int tropfenMs = 0;       // send the answer one byte at a time, this far apart
+        // Only requests whose body holds these bytes (documents travel side by
+        // side, so their order at the server is not the order sent).
+        QByteArray koerperEnthaelt;
     };
 
     struct Fassung {

@@ -165,9 +165,8 @@ TEST_F(SyncLaufTest, RefusedCreationIsItsOwnLineAndTheNextProjectIsStillCreated)
 {
     const Project erstes = a->neuesProjekt(QStringLiteral("Erstes"));
     const Project zweites = a->neuesProjekt(QStringLiteral("Zweites"));
-    // The list is walked newest first: "Zweites" is refused.
     server->vorgabe({.methode = QStringLiteral("POST"), .pfad = QStringLiteral("projekte"), .status = 403,
-                     .body = R"({"detail":"nein"})", .anzahl = 1});
+                     .body = R"({"detail":"nein"})", .anzahl = 1, .koerperEnthaelt = "Zweites"});
     a->sync();
     EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „Zweites“: kein Recht zur Projekt-Anlage"));
     EXPECT_FALSE(a->projekt(zweites.id).serverVersion);

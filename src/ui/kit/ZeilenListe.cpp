@@ -46,6 +46,9 @@ void ZeilenListe::showEvent(QShowEvent* event)
                 break;
             }
     QWidget::showEvent(event);
+    // Shown with no scroll area above it, nothing decides how far to build: all of it.
+    if (!m_area && m_gebaut < m_gesamt)
+        bauen(m_gesamt, false);
     fuellen();
 }
 
@@ -63,8 +66,9 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen)
         });
         m_gesamt += int(g.zeilen.size());
     }
-    // Without a scroll area to follow (none given, none found yet) every row is built.
-    bauen(m_area ? std::max(m_gebaut, mindestZeilen) : m_gesamt, true);
+    // Shown without a scroll area to follow, every row is built; hidden, the
+    // first rows until it is shown and finds its area.
+    bauen(m_area || !isVisible() ? std::max(m_gebaut, mindestZeilen) : m_gesamt, true);
     // Empty, the list takes neither room nor a gap in its parent's layout.
     setVisible(m_gesamt > 0);
     fuellen();
