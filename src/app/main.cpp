@@ -7,12 +7,14 @@
 #include "base/Paths.h"
 #include "base/Ortszeit.h"
 #include "base/UserDefaults.h"
+#include "base/HeapArenen.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
 
 int main(int argc, char* argv[])
 {
+    kx::HeapArenen::festlegen();
     kx::Ortszeit::festlegen();
     // Before anything else: the restart replaces this process.
     kx::HugePageHeap::restartWithHugePages(argv);
