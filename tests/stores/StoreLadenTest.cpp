@@ -191,6 +191,9 @@ TEST_F(StoreLadenTest, TheEncodingAfterALoadWaitsWhileHeld)
     schreiben("projects.json", *encodeJson(std::vector<Project>{gross}));
     ProjectStore projekte(Store::Laden::spaeter);
     projekte.vorbereitungZurueckhalten();
+    // Entries of earlier tests go with this one's first use of the cache.
+    const QString anker(JsonWriter::longText + 10, u'y');
+    JsonTextCache::shared().text(anker, [](QStringView) { return QByteArray("\"y\""); });
     const std::size_t vorher = JsonTextCache::shared().size();
     ASSERT_TRUE(geladen(projekte));
     projekte.flush();
