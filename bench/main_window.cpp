@@ -2,7 +2,9 @@
 // meetings with transcripts: time from process start to the first painted
 // window, to the window painted with the loaded stores, one keystroke in the
 // meetings search, and one changed task reaching its projects row. The load
-// of the stores in the same run is the baseline.
+// of the stores in the same run is the baseline. Beside the wall times: the
+// processor time of the UI thread and of the process until the window is
+// filled, and the window's peak memory against the size of the files.
 //
 //   main_window                 generates the data, then measures three fresh processes
 //   main_window --daten DIR     only writes the data into DIR/kontorix (for screenshots)
@@ -12,6 +14,7 @@
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
+#include "base/HeapArenen.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
@@ -128,6 +131,8 @@ public:
     explicit Paints(KontorixApp& app) : m_app(app) {}
     double erster = -1;
     double mitDaten = -1;
+    double uiCpu = -1;      // processor time of the UI thread until the filled paint
+    double prozessCpu = -1; // of all threads
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Paint) {
@@ -135,6 +140,8 @@ public:
                 erster = msSeitProzessstart();
             if (mitDaten < 0 && !m_app.laedt() && !m_app.store().sessions().empty()) {
                 mitDaten = msSeitProzessstart();
+                uiCpu = bench::threadCpuMs();
+                prozessCpu = bench::processCpuMs();
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             }
         }
@@ -200,10 +207,13 @@ int messen(int argc, char* argv[])
         p.aufgaben[0].titel = QStringLiteral("Geändert %1").arg(runde++);
         projekte.update(p);
     });
-    projekte.flush();
+    // The peak covers the first encodings after the load as well.
+    for (Store* s : std::initializer_list<Store*>{&kontorix.projects(), &kontorix.store(), &kontorix.personen()})
+        s->flush();
 
-    std::printf("RESULT %s %s %s %s %zu\n", bench::zahl(paints.erster, 1).constData(), bench::zahl(tippen, 2).constData(), bench::zahl(aufgabe, 2).constData(), bench::zahl(paints.mitDaten, 1).constData(),
-                kontorix.store().sessions().size());
+    std::printf("RESULT %s %s %s %s %zu %s %s %s\n", bench::zahl(paints.erster, 1).constData(), bench::zahl(tippen, 2).constData(), bench::zahl(aufgabe, 2).constData(), bench::zahl(paints.mitDaten, 1).constData(),
+                kontorix.store().sessions().size(), bench::zahl(paints.uiCpu, 1).constData(),
+                bench::zahl(paints.prozessCpu, 1).constData(), bench::zahl(bench::peakMemoryMb(), 1).constData());
     return 0;
 }
 
@@ -217,7 +227,9 @@ int laden(int argc, char* argv[])
     ProjectStore projekte;
     SessionStore sessions;
     PersonStore personen;
-    std::printf("RESULT %s\n", bench::zahl(double(t.nsecsElapsed()) / 1e6, 1).constData());
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    std::printf("RESULT %s %s %s\n", bench::zahl(ms, 1).constData(), bench::zahl(bench::processCpuMs(), 1).constData(),
+                bench::zahl(bench::peakMemoryMb(), 1).constData());
     return projekte.projects().empty() ? 1 : 0;
 }
 
@@ -247,7 +259,8 @@ double median(std::vector<double> v)
 
 int main(int argc, char* argv[])
 {
-    // The program names its time zone once at start; so does the bench.
+    // The program sets its heaps and names its time zone once at start; so does the bench.
+    HeapArenen::festlegen();
     Ortszeit::festlegen();
     if (argc > 1 && qstrcmp(argv[1], "--messen") == 0)
         return messen(argc, argv);
@@ -258,8 +271,12 @@ int main(int argc, char* argv[])
         return datenErzeugen(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("kontorix"))) ? 0 : 1;
 
     QTemporaryDir home;
-    if (!datenErzeugen(home.filePath(QStringLiteral("data/kontorix"))))
+    const QString datenOrdner = home.filePath(QStringLiteral("data/kontorix"));
+    if (!datenErzeugen(datenOrdner))
         return 1;
+    double dateienMb = 0;
+    for (const QFileInfo& datei : QDir(datenOrdner).entryInfoList(QDir::Files))
+        dateienMb += double(datei.size()) / 1048576.0;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -267,7 +284,7 @@ int main(int argc, char* argv[])
     if (!env.contains(QStringLiteral("DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    std::vector<double> ladezeiten, fenster, gefuellt, tippen, aufgabe;
+    std::vector<double> ladezeiten, ladenSpitze, ladenCpu, fenster, gefuellt, tippen, aufgabe, uiCpu, prozessCpu, spitze, verhaeltnis;
     // Baseline and window take turns, so both see the same load of the machine.
     for (int lauf = 0; lauf < 5; ++lauf) {
         const auto basis = kind(env, QStringLiteral("--laden"));
@@ -279,14 +296,30 @@ int main(int argc, char* argv[])
         tippen.push_back(bench::zahlLesen(w->value(1), "Zeichen in der Suche"));
         aufgabe.push_back(bench::zahlLesen(w->value(2), "geänderte Aufgabe"));
         gefuellt.push_back(bench::zahlLesen(w->value(3), "Fenster mit Daten"));
+        ladenCpu.push_back(bench::zahlLesen(basis->value(1), "Prozessorzeit des Ladens"));
+        ladenSpitze.push_back(bench::zahlLesen(basis->value(2), "Spitzenspeicher des Ladens"));
+        uiCpu.push_back(bench::zahlLesen(w->value(5), "Prozessorzeit des UI-Threads"));
+        prozessCpu.push_back(bench::zahlLesen(w->value(6), "Prozessorzeit des Fensters"));
+        spitze.push_back(bench::zahlLesen(w->value(7), "Spitzenspeicher des Fensters"));
+        verhaeltnis.push_back(gefuellt.back() / ladezeiten.back());
     }
+    const auto [wenigste, meiste] = std::ranges::minmax(verhaeltnis);
     const double l = median(ladezeiten);
     std::printf("Median aus %zu Prozessen je Messung:\n", ladezeiten.size());
-    std::printf("  Laden der Stores (Basis):            %8s ms\n", bench::zahl(l, 1).constData());
+    std::printf("  Laden der Stores (Basis):            %8s ms, Prozessor %s ms\n", bench::zahl(l, 1).constData(),
+                bench::zahl(median(ladenCpu), 1).constData());
     std::printf("  Fenster gezeigt und gezeichnet:      %8s ms nach Prozessstart (Ziel ≤ 1000)  %s × Laden\n",
                 bench::zahl(median(fenster), 1).constData(), bench::zahl(median(fenster) / l, 2).constData());
-    std::printf("  Fenster mit geladenen Daten:         %8s ms nach Prozessstart  %s × Laden\n", bench::zahl(median(gefuellt), 1).constData(),
-                bench::zahl(median(gefuellt) / l, 2).constData());
+    std::printf("  Fenster mit geladenen Daten:         %8s ms nach Prozessstart  %s × Laden (Ziel ≤ 1.25; je Lauf %s–%s)\n",
+                bench::zahl(median(gefuellt), 1).constData(), bench::zahl(median(gefuellt) / l, 2).constData(),
+                bench::zahl(wenigste, 2).constData(), bench::zahl(meiste, 2).constData());
+    std::printf("    bis dahin Prozessor: UI-Thread %s ms, Prozess %s ms\n", bench::zahl(median(uiCpu), 1).constData(),
+                bench::zahl(median(prozessCpu), 1).constData());
+    std::printf("  Spitzenspeicher des Fensters (VmHWM):%8s MB = %s × Dateien (%s MB; Ziel ≤ 2.5)\n",
+                bench::zahl(median(spitze), 1).constData(), bench::zahl(median(spitze) / dateienMb, 2).constData(),
+                bench::zahl(dateienMb, 1).constData());
+    std::printf("    zum Vergleich das Laden allein:    %8s MB = %s × Dateien\n", bench::zahl(median(ladenSpitze), 1).constData(),
+                bench::zahl(median(ladenSpitze) / dateienMb, 2).constData());
     std::printf("  Ein Zeichen in der Suche:            %8s ms (Ziel ≤ 16)  %s × Laden\n", bench::zahl(median(tippen), 2).constData(),
                 bench::zahl(median(tippen) / l, 4).constData());
     std::printf("  Eine geänderte Aufgabe bis zur Zeile:%8s ms (Ziel ≤ 5)  %s × Laden\n", bench::zahl(median(aufgabe), 2).constData(),

@@ -1,6 +1,9 @@
 #include "support/Zeitmessung.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+
+#include <ctime>
 
 #include <algorithm>
 #include <vector>
@@ -19,6 +22,42 @@ double medianMs(int runs, const std::function<void()>& work, const std::function
     }
     std::ranges::sort(times);
     return times[times.size() / 2];
+}
+
+namespace {
+
+double cpuMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+} // namespace
+
+double threadCpuMs()
+{
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+double processCpuMs()
+{
+    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& zeile : status.readAll().split('\n')) {
+        if (!zeile.startsWith("VmHWM:"))
+            continue;
+        bool ok = false;
+        const double kb = zeile.mid(6).trimmed().split(' ').value(0).toDouble(&ok);
+        return ok ? kb / 1024.0 : -1;
+    }
+    return -1;
 }
 
 } // namespace kx::bench

@@ -8,4 +8,10 @@ namespace kx::bench {
 // what the work built) runs after each call and is not timed.
 double medianMs(int runs, const std::function<void()>& work, const std::function<void()>& tidy = [] {});
 
+// Processor time in milliseconds: of the calling thread, of the whole process.
+double threadCpuMs();
+double processCpuMs();
+// The process's peak resident memory (VmHWM) in MB; -1 when unknown.
+double peakMemoryMb();
+
 } // namespace kx::bench

@@ -26,6 +26,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace kx {
 
 namespace {
@@ -67,24 +69,30 @@ KontorixApp::KontorixApp(UserDefaults& defaults, Store::Laden laden, QObject* pa
     , m_defaults(defaults)
     , m_laden(laden)
 {
-    if (m_laden == Store::Laden::spaeter) {
-        // One file after the other: each read spreads its decoding over all
-        // the pool's threads, which reads run side by side would share out
-        // unevenly. The first starts at once, overlapping the window's making.
-        const std::vector<Store*> reihe{&personen(), &store(), &projects()};
-        for (std::size_t i = 0; i < reihe.size(); ++i) {
-            Store* naechster = i + 1 < reihe.size() ? reihe[i + 1] : nullptr;
-            connect(reihe[i], &Store::geladen, this, [this, naechster] {
-                if (naechster)
-                    naechster->ladenImHintergrund();
-                else
-                    Q_EMIT geladen();
-            });
-        }
-        reihe.front()->ladenImHintergrund();
-    }
+    if (m_laden == Store::Laden::spaeter)
+        ladenNebeneinander();
     zeit();
     RadSperre::installieren();
+}
+
+void KontorixApp::ladenNebeneinander()
+{
+    // All files at once, overlapping the window's making: no read waits for
+    // the UI thread to take the one before over. The encodings that make
+    // the first save quick wait until every read is done.
+    const std::vector<Store*> alle{&projects(), &store(), &personen()};
+    for (Store* s : alle) {
+        s->vorbereitungZurueckhalten();
+        connect(s, &Store::geladen, this, [this, alle] {
+            if (std::ranges::any_of(alle, &Store::laedt))
+                return;
+            for (Store* fertig : alle)
+                fertig->vorbereiten();
+            Q_EMIT geladen();
+        });
+    }
+    for (Store* s : alle)
+        s->ladenImHintergrund();
 }
 
 bool KontorixApp::laedt() const

@@ -36,8 +36,8 @@ class ZeitTracker;
 //
 // Made with Store::Laden::spaeter (the program's start), the project,
 // meeting and people stores are made empty at once and read their files on
-// worker threads while the first window is built and shown; the window fills
-// when they arrive (geladen()).
+// worker threads, side by side, while the first window is built and shown;
+// the window fills as they arrive (geladen()).
 class KontorixApp : public QObject {
     Q_OBJECT
 public:
@@ -94,6 +94,8 @@ Q_SIGNALS:
     void geladen();
 
 private:
+    void ladenNebeneinander();
+
     UserDefaults& m_defaults;
     Store::Laden m_laden = Store::Laden::sofort;
     // Windows go before the stores, and a store writes its last change when it goes.

@@ -8,12 +8,14 @@
 #include "base/Paths.h"
 #include "base/Ortszeit.h"
 #include "base/UserDefaults.h"
+#include "base/HeapArenen.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
 
 int main(int argc, char* argv[])
 {
+    kx::HeapArenen::festlegen();
     kx::Ortszeit::festlegen();
     // Before anything else: the restart replaces this process. Only large stores gain by it.
     if (kx::HugePageHeap::lohntSich(kx::Paths::dataFolder()))

@@ -129,6 +129,13 @@ StoreFile::~StoreFile()
     m_preparing.waitForFinished();
 }
 
+void StoreFile::releasePreparing()
+{
+    m_holdPreparing = false;
+    if (m_preparation)
+        m_preparing = QtConcurrent::run(std::exchange(m_preparation, nullptr));
+}
+
 QString StoreFile::path() const
 {
     return inDirectory(m_spec, m_spec.fileName);

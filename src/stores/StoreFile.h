@@ -122,6 +122,7 @@ public:
         if (m_ladeFehler || m_loading)
             return;
         m_held = nullptr;
+        m_preparation = nullptr; // the save encodes every record itself
         m_writer.submit(job(std::move(snapshot)));
     }
 
@@ -144,13 +145,20 @@ public:
     }
 
     // Encodes the records of a freshly loaded list in the background, so
-    // that the first save after the start writes at once.
+    // that the first save after the start writes at once. While held, the
+    // encoding waits for releasePreparing().
     template<class T> void prepare(const RecordList<T>& list)
     {
         if (m_ladeFehler || m_loading || list.empty())
             return;
-        m_preparing = QtConcurrent::run([cache = m_cache, list] { cache->encode(list, nullptr); });
+        m_preparation = [cache = m_cache, list] { cache->encode(list, nullptr); };
+        if (!m_holdPreparing)
+            releasePreparing();
     }
+    // Holds the next prepare() back, so that other loads get the processors first.
+    void holdPreparing() { m_holdPreparing = true; }
+    // Starts a held preparation, if any, and holds none from now on.
+    void releasePreparing();
 
     // Blocks until the background work is done and the last saved state,
     // one marked as due included, is written (or has failed).
@@ -198,6 +206,8 @@ private:
     bool m_loading = false;
     std::shared_ptr<RecordJsonCache> m_cache = std::make_shared<RecordJsonCache>();
     std::shared_ptr<StoreFileStamp> m_stamp;
+    std::function<void()> m_preparation; // held back by holdPreparing()
+    bool m_holdPreparing = false;
     QFuture<void> m_preparing;
     StoreWriter m_writer;
     std::function<StoreWriter::Job()> m_held;

@@ -1,0 +1,123 @@
+#include "app/KontorixApp.h"
+#include "base/JsonCoding.h"
+#include "base/UserDefaults.h"
+#include "stores/PersonStore.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "ui/main/BannerStapel.h"
+#include "ui/main/MainWindow.h"
+
+#include "support/TestEnvironment.h"
+#include "support/Warten.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+// The program's start: the stores read their files on worker threads, side
+// by side, and the UI thread only takes each result over.
+class KontorixAppLadenTest : public IsolatedTest {
+protected:
+    void schreiben(const QString& name, const QByteArray& bytes)
+    {
+        QDir().mkpath(dataDir());
+        QFile f(QDir(dataDir()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray lesen(const QString& name) const
+    {
+        QFile f(QDir(dataDir()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Which files were copied aside as damaged: a read does that on the
+    // thread that reads, before any result reaches the store.
+    QStringList kopiert() const
+    {
+        QStringList staemme;
+        for (const QString& kopie :
+             QDir(dataDir()).entryList({QStringLiteral("*.beschaedigt-*.json")}, QDir::Files, QDir::Name))
+            staemme << kopie.section(u'.', 0, 0);
+        return staemme;
+    }
+};
+
+TEST_F(KontorixAppLadenTest, EveryFileIsReadWhileTheUiThreadIsBusy)
+{
+    for (const char* name : {"projects.json", "sessions.json", "personen.json"})
+        schreiben(QString::fromLatin1(name), "{kaputt");
+    KontorixApp app(UserDefaults::shared(), Store::Laden::spaeter);
+    QSignalSpy alleGeladen(&app, &KontorixApp::geladen);
+
+    // The UI thread handles no event meanwhile, so no read may wait for it.
+    const QDeadlineTimer frist(10000);
+    while (kopiert().size() < 3 && !frist.hasExpired())
+        QThread::msleep(5);
+    EXPECT_EQ(kopiert().join(u' ').toStdString(), "personen projects sessions") << "every file read meanwhile";
+    EXPECT_TRUE(app.laedt()) << "results are taken over on the UI thread only";
+
+    ASSERT_TRUE(warteBis([&] { return !app.laedt(); }, 10000));
+    EXPECT_EQ(alleGeladen.count(), 1) << "once, after the last store";
+    const std::pair<Store*, QString> stores[] = {{&app.projects(), QStringLiteral("projects")},
+                                                 {&app.store(), QStringLiteral("sessions")},
+                                                 {&app.personen(), QStringLiteral("personen")}};
+    for (const auto& [store, stamm] : stores) {
+        ASSERT_TRUE(store->ladeFehler().has_value()) << stamm.toStdString();
+        EXPECT_TRUE(store->ladeFehler()->startsWith(stamm + QStringLiteral(".json konnte nicht gelesen werden. Gesichert: ")
+                                                    + stamm + QStringLiteral(".beschaedigt-")))
+            << store->ladeFehler()->toStdString();
+    }
+}
+
+TEST_F(KontorixAppLadenTest, ADamagedFileAmongThemReportsAsBeforeWhileTheOthersLoad)
+{
+    Project projekt;
+    projekt.id = QStringLiteral("20260101-090000");
+    projekt.name = QStringLiteral("Brücke Nord");
+    projekt.nummerierungAbgleichen();
+    schreiben(QStringLiteral("projects.json"), *encodeJson(std::vector<Project>{projekt}));
+    schreiben(QStringLiteral("sessions.json"), "{kaputt");
+    PersonStore::Datei pool;
+    Person ada;
+    ada.id = QUuid::createUuid();
+    ada.name = QStringLiteral("Ada");
+    ada.nummer = 1;
+    pool.personen.push_back(ada);
+    schreiben(QStringLiteral("personen.json"), *encodeJson(pool));
+
+    KontorixApp app(UserDefaults::shared(), Store::Laden::spaeter);
+    MainWindow& fenster = app.openMainWindow();
+    ASSERT_TRUE(warteBis([&] { return !app.laedt(); }, 10000));
+
+    const QStringList texte = fenster.banner()->texte();
+    ASSERT_EQ(texte.size(), 1) << texte.join(u'\n').toStdString();
+    EXPECT_TRUE(texte[0].startsWith(QStringLiteral("Transkripte nicht geladen — Speichern ist gesperrt, damit nichts "
+                                                   "überschrieben wird. sessions.json konnte nicht gelesen werden. "
+                                                   "Gesichert: sessions.beschaedigt-")))
+        << texte[0].toStdString();
+    ASSERT_EQ(app.projects().projects().size(), 1u);
+    EXPECT_EQ(app.projects().projects()[0].name, QStringLiteral("Brücke Nord"));
+    ASSERT_EQ(app.personen().personen().size(), 1u);
+    EXPECT_FALSE(app.projects().ladeFehler().has_value());
+    EXPECT_FALSE(app.personen().ladeFehler().has_value());
+
+    // The damaged file stays as it is; the others save as usual.
+    Session neu;
+    neu.id = QStringLiteral("20260301-100000");
+    app.store().add(neu);
+    app.store().flush();
+    EXPECT_EQ(lesen(QStringLiteral("sessions.json")), QByteArray("{kaputt"));
+    ASSERT_TRUE(app.projects().aendern(projekt.id, [](Project& p) { p.name = QStringLiteral("Brücke Süd"); }));
+    app.projects().flush();
+    EXPECT_EQ(ProjectStore().project(projekt.id)->name, QStringLiteral("Brücke Süd"));
+}
+
+} // namespace
+} // namespace kx::test
