@@ -160,16 +160,11 @@ void DokumenteBlock::zeigen(const ProjektAufgabe& aufgabe)
     if (aufgabe.dokumente == m_gezeigt)
         return;
     m_gezeigt = aufgabe.dokumente;
-    m_stellen.clear();
-    std::vector<QString> schluessel;
-    for (std::size_t i = 0; i < m_gezeigt.size(); ++i) {
-        // A doubled id (copied data) still gets its own chip.
-        QString s = m_gezeigt[i].id.toString(QUuid::WithoutBraces);
-        for (int n = 2; m_stellen.contains(s); ++n)
-            s = m_gezeigt[i].id.toString(QUuid::WithoutBraces) + u'#' + QString::number(n);
-        m_stellen.insert(s, qsizetype(i));
-        schluessel.push_back(s);
-    }
+    std::vector<QUuid> ids;
+    for (const auto& d : m_gezeigt)
+        ids.push_back(d.id);
+    auto [schluessel, stellen] = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(stellen);
     m_chips->setZeilen(std::move(schluessel));
     // Room for the sideways bar, so that it never covers the chips.
     // The chips' own height: the area's layout learns of new chips only later.

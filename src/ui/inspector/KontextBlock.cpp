@@ -225,8 +225,7 @@ void KontextBlock::zeilenZeigen(const Project* project, const std::vector<Kontex
 {
     m_refs = kontext;
     m_zeilenDaten.clear();
-    m_stellen.clear();
-    std::vector<QString> schluessel;
+    std::vector<QUuid> ids;
     for (const KontextRef& ref : kontext) {
         Zeile z{ref.id, kontextIcon(project, ref), ref.titel, QString(), kontextQuelle(ref), !ref.bestaetigt, false, false};
         if (ref.art == RefArt::snippet && !ref.text.isEmpty())
@@ -234,15 +233,11 @@ void KontextBlock::zeilenZeigen(const Project* project, const std::vector<Kontex
         const auto ziel = R::kontextZiel(project, ref);
         z.oeffnen = ziel.has_value();
         z.meeting = !ziel && ref.art == RefArt::snippet && ref.sessionId;
-        // A doubled id (copied data) still gets its own row.
-        const QString id = ref.id.toString(QUuid::WithoutBraces);
-        QString s = id;
-        for (int n = 2; m_stellen.contains(s); ++n)
-            s = id + u'#' + QString::number(n);
-        m_stellen.insert(s, qsizetype(m_zeilenDaten.size()));
         m_zeilenDaten.push_back(z);
-        schluessel.push_back(s);
+        ids.push_back(ref.id);
     }
+    auto [schluessel, stellen] = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(stellen);
     m_liste->setZeilen(std::move(schluessel));
 }
 

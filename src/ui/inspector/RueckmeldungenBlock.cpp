@@ -75,22 +75,17 @@ RueckmeldungenBlock::RueckmeldungenBlock(QWidget* parent)
 void RueckmeldungenBlock::zeigen(const Project* project, const QUuid& aufgabeId)
 {
     m_eintraege.clear();
-    m_stellen.clear();
-    std::vector<QString> schluessel;
+    std::vector<QUuid> ids;
     const DateText datum;
     for (const Rueckmeldung& r : InspektorRegeln::rueckmeldungen(project, aufgabeId)) {
         Eintrag e{datum.skeleton(r.datum.toDateTime(), u"dMMM") + QStringLiteral(" · ") + r.quelle, QString(), r.text};
         if (r.statusAlt && r.statusNeu)
             e.status = kurzLabel(*r.statusAlt) + QStringLiteral(" → ") + kurzLabel(*r.statusNeu);
-        // A doubled id (copied data) still gets its own entry.
-        const QString id = r.id.toString(QUuid::WithoutBraces);
-        QString s = id;
-        for (int n = 2; m_stellen.contains(s); ++n)
-            s = id + u'#' + QString::number(n);
-        m_stellen.insert(s, qsizetype(m_eintraege.size()));
         m_eintraege.push_back(std::move(e));
-        schluessel.push_back(s);
+        ids.push_back(r.id);
     }
+    auto [schluessel, stellen] = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(stellen);
     m_liste->setZeilen(std::move(schluessel));
 }
 

@@ -153,6 +153,20 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
     updateGeometry();
 }
 
+ZeilenListe::Schluessel ZeilenListe::schluesselVon(const std::vector<QUuid>& ids)
+{
+    Schluessel s;
+    QHash<QString, int> gezaehlt;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const QString id = ids[i].toString(QUuid::WithoutBraces);
+        const int n = ++gezaehlt[id];
+        const QString key = n == 1 ? id : id + u'#' + QString::number(n);
+        s.stellen.insert(key, qsizetype(i));
+        s.liste.push_back(key);
+    }
+    return s;
+}
+
 void ZeilenListe::anStelle(QVBoxLayout* layout, QWidget* w, int index)
 {
     if (layout->indexOf(w) != index) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +51,15 @@ public:
     void setGruppen(std::vector<Gruppe> gruppen);
     // One group of rows standing in the column itself.
     void setZeilen(std::vector<QString> schluessel);
+
+    // Row keys of records by id, in list order, and each key's place in the
+    // list: a doubled id (copied data) gets a key of its own ("<id>#2", …),
+    // so every record keeps its row.
+    struct Schluessel {
+        std::vector<QString> liste;
+        QHash<QString, qsizetype> stellen;
+    };
+    static Schluessel schluesselVon(const std::vector<QUuid>& ids);
     // Gap between rows; a row of chips runs left to right.
     void setAbstand(int pixel);
     void setWaagerecht();

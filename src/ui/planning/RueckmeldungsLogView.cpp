@@ -210,17 +210,11 @@ void RueckmeldungsLogView::folgen()
     const Project* p = project();
     m_kontext->setBeteiligte(p ? p->beteiligte : std::vector<Beteiligter>{});
     m_eintraege = reihenfolge(p ? p->rueckmeldungen : std::vector<Rueckmeldung>{});
-    m_stellen.clear();
-    std::vector<QString> schluessel;
-    for (std::size_t i = 0; i < m_eintraege.size(); ++i) {
-        // A doubled id (copied data) still gets its own row.
-        const QString id = m_eintraege[i].id.toString(QUuid::WithoutBraces);
-        QString s = id;
-        for (int n = 2; m_stellen.contains(s); ++n)
-            s = id + u'#' + QString::number(n);
-        m_stellen.insert(s, qsizetype(i));
-        schluessel.push_back(s);
-    }
+    std::vector<QUuid> ids;
+    for (const Rueckmeldung& r : m_eintraege)
+        ids.push_back(r.id);
+    auto [schluessel, stellen] = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(stellen);
     m_leer->setVisible(m_eintraege.empty());
     m_liste->setZeilen(std::move(schluessel));
 }

@@ -165,17 +165,11 @@ void FlowVerlaufView::folgen()
 {
     const Project* p = m_projects.project(m_projectId);
     m_laeufe = p ? p->flowLaeufe : std::vector<FlowLauf>{};
-    m_stellen.clear();
-    std::vector<QString> schluessel;
-    for (std::size_t i = 0; i < m_laeufe.size(); ++i) {
-        // A doubled id (copied data) still gets its own card.
-        const QString id = m_laeufe[i].id.toString(QUuid::WithoutBraces);
-        QString s = id;
-        for (int n = 2; m_stellen.contains(s); ++n)
-            s = id + u'#' + QString::number(n);
-        m_stellen.insert(s, qsizetype(i));
-        schluessel.push_back(s);
-    }
+    std::vector<QUuid> ids;
+    for (const FlowLauf& l : m_laeufe)
+        ids.push_back(l.id);
+    auto [schluessel, stellen] = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(stellen);
     m_karten->setZeilen(std::move(schluessel));
     m_leer->setVisible(m_laeufe.empty());
     m_liste->setVisible(!m_laeufe.empty());

@@ -320,17 +320,11 @@ void LoseAufgabeEditor::verlaufZeigen(const LoseAufgabe& a)
     // Newest first; equal times keep the stored order.
     m_verlauf = a.verlauf;
     std::stable_sort(m_verlauf.begin(), m_verlauf.end(), [](const NotizEintrag& x, const NotizEintrag& y) { return y.zeit < x.zeit; });
-    m_verlaufStellen.clear();
-    std::vector<QString> schluessel;
-    for (std::size_t i = 0; i < m_verlauf.size(); ++i) {
-        // A doubled id (copied data) still gets its own row.
-        const QString id = m_verlauf[i].id.toString(QUuid::WithoutBraces);
-        QString s = id;
-        for (int n = 2; m_verlaufStellen.contains(s); ++n)
-            s = id + u'#' + QString::number(n);
-        m_verlaufStellen.insert(s, qsizetype(i));
-        schluessel.push_back(s);
-    }
+    std::vector<QUuid> ids;
+    for (const NotizEintrag& e : m_verlauf)
+        ids.push_back(e.id);
+    auto [schluessel, stellen] = ZeilenListe::schluesselVon(ids);
+    m_verlaufStellen = std::move(stellen);
     m_verlaufZeilen->setZeilen(std::move(schluessel));
 }
 
