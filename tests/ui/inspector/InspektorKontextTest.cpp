@@ -114,6 +114,8 @@ TEST_F(InspektorKontextTest, SnippetSearchSendsTheSixNewestMeetingsAndKeepsOnlyN
     EXPECT_FALSE(k->kiChip()->isEnabled());
     EXPECT_EQ(k->kiChip()->teile()[1].text, u"KI sucht …"_s);
     ASSERT_TRUE(warteBis([&] { return !k->sucht(); }));
+    // The inspector follows the stored proposals on the next turn of the event loop.
+    QCoreApplication::processEvents();
     EXPECT_GE(takte, 10) << "the panel went on processing events during the slow answer";
     EXPECT_EQ(k->kiChip()->teile()[1].text, u"KI-Snippets"_s);
 
