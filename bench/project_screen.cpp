@@ -13,6 +13,7 @@
 //                              shows the main window on that project, both panels
 //                              open, and saves a screenshot of each tab as
 //                              PREFIX<n>-<tab>.png; the data go to DIR/kontorix once
+#include "ui/kit/KitStil.h"
 #include "base/Ortszeit.h"
 #include "base/UserDefaults.h"
 #include "meetings/RecordingController.h"
@@ -94,6 +95,7 @@ int zeigen(int argc, char* argv[])
     qputenv("XDG_CONFIG_HOME", ordner.toUtf8() + "/config");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
+    KitStil::einrichten();
     const QString id = QStringLiteral("20260101-000000");
     if (!QFile::exists(ordner + QStringLiteral("/kontorix/projects.json")) && datenErzeugen(ordner + QStringLiteral("/kontorix")).isEmpty())
         return 1;

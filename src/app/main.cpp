@@ -9,6 +9,7 @@
 #include "base/Ortszeit.h"
 #include "base/UserDefaults.h"
 #include "base/HeapArenen.h"
+#include "ui/kit/KitStil.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kontorix"));
+    kx::KitStil::einrichten();
     kx::StartMessung::einrichten(app);
     // The tray keeps the program running while no window is open.
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());

@@ -1,11 +1,14 @@
 #include "ui/kit/Kit.h"
+#include "ui/kit/KitStil.h"
 #include "ui/kit/MessageBar.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlText.h"
 #include "ui/main/AreaButton.h"
 #include "ui/main/AreaSwitcher.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
 #include <QPalette>
 #include <QTest>
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 
 using namespace kx;
 
@@ -128,4 +132,56 @@ TEST(ZahlText, FixedFiguresFollowTheInterfaceLanguageNotLcNumeric)
     }
     std::setlocale(LC_NUMERIC, cVorher.c_str());
     QLocale::setDefault(vorher);
+}
+
+// A label sized to its own hint must still show the dots of a capital
+// umlaut: at the small text sizes the hinted glyph reaches above the font's
+// ascent, and the label clips what lies outside its rectangle.
+TEST(KitFonts, CapitalUmlautsKeepTheirDotsInALabelOfItsOwnHeight)
+{
+    // The ink of a text: how far its pixels stand off the label's background.
+    KitStil stil;
+    // Half the labels take their font before the style sees them, half after,
+    // starting from a font that needs no room.
+    bool spaeter = false;
+    QFont ohneUeberstand = QApplication::font();
+    for (int pixel = 8; pixel < 40 && KitStil::ueberstand(ohneUeberstand) > 0; ++pixel)
+        ohneUeberstand.setPixelSize(pixel);
+    ASSERT_EQ(KitStil::ueberstand(ohneUeberstand), 0);
+    const auto tinte = [&](const QString& text, const QFont& font, bool eigeneHoehe) {
+        QLabel label(text);
+        label.setFont(spaeter ? ohneUeberstand : font);
+        label.setStyle(&stil);
+        label.ensurePolished();
+        if (spaeter)
+            label.setFont(font);
+        label.resize(label.sizeHint().width(), eigeneHoehe ? label.sizeHint().height() : 4 * label.sizeHint().height());
+        const QImage bild = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int grund = qGray(bild.pixel(0, 0));
+        long summe = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                summe += std::abs(qGray(bild.pixel(x, y)) - grund);
+        return summe;
+    };
+    // Desktops start the program at 9 to 11 points.
+    for (const qreal punkte : {9.0, 10.0, 11.0})
+    for (const Kit::Text stil : {Kit::Text::body, Kit::Text::headline, Kit::Text::title2, Kit::Text::title3,
+                                 Kit::Text::callout, Kit::Text::caption, Kit::Text::caption2}) {
+        for (const bool fett : {false, true}) {
+            SCOPED_TRACE(testing::Message() << punkte << " pt, Stil " << int(stil) << (fett ? " fett" : ""));
+            QFont basis = QApplication::font();
+            basis.setPointSizeF(punkte);
+            const QFont schrift = fett ? Kit::bold(Kit::font(stil, basis)) : Kit::font(stil, basis);
+            spaeter = !spaeter;
+            for (const auto& [mit, ohne] : {std::pair{u"Ä", u"A"}, {u"Ö", u"O"}, {u"Ü", u"U"}}) {
+                const QString umlaut = QString::fromUtf16(mit);
+                const QString grund = QString::fromUtf16(ohne);
+                const long punkteFrei = tinte(umlaut, schrift, false) - tinte(grund, schrift, false);
+                const long punkteImLabel = tinte(umlaut, schrift, true) - tinte(grund, schrift, true);
+                ASSERT_GT(punkteFrei, 0) << umlaut.toStdString();
+                EXPECT_GE(punkteImLabel, punkteFrei * 9 / 10) << umlaut.toStdString();
+            }
+        }
+    }
 }
