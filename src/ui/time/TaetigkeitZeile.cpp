@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -138,6 +139,8 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
             e.abrechnungsartId.reset();
         });
     });
+    // The line count also changes when the row's width does.
+    m_notiz->installEventFilter(this);
     connect(m_loeschen, &QToolButton::clicked, this, &TaetigkeitZeile::fragen);
     aktualisieren();
 }
@@ -283,11 +286,26 @@ void TaetigkeitZeile::fragen()
         m_onLoeschen();
 }
 
-void TaetigkeitZeile::notizHoeheAnpassen()
+bool TaetigkeitZeile::eventFilter(QObject* objekt, QEvent* event)
 {
-    const int zeilen = std::max(1, m_notiz->document()->lineCount());
-    const int hoehe = zeilen * m_notiz->fontMetrics().lineSpacing() + 2 * int(m_notiz->document()->documentMargin()) + 2;
-    m_notiz->setFixedHeight(std::max(notizMindestHoehe, hoehe));
+    if (objekt == m_notiz && event->type() == QEvent::Resize)
+        notizHoeheAnpassen(static_cast<QResizeEvent*>(event)->size().width());
+    return QWidget::eventFilter(objekt, event);
+}
+
+void TaetigkeitZeile::notizHoeheAnpassen(int breite)
+{
+    // Measured from the text, not the document's line count: the field lays
+    // its lines out only when painted, so that count lags a change of width.
+    if (breite < 0)
+        breite = m_notiz->width();
+    const int rand = int(m_notiz->document()->documentMargin());
+    const QFontMetrics fm = m_notiz->fontMetrics();
+    const QString text = m_notiz->toPlainText();
+    const int textHoehe = text.isEmpty()
+        ? fm.height()
+        : fm.boundingRect(QRect(0, 0, std::max(1, breite - 2 * rand), 1 << 20), Qt::TextWordWrap, text).height();
+    m_notiz->setFixedHeight(std::max(notizMindestHoehe, textHoehe + 2 * rand + 2));
 }
 
 void TaetigkeitZeile::paintEvent(QPaintEvent*)

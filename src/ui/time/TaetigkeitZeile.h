@@ -77,7 +77,8 @@ private:
     void stundenUebernehmen();
     void fuellePersonMenu(const Taetigkeit& t);
     void fuelleAbrechnung(const Taetigkeit& t);
-    void notizHoeheAnpassen();
+    void notizHoeheAnpassen(int breite = -1);
+    bool eventFilter(QObject* objekt, QEvent* event) override;
     void fragen();
     QString artName(const Taetigkeit& t) const;
 

@@ -5,6 +5,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/time/ZeitAnsichtFixture.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
@@ -203,6 +204,27 @@ TEST_F(ZeileTest, AttachButtonOnlyWhenOffered)
     z->anhangKnopf()->click();
     EXPECT_EQ(angehaengt, 1);
     EXPECT_EQ(schreibvorgaenge, 0);
+}
+
+// A note that wraps once the row is narrowed shows all its lines: the field
+// grows with the row's width, not only when the text changes.
+TEST_F(ZeileTest, ANoteThatWrapsAfterANarrowingShowsAllItsLines)
+{
+    eintrag.notiz = QStringLiteral("Straße Konzept Konzept Straße Schulung Meilenstein Abnahme Übergabe");
+    auto z = zeile({{}, std::nullopt, {}, {}});
+    z->resize(900, z->heightForWidth(900) > 0 ? z->heightForWidth(900) : z->sizeHint().height());
+    z->show();
+    QCoreApplication::processEvents();
+    auto* notiz = z->findChild<QPlainTextEdit*>();
+    ASSERT_NE(notiz, nullptr);
+    const int breit = notiz->height();
+
+    z->resize(260, z->height());
+    QCoreApplication::processEvents();
+    const int zeilen = notiz->document()->lineCount();
+    ASSERT_GT(zeilen, 1);
+    EXPECT_GE(notiz->height(), zeilen * notiz->fontMetrics().lineSpacing());
+    EXPECT_GT(notiz->height(), breit);
 }
 
 } // namespace
