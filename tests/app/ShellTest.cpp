@@ -14,6 +14,7 @@
 #include "ui/kit/SectionCard.h"
 #include "ui/main/MainWindow.h"
 
+#include <QScreen>
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -169,6 +170,17 @@ TEST_F(ShellTest, HelpAndAboutOpenFromTheMenusOnceEach)
     EXPECT_EQ(ueber.windowTitle(), "Über Kontorix");
     EXPECT_EQ(ueber.minimumSize(), QSize(460, 320));
     EXPECT_EQ(ueber.karte()->titel(), "Version");
+}
+
+TEST_F(ShellTest, TheWindowOpensInsideTheScreensFreeArea)
+{
+    KontorixApp app(UserDefaults::shared());
+    MainWindow& window = app.openMainWindow();
+    const QRect frei = window.screen()->availableGeometry();
+    ASSERT_LT(frei.width(), 1180) << "the test screen is smaller than the window's own size";
+    EXPECT_LE(window.width(), frei.width());
+    EXPECT_LE(window.height(), frei.height());
+    EXPECT_GE(window.width(), window.minimumWidth());
 }
 
 TEST_F(ShellTest, PaletteHandsAProjectToTheMainWindow)

@@ -20,6 +20,7 @@
 #include "ui/project/ProjectDetail.h"
 #include "ui/review/PLDialogView.h"
 
+#include <QScreen>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -58,7 +59,9 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
 {
     setWindowTitle(tr("Kontorix"));
     setMinimumSize(760, 520);
-    resize(1180, 760);
+    // A small screen gets the window inside its free area, room left for the frame.
+    const QSize frei = screen()->availableGeometry().size() * 0.92;
+    resize(QSize(1180, 760).boundedTo(frei));
 
     m_splitter->addWidget(baueSeitenleiste());
     m_splitter->addWidget(baueDetail());
