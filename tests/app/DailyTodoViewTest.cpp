@@ -14,6 +14,7 @@
 #include "ui/workspace/LoseAufgabenModell.h"
 #include "ui/workspace/LoseZeile.h"
 #include "ui/workspace/ProjektAufgabenModell.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/workspace/ProjektZeile.h"
 
 #include <QCheckBox>
@@ -93,7 +94,7 @@ protected:
     {
         QStringList out;
         for (QWidget* z : loseZeilen(v)->zeilen())
-            out << static_cast<LoseZeile*>(z)->titelText()->text();
+            out << static_cast<LoseZeile*>(z)->titelText()->voll();
         return out;
     }
 
@@ -174,7 +175,7 @@ TEST_F(DailyTodoViewTest, LongListsGrowBlockByBlockAsTheUserScrolls)
         leiste->setValue(leiste->maximum());
         return loseZeilen(*v)->zeilenGebaut() == 70;
     }));
-    EXPECT_EQ(loseZeile(*v, 69)->titelText()->text(), QStringLiteral("Thema 69"));
+    EXPECT_EQ(loseZeile(*v, 69)->titelText()->voll(), QStringLiteral("Thema 69"));
 }
 
 TEST_F(DailyTodoViewTest, TickingOffMovesTheToDoAndReopeningClearsTheTime)
@@ -384,6 +385,30 @@ TEST_F(DailyTodoViewTest, ARowOpensItsTaskAndTheChipItsProject)
     projects->aendern(p.id, [](Project& x) { x.aufgaben[0].titel = QStringLiteral("Statik II"); });
     EXPECT_EQ(projektZeile(*v, 0), zeile);
     EXPECT_EQ(zeile->titelText()->text(), QStringLiteral("Statik II"));
+}
+
+// A long task title in a narrow list is cut with "…", never mid-letter, and
+// the whole title stays its tool tip.
+TEST_F(DailyTodoViewTest, ALongTitleInANarrowListEndsWithAnEllipsis)
+{
+    Project p = projects->create(QStringLiteral("Neubau Stadtwerke"));
+    ProjektAufgabe t;
+    t.id = QUuid::createUuid();
+    t.titel = QStringLiteral("Budget Straße Größe Termin Meilenstein Übergabe Schnittstelle Dokumentation");
+    p.aufgaben = {t};
+    projects->update(p);
+    auto v = liste(TodoFilter::zeit(A::offen));
+    v->resize(560, 600);
+    v->show();
+    QCoreApplication::processEvents();
+    auto* zeile = projektZeile(*v, 0);
+    ASSERT_NE(zeile, nullptr);
+    const QLabel* titel = zeile->titelText();
+    EXPECT_TRUE(titel->text().endsWith(QChar(0x2026))) << titel->text().toStdString();
+    EXPECT_TRUE(t.titel.startsWith(titel->text().chopped(1)));
+    EXPECT_LE(titel->fontMetrics().horizontalAdvance(titel->text()), titel->contentsRect().width());
+    EXPECT_EQ(titel->toolTip(), t.titel);
+    EXPECT_TRUE(zeile->projektChip()->isVisible());
 }
 
 TEST_F(DailyTodoViewTest, APromotedToDoBecomesAProjectTheWindowShows)

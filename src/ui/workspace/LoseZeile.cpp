@@ -1,5 +1,6 @@
 #include "ui/workspace/LoseZeile.h"
 
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
@@ -22,7 +23,7 @@ LoseZeile::LoseZeile(const LoseAufgabe& aufgabe, QWidget* parent)
     : QWidget(parent)
     , m_reihe(new QHBoxLayout(this))
     , m_haken(new QToolButton(this))
-    , m_titel(new QLabel(this))
+    , m_titel(new GekuerzteZeile(this))
     , m_notiz(new QLabel(this))
     , m_kontext(new Kapsel(this))
     , m_aufwand(new QLabel(this))
@@ -39,9 +40,7 @@ LoseZeile::LoseZeile(const LoseAufgabe& aufgabe, QWidget* parent)
 
     auto* block = new QVBoxLayout;
     block->setSpacing(Kit::space::tiny);
-    m_titel->setTextFormat(Qt::PlainText);
     m_titel->setFont(Kit::font(Kit::Text::callout, font()));
-    m_titel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_notiz->setTextFormat(Qt::PlainText);
     m_notiz->setFont(Kit::font(Kit::Text::caption, font()));
     m_notiz->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -76,7 +75,7 @@ void LoseZeile::setAufgabe(const LoseAufgabe& a)
                                         Kit::colour(a.erledigt ? Kit::Role::green : Kit::Role::secondary, palette()),
                                         devicePixelRatioF())));
     m_haken->setToolTip(a.erledigt ? tr("Wieder öffnen") : tr("Abhaken"));
-    m_titel->setText(a.titel);
+    m_titel->setVoll(a.titel);
     QFont f = m_titel->font();
     f.setStrikeOut(a.erledigt);
     m_titel->setFont(f);

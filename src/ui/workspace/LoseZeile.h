@@ -11,6 +11,8 @@ class QToolButton;
 
 namespace kx {
 
+class GekuerzteZeile;
+
 class FristChip;
 class Kapsel;
 
@@ -29,7 +31,7 @@ public:
     QToolButton* menuKnopf() const { return m_menuKnopf; }
     // The row menu: "Bearbeiten", "Zu Projekt machen", "Löschen".
     QMenu* menu();
-    QLabel* titelText() const { return m_titel; }
+    GekuerzteZeile* titelText() const { return m_titel; }
     QLabel* notizText() const { return m_notiz; }
     Kapsel* kontextKapsel() const { return m_kontext; }
     FristChip* fristChip() const { return m_frist; }
@@ -55,7 +57,7 @@ private:
     bool m_gedrueckt = false;
     QHBoxLayout* m_reihe;
     QToolButton* m_haken;
-    QLabel* m_titel;
+    GekuerzteZeile* m_titel;
     QLabel* m_notiz;
     Kapsel* m_kontext;
     FristChip* m_frist = nullptr;

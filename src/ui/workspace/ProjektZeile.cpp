@@ -1,6 +1,7 @@
 #include "ui/workspace/ProjektZeile.h"
 
 #include "ui/kit/FristChip.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
@@ -17,7 +18,7 @@ ProjektZeile::ProjektZeile(const ProjektAufgabenModell::Zeile& zeile, QWidget* p
     : QWidget(parent)
     , m_reihe(new QHBoxLayout(this))
     , m_status(new StatusKapsel(zeile.status, true, {}, this))
-    , m_titel(new QLabel(this))
+    , m_titel(new GekuerzteZeile(this))
     , m_projekt(new Kapsel(this))
     , m_chevron(new QLabel(this))
 {
@@ -26,9 +27,7 @@ ProjektZeile::ProjektZeile(const ProjektAufgabenModell::Zeile& zeile, QWidget* p
     m_reihe->setContentsMargins(Kit::margins(Kit::space::large, 7));
     m_reihe->setSpacing(Kit::space::large);
     m_reihe->addWidget(m_status);
-    m_titel->setTextFormat(Qt::PlainText);
     m_titel->setFont(Kit::font(Kit::Text::callout, font()));
-    m_titel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_titel->setMinimumWidth(60);
     m_reihe->addWidget(m_titel, 1);
     m_reihe->addSpacing(Kit::space::row);
@@ -49,8 +48,7 @@ void ProjektZeile::setZeile(const ProjektAufgabenModell::Zeile& zeile)
 {
     m_zeile = zeile;
     m_status->setStatus(zeile.status);
-    m_titel->setText(zeile.titel);
-    m_titel->setToolTip(zeile.titel.toHtmlEscaped());
+    m_titel->setVoll(zeile.titel);
     m_projekt->setTeile(
         {{.text = zeile.projektName, .style = Kit::Text::caption2, .bold = true, .role = Kit::Role::purple}});
     delete m_frist;

@@ -10,6 +10,7 @@ class QLabel;
 namespace kx {
 
 class FristChip;
+class GekuerzteZeile;
 class Kapsel;
 class StatusKapsel;
 
@@ -25,7 +26,7 @@ public:
     const ProjektAufgabenModell::Zeile& zeile() const { return m_zeile; }
 
     StatusKapsel* statusKapsel() const { return m_status; }
-    QLabel* titelText() const { return m_titel; }
+    GekuerzteZeile* titelText() const { return m_titel; }
     Kapsel* projektChip() const { return m_projekt; }
     FristChip* fristChip() const { return m_frist; }
 
@@ -43,7 +44,7 @@ private:
     bool m_gedrueckt = false;
     QHBoxLayout* m_reihe;
     StatusKapsel* m_status;
-    QLabel* m_titel;
+    GekuerzteZeile* m_titel;
     Kapsel* m_projekt;
     FristChip* m_frist = nullptr;
     QLabel* m_chevron;
