@@ -8,6 +8,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "ui/board/ZuordnenView.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/FristChip.h"
@@ -420,10 +421,10 @@ Tafel* ProjektUebersicht::topZeile(const QString& schluesselText)
     auto* status = new StatusKapsel(ProjektAufgabeStatus::geplant, true);
     status->setObjectName(QStringLiteral("status"));
     reihe->addWidget(status);
-    QLabel* titel = text({}, Kit::Text::callout, Kit::Role::primary);
+    auto* titel = new GekuerzteZeile;
+    titel->setFont(Kit::font(Kit::Text::callout, titel->font()));
     titel->setObjectName(QStringLiteral("titel"));
     titel->setMinimumWidth(1);
-    titel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     reihe->addWidget(titel, 1);
     reihe->addSpacing(Kit::space::row);
     auto* person = new PersonChip({}, false);
@@ -450,7 +451,7 @@ void ProjektUebersicht::topZeileFolgen(Tafel* zeile, const QString& schluesselTe
     if (prio->prioritaet() != eintrag->prioritaet)
         ersetzen(reihe, prio, new PrioPunkt(eintrag->prioritaet));
     kind<StatusKapsel>(zeile, QStringLiteral("status"))->setStatus(a.status);
-    kind<QLabel>(zeile, QStringLiteral("titel"))->setText(a.titel);
+    kind<GekuerzteZeile>(zeile, QStringLiteral("titel"))->setVoll(a.titel);
 
     // The assigned participant wins over the responsible one.
     const std::optional<QUuid> wer = a.zugewiesenId ? a.zugewiesenId : a.verantwortlichId;

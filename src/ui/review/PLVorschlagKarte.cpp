@@ -1,5 +1,6 @@
 #include "ui/review/PLVorschlagKarte.h"
 
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
@@ -89,7 +90,7 @@ PLVorschlagKarte::PLVorschlagKarte(QWidget* parent)
     : QWidget(parent)
     , m_art(new Kapsel)
     , m_score(textLabel(Kit::Text::caption, Kit::Role::secondary))
-    , m_aufgabe(textLabel(Kit::Text::caption, Kit::Role::secondary))
+    , m_aufgabe(new GekuerzteZeile)
     , m_beschreibung(textLabel(Kit::Text::body, Kit::Role::primary))
     , m_editor(nullptr)
     , m_titelFeld(new QLineEdit)
@@ -105,7 +106,8 @@ PLVorschlagKarte::PLVorschlagKarte(QWidget* parent)
     m_art->setFuellung(Kapsel::Fuellung{Kit::Role::secondary, 0.15});
     m_beschreibung->setWordWrap(true);
     m_beschreibung->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_aufgabe->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_aufgabe->setFont(Kit::font(Kit::Text::caption, m_aufgabe->font()));
+    Kit::setTextRole(m_aufgabe, Kit::Role::secondary);
 
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(Kit::space::medium);
@@ -224,8 +226,7 @@ void PLVorschlagKarte::zeige(const Project* projekt, const PLVorschlag& v, bool 
     if (v.score)
         m_score->setText(tr("Ähnlichkeit %1 %").arg(*v.score));
     const auto titel = PLDialogInhalt::aufgabenTitel(projekt, v.aufgabeId);
-    m_aufgabe->setText(titel.value_or(QString()));
-    m_aufgabe->setToolTip(titel ? titel->toHtmlEscaped() : QString());
+    m_aufgabe->setVoll(titel.value_or(QString()));
     m_aufgabe->setVisible(titel.has_value());
 
     m_beschreibung->setText(PLDialogInhalt::beschreibungText(projekt, v));

@@ -15,6 +15,8 @@ class QToolButton;
 
 namespace kx {
 
+class GekuerzteZeile;
+
 class Kapsel;
 
 // The card of one open suggestion in the inbox: kind, similarity and task,
@@ -43,7 +45,7 @@ public:
     // What a user sees, for the tests.
     Kapsel* artKapsel() const { return m_art; }
     QLabel* scoreText() const { return m_score; }
-    QLabel* aufgabeText() const { return m_aufgabe; }
+    GekuerzteZeile* aufgabeText() const { return m_aufgabe; }
     QLabel* beschreibung() const { return m_beschreibung; }
     QLabel* belegText() const { return m_beleg; }
     QToolButton* meetingLink() const { return m_meeting; }
@@ -74,7 +76,7 @@ private:
     std::vector<PLDialogInhalt::Aktion> m_aktionen;
     Kapsel* m_art;
     QLabel* m_score;
-    QLabel* m_aufgabe;
+    GekuerzteZeile* m_aufgabe;
     QLabel* m_beschreibung;
     QWidget* m_editor;
     QLineEdit* m_titelFeld;

@@ -1,5 +1,6 @@
 #include "ui/workspace/NotizKarte.h"
 
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/KeinAutoFokus.h"
@@ -196,12 +197,11 @@ QWidget* NotizKarte::kopfzeile()
     symbol->setPixmap(symbolPixmap(herkunftSymbol(n.herkunft), side, Kit::colour(Kit::Role::secondary, palette()),
                                    devicePixelRatioF()));
     h->addWidget(symbol);
-    auto* titel = new QLabel(n.anzeigeTitel(), zeile);
+    auto* titel = new GekuerzteZeile(zeile);
     titel->setObjectName(QStringLiteral("notizTitel"));
-    titel->setTextFormat(Qt::PlainText);
     titel->setFont(Kit::font(Kit::Text::headline, font()));
     titel->setMinimumWidth(40);
-    titel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titel->setVoll(n.anzeigeTitel());
     h->addWidget(titel, 1);
     h->addSpacing(Kit::space::medium);
 

@@ -10,6 +10,7 @@
 #include "support/OhneKIUmgebung.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ZeilenListe.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/review/PLDialogView.h"
 #include "ui/review/PLEntschiedeneListe.h"
 #include "ui/review/PLVorschlagKarte.h"

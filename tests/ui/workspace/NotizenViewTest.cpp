@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -119,6 +121,22 @@ TEST_F(NotizenViewTest, CaptureNeverConfirmsAFailedSave)
     QTest::mouseClick(view->sichernKnopf(), Qt::LeftButton);
     EXPECT_TRUE(meldet(u"Als Entwurf gesichert — liegt in deinem privaten Bereich."_s)) << meldung().toStdString();
     EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(false));
+}
+
+// A long title in a narrow list ends with "…" and keeps the whole text as tool tip.
+TEST_F(NotizenViewTest, ALongTitleEndsWithAnEllipsisInANarrowList)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    const QString lang = u"Freigabe Migration Konzept Lastenheft Meilenstein Lieferant Dokumentation Änderung"_s;
+    const Notiz n = freigeben(p.id, lang);
+    oeffnen().resize(520, 900);
+    QCoreApplication::processEvents();
+    auto* titel = knopf<QLabel>(n.id, "notizTitel");
+    ASSERT_NE(titel, nullptr);
+    ASSERT_TRUE(lang.startsWith(n.anzeigeTitel().left(20)));
+    EXPECT_TRUE(titel->text().endsWith(QChar(0x2026))) << titel->text().toStdString();
+    EXPECT_LE(titel->fontMetrics().horizontalAdvance(titel->text()), titel->contentsRect().width());
+    EXPECT_EQ(titel->toolTip(), n.anzeigeTitel());
 }
 
 TEST_F(NotizenViewTest, ListOrdersNewestFirstAndFiledNotesOnlyOnRequest)
