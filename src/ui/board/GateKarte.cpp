@@ -1,6 +1,7 @@
 #include "ui/board/GateKarte.h"
 
 #include "base/Clock.h"
+#include "model/ProjektPlanung.h"
 #include "planning/Board.h"
 #include "ui/board/EintragListe.h"
 #include "ui/board/EintragModell.h"
@@ -218,11 +219,7 @@ QWidget* GateKarte::baueHinzufuegen()
 void GateKarte::setzen(const std::function<void(ProjektGate&)>& aenderung)
 {
     const QUuid id = m_gateId;
-    m_aktionen.aendern([&](Project& p) {
-        const auto g = std::ranges::find(p.gates, id, &ProjektGate::id);
-        if (g != p.gates.end())
-            aenderung(*g);
-    });
+    m_aktionen.aendern([&](Project& p) { ProjektPlanung::gateAendern(p, id, aenderung); });
 }
 
 void GateKarte::folgen(const Project& projekt, const std::vector<Person>& personen, const Board::Eintraege& eintraege)

@@ -1,5 +1,6 @@
 #include "ui/board/RisikoKarte.h"
 
+#include "model/ProjektPlanung.h"
 #include "ui/board/ScoreBadge.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GekuerzteZeile.h"
@@ -146,11 +147,7 @@ QButtonGroup* RisikoKarte::stufen(const QString& kurz, const QString& name, QLay
 void RisikoKarte::setzen(const std::function<void(ProjektRisiko&)>& aenderung)
 {
     const QUuid id = m_id;
-    m_aendern([&](Project& p) {
-        const auto r = std::ranges::find(p.risiken, id, &ProjektRisiko::id);
-        if (r != p.risiken.end())
-            aenderung(*r);
-    });
+    m_aendern([&](Project& p) { ProjektPlanung::risikoAendern(p, id, aenderung); });
 }
 
 void RisikoKarte::markieren(QButtonGroup* gruppe, qint64 wert)
@@ -181,7 +178,7 @@ void RisikoKarte::folgen(const Project& projekt, const ProjektRisiko& risiko)
         m_loeschName = was;
         const QUuid id = m_id;
         m_loeschen = new LoeschKnopf(was, std::nullopt, [a = m_aendern, id] {
-            a([&](Project& p) { std::erase_if(p.risiken, [&](const ProjektRisiko& r) { return r.id == id; }); });
+            a([&](Project& p) { ProjektPlanung::risikoEntfernen(p, id); });
         });
         m_loeschen->setObjectName(QStringLiteral("risikoLoeschen"));
         m_loeschen->setToolTip(tr("Risiko löschen"));

@@ -4,6 +4,7 @@
 #include "ai/LLMEinstellungen.h"
 #include "base/Date.h"
 #include "base/UserDefaults.h"
+#include "model/ProjektPlanung.h"
 #include "planning/PoolEintrag.h"
 #include "planning/SkillEngpass.h"
 #include "stores/PersonStore.h"
@@ -78,7 +79,7 @@ ArbeitspoolSection::ArbeitspoolSection(QString projectId, ProjectStore& projects
                             {.onOpenTask = m_aktionen.onOpenTask,
                              .onStatus =
                                  [this](const QUuid& id, ProjektAufgabeStatus neu) {
-                                     aendern([&](Project& p) { p.setStatus(id, neu, QString(), QStringLiteral("manuell")); });
+                                     aendern([&](Project& p) { ProjektPlanung::statusSetzen(p, id, neu); });
                                  },
                              .onEntscheiden =
                                  [this](const QUuid& id, bool angenommen) {
