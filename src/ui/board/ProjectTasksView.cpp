@@ -1,5 +1,6 @@
 #include "ui/board/ProjectTasksView.h"
 
+#include "planning/Aufwand.h"
 #include "planning/Board.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -7,6 +8,7 @@
 #include "ui/board/GruppenAbschnitt.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/kit/SymbolIcon.h"
@@ -69,7 +71,10 @@ ProjectTasksView::ProjectTasksView(ProjectStore& projects, PersonStore& personen
     stapel->addStretch(1);
 
     Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
-    connect(&m_personen, &PersonStore::poolChanged, this, &ProjectTasksView::folgen);
+    // The pool tells only that something changed: the day rates say which cards it touches.
+    m_saetze = tagessaetze();
+    auto* pool = new Nachzug(this, [this] { poolFolgen(); });
+    connect(&m_personen, &PersonStore::poolChanged, pool, &Nachzug::anstossen);
     folgen();
 }
 
@@ -161,6 +166,39 @@ void ProjectTasksView::gatesFolgen(const Project* projekt, const std::optional<Q
     std::vector<ZeilenListe::Gruppe> gruppen(1);
     gruppen[0].zeilen = std::move(karten);
     m_gateKarten->setGruppen(std::move(gruppen));
+}
+
+QHash<QUuid, double> ProjectTasksView::tagessaetze() const
+{
+    // As the budget reads them: the first person of an id counts, a rate of 0 is none.
+    QHash<QUuid, double> saetze;
+    for (const Person& p : m_personen.personen())
+        if (!saetze.contains(p.id))
+            saetze.insert(p.id, std::max(0.0, p.tagessatz.value_or(0.0)));
+    return saetze;
+}
+
+void ProjectTasksView::poolFolgen()
+{
+    const QHash<QUuid, double> neu = tagessaetze();
+    QSet<QUuid> personen;
+    for (auto it = neu.cbegin(); it != neu.cend(); ++it)
+        if (m_saetze.value(it.key()) != it.value())
+            personen.insert(it.key());
+    for (auto it = m_saetze.cbegin(); it != m_saetze.cend(); ++it)
+        if (!neu.contains(it.key()) && it.value() != 0.0)
+            personen.insert(it.key());
+    m_saetze = neu;
+    const Project* p = m_projekt.get();
+    if (personen.isEmpty() || !p || p->gates.empty())
+        return;
+    QSet<QUuid> gates;
+    for (const ProjektAufgabe& a : p->aufgaben)
+        if (a.gateId && !gates.contains(*a.gateId))
+            if (const std::optional<QUuid> id = Aufwand::personId(a, *p); id && personen.contains(*id))
+                gates.insert(*a.gateId);
+    if (!gates.isEmpty())
+        gatesFolgen(p, gates);
 }
 
 GateKarte* ProjectTasksView::gateKarte(const QString& schluessel)

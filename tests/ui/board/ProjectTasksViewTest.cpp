@@ -1,6 +1,8 @@
 #include "BoardFixture.h"
 
+#include "planning/Budget.h"
 #include "stores/PersonStore.h"
+#include "support/Zeichnungen.h"
 #include "ui/board/EintragListe.h"
 #include "ui/board/EintragModell.h"
 #include "ui/board/GateKarte.h"
@@ -197,6 +199,53 @@ TEST_F(ProjectTasksViewTest, CardsOfUntouchedGatesReadTheNewRecordAndFollowProje
     aendern([&](Project& p) { p.standardTagessatz = 1000.0; });
     EXPECT_TRUE(euroB->isVisibleTo(&v));
     EXPECT_EQ(euroB->text(), QStringLiteral("· ") + Budget::euroText(2000.0));
+}
+
+// The budget lines reckon with the day rates of the persons the entries are
+// assigned to; a pool change of anyone else leaves the board as it is drawn.
+TEST_F(ProjectTasksViewTest, APoolChangeRedrawsOnlyTheCardsReckoningWithThePerson)
+{
+    Person mia;
+    mia.id = QUuid::createUuid();
+    mia.name = QStringLiteral("Mia");
+    mia.tagessatz = 800.0;
+    Person olaf = mia;
+    olaf.id = QUuid::createUuid();
+    olaf.name = QStringLiteral("Olaf");
+    personen->update(mia);
+    personen->update(olaf);
+    Beteiligter b = beteiligter(QStringLiteral("Mia"));
+    b.personId = mia.id;
+    const ProjektGate a = gate(QStringLiteral("A"), 0);
+    const ProjektGate c = gate(QStringLiteral("C"), 1);
+    ProjektAufgabe inA = eintrag(QStringLiteral("in A"), Art::task, a.id);
+    inA.aufwandPT = 2.0;
+    inA.verantwortlichId = b.id;
+    ProjektAufgabe inC = eintrag(QStringLiteral("in C"), Art::task, c.id);
+    inC.aufwandPT = 1.0;
+    aendern([&](Project& p) {
+        p.gates = {a, c};
+        p.aufgaben = {inA, inC};
+        p.beteiligte = {b};
+        p.standardTagessatz = 500.0;
+    });
+    ProjectTasksView& v = board();
+    auto* euroA = karte(a.id)->findChild<QLabel*>(QStringLiteral("budgetEuro"));
+    auto* euroC = karte(c.id)->findChild<QLabel*>(QStringLiteral("budgetEuro"));
+    ASSERT_EQ(euroA->text(), QStringLiteral("· ") + Budget::euroText(1600.0));
+    Zeichnungen gemalt(&v);
+    gemalt.ruhigWerden(50);
+
+    const int vorher = gemalt.anzahl();
+    personen->aendern(olaf.id, [](Person& x) { x.tagessatz = 950.0; });
+    personen->aendern(olaf.id, [](Person& x) { x.name = QStringLiteral("Olaf B"); });
+    EXPECT_EQ(gemalt.imLeerlauf(50), 0);
+    EXPECT_EQ(gemalt.anzahl(), vorher);
+
+    personen->aendern(mia.id, [](Person& x) { x.tagessatz = 1000.0; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(euroA->text(), QStringLiteral("· ") + Budget::euroText(2000.0));
+    EXPECT_EQ(euroC->text(), QStringLiteral("· ") + Budget::euroText(500.0));
 }
 
 TEST_F(ProjectTasksViewTest, RowClickOpensTheEntryButACapsuleClickOpensOnlyItsMenu)
