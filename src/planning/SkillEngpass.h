@@ -45,5 +45,6 @@ struct SkillAbdeckung {
 };
 
 SkillAbdeckung skillAbdeckung(const std::vector<Project>& projekte);
+SkillAbdeckung skillAbdeckung(const Project& projekt);
 
 } // namespace kx::Arbeitspool

@@ -156,7 +156,7 @@ ArbeitspoolSection::ArbeitspoolSection(QString projectId, ProjectStore& projects
         if (key == KI::aktivDefault.key)
             folgen();
     });
-    pruefen();
+    m_gesehen = m_projects.geteilt(m_projectId);
     folgen();
 }
 
@@ -223,7 +223,8 @@ void ArbeitspoolSection::bloeckeBauen(const Project& p)
     const auto gates = Arbeitspool::kritikalitaet(p, personen, heute);
     const auto engpaesse = Arbeitspool::engpaesse(p, personen, skills, heute);
     const auto pool = Arbeitspool::pool(p, personen, skills, heute);
-    const auto abdeckung = Arbeitspool::skillAbdeckung({p});
+    // The one project itself: a list of it would copy every task.
+    const auto abdeckung = Arbeitspool::skillAbdeckung(p);
 
     if (m_bloecke) {
         m_bloecke->hide();
