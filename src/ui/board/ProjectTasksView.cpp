@@ -46,6 +46,8 @@ ProjectTasksView::ProjectTasksView(ProjectStore& projects, PersonStore& personen
     m_gateKarten = new ZeilenListe([this](const QString& s) { return gateKarte(s); },
                                    [this](QWidget* karte, const QString&) { gateKarteFolgen(static_cast<GateKarte*>(karte)); });
     m_gateKarten->setObjectName(QStringLiteral("gateKarten"));
+    // An open gate card lists all its entries: two of them fill the view, the rest follow as it scrolls.
+    m_gateKarten->setMindestZeilen(2);
     m_gateKarten->layout()->setSpacing(Kit::space::section);
     stapel->addWidget(m_gateKarten);
     m_ohneGate = new GruppenAbschnitt(m_aktionen);
