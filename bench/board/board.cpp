@@ -7,6 +7,7 @@
 //   board status [runs]    only the status change, for a profiler
 //   board improjekt [runs] the same on the Board tab of the whole project
 //                          screen (work pool visited before), window repainted
+//   board malen            each paint and resize in the 600 ms after the Board is shown
 //   board zuordnen [runs]  the sheet "Verantwortliche zuweisen" with 2 000
 //                          unassigned tasks, opened and painted
 //   board sprints [runs]   the Sprints tab over 2 000 tasks in 20 sprints built
@@ -41,6 +42,7 @@
 #include "ui/board/ZuordnenView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -241,6 +243,43 @@ int status(int runs, bool imProjekt)
     return kapsel.wandMs <= 16 ? 0 : 1;
 }
 
+// What the Board does in the 600 ms after it is first shown: each paint with
+// the time, the widget and how many gate cards are built by then.
+int malen()
+{
+    Gross g;
+    struct Beobachtung : QObject {
+        QElapsedTimer uhr;
+        QWidget* fenster = nullptr;
+        ProjectTasksView* board = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (!fenster || !o->isWidgetType())
+                return false;
+            auto* w = static_cast<QWidget*>(o);
+            if (w->window() != fenster)
+                return false;
+            if (e->type() == QEvent::Paint || (e->type() == QEvent::Resize && w == board))
+                std::printf("%7.1f ms %-6s %s %dx%d, Karten %lld\n", double(uhr.nsecsElapsed()) / 1e6,
+                            e->type() == QEvent::Paint ? "malt" : "Größe", w->metaObject()->className(), w->width(),
+                            w->height(), qlonglong(board ? board->findChildren<GateKarte*>().size() : 0));
+            return false;
+        }
+    } beobachtung;
+    qApp->installEventFilter(&beobachtung);
+    QScrollArea fenster;
+    fenster.setWidgetResizable(true);
+    fenster.resize(1600, 1000);
+    beobachtung.fenster = &fenster;
+    beobachtung.uhr.start();
+    beobachtung.board = new ProjectTasksView(g.store, g.personen, g.id, [](const QUuid&) {});
+    fenster.setWidget(beobachtung.board);
+    fenster.show();
+    bench::warten(600);
+    qApp->removeEventFilter(&beobachtung);
+    return 0;
+}
+
 int zuordnen(int runs)
 {
     ProjectStore store;
@@ -335,6 +374,8 @@ int main(int argc, char* argv[])
         return status(runs, modus == "improjekt");
     if (modus == "zuordnen")
         return zuordnen(runs);
+    if (modus == "malen")
+        return malen();
     if (modus == "bilder" && argc > 2)
         return bilder(QString::fromLocal8Bit(argv[2]));
     if (modus == "sprints")
@@ -343,6 +384,6 @@ int main(int argc, char* argv[])
         return bench::sprints::kanbanTab(runs);
     if (modus == "sprintbilder" && argc > 2)
         return bench::sprints::bilder(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "board: unbekannter Modus %s (tab, status, improjekt, zuordnen, bilder DIR, sprints, kanban, sprintbilder DIR)\n", argv[1]);
+    std::fprintf(stderr, "board: unbekannter Modus %s (tab, status, improjekt, malen, zuordnen, bilder DIR, sprints, kanban, sprintbilder DIR)\n", argv[1]);
     return 2;
 }

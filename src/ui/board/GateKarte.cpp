@@ -261,9 +261,11 @@ void GateKarte::kriterienFolgen(const std::vector<QString>& kriterien)
         Kit::setTextRole(l, Kit::Role::secondary);
         m_kriterienStapel->addWidget(l);
     }
+    // Lines beyond the criteria go; a deleted label leaves the layout by itself.
     while (m_kriterienStapel->count() > n + 1) {
-        QLayoutItem* rest = m_kriterienStapel->takeAt(m_kriterienStapel->count() - 1);
-        delete rest->widget();
+        QWidget* rest = m_kriterienStapel->itemAt(m_kriterienStapel->count() - 1)->widget();
+        if (!rest)
+            break;
         delete rest;
     }
 }

@@ -248,6 +248,25 @@ TEST_F(ProjectTasksViewTest, APoolChangeRedrawsOnlyTheCardsReckoningWithThePerso
     EXPECT_EQ(euroC->text(), QStringLiteral("· ") + Budget::euroText(500.0));
 }
 
+TEST_F(ProjectTasksViewTest, CriteriaLinesFollowTheGateAndSurplusLinesGo)
+{
+    ProjektGate g = gate(QStringLiteral("A"));
+    g.kriterien = {QStringLiteral("Lastenheft"), QStringLiteral("Budget"), QStringLiteral("Termin")};
+    aendern([&](Project& p) { p.gates = {g}; });
+    board();
+    const auto zeilen = [&] {
+        QStringList out;
+        for (const QLabel* l : karte(g.id)->findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("✓ ")))
+                out.append(l->text());
+        return out;
+    };
+    EXPECT_EQ(zeilen(), (QStringList{QStringLiteral("✓ Lastenheft"), QStringLiteral("✓ Budget"), QStringLiteral("✓ Termin")}));
+
+    aendern([&](Project& p) { p.gates[0].kriterien = {QStringLiteral("Abnahme")}; });
+    EXPECT_EQ(zeilen(), QStringList{QStringLiteral("✓ Abnahme")});
+}
+
 TEST_F(ProjectTasksViewTest, RowClickOpensTheEntryButACapsuleClickOpensOnlyItsMenu)
 {
     const ProjektAufgabe a = eintrag(QStringLiteral("Fenster bestellen"));
