@@ -117,14 +117,14 @@ SkillAbdeckung skillAbdeckung(const std::vector<Project>& projekte)
 {
     SkillAbdeckung abdeckung;
     for (const Project& p : projekte) {
-        const SkillAbdeckung eine = skillAbdeckung(p);
+        const SkillAbdeckung eine = skillAbdeckungVon(p);
         abdeckung.offen += eine.offen;
         abdeckung.mitSkills += eine.mitSkills;
     }
     return abdeckung;
 }
 
-SkillAbdeckung skillAbdeckung(const Project& projekt)
+SkillAbdeckung skillAbdeckungVon(const Project& projekt)
 {
     SkillAbdeckung abdeckung;
     for (const ProjektAufgabe& a : projekt.aufgaben) {

@@ -45,6 +45,7 @@ struct SkillAbdeckung {
 };
 
 SkillAbdeckung skillAbdeckung(const std::vector<Project>& projekte);
-SkillAbdeckung skillAbdeckung(const Project& projekt);
+// The same for one project, without a list that would copy it.
+SkillAbdeckung skillAbdeckungVon(const Project& projekt);
 
 } // namespace kx::Arbeitspool

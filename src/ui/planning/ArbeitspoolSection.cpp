@@ -224,7 +224,7 @@ void ArbeitspoolSection::bloeckeBauen(const Project& p)
     const auto engpaesse = Arbeitspool::engpaesse(p, personen, skills, heute);
     const auto pool = Arbeitspool::pool(p, personen, skills, heute);
     // The one project itself: a list of it would copy every task.
-    const auto abdeckung = Arbeitspool::skillAbdeckung(p);
+    const auto abdeckung = Arbeitspool::skillAbdeckungVon(p);
 
     if (m_bloecke) {
         m_bloecke->hide();
