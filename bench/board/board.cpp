@@ -36,7 +36,7 @@
 #include "support/Zeitmessung.h"
 #include "ui/board/EintragListe.h"
 #include "ui/board/EintragModell.h"
-#include "ui/board/GateKarte.h"
+#include "ui/board/GateSection.h"
 #include "ui/board/ProjectRisksView.h"
 #include "ui/board/ProjectTasksView.h"
 #include "ui/board/ZuordnenView.h"
@@ -122,8 +122,8 @@ Statuswechsel statuswechsel(ProjectStore& store, ProjectTasksView* board, QWidge
     std::vector<double> prozessor;
     const double wand = bench::medianMs(runs, [&] {
         const double vorher = bench::threadCpuMs();
-        GateKarte* karte = nullptr;
-        for (GateKarte* k : board->findChildren<GateKarte*>())
+        GateSection* karte = nullptr;
+        for (GateSection* k : board->findChildren<GateSection*>())
             if (k->gateId() == gate)
                 karte = k;
         EintragListe* liste = karte->liste();
@@ -262,7 +262,7 @@ int malen()
             if (e->type() == QEvent::Paint || (e->type() == QEvent::Resize && w == board))
                 std::printf("%7.1f ms %-6s %s %dx%d, Karten %lld\n", double(uhr.nsecsElapsed()) / 1e6,
                             e->type() == QEvent::Paint ? "malt" : "Größe", w->metaObject()->className(), w->width(),
-                            w->height(), qlonglong(board ? board->findChildren<GateKarte*>().size() : 0));
+                            w->height(), qlonglong(board ? board->findChildren<GateSection*>().size() : 0));
             return false;
         }
     } beobachtung;

@@ -4,7 +4,7 @@
 #include "planning/Board.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
-#include "ui/board/GateKarte.h"
+#include "ui/board/GateSection.h"
 #include "ui/board/GruppenAbschnitt.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/AktionsChip.h"
@@ -44,7 +44,7 @@ ProjectTasksView::ProjectTasksView(ProjectStore& projects, PersonStore& personen
     stapel->setSpacing(Kit::space::section);
     stapel->addWidget(baueFortschritt());
     m_gateKarten = new ZeilenListe([this](const QString& s) { return gateKarte(s); },
-                                   [this](QWidget* karte, const QString&) { gateKarteFolgen(static_cast<GateKarte*>(karte)); });
+                                   [this](QWidget* karte, const QString&) { gateKarteFolgen(static_cast<GateSection*>(karte)); });
     m_gateKarten->setObjectName(QStringLiteral("gateKarten"));
     // An open gate card lists all its entries: two of them fill the view, the rest follow as it scrolls.
     m_gateKarten->setMindestZeilen(2);
@@ -203,15 +203,15 @@ void ProjectTasksView::poolFolgen()
         gatesFolgen(p, gates);
 }
 
-GateKarte* ProjectTasksView::gateKarte(const QString& schluessel)
+GateSection* ProjectTasksView::gateKarte(const QString& schluessel)
 {
-    auto* karte = new GateKarte(QUuid::fromString(schluessel), m_aktionen);
+    auto* karte = new GateSection(QUuid::fromString(schluessel), m_aktionen);
     if (m_projekt)
         karte->folgen(*m_projekt, m_personen.personen(), m_gruppen.value(karte->gateId()));
     return karte;
 }
 
-void ProjectTasksView::gateKarteFolgen(GateKarte* karte)
+void ProjectTasksView::gateKarteFolgen(GateSection* karte)
 {
     const Board::Eintraege eintraege = m_gruppen.value(karte->gateId());
     if (!m_geaendert || m_geaendert->contains(karte->gateId()))

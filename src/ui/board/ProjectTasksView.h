@@ -20,7 +20,7 @@ class QVBoxLayout;
 namespace kx {
 
 class AktionsChip;
-class GateKarte;
+class GateSection;
 class GruppenAbschnitt;
 class PersonStore;
 class ProjectStore;
@@ -50,8 +50,8 @@ private:
     QHash<QUuid, double> tagessaetze() const;
     // `geaendert`: the gates whose cards show something new; none: all of them.
     void gatesFolgen(const Project* projekt, const std::optional<QSet<QUuid>>& geaendert);
-    GateKarte* gateKarte(const QString& schluessel);
-    void gateKarteFolgen(GateKarte* karte);
+    GateSection* gateKarte(const QString& schluessel);
+    void gateKarteFolgen(GateSection* karte);
     void hinzufuegen(ProjektAufgabe::Art art, const std::optional<QUuid>& gateId);
     void aendern(const std::function<void(Project&)>& aenderung);
     QWidget* baueFortschritt();

@@ -5,7 +5,7 @@
 #include "support/Zeichnungen.h"
 #include "ui/board/EintragListe.h"
 #include "ui/board/EintragModell.h"
-#include "ui/board/GateKarte.h"
+#include "ui/board/GateSection.h"
 #include "ui/board/GruppenAbschnitt.h"
 #include "ui/board/ProjectTasksView.h"
 #include "ui/kit/AktionsChip.h"
@@ -41,16 +41,16 @@ protected:
         return *view;
     }
     // The gate cards in their order, and one by its gate.
-    std::vector<GateKarte*> karten() const
+    std::vector<GateSection*> karten() const
     {
-        std::vector<GateKarte*> out;
+        std::vector<GateSection*> out;
         for (QWidget* k : view->findChild<ZeilenListe*>(u"gateKarten"_s)->zeilen())
-            out.push_back(static_cast<GateKarte*>(k));
+            out.push_back(static_cast<GateSection*>(k));
         return out;
     }
-    GateKarte* karte(const QUuid& gateId) const
+    GateSection* karte(const QUuid& gateId) const
     {
-        for (GateKarte* k : karten())
+        for (GateSection* k : karten())
             if (k->gateId() == gateId)
                 return k;
         return nullptr;
