@@ -3435,7 +3435,7 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::GateKarte</name>
+    <name>kx::GateSection</name>
     <message>
         <source>Auf- oder zuklappen</source>
         <translation>Expand or collapse</translation>
@@ -8003,7 +8003,7 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::RisikoKarte</name>
+    <name>kx::RisikoSection</name>
     <message>
         <source>Risiko</source>
         <translation>Risk</translation>

@@ -4,6 +4,10 @@
 //   board tab [runs]       the Board tab built and painted; a status change
 //                          through a row's capsule until repainted, beside the
 //                          bare ProjectStore::update of the same change
+//   board status [runs]    only the status change, for a profiler
+//   board improjekt [runs] the same on the Board tab of the whole project
+//                          screen (work pool visited before), window repainted
+//   board malen            each paint and resize in the 600 ms after the Board is shown
 //   board zuordnen [runs]  the sheet "Verantwortliche zuweisen" with 2 000
 //                          unassigned tasks, opened and painted
 //   board sprints [runs]   the Sprints tab over 2 000 tasks in 20 sprints built
@@ -15,8 +19,16 @@
 //                          empty one at 1600x1000 and 1024x700 and saves each
 //                          window as DIR/<view>-<project>-<width>.png
 #include "base/Ortszeit.h"
+#include "base/UserDefaults.h"
 #include "model/Project.h"
+#include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
+#include "stores/SessionStore.h"
+#include "support/BenchUmgebung.h"
+#include "sync/SyncEngine.h"
+#include "ui/kit/ProjectTab.h"
+#include "ui/project/ProjectDetail.h"
+#include "ui/project/ProjektUmgebung.h"
 #include "stores/ProjectStore.h"
 #include "SprintBench.h"
 #include "support/ProjectGenerator.h"
@@ -24,16 +36,18 @@
 #include "support/Zeitmessung.h"
 #include "ui/board/EintragListe.h"
 #include "ui/board/EintragModell.h"
-#include "ui/board/GateKarte.h"
+#include "ui/board/GateSection.h"
 #include "ui/board/ProjectRisksView.h"
 #include "ui/board/ProjectTasksView.h"
 #include "ui/board/ZuordnenView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -95,43 +109,21 @@ ProjektAufgabe::Status naechster(ProjektAufgabe::Status s)
     return s == ProjektAufgabe::Status::abgenommen ? ProjektAufgabe::Status::zurAbnahme : ProjektAufgabe::Status::abgenommen;
 }
 
-int tab(int runs)
+struct Statuswechsel {
+    double wandMs;
+    double prozessorMs; // the UI thread's
+};
+
+// A status change through a row's capsule on the shown board until `fenster` is repainted, median of `runs`.
+Statuswechsel statuswechsel(ProjectStore& store, ProjectTasksView* board, QWidget* fenster, const QString& id,
+                            const QUuid& erster, int runs)
 {
-    ProjectStore store;
-    PersonStore personen;
-    Project p = grossesProjekt(QStringLiteral("gross"));
-    p.aufgaben[0].status = ProjektAufgabe::Status::zurAbnahme;
-    einsetzen(store, p);
-    const QString id = store.projects()[0].id;
-    const QUuid erster = store.projects()[0].aufgaben[0].id;
-
-    const double bare = bench::medianMs(runs, [&] {
-        const ProjektAufgabe::Status s = store.project(id)->aufgabeMitId(erster)->status;
-        store.aendern(id, [&](Project& x) { x.setStatus(erster, naechster(s), QString(), QStringLiteral("manuell")); });
-    });
-
-    std::unique_ptr<QScrollArea> fenster;
-    const double aufbau = bench::medianMs(runs, [&] {
-        fenster = std::make_unique<QScrollArea>();
-        fenster->setWidgetResizable(true);
-        fenster->setWidget(new ProjectTasksView(store, personen, id, [](const QUuid&) {}));
-        fenster->resize(1600, 1000);
-        fenster->show();
-        QApplication::processEvents();
-        fenster->viewport()->repaint();
-    }, [&] { fenster.reset(); });
-
-    fenster = std::make_unique<QScrollArea>();
-    fenster->setWidgetResizable(true);
-    auto* board = new ProjectTasksView(store, personen, id, [](const QUuid&) {});
-    fenster->setWidget(board);
-    fenster->resize(1600, 1000);
-    fenster->show();
-    QApplication::processEvents();
-    const QUuid gate = store.projects()[0].gateFolge()[0].id;
-    const double kapsel = bench::medianMs(runs, [&] {
-        GateKarte* karte = nullptr;
-        for (GateKarte* k : board->findChildren<GateKarte*>())
+    const QUuid gate = store.project(id)->gateFolge()[0].id;
+    std::vector<double> prozessor;
+    const double wand = bench::medianMs(runs, [&] {
+        const double vorher = bench::threadCpuMs();
+        GateSection* karte = nullptr;
+        for (GateSection* k : board->findChildren<GateSection*>())
             if (k->gateId() == gate)
                 karte = k;
         EintragListe* liste = karte->liste();
@@ -148,13 +140,144 @@ int tab(int runs)
             menu->actions().at(0)->trigger();
         }
         QApplication::processEvents();
-        fenster->viewport()->repaint();
+        fenster->repaint();
+        prozessor.push_back(bench::threadCpuMs() - vorher);
     });
+    std::ranges::sort(prozessor);
+    return {wand, prozessor.empty() ? 0.0 : prozessor[prozessor.size() / 2]};
+}
+
+struct Gross {
+    ProjectStore store;
+    PersonStore personen;
+    QString id;
+    QUuid erster;
+    Gross()
+    {
+        Project p = grossesProjekt(QStringLiteral("gross"));
+        p.aufgaben[0].status = ProjektAufgabe::Status::zurAbnahme;
+        einsetzen(store, p);
+        id = store.projects()[0].id;
+        erster = store.projects()[0].aufgaben[0].id;
+    }
+};
+
+int tab(int runs)
+{
+    Gross g;
+    ProjectStore& store = g.store;
+    const QString& id = g.id;
+    const QUuid erster = g.erster;
+
+    const double bare = bench::medianMs(runs, [&] {
+        const ProjektAufgabe::Status s = store.project(id)->aufgabeMitId(erster)->status;
+        store.aendern(id, [&](Project& x) { x.setStatus(erster, naechster(s), QString(), QStringLiteral("manuell")); });
+    });
+
+    std::unique_ptr<QScrollArea> fenster;
+    const double aufbau = bench::medianMs(runs, [&] {
+        fenster = std::make_unique<QScrollArea>();
+        fenster->setWidgetResizable(true);
+        fenster->setWidget(new ProjectTasksView(store, g.personen, id, [](const QUuid&) {}));
+        fenster->resize(1600, 1000);
+        fenster->show();
+        QApplication::processEvents();
+        fenster->viewport()->repaint();
+    }, [&] { fenster.reset(); });
+
+    fenster = std::make_unique<QScrollArea>();
+    fenster->setWidgetResizable(true);
+    auto* board = new ProjectTasksView(store, g.personen, id, [](const QUuid&) {});
+    fenster->setWidget(board);
+    fenster->resize(1600, 1000);
+    fenster->show();
+    QApplication::processEvents();
+    const Statuswechsel kapsel = statuswechsel(store, board, fenster->viewport(), id, erster, runs);
     std::printf("Board-Reiter aufgebaut und gezeichnet: %s ms (Grenze 200)\n", bench::zahl(aufbau, 1).constData());
-    std::printf("Statuswechsel über die Kapsel bis gezeichnet: %s ms (Grenze 16)\n", bench::zahl(kapsel, 2).constData());
+    std::printf("Statuswechsel über die Kapsel bis gezeichnet: %s ms (Grenze 16), UI-Thread-Prozessorzeit %s ms\n",
+                bench::zahl(kapsel.wandMs, 2).constData(), bench::zahl(kapsel.prozessorMs, 2).constData());
     std::printf("ProjectStore::update derselben Änderung: %s ms; Verhältnis %s\n", bench::zahl(bare, 2).constData(),
-                bench::zahl(bare > 0 ? kapsel / bare : 0.0, 2).constData());
-    return aufbau <= 200 && kapsel <= 16 ? 0 : 1;
+                bench::zahl(bare > 0 ? kapsel.wandMs / bare : 0.0, 2).constData());
+    return aufbau <= 200 && kapsel.wandMs <= 16 ? 0 : 1;
+}
+
+// Only the status change, many times: for a profiler. With `imProjekt` the
+// board is the tab of the whole project screen, the work pool visited before,
+// and the whole window is repainted.
+int status(int runs, bool imProjekt)
+{
+    Gross g;
+    SessionStore sessions;
+    BenutzerStore benutzer;
+    SyncEngine sync;
+    const ProjektUmgebung u{sessions, g.store, sync, benutzer, g.personen, UserDefaults::shared(), {}, {}};
+    std::unique_ptr<QWidget> fenster;
+    ProjectTasksView* board = nullptr;
+    QWidget* malen = nullptr;
+    if (imProjekt) {
+        g.store.aendern(g.id, [](Project& p) { p.planungAktiv = true; });
+        auto* screen = new ProjectDetail(*g.store.project(g.id), u);
+        fenster.reset(screen);
+        screen->resize(1600, 1000);
+        screen->show();
+        screen->setTab(ProjectTab::pool);
+        bench::warten(300);
+        screen->setTab(ProjectTab::board);
+        bench::warten(300);
+        board = screen->findChild<ProjectTasksView*>();
+        malen = screen;
+    } else {
+        auto* bereich = new QScrollArea;
+        fenster.reset(bereich);
+        bereich->setWidgetResizable(true);
+        board = new ProjectTasksView(g.store, g.personen, g.id, [](const QUuid&) {});
+        bereich->setWidget(board);
+        bereich->resize(1600, 1000);
+        bereich->show();
+        QApplication::processEvents();
+        malen = bereich->viewport();
+    }
+    const Statuswechsel kapsel = statuswechsel(g.store, board, malen, g.id, g.erster, runs);
+    std::printf("Statuswechsel über die Kapsel bis gezeichnet: %s ms (Grenze 16), UI-Thread-Prozessorzeit %s ms\n",
+                bench::zahl(kapsel.wandMs, 2).constData(), bench::zahl(kapsel.prozessorMs, 2).constData());
+    return kapsel.wandMs <= 16 ? 0 : 1;
+}
+
+// What the Board does in the 600 ms after it is first shown: each paint with
+// the time, the widget and how many gate cards are built by then.
+int malen()
+{
+    Gross g;
+    struct Beobachtung : QObject {
+        QElapsedTimer uhr;
+        QWidget* fenster = nullptr;
+        ProjectTasksView* board = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (!fenster || !o->isWidgetType())
+                return false;
+            auto* w = static_cast<QWidget*>(o);
+            if (w->window() != fenster)
+                return false;
+            if (e->type() == QEvent::Paint || (e->type() == QEvent::Resize && w == board))
+                std::printf("%7.1f ms %-6s %s %dx%d, Karten %lld\n", double(uhr.nsecsElapsed()) / 1e6,
+                            e->type() == QEvent::Paint ? "malt" : "Größe", w->metaObject()->className(), w->width(),
+                            w->height(), qlonglong(board ? board->findChildren<GateSection*>().size() : 0));
+            return false;
+        }
+    } beobachtung;
+    qApp->installEventFilter(&beobachtung);
+    QScrollArea fenster;
+    fenster.setWidgetResizable(true);
+    fenster.resize(1600, 1000);
+    beobachtung.fenster = &fenster;
+    beobachtung.uhr.start();
+    beobachtung.board = new ProjectTasksView(g.store, g.personen, g.id, [](const QUuid&) {});
+    fenster.setWidget(beobachtung.board);
+    fenster.show();
+    bench::warten(600);
+    qApp->removeEventFilter(&beobachtung);
+    return 0;
 }
 
 int zuordnen(int runs)
@@ -247,8 +370,12 @@ int main(int argc, char* argv[])
     const int runs = argc > 2 && modus != "bilder" && modus != "sprintbilder" ? bench::anzahlLesen(argv[2], "runs") : 7;
     if (modus == "tab")
         return tab(runs);
+    if (modus == "status" || modus == "improjekt")
+        return status(runs, modus == "improjekt");
     if (modus == "zuordnen")
         return zuordnen(runs);
+    if (modus == "malen")
+        return malen();
     if (modus == "bilder" && argc > 2)
         return bilder(QString::fromLocal8Bit(argv[2]));
     if (modus == "sprints")
@@ -257,6 +384,6 @@ int main(int argc, char* argv[])
         return bench::sprints::kanbanTab(runs);
     if (modus == "sprintbilder" && argc > 2)
         return bench::sprints::bilder(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "board: unbekannter Modus %s (tab, zuordnen, bilder DIR, sprints, kanban, sprintbilder DIR)\n", argv[1]);
+    std::fprintf(stderr, "board: unbekannter Modus %s (tab, status, improjekt, malen, zuordnen, bilder DIR, sprints, kanban, sprintbilder DIR)\n", argv[1]);
     return 2;
 }

@@ -117,12 +117,21 @@ SkillAbdeckung skillAbdeckung(const std::vector<Project>& projekte)
 {
     SkillAbdeckung abdeckung;
     for (const Project& p : projekte) {
-        for (const ProjektAufgabe& a : p.aufgaben) {
-            if (!istOffeneAufgabe(a))
-                continue;
-            ++abdeckung.offen;
-            abdeckung.mitSkills += !a.skillIds.empty();
-        }
+        const SkillAbdeckung eine = skillAbdeckungVon(p);
+        abdeckung.offen += eine.offen;
+        abdeckung.mitSkills += eine.mitSkills;
+    }
+    return abdeckung;
+}
+
+SkillAbdeckung skillAbdeckungVon(const Project& projekt)
+{
+    SkillAbdeckung abdeckung;
+    for (const ProjektAufgabe& a : projekt.aufgaben) {
+        if (!istOffeneAufgabe(a))
+            continue;
+        ++abdeckung.offen;
+        abdeckung.mitSkills += !a.skillIds.empty();
     }
     return abdeckung;
 }

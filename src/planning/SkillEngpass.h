@@ -45,5 +45,7 @@ struct SkillAbdeckung {
 };
 
 SkillAbdeckung skillAbdeckung(const std::vector<Project>& projekte);
+// The same for one project, without a list that would copy it.
+SkillAbdeckung skillAbdeckungVon(const Project& projekt);
 
 } // namespace kx::Arbeitspool

@@ -1,5 +1,6 @@
 #include "ui/board/BoardAktionen.h"
 
+#include "model/ProjektPlanung.h"
 #include "ui/board/EintragListe.h"
 
 namespace kx {
@@ -11,7 +12,7 @@ EintragListe* BoardAktionen::liste(const QString& key) const
                              .oeffnen = oeffnen,
                              .status =
                                  [a = aendern](const QUuid& id, ProjektAufgabeStatus s) {
-                                     a([&](Project& p) { p.setStatus(id, s, QString(), QStringLiteral("manuell")); });
+                                     a([&](Project& p) { ProjektPlanung::statusSetzen(p, id, s); });
                                  },
                              .erledigteUmschalten = [u = umschalten, doneKey] { u(doneKey, false); }});
 }

@@ -9,6 +9,8 @@
 #include "ui/kit/SymbolIcon.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QPixmapCache>
 #include <QHelpEvent>
 #include <QLocale>
 #include <QPainter>
@@ -65,6 +67,21 @@ void symbolMalen(QPainter* painter, const QString& symbol, Kit::Role rolle, int 
     painter->drawPixmap(QPoint(x, flaeche.center().y() - markGroesse / 2), pm);
 }
 
+// Every list of the Board draws the same chips: their pictures are shared in
+// the application's pixmap cache, by look, palette and pixel ratio, so a
+// list shown for the first time grabs no widget another list has grabbed.
+QPixmap gemerkt(const QString& aussehen, const std::function<QPixmap()>& machen)
+{
+    const QString key = QStringLiteral("kx-eintrag:%1:%2:").arg(QGuiApplication::palette().cacheKey()).arg(qApp->devicePixelRatio())
+        + aussehen;
+    QPixmap bild;
+    if (!QPixmapCache::find(key, &bild)) {
+        bild = machen();
+        QPixmapCache::insert(key, bild);
+    }
+    return bild;
+}
+
 const ProjektAufgabe* eintragVon(const QModelIndex& index, const Project* p)
 {
     if (!p)
@@ -83,38 +100,31 @@ EintragDelegate::EintragDelegate(Projekt projekt, QObject* parent)
 
 EintragDelegate::~EintragDelegate() = default;
 
-const QPixmap& EintragDelegate::kapsel(ProjektAufgabeStatus status) const
+QPixmap EintragDelegate::kapsel(ProjektAufgabeStatus status)
 {
-    QPixmap& bild = m_kapseln[std::size_t(status)];
-    if (bild.isNull()) {
+    return gemerkt(QStringLiteral("s:") + QString::number(int(status)), [status] {
         StatusKapsel k(status, true, [](ProjektAufgabeStatus) {});
-        bild = bildVon(k);
-    }
-    return bild;
+        return bildVon(k);
+    });
 }
 
-const QPixmap& EintragDelegate::personChip(const QString& name, bool extern_) const
+QPixmap EintragDelegate::personChip(const QString& name, bool extern_)
 {
-    const QString key = (extern_ ? QStringLiteral("e:") : QStringLiteral("i:")) + name;
-    auto it = m_bilder.find(key);
-    if (it == m_bilder.end()) {
+    return gemerkt((extern_ ? QStringLiteral("e:") : QStringLiteral("i:")) + name, [&] {
         PersonChip chip(name, extern_);
-        it = m_bilder.insert(key, bildVon(chip));
-    }
-    return *it;
+        return bildVon(chip);
+    });
 }
 
-const QPixmap& EintragDelegate::fristChip(const QDateTime& datum) const
+QPixmap EintragDelegate::fristChip(const QDateTime& datum)
 {
     // Red or not depends on today, so the key carries it.
-    const QString key = QStringLiteral("f:") + datum.date().toString(Qt::ISODate)
+    const QString aussehen = QStringLiteral("f:") + datum.date().toString(Qt::ISODate)
         + (FristChip::ueberfaellig(datum, Clock::now()) ? u'!' : u' ');
-    auto it = m_bilder.find(key);
-    if (it == m_bilder.end()) {
+    return gemerkt(aussehen, [&] {
         FristChip chip(datum);
-        it = m_bilder.insert(key, bildVon(chip));
-    }
-    return *it;
+        return bildVon(chip);
+    });
 }
 
 int EintragDelegate::kennungBreite(const QString& kennung, const QStyleOptionViewItem& option) const

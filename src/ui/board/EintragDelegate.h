@@ -67,9 +67,9 @@ private:
     static QString artTipp(ProjektAufgabe::Art art);
     static QFont titelFont(const QStyleOptionViewItem& option, const ProjektAufgabe& e);
     void kopfMalen(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    const QPixmap& kapsel(ProjektAufgabeStatus status) const;
-    const QPixmap& personChip(const QString& name, bool extern_) const;
-    const QPixmap& fristChip(const QDateTime& datum) const;
+    static QPixmap kapsel(ProjektAufgabeStatus status);
+    static QPixmap personChip(const QString& name, bool extern_);
+    static QPixmap fristChip(const QDateTime& datum);
     int kennungBreite(const QString& kennung, const QStyleOptionViewItem& option) const;
     static QFont kennungFont(const QStyleOptionViewItem& option);
     const QPixmap& zeilenGrund(const QSize& groesse, const QColor& farbe, qreal dpr) const;
@@ -83,8 +83,6 @@ private:
     void malen(QPainter* painter, const Gesetzt& text, int x, const QRect& flaeche) const;
 
     Projekt m_projekt;
-    mutable std::array<QPixmap, 6> m_kapseln;
-    mutable QHash<QString, QPixmap> m_bilder; // person and due-date chips by look
     // Every row has the same size: its rounded background is drawn once.
     mutable QPixmap m_grund;
     mutable QColor m_grundFarbe;

@@ -2,7 +2,7 @@
 
 #include "planning/Risikoregister.h"
 #include "stores/ProjectStore.h"
-#include "ui/board/RisikoKarte.h"
+#include "ui/board/RisikoSection.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
@@ -28,7 +28,7 @@ ProjectRisksView::ProjectRisksView(ProjectStore& projects, QString projectId, QW
     Kit::setTextRole(legende, Kit::Role::secondary);
     stapel->addWidget(legende);
     m_karten = new ZeilenListe([this](const QString& s) { return karte(s); },
-                               [this](QWidget* k, const QString& s) { karteFolgen(static_cast<RisikoKarte*>(k), s); });
+                               [this](QWidget* k, const QString& s) { karteFolgen(static_cast<RisikoSection*>(k), s); });
     m_karten->setObjectName(QStringLiteral("risikoKarten"));
     m_karten->layout()->setSpacing(Kit::space::large);
     stapel->addWidget(m_karten);
@@ -56,17 +56,17 @@ void ProjectRisksView::folgen()
     m_karten->setGruppen(std::move(gruppen));
 }
 
-RisikoKarte* ProjectRisksView::karte(const QString& schluessel)
+RisikoSection* ProjectRisksView::karte(const QString& schluessel)
 {
     const auto aendern = [this](const std::function<void(Project&)>& f) {
         m_projects.aendern(m_projectId, [&](Project& projekt) { f(projekt); });
     };
-    auto* karte = new RisikoKarte(QUuid::fromString(schluessel), aendern);
+    auto* karte = new RisikoSection(QUuid::fromString(schluessel), aendern);
     karteFolgen(karte, schluessel);
     return karte;
 }
 
-void ProjectRisksView::karteFolgen(RisikoKarte* karte, const QString& schluessel)
+void ProjectRisksView::karteFolgen(RisikoSection* karte, const QString& schluessel)
 {
     const Project* p = m_projects.project(m_projectId);
     if (!p)

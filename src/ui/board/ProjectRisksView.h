@@ -10,7 +10,7 @@ class QVBoxLayout;
 namespace kx {
 
 class ProjectStore;
-class RisikoKarte;
+class RisikoSection;
 class ZeilenListe;
 
 // The Risiken tab: the legend, one card per risk (highest score first,
@@ -25,8 +25,8 @@ public:
 
 private:
     void folgen();
-    RisikoKarte* karte(const QString& schluessel);
-    void karteFolgen(RisikoKarte* karte, const QString& schluessel);
+    RisikoSection* karte(const QString& schluessel);
+    void karteFolgen(RisikoSection* karte, const QString& schluessel);
 
     ProjectStore& m_projects;
     QString m_projectId;

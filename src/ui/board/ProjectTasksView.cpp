@@ -1,12 +1,14 @@
 #include "ui/board/ProjectTasksView.h"
 
+#include "planning/Aufwand.h"
 #include "planning/Board.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
-#include "ui/board/GateKarte.h"
+#include "ui/board/GateSection.h"
 #include "ui/board/GruppenAbschnitt.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/kit/SymbolIcon.h"
@@ -42,8 +44,10 @@ ProjectTasksView::ProjectTasksView(ProjectStore& projects, PersonStore& personen
     stapel->setSpacing(Kit::space::section);
     stapel->addWidget(baueFortschritt());
     m_gateKarten = new ZeilenListe([this](const QString& s) { return gateKarte(s); },
-                                   [this](QWidget* karte, const QString&) { gateKarteFolgen(static_cast<GateKarte*>(karte)); });
+                                   [this](QWidget* karte, const QString&) { gateKarteFolgen(static_cast<GateSection*>(karte)); });
     m_gateKarten->setObjectName(QStringLiteral("gateKarten"));
+    // An open gate card lists all its entries: two of them fill the view, the rest follow as it scrolls.
+    m_gateKarten->setMindestZeilen(2);
     m_gateKarten->layout()->setSpacing(Kit::space::section);
     stapel->addWidget(m_gateKarten);
     m_ohneGate = new GruppenAbschnitt(m_aktionen);
@@ -69,7 +73,10 @@ ProjectTasksView::ProjectTasksView(ProjectStore& projects, PersonStore& personen
     stapel->addStretch(1);
 
     Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
-    connect(&m_personen, &PersonStore::poolChanged, this, &ProjectTasksView::folgen);
+    // The pool tells only that something changed: the day rates say which cards it touches.
+    m_saetze = tagessaetze();
+    auto* pool = new Nachzug(this, [this] { poolFolgen(); });
+    connect(&m_personen, &PersonStore::poolChanged, pool, &Nachzug::anstossen);
     folgen();
 }
 
@@ -163,15 +170,48 @@ void ProjectTasksView::gatesFolgen(const Project* projekt, const std::optional<Q
     m_gateKarten->setGruppen(std::move(gruppen));
 }
 
-GateKarte* ProjectTasksView::gateKarte(const QString& schluessel)
+QHash<QUuid, double> ProjectTasksView::tagessaetze() const
 {
-    auto* karte = new GateKarte(QUuid::fromString(schluessel), m_aktionen);
+    // As the budget reads them: the first person of an id counts, a rate of 0 is none.
+    QHash<QUuid, double> saetze;
+    for (const Person& p : m_personen.personen())
+        if (!saetze.contains(p.id))
+            saetze.insert(p.id, std::max(0.0, p.tagessatz.value_or(0.0)));
+    return saetze;
+}
+
+void ProjectTasksView::poolFolgen()
+{
+    const QHash<QUuid, double> neu = tagessaetze();
+    QSet<QUuid> personen;
+    for (auto it = neu.cbegin(); it != neu.cend(); ++it)
+        if (m_saetze.value(it.key()) != it.value())
+            personen.insert(it.key());
+    for (auto it = m_saetze.cbegin(); it != m_saetze.cend(); ++it)
+        if (!neu.contains(it.key()) && it.value() != 0.0)
+            personen.insert(it.key());
+    m_saetze = neu;
+    const Project* p = m_projekt.get();
+    if (personen.isEmpty() || !p || p->gates.empty())
+        return;
+    QSet<QUuid> gates;
+    for (const ProjektAufgabe& a : p->aufgaben)
+        if (a.gateId && !gates.contains(*a.gateId))
+            if (const std::optional<QUuid> id = Aufwand::personId(a, *p); id && personen.contains(*id))
+                gates.insert(*a.gateId);
+    if (!gates.isEmpty())
+        gatesFolgen(p, gates);
+}
+
+GateSection* ProjectTasksView::gateKarte(const QString& schluessel)
+{
+    auto* karte = new GateSection(QUuid::fromString(schluessel), m_aktionen);
     if (m_projekt)
         karte->folgen(*m_projekt, m_personen.personen(), m_gruppen.value(karte->gateId()));
     return karte;
 }
 
-void ProjectTasksView::gateKarteFolgen(GateKarte* karte)
+void ProjectTasksView::gateKarteFolgen(GateSection* karte)
 {
     const Board::Eintraege eintraege = m_gruppen.value(karte->gateId());
     if (!m_geaendert || m_geaendert->contains(karte->gateId()))

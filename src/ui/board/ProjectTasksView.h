@@ -20,7 +20,7 @@ class QVBoxLayout;
 namespace kx {
 
 class AktionsChip;
-class GateKarte;
+class GateSection;
 class GruppenAbschnitt;
 class PersonStore;
 class ProjectStore;
@@ -45,10 +45,13 @@ public:
 
 private:
     void folgen();
+    // Refreshes the gate cards whose budget reckons with a person whose day rate changed.
+    void poolFolgen();
+    QHash<QUuid, double> tagessaetze() const;
     // `geaendert`: the gates whose cards show something new; none: all of them.
     void gatesFolgen(const Project* projekt, const std::optional<QSet<QUuid>>& geaendert);
-    GateKarte* gateKarte(const QString& schluessel);
-    void gateKarteFolgen(GateKarte* karte);
+    GateSection* gateKarte(const QString& schluessel);
+    void gateKarteFolgen(GateSection* karte);
     void hinzufuegen(ProjektAufgabe::Art art, const std::optional<QUuid>& gateId);
     void aendern(const std::function<void(Project&)>& aenderung);
     QWidget* baueFortschritt();
@@ -67,6 +70,8 @@ private:
     // What the cards follow: each gate's entries and the gates whose entries changed (none: all).
     QHash<QUuid, Board::Eintraege> m_gruppen;
     std::optional<QSet<QUuid>> m_geaendert;
+    // The pool's day rates as the budget lines last read them.
+    QHash<QUuid, double> m_saetze;
     GruppenAbschnitt* m_ohneGate;
     std::map<ProjektAufgabe::Art, GruppenAbschnitt*> m_arten;
     QWidget* m_artBereich;

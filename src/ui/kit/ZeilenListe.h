@@ -41,6 +41,8 @@ public:
 
     // At least this many rows are built, whatever the view shows.
     static constexpr int mindestZeilen = 12;
+    // Fewer for rows that are each about a view tall.
+    void setMindestZeilen(int anzahl) { m_mindest = anzahl; }
 
     ZeilenListe(Fabrik fabrik, Auffrischen auffrischen, QWidget* parent = nullptr);
 
@@ -96,6 +98,7 @@ private:
     QHash<QString, QWidget*> m_zeilen;
     QHash<QString, SectionCard*> m_karten;
     bool m_fuellt = false;
+    int m_mindest = mindestZeilen;
 };
 
 } // namespace kx

@@ -4,6 +4,7 @@
 #include "ai/LLMEinstellungen.h"
 #include "base/Date.h"
 #include "base/UserDefaults.h"
+#include "model/ProjektPlanung.h"
 #include "planning/PoolEintrag.h"
 #include "planning/SkillEngpass.h"
 #include "stores/PersonStore.h"
@@ -78,7 +79,7 @@ ArbeitspoolSection::ArbeitspoolSection(QString projectId, ProjectStore& projects
                             {.onOpenTask = m_aktionen.onOpenTask,
                              .onStatus =
                                  [this](const QUuid& id, ProjektAufgabeStatus neu) {
-                                     aendern([&](Project& p) { p.setStatus(id, neu, QString(), QStringLiteral("manuell")); });
+                                     aendern([&](Project& p) { ProjektPlanung::statusSetzen(p, id, neu); });
                                  },
                              .onEntscheiden =
                                  [this](const QUuid& id, bool angenommen) {
@@ -155,7 +156,7 @@ ArbeitspoolSection::ArbeitspoolSection(QString projectId, ProjectStore& projects
         if (key == KI::aktivDefault.key)
             folgen();
     });
-    pruefen();
+    m_gesehen = m_projects.geteilt(m_projectId);
     folgen();
 }
 
@@ -222,7 +223,8 @@ void ArbeitspoolSection::bloeckeBauen(const Project& p)
     const auto gates = Arbeitspool::kritikalitaet(p, personen, heute);
     const auto engpaesse = Arbeitspool::engpaesse(p, personen, skills, heute);
     const auto pool = Arbeitspool::pool(p, personen, skills, heute);
-    const auto abdeckung = Arbeitspool::skillAbdeckung({p});
+    // The one project itself: a list of it would copy every task.
+    const auto abdeckung = Arbeitspool::skillAbdeckungVon(p);
 
     if (m_bloecke) {
         m_bloecke->hide();

@@ -2,11 +2,14 @@
 
 #include "ai/KI.h"
 #include "base/UserDefaults.h"
+#include "planning/Arbeitspool.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/review/FragDieKI.h"
@@ -101,10 +104,22 @@ KIFeedPanel::KIFeedPanel(QString projectId, ProjectStore& projects, PersonStore&
     stapel->addWidget(m_frage);
 
     connect(m_inbox, &Kapsel::clicked, this, &KIFeedPanel::openVorschlaege);
-    connect(&projects, &ProjectStore::projectsChanged, this, &KIFeedPanel::folgen);
-    connect(&personen, &PersonStore::poolChanged, this, &KIFeedPanel::folgen);
-    connect(&sessions, &SessionStore::sessionsChanged, this, &KIFeedPanel::folgen);
-    connect(&UserDefaults::shared(), &UserDefaults::changed, this, &KIFeedPanel::folgen);
+    m_nachzug = new Nachzug(this, [this] { folgen(); });
+    Beobachter::projekt(projects, m_projectId, this, [this] { folgen(); });
+    // The pool says only that something changed: folgen() compares the linked persons.
+    connect(&personen, &PersonStore::poolChanged, m_nachzug, &Nachzug::anstossen);
+    const auto meetings = [this](const QStringList& ids) {
+        if (betrifftMeetings(ids))
+            m_nachzug->anstossen();
+    };
+    connect(&sessions, &Store::recordsChanged, this, meetings);
+    connect(&sessions, &Store::recordsInserted, this, meetings);
+    connect(&sessions, &Store::recordsRemoved, this, meetings);
+    connect(&sessions, &Store::geladen, m_nachzug, &Nachzug::anstossen);
+    connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == KI::aktivDefault.key)
+            m_nachzug->anstossen();
+    });
     folgen();
 }
 
@@ -163,18 +178,55 @@ void KIFeedPanel::zeigeKopf(const Project* projekt)
     m_inbox->setFuellung(Kapsel::Fuellung{farbe, Kit::alpha::capsule});
 }
 
+KIFeedPanel::Grundlage KIFeedPanel::grundlage() const
+{
+    Grundlage g{.projekt = m_projects.geteilt(m_projectId), .ki = KI::aktiv()};
+    if (!g.projekt)
+        return g;
+    g.team = Arbeitspool::internesTeam(*g.projekt, m_personen.personen());
+    g.skills = m_personen.skills();
+    for (const Session& s : m_sessions.sessions())
+        if (s.projectId == m_projectId)
+            g.meetings.emplace_back(s.id, s.title);
+    return g;
+}
+
+bool KIFeedPanel::betrifftMeetings(const QStringList& ids) const
+{
+    if (!m_grundlage)
+        return true;
+    for (const QString& id : ids) {
+        const Session* s = m_sessions.session(id);
+        if (s && s->projectId == m_projectId)
+            return true;
+        if (std::ranges::find(m_grundlage->meetings, id, &std::pair<QString, QString>::first) != m_grundlage->meetings.end())
+            return true;
+    }
+    return false;
+}
+
 void KIFeedPanel::folgen()
 {
-    const Project* projekt = m_projects.project(m_projectId);
+    Grundlage neu = grundlage();
+    if (neu == m_grundlage)
+        return;
+    m_grundlage = std::move(neu);
+    const Project* projekt = m_grundlage->projekt.get();
     zeigeKopf(projekt);
     std::vector<KIFeedKarte> karten;
     if (projekt) {
+        // Only the project's meetings count, and the linked internal persons.
+        std::vector<Session> meetings;
+        for (const auto& [id, titel] : m_grundlage->meetings)
+            if (const Session* s = m_sessions.session(id))
+                meetings.push_back(*s);
+        const RecordList<Session> eigene(std::move(meetings));
         karten = KIFeedKarte::karten({.projekt = *projekt,
-                                      .personen = m_personen.personen(),
-                                      .skills = m_personen.skills(),
-                                      .sessions = m_sessions.sessions(),
+                                      .personen = m_grundlage->team,
+                                      .skills = m_grundlage->skills,
+                                      .sessions = eigene,
                                       .jetzt = Date::now(),
-                                      .kiAktiv = KI::aktiv()});
+                                      .kiAktiv = m_grundlage->ki});
     }
     // Unchanged cards stay as they are, so a redraw neither flickers nor
     // takes the focus away; a card that changed is updated in place.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "model/Person.h"
+#include "model/Project.h"
+#include "model/Skill.h"
+#include "stores/RecordList.h"
 #include "ui/kit/ProjectTab.h"
 #include "ui/review/KIFeedKarte.h"
 
@@ -9,6 +13,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -18,6 +24,7 @@ namespace kx {
 class FragDieKI;
 class Kapsel;
 class KIFeedKarteView;
+class Nachzug;
 class OrchestrierungView;
 class ZeilenListe;
 class PersonStore;
@@ -30,8 +37,10 @@ class SessionStore;
 // yet evaluated, staffing), and the question box. The panel changes no
 // data: every button asks the host through a signal, except the staffing
 // buttons, which open the staffing review sheet (it changes the project
-// only on confirmation). The cards are computed anew whenever a store
-// changes; card widgets are kept by kind and updated in place.
+// only on confirmation). The cards follow what they are computed from: the
+// project, the internal pool persons linked to it, the skills, the
+// project's meetings and the AI switch; once per turn, while shown. Card
+// widgets are kept by kind and updated in place.
 class KIFeedPanel : public QWidget {
     Q_OBJECT
 public:
@@ -52,10 +61,6 @@ public:
 
     QSize sizeHint() const override;
 
-public Q_SLOTS:
-    // Computes the cards and the header from the stores as they are now.
-    void folgen();
-
 Q_SIGNALS:
     void openTask(const QUuid& aufgabeId);
     void wechselTab(kx::ProjectTab tab);
@@ -64,6 +69,20 @@ Q_SIGNALS:
     void gateAbschluss(const QUuid& gateId);
 
 private:
+    // What the cards are computed from, as last computed.
+    struct Grundlage {
+        RecordList<Project>::Ptr projekt;
+        std::vector<Person> team;
+        std::vector<Skill> skills;
+        std::vector<std::pair<QString, QString>> meetings; // id, title
+        bool ki = false;
+        bool operator==(const Grundlage&) const = default;
+    };
+    Grundlage grundlage() const;
+    // Computes the cards and the header when their ground changed.
+    void folgen();
+    // True when a change of these meetings may touch the project's meetings.
+    bool betrifftMeetings(const QStringList& ids) const;
     void knopf(const KIFeedKarte::Knopf& knopf);
     void zeile(const KIFeedKarte::Zeile& zeile);
     void zeigeKopf(const Project* projekt);
@@ -86,6 +105,8 @@ private:
     QHash<QString, qsizetype> m_stellen; // card key -> place in m_gezeigt
     FragDieKI* m_frage;
     QPointer<OrchestrierungView> m_orchestrierung;
+    Nachzug* m_nachzug;
+    std::optional<Grundlage> m_grundlage;
 };
 
 } // namespace kx

@@ -4,7 +4,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/KennzahlKachel.h"
 
-#include <QHash>
+#include <algorithm>
 
 namespace kx {
 
@@ -20,15 +20,16 @@ void KachelReihe::setzen(const std::vector<Kachel>& kacheln)
 {
     if (kacheln == m_kacheln)
         return;
-    // A tile stays by its title and follows its figures; one whose note came or went is made anew.
-    QHash<QString, KennzahlKachel*> da;
-    for (int i = 0; i < m_reihe->count(); ++i)
-        if (auto* t = qobject_cast<KennzahlKachel*>(m_reihe->itemAt(i)->widget()))
-            da.insert(t->property("titel").toString(), t);
     m_kacheln = kacheln;
-    std::vector<KennzahlKachel*> reihe;
-    for (const Kachel& k : m_kacheln) {
-        KennzahlKachel* kachel = da.take(k.titel);
+    // A tile stays by its title and follows its figures; one whose note came or went is made anew.
+    const QList<KennzahlKachel*> da = findChildren<KennzahlKachel*>(Qt::FindDirectChildrenOnly);
+    std::vector<KennzahlKachel*> alte(da.begin(), da.end());
+    for (int stelle = 0; stelle < int(m_kacheln.size()); ++stelle) {
+        const Kachel& k = m_kacheln[std::size_t(stelle)];
+        const auto gefunden = std::ranges::find_if(alte, [&](KennzahlKachel* t) { return t->property("titel").toString() == k.titel; });
+        KennzahlKachel* kachel = gefunden != alte.end() ? *gefunden : nullptr;
+        if (kachel)
+            alte.erase(gefunden);
         if (kachel && kachel->zeilen().size() != (k.sub ? 3 : 2)) {
             delete kachel;
             kachel = nullptr;
@@ -41,15 +42,13 @@ void KachelReihe::setzen(const std::vector<Kachel>& kacheln)
             if (k.sub)
                 kachel->setSub(*k.sub);
         }
-        reihe.push_back(kachel);
+        if (m_reihe->indexOf(kachel) != stelle) {
+            m_reihe->removeWidget(kachel);
+            m_reihe->insertWidget(stelle, kachel);
+        }
     }
-    for (KennzahlKachel* alt : std::as_const(da))
+    for (KennzahlKachel* alt : alte)
         delete alt;
-    // The flow layout has no insertion: it is refilled in order, the tiles stay.
-    while (QLayoutItem* item = m_reihe->takeAt(0))
-        delete item;
-    for (KennzahlKachel* kachel : reihe)
-        m_reihe->addWidget(kachel);
 }
 
 std::optional<KachelReihe::Kachel> KachelReihe::kachel(const QString& titel) const

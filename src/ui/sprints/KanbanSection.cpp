@@ -1,5 +1,6 @@
 #include "ui/sprints/KanbanSection.h"
 
+#include "model/ProjektPlanung.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
@@ -78,7 +79,7 @@ QWidget* KanbanSection::boardKarte()
     AufgabenListe::Aktionen karten{
         .oeffnen = [this](const QUuid& id) { m_onOpenTask(id); },
         .status = [this](const QUuid& id,
-                         ProjektAufgabe::Status s) { aendern([&](Project& p) { p.setStatus(id, s, QString(), QStringLiteral("manuell")); }); },
+                         ProjektAufgabe::Status s) { aendern([&](Project& p) { ProjektPlanung::statusSetzen(p, id, s); }); },
         .zuordnen = {},
     };
     const auto limitSetzen = [this](ProjektAufgabe::Status s, std::optional<qint64> wert) {

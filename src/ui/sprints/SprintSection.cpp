@@ -1,6 +1,7 @@
 #include "ui/sprints/SprintSection.h"
 
 #include "base/Clock.h"
+#include "model/ProjektPlanung.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/ZahlText.h"
 #include "stores/ProjectStore.h"
@@ -33,16 +34,13 @@ SprintSection::SprintSection(ProjectStore& projects, QString projectId, std::fun
         .projekt = [this] { return m_projekt.get(); },
         .setSprint =
             [this](const QUuid& id, const std::function<void(Sprint&)>& f) {
-                aendern([&](Project& p) {
-                    if (Sprint* s = SprintPlanung::sprint(p, id))
-                        f(*s);
-                });
+                aendern([&](Project& p) { ProjektPlanung::sprintAendern(p, id, f); });
             },
         .loeschen = [this](const QUuid& id) { aendern([&](Project& p) { SprintPlanung::loescheSprint(p, id); }); },
         .zeilen = {.oeffnen = [this](const QUuid& id) { m_onOpenTask(id); },
                    .status =
                        [this](const QUuid& id, ProjektAufgabe::Status s) {
-                           aendern([&](Project& p) { p.setStatus(id, s, QString(), QStringLiteral("manuell")); });
+                           aendern([&](Project& p) { ProjektPlanung::statusSetzen(p, id, s); });
                        },
                    .zuordnen = [this](const ProjektAufgabe& a, QWidget* parent) { return zuordnenMenu(a, parent); }},
     };

@@ -1,7 +1,7 @@
 #include "BoardFixture.h"
 
 #include "ui/board/ProjectRisksView.h"
-#include "ui/board/RisikoKarte.h"
+#include "ui/board/RisikoSection.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/ZeilenListe.h"
 
@@ -34,22 +34,22 @@ protected:
         return r;
     }
     // The cards in their order, once the view has followed the store.
-    static std::vector<RisikoKarte*> karten(const ProjectRisksView& v)
+    static std::vector<RisikoSection*> karten(const ProjectRisksView& v)
     {
         QCoreApplication::processEvents();
-        std::vector<RisikoKarte*> out;
+        std::vector<RisikoSection*> out;
         for (QWidget* k : v.findChild<ZeilenListe*>(QStringLiteral("risikoKarten"))->zeilen())
-            out.push_back(static_cast<RisikoKarte*>(k));
+            out.push_back(static_cast<RisikoSection*>(k));
         return out;
     }
     static QStringList titel(const ProjectRisksView& v)
     {
         QStringList r;
-        for (const RisikoKarte* k : karten(v))
+        for (const RisikoSection* k : karten(v))
             r << k->findChild<QLineEdit*>(QStringLiteral("risikoTitel"))->text();
         return r;
     }
-    static void statusWaehlen(RisikoKarte* karte, const QString& roh)
+    static void statusWaehlen(RisikoSection* karte, const QString& roh)
     {
         QMenu* menu = karte->statusKnopf()->menu();
         Q_EMIT menu->aboutToShow();
@@ -68,7 +68,7 @@ TEST_F(ProjectRisksViewTest, CardsMoveWithScoreAndClosingAndEveryEditSaves)
     ProjectRisksView view(*projects, projektId);
     view.show();
     EXPECT_EQ(titel(view), (QStringList{QStringLiteral("Baugrund"), QStringLiteral("Lieferverzug"), QStringLiteral("Altlast")}));
-    RisikoKarte* liefer = karten(view)[1];
+    RisikoSection* liefer = karten(view)[1];
 
     const qint64 vorher = projects->changeCounter();
     liefer->wahrscheinlichkeit()->button(3)->click();
@@ -106,7 +106,7 @@ TEST_F(ProjectRisksViewTest, NewRiskGetsTheNextNumberAndAnEmptyTitleIsDeletedAsR
     view.show();
     view.hinzufuegen()->click();
     ASSERT_EQ(karten(view).size(), 2u);
-    RisikoKarte* neu = karten(view)[0]; // score 4 above score 1
+    RisikoSection* neu = karten(view)[0]; // score 4 above score 1
     bool nummer = false;
     for (QLabel* l : neu->findChildren<QLabel*>())
         nummer = nummer || l->text() == QStringLiteral("NH-R10");

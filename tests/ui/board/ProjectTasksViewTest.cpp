@@ -1,9 +1,11 @@
 #include "BoardFixture.h"
 
+#include "planning/Budget.h"
 #include "stores/PersonStore.h"
+#include "support/Zeichnungen.h"
 #include "ui/board/EintragListe.h"
 #include "ui/board/EintragModell.h"
-#include "ui/board/GateKarte.h"
+#include "ui/board/GateSection.h"
 #include "ui/board/GruppenAbschnitt.h"
 #include "ui/board/ProjectTasksView.h"
 #include "ui/kit/AktionsChip.h"
@@ -39,16 +41,16 @@ protected:
         return *view;
     }
     // The gate cards in their order, and one by its gate.
-    std::vector<GateKarte*> karten() const
+    std::vector<GateSection*> karten() const
     {
-        std::vector<GateKarte*> out;
+        std::vector<GateSection*> out;
         for (QWidget* k : view->findChild<ZeilenListe*>(u"gateKarten"_s)->zeilen())
-            out.push_back(static_cast<GateKarte*>(k));
+            out.push_back(static_cast<GateSection*>(k));
         return out;
     }
-    GateKarte* karte(const QUuid& gateId) const
+    GateSection* karte(const QUuid& gateId) const
     {
-        for (GateKarte* k : karten())
+        for (GateSection* k : karten())
             if (k->gateId() == gateId)
                 return k;
         return nullptr;
@@ -197,6 +199,72 @@ TEST_F(ProjectTasksViewTest, CardsOfUntouchedGatesReadTheNewRecordAndFollowProje
     aendern([&](Project& p) { p.standardTagessatz = 1000.0; });
     EXPECT_TRUE(euroB->isVisibleTo(&v));
     EXPECT_EQ(euroB->text(), QStringLiteral("· ") + Budget::euroText(2000.0));
+}
+
+// The budget lines reckon with the day rates of the persons the entries are
+// assigned to; a pool change of anyone else leaves the board as it is drawn.
+TEST_F(ProjectTasksViewTest, APoolChangeRedrawsOnlyTheCardsReckoningWithThePerson)
+{
+    Person mia;
+    mia.id = QUuid::createUuid();
+    mia.name = QStringLiteral("Mia");
+    mia.tagessatz = 800.0;
+    Person olaf = mia;
+    olaf.id = QUuid::createUuid();
+    olaf.name = QStringLiteral("Olaf");
+    personen->update(mia);
+    personen->update(olaf);
+    Beteiligter b = beteiligter(QStringLiteral("Mia"));
+    b.personId = mia.id;
+    const ProjektGate a = gate(QStringLiteral("A"), 0);
+    const ProjektGate c = gate(QStringLiteral("C"), 1);
+    ProjektAufgabe inA = eintrag(QStringLiteral("in A"), Art::task, a.id);
+    inA.aufwandPT = 2.0;
+    inA.verantwortlichId = b.id;
+    ProjektAufgabe inC = eintrag(QStringLiteral("in C"), Art::task, c.id);
+    inC.aufwandPT = 1.0;
+    aendern([&](Project& p) {
+        p.gates = {a, c};
+        p.aufgaben = {inA, inC};
+        p.beteiligte = {b};
+        p.standardTagessatz = 500.0;
+    });
+    ProjectTasksView& v = board();
+    auto* euroA = karte(a.id)->findChild<QLabel*>(QStringLiteral("budgetEuro"));
+    auto* euroC = karte(c.id)->findChild<QLabel*>(QStringLiteral("budgetEuro"));
+    ASSERT_EQ(euroA->text(), QStringLiteral("· ") + Budget::euroText(1600.0));
+    Zeichnungen gemalt(&v);
+    gemalt.ruhigWerden(50);
+
+    const int vorher = gemalt.anzahl();
+    personen->aendern(olaf.id, [](Person& x) { x.tagessatz = 950.0; });
+    personen->aendern(olaf.id, [](Person& x) { x.name = QStringLiteral("Olaf B"); });
+    EXPECT_EQ(gemalt.imLeerlauf(50), 0);
+    EXPECT_EQ(gemalt.anzahl(), vorher);
+
+    personen->aendern(mia.id, [](Person& x) { x.tagessatz = 1000.0; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(euroA->text(), QStringLiteral("· ") + Budget::euroText(2000.0));
+    EXPECT_EQ(euroC->text(), QStringLiteral("· ") + Budget::euroText(500.0));
+}
+
+TEST_F(ProjectTasksViewTest, CriteriaLinesFollowTheGateAndSurplusLinesGo)
+{
+    ProjektGate g = gate(QStringLiteral("A"));
+    g.kriterien = {QStringLiteral("Lastenheft"), QStringLiteral("Budget"), QStringLiteral("Termin")};
+    aendern([&](Project& p) { p.gates = {g}; });
+    board();
+    const auto zeilen = [&] {
+        QStringList out;
+        for (const QLabel* l : karte(g.id)->findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("✓ ")))
+                out.append(l->text());
+        return out;
+    };
+    EXPECT_EQ(zeilen(), (QStringList{QStringLiteral("✓ Lastenheft"), QStringLiteral("✓ Budget"), QStringLiteral("✓ Termin")}));
+
+    aendern([&](Project& p) { p.gates[0].kriterien = {QStringLiteral("Abnahme")}; });
+    EXPECT_EQ(zeilen(), QStringList{QStringLiteral("✓ Abnahme")});
 }
 
 TEST_F(ProjectTasksViewTest, RowClickOpensTheEntryButACapsuleClickOpensOnlyItsMenu)

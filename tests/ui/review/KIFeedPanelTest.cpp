@@ -325,6 +325,7 @@ TEST_F(KIFeedPanelTest, HeaderCountsOpenSuggestionsAndFollowsTheAISwitch)
     }
 
     KI::aktivDefault.write(UserDefaults::shared(), false);
+    QCoreApplication::processEvents(); // the panel follows once per turn
     EXPECT_EQ(panel->titel()->text(), u"Signale"_s);
 }
 
@@ -347,6 +348,7 @@ TEST_F(KIFeedPanelTest, CardsFollowTheStores)
     Project geaendert = *projects->project(projektId);
     geaendert.aufgaben.push_back(gestern(u"Angebot"_s));
     projects->update(geaendert);
+    QCoreApplication::processEvents(); // the panel follows once per turn
     EXPECT_EQ(typen(), QStringList{u"FRISTEN"_s});
     KIFeedKarteView* fristen = karte(Karte::Art::fristen);
     ASSERT_EQ(fristen->zeilen().size(), 1u);
@@ -355,8 +357,10 @@ TEST_F(KIFeedPanelTest, CardsFollowTheStores)
     EXPECT_TRUE(fristen->zeilen()[0]->findChildren<FristChip*>()[0]->ueberfaellig());
 
     sessions->add(sitzung(u"20260310-090000"_s, projektId, SessionStatus::transcribed));
+    QCoreApplication::processEvents(); // the panel follows once per turn
     EXPECT_EQ(typen(), (QStringList{u"FRISTEN"_s, u"MEETINGS"_s}));
     KI::aktivDefault.write(UserDefaults::shared(), false);
+    QCoreApplication::processEvents(); // the panel follows once per turn
     EXPECT_EQ(typen(), QStringList{u"FRISTEN"_s});
 }
 
@@ -370,10 +374,54 @@ TEST_F(KIFeedPanelTest, AChangedCardIsUpdatedInPlaceAndTheOthersStay)
     KIFeedKarteView* abnahme = karte(Karte::Art::abnahme);
 
     projects->aendern(projektId, [](Project& x) { x.aufgaben[0].titel = u"Angebot B"_s; });
+    QCoreApplication::processEvents(); // the panel follows once per turn
     EXPECT_EQ(karte(Karte::Art::fristen), fristen);
     EXPECT_EQ(karte(Karte::Art::abnahme), abnahme);
     ASSERT_EQ(fristen->zeilen().size(), 1u);
     EXPECT_EQ(fristen->zeilen()[0]->titel(), u"Angebot B"_s);
+}
+
+// The cards come from the project, its linked internal persons, the skills,
+// its meetings and the AI switch. "Now" passes a due date meanwhile, which
+// only a new computation of the cards shows.
+TEST_F(KIFeedPanelTest, OnlyAChangeOfWhatTheCardsComeFromComputesThemAgain)
+{
+    Person vera;
+    vera.id = QUuid::createUuid();
+    vera.name = u"Vera"_s;
+    Person otto = vera;
+    otto.id = QUuid::createUuid();
+    otto.name = u"Otto"_s;
+    personen->update(vera);
+    personen->update(otto);
+    Beteiligter b;
+    b.id = QUuid::createUuid();
+    b.name = vera.name;
+    b.personId = vera.id;
+    Project p;
+    p.beteiligte = {b};
+    p.aufgaben = {faellig(u"Angebot"_s, QDateTime(heute, QTime(18, 0)))};
+    oeffne(p);
+    const QString anderes = projects->create(u"Anderes"_s).id;
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(typen().isEmpty());
+    Clock::setFixed(jetzt.addDays(2));
+
+    const std::pair<const char*, std::function<void()>> anderswo[] = {
+        {"anderes Projekt", [&] { projects->aendern(anderes, [](Project& x) { x.name = u"Umbenannt"_s; }); }},
+        {"nicht verknüpfte Person", [&] { personen->aendern(otto.id, [](Person& x) { x.name = u"Otto B"_s; }); }},
+        {"Meeting eines anderen Projekts", [&] { sessions->add(sitzung(u"20260310-090000"_s, anderes, SessionStatus::transcribed)); }},
+        {"andere Einstellung", [&] { UserDefaults::shared().setBool(u"etwasAnderes"_s, true); }},
+    };
+    for (const auto& [was, aendern] : anderswo) {
+        aendern();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(typen().isEmpty()) << was;
+    }
+
+    personen->aendern(vera.id, [](Person& x) { x.name = u"Vera B"_s; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(typen(), QStringList{u"FRISTEN"_s});
 }
 
 TEST_F(KIFeedPanelTest, WithoutProviderTheAIButtonsAreOffAndSayWhy)
@@ -425,6 +473,7 @@ TEST_F(KIFeedPanelTest, RowsAndButtonsAskTheHost)
     p.aufgaben.push_back(pruefung(Status::inTest));
     oeffne(p);
     sessions->add(sitzung(u"20260310-090000"_s, projektId, SessionStatus::transcribed));
+    QCoreApplication::processEvents(); // the panel follows once per turn
     const Project& gespeichert = *projects->project(projektId);
     ASSERT_EQ(typen(), (QStringList{u"ESKALATION"_s, u"FRISTEN"_s, u"ABNAHME"_s, u"REGELN"_s, u"MEETINGS"_s,
                                     u"ORCHESTRIERUNG"_s}));
@@ -480,6 +529,7 @@ TEST_F(KIFeedPanelTest, RowsAndButtonsAskTheHost)
     Project ohneGate = gespeichert;
     ohneGate.flows.pop_back();
     projects->update(ohneGate);
+    QCoreApplication::processEvents(); // the panel follows once per turn
     QTest::mouseClick(knopf(Karte::Art::regeln, 0), Qt::LeftButton);
     ASSERT_EQ(tabs.size(), 3);
     EXPECT_EQ(tabs[2][0].value<ProjectTab>(), ProjectTab::regeln);

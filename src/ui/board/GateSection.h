@@ -22,10 +22,10 @@ class ZahlFeld;
 // name, count, target date, delete), then, while unfolded, purpose,
 // criteria, budget line, the gate's entries and the add menu. It keeps its
 // widgets for the gate's life and only refreshes them.
-class GateKarte : public QFrame {
+class GateSection : public QFrame {
     Q_OBJECT
 public:
-    GateKarte(const QUuid& gateId, const BoardAktionen& aktionen, QWidget* parent = nullptr);
+    GateSection(const QUuid& gateId, const BoardAktionen& aktionen, QWidget* parent = nullptr);
 
     const QUuid& gateId() const { return m_gateId; }
     // `eintraege`: the gate's entries in the project, picked out by the Board.

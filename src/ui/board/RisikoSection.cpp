@@ -1,5 +1,6 @@
-#include "ui/board/RisikoKarte.h"
+#include "ui/board/RisikoSection.h"
 
+#include "model/ProjektPlanung.h"
 #include "ui/board/ScoreBadge.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GekuerzteZeile.h"
@@ -35,7 +36,7 @@ QString rohText(RS status)
 
 } // namespace
 
-RisikoKarte::RisikoKarte(const QUuid& risikoId, Aendern aendern, QWidget* parent)
+RisikoSection::RisikoSection(const QUuid& risikoId, Aendern aendern, QWidget* parent)
     : QWidget(parent)
     , m_id(risikoId)
     , m_aendern(std::move(aendern))
@@ -115,7 +116,7 @@ RisikoKarte::RisikoKarte(const QUuid& risikoId, Aendern aendern, QWidget* parent
     setGraphicsEffect(m_deckkraft);
 }
 
-QButtonGroup* RisikoKarte::stufen(const QString& kurz, const QString& name, QLayout* reihe, qint64 ProjektRisiko::*feld)
+QButtonGroup* RisikoSection::stufen(const QString& kurz, const QString& name, QLayout* reihe, qint64 ProjektRisiko::*feld)
 {
     auto* gruppe = new QButtonGroup(this);
     auto* skala = new QWidget;
@@ -143,17 +144,13 @@ QButtonGroup* RisikoKarte::stufen(const QString& kurz, const QString& name, QLay
     return gruppe;
 }
 
-void RisikoKarte::setzen(const std::function<void(ProjektRisiko&)>& aenderung)
+void RisikoSection::setzen(const std::function<void(ProjektRisiko&)>& aenderung)
 {
     const QUuid id = m_id;
-    m_aendern([&](Project& p) {
-        const auto r = std::ranges::find(p.risiken, id, &ProjektRisiko::id);
-        if (r != p.risiken.end())
-            aenderung(*r);
-    });
+    m_aendern([&](Project& p) { ProjektPlanung::risikoAendern(p, id, aenderung); });
 }
 
-void RisikoKarte::markieren(QButtonGroup* gruppe, qint64 wert)
+void RisikoSection::markieren(QButtonGroup* gruppe, qint64 wert)
 {
     // A stored value outside 1…3 marks no segment.
     gruppe->setExclusive(false);
@@ -162,7 +159,7 @@ void RisikoKarte::markieren(QButtonGroup* gruppe, qint64 wert)
     gruppe->setExclusive(true);
 }
 
-void RisikoKarte::folgen(const Project& projekt, const ProjektRisiko& risiko)
+void RisikoSection::folgen(const Project& projekt, const ProjektRisiko& risiko)
 {
     const bool zu = risiko.status == RS::geschlossen;
     m_badge->setzen(risiko.wahrscheinlichkeit, risiko.auswirkung);
@@ -181,7 +178,7 @@ void RisikoKarte::folgen(const Project& projekt, const ProjektRisiko& risiko)
         m_loeschName = was;
         const QUuid id = m_id;
         m_loeschen = new LoeschKnopf(was, std::nullopt, [a = m_aendern, id] {
-            a([&](Project& p) { std::erase_if(p.risiken, [&](const ProjektRisiko& r) { return r.id == id; }); });
+            a([&](Project& p) { ProjektPlanung::risikoEntfernen(p, id); });
         });
         m_loeschen->setObjectName(QStringLiteral("risikoLoeschen"));
         m_loeschen->setToolTip(tr("Risiko löschen"));
@@ -205,7 +202,7 @@ void RisikoKarte::folgen(const Project& projekt, const ProjektRisiko& risiko)
     m_deckkraft->setOpacity(zu ? 0.65 : 1.0);
 }
 
-void RisikoKarte::paintEvent(QPaintEvent*)
+void RisikoSection::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

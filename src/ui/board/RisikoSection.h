@@ -22,12 +22,12 @@ class ScoreBadge;
 // The card of one risk: score badge, number, title, delete; probability and
 // impact pickers, status menu, owner, source; countermeasure. Every edit
 // goes through `aendern` at once; the card only refreshes its widgets.
-class RisikoKarte : public QWidget {
+class RisikoSection : public QWidget {
     Q_OBJECT
 public:
     using Aendern = std::function<void(const std::function<void(Project&)>&)>;
 
-    RisikoKarte(const QUuid& risikoId, Aendern aendern, QWidget* parent = nullptr);
+    RisikoSection(const QUuid& risikoId, Aendern aendern, QWidget* parent = nullptr);
 
     const QUuid& risikoId() const { return m_id; }
     void folgen(const Project& projekt, const ProjektRisiko& risiko);

@@ -1,6 +1,7 @@
-#include "ui/board/GateKarte.h"
+#include "ui/board/GateSection.h"
 
 #include "base/Clock.h"
+#include "model/ProjektPlanung.h"
 #include "planning/Board.h"
 #include "ui/board/EintragListe.h"
 #include "ui/board/EintragModell.h"
@@ -67,7 +68,7 @@ Kit::Role ampelRolle(const std::optional<Budget::Ampel>& ampel)
 
 } // namespace
 
-GateKarte::GateKarte(const QUuid& gateId, const BoardAktionen& aktionen, QWidget* parent)
+GateSection::GateSection(const QUuid& gateId, const BoardAktionen& aktionen, QWidget* parent)
     : QFrame(parent)
     , m_gateId(gateId)
     , m_aktionen(aktionen)
@@ -101,12 +102,12 @@ GateKarte::GateKarte(const QUuid& gateId, const BoardAktionen& aktionen, QWidget
     stapel->addWidget(m_aufgeklappt);
 }
 
-QString GateKarte::key() const
+QString GateSection::key() const
 {
     return QStringLiteral("gate-") + m_gateId.toString(QUuid::WithoutBraces).toUpper();
 }
 
-void GateKarte::baueKopf(QVBoxLayout* stapel)
+void GateSection::baueKopf(QVBoxLayout* stapel)
 {
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(Kit::space::medium);
@@ -163,7 +164,7 @@ void GateKarte::baueKopf(QVBoxLayout* stapel)
     stapel->addLayout(kopf);
 }
 
-QWidget* GateKarte::baueBudget()
+QWidget* GateSection::baueBudget()
 {
     auto* zeile = new QWidget;
     auto* reihe = new QHBoxLayout(zeile);
@@ -190,7 +191,7 @@ QWidget* GateKarte::baueBudget()
     return zeile;
 }
 
-QWidget* GateKarte::baueHinzufuegen()
+QWidget* GateSection::baueHinzufuegen()
 {
     auto* chip = new AktionsChip(tr("Hinzufügen"), QStringLiteral("plus.circle"), Kit::Role::accent, true);
     chip->setObjectName(QStringLiteral("gateHinzufuegen"));
@@ -215,17 +216,13 @@ QWidget* GateKarte::baueHinzufuegen()
     return zeile;
 }
 
-void GateKarte::setzen(const std::function<void(ProjektGate&)>& aenderung)
+void GateSection::setzen(const std::function<void(ProjektGate&)>& aenderung)
 {
     const QUuid id = m_gateId;
-    m_aktionen.aendern([&](Project& p) {
-        const auto g = std::ranges::find(p.gates, id, &ProjektGate::id);
-        if (g != p.gates.end())
-            aenderung(*g);
-    });
+    m_aktionen.aendern([&](Project& p) { ProjektPlanung::gateAendern(p, id, aenderung); });
 }
 
-void GateKarte::folgen(const Project& projekt, const std::vector<Person>& personen, const Board::Eintraege& eintraege)
+void GateSection::folgen(const Project& projekt, const std::vector<Person>& personen, const Board::Eintraege& eintraege)
 {
     const auto g = std::ranges::find(projekt.gates, m_gateId, &ProjektGate::id);
     if (g == projekt.gates.end())
@@ -248,7 +245,7 @@ void GateKarte::folgen(const Project& projekt, const std::vector<Person>& person
     m_liste->setzen(eintraege, m_aktionen.offen(QStringLiteral("done-") + key(), false));
 }
 
-void GateKarte::kriterienFolgen(const std::vector<QString>& kriterien)
+void GateSection::kriterienFolgen(const std::vector<QString>& kriterien)
 {
     // Criteria have no identity of their own: the lines under the title stay by position and take the new texts.
     const int n = int(kriterien.size());
@@ -264,19 +261,21 @@ void GateKarte::kriterienFolgen(const std::vector<QString>& kriterien)
         Kit::setTextRole(l, Kit::Role::secondary);
         m_kriterienStapel->addWidget(l);
     }
+    // Lines beyond the criteria go; a deleted label leaves the layout by itself.
     while (m_kriterienStapel->count() > n + 1) {
-        QLayoutItem* rest = m_kriterienStapel->takeAt(m_kriterienStapel->count() - 1);
-        delete rest->widget();
+        QWidget* rest = m_kriterienStapel->itemAt(m_kriterienStapel->count() - 1)->widget();
+        if (!rest)
+            break;
         delete rest;
     }
 }
 
-void GateKarte::umhaengen(const Board::Eintraege& eintraege)
+void GateSection::umhaengen(const Board::Eintraege& eintraege)
 {
     m_liste->modell().umhaengen(eintraege);
 }
 
-void GateKarte::kopfFolgen(const Project& projekt, const ProjektGate& gate, const Board::Eintraege& eintraege)
+void GateSection::kopfFolgen(const Project& projekt, const ProjektGate& gate, const Board::Eintraege& eintraege)
 {
     m_freigegeben = gate.freigegeben;
     iconSetzen(m_freigabe, gate.freigegeben ? getoentesBild(QStringLiteral("checkmark.seal.fill"), Kit::Role::green, this, 18)
@@ -310,7 +309,7 @@ void GateKarte::kopfFolgen(const Project& projekt, const ProjektGate& gate, cons
     }
 }
 
-void GateKarte::budgetFolgen(const Project& projekt, const ProjektGate& gate, const std::vector<Person>& personen,
+void GateSection::budgetFolgen(const Project& projekt, const ProjektGate& gate, const std::vector<Person>& personen,
                              const Board::Eintraege& eintraege)
 {
     const Board::BudgetZeile z = Board::budgetZeile(Budget::gate(gate, projekt, personen, eintraege));
@@ -325,7 +324,7 @@ void GateKarte::budgetFolgen(const Project& projekt, const ProjektGate& gate, co
     m_euro->setVisible(bool(z.euro));
 }
 
-const QPixmap& GateKarte::grundBild() const
+const QPixmap& GateSection::grundBild() const
 {
     const QColor lila = Kit::colour(Kit::Role::purple, palette());
     const qreal dpr = devicePixelRatioF();
@@ -348,7 +347,7 @@ const QPixmap& GateKarte::grundBild() const
     return m_grund;
 }
 
-void GateKarte::paintEvent(QPaintEvent*)
+void GateSection::paintEvent(QPaintEvent*)
 {
     // A card is as tall as its entries: filling a rounded path that tall cost
     // more than the rows on it, so the corners and edges come from a small

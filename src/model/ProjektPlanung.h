@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/Project.h"
+
+#include <QUuid>
+
+#include <functional>
+
+namespace kx {
+
+// The edits the Board, the sprint tabs and the work pool make to a stored
+// project, each applied inside the store's one change path. An edit of a
+// gate, risk or sprint that is no longer there changes nothing.
+namespace ProjektPlanung {
+
+// A status set by hand on a row or card: no comment, source "manuell".
+void statusSetzen(Project& projekt, const QUuid& aufgabeId, ProjektAufgabe::Status status);
+
+// Applies an edit to the first gate, risk or sprint with the id; false when
+// there is none.
+bool gateAendern(Project& projekt, const QUuid& gateId, const std::function<void(ProjektGate&)>& aenderung);
+bool risikoAendern(Project& projekt, const QUuid& risikoId, const std::function<void(ProjektRisiko&)>& aenderung);
+bool sprintAendern(Project& projekt, const QUuid& sprintId, const std::function<void(Sprint&)>& aenderung);
+
+// Removes every risk with the id (copied data may hold it twice).
+void risikoEntfernen(Project& projekt, const QUuid& risikoId);
+
+} // namespace ProjektPlanung
+} // namespace kx

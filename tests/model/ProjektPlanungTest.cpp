@@ -1,0 +1,75 @@
+#include "model/ProjektPlanung.h"
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+template<class T> T mitId(QUuid id, const QString& name)
+{
+    T t;
+    t.id = id;
+    t.name = name;
+    return t;
+}
+
+TEST(ProjektPlanung, HandStatusIsRecordedAsManualWithoutComment)
+{
+    Project p;
+    ProjektAufgabe a;
+    a.id = QUuid::createUuid();
+    p.aufgaben.push_back(a);
+
+    ProjektPlanung::statusSetzen(p, a.id, ProjektAufgabe::Status::inBearbeitung);
+
+    EXPECT_EQ(p.aufgaben[0].status, ProjektAufgabe::Status::inBearbeitung);
+    ASSERT_EQ(p.rueckmeldungen.size(), 1u);
+    EXPECT_EQ(p.rueckmeldungen[0].quelle, u"manuell"_s);
+    EXPECT_TRUE(p.rueckmeldungen[0].text.isEmpty());
+}
+
+// Copied data may hold an id twice: the edit reaches the first one only;
+// a record that is gone is left alone and reported.
+TEST(ProjektPlanung, EditsReachTheFirstRecordWithTheIdAndNothingWhenItIsGone)
+{
+    const QUuid id = QUuid::createUuid();
+    Project p;
+    p.gates = {mitId<ProjektGate>(QUuid::createUuid(), u"A"_s), mitId<ProjektGate>(id, u"B"_s), mitId<ProjektGate>(id, u"C"_s)};
+    p.sprints = {mitId<Sprint>(id, u"S1"_s), mitId<Sprint>(id, u"S2"_s)};
+
+    EXPECT_TRUE(ProjektPlanung::gateAendern(p, id, [](ProjektGate& g) { g.name = u"neu"_s; }));
+    EXPECT_EQ(p.gates[0].name, u"A"_s);
+    EXPECT_EQ(p.gates[1].name, u"neu"_s);
+    EXPECT_EQ(p.gates[2].name, u"C"_s);
+
+    EXPECT_TRUE(ProjektPlanung::sprintAendern(p, id, [](Sprint& s) { s.name = u"neu"_s; }));
+    EXPECT_EQ(p.sprints[0].name, u"neu"_s);
+    EXPECT_EQ(p.sprints[1].name, u"S2"_s);
+
+    bool gerufen = false;
+    EXPECT_FALSE(ProjektPlanung::risikoAendern(p, id, [&](ProjektRisiko&) { gerufen = true; }));
+    EXPECT_FALSE(ProjektPlanung::gateAendern(p, QUuid::createUuid(), [&](ProjektGate&) { gerufen = true; }));
+    EXPECT_FALSE(gerufen);
+}
+
+TEST(ProjektPlanung, RemovingARiskRemovesEveryCopyAndKeepsTheOthers)
+{
+    const QUuid weg = QUuid::createUuid();
+    Project p;
+    for (const QUuid& id : {weg, QUuid::createUuid(), weg}) {
+        ProjektRisiko r;
+        r.id = id;
+        p.risiken.push_back(r);
+    }
+    const QUuid bleibt = p.risiken[1].id;
+
+    ProjektPlanung::risikoEntfernen(p, weg);
+
+    ASSERT_EQ(p.risiken.size(), 1u);
+    EXPECT_EQ(p.risiken[0].id, bleibt);
+}
+
+} // namespace
+} // namespace kx
