@@ -1,5 +1,6 @@
 #include "ui/project/WissensbasisSection.h"
 
+#include "model/ProjektWissen.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
@@ -163,26 +164,17 @@ void WissensbasisSection::hinzufuegen(WissensEintrag::Art art)
     neu.art = art;
     // Open before the store answers, so the new card shows its fields.
     m_expanded.insert(neu.id);
-    m_projects.aendern(m_projectId, [&](Project& p) { p.wissen.push_back(neu); });
+    m_projects.aendern(m_projectId, [&](Project& p) { ProjektWissen::eintragAnfuegen(p, neu); });
 }
 
 void WissensbasisSection::bearbeiten(const QUuid& id, QString WissensEintrag::*feld, const QString& text)
 {
-    m_projects.aendern(m_projectId, [&](Project& p) {
-        for (WissensEintrag& e : p.wissen)
-            if (e.id == id) {
-                e.*feld = text;
-                return true;
-            }
-        return false; // the entry is gone: nothing to save
-    });
+    m_projects.aendern(m_projectId, [&](Project& p) { return ProjektWissen::eintragFeldSetzen(p, id, feld, text); });
 }
 
 void WissensbasisSection::loeschen(const QUuid& id)
 {
-    m_projects.aendern(m_projectId, [&](Project& p) {
-        std::erase_if(p.wissen, [&](const WissensEintrag& e) { return e.id == id; });
-    });
+    m_projects.aendern(m_projectId, [&](Project& p) { ProjektWissen::eintragEntfernen(p, id); });
 }
 
 QLabel* WissensbasisSection::gruppenTitel(WissensEintrag::Art art) const
