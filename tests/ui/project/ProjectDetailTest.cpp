@@ -576,6 +576,25 @@ TEST_F(ProjectDetailTest, ASwitchedTabIsFirstPaintedAtItsSettledSize)
     }
 }
 
+TEST_F(ProjectDetailTest, ASwitchedTabIsPaintedOnce)
+{
+    // The tab left behind goes later; its going must not paint the new tab again.
+    Project p = projects->create(u"Neubau"_s);
+    for (int i = 0; i < 20; ++i)
+        p.aufgaben.push_back(aufgabe(u"Arbeitspaket %1"_s.arg(i)));
+    projects->update(p);
+    ProjectDetail& s = oeffnen(*projects->project(p.id));
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    for (const ProjectTab tab : {ProjectTab::wissen, ProjectTab::akten, ProjectTab::status, ProjectTab::uebersicht}) {
+        s.setTab(tab);
+        auto* malen = new GroessenBeimMalen(s.tabInhalt());
+        ASSERT_TRUE(warteBis([&] { return !malen->groessen.isEmpty(); }, 5000)) << label(tab).toStdString();
+        EXPECT_TRUE(bleibt([&] { return malen->groessen.size() == 1; }, 300))
+            << label(tab).toStdString() << " painted " << malen->groessen.size() << " times";
+    }
+}
+
 TEST_F(ProjectDetailTest, UnusableStoredWidthsFallBackToTheDefaults)
 {
     for (const double kaputt : {0.0, -5.0}) {
