@@ -576,9 +576,10 @@ TEST_F(ProjectDetailTest, ASwitchedTabIsFirstPaintedAtItsSettledSize)
     }
 }
 
-TEST_F(ProjectDetailTest, ASwitchedTabIsPaintedOnce)
+TEST_F(ProjectDetailTest, TheTabLeftBehindDoesNotPaintTheNewOneAgain)
 {
-    // The tab left behind goes later; its going must not paint the new tab again.
+    // The tab left behind is deleted later, after the new one was painted:
+    // its going must not repaint the place the new tab now has.
     Project p = projects->create(u"Neubau"_s);
     for (int i = 0; i < 20; ++i)
         p.aufgaben.push_back(aufgabe(u"Arbeitspaket %1"_s.arg(i)));
@@ -589,9 +590,12 @@ TEST_F(ProjectDetailTest, ASwitchedTabIsPaintedOnce)
     for (const ProjectTab tab : {ProjectTab::wissen, ProjectTab::akten, ProjectTab::status, ProjectTab::uebersicht}) {
         s.setTab(tab);
         auto* malen = new GroessenBeimMalen(s.tabInhalt());
-        ASSERT_TRUE(warteBis([&] { return !malen->groessen.isEmpty(); }, 5000)) << label(tab).toStdString();
-        EXPECT_TRUE(bleibt([&] { return malen->groessen.size() == 1; }, 300))
-            << label(tab).toStdString() << " painted " << malen->groessen.size() << " times";
+        s.repaint();
+        ASSERT_EQ(malen->groessen.size(), 1) << label(tab).toStdString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(&s, QEvent::UpdateRequest);
+        EXPECT_EQ(malen->groessen.size(), 1) << label(tab).toStdString() << " painted again";
+        QCoreApplication::processEvents();
     }
 }
 
