@@ -287,6 +287,9 @@ void ProjectDetail::tabSetzen()
         QEvent anfrage(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(m_scroll, &anfrage);
     }
+    // Each shown widget asks to be painted by a posted event; asked now, they
+    // join the first paint instead of making a second one when a frame came first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void ProjectDetail::setErrorText(const std::optional<QString>& text)

@@ -576,10 +576,11 @@ TEST_F(ProjectDetailTest, ASwitchedTabIsFirstPaintedAtItsSettledSize)
     }
 }
 
-TEST_F(ProjectDetailTest, TheTabLeftBehindDoesNotPaintTheNewOneAgain)
+TEST_F(ProjectDetailTest, ASwitchedTabIsPaintedOnce)
 {
-    // The tab left behind is deleted later, after the new one was painted:
-    // its going must not repaint the place the new tab now has.
+    // Painted as soon as the switch returns, as the window's next frame may
+    // do: nothing the switch left behind (the old tab's deletion, the new
+    // widgets' own paint requests, late layouts) paints the tab again.
     Project p = projects->create(u"Neubau"_s);
     for (int i = 0; i < 20; ++i)
         p.aufgaben.push_back(aufgabe(u"Arbeitspaket %1"_s.arg(i)));
@@ -592,10 +593,8 @@ TEST_F(ProjectDetailTest, TheTabLeftBehindDoesNotPaintTheNewOneAgain)
         auto* malen = new GroessenBeimMalen(s.tabInhalt());
         s.repaint();
         ASSERT_EQ(malen->groessen.size(), 1) << label(tab).toStdString();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::sendPostedEvents(&s, QEvent::UpdateRequest);
-        EXPECT_EQ(malen->groessen.size(), 1) << label(tab).toStdString() << " painted again";
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(bleibt([&] { return malen->groessen.size() == 1; }, 300))
+            << label(tab).toStdString() << " painted " << malen->groessen.size() << " times";
     }
 }
 
