@@ -212,6 +212,9 @@ protected:
                                     tab->width(), tab->height(), qPrintable(kette(w, tab)),
                                     qPrintable(QStringLiteral("%1x%2").arg(static_cast<QPaintEvent*>(event)->rect().width()).arg(static_cast<QPaintEvent*>(event)->rect().height())));
                 }
+                else if (m_runden > 1 && qEnvironmentVariableIntValue("KX_MALEN_ZEIGEN") == 2)
+                    std::printf("      gemalt: %s %s\n", qPrintable(kette(w, tab)),
+                                qPrintable(QStringLiteral("%1x%2").arg(static_cast<QPaintEvent*>(event)->rect().width()).arg(static_cast<QPaintEvent*>(event)->rect().height())));
                 if (m_erste < 0)
                     m_erste = jetzt;
                 m_letzte = jetzt;
