@@ -269,8 +269,22 @@ TEST_F(StatusUndTeamTest, StatusTabShowsItsBlocksInOrderAndLeavesEmptyOnesOut)
     EXPECT_EQ(zeilen, (QStringList{u"Eva Berg hält den Termin."_s, u"• AP 1"_s, u"• AP 2"_s, u"Alles gut."_s}));
     EXPECT_FALSE(view->findChild<VerlinkterText*>()->verweise().empty()) << "the participant is a link";
 
-    // A shown tab follows its project once per turn of the event loop.
+    // A shown tab follows its project once per turn of the event loop; a
+    // point of the structure keeps its line when others come before it.
     s.show();
+    const auto punkt = [&](const QString& text) -> VerlinkterText* {
+        for (VerlinkterText* t : view->findChildren<VerlinkterText*>())
+            if (t->text() == text && t->isVisibleTo(view))
+                return t;
+        return nullptr;
+    };
+    const QPointer<VerlinkterText> ap1 = punkt(u"• AP 1"_s);
+    ASSERT_TRUE(ap1);
+    projects->aendern(id, [](Project& p) { p.analysis->struktur = {u"AP 0"_s, u"AP 1"_s}; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(punkt(u"• AP 1"_s), ap1.data());
+    EXPECT_TRUE(punkt(u"• AP 0"_s));
+    EXPECT_FALSE(punkt(u"• AP 2"_s));
     projects->aendern(id, [](Project& p) {
         p.analysis->status.clear();
         p.analysis->summary.clear();
