@@ -139,8 +139,25 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// The painted widget and its frames up to the tab, by class and object name.
+QString kette(const QWidget* w, const QWidget* tab)
+{
+    QStringList teile;
+    for (; w && w != tab->parentWidget() && !w->isWindow(); w = w->parentWidget())
+        teile.prepend(QString::fromLatin1(w->metaObject()->className())
+                      + (w->objectName().isEmpty() ? QString() : u'#' + w->objectName()));
+    return teile.join(u'>');
+}
+
+// A place for a debugger to start watching after a tab's first paint.
+[[gnu::noinline]] void ersteRundeGemalt()
+{
+    asm volatile("");
+}
+
 // Counts the paints that reach the shown tab or any widget inside it, as
-// rounds: paints less than 5 ms apart belong to one repaint of the window.
+// rounds: the paints after one update request of the window belong to one
+// repaint, however long it takes on a busy machine.
 class MalZaehler : public QObject {
 public:
     explicit MalZaehler(ProjectDetail& screen)
@@ -154,6 +171,7 @@ public:
         m_runden = 0;
         m_letzte = -1;
         m_erste = -1;
+        m_neueRunde = false;
     }
     void halt() { m_uhr = nullptr; }
     int runden() const { return m_runden; }
@@ -163,19 +181,42 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // With KX_MALEN_ZEIGEN=2 also what moves, grows or appears in the tab once it was painted.
+        const QEvent::Type art = event->type();
+        if (m_uhr && m_runden > 0 && watched->isWidgetType() && qEnvironmentVariableIntValue("KX_MALEN_ZEIGEN") == 2
+            && (art == QEvent::Resize || art == QEvent::Move || art == QEvent::Show || art == QEvent::Hide || art == QEvent::LayoutRequest)) {
+            const QWidget* tab = m_screen.tabInhalt();
+            const auto* w = static_cast<QWidget*>(watched);
+            if (tab && w->window() == tab->window() && art != QEvent::LayoutRequest)
+                std::printf("      %.1f ms: %s %s %dx%d at %d,%d\n", double(m_uhr->nsecsElapsed()) / 1e6,
+                            art == QEvent::Resize ? "Resize" : art == QEvent::Move ? "Move" : art == QEvent::Show ? "Show" : art == QEvent::Hide ? "Hide" : "LayoutRequest",
+                            qPrintable(kette(w, tab)), w->width(), w->height(), w->x(), w->y());
+        }
+        if (art == QEvent::UpdateRequest && m_uhr && watched->isWidgetType() && m_screen.tabInhalt()
+            && watched == m_screen.tabInhalt()->window())
+            m_neueRunde = true;
+        if (m_uhr && qEnvironmentVariableIntValue("KX_MALEN_ZEIGEN") == 2
+            && (art == QEvent::UpdateRequest || art == QEvent::Expose || art == QEvent::DeferredDelete || art == QEvent::MetaCall || art == QEvent::Timer))
+            std::printf("      %.1f ms: event %d to %s\n", double(m_uhr->nsecsElapsed()) / 1e6, int(art), watched->metaObject()->className());
         if (event->type() == QEvent::Paint && m_uhr && watched->isWidgetType()) {
             const QWidget* tab = m_screen.tabInhalt();
             const auto* w = static_cast<QWidget*>(watched);
             if (tab && (w == tab || tab->isAncestorOf(w))) {
                 const double jetzt = double(m_uhr->nsecsElapsed()) / 1e6;
-                if (m_letzte < 0 || jetzt - m_letzte > 5) {
+                if (m_letzte < 0 || m_neueRunde) {
+                    m_neueRunde = false;
                     ++m_runden;
+                    if (m_runden == 1)
+                        ersteRundeGemalt();
                     if (qEnvironmentVariableIsSet("KX_MALEN_ZEIGEN"))
                         std::printf("    Runde %d bei %.1f ms: Tab bei %d,%d %dx%d, %s %s\n", m_runden, jetzt,
                                     tab->mapTo(tab->window(), QPoint()).x(), tab->mapTo(tab->window(), QPoint()).y(),
-                                    tab->width(), tab->height(), w->metaObject()->className(),
+                                    tab->width(), tab->height(), qPrintable(kette(w, tab)),
                                     qPrintable(QStringLiteral("%1x%2").arg(static_cast<QPaintEvent*>(event)->rect().width()).arg(static_cast<QPaintEvent*>(event)->rect().height())));
                 }
+                else if (m_runden > 1 && qEnvironmentVariableIntValue("KX_MALEN_ZEIGEN") == 2)
+                    std::printf("      gemalt: %s %s\n", qPrintable(kette(w, tab)),
+                                qPrintable(QStringLiteral("%1x%2").arg(static_cast<QPaintEvent*>(event)->rect().width()).arg(static_cast<QPaintEvent*>(event)->rect().height())));
                 if (m_erste < 0)
                     m_erste = jetzt;
                 m_letzte = jetzt;
@@ -188,6 +229,7 @@ private:
     ProjectDetail& m_screen;
     const QElapsedTimer* m_uhr = nullptr;
     int m_runden = 0;
+    bool m_neueRunde = false;
     double m_erste = -1;
     double m_letzte = -1;
 };

@@ -32,7 +32,11 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -155,15 +159,23 @@ int main(int argc, char* argv[])
     rahmen.setWidgetResizable(true);
     rahmen.resize(1600, 1000);
     rahmen.show();
-    const double zeigen = bench::medianMs(laeufe, [&] {
-        auto* tab = new QWidget;
-        auto* stapel = new QVBoxLayout(tab);
-        stapel->addWidget(new ProjektRollup(u));
-        stapel->addWidget(new ProjektStatusView(u));
-        stapel->addWidget(new EntscheidungsLog(u));
-        rahmen.setWidget(tab);
-        rahmen.repaint();
-    }, [&] { delete rahmen.takeWidget(); });
+    // Wall time and the UI thread's processor time of one build and paint.
+    std::vector<double> cpu;
+    const auto bauenUndMalen = [&](const std::function<QWidget*()>& bauen) {
+        cpu.clear();
+        const double wand = bench::medianMs(laeufe, [&] {
+            const double vorher = bench::threadCpuMs();
+            rahmen.setWidget(bauen());
+            rahmen.repaint();
+            cpu.push_back(bench::threadCpuMs() - vorher);
+        }, [&] { delete rahmen.takeWidget(); });
+        std::ranges::sort(cpu);
+        return std::pair{wand, cpu[cpu.size() / 2]};
+    };
+    const auto [zeigen, zeigenCpu] = bauenUndMalen([&] { return statusTab(u); });
+    const auto [rollup, rollupCpu] = bauenUndMalen([&] { return new ProjektRollup(u); });
+    const auto [auswertung, auswertungCpu] = bauenUndMalen([&] { return new ProjektStatusView(u); });
+    const auto [log, logCpu] = bauenUndMalen([&] { return new EntscheidungsLog(u); });
 
     const Project& p = *projects.project(id);
     const Date heute = Date::now();
@@ -177,7 +189,11 @@ int main(int argc, char* argv[])
     auto* raci = new RaciSection(u, {});
     rahmen.setWidget(raci);
     QApplication::processEvents();
-    QLineEdit* zelle = raci->karten()[150]->zelle(2);
+    // The rows are built as far as the view shows: a cell of the last one built.
+    const QList<RaciKarte*> karten = raci->karten();
+    if (karten.isEmpty())
+        return 1;
+    QLineEdit* zelle = karten.back()->zelle(2);
     zelle->setFocus();
     const double taste = bench::medianMs(laeufe, [&] {
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -185,9 +201,14 @@ int main(int argc, char* argv[])
         rahmen.repaint();
     });
 
-    std::printf("Status-Tab bauen und malen: %s ms (Ziel ≤ 100)\n", bench::zahl(zeigen, 1).constData());
+    std::printf("Status-Tab bauen und malen: %s ms (Ziel ≤ 100), UI-Prozessorzeit %s ms\n", bench::zahl(zeigen, 1).constData(),
+                bench::zahl(zeigenCpu, 1).constData());
     std::printf("  davon nackt kritikalitaet + eskalationen: %s ms (Verhältnis %s)\n", bench::zahl(rechnen, 1).constData(),
                 bench::zahl(rechnen > 0 ? zeigen / rechnen : 0, 1).constData());
+    for (const auto& [name, wand, prozessor] : {std::tuple{"Rollup", rollup, rollupCpu}, std::tuple{"Auswertung", auswertung, auswertungCpu},
+                                                std::tuple{"Entscheidungs-Log", log, logCpu}})
+        std::printf("  %s allein: %s ms, UI-Prozessorzeit %s ms\n", name, bench::zahl(wand, 1).constData(),
+                    bench::zahl(prozessor, 1).constData());
     std::printf("Ein Tastendruck in einer Zelle von 300 RACI-Zeilen: %s ms (Ziel ≤ 16)\n", bench::zahl(taste, 2).constData());
     return 0;
 }

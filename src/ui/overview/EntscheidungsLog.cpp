@@ -2,6 +2,7 @@
 
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/overview/EntscheidungsListe.h"
 #include "ui/people/PersonLinkKontext.h"
@@ -24,12 +25,12 @@ EntscheidungsLog::EntscheidungsLog(UebersichtUmgebung umgebung, QWidget* parent)
     layout->setContentsMargins({});
     layout->addWidget(m_karte);
     m_karte->inhalt()->addWidget(m_liste);
-    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &EntscheidungsLog::neuBauen);
-    connect(&m_u.sessions, &SessionStore::sessionsChanged, this, &EntscheidungsLog::neuBauen);
-    neuBauen();
+    Beobachter::projekt(m_u.projects, m_u.projectId, this, [this] { folgen(); });
+    connect(&m_u.sessions, &SessionStore::sessionsChanged, this, &EntscheidungsLog::folgen);
+    folgen();
 }
 
-void EntscheidungsLog::neuBauen()
+void EntscheidungsLog::folgen()
 {
     const Project* p = m_u.projects.project(m_u.projectId);
     m_kontext->setBeteiligte(p ? p->beteiligte : std::vector<Beteiligter>{});
@@ -39,9 +40,9 @@ void EntscheidungsLog::neuBauen()
         if (s.projectId && *s.projectId == m_u.projectId)
             meetings.push_back(&s);
     std::stable_sort(meetings.begin(), meetings.end(), [](const Session* a, const Session* b) { return a->createdAt < b->createdAt; });
-    m_zeilen = Uebersichtszahlen::entscheidungen(meetings);
-    m_liste->setZeilen(m_zeilen);
-    setVisible(!m_zeilen.empty());
+    const auto zeilen = Uebersichtszahlen::entscheidungen(meetings);
+    m_liste->setZeilen(zeilen);
+    setVisible(!zeilen.empty());
 }
 
 QList<std::pair<QString, QString>> EntscheidungsLog::sichtbareZeilen() const

@@ -6,11 +6,14 @@
 #include "planning/Uebersichtszahlen.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/GekuerzteZeile.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlText.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/overview/UebersichtKit.h"
 
 #include <QHBoxLayout>
@@ -93,97 +96,153 @@ bool rollupZaehlt(const ProjektAufgabe& a)
     return a.art != ProjektAufgabe::Art::topic;
 }
 
-QWidget* rollupGateZeile(const Project& p, const Arbeitspool::GateKritikalitaet& k, bool nurPruefen,
-                         const std::function<void(const QUuid&)>& abschluss)
-{
-    // Name and figures share a line where there is room, the figures at its
-    // right end so the bars of all gates line up; in a narrow column the
-    // figures go onto a line of their own and a long name ends in "…".
-    auto* w = new QWidget;
-    w->setObjectName(QStringLiteral("rollupGate"));
-    auto* fluss = new FlowLayout(w, Kit::space::medium);
-    fluss->setContentsMargins({});
-    fluss->setZeileFuellen(true);
-    auto* kopf = new QWidget;
-    auto* reihe = new QHBoxLayout(kopf);
-    reihe->setContentsMargins({});
-    reihe->setSpacing(Kit::space::medium);
-    QLabel* siegel = k.gate.freigegeben ? symbol(QStringLiteral("checkmark.seal.fill"), Kit::Text::callout, Kit::Role::green)
-                                        : symbol(QStringLiteral("seal"), Kit::Text::callout, Kit::Role::secondary);
-    siegel->setObjectName(k.gate.freigegeben ? QStringLiteral("siegelFrei") : QStringLiteral("siegelOffen"));
-    reihe->addWidget(siegel);
-    auto* name = new GekuerzteZeile;
-    name->setObjectName(QStringLiteral("gateName"));
-    name->setFont(Kit::font(Kit::Text::callout));
-    Kit::setTextRole(name, Kit::Role::primary);
-    name->setVoll(k.gate.name);
-    reihe->addWidget(name, 1);
-    fluss->addWidget(kopf);
-    auto* zahlen = new QWidget;
-    zahlen->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    kopf->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    reihe = new QHBoxLayout(zahlen);
-    reihe->setContentsMargins({});
-    reihe->setSpacing(Kit::space::medium);
-    reihe->addStretch(1);
-    fluss->addWidget(zahlen);
+// The row of one gate. Name and figures share a line where there is room,
+// the figures at its right end so the bars of all gates line up; in a narrow
+// column the figures go onto a line of their own and a long name ends in "…".
+// The bar, the buffer and the button exist only while the gate has them.
+class GateRow : public QWidget {
+public:
+    explicit GateRow(std::function<void(const QUuid&)> abschluss)
+        : m_abschluss(std::move(abschluss))
+    {
+        setObjectName(QStringLiteral("rollupGate"));
+        auto* fluss = new FlowLayout(this, Kit::space::medium);
+        fluss->setContentsMargins({});
+        fluss->setZeileFuellen(true);
+        auto* kopf = new QWidget;
+        auto* reihe = new QHBoxLayout(kopf);
+        reihe->setContentsMargins({});
+        reihe->setSpacing(Kit::space::medium);
+        m_siegel = new QLabel;
+        reihe->addWidget(m_siegel);
+        m_name = new GekuerzteZeile;
+        m_name->setObjectName(QStringLiteral("gateName"));
+        m_name->setFont(Kit::font(Kit::Text::callout));
+        Kit::setTextRole(m_name, Kit::Role::primary);
+        reihe->addWidget(m_name, 1);
+        fluss->addWidget(kopf);
+        auto* zahlen = new QWidget;
+        zahlen->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        kopf->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_zahlen = new QHBoxLayout(zahlen);
+        m_zahlen->setContentsMargins({});
+        m_zahlen->setSpacing(Kit::space::medium);
+        m_zahlen->addStretch(1);
+        fluss->addWidget(zahlen);
+        m_licht = new QLabel;
+        m_licht->setObjectName(QStringLiteral("gateAmpel"));
+        m_zahlen->addWidget(m_licht);
+        // The button's column is kept for released gates too, so the bars line up.
+        m_ende = new QWidget;
+        m_ende->setFixedWidth(m_ende->fontMetrics().horizontalAdvance(ProjektRollup::tr("Abschließen …")) + 4 * Kit::space::medium);
+        m_endeReihe = new QHBoxLayout(m_ende);
+        m_endeReihe->setContentsMargins({});
+        m_zahlen->addWidget(m_ende);
+    }
 
-    int gesamt = 0;
-    int fertig = 0;
-    for (const ProjektAufgabe& a : p.aufgaben)
-        if (rollupZaehlt(a) && a.gateId == k.gate.id) {
-            ++gesamt;
-            fertig += a.status == ProjektAufgabeStatus::abgenommen;
+    void zeigen(const ProjektRollup::GateStand& s)
+    {
+        if (m_gezeigt == s)
+            return;
+        const bool frei = s.k.gate.freigegeben;
+        if (!m_gezeigt || m_gezeigt->k.gate.freigegeben != frei) {
+            symbolSetzen(m_siegel, frei ? QStringLiteral("checkmark.seal.fill") : QStringLiteral("seal"), Kit::Text::callout,
+                         frei ? Kit::Role::green : Kit::Role::secondary);
+            m_siegel->setObjectName(frei ? QStringLiteral("siegelFrei") : QStringLiteral("siegelOffen"));
         }
-    if (gesamt > 0) {
-        QProgressBar* balken = rollupGateBalken(fertig, gesamt);
-        balken->setObjectName(QStringLiteral("gateBalken"));
-        balken->setFixedWidth(90);
-        reihe->addWidget(balken);
-        QLabel* zahl = text(QStringLiteral("%1/%2").arg(fertig).arg(gesamt), Kit::Text::caption, Kit::Role::secondary);
-        zahl->setObjectName(QStringLiteral("gateZahl"));
-        zahl->setFont(Kit::monospaced(zahl->font()));
-        // A fixed column, so the bars of all gates line up.
-        zahl->setMinimumWidth(zahl->fontMetrics().horizontalAdvance(QStringLiteral("000/000")));
-        zahl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        reihe->addWidget(zahl);
+        m_id = s.k.gate.id;
+        m_name->setVoll(s.k.gate.name);
+        balkenZeigen(s.fertig, s.gesamt);
+        const AmpelLook look = ampelLook(s.k.ampel);
+        symbolSetzen(m_licht, look.symbol, Kit::Text::callout, look.farbe);
+        m_licht->setToolTip(Arbeitspool::uiLabel(s.k.ampel) + QStringLiteral(" · ") + ProjektRollup::ampelHilfe(s.k));
+        m_licht->setAccessibleName(Arbeitspool::uiLabel(s.k.ampel));
+        pufferZeigen(s.k.pufferAT);
+        knopfZeigen(frei, s.nurPruefen);
+        m_gezeigt = s;
     }
 
-    const AmpelLook look = ampelLook(k.ampel);
-    QLabel* licht = symbol(look.symbol, Kit::Text::callout, look.farbe);
-    licht->setObjectName(QStringLiteral("gateAmpel"));
-    licht->setToolTip(Arbeitspool::uiLabel(k.ampel) + QStringLiteral(" · ") + ProjektRollup::ampelHilfe(k));
-    licht->setAccessibleName(Arbeitspool::uiLabel(k.ampel));
-    reihe->addWidget(licht);
-    if (k.pufferAT) {
-        QLabel* at = text(QString::number(*k.pufferAT) + ProjektRollup::tr(" AT"), Kit::Text::caption, Kit::Role::secondary);
-        at->setObjectName(QStringLiteral("gatePuffer"));
-        at->setFont(Kit::monospaced(at->font()));
-        at->setMinimumWidth(at->fontMetrics().horizontalAdvance(QStringLiteral("000 AT")));
-        at->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        reihe->addWidget(at);
+private:
+    void balkenZeigen(int fertig, int gesamt)
+    {
+        if (gesamt <= 0) {
+            if (m_balken) {
+                weg(m_balken);
+                weg(m_zahl);
+            }
+            return;
+        }
+        if (!m_balken) {
+            m_balken = rollupGateBalken(0, 1);
+            m_balken->setObjectName(QStringLiteral("gateBalken"));
+            m_balken->setFixedWidth(90);
+            m_zahl = text(QString(), Kit::Text::caption, Kit::Role::secondary);
+            m_zahl->setObjectName(QStringLiteral("gateZahl"));
+            m_zahl->setFont(Kit::monospaced(m_zahl->font()));
+            // A fixed column, so the bars of all gates line up.
+            m_zahl->setMinimumWidth(m_zahl->fontMetrics().horizontalAdvance(QStringLiteral("000/000")));
+            m_zahl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_zahlen->insertWidget(1, m_balken);
+            m_zahlen->insertWidget(2, m_zahl);
+        }
+        m_balken->setRange(0, gesamt);
+        m_balken->setValue(fertig);
+        m_zahl->setText(QStringLiteral("%1/%2").arg(fertig).arg(gesamt));
     }
-    // The button's column is kept for released gates too, so the bars line up.
-    auto* ende = new QWidget;
-    ende->setFixedWidth(ende->fontMetrics().horizontalAdvance(ProjektRollup::tr("Abschließen …")) + 4 * Kit::space::medium);
-    auto* endeReihe = new QHBoxLayout(ende);
-    endeReihe->setContentsMargins({});
-    reihe->addWidget(ende);
-    if (!k.gate.freigegeben) {
-        auto* knopf = new QToolButton;
-        knopf->setObjectName(QStringLiteral("gateKnopf"));
-        knopf->setAutoRaise(true);
-        knopf->setText(nurPruefen ? ProjektRollup::tr("Prüfen …") : ProjektRollup::tr("Abschließen …"));
-        knopf->setFont(Kit::font(Kit::Text::caption));
-        const QUuid id = k.gate.id;
-        QObject::connect(knopf, &QToolButton::clicked, w, [abschluss, id] {
-            if (abschluss)
-                abschluss(id);
-        });
-        endeReihe->addWidget(knopf);
+
+    void pufferZeigen(const std::optional<int>& tage)
+    {
+        if (!tage) {
+            if (m_puffer)
+                weg(m_puffer);
+            return;
+        }
+        if (!m_puffer) {
+            m_puffer = text(QString(), Kit::Text::caption, Kit::Role::secondary);
+            m_puffer->setObjectName(QStringLiteral("gatePuffer"));
+            m_puffer->setFont(Kit::monospaced(m_puffer->font()));
+            m_puffer->setMinimumWidth(m_puffer->fontMetrics().horizontalAdvance(QStringLiteral("000 AT")));
+            m_puffer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_zahlen->insertWidget(m_zahlen->indexOf(m_ende), m_puffer);
+        }
+        m_puffer->setText(QString::number(*tage) + ProjektRollup::tr(" AT"));
     }
-    return w;
-}
+
+    void knopfZeigen(bool frei, bool nurPruefen)
+    {
+        if (frei) {
+            if (m_knopf)
+                weg(m_knopf);
+            return;
+        }
+        if (!m_knopf) {
+            m_knopf = new QToolButton;
+            m_knopf->setObjectName(QStringLiteral("gateKnopf"));
+            m_knopf->setAutoRaise(true);
+            m_knopf->setFont(Kit::font(Kit::Text::caption));
+            QObject::connect(m_knopf, &QToolButton::clicked, this, [this] {
+                if (m_abschluss)
+                    m_abschluss(m_id);
+            });
+            m_endeReihe->addWidget(m_knopf);
+        }
+        m_knopf->setText(nurPruefen ? ProjektRollup::tr("Prüfen …") : ProjektRollup::tr("Abschließen …"));
+    }
+
+    std::function<void(const QUuid&)> m_abschluss;
+    QUuid m_id;
+    QLabel* m_siegel;
+    GekuerzteZeile* m_name;
+    QHBoxLayout* m_zahlen;
+    QLabel* m_licht;
+    QWidget* m_ende;
+    QHBoxLayout* m_endeReihe;
+    QPointer<QProgressBar> m_balken;
+    QPointer<QLabel> m_zahl;
+    QPointer<QLabel> m_puffer;
+    QPointer<QToolButton> m_knopf;
+    std::optional<ProjektRollup::GateStand> m_gezeigt;
+};
 
 } // namespace
 
@@ -192,15 +251,44 @@ ProjektRollup::ProjektRollup(UebersichtUmgebung umgebung, QWidget* parent)
     , m_u(std::move(umgebung))
     , m_karte(new SectionCard(tr("Projekt-Rollup"), QStringLiteral("gauge.with.needle"),
                               tr("Grün zählt erst bei „abgenommen“ — nicht bei „fertig gemeldet“.")))
+    , m_gates(new ZeilenListe([this](const QString& s) { return gateZeile(s); },
+                              [this](QWidget* zeile, const QString& s) {
+                                  static_cast<GateRow*>(zeile)->zeigen(m_gateStand.value(s));
+                              }))
+    // A sentence is its own key: a kept row has nothing to refresh.
+    , m_eskalationen(new ZeilenListe([this](const QString& satz) { return eskalation(satz); }, [](QWidget*, const QString&) {}))
+    , m_poolNachzug(new Nachzug(this, [this] { folgen(); }))
 {
     setObjectName(QStringLiteral("projektRollup"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(m_karte);
-    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &ProjektRollup::projektPruefen);
-    connect(&m_u.personen, &PersonStore::poolChanged, this, &ProjektRollup::neuBauen);
-    connect(new Tageswechsel(this), &Tageswechsel::neuerTag, this, &ProjektRollup::neuBauen);
-    projektPruefen();
+
+    auto* inhalt = new QWidget;
+    m_karte->inhalt()->addWidget(inhalt);
+    m_stapel = new QVBoxLayout(inhalt);
+    m_stapel->setContentsMargins({});
+    m_stapel->setSpacing(Kit::space::large);
+    auto* fortschritt = new QHBoxLayout;
+    fortschritt->setSpacing(Kit::space::large);
+    m_abnahmeBalken = rollupGateBalken(0, 1);
+    m_abnahmeBalken->setObjectName(QStringLiteral("abnahmeBalken"));
+    fortschritt->addWidget(m_abnahmeBalken, 1);
+    m_abnahmeText = text(QString(), Kit::Text::caption, Kit::Role::secondary);
+    m_abnahmeText->setObjectName(QStringLiteral("abnahmeText"));
+    m_abnahmeText->setFont(Kit::monospaced(m_abnahmeText->font()));
+    fortschritt->addWidget(m_abnahmeText);
+    m_stapel->addLayout(fortschritt);
+    m_gates->setAbstand(Kit::space::large);
+    m_stapel->addWidget(m_gates);
+    m_eskalationen->setAbstand(Kit::space::capsuleGap);
+    m_eskalationen->setContentsMargins(0, Kit::space::tiny, 0, 0);
+    m_stapel->addWidget(m_eskalationen);
+
+    Beobachter::projekt(m_u.projects, m_u.projectId, this, [this] { folgen(); });
+    connect(&m_u.personen, &PersonStore::poolChanged, m_poolNachzug, &Nachzug::anstossen);
+    connect(new Tageswechsel(this), &Tageswechsel::neuerTag, m_poolNachzug, &Nachzug::anstossen);
+    folgen();
 }
 
 QString ProjektRollup::ampelHilfe(const Arbeitspool::GateKritikalitaet& k)
@@ -213,55 +301,72 @@ QString ProjektRollup::ampelHilfe(const Arbeitspool::GateKritikalitaet& k)
     return s;
 }
 
-void ProjektRollup::projektPruefen()
+void ProjektRollup::folgen()
 {
-    RecordList<Project>::Ptr jetzt = m_u.projects.geteilt(m_u.projectId);
-    if (jetzt && jetzt == m_gesehen)
-        return;
-    m_gesehen = std::move(jetzt);
-    neuBauen();
-}
-
-void ProjektRollup::neuBauen()
-{
-    if (m_inhalt)
-        UebersichtKit::weg(m_inhalt);
-    m_inhalt = new QWidget;
-    m_karte->inhalt()->addWidget(m_inhalt);
-    auto* stapel = new QVBoxLayout(m_inhalt);
-    stapel->setContentsMargins({});
-    stapel->setSpacing(Kit::space::large);
     const Project* p = m_u.projects.project(m_u.projectId);
+    m_stapel->parentWidget()->setVisible(p != nullptr);
     if (!p)
         return;
 
     const Uebersichtszahlen::Rollup r = Uebersichtszahlen::rollup(*p);
-    auto* fortschritt = new QHBoxLayout;
-    fortschritt->setSpacing(Kit::space::large);
-    QProgressBar* balken = rollupGateBalken(r.abgenommen, r.gesamt);
-    balken->setObjectName(QStringLiteral("abnahmeBalken"));
-    fortschritt->addWidget(balken, 1);
-    QLabel* zahl = text(QStringLiteral("%1/%2").arg(r.abgenommen).arg(r.gesamt) + tr(" abgenommen"), Kit::Text::caption,
-                        Kit::Role::secondary);
-    zahl->setObjectName(QStringLiteral("abnahmeText"));
-    zahl->setFont(Kit::monospaced(zahl->font()));
-    fortschritt->addWidget(zahl);
-    stapel->addLayout(fortschritt);
+    m_abnahmeBalken->setRange(0, std::max(1, r.gesamt));
+    m_abnahmeBalken->setValue(r.abgenommen);
+    m_abnahmeText->setText(QStringLiteral("%1/%2").arg(r.abgenommen).arg(r.gesamt) + tr(" abgenommen"));
+    wartendFolgen(r.wartend);
 
-    if (r.wartend > 0) {
-        QLabel* warten = text(QString::number(r.wartend) + tr(" Aufgabe(n) warten auf Test/Abnahme."), Kit::Text::caption,
-                              Kit::Role::teal, true);
-        warten->setObjectName(QStringLiteral("wartend"));
-        stapel->addWidget(warten);
-    }
+    // Each gate's counted and accepted items, in one pass over the tasks.
+    QHash<QUuid, std::pair<int, int>> zahlen;
+    for (const ProjektAufgabe& a : p->aufgaben)
+        if (rollupZaehlt(a) && a.gateId) {
+            auto& [fertig, gesamt] = zahlen[*a.gateId];
+            ++gesamt;
+            fertig += a.status == ProjektAufgabeStatus::abgenommen;
+        }
     const bool nurPruefen = !p->darfStrukturAendern();
-    for (const auto& k : Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), Date::now()))
-        stapel->addWidget(rollupGateZeile(*p, k, nurPruefen, m_u.onGateAbschluss));
+    const auto kritik = Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), Date::now());
+    std::vector<QUuid> ids;
+    ids.reserve(kritik.size());
+    for (const auto& k : kritik)
+        ids.push_back(k.gate.id);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    m_gateStand.clear();
+    for (std::size_t i = 0; i < kritik.size(); ++i) {
+        const auto [fertig, gesamt] = zahlen.value(kritik[i].gate.id);
+        m_gateStand.insert(schluessel.liste[i], {kritik[i], fertig, gesamt, nurPruefen});
+    }
+    m_gates->setZeilen(std::move(schluessel.liste));
 
     double stunden = 0;
     for (const Taetigkeit& t : p->zeitEingang)
         stunden += t.stunden;
-    if (stunden > 0) {
+    zeitFolgen(stunden);
+    const QStringList saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), Date::now());
+    m_eskalationen->setZeilen({saetze.begin(), saetze.end()});
+}
+
+void ProjektRollup::wartendFolgen(int wartend)
+{
+    if (wartend <= 0) {
+        if (m_wartend)
+            weg(m_wartend);
+        return;
+    }
+    if (!m_wartend) {
+        m_wartend = text(QString(), Kit::Text::caption, Kit::Role::teal, true);
+        m_wartend->setObjectName(QStringLiteral("wartend"));
+        m_stapel->insertWidget(1, m_wartend);
+    }
+    m_wartend->setText(QString::number(wartend) + tr(" Aufgabe(n) warten auf Test/Abnahme."));
+}
+
+void ProjektRollup::zeitFolgen(double stunden)
+{
+    if (stunden <= 0) {
+        if (m_zeit)
+            weg(m_zeit);
+        return;
+    }
+    if (!m_zeit) {
         auto* zeit = new UmbruchKnopf;
         zeit->setObjectName(QStringLiteral("zeitOhneAufgabe"));
         zeit->setAutoRaise(true);
@@ -269,31 +374,36 @@ void ProjektRollup::neuBauen()
         politik.setHeightForWidth(true);
         zeit->setSizePolicy(politik);
         zeit->setIcon(symbolIcon(QStringLiteral("stopwatch")));
-        zeit->setText(ZahlText::fest(stunden, 1) + tr(" h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"));
         zeit->setFont(Kit::font(Kit::Text::caption));
         Kit::setTextRole(zeit, Kit::Role::orange);
         connect(zeit, &QToolButton::clicked, this, [this] {
             if (m_u.onZeitEingang)
                 m_u.onZeitEingang();
         });
-        stapel->addWidget(zeit, 0, Qt::AlignLeft);
+        m_stapel->insertWidget(m_stapel->indexOf(m_eskalationen), zeit, 0, Qt::AlignLeft);
+        m_zeit = zeit;
     }
-    const QStringList saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), Date::now());
-    if (!saetze.isEmpty()) {
-        auto* liste = new QVBoxLayout;
-        liste->setSpacing(Kit::space::capsuleGap);
-        liste->setContentsMargins(0, Kit::space::tiny, 0, 0);
-        for (const QString& satz : saetze) {
-            auto* zeile = new QHBoxLayout;
-            zeile->setSpacing(Kit::space::small);
-            zeile->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), Kit::Text::caption, Kit::Role::red), 0, Qt::AlignTop);
-            QLabel* l = text(satz, Kit::Text::caption, Kit::Role::primary, true);
-            l->setObjectName(QStringLiteral("rollupEskalation"));
-            zeile->addWidget(l, 1);
-            liste->addLayout(zeile);
-        }
-        stapel->addLayout(liste);
-    }
+    m_zeit->setText(ZahlText::fest(stunden, 1) + tr(" h erfasste Zeit ohne Aufgabe — zählt noch nicht in die Planung"));
+}
+
+QWidget* ProjektRollup::gateZeile(const QString& schluessel)
+{
+    auto* zeile = new GateRow(m_u.onGateAbschluss);
+    zeile->zeigen(m_gateStand.value(schluessel));
+    return zeile;
+}
+
+QWidget* ProjektRollup::eskalation(const QString& satz) const
+{
+    auto* w = new QWidget;
+    auto* zeile = new QHBoxLayout(w);
+    zeile->setContentsMargins({});
+    zeile->setSpacing(Kit::space::small);
+    zeile->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), Kit::Text::caption, Kit::Role::red), 0, Qt::AlignTop);
+    QLabel* l = text(satz, Kit::Text::caption, Kit::Role::primary, true);
+    l->setObjectName(QStringLiteral("rollupEskalation"));
+    zeile->addWidget(l, 1);
+    return w;
 }
 
 } // namespace kx

@@ -2,6 +2,7 @@
 
 #include "stores/ProjectStore.h"
 #include "ui/kit/Beobachter.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/overview/Tafel.h"
 #include "ui/overview/UebersichtKit.h"
 #include "ui/people/PersonLinkKontext.h"
@@ -88,24 +89,31 @@ QWidget* ProjektStatusView::roList(const QString& titel, const QString& symbolNa
     stapel->setContentsMargins({});
     stapel->setSpacing(Kit::space::small);
     stapel->addWidget(statusTitel(symbolName, titel, Kit::Text::title3));
+    m_punktListe = new ZeilenListe(
+        [this](const QString& key) {
+            auto* zeile = new VerlinkterText(*m_kontext);
+            zeile->setText(QStringLiteral("\u2022 ") + m_punkte.value(key));
+            return zeile;
+        },
+        [](QWidget*, const QString&) {});
+    m_punktListe->setAbstand(Kit::space::small);
+    stapel->addWidget(m_punktListe);
     return w;
 }
 
 void ProjektStatusView::punkteFolgen(const std::vector<QString>& items)
 {
-    // The points have no identity of their own: the lines stay by position and take the new texts.
-    QLayout* stapel = m_struktur->layout();
-    const int n = int(items.size());
-    for (int i = 0; i < n; ++i) {
-        VerlinkterText* zeile = nullptr;
-        if (QLayoutItem* da = stapel->itemAt(i + 1))
-            zeile = static_cast<VerlinkterText*>(da->widget());
-        else
-            stapel->addWidget(zeile = new VerlinkterText(*m_kontext));
-        zeile->setText(QStringLiteral("\u2022 ") + items[std::size_t(i)]);
+    // A point is kept by its text; a text listed again gets a key of its own.
+    std::vector<QString> schluessel;
+    QHash<QString, int> gezaehlt;
+    m_punkte.clear();
+    for (const QString& text : items) {
+        const int n = ++gezaehlt[text];
+        QString key = n == 1 ? text : text + QChar(0x1f) + QString::number(n);
+        m_punkte.insert(key, text);
+        schluessel.push_back(std::move(key));
     }
-    while (stapel->count() > n + 1)
-        weg(stapel->itemAt(stapel->count() - 1)->widget());
+    m_punktListe->setZeilen(std::move(schluessel));
 }
 
 QWidget* ProjektStatusView::zusammenfassung()

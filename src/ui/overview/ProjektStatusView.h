@@ -2,6 +2,7 @@
 
 #include "ui/overview/UebersichtUmgebung.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -9,6 +10,7 @@ class QVBoxLayout;
 namespace kx {
 
 class PersonLinkKontext;
+class ZeilenListe;
 
 // The project's stored AI evaluation on the Status tab: the status box, the
 // list "Struktur / Arbeitspakete" and the summary, each only when its field
@@ -34,6 +36,9 @@ private:
     QWidget* m_statusBox;
     QWidget* m_struktur;
     QWidget* m_zusammenfassung;
+    ZeilenListe* m_punktListe = nullptr;
+    // The points' texts by row key, as of the last follow.
+    QHash<QString, QString> m_punkte;
 };
 
 } // namespace kx

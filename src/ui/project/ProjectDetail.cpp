@@ -248,9 +248,12 @@ void ProjectDetail::baueTabInhalt()
 {
     // Only the selected tab's views exist; the previous ones go with their
     // state, later, since a button of theirs may have asked for the switch.
+    // Out of the column at once: a child deleted later repaints the place it
+    // had, which by then is the new tab's.
     if (m_inhalt) {
         m_inhalt->hide();
         m_inhaltStapel->removeWidget(m_inhalt);
+        m_inhalt->setParent(nullptr);
         m_inhalt->deleteLater();
     }
     const Project& p = current();
@@ -259,16 +262,34 @@ void ProjectDetail::baueTabInhalt()
     m_inhaltStapel->addWidget(m_inhalt);
     // The new tab's layout, the column's scroll bar and the panels' widths
     // settle before the first paint, so the tab is painted once, not again
-    // at another width a moment later.
-    if (isVisible()) {
+    // at another size a moment later.
+    if (isVisible())
+        tabSetzen();
+    // Another tab may need another width beside the panels.
+    if (m_feedTrenner)
+        panelBreitenSetzen();
+}
+
+void ProjectDetail::tabSetzen()
+{
+    // Shown now rather than on the layout's next turn: its widgets are
+    // polished and give their final size hints before they are laid out.
+    m_inhalt->show();
+    // Laying out resizes rows that then ask again (a label cut to its new
+    // width, a row whose height follows its width): those requests are
+    // answered here until the sizes hold, not after the first paint.
+    QSize vorher;
+    for (int runde = 0; runde < 4 && m_scroll->widget()->size() != vorher; ++runde) {
+        vorher = m_scroll->widget()->size();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         m_inhaltStapel->parentWidget()->layout()->activate();
         m_scroll->widget()->layout()->activate();
         QEvent anfrage(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(m_scroll, &anfrage);
     }
-    // Another tab may need another width beside the panels.
-    if (m_feedTrenner)
-        panelBreitenSetzen();
+    // Each shown widget asks to be painted by a posted event; asked now, they
+    // join the first paint instead of making a second one when a frame came first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void ProjectDetail::setErrorText(const std::optional<QString>& text)

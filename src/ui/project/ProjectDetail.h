@@ -102,6 +102,7 @@ private:
     QWidget* baueHauptspalte();
     void baueFeed();
     void baueTabInhalt();
+    void tabSetzen();
     void folgen();
     void panelsFolgen(const QString& key);
     void toggleSetzen();

@@ -1,5 +1,6 @@
 #include "ui/project/ProjektKopf.h"
 
+#include "model/ProjektWissen.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "model/TextMatch.h"
@@ -116,7 +117,7 @@ void ProjektKopf::saveName()
 {
     const QString name = eingegebenerName();
     // Written on every Return, also unchanged: the project is marked for the sync again.
-    m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { p.name = name; });
+    m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::nameSetzen(p, name); });
 }
 
 void ProjektKopf::nameUebernehmen()
@@ -159,7 +160,7 @@ void ProjektKopf::kuerzelGetippt(const QString& text)
 {
     const QString code = Project::kuerzelAusEingabe(text);
     // An emptied code gets the name's suggestion from the renumbering of the write-back.
-    m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { p.kuerzel = code; });
+    m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::kuerzelSetzen(p, code); });
     // The field shows what is stored, also when the project is gone.
     TextAbgleich::zeige(m_kuerzel, m_screen.current().kuerzel);
 }

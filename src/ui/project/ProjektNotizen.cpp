@@ -1,5 +1,6 @@
 #include "ui/project/ProjektNotizen.h"
 
+#include "model/ProjektWissen.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
@@ -52,7 +53,7 @@ void ProjektNotizen::geaendert()
     const QString text = m_editor->toPlainText();
     if (text == m_screen.current().notes)
         return; // the echo of a text taken over from the store
-    m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { p.notes = text; });
+    m_screen.umgebung().projects.aendern(m_screen.projectId(), [&](Project& p) { ProjektWissen::notizenSetzen(p, text); });
 }
 
 } // namespace kx

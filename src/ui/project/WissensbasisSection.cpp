@@ -1,10 +1,12 @@
 #include "ui/project/WissensbasisSection.h"
 
+#include "model/ProjektWissen.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/project/Abschnittstitel.h"
 #include "ui/project/WissensEintragKarte.h"
 
@@ -92,49 +94,39 @@ QWidget* WissensbasisSection::gruppeBauen(WissensEintrag::Art art)
     kopf->addStretch(1);
     kopf->addWidget(g.plus);
     spalte->addLayout(kopf);
-    g.karten = new QVBoxLayout;
-    g.karten->setContentsMargins({});
-    g.karten->setSpacing(Kit::space::small);
-    spalte->addLayout(g.karten);
+    g.liste = new ZeilenListe([this](const QString& s) { return karteBauen(m_stand.value(s)); },
+                              [this](QWidget* karte, const QString& s) {
+                                  static_cast<WissensEintragKarte*>(karte)->folgen(m_stand.value(s));
+                              });
+    g.liste->setAbstand(Kit::space::small);
+    spalte->addWidget(g.liste);
     return flaeche;
 }
 
 void WissensbasisSection::folgen()
 {
     const Project* p = m_projects.project(m_projectId);
-    std::map<QUuid, WissensEintragKarte*> alt;
-    alt.swap(m_karten);
+    m_stand.clear();
     for (const auto art : WissensEintrag::allCases) {
         Gruppe& g = m_gruppen[std::size_t(art)];
-        int zahl = 0;
-        int stelle = 0;
+        std::vector<QUuid> ids;
+        std::vector<const WissensEintrag*> eintraege;
         if (p)
-            for (const WissensEintrag& e : p->wissen) {
-                if (e.art != art || m_karten.count(e.id))
-                    continue;
-                ++zahl;
-                WissensEintragKarte* karte = nullptr;
-                if (const auto it = alt.find(e.id); it != alt.end()) {
-                    karte = it->second;
-                    alt.erase(it);
-                    karte->folgen(e);
-                } else {
-                    karte = karteBauen(e);
+            for (const WissensEintrag& e : p->wissen)
+                if (e.art == art) {
+                    ids.push_back(e.id);
+                    eintraege.push_back(&e);
                 }
-                m_karten[e.id] = karte;
-                // Cards keep their widgets (and the focus) when others come and go.
-                if (g.karten->indexOf(karte) != stelle) {
-                    g.karten->removeWidget(karte);
-                    g.karten->insertWidget(stelle, karte);
-                }
-                ++stelle;
-            }
+        // Cards are kept by entry id, so they keep their widgets (and the focus) when others come and go.
+        ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+        for (std::size_t i = 0; i < eintraege.size(); ++i)
+            m_stand.insert(schluessel.liste[i], *eintraege[i]);
+        const int zahl = int(ids.size());
+        g.liste->setZeilen(std::move(schluessel.liste));
         const QString text = zahl > 0 ? QStringLiteral("%1 (%2)").arg(titel(art)).arg(zahl) : titel(art);
         if (g.titel->text() != text)
             g.titel->setText(text);
     }
-    for (auto& [id, karte] : alt)
-        delete karte;
 }
 
 WissensEintragKarte* WissensbasisSection::karteBauen(const WissensEintrag& eintrag)
@@ -163,26 +155,17 @@ void WissensbasisSection::hinzufuegen(WissensEintrag::Art art)
     neu.art = art;
     // Open before the store answers, so the new card shows its fields.
     m_expanded.insert(neu.id);
-    m_projects.aendern(m_projectId, [&](Project& p) { p.wissen.push_back(neu); });
+    m_projects.aendern(m_projectId, [&](Project& p) { ProjektWissen::eintragAnfuegen(p, neu); });
 }
 
 void WissensbasisSection::bearbeiten(const QUuid& id, QString WissensEintrag::*feld, const QString& text)
 {
-    m_projects.aendern(m_projectId, [&](Project& p) {
-        for (WissensEintrag& e : p.wissen)
-            if (e.id == id) {
-                e.*feld = text;
-                return true;
-            }
-        return false; // the entry is gone: nothing to save
-    });
+    m_projects.aendern(m_projectId, [&](Project& p) { return ProjektWissen::eintragFeldSetzen(p, id, feld, text); });
 }
 
 void WissensbasisSection::loeschen(const QUuid& id)
 {
-    m_projects.aendern(m_projectId, [&](Project& p) {
-        std::erase_if(p.wissen, [&](const WissensEintrag& e) { return e.id == id; });
-    });
+    m_projects.aendern(m_projectId, [&](Project& p) { ProjektWissen::eintragEntfernen(p, id); });
 }
 
 QLabel* WissensbasisSection::gruppenTitel(WissensEintrag::Art art) const
@@ -198,17 +181,17 @@ QToolButton* WissensbasisSection::hinzufuegenKnopf(WissensEintrag::Art art) cons
 QList<WissensEintragKarte*> WissensbasisSection::karten(WissensEintrag::Art art) const
 {
     QList<WissensEintragKarte*> out;
-    const QVBoxLayout* layout = m_gruppen[std::size_t(art)].karten;
-    for (int i = 0; i < layout->count(); ++i)
-        if (auto* k = qobject_cast<WissensEintragKarte*>(layout->itemAt(i)->widget()))
-            out.append(k);
+    for (QWidget* k : m_gruppen[std::size_t(art)].liste->zeilen())
+        out.append(static_cast<WissensEintragKarte*>(k));
     return out;
 }
 
 WissensEintragKarte* WissensbasisSection::karte(const QUuid& id) const
 {
-    const auto it = m_karten.find(id);
-    return it == m_karten.end() ? nullptr : it->second;
+    for (const Gruppe& g : m_gruppen)
+        if (QWidget* k = g.liste->zeile(id.toString(QUuid::WithoutBraces)))
+            return static_cast<WissensEintragKarte*>(k);
+    return nullptr;
 }
 
 } // namespace kx

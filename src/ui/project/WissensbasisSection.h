@@ -2,6 +2,7 @@
 
 #include "model/WissensEintrag.h"
 
+#include <QHash>
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
@@ -9,7 +10,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 
 class QLabel;
 class QToolButton;
@@ -19,6 +19,7 @@ namespace kx {
 
 class ProjectStore;
 class WissensEintragKarte;
+class ZeilenListe;
 
 // The project's knowledge entries in four fixed groups by kind, edited in
 // place: every change goes at once through the store's change path; access
@@ -44,7 +45,7 @@ private:
     struct Gruppe {
         QLabel* titel = nullptr;
         QToolButton* plus = nullptr;
-        QVBoxLayout* karten = nullptr;
+        ZeilenListe* liste = nullptr;
     };
     QWidget* gruppeBauen(WissensEintrag::Art art);
     void folgen();
@@ -57,7 +58,8 @@ private:
     std::function<void(const QUrl&)> m_onOpenAdresse;
     QSet<QUuid> m_expanded;
     std::array<Gruppe, WissensEintrag::allCases.size()> m_gruppen;
-    std::map<QUuid, WissensEintragKarte*> m_karten;
+    // The entries by row key, as of the last follow; cards built later read them here.
+    QHash<QString, WissensEintrag> m_stand;
 };
 
 } // namespace kx

@@ -1,3 +1,4 @@
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/overview/EntscheidungsListe.h"
@@ -14,6 +15,7 @@
 #include "support/Warten.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -48,11 +50,12 @@ TEST_F(StatusUndTeamTest, RollupCountsOnlyAcceptedAsGreenAndNeverTopics)
         p.aufgaben = {topic};
     });
     ProjektRollup rollup(umgebung(id));
+    rollup.show();
     const auto text = [&] { return rollup.findChild<QLabel*>(u"abnahmeText"_s)->text(); };
     EXPECT_EQ(text(), u"0/0 abgenommen"_s);
     EXPECT_EQ(rollup.findChild<QProgressBar*>(u"abnahmeBalken"_s)->value(), 0);
     EXPECT_FALSE(rollup.findChild<QLabel*>(u"wartend"_s));
-    EXPECT_EQ(rollup.karte()->titel(), u"Projekt-Rollup"_s);
+    EXPECT_EQ(rollup.findChild<SectionCard*>()->titel(), u"Projekt-Rollup"_s);
 
     EXPECT_FALSE(rollup.findChild<QToolButton*>(u"zeitOhneAufgabe"_s)) << "no unassigned hours, no line";
 
@@ -62,6 +65,7 @@ TEST_F(StatusUndTeamTest, RollupCountsOnlyAcceptedAsGreenAndNeverTopics)
         p.aufgaben = {topic, meilenstein, aufgabe(u"a"_s, Status::zurAbnahme), aufgabe(u"b"_s, Status::inTest)};
         p.zeitEingang = {Taetigkeit{.stunden = 1.5}, Taetigkeit{.stunden = 1.0}};
     });
+    QCoreApplication::processEvents();
     EXPECT_EQ(text(), u"1/3 abgenommen"_s);
     EXPECT_EQ(rollup.findChild<QLabel*>(u"wartend"_s)->text(), u"2 Aufgabe(n) warten auf Test/Abnahme."_s);
     EXPECT_EQ(rollup.findChild<QToolButton*>(u"zeitOhneAufgabe"_s)->text(),
@@ -116,6 +120,7 @@ TEST_F(StatusUndTeamTest, GateRowsShowSealBarLightBufferAndTheRightButton)
         p.serverRolle = u"projekt_user"_s;
     });
     ProjektRollup rollup(umgebung(id));
+    rollup.show();
     const auto zeilen = rollup.findChildren<QWidget*>(u"rollupGate"_s);
     ASSERT_EQ(zeilen.size(), 3);
 
@@ -141,6 +146,7 @@ TEST_F(StatusUndTeamTest, GateRowsShowSealBarLightBufferAndTheRightButton)
     EXPECT_EQ(zeilen[2]->findChild<QLabel*>(u"gatePuffer"_s)->text(), u"5 AT"_s);
 
     projects->aendern(id, [](Project& p) { p.serverRolle = u"projekt_admin"_s; });
+    QCoreApplication::processEvents();
     EXPECT_EQ(rollup.findChildren<QWidget*>(u"rollupGate"_s)[1]->findChild<QToolButton*>(u"gateKnopf"_s)->text(),
               u"Abschließen …"_s);
 }
@@ -150,11 +156,96 @@ TEST_F(StatusUndTeamTest, RollupIsNotRecomputedForAnotherProjectsChange)
     const QString id = projekt([](Project& p) { p.planungAktiv = true; });
     const QString anderes = projects->create(u"Anderes"_s).id;
     ProjektRollup rollup(umgebung(id));
+    rollup.show();
     QPointer<QLabel> text = rollup.findChild<QLabel*>(u"abnahmeText"_s);
     projects->aendern(anderes, [](Project& p) { p.governance = u"x"_s; });
+    QCoreApplication::processEvents();
     EXPECT_TRUE(text && rollup.isAncestorOf(text)) << "another project's change left the card as it was";
     projects->aendern(id, [](Project& p) { p.aufgaben = {aufgabe(u"a"_s, Status::abgenommen)}; });
+    QCoreApplication::processEvents();
     EXPECT_EQ(rollup.findChild<QLabel*>(u"abnahmeText"_s)->text(), u"1/1 abgenommen"_s);
+}
+
+TEST_F(StatusUndTeamTest, AChangeOfOneGateRebuildsNoOtherRowOfTheRollup)
+{
+    Clock::setFixed(QDateTime(QDate(2025, 3, 3), QTime(9, 0)));
+    // Two gates past their date: each has an escalation sentence of its own.
+    const auto gate = [](const QString& name, int tag, int reihenfolge) {
+        return ProjektGate{.id = QUuid::createUuid(), .name = name,
+                           .zieldatum = Date::fromDateTime(QDateTime(QDate(2025, 2, tag), QTime(12, 0))), .reihenfolge = reihenfolge};
+    };
+    const std::vector<ProjektGate> gates = {gate(u"Konzept"_s, 10, 1), gate(u"Bau"_s, 20, 2), gate(u"Abnahme"_s, 25, 3)};
+    std::vector<ProjektAufgabe> aufgaben;
+    for (const ProjektGate& g : gates) {
+        ProjektAufgabe a = aufgabe(u"an "_s + g.name);
+        a.gateId = g.id;
+        a.restaufwandPT = 2;
+        aufgaben.push_back(a);
+    }
+    const QString id = projekt([&](Project& p) {
+        p.planungAktiv = true;
+        p.gates = gates;
+        p.aufgaben = aufgaben;
+    });
+    ProjektRollup rollup(umgebung(id));
+    rollup.show();
+    const auto gateZeilen = [&] {
+        QList<QPointer<QWidget>> out;
+        for (QWidget* z : rollup.findChildren<QWidget*>(u"rollupGate"_s))
+            if (z->isVisibleTo(&rollup))
+                out.append(z);
+        return out;
+    };
+    const auto saetze = [&] {
+        QMap<QString, QPointer<QLabel>> out;
+        for (QLabel* l : rollup.findChildren<QLabel*>(u"rollupEskalation"_s))
+            if (l->isVisibleTo(&rollup))
+                out.insert(l->text(), l);
+        return out;
+    };
+    const auto vorher = gateZeilen();
+    ASSERT_EQ(vorher.size(), 3);
+    const auto saetzeVorher = saetze();
+    ASSERT_EQ(saetzeVorher.size(), 3);
+    const QPointer<QLabel> bauName = vorher[1]->findChild<QLabel*>(u"gateName"_s);
+
+    // One gate renamed, one task of another accepted, a gate added.
+    projects->aendern(id, [&](Project& p) {
+        p.gates[1].name = u"Rohbau"_s;
+        p.aufgaben[2].status = Status::abgenommen;
+        p.gates.push_back({.id = QUuid::createUuid(), .name = u"Übergabe"_s, .reihenfolge = 4});
+    });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    const auto nachher = gateZeilen();
+    ASSERT_EQ(nachher.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(nachher[i], vorher[i]) << "gate row " << i << " was built again";
+    EXPECT_EQ(vorher[1]->findChild<QLabel*>(u"gateName"_s), bauName);
+    EXPECT_EQ(vorher[1]->findChild<GekuerzteZeile*>(u"gateName"_s)->voll(), u"Rohbau"_s);
+    EXPECT_EQ(vorher[2]->findChild<QLabel*>(u"gateZahl"_s)->text(), u"1/1"_s);
+    EXPECT_EQ(nachher[3]->findChild<GekuerzteZeile*>(u"gateName"_s)->voll(), u"Übergabe"_s);
+
+    // Only the renamed gate's sentence is new; the others kept their rows.
+    const auto saetzeNachher = saetze();
+    for (const QString& satz : saetzeVorher.keys())
+        if (!satz.contains(u"„Bau“"_s))
+            EXPECT_EQ(saetzeNachher.value(satz), saetzeVorher.value(satz)) << satz.toStdString();
+    const QString bau = u"Gate „Bau“ ist kritisch (überfällig oder Puffer reicht nicht)."_s;
+    EXPECT_TRUE(saetzeVorher.contains(bau));
+    EXPECT_FALSE(saetzeNachher.contains(bau));
+    EXPECT_TRUE(saetzeNachher.contains(u"Gate „Rohbau“ ist kritisch (überfällig oder Puffer reicht nicht)."_s));
+
+    // A gate taken out takes only its own row along.
+    projects->aendern(id, [](Project& p) { p.gates.erase(p.gates.begin()); });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const auto danach = gateZeilen();
+    ASSERT_EQ(danach.size(), 3);
+    EXPECT_EQ(danach[0], vorher[1]);
+    EXPECT_EQ(danach[1], vorher[2]);
+    EXPECT_EQ(danach[2], nachher[3]);
 }
 
 TEST_F(StatusUndTeamTest, StatusTabShowsItsBlocksInOrderAndLeavesEmptyOnesOut)
@@ -178,8 +269,22 @@ TEST_F(StatusUndTeamTest, StatusTabShowsItsBlocksInOrderAndLeavesEmptyOnesOut)
     EXPECT_EQ(zeilen, (QStringList{u"Eva Berg hält den Termin."_s, u"• AP 1"_s, u"• AP 2"_s, u"Alles gut."_s}));
     EXPECT_FALSE(view->findChild<VerlinkterText*>()->verweise().empty()) << "the participant is a link";
 
-    // A shown tab follows its project once per turn of the event loop.
+    // A shown tab follows its project once per turn of the event loop; a
+    // point of the structure keeps its line when others come before it.
     s.show();
+    const auto punkt = [&](const QString& text) -> VerlinkterText* {
+        for (VerlinkterText* t : view->findChildren<VerlinkterText*>())
+            if (t->text() == text && t->isVisibleTo(view))
+                return t;
+        return nullptr;
+    };
+    const QPointer<VerlinkterText> ap1 = punkt(u"• AP 1"_s);
+    ASSERT_TRUE(ap1);
+    projects->aendern(id, [](Project& p) { p.analysis->struktur = {u"AP 0"_s, u"AP 1"_s}; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(punkt(u"• AP 1"_s), ap1.data());
+    EXPECT_TRUE(punkt(u"• AP 0"_s));
+    EXPECT_FALSE(punkt(u"• AP 2"_s));
     projects->aendern(id, [](Project& p) {
         p.analysis->status.clear();
         p.analysis->summary.clear();
@@ -237,7 +342,7 @@ TEST_F(StatusUndTeamTest, DecisionLogNamesOpenTheirPersonByMouseAndKeyboard)
     fenster.resize(700, 400);
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-    EntscheidungsListe* liste = log->liste();
+    EntscheidungsListe* liste = log->findChild<EntscheidungsListe*>();
     ASSERT_EQ(liste->anzahl(), 2u);
     ASSERT_TRUE(liste->verweise(0).empty());
     ASSERT_EQ(liste->verweise(1).size(), 1u);

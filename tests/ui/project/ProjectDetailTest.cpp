@@ -576,6 +576,28 @@ TEST_F(ProjectDetailTest, ASwitchedTabIsFirstPaintedAtItsSettledSize)
     }
 }
 
+TEST_F(ProjectDetailTest, ASwitchedTabIsPaintedOnce)
+{
+    // Painted as soon as the switch returns, as the window's next frame may
+    // do: nothing the switch left behind (the old tab's deletion, the new
+    // widgets' own paint requests, late layouts) paints the tab again.
+    Project p = projects->create(u"Neubau"_s);
+    for (int i = 0; i < 20; ++i)
+        p.aufgaben.push_back(aufgabe(u"Arbeitspaket %1"_s.arg(i)));
+    projects->update(p);
+    ProjectDetail& s = oeffnen(*projects->project(p.id));
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    for (const ProjectTab tab : {ProjectTab::wissen, ProjectTab::akten, ProjectTab::status, ProjectTab::uebersicht}) {
+        s.setTab(tab);
+        auto* malen = new GroessenBeimMalen(s.tabInhalt());
+        s.repaint();
+        ASSERT_EQ(malen->groessen.size(), 1) << label(tab).toStdString();
+        EXPECT_TRUE(bleibt([&] { return malen->groessen.size() == 1; }, 300))
+            << label(tab).toStdString() << " painted " << malen->groessen.size() << " times";
+    }
+}
+
 TEST_F(ProjectDetailTest, UnusableStoredWidthsFallBackToTheDefaults)
 {
     for (const double kaputt : {0.0, -5.0}) {
