@@ -5,6 +5,9 @@
 // the same run is the baseline.
 //
 //   people
+//   people --zeigen PREFIX   renders a person's page with skills and
+//                            absences at 1600x1000 and 1024x700 as
+//                            PREFIX-1600.png and PREFIX-1024.png
 #include "base/Ortszeit.h"
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
@@ -90,6 +93,27 @@ void zeichnen(QWidget& w)
     w.render(&bild);
 }
 
+// A person with four skills and two absences, as a lead would see the page.
+int zeigen(PersonStore& personen, ProjectStore& projekte, const QUuid& id, const QString& praefix)
+{
+    personen.aendern(id, [](Person& p) {
+        p.verfuegbarkeit = {{.id = QUuid::createUuid(), .von = Date::fromDateTime(QDateTime(QDate(2026, 7, 6), QTime())),
+                             .bis = Date::fromDateTime(QDateTime(QDate(2026, 7, 17), QTime())), .prozent = 0},
+                            {.id = QUuid::createUuid(), .von = Date::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime())),
+                             .bis = Date::fromDateTime(QDateTime(QDate(2026, 3, 4), QTime())), .prozent = 50,
+                             .art = Verfuegbarkeit::Art::fortbildung}};
+    });
+    PersonDetail detail(personen, projekte, id, [](const QString&) {});
+    for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
+        detail.resize(groesse);
+        detail.show();
+        QApplication::processEvents();
+        if (!detail.grab().save(praefix + u'-' + QString::number(groesse.width()) + QStringLiteral(".png")))
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,6 +134,8 @@ int main(int argc, char** argv)
         projekte = std::make_unique<ProjectStore>();
     });
     const QUuid id = personen->personen()[personenAnzahl / 2].id;
+    if (argc == 3 && qstrcmp(argv[1], "--zeigen") == 0)
+        return zeigen(*personen, *projekte, id, QString::fromLocal8Bit(argv[2]));
 
     const double editor = bench::medianMs(7, [&] {
         PersonDetail detail(*personen, *projekte, id, [](const QString&) {});

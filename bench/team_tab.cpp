@@ -32,6 +32,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -95,6 +96,14 @@ Project teamProjekt()
                           .accountable = p.beteiligte[size_t((i + 1) % 200)].name, .consulted = {}, .informed = {}});
     p.nummerierungAbgleichen();
     return p;
+}
+
+double median(std::vector<double> werte)
+{
+    if (werte.empty())
+        return 0;
+    std::sort(werte.begin(), werte.end());
+    return werte[werte.size() / 2];
 }
 
 bool speichern(const QString& ordner, const Project& p)
@@ -221,13 +230,16 @@ int main(int argc, char* argv[])
         return 1;
     const TeamZugriff z{projects, personen, sync, projekt.id};
     std::unique_ptr<ProjectTeamView> tab;
+    std::vector<double> zeigenCpu;
     const double zeigen = bench::medianMs(
         laeufe,
         [&] {
+            const double cpu = bench::threadCpuMs();
             tab = std::make_unique<ProjectTeamView>(z);
             tab->resize(1200, 900);
             tab->show();
             tab->repaint();
+            zeigenCpu.push_back(bench::threadCpuMs() - cpu);
         },
         [&] { tab.reset(); });
 
@@ -237,15 +249,29 @@ int main(int argc, char* argv[])
     const QUuid offen = projekt.beteiligte[5].id;
     tab->umschalten(offen);
     QApplication::processEvents();
-    QLineEdit* name = tab->eintrag(offen)->karte()->nameFeld();
+    QApplication::processEvents();
+    QLineEdit* name = nullptr;
+    for (PersonEintrag* e : tab->findChildren<PersonEintrag*>())
+        if (e->beteiligterId() == offen && e->karte())
+            name = e->karte()->findChild<QLineEdit*>(QStringLiteral("name"));
+    if (!name)
+        return 1;
     name->setFocus();
     name->end(false);
     int n = 0;
+    std::vector<double> tasteCpu;
     const double taste = bench::medianMs(laeufe, [&] {
+        const double cpu = bench::threadCpuMs();
         const QString zeichen(QChar(u'a' + (n++ % 26)));
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, zeichen);
         QApplication::sendEvent(name, &druck);
         QApplication::processEvents();
+        name->repaint();
+        tasteCpu.push_back(bench::threadCpuMs() - cpu);
+    });
+    // The same keystroke's share that is the store's own: the bare change of the project.
+    const double aendern = bench::medianMs(laeufe, [&] {
+        projects.aendern(projekt.id, [&](Project& p) { p.beteiligte[5].name += u'x'; });
     });
     projects.flush();
 
@@ -254,7 +280,11 @@ int main(int argc, char* argv[])
     std::printf("beteiligteDubletten(): %s ms (Ziel ≤ 10), vorher %s ms, Verhältnis vorher / jetzt %s, Ergebnis %s\n",
                 bench::zahl(jetzt, 2).constData(), bench::zahl(vorher, 2).constData(),
                 bench::zahl(jetzt > 0 ? vorher / jetzt : 0, 1).constData(), gleich ? "gleich" : "VERSCHIEDEN");
-    std::printf("Team-Tab erzeugen und malen: %s ms (Ziel ≤ 100)\n", bench::zahl(zeigen, 1).constData());
-    std::printf("Tastendruck im Namensfeld einer Karte bis gemalt: %s ms (Ziel ≤ 16)\n", bench::zahl(taste, 2).constData());
+    std::printf("Team-Tab erzeugen und malen: %s ms (Ziel ≤ 100), UI-Thread-Prozessorzeit %s ms\n",
+                bench::zahl(zeigen, 1).constData(), bench::zahl(median(zeigenCpu), 1).constData());
+    std::printf("Tastendruck im Namensfeld einer Karte bis gemalt: %s ms (Ziel ≤ 16), UI-Thread-Prozessorzeit %s ms; "
+                "dieselbe Änderung nur im Store (ohne Tab): %s ms\n",
+                bench::zahl(taste, 2).constData(), bench::zahl(median(tasteCpu), 2).constData(),
+                bench::zahl(aendern, 2).constData());
     return gleich ? 0 : 1;
 }

@@ -5830,7 +5830,7 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::PersonAbwesenheitenSektion</name>
+    <name>kx::PersonAbwesenheitenSection</name>
     <message>
         <source>Urlaub</source>
         <translation>Holiday</translation>
@@ -6193,7 +6193,7 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::PersonSkillsSektion</name>
+    <name>kx::PersonSkillsSection</name>
     <message>
         <source>Skill zuordnen</source>
         <translation>Assign skill</translation>

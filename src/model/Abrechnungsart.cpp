@@ -1,5 +1,7 @@
 #include "model/Abrechnungsart.h"
 
+#include <algorithm>
+
 namespace kx {
 
 std::vector<Abrechnungsart> Abrechnungsart::basisSet()
@@ -8,6 +10,21 @@ std::vector<Abrechnungsart> Abrechnungsart::basisSet()
         {.id = idFakturierbar, .name = QStringLiteral("fakturierbar"), .fakturierbar = true, .stillgelegt = false},
         {.id = idIntern, .name = QStringLiteral("intern"), .fakturierbar = false, .stillgelegt = false},
     };
+}
+
+bool auswahlUmschalten(std::vector<QUuid>& auswahl, const QUuid& artId, const std::vector<Abrechnungsart>& aktive)
+{
+    if (std::ranges::find(auswahl, artId) == auswahl.end()) {
+        auswahl.push_back(artId);
+        return true;
+    }
+    const auto bleibtAktiv = [&](const QUuid& id) {
+        return id != artId && std::ranges::find(aktive, id, &Abrechnungsart::id) != aktive.end();
+    };
+    if (std::ranges::none_of(auswahl, bleibtAktiv))
+        return false;
+    std::erase(auswahl, artId);
+    return true;
 }
 
 bool fromJson(const JsonValue& v, Abrechnungsart& a)

@@ -21,6 +21,12 @@ struct Abrechnungsart {
     bool operator==(const Abrechnungsart&) const = default;
 };
 
+// Switches a type in or out of a project's selection of offered types (ids in
+// click order). The last entry that is still among the active types stays:
+// retired or deleted ids offer nothing, so without it the project would offer
+// no type. False when nothing changed.
+bool auswahlUmschalten(std::vector<QUuid>& auswahl, const QUuid& artId, const std::vector<Abrechnungsart>& aktive);
+
 bool fromJson(const JsonValue& v, Abrechnungsart& a);
 void toJson(JsonWriter& w, const Abrechnungsart& a);
 

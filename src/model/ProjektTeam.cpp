@@ -214,4 +214,76 @@ void firmaWaehlen(Project& projekt, const QUuid& beteiligterId, const std::optio
     b->organisation = firma->name;
 }
 
+namespace {
+
+Beteiligter* beteiligterMit(Project& projekt, const QUuid& id)
+{
+    const auto b = std::find_if(projekt.beteiligte.begin(), projekt.beteiligte.end(),
+                                [&](const Beteiligter& x) { return x.id == id; });
+    return b == projekt.beteiligte.end() ? nullptr : &*b;
+}
+
+} // namespace
+
+bool firmaRolleSetzen(Project& projekt, const QUuid& firmaId, ProjektFirma::Rolle rolle)
+{
+    const auto firma = std::find_if(projekt.firmen.begin(), projekt.firmen.end(),
+                                    [&](const ProjektFirma& f) { return f.id == firmaId; });
+    if (firma == projekt.firmen.end() || firma->rolle == rolle)
+        return false;
+    firma->rolle = rolle;
+    return true;
+}
+
+void firmaAnlegen(Project& projekt, const QUuid& firmaId, const QString& name)
+{
+    projekt.firmen.push_back({.id = firmaId, .name = name, .rolle = ProjektFirma::Rolle::sonstige, .notizen = {}});
+}
+
+bool poolPersonAufnehmen(Project& projekt, const Person& person, const QUuid& beteiligterId)
+{
+    if (std::any_of(projekt.beteiligte.begin(), projekt.beteiligte.end(),
+                    [&](const Beteiligter& b) { return b.personId == person.id; }))
+        return false;
+    Beteiligter b;
+    b.id = beteiligterId;
+    b.name = person.name;
+    b.email = person.email;
+    b.telefon = person.telefon;
+    b.personId = person.id;
+    projekt.beteiligte.push_back(std::move(b));
+    projekt.firmenAbgleichen();
+    return true;
+}
+
+void externAnlegen(Project& projekt, const QUuid& beteiligterId)
+{
+    Beteiligter b;
+    b.id = beteiligterId;
+    projekt.beteiligte.push_back(std::move(b));
+}
+
+bool beteiligterSetzen(Project& projekt, const QUuid& beteiligterId, QString Beteiligter::*feld, const QString& text)
+{
+    Beteiligter* b = beteiligterMit(projekt, beteiligterId);
+    if (!b || (*b).*feld == text)
+        return false;
+    (*b).*feld = text;
+    return true;
+}
+
+bool poolVerknuepfen(Project& projekt, const QUuid& beteiligterId, const QUuid& personId)
+{
+    Beteiligter* b = beteiligterMit(projekt, beteiligterId);
+    if (!b || b->personId == personId)
+        return false;
+    b->personId = personId;
+    return true;
+}
+
+bool aliasEntfernen(Project& projekt, const QUuid& korrekturId)
+{
+    return std::erase_if(projekt.korrekturen, [&](const NamensKorrektur& n) { return n.id == korrekturId; }) > 0;
+}
+
 } // namespace kx::ProjektTeam

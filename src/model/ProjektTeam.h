@@ -70,5 +70,24 @@ void firmaEntfernen(Project& projekt, const QUuid& firmaId);
 // into none (organisation emptied).
 void firmaWaehlen(Project& projekt, const QUuid& beteiligterId, const std::optional<QUuid>& firmaId);
 
+// Gives a firm another role; false when the firm is gone or has it already.
+bool firmaRolleSetzen(Project& projekt, const QUuid& firmaId, ProjektFirma::Rolle rolle);
+// Adds a firm of the role "sonstige" under that id.
+void firmaAnlegen(Project& projekt, const QUuid& firmaId, const QString& name);
+// Takes a pool person into the team under that id, linked to the person and
+// with its contact data; the firms are brought in step. False when a
+// participant is linked to that person already.
+bool poolPersonAufnehmen(Project& projekt, const Person& person, const QUuid& beteiligterId);
+// Adds an external participant without name under that id.
+void externAnlegen(Project& projekt, const QUuid& beteiligterId);
+// Writes one text field of a participant (name, function, contact, notes);
+// false when the participant is gone or the field holds that text already,
+// so a participant removed meanwhile is not brought back.
+bool beteiligterSetzen(Project& projekt, const QUuid& beteiligterId, QString Beteiligter::*feld, const QString& text);
+// Links a participant to a pool person; false when the participant is gone.
+bool poolVerknuepfen(Project& projekt, const QUuid& beteiligterId, const QUuid& personId);
+// Removes a misheard spelling; false when it is gone.
+bool aliasEntfernen(Project& projekt, const QUuid& korrekturId);
+
 } // namespace ProjektTeam
 } // namespace kx

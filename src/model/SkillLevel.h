@@ -13,6 +13,14 @@ struct SkillLevel {
     bool operator==(const SkillLevel&) const = default;
 };
 
+// Edits of a person's skill list, found by skill id; each answers whether it changed the list.
+// Sets the level of a held skill.
+bool skillLevelSetzen(std::vector<SkillLevel>& skills, const QUuid& skillId, qint64 level);
+// Removes the skill, every entry of it.
+bool skillEntfernen(std::vector<SkillLevel>& skills, const QUuid& skillId);
+// Appends the skill at level 3 unless it is held already.
+bool skillZuordnen(std::vector<SkillLevel>& skills, const QUuid& skillId);
+
 bool fromJson(const JsonValue& v, SkillLevel& s);
 void toJson(JsonWriter& w, const SkillLevel& s);
 

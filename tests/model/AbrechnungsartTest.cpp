@@ -40,5 +40,34 @@ TEST(AbrechnungsartTest, RetiredInternalTypeReadsBackEqual)
     EXPECT_EQ(roundTrip(a), a);
 }
 
+TEST(AbrechnungsartTest, TheSelectionKeepsItsLastActiveType)
+{
+    const auto aktive = Abrechnungsart::basisSet();
+    const QUuid fakturierbar = Abrechnungsart::idFakturierbar;
+    const QUuid intern = Abrechnungsart::idIntern;
+    const QUuid stillgelegt = QUuid::createUuid();
+
+    struct Fall {
+        const char* was;
+        std::vector<QUuid> vorher;
+        QUuid art;
+        bool geaendert;
+        std::vector<QUuid> nachher;
+    };
+    const Fall faelle[] = {
+        {"added in click order", {intern}, fakturierbar, true, {intern, fakturierbar}},
+        {"first choice", {}, intern, true, {intern}},
+        {"switched off beside another active", {intern, fakturierbar}, intern, true, {fakturierbar}},
+        {"the last active stays", {fakturierbar}, fakturierbar, false, {fakturierbar}},
+        {"a retired id keeps nothing on", {stillgelegt, intern}, intern, false, {stillgelegt, intern}},
+        {"a retired id goes while an active one stays", {stillgelegt, intern}, stillgelegt, true, {intern}},
+    };
+    for (const Fall& f : faelle) {
+        std::vector<QUuid> auswahl = f.vorher;
+        EXPECT_EQ(auswahlUmschalten(auswahl, f.art, aktive), f.geaendert) << f.was;
+        EXPECT_EQ(auswahl, f.nachher) << f.was;
+    }
+}
+
 } // namespace
 } // namespace kx

@@ -251,5 +251,77 @@ TEST(ProjektTeam, FirmEditsKeepTheOrganisationInStep)
     EXPECT_EQ(projekt.beteiligte[0].organisation, u"Neu & Co"_s);
 }
 
+TEST(ProjektTeam, APoolPersonIsTakenOverOnceWithItsContactDataAndItsFirm)
+{
+    Project projekt;
+    Person person;
+    person.id = QUuid::createUuid();
+    person.name = u"Jana Oberholz"_s;
+    person.email = u"jana@kontor.example"_s;
+    person.telefon = u"+49 30 1"_s;
+    const QUuid id = QUuid::createUuid();
+
+    EXPECT_TRUE(ProjektTeam::poolPersonAufnehmen(projekt, person, id));
+    ASSERT_EQ(projekt.beteiligte.size(), 1u);
+    const Beteiligter& b = projekt.beteiligte[0];
+    EXPECT_EQ(b.id, id);
+    EXPECT_EQ(b.personId, person.id);
+    EXPECT_EQ(b.email, person.email);
+    EXPECT_EQ(b.telefon, person.telefon);
+
+    // A menu entry chosen twice, or after the store took the person in, adds nobody.
+    EXPECT_FALSE(ProjektTeam::poolPersonAufnehmen(projekt, person, QUuid::createUuid()));
+    EXPECT_EQ(projekt.beteiligte.size(), 1u);
+
+    // The firms are brought in step: a participant with an organisation text gets its firm.
+    Person extern_ = person;
+    extern_.id = QUuid::createUuid();
+    Project mitFirma;
+    mitFirma.beteiligte = {teamBeteiligter(u"P"_s)};
+    mitFirma.beteiligte[0].organisation = u"Nordwerk"_s;
+    EXPECT_TRUE(ProjektTeam::poolPersonAufnehmen(mitFirma, extern_, QUuid::createUuid()));
+    ASSERT_EQ(mitFirma.firmen.size(), 1u);
+    EXPECT_EQ(mitFirma.beteiligte[0].firmaId, mitFirma.firmen[0].id);
+}
+
+TEST(ProjektTeam, EditsOfAGoneParticipantFirmOrSpellingChangeNothing)
+{
+    Project projekt;
+    const QUuid firma = QUuid::createUuid();
+    projekt.firmen = {{.id = firma, .name = u"Alt"_s, .rolle = ProjektFirma::Rolle::partner, .notizen = {}}};
+    projekt.beteiligte = {teamBeteiligter(u"P"_s, firma)};
+    const QUuid da = projekt.beteiligte[0].id;
+    const QUuid weg = QUuid::createUuid();
+    projekt.korrekturen = {{.id = QUuid::createUuid(), .falsch = u"Pe"_s, .richtig = u"P"_s, .personId = da}};
+    const QUuid alias = projekt.korrekturen[0].id;
+
+    EXPECT_TRUE(ProjektTeam::beteiligterSetzen(projekt, da, &Beteiligter::funktion, u"Statik"_s));
+    EXPECT_EQ(projekt.beteiligte[0].funktion, u"Statik"_s);
+    EXPECT_FALSE(ProjektTeam::beteiligterSetzen(projekt, da, &Beteiligter::funktion, u"Statik"_s));
+    EXPECT_TRUE(ProjektTeam::beteiligterSetzen(projekt, da, &Beteiligter::notizen, u"vormittags"_s));
+    EXPECT_EQ(projekt.beteiligte[0].notizen, u"vormittags"_s);
+
+    const Person person{.id = QUuid::createUuid(), .name = u"P"_s};
+    EXPECT_TRUE(ProjektTeam::poolVerknuepfen(projekt, da, person.id));
+    EXPECT_EQ(projekt.beteiligte[0].personId, person.id);
+    EXPECT_FALSE(ProjektTeam::poolVerknuepfen(projekt, da, person.id));
+
+    EXPECT_TRUE(ProjektTeam::firmaRolleSetzen(projekt, firma, ProjektFirma::Rolle::intern));
+    EXPECT_EQ(projekt.firmen[0].rolle, ProjektFirma::Rolle::intern);
+    EXPECT_FALSE(ProjektTeam::firmaRolleSetzen(projekt, firma, ProjektFirma::Rolle::intern));
+
+    EXPECT_TRUE(ProjektTeam::aliasEntfernen(projekt, alias));
+    EXPECT_TRUE(projekt.korrekturen.empty());
+
+    const Project vorher = projekt;
+    EXPECT_FALSE(ProjektTeam::beteiligterSetzen(projekt, weg, &Beteiligter::name, u"Neu"_s));
+    EXPECT_FALSE(ProjektTeam::poolVerknuepfen(projekt, weg, person.id));
+    EXPECT_FALSE(ProjektTeam::firmaRolleSetzen(projekt, weg, ProjektFirma::Rolle::sonstige));
+    EXPECT_FALSE(ProjektTeam::aliasEntfernen(projekt, alias));
+    EXPECT_EQ(projekt.beteiligte, vorher.beteiligte);
+    EXPECT_EQ(projekt.firmen, vorher.firmen);
+    EXPECT_EQ(projekt.korrekturen, vorher.korrekturen);
+}
+
 } // namespace
 } // namespace kx

@@ -34,5 +34,28 @@ TEST(SkillLevelTest, MissingSkillIdGetsANewOneAndRoundTrips)
     EXPECT_EQ(writtenKeys(encode(*s)), (QStringList{"skillId", "level"}));
 }
 
+TEST(SkillLevelTest, EditsFindTheSkillByIdAndSayWhetherTheyChangedTheList)
+{
+    const QUuid statik = QUuid::createUuid();
+    const QUuid bim = QUuid::createUuid();
+    const QUuid fremd = QUuid::createUuid();
+    std::vector<SkillLevel> skills{{statik, 2}, {bim, 7}};
+
+    EXPECT_TRUE(skillLevelSetzen(skills, bim, 5));
+    EXPECT_FALSE(skillLevelSetzen(skills, bim, 5));
+    EXPECT_FALSE(skillLevelSetzen(skills, fremd, 4)) << "a skill not held gets no level";
+    EXPECT_EQ(skills, (std::vector<SkillLevel>{{statik, 2}, {bim, 5}}));
+
+    EXPECT_FALSE(skillZuordnen(skills, statik)) << "held already: level kept";
+    EXPECT_TRUE(skillZuordnen(skills, fremd));
+    EXPECT_EQ(skills.back(), (SkillLevel{fremd, 3}));
+
+    // A hand-edited file may hold a skill twice: removing takes every entry.
+    skills.push_back({statik, 1});
+    EXPECT_TRUE(skillEntfernen(skills, statik));
+    EXPECT_FALSE(skillEntfernen(skills, statik));
+    EXPECT_EQ(skills, (std::vector<SkillLevel>{{bim, 5}, {fremd, 3}}));
+}
+
 } // namespace
 } // namespace kx

@@ -11,6 +11,7 @@
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
 #include "time/Zuordnung.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/FehlerZeile.h"
 #include "ui/kit/FlowLayout.h"
@@ -54,7 +55,7 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
     , m_person(new QToolButton)
     , m_zaehler(UebersichtKit::text({}, Kit::Text::caption, Kit::Role::secondary))
     , m_karten(new ZeilenListe([this](const QString& s) { return karte(s); },
-                               [this](QWidget* k, const QString& s) { static_cast<RaciKarte*>(k)->zeigen(m_gezeigt.value(s)); }))
+                               [this](QWidget* k, const QString& s) { static_cast<RaciKarte*>(k)->zeigen(zeile(s)); }))
     , m_keine(UebersichtKit::text(tr("Keine Zeile passt zum Filter."), Kit::Text::callout, Kit::Role::secondary))
 {
     setObjectName(QStringLiteral("raci"));
@@ -111,6 +112,8 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
     m_person->setObjectName(QStringLiteral("raciPerson"));
     m_person->setPopupMode(QToolButton::InstantPopup);
     m_person->setMenu(new QMenu(m_person));
+    // Filled as it opens: a keystroke in a card changes the project, not the menu.
+    connect(m_person->menu(), &QMenu::aboutToShow, this, &RaciSection::personMenueFuellen);
     leiste->addWidget(m_person);
     m_zaehler->setObjectName(QStringLiteral("raciZaehler"));
     leiste->addWidget(m_zaehler);
@@ -128,8 +131,10 @@ RaciSection::RaciSection(UebersichtUmgebung umgebung, std::function<void()> onKo
     connect(neu, &QPushButton::clicked, this, &RaciSection::zeileHinzufuegen);
     stapel->addWidget(neu, 0, Qt::AlignLeft);
 
-    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &RaciSection::projektPruefen);
-    projektPruefen();
+    // A change of the participants keeps the cards: their pickers read the
+    // people as they open.
+    Beobachter::projekt(m_u.projects, m_u.projectId, this, [this] { folgen(); });
+    folgen();
 }
 
 std::optional<RaciSection::Warnung> RaciSection::accountableWarnung(const RACIEintrag& zeile)
@@ -178,20 +183,9 @@ void RaciSection::setPersonFilter(const std::optional<QUuid>& id)
     folgen();
 }
 
-void RaciSection::projektPruefen()
-{
-    RecordList<Project>::Ptr jetzt = m_u.projects.geteilt(m_u.projectId);
-    if (jetzt && jetzt == m_gesehen)
-        return;
-    // A change of the participants keeps the cards: their pickers read the
-    // people as they open.
-    m_gesehen = std::move(jetzt);
-    folgen();
-}
-
 void RaciSection::folgen()
 {
-    const Project* p = m_gesehen.get();
+    const Project* p = m_u.projects.project(m_u.projectId);
     static const Project leer;
     const Project& projekt = p ? *p : leer;
     const std::vector<RACIEintrag> zeilen = gefiltert(projekt, m_filter, m_personFilter);
@@ -200,7 +194,8 @@ void RaciSection::folgen()
     m_filterLeiste->setVisible(alle > 5 || !m_filter.isEmpty() || m_personFilter);
     m_zaehler->setVisible(int(zeilen.size()) != alle);
     m_zaehler->setText(tr("%1 von %2").arg(zeilen.size()).arg(alle));
-    personMenueBauen(projekt);
+    const Beteiligter* gewaehlt = raciBeteiligter(projekt, m_personFilter);
+    m_person->setText(gewaehlt ? Kit::woertlich(gewaehlt->name) : tr("Person"));
     m_keine->setVisible(zeilen.empty() && alle > 0);
     m_export->setEnabled(alle > 0);
     if (m_konsolidieren) {
@@ -210,29 +205,33 @@ void RaciSection::folgen()
 
     // Cards stay by their row's id and follow it, so typing keeps its field.
     // A row id met twice (a hand-edited file) still gets a card of its own.
-    m_gezeigt.clear();
-    std::vector<ZeilenListe::Gruppe> gruppen(1);
-    for (const RACIEintrag& r : zeilen) {
-        QString schluessel = r.id.toString(QUuid::WithoutBraces);
-        if (m_gezeigt.contains(schluessel))
-            schluessel += u'#' + QString::number(gruppen[0].zeilen.size());
-        m_gezeigt.insert(schluessel, r);
-        gruppen[0].zeilen.push_back(schluessel);
-    }
+    std::vector<QUuid> ids;
+    ids.reserve(zeilen.size());
+    for (const RACIEintrag& r : zeilen)
+        ids.push_back(r.id);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    m_zeilen = std::move(zeilen);
+    m_stellen = std::move(schluessel.stellen);
     // An empty list takes no gap in the column.
-    UebersichtKit::zeigen(m_karten, !gruppen[0].zeilen.empty());
-    m_karten->setGruppen(std::move(gruppen));
+    UebersichtKit::zeigen(m_karten, !m_zeilen.empty());
+    m_karten->setZeilen(std::move(schluessel.liste));
+}
+
+const RACIEintrag& RaciSection::zeile(const QString& schluessel) const
+{
+    return m_zeilen[std::size_t(m_stellen.value(schluessel))];
 }
 
 RaciKarte* RaciSection::karte(const QString& schluessel)
 {
-    return new RaciKarte(*this, m_gezeigt.value(schluessel));
+    return new RaciKarte(*this, zeile(schluessel));
 }
 
-void RaciSection::personMenueBauen(const Project& p)
+void RaciSection::personMenueFuellen()
 {
-    const Beteiligter* gewaehlt = raciBeteiligter(p, m_personFilter);
-    m_person->setText(gewaehlt ? Kit::woertlich(gewaehlt->name) : tr("Person"));
+    const Project* gefunden = m_u.projects.project(m_u.projectId);
+    static const Project leer;
+    const Project& p = gefunden ? *gefunden : leer;
     QMenu* menu = m_person->menu();
     menu->clear();
     QAction* alle = menu->addAction(tr("Alle Personen"));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/Project.h"
-#include "stores/RecordList.h"
 #include "ui/kit/Kit.h"
 #include "ui/overview/UebersichtUmgebung.h"
 
@@ -41,11 +40,8 @@ public:
     // The rows that pass the person filter and the text filter, in stored order.
     static std::vector<RACIEintrag> gefiltert(const Project& p, const QString& filter, const std::optional<QUuid>& person);
 
+    // The filter field and the cards in list order, as far as built.
     QLineEdit* suche() const { return m_suche; }
-    QToolButton* personMenue() const { return m_person; }
-    QLabel* exportFehler() const { return m_exportFehler; }
-    QWidget* filterLeiste() const { return m_filterLeiste; }
-    QLabel* zaehler() const { return m_zaehler; }
     QList<RaciKarte*> karten() const;
     void setPersonFilter(const std::optional<QUuid>& id);
 
@@ -61,14 +57,13 @@ public:
     void vorlageAnwenden();
 
 private:
-    void projektPruefen();
     void folgen();
+    const RACIEintrag& zeile(const QString& schluessel) const;
     RaciKarte* karte(const QString& schluessel);
-    void personMenueBauen(const Project& p);
+    void personMenueFuellen();
     void exportieren(const QString& dateiName, int format);
 
     UebersichtUmgebung m_u;
-    RecordList<Project>::Ptr m_gesehen;
     QString m_filter;
     std::optional<QUuid> m_personFilter;
     QPushButton* m_konsolidieren = nullptr;
@@ -80,8 +75,9 @@ private:
     QLabel* m_zaehler;
     ZeilenListe* m_karten;
     QLabel* m_keine;
-    // The shown rows by the key of their card.
-    QHash<QString, RACIEintrag> m_gezeigt;
+    // The shown rows, and each card's key's place among them.
+    std::vector<RACIEintrag> m_zeilen;
+    QHash<QString, qsizetype> m_stellen;
 };
 
 } // namespace kx

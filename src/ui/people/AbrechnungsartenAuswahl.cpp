@@ -4,6 +4,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/people/AbrechnungsChip.h"
 
 #include <QHBoxLayout>
@@ -33,18 +34,20 @@ AbrechnungsartenAuswahl::AbrechnungsartenAuswahl(const PersonStore& personen, Pr
     , m_personen(personen)
     , m_projekte(projekte)
     , m_projectId(projectId)
-    , m_liste(new QVBoxLayout)
+    , m_liste(new ZeilenListe([this](const QString& s) { return machZeile(s); },
+                              [this](QWidget* z, const QString& s) { zeigeZeile(z, s); }))
 {
     auto* erklaerung = Kit::textLabel(
         tr("Welche Arten dieses Projekt beim Buchen anbietet. Ohne Auswahl stehen alle zur Verfügung."), Kit::Text::caption, this);
     Kit::setTextRole(erklaerung, Kit::Role::secondary);
     inhalt()->addWidget(erklaerung);
     m_leer = Kit::textLabel(tr("Kein globales Set gepflegt — im Mitarbeiter-Bereich anlegen."), Kit::Text::caption, this);
+    m_leer->setObjectName(QStringLiteral("leer"));
     Kit::setTextRole(m_leer, Kit::Role::orange);
     inhalt()->addWidget(m_leer);
-    m_liste->setContentsMargins(0, 0, 0, 0);
-    m_liste->setSpacing(Kit::space::tiny);
-    inhalt()->addLayout(m_liste);
+    m_liste->setObjectName(QStringLiteral("artZeilen"));
+    m_liste->setAbstand(Kit::space::tiny);
+    inhalt()->addWidget(m_liste);
 
     connect(&m_personen, &PersonStore::poolChanged, this, &AbrechnungsartenAuswahl::aktualisieren);
     connect(&m_projekte, &ProjectStore::projectsChanged, this, &AbrechnungsartenAuswahl::aktualisieren);
@@ -53,76 +56,64 @@ AbrechnungsartenAuswahl::AbrechnungsartenAuswahl(const PersonStore& personen, Pr
 
 void AbrechnungsartenAuswahl::aktualisieren()
 {
-    const std::vector<Abrechnungsart> global = aktiveArten(m_personen);
-    const bool gleich = std::equal(global.begin(), global.end(), m_zeilen.begin(), m_zeilen.end(),
-                                   [](const Abrechnungsart& a, const Zeile& z) { return a.id == z.id; });
-    if (!gleich) {
-        for (const Zeile& z : m_zeilen)
-            z.knopf->deleteLater();
-        m_zeilen.clear();
-        for (const Abrechnungsart& a : global) {
-            m_zeilen.push_back(baueZeile(a));
-            m_liste->addWidget(m_zeilen.back().knopf);
-        }
-    }
-    const Project* projekt = m_projekte.project(m_projectId);
-    for (std::size_t i = 0; i < global.size(); ++i) {
-        Zeile& z = m_zeilen[i];
-        const Abrechnungsart& art = global[i];
-        z.gewaehlt = projekt && std::ranges::find(projekt->abrechnungsartIds, art.id) != projekt->abrechnungsartIds.end();
-        const QString symbol = z.gewaehlt ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
-        const Kit::Role role = z.gewaehlt ? Kit::Role::accent : Kit::Role::secondary;
-        z.haken->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(13), Kit::colour(role, palette()), devicePixelRatioF()));
-        z.name->setText(art.name);
-        z.chip->setFakturierbar(art.fakturierbar);
-        z.knopf->setAccessibleName(art.name);
-        z.knopf->setAccessibleDescription(z.gewaehlt ? tr("ausgewählt") : tr("nicht ausgewählt"));
-    }
-    m_leer->setVisible(global.empty());
+    m_arten = aktiveArten(m_personen);
+    std::vector<QUuid> ids;
+    ids.reserve(m_arten.size());
+    for (const Abrechnungsart& a : m_arten)
+        ids.push_back(a.id);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(schluessel.stellen);
+    m_liste->setZeilen(std::move(schluessel.liste));
+    m_leer->setVisible(m_arten.empty());
 }
 
-AbrechnungsartenAuswahl::Zeile AbrechnungsartenAuswahl::baueZeile(const Abrechnungsart& art)
+QWidget* AbrechnungsartenAuswahl::machZeile(const QString& schluessel)
 {
-    Zeile z{.id = art.id, .knopf = new QPushButton(this)};
-    z.knopf->setFlat(true);
-    z.knopf->setCursor(Qt::PointingHandCursor);
-    auto* row = new QHBoxLayout(z.knopf);
+    const QUuid id = m_arten[std::size_t(m_stellen.value(schluessel))].id;
+    auto* knopf = new QPushButton(m_liste);
+    knopf->setProperty("artId", id);
+    knopf->setFlat(true);
+    knopf->setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(knopf);
     row->setContentsMargins(Kit::space::small, Kit::space::tiny, Kit::space::small, Kit::space::tiny);
     row->setSpacing(Kit::space::medium);
-    z.haken = new QLabel(z.knopf);
-    z.name = new QLabel(z.knopf);
-    z.name->setTextFormat(Qt::PlainText);
-    z.chip = new AbrechnungsChip(false, z.knopf);
-    row->addWidget(z.haken);
-    row->addWidget(z.name);
-    row->addWidget(z.chip);
+    auto* haken = new QLabel(knopf);
+    haken->setObjectName(QStringLiteral("haken"));
+    auto* name = new QLabel(knopf);
+    name->setObjectName(QStringLiteral("name"));
+    name->setTextFormat(Qt::PlainText);
+    auto* chip = new AbrechnungsChip(false, knopf);
+    row->addWidget(haken);
+    row->addWidget(name);
+    row->addWidget(chip);
     row->addStretch(1);
-    for (QWidget* teil : std::initializer_list<QWidget*>{z.haken, z.name, z.chip})
+    for (QWidget* teil : std::initializer_list<QWidget*>{haken, name, chip})
         teil->setAttribute(Qt::WA_TransparentForMouseEvents);
-    z.knopf->setMinimumHeight(row->sizeHint().height());
-    connect(z.knopf, &QPushButton::clicked, this, [this, id = art.id] { umschalten(id); });
-    return z;
+    zeigeZeile(knopf, schluessel);
+    knopf->setMinimumHeight(row->sizeHint().height());
+    connect(knopf, &QPushButton::clicked, this, [this, id] { umschalten(id); });
+    return knopf;
+}
+
+void AbrechnungsartenAuswahl::zeigeZeile(QWidget* zeile, const QString& schluessel)
+{
+    const Abrechnungsart& art = m_arten[std::size_t(m_stellen.value(schluessel))];
+    const Project* projekt = m_projekte.project(m_projectId);
+    const bool gewaehlt = projekt && std::ranges::find(projekt->abrechnungsartIds, art.id) != projekt->abrechnungsartIds.end();
+    const QString symbol = gewaehlt ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
+    const Kit::Role role = gewaehlt ? Kit::Role::accent : Kit::Role::secondary;
+    zeile->findChild<QLabel*>(QStringLiteral("haken"))
+        ->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(13), Kit::colour(role, palette()), devicePixelRatioF()));
+    zeile->findChild<QLabel*>(QStringLiteral("name"))->setText(art.name);
+    zeile->findChild<AbrechnungsChip*>()->setFakturierbar(art.fakturierbar);
+    zeile->setAccessibleName(art.name);
+    zeile->setAccessibleDescription(gewaehlt ? tr("ausgewählt") : tr("nicht ausgewählt"));
 }
 
 void AbrechnungsartenAuswahl::umschalten(const QUuid& artId)
 {
     const std::vector<Abrechnungsart> aktive = aktiveArten(m_personen);
-    const auto bleibtAktiv = [&](const QUuid& id) {
-        return id != artId && std::ranges::find(aktive, id, &Abrechnungsart::id) != aktive.end();
-    };
-    m_projekte.aendern(m_projectId, [&](Project& p) {
-        auto& auswahl = p.abrechnungsartIds;
-        if (std::ranges::find(auswahl, artId) != auswahl.end()) {
-            // The last active entry stays: retired or deleted ids offer nothing,
-            // so without another active one the project would offer no type.
-            if (std::ranges::none_of(auswahl, bleibtAktiv))
-                return false;
-            std::erase(auswahl, artId);
-        } else {
-            auswahl.push_back(artId);
-        }
-        return true;
-    });
+    m_projekte.aendern(m_projectId, [&](Project& p) { return auswahlUmschalten(p.abrechnungsartIds, artId, aktive); });
 }
 
 } // namespace kx

@@ -1,21 +1,20 @@
 #pragma once
 
+#include "model/Abrechnungsart.h"
 #include "ui/kit/SectionCard.h"
 
+#include <QHash>
 #include <QUuid>
 
 #include <vector>
 
 class QLabel;
-class QPushButton;
-class QVBoxLayout;
 
 namespace kx {
 
-class AbrechnungsChip;
 class PersonStore;
 class ProjectStore;
-struct Abrechnungsart;
+class ZeilenListe;
 
 // The card in which a project chooses the billing types it offers from the
 // pool's active types. The selection keeps the click order; its last active
@@ -31,26 +30,18 @@ public:
     // Switches the type in or out of the project's selection and saves the project.
     void umschalten(const QUuid& artId);
 
-    struct Zeile {
-        QUuid id;
-        QPushButton* knopf;
-        QLabel* haken;
-        QLabel* name;
-        AbrechnungsChip* chip;
-        bool gewaehlt = false;
-    };
-    const std::vector<Zeile>& zeilen() const { return m_zeilen; }
-    QLabel* leerHinweis() const { return m_leer; }
-
 private:
-    Zeile baueZeile(const Abrechnungsart& art);
+    QWidget* machZeile(const QString& schluessel);
+    void zeigeZeile(QWidget* zeile, const QString& schluessel);
 
     const PersonStore& m_personen;
     ProjectStore& m_projekte;
     QString m_projectId;
     QLabel* m_leer;
-    QVBoxLayout* m_liste;
-    std::vector<Zeile> m_zeilen;
+    ZeilenListe* m_liste;
+    // The active types shown, and each row's key's place among them.
+    std::vector<Abrechnungsart> m_arten;
+    QHash<QString, qsizetype> m_stellen;
 };
 
 } // namespace kx

@@ -8,6 +8,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/people/AbrechnungsChip.h"
 #include "ui/kit/RundeFlaeche.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -45,7 +46,6 @@ AbrechnungsartenManagerView::AbrechnungsartenManagerView(PersonStore& personen, 
                    parent)
     , m_personen(personen)
     , m_projekte(projekte)
-    , m_liste(new QVBoxLayout)
     , m_neu(new QLineEdit(this))
     , m_neuChip(new AbrechnungsChip(true, this))
     , m_anlegen(new QPushButton(tr("Anlegen"), this))
@@ -55,11 +55,14 @@ AbrechnungsartenManagerView::AbrechnungsartenManagerView(PersonStore& personen, 
     auto* box = new QWidget;
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, Kit::space::medium, 0);
-    m_liste->setContentsMargins(0, 0, 0, 0);
-    m_liste->setSpacing(Kit::space::row);
-    col->addLayout(m_liste);
+    m_liste = new ZeilenListe([this](const QString& s) { return machZeile(s); },
+                              [this](QWidget* z, const QString& s) { zeigeZeile(z, s); });
+    m_liste->setObjectName(QStringLiteral("artZeilen"));
+    m_liste->setAbstand(Kit::space::row);
+    col->addWidget(m_liste);
     col->addStretch(1);
     scroll->setWidget(box);
+    m_liste->beobachte(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     inhalt()->addWidget(scroll, 1);
@@ -71,6 +74,9 @@ AbrechnungsartenManagerView::AbrechnungsartenManagerView(PersonStore& personen, 
 
     auto* neuZeile = new QHBoxLayout;
     neuZeile->setSpacing(Kit::space::medium);
+    m_neu->setObjectName(QStringLiteral("neu"));
+    m_neuChip->setObjectName(QStringLiteral("neuChip"));
+    m_anlegen->setObjectName(QStringLiteral("anlegen"));
     m_neu->setPlaceholderText(tr("Neue Art"));
     m_neu->setAccessibleName(tr("Neue Art"));
     m_neuChip->setToolTip(tr("Wird diese Art dem Kunden berechnet?"));
@@ -126,89 +132,99 @@ QString AbrechnungsartenManagerView::hinweis(int buchungen, int projekte)
 
 void AbrechnungsartenManagerView::aktualisieren()
 {
-    const auto& arten = m_personen.abrechnungsarten();
-    const bool gleich = std::equal(arten.begin(), arten.end(), m_zeilen.begin(), m_zeilen.end(),
-                                   [](const Abrechnungsart& a, const Zeile& z) { return a.id == z.id; });
-    if (!gleich) {
-        for (const Zeile& z : m_zeilen)
-            z.widget->deleteLater();
-        m_zeilen.clear();
-        for (const Abrechnungsart& a : arten) {
-            m_zeilen.push_back(baueZeile(a));
-            m_liste->addWidget(m_zeilen.back().widget);
-        }
-    }
-    const QHash<QUuid, int> anzahl = buchungen(m_projekte);
-    for (std::size_t i = 0; i < arten.size(); ++i)
-        zeigeZeile(m_zeilen[i], arten[i], anzahl.value(arten[i].id));
+    m_arten = m_personen.abrechnungsarten();
+    m_buchungen = buchungen(m_projekte);
+    std::vector<QUuid> ids;
+    ids.reserve(m_arten.size());
+    for (const Abrechnungsart& a : m_arten)
+        ids.push_back(a.id);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(schluessel.stellen);
+    m_liste->setZeilen(std::move(schluessel.liste));
 }
 
-AbrechnungsartenManagerView::Zeile AbrechnungsartenManagerView::baueZeile(const Abrechnungsart& art)
+QWidget* AbrechnungsartenManagerView::machZeile(const QString& schluessel)
 {
-    Zeile z{.id = art.id, .widget = new RundeFlaeche(zeilenFuellung)};
-    auto* row = new QHBoxLayout(z.widget);
+    const Abrechnungsart& art = m_arten[std::size_t(m_stellen.value(schluessel))];
+    auto* zeile = new RundeFlaeche(zeilenFuellung);
+    auto* row = new QHBoxLayout(zeile);
     row->setContentsMargins(Kit::margins(Kit::space::medium, Kit::space::row));
     row->setSpacing(Kit::space::medium);
-    z.name = new QLineEdit(art.name, z.widget);
-    z.name->setPlaceholderText(tr("Name"));
-    z.name->setAccessibleName(tr("Name"));
-    row->addWidget(z.name, 1);
-    z.chip = new AbrechnungsChip(true, z.widget);
-    z.chip->setToolTip(tr("Wird diese Art dem Kunden berechnet? Ändert die €-Sicht aller künftigen Buchungen."));
+    auto* name = new QLineEdit(art.name, zeile);
+    name->setObjectName(QStringLiteral("name"));
+    name->setPlaceholderText(tr("Name"));
+    name->setAccessibleName(tr("Name"));
+    row->addWidget(name, 1);
+    auto* chip = new AbrechnungsChip(true, zeile);
+    chip->setObjectName(QStringLiteral("chip"));
+    chip->setToolTip(tr("Wird diese Art dem Kunden berechnet? Ändert die €-Sicht aller künftigen Buchungen."));
     // The chips stand in a column of their own, whatever their text.
-    auto* chipSpalte = new QWidget(z.widget);
+    auto* chipSpalte = new QWidget(zeile);
     chipSpalte->setFixedWidth(AbrechnungsChip::breiteste());
     auto* chipZeile = new QHBoxLayout(chipSpalte);
     chipZeile->setContentsMargins(0, 0, 0, 0);
-    chipZeile->addWidget(z.chip);
+    chipZeile->addWidget(chip);
     chipZeile->addStretch(1);
     row->addWidget(chipSpalte);
-    z.hinweis = new QLabel(z.widget);
-    z.hinweis->setFixedWidth(150);
-    z.hinweis->setFont(Kit::font(Kit::Text::caption, font()));
-    Kit::setTextRole(z.hinweis, Kit::Role::tertiary);
-    row->addWidget(z.hinweis);
-    z.stilllegen = new QToolButton(z.widget);
-    z.stilllegen->setAutoRaise(true);
-    row->addWidget(z.stilllegen);
-    z.loeschen = new QToolButton(z.widget);
-    z.loeschen->setAutoRaise(true);
-    z.loeschen->setAccessibleName(tr("Löschen"));
-    row->addWidget(z.loeschen);
+    auto* hinweis_ = new QLabel(zeile);
+    hinweis_->setObjectName(QStringLiteral("hinweis"));
+    hinweis_->setFixedWidth(150);
+    hinweis_->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(hinweis_, Kit::Role::tertiary);
+    row->addWidget(hinweis_);
+    auto* stilllegen = new QToolButton(zeile);
+    stilllegen->setObjectName(QStringLiteral("stilllegen"));
+    stilllegen->setAutoRaise(true);
+    row->addWidget(stilllegen);
+    auto* loeschen_ = new QToolButton(zeile);
+    loeschen_->setObjectName(QStringLiteral("loeschen"));
+    loeschen_->setAutoRaise(true);
+    loeschen_->setAccessibleName(tr("Löschen"));
+    row->addWidget(loeschen_);
 
     const QUuid id = art.id;
-    connect(z.name, &QLineEdit::textEdited, this, [this, id](const QString& text) { umbenennen(id, text); });
-    connect(z.chip, &QAbstractButton::clicked, this, [this, id] { umschaltenFakturierbar(id); });
-    connect(z.stilllegen, &QToolButton::clicked, this, [this, id] { umschaltenStillgelegt(id); });
-    connect(z.loeschen, &QToolButton::clicked, this, [this, id] { loeschen(id); });
-    return z;
+    connect(name, &QLineEdit::textEdited, this, [this, id](const QString& text) { umbenennen(id, text); });
+    connect(chip, &QAbstractButton::clicked, this, [this, id] { umschaltenFakturierbar(id); });
+    connect(stilllegen, &QToolButton::clicked, this, [this, id] { umschaltenStillgelegt(id); });
+    connect(loeschen_, &QToolButton::clicked, this, [this, id] { loeschen(id); });
+    zeigeZeile(zeile, schluessel);
+    return zeile;
 }
 
-void AbrechnungsartenManagerView::zeigeZeile(const Zeile& z, const Abrechnungsart& art, int anzahlBuchungen)
+void AbrechnungsartenManagerView::zeigeZeile(QWidget* zeile, const QString& schluessel)
 {
-    if (z.name->text() != art.name && !z.name->hasFocus())
-        z.name->setText(art.name);
-    z.chip->setFakturierbar(art.fakturierbar);
-    z.hinweis->setText(hinweis(anzahlBuchungen, projekte(m_projekte, art.id)));
-    setzeSymbol(z.stilllegen, art.stillgelegt ? QStringLiteral("eye.slash") : QStringLiteral("eye"),
+    const Abrechnungsart& art = m_arten[std::size_t(m_stellen.value(schluessel))];
+    const int anzahl = m_buchungen.value(art.id);
+    auto* flaeche = static_cast<RundeFlaeche*>(zeile);
+    auto* name = zeile->findChild<QLineEdit*>(QStringLiteral("name"));
+    auto* chip = zeile->findChild<AbrechnungsChip*>(QStringLiteral("chip"));
+    auto* hinweis_ = zeile->findChild<QLabel*>(QStringLiteral("hinweis"));
+    auto* stilllegen = zeile->findChild<QToolButton*>(QStringLiteral("stilllegen"));
+    auto* loeschen = zeile->findChild<QToolButton*>(QStringLiteral("loeschen"));
+
+    if (name->text() != art.name && !name->hasFocus())
+        name->setText(art.name);
+    chip->setFakturierbar(art.fakturierbar);
+    hinweis_->setText(hinweis(anzahl, projekte(m_projekte, art.id)));
+    setzeSymbol(stilllegen, art.stillgelegt ? QStringLiteral("eye.slash") : QStringLiteral("eye"),
                 art.stillgelegt ? Kit::Role::orange : Kit::Role::secondary);
-    z.stilllegen->setToolTip(art.stillgelegt ? tr("Wieder anbieten")
+    stilllegen->setToolTip(art.stillgelegt ? tr("Wieder anbieten")
                                              : tr("Stilllegen — bleibt an alten Buchungen lesbar, wird aber nicht mehr "
                                                   "angeboten"));
-    z.stilllegen->setAccessibleName(art.stillgelegt ? tr("Wieder anbieten") : tr("Stilllegen"));
-    const bool loeschbar = anzahlBuchungen == 0;
-    z.loeschen->setEnabled(loeschbar);
-    setzeSymbol(z.loeschen, QStringLiteral("trash"), loeschbar ? Kit::Role::secondary : Kit::Role::tertiary);
-    z.loeschen->setToolTip(loeschbar ? tr("Löschen")
+    stilllegen->setAccessibleName(art.stillgelegt ? tr("Wieder anbieten") : tr("Stilllegen"));
+    const bool loeschbar = anzahl == 0;
+    loeschen->setEnabled(loeschbar);
+    setzeSymbol(loeschen, QStringLiteral("trash"), loeschbar ? Kit::Role::secondary : Kit::Role::tertiary);
+    loeschen->setToolTip(loeschbar ? tr("Löschen")
                                      : tr("Nicht löschbar — es hängen Buchungen daran. Stattdessen stilllegen."));
     // A retired type stays listed, dimmed.
-    z.widget->setDeckkraft(art.stillgelegt ? stillFuellung : zeilenFuellung);
+    flaeche->setDeckkraft(art.stillgelegt ? stillFuellung : zeilenFuellung);
     if (art.stillgelegt) {
-        auto* effekt = new QGraphicsOpacityEffect(z.widget);
+        auto* effekt = new QGraphicsOpacityEffect(flaeche);
         effekt->setOpacity(stillDeckkraft);
-        z.widget->setGraphicsEffect(effekt);
-    } else if (z.widget->graphicsEffect()) {
-        z.widget->setGraphicsEffect(nullptr);
+        flaeche->setGraphicsEffect(effekt);
+    } else if (flaeche->graphicsEffect()) {
+        flaeche->setGraphicsEffect(nullptr);
     }
 }
 

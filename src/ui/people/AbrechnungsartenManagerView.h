@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Abrechnungsart.h"
 #include "ui/people/KatalogBlatt.h"
 
 #include <QHash>
@@ -8,24 +9,22 @@
 #include <functional>
 #include <vector>
 
-class QLabel;
 class QLineEdit;
-class QToolButton;
-class QVBoxLayout;
+class QPushButton;
 
 namespace kx {
 
 class AbrechnungsChip;
 class PersonStore;
 class ProjectStore;
-class RundeFlaeche;
-struct Abrechnungsart;
+class ZeilenListe;
 
 // The tenant-wide billing types as a sheet: add, rename, switch between
 // billable and internal, retire and bring back, delete while no booking
 // uses a type. Each row shows how many bookings and projects use it.
 // Changes the list of types, each saved at once; deleting a type that
-// projects offer asks first and takes it out of their selections.
+// projects offer asks first and takes it out of their selections. Rows are
+// kept by type id.
 class AbrechnungsartenManagerView : public KatalogBlatt {
     Q_OBJECT
 public:
@@ -45,23 +44,9 @@ public:
     void umschaltenFakturierbar(const QUuid& id);
     void umschaltenStillgelegt(const QUuid& id);
 
-    struct Zeile {
-        QUuid id;
-        RundeFlaeche* widget;
-        QLineEdit* name;
-        AbrechnungsChip* chip;
-        QLabel* hinweis;
-        QToolButton* stilllegen;
-        QToolButton* loeschen;
-    };
-    const std::vector<Zeile>& zeilen() const { return m_zeilen; }
-    QLineEdit* neu() const { return m_neu; }
-    AbrechnungsChip* neuChip() const { return m_neuChip; }
-    QPushButton* anlegenKnopf() const { return m_anlegen; }
-
 private:
-    Zeile baueZeile(const Abrechnungsart& art);
-    void zeigeZeile(const Zeile& z, const Abrechnungsart& art, int buchungen);
+    QWidget* machZeile(const QString& schluessel);
+    void zeigeZeile(QWidget* zeile, const QString& schluessel);
     // Changes the first type with the id and saves; nothing when it is gone.
     void aendern(const QUuid& id, const std::function<void(Abrechnungsart&)>& aenderung);
     // Takes a deleted type out of every project's selection.
@@ -69,8 +54,11 @@ private:
 
     PersonStore& m_personen;
     ProjectStore& m_projekte;
-    QVBoxLayout* m_liste;
-    std::vector<Zeile> m_zeilen;
+    ZeilenListe* m_liste = nullptr;
+    // The shown types, each row's key's place among them, and the bookings per type.
+    std::vector<Abrechnungsart> m_arten;
+    QHash<QString, qsizetype> m_stellen;
+    QHash<QUuid, int> m_buchungen;
     QLineEdit* m_neu;
     AbrechnungsChip* m_neuChip;
     QPushButton* m_anlegen;

@@ -10,8 +10,8 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/people/KontaktLinkKnopf.h"
-#include "ui/people/PersonAbwesenheitenSektion.h"
-#include "ui/people/PersonSkillsSektion.h"
+#include "ui/people/PersonAbwesenheitenSection.h"
+#include "ui/people/PersonSkillsSection.h"
 #include "ui/kit/ZahlFeld.h"
 
 #include <QComboBox>
@@ -146,7 +146,7 @@ QWidget* PersonDetail::baueFormular()
     spalte->addWidget(baueKontakt());
 
     auto* skillsKarte = new SectionCard(tr("Skills (Level 1–5)"), QStringLiteral("wrench.and.screwdriver"), std::nullopt, m_formular);
-    m_skills = new PersonSkillsSektion(m_personen, m_personId, skillsKarte);
+    m_skills = new PersonSkillsSection(m_personen, m_personId, skillsKarte);
     skillsKarte->inhalt()->addWidget(m_skills);
     spalte->addWidget(skillsKarte);
 
@@ -154,7 +154,7 @@ QWidget* PersonDetail::baueFormular()
     spalte->addWidget(baueTeam());
 
     m_abwesenheitenKarte = new SectionCard(tr("Verfügbarkeit & Urlaub"), QStringLiteral("beach.umbrella"), std::nullopt, m_formular);
-    m_abwesenheiten = new PersonAbwesenheitenSektion(m_personen, m_personId, m_abwesenheitenKarte);
+    m_abwesenheiten = new PersonAbwesenheitenSection(m_personen, m_personId, m_abwesenheitenKarte);
     m_abwesenheitenKarte->inhalt()->addWidget(m_abwesenheiten);
     spalte->addWidget(m_abwesenheitenKarte);
 

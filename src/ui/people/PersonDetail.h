@@ -21,8 +21,8 @@ namespace kx {
 
 class EmptyState;
 class KontaktLinkKnopf;
-class PersonAbwesenheitenSektion;
-class PersonSkillsSektion;
+class PersonAbwesenheitenSection;
+class PersonSkillsSection;
 class PersonStore;
 class ProjectStore;
 class SectionCard;
@@ -67,8 +67,8 @@ public:
     QComboBox* team() const { return m_team; }
     QComboBox* region() const { return m_region; }
     QPlainTextEdit* notizen() const { return m_notizen; }
-    PersonSkillsSektion* skills() const { return m_skills; }
-    PersonAbwesenheitenSektion* abwesenheiten() const { return m_abwesenheiten; }
+    PersonSkillsSection* skills() const { return m_skills; }
+    PersonAbwesenheitenSection* abwesenheiten() const { return m_abwesenheiten; }
     QLabel* keinProjekt() const { return m_keinProjekt; }
 
 private:
@@ -101,7 +101,7 @@ private:
     KontaktLinkKnopf* m_mailLink = nullptr;
     KontaktLinkKnopf* m_telefonLink = nullptr;
     QLabel* m_linkHinweis = nullptr;
-    PersonSkillsSektion* m_skills = nullptr;
+    PersonSkillsSection* m_skills = nullptr;
     SectionCard* m_kapazitaetKarte = nullptr;
     SectionCard* m_budgetKarte = nullptr;
     ZahlFeld* m_kapazitaet = nullptr;
@@ -110,7 +110,7 @@ private:
     QComboBox* m_team = nullptr;
     QComboBox* m_region = nullptr;
     SectionCard* m_abwesenheitenKarte = nullptr;
-    PersonAbwesenheitenSektion* m_abwesenheiten = nullptr;
+    PersonAbwesenheitenSection* m_abwesenheiten = nullptr;
     QPlainTextEdit* m_notizen = nullptr;
     ZeilenListe* m_projektListe = nullptr;
     QLabel* m_keinProjekt = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,8 @@ SkillManagerView::SkillManagerView(PersonStore& personen, QWidget* parent)
                    tr("Globale Skill-Liste — Mitarbeiter (Level) und Aufgaben (Anforderung) verweisen darauf."), parent)
     , m_personen(personen)
     , m_scroll(new QScrollArea(this))
-    , m_liste(new QVBoxLayout)
+    , m_liste(new ZeilenListe([this](const QString& s) { return machZeile(s); },
+                              [this](QWidget* z, const QString& s) { zeigen(z, s); }))
     , m_neu(new QLineEdit(this))
     , m_anlegen(new QPushButton(tr("Anlegen"), this))
 {
@@ -31,15 +33,17 @@ SkillManagerView::SkillManagerView(PersonStore& personen, QWidget* parent)
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, Kit::space::medium, 0);
     col->setSpacing(Kit::space::row);
-    m_liste->setContentsMargins(0, 0, 0, 0);
-    m_liste->setSpacing(Kit::space::row);
-    col->addLayout(m_liste);
+    m_liste->setObjectName(QStringLiteral("skillZeilen"));
+    m_liste->setAbstand(Kit::space::row);
+    col->addWidget(m_liste);
     m_leer = Kit::textLabel(tr("Noch keine Skills angelegt."), Kit::Text::body, box);
+    m_leer->setObjectName(QStringLiteral("leer"));
     Kit::setTextRole(m_leer, Kit::Role::secondary);
     m_leer->setContentsMargins(0, Kit::space::medium, 0, Kit::space::medium);
     col->addWidget(m_leer);
     col->addStretch(1);
     m_scroll->setWidget(box);
+    m_liste->beobachte(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -49,6 +53,8 @@ SkillManagerView::SkillManagerView(PersonStore& personen, QWidget* parent)
 
     auto* neuZeile = new QHBoxLayout;
     neuZeile->setSpacing(Kit::space::row);
+    m_neu->setObjectName(QStringLiteral("neu"));
+    m_anlegen->setObjectName(QStringLiteral("anlegen"));
     m_neu->setPlaceholderText(tr("Neuen Skill anlegen"));
     m_neu->setAccessibleName(tr("Neuen Skill anlegen"));
     m_anlegen->setIcon(QIcon(symbolPixmap(QStringLiteral("plus"), Kit::symbolPixels(11),
@@ -76,66 +82,68 @@ int SkillManagerView::traeger(const PersonStore& personen, const QUuid& skillId)
 
 void SkillManagerView::aktualisieren()
 {
-    const auto& skills = m_personen.skills();
-    const bool gleich = std::equal(skills.begin(), skills.end(), m_zeilen.begin(), m_zeilen.end(),
-                                   [](const Skill& s, const Zeile& z) { return s.id == z.id; });
-    if (!gleich) {
-        for (const Zeile& z : m_zeilen)
-            z.widget->deleteLater();
-        m_zeilen.clear();
-        for (const Skill& s : skills) {
-            m_zeilen.push_back(baueZeile(s));
-            m_liste->addWidget(m_zeilen.back().widget);
-        }
-    }
-    for (std::size_t i = 0; i < skills.size(); ++i) {
-        Zeile& z = m_zeilen[i];
-        if (z.name->text() != skills[i].name && !z.name->hasFocus())
-            z.name->setText(skills[i].name);
-        z.anzahl->setText(tr("%1 Person(en)").arg(traeger(m_personen, z.id)));
-        if (z.loeschName != skills[i].name)
-            setzeLoeschKnopf(z, skills[i].name);
-    }
-    m_leer->setVisible(skills.empty());
+    m_skills = m_personen.skills();
+    std::vector<QUuid> ids;
+    ids.reserve(m_skills.size());
+    for (const Skill& s : m_skills)
+        ids.push_back(s.id);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(schluessel.stellen);
+    m_liste->setZeilen(std::move(schluessel.liste));
+    m_leer->setVisible(m_skills.empty());
     // The list takes the height of its rows, between 140 and 320.
     m_scroll->setMinimumHeight(std::clamp(m_scroll->widget()->sizeHint().height(), 140, 320));
 }
 
-SkillManagerView::Zeile SkillManagerView::baueZeile(const Skill& skill)
+QWidget* SkillManagerView::machZeile(const QString& schluessel)
 {
-    Zeile z{.id = skill.id, .widget = new QWidget};
-    auto* row = new QHBoxLayout(z.widget);
+    const Skill& skill = m_skills[std::size_t(m_stellen.value(schluessel))];
+    auto* zeile = new QWidget(m_liste);
+    auto* row = new QHBoxLayout(zeile);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(Kit::space::medium);
-    z.name = new QLineEdit(skill.name, z.widget);
-    z.name->setPlaceholderText(tr("Skill"));
-    z.name->setAccessibleName(tr("Skill"));
-    row->addWidget(z.name, 1);
-    z.anzahl = new QLabel(z.widget);
-    z.anzahl->setFont(Kit::font(Kit::Text::caption, font()));
-    Kit::setTextRole(z.anzahl, Kit::Role::secondary);
-    row->addWidget(z.anzahl);
+    auto* name = new QLineEdit(skill.name, zeile);
+    name->setObjectName(QStringLiteral("name"));
+    name->setPlaceholderText(tr("Skill"));
+    name->setAccessibleName(tr("Skill"));
+    row->addWidget(name, 1);
+    auto* anzahl = new QLabel(zeile);
+    anzahl->setObjectName(QStringLiteral("anzahl"));
+    anzahl->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(anzahl, Kit::Role::secondary);
+    row->addWidget(anzahl);
     const QUuid id = skill.id;
-    connect(z.name, &QLineEdit::textEdited, this, [this, id](const QString& text) { umbenennen(id, text); });
-    setzeLoeschKnopf(z, skill.name);
-    return z;
+    connect(name, &QLineEdit::textEdited, this, [this, id](const QString& text) { umbenennen(id, text); });
+    zeigen(zeile, schluessel);
+    return zeile;
 }
 
-void SkillManagerView::setzeLoeschKnopf(Zeile& z, const QString& name)
+void SkillManagerView::zeigen(QWidget* zeile, const QString& schluessel)
+{
+    const Skill& skill = m_skills[std::size_t(m_stellen.value(schluessel))];
+    auto* name = zeile->findChild<QLineEdit*>(QStringLiteral("name"));
+    if (name->text() != skill.name && !name->hasFocus())
+        name->setText(skill.name);
+    zeile->findChild<QLabel*>(QStringLiteral("anzahl"))->setText(tr("%1 Person(en)").arg(traeger(m_personen, skill.id)));
+    if (zeile->property("loeschName").toString() != skill.name || !zeile->findChild<LoeschKnopf*>(QStringLiteral("loeschen")))
+        setzeLoeschKnopf(zeile, skill.id, skill.name);
+}
+
+void SkillManagerView::setzeLoeschKnopf(QWidget* zeile, const QUuid& id, const QString& name)
 {
     // The question names the skill as it is called now.
-    const QUuid id = z.id;
     auto* knopf = new LoeschKnopf(name, tr("Der Skill verschwindet bei allen Personen."),
-                                  [this, id] { m_personen.removeSkill(id); }, QStringLiteral("trash"), z.widget);
+                                  [this, id] { m_personen.removeSkill(id); }, QStringLiteral("trash"), zeile);
     knopf->setToolTip(tr("Skill löschen — er verschwindet bei allen Personen"));
-    if (z.loeschen) {
-        z.widget->layout()->replaceWidget(z.loeschen, knopf);
-        z.loeschen->deleteLater();
+    if (auto* alt = zeile->findChild<LoeschKnopf*>(QStringLiteral("loeschen"))) {
+        zeile->layout()->replaceWidget(alt, knopf);
+        alt->setObjectName(QString());
+        alt->deleteLater();
     } else {
-        z.widget->layout()->addWidget(knopf);
+        zeile->layout()->addWidget(knopf);
     }
-    z.loeschen = knopf;
-    z.loeschName = name;
+    knopf->setObjectName(QStringLiteral("loeschen"));
+    zeile->setProperty("loeschName", name);
 }
 
 void SkillManagerView::umbenennen(const QUuid& id, const QString& name)

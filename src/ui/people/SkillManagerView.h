@@ -1,26 +1,26 @@
 #pragma once
 
+#include "model/Skill.h"
 #include "ui/people/KatalogBlatt.h"
 
+#include <QHash>
 #include <QUuid>
 
 #include <vector>
 
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace kx {
 
-class LoeschKnopf;
 class PersonStore;
-struct Skill;
+class ZeilenListe;
 
 // The tenant-wide skill catalogue as a sheet: every skill with the number
 // of persons holding it, renamed in place, new skills at the end, deleted
-// after a question. Every change goes to the store at once.
+// after a question. Every change goes to the store at once; rows are kept
+// by skill id.
 class SkillManagerView : public KatalogBlatt {
     Q_OBJECT
 public:
@@ -33,29 +33,18 @@ public:
     void add();
     void umbenennen(const QUuid& id, const QString& name);
 
-    struct Zeile {
-        QUuid id;
-        QWidget* widget;
-        QLineEdit* name;
-        QLabel* anzahl;
-        LoeschKnopf* loeschen;
-        QString loeschName; // the name the delete button asks about
-    };
-    const std::vector<Zeile>& zeilen() const { return m_zeilen; }
-    QLabel* leerText() const { return m_leer; }
-    QLineEdit* neu() const { return m_neu; }
-    QPushButton* anlegen() const { return m_anlegen; }
-    QScrollArea* liste() const { return m_scroll; }
-
 private:
-    Zeile baueZeile(const Skill& skill);
-    void setzeLoeschKnopf(Zeile& z, const QString& name);
+    QWidget* machZeile(const QString& schluessel);
+    void zeigen(QWidget* zeile, const QString& schluessel);
+    void setzeLoeschKnopf(QWidget* zeile, const QUuid& id, const QString& name);
 
     PersonStore& m_personen;
     QScrollArea* m_scroll;
-    QVBoxLayout* m_liste;
+    ZeilenListe* m_liste;
     QLabel* m_leer;
-    std::vector<Zeile> m_zeilen;
+    // The shown skills, and each row's key's place among them.
+    std::vector<Skill> m_skills;
+    QHash<QString, qsizetype> m_stellen;
     QLineEdit* m_neu;
     QPushButton* m_anlegen;
 };

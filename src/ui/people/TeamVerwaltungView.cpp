@@ -7,6 +7,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/people/KatalogBlatt.h"
 #include "ui/kit/RundeFlaeche.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QCollator>
 #include <QComboBox>
@@ -34,6 +35,21 @@ QLabel* kleinerText(const QString& text, Kit::Text stil, Kit::Role role, QWidget
     return l;
 }
 
+// One team on its panel; keeps the members its picker lists, so a store
+// change that leaves them alone leaves the open picker alone too.
+class TeamKarte : public RundeFlaeche {
+public:
+    TeamKarte() : RundeFlaeche(Kit::alpha::fieldFill) {}
+
+    QLabel* nummer = nullptr;
+    QLineEdit* name = nullptr;
+    QLabel* anzahl = nullptr;
+    QComboBox* lead = nullptr;
+    QLabel* namen = nullptr;
+    std::vector<QUuid> gezeigteMitglieder;
+    std::vector<QString> gezeigteNamen;
+};
+
 } // namespace
 
 TeamVerwaltungView::TeamVerwaltungView(PersonStore& personen, bool eingebettet, QWidget* parent)
@@ -41,7 +57,8 @@ TeamVerwaltungView::TeamVerwaltungView(PersonStore& personen, bool eingebettet, 
     , m_personen(personen)
     , m_eingebettet(eingebettet)
     , m_scroll(new QScrollArea(this))
-    , m_liste(new QVBoxLayout)
+    , m_liste(new ZeilenListe([this](const QString& s) { return machKarte(s); },
+                              [this](QWidget* k, const QString& s) { zeigeKarte(k, s); }))
     , m_neu(new QLineEdit(this))
     , m_anlegen(new QPushButton(tr("Anlegen"), this))
 {
@@ -58,15 +75,18 @@ TeamVerwaltungView::TeamVerwaltungView(PersonStore& personen, bool eingebettet, 
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(Kit::space::large);
-    m_liste->setContentsMargins(0, 0, 0, 0);
-    m_liste->setSpacing(Kit::space::large);
-    col->addLayout(m_liste);
+    m_liste->setObjectName(QStringLiteral("teamKarten"));
+    m_liste->setAbstand(Kit::space::large);
+    col->addWidget(m_liste);
     m_leer = Kit::textLabel(tr("Noch keine Teams angelegt — Teams gruppieren Mitarbeiter für den Kapazitäts-Forecast."),
                             Kit::Text::body, box);
+    m_leer->setObjectName(QStringLiteral("leer"));
     Kit::setTextRole(m_leer, Kit::Role::secondary);
     col->addWidget(m_leer);
     col->addStretch(1);
+    m_scroll->setObjectName(QStringLiteral("liste"));
     m_scroll->setWidget(box);
+    m_liste->beobachte(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setMinimumHeight(160);
@@ -76,6 +96,8 @@ TeamVerwaltungView::TeamVerwaltungView(PersonStore& personen, bool eingebettet, 
 
     auto* neuZeile = new QHBoxLayout;
     neuZeile->setSpacing(Kit::space::row);
+    m_neu->setObjectName(QStringLiteral("neu"));
+    m_anlegen->setObjectName(QStringLiteral("anlegen"));
     m_neu->setPlaceholderText(tr("Neues Team (z. B. Backend, PMO)"));
     m_neu->setAccessibleName(tr("Neues Team"));
     m_anlegen->setIcon(QIcon(symbolPixmap(QStringLiteral("plus"), Kit::symbolPixels(11),
@@ -119,94 +141,98 @@ std::vector<Person> TeamVerwaltungView::mitglieder(const PersonStore& personen, 
 
 void TeamVerwaltungView::aktualisieren()
 {
-    const auto& teams = m_personen.teams();
-    const bool gleich = std::equal(teams.begin(), teams.end(), m_karten.begin(), m_karten.end(),
-                                   [](const Team& t, const Karte& k) { return t.id == k.id; });
-    if (!gleich) {
-        for (const Karte& k : m_karten)
-            k.widget->deleteLater();
-        m_karten.clear();
-        for (const Team& t : teams) {
-            m_karten.push_back(baueKarte(t));
-            m_liste->addWidget(m_karten.back().widget);
-        }
-    }
-    for (std::size_t i = 0; i < teams.size(); ++i)
-        zeigeKarte(m_karten[i], teams[i]);
-    m_leer->setVisible(teams.empty());
+    m_teams = m_personen.teams();
+    std::vector<QUuid> ids;
+    ids.reserve(m_teams.size());
+    for (const Team& t : m_teams)
+        ids.push_back(t.id);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(schluessel.stellen);
+    m_liste->setZeilen(std::move(schluessel.liste));
+    m_leer->setVisible(m_teams.empty());
     // As a sheet the list takes the height of its cards, between 160 and 380.
     if (!m_eingebettet)
         m_scroll->setMinimumHeight(std::clamp(m_scroll->widget()->sizeHint().height(), 160, 380));
 }
 
-TeamVerwaltungView::Karte TeamVerwaltungView::baueKarte(const Team& team)
+QWidget* TeamVerwaltungView::machKarte(const QString& schluessel)
 {
-    Karte k{.id = team.id, .widget = new RundeFlaeche(Kit::alpha::fieldFill)};
-    auto* spalte = new QVBoxLayout(k.widget);
+    const QUuid id = m_teams[std::size_t(m_stellen.value(schluessel))].id;
+    auto* k = new TeamKarte;
+    auto* spalte = new QVBoxLayout(k);
     spalte->setContentsMargins(Kit::margins(Kit::space::large));
     spalte->setSpacing(Kit::space::row);
 
     auto* eins = new QHBoxLayout;
     eins->setSpacing(Kit::space::medium);
-    k.nummer = new QLabel(k.widget);
-    k.nummer->setFont(Kit::bold(Kit::monospaced(Kit::font(Kit::Text::caption, font()))));
-    k.nummer->setContentsMargins(5, 1, 5, 1);
-    k.nummer->setAutoFillBackground(true);
-    QPalette pal = k.nummer->palette();
+    k->nummer = new QLabel(k);
+    k->nummer->setObjectName(QStringLiteral("nummer"));
+    k->nummer->setFont(Kit::bold(Kit::monospaced(Kit::font(Kit::Text::caption, font()))));
+    k->nummer->setContentsMargins(5, 1, 5, 1);
+    k->nummer->setAutoFillBackground(true);
+    QPalette pal = k->nummer->palette();
     pal.setColor(QPalette::Window, Kit::withAlpha(Kit::colour(Kit::Role::accent, palette()), Kit::alpha::capsule));
-    k.nummer->setPalette(pal);
-    k.nummer->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    eins->addWidget(k.nummer, 0, Qt::AlignVCenter);
-    k.name = new QLineEdit(k.widget);
-    k.name->setPlaceholderText(tr("Team-Name"));
-    k.name->setAccessibleName(tr("Team-Name"));
-    k.name->setMaximumWidth(220);
-    eins->addWidget(k.name, 1);
-    k.anzahl = kleinerText(QString(), Kit::Text::caption, Kit::Role::secondary, k.widget);
-    eins->addWidget(k.anzahl);
+    k->nummer->setPalette(pal);
+    k->nummer->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    eins->addWidget(k->nummer, 0, Qt::AlignVCenter);
+    k->name = new QLineEdit(k);
+    k->name->setObjectName(QStringLiteral("name"));
+    k->name->setPlaceholderText(tr("Team-Name"));
+    k->name->setAccessibleName(tr("Team-Name"));
+    k->name->setMaximumWidth(220);
+    eins->addWidget(k->name, 1);
+    k->anzahl = kleinerText(QString(), Kit::Text::caption, Kit::Role::secondary, k);
+    k->anzahl->setObjectName(QStringLiteral("anzahl"));
+    eins->addWidget(k->anzahl);
     eins->addStretch(1);
-    k.loeschen = new QToolButton(k.widget);
-    k.loeschen->setAutoRaise(true);
-    k.loeschen->setIcon(QIcon(symbolPixmap(QStringLiteral("trash"), Kit::symbolPixels(11),
-                                           Kit::colour(Kit::Role::secondary, palette()), devicePixelRatioF())));
-    k.loeschen->setToolTip(tr("Team löschen (Mitglieder bleiben im Pool)"));
-    k.loeschen->setAccessibleName(tr("Team löschen"));
-    eins->addWidget(k.loeschen);
+    auto* weg = new QToolButton(k);
+    weg->setObjectName(QStringLiteral("loeschen"));
+    weg->setAutoRaise(true);
+    weg->setIcon(QIcon(symbolPixmap(QStringLiteral("trash"), Kit::symbolPixels(11),
+                                         Kit::colour(Kit::Role::secondary, palette()), devicePixelRatioF())));
+    weg->setToolTip(tr("Team löschen (Mitglieder bleiben im Pool)"));
+    weg->setAccessibleName(tr("Team löschen"));
+    eins->addWidget(weg);
     spalte->addLayout(eins);
 
     auto* zwei = new QHBoxLayout;
     zwei->setSpacing(Kit::space::medium);
-    zwei->addWidget(kleinerText(tr("Lead:"), Kit::Text::caption, Kit::Role::secondary, k.widget));
-    k.lead = new QComboBox(k.widget);
-    k.lead->setAccessibleName(tr("Lead"));
-    k.lead->setMaximumWidth(200);
-    k.lead->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    zwei->addWidget(k.lead);
-    k.namen = kleinerText(QString(), Kit::Text::caption2, Kit::Role::tertiary, k.widget);
-    k.namen->setMinimumWidth(0);
-    k.namen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    zwei->addWidget(k.namen, 1);
+    zwei->addWidget(kleinerText(tr("Lead:"), Kit::Text::caption, Kit::Role::secondary, k));
+    k->lead = new QComboBox(k);
+    k->lead->setObjectName(QStringLiteral("lead"));
+    k->lead->setAccessibleName(tr("Lead"));
+    k->lead->setMaximumWidth(200);
+    k->lead->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    zwei->addWidget(k->lead);
+    k->namen = kleinerText(QString(), Kit::Text::caption2, Kit::Role::tertiary, k);
+    k->namen->setObjectName(QStringLiteral("namen"));
+    k->namen->setMinimumWidth(0);
+    k->namen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    zwei->addWidget(k->namen, 1);
     zwei->addStretch(0); // keeps the picker on the left while there are no names
     spalte->addLayout(zwei);
 
-    const QUuid id = team.id;
-    connect(k.name, &QLineEdit::textEdited, this, [this, id](const QString& text) { umbenennen(id, text); });
-    connect(k.loeschen, &QToolButton::clicked, this, [this, id] { loeschen(id); });
-    connect(k.lead, &QComboBox::activated, this, [this, id, box = k.lead](int index) {
+    connect(k->name, &QLineEdit::textEdited, this, [this, id](const QString& text) { umbenennen(id, text); });
+    connect(weg, &QToolButton::clicked, this, [this, id] { loeschen(id); });
+    connect(k->lead, &QComboBox::activated, this, [this, id, box = k->lead](int index) {
         const QString lead = box->itemData(index).toString();
         setLead(id, lead.isEmpty() ? std::nullopt : std::optional<QUuid>(QUuid(lead)));
     });
+    zeigeKarte(k, schluessel);
     return k;
 }
 
-void TeamVerwaltungView::zeigeKarte(Karte& k, const Team& team)
+void TeamVerwaltungView::zeigeKarte(QWidget* karte, const QString& schluessel)
 {
-    k.nummer->setText(QStringLiteral("T-") + QString::number(team.nummer));
-    k.nummer->setVisible(team.nummer >= 1);
-    if (k.name->text() != team.name && !k.name->hasFocus())
-        k.name->setText(team.name);
+    auto* k = static_cast<TeamKarte*>(karte);
+    const Team& team = m_teams[std::size_t(m_stellen.value(schluessel))];
+
+    k->nummer->setText(QStringLiteral("T-") + QString::number(team.nummer));
+    k->nummer->setVisible(team.nummer >= 1);
+    if (k->name->text() != team.name && !k->name->hasFocus())
+        k->name->setText(team.name);
     const std::vector<Person> mitglieder = TeamVerwaltungView::mitglieder(m_personen, team.id);
-    k.anzahl->setText(tr("· %1 Mitglied(er)").arg(mitglieder.size()));
+    k->anzahl->setText(tr("· %1 Mitglied(er)").arg(mitglieder.size()));
 
     std::vector<QUuid> ids;
     std::vector<QString> namen;
@@ -214,21 +240,21 @@ void TeamVerwaltungView::zeigeKarte(Karte& k, const Team& team)
         ids.push_back(p.id);
         namen.push_back(p.name);
     }
-    const QSignalBlocker b(k.lead);
-    if (k.lead->count() == 0 || ids != k.gezeigteMitglieder || namen != k.gezeigteNamen) {
-        k.lead->clear();
-        k.lead->addItem(QStringLiteral("—"), QString());
+    const QSignalBlocker b(k->lead);
+    if (k->lead->count() == 0 || ids != k->gezeigteMitglieder || namen != k->gezeigteNamen) {
+        k->lead->clear();
+        k->lead->addItem(QStringLiteral("—"), QString());
         for (const Person& p : mitglieder)
-            k.lead->addItem(p.name, p.id.toString(QUuid::WithoutBraces));
+            k->lead->addItem(p.name, p.id.toString(QUuid::WithoutBraces));
         const QStringList liste(namen.begin(), namen.end());
-        k.namen->setText(liste.join(QStringLiteral(", ")));
-        k.namen->setToolTip(Qt::convertFromPlainText(k.namen->text()));
-        k.namen->setVisible(!namen.empty());
-        k.gezeigteMitglieder = std::move(ids);
-        k.gezeigteNamen = std::move(namen);
+        k->namen->setText(liste.join(QStringLiteral(", ")));
+        k->namen->setToolTip(Qt::convertFromPlainText(k->namen->text()));
+        k->namen->setVisible(!namen.empty());
+        k->gezeigteMitglieder = std::move(ids);
+        k->gezeigteNamen = std::move(namen);
     }
     // A lead who is no member any more stays stored; the picker then shows no entry.
-    k.lead->setCurrentIndex(k.lead->findData(team.leadPersonId ? team.leadPersonId->toString(QUuid::WithoutBraces) : QString()));
+    k->lead->setCurrentIndex(k->lead->findData(team.leadPersonId ? team.leadPersonId->toString(QUuid::WithoutBraces) : QString()));
 }
 
 void TeamVerwaltungView::anlegen()

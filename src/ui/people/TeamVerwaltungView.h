@@ -3,27 +3,27 @@
 #include "model/Person.h"
 #include "model/Team.h"
 
+#include <QHash>
 #include <QUuid>
 #include <QWidget>
 
 #include <vector>
 
-class QComboBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QToolButton;
-class QVBoxLayout;
 
 namespace kx {
 
 class PersonStore;
+class ZeilenListe;
 
 // The tenant's teams: create, rename, choose the lead among the members,
 // see who belongs, delete after a question. Membership is set at the person,
-// never here. Shown embedded in the main window or as a sheet (alsBlatt).
+// never here. Shown embedded in the main window or as a sheet (alsBlatt);
+// cards are kept by team id.
 class TeamVerwaltungView : public QWidget {
     Q_OBJECT
 public:
@@ -41,35 +41,20 @@ public:
     void setLead(const QUuid& id, const std::optional<QUuid>& lead);
     // Asks first; a confirmed question removes the team, its members stay in the pool.
     void loeschen(const QUuid& id);
-
-    struct Karte {
-        QUuid id;
-        QWidget* widget;
-        QLabel* nummer;
-        QLineEdit* name;
-        QLabel* anzahl;
-        QToolButton* loeschen;
-        QComboBox* lead;
-        QLabel* namen;
-        std::vector<QUuid> gezeigteMitglieder;
-        std::vector<QString> gezeigteNamen;
-    };
-    const std::vector<Karte>& karten() const { return m_karten; }
-    QLabel* leerText() const { return m_leer; }
     QLineEdit* neu() const { return m_neu; }
-    QPushButton* anlegenKnopf() const { return m_anlegen; }
-    QScrollArea* liste() const { return m_scroll; }
 
 private:
-    Karte baueKarte(const Team& team);
-    void zeigeKarte(Karte& k, const Team& team);
+    QWidget* machKarte(const QString& schluessel);
+    void zeigeKarte(QWidget* karte, const QString& schluessel);
 
     PersonStore& m_personen;
     bool m_eingebettet;
     QScrollArea* m_scroll;
-    QVBoxLayout* m_liste;
+    ZeilenListe* m_liste;
     QLabel* m_leer;
-    std::vector<Karte> m_karten;
+    // The shown teams, and each card's key's place among them.
+    std::vector<Team> m_teams;
+    QHash<QString, qsizetype> m_stellen;
     QLineEdit* m_neu;
     QPushButton* m_anlegen;
 };

@@ -181,11 +181,7 @@ void FirmaSection::rollenMenuFuellen()
         QAction* a = m_rollenMenu->addAction(symbolIcon(rolle == jetzt ? QStringLiteral("checkmark") : QStringLiteral("circle")),
                                              ProjektFirma::uiLabel(rolle));
         connect(a, &QAction::triggered, this, [this, rolle] {
-            m_z.aendern([&](Project& x) {
-                const auto f = std::find_if(x.firmen.begin(), x.firmen.end(), [&](const ProjektFirma& y) { return y.id == m_id; });
-                if (f != x.firmen.end())
-                    f->rolle = rolle;
-            });
+            m_z.aendern([&](Project& x) { return ProjektTeam::firmaRolleSetzen(x, m_id, rolle); });
         });
     }
 }

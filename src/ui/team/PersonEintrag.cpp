@@ -64,7 +64,11 @@ PersonEintrag::PersonEintrag(const TeamZugriff& zugriff, const QUuid& beteiligte
     z->addStretch(1);
     spalte->addWidget(m_zeile);
     connect(m_zeile, &QPushButton::clicked, this, [this] { Q_EMIT umschalten(m_id); });
+}
 
+// The header of the open card, made when the entry first opens: most entries of a large team stay closed.
+void PersonEintrag::kopfMachen()
+{
     m_kopf = flacherKnopf(this);
     m_kopf->setObjectName(QStringLiteral("eintragKopf"));
     auto* k = static_cast<QHBoxLayout*>(m_kopf->layout());
@@ -74,7 +78,7 @@ PersonEintrag::PersonEintrag(const TeamZugriff& zugriff, const QUuid& beteiligte
     kopfName->setFont(Kit::bold(kopfName->font()));
     k->addWidget(kopfName);
     k->addStretch(1);
-    spalte->addWidget(m_kopf);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, m_kopf);
     connect(m_kopf, &QPushButton::clicked, this, [this] { Q_EMIT umschalten(m_id); });
 }
 
@@ -82,7 +86,10 @@ void PersonEintrag::aktualisieren(const Project& projekt, const Beteiligter& b, 
 {
     const QString name = b.name.isEmpty() ? tr("(ohne Name)") : b.name;
     m_zeile->setVisible(!offen);
-    m_kopf->setVisible(offen);
+    if (offen && !m_kopf)
+        kopfMachen();
+    if (m_kopf)
+        m_kopf->setVisible(offen);
     if (!offen) {
         if (m_flaeche) {
             m_flaeche->hide();

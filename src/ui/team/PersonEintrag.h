@@ -23,8 +23,6 @@ public:
     void aktualisieren(const Project& projekt, const Beteiligter& b, bool offen);
 
     bool offen() const { return m_karte != nullptr; }
-    QPushButton* zeile() const { return m_zeile; }
-    QPushButton* kopf() const { return m_kopf; }
     PersonKarte* karte() const { return m_karte; }
     QLabel* kennung() const { return m_kennung; }
     QLabel* nameLabel() const { return m_name; }
@@ -34,6 +32,8 @@ Q_SIGNALS:
     void umschalten(const QUuid& beteiligterId);
 
 private:
+    void kopfMachen();
+
     TeamZugriff m_z;
     QUuid m_id;
     QPushButton* m_zeile;
@@ -42,7 +42,7 @@ private:
     QLabel* m_funktion;
     QWidget* m_externBadge;
     QLabel* m_poolSymbol;
-    QPushButton* m_kopf;
+    QPushButton* m_kopf = nullptr;
     QWidget* m_flaeche = nullptr; // the card's panel
     PersonKarte* m_karte = nullptr;
 };

@@ -138,7 +138,7 @@ PersonKarte::PersonKarte(const TeamZugriff& zugriff, const QUuid& beteiligterId,
     spalte->addWidget(m_notizen);
     connect(m_notizen, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_setzt)
-            m_z.aendernBeteiligter(m_id, [t = m_notizen->toPlainText()](Beteiligter& b) { b.notizen = t; });
+            setzen(&Beteiligter::notizen, m_notizen->toPlainText());
     });
 
     m_verantwortung = new FlowChips({}, FlowChips::Anordnung::untereinander, this);
@@ -189,10 +189,8 @@ QWidget* PersonKarte::kopfZeile()
     platz->setContentsMargins(0, 0, 0, 0);
     zeile->addWidget(m_loeschPlatz, 0, Qt::AlignTop);
 
-    connect(m_name, &QLineEdit::textEdited, this,
-            [this](const QString& t) { m_z.aendernBeteiligter(m_id, [&](Beteiligter& b) { b.name = t; }); });
-    connect(m_funktion, &QLineEdit::textEdited, this,
-            [this](const QString& t) { m_z.aendernBeteiligter(m_id, [&](Beteiligter& b) { b.funktion = t; }); });
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { setzen(&Beteiligter::name, t); });
+    connect(m_funktion, &QLineEdit::textEdited, this, [this](const QString& t) { setzen(&Beteiligter::funktion, t); });
     return kopf;
 }
 
@@ -251,7 +249,12 @@ void PersonKarte::kontaktSchreiben(bool email, const QString& text)
         m_z.personen.aendern(pool->id, [&](Person& p) { (email ? p.email : p.telefon) = text; });
         return;
     }
-    m_z.aendernBeteiligter(m_id, [&](Beteiligter& b) { (email ? b.email : b.telefon) = text; });
+    setzen(email ? &Beteiligter::email : &Beteiligter::telefon, text);
+}
+
+void PersonKarte::setzen(QString Beteiligter::*feld, const QString& text)
+{
+    m_z.aendern([&](Project& p) { return ProjektTeam::beteiligterSetzen(p, m_id, feld, text); });
 }
 
 void PersonKarte::aufnehmen()
@@ -260,7 +263,7 @@ void PersonKarte::aufnehmen()
     if (!b)
         return;
     const Person person = m_z.personen.uebernehmen(*b);
-    m_z.aendernBeteiligter(m_id, [&](Beteiligter& x) { x.personId = person.id; });
+    m_z.aendern([&](Project& p) { return ProjektTeam::poolVerknuepfen(p, m_id, person.id); });
 }
 
 void PersonKarte::setzeWennAnders(QLineEdit* f, const QString& text)
@@ -393,7 +396,7 @@ QWidget* PersonKarte::machAlias(const QString& schluessel)
     auto* chip = new AliasChip(m_aliase);
     chip->zeigen(alias(schluessel));
     connect(chip->knopf, &QToolButton::clicked, this, [this, kid = alias(schluessel).id] {
-        m_z.aendern([&](Project& x) { std::erase_if(x.korrekturen, [&](const NamensKorrektur& n) { return n.id == kid; }); });
+        m_z.aendern([&](Project& x) { return ProjektTeam::aliasEntfernen(x, kid); });
     });
     return chip;
 }

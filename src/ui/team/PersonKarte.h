@@ -63,6 +63,8 @@ private:
     const NamensKorrektur& alias(const QString& schluessel) const;
     QWidget* machAlias(const QString& schluessel);
     void kontaktSchreiben(bool email, const QString& text);
+    // One text field of the participant, written through at once.
+    void setzen(QString Beteiligter::*feld, const QString& text);
     void aufnehmen();
 
     TeamZugriff m_z;

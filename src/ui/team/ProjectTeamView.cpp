@@ -6,7 +6,9 @@
 #include "sync/SyncEngine.h"
 #include "ui/admin/ProjektZugriffSection.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/FlowLayout.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/team/BeteiligteDublettenView.h"
@@ -47,12 +49,14 @@ ProjectTeamView::ProjectTeamView(const TeamZugriff& zugriff, QWidget* parent)
     connect(m_hinweis, &AktionsChip::clicked, this, &ProjectTeamView::dublettenZeigen);
     spalte->addWidget(m_hinweis, 0, Qt::AlignLeft);
 
-    // A kept section is refreshed by aktualisieren(), which knows its count.
-    m_firmenListe = new ZeilenListe([this](const QString& s) { return machFirma(s); }, [](QWidget*, const QString&) {}, this);
+    m_firmenListe = new ZeilenListe([this](const QString& s) { return machFirma(s); },
+                                    [this](QWidget* w, const QString& s) { firmaZeigen(w, s); }, this);
+    m_firmenListe->setObjectName(QStringLiteral("firmen"));
     m_firmenListe->setAbstand(Kit::space::medium);
     spalte->addWidget(m_firmenListe);
 
     m_ohneFirma = new QWidget(this);
+    m_ohneFirma->setObjectName(QStringLiteral("ohneFirma"));
     auto* ohne = new QVBoxLayout(m_ohneFirma);
     ohne->setContentsMargins(0, 0, 0, 0);
     ohne->setSpacing(Kit::space::tiny);
@@ -65,6 +69,7 @@ ProjectTeamView::ProjectTeamView(const TeamZugriff& zugriff, QWidget* parent)
     ohne->addLayout(kopf);
     m_ohneFirmaListe = new ZeilenListe([this](const QString& s) { return machEintrag(s); },
                                        [this](QWidget* w, const QString& s) { eintragZeigen(w, s); }, m_ohneFirma);
+    m_ohneFirmaListe->setObjectName(QStringLiteral("ohneFirmaListe"));
     m_ohneFirmaListe->setAbstand(Kit::space::tiny);
     ohne->addWidget(m_ohneFirmaListe);
     spalte->addWidget(m_ohneFirma);
@@ -75,9 +80,12 @@ ProjectTeamView::ProjectTeamView(const TeamZugriff& zugriff, QWidget* parent)
     spalte->addLayout(m_zugriffPlatz);
     spalte->addStretch(1);
 
-    connect(&m_z.projects, &ProjectStore::projectsChanged, this, &ProjectTeamView::projekteGeaendert);
-    connect(&m_z.personen, &PersonStore::poolChanged, this, &ProjectTeamView::aktualisieren);
-    connect(&m_z.sync, &SyncEngine::kontoChanged, this, &ProjectTeamView::aktualisieren);
+    // The project through the watcher; the pool and the account change the
+    // candidates, the open cards and the access section, as often as they come.
+    m_nachzug = new Nachzug(this, [this] { aktualisieren(); });
+    Beobachter::projekt(m_z.projects, m_z.projectId, this, [this] { aktualisieren(); });
+    connect(&m_z.personen, &PersonStore::poolChanged, m_nachzug, &Nachzug::anstossen);
+    connect(&m_z.sync, &SyncEngine::kontoChanged, m_nachzug, &Nachzug::anstossen);
     aktualisieren();
 }
 
@@ -99,59 +107,27 @@ QWidget* ProjectTeamView::hinzufuegenZeile()
     connect(m_mitarbeiterMenu, &QMenu::aboutToShow, this, &ProjectTeamView::mitarbeiterMenuFuellen);
     z->addWidget(m_mitarbeiter);
 
-    m_extern = akzentKnopf(new QPushButton(zeile), QStringLiteral("person.badge.plus"), tr("Externe Person hinzufügen"));
-    m_extern->setObjectName(QStringLiteral("externHinzufuegen"));
-    m_extern->setFlat(true);
-    m_extern->setToolTip(tr("Externe Projektbeteiligte werden nur hier im Projekt gepflegt."));
-    connect(m_extern, &QPushButton::clicked, this, &ProjectTeamView::externHinzufuegen);
-    z->addWidget(m_extern);
+    auto* extern_ = akzentKnopf(new QPushButton(zeile), QStringLiteral("person.badge.plus"), tr("Externe Person hinzufügen"));
+    extern_->setObjectName(QStringLiteral("externHinzufuegen"));
+    extern_->setFlat(true);
+    extern_->setToolTip(tr("Externe Projektbeteiligte werden nur hier im Projekt gepflegt."));
+    connect(extern_, &QPushButton::clicked, this, &ProjectTeamView::externHinzufuegen);
+    z->addWidget(extern_);
 
-    m_firmaNeu = akzentKnopf(new QPushButton(zeile), QStringLiteral("building.2.crop.circle.badge.plus"), tr("Firma hinzufügen"));
-    m_firmaNeu->setObjectName(QStringLiteral("firmaHinzufuegen"));
-    m_firmaNeu->setFlat(true);
-    connect(m_firmaNeu, &QPushButton::clicked, this, &ProjectTeamView::firmaHinzufuegen);
-    z->addWidget(m_firmaNeu);
+    auto* firmaNeu = akzentKnopf(new QPushButton(zeile), QStringLiteral("building.2.crop.circle.badge.plus"), tr("Firma hinzufügen"));
+    firmaNeu->setObjectName(QStringLiteral("firmaHinzufuegen"));
+    firmaNeu->setFlat(true);
+    connect(firmaNeu, &QPushButton::clicked, this, &ProjectTeamView::firmaHinzufuegen);
+    z->addWidget(firmaNeu);
     return zeile;
-}
-
-void ProjectTeamView::projekteGeaendert()
-{
-    // Another project's change leaves this one as the same shared record.
-    RecordList<Project>::Ptr jetzt = m_z.projects.geteilt(m_z.projectId);
-    if (jetzt == m_gesehen && jetzt)
-        return;
-    aktualisieren();
 }
 
 PersonEintrag* ProjectTeamView::machEintrag(const QString& beteiligterId)
 {
-    // A participant that changed its firm brings its entry along, its card and field in use included.
-    auto* e = static_cast<PersonEintrag*>(m_wandernd.take(beteiligterId));
-    if (!e) {
-        e = new PersonEintrag(m_z, QUuid::fromString(beteiligterId), this);
-        connect(e, &PersonEintrag::umschalten, this, &ProjectTeamView::umschalten);
-    }
+    auto* e = new PersonEintrag(m_z, QUuid::fromString(beteiligterId), this);
+    connect(e, &PersonEintrag::umschalten, this, &ProjectTeamView::umschalten);
     eintragZeigen(e, beteiligterId);
     return e;
-}
-
-// Takes the entries whose participant is listed elsewhere now out of their
-// old list, so that the new one places them instead of making them anew.
-void ProjectTeamView::wandernLassen(const QHash<QString, QString>& listeJePerson)
-{
-    const auto pruefen = [&](ZeilenListe* liste, const QString& name) {
-        for (QWidget* w : liste->zeilen()) {
-            const QString id = static_cast<PersonEintrag*>(w)->beteiligterId().toString(QUuid::WithoutBraces);
-            const auto ziel = listeJePerson.constFind(id);
-            if (ziel != listeJePerson.cend() && *ziel != name)
-                m_wandernd.insert(id, liste->abgeben(id));
-        }
-    };
-    pruefen(m_ohneFirmaListe, QString());
-    for (QWidget* s : m_firmenListe->zeilen()) {
-        auto* section = static_cast<FirmaSection*>(s);
-        pruefen(section->personen(), section->firmaId().toString(QUuid::WithoutBraces));
-    }
 }
 
 void ProjectTeamView::eintragZeigen(QWidget* eintrag, const QString& beteiligterId)
@@ -164,14 +140,23 @@ void ProjectTeamView::eintragZeigen(QWidget* eintrag, const QString& beteiligter
 
 FirmaSection* ProjectTeamView::machFirma(const QString& firmaId)
 {
-    return new FirmaSection(
+    auto* s = new FirmaSection(
         m_z, QUuid::fromString(firmaId), [this](const QString& s) { return machEintrag(s); },
         [this](QWidget* w, const QString& s) { eintragZeigen(w, s); }, this);
+    firmaZeigen(s, firmaId);
+    return s;
+}
+
+void ProjectTeamView::firmaZeigen(QWidget* section, const QString& firmaId)
+{
+    const FirmaDaten& d = m_firmen[firmaId];
+    auto* s = static_cast<FirmaSection*>(section);
+    s->aktualisieren(d.firma, d.anzahl, m_firmen.size() >= 2);
+    s->setEintraege(d.personen);
 }
 
 void ProjectTeamView::aktualisieren()
 {
-    m_gesehen = m_z.projects.geteilt(m_z.projectId);
     const Project* p = m_z.current();
 
     hinweisZeigen(p ? p->beteiligteDubletten().size() : 0);
@@ -188,46 +173,31 @@ void ProjectTeamView::aktualisieren()
         return id;
     };
 
+    // Sections are made and refreshed by the list, as far as it builds them.
     std::vector<QString> firmenIds;
-    std::vector<std::vector<QString>> personenJeFirma;
-    QSet<QUuid> gezeigteFirmen;
+    m_firmen.clear();
     for (const ProjektFirma& f : firmen) {
-        if (gezeigteFirmen.contains(f.id))
+        const QString key = f.id.toString(QUuid::WithoutBraces);
+        if (m_firmen.contains(key))
             continue; // a firm id twice: shown once
-        gezeigteFirmen.insert(f.id);
-        std::vector<QString> ids;
-        for (const auto& b : ProjektTeam::personenVon(projekt, f.id))
+        FirmaDaten d{.firma = f, .personen = {}, .anzahl = 0};
+        const std::vector<Beteiligter> personen = ProjektTeam::personenVon(projekt, f.id);
+        d.anzahl = int(personen.size());
+        for (const auto& b : personen)
             if (QString id = merken(b); !id.isEmpty())
-                ids.push_back(id);
-        firmenIds.push_back(f.id.toString(QUuid::WithoutBraces));
-        personenJeFirma.push_back(std::move(ids));
+                d.personen.push_back(id);
+        m_firmen.insert(key, std::move(d));
+        firmenIds.push_back(key);
     }
     std::vector<QString> ohne;
     if (p)
         for (const auto& b : ProjektTeam::ohneFirma(projekt))
             if (QString id = merken(b); !id.isEmpty())
                 ohne.push_back(id);
-    QHash<QString, QString> listeJePerson;
-    for (std::size_t i = 0; i < firmenIds.size(); ++i)
-        for (const QString& id : personenJeFirma[i])
-            listeJePerson.insert(id, firmenIds[i]);
-    for (const QString& id : ohne)
-        listeJePerson.insert(id, QString());
-    wandernLassen(listeJePerson);
-
-    m_firmenListe->setZeilen(firmenIds);
-    for (std::size_t i = 0; i < firmenIds.size(); ++i) {
-        auto* s = static_cast<FirmaSection*>(m_firmenListe->zeile(firmenIds[i]));
-        const auto f = std::ranges::find(firmen, s->firmaId(), &ProjektFirma::id);
-        s->aktualisieren(*f, int(ProjektTeam::personenVon(projekt, f->id).size()), firmen.size() >= 2);
-        s->setEintraege(std::move(personenJeFirma[i]));
-    }
+    m_firmenListe->setZeilen(std::move(firmenIds));
 
     m_ohneFirma->setVisible(!ohne.empty());
     m_ohneFirmaListe->setZeilen(std::move(ohne));
-    for (QWidget* w : std::as_const(m_wandernd))
-        w->deleteLater(); // each moved entry has found its place; nothing is left behind
-    m_wandernd.clear();
 
     m_mitarbeiter->setEnabled(!ProjektTeam::poolKandidaten(p, m_z.personen.personen()).empty());
     zugriffZeigen(p);
@@ -255,6 +225,8 @@ void ProjectTeamView::zugriffZeigen(const Project* p)
     if (zeigen && !m_zugriff) {
         m_zugriff = ProjektZugriffSection::erstellen(m_z.sync, m_z.projectId, this);
         m_zugriffPlatz->addWidget(m_zugriff);
+        // Shown with the follow that made it, not a turn later.
+        m_zugriff->show();
     } else if (!zeigen && m_zugriff) {
         m_zugriff->hide();
         m_zugriff->deleteLater();
@@ -281,34 +253,21 @@ void ProjectTeamView::mitarbeiterMenuFuellen()
 
 void ProjectTeamView::uebernehmen(const Person& person)
 {
-    Beteiligter b;
-    b.id = QUuid::createUuid();
-    b.name = person.name;
-    b.email = person.email;
-    b.telefon = person.telefon;
-    b.personId = person.id;
-    m_offen.insert(b.id);
-    m_z.aendern([&](Project& p) {
-        p.beteiligte.push_back(b);
-        p.firmenAbgleichen();
-    });
-    aktualisieren();
+    const QUuid id = QUuid::createUuid();
+    m_offen.insert(id);
+    m_z.aendern([&](Project& p) { return ProjektTeam::poolPersonAufnehmen(p, person, id); });
 }
 
 void ProjectTeamView::externHinzufuegen()
 {
-    Beteiligter b;
-    b.id = QUuid::createUuid();
-    m_offen.insert(b.id);
-    m_z.aendern([&](Project& p) { p.beteiligte.push_back(b); });
-    aktualisieren();
+    const QUuid id = QUuid::createUuid();
+    m_offen.insert(id);
+    m_z.aendern([&](Project& p) { ProjektTeam::externAnlegen(p, id); });
 }
 
 void ProjectTeamView::firmaHinzufuegen()
 {
-    m_z.aendern([](Project& p) {
-        p.firmen.push_back({.id = QUuid::createUuid(), .name = tr("Neue Firma"), .rolle = ProjektFirma::Rolle::sonstige, .notizen = {}});
-    });
+    m_z.aendern([](Project& p) { ProjektTeam::firmaAnlegen(p, QUuid::createUuid(), tr("Neue Firma")); });
 }
 
 void ProjectTeamView::dublettenZeigen()
@@ -318,43 +277,6 @@ void ProjectTeamView::dublettenZeigen()
         m_blatt->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_blatt->open();
-}
-
-BeteiligteDublettenView* ProjectTeamView::dublettenBlatt() const
-{
-    return m_blatt;
-}
-
-QList<FirmaSection*> ProjectTeamView::firmen() const
-{
-    QList<FirmaSection*> out;
-    for (QWidget* s : m_firmenListe->zeilen())
-        out << static_cast<FirmaSection*>(s);
-    return out;
-}
-
-FirmaSection* ProjectTeamView::firma(const QUuid& id) const
-{
-    return static_cast<FirmaSection*>(m_firmenListe->zeile(id.toString(QUuid::WithoutBraces)));
-}
-
-PersonEintrag* ProjectTeamView::eintrag(const QUuid& beteiligterId) const
-{
-    const QString id = beteiligterId.toString(QUuid::WithoutBraces);
-    if (auto* e = static_cast<PersonEintrag*>(m_ohneFirmaListe->zeile(id)))
-        return e;
-    for (QWidget* s : m_firmenListe->zeilen())
-        if (PersonEintrag* e = static_cast<FirmaSection*>(s)->eintrag(id))
-            return e;
-    return nullptr;
-}
-
-QList<PersonEintrag*> ProjectTeamView::ohneFirma() const
-{
-    QList<PersonEintrag*> out;
-    for (QWidget* e : m_ohneFirmaListe->zeilen())
-        out << static_cast<PersonEintrag*>(e);
-    return out;
 }
 
 } // namespace kx

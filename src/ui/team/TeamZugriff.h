@@ -1,15 +1,15 @@
 #pragma once
 
 #include "model/Project.h"
+#include "stores/ProjectStore.h"
 
 #include <QString>
 
-#include <functional>
+#include <utility>
 
 namespace kx {
 
 class PersonStore;
-class ProjectStore;
 class SyncEngine;
 
 // What the Team tab and its parts work with: the stores and the project's
@@ -24,9 +24,8 @@ struct TeamZugriff {
     // The project as stored now; none when it is gone.
     const Project* current() const;
     // One change on the store's change path; nothing when the project is gone.
-    void aendern(const std::function<void(Project&)>& aenderung) const;
-    // One change of the participant with that id; nothing when it is gone.
-    void aendernBeteiligter(const QUuid& id, const std::function<void(Beteiligter&)>& aenderung) const;
+    // A change that answers false leaves the project unsaved and unannounced.
+    template<class F> void aendern(F&& aenderung) const { projects.aendern(projectId, std::forward<F>(aenderung)); }
 };
 
 } // namespace kx

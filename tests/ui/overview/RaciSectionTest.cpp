@@ -10,6 +10,7 @@
 #include "UebersichtFixture.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,7 +75,21 @@ protected:
         u.onErrorText = [this](const std::optional<QString>& t) { fehler.append(t.value_or(QString())); };
         section = std::make_unique<RaciSection>(u, [this] { ++konsolidierungen; });
         section->resize(1100, 800);
+        section->show();
+        QCoreApplication::processEvents();
         return *section;
+    }
+
+    // The section's parts once the shown section has followed the store (once per turn).
+    template<class W = QWidget> static W* teil(const RaciSection& s, const char* name)
+    {
+        QCoreApplication::processEvents();
+        return s.findChild<W*>(QString::fromLatin1(name));
+    }
+    static QList<RaciKarte*> karten(const RaciSection& s)
+    {
+        QCoreApplication::processEvents();
+        return s.karten();
     }
 
     static RACIEintrag zeile(const QString& aufgabe, const QString& r = {}, const QString& a = u"Eva"_s, const QString& c = {})
@@ -85,13 +100,14 @@ protected:
     QStringList aufgaben(const RaciSection& s) const
     {
         QStringList out;
-        for (const RaciKarte* k : s.karten())
+        for (const RaciKarte* k : karten(s))
             out.append(k->aufgabe()->text());
         return out;
     }
 
     void menueWaehlen(QToolButton* knopf, const QString& eintrag)
     {
+        Q_EMIT knopf->menu()->aboutToShow();
         for (QAction* a : knopf->menu()->actions())
             if (a->text() == eintrag) {
                 a->trigger();
@@ -136,9 +152,9 @@ TEST_F(RaciSectionTest, FilterBarFromSixRowsTextAndPersonFiltersCount)
             p.raci.push_back(zeile(u"Zeile %1"_s.arg(i), {}, u"Jo"_s));
     });
     RaciSection& s = zeigenRaci(id);
-    EXPECT_TRUE(s.filterLeiste()->isHidden()) << "five rows need no filter";
+    EXPECT_TRUE(teil(s, "raciFilterLeiste")->isHidden()) << "five rows need no filter";
     projects->aendern(id, [](Project& p) { p.raci.push_back(zeile(u"Sechs"_s)); });
-    EXPECT_FALSE(s.filterLeiste()->isHidden());
+    EXPECT_FALSE(teil(s, "raciFilterLeiste")->isHidden());
 
     // Eight rows: the template's; two name "abnahme" somewhere, one only in its deliverable.
     projects->aendern(id, [&](Project& p) {
@@ -149,41 +165,41 @@ TEST_F(RaciSectionTest, FilterBarFromSixRowsTextAndPersonFiltersCount)
         p.raci[2].consulted = u"Evamaria"_s;
         p.raci[5].aufgabe = u"Kommunikation Eva"_s;
     });
-    s.suche()->setText(u"  "_s);
-    EXPECT_FALSE(s.filterLeiste()->isHidden());
-    EXPECT_EQ(s.karten().size(), 8) << "blanks filter nothing";
-    EXPECT_TRUE(s.zaehler()->isHidden());
+    teil<QLineEdit>(s, "raciSuche")->setText(u"  "_s);
+    EXPECT_FALSE(teil(s, "raciFilterLeiste")->isHidden());
+    EXPECT_EQ(karten(s).size(), 8) << "blanks filter nothing";
+    EXPECT_TRUE(teil<QLabel>(s, "raciZaehler")->isHidden());
 
-    s.suche()->setText(u"abnahme"_s);
+    teil<QLineEdit>(s, "raciSuche")->setText(u"abnahme"_s);
     EXPECT_EQ(aufgaben(s), (QStringList{u"Projektsteuerung & Statusbericht"_s, u"Test & Abnahme"_s}));
-    EXPECT_FALSE(s.zaehler()->isHidden());
-    EXPECT_EQ(s.zaehler()->text(), u"2 von 8"_s);
+    EXPECT_FALSE(teil<QLabel>(s, "raciZaehler")->isHidden());
+    EXPECT_EQ(teil<QLabel>(s, "raciZaehler")->text(), u"2 von 8"_s);
 
     // The person filter matches the start of a longer name in a cell, never the deliverable.
-    s.suche()->clear();
-    menueWaehlen(s.personMenue(), u"Eva"_s);
-    EXPECT_EQ(s.personMenue()->text(), u"Eva"_s);
+    teil<QLineEdit>(s, "raciSuche")->clear();
+    menueWaehlen(teil<QToolButton>(s, "raciPerson"), u"Eva"_s);
+    EXPECT_EQ(teil<QToolButton>(s, "raciPerson")->text(), u"Eva"_s);
     EXPECT_EQ(aufgaben(s), QStringList{u"Lösungsdesign / Architektur"_s});
-    menueWaehlen(s.personMenue(), u"Bau && Co"_s);
-    EXPECT_EQ(s.personMenue()->text(), u"Bau && Co"_s) << "a data name is shown literally";
-    EXPECT_TRUE(s.karten().isEmpty());
-    menueWaehlen(s.personMenue(), u"Eva"_s);
+    menueWaehlen(teil<QToolButton>(s, "raciPerson"), u"Bau && Co"_s);
+    EXPECT_EQ(teil<QToolButton>(s, "raciPerson")->text(), u"Bau && Co"_s) << "a data name is shown literally";
+    EXPECT_TRUE(karten(s).isEmpty());
+    menueWaehlen(teil<QToolButton>(s, "raciPerson"), u"Eva"_s);
 
     // Still set with three rows: the bar stays. The participant gone: "Person", and every row passes.
     projects->aendern(id, [](Project& p) { p.raci.resize(3); });
-    EXPECT_FALSE(s.filterLeiste()->isHidden());
+    EXPECT_FALSE(teil(s, "raciFilterLeiste")->isHidden());
     projects->aendern(id, [](Project& p) { p.beteiligte.clear(); });
-    EXPECT_EQ(s.personMenue()->text(), u"Person"_s);
-    EXPECT_EQ(s.karten().size(), 3);
+    EXPECT_EQ(teil<QToolButton>(s, "raciPerson")->text(), u"Person"_s);
+    EXPECT_EQ(karten(s).size(), 3);
 
     // A new row stays hidden behind a text filter; the count grows.
     s.setPersonFilter(std::nullopt);
-    s.suche()->setText(u"Lösung"_s);
-    EXPECT_EQ(s.zaehler()->text(), u"1 von 3"_s);
+    teil<QLineEdit>(s, "raciSuche")->setText(u"Lösung"_s);
+    EXPECT_EQ(teil<QLabel>(s, "raciZaehler")->text(), u"1 von 3"_s);
     s.findChild<QPushButton*>(u"raciHinzufuegen"_s)->click();
-    EXPECT_EQ(s.zaehler()->text(), u"1 von 4"_s);
+    EXPECT_EQ(teil<QLabel>(s, "raciZaehler")->text(), u"1 von 4"_s);
     EXPECT_EQ(aufPlatte(id).value(u"raci"_s).toArray().size(), 4);
-    s.suche()->setText(u"nichts dergleichen"_s);
+    teil<QLineEdit>(s, "raciSuche")->setText(u"nichts dergleichen"_s);
     EXPECT_FALSE(s.findChild<QLabel*>(u"raciKeine"_s)->isHidden());
 }
 
@@ -191,9 +207,9 @@ TEST_F(RaciSectionTest, EmptyMatrixOffersOnlyAddingAndTheTemplateTwiceAddsOnce)
 {
     const QString id = projekt([](Project&) {});
     RaciSection& s = zeigenRaci(id);
-    EXPECT_TRUE(s.karten().isEmpty());
+    EXPECT_TRUE(karten(s).isEmpty());
     EXPECT_TRUE(s.findChild<QLabel*>(u"raciKeine"_s)->isHidden());
-    EXPECT_TRUE(s.filterLeiste()->isHidden());
+    EXPECT_TRUE(teil(s, "raciFilterLeiste")->isHidden());
     QToolButton* export_ = s.findChild<QToolButton*>(u"exportMenue"_s);
     EXPECT_FALSE(export_->isEnabled());
     // Disabled, it is drawn in the disabled grey, not in the accent colour of an active menu.
@@ -211,7 +227,7 @@ TEST_F(RaciSectionTest, EmptyMatrixOffersOnlyAddingAndTheTemplateTwiceAddsOnce)
     EXPECT_EQ(raci[0].toObject().value(u"responsible"_s).toString(), u"Jo"_s) << "existing rows are never changed";
     EXPECT_EQ(raci[1].toObject().value(u"aufgabe"_s).toString(), u"Projektsteuerung & Statusbericht"_s);
     EXPECT_EQ(raci[7].toObject().value(u"aufgabe"_s).toString(), u"Betriebsübergabe / Go-Live"_s);
-    EXPECT_TRUE(s.findChild<QToolButton*>(u"exportMenue"_s)->isEnabled());
+    EXPECT_TRUE(teil<QToolButton>(s, "exportMenue")->isEnabled());
 }
 
 TEST_F(RaciSectionTest, PickingPersonsAppendsNamesAndTakesAPoolPersonInOnce)
@@ -241,7 +257,7 @@ TEST_F(RaciSectionTest, PickingPersonsAppendsNamesAndTakesAPoolPersonInOnce)
     const QJsonArray beteiligte = p.value(u"beteiligte"_s).toArray();
     ASSERT_EQ(beteiligte.size(), 2) << "the pool person joins once";
     EXPECT_EQ(beteiligte[1].toObject().value(u"email"_s).toString(), u"kai@example.org"_s);
-    EXPECT_EQ(s.karten()[0]->zelle(0)->text(), u"Eva, Eva"_s);
+    EXPECT_EQ(karten(s)[0]->zelle(0)->text(), u"Eva, Eva"_s);
 }
 
 TEST_F(RaciSectionTest, APickerOffersTheParticipantsAndPoolAsTheyAreWhenItOpens)
@@ -253,7 +269,7 @@ TEST_F(RaciSectionTest, APickerOffersTheParticipantsAndPoolAsTheyAreWhenItOpens)
     });
     RaciSection& s = zeigenRaci(id);
     section->show();
-    QPointer<RaciKarte> karte = s.karten()[0];
+    QPointer<RaciKarte> karte = karten(s)[0];
     // The card stays while its row does; the people change under it.
     const Beteiligter jo{.id = QUuid::createUuid(), .name = u"Jo"_s};
     projects->aendern(id, [&](Project& p) { p.beteiligte.push_back(jo); });
@@ -261,7 +277,7 @@ TEST_F(RaciSectionTest, APickerOffersTheParticipantsAndPoolAsTheyAreWhenItOpens)
     kai.id = QUuid::createUuid();
     kai.name = u"Kai Pool"_s;
     personen->setPersonen({kai});
-    ASSERT_EQ(s.karten()[0], karte.data());
+    ASSERT_EQ(karten(s)[0], karte.data());
 
     PersonDropdown* picker = karte->picker(0);
     QTest::mousePress(picker, Qt::LeftButton);
@@ -287,7 +303,7 @@ TEST_F(RaciSectionTest, ARowRemovedUnderAnOpenCardLeavesRowZeroUntouched)
 {
     const QString id = projekt([&](Project& p) { p.raci = {zeile(u"Erste"_s), zeile(u"Zweite"_s)}; });
     RaciSection& s = zeigenRaci(id);
-    QPointer<RaciKarte> zweite = s.karten()[1];
+    QPointer<RaciKarte> zweite = karten(s)[1];
     // Typing reaches the store key by key.
     tippen(zweite->zelle(0), u"Jo"_s);
     EXPECT_EQ(projects->project(id)->raci[1].responsible, u"Jo"_s);
@@ -305,9 +321,9 @@ TEST_F(RaciSectionTest, ARowRemovedUnderAnOpenCardLeavesRowZeroUntouched)
     EXPECT_EQ(raci[0].toObject().value(u"consulted"_s).toString(), QString());
 
     // The card of a row that is there deletes that row after a question that names it as it is now.
-    tippen(s.karten()[0]->aufgabe(), u"!"_s);
+    tippen(karten(s)[0]->aufgabe(), u"!"_s);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    qobject_cast<QToolButton*>(s.karten()[0]->loeschKnopf())->click();
+    qobject_cast<QToolButton*>(karten(s)[0]->loeschKnopf())->click();
     EXPECT_TRUE(ModalQuestion::lastQuestion()->text.contains(u"Erste!"_s)) << ModalQuestion::lastQuestion()->text.toStdString();
     EXPECT_TRUE(projects->project(id)->raci.empty());
 }
@@ -327,7 +343,7 @@ TEST_F(RaciSectionTest, ExportsAreReadBackByPythonAndAFailureRevealsNothing)
     QDir ordner(Paths::dataFolder() + u"/project-exports/"_s + id);
     EXPECT_EQ(gezeigt, (QList<QUrl>{QUrl::fromLocalFile(ordner.filePath(u"raci.csv"_s)), QUrl::fromLocalFile(ordner.filePath(u"raci.md"_s)),
                                     QUrl::fromLocalFile(ordner.filePath(u"raci.docx"_s))}));
-    EXPECT_TRUE(s.exportFehler()->isHidden());
+    EXPECT_TRUE(teil<QLabel>(s, "exportFehler")->isHidden());
 
     const QJsonArray csv = raciCsvZeilen(ordner.filePath(u"raci.csv"_s));
     ASSERT_EQ(csv.size(), 2);
@@ -380,16 +396,16 @@ TEST_F(RaciSectionTest, ExportsAreReadBackByPythonAndAFailureRevealsNothing)
     menueWaehlen(menue, u"RACI (CSV für Excel)"_s);
     EXPECT_EQ(gezeigt.size(), vorher);
     EXPECT_TRUE(fehler.isEmpty()) << "the failure shows below the export menu, not above the tabs";
-    EXPECT_FALSE(s.exportFehler()->isHidden());
-    EXPECT_TRUE(s.exportFehler()->text().startsWith(u"Export fehlgeschlagen: „raci.csv“ konnte nicht geschrieben werden: "_s))
-        << s.exportFehler()->text().toStdString();
-    EXPECT_FALSE(s.exportFehler()->text().contains(u'?')) << "the real cause, not a guess";
+    EXPECT_FALSE(teil<QLabel>(s, "exportFehler")->isHidden());
+    EXPECT_TRUE(teil<QLabel>(s, "exportFehler")->text().startsWith(u"Export fehlgeschlagen: „raci.csv“ konnte nicht geschrieben werden: "_s))
+        << teil<QLabel>(s, "exportFehler")->text().toStdString();
+    EXPECT_FALSE(teil<QLabel>(s, "exportFehler")->text().contains(u'?')) << "the real cause, not a guess";
 
     // The next export that works takes the failure away.
     ASSERT_TRUE(QFile::remove(ordner.path()));
     menueWaehlen(menue, u"RACI (CSV für Excel)"_s);
     EXPECT_EQ(gezeigt.size(), vorher + 1);
-    EXPECT_TRUE(s.exportFehler()->isHidden());
+    EXPECT_TRUE(teil<QLabel>(s, "exportFehler")->isHidden());
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "ui/people/AbrechnungsartenManagerView.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/RundeFlaeche.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QGraphicsEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -38,6 +40,13 @@ protected:
         return namen;
     }
     std::vector<QUuid> auswahl(const QString& projectId) const { return projekte->project(projectId)->abrechnungsartIds; }
+
+    template<class W = QWidget> static W* teil(const QWidget& w, const char* name)
+    {
+        return w.findChild<W*>(QString::fromLatin1(name));
+    }
+    static std::vector<QWidget*> zeilen(const QWidget& blattOderKarte) { return teil<ZeilenListe>(blattOderKarte, "artZeilen")->zeilen(); }
+    static bool gewaehlt(const QWidget* zeile) { return zeile->accessibleDescription() == u"ausgewählt"_s; }
 };
 
 TEST_F(AbrechnungsartenTest, UsageNotesCountBookingsOnTasksAndInTheTimeInboxAndGuardDeletion)
@@ -61,28 +70,31 @@ TEST_F(AbrechnungsartenTest, UsageNotesCountBookingsOnTasksAndInTheTimeInboxAndG
         EXPECT_EQ(AbrechnungsartenManagerView::hinweis(f.buchungen, f.projekte), f.text);
 
     AbrechnungsartenManagerView blatt(*personen, *projekte);
-    ASSERT_EQ(blatt.zeilen().size(), 2u);
-    const auto& z0 = blatt.zeilen()[0];
-    const auto& z1 = blatt.zeilen()[1];
-    EXPECT_EQ(z0.hinweis->text(), u"3 Buchung(en) · 1 Projekt(e)"_s);
-    EXPECT_FALSE(z0.loeschen->isEnabled());
-    EXPECT_EQ(z0.loeschen->toolTip(), u"Nicht löschbar — es hängen Buchungen daran. Stattdessen stilllegen."_s);
-    EXPECT_EQ(z1.hinweis->text(), u"1 Projekt(e)"_s);
-    EXPECT_TRUE(z1.loeschen->isEnabled());
-    EXPECT_EQ(z1.loeschen->toolTip(), u"Löschen"_s);
+    ASSERT_EQ(zeilen(blatt).size(), 2u);
+    QWidget* z0 = zeilen(blatt)[0];
+    QWidget* z1 = zeilen(blatt)[1];
+    EXPECT_EQ(teil<QLabel>(*z0, "hinweis")->text(), u"3 Buchung(en) · 1 Projekt(e)"_s);
+    EXPECT_FALSE(teil<QToolButton>(*z0, "loeschen")->isEnabled());
+    EXPECT_EQ(teil<QToolButton>(*z0, "loeschen")->toolTip(), u"Nicht löschbar — es hängen Buchungen daran. Stattdessen stilllegen."_s);
+    EXPECT_EQ(teil<QLabel>(*z1, "hinweis")->text(), u"1 Projekt(e)"_s);
+    EXPECT_TRUE(teil<QToolButton>(*z1, "loeschen")->isEnabled());
+    EXPECT_EQ(teil<QToolButton>(*z1, "loeschen")->toolTip(), u"Löschen"_s);
 
     // Selected by a project but never booked: asked first, then taken out of the selection too.
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    z1.loeschen->click();
+    teil<QToolButton>(*z1, "loeschen")->click();
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Abrechnungsart löschen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
               u"„intern“ ist in 1 Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt."_s);
     EXPECT_EQ(artNamen(), (QStringList{u"fakturierbar"_s, u"intern"_s}));
     EXPECT_EQ(auswahl(a.id), (std::vector<QUuid>{fakt, intern}));
+    const QPointer<QWidget> erste = z0;
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    z1.loeschen->click();
+    teil<QToolButton>(*z1, "loeschen")->click();
     EXPECT_EQ(artNamen(), QStringList{u"fakturierbar"_s});
+    ASSERT_EQ(zeilen(blatt).size(), 1u);
+    EXPECT_EQ(zeilen(blatt)[0], erste.data()) << "the other type keeps its row";
     EXPECT_EQ(auswahl(a.id), std::vector<QUuid>{fakt});
     EXPECT_EQ(projekteAufPlatte().size(), 2u);
     for (const Project& p : projekteAufPlatte())
@@ -92,15 +104,15 @@ TEST_F(AbrechnungsartenTest, UsageNotesCountBookingsOnTasksAndInTheTimeInboxAndG
 
     // A type no project offers goes without a question.
     ModalQuestion::reset();
-    blatt.neu()->setText(u"Support"_s);
-    QTest::keyClick(blatt.neu(), Qt::Key_Return);
-    blatt.zeilen()[1].loeschen->click();
+    teil<QLineEdit>(blatt, "neu")->setText(u"Support"_s);
+    QTest::keyClick(teil<QLineEdit>(blatt, "neu"), Qt::Key_Return);
+    teil<QToolButton>(*zeilen(blatt)[1], "loeschen")->click();
     EXPECT_FALSE(ModalQuestion::lastQuestion());
     EXPECT_EQ(artNamen(), QStringList{u"fakturierbar"_s});
 
     // A new booking elsewhere shows at once.
     projekte->aendern(b.id, [&](Project& p) { p.zeitEingang.push_back(buchung(fakt)); });
-    EXPECT_EQ(blatt.zeilen()[0].hinweis->text(), u"4 Buchung(en) · 1 Projekt(e)"_s);
+    EXPECT_EQ(teil<QLabel>(*zeilen(blatt)[0], "hinweis")->text(), u"4 Buchung(en) · 1 Projekt(e)"_s);
 }
 
 TEST_F(AbrechnungsartenTest, TypesAreAddedRenamedSwitchedAndRetiredWithoutTouchingBookings)
@@ -109,40 +121,40 @@ TEST_F(AbrechnungsartenTest, TypesAreAddedRenamedSwitchedAndRetiredWithoutTouchi
     projekte->aendern(a.id, [&](Project& p) { p.zeitEingang = {buchung(Abrechnungsart::idFakturierbar)}; });
     AbrechnungsartenManagerView blatt(*personen, *projekte);
 
-    blatt.neu()->setText(u"   "_s);
-    EXPECT_FALSE(blatt.anlegenKnopf()->isEnabled());
-    QTest::keyClick(blatt.neu(), Qt::Key_Return);
+    teil<QLineEdit>(blatt, "neu")->setText(u"   "_s);
+    EXPECT_FALSE(teil<QPushButton>(blatt, "anlegen")->isEnabled());
+    QTest::keyClick(teil<QLineEdit>(blatt, "neu"), Qt::Key_Return);
     EXPECT_EQ(personen->abrechnungsarten().size(), 2u);
 
-    EXPECT_TRUE(blatt.neuChip()->fakturierbar());
-    blatt.neuChip()->click();
+    EXPECT_TRUE(teil<AbrechnungsChip>(blatt, "neuChip")->fakturierbar());
+    teil<AbrechnungsChip>(blatt, "neuChip")->click();
     for (const QString& name : {u"  Support  "_s, u"Support"_s}) {
-        blatt.neu()->setText(name);
-        QTest::keyClick(blatt.neu(), Qt::Key_Return);
-        EXPECT_TRUE(blatt.neu()->text().isEmpty());
+        teil<QLineEdit>(blatt, "neu")->setText(name);
+        QTest::keyClick(teil<QLineEdit>(blatt, "neu"), Qt::Key_Return);
+        EXPECT_TRUE(teil<QLineEdit>(blatt, "neu")->text().isEmpty());
     }
     EXPECT_EQ(artNamen(), (QStringList{u"fakturierbar"_s, u"intern"_s, u"Support"_s, u"Support"_s}));
     EXPECT_FALSE(personen->abrechnungsarten()[2].fakturierbar) << "the chip keeps its state";
     EXPECT_FALSE(personen->abrechnungsarten()[3].fakturierbar);
     EXPECT_NE(personen->abrechnungsarten()[2].id, personen->abrechnungsarten()[3].id);
 
-    const auto& basis = blatt.zeilen()[0];
-    basis.name->selectAll();
-    QTest::keyClick(basis.name, Qt::Key_Backspace);
+    QWidget* basis = zeilen(blatt)[0];
+    teil<QLineEdit>(*basis, "name")->selectAll();
+    QTest::keyClick(teil<QLineEdit>(*basis, "name"), Qt::Key_Backspace);
     EXPECT_EQ(personen->abrechnungsarten()[0].name, QString());
 
-    basis.chip->click();
+    teil<AbrechnungsChip>(*basis, "chip")->click();
     EXPECT_FALSE(personen->abrechnungsarten()[0].fakturierbar);
-    EXPECT_EQ(basis.chip->sichtbarerText(), u"intern"_s);
+    EXPECT_EQ(teil<AbrechnungsChip>(*basis, "chip")->sichtbarerText(), u"intern"_s);
     EXPECT_TRUE(projekte->project(a.id)->zeitEingang[0].fakturierbar) << "bookings keep their flag";
 
-    basis.stilllegen->click();
+    teil<QToolButton>(*basis, "stilllegen")->click();
     EXPECT_TRUE(personen->abrechnungsarten()[0].stillgelegt);
-    EXPECT_EQ(basis.stilllegen->toolTip(), u"Wieder anbieten"_s);
-    EXPECT_NE(basis.widget->graphicsEffect(), nullptr) << "a retired row is dimmed";
-    basis.stilllegen->click();
+    EXPECT_EQ(teil<QToolButton>(*basis, "stilllegen")->toolTip(), u"Wieder anbieten"_s);
+    EXPECT_NE(basis->graphicsEffect(), nullptr) << "a retired row is dimmed";
+    teil<QToolButton>(*basis, "stilllegen")->click();
     EXPECT_FALSE(personen->abrechnungsarten()[0].stillgelegt);
-    EXPECT_EQ(basis.widget->graphicsEffect(), nullptr);
+    EXPECT_EQ(basis->graphicsEffect(), nullptr);
 
     const auto platte = poolAufPlatte().abrechnungsarten;
     ASSERT_EQ(platte.size(), 4u);
@@ -160,15 +172,15 @@ TEST_F(AbrechnungsartenTest, AProjectChoosesInClickOrderAndNeverEndsUpOfferingNo
     const QUuid fakt = arten[0].id, intern = arten[1].id, support = arten[2].id, alt = arten[3].id;
 
     AbrechnungsartenAuswahl karte(*personen, *projekte, p.id);
-    ASSERT_EQ(karte.zeilen().size(), 3u) << "retired types are not shown";
-    EXPECT_TRUE(karte.leerHinweis()->isHidden());
-    for (const auto& z : karte.zeilen())
-        EXPECT_FALSE(z.gewaehlt);
+    ASSERT_EQ(zeilen(karte).size(), 3u) << "retired types are not shown";
+    EXPECT_TRUE(teil<QLabel>(karte, "leer")->isHidden());
+    for (const QWidget* z : zeilen(karte))
+        EXPECT_FALSE(gewaehlt(z));
 
     const auto klick = [&](const QUuid& id) {
-        for (const auto& z : karte.zeilen())
-            if (z.id == id)
-                z.knopf->click();
+        for (QWidget* z : zeilen(karte))
+            if (z->property("artId").toUuid() == id)
+                static_cast<QPushButton*>(z)->click();
     };
     qint64 zaehler = projekte->changeCounter();
     klick(support);
@@ -210,17 +222,25 @@ TEST_F(AbrechnungsartenTest, WithoutActiveTypesOnlyTheHintShowsAndAnUnknownProje
         a.stillgelegt = true;
     personen->setAbrechnungsarten(arten);
     AbrechnungsartenAuswahl leer(*personen, *projekte, u"fehlt"_s);
-    EXPECT_TRUE(leer.zeilen().empty());
-    EXPECT_FALSE(leer.leerHinweis()->isHidden());
-    EXPECT_EQ(leer.leerHinweis()->text(), u"Kein globales Set gepflegt — im Mitarbeiter-Bereich anlegen."_s);
+    EXPECT_TRUE(zeilen(leer).empty());
+    EXPECT_FALSE(teil<QLabel>(leer, "leer")->isHidden());
+    EXPECT_EQ(teil<QLabel>(leer, "leer")->text(), u"Kein globales Set gepflegt — im Mitarbeiter-Bereich anlegen."_s);
 
     personen->setAbrechnungsarten(Abrechnungsart::basisSet());
-    ASSERT_EQ(leer.zeilen().size(), 2u);
-    EXPECT_TRUE(leer.leerHinweis()->isHidden());
+    ASSERT_EQ(zeilen(leer).size(), 2u);
+    EXPECT_TRUE(teil<QLabel>(leer, "leer")->isHidden());
     const qint64 zaehler = projekte->changeCounter();
-    leer.zeilen()[0].knopf->click();
+    static_cast<QPushButton*>(zeilen(leer)[0])->click();
     EXPECT_EQ(projekte->changeCounter(), zaehler);
     EXPECT_TRUE(projekte->projects().empty());
+
+    // Retiring one type takes its row away; the other row stays the same widget.
+    const QPointer<QWidget> zweite = zeilen(leer)[1];
+    std::vector<Abrechnungsart> eineStill = Abrechnungsart::basisSet();
+    eineStill[0].stillgelegt = true;
+    personen->setAbrechnungsarten(eineStill);
+    ASSERT_EQ(zeilen(leer).size(), 1u);
+    EXPECT_EQ(zeilen(leer)[0], zweite.data());
 }
 
 } // namespace

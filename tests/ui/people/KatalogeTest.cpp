@@ -3,11 +3,13 @@
 #include "ui/people/SkillManagerView.h"
 #include "ui/people/TeamVerwaltungView.h"
 #include "ui/kit/LoeschKnopf.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -27,11 +29,25 @@ protected:
             namen << s.name;
         return namen;
     }
-    static QStringList leadEintraege(const TeamVerwaltungView::Karte& k)
+    template<class W = QWidget> static W* teil(const QWidget& w, const char* name)
+    {
+        return w.findChild<W*>(QString::fromLatin1(name));
+    }
+    static std::vector<QWidget*> skillZeilen(const SkillManagerView& blatt)
+    {
+        return teil<ZeilenListe>(blatt, "skillZeilen")->zeilen();
+    }
+    static QLineEdit* skillName(QWidget* zeile) { return teil<QLineEdit>(*zeile, "name"); }
+    static std::vector<QWidget*> karten(const TeamVerwaltungView& teams)
+    {
+        return teil<ZeilenListe>(teams, "teamKarten")->zeilen();
+    }
+    static QComboBox* lead(QWidget* karte) { return teil<QComboBox>(*karte, "lead"); }
+    static QStringList leadEintraege(QWidget* karte)
     {
         QStringList texte;
-        for (int i = 0; i < k.lead->count(); ++i)
-            texte << k.lead->itemText(i);
+        for (int i = 0; i < lead(karte)->count(); ++i)
+            texte << lead(karte)->itemText(i);
         return texte;
     }
 };
@@ -39,23 +55,23 @@ protected:
 TEST_F(KatalogeTest, SkillsAreAddedOnceByNameAtTheEndAndCountTheirHolders)
 {
     SkillManagerView blatt(*personen);
-    EXPECT_FALSE(blatt.leerText()->isHidden());
-    EXPECT_EQ(blatt.leerText()->text(), u"Noch keine Skills angelegt."_s);
-    EXPECT_TRUE(blatt.zeilen().empty());
+    EXPECT_FALSE(teil<QLabel>(blatt, "leer")->isHidden());
+    EXPECT_EQ(teil<QLabel>(blatt, "leer")->text(), u"Noch keine Skills angelegt."_s);
+    EXPECT_TRUE(skillZeilen(blatt).empty());
 
-    blatt.neu()->setText(u"   "_s);
-    EXPECT_FALSE(blatt.anlegen()->isEnabled());
-    QTest::keyClick(blatt.neu(), Qt::Key_Return);
+    teil<QLineEdit>(blatt, "neu")->setText(u"   "_s);
+    EXPECT_FALSE(teil<QPushButton>(blatt, "anlegen")->isEnabled());
+    QTest::keyClick(teil<QLineEdit>(blatt, "neu"), Qt::Key_Return);
     EXPECT_TRUE(personen->skills().empty());
-    EXPECT_EQ(blatt.neu()->text(), u"   "_s);
+    EXPECT_EQ(teil<QLineEdit>(blatt, "neu")->text(), u"   "_s);
 
     for (const QString& eingabe : {u" Statik "_s, u"Akustik"_s, u"STATIK"_s}) {
-        blatt.neu()->setText(eingabe);
-        QTest::keyClick(blatt.neu(), Qt::Key_Return);
-        EXPECT_TRUE(blatt.neu()->text().isEmpty());
+        teil<QLineEdit>(blatt, "neu")->setText(eingabe);
+        QTest::keyClick(teil<QLineEdit>(blatt, "neu"), Qt::Key_Return);
+        EXPECT_TRUE(teil<QLineEdit>(blatt, "neu")->text().isEmpty());
     }
     EXPECT_EQ(skillNamen(), (QStringList{u"Statik"_s, u"Akustik"_s})) << "trimmed, case ignored, appended";
-    EXPECT_TRUE(blatt.leerText()->isHidden());
+    EXPECT_TRUE(teil<QLabel>(blatt, "leer")->isHidden());
 
     const QUuid statik = personen->skills()[0].id;
     Person ada = person(u"Ada"_s);
@@ -64,9 +80,9 @@ TEST_F(KatalogeTest, SkillsAreAddedOnceByNameAtTheEndAndCountTheirHolders)
     bot.skills = {{statik, 5}};
     personen->setPersonen({ada, bot, person(u"Cem"_s)});
     personen->save();
-    ASSERT_EQ(blatt.zeilen().size(), 2u);
-    EXPECT_EQ(blatt.zeilen()[0].anzahl->text(), u"2 Person(en)"_s);
-    EXPECT_EQ(blatt.zeilen()[1].anzahl->text(), u"0 Person(en)"_s);
+    ASSERT_EQ(skillZeilen(blatt).size(), 2u);
+    EXPECT_EQ(teil<QLabel>(*skillZeilen(blatt)[0], "anzahl")->text(), u"2 Person(en)"_s);
+    EXPECT_EQ(teil<QLabel>(*skillZeilen(blatt)[1], "anzahl")->text(), u"0 Person(en)"_s);
     EXPECT_EQ(poolAufPlatte().skills.size(), 2u);
 }
 
@@ -80,52 +96,55 @@ TEST_F(KatalogeTest, RenamingKeepsTheIdAndDeletingAsksFirst)
     personen->save();
     SkillManagerView blatt(*personen);
 
-    blatt.zeilen()[0].name->selectAll();
-    QTest::keyClick(blatt.zeilen()[0].name, Qt::Key_Backspace);
+    skillName(skillZeilen(blatt)[0])->selectAll();
+    QTest::keyClick(skillName(skillZeilen(blatt)[0]), Qt::Key_Backspace);
     EXPECT_EQ(personen->skills()[0], (Skill{statik.id, QString()})) << "an empty name is kept";
-    QTest::keyClicks(blatt.zeilen()[0].name, u"BIM"_s);
+    QTest::keyClicks(skillName(skillZeilen(blatt)[0]), u"BIM"_s);
     EXPECT_EQ(skillNamen(), (QStringList{u"BIM"_s, u"BIM"_s})) << "a duplicate name too";
     EXPECT_EQ(personen->addSkill(u"bim"_s).id, statik.id) << "the first with that name";
     EXPECT_EQ(poolAufPlatte().skills[0].name, u"BIM"_s);
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    blatt.zeilen()[1].loeschen->click();
+    teil<LoeschKnopf>(*skillZeilen(blatt)[1], "loeschen")->click();
     EXPECT_EQ(personen->skills().size(), 2u);
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->text, LoeschKnopf::nachricht(u"BIM"_s, u"Der Skill verschwindet bei allen Personen."_s));
 
+    const QPointer<QWidget> bimZeile = skillZeilen(blatt)[1];
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    blatt.zeilen()[0].loeschen->click();
+    teil<LoeschKnopf>(*skillZeilen(blatt)[0], "loeschen")->click();
     EXPECT_EQ(personen->skills(), std::vector<Skill>{bim});
+    ASSERT_FALSE(skillZeilen(blatt).empty());
+    EXPECT_EQ(skillZeilen(blatt)[0], bimZeile.data()) << "the other skill keeps its row";
     EXPECT_EQ(gespeichert(ada.id).skills, (std::vector<SkillLevel>{{bim.id, 2}}));
-    EXPECT_EQ(blatt.zeilen().size(), 1u);
+    EXPECT_EQ(skillZeilen(blatt).size(), 1u);
     EXPECT_EQ(personAufPlatte(ada.id)->skills.size(), 1u);
 }
 
 TEST_F(KatalogeTest, TeamsAreCreatedNumberedAndListTheirMembersByName)
 {
     TeamVerwaltungView teams(*personen, true);
-    EXPECT_FALSE(teams.leerText()->isHidden());
-    teams.neu()->setText(u" \t "_s);
-    EXPECT_FALSE(teams.anlegenKnopf()->isEnabled());
+    EXPECT_FALSE(teil<QLabel>(teams, "leer")->isHidden());
+    teil<QLineEdit>(teams, "neu")->setText(u" \t "_s);
+    EXPECT_FALSE(teil<QPushButton>(teams, "anlegen")->isEnabled());
 
-    teams.neu()->setText(u"  PMO  "_s);
-    QTest::keyClick(teams.neu(), Qt::Key_Return);
+    teil<QLineEdit>(teams, "neu")->setText(u"  PMO  "_s);
+    QTest::keyClick(teil<QLineEdit>(teams, "neu"), Qt::Key_Return);
     for (int i = 0; i < 2; ++i) {
-        teams.neu()->setText(u"Backend"_s);
-        teams.anlegenKnopf()->click();
+        teil<QLineEdit>(teams, "neu")->setText(u"Backend"_s);
+        teil<QPushButton>(teams, "anlegen")->click();
     }
-    EXPECT_TRUE(teams.neu()->text().isEmpty());
-    ASSERT_EQ(teams.karten().size(), 3u);
-    EXPECT_TRUE(teams.leerText()->isHidden());
-    const auto& pmo = teams.karten()[0];
-    EXPECT_EQ(pmo.name->text(), u"PMO"_s);
-    EXPECT_EQ(pmo.nummer->text(), u"T-1"_s);
-    EXPECT_EQ(teams.karten()[2].nummer->text(), u"T-3"_s) << "the same name twice: two teams";
-    EXPECT_EQ(pmo.anzahl->text(), u"· 0 Mitglied(er)"_s);
+    EXPECT_TRUE(teil<QLineEdit>(teams, "neu")->text().isEmpty());
+    ASSERT_EQ(karten(teams).size(), 3u);
+    EXPECT_TRUE(teil<QLabel>(teams, "leer")->isHidden());
+    QWidget* pmo = karten(teams)[0];
+    EXPECT_EQ(teil<QLineEdit>(*pmo, "name")->text(), u"PMO"_s);
+    EXPECT_EQ(teil<QLabel>(*pmo, "nummer")->text(), u"T-1"_s);
+    EXPECT_EQ(teil<QLabel>(*karten(teams)[2], "nummer")->text(), u"T-3"_s) << "the same name twice: two teams";
+    EXPECT_EQ(teil<QLabel>(*pmo, "anzahl")->text(), u"· 0 Mitglied(er)"_s);
     EXPECT_EQ(leadEintraege(pmo), QStringList{u"—"_s});
-    EXPECT_EQ(pmo.lead->currentIndex(), 0);
-    EXPECT_TRUE(pmo.namen->isHidden());
+    EXPECT_EQ(lead(pmo)->currentIndex(), 0);
+    EXPECT_TRUE(teil<QLabel>(*pmo, "namen")->isHidden());
 
     const QUuid id = personen->teams()[0].id;
     std::vector<Person> pool;
@@ -139,16 +158,16 @@ TEST_F(KatalogeTest, TeamsAreCreatedNumberedAndListTheirMembersByName)
     personen->setPersonen(pool);
     personen->save();
     EXPECT_EQ(leadEintraege(pmo), (QStringList{u"—"_s, u"Alpha"_s, u"bravo"_s, u"Charlie"_s, u"Écho"_s}));
-    EXPECT_EQ(pmo.namen->text(), u"Alpha, bravo, Charlie, Écho"_s);
-    EXPECT_EQ(pmo.anzahl->text(), u"· 4 Mitglied(er)"_s);
-    EXPECT_EQ(leadEintraege(teams.karten()[1]), (QStringList{u"—"_s, u"Anderswo"_s}));
+    EXPECT_EQ(teil<QLabel>(*pmo, "namen")->text(), u"Alpha, bravo, Charlie, Écho"_s);
+    EXPECT_EQ(teil<QLabel>(*pmo, "anzahl")->text(), u"· 4 Mitglied(er)"_s);
+    EXPECT_EQ(leadEintraege(karten(teams)[1]), (QStringList{u"—"_s, u"Anderswo"_s}));
 
-    pmo.lead->activated(2);
+    lead(pmo)->activated(2);
     EXPECT_EQ(personen->teams()[0].leadPersonId, pool[0].id) << "bravo";
     // A lead who leaves stays stored; the picker shows no entry.
     personen->aendern(pool[0].id, [](Person& p) { p.teamId.reset(); });
     EXPECT_EQ(personen->teams()[0].leadPersonId, pool[0].id);
-    EXPECT_EQ(pmo.lead->currentIndex(), -1);
+    EXPECT_EQ(lead(pmo)->currentIndex(), -1);
     EXPECT_EQ(poolAufPlatte().teams[0].leadPersonId, pool[0].id);
 }
 
@@ -164,21 +183,23 @@ TEST_F(KatalogeTest, DeletingATeamAsksAndKeepsItsMembersInThePool)
     TeamVerwaltungView teams(*personen, true);
 
     // Renamed to nothing: the question shows nothing between the quotation marks.
-    teams.karten()[0].name->selectAll();
-    QTest::keyClick(teams.karten()[0].name, Qt::Key_Backspace);
+    teil<QLineEdit>(*karten(teams)[0], "name")->selectAll();
+    QTest::keyClick(teil<QLineEdit>(*karten(teams)[0], "name"), Qt::Key_Backspace);
     EXPECT_EQ(personen->teams()[0].name, QString());
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    teams.karten()[0].loeschen->click();
+    teil<QToolButton>(*karten(teams)[0], "loeschen")->click();
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Team löschen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
               u"„“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt."_s);
     EXPECT_EQ(personen->teams().size(), 2u);
 
+    const QPointer<QWidget> frontend = karten(teams)[1];
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    teams.karten()[0].loeschen->click();
-    ASSERT_EQ(teams.karten().size(), 1u);
-    EXPECT_EQ(teams.karten()[0].name->text(), u"Frontend"_s);
+    teil<QToolButton>(*karten(teams)[0], "loeschen")->click();
+    ASSERT_EQ(karten(teams).size(), 1u);
+    EXPECT_EQ(karten(teams)[0], frontend.data()) << "the other team keeps its card";
+    EXPECT_EQ(teil<QLineEdit>(*karten(teams)[0], "name")->text(), u"Frontend"_s);
     const auto platte = poolAufPlatte();
     ASSERT_EQ(platte.personen.size(), 3u);
     for (const Person& p : platte.personen)
@@ -190,15 +211,15 @@ TEST_F(KatalogeTest, EmbeddedTheListGrowsAsASheetItStopsAndEndsWithFertig)
     Team alt{.id = QUuid::createUuid(), .name = u"Alt"_s, .nummer = -2};
     personen->setTeams({alt});
     TeamVerwaltungView eingebettet(*personen, true);
-    EXPECT_EQ(eingebettet.liste()->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(teil<QScrollArea>(eingebettet, "liste")->maximumHeight(), QWIDGETSIZE_MAX);
     EXPECT_TRUE(eingebettet.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly).size() == 1) << "only Anlegen";
-    EXPECT_TRUE(eingebettet.karten()[0].nummer->isHidden()) << "no tag below 1";
+    EXPECT_TRUE(teil<QLabel>(*karten(eingebettet)[0], "nummer")->isHidden()) << "no tag below 1";
 
     QWidget fenster;
     QDialog* blatt = TeamVerwaltungView::alsBlatt(*personen, &fenster);
     auto* view = blatt->findChild<TeamVerwaltungView*>();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->liste()->maximumHeight(), 380);
+    EXPECT_EQ(teil<QScrollArea>(*view, "liste")->maximumHeight(), 380);
     QPushButton* fertig = nullptr;
     for (QPushButton* k : blatt->findChildren<QPushButton*>())
         if (k->text() == u"Fertig"_s)

@@ -1,9 +1,10 @@
 #include "PoolFixture.h"
 
 #include "base/Clock.h"
-#include "ui/people/PersonAbwesenheitenSektion.h"
-#include "ui/people/PersonSkillsSektion.h"
+#include "ui/people/PersonAbwesenheitenSection.h"
+#include "ui/people/PersonSkillsSection.h"
 #include "ui/kit/ZahlFeld.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -34,18 +36,28 @@ protected:
         personen->setPersonen({ada, bert});
         personen->save();
     }
-    static QStringList menuTexte(const PersonSkillsSektion& s)
+    template<class W = QWidget> static W* teil(const QWidget& s, const char* name)
+    {
+        return s.findChild<W*>(QString::fromLatin1(name));
+    }
+    static std::vector<QWidget*> zeilen(const PersonSkillsSection& s) { return teil<ZeilenListe>(s, "skillZeilen")->zeilen(); }
+    static QButtonGroup* stufen(QWidget* zeile) { return zeile->findChild<QButtonGroup*>(); }
+    static std::vector<QWidget*> zeilen(const PersonAbwesenheitenSection& s)
+    {
+        return teil<ZeilenListe>(s, "abwesenheitZeilen")->zeilen();
+    }
+    static QStringList menuTexte(const PersonSkillsSection& s)
     {
         QStringList texte;
-        for (QAction* a : s.zuordnenMenu()->menu()->actions())
+        for (QAction* a : teil<QToolButton>(s, "zuordnen")->menu()->actions())
             texte << a->text();
         return texte;
     }
-    static QStringList zeilenNamen(const PersonSkillsSektion& s)
+    static QStringList zeilenNamen(const PersonSkillsSection& s)
     {
         QStringList namen;
-        for (const auto& z : s.zeilen())
-            namen << z.widget->findChild<QLabel*>()->text();
+        for (QWidget* z : zeilen(s))
+            namen << teil<QLabel>(*z, "name")->text();
         return namen;
     }
     static Date tag(int y, int m, int d) { return Date::fromDateTime(QDateTime(QDate(y, m, d), QTime(0, 0))); }
@@ -58,26 +70,26 @@ protected:
 
 TEST_F(PersonSektionenTest, AssigningFromTheCatalogueAppendsLevelThreeUntilEverySkillIsHeld)
 {
-    PersonSkillsSektion s(*personen, ada.id);
-    EXPECT_TRUE(s.zeilen().empty());
+    PersonSkillsSection s(*personen, ada.id);
+    EXPECT_TRUE(zeilen(s).empty());
     EXPECT_EQ(menuTexte(s), (QStringList{u"Statik"_s, u"BIM"_s}));
 
-    s.zuordnenMenu()->menu()->actions()[1]->trigger();
+    teil<QToolButton>(s, "zuordnen")->menu()->actions()[1]->trigger();
     EXPECT_EQ(gespeichert(ada.id).skills, (std::vector<SkillLevel>{{bim.id, 3}}));
     EXPECT_EQ(menuTexte(s), QStringList{u"Statik"_s});
-    s.zuordnenMenu()->menu()->actions()[0]->trigger();
+    teil<QToolButton>(s, "zuordnen")->menu()->actions()[0]->trigger();
     EXPECT_EQ(zeilenNamen(s), (QStringList{u"BIM"_s, u"Statik"_s})) << "appended, not sorted";
-    EXPECT_FALSE(s.zuordnenMenu()->isEnabled()) << "every skill held";
+    EXPECT_FALSE(teil<QToolButton>(s, "zuordnen")->isEnabled()) << "every skill held";
 
     personen->setSkills({});
-    EXPECT_FALSE(s.zuordnenMenu()->isEnabled()) << "empty catalogue";
+    EXPECT_FALSE(teil<QToolButton>(s, "zuordnen")->isEnabled()) << "empty catalogue";
     EXPECT_EQ(zeilenNamen(s), (QStringList{u"?"_s, u"?"_s})) << "skills gone from the catalogue";
     EXPECT_EQ(personAufPlatte(ada.id)->skills.size(), 2u);
 }
 
 TEST_F(PersonSektionenTest, ANewSkillNameFindsOrCreatesTheCatalogueEntry)
 {
-    PersonSkillsSektion s(*personen, bert.id);
+    PersonSkillsSection s(*personen, bert.id);
     struct Fall {
         QString eingabe;
         QStringList katalog;
@@ -94,20 +106,20 @@ TEST_F(PersonSektionenTest, ANewSkillNameFindsOrCreatesTheCatalogueEntry)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.eingabe.toStdString());
-        s.neuerSkill()->setText(f.eingabe);
-        EXPECT_EQ(s.neuKnopf()->isEnabled(), !f.eingabe.trimmed().isEmpty());
-        QTest::keyClick(s.neuerSkill(), Qt::Key_Return);
+        teil<QLineEdit>(s, "neuerSkill")->setText(f.eingabe);
+        EXPECT_EQ(teil<QToolButton>(s, "neuKnopf")->isEnabled(), !f.eingabe.trimmed().isEmpty());
+        QTest::keyClick(teil<QLineEdit>(s, "neuerSkill"), Qt::Key_Return);
         QStringList katalog;
         for (const Skill& k : personen->skills())
             katalog << k.name;
         EXPECT_EQ(katalog, f.katalog);
         EXPECT_EQ(gespeichert(bert.id).skills, f.skills);
-        EXPECT_EQ(s.neuerSkill()->text(), f.feldDanach);
+        EXPECT_EQ(teil<QLineEdit>(s, "neuerSkill")->text(), f.feldDanach);
     }
     EXPECT_EQ(zeilenNamen(s), (QStringList{u"Statik"_s, u"BIM"_s}));
 
-    s.neuerSkill()->setText(u" Vergabe "_s);
-    s.neuKnopf()->click();
+    teil<QLineEdit>(s, "neuerSkill")->setText(u" Vergabe "_s);
+    teil<QToolButton>(s, "neuKnopf")->click();
     ASSERT_EQ(personen->skills().size(), 3u);
     EXPECT_EQ(personen->skills()[2].name, u"Vergabe"_s);
     EXPECT_EQ(gespeichert(bert.id).skills.back(), (SkillLevel{personen->skills()[2].id, 3}));
@@ -117,34 +129,56 @@ TEST_F(PersonSektionenTest, ANewSkillNameFindsOrCreatesTheCatalogueEntry)
 TEST_F(PersonSektionenTest, LevelsAndRemovalTouchOnlyThisPerson)
 {
     personen->aendern(ada.id, [&](Person& p) { p.skills = {{statik.id, 4}, {bim.id, 7}}; });
-    PersonSkillsSektion s(*personen, ada.id);
-    ASSERT_EQ(s.zeilen().size(), 2u);
-    EXPECT_EQ(s.zeilen()[0].stufen->checkedId(), 4);
-    EXPECT_EQ(s.zeilen()[1].stufen->checkedId(), -1) << "a level outside 1 to 5 checks nothing";
+    PersonSkillsSection s(*personen, ada.id);
+    ASSERT_EQ(zeilen(s).size(), 2u);
+    EXPECT_EQ(stufen(zeilen(s)[0])->checkedId(), 4);
+    EXPECT_EQ(stufen(zeilen(s)[1])->checkedId(), -1) << "a level outside 1 to 5 checks nothing";
     EXPECT_EQ(s.level(QUuid::createUuid()), 3) << "a missing entry reads 3";
 
-    s.zeilen()[1].stufen->button(5)->click();
+    stufen(zeilen(s)[1])->button(5)->click();
     EXPECT_EQ(gespeichert(ada.id).skills[1].level, 5);
-    s.zeilen()[0].entfernen->click();
+    teil<QToolButton>(*zeilen(s)[0], "entfernen")->click();
     EXPECT_EQ(gespeichert(ada.id).skills, (std::vector<SkillLevel>{{bim.id, 5}}));
     EXPECT_EQ(gespeichert(bert.id).skills, (std::vector<SkillLevel>{{statik.id, 2}}));
     EXPECT_EQ(personen->skills().size(), 2u) << "the catalogue stays";
     EXPECT_EQ(personAufPlatte(ada.id)->skills, (std::vector<SkillLevel>{{bim.id, 5}}));
 }
 
+// A changed skill is shown in its own row; the rows of the others stay the same widgets.
+TEST_F(PersonSektionenTest, AChangedSkillLeavesTheOtherRowsAlone)
+{
+    personen->aendern(ada.id, [&](Person& p) { p.skills = {{statik.id, 4}, {bim.id, 2}}; });
+    PersonSkillsSection s(*personen, ada.id);
+    const QPointer<QWidget> statikZeile = zeilen(s)[0];
+    const QPointer<QWidget> bimZeile = zeilen(s)[1];
+
+    personen->setSkills({statik, {bim.id, u"BIM-Modellierung"_s}});
+    personen->aendern(ada.id, [&](Person& p) { p.skills[0].level = 1; });
+    ASSERT_EQ(zeilen(s).size(), 2u);
+    EXPECT_EQ(zeilen(s)[0], statikZeile.data());
+    EXPECT_EQ(zeilen(s)[1], bimZeile.data());
+    EXPECT_EQ(zeilenNamen(s), (QStringList{u"Statik"_s, u"BIM-Modellierung"_s}));
+    EXPECT_EQ(stufen(zeilen(s)[0])->checkedId(), 1);
+
+    s.zuordnen(QUuid::createUuid());
+    ASSERT_EQ(zeilen(s).size(), 3u);
+    EXPECT_EQ(zeilen(s)[0], statikZeile.data()) << "an added skill leaves the rows before it";
+    EXPECT_EQ(zeilen(s)[1], bimZeile.data());
+}
+
 TEST_F(PersonSektionenTest, AddingAPeriodStartsTodayForAWeekAndRowsFollowTheStart)
 {
     Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
-    PersonAbwesenheitenSektion s(*personen, ada.id);
-    EXPECT_FALSE(s.leerText()->isHidden());
-    EXPECT_EQ(s.leerText()->text(), u"Voll verfügbar — kein Urlaub / keine Freistellung eingetragen."_s);
+    PersonAbwesenheitenSection s(*personen, ada.id);
+    EXPECT_FALSE(teil<QLabel>(s, "leer")->isHidden());
+    EXPECT_EQ(teil<QLabel>(s, "leer")->text(), u"Voll verfügbar — kein Urlaub / keine Freistellung eingetragen."_s);
 
     personen->aendern(ada.id, [&](Person& p) {
         p.verfuegbarkeit = {{.id = QUuid::createUuid(), .von = tag(2026, 4, 1), .bis = tag(2026, 4, 3), .art = Verfuegbarkeit::Art::krank},
                             {.id = QUuid::createUuid(), .von = tag(2026, 2, 1), .bis = tag(2026, 2, 2)},
                             {.id = QUuid::createUuid(), .von = tag(2026, 4, 1), .bis = tag(2026, 4, 9), .prozent = 50}};
     });
-    s.hinzufuegenKnopf()->click();
+    teil<QToolButton>(s, "hinzufuegen")->click();
     Clock::reset();
     const auto& liste = gespeichert(ada.id).verfuegbarkeit;
     ASSERT_EQ(liste.size(), 4u);
@@ -156,17 +190,21 @@ TEST_F(PersonSektionenTest, AddingAPeriodStartsTodayForAWeekAndRowsFollowTheStar
 
     const auto reihe = [&] {
         std::vector<QUuid> ids;
-        for (const auto& z : s.zeilen())
-            ids.push_back(z.id);
+        for (QWidget* z : zeilen(s))
+            ids.push_back(z->property("verfuegbarkeitId").toUuid());
         return ids;
     };
-    EXPECT_TRUE(s.leerText()->isHidden());
+    EXPECT_TRUE(teil<QLabel>(s, "leer")->isHidden());
     EXPECT_EQ(reihe(), (std::vector<QUuid>{liste[1].id, neu.id, liste[0].id, liste[2].id})) << "by start, ties stable";
 
     // Moving the first start behind the others moves its row, not the stored entry.
     const QUuid februar = liste[1].id;
-    s.zeilen()[0].von->setDate(QDate(2026, 6, 1));
+    const QPointer<QWidget> februarZeile = zeilen(s)[0];
+    const QPointer<QWidget> zweite = zeilen(s)[1];
+    teil<QDateEdit>(*februarZeile, "von")->setDate(QDate(2026, 6, 1));
     EXPECT_EQ(reihe().back(), februar);
+    EXPECT_EQ(zeilen(s).back(), februarZeile.data()) << "the row moves, it is not made anew";
+    EXPECT_EQ(zeilen(s)[0], zweite.data()) << "the other rows stay";
     EXPECT_EQ(gespeichert(ada.id).verfuegbarkeit[1].id, februar);
     EXPECT_EQ(gespeichert(ada.id).verfuegbarkeit[1].von.toDateTime().date(), QDate(2026, 6, 1));
 }
@@ -178,22 +216,24 @@ TEST_F(PersonSektionenTest, PeriodFieldsStoreWhatIsEnteredAndRemoveOnlyTheirEntr
         p.verfuegbarkeit = {{.id = eins, .von = tag(2026, 5, 4), .bis = tag(2026, 5, 8)},
                             {.id = zwei, .von = tag(2026, 7, 1), .bis = tag(2026, 7, 3)}};
     });
-    PersonAbwesenheitenSektion s(*personen, ada.id);
-    const auto& z = s.zeilen()[0];
-    z.art->activated(3);
-    EXPECT_EQ(z.art->itemText(3), u"Teilzeit/Freistellung"_s);
-    z.bis->setDate(QDate(2026, 5, 1)); // before the start: stored as entered
+    PersonAbwesenheitenSection s(*personen, ada.id);
+    QWidget* z = zeilen(s)[0];
+    auto* art = teil<QComboBox>(*z, "art");
+    art->activated(3);
+    EXPECT_EQ(art->itemText(3), u"Teilzeit/Freistellung"_s);
+    teil<QDateEdit>(*z, "bis")->setDate(QDate(2026, 5, 1)); // before the start: stored as entered
     for (const auto& [eingabe, erwartet] : {std::pair{u"500"_s, 500}, {u"-50"_s, -50}, {u"viel"_s, -50}, {u""_s, -50}}) {
         SCOPED_TRACE(eingabe.toStdString());
-        s.zeilen()[0].prozent->setText(eingabe);
-        Q_EMIT s.zeilen()[0].prozent->editingFinished();
+        auto* prozent = teil<ZahlFeld>(*zeilen(s)[0], "prozent");
+        prozent->setText(eingabe);
+        Q_EMIT prozent->editingFinished();
         EXPECT_EQ(gespeichert(ada.id).verfuegbarkeit[0].prozent, erwartet);
     }
     const Verfuegbarkeit gespeichertEins = gespeichert(ada.id).verfuegbarkeit[0];
     EXPECT_EQ(gespeichertEins.art, Verfuegbarkeit::Art::teilzeit);
     EXPECT_EQ(gespeichertEins.bis.toDateTime().date(), QDate(2026, 5, 1));
 
-    s.zeilen()[1].entfernen->click();
+    teil<QToolButton>(*zeilen(s)[1], "entfernen")->click();
     ASSERT_EQ(gespeichert(ada.id).verfuegbarkeit.size(), 1u);
     EXPECT_EQ(gespeichert(ada.id).verfuegbarkeit[0].id, eins);
     EXPECT_EQ(personAufPlatte(ada.id)->verfuegbarkeit, gespeichert(ada.id).verfuegbarkeit);

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -114,7 +115,7 @@ TEST_F(PersonenBereichTest, TheCatalogueMenuAndThePlanningTeamEntryShowTheRealSc
     auto* view = seite ? seite->findChild<TeamVerwaltungView*>() : nullptr;
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->maximumWidth(), 760);
-    EXPECT_EQ(view->liste()->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(view->findChild<QScrollArea*>(u"liste"_s)->maximumHeight(), QWIDGETSIZE_MAX);
 }
 
 } // namespace

@@ -28,9 +28,9 @@ protected:
     {
         if (!tab)
             oeffnen();
-        if (!tab->eintrag(id)->offen())
+        if (!eintrag(id)->offen())
             tab->umschalten(id);
-        return tab->eintrag(id)->karte();
+        return eintrag(id)->karte();
     }
 };
 
@@ -103,16 +103,20 @@ TEST_F(PersonKarteTest, NotesFirmChoiceAndLinks)
     Beteiligter nachher = *finde(aufPlatte(), b.id);
     EXPECT_EQ(nachher.firmaId, nord.id);
     EXPECT_EQ(nachher.organisation, u"Nord & Co"_s);
+    // Under its firm now: the card there is open.
+    k = karte(b.id);
     EXPECT_EQ(k->firmaKnopf()->text(), u"Nord && Co"_s);
     eintraege(k->firmaMenu())[0]->trigger();
     nachher = *finde(aufPlatte(), b.id);
     EXPECT_FALSE(nachher.firmaId);
     EXPECT_EQ(nachher.organisation, QString());
+    k = karte(b.id);
 
     QTest::keyClicks(k->notizFeld(), u"Kennt"_s);
     EXPECT_EQ(finde(aufPlatte(), b.id)->notizen, u"Kennt"_s);
     k->emailFeld()->selectAll();
     QTest::keyClicks(k->emailFeld(), u"jana@firma.example"_s);
+    folgenLassen();
     EXPECT_TRUE(k->mailLink()->isVisibleTo(k));
     EXPECT_EQ(k->mailLink()->ziel()->toString(), u"mailto:jana@firma.example"_s);
 }
@@ -138,7 +142,7 @@ TEST_F(PersonKarteTest, FirmButtonKeepsItsLabelAfterTheNameIsEdited)
         QTest::keyClicks(k->nameFeld(), zusatz);
         k->funktionFeld()->setFocus();
         QTest::qWait(20);
-        k = tab->eintrag(b.id)->karte();
+        k = eintrag(b.id)->karte();
         ASSERT_TRUE(k);
         EXPECT_EQ(k->firmaKnopf()->text(), u"Nord && Co Ingenieure"_s);
         EXPECT_TRUE(k->firmaKnopf()->isVisible());
@@ -175,6 +179,7 @@ TEST_F(PersonKarteTest, RemovalReleasesReferencesAndIsOnlyForProjectAdmins)
     ASSERT_TRUE(k->loeschKnopf()->isEnabled());
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
     k->loeschKnopf()->click();
+    folgenLassen();
     EXPECT_EQ(aufPlatte().beteiligte.size(), 2u);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
               u"„Jana Roth“ wird entfernt. Zuweisungen, Verantwortlichkeiten und Risiko-Eigentum werden gelöst."_s);
@@ -188,7 +193,7 @@ TEST_F(PersonKarteTest, RemovalReleasesReferencesAndIsOnlyForProjectAdmins)
     EXPECT_FALSE(p.risiken[0].ownerId);
     ASSERT_FALSE(p.rueckmeldungen.empty());
     EXPECT_EQ(p.rueckmeldungen.back().text, u"Zuweisung entfernt (Person gelöscht)"_s);
-    EXPECT_EQ(tab->eintrag(b.id), nullptr);
+    EXPECT_EQ(eintrag(b.id), nullptr);
 }
 
 TEST_F(PersonKarteTest, AdoptionFindsThePoolPersonByMailOrNameElseMakesOne)
@@ -221,6 +226,7 @@ TEST_F(PersonKarteTest, AdoptionFindsThePoolPersonByMailOrNameElseMakesOne)
             EXPECT_NE(personen->person(*nachher.personId), nullptr);
         }
         EXPECT_EQ(nachher.email, fall.email) << "the participant's own address stays";
+        folgenLassen();
         EXPECT_TRUE(k->poolStatus()->isVisibleTo(k));
         EXPECT_FALSE(k->aufnehmenKnopf()->isVisibleTo(k));
     }
@@ -272,6 +278,7 @@ TEST_F(PersonKarteTest, ResponsibilitiesSkillsAndSpellingVariants)
     const Project p = aufPlatte();
     ASSERT_EQ(p.korrekturen.size(), 1u);
     EXPECT_EQ(p.korrekturen[0].id, rot.id);
+    folgenLassen();
     EXPECT_EQ(k->aliasKnoepfe().size(), 1);
 }
 

@@ -5,11 +5,20 @@
 #include "stores/ProjectStore.h"
 #include "support/TestEnvironment.h"
 #include "sync/SyncEngine.h"
+#include "ui/admin/ProjektZugriffSection.h"
+#include "ui/kit/AktionsChip.h"
 #include "ui/kit/ModalQuestion.h"
+#include "ui/kit/ZeilenListe.h"
+#include "ui/team/BeteiligteDublettenView.h"
+#include "ui/team/FirmaSection.h"
+#include "ui/team/PersonEintrag.h"
 #include "ui/team/ProjectTeamView.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <memory>
 
@@ -45,9 +54,68 @@ protected:
         tab = std::make_unique<ProjectTeamView>(zugriff());
         tab->resize(1200, 900);
         tab->show();
+        folgenLassen();
         return *tab;
     }
-    void aendern(const std::function<void(Project&)>& f) { projekte->aendern(projectId, f); }
+
+    // The shown tab follows the stores once per turn of the event loop.
+    static void folgenLassen() { QCoreApplication::processEvents(); }
+
+    // The tab's parts as it shows them once it has followed the stores.
+    template<class W = QWidget> W* teil(const char* name = nullptr)
+    {
+        folgenLassen();
+        return tab->findChild<W*>(name ? QString::fromLatin1(name) : QString());
+    }
+    template<class W> QList<W*> zeilenVon(const char* liste)
+    {
+        QList<W*> out;
+        for (QWidget* w : teil<ZeilenListe>(liste)->zeilen())
+            out << static_cast<W*>(w);
+        return out;
+    }
+    QList<FirmaSection*> firmen() { return zeilenVon<FirmaSection>("firmen"); }
+    FirmaSection* sektion(const QUuid& id)
+    {
+        for (FirmaSection* s : firmen())
+            if (s->firmaId() == id)
+                return s;
+        return nullptr;
+    }
+    QStringList firmenNamen()
+    {
+        QStringList namen;
+        for (FirmaSection* s : firmen())
+            namen << s->nameFeld()->text();
+        return namen;
+    }
+    // The entries listed under "Ohne Firma", in order.
+    QList<PersonEintrag*> ohneFirma() { return zeilenVon<PersonEintrag>("ohneFirmaListe"); }
+    PersonEintrag* eintrag(const QUuid& beteiligterId)
+    {
+        folgenLassen();
+        // An entry that left its list is hidden until it is deleted.
+        for (PersonEintrag* e : tab->findChildren<PersonEintrag*>())
+            if (e->beteiligterId() == beteiligterId && !e->isHidden())
+                return e;
+        return nullptr;
+    }
+    QToolButton* mitarbeiterKnopf() { return teil<QToolButton>("mitarbeiterHinzufuegen"); }
+    QMenu* mitarbeiterMenu() { return mitarbeiterKnopf()->menu(); }
+    QWidget* zugriffSection()
+    {
+        folgenLassen();
+        // A section taken away is hidden until it is deleted.
+        for (auto* z : tab->findChildren<ProjektZugriffSection*>())
+            if (!z->isHidden())
+                return z;
+        return nullptr;
+    }
+    void aendern(const std::function<void(Project&)>& f)
+    {
+        projekte->aendern(projectId, f);
+        folgenLassen();
+    }
 
     static Beteiligter beteiligter(const QString& name, std::optional<QUuid> firma = std::nullopt)
     {

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -20,14 +21,6 @@ using namespace Qt::StringLiterals;
 using R = ProjektFirma::Rolle;
 
 class TeamTabTest : public TeamFixture {};
-
-QStringList firmenNamen(const ProjectTeamView& tab)
-{
-    QStringList namen;
-    for (FirmaSection* s : tab.firmen())
-        namen << s->nameFeld()->text();
-    return namen;
-}
 
 TEST_F(TeamTabTest, FirmsByRoleThenNameWithTheirPeopleAndTheRestWithoutFirm)
 {
@@ -44,19 +37,19 @@ TEST_F(TeamTabTest, FirmsByRoleThenNameWithTheirPeopleAndTheRestWithoutFirm)
     });
     ProjectTeamView& t = oeffnen();
 
-    EXPECT_EQ(firmenNamen(t), (QStringList{u"Kunde"_s, u"Eigen AG"_s, u"Alpha Partner"_s, u"beta Partner"_s, u"Sonstwer"_s}));
-    FirmaSection* eigenSection = t.firma(eigen.id);
+    EXPECT_EQ(firmenNamen(), (QStringList{u"Kunde"_s, u"Eigen AG"_s, u"Alpha Partner"_s, u"beta Partner"_s, u"Sonstwer"_s}));
+    FirmaSection* eigenSection = sektion(eigen.id);
     EXPECT_EQ(eigenSection->anzahl()->text(), u"1"_s);
     EXPECT_TRUE(eigenSection->leerHinweis()->isHidden());
-    EXPECT_EQ(t.firma(kunde.id)->anzahl()->text(), u"0"_s);
-    EXPECT_FALSE(t.firma(kunde.id)->leerHinweis()->isHidden());
-    EXPECT_EQ(t.firma(kunde.id)->leerHinweis()->text(), u"Noch niemand zugeordnet."_s);
-    EXPECT_TRUE(eigenSection->isAncestorOf(t.eintrag(inFirma.id)));
+    EXPECT_EQ(sektion(kunde.id)->anzahl()->text(), u"0"_s);
+    EXPECT_FALSE(sektion(kunde.id)->leerHinweis()->isHidden());
+    EXPECT_EQ(sektion(kunde.id)->leerHinweis()->text(), u"Noch niemand zugeordnet."_s);
+    EXPECT_TRUE(eigenSection->isAncestorOf(eintrag(inFirma.id)));
     // A participant of a firm that is gone is not dropped.
-    ASSERT_EQ(t.ohneFirma().size(), 1);
-    EXPECT_EQ(t.ohneFirma()[0]->beteiligterId(), verwaist.id);
-    EXPECT_TRUE(t.ohneFirma()[0]->kennung()->isVisibleTo(&t));
-    EXPECT_EQ(t.ohneFirma()[0]->kennung()->text(), u"ABC-P2"_s);
+    ASSERT_EQ(ohneFirma().size(), 1);
+    EXPECT_EQ(ohneFirma()[0]->beteiligterId(), verwaist.id);
+    EXPECT_TRUE(ohneFirma()[0]->kennung()->isVisibleTo(&t));
+    EXPECT_EQ(ohneFirma()[0]->kennung()->text(), u"ABC-P2"_s);
 
     // Each section offers the other firms in display order; a single firm none.
     EXPECT_EQ(texte(eintraege(eigenSection->zusammenfuehrenMenu())),
@@ -64,15 +57,15 @@ TEST_F(TeamTabTest, FirmsByRoleThenNameWithTheirPeopleAndTheRestWithoutFirm)
                            u"In „beta Partner“ aufgehen lassen"_s, u"In „Sonstwer“ aufgehen lassen"_s}));
     EXPECT_TRUE(eigenSection->zusammenfuehren()->isVisibleTo(&t));
     aendern([&](Project& p) { p.firmen = {eigen}; });
-    EXPECT_FALSE(t.firma(eigen.id)->zusammenfuehren()->isVisibleTo(&t));
-    EXPECT_EQ(t.firma(eigen.id), eigenSection) << "the section is kept by the firm's id";
+    EXPECT_FALSE(sektion(eigen.id)->zusammenfuehren()->isVisibleTo(&t));
+    EXPECT_EQ(sektion(eigen.id), eigenSection) << "the section is kept by the firm's id";
 
     // Role change moves the section.
     aendern([&](Project& p) { p.firmen = {eigen, kunde}; });
-    EXPECT_EQ(firmenNamen(t), (QStringList{u"Kunde"_s, u"Eigen AG"_s}));
-    eintraege(t.firma(eigen.id)->rollenMenu())[0]->trigger();
+    EXPECT_EQ(firmenNamen(), (QStringList{u"Kunde"_s, u"Eigen AG"_s}));
+    eintraege(sektion(eigen.id)->rollenMenu())[0]->trigger();
     EXPECT_EQ(aufPlatte().firmen[0].rolle, R::auftraggeber);
-    EXPECT_EQ(firmenNamen(t), (QStringList{u"Eigen AG"_s, u"Kunde"_s}));
+    EXPECT_EQ(firmenNamen(), (QStringList{u"Eigen AG"_s, u"Kunde"_s}));
 }
 
 // A changed participant is shown in place; the entries of the others, in a
@@ -88,19 +81,43 @@ TEST_F(TeamTabTest, AChangedParticipantLeavesTheOtherEntriesAlone)
         p.firmen = {f};
         p.beteiligte = {a, b, c, d};
     });
-    ProjectTeamView& t = oeffnen();
-    std::map<QUuid, PersonEintrag*> vorher;
+    oeffnen();
+    std::map<QUuid, QPointer<PersonEintrag>> vorher;
     for (const Beteiligter& x : {a, b, c, d})
-        vorher[x.id] = t.eintrag(x.id);
+        vorher[x.id] = eintrag(x.id);
 
     aendern([&](Project& p) {
         p.beteiligte[0].name = u"Jana Roth-Sand"_s;
         p.beteiligte[2].name = u"Eva Berg-Hahn"_s;
     });
     for (const Beteiligter& x : {a, b, c, d})
-        EXPECT_EQ(t.eintrag(x.id), vorher[x.id]) << x.name.toStdString();
-    EXPECT_EQ(t.eintrag(a.id)->nameLabel()->text(), u"Jana Roth-Sand"_s);
-    EXPECT_EQ(t.eintrag(c.id)->nameLabel()->text(), u"Eva Berg-Hahn"_s);
+        EXPECT_EQ(eintrag(x.id), vorher[x.id].data()) << x.name.toStdString();
+    EXPECT_EQ(eintrag(a.id)->nameLabel()->text(), u"Jana Roth-Sand"_s);
+    EXPECT_EQ(eintrag(c.id)->nameLabel()->text(), u"Eva Berg-Hahn"_s);
+}
+
+// More firms than the list builds before it is first shown: each section
+// is filled as it is made, none is left without its people.
+TEST_F(TeamTabTest, MoreFirmsThanBuiltAtFirstAreAllShownWithTheirPeople)
+{
+    std::vector<ProjektFirma> alle;
+    std::vector<Beteiligter> leute;
+    for (int i = 0; i < ZeilenListe::mindestZeilen + 3; ++i) {
+        alle.push_back(firma(u"Firma %1"_s.arg(i, 2, 10, QChar(u'0'))));
+        leute.push_back(beteiligter(u"Person %1"_s.arg(i), alle.back().id));
+    }
+    aendern([&](Project& p) {
+        p.firmen = alle;
+        p.beteiligte = leute;
+    });
+    oeffnen();
+    ASSERT_EQ(firmen().size(), qsizetype(alle.size()));
+    for (std::size_t i = 0; i < alle.size(); ++i) {
+        FirmaSection* s = sektion(alle[i].id);
+        ASSERT_NE(s, nullptr) << i;
+        EXPECT_EQ(s->anzahl()->text(), u"1"_s) << i;
+        EXPECT_TRUE(s->isAncestorOf(eintrag(leute[i].id))) << i;
+    }
 }
 
 TEST_F(TeamTabTest, FirmRenameWritesOrganisationAtEachKeystrokeAndMayBeEmpty)
@@ -113,7 +130,7 @@ TEST_F(TeamTabTest, FirmRenameWritesOrganisationAtEachKeystrokeAndMayBeEmpty)
         p.beteiligte = {a, b};
     });
     ProjectTeamView& t = oeffnen();
-    QLineEdit* name = t.firma(f.id)->nameFeld();
+    QLineEdit* name = sektion(f.id)->nameFeld();
     name->setFocus();
     name->end(false);
     for (const QString& erwartet : {u"No"_s, u"Nor"_s}) {
@@ -147,8 +164,8 @@ TEST_F(TeamTabTest, MergeMovesPeopleAndJoinsNotesDeleteLeavesThemWithoutFirm)
             p.firmen = {quelle, ziel};
             p.beteiligte = {p1, p2};
         });
-        ProjectTeamView& t = oeffnen();
-        const auto menu = eintraege(t.firma(quelle.id)->zusammenfuehrenMenu());
+        oeffnen();
+        const auto menu = eintraege(sektion(quelle.id)->zusammenfuehrenMenu());
         ASSERT_EQ(menu.size(), 1);
         menu[0]->trigger();
         const Project p = aufPlatte();
@@ -160,23 +177,23 @@ TEST_F(TeamTabTest, MergeMovesPeopleAndJoinsNotesDeleteLeavesThemWithoutFirm)
             EXPECT_EQ(b.firmaId, ziel.id);
             EXPECT_EQ(b.organisation, u"B-Bau"_s);
         }
-        EXPECT_EQ(t.firmen().size(), 1);
+        EXPECT_EQ(firmen().size(), 1);
     }
 
     // Deleting the firm keeps the organisation text; the next take-over
     // links them to a firm of that name again.
-    ProjectTeamView& t = oeffnen();
+    oeffnen();
     const QUuid rest = aufPlatte().firmen[0].id;
-    t.firma(rest)->loeschKnopf()->click();
+    sektion(rest)->loeschKnopf()->click();
     Project p = aufPlatte();
     EXPECT_TRUE(p.firmen.empty());
     EXPECT_EQ(p.beteiligte[0].organisation, u"B-Bau"_s);
     EXPECT_FALSE(p.beteiligte[0].firmaId);
-    EXPECT_EQ(t.ohneFirma().size(), 2);
+    EXPECT_EQ(ohneFirma().size(), 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     poolPerson(u"Eva Pool"_s);
-    eintraege(t.mitarbeiterMenu())[0]->trigger();
+    eintraege(mitarbeiterMenu())[0]->trigger();
     p = aufPlatte();
     ASSERT_EQ(p.firmen.size(), 1u);
     EXPECT_EQ(p.firmen[0].name, u"B-Bau"_s);
@@ -188,14 +205,14 @@ TEST_F(TeamTabTest, MergeMovesPeopleAndJoinsNotesDeleteLeavesThemWithoutFirm)
 TEST_F(TeamTabTest, PoolCandidatesAreOfferedByNameAndATakeOverOpensItsCard)
 {
     ProjectTeamView& t = oeffnen();
-    EXPECT_FALSE(t.mitarbeiterKnopf()->isEnabled()) << "an empty pool offers nothing";
+    EXPECT_FALSE(mitarbeiterKnopf()->isEnabled()) << "an empty pool offers nothing";
     poolPerson(QString());
-    EXPECT_FALSE(t.mitarbeiterKnopf()->isEnabled()) << "a person without a name is never offered";
+    EXPECT_FALSE(mitarbeiterKnopf()->isEnabled()) << "a person without a name is never offered";
     poolPerson(u"beta"_s);
     const Person gamma = poolPerson(u"Gamma & Co"_s, u"g@firma.example"_s);
     poolPerson(u"Alpha"_s);
-    EXPECT_TRUE(t.mitarbeiterKnopf()->isEnabled());
-    const auto menu = eintraege(t.mitarbeiterMenu());
+    EXPECT_TRUE(mitarbeiterKnopf()->isEnabled());
+    const auto menu = eintraege(mitarbeiterMenu());
     EXPECT_EQ(texte(menu), (QStringList{u"Alpha"_s, u"beta"_s, u"Gamma && Co"_s}));
 
     menu[2]->trigger();
@@ -206,19 +223,19 @@ TEST_F(TeamTabTest, PoolCandidatesAreOfferedByNameAndATakeOverOpensItsCard)
     EXPECT_EQ(neu.email, u"g@firma.example"_s);
     EXPECT_EQ(neu.personId, gamma.id);
     EXPECT_EQ(neu.nummer, 1);
-    EXPECT_TRUE(t.eintrag(neu.id)->offen());
-    EXPECT_EQ(texte(eintraege(t.mitarbeiterMenu())), (QStringList{u"Alpha"_s, u"beta"_s}));
+    EXPECT_TRUE(eintrag(neu.id)->offen());
+    EXPECT_EQ(texte(eintraege(mitarbeiterMenu())), (QStringList{u"Alpha"_s, u"beta"_s}));
 
     // An external person opens too and waits under "Ohne Firma".
-    t.externKnopf()->click();
+    teil<QPushButton>("externHinzufuegen")->click();
     const Project danach = aufPlatte();
     ASSERT_EQ(danach.beteiligte.size(), 2u);
     EXPECT_EQ(danach.beteiligte[1].nummer, 2);
-    EXPECT_TRUE(t.eintrag(danach.beteiligte[1].id)->offen());
-    EXPECT_TRUE(t.ohneFirmaGruppe()->isVisibleTo(&t));
+    EXPECT_TRUE(eintrag(danach.beteiligte[1].id)->offen());
+    EXPECT_TRUE(teil("ohneFirma")->isVisibleTo(&t));
 
-    t.firmaKnopf()->click();
-    t.firmaKnopf()->click();
+    teil<QPushButton>("firmaHinzufuegen")->click();
+    teil<QPushButton>("firmaHinzufuegen")->click();
     const Project zwei = aufPlatte();
     ASSERT_EQ(zwei.firmen.size(), 2u);
     for (const auto& f : zwei.firmen) {
@@ -230,35 +247,35 @@ TEST_F(TeamTabTest, PoolCandidatesAreOfferedByNameAndATakeOverOpensItsCard)
 TEST_F(TeamTabTest, DuplicateHintCountsPairsAndOpensTheSheet)
 {
     ProjectTeamView& t = oeffnen();
-    EXPECT_FALSE(t.dublettenHinweis()->isVisibleTo(&t));
+    EXPECT_FALSE(teil<AktionsChip>("dublettenHinweis")->isVisibleTo(&t));
     aendern([&](Project& p) { p.beteiligte = {beteiligter(u"Jana Roth"_s), beteiligter(u"jana roth"_s), beteiligter(u"Jana"_s)}; });
-    EXPECT_TRUE(t.dublettenHinweis()->isVisibleTo(&t));
-    EXPECT_EQ(t.dublettenHinweis()->sichtbarerText(), u"3 mögliche Dublette(n) prüfen"_s);
-    QTest::mouseClick(t.dublettenHinweis(), Qt::LeftButton);
-    ASSERT_NE(t.dublettenBlatt(), nullptr);
-    EXPECT_TRUE(t.dublettenBlatt()->isVisible());
-    EXPECT_EQ(t.dublettenBlatt()->windowModality(), Qt::WindowModal);
-    EXPECT_GE(t.dublettenBlatt()->minimumWidth(), 560);
-    EXPECT_GE(t.dublettenBlatt()->minimumHeight(), 420);
+    EXPECT_TRUE(teil<AktionsChip>("dublettenHinweis")->isVisibleTo(&t));
+    EXPECT_EQ(teil<AktionsChip>("dublettenHinweis")->sichtbarerText(), u"3 mögliche Dublette(n) prüfen"_s);
+    QTest::mouseClick(teil<AktionsChip>("dublettenHinweis"), Qt::LeftButton);
+    ASSERT_NE(teil<BeteiligteDublettenView>(), nullptr);
+    EXPECT_TRUE(teil<BeteiligteDublettenView>()->isVisible());
+    EXPECT_EQ(teil<BeteiligteDublettenView>()->windowModality(), Qt::WindowModal);
+    EXPECT_GE(teil<BeteiligteDublettenView>()->minimumWidth(), 560);
+    EXPECT_GE(teil<BeteiligteDublettenView>()->minimumHeight(), 420);
 }
 
 TEST_F(TeamTabTest, AccessSectionOnlyForAProjectOnTheServerWithAnAccount)
 {
     SyncTestServer server;
     server.benutzerAnlegen(u"anna"_s);
-    ProjectTeamView& t = oeffnen();
-    EXPECT_EQ(t.zugriffSection(), nullptr);
+    oeffnen();
+    EXPECT_EQ(zugriffSection(), nullptr);
     aendern([](Project& p) { p.serverVersion = 3; });
-    EXPECT_EQ(t.zugriffSection(), nullptr) << "no account signed in";
+    EXPECT_EQ(zugriffSection(), nullptr) << "no account signed in";
     sync->setKonto(ServerKonto{.url = server.url(), .tenant = server.tenant(), .username = u"anna"_s,
                                .token = server.tokenFuer(u"anna"_s)});
-    EXPECT_NE(t.zugriffSection(), nullptr);
+    EXPECT_NE(zugriffSection(), nullptr);
     aendern([](Project& p) { p.serverVersion.reset(); });
-    EXPECT_EQ(t.zugriffSection(), nullptr) << "never on the server";
+    EXPECT_EQ(zugriffSection(), nullptr) << "never on the server";
     aendern([](Project& p) { p.serverVersion = 4; });
-    ASSERT_NE(t.zugriffSection(), nullptr);
+    ASSERT_NE(zugriffSection(), nullptr);
     sync->setKonto(std::nullopt);
-    EXPECT_EQ(t.zugriffSection(), nullptr);
+    EXPECT_EQ(zugriffSection(), nullptr);
 }
 
 } // namespace

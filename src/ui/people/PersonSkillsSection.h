@@ -2,29 +2,30 @@
 
 #include "model/SkillLevel.h"
 
+#include <QHash>
 #include <QUuid>
 #include <QWidget>
 
 #include <vector>
 
-class QButtonGroup;
 class QLineEdit;
 class QToolButton;
-class QVBoxLayout;
 
 namespace kx {
 
 class PersonStore;
+class ZeilenListe;
 
 // The skills of one pool person: a row per assigned skill with its level
 // (1 to 5) and a remove button, then the assign menu of the catalogue and
-// the field for a new skill. Every change is written through at once.
-class PersonSkillsSektion : public QWidget {
+// the field for a new skill. Every change is written through at once; rows
+// are kept by skill id, so a change of one leaves the others as they are.
+class PersonSkillsSection : public QWidget {
     Q_OBJECT
 public:
-    PersonSkillsSektion(PersonStore& personen, const QUuid& personId, QWidget* parent = nullptr);
+    PersonSkillsSection(PersonStore& personen, const QUuid& personId, QWidget* parent = nullptr);
 
-    // Draws the rows again from the store.
+    // Shows the person's skills as stored now.
     void aktualisieren();
 
     // The level of a skill at the person as stored; 3 when the person or the entry is missing.
@@ -35,28 +36,17 @@ public:
     // Assigns the skill named in the field, creating it in the catalogue when new.
     void addNeuerSkill();
 
-    struct Zeile {
-        QUuid skillId;
-        QWidget* widget;
-        QButtonGroup* stufen;
-        QToolButton* entfernen;
-    };
-    const std::vector<Zeile>& zeilen() const { return m_zeilen; }
-    QToolButton* zuordnenMenu() const { return m_zuordnen; }
-    QLineEdit* neuerSkill() const { return m_neu; }
-    QToolButton* neuKnopf() const { return m_neuKnopf; }
-
 private:
-    QWidget* baueZeile(const QUuid& id, const QString& skillName);
-    void zeigeLevel(const Zeile& z, qint64 level);
+    QWidget* machZeile(const QString& schluessel);
+    void zeigen(QWidget* zeile, const QString& schluessel);
     void menuFuellen();
 
     PersonStore& m_personen;
     QUuid m_personId;
-    QVBoxLayout* m_liste;
-    std::vector<Zeile> m_zeilen;
-    std::vector<QUuid> m_gezeigteIds;
-    std::vector<QString> m_gezeigteNamen;
+    ZeilenListe* m_liste;
+    // The shown skills, and each row's key's place among them.
+    std::vector<SkillLevel> m_skills;
+    QHash<QString, qsizetype> m_stellen;
     QToolButton* m_zuordnen;
     QLineEdit* m_neu;
     QToolButton* m_neuKnopf;

@@ -1,9 +1,10 @@
-#include "ui/people/PersonSkillsSektion.h"
+#include "ui/people/PersonSkillsSection.h"
 
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -34,19 +35,24 @@ QToolButton* symbolKnopfSkills(const QString& symbol, Kit::Role role, const QStr
 
 } // namespace
 
-PersonSkillsSektion::PersonSkillsSektion(PersonStore& personen, const QUuid& personId, QWidget* parent)
-    : QWidget(parent), m_personen(personen), m_personId(personId), m_liste(new QVBoxLayout)
+PersonSkillsSection::PersonSkillsSection(PersonStore& personen, const QUuid& personId, QWidget* parent)
+    : QWidget(parent)
+    , m_personen(personen)
+    , m_personId(personId)
+    , m_liste(new ZeilenListe([this](const QString& s) { return machZeile(s); },
+                              [this](QWidget* z, const QString& s) { zeigen(z, s); }, this))
 {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(Kit::space::row);
-    m_liste->setContentsMargins(0, 0, 0, 0);
-    m_liste->setSpacing(Kit::space::row);
-    spalte->addLayout(m_liste);
+    m_liste->setObjectName(QStringLiteral("skillZeilen"));
+    m_liste->setAbstand(Kit::space::row);
+    spalte->addWidget(m_liste);
 
     auto* neuZeile = new QHBoxLayout;
     neuZeile->setSpacing(Kit::space::row);
     m_zuordnen = new QToolButton(this);
+    m_zuordnen->setObjectName(QStringLiteral("zuordnen"));
     m_zuordnen->setText(tr("Skill zuordnen"));
     m_zuordnen->setIcon(QIcon(symbolPixmap(QStringLiteral("plus.circle"), Kit::symbolPixels(12),
                                            Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF())));
@@ -59,67 +65,63 @@ PersonSkillsSektion::PersonSkillsSektion(PersonStore& personen, const QUuid& per
     neuZeile->addWidget(m_zuordnen);
 
     m_neu = new QLineEdit(this);
+    m_neu->setObjectName(QStringLiteral("neuerSkill"));
     m_neu->setPlaceholderText(tr("Neuer Skill (z. B. Statik)"));
     m_neu->setFont(Kit::font(Kit::Text::callout, font()));
     neuZeile->addWidget(m_neu, 1);
     m_neuKnopf = symbolKnopfSkills(QStringLiteral("plus"), Kit::Role::accent, tr("Skill anlegen und zuordnen"), this);
+    m_neuKnopf->setObjectName(QStringLiteral("neuKnopf"));
     neuZeile->addWidget(m_neuKnopf);
     spalte->addLayout(neuZeile);
 
     const auto knopfPruefen = [this] { m_neuKnopf->setEnabled(!TextMatch::horizontalGetrimmt(m_neu->text()).isEmpty()); };
     connect(m_neu, &QLineEdit::textChanged, this, knopfPruefen);
-    connect(m_neu, &QLineEdit::returnPressed, this, &PersonSkillsSektion::addNeuerSkill);
-    connect(m_neuKnopf, &QToolButton::clicked, this, &PersonSkillsSektion::addNeuerSkill);
+    connect(m_neu, &QLineEdit::returnPressed, this, &PersonSkillsSection::addNeuerSkill);
+    connect(m_neuKnopf, &QToolButton::clicked, this, &PersonSkillsSection::addNeuerSkill);
     knopfPruefen();
-    connect(&m_personen, &PersonStore::poolChanged, this, &PersonSkillsSektion::aktualisieren);
+    connect(&m_personen, &PersonStore::poolChanged, this, &PersonSkillsSection::aktualisieren);
     aktualisieren();
 }
 
-void PersonSkillsSektion::aktualisieren()
+void PersonSkillsSection::aktualisieren()
 {
     const Person* p = m_personen.person(m_personId);
-    const std::vector<SkillLevel> skills = p ? p->skills : std::vector<SkillLevel>{};
+    m_skills = p ? p->skills : std::vector<SkillLevel>{};
     std::vector<QUuid> ids;
-    std::vector<QString> namen;
-    for (const SkillLevel& s : skills) {
-        const auto skill = m_personen.skill(s.skillId);
+    ids.reserve(m_skills.size());
+    for (const SkillLevel& s : m_skills)
         ids.push_back(s.skillId);
-        namen.push_back(skill ? skill->name : QStringLiteral("?"));
-    }
-    if (ids != m_gezeigteIds || namen != m_gezeigteNamen) {
-        // Rows are rebuilt only when the list changed; the old ones go later, so a
-        // click never deletes its own button under it.
-        for (const Zeile& z : m_zeilen)
-            z.widget->deleteLater();
-        m_zeilen.clear();
-        for (std::size_t i = 0; i < skills.size(); ++i)
-            m_liste->addWidget(baueZeile(skills[i].skillId, namen[i]));
-        m_gezeigteIds = std::move(ids);
-        m_gezeigteNamen = std::move(namen);
-    }
-    for (std::size_t i = 0; i < skills.size(); ++i)
-        zeigeLevel(m_zeilen[i], skills[i].level);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(schluessel.stellen);
+    m_liste->setZeilen(std::move(schluessel.liste));
     menuFuellen();
 }
 
-void PersonSkillsSektion::zeigeLevel(const Zeile& z, qint64 level)
+// A row's name and level; the name is the catalogue's, "?" for a skill gone from it.
+void PersonSkillsSection::zeigen(QWidget* zeile, const QString& schluessel)
 {
+    const SkillLevel& s = m_skills[std::size_t(m_stellen.value(schluessel))];
+    const auto skill = m_personen.skill(s.skillId);
+    zeile->findChild<QLabel*>(QStringLiteral("name"))->setText(skill ? skill->name : QStringLiteral("?"));
     // A stored level outside 1 to 5 checks no button until one is chosen.
-    z.stufen->setExclusive(false);
-    for (QAbstractButton* knopf : z.stufen->buttons()) {
+    auto* stufen = zeile->findChild<QButtonGroup*>();
+    stufen->setExclusive(false);
+    for (QAbstractButton* knopf : stufen->buttons()) {
         const QSignalBlocker b(knopf);
-        knopf->setChecked(z.stufen->id(knopf) == level);
+        knopf->setChecked(stufen->id(knopf) == s.level);
     }
-    z.stufen->setExclusive(true);
+    stufen->setExclusive(true);
 }
 
-QWidget* PersonSkillsSektion::baueZeile(const QUuid& id, const QString& skillName)
+QWidget* PersonSkillsSection::machZeile(const QString& schluessel)
 {
-    auto* zeile = new QWidget(this);
+    const QUuid id = m_skills[std::size_t(m_stellen.value(schluessel))].skillId;
+    auto* zeile = new QWidget(m_liste);
     auto* row = new QHBoxLayout(zeile);
     row->setContentsMargins(0, Kit::space::tiny, 0, Kit::space::tiny);
     row->setSpacing(Kit::space::medium);
-    auto* name = new QLabel(skillName, zeile);
+    auto* name = new QLabel(zeile);
+    name->setObjectName(QStringLiteral("name"));
     name->setTextFormat(Qt::PlainText);
     name->setFont(Kit::font(Kit::Text::callout, font()));
     row->addWidget(name, 1);
@@ -149,13 +151,14 @@ QWidget* PersonSkillsSektion::baueZeile(const QUuid& id, const QString& skillNam
 
     auto* weg = symbolKnopfSkills(QStringLiteral("xmark.circle.fill"), Kit::Role::secondary,
                                   tr("Skill von dieser Person entfernen"), zeile);
+    weg->setObjectName(QStringLiteral("entfernen"));
     connect(weg, &QToolButton::clicked, this, [this, id] { entfernen(id); });
     row->addWidget(weg);
-    m_zeilen.push_back({.skillId = id, .widget = zeile, .stufen = stufen, .entfernen = weg});
+    zeigen(zeile, schluessel);
     return zeile;
 }
 
-void PersonSkillsSektion::menuFuellen()
+void PersonSkillsSection::menuFuellen()
 {
     QMenu* menu = m_zuordnen->menu();
     menu->clear();
@@ -171,7 +174,7 @@ void PersonSkillsSektion::menuFuellen()
     m_zuordnen->setEnabled(!menu->isEmpty());
 }
 
-qint64 PersonSkillsSektion::level(const QUuid& skillId) const
+qint64 PersonSkillsSection::level(const QUuid& skillId) const
 {
     const Person* p = m_personen.person(m_personId);
     if (!p)
@@ -180,31 +183,22 @@ qint64 PersonSkillsSektion::level(const QUuid& skillId) const
     return it == p->skills.end() ? 3 : it->level;
 }
 
-void PersonSkillsSektion::setLevel(const QUuid& skillId, qint64 level)
+void PersonSkillsSection::setLevel(const QUuid& skillId, qint64 level)
 {
-    m_personen.aendern(m_personId, [&](Person& p) {
-        const auto it = std::find_if(p.skills.begin(), p.skills.end(), [&](const SkillLevel& l) { return l.skillId == skillId; });
-        if (it != p.skills.end())
-            it->level = level;
-    });
+    m_personen.aendern(m_personId, [&](Person& p) { return skillLevelSetzen(p.skills, skillId, level); });
 }
 
-void PersonSkillsSektion::entfernen(const QUuid& skillId)
+void PersonSkillsSection::entfernen(const QUuid& skillId)
 {
-    m_personen.aendern(m_personId, [&](Person& p) {
-        std::erase_if(p.skills, [&](const SkillLevel& l) { return l.skillId == skillId; });
-    });
+    m_personen.aendern(m_personId, [&](Person& p) { return skillEntfernen(p.skills, skillId); });
 }
 
-void PersonSkillsSektion::zuordnen(const QUuid& skillId)
+void PersonSkillsSection::zuordnen(const QUuid& skillId)
 {
-    m_personen.aendern(m_personId, [&](Person& p) {
-        if (std::none_of(p.skills.begin(), p.skills.end(), [&](const SkillLevel& l) { return l.skillId == skillId; }))
-            p.skills.push_back({.skillId = skillId, .level = 3});
-    });
+    m_personen.aendern(m_personId, [&](Person& p) { return skillZuordnen(p.skills, skillId); });
 }
 
-void PersonSkillsSektion::addNeuerSkill()
+void PersonSkillsSection::addNeuerSkill()
 {
     const QString name = TextMatch::horizontalGetrimmt(m_neu->text());
     if (name.isEmpty())

@@ -1,0 +1,241 @@
+#include "ui/people/PersonAbwesenheitenSection.h"
+
+#include "base/Clock.h"
+#include "stores/PersonStore.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZahlFeld.h"
+#include "ui/kit/ZeilenListe.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kx {
+
+namespace {
+
+QString artText(Verfuegbarkeit::Art art)
+{
+    switch (art) {
+    case Verfuegbarkeit::Art::urlaub: return PersonAbwesenheitenSection::tr("Urlaub");
+    case Verfuegbarkeit::Art::krank: return PersonAbwesenheitenSection::tr("Krank");
+    case Verfuegbarkeit::Art::fortbildung: return PersonAbwesenheitenSection::tr("Fortbildung");
+    case Verfuegbarkeit::Art::teilzeit: return PersonAbwesenheitenSection::tr("Teilzeit/Freistellung");
+    case Verfuegbarkeit::Art::sonstiges: return PersonAbwesenheitenSection::tr("Sonstiges");
+    }
+    return {};
+}
+
+// The chosen day with the time of day the stored value had.
+Date amTag(const QDate& tag, const Date& bisher)
+{
+    return Date::fromDateTime(QDateTime(tag, bisher.toDateTime().time()));
+}
+
+} // namespace
+
+PersonAbwesenheitenSection::PersonAbwesenheitenSection(PersonStore& personen, const QUuid& personId, QWidget* parent)
+    : QWidget(parent)
+    , m_personen(personen)
+    , m_personId(personId)
+    , m_liste(new ZeilenListe([this](const QString& s) { return machZeile(s); },
+                              [this](QWidget* z, const QString& s) { zeigeWerte(z, s); }, this))
+{
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(Kit::space::medium);
+    m_leer = Kit::textLabel(tr("Voll verfügbar — kein Urlaub / keine Freistellung eingetragen."), Kit::Text::callout, this);
+    m_leer->setObjectName(QStringLiteral("leer"));
+    Kit::setTextRole(m_leer, Kit::Role::secondary);
+    spalte->addWidget(m_leer);
+    m_liste->setObjectName(QStringLiteral("abwesenheitZeilen"));
+    m_liste->setAbstand(Kit::space::medium);
+    spalte->addWidget(m_liste);
+
+    auto* hinzu = new QToolButton(this);
+    hinzu->setObjectName(QStringLiteral("hinzufuegen"));
+    hinzu->setText(tr("Zeitraum hinzufügen"));
+    hinzu->setIcon(QIcon(symbolPixmap(QStringLiteral("plus.circle"), Kit::symbolPixels(12),
+                                        Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF())));
+    hinzu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    hinzu->setAutoRaise(true);
+    hinzu->setFont(Kit::font(Kit::Text::callout, font()));
+    Kit::setTextRole(hinzu, Kit::Role::accent);
+    connect(hinzu, &QToolButton::clicked, this, &PersonAbwesenheitenSection::hinzufuegen);
+    spalte->addWidget(hinzu, 0, Qt::AlignLeft);
+    connect(&m_personen, &PersonStore::poolChanged, this, &PersonAbwesenheitenSection::aktualisieren);
+    aktualisieren();
+}
+
+std::vector<Verfuegbarkeit> PersonAbwesenheitenSection::sortiert(std::vector<Verfuegbarkeit> liste)
+{
+    std::stable_sort(liste.begin(), liste.end(),
+                     [](const Verfuegbarkeit& a, const Verfuegbarkeit& b) { return a.von < b.von; });
+    return liste;
+}
+
+void PersonAbwesenheitenSection::aktualisieren()
+{
+    const Person* p = m_personen.person(m_personId);
+    m_eintraege = sortiert(p ? p->verfuegbarkeit : std::vector<Verfuegbarkeit>{});
+    m_leer->setVisible(m_eintraege.empty());
+    std::vector<QUuid> ids;
+    ids.reserve(m_eintraege.size());
+    for (const Verfuegbarkeit& v : m_eintraege)
+        ids.push_back(v.id);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(schluessel.stellen);
+    m_liste->setZeilen(std::move(schluessel.liste));
+}
+
+QWidget* PersonAbwesenheitenSection::machZeile(const QString& schluessel)
+{
+    const QUuid id = m_eintraege[std::size_t(m_stellen.value(schluessel))].id;
+    auto* zeile = new QWidget(m_liste);
+    zeile->setProperty("verfuegbarkeitId", id);
+    auto* row = new QHBoxLayout(zeile);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(Kit::space::medium);
+    const QFont callout = Kit::font(Kit::Text::callout, font());
+
+    auto* art = new QComboBox(zeile);
+    art->setObjectName(QStringLiteral("art"));
+    art->setFixedWidth(150);
+    art->setFont(callout);
+    art->setAccessibleName(tr("Art"));
+    for (const auto a : Verfuegbarkeit::allCases)
+        art->addItem(artText(a), int(a));
+    row->addWidget(art);
+
+    const auto datumsFeld = [&](const QString& name, const char* objekt) {
+        auto* feld = new QDateEdit(zeile);
+        feld->setObjectName(QString::fromLatin1(objekt));
+        feld->setCalendarPopup(true);
+        feld->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        feld->setFont(callout);
+        feld->setAccessibleName(name);
+        return feld;
+    };
+    QDateEdit* von = datumsFeld(tr("von"), "von");
+    QDateEdit* bis = datumsFeld(tr("bis"), "bis");
+    auto* strich = new QLabel(QStringLiteral("–"), zeile);
+    Kit::setTextRole(strich, Kit::Role::secondary);
+    row->addWidget(von);
+    row->addWidget(strich);
+    row->addWidget(bis);
+
+    auto* prozent = new ZahlFeld(0, QStringLiteral("%"), zeile);
+    prozent->setObjectName(QStringLiteral("prozent"));
+    prozent->setFixedWidth(46);
+    prozent->setFont(callout);
+    prozent->setAccessibleName(tr("Prozent verfügbar"));
+    auto* verf = new QLabel(tr("% verf."), zeile);
+    verf->setFont(Kit::font(Kit::Text::caption, font()));
+    Kit::setTextRole(verf, Kit::Role::secondary);
+    auto* gruppe = new QHBoxLayout;
+    gruppe->setSpacing(Kit::space::tiny);
+    gruppe->addWidget(prozent);
+    gruppe->addWidget(verf);
+    row->addLayout(gruppe);
+    row->addStretch(1);
+
+    auto* weg = new QToolButton(zeile);
+    weg->setObjectName(QStringLiteral("entfernen"));
+    weg->setAutoRaise(true);
+    weg->setIcon(QIcon(symbolPixmap(QStringLiteral("xmark.circle.fill"), Kit::symbolPixels(13),
+                                    Kit::colour(Kit::Role::secondary, palette()), devicePixelRatioF())));
+    weg->setToolTip(tr("Zeitraum entfernen"));
+    weg->setAccessibleName(tr("Zeitraum entfernen"));
+    row->addWidget(weg);
+    connect(art, &QComboBox::activated, this, [this, id, art](int index) {
+        const auto gewaehlt = Verfuegbarkeit::Art(art->itemData(index).toInt());
+        aendern(id, [gewaehlt](Verfuegbarkeit& e) { e.art = gewaehlt; });
+    });
+    for (QDateEdit* feld : {von, bis}) {
+        const bool istVon = feld == von;
+        // Typing a date commits when the field is left; a day picked in the calendar at once.
+        connect(feld, &QDateEdit::editingFinished, this, [this, id, feld, istVon] { datumFestlegen(id, feld, istVon); });
+        connect(feld, &QDateEdit::dateChanged, this, [this, id, feld, istVon] {
+            if (!feld->hasFocus() || feld->calendarWidget()->isVisible())
+                datumFestlegen(id, feld, istVon);
+        });
+    }
+    connect(prozent, &ZahlFeld::festgelegt, this, [this, id](const std::optional<double>& wert) {
+        if (wert) // an emptied field keeps the stored share
+            aendern(id, [p = qint64(*wert)](Verfuegbarkeit& e) { e.prozent = p; });
+    });
+    connect(weg, &QToolButton::clicked, this, [this, id] { entfernen(id); });
+    zeigeWerte(zeile, schluessel);
+    return zeile;
+}
+
+void PersonAbwesenheitenSection::zeigeWerte(QWidget* zeile, const QString& schluessel)
+{
+    const Verfuegbarkeit& v = m_eintraege[std::size_t(m_stellen.value(schluessel))];
+    auto* art = zeile->findChild<QComboBox*>(QStringLiteral("art"));
+    auto* von = zeile->findChild<QDateEdit*>(QStringLiteral("von"));
+    auto* bis = zeile->findChild<QDateEdit*>(QStringLiteral("bis"));
+    const QSignalBlocker a(art), vb(von), bb(bis);
+    art->setCurrentIndex(art->findData(int(v.art)));
+    if (!von->hasFocus())
+        von->setDate(v.von.toDateTime().date());
+    if (!bis->hasFocus())
+        bis->setDate(v.bis.toDateTime().date());
+    zeile->findChild<ZahlFeld*>(QStringLiteral("prozent"))->setWert(double(v.prozent));
+}
+
+void PersonAbwesenheitenSection::datumFestlegen(const QUuid& id, QDateEdit* feld, bool von)
+{
+    const QDate tag = feld->date();
+    aendern(id, [tag, von](Verfuegbarkeit& e) {
+        Date& ziel = von ? e.von : e.bis;
+        if (ziel.toDateTime().date() != tag)
+            ziel = amTag(tag, ziel);
+    });
+}
+
+void PersonAbwesenheitenSection::aendern(const QUuid& id, const std::function<void(Verfuegbarkeit&)>& aenderung)
+{
+    m_personen.aendern(m_personId, [&](Person& p) {
+        const auto it = std::find_if(p.verfuegbarkeit.begin(), p.verfuegbarkeit.end(),
+                                     [&](const Verfuegbarkeit& e) { return e.id == id; });
+        if (it == p.verfuegbarkeit.end())
+            return false;
+        const Verfuegbarkeit vorher = *it;
+        aenderung(*it);
+        return !(vorher == *it);
+    });
+    // A declined change shows the stored values again.
+    aktualisieren();
+}
+
+void PersonAbwesenheitenSection::hinzufuegen()
+{
+    const QDateTime heute = Clock::now().toLocalTime().date().startOfDay();
+    QDateTime inSieben = heute.date().addDays(7).startOfDay();
+    if (!inSieben.isValid())
+        inSieben = heute;
+    m_personen.aendern(m_personId, [&](Person& p) {
+        p.verfuegbarkeit.push_back({.id = QUuid::createUuid(),
+                                    .von = Date::fromDateTime(heute),
+                                    .bis = Date::fromDateTime(inSieben),
+                                    .prozent = 0,
+                                    .art = Verfuegbarkeit::Art::urlaub});
+    });
+}
+
+void PersonAbwesenheitenSection::entfernen(const QUuid& id)
+{
+    m_personen.aendern(m_personId, [&](Person& p) {
+        std::erase_if(p.verfuegbarkeit, [&](const Verfuegbarkeit& e) { return e.id == id; });
+    });
+}
+
+} // namespace kx
