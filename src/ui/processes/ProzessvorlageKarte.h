@@ -3,6 +3,8 @@
 #include "model/Prozessvorlage.h"
 #include "ui/kit/RundeFlaeche.h"
 
+#include <QHash>
+
 #include <functional>
 #include <vector>
 
@@ -18,6 +20,7 @@ namespace kx {
 
 class PersonStore;
 class ProzessSchrittZeile;
+class ZeilenListe;
 
 // The collapsible card of one template in the library (collapsed at first).
 // Every field writes the whole template to the pool at once; it reads the
@@ -52,7 +55,8 @@ private:
     Prozessvorlage gelesen() const;
     void schreiben(const std::function<void(Prozessvorlage&)>& aenderung);
     void zeigeSchritte(const Prozessvorlage& vorlage);
-    ProzessSchrittZeile* neueSchrittZeile(const QUuid& schrittId);
+    QWidget* neueSchrittZeile(const QString& schluessel);
+    void zeigeSchritt(QWidget* zeile, const QString& schluessel);
 
     PersonStore& m_personen;
     Prozessvorlage m_gezeigt;
@@ -65,9 +69,10 @@ private:
     QToolButton* m_loeschen;
     QWidget* m_inhalt;
     QPlainTextEdit* m_beschreibung;
-    QVBoxLayout* m_schritte;
+    ZeilenListe* m_schritte;
+    // Each row key's place among the steps as last drawn.
+    QHash<QString, qsizetype> m_stellen;
     QPushButton* m_hinzufuegen;
-    std::vector<ProzessSchrittZeile*> m_zeilen;
 };
 
 } // namespace kx

@@ -12,7 +12,6 @@
 
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 
 namespace kx {
 
@@ -21,6 +20,7 @@ class EmptyState;
 class FlowEditorView;
 class FlowKarte;
 class FlowVerlaufView;
+class ZeilenListe;
 struct Project;
 
 // The rules of one project: the wizard bar, one card per rule with the hits
@@ -43,7 +43,7 @@ public:
     const std::vector<Flows::Treffer>& treffer() const { return m_treffer; }
 
     // What a user sees and uses.
-    const std::vector<FlowKarte*>& karten() const { return m_karten; }
+    std::vector<FlowKarte*> karten() const;
     FlowKarte* karte(const QUuid& flowId) const;
     AktionsChip* ressourcenKnopf() const { return m_ressourcen; }
     AktionsChip* statusKnopf() const { return m_status; }
@@ -69,7 +69,8 @@ private:
     const Project* current() const;
     void folgen();
     void folgeKarten(const Project* projekt);
-    void schreiben(const std::function<void(Project&)>& aenderung);
+    QWidget* neueKarte(const QString& schluessel);
+    void zeigeKarte(QWidget* karte, const QString& schluessel);
     void standardUebernehmen();
     void hinzufuegen();
     void setAktiv(const QUuid& flowId, bool aktiv);
@@ -94,9 +95,8 @@ private:
     QWidget* m_leer;
     EmptyState* m_leerText;
     QPushButton* m_standard;
-    QVBoxLayout* m_liste;
+    ZeilenListe* m_liste;
     AktionsChip* m_hinzufuegen;
-    std::vector<FlowKarte*> m_karten;
     QPointer<FlowEditorView> m_editor;
     QPointer<FlowVerlaufView> m_verlaufBlatt;
     QPointer<QWidget> m_wizard;

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <numeric>
 
 namespace kx {
 
@@ -88,9 +89,17 @@ SteuerungsStand SteuerungsStand::berechnen(const Eingabe& e)
 
 void SteuerungsStand::poolOrdnen(std::vector<PoolAufgabe>& pool)
 {
-    std::ranges::stable_sort(pool, [](const PoolAufgabe& a, const PoolAufgabe& b) {
-        return a.eintrag.prioritaet > b.eintrag.prioritaet;
+    // An entry carries a whole task: the places are sorted, and each entry moves once.
+    std::vector<std::size_t> ordnung(pool.size());
+    std::iota(ordnung.begin(), ordnung.end(), std::size_t(0));
+    std::ranges::stable_sort(ordnung, [&pool](std::size_t a, std::size_t b) {
+        return pool[a].eintrag.prioritaet > pool[b].eintrag.prioritaet;
     });
+    std::vector<PoolAufgabe> geordnet;
+    geordnet.reserve(pool.size());
+    for (const std::size_t i : ordnung)
+        geordnet.push_back(std::move(pool[i]));
+    pool = std::move(geordnet);
 }
 
 } // namespace kx

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -276,6 +277,48 @@ TEST_F(ProzessvorlagenViewTest, OnlyTheSheetHasFertigAMinimumSizeAndAListLimit)
     ASSERT_NE(v->fertigKnopf(), nullptr);
     v->fertigKnopf()->click();
     EXPECT_FALSE(blatt->isVisible());
+}
+
+TEST_F(ProzessvorlagenViewTest, AChangedTemplateRedrawsItsCardInPlaceAndLeavesTheOthersAlone)
+{
+    std::vector<Prozessvorlage> vorlagen{
+        vorlage(u"A"_s, ProzessKategorie::onboarding, {schritt(u"A1"_s), schritt(u"A2"_s)}),
+        vorlage(u"B"_s, ProzessKategorie::vorbereitung, {schritt(u"B1"_s)}),
+        vorlage(u"C"_s, ProzessKategorie::sonstiges, {schritt(u"C1"_s)}),
+    };
+    personen->setProzessvorlagen(vorlagen);
+    ProzessvorlagenView& v = view();
+    v.show();
+    ASSERT_EQ(v.karten().size(), 3u);
+    std::vector<QPointer<ProzessvorlageKarte>> karten;
+    std::vector<QPointer<ProzessSchrittZeile>> zeilen;
+    for (ProzessvorlageKarte* k : v.karten()) {
+        karten.emplace_back(k);
+        for (ProzessSchrittZeile* z : k->schrittZeilen())
+            zeilen.emplace_back(z);
+    }
+    ASSERT_EQ(zeilen.size(), 4u);
+
+    Prozessvorlage b = vorlagen[1];
+    b.schritte[0].titel = u"B1 neu"_s;
+    personen->updateProzessvorlage(b);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(v.karten().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(v.karten()[i], karten[i].data()) << i;
+    std::size_t n = 0;
+    for (ProzessvorlageKarte* k : v.karten())
+        for (ProzessSchrittZeile* z : k->schrittZeilen())
+            EXPECT_EQ(z, zeilen[n++].data()) << n;
+    EXPECT_EQ(v.karten()[1]->schrittZeilen()[0]->titel()->text(), u"B1 neu"_s);
+
+    vorlagen.erase(vorlagen.begin());
+    personen->setProzessvorlagen(vorlagen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(karten[0].isNull());
+    ASSERT_EQ(v.karten().size(), 2u);
+    EXPECT_EQ(v.karten()[0], karten[1].data());
+    EXPECT_EQ(v.karten()[1], karten[2].data());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "ui/steering/ForecastZeile.h"
 #include "ui/steering/Kennzahlen.h"
 #include "ui/steering/KennzahlenSektion.h"
-#include "ui/steering/KpiKachel.h"
+#include "ui/kit/KennzahlKachel.h"
 
 #include <QLabel>
 
@@ -72,21 +72,21 @@ TEST_F(ReportingTest, TilesShowTheFiguresOfTheCurrentStand)
     karte.zeigen(s);
     EXPECT_EQ(karte.untertitel(), u"Über 2 Wochen, Region Bayern."_s);
     EXPECT_EQ(karte.auslastung()->wert(), u"100 %"_s);
-    EXPECT_EQ(karte.auslastung()->farbe(), Kit::Role::orange);
+    EXPECT_EQ(karte.auslastung()->wertRolle(), Kit::Role::orange);
     EXPECT_EQ(karte.ueberlast()->wert(), u"2"_s);
-    EXPECT_EQ(karte.ueberlast()->farbe(), Kit::Role::red);
+    EXPECT_EQ(karte.ueberlast()->wertRolle(), Kit::Role::red);
     EXPECT_EQ(karte.abwesenheit()->wert(), u"10 %"_s);
-    EXPECT_EQ(karte.abwesenheit()->farbe(), Kit::Role::teal);
+    EXPECT_EQ(karte.abwesenheit()->wertRolle(), Kit::Role::teal);
     // No open task needs a skill: a dash in grey with its hint.
     EXPECT_EQ(karte.engpaesse()->wert(), u"—"_s);
-    EXPECT_EQ(karte.engpaesse()->farbe(), Kit::Role::secondary);
+    EXPECT_EQ(karte.engpaesse()->wertRolle(), Kit::Role::secondary);
     EXPECT_EQ(karte.engpaesse()->hinweis(), u"keine Aufgabe mit Skills — im Aufgaben-Inspektor pflegen"_s);
 
     s.abdeckung = {.mitSkills = 4, .offen = 9};
     s.skillEngpaesse = 1;
     karte.zeigen(s);
     EXPECT_EQ(karte.engpaesse()->wert(), u"1"_s);
-    EXPECT_EQ(karte.engpaesse()->farbe(), Kit::Role::orange);
+    EXPECT_EQ(karte.engpaesse()->wertRolle(), Kit::Role::orange);
     EXPECT_FALSE(karte.engpaesse()->hinweis());
 
     // Only agents: the empty text instead of the tiles.
