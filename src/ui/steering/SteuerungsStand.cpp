@@ -41,7 +41,7 @@ SteuerungsStand SteuerungsStand::berechnen(const Eingabe& e)
     s.region = e.region;
     s.wochen = e.wochen;
     // All projects go in; the computation itself skips those without planning.
-    const std::vector<Project> projekte = e.projekte.toVector();
+    std::vector<Project> projekte = e.projekte.toVector();
     s.auslastung = Arbeitspool::auslastung(projekte, e.personen, e.region, e.wochen, e.heute);
     s.teamZeilen = Arbeitspool::teamRollup(s.auslastung.zeilen, e.teams, int(s.auslastung.wochenStart.size()));
 
@@ -55,13 +55,20 @@ SteuerungsStand SteuerungsStand::berechnen(const Eingabe& e)
         if (!dieseWoche.contains(z.person.id) && !z.geplantPT.empty())
             dieseWoche.insert(z.person.id, {z.geplantPT[0], z.kapazitaetProWoche[0]});
 
+    // The copies made for the utilisation serve the skill coverage as well,
+    // and the pool gets its room once: projects and pool entries are large.
     std::vector<Project> planung;
+    std::size_t aufgaben = 0;
+    for (const Project& p : projekte)
+        if (p.planungAktiv)
+            aufgaben += p.aufgaben.size();
+    s.pool.reserve(aufgaben);
     for (std::size_t i = 0; i < e.projekte.size(); ++i) {
         const ProjektPtr& ptr = e.projekte.shared(i);
         const Project& p = *ptr;
         if (!p.planungAktiv)
             continue;
-        planung.push_back(p);
+        planung.push_back(std::move(projekte[i]));
         for (auto& status : Arbeitspool::externe(p, e.heute))
             s.externe.push_back({ptr, std::move(status)});
         for (auto& engpass : Arbeitspool::engpaesse(p, e.personen, e.skills, e.heute))
