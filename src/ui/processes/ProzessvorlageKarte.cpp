@@ -72,21 +72,25 @@ void ProzessvorlageKarte::bauKopf(QVBoxLayout* spalte)
     m_symbol = new QLabel(this);
     kopf->addWidget(m_symbol);
     m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("vorlageName"));
     m_name->setPlaceholderText(tr("Name"));
     m_name->setAccessibleName(tr("Name"));
     m_name->setMaximumWidth(220);
     kopf->addWidget(m_name, 1);
     m_kategorie = new QComboBox(this);
+    m_kategorie->setObjectName(QStringLiteral("vorlageKategorie"));
     m_kategorie->setAccessibleName(tr("Kategorie"));
     for (ProzessKategorie k : ProzessKategorieText::alle())
         m_kategorie->addItem(ProzessKategorieText::label(k), int(k));
     kopf->addWidget(m_kategorie);
     m_anzahl = new QLabel(this);
+    m_anzahl->setObjectName(QStringLiteral("vorlageAnzahl"));
     m_anzahl->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(m_anzahl, Kit::Role::tertiary);
     kopf->addWidget(m_anzahl);
     kopf->addStretch(1);
     m_loeschen = new QToolButton(this);
+    m_loeschen->setObjectName(QStringLiteral("vorlageLoeschen"));
     m_loeschen->setAutoRaise(true);
     m_loeschen->setIcon(QIcon(kartenSymbol(QStringLiteral("trash"), this)));
     m_loeschen->setToolTip(tr("Vorlage löschen (tenant-weit)"));
@@ -111,6 +115,7 @@ void ProzessvorlageKarte::bauInhalt(QVBoxLayout* spalte)
     inhalt->setContentsMargins(0, Kit::space::small, 0, 0);
     inhalt->setSpacing(Kit::space::row);
     m_beschreibung = new QPlainTextEdit(m_inhalt);
+    m_beschreibung->setObjectName(QStringLiteral("vorlageBeschreibung"));
     m_beschreibung->setPlaceholderText(tr("Beschreibung"));
     m_beschreibung->setAccessibleName(tr("Beschreibung"));
     m_beschreibung->setTabChangesFocus(true);
@@ -122,6 +127,7 @@ void ProzessvorlageKarte::bauInhalt(QVBoxLayout* spalte)
     m_schritte->setAbstand(Kit::space::row);
     inhalt->addWidget(m_schritte);
     m_hinzufuegen = new QPushButton(tr("Schritt hinzufügen"), m_inhalt);
+    m_hinzufuegen->setObjectName(QStringLiteral("schrittHinzufuegen"));
     m_hinzufuegen->setFlat(true);
     m_hinzufuegen->setAutoDefault(false);
     m_hinzufuegen->setIcon(QIcon(symbolPixmap(QStringLiteral("plus.circle"), Kit::symbolPixels(12),
@@ -230,14 +236,6 @@ QWidget* ProzessvorlageKarte::neueSchrittZeile(const QString& schluessel)
     });
     zeigeSchritt(zeile, schluessel);
     return zeile;
-}
-
-std::vector<ProzessSchrittZeile*> ProzessvorlageKarte::schrittZeilen() const
-{
-    std::vector<ProzessSchrittZeile*> out;
-    for (QWidget* w : m_schritte->zeilen())
-        out.push_back(static_cast<ProzessSchrittZeile*>(w));
-    return out;
 }
 
 } // namespace kx

@@ -37,14 +37,6 @@ public:
     bool aufgeklappt() const;
     void setAufgeklappt(bool auf);
 
-    QLabel* nummer() const { return m_nummer; }
-    QLineEdit* name() const { return m_name; }
-    QComboBox* kategorie() const { return m_kategorie; }
-    QLabel* anzahl() const { return m_anzahl; }
-    QToolButton* loeschen() const { return m_loeschen; }
-    QPlainTextEdit* beschreibung() const { return m_beschreibung; }
-    QPushButton* schrittHinzufuegen() const { return m_hinzufuegen; }
-    std::vector<ProzessSchrittZeile*> schrittZeilen() const;
 
 Q_SIGNALS:
     void loeschenGewuenscht(const Prozessvorlage& vorlage);

@@ -57,6 +57,11 @@ ProzessvorlagenView::ProzessvorlagenView(PersonStore& personen, bool eingebettet
     , m_neu(new QLineEdit(this))
     , m_anlegen(new QPushButton(symbolIcon(QStringLiteral("plus")), tr("Anlegen"), this))
 {
+    m_standard->setObjectName(QStringLiteral("standardvorlagen"));
+    m_scroll->setObjectName(QStringLiteral("vorlagenListe"));
+    m_leer->setObjectName(QStringLiteral("keineVorlagen"));
+    m_neu->setObjectName(QStringLiteral("neueVorlage"));
+    m_anlegen->setObjectName(QStringLiteral("vorlageAnlegen"));
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(Kit::margins(Kit::space::window));
     spalte->setSpacing(Kit::space::card);
@@ -109,6 +114,7 @@ ProzessvorlagenView::ProzessvorlagenView(PersonStore& personen, bool eingebettet
         auto* fuss = new QHBoxLayout;
         fuss->addStretch(1);
         m_fertig = new QPushButton(tr("Fertig"), this);
+        m_fertig->setObjectName(QStringLiteral("fertig"));
         m_fertig->setDefault(true);
         fuss->addWidget(m_fertig);
         spalte->addLayout(fuss);
@@ -161,14 +167,6 @@ QDialog* ProzessvorlagenView::alsBlatt(PersonStore& personen, QWidget* parent)
     spalte->addWidget(new ProzessvorlagenView(personen, false, blatt));
     KeinAutoFokus::anwenden(blatt);
     return blatt;
-}
-
-std::vector<ProzessvorlageKarte*> ProzessvorlagenView::karten() const
-{
-    std::vector<ProzessvorlageKarte*> out;
-    for (QWidget* w : m_liste->zeilen())
-        out.push_back(static_cast<ProzessvorlageKarte*>(w));
-    return out;
 }
 
 void ProzessvorlagenView::aktualisieren()

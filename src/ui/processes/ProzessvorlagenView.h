@@ -32,15 +32,6 @@ public:
     // The view in a window-modal sheet, deleted on close.
     static QDialog* alsBlatt(PersonStore& personen, QWidget* parent);
 
-    std::vector<ProzessvorlageKarte*> karten() const;
-    QLineEdit* neuName() const { return m_neu; }
-    QPushButton* anlegenKnopf() const { return m_anlegen; }
-    QPushButton* standardKnopf() const { return m_standard; }
-    // None when embedded.
-    QPushButton* fertigKnopf() const { return m_fertig; }
-    QWidget* leer() const { return m_leer; }
-    QScrollArea* liste() const { return m_scroll; }
-
     void anlegen();
 
 private:

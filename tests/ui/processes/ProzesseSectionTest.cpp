@@ -2,7 +2,6 @@
 
 #include "ui/kit/BedarfsAuswahl.h"
 #include "ui/kit/FristChip.h"
-#include "ui/kit/ZeilenListe.h"
 #include "ui/processes/ProzessAenderung.h"
 #include "ui/processes/ProzessKarte.h"
 #include "ui/processes/ProzessPunktZeile.h"
@@ -22,27 +21,6 @@ namespace kx::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// A part of a widget by its object name.
-template<class T = QWidget> T* teil(const QObject* w, const char* name)
-{
-    T* t = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(t, nullptr) << name;
-    return t;
-}
-
-QString text(const QObject* w, const char* name)
-{
-    return teil<QLabel>(w, name)->text();
-}
-
-template<class T> std::vector<T*> zeilenVon(const QObject* w, const char* liste)
-{
-    std::vector<T*> out;
-    for (QWidget* z : teil<ZeilenListe>(w, liste)->zeilen())
-        out.push_back(static_cast<T*>(z));
-    return out;
-}
 
 class ProzesseSectionTest : public ProzessFixture {
 protected:
