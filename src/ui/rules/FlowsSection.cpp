@@ -62,6 +62,15 @@ FlowsSection::FlowsSection(RegelnKontext kontext, QString projectId, QWidget* pa
                               [this](QWidget* karte, const QString& s) { zeigeKarte(karte, s); }, this))
     , m_hinzufuegen(flowsChip(tr("Flow hinzufügen"), QStringLiteral("plus.circle"), this))
 {
+    m_ressourcen->setObjectName(QStringLiteral("ressourceAufnehmen"));
+    m_status->setObjectName(QStringLiteral("statusbericht"));
+    m_projekt->setObjectName(QStringLiteral("projektEinrichten"));
+    m_gateZeile->setObjectName(QStringLiteral("gateHinweis"));
+    m_auswerten->setObjectName(QStringLiteral("jetztAuswerten"));
+    m_verlauf->setObjectName(QStringLiteral("verlaufZeigen"));
+    m_leer->setObjectName(QStringLiteral("keineFlows"));
+    m_standard->setObjectName(QStringLiteral("standardFlows"));
+    m_hinzufuegen->setObjectName(QStringLiteral("flowHinzufuegen"));
     Kit::setTextRole(m_gateZeile, Kit::Role::tertiary);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
@@ -234,19 +243,6 @@ void FlowsSection::zeigeKarte(QWidget* karte, const QString& schluessel)
         if (t.flow.id == id)
             eigene.push_back(&t);
     static_cast<FlowKarte*>(karte)->zeigen(*flow, eigene);
-}
-
-std::vector<FlowKarte*> FlowsSection::karten() const
-{
-    std::vector<FlowKarte*> out;
-    for (QWidget* w : m_liste->zeilen())
-        out.push_back(static_cast<FlowKarte*>(w));
-    return out;
-}
-
-FlowKarte* FlowsSection::karte(const QUuid& flowId) const
-{
-    return static_cast<FlowKarte*>(m_liste->zeile(flowId.toString(QUuid::WithoutBraces)));
 }
 
 FlowEditorView* FlowsSection::editor() const

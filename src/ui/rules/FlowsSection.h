@@ -42,18 +42,6 @@ public:
     void auswerten();
     const std::vector<Flows::Treffer>& treffer() const { return m_treffer; }
 
-    // What a user sees and uses.
-    std::vector<FlowKarte*> karten() const;
-    FlowKarte* karte(const QUuid& flowId) const;
-    AktionsChip* ressourcenKnopf() const { return m_ressourcen; }
-    AktionsChip* statusKnopf() const { return m_status; }
-    AktionsChip* projektKnopf() const { return m_projekt; }
-    QLabel* gateZeile() const { return m_gateZeile; }
-    AktionsChip* auswertenKnopf() const { return m_auswerten; }
-    AktionsChip* verlaufKnopf() const { return m_verlauf; }
-    QWidget* leer() const { return m_leer; }
-    QPushButton* standardKnopf() const { return m_standard; }
-    AktionsChip* hinzufuegenKnopf() const { return m_hinzufuegen; }
     // The sheets open now; none when closed.
     FlowEditorView* editor() const;
     FlowVerlaufView* verlauf() const;

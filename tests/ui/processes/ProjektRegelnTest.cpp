@@ -65,7 +65,10 @@ TEST_F(ProjektRegelnTest, ARuleHitOnATaskOpensThatTaskInTheInspector)
     regeln->schalter()->knopf(1)->click();
     auto* flows = qobject_cast<FlowsSection*>(regeln->inhalt());
     ASSERT_NE(flows, nullptr);
-    const FlowKarte* karte = flows->karten().back();
+    const auto* karten = flows->findChild<ZeilenListe*>(u"flowKarten"_s);
+    ASSERT_NE(karten, nullptr);
+    ASSERT_FALSE(karten->zeilen().empty());
+    const auto* karte = static_cast<const FlowKarte*>(karten->zeilen().back());
     ASSERT_EQ(karte->trefferZeilen().size(), 1u) << "evaluated as it came on screen";
     EXPECT_EQ(s.inspektor(), nullptr);
 

@@ -25,7 +25,7 @@ template<class T = QWidget> T* teil(const QObject* w, const char* name)
     return t;
 }
 
-QString text(const QObject* w, const char* name)
+inline QString text(const QObject* w, const char* name)
 {
     return teil<QLabel>(w, name)->text();
 }
