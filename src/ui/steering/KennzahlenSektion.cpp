@@ -22,6 +22,12 @@ KennzahlenSektion::KennzahlenSektion(QWidget* parent)
     , m_abwesenheit(KennzahlKachel::gefuellt(tr("Abwesenheitsquote"), QStringLiteral("beach.umbrella"), m_kacheln))
     , m_engpaesse(KennzahlKachel::gefuellt(tr("Skill-Engpässe"), QStringLiteral("wrench.and.screwdriver"), m_kacheln))
 {
+    m_leer->setObjectName(QStringLiteral("keineInternen"));
+    m_kacheln->setObjectName(QStringLiteral("kacheln"));
+    m_auslastung->setObjectName(QStringLiteral("auslastung"));
+    m_ueberlast->setObjectName(QStringLiteral("ueberlast"));
+    m_abwesenheit->setObjectName(QStringLiteral("abwesenheit"));
+    m_engpaesse->setObjectName(QStringLiteral("engpaesse"));
     Kit::setTextRole(m_leer, Kit::Role::secondary);
     auto* raster = new QGridLayout(m_kacheln);
     raster->setContentsMargins(0, 0, 0, 0);

@@ -18,13 +18,6 @@ public:
 
     void zeigen(const SteuerungsStand& stand);
 
-    KennzahlKachel* auslastung() const { return m_auslastung; }
-    KennzahlKachel* ueberlast() const { return m_ueberlast; }
-    KennzahlKachel* abwesenheit() const { return m_abwesenheit; }
-    KennzahlKachel* engpaesse() const { return m_engpaesse; }
-    QLabel* leerText() const { return m_leer; }
-    QWidget* kacheln() const { return m_kacheln; }
-
 private:
     QLabel* m_leer;
     QWidget* m_kacheln;
