@@ -238,7 +238,7 @@ void ProzessKarte::zeigePunkt(QWidget* zeile, const QString& schluessel)
 
 QWidget* ProzessKarte::neueZeile(const QString& schluessel)
 {
-    const QUuid punktId(QStringView(schluessel).left(schluessel.indexOf(u'#')));
+    const QUuid punktId = ZeilenListe::idVon(schluessel);
     auto* zeile = new ProzessPunktZeile(
         [this] {
             const Project* projekt = m_store.project(m_projectId);

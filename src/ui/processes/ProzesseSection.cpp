@@ -95,7 +95,7 @@ void ProzesseSection::folgen()
 
 QWidget* ProzesseSection::neueKarte(const QString& schluessel)
 {
-    const QUuid id(QStringView(schluessel).left(schluessel.indexOf(u'#')));
+    const QUuid id = ZeilenListe::idVon(schluessel);
     auto* karte = new ProzessKarte(m_projects, m_projectId, id, m_karten);
     connect(karte, &ProzessKarte::aufgabeOeffnen, this, &ProzesseSection::aufgabeOeffnen);
     return karte;

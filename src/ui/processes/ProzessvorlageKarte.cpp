@@ -217,7 +217,7 @@ void ProzessvorlageKarte::zeigeSchritt(QWidget* zeile, const QString& schluessel
 
 QWidget* ProzessvorlageKarte::neueSchrittZeile(const QString& schluessel)
 {
-    const QUuid schrittId(QStringView(schluessel).left(schluessel.indexOf(u'#')));
+    const QUuid schrittId = ZeilenListe::idVon(schluessel);
     auto* zeile = new ProzessSchrittZeile(schrittId, m_schritte);
     connect(zeile, &ProzessSchrittZeile::geaendert, this,
             [this, schrittId](const std::function<void(ProzessSchritt&)>& aenderung) {
