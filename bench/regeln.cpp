@@ -280,13 +280,16 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
 
     std::size_t treffer = 0;
+    std::vector<double> oeffnenCpu;
     const double oeffnen = bench::medianMs(
         laeufe,
         [&] {
+            const double cpu0 = bench::threadCpuMs();
             regeln.schalter()->knopf(1)->click();
             regeln.repaint();
             const auto* flows = static_cast<const FlowsSection*>(regeln.inhalt());
             treffer = flows->treffer().size();
+            oeffnenCpu.push_back(bench::threadCpuMs() - cpu0);
         },
         [&] {
             regeln.schalter()->knopf(0)->click();
@@ -302,8 +305,9 @@ int main(int argc, char* argv[])
 
     std::printf("Eingabe: %d Aufgaben, %zu Regeln, %zu gespeicherte Einträge; %zu Treffer, davon %zu neu je Öffnen\n",
                 bench::RegelProjekt::aufgabenAnzahl, gespeichert.flows.size(), gespeichert.flowLaeufe.size(), treffer, neu);
-    std::printf("\"Wenn → dann\" öffnen (auswerten, schreiben, zeichnen): %8s ms (Ziel <= %s ms)\n",
-                bench::zahl(oeffnen, 2).constData(), bench::zahl(zielMs, 0).constData());
+    std::printf("\"Wenn → dann\" öffnen (auswerten, schreiben, zeichnen): %8s ms (Ziel <= %s ms), UI-Thread %s ms\n",
+                bench::zahl(oeffnen, 2).constData(), bench::zahl(zielMs, 0).constData(),
+                bench::zahl(median(oeffnenCpu), 2).constData());
     std::printf("Flows::auswerten allein:                             %8s ms\n", bench::zahl(basis, 2).constData());
     std::printf("Verhältnis Öffnen/Auswerten: %s\n", bench::zahl(oeffnen / basis, 2).constData());
 
