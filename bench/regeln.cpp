@@ -2,7 +2,9 @@
 // (2 000 tasks, six rules, a full history): building the rules area, the
 // evaluation on its appearance, writing the new history entries through the
 // store, and painting. Baseline in the same run: the evaluation alone on the
-// same project.
+// same project. Then the tab as it opens, on "Abläufe", with two running
+// processes of six points each among the 200 participants: making, showing
+// and painting it, beside a repaint of the same tab.
 //
 //   regeln [runs]
 //   regeln --zeigen PREFIX
@@ -27,11 +29,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -58,6 +62,32 @@ ProjektAufgabe demoAufgabe(const QString& titel, int faelligVorTagen = 0)
     if (faelligVorTagen > 0)
         a.faellig = Date::fromDateTime(Clock::now().addDays(-faelligVorTagen));
     return a;
+}
+
+// Two running processes of six points, each point with one of the participants.
+std::vector<ProzessInstanz> ablaeufe(const Project& p)
+{
+    std::vector<ProzessInstanz> out;
+    for (int n = 0; n < 2; ++n) {
+        ProzessInstanz i;
+        i.id = QUuid::createUuid();
+        i.name = QStringLiteral("Onboarding %1").arg(n + 1);
+        i.kategorie = ProzessKategorie::onboarding;
+        i.gestartetAm = Date::fromDateTime(Clock::now());
+        for (int k = 0; k < 6; ++k) {
+            ProzessPunkt punkt;
+            punkt.id = QUuid::createUuid();
+            punkt.titel = QStringLiteral("Schritt %1 mit einem längeren Titel").arg(k + 1);
+            punkt.hinweis = QStringLiteral("Hinweis zum Schritt");
+            punkt.erledigt = k % 3 == 0;
+            punkt.verantwortlichId = p.beteiligte[std::size_t((n * 6 + k) * 13) % p.beteiligte.size()].id;
+            if (k % 2 == 0)
+                punkt.faellig = Date::fromDateTime(Clock::now().addDays(k));
+            i.punkte.push_back(punkt);
+        }
+        out.push_back(i);
+    }
+    return out;
 }
 
 // A project a lead would have: a few open tasks, a gate, one external partner.
@@ -88,7 +118,59 @@ Project demo()
     ki.modus = Flow::Modus::direkt;
     p.flows.push_back(ki);
     p.flows[1].aktiv = false;
+    for (const char* name : {"Eva Berg", "Kai Stein", "Mara Ost", "Jonas Feld", "Lea Brandt-Hohenstein"}) {
+        Beteiligter b;
+        b.id = QUuid::createUuid();
+        b.name = QString::fromUtf8(name);
+        p.beteiligte.push_back(b);
+    }
+    p.prozesse = ablaeufe(p);
     return p;
+}
+
+struct AblaufMessung {
+    double oeffnen = 0; // wall ms
+    double cpu = 0;     // UI thread's processor ms
+    double malen = 0;   // a repaint of the shown tab
+};
+
+double median(std::vector<double> v)
+{
+    std::ranges::sort(v);
+    return v[v.size() / 2];
+}
+
+AblaufMessung ablaeufeMessen(ProjectStore& projects, PersonStore& personen, SessionStore& sessions, const Project& vorlage,
+                             int laeufe)
+{
+    Project p = vorlage;
+    p.name = QStringLiteral("Mit Abläufen");
+    p.prozesse = ablaeufe(p);
+    const QString id = anlegen(projects, p).id;
+    std::vector<double> wand;
+    std::vector<double> cpu;
+    for (int i = 0; i < laeufe; ++i) {
+        QScrollArea rahmen;
+        rahmen.setWidgetResizable(true);
+        rahmen.resize(1600, 1000);
+        QElapsedTimer uhr;
+        uhr.start();
+        const double cpu0 = bench::threadCpuMs();
+        rahmen.setWidget(new RegelnSection({projects, personen, sessions, {}}, id));
+        rahmen.show();
+        QApplication::processEvents();
+        rahmen.repaint();
+        cpu.push_back(bench::threadCpuMs() - cpu0);
+        wand.push_back(double(uhr.nsecsElapsed()) / 1e6);
+    }
+    QScrollArea rahmen;
+    rahmen.setWidgetResizable(true);
+    rahmen.resize(1600, 1000);
+    rahmen.setWidget(new RegelnSection({projects, personen, sessions, {}}, id));
+    rahmen.show();
+    QApplication::processEvents();
+    const double malen = bench::medianMs(laeufe, [&] { rahmen.grab(); });
+    return {median(wand), median(cpu), malen};
 }
 
 int zeigen(int argc, char* argv[])
@@ -198,13 +280,16 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
 
     std::size_t treffer = 0;
+    std::vector<double> oeffnenCpu;
     const double oeffnen = bench::medianMs(
         laeufe,
         [&] {
+            const double cpu0 = bench::threadCpuMs();
             regeln.schalter()->knopf(1)->click();
             regeln.repaint();
             const auto* flows = static_cast<const FlowsSection*>(regeln.inhalt());
             treffer = flows->treffer().size();
+            oeffnenCpu.push_back(bench::threadCpuMs() - cpu0);
         },
         [&] {
             regeln.schalter()->knopf(0)->click();
@@ -220,9 +305,17 @@ int main(int argc, char* argv[])
 
     std::printf("Eingabe: %d Aufgaben, %zu Regeln, %zu gespeicherte Einträge; %zu Treffer, davon %zu neu je Öffnen\n",
                 bench::RegelProjekt::aufgabenAnzahl, gespeichert.flows.size(), gespeichert.flowLaeufe.size(), treffer, neu);
-    std::printf("\"Wenn → dann\" öffnen (auswerten, schreiben, zeichnen): %8s ms (Ziel <= %s ms)\n",
-                bench::zahl(oeffnen, 2).constData(), bench::zahl(zielMs, 0).constData());
+    std::printf("\"Wenn → dann\" öffnen (auswerten, schreiben, zeichnen): %8s ms (Ziel <= %s ms), UI-Thread %s ms\n",
+                bench::zahl(oeffnen, 2).constData(), bench::zahl(zielMs, 0).constData(),
+                bench::zahl(median(oeffnenCpu), 2).constData());
     std::printf("Flows::auswerten allein:                             %8s ms\n", bench::zahl(basis, 2).constData());
     std::printf("Verhältnis Öffnen/Auswerten: %s\n", bench::zahl(oeffnen / basis, 2).constData());
-    return oeffnen <= zielMs ? 0 : 1;
+
+    const AblaufMessung ablaeufe = ablaeufeMessen(projects, personen, sessions, gespeichert, laeufe);
+    std::printf("Regeln-Tab auf \"Abläufe\" anlegen, zeigen, malen: %8s ms (Ziel <= %s ms), UI-Thread %s ms\n",
+                bench::zahl(ablaeufe.oeffnen, 2).constData(), bench::zahl(zielMs, 0).constData(),
+                bench::zahl(ablaeufe.cpu, 2).constData());
+    std::printf("derselbe Tab neu gemalt:                             %8s ms; Verhältnis %s\n",
+                bench::zahl(ablaeufe.malen, 2).constData(), bench::zahl(ablaeufe.oeffnen / ablaeufe.malen, 2).constData());
+    return oeffnen <= zielMs && ablaeufe.oeffnen <= zielMs ? 0 : 1;
 }

@@ -41,7 +41,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -143,6 +145,29 @@ void steuerWarteAufStand(const int& staende, int vorher)
 {
     while (staende == vorher)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+// Median wall time and median UI-thread processor time of `runs` calls, in ms.
+struct Messung {
+    double wand = 0;
+    double cpu = 0;
+};
+Messung steuerMessen(int runs, const std::function<void()>& work, const std::function<void()>& tidy = [] {})
+{
+    std::vector<double> wand;
+    std::vector<double> cpu;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer uhr;
+        uhr.start();
+        const double cpu0 = bench::threadCpuMs();
+        work();
+        cpu.push_back(bench::threadCpuMs() - cpu0);
+        wand.push_back(double(uhr.nsecsElapsed()) / 1e6);
+        tidy();
+    }
+    std::ranges::sort(wand);
+    std::ranges::sort(cpu);
+    return {wand[wand.size() / 2], cpu[cpu.size() / 2]};
 }
 
 void steuerWarten(int ms)
@@ -267,8 +292,10 @@ int main(int argc, char* argv[])
         steuerWarteAufStand(staende, vorher);
         view->repaint();
     };
-    const double auslastung = bench::medianMs(laeufe, [&] { anlegen(SteuerungsBereich::auslastung); }, [&] { view.reset(); });
-    const double reporting = bench::medianMs(laeufe, [&] { anlegen(SteuerungsBereich::reporting); }, [&] { view.reset(); });
+    const Messung auslastungM = steuerMessen(laeufe, [&] { anlegen(SteuerungsBereich::auslastung); }, [&] { view.reset(); });
+    const Messung reportingM = steuerMessen(laeufe, [&] { anlegen(SteuerungsBereich::reporting); }, [&] { view.reset(); });
+    const double auslastung = auslastungM.wand;
+    const double reporting = reportingM.wand;
 
     anlegen(SteuerungsBereich::auslastung);
     int horizont = steuerWochen;
@@ -322,9 +349,11 @@ int main(int argc, char* argv[])
     poolPersonen.flush();
 
     std::printf("eine Auslastungsrechnung (16 Wochen): %s ms\n", bench::zahl(rechnen, 1).constData());
-    std::printf("Bereich Auslastung anlegen und malen: %s ms (Ziel ≤ 250), Verhältnis %s\n", bench::zahl(auslastung, 1).constData(),
+    std::printf("Bereich Auslastung anlegen und malen: %s ms (Ziel ≤ 250), UI-Thread %s ms, Verhältnis %s\n",
+                bench::zahl(auslastung, 1).constData(), bench::zahl(auslastungM.cpu, 1).constData(),
                 bench::zahl(rechnen > 0 ? auslastung / rechnen : 0, 2).constData());
-    std::printf("Bereich Reporting anlegen und malen: %s ms (Ziel ≤ 250), Verhältnis %s\n", bench::zahl(reporting, 1).constData(),
+    std::printf("Bereich Reporting anlegen und malen: %s ms (Ziel ≤ 250), UI-Thread %s ms, Verhältnis %s\n",
+                bench::zahl(reporting, 1).constData(), bench::zahl(reportingM.cpu, 1).constData(),
                 bench::zahl(rechnen > 0 ? reporting / rechnen : 0, 2).constData());
     std::printf("Horizont geändert bis neu gemalt: %s ms (Ziel ≤ 150), Verhältnis %s\n", bench::zahl(horizontWechsel, 1).constData(),
                 bench::zahl(rechnen > 0 ? horizontWechsel / rechnen : 0, 2).constData());

@@ -18,6 +18,10 @@ TEST(ZeilenListeSchluessel, EveryRecordKeepsAKeyOfItsOwnAlsoWithCopiedIds)
     EXPECT_EQ(s.liste, (std::vector<QString>{ta, tb, ta + QStringLiteral("#2"), ta + QStringLiteral("#3")}));
     EXPECT_EQ(s.stellen.value(tb), 1);
     EXPECT_EQ(s.stellen.value(ta + QStringLiteral("#3")), 3);
+    // Every key leads back to the id it was made from.
+    const std::vector<QUuid> ids{a, b, a, a};
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(ZeilenListe::idVon(s.liste[i]), ids[i]) << i;
     EXPECT_TRUE(ZeilenListe::schluesselVon({}).liste.empty());
 
     // A file with one id copied a great many times stays quick: no search per copy.

@@ -167,6 +167,11 @@ ZeilenListe::Schluessel ZeilenListe::schluesselVon(const std::vector<QUuid>& ids
     return s;
 }
 
+QUuid ZeilenListe::idVon(const QString& schluessel)
+{
+    return QUuid(QStringView(schluessel).left(schluessel.indexOf(u'#')));
+}
+
 void ZeilenListe::anStelle(QVBoxLayout* layout, QWidget* w, int index)
 {
     if (layout->indexOf(w) != index) {

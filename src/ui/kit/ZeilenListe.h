@@ -62,6 +62,8 @@ public:
         QHash<QString, qsizetype> stellen;
     };
     static Schluessel schluesselVon(const std::vector<QUuid>& ids);
+    // The record id a row key stands for.
+    static QUuid idVon(const QString& schluessel);
     // Gap between rows; a row of chips runs left to right.
     void setAbstand(int pixel);
     void setWaagerecht();

@@ -7,6 +7,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/processes/ProzessAenderung.h"
 #include "ui/processes/ProzessKategorieText.h"
 #include "ui/processes/ProzessPunktZeile.h"
@@ -29,15 +30,17 @@ class ProzessBalken : public QWidget {
 public:
     explicit ProzessBalken(QWidget* parent) : QWidget(parent)
     {
+        setObjectName(QStringLiteral("prozessBalken"));
         setFixedHeight(7);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     void setAnteil(double anteil)
     {
         m_anteil = std::clamp(anteil, 0.0, 1.0);
+        setProperty("anteil", m_anteil);
+        setProperty("gruen", gruen());
         update();
     }
-    double anteil() const { return m_anteil; }
     bool gruen() const { return m_anteil >= 1.0; }
 
 protected:
@@ -79,7 +82,9 @@ ProzessKarte::ProzessKarte(ProjectStore& store, QString projectId, QUuid instanz
     , m_projectId(std::move(projectId))
     , m_instanzId(instanzId)
     , m_inhalt(new QWidget(this))
-    , m_punkte(new QVBoxLayout)
+    , m_punkteFlaeche(new QWidget(m_inhalt))
+    , m_punkte(new ZeilenListe([this](const QString& s) { return neueZeile(s); },
+                               [this](QWidget* zeile, const QString& s) { zeigePunkt(zeile, s); }, m_punkteFlaeche))
 {
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
@@ -88,11 +93,14 @@ ProzessKarte::ProzessKarte(ProjectStore& store, QString projectId, QUuid instanz
     spalte->setContentsMargins(Kit::margins(Kit::space::card));
     spalte->setSpacing(Kit::space::medium);
     bauKopf(spalte);
-    m_punkte->setContentsMargins(0, 0, 0, 0);
-    m_punkte->setSpacing(0);
-    spalte->addLayout(m_punkte);
+    auto* punkte = new QVBoxLayout(m_punkteFlaeche);
+    punkte->setContentsMargins(0, 0, 0, 0);
+    m_punkte->setAbstand(0);
+    m_punkte->setObjectName(QStringLiteral("punkte"));
+    punkte->addWidget(m_punkte);
+    spalte->addWidget(m_punkteFlaeche);
     setGraphicsEffect(new QGraphicsOpacityEffect(this));
-    connect(&m_store, &ProjectStore::projectsChanged, this, &ProzessKarte::aktualisieren);
+    setExpandiert(m_expandiert);
     aktualisieren();
 }
 
@@ -108,12 +116,14 @@ void ProzessKarte::bauKopf(QVBoxLayout* spalte)
     m_name->setObjectName(QStringLiteral("prozessName"));
     titel->addWidget(m_name);
     m_badge = new Kapsel(m_inhalt);
+    m_badge->setObjectName(QStringLiteral("abgeschlossen"));
     m_badge->setInsets(6, 1);
     m_badge->setFuellung(Kapsel::Fuellung{Kit::Role::green, 0.15});
     m_badge->setTeile({{.text = tr("abgeschlossen"), .style = Kit::Text::caption2, .bold = true, .role = Kit::Role::green}});
     titel->addWidget(m_badge);
     titel->addStretch(1);
     m_anzahl = kartenText(Kit::Text::caption, Kit::Role::secondary, m_inhalt);
+    m_anzahl->setObjectName(QStringLiteral("prozessAnzahl"));
     titel->addWidget(m_anzahl);
 
     m_menuKnopf = new QToolButton(m_inhalt);
@@ -125,12 +135,15 @@ void ProzessKarte::bauKopf(QVBoxLayout* spalte)
     m_menuKnopf->setAccessibleName(tr("Prozess-Menü"));
     auto* menu = new QMenu(m_menuKnopf);
     m_abschluss = menu->addAction(QString());
+    m_abschluss->setObjectName(QStringLiteral("prozessAbschluss"));
     menu->addSeparator();
     m_entfernen = menu->addAction(symbolIcon(QStringLiteral("trash")), tr("Prozess entfernen"));
+    m_entfernen->setObjectName(QStringLiteral("prozessEntfernen"));
     m_menuKnopf->setMenu(menu);
     titel->addWidget(m_menuKnopf);
 
     m_aufklappen = new QToolButton(m_inhalt);
+    m_aufklappen->setObjectName(QStringLiteral("aufklappen"));
     m_aufklappen->setAutoRaise(true);
     titel->addWidget(m_aufklappen);
     kopf->addLayout(titel);
@@ -141,7 +154,9 @@ void ProzessKarte::bauKopf(QVBoxLayout* spalte)
     auto* zahlen = new QHBoxLayout;
     zahlen->setSpacing(Kit::space::medium);
     m_prozent = kartenText(Kit::Text::caption2, Kit::Role::secondary, m_inhalt);
+    m_prozent->setObjectName(QStringLiteral("prozessProzent"));
     m_pflicht = kartenText(Kit::Text::caption2, Kit::Role::secondary, m_inhalt);
+    m_pflicht->setObjectName(QStringLiteral("prozessPflicht"));
     m_gestartet = kartenText(Kit::Text::caption2, Kit::Role::tertiary, m_inhalt);
     zahlen->addWidget(m_prozent);
     zahlen->addWidget(m_pflicht);
@@ -173,8 +188,7 @@ void ProzessKarte::setExpandiert(bool expandiert)
     m_aufklappen->setIcon(QIcon(symbolPixmap(symbol, Kit::symbolPixels(11), Kit::colour(Kit::Role::secondary, palette()),
                                              devicePixelRatioF())));
     m_aufklappen->setAccessibleName(expandiert ? tr("Zuklappen") : tr("Aufklappen"));
-    for (const auto& [id, zeile] : m_zeilen)
-        zeile->setVisible(expandiert);
+    m_punkteFlaeche->setVisible(expandiert);
 }
 
 void ProzessKarte::zeigeKopf(const ProzessInstanz& instanz)
@@ -199,36 +213,45 @@ void ProzessKarte::zeigeKopf(const ProzessInstanz& instanz)
 
 void ProzessKarte::zeigePunkte(const ProzessInstanz& instanz)
 {
-    const Project* projekt = m_store.project(m_projectId);
-    const std::vector<Beteiligter> keine;
-    const std::vector<Beteiligter>& beteiligte = projekt ? projekt->beteiligte : keine;
-    // Rows are kept by point id, so a picker in use is not replaced under the user.
-    std::vector<std::pair<QUuid, ProzessPunktZeile*>> neu;
-    for (const ProzessPunkt& punkt : instanz.punkte) {
-        auto it = std::find_if(m_zeilen.begin(), m_zeilen.end(), [&](const auto& z) { return z.first == punkt.id && z.second; });
-        ProzessPunktZeile* zeile = it != m_zeilen.end() ? std::exchange(it->second, nullptr) : neueZeile(punkt.id);
-        zeile->zeigen(punkt, beteiligte);
-        zeile->setVisible(m_expandiert);
-        neu.emplace_back(punkt.id, zeile);
-    }
-    for (const auto& [id, zeile] : m_zeilen)
-        if (zeile)
-            zeile->deleteLater();
-    m_zeilen = std::move(neu);
-    for (int i = 0; i < int(m_zeilen.size()); ++i)
-        m_punkte->insertWidget(i, m_zeilen[std::size_t(i)].second);
-    setExpandiert(m_expandiert);
+    std::vector<QUuid> ids;
+    ids.reserve(instanz.punkte.size());
+    for (const ProzessPunkt& punkt : instanz.punkte)
+        ids.push_back(punkt.id);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(schluessel.stellen);
+    m_punkte->setZeilen(std::move(schluessel.liste));
 }
 
-ProzessPunktZeile* ProzessKarte::neueZeile(const QUuid& punktId)
+// Rows are drawn from the store as it is now: a row made later, as the view
+// scrolls, shows the point as it is then.
+void ProzessKarte::zeigePunkt(QWidget* zeile, const QString& schluessel)
 {
-    auto* zeile = new ProzessPunktZeile(m_inhalt);
+    const ProzessInstanz* instanz = ProzessAenderung::instanz(m_store, m_projectId, m_instanzId);
+    const qsizetype stelle = m_stellen.value(schluessel, -1);
+    if (!instanz || stelle < 0 || stelle >= qsizetype(instanz->punkte.size()))
+        return;
+    const Project* projekt = m_store.project(m_projectId);
+    static const std::vector<Beteiligter> keine;
+    static_cast<ProzessPunktZeile*>(zeile)->zeigen(instanz->punkte[std::size_t(stelle)],
+                                                   projekt ? projekt->beteiligte : keine);
+}
+
+QWidget* ProzessKarte::neueZeile(const QString& schluessel)
+{
+    const QUuid punktId = ZeilenListe::idVon(schluessel);
+    auto* zeile = new ProzessPunktZeile(
+        [this] {
+            const Project* projekt = m_store.project(m_projectId);
+            return projekt ? projekt->beteiligte : std::vector<Beteiligter>{};
+        },
+        m_punkte);
     connect(zeile, &ProzessPunktZeile::abhakenGewuenscht, this,
             [this, punktId] { ProzessAenderung::abhaken(m_store, m_projectId, m_instanzId, punktId); });
     connect(zeile, &ProzessPunktZeile::verantwortlichGewaehlt, this, [this, punktId](const std::optional<QUuid>& id) {
         ProzessAenderung::verantwortlichSetzen(m_store, m_projectId, m_instanzId, punktId, id);
     });
     connect(zeile, &ProzessPunktZeile::aufgabeGewuenscht, this, [this, punktId] { alsAufgabe(punktId); });
+    zeigePunkt(zeile, schluessel);
     return zeile;
 }
 
@@ -253,29 +276,6 @@ void ProzessKarte::fragEntfernen()
                                                    .destructive = true});
     if (antwort == ModalQuestion::Answer::confirm)
         ProzessAenderung::entfernen(m_store, m_projectId, m_instanzId);
-}
-
-double ProzessKarte::balkenAnteil() const
-{
-    return m_balken->anteil();
-}
-
-bool ProzessKarte::balkenGruen() const
-{
-    return m_balken->gruen();
-}
-
-qreal ProzessKarte::deckkraftGezeigt() const
-{
-    return static_cast<QGraphicsOpacityEffect*>(graphicsEffect())->opacity();
-}
-
-std::vector<ProzessPunktZeile*> ProzessKarte::zeilen() const
-{
-    std::vector<ProzessPunktZeile*> liste;
-    for (const auto& [id, zeile] : m_zeilen)
-        liste.push_back(zeile);
-    return liste;
 }
 
 } // namespace kx

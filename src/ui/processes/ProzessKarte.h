@@ -18,13 +18,13 @@ namespace kx {
 class Kapsel;
 class ProjectStore;
 class ProzessBalken;
-class ProzessPunktZeile;
+class ZeilenListe;
 struct ProzessInstanz;
 
 // The card of one running or finished process: header with figures and
-// menu, progress bar, and one row per point. It holds only the ids and
-// draws the process as the store holds it now; every change goes through
-// the store at once.
+// menu, progress bar, and one row per point, kept by point id. It holds only
+// the ids and draws the process as the store holds it now when its host
+// asks; every change goes through the store at once.
 class ProzessKarte : public RundeFlaeche {
     Q_OBJECT
 public:
@@ -37,20 +37,6 @@ public:
     bool expandiert() const { return m_expandiert; }
     void setExpandiert(bool expandiert);
 
-    // For tests and the section: the parts a user reads and clicks.
-    QLabel* name() const { return m_name; }
-    QLabel* anzahl() const { return m_anzahl; }
-    QLabel* prozent() const { return m_prozent; }
-    QLabel* pflicht() const { return m_pflicht; }
-    Kapsel* abgeschlossenBadge() const { return m_badge; }
-    QAction* abschlussAktion() const { return m_abschluss; }
-    QAction* entfernenAktion() const { return m_entfernen; }
-    QToolButton* aufklappen() const { return m_aufklappen; }
-    double balkenAnteil() const;
-    bool balkenGruen() const;
-    qreal deckkraftGezeigt() const;
-    std::vector<ProzessPunktZeile*> zeilen() const;
-
 Q_SIGNALS:
     void aufgabeOeffnen(const QUuid& aufgabeId);
 
@@ -58,7 +44,8 @@ private:
     void bauKopf(QVBoxLayout* spalte);
     void zeigeKopf(const ProzessInstanz& instanz);
     void zeigePunkte(const ProzessInstanz& instanz);
-    ProzessPunktZeile* neueZeile(const QUuid& punktId);
+    QWidget* neueZeile(const QString& schluessel);
+    void zeigePunkt(QWidget* zeile, const QString& schluessel);
     void fragEntfernen();
     void alsAufgabe(const QUuid& punktId);
 
@@ -80,8 +67,10 @@ private:
     QLabel* m_prozent;
     QLabel* m_pflicht;
     QLabel* m_gestartet;
-    QVBoxLayout* m_punkte;
-    std::vector<std::pair<QUuid, ProzessPunktZeile*>> m_zeilen;
+    QWidget* m_punkteFlaeche;
+    ZeilenListe* m_punkte;
+    // Each row key's place among the points as last drawn.
+    QHash<QString, qsizetype> m_stellen;
 };
 
 } // namespace kx

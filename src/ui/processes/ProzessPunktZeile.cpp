@@ -1,11 +1,11 @@
 #include "ui/processes/ProzessPunktZeile.h"
 
+#include "ui/kit/BedarfsAuswahl.h"
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -30,9 +30,14 @@ void setBadgeText(Kapsel* badge, const QString& text)
     badge->setVisible(!text.isEmpty());
 }
 
+BedarfsAuswahl::Eintrag niemand()
+{
+    return {ProzessPunktZeile::tr("— Verantwortlich —"), {}};
+}
+
 } // namespace
 
-ProzessPunktZeile::ProzessPunktZeile(QWidget* parent)
+ProzessPunktZeile::ProzessPunktZeile(Beteiligte beteiligte, QWidget* parent)
     : QWidget(parent)
     , m_haken(new QToolButton(this))
     , m_titel(new QLabel(this))
@@ -40,12 +45,20 @@ ProzessPunktZeile::ProzessPunktZeile(QWidget* parent)
     , m_rolle(punktBadge(Kit::Role::accent, Kit::Role::accent, Kit::alpha::chip, this))
     , m_hinweis(Kit::textLabel(QString(), Kit::Text::caption, this))
     , m_steuerung(new QHBoxLayout)
-    , m_verantwortlich(new QComboBox(this))
+    , m_verantwortlich(new BedarfsAuswahl(
+          [beteiligte = std::move(beteiligte)] {
+              std::vector<BedarfsAuswahl::Eintrag> eintraege{niemand()};
+              for (const Beteiligter& b : beteiligte())
+                  eintraege.push_back({b.name, b.id});
+              return eintraege;
+          },
+          this))
     , m_aufgabe(new QToolButton(this))
 {
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(0, 3, 0, 3);
     zeile->setSpacing(Kit::space::medium);
+    m_haken->setObjectName(QStringLiteral("punktHaken"));
     m_haken->setAutoRaise(true);
     m_haken->setIconSize(QSize(Kit::symbolPixels(15), Kit::symbolPixels(15)));
     zeile->addWidget(m_haken, 0, Qt::AlignTop);
@@ -68,9 +81,10 @@ ProzessPunktZeile::ProzessPunktZeile(QWidget* parent)
 
     m_steuerung->setSpacing(Kit::space::medium);
     m_verantwortlich->setFont(Kit::font(Kit::Text::caption, font()));
-    m_verantwortlich->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_verantwortlich->setObjectName(QStringLiteral("verantwortlich"));
     m_verantwortlich->setAccessibleName(tr("Verantwortlich"));
     m_steuerung->addWidget(m_verantwortlich);
+    m_aufgabe->setObjectName(QStringLiteral("punktAufgabe"));
     m_aufgabe->setAutoRaise(true);
     m_aufgabe->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_aufgabe->setFont(Kit::font(Kit::Text::caption2, font()));
@@ -81,7 +95,7 @@ ProzessPunktZeile::ProzessPunktZeile(QWidget* parent)
 
     connect(m_haken, &QToolButton::clicked, this, &ProzessPunktZeile::abhakenGewuenscht);
     connect(m_aufgabe, &QToolButton::clicked, this, &ProzessPunktZeile::aufgabeGewuenscht);
-    connect(m_verantwortlich, &QComboBox::activated, this, [this](int index) {
+    connect(m_verantwortlich, &BedarfsAuswahl::activated, this, [this](int index) {
         const QVariant id = m_verantwortlich->itemData(index);
         Q_EMIT verantwortlichGewaehlt(id.isNull() ? std::nullopt : std::optional<QUuid>(id.toUuid()));
     });
@@ -121,21 +135,15 @@ void ProzessPunktZeile::zeigeTitel(const ProzessPunkt& punkt)
 
 void ProzessPunktZeile::zeigeVerantwortliche(const ProzessPunkt& punkt, const std::vector<Beteiligter>& beteiligte)
 {
-    const QSignalBlocker sperre(m_verantwortlich);
-    // Rebuilt only when the participants changed, so an open list stays open.
-    bool gleich = m_verantwortlich->count() == int(beteiligte.size()) + 1;
-    for (std::size_t i = 0; gleich && i < beteiligte.size(); ++i)
-        gleich = m_verantwortlich->itemData(int(i) + 1).toUuid() == beteiligte[i].id
-            && m_verantwortlich->itemText(int(i) + 1) == beteiligte[i].name;
-    if (!gleich) {
-        m_verantwortlich->clear();
-        m_verantwortlich->addItem(tr("— Verantwortlich —"));
-        for (const Beteiligter& b : beteiligte)
-            m_verantwortlich->addItem(b.name, b.id);
-    }
     // A participant removed from the project shows as no one; the stored id stays.
-    const int index = punkt.verantwortlichId ? m_verantwortlich->findData(*punkt.verantwortlichId) : 0;
-    m_verantwortlich->setCurrentIndex(index < 0 ? 0 : index);
+    BedarfsAuswahl::Eintrag gezeigt = niemand();
+    if (punkt.verantwortlichId)
+        for (const Beteiligter& b : beteiligte)
+            if (b.id == *punkt.verantwortlichId) {
+                gezeigt = {b.name, b.id};
+                break;
+            }
+    m_verantwortlich->zeigen(gezeigt);
 }
 
 void ProzessPunktZeile::zeigeFrist(const std::optional<Date>& faellig)

@@ -5,35 +5,34 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
-class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
 namespace kx {
 
+class BedarfsAuswahl;
 class FristChip;
 class Kapsel;
 
 // The row of one checklist point: the tick, title with its badges, the hint,
 // and the controls (responsible, due date, the way onto the board). It only
-// shows the point it is given and tells what the user asked for.
+// shows the point it is given and tells what the user asked for. The
+// responsible picker lists the participants only once it is opened or
+// focused; until then it holds the one shown.
 class ProzessPunktZeile : public QWidget {
     Q_OBJECT
 public:
-    explicit ProzessPunktZeile(QWidget* parent = nullptr);
+    // The project's participants as they are now, asked when the picker is used.
+    using Beteiligte = std::function<std::vector<Beteiligter>()>;
+
+    explicit ProzessPunktZeile(Beteiligte beteiligte, QWidget* parent = nullptr);
 
     void zeigen(const ProzessPunkt& punkt, const std::vector<Beteiligter>& beteiligte);
-
-    QToolButton* haken() const { return m_haken; }
-    QComboBox* verantwortlich() const { return m_verantwortlich; }
-    QToolButton* aufgabe() const { return m_aufgabe; }
-    QLabel* titel() const { return m_titel; }
-    // The due-date chip, none without a due date.
-    FristChip* frist() const { return m_frist; }
 
 Q_SIGNALS:
     void abhakenGewuenscht();
@@ -53,7 +52,7 @@ private:
     Kapsel* m_rolle;
     QLabel* m_hinweis;
     QHBoxLayout* m_steuerung;
-    QComboBox* m_verantwortlich;
+    BedarfsAuswahl* m_verantwortlich;
     FristChip* m_frist = nullptr;
     std::optional<Date> m_gezeigteFrist;
     QToolButton* m_aufgabe;

@@ -1,9 +1,11 @@
 #include "ui/processes/ProzesseSection.h"
 
 #include "stores/ProjectStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/processes/ProzessAenderung.h"
 #include "ui/processes/ProzessKarte.h"
 #include "ui/processes/ProzessStartenSheet.h"
@@ -13,8 +15,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace kx {
 
@@ -40,8 +40,15 @@ ProzesseSection::ProzesseSection(ProjectStore& projects, PersonStore& personen, 
     , m_leer(new QWidget(this))
     , m_leerText(new EmptyState(m_leer))
     , m_leerStarten(new QPushButton(tr("Prozess starten"), m_leer))
-    , m_liste(new QVBoxLayout)
+    , m_karten(new ZeilenListe([this](const QString& s) { return neueKarte(s); },
+                               [](QWidget* karte, const QString&) { static_cast<ProzessKarte*>(karte)->aktualisieren(); },
+                               this))
 {
+    m_starten->setObjectName(QStringLiteral("ablaufStarten"));
+    m_vorlagen->setObjectName(QStringLiteral("vorlagenBearbeiten"));
+    m_leer->setObjectName(QStringLiteral("keinProzess"));
+    m_leerStarten->setObjectName(QStringLiteral("prozessStarten"));
+    m_karten->setObjectName(QStringLiteral("prozessKarten"));
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(Kit::space::panel);
@@ -64,24 +71,17 @@ ProzesseSection::ProzesseSection(ProjectStore& projects, PersonStore& personen, 
     m_leer->setMinimumHeight(200);
     spalte->addWidget(m_leer);
 
-    m_liste->setContentsMargins(0, 0, 0, 0);
-    m_liste->setSpacing(Kit::space::panel);
-    spalte->addLayout(m_liste);
+    spalte->addWidget(m_karten);
     spalte->addStretch(1);
 
     connect(m_starten, &QPushButton::clicked, this, &ProzesseSection::zeigeStart);
     connect(m_leerStarten, &QPushButton::clicked, this, &ProzesseSection::zeigeStart);
     connect(m_vorlagen, &QPushButton::clicked, this, &ProzesseSection::zeigeVorlagen);
-    connect(&m_projects, &ProjectStore::projectsChanged, this, &ProzesseSection::aktualisieren);
-    aktualisieren();
+    folgen();
+    Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
 }
 
-std::vector<ProzessKarte*> ProzesseSection::karten() const
-{
-    return m_karten;
-}
-
-void ProzesseSection::aktualisieren()
+void ProzesseSection::folgen()
 {
     const Project* projekt = m_projects.project(m_projectId);
     std::vector<QUuid> ids;
@@ -89,28 +89,16 @@ void ProzesseSection::aktualisieren()
         for (const ProzessInstanz* i : ProzessAenderung::reihenfolge(*projekt))
             ids.push_back(i->id);
     m_leer->setVisible(projekt && ids.empty());
-
     // Cards are kept by process id, so each keeps whether it is expanded.
-    std::vector<ProzessKarte*> neu;
-    for (const QUuid& id : ids) {
-        auto it = std::find_if(m_karten.begin(), m_karten.end(), [&](ProzessKarte* k) { return k && k->instanzId() == id; });
-        ProzessKarte* karte = nullptr;
-        if (it != m_karten.end()) {
-            karte = std::exchange(*it, nullptr);
-        } else {
-            karte = new ProzessKarte(m_projects, m_projectId, id, this);
-            connect(karte, &ProzessKarte::aufgabeOeffnen, this, &ProzesseSection::aufgabeOeffnen);
-        }
-        neu.push_back(karte);
-    }
-    for (ProzessKarte* alt : m_karten)
-        if (alt) {
-            alt->hide();
-            alt->deleteLater();
-        }
-    m_karten = std::move(neu);
-    for (int i = 0; i < int(m_karten.size()); ++i)
-        m_liste->insertWidget(i, m_karten[std::size_t(i)]);
+    m_karten->setZeilen(ZeilenListe::schluesselVon(ids).liste);
+}
+
+QWidget* ProzesseSection::neueKarte(const QString& schluessel)
+{
+    const QUuid id = ZeilenListe::idVon(schluessel);
+    auto* karte = new ProzessKarte(m_projects, m_projectId, id, m_karten);
+    connect(karte, &ProzessKarte::aufgabeOeffnen, this, &ProzesseSection::aufgabeOeffnen);
+    return karte;
 }
 
 void ProzesseSection::zeigeStart()
@@ -118,6 +106,7 @@ void ProzesseSection::zeigeStart()
     if (m_startBlatt && m_startBlatt->isVisible())
         return;
     m_startBlatt = new ProzessStartenSheet(m_projects, m_personen, m_projectId, this);
+    m_startBlatt->setObjectName(QStringLiteral("startBlatt"));
     m_startBlatt->setAttribute(Qt::WA_DeleteOnClose);
     m_startBlatt->open();
 }
@@ -127,6 +116,7 @@ void ProzesseSection::zeigeVorlagen()
     if (m_vorlagenBlatt && m_vorlagenBlatt->isVisible())
         return;
     m_vorlagenBlatt = ProzessvorlagenView::alsBlatt(m_personen, this);
+    m_vorlagenBlatt->setObjectName(QStringLiteral("vorlagenBlatt"));
     m_vorlagenBlatt->open();
 }
 

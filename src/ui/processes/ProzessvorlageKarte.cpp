@@ -3,6 +3,7 @@
 #include "stores/PersonStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/processes/ProzessKategorieText.h"
 #include "ui/processes/ProzessSchrittZeile.h"
 
@@ -71,21 +72,25 @@ void ProzessvorlageKarte::bauKopf(QVBoxLayout* spalte)
     m_symbol = new QLabel(this);
     kopf->addWidget(m_symbol);
     m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("vorlageName"));
     m_name->setPlaceholderText(tr("Name"));
     m_name->setAccessibleName(tr("Name"));
     m_name->setMaximumWidth(220);
     kopf->addWidget(m_name, 1);
     m_kategorie = new QComboBox(this);
+    m_kategorie->setObjectName(QStringLiteral("vorlageKategorie"));
     m_kategorie->setAccessibleName(tr("Kategorie"));
     for (ProzessKategorie k : ProzessKategorieText::alle())
         m_kategorie->addItem(ProzessKategorieText::label(k), int(k));
     kopf->addWidget(m_kategorie);
     m_anzahl = new QLabel(this);
+    m_anzahl->setObjectName(QStringLiteral("vorlageAnzahl"));
     m_anzahl->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(m_anzahl, Kit::Role::tertiary);
     kopf->addWidget(m_anzahl);
     kopf->addStretch(1);
     m_loeschen = new QToolButton(this);
+    m_loeschen->setObjectName(QStringLiteral("vorlageLoeschen"));
     m_loeschen->setAutoRaise(true);
     m_loeschen->setIcon(QIcon(kartenSymbol(QStringLiteral("trash"), this)));
     m_loeschen->setToolTip(tr("Vorlage löschen (tenant-weit)"));
@@ -110,16 +115,19 @@ void ProzessvorlageKarte::bauInhalt(QVBoxLayout* spalte)
     inhalt->setContentsMargins(0, Kit::space::small, 0, 0);
     inhalt->setSpacing(Kit::space::row);
     m_beschreibung = new QPlainTextEdit(m_inhalt);
+    m_beschreibung->setObjectName(QStringLiteral("vorlageBeschreibung"));
     m_beschreibung->setPlaceholderText(tr("Beschreibung"));
     m_beschreibung->setAccessibleName(tr("Beschreibung"));
     m_beschreibung->setTabChangesFocus(true);
     m_beschreibung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     inhalt->addWidget(m_beschreibung);
-    m_schritte = new QVBoxLayout;
-    m_schritte->setContentsMargins(0, 0, 0, 0);
-    m_schritte->setSpacing(Kit::space::row);
-    inhalt->addLayout(m_schritte);
+    m_schritte = new ZeilenListe([this](const QString& s) { return neueSchrittZeile(s); },
+                                 [this](QWidget* zeile, const QString& s) { zeigeSchritt(zeile, s); }, m_inhalt);
+    m_schritte->setObjectName(QStringLiteral("schritte"));
+    m_schritte->setAbstand(Kit::space::row);
+    inhalt->addWidget(m_schritte);
     m_hinzufuegen = new QPushButton(tr("Schritt hinzufügen"), m_inhalt);
+    m_hinzufuegen->setObjectName(QStringLiteral("schrittHinzufuegen"));
     m_hinzufuegen->setFlat(true);
     m_hinzufuegen->setAutoDefault(false);
     m_hinzufuegen->setIcon(QIcon(symbolPixmap(QStringLiteral("plus.circle"), Kit::symbolPixels(12),
@@ -191,27 +199,26 @@ void ProzessvorlageKarte::zeigen(const Prozessvorlage& vorlage)
 void ProzessvorlageKarte::zeigeSchritte(const Prozessvorlage& vorlage)
 {
     // Rows are kept by step id, so the field being typed in stays the same widget.
-    std::vector<ProzessSchrittZeile*> neu;
-    for (const ProzessSchritt& s : vorlage.schritte) {
-        auto it = std::find_if(m_zeilen.begin(), m_zeilen.end(),
-                               [&](ProzessSchrittZeile* z) { return z && z->schrittId() == s.id; });
-        ProzessSchrittZeile* zeile = it != m_zeilen.end() ? std::exchange(*it, nullptr) : neueSchrittZeile(s.id);
-        zeile->zeigen(s);
-        neu.push_back(zeile);
-    }
-    for (ProzessSchrittZeile* alt : m_zeilen)
-        if (alt) {
-            alt->hide();
-            alt->deleteLater();
-        }
-    m_zeilen = std::move(neu);
-    for (int i = 0; i < int(m_zeilen.size()); ++i)
-        m_schritte->insertWidget(i, m_zeilen[std::size_t(i)]);
+    std::vector<QUuid> ids;
+    ids.reserve(vorlage.schritte.size());
+    for (const ProzessSchritt& s : vorlage.schritte)
+        ids.push_back(s.id);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(schluessel.stellen);
+    m_schritte->setZeilen(std::move(schluessel.liste));
 }
 
-ProzessSchrittZeile* ProzessvorlageKarte::neueSchrittZeile(const QUuid& schrittId)
+void ProzessvorlageKarte::zeigeSchritt(QWidget* zeile, const QString& schluessel)
 {
-    auto* zeile = new ProzessSchrittZeile(schrittId, m_inhalt);
+    const qsizetype stelle = m_stellen.value(schluessel, -1);
+    if (stelle >= 0 && stelle < qsizetype(m_gezeigt.schritte.size()))
+        static_cast<ProzessSchrittZeile*>(zeile)->zeigen(m_gezeigt.schritte[std::size_t(stelle)]);
+}
+
+QWidget* ProzessvorlageKarte::neueSchrittZeile(const QString& schluessel)
+{
+    const QUuid schrittId = ZeilenListe::idVon(schluessel);
+    auto* zeile = new ProzessSchrittZeile(schrittId, m_schritte);
     connect(zeile, &ProzessSchrittZeile::geaendert, this,
             [this, schrittId](const std::function<void(ProzessSchritt&)>& aenderung) {
                 schreiben([&](Prozessvorlage& v) {
@@ -227,12 +234,8 @@ ProzessSchrittZeile* ProzessvorlageKarte::neueSchrittZeile(const QUuid& schrittI
             std::erase_if(v.schritte, [&](const ProzessSchritt& s) { return s.id == schrittId; });
         });
     });
+    zeigeSchritt(zeile, schluessel);
     return zeile;
-}
-
-std::vector<ProzessSchrittZeile*> ProzessvorlageKarte::schrittZeilen() const
-{
-    return m_zeilen;
 }
 
 } // namespace kx

@@ -3,6 +3,8 @@
 #include "model/Prozessvorlage.h"
 #include "ui/kit/RundeFlaeche.h"
 
+#include <QHash>
+
 #include <functional>
 #include <vector>
 
@@ -18,6 +20,7 @@ namespace kx {
 
 class PersonStore;
 class ProzessSchrittZeile;
+class ZeilenListe;
 
 // The collapsible card of one template in the library (collapsed at first).
 // Every field writes the whole template to the pool at once; it reads the
@@ -34,14 +37,6 @@ public:
     bool aufgeklappt() const;
     void setAufgeklappt(bool auf);
 
-    QLabel* nummer() const { return m_nummer; }
-    QLineEdit* name() const { return m_name; }
-    QComboBox* kategorie() const { return m_kategorie; }
-    QLabel* anzahl() const { return m_anzahl; }
-    QToolButton* loeschen() const { return m_loeschen; }
-    QPlainTextEdit* beschreibung() const { return m_beschreibung; }
-    QPushButton* schrittHinzufuegen() const { return m_hinzufuegen; }
-    std::vector<ProzessSchrittZeile*> schrittZeilen() const;
 
 Q_SIGNALS:
     void loeschenGewuenscht(const Prozessvorlage& vorlage);
@@ -52,7 +47,8 @@ private:
     Prozessvorlage gelesen() const;
     void schreiben(const std::function<void(Prozessvorlage&)>& aenderung);
     void zeigeSchritte(const Prozessvorlage& vorlage);
-    ProzessSchrittZeile* neueSchrittZeile(const QUuid& schrittId);
+    QWidget* neueSchrittZeile(const QString& schluessel);
+    void zeigeSchritt(QWidget* zeile, const QString& schluessel);
 
     PersonStore& m_personen;
     Prozessvorlage m_gezeigt;
@@ -65,9 +61,10 @@ private:
     QToolButton* m_loeschen;
     QWidget* m_inhalt;
     QPlainTextEdit* m_beschreibung;
-    QVBoxLayout* m_schritte;
+    ZeilenListe* m_schritte;
+    // Each row key's place among the steps as last drawn.
+    QHash<QString, qsizetype> m_stellen;
     QPushButton* m_hinzufuegen;
-    std::vector<ProzessSchrittZeile*> m_zeilen;
 };
 
 } // namespace kx

@@ -6,6 +6,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/processes/ProzessvorlageKarte.h"
 
 #include <QApplication>
@@ -50,11 +51,17 @@ ProzessvorlagenView::ProzessvorlagenView(PersonStore& personen, bool eingebettet
     , m_eingebettet(eingebettet)
     , m_standard(new QPushButton(tr("Standardvorlagen laden"), this))
     , m_scroll(new QScrollArea(this))
-    , m_liste(new QVBoxLayout)
+    , m_liste(new ZeilenListe([this](const QString& s) { return neueKarte(s); },
+                              [this](QWidget* karte, const QString& s) { zeigeKarte(karte, s); }))
     , m_leer(new QWidget)
     , m_neu(new QLineEdit(this))
     , m_anlegen(new QPushButton(symbolIcon(QStringLiteral("plus")), tr("Anlegen"), this))
 {
+    m_standard->setObjectName(QStringLiteral("standardvorlagen"));
+    m_scroll->setObjectName(QStringLiteral("vorlagenListe"));
+    m_leer->setObjectName(QStringLiteral("keineVorlagen"));
+    m_neu->setObjectName(QStringLiteral("neueVorlage"));
+    m_anlegen->setObjectName(QStringLiteral("vorlageAnlegen"));
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(Kit::margins(Kit::space::window));
     spalte->setSpacing(Kit::space::card);
@@ -69,9 +76,9 @@ ProzessvorlagenView::ProzessvorlagenView(PersonStore& personen, bool eingebettet
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(Kit::space::large);
-    m_liste->setContentsMargins(0, 0, 0, 0);
-    m_liste->setSpacing(Kit::space::large);
-    col->addLayout(m_liste);
+    m_liste->setObjectName(QStringLiteral("vorlagenKarten"));
+    m_liste->setAbstand(Kit::space::large);
+    col->addWidget(m_liste);
     auto* leer = new QVBoxLayout(m_leer);
     leer->setContentsMargins(0, Kit::space::medium, 0, Kit::space::medium);
     auto* leerText = Kit::textLabel(tr("Noch keine Vorlagen."), Kit::Text::body, m_leer);
@@ -85,6 +92,7 @@ ProzessvorlagenView::ProzessvorlagenView(PersonStore& personen, bool eingebettet
     col->addWidget(m_leer);
     col->addStretch(1);
     m_scroll->setWidget(box);
+    m_liste->beobachte(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -106,6 +114,7 @@ ProzessvorlagenView::ProzessvorlagenView(PersonStore& personen, bool eingebettet
         auto* fuss = new QHBoxLayout;
         fuss->addStretch(1);
         m_fertig = new QPushButton(tr("Fertig"), this);
+        m_fertig->setObjectName(QStringLiteral("fertig"));
         m_fertig->setDefault(true);
         fuss->addWidget(m_fertig);
         spalte->addLayout(fuss);
@@ -164,29 +173,32 @@ void ProzessvorlagenView::aktualisieren()
 {
     const auto& vorlagen = m_personen.prozessvorlagen();
     // Cards are kept by template id, so each keeps whether it is open and the field being typed in.
-    std::vector<ProzessvorlageKarte*> neu;
-    for (const Prozessvorlage& v : vorlagen) {
-        auto it = std::find_if(m_karten.begin(), m_karten.end(),
-                               [&](ProzessvorlageKarte* k) { return k && k->vorlageId() == v.id; });
-        ProzessvorlageKarte* karte = nullptr;
-        if (it != m_karten.end()) {
-            karte = std::exchange(*it, nullptr);
-        } else {
-            karte = new ProzessvorlageKarte(m_personen, v, m_scroll->widget());
-            connect(karte, &ProzessvorlageKarte::loeschenGewuenscht, this, &ProzessvorlagenView::loeschen);
-        }
-        karte->zeigen(v);
-        neu.push_back(karte);
-    }
-    for (ProzessvorlageKarte* alt : m_karten)
-        if (alt) {
-            alt->hide();
-            alt->deleteLater();
-        }
-    m_karten = std::move(neu);
-    for (int i = 0; i < int(m_karten.size()); ++i)
-        m_liste->insertWidget(i, m_karten[std::size_t(i)]);
+    std::vector<QUuid> ids;
+    ids.reserve(vorlagen.size());
+    for (const Prozessvorlage& v : vorlagen)
+        ids.push_back(v.id);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(schluessel.stellen);
+    m_liste->setZeilen(std::move(schluessel.liste));
     m_leer->setVisible(vorlagen.empty());
+}
+
+void ProzessvorlagenView::zeigeKarte(QWidget* karte, const QString& schluessel)
+{
+    const auto& vorlagen = m_personen.prozessvorlagen();
+    const qsizetype stelle = m_stellen.value(schluessel, -1);
+    if (stelle >= 0 && stelle < qsizetype(vorlagen.size()))
+        static_cast<ProzessvorlageKarte*>(karte)->zeigen(vorlagen[std::size_t(stelle)]);
+}
+
+QWidget* ProzessvorlagenView::neueKarte(const QString& schluessel)
+{
+    const auto& vorlagen = m_personen.prozessvorlagen();
+    const qsizetype stelle = m_stellen.value(schluessel, -1);
+    Prozessvorlage v = stelle >= 0 && stelle < qsizetype(vorlagen.size()) ? vorlagen[std::size_t(stelle)] : Prozessvorlage{};
+    auto* karte = new ProzessvorlageKarte(m_personen, v, m_liste);
+    connect(karte, &ProzessvorlageKarte::loeschenGewuenscht, this, &ProzessvorlagenView::loeschen);
+    return karte;
 }
 
 void ProzessvorlagenView::anlegen()

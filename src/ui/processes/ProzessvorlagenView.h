@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QUuid>
 #include <QWidget>
 
@@ -16,6 +17,7 @@ namespace kx {
 
 class PersonStore;
 class ProzessvorlageKarte;
+class ZeilenListe;
 struct Prozessvorlage;
 
 // The tenant-wide library of checklist templates, kept in the people pool.
@@ -30,32 +32,26 @@ public:
     // The view in a window-modal sheet, deleted on close.
     static QDialog* alsBlatt(PersonStore& personen, QWidget* parent);
 
-    std::vector<ProzessvorlageKarte*> karten() const { return m_karten; }
-    QLineEdit* neuName() const { return m_neu; }
-    QPushButton* anlegenKnopf() const { return m_anlegen; }
-    QPushButton* standardKnopf() const { return m_standard; }
-    // None when embedded.
-    QPushButton* fertigKnopf() const { return m_fertig; }
-    QWidget* leer() const { return m_leer; }
-    QScrollArea* liste() const { return m_scroll; }
-
     void anlegen();
 
 private:
     QWidget* kopf();
     void aktualisieren();
+    QWidget* neueKarte(const QString& schluessel);
+    void zeigeKarte(QWidget* karte, const QString& schluessel);
     void loeschen(const Prozessvorlage& vorlage);
 
     PersonStore& m_personen;
     bool m_eingebettet;
     QPushButton* m_standard;
     QScrollArea* m_scroll;
-    QVBoxLayout* m_liste;
+    ZeilenListe* m_liste;
+    // Each card key's place among the templates as last drawn.
+    QHash<QString, qsizetype> m_stellen;
     QWidget* m_leer;
     QLineEdit* m_neu;
     QPushButton* m_anlegen;
     QPushButton* m_fertig = nullptr;
-    std::vector<ProzessvorlageKarte*> m_karten;
 };
 
 } // namespace kx

@@ -1,12 +1,14 @@
 #include "ui/rules/FlowsSection.h"
 
 #include "base/Clock.h"
+#include "model/ProjektFlows.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/rules/FlowEditorView.h"
 #include "ui/rules/FlowKarte.h"
 #include "ui/rules/FlowVerlaufView.h"
@@ -56,9 +58,19 @@ FlowsSection::FlowsSection(RegelnKontext kontext, QString projectId, QWidget* pa
     , m_leer(new QWidget(this))
     , m_leerText(new EmptyState(m_leer))
     , m_standard(new QPushButton(tr("Standard-Flows übernehmen"), m_leer))
-    , m_liste(new QVBoxLayout)
+    , m_liste(new ZeilenListe([this](const QString& s) { return neueKarte(s); },
+                              [this](QWidget* karte, const QString& s) { zeigeKarte(karte, s); }, this))
     , m_hinzufuegen(flowsChip(tr("Flow hinzufügen"), QStringLiteral("plus.circle"), this))
 {
+    m_ressourcen->setObjectName(QStringLiteral("ressourceAufnehmen"));
+    m_status->setObjectName(QStringLiteral("statusbericht"));
+    m_projekt->setObjectName(QStringLiteral("projektEinrichten"));
+    m_gateZeile->setObjectName(QStringLiteral("gateHinweis"));
+    m_auswerten->setObjectName(QStringLiteral("jetztAuswerten"));
+    m_verlauf->setObjectName(QStringLiteral("verlaufZeigen"));
+    m_leer->setObjectName(QStringLiteral("keineFlows"));
+    m_standard->setObjectName(QStringLiteral("standardFlows"));
+    m_hinzufuegen->setObjectName(QStringLiteral("flowHinzufuegen"));
     Kit::setTextRole(m_gateZeile, Kit::Role::tertiary);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
@@ -70,9 +82,8 @@ FlowsSection::FlowsSection(RegelnKontext kontext, QString projectId, QWidget* pa
     spalte->addWidget(trenner);
     spalte->addWidget(baueKopf());
     spalte->addWidget(baueLeer());
-    m_liste->setContentsMargins(0, 0, 0, 0);
-    m_liste->setSpacing(Kit::space::panel);
-    spalte->addLayout(m_liste);
+    m_liste->setObjectName(QStringLiteral("flowKarten"));
+    spalte->addWidget(m_liste);
     spalte->addWidget(m_hinzufuegen, 0, Qt::AlignLeft);
     spalte->addStretch(1);
 
@@ -174,12 +185,8 @@ void FlowsSection::auswerten()
         return;
     }
     // The store's change signal redraws the cards with the new hits.
-    const bool geschrieben = m_kontext.projects.aendern(m_projectId, [&](Project& p) {
-        neu.insert(neu.end(), p.flowLaeufe.begin(), p.flowLaeufe.end());
-        if (neu.size() > maxVerlauf)
-            neu.resize(maxVerlauf);
-        p.flowLaeufe = std::move(neu);
-    });
+    const bool geschrieben = m_kontext.projects.aendern(
+        m_projectId, [&](Project& p) { return ProjektFlows::verlaufVoranstellen(p, std::move(neu), maxVerlauf); });
     if (!geschrieben)
         folgen();
 }
@@ -201,48 +208,41 @@ void FlowsSection::folgen()
 // Cards are kept by rule id; each is drawn from the stored rule and the hits at hand.
 void FlowsSection::folgeKarten(const Project* projekt)
 {
-    std::vector<FlowKarte*> neu;
+    std::vector<QString> ids;
     if (projekt)
-        for (const Flow& flow : projekt->flows) {
-            if (std::any_of(neu.begin(), neu.end(), [&](FlowKarte* k) { return k->flowId() == flow.id; }))
-                continue;
-            auto it = std::find_if(m_karten.begin(), m_karten.end(), [&](FlowKarte* k) { return k && k->flowId() == flow.id; });
-            FlowKarte* karte = nullptr;
-            if (it != m_karten.end()) {
-                karte = std::exchange(*it, nullptr);
-            } else {
-                karte = new FlowKarte(flow.id, this);
-                connect(karte, &FlowKarte::aktivGewuenscht, this, &FlowsSection::setAktiv);
-                connect(karte, &FlowKarte::bearbeitenGewuenscht, this, &FlowsSection::bearbeiten);
-                connect(karte, &FlowKarte::loeschenGewuenscht, this, &FlowsSection::loeschen);
-                connect(karte, &FlowKarte::aufgabeOeffnen, this, [this](const QUuid& id) {
-                    if (m_kontext.onOpenTask)
-                        m_kontext.onOpenTask(id);
-                });
-            }
-            std::vector<const Flows::Treffer*> eigene;
-            for (const Flows::Treffer& t : m_treffer)
-                if (t.flow.id == flow.id)
-                    eigene.push_back(&t);
-            karte->zeigen(flow, eigene);
-            neu.push_back(karte);
-        }
-    for (FlowKarte* alt : m_karten)
-        if (alt) {
-            alt->hide();
-            alt->deleteLater();
-        }
-    m_karten = std::move(neu);
-    for (int i = 0; i < int(m_karten.size()); ++i) {
-        m_liste->insertWidget(i, m_karten[std::size_t(i)]);
-        m_karten[std::size_t(i)]->show();
-    }
+        for (const Flow& flow : projekt->flows)
+            ids.push_back(flow.id.toString(QUuid::WithoutBraces));
+    m_liste->setZeilen(std::move(ids));
 }
 
-FlowKarte* FlowsSection::karte(const QUuid& flowId) const
+QWidget* FlowsSection::neueKarte(const QString& schluessel)
 {
-    auto it = std::find_if(m_karten.begin(), m_karten.end(), [&](FlowKarte* k) { return k->flowId() == flowId; });
-    return it == m_karten.end() ? nullptr : *it;
+    auto* karte = new FlowKarte(QUuid(schluessel), m_liste);
+    connect(karte, &FlowKarte::aktivGewuenscht, this, &FlowsSection::setAktiv);
+    connect(karte, &FlowKarte::bearbeitenGewuenscht, this, &FlowsSection::bearbeiten);
+    connect(karte, &FlowKarte::loeschenGewuenscht, this, &FlowsSection::loeschen);
+    connect(karte, &FlowKarte::aufgabeOeffnen, this, [this](const QUuid& id) {
+        if (m_kontext.onOpenTask)
+            m_kontext.onOpenTask(id);
+    });
+    zeigeKarte(karte, schluessel);
+    return karte;
+}
+
+void FlowsSection::zeigeKarte(QWidget* karte, const QString& schluessel)
+{
+    const Project* projekt = current();
+    if (!projekt)
+        return;
+    const QUuid id(schluessel);
+    const auto flow = std::find_if(projekt->flows.begin(), projekt->flows.end(), [&](const Flow& f) { return f.id == id; });
+    if (flow == projekt->flows.end())
+        return;
+    std::vector<const Flows::Treffer*> eigene;
+    for (const Flows::Treffer& t : m_treffer)
+        if (t.flow.id == id)
+            eigene.push_back(&t);
+    static_cast<FlowKarte*>(karte)->zeigen(*flow, eigene);
 }
 
 FlowEditorView* FlowsSection::editor() const
@@ -257,7 +257,7 @@ FlowVerlaufView* FlowsSection::verlauf() const
 
 void FlowsSection::standardUebernehmen()
 {
-    m_kontext.projects.aendern(m_projectId, [](Project& p) { p.flows = Flows::standardFlows(); });
+    m_kontext.projects.aendern(m_projectId, [](Project& p) { return ProjektFlows::ersetzen(p, Flows::standardFlows()); });
     auswerten();
 }
 
@@ -270,17 +270,13 @@ void FlowsSection::hinzufuegen()
     flow.trigger = Flow::Trigger::taskOhneOwner;
     flow.aktion = Flow::Aktion::benachrichtigung;
     flow.modus = Flow::Modus::direkt;
-    m_kontext.projects.aendern(m_projectId, [&](Project& p) { p.flows.push_back(flow); });
+    m_kontext.projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::hinzufuegen(p, flow); });
     bearbeiten(flow.id);
 }
 
 void FlowsSection::setAktiv(const QUuid& flowId, bool aktiv)
 {
-    m_kontext.projects.aendern(m_projectId, [&](Project& p) {
-        auto it = std::find_if(p.flows.begin(), p.flows.end(), [&](const Flow& f) { return f.id == flowId; });
-        if (it != p.flows.end())
-            it->aktiv = aktiv;
-    });
+    m_kontext.projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::aktivSetzen(p, flowId, aktiv); });
     auswerten();
 }
 
@@ -294,9 +290,7 @@ void FlowsSection::loeschen(const Flow& flow)
     if (antwort != ModalQuestion::Answer::confirm)
         return;
     // The history keeps the rule's entries.
-    m_kontext.projects.aendern(m_projectId, [&](Project& p) {
-        std::erase_if(p.flows, [&](const Flow& f) { return f.id == flow.id; });
-    });
+    m_kontext.projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::entfernen(p, flow.id); });
     auswerten();
 }
 

@@ -12,7 +12,6 @@
 
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 
 namespace kx {
 
@@ -21,6 +20,7 @@ class EmptyState;
 class FlowEditorView;
 class FlowKarte;
 class FlowVerlaufView;
+class ZeilenListe;
 struct Project;
 
 // The rules of one project: the wizard bar, one card per rule with the hits
@@ -42,18 +42,6 @@ public:
     void auswerten();
     const std::vector<Flows::Treffer>& treffer() const { return m_treffer; }
 
-    // What a user sees and uses.
-    const std::vector<FlowKarte*>& karten() const { return m_karten; }
-    FlowKarte* karte(const QUuid& flowId) const;
-    AktionsChip* ressourcenKnopf() const { return m_ressourcen; }
-    AktionsChip* statusKnopf() const { return m_status; }
-    AktionsChip* projektKnopf() const { return m_projekt; }
-    QLabel* gateZeile() const { return m_gateZeile; }
-    AktionsChip* auswertenKnopf() const { return m_auswerten; }
-    AktionsChip* verlaufKnopf() const { return m_verlauf; }
-    QWidget* leer() const { return m_leer; }
-    QPushButton* standardKnopf() const { return m_standard; }
-    AktionsChip* hinzufuegenKnopf() const { return m_hinzufuegen; }
     // The sheets open now; none when closed.
     FlowEditorView* editor() const;
     FlowVerlaufView* verlauf() const;
@@ -69,7 +57,8 @@ private:
     const Project* current() const;
     void folgen();
     void folgeKarten(const Project* projekt);
-    void schreiben(const std::function<void(Project&)>& aenderung);
+    QWidget* neueKarte(const QString& schluessel);
+    void zeigeKarte(QWidget* karte, const QString& schluessel);
     void standardUebernehmen();
     void hinzufuegen();
     void setAktiv(const QUuid& flowId, bool aktiv);
@@ -94,9 +83,8 @@ private:
     QWidget* m_leer;
     EmptyState* m_leerText;
     QPushButton* m_standard;
-    QVBoxLayout* m_liste;
+    ZeilenListe* m_liste;
     AktionsChip* m_hinzufuegen;
-    std::vector<FlowKarte*> m_karten;
     QPointer<FlowEditorView> m_editor;
     QPointer<FlowVerlaufView> m_verlaufBlatt;
     QPointer<QWidget> m_wizard;

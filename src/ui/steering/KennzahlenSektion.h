@@ -7,7 +7,7 @@ class QLabel;
 
 namespace kx {
 
-class KpiKachel;
+class KennzahlKachel;
 
 // "Kennzahlen": mean utilisation, overload weeks, absence rate and skill
 // bottlenecks of the internal staff over the horizon.
@@ -18,20 +18,13 @@ public:
 
     void zeigen(const SteuerungsStand& stand);
 
-    KpiKachel* auslastung() const { return m_auslastung; }
-    KpiKachel* ueberlast() const { return m_ueberlast; }
-    KpiKachel* abwesenheit() const { return m_abwesenheit; }
-    KpiKachel* engpaesse() const { return m_engpaesse; }
-    QLabel* leerText() const { return m_leer; }
-    QWidget* kacheln() const { return m_kacheln; }
-
 private:
     QLabel* m_leer;
     QWidget* m_kacheln;
-    KpiKachel* m_auslastung;
-    KpiKachel* m_ueberlast;
-    KpiKachel* m_abwesenheit;
-    KpiKachel* m_engpaesse;
+    KennzahlKachel* m_auslastung;
+    KennzahlKachel* m_ueberlast;
+    KennzahlKachel* m_abwesenheit;
+    KennzahlKachel* m_engpaesse;
 };
 
 } // namespace kx

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <numeric>
 
 namespace kx {
 
@@ -40,7 +41,7 @@ SteuerungsStand SteuerungsStand::berechnen(const Eingabe& e)
     s.region = e.region;
     s.wochen = e.wochen;
     // All projects go in; the computation itself skips those without planning.
-    const std::vector<Project> projekte = e.projekte.toVector();
+    std::vector<Project> projekte = e.projekte.toVector();
     s.auslastung = Arbeitspool::auslastung(projekte, e.personen, e.region, e.wochen, e.heute);
     s.teamZeilen = Arbeitspool::teamRollup(s.auslastung.zeilen, e.teams, int(s.auslastung.wochenStart.size()));
 
@@ -54,13 +55,20 @@ SteuerungsStand SteuerungsStand::berechnen(const Eingabe& e)
         if (!dieseWoche.contains(z.person.id) && !z.geplantPT.empty())
             dieseWoche.insert(z.person.id, {z.geplantPT[0], z.kapazitaetProWoche[0]});
 
+    // The copies made for the utilisation serve the skill coverage as well,
+    // and the pool gets its room once: projects and pool entries are large.
     std::vector<Project> planung;
+    std::size_t aufgaben = 0;
+    for (const Project& p : projekte)
+        if (p.planungAktiv)
+            aufgaben += p.aufgaben.size();
+    s.pool.reserve(aufgaben);
     for (std::size_t i = 0; i < e.projekte.size(); ++i) {
         const ProjektPtr& ptr = e.projekte.shared(i);
         const Project& p = *ptr;
         if (!p.planungAktiv)
             continue;
-        planung.push_back(p);
+        planung.push_back(std::move(projekte[i]));
         for (auto& status : Arbeitspool::externe(p, e.heute))
             s.externe.push_back({ptr, std::move(status)});
         for (auto& engpass : Arbeitspool::engpaesse(p, e.personen, e.skills, e.heute))
@@ -88,9 +96,17 @@ SteuerungsStand SteuerungsStand::berechnen(const Eingabe& e)
 
 void SteuerungsStand::poolOrdnen(std::vector<PoolAufgabe>& pool)
 {
-    std::ranges::stable_sort(pool, [](const PoolAufgabe& a, const PoolAufgabe& b) {
-        return a.eintrag.prioritaet > b.eintrag.prioritaet;
+    // An entry carries a whole task: the places are sorted, and each entry moves once.
+    std::vector<std::size_t> ordnung(pool.size());
+    std::iota(ordnung.begin(), ordnung.end(), std::size_t(0));
+    std::ranges::stable_sort(ordnung, [&pool](std::size_t a, std::size_t b) {
+        return pool[a].eintrag.prioritaet > pool[b].eintrag.prioritaet;
     });
+    std::vector<PoolAufgabe> geordnet;
+    geordnet.reserve(pool.size());
+    for (const std::size_t i : ordnung)
+        geordnet.push_back(std::move(pool[i]));
+    pool = std::move(geordnet);
 }
 
 } // namespace kx

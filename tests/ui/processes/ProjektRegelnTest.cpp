@@ -1,8 +1,7 @@
-#include "ui/processes/ProzessKarte.h"
-#include "ui/processes/ProzessPunktZeile.h"
 #include "ui/processes/ProzesseSection.h"
 #include "ui/project/ProjektFixture.h"
 #include "ui/kit/SegmentWahl.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/rules/FlowKarte.h"
 #include "ui/rules/FlowsSection.h"
 #include "ui/rules/RegelnSection.h"
@@ -35,10 +34,14 @@ TEST_F(ProjektRegelnTest, TheRulesTabListsTheProcessesAndOpensATaskMadeFromAPoin
     ASSERT_NE(regeln, nullptr);
     auto* section = qobject_cast<ProzesseSection*>(regeln->inhalt());
     ASSERT_NE(section, nullptr);
-    ASSERT_EQ(section->karten().size(), 1u);
+    const auto* karten = section->findChild<ZeilenListe*>(u"prozessKarten"_s);
+    ASSERT_NE(karten, nullptr);
+    ASSERT_EQ(karten->zeilen().size(), 1u);
     EXPECT_EQ(s.inspektor(), nullptr);
 
-    section->karten()[0]->zeilen()[0]->aufgabe()->click();
+    auto* punkte = karten->zeilen()[0]->findChild<ZeilenListe*>(u"punkte"_s);
+    ASSERT_NE(punkte, nullptr);
+    punkte->zeilen().at(0)->findChild<QToolButton*>(u"punktAufgabe"_s)->click();
     ASSERT_EQ(projects->project(p.id)->aufgaben.size(), 1u);
     EXPECT_NE(s.inspektor(), nullptr) << "the new task is shown in the inspector";
 }
@@ -62,7 +65,10 @@ TEST_F(ProjektRegelnTest, ARuleHitOnATaskOpensThatTaskInTheInspector)
     regeln->schalter()->knopf(1)->click();
     auto* flows = qobject_cast<FlowsSection*>(regeln->inhalt());
     ASSERT_NE(flows, nullptr);
-    const FlowKarte* karte = flows->karten().back();
+    const auto* karten = flows->findChild<ZeilenListe*>(u"flowKarten"_s);
+    ASSERT_NE(karten, nullptr);
+    ASSERT_FALSE(karten->zeilen().empty());
+    const auto* karte = static_cast<const FlowKarte*>(karten->zeilen().back());
     ASSERT_EQ(karte->trefferZeilen().size(), 1u) << "evaluated as it came on screen";
     EXPECT_EQ(s.inspektor(), nullptr);
 

@@ -6,14 +6,37 @@
 #include "stores/ProjectStore.h"
 #include "support/TestEnvironment.h"
 #include "ui/kit/ModalQuestion.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QFile>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace kx::test {
+
+// A part of a widget by its object name.
+template<class T = QWidget> T* teil(const QObject* w, const char* name)
+{
+    T* t = w->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(t, nullptr) << name;
+    return t;
+}
+
+inline QString text(const QObject* w, const char* name)
+{
+    return teil<QLabel>(w, name)->text();
+}
+
+template<class T> std::vector<T*> zeilenVon(const QObject* w, const char* liste)
+{
+    std::vector<T*> out;
+    for (QWidget* z : teil<ZeilenListe>(w, liste)->zeilen())
+        out.push_back(static_cast<T*>(z));
+    return out;
+}
 
 // A project store and a people pool in a temporary data folder, builders of
 // processes and templates, and readers of what the stores wrote to disk.

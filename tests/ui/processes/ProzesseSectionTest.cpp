@@ -1,7 +1,7 @@
 #include "ProzessFixture.h"
 
+#include "ui/kit/BedarfsAuswahl.h"
 #include "ui/kit/FristChip.h"
-#include "ui/kit/Kapsel.h"
 #include "ui/processes/ProzessAenderung.h"
 #include "ui/processes/ProzessKarte.h"
 #include "ui/processes/ProzessPunktZeile.h"
@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -26,17 +28,30 @@ protected:
     {
         m_section = std::make_unique<ProzesseSection>(*projekte, *personen, projectId);
         m_section->resize(900, 700);
+        m_section->show();
         return *m_section;
+    }
+    // The cards as shown once the section has followed the store.
+    std::vector<ProzessKarte*> karten() const
+    {
+        QCoreApplication::processEvents();
+        return zeilenVon<ProzessKarte>(m_section.get(), "prozessKarten");
     }
     QStringList namen() const
     {
         QStringList out;
-        for (ProzessKarte* k : m_section->karten())
-            out << k->name()->text();
+        for (ProzessKarte* k : karten())
+            out << text(k, "prozessName");
         return out;
     }
-    ProzessKarte* karte(int i) const { return m_section->karten().at(std::size_t(i)); }
-    ProzessPunktZeile* zeile(int k, int z) const { return karte(k)->zeilen().at(std::size_t(z)); }
+    ProzessKarte* karte(int i) const { return karten().at(std::size_t(i)); }
+    static std::vector<ProzessPunktZeile*> zeilen(ProzessKarte* k) { return zeilenVon<ProzessPunktZeile>(k, "punkte"); }
+    ProzessPunktZeile* zeile(int k, int z) const { return zeilen(karte(k)).at(std::size_t(z)); }
+    static QToolButton* haken(ProzessPunktZeile* z) { return teil<QToolButton>(z, "punktHaken"); }
+    static QToolButton* aufgabe(ProzessPunktZeile* z) { return teil<QToolButton>(z, "punktAufgabe"); }
+    static BedarfsAuswahl* verantwortlich(ProzessPunktZeile* z) { return teil<BedarfsAuswahl>(z, "verantwortlich"); }
+    static QAction* abschluss(ProzessKarte* k) { return teil<QAction>(k, "prozessAbschluss"); }
+    static qreal deckkraft(ProzessKarte* k) { return static_cast<QGraphicsOpacityEffect*>(k->graphicsEffect())->opacity(); }
 
     std::unique_ptr<ProzesseSection> m_section;
 };
@@ -67,16 +82,16 @@ TEST_F(ProzesseSectionTest, FiguresCountDonePointsAndProgressCountsMandatoryOnes
         for (const auto& [optional, erledigt] : f.punkte)
             punkte.push_back(punkt(u"P"_s, optional, erledigt));
         section(projektMit({instanz(u"Onboarding"_s, punkte)}));
-        ASSERT_EQ(m_section->karten().size(), 1u) << f.name;
+        ASSERT_EQ(karten().size(), 1u) << f.name;
         ProzessKarte* k = karte(0);
-        EXPECT_EQ(k->anzahl()->text(), f.anzahl) << f.name;
-        EXPECT_EQ(k->prozent()->text(), f.prozent) << f.name;
-        EXPECT_EQ(!k->pflicht()->isHidden(), f.pflicht.has_value()) << f.name;
+        EXPECT_EQ(text(k, "prozessAnzahl"), f.anzahl) << f.name;
+        EXPECT_EQ(text(k, "prozessProzent"), f.prozent) << f.name;
+        EXPECT_EQ(!teil(k, "prozessPflicht")->isHidden(), f.pflicht.has_value()) << f.name;
         if (f.pflicht)
-            EXPECT_EQ(k->pflicht()->text(), *f.pflicht) << f.name;
-        EXPECT_DOUBLE_EQ(k->balkenAnteil(), f.anteil) << f.name;
-        EXPECT_EQ(k->balkenGruen(), f.gruen) << f.name;
-        EXPECT_EQ(int(k->zeilen().size()), int(f.punkte.size())) << f.name;
+            EXPECT_EQ(text(k, "prozessPflicht"), *f.pflicht) << f.name;
+        EXPECT_DOUBLE_EQ(teil(k, "prozessBalken")->property("anteil").toDouble(), f.anteil) << f.name;
+        EXPECT_EQ(teil(k, "prozessBalken")->property("gruen").toBool(), f.gruen) << f.name;
+        EXPECT_EQ(int(zeilen(k).size()), int(f.punkte.size())) << f.name;
     }
 }
 
@@ -88,26 +103,26 @@ TEST_F(ProzesseSectionTest, FinishedProcessesStandAfterRunningOnesAndCanBeReopen
     const QString id = projektMit({b, c, a});
     section(id);
     EXPECT_EQ(namen(), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
-    EXPECT_FALSE(karte(2)->abgeschlossenBadge()->isHidden());
-    EXPECT_DOUBLE_EQ(karte(2)->deckkraftGezeigt(), 0.7);
-    EXPECT_EQ(karte(2)->abschlussAktion()->text(), u"Wieder öffnen"_s);
+    EXPECT_FALSE(teil(karte(2), "abgeschlossen")->isHidden());
+    EXPECT_DOUBLE_EQ(deckkraft(karte(2)), 0.7);
+    EXPECT_EQ(abschluss(karte(2))->text(), u"Wieder öffnen"_s);
 
-    karte(2)->abschlussAktion()->trigger();
+    abschluss(karte(2))->trigger();
     EXPECT_EQ(namen(), (QStringList{u"B"_s, u"C"_s, u"A"_s}));
     EXPECT_FALSE(aufPlatte(id).prozesse[1].abgeschlossen);
 
     // Finishing with an open mandatory point is allowed; the card dims and moves last.
-    karte(0)->abschlussAktion()->trigger();
+    abschluss(karte(0))->trigger();
     EXPECT_EQ(namen(), (QStringList{u"C"_s, u"A"_s, u"B"_s}));
     ProzessKarte* fertig = karte(2);
     EXPECT_TRUE(aufPlatte(id).prozesse[0].abgeschlossen);
-    EXPECT_FALSE(fertig->abgeschlossenBadge()->isHidden());
-    EXPECT_DOUBLE_EQ(fertig->deckkraftGezeigt(), 0.7);
-    EXPECT_EQ(fertig->abschlussAktion()->text(), u"Wieder öffnen"_s);
-    EXPECT_DOUBLE_EQ(karte(0)->deckkraftGezeigt(), 1.0);
-    EXPECT_EQ(karte(0)->abschlussAktion()->text(), u"Prozess abschließen"_s);
+    EXPECT_FALSE(teil(fertig, "abgeschlossen")->isHidden());
+    EXPECT_DOUBLE_EQ(deckkraft(fertig), 0.7);
+    EXPECT_EQ(abschluss(fertig)->text(), u"Wieder öffnen"_s);
+    EXPECT_DOUBLE_EQ(deckkraft(karte(0)), 1.0);
+    EXPECT_EQ(abschluss(karte(0))->text(), u"Prozess abschließen"_s);
     // Its points stay usable.
-    EXPECT_TRUE(zeile(2, 0)->haken()->isEnabled());
+    EXPECT_TRUE(haken(zeile(2, 0))->isEnabled());
 }
 
 TEST_F(ProzesseSectionTest, TickingStoresTheMomentAndUntickingClearsIt)
@@ -116,24 +131,24 @@ TEST_F(ProzesseSectionTest, TickingStoresTheMomentAndUntickingClearsIt)
     Clock::setFixed(erst);
     const QString id = projektMit({instanz(u"Kickoff"_s, {punkt(u"Agenda"_s), punkt(u"Raum"_s)})});
     section(id);
-    zeile(0, 1)->haken()->click();
+    haken(zeile(0, 1))->click();
     Project p = aufPlatte(id);
     EXPECT_TRUE(p.prozesse[0].punkte[1].erledigt);
     EXPECT_EQ(p.prozesse[0].punkte[1].erledigtAm, Date::fromDateTime(erst));
     EXPECT_FALSE(p.prozesse[0].punkte[0].erledigt);
-    EXPECT_EQ(karte(0)->anzahl()->text(), u"1/2"_s);
-    EXPECT_TRUE(zeile(0, 1)->titel()->font().strikeOut());
+    EXPECT_EQ(text(karte(0), "prozessAnzahl"), u"1/2"_s);
+    EXPECT_TRUE(teil<QLabel>(zeile(0, 1), "punktTitel")->font().strikeOut());
 
-    zeile(0, 1)->haken()->click();
+    haken(zeile(0, 1))->click();
     p = aufPlatte(id);
     EXPECT_FALSE(p.prozesse[0].punkte[1].erledigt);
     EXPECT_FALSE(p.prozesse[0].punkte[1].erledigtAm.has_value());
 
     Clock::advance(60'000);
-    zeile(0, 1)->haken()->click();
+    haken(zeile(0, 1))->click();
     EXPECT_EQ(aufPlatte(id).prozesse[0].punkte[1].erledigtAm, Date::fromDateTime(erst.addSecs(60)));
     // Ticking every point does not finish the process.
-    zeile(0, 0)->haken()->click();
+    haken(zeile(0, 0))->click();
     EXPECT_FALSE(aufPlatte(id).prozesse[0].abgeschlossen);
 }
 
@@ -143,17 +158,89 @@ TEST_F(ProzesseSectionTest, TheResponsiblePickerStoresOnlyTheParticipantsId)
     const Beteiligter ben = beteiligter(u"Ben Kurz"_s);
     const QString id = projektMit({instanz(u"Kickoff"_s, {punkt(u"Agenda"_s)})}, {anna, ben});
     section(id);
-    QComboBox* box = zeile(0, 0)->verantwortlich();
+    QComboBox* box = verantwortlich(zeile(0, 0));
+    box->showPopup();
     ASSERT_EQ(box->count(), 3);
     EXPECT_EQ(box->itemText(0), u"— Verantwortlich —"_s);
     EXPECT_EQ(box->itemText(2), u"Ben Kurz"_s);
     box->setCurrentIndex(2);
     Q_EMIT box->activated(2);
     EXPECT_EQ(aufPlatte(id).prozesse[0].punkte[0].verantwortlichId, ben.id);
-    EXPECT_EQ(zeile(0, 0)->verantwortlich()->currentText(), u"Ben Kurz"_s);
+    EXPECT_EQ(verantwortlich(zeile(0, 0))->currentText(), u"Ben Kurz"_s);
     box->setCurrentIndex(0);
     Q_EMIT box->activated(0);
     EXPECT_FALSE(aufPlatte(id).prozesse[0].punkte[0].verantwortlichId.has_value());
+}
+
+TEST_F(ProzesseSectionTest, AClosedPickerHoldsOnlyItsChoiceAndListsEveryoneOnceFocused)
+{
+    std::vector<Beteiligter> team;
+    for (int i = 0; i < 200; ++i)
+        team.push_back(beteiligter(u"Person %1"_s.arg(i, 3, 10, QLatin1Char('0'))));
+    ProzessPunkt mitWem = punkt(u"Agenda"_s);
+    mitWem.verantwortlichId = team[41].id;
+    ProzessPunkt weg = punkt(u"Raum"_s);
+    weg.verantwortlichId = QUuid::createUuid(); // a participant removed since
+    const QString id = projektMit({instanz(u"Kickoff"_s, {mitWem, weg, punkt(u"Kaffee"_s)})}, team);
+    section(id);
+    const std::vector<ProzessPunktZeile*> z = zeilen(karte(0));
+    ASSERT_EQ(z.size(), 3u);
+    const std::pair<int, QString> geschlossen[] = {{0, u"Person 041"_s}, {1, u"— Verantwortlich —"_s}, {2, u"— Verantwortlich —"_s}};
+    for (const auto& [i, gezeigt] : geschlossen) {
+        EXPECT_EQ(verantwortlich(z[std::size_t(i)])->count(), 1) << i;
+        EXPECT_EQ(verantwortlich(z[std::size_t(i)])->currentText(), gezeigt) << i;
+    }
+
+    // Reached by the keyboard: the whole list, the choice kept, the arrow keys move on.
+    BedarfsAuswahl* box = verantwortlich(z[0]);
+    QFocusEvent fokus(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(box, &fokus);
+    ASSERT_EQ(box->count(), 201);
+    EXPECT_EQ(box->currentText(), u"Person 041"_s);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(aufPlatte(id).prozesse[0].punkte[0].verantwortlichId, team[42].id);
+    EXPECT_EQ(verantwortlich(zeile(0, 0))->currentText(), u"Person 042"_s);
+    // The removed participant's id stays stored while the row shows no one.
+    EXPECT_EQ(aufPlatte(id).prozesse[0].punkte[1].verantwortlichId, weg.verantwortlichId);
+}
+
+TEST_F(ProzesseSectionTest, AChangedProcessRedrawsItsRowsInPlaceAndLeavesTheOtherCardAlone)
+{
+    ProzessInstanz a = instanz(u"A"_s, {punkt(u"Agenda"_s), punkt(u"Raum"_s)});
+    const ProzessInstanz b = instanz(u"B"_s, {punkt(u"Protokoll"_s)});
+    // A copied point keeps a row of its own.
+    a.punkte.push_back(a.punkte[1]);
+    const QString id = projektMit({a, b});
+    section(id);
+    const QPointer<ProzessKarte> karteA = karte(0);
+    const QPointer<ProzessKarte> karteB = karte(1);
+    std::vector<QPointer<ProzessPunktZeile>> vorher;
+    for (ProzessKarte* k : {karteA.data(), karteB.data()})
+        for (ProzessPunktZeile* z : zeilen(k))
+            vorher.emplace_back(z);
+    ASSERT_EQ(vorher.size(), 4u);
+
+    haken(zeile(0, 0))->click();
+    ProzessAenderung::verantwortlichSetzen(*projekte, id, b.id, b.punkte[0].id, QUuid::createUuid());
+    ASSERT_EQ(karten().size(), 2u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(karte(0), karteA.data());
+    EXPECT_EQ(karte(1), karteB.data());
+    std::vector<ProzessPunktZeile*> jetzt = zeilen(karteA);
+    for (ProzessPunktZeile* z : zeilen(karteB))
+        jetzt.push_back(z);
+    ASSERT_EQ(jetzt.size(), vorher.size());
+    for (std::size_t i = 0; i < jetzt.size(); ++i)
+        EXPECT_EQ(jetzt[i], vorher[i].data()) << i;
+    EXPECT_TRUE(teil<QLabel>(jetzt[0], "punktTitel")->font().strikeOut());
+
+    // Removing one process takes only its card.
+    ProzessAenderung::entfernen(*projekte, id, a.id);
+    EXPECT_EQ(namen(), QStringList{u"B"_s});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(karteA.isNull());
+    EXPECT_EQ(karte(0), karteB.data());
+    EXPECT_EQ(zeilen(karteB).at(0), vorher[3].data());
 }
 
 TEST_F(ProzesseSectionTest, APointBecomesTheLastNumberedTaskAndIsOpened)
@@ -177,10 +264,10 @@ TEST_F(ProzesseSectionTest, APointBecomesTheLastNumberedTaskAndIsOpened)
     const qint64 letzteNummer = aufPlatte(id).aufgaben.back().nummer;
     section(id);
     QSignalSpy geoeffnet(m_section.get(), &ProzesseSection::aufgabeOeffnen);
-    EXPECT_EQ(zeile(0, 0)->aufgabe()->text(), u"aufs Board"_s);
-    EXPECT_EQ(zeile(0, 0)->aufgabe()->toolTip(), u"Diesen Schritt als echte Aufgabe aufs Board übernehmen"_s);
+    EXPECT_EQ(aufgabe(zeile(0, 0))->text(), u"aufs Board"_s);
+    EXPECT_EQ(aufgabe(zeile(0, 0))->toolTip(), u"Diesen Schritt als echte Aufgabe aufs Board übernehmen"_s);
 
-    zeile(0, 0)->aufgabe()->click();
+    aufgabe(zeile(0, 0))->click();
     Project p = aufPlatte(id);
     ASSERT_EQ(p.aufgaben.size(), 2u);
     const ProjektAufgabe& a = p.aufgaben.back();
@@ -198,21 +285,21 @@ TEST_F(ProzesseSectionTest, APointBecomesTheLastNumberedTaskAndIsOpened)
     EXPECT_EQ(p.prozesse[0].punkte[0].aufgabeId, a.id);
     ASSERT_EQ(geoeffnet.size(), 1);
     EXPECT_EQ(geoeffnet[0][0].toUuid(), a.id);
-    EXPECT_EQ(zeile(0, 0)->aufgabe()->text(), u"Aufgabe"_s);
+    EXPECT_EQ(aufgabe(zeile(0, 0))->text(), u"Aufgabe"_s);
 
     // "Aufgabe" opens the linked task, also after the task was deleted elsewhere.
     projekte->aendern(id, [](Project& x) { x.aufgaben.pop_back(); });
-    zeile(0, 0)->aufgabe()->click();
+    aufgabe(zeile(0, 0))->click();
     ASSERT_EQ(geoeffnet.size(), 2);
     EXPECT_EQ(geoeffnet[1][0].toUuid(), a.id);
     EXPECT_EQ(aufPlatte(id).aufgaben.size(), 1u);
 
-    zeile(0, 1)->aufgabe()->click();
+    aufgabe(zeile(0, 1))->click();
     p = aufPlatte(id);
     EXPECT_EQ(p.aufgaben.back().verantwortlichId, weg.verantwortlichId);
     EXPECT_EQ(p.aufgaben.back().verantwortlich, QString());
 
-    zeile(0, 2)->aufgabe()->click();
+    aufgabe(zeile(0, 2))->click();
     p = aufPlatte(id);
     EXPECT_FALSE(p.aufgaben.back().faellig.has_value());
     EXPECT_FALSE(p.aufgaben.back().verantwortlichId.has_value());
@@ -251,10 +338,10 @@ TEST_F(ProzesseSectionTest, RemovingAsksFirstAndKeepsTheTasksMadeFromThePoints)
     const ProzessInstanz run = instanz(u"Onboarding"_s, {punkt(u"Zugänge"_s, false, true), punkt(u"Raum"_s)});
     const QString id = projektMit({run});
     section(id);
-    zeile(0, 0)->aufgabe()->click();
+    aufgabe(zeile(0, 0))->click();
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    karte(0)->entfernenAktion()->trigger();
+    teil<QAction>(karte(0), "prozessEntfernen")->trigger();
     ASSERT_TRUE(ModalQuestion::lastQuestion().has_value());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Prozess entfernen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
@@ -263,40 +350,40 @@ TEST_F(ProzesseSectionTest, RemovingAsksFirstAndKeepsTheTasksMadeFromThePoints)
     EXPECT_EQ(aufPlatte(id).prozesse.size(), 1u);
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    karte(0)->entfernenAktion()->trigger();
+    teil<QAction>(karte(0), "prozessEntfernen")->trigger();
     const Project p = aufPlatte(id);
     EXPECT_TRUE(p.prozesse.empty());
     EXPECT_EQ(p.aufgaben.size(), 1u);
-    EXPECT_TRUE(m_section->karten().empty());
-    EXPECT_FALSE(m_section->leer()->isHidden());
+    EXPECT_TRUE(karten().empty());
+    EXPECT_FALSE(teil(m_section.get(), "keinProzess")->isHidden());
 }
 
 TEST_F(ProzesseSectionTest, EmptyAndMissingProjectsAndAnOverdueChipOnADonePoint)
 {
     const QString leer = projektMit({});
     section(leer);
-    EXPECT_FALSE(m_section->leer()->isHidden());
-    EXPECT_GE(m_section->leer()->minimumHeight(), 200);
-    m_section->leerStartenKnopf()->click();
-    ASSERT_NE(m_section->startBlatt(), nullptr);
-    m_section->startBlatt()->close();
-    m_section->vorlagenKnopf()->click();
-    ASSERT_NE(m_section->vorlagenBlatt(), nullptr);
-    EXPECT_EQ(m_section->vorlagenBlatt()->windowModality(), Qt::WindowModal);
-    m_section->vorlagenBlatt()->close();
+    EXPECT_FALSE(teil(m_section.get(), "keinProzess")->isHidden());
+    EXPECT_GE(teil(m_section.get(), "keinProzess")->minimumHeight(), 200);
+    teil<QPushButton>(m_section.get(), "prozessStarten")->click();
+    ASSERT_NE(m_section->findChild<QDialog*>(u"startBlatt"_s), nullptr);
+    m_section->findChild<QDialog*>(u"startBlatt"_s)->close();
+    teil<QPushButton>(m_section.get(), "vorlagenBearbeiten")->click();
+    ASSERT_NE(m_section->findChild<QDialog*>(u"vorlagenBlatt"_s), nullptr);
+    EXPECT_EQ(m_section->findChild<QDialog*>(u"vorlagenBlatt"_s)->windowModality(), Qt::WindowModal);
+    m_section->findChild<QDialog*>(u"vorlagenBlatt"_s)->close();
 
     // A project gone: only the header row.
     section(u"weg"_s);
-    EXPECT_TRUE(m_section->leer()->isHidden());
-    EXPECT_TRUE(m_section->karten().empty());
+    EXPECT_TRUE(teil(m_section.get(), "keinProzess")->isHidden());
+    EXPECT_TRUE(karten().empty());
 
     Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
     ProzessPunkt alt = punkt(u"Abnahme"_s, false, true);
     alt.faellig = Date::fromDateTime(QDateTime(QDate(2026, 3, 9), QTime(0, 0)));
     section(projektMit({instanz(u"Abschluss"_s, {alt, punkt(u"Ohne Frist"_s)})}));
-    ASSERT_NE(zeile(0, 0)->frist(), nullptr);
-    EXPECT_TRUE(zeile(0, 0)->frist()->ueberfaellig());
-    EXPECT_EQ(zeile(0, 1)->frist(), nullptr);
+    ASSERT_NE(zeile(0, 0)->findChild<FristChip*>(), nullptr);
+    EXPECT_TRUE(zeile(0, 0)->findChild<FristChip*>()->ueberfaellig());
+    EXPECT_EQ(zeile(0, 1)->findChild<FristChip*>(), nullptr);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -23,6 +25,10 @@ using namespace Qt::StringLiterals;
 
 class ProzessvorlagenViewTest : public ProzessFixture {
 protected:
+    static std::vector<ProzessvorlageKarte*> karten(const ProzessvorlagenView& v)
+    {
+        return zeilenVon<ProzessvorlageKarte>(&v, "vorlagenKarten");
+    }
     ProzessvorlagenView& view()
     {
         m_view = std::make_unique<ProzessvorlagenView>(*personen, true);
@@ -45,8 +51,8 @@ protected:
     }
     void anlegen(const QString& name)
     {
-        m_view->neuName()->setText(name);
-        m_view->anlegenKnopf()->click();
+        teil<QLineEdit>(m_view.get(), "neueVorlage")->setText(name);
+        teil<QPushButton>(m_view.get(), "vorlageAnlegen")->click();
     }
 
     // The view on screen with the keyboard in the field, as when the user clicked into it.
@@ -70,25 +76,25 @@ protected:
 TEST_F(ProzessvorlagenViewTest, StandardTemplatesAreAddedOnceNumberedAndComparedWithoutCase)
 {
     ProzessvorlagenView& v = view();
-    EXPECT_FALSE(v.leer()->isHidden());
+    EXPECT_FALSE(teil(&v, "keineVorlagen")->isHidden());
     const QStringList texte = [&] {
         QStringList t;
-        for (QLabel* l : v.leer()->findChildren<QLabel*>())
+        for (QLabel* l : teil(&v, "keineVorlagen")->findChildren<QLabel*>())
             t << l->text();
         return t;
     }();
     EXPECT_EQ(texte, (QStringList{u"Noch keine Vorlagen."_s,
                                   u"Oben „Standardvorlagen laden“ bringt Onboarding, Kickoff-Vorbereitung und Gate-Review mit."_s}));
 
-    v.standardKnopf()->click();
+    teil<QPushButton>(&v, "standardvorlagen")->click();
     const QStringList standard{u"Projekt-Onboarding"_s, u"Kickoff-Vorbereitung"_s, u"Gate-/Phasen-Review"_s,
                                u"Projektabschluss"_s};
     EXPECT_EQ(namen(), standard);
-    ASSERT_EQ(v.karten().size(), 4u);
-    EXPECT_EQ(v.karten()[3]->nummer()->text(), u"PV-4"_s);
-    EXPECT_EQ(v.karten()[0]->anzahl()->text(), u"8 Schritte"_s);
-    EXPECT_FALSE(v.karten()[0]->aufgeklappt());
-    EXPECT_TRUE(v.leer()->isHidden());
+    ASSERT_EQ(karten(v).size(), 4u);
+    EXPECT_EQ(teil<QLabel>(karten(v)[3], "vorlageNummer")->text(), u"PV-4"_s);
+    EXPECT_EQ(teil<QLabel>(karten(v)[0], "vorlageAnzahl")->text(), u"8 Schritte"_s);
+    EXPECT_FALSE(karten(v)[0]->aufgeklappt());
+    EXPECT_TRUE(teil(&v, "keineVorlagen")->isHidden());
     std::vector<qint64> eins_bis_vier{1, 2, 3, 4};
     std::vector<qint64> gespeichert;
     for (const Prozessvorlage& x : poolAufPlatte().prozessvorlagen)
@@ -98,18 +104,18 @@ TEST_F(ProzessvorlagenViewTest, StandardTemplatesAreAddedOnceNumberedAndCompared
     const qint64 zaehler = personen->changeCounter();
     personen->flush();
     const qint64 schreiben = personen->writer().finishedCount();
-    v.standardKnopf()->click();
+    teil<QPushButton>(&v, "standardvorlagen")->click();
     personen->flush();
     EXPECT_EQ(personen->changeCounter(), zaehler);
     EXPECT_EQ(personen->writer().finishedCount(), schreiben);
     EXPECT_EQ(namen(), standard);
 
     // A renamed built-in counts as missing; a name in other letters does not.
-    v.karten()[0]->name()->setText(u"PROJEKT-onboarding"_s);
-    Q_EMIT v.karten()[0]->name()->textEdited(u"PROJEKT-onboarding"_s);
-    v.karten()[1]->name()->setText(u"Kickoff neu"_s);
-    Q_EMIT v.karten()[1]->name()->textEdited(u"Kickoff neu"_s);
-    v.standardKnopf()->click();
+    teil<QLineEdit>(karten(v)[0], "vorlageName")->setText(u"PROJEKT-onboarding"_s);
+    Q_EMIT teil<QLineEdit>(karten(v)[0], "vorlageName")->textEdited(u"PROJEKT-onboarding"_s);
+    teil<QLineEdit>(karten(v)[1], "vorlageName")->setText(u"Kickoff neu"_s);
+    Q_EMIT teil<QLineEdit>(karten(v)[1], "vorlageName")->textEdited(u"Kickoff neu"_s);
+    teil<QPushButton>(&v, "standardvorlagen")->click();
     EXPECT_EQ(namen(), (QStringList{u"PROJEKT-onboarding"_s, u"Kickoff neu"_s, u"Gate-/Phasen-Review"_s,
                                     u"Projektabschluss"_s, u"Kickoff-Vorbereitung"_s}));
     EXPECT_EQ(poolAufPlatte().prozessvorlagen.back().nummer, 5);
@@ -125,11 +131,11 @@ TEST_F(ProzessvorlagenViewTest, NewTemplatesAreTrimmedAndNumberedAfterTheHighest
     EXPECT_EQ(neu.kategorie, ProzessKategorie::sonstiges);
     EXPECT_EQ(neu.nummer, 1);
     EXPECT_TRUE(neu.schritte.empty());
-    EXPECT_EQ(v.neuName()->text(), QString());
+    EXPECT_EQ(teil<QLineEdit>(&v, "neueVorlage")->text(), QString());
 
-    v.neuName()->setText(u" \t "_s);
-    EXPECT_FALSE(v.anlegenKnopf()->isEnabled());
-    QTest::keyClick(v.neuName(), Qt::Key_Return);
+    teil<QLineEdit>(&v, "neueVorlage")->setText(u" \t "_s);
+    EXPECT_FALSE(teil<QPushButton>(&v, "vorlageAnlegen")->isEnabled());
+    QTest::keyClick(teil<QLineEdit>(&v, "neueVorlage"), Qt::Key_Return);
     EXPECT_EQ(personen->prozessvorlagen().size(), 1u);
 
     struct Fall {
@@ -143,7 +149,7 @@ TEST_F(ProzessvorlagenViewTest, NewTemplatesAreTrimmedAndNumberedAfterTheHighest
         anlegen(u"Drei"_s);
         ASSERT_EQ(nummern(), (std::vector<qint64>{1, 2, 3}));
         ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-        v.karten()[std::size_t(f.geloescht - 1)]->loeschen()->click();
+        teil<QToolButton>(karten(v)[std::size_t(f.geloescht - 1)], "vorlageLoeschen")->click();
         anlegen(u"Neu"_s);
         EXPECT_EQ(nummern(), f.danach) << "deleted " << f.geloescht;
     }
@@ -159,7 +165,7 @@ TEST_F(ProzessvorlagenViewTest, DeletingAsksAndLeavesStartedProcessesAlone)
     ProzessvorlagenView& v = view();
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    v.karten()[0]->loeschen()->click();
+    teil<QToolButton>(karten(v)[0], "vorlageLoeschen")->click();
     ASSERT_TRUE(ModalQuestion::lastQuestion().has_value());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Vorlage löschen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
@@ -167,9 +173,9 @@ TEST_F(ProzessvorlagenViewTest, DeletingAsksAndLeavesStartedProcessesAlone)
     EXPECT_EQ(poolAufPlatte().prozessvorlagen.size(), 1u);
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    v.karten()[0]->loeschen()->click();
+    teil<QToolButton>(karten(v)[0], "vorlageLoeschen")->click();
     EXPECT_TRUE(poolAufPlatte().prozessvorlagen.empty());
-    EXPECT_TRUE(v.karten().empty());
+    EXPECT_TRUE(karten(v).empty());
     EXPECT_EQ(aufPlatte(id).prozesse, std::vector<ProzessInstanz>{run});
 }
 
@@ -177,18 +183,18 @@ TEST_F(ProzessvorlagenViewTest, StepsAreAddedEditedAndRemovedAtOnce)
 {
     personen->setProzessvorlagen({vorlage(u"Audit"_s, ProzessKategorie::sonstiges)});
     ProzessvorlagenView& v = view();
-    ProzessvorlageKarte* k = v.karten()[0];
+    ProzessvorlageKarte* k = karten(v)[0];
     k->setAufgeklappt(true);
-    k->schrittHinzufuegen()->click();
-    ASSERT_EQ(k->schrittZeilen().size(), 1u);
-    EXPECT_EQ(k->anzahl()->text(), u"1 Schritte"_s);
-    ProzessSchrittZeile* z = k->schrittZeilen()[0];
+    teil<QPushButton>(k, "schrittHinzufuegen")->click();
+    ASSERT_EQ(zeilenVon<ProzessSchrittZeile>(k, "schritte").size(), 1u);
+    EXPECT_EQ(teil<QLabel>(k, "vorlageAnzahl")->text(), u"1 Schritte"_s);
+    ProzessSchrittZeile* z = zeilenVon<ProzessSchrittZeile>(k, "schritte")[0];
     EXPECT_EQ(z->titel()->text(), u"Neuer Schritt"_s);
 
     QTest::keyClicks(z->rolle(), u"PL"_s);
     z->optional()->click();
-    k->kategorie()->setCurrentIndex(2);
-    Q_EMIT k->kategorie()->activated(2);
+    teil<QComboBox>(k, "vorlageKategorie")->setCurrentIndex(2);
+    Q_EMIT teil<QComboBox>(k, "vorlageKategorie")->activated(2);
     ProzessSchritt s = poolAufPlatte().prozessvorlagen[0].schritte[0];
     EXPECT_EQ(s.titel, u"Neuer Schritt"_s);
     EXPECT_EQ(s.rolle, u"PL"_s);
@@ -200,15 +206,15 @@ TEST_F(ProzessvorlagenViewTest, StepsAreAddedEditedAndRemovedAtOnce)
     z->entfernen()->click();
     EXPECT_EQ(personen->changeCounter(), zaehler + 1);
     EXPECT_TRUE(poolAufPlatte().prozessvorlagen[0].schritte.empty());
-    EXPECT_EQ(k->anzahl()->text(), u"0 Schritte"_s);
+    EXPECT_EQ(teil<QLabel>(k, "vorlageAnzahl")->text(), u"0 Schritte"_s);
 }
 
 TEST_F(ProzessvorlagenViewTest, TheDeadlineFieldTakesOnlyAWholeSignedNumber)
 {
     personen->setProzessvorlagen({vorlage(u"Audit"_s, ProzessKategorie::sonstiges, {schritt(u"Prüfen"_s, 7)})});
     ProzessvorlagenView& v = view();
-    v.karten()[0]->setAufgeklappt(true);
-    QLineEdit* frist = v.karten()[0]->schrittZeilen()[0]->frist();
+    karten(v)[0]->setAufgeklappt(true);
+    QLineEdit* frist = zeilenVon<ProzessSchrittZeile>(karten(v)[0], "schritte")[0]->frist();
     EXPECT_EQ(frist->text(), u"7"_s);
     fokus(frist);
     const std::pair<QString, std::optional<qint64>> faelle[] = {
@@ -237,7 +243,7 @@ TEST_F(ProzessvorlagenViewTest, AFieldBeingTypedInKeepsItsTextWhenThePoolChanges
 {
     personen->setProzessvorlagen({vorlage(u"Audit"_s, ProzessKategorie::sonstiges)});
     ProzessvorlagenView& v = view();
-    QLineEdit* name = v.karten()[0]->name();
+    QLineEdit* name = teil<QLineEdit>(karten(v)[0], "vorlageName");
     fokus(name);
     name->setCursorPosition(2);
     QTest::keyClicks(name, u"X"_s);
@@ -250,32 +256,74 @@ TEST_F(ProzessvorlagenViewTest, AFieldBeingTypedInKeepsItsTextWhenThePoolChanges
     personen->updateProzessvorlage(anders);
     EXPECT_EQ(name->text(), u"AuXdit"_s);
     EXPECT_EQ(name->cursorPosition(), 3);
-    EXPECT_EQ(v.karten()[0]->beschreibung()->toPlainText(), u"Von woanders"_s);
+    EXPECT_EQ(teil<QPlainTextEdit>(karten(v)[0], "vorlageBeschreibung")->toPlainText(), u"Von woanders"_s);
 }
 
 TEST_F(ProzessvorlagenViewTest, OnlyTheSheetHasFertigAMinimumSizeAndAListLimit)
 {
     ProzessvorlagenView& eingebettet = view();
-    EXPECT_EQ(eingebettet.fertigKnopf(), nullptr);
-    EXPECT_EQ(eingebettet.liste()->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(eingebettet.findChild<QPushButton*>(u"fertig"_s), nullptr);
+    EXPECT_EQ(teil<QScrollArea>(&eingebettet, "vorlagenListe")->maximumHeight(), QWIDGETSIZE_MAX);
 
     std::unique_ptr<QDialog> blatt(ProzessvorlagenView::alsBlatt(*personen, nullptr));
     blatt->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* v = blatt->findChild<ProzessvorlagenView*>();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(blatt->minimumSize(), QSize(620, 460));
-    EXPECT_EQ(v->liste()->maximumHeight(), 420);
+    EXPECT_EQ(teil<QScrollArea>(v, "vorlagenListe")->maximumHeight(), 420);
     blatt->show();
     QApplication::setActiveWindow(blatt.get());
-    v->neuName()->setFocus();
-    ASSERT_TRUE(test::warteBis([&] { return v->neuName()->hasFocus(); }));
-    QTest::keyClicks(v->neuName(), u"Audit"_s);
-    QTest::keyClick(v->neuName(), Qt::Key_Return);
+    teil<QLineEdit>(v, "neueVorlage")->setFocus();
+    ASSERT_TRUE(test::warteBis([&] { return teil<QLineEdit>(v, "neueVorlage")->hasFocus(); }));
+    QTest::keyClicks(teil<QLineEdit>(v, "neueVorlage"), u"Audit"_s);
+    QTest::keyClick(teil<QLineEdit>(v, "neueVorlage"), Qt::Key_Return);
     EXPECT_EQ(namen(), QStringList{u"Audit"_s});
     EXPECT_TRUE(blatt->isVisible()) << "Return creates the template and leaves the sheet open";
-    ASSERT_NE(v->fertigKnopf(), nullptr);
-    v->fertigKnopf()->click();
+    ASSERT_NE(v->findChild<QPushButton*>(u"fertig"_s), nullptr);
+    v->findChild<QPushButton*>(u"fertig"_s)->click();
     EXPECT_FALSE(blatt->isVisible());
+}
+
+TEST_F(ProzessvorlagenViewTest, AChangedTemplateRedrawsItsCardInPlaceAndLeavesTheOthersAlone)
+{
+    std::vector<Prozessvorlage> vorlagen{
+        vorlage(u"A"_s, ProzessKategorie::onboarding, {schritt(u"A1"_s), schritt(u"A2"_s)}),
+        vorlage(u"B"_s, ProzessKategorie::vorbereitung, {schritt(u"B1"_s)}),
+        vorlage(u"C"_s, ProzessKategorie::sonstiges, {schritt(u"C1"_s)}),
+    };
+    personen->setProzessvorlagen(vorlagen);
+    ProzessvorlagenView& v = view();
+    v.show();
+    ASSERT_EQ(karten(v).size(), 3u);
+    std::vector<QPointer<ProzessvorlageKarte>> vorher;
+    std::vector<QPointer<ProzessSchrittZeile>> zeilen;
+    for (ProzessvorlageKarte* k : karten(v)) {
+        vorher.emplace_back(k);
+        for (ProzessSchrittZeile* z : zeilenVon<ProzessSchrittZeile>(k, "schritte"))
+            zeilen.emplace_back(z);
+    }
+    ASSERT_EQ(zeilen.size(), 4u);
+
+    Prozessvorlage b = vorlagen[1];
+    b.schritte[0].titel = u"B1 neu"_s;
+    personen->updateProzessvorlage(b);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(karten(v).size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(karten(v)[i], vorher[i].data()) << i;
+    std::size_t n = 0;
+    for (ProzessvorlageKarte* k : karten(v))
+        for (ProzessSchrittZeile* z : zeilenVon<ProzessSchrittZeile>(k, "schritte"))
+            EXPECT_EQ(z, zeilen[n++].data()) << n;
+    EXPECT_EQ(zeilenVon<ProzessSchrittZeile>(karten(v)[1], "schritte")[0]->titel()->text(), u"B1 neu"_s);
+
+    vorlagen.erase(vorlagen.begin());
+    personen->setProzessvorlagen(vorlagen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vorher[0].isNull());
+    ASSERT_EQ(karten(v).size(), 2u);
+    EXPECT_EQ(karten(v)[0], vorher[1].data());
+    EXPECT_EQ(karten(v)[1], vorher[2].data());
 }
 
 } // namespace

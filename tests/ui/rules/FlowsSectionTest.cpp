@@ -55,30 +55,30 @@ TEST_F(FlowsSectionTest, StandardRulesAreTakenOverAndOnlyNewHitsAreWritten)
     p.aufgaben = {aufgabe(u"Ohne Besitzer"_s), frist};
     const QString id = anlegen(p);
     FlowsSection& s = zeigen(id);
-    ASSERT_TRUE(s.leer()->isVisibleTo(&s));
-    EXPECT_FALSE(s.hinzufuegenKnopf()->isVisibleTo(&s));
-    EXPECT_TRUE(s.karten().empty());
+    ASSERT_TRUE(teil<QWidget>(&s, "keineFlows")->isVisibleTo(&s));
+    EXPECT_FALSE(teil<AktionsChip>(&s, "flowHinzufuegen")->isVisibleTo(&s));
+    EXPECT_TRUE(flowKarten(&s).empty());
 
-    QTest::mouseClick(s.standardKnopf(), Qt::LeftButton);
+    QTest::mouseClick(teil<QPushButton>(&s, "standardFlows"), Qt::LeftButton);
     const Project nachher = gespeichert(id);
     ASSERT_EQ(nachher.flows.size(), 5u);
     EXPECT_EQ(nachher.flows[0].name, u"Zur Abnahme ohne Prüfaufgabe → Prüfaufgabe vorschlagen"_s);
-    EXPECT_EQ(s.karten().size(), 5u);
-    EXPECT_FALSE(s.leer()->isVisibleTo(&s));
-    EXPECT_TRUE(s.hinzufuegenKnopf()->isVisibleTo(&s));
+    EXPECT_EQ(flowKarten(&s).size(), 5u);
+    EXPECT_FALSE(teil<QWidget>(&s, "keineFlows")->isVisibleTo(&s));
+    EXPECT_TRUE(teil<AktionsChip>(&s, "flowHinzufuegen")->isVisibleTo(&s));
     // One history entry per hit, in hit order: the overdue rule comes before the owner rule.
     ASSERT_EQ(nachher.flowLaeufe.size(), 2u);
     EXPECT_EQ(nachher.flowLaeufe[0].ausloeser, u"„Angebot“ seit 5 Tag(en) überfällig"_s);
     EXPECT_EQ(nachher.flowLaeufe[1].ausloeser, u"„Ohne Besitzer“ ohne Verantwortlichen"_s);
-    EXPECT_EQ(zeilenTexte(*s.karten()[4]), QStringList{u"„Ohne Besitzer“ ohne Verantwortlichen"_s});
+    EXPECT_EQ(zeilenTexte(*flowKarten(&s)[4]), QStringList{u"„Ohne Besitzer“ ohne Verantwortlichen"_s});
 
     const qint64 zaehler = projects->changeCounter();
     const qint64 geschrieben = schreibvorgaenge();
-    QTest::mouseClick(s.auswertenKnopf(), Qt::LeftButton);
+    QTest::mouseClick(teil<AktionsChip>(&s, "jetztAuswerten"), Qt::LeftButton);
     EXPECT_EQ(projects->changeCounter(), zaehler) << "nothing new, nothing written";
     EXPECT_EQ(schreibvorgaenge(), geschrieben);
     EXPECT_EQ(s.treffer().size(), 2u);
-    EXPECT_EQ(zeilenTexte(*s.karten()[3]), QStringList{u"„Angebot“ seit 5 Tag(en) überfällig"_s});
+    EXPECT_EQ(zeilenTexte(*flowKarten(&s)[3]), QStringList{u"„Angebot“ seit 5 Tag(en) überfällig"_s});
 }
 
 TEST_F(FlowsSectionTest, NewEntriesGoInFrontAndTheHistoryKeeps200)
@@ -134,20 +134,20 @@ TEST_F(FlowsSectionTest, CardsTellOffNoHitsAndShowAtMostFiveHits)
         p.aufgaben.push_back(aufgabe(u"T%1"_s.arg(i)));
     FlowsSection& s = zeigen(anlegen(p));
 
-    FlowKarte* k = s.karte(aus.id);
+    FlowKarte* k = flowKarte(&s, aus.id);
     ASSERT_NE(k, nullptr);
     EXPECT_DOUBLE_EQ(k->deckkraft(), 0.6);
     EXPECT_EQ(k->hinweis()->text(), u"Aus — wird nicht ausgewertet."_s);
     EXPECT_TRUE(k->trefferZeilen().empty());
     EXPECT_FALSE(k->schalter()->isChecked());
 
-    k = s.karte(still.id);
+    k = flowKarte(&s, still.id);
     EXPECT_DOUBLE_EQ(k->deckkraft(), 1.0);
     EXPECT_EQ(k->hinweis()->text(), u"Keine Treffer."_s);
     EXPECT_TRUE(k->hinweis()->isVisibleTo(k));
     EXPECT_EQ(k->regelZeile()->text(), u"Frist überschritten → Benachrichtigung"_s);
 
-    k = s.karte(viele.id);
+    k = flowKarte(&s, viele.id);
     EXPECT_FALSE(k->hinweis()->isVisibleTo(k));
     ASSERT_EQ(k->trefferZeilen().size(), 5u);
     EXPECT_EQ(k->trefferZeilen()[4]->accessibleName(), u"„T4“ ohne Verantwortlichen"_s);
@@ -182,19 +182,19 @@ TEST_F(FlowsSectionTest, ATaskHitOpensItsTaskWhileGateAndParticipantHitsArePlain
     p.flows = {besitzer, gateRegel, stille};
     FlowsSection& s = zeigen(anlegen(p));
 
-    ASSERT_EQ(s.karte(besitzer.id)->trefferZeilen().size(), 1u);
-    auto* link = qobject_cast<QPushButton*>(s.karte(besitzer.id)->trefferZeilen()[0]);
+    ASSERT_EQ(flowKarte(&s, besitzer.id)->trefferZeilen().size(), 1u);
+    auto* link = qobject_cast<QPushButton*>(flowKarte(&s, besitzer.id)->trefferZeilen()[0]);
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->text(), u"„Offen && frei“ ohne Verantwortlichen"_s) << "an & in data is no mnemonic";
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(geoeffnet, std::vector<QUuid>{offen.id});
 
     for (const Flow& f : {gateRegel, stille}) {
-        ASSERT_EQ(s.karte(f.id)->trefferZeilen().size(), 1u) << f.name.toStdString();
-        EXPECT_NE(qobject_cast<QLabel*>(s.karte(f.id)->trefferZeilen()[0]), nullptr) << f.name.toStdString();
+        ASSERT_EQ(flowKarte(&s, f.id)->trefferZeilen().size(), 1u) << f.name.toStdString();
+        EXPECT_NE(qobject_cast<QLabel*>(flowKarte(&s, f.id)->trefferZeilen()[0]), nullptr) << f.name.toStdString();
     }
-    EXPECT_EQ(s.karte(gateRegel.id)->trefferZeilen()[0]->accessibleName(), u"Gate „G1“ vollständig abgenommen"_s);
-    EXPECT_EQ(s.karte(stille.id)->trefferZeilen()[0]->accessibleName(), u"„Firma Still“ still seit 7 AT"_s);
+    EXPECT_EQ(flowKarte(&s, gateRegel.id)->trefferZeilen()[0]->accessibleName(), u"Gate „G1“ vollständig abgenommen"_s);
+    EXPECT_EQ(flowKarte(&s, stille.id)->trefferZeilen()[0]->accessibleName(), u"„Firma Still“ still seit 7 AT"_s);
 }
 
 TEST_F(FlowsSectionTest, BadgesFollowActionAndMode)
@@ -222,10 +222,10 @@ TEST_F(FlowsSectionTest, BadgesFollowActionAndMode)
     for (const Fall& f : faelle)
         p.flows.push_back(regel(u"R"_s, Flow::Trigger::taskOhneOwner, f.aktion, f.modus));
     FlowsSection& s = zeigen(anlegen(p));
-    ASSERT_EQ(s.karten().size(), faelle.size());
+    ASSERT_EQ(flowKarten(&s).size(), faelle.size());
     for (std::size_t i = 0; i < faelle.size(); ++i) {
         QStringList gezeigt;
-        for (Kapsel* b : s.karten()[i]->badges()) {
+        for (Kapsel* b : flowKarten(&s)[i]->badges()) {
             gezeigt.append(b->accessibleName());
             EXPECT_EQ(b->toolTip(), art.value(b->accessibleName()).second);
             EXPECT_EQ(b->teile().back().role, art.value(b->accessibleName()).first);
@@ -241,9 +241,9 @@ TEST_F(FlowsSectionTest, AnAddedRuleOpensTheEditorAndEveryWayOfClosingItEvaluate
     p.aufgaben = {aufgabe(u"Offen"_s)};
     const QString id = anlegen(p);
     FlowsSection& s = zeigen(id);
-    ASSERT_TRUE(s.hinzufuegenKnopf()->isVisibleTo(&s));
+    ASSERT_TRUE(teil<AktionsChip>(&s, "flowHinzufuegen")->isVisibleTo(&s));
 
-    QTest::mouseClick(s.hinzufuegenKnopf(), Qt::LeftButton);
+    QTest::mouseClick(teil<AktionsChip>(&s, "flowHinzufuegen"), Qt::LeftButton);
     const Project nachher = gespeichert(id);
     ASSERT_EQ(nachher.flows.size(), 2u);
     const Flow& neu = nachher.flows[1];
@@ -255,7 +255,7 @@ TEST_F(FlowsSectionTest, AnAddedRuleOpensTheEditorAndEveryWayOfClosingItEvaluate
     EXPECT_FALSE(neu.schwelle.has_value());
     ASSERT_NE(s.editor(), nullptr);
     EXPECT_EQ(s.editor()->flowId(), neu.id);
-    EXPECT_TRUE(s.karte(neu.id)->trefferZeilen().empty()) << "no evaluation while the editor is open";
+    EXPECT_TRUE(flowKarte(&s, neu.id)->trefferZeilen().empty()) << "no evaluation while the editor is open";
 
     // Each way of closing evaluates: a task added meanwhile shows up as a hit.
     const std::vector<std::function<void(FlowEditorView&)>> schliessen{
@@ -267,12 +267,12 @@ TEST_F(FlowsSectionTest, AnAddedRuleOpensTheEditorAndEveryWayOfClosingItEvaluate
     for (std::size_t i = 0; i < schliessen.size(); ++i) {
         if (i > 0) {
             projects->aendern(id, [&](Project& x) { x.aufgaben.push_back(aufgabe(u"Neu %1"_s.arg(i))); });
-            QTest::mouseClick(s.karte(neu.id)->bearbeitenKnopf(), Qt::LeftButton);
+            QTest::mouseClick(flowKarte(&s, neu.id)->bearbeitenKnopf(), Qt::LeftButton);
         }
         ASSERT_NE(s.editor(), nullptr);
         schliessen[i](*s.editor());
         ASSERT_TRUE(warteBis([&] { return s.editor() == nullptr; })) << "way " << i;
-        EXPECT_EQ(s.karte(neu.id)->trefferZeilen().size(), i + 1) << "way " << i;
+        EXPECT_EQ(flowKarte(&s, neu.id)->trefferZeilen().size(), i + 1) << "way " << i;
     }
 }
 
@@ -286,16 +286,16 @@ TEST_F(FlowsSectionTest, SwitchingOffAndOnWritesNoSecondEntry)
     FlowsSection& s = zeigen(id);
     ASSERT_EQ(gespeichert(id).flowLaeufe.size(), 1u);
 
-    QTest::mouseClick(s.karte(f.id)->schalter(), Qt::LeftButton);
+    QTest::mouseClick(flowKarte(&s, f.id)->schalter(), Qt::LeftButton);
     EXPECT_FALSE(gespeichert(id).flows[0].aktiv);
-    EXPECT_FALSE(s.karte(f.id)->schalter()->isChecked());
-    EXPECT_EQ(s.karte(f.id)->hinweis()->text(), u"Aus — wird nicht ausgewertet."_s);
+    EXPECT_FALSE(flowKarte(&s, f.id)->schalter()->isChecked());
+    EXPECT_EQ(flowKarte(&s, f.id)->hinweis()->text(), u"Aus — wird nicht ausgewertet."_s);
     EXPECT_TRUE(s.treffer().empty());
 
-    QTest::mouseClick(s.karte(f.id)->schalter(), Qt::LeftButton);
+    QTest::mouseClick(flowKarte(&s, f.id)->schalter(), Qt::LeftButton);
     const Project nachher = gespeichert(id);
     EXPECT_TRUE(nachher.flows[0].aktiv);
-    EXPECT_EQ(s.karte(f.id)->trefferZeilen().size(), 1u);
+    EXPECT_EQ(flowKarte(&s, f.id)->trefferZeilen().size(), 1u);
     EXPECT_EQ(nachher.flowLaeufe.size(), 1u) << "the same hit with the same outcome is not recorded again";
 }
 
@@ -309,7 +309,7 @@ TEST_F(FlowsSectionTest, DeletingAsksFirstAndKeepsTheHistory)
     FlowsSection& s = zeigen(id);
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    QTest::mouseClick(s.karte(f.id)->loeschenKnopf(), Qt::LeftButton);
+    QTest::mouseClick(flowKarte(&s, f.id)->loeschenKnopf(), Qt::LeftButton);
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Flow löschen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text, u"„Besitzer“ wird entfernt. Der Verlauf bleibt erhalten."_s);
@@ -317,13 +317,13 @@ TEST_F(FlowsSectionTest, DeletingAsksFirstAndKeepsTheHistory)
     EXPECT_EQ(gespeichert(id).flows.size(), 1u);
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    QTest::mouseClick(s.karte(f.id)->loeschenKnopf(), Qt::LeftButton);
+    QTest::mouseClick(flowKarte(&s, f.id)->loeschenKnopf(), Qt::LeftButton);
     const Project nachher = gespeichert(id);
     EXPECT_TRUE(nachher.flows.empty());
     ASSERT_EQ(nachher.flowLaeufe.size(), 1u);
     EXPECT_EQ(nachher.flowLaeufe[0].flowId, f.id);
-    EXPECT_TRUE(s.karten().empty());
-    EXPECT_TRUE(s.leer()->isVisibleTo(&s));
+    EXPECT_TRUE(flowKarten(&s).empty());
+    EXPECT_TRUE(teil<QWidget>(&s, "keineFlows")->isVisibleTo(&s));
 }
 
 TEST_F(FlowsSectionTest, TheHistoryOpensAgainAfterEachWayOfClosingIt)
@@ -335,7 +335,7 @@ TEST_F(FlowsSectionTest, TheHistoryOpensAgainAfterEachWayOfClosingIt)
         [](FlowVerlaufView& v) { v.close(); },
     };
     for (std::size_t i = 0; i < schliessen.size(); ++i) {
-        QTest::mouseClick(s.verlaufKnopf(), Qt::LeftButton);
+        QTest::mouseClick(teil<AktionsChip>(&s, "verlaufZeigen"), Qt::LeftButton);
         ASSERT_NE(s.verlauf(), nullptr) << "way " << i;
         EXPECT_TRUE(s.verlauf()->isVisible());
         schliessen[i](*s.verlauf());
@@ -361,18 +361,18 @@ TEST_F(FlowsSectionTest, ProjectSetUpIsForAdminsAndTheGateLineFollowsTheGates)
         p.serverRolle = f.rolle;
         p.gates = f.gates;
         FlowsSection& s = zeigen(anlegen(p));
-        EXPECT_EQ(s.projektKnopf()->isEnabled(), f.einrichten) << f.rolle.value_or(u"-"_s).toStdString();
-        EXPECT_EQ(s.projektKnopf()->toolTip(), f.einrichten ? QString() : u"Projekt einrichten nur für Projekt-Admins"_s);
-        EXPECT_EQ(s.gateZeile()->isVisibleTo(&s), f.gateZeile) << f.rolle.value_or(u"-"_s).toStdString();
+        EXPECT_EQ(teil<AktionsChip>(&s, "projektEinrichten")->isEnabled(), f.einrichten) << f.rolle.value_or(u"-"_s).toStdString();
+        EXPECT_EQ(teil<AktionsChip>(&s, "projektEinrichten")->toolTip(), f.einrichten ? QString() : u"Projekt einrichten nur für Projekt-Admins"_s);
+        EXPECT_EQ(teil<QLabel>(&s, "gateHinweis")->isVisibleTo(&s), f.gateZeile) << f.rolle.value_or(u"-"_s).toStdString();
     }
     // Releasing the last open gate takes the line away.
     Project p;
     p.gates = {gate(u"G1"_s, true), gate(u"G2"_s)};
     const QString id = anlegen(p);
     FlowsSection& s = zeigen(id);
-    EXPECT_TRUE(s.gateZeile()->isVisibleTo(&s));
+    EXPECT_TRUE(teil<QLabel>(&s, "gateHinweis")->isVisibleTo(&s));
     projects->aendern(id, [](Project& x) { x.gates[1].freigegeben = true; });
-    EXPECT_FALSE(s.gateZeile()->isVisibleTo(&s));
+    EXPECT_FALSE(teil<QLabel>(&s, "gateHinweis")->isVisibleTo(&s));
 }
 
 TEST_F(FlowsSectionTest, AnotherProjectIdIsEvaluatedAtOnce)
@@ -391,7 +391,7 @@ TEST_F(FlowsSectionTest, AnotherProjectIdIsEvaluatedAtOnce)
     s.setProjectId(idB);
     ASSERT_EQ(s.treffer().size(), 1u);
     EXPECT_EQ(s.treffer()[0].ausloeser, u"„In B“ ohne Verantwortlichen"_s);
-    EXPECT_EQ(zeilenTexte(*s.karten()[0]), QStringList{u"„In B“ ohne Verantwortlichen"_s});
+    EXPECT_EQ(zeilenTexte(*flowKarten(&s)[0]), QStringList{u"„In B“ ohne Verantwortlichen"_s});
     EXPECT_EQ(gespeichert(idB).flowLaeufe.size(), 1u);
 }
 

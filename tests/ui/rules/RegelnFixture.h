@@ -7,13 +7,38 @@
 #include "stores/SessionStore.h"
 #include "support/TestEnvironment.h"
 #include "ui/kit/ModalQuestion.h"
+#include "ui/kit/ZeilenListe.h"
+#include "ui/rules/FlowKarte.h"
 #include "ui/rules/RegelnKontext.h"
 
 #include <QApplication>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace kx::test {
+
+// A part of the rules area by its object name.
+template<class T = QWidget> T* teil(const QObject* w, const char* name)
+{
+    T* t = w->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(t, nullptr) << name;
+    return t;
+}
+
+// The rule cards as shown, and the card of one rule (none when not shown).
+inline std::vector<FlowKarte*> flowKarten(const QObject* w)
+{
+    std::vector<FlowKarte*> out;
+    for (QWidget* k : teil<ZeilenListe>(w, "flowKarten")->zeilen())
+        out.push_back(static_cast<FlowKarte*>(k));
+    return out;
+}
+inline FlowKarte* flowKarte(const QObject* w, const QUuid& flowId)
+{
+    return static_cast<FlowKarte*>(teil<ZeilenListe>(w, "flowKarten")->zeile(flowId.toString(QUuid::WithoutBraces)));
+}
 
 // The stores of the rules tab in private folders, a pinned clock (a
 // Wednesday), builders of tasks, gates and rules, and a fresh read of what

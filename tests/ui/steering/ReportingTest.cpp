@@ -5,7 +5,7 @@
 #include "ui/steering/ForecastZeile.h"
 #include "ui/steering/Kennzahlen.h"
 #include "ui/steering/KennzahlenSektion.h"
-#include "ui/steering/KpiKachel.h"
+#include "ui/kit/KennzahlKachel.h"
 
 #include <QLabel>
 
@@ -15,6 +15,14 @@ using namespace Qt::StringLiterals;
 
 namespace kx::test {
 namespace {
+
+// A tile of the key figures by its object name.
+KennzahlKachel* kachel(const QWidget& karte, const char* name)
+{
+    auto* k = karte.findChild<KennzahlKachel*>(QString::fromLatin1(name));
+    EXPECT_NE(k, nullptr) << name;
+    return k;
+}
 
 Arbeitspool::AuslastungsZeile reportZeile(const QString& name, std::vector<double> geplant, std::vector<double> kapazitaet,
                                           std::vector<double> anteil, Person::Typ typ = Person::Typ::intern)
@@ -71,28 +79,28 @@ TEST_F(ReportingTest, TilesShowTheFiguresOfTheCurrentStand)
     s.region = u"BY"_s;
     karte.zeigen(s);
     EXPECT_EQ(karte.untertitel(), u"Über 2 Wochen, Region Bayern."_s);
-    EXPECT_EQ(karte.auslastung()->wert(), u"100 %"_s);
-    EXPECT_EQ(karte.auslastung()->farbe(), Kit::Role::orange);
-    EXPECT_EQ(karte.ueberlast()->wert(), u"2"_s);
-    EXPECT_EQ(karte.ueberlast()->farbe(), Kit::Role::red);
-    EXPECT_EQ(karte.abwesenheit()->wert(), u"10 %"_s);
-    EXPECT_EQ(karte.abwesenheit()->farbe(), Kit::Role::teal);
+    EXPECT_EQ(kachel(karte, "auslastung")->wert(), u"100 %"_s);
+    EXPECT_EQ(kachel(karte, "auslastung")->wertRolle(), Kit::Role::orange);
+    EXPECT_EQ(kachel(karte, "ueberlast")->wert(), u"2"_s);
+    EXPECT_EQ(kachel(karte, "ueberlast")->wertRolle(), Kit::Role::red);
+    EXPECT_EQ(kachel(karte, "abwesenheit")->wert(), u"10 %"_s);
+    EXPECT_EQ(kachel(karte, "abwesenheit")->wertRolle(), Kit::Role::teal);
     // No open task needs a skill: a dash in grey with its hint.
-    EXPECT_EQ(karte.engpaesse()->wert(), u"—"_s);
-    EXPECT_EQ(karte.engpaesse()->farbe(), Kit::Role::secondary);
-    EXPECT_EQ(karte.engpaesse()->hinweis(), u"keine Aufgabe mit Skills — im Aufgaben-Inspektor pflegen"_s);
+    EXPECT_EQ(kachel(karte, "engpaesse")->wert(), u"—"_s);
+    EXPECT_EQ(kachel(karte, "engpaesse")->wertRolle(), Kit::Role::secondary);
+    EXPECT_EQ(kachel(karte, "engpaesse")->hinweis(), u"keine Aufgabe mit Skills — im Aufgaben-Inspektor pflegen"_s);
 
     s.abdeckung = {.mitSkills = 4, .offen = 9};
     s.skillEngpaesse = 1;
     karte.zeigen(s);
-    EXPECT_EQ(karte.engpaesse()->wert(), u"1"_s);
-    EXPECT_EQ(karte.engpaesse()->farbe(), Kit::Role::orange);
-    EXPECT_FALSE(karte.engpaesse()->hinweis());
+    EXPECT_EQ(kachel(karte, "engpaesse")->wert(), u"1"_s);
+    EXPECT_EQ(kachel(karte, "engpaesse")->wertRolle(), Kit::Role::orange);
+    EXPECT_FALSE(kachel(karte, "engpaesse")->hinweis());
 
     // Only agents: the empty text instead of the tiles.
     karte.zeigen(reportStand({reportZeile(u"Kira"_s, {1, 1}, {1, 1}, {1, 1}, Person::Typ::kiAgent)}));
-    EXPECT_FALSE(karte.leerText()->isHidden());
-    EXPECT_TRUE(karte.kacheln()->isHidden());
+    EXPECT_FALSE(karte.findChild<QLabel*>(u"keineInternen"_s)->isHidden());
+    EXPECT_TRUE(karte.findChild<QWidget*>(u"kacheln"_s)->isHidden());
 }
 
 TEST_F(ReportingTest, ForecastQuotaColoursAndTheShortfallLine)
