@@ -627,22 +627,30 @@ TEST_F(LoseAufgabeEditorTest, EffortIsReadInTheLocaleAndOnlyFiniteNumbersAreWrit
     EXPECT_EQ(frisch.loseAufgaben().size(), 1u);
 }
 
-// What was typed and not yet confirmed is kept however the sheet closes.
+// What was typed and not yet confirmed is kept however the sheet closes, also
+// when its window's focus change comes late or not at all.
 TEST_F(LoseAufgabeEditorTest, TypedEffortAndLogEntryAreStoredWhenTheSheetCloses)
 {
-    const std::vector<std::pair<const char*, std::function<void(LoseAufgabeEditor*)>>> wege{
-        {"Escape", [](LoseAufgabeEditor* e) { QTest::keyClick(e, Qt::Key_Escape); }},
-        {"close control", [](LoseAufgabeEditor* e) { e->close(); }},
+    struct Weg {
+        const char* name;
+        bool aktiv;
+        std::function<void(LoseAufgabeEditor*)> schliessen;
     };
-    for (const auto& [weg, schliessen] : wege) {
-        SCOPED_TRACE(weg);
+    const std::vector<Weg> wege{
+        {"Escape", true, [](LoseAufgabeEditor* e) { QTest::keyClick(e, Qt::Key_Escape); }},
+        {"close control, window not active", false, [](LoseAufgabeEditor* e) { e->close(); }},
+    };
+    for (const Weg& weg : wege) {
+        SCOPED_TRACE(weg.name);
         LoseAufgabeEditor* e = oeffnen(todo(QStringLiteral("Thema")));
-        e->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        if (weg.aktiv) {
+            e->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        }
         QTest::keyClicks(teil<WachsFeld>(e, "eintragFeld"), QStringLiteral("Angerufen"));
         teil<QLineEdit>(e, "aufwandFeld")->setFocus();
         QTest::keyClicks(teil<QLineEdit>(e, "aufwandFeld"), QStringLiteral("2,5"));
-        schliessen(e);
+        weg.schliessen(e);
         EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(2.5));
         ASSERT_EQ(jetzt().verlauf.size(), 1u);
         EXPECT_EQ(jetzt().verlauf.front().text, QStringLiteral("Angerufen"));

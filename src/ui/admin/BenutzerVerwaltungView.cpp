@@ -127,10 +127,11 @@ QWidget* BenutzerVerwaltungView::baueListe()
         },
         m_liste);
     m_zeilen->setAbstand(Kit::space::row);
+    // A page holds few enough users to build all their rows.
+    m_zeilen->setAlleBauen();
     listenSpalte->addWidget(m_zeilen);
     listenSpalte->addStretch();
     m_scroll->setWidget(m_liste);
-    m_zeilen->beobachte(m_scroll);
     m_scroll->setMinimumHeight(listeMin);
     m_scroll->setMaximumHeight(listeMax);
     m_scroll->hide();

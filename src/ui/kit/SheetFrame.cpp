@@ -170,6 +170,12 @@ QLabel* SheetFrame::ueberschrift(const QString& text, QWidget* parent)
 
 void SheetFrame::done(int ergebnis)
 {
+    feldVerlassen();
+    QDialog::done(ergebnis);
+}
+
+void SheetFrame::feldVerlassen()
+{
     // The field being typed in saves on leaving: it leaves before the sheet goes,
     // also when the window was not active and so gives it no focus change.
     if (QWidget* feld = focusWidget(); feld && feld != this) {
@@ -180,7 +186,6 @@ void SheetFrame::done(int ergebnis)
             QCoreApplication::sendEvent(feld, &verlassen);
         }
     }
-    QDialog::done(ergebnis);
 }
 
 } // namespace kx

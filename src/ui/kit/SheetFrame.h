@@ -62,6 +62,11 @@ public:
 
     void done(int ergebnis) override;
 
+protected:
+    // Takes the focus from the field being typed in, so that its save on
+    // leaving runs; done() does it first, a sheet may before its own closing work.
+    void feldVerlassen();
+
 private:
     QWidget* m_kopfRahmen;
     QWidget* m_kopfLinie;

@@ -60,6 +60,8 @@ public:
         QHash<QString, qsizetype> stellen;
     };
     static Schluessel schluesselVon(const std::vector<QUuid>& ids);
+    // Every row is built at once, for a list its caller keeps short (one page of a longer one).
+    void setAlleBauen() { m_alleBauen = true; }
     // Gap between rows; a row of chips runs left to right.
     void setAbstand(int pixel);
     void setWaagerecht();
@@ -96,6 +98,7 @@ private:
     QHash<QString, QWidget*> m_zeilen;
     QHash<QString, SectionCard*> m_karten;
     bool m_fuellt = false;
+    bool m_alleBauen = false;
 };
 
 } // namespace kx

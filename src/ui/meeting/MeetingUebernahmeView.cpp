@@ -124,8 +124,8 @@ void MeetingUebernahmeView::aufbauen()
     m_suchen->setIcon(symbolIcon(u"brain"_s));
     m_suchen->setAutoDefault(false);
     auto* kopf = new QHBoxLayout;
-    kopf->addWidget(ueberschrift(tr("Rückmeldungen zu offenen Aufgaben"), this));
-    kopf->addStretch(1);
+    // The heading takes the width the button leaves, on one line.
+    kopf->addWidget(ueberschrift(tr("Rückmeldungen zu offenen Aufgaben"), this), 1);
     kopf->addWidget(m_suchen);
     auto* balken = new QProgressBar(m_fortschritt);
     balken->setRange(0, 0);

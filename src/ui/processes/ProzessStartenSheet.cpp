@@ -92,7 +92,7 @@ ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& pe
 
     // The start day stands beside the buttons that use it.
     auto* start = new QHBoxLayout(m_start);
-    start->setContentsMargins(0, 0, 0, 0);
+    start->setContentsMargins(Kit::space::card, 0, 0, 0);
     start->setSpacing(Kit::space::medium);
     auto* startLabel = new QLabel(tr("Start"), m_start);
     startLabel->setBuddy(m_datum);

@@ -66,6 +66,8 @@ BeteiligteDublettenView::BeteiligteDublettenView(const TeamZugriff& zugriff, QWi
     m_anzahl->setObjectName(QStringLiteral("anzahl"));
     addKopfWidget(m_anzahl);
     addFertig()->setObjectName(QStringLiteral("fertig"));
+    m_ablage = new QWidget(this);
+    m_ablage->hide();
 
     inhalt()->setSpacing(Kit::space::medium);
     m_leer = TeamTeile::text(tr("Keine (weiteren) Dubletten erkannt — das Team ist sauber."), Kit::Text::body,
@@ -130,7 +132,7 @@ void BeteiligteDublettenView::paarZeigen(QWidget* rahmen, const QString& key)
     rahmen->setProperty("stand", neu);
     // Later, not now: the card's own button may be what asked for the change.
     if (auto* alt = rahmen->findChild<QWidget*>(QStringLiteral("paarKarte"), Qt::FindDirectChildrenOnly)) {
-        alt->setParent(nullptr);
+        alt->setParent(m_ablage);
         alt->deleteLater();
     }
     QWidget* karte = paarKarte(*p, paar);

@@ -43,6 +43,7 @@ private:
     TeamZugriff m_z;
     QSet<QString> m_umgekehrt;
     Kapsel* m_anzahl;
+    QWidget* m_ablage; // hidden; a replaced card waits here until it is deleted
     QLabel* m_leer;
     ZeilenListe* m_liste;
     std::vector<Project::BeteiligtenDublette> m_paare; // as shown

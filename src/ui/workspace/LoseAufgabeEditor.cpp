@@ -406,6 +406,8 @@ bool LoseAufgabeEditor::eventFilter(QObject* watched, QEvent* event)
 
 void LoseAufgabeEditor::done(int ergebnis)
 {
+    // The field being typed in saves first: adding the entry shows the stored to-do again.
+    feldVerlassen();
     // An entry typed but not yet added is kept, as every other field of the sheet.
     eintragHinzufuegen();
     SheetFrame::done(ergebnis);

@@ -181,25 +181,35 @@ TEST_F(FlowEditorViewTest, TheNameIsWrittenOnEveryChangeWithoutResettingTheField
     EXPECT_EQ(teil<QLineEdit>(e, "flowName")->text(), u"Neu x "_s) << "the field being typed in keeps what was typed";
 }
 
+// A threshold typed and not confirmed is kept however the sheet closes, also
+// when its window's focus change comes late or not at all.
 TEST_F(FlowEditorViewTest, ATypedThresholdIsStoredWhenTheSheetCloses)
 {
     Project p;
     p.flows = {regel(u"R"_s, Flow::Trigger::externStill)};
     projectId = anlegen(p);
-    const std::vector<std::pair<const char*, std::function<void(FlowEditorView&)>>> wege{
-        {"Escape", [](FlowEditorView& e) { QTest::keyClick(&e, Qt::Key_Escape); }},
-        {"close control", [](FlowEditorView& e) { e.close(); }},
+    struct Weg {
+        const char* name;
+        bool aktiv;
+        std::function<void(FlowEditorView&)> schliessen;
+    };
+    const std::vector<Weg> wege{
+        {"Escape", true, [](FlowEditorView& e) { QTest::keyClick(&e, Qt::Key_Escape); }},
+        {"close control, window not active", false, [](FlowEditorView& e) { e.close(); }},
     };
     int wert = 3;
-    for (const auto& [weg, schliessen] : wege) {
-        SCOPED_TRACE(weg);
+    for (const Weg& weg : wege) {
+        SCOPED_TRACE(weg.name);
         QPointer<FlowEditorView> e = FlowEditorView::oeffnen(nullptr, *projects, projectId, p.flows[0].id);
-        e->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        if (weg.aktiv) {
+            e->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        }
         ZahlFeld* feld = teil<ZahlFeld>(*e, "schwelleFeld");
         feld->setFocus();
+        feld->selectAll();
         QTest::keyClicks(feld, QString::number(wert));
-        schliessen(*e);
+        weg.schliessen(*e);
         EXPECT_EQ(gespeicherteRegel().schwelle, double(wert));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(e) << "the sheet goes once closed";

@@ -191,26 +191,34 @@ TEST_F(EingangTest, AssigningMovesTheEntryWithEveryFieldAndEachActionCountsOnce)
     EXPECT_TRUE(v.zeilen().empty());
 }
 
-// Hours typed into a row and not yet confirmed are kept however the inbox closes.
+// Hours typed into a row and not yet confirmed are kept however the inbox
+// closes, also when its window's focus change comes late or not at all.
 TEST_F(EingangTest, TypedHoursAreStoredWhenTheInboxCloses)
 {
-    const std::vector<std::pair<const char*, std::function<void(ZeitEingangView&)>>> wege{
-        {"Escape", [](ZeitEingangView& v) { QTest::keyClick(&v, Qt::Key_Escape); }},
-        {"close control", [](ZeitEingangView& v) { v.close(); }},
+    struct Weg {
+        const char* name;
+        bool aktiv;
+        std::function<void(ZeitEingangView&)> schliessen;
+    };
+    const std::vector<Weg> wege{
+        {"Escape", true, [](ZeitEingangView& v) { QTest::keyClick(&v, Qt::Key_Escape); }},
+        {"close control, window not active", false, [](ZeitEingangView& v) { v.close(); }},
     };
     imEingang(web.id, notiert(1, "2026-07-28 10:00", QStringLiteral("Entwurf")));
     double stunden = 2;
-    for (const auto& [weg, schliessen] : wege) {
-        SCOPED_TRACE(weg);
+    for (const Weg& weg : wege) {
+        SCOPED_TRACE(weg.name);
         QPointer<ZeitEingangView> v = ZeitEingangView::oeffnen(nullptr, quellen(), web.id);
-        v->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+        if (weg.aktiv) {
+            v->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+        }
         ASSERT_EQ(v->zeilen().size(), 1u);
         QLineEdit* feld = v->zeilen()[0]->stundenFeld();
         feld->setFocus();
         feld->selectAll();
         QTest::keyClicks(feld, QString::number(stunden));
-        schliessen(*v);
+        weg.schliessen(*v);
         EXPECT_EQ(aufPlatte(web.id).zeitEingang.at(0).stunden, stunden);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(v);
