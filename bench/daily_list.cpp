@@ -144,7 +144,7 @@ int main(int argc, char* argv[])
     QCoreApplication::processEvents();
     LoseAufgabeEditor* editor = liste->bearbeiten(personen.loseAufgaben()[1].id);
     QCoreApplication::processEvents();
-    QLineEdit* titel = editor->titelFeld();
+    QLineEdit* titel = editor->findChild<QLineEdit*>(QStringLiteral("titelFeld"));
     titel->setFocus();
     titel->end(false);
     const double taste = bench::medianMs(41, [&] {

@@ -2263,10 +2263,6 @@ Quit anyway?</translation>
         <translation>The linked person decides whose name appears on recorded times and for whom utilisation is calculated. All changes here take effect immediately.</translation>
     </message>
     <message>
-        <source>Fertig</source>
-        <translation>Done</translation>
-    </message>
-    <message>
         <source>Lade …</source>
         <translation>Loading …</translation>
     </message>
@@ -2371,10 +2367,6 @@ Quit anyway?</translation>
     <message>
         <source>Team-Dubletten</source>
         <translation>Team duplicates</translation>
-    </message>
-    <message>
-        <source>Fertig</source>
-        <translation>Done</translation>
     </message>
     <message>
         <source>Beim Zusammenführen wandern ALLE Verweise (Zuweisungen, Verantwortungen, Risiko-Owner, RACI, Kontext) zum Ziel — nichts geht verloren. „Kein Duplikat“ merkt sich das Paar dauerhaft.</source>
@@ -3174,10 +3166,6 @@ Quit anyway?</translation>
         <translation>This flow triggers an AI run. It collects its hits but only starts when explicitly triggered — tokens are never used in passing.</translation>
     </message>
     <message>
-        <source>Fertig</source>
-        <translation>Done</translation>
-    </message>
-    <message>
         <source>Flow bearbeiten</source>
         <translation>Edit flow</translation>
     </message>
@@ -3259,10 +3247,6 @@ Quit anyway?</translation>
 </context>
 <context>
     <name>kx::FlowVerlaufView</name>
-    <message>
-        <source>Fertig</source>
-        <translation>Done</translation>
-    </message>
     <message>
         <source>Flow-Verlauf</source>
         <translation>Flow history</translation>
@@ -4143,13 +4127,6 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::KatalogBlatt</name>
-    <message>
-        <source>Fertig</source>
-        <translation>Done</translation>
-    </message>
-</context>
-<context>
     <name>kx::KennzahlenSektion</name>
     <message>
         <source>Kennzahlen</source>
@@ -4402,10 +4379,6 @@ Quit anyway?</translation>
         <translation>Delete</translation>
     </message>
     <message>
-        <source>Fertig</source>
-        <translation>Done</translation>
-    </message>
-    <message>
         <source>— niemand —</source>
         <translation>— nobody —</translation>
     </message>
@@ -4552,10 +4525,6 @@ Quit anyway?</translation>
     <message>
         <source>Aufgabe</source>
         <translation>Task</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
     </message>
     <message>
         <source>Übernehmen</source>
@@ -5115,10 +5084,6 @@ Quit anyway?</translation>
         <translation>e.g. 3</translation>
     </message>
     <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Rückmeldung</source>
         <translation>Feedback</translation>
     </message>
@@ -5295,10 +5260,6 @@ Quit anyway?</translation>
     <message>
         <source>Kopieren</source>
         <translation>Copy</translation>
-    </message>
-    <message>
-        <source>Fertig</source>
-        <translation>Done</translation>
     </message>
     <message>
         <source>Nachfassen</source>
@@ -7285,10 +7246,6 @@ Quit anyway?</translation>
         <translation>Load default templates</translation>
     </message>
     <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Starten</source>
         <translation>Start</translation>
     </message>
@@ -7996,13 +7953,6 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::ReviewSheet</name>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
     <name>kx::RisikoSection</name>
     <message>
         <source>Risiko</source>
@@ -8306,6 +8256,17 @@ Quit anyway?</translation>
     <message>
         <source>Der API-Key wurde nicht gespeichert: %1</source>
         <translation>The API key was not saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kx::SheetFrame</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Fertig</source>
+        <translation>Done</translation>
     </message>
 </context>
 <context>
@@ -9680,10 +9641,6 @@ Quit anyway?</translation>
     <message>
         <source>Zeit nachtragen</source>
         <translation>Book time later</translation>
-    </message>
-    <message>
-        <source>Fertig</source>
-        <translation>Done</translation>
     </message>
     <message>
         <source>Zeit-Eingang</source>

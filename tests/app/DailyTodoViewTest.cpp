@@ -32,8 +32,18 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 namespace kx {
 namespace {
+
+// A part of a sheet, by its object name.
+template<class T> T* teil(QWidget* sheet, const char* name)
+{
+    T* w = sheet ? sheet->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
 
 using A = TodoFilter::Art;
 
@@ -532,34 +542,34 @@ TEST_F(LoseAufgabeEditorTest, EveryFieldWritesThroughAtOnce)
     LoseAufgabe a = todo(QStringLiteral(""));
     LoseAufgabeEditor* e = oeffnen(a);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->nummerBadge()->text(), QStringLiteral("A-1"));
-    EXPECT_TRUE(e->nummerBadge()->isVisibleTo(e));
+    EXPECT_EQ(teil<QLabel>(e, "nummerBadge")->text(), QStringLiteral("A-1"));
+    EXPECT_TRUE(teil<QLabel>(e, "nummerBadge")->isVisibleTo(e));
     EXPECT_EQ(m_liste->editor()->aufgabeId(), a.id);
 
     const qint64 vorher = personen->changeCounter();
-    e->titelFeld()->setFocus();
-    QTest::keyClicks(e->titelFeld(), QStringLiteral("Abc"));
+    teil<QLineEdit>(e, "titelFeld")->setFocus();
+    QTest::keyClicks(teil<QLineEdit>(e, "titelFeld"), QStringLiteral("Abc"));
     EXPECT_EQ(personen->changeCounter(), vorher + 3);
     EXPECT_EQ(jetzt().titel, QStringLiteral("Abc"));
     // The list row follows the edit without being rebuilt.
     auto* zeile = loseZeile(*m_liste, 0);
     EXPECT_EQ(zeile->titelText()->text(), QStringLiteral("Abc"));
 
-    e->kontextAuswahl()->setCurrentIndex(2);
-    Q_EMIT e->kontextAuswahl()->activated(2);
+    teil<QComboBox>(e, "kontextAuswahl")->setCurrentIndex(2);
+    Q_EMIT teil<QComboBox>(e, "kontextAuswahl")->activated(2);
     EXPECT_EQ(jetzt().kontext, AufgabenKontext::akquise);
     EXPECT_EQ(zeile->kontextKapsel()->sichtbarerText(), QStringLiteral("Akquise"));
 
-    ASSERT_EQ(e->verantwortlichAuswahl()->count(), 2);
-    EXPECT_EQ(e->verantwortlichAuswahl()->itemText(0), QStringLiteral("— niemand —"));
-    EXPECT_EQ(e->verantwortlichAuswahl()->itemText(1), QStringLiteral("Ada & Co")) << "a combo box shows \"&\" as it is";
-    Q_EMIT e->verantwortlichAuswahl()->activated(1);
+    ASSERT_EQ(teil<QComboBox>(e, "verantwortlichAuswahl")->count(), 2);
+    EXPECT_EQ(teil<QComboBox>(e, "verantwortlichAuswahl")->itemText(0), QStringLiteral("— niemand —"));
+    EXPECT_EQ(teil<QComboBox>(e, "verantwortlichAuswahl")->itemText(1), QStringLiteral("Ada & Co")) << "a combo box shows \"&\" as it is";
+    Q_EMIT teil<QComboBox>(e, "verantwortlichAuswahl")->activated(1);
     EXPECT_EQ(jetzt().verantwortlichId, std::optional<QUuid>(ada.id));
-    Q_EMIT e->verantwortlichAuswahl()->activated(0);
+    Q_EMIT teil<QComboBox>(e, "verantwortlichAuswahl")->activated(0);
     EXPECT_FALSE(jetzt().verantwortlichId.has_value());
 
-    e->beschreibungFeld()->setFocus();
-    QTest::keyClicks(e->beschreibungFeld(), QStringLiteral("Worum"));
+    teil<WachsFeld>(e, "beschreibungFeld")->setFocus();
+    QTest::keyClicks(teil<WachsFeld>(e, "beschreibungFeld"), QStringLiteral("Worum"));
     EXPECT_EQ(jetzt().notiz, QStringLiteral("Worum"));
 
     personen->flush();
@@ -572,19 +582,19 @@ TEST_F(LoseAufgabeEditorTest, AnUnknownResponsibleIdStaysUntilSomeoneIsPicked)
     const QUuid fremd = QUuid::createUuid();
     a.verantwortlichId = fremd;
     LoseAufgabeEditor* e = oeffnen(a);
-    EXPECT_EQ(e->verantwortlichAuswahl()->currentIndex(), -1);
-    QTest::keyClicks(e->titelFeld(), QStringLiteral("!"));
+    EXPECT_EQ(teil<QComboBox>(e, "verantwortlichAuswahl")->currentIndex(), -1);
+    QTest::keyClicks(teil<QLineEdit>(e, "titelFeld"), QStringLiteral("!"));
     EXPECT_EQ(gespeichert().front().verantwortlichId, std::optional<QUuid>(fremd));
 }
 
 TEST_F(LoseAufgabeEditorTest, DueDateToggleAndDayPickKeepTheTimeOfDay)
 {
     LoseAufgabeEditor* e = oeffnen(todo(QStringLiteral("Thema")));
-    EXPECT_FALSE(e->fristDatum()->isVisibleTo(e));
-    e->fristSchalter()->click();
+    EXPECT_FALSE(teil<QDateEdit>(e, "fristDatum")->isVisibleTo(e));
+    teil<QCheckBox>(e, "fristSchalter")->click();
     EXPECT_EQ(jetzt().faellig, Date::fromDateTime(dtJetzt.date().startOfDay()));
-    EXPECT_TRUE(e->fristDatum()->isVisibleTo(e));
-    EXPECT_EQ(e->fristDatum()->date(), dtJetzt.date());
+    EXPECT_TRUE(teil<QDateEdit>(e, "fristDatum")->isVisibleTo(e));
+    EXPECT_EQ(teil<QDateEdit>(e, "fristDatum")->date(), dtJetzt.date());
 
     // A stored time of day survives picking another day.
     personen->updateLoseAufgabe([&] {
@@ -595,9 +605,9 @@ TEST_F(LoseAufgabeEditorTest, DueDateToggleAndDayPickKeepTheTimeOfDay)
     e->tagGewaehlt(QDate(2026, 3, 20));
     EXPECT_EQ(jetzt().faellig, Date::fromDateTime(QDateTime(QDate(2026, 3, 20), QTime(14, 45))));
 
-    e->fristSchalter()->click();
+    teil<QCheckBox>(e, "fristSchalter")->click();
     EXPECT_FALSE(jetzt().faellig.has_value());
-    EXPECT_FALSE(e->fristDatum()->isVisibleTo(e));
+    EXPECT_FALSE(teil<QDateEdit>(e, "fristDatum")->isVisibleTo(e));
 }
 
 TEST_F(LoseAufgabeEditorTest, EffortIsReadInTheLocaleAndOnlyFiniteNumbersAreWritten)
@@ -605,33 +615,33 @@ TEST_F(LoseAufgabeEditorTest, EffortIsReadInTheLocaleAndOnlyFiniteNumbersAreWrit
     LoseAufgabe a = todo(QStringLiteral("Thema"));
     a.aufwandPT = 2;
     LoseAufgabeEditor* e = oeffnen(a);
-    EXPECT_EQ(e->aufwandFeld()->text(), QStringLiteral("2"));
+    EXPECT_EQ(teil<QLineEdit>(e, "aufwandFeld")->text(), QStringLiteral("2"));
 
     const auto tippen = [&](const QString& text) {
-        e->aufwandFeld()->setFocus();
-        e->aufwandFeld()->selectAll();
-        QTest::keyClicks(e->aufwandFeld(), text);
+        teil<QLineEdit>(e, "aufwandFeld")->setFocus();
+        teil<QLineEdit>(e, "aufwandFeld")->selectAll();
+        QTest::keyClicks(teil<QLineEdit>(e, "aufwandFeld"), text);
     };
     tippen(QStringLiteral("1,5"));
     EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(2)) << "written when the field is left";
-    QTest::keyClick(e->aufwandFeld(), Qt::Key_Return);
+    QTest::keyClick(teil<QLineEdit>(e, "aufwandFeld"), Qt::Key_Return);
     EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(1.5));
     auto* zeile = loseZeile(*m_liste, 0);
     EXPECT_EQ(zeile->aufwandText()->text(), QStringLiteral("1,5 PT"));
 
     for (const char* falsch : {"1e400", "inf", "nan", "-", "1,2,3", "abc", "1.5"}) {
         tippen(QString::fromLatin1(falsch));
-        EXPECT_FALSE(e->aufwandFeld()->styleSheet().isEmpty()) << falsch; // shown as invalid
-        QTest::keyClick(e->aufwandFeld(), Qt::Key_Return);
+        EXPECT_FALSE(teil<QLineEdit>(e, "aufwandFeld")->styleSheet().isEmpty()) << falsch; // shown as invalid
+        QTest::keyClick(teil<QLineEdit>(e, "aufwandFeld"), Qt::Key_Return);
         EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(1.5)) << falsch;
         // Leaving the field shows what is stored.
-        EXPECT_EQ(e->aufwandFeld()->text(), QStringLiteral("1,5")) << falsch;
-        EXPECT_TRUE(e->aufwandFeld()->styleSheet().isEmpty()) << falsch;
+        EXPECT_EQ(teil<QLineEdit>(e, "aufwandFeld")->text(), QStringLiteral("1,5")) << falsch;
+        EXPECT_TRUE(teil<QLineEdit>(e, "aufwandFeld")->styleSheet().isEmpty()) << falsch;
     }
 
-    e->aufwandFeld()->selectAll();
-    QTest::keyClick(e->aufwandFeld(), Qt::Key_Delete);
-    QTest::keyClick(e->aufwandFeld(), Qt::Key_Return);
+    teil<QLineEdit>(e, "aufwandFeld")->selectAll();
+    QTest::keyClick(teil<QLineEdit>(e, "aufwandFeld"), Qt::Key_Delete);
+    QTest::keyClick(teil<QLineEdit>(e, "aufwandFeld"), Qt::Key_Return);
     EXPECT_FALSE(jetzt().aufwandPT.has_value());
     EXPECT_FALSE(zeile->aufwandText()->isVisibleTo(zeile)); // no effort, no text
 
@@ -642,6 +652,37 @@ TEST_F(LoseAufgabeEditorTest, EffortIsReadInTheLocaleAndOnlyFiniteNumbersAreWrit
     EXPECT_EQ(frisch.loseAufgaben().size(), 1u);
 }
 
+// What was typed and not yet confirmed is kept however the sheet closes, also
+// when its window's focus change comes late or not at all.
+TEST_F(LoseAufgabeEditorTest, TypedEffortAndLogEntryAreStoredWhenTheSheetCloses)
+{
+    struct Weg {
+        const char* name;
+        bool aktiv;
+        std::function<void(LoseAufgabeEditor*)> schliessen;
+    };
+    const std::vector<Weg> wege{
+        {"Escape", true, [](LoseAufgabeEditor* e) { QTest::keyClick(e, Qt::Key_Escape); }},
+        {"close control, window not active", false, [](LoseAufgabeEditor* e) { e->close(); }},
+    };
+    for (const Weg& weg : wege) {
+        SCOPED_TRACE(weg.name);
+        LoseAufgabeEditor* e = oeffnen(todo(QStringLiteral("Thema")));
+        if (weg.aktiv) {
+            e->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        }
+        QTest::keyClicks(teil<WachsFeld>(e, "eintragFeld"), QStringLiteral("Angerufen"));
+        teil<QLineEdit>(e, "aufwandFeld")->setFocus();
+        QTest::keyClicks(teil<QLineEdit>(e, "aufwandFeld"), QStringLiteral("2,5"));
+        weg.schliessen(e);
+        EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(2.5));
+        ASSERT_EQ(jetzt().verlauf.size(), 1u);
+        EXPECT_EQ(jetzt().verlauf.front().text, QStringLiteral("Angerufen"));
+        EXPECT_EQ(gespeichert().front().verlauf.size(), 1u);
+    }
+}
+
 TEST_F(LoseAufgabeEditorTest, TheLogAddsTrimmedEntriesAtTheEndAndShowsTheNewestFirst)
 {
     LoseAufgabe a = todo(QStringLiteral("Thema"));
@@ -650,26 +691,26 @@ TEST_F(LoseAufgabeEditorTest, TheLogAddsTrimmedEntriesAtTheEndAndShowsTheNewestF
     zweit.zeit = erst.zeit;
     a.verlauf = {erst, zweit};
     LoseAufgabeEditor* e = oeffnen(a);
-    EXPECT_FALSE(e->verlaufLeer()->isVisibleTo(e));
+    EXPECT_FALSE(teil<QLabel>(e, "verlaufLeer")->isVisibleTo(e));
 
-    e->eintragFeld()->setPlainText(QStringLiteral("   "));
-    EXPECT_FALSE(e->eintragKnopf()->isEnabled());
-    QTest::keyClick(e->eintragFeld(), Qt::Key_Return);
+    teil<WachsFeld>(e, "eintragFeld")->setPlainText(QStringLiteral("   "));
+    EXPECT_FALSE(teil<QToolButton>(e, "eintragKnopf")->isEnabled());
+    QTest::keyClick(teil<WachsFeld>(e, "eintragFeld"), Qt::Key_Return);
     EXPECT_EQ(jetzt().verlauf.size(), 2u);
-    EXPECT_EQ(e->eintragFeld()->text(), QStringLiteral("   "));
-    e->eintragFeld()->setPlainText(QStringLiteral("\n\n"));
-    EXPECT_TRUE(e->eintragKnopf()->isEnabled());
-    e->eintragKnopf()->click();
+    EXPECT_EQ(teil<WachsFeld>(e, "eintragFeld")->text(), QStringLiteral("   "));
+    teil<WachsFeld>(e, "eintragFeld")->setPlainText(QStringLiteral("\n\n"));
+    EXPECT_TRUE(teil<QToolButton>(e, "eintragKnopf")->isEnabled());
+    teil<QToolButton>(e, "eintragKnopf")->click();
     EXPECT_EQ(jetzt().verlauf.size(), 2u);
-    EXPECT_EQ(e->eintragFeld()->text(), QStringLiteral("\n\n"));
+    EXPECT_EQ(teil<WachsFeld>(e, "eintragFeld")->text(), QStringLiteral("\n\n"));
 
     Clock::advance(60 * 1000);
-    e->eintragFeld()->setPlainText(QStringLiteral(" \n Rückruf \n"));
-    QTest::keyClick(e->eintragFeld(), Qt::Key_Return);
+    teil<WachsFeld>(e, "eintragFeld")->setPlainText(QStringLiteral(" \n Rückruf \n"));
+    QTest::keyClick(teil<WachsFeld>(e, "eintragFeld"), Qt::Key_Return);
     ASSERT_EQ(jetzt().verlauf.size(), 3u);
     EXPECT_EQ(jetzt().verlauf.back().text, QStringLiteral("Rückruf"));
     EXPECT_EQ(jetzt().verlauf.back().zeit, Date::fromDateTime(dtJetzt.addSecs(60)));
-    EXPECT_TRUE(e->eintragFeld()->text().isEmpty());
+    EXPECT_TRUE(teil<WachsFeld>(e, "eintragFeld")->text().isEmpty());
     EXPECT_EQ(e->verlaufTexte(), (QStringList{"Rückruf", "gleichzeitig 1", "gleichzeitig 2"}));
 
     // The delete button of an entry asks nothing; the other entries keep their rows.
@@ -692,26 +733,26 @@ TEST_F(LoseAufgabeEditorTest, DeletingAsksAndClosesAndAVanishedToDoEmptiesTheShe
     LoseAufgabeEditor* e = oeffnen(a);
     QPointer<LoseAufgabeEditor> offen(e);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    e->loeschenKnopf()->click();
+    teil<QPushButton>(e, "loeschenKnopf")->click();
     EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„“ wird gelöscht — samt Notizen und Verlauf."));
     EXPECT_EQ(gespeichert().size(), 1u);
     EXPECT_TRUE(e->isVisible());
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    e->loeschenKnopf()->click();
+    teil<QPushButton>(e, "loeschenKnopf")->click();
     EXPECT_TRUE(gespeichert().empty());
     EXPECT_TRUE(!offen || !offen->isVisible());
 
     // A sync that takes the to-do away: the form goes, writes go nowhere.
     LoseAufgabe b = todo(QStringLiteral("Sync"));
     e = oeffnen(b);
-    QTest::keyClicks(e->eintragFeld(), QStringLiteral("unsent"));
+    QTest::keyClicks(teil<WachsFeld>(e, "eintragFeld"), QStringLiteral("unsent"));
     personen->setLoseAufgaben({});
-    EXPECT_FALSE(e->formular()->isVisibleTo(e));
-    EXPECT_FALSE(e->nummerBadge()->isVisibleTo(e));
-    QTest::keyClicks(e->titelFeld(), QStringLiteral("x"));
+    EXPECT_FALSE(teil<QWidget>(e, "formular")->isVisibleTo(e));
+    EXPECT_FALSE(teil<QLabel>(e, "nummerBadge")->isVisibleTo(e));
+    QTest::keyClicks(teil<QLineEdit>(e, "titelFeld"), QStringLiteral("x"));
     EXPECT_TRUE(personen->loseAufgaben().empty()); // nothing re-created
-    e->fertigKnopf()->click();
+    teil<QPushButton>(e, "fertigKnopf")->click();
     EXPECT_TRUE(personen->loseAufgaben().empty());
 }
 

@@ -12,6 +12,7 @@
 #include "support/OhneKIUmgebung.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/MessageBar.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/meeting/MeetingUebernahmeView.h"
 #include "ui/meeting/SessionDetail.h"
 #include "MeetingSeite.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -57,6 +59,29 @@ QString rueckmeldungAntwort()
         {"nummer": 0, "typ": "erledigt"},
         {"nummer": 2, "typ": "erledigt"},
         {"nummer": 0, "typ": "statuswechsel"}]})"_s;
+}
+
+// The rows of one of the sheet's lists, top first.
+std::vector<UebernahmeZeile*> zeilenIn(const QWidget& v, const QString& liste)
+{
+    std::vector<UebernahmeZeile*> zeilen;
+    if (auto* l = v.findChild<ZeilenListe*>(liste))
+        for (QWidget* w : l->zeilen())
+            zeilen.push_back(static_cast<UebernahmeZeile*>(w));
+    return zeilen;
+}
+std::vector<UebernahmeZeile*> kandidatZeilen(const QWidget& v)
+{
+    return zeilenIn(v, u"kandidatenListe"_s);
+}
+std::vector<UebernahmeZeile*> rueckmeldungZeilen(const QWidget& v)
+{
+    return zeilenIn(v, u"rueckmeldungListe"_s);
+}
+QString untertitel(const QWidget& v)
+{
+    auto* l = v.findChild<QLabel*>(u"sheetUntertitel"_s);
+    return l ? l->text() : QString();
 }
 
 // A label with exactly this text is shown.
@@ -156,10 +181,10 @@ TEST_F(MeetingUebernahmeViewTest, ChosenCandidatesBecomeNumberedTasksAndAreNotOf
     const Project p = projekt({aufgabe(u"Bestand"_s)});
     meeting(p.id);
     MeetingUebernahmeView& v = oeffne();
-    EXPECT_EQ(v.untertitelText()->text(),
+    EXPECT_EQ(untertitel(v),
               u"Projekt: Nordbau · Alles einzeln abwählbar; nichts passiert ohne „Übernehmen“."_s);
     EXPECT_EQ(v.kandidatenKopf()->text(), u"Aufgaben-Kandidaten (3)"_s);
-    const auto zeilen = v.kandidatZeilen();
+    const auto zeilen = kandidatZeilen(v);
     ASSERT_EQ(zeilen.size(), 3u);
     EXPECT_EQ(zeilen[0]->titel(), u"Gerüst bestellen"_s);
     EXPECT_EQ(zeilen[0]->marken(), (QStringList{u"Eva Roth"_s, u"Rohbau"_s}));
@@ -201,14 +226,45 @@ TEST_F(MeetingUebernahmeViewTest, ChosenCandidatesBecomeNumberedTasksAndAreNotOf
     EXPECT_EQ(k[0].gateId, p.gates[1].id);
     EXPECT_EQ(k[1].titel, u"Winterbau vorbereiten"_s);
     EXPECT_TRUE(k[1].dublette);
-    EXPECT_EQ(wieder.kandidatZeilen()[1]->marken().front(), u"ähnlich schon im Board"_s);
+    EXPECT_EQ(kandidatZeilen(wieder)[1]->marken().front(), u"ähnlich schon im Board"_s);
+}
+
+// A refill after one action item changed updates that row in place and leaves the others as they are.
+TEST_F(MeetingUebernahmeViewTest, RefillKeepsEveryRowAndShowsTheChangedCandidate)
+{
+    const Project p = projekt();
+    Session s = meeting(p.id);
+    MeetingUebernahmeView& v = oeffne();
+    const auto vorher = kandidatZeilen(v);
+    ASSERT_EQ(vorher.size(), 3u);
+    std::vector<QPointer<UebernahmeZeile>> gehalten(vorher.begin(), vorher.end());
+
+    s.analysis->todos[1].aufgabe = u"Statiker heute anrufen"_s;
+    s.analysis->todos[1].owner = u"Eva Roth"_s;
+    sessions->update(s);
+    v.aufbereiten();
+
+    const auto nachher = kandidatZeilen(v);
+    ASSERT_EQ(nachher.size(), 3u);
+    for (std::size_t i = 0; i < nachher.size(); ++i) {
+        ASSERT_TRUE(gehalten[i]) << i;
+        EXPECT_EQ(nachher[i], gehalten[i].data()) << i;
+    }
+    EXPECT_EQ(nachher[1]->titel(), u"Statiker heute anrufen"_s);
+    EXPECT_EQ(nachher[1]->marken(), (QStringList{u"Eva Roth"_s, u"Rohbau"_s}));
+    EXPECT_EQ(nachher[0]->titel(), u"Gerüst bestellen"_s);
+
+    // The switch of a kept row still reaches its own candidate.
+    nachher[1]->schalter()->click();
+    EXPECT_EQ(v.kandidaten()[1].aktiv, nachher[1]->schalter()->isChecked());
+    EXPECT_TRUE(v.kandidaten()[0].aktiv);
 }
 
 TEST_F(MeetingUebernahmeViewTest, ApplyIsEnabledOnlyWhileSomethingIsSwitchedOn)
 {
     Session ohneAnalyse = meeting(u"19990101-000000"_s); // a project that does not exist
     MeetingUebernahmeView& fremd = oeffne();
-    EXPECT_TRUE(fremd.untertitelText()->text().startsWith(u"Projekt: — · "_s));
+    EXPECT_TRUE(untertitel(fremd).startsWith(u"Projekt: — · "_s));
     EXPECT_TRUE(fremd.kandidaten().empty());
     EXPECT_FALSE(fremd.uebernehmenKnopf()->isEnabled());
 
@@ -225,11 +281,11 @@ TEST_F(MeetingUebernahmeViewTest, ApplyIsEnabledOnlyWhileSomethingIsSwitchedOn)
     meeting(p.id);
     MeetingUebernahmeView& v = oeffne();
     EXPECT_TRUE(v.uebernehmenKnopf()->isEnabled());
-    for (UebernahmeZeile* z : v.kandidatZeilen())
+    for (UebernahmeZeile* z : kandidatZeilen(v))
         if (z->schalter()->isChecked())
             z->schalter()->click();
     EXPECT_FALSE(v.uebernehmenKnopf()->isEnabled());
-    v.kandidatZeilen()[1]->schalter()->click();
+    kandidatZeilen(v)[1]->schalter()->click();
     EXPECT_TRUE(v.uebernehmenKnopf()->isEnabled());
     v.abbrechenKnopf()->click();
     EXPECT_EQ(v.result(), QDialog::Rejected);
@@ -286,11 +342,11 @@ TEST_F(MeetingUebernahmeViewTest, FeedbackMapsToTheSentTasksAndApplyKeepsChanges
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].aufgabeId, dach.id);
     EXPECT_EQ(r[1].aufgabeId, fundament.id);
-    ASSERT_EQ(v.rueckmeldungZeilen().size(), 2u);
-    EXPECT_EQ(v.rueckmeldungZeilen()[0]->marken(), (QStringList{u"Verzögerung"_s, u"Rest 2,5 PT"_s}));
+    ASSERT_EQ(rueckmeldungZeilen(v).size(), 2u);
+    EXPECT_EQ(rueckmeldungZeilen(v)[0]->marken(), (QStringList{u"Verzögerung"_s, u"Rest 2,5 PT"_s}));
 
     // Only the feedback is applied.
-    for (UebernahmeZeile* z : v.kandidatZeilen())
+    for (UebernahmeZeile* z : kandidatZeilen(v))
         if (z->schalter()->isChecked())
             z->schalter()->click();
     v.uebernehmenKnopf()->click();

@@ -2,6 +2,7 @@
 #include "ui/kit/WizardChrome.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -45,11 +46,18 @@ TEST(WizardChrome, ThreeStepsFromFirstToLast)
     EXPECT_FALSE(c.zurueckKnopf()->isVisible());
     EXPECT_TRUE(c.weiterKnopf()->isVisible());
     EXPECT_FALSE(c.abschlussKnopf()->isVisible());
+    std::vector<QPointer<QWidget>> vorher;
+    for (QWidget* m : c.schrittMarken())
+        vorher.emplace_back(m);
 
     QTest::mouseClick(c.weiterKnopf(), Qt::LeftButton);
     QTest::mouseClick(c.weiterKnopf(), Qt::LeftButton);
     EXPECT_EQ(c.index(), 2);
     EXPECT_EQ(marken(c), (std::vector<M>{M::erledigt, M::erledigt, M::aktuell}));
+    // Moving on changes the marks in place.
+    ASSERT_EQ(c.schrittMarken().size(), qsizetype(vorher.size()));
+    for (std::size_t i = 0; i < vorher.size(); ++i)
+        EXPECT_EQ(c.schrittMarken()[qsizetype(i)], vorher[i].data()) << i;
     EXPECT_TRUE(c.zurueckKnopf()->isVisible());
     EXPECT_FALSE(c.weiterKnopf()->isVisible()) << "never Weiter and the finish button together";
     EXPECT_TRUE(c.abschlussKnopf()->isVisible());

@@ -14,6 +14,7 @@
 #include "ui/kit/CheckboxLikeToggle.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -53,17 +54,13 @@ QString ohneRandLeer(const QString& text)
 } // namespace
 
 BenutzerVerwaltungView::BenutzerVerwaltungView(SyncEngine& sync, PersonStore& personen, QWidget* parent)
-    : QDialog(parent)
+    : SheetFrame(QStringLiteral("person.2.badge.gearshape"), tr("Benutzer verwalten"), parent, Koerper::fest)
     , m_sync(sync)
     , m_personen(personen)
 {
-    setWindowTitle(tr("Benutzer verwalten"));
+    setModal(false);
     setMinimumWidth(640);
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(Kit::margins(Kit::space::window));
-    stack->setSpacing(Kit::space::card);
-
-    stack->addLayout(ServerBlatt::kopf(QStringLiteral("person.2.badge.gearshape"), tr("Benutzer verwalten"), this));
+    QVBoxLayout* stack = inhalt();
     const QString tenant = m_sync.kontoAktuell() ? m_sync.kontoAktuell()->tenant : QString();
     m_tenant = ServerBlatt::textZeile(
         tr("Tenant „%1“ — Rechte wirken beim nächsten Login/Sync der Person.").arg(tenant), Kit::Text::body,
@@ -82,14 +79,7 @@ BenutzerVerwaltungView::BenutzerVerwaltungView(SyncEngine& sync, PersonStore& pe
     m_fehlerZeile->hide();
     stack->addWidget(m_fehlerZeile);
 
-    auto* unten = new QHBoxLayout;
-    unten->addStretch();
-    m_fertig = new QPushButton(tr("Fertig"), this);
-    m_fertig->setDefault(true);
-    m_fertig->setAutoDefault(true);
-    connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
-    unten->addWidget(m_fertig);
-    stack->addLayout(unten);
+    m_fertig = addFertig();
 
     connect(&m_personen, &PersonStore::poolChanged, this, &BenutzerVerwaltungView::zuordnungFolgen);
     formPruefen();
@@ -122,10 +112,25 @@ QWidget* BenutzerVerwaltungView::baueListe()
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_liste = new QWidget;
-    m_zeilen = new QVBoxLayout(m_liste);
-    m_zeilen->setContentsMargins(0, 0, 0, 0);
-    m_zeilen->setSpacing(Kit::space::row);
-    m_zeilen->addStretch();
+    auto* listenSpalte = new QVBoxLayout(m_liste);
+    listenSpalte->setContentsMargins(0, 0, 0, 0);
+    m_zeilen = new ZeilenListe(
+        [this](const QString& id) {
+            BenutzerZeile* z = neueZeile(m_benutzer[m_stelleVon.value(id)]);
+            zeileZuordnen(z);
+            return z;
+        },
+        [this](QWidget* w, const QString& id) {
+            auto* z = static_cast<BenutzerZeile*>(w);
+            z->setBenutzer(m_benutzer[m_stelleVon.value(id)]);
+            zeileZuordnen(z);
+        },
+        m_liste);
+    m_zeilen->setAbstand(Kit::space::row);
+    // A page holds few enough users to build all their rows.
+    m_zeilen->setAlleBauen();
+    listenSpalte->addWidget(m_zeilen);
+    listenSpalte->addStretch();
     m_scroll->setWidget(m_liste);
     m_scroll->setMinimumHeight(listeMin);
     m_scroll->setMaximumHeight(listeMax);
@@ -190,7 +195,7 @@ QWidget* BenutzerVerwaltungView::baueForm()
 
 void BenutzerVerwaltungView::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    SheetFrame::showEvent(event);
     if (!m_geladenEinmal) {
         m_geladenEinmal = true;
         laden();
@@ -199,16 +204,14 @@ void BenutzerVerwaltungView::showEvent(QShowEvent* event)
 
 BenutzerZeile* BenutzerVerwaltungView::zeile(const QString& benutzerId) const
 {
-    const auto it = m_zeileVon.find(benutzerId);
-    return it == m_zeileVon.end() ? nullptr : it->second;
+    return static_cast<BenutzerZeile*>(m_zeilen->zeile(benutzerId));
 }
 
 QList<BenutzerZeile*> BenutzerVerwaltungView::zeilen() const
 {
     QList<BenutzerZeile*> out;
-    for (int i = 0; i < m_zeilen->count(); ++i)
-        if (auto* z = qobject_cast<BenutzerZeile*>(m_zeilen->itemAt(i)->widget()))
-            out.append(z);
+    for (QWidget* w : m_zeilen->zeilen())
+        out.append(static_cast<BenutzerZeile*>(w));
     return out;
 }
 
@@ -285,11 +288,11 @@ void BenutzerVerwaltungView::listeZeigen(std::vector<ServerClient::BenutzerInfo>
 {
     m_benutzer = std::move(liste);
     m_eindeutig.clear();
-    QSet<QString> gesehen;
+    m_stelleVon.clear();
     for (std::size_t i = 0; i < m_benutzer.size(); ++i) {
-        if (gesehen.contains(m_benutzer[i].id))
+        if (m_stelleVon.contains(m_benutzer[i].id))
             continue; // a second entry with the same id shows once
-        gesehen.insert(m_benutzer[i].id);
+        m_stelleVon.insert(m_benutzer[i].id, i);
         m_eindeutig.push_back(i);
     }
     m_hinweis->setText(ServerBlatt::unlesbarText(m_unlesbar));
@@ -307,35 +310,24 @@ void BenutzerVerwaltungView::zeigeSeite(int seite)
 void BenutzerVerwaltungView::seiteZeigen(int seite)
 {
     m_blaettern->setStand(seite, qsizetype(m_eindeutig.size()));
-    std::map<QString, BenutzerZeile*> alt;
-    alt.swap(m_zeileVon);
-    std::vector<BenutzerZeile*> reihe;
-    for (qsizetype i = m_blaettern->von(); i < m_blaettern->bis(); ++i) {
-        const ServerClient::BenutzerInfo& b = m_benutzer[m_eindeutig[std::size_t(i)]];
-        auto it = alt.find(b.id);
-        BenutzerZeile* z = nullptr;
-        if (it != alt.end()) {
-            z = it->second;
-            z->setBenutzer(b);
-            alt.erase(it);
-        } else {
-            z = neueZeile(b);
-        }
-        m_zeileVon[b.id] = z;
-        reihe.push_back(z);
-    }
-    for (auto& [id, z] : alt) {
-        m_zeilen->removeWidget(z);
-        z->hide();
-        z->deleteLater();
-    }
-    // Server order, before the closing stretch.
-    int stelle = 0;
-    for (BenutzerZeile* z : reihe) {
-        m_zeilen->removeWidget(z);
-        m_zeilen->insertWidget(stelle++, z);
-    }
+    // The rows of the page in server order; a user already shown keeps its row.
+    std::vector<QString> ids;
+    for (qsizetype i = m_blaettern->von(); i < m_blaettern->bis(); ++i)
+        ids.push_back(m_benutzer[m_eindeutig[std::size_t(i)]].id);
+    m_zeilen->setZeilen(std::move(ids));
     zuordnungFolgen();
+}
+
+// A row made or refreshed between two pool changes links as zuordnungFolgen() does.
+void BenutzerVerwaltungView::zeileZuordnen(BenutzerZeile* zeile) const
+{
+    const std::vector<Person>& pool = m_personen.personen();
+    const ServerClient::BenutzerInfo& b = zeile->benutzer();
+    const auto p = std::find_if(pool.begin(), pool.end(), [&](const Person& x) { return x.benutzerId == b.id; });
+    zeile->setZuordnung(p != pool.end() ? std::optional<Person>(*p) : std::nullopt,
+                        p != pool.end() ? std::nullopt
+                                        : Zuordnung::VorschlagIndex(pool).vorschlag(
+                                              ServerBlatt::anzeigeName(b.name, b.username)));
 }
 
 // Person links -------------------------------------------------------------
@@ -388,9 +380,9 @@ void BenutzerVerwaltungView::zuordnungFolgen()
             ohneKonto.append(p.name);
     }
     const Zuordnung::VorschlagIndex index(pool);
-    for (const auto& [id, z] : m_zeileVon) {
-        const Person* p = verknuepft.value(id);
+    for (BenutzerZeile* z : zeilen()) {
         const ServerClient::BenutzerInfo& b = z->benutzer();
+        const Person* p = verknuepft.value(b.id);
         z->setZuordnung(p ? std::optional<Person>(*p) : std::nullopt,
                         p ? std::nullopt : index.vorschlag(ServerBlatt::anzeigeName(b.name, b.username)));
     }

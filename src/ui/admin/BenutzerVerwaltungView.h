@@ -2,9 +2,10 @@
 
 #include "model/Person.h"
 #include "sync/ServerClient.h"
+#include "ui/kit/SheetFrame.h"
 
 #include <QCoroTask>
-#include <QDialog>
+#include <QHash>
 #include <QPointer>
 
 #include <map>
@@ -20,6 +21,8 @@ class QVBoxLayout;
 
 namespace kx {
 
+class ZeilenListe;
+
 class BenutzerZeile;
 class CheckboxLikeToggle;
 class PersonStore;
@@ -31,7 +34,7 @@ class SyncEngine;
 // each user the pool person that stands for it. Every change goes to the
 // server at once and the list is reloaded; only the person links are kept
 // locally, in the people pool.
-class BenutzerVerwaltungView : public QDialog {
+class BenutzerVerwaltungView : public SheetFrame {
     Q_OBJECT
 public:
     BenutzerVerwaltungView(SyncEngine& sync, PersonStore& personen, QWidget* parent = nullptr);
@@ -92,6 +95,7 @@ private:
     void passwortFragen(const ServerClient::BenutzerInfo& benutzer);
     void passwortSetzen(const QString& id, const QString& passwort);
     BenutzerZeile* neueZeile(const ServerClient::BenutzerInfo& benutzer);
+    void zeileZuordnen(BenutzerZeile* zeile) const;
 
     static QCoro::Task<> ladeLauf(QPointer<BenutzerVerwaltungView> self, ServerClient client, int nummer);
     static QCoro::Task<> anlegenLauf(QPointer<BenutzerVerwaltungView> self, ServerClient client, QByteArray body);
@@ -112,8 +116,8 @@ private:
     QWidget* m_ladeZeile;
     QScrollArea* m_scroll;
     QWidget* m_liste;
-    QVBoxLayout* m_zeilen;
-    std::map<QString, BenutzerZeile*> m_zeileVon;
+    ZeilenListe* m_zeilen;
+    QHash<QString, std::size_t> m_stelleVon; // user id -> place in m_benutzer
     QLineEdit* m_neuUsername;
     QLineEdit* m_neuName;
     QLineEdit* m_neuPasswort;

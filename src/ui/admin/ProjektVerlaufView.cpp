@@ -238,7 +238,7 @@ private:
 
 ProjektVerlaufView::ProjektVerlaufView(SyncEngine& sync, ProjectStore& projects, QString projektId, QString projektName,
                                        QWidget* parent)
-    : QDialog(parent)
+    : SheetFrame(QStringLiteral("clock.arrow.circlepath"), tr("Versionsverlauf"), parent, Koerper::fest)
     , m_sync(sync)
     , m_projects(projects)
     , m_projektId(std::move(projektId))
@@ -252,20 +252,13 @@ ProjektVerlaufView::ProjektVerlaufView(SyncEngine& sync, ProjectStore& projects,
     , m_arbeitetAnzeige(ServerBlatt::laeuftAnzeige(this))
     , m_arbeitetText(ServerBlatt::textZeile(tr("Wiederherstellen …"), Kit::Text::body, Kit::Role::secondary, this))
     , m_restoreFehlerText(ServerBlatt::fehlerZeile(Kit::Text::callout, this))
-    , m_schliessen(new QPushButton(tr("Schließen"), this))
 {
-    setWindowTitle(tr("Versionsverlauf"));
+    setModal(false);
     setMinimumSize(500, 380);
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(Kit::margins(Kit::space::window));
-    stack->setSpacing(Kit::space::card);
-
-    stack->addLayout(ServerBlatt::kopf(QStringLiteral("clock.arrow.circlepath"), tr("Versionsverlauf"), this));
-    stack->addWidget(ServerBlatt::textZeile(
-        tr("„%1“ — der Server bewahrt jede gespeicherte Fassung auf. Du kannst eine ältere Fassung als neuen "
-           "aktuellen Stand wiederherstellen.")
-            .arg(m_projektName),
-        Kit::Text::callout, Kit::Role::secondary, this));
+    setUntertitel(tr("„%1“ — der Server bewahrt jede gespeicherte Fassung auf. Du kannst eine ältere Fassung als neuen "
+                     "aktuellen Stand wiederherstellen.")
+                      .arg(m_projektName));
+    QVBoxLayout* stack = inhalt();
 
     auto* laden = new QWidget(this);
     auto* ladenLayout = new QVBoxLayout(laden);
@@ -294,17 +287,13 @@ ProjektVerlaufView::ProjektVerlaufView(SyncEngine& sync, ProjectStore& projects,
     stack->addWidget(m_hinweis);
     stack->addWidget(m_stapel, 1);
 
-    auto* unten = new QHBoxLayout;
-    unten->addWidget(m_arbeitetAnzeige);
-    unten->addWidget(m_arbeitetText);
-    unten->addWidget(m_restoreFehlerText, 1);
-    // Keeps "Schließen" at its size while the failure line is hidden.
-    unten->addStretch(0);
-    m_schliessen->setDefault(true);
-    m_schliessen->setAutoDefault(true);
-    unten->addWidget(m_schliessen);
-    stack->addLayout(unten);
-    connect(m_schliessen, &QPushButton::clicked, this, &QDialog::reject);
+    addFussWidget(m_arbeitetAnzeige);
+    addFussWidget(m_arbeitetText);
+    addFussWidget(m_restoreFehlerText, 1);
+    QPushButton* schliessen = addKnopf(tr("Schließen"));
+    schliessen->setObjectName(QStringLiteral("schliessenKnopf"));
+    schliessen->setDefault(true);
+    connect(schliessen, &QPushButton::clicked, this, &QDialog::reject);
     folgen();
 }
 
@@ -324,7 +313,7 @@ const std::vector<ServerClient::VersionInfo>& ProjektVerlaufView::versionen() co
     return m_modell->versionen();
 }
 
-QWidget* ProjektVerlaufView::inhalt() const
+QWidget* ProjektVerlaufView::gezeigt() const
 {
     return m_stapel->currentWidget();
 }

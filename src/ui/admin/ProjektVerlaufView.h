@@ -1,9 +1,9 @@
 #pragma once
 
 #include "sync/ServerClient.h"
+#include "ui/kit/SheetFrame.h"
 
 #include <QCoroTask>
-#include <QDialog>
 #include <QPointer>
 
 #include <optional>
@@ -27,7 +27,7 @@ class VersionenModell;
 // replaces the local copy. Loads each time it is shown and after each
 // successful restore. The rows are painted by a delegate, so a history of
 // any length costs no widgets.
-class ProjektVerlaufView : public QDialog {
+class ProjektVerlaufView : public SheetFrame {
     Q_OBJECT
 public:
     ProjektVerlaufView(SyncEngine& sync, ProjectStore& projects, QString projektId, QString projektName,
@@ -48,7 +48,7 @@ public:
 
     // What shows in the content area: the progress, the empty state (failure
     // or no history) or the list.
-    QWidget* inhalt() const;
+    QWidget* gezeigt() const;
     EmptyState* leerAnzeige() const { return m_leer; }
     QListView* liste() const { return m_liste; }
     // Where a row's "Wiederherstellen" button is painted, in the list's
@@ -57,7 +57,6 @@ public:
     QLabel* arbeitetZeile() const { return m_arbeitetText; }
     QLabel* hinweisZeile() const { return m_hinweis; }
     QLabel* restoreFehlerZeile() const { return m_restoreFehlerText; }
-    QPushButton* schliessenKnopf() const { return m_schliessen; }
 
     // Reloads the list (the sheet does this when shown).
     void ladeVerlauf();
@@ -96,7 +95,6 @@ private:
     QProgressBar* m_arbeitetAnzeige;
     QLabel* m_arbeitetText;
     QLabel* m_restoreFehlerText;
-    QPushButton* m_schliessen;
 };
 
 } // namespace kx

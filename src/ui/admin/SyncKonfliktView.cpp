@@ -34,7 +34,7 @@ QUuid idVon(const QWidget* w)
 } // namespace
 
 SyncKonfliktView::SyncKonfliktView(SyncEngine& sync, ProjectStore& projects, PersonStore& personen, QWidget* parent)
-    : QDialog(parent)
+    : SheetFrame(QStringLiteral("arrow.triangle.branch"), tr("Synchronisierungs-Konflikte"), parent, Koerper::fest)
     , m_sync(sync)
     , m_projects(projects)
     , m_personen(personen)
@@ -42,19 +42,12 @@ SyncKonfliktView::SyncKonfliktView(SyncEngine& sync, ProjectStore& projects, Per
     , m_leer(new EmptyState(this))
     , m_liste(new QWidget)
     , m_karten(new QVBoxLayout(m_liste))
-    , m_schliessen(new QPushButton(tr("Schließen"), this))
 {
-    setWindowTitle(tr("Synchronisierungs-Konflikte"));
+    setModal(false);
     setMinimumSize(540, 340);
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(Kit::margins(Kit::space::window));
-    stack->setSpacing(Kit::space::panel);
-
-    stack->addLayout(ServerBlatt::kopf(QStringLiteral("arrow.triangle.branch"), tr("Synchronisierungs-Konflikte"), this));
-    stack->addWidget(ServerBlatt::textZeile(
+    setUntertitel(
         tr("Hier wurde parallel gearbeitet — an einem Projekt oder am Mitarbeiter-Pool. Aktuell gilt der Server-Stand; "
-           "dein lokaler Stand wurde als Sicherung behalten. Wähle, welcher Stand gelten soll."),
-        Kit::Text::callout, Kit::Role::secondary, this));
+           "dein lokaler Stand wurde als Sicherung behalten. Wähle, welcher Stand gelten soll."));
 
     m_leer->setContent(QStringLiteral("checkmark.seal"), tr("Keine offenen Konflikte"), QString());
     m_leer->setMinimumHeight(140);
@@ -67,15 +60,10 @@ SyncKonfliktView::SyncKonfliktView(SyncEngine& sync, ProjectStore& projects, Per
     m_karten->setSpacing(Kit::space::large);
     scroll->setWidget(m_liste);
     m_stapel->addWidget(scroll);
-    stack->addWidget(m_stapel, 1);
-
-    auto* unten = new QHBoxLayout;
-    unten->addStretch();
-    m_schliessen->setDefault(true);
-    m_schliessen->setAutoDefault(true);
-    unten->addWidget(m_schliessen);
-    stack->addLayout(unten);
-    connect(m_schliessen, &QPushButton::clicked, this, &QDialog::reject);
+    inhalt()->addWidget(m_stapel, 1);
+    QPushButton* schliessen = addKnopf(tr("Schließen"));
+    schliessen->setDefault(true);
+    connect(schliessen, &QPushButton::clicked, this, &QDialog::reject);
     connect(&m_sync, &SyncEngine::konflikteChanged, this, &SyncKonfliktView::folgen);
     folgen();
 }

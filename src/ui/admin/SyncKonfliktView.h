@@ -1,9 +1,9 @@
 #pragma once
 
 #include "sync/SyncKonflikt.h"
+#include "ui/kit/SheetFrame.h"
 
 #include <QCoroTask>
-#include <QDialog>
 #include <QPointer>
 #include <QUuid>
 
@@ -23,7 +23,7 @@ class SyncEngine;
 // The open sync conflicts, one card each, live from the engine's list: keep
 // mine writes the backed-up local state to the server as a new version; keep
 // the server's state only drops the entry (the backup file stays).
-class SyncKonfliktView : public QDialog {
+class SyncKonfliktView : public SheetFrame {
     Q_OBJECT
 public:
     SyncKonfliktView(SyncEngine& sync, ProjectStore& projects, PersonStore& personen, QWidget* parent = nullptr);
@@ -40,7 +40,6 @@ public:
     QPushButton* serverKnopf(const QUuid& id) const;
     QWidget* fortschritt(const QUuid& id) const;
     EmptyState* leerAnzeige() const { return m_leer; }
-    QPushButton* schliessenKnopf() const { return m_schliessen; }
 
 private:
     void folgen();
@@ -61,7 +60,6 @@ private:
     EmptyState* m_leer;
     QWidget* m_liste;
     QVBoxLayout* m_karten;
-    QPushButton* m_schliessen;
 };
 
 } // namespace kx

@@ -6,8 +6,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,70 +24,46 @@ constexpr qreal textFlaeche = 0.40;
 } // namespace
 
 ReportPreview::ReportPreview(const QString& title, const QString& text, std::function<void()> onExport, QWidget* parent)
-    : QDialog(parent)
+    : SheetFrame(u"doc.badge.clock"_s, title, parent, Koerper::fest)
     , m_text(text)
     , m_onExport(std::move(onExport))
 {
     setObjectName(u"berichtVorschau"_s);
-    setWindowTitle(title);
+    setModal(false);
     setWindowModality(Qt::WindowModal);
     setFixedSize(blattBreite, blattHoehe);
-    auto* stapel = new QVBoxLayout(this);
-    stapel->setContentsMargins(Kit::margins(Kit::space::section));
-    stapel->setSpacing(Kit::space::card);
-
-    auto* kopf = new QHBoxLayout;
-    kopf->setSpacing(Kit::space::medium);
-    auto* symbol = new QLabel;
-    const QFont titelSchrift = Kit::bold(Kit::font(Kit::Text::title3));
-    const int groesse = QFontMetrics(titelSchrift).height();
-    symbol->setPixmap(symbolPixmap(u"doc.badge.clock"_s, groesse, Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF()));
-    auto* ueberschrift = Kit::textLabel(title, Kit::Text::title3, this);
-    ueberschrift->setObjectName(u"berichtTitel"_s);
-    ueberschrift->setFont(titelSchrift);
-    kopf->addWidget(symbol);
-    kopf->addWidget(ueberschrift, 1);
-    stapel->addLayout(kopf);
 
     // Plain text: the Markdown source is shown as written, never rendered.
     auto* flaeche = new RundeFlaeche(textFlaeche, Kit::radius::panel);
     auto* innen = new QVBoxLayout(flaeche);
     innen->setContentsMargins(Kit::margins(Kit::space::card));
-    m_feld = new QPlainTextEdit;
-    m_feld->setObjectName(u"berichtText"_s);
-    m_feld->setPlainText(text);
-    m_feld->setReadOnly(true);
-    m_feld->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_feld->setFrameShape(QFrame::NoFrame);
-    m_feld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_feld->viewport()->setAutoFillBackground(false);
-    m_feld->setStyleSheet(u"QPlainTextEdit { background: transparent; }"_s);
-    innen->addWidget(m_feld);
-    stapel->addWidget(flaeche, 1);
+    auto* feld = new QPlainTextEdit;
+    feld->setObjectName(u"berichtText"_s);
+    feld->setPlainText(text);
+    feld->setReadOnly(true);
+    feld->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    feld->setFrameShape(QFrame::NoFrame);
+    feld->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    feld->viewport()->setAutoFillBackground(false);
+    feld->setStyleSheet(u"QPlainTextEdit { background: transparent; }"_s);
+    innen->addWidget(feld);
+    inhalt()->addWidget(flaeche, 1);
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->setSpacing(Kit::space::medium);
-    m_kopieren = new QPushButton(symbolIcon(u"doc.on.doc"_s), tr("Kopieren"));
-    m_kopieren->setObjectName(u"kopierenKnopf"_s);
-    m_kopieren->setAutoDefault(false);
-    connect(m_kopieren, &QPushButton::clicked, this, &ReportPreview::kopieren);
-    m_exportieren = new QPushButton(symbolIcon(u"square.and.arrow.up"_s), tr("Als Datei exportieren"));
-    m_exportieren->setObjectName(u"exportierenKnopf"_s);
-    m_exportieren->setAutoDefault(false);
-    Kit::setProminent(m_exportieren);
-    connect(m_exportieren, &QPushButton::clicked, this, [this] {
+    QPushButton* kopierenKnopf = addKnopf(tr("Kopieren"), false);
+    kopierenKnopf->setObjectName(u"kopierenKnopf"_s);
+    kopierenKnopf->setIcon(symbolIcon(u"doc.on.doc"_s));
+    connect(kopierenKnopf, &QPushButton::clicked, this, &ReportPreview::kopieren);
+    QPushButton* exportieren = addKnopf(tr("Als Datei exportieren"), false);
+    exportieren->setObjectName(u"exportierenKnopf"_s);
+    exportieren->setIcon(symbolIcon(u"square.and.arrow.up"_s));
+    Kit::setProminent(exportieren);
+    connect(exportieren, &QPushButton::clicked, this, [this] {
         if (m_onExport)
             m_onExport();
     });
-    m_schliessen = new QPushButton(tr("Schließen"));
-    m_schliessen->setObjectName(u"schliessenKnopf"_s);
-    m_schliessen->setAutoDefault(false);
-    connect(m_schliessen, &QPushButton::clicked, this, &QDialog::reject);
-    knoepfe->addWidget(m_kopieren);
-    knoepfe->addWidget(m_exportieren);
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(m_schliessen);
-    stapel->addLayout(knoepfe);
+    QPushButton* schliessen = addKnopf(tr("Schließen"));
+    schliessen->setObjectName(u"schliessenKnopf"_s);
+    connect(schliessen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString ReportPreview::titel(bool intern)

@@ -26,6 +26,16 @@ public:
     }
 
     const QString& text() const { return m_text; }
+    void setText(const QString& text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        setToolTip(text.toHtmlEscaped());
+        setAccessibleName(text);
+        updateGeometry();
+        update();
+    }
 
     QSize sizeHint() const override
     {
@@ -79,12 +89,15 @@ void FlowChips::setItems(const QStringList& items)
     if (items == m_items && layout()->count() == items.size())
         return;
     m_items = items;
-    while (QLayoutItem* item = layout()->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // Chips keep their places and take the new texts; only those past the end go.
+    for (int i = layout()->count() - 1; i >= int(m_items.size()); --i)
+        delete layout()->itemAt(i)->widget();
+    for (int i = 0; i < int(m_items.size()); ++i) {
+        if (i < layout()->count())
+            static_cast<FlowChip*>(layout()->itemAt(i)->widget())->setText(m_items[i]);
+        else
+            layout()->addWidget(new FlowChip(m_items[i], this));
     }
-    for (const QString& text : m_items)
-        layout()->addWidget(new FlowChip(text, this));
     // Shown again only inside a parent: a chip list never becomes a window.
     if (m_items.isEmpty())
         hide();

@@ -30,6 +30,14 @@ public:
         setFixedSize(markSide, markSide);
     }
 
+    void setMarke(WizardChrome::Marke marke)
+    {
+        if (marke == m_marke)
+            return;
+        m_marke = marke;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -133,6 +141,7 @@ WizardChrome::WizardChrome(Felder felder, std::function<void()> abschluss, QWidg
             setIndex(m_index + 1);
     });
     connect(m_abschluss, &QPushButton::clicked, this, &WizardChrome::abschliessen);
+    baueLeiste();
     folgeIndex();
 }
 
@@ -185,13 +194,9 @@ QStringList WizardChrome::kopfZeilen() const
     return zeilen;
 }
 
+// The bar is made once; moving between steps only changes each mark's state.
 void WizardChrome::baueLeiste()
 {
-    while (QLayoutItem* item = m_leiste->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_marken.clear();
     for (int i = 0; i < m_felder.schritte.size(); ++i) {
         if (i > 0) {
             auto* verbinder = new QFrame(this);
@@ -206,13 +211,10 @@ void WizardChrome::baueLeiste()
         auto* zeile = new QHBoxLayout(marke);
         zeile->setContentsMargins(0, 0, 0, 0);
         zeile->setSpacing(Kit::space::stepGap);
-        const Marke zustand = WizardChrome::marke(i, m_index);
-        zeile->addWidget(new StepCircle(i + 1, zustand, marke));
+        zeile->addWidget(new StepCircle(i + 1, WizardChrome::marke(i, m_index), marke));
         auto* titel = new QLabel(m_felder.schritte[i], marke);
         titel->setFont(Kit::font(Kit::Text::caption, font()));
-        Kit::setTextRole(titel, zustand == Marke::aktuell ? Kit::Role::primary : Kit::Role::secondary);
         zeile->addWidget(titel);
-        marke->setProperty("marke", int(zustand));
         marke->setAccessibleName(m_felder.schritte[i]);
         m_leiste->addWidget(marke);
         m_marken.append(marke);
@@ -220,9 +222,23 @@ void WizardChrome::baueLeiste()
     m_leiste->addStretch();
 }
 
+void WizardChrome::markenZeigen()
+{
+    for (int i = 0; i < m_marken.size(); ++i) {
+        QWidget* marke = m_marken[i];
+        const Marke zustand = WizardChrome::marke(i, m_index);
+        marke->setProperty("marke", int(zustand));
+        for (QObject* kind : marke->children())
+            if (auto* kreis = dynamic_cast<StepCircle*>(kind))
+                kreis->setMarke(zustand);
+        if (auto* titel = marke->findChild<QLabel*>())
+            Kit::setTextRole(titel, zustand == Marke::aktuell ? Kit::Role::primary : Kit::Role::secondary);
+    }
+}
+
 void WizardChrome::folgeIndex()
 {
-    baueLeiste();
+    markenZeigen();
     const bool letzter = m_index >= m_felder.schritte.size() - 1;
     m_zurueck->setVisible(m_index >= 1);
     m_weiter->setVisible(!letzter);

@@ -59,6 +59,7 @@ Q_SIGNALS:
 
 private:
     void baueLeiste();
+    void markenZeigen();
     void folgeIndex();
     void abschliessen();
 

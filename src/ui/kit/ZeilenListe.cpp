@@ -39,7 +39,7 @@ void ZeilenListe::beobachte(QScrollArea* area)
 
 void ZeilenListe::showEvent(QShowEvent* event)
 {
-    if (!m_area)
+    if (!m_area && !m_alleBauen)
         for (QWidget* w = parentWidget(); w; w = w->parentWidget())
             if (auto* area = qobject_cast<QScrollArea*>(w)) {
                 beobachte(area);
@@ -68,7 +68,7 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen)
     }
     // Shown without a scroll area to follow, every row is built; hidden, the
     // first rows until it is shown and finds its area.
-    bauen(m_area || !isVisible() ? std::max(m_gebaut, m_mindest) : m_gesamt, true);
+    bauen(!m_alleBauen && (m_area || !isVisible()) ? std::max(m_gebaut, m_mindest) : m_gesamt, true);
     // Empty, the list takes neither room nor a gap in its parent's layout.
     setVisible(m_gesamt > 0);
     fuellen();

@@ -64,6 +64,8 @@ public:
     static Schluessel schluesselVon(const std::vector<QUuid>& ids);
     // The record id a row key stands for.
     static QUuid idVon(const QString& schluessel);
+    // Every row is built at once, for a list its caller keeps short (one page of a longer one).
+    void setAlleBauen() { m_alleBauen = true; }
     // Gap between rows; a row of chips runs left to right.
     void setAbstand(int pixel);
     void setWaagerecht();
@@ -101,6 +103,7 @@ private:
     QHash<QString, SectionCard*> m_karten;
     bool m_fuellt = false;
     int m_mindest = mindestZeilen;
+    bool m_alleBauen = false;
 };
 
 } // namespace kx

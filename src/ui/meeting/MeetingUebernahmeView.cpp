@@ -9,6 +9,7 @@
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/meeting/UebernahmeZeile.h"
 
 #include <QCheckBox>
@@ -35,33 +36,59 @@ QLabel* notiz(const QString& text, QWidget* parent)
     return l;
 }
 
-void leeren(QVBoxLayout* liste, std::vector<UebernahmeZeile*>& zeilen)
+// A task candidate is known by the action item it comes from, a recommendation by
+// its text: the candidates are made afresh, with new ids, each time the sheet refills.
+ZeilenListe::Schluessel schluessel(const std::vector<MeetingUebernahme::TaskKandidat>& kandidaten)
 {
-    for (UebernahmeZeile* z : zeilen) {
-        liste->removeWidget(z);
-        z->deleteLater();
+    ZeilenListe::Schluessel s;
+    for (const MeetingUebernahme::TaskKandidat& k : kandidaten) {
+        const QString basis = k.quellTodoId ? k.quellTodoId->toString(QUuid::WithoutBraces) : u"empfehlung:"_s + k.titel;
+        QString key = basis;
+        for (int n = 2; s.stellen.contains(key); ++n)
+            key = basis + u'#' + QString::number(n);
+        s.stellen.insert(key, qsizetype(s.liste.size()));
+        s.liste.push_back(key);
     }
-    zeilen.clear();
+    return s;
+}
+
+ZeilenListe::Schluessel schluessel(const std::vector<MeetingUebernahme::RueckmeldungKandidat>& kandidaten)
+{
+    std::vector<QUuid> ids;
+    ids.reserve(kandidaten.size());
+    for (const MeetingUebernahme::RueckmeldungKandidat& k : kandidaten)
+        ids.push_back(k.id);
+    return ZeilenListe::schluesselVon(ids);
 }
 
 } // namespace
 
 MeetingUebernahmeView::MeetingUebernahmeView(const QString& sessionId, SessionStore& sessions, ProjectStore& projects,
                                              QWidget* parent)
-    : ReviewSheet(u"arrow.right.doc.on.clipboard"_s, tr("Ins Projekt übernehmen"), parent)
+    : SheetFrame(u"arrow.right.doc.on.clipboard"_s, tr("Ins Projekt übernehmen"), parent)
     , m_sessionId(sessionId)
     , m_sessions(sessions)
     , m_projects(projects)
     , m_kandidatenKopf(ueberschrift(QString(), this))
     , m_keineKandidaten(notiz(tr("Keine offenen ToDos/Empfehlungen im Meeting."), this))
-    , m_kandidatenListe(new QVBoxLayout)
+    , m_kandidatenListe(new ZeilenListe([this](const QString& s) { return kandidatZeile(s); },
+                                        [this](QWidget* z, const QString& s) {
+                                            if (const qsizetype i = m_kandidatStellen.value(s, -1); i >= 0)
+                                                static_cast<UebernahmeZeile*>(z)->zeigeKandidat(
+                                                    m_kandidaten[std::size_t(i)], project());
+                                        }))
     , m_suchen(new QPushButton(this))
     , m_rueckmeldungHinweis(
           notiz(tr("Aktive Kandidaten landen als Vorschlag im PL-Dialog (mit Transkript-Beleg) — entschieden wird dort."),
                 this))
     , m_fortschritt(new QWidget(this))
     , m_keineRueckmeldungen(notiz(tr("Keine eindeutigen Aussagen zu offenen Aufgaben gefunden."), this))
-    , m_rueckmeldungListe(new QVBoxLayout)
+    , m_rueckmeldungListe(new ZeilenListe([this](const QString& s) { return rueckmeldungZeile(s); },
+                                          [this](QWidget* z, const QString& s) {
+                                              if (const qsizetype i = m_rueckmeldungStellen.value(s, -1); i >= 0)
+                                                  static_cast<UebernahmeZeile*>(z)->zeigeRueckmeldung(
+                                                      m_rueckmeldungen[std::size_t(i)]);
+                                          }))
     , m_abbrechen(addKnopf(tr("Abbrechen"), false))
     , m_uebernehmen(addKnopf(tr("Übernehmen")))
 {
@@ -86,19 +113,19 @@ void MeetingUebernahmeView::aufbauen()
 {
     setMinimumWidth(640);
     resize(720, 600);
-    untertitelText()->setTextFormat(Qt::PlainText);
 
-    m_kandidatenListe->setSpacing(Kit::space::row);
+    m_kandidatenListe->setObjectName(u"kandidatenListe"_s);
+    m_kandidatenListe->setAbstand(Kit::space::row);
     inhalt()->setSpacing(Kit::space::card);
     inhalt()->addWidget(m_kandidatenKopf);
     inhalt()->addWidget(m_keineKandidaten);
-    inhalt()->addLayout(m_kandidatenListe);
+    inhalt()->addWidget(m_kandidatenListe);
 
     m_suchen->setIcon(symbolIcon(u"brain"_s));
     m_suchen->setAutoDefault(false);
     auto* kopf = new QHBoxLayout;
-    kopf->addWidget(ueberschrift(tr("Rückmeldungen zu offenen Aufgaben"), this));
-    kopf->addStretch(1);
+    // The heading takes the width the button leaves, on one line.
+    kopf->addWidget(ueberschrift(tr("Rückmeldungen zu offenen Aufgaben"), this), 1);
     kopf->addWidget(m_suchen);
     auto* balken = new QProgressBar(m_fortschritt);
     balken->setRange(0, 0);
@@ -108,13 +135,14 @@ void MeetingUebernahmeView::aufbauen()
     fortschritt->setContentsMargins({});
     fortschritt->addWidget(balken);
     fortschritt->addWidget(notiz(tr("Transkript wird mit den offenen Aufgaben abgeglichen …"), this), 1);
-    m_rueckmeldungListe->setSpacing(Kit::space::row);
+    m_rueckmeldungListe->setObjectName(u"rueckmeldungListe"_s);
+    m_rueckmeldungListe->setAbstand(Kit::space::row);
     inhalt()->addSpacing(Kit::space::small);
     inhalt()->addLayout(kopf);
     inhalt()->addWidget(m_rueckmeldungHinweis);
     inhalt()->addWidget(m_fortschritt);
     inhalt()->addWidget(m_keineRueckmeldungen);
-    inhalt()->addLayout(m_rueckmeldungListe);
+    inhalt()->addWidget(m_rueckmeldungListe);
 
     m_uebernehmen->setIcon(symbolIcon(u"checkmark.circle"_s));
     m_uebernehmen->setDefault(true);
@@ -138,30 +166,48 @@ void MeetingUebernahmeView::aufbereiten()
 
 void MeetingUebernahmeView::kandidatenZeigen()
 {
-    leeren(m_kandidatenListe, m_kandidatZeilen);
-    const Project* p = project();
-    for (std::size_t i = 0; i < m_kandidaten.size(); ++i) {
-        UebernahmeZeile* z = UebernahmeZeile::fuerKandidat(m_kandidaten[i], p);
-        connect(z, &UebernahmeZeile::aktivGeaendert, this, [this, i](bool an) { setKandidatAktiv(i, an); });
-        connect(z, &UebernahmeZeile::gateGewaehlt, this,
-                [this, i](const std::optional<QUuid>& gate) { setKandidatGate(i, gate); });
-        m_kandidatenListe->addWidget(z);
-        m_kandidatZeilen.push_back(z);
-    }
+    ZeilenListe::Schluessel s = schluessel(m_kandidaten);
+    m_kandidatStellen = std::move(s.stellen);
+    m_kandidatSchluessel = s.liste;
+    m_kandidatenListe->setZeilen(std::move(s.liste));
     m_kandidatenKopf->setText(tr("Aufgaben-Kandidaten (%1)").arg(m_kandidaten.size()));
     zustandZeigen();
 }
 
 void MeetingUebernahmeView::rueckmeldungenZeigen()
 {
-    leeren(m_rueckmeldungListe, m_rueckmeldungZeilen);
-    for (std::size_t i = 0; i < m_rueckmeldungen.size(); ++i) {
-        UebernahmeZeile* z = UebernahmeZeile::fuerRueckmeldung(m_rueckmeldungen[i]);
-        connect(z, &UebernahmeZeile::aktivGeaendert, this, [this, i](bool an) { setRueckmeldungAktiv(i, an); });
-        m_rueckmeldungListe->addWidget(z);
-        m_rueckmeldungZeilen.push_back(z);
-    }
+    ZeilenListe::Schluessel s = schluessel(m_rueckmeldungen);
+    m_rueckmeldungStellen = std::move(s.stellen);
+    m_rueckmeldungSchluessel = s.liste;
+    m_rueckmeldungListe->setZeilen(std::move(s.liste));
     zustandZeigen();
+}
+
+// A row finds its candidate by key when used: the candidates' places change with each refill.
+QWidget* MeetingUebernahmeView::kandidatZeile(const QString& schluessel)
+{
+    const auto i = std::size_t(m_kandidatStellen.value(schluessel));
+    UebernahmeZeile* z = UebernahmeZeile::fuerKandidat(m_kandidaten[i], project());
+    connect(z, &UebernahmeZeile::aktivGeaendert, this, [this, schluessel](bool an) {
+        if (const qsizetype stelle = m_kandidatStellen.value(schluessel, -1); stelle >= 0)
+            setKandidatAktiv(std::size_t(stelle), an);
+    });
+    connect(z, &UebernahmeZeile::gateGewaehlt, this, [this, schluessel](const std::optional<QUuid>& gate) {
+        if (const qsizetype stelle = m_kandidatStellen.value(schluessel, -1); stelle >= 0)
+            setKandidatGate(std::size_t(stelle), gate);
+    });
+    return z;
+}
+
+QWidget* MeetingUebernahmeView::rueckmeldungZeile(const QString& schluessel)
+{
+    const auto i = std::size_t(m_rueckmeldungStellen.value(schluessel));
+    UebernahmeZeile* z = UebernahmeZeile::fuerRueckmeldung(m_rueckmeldungen[i]);
+    connect(z, &UebernahmeZeile::aktivGeaendert, this, [this, schluessel](bool an) {
+        if (const qsizetype stelle = m_rueckmeldungStellen.value(schluessel, -1); stelle >= 0)
+            setRueckmeldungAktiv(std::size_t(stelle), an);
+    });
+    return z;
 }
 
 void MeetingUebernahmeView::zustandZeigen()
@@ -200,7 +246,8 @@ void MeetingUebernahmeView::setKandidatAktiv(std::size_t index, bool aktiv)
     if (index >= m_kandidaten.size())
         return;
     m_kandidaten[index].aktiv = aktiv;
-    m_kandidatZeilen[index]->setAktiv(aktiv);
+    if (auto* z = static_cast<UebernahmeZeile*>(m_kandidatenListe->zeile(m_kandidatSchluessel[index])))
+        z->setAktiv(aktiv);
     zustandZeigen();
 }
 
@@ -209,7 +256,8 @@ void MeetingUebernahmeView::setKandidatGate(std::size_t index, const std::option
     if (index >= m_kandidaten.size())
         return;
     m_kandidaten[index].gateId = gateId;
-    m_kandidatZeilen[index]->setGate(gateId);
+    if (auto* z = static_cast<UebernahmeZeile*>(m_kandidatenListe->zeile(m_kandidatSchluessel[index])))
+        z->setGate(gateId);
 }
 
 void MeetingUebernahmeView::setRueckmeldungAktiv(std::size_t index, bool aktiv)
@@ -217,7 +265,8 @@ void MeetingUebernahmeView::setRueckmeldungAktiv(std::size_t index, bool aktiv)
     if (index >= m_rueckmeldungen.size())
         return;
     m_rueckmeldungen[index].aktiv = aktiv;
-    m_rueckmeldungZeilen[index]->setAktiv(aktiv);
+    if (auto* z = static_cast<UebernahmeZeile*>(m_rueckmeldungListe->zeile(m_rueckmeldungSchluessel[index])))
+        z->setAktiv(aktiv);
     zustandZeigen();
 }
 

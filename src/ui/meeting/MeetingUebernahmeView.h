@@ -1,9 +1,10 @@
 #pragma once
 
 #include "meetings/MeetingUebernahme.h"
-#include "ui/review/ReviewSheet.h"
+#include "ui/kit/SheetFrame.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 
 #include <optional>
@@ -19,6 +20,7 @@ namespace kx {
 class ProjectStore;
 class SessionStore;
 class UebernahmeZeile;
+class ZeilenListe;
 
 // The sheet that carries one meeting into its project: task candidates from
 // the open action items and recommendations, and, on request, the AI's
@@ -27,7 +29,7 @@ class UebernahmeZeile;
 // tasks and suggestions to the project as it stands at that moment.
 // The sheet holds only the meeting id and finds meeting and project in the
 // stores each time it needs them.
-class MeetingUebernahmeView : public ReviewSheet {
+class MeetingUebernahmeView : public SheetFrame {
     Q_OBJECT
 public:
     using TaskKandidat = MeetingUebernahme::TaskKandidat;
@@ -67,8 +69,6 @@ public:
     QLabel* kandidatenKopf() const { return m_kandidatenKopf; }
     QLabel* rueckmeldungHinweis() const { return m_rueckmeldungHinweis; }
     QWidget* suchFortschritt() const { return m_fortschritt; }
-    std::vector<UebernahmeZeile*> kandidatZeilen() const { return m_kandidatZeilen; }
-    std::vector<UebernahmeZeile*> rueckmeldungZeilen() const { return m_rueckmeldungZeilen; }
 
 Q_SIGNALS:
     // The project was handed to the store and the sheet closed.
@@ -94,18 +94,23 @@ private:
     bool m_rueckmeldungenGesucht = false;
     std::optional<QString> m_fehler;
 
+    QWidget* kandidatZeile(const QString& schluessel);
+    QWidget* rueckmeldungZeile(const QString& schluessel);
+
     QLabel* m_kandidatenKopf;
     QLabel* m_keineKandidaten;
-    QVBoxLayout* m_kandidatenListe;
+    ZeilenListe* m_kandidatenListe;
+    std::vector<QString> m_kandidatSchluessel;   // row keys in candidate order
+    QHash<QString, qsizetype> m_kandidatStellen; // row key -> place in m_kandidaten
     QPushButton* m_suchen;
     QLabel* m_rueckmeldungHinweis;
     QWidget* m_fortschritt;
     QLabel* m_keineRueckmeldungen;
-    QVBoxLayout* m_rueckmeldungListe;
+    ZeilenListe* m_rueckmeldungListe;
+    std::vector<QString> m_rueckmeldungSchluessel;
+    QHash<QString, qsizetype> m_rueckmeldungStellen;
     QPushButton* m_abbrechen;
     QPushButton* m_uebernehmen;
-    std::vector<UebernahmeZeile*> m_kandidatZeilen;
-    std::vector<UebernahmeZeile*> m_rueckmeldungZeilen;
 };
 
 } // namespace kx

@@ -45,7 +45,7 @@ QLabel* symbolLabel(const QString& symbol, qreal punkte, Kit::Role rolle, QWidge
 } // namespace
 
 NameFixView::NameFixView(const QString& sessionId, SessionStore& sessions, ProjectStore& projects, QWidget* parent)
-    : QDialog(parent)
+    : SheetFrame(u"person.text.rectangle"_s, tr("Namen korrigieren"), parent, Koerper::fest)
     , m_sessionId(sessionId)
     , m_sessions(sessions)
     , m_projects(projects)
@@ -62,32 +62,18 @@ NameFixView::NameFixView(const QString& sessionId, SessionStore& sessions, Proje
     , m_zeilenLayout(new QVBoxLayout)
     , m_hinzufuegen(new QPushButton(tr("Korrektur manuell hinzufügen")))
     , m_fehlerLabel(new QLabel)
-    , m_schliessen(new QPushButton(tr("Schließen")))
-    // A lone "&" would mark a shortcut letter on a button.
-    , m_anwenden(new QPushButton(Kit::woertlich(tr("Übernehmen & ersetzen"))))
+    , m_schliessen(addKnopf(tr("Schließen"), false))
+    // The frame shows the "&" as written instead of marking a shortcut letter.
+    , m_anwenden(addBestaetigen(tr("Übernehmen & ersetzen")))
 {
-    setWindowTitle(tr("Namen korrigieren"));
-    setModal(true);
-    KeinAutoFokus::anwenden(this);
     aufbauen();
     ladeBestehende();
 }
 
 void NameFixView::aufbauen()
 {
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(Kit::margins(Kit::space::window));
-    spalte->setSpacing(Kit::space::card);
+    QVBoxLayout* spalte = inhalt();
     setMinimumWidth(560);
-
-    auto* kopf = new QHBoxLayout;
-    kopf->setSpacing(Kit::space::medium);
-    auto* titel = new QLabel(tr("Namen korrigieren"));
-    titel->setFont(Kit::bold(Kit::font(Kit::Text::title2, font())));
-    kopf->addWidget(symbolLabel(u"person.text.rectangle"_s, 18, Kit::Role::accent, this));
-    kopf->addWidget(titel);
-    kopf->addStretch(1);
-    spalte->addLayout(kopf);
 
     m_bereich->setWordWrap(true);
     m_bereich->setTextFormat(Qt::PlainText);
@@ -153,15 +139,6 @@ void NameFixView::aufbauen()
     Kit::setTextRole(m_fehlerLabel, Kit::Role::red);
     spalte->addWidget(m_fehlerLabel);
     spalte->addStretch(1); // spare height goes below, so nothing moves while the AI runs
-
-    auto* knoepfe = new QHBoxLayout;
-    m_schliessen->setAutoDefault(false);
-    m_anwenden->setIcon(symbolIcon(u"checkmark.circle"_s));
-    m_anwenden->setDefault(true);
-    knoepfe->addWidget(m_schliessen);
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(m_anwenden);
-    spalte->addLayout(knoepfe);
 
     connect(m_hinzufuegen, &QPushButton::clicked, this, &NameFixView::manuellHinzufuegen);
     connect(m_schliessen, &QPushButton::clicked, this, &QDialog::reject);
@@ -386,7 +363,7 @@ void NameFixView::done(int result)
 {
     // An answer that arrives after closing is dropped; nothing was stored.
     m_geschlossen = true;
-    QDialog::done(result);
+    SheetFrame::done(result);
 }
 
 } // namespace kx

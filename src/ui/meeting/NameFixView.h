@@ -2,9 +2,9 @@
 
 #include "ai/LLMClient.h"
 #include "model/NamensKorrektur.h"
+#include "ui/kit/SheetFrame.h"
 
 #include <QCoroTask>
-#include <QDialog>
 #include <QPointer>
 #include <QUuid>
 
@@ -34,7 +34,7 @@ struct Session;
 // project, rewrites the meeting with them and closes; closing otherwise
 // changes nothing. The meeting and its project are looked up in the stores
 // at every use, so a meeting deleted meanwhile is never written back.
-class NameFixView : public QDialog {
+class NameFixView : public SheetFrame {
     Q_OBJECT
 public:
     struct Vorschlag {

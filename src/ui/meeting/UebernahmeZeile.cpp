@@ -82,51 +82,68 @@ UebernahmeZeile::UebernahmeZeile(QWidget* parent)
 UebernahmeZeile* UebernahmeZeile::fuerKandidat(const MeetingUebernahme::TaskKandidat& k, const Project* projekt)
 {
     auto* z = new UebernahmeZeile;
-    z->setSymbol(k.art == ProjektAufgabe::Art::topic ? u"circle.dashed"_s : u"checklist"_s, Kit::Role::secondary);
-    z->m_titel->setText(k.titel);
-    z->m_schalter->setAccessibleName(k.titel);
-    if (k.dublette)
-        z->addMarke(u"exclamationmark.circle"_s, tr("ähnlich schon im Board"), Kit::Role::orange);
-    if (!k.ownerName.isEmpty())
-        z->addMarke(k.beteiligterId ? u"person.fill"_s : u"person"_s, k.ownerName,
-                    k.beteiligterId ? Kit::Role::accent : Kit::Role::secondary);
-    if (k.faellig)
-        z->addMarke(u"calendar"_s, Todo::isoDay.format(*k.faellig), Kit::Role::secondary);
-
-    if (projekt)
-        z->m_gates = projekt->gateFolge();
-    z->m_gate = z->addMarke(u"signpost.right"_s, QString(), Kit::Role::secondary);
+    z->m_dublette = z->addMarke();
+    z->m_owner = z->addMarke();
+    z->m_faellig = z->addMarke();
+    z->m_gate = z->addMarke();
     z->m_gateMenu = new QMenu(z);
     z->m_gate->setInteraktiv(true);
     z->m_gate->setMenu(z->m_gateMenu);
     z->m_gate->setToolTip(tr("Gate"));
     connect(z->m_gateMenu, &QMenu::aboutToShow, z, &UebernahmeZeile::gateMenuFuellen);
-    z->setGate(k.gateId);
-    z->setAktiv(k.aktiv);
+    z->zeigeKandidat(k, projekt);
     return z;
+}
+
+void UebernahmeZeile::zeigeKandidat(const MeetingUebernahme::TaskKandidat& k, const Project* projekt)
+{
+    setSymbol(k.art == ProjektAufgabe::Art::topic ? u"circle.dashed"_s : u"checklist"_s, Kit::Role::secondary);
+    m_titel->setText(k.titel);
+    m_schalter->setAccessibleName(k.titel);
+    m_dublette->setVisible(k.dublette);
+    if (k.dublette)
+        setMarke(m_dublette, u"exclamationmark.circle"_s, tr("ähnlich schon im Board"), Kit::Role::orange);
+    m_owner->setVisible(!k.ownerName.isEmpty());
+    if (!k.ownerName.isEmpty())
+        setMarke(m_owner, k.beteiligterId ? u"person.fill"_s : u"person"_s, k.ownerName,
+                 k.beteiligterId ? Kit::Role::accent : Kit::Role::secondary);
+    m_faellig->setVisible(k.faellig.has_value());
+    if (k.faellig)
+        setMarke(m_faellig, u"calendar"_s, Todo::isoDay.format(*k.faellig), Kit::Role::secondary);
+    m_gates = projekt ? projekt->gateFolge() : std::vector<ProjektGate>{};
+    setGate(k.gateId);
+    setAktiv(k.aktiv);
 }
 
 UebernahmeZeile* UebernahmeZeile::fuerRueckmeldung(const MeetingUebernahme::RueckmeldungKandidat& k)
 {
     auto* z = new UebernahmeZeile;
-    const TypBild bild = typBild(k.typ);
-    z->setSymbol(bild.symbol, bild.role);
-    z->m_titel->setText(k.aufgabenTitel);
     z->m_titel->setFont(Kit::bold(z->font()));
     // At most two lines of the task title.
     z->m_titel->setMaximumHeight(2 * QFontMetrics(z->m_titel->font()).lineSpacing());
-    z->m_schalter->setAccessibleName(k.aufgabenTitel);
-    z->m_aussage->setText(k.aussage);
-    z->m_aussage->setVisible(!k.aussage.isEmpty());
-    Kapsel* tag = z->addMarke(QString(), bild.text, bild.role);
-    tag->setInsets(6, 1);
-    tag->setFuellung(Kapsel::Fuellung{bild.role, Kit::alpha::capsule});
-    if (k.restaufwandPT)
-        z->addMarke(QString(),
-                    tr("Rest %1 PT").arg(QLocale().toString(*k.restaufwandPT, 'g', QLocale::FloatingPointShortest)),
-                    Kit::Role::orange);
-    z->setAktiv(k.aktiv);
+    z->m_typ = z->addMarke();
+    z->m_typ->setInsets(6, 1);
+    z->m_rest = z->addMarke();
+    z->zeigeRueckmeldung(k);
     return z;
+}
+
+void UebernahmeZeile::zeigeRueckmeldung(const MeetingUebernahme::RueckmeldungKandidat& k)
+{
+    const TypBild bild = typBild(k.typ);
+    setSymbol(bild.symbol, bild.role);
+    m_titel->setText(k.aufgabenTitel);
+    m_schalter->setAccessibleName(k.aufgabenTitel);
+    m_aussage->setText(k.aussage);
+    m_aussage->setVisible(!k.aussage.isEmpty());
+    setMarke(m_typ, QString(), bild.text, bild.role);
+    m_typ->setFuellung(Kapsel::Fuellung{bild.role, Kit::alpha::capsule});
+    m_rest->setVisible(k.restaufwandPT.has_value());
+    if (k.restaufwandPT)
+        setMarke(m_rest, QString(),
+                 tr("Rest %1 PT").arg(QLocale().toString(*k.restaufwandPT, 'g', QLocale::FloatingPointShortest)),
+                 Kit::Role::orange);
+    setAktiv(k.aktiv);
 }
 
 QString UebernahmeZeile::titel() const
@@ -138,7 +155,8 @@ QStringList UebernahmeZeile::marken() const
 {
     QStringList texte;
     for (const Kapsel* k : m_marken)
-        texte << k->sichtbarerText();
+        if (!k->isHidden())
+            texte << k->sichtbarerText();
     return texte;
 }
 
@@ -189,21 +207,25 @@ void UebernahmeZeile::setSymbol(const QString& symbol, Kit::Role role)
     m_symbol->setFixedSize(pixel, pixel + Kit::space::small);
 }
 
-Kapsel* UebernahmeZeile::addMarke(const QString& symbol, const QString& text, Kit::Role role)
+Kapsel* UebernahmeZeile::addMarke()
 {
     auto* k = new Kapsel(this);
+    k->setInsets(0, 1);
+    k->setAbstand(Kit::space::capsuleGap);
+    m_markenZeile->insertWidget(m_markenZeile->count() - 1, k);
+    m_marken.push_back(k);
+    return k;
+}
+
+void UebernahmeZeile::setMarke(Kapsel* marke, const QString& symbol, const QString& text, Kit::Role role)
+{
     std::vector<Kapsel::Teil> teile;
     if (!symbol.isEmpty())
         teile.push_back({.symbol = symbol, .symbolPoints = 10, .role = role});
     if (!text.isEmpty())
         teile.push_back({.text = text, .style = Kit::Text::caption, .role = role});
-    k->setTeile(std::move(teile));
-    k->setInsets(0, 1);
-    k->setAbstand(Kit::space::capsuleGap);
-    k->setAccessibleName(text);
-    m_markenZeile->insertWidget(m_markenZeile->count() - 1, k);
-    m_marken.push_back(k);
-    return k;
+    marke->setTeile(std::move(teile));
+    marke->setAccessibleName(text);
 }
 
 void UebernahmeZeile::paintEvent(QPaintEvent*)

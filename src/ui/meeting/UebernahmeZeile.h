@@ -26,6 +26,9 @@ public:
     // The gates come from the project (none: only "Kein Gate" is offered).
     static UebernahmeZeile* fuerKandidat(const MeetingUebernahme::TaskKandidat& k, const Project* projekt);
     static UebernahmeZeile* fuerRueckmeldung(const MeetingUebernahme::RueckmeldungKandidat& k);
+    // The same row showing the candidate as it is now, in place.
+    void zeigeKandidat(const MeetingUebernahme::TaskKandidat& k, const Project* projekt);
+    void zeigeRueckmeldung(const MeetingUebernahme::RueckmeldungKandidat& k);
 
     QCheckBox* schalter() const { return m_schalter; }
     QString titel() const;
@@ -48,7 +51,8 @@ protected:
 private:
     explicit UebernahmeZeile(QWidget* parent = nullptr);
     void setSymbol(const QString& symbol, Kit::Role role);
-    Kapsel* addMarke(const QString& symbol, const QString& text, Kit::Role role);
+    Kapsel* addMarke();
+    static void setMarke(Kapsel* marke, const QString& symbol, const QString& text, Kit::Role role);
     void gateMenuFuellen();
 
     QCheckBox* m_schalter;
@@ -56,7 +60,12 @@ private:
     QLabel* m_titel;
     QLabel* m_aussage;
     QHBoxLayout* m_markenZeile;
-    std::vector<Kapsel*> m_marken;
+    std::vector<Kapsel*> m_marken;  // in the order shown; hidden ones say nothing
+    Kapsel* m_dublette = nullptr;
+    Kapsel* m_owner = nullptr;
+    Kapsel* m_faellig = nullptr;
+    Kapsel* m_typ = nullptr;
+    Kapsel* m_rest = nullptr;
     Kapsel* m_gate = nullptr;
     QMenu* m_gateMenu = nullptr;
     std::vector<ProjektGate> m_gates; // in gate order

@@ -1,6 +1,5 @@
 #include "ui/people/KatalogBlatt.h"
 
-#include "ui/kit/KeinAutoFokus.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 
@@ -9,37 +8,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kx {
 
 KatalogBlatt::KatalogBlatt(const QString& titel, const QString& symbol, const QString& hinweis, QWidget* parent)
-    : KatalogBlatt(parent)
+    : SheetFrame(symbol, titel, parent, Koerper::fest)
 {
-    setWindowTitle(titel);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, kopf(titel, symbol, hinweis, this));
+    setModal(false);
+    setWindowModality(Qt::WindowModal);
+    setUntertitel(hinweis);
+    addFertig();
 }
 
 KatalogBlatt::KatalogBlatt(QWidget* parent)
-    : QDialog(parent), m_inhalt(new QVBoxLayout), m_fertig(new QPushButton(tr("Fertig"), this))
+    : KatalogBlatt(QString(), QString(), QString(), parent)
 {
-    setWindowModality(Qt::WindowModal);
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(Kit::margins(Kit::space::window));
-    spalte->setSpacing(Kit::space::card);
-    m_inhalt->setContentsMargins(0, 0, 0, 0);
-    m_inhalt->setSpacing(Kit::space::card);
-    spalte->addLayout(m_inhalt, 1);
-
-    auto* unten = new QHBoxLayout;
-    unten->addStretch(1);
-    unten->addWidget(m_fertig);
-    spalte->addLayout(unten);
-    m_fertig->setDefault(true);
-    m_fertig->setAutoDefault(true);
-    connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
-    KeinAutoFokus::anwenden(this);
 }
 
 QWidget* KatalogBlatt::kopf(const QString& titel, const QString& symbol, const QString& hinweis, QWidget* parent)
@@ -75,7 +59,7 @@ void KatalogBlatt::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    SheetFrame::keyPressEvent(event);
 }
 
 } // namespace kx

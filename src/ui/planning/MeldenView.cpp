@@ -70,7 +70,7 @@ void zeilenHoehe(QPlainTextEdit* feld, int von, int bis)
 
 MeldenView::MeldenView(QString projectId, QUuid aufgabeId, QString titel, StartModus startModus, ProjectStore& projects,
                        QWidget* parent)
-    : QDialog(parent)
+    : SheetFrame(QStringLiteral("bubble.left"), tr("Rückmeldung"), parent, Koerper::fest)
     , m_projectId(std::move(projectId))
     , m_aufgabeId(aufgabeId)
     , m_projects(projects)
@@ -82,32 +82,19 @@ MeldenView::MeldenView(QString projectId, QUuid aufgabeId, QString titel, StartM
     , m_laeuft(new QWidget(this))
     , m_hinweis(Kit::textLabel(QString(), Kit::Text::caption, this))
     , m_fehlerZeile(Kit::textLabel(QString(), Kit::Text::callout, this))
-    , m_abbrechen(new QPushButton(tr("Abbrechen"), this))
-    , m_primaer(new QPushButton(this))
+    , m_abbrechen(addAbbrechen())
+    , m_primaer(addKnopf(QString()))
 {
     setObjectName(QStringLiteral("meldenView"));
-    setWindowTitle(tr("Rückmeldung"));
+    setModal(false);
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(440);
+    // The task's title, two lines at most.
+    setUntertitel(titel);
+    if (auto* titelZeile = findChild<QLabel*>(QStringLiteral("sheetUntertitel")))
+        titelZeile->setMaximumHeight(2 * titelZeile->fontMetrics().lineSpacing() + 2);
 
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(Kit::margins(Kit::space::window));
-    v->setSpacing(Kit::space::card);
-    auto* kopf = new QHBoxLayout;
-    kopf->setSpacing(Kit::space::medium);
-    auto* symbol = new QLabel(this);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("bubble.left"), Kit::symbolPixels(17), Kit::colour(Kit::Role::primary, palette()),
-                                   devicePixelRatioF()));
-    auto* ueberschrift = Kit::textLabel(tr("Rückmeldung"), Kit::Text::title2, this);
-    ueberschrift->setFont(Kit::bold(ueberschrift->font()));
-    kopf->addWidget(symbol);
-    kopf->addWidget(ueberschrift, 1);
-    v->addLayout(kopf);
-    QLabel* titelZeile = Kit::textLabel(titel, Kit::Text::callout, this);
-    titelZeile->setObjectName(QStringLiteral("meldenTitel"));
-    Kit::setTextRole(titelZeile, Kit::Role::secondary);
-    titelZeile->setMaximumHeight(2 * titelZeile->fontMetrics().lineSpacing() + 2);
-    v->addWidget(titelZeile);
+    QVBoxLayout* v = inhalt();
 
     // The mode picker: one exclusive group of segments.
     auto* modi = new QHBoxLayout;
@@ -177,15 +164,9 @@ MeldenView::MeldenView(QString projectId, QUuid aufgabeId, QString titel, StartM
     v->addWidget(m_fehlerZeile);
     v->addStretch(1);
 
-    auto* knoepfe = new QHBoxLayout;
-    m_abbrechen->setAutoDefault(false);
-    knoepfe->addWidget(m_abbrechen);
-    knoepfe->addStretch(1);
     m_primaer->setDefault(true);
-    knoepfe->addWidget(m_primaer);
-    v->addLayout(knoepfe);
+    Kit::setProminent(m_primaer);
 
-    connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_primaer, &QPushButton::clicked, this, &MeldenView::primaer);
     connect(m_modi, &QButtonGroup::idClicked, this, [this](int id) { setModus(StartModus(id)); });
     connect(m_text, &QPlainTextEdit::textChanged, this, &MeldenView::folgen);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/Rueckmeldung.h"
+#include "ui/kit/SheetFrame.h"
 
 #include <QCoroTask>
-#include <QDialog>
 #include <QPointer>
 #include <QUuid>
 
@@ -26,7 +26,7 @@ class ZahlFeld;
 // of these. Sending appends a feedback entry, changes the task by the kind
 // and closes; cancelling or closing saves nothing. Each opening is a fresh
 // sheet.
-class MeldenView : public QDialog {
+class MeldenView : public SheetFrame {
     Q_OBJECT
 public:
     enum class StartModus { erledigt, verzoegerung, thema, freitext };

@@ -117,7 +117,7 @@ private:
 };
 
 RueckmeldungsLogView::RueckmeldungsLogView(QString projectId, ProjectStore& projects, PersonStore& personen, QWidget* parent)
-    : QDialog(parent)
+    : SheetFrame(QStringLiteral("list.bullet.rectangle"), tr("Rückmeldungen"), parent)
     , m_projectId(std::move(projectId))
     , m_projects(projects)
     , m_kontext(new PersonLinkKontext(personen, this))
@@ -129,50 +129,22 @@ RueckmeldungsLogView::RueckmeldungsLogView(QString projectId, ProjectStore& proj
           },
           [this](QWidget* w, const QString& s) { static_cast<Zeile*>(w)->zeigen(eintrag(s), project()); }))
     , m_leer(logText(tr("Noch keine Rückmeldungen."), Kit::Text::body, Kit::Role::secondary, this))
-    , m_schliessen(new QPushButton(tr("Schließen"), this))
 {
     setObjectName(QStringLiteral("rueckmeldungsLog"));
-    setWindowTitle(tr("Rückmeldungen"));
+    setModal(false);
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(560);
     resize(620, 560);
 
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(Kit::margins(Kit::space::window));
-    v->setSpacing(Kit::space::card);
-    auto* kopf = new QHBoxLayout;
-    kopf->setSpacing(Kit::space::medium);
-    auto* symbol = new QLabel(this);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("list.bullet.rectangle"), Kit::symbolPixels(17),
-                                   Kit::colour(Kit::Role::primary, palette()), devicePixelRatioF()));
-    auto* titel = Kit::textLabel(tr("Rückmeldungen"), Kit::Text::title2, this);
-    titel->setFont(Kit::bold(titel->font()));
-    kopf->addWidget(symbol);
-    kopf->addWidget(titel, 1);
-    v->addLayout(kopf);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* inhalt = new QWidget(scroll);
-    auto* spalte = new QVBoxLayout(inhalt);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(Kit::space::row);
     m_leer->setContentsMargins(0, Kit::space::card, 0, Kit::space::card);
-    spalte->addWidget(m_leer);
+    inhalt()->setSpacing(Kit::space::row);
+    inhalt()->addWidget(m_leer);
     m_liste->setAbstand(Kit::space::row);
-    spalte->addWidget(m_liste);
-    spalte->addStretch(1);
-    scroll->setWidget(inhalt);
-    v->addWidget(scroll, 1);
-
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(m_schliessen);
-    m_schliessen->setDefault(true);
-    v->addLayout(knoepfe);
-    connect(m_schliessen, &QPushButton::clicked, this, &QDialog::accept);
-    m_liste->beobachte(scroll);
+    inhalt()->addWidget(m_liste);
+    QPushButton* schliessen = addKnopf(tr("Schließen"));
+    schliessen->setObjectName(QStringLiteral("schliessenKnopf"));
+    schliessen->setDefault(true);
+    connect(schliessen, &QPushButton::clicked, this, &QDialog::accept);
     // Follows its project while open, once per turn.
     Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
     folgen();

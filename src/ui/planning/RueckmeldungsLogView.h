@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/Rueckmeldung.h"
+#include "ui/kit/SheetFrame.h"
 
-#include <QDialog>
 #include <QHash>
 
 class QLabel;
@@ -20,7 +20,7 @@ struct Project;
 // its kind, the status change it records, its text with person links and
 // the remaining effort it reported. It only reads, and follows the store
 // while open.
-class RueckmeldungsLogView : public QDialog {
+class RueckmeldungsLogView : public SheetFrame {
     Q_OBJECT
 public:
     RueckmeldungsLogView(QString projectId, ProjectStore& projects, PersonStore& personen, QWidget* parent = nullptr);
@@ -31,7 +31,6 @@ public:
 
     // The shown rows, top to bottom: each the texts of its visible lines.
     QList<QStringList> zeilenTexte() const;
-    QPushButton* schliessenKnopf() const { return m_schliessen; }
 
 private:
     const Project* project() const;
@@ -46,7 +45,6 @@ private:
     std::vector<Rueckmeldung> m_eintraege; // in the order shown
     QHash<QString, qsizetype> m_stellen;   // row key -> place in m_eintraege
     QLabel* m_leer;
-    QPushButton* m_schliessen;
 };
 
 } // namespace kx

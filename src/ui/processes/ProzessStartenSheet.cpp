@@ -6,6 +6,7 @@
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/processes/ProzessAenderung.h"
 #include "ui/processes/ProzessKategorieText.h"
 #include "ui/processes/ProzessVorlagenZeile.h"
@@ -24,23 +25,6 @@ namespace kx {
 
 namespace {
 
-QWidget* startKopf(QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* zeile = new QHBoxLayout(box);
-    zeile->setContentsMargins(0, 0, 0, 0);
-    zeile->setSpacing(Kit::space::medium);
-    const QFont schrift = Kit::bold(Kit::font(Kit::Text::title2, box->font()));
-    auto* bild = new QLabel(box);
-    bild->setPixmap(symbolPixmap(QStringLiteral("arrow.triangle.branch"), QFontMetrics(schrift).height(),
-                                 Kit::colour(Kit::Role::primary, box->palette()), box->devicePixelRatioF()));
-    auto* titel = new QLabel(ProzessStartenSheet::tr("Prozess starten"), box);
-    titel->setFont(schrift);
-    zeile->addWidget(bild);
-    zeile->addWidget(titel, 1);
-    return box;
-}
-
 // The templates grouped by category, stored order within a category.
 std::vector<const Prozessvorlage*> gruppiert(const std::vector<Prozessvorlage>& vorlagen)
 {
@@ -54,8 +38,9 @@ std::vector<const Prozessvorlage*> gruppiert(const std::vector<Prozessvorlage>& 
 
 } // namespace
 
-ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& personen, QString projectId, QWidget* parent)
-    : QDialog(parent)
+ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& personen, QString projectId,
+                                         QWidget* parent)
+    : SheetFrame(QStringLiteral("arrow.triangle.branch"), tr("Prozess starten"), parent, Koerper::fest)
     , m_projects(projects)
     , m_personen(personen)
     , m_projectId(std::move(projectId))
@@ -63,60 +48,60 @@ ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& pe
     , m_listenSeite(new QWidget(m_stapel))
     , m_leerSeite(new QWidget(m_stapel))
     , m_scroll(new QScrollArea(m_listenSeite))
-    , m_liste(new QVBoxLayout)
+    , m_liste(new ZeilenListe(
+          [this](const QString& s) {
+              auto* zeile = new ProzessVorlagenZeile(vorlage(s));
+              connect(zeile, &ProzessVorlagenZeile::clicked, this, [this, id = zeile->vorlageId()] { waehle(id); });
+              zeile->setGewaehlt(m_auswahl == zeile->vorlageId());
+              return zeile;
+          },
+          [this](QWidget* w, const QString& s) {
+              auto* zeile = static_cast<ProzessVorlagenZeile*>(w);
+              zeile->zeigen(vorlage(s));
+              zeile->setGewaehlt(m_auswahl == zeile->vorlageId());
+          }))
     , m_leer(new EmptyState(m_leerSeite))
     , m_laden(new QPushButton(tr("Standardvorlagen laden"), m_leerSeite))
-    , m_datum(new QDateEdit(m_listenSeite))
-    , m_abbrechen(new QPushButton(tr("Abbrechen"), m_listenSeite))
-    , m_starten(new QPushButton(tr("Starten"), m_listenSeite))
+    , m_start(new QWidget(this))
+    , m_datum(new QDateEdit(m_start))
+    , m_abbrechen(addAbbrechen())
+    , m_starten(addBestaetigen(tr("Starten")))
 {
-    setWindowTitle(tr("Prozess starten"));
+    setModal(false);
     setWindowModality(Qt::WindowModal);
     setMinimumSize(520, 360);
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(Kit::margins(Kit::space::window));
-    spalte->setSpacing(Kit::space::card);
-    spalte->addWidget(startKopf(this));
-    spalte->addWidget(m_stapel, 1);
+    setUntertitel(tr("Vorlage wählen — die Schritte werden als Checkliste ins Projekt kopiert."));
+    inhalt()->addWidget(m_stapel, 1);
 
     auto* liste = new QVBoxLayout(m_listenSeite);
     liste->setContentsMargins(0, 0, 0, 0);
-    liste->setSpacing(Kit::space::card);
-    auto* hinweis = Kit::textLabel(tr("Vorlage wählen — die Schritte werden als Checkliste ins Projekt kopiert."),
-                                   Kit::Text::caption, m_listenSeite);
-    Kit::setTextRole(hinweis, Kit::Role::secondary);
-    liste->addWidget(hinweis);
-    auto* inhalt = new QWidget;
-    auto* inhaltSpalte = new QVBoxLayout(inhalt);
-    inhaltSpalte->setContentsMargins(0, 0, 0, 0);
-    m_liste->setContentsMargins(0, 0, 0, 0);
-    m_liste->setSpacing(Kit::space::medium);
-    inhaltSpalte->addLayout(m_liste);
-    inhaltSpalte->addStretch(1);
-    m_scroll->setWidget(inhalt);
+    auto* flaeche = new QWidget;
+    auto* flaecheSpalte = new QVBoxLayout(flaeche);
+    flaecheSpalte->setContentsMargins(0, 0, 0, 0);
+    m_liste->setAbstand(Kit::space::medium);
+    flaecheSpalte->addWidget(m_liste);
+    flaecheSpalte->addStretch(1);
+    m_scroll->setWidget(flaeche);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->setMinimumHeight(200);
     m_scroll->setMaximumHeight(340);
+    m_liste->beobachte(m_scroll);
     liste->addWidget(m_scroll, 1);
 
-    auto* fuss = new QHBoxLayout;
-    fuss->setSpacing(Kit::space::medium);
-    auto* startLabel = new QLabel(tr("Start"), m_listenSeite);
+    // The start day stands beside the buttons that use it.
+    auto* start = new QHBoxLayout(m_start);
+    start->setContentsMargins(Kit::space::card, 0, 0, 0);
+    start->setSpacing(Kit::space::medium);
+    auto* startLabel = new QLabel(tr("Start"), m_start);
     startLabel->setBuddy(m_datum);
     m_datum->setCalendarPopup(true);
     m_datum->setDate(Clock::now().toLocalTime().date());
     m_datum->setAccessibleName(tr("Start"));
-    fuss->addWidget(startLabel);
-    fuss->addWidget(m_datum);
-    fuss->addStretch(1);
-    m_abbrechen->setAutoDefault(false);
-    fuss->addWidget(m_abbrechen);
-    Kit::setProminent(m_starten);
-    m_starten->setDefault(true);
-    fuss->addWidget(m_starten);
-    liste->addLayout(fuss);
+    start->addWidget(startLabel);
+    start->addWidget(m_datum);
+    addFussWidget(m_start);
 
     auto* leer = new QVBoxLayout(m_leerSeite);
     leer->setContentsMargins(0, 0, 0, 0);
@@ -132,26 +117,38 @@ ProzessStartenSheet::ProzessStartenSheet(ProjectStore& projects, PersonStore& pe
     m_stapel->addWidget(m_listenSeite);
     m_stapel->addWidget(m_leerSeite);
 
-    connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_starten, &QPushButton::clicked, this, &ProzessStartenSheet::starten);
     connect(m_laden, &QPushButton::clicked, &m_personen, &PersonStore::standardvorlagenLaden);
     connect(&m_personen, &PersonStore::poolChanged, this, &ProzessStartenSheet::aktualisieren);
     aktualisieren();
 }
 
+const Prozessvorlage& ProzessStartenSheet::vorlage(const QString& schluessel) const
+{
+    return *m_vorlagen[std::size_t(m_stellen.value(schluessel))];
+}
+
 void ProzessStartenSheet::waehle(const QUuid& vorlageId)
 {
     m_auswahl = vorlageId;
-    for (ProzessVorlagenZeile* z : m_zeilen)
+    for (ProzessVorlagenZeile* z : zeilen())
         z->setGewaehlt(z->vorlageId() == vorlageId);
     m_starten->setEnabled(true);
+}
+
+std::vector<ProzessVorlagenZeile*> ProzessStartenSheet::zeilen() const
+{
+    std::vector<ProzessVorlagenZeile*> out;
+    for (QWidget* w : m_liste->zeilen())
+        out.push_back(static_cast<ProzessVorlagenZeile*>(w));
+    return out;
 }
 
 std::vector<QUuid> ProzessStartenSheet::reihenfolge() const
 {
     std::vector<QUuid> ids;
-    for (const ProzessVorlagenZeile* z : m_zeilen)
-        ids.push_back(z->vorlageId());
+    for (const Prozessvorlage* v : m_vorlagen)
+        ids.push_back(v->id);
     return ids;
 }
 
@@ -163,17 +160,19 @@ bool ProzessStartenSheet::zeigtLeer() const
 void ProzessStartenSheet::aktualisieren()
 {
     const auto& vorlagen = m_personen.prozessvorlagen();
-    for (ProzessVorlagenZeile* z : m_zeilen)
-        z->deleteLater();
-    m_zeilen.clear();
-    for (const Prozessvorlage* v : gruppiert(vorlagen)) {
-        auto* zeile = new ProzessVorlagenZeile(*v, m_scroll->widget());
-        zeile->setGewaehlt(m_auswahl == v->id);
-        connect(zeile, &ProzessVorlagenZeile::clicked, this, [this, id = v->id] { waehle(id); });
-        m_liste->addWidget(zeile);
-        m_zeilen.push_back(zeile);
-    }
-    m_stapel->setCurrentWidget(vorlagen.empty() ? m_leerSeite : m_listenSeite);
+    m_vorlagen = gruppiert(vorlagen);
+    std::vector<QUuid> ids;
+    for (const Prozessvorlage* v : m_vorlagen)
+        ids.push_back(v->id);
+    auto [schluessel, stellen] = ZeilenListe::schluesselVon(ids);
+    m_stellen = std::move(stellen);
+    m_liste->setZeilen(std::move(schluessel));
+    const bool leer = vorlagen.empty();
+    m_stapel->setCurrentWidget(leer ? m_leerSeite : m_listenSeite);
+    // With nothing to start there is nothing to confirm or cancel.
+    m_start->setVisible(!leer);
+    m_abbrechen->setVisible(!leer);
+    m_starten->setVisible(!leer);
     m_starten->setEnabled(m_auswahl.has_value());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/kit/SheetFrame.h"
+
+#include <QHash>
 #include <QUuid>
 
 #include <optional>
@@ -10,7 +12,6 @@ class QDateEdit;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace kx {
 
@@ -18,11 +19,13 @@ class EmptyState;
 class PersonStore;
 class ProjectStore;
 class ProzessVorlagenZeile;
+struct Prozessvorlage;
+class ZeilenListe;
 
 // Starts a template of the pool as a running checklist in one project: a
 // template chosen from the list grouped by category, a start day, "Starten".
 // With an empty pool it offers the standard templates instead.
-class ProzessStartenSheet : public QDialog {
+class ProzessStartenSheet : public SheetFrame {
     Q_OBJECT
 public:
     ProzessStartenSheet(ProjectStore& projects, PersonStore& personen, QString projectId, QWidget* parent = nullptr);
@@ -31,7 +34,8 @@ public:
     void waehle(const QUuid& vorlageId);
     // Template ids in the order listed.
     std::vector<QUuid> reihenfolge() const;
-    std::vector<ProzessVorlagenZeile*> zeilen() const { return m_zeilen; }
+    // The built rows in list order.
+    std::vector<ProzessVorlagenZeile*> zeilen() const;
 
     QDateEdit* startDatum() const { return m_datum; }
     QPushButton* startenKnopf() const { return m_starten; }
@@ -43,6 +47,7 @@ public:
 
 private:
     void aktualisieren();
+    const Prozessvorlage& vorlage(const QString& schluessel) const;
 
     ProjectStore& m_projects;
     PersonStore& m_personen;
@@ -52,10 +57,12 @@ private:
     QWidget* m_listenSeite;
     QWidget* m_leerSeite;
     QScrollArea* m_scroll;
-    QVBoxLayout* m_liste;
-    std::vector<ProzessVorlagenZeile*> m_zeilen;
+    ZeilenListe* m_liste;
+    std::vector<const Prozessvorlage*> m_vorlagen;  // as listed, valid until the pool changes
+    QHash<QString, qsizetype> m_stellen;            // row key -> place in m_vorlagen
     EmptyState* m_leer;
     QPushButton* m_laden;
+    QWidget* m_start;
     QDateEdit* m_datum;
     QPushButton* m_abbrechen;
     QPushButton* m_starten;

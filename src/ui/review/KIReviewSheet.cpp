@@ -11,7 +11,7 @@
 namespace kx {
 
 KIReviewSheet::KIReviewSheet(const Aufbau& aufbau, QString projectId, ProjectStore& projects, QWidget* parent)
-    : ReviewSheet(aufbau.symbol, aufbau.titel, parent)
+    : SheetFrame(aufbau.symbol, aufbau.titel, parent)
     , m_projectId(std::move(projectId))
     , m_projects(projects)
     , m_abbrechen(addAbbrechen())
@@ -39,7 +39,7 @@ void KIReviewSheet::done(int ergebnis)
 {
     m_geschlossen = true;
     m_abbruch.abbrechen();
-    ReviewSheet::done(ergebnis);
+    SheetFrame::done(ergebnis);
 }
 
 void KIReviewSheet::starten()

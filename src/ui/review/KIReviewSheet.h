@@ -2,7 +2,7 @@
 
 #include "ai/LLMAbbruch.h"
 #include "model/Project.h"
-#include "ui/review/ReviewSheet.h"
+#include "ui/kit/SheetFrame.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ class ProjectStore;
 // then the sheet's result and its one message line. "Abbrechen" closes and
 // stops a running request; the confirming button calls anwenden(). Nothing
 // is asked when the sheet opens, and every opening starts fresh.
-class KIReviewSheet : public ReviewSheet {
+class KIReviewSheet : public SheetFrame {
     Q_OBJECT
 public:
     struct Aufbau {

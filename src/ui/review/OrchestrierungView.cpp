@@ -163,7 +163,7 @@ QWidget* OrchestrierungView::ergebnisBereich()
         Kit::setTextRole(leer, Kit::Role::secondary);
         spalte->addWidget(leer);
     } else {
-        spalte->addWidget(ReviewSheet::ueberschrift(tr("Zuweisungs-Vorschläge"), bereich));
+        spalte->addWidget(SheetFrame::ueberschrift(tr("Zuweisungs-Vorschläge"), bereich));
         for (const Vorschlag& v : m_vorschlaege) {
             auto* zeile = new OrchestrierungZeile(v, bereich);
             connect(zeile, &OrchestrierungZeile::umgeschaltet, this, &OrchestrierungView::setAktiv);
@@ -173,7 +173,7 @@ QWidget* OrchestrierungView::ergebnisBereich()
 
     if (!m_massnahmen.empty()) {
         spalte->addSpacing(Kit::space::small);
-        spalte->addWidget(ReviewSheet::ueberschrift(tr("Maßnahmen-Vorschläge"), bereich));
+        spalte->addWidget(SheetFrame::ueberschrift(tr("Maßnahmen-Vorschläge"), bereich));
         for (const QString& m : m_massnahmen) {
             auto* zeile = new QHBoxLayout;
             zeile->setSpacing(Kit::space::medium);

@@ -29,7 +29,7 @@ using Aktion = PLDialogInhalt::Aktion;
 
 PLDialogView::PLDialogView(ProjectStore& store, QString projectId, OnOpenMeeting onOpenMeeting, OnOpenTask onOpenTask,
                            QWidget* parent)
-    : ReviewSheet(u"tray.and.arrow.down"_s, tr("PL-Dialog"), parent)
+    : SheetFrame(u"tray.and.arrow.down"_s, tr("PL-Dialog"), parent)
     , m_store(store)
     , m_projectId(std::move(projectId))
     , m_onOpenMeeting(std::move(onOpenMeeting))
@@ -99,7 +99,7 @@ void PLDialogView::showEvent(QShowEvent* event)
 {
     // The LLM access may have been set up while the sheet was closed.
     folgen();
-    ReviewSheet::showEvent(event);
+    SheetFrame::showEvent(event);
 }
 
 void PLDialogView::keyPressEvent(QKeyEvent* event)
@@ -109,7 +109,7 @@ void PLDialogView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    ReviewSheet::keyPressEvent(event);
+    SheetFrame::keyPressEvent(event);
 }
 
 void PLDialogView::folgen()

@@ -2,8 +2,8 @@
 
 #include "ai/LLMAbbruch.h"
 #include "model/Project.h"
+#include "ui/kit/SheetFrame.h"
 #include "ui/review/PLDialogInhalt.h"
-#include "ui/review/ReviewSheet.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -29,7 +29,7 @@ class ZeilenListe;
 // keeps no data of its own and redraws from the store on every change; every
 // decision goes through the project's own operations and the store's one
 // change path, and nothing changes without the lead's click.
-class PLDialogView : public ReviewSheet {
+class PLDialogView : public SheetFrame {
     Q_OBJECT
 public:
     using OnOpenMeeting = std::function<void(const QString& sessionId)>;

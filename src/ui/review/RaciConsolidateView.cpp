@@ -153,7 +153,7 @@ QWidget* RaciConsolidateView::ergebnisBereich()
 
     if (!m_ergebnis->entfernt.empty()) {
         spalte->addSpacing(Kit::space::row);
-        spalte->addWidget(ReviewSheet::ueberschrift(tr("Entfällt (%1)").arg(m_ergebnis->entfernt.size()), bereich));
+        spalte->addWidget(SheetFrame::ueberschrift(tr("Entfällt (%1)").arg(m_ergebnis->entfernt.size()), bereich));
         for (const RaciKonsolidierung::Entfernt& e : m_ergebnis->entfernt) {
             std::optional<QString> aufgabe;
             if (e.nummer && *e.nummer >= 0 && static_cast<std::size_t>(*e.nummer) < m_gesendet.size())
@@ -167,7 +167,7 @@ QWidget* RaciConsolidateView::ergebnisBereich()
     const auto neu = static_cast<std::size_t>(std::ranges::count_if(m_ergebnis->zeilen, &RaciKonsolidierung::Zeile::brauchbar));
     if (danach.size() > neu) {
         spalte->addSpacing(Kit::space::row);
-        spalte->addWidget(ReviewSheet::ueberschrift(tr("Bleibt unverändert (%1)").arg(danach.size() - neu), bereich));
+        spalte->addWidget(SheetFrame::ueberschrift(tr("Bleibt unverändert (%1)").arg(danach.size() - neu), bereich));
         for (std::size_t i = neu; i < danach.size(); ++i)
             spalte->addWidget(altZeile(u"checkmark.circle"_s, Kit::Role::green, danach[i].aufgabe, false, std::nullopt, bereich));
     }

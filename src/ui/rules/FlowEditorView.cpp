@@ -40,47 +40,41 @@ bool mitSchwelle(Flow::Trigger t)
 } // namespace
 
 FlowEditorView::FlowEditorView(ProjectStore& projects, QString projectId, QUuid flowId, QWidget* parent)
-    : QDialog(parent)
+    : SheetFrame(QStringLiteral("slider.horizontal.3"), tr("Flow bearbeiten"), parent, Koerper::fest)
     , m_projects(projects)
     , m_projectId(std::move(projectId))
     , m_flowId(flowId)
     , m_fehlt(new QLabel(tr("Flow nicht gefunden."), this))
-    , m_inhalt(new QWidget(this))
-    , m_name(new QLineEdit(m_inhalt))
-    , m_trigger(new QComboBox(m_inhalt))
+    , m_formular(new QWidget(this))
+    , m_name(new QLineEdit(m_formular))
+    , m_trigger(new QComboBox(m_formular))
     , m_schwelleZeile(nullptr)
-    , m_schwelle(new ZahlFeld(2, tr("z. B. 5"), m_inhalt))
-    , m_aktion(new QComboBox(m_inhalt))
+    , m_schwelle(new ZahlFeld(2, tr("z. B. 5"), m_formular))
+    , m_aktion(new QComboBox(m_formular))
     , m_modusZeile(nullptr)
-    , m_modus(new SegmentWahl({{tr("direkt"), {}}, {tr("via PL-Dialog"), {}}}, m_inhalt))
+    , m_modus(new SegmentWahl({{tr("direkt"), {}}, {tr("via PL-Dialog"), {}}}, m_formular))
     , m_vorschlag(new WizardHinweis(tr("Diese Aktion setzt Status oder legt Aufgaben an. Sie wirkt ausschließlich als "
                                        "Vorschlag im PL-Dialog — das ist nicht einstellbar."),
-                                    QStringLiteral("person.crop.circle.badge.checkmark"), Kit::Role::purple, m_inhalt))
+                                    QStringLiteral("person.crop.circle.badge.checkmark"), Kit::Role::purple, m_formular))
     , m_ki(new WizardHinweis(tr("Dieser Flow stößt einen KI-Lauf an. Er sammelt seine Treffer, startet aber nur auf "
                                 "ausdrückliche Auslösung — Tokens entstehen nie nebenbei."),
-                             QStringLiteral("sparkles"), Kit::Role::orange, m_inhalt))
-    , m_fertig(new QPushButton(tr("Fertig"), this))
+                             QStringLiteral("sparkles"), Kit::Role::orange, m_formular))
 {
-    setWindowTitle(tr("Flow bearbeiten"));
-    setFixedSize(520, 420);
-
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(Kit::margins(Kit::space::window));
-    spalte->setSpacing(Kit::space::panel);
-    auto* titel = new QHBoxLayout;
-    titel->setSpacing(Kit::space::medium);
-    auto* symbol = new QLabel(this);
-    symbol->setPixmap(symbolIcon(QStringLiteral("slider.horizontal.3")).pixmap(Kit::symbolPixels(17)));
-    titel->addWidget(symbol);
-    auto* ueberschrift = new QLabel(tr("Flow bearbeiten"), this);
-    ueberschrift->setFont(Kit::bold(Kit::font(Kit::Text::title3, font())));
-    titel->addWidget(ueberschrift);
-    titel->addStretch(1);
-    spalte->addLayout(titel);
+    setFixedSize(520, 480);
+    QVBoxLayout* spalte = SheetFrame::inhalt();
+    m_fehlt->setObjectName(QStringLiteral("flowFehlt"));
     Kit::setTextRole(m_fehlt, Kit::Role::secondary);
     spalte->addWidget(m_fehlt);
 
-    auto* inhalt = new QVBoxLayout(m_inhalt);
+    m_formular->setObjectName(QStringLiteral("flowFormular"));
+    m_name->setObjectName(QStringLiteral("flowName"));
+    m_trigger->setObjectName(QStringLiteral("flowTrigger"));
+    m_schwelle->setObjectName(QStringLiteral("schwelleFeld"));
+    m_aktion->setObjectName(QStringLiteral("flowAktion"));
+    m_modus->setObjectName(QStringLiteral("modusWahl"));
+    m_vorschlag->setObjectName(QStringLiteral("vorschlagHinweis"));
+    m_ki->setObjectName(QStringLiteral("kiHinweis"));
+    auto* inhalt = new QVBoxLayout(m_formular);
     inhalt->setContentsMargins(0, 0, 0, 0);
     inhalt->setSpacing(Kit::space::large);
     m_name->setPlaceholderText(tr("Name"));
@@ -92,23 +86,20 @@ FlowEditorView::FlowEditorView(ProjectStore& projects, QString projectId, QUuid 
     inhalt->addWidget(zeile(tr("Wenn"), m_trigger));
     m_schwelle->setMaximumWidth(100);
     m_schwelleZeile = zeile(QString(), m_schwelle, &m_schwelleLabel);
+    m_schwelleZeile->setObjectName(QStringLiteral("schwelleZeile"));
+    m_schwelleLabel->setObjectName(QStringLiteral("schwelleLabel"));
     inhalt->addWidget(m_schwelleZeile);
     m_aktion->setAccessibleName(tr("Dann"));
     inhalt->addWidget(zeile(tr("Dann"), m_aktion));
     m_modusZeile = zeile(tr("Modus"), m_modus);
+    m_modusZeile->setObjectName(QStringLiteral("modusZeile"));
     inhalt->addWidget(m_modusZeile);
     inhalt->addWidget(m_vorschlag);
     inhalt->addWidget(m_ki);
-    spalte->addWidget(m_inhalt);
+    spalte->addWidget(m_formular);
     spalte->addStretch(1);
+    addFertig()->setObjectName(QStringLiteral("fertigKnopf"));
 
-    auto* fuss = new QHBoxLayout;
-    fuss->addStretch(1);
-    m_fertig->setDefault(true);
-    fuss->addWidget(m_fertig);
-    spalte->addLayout(fuss);
-
-    connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
         schreiben([&](Flow& f) { f.name = TextMatch::horizontalGetrimmt(text); });
     });
@@ -151,7 +142,7 @@ FlowEditorView* FlowEditorView::oeffnen(QWidget* parent, ProjectStore& projects,
 
 QWidget* FlowEditorView::zeile(const QString& label, QWidget* control, QLabel** labelOut)
 {
-    auto* z = new QWidget(m_inhalt);
+    auto* z = new QWidget(m_formular);
     auto* reihe = new QHBoxLayout(z);
     reihe->setContentsMargins(0, 0, 0, 0);
     reihe->setSpacing(Kit::space::medium);
@@ -192,7 +183,7 @@ void FlowEditorView::folgen()
 {
     const Flow* f = flow();
     m_fehlt->setVisible(!f);
-    m_inhalt->setVisible(f);
+    m_formular->setVisible(f);
     if (!f)
         return;
     // The field being typed in keeps what the user typed.

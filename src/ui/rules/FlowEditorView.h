@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/Flow.h"
+#include "ui/kit/SheetFrame.h"
 
-#include <QDialog>
 #include <QUuid>
 
 #include <functional>
@@ -19,10 +19,11 @@ class WizardHinweis;
 class ZahlFeld;
 
 // The sheet in which one rule of a project is edited in place: every
-// control writes through the store at once, "Fertig" only closes. It reads
+// control writes through the store at once, the threshold when its field is
+// left or the sheet closes; "Fertig" only closes. It reads
 // the live rule at every redraw and shows "Flow nicht gefunden." once the
 // rule or its project is gone.
-class FlowEditorView : public QDialog {
+class FlowEditorView : public SheetFrame {
     Q_OBJECT
 public:
     FlowEditorView(ProjectStore& projects, QString projectId, QUuid flowId, QWidget* parent = nullptr);
@@ -31,21 +32,6 @@ public:
     static FlowEditorView* oeffnen(QWidget* parent, ProjectStore& projects, const QString& projectId, const QUuid& flowId);
 
     const QUuid& flowId() const { return m_flowId; }
-
-    // What a user sees and uses.
-    QLabel* fehlt() const { return m_fehlt; }
-    QWidget* inhalt() const { return m_inhalt; }
-    QLineEdit* nameFeld() const { return m_name; }
-    QComboBox* triggerWahl() const { return m_trigger; }
-    QWidget* schwelleZeile() const { return m_schwelleZeile; }
-    QLabel* schwelleLabel() const { return m_schwelleLabel; }
-    ZahlFeld* schwelleFeld() const { return m_schwelle; }
-    QComboBox* aktionWahl() const { return m_aktion; }
-    QWidget* modusZeile() const { return m_modusZeile; }
-    SegmentWahl* modusWahl() const { return m_modus; }
-    WizardHinweis* vorschlagHinweis() const { return m_vorschlag; }
-    WizardHinweis* kiHinweis() const { return m_ki; }
-    QPushButton* fertigKnopf() const { return m_fertig; }
 
 private:
     const Flow* flow() const;
@@ -59,7 +45,7 @@ private:
     QUuid m_flowId;
 
     QLabel* m_fehlt;
-    QWidget* m_inhalt;
+    QWidget* m_formular;
     QLineEdit* m_name;
     QComboBox* m_trigger;
     QWidget* m_schwelleZeile;
@@ -70,7 +56,6 @@ private:
     SegmentWahl* m_modus;
     WizardHinweis* m_vorschlag;
     WizardHinweis* m_ki;
-    QPushButton* m_fertig;
 };
 
 } // namespace kx

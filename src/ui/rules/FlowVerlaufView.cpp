@@ -78,7 +78,7 @@ public:
 } // namespace
 
 FlowVerlaufView::FlowVerlaufView(ProjectStore& projects, QString projectId, QWidget* parent)
-    : QDialog(parent)
+    : SheetFrame(QStringLiteral("clock.arrow.circlepath"), tr("Flow-Verlauf"), parent, Koerper::fest)
     , m_projects(projects)
     , m_projectId(std::move(projectId))
     , m_leer(new QWidget(this))
@@ -90,28 +90,14 @@ FlowVerlaufView::FlowVerlaufView(ProjectStore& projects, QString projectId, QWid
               return k;
           },
           [this](QWidget* w, const QString& s) { static_cast<VerlaufKarte*>(w)->zeigen(lauf(s)); }))
-    , m_fertig(new QPushButton(tr("Fertig"), this))
 {
-    setWindowTitle(tr("Flow-Verlauf"));
+    setModal(false);
     setMinimumSize(560, 420);
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(Kit::margins(Kit::space::window));
+    resize(600, 520);
+    setUntertitel(tr("Jeder Lauf mit Auslöser und Ergebnis. Statuswirksames erscheint als Vorschlag im "
+                     "PL-Dialog, nicht als vollzogene Änderung."));
+    QVBoxLayout* spalte = inhalt();
     spalte->setSpacing(Kit::space::large);
-    auto* titel = new QHBoxLayout;
-    titel->setSpacing(Kit::space::medium);
-    auto* symbol = new QLabel(this);
-    symbol->setPixmap(symbolIcon(QStringLiteral("clock.arrow.circlepath")).pixmap(Kit::symbolPixels(17)));
-    titel->addWidget(symbol);
-    auto* ueberschrift = new QLabel(tr("Flow-Verlauf"), this);
-    ueberschrift->setFont(Kit::bold(Kit::font(Kit::Text::title3, font())));
-    titel->addWidget(ueberschrift);
-    titel->addStretch(1);
-    spalte->addLayout(titel);
-    QLabel* unterzeile = Kit::textLabel(tr("Jeder Lauf mit Auslöser und Ergebnis. Statuswirksames erscheint als Vorschlag im "
-                                           "PL-Dialog, nicht als vollzogene Änderung."),
-                                        Kit::Text::caption, this);
-    Kit::setTextRole(unterzeile, Kit::Role::secondary);
-    spalte->addWidget(unterzeile);
 
     auto* leer = new QVBoxLayout(m_leer);
     leer->setContentsMargins(0, Kit::space::section, 0, 0);
@@ -137,14 +123,8 @@ FlowVerlaufView::FlowVerlaufView(ProjectStore& projects, QString projectId, QWid
     m_liste->setMaximumHeight(listenHoehe);
     spalte->addWidget(m_liste, 1);
     spalte->addStretch(0);
+    addFertig()->setObjectName(QStringLiteral("fertigKnopf"));
 
-    auto* fuss = new QHBoxLayout;
-    fuss->addStretch(1);
-    m_fertig->setDefault(true);
-    fuss->addWidget(m_fertig);
-    spalte->addLayout(fuss);
-
-    connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
     m_karten->beobachte(m_liste);
     Beobachter::projekt(m_projects, m_projectId, this, [this] { folgen(); });
     folgen();

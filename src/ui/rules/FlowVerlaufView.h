@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/FlowLauf.h"
+#include "ui/kit/SheetFrame.h"
 
-#include <QDialog>
 #include <QHash>
 
 #include <vector>
@@ -18,7 +18,7 @@ class ZeilenListe;
 
 // The project's history as stored, newest first: every rule hit and every
 // applied wizard, one card each. It only reads.
-class FlowVerlaufView : public QDialog {
+class FlowVerlaufView : public SheetFrame {
     Q_OBJECT
 public:
     FlowVerlaufView(ProjectStore& projects, QString projectId, QWidget* parent = nullptr);
@@ -31,7 +31,6 @@ public:
     std::vector<QWidget*> karten() const;
     QWidget* leer() const { return m_leer; }
     QScrollArea* liste() const { return m_liste; }
-    QPushButton* fertigKnopf() const { return m_fertig; }
 
 private:
     void folgen();
@@ -42,7 +41,6 @@ private:
     QWidget* m_leer;
     QScrollArea* m_liste;
     ZeilenListe* m_karten;
-    QPushButton* m_fertig;
     std::vector<FlowLauf> m_laeufe;      // as shown
     QHash<QString, qsizetype> m_stellen; // card key -> place in m_laeufe
 };

@@ -46,66 +46,30 @@ void beschriftungenAngleichen(QWidget* seite)
 } // namespace
 
 SettingsView::SettingsView(SettingsStores stores, UserDefaults& defaults, QWidget* parent)
-    : QDialog(parent)
+    : SheetFrame(QStringLiteral("gearshape"), tr("Einstellungen"), parent)
     , m_defaults(defaults)
-    , m_meldung(new MessageBar(this))
 {
-    setWindowTitle(tr("Einstellungen"));
+    setModal(false);
     setFixedSize(fenstergroesse);
 
-    auto* titel = new QLabel(tr("Einstellungen"), this);
-    titel->setFont(Kit::bold(Kit::font(Kit::Text::title2, font())));
-
     // Made in the order of the form, which is also the order of Tab.
-    auto* seite = new QWidget;
-    auto* spalte = new QVBoxLayout(seite);
-    spalte->setContentsMargins(Kit::margins(Kit::space::window, Kit::space::card));
+    QVBoxLayout* spalte = inhalt();
     spalte->setSpacing(Kit::space::section);
     spalte->addWidget(baueSprache());
-    spalte->addWidget(m_transkription = new TranskriptionSection(defaults, seite));
-    spalte->addWidget(m_server = new ServerKontoSection(stores, seite));
-    spalte->addWidget(m_speicher = new SpeicherplatzSection(stores.store, defaults, seite));
-    spalte->addWidget(m_ki = new KISection(defaults, seite));
-    spalte->addStretch();
-    beschriftungenAngleichen(seite);
-    auto* form = new QScrollArea(this);
-    form->setWidget(seite);
-    form->setWidgetResizable(true);
-    form->setFrameShape(QFrame::NoFrame);
-    form->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    spalte->addWidget(m_transkription = new TranskriptionSection(defaults, this));
+    spalte->addWidget(m_server = new ServerKontoSection(stores, this));
+    spalte->addWidget(m_speicher = new SpeicherplatzSection(stores.store, defaults, this));
+    spalte->addWidget(m_ki = new KISection(defaults, this));
+    beschriftungenAngleichen(this);
 
-    auto* trenner = new QFrame(this);
-    trenner->setFrameShape(QFrame::HLine);
-    trenner->setFrameShadow(QFrame::Sunken);
-
-    m_abbrechen = new QPushButton(tr("Abbrechen"), this);
-    m_speichern = new QPushButton(tr("Speichern"), this);
-    m_abbrechen->setAutoDefault(false);
-    m_speichern->setDefault(true);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->setContentsMargins(Kit::margins(Kit::space::window, Kit::space::card));
-    knoepfe->addStretch();
-    knoepfe->addWidget(m_abbrechen);
-    knoepfe->addWidget(m_speichern);
-
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    auto* kopf = new QHBoxLayout;
-    kopf->setContentsMargins(Kit::space::window, Kit::space::window, Kit::space::window, Kit::space::medium);
-    kopf->addWidget(titel);
-    kopf->addStretch();
-    stack->addLayout(kopf);
-    auto* meldungsRand = new QVBoxLayout;
-    meldungsRand->setContentsMargins(Kit::space::window, 0, Kit::space::window, Kit::space::medium);
-    meldungsRand->addWidget(m_meldung);
-    stack->addLayout(meldungsRand);
-    stack->addWidget(form, 1);
-    stack->addWidget(trenner);
-    stack->addLayout(knoepfe);
-
-    connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_speichern, &QPushButton::clicked, this, &SettingsView::save);
+    // The provider fields are confirmed here, as a key and a server are kept only together.
+    QPushButton* abbrechen = addKnopf(tr("Abbrechen"));
+    abbrechen->setObjectName(QStringLiteral("abbrechenKnopf"));
+    QPushButton* speichern = addKnopf(tr("Speichern"));
+    speichern->setObjectName(QStringLiteral("speichernKnopf"));
+    speichern->setDefault(true);
+    connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    connect(speichern, &QPushButton::clicked, this, &SettingsView::save);
     connect(&m_defaults, &UserDefaults::changed, this, &SettingsView::folgeDefaults);
     folgeDefaults(appSpracheDefault.key);
 }
@@ -144,14 +108,14 @@ QList<SettingsSection*> SettingsView::abschnitte() const
 
 void SettingsView::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    SheetFrame::showEvent(event);
     if (!event->spontaneous())
         load();
 }
 
 void SettingsView::load()
 {
-    m_meldung->clear();
+    meldung()->clear();
     m_ki->laden();
     m_speicher->berechnen();
 }
@@ -160,7 +124,7 @@ void SettingsView::save()
 {
     QString fehler;
     if (!m_ki->speichern(&fehler)) {
-        m_meldung->showMessage(MessageBar::Kind::error, tr("Der API-Key wurde nicht gespeichert: %1").arg(fehler));
+        meldung()->showMessage(MessageBar::Kind::error, tr("Der API-Key wurde nicht gespeichert: %1").arg(fehler));
         return;
     }
     accept();

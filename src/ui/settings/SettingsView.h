@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ui/kit/SheetFrame.h"
 #include "ui/settings/SettingsStores.h"
-
-#include <QDialog>
 
 #include <functional>
 
@@ -27,7 +26,7 @@ class UserDefaults;
 //
 //   auto* fenster = new SettingsView(stores, UserDefaults::shared());
 //   fenster->show();
-class SettingsView : public QDialog {
+class SettingsView : public SheetFrame {
     Q_OBJECT
 public:
     SettingsView(SettingsStores stores, UserDefaults& defaults, QWidget* parent = nullptr);
@@ -42,9 +41,6 @@ public:
     SpeicherplatzSection* speicherplatz() const { return m_speicher; }
     KISection* ki() const { return m_ki; }
     QList<SettingsSection*> abschnitte() const;
-    MessageBar* meldung() const { return m_meldung; }
-    QPushButton* abbrechenKnopf() const { return m_abbrechen; }
-    QPushButton* speichernKnopf() const { return m_speichern; }
 
     // Stores the provider settings and closes; stays open with the reason
     // when the key could not be written.
@@ -59,14 +55,11 @@ private:
     void folgeDefaults(const QString& key);
 
     UserDefaults& m_defaults;
-    MessageBar* m_meldung;
     QComboBox* m_sprache = nullptr;
     TranskriptionSection* m_transkription = nullptr;
     ServerKontoSection* m_server = nullptr;
     SpeicherplatzSection* m_speicher = nullptr;
     KISection* m_ki = nullptr;
-    QPushButton* m_abbrechen = nullptr;
-    QPushButton* m_speichern = nullptr;
 };
 
 } // namespace kx

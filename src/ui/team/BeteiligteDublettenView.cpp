@@ -5,6 +5,7 @@
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/team/TeamTeile.h"
 
 #include <QHBoxLayout>
@@ -51,53 +52,41 @@ private:
 } // namespace
 
 BeteiligteDublettenView::BeteiligteDublettenView(const TeamZugriff& zugriff, QWidget* parent)
-    : QDialog(parent), m_z(zugriff)
+    : SheetFrame(QStringLiteral("person.2.badge.gearshape"), tr("Team-Dubletten"), parent)
+    , m_z(zugriff)
 {
-    setWindowTitle(tr("Team-Dubletten"));
+    setModal(false);
     setWindowModality(Qt::WindowModal);
     setMinimumSize(560, 420);
     resize(640, 560);
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(Kit::margins(Kit::space::window));
-    spalte->setSpacing(Kit::space::medium);
-
-    auto* kopf = new QHBoxLayout;
-    kopf->addWidget(TeamTeile::symbol(QStringLiteral("person.2.badge.gearshape"), 16, Kit::Role::primary, 1.0, this));
-    auto* titel = TeamTeile::text(tr("Team-Dubletten"), Kit::Text::title3, Kit::Role::primary, this);
-    titel->setFont(Kit::bold(titel->font()));
-    kopf->addWidget(titel);
+    setUntertitel(
+        tr("Beim Zusammenführen wandern ALLE Verweise (Zuweisungen, Verantwortungen, Risiko-Owner, RACI, Kontext) zum Ziel — "
+           "nichts geht verloren. „Kein Duplikat“ merkt sich das Paar dauerhaft."));
     m_anzahl = TeamTeile::kapsel({}, Kit::Role::orange, Kit::Role::orange, Kit::alpha::capsule, this);
     m_anzahl->setObjectName(QStringLiteral("anzahl"));
-    kopf->addWidget(m_anzahl);
-    kopf->addStretch(1);
-    m_fertig = new QPushButton(tr("Fertig"), this);
-    m_fertig->setDefault(true);
-    connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
-    kopf->addWidget(m_fertig);
-    spalte->addLayout(kopf);
+    addKopfWidget(m_anzahl);
+    addFertig()->setObjectName(QStringLiteral("fertig"));
+    m_ablage = new QWidget(this);
+    m_ablage->hide();
 
-    auto* erklaerung = TeamTeile::text(
-        tr("Beim Zusammenführen wandern ALLE Verweise (Zuweisungen, Verantwortungen, Risiko-Owner, RACI, Kontext) zum Ziel — "
-           "nichts geht verloren. „Kein Duplikat“ merkt sich das Paar dauerhaft."),
-        Kit::Text::caption, Kit::Role::secondary, this);
-    erklaerung->setWordWrap(true);
-    spalte->addWidget(erklaerung);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* inhalt = new QWidget(scroll);
-    m_liste = new QVBoxLayout(inhalt);
-    m_liste->setContentsMargins(0, 0, 0, 0);
-    m_liste->setSpacing(Kit::space::medium);
+    inhalt()->setSpacing(Kit::space::medium);
     m_leer = TeamTeile::text(tr("Keine (weiteren) Dubletten erkannt — das Team ist sauber."), Kit::Text::body,
-                             Kit::Role::secondary, inhalt);
+                             Kit::Role::secondary, this);
     m_leer->setObjectName(QStringLiteral("leer"));
     m_leer->setWordWrap(true);
-    m_liste->addWidget(m_leer);
-    m_liste->addStretch(1);
-    scroll->setWidget(inhalt);
-    spalte->addWidget(scroll, 1);
+    inhalt()->addWidget(m_leer);
+    m_liste = new ZeilenListe(
+        [this](const QString& key) {
+            auto* rahmen = new QWidget;
+            rahmen->setProperty("paarKey", key);
+            auto* stapel = new QVBoxLayout(rahmen);
+            stapel->setContentsMargins(0, 0, 0, 0);
+            paarZeigen(rahmen, key);
+            return rahmen;
+        },
+        [this](QWidget* rahmen, const QString& key) { paarZeigen(rahmen, key); }, this);
+    m_liste->setAbstand(Kit::space::medium);
+    inhalt()->addWidget(m_liste);
 
     connect(&m_z.projects, &ProjectStore::projectsChanged, this, &BeteiligteDublettenView::aktualisieren);
     aktualisieren();
@@ -105,20 +94,50 @@ BeteiligteDublettenView::BeteiligteDublettenView(const TeamZugriff& zugriff, QWi
 
 void BeteiligteDublettenView::aktualisieren()
 {
-    for (QWidget* alt : paare()) {
-        m_liste->removeWidget(alt);
-        alt->hide();
+    const Project* p = m_z.current();
+    m_paare = p ? p->beteiligteDubletten() : std::vector<Project::BeteiligtenDublette>{};
+    m_anzahl->setVisible(!m_paare.empty());
+    m_anzahl->setTeile({{.symbol = {}, .text = tr("%1 Paar(e)").arg(m_paare.size()), .style = Kit::Text::caption2,
+                         .bold = true, .symbolPoints = 9, .role = Kit::Role::orange, .alpha = 1.0}});
+    m_leer->setVisible(m_paare.empty());
+    std::vector<QString> keys;
+    m_stellen.clear();
+    for (const auto& paar : m_paare) {
+        const QString key = paar.id();
+        if (m_stellen.contains(key))
+            continue;
+        m_stellen.insert(key, qsizetype(keys.size()));
+        keys.push_back(key);
+    }
+    m_liste->setZeilen(std::move(keys));
+}
+
+void BeteiligteDublettenView::paarZeigen(QWidget* rahmen, const QString& key)
+{
+    const Project* p = m_z.current();
+    const qsizetype stelle = m_stellen.value(key, -1);
+    if (!p || stelle < 0)
+        return;
+    const Project::BeteiligtenDublette& paar = m_paare[std::size_t(stelle)];
+    // What the card shows: the direction, both sides with their references, and the right to merge.
+    const auto [quelle, ziel] = ProjektTeam::richtung(paar, m_umgekehrt.contains(key));
+    QStringList stand{QString::number(paar.score), paar.grund, QString::number(p->darfStrukturAendern())};
+    for (const Beteiligter* b : {&quelle, &ziel})
+        stand << b->id.toString() << b->name << b->funktion << b->organisation
+              << (b->personId ? b->personId->toString() : QString()) << ProjektTeam::kennung(*p, *b)
+              << ProjektTeam::verweise(p, *b);
+    const QString neu = stand.join(QChar(0x1f));
+    if (rahmen->property("stand").toString() == neu)
+        return;
+    rahmen->setProperty("stand", neu);
+    // Later, not now: the card's own button may be what asked for the change.
+    if (auto* alt = rahmen->findChild<QWidget*>(QStringLiteral("paarKarte"), Qt::FindDirectChildrenOnly)) {
+        alt->setParent(m_ablage);
         alt->deleteLater();
     }
-    const Project* p = m_z.current();
-    const auto gefunden = p ? p->beteiligteDubletten() : std::vector<Project::BeteiligtenDublette>{};
-    m_anzahl->setVisible(!gefunden.empty());
-    m_anzahl->setTeile({{.symbol = {}, .text = tr("%1 Paar(e)").arg(gefunden.size()), .style = Kit::Text::caption2,
-                         .bold = true, .symbolPoints = 9, .role = Kit::Role::orange, .alpha = 1.0}});
-    m_leer->setVisible(gefunden.empty());
-    int pos = 0;
-    for (const auto& paar : gefunden)
-        m_liste->insertWidget(pos++, paarKarte(*p, paar));
+    QWidget* karte = paarKarte(*p, paar);
+    karte->setObjectName(QStringLiteral("paarKarte"));
+    rahmen->layout()->addWidget(karte);
 }
 
 QWidget* BeteiligteDublettenView::paarKarte(const Project& p, const Project::BeteiligtenDublette& paar)
@@ -126,7 +145,6 @@ QWidget* BeteiligteDublettenView::paarKarte(const Project& p, const Project::Bet
     const QString key = paar.id();
     const auto [quelle, ziel] = ProjektTeam::richtung(paar, m_umgekehrt.contains(key));
     auto* karteFlaeche = new RundeFlaeche(Kit::alpha::fieldFill, Kit::radius::panel);
-    karteFlaeche->setProperty("paarKey", key);
     auto* spalte = new QVBoxLayout(karteFlaeche);
     spalte->setContentsMargins(Kit::margins(Kit::space::card));
     spalte->setSpacing(Kit::space::row);
@@ -240,18 +258,14 @@ void BeteiligteDublettenView::keinDuplikat(const QString& key)
 QList<QWidget*> BeteiligteDublettenView::paare() const
 {
     QList<QWidget*> out;
-    for (int i = 0; i < m_liste->count(); ++i)
-        if (QWidget* w = m_liste->itemAt(i)->widget(); w && w->property("paarKey").isValid())
-            out << w;
+    for (QWidget* w : m_liste->zeilen())
+        out << w;
     return out;
 }
 
 QWidget* BeteiligteDublettenView::paar(const QString& key) const
 {
-    for (QWidget* w : paare())
-        if (w->property("paarKey").toString() == key)
-            return w;
-    return nullptr;
+    return m_liste->zeile(key);
 }
 
 } // namespace kx

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "ui/kit/SheetFrame.h"
 #include "ui/team/TeamZugriff.h"
 
-#include <QDialog>
+#include <QHash>
 #include <QSet>
 
 class QLabel;
-class QPushButton;
-class QVBoxLayout;
 
 namespace kx {
+
+class ZeilenListe;
 
 class Kapsel;
 
@@ -17,7 +18,7 @@ class Kapsel;
 // with both sides and their references; a pair is merged in the shown
 // direction, its direction swapped (only the view), or marked for good as
 // no duplicate. The pairs are computed afresh from the store at each change.
-class BeteiligteDublettenView : public QDialog {
+class BeteiligteDublettenView : public SheetFrame {
     Q_OBJECT
 public:
     BeteiligteDublettenView(const TeamZugriff& zugriff, QWidget* parent = nullptr);
@@ -27,9 +28,6 @@ public:
     // The pair cards in order; each has its pair key as property "paarKey".
     QList<QWidget*> paare() const;
     QWidget* paar(const QString& key) const;
-    Kapsel* anzahl() const { return m_anzahl; }
-    QLabel* leerText() const { return m_leer; }
-    QPushButton* fertig() const { return m_fertig; }
     const QSet<QString>& umgekehrt() const { return m_umgekehrt; }
 
     void umkehren(const QString& key);
@@ -38,14 +36,18 @@ public:
 
 private:
     QWidget* paarKarte(const Project& p, const Project::BeteiligtenDublette& paar);
+    // Fills a pair's frame anew only when what it shows has changed.
+    void paarZeigen(QWidget* rahmen, const QString& key);
     QWidget* karte(const Project& p, const Beteiligter& b, bool istZiel, QWidget* parent);
 
     TeamZugriff m_z;
     QSet<QString> m_umgekehrt;
     Kapsel* m_anzahl;
-    QPushButton* m_fertig;
+    QWidget* m_ablage; // hidden; a replaced card waits here until it is deleted
     QLabel* m_leer;
-    QVBoxLayout* m_liste;
+    ZeilenListe* m_liste;
+    std::vector<Project::BeteiligtenDublette> m_paare; // as shown
+    QHash<QString, qsizetype> m_stellen;              // pair key -> place in m_paare
 };
 
 } // namespace kx

@@ -60,7 +60,7 @@ Taetigkeit leererEintrag()
 } // namespace
 
 ZeitEingangView::ZeitEingangView(Quellen quellen, QString projectId, QWidget* parent)
-    : QDialog(parent)
+    : SheetFrame(QStringLiteral("tray.full"), tr("Zeit-Eingang"), parent, Koerper::fest)
     , m_q(quellen)
     , m_projectId(std::move(projectId))
     , m_nachtragen(new QPushButton(symbolIcon(QStringLiteral("plus")), tr("Zeit nachtragen"), this))
@@ -71,26 +71,18 @@ ZeitEingangView::ZeitEingangView(Quellen quellen, QString projectId, QWidget* pa
     , m_scroll(new QScrollArea(this))
     , m_liste(nullptr)
     , m_leer(new EmptyState(this))
-    , m_fertig(new QPushButton(tr("Fertig"), this))
 {
-    setWindowTitle(tr("Zeit-Eingang"));
     setFixedWidth(eingangBreite);
-
-    auto* kopf = new QHBoxLayout;
-    kopf->setSpacing(Kit::space::row);
-    auto* titel = new QLabel(tr("Zeit-Eingang"), this);
-    titel->setFont(Kit::bold(Kit::font(Kit::Text::title2, font())));
-    kopf->addWidget(ZeitSymbol::label(QStringLiteral("tray.full"), Kit::Role::primary, 15, this));
-    kopf->addWidget(titel);
-    kopf->addStretch(1);
+    setUntertitel(tr("Erfasste Zeiten ohne Aufgabe. Sie zählen erst in die Planung, wenn sie einer "
+                     "Aufgabe zugeordnet sind — bis dahin sind sie hier geparkt."));
+    m_nachtragen->setObjectName(QStringLiteral("nachtragenKnopf"));
     m_nachtragen->setAutoDefault(false);
-    kopf->addWidget(m_nachtragen);
+    addKopfWidget(m_nachtragen);
 
-    auto* erklaerung = eingangText(tr("Erfasste Zeiten ohne Aufgabe. Sie zählen erst in die Planung, wenn sie einer "
-                                      "Aufgabe zugeordnet sind — bis dahin sind sie hier geparkt."),
-                                   Kit::Text::caption, Kit::Role::secondary, this);
-    erklaerung->setWordWrap(true);
-
+    m_summe->setObjectName(QStringLiteral("summenZeile"));
+    m_offen->setObjectName(QStringLiteral("offenText"));
+    m_fakturierbar->setObjectName(QStringLiteral("fakturierbarText"));
+    m_intern->setObjectName(QStringLiteral("internText"));
     m_offen->setFont(Kit::bold(m_offen->font()));
     auto* summe = new QHBoxLayout(m_summe);
     summe->setContentsMargins(0, 0, 0, 0);
@@ -108,6 +100,7 @@ ZeitEingangView::ZeitEingangView(Quellen quellen, QString projectId, QWidget* pa
     listenStapel->setContentsMargins(0, 0, Kit::space::medium, 0);
     listenStapel->addWidget(m_liste);
     listenStapel->addStretch(1);
+    m_scroll->setObjectName(QStringLiteral("eingangListe"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -117,31 +110,17 @@ ZeitEingangView::ZeitEingangView(Quellen quellen, QString projectId, QWidget* pa
     m_scroll->setWidget(listenRahmen);
     m_liste->beobachte(m_scroll);
 
+    m_leer->setObjectName(QStringLiteral("platzhalter"));
     m_leer->setContent(QStringLiteral("checkmark.circle"), tr("Nichts offen"),
                        tr("Alle erfassten Zeiten sind einer Aufgabe zugeordnet."));
     m_leer->setMinimumHeight(eingangLeerMin);
 
-    auto* trenner = new QFrame(this);
-    trenner->setFrameShape(QFrame::HLine);
-    trenner->setFrameShadow(QFrame::Sunken);
-    auto* fuss = new QHBoxLayout;
-    fuss->addStretch(1);
-    m_fertig->setDefault(true);
-    fuss->addWidget(m_fertig);
-
-    auto* stapel = new QVBoxLayout(this);
-    stapel->setContentsMargins(Kit::margins(18));
-    stapel->setSpacing(Kit::space::card);
-    stapel->addLayout(kopf);
-    stapel->addWidget(erklaerung);
-    stapel->addWidget(m_summe);
-    stapel->addWidget(m_scroll, 1);
-    stapel->addWidget(m_leer, 1);
-    stapel->addWidget(trenner);
-    stapel->addLayout(fuss);
+    inhalt()->addWidget(m_summe);
+    inhalt()->addWidget(m_scroll, 1);
+    inhalt()->addWidget(m_leer, 1);
+    addFertig()->setObjectName(QStringLiteral("fertigKnopf"));
 
     connect(m_nachtragen, &QPushButton::clicked, this, &ZeitEingangView::nachtragen);
-    connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
     connect(&m_q.projekte, &ProjectStore::projectsChanged, this, &ZeitEingangView::folgen);
     connect(&m_q.personen, &PersonStore::poolChanged, this, &ZeitEingangView::folgen);
     connect(&m_q.sync, &SyncEngine::kontoChanged, this, &ZeitEingangView::folgen);

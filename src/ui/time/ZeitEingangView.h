@@ -1,8 +1,7 @@
 #pragma once
 
 #include "model/Project.h"
-
-#include <QDialog>
+#include "ui/kit/SheetFrame.h"
 
 #include <optional>
 #include <vector>
@@ -25,8 +24,9 @@ class ZeilenListe;
 // The time inbox of one project: the hours booked without a task, their
 // billable and internal sums, each entry corrected, discarded or assigned
 // to a task or milestone in place, and one added by hand. Every action is
-// written to the project at once; "Fertig" only closes.
-class ZeitEingangView : public QDialog {
+// written to the project at once, typed hours when their field is left or
+// the sheet closes; "Fertig" only closes.
+class ZeitEingangView : public SheetFrame {
     Q_OBJECT
 public:
     struct Quellen {
@@ -47,14 +47,6 @@ public:
     // Adds an empty entry of the own person at the top of the inbox.
     void nachtragen();
 
-    QPushButton* nachtragenKnopf() const { return m_nachtragen; }
-    QPushButton* fertigKnopf() const { return m_fertig; }
-    QWidget* summenZeile() const { return m_summe; }
-    QLabel* offenText() const { return m_offen; }
-    QLabel* fakturierbarText() const { return m_fakturierbar; }
-    QLabel* internText() const { return m_intern; }
-    EmptyState* platzhalter() const { return m_leer; }
-    QScrollArea* liste() const { return m_scroll; }
     // The built rows in list order.
     std::vector<TaetigkeitZeile*> zeilen() const;
     // The assignment chip of a row and its menu.
@@ -83,7 +75,6 @@ private:
     QScrollArea* m_scroll;
     ZeilenListe* m_liste;
     EmptyState* m_leer;
-    QPushButton* m_fertig;
     std::vector<const ProjektAufgabe*> m_aufgaben; // of the last rebuild, valid until the next change
 };
 

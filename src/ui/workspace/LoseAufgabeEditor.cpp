@@ -28,36 +28,15 @@
 
 namespace kx {
 
-namespace {
-
-QFrame* trennlinie(QWidget* parent)
-{
-    auto* linie = new QFrame(parent);
-    linie->setFrameShape(QFrame::HLine);
-    linie->setFrameShadow(QFrame::Sunken);
-    return linie;
-}
-
-} // namespace
-
 LoseAufgabeEditor::LoseAufgabeEditor(const QUuid& aufgabeId, PersonStore& personen, QWidget* parent)
-    : QDialog(parent), m_id(aufgabeId), m_personen(personen)
+    : SheetFrame(QStringLiteral("square.and.pencil"), tr("Thema bearbeiten"), parent)
+    , m_id(aufgabeId)
+    , m_personen(personen)
 {
-    setWindowTitle(tr("Thema bearbeiten"));
     setFixedSize(480, 580);
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
-    spalte->addWidget(baueKopf());
-    spalte->addWidget(trennlinie(this));
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(baueFormular());
-    spalte->addWidget(m_scroll, 1);
-    spalte->addWidget(trennlinie(this));
-    spalte->addWidget(baueFuss());
+    baueKopf();
+    inhalt()->addWidget(baueFormular());
+    baueFuss();
 
     connect(&m_personen, &PersonStore::poolChanged, this, &LoseAufgabeEditor::zeigen);
     connect(&m_personen, &Store::geladen, this, &LoseAufgabeEditor::zeigen);
@@ -72,29 +51,16 @@ const LoseAufgabe* LoseAufgabeEditor::aufgabe() const
     return nullptr;
 }
 
-QWidget* LoseAufgabeEditor::baueKopf()
+void LoseAufgabeEditor::baueKopf()
 {
-    auto* kopf = new QWidget(this);
-    auto* reihe = new QHBoxLayout(kopf);
-    reihe->setContentsMargins(18, 14, 18, 14);
-    reihe->setSpacing(Kit::space::medium);
-    const QFont headline = Kit::font(Kit::Text::headline, font());
-    auto* symbol = new QLabel(kopf);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("square.and.pencil"), QFontMetrics(headline).height(),
-                                   Kit::colour(Kit::Role::primary, palette()), devicePixelRatioF()));
-    auto* titel = new QLabel(tr("Thema bearbeiten"), kopf);
-    titel->setFont(headline);
-    m_badge = new QLabel(kopf);
+    m_badge = new QLabel(this);
+    m_badge->setObjectName(QStringLiteral("nummerBadge"));
     m_badge->setFont(Kit::bold(Kit::monospaced(Kit::font(Kit::Text::caption2, font()))));
     const QColor fuellung = Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.6);
     m_badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; padding: 1px 5px; color: %2; }")
                                .arg(fuellung.name(QColor::HexArgb),
                                     Kit::colour(Kit::Role::secondary, palette()).name(QColor::HexArgb)));
-    reihe->addWidget(symbol);
-    reihe->addWidget(titel);
-    reihe->addWidget(m_badge);
-    reihe->addStretch(1);
-    return kopf;
+    addKopfWidget(m_badge);
 }
 
 QWidget* LoseAufgabeEditor::feld(const QString& titel, QWidget* control)
@@ -115,17 +81,20 @@ QWidget* LoseAufgabeEditor::feld(const QString& titel, QWidget* control)
 QWidget* LoseAufgabeEditor::baueFormular()
 {
     m_formular = new QWidget;
+    m_formular->setObjectName(QStringLiteral("formular"));
     auto* spalte = new QVBoxLayout(m_formular);
-    spalte->setContentsMargins(18, 18, 18, 18);
+    spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(Kit::space::section);
 
     m_titel = new QLineEdit(m_formular);
+    m_titel->setObjectName(QStringLiteral("titelFeld"));
     m_titel->setPlaceholderText(tr("Titel des Themas"));
     connect(m_titel, &QLineEdit::textEdited, this,
             [this](const QString& text) { schreiben([&](LoseAufgabe& a) { a.titel = text; }); });
     spalte->addWidget(feld(tr("Titel"), m_titel));
 
     m_kontext = new QComboBox(m_formular);
+    m_kontext->setObjectName(QStringLiteral("kontextAuswahl"));
     for (AufgabenKontext k : alleAufgabenKontexte)
         m_kontext->addItem(symbolIcon(icon(k)), label(k), enumQString(k));
     connect(m_kontext, &QComboBox::activated, this, [this](int i) {
@@ -133,6 +102,7 @@ QWidget* LoseAufgabeEditor::baueFormular()
         schreiben([&](LoseAufgabe& a) { a.kontext = k; });
     });
     m_verantwortlich = new QComboBox(m_formular);
+    m_verantwortlich->setObjectName(QStringLiteral("verantwortlichAuswahl"));
     m_verantwortlich->setPlaceholderText(tr("— unbekannte Person —"));
     connect(m_verantwortlich, &QComboBox::activated, this, [this](int i) {
         const QVariant wert = m_verantwortlich->itemData(i);
@@ -152,6 +122,7 @@ QWidget* LoseAufgabeEditor::baueFormular()
     fristReihe->setContentsMargins(0, 0, 0, 0);
     fristReihe->setSpacing(Kit::space::medium);
     m_fristAn = new QCheckBox(frist);
+    m_fristAn->setObjectName(QStringLiteral("fristSchalter"));
     m_fristAn->setAccessibleName(tr("Frist"));
     connect(m_fristAn, &QCheckBox::clicked, this, [this](bool an) {
         schreiben([&](LoseAufgabe& a) {
@@ -160,12 +131,14 @@ QWidget* LoseAufgabeEditor::baueFormular()
         });
     });
     m_frist = new QDateEdit(frist);
+    m_frist->setObjectName(QStringLiteral("fristDatum"));
     m_frist->setCalendarPopup(true);
     m_frist->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     connect(m_frist, &QDateEdit::userDateChanged, this, &LoseAufgabeEditor::tagGewaehlt);
     fristReihe->addWidget(m_fristAn);
     fristReihe->addWidget(m_frist);
     m_aufwand = new QLineEdit(m_formular);
+    m_aufwand->setObjectName(QStringLiteral("aufwandFeld"));
     m_aufwand->setFixedWidth(90);
     m_aufwand->setPlaceholderText(tr("z. B. 1"));
     connect(m_aufwand, &QLineEdit::textEdited, this, &LoseAufgabeEditor::aufwandGetippt);
@@ -178,6 +151,7 @@ QWidget* LoseAufgabeEditor::baueFormular()
     spalte->addLayout(reihe2);
 
     m_beschreibung = new WachsFeld(tr("Worum geht es?"), 8, m_formular);
+    m_beschreibung->setObjectName(QStringLiteral("beschreibungFeld"));
     m_beschreibung->setFrameShape(QFrame::StyledPanel);
     m_beschreibung->setMinimumHeight(QFontMetrics(m_beschreibung->font()).lineSpacing() * 3 + 12);
     connect(m_beschreibung, &WachsFeld::bearbeitet, this,
@@ -197,10 +171,12 @@ QWidget* LoseAufgabeEditor::baueVerlauf()
     auto* eingabe = new QHBoxLayout;
     eingabe->setSpacing(Kit::space::row);
     m_eintrag = new WachsFeld(tr("Neuer Eintrag …"), 4, verlauf);
+    m_eintrag->setObjectName(QStringLiteral("eintragFeld"));
     m_eintrag->setFrameShape(QFrame::StyledPanel);
     m_eintrag->installEventFilter(this);
     connect(m_eintrag, &QPlainTextEdit::textChanged, this, &LoseAufgabeEditor::eintragKnopfPruefen);
     m_eintragKnopf = new QToolButton(verlauf);
+    m_eintragKnopf->setObjectName(QStringLiteral("eintragKnopf"));
     m_eintragKnopf->setAutoRaise(true);
     m_eintragKnopf->setIcon(QIcon(symbolPixmap(QStringLiteral("plus.circle.fill"), 22,
                                                Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF())));
@@ -212,6 +188,7 @@ QWidget* LoseAufgabeEditor::baueVerlauf()
     spalte->addLayout(eingabe);
     m_verlaufLeer = Kit::textLabel(tr("Noch keine Einträge — z. B. Zwischenstände, Rückmeldungen."), Kit::Text::caption,
                                    verlauf);
+    m_verlaufLeer->setObjectName(QStringLiteral("verlaufLeer"));
     Kit::setTextRole(m_verlaufLeer, Kit::Role::secondary);
     spalte->addWidget(m_verlaufLeer);
     m_verlaufZeilen = new ZeilenListe([this](const QString& s) { return machVerlaufZeile(s); },
@@ -222,23 +199,15 @@ QWidget* LoseAufgabeEditor::baueVerlauf()
     return verlauf;
 }
 
-QWidget* LoseAufgabeEditor::baueFuss()
+void LoseAufgabeEditor::baueFuss()
 {
-    auto* fuss = new QWidget(this);
-    auto* reihe = new QHBoxLayout(fuss);
-    reihe->setContentsMargins(18, 12, 18, 12);
-    m_loeschen = new QPushButton(tr("Löschen"), fuss);
-    m_loeschen->setAutoDefault(false);
-    Kit::setTextRole(m_loeschen, Kit::Role::red);
-    connect(m_loeschen, &QPushButton::clicked, this, &LoseAufgabeEditor::loeschenFragen);
-    m_fertig = new QPushButton(tr("Fertig"), fuss);
-    m_fertig->setDefault(true);
-    Kit::setProminent(m_fertig);
-    connect(m_fertig, &QPushButton::clicked, this, &QDialog::accept);
-    reihe->addWidget(m_loeschen);
-    reihe->addStretch(1);
-    reihe->addWidget(m_fertig);
-    return fuss;
+    QPushButton* loeschen = addKnopf(tr("Löschen"), false);
+    loeschen->setObjectName(QStringLiteral("loeschenKnopf"));
+    Kit::setTextRole(loeschen, Kit::Role::red);
+    connect(loeschen, &QPushButton::clicked, this, &LoseAufgabeEditor::loeschenFragen);
+    QPushButton* fertig = addFertig();
+    fertig->setObjectName(QStringLiteral("fertigKnopf"));
+    Kit::setProminent(fertig);
 }
 
 void LoseAufgabeEditor::zeigen()
@@ -432,7 +401,16 @@ bool LoseAufgabeEditor::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return SheetFrame::eventFilter(watched, event);
+}
+
+void LoseAufgabeEditor::done(int ergebnis)
+{
+    // The field being typed in saves first: adding the entry shows the stored to-do again.
+    feldVerlassen();
+    // An entry typed but not yet added is kept, as every other field of the sheet.
+    eintragHinzufuegen();
+    SheetFrame::done(ergebnis);
 }
 
 } // namespace kx

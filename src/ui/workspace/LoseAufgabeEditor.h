@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/LoseAufgabe.h"
+#include "ui/kit/SheetFrame.h"
 
-#include <QDialog>
 #include <QHash>
 
 #include <functional>
@@ -12,8 +12,6 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -25,11 +23,12 @@ class WachsFeld;
 
 // The sheet that edits one loose to-do ("Thema bearbeiten"). It keeps only
 // the to-do's id: every change looks the to-do up in the people store and
-// writes it through at once (the effort when its field is left or Return is
-// pressed, as a number field does); "Fertig" only closes. A to-do that is gone
-// shows an empty sheet and takes no writes. A field the user is typing in
+// writes it through at once (the effort when its field is left, as a number
+// field does, and a log entry typed but not yet added when the sheet
+// closes); "Fertig" only closes. A to-do that is gone shows an empty sheet
+// and takes no writes. A field the user is typing in
 // is never reset by its own write or by a sync update.
-class LoseAufgabeEditor : public QDialog {
+class LoseAufgabeEditor : public SheetFrame {
     Q_OBJECT
 public:
     LoseAufgabeEditor(const QUuid& aufgabeId, PersonStore& personen, QWidget* parent = nullptr);
@@ -45,30 +44,18 @@ public:
     // Sets the due date's day as a user picks it, keeping the shown time of day.
     void tagGewaehlt(const QDate& tag);
 
-    QLabel* nummerBadge() const { return m_badge; }
-    QWidget* formular() const { return m_formular; }
-    QLineEdit* titelFeld() const { return m_titel; }
-    QComboBox* kontextAuswahl() const { return m_kontext; }
-    QComboBox* verantwortlichAuswahl() const { return m_verantwortlich; }
-    QCheckBox* fristSchalter() const { return m_fristAn; }
-    QDateEdit* fristDatum() const { return m_frist; }
-    QLineEdit* aufwandFeld() const { return m_aufwand; }
-    WachsFeld* beschreibungFeld() const { return m_beschreibung; }
-    WachsFeld* eintragFeld() const { return m_eintrag; }
-    QToolButton* eintragKnopf() const { return m_eintragKnopf; }
-    QLabel* verlaufLeer() const { return m_verlaufLeer; }
     // The texts of the log rows as shown, top first.
     QStringList verlaufTexte() const;
-    QPushButton* loeschenKnopf() const { return m_loeschen; }
-    QPushButton* fertigKnopf() const { return m_fertig; }
+
+    void done(int ergebnis) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* baueKopf();
+    void baueKopf();
     QWidget* baueFormular();
-    QWidget* baueFuss();
+    void baueFuss();
     QWidget* feld(const QString& titel, QWidget* control);
     QWidget* baueVerlauf();
     void zeigen();
@@ -85,7 +72,6 @@ private:
     QUuid m_id;
     PersonStore& m_personen;
     QLabel* m_badge = nullptr;
-    QScrollArea* m_scroll = nullptr;
     QWidget* m_formular = nullptr;
     QLineEdit* m_titel = nullptr;
     QComboBox* m_kontext = nullptr;
@@ -100,8 +86,6 @@ private:
     ZeilenListe* m_verlaufZeilen = nullptr;
     std::vector<NotizEintrag> m_verlauf;        // the entries shown, newest first
     QHash<QString, qsizetype> m_verlaufStellen; // row key -> place in m_verlauf
-    QPushButton* m_loeschen = nullptr;
-    QPushButton* m_fertig = nullptr;
 };
 
 } // namespace kx

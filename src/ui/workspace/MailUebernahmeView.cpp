@@ -49,14 +49,6 @@ QString keineDatei()
     return MailUebernahmeView::tr("Diese Mail kam nicht als Datei an — bitte als .eml speichern und hierher ziehen.");
 }
 
-QFrame* mailTrennlinie(QWidget* parent)
-{
-    auto* linie = new QFrame(parent);
-    linie->setFrameShape(QFrame::HLine);
-    linie->setFrameShadow(QFrame::Sunken);
-    return linie;
-}
-
 // Projects by name, as the user's language sorts them; equal names keep the store's order.
 std::vector<const Project*> nachName(const ProjectStore& store)
 {
@@ -73,25 +65,17 @@ std::vector<const Project*> nachName(const ProjectStore& store)
 } // namespace
 
 MailUebernahmeView::MailUebernahmeView(PersonStore& personen, ProjectStore& projects, QWidget* parent)
-    : QDialog(parent), m_personen(personen), m_projects(projects),
-      m_leser([](QByteArrayView daten, std::stop_token halt) { return MailLeser::lesen(daten, std::move(halt)); })
+    : SheetFrame(QStringLiteral("envelope.badge"), tr("Aus Mail übernehmen"), parent)
+    , m_personen(personen)
+    , m_projects(projects)
+    , m_leser([](QByteArrayView daten, std::stop_token halt) { return MailLeser::lesen(daten, std::move(halt)); })
 {
-    setWindowTitle(tr("Aus Mail übernehmen"));
+    setModal(false);
     setFixedSize(520, 560);
     setAcceptDrops(true);
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(0);
-    spalte->addWidget(baueKopf());
-    spalte->addWidget(mailTrennlinie(this));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(baueFormular());
-    spalte->addWidget(scroll, 1);
-    spalte->addWidget(mailTrennlinie(this));
-    spalte->addWidget(baueFuss());
+    baueKopf();
+    inhalt()->addWidget(baueFormular());
+    baueFuss();
 
     connect(&m_projects, &ProjectStore::projectsChanged, this, [this] {
         projekteZeigen();
@@ -111,34 +95,20 @@ MailUebernahmeView::~MailUebernahmeView()
     ladenAnhalten();
 }
 
-QWidget* MailUebernahmeView::baueKopf()
+void MailUebernahmeView::baueKopf()
 {
-    auto* kopf = new QWidget(this);
-    auto* reihe = new QHBoxLayout(kopf);
-    reihe->setContentsMargins(18, 14, 18, 14);
-    reihe->setSpacing(8);
-    const QFont headline = Kit::font(Kit::Text::headline, font());
-    auto* symbol = new QLabel(kopf);
-    symbol->setPixmap(symbolPixmap(QStringLiteral("envelope.badge"), QFontMetrics(headline).height(),
-                                   Kit::colour(Kit::Role::primary, palette()), devicePixelRatioF()));
-    auto* titel = new QLabel(tr("Aus Mail übernehmen"), kopf);
-    titel->setFont(headline);
-    m_laden = new QPushButton(symbolIcon(QStringLiteral("tray.and.arrow.down")), tr("Aus Mail-Datei laden …"), kopf);
+    m_laden = new QPushButton(symbolIcon(QStringLiteral("tray.and.arrow.down")), tr("Aus Mail-Datei laden …"), this);
     m_laden->setAutoDefault(false);
     m_laden->setToolTip(tr("Eine gespeicherte Mail (.eml) einlesen — oder hierher ziehen"));
     connect(m_laden, &QPushButton::clicked, this, &MailUebernahmeView::ausMailLaden);
-    reihe->addWidget(symbol);
-    reihe->addWidget(titel);
-    reihe->addStretch(1);
-    reihe->addWidget(m_laden);
-    return kopf;
+    addKopfWidget(m_laden);
 }
 
 QWidget* MailUebernahmeView::baueFormular()
 {
     auto* formular = new QWidget;
     auto* spalte = new QVBoxLayout(formular);
-    spalte->setContentsMargins(18, 14, 18, 14);
+    spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(Kit::space::section);
 
     auto* mail = new QGroupBox(tr("Mail"), formular);
@@ -223,20 +193,13 @@ QWidget* MailUebernahmeView::baueFormular()
     return formular;
 }
 
-QWidget* MailUebernahmeView::baueFuss()
+void MailUebernahmeView::baueFuss()
 {
-    auto* fuss = new QWidget(this);
-    auto* reihe = new QHBoxLayout(fuss);
-    reihe->setContentsMargins(18, 12, 18, 12);
-    m_abbrechen = new QPushButton(tr("Abbrechen"), fuss);
-    m_abbrechen->setAutoDefault(false);
-    connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    m_uebernehmen = new QPushButton(tr("Übernehmen"), fuss);
-    m_uebernehmen->setDefault(true);
-    Kit::setProminent(m_uebernehmen);
+    m_abbrechen = addAbbrechen();
+    m_uebernehmen = addBestaetigen(tr("Übernehmen"));
     connect(m_uebernehmen, &QPushButton::clicked, this, &MailUebernahmeView::uebernehmen);
 
-    m_ladeAnzeige = new QWidget(fuss);
+    m_ladeAnzeige = new QWidget(this);
     const QString text = tr("Mail wird gelesen …");
     auto* balken = new QProgressBar(m_ladeAnzeige);
     balken->setRange(0, 0);
@@ -244,18 +207,12 @@ QWidget* MailUebernahmeView::baueFuss()
     balken->setFixedSize(48, Kit::space::medium);
     balken->setAccessibleName(text);
     auto* ladeReihe = new QHBoxLayout(m_ladeAnzeige);
-    ladeReihe->setContentsMargins(0, 0, 0, 0);
+    ladeReihe->setContentsMargins(Kit::space::medium, 0, 0, 0);
     ladeReihe->setSpacing(Kit::space::medium);
     ladeReihe->addWidget(balken, 0, Qt::AlignVCenter);
     ladeReihe->addWidget(Kit::textLabel(text, Kit::Text::callout, m_ladeAnzeige));
     m_ladeAnzeige->hide();
-
-    reihe->addWidget(m_abbrechen);
-    reihe->addSpacing(Kit::space::medium);
-    reihe->addWidget(m_ladeAnzeige);
-    reihe->addStretch(1);
-    reihe->addWidget(m_uebernehmen);
-    return fuss;
+    addFussWidget(m_ladeAnzeige);
 }
 
 QPushButton* MailUebernahmeView::zielKnopf(Ziel ziel) const
@@ -532,7 +489,7 @@ bool MailUebernahmeView::eventFilter(QObject* watched, QEvent* event)
     }
     default: break;
     }
-    return QDialog::eventFilter(watched, event);
+    return SheetFrame::eventFilter(watched, event);
 }
 
 } // namespace kx

@@ -3,8 +3,8 @@
 #include "documents/MailLeser.h"
 #include "model/AufgabenKontext.h"
 #include "model/KontextRef.h"
+#include "ui/kit/SheetFrame.h"
 
-#include <QDialog>
 #include <QUuid>
 
 #include <functional>
@@ -31,7 +31,7 @@ class WachsFeld;
 // chosen project or a reference on an existing task. The mail comes from a
 // saved file (load button or drop) or is typed into the three fields. It
 // writes one store once, at "Übernehmen", and then closes.
-class MailUebernahmeView : public QDialog {
+class MailUebernahmeView : public SheetFrame {
     Q_OBJECT
 public:
     enum class Ziel { frei, projekt, aufgabe };
@@ -99,9 +99,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* baueKopf();
+    void baueKopf();
     QWidget* baueFormular();
-    QWidget* baueFuss();
+    void baueFuss();
     void laden(std::function<MailLeser::Ergebnis(std::stop_token)> arbeit);
     void ladenAnhalten();
     void anwenden(const MailLeser::Ergebnis& ergebnis);

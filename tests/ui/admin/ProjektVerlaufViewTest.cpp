@@ -71,7 +71,7 @@ TEST_F(ProjektVerlaufTest, RestoringV3OfV7AddsANewTopVersionAndReplacesTheLocalP
 {
     oeffnen();
     EXPECT_EQ(nummern(), (std::vector<qint64>{7, 6, 5, 4, 3, 2, 1}));
-    EXPECT_EQ(view->inhalt(), view->liste()) << "the list is shown";
+    EXPECT_EQ(view->gezeigt(), view->liste()) << "the list is shown";
     EXPECT_TRUE(view->knopfFlaeche(0).isEmpty()) << "none in the first row";
     EXPECT_TRUE(beschreibung(0).endsWith(u", von anna"_s)) << beschreibung(0).toStdString();
     const qint64 zaehler = a->projekte->changeCounter();
@@ -89,7 +89,7 @@ TEST_F(ProjektVerlaufTest, RestoringV3OfV7AddsANewTopVersionAndReplacesTheLocalP
     EXPECT_TRUE(view->arbeitetZeile()->isVisible());
     klicken(1);
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Version v3 wiederherstellen?"_s) << "no second restore meanwhile";
-    EXPECT_TRUE(view->schliessenKnopf()->isEnabled());
+    EXPECT_TRUE(view->findChild<QPushButton*>(u"schliessenKnopf"_s)->isEnabled());
     ASSERT_TRUE(warteBis([&] { return !view->arbeitet(); }));
 
     EXPECT_EQ(server->anfragen(u"POST"_s, u"projekte/"_s + projekt.id + u"/historie/3/wiederherstellen"_s).size(), 1u);
@@ -107,7 +107,7 @@ TEST_F(ProjektVerlaufTest, UnavailableStatesWithoutAccountOnFailureAndWithoutHis
 {
     a->engine->setKonto(std::nullopt);
     oeffnen();
-    EXPECT_EQ(view->inhalt(), view->leerAnzeige());
+    EXPECT_EQ(view->gezeigt(), view->leerAnzeige());
     EXPECT_EQ(view->leerAnzeige()->title(), u"Verlauf nicht ladbar"_s);
     EXPECT_EQ(view->leerAnzeige()->description(), u"Nicht am Server angemeldet."_s);
     EXPECT_TRUE(server->anfragen().empty());
@@ -123,7 +123,7 @@ TEST_F(ProjektVerlaufTest, UnavailableStatesWithoutAccountOnFailureAndWithoutHis
 
     server->vorgabe({.methode = u"GET"_s, .pfad = u"projekte/.*/historie"_s, .status = 200, .body = "[]", .anzahl = 1});
     oeffnen();
-    EXPECT_EQ(view->inhalt(), view->leerAnzeige());
+    EXPECT_EQ(view->gezeigt(), view->leerAnzeige());
     EXPECT_EQ(view->leerAnzeige()->title(), u"Noch kein Verlauf"_s);
     view.reset();
 
@@ -146,7 +146,7 @@ TEST_F(ProjektVerlaufTest, AFailedRestoreShowsItsReasonAndKeepsTheLocalProject)
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     klicken(1);
     ASSERT_TRUE(warteBis([&] { return !view->arbeitet(); }));
-    EXPECT_EQ(view->inhalt(), view->liste()) << "the history loaded; it stays";
+    EXPECT_EQ(view->gezeigt(), view->liste()) << "the history loaded; it stays";
     EXPECT_EQ(view->restoreFehlerZeile()->text(), u"Wiederherstellen fehlgeschlagen — Server-Fehler 403: Nur Leserecht"_s);
     EXPECT_TRUE(view->restoreFehlerZeile()->isVisible());
     EXPECT_EQ(a->projekt(projekt.id).name, u"Fassung 7"_s);

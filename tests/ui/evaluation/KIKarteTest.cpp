@@ -338,30 +338,30 @@ TEST_F(KIKarteTest, StatusReportOpensThePreviewToCopyAndToExportByTheDayOfExport
     ASSERT_TRUE(warteBis([&] { return k.berichtBlatt() != nullptr; }));
     ReportPreview* blatt = k.berichtBlatt();
     EXPECT_EQ(blatt->windowTitle(), u"Status-Bericht (extern)"_s);
-    EXPECT_EQ(blatt->textFeld()->toPlainText(), bericht) << "Markdown shown as written";
+    EXPECT_EQ(blatt->findChild<QPlainTextEdit*>(u"berichtText"_s)->toPlainText(), bericht) << "Markdown shown as written";
     EXPECT_FALSE(projects->busy().contains(id));
     EXPECT_TRUE(server.anfragen().last().body.contains("Halle 7"));
 
-    blatt->kopierenKnopf()->click();
+    blatt->findChild<QPushButton*>(u"kopierenKnopf"_s)->click();
     const QMimeData* ablage = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(ablage);
     EXPECT_EQ(ablage->formats(), QStringList{u"text/plain"_s});
     EXPECT_EQ(ablage->text(), bericht);
 
-    blatt->exportKnopf()->click();
+    blatt->findChild<QPushButton*>(u"exportierenKnopf"_s)->click();
     const QString vorMitternacht = exportPfad(u"statusbericht-extern-2025-03-07.md"_s);
     EXPECT_EQ(lesen(vorMitternacht), bericht.toUtf8());
     ASSERT_EQ(gezeigteDateien.size(), 1);
     EXPECT_EQ(gezeigteDateien.last(), QUrl::fromLocalFile(vorMitternacht));
-    blatt->exportKnopf()->click();
+    blatt->findChild<QPushButton*>(u"exportierenKnopf"_s)->click();
     EXPECT_EQ(QDir(dataDir() + u"/project-exports/"_s + id).entryList(QDir::Files).size(), 1) << "same day: replaced";
     Clock::advance(2 * 60 * 1000);
-    blatt->exportKnopf()->click();
+    blatt->findChild<QPushButton*>(u"exportierenKnopf"_s)->click();
     EXPECT_EQ(lesen(exportPfad(u"statusbericht-extern-2025-03-08.md"_s)), bericht.toUtf8());
     EXPECT_TRUE(blatt->isVisible()) << "copying and exporting leave the sheet open";
     EXPECT_EQ(projects->changeCounter(), zaehler) << "the report is not stored in the project";
 
-    EXPECT_EQ(blatt->schliessenKnopf()->text(), u"Schließen"_s);
+    EXPECT_EQ(blatt->findChild<QPushButton*>(u"schliessenKnopf"_s)->text(), u"Schließen"_s);
     QTest::keyClick(blatt, Qt::Key_Escape);
     EXPECT_TRUE(warteBis([&] { return k.berichtBlatt() == nullptr; })) << "Escape closes the sheet";
     Clock::reset();

@@ -348,7 +348,7 @@ TEST_F(MeldenViewTest, WithoutAIThereIsNoFreeTextMode)
     oeffne(p, Modus::erledigt);
     EXPECT_TRUE(blatt->modusKnopf(Modus::freitext));
     EXPECT_TRUE(blatt->modusKnopf(Modus::erledigt)->isChecked());
-    EXPECT_EQ(blatt->findChild<QLabel*>(u"meldenTitel"_s)->text(), u"Vertrag"_s);
+    EXPECT_EQ(blatt->findChild<QLabel*>(u"sheetUntertitel"_s)->text(), u"Vertrag"_s);
     blatt->close();
     KI::aktivDefault.write(UserDefaults::shared(), false);
     oeffne(p, Modus::verzoegerung);

@@ -63,7 +63,7 @@ TEST_F(RueckmeldungsLogTest, NewestFirstWithStatusTextAndEffortLines)
     const auto eva = std::ranges::find(texte, u"Eva Berg wartet"_s, &VerlinkterText::text);
     ASSERT_NE(eva, texte.end());
     EXPECT_EQ((*eva)->verweise().size(), 1u);
-    EXPECT_TRUE(log.schliessenKnopf()->isDefault());
+    EXPECT_TRUE(log.findChild<QPushButton*>(QStringLiteral("schliessenKnopf"))->isDefault());
 
     // It follows the store while open, and a project gone leaves the empty line.
     log.show();

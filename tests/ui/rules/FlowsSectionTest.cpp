@@ -260,7 +260,7 @@ TEST_F(FlowsSectionTest, AnAddedRuleOpensTheEditorAndEveryWayOfClosingItEvaluate
     // Each way of closing evaluates: a task added meanwhile shows up as a hit.
     const std::vector<std::function<void(FlowEditorView&)>> schliessen{
         [](FlowEditorView& e) { QTest::keyClick(&e, Qt::Key_Escape); },
-        [](FlowEditorView& e) { QTest::mouseClick(e.fertigKnopf(), Qt::LeftButton); },
+        [](FlowEditorView& e) { QTest::mouseClick(e.findChild<QPushButton*>(u"fertigKnopf"_s), Qt::LeftButton); },
         [](FlowEditorView& e) { QTest::keyClick(&e, Qt::Key_Return); },
         [](FlowEditorView& e) { e.close(); },
     };
@@ -330,7 +330,7 @@ TEST_F(FlowsSectionTest, TheHistoryOpensAgainAfterEachWayOfClosingIt)
 {
     FlowsSection& s = zeigen(anlegen(Project{}));
     const std::vector<std::function<void(FlowVerlaufView&)>> schliessen{
-        [](FlowVerlaufView& v) { QTest::mouseClick(v.fertigKnopf(), Qt::LeftButton); },
+        [](FlowVerlaufView& v) { QTest::mouseClick(v.findChild<QPushButton*>(u"fertigKnopf"_s), Qt::LeftButton); },
         [](FlowVerlaufView& v) { QTest::keyClick(&v, Qt::Key_Escape); },
         [](FlowVerlaufView& v) { v.close(); },
     };

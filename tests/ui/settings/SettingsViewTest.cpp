@@ -116,7 +116,7 @@ TEST_F(SettingsViewTest, FiveSectionsInOrderAndTheImmediateSettingsAreStoredAtOn
     EXPECT_TRUE(defaults.boolValue(u"deleteAudioAfterTranscribe"_s, false));
 
     // "Abbrechen" undoes none of them.
-    fenster->abbrechenKnopf()->click();
+    fenster->findChild<QPushButton*>(u"abbrechenKnopf"_s)->click();
     EXPECT_FALSE(fenster->isVisible());
     EXPECT_TRUE(defaults.boolValue(u"deleteAudioAfterTranscribe"_s, false));
     EXPECT_EQ(defaults.stringValue(u"whisperQuality"_s), u"riesig"_s);
@@ -280,7 +280,7 @@ TEST_F(SettingsViewTest, SavingStoresTheTrimmedKeyOwnerOnlyAndNeverShowsIt)
 
     // An empty key is saved as an empty file.
     ki().apiKeyFeld()->clear();
-    fenster->speichernKnopf()->click();
+    fenster->findChild<QPushButton*>(u"speichernKnopf"_s)->click();
     ASSERT_TRUE(QFile::exists(LLMSettingsStore::keyFile()));
     EXPECT_EQ(QFileInfo(LLMSettingsStore::keyFile()).size(), 0);
 }
@@ -290,7 +290,7 @@ TEST_F(SettingsViewTest, AKeyThatCannotBeWrittenKeepsTheWindowOpenWithTheReason)
     // A folder where the key file belongs: no rename can replace it, not even as root.
     ASSERT_TRUE(QDir().mkpath(LLMSettingsStore::keyFile() + u"/belegt"_s));
     tippen(ki().apiKeyFeld(), u"sk-neu"_s);
-    fenster->speichernKnopf()->click();
+    fenster->findChild<QPushButton*>(u"speichernKnopf"_s)->click();
 
     EXPECT_TRUE(fenster->isVisible());
     EXPECT_EQ(fenster->meldung()->kind(), MessageBar::Kind::error);
@@ -301,7 +301,7 @@ TEST_F(SettingsViewTest, AKeyThatCannotBeWrittenKeepsTheWindowOpenWithTheReason)
 
     // Once the obstacle is gone the same edit is saved and the window closes.
     ASSERT_TRUE(QDir(LLMSettingsStore::keyFile()).removeRecursively());
-    fenster->speichernKnopf()->click();
+    fenster->findChild<QPushButton*>(u"speichernKnopf"_s)->click();
     EXPECT_FALSE(fenster->isVisible());
     EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-neu"_s);
 }

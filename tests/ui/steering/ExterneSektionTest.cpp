@@ -188,19 +188,22 @@ TEST_F(ExterneSektionTest, NachfassenOpensASnapshotThatCopiesExactlyItsText)
     NachfassSheet* sheet = view->nachfassSheet();
     ASSERT_TRUE(sheet);
     const QString text = sheet->entwurf().text();
-    EXPECT_EQ(sheet->text()->toPlainText(), text);
-    EXPECT_TRUE(sheet->text()->isReadOnly());
-    EXPECT_EQ(sheet->kopieren()->text(), u"Kopieren"_s);
+    auto* entwurf = sheet->findChild<QPlainTextEdit*>(u"entwurfText"_s);
+    auto* kopieren = sheet->findChild<QPushButton*>(u"kopierenKnopf"_s);
+    ASSERT_TRUE(entwurf && kopieren);
+    EXPECT_EQ(entwurf->toPlainText(), text);
+    EXPECT_TRUE(entwurf->isReadOnly());
+    EXPECT_EQ(kopieren->text(), u"Kopieren"_s);
     // The project changes; the open draft does not.
     projects->aendern(nord, [](Project& p) { p.name = u"Umbenannt"_s; });
     QGuiApplication::clipboard()->setText(u"vorher"_s);
-    sheet->kopieren()->click();
+    kopieren->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
     EXPECT_TRUE(text.contains(u"„Nordwerk“"_s));
-    EXPECT_EQ(sheet->kopieren()->text(), u"Kopiert"_s);
-    sheet->kopieren()->click();
-    EXPECT_EQ(sheet->kopieren()->text(), u"Kopiert"_s);
-    sheet->fertig()->click();
+    EXPECT_EQ(kopieren->text(), u"Kopiert"_s);
+    kopieren->click();
+    EXPECT_EQ(kopieren->text(), u"Kopiert"_s);
+    sheet->findChild<QPushButton*>(u"fertigKnopf"_s)->click();
     ASSERT_TRUE(warteBis([&] { return !view->nachfassSheet(); }));
 
     // A new draft starts with "Kopieren" again; Enter on the current row asks for it too.
@@ -208,7 +211,7 @@ TEST_F(ExterneSektionTest, NachfassenOpensASnapshotThatCopiesExactlyItsText)
     view->externe()->liste()->setCurrentIndex(view->externe()->modell()->index(0));
     QTest::keyClick(view->externe()->liste(), Qt::Key_Return);
     ASSERT_TRUE(view->nachfassSheet());
-    EXPECT_EQ(view->nachfassSheet()->kopieren()->text(), u"Kopieren"_s);
+    EXPECT_EQ(view->nachfassSheet()->findChild<QPushButton*>(u"kopierenKnopf"_s)->text(), u"Kopieren"_s);
 }
 
 TEST_F(ExterneSektionTest, NoExternalWithOpenTasksShowsNoCard)

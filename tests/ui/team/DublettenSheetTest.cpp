@@ -4,6 +4,7 @@
 #include "ui/team/BeteiligteDublettenView.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kx::test {
@@ -40,9 +41,9 @@ TEST_F(DublettenSheetTest, SwappedDirectionIsMergedAndNoDuplicateIsStoredOnce)
     aendern([&](Project& p) { p.beteiligte = {kurz, lang, zweiter, dritter}; });
     auto b = blatt();
     ASSERT_EQ(b->paare().size(), 2);
-    EXPECT_EQ(b->anzahl()->sichtbarerText(), u"2 Paar(e)"_s);
-    EXPECT_TRUE(b->leerText()->isHidden());
-    EXPECT_TRUE(b->fertig()->isDefault());
+    EXPECT_EQ(b->findChild<Kapsel*>(u"anzahl"_s)->sichtbarerText(), u"2 Paar(e)"_s);
+    EXPECT_TRUE(b->findChild<QLabel*>(u"leer"_s)->isHidden());
+    EXPECT_TRUE(b->findChild<QPushButton*>(u"fertig"_s)->isDefault());
 
     const QString key = Project::duplikatPaarKey(kurz.id, lang.id);
     QWidget* paar = b->paar(key);
@@ -70,9 +71,37 @@ TEST_F(DublettenSheetTest, SwappedDirectionIsMergedAndNoDuplicateIsStoredOnce)
     b->keinDuplikat(olesKey);
     EXPECT_EQ(aufPlatte().keinDuplikatPaare, std::vector<QString>{olesKey});
     EXPECT_TRUE(b->paare().isEmpty());
-    EXPECT_FALSE(b->leerText()->isHidden());
-    EXPECT_EQ(b->leerText()->text(), u"Keine (weiteren) Dubletten erkannt — das Team ist sauber."_s);
-    EXPECT_TRUE(b->anzahl()->isHidden());
+    EXPECT_FALSE(b->findChild<QLabel*>(u"leer"_s)->isHidden());
+    EXPECT_EQ(b->findChild<QLabel*>(u"leer"_s)->text(), u"Keine (weiteren) Dubletten erkannt — das Team ist sauber."_s);
+    EXPECT_TRUE(b->findChild<Kapsel*>(u"anzahl"_s)->isHidden());
+}
+
+// A swapped or edited pair gets a new card; the card of every other pair stays as it is.
+TEST_F(DublettenSheetTest, AChangeToOnePairKeepsTheCardsOfTheOthers)
+{
+    Beteiligter kurz = beteiligter(u"Jana"_s);
+    Beteiligter lang = beteiligter(u"Jana Oberholz"_s);
+    Beteiligter zweiter = beteiligter(u"Ole Sand"_s);
+    Beteiligter dritter = beteiligter(u"ole sand"_s);
+    aendern([&](Project& p) { p.beteiligte = {kurz, lang, zweiter, dritter}; });
+    auto b = blatt();
+    const QString janaKey = Project::duplikatPaarKey(kurz.id, lang.id);
+    const QString olesKey = Project::duplikatPaarKey(zweiter.id, dritter.id);
+    ASSERT_TRUE(b->paar(janaKey) && b->paar(olesKey));
+    const QPointer<QWidget> ole = b->paar(olesKey)->findChild<QWidget*>(u"paarKarte"_s);
+    const QPointer<QWidget> jana = b->paar(janaKey)->findChild<QWidget*>(u"paarKarte"_s);
+    ASSERT_TRUE(ole && jana);
+
+    knopf(b->paar(janaKey), "umkehren")->click();
+    EXPECT_EQ(seite(b->paar(janaKey), "quelle", "name"), u"Jana Oberholz"_s);
+    EXPECT_EQ(b->paar(olesKey)->findChild<QWidget*>(u"paarKarte"_s), ole.data());
+
+    aendern([&](Project& p) { p.beteiligte[1].funktion = u"Bauleitung"_s; });
+    EXPECT_EQ(b->paar(olesKey)->findChild<QWidget*>(u"paarKarte"_s), ole.data());
+    QStringList texte;
+    for (const QLabel* l : b->paar(janaKey)->findChildren<QLabel*>())
+        texte << l->text();
+    EXPECT_TRUE(texte.contains(u"Bauleitung"_s));
 }
 
 TEST_F(DublettenSheetTest, SentenceShortensLongNamesAndCardsSumUpReferences)

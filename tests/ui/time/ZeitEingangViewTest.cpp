@@ -7,14 +7,27 @@
 #include "ui/time/ZeitEingangView.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kx {
 namespace {
+
+// A part of the sheet, by its object name.
+template<class T> T* teil(QWidget& sheet, const char* name)
+{
+    T* w = sheet.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
 
 using namespace test;
 
@@ -71,30 +84,30 @@ protected:
 TEST_F(EingangTest, EmptyInboxShowsPlaceholderUntilTimeIsAddedThenSumsFollowTheFlags)
 {
     ZeitEingangView v(quellen(), web.id);
-    EXPECT_FALSE(v.platzhalter()->isHidden());
-    EXPECT_EQ(v.platzhalter()->title(), "Nichts offen");
-    EXPECT_TRUE(v.summenZeile()->isHidden());
-    EXPECT_TRUE(v.liste()->isHidden());
+    EXPECT_FALSE(teil<EmptyState>(v, "platzhalter")->isHidden());
+    EXPECT_EQ(teil<EmptyState>(v, "platzhalter")->title(), "Nichts offen");
+    EXPECT_TRUE(teil<QWidget>(v, "summenZeile")->isHidden());
+    EXPECT_TRUE(teil<QScrollArea>(v, "eingangListe")->isHidden());
 
-    v.nachtragenKnopf()->click();
-    EXPECT_TRUE(v.platzhalter()->isHidden());
-    EXPECT_FALSE(v.summenZeile()->isHidden());
-    EXPECT_EQ(v.offenText()->text(), "0,0 h offen");
-    EXPECT_TRUE(v.fakturierbarText()->isHidden());
-    EXPECT_TRUE(v.internText()->isHidden());
+    teil<QPushButton>(v, "nachtragenKnopf")->click();
+    EXPECT_TRUE(teil<EmptyState>(v, "platzhalter")->isHidden());
+    EXPECT_FALSE(teil<QWidget>(v, "summenZeile")->isHidden());
+    EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "0,0 h offen");
+    EXPECT_TRUE(teil<QLabel>(v, "fakturierbarText")->isHidden());
+    EXPECT_TRUE(teil<QLabel>(v, "internText")->isHidden());
     ASSERT_EQ(v.zeilen().size(), 1u);
 
     projekte->aendern(web.id, [](Project& p) { p.zeitEingang.clear(); });
     imEingang(web.id, notiert(0.5, "2026-05-03 10:00", QStringLiteral("intern"), false));
-    EXPECT_EQ(v.offenText()->text(), "0,5 h offen");
-    EXPECT_TRUE(v.fakturierbarText()->isHidden()) << "only internal hours";
-    EXPECT_EQ(v.internText()->text(), "0,5 h intern");
+    EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "0,5 h offen");
+    EXPECT_TRUE(teil<QLabel>(v, "fakturierbarText")->isHidden()) << "only internal hours";
+    EXPECT_EQ(teil<QLabel>(v, "internText")->text(), "0,5 h intern");
 
     imEingang(web.id, notiert(2.0, "2026-05-04 10:00", QStringLiteral("fakt")));
-    EXPECT_EQ(v.offenText()->text(), "2,5 h offen");
-    EXPECT_FALSE(v.fakturierbarText()->isHidden());
-    EXPECT_EQ(v.fakturierbarText()->text(), "2,0 h fakturierbar");
-    EXPECT_EQ(v.internText()->text(), "0,5 h intern");
+    EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "2,5 h offen");
+    EXPECT_FALSE(teil<QLabel>(v, "fakturierbarText")->isHidden());
+    EXPECT_EQ(teil<QLabel>(v, "fakturierbarText")->text(), "2,0 h fakturierbar");
+    EXPECT_EQ(teil<QLabel>(v, "internText")->text(), "0,5 h intern");
 }
 
 TEST_F(EingangTest, ListsNewestFirstAndEqualDatesKeepTheirStoredOrder)
@@ -164,7 +177,7 @@ TEST_F(EingangTest, AssigningMovesTheEntryWithEveryFieldAndEachActionCountsOnce)
     EXPECT_EQ(platte.aufgaben.front().taetigkeiten[0], t) << "moved unchanged";
     ASSERT_EQ(platte.zeitEingang.size(), 1u);
     EXPECT_EQ(notizen(v), QStringList{"bleibt"});
-    EXPECT_EQ(v.offenText()->text(), "0,5 h offen");
+    EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "0,5 h offen");
 
     // An edit through the row and a discard each count once.
     v.zeilen()[0]->notizFeld()->setPlainText(QStringLiteral("geändert"));
@@ -174,8 +187,43 @@ TEST_F(EingangTest, AssigningMovesTheEntryWithEveryFieldAndEachActionCountsOnce)
     v.zeilen()[0]->loeschKnopf()->click();
     EXPECT_EQ(projekte->changeCounter(), ++zaehler);
     EXPECT_TRUE(aufPlatte(web.id).zeitEingang.empty());
-    EXPECT_FALSE(v.platzhalter()->isHidden()) << "the last entry gone";
+    EXPECT_FALSE(teil<EmptyState>(v, "platzhalter")->isHidden()) << "the last entry gone";
     EXPECT_TRUE(v.zeilen().empty());
+}
+
+// Hours typed into a row and not yet confirmed are kept however the inbox
+// closes, also when its window's focus change comes late or not at all.
+TEST_F(EingangTest, TypedHoursAreStoredWhenTheInboxCloses)
+{
+    struct Weg {
+        const char* name;
+        bool aktiv;
+        std::function<void(ZeitEingangView&)> schliessen;
+    };
+    const std::vector<Weg> wege{
+        {"Escape", true, [](ZeitEingangView& v) { QTest::keyClick(&v, Qt::Key_Escape); }},
+        {"close control, window not active", false, [](ZeitEingangView& v) { v.close(); }},
+    };
+    imEingang(web.id, notiert(1, "2026-07-28 10:00", QStringLiteral("Entwurf")));
+    double stunden = 2;
+    for (const Weg& weg : wege) {
+        SCOPED_TRACE(weg.name);
+        QPointer<ZeitEingangView> v = ZeitEingangView::oeffnen(nullptr, quellen(), web.id);
+        if (weg.aktiv) {
+            v->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+        }
+        ASSERT_EQ(v->zeilen().size(), 1u);
+        QLineEdit* feld = v->zeilen()[0]->stundenFeld();
+        feld->setFocus();
+        feld->selectAll();
+        QTest::keyClicks(feld, QString::number(stunden));
+        weg.schliessen(*v);
+        EXPECT_EQ(aufPlatte(web.id).zeitEingang.at(0).stunden, stunden);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(v);
+        ++stunden;
+    }
 }
 
 TEST_F(EingangTest, AddedTimeCarriesTheOwnPersonOnlyWhenOneIsLinked)
@@ -205,9 +253,9 @@ TEST_F(EingangTest, ProjectGoneLeavesHeaderOnlyAndAddsNothing)
     ZeitEingangView v(quellen(), web.id);
     SessionStore sitzungen;
     projekte->remove(*projekte->project(web.id), sitzungen);
-    EXPECT_TRUE(v.liste()->isHidden());
-    EXPECT_TRUE(v.platzhalter()->isHidden());
-    EXPECT_TRUE(v.summenZeile()->isHidden());
+    EXPECT_TRUE(teil<QScrollArea>(v, "eingangListe")->isHidden());
+    EXPECT_TRUE(teil<EmptyState>(v, "platzhalter")->isHidden());
+    EXPECT_TRUE(teil<QWidget>(v, "summenZeile")->isHidden());
     const qint64 zaehler = projekte->changeCounter();
     v.nachtragen();
     EXPECT_EQ(projekte->changeCounter(), zaehler);
@@ -228,9 +276,9 @@ TEST_F(EingangTest, SyncedOddEntriesShowWithoutHarmAndADuplicatedIdActsOnTheFirs
     ZeitEingangView v(quellen(), web.id);
     ASSERT_EQ(v.zeilen().size(), 4u);
     EXPECT_EQ(notizen(v), (QStringList{"negativ", "erst", "erst", "riesig"})) << "both rows read the first of the id";
-    EXPECT_TRUE(v.internText()->isHidden()) << "negative internal hours are not above 0";
+    EXPECT_TRUE(teil<QLabel>(v, "internText")->isHidden()) << "negative internal hours are not above 0";
     EXPECT_EQ(v.zeilen()[0]->abrechnungText(), "intern");
-    EXPECT_TRUE(v.offenText()->text().endsWith(" h offen"));
+    EXPECT_TRUE(teil<QLabel>(v, "offenText")->text().endsWith(" h offen"));
 
     v.zeilen()[2]->notizFeld()->setPlainText(QStringLiteral("neu"));
     const auto& eingang = gespeichert(web.id).zeitEingang;

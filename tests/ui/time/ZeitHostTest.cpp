@@ -41,7 +41,7 @@ TEST_F(ZeitHostTest, PlanningShowsTheTimeSheetWhoseOriginOpensTheProjectAndThePr
     ASSERT_NE(eingang, nullptr);
     EXPECT_EQ(eingang->windowModality(), Qt::WindowModal);
     EXPECT_EQ(eingang->zeilen().size(), 1u);
-    eingang->fertigKnopf()->click();
+    eingang->findChild<QPushButton*>(QStringLiteral("fertigKnopf"))->click();
 }
 
 } // namespace
