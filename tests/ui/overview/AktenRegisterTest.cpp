@@ -25,7 +25,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -335,6 +338,8 @@ TEST_F(AktenRegisterTest, AChangeKeepsTheRowsOfUnchangedDocumentsByIdAndClosedFo
     zeigeAkten(id);
     reg().pfadOeffnen(ordnerId(id, u"Protokolle"_s));
     const auto zeilen = [&] {
+        // The register follows the store once per turn of the event loop.
+        QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QHash<QString, DokumentZeile*> out;
         for (DokumentZeile* z : section->findChildren<DokumentZeile*>())
@@ -372,6 +377,119 @@ TEST_F(AktenRegisterTest, AChangeKeepsTheRowsOfUnchangedDocumentsByIdAndClosedFo
     QStringList uebrig = zeilen().keys();
     uebrig.sort();
     EXPECT_EQ(uebrig, (QStringList{u"Lose"_s, u"Neu"_s}));
+}
+
+TEST_F(AktenRegisterTest, AChangeOfOneRecordLeavesEveryOtherRowAndTheRenameStaysWithItsFolderWhenTheTreeIsResorted)
+{
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        for (const auto& [name, minuten] : {std::pair{u"Alt"_s, 0}, std::pair{u"Mitte"_s, 10}}) {
+            ProjektDokument d = aktenDokument(name, DokumentArt::protokoll, t0.addSecs(minuten * 60));
+            d.ordnerId = p.ablageZiel(DokumentArt::protokoll);
+            p.dokumente.push_back(d);
+        }
+        p.dokumente.push_back(aktenDokument(u"Lose"_s, DokumentArt::anhang, t0));
+    });
+    zeigeAkten(id);
+    reg().pfadOeffnen(ordnerId(id, u"Protokolle"_s));
+    QHash<QString, QPointer<QWidget>> zeilen;
+    for (DokumentZeile* z : section->findChildren<DokumentZeile*>())
+        zeilen.insert(z->findChild<QLabel*>(u"dokumentName"_s)->text(), z);
+    for (const QString& name : {u"Projektsteuerung"_s, u"Protokolle"_s, u"Statusberichte"_s, u"Aktionspläne"_s, u"Unterlagen"_s})
+        zeilen.insert(name, zweig(name));
+    ASSERT_EQ(zeilen.size(), 8);
+    const auto alleDa = [&](const QString& ausser) {
+        for (auto it = zeilen.cbegin(); it != zeilen.cend(); ++it)
+            if (it.key() != ausser) {
+                EXPECT_TRUE(*it) << it.key().toStdString() << " was rebuilt";
+            }
+    };
+
+    // One document renamed and made the newest: its row follows in place and moves up.
+    projects->aendern(id, [&](Project& p) {
+        p.dokumente[0].name = u"Alt, neu benannt"_s;
+        p.dokumente[0].addedAt = Date::fromDateTime(t0.addSecs(3600));
+        return true;
+    });
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"Alt, neu benannt"_s, u"Mitte"_s, u"Lose"_s}));
+    alleDa({});
+    EXPECT_EQ(zeilen.value(u"Alt"_s)->findChild<QLabel*>(u"dokumentName"_s)->text(), u"Alt, neu benannt"_s);
+
+    // A folder being renamed: what is typed stays in its field while a store change re-sorts its siblings.
+    menuePunkt(u"Aktionspläne"_s, u"Umbenennen"_s);
+    QPointer<QLineEdit> feld = section->findChild<QLineEdit*>(u"ordnerNameFeld"_s);
+    ASSERT_TRUE(feld);
+    feld->selectAll();
+    QTest::keyClicks(feld, u"Maßnahmen"_s);
+    projects->aendern(id, [&](Project& p) {
+        for (Aktenordner& o : p.aktenplan)
+            if (o.name == u"Aktionspläne"_s)
+                o.sortierung = -1;
+        return true;
+    });
+    EXPECT_EQ(sichtbar(u"ordnerCode"_s), (QStringList{u"[0]"_s, u"[00]"_s, u"[01]"_s, u"[02]"_s, u"[1]"_s}));
+    ASSERT_TRUE(feld) << "the rename field was rebuilt";
+    EXPECT_EQ(feld->text(), u"Maßnahmen"_s);
+    EXPECT_TRUE(zweig(u"Aktionspläne"_s)->isAncestorOf(feld)) << "the field stays on its folder, not on its former place";
+    EXPECT_EQ(zweig(u"Aktionspläne"_s)->findChild<QLabel*>(u"ordnerCode"_s)->text(), u"[00]"_s);
+    alleDa({});
+    EXPECT_TRUE(reg().offen().contains(ordnerId(id, u"Protokolle"_s)));
+    QTest::keyClick(feld, Qt::Key_Return);
+    EXPECT_FALSE(ordnerAufPlatte(id, u"Maßnahmen"_s).isEmpty());
+    EXPECT_EQ(zeilen.value(u"Aktionspläne"_s), zweig(u"Maßnahmen"_s));
+
+    // One folder gone: only its row goes.
+    menuePunkt(u"Statusberichte"_s, u"Ordner löschen — Dokumente bleiben erhalten"_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(zeilen.value(u"Statusberichte"_s));
+    alleDa(u"Statusberichte"_s);
+}
+
+TEST_F(AktenRegisterTest, AFolderWhoseIdIsDoubledInStoredDataShowsOnceAndOpensWithoutLooping)
+{
+    const QUuid doppelt = QUuid::createUuid();
+    const QString id = projekt([&](Project& p) {
+        p.aktenplan.push_back(Aktenordner{.id = doppelt, .name = u"Oben"_s});
+        p.aktenplan.push_back(Aktenordner{.id = doppelt, .name = u"Kopie darunter"_s, .elternId = doppelt});
+    });
+    zeigeAkten(id);
+    reg().pfadOeffnen(doppelt);
+    EXPECT_EQ(sichtbar(u"ordnerName"_s), QStringList{u"Oben"_s});
+}
+
+TEST_F(AktenRegisterTest, InAScrollAreaAnOpenFolderBuildsTheRowsInViewAndTheRestAsItScrolls)
+{
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        for (int i = 0; i < 300; ++i) {
+            ProjektDokument d = aktenDokument(u"Dok %1"_s.arg(i, 3, 10, QChar(u'0')), DokumentArt::protokoll, t0.addSecs(-60 * i));
+            d.ordnerId = p.ablageZiel(DokumentArt::protokoll);
+            p.dokumente.push_back(d);
+        }
+    });
+    eingang = std::make_unique<DokumentEingang>(*projects, id, nullptr);
+    QScrollArea rahmen;
+    rahmen.setWidgetResizable(true);
+    rahmen.setWidget(new AktenplanSection(umgebung(id), *eingang));
+    rahmen.resize(900, 600);
+    rahmen.show();
+    QApplication::processEvents();
+    auto* r = rahmen.findChild<AktenRegister*>();
+    r->pfadOeffnen(ordnerId(id, u"Protokolle"_s));
+    QApplication::processEvents();
+    const auto gebaut = [&] { return rahmen.findChildren<DokumentZeile*>().size(); };
+    EXPECT_GT(gebaut(), 10);
+    EXPECT_LT(gebaut(), 100) << "rows far below the view are not built";
+    for (int i = 0; i < 100 && gebaut() < 300; ++i) {
+        rahmen.verticalScrollBar()->setValue(rahmen.verticalScrollBar()->maximum());
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(gebaut(), 300);
+    QStringList namen;
+    for (DokumentZeile* z : rahmen.findChildren<DokumentZeile*>())
+        namen.append(z->findChild<QLabel*>(u"dokumentName"_s)->text());
+    EXPECT_TRUE(namen.contains(u"Dok 299"_s));
+    delete rahmen.takeWidget();
 }
 
 TEST_F(AktenRegisterTest, FilingMenuIsOrderedByCodeAndMovesBetweenFolderAndUnsorted)
