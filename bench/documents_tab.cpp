@@ -139,8 +139,7 @@ int zeigen(int argc, char* argv[])
                         p.aktenplan[4].id, std::nullopt);
         p.systemwissen = QStringLiteral("SAP S/4 im Werk Nord, Schnittstelle zu MES.\nTestzugang: passwort: Sommer2026!");
         const QDateTime jetzt = Clock::now();
-        const char* namen[] = {"Protokoll Jour fixe KW 10 – gemeinsame Abstimmung der Schnittstellen zwischen Werk Nord, Werk Süd und "
-                               "allen Gewerken der Haustechnik.docx",
+        const char* namen[] = {"Protokoll Jour fixe KW 10 – gemeinsame Abstimmung der Schnittstellen zwischen Werk Nord, Werk Süd und allen Gewerken der Haustechnik.docx",
                                "Protokoll Lenkungsausschuss.docx", "Statusbericht März.pdf",
                                "Angebot Lager & Logistik.pdf", "Notiz.txt"};
         const DokumentArt arten[] = {DokumentArt::protokoll, DokumentArt::protokoll, DokumentArt::statusbericht, DokumentArt::anhang,

@@ -315,7 +315,7 @@ std::vector<QString> AktenRegister::baumSchluessel(const AktenLage& lage)
 void AktenRegister::ebeneSchluessel(std::vector<QString>& out, const std::optional<QUuid>& eltern, int tiefe, const AktenLage& lage,
                                     QSet<QUuid>& gesehen)
 {
-    for (const Aktenordner& o : lage.baum.kinder(eltern)) {
+    for (const Aktenordner& o : lage.kinder(eltern)) {
         // A doubled id in stored data would lead back into the same folder.
         if (gesehen.contains(o.id))
             continue;
@@ -353,7 +353,7 @@ QWidget* AktenRegister::baumZeile(const QString& s)
         auto* leer = new QWidget;
         auto* reihe = new QHBoxLayout(leer);
         reihe->setContentsMargins(inhaltEinzug(tiefe), 0, 0, 0);
-        QLabel* text = UebersichtKit::text(tr("leer — Dateien hierher ziehen"), Kit::Text::caption, Kit::Role::tertiary);
+        QLabel* text = UebersichtKit::text(OrdnerZweig::tr("leer — Dateien hierher ziehen"), Kit::Text::caption, Kit::Role::tertiary);
         text->setObjectName(QStringLiteral("ordnerLeer"));
         reihe->addWidget(text);
         return leer;

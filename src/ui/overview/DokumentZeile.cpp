@@ -13,6 +13,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/PfadText.h"
 #include "ui/kit/SymbolIcon.h"
@@ -116,21 +117,19 @@ DokumentZeile::DokumentZeile(AktenRegister& register_, const ProjektDokument& d,
     spalte->setSpacing(1);
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(5);
-    m_name = UebersichtKit::text(d.name, Kit::Text::body, Kit::Role::primary);
+    // A long name is cut with "…" where the row ends, never widening the tab.
+    m_name = new GekuerzteZeile;
+    m_name->setFont(Kit::font(Kit::Text::body));
+    Kit::setTextRole(m_name, Kit::Role::primary);
     m_name->setObjectName(QStringLiteral("dokumentName"));
-    kopf->addWidget(m_name);
-    m_geheimnis = UebersichtKit::symbol(QStringLiteral("exclamationmark.shield"), Kit::Text::caption, Kit::Role::orange);
-    m_geheimnis->setObjectName(QStringLiteral("dokumentGeheimnis"));
-    m_geheimnis->setToolTip(tr("Sieht nach Zugangsdaten aus — der Inhalt fließt in den KI-Kontext."));
-    kopf->addWidget(m_geheimnis);
-    kopf->addStretch();
+    m_name->setVoll(d.name);
+    kopf->addWidget(m_name, 1);
+    m_kopf = kopf;
     spalte->addLayout(kopf);
     m_unter = UebersichtKit::text(QString(), Kit::Text::caption2, Kit::Role::secondary);
     m_unter->setObjectName(QStringLiteral("dokumentUnterzeile"));
     spalte->addWidget(m_unter);
-    m_inBearbeitung = UebersichtKit::symbolText(QStringLiteral("pencil.circle.fill"), QString(), Kit::Text::caption2, Kit::Role::orange);
-    m_inBearbeitung->setObjectName(QStringLiteral("dokumentInBearbeitung"));
-    spalte->addWidget(m_inBearbeitung);
+    m_spalte = spalte;
     m_reihe->addLayout(spalte, 1);
 
     AktenRegister* r = &m_register;
@@ -152,15 +151,13 @@ void DokumentZeile::auffrischen(const ProjektDokument& d)
     m_gezeigt = true;
     if (neu.art != m_stand.art)
         UebersichtKit::symbolSetzen(m_symbol, artSymbol(d.art), Kit::Text::body, Kit::Role::accent);
-    m_name->setText(d.name);
+    m_name->setVoll(d.name);
     // The check reads the whole text: only when it or the kind changed.
     if (alles || neu.text != m_stand.text || neu.art != m_stand.art)
-        UebersichtKit::zeigen(m_geheimnis, d.art == DokumentArt::anhang && Geheimnisverdacht::imText(d.text));
+        geheimnisZeigen(d.art == DokumentArt::anhang && Geheimnisverdacht::imText(d.text));
     m_unter->setText(neu.unterzeile);
-    if (d.ausgechecktVon)
-        UebersichtKit::symbolTextSetzen(m_inBearbeitung, QStringLiteral("pencil.circle.fill"), tr("in Bearbeitung von ") + *d.ausgechecktVon,
-                                        Kit::Text::caption2, Kit::Role::orange);
-    UebersichtKit::zeigen(m_inBearbeitung, d.ausgechecktVon.has_value());
+    if (alles || neu.von != m_stand.von)
+        inBearbeitungZeigen(d.ausgechecktVon);
     if (alles || neu.eingebettet != m_stand.eingebettet || neu.von != m_stand.von || neu.laeuft != m_stand.laeuft || neu.ich != m_stand.ich) {
         QWidget* aktionNeu = aktion(d);
         if (m_aktion)
@@ -176,6 +173,39 @@ void DokumentZeile::auffrischen(const ProjektDokument& d)
         m_loeschen = knopf;
     }
     m_stand = std::move(neu);
+}
+
+// The warning and the lock line are made only for the few rows that show them.
+void DokumentZeile::geheimnisZeigen(bool an)
+{
+    if (an == (m_geheimnis != nullptr))
+        return;
+    if (!an) {
+        UebersichtKit::weg(m_geheimnis);
+        m_geheimnis = nullptr;
+        return;
+    }
+    m_geheimnis = UebersichtKit::symbol(QStringLiteral("exclamationmark.shield"), Kit::Text::caption, Kit::Role::orange);
+    m_geheimnis->setObjectName(QStringLiteral("dokumentGeheimnis"));
+    m_geheimnis->setToolTip(tr("Sieht nach Zugangsdaten aus — der Inhalt fließt in den KI-Kontext."));
+    m_kopf->insertWidget(1, m_geheimnis);
+}
+
+void DokumentZeile::inBearbeitungZeigen(const std::optional<QString>& von)
+{
+    if (!von) {
+        if (m_inBearbeitung)
+            UebersichtKit::weg(m_inBearbeitung);
+        m_inBearbeitung = nullptr;
+        return;
+    }
+    const QString text = tr("in Bearbeitung von ") + *von;
+    if (m_inBearbeitung)
+        return UebersichtKit::symbolTextSetzen(m_inBearbeitung, QStringLiteral("pencil.circle.fill"), text, Kit::Text::caption2,
+                                               Kit::Role::orange);
+    m_inBearbeitung = UebersichtKit::symbolText(QStringLiteral("pencil.circle.fill"), text, Kit::Text::caption2, Kit::Role::orange);
+    m_inBearbeitung->setObjectName(QStringLiteral("dokumentInBearbeitung"));
+    m_spalte->addWidget(m_inBearbeitung);
 }
 
 void DokumentZeile::setEinzug(int pixel)

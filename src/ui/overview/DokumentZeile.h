@@ -7,11 +7,13 @@
 
 class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QMenu;
 
 namespace kx {
 
 class AktenRegister;
+class GekuerzteZeile;
 struct Project;
 
 // The row of one register document: kind symbol, name, sub-line, lock line,
@@ -66,16 +68,20 @@ private:
     // The lock controls for the document's state, or none.
     QWidget* aktion(const ProjektDokument& d);
     QWidget* loeschKnopf(const ProjektDokument& d);
+    void geheimnisZeigen(bool an);
+    void inBearbeitungZeigen(const std::optional<QString>& von);
 
     AktenRegister& m_register;
     QUuid m_id;
     Stand m_stand;
     QHBoxLayout* m_reihe;
     QLabel* m_symbol;
-    QLabel* m_name;
-    QLabel* m_geheimnis;
+    GekuerzteZeile* m_name;
+    QHBoxLayout* m_kopf;
+    QLabel* m_geheimnis = nullptr;
     QLabel* m_unter;
-    QWidget* m_inBearbeitung;
+    QVBoxLayout* m_spalte;
+    QWidget* m_inBearbeitung = nullptr;
     QWidget* m_aktion = nullptr;
     QWidget* m_loeschen;
     bool m_gezeigt = false;

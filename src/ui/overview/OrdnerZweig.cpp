@@ -1,6 +1,7 @@
 #include "ui/overview/OrdnerZweig.h"
 
 #include "model/Project.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/AktenLage.h"
 #include "ui/overview/AktenRegister.h"
@@ -136,14 +137,19 @@ OrdnerZweig::OrdnerZweig(AktenRegister& register_, const QUuid& ordner, QWidget*
     m_code = zeilenText(QStringLiteral("ordnerCode"), Kit::Text::caption, Kit::Role::secondary);
     m_code->setFont(Kit::monospaced(m_code->font()));
     m_reihe->addWidget(m_code);
-    m_name = zeilenText(QStringLiteral("ordnerName"), Kit::Text::callout, Kit::Role::primary);
-    m_reihe->addWidget(m_name);
+    // A long name is cut with "…" where the row ends; count and target stand at its end.
+    m_name = new GekuerzteZeile;
+    m_name->setFont(Kit::font(Kit::Text::callout));
+    Kit::setTextRole(m_name, Kit::Role::primary);
+    m_name->setObjectName(QStringLiteral("ordnerName"));
+    m_reihe->addWidget(m_name, 1);
     m_zahl = zeilenText(QStringLiteral("ordnerAnzahl"), Kit::Text::caption2, Kit::Role::secondary);
     m_zahl->setContentsMargins(5, 1, 5, 1);
     m_reihe->addWidget(m_zahl);
     m_ziel = zeilenText(QStringLiteral("ordnerZiel"), Kit::Text::caption2, Kit::Role::green);
     m_reihe->addWidget(m_ziel);
-    m_reihe->addStretch(1);
+    // Takes the room only while the name is hidden by the rename field.
+    m_reihe->addStretch(0);
 }
 
 void OrdnerZweig::abgleichen(const Aktenordner& ordner, int tiefe, const AktenLage& lage)
@@ -157,7 +163,7 @@ void OrdnerZweig::abgleichen(const Aktenordner& ordner, int tiefe, const AktenLa
     m_code->setText(code.isEmpty() ? QString() : u'[' + code + u']');
     UebersichtKit::zeigen(m_code, !code.isEmpty());
     const bool umbenennen = m_register.umbenennen() == ordner.id;
-    m_name->setText(ordner.name);
+    m_name->setVoll(ordner.name);
     UebersichtKit::zeigen(m_name, !umbenennen);
     const int n = lage.imAst(ordner.id);
     m_zahl->setText(n >= 1 ? QString::number(n) : QString());

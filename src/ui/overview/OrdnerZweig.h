@@ -12,6 +12,7 @@ class QToolButton;
 namespace kx {
 
 class AktenRegister;
+class GekuerzteZeile;
 class OrdnerZweigZeile;
 struct AktenLage;
 
@@ -50,7 +51,7 @@ private:
     QToolButton* m_umschalter;
     QLabel* m_symbol;
     QLabel* m_code;
-    QLabel* m_name;
+    GekuerzteZeile* m_name;
     QLabel* m_zahl;
     QLabel* m_ziel;
     // Field, "Sichern" and "Abbrechen" exist only while the folder is renamed.

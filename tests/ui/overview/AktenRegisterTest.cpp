@@ -75,7 +75,7 @@ protected:
         section->show();
         return *section;
     }
-    AktenRegister& reg() { return *section->akten(); }
+    AktenRegister& reg() { return *section->findChild<AktenRegister*>(); }
 
     OrdnerZweig* zweig(const QString& name)
     {
@@ -262,7 +262,7 @@ TEST_F(AktenRegisterTest, ReadOnlyRoleGetsTheNoticeAndDisabledStructureButtonsBu
     zeigeAkten(leerId);
     EXPECT_FALSE(section->findChild<QPushButton*>(u"strukturVorschlagen"_s)->isEnabled());
     EXPECT_FALSE(section->findChild<QPushButton*>(u"leerenOrdnerAnlegen"_s)->isEnabled());
-    EXPECT_TRUE(section->hinzufuegenKnopf()->isEnabled());
+    EXPECT_TRUE(section->findChild<QPushButton*>(u"dokumentHinzufuegen"_s)->isEnabled());
 
     const QString id = projekt([&](Project& p) {
         p.startplanAnlegen();
@@ -289,7 +289,7 @@ TEST_F(AktenRegisterTest, EmbeddedLineCountsOneDocumentInTheSingular)
         p.dokumente.push_back(aktenDokument(u"P1"_s, DokumentArt::protokoll, t0, QByteArray(2048, 'x')));
     });
     AktenplanSection& s = zeigeAkten(id);
-    EXPECT_EQ(s.eingebettet()->text(), u"1 Dokument · 2 KB eingebettet, wandern mit jedem Sync mit"_s);
+    EXPECT_EQ(s.findChild<QLabel*>(u"eingebettet"_s)->text(), u"1 Dokument · 2 KB eingebettet, wandern mit jedem Sync mit"_s);
 }
 
 TEST_F(AktenRegisterTest, ProposalThenPreSortingFilesByKindAndOpensTheTargets)
@@ -306,8 +306,8 @@ TEST_F(AktenRegisterTest, ProposalThenPreSortingFilesByKindAndOpensTheTargets)
     QWidget* vorschlag = s.findChild<QWidget*>(u"planVorschlag"_s);
     ASSERT_TRUE(vorschlag);
     EXPECT_LT(vorschlag->mapTo(&s, QPoint()).y(), s.findChild<QWidget*>(u"unsortiert"_s)->mapTo(&s, QPoint()).y());
-    EXPECT_TRUE(s.eingebettet()->isVisibleTo(&s));
-    EXPECT_TRUE(s.eingebettet()->text().startsWith(u"3 Dokumente · 0 KB eingebettet"_s));
+    EXPECT_TRUE(s.findChild<QLabel*>(u"eingebettet"_s)->isVisibleTo(&s));
+    EXPECT_TRUE(s.findChild<QLabel*>(u"eingebettet"_s)->text().startsWith(u"3 Dokumente · 0 KB eingebettet"_s));
     QTest::mouseClick(s.findChild<QPushButton*>(u"strukturVorschlagen"_s), Qt::LeftButton);
     ASSERT_EQ(projects->project(id)->aktenplan.size(), 6u);
     // Only minutes have a target here.
@@ -319,7 +319,7 @@ TEST_F(AktenRegisterTest, ProposalThenPreSortingFilesByKindAndOpensTheTargets)
     EXPECT_FALSE(dokumentAufPlatte(id, u"A1"_s).contains(u"ordnerId"_s));
     EXPECT_TRUE(reg().offen().contains(ordnerId(id, u"Projektsteuerung"_s)));
     EXPECT_TRUE(reg().offen().contains(ordnerId(id, u"Protokolle"_s)));
-    EXPECT_EQ(s.hinweisZeile()->text(), u"Einsortiert — aufgeklappt, damit Sie sehen, wohin."_s);
+    EXPECT_EQ(s.findChild<QLabel*>(u"hinweis"_s)->text(), u"Einsortiert — aufgeklappt, damit Sie sehen, wohin."_s);
     EXPECT_EQ(sichtbar(u"unsortiertAnzahl"_s), QStringList{u"1"_s});
     EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"P2"_s, u"P1"_s, u"A1"_s}));
 }
@@ -591,11 +591,11 @@ TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
     EXPECT_EQ(QByteArray::fromBase64(d[u"dateiBase64"_s].toString().toLatin1()), "Version zwei");
     EXPECT_EQ(d[u"fassung"_s].toInt(), 2);
     EXPECT_FALSE(d.contains(u"ausgechecktVon"_s));
-    EXPECT_EQ(section->hinweisZeile()->text(), u"Eingecheckt — die neue Fassung ist für alle sichtbar."_s);
+    EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text(), u"Eingecheckt — die neue Fassung ist für alle sichtbar."_s);
 
     ASSERT_TRUE(auschecken());
     QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
-    EXPECT_EQ(section->hinweisZeile()->text(), u"Eingecheckt — es hatte sich nichts geändert."_s);
+    EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text(), u"Eingecheckt — es hatte sich nichts geändert."_s);
     EXPECT_EQ(dokumentAufPlatte(id, u"Plan.txt"_s)[u"fassung"_s].toInt(), 2);
 
     // Exactly 10 MiB is taken, one byte more is refused with lock and file kept.
@@ -609,7 +609,7 @@ TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
         if (groesse == 10485760) {
             EXPECT_EQ(dokumentAufPlatte(id, u"Plan.txt"_s)[u"groesse"_s].toInteger(), groesse);
         } else {
-            EXPECT_EQ(section->fehlerZeile()->text(),
+            EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text(),
                       u"Einchecken fehlgeschlagen — Datei nicht lesbar oder über 10 MB. In Word schließen und erneut versuchen."_s);
             EXPECT_TRUE(dokumentAufPlatte(id, u"Plan.txt"_s).contains(u"ausgechecktVon"_s));
             EXPECT_TRUE(QFile::exists(arbeit));
@@ -617,7 +617,7 @@ TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
     }
     // Withdrawing keeps the working file and says so.
     QTest::mouseClick(section->findChild<QToolButton*>(u"auscheckenAufheben"_s), Qt::LeftButton);
-    EXPECT_EQ(section->hinweisZeile()->text(), u"Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner."_s);
+    EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text(), u"Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner."_s);
     EXPECT_FALSE(dokumentAufPlatte(id, u"Plan.txt"_s).contains(u"ausgechecktVon"_s));
 }
 
@@ -635,7 +635,7 @@ TEST_F(AktenRegisterTest, WhenTheDesktopCannotOpenTheFileTheErrorLineSaysWhereIt
     QTest::mouseClick(section->findChild<QToolButton*>(u"nurAnsehen"_s), Qt::LeftButton);
     const QString vorn = u"Kein Programm konnte das Dokument öffnen. Die Datei liegt unter "_s;
     // Paths may break after each "/" in the line.
-    const QString text = section->fehlerZeile()->text().remove(QChar(0x200B));
+    const QString text = section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B));
     ASSERT_TRUE(text.startsWith(vorn)) << text.toStdString();
     QFile kopie(text.mid(vorn.size()));
     ASSERT_TRUE(kopie.open(QIODevice::ReadOnly)) << kopie.fileName().toStdString();
@@ -644,10 +644,10 @@ TEST_F(AktenRegisterTest, WhenTheDesktopCannotOpenTheFileTheErrorLineSaysWhereIt
     // The check-out is stored all the same: the line names the working copy.
     QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return projects->project(id)->dokumente.front().ausgechecktVon.has_value(); }));
-    EXPECT_EQ(section->fehlerZeile()->text().remove(QChar(0x200B)), u"Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter "_s
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B)), u"Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter "_s
                                                   + Project::arbeitsPfad(dokId, u"Plan.txt"_s)
                                                   + u" — dort bearbeiten und danach einchecken."_s);
-    EXPECT_FALSE(section->fehlerZeile()->isHidden());
+    EXPECT_FALSE(section->findChild<QLabel*>(u"docError"_s)->isHidden());
 }
 
 TEST_F(AktenRegisterTest, ALinkAtTheWorkingCopyOrItsFolderIsRefusedWithTheReason)
@@ -671,7 +671,7 @@ TEST_F(AktenRegisterTest, ALinkAtTheWorkingCopyOrItsFolderIsRefusedWithTheReason
     ASSERT_TRUE(QFile::remove(arbeit));
     ASSERT_TRUE(QFile::link(geheim, arbeit));
     QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
-    EXPECT_EQ(section->fehlerZeile()->text().remove(QChar(0x200B)), u"Einchecken abgelehnt — "_s + arbeit
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B)), u"Einchecken abgelehnt — "_s + arbeit
                                                   + u" ist keine gewöhnliche Datei (eine Verknüpfung oder eine Sonderdatei). Die Sperre bleibt."_s);
     const QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
     EXPECT_EQ(QByteArray::fromBase64(d[u"dateiBase64"_s].toString().toLatin1()), "Version eins");
@@ -684,7 +684,7 @@ TEST_F(AktenRegisterTest, ALinkAtTheWorkingCopyOrItsFolderIsRefusedWithTheReason
     ASSERT_TRUE(QFile::link(draussen.path(), ordner));
     QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return eingang->docError().has_value(); }));
-    EXPECT_EQ(section->fehlerZeile()->text().remove(QChar(0x200B)), u"Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: "_s + ordner);
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B)), u"Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: "_s + ordner);
     EXPECT_FALSE(projects->project(id)->dokumente.front().ausgechecktVon.has_value());
     EXPECT_EQ(QDir(draussen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{u"geheim.txt"_s});
     QFile::remove(ordner);
@@ -741,13 +741,13 @@ TEST_F(AktenRegisterTest, OlderWordMinutesAreListedNewestFirstAndFiledEmbeddedIn
                            u"2026-03-01 Protokoll — Riesig.docx"_s}));
     auto knoepfe = section->findChildren<QPushButton*>(u"nachtragAblegen"_s);
     QTest::mouseClick(knoepfe.last(), Qt::LeftButton);
-    EXPECT_EQ(section->fehlerZeile()->text(), u"Zu groß für die Ablage im Projekt (über 10 MB)."_s);
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text(), u"Zu groß für die Ablage im Projekt (über 10 MB)."_s);
     EXPECT_EQ(sichtbar(u"nachtragName"_s).size(), 3);
 
     QTest::mouseClick(section->findChildren<QPushButton*>(u"nachtragAblegen"_s).first(), Qt::LeftButton);
-    ASSERT_TRUE(warteBis([&] { return !section->hinweisZeile()->text().isEmpty(); }));
-    EXPECT_EQ(section->hinweisZeile()->text(), u"Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."_s);
-    EXPECT_FALSE(section->fehlerZeile()->isVisibleTo(section.get()));
+    ASSERT_TRUE(warteBis([&] { return !section->findChild<QLabel*>(u"hinweis"_s)->text().isEmpty(); }));
+    EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text(), u"Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."_s);
+    EXPECT_FALSE(section->findChild<QLabel*>(u"docError"_s)->isVisibleTo(section.get()));
     const QJsonArray dokumente = aufPlatte(id).value(u"dokumente"_s).toArray();
     ASSERT_EQ(dokumente.size(), 1);
     const QJsonObject d = dokumente.first().toObject();
@@ -763,9 +763,9 @@ TEST_F(AktenRegisterTest, OlderWordMinutesAreListedNewestFirstAndFiledEmbeddedIn
     ASSERT_TRUE(QFile::rename(datei, datei + u".weg"_s));
     ASSERT_TRUE(QDir().mkpath(datei));
     QTest::mouseClick(section->findChildren<QPushButton*>(u"nachtragAblegen"_s).first(), Qt::LeftButton);
-    ASSERT_TRUE(warteBis([&] { return section->fehlerZeile()->isVisibleTo(section.get()); }));
-    EXPECT_TRUE(section->fehlerZeile()->text().startsWith(u"Nicht gespeichert — "_s)) << section->fehlerZeile()->text().toStdString();
-    EXPECT_FALSE(section->hinweisZeile()->isVisibleTo(section.get()) && !section->hinweisZeile()->text().isEmpty());
+    ASSERT_TRUE(warteBis([&] { return section->findChild<QLabel*>(u"docError"_s)->isVisibleTo(section.get()); }));
+    EXPECT_TRUE(section->findChild<QLabel*>(u"docError"_s)->text().startsWith(u"Nicht gespeichert — "_s)) << section->findChild<QLabel*>(u"docError"_s)->text().toStdString();
+    EXPECT_FALSE(section->findChild<QLabel*>(u"hinweis"_s)->isVisibleTo(section.get()) && !section->findChild<QLabel*>(u"hinweis"_s)->text().isEmpty());
     ASSERT_TRUE(QDir(datei).removeRecursively());
     ASSERT_TRUE(QFile::rename(datei + u".weg"_s, datei));
 
@@ -814,7 +814,7 @@ TEST_F(AktenRegisterTest, CheckInIsRefusedWhileProjectsCannotBeSavedAndTheWorkin
     section = std::make_unique<AktenplanSection>(v, *eingang);
     section->show();
     QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
-    EXPECT_TRUE(section->fehlerZeile()->text().startsWith(u"Einchecken nicht möglich"_s)) << section->fehlerZeile()->text().toStdString();
+    EXPECT_TRUE(section->findChild<QLabel*>(u"docError"_s)->text().startsWith(u"Einchecken nicht möglich"_s)) << section->findChild<QLabel*>(u"docError"_s)->text().toStdString();
     EXPECT_TRUE(QFile::exists(arbeit));
     EXPECT_TRUE(gesperrt.project(id)->dokumente.front().ausgechecktVon.has_value());
     section.reset();
@@ -855,7 +855,7 @@ TEST_F(AktenRegisterTest, CheckInAfterProjectsAreReadAgainTakesTheEarlierWorking
     {
         ProjectStore wieder;
         neuGelesen(wieder);
-        EXPECT_EQ(section->hinweisZeile()->text(), u"Eingecheckt — die neue Fassung ist für alle sichtbar."_s);
+        EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text(), u"Eingecheckt — die neue Fassung ist für alle sichtbar."_s);
         const QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
         EXPECT_EQ(QByteArray::fromBase64(d[u"dateiBase64"_s].toString().toLatin1()), "Version zwei");
         EXPECT_EQ(d[u"fassung"_s].toInt(), 2);
@@ -874,7 +874,7 @@ TEST_F(AktenRegisterTest, CheckInAfterProjectsAreReadAgainTakesTheEarlierWorking
     ASSERT_TRUE(schreibe(zweite, "fremde Fassung"));
     ProjectStore nochmal;
     neuGelesen(nochmal);
-    EXPECT_EQ(section->fehlerZeile()->text(),
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text(),
               u"Mehrere Arbeitskopien mit diesem Namen gefunden (2) — bitte die richtige Datei öffnen und manuell übernehmen."_s);
     const QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
     EXPECT_EQ(d[u"fassung"_s].toInt(), 2);
@@ -906,7 +906,7 @@ TEST_F(AktenRegisterTest, CheckInNeverTakesTheWorkingCopyOfAnotherProjectsDocume
     }
     zeigeAkten(mein);
     QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
-    EXPECT_EQ(section->fehlerZeile()->text(),
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text(),
               u"Einchecken fehlgeschlagen — Datei nicht lesbar oder über 10 MB. In Word schließen und erneut versuchen."_s);
     EXPECT_EQ(projects->project(mein)->dokumente.front().fassung, 1);
     EXPECT_TRUE(projects->project(mein)->dokumente.front().ausgechecktVon.has_value());
