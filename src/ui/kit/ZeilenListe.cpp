@@ -96,10 +96,6 @@ void ZeilenListe::setWaagerecht()
 void ZeilenListe::bauen(int anzahl, bool auffrischen)
 {
     anzahl = std::min(anzahl, m_gesamt);
-    // Each row shown under a visible list would lay out every frame above it
-    // again: the column and its cards rest while rows move and work once after.
-    std::vector<QLayout*> ruhend{m_spalte};
-    m_spalte->setEnabled(false);
     QHash<QString, QWidget*> zeilen;
     QHash<QString, SectionCard*> karten;
     int index = 0;
@@ -116,8 +112,6 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
             else
                 karte->setUntertitel(g.karte->untertitel);
             karte->inhalt()->setSpacing(Kit::space::row);
-            karte->inhalt()->setEnabled(false);
-            ruhend.push_back(karte->inhalt());
             anStelle(m_spalte, karte, spaltenIndex++);
             karten.insert(g.schluessel, karte);
             ziel = karte->inhalt();
@@ -155,13 +149,6 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
     m_zeilen = std::move(zeilen);
     m_karten = std::move(karten);
     m_gebaut = index;
-    // Cards first, so that the column meets their new sizes.
-    for (auto it = ruhend.rbegin(); it != ruhend.rend(); ++it) {
-        (*it)->setEnabled(true);
-        (*it)->invalidate();
-        if (isVisible())
-            (*it)->activate();
-    }
     // The frame around may have cached the list's old size, also while hidden.
     updateGeometry();
 }

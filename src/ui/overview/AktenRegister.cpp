@@ -275,7 +275,7 @@ void AktenRegister::neuBauen()
     if (ansicht == Ansicht::vorschlag)
         vorschlagAbgleichen(*p);
     if (m_baum)
-        m_baum->setZeilen(baumSchluessel(*m_lage));
+        zeilenSetzen(m_baum, baumSchluessel(*m_lage));
     // Unsorted documents show with or without a plan.
     loseAbgleichen(*p, *m_lage);
     if (m_ober)
@@ -287,6 +287,17 @@ void AktenRegister::neuBauen()
         if (liste)
             UebersichtKit::auslegen(liste);
     UebersichtKit::auslegen(m_inhalt);
+}
+
+void AktenRegister::zeilenSetzen(ZeilenListe* liste, std::vector<QString> schluessel)
+{
+    // Each row shown under a visible list would lay out the whole tab again:
+    // the list's column rests while its rows move and works once after.
+    QLayout* spalte = liste->layout();
+    spalte->setEnabled(false);
+    liste->setZeilen(std::move(schluessel));
+    spalte->setEnabled(true);
+    spalte->invalidate();
 }
 
 const ProjektDokument* AktenRegister::dokument(const QUuid& id)
@@ -484,7 +495,7 @@ void AktenRegister::loseAbgleichen(const Project& p, const AktenLage& lage)
     schluesselListe.reserve(lose.size());
     for (const ProjektDokument* d : lose)
         schluesselListe.push_back(schluessel(dokumentTaste, d->id));
-    m_loseListe->setZeilen(std::move(schluesselListe));
+    zeilenSetzen(m_loseListe, std::move(schluesselListe));
     if (lose.empty())
         return;
     const int anzahl = int(lose.size());
