@@ -1,7 +1,8 @@
 // The Dokumente tab of a project with 2 000 documents (500 embedded) in 60
 // folders: the tab shown, one folder opened or closed, pre-sorting of 300
-// unsorted documents, beside ProjectStore::update of the same project in the
-// same run.
+// unsorted documents, each as the median wall time and the UI thread's
+// processor time, beside ProjectStore::update of the same project in the same
+// run (the baseline that moves with the machine's load).
 //
 //   documents_tab [runs]
 //   documents_tab --zeigen PREFIX
@@ -82,6 +83,41 @@ QString registerProjekt(ProjectStore& projects, const QString& name)
     return p.id;
 }
 
+struct Messung {
+    double wand = 0;
+    double cpu = 0;
+};
+
+double median(std::vector<double> werte)
+{
+    std::sort(werte.begin(), werte.end());
+    return werte.empty() ? 0 : werte[werte.size() / 2];
+}
+
+// Median wall and UI-thread processor time of `laeufe` runs; `vorher` is not timed.
+Messung messen(int laeufe, const std::function<void()>& arbeit, const std::function<void()>& vorher = [] {})
+{
+    std::vector<double> wand;
+    std::vector<double> cpu;
+    for (int i = 0; i < laeufe; ++i) {
+        vorher();
+        const double cpu0 = bench::threadCpuMs();
+        QElapsedTimer uhr;
+        uhr.start();
+        arbeit();
+        wand.push_back(double(uhr.nsecsElapsed()) / 1e6);
+        cpu.push_back(bench::threadCpuMs() - cpu0);
+    }
+    return {median(wand), median(cpu)};
+}
+
+void zeile(const char* was, const Messung& m, double grenze, double update)
+{
+    std::printf("%s: %s ms (Ziel ≤ %s) · UI-Thread %s ms · %s × update\n", was, bench::zahl(m.wand, 2).constData(),
+                bench::zahl(grenze, 0).constData(), bench::zahl(m.cpu, 2).constData(),
+                bench::zahl(update > 0 ? m.wand / update : 0, 2).constData());
+}
+
 int zeigen(int argc, char* argv[])
 {
     QTemporaryDir tmp;
@@ -98,9 +134,13 @@ int zeigen(int argc, char* argv[])
     const QString voll = projects.create(QStringLiteral("Werk Nord & Süd")).id;
     projects.aendern(voll, [](Project& p) {
         p.startplanAnlegen();
+        // Long names show where a row wraps or cuts.
+        p.ordnerAnlegen(QStringLiteral("Vertragsunterlagen, Nachträge und Änderungsvereinbarungen der Generalunternehmer Los 1 bis 12"),
+                        p.aktenplan[4].id, std::nullopt);
         p.systemwissen = QStringLiteral("SAP S/4 im Werk Nord, Schnittstelle zu MES.\nTestzugang: passwort: Sommer2026!");
         const QDateTime jetzt = Clock::now();
-        const char* namen[] = {"Protokoll Jour fixe KW 10.docx", "Protokoll Lenkungsausschuss.docx", "Statusbericht März.pdf",
+        const char* namen[] = {"Protokoll Jour fixe KW 10 – gemeinsame Abstimmung der Schnittstellen zwischen Werk Nord, Werk Süd und allen Gewerken der Haustechnik.docx",
+                               "Protokoll Lenkungsausschuss.docx", "Statusbericht März.pdf",
                                "Angebot Lager & Logistik.pdf", "Notiz.txt"};
         const DokumentArt arten[] = {DokumentArt::protokoll, DokumentArt::protokoll, DokumentArt::statusbericht, DokumentArt::anhang,
                                      DokumentArt::anhang};
@@ -168,8 +208,13 @@ int main(int argc, char* argv[])
     const UebersichtUmgebung u{.projects = projects, .personen = personen, .sessions = sessions, .sync = sync, .projectId = id};
     DokumentEingang eingang(projects, id, nullptr);
 
+    // The same-run baseline: storing the whole project once.
+    const Project kopie = *projects.project(id);
+    const double update = bench::medianMs(laeufe, [&] { projects.update(kopie); });
+    projects.flush();
+
     // The tab built, laid out and painted.
-    const double gezeigt = bench::medianMs(laeufe, [&] {
+    const Messung gezeigt = messen(laeufe, [&] {
         QScrollArea rahmen;
         rahmen.setWidgetResizable(true);
         rahmen.setWidget(new AktenplanSection(u, eingang));
@@ -185,42 +230,33 @@ int main(int argc, char* argv[])
     rahmen.resize(1600, 1000);
     rahmen.show();
     QApplication::processEvents();
-    AktenRegister& reg = *section->akten();
+    AktenRegister& reg = *section->findChild<AktenRegister*>();
     // "Unterlagen": 40 subfolders and its documents.
     const QUuid unterlagen = projects.project(id)->aktenplan[4].id;
-    const double umschalten = bench::medianMs(laeufe, [&] {
+    const Messung umschalten = messen(laeufe, [&] {
         reg.umschalten(unterlagen);
         rahmen.repaint();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    });
+    }, [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
 
     // Pre-sorting of the 300 unsorted documents; they are unsorted again before each run.
-    std::vector<double> sortieren;
-    for (int i = 0; i < laeufe; ++i) {
+    const Messung vorsortieren = messen(laeufe, [&] {
+        reg.vorsortieren();
+        rahmen.repaint();
+    }, [&] {
         projects.aendern(id, [](Project& p) {
             for (int k = 0; k < unsortiert; ++k)
                 p.dokumente[std::size_t(k)].ordnerId.reset();
         });
+        QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QElapsedTimer uhr;
-        uhr.start();
-        reg.vorsortieren();
-        rahmen.repaint();
-        sortieren.push_back(double(uhr.nsecsElapsed()) / 1e6);
-    }
-    std::sort(sortieren.begin(), sortieren.end());
-    const double vorsortieren = sortieren[sortieren.size() / 2];
-
+    });
     rahmen.hide();
     delete rahmen.takeWidget();
-    const Project kopie = *projects.project(id);
-    const double update = bench::medianMs(laeufe, [&] { projects.update(kopie); });
     projects.flush();
 
-    std::printf("Dokumente-Tab gezeigt (2000 Dokumente, 500 eingebettet, 60 Ordner): %s ms (Ziel ≤ 150)\n", bench::zahl(gezeigt, 2).constData());
-    std::printf("Ordner auf-/zuklappen: %s ms (Ziel ≤ 16)\n", bench::zahl(umschalten, 2).constData());
-    std::printf("Nach Art vorsortieren (300 Dokumente): %s ms (Ziel ≤ 50)\n", bench::zahl(vorsortieren, 2).constData());
-    std::printf("ProjectStore::update desselben Projekts: %s ms\n", bench::zahl(update, 2).constData());
-    std::printf("Verhältnis Tab / update: %s\n", bench::zahl(update > 0 ? gezeigt / update : 0, 2).constData());
+    std::printf("ProjectStore::update desselben Projekts (Basis): %s ms\n", bench::zahl(update, 2).constData());
+    zeile("Dokumente-Tab gezeigt (2000 Dokumente, 500 eingebettet, 60 Ordner)", gezeigt, 150, update);
+    zeile("Ordner auf-/zuklappen", umschalten, 16, update);
+    zeile("Nach Art vorsortieren (300 Dokumente)", vorsortieren, 50, update);
     return 0;
 }

@@ -186,9 +186,13 @@ bool ZeilenListe::reichtAus() const
     if (!m_area)
         return true;
     // The rows' own heights: a card's layout learns of a new row only later.
+    // A gap counted wider than the list's own would stop the building short
+    // of the view's end in a long list of tight rows.
     int hoehe = 0;
-    for (const QWidget* zeile : m_zeilen)
-        hoehe += zeile->sizeHint().height() + Kit::space::medium;
+    for (const QWidget* zeile : m_zeilen) {
+        const int abstand = zeile->parentWidget() == this ? m_spalte->spacing() : Kit::space::row;
+        hoehe += zeile->sizeHint().height() + std::min(int(Kit::space::medium), abstand);
+    }
     hoehe += int(m_karten.size()) * kartenKopf + m_spalte->spacing() * int(m_karten.size());
     // Built far enough when the column reaches one view below the visible end.
     const QWidget* inhalt = m_area->widget();

@@ -31,15 +31,38 @@ const std::vector<const ProjektDokument*>& AktenLage::dokumente(const std::optio
     return it == m_jeOrdner.cend() ? keine : *it;
 }
 
+const std::vector<Aktenordner>& AktenLage::kinder(const std::optional<QUuid>& eltern) const
+{
+    if (!eltern) {
+        if (!m_oben)
+            m_oben = baum.kinder(std::nullopt);
+        return *m_oben;
+    }
+    const auto it = m_kinder.constFind(*eltern);
+    if (it != m_kinder.cend())
+        return *it;
+    return *m_kinder.insert(*eltern, baum.kinder(eltern));
+}
+
 int AktenLage::imAst(const QUuid& ordner) const
 {
+    if (const auto it = m_imAst.constFind(ordner); it != m_imAst.cend())
+        return *it;
     // A cycle in stored data may name the folder among its descendants.
     QSet<QUuid> ast{ordner};
-    for (const QUuid& id : baum.nachfahren(ordner))
-        ast.insert(id);
+    std::vector<QUuid> offen{ordner};
     int n = 0;
-    for (const QUuid& id : ast)
+    while (!offen.empty()) {
+        const QUuid id = offen.back();
+        offen.pop_back();
         n += int(dokumente(id).size());
+        for (const Aktenordner& k : kinder(id))
+            if (!ast.contains(k.id)) {
+                ast.insert(k.id);
+                offen.push_back(k.id);
+            }
+    }
+    m_imAst.insert(ordner, n);
     return n;
 }
 

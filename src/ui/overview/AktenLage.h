@@ -25,6 +25,9 @@ struct AktenLage {
     // The documents filed in a folder (none: the unsorted ones), newest
     // first; equal times keep their stored order.
     const std::vector<const ProjektDokument*>& dokumente(const std::optional<QUuid>& ordner) const;
+    // The folders under one (none: the top level) in display order, worked
+    // out once per pass.
+    const std::vector<Aktenordner>& kinder(const std::optional<QUuid>& eltern) const;
     // The documents of a folder and of every folder below it.
     int imAst(const QUuid& ordner) const;
     // The folder's file-plan code, worked out once per pass.
@@ -34,6 +37,9 @@ private:
     QHash<QUuid, std::vector<const ProjektDokument*>> m_jeOrdner;
     std::vector<const ProjektDokument*> m_lose;
     mutable QHash<QUuid, QString> m_zeichen;
+    mutable QHash<QUuid, std::vector<Aktenordner>> m_kinder;
+    mutable std::optional<std::vector<Aktenordner>> m_oben;
+    mutable QHash<QUuid, int> m_imAst;
 };
 
 } // namespace kx

@@ -1,13 +1,15 @@
 #include "ui/overview/AktenRegister.h"
 
-#include "ui/kit/SpeicherQuittung.h"
-
 #include "documents/Nachtrag.h"
 #include "model/Aktenbaum.h"
-#include "stores/SessionStore.h"
+#include "model/ProjektAkten.h"
 #include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "ui/kit/Beobachter.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/kit/SpeicherQuittung.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/overview/AktenLage.h"
 #include "ui/overview/DokumentEingang.h"
 #include "ui/overview/DokumentZeile.h"
@@ -20,11 +22,34 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace kx {
+
+namespace {
+
+// Row keys: a folder, a document, the hint of an open empty folder.
+constexpr QChar ordnerTaste = u'o';
+constexpr QChar dokumentTaste = u'd';
+constexpr QChar leerTaste = u'l';
+
+QString schluessel(QChar art, const QUuid& id)
+{
+    return art + id.toString(QUuid::WithoutBraces);
+}
+
+QUuid schluesselId(const QString& s)
+{
+    return QUuid::fromString(QStringView(s).mid(1));
+}
+
+// Where the rows of a folder's documents and its empty hint begin.
+int inhaltEinzug(int tiefe)
+{
+    return (tiefe + 1) * OrdnerZweig::einzug + 20;
+}
+
+} // namespace
 
 AktenRegister::AktenRegister(UebersichtUmgebung umgebung, DokumentEingang& eingang, QWidget* parent)
     : QWidget(parent)
@@ -34,10 +59,14 @@ AktenRegister::AktenRegister(UebersichtUmgebung umgebung, DokumentEingang& einga
 {
     setObjectName(QStringLiteral("aktenRegister"));
     m_stapel->setContentsMargins({});
-    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &AktenRegister::neuBauen);
-    connect(&m_u.sessions, &SessionStore::sessionsChanged, this, &AktenRegister::neuBauen);
+    m_beobachter = Beobachter::projekt(m_u.projects, m_u.projectId, this, [this] { neuBauen(); });
+    // Meetings name the documents' origin and the minutes still to be filed.
+    m_sitzungen = new Nachzug(this, [this] { neuBauen(); });
+    connect(&m_u.sessions, &SessionStore::sessionsChanged, m_sitzungen, &Nachzug::anstossen);
     neuBauen();
 }
+
+AktenRegister::~AktenRegister() = default;
 
 const Project* AktenRegister::projekt() const
 {
@@ -46,7 +75,24 @@ const Project* AktenRegister::projekt() const
 
 template<class F> bool AktenRegister::aendern(F&& aenderung)
 {
-    return m_u.projects.aendern(m_u.projectId, std::forward<F>(aenderung));
+    const bool geaendert = m_u.projects.aendern(m_u.projectId, std::forward<F>(aenderung));
+    folgenJetzt();
+    return geaendert;
+}
+
+void AktenRegister::folgenJetzt()
+{
+    if (m_beobachter->faellig())
+        m_beobachter->nachholen();
+}
+
+void AktenRegister::neuZeigen()
+{
+    // A change of the project waiting for the next turn is taken along.
+    if (m_beobachter->faellig())
+        m_beobachter->nachholen();
+    else
+        neuBauen();
 }
 
 QString AktenRegister::zielText(DokumentArt art)
@@ -74,27 +120,14 @@ void AktenRegister::setFehler(std::optional<QString> text)
 void AktenRegister::setAuscheckLaeuft(std::optional<QUuid> id)
 {
     m_auscheckLaeuft = id;
-    neuBauen();
+    neuZeigen();
 }
 
 void AktenRegister::umschalten(const QUuid& ordner)
 {
     if (!m_offen.remove(ordner))
         m_offen.insert(ordner);
-    // Only the branch changes: the rest of the tree stays as it is.
-    const Project* p = projekt();
-    OrdnerZweig* z = p ? zweig(ordner) : nullptr;
-    if (!z)
-        return neuBauen();
-    z->abgleichen(AktenLage(*p), true);
-}
-
-OrdnerZweig* AktenRegister::zweig(const QUuid& ordner) const
-{
-    for (OrdnerZweig* oben : m_zweige)
-        if (OrdnerZweig* z = oben->finden(ordner))
-            return z;
-    return nullptr;
+    neuZeigen();
 }
 
 void AktenRegister::pfadOeffnen(const QUuid& ordner)
@@ -102,7 +135,7 @@ void AktenRegister::pfadOeffnen(const QUuid& ordner)
     if (const Project* p = projekt())
         for (const Aktenordner& o : Aktenbaum(p->aktenplan).pfad(ordner))
             m_offen.insert(o.id);
-    neuBauen();
+    neuZeigen();
 }
 
 void AktenRegister::umbenennenBeginnen(const QUuid& ordner)
@@ -113,13 +146,13 @@ void AktenRegister::umbenennenBeginnen(const QUuid& ordner)
     const auto it = std::find_if(p->aktenplan.begin(), p->aktenplan.end(), [&](const Aktenordner& o) { return o.id == ordner; });
     m_neuerName = it != p->aktenplan.end() ? it->name : QString();
     m_umbenennen = ordner;
-    neuBauen();
+    neuZeigen();
 }
 
 void AktenRegister::umbenennenAbbrechen()
 {
     m_umbenennen.reset();
-    neuBauen();
+    neuZeigen();
 }
 
 void AktenRegister::nameUebernehmen(const QUuid& ordner)
@@ -127,25 +160,10 @@ void AktenRegister::nameUebernehmen(const QUuid& ordner)
     const Project* p = projekt();
     if (!p || std::none_of(p->aktenplan.begin(), p->aktenplan.end(), [&](const Aktenordner& o) { return o.id == ordner; }))
         return;
-    // Spaces and tabs only: a line break stays part of the name.
-    qsizetype anfang = 0;
-    qsizetype ende = m_neuerName.size();
-    const auto leer = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (anfang < ende && leer(m_neuerName[anfang]))
-        ++anfang;
-    while (ende > anfang && leer(m_neuerName[ende - 1]))
-        --ende;
-    const QString name = m_neuerName.mid(anfang, ende - anfang);
     m_umbenennen.reset();
-    if (name.isEmpty() || !aendern([&](Project& q) {
-            for (Aktenordner& o : q.aktenplan)
-                if (o.id == ordner) {
-                    o.name = name;
-                    return true;
-                }
-            return false;
-        }))
-        neuBauen();
+    const QString name = m_neuerName;
+    if (!aendern([&](Project& q) { return ProjektAkten::ordnerUmbenennen(q, ordner, name); }))
+        neuZeigen();
 }
 
 void AktenRegister::unterordnerAnlegen(const QUuid& eltern)
@@ -169,18 +187,7 @@ void AktenRegister::zielSetzen(const QUuid& ordner, std::optional<DokumentArt> a
     const Project* p = projekt();
     if (!p || !p->darfStrukturAendern())
         return;
-    aendern([&](Project& q) {
-        if (art)
-            for (Aktenordner& o : q.aktenplan)
-                if (o.zielFuer == art)
-                    o.zielFuer.reset();
-        for (Aktenordner& o : q.aktenplan)
-            if (o.id == ordner) {
-                o.zielFuer = art;
-                break;
-            }
-        return true;
-    });
+    aendern([&](Project& q) { return ProjektAkten::ablageZielSetzen(q, ordner, art); });
 }
 
 void AktenRegister::ordnerLoeschen(const QUuid& ordner)
@@ -238,12 +245,7 @@ void AktenRegister::vorsortieren()
             for (const Aktenordner& auf : baum.pfad(o.id))
                 m_offen.insert(auf.id);
     m_hinweis = tr("Einsortiert — aufgeklappt, damit Sie sehen, wohin.");
-    aendern([](Project& q) {
-        for (ProjektDokument& d : q.dokumente)
-            if (!d.ordnerId)
-                d.ordnerId = q.ablageZiel(d.art);
-        return true;
-    });
+    aendern([](Project& q) { return ProjektAkten::nachArtVorsortieren(q) > 0; });
     Q_EMIT hinweisChanged();
 }
 
@@ -251,54 +253,153 @@ void AktenRegister::dateienAblegen(const QList<QUrl>& dateien, const QUuid& ordn
 {
     m_eingang.importieren(dateien, ordner);
     m_offen.insert(ordner);
-    neuBauen();
+    neuZeigen();
 }
 
 void AktenRegister::neuBauen()
 {
     m_ich = DokumentZeile::werBinIch(*this);
-    m_genutzt.clear();
     const Project* p = projekt();
     const Ansicht ansicht = !p ? Ansicht::keine : p->aktenplan.empty() ? Ansicht::vorschlag : Ansicht::baum;
     if (!m_inhalt || ansicht != m_ansicht)
         geruestBauen(ansicht);
-    if (p) {
-        nachtragErsetzen(*p);
-        const AktenLage lage(*p);
-        if (ansicht == Ansicht::vorschlag)
-            vorschlagErsetzen(*p);
-        else
-            baumAbgleichen(lage);
-        // Unsorted documents show with or without a plan.
-        loseAbgleichen(lage);
-        if (m_ober)
-            m_ober->setEnabled(p->darfStrukturAendern());
+    m_dokumentStelle.clear();
+    if (!p) {
+        m_lage.reset();
+        return;
     }
-    for (auto it = m_zeilen.begin(); it != m_zeilen.end();) {
-        if (m_genutzt.contains(it.key()) && *it) {
-            ++it;
-            continue;
-        }
-        if (*it)
-            UebersichtKit::weg(*it);
-        it = m_zeilen.erase(it);
-    }
+    for (qsizetype i = 0; i < qsizetype(p->dokumente.size()); ++i)
+        m_dokumentStelle.insert(p->dokumente[std::size_t(i)].id, i);
+    m_lage = std::make_unique<AktenLage>(*p);
+    nachtragAbgleichen(*p);
+    if (ansicht == Ansicht::vorschlag)
+        vorschlagAbgleichen(*p);
+    if (m_baum)
+        zeilenSetzen(m_baum, baumSchluessel(*m_lage));
+    // Unsorted documents show with or without a plan.
+    loseAbgleichen(*p, *m_lage);
+    if (m_ober)
+        m_ober->setEnabled(p->darfStrukturAendern());
     // Shown now, not on the next turn of the event loop: a click sees its result at once.
     if (isVisible())
         m_inhalt->show();
+    for (QWidget* liste : {static_cast<QWidget*>(m_baum), static_cast<QWidget*>(m_loseListe)})
+        if (liste)
+            UebersichtKit::auslegen(liste);
     UebersichtKit::auslegen(m_inhalt);
 }
 
-DokumentZeile* AktenRegister::zeileFuer(const ProjektDokument& d)
+void AktenRegister::zeilenSetzen(ZeilenListe* liste, std::vector<QString> schluessel)
 {
-    m_genutzt.insert(d.id);
-    QPointer<DokumentZeile>& zeile = m_zeilen[d.id];
-    if (zeile && zeile->zeilenStand() == DokumentZeile::stand(*this, d))
-        return zeile;
-    if (zeile)
-        UebersichtKit::weg(zeile);
-    zeile = new DokumentZeile(*this, *projekt(), d);
+    // Each row shown under a visible list would lay out the whole tab again:
+    // the list's column rests while its rows move and works once after.
+    QLayout* spalte = liste->layout();
+    spalte->setEnabled(false);
+    liste->setZeilen(std::move(schluessel));
+    spalte->setEnabled(true);
+    spalte->invalidate();
+}
+
+const ProjektDokument* AktenRegister::dokument(const QUuid& id)
+{
+    const Project* p = projekt();
+    if (!p)
+        return nullptr;
+    const qsizetype i = m_dokumentStelle.value(id, -1);
+    // The project may have changed since the pass: then the id is looked for.
+    if (i >= 0 && i < qsizetype(p->dokumente.size()) && p->dokumente[std::size_t(i)].id == id)
+        return &p->dokumente[std::size_t(i)];
+    const auto it = std::find_if(p->dokumente.begin(), p->dokumente.end(), [&](const ProjektDokument& d) { return d.id == id; });
+    return it == p->dokumente.end() ? nullptr : &*it;
+}
+
+std::vector<QString> AktenRegister::baumSchluessel(const AktenLage& lage)
+{
+    std::vector<QString> out;
+    m_tiefen.clear();
+    m_ordner.clear();
+    QSet<QUuid> gesehen;
+    ebeneSchluessel(out, std::nullopt, 0, lage, gesehen);
+    return out;
+}
+
+void AktenRegister::ebeneSchluessel(std::vector<QString>& out, const std::optional<QUuid>& eltern, int tiefe, const AktenLage& lage,
+                                    QSet<QUuid>& gesehen)
+{
+    for (const Aktenordner& o : lage.kinder(eltern)) {
+        // A doubled id in stored data would lead back into the same folder.
+        if (gesehen.contains(o.id))
+            continue;
+        gesehen.insert(o.id);
+        m_ordner.insert(o.id, o);
+        out.push_back(schluessel(ordnerTaste, o.id));
+        m_tiefen.insert(out.back(), tiefe);
+        if (!m_offen.contains(o.id))
+            continue;
+        const std::size_t vorher = out.size();
+        ebeneSchluessel(out, o.id, tiefe + 1, lage, gesehen);
+        const auto& dokumente = lage.dokumente(o.id);
+        for (const ProjektDokument* d : dokumente) {
+            out.push_back(schluessel(dokumentTaste, d->id));
+            m_tiefen.insert(out.back(), tiefe);
+        }
+        if (out.size() == vorher) {
+            out.push_back(schluessel(leerTaste, o.id));
+            m_tiefen.insert(out.back(), tiefe);
+        }
+    }
+}
+
+QWidget* AktenRegister::baumZeile(const QString& s)
+{
+    const QUuid id = schluesselId(s);
+    const int tiefe = m_tiefen.value(s);
+    if (s.front() == ordnerTaste) {
+        auto* zweig = new OrdnerZweig(*this, id);
+        if (m_lage)
+            zweig->abgleichen(m_ordner.value(id), tiefe, *m_lage);
+        return zweig;
+    }
+    if (s.front() == leerTaste) {
+        auto* leer = new QWidget;
+        auto* reihe = new QHBoxLayout(leer);
+        reihe->setContentsMargins(inhaltEinzug(tiefe), 0, 0, 0);
+        QLabel* text = UebersichtKit::text(OrdnerZweig::tr("leer — Dateien hierher ziehen"), Kit::Text::caption, Kit::Role::tertiary);
+        text->setObjectName(QStringLiteral("ordnerLeer"));
+        reihe->addWidget(text);
+        return leer;
+    }
+    const ProjektDokument* d = dokument(id);
+    // Gone since the last pass: its key goes with the next one.
+    if (!d)
+        return new QWidget;
+    auto* zeile = new DokumentZeile(*this, *d);
+    zeile->setEinzug(inhaltEinzug(tiefe) - 6);
     return zeile;
+}
+
+void AktenRegister::baumAuffrischen(QWidget* zeile, const QString& s)
+{
+    const QUuid id = schluesselId(s);
+    const int tiefe = m_tiefen.value(s);
+    if (auto* zweig = qobject_cast<OrdnerZweig*>(zeile)) {
+        if (m_lage)
+            zweig->abgleichen(m_ordner.value(id), tiefe, *m_lage);
+    } else if (auto* dz = qobject_cast<DokumentZeile*>(zeile)) {
+        dz->setEinzug(inhaltEinzug(tiefe) - 6);
+        if (const ProjektDokument* d = dokument(id))
+            dz->auffrischen(*d);
+    } else if (s.front() == leerTaste) {
+        zeile->layout()->setContentsMargins(inhaltEinzug(tiefe), 0, 0, 0);
+    }
+}
+
+QWidget* AktenRegister::loseZeile(const QString& s)
+{
+    const ProjektDokument* d = dokument(schluesselId(s));
+    if (!d)
+        return new QWidget;
+    return new DokumentZeile(*this, *d);
 }
 
 void AktenRegister::geruestBauen(Ansicht ansicht)
@@ -307,12 +408,14 @@ void AktenRegister::geruestBauen(Ansicht ansicht)
         UebersichtKit::weg(m_inhalt);
     m_ansicht = ansicht;
     m_nachtrag = nullptr;
+    m_nachtragStand.clear();
     m_vorschlag = nullptr;
-    m_oben = nullptr;
-    m_zweige.clear();
+    m_baum = nullptr;
     m_lose = nullptr;
-    m_loseKopf = nullptr;
-    m_loseZeilen = nullptr;
+    m_loseZahl = nullptr;
+    m_vorsortieren = nullptr;
+    m_vorsortierbar = nullptr;
+    m_loseListe = nullptr;
     m_ober = nullptr;
     m_inhalt = new QWidget(this);
     auto* stapel = new QVBoxLayout(m_inhalt);
@@ -321,15 +424,22 @@ void AktenRegister::geruestBauen(Ansicht ansicht)
     m_stapel->addWidget(m_inhalt);
     if (ansicht == Ansicht::keine)
         return;
+    if (ansicht == Ansicht::vorschlag) {
+        m_vorschlag = vorschlag();
+        stapel->addWidget(m_vorschlag);
+    }
     if (ansicht == Ansicht::baum) {
         auto* baum = new Tafel({.radius = Kit::radius::panel});
         baum->setObjectName(QStringLiteral("ordnerBaum"));
-        m_oben = new QVBoxLayout(baum);
-        m_oben->setContentsMargins(Kit::margins(10));
-        m_oben->setSpacing(2);
+        auto* rahmen = new QVBoxLayout(baum);
+        rahmen->setContentsMargins(Kit::margins(10));
+        m_baum = new ZeilenListe([this](const QString& s) { return baumZeile(s); },
+                                 [this](QWidget* zeile, const QString& s) { baumAuffrischen(zeile, s); });
+        m_baum->setAbstand(2);
+        rahmen->addWidget(m_baum);
         stapel->addWidget(baum);
     }
-    stapel->addWidget(loseBauen());
+    loseBauen(stapel);
     if (ansicht != Ansicht::baum)
         return;
     m_ober = new QPushButton(symbolIcon(QStringLiteral("folder.badge.plus")), tr("Ordner auf oberster Ebene"));
@@ -339,60 +449,94 @@ void AktenRegister::geruestBauen(Ansicht ansicht)
     stapel->addWidget(m_ober, 0, Qt::AlignLeft);
 }
 
-QWidget* AktenRegister::loseBauen()
+void AktenRegister::loseBauen(QVBoxLayout* aussen)
 {
     m_lose = new Tafel({.radius = Kit::radius::panel});
     m_lose->setObjectName(QStringLiteral("unsortiert"));
-    auto* lose = new QVBoxLayout(m_lose);
-    lose->setContentsMargins(Kit::margins(10));
-    lose->setSpacing(4);
-    auto* zeilen = new QWidget;
-    m_loseZeilen = new QVBoxLayout(zeilen);
-    m_loseZeilen->setContentsMargins({});
-    m_loseZeilen->setSpacing(4);
-    lose->addWidget(zeilen);
-    return m_lose;
+    auto* stapel = new QVBoxLayout(m_lose);
+    stapel->setContentsMargins(Kit::margins(10));
+    stapel->setSpacing(4);
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(6);
+    kopf->addWidget(UebersichtKit::symbol(QStringLiteral("tray"), Kit::Text::body, Kit::Role::secondary));
+    QLabel* titel = UebersichtKit::text(tr("Nicht einsortiert"), Kit::Text::body, Kit::Role::primary);
+    titel->setFont(Kit::semibold(titel->font()));
+    kopf->addWidget(titel);
+    m_loseZahl = UebersichtKit::text(QString(), Kit::Text::caption2, Kit::Role::secondary);
+    m_loseZahl->setObjectName(QStringLiteral("unsortiertAnzahl"));
+    kopf->addWidget(m_loseZahl);
+    kopf->addStretch();
+    stapel->addLayout(kopf);
+    stapel->addWidget(UebersichtKit::text(tr("Über das Kontextmenü eines Dokuments in einen Ordner legen."), Kit::Text::caption2,
+                                          Kit::Role::tertiary, true));
+    m_vorsortieren = new QPushButton(symbolIcon(QStringLiteral("arrow.down.doc")), tr("Nach Art vorsortieren"));
+    m_vorsortieren->setObjectName(QStringLiteral("vorsortieren"));
+    connect(m_vorsortieren, &QPushButton::clicked, this, &AktenRegister::vorsortieren);
+    stapel->addWidget(m_vorsortieren, 0, Qt::AlignLeft);
+    m_vorsortierbar = UebersichtKit::text(QString(), Kit::Text::caption2, Kit::Role::tertiary, true);
+    m_vorsortierbar->setObjectName(QStringLiteral("vorsortierbar"));
+    stapel->addWidget(m_vorsortierbar);
+    m_loseListe = new ZeilenListe([this](const QString& s) { return loseZeile(s); },
+                                  [this](QWidget* zeile, const QString& s) {
+                                      if (auto* dz = qobject_cast<DokumentZeile*>(zeile))
+                                          if (const ProjektDokument* d = dokument(schluesselId(s)))
+                                              dz->auffrischen(*d);
+                                  });
+    m_loseListe->setAbstand(4);
+    stapel->addWidget(m_loseListe);
+    aussen->addWidget(m_lose);
 }
 
-void AktenRegister::nachtragErsetzen(const Project& p)
-{
-    if (m_nachtrag)
-        UebersichtKit::weg(m_nachtrag);
-    m_nachtrag = nachtragBox(p);
-    if (m_nachtrag)
-        static_cast<QVBoxLayout*>(m_inhalt->layout())->insertWidget(0, m_nachtrag);
-}
-
-void AktenRegister::vorschlagErsetzen(const Project& p)
-{
-    // Its buttons follow the project's rights: built anew on every pass, above the unsorted box.
-    if (m_vorschlag)
-        UebersichtKit::weg(m_vorschlag);
-    m_vorschlag = vorschlag(p);
-    static_cast<QVBoxLayout*>(m_inhalt->layout())->insertWidget(m_nachtrag ? 1 : 0, m_vorschlag);
-    UebersichtKit::jetztZeigen(m_vorschlag);
-}
-
-void AktenRegister::baumAbgleichen(const AktenLage& lage)
-{
-    OrdnerZweig::ebeneAbgleichen(m_zweige, *this, std::nullopt, 0, lage, m_oben);
-}
-
-void AktenRegister::loseAbgleichen(const AktenLage& lage)
+void AktenRegister::loseAbgleichen(const Project& p, const AktenLage& lage)
 {
     const auto& lose = lage.dokumente(std::nullopt);
     UebersichtKit::zeigen(m_lose, !lose.empty());
-    if (m_loseKopf)
-        UebersichtKit::weg(m_loseKopf);
-    m_loseKopf = nullptr;
-    std::vector<QWidget*> zeilen;
-    if (!lose.empty()) {
-        m_loseKopf = loseKopf(lage.projekt, int(lose.size()));
-        static_cast<QVBoxLayout*>(m_lose->layout())->insertWidget(0, m_loseKopf);
-        for (const ProjektDokument* d : lose)
-            zeilen.push_back(zeileFuer(*d));
+    std::vector<QString> schluesselListe;
+    schluesselListe.reserve(lose.size());
+    for (const ProjektDokument* d : lose)
+        schluesselListe.push_back(schluessel(dokumentTaste, d->id));
+    zeilenSetzen(m_loseListe, std::move(schluesselListe));
+    if (lose.empty())
+        return;
+    const int anzahl = int(lose.size());
+    m_loseZahl->setText(QString::number(anzahl));
+    const int n = vorsortierbar();
+    UebersichtKit::zeigen(m_vorsortieren, n >= 1);
+    UebersichtKit::zeigen(m_vorsortierbar, n >= 1);
+    // Files in bulk: a structure decision, only where darfStrukturAendern() holds.
+    m_vorsortieren->setEnabled(p.darfStrukturAendern());
+    m_vorsortierbar->setText(tr("%1 von %2 haben ein Ablageziel — der Rest bleibt hier.").arg(n).arg(anzahl));
+}
+
+void AktenRegister::nachtragAbgleichen(const Project& p)
+{
+    // Only this project's meetings are copied for the look at their files.
+    std::vector<Session> sitzungen;
+    for (const Session& s : m_u.sessions.sessions())
+        if (s.projectId == p.id)
+            sitzungen.push_back(s);
+    const auto liste = Nachtrag::kandidaten(p, sitzungen);
+    QStringList stand;
+    for (const Nachtrag::Kandidat& k : liste)
+        stand << k.sessionId << k.anzeige << QString::number(k.groesse) << k.sitzung;
+    if (stand == m_nachtragStand && (m_nachtrag != nullptr) == !liste.empty())
+        return;
+    m_nachtragStand = stand;
+    if (m_nachtrag)
+        UebersichtKit::weg(m_nachtrag);
+    m_nachtrag = liste.empty() ? nullptr : nachtragBox(liste);
+    if (m_nachtrag) {
+        static_cast<QVBoxLayout*>(m_inhalt->layout())->insertWidget(0, m_nachtrag);
+        UebersichtKit::jetztZeigen(m_nachtrag);
     }
-    UebersichtKit::einreihen(m_loseZeilen, zeilen);
+}
+
+void AktenRegister::vorschlagAbgleichen(const Project& p)
+{
+    // Both lay out structure: only where darfStrukturAendern() holds.
+    const bool darf = p.darfStrukturAendern();
+    for (QPushButton* knopf : m_vorschlag->findChildren<QPushButton*>())
+        knopf->setEnabled(darf);
 }
 
 void AktenRegister::nachtragen(const QString& sessionId)
@@ -402,7 +546,10 @@ void AktenRegister::nachtragen(const QString& sessionId)
     const Project* p = projekt();
     if (!p)
         return;
-    const std::vector<Session> sitzungen = m_u.sessions.sessions().toVector();
+    std::vector<Session> sitzungen;
+    for (const Session& s : m_u.sessions.sessions())
+        if (s.projectId == p->id)
+            sitzungen.push_back(s);
     const auto liste = Nachtrag::kandidaten(*p, sitzungen);
     const auto k = std::find_if(liste.begin(), liste.end(), [&](const Nachtrag::Kandidat& x) { return x.sessionId == sessionId; });
     if (k == liste.end())
@@ -422,12 +569,8 @@ void AktenRegister::nachtragen(const QString& sessionId)
     });
 }
 
-QWidget* AktenRegister::nachtragBox(const Project& p)
+QWidget* AktenRegister::nachtragBox(const std::vector<Nachtrag::Kandidat>& liste)
 {
-    const std::vector<Session> sitzungen = m_u.sessions.sessions().toVector();
-    const auto liste = Nachtrag::kandidaten(p, sitzungen);
-    if (liste.empty())
-        return nullptr;
     auto* box = new Tafel({.farbe = Kit::Role::orange, .fuellung = Kit::alpha::hint, .radius = Kit::radius::panel});
     box->setObjectName(QStringLiteral("nachtrag"));
     auto* stapel = new QVBoxLayout(box);
@@ -461,7 +604,7 @@ QWidget* AktenRegister::nachtragBox(const Project& p)
     return box;
 }
 
-QWidget* AktenRegister::vorschlag(const Project& p)
+QWidget* AktenRegister::vorschlag()
 {
     auto* box = new Tafel({.radius = Kit::radius::panel});
     box->setObjectName(QStringLiteral("planVorschlag"));
@@ -473,55 +616,17 @@ QWidget* AktenRegister::vorschlag(const Project& p)
                                           Kit::Text::caption, Kit::Role::secondary, true));
     auto* reihe = new QHBoxLayout;
     reihe->setSpacing(Kit::space::medium);
-    // Both lay out structure: only where darfStrukturAendern() holds.
-    const bool darf = p.darfStrukturAendern();
     auto* vorschlagen = new QPushButton(tr("Struktur vorschlagen"));
     vorschlagen->setObjectName(QStringLiteral("strukturVorschlagen"));
     Kit::setProminent(vorschlagen);
-    vorschlagen->setEnabled(darf);
     connect(vorschlagen, &QPushButton::clicked, this, &AktenRegister::strukturVorschlagen);
     auto* leer = new QPushButton(tr("Leeren Ordner anlegen"));
     leer->setObjectName(QStringLiteral("leerenOrdnerAnlegen"));
-    leer->setEnabled(darf);
     connect(leer, &QPushButton::clicked, this, &AktenRegister::neuerOberOrdner);
     reihe->addWidget(vorschlagen);
     reihe->addWidget(leer);
     reihe->addStretch();
     stapel->addLayout(reihe);
-    return box;
-}
-
-QWidget* AktenRegister::loseKopf(const Project& p, int anzahl)
-{
-    auto* box = new QWidget;
-    auto* stapel = new QVBoxLayout(box);
-    stapel->setContentsMargins({});
-    stapel->setSpacing(4);
-    auto* kopf = new QHBoxLayout;
-    kopf->setSpacing(6);
-    kopf->addWidget(UebersichtKit::symbol(QStringLiteral("tray"), Kit::Text::body, Kit::Role::secondary));
-    QLabel* titel = UebersichtKit::text(tr("Nicht einsortiert"), Kit::Text::body, Kit::Role::primary);
-    titel->setFont(Kit::semibold(titel->font()));
-    kopf->addWidget(titel);
-    QLabel* zahl = UebersichtKit::text(QString::number(anzahl), Kit::Text::caption2, Kit::Role::secondary);
-    zahl->setObjectName(QStringLiteral("unsortiertAnzahl"));
-    kopf->addWidget(zahl);
-    kopf->addStretch();
-    stapel->addLayout(kopf);
-    stapel->addWidget(UebersichtKit::text(tr("Über das Kontextmenü eines Dokuments in einen Ordner legen."), Kit::Text::caption2,
-                                          Kit::Role::tertiary, true));
-    if (const int n = vorsortierbar(); n >= 1) {
-        auto* knopf = new QPushButton(symbolIcon(QStringLiteral("arrow.down.doc")), tr("Nach Art vorsortieren"));
-        knopf->setObjectName(QStringLiteral("vorsortieren"));
-        // Files in bulk: a structure decision, only where darfStrukturAendern() holds.
-        knopf->setEnabled(p.darfStrukturAendern());
-        connect(knopf, &QPushButton::clicked, this, &AktenRegister::vorsortieren);
-        stapel->addWidget(knopf, 0, Qt::AlignLeft);
-        QLabel* zeile = UebersichtKit::text(tr("%1 von %2 haben ein Ablageziel — der Rest bleibt hier.").arg(n).arg(anzahl),
-                                            Kit::Text::caption2, Kit::Role::tertiary, true);
-        zeile->setObjectName(QStringLiteral("vorsortierbar"));
-        stapel->addWidget(zeile);
-    }
     return box;
 }
 

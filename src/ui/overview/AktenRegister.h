@@ -1,26 +1,33 @@
 #pragma once
 
+#include "model/Aktenordner.h"
 #include "model/DokumentArt.h"
 #include "ui/overview/UebersichtUmgebung.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace kx {
 
+namespace Nachtrag {
+struct Kandidat;
+}
+
+class Beobachter;
 class DokumentEingang;
-class DokumentZeile;
-class OrdnerZweig;
+class Nachzug;
 class Tafel;
+class ZeilenListe;
 struct AktenLage;
 struct Project;
 struct ProjektDokument;
@@ -30,14 +37,16 @@ struct ProjektDokument;
 // for a new top-level folder; the box of unsorted documents in both. It owns the
 // state the whole tree shares (open folders, the one folder being renamed,
 // the check-out under way, the confirmation line) and follows the stored
-// project whenever it or that state changes: folders and document rows are
-// kept by id where what they show did not change, and only folders that are
-// open hold rows. Structure changes are offered only where
-// Project::darfStrukturAendern() holds.
+// project whenever it or that state changes. The tree is one keyed row list:
+// a folder's row, and while it is open the rows of its subfolders and
+// documents below it; rows are kept by record id, refreshed in place and
+// built only as far as the view shows. Structure changes are offered only
+// where Project::darfStrukturAendern() holds.
 class AktenRegister : public QWidget {
     Q_OBJECT
 public:
     AktenRegister(UebersichtUmgebung umgebung, DokumentEingang& eingang, QWidget* parent = nullptr);
+    ~AktenRegister() override;
 
     const UebersichtUmgebung& umgebung() const { return m_u; }
     DokumentEingang& eingang() const { return m_eingang; }
@@ -52,7 +61,7 @@ public:
     void setHinweis(std::optional<QString> text);
     void setFehler(std::optional<QString> text);
     const std::optional<QUuid>& auscheckLaeuft() const { return m_auscheckLaeuft; }
-    // This user's lock name, taken once per build of the register.
+    // This user's lock name, taken once per pass over the register.
     const QString& ich() const { return m_ich; }
     void setAuscheckLaeuft(std::optional<QUuid> id);
 
@@ -82,12 +91,12 @@ public:
     // Files dropped onto a folder: imported into it, and the folder opens.
     void dateienAblegen(const QList<QUrl>& dateien, const QUuid& ordner);
 
+    // After a change of the project made here: the register shows it now,
+    // so that a click sees its result at once.
+    void folgenJetzt();
+
     // "Protokolle", "Aktionspläne", "Statusberichte", "Angehängte Quellen".
     static QString zielText(DokumentArt art);
-
-    // The row of a document: the one shown while what it shows is
-    // unchanged, else a new one; rows no pass asked for are dropped.
-    DokumentZeile* zeileFuer(const ProjektDokument& d);
 
 Q_SIGNALS:
     void hinweisChanged();
@@ -96,34 +105,50 @@ private:
     enum class Ansicht { keine, vorschlag, baum };
 
     void neuBauen();
+    void neuZeigen();
     void geruestBauen(Ansicht ansicht);
-    QWidget* loseBauen();
-    void nachtragErsetzen(const Project& p);
-    void vorschlagErsetzen(const Project& p);
-    void baumAbgleichen(const AktenLage& lage);
-    void loseAbgleichen(const AktenLage& lage);
-    OrdnerZweig* zweig(const QUuid& ordner) const;
-    QWidget* vorschlag(const Project& p);
-    QWidget* loseKopf(const Project& p, int anzahl);
-    QWidget* nachtragBox(const Project& p);
+    void loseBauen(QVBoxLayout* stapel);
+    void nachtragAbgleichen(const Project& p);
+    void vorschlagAbgleichen(const Project& p);
+    void loseAbgleichen(const Project& p, const AktenLage& lage);
+    void zeilenSetzen(ZeilenListe* liste, std::vector<QString> schluessel);
+    // The keys of the tree's rows, top to bottom, and the depth of each.
+    std::vector<QString> baumSchluessel(const AktenLage& lage);
+    void ebeneSchluessel(std::vector<QString>& out, const std::optional<QUuid>& eltern, int tiefe, const AktenLage& lage,
+                         QSet<QUuid>& gesehen);
+    QWidget* baumZeile(const QString& schluessel);
+    void baumAuffrischen(QWidget* zeile, const QString& schluessel);
+    QWidget* loseZeile(const QString& schluessel);
+    // The document of a row as stored now, or none.
+    const ProjektDokument* dokument(const QUuid& id);
+    QWidget* nachtragBox(const std::vector<Nachtrag::Kandidat>& liste);
+    QWidget* vorschlag();
+    // A change of this screen's own, shown at once.
     template<class F> bool aendern(F&& aenderung);
 
     UebersichtUmgebung m_u;
     DokumentEingang& m_eingang;
+    Beobachter* m_beobachter;
+    Nachzug* m_sitzungen;
     QVBoxLayout* m_stapel;
     QWidget* m_inhalt = nullptr;
     Ansicht m_ansicht = Ansicht::keine;
     QWidget* m_nachtrag = nullptr;
+    QStringList m_nachtragStand;
     QWidget* m_vorschlag = nullptr;
-    QVBoxLayout* m_oben = nullptr;
-    QHash<QUuid, OrdnerZweig*> m_zweige;
+    ZeilenListe* m_baum = nullptr;
     Tafel* m_lose = nullptr;
-    QWidget* m_loseKopf = nullptr;
-    QVBoxLayout* m_loseZeilen = nullptr;
+    QLabel* m_loseZahl = nullptr;
+    QPushButton* m_vorsortieren = nullptr;
+    QLabel* m_vorsortierbar = nullptr;
+    ZeilenListe* m_loseListe = nullptr;
     QPushButton* m_ober = nullptr;
-    QHash<QUuid, QPointer<DokumentZeile>> m_zeilen;
-    // The rows asked for since the last full pass began.
-    QSet<QUuid> m_genutzt;
+    // What the last pass read: the plan's queries, each shown row's depth,
+    // the shown folders, and where each document stands in the project.
+    std::unique_ptr<AktenLage> m_lage;
+    QHash<QString, int> m_tiefen;
+    QHash<QUuid, Aktenordner> m_ordner;
+    QHash<QUuid, qsizetype> m_dokumentStelle;
     QSet<QUuid> m_offen;
     std::optional<QUuid> m_umbenennen;
     QString m_neuerName;

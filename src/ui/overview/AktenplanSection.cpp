@@ -1,6 +1,7 @@
 #include "ui/overview/AktenplanSection.h"
 
 #include "stores/ProjectStore.h"
+#include "ui/kit/Beobachter.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/AktenRegister.h"
@@ -65,7 +66,7 @@ AktenplanSection::AktenplanSection(UebersichtUmgebung umgebung, DokumentEingang&
 
     connect(&m_eingang, &DokumentEingang::docErrorChanged, this, &AktenplanSection::fehlerFolgen);
     connect(m_akten, &AktenRegister::hinweisChanged, this, &AktenplanSection::hinweisFolgen);
-    connect(&m_u.projects, &ProjectStore::projectsChanged, this, &AktenplanSection::folgen);
+    Beobachter::projekt(m_u.projects, m_u.projectId, this, [this] { folgen(); });
     folgen();
     fehlerFolgen();
     hinweisFolgen();

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <QFileDialog>
+class QFileDialog;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -17,8 +17,8 @@ class DokumentEingang;
 
 // The document area of the Dokumente tab: its header and notes, the button
 // that opens the file picker (several files of the document types at once)
-// and the message of the last import. The folder tree and the lists of the
-// document register are placed into `register()`.
+// and the message of the last import, around the document register with
+// its folder tree and lists.
 class AktenplanSection : public QWidget {
     Q_OBJECT
 public:
@@ -26,15 +26,6 @@ public:
 
     // The picker's name filter: the document types, in their order.
     static QString dokumentFilter();
-
-    QPushButton* hinzufuegenKnopf() const { return m_hinzufuegen; }
-    QLabel* fehlerZeile() const { return m_fehler; }
-    QLabel* eingebettet() const { return m_eingebettet; }
-    // The picker while it is open.
-    QFileDialog* picker() const { return m_picker; }
-    QVBoxLayout* register_() const { return m_register; }
-    AktenRegister* akten() const { return m_akten; }
-    QLabel* hinweisZeile() const { return m_hinweis; }
 
 private:
     void folgen();

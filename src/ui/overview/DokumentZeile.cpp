@@ -8,10 +8,12 @@
 #include "documents/ProjektDokumentDatei.h"
 #include "model/Aktenbaum.h"
 #include "model/Project.h"
+#include "model/ProjektAkten.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "sync/SyncEngine.h"
+#include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/PfadText.h"
 #include "ui/kit/SymbolIcon.h"
@@ -92,11 +94,10 @@ QToolButton* zeileKnopf(const QString& symbol, const QString& tipp, const QStrin
 
 } // namespace
 
-DokumentZeile::DokumentZeile(AktenRegister& register_, const Project& projekt, const ProjektDokument& d, QWidget* parent)
+DokumentZeile::DokumentZeile(AktenRegister& register_, const ProjektDokument& d, QWidget* parent)
     : QWidget(parent)
     , m_register(register_)
     , m_id(d.id)
-    , m_stand(stand(register_, d))
 {
     setObjectName(QStringLiteral("dokumentZeile"));
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -106,83 +107,167 @@ DokumentZeile::DokumentZeile(AktenRegister& register_, const Project& projekt, c
         m->addMenu(ablegenMenue(m));
         m->popup(mapToGlobal(wo));
     });
-    auto* reihe = new QHBoxLayout(this);
-    reihe->setContentsMargins(6, 3, 6, 3);
-    reihe->setSpacing(8);
-    reihe->addWidget(UebersichtKit::symbol(artSymbol(d.art), Kit::Text::body, Kit::Role::accent));
+    m_reihe = new QHBoxLayout(this);
+    m_reihe->setContentsMargins(6, 3, 6, 3);
+    m_reihe->setSpacing(8);
+    m_symbol = UebersichtKit::symbol(artSymbol(d.art), Kit::Text::body, Kit::Role::accent);
+    m_reihe->addWidget(m_symbol);
 
     auto* spalte = new QVBoxLayout;
     spalte->setSpacing(1);
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(5);
-    QLabel* name = UebersichtKit::text(d.name, Kit::Text::body, Kit::Role::primary);
-    name->setObjectName(QStringLiteral("dokumentName"));
-    kopf->addWidget(name);
-    if (d.art == DokumentArt::anhang && Geheimnisverdacht::imText(d.text)) {
-        QLabel* warn = UebersichtKit::symbol(QStringLiteral("exclamationmark.shield"), Kit::Text::caption, Kit::Role::orange);
-        warn->setObjectName(QStringLiteral("dokumentGeheimnis"));
-        warn->setToolTip(tr("Sieht nach Zugangsdaten aus — der Inhalt fließt in den KI-Kontext."));
-        kopf->addWidget(warn);
-    }
-    kopf->addStretch();
+    // A long name is cut with "…" where the row ends, never widening the tab.
+    m_name = new GekuerzteZeile;
+    m_name->setFont(Kit::font(Kit::Text::body));
+    Kit::setTextRole(m_name, Kit::Role::primary);
+    m_name->setObjectName(QStringLiteral("dokumentName"));
+    m_name->setVoll(d.name);
+    kopf->addWidget(m_name, 1);
+    m_kopf = kopf;
     spalte->addLayout(kopf);
-    QLabel* unter = UebersichtKit::text(m_stand.unterzeile, Kit::Text::caption2, Kit::Role::secondary);
-    unter->setObjectName(QStringLiteral("dokumentUnterzeile"));
-    spalte->addWidget(unter);
-    if (d.ausgechecktVon) {
-        QWidget* lock = UebersichtKit::symbolText(QStringLiteral("pencil.circle.fill"), tr("in Bearbeitung von ") + *d.ausgechecktVon,
-                                                  Kit::Text::caption2, Kit::Role::orange);
-        lock->setObjectName(QStringLiteral("dokumentInBearbeitung"));
-        spalte->addWidget(lock);
-    }
-    reihe->addLayout(spalte, 1);
+    m_unter = UebersichtKit::text(QString(), Kit::Text::caption2, Kit::Role::secondary);
+    m_unter->setObjectName(QStringLiteral("dokumentUnterzeile"));
+    spalte->addWidget(m_unter);
+    m_spalte = spalte;
+    m_reihe->addLayout(spalte, 1);
 
     AktenRegister* r = &m_register;
     const QUuid id = d.id;
-    if (d.dateiBase64) {
-        const QString& ich = m_register.ich();
-        if (d.ausgechecktVon && *d.ausgechecktVon != ich) {
-            QWidget* gesperrt = UebersichtKit::symbolText(QStringLiteral("lock.fill"), tr("gesperrt"), Kit::Text::caption2, Kit::Role::orange);
-            gesperrt->setObjectName(QStringLiteral("dokumentGesperrt"));
-            gesperrt->setToolTip((*d.ausgechecktVon + tr(" bearbeitet dieses Dokument gerade.")).toHtmlEscaped());
-            reihe->addWidget(gesperrt);
-        } else if (d.ausgechecktVon) {
-            auto* ein = new QPushButton(symbolIcon(QStringLiteral("arrow.down.doc")), tr("Einchecken"));
-            ein->setObjectName(QStringLiteral("einchecken"));
-            ein->setToolTip(tr("Die bearbeitete Datei zurück ins Register übernehmen"));
-            connect(ein, &QPushButton::clicked, r, [r, id] { einchecken(*r, id); });
-            reihe->addWidget(ein);
-            QToolButton* zurueck = zeileKnopf(QStringLiteral("xmark.circle"), tr("Auschecken zurücknehmen — Änderungen werden NICHT übernommen"),
-                                              QStringLiteral("auscheckenAufheben"));
-            connect(zurueck, &QToolButton::clicked, r, [r, id] { auscheckenAufheben(*r, id); });
-            reihe->addWidget(zurueck);
-        } else if (m_register.auscheckLaeuft() == id) {
-            auto* laeuft = new QProgressBar;
-            laeuft->setObjectName(QStringLiteral("auscheckLaeuft"));
-            laeuft->setRange(0, 0);
-            laeuft->setMaximumWidth(60);
-            reihe->addWidget(laeuft);
-        } else {
-            auto* bearbeiten = new QPushButton(symbolIcon(QStringLiteral("square.and.pencil")), tr("Bearbeiten"));
-            bearbeiten->setObjectName(QStringLiteral("bearbeiten"));
-            bearbeiten->setToolTip(tr("Zum Bearbeiten auschecken und öffnen"));
-            connect(bearbeiten, &QPushButton::clicked, r, [r, id] { auschecken(r, id); });
-            reihe->addWidget(bearbeiten);
-        }
-    }
     QToolButton* ansehen = zeileKnopf(QStringLiteral("eye"), tr("Nur ansehen — Änderungen werden nicht übernommen"), QStringLiteral("nurAnsehen"));
     connect(ansehen, &QToolButton::clicked, r, [r, id] { oeffne(*r, id); });
-    reihe->addWidget(ansehen);
+    m_reihe->addWidget(ansehen);
+    m_loeschen = loeschKnopf(d);
+    m_reihe->addWidget(m_loeschen);
+    auffrischen(d);
+}
+
+void DokumentZeile::auffrischen(const ProjektDokument& d)
+{
+    Stand neu = stand(m_register, d);
+    const bool alles = !m_gezeigt;
+    if (!alles && neu == m_stand)
+        return;
+    m_gezeigt = true;
+    if (neu.art != m_stand.art)
+        UebersichtKit::symbolSetzen(m_symbol, artSymbol(d.art), Kit::Text::body, Kit::Role::accent);
+    m_name->setVoll(d.name);
+    // The check reads the whole text: only when it or the kind changed.
+    if (alles || neu.text != m_stand.text || neu.art != m_stand.art)
+        geheimnisZeigen(d.art == DokumentArt::anhang && Geheimnisverdacht::imText(d.text));
+    m_unter->setText(neu.unterzeile);
+    if (alles || neu.von != m_stand.von)
+        inBearbeitungZeigen(d.ausgechecktVon);
+    if (alles || neu.eingebettet != m_stand.eingebettet || neu.von != m_stand.von || neu.laeuft != m_stand.laeuft || neu.ich != m_stand.ich) {
+        QWidget* aktionNeu = aktion(d);
+        if (m_aktion)
+            UebersichtKit::weg(m_aktion);
+        m_aktion = aktionNeu;
+        if (m_aktion)
+            m_reihe->insertWidget(m_reihe->indexOf(m_loeschen) - 1, m_aktion);
+    }
+    if (!alles && (neu.name != m_stand.name || neu.art != m_stand.art)) {
+        QWidget* knopf = loeschKnopf(d);
+        delete m_reihe->replaceWidget(m_loeschen, knopf);
+        UebersichtKit::weg(m_loeschen);
+        m_loeschen = knopf;
+    }
+    m_stand = std::move(neu);
+}
+
+// The warning and the lock line are made only for the few rows that show them.
+void DokumentZeile::geheimnisZeigen(bool an)
+{
+    if (an == (m_geheimnis != nullptr))
+        return;
+    if (!an) {
+        UebersichtKit::weg(m_geheimnis);
+        m_geheimnis = nullptr;
+        return;
+    }
+    m_geheimnis = UebersichtKit::symbol(QStringLiteral("exclamationmark.shield"), Kit::Text::caption, Kit::Role::orange);
+    m_geheimnis->setObjectName(QStringLiteral("dokumentGeheimnis"));
+    m_geheimnis->setToolTip(tr("Sieht nach Zugangsdaten aus — der Inhalt fließt in den KI-Kontext."));
+    m_kopf->insertWidget(1, m_geheimnis);
+}
+
+void DokumentZeile::inBearbeitungZeigen(const std::optional<QString>& von)
+{
+    if (!von) {
+        if (m_inBearbeitung)
+            UebersichtKit::weg(m_inBearbeitung);
+        m_inBearbeitung = nullptr;
+        return;
+    }
+    const QString text = tr("in Bearbeitung von ") + *von;
+    if (m_inBearbeitung)
+        return UebersichtKit::symbolTextSetzen(m_inBearbeitung, QStringLiteral("pencil.circle.fill"), text, Kit::Text::caption2,
+                                               Kit::Role::orange);
+    m_inBearbeitung = UebersichtKit::symbolText(QStringLiteral("pencil.circle.fill"), text, Kit::Text::caption2, Kit::Role::orange);
+    m_inBearbeitung->setObjectName(QStringLiteral("dokumentInBearbeitung"));
+    m_spalte->addWidget(m_inBearbeitung);
+}
+
+void DokumentZeile::setEinzug(int pixel)
+{
+    m_reihe->setContentsMargins(6 + pixel, 3, 6, 3);
+}
+
+QWidget* DokumentZeile::aktion(const ProjektDokument& d)
+{
+    if (!d.dateiBase64)
+        return nullptr;
+    AktenRegister* r = &m_register;
+    const QUuid id = d.id;
+    const QString& ich = m_register.ich();
+    if (d.ausgechecktVon && *d.ausgechecktVon != ich) {
+        QWidget* gesperrt = UebersichtKit::symbolText(QStringLiteral("lock.fill"), tr("gesperrt"), Kit::Text::caption2, Kit::Role::orange);
+        gesperrt->setObjectName(QStringLiteral("dokumentGesperrt"));
+        gesperrt->setToolTip((*d.ausgechecktVon + tr(" bearbeitet dieses Dokument gerade.")).toHtmlEscaped());
+        return gesperrt;
+    }
+    if (d.ausgechecktVon) {
+        auto* paar = new QWidget;
+        auto* reihe = new QHBoxLayout(paar);
+        reihe->setContentsMargins({});
+        reihe->setSpacing(8);
+        auto* ein = new QPushButton(symbolIcon(QStringLiteral("arrow.down.doc")), tr("Einchecken"));
+        ein->setObjectName(QStringLiteral("einchecken"));
+        ein->setToolTip(tr("Die bearbeitete Datei zurück ins Register übernehmen"));
+        connect(ein, &QPushButton::clicked, r, [r, id] { einchecken(*r, id); });
+        reihe->addWidget(ein);
+        QToolButton* zurueck = zeileKnopf(QStringLiteral("xmark.circle"), tr("Auschecken zurücknehmen — Änderungen werden NICHT übernommen"),
+                                          QStringLiteral("auscheckenAufheben"));
+        connect(zurueck, &QToolButton::clicked, r, [r, id] { auscheckenAufheben(*r, id); });
+        reihe->addWidget(zurueck);
+        return paar;
+    }
+    if (m_register.auscheckLaeuft() == id) {
+        auto* laeuft = new QProgressBar;
+        laeuft->setObjectName(QStringLiteral("auscheckLaeuft"));
+        laeuft->setRange(0, 0);
+        laeuft->setMaximumWidth(60);
+        return laeuft;
+    }
+    auto* bearbeiten = new QPushButton(symbolIcon(QStringLiteral("square.and.pencil")), tr("Bearbeiten"));
+    bearbeiten->setObjectName(QStringLiteral("bearbeiten"));
+    bearbeiten->setToolTip(tr("Zum Bearbeiten auschecken und öffnen"));
+    connect(bearbeiten, &QPushButton::clicked, r, [r, id] { auschecken(r, id); });
+    return bearbeiten;
+}
+
+QWidget* DokumentZeile::loeschKnopf(const ProjektDokument& d)
+{
+    AktenRegister* r = &m_register;
+    const QUuid id = d.id;
     const QString folge = d.art == DokumentArt::anhang ? tr("Der Inhalt fließt danach nicht mehr in den KI-Kontext.")
                                                        : tr("Das erzeugte Dokument ist danach für das ganze Team weg.");
     auto* loeschen = new LoeschKnopf(d.name, folge, [r, id] {
-        r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) {
-            return std::erase_if(q.dokumente, [&](const ProjektDokument& x) { return x.id == id; }) > 0;
-        });
+        r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) { return ProjektAkten::dokumentEntfernen(q, id); });
+        r->folgenJetzt();
     });
     loeschen->setObjectName(QStringLiteral("dokumentLoeschen"));
-    reihe->addWidget(loeschen);
-    (void)projekt;
+    return loeschen;
 }
 
 DokumentZeile::Stand DokumentZeile::stand(const AktenRegister& r, const ProjektDokument& d)
@@ -239,6 +324,7 @@ QMenu* DokumentZeile::ablegenMenue(QWidget* eltern)
                 q.dokumentEinsortieren(id, ordner);
                 return true;
             });
+            // Opened along with the change: one pass.
             r->pfadOeffnen(ordner);
         });
     }
@@ -249,6 +335,7 @@ QMenu* DokumentZeile::ablegenMenue(QWidget* eltern)
             q.dokumentEinsortieren(id, std::nullopt);
             return true;
         });
+        r->folgenJetzt();
     });
     return m;
 }
@@ -308,6 +395,7 @@ QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
         ergebnis = q.dokumentAuschecken(jetzt, ich);
         return ergebnis.art == Project::AuscheckErgebnis::Art::ok;
     });
+    r->folgenJetzt();
     switch (ergebnis.art) {
     case Project::AuscheckErgebnis::Art::ok:
         // The lock is stored: without an editor the user must know where the copy lies.
@@ -351,6 +439,7 @@ void DokumentZeile::einchecken(AktenRegister& r, const QUuid& id)
         ergebnis = q.dokumentEinchecken(id, ich, geladen);
         return ergebnis.ok;
     });
+    r.folgenJetzt();
     if (ergebnis.ok) {
         r.setFehler(std::nullopt);
         r.setHinweis(ergebnis.geaendert ? tr("Eingecheckt — die neue Fassung ist für alle sichtbar.") : tr("Eingecheckt — es hatte sich nichts geändert."));
@@ -377,6 +466,7 @@ void DokumentZeile::auscheckenAufheben(AktenRegister& r, const QUuid& id)
         datei = q.dokumentAuscheckenAufheben(id);
         return true;
     });
+    r.folgenJetzt();
     r.setHinweis(datei ? tr("Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner.")
                        : tr("Auschecken zurückgenommen."));
 }

@@ -5,21 +5,31 @@
 #include <QCoroTask>
 #include <QWidget>
 
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
 class QMenu;
 
 namespace kx {
 
 class AktenRegister;
+class GekuerzteZeile;
 struct Project;
 
 // The row of one register document: kind symbol, name, sub-line, lock line,
 // the lock controls of an embedded document, "Nur ansehen", delete, and the
-// filing menu "Ablegen in". Every action works on the document id and the
-// project as stored when it runs, never on a row that is gone.
+// filing menu "Ablegen in". The row follows its document in place. Every
+// action works on the document id and the project as stored when it runs,
+// never on a row that is gone.
 class DokumentZeile : public QWidget {
     Q_OBJECT
 public:
-    DokumentZeile(AktenRegister& register_, const Project& projekt, const ProjektDokument& dokument, QWidget* parent = nullptr);
+    DokumentZeile(AktenRegister& register_, const ProjektDokument& dokument, QWidget* parent = nullptr);
+
+    // Shows the document as it is now; parts whose state did not change stay.
+    void auffrischen(const ProjektDokument& d);
+    // Left indent of the row in the tree.
+    void setEinzug(int pixel);
 
     // What a row shows of a document: a row whose state did not change is kept.
     struct Stand {
@@ -55,9 +65,26 @@ private:
     // Hands the file to the desktop; says where it lies when nothing opens it.
     static void oeffneDatei(AktenRegister& r, const QString& datei);
 
+    // The lock controls for the document's state, or none.
+    QWidget* aktion(const ProjektDokument& d);
+    QWidget* loeschKnopf(const ProjektDokument& d);
+    void geheimnisZeigen(bool an);
+    void inBearbeitungZeigen(const std::optional<QString>& von);
+
     AktenRegister& m_register;
     QUuid m_id;
     Stand m_stand;
+    QHBoxLayout* m_reihe;
+    QLabel* m_symbol;
+    GekuerzteZeile* m_name;
+    QHBoxLayout* m_kopf;
+    QLabel* m_geheimnis = nullptr;
+    QLabel* m_unter;
+    QVBoxLayout* m_spalte;
+    QWidget* m_inBearbeitung = nullptr;
+    QWidget* m_aktion = nullptr;
+    QWidget* m_loeschen;
+    bool m_gezeigt = false;
 };
 
 } // namespace kx

@@ -25,7 +25,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -72,7 +75,7 @@ protected:
         section->show();
         return *section;
     }
-    AktenRegister& reg() { return *section->akten(); }
+    AktenRegister& reg() { return *section->findChild<AktenRegister*>(); }
 
     OrdnerZweig* zweig(const QString& name)
     {
@@ -259,7 +262,7 @@ TEST_F(AktenRegisterTest, ReadOnlyRoleGetsTheNoticeAndDisabledStructureButtonsBu
     zeigeAkten(leerId);
     EXPECT_FALSE(section->findChild<QPushButton*>(u"strukturVorschlagen"_s)->isEnabled());
     EXPECT_FALSE(section->findChild<QPushButton*>(u"leerenOrdnerAnlegen"_s)->isEnabled());
-    EXPECT_TRUE(section->hinzufuegenKnopf()->isEnabled());
+    EXPECT_TRUE(section->findChild<QPushButton*>(u"dokumentHinzufuegen"_s)->isEnabled());
 
     const QString id = projekt([&](Project& p) {
         p.startplanAnlegen();
@@ -286,7 +289,7 @@ TEST_F(AktenRegisterTest, EmbeddedLineCountsOneDocumentInTheSingular)
         p.dokumente.push_back(aktenDokument(u"P1"_s, DokumentArt::protokoll, t0, QByteArray(2048, 'x')));
     });
     AktenplanSection& s = zeigeAkten(id);
-    EXPECT_EQ(s.eingebettet()->text(), u"1 Dokument · 2 KB eingebettet, wandern mit jedem Sync mit"_s);
+    EXPECT_EQ(s.findChild<QLabel*>(u"eingebettet"_s)->text(), u"1 Dokument · 2 KB eingebettet, wandern mit jedem Sync mit"_s);
 }
 
 TEST_F(AktenRegisterTest, ProposalThenPreSortingFilesByKindAndOpensTheTargets)
@@ -303,8 +306,8 @@ TEST_F(AktenRegisterTest, ProposalThenPreSortingFilesByKindAndOpensTheTargets)
     QWidget* vorschlag = s.findChild<QWidget*>(u"planVorschlag"_s);
     ASSERT_TRUE(vorschlag);
     EXPECT_LT(vorschlag->mapTo(&s, QPoint()).y(), s.findChild<QWidget*>(u"unsortiert"_s)->mapTo(&s, QPoint()).y());
-    EXPECT_TRUE(s.eingebettet()->isVisibleTo(&s));
-    EXPECT_TRUE(s.eingebettet()->text().startsWith(u"3 Dokumente · 0 KB eingebettet"_s));
+    EXPECT_TRUE(s.findChild<QLabel*>(u"eingebettet"_s)->isVisibleTo(&s));
+    EXPECT_TRUE(s.findChild<QLabel*>(u"eingebettet"_s)->text().startsWith(u"3 Dokumente · 0 KB eingebettet"_s));
     QTest::mouseClick(s.findChild<QPushButton*>(u"strukturVorschlagen"_s), Qt::LeftButton);
     ASSERT_EQ(projects->project(id)->aktenplan.size(), 6u);
     // Only minutes have a target here.
@@ -316,7 +319,7 @@ TEST_F(AktenRegisterTest, ProposalThenPreSortingFilesByKindAndOpensTheTargets)
     EXPECT_FALSE(dokumentAufPlatte(id, u"A1"_s).contains(u"ordnerId"_s));
     EXPECT_TRUE(reg().offen().contains(ordnerId(id, u"Projektsteuerung"_s)));
     EXPECT_TRUE(reg().offen().contains(ordnerId(id, u"Protokolle"_s)));
-    EXPECT_EQ(s.hinweisZeile()->text(), u"Einsortiert — aufgeklappt, damit Sie sehen, wohin."_s);
+    EXPECT_EQ(s.findChild<QLabel*>(u"hinweis"_s)->text(), u"Einsortiert — aufgeklappt, damit Sie sehen, wohin."_s);
     EXPECT_EQ(sichtbar(u"unsortiertAnzahl"_s), QStringList{u"1"_s});
     EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"P2"_s, u"P1"_s, u"A1"_s}));
 }
@@ -335,6 +338,8 @@ TEST_F(AktenRegisterTest, AChangeKeepsTheRowsOfUnchangedDocumentsByIdAndClosedFo
     zeigeAkten(id);
     reg().pfadOeffnen(ordnerId(id, u"Protokolle"_s));
     const auto zeilen = [&] {
+        // The register follows the store once per turn of the event loop.
+        QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QHash<QString, DokumentZeile*> out;
         for (DokumentZeile* z : section->findChildren<DokumentZeile*>())
@@ -372,6 +377,119 @@ TEST_F(AktenRegisterTest, AChangeKeepsTheRowsOfUnchangedDocumentsByIdAndClosedFo
     QStringList uebrig = zeilen().keys();
     uebrig.sort();
     EXPECT_EQ(uebrig, (QStringList{u"Lose"_s, u"Neu"_s}));
+}
+
+TEST_F(AktenRegisterTest, AChangeOfOneRecordLeavesEveryOtherRowAndTheRenameStaysWithItsFolderWhenTheTreeIsResorted)
+{
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        for (const auto& [name, minuten] : {std::pair{u"Alt"_s, 0}, std::pair{u"Mitte"_s, 10}}) {
+            ProjektDokument d = aktenDokument(name, DokumentArt::protokoll, t0.addSecs(minuten * 60));
+            d.ordnerId = p.ablageZiel(DokumentArt::protokoll);
+            p.dokumente.push_back(d);
+        }
+        p.dokumente.push_back(aktenDokument(u"Lose"_s, DokumentArt::anhang, t0));
+    });
+    zeigeAkten(id);
+    reg().pfadOeffnen(ordnerId(id, u"Protokolle"_s));
+    QHash<QString, QPointer<QWidget>> zeilen;
+    for (DokumentZeile* z : section->findChildren<DokumentZeile*>())
+        zeilen.insert(z->findChild<QLabel*>(u"dokumentName"_s)->text(), z);
+    for (const QString& name : {u"Projektsteuerung"_s, u"Protokolle"_s, u"Statusberichte"_s, u"Aktionspläne"_s, u"Unterlagen"_s})
+        zeilen.insert(name, zweig(name));
+    ASSERT_EQ(zeilen.size(), 8);
+    const auto alleDa = [&](const QString& ausser) {
+        for (auto it = zeilen.cbegin(); it != zeilen.cend(); ++it)
+            if (it.key() != ausser) {
+                EXPECT_TRUE(*it) << it.key().toStdString() << " was rebuilt";
+            }
+    };
+
+    // One document renamed and made the newest: its row follows in place and moves up.
+    projects->aendern(id, [&](Project& p) {
+        p.dokumente[0].name = u"Alt, neu benannt"_s;
+        p.dokumente[0].addedAt = Date::fromDateTime(t0.addSecs(3600));
+        return true;
+    });
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"Alt, neu benannt"_s, u"Mitte"_s, u"Lose"_s}));
+    alleDa({});
+    EXPECT_EQ(zeilen.value(u"Alt"_s)->findChild<QLabel*>(u"dokumentName"_s)->text(), u"Alt, neu benannt"_s);
+
+    // A folder being renamed: what is typed stays in its field while a store change re-sorts its siblings.
+    menuePunkt(u"Aktionspläne"_s, u"Umbenennen"_s);
+    QPointer<QLineEdit> feld = section->findChild<QLineEdit*>(u"ordnerNameFeld"_s);
+    ASSERT_TRUE(feld);
+    feld->selectAll();
+    QTest::keyClicks(feld, u"Maßnahmen"_s);
+    projects->aendern(id, [&](Project& p) {
+        for (Aktenordner& o : p.aktenplan)
+            if (o.name == u"Aktionspläne"_s)
+                o.sortierung = -1;
+        return true;
+    });
+    EXPECT_EQ(sichtbar(u"ordnerCode"_s), (QStringList{u"[0]"_s, u"[00]"_s, u"[01]"_s, u"[02]"_s, u"[1]"_s}));
+    ASSERT_TRUE(feld) << "the rename field was rebuilt";
+    EXPECT_EQ(feld->text(), u"Maßnahmen"_s);
+    EXPECT_TRUE(zweig(u"Aktionspläne"_s)->isAncestorOf(feld)) << "the field stays on its folder, not on its former place";
+    EXPECT_EQ(zweig(u"Aktionspläne"_s)->findChild<QLabel*>(u"ordnerCode"_s)->text(), u"[00]"_s);
+    alleDa({});
+    EXPECT_TRUE(reg().offen().contains(ordnerId(id, u"Protokolle"_s)));
+    QTest::keyClick(feld, Qt::Key_Return);
+    EXPECT_FALSE(ordnerAufPlatte(id, u"Maßnahmen"_s).isEmpty());
+    EXPECT_EQ(zeilen.value(u"Aktionspläne"_s), zweig(u"Maßnahmen"_s));
+
+    // One folder gone: only its row goes.
+    menuePunkt(u"Statusberichte"_s, u"Ordner löschen — Dokumente bleiben erhalten"_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(zeilen.value(u"Statusberichte"_s));
+    alleDa(u"Statusberichte"_s);
+}
+
+TEST_F(AktenRegisterTest, AFolderWhoseIdIsDoubledInStoredDataShowsOnceAndOpensWithoutLooping)
+{
+    const QUuid doppelt = QUuid::createUuid();
+    const QString id = projekt([&](Project& p) {
+        p.aktenplan.push_back(Aktenordner{.id = doppelt, .name = u"Oben"_s});
+        p.aktenplan.push_back(Aktenordner{.id = doppelt, .name = u"Kopie darunter"_s, .elternId = doppelt});
+    });
+    zeigeAkten(id);
+    reg().pfadOeffnen(doppelt);
+    EXPECT_EQ(sichtbar(u"ordnerName"_s), QStringList{u"Oben"_s});
+}
+
+TEST_F(AktenRegisterTest, InAScrollAreaAnOpenFolderBuildsTheRowsInViewAndTheRestAsItScrolls)
+{
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        for (int i = 0; i < 300; ++i) {
+            ProjektDokument d = aktenDokument(u"Dok %1"_s.arg(i, 3, 10, QChar(u'0')), DokumentArt::protokoll, t0.addSecs(-60 * i));
+            d.ordnerId = p.ablageZiel(DokumentArt::protokoll);
+            p.dokumente.push_back(d);
+        }
+    });
+    eingang = std::make_unique<DokumentEingang>(*projects, id, nullptr);
+    QScrollArea rahmen;
+    rahmen.setWidgetResizable(true);
+    rahmen.setWidget(new AktenplanSection(umgebung(id), *eingang));
+    rahmen.resize(900, 600);
+    rahmen.show();
+    QApplication::processEvents();
+    auto* r = rahmen.findChild<AktenRegister*>();
+    r->pfadOeffnen(ordnerId(id, u"Protokolle"_s));
+    QApplication::processEvents();
+    const auto gebaut = [&] { return rahmen.findChildren<DokumentZeile*>().size(); };
+    EXPECT_GT(gebaut(), 10);
+    EXPECT_LT(gebaut(), 100) << "rows far below the view are not built";
+    for (int i = 0; i < 100 && gebaut() < 300; ++i) {
+        rahmen.verticalScrollBar()->setValue(rahmen.verticalScrollBar()->maximum());
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(gebaut(), 300);
+    QStringList namen;
+    for (DokumentZeile* z : rahmen.findChildren<DokumentZeile*>())
+        namen.append(z->findChild<QLabel*>(u"dokumentName"_s)->text());
+    EXPECT_TRUE(namen.contains(u"Dok 299"_s));
+    delete rahmen.takeWidget();
 }
 
 TEST_F(AktenRegisterTest, FilingMenuIsOrderedByCodeAndMovesBetweenFolderAndUnsorted)
@@ -473,11 +591,11 @@ TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
     EXPECT_EQ(QByteArray::fromBase64(d[u"dateiBase64"_s].toString().toLatin1()), "Version zwei");
     EXPECT_EQ(d[u"fassung"_s].toInt(), 2);
     EXPECT_FALSE(d.contains(u"ausgechecktVon"_s));
-    EXPECT_EQ(section->hinweisZeile()->text(), u"Eingecheckt — die neue Fassung ist für alle sichtbar."_s);
+    EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text(), u"Eingecheckt — die neue Fassung ist für alle sichtbar."_s);
 
     ASSERT_TRUE(auschecken());
     QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
-    EXPECT_EQ(section->hinweisZeile()->text(), u"Eingecheckt — es hatte sich nichts geändert."_s);
+    EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text(), u"Eingecheckt — es hatte sich nichts geändert."_s);
     EXPECT_EQ(dokumentAufPlatte(id, u"Plan.txt"_s)[u"fassung"_s].toInt(), 2);
 
     // Exactly 10 MiB is taken, one byte more is refused with lock and file kept.
@@ -491,7 +609,7 @@ TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
         if (groesse == 10485760) {
             EXPECT_EQ(dokumentAufPlatte(id, u"Plan.txt"_s)[u"groesse"_s].toInteger(), groesse);
         } else {
-            EXPECT_EQ(section->fehlerZeile()->text(),
+            EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text(),
                       u"Einchecken fehlgeschlagen — Datei nicht lesbar oder über 10 MB. In Word schließen und erneut versuchen."_s);
             EXPECT_TRUE(dokumentAufPlatte(id, u"Plan.txt"_s).contains(u"ausgechecktVon"_s));
             EXPECT_TRUE(QFile::exists(arbeit));
@@ -499,7 +617,7 @@ TEST_F(AktenRegisterTest, CheckOutEditCheckInMakesANewVersionAndLimitsTheSize)
     }
     // Withdrawing keeps the working file and says so.
     QTest::mouseClick(section->findChild<QToolButton*>(u"auscheckenAufheben"_s), Qt::LeftButton);
-    EXPECT_EQ(section->hinweisZeile()->text(), u"Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner."_s);
+    EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text(), u"Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner."_s);
     EXPECT_FALSE(dokumentAufPlatte(id, u"Plan.txt"_s).contains(u"ausgechecktVon"_s));
 }
 
@@ -517,7 +635,7 @@ TEST_F(AktenRegisterTest, WhenTheDesktopCannotOpenTheFileTheErrorLineSaysWhereIt
     QTest::mouseClick(section->findChild<QToolButton*>(u"nurAnsehen"_s), Qt::LeftButton);
     const QString vorn = u"Kein Programm konnte das Dokument öffnen. Die Datei liegt unter "_s;
     // Paths may break after each "/" in the line.
-    const QString text = section->fehlerZeile()->text().remove(QChar(0x200B));
+    const QString text = section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B));
     ASSERT_TRUE(text.startsWith(vorn)) << text.toStdString();
     QFile kopie(text.mid(vorn.size()));
     ASSERT_TRUE(kopie.open(QIODevice::ReadOnly)) << kopie.fileName().toStdString();
@@ -526,10 +644,10 @@ TEST_F(AktenRegisterTest, WhenTheDesktopCannotOpenTheFileTheErrorLineSaysWhereIt
     // The check-out is stored all the same: the line names the working copy.
     QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return projects->project(id)->dokumente.front().ausgechecktVon.has_value(); }));
-    EXPECT_EQ(section->fehlerZeile()->text().remove(QChar(0x200B)), u"Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter "_s
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B)), u"Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter "_s
                                                   + Project::arbeitsPfad(dokId, u"Plan.txt"_s)
                                                   + u" — dort bearbeiten und danach einchecken."_s);
-    EXPECT_FALSE(section->fehlerZeile()->isHidden());
+    EXPECT_FALSE(section->findChild<QLabel*>(u"docError"_s)->isHidden());
 }
 
 TEST_F(AktenRegisterTest, ALinkAtTheWorkingCopyOrItsFolderIsRefusedWithTheReason)
@@ -553,7 +671,7 @@ TEST_F(AktenRegisterTest, ALinkAtTheWorkingCopyOrItsFolderIsRefusedWithTheReason
     ASSERT_TRUE(QFile::remove(arbeit));
     ASSERT_TRUE(QFile::link(geheim, arbeit));
     QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
-    EXPECT_EQ(section->fehlerZeile()->text().remove(QChar(0x200B)), u"Einchecken abgelehnt — "_s + arbeit
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B)), u"Einchecken abgelehnt — "_s + arbeit
                                                   + u" ist keine gewöhnliche Datei (eine Verknüpfung oder eine Sonderdatei). Die Sperre bleibt."_s);
     const QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
     EXPECT_EQ(QByteArray::fromBase64(d[u"dateiBase64"_s].toString().toLatin1()), "Version eins");
@@ -566,7 +684,7 @@ TEST_F(AktenRegisterTest, ALinkAtTheWorkingCopyOrItsFolderIsRefusedWithTheReason
     ASSERT_TRUE(QFile::link(draussen.path(), ordner));
     QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return eingang->docError().has_value(); }));
-    EXPECT_EQ(section->fehlerZeile()->text().remove(QChar(0x200B)), u"Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: "_s + ordner);
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B)), u"Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: "_s + ordner);
     EXPECT_FALSE(projects->project(id)->dokumente.front().ausgechecktVon.has_value());
     EXPECT_EQ(QDir(draussen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{u"geheim.txt"_s});
     QFile::remove(ordner);
@@ -623,13 +741,13 @@ TEST_F(AktenRegisterTest, OlderWordMinutesAreListedNewestFirstAndFiledEmbeddedIn
                            u"2026-03-01 Protokoll — Riesig.docx"_s}));
     auto knoepfe = section->findChildren<QPushButton*>(u"nachtragAblegen"_s);
     QTest::mouseClick(knoepfe.last(), Qt::LeftButton);
-    EXPECT_EQ(section->fehlerZeile()->text(), u"Zu groß für die Ablage im Projekt (über 10 MB)."_s);
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text(), u"Zu groß für die Ablage im Projekt (über 10 MB)."_s);
     EXPECT_EQ(sichtbar(u"nachtragName"_s).size(), 3);
 
     QTest::mouseClick(section->findChildren<QPushButton*>(u"nachtragAblegen"_s).first(), Qt::LeftButton);
-    ASSERT_TRUE(warteBis([&] { return !section->hinweisZeile()->text().isEmpty(); }));
-    EXPECT_EQ(section->hinweisZeile()->text(), u"Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."_s);
-    EXPECT_FALSE(section->fehlerZeile()->isVisibleTo(section.get()));
+    ASSERT_TRUE(warteBis([&] { return !section->findChild<QLabel*>(u"hinweis"_s)->text().isEmpty(); }));
+    EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text(), u"Bei den Dokumenten abgelegt — über den Sync für alle sichtbar."_s);
+    EXPECT_FALSE(section->findChild<QLabel*>(u"docError"_s)->isVisibleTo(section.get()));
     const QJsonArray dokumente = aufPlatte(id).value(u"dokumente"_s).toArray();
     ASSERT_EQ(dokumente.size(), 1);
     const QJsonObject d = dokumente.first().toObject();
@@ -645,9 +763,9 @@ TEST_F(AktenRegisterTest, OlderWordMinutesAreListedNewestFirstAndFiledEmbeddedIn
     ASSERT_TRUE(QFile::rename(datei, datei + u".weg"_s));
     ASSERT_TRUE(QDir().mkpath(datei));
     QTest::mouseClick(section->findChildren<QPushButton*>(u"nachtragAblegen"_s).first(), Qt::LeftButton);
-    ASSERT_TRUE(warteBis([&] { return section->fehlerZeile()->isVisibleTo(section.get()); }));
-    EXPECT_TRUE(section->fehlerZeile()->text().startsWith(u"Nicht gespeichert — "_s)) << section->fehlerZeile()->text().toStdString();
-    EXPECT_FALSE(section->hinweisZeile()->isVisibleTo(section.get()) && !section->hinweisZeile()->text().isEmpty());
+    ASSERT_TRUE(warteBis([&] { return section->findChild<QLabel*>(u"docError"_s)->isVisibleTo(section.get()); }));
+    EXPECT_TRUE(section->findChild<QLabel*>(u"docError"_s)->text().startsWith(u"Nicht gespeichert — "_s)) << section->findChild<QLabel*>(u"docError"_s)->text().toStdString();
+    EXPECT_FALSE(section->findChild<QLabel*>(u"hinweis"_s)->isVisibleTo(section.get()) && !section->findChild<QLabel*>(u"hinweis"_s)->text().isEmpty());
     ASSERT_TRUE(QDir(datei).removeRecursively());
     ASSERT_TRUE(QFile::rename(datei + u".weg"_s, datei));
 
@@ -696,7 +814,7 @@ TEST_F(AktenRegisterTest, CheckInIsRefusedWhileProjectsCannotBeSavedAndTheWorkin
     section = std::make_unique<AktenplanSection>(v, *eingang);
     section->show();
     QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
-    EXPECT_TRUE(section->fehlerZeile()->text().startsWith(u"Einchecken nicht möglich"_s)) << section->fehlerZeile()->text().toStdString();
+    EXPECT_TRUE(section->findChild<QLabel*>(u"docError"_s)->text().startsWith(u"Einchecken nicht möglich"_s)) << section->findChild<QLabel*>(u"docError"_s)->text().toStdString();
     EXPECT_TRUE(QFile::exists(arbeit));
     EXPECT_TRUE(gesperrt.project(id)->dokumente.front().ausgechecktVon.has_value());
     section.reset();
@@ -737,7 +855,7 @@ TEST_F(AktenRegisterTest, CheckInAfterProjectsAreReadAgainTakesTheEarlierWorking
     {
         ProjectStore wieder;
         neuGelesen(wieder);
-        EXPECT_EQ(section->hinweisZeile()->text(), u"Eingecheckt — die neue Fassung ist für alle sichtbar."_s);
+        EXPECT_EQ(section->findChild<QLabel*>(u"hinweis"_s)->text(), u"Eingecheckt — die neue Fassung ist für alle sichtbar."_s);
         const QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
         EXPECT_EQ(QByteArray::fromBase64(d[u"dateiBase64"_s].toString().toLatin1()), "Version zwei");
         EXPECT_EQ(d[u"fassung"_s].toInt(), 2);
@@ -756,7 +874,7 @@ TEST_F(AktenRegisterTest, CheckInAfterProjectsAreReadAgainTakesTheEarlierWorking
     ASSERT_TRUE(schreibe(zweite, "fremde Fassung"));
     ProjectStore nochmal;
     neuGelesen(nochmal);
-    EXPECT_EQ(section->fehlerZeile()->text(),
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text(),
               u"Mehrere Arbeitskopien mit diesem Namen gefunden (2) — bitte die richtige Datei öffnen und manuell übernehmen."_s);
     const QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
     EXPECT_EQ(d[u"fassung"_s].toInt(), 2);
@@ -788,7 +906,7 @@ TEST_F(AktenRegisterTest, CheckInNeverTakesTheWorkingCopyOfAnotherProjectsDocume
     }
     zeigeAkten(mein);
     QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
-    EXPECT_EQ(section->fehlerZeile()->text(),
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text(),
               u"Einchecken fehlgeschlagen — Datei nicht lesbar oder über 10 MB. In Word schließen und erneut versuchen."_s);
     EXPECT_EQ(projects->project(mein)->dokumente.front().fassung, 1);
     EXPECT_TRUE(projects->project(mein)->dokumente.front().ausgechecktVon.has_value());

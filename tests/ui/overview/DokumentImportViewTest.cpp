@@ -140,8 +140,8 @@ TEST_F(DokumentImportViewTest, DropOnTheMainColumnImportsReadableFilesInOneSaveA
     s.setTab(ProjectTab::akten);
     auto* akten = qobject_cast<AktenplanSection*>(s.tabInhalt());
     ASSERT_TRUE(akten);
-    EXPECT_TRUE(akten->fehlerZeile()->isVisibleTo(akten));
-    EXPECT_EQ(akten->fehlerZeile()->text(), u"Kein Text extrahierbar aus: leer.txt, Mappe"_s);
+    EXPECT_TRUE(akten->findChild<QLabel*>(u"docError"_s)->isVisibleTo(akten));
+    EXPECT_EQ(akten->findChild<QLabel*>(u"docError"_s)->text(), u"Kein Text extrahierbar aus: leer.txt, Mappe"_s);
 
     // Both events are in the drop log.
     QFile log(DropZiel::logPfad());
@@ -227,8 +227,8 @@ TEST_F(DokumentImportViewTest, PickerImportsSeveralFilesAndReimportRenewsTheText
     s.setTab(ProjectTab::akten);
     auto* akten = qobject_cast<AktenplanSection*>(s.tabInhalt());
     ASSERT_TRUE(akten);
-    akten->hinzufuegenKnopf()->click();
-    QFileDialog* picker = akten->picker();
+    akten->findChild<QPushButton*>(u"dokumentHinzufuegen"_s)->click();
+    QFileDialog* picker = akten->findChild<QFileDialog*>(u"dokumentPicker"_s);
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->fileMode(), QFileDialog::ExistingFiles);
     EXPECT_EQ(picker->nameFilters(), QStringList{AktenplanSection::dokumentFilter()});
@@ -236,22 +236,22 @@ TEST_F(DokumentImportViewTest, PickerImportsSeveralFilesAndReimportRenewsTheText
     picker->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(u"\"a.md\" \"b.txt\""_s);
     static_cast<QDialog*>(picker)->accept();
     ASSERT_TRUE(warteBis([&] { return fertig(s) && projects->project(id)->dokumente.size() == 2; }));
-    EXPECT_FALSE(akten->fehlerZeile()->isVisibleTo(akten));
+    EXPECT_FALSE(akten->findChild<QLabel*>(u"docError"_s)->isVisibleTo(akten));
     EXPECT_EQ(projects->project(id)->dokumente[0].text, u"Erste Fassung"_s);
 
     // The same path again: no second document, a new text.
     datei(u"a.md"_s, "Zweite Fassung");
-    akten->hinzufuegenKnopf()->click();
-    akten->picker()->setDirectory(env().root());
-    akten->picker()->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(u"a.md"_s);
-    static_cast<QDialog*>(akten->picker())->accept();
+    akten->findChild<QPushButton*>(u"dokumentHinzufuegen"_s)->click();
+    akten->findChild<QFileDialog*>(u"dokumentPicker"_s)->setDirectory(env().root());
+    akten->findChild<QFileDialog*>(u"dokumentPicker"_s)->findChild<QLineEdit*>(u"fileNameEdit"_s)->setText(u"a.md"_s);
+    static_cast<QDialog*>(akten->findChild<QFileDialog*>(u"dokumentPicker"_s))->accept();
     ASSERT_TRUE(warteBis([&] { return fertig(s) && projects->project(id)->dokumente[0].text == u"Zweite Fassung"_s; }));
     EXPECT_EQ(dokumenteAufPlatte(id).size(), 2);
 
     // A cancelled picker hands nothing on.
     const qint64 vorher = projects->changeCounter();
-    akten->hinzufuegenKnopf()->click();
-    akten->picker()->reject();
+    akten->findChild<QPushButton*>(u"dokumentHinzufuegen"_s)->click();
+    akten->findChild<QFileDialog*>(u"dokumentPicker"_s)->reject();
     EXPECT_TRUE(bleibt([&] { return projects->changeCounter() == vorher; }, 100));
 }
 
