@@ -123,17 +123,13 @@ int grossMessen()
     const auto messen = [&](const std::function<void()>& schritt, double* cpu) {
         const double vorher = bench::threadCpuMs();
         const double ms = bench::medianMs(runs, [&] {
-            const double c0 = bench::threadCpuMs(); QElapsedTimer tt; tt.start();
             schritt();
-            const double c1 = bench::threadCpuMs(); const double w1 = double(tt.nsecsElapsed()) / 1e6;
             QCoreApplication::processEvents();
-            std::fprintf(stderr, "DBG %.2f %.2f | %.2f %.2f\n", w1, c1 - c0, double(tt.nsecsElapsed()) / 1e6, bench::threadCpuMs() - c0);
         });
         *cpu = (bench::threadCpuMs() - vorher) / runs;
         return ms;
     };
     double kopieCpu = 0, tasteCpu = 0, updateCpu = 0;
-    { timespec ts{}; clock_gettime(CLOCK_MONOTONIC, &ts); std::fprintf(stderr, "TMARK %ld.%09ld\n", ts.tv_sec, ts.tv_nsec); }
     const double kopie = messen([&] { Project p = *store.project(gross.id); p.notes += QLatin1Char('x'); }, &kopieCpu);
     const double taste = messen([&] {
         store.aendern(gross.id, [&](Project& p) { p.notes += QChar(u'a' + (n++ % 26)); });
