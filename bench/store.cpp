@@ -1,14 +1,22 @@
 // The project store on a generated 75 MB projects.json: loading into records,
 // one change saved in the background (end to end), and how long each change
 // holds the main thread. QJsonDocument reading and writing the same file in
-// the same run gives the yardstick for the ratios.
+// the same run gives the yardstick for the ratios. Then one project of 2 000
+// tasks and 200 participants in front of the same store: a keystroke in its
+// notes through aendern() and a whole-record update(), beside a plain copy of
+// the project in the same run.
+//
+//   store              everything
+//   store --gross      only the project of 2 000 tasks
 #include "base/Ortszeit.h"
+#include "base/HeapArenen.h"
 #include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "stores/ProjectStore.h"
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
+#include "support/Zeitmessung.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +72,93 @@ void waitForWrite(const ProjectStore& store)
     loop.exec();
 }
 
+// A project of the generator grown to 2 000 tasks and 200 participants.
+Project grossesProjekt(bench::ProjectGenerator& generator, int index)
+{
+    Project gross = generator.project(index);
+    gross.id = QStringLiteral("20260101-000000");
+    gross.name = QStringLiteral("Großprojekt");
+    const auto aufgaben = gross.aufgaben;
+    const auto beteiligte = gross.beteiligte;
+    for (std::size_t i = 0; gross.aufgaben.size() < 2000; ++i) {
+        ProjektAufgabe a = aufgaben[i % aufgaben.size()];
+        a.id = QUuid::createUuid();
+        a.nummer = 0;
+        gross.aufgaben.push_back(std::move(a));
+    }
+    for (std::size_t i = 0; gross.beteiligte.size() < 200; ++i) {
+        Beteiligter b = beteiligte[i % beteiligte.size()];
+        b.id = QUuid::createUuid();
+        b.nummer = 0;
+        gross.beteiligte.push_back(std::move(b));
+    }
+    gross.nummerierungAbgleichen();
+    return gross;
+}
+
+// One edit of the large project as the notes editor makes it, and as a
+// whole-record update, each with the events that follow it; the plain copy
+// of the project is the yardstick.
+int grossMessen()
+{
+    bench::ProjectGenerator generator;
+    auto projekte = generator.projects(68 * 1024 * 1024);
+    const Project gross = grossesProjekt(generator, int(projekte.size()));
+    projekte.insert(projekte.begin(), gross);
+    if (!writeFile(Paths::projectsFile(), *encodeJson(projekte))) {
+        std::printf("projects.json nicht geschrieben\n");
+        return 1;
+    }
+    projekte.clear();
+    ProjectStore store;
+    if (!store.project(gross.id)) {
+        std::printf("Großprojekt nicht geladen\n");
+        return 1;
+    }
+    store.flush();
+    const int runs = 41;
+    int n = 0;
+    // Each measure runs its edits back to back, as fast typing does: the
+    // writes coalesce, and the UI thread's processor time is taken over all.
+    const auto messen = [&](const std::function<void()>& schritt, double* cpu) {
+        const double vorher = bench::threadCpuMs();
+        const double ms = bench::medianMs(runs, [&] {
+            schritt();
+            QCoreApplication::processEvents();
+        });
+        *cpu = (bench::threadCpuMs() - vorher) / runs;
+        return ms;
+    };
+    double kopieCpu = 0, tasteCpu = 0, updateCpu = 0;
+    const double kopie = messen([&] { Project p = *store.project(gross.id); p.notes += QLatin1Char('x'); }, &kopieCpu);
+    const double taste = messen([&] {
+        store.aendern(gross.id, [&](Project& p) { p.notes += QChar(u'a' + (n++ % 26)); });
+    }, &tasteCpu);
+    Project ganz = *store.project(gross.id);
+    const double update = messen([&] {
+        ganz.notes += QChar(u'a' + (n++ % 26));
+        store.update(ganz);
+    }, &updateCpu);
+    store.flush();
+    const auto gelesen = decodeJson<std::vector<Project>>(readFile(Paths::projectsFile()));
+    const bool angekommen = gelesen && std::ranges::any_of(*gelesen, [&](const Project& p) {
+        return p.id == gross.id && p.notes == ganz.notes;
+    });
+    if (store.speicherFehler() || !angekommen) {
+        std::printf("Speichern fehlgeschlagen: %s\n", qPrintable(store.speicherFehlerText()));
+        return 1;
+    }
+    std::printf("Projekt mit %zu Aufgaben und %zu Beteiligten, Median aus %d Änderungen am Stück:\n", gross.aufgaben.size(),
+                gross.beteiligte.size(), runs);
+    std::printf("  Kopie des Projekts (Basis):      %6s ms, UI-Thread-Prozessor %s ms\n", bench::zahl(kopie, 2).constData(),
+                bench::zahl(kopieCpu, 2).constData());
+    std::printf("  Tastendruck in den Notizen:      %6s ms (Ziel <= 16), UI-Thread-Prozessor %s ms, %s × Kopie\n",
+                bench::zahl(taste, 2).constData(), bench::zahl(tasteCpu, 2).constData(), bench::zahl(taste / kopie, 2).constData());
+    std::printf("  update() des ganzen Projekts:    %6s ms (Ziel <= 16), UI-Thread-Prozessor %s ms, %s × Kopie\n",
+                bench::zahl(update, 2).constData(), bench::zahl(updateCpu, 2).constData(), bench::zahl(update / kopie, 2).constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -71,11 +166,15 @@ int main(int argc, char* argv[])
     // The program names its time zone once at start; so does the bench.
     Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
+    HeapArenen::festlegen();
     kx::HugePageHeap::restartWithHugePages(argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     QDir().mkpath(Paths::dataFolder());
+    const bool nurGross = argc > 1 && qstrcmp(argv[1], "--gross") == 0;
+    if (nurGross)
+        return grossMessen();
 
     const QByteArray input = generatedProjects(75 * 1024 * 1024);
     if (!writeFile(Paths::projectsFile(), input)) {
@@ -168,5 +267,5 @@ int main(int argc, char* argv[])
                 blocked.size() + burst.size());
     std::printf("50 Änderungen am Stück:        %8s ms bis alles auf der Platte ist, %lld Schreibvorgänge\n",
                 bench::zahl(burstTotal, 1).constData(), static_cast<long long>(burstWrites));
-    return 0;
+    return grossMessen();
 }

@@ -305,6 +305,9 @@ void JsonWriter::fail(const QString& reason)
 QByteArray JsonWriter::takeBuffer()
 {
     m_buffer.truncate(m_size);
+    // The buffer grew by doubling; a text kept for later saves keeps no
+    // room it will never use. Shrinking in place copies nothing.
+    m_buffer.squeeze();
     QByteArray bytes = std::move(m_buffer);
     m_buffer = QByteArray();
     m_data = nullptr;

@@ -133,7 +133,9 @@ std::function<Store::Uebernahme()> PersonStore::leser()
 {
     return [this, layout = Store::file().layout()]() -> Uebernahme {
         auto gelesen = std::make_shared<StoreFileRead<Datei>>(StoreFile::read<Datei>(layout));
-        return [this, gelesen] { uebernehmen(std::move(gelesen->image), std::move(gelesen->ladeFehler)); };
+        return [this, gelesen] {
+            uebernehmen(std::move(gelesen->image), std::move(gelesen->ladeFehler), gelesen->decoded);
+        };
     };
 }
 
@@ -142,7 +144,8 @@ QString PersonStore::file()
     return QDir(Paths::dataFolder()).filePath(QStringLiteral("personen.json"));
 }
 
-void PersonStore::uebernehmen(std::optional<Datei> geladen, std::optional<QString> ladeFehler)
+void PersonStore::uebernehmen(std::optional<Datei> geladen, std::optional<QString> ladeFehler,
+                              std::optional<StoreFileIdentity> decoded)
 {
     Datei datei = geladen ? std::move(*geladen) : Datei{};
     if (geladen && datei.abrechnungsarten.empty())
@@ -166,7 +169,7 @@ void PersonStore::uebernehmen(std::optional<Datei> geladen, std::optional<QStrin
             datei.region = m_datei.region;
     }
     m_datei = std::move(datei);
-    Store::file().loaded(std::move(ladeFehler));
+    Store::file().loaded(std::move(ladeFehler), decoded);
     if (eigene) {
         // Counted when they were made; now they are numbered, marked and written.
         nummerieren();

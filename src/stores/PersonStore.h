@@ -144,7 +144,8 @@ private:
         Q_EMIT poolChanged();
     }
 
-    void uebernehmen(std::optional<Datei> geladen, std::optional<QString> ladeFehler);
+    void uebernehmen(std::optional<Datei> geladen, std::optional<QString> ladeFehler,
+                     std::optional<StoreFileIdentity> decoded);
     void nummerieren();
 
     Datei m_datei;

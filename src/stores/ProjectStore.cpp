@@ -42,6 +42,7 @@ ProjectStore::~ProjectStore()
 struct ProjectStore::Gelesen {
     std::vector<Project> projects;
     std::optional<QString> ladeFehler;
+    std::optional<StoreFileIdentity> decoded;
 };
 
 std::function<Store::Uebernahme()> ProjectStore::leser()
@@ -50,6 +51,7 @@ std::function<Store::Uebernahme()> ProjectStore::leser()
         auto datei = StoreFile::read<RecordArray<Project>>(layout);
         auto gelesen = std::make_shared<Gelesen>();
         gelesen->ladeFehler = std::move(datei.ladeFehler);
+        gelesen->decoded = datei.decoded;
         if (datei.image) {
             gelesen->projects = std::move(datei.image->records);
             std::stable_sort(gelesen->projects.begin(), gelesen->projects.end(),
@@ -65,7 +67,7 @@ void ProjectStore::uebernehmen(Gelesen gelesen)
     const RecordList<Project> neuere = std::move(m_projects);
     m_projects = RecordList<Project>(std::move(gelesen.projects));
     m_projects.ueberlagern(neuere);
-    file().loaded(std::move(gelesen.ladeFehler));
+    file().loaded(std::move(gelesen.ladeFehler), gelesen.decoded);
     if (!neuere.empty())
         save();
     else
@@ -114,20 +116,34 @@ bool ProjectStore::aendernGeprueft(const QString& gesucht, const std::function<b
     Project stored = m_projects[*i];
     if (!aenderung(stored))
         return false;
-    stored.id = id; // the change path never moves a record to another id
-    stored.nummerierungAbgleichen();
-    stored.syncDirty = true;
-    m_projects.replace(*i, std::move(stored));
-    save();
-    Q_EMIT projectsChanged();
-    Q_EMIT recordsChanged({id});
-    countChange();
+    einsetzen(*i, id, std::move(stored));
     return true;
 }
 
 void ProjectStore::update(const Project& project)
 {
-    aendern(project.id, [&](Project& p) { p = project; });
+    update(Project(project));
+}
+
+void ProjectStore::update(Project&& project)
+{
+    // The whole state replaces the stored one, so it needs no copy of the
+    // stored project first: a large project costs one copy at most.
+    const QString id = project.id;
+    if (const auto i = indexOf(id))
+        einsetzen(*i, id, std::move(project));
+}
+
+void ProjectStore::einsetzen(std::size_t index, const QString& id, Project geaendert)
+{
+    geaendert.id = id; // the change path never moves a record to another id
+    geaendert.nummerierungAbgleichen();
+    geaendert.syncDirty = true;
+    m_projects.replace(index, std::move(geaendert));
+    save();
+    Q_EMIT projectsChanged();
+    Q_EMIT recordsChanged({id});
+    countChange();
 }
 
 Project ProjectStore::create(const QString& name)

@@ -43,8 +43,10 @@ public:
         return aendernGeprueft(id, aenderungVon<Project>(std::forward<F>(aenderung)));
     }
     // Puts the given state in place of the stored one (sync, whole-record
-    // edits); a project gone is skipped, as with aendern.
+    // edits); a project gone is skipped, as with aendern. A state handed
+    // over as a temporary is taken as it is, without a copy.
     void update(const Project& project);
+    void update(Project&& project);
     // A new project named as given, id and creation time from now; saved and counted.
     Project create(const QString& name);
     // Removes the project and unlinks its meetings through the session store;
@@ -63,6 +65,7 @@ protected:
 
 private:
     bool aendernGeprueft(const QString& id, const std::function<bool(Project&)>& aenderung);
+    void einsetzen(std::size_t index, const QString& id, Project geaendert);
     struct Gelesen;
     void uebernehmen(Gelesen gelesen);
     void save();

@@ -39,23 +39,15 @@ AtomicFile::Access access(const StoreFileSpec& layout)
     return layout.privateFile ? AtomicFile::Access::owner : AtomicFile::Access::standard;
 }
 
-// Which file a name stands for and in which state: a file this store wrote
-// and nobody changed since needs no second look.
-struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 changedSeconds = 0;
-    qint64 changedNanoseconds = 0;
-    bool operator==(const Identity&) const = default;
-};
+using Identity = StoreFileIdentity;
 
 std::optional<Identity> identityOf(const QString& path)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
-    return Identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    return Identity{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+                    qint64(st.st_mtim.tv_nsec)};
 }
 
 // The backup is a second name for the current file. The writer never
@@ -129,6 +121,16 @@ StoreFile::~StoreFile()
     m_preparing.waitForFinished();
 }
 
+void StoreFile::loaded(std::optional<QString> ladeFehler, std::optional<StoreFileIdentity> decoded)
+{
+    m_ladeFehler = std::move(ladeFehler);
+    m_loading = false;
+    if (decoded) {
+        std::lock_guard lock(m_stamp->mutex);
+        m_stamp->written = decoded;
+    }
+}
+
 void StoreFile::releasePreparing()
 {
     m_holdPreparing = false;
@@ -146,14 +148,19 @@ QString StoreFile::backupPath() const
     return inDirectory(m_spec, backupName(m_spec));
 }
 
-std::optional<QByteArray> StoreFile::readBytes(const StoreFileSpec& layout, std::optional<QString>& ladeFehler)
+std::optional<QByteArray> StoreFile::readBytes(const StoreFileSpec& layout, std::optional<QString>& ladeFehler,
+                                               std::optional<StoreFileIdentity>& identity)
 {
     const QString file = inDirectory(layout, layout.fileName);
     if (!QFileInfo::exists(file))
         return std::nullopt;
+    const auto before = identityOf(file);
     auto bytes = SafePath::readRegularFile(file);
     if (!bytes && layout.lockOnFailure)
         ladeFehler = layout.unreadableText;
+    // Only a file that stayed as it was while it was read is the one these bytes came from.
+    if (bytes && before && before == identityOf(file))
+        identity = before;
     return bytes;
 }
 

@@ -17,6 +17,17 @@ namespace kx {
 
 struct StoreFileStamp;
 
+// Which file a path named and in which state: a file this store wrote or
+// read whole, and nobody changed since, needs no second look.
+struct StoreFileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 changedSeconds = 0;
+    qint64 changedNanoseconds = 0;
+    bool operator==(const StoreFileIdentity&) const = default;
+};
+
 // What a write needs to judge the file it is about to keep as the backup.
 struct StoreBackupCheck {
     bool (*decodes)(const QByteArray&) = nullptr; // none: any non-empty file will do
@@ -58,6 +69,7 @@ template<class T> struct StoreImageEncoder<RecordList<T>> {
 template<class Image> struct StoreFileRead {
     std::optional<Image> image;         // none when the file is missing, unreadable or damaged (an empty one is)
     std::optional<QString> ladeFehler;  // set for an unreadable or damaged file when the layout locks
+    std::optional<StoreFileIdentity> decoded; // the file that gave the image, unchanged while it was read
 };
 
 // The one scheme by which a store reads and writes its file.
@@ -83,12 +95,15 @@ public:
     template<class Image> static StoreFileRead<Image> read(const StoreFileSpec& layout)
     {
         StoreFileRead<Image> out;
-        auto bytes = readBytes(layout, out.ladeFehler);
+        std::optional<StoreFileIdentity> identity;
+        auto bytes = readBytes(layout, out.ladeFehler, identity);
         if (!bytes)
             return out;
         out.image = decodeJson<Image>(*bytes);
         if (!out.image)
             out.ladeFehler = keepDamaged(layout);
+        else
+            out.decoded = identity;
         return out;
     }
 
@@ -98,17 +113,14 @@ public:
     template<class Image> std::optional<Image> load()
     {
         auto result = read<Image>(m_spec);
-        m_ladeFehler = std::move(result.ladeFehler);
-        m_loading = false;
+        loaded(std::move(result.ladeFehler), result.decoded);
         return std::move(result.image);
     }
 
-    // Takes over the load error of a read made elsewhere and ends the loading lock.
-    void loaded(std::optional<QString> ladeFehler)
-    {
-        m_ladeFehler = std::move(ladeFehler);
-        m_loading = false;
-    }
+    // Takes over the load error of a read made elsewhere and ends the loading
+    // lock. The file that decoded counts as written by this store: the first
+    // save keeps it as the backup without decoding it once more.
+    void loaded(std::optional<QString> ladeFehler, std::optional<StoreFileIdentity> decoded = std::nullopt);
     // Until loaded(): nothing is written, so a store that is still empty
     // cannot replace the file it has not read yet.
     void lockUntilLoaded() { m_loading = true; }
@@ -197,7 +209,8 @@ private:
     }
     template<class Image> static bool decodesAs(const QByteArray& bytes) { return decodeJson<Image>(bytes).has_value(); }
 
-    static std::optional<QByteArray> readBytes(const StoreFileSpec& layout, std::optional<QString>& ladeFehler);
+    static std::optional<QByteArray> readBytes(const StoreFileSpec& layout, std::optional<QString>& ladeFehler,
+                                               std::optional<StoreFileIdentity>& identity);
     static std::optional<QString> keepDamaged(const StoreFileSpec& layout);
     static void copyAside(const StoreFileSpec& layout, const QString& target);
 

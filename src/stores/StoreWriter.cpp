@@ -21,6 +21,14 @@ QThreadPool& writePool()
     return pool;
 }
 
+// A job that will not run: the snapshot it holds may keep the last copy of
+// a large record, whose release is work the main thread need not do.
+void releaseElsewhere(StoreWriter::Job job)
+{
+    if (job)
+        writePool().start([job = std::move(job)]() mutable { job = nullptr; });
+}
+
 } // namespace
 
 StoreWriter::StoreWriter(QObject* parent)
@@ -37,9 +45,9 @@ StoreWriter::~StoreWriter()
 
 void StoreWriter::submit(Job job)
 {
-    m_failedJob = nullptr; // the new job carries a newer state
+    releaseElsewhere(std::exchange(m_failedJob, nullptr)); // the new job carries a newer state
     if (m_busy)
-        m_pending = std::move(job);
+        releaseElsewhere(std::exchange(m_pending, std::move(job)));
     else
         start(std::move(job));
 }
@@ -67,7 +75,7 @@ void StoreWriter::finish(quint64 sequence)
     const QString failure = m_running.result();
     if (!failure.isEmpty() && !m_pending)
         m_failedJob = m_runningJob;
-    m_runningJob = nullptr;
+    releaseElsewhere(std::exchange(m_runningJob, nullptr));
     record(failure);
     if (m_pending)
         start(std::exchange(m_pending, nullptr));

@@ -86,6 +86,21 @@ TEST(JsonWriterTest, KeysNumbersAndNestingAreCompact)
     EXPECT_EQ(w.takeBytes(), QByteArray(R"({"a\"b":-42,"d":0.1,"l":[true,null,"x\ny"]})"));
 }
 
+TEST(JsonWriterTest, TakenTextKeepsNoSpareRoom)
+{
+    // Stores keep the text of every record for later saves; room left over
+    // from the buffer's growth would be held as long.
+    JsonWriter w;
+    w.beginArray();
+    for (int i = 0; i < 2000; ++i)
+        w.string(QStringLiteral("Zeile %1 mit etwas Text").arg(i));
+    w.endArray();
+    const JsonPieces pieces = w.takePieces();
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_GT(pieces[0].size(), 50000);
+    EXPECT_EQ(pieces[0].capacity(), pieces[0].size());
+}
+
 TEST(JsonWriterTest, PrettySortedLayoutIndentsAndSortsEveryObject)
 {
     const QByteArray compact = R"({"z":1,"a":{"y":[],"b":{},"c":[1.5,{"q":true,"p":"ö\n"}]},"m":null,"Z":-3})";

@@ -5,9 +5,11 @@
 #include "StoreTestFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -29,8 +31,12 @@ struct Zeile {
     bool operator==(const Zeile&) const = default;
 };
 
+// Records decoded so far, to tell whether a save decodes the file again.
+std::atomic<int> zeilenGelesen = 0;
+
 bool fromJson(const JsonValue& v, Zeile& z)
 {
+    ++zeilenGelesen;
     JsonRecord r(v);
     if (!r.isObject() || !r.require("id", z.id))
         return false;
@@ -158,6 +164,35 @@ TEST_F(StoreFileTest, FileThatDoesNotDecodeNeverBecomesTheBackup)
         EXPECT_EQ(test::fileBytes(file.path()), R"([{"id":"zwei","text":"","wert":0}])");
         EXPECT_EQ(test::fileBytes(file.backupPath()), R"([{"id":"alt"}])");
     }
+}
+
+TEST_F(StoreFileTest, FileTheStoreLoadedBecomesTheBackupWithoutBeingDecodedAgain)
+{
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), R"([{"id":"alt"}])"));
+    StoreFile file(layout());
+    ASSERT_TRUE(file.load<Liste>());
+    const int gelesen = zeilenGelesen;
+    file.save(liste({{"eins", "", 0}}));
+    file.flush();
+    EXPECT_EQ(zeilenGelesen, gelesen);
+    EXPECT_EQ(test::fileBytes(file.backupPath()), R"([{"id":"alt"}])");
+}
+
+TEST_F(StoreFileTest, FileChangedBetweenTheReadAndTheTakeoverIsCheckedBeforeItBecomesTheBackup)
+{
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), R"([{"id":"alt"}])"));
+    auto gelesen = StoreFile::read<Liste>(layout()); // as a background load reads
+    ASSERT_TRUE(gelesen.image && gelesen.decoded);
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), "[{\"id\":\"ei")); // damaged meanwhile
+
+    StoreFile file(layout());
+    file.lockUntilLoaded();
+    file.loaded(gelesen.ladeFehler, gelesen.decoded);
+    file.save(liste({{"eins", "", 0}}));
+    file.flush();
+    EXPECT_FALSE(file.writer().failure());
+    EXPECT_EQ(test::fileBytes(file.path()), R"([{"id":"eins","text":"","wert":0}])");
+    EXPECT_FALSE(QFile::exists(file.backupPath()));
 }
 
 TEST_F(StoreFileTest, SecondDamagedStartWithinOneSecondNamesTheExistingCopy)
@@ -292,6 +327,33 @@ TEST(StoreWriterTest, BurstRunsOneJobAtATimeAndOnlyTheNewestWaitingOne)
     EXPECT_EQ(ran, (std::vector<int>{1, 5}));
     EXPECT_EQ(mostAtOnce, 1);
     EXPECT_EQ(writer.finishedCount(), 2);
+}
+
+TEST(StoreWriterTest, JobsThatWillNotRunAreReleasedOffTheSubmittingThread)
+{
+    // A dropped job may hold the last copy of a large record.
+    struct Merker {
+        explicit Merker(std::atomic<QThread*>* w) : wo(w) {}
+        ~Merker() { *wo = QThread::currentThread(); }
+        std::atomic<QThread*>* wo;
+    };
+    StoreWriter writer;
+    QSemaphore gate;
+    writer.submit([&] {
+        gate.acquire();
+        return QString();
+    });
+    std::atomic<QThread*> freigegebenIn = nullptr;
+    writer.submit([m = std::make_shared<Merker>(&freigegebenIn)] { return QString(); });
+    writer.submit([] { return QString(); }); // replaces the waiting one
+    gate.release();
+    writer.flush();
+    QElapsedTimer t;
+    t.start();
+    while (!freigegebenIn && t.elapsed() < 5000)
+        QThread::msleep(1);
+    ASSERT_TRUE(freigegebenIn);
+    EXPECT_NE(freigegebenIn, QThread::currentThread());
 }
 
 TEST(StoreWriterTest, FinishedJobIsReportedThroughTheEventLoop)
