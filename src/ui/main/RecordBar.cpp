@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -281,11 +282,15 @@ void RecordBar::folge()
     m_mikrofon->setEnabled(!laeuft);
 }
 
-void RecordBar::showEvent(QShowEvent* event)
+void RecordBar::paintEvent(QPaintEvent* event)
 {
-    QFrame::showEvent(event);
-    if (!m_geladen)
-        geraeteLaden();
+    QFrame::paintEvent(event);
+    // After the first paint: the device list loads the audio module, which
+    // must not hold up the window's first picture.
+    if (!m_geladen) {
+        m_geladen = true;
+        QTimer::singleShot(0, this, &RecordBar::geraeteLaden);
+    }
 }
 
 void RecordBar::geraeteLaden()

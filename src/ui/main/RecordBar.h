@@ -68,7 +68,7 @@ public:
     Pegel* pegelSystem() const { return m_pegel->system(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void folge();
