@@ -285,11 +285,12 @@ void RecordBar::folge()
 void RecordBar::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    // After the first paint: the device list loads the audio module, which
-    // must not hold up the window's first picture.
+    // The device list loads the audio module and asks the sound server: a
+    // while after the first paint, so that neither the window's first picture
+    // nor the stores still reading their files wait for it.
     if (!m_geladen) {
         m_geladen = true;
-        QTimer::singleShot(0, this, &RecordBar::geraeteLaden);
+        QTimer::singleShot(geraeteNachMs, this, &RecordBar::geraeteLaden);
     }
 }
 
