@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+// Only the error codes: the library itself is in the audio module.
 #include <sndfile.h>
 
 #include <cerrno>
@@ -32,53 +33,55 @@ QString fehlerText(int code, int systemFehler)
 
 } // namespace
 
-AudioDatei::AudioDatei(SNDFILE* datei, int rate, int kanaele, qint64 laenge, bool schreibend)
-    : m_datei(datei), m_rate(rate), m_kanaele(kanaele), m_laenge(laenge), m_schreibend(schreibend)
+AudioDatei::AudioDatei(std::unique_ptr<AudioModul::Datei> datei, int rate, int kanaele, qint64 laenge)
+    : m_datei(std::move(datei)), m_rate(rate), m_kanaele(kanaele), m_laenge(laenge)
 {
 }
 
-AudioDatei::~AudioDatei()
-{
-    sf_close(m_datei);
-}
+AudioDatei::~AudioDatei() = default;
 
 std::unique_ptr<AudioDatei> AudioDatei::schreiben(const QString& pfad, Art art, int rate, int kanaele, QString* fehler)
 {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = kanaele;
-    // Little-endian floats: the machine's own order, so tracks are written and read without byte swaps.
-    info.format = art == Art::cafFloat ? (SF_FORMAT_CAF | SF_FORMAT_FLOAT | SF_ENDIAN_LITTLE)
-                                       : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    QString modulFehler;
+    AudioModul* modul = AudioModul::laden(&modulFehler);
+    if (!modul) {
+        if (fehler)
+            *fehler = modulFehler;
+        return nullptr;
+    }
     QFile::remove(pfad);
     errno = 0;
-    SNDFILE* datei = sf_open(QFile::encodeName(pfad).constData(), SFM_WRITE, &info);
+    int code = SF_ERR_NO_ERROR;
+    auto datei = modul->dateiSchreiben(QFile::encodeName(pfad), art == Art::cafFloat, rate, kanaele, &code);
     if (!datei) {
         const int systemFehler = errno;
         if (fehler)
-            *fehler = fehlerText(sf_error(nullptr), systemFehler);
+            *fehler = fehlerText(code, systemFehler);
         return nullptr;
     }
-    // Float samples beyond full scale are clipped rather than wrapped when written as integers.
-    sf_command(datei, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    // A track stays readable up to its last block if the program ends abruptly.
-    if (art == Art::cafFloat)
-        sf_command(datei, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
-    return std::unique_ptr<AudioDatei>(new AudioDatei(datei, rate, kanaele, 0, true));
+    return std::unique_ptr<AudioDatei>(new AudioDatei(std::move(datei), rate, kanaele, 0));
 }
 
 std::unique_ptr<AudioDatei> AudioDatei::lesen(const QString& pfad, QString* fehler)
 {
-    SF_INFO info{};
+    QString modulFehler;
+    AudioModul* modul = AudioModul::laden(&modulFehler);
+    if (!modul) {
+        if (fehler)
+            *fehler = modulFehler;
+        return nullptr;
+    }
     errno = 0;
-    SNDFILE* datei = sf_open(QFile::encodeName(pfad).constData(), SFM_READ, &info);
+    int code = SF_ERR_NO_ERROR;
+    AudioModul::DateiInfo info;
+    auto datei = modul->dateiLesen(QFile::encodeName(pfad), &info, &code);
     if (!datei) {
         const int systemFehler = errno;
         if (fehler)
-            *fehler = fehlerText(sf_error(nullptr), systemFehler);
+            *fehler = fehlerText(code, systemFehler);
         return nullptr;
     }
-    return std::unique_ptr<AudioDatei>(new AudioDatei(datei, info.samplerate, info.channels, info.frames, false));
+    return std::unique_ptr<AudioDatei>(new AudioDatei(std::move(datei), info.rate, info.kanaele, info.laenge));
 }
 
 bool AudioDatei::schreibe(const float* interleaved, qint64 frames)
@@ -86,7 +89,7 @@ bool AudioDatei::schreibe(const float* interleaved, qint64 frames)
     if (frames <= 0)
         return true;
     errno = 0;
-    const sf_count_t geschrieben = sf_writef_float(m_datei, interleaved, frames);
+    const qint64 geschrieben = m_datei->schreibe(interleaved, frames);
     if (geschrieben != frames) {
         m_systemFehler = errno != 0 ? errno : EIO;
         if (geschrieben > 0)
@@ -99,28 +102,28 @@ bool AudioDatei::schreibe(const float* interleaved, qint64 frames)
 
 qint64 AudioDatei::lese(float* interleaved, qint64 frames)
 {
-    const sf_count_t gelesen = sf_readf_float(m_datei, interleaved, frames);
-    if (gelesen == 0 && sf_error(m_datei) != SF_ERR_NO_ERROR)
+    const qint64 gelesen = m_datei->lese(interleaved, frames);
+    if (gelesen == 0 && m_datei->fehler() != SF_ERR_NO_ERROR)
         return -1;
     return gelesen;
 }
 
 qint64 AudioDatei::lese(short* interleaved, qint64 frames)
 {
-    const sf_count_t gelesen = sf_readf_short(m_datei, interleaved, frames);
-    if (gelesen == 0 && sf_error(m_datei) != SF_ERR_NO_ERROR)
+    const qint64 gelesen = m_datei->lese(interleaved, frames);
+    if (gelesen == 0 && m_datei->fehler() != SF_ERR_NO_ERROR)
         return -1;
     return gelesen;
 }
 
 bool AudioDatei::springe(qint64 frame)
 {
-    return !m_schreibend && sf_seek(m_datei, frame, SEEK_SET) >= 0;
+    return m_datei->springe(frame);
 }
 
 QString AudioDatei::letzterFehler() const
 {
-    return fehlerText(sf_error(m_datei), m_systemFehler);
+    return fehlerText(m_datei->fehler(), m_systemFehler);
 }
 
 } // namespace kx

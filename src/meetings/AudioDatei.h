@@ -1,14 +1,14 @@
 #pragma once
 
+#include "meetings/AudioModul.h"
+
 #include <QString>
 
 #include <memory>
 
-struct sf_private_tag;
-
 namespace kx {
 
-// One audio file through libsndfile: the CAF tracks of a recording (32-bit
+// One audio file through libsndfile (in the audio module): the CAF tracks of a recording (32-bit
 // float), the mixer's 16-bit WAV, and any file a reader is asked to open.
 // Samples travel as interleaved floats (or 16-bit integers for the speech
 // recogniser); libsndfile converts to and from the file's own format.
@@ -20,7 +20,8 @@ public:
     };
 
     // Creates the file for writing (an existing one is replaced). Nothing and
-    // the library's message in `fehler` on failure.
+    // the library's message in `fehler` on failure, or the module's when it
+    // does not load.
     static std::unique_ptr<AudioDatei> schreiben(const QString& pfad, Art art, int rate, int kanaele,
                                                  QString* fehler = nullptr);
     // Opens any readable audio file.
@@ -46,13 +47,12 @@ public:
     QString letzterFehler() const;
 
 private:
-    AudioDatei(sf_private_tag* datei, int rate, int kanaele, qint64 laenge, bool schreibend);
+    AudioDatei(std::unique_ptr<AudioModul::Datei> datei, int rate, int kanaele, qint64 laenge);
 
-    sf_private_tag* m_datei;
+    std::unique_ptr<AudioModul::Datei> m_datei;
     int m_rate;
     int m_kanaele;
     qint64 m_laenge;
-    bool m_schreibend;
     int m_systemFehler = 0; // errno of the last failed write
 };
 

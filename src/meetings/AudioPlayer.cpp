@@ -6,11 +6,8 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <pulse/pulseaudio.h>
-
 #include <atomic>
 #include <cmath>
-#include <vector>
 
 namespace kx {
 
@@ -45,10 +42,7 @@ public:
     bool spielen()
     {
         if (m_stream) {
-            PulseVerbindung::Sperre sperre(*m_verbindung);
-            pa_operation* op = pa_stream_cork(m_stream, 0, nullptr, nullptr);
-            if (op)
-                pa_operation_unref(op);
+            m_stream->anhalten(false);
             m_pausiert = false;
             return true;
         }
@@ -57,44 +51,24 @@ public:
         } catch (const std::exception&) {
             return false;
         }
-        const int rate = m_datei->rate();
-        const int kanaele = m_datei->kanaele();
-        const pa_sample_spec format = PulseVerbindung::floatFormat(rate, kanaele);
-        pa_buffer_attr attr{};
-        attr.maxlength = uint32_t(-1);
-        attr.tlength = uint32_t(rate / 5 * kanaele * int(sizeof(float)));
-        attr.prebuf = uint32_t(-1);
-        attr.minreq = uint32_t(-1);
-        attr.fragsize = uint32_t(-1);
-        PulseVerbindung::Sperre sperre(*m_verbindung);
-        m_stream = pa_stream_new(m_verbindung->context(), "Kontorix-Wiedergabe", &format, nullptr);
-        if (!m_stream)
-            return false;
         m_fertig = false;
-        m_eof = false;
         m_pausiert = false;
-        pa_stream_set_state_callback(m_stream, &signalisieren, m_verbindung->loop());
-        pa_stream_set_write_callback(m_stream, &schreibbar, this);
-        if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
-            return trennen(), false;
-        for (;;) {
-            const pa_stream_state_t state = pa_stream_get_state(m_stream);
-            if (state == PA_STREAM_READY)
-                return true;
-            if (!PA_STREAM_IS_GOOD(state))
-                return trennen(), false;
-            pa_threaded_mainloop_wait(m_verbindung->loop());
-        }
+        // Both run on the connection's loop thread, holding its lock.
+        auto fuellen = [this](float* puffer, qint64 frames) {
+            const qint64 gelesen = m_datei->lese(puffer, frames);
+            if (gelesen > 0)
+                m_position += gelesen;
+            return gelesen;
+        };
+        m_stream = m_verbindung->modul().wiedergabe(m_datei->rate(), m_datei->kanaele(), fuellen, [this] { m_fertig = true; });
+        return m_stream != nullptr;
     }
 
     void pausieren()
     {
         if (!m_stream)
             return;
-        PulseVerbindung::Sperre sperre(*m_verbindung);
-        pa_operation* op = pa_stream_cork(m_stream, 1, nullptr, nullptr);
-        if (op)
-            pa_operation_unref(op);
+        m_stream->anhalten(true);
         m_pausiert = true;
     }
 
@@ -109,10 +83,7 @@ public:
         PulseVerbindung::Sperre sperre(*m_verbindung);
         m_datei->springe(frame);
         m_position = frame;
-        m_eof = false;
-        pa_operation* op = pa_stream_flush(m_stream, nullptr, nullptr);
-        if (op)
-            pa_operation_unref(op);
+        m_stream->leeren();
     }
 
     // After the end of the file: the stream goes, the file stays loaded at its start.
@@ -126,59 +97,16 @@ public:
 
     void schliessen()
     {
-        if (m_verbindung) {
-            PulseVerbindung::Sperre sperre(*m_verbindung);
-            trennen();
-        }
+        m_stream.reset();
         m_verbindung.reset();
     }
 
 private:
-    static void signalisieren(pa_stream*, void* loop)
-    {
-        pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-    }
-
-    static void schreibbar(pa_stream* stream, size_t bytes, void* selbst)
-    {
-        auto* self = static_cast<Wiedergabe*>(selbst);
-        if (self->m_eof)
-            return;
-        const int kanaele = self->m_datei->kanaele();
-        const qint64 frames = qint64(bytes) / (kanaele * qint64(sizeof(float)));
-        self->m_puffer.resize(std::size_t(frames * kanaele));
-        const qint64 gelesen = self->m_datei->lese(self->m_puffer.data(), frames);
-        if (gelesen > 0) {
-            pa_stream_write(stream, self->m_puffer.data(), std::size_t(gelesen * kanaele) * sizeof(float), nullptr, 0,
-                            PA_SEEK_RELATIVE);
-            self->m_position += gelesen;
-            return;
-        }
-        self->m_eof = true;
-        pa_operation* op = pa_stream_drain(
-            stream, [](pa_stream*, int, void* s) { static_cast<Wiedergabe*>(s)->m_fertig = true; }, self);
-        if (op)
-            pa_operation_unref(op);
-    }
-
-    void trennen()
-    {
-        if (!m_stream)
-            return;
-        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
-        m_stream = nullptr;
-    }
-
     std::unique_ptr<AudioDatei> m_datei;
     std::unique_ptr<PulseVerbindung> m_verbindung;
-    pa_stream* m_stream = nullptr;
-    std::vector<float> m_puffer;
+    std::unique_ptr<AudioModul::Wiedergabe> m_stream;
     std::atomic<qint64> m_position = 0;
     std::atomic<bool> m_fertig = false;
-    bool m_eof = false;
     bool m_pausiert = false;
 };
 

@@ -2,14 +2,13 @@
 
 #include "base/SystemFehler.h"
 #include "meetings/AudioDatei.h"
+#include "meetings/AudioModul.h"
 #include "meetings/MeetingFehler.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-
-#include <soxr.h>
 
 #include <sys/stat.h>
 
@@ -38,14 +37,10 @@ struct TempOrdner {
     ~TempOrdner() { QDir(pfad).removeRecursively(); }
 };
 
-struct SoxrLoeschen {
-    void operator()(soxr_t s) const { soxr_delete(s); }
-};
-
 // Resamples one mono stream into the converted file and tracks its peak.
 class Wandler {
 public:
-    Wandler(soxr_t soxr, AudioDatei& ziel) : m_soxr(soxr), m_ziel(ziel), m_aus(std::size_t(blockFrames)) {}
+    Wandler(AudioModul::Wandler& soxr, AudioDatei& ziel) : m_soxr(soxr), m_ziel(ziel), m_aus(std::size_t(blockFrames)) {}
 
     // Feeds the samples (none to flush); false when soxr reports an error.
     bool speisen(const float* mono, std::size_t frames)
@@ -54,7 +49,7 @@ public:
         for (;;) {
             std::size_t genommen = 0;
             std::size_t erzeugt = 0;
-            if (soxr_process(m_soxr, mono, frames, &genommen, m_aus.data(), m_aus.size(), &erzeugt) != nullptr)
+            if (!m_soxr.verarbeiten(mono, frames, &genommen, m_aus.data(), m_aus.size(), &erzeugt))
                 return false;
             for (std::size_t i = 0; i < erzeugt; ++i)
                 m_peak = std::max(m_peak, std::fabs(m_aus[i]));
@@ -75,7 +70,7 @@ public:
     float peak() const { return m_peak; }
 
 private:
-    soxr_t m_soxr;
+    AudioModul::Wandler& m_soxr;
     AudioDatei& m_ziel;
     std::vector<float> m_aus;
     float m_peak = 0.0f;
@@ -86,12 +81,9 @@ std::optional<Konvertiert> convertStreaming(const QString& input, const QString&
     std::unique_ptr<AudioDatei> quelle = AudioDatei::lesen(input);
     if (!quelle || quelle->laenge() <= 0 || quelle->rate() <= 0 || quelle->kanaele() <= 0)
         return std::nullopt;
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t qualitaet = soxr_quality_spec(SOXR_HQ, 0);
-    soxr_error_t fehler = nullptr;
-    std::unique_ptr<std::remove_pointer_t<soxr_t>, SoxrLoeschen> soxr(
-        soxr_create(double(quelle->rate()), double(outRate), 1, &fehler, &io, &qualitaet, nullptr));
-    if (fehler || !soxr)
+    // The file opened, so the module is loaded.
+    std::unique_ptr<AudioModul::Wandler> soxr = AudioModul::laden(nullptr)->wandler(double(quelle->rate()), double(outRate));
+    if (!soxr)
         return std::nullopt;
 
     const QString pfad = QDir(tempDir).filePath(QFileInfo(input).fileName() + QStringLiteral(".16k.caf"));
@@ -104,7 +96,7 @@ std::optional<Konvertiert> convertStreaming(const QString& input, const QString&
     const int kanaele = quelle->kanaele();
     std::vector<float> block(static_cast<std::size_t>(blockFrames * kanaele));
     std::vector<float> mono(static_cast<std::size_t>(blockFrames));
-    Wandler wandler(soxr.get(), *ziel);
+    Wandler wandler(*soxr, *ziel);
     for (;;) {
         const qint64 gelesen = quelle->lese(block.data(), blockFrames);
         if (gelesen <= 0)

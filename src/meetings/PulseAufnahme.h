@@ -1,11 +1,11 @@
 #pragma once
 
+#include "meetings/AudioModul.h"
+
 #include <QString>
 
 #include <functional>
-#include <vector>
-
-struct pa_stream;
+#include <memory>
 
 namespace kx {
 
@@ -37,20 +37,7 @@ public:
     PulseAufnahme& operator=(const PulseAufnahme&) = delete;
 
 private:
-    static void lesbar(pa_stream* stream, size_t bytes, void* selbst);
-    static void zustand(pa_stream* stream, void* selbst);
-    double alterDesErstenFrames(pa_stream* stream) const;
-    void trennen();
-
-    PulseVerbindung& m_verbindung;
-    pa_stream* m_stream = nullptr;
-    int m_kanaele;
-    Daten m_daten;
-    Abbruch m_abbruch;
-    Beginn m_beginn;
-    int m_rate;
-    bool m_laeuft = false; // set once the stream ran; its end is then reported
-    std::vector<float> m_stille;
+    std::unique_ptr<AudioModul::Aufnahme> m_stream;
 };
 
 } // namespace kx

@@ -1,32 +1,27 @@
 #pragma once
 
+#include "meetings/AudioModul.h"
+
 #include <QString>
 
-#include <cstdint>
+#include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
-
-struct pa_threaded_mainloop;
-struct pa_context;
-struct pa_operation;
-struct pa_sample_spec;
 
 namespace kx {
 
 // One connection to the user's sound server (PulseAudio, or PipeWire's
-// PulseAudio service) with a loop thread of its own. Callbacks of streams on
-// this connection run on that thread while it holds the loop's lock.
+// PulseAudio service) with a loop thread of its own, made in the audio
+// module. Callbacks of streams on this connection run on that thread while
+// it holds the loop's lock.
 class PulseVerbindung {
 public:
-    // Connects without starting a server; throws MeetingFehler with the server's reason.
+    // Connects without starting a server; throws MeetingFehler with the
+    // server's reason, or the module's when it does not load.
     explicit PulseVerbindung(const char* clientName);
     ~PulseVerbindung();
     PulseVerbindung(const PulseVerbindung&) = delete;
     PulseVerbindung& operator=(const PulseVerbindung&) = delete;
-
-    // Every stream of the program carries 32-bit float samples; the server converts.
-    static pa_sample_spec floatFormat(int rate, int kanaele);
 
     // Holds the loop's lock: no callback of this connection runs meanwhile.
     class Sperre {
@@ -37,18 +32,10 @@ public:
         Sperre& operator=(const Sperre&) = delete;
 
     private:
-        pa_threaded_mainloop* m_loop;
+        AudioModul::Verbindung& m_verbindung;
     };
 
-    struct Quelle {
-        QString name;
-        QString beschreibung;
-        bool hardware = false;
-        bool monitor = false;        // the monitor of a sink
-        QString echoMaster;          // for an echo-cancel source: the source it cancels for
-        int rate = 0;
-        int kanaele = 0;
-    };
+    using Quelle = AudioModul::Quelle;
 
     // Names of the default output and input; empty when the server has none.
     QString standardAusgabe();
@@ -58,21 +45,15 @@ public:
     // Every input the server offers, in its order.
     std::vector<Quelle> quellen();
 
-    pa_threaded_mainloop* loop() const { return m_loop; }
-    pa_context* context() const { return m_context; }
-    // Waits, with the lock held, until the operation has finished, and releases it.
-    void warte(pa_operation* op);
+    // The module's side of the connection, for the streams.
+    AudioModul::Verbindung& modul() { return *m_verbindung; }
     // The German reason of the connection's last error.
     QString letzterFehler() const;
     // The German reason of a PulseAudio error code (PA_ERR_…).
     static QString fehlerText(int paFehler);
 
 private:
-    std::pair<QString, QString> standardNamen();
-    void aufraeumen();
-
-    pa_threaded_mainloop* m_loop = nullptr;
-    pa_context* m_context = nullptr;
+    std::unique_ptr<AudioModul::Verbindung> m_verbindung;
 };
 
 } // namespace kx

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <soxr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,10 +63,6 @@ private:
     std::unique_ptr<Spracherkennung> m_ps;
 };
 
-struct SoxrLoeschen {
-    void operator()(soxr_t s) const { soxr_delete(s); }
-};
-
 // Reads any audio file as 16 kHz mono 16-bit samples, the only rate the
 // acoustic models take: channels averaged, other rates resampled.
 class Eingang {
@@ -78,12 +73,9 @@ public:
         m_roh.resize(std::size_t(blockSamples * kanaele));
         m_mono.resize(std::size_t(blockSamples));
         if (m_datei->rate() != erkennungsRate) {
-            const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-            const soxr_quality_spec_t qualitaet = soxr_quality_spec(SOXR_HQ, 0);
-            soxr_error_t fehler = nullptr;
-            m_soxr.reset(soxr_create(double(m_datei->rate()), double(erkennungsRate), 1, &fehler, &io, &qualitaet,
-                                     nullptr));
-            if (fehler || !m_soxr)
+            // The file opened, so the module is loaded.
+            m_soxr = AudioModul::laden(nullptr)->wandler(double(m_datei->rate()), double(erkennungsRate));
+            if (!m_soxr)
                 throw TranscribeError::failed(
                     tr("Die Abtastrate der Audiodatei (%1 Hz) lässt sich nicht in %2 Hz umwandeln.")
                         .arg(m_datei->rate())
@@ -116,7 +108,7 @@ public:
             for (;;) {
                 std::size_t genommen = 0;
                 std::size_t erzeugt = 0;
-                if (soxr_process(m_soxr.get(), rein, offen, &genommen, m_aus.data(), m_aus.size(), &erzeugt))
+                if (!m_soxr->verarbeiten(rein, offen, &genommen, m_aus.data(), m_aus.size(), &erzeugt))
                     return m_block;
                 anhaengen(m_aus.data(), qint64(erzeugt));
                 if (!rein) {
@@ -141,7 +133,7 @@ private:
     }
 
     std::unique_ptr<AudioDatei> m_datei;
-    std::unique_ptr<std::remove_pointer_t<soxr_t>, SoxrLoeschen> m_soxr;
+    std::unique_ptr<AudioModul::Wandler> m_soxr;
     std::vector<float> m_roh;
     std::vector<float> m_mono;
     std::vector<float> m_aus;

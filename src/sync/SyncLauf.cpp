@@ -5,6 +5,10 @@
 #include "sync/ServerFehler.h"
 #include "sync/SyncEngine.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <coroutine>
 #include <deque>
 
 namespace kx {
@@ -49,13 +53,26 @@ QCoro::Task<> SyncLauf::nebeneinander(std::vector<Holen> arbeiten)
     std::exception_ptr erster;
     bool gescheitert = false; // by any work, also one not yet due to be applied
     std::size_t naechste = 0;
+    // The UI thread's time since it last came back to its event loop.
+    QElapsedTimer stueck;
+    stueck.start();
+    QObject kontext; // drops a pending turn when the run goes
     for (;;) {
         while (!gescheitert && naechste < arbeiten.size() && unterwegs.size() < gleichzeitig)
             unterwegs.push_back(beobachtet(arbeiten[naechste++], &gescheitert));
         if (unterwegs.empty())
             break;
+        // Outcomes that are ready together are taken in a few milliseconds
+        // per turn, so that the screens paint between them.
+        const bool bereit = unterwegs.front().isReady();
+        if (bereit && stueck.elapsed() >= anwendenMs) {
+            co_await naechsteRunde(kontext);
+            stueck.restart();
+        }
         try {
             const Anwendung anwendung = co_await unterwegs.front();
+            if (!bereit) // back from the event loop
+                stueck.restart();
             if (anwendung)
                 anwendung();
         } catch (...) {
@@ -67,6 +84,17 @@ QCoro::Task<> SyncLauf::nebeneinander(std::vector<Holen> arbeiten)
     }
     if (erster)
         std::rethrow_exception(erster);
+}
+
+QCoro::Task<> SyncLauf::naechsteRunde(QObject& kontext)
+{
+    struct Runde {
+        QObject* kontext;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) const { QTimer::singleShot(0, kontext, [h] { h.resume(); }); }
+        void await_resume() const noexcept {}
+    };
+    co_await Runde{&kontext};
 }
 
 QCoro::Task<SyncLauf::Anwendung> SyncLauf::beobachtet(Holen holen, bool* gescheitert)

@@ -60,6 +60,8 @@ private:
 
     // Documents of one area that travel at once.
     static constexpr std::size_t gleichzeitig = 4;
+    // The UI thread's time per turn for applying outcomes that are ready together.
+    static constexpr qint64 anwendenMs = 4;
 
     // How a write of a changed document ended: the new version, or the
     // server's refusal that the area reports and goes on from.
@@ -74,7 +76,8 @@ private:
     QCoro::Task<> bereich(QString praefix, Bereich schritt);
     // Runs the work of up to `gleichzeitig` documents at once and applies
     // their outcomes one by one in list order, so stores and lines follow
-    // the list as if the documents went one after another. After the first
+    // the list as if the documents went one after another, a few
+    // milliseconds of applying per turn of the event loop. After the first
     // failure nothing new starts; the work under way still ends and what it
     // got is applied (a write the server took must reach the store); then
     // the failure ends the area.
@@ -98,6 +101,8 @@ private:
         }
         return arbeiten;
     }
+    // Lets the event loop turn once; a turn still pending when kontext goes is dropped.
+    static QCoro::Task<> naechsteRunde(QObject& kontext);
     // Runs the work and notes its failure as soon as it happens.
     static QCoro::Task<Anwendung> beobachtet(Holen holen, bool* gescheitert);
     // The sent record as the server now holds it, clean under the new

@@ -14,9 +14,9 @@ using namespace Qt::StringLiterals;
 
 class StartMessungProgramTest : public test::IsolatedTest {};
 
-// The speech and PDF libraries are loaded on first use: a program that has
-// just shown its window on an empty data folder has none of them mapped.
-TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechOrPdfLibraries)
+// The speech, PDF and audio libraries are loaded on first use: a program that
+// has just shown its window on an empty data folder has none of them mapped.
+TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechPdfOrAudioLibraries)
 {
     QProcessEnvironment umgebung = processEnvironment();
     umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
@@ -35,7 +35,7 @@ TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechOrPdfLibraries)
     // The list is the process's own: Qt Widgets paints the window.
     EXPECT_FALSE(bibliotheken.filter(u"libQt6Widgets.so"_s).isEmpty()) << lauf.out.toStdString();
 
-    static const QRegularExpression spaet(u"/lib(pocketsphinx|sphinxbase|blas|lapack|gfortran|poppler|nss3)[^/]*$"_s);
+    static const QRegularExpression spaet(u"/lib(pocketsphinx|sphinxbase|blas|lapack|gfortran|poppler|nss3|pulse|sndfile|soxr|FLAC|vorbis|mp3lame)[^/]*$"_s);
     EXPECT_TRUE(bibliotheken.filter(spaet).isEmpty()) << bibliotheken.filter(spaet).join(u' ').toStdString();
     EXPECT_TRUE(bibliotheken.filter(u"kontorix-"_s).isEmpty()) << "no module is loaded at the start";
     // An empty data folder gains nothing from huge pages: no second start for them.

@@ -4,8 +4,10 @@
 #include "SyncArbeitsplatz.h"
 #include "SyncClientFixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -128,6 +130,34 @@ TEST_F(SyncVieleDokumenteTest, UpToFourDocumentsTravelAtOnceAndAreTakenInListOrd
     EXPECT_EQ(a->engine->status(), erwartet.join(QStringLiteral(" · ")));
     EXPECT_EQ(a->projekte->projects().front().id, serverId(anzahl)) << "each taken in goes to the front";
     EXPECT_EQ(a->projekte->projects()[anzahl - 1].id, serverId(1));
+}
+
+// The first of eight documents is held back, so the outcomes of the first
+// four are ready together, and taking one in keeps the UI thread busy 5 ms
+// (a screen following the store): the event loop turns between any two.
+TEST_F(SyncVieleDokumenteTest, OutcomesReadyTogetherLeaveTheEventLoopATurnBetweenThem)
+{
+    constexpr int anzahl = 8;
+    projekteAufDemServer(*server, anzahl);
+    server->vorgabe({.methode = GET, .pfad = QStringLiteral("projekte/") + serverId(1), .verzoegerungMs = 300, .anzahl = 1});
+    int runden = 0;
+    QTimer takt;
+    takt.setInterval(0);
+    QObject::connect(&takt, &QTimer::timeout, [&] { ++runden; });
+    takt.start();
+    std::vector<int> rundeBeimUebernehmen;
+    QObject::connect(a->projekte.get(), &ProjectStore::recordsInserted, [&] {
+        rundeBeimUebernehmen.push_back(runden);
+        QElapsedTimer beschaeftigt;
+        beschaeftigt.start();
+        while (beschaeftigt.elapsed() < 5) {
+        }
+    });
+    a->sync();
+
+    ASSERT_EQ(rundeBeimUebernehmen.size(), std::size_t(anzahl));
+    for (std::size_t i = 1; i < rundeBeimUebernehmen.size(); ++i)
+        EXPECT_GT(rundeBeimUebernehmen[i], rundeBeimUebernehmen[i - 1]) << "no turn before the document " << i + 1;
 }
 
 // The second of eight changed projects is refused with 500 while the first

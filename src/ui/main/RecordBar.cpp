@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -281,11 +282,16 @@ void RecordBar::folge()
     m_mikrofon->setEnabled(!laeuft);
 }
 
-void RecordBar::showEvent(QShowEvent* event)
+void RecordBar::paintEvent(QPaintEvent* event)
 {
-    QFrame::showEvent(event);
-    if (!m_geladen)
-        geraeteLaden();
+    QFrame::paintEvent(event);
+    // The device list loads the audio module and asks the sound server: a
+    // while after the first paint, so that neither the window's first picture
+    // nor the stores still reading their files wait for it.
+    if (!m_geladen) {
+        m_geladen = true;
+        QTimer::singleShot(geraeteNachMs, this, &RecordBar::geraeteLaden);
+    }
 }
 
 void RecordBar::geraeteLaden()

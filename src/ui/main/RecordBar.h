@@ -68,7 +68,7 @@ public:
     Pegel* pegelSystem() const { return m_pegel->system(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void folge();
@@ -78,6 +78,7 @@ private:
     RecordingController& m_controller;
     SessionStore& m_store;
     UserDefaults& m_defaults;
+    static constexpr int geraeteNachMs = 300;
     std::vector<AudioInputs::Device> m_geraete;
     bool m_geladen = false;
     RecordButton* m_knopf;
