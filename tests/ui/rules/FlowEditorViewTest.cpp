@@ -19,14 +19,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A part of the sheet, by its object name.
-template<class T> T* teil(QWidget& sheet, const char* name)
-{
-    T* w = sheet.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
 class FlowEditorViewTest : public RegelnFixture {
 protected:
     // A project with one rule, and the editor open on it.
@@ -77,15 +69,15 @@ TEST_F(FlowEditorViewTest, OnlySilenceAndRatioShowAThresholdRow)
         {Flow::Trigger::gateKriterienErfuellt, {}}, {Flow::Trigger::ratioUnterSchwelle, u"Ab welcher Ratio"_s},
     };
     FlowEditorView& e = oeffnen(regel(u"R"_s, Flow::Trigger::externStill));
-    EXPECT_EQ(eintraege(teil<QComboBox>(e, "flowTrigger")).size(), 6);
-    EXPECT_TRUE(teil<ZahlFeld>(e, "schwelleFeld")->text().isEmpty()) << "no threshold stored";
-    EXPECT_EQ(teil<ZahlFeld>(e, "schwelleFeld")->placeholderText(), u"z. B. 5"_s);
+    EXPECT_EQ(eintraege(teil<QComboBox>(&e, "flowTrigger")).size(), 6);
+    EXPECT_TRUE(teil<ZahlFeld>(&e, "schwelleFeld")->text().isEmpty()) << "no threshold stored";
+    EXPECT_EQ(teil<ZahlFeld>(&e, "schwelleFeld")->placeholderText(), u"z. B. 5"_s);
     for (const auto& [trigger, zeile] : faelle) {
-        waehle(teil<QComboBox>(e, "flowTrigger"), Flow::uiLabel(trigger));
+        waehle(teil<QComboBox>(&e, "flowTrigger"), Flow::uiLabel(trigger));
         EXPECT_EQ(gespeicherteRegel().trigger, trigger);
-        EXPECT_EQ(teil<QWidget>(e, "schwelleZeile")->isVisibleTo(&e), !zeile.isEmpty()) << zeile.toStdString();
+        EXPECT_EQ(teil<QWidget>(&e, "schwelleZeile")->isVisibleTo(&e), !zeile.isEmpty()) << zeile.toStdString();
         if (!zeile.isEmpty())
-            EXPECT_EQ(teil<QLabel>(e, "schwelleLabel")->text(), zeile);
+            EXPECT_EQ(teil<QLabel>(&e, "schwelleLabel")->text(), zeile);
     }
 }
 
@@ -94,27 +86,27 @@ TEST_F(FlowEditorViewTest, TheThresholdIsReadInTheLocaleAndKeptAcrossTriggers)
     Flow f = regel(u"R"_s, Flow::Trigger::externStill);
     f.schwelle = 5.0;
     FlowEditorView& e = oeffnen(f);
-    EXPECT_EQ(teil<ZahlFeld>(e, "schwelleFeld")->text(), u"5"_s);
+    EXPECT_EQ(teil<ZahlFeld>(&e, "schwelleFeld")->text(), u"5"_s);
 
     // Text that is no number, or no finite one, leaves the threshold as it is.
     for (const QString& falsch : {u"abc"_s, u"inf"_s, u"nan"_s}) {
-        eingeben(teil<ZahlFeld>(e, "schwelleFeld"), falsch);
+        eingeben(teil<ZahlFeld>(&e, "schwelleFeld"), falsch);
         EXPECT_EQ(gespeicherteRegel().schwelle, 5.0) << falsch.toStdString();
-        EXPECT_EQ(teil<ZahlFeld>(e, "schwelleFeld")->text(), u"5"_s) << falsch.toStdString();
+        EXPECT_EQ(teil<ZahlFeld>(&e, "schwelleFeld")->text(), u"5"_s) << falsch.toStdString();
     }
-    eingeben(teil<ZahlFeld>(e, "schwelleFeld"), u"2,75"_s);
+    eingeben(teil<ZahlFeld>(&e, "schwelleFeld"), u"2,75"_s);
     EXPECT_EQ(gespeicherteRegel().schwelle, 2.75);
 
-    teil<ZahlFeld>(e, "schwelleFeld")->clearFocus();
-    waehle(teil<QComboBox>(e, "flowTrigger"), Flow::uiLabel(Flow::Trigger::ratioUnterSchwelle));
-    EXPECT_EQ(teil<QLabel>(e, "schwelleLabel")->text(), u"Ab welcher Ratio"_s);
-    EXPECT_EQ(teil<ZahlFeld>(e, "schwelleFeld")->text(), u"2,75"_s);
-    waehle(teil<QComboBox>(e, "flowTrigger"), Flow::uiLabel(Flow::Trigger::taskOhneOwner));
-    EXPECT_FALSE(teil<QWidget>(e, "schwelleZeile")->isVisibleTo(&e));
+    teil<ZahlFeld>(&e, "schwelleFeld")->clearFocus();
+    waehle(teil<QComboBox>(&e, "flowTrigger"), Flow::uiLabel(Flow::Trigger::ratioUnterSchwelle));
+    EXPECT_EQ(teil<QLabel>(&e, "schwelleLabel")->text(), u"Ab welcher Ratio"_s);
+    EXPECT_EQ(teil<ZahlFeld>(&e, "schwelleFeld")->text(), u"2,75"_s);
+    waehle(teil<QComboBox>(&e, "flowTrigger"), Flow::uiLabel(Flow::Trigger::taskOhneOwner));
+    EXPECT_FALSE(teil<QWidget>(&e, "schwelleZeile")->isVisibleTo(&e));
     EXPECT_EQ(gespeicherteRegel().schwelle, 2.75) << "a hidden threshold stays in the rule";
 
-    waehle(teil<QComboBox>(e, "flowTrigger"), Flow::uiLabel(Flow::Trigger::externStill));
-    eingeben(teil<ZahlFeld>(e, "schwelleFeld"), QString());
+    waehle(teil<QComboBox>(&e, "flowTrigger"), Flow::uiLabel(Flow::Trigger::externStill));
+    eingeben(teil<ZahlFeld>(&e, "schwelleFeld"), QString());
     EXPECT_FALSE(gespeicherteRegel().schwelle.has_value()) << "an emptied field stores no threshold";
 }
 
@@ -133,17 +125,17 @@ TEST_F(FlowEditorViewTest, StatusActionsShowTheProposalHintInsteadOfTheModeAndKe
     };
     FlowEditorView& e = oeffnen(regel(u"R"_s, Flow::Trigger::taskOhneOwner, Flow::Aktion::benachrichtigung, Flow::Modus::direkt));
     for (const Fall& f : faelle) {
-        waehle(teil<QComboBox>(e, "flowAktion"), Flow::uiLabel(f.aktion));
+        waehle(teil<QComboBox>(&e, "flowAktion"), Flow::uiLabel(f.aktion));
         const Flow r = gespeicherteRegel();
         EXPECT_EQ(r.aktion, f.aktion);
         EXPECT_EQ(r.modus, Flow::Modus::direkt) << "the mode is never touched by the action";
-        EXPECT_EQ(teil<QWidget>(e, "modusZeile")->isVisibleTo(&e), f.modus) << Flow::text(f.aktion).toStdString();
-        EXPECT_EQ(teil<WizardHinweis>(e, "vorschlagHinweis")->isVisibleTo(&e), !f.modus) << Flow::text(f.aktion).toStdString();
-        EXPECT_EQ(teil<WizardHinweis>(e, "kiHinweis")->isVisibleTo(&e), f.ki) << Flow::text(f.aktion).toStdString();
+        EXPECT_EQ(teil<QWidget>(&e, "modusZeile")->isVisibleTo(&e), f.modus) << Flow::text(f.aktion).toStdString();
+        EXPECT_EQ(teil<WizardHinweis>(&e, "vorschlagHinweis")->isVisibleTo(&e), !f.modus) << Flow::text(f.aktion).toStdString();
+        EXPECT_EQ(teil<WizardHinweis>(&e, "kiHinweis")->isVisibleTo(&e), f.ki) << Flow::text(f.aktion).toStdString();
     }
-    waehle(teil<QComboBox>(e, "flowAktion"), Flow::uiLabel(Flow::Aktion::benachrichtigung));
-    EXPECT_EQ(teil<SegmentWahl>(e, "modusWahl")->gewaehlt(), 0) << "the old mode is shown again";
-    QTest::mouseClick(teil<SegmentWahl>(e, "modusWahl")->knopf(1), Qt::LeftButton);
+    waehle(teil<QComboBox>(&e, "flowAktion"), Flow::uiLabel(Flow::Aktion::benachrichtigung));
+    EXPECT_EQ(teil<SegmentWahl>(&e, "modusWahl")->gewaehlt(), 0) << "the old mode is shown again";
+    QTest::mouseClick(teil<SegmentWahl>(&e, "modusWahl")->knopf(1), Qt::LeftButton);
     EXPECT_EQ(gespeicherteRegel().modus, Flow::Modus::viaPLDialog);
 }
 
@@ -151,34 +143,34 @@ TEST_F(FlowEditorViewTest, WithAIOffTheAIActionIsOfferedOnlyWhileTheRuleHasIt)
 {
     KI::aktivDefault.write(UserDefaults::shared(), false);
     FlowEditorView& e = oeffnen(regel(u"R"_s, Flow::Trigger::taskOhneOwner, Flow::Aktion::kiAnalyse));
-    EXPECT_EQ(teil<QComboBox>(e, "flowAktion")->count(), 7);
-    EXPECT_EQ(teil<QComboBox>(e, "flowAktion")->currentText(), u"KI-Analyse anstoßen"_s);
+    EXPECT_EQ(teil<QComboBox>(&e, "flowAktion")->count(), 7);
+    EXPECT_EQ(teil<QComboBox>(&e, "flowAktion")->currentText(), u"KI-Analyse anstoßen"_s);
 
-    waehle(teil<QComboBox>(e, "flowAktion"), Flow::uiLabel(Flow::Aktion::nachfassEntwurf));
-    EXPECT_EQ(eintraege(teil<QComboBox>(e, "flowAktion")),
+    waehle(teil<QComboBox>(&e, "flowAktion"), Flow::uiLabel(Flow::Aktion::nachfassEntwurf));
+    EXPECT_EQ(eintraege(teil<QComboBox>(&e, "flowAktion")),
               (QStringList{u"Benachrichtigung"_s, u"Nachfass-Entwurf"_s, u"Wizard vorschlagen"_s, u"Prüfaufgabe erzeugen"_s,
                            u"Aufgabe erzeugen"_s, u"Status-Vorschlag"_s}));
-    EXPECT_EQ(teil<QComboBox>(e, "flowAktion")->currentText(), u"Nachfass-Entwurf"_s);
+    EXPECT_EQ(teil<QComboBox>(&e, "flowAktion")->currentText(), u"Nachfass-Entwurf"_s);
 
     // Switching AI functions on rebuilds the open editor.
     KI::aktivDefault.write(UserDefaults::shared(), true);
-    EXPECT_EQ(teil<QComboBox>(e, "flowAktion")->count(), 7);
-    EXPECT_EQ(teil<QComboBox>(e, "flowAktion")->currentText(), u"Nachfass-Entwurf"_s);
+    EXPECT_EQ(teil<QComboBox>(&e, "flowAktion")->count(), 7);
+    EXPECT_EQ(teil<QComboBox>(&e, "flowAktion")->currentText(), u"Nachfass-Entwurf"_s);
 }
 
 TEST_F(FlowEditorViewTest, TheNameIsWrittenOnEveryChangeWithoutResettingTheField)
 {
     FlowEditorView& e = oeffnen(regel(u"Alt"_s, Flow::Trigger::taskOhneOwner));
-    EXPECT_EQ(teil<QLineEdit>(e, "flowName")->text(), u"Alt"_s);
+    EXPECT_EQ(teil<QLineEdit>(&e, "flowName")->text(), u"Alt"_s);
     const qint64 vorher = projects->changeCounter();
-    teil<QLineEdit>(e, "flowName")->setFocus();
-    teil<QLineEdit>(e, "flowName")->selectAll();
-    QTest::keyClicks(teil<QLineEdit>(e, "flowName"), u"Neu x"_s);
+    teil<QLineEdit>(&e, "flowName")->setFocus();
+    teil<QLineEdit>(&e, "flowName")->selectAll();
+    QTest::keyClicks(teil<QLineEdit>(&e, "flowName"), u"Neu x"_s);
     EXPECT_EQ(projects->changeCounter(), vorher + 5) << "one update per keystroke";
     EXPECT_EQ(gespeicherteRegel().name, u"Neu x"_s);
-    QTest::keyClick(teil<QLineEdit>(e, "flowName"), Qt::Key_Space);
+    QTest::keyClick(teil<QLineEdit>(&e, "flowName"), Qt::Key_Space);
     EXPECT_EQ(gespeicherteRegel().name, u"Neu x"_s) << "blanks at the end are trimmed";
-    EXPECT_EQ(teil<QLineEdit>(e, "flowName")->text(), u"Neu x "_s) << "the field being typed in keeps what was typed";
+    EXPECT_EQ(teil<QLineEdit>(&e, "flowName")->text(), u"Neu x "_s) << "the field being typed in keeps what was typed";
 }
 
 // A threshold typed and not confirmed is kept however the sheet closes, also
@@ -205,7 +197,7 @@ TEST_F(FlowEditorViewTest, ATypedThresholdIsStoredWhenTheSheetCloses)
             e->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(e));
         }
-        ZahlFeld* feld = teil<ZahlFeld>(*e, "schwelleFeld");
+        ZahlFeld* feld = teil<ZahlFeld>(e, "schwelleFeld");
         feld->setFocus();
         feld->selectAll();
         QTest::keyClicks(feld, QString::number(wert));
@@ -220,12 +212,12 @@ TEST_F(FlowEditorViewTest, ATypedThresholdIsStoredWhenTheSheetCloses)
 TEST_F(FlowEditorViewTest, ADeletedRuleTurnsIntoNotFoundAndLaterWritesChangeNothing)
 {
     FlowEditorView& e = oeffnen(regel(u"R"_s, Flow::Trigger::taskOhneOwner));
-    EXPECT_FALSE(teil<QLabel>(e, "flowFehlt")->isVisibleTo(&e));
-    QLineEdit* name = teil<QLineEdit>(e, "flowName");
+    EXPECT_FALSE(teil<QLabel>(&e, "flowFehlt")->isVisibleTo(&e));
+    QLineEdit* name = teil<QLineEdit>(&e, "flowName");
     projects->aendern(projectId, [](Project& p) { p.flows.clear(); });
-    EXPECT_TRUE(teil<QLabel>(e, "flowFehlt")->isVisibleTo(&e));
-    EXPECT_EQ(teil<QLabel>(e, "flowFehlt")->text(), u"Flow nicht gefunden."_s);
-    EXPECT_FALSE(teil<QWidget>(e, "flowFormular")->isVisibleTo(&e));
+    EXPECT_TRUE(teil<QLabel>(&e, "flowFehlt")->isVisibleTo(&e));
+    EXPECT_EQ(teil<QLabel>(&e, "flowFehlt")->text(), u"Flow nicht gefunden."_s);
+    EXPECT_FALSE(teil<QWidget>(&e, "flowFormular")->isVisibleTo(&e));
 
     const qint64 vorher = projects->changeCounter();
     QTest::keyClicks(name, u"x"_s);
