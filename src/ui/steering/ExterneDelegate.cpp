@@ -44,19 +44,25 @@ QRect externeInnen(const QRect& zeile)
     return zeile.adjusted(Kit::space::row, 0, -Kit::space::row, 0);
 }
 
-// A caption with a symbol before it in one role colour; answers the width used.
+// A caption with a symbol before it in one role colour, ended with "…" where
+// it would pass the right edge, and left out where not even that fits;
+// answers the width used.
 int symbolText(QPainter* p, const QString& symbol, const QString& text, Kit::Role rolle, const QStyleOptionViewItem& option,
-               int x, const QRect& r)
+               int x, int rechts, const QRect& r)
 {
     const QColor farbe = Kit::colour(rolle, option.palette);
     const int bild = Kit::symbolPixels(10);
-    p->drawPixmap(QPoint(x, r.center().y() - bild / 2), symbolPixmap(symbol, bild, farbe, p->device()->devicePixelRatioF()));
     const QFont f = Kit::font(Kit::Text::caption, option.font);
-    const int w = QFontMetrics(f).horizontalAdvance(text);
+    const QFontMetrics fm(f);
     const int links = x + bild + Kit::space::small;
+    const QString gezeigt = fm.elidedText(text, Qt::ElideRight, rechts - links);
+    if (links >= rechts || gezeigt.isEmpty() || gezeigt == QStringLiteral("…"))
+        return 0;
+    const int w = fm.horizontalAdvance(gezeigt);
+    p->drawPixmap(QPoint(x, r.center().y() - bild / 2), symbolPixmap(symbol, bild, farbe, p->device()->devicePixelRatioF()));
     p->setFont(f);
     p->setPen(farbe);
-    p->drawText(QRect(links, r.top(), w, r.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+    p->drawText(QRect(links, r.top(), w, r.height()), Qt::AlignVCenter | Qt::AlignLeft, gezeigt);
     return links + w - x;
 }
 
@@ -101,20 +107,21 @@ void ExterneDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     ProjektBadge badge(index.data(ExterneModell::ProjektRolle).toString());
     x += KitStempel::stempeln(p, badge, option, x, r) + externeAbstand;
 
+    // The labels yield to the button when the row is narrow, cut with "…".
+    const int rechts = knopfR.left() - externeAbstand;
     const QFont klein = Kit::font(Kit::Text::caption, option.font);
-    const QString aufgaben = index.data(ExterneModell::AufgabenRolle).toString();
+    const QString aufgaben = QFontMetrics(klein).elidedText(index.data(ExterneModell::AufgabenRolle).toString(),
+                                                            Qt::ElideRight, std::max(0, rechts - x));
     const int aufgabenBreite = QFontMetrics(klein).horizontalAdvance(aufgaben);
     p->setFont(klein);
     p->setPen(Kit::colour(Kit::Role::secondary, pal));
     p->drawText(QRect(x, r.top(), aufgabenBreite, r.height()), Qt::AlignVCenter | Qt::AlignLeft, aufgaben);
     x += aufgabenBreite + externeAbstand;
-    // The labels yield to the button when the row is narrow.
-    p->setClipRect(QRect(r.left(), r.top(), std::max(0, knopfR.left() - externeAbstand - r.left()), r.height()));
     if (const QVariant v = index.data(ExterneModell::UeberfaelligRolle); v.isValid())
-        x += symbolText(p, QStringLiteral("calendar.badge.exclamationmark"), v.toString(), Kit::Role::red, option, x, r) + externeAbstand;
+        if (const int w = symbolText(p, QStringLiteral("calendar.badge.exclamationmark"), v.toString(), Kit::Role::red, option, x, rechts, r))
+            x += w + externeAbstand;
     if (const QVariant v = index.data(ExterneModell::StilleRolle); v.isValid())
-        symbolText(p, QStringLiteral("zzz"), v.toString(), Kit::Role::orange, option, x, r);
-    p->setClipping(false);
+        symbolText(p, QStringLiteral("zzz"), v.toString(), Kit::Role::orange, option, x, rechts, r);
 
     QPushButton knopf;
     richteNachfassKnopf(knopf);

@@ -1,6 +1,7 @@
 #include "ui/team/FirmaSection.h"
 
 #include "model/ProjektTeam.h"
+#include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
@@ -67,7 +68,7 @@ FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, Zei
     kopf->setSpacing(Kit::space::medium);
     m_symbol = new QLabel(flaeche);
     kopf->addWidget(m_symbol);
-    m_name = new QLineEdit(flaeche);
+    m_name = new GekuerztesFeld(flaeche);
     m_name->setObjectName(QStringLiteral("firmaName"));
     m_name->setPlaceholderText(tr("Firma"));
     m_name->setAccessibleName(tr("Firma"));

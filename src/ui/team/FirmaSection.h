@@ -19,6 +19,8 @@ class QVBoxLayout;
 
 namespace kx {
 
+class GekuerztesFeld;
+
 class Kapsel;
 class PersonEintrag;
 
@@ -42,7 +44,7 @@ public:
     // The role colour of the symbol and the role capsule.
     static Kit::Role farbe(ProjektFirma::Rolle rolle);
 
-    QLineEdit* nameFeld() const { return m_name; }
+    GekuerztesFeld* nameFeld() const { return m_name; }
     Kapsel* rolle() const { return m_rolle; }
     QMenu* rollenMenu() const { return m_rollenMenu; }
     QToolButton* zusammenfuehren() const { return m_zusammenfuehren; }
@@ -60,7 +62,7 @@ private:
     QUuid m_id;
     QLabel* m_symbol;
     std::optional<ProjektFirma::Rolle> m_symbolRolle;
-    QLineEdit* m_name;
+    GekuerztesFeld* m_name;
     Kapsel* m_rolle;
     QMenu* m_rollenMenu;
     QLabel* m_anzahl;

@@ -1,6 +1,7 @@
 #include "SteuerungFixture.h"
 
 #include "support/Warten.h"
+#include "ui/steering/ExterneDelegate.h"
 #include "ui/steering/ExterneModell.h"
 #include "ui/steering/ExterneSektion.h"
 #include "ui/steering/NachfassEntwurf.h"
@@ -10,6 +11,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListView>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -26,6 +30,57 @@ Date externTag(int tag, int monat = 3)
 {
     return Date::fromDateTime(QDateTime(QDate(2026, monat, tag), QTime(9, 0)));
 }
+
+// A paint device that records where each text is drawn and in which font.
+class TextFang : public QPaintDevice {
+public:
+    struct Text {
+        QPointF punkt;
+        QString text;
+        QFont font;
+    };
+    std::vector<Text> texte;
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 2000;
+        case PdmHeight: return 200;
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextFang& fang) : m_fang(fang) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& zustand) override
+        {
+            if (zustand.state() & DirtyFont)
+                m_font = zustand.font();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& punkt, const QTextItem& text) override
+        {
+            m_fang.texte.push_back({punkt, text.text(), m_font});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextFang& m_fang;
+        QFont m_font;
+    };
+    mutable Engine m_engine{*this};
+};
 
 class ExterneSektionTest : public SteuerungFixture {
 protected:
@@ -102,6 +157,39 @@ TEST_F(ExterneSektionTest, LongestSilenceFirstAndTheLabelsAtTheDefaultThreshold)
                                      u"Vier||"_s, u"AuchVier||"_s, u"Drei||"_s, u"Nie|noch nie Rückmeldung|"_s,
                                      u"Heute||"_s}));
     EXPECT_EQ(view->externe()->modell()->index(0).data(ExterneModell::AufgabenRolle).toString(), u"1 Aufgabe(n)"_s);
+}
+
+// In a narrow row the labels before the button end with "…" or are left
+// out; none is cut off mid-letter by the button.
+TEST_F(ExterneSektionTest, LabelsOfANarrowRowEndBeforeTheButton)
+{
+    person(u"Anna"_s, 5);
+    const QString nord = projekt(u"Nordwerk"_s);
+    externer(nord, u"Sieben"_s, externTag(23, 2), true);
+    zeige();
+    ASSERT_EQ(zeilen(), 1);
+    const QAbstractItemDelegate* delegate = view->externe()->liste()->itemDelegate();
+    const QModelIndex zeile = view->externe()->modell()->index(0);
+    for (const int breite : {300, 360, 420, 900}) {
+        SCOPED_TRACE(breite);
+        QStyleOptionViewItem option;
+        option.initFrom(view->externe()->liste());
+        option.rect = QRect(0, 0, breite, ExterneDelegate::zeilenHoehe());
+        TextFang fang;
+        QPainter maler(&fang);
+        delegate->paint(&maler, option, zeile);
+        maler.end();
+        const int rechts = ExterneDelegate::knopfRechteck(option.rect).left();
+        bool gekuerzt = false;
+        for (const TextFang::Text& t : fang.texte) {
+            if (t.punkt.x() >= rechts)
+                continue; // the button's own caption
+            EXPECT_LE(t.punkt.x() + QFontMetricsF(t.font).horizontalAdvance(t.text), rechts) << t.text.toStdString();
+            gekuerzt = gekuerzt || t.text.endsWith(QChar(0x2026));
+        }
+        if (breite == 900)
+            EXPECT_FALSE(gekuerzt) << "a wide row shows every label whole";
+    }
 }
 
 TEST_F(ExterneSektionTest, TheFirstActiveRuleSetsTheThreshold)

@@ -7,6 +7,7 @@
 #include "sync/SyncEngine.h"
 #include "ui/admin/ProjektZugriffSection.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/team/BeteiligteDublettenView.h"

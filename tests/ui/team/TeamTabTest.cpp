@@ -3,10 +3,12 @@
 #include "support/SyncTestServer.h"
 
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/GekuerztesFeld.h"
 #include "ui/team/BeteiligteDublettenView.h"
 #include "ui/team/FirmaSection.h"
 #include "ui/team/PersonEintrag.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -147,6 +149,21 @@ TEST_F(TeamTabTest, FirmRenameWritesOrganisationAtEachKeystrokeAndMayBeEmpty)
     EXPECT_EQ(p.firmen[0].name, QString());
     EXPECT_EQ(finde(p, a.id)->organisation, QString());
     EXPECT_EQ(name->placeholderText(), u"Firma"_s);
+}
+
+// In a narrow column a long firm name shows its start with "…", not its end.
+TEST_F(TeamTabTest, ALongFirmNameShowsItsStartWhileNotEdited)
+{
+    const ProjektFirma f = firma(u"Schnittstelle Lastenheft Ingenieurgesellschaft Nord mbH & Co. KG"_s);
+    aendern([&](Project& p) { p.firmen = {f}; });
+    ProjectTeamView& t = oeffnen();
+    t.resize(420, t.height());
+    QCoreApplication::processEvents();
+    GekuerztesFeld* name = sektion(f.id)->nameFeld();
+    ASSERT_LT(name->width(), name->fontMetrics().horizontalAdvance(f.name));
+    EXPECT_TRUE(name->sichtbarerText().startsWith(u"Schnittstelle"_s)) << name->sichtbarerText().toStdString();
+    EXPECT_TRUE(name->sichtbarerText().endsWith(QChar(0x2026)));
+    EXPECT_EQ(name->text(), f.name);
 }
 
 TEST_F(TeamTabTest, MergeMovesPeopleAndJoinsNotesDeleteLeavesThemWithoutFirm)
