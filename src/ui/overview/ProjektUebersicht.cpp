@@ -22,7 +22,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlText.h"
 #include "ui/kit/ZeilenListe.h"
-#include "ui/overview/KachelRaster.h"
+#include "ui/kit/KachelRaster.h"
 #include "ui/overview/Tafel.h"
 #include "ui/overview/UebersichtKit.h"
 

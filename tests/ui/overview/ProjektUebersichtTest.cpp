@@ -3,7 +3,7 @@
 #include "ui/kit/FristChip.h"
 #include "ui/kit/KlappListe.h"
 #include "ui/kit/PersonChip.h"
-#include "ui/overview/KachelRaster.h"
+#include "ui/kit/KachelRaster.h"
 #include "ui/overview/Tafel.h"
 
 #include "UebersichtFixture.h"

@@ -670,6 +670,7 @@ TEST_F(ProjectDetailTest, SheetsOpenFromTheirPlacesOverTheScreen)
     ASSERT_TRUE(raci);
     EXPECT_FALSE(raci->isEnabled()) << "one row has nothing to consolidate";
     projects->aendern(p.id, [](Project& x) { x.raci.push_back({.id = QUuid::createUuid(), .aufgabe = u"Test"_s}); });
+    QCoreApplication::processEvents(); // the section follows its project once per turn
     EXPECT_TRUE(raci->isEnabled());
     raci->click();
     const auto blaetter = s.findChildren<RaciConsolidateView*>();

@@ -1,4 +1,4 @@
-#include "ui/overview/KachelRaster.h"
+#include "ui/kit/KachelRaster.h"
 
 #include <QWidget>
 
