@@ -60,24 +60,9 @@ QString datenErzeugen(const QString& ordner)
 {
     bench::ProjectGenerator generator;
     auto projekte = generator.projects(68 * 1024 * 1024);
-    Project gross = generator.project(int(projekte.size()));
+    Project gross = generator.grossesProjekt(int(projekte.size()));
     gross.id = QStringLiteral("20260101-000000");
     gross.name = QStringLiteral("Großprojekt");
-    const auto aufgaben = gross.aufgaben;
-    const auto beteiligte = gross.beteiligte;
-    for (std::size_t i = 0; gross.aufgaben.size() < 2000; ++i) {
-        ProjektAufgabe a = aufgaben[i % aufgaben.size()];
-        a.id = QUuid::createUuid();
-        a.nummer = 0;
-        gross.aufgaben.push_back(std::move(a));
-    }
-    for (std::size_t i = 0; gross.beteiligte.size() < 200; ++i) {
-        Beteiligter b = beteiligte[i % beteiligte.size()];
-        b.id = QUuid::createUuid();
-        b.nummer = 0;
-        gross.beteiligte.push_back(std::move(b));
-    }
-    gross.nummerierungAbgleichen();
     projekte.insert(projekte.begin(), gross);
     QDir().mkpath(ordner);
     QSaveFile f(ordner + QStringLiteral("/projects.json"));

@@ -75,24 +75,9 @@ void waitForWrite(const ProjectStore& store)
 // A project of the generator grown to 2 000 tasks and 200 participants.
 Project grossesProjekt(bench::ProjectGenerator& generator, int index)
 {
-    Project gross = generator.project(index);
+    Project gross = generator.grossesProjekt(index);
     gross.id = QStringLiteral("20260101-000000");
     gross.name = QStringLiteral("Großprojekt");
-    const auto aufgaben = gross.aufgaben;
-    const auto beteiligte = gross.beteiligte;
-    for (std::size_t i = 0; gross.aufgaben.size() < 2000; ++i) {
-        ProjektAufgabe a = aufgaben[i % aufgaben.size()];
-        a.id = QUuid::createUuid();
-        a.nummer = 0;
-        gross.aufgaben.push_back(std::move(a));
-    }
-    for (std::size_t i = 0; gross.beteiligte.size() < 200; ++i) {
-        Beteiligter b = beteiligte[i % beteiligte.size()];
-        b.id = QUuid::createUuid();
-        b.nummer = 0;
-        gross.beteiligte.push_back(std::move(b));
-    }
-    gross.nummerierungAbgleichen();
     return gross;
 }
 

@@ -265,4 +265,25 @@ std::vector<Project> ProjectGenerator::projects(qsizetype targetBytes)
     return out;
 }
 
+Project ProjectGenerator::grossesProjekt(int index)
+{
+    Project gross = project(index);
+    const auto aufgaben = gross.aufgaben;
+    const auto beteiligte = gross.beteiligte;
+    for (std::size_t i = 0; gross.aufgaben.size() < 2000; ++i) {
+        ProjektAufgabe a = aufgaben[i % aufgaben.size()];
+        a.id = QUuid::createUuid();
+        a.nummer = 0;
+        gross.aufgaben.push_back(std::move(a));
+    }
+    for (std::size_t i = 0; gross.beteiligte.size() < 200; ++i) {
+        Beteiligter b = beteiligte[i % beteiligte.size()];
+        b.id = QUuid::createUuid();
+        b.nummer = 0;
+        gross.beteiligte.push_back(std::move(b));
+    }
+    gross.nummerierungAbgleichen();
+    return gross;
+}
+
 } // namespace kx::bench

@@ -18,6 +18,8 @@ public:
     Project project(int index);
     // Projects until their JSON form holds about targetBytes.
     std::vector<Project> projects(qsizetype targetBytes);
+    // A project grown to 2 000 tasks and 200 participants by copying its own.
+    Project grossesProjekt(int index);
 
 private:
     QString words(int count);

@@ -62,6 +62,15 @@ public:
         QHash<QString, qsizetype> stellen;
     };
     static Schluessel schluesselVon(const std::vector<QUuid>& ids);
+    // The same for records, read through their id member (`&Record::id`).
+    template<class Records, class Id> static Schluessel schluesselVon(const Records& records, Id id)
+    {
+        std::vector<QUuid> ids;
+        ids.reserve(std::size(records));
+        for (const auto& record : records)
+            ids.push_back(std::invoke(id, record));
+        return schluesselVon(ids);
+    }
     // The record id a row key stands for.
     static QUuid idVon(const QString& schluessel);
     // Every row is built at once, for a list its caller keeps short (one page of a longer one).

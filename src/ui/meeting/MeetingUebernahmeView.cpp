@@ -54,11 +54,7 @@ ZeilenListe::Schluessel schluessel(const std::vector<MeetingUebernahme::TaskKand
 
 ZeilenListe::Schluessel schluessel(const std::vector<MeetingUebernahme::RueckmeldungKandidat>& kandidaten)
 {
-    std::vector<QUuid> ids;
-    ids.reserve(kandidaten.size());
-    for (const MeetingUebernahme::RueckmeldungKandidat& k : kandidaten)
-        ids.push_back(k.id);
-    return ZeilenListe::schluesselVon(ids);
+    return ZeilenListe::schluesselVon(kandidaten, &MeetingUebernahme::RueckmeldungKandidat::id);
 }
 
 } // namespace

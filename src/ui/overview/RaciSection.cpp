@@ -205,11 +205,7 @@ void RaciSection::folgen()
 
     // Cards stay by their row's id and follow it, so typing keeps its field.
     // A row id met twice (a hand-edited file) still gets a card of its own.
-    std::vector<QUuid> ids;
-    ids.reserve(zeilen.size());
-    for (const RACIEintrag& r : zeilen)
-        ids.push_back(r.id);
-    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(zeilen, &RACIEintrag::id);
     m_zeilen = std::move(zeilen);
     m_stellen = std::move(schluessel.stellen);
     // An empty list takes no gap in the column.

@@ -57,11 +57,7 @@ AbrechnungsartenAuswahl::AbrechnungsartenAuswahl(const PersonStore& personen, Pr
 void AbrechnungsartenAuswahl::aktualisieren()
 {
     m_arten = aktiveArten(m_personen);
-    std::vector<QUuid> ids;
-    ids.reserve(m_arten.size());
-    for (const Abrechnungsart& a : m_arten)
-        ids.push_back(a.id);
-    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(m_arten, &Abrechnungsart::id);
     m_stellen = std::move(schluessel.stellen);
     m_liste->setZeilen(std::move(schluessel.liste));
     m_leer->setVisible(m_arten.empty());

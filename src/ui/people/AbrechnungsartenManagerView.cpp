@@ -134,11 +134,7 @@ void AbrechnungsartenManagerView::aktualisieren()
 {
     m_arten = m_personen.abrechnungsarten();
     m_buchungen = buchungen(m_projekte);
-    std::vector<QUuid> ids;
-    ids.reserve(m_arten.size());
-    for (const Abrechnungsart& a : m_arten)
-        ids.push_back(a.id);
-    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(m_arten, &Abrechnungsart::id);
     m_stellen = std::move(schluessel.stellen);
     m_liste->setZeilen(std::move(schluessel.liste));
 }

@@ -86,11 +86,7 @@ void PersonAbwesenheitenSection::aktualisieren()
     const Person* p = m_personen.person(m_personId);
     m_eintraege = sortiert(p ? p->verfuegbarkeit : std::vector<Verfuegbarkeit>{});
     m_leer->setVisible(m_eintraege.empty());
-    std::vector<QUuid> ids;
-    ids.reserve(m_eintraege.size());
-    for (const Verfuegbarkeit& v : m_eintraege)
-        ids.push_back(v.id);
-    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(m_eintraege, &Verfuegbarkeit::id);
     m_stellen = std::move(schluessel.stellen);
     m_liste->setZeilen(std::move(schluessel.liste));
 }

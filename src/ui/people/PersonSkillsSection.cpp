@@ -87,11 +87,7 @@ void PersonSkillsSection::aktualisieren()
 {
     const Person* p = m_personen.person(m_personId);
     m_skills = p ? p->skills : std::vector<SkillLevel>{};
-    std::vector<QUuid> ids;
-    ids.reserve(m_skills.size());
-    for (const SkillLevel& s : m_skills)
-        ids.push_back(s.skillId);
-    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(m_skills, &SkillLevel::skillId);
     m_stellen = std::move(schluessel.stellen);
     m_liste->setZeilen(std::move(schluessel.liste));
     menuFuellen();

@@ -83,11 +83,7 @@ int SkillManagerView::traeger(const PersonStore& personen, const QUuid& skillId)
 void SkillManagerView::aktualisieren()
 {
     m_skills = m_personen.skills();
-    std::vector<QUuid> ids;
-    ids.reserve(m_skills.size());
-    for (const Skill& s : m_skills)
-        ids.push_back(s.id);
-    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(m_skills, &Skill::id);
     m_stellen = std::move(schluessel.stellen);
     m_liste->setZeilen(std::move(schluessel.liste));
     m_leer->setVisible(m_skills.empty());

@@ -142,11 +142,7 @@ std::vector<Person> TeamVerwaltungView::mitglieder(const PersonStore& personen, 
 void TeamVerwaltungView::aktualisieren()
 {
     m_teams = m_personen.teams();
-    std::vector<QUuid> ids;
-    ids.reserve(m_teams.size());
-    for (const Team& t : m_teams)
-        ids.push_back(t.id);
-    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(m_teams, &Team::id);
     m_stellen = std::move(schluessel.stellen);
     m_liste->setZeilen(std::move(schluessel.liste));
     m_leer->setVisible(m_teams.empty());

@@ -213,11 +213,7 @@ void ProzessKarte::zeigeKopf(const ProzessInstanz& instanz)
 
 void ProzessKarte::zeigePunkte(const ProzessInstanz& instanz)
 {
-    std::vector<QUuid> ids;
-    ids.reserve(instanz.punkte.size());
-    for (const ProzessPunkt& punkt : instanz.punkte)
-        ids.push_back(punkt.id);
-    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(instanz.punkte, &ProzessPunkt::id);
     m_stellen = std::move(schluessel.stellen);
     m_punkte->setZeilen(std::move(schluessel.liste));
 }

@@ -199,11 +199,7 @@ void ProzessvorlageKarte::zeigen(const Prozessvorlage& vorlage)
 void ProzessvorlageKarte::zeigeSchritte(const Prozessvorlage& vorlage)
 {
     // Rows are kept by step id, so the field being typed in stays the same widget.
-    std::vector<QUuid> ids;
-    ids.reserve(vorlage.schritte.size());
-    for (const ProzessSchritt& s : vorlage.schritte)
-        ids.push_back(s.id);
-    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(vorlage.schritte, &ProzessSchritt::id);
     m_stellen = std::move(schluessel.stellen);
     m_schritte->setZeilen(std::move(schluessel.liste));
 }

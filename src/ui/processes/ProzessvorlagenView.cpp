@@ -173,11 +173,7 @@ void ProzessvorlagenView::aktualisieren()
 {
     const auto& vorlagen = m_personen.prozessvorlagen();
     // Cards are kept by template id, so each keeps whether it is open and the field being typed in.
-    std::vector<QUuid> ids;
-    ids.reserve(vorlagen.size());
-    for (const Prozessvorlage& v : vorlagen)
-        ids.push_back(v.id);
-    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(vorlagen, &Prozessvorlage::id);
     m_stellen = std::move(schluessel.stellen);
     m_liste->setZeilen(std::move(schluessel.liste));
     m_leer->setVisible(vorlagen.empty());
