@@ -134,7 +134,7 @@ TEST_F(SyncVieleDokumenteTest, UpToFourDocumentsTravelAtOnceAndAreTakenInListOrd
 
 // The first of eight documents is held back, so the outcomes of the first
 // four are ready together, and taking one in keeps the UI thread busy 5 ms
-// (a screen following the store): the event loop turns between any two.
+// (a screen following the store): the event loop turns between any two of them.
 TEST_F(SyncVieleDokumenteTest, OutcomesReadyTogetherLeaveTheEventLoopATurnBetweenThem)
 {
     constexpr int anzahl = 8;
@@ -156,7 +156,9 @@ TEST_F(SyncVieleDokumenteTest, OutcomesReadyTogetherLeaveTheEventLoopATurnBetwee
     a->sync();
 
     ASSERT_EQ(rundeBeimUebernehmen.size(), std::size_t(anzahl));
-    for (std::size_t i = 1; i < rundeBeimUebernehmen.size(); ++i)
+    // The later four start one by one as places come free, so only the first
+    // four are surely ready together.
+    for (std::size_t i = 1; i < 4; ++i)
         EXPECT_GT(rundeBeimUebernehmen[i], rundeBeimUebernehmen[i - 1]) << "no turn before the document " << i + 1;
 }
 
