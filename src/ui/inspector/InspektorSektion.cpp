@@ -15,9 +15,7 @@ InspektorSektion::InspektorSektion(const QString& titel, int abstand, QWidget* p
     setAccessibleName(titel);
     auto* kopf = Kit::textLabel(titel.toUpper(), Kit::Text::caption2, this);
     kopf->setFont(Kit::bold(kopf->font()));
-    // Capitals with umlauts need the full line height, or their dots are cut.
     kopf->setWordWrap(false);
-    kopf->setMinimumHeight(QFontMetrics(kopf->font()).height() + Kit::space::tiny);
     Kit::setTextRole(kopf, Kit::Role::secondary);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(Kit::margins(Kit::space::large));

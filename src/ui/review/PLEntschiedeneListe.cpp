@@ -26,7 +26,6 @@ QLabel* zeilenText(Kit::Role farbe, QWidget* parent, bool fett = false)
     l->setTextFormat(Qt::PlainText);
     l->setFont(fett ? Kit::bold(Kit::font(Kit::Text::caption)) : Kit::font(Kit::Text::caption));
     Kit::setTextRole(l, farbe);
-    l->setContentsMargins(0, Kit::space::tiny, 0, 0); // room for the dots of a capital umlaut
     return l;
 }
 

@@ -60,8 +60,6 @@ QLabel* textLabel(Kit::Text stil, Kit::Role farbe)
     l->setTextFormat(Qt::PlainText);
     l->setFont(Kit::font(stil));
     Kit::setTextRole(l, farbe);
-    // Room for the dots of a capital umlaut in the first line at small sizes.
-    l->setContentsMargins(0, Kit::space::tiny, 0, 0);
     return l;
 }
 
