@@ -84,17 +84,29 @@ void TenantPoolDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     x += KitStempel::stempeln(p, punkt, option, x, r) + abstand;
     StatusKapsel status(a.status, true);
     x += KitStempel::stempeln(p, status, option, x, r) + abstand;
-    ProjektBadge badge(z->projekt->name);
-    const int badgeBreite = badge.sizeHint().width();
+    // Title and project share the rest; when both do not fit, the project
+    // gets at most two fifths and both end with "…".
     const QFont titelFont = Kit::font(Kit::Text::callout, option.font);
-    const int titelPlatz = std::max(0, rechts - x - badgeBreite - abstand);
-    const QString titel = QFontMetrics(titelFont).elidedText(a.titel, Qt::ElideRight, titelPlatz);
+    const QFontMetrics titelMass(titelFont);
+    const int frei = std::max(0, rechts - x - abstand);
+    ProjektBadge badge(z->projekt->name);
+    badge.setFont(option.font);
+    int badgeBreite = badge.sizeHint().width();
+    if (titelMass.horizontalAdvance(a.titel) + badgeBreite > frei && badgeBreite > frei * 2 / 5) {
+        const QFont badgeFont = Kit::bold(Kit::font(Kit::Text::caption2, badge.font()));
+        const int rand = badgeBreite - QFontMetrics(badgeFont).horizontalAdvance(z->projekt->name);
+        const QString kurz = QFontMetrics(badgeFont).elidedText(z->projekt->name, Qt::ElideRight, frei * 2 / 5 - rand);
+        badge.setTeile({{.text = kurz, .style = Kit::Text::caption2, .bold = true, .role = Kit::Role::purple}});
+        badgeBreite = kurz.isEmpty() ? 0 : badge.sizeHint().width();
+    }
+    const int titelPlatz = std::max(0, frei - badgeBreite);
+    const QString titel = titelMass.elidedText(a.titel, Qt::ElideRight, titelPlatz);
     p->setFont(titelFont);
     p->setPen(Kit::colour(Kit::Role::primary, pal));
-    const int titelBreite = QFontMetrics(titelFont).horizontalAdvance(titel);
+    const int titelBreite = titelMass.horizontalAdvance(titel);
     p->drawText(QRect(x, r.top(), titelBreite, r.height()), Qt::AlignVCenter | Qt::AlignLeft, titel);
     x += titelBreite + abstand;
-    if (x + badgeBreite <= rechts)
+    if (badgeBreite > 0 && x + badgeBreite <= rechts)
         KitStempel::stempeln(p, badge, option, x, r);
     p->restore();
 }

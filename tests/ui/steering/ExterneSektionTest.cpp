@@ -1,5 +1,6 @@
 #include "SteuerungFixture.h"
 
+#include "support/TextFang.h"
 #include "support/Warten.h"
 #include "ui/steering/ExterneDelegate.h"
 #include "ui/steering/ExterneModell.h"
@@ -30,57 +31,6 @@ Date externTag(int tag, int monat = 3)
 {
     return Date::fromDateTime(QDateTime(QDate(2026, monat, tag), QTime(9, 0)));
 }
-
-// A paint device that records where each text is drawn and in which font.
-class TextFang : public QPaintDevice {
-public:
-    struct Text {
-        QPointF punkt;
-        QString text;
-        QFont font;
-    };
-    std::vector<Text> texte;
-
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return 2000;
-        case PdmHeight: return 200;
-        case PdmDepth: return 32;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        explicit Engine(TextFang& fang) : m_fang(fang) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState& zustand) override
-        {
-            if (zustand.state() & DirtyFont)
-                m_font = zustand.font();
-        }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTextItem(const QPointF& punkt, const QTextItem& text) override
-        {
-            m_fang.texte.push_back({punkt, text.text(), m_font});
-        }
-        Type type() const override { return User; }
-
-    private:
-        TextFang& m_fang;
-        QFont m_font;
-    };
-    mutable Engine m_engine{*this};
-};
 
 class ExterneSektionTest : public SteuerungFixture {
 protected:

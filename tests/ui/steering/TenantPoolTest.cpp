@@ -1,5 +1,6 @@
 #include "SteuerungFixture.h"
 
+#include "support/TextFang.h"
 #include "support/Warten.h"
 #include "ui/steering/SteuerungsRechner.h"
 #include "ui/steering/TenantPoolDelegate.h"
@@ -8,6 +9,8 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -131,6 +134,42 @@ TEST_F(TenantPoolTest, NoReadyTaskGivesTheEmptyTextAndACountOfZero)
     EXPECT_EQ(view->pool()->leerText()->text(), u"Der Pool ist leer."_s);
     EXPECT_TRUE(view->pool()->untertitel()->startsWith(u"0 Aufgabe(n) bereit"_s));
     EXPECT_FALSE(view->pool()->liste()->isVisible());
+}
+
+// A narrow row keeps a readable start of the title beside the project
+// badge: the two share the room instead of the project taking it all.
+TEST_F(TenantPoolTest, ANarrowRowShowsTheStartOfTitleAndProject)
+{
+    const QString id = projekt(u"Migration Meilenstein Abnahme Lieferant"_s);
+    bereit(id, u"Dokumentation Schnittstelle Lastenheft Freigabe"_s);
+    zeige(SteuerungsBereich::pool);
+    QListView* liste = view->pool()->liste();
+    ASSERT_EQ(liste->model()->rowCount(), 1);
+    for (const int breite : {420, 520, 700, 1400}) {
+        SCOPED_TRACE(breite);
+        QStyleOptionViewItem option;
+        option.initFrom(liste);
+        option.rect = QRect(0, 0, breite, TenantPoolDelegate::zeilenHoehe);
+        TextFang fang;
+        QPainter maler(&fang);
+        liste->itemDelegate()->paint(&maler, option, liste->model()->index(0, 0));
+        maler.end();
+        auto gezeigt = [&](const QString& ganz) -> const TextFang::Text* {
+            for (const TextFang::Text& t : fang.texte) {
+                QString anfang = t.text;
+                anfang.remove(QChar(0x2026));
+                if (anfang.size() >= 4 && ganz.startsWith(anfang))
+                    return &t;
+            }
+            return nullptr;
+        };
+        const TextFang::Text* titel = gezeigt(u"Dokumentation Schnittstelle Lastenheft Freigabe"_s);
+        ASSERT_TRUE(titel) << "the title shows at least its first letters";
+        // The project badge is stamped as a picture right after the title.
+        const qreal titelEnde = titel->punkt.x() + QFontMetricsF(titel->font).horizontalAdvance(titel->text);
+        const bool badge = std::ranges::any_of(fang.bilder, [&](const QRectF& b) { return b.left() >= titelEnde && b.width() >= 40; });
+        EXPECT_TRUE(badge) << "the project keeps a badge of its own";
+    }
 }
 
 } // namespace
