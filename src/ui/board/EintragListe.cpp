@@ -33,8 +33,18 @@ EintragListe::EintragListe(Aktionen aktionen, QWidget* parent)
 
 void EintragListe::setzen(const Board::Eintraege& eintraege, bool erledigteOffen)
 {
+    // The keyboard's row belongs to its entry: when the rows change, it goes where that entry went.
+    const ProjektAufgabe* vorher = currentIndex().isValid() ? m_modell->eintrag(currentIndex().row()) : nullptr;
+    const std::optional<QUuid> aktuell = vorher ? std::optional(vorher->id) : std::nullopt;
     m_modell->setzen(eintraege, erledigteOffen);
     anpassen();
+    if (!aktuell || currentIndex().isValid())
+        return;
+    for (int row = 0; row < m_modell->rowCount(); ++row)
+        if (const ProjektAufgabe* e = m_modell->eintrag(row); e && e->id == *aktuell) {
+            setCurrentIndex(m_modell->index(row));
+            return;
+        }
 }
 
 void EintragListe::anpassen()

@@ -231,7 +231,8 @@ void DokumenteBlock::anhaengen(const std::optional<QUuid>& taetigkeitId)
 void DokumenteBlock::importieren(const QStringList& pfade, const std::optional<QUuid>& taetigkeitId)
 {
     setFehler(std::nullopt);
-    const int lauf = ++m_lauf;
+    if (m_laufend == 0)
+        m_verweise.clear();
     ++m_laufend;
     // The run keeps the ids it started with and writes through the store,
     // also when the panel closes or shows another task meanwhile.
@@ -240,7 +241,7 @@ void DokumenteBlock::importieren(const QStringList& pfade, const std::optional<Q
     QPointer<DokumenteBlock> self(this);
     auto verweise = std::make_shared<QStringList>(); // touched on the UI thread only
     QApplication* app = qApp;
-    (void)QtConcurrent::run([pfade, taetigkeitId, pfad, store, self, verweise, lauf, app] {
+    (void)QtConcurrent::run([pfade, taetigkeitId, pfad, store, self, verweise, app] {
         std::deque<QFuture<ProjektDokument>> unterwegs;
         qsizetype gestartet = 0;
         for (const QString& datei : pfade) {
@@ -256,19 +257,21 @@ void DokumenteBlock::importieren(const QStringList& pfade, const std::optional<Q
                     pfad.aufgabe([&](ProjektAufgabe& a) { anhaengenAn(a, taetigkeitId, d); });
             }, Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(app, [self, verweise, lauf] {
+        QMetaObject::invokeMethod(app, [self, verweise] {
             if (self)
-                self->importEnde(lauf, *verweise);
+                self->importEnde(*verweise);
         }, Qt::QueuedConnection);
     });
 }
 
-void DokumenteBlock::importEnde(int lauf, const QStringList& verweise)
+void DokumenteBlock::importEnde(const QStringList& verweise)
 {
     --m_laufend;
-    if (lauf == m_lauf && !verweise.isEmpty())
+    // Runs that overlap all name their references, also one that ends after a newer one began.
+    m_verweise += verweise;
+    if (!m_verweise.isEmpty())
         setFehler(tr("Zu groß zum Einbetten (>10 MB) — nur Verweis (öffnet nur auf diesem Gerät): ")
-                  + verweise.join(QStringLiteral(", ")));
+                  + m_verweise.join(QStringLiteral(", ")));
     Q_EMIT importFertig();
 }
 

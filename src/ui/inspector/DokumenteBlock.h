@@ -57,15 +57,15 @@ Q_SIGNALS:
 private:
     void setFehler(const std::optional<QString>& text);
     void entfernen(const ProjektDokument& dokument);
-    void importEnde(int lauf, const QStringList& verweise);
+    void importEnde(const QStringList& verweise);
     const ProjektDokument& dokument(const QString& schluessel) const;
     QWidget* machChip(const QString& schluessel);
 
     const InspektorPfad& m_pfad;
     std::function<QStringList()> m_dateiWahl;
     std::optional<QString> m_fehler;
-    int m_lauf = 0;
     int m_laufend = 0;
+    QStringList m_verweise; // of the runs since none was under way
     std::vector<ProjektDokument> m_gezeigt;
     QHash<QString, qsizetype> m_stellen; // chip key -> place in m_gezeigt
     QLabel* m_leer;

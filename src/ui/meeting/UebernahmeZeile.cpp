@@ -192,7 +192,7 @@ void UebernahmeZeile::gateMenuFuellen()
         Q_EMIT gateGewaehlt(std::nullopt);
     });
     for (const ProjektGate& g : m_gates) {
-        QAction* a = m_gateMenu->addAction(symbolIcon(g.id == m_gateId ? u"checkmark"_s : u"signpost.right"_s), g.name);
+        QAction* a = m_gateMenu->addAction(symbolIcon(g.id == m_gateId ? u"checkmark"_s : u"signpost.right"_s), Kit::woertlich(g.name));
         connect(a, &QAction::triggered, this, [this, id = g.id] {
             setGate(id);
             Q_EMIT gateGewaehlt(id);
