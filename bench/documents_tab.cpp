@@ -21,6 +21,7 @@
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "sync/SyncEngine.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/overview/AktenRegister.h"
 #include "ui/overview/AktenplanSection.h"
 #include "ui/overview/DokumentEingang.h"
@@ -238,6 +239,12 @@ int main(int argc, char* argv[])
         rahmen.repaint();
     }, [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
 
+    // How many rows an opened "Unterlagen" builds: those in view and one view further.
+    if (!reg.offen().contains(unterlagen))
+        reg.umschalten(unterlagen);
+    const int gebaut = reg.findChild<QWidget*>(QStringLiteral("ordnerBaum"))->findChild<ZeilenListe*>()->zeilenGebaut();
+    reg.umschalten(unterlagen);
+
     // Pre-sorting of the 300 unsorted documents; they are unsorted again before each run.
     const Messung vorsortieren = messen(laeufe, [&] {
         reg.vorsortieren();
@@ -257,6 +264,7 @@ int main(int argc, char* argv[])
     std::printf("ProjectStore::update desselben Projekts (Basis): %s ms\n", bench::zahl(update, 2).constData());
     zeile("Dokumente-Tab gezeigt (2000 Dokumente, 500 eingebettet, 60 Ordner)", gezeigt, 150, update);
     zeile("Ordner auf-/zuklappen", umschalten, 16, update);
+    std::printf("Zeilen des Baums nach dem Aufklappen gebaut: %d\n", gebaut);
     zeile("Nach Art vorsortieren (300 Dokumente)", vorsortieren, 50, update);
     return 0;
 }

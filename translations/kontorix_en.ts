@@ -2682,7 +2682,7 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::DokumentZeile</name>
+    <name>kx::DokumentRow</name>
     <message>
         <source>Sieht nach Zugangsdaten aus — der Inhalt fließt in den KI-Kontext.</source>
         <translation>Looks like credentials — the content flows into the AI context.</translation>

@@ -4,6 +4,8 @@
 #include "base/Paths.h"
 #include "stores/SessionStore.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 
 namespace kx {
@@ -21,6 +23,12 @@ StoreFileSpec projectsFile()
 
 } // namespace
 
+struct ProjectStore::Vorrat {
+    // Weak: the copy must not keep a replaced record alive.
+    std::weak_ptr<const Project> quelle;
+    QFuture<Project> kopie;
+};
+
 ProjectStore::ProjectStore(QObject* parent)
     : ProjectStore(Laden::sofort, parent)
 {
@@ -36,6 +44,8 @@ ProjectStore::~ProjectStore()
 {
     // Written while the records are still there; the base then waits for it.
     file().saveHeld();
+    if (m_vorrat)
+        m_vorrat->kopie.waitForFinished();
 }
 
 // The file as read, newest first, ready to be taken over.
@@ -113,11 +123,34 @@ bool ProjectStore::aendernGeprueft(const QString& gesucht, const std::function<b
     const auto i = indexOf(id);
     if (!i)
         return false;
-    Project stored = m_projects[*i];
-    if (!aenderung(stored))
+    // The stored record is shared with views and the writer, so the change
+    // works on a copy; a refused change throws the copy away and nothing else.
+    std::optional<Project> kopie = vorratNehmen(m_projects.shared(*i));
+    if (!kopie)
+        kopie = m_projects[*i];
+    if (!aenderung(*kopie))
         return false;
-    einsetzen(*i, id, std::move(stored));
+    einsetzen(*i, id, std::move(*kopie));
+    vorratAnlegen(m_projects.shared(*i));
     return true;
+}
+
+std::optional<Project> ProjectStore::vorratNehmen(const RecordList<Project>::Ptr& gespeichert)
+{
+    const std::unique_ptr<Vorrat> vorrat = std::move(m_vorrat);
+    // Still being copied: waiting would cost what copying here costs.
+    if (!vorrat || vorrat->quelle.lock() != gespeichert || !vorrat->kopie.isFinished())
+        return std::nullopt;
+    return vorrat->kopie.takeResult();
+}
+
+void ProjectStore::vorratAnlegen(RecordList<Project>::Ptr gespeichert)
+{
+    // The worker reads the shared record only; its copy is what the next change may take.
+    auto vorrat = std::make_unique<Vorrat>();
+    vorrat->kopie = QtConcurrent::run([quelle = gespeichert] { return Project(*quelle); });
+    vorrat->quelle = gespeichert;
+    m_vorrat = std::move(vorrat);
 }
 
 void ProjectStore::update(const Project& project)

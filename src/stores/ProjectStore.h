@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <memory>
+
 namespace kx {
 
 class SessionStore;
@@ -65,6 +67,13 @@ protected:
 
 private:
     bool aendernGeprueft(const QString& id, const std::function<bool(Project&)>& aenderung);
+    // A copy of the last changed project, made on a worker after the change:
+    // the next change of that project starts from it instead of copying a
+    // large record between two paints. Taken only while it was copied from
+    // the record stored now.
+    struct Vorrat;
+    std::optional<Project> vorratNehmen(const RecordList<Project>::Ptr& gespeichert);
+    void vorratAnlegen(RecordList<Project>::Ptr gespeichert);
     void einsetzen(std::size_t index, const QString& id, Project geaendert);
     struct Gelesen;
     void uebernehmen(Gelesen gelesen);
@@ -73,6 +82,7 @@ private:
 
     RecordList<Project> m_projects;
     QSet<QString> m_busy;
+    std::unique_ptr<Vorrat> m_vorrat;
 };
 
 } // namespace kx

@@ -5,6 +5,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,61 @@ TEST_F(AendernTest, ProjectChangeWorksOnTheStoredStateSavesOnceAndTellsOnce)
     ProjectStore gelesen;
     ASSERT_NE(gelesen.project(id), nullptr);
     EXPECT_EQ(gelesen.project(id)->gruppe, "Arbeit");
+}
+
+TEST_F(AendernTest, EveryProjectChangeStartsFromTheStateStoredNowWhateverWasCopiedAhead)
+{
+    ProjectStore store;
+    const QString id = store.create(QStringLiteral("Neubau")).id;
+    const auto ruhig = [&] {
+        // The copy for the next change is made on a worker: let it finish.
+        QThreadPool::globalInstance()->waitForDone();
+        store.flush();
+    };
+    ASSERT_TRUE(store.aendern(id, [](Project& p) { p.gruppe = QStringLiteral("Arbeit"); }));
+    ruhig();
+    Beobachtung b(store);
+    const qint64 vorher = b.geschrieben();
+
+    // A refused change that had already written into its copy leaves no trace, now or later.
+    EXPECT_FALSE(store.aendern(id, [](Project& p) {
+        p.name = QStringLiteral("verworfen");
+        p.aufgaben.emplace_back();
+        return false;
+    }));
+    EXPECT_EQ(store.project(id)->name, "Neubau");
+    EXPECT_EQ(b.geaendert.count(), 0);
+    EXPECT_EQ(b.gezaehlt.count(), 0);
+    EXPECT_EQ(b.geschrieben(), vorher);
+    ASSERT_TRUE(store.aendern(id, [](Project& p) {
+        EXPECT_EQ(p.name, "Neubau");
+        EXPECT_TRUE(p.aufgaben.empty());
+        p.notes = QStringLiteral("eins");
+    }));
+    ruhig();
+
+    // The stored record replaced by other paths: the change sees that state, not the one copied before.
+    Project ersetzt = *store.project(id);
+    ersetzt.gruppe = QStringLiteral("Privat");
+    store.update(ersetzt);
+    ASSERT_TRUE(store.aendern(id, [](Project& p) {
+        EXPECT_EQ(p.gruppe, "Privat");
+        EXPECT_EQ(p.notes, "eins");
+        p.notes = QStringLiteral("zwei");
+    }));
+    ruhig();
+    Project vomServer = *store.project(id);
+    vomServer.name = QStringLiteral("Neubau (Server)");
+    store.applyFromSync(vomServer);
+    ASSERT_TRUE(store.aendern(id, [](Project& p) { EXPECT_EQ(p.name, "Neubau (Server)"); }));
+
+    // Two changes in one go, before the worker could copy: each builds on the last.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(store.aendern(id, [](Project& p) { p.notes += u'+'; }));
+    EXPECT_EQ(store.project(id)->notes, "zwei+++");
+    EXPECT_EQ(b.geaendert.count(), 8);
+    for (const QList<QVariant>& signal : b.geaendert)
+        EXPECT_EQ(signal.at(0).toStringList(), QStringList{id});
 }
 
 TEST_F(AendernTest, AGoneRecordIsReportedAndNeverRecreated)

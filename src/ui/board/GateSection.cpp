@@ -9,6 +9,7 @@
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlFeld.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -87,13 +88,28 @@ GateSection::GateSection(const QUuid& gateId, const BoardAktionen& aktionen, QWi
     Kit::setTextRole(m_zweck, Kit::Role::secondary);
     inhalt->addWidget(m_zweck);
     m_kriterien = new QWidget;
-    m_kriterienStapel = new QVBoxLayout(m_kriterien);
-    m_kriterienStapel->setContentsMargins({});
-    m_kriterienStapel->setSpacing(Kit::space::tiny);
+    auto* kriterienStapel = new QVBoxLayout(m_kriterien);
+    kriterienStapel->setContentsMargins({});
+    kriterienStapel->setSpacing(Kit::space::tiny);
     auto* kriterienTitel = Kit::textLabel(tr("Freigabe-Kriterien"), Kit::Text::caption2, nullptr);
     kriterienTitel->setFont(Kit::bold(kriterienTitel->font()));
     Kit::setTextRole(kriterienTitel, Kit::Role::secondary);
-    m_kriterienStapel->addWidget(kriterienTitel);
+    kriterienStapel->addWidget(kriterienTitel);
+    // Criteria have no identity of their own: a line is kept by its place and takes the text now there.
+    m_kriterienZeilen = new ZeilenListe(
+        [this](const QString& stelle) {
+            auto* l = Kit::textLabel(kriteriumText(stelle), Kit::Text::caption, nullptr);
+            Kit::setTextRole(l, Kit::Role::secondary);
+            return l;
+        },
+        [this](QWidget* zeile, const QString& stelle) {
+            auto* l = static_cast<QLabel*>(zeile);
+            if (const QString text = kriteriumText(stelle); l->text() != text)
+                l->setText(text);
+        });
+    m_kriterienZeilen->setAlleBauen();
+    m_kriterienZeilen->setAbstand(Kit::space::tiny);
+    kriterienStapel->addWidget(m_kriterienZeilen);
     inhalt->addWidget(m_kriterien);
     inhalt->addWidget(baueBudget());
     m_liste = m_aktionen.liste(key());
@@ -247,27 +263,17 @@ void GateSection::folgen(const Project& projekt, const std::vector<Person>& pers
 
 void GateSection::kriterienFolgen(const std::vector<QString>& kriterien)
 {
-    // Criteria have no identity of their own: the lines under the title stay by position and take the new texts.
-    const int n = int(kriterien.size());
-    for (int i = 0; i < n; ++i) {
-        const QString text = QStringLiteral("✓ ") + kriterien[std::size_t(i)];
-        if (QLayoutItem* da = m_kriterienStapel->itemAt(i + 1)) {
-            auto* l = static_cast<QLabel*>(da->widget());
-            if (l->text() != text)
-                l->setText(text);
-            continue;
-        }
-        auto* l = Kit::textLabel(text, Kit::Text::caption, nullptr);
-        Kit::setTextRole(l, Kit::Role::secondary);
-        m_kriterienStapel->addWidget(l);
-    }
-    // Lines beyond the criteria go; a deleted label leaves the layout by itself.
-    while (m_kriterienStapel->count() > n + 1) {
-        QWidget* rest = m_kriterienStapel->itemAt(m_kriterienStapel->count() - 1)->widget();
-        if (!rest)
-            break;
-        delete rest;
-    }
+    m_kriterienTexte = kriterien;
+    std::vector<QString> stellen;
+    for (std::size_t i = 0; i < kriterien.size(); ++i)
+        stellen.push_back(QString::number(i));
+    m_kriterienZeilen->setZeilen(std::move(stellen));
+}
+
+QString GateSection::kriteriumText(const QString& stelle) const
+{
+    const auto i = std::size_t(stelle.toULongLong());
+    return i < m_kriterienTexte.size() ? QStringLiteral("✓ ") + m_kriterienTexte[i] : QString();
 }
 
 void GateSection::umhaengen(const Board::Eintraege& eintraege)

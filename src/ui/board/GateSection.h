@@ -17,6 +17,7 @@ namespace kx {
 class EintragListe;
 class LoeschKnopf;
 class ZahlFeld;
+class ZeilenListe;
 
 // The card of one stage gate on the Board: header (fold, release, code,
 // name, count, target date, delete), then, while unfolded, purpose,
@@ -45,6 +46,7 @@ private:
     QWidget* baueHinzufuegen();
     void setzen(const std::function<void(ProjektGate&)>& aenderung);
     void kriterienFolgen(const std::vector<QString>& kriterien);
+    QString kriteriumText(const QString& stelle) const;
     void kopfFolgen(const Project& projekt, const ProjektGate& gate, const Board::Eintraege& eintraege);
     void budgetFolgen(const Project& projekt, const ProjektGate& gate, const std::vector<Person>& personen,
                       const Board::Eintraege& eintraege);
@@ -67,7 +69,8 @@ private:
     QWidget* m_aufgeklappt;
     QLabel* m_zweck;
     QWidget* m_kriterien;
-    QVBoxLayout* m_kriterienStapel;
+    ZeilenListe* m_kriterienZeilen;
+    std::vector<QString> m_kriterienTexte;
     QLabel* m_budgetIcon;
     ZahlFeld* m_budget;
     QLabel* m_plan;

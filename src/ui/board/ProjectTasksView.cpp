@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThreadPool>
 
 namespace kx {
 
@@ -110,11 +111,6 @@ QWidget* ProjectTasksView::baueFortschritt()
     return karte;
 }
 
-QString ProjectTasksView::fortschrittText() const
-{
-    return m_fortschritt->text();
-}
-
 void ProjectTasksView::aendern(const std::function<void(Project&)>& aenderung)
 {
     m_projects.aendern(m_projectId, [&](Project& p) { aenderung(p); });
@@ -130,7 +126,7 @@ void ProjectTasksView::hinzufuegen(ProjektAufgabe::Art art, const std::optional<
 void ProjectTasksView::folgen()
 {
     // The old record stays alive until every list has compared against it.
-    const RecordList<Project>::Ptr alt = m_projekt;
+    RecordList<Project>::Ptr alt = m_projekt;
     m_projekt = m_projects.geteilt(m_projectId);
     const Project* p = m_projekt.get();
 
@@ -154,6 +150,15 @@ void ProjectTasksView::folgen()
         abschnitt->folgen(mitGates ? nullptr : p);
     m_gateHinzufuegen->setVisible(p && p->darfStrukturAendern()
                                   && (p->methode == Projektmethode::wasserfall || p->methode == Projektmethode::hybrid));
+    loslassen(std::move(alt));
+}
+
+void ProjectTasksView::loslassen(RecordList<Project>::Ptr alt)
+{
+    // Mostly the last hold on the old record: a large project is freed on a
+    // worker, not on the UI thread between a change and its paint.
+    if (alt && alt.use_count() == 1)
+        QThreadPool::globalInstance()->start([alt = std::move(alt)]() mutable { alt.reset(); });
 }
 
 void ProjectTasksView::gatesFolgen(const Project* projekt, const std::optional<QSet<QUuid>>& geaendert)
@@ -218,11 +223,6 @@ void ProjectTasksView::gateKarteFolgen(GateSection* karte)
         karte->folgen(*m_projekt, m_personen.personen(), eintraege);
     else
         karte->umhaengen(eintraege);
-}
-
-GruppenAbschnitt* ProjectTasksView::abschnitt(ProjektAufgabe::Art art) const
-{
-    return m_arten.at(art);
 }
 
 } // namespace kx

@@ -37,14 +37,10 @@ public:
                      std::function<void(const QUuid&)> onOpenTask, QWidget* parent = nullptr);
     ~ProjectTasksView() override;
 
-    // The parts as a user finds them (tests).
-    GruppenAbschnitt* ohneGate() const { return m_ohneGate; }
-    GruppenAbschnitt* abschnitt(ProjektAufgabe::Art art) const;
-    AktionsChip* gateHinzufuegen() const { return m_gateHinzufuegen; }
-    QString fortschrittText() const;
-
 private:
     void folgen();
+    // Lets go of the record the lists pointed into before.
+    static void loslassen(RecordList<Project>::Ptr alt);
     // Refreshes the gate cards whose budget reckons with a person whose day rate changed.
     void poolFolgen();
     QHash<QUuid, double> tagessaetze() const;

@@ -52,7 +52,7 @@ void ZeilenListe::showEvent(QShowEvent* event)
     fuellen();
 }
 
-void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen)
+void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen, bool auffrischen)
 {
     m_gruppen = std::move(gruppen);
     m_gesamt = 0;
@@ -68,17 +68,17 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen)
     }
     // Shown without a scroll area to follow, every row is built; hidden, the
     // first rows until it is shown and finds its area.
-    bauen(!m_alleBauen && (m_area || !isVisible()) ? std::max(m_gebaut, m_mindest) : m_gesamt, true);
+    bauen(!m_alleBauen && (m_area || !isVisible()) ? std::max(m_gebaut, m_mindest) : m_gesamt, auffrischen);
     // Empty, the list takes neither room nor a gap in its parent's layout.
     setVisible(m_gesamt > 0);
     fuellen();
 }
 
-void ZeilenListe::setZeilen(std::vector<QString> schluessel)
+void ZeilenListe::setZeilen(std::vector<QString> schluessel, bool auffrischen)
 {
     std::vector<Gruppe> gruppen(1);
     gruppen.front().zeilen = std::move(schluessel);
-    setGruppen(std::move(gruppen));
+    setGruppen(std::move(gruppen), auffrischen);
 }
 
 void ZeilenListe::setAbstand(int pixel)

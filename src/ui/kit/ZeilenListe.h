@@ -50,9 +50,10 @@ public:
     // one, the nearest one above the list once it is shown.
     void beobachte(QScrollArea* area);
     // The new content; as many rows as before are built at least, so the view keeps its place.
-    void setGruppen(std::vector<Gruppe> gruppen);
+    // Kept rows are refreshed unless the caller knows their records did not change.
+    void setGruppen(std::vector<Gruppe> gruppen, bool auffrischen = true);
     // One group of rows standing in the column itself.
-    void setZeilen(std::vector<QString> schluessel);
+    void setZeilen(std::vector<QString> schluessel, bool auffrischen = true);
 
     // Row keys of records by id, in list order, and each key's place in the
     // list: a doubled id (copied data) gets a key of its own ("<id>#2", …),

@@ -12,7 +12,7 @@
 #include "ui/kit/ZeilenListe.h"
 #include "ui/overview/AktenLage.h"
 #include "ui/overview/DokumentEingang.h"
-#include "ui/overview/DokumentZeile.h"
+#include "ui/overview/DokumentRow.h"
 #include "ui/overview/OrdnerZweig.h"
 #include "ui/overview/Tafel.h"
 #include "ui/overview/UebersichtKit.h"
@@ -127,7 +127,15 @@ void AktenRegister::umschalten(const QUuid& ordner)
 {
     if (!m_offen.remove(ordner))
         m_offen.insert(ordner);
-    neuZeigen();
+    // The project as the last pass read it: only the rows below the folder come or go.
+    const bool gelesen = m_baum && m_lage && &m_lage->projekt == projekt() && !m_beobachter->faellig();
+    if (!gelesen)
+        return neuZeigen();
+    zeilenSetzen(m_baum, baumSchluessel(*m_lage), false);
+    const QString zweig = schluessel(ordnerTaste, ordner);
+    if (QWidget* zeile = m_baum->zeile(zweig))
+        baumAuffrischen(zeile, zweig);
+    UebersichtKit::auslegen(m_baum);
 }
 
 void AktenRegister::pfadOeffnen(const QUuid& ordner)
@@ -258,7 +266,7 @@ void AktenRegister::dateienAblegen(const QList<QUrl>& dateien, const QUuid& ordn
 
 void AktenRegister::neuBauen()
 {
-    m_ich = DokumentZeile::werBinIch(*this);
+    m_ich = DokumentRow::werBinIch(*this);
     const Project* p = projekt();
     const Ansicht ansicht = !p ? Ansicht::keine : p->aktenplan.empty() ? Ansicht::vorschlag : Ansicht::baum;
     if (!m_inhalt || ansicht != m_ansicht)
@@ -289,13 +297,13 @@ void AktenRegister::neuBauen()
     UebersichtKit::auslegen(m_inhalt);
 }
 
-void AktenRegister::zeilenSetzen(ZeilenListe* liste, std::vector<QString> schluessel)
+void AktenRegister::zeilenSetzen(ZeilenListe* liste, std::vector<QString> schluessel, bool auffrischen)
 {
     // Each row shown under a visible list would lay out the whole tab again:
     // the list's column rests while its rows move and works once after.
     QLayout* spalte = liste->layout();
     spalte->setEnabled(false);
-    liste->setZeilen(std::move(schluessel));
+    liste->setZeilen(std::move(schluessel), auffrischen);
     spalte->setEnabled(true);
     spalte->invalidate();
 }
@@ -373,7 +381,7 @@ QWidget* AktenRegister::baumZeile(const QString& s)
     // Gone since the last pass: its key goes with the next one.
     if (!d)
         return new QWidget;
-    auto* zeile = new DokumentZeile(*this, *d);
+    auto* zeile = new DokumentRow(*this, *d);
     zeile->setEinzug(inhaltEinzug(tiefe) - 6);
     return zeile;
 }
@@ -385,7 +393,7 @@ void AktenRegister::baumAuffrischen(QWidget* zeile, const QString& s)
     if (auto* zweig = qobject_cast<OrdnerZweig*>(zeile)) {
         if (m_lage)
             zweig->abgleichen(m_ordner.value(id), tiefe, *m_lage);
-    } else if (auto* dz = qobject_cast<DokumentZeile*>(zeile)) {
+    } else if (auto* dz = qobject_cast<DokumentRow*>(zeile)) {
         dz->setEinzug(inhaltEinzug(tiefe) - 6);
         if (const ProjektDokument* d = dokument(id))
             dz->auffrischen(*d);
@@ -399,7 +407,7 @@ QWidget* AktenRegister::loseZeile(const QString& s)
     const ProjektDokument* d = dokument(schluesselId(s));
     if (!d)
         return new QWidget;
-    return new DokumentZeile(*this, *d);
+    return new DokumentRow(*this, *d);
 }
 
 void AktenRegister::geruestBauen(Ansicht ansicht)
@@ -478,7 +486,7 @@ void AktenRegister::loseBauen(QVBoxLayout* aussen)
     stapel->addWidget(m_vorsortierbar);
     m_loseListe = new ZeilenListe([this](const QString& s) { return loseZeile(s); },
                                   [this](QWidget* zeile, const QString& s) {
-                                      if (auto* dz = qobject_cast<DokumentZeile*>(zeile))
+                                      if (auto* dz = qobject_cast<DokumentRow*>(zeile))
                                           if (const ProjektDokument* d = dokument(schluesselId(s)))
                                               dz->auffrischen(*d);
                                   });

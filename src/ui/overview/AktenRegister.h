@@ -111,7 +111,7 @@ private:
     void nachtragAbgleichen(const Project& p);
     void vorschlagAbgleichen(const Project& p);
     void loseAbgleichen(const Project& p, const AktenLage& lage);
-    void zeilenSetzen(ZeilenListe* liste, std::vector<QString> schluessel);
+    void zeilenSetzen(ZeilenListe* liste, std::vector<QString> schluessel, bool auffrischen = true);
     // The keys of the tree's rows, top to bottom, and the depth of each.
     std::vector<QString> baumSchluessel(const AktenLage& lage);
     void ebeneSchluessel(std::vector<QString>& out, const std::optional<QUuid>& eltern, int tiefe, const AktenLage& lage,

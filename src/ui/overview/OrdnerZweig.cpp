@@ -5,7 +5,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/AktenLage.h"
 #include "ui/overview/AktenRegister.h"
-#include "ui/overview/DokumentZeile.h"
+#include "ui/overview/DokumentRow.h"
 #include "ui/overview/DropZiel.h"
 #include "ui/overview/UebersichtKit.h"
 

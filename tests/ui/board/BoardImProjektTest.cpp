@@ -44,7 +44,7 @@ TEST_F(BoardImProjektTest, ANewEntryOpensInTheInspectorOfTheScreen)
     auto* board = s.findChild<ProjectTasksView*>();
     ASSERT_TRUE(board);
     EXPECT_FALSE(s.inspektor());
-    board->abschnitt(ProjektAufgabe::Art::task)->findChild<AktionsChip*>(QStringLiteral("artHinzufuegen"))->click();
+    board->findChild<GruppenAbschnitt*>(QStringLiteral("art-task"))->findChild<AktionsChip*>(QStringLiteral("artHinzufuegen"))->click();
 
     ASSERT_EQ(projekt().aufgaben.size(), 1u);
     EXPECT_FALSE(projekt().aufgaben[0].gateId);

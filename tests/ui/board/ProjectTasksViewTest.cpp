@@ -98,7 +98,7 @@ TEST_F(ProjectTasksViewTest, RightsAndMethodDecideReleaseAndNewGates)
         });
         ProjectTasksView& b = board();
         SCOPED_TRACE(f.hilfe.toStdString() + " " + std::to_string(int(f.methode)));
-        EXPECT_EQ(b.gateHinzufuegen()->isVisibleTo(&b), f.hinzufuegen);
+        EXPECT_EQ(b.findChild<AktionsChip*>(QStringLiteral("gateHinzufuegen"))->isVisibleTo(&b), f.hinzufuegen);
         auto* freigabe = karte(g.id)->findChild<QToolButton*>(QStringLiteral("gateFreigabe"));
         EXPECT_EQ(freigabe->isEnabled(), f.freigabe);
         EXPECT_EQ(freigabe->toolTip(), f.hilfe);
@@ -119,7 +119,7 @@ TEST_F(ProjectTasksViewTest, DeletingAGateKeepsItsEntriesWithoutGate)
     });
     const qint64 ausbauNummer = projekt().gates[1].nummer;
     ProjectTasksView& b = board();
-    EXPECT_FALSE(b.ohneGate()->isVisibleTo(&b));
+    EXPECT_FALSE(b.findChild<GruppenAbschnitt*>(QStringLiteral("ohne-gate"))->isVisibleTo(&b));
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     karte(weg.id)->findChild<LoeschKnopf*>(QStringLiteral("gateLoeschen"))->click();
@@ -131,8 +131,8 @@ TEST_F(ProjectTasksViewTest, DeletingAGateKeepsItsEntriesWithoutGate)
     for (const ProjektAufgabe& a : projekt().aufgaben)
         EXPECT_FALSE(a.gateId);
     EXPECT_EQ(karten().size(), 1u);
-    EXPECT_TRUE(b.ohneGate()->isVisibleTo(&b));
-    EXPECT_EQ(b.ohneGate()->liste()->modell().rowCount(), 3);
+    EXPECT_TRUE(b.findChild<GruppenAbschnitt*>(QStringLiteral("ohne-gate"))->isVisibleTo(&b));
+    EXPECT_EQ(b.findChild<GruppenAbschnitt*>(QStringLiteral("ohne-gate"))->liste()->modell().rowCount(), 3);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
               QStringLiteral("„Rohbau“ wird entfernt. Zugeordnete Aufgaben bleiben, verlieren aber ihr Gate."));
 }
@@ -257,7 +257,7 @@ TEST_F(ProjectTasksViewTest, CriteriaLinesFollowTheGateAndSurplusLinesGo)
     const auto zeilen = [&] {
         QStringList out;
         for (const QLabel* l : karte(g.id)->findChildren<QLabel*>())
-            if (l->text().startsWith(QStringLiteral("✓ ")))
+            if (l->text().startsWith(QStringLiteral("✓ ")) && l->isVisibleTo(karte(g.id)))
                 out.append(l->text());
         return out;
     };
@@ -273,7 +273,7 @@ TEST_F(ProjectTasksViewTest, RowClickOpensTheEntryButACapsuleClickOpensOnlyItsMe
     aendern([&](Project& p) { p.aufgaben = {a}; });
     ProjectTasksView& b = board();
     b.show();
-    EintragListe* liste = b.abschnitt(Art::task)->liste();
+    EintragListe* liste = b.findChild<GruppenAbschnitt*>(QStringLiteral("art-task"))->liste();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
     const QRect kapsel = liste->kapselRect(0);
     ASSERT_TRUE(kapsel.isValid());
@@ -338,7 +338,10 @@ TEST_F(ProjectTasksViewTest, RowMarksSayWhatTheyMean)
         b.resize(900, 600);
         b.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
-        EintragListe* liste = b.abschnitt(f.art)->liste();
+        const auto text = std::ranges::find(EnumCoding<Art>::values, f.art, &std::pair<Art, std::string_view>::first)->second;
+        auto* abschnitt = b.findChild<GruppenAbschnitt*>(u"art-"_s + QString::fromUtf8(text.data(), qsizetype(text.size())));
+        ASSERT_TRUE(abschnitt);
+        EintragListe* liste = abschnitt->liste();
         SCOPED_TRACE(f.tipps.join(u'+').toStdString());
         EXPECT_EQ(markenTipps(*liste), f.tipps);
     }
@@ -374,8 +377,8 @@ TEST_F(ProjectTasksViewTest, EntriesOfAMissingGateShowWithoutGate)
         p.aufgaben = {eintrag(QStringLiteral("verwaist"), Art::task, QUuid::createUuid())};
     });
     ProjectTasksView& b = board();
-    EXPECT_TRUE(b.ohneGate()->isVisibleTo(&b));
-    EXPECT_EQ(b.ohneGate()->liste()->modell().rowCount(), 1);
+    EXPECT_TRUE(b.findChild<GruppenAbschnitt*>(QStringLiteral("ohne-gate"))->isVisibleTo(&b));
+    EXPECT_EQ(b.findChild<GruppenAbschnitt*>(QStringLiteral("ohne-gate"))->liste()->modell().rowCount(), 1);
 }
 
 TEST_F(ProjectTasksViewTest, ProgressAndAddedGateFollowTheStore)
@@ -386,15 +389,15 @@ TEST_F(ProjectTasksViewTest, ProgressAndAddedGateFollowTheStore)
                       eintrag(QStringLiteral("t"), Art::topic)};
     });
     ProjectTasksView& b = board();
-    EXPECT_EQ(b.fortschrittText(), QStringLiteral("1/2 abgenommen · 1 Topic(s) offen"));
-    EXPECT_TRUE(b.abschnitt(Art::task)->isVisibleTo(&b));
+    EXPECT_EQ(b.findChild<QLabel*>(QStringLiteral("fortschritt"))->text(), QStringLiteral("1/2 abgenommen · 1 Topic(s) offen"));
+    EXPECT_TRUE(b.findChild<GruppenAbschnitt*>(QStringLiteral("art-task"))->isVisibleTo(&b));
 
-    b.gateHinzufuegen()->click();
+    b.findChild<AktionsChip*>(QStringLiteral("gateHinzufuegen"))->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(projekt().gates.size(), 1u);
     EXPECT_EQ(projekt().gates[0].name, QStringLiteral("G1 – "));
     ASSERT_EQ(karten().size(), 1u);
-    EXPECT_FALSE(b.abschnitt(Art::task)->isVisibleTo(&b));
+    EXPECT_FALSE(b.findChild<GruppenAbschnitt*>(QStringLiteral("art-task"))->isVisibleTo(&b));
     EXPECT_EQ(karten()[0]->findChild<QLineEdit*>(QStringLiteral("gateName"))->text(), QStringLiteral("G1 – "));
     const QString code = QStringLiteral("NH-G%1").arg(projekt().gates[0].nummer);
     bool codeGezeigt = false;

@@ -7,7 +7,7 @@
 #include "ui/overview/AktenRegister.h"
 #include "ui/overview/AktenplanSection.h"
 #include "ui/overview/DokumentEingang.h"
-#include "ui/overview/DokumentZeile.h"
+#include "ui/overview/DokumentRow.h"
 #include "ui/overview/DropZiel.h"
 #include "ui/overview/OrdnerZweig.h"
 
@@ -341,8 +341,8 @@ TEST_F(AktenRegisterTest, AChangeKeepsTheRowsOfUnchangedDocumentsByIdAndClosedFo
         // The register follows the store once per turn of the event loop.
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QHash<QString, DokumentZeile*> out;
-        for (DokumentZeile* z : section->findChildren<DokumentZeile*>())
+        QHash<QString, DokumentRow*> out;
+        for (DokumentRow* z : section->findChildren<DokumentRow*>())
             out.insert(z->findChild<QLabel*>(u"dokumentName"_s)->text(), z);
         return out;
     };
@@ -393,7 +393,7 @@ TEST_F(AktenRegisterTest, AChangeOfOneRecordLeavesEveryOtherRowAndTheRenameStays
     zeigeAkten(id);
     reg().pfadOeffnen(ordnerId(id, u"Protokolle"_s));
     QHash<QString, QPointer<QWidget>> zeilen;
-    for (DokumentZeile* z : section->findChildren<DokumentZeile*>())
+    for (DokumentRow* z : section->findChildren<DokumentRow*>())
         zeilen.insert(z->findChild<QLabel*>(u"dokumentName"_s)->text(), z);
     for (const QString& name : {u"Projektsteuerung"_s, u"Protokolle"_s, u"Statusberichte"_s, u"Aktionspläne"_s, u"Unterlagen"_s})
         zeilen.insert(name, zweig(name));
@@ -445,6 +445,55 @@ TEST_F(AktenRegisterTest, AChangeOfOneRecordLeavesEveryOtherRowAndTheRenameStays
     alleDa(u"Statusberichte"_s);
 }
 
+TEST_F(AktenRegisterTest, AToggleAddsOrRemovesOnlyTheRowsBelowItsFolderAndShowsAChangeStillWaiting)
+{
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        ProjektDokument a = aktenDokument(u"Protokoll A"_s, DokumentArt::protokoll, t0);
+        a.ordnerId = p.ablageZiel(DokumentArt::protokoll);
+        ProjektDokument b = aktenDokument(u"Bericht B"_s, DokumentArt::statusbericht, t0);
+        b.ordnerId = p.ablageZiel(DokumentArt::statusbericht);
+        p.dokumente = {a, b, aktenDokument(u"Lose"_s, DokumentArt::anhang, t0)};
+    });
+    zeigeAkten(id);
+    reg().pfadOeffnen(ordnerId(id, u"Protokolle"_s));
+    QApplication::processEvents();
+    std::vector<QPointer<QWidget>> vorher;
+    for (QWidget* z : section->findChildren<DokumentRow*>())
+        vorher.emplace_back(z);
+    for (QWidget* z : section->findChildren<OrdnerZweig*>())
+        vorher.emplace_back(z);
+    const auto alleDa = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return std::ranges::all_of(vorher, [](const QPointer<QWidget>& z) { return !z.isNull(); });
+    };
+    const auto umschalter = [&] { return zweig(u"Statusberichte"_s)->findChild<QToolButton*>(u"ordnerUmschalten"_s)->accessibleName(); };
+    const QUuid statusberichte = ordnerId(id, u"Statusberichte"_s);
+
+    reg().umschalten(statusberichte);
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"Protokoll A"_s, u"Bericht B"_s, u"Lose"_s}));
+    EXPECT_EQ(umschalter(), u"Zuklappen"_s);
+    EXPECT_TRUE(alleDa());
+    reg().umschalten(statusberichte);
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"Protokoll A"_s, u"Lose"_s}));
+    EXPECT_EQ(umschalter(), u"Aufklappen"_s);
+    EXPECT_TRUE(alleDa());
+
+    // Filed while the register has not followed yet: opening the folder shows it at once.
+    projects->aendern(id, [&](Project& p) {
+        ProjektDokument c = aktenDokument(u"Bericht C"_s, DokumentArt::statusbericht, t0.addSecs(60));
+        c.ordnerId = statusberichte;
+        p.dokumente.push_back(c);
+        return true;
+    });
+    reg().umschalten(statusberichte);
+    QStringList gebaut;
+    for (DokumentRow* z : section->findChildren<DokumentRow*>())
+        gebaut.append(z->findChild<QLabel*>(u"dokumentName"_s)->text());
+    EXPECT_TRUE(gebaut.contains(u"Bericht C"_s));
+    EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"Protokoll A"_s, u"Bericht C"_s, u"Bericht B"_s, u"Lose"_s}));
+}
+
 TEST_F(AktenRegisterTest, AFolderWhoseIdIsDoubledInStoredDataShowsOnceAndOpensWithoutLooping)
 {
     const QUuid doppelt = QUuid::createUuid();
@@ -477,7 +526,7 @@ TEST_F(AktenRegisterTest, InAScrollAreaAnOpenFolderBuildsTheRowsInViewAndTheRest
     auto* r = rahmen.findChild<AktenRegister*>();
     r->pfadOeffnen(ordnerId(id, u"Protokolle"_s));
     QApplication::processEvents();
-    const auto gebaut = [&] { return rahmen.findChildren<DokumentZeile*>().size(); };
+    const auto gebaut = [&] { return rahmen.findChildren<DokumentRow*>().size(); };
     EXPECT_GT(gebaut(), 10);
     EXPECT_LT(gebaut(), 100) << "rows far below the view are not built";
     for (int i = 0; i < 100 && gebaut() < 300; ++i) {
@@ -486,7 +535,7 @@ TEST_F(AktenRegisterTest, InAScrollAreaAnOpenFolderBuildsTheRowsInViewAndTheRest
     }
     EXPECT_EQ(gebaut(), 300);
     QStringList namen;
-    for (DokumentZeile* z : rahmen.findChildren<DokumentZeile*>())
+    for (DokumentRow* z : rahmen.findChildren<DokumentRow*>())
         namen.append(z->findChild<QLabel*>(u"dokumentName"_s)->text());
     EXPECT_TRUE(namen.contains(u"Dok 299"_s));
     delete rahmen.takeWidget();
@@ -502,7 +551,7 @@ TEST_F(AktenRegisterTest, FilingMenuIsOrderedByCodeAndMovesBetweenFolderAndUnsor
     });
     zeigeAkten(id);
     reg().pfadOeffnen(ordnerId(id, u"Protokolle"_s));
-    auto* zeile = section->findChild<DokumentZeile*>();
+    auto* zeile = section->findChild<DokumentRow*>();
     ASSERT_TRUE(zeile);
     QMenu* m = zeile->ablegenMenue(nullptr);
     QStringList titel;
@@ -515,7 +564,7 @@ TEST_F(AktenRegisterTest, FilingMenuIsOrderedByCodeAndMovesBetweenFolderAndUnsor
     delete m;
     EXPECT_EQ(dokumentAufPlatte(id, u"Protokoll & Co"_s)[u"ordnerId"_s].toString().toLower(), uuidText(ordnerId(id, u"Quellen und Anhänge"_s)));
     EXPECT_TRUE(reg().offen().contains(ordnerId(id, u"Unterlagen"_s)));
-    m = section->findChild<DokumentZeile*>()->ablegenMenue(nullptr);
+    m = section->findChild<DokumentRow*>()->ablegenMenue(nullptr);
     m->actions().last()->trigger();
     delete m;
     EXPECT_FALSE(dokumentAufPlatte(id, u"Protokoll & Co"_s).contains(u"ordnerId"_s));
@@ -707,7 +756,7 @@ TEST_F(AktenRegisterTest, AnotherHoldersLockShowsLockedAndRefusesCheckOut)
     EXPECT_EQ(gesperrt->toolTip(), u"&lt;i&gt;Berta&lt;/i&gt; bearbeitet dieses Dokument gerade."_s);
     EXPECT_EQ(sichtbar(u"dokumentName"_s), QStringList{u"Vertrag <b>.txt"_s});
     // Check-out through the action as a late click would run it.
-    DokumentZeile::auschecken(&reg(), projects->project(id)->dokumente.front().id);
+    DokumentRow::auschecken(&reg(), projects->project(id)->dokumente.front().id);
     ASSERT_TRUE(warteBis([&] { return eingang->docError().has_value(); }));
     EXPECT_TRUE(eingang->docError()->startsWith(u"<i>Berta</i> hat das Dokument ausgecheckt (seit "_s)) << eingang->docError()->toStdString();
     EXPECT_TRUE(eingang->docError()->endsWith(u" — Bearbeiten ist gesperrt, bis es eingecheckt wird."_s));

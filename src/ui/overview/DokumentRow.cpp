@@ -1,4 +1,4 @@
-#include "ui/overview/DokumentZeile.h"
+#include "ui/overview/DokumentRow.h"
 
 #include "ai/Geheimnisverdacht.h"
 #include "base/Clock.h"
@@ -94,7 +94,7 @@ QToolButton* zeileKnopf(const QString& symbol, const QString& tipp, const QStrin
 
 } // namespace
 
-DokumentZeile::DokumentZeile(AktenRegister& register_, const ProjektDokument& d, QWidget* parent)
+DokumentRow::DokumentRow(AktenRegister& register_, const ProjektDokument& d, QWidget* parent)
     : QWidget(parent)
     , m_register(register_)
     , m_id(d.id)
@@ -142,7 +142,7 @@ DokumentZeile::DokumentZeile(AktenRegister& register_, const ProjektDokument& d,
     auffrischen(d);
 }
 
-void DokumentZeile::auffrischen(const ProjektDokument& d)
+void DokumentRow::auffrischen(const ProjektDokument& d)
 {
     Stand neu = stand(m_register, d);
     const bool alles = !m_gezeigt;
@@ -176,7 +176,7 @@ void DokumentZeile::auffrischen(const ProjektDokument& d)
 }
 
 // The warning and the lock line are made only for the few rows that show them.
-void DokumentZeile::geheimnisZeigen(bool an)
+void DokumentRow::geheimnisZeigen(bool an)
 {
     if (an == (m_geheimnis != nullptr))
         return;
@@ -191,7 +191,7 @@ void DokumentZeile::geheimnisZeigen(bool an)
     m_kopf->insertWidget(1, m_geheimnis);
 }
 
-void DokumentZeile::inBearbeitungZeigen(const std::optional<QString>& von)
+void DokumentRow::inBearbeitungZeigen(const std::optional<QString>& von)
 {
     if (!von) {
         if (m_inBearbeitung)
@@ -208,12 +208,12 @@ void DokumentZeile::inBearbeitungZeigen(const std::optional<QString>& von)
     m_spalte->addWidget(m_inBearbeitung);
 }
 
-void DokumentZeile::setEinzug(int pixel)
+void DokumentRow::setEinzug(int pixel)
 {
     m_reihe->setContentsMargins(6 + pixel, 3, 6, 3);
 }
 
-QWidget* DokumentZeile::aktion(const ProjektDokument& d)
+QWidget* DokumentRow::aktion(const ProjektDokument& d)
 {
     if (!d.dateiBase64)
         return nullptr;
@@ -256,7 +256,7 @@ QWidget* DokumentZeile::aktion(const ProjektDokument& d)
     return bearbeiten;
 }
 
-QWidget* DokumentZeile::loeschKnopf(const ProjektDokument& d)
+QWidget* DokumentRow::loeschKnopf(const ProjektDokument& d)
 {
     AktenRegister* r = &m_register;
     const QUuid id = d.id;
@@ -270,7 +270,7 @@ QWidget* DokumentZeile::loeschKnopf(const ProjektDokument& d)
     return loeschen;
 }
 
-DokumentZeile::Stand DokumentZeile::stand(const AktenRegister& r, const ProjektDokument& d)
+DokumentRow::Stand DokumentRow::stand(const AktenRegister& r, const ProjektDokument& d)
 {
     return {.name = d.name,
             .art = d.art,
@@ -282,7 +282,7 @@ DokumentZeile::Stand DokumentZeile::stand(const AktenRegister& r, const ProjektD
             .ich = r.ich()};
 }
 
-QString DokumentZeile::unterzeile(const AktenRegister& r, const ProjektDokument& d)
+QString DokumentRow::unterzeile(const AktenRegister& r, const ProjektDokument& d)
 {
     QStringList teile;
     if (d.groesse && *d.groesse >= 1)
@@ -296,7 +296,7 @@ QString DokumentZeile::unterzeile(const AktenRegister& r, const ProjektDokument&
     return teile.join(QStringLiteral(" · "));
 }
 
-QMenu* DokumentZeile::ablegenMenue(QWidget* eltern)
+QMenu* DokumentRow::ablegenMenue(QWidget* eltern)
 {
     auto* m = new QMenu(tr("Ablegen in"), eltern);
     m->setObjectName(QStringLiteral("ablegenIn"));
@@ -340,7 +340,7 @@ QMenu* DokumentZeile::ablegenMenue(QWidget* eltern)
     return m;
 }
 
-QString DokumentZeile::werBinIch(const AktenRegister& r)
+QString DokumentRow::werBinIch(const AktenRegister& r)
 {
     std::optional<Bearbeiter::Konto> konto;
     if (const auto& k = r.umgebung().sync.kontoAktuell())
@@ -348,13 +348,13 @@ QString DokumentZeile::werBinIch(const AktenRegister& r)
     return Bearbeiter::werBinIch(konto, r.umgebung().personen.personen());
 }
 
-void DokumentZeile::oeffneDatei(AktenRegister& r, const QString& datei)
+void DokumentRow::oeffneDatei(AktenRegister& r, const QString& datei)
 {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(datei)))
         r.setFehler(tr("Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1").arg(Kit::umbrechbarerPfad(datei)));
 }
 
-void DokumentZeile::oeffne(AktenRegister& r, const QUuid& id)
+void DokumentRow::oeffne(AktenRegister& r, const QUuid& id)
 {
     const ProjektDokument* d = zeileDokument(r.projekt(), id);
     if (!d)
@@ -371,7 +371,7 @@ void DokumentZeile::oeffne(AktenRegister& r, const QUuid& id)
     r.setFehler(tr("Die Datei liegt nicht auf diesem Gerät — sie wurde nur als Verweis angehängt."));
 }
 
-QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
+QCoro::Task<> DokumentRow::auschecken(AktenRegister* register_, QUuid id)
 {
     QPointer<AktenRegister> r = register_;
     std::optional<ProjektDokument> vorher;
@@ -420,7 +420,7 @@ QCoro::Task<> DokumentZeile::auschecken(AktenRegister* register_, QUuid id)
     }
 }
 
-void DokumentZeile::einchecken(AktenRegister& r, const QUuid& id)
+void DokumentRow::einchecken(AktenRegister& r, const QUuid& id)
 {
     ProjectStore& store = r.umgebung().projects;
     // The check-in deletes the working file: with saving locked the edit would be lost.
@@ -459,7 +459,7 @@ void DokumentZeile::einchecken(AktenRegister& r, const QUuid& id)
         r.setFehler(tr("Einchecken fehlgeschlagen — Datei nicht lesbar oder über 10 MB. In Word schließen und erneut versuchen."));
 }
 
-void DokumentZeile::auscheckenAufheben(AktenRegister& r, const QUuid& id)
+void DokumentRow::auscheckenAufheben(AktenRegister& r, const QUuid& id)
 {
     std::optional<QString> datei;
     r.umgebung().projects.aendern(r.umgebung().projectId, [&](Project& q) {

@@ -21,10 +21,10 @@ struct Project;
 // filing menu "Ablegen in". The row follows its document in place. Every
 // action works on the document id and the project as stored when it runs,
 // never on a row that is gone.
-class DokumentZeile : public QWidget {
+class DokumentRow : public QWidget {
     Q_OBJECT
 public:
-    DokumentZeile(AktenRegister& register_, const ProjektDokument& dokument, QWidget* parent = nullptr);
+    DokumentRow(AktenRegister& register_, const ProjektDokument& dokument, QWidget* parent = nullptr);
 
     // Shows the document as it is now; parts whose state did not change stay.
     void auffrischen(const ProjektDokument& d);
