@@ -3,7 +3,7 @@
 #include "ui/overview/AktenRegister.h"
 #include "ui/overview/AktenplanSection.h"
 #include "ui/overview/DokumentEingang.h"
-#include "ui/overview/DokumentZeile.h"
+#include "ui/overview/DokumentRow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ TEST_F(AmpersandInDataTest, TheFilingMenuShowsAFolderNameAsItIs)
     section.show();
     QCoreApplication::processEvents();
     section.findChild<AktenRegister*>()->pfadOeffnen(protokolle);
-    auto* zeile = section.findChild<DokumentZeile*>();
+    auto* zeile = section.findChild<DokumentRow*>();
     ASSERT_NE(zeile, nullptr);
 
     const std::unique_ptr<QMenu> menu(zeile->ablegenMenue(nullptr));
