@@ -120,7 +120,7 @@ int zeigen(int argc, char* argv[])
                          {.sessions = s.sessions, .projects = s.projects, .sync = s.sync, .benutzer = s.benutzer,
                           .personen = s.personen, .defaults = UserDefaults::shared(), .onOpenMeeting = {},
                           .onOpenAdresse = {}, .ordnerZeigen = {}});
-    auto* karte = qobject_cast<KIKarte*>(screen.kiKarte());
+    auto* karte = qobject_cast<KIKarte*>(screen.findChild<QWidget*>(QStringLiteral("kiKarte")));
     const auto foto = [&](const QString& name) {
         for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
             screen.resize(groesse);

@@ -172,7 +172,7 @@ protected:
             && (art == QEvent::Resize || art == QEvent::Move || art == QEvent::Show || art == QEvent::Hide || art == QEvent::LayoutRequest)) {
             const QWidget* tab = m_screen.tabInhalt();
             const auto* w = static_cast<QWidget*>(watched);
-            if (tab && w->window() == tab->window() && art != QEvent::LayoutRequest)
+            if (tab && w->window() == tab->window())
                 std::printf("      %.1f ms: %s %s %dx%d at %d,%d\n", double(m_uhr->nsecsElapsed()) / 1e6,
                             art == QEvent::Resize ? "Resize" : art == QEvent::Move ? "Move" : art == QEvent::Show ? "Show" : art == QEvent::Hide ? "Hide" : "LayoutRequest",
                             qPrintable(kette(w, tab)), w->width(), w->height(), w->x(), w->y());

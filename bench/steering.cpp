@@ -281,16 +281,20 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<SteuerungView> view;
     int staende = 0;
+    // Results that came after the first one while a view was made and painted:
+    // the first is computed as the view shows, for the horizon set by then.
+    int spaeteStaende = 0;
     // As in the main window's detail column: made, set to the horizon, painted.
     const auto anlegen = [&](SteuerungsBereich bereich) {
         view = std::make_unique<SteuerungView>(projects, personen, SteuerungView::Aktionen{}, bereich);
         QObject::connect(&view->rechner(), &SteuerungsRechner::neuerStand, [&] { ++staende; });
-        view->resize(1600, 1000);
-        view->show();
-        const int vorher = staende;
         view->setWochenHorizont(steuerWochen);
-        steuerWarteAufStand(staende, vorher);
+        view->resize(1600, 1000);
+        const int vorher = staende;
+        view->show();
         view->repaint();
+        QApplication::processEvents();
+        spaeteStaende += staende - vorher;
     };
     const Messung auslastungM = steuerMessen(laeufe, [&] { anlegen(SteuerungsBereich::auslastung); }, [&] { view.reset(); });
     const Messung reportingM = steuerMessen(laeufe, [&] { anlegen(SteuerungsBereich::reporting); }, [&] { view.reset(); });
@@ -355,6 +359,7 @@ int main(int argc, char* argv[])
     std::printf("Bereich Reporting anlegen und malen: %s ms (Ziel ≤ 250), UI-Thread %s ms, Verhältnis %s\n",
                 bench::zahl(reporting, 1).constData(), bench::zahl(reportingM.cpu, 1).constData(),
                 bench::zahl(rechnen > 0 ? reporting / rechnen : 0, 2).constData());
+    std::printf("weitere Rechnungen nach dem Anlegen: %d (Ziel 0)\n", spaeteStaende);
     std::printf("Horizont geändert bis neu gemalt: %s ms (Ziel ≤ 150), Verhältnis %s\n", bench::zahl(horizontWechsel, 1).constData(),
                 bench::zahl(rechnen > 0 ? horizontWechsel / rechnen : 0, 2).constData());
     std::printf("Aufgabe geändert bis neu gemalt: %s ms (Ziel ≤ 150), Verhältnis %s\n", bench::zahl(aufgabeGeaendert, 1).constData(),

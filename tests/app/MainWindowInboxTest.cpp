@@ -7,6 +7,7 @@
 #include "support/AppFixture.h"
 #include "support/TestEnvironment.h"
 #include "sync/SyncEngine.h"
+#include "ui/inspector/AufgabenInspektor.h"
 #include "ui/main/MainWindow.h"
 #include "ui/project/ProjectDetail.h"
 #include "ui/review/PLDialogView.h"
@@ -100,7 +101,7 @@ TEST_F(MainWindowInboxTest, TaskLinkClosesTheInboxAndOpensTheTaskInTheInspector)
     ASSERT_TRUE(seite);
     EXPECT_EQ(seite->projectId(), p.id);
     EXPECT_EQ(seite->inspectorAufgabeId(), std::optional<QUuid>(a.id));
-    EXPECT_TRUE(seite->inspektor());
+    EXPECT_TRUE(seite->findChild<AufgabenInspektor*>());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window->findChild<PLDialogView*>()) << "the inbox closed";
 }

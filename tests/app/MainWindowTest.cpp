@@ -274,7 +274,7 @@ TEST_F(MainWindowTest, SelectionsSurviveAreaSwitchesAndNavigationSetsAreaThenSel
     const auto projektSeiten = window->findChildren<ProjectDetail*>();
     ASSERT_EQ(projektSeiten.size(), 1);
     EXPECT_EQ(projektSeiten.front()->projectId(), p.id);
-    EXPECT_EQ(projektSeiten.front()->kopf()->nameFeld()->text(), QStringLiteral("Neubau"));
+    EXPECT_EQ(projektSeiten.front()->findChild<QLineEdit*>(QStringLiteral("projektName"))->text(), QStringLiteral("Neubau"));
     EXPECT_TRUE(projektSeiten.front()->isVisibleTo(window.get()));
 
     window->openProject(QStringLiteral("gibt-es-nicht"));

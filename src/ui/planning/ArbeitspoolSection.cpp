@@ -14,6 +14,7 @@
 #include "ui/kit/KIHinweis.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/planning/EskalationsBlock.h"
 #include "ui/planning/PlanungsChips.h"
 #include "ui/planning/PoolListe.h"
@@ -40,14 +41,17 @@ QLabel* poolText(const QString& text, Kit::Text stil, Kit::Role rolle, QWidget* 
     return l;
 }
 
-QWidget* chipBlock(const QString& titel, const std::vector<PlanungsChips::Chip>& chips, QWidget* parent)
+// A titled column of chips, one per gate or skill, kept by its id.
+QWidget* chipBlock(const QString& titel, ZeilenListe* chips, QWidget* parent)
 {
     auto* block = new QWidget(parent);
     auto* v = new QVBoxLayout(block);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(Kit::space::small);
     v->addWidget(poolText(titel, Kit::Text::caption, Kit::Role::secondary, block, true));
-    v->addWidget(PlanungsChips::liste(chips, block));
+    chips->setAlleBauen();
+    chips->setAbstand(Kit::space::small);
+    v->addWidget(chips);
     return block;
 }
 
@@ -69,7 +73,7 @@ ArbeitspoolSection::ArbeitspoolSection(QString projectId, ProjectStore& projects
                         "für dieses Projekt zu nutzen."),
                      Kit::Text::caption, Kit::Role::secondary, this))
     , m_inhalt(new QWidget(this))
-    , m_bloeckeSpalte(new QVBoxLayout)
+    , m_bloecke(new QWidget(m_inhalt))
     , m_poolKopf(poolText(QString(), Kit::Text::caption, Kit::Role::secondary, m_inhalt, true))
     , m_poolLeer(poolText(tr("Der Pool ist leer — Aufgaben treten ein, sobald ihre Abhängigkeiten abgenommen und ihre "
                              "Phase freigegeben ist."),
@@ -128,9 +132,8 @@ ArbeitspoolSection::ArbeitspoolSection(QString projectId, ProjectStore& projects
     auto* inhalt = new QVBoxLayout(m_inhalt);
     inhalt->setContentsMargins(0, 0, 0, 0);
     inhalt->setSpacing(Kit::space::large);
-    m_bloeckeSpalte->setContentsMargins(0, 0, 0, 0);
-    m_bloeckeSpalte->setSpacing(Kit::space::large);
-    inhalt->addLayout(m_bloeckeSpalte);
+    baueBloecke();
+    inhalt->addWidget(m_bloecke);
     auto* pool = new QVBoxLayout;
     pool->setSpacing(Kit::space::row);
     pool->addWidget(m_poolKopf);
@@ -226,34 +229,17 @@ void ArbeitspoolSection::bloeckeBauen(const Project& p)
     // The one project itself: a list of it would copy every task.
     const auto abdeckung = Arbeitspool::skillAbdeckungVon(p);
 
-    if (m_bloecke) {
-        m_bloecke->hide();
-        m_bloecke->deleteLater();
-    }
-    m_bloecke = new QWidget(m_inhalt);
-    auto* v = new QVBoxLayout(m_bloecke);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(Kit::space::large);
-    m_eskalation = nullptr;
-    if (!saetze.isEmpty()) {
-        m_eskalation = new EskalationsBlock(
-            saetze, p.eskalationsSchwelle,
-            {.onSchwelle = [this](double wert) { aendern([wert](Project& x) { x.eskalationsSchwelle = wert; }); },
-             .onMassnahmen = m_aktionen.onOrchestrierung},
-            m_bloecke);
-        v->addWidget(m_eskalation);
-    }
-    if (!gates.empty())
-        v->addWidget(chipBlock(tr("Gate-Kritikalität (Puffer × Kapazität ÷ Restaufwand)"), PlanungsChips::gateChips(gates),
-                               m_bloecke));
-    const auto engpassChips = PlanungsChips::engpassChips(engpaesse);
-    if (engpassChips.empty() && abdeckung.mitSkills == 0 && abdeckung.offen >= 1)
-        v->addWidget(poolText(tr("Skill-Engpässe: keine Aufgabe trägt Skills — ohne die lässt sich kein Engpass berechnen."),
-                              Kit::Text::caption2, Kit::Role::tertiary, m_bloecke));
-    if (!engpassChips.empty())
-        v->addWidget(chipBlock(tr("Skill-Engpässe (Bedarf ÷ Kapazität bis zum nächsten Gate)"), engpassChips, m_bloecke));
-    m_bloecke->setVisible(v->count() > 0);
-    m_bloeckeSpalte->addWidget(m_bloecke);
+    eskalationZeigen(p, saetze);
+    m_chips.clear();
+    chipsZeigen(m_gateChips, m_gateBlock, ZeilenListe::schluesselVon(gates, [](const auto& g) { return g.gate.id; }),
+                PlanungsChips::gateChips(gates));
+    std::vector<Arbeitspool::SkillEngpass> gezeigt;
+    std::ranges::copy_if(engpaesse, std::back_inserter(gezeigt), [](const auto& e) { return PlanungsChips::zeigen(e); });
+    chipsZeigen(m_engpassChips, m_engpassBlock, ZeilenListe::schluesselVon(gezeigt, &Arbeitspool::SkillEngpass::skillId),
+                PlanungsChips::engpassChips(gezeigt));
+    m_ohneSkills->setVisible(gezeigt.empty() && abdeckung.mitSkills == 0 && abdeckung.offen >= 1);
+    m_bloecke->setVisible(m_eskalation || !m_gateBlock->isHidden() || !m_engpassBlock->isHidden()
+                          || !m_ohneSkills->isHidden());
 
     std::vector<PoolZeile> zeilen;
     zeilen.reserve(pool.size());
@@ -264,6 +250,60 @@ void ArbeitspoolSection::bloeckeBauen(const Project& p)
     m_liste->setVisible(!zeilen.empty());
     m_poolLeer->setVisible(zeilen.empty());
     m_modell->setZeilen(std::move(zeilen));
+}
+
+void ArbeitspoolSection::baueBloecke()
+{
+    auto* v = new QVBoxLayout(m_bloecke);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(Kit::space::large);
+    m_eskalationStelle = new QVBoxLayout;
+    m_eskalationStelle->setContentsMargins(0, 0, 0, 0);
+    v->addLayout(m_eskalationStelle);
+    const auto fabrik = [this](const QString& key) { return PlanungsChips::kapsel(m_chips.value(key)); };
+    const auto auffrischen = [this](QWidget* k, const QString& key) { PlanungsChips::setzen(k, m_chips.value(key)); };
+    m_gateChips = new ZeilenListe(fabrik, auffrischen);
+    m_gateChips->setObjectName(QStringLiteral("gateChips"));
+    m_gateBlock = chipBlock(tr("Gate-Kritikalität (Puffer × Kapazität ÷ Restaufwand)"), m_gateChips, m_bloecke);
+    v->addWidget(m_gateBlock);
+    m_ohneSkills = poolText(tr("Skill-Engpässe: keine Aufgabe trägt Skills — ohne die lässt sich kein Engpass berechnen."),
+                            Kit::Text::caption2, Kit::Role::tertiary, m_bloecke);
+    v->addWidget(m_ohneSkills);
+    m_engpassChips = new ZeilenListe(fabrik, auffrischen);
+    m_engpassChips->setObjectName(QStringLiteral("engpassChips"));
+    m_engpassBlock = chipBlock(tr("Skill-Engpässe (Bedarf ÷ Kapazität bis zum nächsten Gate)"), m_engpassChips, m_bloecke);
+    v->addWidget(m_engpassBlock);
+}
+
+void ArbeitspoolSection::eskalationZeigen(const Project& p, const QStringList& saetze)
+{
+    // The box is made again only when what it says changes.
+    const std::tuple stand{saetze, p.eskalationsSchwelle, KI::aktiv(), LLMEinstellungen::shared().konfiguriert()};
+    if (m_eskalation && stand == m_eskalationStand)
+        return;
+    m_eskalationStand = stand;
+    if (m_eskalation) {
+        m_eskalation->hide();
+        m_eskalation->deleteLater();
+        m_eskalation = nullptr;
+    }
+    if (saetze.isEmpty())
+        return;
+    m_eskalation = new EskalationsBlock(
+        saetze, p.eskalationsSchwelle,
+        {.onSchwelle = [this](double wert) { aendern([wert](Project& x) { x.eskalationsSchwelle = wert; }); },
+         .onMassnahmen = m_aktionen.onOrchestrierung},
+        m_bloecke);
+    m_eskalationStelle->addWidget(m_eskalation);
+}
+
+void ArbeitspoolSection::chipsZeigen(ZeilenListe* liste, QWidget* block, const ZeilenListe::Schluessel& schluessel,
+                                     const std::vector<PlanungsChips::Chip>& chips)
+{
+    for (std::size_t i = 0; i < chips.size(); ++i)
+        m_chips.insert(schluessel.liste[i], chips[i]);
+    liste->setZeilen(schluessel.liste);
+    block->setVisible(!chips.empty());
 }
 
 QStringList ArbeitspoolSection::sichtbareTexte() const

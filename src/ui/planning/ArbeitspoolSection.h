@@ -2,12 +2,15 @@
 
 #include "model/Project.h"
 #include "stores/RecordList.h"
+#include "ui/kit/ZeilenListe.h"
+#include "ui/planning/PlanungsChips.h"
 
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
 #include <functional>
+#include <tuple>
 
 class QCheckBox;
 class QLabel;
@@ -66,6 +69,10 @@ private:
     void folgen();
     void folgeKopf(const Project* p);
     void bloeckeBauen(const Project& p);
+    void baueBloecke();
+    void eskalationZeigen(const Project& p, const QStringList& saetze);
+    void chipsZeigen(ZeilenListe* liste, QWidget* block, const ZeilenListe::Schluessel& schluessel,
+                     const std::vector<PlanungsChips::Chip>& chips);
 
     QString m_projectId;
     ProjectStore& m_projects;
@@ -78,9 +85,18 @@ private:
     AktionsChip* m_logChip;
     QLabel* m_aus;
     QWidget* m_inhalt;
-    QVBoxLayout* m_bloeckeSpalte;
-    QWidget* m_bloecke = nullptr;
+    // Escalations, gate lights and bottlenecks stand for good; the chips are kept by gate and skill id.
+    QWidget* m_bloecke;
+    QVBoxLayout* m_eskalationStelle = nullptr;
     EskalationsBlock* m_eskalation = nullptr;
+    // What the box says: the sentences, the threshold, whether the AI button shows and works.
+    std::tuple<QStringList, double, bool, bool> m_eskalationStand;
+    QWidget* m_gateBlock = nullptr;
+    ZeilenListe* m_gateChips = nullptr;
+    QLabel* m_ohneSkills = nullptr;
+    QWidget* m_engpassBlock = nullptr;
+    ZeilenListe* m_engpassChips = nullptr;
+    QHash<QString, PlanungsChips::Chip> m_chips;
     QLabel* m_poolKopf;
     QLabel* m_poolLeer;
     PoolModell* m_modell;

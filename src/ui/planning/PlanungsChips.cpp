@@ -4,7 +4,6 @@
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ZahlText.h"
 
-#include <QVBoxLayout>
 
 namespace kx::PlanungsChips {
 
@@ -60,26 +59,27 @@ std::vector<Chip> engpassChips(const std::vector<Arbeitspool::SkillEngpass>& eng
     return chips;
 }
 
-QWidget* liste(const std::vector<Chip>& chips, QWidget* parent)
+QWidget* kapsel(const Chip& chip)
 {
-    auto* box = new QWidget(parent);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(Kit::space::small);
-    for (const Chip& c : chips) {
-        auto* kapsel = new Kapsel(box);
-        kapsel->setTeile({{.symbol = QStringLiteral("circle.fill"), .symbolPoints = 8, .role = c.farbe},
-                          {.text = c.text, .style = Kit::Text::caption, .role = Kit::Role::primary}});
-        kapsel->setAbstand(Kit::space::stepGap);
-        kapsel->setInsets(Kit::space::medium, Kit::space::capsuleGap);
-        kapsel->setFuellung(Kapsel::Fuellung{c.farbe, Kit::alpha::chip});
-        kapsel->setAccessibleName(c.text);
-        // A long gate name ends in "…" in a narrow column; the tool tip keeps it whole.
-        kapsel->setKuerzbar(true);
-        kapsel->setToolTip(c.text);
-        v->addWidget(kapsel, 0, Qt::AlignLeft);
-    }
-    return box;
+    auto* k = new Kapsel;
+    k->setAbstand(Kit::space::stepGap);
+    k->setInsets(Kit::space::medium, Kit::space::capsuleGap);
+    k->setKuerzbar(true);
+    // At most its own width, left in the column.
+    k->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setzen(k, chip);
+    return k;
+}
+
+void setzen(QWidget* kapsel, const Chip& chip)
+{
+    auto* k = static_cast<Kapsel*>(kapsel);
+    k->setTeile({{.symbol = QStringLiteral("circle.fill"), .symbolPoints = 8, .role = chip.farbe},
+                 {.text = chip.text, .style = Kit::Text::caption, .role = Kit::Role::primary}});
+    k->setFuellung(Kapsel::Fuellung{chip.farbe, Kit::alpha::chip});
+    k->setAccessibleName(chip.text);
+    // A long gate name ends in "…" in a narrow column; the tool tip keeps it whole.
+    k->setToolTip(chip.text);
 }
 
 } // namespace kx::PlanungsChips

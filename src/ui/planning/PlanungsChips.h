@@ -29,7 +29,9 @@ std::vector<Chip> gateChips(const std::vector<Arbeitspool::GateKritikalitaet>& g
 bool zeigen(const Arbeitspool::SkillEngpass& engpass);
 std::vector<Chip> engpassChips(const std::vector<Arbeitspool::SkillEngpass>& engpaesse);
 
-// The chips in list order, one per line, left-aligned.
-QWidget* liste(const std::vector<Chip>& chips, QWidget* parent);
+// One chip as a capsule at its own width, shortened with "…" in a narrow column.
+QWidget* kapsel(const Chip& chip);
+// Shows another chip in a capsule made by kapsel().
+void setzen(QWidget* kapsel, const Chip& chip);
 
 } // namespace kx::PlanungsChips

@@ -22,6 +22,8 @@
 #include "ui/time/ZeitEingangView.h"
 #include "ui/wizards/GateWizard.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +47,22 @@ constexpr int togglePolster = 7;
 constexpr double spalteMin = 260;
 constexpr double panelMin = 220;
 
+// Counts the layout requests delivered while it lives.
+class LayoutAnfragen : public QObject {
+public:
+    LayoutAnfragen() { qApp->installEventFilter(this); }
+    ~LayoutAnfragen() override { qApp->removeEventFilter(this); }
+    int anzahl = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++anzahl;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget* parent)
@@ -55,6 +73,7 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
 {
     setAccessibleName(tr("Projekt"));
     m_toggle = new QToolButton(this);
+    m_toggle->setObjectName(QStringLiteral("feedToggle"));
     m_toggle->setIcon(symbolIcon(QStringLiteral("sparkles")));
     m_toggle->setAutoRaise(true);
     m_toggle->setToolTip(tr("KI-Feed ein-/ausblenden"));
@@ -81,6 +100,7 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
 
     m_inspektorTrenner = new ZiehTrenner(ProjektPanels::breite(ProjektPanels::inspektorBreite, m_u.defaults),
                                          ProjektPanels::inspektorMin, ProjektPanels::inspektorMax);
+    m_inspektorTrenner->setObjectName(QStringLiteral("inspektorTrenner"));
     m_inspektorRahmen = new QWidget;
     auto* inspektorLayout = new QVBoxLayout(m_inspektorRahmen);
     inspektorLayout->setContentsMargins({});
@@ -92,6 +112,7 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
     baueFeed();
     m_feedTrenner = new ZiehTrenner(ProjektPanels::breite(ProjektPanels::feedBreite, m_u.defaults),
                                     ProjektPanels::feedMin, ProjektPanels::feedMax);
+    m_feedTrenner->setObjectName(QStringLiteral("feedTrenner"));
     reihe->addWidget(m_feedTrenner);
     reihe->addWidget(m_feed);
 
@@ -144,6 +165,7 @@ QWidget* ProjectDetail::baueHauptspalte()
     m_fehler->hide();
     stapel->addWidget(m_fehler);
     m_chips = new TabChips(&current(), m_tab);
+    m_chips->setObjectName(QStringLiteral("tabChips"));
     connect(m_chips, &TabChips::selectionChanged, this, &ProjectDetail::setTab);
     stapel->addWidget(m_chips);
     m_inhaltStapel = new QVBoxLayout;
@@ -265,8 +287,7 @@ void ProjectDetail::baueTabInhalt()
     // at another size a moment later.
     if (isVisible())
         tabSetzen();
-    // Another tab may need another width beside the panels.
-    if (m_feedTrenner)
+    else if (m_feedTrenner)
         panelBreitenSetzen();
 }
 
@@ -276,17 +297,30 @@ void ProjectDetail::tabSetzen()
     // polished and give their final size hints before they are laid out.
     m_inhalt->show();
     // Laying out resizes rows that then ask again (a label cut to its new
-    // width, a row whose height follows its width): those requests are
-    // answered here until the sizes hold, not after the first paint.
-    QSize vorher;
-    for (int runde = 0; runde < 4 && m_scroll->widget()->size() != vorher; ++runde) {
-        vorher = m_scroll->widget()->size();
+    // width, a row whose height follows its width), the column's scroll bar
+    // comes or goes (Qt decides that in a queued call), and the panels take
+    // the width the tab leaves them: all of it is settled here, not after
+    // the first paint.
+    m_tabSetzen = true;
+    LayoutAnfragen anfragen;
+    const auto stand = [this] { return std::pair{m_scroll->widget()->size(), m_scroll->viewport()->size()}; };
+    for (int runde = 0; runde < 8; ++runde) {
+        const auto vorher = stand();
+        anfragen.anzahl = 0;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        panelBreitenSetzen();
+        layout()->activate();
         m_inhaltStapel->parentWidget()->layout()->activate();
         m_scroll->widget()->layout()->activate();
         QEvent anfrage(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(m_scroll, &anfrage);
+        QCoreApplication::sendPostedEvents(m_scroll, QEvent::MetaCall);
+        for (QAbstractScrollArea* innen : m_inhalt->findChildren<QAbstractScrollArea*>())
+            QCoreApplication::sendPostedEvents(innen, QEvent::MetaCall);
+        if (runde > 0 && anfragen.anzahl == 0 && stand() == vorher)
+            break;
     }
+    m_tabSetzen = false;
     // Each shown widget asks to be painted by a posted event; asked now, they
     // join the first paint instead of making a second one when a frame came first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
@@ -301,10 +335,7 @@ void ProjectDetail::setErrorText(const std::optional<QString>& text)
 void ProjectDetail::openTask(const QUuid& aufgabeId)
 {
     m_inspectorAufgabeId = aufgabeId;
-    if (m_inspektor) {
-        m_inspektor->hide();
-        m_inspektor->deleteLater();
-    }
+    inspektorWeg();
     m_inspektor = ProjektSlots::aufgabenInspektor(kontext(), aufgabeId, [this] { closeInspector(); });
     m_inspektorRahmen->layout()->addWidget(m_inspektor);
     m_inspektorTrenner->show();
@@ -318,9 +349,16 @@ void ProjectDetail::closeInspector()
     m_inspektorTrenner->hide();
     m_inspektorRahmen->hide();
     panelBreitenSetzen();
-    // Later: the close button that asks for this is still on the stack.
+    inspektorWeg();
+}
+
+void ProjectDetail::inspektorWeg()
+{
+    // Off the screen at once, so the screen has one inspector; deleted later,
+    // as the button that asked for this is still on the stack.
     if (m_inspektor) {
         m_inspektor->hide();
+        m_inspektor->setParent(nullptr);
         m_inspektor->deleteLater();
     }
 }
@@ -395,15 +433,6 @@ void ProjectDetail::showEvent(QShowEvent* event)
     panelBreitenSetzen();
 }
 
-QList<QWidget*> ProjectDetail::reihe() const
-{
-    QList<QWidget*> out;
-    for (int i = 0; i < layout()->count(); ++i)
-        if (QWidget* w = layout()->itemAt(i)->widget(); w && !w->isHidden())
-            out.append(w);
-    return out;
-}
-
 bool ProjectDetail::eventFilter(QObject* watched, QEvent* event)
 {
     // The column changes its size when a panel opens, closes or is dragged.
@@ -411,7 +440,7 @@ bool ProjectDetail::eventFilter(QObject* watched, QEvent* event)
         toggleSetzen();
     // A tab that fills itself later may need another width beside the panels;
     // measured once per turn of the event loop.
-    if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest && !m_breitenAusstehend) {
+    if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest && !m_breitenAusstehend && !m_tabSetzen) {
         m_breitenAusstehend = true;
         QTimer::singleShot(0, this, [this] {
             m_breitenAusstehend = false;
@@ -435,11 +464,6 @@ void ProjectDetail::zeigeVerlauf()
 {
     // The version history sheet opens here with the project's id and name.
     Q_EMIT verlaufGewuenscht(m_project.id, current().name);
-}
-
-PLDialogView* ProjectDetail::vorschlaegeBlatt() const
-{
-    return m_vorschlaege;
 }
 
 void ProjectDetail::zeigeVorschlaege()

@@ -69,24 +69,11 @@ public:
     void zeigeZeitEingang();
     void gateAbschluss(const QUuid& gateId);
 
-    // What a user sees.
-    ProjektKopf* kopf() const { return m_kopf; }
-    TabChips* chips() const { return m_chips; }
     QWidget* tabInhalt() const { return m_inhalt; }
-    QWidget* kiKarte() const { return m_kiKarte; }
-    QLabel* fehlerZeile() const { return m_fehler; }
     QScrollArea* hauptScroll() const { return m_scroll; }
-    QWidget* inspektor() const { return m_inspektor; }
-    KIFeedPanel* feed() const { return m_feed; }
-    ZiehTrenner* inspektorTrenner() const { return m_inspektorTrenner; }
-    ZiehTrenner* feedTrenner() const { return m_feedTrenner; }
-    QToolButton* feedToggle() const { return m_toggle; }
-    PLDialogView* vorschlaegeBlatt() const;
     // The document import of the screen and the drop target over its main column.
     DokumentEingang* dokumentEingang() const { return m_dokumente; }
     DropZiel* dropZiel() const { return m_dropZiel; }
-    // The parts of the row as shown, left to right.
-    QList<QWidget*> reihe() const;
 
 Q_SIGNALS:
     // The history button was pressed; the version history sheet opens from here.
@@ -106,6 +93,7 @@ private:
     void folgen();
     void panelsFolgen(const QString& key);
     void toggleSetzen();
+    void inspektorWeg();
     double spaltenBedarf() const;
     void panelBreitenSetzen();
     ProjektKontext kontext();
@@ -119,6 +107,7 @@ private:
     // What decides the status tab's parts; it is built again when they change.
     std::pair<bool, bool> m_statusSchluessel;
     bool m_breitenAusstehend = false;
+    bool m_tabSetzen = false;
 
     QScrollArea* m_scroll = nullptr;
     ProjektKopf* m_kopf = nullptr;

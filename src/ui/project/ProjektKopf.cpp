@@ -56,6 +56,10 @@ ProjektKopf::ProjektKopf(ProjectDetail& screen, QWidget* parent)
     , m_zeile(Kit::textLabel(QString(), Kit::Text::body, this))
     , m_verlauf(new QPushButton(symbolIcon(QStringLiteral("clock.arrow.circlepath")), tr("Verlauf")))
 {
+    setObjectName(QStringLiteral("projektKopf"));
+    m_name->setObjectName(QStringLiteral("projektName"));
+    m_kuerzel->setObjectName(QStringLiteral("projektKuerzel"));
+    m_zeile->setObjectName(QStringLiteral("projektZeile"));
     m_name->setPlaceholderText(tr("Projektname"));
     m_name->setAccessibleName(tr("Projektname"));
     m_name->setFrame(false);

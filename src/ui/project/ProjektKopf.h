@@ -21,11 +21,6 @@ class ProjektKopf : public QWidget {
 public:
     explicit ProjektKopf(ProjectDetail& screen, QWidget* parent = nullptr);
 
-    GekuerztesFeld* nameFeld() const { return m_name; }
-    QLineEdit* kuerzelFeld() const { return m_kuerzel; }
-    QLabel* zeile() const { return m_zeile; }
-    QPushButton* verlaufKnopf() const { return m_verlauf; }
-
     // Reads the live project, its meetings and the account afresh.
     void folgen();
     // Stores the name field's text as the project's name (Return).

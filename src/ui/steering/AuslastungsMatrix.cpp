@@ -46,6 +46,9 @@ void AuslastungsMatrix::umschalten(const QUuid& teamId)
 
 void AuslastungsMatrix::neuZeichnen()
 {
+    // Before the first result a team opened or closed waits for it.
+    if (!m_stand)
+        return;
     const bool intern = std::ranges::any_of(m_stand->auslastung.zeilen,
                                             [](const auto& z) { return z.person.typ == Person::Typ::intern; });
     m_leer->setVisible(!intern);

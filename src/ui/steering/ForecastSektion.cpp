@@ -1,10 +1,10 @@
 #include "ui/steering/ForecastSektion.h"
 
 #include "ui/kit/Kit.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/steering/ForecastZeile.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace kx {
 
@@ -13,26 +13,34 @@ ForecastSektion::ForecastSektion(QWidget* parent)
                   tr("Geplanter Bedarf gegen verfügbare Netto-Kapazität je Team über den Horizont."), parent)
     , m_leer(Kit::textLabel(tr("Keine internen Mitarbeiter mit Kapazität — im Bereich „Mitarbeiter“ Kapazität in PT/Woche eintragen."),
                             Kit::Text::caption, this))
-    , m_liste(new QVBoxLayout)
+    , m_liste(new ZeilenListe([this](const QString& s) { return new ForecastZeile(m_teams.value(s)); },
+                              [this](QWidget* z, const QString& s) { static_cast<ForecastZeile*>(z)->zeigen(m_teams.value(s)); },
+                              this))
 {
     Kit::setTextRole(m_leer, Kit::Role::secondary);
-    m_liste->setSpacing(Kit::space::medium);
+    // A handful of teams: all rows at once.
+    m_liste->setAlleBauen();
+    m_liste->setAbstand(Kit::space::medium);
     inhalt()->addWidget(m_leer);
-    inhalt()->addLayout(m_liste);
+    inhalt()->addWidget(m_liste);
 }
 
 void ForecastSektion::zeigen(const SteuerungsStand& stand)
 {
-    // A handful of teams: the rows are made afresh.
-    for (ForecastZeile* z : m_zeilen)
-        delete z;
-    m_zeilen.clear();
-    for (const auto& team : stand.teamZeilen) {
-        auto* zeile = new ForecastZeile(team, this);
-        m_liste->addWidget(zeile);
-        m_zeilen.push_back(zeile);
-    }
-    m_leer->setVisible(m_zeilen.empty());
+    const auto schluessel = ZeilenListe::schluesselVon(stand.teamZeilen, &Arbeitspool::TeamAuslastungsZeile::id);
+    m_teams.clear();
+    for (const auto& [key, stelle] : schluessel.stellen.asKeyValueRange())
+        m_teams.insert(key, stand.teamZeilen[std::size_t(stelle)]);
+    m_liste->setZeilen(schluessel.liste);
+    m_leer->setVisible(stand.teamZeilen.empty());
+}
+
+std::vector<ForecastZeile*> ForecastSektion::zeilen() const
+{
+    std::vector<ForecastZeile*> out;
+    for (QWidget* z : m_liste->zeilen())
+        out.push_back(static_cast<ForecastZeile*>(z));
+    return out;
 }
 
 } // namespace kx

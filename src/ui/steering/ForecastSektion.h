@@ -3,14 +3,16 @@
 #include "ui/kit/SectionCard.h"
 #include "ui/steering/SteuerungsStand.h"
 
+#include <QHash>
+
 #include <vector>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace kx {
 
 class ForecastZeile;
+class ZeilenListe;
 
 // "Kapazität vs. Bedarf (Forecast)": one row per team of the roll-up.
 class ForecastSektion : public SectionCard {
@@ -20,13 +22,14 @@ public:
 
     void zeigen(const SteuerungsStand& stand);
 
-    const std::vector<ForecastZeile*>& zeilen() const { return m_zeilen; }
+    std::vector<ForecastZeile*> zeilen() const;
     QLabel* leerText() const { return m_leer; }
 
 private:
     QLabel* m_leer;
-    QVBoxLayout* m_liste;
-    std::vector<ForecastZeile*> m_zeilen;
+    // One row per team, kept by the team's id across results.
+    ZeilenListe* m_liste;
+    QHash<QString, Arbeitspool::TeamAuslastungsZeile> m_teams;
 };
 
 } // namespace kx

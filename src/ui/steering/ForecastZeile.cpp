@@ -17,12 +17,17 @@ namespace {
 // The capsule bar: a faint track and the quota in the row colour.
 class ForecastBalken : public QWidget {
 public:
-    ForecastBalken(double anteil, Kit::Role farbe, QWidget* parent)
+    explicit ForecastBalken(QWidget* parent)
         : QWidget(parent)
-        , m_anteil(std::clamp(anteil, 0.0, 1.0))
-        , m_farbe(farbe)
     {
         setFixedHeight(8);
+    }
+
+    void setAnteil(double anteil, Kit::Role farbe)
+    {
+        m_anteil = std::clamp(anteil, 0.0, 1.0);
+        m_farbe = farbe;
+        update();
     }
 
 protected:
@@ -42,35 +47,28 @@ protected:
     }
 
 private:
-    double m_anteil;
-    Kit::Role m_farbe;
+    double m_anteil = 0;
+    Kit::Role m_farbe = Kit::Role::secondary;
 };
 
 } // namespace
 
 ForecastZeile::ForecastZeile(const Arbeitspool::TeamAuslastungsZeile& team, QWidget* parent)
     : QWidget(parent)
-    , m_forecast(Forecast::von(team))
     , m_name(Kit::textLabel({}, Kit::Text::callout, this))
     , m_zahlen(Kit::textLabel({}, Kit::Text::caption, this))
     , m_prozent(Kit::textLabel({}, Kit::Text::caption, this))
-    , m_balken(new ForecastBalken(m_forecast.quote, m_forecast.farbe(), this))
+    , m_balken(new ForecastBalken(this))
+    , m_warnung(new QLabel(this))
     , m_unterdeckung(Kit::textLabel({}, Kit::Text::caption2, this))
 {
-    const QString teamName = team.team ? team.team->name : tr("Ohne Team");
-    m_name->setText(teamName + QStringLiteral(" (%1)").arg(team.mitglieder));
     m_name->setFont(Kit::bold(m_name->font()));
     m_name->setWordWrap(false);
-    m_zahlen->setText(tr("%1 / %2 PT").arg(ZahlText::fest(m_forecast.bedarf, 1), ZahlText::fest(m_forecast.kapazitaet, 1)));
     m_zahlen->setFont(Kit::monospaced(m_zahlen->font()));
     m_zahlen->setWordWrap(false);
     Kit::setTextRole(m_zahlen, Kit::Role::secondary);
     m_prozent->setFont(Kit::bold(m_prozent->font()));
     m_prozent->setWordWrap(false);
-    Kit::setTextRole(m_prozent, m_forecast.farbe());
-    if (m_forecast.kapazitaet > 0)
-        m_prozent->setText(ZahlText::fest(m_forecast.quote * 100, 0) + QStringLiteral(" %"));
-    m_prozent->setVisible(m_forecast.kapazitaet > 0);
 
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(Kit::margins(Kit::space::medium));
@@ -83,20 +81,32 @@ ForecastZeile::ForecastZeile(const Arbeitspool::TeamAuslastungsZeile& team, QWid
     spalte->addLayout(kopf);
     spalte->addWidget(m_balken);
 
-    const bool fehlt = m_forecast.kapazitaet > 0 && m_forecast.bedarf > m_forecast.kapazitaet;
     auto* unten = new QHBoxLayout;
     unten->setSpacing(Kit::space::small);
-    auto* warnung = new QLabel(this);
-    warnung->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), Kit::symbolPixels(10),
-                                    Kit::colour(Kit::Role::red, palette()), devicePixelRatioF()));
-    unten->addWidget(warnung);
-    if (fehlt)
-        m_unterdeckung->setText(tr("Unterdeckung um %1 PT").arg(ZahlText::fest(m_forecast.bedarf - m_forecast.kapazitaet, 1)));
+    m_warnung->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), Kit::symbolPixels(10),
+                                      Kit::colour(Kit::Role::red, palette()), devicePixelRatioF()));
+    unten->addWidget(m_warnung);
     Kit::setTextRole(m_unterdeckung, Kit::Role::red);
     unten->addWidget(m_unterdeckung, 1);
-    warnung->setVisible(fehlt);
-    m_unterdeckung->setVisible(fehlt);
     spalte->addLayout(unten);
+    zeigen(team);
+}
+
+void ForecastZeile::zeigen(const Arbeitspool::TeamAuslastungsZeile& team)
+{
+    m_forecast = Forecast::von(team);
+    const QString teamName = team.team ? team.team->name : tr("Ohne Team");
+    m_name->setText(teamName + QStringLiteral(" (%1)").arg(team.mitglieder));
+    m_zahlen->setText(tr("%1 / %2 PT").arg(ZahlText::fest(m_forecast.bedarf, 1), ZahlText::fest(m_forecast.kapazitaet, 1)));
+    Kit::setTextRole(m_prozent, m_forecast.farbe());
+    m_prozent->setText(m_forecast.kapazitaet > 0 ? ZahlText::fest(m_forecast.quote * 100, 0) + QStringLiteral(" %") : QString());
+    m_prozent->setVisible(m_forecast.kapazitaet > 0);
+    static_cast<ForecastBalken*>(m_balken)->setAnteil(m_forecast.quote, m_forecast.farbe());
+    const bool fehlt = m_forecast.kapazitaet > 0 && m_forecast.bedarf > m_forecast.kapazitaet;
+    m_unterdeckung->setText(
+        fehlt ? tr("Unterdeckung um %1 PT").arg(ZahlText::fest(m_forecast.bedarf - m_forecast.kapazitaet, 1)) : QString());
+    m_warnung->setVisible(fehlt);
+    m_unterdeckung->setVisible(fehlt);
 }
 
 QString ForecastZeile::name() const

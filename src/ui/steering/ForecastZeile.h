@@ -15,6 +15,8 @@ class ForecastZeile : public QWidget {
     Q_OBJECT
 public:
     explicit ForecastZeile(const Arbeitspool::TeamAuslastungsZeile& team, QWidget* parent = nullptr);
+    // Shows the team's figures now, in place.
+    void zeigen(const Arbeitspool::TeamAuslastungsZeile& team);
 
     const Forecast& forecast() const { return m_forecast; }
     QString name() const;
@@ -33,6 +35,7 @@ private:
     QLabel* m_zahlen;
     QLabel* m_prozent;
     QWidget* m_balken;
+    QLabel* m_warnung;
     QLabel* m_unterdeckung;
 };
 

@@ -132,7 +132,15 @@ SteuerungView::SteuerungView(ProjectStore& projects, PersonStore& personen, Akti
     connect(&m_personen, &PersonStore::poolChanged, this, &SteuerungView::folgeRegion);
     folgeRegion();
     folgeProjekten();
-    zeigeStand();
+}
+
+void SteuerungView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_gezeigt) {
+        m_gezeigt = true;
+        zeigeStand();
+    }
 }
 
 QWidget* SteuerungView::baueWahl()
@@ -269,6 +277,8 @@ void SteuerungView::zeigeBereich()
 void SteuerungView::zeigeStand()
 {
     // Only the sections of the area shown; a switch of area brings the others up to date.
+    if (!m_gezeigt)
+        return;
     const auto stand = m_rechner->geteilt();
     if (bereich() == SteuerungsBereich::auslastung) {
         m_matrix->zeigen(stand, int(m_personen.teams().size()));

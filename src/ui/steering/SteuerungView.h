@@ -78,6 +78,9 @@ public:
     // The open follow-up sheet; none while no draft is shown.
     NachfassSheet* nachfassSheet() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* baueLeiste();
     QWidget* baueWahl();
@@ -93,6 +96,8 @@ private:
     std::optional<SteuerungsBereich> m_fest;
     SteuerungsBereich m_bereich = SteuerungsBereich::auslastung;
     SteuerungsRechner* m_rechner;
+    // The sections are filled from the first show on, with the horizon set by then.
+    bool m_gezeigt = false;
     QLabel* m_titel;
     QLabel* m_untertitel;
     QWidget* m_wahl = nullptr;

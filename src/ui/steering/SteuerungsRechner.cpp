@@ -26,10 +26,17 @@ SteuerungsRechner::SteuerungsRechner(ProjectStore& projects, PersonStore& person
     connect(&m_projects, &ProjectStore::projectsChanged, this, &SteuerungsRechner::anstossen);
     connect(&m_personen, &PersonStore::poolChanged, this, &SteuerungsRechner::anstossen);
     connect(m_tag, &Tageswechsel::neuerTag, this, &SteuerungsRechner::anstossen);
-    QElapsedTimer uhr;
-    uhr.start();
-    m_stand = std::make_shared<const SteuerungsStand>(SteuerungsStand::berechnen(eingabe()));
-    m_dauerMs = uhr.elapsed();
+}
+
+std::shared_ptr<const SteuerungsStand> SteuerungsRechner::geteilt() const
+{
+    if (!m_stand) {
+        QElapsedTimer uhr;
+        uhr.start();
+        m_stand = std::make_shared<const SteuerungsStand>(SteuerungsStand::berechnen(eingabe()));
+        m_dauerMs = uhr.elapsed();
+    }
+    return m_stand;
 }
 
 void SteuerungsRechner::setWochen(int wochen)
@@ -48,6 +55,9 @@ SteuerungsStand::Eingabe SteuerungsRechner::eingabe() const
 
 void SteuerungsRechner::anstossen()
 {
+    // Nothing shown yet: the first result will read the inputs as they are then.
+    if (!m_stand)
+        return;
     // Several signals of one change make one computation.
     m_veraltet = true;
     if (!m_anstoss.isActive())

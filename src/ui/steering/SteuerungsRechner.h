@@ -16,16 +16,18 @@ class Tageswechsel;
 
 // The one utilisation computation of a steering view, shared by all its
 // sections. It runs once per change of the stores, the horizon or the day,
-// never per drawing. A computation that took longer than a frame moves the
-// next ones to a worker thread; meanwhile the last result stays shown.
+// never per drawing. The first one waits until a result is asked for, so a
+// horizon set before the view shows is computed once, not twice. A
+// computation that took longer than a frame moves the next ones to a worker
+// thread; meanwhile the last result stays shown.
 class SteuerungsRechner : public QObject {
     Q_OBJECT
 public:
     SteuerungsRechner(ProjectStore& projects, PersonStore& personen, QObject* parent = nullptr);
 
-    // The last finished result (computed once on creation).
-    const SteuerungsStand& stand() const { return *m_stand; }
-    std::shared_ptr<const SteuerungsStand> geteilt() const { return m_stand; }
+    // The last finished result; the first call computes it here.
+    const SteuerungsStand& stand() const { return *geteilt(); }
+    std::shared_ptr<const SteuerungsStand> geteilt() const;
 
     int wochen() const { return m_wochen; }
     void setWochen(int wochen);
@@ -47,9 +49,9 @@ private:
     PersonStore& m_personen;
     Tageswechsel* m_tag;
     QTimer m_anstoss;
-    std::shared_ptr<const SteuerungsStand> m_stand;
+    mutable std::shared_ptr<const SteuerungsStand> m_stand;
     int m_wochen = 6;
-    qint64 m_dauerMs = 0;
+    mutable qint64 m_dauerMs = 0;
     bool m_veraltet = false;
     bool m_laeuft = false;
 };

@@ -2,6 +2,7 @@
 
 #include "base/UserDefaults.h"
 #include "ui/board/GruppenAbschnitt.h"
+#include "ui/inspector/AufgabenInspektor.h"
 #include "ui/board/ProjectRisksView.h"
 #include "ui/board/ProjectTasksView.h"
 #include "ui/kit/AktionsChip.h"
@@ -43,13 +44,13 @@ TEST_F(BoardImProjektTest, ANewEntryOpensInTheInspectorOfTheScreen)
     s.setTab(ProjectTab::board);
     auto* board = s.findChild<ProjectTasksView*>();
     ASSERT_TRUE(board);
-    EXPECT_FALSE(s.inspektor());
+    EXPECT_FALSE(s.findChild<AufgabenInspektor*>());
     board->findChild<GruppenAbschnitt*>(QStringLiteral("art-task"))->findChild<AktionsChip*>(QStringLiteral("artHinzufuegen"))->click();
 
     ASSERT_EQ(projekt().aufgaben.size(), 1u);
     EXPECT_FALSE(projekt().aufgaben[0].gateId);
-    ASSERT_TRUE(s.inspektor());
-    EXPECT_TRUE(s.inspektor()->isVisibleTo(&s));
+    ASSERT_TRUE(s.findChild<AufgabenInspektor*>());
+    EXPECT_TRUE(s.findChild<AufgabenInspektor*>()->isVisibleTo(&s));
 
     s.setTab(ProjectTab::risiken);
     EXPECT_TRUE(s.findChild<ProjectRisksView*>());

@@ -80,7 +80,7 @@ protected:
             ProjectDetail& s = oeffnen(*projects->project(id));
             s.show();
         }
-        return *qobject_cast<KIKarte*>(screen->kiKarte());
+        return *qobject_cast<KIKarte*>(screen->findChild<QWidget*>(u"kiKarte"_s));
     }
     void aendern(const std::function<void(Project&)>& f)
     {
@@ -95,7 +95,7 @@ protected:
             meeting(u"m"_s + QString::number(i), id, QDateTime(QDate(2025, 3, 1 + i), QTime(9, 0)),
                     i < analysiert ? SessionStatus::analyzed : SessionStatus::transcribed);
     }
-    QString fehlerZeile() const { return screen->fehlerZeile()->isVisible() ? screen->fehlerZeile()->text() : QString(); }
+    QString fehlerZeile() const { return screen->findChild<QLabel*>(u"fehlerZeile"_s)->isVisible() ? screen->findChild<QLabel*>(u"fehlerZeile"_s)->text() : QString(); }
     bool fertig()
     {
         return warteBis([this] { return !projects->busy().contains(id); });

@@ -4,7 +4,9 @@
 #include "planning/SkillEngpass.h"
 #include "support/Warten.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/Kapsel.h"
 #include "ui/kit/KlappListe.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/planning/ArbeitspoolSection.h"
 #include "ui/planning/EskalationsBlock.h"
@@ -231,6 +233,61 @@ TEST_F(ArbeitspoolSectionTest, GateChipLabelsAndColours)
     EXPECT_TRUE(std::ranges::any_of(kapseln, [](Kapsel* k) {
         return k->isVisibleTo(k->window()) && k->sichtbarerText().startsWith(u"\u2068G1\u2069 · 10 AT · 2,0 PT offen"_s);
     }));
+}
+
+TEST_F(ArbeitspoolSectionTest, AChangeKeepsTheBlocksAndTheChipsOfTheOtherGates)
+{
+    Project p = planungsProjekt();
+    const auto gate = [](const QString& name) {
+        return ProjektGate{.id = QUuid::createUuid(), .name = name,
+                           .zieldatum = Date::fromDateTime(QDateTime(QDate(2026, 3, 20), QTime(12, 0)))};
+    };
+    const ProjektGate g1 = gate(u"G1"_s);
+    const ProjektGate g2 = gate(u"G2"_s);
+    p.gates = {g1, g2};
+    p.aufgaben[0].gateId = g1.id;
+    p.aufgaben[0].aufwandPT = 2;
+    p.aufgaben[1].gateId = g2.id;
+    p.aufgaben[1].aufwandPT = 3;
+    // A required skill nobody holds: an escalation and a bottleneck chip.
+    p.aufgaben[1].skillIds = {QUuid::createUuid()};
+    projects->update(p);
+    ArbeitspoolSection& s = zeige(p.id);
+    auto* gates = s.findChild<ZeilenListe*>(u"gateChips"_s);
+    auto* engpaesse = s.findChild<ZeilenListe*>(u"engpassChips"_s);
+    ASSERT_TRUE(gates && engpaesse);
+    ASSERT_EQ(gates->zeilen().size(), 2u);
+    ASSERT_EQ(engpaesse->zeilen().size(), 1u);
+    const EskalationsBlock* box = s.eskalation();
+    ASSERT_TRUE(box);
+    const std::vector<QWidget*> chips = gates->zeilen();
+    const auto text = [](QWidget* chip) { return static_cast<Kapsel*>(chip)->sichtbarerText(); };
+
+    // Feedback changes none of the blocks: each stays as it is.
+    projects->aendern(p.id, [&](Project& x) {
+        x.rueckmeldungen.push_back(Rueckmeldung::neu(x.aufgaben[1].id, Rueckmeldung::Typ::thema, u"Statik"_s, u"manuell"_s));
+    });
+    EXPECT_EQ(s.logChip()->accessibleName(), u"Rückmeldungen (2)"_s);
+    EXPECT_EQ(s.eskalation(), box);
+    EXPECT_EQ(gates->zeilen(), chips);
+    EXPECT_EQ(engpaesse->zeilen().size(), 1u);
+
+    // One gate's work changes: its chip shows it, the other gate's chip stays.
+    projects->aendern(p.id, [&](Project& x) { x.aufgaben[0].aufwandPT = 5; });
+    ASSERT_EQ(gates->zeilen().size(), 2u);
+    EXPECT_TRUE(text(gates->zeilen()[0]).startsWith(u"\u2068G1\u2069 · 10 AT · 5,0 PT offen"_s)) << text(gates->zeilen()[0]).toStdString();
+    EXPECT_EQ(gates->zeilen()[0], chips[0]) << "refreshed in place";
+    EXPECT_EQ(gates->zeilen()[1], chips[1]);
+    EXPECT_TRUE(text(chips[1]).startsWith(u"\u2068G2\u2069"_s));
+
+    // A gate gone takes its chip along; the bottleneck goes with its skill.
+    projects->aendern(p.id, [&](Project& x) {
+        x.gates.erase(x.gates.begin());
+        x.aufgaben[0].gateId.reset();
+        x.aufgaben[1].skillIds.clear();
+    });
+    EXPECT_EQ(gates->zeilen(), std::vector<QWidget*>{chips[1]});
+    EXPECT_FALSE(s.sichtbareTexte().contains(u"Skill-Engpässe (Bedarf ÷ Kapazität bis zum nächsten Gate)"_s));
 }
 
 TEST_F(ArbeitspoolSectionTest, RightToLeftGateNameLeavesTheFiguresInTheirPlaces)

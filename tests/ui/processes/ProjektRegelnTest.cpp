@@ -1,3 +1,4 @@
+#include "ui/inspector/AufgabenInspektor.h"
 #include "ui/processes/ProzesseSection.h"
 #include "ui/project/ProjektFixture.h"
 #include "ui/kit/SegmentWahl.h"
@@ -37,13 +38,13 @@ TEST_F(ProjektRegelnTest, TheRulesTabListsTheProcessesAndOpensATaskMadeFromAPoin
     const auto* karten = section->findChild<ZeilenListe*>(u"prozessKarten"_s);
     ASSERT_NE(karten, nullptr);
     ASSERT_EQ(karten->zeilen().size(), 1u);
-    EXPECT_EQ(s.inspektor(), nullptr);
+    EXPECT_EQ(s.findChild<AufgabenInspektor*>(), nullptr);
 
     auto* punkte = karten->zeilen()[0]->findChild<ZeilenListe*>(u"punkte"_s);
     ASSERT_NE(punkte, nullptr);
     punkte->zeilen().at(0)->findChild<QToolButton*>(u"punktAufgabe"_s)->click();
     ASSERT_EQ(projects->project(p.id)->aufgaben.size(), 1u);
-    EXPECT_NE(s.inspektor(), nullptr) << "the new task is shown in the inspector";
+    EXPECT_NE(s.findChild<AufgabenInspektor*>(), nullptr) << "the new task is shown in the inspector";
 }
 
 TEST_F(ProjektRegelnTest, ARuleHitOnATaskOpensThatTaskInTheInspector)
@@ -70,10 +71,10 @@ TEST_F(ProjektRegelnTest, ARuleHitOnATaskOpensThatTaskInTheInspector)
     ASSERT_FALSE(karten->zeilen().empty());
     const auto* karte = static_cast<const FlowKarte*>(karten->zeilen().back());
     ASSERT_EQ(karte->trefferZeilen().size(), 1u) << "evaluated as it came on screen";
-    EXPECT_EQ(s.inspektor(), nullptr);
+    EXPECT_EQ(s.findChild<AufgabenInspektor*>(), nullptr);
 
     qobject_cast<QAbstractButton*>(karte->trefferZeilen()[0])->click();
-    EXPECT_NE(s.inspektor(), nullptr);
+    EXPECT_NE(s.findChild<AufgabenInspektor*>(), nullptr);
 }
 
 } // namespace

@@ -26,6 +26,8 @@
 
 #include <QMap>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QToolButton>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,6 +51,16 @@ QStringList ids(const std::vector<const Session*>& meetings)
     QStringList out;
     for (const Session* s : meetings)
         out.append(s->id);
+    return out;
+}
+
+// The parts of the screen's row as shown, left to right.
+QList<QWidget*> reihe(const ProjectDetail& s)
+{
+    QList<QWidget*> out;
+    for (int i = 0; i < s.layout()->count(); ++i)
+        if (QWidget* w = s.layout()->itemAt(i)->widget(); w && !w->isHidden())
+            out.append(w);
     return out;
 }
 
@@ -91,7 +103,7 @@ TEST_F(ProjectDetailTest, HistoryButtonNeedsASignedInAccountAndAProjectOnTheServ
     projects->update(p);
     ProjectDetail& s = oeffnen(p);
     s.show();
-    QPushButton* knopf = s.kopf()->verlaufKnopf();
+    QPushButton* knopf = teil<QPushButton>(s, u"verlaufKnopf"_s);
     EXPECT_FALSE(s.verlaufVerfuegbar()) << "signed out";
     EXPECT_FALSE(knopf->isVisible());
 
@@ -125,7 +137,7 @@ TEST_F(ProjectDetailTest, HistoryButtonOpensTheVersionSheetOverTheScreen)
     QPointer<ProjectDetail> s = window->projectDetail();
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->verlaufVerfuegbar());
-    s->kopf()->verlaufKnopf()->click();
+    teil<QPushButton>(*s, u"verlaufKnopf"_s)->click();
     ProjektVerlaufView* blatt = nullptr;
     ASSERT_TRUE(warteBis([&] { return (blatt = s->findChild<ProjektVerlaufView*>()) && blatt->isVisible(); }));
     EXPECT_EQ(blatt->windowModality(), Qt::WindowModal);
@@ -183,7 +195,7 @@ TEST_F(ProjectDetailTest, EachTabPlacesItsViewsAndOnlyTheSelectedOnesExist)
         s.setTab(tab);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(teile(s.tabInhalt()), erwartet) << label(tab).toStdString();
-        EXPECT_EQ(s.chips()->selection(), tab);
+        EXPECT_EQ(teil<TabChips>(s, u"tabChips"_s)->selection(), tab);
         // No view of another tab is left over (headings are a shared building block).
         for (const QWidget* w : s.findChildren<QWidget*>()) {
             const QString klasse = QString::fromLatin1(w->metaObject()->className()).remove(u"kx::"_s);
@@ -212,8 +224,8 @@ TEST_F(ProjectDetailTest, TabActionsReachHiddenTabsAndChipsFallBackOnlyWhenTheir
     const Project p = projects->create(u"Neubau"_s); // waterfall: no sprints chip
     ProjectDetail& s = oeffnen(p);
     s.show(); // a shown screen follows its project once per turn
-    ASSERT_EQ(s.chips()->chip(ProjectTab::sprints), nullptr);
-    Q_EMIT s.feed()->wechselTab(ProjectTab::sprints);
+    ASSERT_EQ(teil<TabChips>(s, u"tabChips"_s)->chip(ProjectTab::sprints), nullptr);
+    Q_EMIT teil<KIFeedPanel>(s, u"kiFeed"_s)->wechselTab(ProjectTab::sprints);
     EXPECT_EQ(s.tab(), ProjectTab::sprints);
     EXPECT_EQ(teile(s.tabInhalt()), QStringList{u"SprintSection"_s});
 
@@ -223,14 +235,14 @@ TEST_F(ProjectDetailTest, TabActionsReachHiddenTabsAndChipsFallBackOnlyWhenTheir
     projects->aendern(p.id, [](Project& x) { x.methode = Projektmethode::kanban; });
     QCoreApplication::processEvents();
     EXPECT_EQ(s.tab(), ProjectTab::uebersicht) << "the chip went away";
-    EXPECT_EQ(s.chips()->selection(), ProjectTab::uebersicht);
+    EXPECT_EQ(teil<TabChips>(s, u"tabChips"_s)->selection(), ProjectTab::uebersicht);
 
     // The feed's buttons: pool and rules tabs, a task into the inspector, a gate into its wizard.
-    Q_EMIT s.feed()->wechselTab(ProjectTab::regeln);
+    Q_EMIT teil<KIFeedPanel>(s, u"kiFeed"_s)->wechselTab(ProjectTab::regeln);
     EXPECT_EQ(s.tab(), ProjectTab::regeln);
     const QUuid gateId = QUuid::createUuid();
-    Q_EMIT s.feed()->gateAbschluss(gateId);
-    Q_EMIT s.feed()->gateAbschluss(gateId);
+    Q_EMIT teil<KIFeedPanel>(s, u"kiFeed"_s)->gateAbschluss(gateId);
+    Q_EMIT teil<KIFeedPanel>(s, u"kiFeed"_s)->gateAbschluss(gateId);
     auto offeneWizards = [&] {
         QList<GateWizard*> offen;
         for (GateWizard* w : s.findChildren<GateWizard*>())
@@ -244,18 +256,18 @@ TEST_F(ProjectDetailTest, TabActionsReachHiddenTabsAndChipsFallBackOnlyWhenTheir
     offeneWizards()[0]->reject();
     // A plain project user may open it to check the gate; finishing stays locked.
     projects->aendern(p.id, [](Project& x) { x.serverRolle = u"projekt_user"_s; });
-    Q_EMIT s.feed()->gateAbschluss(gateId);
+    Q_EMIT teil<KIFeedPanel>(s, u"kiFeed"_s)->gateAbschluss(gateId);
     ASSERT_EQ(offeneWizards().size(), 1);
     EXPECT_FALSE(offeneWizards()[0]->eingabe().abschlussMoeglich(projects->project(p.id), gateId, Date::now()));
     offeneWizards()[0]->reject();
 
     // The error line stands between the AI card and the chips, on every tab.
     s.setErrorText(u"Gate-Analyse fehlgeschlagen: x"_s);
-    auto* spalte = s.kiKarte()->parentWidget()->layout();
-    EXPECT_LT(spalte->indexOf(s.kiKarte()), spalte->indexOf(s.fehlerZeile()));
-    EXPECT_LT(spalte->indexOf(s.fehlerZeile()), spalte->indexOf(s.chips()));
+    auto* spalte = teil(s, u"kiKarte"_s)->parentWidget()->layout();
+    EXPECT_LT(spalte->indexOf(teil(s, u"kiKarte"_s)), spalte->indexOf(teil<QLabel>(s, u"fehlerZeile"_s)));
+    EXPECT_LT(spalte->indexOf(teil<QLabel>(s, u"fehlerZeile"_s)), spalte->indexOf(teil<TabChips>(s, u"tabChips"_s)));
     s.setTab(ProjectTab::uebersicht);
-    EXPECT_FALSE(s.fehlerZeile()->isHidden());
+    EXPECT_FALSE(teil<QLabel>(s, u"fehlerZeile"_s)->isHidden());
 }
 
 ProjektAufgabe aufgabe(const QString& titel)
@@ -282,46 +294,46 @@ TEST_F(ProjectDetailTest, PanelsStandRightOfTheColumnAndDividersRememberTheirCla
     projects->update(p);
     ProjectDetail& s = oeffnen(p);
     s.show();
-    EXPECT_EQ(s.reihe(), (QList<QWidget*>{s.hauptScroll(), s.feedTrenner(), s.feed()}));
+    EXPECT_EQ(reihe(s), (QList<QWidget*>{s.hauptScroll(), teil<ZiehTrenner>(s, u"feedTrenner"_s), teil<KIFeedPanel>(s, u"kiFeed"_s)}));
 
-    Q_EMIT s.feed()->openTask(p.aufgaben[0].id);
-    ASSERT_TRUE(s.inspektor());
-    EXPECT_EQ(s.reihe(),
-              (QList<QWidget*>{s.hauptScroll(), s.inspektorTrenner(), s.inspektor()->parentWidget(), s.feedTrenner(), s.feed()}));
-    auto* inspektor = qobject_cast<AufgabenInspektor*>(s.inspektor());
+    Q_EMIT teil<KIFeedPanel>(s, u"kiFeed"_s)->openTask(p.aufgaben[0].id);
+    ASSERT_TRUE(s.findChild<AufgabenInspektor*>());
+    EXPECT_EQ(reihe(s),
+              (QList<QWidget*>{s.hauptScroll(), teil<ZiehTrenner>(s, u"inspektorTrenner"_s), s.findChild<AufgabenInspektor*>()->parentWidget(), teil<ZiehTrenner>(s, u"feedTrenner"_s), teil<KIFeedPanel>(s, u"kiFeed"_s)}));
+    auto* inspektor = qobject_cast<AufgabenInspektor*>(s.findChild<AufgabenInspektor*>());
     ASSERT_TRUE(inspektor);
     EXPECT_EQ(inspektor->kopf()->titel()->text(), u"Kran bestellen"_s);
     s.openTask(p.aufgaben[1].id);
-    inspektor = qobject_cast<AufgabenInspektor*>(s.inspektor());
+    inspektor = qobject_cast<AufgabenInspektor*>(s.findChild<AufgabenInspektor*>());
     EXPECT_EQ(inspektor->kopf()->titel()->text(), u"Statik prüfen"_s) << "another task replaces the shown one";
-    EXPECT_EQ(s.inspektor()->parentWidget()->width(), 340);
+    EXPECT_EQ(s.findChild<AufgabenInspektor*>()->parentWidget()->width(), 340);
 
     const auto breiten = [&] {
         return std::pair{UserDefaults::shared().doubleValue(u"inspektorBreite"_s, -1),
                          UserDefaults::shared().doubleValue(u"feedBreite"_s, -1)};
     };
-    ziehen(s.inspektorTrenner(), -100);
+    ziehen(teil<ZiehTrenner>(s, u"inspektorTrenner"_s), -100);
     EXPECT_EQ(breiten().first, 440);
-    EXPECT_EQ(s.inspektor()->parentWidget()->width(), 440);
-    ziehen(s.inspektorTrenner(), -300);
+    EXPECT_EQ(s.findChild<AufgabenInspektor*>()->parentWidget()->width(), 440);
+    ziehen(teil<ZiehTrenner>(s, u"inspektorTrenner"_s), -300);
     EXPECT_EQ(breiten().first, 620);
-    ziehen(s.inspektorTrenner(), 600);
+    ziehen(teil<ZiehTrenner>(s, u"inspektorTrenner"_s), 600);
     EXPECT_EQ(breiten().first, 280);
-    ziehen(s.feedTrenner(), -400);
+    ziehen(teil<ZiehTrenner>(s, u"feedTrenner"_s), -400);
     EXPECT_EQ(breiten().second, 460);
-    ziehen(s.feedTrenner(), 400);
+    ziehen(teil<ZiehTrenner>(s, u"feedTrenner"_s), 400);
     EXPECT_EQ(breiten().second, 240);
-    EXPECT_EQ(s.feed()->width(), 240);
+    EXPECT_EQ(teil<KIFeedPanel>(s, u"kiFeed"_s)->width(), 240);
 
     inspektor->kopf()->schliessen()->click();
     EXPECT_FALSE(s.inspectorAufgabeId());
-    EXPECT_EQ(s.reihe(), (QList<QWidget*>{s.hauptScroll(), s.feedTrenner(), s.feed()}));
+    EXPECT_EQ(reihe(s), (QList<QWidget*>{s.hauptScroll(), teil<ZiehTrenner>(s, u"feedTrenner"_s), teil<KIFeedPanel>(s, u"kiFeed"_s)}));
 
     // A stored width outside the limits is used as it is, until the next drag.
     UserDefaults::shared().setDouble(u"inspektorBreite"_s, 800);
     s.openTask(p.aufgaben[0].id);
-    EXPECT_EQ(s.inspektor()->parentWidget()->width(), 800);
-    ziehen(s.inspektorTrenner(), 10);
+    EXPECT_EQ(s.findChild<AufgabenInspektor*>()->parentWidget()->width(), 800);
+    ziehen(teil<ZiehTrenner>(s, u"inspektorTrenner"_s), 10);
     EXPECT_EQ(breiten().first, 620);
 }
 
@@ -335,22 +347,22 @@ TEST_F(ProjectDetailTest, OnANarrowWindowTheFeedGivesWayToTheInspector)
     ProjectDetail& s = oeffnen(p);
     s.resize(684, 700);
     s.show();
-    EXPECT_TRUE(s.feed()->isVisible()) << "without the inspector the feed has room";
+    EXPECT_TRUE(teil<KIFeedPanel>(s, u"kiFeed"_s)->isVisible()) << "without the inspector the feed has room";
 
     s.openTask(p.aufgaben[0].id);
-    EXPECT_FALSE(s.feed()->isVisible());
-    EXPECT_FALSE(s.feedTrenner()->isVisible());
-    EXPECT_GE(s.inspektor()->parentWidget()->width(), 220) << "the inspector gives way down to its floor only";
-    EXPECT_LE(s.inspektor()->parentWidget()->width(), 340);
+    EXPECT_FALSE(teil<KIFeedPanel>(s, u"kiFeed"_s)->isVisible());
+    EXPECT_FALSE(teil<ZiehTrenner>(s, u"feedTrenner"_s)->isVisible());
+    EXPECT_GE(s.findChild<AufgabenInspektor*>()->parentWidget()->width(), 220) << "the inspector gives way down to its floor only";
+    EXPECT_LE(s.findChild<AufgabenInspektor*>()->parentWidget()->width(), 340);
     EXPECT_TRUE(warteBis([&] { return s.hauptScroll()->width() >= 260; })) << s.hauptScroll()->width();
     EXPECT_TRUE(s.kiFeedOffen()) << "the user's choice is not written";
 
     s.resize(1600, 1000);
-    EXPECT_TRUE(s.feed()->isVisible()) << "with room both panels stand";
+    EXPECT_TRUE(teil<KIFeedPanel>(s, u"kiFeed"_s)->isVisible()) << "with room both panels stand";
     s.resize(684, 700);
-    EXPECT_FALSE(s.feed()->isVisible());
+    EXPECT_FALSE(teil<KIFeedPanel>(s, u"kiFeed"_s)->isVisible());
     s.closeInspector();
-    EXPECT_TRUE(s.feed()->isVisible());
+    EXPECT_TRUE(teil<KIFeedPanel>(s, u"kiFeed"_s)->isVisible());
     EXPECT_TRUE(s.kiFeedOffen());
 }
 
@@ -413,7 +425,7 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
     ProjectDetail* s = w.projectDetail();
     ASSERT_TRUE(s);
     s->openTask(a.id);
-    auto* inspektor = qobject_cast<AufgabenInspektor*>(s->inspektor());
+    auto* inspektor = qobject_cast<AufgabenInspektor*>(s->findChild<AufgabenInspektor*>());
     ASSERT_TRUE(inspektor);
 
     const auto seitwaerts = [](QWidget* in) {
@@ -454,9 +466,9 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
         const QRect imFenster(zu->mapTo(&w, QPoint(0, 0)), zu->size());
         EXPECT_TRUE(w.rect().contains(imFenster)) << wo.toStdString();
         EXPECT_TRUE(zu->visibleRegion().boundingRect() == zu->rect()) << wo.toStdString() << " the button is not covered";
-        const QRect kopf(s->kopf()->mapTo(s, QPoint(0, 0)), s->kopf()->size());
+        const QRect kopf(teil(*s, u"projektKopf"_s)->mapTo(s, QPoint(0, 0)), teil(*s, u"projektKopf"_s)->size());
         if (spalteGanz)
-            EXPECT_FALSE(kopf.intersects(s->feedToggle()->geometry())) << wo.toStdString() << " the feed toggle covers the head";
+            EXPECT_FALSE(kopf.intersects(teil<QToolButton>(*s, u"feedToggle"_s)->geometry())) << wo.toStdString() << " the feed toggle covers the head";
     }
 
     // A Kanban project with every column over its limit: the flow's warning is long.
@@ -501,10 +513,10 @@ TEST_F(ProjectDetailTest, ThePlanningRowsFitTheInspectorsFloorWidth)
     s.show();
     s.openTask(a.id);
     // The floor the panels give way to on a small window.
-    s.inspektor()->parentWidget()->setFixedWidth(220);
-    ASSERT_TRUE(warteBis([&] { return s.inspektor()->width() == 220; }, 2000)) << s.inspektor()->width();
+    s.findChild<AufgabenInspektor*>()->parentWidget()->setFixedWidth(220);
+    ASSERT_TRUE(warteBis([&] { return s.findChild<AufgabenInspektor*>()->width() == 220; }, 2000)) << s.findChild<AufgabenInspektor*>()->width();
     QTest::qWait(20);
-    auto* inspektor = qobject_cast<AufgabenInspektor*>(s.inspektor());
+    auto* inspektor = qobject_cast<AufgabenInspektor*>(s.findChild<AufgabenInspektor*>());
     ASSERT_TRUE(inspektor);
     PlanungsBlock* planung = inspektor->planung();
     auto* blaetter = inspektor->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
@@ -580,15 +592,25 @@ TEST_F(ProjectDetailTest, ASwitchedTabIsPaintedOnce)
 {
     // Painted as soon as the switch returns, as the window's next frame may
     // do: nothing the switch left behind (the old tab's deletion, the new
-    // widgets' own paint requests, late layouts) paints the tab again.
+    // widgets' own paint requests, late layouts, a scroll bar that comes or
+    // goes, the panels' widths) paints the tab again. Every tab, with planning
+    // on and an analysis, so that the status tab shows its linked texts.
     Project p = projects->create(u"Neubau"_s);
     for (int i = 0; i < 20; ++i)
         p.aufgaben.push_back(aufgabe(u"Arbeitspaket %1"_s.arg(i)));
+    p.planungAktiv = true;
+    p.analysis = ProjectAnalysis{.status = u"Rohbau läuft, die Statik ist abgenommen."_s,
+                                 .summary = u"Kran bestellt; nächste Woche beginnt der Aushub.\nZweite Zeile."_s,
+                                 .struktur = {u"Rohbau"_s, u"Ausbau"_s, u"Außenanlagen"_s}};
     projects->update(p);
     ProjectDetail& s = oeffnen(*projects->project(p.id));
     s.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
-    for (const ProjectTab tab : {ProjectTab::wissen, ProjectTab::akten, ProjectTab::status, ProjectTab::uebersicht}) {
+    std::vector<ProjectTab> tabs{ProjectTab::wissen, ProjectTab::akten, ProjectTab::status, ProjectTab::uebersicht};
+    for (const ProjectTab tab : sichtbareTabs(projects->project(p.id)))
+        if (tab != ProjectTab::uebersicht)
+            tabs.push_back(tab);
+    for (const ProjectTab tab : tabs) {
         s.setTab(tab);
         auto* malen = new GroessenBeimMalen(s.tabInhalt());
         s.repaint();
@@ -608,7 +630,7 @@ TEST_F(ProjectDetailTest, UnusableStoredWidthsFallBackToTheDefaults)
     }
     UserDefaults::shared().setString(u"feedBreite"_s, u"breit"_s);
     ProjectDetail& s = oeffnen(projects->create(u"Neubau"_s));
-    EXPECT_EQ(s.feed()->width(), 300);
+    EXPECT_EQ(teil<KIFeedPanel>(s, u"kiFeed"_s)->width(), 300);
 }
 
 TEST_F(ProjectDetailTest, FeedToggleSurvivesARestart)
@@ -616,13 +638,13 @@ TEST_F(ProjectDetailTest, FeedToggleSurvivesARestart)
     const Project p = projects->create(u"Neubau"_s);
     ProjectDetail& s = oeffnen(p);
     s.show();
-    EXPECT_TRUE(s.feed()->isVisible());
-    s.feedToggle()->click();
-    EXPECT_FALSE(s.feed()->isVisible());
-    s.feedToggle()->click();
-    EXPECT_TRUE(s.feed()->isVisible());
-    s.feedToggle()->click();
-    EXPECT_FALSE(s.feed()->isVisible());
+    EXPECT_TRUE(teil<KIFeedPanel>(s, u"kiFeed"_s)->isVisible());
+    teil<QToolButton>(s, u"feedToggle"_s)->click();
+    EXPECT_FALSE(teil<KIFeedPanel>(s, u"kiFeed"_s)->isVisible());
+    teil<QToolButton>(s, u"feedToggle"_s)->click();
+    EXPECT_TRUE(teil<KIFeedPanel>(s, u"kiFeed"_s)->isVisible());
+    teil<QToolButton>(s, u"feedToggle"_s)->click();
+    EXPECT_FALSE(teil<KIFeedPanel>(s, u"kiFeed"_s)->isVisible());
 
     // A restart: the defaults come from their file again.
     screen.reset();
@@ -630,8 +652,8 @@ TEST_F(ProjectDetailTest, FeedToggleSurvivesARestart)
     ProjectDetail& wieder = oeffnen(p);
     wieder.show();
     EXPECT_FALSE(wieder.kiFeedOffen());
-    EXPECT_FALSE(wieder.feed()->isVisible());
-    EXPECT_FALSE(wieder.feedTrenner()->isVisible());
+    EXPECT_FALSE(teil<KIFeedPanel>(wieder, u"kiFeed"_s)->isVisible());
+    EXPECT_FALSE(teil<ZiehTrenner>(wieder, u"feedTrenner"_s)->isVisible());
 }
 
 TEST_F(ProjectDetailTest, SheetsOpenFromTheirPlacesOverTheScreen)
@@ -648,14 +670,14 @@ TEST_F(ProjectDetailTest, SheetsOpenFromTheirPlacesOverTheScreen)
     ProjectDetail& s = oeffnen(p);
     s.show();
 
-    auto* inbox = s.kiKarte()->findChild<QPushButton*>(u"plDialogKnopf"_s);
+    auto* inbox = teil(s, u"kiKarte"_s)->findChild<QPushButton*>(u"plDialogKnopf"_s);
     ASSERT_TRUE(inbox);
     EXPECT_EQ(inbox->text(), u"PL-Dialog (1 offen)"_s);
     inbox->click();
-    ASSERT_TRUE(s.vorschlaegeBlatt());
-    EXPECT_EQ(s.vorschlaegeBlatt()->parent(), &s) << "the sheet goes with the screen";
-    EXPECT_EQ(s.vorschlaegeBlatt()->windowModality(), Qt::WindowModal);
-    s.vorschlaegeBlatt()->close();
+    ASSERT_TRUE(s.findChild<PLDialogView*>());
+    EXPECT_EQ(s.findChild<PLDialogView*>()->parent(), &s) << "the sheet goes with the screen";
+    EXPECT_EQ(s.findChild<PLDialogView*>()->windowModality(), Qt::WindowModal);
+    s.findChild<PLDialogView*>()->close();
 
     s.setTab(ProjectTab::pool);
     auto* staffing = s.tabInhalt()->findChild<QWidget*>(u"kiOrchestrierung"_s);
@@ -704,7 +726,7 @@ TEST_F(ProjectDetailTest, FeedRuleCardOpensTheGateWizardOfItsFirstGateHit)
     ProjectDetail& s = oeffnen(p);
     s.show();
     KIFeedKarteView* regeln = nullptr;
-    for (KIFeedKarteView* k : s.feed()->kartenViews())
+    for (KIFeedKarteView* k : teil<KIFeedPanel>(s, u"kiFeed"_s)->kartenViews())
         if (k->karte().art == KIFeedKarte::Art::regeln)
             regeln = k;
     ASSERT_NE(regeln, nullptr);

@@ -52,13 +52,13 @@ TEST_F(ProjektFelderTest, LongTitlesAreCutUntilEditedAndTypedTextIsSaved)
     QApplication::setActiveWindow(&s);
     s.openTask(a.id);
     QTest::qWait(20);
-    auto* inspektor = qobject_cast<AufgabenInspektor*>(s.inspektor());
+    auto* inspektor = qobject_cast<AufgabenInspektor*>(s.findChild<AufgabenInspektor*>());
     ASSERT_TRUE(inspektor);
-    for (GekuerztesFeld* feld : {static_cast<GekuerztesFeld*>(s.kopf()->nameFeld()), inspektor->kopf()->titel()}) {
+    for (GekuerztesFeld* feld : {static_cast<GekuerztesFeld*>(teil<GekuerztesFeld>(s, u"projektName"_s)), inspektor->kopf()->titel()}) {
         EXPECT_TRUE(feld->sichtbarerText().endsWith(u'…')) << feld->sichtbarerText().toStdString();
         EXPECT_EQ(feld->toolTip(), feld->text());
     }
-    GekuerztesFeld* name = s.kopf()->nameFeld();
+    GekuerztesFeld* name = teil<GekuerztesFeld>(s, u"projektName"_s);
     name->setFocus();
     ASSERT_TRUE(name->hasFocus());
     EXPECT_EQ(name->sichtbarerText(), p.name);
@@ -73,7 +73,7 @@ TEST_F(ProjektFelderTest, NameIsSavedOnReturnAndBlanksBecomeProjekt)
 {
     const Project p = projects->create(u"Lager Nord"_s);
     ProjectDetail& s = oeffnen(p);
-    QLineEdit* name = s.kopf()->nameFeld();
+    QLineEdit* name = teil<GekuerztesFeld>(s, u"projektName"_s);
     EXPECT_EQ(name->text(), u"Lager Nord"_s);
 
     eingeben(name, u"   "_s, true);
@@ -122,7 +122,7 @@ TEST_F(ProjektFelderTest, NameTypedWithoutReturnIsSavedWhenTheFieldOrTheScreenIs
         std::function<void(ProjectDetail&)> verlassen;
     };
     const Fall faelle[] = {
-        {"another field takes the focus", [](ProjectDetail& s) { s.kopf()->kuerzelFeld()->setFocus(); }},
+        {"another field takes the focus", [](ProjectDetail& s) { teil<QLineEdit>(s, u"projektKuerzel"_s)->setFocus(); }},
         {"the window closes", [](ProjectDetail& s) { s.close(); }},
         {"another project is chosen", [this](ProjectDetail&) { oeffnen(projects->create(u"Anderes"_s)); }},
     };
@@ -133,7 +133,7 @@ TEST_F(ProjektFelderTest, NameTypedWithoutReturnIsSavedWhenTheFieldOrTheScreenIs
         s.show();
         s.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-        QLineEdit* name = s.kopf()->nameFeld();
+        QLineEdit* name = teil<GekuerztesFeld>(s, u"projektName"_s);
         name->setFocus();
         eingeben(name, u"Lager West"_s, false);
         ASSERT_EQ(projects->project(p.id)->name, u"Lager Nord"_s);
@@ -149,13 +149,13 @@ TEST_F(ProjektFelderTest, EscapeBringsBackTheStoredNameAndLeavingThenWritesNothi
     s.show();
     s.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-    QLineEdit* name = s.kopf()->nameFeld();
+    QLineEdit* name = teil<GekuerztesFeld>(s, u"projektName"_s);
     name->setFocus();
     eingeben(name, u"Verworfen"_s, false);
     const qint64 schreiben = schreibvorgaenge();
     QTest::keyClick(name, Qt::Key_Escape);
     EXPECT_EQ(name->text(), u"Lager Nord"_s);
-    s.kopf()->kuerzelFeld()->setFocus();
+    teil<QLineEdit>(s, u"projektKuerzel"_s)->setFocus();
     screen.reset();
     EXPECT_EQ(schreibvorgaenge(), schreiben);
     EXPECT_EQ(aufPlatte(p.id).value(u"name"_s).toString(), u"Lager Nord"_s);
@@ -169,18 +169,18 @@ TEST_F(ProjektFelderTest, MeetingLineCountsMeetingsAndSaysSinceWhen)
     const Project alt = projects->create(u"Alt"_s);
     Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
 
-    EXPECT_EQ(oeffnen(heute).kopf()->zeile()->text(), u"Projekt · 0 Meeting(s) · seit heute, 08:15"_s);
+    EXPECT_EQ(teil<QLabel>(oeffnen(heute), u"projektZeile"_s)->text(), u"Projekt · 0 Meeting(s) · seit heute, 08:15"_s);
     ProjectDetail& s = oeffnen(alt);
-    EXPECT_EQ(s.kopf()->zeile()->text(), u"Projekt · 0 Meeting(s) · seit 20.\u00A0Januar, 14:30"_s);
+    EXPECT_EQ(teil<QLabel>(s, u"projektZeile"_s)->text(), u"Projekt · 0 Meeting(s) · seit 20.\u00A0Januar, 14:30"_s);
     meeting(u"m1"_s, alt.id, QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
-    EXPECT_EQ(s.kopf()->zeile()->text(), u"Projekt · 1 Meeting(s) · seit 20.\u00A0Januar, 14:30"_s);
+    EXPECT_EQ(teil<QLabel>(s, u"projektZeile"_s)->text(), u"Projekt · 1 Meeting(s) · seit 20.\u00A0Januar, 14:30"_s);
 }
 
 TEST_F(ProjektFelderTest, ShortCodeIsNormalisedAsTypedAndWrittenOncePerKeystroke)
 {
     const Project p = projects->create(u"Lager Nord"_s);
     ProjectDetail& s = oeffnen(p);
-    QLineEdit* feld = s.kopf()->kuerzelFeld();
+    QLineEdit* feld = teil<QLineEdit>(s, u"projektKuerzel"_s);
     EXPECT_EQ(feld->text(), projects->project(p.id)->kuerzel);
     EXPECT_EQ(feld->toolTip(),
               u"Projektkürzel — Präfix aller Kennungen (z. B. QLT-42). Änderung wirkt sofort auf alle Anzeigen."_s);

@@ -18,6 +18,12 @@
 
 namespace kx::test {
 
+// A part of a screen, by its object name.
+template<class W = QWidget> W* teil(const QWidget& screen, const QString& name)
+{
+    return screen.findChild<W*>(name);
+}
+
 // A project screen over the stores of a started program, without a main
 // window; meetings and addresses the screen opens are recorded.
 class ProjektFixture : public AppFixture {

@@ -275,6 +275,27 @@ TEST_F(SteuerungViewTest, HorizonStopsAtFourAndSixteenAndEveryGridFollows)
     EXPECT_EQ(v.rechner().stand().auslastung.wochenStart.size(), 16u);
 }
 
+TEST_F(SteuerungViewTest, AHorizonSetBeforeShowingIsComputedOnceAndShownAtOnce)
+{
+    const Person anna = person(u"Anna"_s, 5);
+    const QString id = projekt(u"Nordwerk"_s);
+    view = std::make_unique<SteuerungView>(*projects, *personen, SteuerungView::Aktionen{});
+    int staende = 0;
+    QObject::connect(&view->rechner(), &SteuerungsRechner::neuerStand, [&] { ++staende; });
+    // Store changes before the view shows start no computation of their own.
+    plane(id, anna, 3);
+    view->setWochenHorizont(16);
+    // A team opened before there is a result waits for it.
+    view->matrix()->umschalten(QUuid::createUuid());
+    view->resize(1400, 900);
+    view->show();
+    // The first paint already has the chosen horizon and the planned work.
+    EXPECT_EQ(view->matrix()->tabelle()->modell()->columnCount(), 18);
+    EXPECT_EQ(view->rechner().stand().wochen, 16);
+    EXPECT_EQ(view->rechner().stand().auslastung.luecke.beruecksichtigt, 1);
+    EXPECT_TRUE(bleibt([&] { return staende == 0; }, 100)) << staende << " further computations";
+}
+
 TEST_F(SteuerungViewTest, TheSharedResultEqualsAFreshComputationAfterEachChange)
 {
     const QString id = projekt(u"Nordwerk"_s);

@@ -177,7 +177,7 @@ TEST_F(ZeitplanTest, MeetingsAreAskedOldestFirstAndTheirDatesShowInTheChart)
     const Session platte = vonPlatte(u"neu"_s);
     EXPECT_EQ(platte.analysis->todos[0].fristDatum, tlTag(2026, 3, 12));
     EXPECT_TRUE(platte.syncDirty);
-    EXPECT_TRUE(screen->fehlerZeile()->isHidden());
+    EXPECT_TRUE(screen->findChild<QLabel*>(u"fehlerZeile"_s)->isHidden());
     EXPECT_TRUE(z.kiKnopf()->isHidden()) << "nothing left to infer";
     EXPECT_EQ(z.chart()->flaeche()->zeitleiste().items().size(), 4u);
 }
@@ -191,17 +191,17 @@ TEST_F(ZeitplanTest, AFailureKeepsTheEarlierMeetingsDatesAndAsksNoFurther)
     TimelineSection& z = zeitplan();
     screen->setErrorText(u"alt"_s);
     z.kiKnopf()->click();
-    EXPECT_TRUE(screen->fehlerZeile()->isHidden()) << "a run clears the old message";
+    EXPECT_TRUE(screen->findChild<QLabel*>(u"fehlerZeile"_s)->isHidden()) << "a run clears the old message";
     ASSERT_TRUE(laufEnde(z));
 
     EXPECT_EQ(server->anfragen().size(), 2);
     EXPECT_EQ(vonPlatte(u"eins"_s).analysis->todos[0].fristDatum, tlTag(2026, 3, 10));
     EXPECT_FALSE(gespeichert(u"zwei"_s, 0).fristDatum);
     EXPECT_FALSE(gespeichert(u"drei"_s, 0).fristDatum);
-    EXPECT_FALSE(screen->fehlerZeile()->isHidden());
-    EXPECT_TRUE(screen->fehlerZeile()->text().startsWith(u"Fristen-Ableitung fehlgeschlagen: "_s))
-        << screen->fehlerZeile()->text().toStdString();
-    EXPECT_GT(screen->fehlerZeile()->text().size(), QString(u"Fristen-Ableitung fehlgeschlagen: "_s).size());
+    EXPECT_FALSE(screen->findChild<QLabel*>(u"fehlerZeile"_s)->isHidden());
+    EXPECT_TRUE(screen->findChild<QLabel*>(u"fehlerZeile"_s)->text().startsWith(u"Fristen-Ableitung fehlgeschlagen: "_s))
+        << screen->findChild<QLabel*>(u"fehlerZeile"_s)->text().toStdString();
+    EXPECT_GT(screen->findChild<QLabel*>(u"fehlerZeile"_s)->text().size(), QString(u"Fristen-Ableitung fehlgeschlagen: "_s).size());
     EXPECT_TRUE(z.kiKnopf()->isEnabled());
     EXPECT_EQ(z.kiKnopf()->text(), u"Fristen per KI ableiten (2)"_s);
 }
@@ -234,9 +234,9 @@ TEST_F(ZeitplanTest, AnswersThatSetNothingEndWithTheNoDeadlinesMessage)
         ASSERT_TRUE(laufEnde(z)) << f.was;
         EXPECT_EQ(gespeichert(id, 0).fristDatum, f.erwartet) << f.was;
         EXPECT_EQ(gespeichert(id, 1).fristDatum, tlTag(2026, 3, 20)) << f.was;
-        EXPECT_EQ(!screen->fehlerZeile()->isHidden(), f.meldung) << f.was;
+        EXPECT_EQ(!screen->findChild<QLabel*>(u"fehlerZeile"_s)->isHidden(), f.meldung) << f.was;
         if (f.meldung)
-            EXPECT_EQ(screen->fehlerZeile()->text(), keine) << f.was;
+            EXPECT_EQ(screen->findChild<QLabel*>(u"fehlerZeile"_s)->text(), keine) << f.was;
         // Out of the way of the next case.
         sessions->aendern(id, [](Session& s) { s.projectId.reset(); });
     }
@@ -283,7 +283,7 @@ TEST_F(ZeitplanTest, AnswerGoesToTheItemAsItWasAskedNotToItsOldPosition)
             ASSERT_NE(t, platte.analysis->todos.end()) << f.was;
             EXPECT_EQ(t->fristDatum, erwartet) << f.was << " " << t->aufgabe.toStdString();
         }
-        EXPECT_EQ(!screen->fehlerZeile()->isHidden(), f.meldung) << f.was;
+        EXPECT_EQ(!screen->findChild<QLabel*>(u"fehlerZeile"_s)->isHidden(), f.meldung) << f.was;
         sessions->aendern(id, [](Session& s) { s.projectId.reset(); });
     }
 }
