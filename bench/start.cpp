@@ -5,7 +5,8 @@
 // the pairwise ratios against the bound 1.5, and the shared libraries mapped
 // at the first paint.
 //
-//   start [RUNDEN]      rounds of one start each (default 11)
+//   start [RUNDEN] [PROGRAMM]   rounds of one start each (default 11); another
+//                               build of the program to time instead of this one
 #include "support/BenchUmgebung.h"
 #include "support/Zahlen.h"
 
@@ -94,7 +95,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     const int runden = argc > 1 ? bench::anzahlLesen(argv[1], "Runden") : 11;
-    const QString programm = QStringLiteral(KX_PROGRAMM);
+    const QString programm = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(KX_PROGRAMM);
     const QString minimal = QStringLiteral(KX_MINIMAL);
 
     std::vector<double> bild;

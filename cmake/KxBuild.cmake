@@ -15,6 +15,10 @@ if(KX_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   add_link_options(--ld-path=${KX_LLD})
 endif()
 
+# A library the code never calls is not loaded at each start (the program
+# named Qt Concurrent, which it uses as headers only).
+add_link_options(LINKER:--as-needed)
+
 # Unity batches pay most where many files parse the same heavy headers.
 option(KONTORIX_UNITY "Compile in unity batches" ON)
 set(KONTORIX_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")

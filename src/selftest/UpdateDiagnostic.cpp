@@ -404,12 +404,12 @@ int schluessel(std::ostream& out)
                                            "lehnen installierte Programme jede spätere Version ab."));
         return 1;
     }
-    const auto paar = Ed25519::erzeugen();
+    QString grund;
+    const auto paar = Ed25519::erzeugen(&grund);
     if (!paar) {
-        ausgeben(out, QStringLiteral("releasekey: konnte keinen Schlüssel erzeugen"));
+        ausgeben(out, QStringLiteral("releasekey: konnte keinen Schlüssel erzeugen") + (grund.isEmpty() ? QString() : QStringLiteral(" — ") + grund));
         return 1;
     }
-    QString grund;
     // Owner-only from the first byte: the file is the release's trust anchor,
     // and one that turned up meanwhile stays.
     if (!AtomicFile::write(pfad, paar->privat.toBase64(), AtomicFile::Access::owner, &grund,

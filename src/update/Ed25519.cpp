@@ -1,105 +1,68 @@
 #include "update/Ed25519.h"
 
-#include <openssl/evp.h>
-
-#include <memory>
+#include "base/Zusatzmodul.h"
 
 namespace kx::Ed25519 {
 
 namespace {
 
-constexpr int schluesselLaenge = 32;
-constexpr int signaturLaenge = 64;
-
-struct KeyFrei {
-    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
-struct CtxFrei {
-    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-struct GenFrei {
-    void operator()(EVP_PKEY_CTX* c) const { EVP_PKEY_CTX_free(c); }
-};
-using Key = std::unique_ptr<EVP_PKEY, KeyFrei>;
-using Ctx = std::unique_ptr<EVP_MD_CTX, CtxFrei>;
+const Modul* modul(QString* fehler)
+{
+    const auto eintragen = reinterpret_cast<Eintrag>(Zusatzmodul::funktion(QLatin1String(modulDatei), eintrag, fehler));
+    return eintragen ? eintragen() : nullptr;
+}
 
 const unsigned char* roh(const QByteArray& bytes)
 {
     return reinterpret_cast<const unsigned char*>(bytes.constData());
 }
 
-Key privaterSchluessel(const QByteArray& privat)
+unsigned char* roh(QByteArray& bytes)
 {
-    if (privat.size() != schluesselLaenge)
-        return nullptr;
-    return Key(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, roh(privat), size_t(privat.size())));
-}
-
-std::optional<QByteArray> rohOeffentlich(EVP_PKEY* key)
-{
-    QByteArray out(schluesselLaenge, '\0');
-    size_t laenge = size_t(out.size());
-    if (EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char*>(out.data()), &laenge) != 1
-        || laenge != size_t(schluesselLaenge))
-        return std::nullopt;
-    return out;
+    return reinterpret_cast<unsigned char*>(bytes.data());
 }
 
 } // namespace
 
-std::optional<Schluesselpaar> erzeugen()
+std::optional<Schluesselpaar> erzeugen(QString* fehler)
 {
-    std::unique_ptr<EVP_PKEY_CTX, GenFrei> ctx(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr));
-    EVP_PKEY* neu = nullptr;
-    if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_keygen(ctx.get(), &neu) != 1)
+    const Modul* m = modul(fehler);
+    if (!m)
         return std::nullopt;
-    const Key key(neu);
-    Schluesselpaar paar;
-    paar.privat = QByteArray(schluesselLaenge, '\0');
-    size_t laenge = size_t(paar.privat.size());
-    if (EVP_PKEY_get_raw_private_key(key.get(), reinterpret_cast<unsigned char*>(paar.privat.data()), &laenge) != 1
-        || laenge != size_t(schluesselLaenge))
+    Schluesselpaar paar{QByteArray(schluesselLaenge, '\0'), QByteArray(schluesselLaenge, '\0')};
+    if (!m->erzeugen(roh(paar.privat), roh(paar.oeffentlich)))
         return std::nullopt;
-    const auto oeffentlich = rohOeffentlich(key.get());
-    if (!oeffentlich)
-        return std::nullopt;
-    paar.oeffentlich = *oeffentlich;
     return paar;
 }
 
-std::optional<QByteArray> oeffentlichAus(const QByteArray& privat)
+std::optional<QByteArray> oeffentlichAus(const QByteArray& privat, QString* fehler)
 {
-    const Key key = privaterSchluessel(privat);
-    if (!key)
+    if (privat.size() != schluesselLaenge)
         return std::nullopt;
-    return rohOeffentlich(key.get());
+    const Modul* m = modul(fehler);
+    QByteArray oeffentlich(schluesselLaenge, '\0');
+    if (!m || !m->oeffentlichAus(roh(privat), roh(oeffentlich)))
+        return std::nullopt;
+    return oeffentlich;
 }
 
-std::optional<QByteArray> unterschreiben(const QByteArray& privat, const QByteArray& daten)
+std::optional<QByteArray> unterschreiben(const QByteArray& privat, const QByteArray& daten, QString* fehler)
 {
-    const Key key = privaterSchluessel(privat);
-    const Ctx ctx(EVP_MD_CTX_new());
-    if (!key || !ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+    if (privat.size() != schluesselLaenge)
         return std::nullopt;
+    const Modul* m = modul(fehler);
     QByteArray signatur(signaturLaenge, '\0');
-    size_t laenge = size_t(signatur.size());
-    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signatur.data()), &laenge, roh(daten),
-                       size_t(daten.size()))
-            != 1
-        || laenge != size_t(signaturLaenge))
+    if (!m || !m->unterschreiben(roh(privat), roh(daten), std::size_t(daten.size()), roh(signatur)))
         return std::nullopt;
     return signatur;
 }
 
-bool pruefen(const QByteArray& oeffentlich, const QByteArray& signatur, const QByteArray& daten)
+bool pruefen(const QByteArray& oeffentlich, const QByteArray& signatur, const QByteArray& daten, QString* fehler)
 {
     if (oeffentlich.size() != schluesselLaenge || signatur.size() != signaturLaenge)
         return false;
-    const Key key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, roh(oeffentlich), size_t(oeffentlich.size())));
-    const Ctx ctx(EVP_MD_CTX_new());
-    if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
-        return false;
-    return EVP_DigestVerify(ctx.get(), roh(signatur), size_t(signatur.size()), roh(daten), size_t(daten.size())) == 1;
+    const Modul* m = modul(fehler);
+    return m && m->pruefen(roh(oeffentlich), roh(signatur), roh(daten), std::size_t(daten.size()));
 }
 
 std::optional<QByteArray> base64Streng(const QString& text)

@@ -191,7 +191,7 @@ QString installierteFassung()
 }
 
 bool signaturGueltig(const QByteArray& manifest, const QString& signaturBase64,
-                     const std::optional<QString>& schluesselBase64)
+                     const std::optional<QString>& schluesselBase64, QString* fehler)
 {
     const QString schluessel = schluesselBase64.value_or(oeffentlicherSchluessel());
     if (schluessel.isEmpty())
@@ -200,7 +200,7 @@ bool signaturGueltig(const QByteArray& manifest, const QString& signaturBase64,
     const auto signatur = Ed25519::base64Streng(signaturBase64);
     if (!key || !signatur)
         return false;
-    return Ed25519::pruefen(*key, *signatur, manifest);
+    return Ed25519::pruefen(*key, *signatur, manifest, fehler);
 }
 
 bool istNeuer(const QString& kandidat, const QString& als)
@@ -251,8 +251,9 @@ Pruefung pruefeMitManifest(const QByteArray& manifest, const QByteArray& signatu
                            const QString& installiert)
 {
     const QString signatur = QString::fromUtf8(signaturDatei).trimmed();
-    if (!signaturGueltig(manifest, signatur, schluessel))
-        return {UpdateStand::fehler(QCoreApplication::translate(
+    QString modulFehler;
+    if (!signaturGueltig(manifest, signatur, schluessel, &modulFehler))
+        return {UpdateStand::fehler(!modulFehler.isEmpty() ? modulFehler : QCoreApplication::translate(
                     "Updater", "Die Freigabe auf dem Server ist nicht korrekt unterschrieben. Sie wird nicht eingespielt.")),
                 std::nullopt};
     const auto gelesen = UpdateManifest::lesen(manifest);

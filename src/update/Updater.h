@@ -36,8 +36,9 @@ QString installierteFassung();
 QString installierteFassung(const std::optional<QString>& kurz, const std::optional<QString>& bau);
 
 // Release checks. None of them throws.
+// False, and the German reason in `fehler`, when the signature module does not load.
 bool signaturGueltig(const QByteArray& manifest, const QString& signaturBase64,
-                     const std::optional<QString>& schluesselBase64 = std::nullopt);
+                     const std::optional<QString>& schluesselBase64 = std::nullopt, QString* fehler = nullptr);
 bool istNeuer(const QString& kandidat, const QString& als);
 QString sha256(const QByteArray& bytes);
 bool paketPasst(const QString& programmOrdner, const QString& erwarteteKennung);

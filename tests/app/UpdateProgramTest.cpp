@@ -142,6 +142,29 @@ TEST_F(UpdateProgram, ReleaseKeyAndSignature)
     EXPECT_TRUE(QString::fromStdString(danach.str()).startsWith(QStringLiteral("releasesign: WARNUNG")));
 }
 
+// libcrypto comes with the signature module, on the first key: a program
+// without the module beside it says why in German and writes no key.
+TEST_F(UpdateProgram, ReleaseKeyWithoutSignatureModuleSaysWhy)
+{
+    const QString ordner = env().root() + QStringLiteral("/ohne-module");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString kopie = ordner + QStringLiteral("/kontorix");
+    ASSERT_TRUE(QFile::copy(programPath(), kopie));
+    ASSERT_TRUE(QFileInfo::exists(QFileInfo(programPath()).absolutePath() + QStringLiteral("/kontorix-signatur.so")));
+
+    QProcess p;
+    p.setProcessEnvironment(processEnvironment());
+    p.setWorkingDirectory(ordner);
+    p.start(kopie, {QStringLiteral("--releasekey")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 1) << out.toStdString();
+    EXPECT_TRUE(out.startsWith(QStringLiteral("releasekey: konnte keinen Schlüssel erzeugen — Das Programmmodul "
+                                              "„kontorix-signatur.so“ lässt sich nicht laden: ")))
+        << out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ordner + QStringLiteral("/.release-key")));
+}
+
 TEST_F(UpdateProgram, LiveChainWithoutAccount)
 {
     const ProgramResult r = runProgram({QStringLiteral("--updatelive")}, processEnvironment());

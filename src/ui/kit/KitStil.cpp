@@ -5,6 +5,9 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOption>
 
 namespace kx {
 
@@ -36,6 +39,75 @@ bool KitStil::eventFilter(QObject* objekt, QEvent* event)
         if (auto* label = qobject_cast<QLabel*>(objekt))
             raumGeben(label);
     return QProxyStyle::eventFilter(objekt, event);
+}
+
+namespace {
+
+// A small icon drawn at the sizes Qt asks for, in the text colour, faded.
+template<class Zeichnen> QIcon gezeichnet(const QPalette& palette, Zeichnen zeichnen)
+{
+    QColor farbe = palette.color(QPalette::Text);
+    farbe.setAlphaF(0.45f);
+    QIcon icon;
+    for (const int seite : {16, 32, 48}) {
+        QPixmap bild(seite, seite);
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        p.setRenderHint(QPainter::Antialiasing);
+        zeichnen(p, qreal(seite), farbe);
+        p.end();
+        icon.addPixmap(bild);
+    }
+    return icon;
+}
+
+void kreuzImKreis(QPainter& p, qreal seite, const QColor& farbe)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(farbe);
+    const qreal rand = seite * 0.125;
+    const QRectF kreis(rand, rand, seite - 2 * rand, seite - 2 * rand);
+    p.drawEllipse(kreis);
+    // The cross is cut out of the disc, so it shows the field behind it.
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(QPen(Qt::black, seite / 10.0, Qt::SolidLine, Qt::RoundCap));
+    const qreal arm = kreis.width() * 0.2;
+    const QPointF mitte = kreis.center();
+    p.drawLine(mitte + QPointF(-arm, -arm), mitte + QPointF(arm, arm));
+    p.drawLine(mitte + QPointF(-arm, arm), mitte + QPointF(arm, -arm));
+}
+
+// Two chevrons pointing right, or down for a vertical bar.
+void doppelpfeil(QPainter& p, qreal seite, const QColor& farbe, bool senkrecht)
+{
+    p.setPen(QPen(farbe, seite / 9.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (senkrecht) {
+        p.translate(seite, 0);
+        p.rotate(90);
+    }
+    for (const qreal x : {0.3, 0.55}) {
+        const QPointF spitze(seite * (x + 0.15), seite * 0.5);
+        p.drawPolyline(QList<QPointF>{{seite * x, seite * 0.3}, spitze, {seite * x, seite * 0.7}});
+    }
+}
+
+} // namespace
+
+QIcon KitStil::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+{
+    const QPalette& palette = option ? option->palette : widget ? widget->palette() : QApplication::palette();
+    switch (icon) {
+    case SP_LineEditClearButton:
+        return gezeichnet(palette, kreuzImKreis);
+    case SP_ToolBarHorizontalExtensionButton:
+    case SP_ToolBarVerticalExtensionButton:
+        return gezeichnet(palette, [senkrecht = icon == SP_ToolBarVerticalExtensionButton](QPainter& p, qreal seite,
+                                                                                          const QColor& farbe) {
+            doppelpfeil(p, seite, farbe, senkrecht);
+        });
+    default:
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
 }
 
 void KitStil::raumGeben(QLabel* label)

@@ -17,6 +17,11 @@ public:
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
     bool eventFilter(QObject* objekt, QEvent* event) override;
+    // The clear button of line edits and the extension button of tool bars
+    // are drawn here: the style's own read PNG files, which loads every image
+    // format plugin in the middle of the start.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 
     // How far the accented capitals of a font reach above its ascent, in pixels.
     static int ueberstand(const QFont& font);
