@@ -53,6 +53,8 @@ inline AnalysisEditor* editor(const SessionDetail& s) { return teil<AnalysisEdit
 inline RecordingCard* aufnahmeKarte(const SessionDetail& s) { return teil<RecordingCard>(s, "aufnahmeKarte"); }
 inline AudioPlayerView* player(const SessionDetail& s) { return teil<AudioPlayerView>(s, "player"); }
 inline TranscriptView* transkript(const SessionDetail& s) { return teil<TranscriptView>(s, "transkript"); }
+inline QToolButton* transkriptKopf(const TranscriptView* t) { return t->findChild<QToolButton*>(QStringLiteral("transkriptKopf")); }
+inline QLabel* transkriptHinweis(const TranscriptView* t) { return t->findChild<QLabel*>(QStringLiteral("transkriptHinweis")); }
 // The transcript's rows built so far, in list order; a row that went is hidden until it is deleted.
 inline QList<SegmentRow*> transkriptZeilen(const TranscriptView* t)
 {

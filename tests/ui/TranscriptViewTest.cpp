@@ -164,7 +164,7 @@ TEST_F(TranscriptViewTest, FoldedTranscriptBuildsNoRowsUntilOpened)
     SessionDetail& s = oeffne(segmente(500));
     TranscriptView* t = transkript(s);
     EXPECT_TRUE(transkriptZeilen(t).isEmpty());
-    t->kopf()->click();
+    transkriptKopf(t)->click();
     ASSERT_TRUE(warteBis([&] { return transkriptZeilen(t).size() > 0; }, 5000));
     EXPECT_LT(transkriptZeilen(t).size(), 500);
 }
@@ -223,7 +223,7 @@ TEST_F(TranscriptPlaybackTest, RowsPlayFromTheirStartAndLightUpWhilePlaying)
     const QList<SegmentRow*> rows = transkriptZeilen(transkript(s));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows[2]->isEnabled());
-    EXPECT_FALSE(transkript(s)->hinweis()->isHidden());
+    EXPECT_FALSE(transkriptHinweis(transkript(s))->isHidden());
 
     // Paused: a click starts playback at the row's start.
     rows[2]->click();

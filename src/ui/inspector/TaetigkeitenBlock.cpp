@@ -39,10 +39,13 @@ TaetigkeitenBlock::TaetigkeitenBlock(const InspektorPfad& pfad, PersonStore& per
     , m_stundenProTag(Kit::textLabel(QString(), Kit::Text::caption2, this))
 {
     m_summenZeile->setTextFormat(Qt::RichText);
+    m_trenner->setObjectName(QStringLiteral("taetigkeitenTrenner"));
     m_trenner->setFrameShape(QFrame::HLine);
     m_trenner->setFrameShadow(QFrame::Sunken);
     m_zeilen->setObjectName(QStringLiteral("taetigkeiten"));
     m_zeilen->setAbstand(Kit::space::small);
+    m_erfassen->setObjectName(QStringLiteral("taetigkeitErfassen"));
+    m_stundenProTag->setObjectName(QStringLiteral("stundenProTag"));
     m_erfassen->setFlat(true);
     m_erfassen->setFont(Kit::font(Kit::Text::callout));
     Kit::setTextRole(m_erfassen, Kit::Role::accent);
@@ -110,11 +113,6 @@ void TaetigkeitenBlock::summenZeigen(const Project* project, const ProjektAufgab
 std::vector<std::pair<QString, QString>> TaetigkeitenBlock::summen() const
 {
     return m_summenTexte;
-}
-
-bool TaetigkeitenBlock::trennerSichtbar() const
-{
-    return !m_trenner->isHidden();
 }
 
 Taetigkeit TaetigkeitenBlock::lesen(const QUuid& id) const

@@ -35,9 +35,6 @@ public:
 
     // The figures of the totals line as shown: label and value.
     std::vector<std::pair<QString, QString>> summen() const;
-    bool trennerSichtbar() const;
-    QPushButton* erfassenKnopf() const { return m_erfassen; }
-    QLabel* stundenZeile() const { return m_stundenProTag; }
 
 private:
     Taetigkeit lesen(const QUuid& id) const;

@@ -58,6 +58,8 @@ TranscriptView::TranscriptView(AudioPlayer& audio, std::function<void(double)> p
     , m_listenLayout(new QVBoxLayout(m_liste))
 {
     // The chevron is the button; a click anywhere on the header line folds too.
+    m_kopf->setObjectName(QStringLiteral("transkriptKopf"));
+    m_hinweis->setObjectName(QStringLiteral("transkriptHinweis"));
     m_kopf->setAutoRaise(true);
     m_kopf->setAccessibleName(tr("Transkript"));
     m_kopf->setCursor(Qt::PointingHandCursor);

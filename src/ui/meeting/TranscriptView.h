@@ -41,8 +41,6 @@ public:
     void zeigen(const std::vector<Segment>& segments, bool hatAudio);
     bool offen() const;
 
-    QToolButton* kopf() const { return m_kopf; }
-    QLabel* hinweis() const { return m_hinweis; }
 
 protected:
     void showEvent(QShowEvent* event) override;

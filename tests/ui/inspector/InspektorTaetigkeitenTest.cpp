@@ -14,6 +14,7 @@
 #include "ui/time/TaetigkeitZeile.h"
 
 #include <QAbstractButton>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,8 +93,8 @@ TEST_F(InspektorTaetigkeitenTest, TotalsShowPersonDaysAgainstPlanAndTheHoursPerD
         gespeichertA.restaufwandPT = f.rest;
         TaetigkeitenBlock* block = oeffnen(a.id).taetigkeiten();
         EXPECT_EQ(block->summen(), f.summen) << f.name;
-        EXPECT_EQ(block->trennerSichtbar(), !f.stunden.empty()) << f.name;
-        EXPECT_EQ(block->stundenZeile()->text(), u"Std/Tag: "_s + f.tag + u" — Summe der Stunden ergibt die genutzten PT."_s)
+        EXPECT_EQ(!block->findChild<QFrame*>(u"taetigkeitenTrenner"_s)->isHidden(), !f.stunden.empty()) << f.name;
+        EXPECT_EQ(block->findChild<QLabel*>(u"stundenProTag"_s)->text(), u"Std/Tag: "_s + f.tag + u" — Summe der Stunden ergibt die genutzten PT."_s)
             << f.name;
     }
 }
@@ -107,9 +108,9 @@ TEST_F(InspektorTaetigkeitenTest, BookingEditingAndDiscardingGoToTheSavedTask)
     TaetigkeitenBlock* block = i.taetigkeiten();
 
     Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
-    block->erfassenKnopf()->click();
+    block->findChild<QPushButton*>(u"taetigkeitErfassen"_s)->click();
     Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(10, 5)));
-    block->erfassenKnopf()->click();
+    block->findChild<QPushButton*>(u"taetigkeitErfassen"_s)->click();
     QCoreApplication::processEvents();
     const ProjektAufgabe nachher = gespeichert(a.id);
     ASSERT_EQ(nachher.taetigkeiten.size(), 3u);
