@@ -9858,7 +9858,7 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
-    <name>kx::ZeitProjektZeile</name>
+    <name>kx::ZeitProjektRow</name>
     <message>
         <source>%1 h offen</source>
         <translation>%1 h open</translation>

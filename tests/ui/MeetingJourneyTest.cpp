@@ -190,8 +190,8 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     EXPECT_TRUE(aufnahmeKarte(s)->isHidden());
     EXPECT_FALSE(flowCard(s)->isHidden());
     EXPECT_FALSE(player(s)->isHidden()) << "the mixed recording can be played";
-    EXPECT_EQ(transkript(s)->rows().size(), qsizetype(s.current().segments.size()));
-    EXPECT_TRUE(transkript(s)->rows().front()->isEnabled());
+    EXPECT_EQ(transkriptZeilen(transkript(s)).size(), qsizetype(s.current().segments.size()));
+    EXPECT_TRUE(transkriptZeilen(transkript(s)).front()->isEnabled());
     const QString transkript = TranscriptView::transcriptText(s.current().segments);
     // The recogniser's words depend on the machine's load; what counts here is that speech became timed text.
     for (const Segment& seg : s.current().segments) {

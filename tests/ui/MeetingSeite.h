@@ -53,6 +53,17 @@ inline AnalysisEditor* editor(const SessionDetail& s) { return teil<AnalysisEdit
 inline RecordingCard* aufnahmeKarte(const SessionDetail& s) { return teil<RecordingCard>(s, "aufnahmeKarte"); }
 inline AudioPlayerView* player(const SessionDetail& s) { return teil<AudioPlayerView>(s, "player"); }
 inline TranscriptView* transkript(const SessionDetail& s) { return teil<TranscriptView>(s, "transkript"); }
+inline QToolButton* transkriptKopf(const TranscriptView* t) { return t->findChild<QToolButton*>(QStringLiteral("transkriptKopf")); }
+inline QLabel* transkriptHinweis(const TranscriptView* t) { return t->findChild<QLabel*>(QStringLiteral("transkriptHinweis")); }
+// The transcript's rows built so far, in list order; a row that went is hidden until it is deleted.
+inline QList<SegmentRow*> transkriptZeilen(const TranscriptView* t)
+{
+    QList<SegmentRow*> out;
+    for (SegmentRow* r : t->findChildren<SegmentRow*>())
+        if (!r->isHidden())
+            out << r;
+    return out;
+}
 inline MeetingAktionen& aktionen(const SessionDetail& s) { return *teil<MeetingAktionen>(s, "aktionen"); }
 inline WordProtokoll* wordProtokoll(const SessionDetail& s) { return aktionen(s).wordProtokoll(); }
 

@@ -860,15 +860,15 @@ TEST_F(SessionDetailTest, TranscriptFoldsForEveryMeetingAndPlaysOnlyWithTheMixed
     SessionDetail& s = oeffne(meeting());
     TranscriptView* t = transkript(s);
     EXPECT_FALSE(t->isHidden());
-    ASSERT_EQ(t->rows().size(), 2);
-    EXPECT_FALSE(t->rows()[0]->isEnabled()); // no audio.wav yet
-    EXPECT_TRUE(t->hinweis()->isHidden());
+    ASSERT_EQ(transkriptZeilen(t).size(), 2);
+    EXPECT_FALSE(transkriptZeilen(t)[0]->isEnabled()); // no audio.wav yet
+    EXPECT_TRUE(transkriptHinweis(t)->isHidden());
     EXPECT_TRUE(player(s)->isHidden());
-    t->rows()[1]->click();
+    transkriptZeilen(t)[1]->click();
     EXPECT_FALSE(aktionen(s).audio().isPlaying());
     EXPECT_EQ(aktionen(s).audio().currentTime(), 0.0);
 
-    t->kopf()->click();
+    transkriptKopf(t)->click();
     EXPECT_FALSE(UserDefaults::shared().boolValue(TranscriptView::offenKey, true));
     EXPECT_FALSE(t->offen());
     seite.reset();
@@ -882,12 +882,12 @@ TEST_F(SessionDetailTest, TranscriptFoldsForEveryMeetingAndPlaysOnlyWithTheMixed
     SessionDetail& z = oeffne(meeting());
     EXPECT_FALSE(player(z)->isHidden());
     EXPECT_EQ(player(z)->zeit()->text(), u"00:00 / 00:00"_s);
-    EXPECT_TRUE(transkript(z)->hinweis()->isHidden()); // folded
-    EXPECT_TRUE(transkript(z)->rows().isEmpty()) << "folded rows are not built";
-    transkript(z)->kopf()->click();
-    EXPECT_FALSE(transkript(z)->hinweis()->isHidden());
-    ASSERT_FALSE(transkript(z)->rows().isEmpty());
-    EXPECT_TRUE(transkript(z)->rows()[0]->isEnabled());
+    EXPECT_TRUE(transkriptHinweis(transkript(z))->isHidden()); // folded
+    EXPECT_TRUE(transkriptZeilen(transkript(z)).isEmpty()) << "folded rows are not built";
+    transkriptKopf(transkript(z))->click();
+    EXPECT_FALSE(transkriptHinweis(transkript(z))->isHidden());
+    ASSERT_FALSE(transkriptZeilen(transkript(z)).isEmpty());
+    EXPECT_TRUE(transkriptZeilen(transkript(z))[0]->isEnabled());
 }
 
 TEST_F(SessionDetailTest, RecordingCardClockAndStopButton)

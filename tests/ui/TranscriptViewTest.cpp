@@ -99,7 +99,7 @@ TEST_F(TranscriptViewTest, LongTranscriptBuildsRowsOnlyAsTheyComeIntoView)
     uhr.start();
     SessionDetail& s = oeffne(segmente(3000));
     TranscriptView* t = transkript(s);
-    const qsizetype anfangs = t->rows().size();
+    const qsizetype anfangs = transkriptZeilen(t).size();
     EXPECT_GT(anfangs, 0);
     EXPECT_LT(anfangs, 300) << "only what fills the window and a little more";
     EXPECT_LT(uhr.elapsed(), 3000) << "the page opens at once";
@@ -111,28 +111,51 @@ TEST_F(TranscriptViewTest, LongTranscriptBuildsRowsOnlyAsTheyComeIntoView)
         ASSERT_TRUE(warteBis([&] { return leiste()->maximum() > 0; }, 5000));
         const int ziel = leiste()->maximum();
         leiste()->setValue(ziel);
-        ASSERT_TRUE(warteBis([&] { return t->rows().size() > vorher && leiste()->maximum() > ziel; }, 5000)) << schritt;
-        vorher = t->rows().size();
+        ASSERT_TRUE(warteBis([&] { return transkriptZeilen(t).size() > vorher && leiste()->maximum() > ziel; }, 5000)) << schritt;
+        vorher = transkriptZeilen(t).size();
     }
     EXPECT_LT(vorher, 3000);
     for (qsizetype i = 0; i < vorher; ++i)
-        ASSERT_EQ(t->rows()[i]->segment().start, i * 2.0) << "rows in stored order";
+        ASSERT_EQ(transkriptZeilen(t)[i]->segment().start, i * 2.0) << "rows in stored order";
     // Down to the last row, and no further.
     ASSERT_TRUE(warteBis(
         [&] {
             leiste()->setValue(leiste()->maximum());
-            return t->rows().size() >= 3000;
+            return transkriptZeilen(t).size() >= 3000;
         },
         10000));
-    ASSERT_EQ(t->rows().size(), 3000);
-    EXPECT_EQ(t->rows().last()->accessibleName(), u"99:58 Satz 2999 des Gesprächs"_s);
+    ASSERT_EQ(transkriptZeilen(t).size(), 3000);
+    EXPECT_EQ(transkriptZeilen(t).last()->accessibleName(), u"99:58 Satz 2999 des Gesprächs"_s);
 
     // A new transcript (a re-transcription) starts over with its own rows.
     Session neu = s.current();
     neu.segments = segmente(5, 10.0);
     sessions->update(neu);
-    ASSERT_TRUE(warteBis([&] { return t->rows().size() == 5; }, 5000));
-    EXPECT_EQ(t->rows()[4]->segment().start, 40.0);
+    ASSERT_TRUE(warteBis([&] { return transkriptZeilen(t).size() == 5; }, 5000));
+    EXPECT_EQ(transkriptZeilen(t)[4]->segment().start, 40.0);
+}
+
+TEST_F(TranscriptViewTest, AnEditedLongerOrShorterTranscriptKeepsTheRowsOfItsPlaces)
+{
+    SessionDetail& s = oeffne(segmente(4));
+    TranscriptView* t = transkript(s);
+    const QList<SegmentRow*> vorher = transkriptZeilen(t);
+    ASSERT_EQ(vorher.size(), 4);
+
+    Session neu = s.current();
+    neu.segments[1].text = u"Satz 1, berichtigt"_s;
+    neu.segments.push_back({.start = 8.0, .end = 10.0, .text = u"Nachtrag"_s});
+    sessions->update(neu);
+    ASSERT_TRUE(warteBis([&] { return transkriptZeilen(t).size() == 5; }, 5000));
+    const QList<SegmentRow*> nachher = transkriptZeilen(t);
+    EXPECT_EQ(nachher.mid(0, 4), vorher);
+    EXPECT_EQ(nachher[1]->accessibleName(), u"00:02 Satz 1, berichtigt"_s);
+    EXPECT_EQ(nachher[4]->accessibleName(), u"00:08 Nachtrag"_s);
+
+    neu.segments.resize(2);
+    sessions->update(neu);
+    ASSERT_TRUE(warteBis([&] { return transkriptZeilen(t).size() == 2; }, 5000));
+    EXPECT_EQ(transkriptZeilen(t), vorher.mid(0, 2));
 }
 
 TEST_F(TranscriptViewTest, FoldedTranscriptBuildsNoRowsUntilOpened)
@@ -140,10 +163,10 @@ TEST_F(TranscriptViewTest, FoldedTranscriptBuildsNoRowsUntilOpened)
     UserDefaults::shared().setBool(TranscriptView::offenKey, false);
     SessionDetail& s = oeffne(segmente(500));
     TranscriptView* t = transkript(s);
-    EXPECT_TRUE(t->rows().isEmpty());
-    t->kopf()->click();
-    ASSERT_TRUE(warteBis([&] { return t->rows().size() > 0; }, 5000));
-    EXPECT_LT(t->rows().size(), 500);
+    EXPECT_TRUE(transkriptZeilen(t).isEmpty());
+    transkriptKopf(t)->click();
+    ASSERT_TRUE(warteBis([&] { return transkriptZeilen(t).size() > 0; }, 5000));
+    EXPECT_LT(transkriptZeilen(t).size(), 500);
 }
 
 TEST_F(TranscriptViewTest, RecordingCardShowsTheLiveLevelsWhileRecording)
@@ -197,10 +220,10 @@ TEST_F(TranscriptPlaybackTest, RowsPlayFromTheirStartAndLightUpWhilePlaying)
                                {.start = 1.2, .end = 1.2, .text = u"Zwei ohne Länge"_s},
                                {.start = 2.0, .end = 3.0, .text = u"Drei"_s}});
     AudioPlayer& audio = aktionen(s).audio();
-    const QList<SegmentRow*> rows = transkript(s)->rows();
+    const QList<SegmentRow*> rows = transkriptZeilen(transkript(s));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows[2]->isEnabled());
-    EXPECT_FALSE(transkript(s)->hinweis()->isHidden());
+    EXPECT_FALSE(transkriptHinweis(transkript(s))->isHidden());
 
     // Paused: a click starts playback at the row's start.
     rows[2]->click();

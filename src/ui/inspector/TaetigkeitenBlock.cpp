@@ -8,6 +8,7 @@
 #include "time/Zuordnung.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/time/TaetigkeitZeile.h"
 
 #include <QFrame>
@@ -29,17 +30,22 @@ TaetigkeitenBlock::TaetigkeitenBlock(const InspektorPfad& pfad, PersonStore& per
     , m_onAnhang(std::move(onAnhang))
     , m_summenZeile(Kit::textLabel(QString(), Kit::Text::caption, this))
     , m_trenner(new QFrame(this))
-    , m_zeilenFlaeche(new QWidget(this))
-    , m_zeilenListe(new QVBoxLayout(m_zeilenFlaeche))
+    , m_zeilen(new ZeilenListe([this](const QString& s) { return machZeile(s); },
+                               [this](QWidget* zeile, const QString&) {
+                                   static_cast<TaetigkeitZeile*>(zeile)->setAngebot(m_angebot);
+                               },
+                               this))
     , m_erfassen(new QPushButton(symbolIcon(QStringLiteral("plus.circle")), tr("Tätigkeit erfassen"), this))
     , m_stundenProTag(Kit::textLabel(QString(), Kit::Text::caption2, this))
 {
     m_summenZeile->setTextFormat(Qt::RichText);
+    m_trenner->setObjectName(QStringLiteral("taetigkeitenTrenner"));
     m_trenner->setFrameShape(QFrame::HLine);
     m_trenner->setFrameShadow(QFrame::Sunken);
-    m_zeilenListe->setContentsMargins({});
-    m_zeilenListe->setSpacing(Kit::space::small);
-    m_zeilenFlaeche->setAutoFillBackground(false);
+    m_zeilen->setObjectName(QStringLiteral("taetigkeiten"));
+    m_zeilen->setAbstand(Kit::space::small);
+    m_erfassen->setObjectName(QStringLiteral("taetigkeitErfassen"));
+    m_stundenProTag->setObjectName(QStringLiteral("stundenProTag"));
     m_erfassen->setFlat(true);
     m_erfassen->setFont(Kit::font(Kit::Text::callout));
     Kit::setTextRole(m_erfassen, Kit::Role::accent);
@@ -51,7 +57,7 @@ TaetigkeitenBlock::TaetigkeitenBlock(const InspektorPfad& pfad, PersonStore& per
     spalte->setSpacing(Kit::space::medium);
     spalte->addWidget(m_summenZeile);
     spalte->addWidget(m_trenner);
-    spalte->addWidget(m_zeilenFlaeche);
+    spalte->addWidget(m_zeilen);
     spalte->addWidget(m_erfassen, 0, Qt::AlignLeft);
     spalte->addWidget(m_stundenProTag);
 }
@@ -65,42 +71,21 @@ void TaetigkeitenBlock::zeigen(const Project* project, const ProjektAufgabe& auf
 
     const auto& alle = m_personen.abrechnungsarten();
     const auto& konto = m_sync.kontoAktuell();
-    const TaetigkeitZeile::Angebot angebot{
-        m_personen.personen(),
-        Zuordnung::person(konto ? std::optional(konto->benutzerId) : std::nullopt, m_personen.personen()),
-        project ? project->abrechnungsarten(alle) : std::vector<Abrechnungsart>{}, alle};
-
+    m_angebot = {m_personen.personen(),
+                 Zuordnung::person(konto ? std::optional(konto->benutzerId) : std::nullopt, m_personen.personen()),
+                 project ? project->abrechnungsarten(alle) : std::vector<Abrechnungsart>{}, alle};
     // Rows stay bound to their entry's id; only new entries get a new row.
-    std::vector<QUuid> neu;
-    for (const Taetigkeit& t : R::taetigkeitenGeordnet(aufgabe))
-        neu.push_back(t.id);
-    for (auto it = m_zeilen.begin(); it != m_zeilen.end();) {
-        if (std::find(neu.begin(), neu.end(), it->first) == neu.end()) {
-            it->second->deleteLater();
-            it->second->hide();
-            it = m_zeilen.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    int i = 0;
-    for (const QUuid& id : neu) {
-        TaetigkeitZeile*& zeile = m_zeilen[id];
-        if (!zeile) {
-            zeile = new TaetigkeitZeile({[this, id] { return lesen(id); }, [this, id](const Taetigkeit& t) { schreiben(id, t); }},
-                                        angebot, [this, id] { loeschen(id); }, [this, id] { m_onAnhang(id); }, nullptr,
-                                        m_zeilenFlaeche);
-        } else {
-            zeile->setAngebot(angebot);
-        }
-        if (m_zeilenListe->indexOf(zeile) != i) {
-            m_zeilenListe->removeWidget(zeile);
-            m_zeilenListe->insertWidget(i, zeile);
-        }
-        ++i;
-    }
-    m_reihenfolge = std::move(neu);
-    m_zeilenFlaeche->setVisible(!m_reihenfolge.empty());
+    m_zeilen->setZeilen(ZeilenListe::schluesselVon(R::taetigkeitenGeordnet(aufgabe), &Taetigkeit::id).liste);
+}
+
+QWidget* TaetigkeitenBlock::machZeile(const QString& schluessel)
+{
+    const QUuid id = ZeilenListe::idVon(schluessel);
+    auto* zeile = new TaetigkeitZeile({[this, id] { return lesen(id); }, [this, id](const Taetigkeit& t) { schreiben(id, t); }},
+                                      m_angebot, [this, id] { loeschen(id); }, [this, id] { m_onAnhang(id); }, nullptr,
+                                      m_zeilen);
+    zeile->setObjectName(QStringLiteral("taetigkeit-") + schluessel);
+    return zeile;
 }
 
 void TaetigkeitenBlock::summenZeigen(const Project* project, const ProjektAufgabe& aufgabe)
@@ -128,17 +113,6 @@ void TaetigkeitenBlock::summenZeigen(const Project* project, const ProjektAufgab
 std::vector<std::pair<QString, QString>> TaetigkeitenBlock::summen() const
 {
     return m_summenTexte;
-}
-
-TaetigkeitZeile* TaetigkeitenBlock::zeile(const QUuid& id) const
-{
-    const auto it = m_zeilen.find(id);
-    return it == m_zeilen.end() ? nullptr : it->second;
-}
-
-bool TaetigkeitenBlock::trennerSichtbar() const
-{
-    return !m_trenner->isHidden();
 }
 
 Taetigkeit TaetigkeitenBlock::lesen(const QUuid& id) const

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ui/inspector/InspektorPfad.h"
+#include "ui/time/TaetigkeitZeile.h"
 
 #include <QWidget>
 
 #include <functional>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -19,7 +19,7 @@ namespace kx {
 
 class PersonStore;
 class SyncEngine;
-class TaetigkeitZeile;
+class ZeilenListe;
 
 // The content of "Tätigkeiten": the totals of the booked hours in person-days
 // against plan and rest, one editable row per booking (newest first), the
@@ -35,12 +35,6 @@ public:
 
     // The figures of the totals line as shown: label and value.
     std::vector<std::pair<QString, QString>> summen() const;
-    // The rows in the order shown, by entry id.
-    std::vector<QUuid> zeilenIds() const { return m_reihenfolge; }
-    TaetigkeitZeile* zeile(const QUuid& id) const;
-    bool trennerSichtbar() const;
-    QPushButton* erfassenKnopf() const { return m_erfassen; }
-    QLabel* stundenZeile() const { return m_stundenProTag; }
 
 private:
     Taetigkeit lesen(const QUuid& id) const;
@@ -48,6 +42,7 @@ private:
     void loeschen(const QUuid& id);
     void erfassen();
     void summenZeigen(const Project* project, const ProjektAufgabe& aufgabe);
+    QWidget* machZeile(const QString& schluessel);
 
     const InspektorPfad& m_pfad;
     PersonStore& m_personen;
@@ -56,10 +51,8 @@ private:
     QLabel* m_summenZeile;
     std::vector<std::pair<QString, QString>> m_summenTexte;
     QFrame* m_trenner;
-    QWidget* m_zeilenFlaeche;
-    QVBoxLayout* m_zeilenListe;
-    std::map<QUuid, TaetigkeitZeile*> m_zeilen;
-    std::vector<QUuid> m_reihenfolge;
+    ZeilenListe* m_zeilen;
+    TaetigkeitZeile::Angebot m_angebot;
     QPushButton* m_erfassen;
     QLabel* m_stundenProTag;
 };

@@ -58,6 +58,8 @@ TranscriptView::TranscriptView(AudioPlayer& audio, std::function<void(double)> p
     , m_listenLayout(new QVBoxLayout(m_liste))
 {
     // The chevron is the button; a click anywhere on the header line folds too.
+    m_kopf->setObjectName(QStringLiteral("transkriptKopf"));
+    m_hinweis->setObjectName(QStringLiteral("transkriptHinweis"));
     m_kopf->setAutoRaise(true);
     m_kopf->setAccessibleName(tr("Transkript"));
     m_kopf->setCursor(Qt::PointingHandCursor);
@@ -118,13 +120,8 @@ void TranscriptView::zeigen(const std::vector<Segment>& segments, bool hatAudio)
     m_anzahl->setText(QString::number(segments.size()));
     m_hinweis->setVisible(offen && hatAudio);
     m_liste->setVisible(offen);
-    if (segments != m_segments) {
-        for (QWidget* block : std::as_const(m_bloecke))
-            block->deleteLater();
-        m_bloecke.clear();
-        m_rows.clear();
-        m_segments = segments;
-    }
+    if (segments != m_segments)
+        uebernehmen(segments);
     m_hatAudio = hatAudio;
     for (SegmentRow* row : std::as_const(m_rows))
         row->setEnabled(hatAudio);
@@ -132,6 +129,27 @@ void TranscriptView::zeigen(const std::vector<Segment>& segments, bool hatAudio)
     markieren();
     // Where the list stands is known only once the page is laid out.
     nachladenBald();
+}
+
+// A changed transcript keeps the rows of its places: a segment that changed
+// is shown in its row, rows past the new end go, new ones come as seen.
+void TranscriptView::uebernehmen(const std::vector<Segment>& segments)
+{
+    const qsizetype bleiben = std::min(m_rows.size(), qsizetype(segments.size()));
+    for (qsizetype i = 0; i < bleiben; ++i)
+        if (m_rows[i]->segment() != segments[std::size_t(i)])
+            m_rows[i]->setSegment(segments[std::size_t(i)]);
+    for (qsizetype i = bleiben; i < m_rows.size(); ++i) {
+        m_rows[i]->hide();
+        m_rows[i]->deleteLater();
+    }
+    m_rows.resize(bleiben);
+    // Blocks left without a row go too.
+    while (!m_bloecke.isEmpty() && (m_rows.isEmpty() || !m_bloecke.last()->isAncestorOf(m_rows.last()))) {
+        m_bloecke.last()->hide();
+        m_bloecke.takeLast()->deleteLater();
+    }
+    m_segments = segments;
 }
 
 QScrollArea* TranscriptView::scrollArea()
@@ -181,7 +199,7 @@ void TranscriptView::nachladen()
         auto* row = new SegmentRow(seg, block);
         row->setEnabled(m_hatAudio);
         row->setAktuell(istAktuell(seg, spielt, jetzt));
-        connect(row, &QAbstractButton::clicked, this, [this, start = seg.start] { m_playFrom(start); });
+        connect(row, &QAbstractButton::clicked, this, [this, row] { m_playFrom(row->segment().start); });
         spalte->addWidget(row);
         m_rows << row;
     }
@@ -240,6 +258,14 @@ SegmentRow::SegmentRow(const Segment& segment, QWidget* parent)
     reihe->addWidget(m_zeit, 0, Qt::AlignTop);
     reihe->addWidget(m_text, 1);
     faerben();
+}
+
+void SegmentRow::setSegment(const Segment& segment)
+{
+    m_segment = segment;
+    m_zeit->setText(TranscriptView::timecode(segment.start));
+    m_text->setText(segment.text);
+    setAccessibleName(m_zeit->text() + u' ' + segment.text);
 }
 
 QSize SegmentRow::sizeHint() const

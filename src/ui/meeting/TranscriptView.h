@@ -41,10 +41,6 @@ public:
     void zeigen(const std::vector<Segment>& segments, bool hatAudio);
     bool offen() const;
 
-    QToolButton* kopf() const { return m_kopf; }
-    QLabel* hinweis() const { return m_hinweis; }
-    // The rows built so far, from the first segment on.
-    QList<SegmentRow*> rows() const { return m_rows; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,6 +48,7 @@ protected:
 
 private:
     void umschalten();
+    void uebernehmen(const std::vector<Segment>& segments);
     void markieren();
     // Builds rows down to a little below the visible area.
     void nachladen();
@@ -65,6 +62,7 @@ private:
     QLabel* m_hinweis;
     QWidget* m_liste;
     QVBoxLayout* m_listenLayout;
+    // Row i shows segment i; segments have no id, their place is their key.
     QList<SegmentRow*> m_rows;
     QList<QWidget*> m_bloecke; // the rows, in the chunks they were built in
     std::vector<Segment> m_segments;
@@ -78,6 +76,7 @@ class SegmentRow : public QAbstractButton {
     Q_OBJECT
 public:
     SegmentRow(const Segment& segment, QWidget* parent = nullptr);
+    void setSegment(const Segment& segment);
     void setAktuell(bool aktuell);
     bool aktuell() const { return m_aktuell; }
     const Segment& segment() const { return m_segment; }

@@ -9,6 +9,7 @@
 #include "ui/kit/SpeicherQuittung.h"
 #include "ui/time/ZeitSymbol.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/time/TaetigkeitZeile.h"
 #include "ui/time/ZeitHinweis.h"
 
@@ -21,7 +22,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimeZone>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -90,7 +90,13 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
                                    "Rest und Gate-Ampel."),
                                 false, m_form))
     , m_heuteBlock(new QWidget(this))
-    , m_heuteListe(new QVBoxLayout)
+    , m_heuteListe(new ZeilenListe([this](const QString& s) { return machZeile(s); },
+                                   [this](QWidget* zeile, const QString& s) {
+                                       auto* z = static_cast<TaetigkeitZeile*>(zeile);
+                                       const Zeitbuchung::Buchung b = m_buchungen.value(s);
+                                       herkunftZeigen(z->findChild<QWidget*>(QStringLiteral("herkunft")), b);
+                                       z->setAngebot(angebot(b.ort.projektId));
+                                   }))
 {
     m_entwurf = leererEntwurf();
     m_entwurf.personId.reset();
@@ -163,12 +169,12 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     m_nichtGespeichert->setWordWrap(true);
     heute->addWidget(m_nichtGespeichert);
     // A long day scrolls inside the window instead of stretching it past the screen.
-    m_heuteListe->setContentsMargins(0, 0, 0, 0);
-    m_heuteListe->setSpacing(Kit::space::row);
+    m_heuteListe->setObjectName(QStringLiteral("heute"));
+    m_heuteListe->setAbstand(Kit::space::row);
     auto* liste = new QWidget;
     auto* listeStapel = new QVBoxLayout(liste);
     listeStapel->setContentsMargins(0, 0, 0, 0);
-    listeStapel->addLayout(m_heuteListe);
+    listeStapel->addWidget(m_heuteListe);
     listeStapel->addStretch(1);
     m_heuteScroll = new QScrollArea(m_heuteBlock);
     m_heuteScroll->setFrameShape(QFrame::NoFrame);
@@ -178,6 +184,7 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     m_heuteScroll->viewport()->setAutoFillBackground(false);
     liste->setAutoFillBackground(false);
     heute->addWidget(m_heuteScroll);
+    m_heuteListe->beobachte(m_heuteScroll);
 
     auto* stapel = new QVBoxLayout(this);
     stapel->setContentsMargins(0, 0, 0, 0);
@@ -383,98 +390,67 @@ void ZeitNachtragenView::loesche(const Zeitbuchung::Zeitort& ort)
     m_u.projekte.aendern(ort.projektId, [&](Project& p) { Zeitbuchung::loesche(ort, p); });
 }
 
-QWidget* ZeitNachtragenView::herkunftZeile(const Zeitbuchung::Buchung& b, QWidget* parent) const
+QWidget* ZeitNachtragenView::herkunftZeile(const Zeitbuchung::Buchung& b) const
 {
-    auto* zeile = new QWidget(parent);
+    auto* zeile = new QWidget;
     zeile->setObjectName(QStringLiteral("herkunft"));
     auto* layout = new QHBoxLayout(zeile);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(Kit::space::small);
-    const bool eingang = !b.aufgabeTitel;
-    auto* symbol = ZeitSymbol::label(eingang ? QStringLiteral("tray") : QStringLiteral("folder"), Kit::Role::tertiary, 9, zeile);
-    symbol->setObjectName(eingang ? QStringLiteral("tray") : QStringLiteral("folder"));
+    auto* symbol = new QLabel(zeile);
+    symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(symbol);
     auto* text = new GekuerzteZeile(zeile);
     text->setFont(Kit::font(Kit::Text::caption2, zeile->font()));
     Kit::setTextRole(text, Kit::Role::tertiary);
-    text->setVoll(herkunft(b));
     text->setObjectName(QStringLiteral("herkunftText"));
     layout->addWidget(text, 1);
+    herkunftZeigen(zeile, b);
     return zeile;
+}
+
+// A booking assigned elsewhere keeps its row; only its origin line changes.
+void ZeitNachtragenView::herkunftZeigen(QWidget* zeile, const Zeitbuchung::Buchung& b)
+{
+    const QString name = b.aufgabeTitel ? QStringLiteral("folder") : QStringLiteral("tray");
+    QLabel* symbol = nullptr;
+    for (QLabel* l : zeile->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<GekuerzteZeile*>(l))
+            symbol = l;
+    if (symbol->objectName() != name) {
+        symbol->setObjectName(name);
+        symbol->setPixmap(symbolPixmap(name, Kit::symbolPixels(9), Kit::colour(Kit::Role::tertiary, zeile->palette()),
+                                       zeile->devicePixelRatioF()));
+    }
+    zeile->findChild<GekuerzteZeile*>(QStringLiteral("herkunftText"))->setVoll(herkunft(b));
 }
 
 void ZeitNachtragenView::heuteZeigen(const std::vector<Zeitbuchung::Buchung>& zeilen)
 {
-    std::vector<QUuid> reihenfolge;
-    QHash<QUuid, Zeitbuchung::Buchung> buchungen;
-    for (const auto& b : zeilen) {
-        reihenfolge.push_back(b.ort.taetigkeitId);
-        buchungen.insert(b.ort.taetigkeitId, b);
-    }
-    // Rows whose entry left the list go; a row may be the sender of the change.
-    for (auto it = m_zeilen.begin(); it != m_zeilen.end();) {
-        const auto neu = buchungen.constFind(it.key());
-        if (neu == buchungen.cend() || !(neu->ort == m_buchungen.value(it.key()).ort)
-            || herkunft(*neu) != herkunft(m_buchungen.value(it.key()))) {
-            m_heuteListe->removeWidget(*it);
-            (*it)->hide();
-            (*it)->deleteLater();
-            it = m_zeilen.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    m_buchungen = buchungen;
-    m_reihenfolge = std::move(reihenfolge);
-    for (auto it = m_zeilen.cbegin(); it != m_zeilen.cend(); ++it)
-        it.value()->setAngebot(angebot(m_buchungen.value(it.key()).ort.projektId));
-    heuteNachbauen();
+    auto [schluessel, stellen] = ZeilenListe::schluesselVon(zeilen, [](const Zeitbuchung::Buchung& b) { return b.ort.taetigkeitId; });
+    m_buchungen.clear();
+    for (auto it = stellen.cbegin(); it != stellen.cend(); ++it)
+        m_buchungen.insert(it.key(), zeilen[std::size_t(it.value())]);
+    m_heuteListe->setZeilen(std::move(schluessel));
+    heuteHoeheAnpassen();
 }
 
-// A long day is built a few rows at a time, so the window paints at once
-// and stays answering while the rest arrive.
-void ZeitNachtragenView::heuteNachbauen()
+// The row reads and writes its entry where the list last found it: a booking
+// moved from the inbox to a task keeps its row.
+QWidget* ZeitNachtragenView::machZeile(const QString& schluessel)
 {
-    m_nachbauGeplant = false;
-    int neu = 0;
-    for (const QUuid& id : m_reihenfolge) {
-        if (m_zeilen.contains(id))
-            continue;
-        if (neu == zeilenJeSchritt) {
-            m_nachbauGeplant = true;
-            QTimer::singleShot(0, this, [this] {
-                if (m_nachbauGeplant)
-                    heuteNachbauen();
-            });
-            break;
-        }
-        ++neu;
-        const Zeitbuchung::Buchung& b = m_buchungen[id];
-        const Zeitbuchung::Zeitort ort = b.ort;
-        auto* zeile = new TaetigkeitZeile(
-            {[this, ort] {
-                 if (auto t = Zeitbuchung::lies(ort, m_u.projekte.projects()))
-                     return *t;
-                 return m_buchungen.value(ort.taetigkeitId).taetigkeit;
-             },
-             [this, ort](const Taetigkeit& t) { schreibe(ort, t); }},
-            angebot(ort.projektId), [this, ort] { loesche(ort); }, {}, herkunftZeile(b, nullptr), m_heuteBlock);
-        m_zeilen.insert(id, zeile);
-    }
-    // The rows there are, in the list's order.
-    int i = 0;
-    for (const QUuid& id : m_reihenfolge) {
-        TaetigkeitZeile* zeile = m_zeilen.value(id);
-        if (!zeile)
-            continue;
-        if (m_heuteListe->indexOf(zeile) != i) {
-            m_heuteListe->removeWidget(zeile);
-            m_heuteListe->insertWidget(i, zeile);
-        }
-        zeile->show();
-        ++i;
-    }
-    heuteHoeheAnpassen();
+    const auto ort = [this, schluessel] { return m_buchungen.value(schluessel).ort; };
+    auto* zeile = new TaetigkeitZeile(
+        {[this, schluessel, ort] {
+             if (auto t = Zeitbuchung::lies(ort(), m_u.projekte.projects()))
+                 return *t;
+             return m_buchungen.value(schluessel).taetigkeit;
+         },
+         [this, ort](const Taetigkeit& t) { schreibe(ort(), t); }},
+        angebot(ort().projektId), [this, ort] { loesche(ort()); }, {}, herkunftZeile(m_buchungen.value(schluessel)),
+        m_heuteListe);
+    zeile->setObjectName(QStringLiteral("heute-") + schluessel);
+    return zeile;
 }
 
 void ZeitNachtragenView::heuteHoeheAnpassen()
@@ -489,15 +465,6 @@ void ZeitNachtragenView::heuteHoeheAnpassen()
         hoehe = std::min(hoehe, std::max(heuteMinHoehe, frei));
     }
     m_heuteScroll->setFixedHeight(hoehe);
-}
-
-std::vector<TaetigkeitZeile*> ZeitNachtragenView::heuteZeilen() const
-{
-    std::vector<TaetigkeitZeile*> out;
-    for (const QUuid& id : m_reihenfolge)
-        if (TaetigkeitZeile* z = m_zeilen.value(id))
-            out.push_back(z);
-    return out;
 }
 
 } // namespace kx

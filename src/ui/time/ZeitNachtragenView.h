@@ -15,11 +15,11 @@ class QMenu;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 
 namespace kx {
 
 class TaetigkeitZeile;
+class ZeilenListe;
 class ZeitHinweis;
 
 // "Zeit nachtragen": a collapsible form that books hours after the fact on
@@ -32,8 +32,6 @@ public:
     // Today's list scrolls beyond this height.
     static constexpr int heuteMaxHoehe = 330;
     static constexpr int heuteMinHoehe = 60;
-    // Rows of today's list made in one go.
-    static constexpr int zeilenJeSchritt = 12;
 
     ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidget* parent = nullptr);
 
@@ -65,8 +63,6 @@ public:
     QWidget* heuteBlock() const { return m_heuteBlock; }
     // Says under "Heute gebucht" that the bookings are not saved, while they cannot be.
     QLabel* nichtGespeichert() const { return m_nichtGespeichert; }
-    // Today's rows in list order.
-    std::vector<TaetigkeitZeile*> heuteZeilen() const;
 
 Q_SIGNALS:
     void offenGeaendert(bool offen);
@@ -82,11 +78,12 @@ private:
     void fuelleProjektMenu();
     void fuelleAufgabeMenu();
     void heuteZeigen(const std::vector<Zeitbuchung::Buchung>& zeilen);
-    void heuteNachbauen();
+    QWidget* machZeile(const QString& schluessel);
     void speicherStandZeigen();
     void heuteHoeheAnpassen();
     TaetigkeitZeile::Angebot angebot(const std::optional<QString>& projektId) const;
-    QWidget* herkunftZeile(const Zeitbuchung::Buchung& b, QWidget* parent) const;
+    QWidget* herkunftZeile(const Zeitbuchung::Buchung& b) const;
+    static void herkunftZeigen(QWidget* zeile, const Zeitbuchung::Buchung& b);
     void schreibe(const Zeitbuchung::Zeitort& ort, const Taetigkeit& t);
     void loesche(const Zeitbuchung::Zeitort& ort);
 
@@ -108,14 +105,11 @@ private:
     ZeitHinweis* m_hinweis;
     QWidget* m_heuteBlock;
     QLabel* m_nichtGespeichert = nullptr;
-    QVBoxLayout* m_heuteListe;
     QScrollArea* m_heuteScroll = nullptr;
-    // Rows of today's list by entry id, kept while their entry is listed,
-    // so that a row being typed in survives the store's change.
-    QHash<QUuid, TaetigkeitZeile*> m_zeilen;
-    std::vector<QUuid> m_reihenfolge;
-    QHash<QUuid, Zeitbuchung::Buchung> m_buchungen;
-    bool m_nachbauGeplant = false;
+    // One row per entry of today, kept while the entry is listed, so that a
+    // row being typed in survives the store's change.
+    ZeilenListe* m_heuteListe;
+    QHash<QString, Zeitbuchung::Buchung> m_buchungen; // row key -> its booking as listed
 };
 
 } // namespace kx

@@ -12,6 +12,7 @@
 #include "ui/time/ZeitSymbol.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/time/ZeitHinweis.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,7 +46,9 @@ ZeitStartView::ZeitStartView(ZeitUmgebung umgebung, QWidget* parent)
     , m_leer(Kit::textLabel(tr("Keine Projekte vorhanden."), Kit::Text::callout, this))
     , m_inhalt(new QWidget(this))
     , m_suche(new QLineEdit(m_inhalt))
-    , m_liste(new QVBoxLayout)
+    , m_liste(new ZeilenListe([this](const QString& id) { return machZeile(id); },
+                              [this](QWidget* zeile, const QString&) { zeileZeigen(static_cast<ZeitProjektRow*>(zeile)); },
+                              m_inhalt))
     , m_keinTreffer(Kit::textLabel(tr("Kein Treffer."), Kit::Text::caption, m_inhalt))
     , m_start(new QPushButton(m_inhalt))
     , m_personBlock(new QWidget(this))
@@ -66,8 +69,10 @@ ZeitStartView::ZeitStartView(ZeitUmgebung umgebung, QWidget* parent)
     Kit::setTextRole(m_keinTreffer, Kit::Role::secondary);
     m_suche->setPlaceholderText(tr("Projekt suchen …"));
     m_suche->setClearButtonEnabled(true);
-    m_liste->setSpacing(Kit::space::tiny);
-    m_liste->setContentsMargins(0, 0, 0, 0);
+    // At most eight rows: all are built.
+    m_liste->setObjectName(QStringLiteral("projekte"));
+    m_liste->setAlleBauen();
+    m_liste->setAbstand(Kit::space::tiny);
     m_start->setIcon(symbolIcon(QStringLiteral("play.fill")));
     m_start->setMinimumHeight(30);
     Kit::setProminent(m_start);
@@ -78,7 +83,7 @@ ZeitStartView::ZeitStartView(ZeitUmgebung umgebung, QWidget* parent)
     inhalt->setContentsMargins(0, 0, 0, 0);
     inhalt->setSpacing(Kit::space::medium);
     inhalt->addWidget(m_suche);
-    inhalt->addLayout(m_liste);
+    inhalt->addWidget(m_liste);
     inhalt->addWidget(m_keinTreffer);
     inhalt->addSpacing(Kit::space::tiny);
     inhalt->addWidget(m_start);
@@ -166,22 +171,12 @@ void ZeitStartView::aufbauen()
     m_leer->setVisible(leer);
     m_inhalt->setVisible(!leer);
     m_suche->setVisible(std::ssize(m_u.projekte.projects()) > ohneSuche);
-    // A row may be the sender of the click that rebuilds the list.
-    for (ZeitProjektZeile* z : m_zeilen) {
-        m_liste->removeWidget(z);
-        z->hide();
-        z->deleteLater();
-    }
-    m_zeilen.clear();
+    // Rows are kept by project: a row being clicked or focused stays when the list re-sorts.
     const auto liste = gefilterteProjekte();
-    for (const Project* p : liste) {
-        auto* zeile = new ZeitProjektZeile(*p, m_gewaehlt == p->id, m_inhalt);
-        connect(zeile, &ZeitProjektZeile::geklickt, this, [this](const QString& id) {
-            waehle(m_gewaehlt == id ? std::nullopt : std::optional<QString>(id));
-        });
-        m_liste->addWidget(zeile);
-        m_zeilen.push_back(zeile);
-    }
+    std::vector<QString> ids;
+    for (const Project* p : liste)
+        ids.push_back(p->id);
+    m_liste->setZeilen(std::move(ids));
     m_keinTreffer->setVisible(liste.empty());
     m_personBlock->setVisible(!m_u.meinePerson());
     zeigeWahl();
@@ -189,13 +184,26 @@ void ZeitStartView::aufbauen()
 
 void ZeitStartView::zeigeWahl()
 {
-    for (ZeitProjektZeile* z : m_zeilen)
-        if (z->gewaehlt() != (m_gewaehlt == z->projektId())) {
-            aufbauen();
-            return;
-        }
+    for (QWidget* zeile : m_liste->zeilen())
+        zeileZeigen(static_cast<ZeitProjektRow*>(zeile));
     m_start->setText(m_gewaehlt ? tr("Erfassung starten") : tr("Projekt wählen"));
     m_start->setEnabled(m_gewaehlt.has_value());
+}
+
+QWidget* ZeitStartView::machZeile(const QString& id)
+{
+    const Project* projekt = m_u.projekt(id);
+    auto* zeile = new ZeitProjektRow(projekt ? *projekt : Project{}, m_gewaehlt == id, m_liste);
+    connect(zeile, &ZeitProjektRow::geklickt, this, [this](const QString& id) {
+        waehle(m_gewaehlt == id ? std::nullopt : std::optional<QString>(id));
+    });
+    return zeile;
+}
+
+void ZeitStartView::zeileZeigen(ZeitProjektRow* zeile) const
+{
+    if (const Project* projekt = m_u.projekt(zeile->projektId()))
+        zeile->zeigen(*projekt, m_gewaehlt == projekt->id);
 }
 
 void ZeitStartView::starten()
@@ -213,11 +221,12 @@ void ZeitStartView::starten()
     aufbauen();
 }
 
-ZeitProjektZeile::ZeitProjektZeile(const Project& projekt, bool gewaehlt, QWidget* parent)
+ZeitProjektRow::ZeitProjektRow(const Project& projekt, bool gewaehlt, QWidget* parent)
     : QWidget(parent)
     , m_id(projekt.id)
-    , m_gewaehlt(gewaehlt)
-    , m_name(new QLabel(projekt.name, this))
+    , m_gewaehlt(!gewaehlt)
+    , m_marke(new QLabel(this))
+    , m_name(new QLabel(this))
     , m_offen(new QLabel(this))
 {
     setObjectName(QStringLiteral("projekt-") + projekt.id);
@@ -226,35 +235,46 @@ ZeitProjektZeile::ZeitProjektZeile(const Project& projekt, bool gewaehlt, QWidge
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(Kit::margins(Kit::space::medium, Kit::space::stepGap));
     zeile->setSpacing(Kit::space::medium);
-    const bool an = gewaehlt;
-    zeile->addWidget(ZeitSymbol::label(an ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"),
-                                 an ? Kit::Role::accent : Kit::Role::secondary, 11, this));
+    m_marke->setAttribute(Qt::WA_TransparentForMouseEvents);
+    zeile->addWidget(m_marke);
     m_name->setTextFormat(Qt::PlainText);
-    if (an)
-        m_name->setFont(Kit::semibold(m_name->font()));
     m_name->setMinimumWidth(40);
     zeile->addWidget(m_name, 1);
     zeile->addSpacing(Kit::space::small);
-    const double offen = Zeitbuchung::offeneStunden(projekt);
-    if (offen > 0)
-        m_offen->setText(tr("%1 h offen").arg(ZahlText::fest(offen, 1)));
     m_offen->setFont(Kit::font(Kit::Text::caption2, font()));
     Kit::setTextRole(m_offen, Kit::Role::orange);
-    m_offen->setVisible(offen > 0);
     zeile->addWidget(m_offen);
+    zeigen(projekt, gewaehlt);
 }
 
-QString ZeitProjektZeile::name() const
+void ZeitProjektRow::zeigen(const Project& projekt, bool gewaehlt)
+{
+    m_name->setText(projekt.name);
+    const double offen = Zeitbuchung::offeneStunden(projekt);
+    m_offen->setText(offen > 0 ? tr("%1 h offen").arg(ZahlText::fest(offen, 1)) : QString());
+    m_offen->setVisible(offen > 0);
+    if (gewaehlt == m_gewaehlt)
+        return;
+    m_gewaehlt = gewaehlt;
+    m_marke->setPixmap(symbolPixmap(gewaehlt ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"),
+                                    Kit::symbolPixels(11),
+                                    Kit::colour(gewaehlt ? Kit::Role::accent : Kit::Role::secondary, palette()),
+                                    devicePixelRatioF()));
+    m_name->setFont(gewaehlt ? Kit::semibold(font()) : font());
+    update();
+}
+
+QString ZeitProjektRow::name() const
 {
     return m_name->text();
 }
 
-QString ZeitProjektZeile::offenText() const
+QString ZeitProjektRow::offenText() const
 {
     return m_offen->text();
 }
 
-void ZeitProjektZeile::paintEvent(QPaintEvent*)
+void ZeitProjektRow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -264,13 +284,13 @@ void ZeitProjektZeile::paintEvent(QPaintEvent*)
     p.drawRoundedRect(QRectF(rect()), 7, 7);
 }
 
-void ZeitProjektZeile::mouseReleaseEvent(QMouseEvent* event)
+void ZeitProjektRow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT geklickt(m_id);
 }
 
-void ZeitProjektZeile::keyPressEvent(QKeyEvent* event)
+void ZeitProjektRow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space) {
         Q_EMIT geklickt(m_id);

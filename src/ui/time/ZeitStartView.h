@@ -15,7 +15,8 @@ class QVBoxLayout;
 namespace kx {
 
 class ZeitHinweis;
-class ZeitProjektZeile;
+class ZeitProjektRow;
+class ZeilenListe;
 
 // The panel from which the timer starts: a short list of the newest
 // projects (searchable from six projects on), the project of the last start
@@ -40,7 +41,6 @@ public:
     QWidget* personHinweis() const { return m_personBlock; }
     QLabel* leerText() const { return m_leer; }
     QLabel* keinTreffer() const { return m_keinTreffer; }
-    const std::vector<ZeitProjektZeile*>& zeilen() const { return m_zeilen; }
 
 Q_SIGNALS:
     // "Benutzer verwalten": the settings window should open.
@@ -54,25 +54,28 @@ private:
     void vorwaehlen();
     void aufbauen();
     void zeigeWahl();
+    QWidget* machZeile(const QString& id);
+    void zeileZeigen(ZeitProjektRow* zeile) const;
 
     ZeitUmgebung m_u;
     std::optional<QString> m_gewaehlt;
     QLabel* m_leer;
     QWidget* m_inhalt;
     QLineEdit* m_suche;
-    QVBoxLayout* m_liste;
+    ZeilenListe* m_liste;
     QLabel* m_keinTreffer;
     QPushButton* m_start;
     QWidget* m_personBlock;
-    std::vector<ZeitProjektZeile*> m_zeilen;
 };
 
 // One project row of the start panel: the choice mark, the name and the
 // hours waiting in the project's inbox; a click chooses or withdraws it.
-class ZeitProjektZeile : public QWidget {
+class ZeitProjektRow : public QWidget {
     Q_OBJECT
 public:
-    ZeitProjektZeile(const Project& projekt, bool gewaehlt, QWidget* parent = nullptr);
+    ZeitProjektRow(const Project& projekt, bool gewaehlt, QWidget* parent = nullptr);
+    // Shows the project's state now, in place.
+    void zeigen(const Project& projekt, bool gewaehlt);
 
     QString projektId() const { return m_id; }
     QString name() const;
@@ -91,6 +94,7 @@ protected:
 private:
     QString m_id;
     bool m_gewaehlt;
+    QLabel* m_marke;
     QLabel* m_name;
     QLabel* m_offen;
 };

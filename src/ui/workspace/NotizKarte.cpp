@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -141,6 +142,9 @@ void NotizKarte::setDaten(Daten daten, const std::optional<QString>& korrektur, 
 
 void NotizKarte::aufbauen(const std::optional<QString>& korrektur, bool korrekturOffen)
 {
+    // The correction being typed keeps the focus and its cursor over the redraw.
+    const int cursor = m_korrektur && m_korrektur->hasFocus() ? m_korrektur->textCursor().position() : -1;
+    m_fokusHalten = cursor >= 0;
     // A button of the old content may be the one whose click led here: it goes later.
     if (m_inhalt) {
         m_inhalt->hide();
@@ -181,6 +185,12 @@ void NotizKarte::aufbauen(const std::optional<QString>& korrektur, bool korrektu
         auto* blass = new QGraphicsOpacityEffect(m_inhalt);
         blass->setOpacity(0.65);
         m_inhalt->setGraphicsEffect(blass);
+    }
+    if (cursor >= 0 && m_korrektur && korrekturOffen) {
+        m_korrektur->setFocus();
+        QTextCursor c = m_korrektur->textCursor();
+        c.setPosition(std::min(cursor, m_korrektur->document()->characterCount() - 1));
+        m_korrektur->setTextCursor(c);
     }
     update();
 }
@@ -293,7 +303,9 @@ QWidget* NotizKarte::korrekturBox(const std::optional<QString>& korrektur, bool 
     m_korrektur->setMinimumHeight(70);
     m_korrektur->setMaximumHeight(180);
     m_korrektur->setPlainText(korrektur.value_or(m_daten.notiz.aktuelleFassung().text));
-    KeinAutoFokus::anwenden(m_korrektur);
+    // Redrawn while typed in, the field keeps the focus it has.
+    if (!m_fokusHalten)
+        KeinAutoFokus::anwenden(m_korrektur);
     iv->addWidget(m_korrektur);
     auto* zeile = new QHBoxLayout;
     m_fassungSichern = knopf(tr("Als neue Fassung sichern"), QStringLiteral("doc.badge.plus"), inhalt);

@@ -72,6 +72,7 @@ private:
     Daten m_daten;
     QWidget* m_inhalt = nullptr;
     QPlainTextEdit* m_korrektur = nullptr;
+    bool m_fokusHalten = false; // redrawing while the correction is typed in
     QPushButton* m_fassungSichern = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "ui/kit/SpeicherQuittung.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/workspace/NotizKarte.h"
 #include "ui/workspace/NotizLauf.h"
 
@@ -35,7 +36,6 @@ namespace kx {
 namespace {
 
 constexpr int spaltenBreite = 900;
-constexpr std::size_t kartenJeSchritt = 40;
 
 const std::array herkuenfte{Notiz::Herkunft::chat, Notiz::Herkunft::telefonat, Notiz::Herkunft::gespraech,
                             Notiz::Herkunft::sonstiges};
@@ -53,8 +53,9 @@ NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
     , m_kopf(new QLabel)
     , m_zeigeAbgelegte(new QCheckBox(tr("Abgelegte zeigen")))
     , m_leer(Kit::textLabel(tr("Noch keine Notiz erfasst."), Kit::Text::callout, nullptr))
-    , m_liste(new QVBoxLayout)
     , m_scroll(new QScrollArea(this))
+    , m_liste(new ZeilenListe([this](const QString& s) { return baueKarte(s); },
+                              [this](QWidget* karte, const QString& s) { karteZeigen(static_cast<NotizKarte*>(karte), s); }))
 {
     setWindowTitle(tr("Notizen"));
     setAccessibleName(tr("Notizen"));
@@ -92,15 +93,16 @@ NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
     v->addLayout(kopf);
     Kit::setTextRole(m_leer, Kit::Role::secondary);
     v->addWidget(m_leer);
-    m_liste->setContentsMargins(0, 0, 0, 0);
-    m_liste->setSpacing(Kit::space::section);
-    v->addLayout(m_liste);
+    m_liste->setObjectName(QStringLiteral("notizen"));
+    m_liste->setAbstand(Kit::space::section);
+    // Cards are several lines tall.
+    m_liste->setMindestZeilen(8);
+    v->addWidget(m_liste);
     v->addStretch(1);
     m_scroll->setWidget(seite);
+    m_liste->beobachte(m_scroll);
 
     connect(m_zeigeAbgelegte, &QCheckBox::toggled, this, &NotizenView::aktualisieren);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &NotizenView::mehrLaden);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &NotizenView::mehrLaden);
     connect(&m_u.projects, &ProjectStore::projectsChanged, this, [this] {
         projektWahlFuellen();
         aktualisieren();
@@ -251,29 +253,54 @@ std::vector<NotizenView::Eintrag> NotizenView::alle(const std::vector<const Proj
     return liste;
 }
 
-NotizKarte* NotizenView::baueKarte(const Eintrag& e, const KiStand& ki)
+std::optional<NotizKarte::Daten> NotizenView::daten(const QString& schluessel) const
 {
-    NotizKarte::Daten d{.notiz = *e.notiz};
-    if (e.projekt) {
-        d.projektId = e.projekt->id;
-        d.projektName = e.projekt->name;
-        d.wirkung = e.projekt->notizWirkung(e.notiz->id);
+    const Ort ort = m_orte.value(schluessel);
+    const QUuid id = ZeilenListe::idVon(schluessel);
+    const Project* projekt = nullptr;
+    const Notiz* notiz = nullptr;
+    if (ort.entwurf) {
+        notiz = entwurf(id);
+        if (notiz)
+            projekt = m_u.projects.project(notiz->projektId);
+    } else if ((projekt = m_u.projects.project(ort.projektId))) {
+        const auto it = std::ranges::find(projekt->notizen, id, &Notiz::id);
+        notiz = it == projekt->notizen.end() ? nullptr : &*it;
+    }
+    if (!notiz)
+        return std::nullopt;
+    NotizKarte::Daten d{.notiz = *notiz};
+    if (projekt) {
+        d.projektId = projekt->id;
+        d.projektName = projekt->name;
+        d.wirkung = projekt->notizWirkung(id);
     }
     d.laueft = m_u.lauf.laueft();
-    d.kiAktiv = ki.aktiv;
-    d.kiKonfiguriert = ki.konfiguriert;
-    d.kiHinweis = ki.hinweis;
-    const QUuid id = e.notiz->id;
+    d.kiAktiv = m_ki.aktiv;
+    d.kiKonfiguriert = m_ki.konfiguriert;
+    d.kiHinweis = m_ki.hinweis;
+    return d;
+}
+
+QWidget* NotizenView::baueKarte(const QString& schluessel)
+{
+    const QUuid id = ZeilenListe::idVon(schluessel);
     const auto korrektur = m_korrektur.contains(id) ? std::optional<QString>(m_korrektur.value(id)) : std::nullopt;
-    NotizKarte* karte = m_karten.value(id);
-    if (!karte) {
-        karte = new NotizKarte(std::move(d), korrektur, m_korrekturOffen.contains(id));
-        verbinden(karte);
-        m_karten.insert(id, karte);
-    } else if (!(karte->daten() == d)) {
-        karte->setDaten(std::move(d), korrektur, m_korrekturOffen.contains(id));
-    }
+    auto* karte = new NotizKarte(daten(schluessel).value_or(NotizKarte::Daten{}), korrektur, m_korrekturOffen.contains(id),
+                                 m_liste);
+    karte->setObjectName(QStringLiteral("notiz-") + schluessel);
+    verbinden(karte);
     return karte;
+}
+
+void NotizenView::karteZeigen(NotizKarte* karte, const QString& schluessel)
+{
+    auto d = daten(schluessel);
+    if (!d || karte->daten() == *d)
+        return;
+    const QUuid id = ZeilenListe::idVon(schluessel);
+    const auto korrektur = m_korrektur.contains(id) ? std::optional<QString>(m_korrektur.value(id)) : std::nullopt;
+    karte->setDaten(std::move(*d), korrektur, m_korrekturOffen.contains(id));
 }
 
 void NotizenView::verbinden(NotizKarte* karte)
@@ -305,56 +332,25 @@ void NotizenView::aktualisieren()
     for (const Project& p : m_u.projects.projects())
         projekte.push_back(&p);
     const std::vector<Eintrag> eintraege = alle(projekte, m_u.benutzer.entwuerfe(), m_zeigeAbgelegte->isChecked());
-    m_kopfAnzahl = qint64(eintraege.size());
-    m_kopf->setText(tr("Eingang (%1)").arg(m_kopfAnzahl));
+    m_kopf->setText(tr("Eingang (%1)").arg(qint64(eintraege.size())));
     m_leer->setVisible(eintraege.empty());
 
-    m_gebaut = std::min(eintraege.size(), std::max(m_gebaut, kartenJeSchritt));
-    std::vector<QUuid> reihenfolge;
-    QHash<QUuid, NotizKarte*> behalten;
     // The provider settings are read once per update, not once per card.
-    const KiStand ki{KI::aktiv(), LLMSettingsStore::load().isConfigured(), KI::hinweis()};
-    for (std::size_t i = 0; i < m_gebaut; ++i) {
-        NotizKarte* karte = baueKarte(eintraege[i], ki);
-        reihenfolge.push_back(eintraege[i].notiz->id);
-        behalten.insert(eintraege[i].notiz->id, karte);
+    m_ki = {KI::aktiv(), LLMSettingsStore::load().isConfigured(), KI::hinweis()};
+    auto [schluessel, stellen] = ZeilenListe::schluesselVon(eintraege, [](const Eintrag& e) { return e.notiz->id; });
+    const QSet<const Notiz*> entwuerfe = [&] {
+        QSet<const Notiz*> out;
+        for (const Notiz& n : m_u.benutzer.entwuerfe())
+            out.insert(&n);
+        return out;
+    }();
+    m_orte.clear();
+    for (auto it = stellen.cbegin(); it != stellen.cend(); ++it) {
+        const Eintrag& e = eintraege[std::size_t(it.value())];
+        const bool entwurf = entwuerfe.contains(e.notiz);
+        m_orte.insert(it.key(), {entwurf, entwurf || !e.projekt ? QString() : e.projekt->id});
     }
-    for (auto it = m_karten.begin(); it != m_karten.end(); ++it)
-        if (!behalten.contains(it.key())) {
-            m_liste->removeWidget(it.value());
-            it.value()->hide();
-            it.value()->deleteLater();
-        }
-    m_karten = behalten;
-    if (reihenfolge != m_reihenfolge) {
-        for (std::size_t i = 0; i < reihenfolge.size(); ++i) {
-            NotizKarte* karte = m_karten.value(reihenfolge[i]);
-            if (m_liste->indexOf(karte) != int(i)) {
-                m_liste->removeWidget(karte);
-                m_liste->insertWidget(int(i), karte);
-            }
-        }
-        m_reihenfolge = std::move(reihenfolge);
-    }
-}
-
-void NotizenView::mehrLaden()
-{
-    const QScrollBar* leiste = m_scroll->verticalScrollBar();
-    if (leiste->value() < leiste->maximum() - height())
-        return;
-    if (m_gebaut >= std::size_t(m_kopfAnzahl))
-        return;
-    m_gebaut += kartenJeSchritt;
-    aktualisieren();
-}
-
-std::vector<NotizKarte*> NotizenView::karten() const
-{
-    std::vector<NotizKarte*> out;
-    for (const QUuid& id : m_reihenfolge)
-        out.push_back(m_karten.value(id));
-    return out;
+    m_liste->setZeilen(std::move(schluessel));
 }
 
 const Notiz* NotizenView::entwurf(const QUuid& id) const

@@ -3,6 +3,7 @@
 #include "model/Person.h"
 #include "model/Project.h"
 #include "ui/kit/SpeicherQuittung.h"
+#include "ui/workspace/NotizKarte.h"
 
 #include <QHash>
 #include <QSet>
@@ -17,16 +18,15 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace kx {
 
 class BenutzerStore;
-class NotizKarte;
 class NotizLauf;
 class PersonStore;
 class ProjectStore;
 class SyncEngine;
+class ZeilenListe;
 
 // The notes screen: capture a note as a private draft, and the list of the
 // user's drafts together with the released notes of every project, newest
@@ -71,9 +71,6 @@ public:
     QLabel* kopfZeile() const { return m_kopf; }
     QLabel* leerZeile() const { return m_leer; }
     std::optional<bool> meldungIstFehler() const;
-    // The cards built so far, in list order.
-    std::vector<NotizKarte*> karten() const;
-    NotizKarte* karte(const QUuid& notizId) const { return m_karten.value(notizId); }
 
 private:
     QWidget* erfassung();
@@ -81,14 +78,21 @@ private:
     void sichernPruefen();
     void projektWahlFuellen();
     void aktualisieren();
-    void mehrLaden();
     void verbinden(NotizKarte* karte);
     struct KiStand {
         bool aktiv = true;
         bool konfiguriert = false;
         std::optional<QString> hinweis;
     };
-    NotizKarte* baueKarte(const Eintrag& eintrag, const KiStand& ki);
+    // Where a listed note is kept: among the drafts, or in the project of that id.
+    struct Ort {
+        bool entwurf = false;
+        QString projektId;
+    };
+    QWidget* baueKarte(const QString& schluessel);
+    void karteZeigen(NotizKarte* karte, const QString& schluessel);
+    // The card's content as stored now; none when the note is gone.
+    std::optional<NotizKarte::Daten> daten(const QString& schluessel) const;
     void melde(const QString& text, bool fehler);
     // Shows the confirmation once the change is on disk, the failure in its place otherwise.
     SpeicherQuittung::Ergebnis quittung(const QString& text);
@@ -115,15 +119,14 @@ private:
     QLabel* m_kopf;
     QCheckBox* m_zeigeAbgelegte;
     QLabel* m_leer;
-    QVBoxLayout* m_liste;
     QScrollArea* m_scroll;
-    QHash<QUuid, NotizKarte*> m_karten;
-    std::vector<QUuid> m_reihenfolge;
+    // One card per listed note, built as the list scrolls.
+    ZeilenListe* m_liste;
+    QHash<QString, Ort> m_orte; // card key -> where its note is kept
+    KiStand m_ki;
     QHash<QUuid, QString> m_korrektur;
     QSet<QUuid> m_korrekturOffen;
     std::optional<bool> m_istFehler;
-    std::size_t m_gebaut = 0; // cards are built as the list scrolls
-    qint64 m_kopfAnzahl = 0;
 };
 
 } // namespace kx

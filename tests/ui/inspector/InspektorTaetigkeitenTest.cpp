@@ -10,9 +10,11 @@
 #include "ui/inspector/RueckmeldungenBlock.h"
 #include "ui/inspector/TaetigkeitenBlock.h"
 #include "ui/kit/ModalQuestion.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/time/TaetigkeitZeile.h"
 
 #include <QAbstractButton>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +27,23 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using Paare = std::vector<std::pair<QString, QString>>;
+
+// The rows of the block in the order shown, by entry id.
+std::vector<QUuid> zeilenIds(const TaetigkeitenBlock* block)
+{
+    std::vector<QUuid> ids;
+    for (const QWidget* z : block->findChild<ZeilenListe*>(u"taetigkeiten"_s)->zeilen())
+        ids.push_back(ZeilenListe::idVon(z->objectName().mid(qsizetype(std::size("taetigkeit-") - 1))));
+    return ids;
+}
+
+TaetigkeitZeile* zeileVon(const TaetigkeitenBlock* block, const QUuid& id)
+{
+    for (QWidget* z : block->findChild<ZeilenListe*>(u"taetigkeiten"_s)->zeilen())
+        if (z->objectName() == u"taetigkeit-"_s + id.toString(QUuid::WithoutBraces))
+            return qobject_cast<TaetigkeitZeile*>(z);
+    return nullptr;
+}
 
 class InspektorTaetigkeitenTest : public InspektorFixture {
 protected:
@@ -74,8 +93,8 @@ TEST_F(InspektorTaetigkeitenTest, TotalsShowPersonDaysAgainstPlanAndTheHoursPerD
         gespeichertA.restaufwandPT = f.rest;
         TaetigkeitenBlock* block = oeffnen(a.id).taetigkeiten();
         EXPECT_EQ(block->summen(), f.summen) << f.name;
-        EXPECT_EQ(block->trennerSichtbar(), !f.stunden.empty()) << f.name;
-        EXPECT_EQ(block->stundenZeile()->text(), u"Std/Tag: "_s + f.tag + u" — Summe der Stunden ergibt die genutzten PT."_s)
+        EXPECT_EQ(!block->findChild<QFrame*>(u"taetigkeitenTrenner"_s)->isHidden(), !f.stunden.empty()) << f.name;
+        EXPECT_EQ(block->findChild<QLabel*>(u"stundenProTag"_s)->text(), u"Std/Tag: "_s + f.tag + u" — Summe der Stunden ergibt die genutzten PT."_s)
             << f.name;
     }
 }
@@ -89,9 +108,9 @@ TEST_F(InspektorTaetigkeitenTest, BookingEditingAndDiscardingGoToTheSavedTask)
     TaetigkeitenBlock* block = i.taetigkeiten();
 
     Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
-    block->erfassenKnopf()->click();
+    block->findChild<QPushButton*>(u"taetigkeitErfassen"_s)->click();
     Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(10, 5)));
-    block->erfassenKnopf()->click();
+    block->findChild<QPushButton*>(u"taetigkeitErfassen"_s)->click();
     QCoreApplication::processEvents();
     const ProjektAufgabe nachher = gespeichert(a.id);
     ASSERT_EQ(nachher.taetigkeiten.size(), 3u);
@@ -104,10 +123,10 @@ TEST_F(InspektorTaetigkeitenTest, BookingEditingAndDiscardingGoToTheSavedTask)
         EXPECT_TRUE(t->notiz.isEmpty() && t->dokumente.empty());
     }
     EXPECT_EQ(erste.datum, Date::fromDateTime(QDateTime(QDate(2026, 3, 2), QTime(10, 0))));
-    EXPECT_EQ(block->zeilenIds(), (std::vector<QUuid>{zweite.id, erste.id, gestern.id})) << "newest first, yesterday last";
+    EXPECT_EQ(zeilenIds(block), (std::vector<QUuid>{zweite.id, erste.id, gestern.id})) << "newest first, yesterday last";
 
     // Typing hours in a row writes that entry only.
-    TaetigkeitZeile* zeile = block->zeile(erste.id);
+    TaetigkeitZeile* zeile = zeileVon(block, erste.id);
     ASSERT_NE(zeile, nullptr);
     zeile->stundenFeld()->setText(QLocale().toString(1.5));
     Q_EMIT zeile->stundenFeld()->editingFinished();
@@ -127,7 +146,7 @@ TEST_F(InspektorTaetigkeitenTest, BookingEditingAndDiscardingGoToTheSavedTask)
     ASSERT_EQ(rest.size(), 2u);
     EXPECT_EQ(rest[0].id, gestern.id);
     EXPECT_EQ(rest[1].id, zweite.id);
-    EXPECT_EQ(block->zeilenIds(), (std::vector<QUuid>{zweite.id, gestern.id}));
+    EXPECT_EQ(zeilenIds(block), (std::vector<QUuid>{zweite.id, gestern.id}));
 }
 
 TEST_F(InspektorTaetigkeitenTest, ARowsAttachmentGoesToItsEntryAndToTheTaskOnceTheEntryIsGone)
@@ -147,7 +166,7 @@ TEST_F(InspektorTaetigkeitenTest, ARowsAttachmentGoesToItsEntryAndToTheTaskOnceT
         return QStringList{datei};
     });
 
-    i.taetigkeiten()->zeile(t.id)->anhangKnopf()->click();
+    zeileVon(i.taetigkeiten(), t.id)->anhangKnopf()->click();
     ASSERT_TRUE(warteBis([&] { return !i.dokumente()->importLaeuft(); }));
     EXPECT_EQ(gewaehlt, 1) << "the row opens the file import";
     ProjektAufgabe nachher = gespeichert(a.id);
@@ -160,12 +179,55 @@ TEST_F(InspektorTaetigkeitenTest, ARowsAttachmentGoesToItsEntryAndToTheTaskOnceT
         projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->taetigkeiten.clear(); });
         return QStringList{datei};
     });
-    i.taetigkeiten()->zeile(t.id)->anhangKnopf()->click();
+    zeileVon(i.taetigkeiten(), t.id)->anhangKnopf()->click();
     ASSERT_TRUE(warteBis([&] { return !i.dokumente()->importLaeuft(); }));
     nachher = gespeichert(a.id);
     EXPECT_TRUE(nachher.taetigkeiten.empty());
     ASSERT_EQ(nachher.dokumente.size(), 1u);
     EXPECT_EQ(nachher.dokumente[0].text, u"Beton"_s);
+}
+
+TEST_F(InspektorTaetigkeitenTest, AnotherEntrysChangeKeepsEveryRowAndTheFocusStaysWithItsEntry)
+{
+    const ProjektAufgabe a = neueAufgabe(u"Statik"_s);
+    const Taetigkeit alt = itBuchung(1, QDate(2026, 3, 1));
+    const Taetigkeit mitte = itBuchung(2, QDate(2026, 3, 2));
+    const Taetigkeit neu = itBuchung(3, QDate(2026, 3, 3));
+    projekt.aufgaben.back().taetigkeiten = {alt, mitte, neu};
+    AufgabenInspektor& i = oeffnen(a.id);
+    i.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&i));
+    TaetigkeitenBlock* block = i.taetigkeiten();
+    ASSERT_EQ(zeilenIds(block), (std::vector<QUuid>{neu.id, mitte.id, alt.id}));
+    TaetigkeitZeile* zeileAlt = zeileVon(block, alt.id);
+    TaetigkeitZeile* zeileMitte = zeileVon(block, mitte.id);
+    TaetigkeitZeile* zeileNeu = zeileVon(block, neu.id);
+    zeileAlt->stundenFeld()->setFocus();
+    QTest::keyClick(zeileAlt->stundenFeld(), Qt::Key_End);
+    QTest::keyClicks(zeileAlt->stundenFeld(), u"5"_s);
+
+    // Another writer moves the oldest entry to the top and changes the middle one.
+    projects->aendern(projekt.id, [&](Project& p) {
+        for (Taetigkeit& t : p.aufgabeMitId(a.id)->taetigkeiten) {
+            if (t.id == alt.id)
+                t.datum = Date::fromDateTime(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+            if (t.id == mitte.id)
+                t.stunden = 6;
+        }
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zeilenIds(block), (std::vector<QUuid>{alt.id, neu.id, mitte.id}));
+    EXPECT_EQ(zeileVon(block, alt.id), zeileAlt);
+    EXPECT_EQ(zeileVon(block, mitte.id), zeileMitte);
+    EXPECT_EQ(zeileVon(block, neu.id), zeileNeu);
+    EXPECT_EQ(zeileMitte->stundenFeld()->text(), QLocale().toString(6));
+    EXPECT_TRUE(zeileAlt->stundenFeld()->hasFocus()) << "the focus stays with the entry, not the place";
+    EXPECT_EQ(zeileAlt->stundenFeld()->text(), u"15"_s) << "the text being typed survives";
+
+    // Leaving the field saves what was typed, without Return.
+    zeileNeu->notizFeld()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gespeichert(a.id).taetigkeiten[0].stunden, 15);
 }
 
 TEST_F(InspektorTaetigkeitenTest, NotesSaveOnEveryChange)

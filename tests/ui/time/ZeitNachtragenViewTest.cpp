@@ -8,6 +8,7 @@
 #include "ui/time/ZeitAnsichtFixture.h"
 #include "ui/time/ZeitHinweis.h"
 #include "ui/time/ZeitNachtragenView.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -41,10 +44,19 @@ protected:
         Q_EMIT feld->editingFinished();
     }
 
+    // Today's rows in list order.
+    static std::vector<TaetigkeitZeile*> heuteZeilen(const ZeitNachtragenView& v)
+    {
+        std::vector<TaetigkeitZeile*> out;
+        for (QWidget* z : v.findChild<ZeilenListe*>(QStringLiteral("heute"))->zeilen())
+            out.push_back(qobject_cast<TaetigkeitZeile*>(z));
+        return out;
+    }
+
     static QStringList herkunft(const ZeitNachtragenView& v)
     {
         QStringList out;
-        for (const TaetigkeitZeile* z : v.heuteZeilen()) {
+        for (const TaetigkeitZeile* z : heuteZeilen(v)) {
             const QString symbol = z->findChild<QLabel*>(QStringLiteral("tray"))
                 ? QStringLiteral("tray ") : QStringLiteral("folder ");
             out.append(symbol + z->findChild<GekuerzteZeile*>(QStringLiteral("herkunftText"))->voll());
@@ -152,9 +164,9 @@ TEST_F(NachtragenTest, ALongOriginInTodaysListEndsInAnEllipsisAndKeepsTheWindowN
     menuEintrag(*v.aufgabeMenu(), Kit::woertlich(lang))->trigger();
     stundenTippen(v, QStringLiteral("1"));
     v.buchenKnopf()->click();
-    ASSERT_EQ(v.heuteZeilen().size(), 1u);
+    ASSERT_EQ(heuteZeilen(v).size(), 1u);
     v.show();
-    auto* zeile = v.heuteZeilen().front()->findChild<GekuerzteZeile*>(QStringLiteral("herkunftText"));
+    auto* zeile = heuteZeilen(v).front()->findChild<GekuerzteZeile*>(QStringLiteral("herkunftText"));
     ASSERT_TRUE(zeile);
     EXPECT_LT(v.sizeHint().width(), 600);
     EXPECT_TRUE(zeile->text().endsWith(u'…')) << zeile->text().toStdString();
@@ -207,17 +219,17 @@ TEST_F(NachtragenTest, TodaysListShowsOwnAndUnassignedBookingsWithTheirOriginAnd
     EXPECT_EQ(herkunft(v), (QStringList{"folder Website · Konzept", "tray Website"}));
 
     // The hours of a row go into the project at once; its date moves it off the list.
-    TaetigkeitZeile* erste = v.heuteZeilen()[0];
+    TaetigkeitZeile* erste = heuteZeilen(v)[0];
     erste->stundenFeld()->setText(QStringLiteral("2"));
     Q_EMIT erste->stundenFeld()->editingFinished();
     EXPECT_DOUBLE_EQ(gespeichert(web.id).aufgaben.back().taetigkeiten[0].stunden, 2.0);
     EXPECT_EQ(v.summe()->text(), "heute 2,25 h");
-    v.heuteZeilen()[1]->datumFeld()->setDate(QDate(2026, 7, 28));
+    heuteZeilen(v)[1]->datumFeld()->setDate(QDate(2026, 7, 28));
     EXPECT_EQ(herkunft(v), (QStringList{"folder Website · Konzept"}));
 
     // Discarding after the question removes the entry from its task.
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    v.heuteZeilen()[0]->loeschKnopf()->click();
+    heuteZeilen(v)[0]->loeschKnopf()->click();
     ModalQuestion::reset();
     EXPECT_TRUE(gespeichert(web.id).aufgaben.back().taetigkeiten.empty());
     EXPECT_TRUE(v.heuteBlock()->isHidden());
@@ -225,7 +237,48 @@ TEST_F(NachtragenTest, TodaysListShowsOwnAndUnassignedBookingsWithTheirOriginAnd
     // Without a linked person every person's booking of the day shows.
     sync->setKonto(std::nullopt);
     EXPECT_EQ(herkunft(v), (QStringList{"tray Website"}));
-    EXPECT_EQ(v.heuteZeilen()[0]->personKnopf()->text(), "Ben Kurz");
+    EXPECT_EQ(heuteZeilen(v)[0]->personKnopf()->text(), "Ben Kurz");
+}
+
+TEST_F(NachtragenTest, AMovedOrAssignedBookingKeepsItsRowAndTheFocusStaysWithIt)
+{
+    const Person ich = anmelden();
+    const Taetigkeit frueh = eintrag(1.0, ortszeit("2026-07-29 07:00"), ich.id);
+    const Taetigkeit mittag = eintrag(2.0, ortszeit("2026-07-29 12:00"), ich.id);
+    const Taetigkeit abend = eintrag(0.5, ortszeit("2026-07-29 17:00"), ich.id);
+    projekte->aendern(web.id, [&](Project& p) { p.zeitEingang = {frueh, mittag, abend}; });
+    ZeitNachtragenView v(umgebung(), true);
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    const std::vector<TaetigkeitZeile*> vorher = heuteZeilen(v);
+    ASSERT_EQ(vorher.size(), 3u);
+    QPlainTextEdit* notiz = vorher[2]->notizFeld();
+    notiz->setFocus();
+    QTest::keyClicks(notiz, QStringLiteral("Kran"));
+    EXPECT_EQ(gespeichert(web.id).zeitEingang[0].notiz, QStringLiteral("Kran"));
+
+    // Another writer moves the early booking past the evening and assigns the midday one to a task.
+    projekte->aendern(web.id, [&](Project& p) {
+        p.zeitEingang[0].datum = ortszeit("2026-07-29 18:00");
+        p.aufgaben.back().taetigkeiten.push_back(p.zeitEingang[1]);
+        p.zeitEingang.erase(p.zeitEingang.begin() + 1);
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heuteZeilen(v), (std::vector{vorher[2], vorher[0], vorher[1]}));
+    EXPECT_EQ(herkunft(v), (QStringList{"tray Website", "tray Website", "folder Website · Konzept"}));
+    EXPECT_TRUE(notiz->hasFocus());
+    EXPECT_EQ(notiz->toPlainText(), QStringLiteral("Kran"));
+
+    // The assigned booking's row writes to its new place, on leaving the field.
+    QLineEdit* stunden = vorher[1]->stundenFeld();
+    stunden->setFocus();
+    stunden->selectAll();
+    QTest::keyClicks(stunden, QStringLiteral("3"));
+    notiz->setFocus();
+    ASSERT_EQ(gespeichert(web.id).aufgaben.back().taetigkeiten.size(), 1u);
+    EXPECT_DOUBLE_EQ(gespeichert(web.id).aufgaben.back().taetigkeiten[0].stunden, 3.0);
+    EXPECT_EQ(gespeichert(web.id).zeitEingang.size(), 2u);
 }
 
 TEST_F(NachtragenTest, RememberedProjectIsChosenAndAVanishedOneBooksNothing)

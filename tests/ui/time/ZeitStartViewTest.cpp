@@ -2,6 +2,7 @@
 #include "ui/time/ZeitAnsichtFixture.h"
 #include "ui/time/ZeitHinweis.h"
 #include "ui/time/ZeitStartView.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,10 +25,18 @@ protected:
             projekt(QStringLiteral("P%1").arg(i), QStringLiteral("2026-07-%1 09:00").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData());
     }
 
+    static std::vector<ZeitProjektRow*> zeilen(const ZeitStartView& v)
+    {
+        std::vector<ZeitProjektRow*> out;
+        for (QWidget* z : v.findChild<ZeilenListe*>(QStringLiteral("projekte"))->zeilen())
+            out.push_back(qobject_cast<ZeitProjektRow*>(z));
+        return out;
+    }
+
     static QStringList namen(const ZeitStartView& v)
     {
         QStringList out;
-        for (const auto* z : v.zeilen())
+        for (const auto* z : zeilen(v))
             out.append(z->name());
         return out;
     }
@@ -85,14 +94,14 @@ TEST_F(StartPanelTest, RememberedProjectIsChosenAndAClickOnTheChosenRowWithdraws
     EXPECT_EQ(v.gewaehlt(), alt.id);
     EXPECT_TRUE(v.startKnopf()->isEnabled());
     EXPECT_EQ(v.startKnopf()->text(), "Erfassung starten");
-    for (const auto* z : v.zeilen())
+    for (const auto* z : zeilen(v))
         EXPECT_FALSE(z->gewaehlt()) << "the remembered project is not among the rows";
 
-    const QString zweite = v.zeilen()[1]->projektId();
-    QTest::mouseClick(v.zeilen()[1], Qt::LeftButton);
+    const QString zweite = zeilen(v)[1]->projektId();
+    QTest::mouseClick(zeilen(v)[1], Qt::LeftButton);
     EXPECT_EQ(v.gewaehlt(), zweite);
-    ASSERT_TRUE(v.zeilen()[1]->gewaehlt());
-    QTest::mouseClick(v.zeilen()[1], Qt::LeftButton);
+    ASSERT_TRUE(zeilen(v)[1]->gewaehlt());
+    QTest::mouseClick(zeilen(v)[1], Qt::LeftButton);
     EXPECT_EQ(v.gewaehlt(), std::nullopt);
     EXPECT_EQ(v.startKnopf()->text(), "Projekt wählen");
     QTest::keyClick(&v, Qt::Key_Return);
@@ -104,6 +113,32 @@ TEST_F(StartPanelTest, RememberedProjectIsChosenAndAClickOnTheChosenRowWithdraws
     EXPECT_EQ(weg.gewaehlt(), std::nullopt);
 }
 
+TEST_F(StartPanelTest, ANewerProjectKeepsTheRowsAndTheChoiceAndFocusStayWithTheirProject)
+{
+    projekteAnlegen(3);
+    ZeitStartView v(umgebung());
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    const std::vector<ZeitProjektRow*> vorher = zeilen(v);
+    ASSERT_EQ(namen(v), (QStringList{"P3", "P2", "P1"}));
+    QTest::mouseClick(vorher[1], Qt::LeftButton);
+    vorher[1]->setFocus();
+
+    // A newer project arrives and the oldest gets hours in its inbox.
+    projekt(QStringLiteral("P4"), "2026-07-04 09:00");
+    imEingang(vorher[2]->projektId(), eintrag(2.0, Date::now()));
+    QCoreApplication::processEvents();
+    const std::vector<ZeitProjektRow*> nachher = zeilen(v);
+    ASSERT_EQ(namen(v), (QStringList{"P4", "P3", "P2", "P1"}));
+    EXPECT_EQ(std::vector(nachher.begin() + 1, nachher.end()), vorher) << "the rows of the three stay";
+    EXPECT_EQ(nachher[3]->offenText(), "2,0 h offen");
+    EXPECT_TRUE(nachher[2]->hasFocus());
+    for (const ZeitProjektRow* z : nachher)
+        EXPECT_EQ(z->gewaehlt(), z->name() == "P2") << z->name().toStdString();
+    EXPECT_EQ(v.gewaehlt(), vorher[1]->projektId());
+}
+
 TEST_F(StartPanelTest, StartWritesTheRunAndTheSettingAndADeletedChoiceStartsNothing)
 {
     const Project web = projekt(QStringLiteral("Website"), "2026-07-02 09:00");
@@ -111,9 +146,9 @@ TEST_F(StartPanelTest, StartWritesTheRunAndTheSettingAndADeletedChoiceStartsNoth
     imEingang(web.id, eintrag(1.0, Date::now()));
     imEingang(web.id, eintrag(1.5, Date::now()));
     ZeitStartView v(umgebung());
-    ASSERT_EQ(v.zeilen().size(), 2u);
-    EXPECT_EQ(v.zeilen()[0]->offenText(), "2,5 h offen");
-    EXPECT_EQ(v.zeilen()[1]->offenText(), "");
+    ASSERT_EQ(zeilen(v).size(), 2u);
+    EXPECT_EQ(zeilen(v)[0]->offenText(), "2,5 h offen");
+    EXPECT_EQ(zeilen(v)[1]->offenText(), "");
     EXPECT_FALSE(v.personHinweis()->isHidden()) << "no account: the hint shows";
 
     // The chosen project vanishes before the start: nothing happens.

@@ -11,6 +11,7 @@
 #include "support/Warten.h"
 #include "support/OhneKIUmgebung.h"
 #include "sync/SyncEngine.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/workspace/NotizKarte.h"
 #include "ui/workspace/NotizLauf.h"
 #include "ui/workspace/NotizenView.h"
@@ -94,7 +95,21 @@ protected:
 
     const Project& gespeichert(const QString& id) const { return *projects->project(id); }
 
-    NotizKarte* karte(const QUuid& id) const { return view->karte(id); }
+    // The cards built so far, in list order.
+    std::vector<NotizKarte*> karten() const
+    {
+        std::vector<NotizKarte*> out;
+        for (QWidget* k : view->findChild<ZeilenListe*>(QStringLiteral("notizen"))->zeilen())
+            out.push_back(qobject_cast<NotizKarte*>(k));
+        return out;
+    }
+    NotizKarte* karte(const QUuid& id) const
+    {
+        for (NotizKarte* k : karten())
+            if (k->objectName() == QStringLiteral("notiz-") + id.toString(QUuid::WithoutBraces))
+                return k;
+        return nullptr;
+    }
     template<class W = QPushButton> W* knopf(const QUuid& id, const char* name) const
     {
         NotizKarte* k = karte(id);

@@ -41,7 +41,7 @@ protected:
     QStringList titel() const
     {
         QStringList out;
-        for (NotizKarte* k : view->karten())
+        for (NotizKarte* k : karten())
             out.append(k->daten().notiz.anzeigeTitel());
         return out;
     }
@@ -188,7 +188,53 @@ TEST_F(NotizenViewTest, ListOrdersNewestFirstAndFiledNotesOnlyOnRequest)
     });
     EXPECT_EQ(view->kopfZeile()->text(), u"Eingang (0)"_s);
     EXPECT_TRUE(view->leerZeile()->isVisible());
-    EXPECT_TRUE(view->karten().empty());
+    EXPECT_TRUE(karten().empty());
+}
+
+TEST_F(NotizenViewTest, OtherNotesChangingKeepEveryCardAndTheCorrectionBeingTyped)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    const Notiz erste = freigeben(p.id, u"Erste"_s);
+    Clock::advance(60000);
+    const Notiz zweite = freigeben(p.id, u"Zweite"_s);
+    oeffnen();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_EQ(titel(), (QStringList{u"Zweite"_s, u"Erste"_s}));
+    const std::vector<NotizKarte*> vorher = karten();
+    QTest::mouseClick(knopf<QToolButton>(erste.id, "korrigieren"), Qt::LeftButton);
+    auto* editor = knopf<QPlainTextEdit>(erste.id, "korrektur");
+    ASSERT_TRUE(editor);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(editor->hasFocus());
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, u" heute"_s);
+
+    // A newer note arrives and the other one gets a new version from elsewhere.
+    Clock::advance(60000);
+    freigeben(p.id, u"Dritte"_s);
+    projects->aendern(p.id, [&](Project& x) {
+        for (Notiz& n : x.notizen)
+            if (n.id == zweite.id)
+                n.fassungen.push_back(NotizFassung::neu(2, u"Zweite, ergänzt"_s, std::nullopt));
+    });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(titel(), (QStringList{u"Dritte"_s, u"Zweite, ergänzt"_s, u"Erste"_s}));
+    EXPECT_EQ(karten()[1], vorher[0]);
+    EXPECT_EQ(karten()[2], vorher[1]);
+    EXPECT_EQ(knopf<QPlainTextEdit>(erste.id, "korrektur"), editor);
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(editor->toPlainText(), u"Erste heute"_s);
+
+    // A redraw of the note's own card keeps the correction's focus and place.
+    projects->aendern(p.id, [](Project& x) { x.name = u"Neubau Nord II"_s; });
+    QCoreApplication::processEvents();
+    editor = knopf<QPlainTextEdit>(erste.id, "korrektur");
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->hasFocus());
+    QTest::keyClicks(editor, u" noch"_s);
+    EXPECT_EQ(editor->toPlainText(), u"Erste heute noch"_s);
 }
 
 TEST_F(NotizenViewTest, CardShowsVersionAndSuggestionLines)
