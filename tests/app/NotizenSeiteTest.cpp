@@ -7,6 +7,7 @@
 #include "ui/main/PlanungController.h"
 #include "ui/workspace/NotizKarte.h"
 #include "ui/workspace/NotizLauf.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/workspace/NotizenView.h"
 
 #include <QPointer>
@@ -44,7 +45,7 @@ TEST_F(NotizenSeiteTest, EachVisitMakesAFreshScreenAndAProjectLinkOpensTheProjec
 
     QPointer<NotizenView> erste = qobject_cast<NotizenView*>(w.detailStapel()->currentWidget());
     ASSERT_TRUE(erste);
-    ASSERT_EQ(erste->karten().size(), 1u);
+    ASSERT_TRUE(test::warteBis([&] { return erste->findChild<ZeilenListe*>(u"notizen"_s)->zeilen().size() == 1; }));
     NotizLauf* lauf = &w.findChild<PlanungController*>()->notizLauf();
 
     w.setPlanungBereich(PlanungBereich::auslastung);
@@ -54,7 +55,9 @@ TEST_F(NotizenSeiteTest, EachVisitMakesAFreshScreenAndAProjectLinkOpensTheProjec
     EXPECT_TRUE(test::warteBis([&] { return erste.isNull(); })) << "the old screen and its state are gone";
     EXPECT_EQ(&w.findChild<PlanungController*>()->notizLauf(), lauf);
 
-    QTest::mouseClick(zweite->karten().front()->findChild<QToolButton*>(u"projektLink"_s), Qt::LeftButton);
+    ASSERT_TRUE(test::warteBis([&] { return zweite->findChild<ZeilenListe*>(u"notizen"_s)->zeilen().size() == 1; }));
+    QTest::mouseClick(zweite->findChild<ZeilenListe*>(u"notizen"_s)->zeilen().front()->findChild<QToolButton*>(u"projektLink"_s),
+                      Qt::LeftButton);
     EXPECT_EQ(w.currentArea(), SidebarMode::projects);
 }
 
