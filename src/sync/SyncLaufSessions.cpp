@@ -14,16 +14,9 @@ namespace kx {
 namespace {
 
 // Encoded and decoded on the pool, like projects (see there).
-QFuture<Hintergrundergebnis<QByteArray>> sessionText(RecordList<Session>::Ptr session)
+ServerClient::Text sessionText(RecordList<Session>::Ptr session)
 {
-    return imHintergrund([session = std::move(session)] { return SyncDokumente::sessionJSON(*session); });
-}
-
-QFuture<Hintergrundergebnis<Session>> sessionGelesen(ServerClient::DokumentStand stand, QString id)
-{
-    return imHintergrund([stand = std::move(stand), id = std::move(id)] {
-        return SyncDokumente::sessionVomServer(stand.json, stand.version, id);
-    });
+    return [session = std::move(session)] { return SyncDokumente::sessionJSON(*session); };
 }
 
 } // namespace
@@ -45,13 +38,13 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::sessionAbgleichen(ServerClient::Sessi
     const Session* lokal = m_sessionStore.session(info.id);
     if (lokal && lokal->syncDirty) {
         const RecordList<Session>::Ptr gesendet = m_sessionStore.geteilt(info.id);
-        auto kodiert = sessionText(gesendet);
-        QByteArray text = (co_await kodiert).nehmen();
+        auto kopie = sauberKopiert(gesendet);
         const Schreibergebnis ergebnis = co_await geschrieben(
-            m_client.sessionSchreiben(info.id, std::move(text), gesendet->serverVersion.value_or(0)));
+            m_client.sessionSchreiben(info.id, sessionText(gesendet), gesendet->serverVersion.value_or(0)));
         if (ergebnis.version) {
-            Session kopie = co_await hochgeladenKopie(gesendet, *ergebnis.version);
-            co_return [this, gesendet, kopie = std::move(kopie)]() mutable { sessionHochgeladen(gesendet, std::move(kopie)); };
+            auto hochgeladen = hochgeladenKopie(std::move(kopie), *ergebnis.version);
+            Session s = co_await hochgeladen;
+            co_return [this, gesendet, s = std::move(s)]() mutable { sessionHochgeladen(gesendet, std::move(s)); };
         }
         if (ergebnis.konflikt()) {
             Session vomServer = co_await sessionVomServer(info.id);
@@ -75,13 +68,12 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::sessionAbgleichen(ServerClient::Sessi
     co_return Anwendung();
 }
 
-// The server's current session, read and decoded on the pool.
+// The server's current session, read and decoded on the pool in one job.
 QCoro::Task<Session> SyncLauf::sessionVomServer(QString id)
 {
-    const ServerClient::DokumentStand stand = co_await m_client.sessionLesen(id);
-    auto gelesen = genommen(sessionGelesen(stand, id));
-    Session s = co_await gelesen;
-    co_return s;
+    co_return co_await m_client.sessionLesen(id, [id](const ServerClient::DokumentStand& stand) {
+        return SyncDokumente::sessionVomServer(stand.json, stand.version, id);
+    });
 }
 
 void SyncLauf::sessionHochgeladen(const RecordList<Session>::Ptr& gesendet, Session kopie)
@@ -116,11 +108,11 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::sessionAnlegen(QString id)
     if (!s || s->serverVersion || !SyncDokumente::sessionHatInhalt(*s))
         co_return Anwendung();
     const RecordList<Session>::Ptr gesendet = m_sessionStore.geteilt(id);
-    auto kodiert = sessionText(gesendet);
-    QByteArray text = (co_await kodiert).nehmen();
-    const qint64 neu = co_await m_client.sessionAnlegen(id, std::move(text));
-    Session kopie = co_await hochgeladenKopie(gesendet, neu);
-    co_return [this, gesendet, kopie = std::move(kopie)]() mutable { sessionHochgeladen(gesendet, std::move(kopie)); };
+    auto kopie = sauberKopiert(gesendet);
+    const qint64 neu = co_await m_client.sessionAnlegen(id, sessionText(gesendet));
+    auto hochgeladen = hochgeladenKopie(std::move(kopie), neu);
+    Session h = co_await hochgeladen;
+    co_return [this, gesendet, h = std::move(h)]() mutable { sessionHochgeladen(gesendet, std::move(h)); };
 }
 
 } // namespace kx
