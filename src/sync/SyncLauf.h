@@ -141,13 +141,21 @@ private:
     QCoro::Task<> projekteBereich();
     QCoro::Task<Anwendung> projektAbgleichen(ServerClient::ProjektInfo info);
     QCoro::Task<Project> projektVomServer(QString id);
-    void projektKonflikt(const ServerClient::ProjektInfo& info, const Project& gesendet, Project vomServer);
+    // A project's local state backed up at a conflict: the file, and the copy kept for "keep mine".
+    struct ProjektGesichert {
+        QString datei;
+        Project lokal;
+    };
+    QFuture<Hintergrundergebnis<ProjektGesichert>> projektSichern(RecordList<Project>::Ptr gesendet) const;
+    void projektKonflikt(const ServerClient::ProjektInfo& info, const RecordList<Project>::Ptr& gesendet, Project vomServer,
+                         ProjektGesichert gesichert);
     QCoro::Task<Anwendung> projektNurHier(QString id);
     void projektHochgeladen(const RecordList<Project>::Ptr& gesendet, Project kopie, const QString& rolle);
     QCoro::Task<> sessionsBereich();
     QCoro::Task<Anwendung> sessionAbgleichen(ServerClient::SessionInfo info);
     QCoro::Task<Session> sessionVomServer(QString id);
-    void sessionKonflikt(const Session& gesendet, Session vomServer);
+    QFuture<Hintergrundergebnis<QString>> sessionSichern(RecordList<Session>::Ptr gesendet) const;
+    void sessionKonflikt(const RecordList<Session>::Ptr& gesendet, Session vomServer, QString datei);
     QCoro::Task<Anwendung> sessionAnlegen(QString id);
     void sessionHochgeladen(const RecordList<Session>::Ptr& gesendet, Session kopie);
     QCoro::Task<> externBereich();

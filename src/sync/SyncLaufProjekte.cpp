@@ -73,9 +73,12 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::projektAbgleichen(ServerClient::Proje
             };
         }
         if (ergebnis.konflikt()) {
+            auto sicherung = projektSichern(gesendet);
             Project vomServer = co_await projektVomServer(info.id);
-            co_return [this, info, gesendet, vomServer = std::move(vomServer)]() mutable {
-                projektKonflikt(info, *gesendet, std::move(vomServer));
+            auto gesichert = genommen(std::move(sicherung));
+            ProjektGesichert lokal = co_await gesichert;
+            co_return [this, info, gesendet, vomServer = std::move(vomServer), lokal = std::move(lokal)]() mutable {
+                projektKonflikt(info, gesendet, std::move(vomServer), std::move(lokal));
             };
         }
         // a project the user may only read: the others go on
@@ -129,20 +132,31 @@ void SyncLauf::projektHochgeladen(const RecordList<Project>::Ptr& gesendet, Proj
     m_projectStore.applyFromSync(std::move(ergebnis));
 }
 
+// The sent project backed up and copied on the pool while the server's
+// state is read: encoding it and writing the file are felt on the UI thread.
+QFuture<Hintergrundergebnis<SyncLauf::ProjektGesichert>> SyncLauf::projektSichern(RecordList<Project>::Ptr gesendet) const
+{
+    return imHintergrund([sicherung = m_sicherung, gesendet = std::move(gesendet)] {
+        return ProjektGesichert{sicherung.sichereProjekt(*gesendet), *gesendet};
+    });
+}
+
 // The server's current state wins; the local project as it is now (the
 // sent copy with any edit made during the write) is backed up and kept in
 // an open conflict.
-void SyncLauf::projektKonflikt(const ServerClient::ProjektInfo& info, const Project& gesendet, Project vomServer)
+void SyncLauf::projektKonflikt(const ServerClient::ProjektInfo& info, const RecordList<Project>::Ptr& gesendet, Project vomServer,
+                               ProjektGesichert gesichert)
 {
     const qint64 version = vomServer.serverVersion.value_or(0);
-    const Project* jetzt = m_projectStore.project(info.id);
-    const Project lokal = jetzt ? *jetzt : gesendet;
-    const QString datei = m_sicherung.sichereProjekt(lokal);
+    // Edited since it was sent, which is rare: the backup must hold the edit.
+    if (const RecordList<Project>::Ptr jetzt = m_projectStore.geteilt(info.id); jetzt && jetzt != gesendet)
+        gesichert = {m_sicherung.sichereProjekt(*jetzt), *jetzt};
     m_projectStore.applyFromSync(std::move(vomServer));
     const bool offen = std::any_of(m_engine.konflikte().begin(), m_engine.konflikte().end(),
                                    [&](const SyncKonflikt& k) { return k.projektId == info.id; });
     if (!offen)
-        m_engine.konfliktHinzu(SyncKonflikt{QUuid::createUuid(), info.id, info.name, lokal, version, datei, Date::now()});
+        m_engine.konfliktHinzu(
+            SyncKonflikt{QUuid::createUuid(), info.id, info.name, std::move(gesichert.lokal), version, gesichert.datei, Date::now()});
     meldung(tr("%1: Konflikt — Server-Stand übernommen, dein Stand gesichert").arg(zitiert(info.name)));
 }
 

@@ -47,8 +47,13 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::sessionAbgleichen(ServerClient::Sessi
             co_return [this, gesendet, s = std::move(s)]() mutable { sessionHochgeladen(gesendet, std::move(s)); };
         }
         if (ergebnis.konflikt()) {
+            auto sicherung = sessionSichern(gesendet);
             Session vomServer = co_await sessionVomServer(info.id);
-            co_return [this, gesendet, vomServer = std::move(vomServer)]() mutable { sessionKonflikt(*gesendet, std::move(vomServer)); };
+            auto gesichert = genommen(std::move(sicherung));
+            QString datei = co_await gesichert;
+            co_return [this, gesendet, vomServer = std::move(vomServer), datei = std::move(datei)]() mutable {
+                sessionKonflikt(gesendet, std::move(vomServer), std::move(datei));
+            };
         }
         // a meeting the user may only read: the others go on
         co_return [this, zeile = tr("Transkript %1: ").arg(zitiert(gesendet->title)) + ergebnis.abgelehnt->meldung()] {
@@ -85,20 +90,35 @@ void SyncLauf::sessionHochgeladen(const RecordList<Session>::Ptr& gesendet, Sess
     m_sessionStore.applyFromSync(jetzt == gesendet ? std::move(kopie) : SyncDokumente::hochgeladen(gesendet, jetzt, version));
 }
 
-void SyncLauf::sessionKonflikt(const Session& gesendet, Session vomServer)
+namespace {
+
+// The meeting's backup file; an empty one still marks the conflict.
+QString sessionSicherungSchreiben(const KonfliktSicherung& sicherung, const Session& session)
 {
-    const Session* jetzt = m_sessionStore.session(gesendet.id);
-    const Session lokal = jetzt ? *jetzt : gesendet;
     QByteArray text;
     try {
-        text = SyncDokumente::sessionJSON(lokal);
+        text = SyncDokumente::sessionJSON(session);
     } catch (const SyncFehler&) {
-        // An empty backup still marks the conflict.
     }
-    const QString datei = m_sicherung.sichereJSON(text, QStringLiteral("session-") + gesendet.id);
+    return sicherung.sichereJSON(text, QStringLiteral("session-") + session.id);
+}
+
+} // namespace
+
+// Written on the pool while the server's state is read, like a project's backup.
+QFuture<Hintergrundergebnis<QString>> SyncLauf::sessionSichern(RecordList<Session>::Ptr gesendet) const
+{
+    return imHintergrund([sicherung = m_sicherung, gesendet = std::move(gesendet)] { return sessionSicherungSchreiben(sicherung, *gesendet); });
+}
+
+void SyncLauf::sessionKonflikt(const RecordList<Session>::Ptr& gesendet, Session vomServer, QString datei)
+{
+    // Edited since it was sent, which is rare: the backup must hold the edit.
+    if (const RecordList<Session>::Ptr jetzt = m_sessionStore.geteilt(gesendet->id); jetzt && jetzt != gesendet)
+        datei = sessionSicherungSchreiben(m_sicherung, *jetzt);
     SyncDokumente::uebernehmeSession(std::move(vomServer), m_sessionStore);
     meldung(tr("Transkript %1: Konflikt — Server-Stand übernommen, dein Stand gesichert (%2)")
-                .arg(zitiert(gesendet.title), QFileInfo(datei).fileName()));
+                .arg(zitiert(gesendet->title), QFileInfo(datei).fileName()));
 }
 
 // A meeting the server did not list goes up once it has content and was never uploaded.
