@@ -3,6 +3,7 @@
 #include "base/Date.h"
 #include "base/JsonValue.h"
 #include "base/JsonWriter.h"
+#include "sync/ImHintergrund.h"
 #include "sync/ServerKonto.h"
 
 #include <QByteArray>
@@ -12,7 +13,9 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -136,6 +139,10 @@ public:
     // Health check, then login. Keeps no copy of the password.
     static QCoro::Task<ServerKonto> login(QString url, QString tenant, QString username, QString password);
 
+    // A document's text, made on the pool by the job that makes the request
+    // body: a large document is encoded and wrapped in one go.
+    using Text = std::function<QByteArray()>;
+
     QCoro::Task<DokumentStand> personenLesen() const;
     QCoro::Task<qint64> personenSchreiben(QByteArray json, qint64 version) const;
     QCoro::Task<DokumentStand> benutzerDocLesen() const;
@@ -144,10 +151,31 @@ public:
     QCoro::Task<ProjektStand> projektLesen(QString id) const;
     QCoro::Task<qint64> projektAnlegen(QString id, QByteArray json) const;
     QCoro::Task<qint64> projektSchreiben(QString id, QByteArray json, qint64 version) const;
+    QCoro::Task<qint64> projektAnlegen(QString id, Text text) const;
+    QCoro::Task<qint64> projektSchreiben(QString id, Text text, qint64 version) const;
     QCoro::Task<std::vector<SessionInfo>> sessionsListe() const;
     QCoro::Task<DokumentStand> sessionLesen(QString id) const;
     QCoro::Task<qint64> sessionAnlegen(QString id, QByteArray json) const;
     QCoro::Task<qint64> sessionSchreiben(QString id, QByteArray json, qint64 version) const;
+    QCoro::Task<qint64> sessionAnlegen(QString id, Text text) const;
+    QCoro::Task<qint64> sessionSchreiben(QString id, Text text, qint64 version) const;
+
+    // Reads a project or session and hands its state to `lesen` on the pool,
+    // in the job that reads the answer, so that a large document is decoded
+    // without a second trip through the event loop. What lesen throws
+    // propagates; lesen must own what it reads.
+    template<class F> QCoro::Task<std::invoke_result_t<F&, const ProjektStand&>> projektLesen(QString id, F lesen) const
+    {
+        co_return co_await gelesen<ProjektStand>(pfad(projekte(), std::move(id)), std::move(lesen));
+    }
+    template<class F> QCoro::Task<std::invoke_result_t<F&, const DokumentStand&>> sessionLesen(QString id, F lesen) const
+    {
+        co_return co_await gelesen<DokumentStand>(pfad(sessions(), std::move(id)), std::move(lesen));
+    }
+
+    // The state in the answer to a read; throws SyncFehler when it is no JSON.
+    static ProjektStand projektStand(const QByteArray& body);
+    static DokumentStand dokumentStand(const QByteArray& body);
 
     QCoro::Task<Gelesen<BenutzerInfo>> benutzerListe() const;
     QCoro::Task<std::vector<MitgliedInfo>> mitgliederLesen(QString projektId) const;
@@ -182,10 +210,25 @@ private:
     static inline const QString PUT = QStringLiteral("PUT");
     static inline const QString POST = QStringLiteral("POST");
     static QString projekte() { return QStringLiteral("projekte"); }
+    static QString sessions() { return QStringLiteral("sessions"); }
+
+    template<class Stand, class F> QCoro::Task<std::invoke_result_t<F&, const Stand&>> gelesen(Pfad pfad, F lesen) const
+    {
+        // The body goes to the job, which frees it: freeing a large block
+        // can set the allocator tidying up its bins for milliseconds.
+        Antwort antwort = co_await request(std::move(pfad), GET);
+        auto arbeit = genommen(imHintergrund([body = std::move(antwort.body), lesen = std::move(lesen)]() mutable {
+            if constexpr (std::is_same_v<Stand, ProjektStand>)
+                return lesen(projektStand(body));
+            else
+                return lesen(dokumentStand(body));
+        }));
+        co_return co_await arbeit;
+    }
 
     QCoro::Task<DokumentStand> dokumentLesen(Pfad pfad) const;
-    QCoro::Task<qint64> dokumentSchreiben(Pfad pfad, QByteArray json, qint64 version) const;
-    QCoro::Task<qint64> dokumentAnlegen(Pfad pfad, QString id, QByteArray json) const;
+    QCoro::Task<qint64> dokumentSchreiben(Pfad pfad, Text text, qint64 version) const;
+    QCoro::Task<qint64> dokumentAnlegen(Pfad pfad, QString id, Text text) const;
 
     QUrl m_baseURL;
     std::optional<QString> m_token;

@@ -11,26 +11,37 @@ namespace kx {
 
 namespace {
 
-QString sessions()
+// A text handed over as it is.
+ServerClient::Text fertig(QByteArray json)
 {
-    return QLatin1String("sessions");
+    return [json = std::move(json)] { return json; };
 }
 
 } // namespace
 
-QCoro::Task<ServerClient::DokumentStand> ServerClient::dokumentLesen(Pfad pfad) const
+ServerClient::DokumentStand ServerClient::dokumentStand(const QByteArray& body)
 {
-    const Antwort antwort = co_await request(std::move(pfad), GET);
-    auto gelesen = imHintergrund([body = antwort.body] {
-        const JsonDocument doc = ServerAntwort::lesen(body);
-        return DokumentStand{ServerAntwort::zahl(doc.root(), "version", 0), ServerAntwort::utf8(doc.root(), "json")};
-    });
-    co_return (co_await gelesen).nehmen();
+    const JsonDocument doc = ServerAntwort::lesen(body);
+    return DokumentStand{ServerAntwort::zahl(doc.root(), "version", 0), ServerAntwort::utf8(doc.root(), "json")};
 }
 
-QCoro::Task<qint64> ServerClient::dokumentSchreiben(Pfad pfad, QByteArray json, qint64 version) const
+ServerClient::ProjektStand ServerClient::projektStand(const QByteArray& body)
 {
-    auto geschrieben = imHintergrund([json = std::move(json)] {
+    const JsonDocument doc = ServerAntwort::lesen(body);
+    const JsonValue root = doc.root();
+    return ProjektStand{ServerAntwort::zahl(root, "version", 0), ServerAntwort::utf8(root, "json"),
+                        ServerAntwort::text(root, "rolle", ProjektStand{}.rolle)};
+}
+
+QCoro::Task<ServerClient::DokumentStand> ServerClient::dokumentLesen(Pfad pfad) const
+{
+    co_return co_await gelesen<DokumentStand>(std::move(pfad), [](const DokumentStand& stand) { return stand; });
+}
+
+QCoro::Task<qint64> ServerClient::dokumentSchreiben(Pfad pfad, Text text, qint64 version) const
+{
+    auto geschrieben = imHintergrund([text = std::move(text)] {
+        const QByteArray json = text();
         return koerper([&](JsonWriter& w) {
             JsonObjectWriter o(w);
             w.key("json");
@@ -43,9 +54,10 @@ QCoro::Task<qint64> ServerClient::dokumentSchreiben(Pfad pfad, QByteArray json, 
     co_return ServerAntwort::zahl(doc.root(), "version", version + 1);
 }
 
-QCoro::Task<qint64> ServerClient::dokumentAnlegen(Pfad pfad, QString id, QByteArray json) const
+QCoro::Task<qint64> ServerClient::dokumentAnlegen(Pfad pfad, QString id, Text text) const
 {
-    auto geschrieben = imHintergrund([id = std::move(id), json = std::move(json)] {
+    auto geschrieben = imHintergrund([id = std::move(id), text = std::move(text)] {
+        const QByteArray json = text();
         return koerper([&](JsonWriter& w) {
             JsonObjectWriter o(w);
             o.write("id", id);
@@ -66,7 +78,7 @@ QCoro::Task<ServerClient::DokumentStand> ServerClient::personenLesen() const
 
 QCoro::Task<qint64> ServerClient::personenSchreiben(QByteArray json, qint64 version) const
 {
-    co_return co_await dokumentSchreiben(pfad(QLatin1String("personen")), std::move(json), version);
+    co_return co_await dokumentSchreiben(pfad(QLatin1String("personen")), fertig(std::move(json)), version);
 }
 
 QCoro::Task<ServerClient::DokumentStand> ServerClient::benutzerDocLesen() const
@@ -76,7 +88,7 @@ QCoro::Task<ServerClient::DokumentStand> ServerClient::benutzerDocLesen() const
 
 QCoro::Task<qint64> ServerClient::benutzerDocSchreiben(QByteArray json, qint64 version) const
 {
-    co_return co_await dokumentSchreiben(pfad(QLatin1String("benutzer-doc")), std::move(json), version);
+    co_return co_await dokumentSchreiben(pfad(QLatin1String("benutzer-doc")), fertig(std::move(json)), version);
 }
 
 QCoro::Task<std::vector<ServerClient::ProjektInfo>> ServerClient::projekteListe() const
@@ -96,24 +108,27 @@ QCoro::Task<std::vector<ServerClient::ProjektInfo>> ServerClient::projekteListe(
 
 QCoro::Task<ServerClient::ProjektStand> ServerClient::projektLesen(QString id) const
 {
-    const Antwort antwort = co_await request(pfad(projekte(), id), GET);
-    auto gelesen = imHintergrund([body = antwort.body] {
-        const JsonDocument doc = ServerAntwort::lesen(body);
-        const JsonValue root = doc.root();
-        return ProjektStand{ServerAntwort::zahl(root, "version", 0), ServerAntwort::utf8(root, "json"),
-                            ServerAntwort::text(root, "rolle", ProjektStand{}.rolle)};
-    });
-    co_return (co_await gelesen).nehmen();
+    co_return co_await projektLesen(std::move(id), [](const ProjektStand& stand) { return stand; });
 }
 
 QCoro::Task<qint64> ServerClient::projektAnlegen(QString id, QByteArray json) const
 {
-    co_return co_await dokumentAnlegen(pfad(projekte()), std::move(id), std::move(json));
+    co_return co_await projektAnlegen(std::move(id), fertig(std::move(json)));
 }
 
 QCoro::Task<qint64> ServerClient::projektSchreiben(QString id, QByteArray json, qint64 version) const
 {
-    co_return co_await dokumentSchreiben(pfad(projekte(), id), std::move(json), version);
+    co_return co_await projektSchreiben(std::move(id), fertig(std::move(json)), version);
+}
+
+QCoro::Task<qint64> ServerClient::projektAnlegen(QString id, Text text) const
+{
+    co_return co_await dokumentAnlegen(pfad(projekte()), std::move(id), std::move(text));
+}
+
+QCoro::Task<qint64> ServerClient::projektSchreiben(QString id, Text text, qint64 version) const
+{
+    co_return co_await dokumentSchreiben(pfad(projekte(), id), std::move(text), version);
 }
 
 QCoro::Task<std::vector<ServerClient::SessionInfo>> ServerClient::sessionsListe() const
@@ -135,12 +150,22 @@ QCoro::Task<ServerClient::DokumentStand> ServerClient::sessionLesen(QString id) 
 
 QCoro::Task<qint64> ServerClient::sessionAnlegen(QString id, QByteArray json) const
 {
-    co_return co_await dokumentAnlegen(pfad(sessions()), std::move(id), std::move(json));
+    co_return co_await sessionAnlegen(std::move(id), fertig(std::move(json)));
 }
 
 QCoro::Task<qint64> ServerClient::sessionSchreiben(QString id, QByteArray json, qint64 version) const
 {
-    co_return co_await dokumentSchreiben(pfad(sessions(), id), std::move(json), version);
+    co_return co_await sessionSchreiben(std::move(id), fertig(std::move(json)), version);
+}
+
+QCoro::Task<qint64> ServerClient::sessionAnlegen(QString id, Text text) const
+{
+    co_return co_await dokumentAnlegen(pfad(sessions()), std::move(id), std::move(text));
+}
+
+QCoro::Task<qint64> ServerClient::sessionSchreiben(QString id, Text text, qint64 version) const
+{
+    co_return co_await dokumentSchreiben(pfad(sessions(), id), std::move(text), version);
 }
 
 } // namespace kx

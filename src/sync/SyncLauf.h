@@ -105,14 +105,20 @@ private:
     static QCoro::Task<> naechsteRunde(QObject& kontext);
     // Runs the work and notes its failure as soon as it happens.
     static QCoro::Task<Anwendung> beobachtet(Holen holen, bool* gescheitert);
-    // The sent record as the server now holds it, clean under the new
-    // version, copied on the pool: copying a large record is felt on the UI
-    // thread. Taken in only while the store still holds the record sent.
-    template<class Dokument>
-    static QCoro::Task<Dokument> hochgeladenKopie(std::shared_ptr<const Dokument> gesendet, qint64 version)
+    // The sent record, clean, copied on the pool while its write travels:
+    // copying a large record is felt on the UI thread. Taken in only while
+    // the store still holds the record sent.
+    template<class Dokument> static QFuture<Hintergrundergebnis<Dokument>> sauberKopiert(std::shared_ptr<const Dokument> gesendet)
     {
-        auto kopie = genommen(imHintergrund([gesendet, version] { return SyncDokumente::hochgeladen(gesendet, gesendet, version); }));
-        co_return co_await kopie;
+        return imHintergrund([gesendet] { return SyncDokumente::hochgeladen(gesendet, gesendet, 0); });
+    }
+    // That copy under the version the write got.
+    template<class Dokument> static QCoro::Task<Dokument> hochgeladenKopie(QFuture<Hintergrundergebnis<Dokument>> kopie, qint64 version)
+    {
+        auto genommene = genommen(std::move(kopie));
+        Dokument d = co_await genommene;
+        d.serverVersion = version;
+        co_return d;
     }
     // An outcome that needs no server call.
     static QCoro::Task<Anwendung> ohneServer(Anwendung anwendung);
@@ -134,14 +140,22 @@ private:
     QCoro::Task<> entwuerfeBereich();
     QCoro::Task<> projekteBereich();
     QCoro::Task<Anwendung> projektAbgleichen(ServerClient::ProjektInfo info);
-    QCoro::Task<Project> projektVomServer(QString id, qint64* version = nullptr);
-    void projektKonflikt(const ServerClient::ProjektInfo& info, const Project& gesendet, Project vomServer, qint64 version);
+    QCoro::Task<Project> projektVomServer(QString id);
+    // A project's local state backed up at a conflict: the file, and the copy kept for "keep mine".
+    struct ProjektGesichert {
+        QString datei;
+        Project lokal;
+    };
+    QFuture<Hintergrundergebnis<ProjektGesichert>> projektSichern(RecordList<Project>::Ptr gesendet) const;
+    void projektKonflikt(const ServerClient::ProjektInfo& info, const RecordList<Project>::Ptr& gesendet, Project vomServer,
+                         ProjektGesichert gesichert);
     QCoro::Task<Anwendung> projektNurHier(QString id);
     void projektHochgeladen(const RecordList<Project>::Ptr& gesendet, Project kopie, const QString& rolle);
     QCoro::Task<> sessionsBereich();
     QCoro::Task<Anwendung> sessionAbgleichen(ServerClient::SessionInfo info);
     QCoro::Task<Session> sessionVomServer(QString id);
-    void sessionKonflikt(const Session& gesendet, Session vomServer);
+    QFuture<Hintergrundergebnis<QString>> sessionSichern(RecordList<Session>::Ptr gesendet) const;
+    void sessionKonflikt(const RecordList<Session>::Ptr& gesendet, Session vomServer, QString datei);
     QCoro::Task<Anwendung> sessionAnlegen(QString id);
     void sessionHochgeladen(const RecordList<Session>::Ptr& gesendet, Session kopie);
     QCoro::Task<> externBereich();

@@ -14,18 +14,24 @@ namespace kx {
 namespace {
 
 // Encoding and decoding a project document take long enough to be felt on
-// the UI thread: both run on the pool. Encoding reads the store's shared
-// record, which is never changed in place; decoding hands a new project
-// that is moved into the store. Whatever the run then decides, it decides
-// on the stores as they are after the wait.
-QFuture<Hintergrundergebnis<QByteArray>> projektText(RecordList<Project>::Ptr projekt)
+// the UI thread: both run on the pool, in the jobs that make the request
+// body and read the answer. Encoding reads the store's shared record, which
+// is never changed in place; decoding hands a new project that is moved
+// into the store. Whatever the run then decides, it decides on the stores
+// as they are after the wait.
+ServerClient::Text projektText(RecordList<Project>::Ptr projekt)
 {
-    return imHintergrund([projekt = std::move(projekt)] { return SyncDokumente::projektJSON(*projekt); });
+    return [projekt = std::move(projekt)] { return SyncDokumente::projektJSON(*projekt); };
 }
 
-QFuture<Hintergrundergebnis<Project>> projektGelesen(ServerClient::ProjektStand stand, QString id)
+// The project as stored, with another role, copied on the pool.
+QFuture<Hintergrundergebnis<Project>> mitRolle(RecordList<Project>::Ptr projekt, QString rolle)
 {
-    return imHintergrund([stand = std::move(stand), id = std::move(id)] { return SyncDokumente::projektVomServer(stand, id); });
+    return imHintergrund([projekt = std::move(projekt), rolle = std::move(rolle)] {
+        Project p = *projekt;
+        p.serverRolle = rolle;
+        return p;
+    });
 }
 
 } // namespace
@@ -56,21 +62,23 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::projektAbgleichen(ServerClient::Proje
     }
     if (lokal->syncDirty) {
         const RecordList<Project>::Ptr gesendet = m_projectStore.geteilt(info.id);
-        auto kodiert = projektText(gesendet);
-        QByteArray text = (co_await kodiert).nehmen();
+        auto kopie = sauberKopiert(gesendet);
         const Schreibergebnis ergebnis = co_await geschrieben(
-            m_client.projektSchreiben(info.id, std::move(text), gesendet->serverVersion.value_or(0)));
+            m_client.projektSchreiben(info.id, projektText(gesendet), gesendet->serverVersion.value_or(0)));
         if (ergebnis.version) {
-            Project kopie = co_await hochgeladenKopie(gesendet, *ergebnis.version);
-            co_return [this, info, gesendet, kopie = std::move(kopie)]() mutable {
-                projektHochgeladen(gesendet, std::move(kopie), info.rolle);
+            auto hochgeladen = hochgeladenKopie(std::move(kopie), *ergebnis.version);
+            Project p = co_await hochgeladen;
+            co_return [this, info, gesendet, p = std::move(p)]() mutable {
+                projektHochgeladen(gesendet, std::move(p), info.rolle);
             };
         }
         if (ergebnis.konflikt()) {
-            qint64 version = 0;
-            Project vomServer = co_await projektVomServer(info.id, &version);
-            co_return [this, info, gesendet, vomServer = std::move(vomServer), version]() mutable {
-                projektKonflikt(info, *gesendet, std::move(vomServer), version);
+            auto sicherung = projektSichern(gesendet);
+            Project vomServer = co_await projektVomServer(info.id);
+            auto gesichert = genommen(std::move(sicherung));
+            ProjektGesichert lokal = co_await gesichert;
+            co_return [this, info, gesendet, vomServer = std::move(vomServer), lokal = std::move(lokal)]() mutable {
+                projektKonflikt(info, gesendet, std::move(vomServer), std::move(lokal));
             };
         }
         // a project the user may only read: the others go on
@@ -86,26 +94,30 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::projektAbgleichen(ServerClient::Proje
         };
     }
     if (lokal->serverRolle != info.rolle) {
-        co_return [this, info] {
-            if (const Project* jetzt = m_projectStore.project(info.id)) {
-                Project p = *jetzt;
-                p.serverRolle = info.rolle;
-                m_projectStore.applyFromSync(std::move(p));
+        const RecordList<Project>::Ptr gesehen = m_projectStore.geteilt(info.id);
+        auto kopiert = genommen(mitRolle(gesehen, info.rolle));
+        Project p = co_await kopiert;
+        co_return [this, gesehen, p = std::move(p)]() mutable {
+            const RecordList<Project>::Ptr jetzt = m_projectStore.geteilt(p.id);
+            if (!jetzt)
+                return; // deleted meanwhile
+            if (jetzt != gesehen) { // edited meanwhile: the edit keeps, the role follows the list
+                const QString rolle = *p.serverRolle;
+                p = *jetzt;
+                p.serverRolle = rolle;
             }
+            m_projectStore.applyFromSync(std::move(p));
         };
     }
     co_return Anwendung();
 }
 
-// The server's current project, read and decoded on the pool; version gets the version read.
-QCoro::Task<Project> SyncLauf::projektVomServer(QString id, qint64* version)
+// The server's current project, read and decoded on the pool in one job.
+QCoro::Task<Project> SyncLauf::projektVomServer(QString id)
 {
-    const ServerClient::ProjektStand stand = co_await m_client.projektLesen(id);
-    auto gelesen = genommen(projektGelesen(stand, id));
-    Project p = co_await gelesen;
-    if (version)
-        *version = stand.version;
-    co_return p;
+    co_return co_await m_client.projektLesen(id, [id](const ServerClient::ProjektStand& stand) {
+        return SyncDokumente::projektVomServer(stand, id);
+    });
 }
 
 // The role comes from the list the write followed (a new project's creator is its admin).
@@ -120,19 +132,31 @@ void SyncLauf::projektHochgeladen(const RecordList<Project>::Ptr& gesendet, Proj
     m_projectStore.applyFromSync(std::move(ergebnis));
 }
 
+// The sent project backed up and copied on the pool while the server's
+// state is read: encoding it and writing the file are felt on the UI thread.
+QFuture<Hintergrundergebnis<SyncLauf::ProjektGesichert>> SyncLauf::projektSichern(RecordList<Project>::Ptr gesendet) const
+{
+    return imHintergrund([sicherung = m_sicherung, gesendet = std::move(gesendet)] {
+        return ProjektGesichert{sicherung.sichereProjekt(*gesendet), *gesendet};
+    });
+}
+
 // The server's current state wins; the local project as it is now (the
 // sent copy with any edit made during the write) is backed up and kept in
 // an open conflict.
-void SyncLauf::projektKonflikt(const ServerClient::ProjektInfo& info, const Project& gesendet, Project vomServer, qint64 version)
+void SyncLauf::projektKonflikt(const ServerClient::ProjektInfo& info, const RecordList<Project>::Ptr& gesendet, Project vomServer,
+                               ProjektGesichert gesichert)
 {
-    const Project* jetzt = m_projectStore.project(info.id);
-    const Project lokal = jetzt ? *jetzt : gesendet;
-    const QString datei = m_sicherung.sichereProjekt(lokal);
+    const qint64 version = vomServer.serverVersion.value_or(0);
+    // Edited since it was sent, which is rare: the backup must hold the edit.
+    if (const RecordList<Project>::Ptr jetzt = m_projectStore.geteilt(info.id); jetzt && jetzt != gesendet)
+        gesichert = {m_sicherung.sichereProjekt(*jetzt), *jetzt};
     m_projectStore.applyFromSync(std::move(vomServer));
     const bool offen = std::any_of(m_engine.konflikte().begin(), m_engine.konflikte().end(),
                                    [&](const SyncKonflikt& k) { return k.projektId == info.id; });
     if (!offen)
-        m_engine.konfliktHinzu(SyncKonflikt{QUuid::createUuid(), info.id, info.name, lokal, version, datei, Date::now()});
+        m_engine.konfliktHinzu(
+            SyncKonflikt{QUuid::createUuid(), info.id, info.name, std::move(gesichert.lokal), version, gesichert.datei, Date::now()});
     meldung(tr("%1: Konflikt — Server-Stand übernommen, dein Stand gesichert").arg(zitiert(info.name)));
 }
 
@@ -146,19 +170,19 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::projektNurHier(QString id)
     if (p->serverVersion)
         co_return [this, zeile = tr("%1 ist auf dem Server nicht mehr sichtbar").arg(zitiert(p->name))] { meldung(zeile); };
     const RecordList<Project>::Ptr gesendet = m_projectStore.geteilt(id);
-    auto kodiert = projektText(gesendet);
-    QByteArray text = (co_await kodiert).nehmen();
+    auto kopie = sauberKopiert(gesendet);
     std::optional<qint64> neu;
     try {
-        neu = co_await m_client.projektAnlegen(id, std::move(text));
+        neu = co_await m_client.projektAnlegen(id, projektText(gesendet));
     } catch (const ServerFehler& f) {
         if (!f.istHttp(403))
             throw;
     }
     if (neu) {
-        Project kopie = co_await hochgeladenKopie(gesendet, *neu);
-        co_return [this, gesendet, kopie = std::move(kopie)]() mutable {
-            projektHochgeladen(gesendet, std::move(kopie), QStringLiteral("projekt_admin"));
+        auto hochgeladen = hochgeladenKopie(std::move(kopie), *neu);
+        Project p = co_await hochgeladen;
+        co_return [this, gesendet, p = std::move(p)]() mutable {
+            projektHochgeladen(gesendet, std::move(p), QStringLiteral("projekt_admin"));
         };
     }
     co_return [this, zeile = tr("%1: kein Recht zur Projekt-Anlage").arg(zitiert(gesendet->name))] { fehler(zeile); };

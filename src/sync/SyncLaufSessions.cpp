@@ -14,16 +14,9 @@ namespace kx {
 namespace {
 
 // Encoded and decoded on the pool, like projects (see there).
-QFuture<Hintergrundergebnis<QByteArray>> sessionText(RecordList<Session>::Ptr session)
+ServerClient::Text sessionText(RecordList<Session>::Ptr session)
 {
-    return imHintergrund([session = std::move(session)] { return SyncDokumente::sessionJSON(*session); });
-}
-
-QFuture<Hintergrundergebnis<Session>> sessionGelesen(ServerClient::DokumentStand stand, QString id)
-{
-    return imHintergrund([stand = std::move(stand), id = std::move(id)] {
-        return SyncDokumente::sessionVomServer(stand.json, stand.version, id);
-    });
+    return [session = std::move(session)] { return SyncDokumente::sessionJSON(*session); };
 }
 
 } // namespace
@@ -45,17 +38,22 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::sessionAbgleichen(ServerClient::Sessi
     const Session* lokal = m_sessionStore.session(info.id);
     if (lokal && lokal->syncDirty) {
         const RecordList<Session>::Ptr gesendet = m_sessionStore.geteilt(info.id);
-        auto kodiert = sessionText(gesendet);
-        QByteArray text = (co_await kodiert).nehmen();
+        auto kopie = sauberKopiert(gesendet);
         const Schreibergebnis ergebnis = co_await geschrieben(
-            m_client.sessionSchreiben(info.id, std::move(text), gesendet->serverVersion.value_or(0)));
+            m_client.sessionSchreiben(info.id, sessionText(gesendet), gesendet->serverVersion.value_or(0)));
         if (ergebnis.version) {
-            Session kopie = co_await hochgeladenKopie(gesendet, *ergebnis.version);
-            co_return [this, gesendet, kopie = std::move(kopie)]() mutable { sessionHochgeladen(gesendet, std::move(kopie)); };
+            auto hochgeladen = hochgeladenKopie(std::move(kopie), *ergebnis.version);
+            Session s = co_await hochgeladen;
+            co_return [this, gesendet, s = std::move(s)]() mutable { sessionHochgeladen(gesendet, std::move(s)); };
         }
         if (ergebnis.konflikt()) {
+            auto sicherung = sessionSichern(gesendet);
             Session vomServer = co_await sessionVomServer(info.id);
-            co_return [this, gesendet, vomServer = std::move(vomServer)]() mutable { sessionKonflikt(*gesendet, std::move(vomServer)); };
+            auto gesichert = genommen(std::move(sicherung));
+            QString datei = co_await gesichert;
+            co_return [this, gesendet, vomServer = std::move(vomServer), datei = std::move(datei)]() mutable {
+                sessionKonflikt(gesendet, std::move(vomServer), std::move(datei));
+            };
         }
         // a meeting the user may only read: the others go on
         co_return [this, zeile = tr("Transkript %1: ").arg(zitiert(gesendet->title)) + ergebnis.abgelehnt->meldung()] {
@@ -75,13 +73,12 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::sessionAbgleichen(ServerClient::Sessi
     co_return Anwendung();
 }
 
-// The server's current session, read and decoded on the pool.
+// The server's current session, read and decoded on the pool in one job.
 QCoro::Task<Session> SyncLauf::sessionVomServer(QString id)
 {
-    const ServerClient::DokumentStand stand = co_await m_client.sessionLesen(id);
-    auto gelesen = genommen(sessionGelesen(stand, id));
-    Session s = co_await gelesen;
-    co_return s;
+    co_return co_await m_client.sessionLesen(id, [id](const ServerClient::DokumentStand& stand) {
+        return SyncDokumente::sessionVomServer(stand.json, stand.version, id);
+    });
 }
 
 void SyncLauf::sessionHochgeladen(const RecordList<Session>::Ptr& gesendet, Session kopie)
@@ -93,20 +90,35 @@ void SyncLauf::sessionHochgeladen(const RecordList<Session>::Ptr& gesendet, Sess
     m_sessionStore.applyFromSync(jetzt == gesendet ? std::move(kopie) : SyncDokumente::hochgeladen(gesendet, jetzt, version));
 }
 
-void SyncLauf::sessionKonflikt(const Session& gesendet, Session vomServer)
+namespace {
+
+// The meeting's backup file; an empty one still marks the conflict.
+QString sessionSicherungSchreiben(const KonfliktSicherung& sicherung, const Session& session)
 {
-    const Session* jetzt = m_sessionStore.session(gesendet.id);
-    const Session lokal = jetzt ? *jetzt : gesendet;
     QByteArray text;
     try {
-        text = SyncDokumente::sessionJSON(lokal);
+        text = SyncDokumente::sessionJSON(session);
     } catch (const SyncFehler&) {
-        // An empty backup still marks the conflict.
     }
-    const QString datei = m_sicherung.sichereJSON(text, QStringLiteral("session-") + gesendet.id);
+    return sicherung.sichereJSON(text, QStringLiteral("session-") + session.id);
+}
+
+} // namespace
+
+// Written on the pool while the server's state is read, like a project's backup.
+QFuture<Hintergrundergebnis<QString>> SyncLauf::sessionSichern(RecordList<Session>::Ptr gesendet) const
+{
+    return imHintergrund([sicherung = m_sicherung, gesendet = std::move(gesendet)] { return sessionSicherungSchreiben(sicherung, *gesendet); });
+}
+
+void SyncLauf::sessionKonflikt(const RecordList<Session>::Ptr& gesendet, Session vomServer, QString datei)
+{
+    // Edited since it was sent, which is rare: the backup must hold the edit.
+    if (const RecordList<Session>::Ptr jetzt = m_sessionStore.geteilt(gesendet->id); jetzt && jetzt != gesendet)
+        datei = sessionSicherungSchreiben(m_sicherung, *jetzt);
     SyncDokumente::uebernehmeSession(std::move(vomServer), m_sessionStore);
     meldung(tr("Transkript %1: Konflikt — Server-Stand übernommen, dein Stand gesichert (%2)")
-                .arg(zitiert(gesendet.title), QFileInfo(datei).fileName()));
+                .arg(zitiert(gesendet->title), QFileInfo(datei).fileName()));
 }
 
 // A meeting the server did not list goes up once it has content and was never uploaded.
@@ -116,11 +128,11 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::sessionAnlegen(QString id)
     if (!s || s->serverVersion || !SyncDokumente::sessionHatInhalt(*s))
         co_return Anwendung();
     const RecordList<Session>::Ptr gesendet = m_sessionStore.geteilt(id);
-    auto kodiert = sessionText(gesendet);
-    QByteArray text = (co_await kodiert).nehmen();
-    const qint64 neu = co_await m_client.sessionAnlegen(id, std::move(text));
-    Session kopie = co_await hochgeladenKopie(gesendet, neu);
-    co_return [this, gesendet, kopie = std::move(kopie)]() mutable { sessionHochgeladen(gesendet, std::move(kopie)); };
+    auto kopie = sauberKopiert(gesendet);
+    const qint64 neu = co_await m_client.sessionAnlegen(id, sessionText(gesendet));
+    auto hochgeladen = hochgeladenKopie(std::move(kopie), neu);
+    Session h = co_await hochgeladen;
+    co_return [this, gesendet, h = std::move(h)]() mutable { sessionHochgeladen(gesendet, std::move(h)); };
 }
 
 } // namespace kx

@@ -1,5 +1,9 @@
 #include "SyncClientFixture.h"
 
+#include <QThread>
+
+#include <tuple>
+
 namespace kx::test {
 namespace {
 
@@ -44,6 +48,37 @@ TEST_F(SyncClientTest, ProjectReadDefaultsTheRole)
     const auto stand = warte(client->projektLesen(QStringLiteral("p1")));
     EXPECT_EQ(stand.version, 3);
     EXPECT_EQ(stand.rolle, QStringLiteral("projekt_user"));
+}
+
+// A read decodes the document off the UI thread, in the job that reads the
+// answer; an answer that is no JSON fails with the reader's text before the
+// decoding runs, and what the decoding throws reaches the caller.
+TEST_F(SyncClientTest, AReadDecodesTheDocumentOnThePool)
+{
+    antwortet(GET, QStringLiteral("projekte/p1"), 200, R"({"version":3,"json":"{\"name\":\"B\"}","rolle":"projekt_leser"})");
+    QThread* thread = nullptr;
+    const auto gelesen = warte(client->projektLesen(QStringLiteral("p1"), [&](const ServerClient::ProjektStand& stand) {
+        thread = QThread::currentThread();
+        return std::make_tuple(stand.version, stand.json, stand.rolle);
+    }));
+    EXPECT_EQ(gelesen, std::make_tuple(qint64(3), QByteArray(R"({"name":"B"})"), QStringLiteral("projekt_leser")));
+    EXPECT_NE(thread, nullptr);
+    EXPECT_NE(thread, QThread::currentThread());
+
+    int aufgerufen = 0;
+    const auto zaehlen = [&](const ServerClient::DokumentStand&) { return ++aufgerufen; };
+    antwortet(GET, QStringLiteral("sessions/s1"), 200, "{\"version\":");
+    const auto kaputt = fehlerVon<SyncFehler>(client->sessionLesen(QStringLiteral("s1"), zaehlen));
+    ASSERT_TRUE(kaputt);
+    EXPECT_EQ(kaputt->meldung(), QStringLiteral("Das Dokument hat keinen gültigen JSON-Aufbau."));
+    EXPECT_EQ(aufgerufen, 0);
+
+    antwortet(GET, QStringLiteral("sessions/s1"), 200, R"({"version":1,"json":"{}"})");
+    const auto abgelehnt = fehlerVon<SyncFehler>(client->sessionLesen(QStringLiteral("s1"), [](const ServerClient::DokumentStand&) -> int {
+        throw SyncFehler(QStringLiteral("Der Inhalt hat nicht die erwartete Form"));
+    }));
+    ASSERT_TRUE(abgelehnt);
+    EXPECT_EQ(abgelehnt->meldung(), QStringLiteral("Der Inhalt hat nicht die erwartete Form"));
 }
 
 TEST_F(SyncClientTest, ListsDropEntriesWithoutTextIdAndKeepTheOrder)

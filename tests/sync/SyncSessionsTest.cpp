@@ -48,6 +48,21 @@ TEST_F(SyncLaufTest, AMeetingGoesUpOnlyOnceItHasContent)
     EXPECT_EQ(aufB.segments, s.segments);
 }
 
+// The second of three meetings on the server does not decode: the area ends
+// with the reader's German text, and the meeting is not taken in, unlike
+// the one before it.
+TEST_F(SyncLaufTest, AMeetingThatDoesNotDecodeIsReportedAndNotTakenIn)
+{
+    const QStringList ids = {QStringLiteral("20260305-080000"), QStringLiteral("20260305-090000"), QStringLiteral("20260305-100000")};
+    for (const QString& id : ids)
+        server->sessionSchreiben(id, QString::fromUtf8(SyncDokumente::sessionJSON(Session{id, QStringLiteral("Jour fixe"), Date::now()})));
+    server->sessionSchreiben(ids[1], QStringLiteral(R"({"id":"%1","title":)").arg(ids[1]));
+    a->sync();
+    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: Transkripte: Das Dokument hat keinen gültigen JSON-Aufbau."));
+    EXPECT_TRUE(a->sessions->session(ids[0]));
+    EXPECT_FALSE(a->sessions->session(ids[1]));
+}
+
 TEST_F(SyncLaufTest, SessionInStepCausesNoRequest)
 {
     Session s = aufnahme(sid, QStringLiteral("Jour fixe"));

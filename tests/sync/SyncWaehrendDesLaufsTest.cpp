@@ -78,6 +78,39 @@ TEST_F(SyncLaufTest, AnEditDuringARefusedWriteIsInTheBackupAndTheKeptCopy)
     EXPECT_EQ(b->projekt(p.id).name, QStringLiteral("Neubau A")) << "the server's state is active";
 }
 
+// Only the role of two projects changes on the server, and one listed before
+// them comes late with a newer state. While it is awaited, the user edits
+// one and deletes the other: the edit keeps and takes the role, the deleted
+// one does not come back.
+TEST_F(SyncLaufTest, ARoleChangeKeepsAnEditMadeMeanwhileAndDoesNotBringBackADeletedProject)
+{
+    const Project spaet = a->neuesProjekt(QStringLiteral("Spät"));
+    const Project bearbeitet = a->neuesProjekt(QStringLiteral("Bearbeitet"));
+    const Project geloescht = a->neuesProjekt(QStringLiteral("Gelöscht"));
+    a->sync();
+    server->projektSchreiben(spaet.id, QStringLiteral(R"({"id":"%1","name":"Spät, neu","createdAt":0})").arg(spaet.id),
+                             QStringLiteral("anna"));
+    for (const Project& p : {bearbeitet, geloescht})
+        server->setRolle(p.id, QStringLiteral("anna"), QStringLiteral("projekt_leser"));
+    server->vorgabe({.methode = QStringLiteral("GET"), .pfad = QStringLiteral("projekte/") + spaet.id, .verzoegerungMs = 200, .anzahl = 1});
+
+    const auto verbindung = QObject::connect(server.get(), &SyncTestServer::angefragt, [&](const SyncTestServer::Anfrage& r) {
+        if (r.methode == QLatin1String("GET") && r.pfad == QLatin1String("projekte/") + spaet.id) {
+            a->umbenennen(bearbeitet.id, QStringLiteral("Während des Laufs"));
+            a->projekte->remove(a->projekt(geloescht.id), *a->sessions);
+        }
+    });
+    a->sync();
+    QObject::disconnect(verbindung);
+
+    EXPECT_EQ(a->engine->status(), QStringLiteral("Synchron"));
+    EXPECT_EQ(a->projekt(spaet.id).name, QStringLiteral("Spät, neu"));
+    EXPECT_EQ(a->projekt(bearbeitet.id).name, QStringLiteral("Während des Laufs"));
+    EXPECT_EQ(a->projekt(bearbeitet.id).serverRolle, QStringLiteral("projekt_leser"));
+    EXPECT_TRUE(a->projekt(bearbeitet.id).syncDirty);
+    EXPECT_EQ(a->projekte->project(geloescht.id), nullptr);
+}
+
 // Drafts that were never uploaded and a refusal of that first upload: an
 // error, and the local drafts stay. (Only a refused push of changed drafts
 // lets the server's drafts win.)
