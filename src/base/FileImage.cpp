@@ -15,11 +15,9 @@ namespace kx {
 
 namespace {
 
-qsizetype pageSize()
-{
-    static const qsizetype size = qsizetype(::sysconf(_SC_PAGESIZE));
-    return size;
-}
+// Given back in whole huge pages: a page fault costs far more than the
+// copy of its bytes, and a huge page that is given back in part is split.
+constexpr qsizetype hugePage = qsizetype(2) << 20;
 
 void setError(QString* error, int err)
 {
@@ -34,14 +32,25 @@ std::optional<FileImage> FileImage::read(int fd, qint64 size, QString* error)
     FileImage image;
     if (size <= 0)
         return image;
-    // Pages of its own rather than the heap's: given back, they leave no hole in an arena.
-    void* data = ::mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Pages of its own rather than the heap's: given back, they leave no hole
+    // in an arena. Aligned to a huge page, so that few faults fill them.
+    const qsizetype length = (qsizetype(size) + hugePage - 1) / hugePage * hugePage;
+    void* data = ::mmap(nullptr, size_t(length + hugePage), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED) {
         setError(error, errno);
         return std::nullopt;
     }
-    image.m_data = static_cast<char*>(data);
-    image.m_mapped = qsizetype(size);
+    char* const raw = static_cast<char*>(data);
+    char* const aligned = reinterpret_cast<char*>((reinterpret_cast<quintptr>(raw) + quintptr(hugePage) - 1)
+                                                  & ~quintptr(hugePage - 1));
+    if (aligned > raw)
+        ::munmap(raw, size_t(aligned - raw));
+    if (raw + hugePage > aligned)
+        ::munmap(aligned + length, size_t(raw + hugePage - aligned));
+    if (size >= hugePage) // a small file takes its few small pages
+        ::madvise(aligned, size_t(length), MADV_HUGEPAGE);
+    image.m_data = aligned;
+    image.m_mapped = length;
     while (image.m_size < size) {
         const ssize_t n = ::pread(fd, image.m_data + image.m_size, size_t(size - image.m_size), off_t(image.m_size));
         if (n < 0 && errno == EINTR)
@@ -83,7 +92,7 @@ FileImage::~FileImage()
 
 void FileImage::releaseBefore(qsizetype offset)
 {
-    const qsizetype end = std::min(offset, m_size) / pageSize() * pageSize();
+    const qsizetype end = std::min(offset, m_size) / hugePage * hugePage;
     if (end <= m_released)
         return;
     ::madvise(m_data + m_released, size_t(end - m_released), MADV_DONTNEED);

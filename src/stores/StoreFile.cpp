@@ -139,6 +139,12 @@ void StoreFile::loaded(std::optional<QString> ladeFehler, std::shared_ptr<StoreF
         std::lock_guard lock(m_stamp->mutex);
         m_stamp->written = decoded->identity();
     }
+    // Only a file with records has text to copy; any other need not stay open.
+    auto spans = decoded ? decoded->takeSpans() : std::vector<JsonElementSpan>{};
+    if (spans.empty())
+        decoded = nullptr;
+    else
+        decoded->setSpans(std::move(spans));
     m_records->loaded(std::move(decoded));
 }
 
