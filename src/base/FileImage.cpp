@@ -2,8 +2,6 @@
 
 #include "base/SystemFehler.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
@@ -22,7 +20,7 @@ constexpr qsizetype hugePage = qsizetype(2) << 20;
 void setError(QString* error, int err)
 {
     if (error)
-        *error = QCoreApplication::translate("FileImage", "Die Datei kann nicht gelesen werden: %1").arg(systemFehlerText(err));
+        *error = systemFehlerText(err);
 }
 
 } // namespace
