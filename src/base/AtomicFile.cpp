@@ -98,7 +98,7 @@ void AtomicFile::open(Access access)
     const mode_t mode = access == Access::owner ? 0600 : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray temp = stem + randomSuffix();
-        m_fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        m_fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (m_fd >= 0) {
             m_temp = temp;
             break;
@@ -144,6 +144,13 @@ bool AtomicFile::write(const QByteArray& bytes)
         left -= n;
     }
     return true;
+}
+
+int AtomicFile::duplicateHandle() const
+{
+    if (failed() || m_fd < 0)
+        return -1;
+    return ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
 }
 
 bool AtomicFile::finish()

@@ -34,6 +34,9 @@ public:
 
     // Each step answers false once any step has failed.
     bool write(const QByteArray& bytes);
+    // A second descriptor of the new file, open for reading too, that stays
+    // open once the file is in place; -1 after a failure or finish().
+    int duplicateHandle() const;
     // Syncs what was written to the disk; the target is still untouched.
     bool finish();
     // Finishes, then puts the new file in the target's place.

@@ -28,12 +28,16 @@
 #include "base/JsonWriter.h"
 #include "base/ParallelFor.h"
 
+#include <QHash>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
 
 #include <array>
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -341,27 +345,72 @@ concept IsJsonArrayDocument = requires { typename JsonArrayDocument<T>::Element;
 // From this size on an array document is read on the threads of the pool.
 constexpr qsizetype parallelDecodeBytes = 1 << 20;
 
+// Where one element of an array document lies in its text, and the hash
+// (qHash) of its bytes.
+struct JsonElementSpan {
+    qint64 offset = 0;
+    qint64 length = 0;
+    std::size_t hash = 0;
+};
+
+// What a reader of an array document wants to learn while it is read.
+struct JsonElementWatch {
+    std::vector<JsonElementSpan>* spans = nullptr; // filled in document order
+    // Told that every byte before the offset has been read for good.
+    std::function<void(qsizetype)> readBefore;
+    bool told = false; // readBefore was called: the text before that offset may be gone
+};
+
 // An array document read one element at a time, each thread with a parser
 // of its own, so that the parse of a large store file never holds more than
 // one element per thread (far less fresh memory to touch than a parse of the
 // whole text). Nothing when anything fails; the caller then reads the whole
 // document again to learn why.
-template<class T> std::optional<std::vector<T>> decodeElements(QByteArrayView bytes)
+template<class T>
+std::optional<std::vector<T>> decodeElements(QByteArrayView bytes, JsonElementWatch* watch = nullptr)
 {
     const auto texts = jsonArrayElements(bytes);
     if (!texts)
         return std::nullopt;
     std::vector<std::optional<T>> items(texts->size());
+    if (watch && watch->spans)
+        watch->spans->assign(texts->size(), {});
+    // Elements finish out of order; the text is done up to the first unfinished one.
+    std::unique_ptr<std::atomic<bool>[]> finished;
+    std::mutex finishing;
+    std::size_t firstOpen = 0;
+    if (watch && watch->readBefore)
+        finished = std::make_unique<std::atomic<bool>[]>(texts->size());
+    const auto finish = [&](std::size_t i) {
+        if (!finished)
+            return;
+        finished[i] = true;
+        std::lock_guard lock(finishing);
+        if (i != firstOpen)
+            return;
+        while (firstOpen < texts->size() && finished[firstOpen])
+            ++firstOpen;
+        watch->told = true;
+        watch->readBefore(firstOpen < texts->size() ? (*texts)[firstOpen].data() - bytes.data() : bytes.size());
+    };
     std::atomic<bool> failed = false;
     const std::size_t workers = bytes.size() < parallelDecodeBytes ? 1 : poolThreads();
     onPoolThreads(workers, texts->size(), [&](const NextIndex& next) {
         JsonDocument doc;
         while (const auto i = next()) {
-            if (failed.load(std::memory_order_relaxed) || !doc.parseAgain((*texts)[*i])
+            const QByteArrayView text = (*texts)[*i];
+            if (failed.load(std::memory_order_relaxed) || !doc.parseAgain(text)
                 || !(items[*i] = JsonCodec<T>::read(doc.root()))) {
                 failed = true;
                 return;
             }
+            if (watch && watch->spans) {
+                QByteArrayView own = text; // without the blanks before the next comma
+                while (!own.isEmpty() && (own.back() == ' ' || own.back() == '\n' || own.back() == '\r' || own.back() == '\t'))
+                    own.chop(1);
+                (*watch->spans)[*i] = {own.data() - bytes.data(), own.size(), qHash(own)};
+            }
+            finish(*i);
         }
     });
     if (failed)
@@ -374,11 +423,20 @@ template<class T> std::optional<std::vector<T>> decodeElements(QByteArrayView by
 }
 
 // A whole document of type T (a record or an array of records, read strictly).
-template<class T> std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr)
+// With a watch, an array document tells where its elements lie and how far
+// it has been read (see JsonElementWatch); once the text may be gone, a
+// failure is final.
+template<class T>
+std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr, JsonElementWatch* watch = nullptr)
 {
     if constexpr (IsJsonArrayDocument<T>) {
-        if (auto items = decodeElements<typename JsonArrayDocument<T>::Element>(bytes))
+        if (auto items = decodeElements<typename JsonArrayDocument<T>::Element>(bytes, watch))
             return JsonArrayDocument<T>::make(std::move(*items));
+        if (watch && watch->told) {
+            if (reason)
+                *reason = QStringLiteral("Der Inhalt hat nicht die erwartete Form");
+            return std::nullopt;
+        }
     }
     QString parseReason;
     const auto doc = JsonDocument::parse(bytes, &parseReason);

@@ -145,7 +145,7 @@ QString PersonStore::file()
 }
 
 void PersonStore::uebernehmen(std::optional<Datei> geladen, std::optional<QString> ladeFehler,
-                              std::optional<StoreFileIdentity> decoded)
+                              std::shared_ptr<StoreFileSource> decoded)
 {
     Datei datei = geladen ? std::move(*geladen) : Datei{};
     if (geladen && datei.abrechnungsarten.empty())

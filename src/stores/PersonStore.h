@@ -145,7 +145,7 @@ private:
     }
 
     void uebernehmen(std::optional<Datei> geladen, std::optional<QString> ladeFehler,
-                     std::optional<StoreFileIdentity> decoded);
+                     std::shared_ptr<StoreFileSource> decoded);
     void nummerieren();
 
     Datei m_datei;

@@ -52,7 +52,7 @@ ProjectStore::~ProjectStore()
 struct ProjectStore::Gelesen {
     std::vector<Project> projects;
     std::optional<QString> ladeFehler;
-    std::optional<StoreFileIdentity> decoded;
+    std::shared_ptr<StoreFileSource> decoded;
 };
 
 std::function<Store::Uebernahme()> ProjectStore::leser()

@@ -71,7 +71,7 @@ struct SessionStore::Gelesen {
     std::vector<Session> sessions;
     bool repaired = false;
     std::optional<QString> ladeFehler;
-    std::optional<StoreFileIdentity> decoded;
+    std::shared_ptr<StoreFileSource> decoded;
 };
 
 SessionStore::SessionStore(QObject* parent)

@@ -76,6 +76,8 @@ public:
     QString filePath() const { return m_file.path(); }
     // Blocks until the last change is written (or its write has failed).
     void flush() { m_file.flush(); }
+    // Records whose text the next save copies from the file instead of encoding them.
+    std::size_t kopierbareDatensaetze() const { return m_file.copiedRecords(); }
     // The writer of the store's file, for observing finished writes.
     const StoreWriter& writer() const { return m_file.writer(); }
 

@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,8 +49,15 @@ std::optional<Identity> identityOf(const QString& path)
     // The name itself: a link put in its place is another file.
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
-    return Identity{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
-                    qint64(st.st_mtim.tv_nsec)};
+    return Identity::of(st);
+}
+
+std::optional<Identity> identityOf(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return Identity::of(st);
 }
 
 // The backup is a second name for the current file. The writer never
@@ -122,14 +131,21 @@ StoreFile::~StoreFile()
     m_preparing.waitForFinished();
 }
 
-void StoreFile::loaded(std::optional<QString> ladeFehler, std::optional<StoreFileIdentity> decoded)
+void StoreFile::loaded(std::optional<QString> ladeFehler, std::shared_ptr<StoreFileSource> decoded)
 {
     m_ladeFehler = std::move(ladeFehler);
     m_loading = false;
     if (decoded) {
         std::lock_guard lock(m_stamp->mutex);
-        m_stamp->written = decoded;
+        m_stamp->written = decoded->identity();
     }
+    // Only a file with records has text to copy; any other need not stay open.
+    auto spans = decoded ? decoded->takeSpans() : std::vector<JsonElementSpan>{};
+    if (spans.empty())
+        decoded = nullptr;
+    else
+        decoded->setSpans(std::move(spans));
+    m_records->loaded(std::move(decoded));
 }
 
 void StoreFile::releasePreparing()
@@ -149,20 +165,38 @@ QString StoreFile::backupPath() const
     return inDirectory(m_spec, backupName(m_spec));
 }
 
-std::optional<QByteArray> StoreFile::readBytes(const StoreFileSpec& layout, std::optional<QString>& ladeFehler,
-                                               std::optional<StoreFileIdentity>& identity)
+std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler)
 {
     const QString file = inDirectory(layout, layout.fileName);
-    if (!QFileInfo::exists(file))
+    const QByteArray name = QFile::encodeName(file);
+    // Opened without waiting (a FIFO would wait for a writer), then checked
+    // on the open descriptor, so what is read is what was checked.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
         return std::nullopt;
-    const auto before = identityOf(file);
-    auto bytes = SafePath::readRegularFile(file);
-    if (!bytes && layout.lockOnFailure)
-        ladeFehler = layout.unreadableText;
-    // Only a file that stayed as it was while it was read is the one these bytes came from.
-    if (bytes && before && before == identityOf(file))
-        identity = before;
-    return bytes;
+    struct stat st {};
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::optional<FileImage> image;
+    if (regular)
+        image = FileImage::read(fd, qint64(st.st_size));
+    if (!image) {
+        if (fd >= 0)
+            ::close(fd);
+        if (layout.lockOnFailure)
+            ladeFehler = layout.unreadableText;
+        return std::nullopt;
+    }
+    Opened out{std::move(*image), nullptr};
+    // Only a file that stayed as it was while it was read is the one these
+    // bytes came from; and only the name itself, not a link's target, is
+    // the file the store writes.
+    const Identity before = Identity::of(st);
+    const auto named = identityOf(file);
+    if (identityOf(fd) == before && named && named->device == before.device && named->inode == before.inode)
+        out.source = std::make_shared<StoreFileSource>(fd, before);
+    else
+        ::close(fd);
+    return out;
 }
 
 std::optional<QString> StoreFile::keepDamaged(const StoreFileSpec& layout)
@@ -193,29 +227,47 @@ QString StoreFile::saveFailureText(const StoreFileSpec& layout, const QString& r
         .arg(layout.fileName, reason);
 }
 
-bool StoreFile::writeFile(const StoreFileSpec& layout, const JsonPieces& pieces, QString* error, StoreBackupCheck check)
+bool StoreFile::writeFile(const StoreFileSpec& layout, const RecordFileMap::Filler& fill, QString* error,
+                          StoreBackupCheck check, std::shared_ptr<StoreFileSource>* written)
 {
     QDir().mkpath(layout.directory); // a folder that cannot be made fails the write with its reason
     const QString file = inDirectory(layout, layout.fileName);
     AtomicFile out(file, access(layout));
-    for (const auto& piece : pieces)
-        out.write(piece);
+    if (!fill(out)) {
+        *error = out.reason();
+        return false;
+    }
+    // The new file as it will be put in place, for the saves after this one to read.
+    const int kept = written ? out.duplicateHandle() : -1;
     // The backup moves only once the new file is whole on the disk, so a
     // failed write leaves the file and its backup as they were.
     if (out.finish() && layout.backup && holdsReadableState(file, check))
         makeBackup(file, inDirectory(layout, backupName(layout)), access(layout));
     if (!out.commit()) {
+        if (kept >= 0)
+            ::close(kept);
         *error = out.reason();
         return false;
     }
     remember(check.written, file);
+    if (kept >= 0) {
+        if (const auto identity = identityOf(kept))
+            *written = std::make_shared<StoreFileSource>(kept, *identity);
+        else
+            ::close(kept);
+    }
     return true;
 }
 
 QString StoreFile::writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces, StoreBackupCheck check)
 {
     QString error;
-    if (!writeFile(layout, pieces, &error, check))
+    const auto fill = [&](AtomicFile& out) {
+        for (const auto& piece : pieces)
+            out.write(piece);
+        return !out.failed();
+    };
+    if (!writeFile(layout, fill, &error, check))
         return saveFailureText(layout, error);
     return {};
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "base/JsonCoding.h"
-#include "stores/RecordJsonCache.h"
+#include "base/AtomicFile.h"
+#include "base/FileImage.h"
+#include "stores/RecordFileMap.h"
+#include "stores/StoreFileSource.h"
 #include "stores/StoreWriter.h"
 
 #include <QByteArray>
@@ -16,17 +19,6 @@
 namespace kx {
 
 struct StoreFileStamp;
-
-// Which file a path named and in which state: a file this store wrote or
-// read whole, and nobody changed since, needs no second look.
-struct StoreFileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 changedSeconds = 0;
-    qint64 changedNanoseconds = 0;
-    bool operator==(const StoreFileIdentity&) const = default;
-};
 
 // What a write needs to judge the file it is about to keep as the backup.
 struct StoreBackupCheck {
@@ -46,30 +38,13 @@ struct StoreFileSpec {
     QString damagedText;         // load error for a damaged file; %1 is the name of its copy
 };
 
-// Encodes a store's file image: in one piece, or, for a list of shared
-// records, record by record through the cache.
-template<class Image> struct StoreImageEncoder {
-    static std::optional<JsonPieces> encode(const Image& image, RecordJsonCache&, QString* reason)
-    {
-        auto bytes = encodeJson(image, reason);
-        if (!bytes)
-            return std::nullopt;
-        return JsonPieces{std::move(*bytes)};
-    }
-};
-
-template<class T> struct StoreImageEncoder<RecordList<T>> {
-    static std::optional<JsonPieces> encode(const RecordList<T>& list, RecordJsonCache& cache, QString* reason)
-    {
-        return cache.encode(list, reason);
-    }
-};
+template<class Image> struct StoreImageWriter;
 
 // What one read of a store file gave.
 template<class Image> struct StoreFileRead {
     std::optional<Image> image;         // none when the file is missing, unreadable or damaged (an empty one is)
     std::optional<QString> ladeFehler;  // set for an unreadable or damaged file when the layout locks
-    std::optional<StoreFileIdentity> decoded; // the file that gave the image, unchanged while it was read
+    std::shared_ptr<StoreFileSource> decoded; // the file that gave the image, unchanged while it was read
 };
 
 // The one scheme by which a store reads and writes its file.
@@ -95,15 +70,24 @@ public:
     template<class Image> static StoreFileRead<Image> read(const StoreFileSpec& layout)
     {
         StoreFileRead<Image> out;
-        std::optional<StoreFileIdentity> identity;
-        auto bytes = readBytes(layout, out.ladeFehler, identity);
-        if (!bytes)
+        auto opened = open(layout, out.ladeFehler);
+        if (!opened)
             return out;
-        out.image = decodeJson<Image>(*bytes);
-        if (!out.image)
+        JsonElementWatch watch;
+        std::vector<JsonElementSpan> spans;
+        if constexpr (IsJsonArrayDocument<Image>) {
+            // Records are made while their text goes: the file is never whole in memory beside them.
+            watch.spans = &spans;
+            watch.readBefore = [&](qsizetype offset) { opened->image.releaseBefore(offset); };
+        }
+        out.image = decodeJson<Image>(opened->image.bytes(), nullptr, &watch);
+        opened->image = FileImage();
+        if (!out.image) {
             out.ladeFehler = keepDamaged(layout);
-        else
-            out.decoded = identity;
+        } else if (opened->source) {
+            opened->source->setSpans(std::move(spans));
+            out.decoded = std::move(opened->source);
+        }
         return out;
     }
 
@@ -120,7 +104,7 @@ public:
     // Takes over the load error of a read made elsewhere and ends the loading
     // lock. The file that decoded counts as written by this store: the first
     // save keeps it as the backup without decoding it once more.
-    void loaded(std::optional<QString> ladeFehler, std::optional<StoreFileIdentity> decoded = std::nullopt);
+    void loaded(std::optional<QString> ladeFehler, std::shared_ptr<StoreFileSource> decoded = nullptr);
     // Until loaded(): nothing is written, so a store that is still empty
     // cannot replace the file it has not read yet.
     void lockUntilLoaded() { m_loading = true; }
@@ -156,14 +140,14 @@ public:
             m_writer.submit(std::exchange(m_held, nullptr)());
     }
 
-    // Encodes the records of a freshly loaded list in the background, so
-    // that the first save after the start writes at once. While held, the
+    // Finds the records of a freshly loaded list in the file in the
+    // background, so that the first save after the start copies them. While held, the
     // encoding waits for releasePreparing().
     template<class T> void prepare(const RecordList<T>& list)
     {
         if (m_ladeFehler || m_loading || list.empty())
             return;
-        m_preparation = [cache = m_cache, list] { cache->encode(list, nullptr); };
+        m_preparation = [records = m_records, list] { records->prepare(list); };
         if (!m_holdPreparing)
             releasePreparing();
     }
@@ -184,46 +168,73 @@ public:
     // The load error: while set, nothing of this file is written.
     const std::optional<QString>& ladeFehler() const { return m_ladeFehler; }
     StoreWriter& writer() { return m_writer; }
+    // Records whose text the next save copies from the file instead of encoding them.
+    std::size_t copiedRecords() const { return m_records->known(); }
     const StoreWriter& writer() const { return m_writer; }
 
-    // Writes the text by the scheme (folder, new file on the disk, backup,
-    // replace); thread-safe. Answers an empty text, or the failure text of
-    // saveFailureText(). A failed write leaves the file and its backup as
-    // they were; a file that does not decode never becomes the backup.
+    // Writes what fill puts into a new file by the scheme (folder, new file
+    // on the disk, backup, replace); thread-safe. False, with the German
+    // reason in error, when fill or the write fails; the file and its backup
+    // then stay as they were, and a file that does not decode never becomes
+    // the backup. On success `written` is the new file, held open.
+    static bool writeFile(const StoreFileSpec& layout, const RecordFileMap::Filler& fill, QString* error,
+                          StoreBackupCheck check = {}, std::shared_ptr<StoreFileSource>* written = nullptr);
+    // The same for a text in pieces, answering an empty text or the failure text of saveFailureText().
     static QString writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces, StoreBackupCheck check = {});
-    // The same write; false with the German reason in error.
-    static bool writeFile(const StoreFileSpec& layout, const JsonPieces& pieces, QString* error,
-                          StoreBackupCheck check = {});
     static QString saveFailureText(const StoreFileSpec& layout, const QString& reason);
 
 private:
     template<class Image> StoreWriter::Job job(Image snapshot) const
     {
-        return [layout = m_spec, cache = m_cache, stamp = m_stamp, snapshot = std::move(snapshot)] {
-            QString reason;
-            const auto pieces = StoreImageEncoder<Image>::encode(snapshot, *cache, &reason);
-            if (!pieces)
-                return saveFailureText(layout, reason);
-            return writeStoreFile(layout, *pieces, {&decodesAs<Image>, stamp.get()});
+        return [layout = m_spec, records = m_records, stamp = m_stamp, snapshot = std::move(snapshot)] {
+            return StoreImageWriter<Image>::write(snapshot, *records, layout, {&decodesAs<Image>, stamp.get()});
         };
     }
     template<class Image> static bool decodesAs(const QByteArray& bytes) { return decodeJson<Image>(bytes).has_value(); }
 
-    static std::optional<QByteArray> readBytes(const StoreFileSpec& layout, std::optional<QString>& ladeFehler,
-                                               std::optional<StoreFileIdentity>& identity);
+    struct Opened {
+        FileImage image;
+        std::shared_ptr<StoreFileSource> source; // none unless the name itself held the file and it stayed as read
+    };
+    static std::optional<Opened> open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler);
     static std::optional<QString> keepDamaged(const StoreFileSpec& layout);
     static void copyAside(const StoreFileSpec& layout, const QString& target);
 
     StoreFileSpec m_spec;
     std::optional<QString> m_ladeFehler;
     bool m_loading = false;
-    std::shared_ptr<RecordJsonCache> m_cache = std::make_shared<RecordJsonCache>();
+    std::shared_ptr<RecordFileMap> m_records = std::make_shared<RecordFileMap>();
     std::shared_ptr<StoreFileStamp> m_stamp;
     std::function<void()> m_preparation; // held back by holdPreparing()
     bool m_holdPreparing = false;
     QFuture<void> m_preparing;
     StoreWriter m_writer;
     std::function<StoreWriter::Job()> m_held;
+};
+
+// Writes a store's file image: in one piece, or, for a list of shared
+// records, record by record, copying unchanged ones from the last file.
+template<class Image> struct StoreImageWriter {
+    static QString write(const Image& image, RecordFileMap&, const StoreFileSpec& layout, StoreBackupCheck check)
+    {
+        QString reason;
+        auto bytes = encodeJson(image, &reason);
+        if (!bytes)
+            return StoreFile::saveFailureText(layout, reason);
+        return StoreFile::writeStoreFile(layout, JsonPieces{std::move(*bytes)}, check);
+    }
+};
+
+template<class T> struct StoreImageWriter<RecordList<T>> {
+    static QString write(const RecordList<T>& list, RecordFileMap& records, const StoreFileSpec& layout,
+                         StoreBackupCheck check)
+    {
+        const auto failure = records.save(list, [&](const RecordFileMap::Filler& fill, QString* reason,
+                                                    std::shared_ptr<StoreFileSource>* written) {
+            return StoreFile::writeFile(layout, fill, reason, check, written);
+        });
+        return failure ? StoreFile::saveFailureText(layout, *failure) : QString();
+    }
 };
 
 } // namespace kx

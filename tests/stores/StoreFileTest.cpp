@@ -1,5 +1,4 @@
 #include "base/Clock.h"
-#include "stores/RecordJsonCache.h"
 #include "stores/RecordList.h"
 #include "stores/StoreFile.h"
 #include "StoreTestFiles.h"
@@ -15,7 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -33,6 +37,8 @@ struct Zeile {
 
 // Records decoded so far, to tell whether a save decodes the file again.
 std::atomic<int> zeilenGelesen = 0;
+// Records encoded so far, to tell which ones a save encodes.
+std::atomic<int> zeilenGeschrieben = 0;
 
 bool fromJson(const JsonValue& v, Zeile& z)
 {
@@ -47,6 +53,7 @@ bool fromJson(const JsonValue& v, Zeile& z)
 
 void toJson(JsonWriter& w, const Zeile& z)
 {
+    ++zeilenGeschrieben;
     JsonObjectWriter o(w);
     o.write("id", z.id);
     o.write("text", z.text);
@@ -367,91 +374,127 @@ TEST(StoreWriterTest, FinishedJobIsReportedThroughTheEventLoop)
     EXPECT_TRUE(writer.idle());
 }
 
-std::atomic<int> encodings = 0;
+// Texts that encode with escapes, in several bytes, or at length.
+Liste vielerlei(int n)
+{
+    std::vector<Zeile> zeilen;
+    for (int i = 0; i < n; ++i) {
+        QString text = QStringLiteral("Zeile %1 \"zitiert\"\tÄrger\n€ 😀").arg(i);
+        if (i % 50 == 7)
+            text += QString(JsonWriter::longText + i, u'x');
+        zeilen.push_back({QString::number(i), text, i / 3.0});
+    }
+    return Liste(std::move(zeilen));
+}
 
-struct Gezaehlt {
-    int n = 0;
-    double wert = 0.0;
-    bool operator==(const Gezaehlt&) const = default;
+class StoreFileCopyTest : public StoreFileTest {
+protected:
+    // Saves and waits; the bytes must be what encoding the whole list gives.
+    void speichern(StoreFile& file, const Liste& list, int encoded, const char* was)
+    {
+        zeilenGeschrieben = 0;
+        file.save(list);
+        file.flush();
+        EXPECT_EQ(zeilenGeschrieben, encoded) << was;
+        ASSERT_FALSE(file.writer().failure()) << was;
+        EXPECT_EQ(test::fileBytes(file.path()), *encodeJson(list)) << was;
+    }
 };
 
-bool fromJson(const JsonValue& v, Gezaehlt& g)
+TEST_F(StoreFileCopyTest, ASaveEncodesOnlyChangedRecordsAndWritesWhatAWholeEncodingWrites)
 {
-    JsonRecord r(v);
-    r.read("n", g.n);
-    r.read("wert", g.wert);
-    return r.isObject();
+    StoreFile file(layout());
+    Liste list = vielerlei(200);
+    speichern(file, list, 200, "erstes Speichern");
+    EXPECT_EQ(file.copiedRecords(), 200u);
+
+    list.replace(100, {"100", "geändert", 1});
+    speichern(file, list, 1, "eine Zeile geändert");
+    list.prepend({"neu", "vorne", 2});
+    list.removeWhere([](const Zeile& z) { return z.id == "199" || z.id == "57"; });
+    speichern(file, list, 1, "vorne eine neu, hinten und mitten eine weg");
+    list.replace(3, list[150]); // a copy of another record is a record of its own
+    speichern(file, list, 1, "Kopie eines anderen Datensatzes");
+
+    Liste kaputt = list;
+    kaputt.replace(5, {"nan", "", std::numeric_limits<double>::quiet_NaN()});
+    file.save(kaputt);
+    file.flush();
+    ASSERT_TRUE(file.writer().failure());
+    list.replace(9, {"9", "danach", 9});
+    speichern(file, list, 1, "nach einem gescheiterten Speichern");
+    EXPECT_EQ(decodeJson<Liste>(test::fileBytes(file.path()))->toVector(), list.toVector());
 }
 
-void toJson(JsonWriter& w, const Gezaehlt& g)
+TEST_F(StoreFileCopyTest, ALoadedRecordIsCopiedOnlyWhereItsTextIsItsOwnEncoding)
 {
-    ++encodings;
-    JsonObjectWriter o(w);
-    o.write("n", g.n);
-    o.write("wert", g.wert);
+    // Written elsewhere: blanks between the records, and two records whose
+    // text reads back to the same record but is not how it encodes.
+    const Liste original = vielerlei(60);
+    QByteArray bytes = *encodeJson(original);
+    bytes.replace("},{", "} ,\n {");
+    bytes.replace(R"("wert":4})", R"("wert":4.0})");
+    bytes.replace(R"("id":"20")", R"("id" : "20")");
+    ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), bytes));
+
+    StoreFile file(layout());
+    auto list = file.load<Liste>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->toVector(), original.toVector());
+    file.prepare(*list);
+    file.flush();
+    EXPECT_EQ(file.copiedRecords(), 58u);
+
+    list->replace(30, {"30", "geändert", 0});
+    speichern(file, *list, 3, "nach dem Laden eine Zeile geändert");
+    EXPECT_EQ(test::fileBytes(file.backupPath()), bytes);
 }
 
-QByteArray joined(const JsonPieces& pieces)
+TEST_F(StoreFileCopyTest, AFileChangedBehindTheStoresBackIsNotCopiedFrom)
 {
-    QByteArray all;
-    for (const auto& p : pieces)
-        all += p;
-    return all;
-}
-
-TEST(RecordJsonCacheTest, EncodesOnlyRecordsItHasNotSeenAndGivesTheWholeListsText)
-{
-    std::vector<Gezaehlt> records;
-    for (int i = 0; i < 200; ++i)
-        records.push_back({i, i / 3.0});
-    RecordList<Gezaehlt> list(records);
-    RecordJsonCache cache;
-    // How many records one encoding of the cache writes.
-    const auto encoded = [&](const RecordList<Gezaehlt>& l, QString* reason = nullptr) {
-        encodings = 0;
-        auto pieces = cache.encode(l, reason);
-        return std::pair{pieces ? std::optional(joined(*pieces)) : std::nullopt, encodings.load()};
+    const auto ersetzen = [](const QString& pfad, const QByteArray& bytes) {
+        const QString neu = pfad + QStringLiteral(".anders");
+        return test::writeFileBytes(neu, bytes) && ::rename(QFile::encodeName(neu), QFile::encodeName(pfad)) == 0;
     };
+    // Same size, other bytes, the old time set again: only the text tells.
+    const auto unterschieben = [](const QString& pfad) {
+        struct stat vorher {};
+        QFile f(pfad);
+        if (::stat(QFile::encodeName(pfad), &vorher) != 0 || !f.open(QIODevice::ReadWrite))
+            return false;
+        QByteArray bytes = f.readAll();
+        bytes.replace("Zeile", "Spalt");
+        f.seek(0);
+        f.write(bytes);
+        f.close();
+        const struct timespec zeiten[2] = {vorher.st_atim, vorher.st_mtim};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(pfad), zeiten, 0) == 0;
+    };
+    const std::pair<const char*, std::function<bool(const QString&)>> cases[] = {
+        {"gekürzt", [](const QString& p) { return ::truncate(QFile::encodeName(p), QFileInfo(p).size() / 2) == 0; }},
+        {"gleich lang überschrieben", unterschieben},
+        {"ersetzt", [&](const QString& p) { return ersetzen(p, R"([{"id":"fremd"}])"); }},
+        {"gelöscht", [](const QString& p) { return QFile::remove(p); }},
+    };
+    for (const auto& [name, aendern] : cases) {
+        SCOPED_TRACE(name);
+        QDir(folder()).removeRecursively();
+        StoreFile file(layout());
+        Liste list = vielerlei(120);
+        speichern(file, list, 120, "vorher");
+        ASSERT_TRUE(aendern(file.path()));
 
-    EXPECT_EQ(encoded(list), std::pair(std::optional(*encodeJson(list)), 200));
-    EXPECT_EQ(decodeJson<RecordList<Gezaehlt>>(*encodeJson(list))->toVector(), records);
+        list.replace(60, {"60", "geändert", 0});
+        zeilenGeschrieben = 0;
+        file.save(list);
+        file.flush();
+        EXPECT_GE(zeilenGeschrieben, 1);
+        ASSERT_FALSE(file.writer().failure());
+        EXPECT_EQ(test::fileBytes(file.path()), *encodeJson(list));
 
-    RecordList<Gezaehlt> changed = list;
-    changed.replace(7, {7, 99.5});
-    EXPECT_EQ(encoded(changed), std::pair(std::optional(*encodeJson(changed)), 1));
-
-    RecordList<Gezaehlt> broken = changed;
-    broken.replace(3, {3, std::numeric_limits<double>::infinity()});
-    QString reason;
-    EXPECT_FALSE(encoded(broken, &reason).first);
-    EXPECT_TRUE(reason.contains("nicht endlich"));
-    EXPECT_EQ(encoded(changed).second, 0); // a failed encoding leaves the cache as it was
-}
-
-// Embedded files are long texts: a save takes their encoding from the
-// shared cache, and what it writes is still the plain encoding of the list.
-TEST(RecordJsonCacheTest, ListsWithLongTextsEncodeAsAWholeAfterEveryChange)
-{
-    const auto lang = [](char c, int i) { return QString(JsonWriter::longText + i, QChar(c)) + u'"' + QString::number(i); };
-    Liste list = liste({{"a", lang('a', 1), 1}, {"b", lang('b', 2), 2}, {"c", QStringLiteral("kurz"), 3}});
-    RecordJsonCache cache;
-    const auto gespeichert = [&](const Liste& l) { return joined(*cache.encode(l, nullptr)); };
-    ASSERT_EQ(gespeichert(list), *encodeJson(list));
-
-    // The record's text changed in place on a copy: the copy's text detaches.
-    Zeile b = list[1];
-    b.text[5] = u'\n';
-    list.replace(1, b);
-    EXPECT_EQ(gespeichert(list), *encodeJson(list));
-
-    // Text moved to another record, one record gone, one new with the old text.
-    Zeile a = list[0];
-    a.text = list[1].text;
-    list.replace(0, a);
-    list.removeWhere([](const Zeile& z) { return z.id == QStringLiteral("b"); });
-    list.prepend({"d", lang('a', 1), 4});
-    EXPECT_EQ(gespeichert(list), *encodeJson(list));
-    EXPECT_EQ(decodeJson<Liste>(gespeichert(list))->toVector(), list.toVector());
+        list.replace(61, {"61", "danach", 0});
+        speichern(file, list, 1, "das nächste Speichern kopiert wieder");
+    }
 }
 
 TEST(RecordListTest, LongListReadsInOrderAndOneBadRecordFailsIt)

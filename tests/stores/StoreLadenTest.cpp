@@ -1,5 +1,4 @@
 #include "base/JsonCoding.h"
-#include "base/JsonTextCache.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
@@ -185,23 +184,16 @@ TEST_F(StoreLadenTest, ADamagedFileLocksTheStoreAfterABackgroundReadAsAfterAnyRe
 
 TEST_F(StoreLadenTest, TheEncodingAfterALoadWaitsWhileHeld)
 {
-    // A long text is encoded once into the shared cache; that shows the encoding ran.
-    Project gross = projekt("p-gross", 100, "Groß");
-    gross.notes = QString(JsonWriter::longText + 10, u'x');
-    schreiben("projects.json", *encodeJson(std::vector<Project>{gross}));
+    schreiben("projects.json", *encodeJson(std::vector<Project>{projekt("p-1", 100, "Eins"), projekt("p-2", 90, "Zwei")}));
     ProjectStore projekte(Store::Laden::spaeter);
     projekte.vorbereitungZurueckhalten();
-    // Entries of earlier tests go with this one's first use of the cache.
-    const QString anker(JsonWriter::longText + 10, u'y');
-    JsonTextCache::shared().text(anker, [](QStringView) { return QByteArray("\"y\""); });
-    const std::size_t vorher = JsonTextCache::shared().size();
     ASSERT_TRUE(geladen(projekte));
     projekte.flush();
-    EXPECT_EQ(JsonTextCache::shared().size(), vorher) << "held after the load";
+    EXPECT_EQ(projekte.kopierbareDatensaetze(), 0u) << "held after the load";
 
     projekte.vorbereiten();
     projekte.flush();
-    EXPECT_EQ(JsonTextCache::shared().size(), vorher + 1);
+    EXPECT_EQ(projekte.kopierbareDatensaetze(), 2u);
 }
 
 } // namespace
