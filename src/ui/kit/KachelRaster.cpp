@@ -17,6 +17,7 @@ KachelRaster::KachelRaster(int minBreite, int abstand, QWidget* parent)
 
 KachelRaster::~KachelRaster()
 {
+    m_kacheln.clear();
     while (QLayoutItem* item = takeAt(0))
         delete item;
 }
