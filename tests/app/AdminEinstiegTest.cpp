@@ -56,7 +56,7 @@ TEST_F(AdminEinstiegTest, TheConflictBannerOpensTheConflictSheet)
     auto* blatt = w.findChild<SyncKonfliktView*>();
     ASSERT_NE(blatt, nullptr);
     EXPECT_TRUE(blatt->isVisible());
-    EXPECT_EQ(blatt->leerAnzeige()->title(), QStringLiteral("Keine offenen Konflikte"));
+    EXPECT_EQ(blatt->findChild<EmptyState*>(QStringLiteral("keineKonflikte"))->title(), QStringLiteral("Keine offenen Konflikte"));
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST_F(MainWindowStartTest, WindowShowsFirstAndFillsOnceTheStoresArrive)
               (QStringList{"ohne:20260303-100000", "20260101-090000:20260302-100000,20260301-100000"}))
         << "sections by their newest meeting";
     EXPECT_EQ(window->projekteModell()->anzahlZeilen(), 2);
-    EXPECT_EQ(window->projekteModell()->indexFuer(QStringLiteral("20260101-090000")).data(SidebarModell::UntertitelRolle),
+    EXPECT_EQ(window->projekteModell()->indexFuer(QStringLiteral("20260101-090000")).data(SidebarModel::UntertitelRolle),
               QStringLiteral("2 Transkripte")) << "counted from the meetings as loaded";
 
     // The repair ran on the data as loaded, once.

@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -515,7 +516,7 @@ TEST_F(MainWindowTest, ProjectActionsCreateRegroupRenameAndDelete)
 
     for (const char* m : {"20260301-100000", "20260302-100000", "20260303-100000"})
         sessions->add(meeting(QString::fromLatin1(m), 1, QStringLiteral("x"), id));
-    EXPECT_EQ(window->projekteModell()->indexFuer(id).data(SidebarModell::UntertitelRolle).toString(),
+    EXPECT_EQ(window->projekteModell()->indexFuer(id).data(SidebarModel::UntertitelRolle).toString(),
               QStringLiteral("3 Transkripte"));
     const qint64 sessionsVorher = sessions->changeCounter();
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
@@ -740,6 +741,20 @@ TEST_F(MainWindowTest, BannersFollowTheirConditions)
     ASSERT_EQ(texte.size(), 2);
     EXPECT_TRUE(texte[0].startsWith(QStringLiteral("Daten nicht geladen — Speichern ist gesperrt")));
     EXPECT_TRUE(texte[1].startsWith(QStringLiteral("Transkripte nicht geladen — Speichern ist gesperrt")));
+}
+
+TEST_F(MainWindowTest, ABannerKeepsItsCardWhileItsConditionHolds)
+{
+    defaults().setBool(QStringLiteral("hatteServerKonto"), true);
+    window->banner()->aktualisieren();
+    const QList<QWidget*> karten = window->banner()->findChildren<QWidget*>(QStringLiteral("banner"));
+    ASSERT_EQ(karten.size(), 1);
+    const QPointer<QWidget> karte = karten[0];
+    projects->create(QStringLiteral("P"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(karte);
+    EXPECT_EQ(window->banner()->findChildren<QWidget*>(QStringLiteral("banner")), karten);
+    EXPECT_TRUE(karte->findChild<QLabel*>(QStringLiteral("bannerText"))->text().contains(QStringLiteral("0 Transkripte und 1 Projekte")));
 }
 
 // A banner used to lie over the area switcher and the toolbar and swallow their clicks.

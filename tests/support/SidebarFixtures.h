@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Session.h"
-#include "ui/main/SidebarModell.h"
+#include "ui/main/SidebarModel.h"
 
 #include <QStringList>
 
@@ -23,7 +23,7 @@ inline Session meeting(const QString& id, double createdAt, const QString& title
 }
 
 // The list as "section:row,row".
-inline QStringList gezeigt(const SidebarModell& m)
+inline QStringList gezeigt(const SidebarModel& m)
 {
     QStringList out;
     for (const auto& g : m.gruppen())

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QSignalSpy>
@@ -100,6 +101,33 @@ TEST(TabChips, ClickingAChipSelectsItAndOnlyItIsLit)
         EXPECT_EQ(chips.chip(tab)->fuellung()->role == Kit::Role::accent, tab == T::risiken);
     EXPECT_EQ(chips.chip(T::risiken)->sichtbarerText(), "Risiken");
     EXPECT_EQ(chips.chip(T::akten)->sichtbarerText(), "Dokumente");
+}
+
+TEST(TabChips, MethodChangeKeepsTheChipsOfTabsThatStayEvenFromTheClickedChip)
+{
+    const Project scrum = projekt(Projektmethode::scrum);
+    const Project kanban = projekt(Projektmethode::kanban);
+    TabChips chips(&scrum);
+    chips.resize(2000, 40);
+    chips.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chips));
+    Kapsel* uebersicht = chips.chip(T::uebersicht);
+    Kapsel* risiken = chips.chip(T::risiken);
+    const QPointer<Kapsel> sprints = chips.chip(T::sprints);
+    // The screen answers the click on Sprints with a method change that hides that very chip.
+    QObject::connect(&chips, &TabChips::selectionChanged, &chips, [&](T tab) {
+        if (tab == T::sprints)
+            chips.setProjekt(&kanban);
+    });
+    QTest::mouseClick(sprints, Qt::LeftButton);
+    EXPECT_EQ(chips.selection(), T::uebersicht);
+    EXPECT_EQ(chips.chip(T::sprints), nullptr);
+    ASSERT_NE(chips.chip(T::fluss), nullptr);
+    EXPECT_EQ(chips.chip(T::uebersicht), uebersicht);
+    EXPECT_EQ(chips.chip(T::risiken), risiken);
+    EXPECT_EQ(uebersicht->fuellung()->role, Kit::Role::accent);
+    QTest::qWait(0);
+    EXPECT_FALSE(sprints) << "the hidden tab's chip goes once its click is done";
 }
 
 TEST(LoeschKnopf, AsksFirstAndDeletesOnlyWhenConfirmed)
@@ -227,9 +255,9 @@ TEST(TabChips, EveryTabIsReachableByMouseInANarrowStrip)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
     const T letzte = chips->sichtbare().back();
     ASSERT_FALSE(ganzSichtbar(*chips, letzte));
-    ASSERT_TRUE(chips->weitereKnopf()->isVisible());
+    ASSERT_TRUE(chips->findChild<QToolButton*>(QStringLiteral("weitereTabs"))->isVisible());
     // The list button takes its own room: no chip lies under it.
-    EXPECT_LE(chips->viewport()->geometry().right(), chips->weitereKnopf()->geometry().left());
+    EXPECT_LE(chips->viewport()->geometry().right(), chips->findChild<QToolButton*>(QStringLiteral("weitereTabs"))->geometry().left());
 
     // The wheel over the strip moves it sideways until the last chip shows.
     for (int i = 0; i < 40 && !ganzSichtbar(*chips, letzte); ++i)
@@ -240,7 +268,7 @@ TEST(TabChips, EveryTabIsReachableByMouseInANarrowStrip)
     EXPECT_TRUE(ganzSichtbar(*chips, T::uebersicht));
 
     // The list names every tab; choosing one selects it and shows it with a neighbour beside it.
-    QMenu* menu = chips->weitereKnopf()->menu();
+    QMenu* menu = chips->findChild<QToolButton*>(QStringLiteral("weitereTabs"))->menu();
     Q_EMIT menu->aboutToShow();
     ASSERT_EQ(menu->actions().size(), qsizetype(chips->sichtbare().size()));
     QSignalSpy spy(chips, &TabChips::selectionChanged);
@@ -272,7 +300,7 @@ TEST(TabChips, EveryTabIsReachableByMouseInANarrowStrip)
     // Wide enough for every chip: no list button, and the wheel is left to the page.
     fenster.resize(3000, 80);
     QTest::qWait(50);
-    EXPECT_FALSE(chips->weitereKnopf()->isVisible());
+    EXPECT_FALSE(chips->findChild<QToolButton*>(QStringLiteral("weitereTabs"))->isVisible());
     const QPointF p = chips->viewport()->rect().center();
     QWheelEvent e(p, chips->viewport()->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);

@@ -14,6 +14,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTimeZone>
 
@@ -148,11 +149,11 @@ TEST_F(SidebarModelleTest, MeetingRowsShowDateDurationSymbolsAndStatus)
     MeetingsModell modell(*sessions, *projects);
     const QModelIndex row = modell.indexFuer(s.id);
     EXPECT_EQ(row.data().toString(), QStringLiteral("Kickoff"));
-    EXPECT_TRUE(row.data(SidebarModell::UntertitelRolle).toString().startsWith("Heute, "));
-    EXPECT_TRUE(row.data(SidebarModell::UntertitelRolle).toString().endsWith(" · 2:05 min"));
-    EXPECT_EQ(row.data(SidebarModell::UntertitelSymboleRolle).toStringList(),
+    EXPECT_TRUE(row.data(SidebarModel::UntertitelRolle).toString().startsWith("Heute, "));
+    EXPECT_TRUE(row.data(SidebarModel::UntertitelRolle).toString().endsWith(" · 2:05 min"));
+    EXPECT_EQ(row.data(SidebarModel::UntertitelSymboleRolle).toStringList(),
               (QStringList{"checklist=3", "note.text=", "folder="}));
-    EXPECT_EQ(row.data(SidebarModell::KapselTextRolle).toString(), QStringLiteral("Fehler"));
+    EXPECT_EQ(row.data(SidebarModel::KapselTextRolle).toString(), QStringLiteral("Fehler"));
     // An empty project id names no known project: the meeting is unassigned.
     EXPECT_EQ(gezeigt(modell), QStringList{"ohne:20260301-100000"});
 }
@@ -178,10 +179,10 @@ TEST_F(SidebarModelleTest, ProjectsListGroupsCountsMeetingsAndMovesOneRowOnARegr
     EXPECT_EQ(gezeigt(modell), QStringList{"pg-ohne:20990101-000000," + alt.id});
     EXPECT_EQ(modell.gruppenIndex("pg-ohne").data().toString(), QStringLiteral("Projekte"));
     const QModelIndex row = modell.indexFuer(neu.id);
-    EXPECT_EQ(row.data(SidebarModell::UntertitelRolle).toString(), QStringLiteral("2 Transkripte"));
-    EXPECT_EQ(row.data(SidebarModell::UntertitelSymboleRolle).toStringList(), QStringList{"circle.dashed=2 offen"});
-    EXPECT_EQ(row.data(SidebarModell::ZusatzSymboleRolle).toStringList(), QStringList{"kuerzel=NEU"});
-    EXPECT_FALSE(row.data(SidebarModell::AmpelSymbolRolle).isValid()); // planning off: no light
+    EXPECT_EQ(row.data(SidebarModel::UntertitelRolle).toString(), QStringLiteral("2 Transkripte"));
+    EXPECT_EQ(row.data(SidebarModel::UntertitelSymboleRolle).toStringList(), QStringList{"circle.dashed=2 offen"});
+    EXPECT_EQ(row.data(SidebarModel::ZusatzSymboleRolle).toStringList(), QStringList{"kuerzel=NEU"});
+    EXPECT_FALSE(row.data(SidebarModel::AmpelSymbolRolle).isValid()); // planning off: no light
 
     Project gruppiert = *projects->project(alt.id);
     gruppiert.gruppe = QStringLiteral("Arbeit");
@@ -192,8 +193,8 @@ TEST_F(SidebarModelleTest, ProjectsListGroupsCountsMeetingsAndMovesOneRowOnARegr
     Session weg = *sessions->session(QStringLiteral("20260301-100000"));
     weg.projectId = alt.id;
     sessions->update(weg);
-    EXPECT_EQ(modell.indexFuer(neu.id).data(SidebarModell::UntertitelRolle).toString(), QStringLiteral("1 Transkript"));
-    EXPECT_EQ(modell.indexFuer(alt.id).data(SidebarModell::UntertitelRolle).toString(), QStringLiteral("1 Transkript"));
+    EXPECT_EQ(modell.indexFuer(neu.id).data(SidebarModel::UntertitelRolle).toString(), QStringLiteral("1 Transkript"));
+    EXPECT_EQ(modell.indexFuer(alt.id).data(SidebarModel::UntertitelRolle).toString(), QStringLiteral("1 Transkript"));
 
     gruppiert.gruppe.clear();
     projects->update(gruppiert);
@@ -222,15 +223,55 @@ TEST_F(SidebarModelleTest, PeopleListShowsTeamsAndRowDetails)
     const QString adaId = PersonStore::idText(ada.id);
     const QString agentId = PersonStore::idText(agent.id);
     EXPECT_EQ(gezeigt(modell), (QStringList{PersonStore::idText(team.id) + ":" + adaId, "__ohne__:" + agentId}));
-    EXPECT_EQ(modell.indexFuer(adaId).data(SidebarModell::UntertitelRolle).toString(),
+    EXPECT_EQ(modell.indexFuer(adaId).data(SidebarModel::UntertitelRolle).toString(),
               QStringLiteral("3 Skill(s) · 4,5 PT/Woche"));
     EXPECT_EQ(modell.indexFuer(agentId).data().toString(), QStringLiteral("(ohne Name)"));
-    EXPECT_EQ(modell.indexFuer(agentId).data(SidebarModell::SymbolRolle).toString(), QStringLiteral("cpu"));
-    EXPECT_EQ(modell.indexFuer(agentId).data(SidebarModell::UntertitelRolle).toString(), QString());
+    EXPECT_EQ(modell.indexFuer(agentId).data(SidebarModel::SymbolRolle).toString(), QStringLiteral("cpu"));
+    EXPECT_EQ(modell.indexFuer(agentId).data(SidebarModel::UntertitelRolle).toString(), QString());
 
     ada.teamId.reset();
     personen->update(ada);
     EXPECT_EQ(gezeigt(modell), (QStringList{PersonStore::idText(team.id) + ":", "__ohne__:" + agentId + "," + adaId}));
+}
+
+TEST_F(SidebarModelleTest, PeopleListKeepsRowsByIdSoTheSelectionFollowsARenameAndANewTeam)
+{
+    const auto person = [&](const QString& name) {
+        Person p;
+        p.id = QUuid::createUuid();
+        p.name = name;
+        personen->update(p);
+        return p;
+    };
+    Person anna = person(QStringLiteral("Anna"));
+    const Person bert = person(QStringLiteral("Bert"));
+    const Person carl = person(QStringLiteral("Carl"));
+    const QString annaId = PersonStore::idText(anna.id);
+    const QString bertId = PersonStore::idText(bert.id);
+    const QString carlId = PersonStore::idText(carl.id);
+
+    PersonenModell modell(*personen);
+    QAbstractItemModelTester tester(&modell, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QItemSelectionModel auswahl(&modell);
+    auswahl.setCurrentIndex(modell.indexFuer(annaId), QItemSelectionModel::ClearAndSelect);
+    const QPersistentModelIndex bertZeile(modell.indexFuer(bertId));
+    QSignalSpy resets(&modell, &QAbstractItemModel::modelReset);
+
+    // A rename sorts Anna last; then a new team takes her.
+    anna.name = QStringLiteral("Zora");
+    personen->update(anna);
+    EXPECT_EQ(gezeigt(modell), (QStringList{"__ohne__:" + bertId + "," + carlId + "," + annaId}));
+    EXPECT_EQ(modell.idVon(auswahl.currentIndex()), annaId);
+    const Team team = personen->addTeam(QStringLiteral("Bau"));
+    anna.teamId = team.id;
+    personen->update(anna);
+    EXPECT_EQ(gezeigt(modell), (QStringList{PersonStore::idText(team.id) + ":" + annaId, "__ohne__:" + bertId + "," + carlId}));
+
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(modell.idVon(auswahl.currentIndex()), annaId);
+    EXPECT_TRUE(auswahl.isSelected(modell.indexFuer(annaId)));
+    ASSERT_TRUE(bertZeile.isValid());
+    EXPECT_EQ(modell.idVon(bertZeile), bertId);
 }
 
 TEST_F(SidebarModelleTest, TaskFiltersCountLooseToDosAndProjectTasks)
@@ -247,7 +288,7 @@ TEST_F(SidebarModelleTest, TaskFiltersCountLooseToDosAndProjectTasks)
 
     AufgabenModell modell(*personen, *projects, sync, defaults);
     QAbstractItemModelTester tester(&modell, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    const auto zahl = [&](const char* id) { return modell.indexFuer(id).data(SidebarModell::RechtsTextRolle).toString(); };
+    const auto zahl = [&](const char* id) { return modell.indexFuer(id).data(SidebarModel::RechtsTextRolle).toString(); };
     EXPECT_EQ(zahl("offen"), QStringLiteral("3"));
     EXPECT_EQ(zahl("heute"), QString()); // nothing due: no number
     EXPECT_EQ(zahl("k-akquise"), QStringLiteral("1"));
@@ -281,7 +322,7 @@ TEST_F(SidebarModelleTest, ProjectLightFollowsTheDayPastItsGateDate)
     projects->update(p);
 
     ProjekteModell modell(*projects, *sessions, *personen);
-    const auto licht = [&] { return modell.indexFuer(p.id).data(SidebarModell::AmpelSymbolRolle).toString(); };
+    const auto licht = [&] { return modell.indexFuer(p.id).data(SidebarModel::AmpelSymbolRolle).toString(); };
     EXPECT_EQ(licht(), QStringLiteral("checkmark.circle.fill")) << "two working days for one day of work";
     Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(11, 0), berlin));
     EXPECT_EQ(licht(), QStringLiteral("exclamationmark.triangle.fill")) << "the gate is due today with no day left";

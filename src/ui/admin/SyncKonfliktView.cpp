@@ -10,6 +10,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/RundeFlaeche.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -22,17 +23,6 @@
 
 namespace kx {
 
-namespace {
-
-const char* const konfliktIdEigenschaft = "konfliktId";
-
-QUuid idVon(const QWidget* w)
-{
-    return w->property(konfliktIdEigenschaft).toUuid();
-}
-
-} // namespace
-
 SyncKonfliktView::SyncKonfliktView(SyncEngine& sync, ProjectStore& projects, PersonStore& personen, QWidget* parent)
     : SheetFrame(QStringLiteral("arrow.triangle.branch"), tr("Synchronisierungs-Konflikte"), parent, Koerper::fest)
     , m_sync(sync)
@@ -40,8 +30,8 @@ SyncKonfliktView::SyncKonfliktView(SyncEngine& sync, ProjectStore& projects, Per
     , m_personen(personen)
     , m_stapel(new QStackedWidget(this))
     , m_leer(new EmptyState(this))
-    , m_liste(new QWidget)
-    , m_karten(new QVBoxLayout(m_liste))
+    , m_karten(new ZeilenListe([this](const QString& s) { return karte(s); },
+                               [this](QWidget* k, const QString& s) { karteZeigen(k, s); }))
 {
     setModal(false);
     setMinimumSize(540, 340);
@@ -49,6 +39,7 @@ SyncKonfliktView::SyncKonfliktView(SyncEngine& sync, ProjectStore& projects, Per
         tr("Hier wurde parallel gearbeitet — an einem Projekt oder am Mitarbeiter-Pool. Aktuell gilt der Server-Stand; "
            "dein lokaler Stand wurde als Sicherung behalten. Wähle, welcher Stand gelten soll."));
 
+    m_leer->setObjectName(QStringLiteral("keineKonflikte"));
     m_leer->setContent(QStringLiteral("checkmark.seal"), tr("Keine offenen Konflikte"), QString());
     m_leer->setMinimumHeight(140);
     m_stapel->addWidget(m_leer);
@@ -56,9 +47,15 @@ SyncKonfliktView::SyncKonfliktView(SyncEngine& sync, ProjectStore& projects, Per
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_karten->setContentsMargins(0, 0, 0, 0);
-    m_karten->setSpacing(Kit::space::large);
-    scroll->setWidget(m_liste);
+    auto* liste = new QWidget;
+    auto* spalte = new QVBoxLayout(liste);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    m_karten->setObjectName(QStringLiteral("konfliktKarten"));
+    m_karten->setAbstand(Kit::space::large);
+    spalte->addWidget(m_karten);
+    spalte->addStretch();
+    scroll->setWidget(liste);
+    m_karten->beobachte(scroll);
     m_stapel->addWidget(scroll);
     inhalt()->addWidget(m_stapel, 1);
     QPushButton* schliessen = addKnopf(tr("Schließen"));
@@ -77,68 +74,24 @@ SyncKonfliktView* SyncKonfliktView::oeffnen(SyncEngine& sync, ProjectStore& proj
     return blatt;
 }
 
-QList<QWidget*> SyncKonfliktView::karten() const
-{
-    QList<QWidget*> out;
-    for (int i = 0; i < m_karten->count(); ++i)
-        if (QWidget* w = m_karten->itemAt(i)->widget())
-            out.append(w);
-    return out;
-}
-
-QWidget* SyncKonfliktView::karteMit(const QUuid& id) const
-{
-    for (QWidget* k : karten())
-        if (idVon(k) == id)
-            return k;
-    return nullptr;
-}
-
-QPushButton* SyncKonfliktView::meinenKnopf(const QUuid& id) const
-{
-    QWidget* k = karteMit(id);
-    return k ? k->findChild<QPushButton*>(QStringLiteral("meinen")) : nullptr;
-}
-
-QPushButton* SyncKonfliktView::serverKnopf(const QUuid& id) const
-{
-    QWidget* k = karteMit(id);
-    return k ? k->findChild<QPushButton*>(QStringLiteral("server")) : nullptr;
-}
-
-QWidget* SyncKonfliktView::fortschritt(const QUuid& id) const
-{
-    QWidget* k = karteMit(id);
-    return k ? k->findChild<QProgressBar*>() : nullptr;
-}
-
 void SyncKonfliktView::folgen()
 {
-    // Cards stay as they are while their entry stays; gone entries lose
-    // theirs, new ones are added at the end.
-    const std::vector<SyncKonflikt>& liste = m_sync.konflikte();
-    for (QWidget* k : karten()) {
-        const QUuid id = idVon(k);
-        if (std::none_of(liste.begin(), liste.end(), [&](const SyncKonflikt& e) { return e.id == id; })) {
-            // Later, not now: the card's own button may be what removed the entry.
-            m_karten->removeWidget(k);
-            k->hide();
-            k->deleteLater();
-        }
-    }
-    for (const SyncKonflikt& e : liste)
-        if (!karteMit(e.id))
-            m_karten->insertWidget(int(karten().size()), karte(e));
-    if (m_karten->count() == int(karten().size()))
-        m_karten->addStretch();
-    m_stapel->setCurrentIndex(liste.empty() ? 0 : 1);
+    // Cards are kept by entry: one whose entry stays keeps its buttons (one
+    // may be what changed the list) and shows the entry's current state.
+    m_konflikte = m_sync.konflikte();
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(m_konflikte, &SyncKonflikt::id);
+    m_stellen = std::move(schluessel.stellen);
+    m_karten->setZeilen(std::move(schluessel.liste));
+    m_stapel->setCurrentIndex(m_konflikte.empty() ? 0 : 1);
     knoepfePruefen();
 }
 
-QWidget* SyncKonfliktView::karte(const SyncKonflikt& konflikt)
+QWidget* SyncKonfliktView::karte(const QString& schluessel)
 {
-    auto* k = new RundeFlaeche(0.4, 10, m_liste);
-    k->setProperty(konfliktIdEigenschaft, konflikt.id);
+    auto* k = new RundeFlaeche(0.4, 10, m_karten);
+    k->setObjectName(QStringLiteral("konfliktKarte"));
+    const QUuid id = ZeilenListe::idVon(schluessel);
+    k->setProperty("konfliktId", id);
     auto* spalte = new QVBoxLayout(k);
     spalte->setContentsMargins(Kit::margins(Kit::space::card));
     spalte->setSpacing(Kit::space::medium);
@@ -148,16 +101,11 @@ QWidget* SyncKonfliktView::karte(const SyncKonflikt& konflikt)
     const QFont headline = Kit::font(Kit::Text::headline, font());
     auto* symbol = new QLabel(k);
     symbol->setObjectName(QStringLiteral("symbol"));
-    const QString symbolName = konflikt.istMitarbeiter() ? QStringLiteral("person.2") : QStringLiteral("folder");
-    symbol->setProperty("symbol", symbolName);
-    symbol->setPixmap(symbolPixmap(symbolName, QFontMetrics(headline).height(), Kit::colour(Kit::Role::accent, palette()),
-                                   devicePixelRatioF()));
     auto* name = new GekuerzteZeile(k);
     name->setFont(headline);
     Kit::setTextRole(name, Kit::Role::primary);
-    name->setVoll(konflikt.name);
     name->setObjectName(QStringLiteral("name"));
-    auto* zeit = ServerBlatt::textZeile(DateText().shortTime(konflikt.zeit), Kit::Text::caption, Kit::Role::secondary, k);
+    auto* zeit = ServerBlatt::textZeile(QString(), Kit::Text::caption, Kit::Role::secondary, k);
     zeit->setObjectName(QStringLiteral("zeit"));
     zeit->setWordWrap(false);
     kopf->addWidget(symbol);
@@ -165,10 +113,7 @@ QWidget* SyncKonfliktView::karte(const SyncKonflikt& konflikt)
     kopf->addWidget(zeit);
     spalte->addLayout(kopf);
 
-    auto* version = ServerBlatt::textZeile(tr("Server-Version v%1 ist aktiv. Gesichert: %2")
-                                               .arg(QString::number(konflikt.serverVersion),
-                                                    QFileInfo(konflikt.gesichertePfad).fileName()),
-                                           Kit::Text::caption, Kit::Role::secondary, k);
+    auto* version = ServerBlatt::textZeile(QString(), Kit::Text::caption, Kit::Role::secondary, k);
     version->setObjectName(QStringLiteral("version"));
     ServerBlatt::nieBreiter(version);
     version->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -191,7 +136,6 @@ QWidget* SyncKonfliktView::karte(const SyncKonflikt& konflikt)
     aktionen->addStretch();
     spalte->addLayout(aktionen);
 
-    const QUuid id = konflikt.id;
     connect(meinen, &QPushButton::clicked, this, [this, id] {
         const std::vector<SyncKonflikt>& liste = m_sync.konflikte();
         const auto e = std::find_if(liste.begin(), liste.end(), [&](const SyncKonflikt& k) { return k.id == id; });
@@ -199,15 +143,34 @@ QWidget* SyncKonfliktView::karte(const SyncKonflikt& konflikt)
             meinenDurchsetzen(SyncKonflikt(*e));
     });
     connect(server, &QPushButton::clicked, this, [this, id] { m_sync.konfliktVerwerfen(id); });
+    karteZeigen(k, schluessel);
     return k;
+}
+
+void SyncKonfliktView::karteZeigen(QWidget* k, const QString& schluessel)
+{
+    const SyncKonflikt& konflikt = m_konflikte[std::size_t(m_stellen.value(schluessel))];
+    auto* symbol = k->findChild<QLabel*>(QStringLiteral("symbol"));
+    const QString symbolName = konflikt.istMitarbeiter() ? QStringLiteral("person.2") : QStringLiteral("folder");
+    if (symbol->property("symbol").toString() != symbolName) {
+        symbol->setProperty("symbol", symbolName);
+        const QFont headline = Kit::font(Kit::Text::headline, font());
+        symbol->setPixmap(symbolPixmap(symbolName, QFontMetrics(headline).height(),
+                                       Kit::colour(Kit::Role::accent, palette()), devicePixelRatioF()));
+    }
+    k->findChild<GekuerzteZeile*>(QStringLiteral("name"))->setVoll(konflikt.name);
+    k->findChild<QLabel*>(QStringLiteral("zeit"))->setText(DateText().shortTime(konflikt.zeit));
+    k->findChild<QLabel*>(QStringLiteral("version"))
+        ->setText(tr("Server-Version v%1 ist aktiv. Gesichert: %2")
+                      .arg(QString::number(konflikt.serverVersion), QFileInfo(konflikt.gesichertePfad).fileName()));
 }
 
 void SyncKonfliktView::knoepfePruefen()
 {
-    for (QWidget* k : karten()) {
+    for (QWidget* k : m_karten->zeilen()) {
         k->findChild<QPushButton*>(QStringLiteral("meinen"))->setEnabled(!m_laeuft);
         k->findChild<QPushButton*>(QStringLiteral("server"))->setEnabled(!m_laeuft);
-        k->findChild<QProgressBar*>()->setVisible(m_laeuft && *m_laeuft == idVon(k));
+        k->findChild<QProgressBar*>()->setVisible(m_laeuft && *m_laeuft == k->property("konfliktId").toUuid());
     }
 }
 

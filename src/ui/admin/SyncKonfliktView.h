@@ -4,14 +4,15 @@
 #include "ui/kit/SheetFrame.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QUuid>
 
 #include <optional>
+#include <vector>
 
 class QPushButton;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace kx {
 
@@ -19,6 +20,7 @@ class EmptyState;
 class PersonStore;
 class ProjectStore;
 class SyncEngine;
+class ZeilenListe;
 
 // The open sync conflicts, one card each, live from the engine's list: keep
 // mine writes the backed-up local state to the server as a new version; keep
@@ -34,17 +36,10 @@ public:
 
     const std::optional<QUuid>& laeuft() const { return m_laeuft; }
 
-    // The cards shown, in the engine's order; each carries the property "konfliktId".
-    QList<QWidget*> karten() const;
-    QPushButton* meinenKnopf(const QUuid& id) const;
-    QPushButton* serverKnopf(const QUuid& id) const;
-    QWidget* fortschritt(const QUuid& id) const;
-    EmptyState* leerAnzeige() const { return m_leer; }
-
 private:
     void folgen();
-    QWidget* karte(const SyncKonflikt& konflikt);
-    QWidget* karteMit(const QUuid& id) const;
+    QWidget* karte(const QString& schluessel);
+    void karteZeigen(QWidget* karte, const QString& schluessel);
     void meinenDurchsetzen(const SyncKonflikt& konflikt);
     void knoepfePruefen();
 
@@ -56,10 +51,13 @@ private:
     PersonStore& m_personen;
     std::optional<QUuid> m_laeuft;
 
+    // The entries the cards show, and each card's key's place among them.
+    std::vector<SyncKonflikt> m_konflikte;
+    QHash<QString, qsizetype> m_stellen;
+
     QStackedWidget* m_stapel;
     EmptyState* m_leer;
-    QWidget* m_liste;
-    QVBoxLayout* m_karten;
+    ZeilenListe* m_karten;
 };
 
 } // namespace kx

@@ -1,5 +1,6 @@
 #include "ui/kit/KachelRaster.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -16,6 +17,7 @@ KachelRaster::KachelRaster(int minBreite, int abstand, QWidget* parent)
 
 KachelRaster::~KachelRaster()
 {
+    m_kacheln.clear();
     while (QLayoutItem* item = takeAt(0))
         delete item;
 }
@@ -27,7 +29,57 @@ void KachelRaster::addItem(QLayoutItem* item)
 
 QLayoutItem* KachelRaster::takeAt(int index)
 {
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    QLayoutItem* item = m_items.takeAt(index);
+    for (auto it = m_kacheln.begin(); it != m_kacheln.end(); ++it)
+        if (it.value() == item) {
+            m_kacheln.erase(it);
+            break;
+        }
+    return item;
+}
+
+void KachelRaster::setKacheln(const std::vector<QString>& schluessel, const Fabrik& fabrik, const Auffrischen& auffrischen)
+{
+    QList<QLayoutItem*> items;
+    QHash<QString, QLayoutItem*> kacheln;
+    QList<QWidget*> neu;
+    for (const QString& s : schluessel) {
+        if (kacheln.contains(s))
+            continue;
+        QLayoutItem* item = m_kacheln.take(s);
+        if (item) {
+            auffrischen(item->widget(), s);
+        } else {
+            QWidget* w = fabrik(s);
+            addChildWidget(w);
+            item = new QWidgetItem(w);
+            neu.append(w);
+        }
+        kacheln.insert(s, item);
+        items.append(item);
+    }
+    for (QLayoutItem* item : std::as_const(m_kacheln)) {
+        m_items.removeOne(item);
+        QWidget* w = item->widget();
+        delete item;
+        w->hide();
+        w->setParent(nullptr);
+        w->deleteLater();
+    }
+    // Items added by hand stay after the keyed ones.
+    const QSet<QLayoutItem*> gekeyt(items.begin(), items.end());
+    for (QLayoutItem* item : std::as_const(m_items))
+        if (!gekeyt.contains(item))
+            items.append(item);
+    m_kacheln = std::move(kacheln);
+    if (items == m_items && neu.isEmpty())
+        return;
+    m_items = std::move(items);
+    for (QWidget* w : std::as_const(neu))
+        w->show();
+    invalidate();
 }
 
 int KachelRaster::minSpalte() const

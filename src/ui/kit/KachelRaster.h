@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QLayout>
 #include <QList>
+
+#include <functional>
+#include <vector>
 
 namespace kx {
 
@@ -28,11 +32,20 @@ public:
     // How many columns the given width holds (at least one).
     int spalten(int breite) const;
 
+    // Tiles kept by key (a record id): the grid holds one tile per key in
+    // the keys' order; a kept key's tile is refreshed, a new one is made,
+    // and the tiles of keys no longer listed leave now and are deleted later
+    // (a button of one may be what asked for the change).
+    using Fabrik = std::function<QWidget*(const QString& schluessel)>;
+    using Auffrischen = std::function<void(QWidget* kachel, const QString& schluessel)>;
+    void setKacheln(const std::vector<QString>& schluessel, const Fabrik& fabrik, const Auffrischen& auffrischen);
+
 private:
     int anordnen(const QRect& rect, bool setzen) const;
     int minSpalte() const;
 
     QList<QLayoutItem*> m_items;
+    QHash<QString, QLayoutItem*> m_kacheln;
     int m_minBreite;
     int m_abstand;
 };

@@ -15,6 +15,9 @@ public:
     LoeschKnopf(const QString& was, std::optional<QString> folge, std::function<void()> loeschen,
                 const QString& icon = QStringLiteral("trash"), QWidget* parent = nullptr);
 
+    // The question names the record as it is called now.
+    void setWas(const QString& was) { m_was = was; }
+
     // „Sprint 3“ wird entfernt. — followed by the consequence, if any.
     static QString nachricht(const QString& was, const std::optional<QString>& folge);
 

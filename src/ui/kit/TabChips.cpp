@@ -2,6 +2,7 @@
 
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -21,6 +22,11 @@ constexpr int scrollMillis = 180;
 // How much of the neighbours shows beside a chip scrolled into view.
 constexpr int nachbarRand = 48;
 
+QString schluessel(ProjectTab tab)
+{
+    return QString::number(int(tab));
+}
+
 } // namespace
 
 TabChips::TabChips(const Project* projekt, ProjectTab selection, QWidget* parent)
@@ -30,6 +36,11 @@ TabChips::TabChips(const Project* projekt, ProjectTab selection, QWidget* parent
     , m_layout(new QHBoxLayout(m_reihe))
     , m_weitere(new QToolButton(this))
 {
+    m_chips = new ZeilenListe([this](const QString& s) { return machChip(ProjectTab(s.toInt())); },
+                              [](QWidget*, const QString&) {});
+    m_chips->setWaagerecht();
+    m_chips->setAlleBauen();
+    m_chips->setAbstand(Kit::space::row);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -37,6 +48,8 @@ TabChips::TabChips(const Project* projekt, ProjectTab selection, QWidget* parent
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_layout->setContentsMargins(0, Kit::space::tiny, 0, Kit::space::tiny);
     m_layout->setSpacing(Kit::space::row);
+    m_layout->addWidget(m_chips);
+    m_layout->addStretch();
     setWidget(m_reihe);
     m_reihe->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
@@ -58,7 +71,7 @@ TabChips::TabChips(const Project* projekt, ProjectTab selection, QWidget* parent
 void TabChips::setProjekt(const Project* projekt)
 {
     const std::vector<ProjectTab> neu = sichtbareTabs(projekt);
-    if (neu == m_sichtbare && !m_chips.empty())
+    if (neu == m_sichtbare && m_chips->zeilenGesamt() > 0)
         return;
     m_sichtbare = neu;
     baueChips();
@@ -78,8 +91,7 @@ void TabChips::setSelection(ProjectTab tab)
 
 Kapsel* TabChips::chip(ProjectTab tab) const
 {
-    const auto it = std::find(m_sichtbare.begin(), m_sichtbare.end(), tab);
-    return it == m_sichtbare.end() ? nullptr : m_chips[std::size_t(it - m_sichtbare.begin())];
+    return static_cast<Kapsel*>(m_chips->zeile(schluessel(tab)));
 }
 
 void TabChips::showEvent(QShowEvent* event)
@@ -149,41 +161,42 @@ void TabChips::weitereMenuFuellen()
 
 void TabChips::baueChips()
 {
-    for (Kapsel* chip : m_chips)
-        delete chip;
-    m_chips.clear();
-    while (QLayoutItem* item = m_layout->takeAt(0))
-        delete item;
-    for (const ProjectTab tab : m_sichtbare) {
-        auto* chip = new Kapsel(m_reihe);
-        chip->setInteraktiv(true);
-        chip->setAbstand(Kit::space::small);
-        chip->setInsets(Kit::space::card, Kit::space::row);
-        chip->setToolTip(label(tab));
-        connect(chip, &Kapsel::clicked, this, [this, tab] { waehle(tab); });
-        m_layout->addWidget(chip);
-        m_chips.push_back(chip);
-    }
-    m_layout->addStretch();
+    std::vector<QString> schluesselListe;
+    for (const ProjectTab tab : m_sichtbare)
+        schluesselListe.push_back(schluessel(tab));
+    m_chips->setZeilen(std::move(schluesselListe));
     faerbe();
-    setFixedHeight(m_chips.empty() ? 0 : m_chips.front()->sizeHint().height() + 2 * Kit::space::tiny);
+    const Kapsel* erster = m_sichtbare.empty() ? nullptr : chip(m_sichtbare.front());
+    setFixedHeight(erster ? erster->sizeHint().height() + 2 * Kit::space::tiny : 0);
     weitereAnpassen();
+}
+
+Kapsel* TabChips::machChip(ProjectTab tab)
+{
+    auto* chip = new Kapsel;
+    chip->setInteraktiv(true);
+    chip->setAbstand(Kit::space::small);
+    chip->setInsets(Kit::space::card, Kit::space::row);
+    chip->setToolTip(label(tab));
+    connect(chip, &Kapsel::clicked, this, [this, tab] { waehle(tab); });
+    return chip;
 }
 
 void TabChips::faerbe()
 {
-    for (std::size_t i = 0; i < m_chips.size(); ++i) {
-        const bool aktiv = m_sichtbare[i] == m_selection;
+    for (const ProjectTab tab : m_sichtbare) {
+        Kapsel* c = chip(tab);
+        const bool aktiv = tab == m_selection;
         const Kit::Role vorne = aktiv ? Kit::Role::onAccent : Kit::Role::primary;
-        m_chips[i]->setTeile({
-            {.symbol = symbol(m_sichtbare[i]), .symbolPoints = 11, .role = vorne},
-            {.text = label(m_sichtbare[i]), .style = Kit::Text::callout, .bold = false, .role = vorne},
+        c->setTeile({
+            {.symbol = symbol(tab), .symbolPoints = 11, .role = vorne},
+            {.text = label(tab), .style = Kit::Text::callout, .bold = false, .role = vorne},
         });
-        m_chips[i]->setFont(aktiv ? Kit::semibold(font()) : font());
-        m_chips[i]->setFuellung(aktiv ? Kapsel::Fuellung{Kit::Role::accent, 1.0}
-                                      : Kapsel::Fuellung{Kit::Role::quaternary, Kit::alpha::softFill});
-        m_chips[i]->setCheckable(true);
-        m_chips[i]->setChecked(aktiv);
+        c->setFont(aktiv ? Kit::semibold(font()) : font());
+        c->setFuellung(aktiv ? Kapsel::Fuellung{Kit::Role::accent, 1.0}
+                             : Kapsel::Fuellung{Kit::Role::quaternary, Kit::alpha::softFill});
+        c->setCheckable(true);
+        c->setChecked(aktiv);
     }
 }
 
@@ -196,6 +209,9 @@ void TabChips::scrolleZurAuswahl(bool animiert)
         return;
     // The chosen chip is set in a bolder font: the row and the scroll range
     // take its new width before it is brought into view.
+    m_chips->layout()->invalidate();
+    m_chips->layout()->activate();
+    m_chips->updateGeometry();
     m_layout->invalidate();
     m_layout->activate();
     QEvent anfrage(QEvent::LayoutRequest);

@@ -14,6 +14,7 @@ class QToolButton;
 namespace kx {
 
 class Kapsel;
+class ZeilenListe;
 
 // The strip of chips with which the project screen switches its tabs. It
 // hides the tabs the project's method does not use; when a change of the
@@ -35,8 +36,6 @@ public:
     const std::vector<ProjectTab>& sichtbare() const { return m_sichtbare; }
     // The chip of a visible tab, or none.
     Kapsel* chip(ProjectTab tab) const;
-    // The button listing every tab; shown only while the chips do not fit.
-    QToolButton* weitereKnopf() const { return m_weitere; }
 
 Q_SIGNALS:
     void selectionChanged(ProjectTab tab);
@@ -48,6 +47,7 @@ protected:
 
 private:
     void baueChips();
+    Kapsel* machChip(ProjectTab tab);
     void faerbe();
     void scrolleZurAuswahl(bool animiert);
     void waehle(ProjectTab tab);
@@ -55,7 +55,8 @@ private:
     void weitereMenuFuellen();
 
     std::vector<ProjectTab> m_sichtbare;
-    std::vector<Kapsel*> m_chips;
+    // One chip per visible tab, kept by tab: a chip may be what changed the list.
+    ZeilenListe* m_chips;
     ProjectTab m_selection = ProjectTab::uebersicht;
     bool m_gebaut = false;
     QWidget* m_reihe;

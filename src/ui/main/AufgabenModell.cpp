@@ -60,7 +60,7 @@ const Zeile* zeile(const QString& id)
 
 AufgabenModell::AufgabenModell(PersonStore& personen, ProjectStore& projects, SyncEngine& sync, UserDefaults& defaults,
                                QObject* parent)
-    : SidebarModell(parent)
+    : SidebarModel(parent)
     , m_personen(personen)
     , m_projects(projects)
     , m_sync(sync)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/DailyTodoLogic.h"
-#include "ui/main/SidebarModell.h"
+#include "ui/main/SidebarModel.h"
 
 #include <map>
 
@@ -16,7 +16,7 @@ class UserDefaults;
 // loose to-dos, each with the number of entries it would show. The rows
 // never move; a change of the stores redraws the counts, and so does a
 // new day, which moves the day windows.
-class AufgabenModell : public SidebarModell {
+class AufgabenModell : public SidebarModel {
     Q_OBJECT
 public:
     AufgabenModell(PersonStore& personen, ProjectStore& projects, SyncEngine& sync, UserDefaults& defaults,

@@ -8,6 +8,7 @@
 #include "sync/SyncEngine.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -16,17 +17,22 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kx {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 // One card; clickable only with a chevron.
 class BannerKarte : public QWidget {
 public:
-    BannerKarte(Kit::Role farbe, const QString& symbol, const QString& text, bool chevron, QWidget* parent)
+    BannerKarte(Kit::Role farbe, const QString& symbol, const QString& text, bool chevron, QWidget* parent = nullptr)
         : QWidget(parent)
         , m_farbe(farbe)
     {
+        setObjectName(QStringLiteral("banner"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(Kit::margins(Kit::space::card));
         row->setSpacing(Kit::space::large);
@@ -34,6 +40,7 @@ public:
         icon->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(14), Qt::white, devicePixelRatioF()));
         row->addWidget(icon, 0, Qt::AlignVCenter);
         auto* label = new QLabel(text, this);
+        m_text = label;
         label->setObjectName(QStringLiteral("bannerText"));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -59,6 +66,8 @@ public:
 
     std::function<void()> onClick;
 
+    void setText(const QString& text) { m_text->setText(text); }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -76,6 +85,7 @@ protected:
 
 private:
     Kit::Role m_farbe;
+    QLabel* m_text = nullptr;
 };
 
 } // namespace
@@ -88,7 +98,11 @@ BannerStapel::BannerStapel(SpeicherStand stores, SyncEngine& sync, UserDefaults&
 {
     auto* stapel = new QVBoxLayout(this);
     stapel->setContentsMargins(Kit::space::card, Kit::space::row, Kit::space::card, Kit::space::row);
-    stapel->setSpacing(Kit::space::row);
+    m_liste = new ZeilenListe([this](const QString& s) { return karte(s); },
+                              [this](QWidget* w, const QString& s) { static_cast<BannerKarte*>(w)->setText(gezeigt(s).text); });
+    m_liste->setAlleBauen();
+    m_liste->setAbstand(Kit::space::row);
+    stapel->addWidget(m_liste);
     connect(&m_sync, &SyncEngine::konflikteChanged, this, &BannerStapel::aktualisieren);
     connect(&m_sync, &SyncEngine::kontoChanged, this, &BannerStapel::aktualisieren);
     connect(&m_stores.projekte, &ProjectStore::projectsChanged, this, &BannerStapel::aktualisieren);
@@ -121,8 +135,8 @@ QString BannerStapel::verbindungText() const
 QStringList BannerStapel::texte() const
 {
     QStringList out;
-    for (const QLabel* l : findChildren<QLabel*>(QStringLiteral("bannerText")))
-        out << l->text();
+    for (const QWidget* karte : m_liste->zeilen())
+        out << karte->findChild<QLabel*>(QStringLiteral("bannerText"))->text();
     return out;
 }
 
@@ -131,43 +145,51 @@ std::vector<BannerStapel::Karte> BannerStapel::karten() const
     std::vector<Karte> out;
     const QString warnung = QStringLiteral("exclamationmark.triangle.fill");
     if (const auto& fehler = m_stores.projekte.ladeFehler())
-        out.push_back({Kit::Role::red, warnung,
+        out.push_back({QStringLiteral("projekteLaden"), Kit::Role::red, warnung,
                        tr("Daten nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1").arg(*fehler),
                        false});
     if (const auto& fehler = m_stores.sitzungen.ladeFehler())
-        out.push_back({Kit::Role::red, warnung,
+        out.push_back({QStringLiteral("transkripteLaden"), Kit::Role::red, warnung,
                        tr("Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1")
                            .arg(*fehler),
                        false});
-    // Shown until a save of that store succeeds again.
-    for (const QString& text : m_stores.speicherFehler())
-        out.push_back({Kit::Role::red, warnung, text, false});
+    // Shown until a save of that store succeeds again; the text tells one store's from another's.
+    const QStringList speicherFehler = m_stores.speicherFehler();
+    for (qsizetype i = 0; i < speicherFehler.size(); ++i)
+        out.push_back({u"speichern:%1:"_s.arg(i) + speicherFehler[i], Kit::Role::red, warnung, speicherFehler[i], false});
     if (!m_sync.konflikte().empty())
-        out.push_back({Kit::Role::orange, QStringLiteral("arrow.triangle.branch"), konfliktText(), true});
+        out.push_back({QStringLiteral("konflikte"), Kit::Role::orange, QStringLiteral("arrow.triangle.branch"), konfliktText(), true});
     if (!m_sync.kontoAktuell() && m_defaults.boolValue(QStringLiteral("hatteServerKonto"), false))
-        out.push_back({Kit::Role::orange, QStringLiteral("icloud.slash"), verbindungText(), false});
+        out.push_back({QStringLiteral("verbindung"), Kit::Role::orange, QStringLiteral("icloud.slash"), verbindungText(), false});
     return out;
+}
+
+const BannerStapel::Karte& BannerStapel::gezeigt(const QString& schluessel) const
+{
+    return *std::ranges::find(m_gezeigt, schluessel, &Karte::schluessel);
+}
+
+QWidget* BannerStapel::karte(const QString& schluessel)
+{
+    const Karte& k = gezeigt(schluessel);
+    auto* karte = new BannerKarte(k.farbe, k.symbol, k.text, k.chevron);
+    if (k.chevron)
+        karte->onClick = [this] { Q_EMIT konflikteOeffnen(); };
+    return karte;
 }
 
 void BannerStapel::aktualisieren()
 {
-    // Every store change lands here: the cards are made again only when they differ.
+    // Every store change lands here; a banner whose condition holds on keeps
+    // its card, and only its text follows (a card may be what was clicked).
     std::vector<Karte> neu = karten();
     if (neu == m_gezeigt)
         return;
     m_gezeigt = std::move(neu);
-    auto* stapel = static_cast<QVBoxLayout*>(layout());
-    while (QLayoutItem* item = stapel->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const Karte& k : m_gezeigt) {
-        auto* karte = new BannerKarte(k.farbe, k.symbol, k.text, k.chevron, this);
-        if (k.chevron)
-            karte->onClick = [this] { Q_EMIT konflikteOeffnen(); };
-        stapel->addWidget(karte);
-        karte->show(); // a child added to a shown widget stays hidden otherwise
-    }
+    std::vector<QString> schluessel;
+    for (const Karte& k : m_gezeigt)
+        schluessel.push_back(k.schluessel);
+    m_liste->setZeilen(std::move(schluessel));
     setVisible(!m_gezeigt.empty());
 }
 

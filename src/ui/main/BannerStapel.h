@@ -11,6 +11,7 @@ namespace kx {
 
 class SyncEngine;
 class UserDefaults;
+class ZeilenListe;
 
 // The warnings at the top of the main window: projects or meetings that
 // failed to load, data that could not be saved, open sync conflicts, a sync
@@ -34,7 +35,9 @@ Q_SIGNALS:
     void konflikteOeffnen();
 
 private:
+    // A banner's key names its condition: its card stays while that holds.
     struct Karte {
+        QString schluessel;
         Kit::Role farbe;
         QString symbol;
         QString text;
@@ -42,11 +45,14 @@ private:
         bool operator==(const Karte&) const = default;
     };
     std::vector<Karte> karten() const;
+    const Karte& gezeigt(const QString& schluessel) const;
+    QWidget* karte(const QString& schluessel);
 
     SpeicherStand m_stores;
     SyncEngine& m_sync;
     UserDefaults& m_defaults;
     std::vector<Karte> m_gezeigt;
+    ZeilenListe* m_liste;
 };
 
 } // namespace kx

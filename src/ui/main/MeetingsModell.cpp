@@ -33,7 +33,7 @@ Badge statusBadge(SessionStatus status)
 } // namespace
 
 MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, QObject* parent)
-    : SidebarModell(parent)
+    : SidebarModel(parent)
     , m_sessions(sessions)
     , m_projects(projects)
     , m_sortRaw(QStringLiteral("dateDesc"))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/SidebarModell.h"
+#include "ui/main/SidebarModel.h"
 
 #include <QCollator>
 
@@ -15,7 +15,7 @@ struct Session;
 // meetings, newest project first, each sorted by the chosen order and
 // narrowed by the search. A changed meeting moves only its own row (and
 // its section when its newest time changed).
-class MeetingsModell : public SidebarModell {
+class MeetingsModell : public SidebarModel {
     Q_OBJECT
 public:
     MeetingsModell(SessionStore& sessions, ProjectStore& projects, QObject* parent = nullptr);

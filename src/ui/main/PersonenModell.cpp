@@ -9,7 +9,7 @@
 namespace kx {
 
 PersonenModell::PersonenModell(PersonStore& personen, QObject* parent)
-    : SidebarModell(parent)
+    : SidebarModel(parent)
     , m_personen(personen)
 {
     connect(&m_personen, &PersonStore::poolChanged, this, &PersonenModell::neuAufbauen);

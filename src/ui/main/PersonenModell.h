@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/SidebarModell.h"
+#include "ui/main/SidebarModel.h"
 
 namespace kx {
 
@@ -9,7 +9,7 @@ class PersonStore;
 // The people list: one section per team in name order (also empty teams),
 // then "Ohne Team". The pool is small; a change of a person updates its row,
 // any other change of the pool lays the sections out again.
-class PersonenModell : public SidebarModell {
+class PersonenModell : public SidebarModel {
     Q_OBJECT
 public:
     explicit PersonenModell(PersonStore& personen, QObject* parent = nullptr);

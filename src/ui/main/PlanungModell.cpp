@@ -71,7 +71,7 @@ QString PlanungModell::symbol(PlanungBereich b)
 }
 
 PlanungModell::PlanungModell(QObject* parent)
-    : SidebarModell(parent)
+    : SidebarModel(parent)
 {
     setzeGruppen({
         {QStringLiteral("ressourcen"), tr("Ressourcen"), {"auslastung", "reporting", "auswertung", "zeiten", "pool"}},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/SidebarModell.h"
+#include "ui/main/SidebarModel.h"
 
 namespace kx {
 
@@ -11,7 +11,7 @@ enum class PlanungBereich { auslastung, reporting, auswertung, zeiten, pool, not
 std::optional<PlanungBereich> planungBereichFromRaw(const QString& raw);
 QString rawValue(PlanungBereich bereich);
 
-class PlanungModell : public SidebarModell {
+class PlanungModell : public SidebarModel {
     Q_OBJECT
 public:
     explicit PlanungModell(QObject* parent = nullptr);

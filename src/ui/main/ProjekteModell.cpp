@@ -54,7 +54,7 @@ constexpr qint64 einTagMs = 24 * 3600 * 1000;
 } // namespace
 
 ProjekteModell::ProjekteModell(ProjectStore& projects, SessionStore& sessions, PersonStore& personen, QObject* parent)
-    : SidebarModell(parent)
+    : SidebarModel(parent)
     , m_projects(projects)
     , m_sessions(sessions)
     , m_personen(personen)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/SidebarModell.h"
+#include "ui/main/SidebarModel.h"
 
 #include "base/Date.h"
 
@@ -20,7 +20,7 @@ struct Project;
 // projects without a group; inside a section the store order. Each row
 // shows the meeting count, the open topics and the light of the most
 // critical gate. A changed project touches only its own row.
-class ProjekteModell : public SidebarModell {
+class ProjekteModell : public SidebarModel {
     Q_OBJECT
 public:
     ProjekteModell(ProjectStore& projects, SessionStore& sessions, PersonStore& personen, QObject* parent = nullptr);

@@ -2,7 +2,7 @@
 
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/main/SidebarModell.h"
+#include "ui/main/SidebarModel.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -14,7 +14,7 @@ namespace kx {
 
 namespace {
 
-using R = SidebarModell;
+using R = SidebarModel;
 
 constexpr int symbolGroesse = 14;
 constexpr int kleinesSymbol = 11;
@@ -255,7 +255,7 @@ SidebarListe::SidebarListe(QWidget* parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
-void SidebarListe::setSidebarModell(SidebarModell* modell)
+void SidebarListe::setSidebarModell(SidebarModel* modell)
 {
     m_modell = modell;
     setModel(modell);

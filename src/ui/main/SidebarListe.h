@@ -7,9 +7,9 @@
 
 namespace kx {
 
-class SidebarModell;
+class SidebarModel;
 
-// Draws the rows of every sidebar list from the roles of SidebarModell:
+// Draws the rows of every sidebar list from the roles of SidebarModel:
 // section headers with chevron, symbol, name and count; rows with
 // symbol, title, caption line, capsule or light at the right.
 class SidebarDelegate : public QStyledItemDelegate {
@@ -34,8 +34,8 @@ class SidebarListe : public QTreeView {
 public:
     explicit SidebarListe(QWidget* parent = nullptr);
 
-    void setSidebarModell(SidebarModell* modell);
-    SidebarModell* sidebarModell() const { return m_modell; }
+    void setSidebarModell(SidebarModel* modell);
+    SidebarModel* sidebarModell() const { return m_modell; }
 
     // Which sections are open; asked again after every change of the list.
     void setOffen(std::function<bool(const QString& gruppenId)> offen);
@@ -64,7 +64,7 @@ private:
     // Chooses the remembered record again once the model is done changing.
     void wiederWaehlen();
 
-    SidebarModell* m_modell = nullptr;
+    SidebarModel* m_modell = nullptr;
     std::function<bool(const QString&)> m_offen;
     QString m_gewaehlt;  // the chosen record's id, also while it is not listed
     bool m_stumm = false;

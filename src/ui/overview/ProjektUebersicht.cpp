@@ -248,32 +248,21 @@ QWidget* ProjektUebersicht::gateBereich()
 void ProjektUebersicht::gatesFolgen(const std::vector<Arbeitspool::GateKritikalitaet>& gates, const Project* projekt)
 {
     zeigen(m_gates, !gates.empty());
-    // The raster holds the tiles: each is found again by its gate.
-    QHash<QUuid, Tafel*> da;
-    for (int i = 0; i < m_gateRaster->count(); ++i)
-        if (auto* t = qobject_cast<Tafel*>(m_gateRaster->itemAt(i)->widget()))
-            da.insert(t->property("gateId").toUuid(), t);
-    std::vector<QWidget*> folge;
-    for (const auto& k : gates) {
-        Tafel* kachel = da.take(k.gate.id);
-        if (!kachel)
-            kachel = gateKachel(k.gate.id);
-        gateKachelFolgen(kachel, k, *projekt);
-        folge.push_back(kachel);
-    }
-    for (Tafel* alt : std::as_const(da))
-        weg(alt);
-    bool gleich = m_gateRaster->count() == int(folge.size());
-    for (int i = 0; gleich && i < int(folge.size()); ++i)
-        gleich = m_gateRaster->itemAt(i)->widget() == folge[std::size_t(i)];
-    if (gleich)
-        return;
-    while (QLayoutItem* item = m_gateRaster->takeAt(0))
-        delete item;
-    for (QWidget* kachel : folge) {
-        m_gateRaster->addWidget(kachel);
-        kachel->show();
-    }
+    std::vector<QUuid> ids;
+    for (const auto& k : gates)
+        ids.push_back(k.gate.id);
+    const ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    const auto auffrischen = [&](QWidget* kachel, const QString& s) {
+        gateKachelFolgen(static_cast<Tafel*>(kachel), gates[std::size_t(schluessel.stellen.value(s))], *projekt);
+    };
+    m_gateRaster->setKacheln(
+        schluessel.liste,
+        [&](const QString& s) {
+            Tafel* kachel = gateKachel(ZeilenListe::idVon(s));
+            auffrischen(kachel, s);
+            return kachel;
+        },
+        auffrischen);
 }
 
 Tafel* ProjektUebersicht::gateKachel(const QUuid& gateId)
@@ -694,10 +683,12 @@ QWidget* ProjektUebersicht::absprungleiste()
     auto* chips = new QHBoxLayout(reihe);
     chips->setContentsMargins({});
     chips->setSpacing(Kit::space::row);
-    // The chips stand in a layout of their own, so that the stretch after them stays last.
-    m_chips = new QHBoxLayout;
-    m_chips->setSpacing(Kit::space::row);
-    chips->addLayout(m_chips);
+    m_chips = new ZeilenListe([this](const QString& s) { return absprungChip(s); },
+                              [this](QWidget* chip, const QString& s) { absprungChipFolgen(chip, s); });
+    m_chips->setWaagerecht();
+    m_chips->setAlleBauen();
+    m_chips->setAbstand(Kit::space::row);
+    chips->addWidget(m_chips);
     chips->addStretch(1);
     m_absprungScroll = new QScrollArea;
     m_absprungScroll->setObjectName(QStringLiteral("absprungScroll"));
@@ -714,32 +705,23 @@ QWidget* ProjektUebersicht::absprungleiste()
 
 void ProjektUebersicht::absprungFolgen(const Project* projekt)
 {
-    const auto eintraege = projekt ? Uebersichtszahlen::absprunge(*projekt) : std::vector<WissensEintrag>{};
-    zeigen(m_absprunge, !eintraege.empty());
-    QHash<QUuid, QWidget*> da;
-    for (int i = 0; i < m_chips->count(); ++i)
-        if (QWidget* chip = m_chips->itemAt(i)->widget())
-            da.insert(chip->property("eintragId").toUuid(), chip);
-    std::vector<QWidget*> folge;
-    for (const WissensEintrag& e : eintraege) {
-        QWidget* chip = da.take(e.id);
-        if (chip)
-            absprungChipFolgen(chip, e);
-        else
-            chip = absprungChip(e);
-        folge.push_back(chip);
-    }
-    for (QWidget* alt : std::as_const(da))
-        weg(alt);
-    einreihen(m_chips, folge);
+    m_absprungEintraege = projekt ? Uebersichtszahlen::absprunge(*projekt) : std::vector<WissensEintrag>{};
+    zeigen(m_absprunge, !m_absprungEintraege.empty());
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(m_absprungEintraege, &WissensEintrag::id);
+    m_absprungStellen = std::move(schluessel.stellen);
+    m_chips->setZeilen(std::move(schluessel.liste));
     m_absprungScroll->setFixedHeight(m_absprungScroll->widget()->sizeHint().height());
 }
 
-QWidget* ProjektUebersicht::absprungChip(const WissensEintrag& e)
+const WissensEintrag& ProjektUebersicht::absprungEintrag(const QString& schluesselText) const
+{
+    return m_absprungEintraege[std::size_t(m_absprungStellen.value(schluesselText))];
+}
+
+QWidget* ProjektUebersicht::absprungChip(const QString& schluesselText)
 {
     auto* chip = new Kapsel;
     chip->setObjectName(QStringLiteral("absprungChip"));
-    chip->setProperty("eintragId", e.id);
     chip->setAbstand(Kit::space::small);
     chip->setInsets(Kit::space::large, Kit::space::stepGap);
     chip->setFuellung(Kapsel::Fuellung{Kit::Role::quaternary, Kit::alpha::softFill});
@@ -752,13 +734,14 @@ QWidget* ProjektUebersicht::absprungChip(const WissensEintrag& e)
         else if (m_u.onOpenAdresse)
             m_u.onOpenAdresse(adresse.toUrl());
     });
-    absprungChipFolgen(chip, e);
+    absprungChipFolgen(chip, schluesselText);
     return chip;
 }
 
-void ProjektUebersicht::absprungChipFolgen(QWidget* w, const WissensEintrag& e)
+void ProjektUebersicht::absprungChipFolgen(QWidget* w, const QString& schluesselText)
 {
     auto* chip = static_cast<Kapsel*>(w);
+    const WissensEintrag& e = absprungEintrag(schluesselText);
     std::vector<Kapsel::Teil> teile{
         {.symbol = e.art == WissensEintrag::Art::system ? QStringLiteral("display") : QStringLiteral("folder"),
          .symbolPoints = 11, .role = Kit::Role::primary},

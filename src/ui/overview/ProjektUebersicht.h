@@ -7,6 +7,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/overview/UebersichtUmgebung.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -42,8 +43,6 @@ public:
 
     // The sections shown, top to bottom, by object name.
     QStringList abschnitte() const;
-    // The assignment sheet while it is open.
-    QDialog* zuordnenBlatt() const { return m_zuordnen; }
 
 private:
     // What the tab reads of the stores besides its project: a change of
@@ -78,8 +77,9 @@ private:
     Tafel* pulsKachel(const QString& titel, const QString& symbol);
     QWidget* absprungleiste();
     void absprungFolgen(const Project* projekt);
-    QWidget* absprungChip(const WissensEintrag& eintrag);
-    void absprungChipFolgen(QWidget* chip, const WissensEintrag& eintrag);
+    QWidget* absprungChip(const QString& schluessel);
+    void absprungChipFolgen(QWidget* chip, const QString& schluessel);
+    const WissensEintrag& absprungEintrag(const QString& schluessel) const;
     void zeigeZuordnen();
 
     UebersichtUmgebung m_u;
@@ -88,6 +88,8 @@ private:
     // What the row lists build their rows from.
     std::vector<Arbeitspool::PoolEintrag> m_top;
     std::vector<ProzessInstanz> m_laufend;
+    std::vector<WissensEintrag> m_absprungEintraege;
+    QHash<QString, qsizetype> m_absprungStellen;
 
     QVBoxLayout* m_stapel;
     QWidget* m_planungAus;
@@ -103,7 +105,7 @@ private:
     enum Puls { offen, abgenommen, ueberfaellig, topics, ohneVerantwortlichen, rueckmeldungen, meetings, risiken, pulsAnzahl };
     std::array<Tafel*, pulsAnzahl> m_pulsKacheln{};
     QWidget* m_absprunge;
-    QHBoxLayout* m_chips = nullptr;
+    ZeilenListe* m_chips = nullptr;
     QScrollArea* m_absprungScroll = nullptr;
     QPointer<QDialog> m_zuordnen;
 };

@@ -139,42 +139,4 @@ void auslegen(QWidget* geaendert)
     }
 }
 
-void einreihen(QBoxLayout* liste, const std::vector<QWidget*>& widgets)
-{
-    // Each widget shown under a visible frame would lay out the whole tab
-    // again: the frame's layout rests while the list changes and works once after.
-    QWidget* rahmen = liste->parentWidget();
-    const bool sichtbar = rahmen->isVisible();
-    bool geaendert = false;
-    const int n = int(widgets.size());
-    for (int i = 0; i < n; ++i) {
-        QWidget* w = widgets[std::size_t(i)];
-        if (QLayoutItem* da = liste->itemAt(i); da && da->widget() == w)
-            continue;
-        if (!geaendert)
-            liste->setEnabled(false);
-        geaendert = true;
-        liste->removeWidget(w);
-        liste->insertWidget(i, w);
-        if (sichtbar)
-            w->show();
-        else
-            zeigen(w, true);
-    }
-    while (liste->count() > n) {
-        if (!geaendert)
-            liste->setEnabled(false);
-        geaendert = true;
-        QLayoutItem* rest = liste->takeAt(n);
-        if (QWidget* w = rest->widget())
-            w->hide();
-        delete rest;
-    }
-    if (!geaendert)
-        return;
-    liste->setEnabled(true);
-    liste->invalidate();
-    auslegen(rahmen);
-}
-
 } // namespace kx::UebersichtKit

@@ -58,9 +58,5 @@ void jetztZeigen(QWidget* widget);
 // Lays out a changed widget and every frame above it up to its window now,
 // not on the next turn of the event loop, so that a click sees the result.
 void auslegen(QWidget* geaendert);
-// Makes a list hold exactly these widgets in this order, taking them from
-// wherever they are and showing them; widgets it held besides are hidden and
-// left to their owner. Widgets already in place are not touched.
-void einreihen(QBoxLayout* liste, const std::vector<QWidget*>& widgets);
 
 } // namespace kx::UebersichtKit

@@ -110,6 +110,11 @@ QWidget* SkillManagerView::machZeile(const QString& schluessel)
     row->addWidget(anzahl);
     const QUuid id = skill.id;
     connect(name, &QLineEdit::textEdited, this, [this, id](const QString& text) { umbenennen(id, text); });
+    auto* knopf = new LoeschKnopf(skill.name, tr("Der Skill verschwindet bei allen Personen."),
+                                  [this, id] { m_personen.removeSkill(id); }, QStringLiteral("trash"), zeile);
+    knopf->setObjectName(QStringLiteral("loeschen"));
+    knopf->setToolTip(tr("Skill löschen — er verschwindet bei allen Personen"));
+    row->addWidget(knopf);
     zeigen(zeile, schluessel);
     return zeile;
 }
@@ -121,25 +126,7 @@ void SkillManagerView::zeigen(QWidget* zeile, const QString& schluessel)
     if (name->text() != skill.name && !name->hasFocus())
         name->setText(skill.name);
     zeile->findChild<QLabel*>(QStringLiteral("anzahl"))->setText(tr("%1 Person(en)").arg(traeger(m_personen, skill.id)));
-    if (zeile->property("loeschName").toString() != skill.name || !zeile->findChild<LoeschKnopf*>(QStringLiteral("loeschen")))
-        setzeLoeschKnopf(zeile, skill.id, skill.name);
-}
-
-void SkillManagerView::setzeLoeschKnopf(QWidget* zeile, const QUuid& id, const QString& name)
-{
-    // The question names the skill as it is called now.
-    auto* knopf = new LoeschKnopf(name, tr("Der Skill verschwindet bei allen Personen."),
-                                  [this, id] { m_personen.removeSkill(id); }, QStringLiteral("trash"), zeile);
-    knopf->setToolTip(tr("Skill löschen — er verschwindet bei allen Personen"));
-    if (auto* alt = zeile->findChild<LoeschKnopf*>(QStringLiteral("loeschen"))) {
-        zeile->layout()->replaceWidget(alt, knopf);
-        alt->setObjectName(QString());
-        alt->deleteLater();
-    } else {
-        zeile->layout()->addWidget(knopf);
-    }
-    knopf->setObjectName(QStringLiteral("loeschen"));
-    zeile->setProperty("loeschName", name);
+    zeile->findChild<LoeschKnopf*>(QStringLiteral("loeschen"))->setWas(skill.name);
 }
 
 void SkillManagerView::umbenennen(const QUuid& id, const QString& name)

@@ -36,7 +36,6 @@ public:
 private:
     QWidget* machZeile(const QString& schluessel);
     void zeigen(QWidget* zeile, const QString& schluessel);
-    void setzeLoeschKnopf(QWidget* zeile, const QUuid& id, const QString& name);
 
     PersonStore& m_personen;
     QScrollArea* m_scroll;

@@ -18,6 +18,8 @@
 
 namespace kx {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Entscheidung = GateAbschluss::Entscheidung;
@@ -192,44 +194,42 @@ QWidget* GateWizard::baueDokumentieren()
 
 void GateWizard::kriterienFolgen(const ProjektGate* gate)
 {
-    // Built anew only when the criteria themselves change, so a click keeps its box.
+    // Kept by criterion, so a click keeps its box.
     const std::vector<QString> kriterien = gate ? gate->kriterien : std::vector<QString>{};
-    if (m_kriterienGebautFuerGate && kriterien == m_kriterienGebaut)
-        return;
-    m_kriterienGebautFuerGate = true;
-    m_kriterienGebaut = kriterien;
-    m_kriterien->leeren();
-    if (kriterien.empty())
-        return;
-    auto* linie = new QFrame;
-    linie->setFrameShape(QFrame::HLine);
-    linie->setFrameShadow(QFrame::Sunken);
-    linie->setContentsMargins(0, Kit::space::small, 0, Kit::space::small);
-    m_kriterien->add(linie);
-    QLabel* kopf = Kit::textLabel(tr("Freigabe-Kriterien — abhaken, was vorliegt"), Kit::Text::caption, nullptr);
-    kopf->setFont(Kit::bold(kopf->font()));
-    Kit::setTextRole(kopf, Kit::Role::secondary);
-    m_kriterien->add(kopf);
-    for (const QString& kriterium : kriterien) {
-        auto* haken = new QCheckBox(Kit::woertlich(kriterium));
-        haken->setFont(Kit::font(Kit::Text::callout, font()));
-        haken->setAccessibleName(kriterium);
-        haken->setChecked(m_eingabe.abgehakt.contains(kriterium));
-        connect(haken, &QCheckBox::toggled, this, [this, kriterium](bool an) {
-            if (an)
-                m_eingabe.abgehakt.insert(kriterium);
-            else
-                m_eingabe.abgehakt.remove(kriterium);
-            // Equal criteria are ticked together.
-            for (QCheckBox* andere : m_kriterien->findChildren<QCheckBox*>())
-                if (andere->accessibleName() == kriterium && andere->isChecked() != an) {
-                    const QSignalBlocker still(andere);
-                    andere->setChecked(an);
-                }
-            folgen();
-        });
-        m_kriterien->add(haken);
+    std::vector<WizardPlatz::Eintrag> eintraege;
+    if (!kriterien.empty()) {
+        eintraege.push_back(WizardPlatz::linie(Kit::space::small));
+        eintraege.push_back(WizardPlatz::ueberschrift(tr("Freigabe-Kriterien — abhaken, was vorliegt")));
     }
+    for (const QString& kriterium : kriterien)
+        eintraege.push_back({u"kriterium\n"_s + kriterium, [this, kriterium] { return kriteriumHaken(kriterium); },
+                             [this, kriterium](QWidget* haken) {
+                                 const QSignalBlocker still(haken);
+                                 static_cast<QCheckBox*>(haken)->setChecked(m_eingabe.abgehakt.contains(kriterium));
+                             }});
+    m_kriterien->zeigen(std::move(eintraege));
+}
+
+QCheckBox* GateWizard::kriteriumHaken(const QString& kriterium)
+{
+    auto* haken = new QCheckBox(Kit::woertlich(kriterium));
+    haken->setFont(Kit::font(Kit::Text::callout, font()));
+    haken->setAccessibleName(kriterium);
+    haken->setChecked(m_eingabe.abgehakt.contains(kriterium));
+    connect(haken, &QCheckBox::toggled, this, [this, kriterium](bool an) {
+        if (an)
+            m_eingabe.abgehakt.insert(kriterium);
+        else
+            m_eingabe.abgehakt.remove(kriterium);
+        // Equal criteria are ticked together.
+        for (QCheckBox* andere : m_kriterien->findChildren<QCheckBox*>())
+            if (andere->accessibleName() == kriterium && andere->isChecked() != an) {
+                const QSignalBlocker still(andere);
+                andere->setChecked(an);
+            }
+        folgen();
+    });
+    return haken;
 }
 
 void GateWizard::folgen()
@@ -239,12 +239,13 @@ void GateWizard::folgen()
     const Date jetzt = Date::now();
     setUntertitel(gate ? gate->name : QString());
 
-    m_befunde->leeren();
     std::vector<GateCheck::Befund> befunde;
     if (gate)
         befunde = GateCheck::pruefen(*gate, *projekt, m_eingabe.abgehakt, jetzt);
+    std::vector<WizardPlatz::Eintrag> befundZeilen;
     for (const GateCheck::Befund& b : befunde)
-        m_befunde->add(befundZeile(b));
+        befundZeilen.push_back({u"%1\n"_s.arg(int(b.art)) + b.text, [b] { return befundZeile(b); }});
+    m_befunde->zeigen(std::move(befundZeilen));
     kriterienFolgen(gate);
 
     const bool blocker = GateCheck::hatBlocker(befunde);
@@ -255,48 +256,49 @@ void GateWizard::folgen()
     const bool auflageFehlt =
         m_eingabe.entscheidung == Entscheidung::bedingt && TextMatch::horizontalGetrimmt(m_eingabe.auflage).isEmpty();
     setWeiterMoeglich(!(auflageFehlt && index() == 1));
-    m_entscheidHinweis->leeren();
-    switch (m_eingabe.entscheidung) {
-    case Entscheidung::freigeben:
-        m_entscheidHinweis->add(
-            blocker ? new WizardHinweis(tr("Nicht möglich, solange oben ein Blocker steht. „Bedingt freigeben“ hält die Restarbeit als "
-                                           "Auflage fest, „Verschieben“ lässt das Gate offen."),
-                                        QStringLiteral("exclamationmark.triangle"), Kit::Role::red)
-                    : new WizardHinweis(tr("Alle Prüfpunkte erfüllt. Das Gate wird freigegeben."), QStringLiteral("checkmark.seal"),
-                                        Kit::Role::green));
-        break;
-    case Entscheidung::bedingt:
-        m_entscheidHinweis->add(auflageFehlt ? ohneAuflageHinweis()
-                                             : new WizardHinweis(tr("Das Gate gilt als freigegeben, die Auflage bleibt sichtbar offen."),
-                                                                 QStringLiteral("checkmark.seal.fill"), Kit::Role::orange));
-        break;
-    case Entscheidung::verschieben:
-        m_entscheidHinweis->add(new WizardHinweis(tr("Das Gate bleibt offen. Puffer und Ratio rechnen sich mit dem neuen Datum neu."),
-                                                  QStringLiteral("calendar.badge.clock"), Kit::Role::orange));
-        break;
-    }
+    m_entscheidHinweis->zeigen({entscheidHinweis(blocker, auflageFehlt)});
 
     const bool moeglich = m_eingabe.abschlussMoeglich(projekt, m_gateId, jetzt);
     setAbschlussMoeglich(moeglich);
-    m_wirkung->leeren();
-    m_wirkung->add(new WizardWirkung(m_eingabe.wirkung(gate)));
+    std::vector<WizardPlatz::Eintrag> wirkung{WizardPlatz::wirkung(m_eingabe.wirkung(gate))};
     if (!moeglich) {
         if (projekt && !projekt->darfStrukturAendern())
-            m_wirkung->add(new WizardHinweis(tr("Die Freigabe entscheidet ein Projekt-Admin. Die Prüfung oben kannst du ansehen und die "
-                                                "Kriterien abhaken — festgeschrieben wird nichts."),
-                                             QStringLiteral("lock"), Kit::Role::secondary));
+            wirkung.push_back(WizardPlatz::hinweis(tr("Die Freigabe entscheidet ein Projekt-Admin. Die Prüfung oben kannst du ansehen und "
+                                                      "die Kriterien abhaken — festgeschrieben wird nichts."),
+                                                   QStringLiteral("lock"), Kit::Role::secondary));
         else if (m_eingabe.entscheidung == Entscheidung::bedingt)
-            m_wirkung->add(ohneAuflageHinweis());
+            wirkung.push_back(ohneAuflageHinweis());
         else
-            m_wirkung->add(new WizardHinweis(tr("Ein Blocker aus Schritt 1 steht der Freigabe entgegen."),
-                                             QStringLiteral("exclamationmark.triangle"), Kit::Role::red));
+            wirkung.push_back(WizardPlatz::hinweis(tr("Ein Blocker aus Schritt 1 steht der Freigabe entgegen."),
+                                                   QStringLiteral("exclamationmark.triangle"), Kit::Role::red));
     }
+    m_wirkung->zeigen(std::move(wirkung));
 }
 
-WizardHinweis* GateWizard::ohneAuflageHinweis()
+WizardPlatz::Eintrag GateWizard::entscheidHinweis(bool blocker, bool auflageFehlt) const
 {
-    return new WizardHinweis(tr("Ohne Auflage lässt sich nicht bedingt freigeben — sonst bliebe die Restarbeit nirgends stehen."),
-                             QStringLiteral("exclamationmark.triangle"), Kit::Role::red);
+    switch (m_eingabe.entscheidung) {
+    case Entscheidung::freigeben:
+        return blocker ? WizardPlatz::hinweis(tr("Nicht möglich, solange oben ein Blocker steht. „Bedingt freigeben“ hält die "
+                                                 "Restarbeit als Auflage fest, „Verschieben“ lässt das Gate offen."),
+                                              QStringLiteral("exclamationmark.triangle"), Kit::Role::red)
+                       : WizardPlatz::hinweis(tr("Alle Prüfpunkte erfüllt. Das Gate wird freigegeben."),
+                                              QStringLiteral("checkmark.seal"), Kit::Role::green);
+    case Entscheidung::bedingt:
+        return auflageFehlt ? ohneAuflageHinweis()
+                            : WizardPlatz::hinweis(tr("Das Gate gilt als freigegeben, die Auflage bleibt sichtbar offen."),
+                                                   QStringLiteral("checkmark.seal.fill"), Kit::Role::orange);
+    case Entscheidung::verschieben:
+        break;
+    }
+    return WizardPlatz::hinweis(tr("Das Gate bleibt offen. Puffer und Ratio rechnen sich mit dem neuen Datum neu."),
+                                QStringLiteral("calendar.badge.clock"), Kit::Role::orange);
+}
+
+WizardPlatz::Eintrag GateWizard::ohneAuflageHinweis()
+{
+    return WizardPlatz::hinweis(tr("Ohne Auflage lässt sich nicht bedingt freigeben — sonst bliebe die Restarbeit nirgends stehen."),
+                                QStringLiteral("exclamationmark.triangle"), Kit::Role::red);
 }
 
 void GateWizard::anwenden()

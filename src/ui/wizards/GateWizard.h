@@ -2,6 +2,7 @@
 
 #include "rules/GateAbschluss.h"
 #include "ui/kit/WizardChrome.h"
+#include "ui/wizards/WizardSeite.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -17,8 +18,6 @@ class QPlainTextEdit;
 namespace kx {
 
 class ProjectStore;
-class WizardHinweis;
-class WizardPlatz;
 
 // Closing one stage gate in three steps: Prüfen (the gate check and the
 // criteria to tick), Entscheiden (release, release on a condition that
@@ -44,7 +43,9 @@ private:
     QWidget* baueDokumentieren();
     void kriterienFolgen(const ProjektGate* gate);
     void folgen();
-    static WizardHinweis* ohneAuflageHinweis();
+    static WizardPlatz::Eintrag ohneAuflageHinweis();
+    WizardPlatz::Eintrag entscheidHinweis(bool blocker, bool auflageFehlt) const;
+    QCheckBox* kriteriumHaken(const QString& kriterium);
     void anwenden();
 
     ProjectStore& m_projects;
@@ -54,8 +55,6 @@ private:
 
     WizardPlatz* m_befunde = nullptr;
     WizardPlatz* m_kriterien = nullptr;
-    std::vector<QString> m_kriterienGebaut;
-    bool m_kriterienGebautFuerGate = false;
     QButtonGroup* m_entscheidung = nullptr;
     QWidget* m_bedingt = nullptr;
     QLineEdit* m_auflage = nullptr;

@@ -18,6 +18,8 @@
 
 namespace kx {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int projektLabelSpalte = 210;
@@ -253,42 +255,53 @@ void ProjektWizard::gatesFolgen()
     const Project* p = current();
     const bool darf = !p || p->darfStrukturAendern();
     const qsizetype bestehend = p ? qsizetype(p->gates.size()) : 0;
-    m_gateZeilen->leeren();
+    // A row is kept while its place, name and button stay: typing a new name keeps them all.
+    std::vector<WizardPlatz::Eintrag> zeilen;
     for (qsizetype i = 0; i < m_eingabe.gateNamen.size(); ++i) {
-        auto* zeile = new QWidget;
-        auto* reihe = new QHBoxLayout(zeile);
-        reihe->setContentsMargins(0, 0, 0, 0);
-        reihe->setSpacing(Kit::space::medium);
-        QLabel* nummer = Kit::textLabel(QString::number(i + 1) + u'.', Kit::Text::caption, zeile);
-        nummer->setFont(Kit::monospaced(nummer->font()));
-        Kit::setTextRole(nummer, Kit::Role::secondary);
-        nummer->setFixedWidth(24);
-        nummer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        reihe->addWidget(nummer);
-        reihe->addWidget(Kit::textLabel(m_eingabe.gateNamen[i], Kit::Text::callout, zeile), 1);
-        if (i >= bestehend) {
-            auto* weg = new QToolButton(zeile);
-            weg->setIcon(symbolIcon(QStringLiteral("minus.circle")));
-            weg->setAutoRaise(true);
-            weg->setAccessibleName(tr("Gate entfernen"));
-            weg->setToolTip(tr("Gate entfernen"));
-            weg->setEnabled(darf);
-            connect(weg, &QToolButton::clicked, this, [this, i] {
-                if (i < m_eingabe.gateNamen.size())
-                    m_eingabe.gateNamen.removeAt(i);
-                folgen();
-            });
-            reihe->addWidget(weg);
-        }
-        m_gateZeilen->add(zeile);
+        const QString name = m_eingabe.gateNamen[i];
+        const bool entfernbar = i >= bestehend;
+        zeilen.push_back({u"%1\n%2\n%3\n"_s.arg(i).arg(int(entfernbar)).arg(int(darf)) + name,
+                          [=, this] { return gateZeile(i, name, entfernbar, darf); }});
     }
+    m_gateZeilen->zeigen(std::move(zeilen));
     m_neuerGate->setEnabled(darf);
     m_hinzufuegen->setEnabled(darf && !TextMatch::horizontalGetrimmt(m_neuerGate->text()).isEmpty());
-    m_gateHinweis->leeren();
+    std::vector<WizardPlatz::Eintrag> hinweis;
     if (m_eingabe.gateNamen.isEmpty())
-        m_gateHinweis->add(new WizardHinweis(tr("Ohne Gates lässt sich das Projekt trotzdem führen — die Gate-Ampel, die Puffer-Rechnung "
-                                                "und der Gate-Abschluss-Wizard bleiben dann aber leer."),
-                                             QStringLiteral("info.circle"), Kit::Role::secondary));
+        hinweis.push_back(WizardPlatz::hinweis(tr("Ohne Gates lässt sich das Projekt trotzdem führen — die Gate-Ampel, die "
+                                                  "Puffer-Rechnung und der Gate-Abschluss-Wizard bleiben dann aber leer."),
+                                               QStringLiteral("info.circle"), Kit::Role::secondary));
+    m_gateHinweis->zeigen(std::move(hinweis));
+}
+
+QWidget* ProjektWizard::gateZeile(qsizetype i, const QString& name, bool entfernbar, bool darf)
+{
+    auto* zeile = new QWidget;
+    auto* reihe = new QHBoxLayout(zeile);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    reihe->setSpacing(Kit::space::medium);
+    QLabel* nummer = Kit::textLabel(QString::number(i + 1) + u'.', Kit::Text::caption, zeile);
+    nummer->setFont(Kit::monospaced(nummer->font()));
+    Kit::setTextRole(nummer, Kit::Role::secondary);
+    nummer->setFixedWidth(24);
+    nummer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    reihe->addWidget(nummer);
+    reihe->addWidget(Kit::textLabel(name, Kit::Text::callout, zeile), 1);
+    if (entfernbar) {
+        auto* weg = new QToolButton(zeile);
+        weg->setIcon(symbolIcon(QStringLiteral("minus.circle")));
+        weg->setAutoRaise(true);
+        weg->setAccessibleName(tr("Gate entfernen"));
+        weg->setToolTip(tr("Gate entfernen"));
+        weg->setEnabled(darf);
+        connect(weg, &QToolButton::clicked, this, [this, i] {
+            if (i < m_eingabe.gateNamen.size())
+                m_eingabe.gateNamen.removeAt(i);
+            folgen();
+        });
+        reihe->addWidget(weg);
+    }
+    return zeile;
 }
 
 void ProjektWizard::teamFolgen()
@@ -296,30 +309,49 @@ void ProjektWizard::teamFolgen()
     const Project* p = current();
     const bool darf = !p || p->darfStrukturAendern();
     const QSet<QUuid> verknuepft = ProjektEinrichtung::bereitsVerknuepft(p);
-    m_team->leeren();
+    std::vector<WizardPlatz::Eintrag> eintraege;
     if (m_personen.personen().empty())
-        m_team->add(Kit::textLabel(tr("Noch niemand im Pool."), Kit::Text::callout, nullptr));
+        eintraege.push_back({u"leer"_s, [] { return Kit::textLabel(tr("Noch niemand im Pool."), Kit::Text::callout, nullptr); }});
+    // One box per person, kept by id: a click keeps its box and its focus.
     for (const Person& person : m_personen.personen()) {
-        const QString name = person.typ == Person::Typ::kiAgent ? QStringLiteral("%1 · %2").arg(person.name, tr("KI-Agent")) : person.name;
-        auto* haken = new QCheckBox(Kit::woertlich(name));
-        haken->setFont(Kit::font(Kit::Text::callout, font()));
-        haken->setAccessibleName(name);
-        haken->setChecked(m_eingabe.gewaehltePersonen.contains(person.id));
-        haken->setEnabled(darf && !verknuepft.contains(person.id));
         const QUuid id = person.id;
-        connect(haken, &QCheckBox::toggled, this, [this, id](bool an) {
-            if (an)
-                m_eingabe.gewaehltePersonen.insert(id);
-            else
-                m_eingabe.gewaehltePersonen.remove(id);
-            folgen();
-        });
-        m_team->add(haken);
+        const QString name = person.typ == Person::Typ::kiAgent ? QStringLiteral("%1 · %2").arg(person.name, tr("KI-Agent")) : person.name;
+        const bool frei = darf && !verknuepft.contains(id);
+        const auto zeigen = [=, this](QWidget* w) {
+            auto* haken = static_cast<QCheckBox*>(w);
+            const QSignalBlocker still(haken);
+            haken->setText(Kit::woertlich(name));
+            haken->setAccessibleName(name);
+            haken->setChecked(m_eingabe.gewaehltePersonen.contains(id));
+            haken->setEnabled(frei);
+        };
+        eintraege.push_back({id.toString(QUuid::WithoutBraces),
+                             [=, this] {
+                                 QCheckBox* haken = personHaken(id);
+                                 zeigen(haken);
+                                 return haken;
+                             },
+                             zeigen});
     }
     if (!verknuepft.isEmpty())
-        m_team->add(new WizardHinweis(tr("Bereits zugeordnete Personen sind fest gehakt. Entfernen geht im Projekt unter „Beteiligte“ — "
-                                         "dort siehst du, was daran hängt."),
-                                      QStringLiteral("lock"), Kit::Role::secondary));
+        eintraege.push_back(WizardPlatz::hinweis(tr("Bereits zugeordnete Personen sind fest gehakt. Entfernen geht im Projekt unter "
+                                                    "„Beteiligte“ — dort siehst du, was daran hängt."),
+                                                 QStringLiteral("lock"), Kit::Role::secondary));
+    m_team->zeigen(std::move(eintraege));
+}
+
+QCheckBox* ProjektWizard::personHaken(const QUuid& id)
+{
+    auto* haken = new QCheckBox;
+    haken->setFont(Kit::font(Kit::Text::callout, font()));
+    connect(haken, &QCheckBox::toggled, this, [this, id](bool an) {
+        if (an)
+            m_eingabe.gewaehltePersonen.insert(id);
+        else
+            m_eingabe.gewaehltePersonen.remove(id);
+        folgen();
+    });
+    return haken;
 }
 
 void ProjektWizard::folgen()
@@ -330,15 +362,14 @@ void ProjektWizard::folgen()
     setAbschlussMoeglich(!p || p->darfStrukturAendern());
     m_methodenText->setText(methodenErklaerung(m_eingabe.methode));
     gatesFolgen();
-    m_planungHinweis->leeren();
-    m_planungHinweis->add(m_eingabe.planungAktivieren
-                              ? new WizardHinweis(tr("Aufwände, Kapazitäten und Zieldaten werden ab jetzt ausgewertet. Ohne gepflegte "
-                                                     "Aufwände bleibt die Ampel grau — das ist gewollt, sie erfindet nichts."),
-                                                  QStringLiteral("gauge.with.needle"), Kit::Role::secondary)
-                              : new WizardHinweis(tr("Ohne Planungs-Modul bleibt das Projekt eine reine Aufgaben- und Meeting-Ablage."),
-                                                  QStringLiteral("info.circle"), Kit::Role::secondary));
-    m_wirkung->leeren();
-    m_wirkung->add(new WizardWirkung(m_eingabe.wirkung(p)));
+    m_planungHinweis->zeigen(
+        {m_eingabe.planungAktivieren
+             ? WizardPlatz::hinweis(tr("Aufwände, Kapazitäten und Zieldaten werden ab jetzt ausgewertet. Ohne gepflegte "
+                                       "Aufwände bleibt die Ampel grau — das ist gewollt, sie erfindet nichts."),
+                                    QStringLiteral("gauge.with.needle"), Kit::Role::secondary)
+             : WizardPlatz::hinweis(tr("Ohne Planungs-Modul bleibt das Projekt eine reine Aufgaben- und Meeting-Ablage."),
+                                    QStringLiteral("info.circle"), Kit::Role::secondary)});
+    m_wirkung->zeigen({WizardPlatz::wirkung(m_eingabe.wirkung(p))});
 }
 
 void ProjektWizard::anwenden()

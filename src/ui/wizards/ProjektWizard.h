@@ -2,6 +2,7 @@
 
 #include "rules/ProjektEinrichtung.h"
 #include "ui/kit/WizardChrome.h"
+#include "ui/wizards/WizardSeite.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,7 +15,6 @@ namespace kx {
 
 class PersonStore;
 class ProjectStore;
-class WizardPlatz;
 
 // Setting up an existing project in five steps: Stammdaten, Gates, Team,
 // Wissen, Aktivieren. The steps only collect; "Übernehmen" writes the
@@ -45,6 +45,8 @@ private:
     void gateHinzufuegen();
     void gatesFolgen();
     void teamFolgen();
+    QWidget* gateZeile(qsizetype i, const QString& name, bool entfernbar, bool darf);
+    QCheckBox* personHaken(const QUuid& id);
     void folgen();
     void anwenden();
 

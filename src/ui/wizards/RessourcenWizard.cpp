@@ -19,6 +19,8 @@
 
 namespace kx {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Typ = RessourcenAufnahme::Typ;
@@ -304,79 +306,111 @@ QWidget* RessourcenWizard::baueOnboarding()
 
 void RessourcenWizard::poolFolgen()
 {
-    m_teamPlatz->leeren();
-    m_team = nullptr;
-    if (!m_personen.teams().empty()) {
-        auto* zeile = new QWidget;
-        auto* reihe = new QHBoxLayout(zeile);
-        reihe->setContentsMargins(0, 0, 0, 0);
-        reihe->setSpacing(Kit::space::medium);
-        QLabel* titel = Kit::textLabel(tr("Team"), Kit::Text::callout, zeile);
-        Kit::setTextRole(titel, Kit::Role::secondary);
-        titel->setFixedWidth(ressourcenLabelSpalte);
-        m_team = new QComboBox(zeile);
-        m_team->setAccessibleName(tr("Team"));
-        m_team->addItem(tr("— kein Team —"));
-        for (const Team& t : m_personen.teams()) {
-            m_team->addItem(t.name, t.id);
-            if (m_eingabe.teamId == t.id)
-                m_team->setCurrentIndex(m_team->count() - 1);
-        }
-        connect(m_team, &QComboBox::activated, this, [this](int i) {
-            const QVariant id = m_team->itemData(i);
-            m_eingabe.teamId = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
-        });
-        reihe->addWidget(titel);
-        reihe->addWidget(m_team);
-        reihe->addStretch(1);
-        m_teamPlatz->add(zeile);
+    std::vector<WizardPlatz::Eintrag> team;
+    if (m_personen.teams().empty())
+        m_team = nullptr;
+    else
+        team.push_back({u"team"_s, [this] { return teamZeile(); }, [this](QWidget*) { teamsFuellen(); }});
+    m_teamPlatz->zeigen(std::move(team));
+
+    std::vector<WizardPlatz::Eintrag> skills;
+    if (!m_personen.skills().empty())
+        skills.push_back(WizardPlatz::ueberschrift(tr("Skills")));
+    // One box per skill, kept by id: a rename elsewhere keeps what is ticked here.
+    for (const Skill& skill : m_personen.skills()) {
+        const QUuid id = skill.id;
+        const QString name = skill.name;
+        skills.push_back({id.toString(QUuid::WithoutBraces),
+                          [=, this] {
+                              auto* haken = haekchen(name, m_eingabe.gewaehlteSkills.contains(id));
+                              connect(haken, &QCheckBox::toggled, this, [this, id](bool an) {
+                                  if (an)
+                                      m_eingabe.gewaehlteSkills.insert(id);
+                                  else
+                                      m_eingabe.gewaehlteSkills.remove(id);
+                              });
+                              return haken;
+                          },
+                          [=, this](QWidget* w) { hakenZeigen(w, name, m_eingabe.gewaehlteSkills.contains(id)); }});
     }
-    m_skills->leeren();
-    if (m_personen.skills().empty())
-        return;
-    QLabel* kopf = Kit::textLabel(tr("Skills"), Kit::Text::caption, nullptr);
-    kopf->setFont(Kit::bold(kopf->font()));
-    Kit::setTextRole(kopf, Kit::Role::secondary);
-    m_skills->add(kopf);
-    for (const Skill& s : m_personen.skills()) {
-        auto* haken = new QCheckBox(Kit::woertlich(s.name));
-        haken->setFont(Kit::font(Kit::Text::callout, font()));
-        haken->setAccessibleName(s.name);
-        haken->setChecked(m_eingabe.gewaehlteSkills.contains(s.id));
-        const QUuid id = s.id;
-        connect(haken, &QCheckBox::toggled, this, [this, id](bool an) {
-            if (an)
-                m_eingabe.gewaehlteSkills.insert(id);
-            else
-                m_eingabe.gewaehlteSkills.remove(id);
-        });
-        m_skills->add(haken);
+    m_skills->zeigen(std::move(skills));
+}
+
+QWidget* RessourcenWizard::teamZeile()
+{
+    auto* zeile = new QWidget;
+    auto* reihe = new QHBoxLayout(zeile);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    reihe->setSpacing(Kit::space::medium);
+    QLabel* titel = Kit::textLabel(tr("Team"), Kit::Text::callout, zeile);
+    Kit::setTextRole(titel, Kit::Role::secondary);
+    titel->setFixedWidth(ressourcenLabelSpalte);
+    m_team = new QComboBox(zeile);
+    m_team->setAccessibleName(tr("Team"));
+    teamsFuellen();
+    connect(m_team, &QComboBox::activated, this, [this](int i) {
+        const QVariant id = m_team->itemData(i);
+        m_eingabe.teamId = id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
+    });
+    reihe->addWidget(titel);
+    reihe->addWidget(m_team);
+    reihe->addStretch(1);
+    return zeile;
+}
+
+void RessourcenWizard::teamsFuellen()
+{
+    const QSignalBlocker still(m_team);
+    m_team->clear();
+    m_team->addItem(tr("— kein Team —"));
+    for (const Team& t : m_personen.teams()) {
+        m_team->addItem(t.name, t.id);
+        if (m_eingabe.teamId == t.id)
+            m_team->setCurrentIndex(m_team->count() - 1);
     }
+}
+
+QCheckBox* RessourcenWizard::haekchen(const QString& name, bool an)
+{
+    auto* haken = new QCheckBox;
+    haken->setFont(Kit::font(Kit::Text::callout, font()));
+    hakenZeigen(haken, name, an);
+    return haken;
+}
+
+void RessourcenWizard::hakenZeigen(QWidget* w, const QString& name, bool an)
+{
+    auto* haken = static_cast<QCheckBox*>(w);
+    const QSignalBlocker still(haken);
+    haken->setText(Kit::woertlich(name));
+    haken->setAccessibleName(name);
+    haken->setChecked(an);
 }
 
 void RessourcenWizard::projekteFolgen()
 {
-    m_projektListe->leeren();
-    if (m_projects.projects().empty()) {
-        QLabel* leer = Kit::textLabel(tr("Noch keine Projekte vorhanden."), Kit::Text::callout, nullptr);
-        Kit::setTextRole(leer, Kit::Role::secondary);
-        m_projektListe->add(leer);
-    }
+    std::vector<WizardPlatz::Eintrag> eintraege;
+    if (m_projects.projects().empty())
+        eintraege.push_back(WizardPlatz::text(tr("Noch keine Projekte vorhanden."), Kit::Text::callout, Kit::Role::secondary));
+    // One box per project, kept by id.
     for (const Project& p : m_projects.projects()) {
-        auto* haken = new QCheckBox(Kit::woertlich(p.name));
-        haken->setFont(Kit::font(Kit::Text::callout, font()));
-        haken->setAccessibleName(p.name);
-        haken->setChecked(m_eingabe.zielProjekte.contains(p.id));
         const QString id = p.id;
-        connect(haken, &QCheckBox::toggled, this, [this, id](bool an) {
-            if (an)
-                m_eingabe.zielProjekte.insert(id);
-            else
-                m_eingabe.zielProjekte.remove(id);
-            folgen();
-        });
-        m_projektListe->add(haken);
+        const QString name = p.name;
+        eintraege.push_back({id,
+                             [=, this] {
+                                 auto* haken = haekchen(name, m_eingabe.zielProjekte.contains(id));
+                                 connect(haken, &QCheckBox::toggled, this, [this, id](bool an) {
+                                     if (an)
+                                         m_eingabe.zielProjekte.insert(id);
+                                     else
+                                         m_eingabe.zielProjekte.remove(id);
+                                     folgen();
+                                 });
+                                 return haken;
+                             },
+                             [=, this](QWidget* w) { hakenZeigen(w, name, m_eingabe.zielProjekte.contains(id)); }});
     }
+    m_projektListe->zeigen(std::move(eintraege));
 }
 
 void RessourcenWizard::folgen()
@@ -388,38 +422,39 @@ void RessourcenWizard::folgen()
     setWeiterMoeglich(m_eingabe.weiterMoeglich(index()));
     setAbschlussMoeglich(m_eingabe.abschlussMoeglich());
 
-    m_projektHinweis->leeren();
-    if (m_eingabe.typ == Typ::extern_) {
-        m_projektHinweis->add(new WizardHinweis(tr("Externe brauchen mindestens ein Projekt — außerhalb eines Projekts gibt es sie im "
-                                                   "Modell nicht."),
-                                                QStringLiteral("info.circle"),
-                                                m_eingabe.zielProjekte.isEmpty() ? Kit::Role::red : Kit::Role::secondary));
-    } else {
-        QLabel* text = Kit::textLabel(tr("Optional: Die Ressource wird den gewählten Projekten als Beteiligte hinzugefügt."),
-                                      Kit::Text::caption, nullptr);
-        Kit::setTextRole(text, Kit::Role::secondary);
-        m_projektHinweis->add(text);
-    }
+    m_projektHinweis->zeigen(
+        {m_eingabe.typ == Typ::extern_
+             ? WizardPlatz::hinweis(tr("Externe brauchen mindestens ein Projekt — außerhalb eines Projekts gibt es sie im "
+                                       "Modell nicht."),
+                                    QStringLiteral("info.circle"),
+                                    m_eingabe.zielProjekte.isEmpty() ? Kit::Role::red : Kit::Role::secondary)
+             : WizardPlatz::text(tr("Optional: Die Ressource wird den gewählten Projekten als Beteiligte hinzugefügt."),
+                                 Kit::Text::caption, Kit::Role::secondary)});
 
     m_tasks->setEnabled(!m_eingabe.zielProjekte.isEmpty());
     m_zugang->setVisible(m_eingabe.tasksErzeugen && !m_eingabe.zielProjekte.isEmpty());
-    m_titel->leeren();
-    for (const QString& titel : m_eingabe.aufgabenTitel()) {
-        auto* zeile = new QWidget;
-        auto* reihe = new QHBoxLayout(zeile);
-        reihe->setContentsMargins(0, 0, 0, 0);
-        reihe->setSpacing(Kit::space::row);
-        auto* icon = new QLabel(zeile);
-        icon->setPixmap(symbolPixmap(QStringLiteral("checklist"), Kit::symbolPixels(9), Kit::colour(Kit::Role::secondary, palette()),
-                                     devicePixelRatioF()));
-        reihe->addWidget(icon);
-        reihe->addWidget(Kit::textLabel(titel, Kit::Text::callout, zeile), 1);
-        m_titel->add(zeile);
-    }
-    m_wirkung->leeren();
-    m_wirkung->add(new WizardWirkung(m_eingabe.wirkung(projekte())));
+    std::vector<WizardPlatz::Eintrag> titel;
+    for (const QString& t : m_eingabe.aufgabenTitel())
+        titel.push_back({t, [this, t] { return titelZeile(t); }});
+    m_titel->zeigen(std::move(titel));
+    std::vector<WizardPlatz::Eintrag> wirkung{WizardPlatz::wirkung(m_eingabe.wirkung(projekte()))};
     if (!m_eingabe.abschlussMoeglich())
-        m_wirkung->add(new WizardHinweis(m_eingabe.fehlendText(), QStringLiteral("exclamationmark.triangle"), Kit::Role::red));
+        wirkung.push_back(WizardPlatz::hinweis(m_eingabe.fehlendText(), QStringLiteral("exclamationmark.triangle"), Kit::Role::red));
+    m_wirkung->zeigen(std::move(wirkung));
+}
+
+QWidget* RessourcenWizard::titelZeile(const QString& titel)
+{
+    auto* zeile = new QWidget;
+    auto* reihe = new QHBoxLayout(zeile);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    reihe->setSpacing(Kit::space::row);
+    auto* icon = new QLabel(zeile);
+    icon->setPixmap(symbolPixmap(QStringLiteral("checklist"), Kit::symbolPixels(9), Kit::colour(Kit::Role::secondary, palette()),
+                                 devicePixelRatioF()));
+    reihe->addWidget(icon);
+    reihe->addWidget(Kit::textLabel(titel, Kit::Text::callout, zeile), 1);
+    return zeile;
 }
 
 void RessourcenWizard::anwenden()

@@ -2,6 +2,7 @@
 
 #include "rules/RessourcenAufnahme.h"
 #include "ui/kit/WizardChrome.h"
+#include "ui/wizards/WizardSeite.h"
 
 #include <optional>
 
@@ -14,7 +15,6 @@ namespace kx {
 
 class PersonStore;
 class ProjectStore;
-class WizardPlatz;
 class WizardSeite;
 
 // Taking a resource in, in four steps: Typ, Details, Projekte, Onboarding.
@@ -39,6 +39,11 @@ private:
     QLineEdit* feld(WizardSeite* seite, const QString& label, QString RessourcenAufnahme::*wert);
     void poolFolgen();
     void projekteFolgen();
+    QWidget* teamZeile();
+    void teamsFuellen();
+    QCheckBox* haekchen(const QString& name, bool an);
+    static void hakenZeigen(QWidget* haken, const QString& name, bool an);
+    QWidget* titelZeile(const QString& titel);
     void folgen();
     void anwenden();
     std::vector<const Project*> projekte() const;

@@ -25,6 +25,8 @@
 
 namespace kx {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int maxBeteiligte = 12;
@@ -272,32 +274,28 @@ void StatusberichtWizard::folgen()
     setUntertitel(p ? p->name : QString());
     setAbschlussMoeglich(!m_entwurf.trimmed().isEmpty());
 
-    m_empfaengerHinweis->leeren();
-    m_empfaengerHinweis->add(
-        m_umfang.intern ? new WizardHinweis(tr("Vollbild: Eskalationen, Risiko-Bewertung und interne Vermerke sind enthalten."),
-                                            QStringLiteral("person.2"), Kit::Role::secondary)
-                        : new WizardHinweis(tr("Für Kunden und Stakeholder: Eskalationen, Risiko-Scores und interne Vermerke entfallen. "
-                                               "Der Stand wird dabei nicht beschönigt — Überfälliges bleibt drin."),
-                                            QStringLiteral("building.2"), Kit::Role::orange));
-    m_beteiligte->leeren();
+    m_empfaengerHinweis->zeigen(
+        {m_umfang.intern ? WizardPlatz::hinweis(tr("Vollbild: Eskalationen, Risiko-Bewertung und interne Vermerke sind enthalten."),
+                                                QStringLiteral("person.2"), Kit::Role::secondary)
+                         : WizardPlatz::hinweis(tr("Für Kunden und Stakeholder: Eskalationen, Risiko-Scores und interne Vermerke "
+                                                   "entfallen. Der Stand wird dabei nicht beschönigt — Überfälliges bleibt drin."),
+                                                QStringLiteral("building.2"), Kit::Role::orange)});
+    std::vector<WizardPlatz::Eintrag> beteiligte;
     if (p && !p->beteiligte.empty()) {
-        auto* linie = new QFrame;
-        linie->setFrameShape(QFrame::HLine);
-        linie->setFrameShadow(QFrame::Sunken);
-        m_beteiligte->add(linie);
-        QLabel* kopf = Kit::textLabel(tr("Beteiligte im Projekt"), Kit::Text::caption, nullptr);
-        kopf->setFont(Kit::bold(kopf->font()));
-        Kit::setTextRole(kopf, Kit::Role::secondary);
-        m_beteiligte->add(kopf);
-        for (std::size_t i = 0; i < std::min<std::size_t>(maxBeteiligte, p->beteiligte.size()); ++i) {
-            const Beteiligter& b = p->beteiligte[i];
-            QLabel* zeile = Kit::textLabel(b.organisation.isEmpty() ? b.name : b.name + QStringLiteral(" · ") + b.organisation,
-                                           Kit::Text::callout, nullptr);
-            zeile->setObjectName(QStringLiteral("beteiligter"));
-            Kit::setTextRole(zeile, Kit::Role::secondary);
-            m_beteiligte->add(zeile);
-        }
+        beteiligte.push_back(WizardPlatz::linie());
+        beteiligte.push_back(WizardPlatz::ueberschrift(tr("Beteiligte im Projekt")));
     }
+    for (std::size_t i = 0; p && i < std::min<std::size_t>(maxBeteiligte, p->beteiligte.size()); ++i) {
+        const Beteiligter& b = p->beteiligte[i];
+        const QString text = b.organisation.isEmpty() ? b.name : b.name + QStringLiteral(" · ") + b.organisation;
+        beteiligte.push_back({u"beteiligter\n"_s + text, [text] {
+                                  QLabel* zeile = Kit::textLabel(text, Kit::Text::callout, nullptr);
+                                  zeile->setObjectName(QStringLiteral("beteiligter"));
+                                  Kit::setTextRole(zeile, Kit::Role::secondary);
+                                  return zeile;
+                              }});
+    }
+    m_beteiligte->zeigen(std::move(beteiligte));
 
     const bool kiAn = KI::aktiv();
     m_ki->setVisible(kiAn);
@@ -310,8 +308,7 @@ void StatusberichtWizard::folgen()
     m_kiHinweis->setVisible(kiAn);
 
     m_vorschau->setPlainText(m_entwurf);
-    m_wirkung->leeren();
-    m_wirkung->add(new WizardWirkung(StatusberichtAblage::wirkung(m_umfang.intern, Date::now())));
+    m_wirkung->zeigen({WizardPlatz::wirkung(StatusberichtAblage::wirkung(m_umfang.intern, Date::now()))});
 }
 
 void StatusberichtWizard::anwenden()

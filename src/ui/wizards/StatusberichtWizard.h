@@ -2,6 +2,7 @@
 
 #include "rules/Statusbericht.h"
 #include "ui/kit/WizardChrome.h"
+#include "ui/wizards/WizardSeite.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -19,7 +20,6 @@ namespace kx {
 class PersonStore;
 class ProjectStore;
 class SessionStore;
-class WizardPlatz;
 
 // A status report in four steps: Umfang, Empfänger, Entwurf, Freigabe. The
 // draft is computed from the project data when the draft step is entered,

@@ -1,5 +1,8 @@
 #include "ui/wizards/WizardSeite.h"
 
+#include "ui/kit/WizardChrome.h"
+#include "ui/kit/ZeilenListe.h"
+
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -94,28 +97,75 @@ void WizardSeite::ende()
 
 WizardPlatz::WizardPlatz(int abstand, QWidget* parent)
     : QWidget(parent)
-    , m_spalte(new QVBoxLayout(this))
+    , m_liste(new ZeilenListe([this](const QString& s) { return m_eintraege[m_stellen.value(s)].machen(); },
+                              [this](QWidget* w, const QString& s) {
+                                  if (const Eintrag& e = m_eintraege[m_stellen.value(s)]; e.auffrischen)
+                                      e.auffrischen(w);
+                              }))
 {
-    m_spalte->setContentsMargins(0, 0, 0, 0);
-    m_spalte->setSpacing(abstand);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    m_liste->setAlleBauen();
+    m_liste->setAbstand(abstand);
+    spalte->addWidget(m_liste);
 }
 
-void WizardPlatz::leeren()
+void WizardPlatz::zeigen(std::vector<Eintrag> eintraege)
 {
-    while (QLayoutItem* item = m_spalte->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
+    m_eintraege = std::move(eintraege);
+    m_stellen.clear();
+    // An entry listed twice (two equal findings) gets a key of its own.
+    QHash<QString, int> gezaehlt;
+    std::vector<QString> schluessel;
+    for (std::size_t i = 0; i < m_eintraege.size(); ++i) {
+        const QString& s = m_eintraege[i].schluessel;
+        const int n = ++gezaehlt[s];
+        const QString key = n == 1 ? s : s + u'#' + QString::number(n);
+        m_stellen.insert(key, i);
+        schluessel.push_back(key);
     }
+    m_liste->setZeilen(std::move(schluessel));
 }
 
-void WizardPlatz::add(QWidget* widget)
+WizardPlatz::Eintrag WizardPlatz::hinweis(const QString& text, const QString& icon, Kit::Role tint)
 {
-    widget->setParent(this);
-    m_spalte->addWidget(widget);
-    widget->show();
+    return {QStringLiteral("hinweis\n%1\n%2\n").arg(icon).arg(int(tint)) + text,
+            [=] { return new WizardHinweis(text, icon, tint); }};
+}
+
+WizardPlatz::Eintrag WizardPlatz::wirkung(const QStringList& zeilen)
+{
+    return {QStringLiteral("wirkung\n") + zeilen.join(u'\n'), [=] { return new WizardWirkung(zeilen); }};
+}
+
+WizardPlatz::Eintrag WizardPlatz::linie(int rand)
+{
+    return {QStringLiteral("linie"), [=] {
+                auto* linie = new QFrame;
+                linie->setFrameShape(QFrame::HLine);
+                linie->setFrameShadow(QFrame::Sunken);
+                linie->setContentsMargins(0, rand, 0, rand);
+                return linie;
+            }};
+}
+
+WizardPlatz::Eintrag WizardPlatz::text(const QString& inhalt, Kit::Text stil, Kit::Role rolle)
+{
+    return {QStringLiteral("text\n%1\n%2\n").arg(int(stil)).arg(int(rolle)) + inhalt, [=] {
+                QLabel* label = Kit::textLabel(inhalt, stil, nullptr);
+                Kit::setTextRole(label, rolle);
+                return label;
+            }};
+}
+
+WizardPlatz::Eintrag WizardPlatz::ueberschrift(const QString& inhalt)
+{
+    return {QStringLiteral("ueberschrift\n") + inhalt, [=] {
+                QLabel* label = Kit::textLabel(inhalt, Kit::Text::caption, nullptr);
+                label->setFont(Kit::bold(label->font()));
+                Kit::setTextRole(label, Kit::Role::secondary);
+                return label;
+            }};
 }
 
 } // namespace kx

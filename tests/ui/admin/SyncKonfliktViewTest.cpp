@@ -2,6 +2,7 @@
 
 #include "ui/admin/SyncKonfliktView.h"
 #include "ui/kit/EmptyState.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -19,6 +20,44 @@ Person skPerson(const QString& name)
     p.id = QUuid::createUuid();
     p.name = name;
     return p;
+}
+
+// The sheet's cards in list order, each carrying its entry's id.
+QList<QWidget*> karten(const SyncKonfliktView& view)
+{
+    const std::vector<QWidget*> zeilen = view.findChild<ZeilenListe*>(u"konfliktKarten"_s)->zeilen();
+    return {zeilen.begin(), zeilen.end()};
+}
+
+QWidget* karteMit(const SyncKonfliktView& view, const QUuid& id)
+{
+    for (QWidget* k : karten(view))
+        if (k->property("konfliktId").toUuid() == id)
+            return k;
+    return nullptr;
+}
+
+QPushButton* meinenKnopf(const SyncKonfliktView& view, const QUuid& id)
+{
+    QWidget* k = karteMit(view, id);
+    return k ? k->findChild<QPushButton*>(u"meinen"_s) : nullptr;
+}
+
+QPushButton* serverKnopf(const SyncKonfliktView& view, const QUuid& id)
+{
+    QWidget* k = karteMit(view, id);
+    return k ? k->findChild<QPushButton*>(u"server"_s) : nullptr;
+}
+
+QWidget* fortschritt(const SyncKonfliktView& view, const QUuid& id)
+{
+    QWidget* k = karteMit(view, id);
+    return k ? k->findChild<QProgressBar*>() : nullptr;
+}
+
+EmptyState* leerAnzeige(const SyncKonfliktView& view)
+{
+    return view.findChild<EmptyState*>(u"keineKonflikte"_s);
 }
 
 // Two real workstations on the loopback server: Bert (B) meets a project
@@ -57,25 +96,26 @@ protected:
 
 TEST_F(SyncKonfliktViewTest, CardsShowTheEntriesAndKeepingTheServersStateDropsOnlyOne)
 {
-    const QList<QWidget*> karten = view->karten();
-    ASSERT_EQ(karten.size(), 2);
-    EXPECT_FALSE(view->leerAnzeige()->isVisible());
+    const QList<QWidget*> gezeigt = karten(*view);
+    ASSERT_EQ(gezeigt.size(), 2);
+    EXPECT_FALSE(leerAnzeige(*view)->isVisible());
     const SyncKonflikt projektEintrag = eintrag(0);
-    EXPECT_EQ(text(karten[0], "name"), projektEintrag.name);
-    EXPECT_EQ(karten[0]->findChild<QLabel*>(u"symbol"_s)->property("symbol").toString(), u"folder"_s);
-    EXPECT_EQ(text(karten[0], "zeit"), u"14:30"_s) << "time of day only";
-    EXPECT_EQ(text(karten[0], "version"),
+    EXPECT_EQ(text(gezeigt[0], "name"), projektEintrag.name);
+    EXPECT_EQ(gezeigt[0]->findChild<QLabel*>(u"symbol"_s)->property("symbol").toString(), u"folder"_s);
+    EXPECT_EQ(text(gezeigt[0], "zeit"), u"14:30"_s) << "time of day only";
+    EXPECT_EQ(text(gezeigt[0], "version"),
               u"Server-Version v%1 ist aktiv. Gesichert: projekt-%2-%3.json"_s.arg(projektEintrag.serverVersion)
                   .arg(projekt.id)
                   .arg(Clock::now().toSecsSinceEpoch()));
-    EXPECT_EQ(text(karten[1], "name"), u"Mitarbeiter-Pool"_s);
-    EXPECT_EQ(karten[1]->findChild<QLabel*>(u"symbol"_s)->property("symbol").toString(), u"person.2"_s);
+    EXPECT_EQ(text(gezeigt[1], "name"), u"Mitarbeiter-Pool"_s);
+    EXPECT_EQ(gezeigt[1]->findChild<QLabel*>(u"symbol"_s)->property("symbol").toString(), u"person.2"_s);
 
-    view->serverKnopf(eintrag(1).id)->click();
+    serverKnopf(*view, eintrag(1).id)->click();
     ASSERT_EQ(b->engine->konflikte().size(), 1u);
     EXPECT_EQ(eintrag(0).id, projektEintrag.id);
     QTest::qWait(0); // the removed card goes with the next turn of the loop
-    EXPECT_EQ(view->karten().size(), 1);
+    EXPECT_EQ(karten(*view).size(), 1);
+    EXPECT_EQ(karten(*view).value(0), gezeigt[0]) << "the other entry keeps its card";
     EXPECT_EQ(b->konfliktDateien().size(), 2) << "both backups stay";
     EXPECT_TRUE(server->anfragen().empty());
 }
@@ -88,41 +128,41 @@ TEST_F(SyncKonfliktViewTest, KeepMineWritesANewVersionWhileEveryButtonWaits)
 
     // First the server refuses: the card stays and the buttons come back.
     server->vorgabe({.methode = u"PUT"_s, .pfad = u"projekte/.*"_s, .status = 500, .anzahl = 1});
-    view->meinenKnopf(projektEintrag.id)->click();
+    meinenKnopf(*view, projektEintrag.id)->click();
     EXPECT_EQ(view->laeuft(), projektEintrag.id);
     for (const QUuid& id : {projektEintrag.id, andere}) {
-        EXPECT_FALSE(view->meinenKnopf(id)->isEnabled());
-        EXPECT_FALSE(view->serverKnopf(id)->isEnabled());
+        EXPECT_FALSE(meinenKnopf(*view, id)->isEnabled());
+        EXPECT_FALSE(serverKnopf(*view, id)->isEnabled());
     }
-    EXPECT_TRUE(view->fortschritt(projektEintrag.id)->isVisible());
-    EXPECT_FALSE(view->fortschritt(andere)->isVisible());
+    EXPECT_TRUE(fortschritt(*view, projektEintrag.id)->isVisible());
+    EXPECT_FALSE(fortschritt(*view, andere)->isVisible());
     ASSERT_TRUE(warteBis([&] { return !view->laeuft(); }));
-    EXPECT_EQ(view->karten().size(), 2);
-    EXPECT_TRUE(view->meinenKnopf(projektEintrag.id)->isEnabled());
-    EXPECT_FALSE(view->fortschritt(projektEintrag.id)->isVisible());
+    EXPECT_EQ(karten(*view).size(), 2);
+    EXPECT_TRUE(meinenKnopf(*view, projektEintrag.id)->isEnabled());
+    EXPECT_FALSE(fortschritt(*view, projektEintrag.id)->isVisible());
 
-    view->meinenKnopf(projektEintrag.id)->click();
+    meinenKnopf(*view, projektEintrag.id)->click();
     ASSERT_TRUE(warteBis([&] { return !view->laeuft(); }));
     EXPECT_EQ(server->projektVersion(projekt.id), vorher + 1);
     EXPECT_TRUE(server->projektJson(projekt.id).contains(u"\"B\""_s));
     EXPECT_EQ(b->projekt(projekt.id).name, u"B"_s);
     QTest::qWait(0);
-    ASSERT_EQ(view->karten().size(), 1);
+    ASSERT_EQ(karten(*view).size(), 1);
     EXPECT_EQ(b->engine->status(), u"„%1“: dein Stand wiederhergestellt"_s.arg(projektEintrag.name));
 
     // The pool entry too; the sheet stays open on the empty state.
-    view->meinenKnopf(andere)->click();
+    meinenKnopf(*view, andere)->click();
     ASSERT_TRUE(warteBis([&] { return b->engine->konflikte().empty(); }));
     EXPECT_EQ(b->engine->status(), u"Mitarbeiter-Pool: dein Stand wiederhergestellt"_s);
     EXPECT_TRUE(server->personenJson().contains(u"Von B"_s));
     EXPECT_TRUE(view->isVisible());
-    EXPECT_TRUE(view->leerAnzeige()->isVisible());
-    EXPECT_EQ(view->leerAnzeige()->title(), u"Keine offenen Konflikte"_s);
+    EXPECT_TRUE(leerAnzeige(*view)->isVisible());
+    EXPECT_EQ(leerAnzeige(*view)->title(), u"Keine offenen Konflikte"_s);
 }
 
 TEST_F(SyncKonfliktViewTest, ClosingWhileKeepMineRunsLetsTheEngineFinish)
 {
-    view->meinenKnopf(eintrag(0).id)->click();
+    meinenKnopf(*view, eintrag(0).id)->click();
     QTest::keyClick(view.get(), Qt::Key_Return);
     EXPECT_FALSE(view->isVisible()) << "Return closes the sheet";
     view.reset();
@@ -145,7 +185,7 @@ TEST_F(SyncLaufTest, AConflictCardWithAHugeNameKeepsItsButtonsInView)
     SyncKonfliktView view(*b->engine, *b->projekte, *b->personen);
     view.resize(700, 500);
     view.show();
-    QPushButton* knopf = view.serverKnopf(b->engine->konflikte().front().id);
+    QPushButton* knopf = serverKnopf(view, b->engine->konflikte().front().id);
     ASSERT_TRUE(knopf);
     ASSERT_TRUE(warteBis([&] { return knopf->isVisible(); }));
     QCoreApplication::processEvents();

@@ -4,6 +4,8 @@
 #include "ui/kit/KlappListe.h"
 #include "ui/kit/PersonChip.h"
 #include "ui/kit/KachelRaster.h"
+#include "ui/kit/Kapsel.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/overview/Tafel.h"
 
 #include "UebersichtFixture.h"
@@ -277,8 +279,8 @@ TEST_F(ProjektUebersichtTest, PulseShowsSixToEightTilesAndOpensTheAssignmentShee
     EXPECT_EQ(ohne->toolTip(), u"Aufgaben, für die niemand zuständig ist — hier zuweisen"_s);
     u.show();
     QTest::mouseClick(ohne, Qt::LeftButton);
-    ASSERT_TRUE(u.zuordnenBlatt());
-    EXPECT_TRUE(u.zuordnenBlatt()->isVisible());
+    ASSERT_TRUE(u.findChild<QDialog*>(u"zuordnenBlatt"_s));
+    EXPECT_TRUE(u.findChild<QDialog*>(u"zuordnenBlatt"_s)->isVisible());
 
     projects->aendern(id, [&](Project& p) {
         p.aufgaben[2].verantwortlich = u"Ida"_s;
@@ -413,6 +415,58 @@ TEST_F(ProjektUebersichtTest, AChangeOfOneRecordRebuildsNoOtherRowOrTile)
     EXPECT_EQ(texte(kacheln[1], u"gateName"_s), QStringList{u"Bau neu"_s});
     EXPECT_EQ(kachel(u, u"Meetings"_s), meetingKachel);
     EXPECT_EQ(texte(meetingKachel, u"zahl"_s), QStringList{u"1"_s}) << "only this project's meeting counts";
+}
+
+TEST_F(ProjektUebersichtTest, ReorderedGatesAndJumpsKeepTheirTilesAndChips)
+{
+    using A = WissensEintrag::Art;
+    const ProjektGate a = gate(u"A"_s, 0);
+    const ProjektGate b = gate(u"B"_s, 1);
+    const ProjektGate c = gate(u"C"_s, 2);
+    const auto eintrag = [](const QString& name) {
+        return WissensEintrag{.id = QUuid::createUuid(), .art = A::ablage, .name = name, .url = QString()};
+    };
+    const QString id = projekt([&](Project& p) {
+        p.planungAktiv = true;
+        p.gates = {a, b, c};
+        p.wissen = {eintrag(u"Eins"_s), eintrag(u"Zwei"_s), eintrag(u"Drei"_s)};
+    });
+    ProjektUebersicht& u = zeigen(id);
+    const auto kacheln = u.findChildren<Tafel*>(u"gateKachel"_s);
+    const auto chips = u.findChildren<Kapsel*>(u"absprungChip"_s);
+    ASSERT_EQ(kacheln.size(), 3);
+    ASSERT_EQ(chips.size(), 3);
+    const auto rasterFolge = [&] {
+        QList<QWidget*> out;
+        const QLayout* raster = kacheln[1]->parentWidget()->layout();
+        for (int i = 0; i < raster->count(); ++i)
+            out.append(raster->itemAt(i)->widget());
+        return out;
+    };
+    const auto chipFolge = [&] {
+        const auto zeilen = static_cast<ZeilenListe*>(chips[0]->parentWidget())->zeilen();
+        return QList<QWidget*>(zeilen.begin(), zeilen.end());
+    };
+
+    projects->aendern(id, [](Project& p) {
+        p.gates[2].reihenfolge = -1;
+        std::reverse(p.wissen.begin(), p.wissen.end());
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rasterFolge(), (QList<QWidget*>{kacheln[2], kacheln[0], kacheln[1]}));
+    EXPECT_EQ(chipFolge(), (QList<QWidget*>{chips[2], chips[1], chips[0]}));
+    EXPECT_TRUE(kacheln[2]->isVisibleTo(&u));
+
+    // A gate and an entry gone take only their own tile and chip, at once.
+    projects->aendern(id, [&](Project& p) {
+        std::erase_if(p.gates, [&](const ProjektGate& g) { return g.id == a.id; });
+        p.wissen.erase(p.wissen.begin() + 1);
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rasterFolge(), (QList<QWidget*>{kacheln[2], kacheln[1]}));
+    EXPECT_EQ(u.findChildren<Tafel*>(u"gateKachel"_s).size(), 2);
+    EXPECT_EQ(chipFolge(), (QList<QWidget*>{chips[2], chips[0]}));
+    EXPECT_EQ(texte(kacheln[1], u"gateName"_s), QStringList{u"B"_s});
 }
 
 } // namespace

@@ -95,6 +95,7 @@ TEST_F(KatalogeTest, RenamingKeepsTheIdAndDeletingAsksFirst)
     personen->setPersonen({ada});
     personen->save();
     SkillManagerView blatt(*personen);
+    const QPointer<LoeschKnopf> statikLoeschen = teil<LoeschKnopf>(*skillZeilen(blatt)[0], "loeschen");
 
     skillName(skillZeilen(blatt)[0])->selectAll();
     QTest::keyClick(skillName(skillZeilen(blatt)[0]), Qt::Key_Backspace);
@@ -103,6 +104,14 @@ TEST_F(KatalogeTest, RenamingKeepsTheIdAndDeletingAsksFirst)
     EXPECT_EQ(skillNamen(), (QStringList{u"BIM"_s, u"BIM"_s})) << "a duplicate name too";
     EXPECT_EQ(personen->addSkill(u"bim"_s).id, statik.id) << "the first with that name";
     EXPECT_EQ(poolAufPlatte().skills[0].name, u"BIM"_s);
+
+    // The renamed skill's button stays and asks with the name it has now.
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(statikLoeschen);
+    EXPECT_EQ(teil<LoeschKnopf>(*skillZeilen(blatt)[0], "loeschen"), statikLoeschen.data());
+    statikLoeschen->click();
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, LoeschKnopf::nachricht(u"BIM"_s, u"Der Skill verschwindet bei allen Personen."_s));
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
     teil<LoeschKnopf>(*skillZeilen(blatt)[1], "loeschen")->click();

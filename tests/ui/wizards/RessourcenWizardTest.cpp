@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,45 @@ TEST_F(RessourcenWizardTest, InternalPersonJoinsTwoProjectsWithTasksOwnedByItsPa
         EXPECT_EQ(s.flowLaeufe[0].ausloeser, u"Mia Berg"_s);
     }
     EXPECT_EQ(beteiligtenIds.size(), 2);
+}
+
+TEST_F(RessourcenWizardTest, StoreChangesKeepTheBoxesOfOtherRecordsAndWhatIsTicked)
+{
+    RessourcenWizard w(*projects, *personen, idA);
+    zeigen(w);
+    weiter(w);
+    tippen(w, u"Name"_s, u"Mia"_s);
+    QCheckBox* statik = finde<QCheckBox>(w, u"Statik"_s);
+    QCheckBox* bim = finde<QCheckBox>(w, u"BIM"_s);
+    statik->click();
+    QComboBox* team = finde<QComboBox>(w, u"Team"_s);
+
+    // A skill renamed and another added elsewhere: every box stays, the ticked one ticked.
+    std::vector<Skill> skills = personen->skills();
+    skills[1].name = u"BIM 2"_s;
+    personen->setSkills(std::move(skills));
+    personen->addSkill(u"Akustik"_s);
+    personen->addTeam(u"Bau"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(finde<QCheckBox>(w, u"Statik"_s), statik);
+    EXPECT_TRUE(statik->isChecked());
+    EXPECT_EQ(finde<QCheckBox>(w, u"BIM 2"_s), bim);
+    EXPECT_FALSE(bim->isChecked());
+    EXPECT_TRUE(finde<QCheckBox>(w, u"Akustik"_s));
+    EXPECT_EQ(finde<QComboBox>(w, u"Team"_s), team);
+    EXPECT_EQ(team->count(), 3) << "none, Planung, Bau";
+
+    // The projects step: a renamed project keeps its ticked box.
+    weiter(w);
+    QCheckBox* hafen = finde<QCheckBox>(w, u"Hafen Nord"_s);
+    QCheckBox* bruecke = finde<QCheckBox>(w, u"Brücke Ost"_s);
+    Project a = *projects->project(idA);
+    a.name = u"Hafen Süd"_s;
+    projects->update(a);
+    QApplication::processEvents();
+    EXPECT_EQ(finde<QCheckBox>(w, u"Hafen Süd"_s), hafen);
+    EXPECT_TRUE(hafen->isChecked());
+    EXPECT_EQ(finde<QCheckBox>(w, u"Brücke Ost"_s), bruecke);
 }
 
 TEST_F(RessourcenWizardTest, ExternalNeedsAProjectAndStaysOutOfThePool)

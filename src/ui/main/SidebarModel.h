@@ -13,7 +13,7 @@ namespace kx {
 // by id. Subclasses decide where a record belongs and change the list one
 // row at a time through the protected operations, so a view keeps its
 // selection and scroll position when one record changes.
-class SidebarModell : public QAbstractItemModel {
+class SidebarModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum Rolle {
@@ -43,8 +43,8 @@ public:
         QStringList zeilen;
     };
 
-    explicit SidebarModell(QObject* parent = nullptr);
-    ~SidebarModell() override;
+    explicit SidebarModel(QObject* parent = nullptr);
+    ~SidebarModel() override;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -73,7 +73,9 @@ protected:
     // on a capsule; the others end in a plain count.
     virtual bool klappbareGruppen() const { return true; }
 
-    void setzeGruppen(std::vector<Gruppe> gruppen); // a reset
+    // The new list; rows and sections already listed are kept and moved
+    // into place, a first filling or doubled ids reset the list.
+    void setzeGruppen(std::vector<Gruppe> gruppen);
     int gruppenPosition(const QString& gruppenId) const;
     const Gruppe* gruppe(const QString& gruppenId) const;
     const Gruppe& gruppeAn(int position) const { return *m_gruppen[std::size_t(position)]; }
@@ -93,6 +95,8 @@ protected:
     void alleZeilenGeaendert();
 
 private:
+    void neuSetzen(std::vector<Gruppe> gruppen);
+    void zeileVerschieben(const QString& id, Gruppe* ziel, int position);
     Gruppe* gruppeMitId(const QString& gruppenId) const;
     int positionVon(const Gruppe* g) const;
 

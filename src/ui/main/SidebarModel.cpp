@@ -1,17 +1,19 @@
-#include "ui/main/SidebarModell.h"
+#include "ui/main/SidebarModel.h"
+
+#include <QSet>
 
 #include <algorithm>
 
 namespace kx {
 
-SidebarModell::SidebarModell(QObject* parent)
+SidebarModel::SidebarModel(QObject* parent)
     : QAbstractItemModel(parent)
 {
 }
 
-SidebarModell::~SidebarModell() = default;
+SidebarModel::~SidebarModel() = default;
 
-QModelIndex SidebarModell::index(int row, int column, const QModelIndex& parent) const
+QModelIndex SidebarModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (column != 0 || row < 0)
         return {};
@@ -23,7 +25,7 @@ QModelIndex SidebarModell::index(int row, int column, const QModelIndex& parent)
     return row < g->zeilen.size() ? createIndex(row, 0, g) : QModelIndex();
 }
 
-QModelIndex SidebarModell::parent(const QModelIndex& child) const
+QModelIndex SidebarModel::parent(const QModelIndex& child) const
 {
     if (!child.isValid() || child.internalPointer() == nullptr)
         return {};
@@ -31,7 +33,7 @@ QModelIndex SidebarModell::parent(const QModelIndex& child) const
     return createIndex(positionVon(g), 0, nullptr);
 }
 
-int SidebarModell::rowCount(const QModelIndex& parent) const
+int SidebarModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid())
         return int(m_gruppen.size());
@@ -40,12 +42,12 @@ int SidebarModell::rowCount(const QModelIndex& parent) const
     return int(m_gruppen[std::size_t(parent.row())]->zeilen.size());
 }
 
-int SidebarModell::columnCount(const QModelIndex&) const
+int SidebarModel::columnCount(const QModelIndex&) const
 {
     return 1;
 }
 
-QVariant SidebarModell::data(const QModelIndex& index, int role) const
+QVariant SidebarModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
@@ -70,14 +72,14 @@ QVariant SidebarModell::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant SidebarModell::gruppenDaten(const Gruppe& gruppe, int role) const
+QVariant SidebarModel::gruppenDaten(const Gruppe& gruppe, int role) const
 {
     if (role == Qt::DisplayRole)
         return gruppe.name;
     return {};
 }
 
-Qt::ItemFlags SidebarModell::flags(const QModelIndex& index) const
+Qt::ItemFlags SidebarModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
@@ -86,7 +88,7 @@ Qt::ItemFlags SidebarModell::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-QModelIndex SidebarModell::indexFuer(const QString& id) const
+QModelIndex SidebarModel::indexFuer(const QString& id) const
 {
     Gruppe* g = m_zeileIn.value(id);
     if (!g)
@@ -94,23 +96,23 @@ QModelIndex SidebarModell::indexFuer(const QString& id) const
     return createIndex(int(g->zeilen.indexOf(id)), 0, g);
 }
 
-QModelIndex SidebarModell::gruppenIndex(const QString& gruppenId) const
+QModelIndex SidebarModel::gruppenIndex(const QString& gruppenId) const
 {
     const int pos = gruppenPosition(gruppenId);
     return pos < 0 ? QModelIndex() : createIndex(pos, 0, nullptr);
 }
 
-bool SidebarModell::istGruppe(const QModelIndex& index) const
+bool SidebarModel::istGruppe(const QModelIndex& index) const
 {
     return index.isValid() && index.internalPointer() == nullptr;
 }
 
-QString SidebarModell::idVon(const QModelIndex& index) const
+QString SidebarModel::idVon(const QModelIndex& index) const
 {
     return index.data(IdRolle).toString();
 }
 
-std::vector<SidebarModell::Gruppe> SidebarModell::gruppen() const
+std::vector<SidebarModel::Gruppe> SidebarModel::gruppen() const
 {
     std::vector<Gruppe> out;
     for (const auto& g : m_gruppen)
@@ -118,7 +120,73 @@ std::vector<SidebarModell::Gruppe> SidebarModell::gruppen() const
     return out;
 }
 
-void SidebarModell::setzeGruppen(std::vector<Gruppe> gruppen)
+namespace {
+
+// Every section and every row once: only then can rows be kept by id.
+bool eindeutig(const std::vector<SidebarModel::Gruppe>& gruppen)
+{
+    QSet<QString> gruppenIds;
+    QSet<QString> zeilen;
+    for (const auto& g : gruppen) {
+        if (gruppenIds.contains(g.id))
+            return false;
+        gruppenIds.insert(g.id);
+        for (const QString& id : g.zeilen) {
+            if (zeilen.contains(id))
+                return false;
+            zeilen.insert(id);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void SidebarModel::setzeGruppen(std::vector<Gruppe> gruppen)
+{
+    if (m_gruppen.empty() || !eindeutig(gruppen)) {
+        neuSetzen(std::move(gruppen));
+        return;
+    }
+    // Rows and sections are kept by id and moved into place, so that a view
+    // keeps its selection, its open sections and its scroll position.
+    QSet<QString> bleiben;
+    for (const Gruppe& g : gruppen)
+        for (const QString& id : g.zeilen)
+            bleiben.insert(id);
+    for (const auto& g : m_gruppen)
+        for (const QString& id : QStringList(g->zeilen))
+            if (!bleiben.contains(id))
+                zeileEntfernen(id);
+    for (std::size_t i = 0; i < gruppen.size(); ++i) {
+        const int soll = int(i);
+        const int pos = gruppenPosition(gruppen[i].id);
+        if (pos < 0) {
+            gruppeEinfuegen(soll, gruppen[i].id, gruppen[i].name);
+            continue;
+        }
+        gruppeVerschieben(pos, soll);
+        gruppeUmbenennen(soll, gruppen[i].name);
+    }
+    for (std::size_t i = 0; i < gruppen.size(); ++i) {
+        Gruppe* ziel = m_gruppen[i].get();
+        for (qsizetype j = 0; j < gruppen[i].zeilen.size(); ++j) {
+            const QString& id = gruppen[i].zeilen[j];
+            if (j < ziel->zeilen.size() && ziel->zeilen[j] == id)
+                continue;
+            if (m_zeileIn.contains(id))
+                zeileVerschieben(id, ziel, int(j));
+            else
+                zeileEinfuegen(ziel->id, int(j), id);
+        }
+    }
+    // What stands behind the new sections has given all its rows away.
+    while (m_gruppen.size() > gruppen.size())
+        gruppeEntfernen(int(m_gruppen.size()) - 1);
+    alleZeilenGeaendert();
+}
+
+void SidebarModel::neuSetzen(std::vector<Gruppe> gruppen)
 {
     beginResetModel();
     m_gruppen.clear();
@@ -132,7 +200,26 @@ void SidebarModell::setzeGruppen(std::vector<Gruppe> gruppen)
     endResetModel();
 }
 
-int SidebarModell::gruppenPosition(const QString& gruppenId) const
+void SidebarModel::zeileVerschieben(const QString& id, Gruppe* ziel, int position)
+{
+    Gruppe* von = m_zeileIn.value(id);
+    const int vonPos = positionVon(von);
+    const int zielPos = positionVon(ziel);
+    const int row = int(von->zeilen.indexOf(id));
+    // Qt counts the destination before the move takes the row out.
+    const int nach = von == ziel && position > row ? position + 1 : position;
+    if (!beginMoveRows(createIndex(vonPos, 0, nullptr), row, row, createIndex(zielPos, 0, nullptr), nach))
+        return;
+    von->zeilen.removeAt(row);
+    ziel->zeilen.insert(position, id);
+    m_zeileIn.insert(id, ziel);
+    endMoveRows();
+    gruppeGeaendert(vonPos);
+    if (zielPos != vonPos)
+        gruppeGeaendert(zielPos);
+}
+
+int SidebarModel::gruppenPosition(const QString& gruppenId) const
 {
     for (std::size_t i = 0; i < m_gruppen.size(); ++i)
         if (m_gruppen[i]->id == gruppenId)
@@ -140,23 +227,23 @@ int SidebarModell::gruppenPosition(const QString& gruppenId) const
     return -1;
 }
 
-const SidebarModell::Gruppe* SidebarModell::gruppe(const QString& gruppenId) const
+const SidebarModel::Gruppe* SidebarModel::gruppe(const QString& gruppenId) const
 {
     return gruppeMitId(gruppenId);
 }
 
-SidebarModell::Gruppe* SidebarModell::gruppeMitId(const QString& gruppenId) const
+SidebarModel::Gruppe* SidebarModel::gruppeMitId(const QString& gruppenId) const
 {
     const int pos = gruppenPosition(gruppenId);
     return pos < 0 ? nullptr : m_gruppen[std::size_t(pos)].get();
 }
 
-const SidebarModell::Gruppe* SidebarModell::gruppeVon(const QString& id) const
+const SidebarModel::Gruppe* SidebarModel::gruppeVon(const QString& id) const
 {
     return m_zeileIn.value(id);
 }
 
-int SidebarModell::positionVon(const Gruppe* g) const
+int SidebarModel::positionVon(const Gruppe* g) const
 {
     for (std::size_t i = 0; i < m_gruppen.size(); ++i)
         if (m_gruppen[i].get() == g)
@@ -164,14 +251,14 @@ int SidebarModell::positionVon(const Gruppe* g) const
     return -1;
 }
 
-void SidebarModell::gruppeEinfuegen(int position, const QString& id, const QString& name)
+void SidebarModel::gruppeEinfuegen(int position, const QString& id, const QString& name)
 {
     beginInsertRows({}, position, position);
     m_gruppen.insert(m_gruppen.begin() + position, std::make_unique<Gruppe>(Gruppe{id, name, {}}));
     endInsertRows();
 }
 
-void SidebarModell::gruppeEntfernen(int position)
+void SidebarModel::gruppeEntfernen(int position)
 {
     beginRemoveRows({}, position, position);
     for (const QString& id : m_gruppen[std::size_t(position)]->zeilen)
@@ -180,7 +267,7 @@ void SidebarModell::gruppeEntfernen(int position)
     endRemoveRows();
 }
 
-void SidebarModell::gruppeVerschieben(int von, int nach)
+void SidebarModel::gruppeVerschieben(int von, int nach)
 {
     if (von == nach)
         return;
@@ -192,7 +279,7 @@ void SidebarModell::gruppeVerschieben(int von, int nach)
     endMoveRows();
 }
 
-void SidebarModell::gruppeUmbenennen(int position, const QString& name)
+void SidebarModel::gruppeUmbenennen(int position, const QString& name)
 {
     if (m_gruppen[std::size_t(position)]->name == name)
         return;
@@ -200,13 +287,13 @@ void SidebarModell::gruppeUmbenennen(int position, const QString& name)
     gruppeGeaendert(position);
 }
 
-void SidebarModell::gruppeGeaendert(int position)
+void SidebarModel::gruppeGeaendert(int position)
 {
     const QModelIndex i = createIndex(position, 0, nullptr);
     Q_EMIT dataChanged(i, i);
 }
 
-void SidebarModell::zeileEinfuegen(const QString& gruppenId, int position, const QString& id)
+void SidebarModel::zeileEinfuegen(const QString& gruppenId, int position, const QString& id)
 {
     Gruppe* g = gruppeMitId(gruppenId);
     const int gp = positionVon(g);
@@ -217,7 +304,7 @@ void SidebarModell::zeileEinfuegen(const QString& gruppenId, int position, const
     gruppeGeaendert(gp); // its count
 }
 
-void SidebarModell::zeileEntfernen(const QString& id)
+void SidebarModel::zeileEntfernen(const QString& id)
 {
     Gruppe* g = m_zeileIn.value(id);
     if (!g)
@@ -231,14 +318,14 @@ void SidebarModell::zeileEntfernen(const QString& id)
     gruppeGeaendert(gp);
 }
 
-void SidebarModell::zeileGeaendert(const QString& id)
+void SidebarModel::zeileGeaendert(const QString& id)
 {
     const QModelIndex i = indexFuer(id);
     if (i.isValid())
         Q_EMIT dataChanged(i, i);
 }
 
-void SidebarModell::alleZeilenGeaendert()
+void SidebarModel::alleZeilenGeaendert()
 {
     for (std::size_t gp = 0; gp < m_gruppen.size(); ++gp) {
         const int n = int(m_gruppen[gp]->zeilen.size());
