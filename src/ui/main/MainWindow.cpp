@@ -60,16 +60,18 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
     setWindowTitle(tr("Kontorix"));
     setMinimumSize(760, 520);
     // A small screen gets the window inside its free area, room left for the frame.
-    const QSize frei = screen()->availableGeometry().size() * 0.92;
-    resize(QSize(1180, 760).boundedTo(frei));
+    resize(QSize(1180, 760).boundedTo(screen()->availableGeometry().size() - QSize(16, 48)));
 
+    m_splitter->setObjectName(QStringLiteral("hauptTeiler"));
     m_splitter->addWidget(baueSeitenleiste());
     m_splitter->addWidget(baueDetail());
     m_splitter->setCollapsible(0, false);
     m_splitter->setCollapsible(1, false);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({sidebarInitialWidth, 840});
+    // On a small screen the sidebar gives way first: the project column with
+    // its panel beside it needs the width more.
+    m_splitter->setSizes({std::min(sidebarInitialWidth, width() * 3 / 10), 840});
     // The banners take their own room above both columns, so no control lies under them.
     m_banner = new BannerStapel(speicherStand(), m_u.sync, m_u.defaults);
     connect(m_banner, &BannerStapel::konflikteOeffnen, this,
