@@ -27,6 +27,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -48,6 +49,31 @@ constexpr double spalteMin = 260;
 constexpr double panelMin = 220;
 
 // Counts the layout requests delivered while it lives.
+// The feed toggle floats over the column, so it sits on a disc of the window's
+// colour that keeps the symbol readable over whatever scrolls beneath.
+class FeedKnopf : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor rand = hasFocus() ? Kit::colour(Kit::Role::accent, palette()) : Kit::colour(Kit::Role::quaternary, palette());
+        p.setPen(QPen(rand, 1));
+        QColor fuellung = palette().color(QPalette::Window);
+        if (underMouse() || isDown())
+            fuellung = isDown() ? fuellung.darker(115) : fuellung.darker(106);
+        p.setBrush(Kit::withAlpha(fuellung, 0.92));
+        const qreal seite = std::min(width(), height()) - 1;
+        p.drawEllipse(QRectF((width() - seite) / 2, (height() - seite) / 2, seite, seite));
+        const QPixmap symbol = icon().pixmap(iconSize(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QSizeF groesse = QSizeF(symbol.size()) / symbol.devicePixelRatio();
+        p.drawPixmap(QPointF((width() - groesse.width()) / 2, (height() - groesse.height()) / 2), symbol);
+    }
+};
+
 class LayoutAnfragen : public QObject {
 public:
     LayoutAnfragen() { qApp->installEventFilter(this); }
@@ -72,7 +98,7 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
     , m_dokumente(new DokumentEingang(m_u.projects, m_project.id, this))
 {
     setAccessibleName(tr("Projekt"));
-    m_toggle = new QToolButton(this);
+    m_toggle = new FeedKnopf(this);
     m_toggle->setObjectName(QStringLiteral("feedToggle"));
     m_toggle->setIcon(symbolIcon(QStringLiteral("sparkles")));
     m_toggle->setAutoRaise(true);

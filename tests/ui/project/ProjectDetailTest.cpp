@@ -32,6 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -654,6 +655,22 @@ TEST_F(ProjectDetailTest, FeedToggleSurvivesARestart)
     EXPECT_FALSE(wieder.kiFeedOffen());
     EXPECT_FALSE(teil<KIFeedPanel>(wieder, u"kiFeed"_s)->isVisible());
     EXPECT_FALSE(teil<ZiehTrenner>(wieder, u"feedTrenner"_s)->isVisible());
+}
+
+// The toggle floats over the scrolling column: it is drawn on a disc of its
+// own, so the symbol stays readable over the cards that pass beneath.
+TEST_F(ProjectDetailTest, TheFeedToggleSitsOnADiscOfItsOwn)
+{
+    ProjectDetail& s = oeffnen(projects->create(u"Neubau"_s));
+    s.show();
+    auto* knopf = teil<QToolButton>(s, u"feedToggle"_s);
+    QImage bild(knopf->size(), QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::transparent);
+    knopf->render(&bild, {}, {}, QWidget::RenderFlags());
+    // Just inside the disc's top and left edges, away from the symbol.
+    const int mitte = knopf->width() / 2;
+    for (const QPoint punkt : {QPoint(mitte, 3), QPoint(3, knopf->height() / 2)})
+        EXPECT_GT(qAlpha(bild.pixel(punkt)), 200) << punkt.x() << ',' << punkt.y();
 }
 
 TEST_F(ProjectDetailTest, SheetsOpenFromTheirPlacesOverTheScreen)
