@@ -108,7 +108,7 @@ template<class T, class = void> struct JsonCodec {
 
 template<> struct JsonCodec<QString> {
     static std::optional<QString> read(const JsonValue& v) { return v.toString(); }
-    static void write(JsonWriter& w, const QString& s) { w.sharedString(s); }
+    static void write(JsonWriter& w, const QString& s) { w.string(QStringView(s)); }
 };
 
 template<> struct JsonCodec<bool> {

@@ -1,6 +1,5 @@
 #include "base/JsonWriter.h"
 
-#include "base/JsonTextCache.h"
 
 #include <algorithm>
 #include <charconv>
@@ -268,26 +267,6 @@ void JsonWriter::string(std::string_view utf8)
     commit(out);
 }
 
-void JsonWriter::sharedString(const QString& s)
-{
-    if (!m_longTextPieces || s.size() < longText) {
-        string(QStringView(s));
-        return;
-    }
-    beforeValue();
-    QByteArray text = JsonTextCache::shared().text(s, [](QStringView v) {
-        JsonWriter w;
-        w.string(v);
-        QByteArray bytes = w.takeBytes();
-        bytes.squeeze();
-        return bytes;
-    });
-    if (m_size > 0)
-        m_pieces.push_back(takeBuffer());
-    m_pieces.push_back(std::move(text));
-    grow(256);
-}
-
 void JsonWriter::raw(std::string_view json)
 {
     beforeValue();
@@ -302,7 +281,7 @@ void JsonWriter::fail(const QString& reason)
     }
 }
 
-QByteArray JsonWriter::takeBuffer()
+QByteArray JsonWriter::takeBytes()
 {
     m_buffer.truncate(m_size);
     // The buffer grew by doubling; a text kept for later saves keeps no
@@ -313,29 +292,6 @@ QByteArray JsonWriter::takeBuffer()
     m_data = nullptr;
     m_size = m_capacity = 0;
     return bytes;
-}
-
-QByteArray JsonWriter::takeBytes()
-{
-    if (m_pieces.empty())
-        return takeBuffer();
-    QByteArray all;
-    qsizetype size = m_size;
-    for (const QByteArray& piece : m_pieces)
-        size += piece.size();
-    all.reserve(size);
-    for (const QByteArray& piece : std::exchange(m_pieces, {}))
-        all += piece;
-    all += takeBuffer();
-    return all;
-}
-
-JsonPieces JsonWriter::takePieces()
-{
-    JsonPieces pieces = std::exchange(m_pieces, {});
-    if (m_size > 0 || pieces.empty())
-        pieces.push_back(takeBuffer());
-    return pieces;
 }
 
 } // namespace kx

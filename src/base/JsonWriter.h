@@ -41,9 +41,6 @@ public:
     void number(double d); // shortest text that reads back to the same double
     void string(QStringView s);
     void string(std::string_view utf8);
-    // A QString value. With long texts as pieces, a long one is taken from
-    // the shared JsonTextCache and becomes a piece of its own, not copied.
-    void sharedString(const QString& s);
     // Inserts already valid JSON text (used for values that are passed through).
     void raw(std::string_view json);
 
@@ -51,15 +48,10 @@ public:
     const QString& failure() const { return m_failure; }
     void fail(const QString& reason);
 
-    // Long strings go out as shared pieces (see sharedString); read the
-    // document with takePieces() or takeBytes() then.
-    void setLongTextsAsPieces(bool on) { m_longTextPieces = on; }
-    static constexpr qsizetype longText = 64 * 1024;
-
-    // The text written since the last piece was taken out (all of it without pieces).
+    // The text written so far.
     QByteArrayView text() const { return QByteArrayView(m_buffer.constData(), m_size); }
+    // Takes the text out, holding no spare room; the writer is empty after it.
     QByteArray takeBytes();
-    JsonPieces takePieces();
 
 private:
     void beforeValue();
@@ -76,7 +68,6 @@ private:
     void grow(qsizetype n);
     void append(std::string_view text);
     void put(char c) { *reserve(1) = c, ++m_size; }
-    QByteArray takeBuffer();
 
     // Written bytes are m_data[0, m_size); the buffer's size is the capacity.
     QByteArray m_buffer;
@@ -87,8 +78,6 @@ private:
     bool m_failed = false;
     QString m_failure;
     bool m_pretty = false;
-    bool m_longTextPieces = false;
-    JsonPieces m_pieces; // taken out before the buffer
     bool m_afterKey = false; // pretty layout: the next value stays on the key's line
     int m_depth = 0;
 };

@@ -95,10 +95,9 @@ TEST(JsonWriterTest, TakenTextKeepsNoSpareRoom)
     for (int i = 0; i < 2000; ++i)
         w.string(QStringLiteral("Zeile %1 mit etwas Text").arg(i));
     w.endArray();
-    const JsonPieces pieces = w.takePieces();
-    ASSERT_EQ(pieces.size(), 1u);
-    EXPECT_GT(pieces[0].size(), 50000);
-    EXPECT_EQ(pieces[0].capacity(), pieces[0].size());
+    const QByteArray text = w.takeBytes();
+    EXPECT_GT(text.size(), 50000);
+    EXPECT_EQ(text.capacity(), text.size());
 }
 
 TEST(JsonWriterTest, PrettySortedLayoutIndentsAndSortsEveryObject)

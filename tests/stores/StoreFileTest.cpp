@@ -381,7 +381,7 @@ Liste vielerlei(int n)
     for (int i = 0; i < n; ++i) {
         QString text = QStringLiteral("Zeile %1 \"zitiert\"\tÄrger\n€ 😀").arg(i);
         if (i % 50 == 7)
-            text += QString(JsonWriter::longText + i, u'x');
+            text += QString(64 * 1024 + i, u'x'); // a long text, past any buffer step
         zeilen.push_back({QString::number(i), text, i / 3.0});
     }
     return Liste(std::move(zeilen));
