@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QMenuBar>
-#include <QSplitter>
 #include <QTest>
 #include <QTranslator>
 
@@ -182,12 +181,6 @@ TEST_F(ShellTest, TheWindowOpensInsideTheScreensFreeArea)
     EXPECT_LE(window.width(), frei.width());
     EXPECT_LE(window.height(), frei.height());
     EXPECT_GE(window.width(), window.minimumWidth());
-    // The sidebar gives way to the detail column on a small screen.
-    auto* teiler = window.findChild<QSplitter*>(QStringLiteral("hauptTeiler"));
-    ASSERT_TRUE(teiler);
-    const QWidget* leiste = teiler->widget(0);
-    const int boden = std::max(leiste->minimumWidth(), leiste->minimumSizeHint().width());
-    EXPECT_LE(teiler->sizes().front(), std::max(window.width() * 3 / 10, boden)) << "sidebar " << teiler->sizes().front();
 }
 
 TEST_F(ShellTest, PaletteHandsAProjectToTheMainWindow)

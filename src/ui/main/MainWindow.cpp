@@ -69,9 +69,7 @@ MainWindow::MainWindow(MainWindowUmgebung umgebung, QWidget* parent)
     m_splitter->setCollapsible(1, false);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    // On a small screen the sidebar gives way first: the project column with
-    // its panel beside it needs the width more.
-    m_splitter->setSizes({std::min(sidebarInitialWidth, width() * 3 / 10), 840});
+    m_splitter->setSizes({sidebarInitialWidth, 840});
     // The banners take their own room above both columns, so no control lies under them.
     m_banner = new BannerStapel(speicherStand(), m_u.sync, m_u.defaults);
     connect(m_banner, &BannerStapel::konflikteOeffnen, this,
