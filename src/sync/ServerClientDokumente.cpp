@@ -35,7 +35,9 @@ ServerClient::ProjektStand ServerClient::projektStand(const QByteArray& body)
 
 QCoro::Task<ServerClient::DokumentStand> ServerClient::dokumentLesen(Pfad pfad) const
 {
-    co_return co_await gelesen<DokumentStand>(std::move(pfad), [](const DokumentStand& stand) { return stand; });
+    // Named, not a temporary inside the awaited call.
+    auto wieGelesen = [](const DokumentStand& stand) { return stand; };
+    co_return co_await gelesen<DokumentStand>(std::move(pfad), std::move(wieGelesen));
 }
 
 QCoro::Task<qint64> ServerClient::dokumentSchreiben(Pfad pfad, Text text, qint64 version) const
@@ -108,7 +110,8 @@ QCoro::Task<std::vector<ServerClient::ProjektInfo>> ServerClient::projekteListe(
 
 QCoro::Task<ServerClient::ProjektStand> ServerClient::projektLesen(QString id) const
 {
-    co_return co_await projektLesen(std::move(id), [](const ProjektStand& stand) { return stand; });
+    auto wieGelesen = [](const ProjektStand& stand) { return stand; };
+    co_return co_await projektLesen(std::move(id), std::move(wieGelesen));
 }
 
 QCoro::Task<qint64> ServerClient::projektAnlegen(QString id, QByteArray json) const

@@ -115,9 +115,9 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::projektAbgleichen(ServerClient::Proje
 // The server's current project, read and decoded on the pool in one job.
 QCoro::Task<Project> SyncLauf::projektVomServer(QString id)
 {
-    co_return co_await m_client.projektLesen(id, [id](const ServerClient::ProjektStand& stand) {
-        return SyncDokumente::projektVomServer(stand, id);
-    });
+    // Named, not a temporary inside the awaited call.
+    auto dekodieren = [id](const ServerClient::ProjektStand& stand) { return SyncDokumente::projektVomServer(stand, id); };
+    co_return co_await m_client.projektLesen(id, std::move(dekodieren));
 }
 
 // The role comes from the list the write followed (a new project's creator is its admin).

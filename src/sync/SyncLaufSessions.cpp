@@ -76,9 +76,11 @@ QCoro::Task<SyncLauf::Anwendung> SyncLauf::sessionAbgleichen(ServerClient::Sessi
 // The server's current session, read and decoded on the pool in one job.
 QCoro::Task<Session> SyncLauf::sessionVomServer(QString id)
 {
-    co_return co_await m_client.sessionLesen(id, [id](const ServerClient::DokumentStand& stand) {
+    // Named, not a temporary inside the awaited call.
+    auto dekodieren = [id](const ServerClient::DokumentStand& stand) {
         return SyncDokumente::sessionVomServer(stand.json, stand.version, id);
-    });
+    };
+    co_return co_await m_client.sessionLesen(id, std::move(dekodieren));
 }
 
 void SyncLauf::sessionHochgeladen(const RecordList<Session>::Ptr& gesendet, Session kopie)
