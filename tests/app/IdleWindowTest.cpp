@@ -1,3 +1,4 @@
+#include "app/HilfeView.h"
 #include "base/Clock.h"
 #include "support/AppFixture.h"
 #include "support/SidebarFixtures.h"
@@ -117,7 +118,11 @@ TEST_F(IdleWindowTest, MeetingPersonAndEveryProjectTabPaintNothingWhileIdle)
 
 TEST_F(IdleWindowTest, EveryPlanningAreaPaintsNothingWhileIdle)
 {
-    MainWindow& w = fenster();
+    // The help area shows the program's help page, as the app gives it.
+    MainWindowUmgebung u = umgebung();
+    u.hilfeSeite = [this] { return new HilfeView(*sync); };
+    window = std::make_unique<MainWindow>(u);
+    MainWindow& w = *window;
     w.resize(1600, 1000);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
