@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@ using test::warteBis;
 
 class RecordBarTest : public test::MitPulse {};
 
-// The bar sits in the sidebar of a 1024 px window; every state shows its whole title and buttons.
+// The bar sits in the sidebar of a 1024 px window; every state shows its whole title and buttons,
+// also with the sidebar dragged as narrow as it goes.
 TEST_F(RecordBarTest, TitleAndButtonsFitWhileRecordingMutedAndPaused)
 {
     KontorixApp app(UserDefaults::shared());
@@ -32,10 +34,17 @@ TEST_F(RecordBarTest, TitleAndButtonsFitWhileRecordingMutedAndPaused)
     RecordingController& controller = app.controller();
     const auto ganz = [&](const QString& titel) {
         EXPECT_TRUE(warteBis([&] { return bar->titel()->text() == titel; }, 2000));
-        QCoreApplication::sendPostedEvents(); // the bar's layout follows the new title
-        EXPECT_EQ(test::abgeschnitten(*bar->titel()), QString());
-        for (const QPushButton* knopf : {bar->stummKnopf(), bar->pauseKnopf()})
-            EXPECT_EQ(test::abgeschnitten(*knopf), QString()) << titel.toStdString();
+        auto* teiler = window.findChild<QSplitter*>(QStringLiteral("hauptTeiler"));
+        ASSERT_NE(teiler, nullptr);
+        for (const int seitenleiste : {340, 0}) {
+            // Dragged to 0, the splitter stops the sidebar at its floor.
+            teiler->setSizes({seitenleiste, 1024 - seitenleiste});
+            QCoreApplication::sendPostedEvents(); // the bar's layout follows the new title and width
+            const std::string fall = titel.toStdString() + " bei " + std::to_string(teiler->sizes().value(0)) + " px";
+            EXPECT_EQ(test::abgeschnitten(*bar->titel()).toStdString(), "") << fall;
+            for (const QPushButton* knopf : {bar->stummKnopf(), bar->pauseKnopf()})
+                EXPECT_EQ(test::abgeschnitten(*knopf).toStdString(), "") << fall;
+        }
     };
 
     bar->knopf()->click();

@@ -110,10 +110,13 @@ MainWindow::~MainWindow() = default;
 QWidget* MainWindow::baueSeitenleiste()
 {
     auto* sidebar = new QWidget;
-    sidebar->setMinimumWidth(sidebarMinimumWidth);
     auto* col = new QVBoxLayout(sidebar);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
+    // A floor in the layout rather than a fixed minimum: where a page needs
+    // more (the record bar with its buttons while recording), the sidebar
+    // stops there instead of cutting them.
+    col->addSpacerItem(new QSpacerItem(sidebarMinimumWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     col->addWidget(m_switcher);
     for (AreaController* b : m_bereiche)
         m_seitenleisten->addWidget(b->seitenleiste());

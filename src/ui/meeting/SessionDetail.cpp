@@ -473,7 +473,8 @@ void SessionDetail::notizenGeaendert()
 
 QCoro::Task<> SessionDetail::hinweiseLesen(QPointer<SessionDetail> seite, QString ordner)
 {
-    const QStringList hinweise = co_await QtConcurrent::run([ordner] { return AufnahmeHinweise::lesen(ordner); });
+    auto lesen = [ordner] { return AufnahmeHinweise::lesen(ordner); };
+    const QStringList hinweise = co_await QtConcurrent::run(lesen);
     if (seite)
         seite->zeigeHinweise(hinweise);
 }
