@@ -75,8 +75,8 @@ ProjektKopf::ProjektKopf(ProjectDetail& screen, QWidget* parent)
     auto* reihe = new QHBoxLayout;
     reihe->setSpacing(Kit::space::medium);
     reihe->addWidget(m_kuerzel);
-    reihe->addWidget(m_zeile);
-    reihe->addStretch(1);
+    // The line takes the free room, so it wraps only where the header is narrow.
+    reihe->addWidget(m_zeile, 1);
     reihe->addWidget(m_verlauf);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins({});

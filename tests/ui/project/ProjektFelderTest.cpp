@@ -174,6 +174,12 @@ TEST_F(ProjektFelderTest, MeetingLineCountsMeetingsAndSaysSinceWhen)
     EXPECT_EQ(teil<QLabel>(s, u"projektZeile"_s)->text(), u"Projekt · 0 Meeting(s) · seit 20.\u00A0Januar, 14:30"_s);
     meeting(u"m1"_s, alt.id, QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
     EXPECT_EQ(teil<QLabel>(s, u"projektZeile"_s)->text(), u"Projekt · 1 Meeting(s) · seit 20.\u00A0Januar, 14:30"_s);
+
+    // A wide header keeps the line on one line instead of wrapping it beside the code.
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    const QLabel* zeile = teil<QLabel>(s, u"projektZeile"_s);
+    EXPECT_EQ(zeile->heightForWidth(zeile->width()), zeile->heightForWidth(100000)) << zeile->width() << " px breit";
 }
 
 TEST_F(ProjektFelderTest, ShortCodeIsNormalisedAsTypedAndWrittenOncePerKeystroke)
