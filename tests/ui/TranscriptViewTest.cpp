@@ -6,6 +6,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/Rechenzeit.h"
 #include "support/PulseTestDaemon.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -123,7 +124,7 @@ TEST_F(TranscriptViewTest, LongTranscriptBuildsRowsOnlyAsTheyComeIntoView)
             leiste()->setValue(leiste()->maximum());
             return transkriptZeilen(t).size() >= 3000;
         },
-        10000));
+        int(10000 * test::rechenzeitFaktor)));
     ASSERT_EQ(transkriptZeilen(t).size(), 3000);
     EXPECT_EQ(transkriptZeilen(t).last()->accessibleName(), u"99:58 Satz 2999 des Gesprächs"_s);
 

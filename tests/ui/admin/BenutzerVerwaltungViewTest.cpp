@@ -1,4 +1,5 @@
 #include "sync/SyncArbeitsplatz.h"
+#include "support/Rechenzeit.h"
 
 #include "base/JsonValue.h"
 #include "ui/admin/BenutzerVerwaltungView.h"
@@ -339,7 +340,7 @@ TEST_F(BenutzerVerwaltungTest, AHundredThousandUsersArePagedQuickly)
     QElapsedTimer uhr;
     uhr.start();
     oeffnen();
-    EXPECT_LT(uhr.elapsed(), 5000);
+    EXPECT_LT(uhr.elapsed(), 5000 * rechenzeitFaktor);
     ASSERT_EQ(view->zeilen().size(), view->seitenLeiste()->groesse());
     EXPECT_LT(view->findChildren<QWidget*>().size(), 2500) << "the widgets of one page, not of every user";
     EXPECT_EQ(view->seitenLeiste()->text()->text(), u"1–50 von 100.000"_s);

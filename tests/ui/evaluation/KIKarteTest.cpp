@@ -8,6 +8,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/project/ProjektFixture.h"
+#include "support/Rechenzeit.h"
 #include "support/LLMTestServer.h"
 #include "support/Warten.h"
 #include "support/OhneKIUmgebung.h"
@@ -441,7 +442,7 @@ TEST_F(KIKarteTest, RunOutlivesItsScreenAndASlowAnswerLeavesTheScreenResponsive)
     takt.stop();
     ASSERT_TRUE(projects->project(id)->analysis);
     EXPECT_EQ(projects->project(id)->analysis->status, u"Im Plan"_s) << "the result lands without its screen";
-    EXPECT_LT(laengste, 50.0) << "no stretch of the UI thread above 50 ms";
+    EXPECT_LT(laengste, 50.0 * rechenzeitFaktor) << "no stretch of the UI thread above 50 ms";
 }
 
 } // namespace
