@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QTest>
+#include <QThreadPool>
 #include <QWidget>
 
 namespace kx::test {
@@ -23,7 +24,9 @@ public:
     int anzahl() const { return m_anzahl; }
 
     // Lets the window finish what a change started (deferred builds, late
-    // layouts): returns once no paint came for `ruhe` ms, or after `hoechstens`.
+    // layouts, files read on the pool): returns once no paint came for `ruhe`
+    // ms and no pool job is left whose result would still be shown, or after
+    // `hoechstens`.
     void ruhigWerden(int ruhe = 250, int hoechstens = 3000)
     {
         QElapsedTimer gesamt;
@@ -31,7 +34,7 @@ public:
         while (gesamt.elapsed() < hoechstens) {
             const int vorher = m_anzahl;
             QTest::qWait(ruhe);
-            if (m_anzahl == vorher)
+            if (m_anzahl == vorher && QThreadPool::globalInstance()->activeThreadCount() == 0)
                 return;
         }
     }
