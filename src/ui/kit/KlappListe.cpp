@@ -59,14 +59,9 @@ void KlappListe::setZeilen(const QStringList& zeilen)
     zeigen();
 }
 
-QPushButton* KlappListe::klappKnopf() const
-{
-    return qsizetype(m_schluessel.size()) > sichtbar ? m_knopf : nullptr;
-}
-
 void KlappListe::setOffen(bool offen)
 {
-    if (!klappKnopf() || offen == m_offen)
+    if (qsizetype(m_schluessel.size()) <= sichtbar || offen == m_offen)
         return;
     m_offen = offen;
     zeigen();

@@ -12,7 +12,7 @@ class ZeilenListe;
 
 // A bulleted list of sentences that shows only its first few and folds the
 // rest behind "… und N weitere": dozens of lines must not push the screen's
-// own content out of sight. The hidden lines are built on first unfolding.
+// own content out of sight. The hidden lines are built only while unfolded.
 // Each sentence keeps its line across setZeilen(); a repeated one has a line
 // of its own.
 class KlappListe : public QWidget {
@@ -24,8 +24,6 @@ public:
     KlappListe(const QStringList& zeilen, const QString& zeilenName, QWidget* parent = nullptr);
 
     void setZeilen(const QStringList& zeilen);
-    // None while every line fits under the cap.
-    QPushButton* klappKnopf() const;
     bool offen() const { return m_offen; }
     void setOffen(bool offen);
 

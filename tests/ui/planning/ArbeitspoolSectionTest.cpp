@@ -212,11 +212,11 @@ TEST_F(ArbeitspoolSectionTest, ManyCriticalGatesFoldBehindAFewSentences)
     const int alle = int(Arbeitspool::eskalationen(gespeichert(p.id), personen->personen(), personen->skills(), Date::now()).size());
     ASSERT_GE(alle, 34);
     EXPECT_EQ(sichtbar(), KlappListe::sichtbar);
-    ASSERT_TRUE(liste->klappKnopf());
-    EXPECT_EQ(liste->klappKnopf()->text(), u"… und %1 weitere"_s.arg(alle - KlappListe::sichtbar));
-    liste->klappKnopf()->click();
+    ASSERT_TRUE(kind<QPushButton>(*liste, "klappKnopf"));
+    EXPECT_EQ(kind<QPushButton>(*liste, "klappKnopf")->text(), u"… und %1 weitere"_s.arg(alle - KlappListe::sichtbar));
+    kind<QPushButton>(*liste, "klappKnopf")->click();
     EXPECT_EQ(sichtbar(), alle);
-    EXPECT_EQ(liste->klappKnopf()->text(), u"Weniger anzeigen"_s);
+    EXPECT_EQ(kind<QPushButton>(*liste, "klappKnopf")->text(), u"Weniger anzeigen"_s);
 }
 
 // Each sentence keeps its line while others change; a repeated sentence has a line of its own.
