@@ -14,6 +14,7 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/people/AbrechnungsartenAuswahl.h"
 #include "ui/kit/ZahlFeld.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -120,6 +121,7 @@ BudgetSection::BudgetSection(QString projectId, ProjectStore& projects, PersonSt
     , m_seite(new QWidget(this))
 {
     setObjectName(QStringLiteral("budgetSection"));
+    m_fehlt->setObjectName(QStringLiteral("projektFehlt"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(Kit::margins(Kit::space::panel));
     v->addWidget(m_fehlt);
@@ -132,15 +134,23 @@ BudgetSection::BudgetSection(QString projectId, ProjectStore& projects, PersonSt
     baueMethodeKarte(seite);
     baueProjektKarte(seite);
     m_abrechnung = new AbrechnungsartenAuswahl(m_personen, m_projects, m_projectId, m_seite);
+    m_abrechnung->setObjectName(QStringLiteral("abrechnungsarten"));
     seite->addWidget(m_abrechnung);
     m_gatesKarte = new SectionCard(tr("Gates / Projektschritte"), QStringLiteral("flag.checkered"), std::nullopt, m_seite);
+    m_gatesKarte->setObjectName(QStringLiteral("gatesKarte"));
     m_gatesLeer = notiz(tr("Noch keine Gates angelegt (Board-Tab)."), m_gatesKarte);
+    m_gatesLeer->setObjectName(QStringLiteral("gatesLeer"));
     m_gatesKarte->inhalt()->addWidget(m_gatesLeer);
+    m_gateZeilen = zeilenListe(m_gatesKarte, QStringLiteral("gateZeilen"), m_gateInhalte, false);
     seite->addWidget(m_gatesKarte);
     m_meilensteinKarte = new SectionCard(tr("Milestones"), QStringLiteral("flag.checkered"), std::nullopt, m_seite);
+    m_meilensteinKarte->setObjectName(QStringLiteral("meilensteinKarte"));
+    m_meilensteinZeilen = zeilenListe(m_meilensteinKarte, QStringLiteral("meilensteinZeilen"), m_meilensteinInhalte, true);
     seite->addWidget(m_meilensteinKarte);
     m_aufwandHinweis = hinweisZeile(QStringLiteral("info.circle"), seite, m_seite);
+    m_aufwandHinweis->setObjectName(QStringLiteral("aufwandHinweis"));
     m_euroHinweis = hinweisZeile(QStringLiteral("eurosign"), seite, m_seite);
+    m_euroHinweis->setObjectName(QStringLiteral("euroHinweis"));
     m_euroHinweis->setText(tr("Für die €-Sicht einen Standardsatz oben oder Tagessätze im Mitarbeiter-Bereich hinterlegen."));
 
     connect(&m_projects, &ProjectStore::projectsChanged, this, &BudgetSection::pruefen);
@@ -152,6 +162,7 @@ BudgetSection::BudgetSection(QString projectId, ProjectStore& projects, PersonSt
 void BudgetSection::baueMethodeKarte(QVBoxLayout* seite)
 {
     m_methodeKarte = new SectionCard(tr("Methode & Schätzung"), methodeSymbol(Projektmethode::wasserfall), std::nullopt, m_seite);
+    m_methodeKarte->setObjectName(QStringLiteral("methodeKarte"));
     auto* reihe = new QHBoxLayout;
     reihe->setSpacing(Kit::space::section);
     const auto spalte = [&](const QString& titel, QWidget* feld) {
@@ -178,12 +189,14 @@ void BudgetSection::baueMethodeKarte(QVBoxLayout* seite)
     spalte(tr("Vorgehensmodell"), m_methode);
     spalte(tr("Schätzeinheit"), m_einheit);
     m_sp = new ZahlFeld(2, QStringLiteral("—"));
+    m_sp->setObjectName(QStringLiteral("spFeld"));
     m_spBlock = feld(tr("1 SP ="), tr("PT"), m_sp, &Project::ptProStoryPoint);
     m_spBlock->setParent(m_methodeKarte);
     reihe->addWidget(m_spBlock);
     reihe->addStretch(1);
     m_methodeKarte->inhalt()->addLayout(reihe);
     m_methodeHinweis = notiz(QString(), m_methodeKarte);
+    m_methodeHinweis->setObjectName(QStringLiteral("methodeHinweis"));
     m_methodeKarte->inhalt()->addWidget(m_methodeHinweis);
     seite->addWidget(m_methodeKarte);
 
@@ -366,23 +379,38 @@ std::vector<const ProjektAufgabe*> BudgetSection::meilensteine(const Project& pr
     return liste;
 }
 
-void BudgetSection::zeilenAnpassen(std::vector<BudgetZeile*>& zeilen, SectionCard* karte, std::size_t anzahl, bool klickbar)
+// The rows of a card, one per gate or milestone id; a milestone row opens
+// the milestone of its own key when clicked.
+ZeilenListe* BudgetSection::zeilenListe(SectionCard* karte, const QString& name, QHash<QString, BudgetZeile::Inhalt>& inhalte,
+                                        bool klickbar)
 {
-    while (zeilen.size() > anzahl) {
-        delete zeilen.back();
-        zeilen.pop_back();
-    }
-    while (zeilen.size() < anzahl) {
-        auto* zeile = new BudgetZeile(karte);
-        zeile->setKlickbar(klickbar);
-        if (klickbar)
-            connect(zeile, &BudgetZeile::geklickt, this, [this, zeile] {
-                if (m_onOpenTask)
-                    m_onOpenTask(zeile->id());
-            });
-        karte->inhalt()->addWidget(zeile);
-        zeilen.push_back(zeile);
-    }
+    auto* liste = new ZeilenListe(
+        [this, &inhalte, klickbar](const QString& schluessel) {
+            auto* zeile = new BudgetZeile;
+            zeile->setKlickbar(klickbar);
+            zeile->setInhalt(inhalte.value(schluessel));
+            if (klickbar)
+                connect(zeile, &BudgetZeile::geklickt, this,
+                        [this, schluessel] { meilensteinOeffnen(ZeilenListe::idVon(schluessel)); });
+            return zeile;
+        },
+        [&inhalte](QWidget* zeile, const QString& schluessel) {
+            static_cast<BudgetZeile*>(zeile)->setInhalt(inhalte.value(schluessel));
+        },
+        karte);
+    liste->setObjectName(name);
+    liste->setAbstand(Kit::space::medium);
+    karte->inhalt()->addWidget(liste);
+    return liste;
+}
+
+void BudgetSection::meilensteinOeffnen(const QUuid& id)
+{
+    // A milestone removed since the last refresh opens nothing.
+    const Project* p = current();
+    if (!m_onOpenTask || !p || !std::ranges::any_of(p->aufgaben, [&](const ProjektAufgabe& a) { return a.id == id; }))
+        return;
+    m_onOpenTask(id);
 }
 
 void BudgetSection::folgeGates(const Project& p)
@@ -392,31 +420,40 @@ void BudgetSection::folgeGates(const Project& p)
         return;
     const std::vector<ProjektGate> gates = p.gateFolge();
     m_gatesLeer->setVisible(gates.empty());
-    zeilenAnpassen(m_gateZeilen, m_gatesKarte, gates.size(), false);
     // Each gate's tasks picked out once, not once per gate over all tasks.
     QHash<QUuid, std::vector<const ProjektAufgabe*>> jeGate;
     for (const ProjektAufgabe& a : p.aufgaben)
         if (a.gateId)
             jeGate[*a.gateId].push_back(&a);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(gates, &ProjektGate::id);
+    m_gateInhalte.clear();
     for (std::size_t i = 0; i < gates.size(); ++i) {
         const ProjektGate& g = gates[i];
         const Budget::Rollup r = Budget::gate(g, p, m_personen.personen(), jeGate.value(g.id));
-        m_gateZeilen[i]->setInhalt(zeilenInhalt(g.name.isEmpty() ? tr("(Gate)") : g.name, gateKennung(g, p.kuerzel), r));
+        m_gateInhalte.insert(schluessel.liste[i],
+                             zeilenInhalt(g.name.isEmpty() ? tr("(Gate)") : g.name, gateKennung(g, p.kuerzel), r));
     }
+    m_gateZeilen->setZeilen(std::move(schluessel.liste));
 }
 
 void BudgetSection::folgeMeilensteine(const Project& p)
 {
     const std::vector<const ProjektAufgabe*> liste = meilensteine(p);
     m_meilensteinKarte->setVisible(!liste.empty());
-    zeilenAnpassen(m_meilensteinZeilen, m_meilensteinKarte, liste.size(), true);
+    std::vector<QUuid> ids;
+    ids.reserve(liste.size());
+    for (const ProjektAufgabe* m : liste)
+        ids.push_back(m->id);
+    ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(ids);
+    m_meilensteinInhalte.clear();
     for (std::size_t i = 0; i < liste.size(); ++i) {
         const ProjektAufgabe& m = *liste[i];
-        m_meilensteinZeilen[i]->setId(m.id);
         const QString kennung = m.nummer >= 1 && !p.kuerzel.isEmpty() ? p.kennung(m) : QString();
         const Budget::Rollup r = Budget::meilenstein(m, p, m_personen.personen());
-        m_meilensteinZeilen[i]->setInhalt(zeilenInhalt(m.titel.isEmpty() ? tr("(Meilenstein)") : m.titel, kennung, r));
+        m_meilensteinInhalte.insert(schluessel.liste[i],
+                                    zeilenInhalt(m.titel.isEmpty() ? tr("(Meilenstein)") : m.titel, kennung, r));
     }
+    m_meilensteinZeilen->setZeilen(std::move(schluessel.liste));
 }
 
 void BudgetSection::folgeHinweise(const Project& p, const Budget::Rollup& r)

@@ -3,7 +3,9 @@
 #include "model/Project.h"
 #include "planning/Budget.h"
 #include "stores/RecordList.h"
+#include "ui/budget/BudgetZeile.h"
 
+#include <QHash>
 #include <QUuid>
 #include <QWidget>
 
@@ -18,13 +20,13 @@ class QVBoxLayout;
 namespace kx {
 
 class AbrechnungsartenAuswahl;
-class BudgetZeile;
 class Nachzug;
 class PaarZeile;
 class PersonStore;
 class ProjectStore;
 class SectionCard;
 class ZahlFeld;
+class ZeilenListe;
 
 // The budget tab of one project: method and estimation unit, the project's
 // budget, standard day rate and hours per day, and how the planned effort
@@ -36,26 +38,6 @@ class BudgetSection : public QWidget {
 public:
     BudgetSection(QString projectId, ProjectStore& projects, PersonStore& personen,
                   std::function<void(const QUuid& aufgabeId)> onOpenTask, QWidget* parent = nullptr);
-
-    QLabel* fehlt() const { return m_fehlt; }
-    SectionCard* methodeKarte() const { return m_methodeKarte; }
-    QComboBox* methode() const { return m_methode; }
-    QComboBox* einheit() const { return m_einheit; }
-    ZahlFeld* spFeld() const { return m_sp; }
-    QLabel* methodeHinweis() const { return m_methodeHinweis; }
-    ZahlFeld* budgetFeld() const { return m_budget; }
-    ZahlFeld* satzFeld() const { return m_satz; }
-    ZahlFeld* stundenFeld() const { return m_stunden; }
-    BudgetZeile* projektZeile() const { return m_projektZeile; }
-    PaarZeile* euroZeile() const { return m_euro; }
-    AbrechnungsartenAuswahl* abrechnung() const { return m_abrechnung; }
-    SectionCard* gatesKarte() const { return m_gatesKarte; }
-    QLabel* gatesLeer() const { return m_gatesLeer; }
-    SectionCard* meilensteinKarte() const { return m_meilensteinKarte; }
-    const std::vector<BudgetZeile*>& gateZeilen() const { return m_gateZeilen; }
-    const std::vector<BudgetZeile*>& meilensteinZeilen() const { return m_meilensteinZeilen; }
-    QLabel* aufwandHinweis() const { return m_aufwandHinweis; }
-    QLabel* euroHinweis() const { return m_euroHinweis; }
 
     // How the gate identifier reads: "G3", "ABC-G3", empty before numbering.
     static QString gateKennung(const ProjektGate& gate, const QString& kuerzel);
@@ -75,7 +57,9 @@ private:
     void folgeGates(const Project& p);
     void folgeMeilensteine(const Project& p);
     void folgeHinweise(const Project& p, const Budget::Rollup& r);
-    void zeilenAnpassen(std::vector<BudgetZeile*>& zeilen, SectionCard* karte, std::size_t anzahl, bool klickbar);
+    ZeilenListe* zeilenListe(SectionCard* karte, const QString& name, QHash<QString, BudgetZeile::Inhalt>& inhalte,
+                             bool klickbar);
+    void meilensteinOeffnen(const QUuid& id);
 
     QString m_projectId;
     ProjectStore& m_projects;
@@ -101,8 +85,11 @@ private:
     SectionCard* m_gatesKarte;
     QLabel* m_gatesLeer;
     SectionCard* m_meilensteinKarte;
-    std::vector<BudgetZeile*> m_gateZeilen;
-    std::vector<BudgetZeile*> m_meilensteinZeilen;
+    // Gate and milestone rows, kept by record id; what each row shows, by its key.
+    QHash<QString, BudgetZeile::Inhalt> m_gateInhalte;
+    QHash<QString, BudgetZeile::Inhalt> m_meilensteinInhalte;
+    ZeilenListe* m_gateZeilen;
+    ZeilenListe* m_meilensteinZeilen;
     QLabel* m_aufwandHinweis;
     QLabel* m_euroHinweis;
 };

@@ -3,7 +3,6 @@
 #include "ui/budget/PaarZeile.h"
 #include "ui/kit/Kit.h"
 
-#include <QUuid>
 #include <QWidget>
 
 #include <optional>
@@ -37,9 +36,6 @@ public:
 
     void setInhalt(Inhalt inhalt);
     const Inhalt& inhalt() const { return m_inhalt; }
-    // The record the row stands for, told on a click.
-    void setId(const QUuid& id) { m_id = id; }
-    const QUuid& id() const { return m_id; }
     void setKlickbar(bool klickbar);
     bool klickbar() const { return m_klickbar; }
     // The filled width of the bar as painted at the current width.
@@ -62,7 +58,6 @@ private:
 
     Inhalt m_inhalt;
     bool m_klickbar = false;
-    QUuid m_id;
 };
 
 } // namespace kx

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
 class QPushButton;
-class QVBoxLayout;
 
 namespace kx {
 
+class ZeilenListe;
+
 // A bulleted list of sentences that shows only its first few and folds the
 // rest behind "… und N weitere": dozens of lines must not push the screen's
-// own content out of sight. The hidden lines are built on first unfolding.
+// own content out of sight. The hidden lines are built only while unfolded.
+// Each sentence keeps its line across setZeilen(); a repeated one has a line
+// of its own.
 class KlappListe : public QWidget {
     Q_OBJECT
 public:
@@ -19,20 +23,19 @@ public:
     // Each line a wrapping callout label named `zeilenName`.
     KlappListe(const QStringList& zeilen, const QString& zeilenName, QWidget* parent = nullptr);
 
-    // None while every line fits under the cap.
-    QPushButton* klappKnopf() const { return m_knopf; }
+    void setZeilen(const QStringList& zeilen);
     bool offen() const { return m_offen; }
     void setOffen(bool offen);
 
 private:
-    void zeile(const QString& text);
-    void knopfText();
+    void zeigen();
 
-    QStringList m_zeilen;
     QString m_name;
-    QVBoxLayout* m_stapel;
-    QPushButton* m_knopf = nullptr;
-    int m_gebaut = 0;
+    ZeilenListe* m_liste;
+    // Line keys in order, and the sentence of each key.
+    std::vector<QString> m_schluessel;
+    QHash<QString, QString> m_texte;
+    QPushButton* m_knopf;
     bool m_offen = false;
 };
 

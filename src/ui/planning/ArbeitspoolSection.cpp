@@ -92,6 +92,7 @@ ArbeitspoolSection::ArbeitspoolSection(QString projectId, ProjectStore& projects
                             m_inhalt))
 {
     setObjectName(QStringLiteral("arbeitspoolSection"));
+    m_aus->setObjectName(QStringLiteral("planungAus"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(Kit::margins(Kit::space::panel));
     v->setSpacing(Kit::space::large);
@@ -238,7 +239,7 @@ void ArbeitspoolSection::bloeckeBauen(const Project& p)
     chipsZeigen(m_engpassChips, m_engpassBlock, ZeilenListe::schluesselVon(gezeigt, &Arbeitspool::SkillEngpass::skillId),
                 PlanungsChips::engpassChips(gezeigt));
     m_ohneSkills->setVisible(gezeigt.empty() && abdeckung.mitSkills == 0 && abdeckung.offen >= 1);
-    m_bloecke->setVisible(m_eskalation || !m_gateBlock->isHidden() || !m_engpassBlock->isHidden()
+    m_bloecke->setVisible(!m_eskalation->isHidden() || !m_gateBlock->isHidden() || !m_engpassBlock->isHidden()
                           || !m_ohneSkills->isHidden());
 
     std::vector<PoolZeile> zeilen;
@@ -257,9 +258,12 @@ void ArbeitspoolSection::baueBloecke()
     auto* v = new QVBoxLayout(m_bloecke);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(Kit::space::large);
-    m_eskalationStelle = new QVBoxLayout;
-    m_eskalationStelle->setContentsMargins(0, 0, 0, 0);
-    v->addLayout(m_eskalationStelle);
+    m_eskalation = new EskalationsBlock(
+        {.onSchwelle = [this](double wert) { aendern([wert](Project& x) { x.eskalationsSchwelle = wert; }); },
+         .onMassnahmen = m_aktionen.onOrchestrierung},
+        m_bloecke);
+    m_eskalation->hide();
+    v->addWidget(m_eskalation);
     const auto fabrik = [this](const QString& key) { return PlanungsChips::kapsel(m_chips.value(key)); };
     const auto auffrischen = [this](QWidget* k, const QString& key) { PlanungsChips::setzen(k, m_chips.value(key)); };
     m_gateChips = new ZeilenListe(fabrik, auffrischen);
@@ -277,24 +281,14 @@ void ArbeitspoolSection::baueBloecke()
 
 void ArbeitspoolSection::eskalationZeigen(const Project& p, const QStringList& saetze)
 {
-    // The box is made again only when what it says changes.
+    // The box follows only when what it says changes; each sentence keeps its line.
     const std::tuple stand{saetze, p.eskalationsSchwelle, KI::aktiv(), LLMEinstellungen::shared().konfiguriert()};
-    if (m_eskalation && stand == m_eskalationStand)
+    if (stand == m_eskalationStand)
         return;
     m_eskalationStand = stand;
-    if (m_eskalation) {
-        m_eskalation->hide();
-        m_eskalation->deleteLater();
-        m_eskalation = nullptr;
-    }
-    if (saetze.isEmpty())
-        return;
-    m_eskalation = new EskalationsBlock(
-        saetze, p.eskalationsSchwelle,
-        {.onSchwelle = [this](double wert) { aendern([wert](Project& x) { x.eskalationsSchwelle = wert; }); },
-         .onMassnahmen = m_aktionen.onOrchestrierung},
-        m_bloecke);
-    m_eskalationStelle->addWidget(m_eskalation);
+    m_eskalation->setVisible(!saetze.isEmpty());
+    if (!saetze.isEmpty())
+        m_eskalation->zeigen(saetze, p.eskalationsSchwelle);
 }
 
 void ArbeitspoolSection::chipsZeigen(ZeilenListe* liste, QWidget* block, const ZeilenListe::Schluessel& schluessel,

@@ -14,7 +14,6 @@
 
 class QCheckBox;
 class QLabel;
-class QVBoxLayout;
 
 namespace kx {
 
@@ -44,15 +43,6 @@ public:
     ArbeitspoolSection(QString projectId, ProjectStore& projects, PersonStore& personen, Aktionen aktionen,
                        QWidget* parent = nullptr);
 
-    QCheckBox* schalter() const { return m_schalter; }
-    // None when AI functions were off at the start; hidden while planning is
-    // off, the project is gone or AI functions are off.
-    AktionsChip* kiChip() const { return m_kiChip; }
-    AktionsChip* logChip() const { return m_logChip; }
-    QLabel* ausZeile() const { return m_aus; }
-    // None while the project has no escalation.
-    EskalationsBlock* eskalation() const { return m_eskalation; }
-    PoolListe* poolListe() const { return m_liste; }
     // The texts of the visible labels of the content, top to bottom.
     QStringList sichtbareTexte() const;
 
@@ -87,7 +77,7 @@ private:
     QWidget* m_inhalt;
     // Escalations, gate lights and bottlenecks stand for good; the chips are kept by gate and skill id.
     QWidget* m_bloecke;
-    QVBoxLayout* m_eskalationStelle = nullptr;
+    // Hidden while the project has no escalation.
     EskalationsBlock* m_eskalation = nullptr;
     // What the box says: the sentences, the threshold, whether the AI button shows and works.
     std::tuple<QStringList, double, bool, bool> m_eskalationStand;

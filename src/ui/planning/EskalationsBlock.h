@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QMenu;
 class QPushButton;
 
@@ -25,18 +26,20 @@ public:
     // The thresholds the menu offers, in its order.
     static constexpr double schwellen[] = {0.8, 1.0, 1.2, 1.5};
 
-    EskalationsBlock(const QStringList& saetze, double schwelle, Aktionen aktionen, QWidget* parent = nullptr);
+    explicit EskalationsBlock(Aktionen aktionen, QWidget* parent = nullptr);
 
-    QPushButton* schwellenKnopf() const { return m_schwelle; }
-    QMenu* schwellenMenu() const { return m_menu; }
-    // None while AI functions are off.
-    QPushButton* massnahmenKnopf() const { return m_massnahmen; }
-    KlappListe* saetze() const { return m_saetze; }
+    // What the box says now: its sentences (each keeps its line) and the
+    // threshold; the AI button follows the AI switch and the provider.
+    void zeigen(const QStringList& saetze, double schwelle);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void massnahmenFolgen();
+
+    Aktionen m_aktionen;
+    QHBoxLayout* m_kopf;
     QPushButton* m_schwelle;
     QMenu* m_menu;
     QPushButton* m_massnahmen = nullptr;

@@ -3,6 +3,7 @@
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
@@ -43,7 +44,8 @@ FlowKarte::FlowKarte(const QUuid& flowId, QWidget* parent)
     , m_flowId(flowId)
     , m_schalter(new QCheckBox(this))
     , m_name(flowKartenText(Kit::Text::headline, Kit::Role::primary, this))
-    , m_badgeReihe(new QHBoxLayout)
+    , m_badges(new ZeilenListe([this](const QString& art) { return badge(art); },
+                               [this](QWidget* k, const QString& art) { badgeFuellen(static_cast<Kapsel*>(k), art); }, this))
     , m_bearbeiten(flowKartenKnopf(QStringLiteral("slider.horizontal.3"), tr("Flow bearbeiten"), this))
     , m_loeschen(flowKartenKnopf(QStringLiteral("trash"), tr("Flow löschen"), this))
     , m_regel(flowKartenText(Kit::Text::caption, Kit::Role::secondary, this))
@@ -52,6 +54,13 @@ FlowKarte::FlowKarte(const QUuid& flowId, QWidget* parent)
     , m_mehr(flowKartenText(Kit::Text::caption2, Kit::Role::tertiary, this))
 {
     m_schalter->setAccessibleName(tr("Flow aktiv"));
+    m_schalter->setObjectName(QStringLiteral("flowSchalter"));
+    m_name->setObjectName(QStringLiteral("flowName"));
+    m_regel->setObjectName(QStringLiteral("flowRegel"));
+    m_hinweis->setObjectName(QStringLiteral("flowHinweis"));
+    m_mehr->setObjectName(QStringLiteral("flowMehr"));
+    m_bearbeiten->setObjectName(QStringLiteral("flowBearbeiten"));
+    m_loeschen->setObjectName(QStringLiteral("flowLoeschen"));
     m_bearbeiten->setToolTip(tr("Flow bearbeiten"));
     m_name->setMinimumWidth(0);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -63,8 +72,11 @@ FlowKarte::FlowKarte(const QUuid& flowId, QWidget* parent)
     kopf->setSpacing(Kit::space::medium);
     kopf->addWidget(m_schalter);
     kopf->addWidget(m_name, 1);
-    m_badgeReihe->setSpacing(Kit::space::row);
-    kopf->addLayout(m_badgeReihe);
+    m_badges->setObjectName(QStringLiteral("flowBadges"));
+    m_badges->setWaagerecht();
+    m_badges->setAlleBauen();
+    m_badges->setAbstand(Kit::space::row);
+    kopf->addWidget(m_badges);
     kopf->addWidget(m_bearbeiten);
     kopf->addWidget(m_loeschen);
     spalte->addLayout(kopf);
@@ -95,13 +107,13 @@ std::vector<FlowKarte::Badge> FlowKarte::badgesVon(const Flow& flow)
 {
     std::vector<Badge> out;
     if (Flow::statuswirksam(flow.aktion) || flow.modus == Flow::Modus::viaPLDialog)
-        out.push_back({tr("via PL-Dialog"), QStringLiteral("person.crop.circle.badge.checkmark"), Kit::Role::purple,
+        out.push_back({QStringLiteral("plDialog"), tr("via PL-Dialog"), QStringLiteral("person.crop.circle.badge.checkmark"), Kit::Role::purple,
                        tr("Statuswirksam — wirkt nur nach Bestätigung im PL-Dialog.")});
     else
-        out.push_back({tr("direkt"), QStringLiteral("bolt"), Kit::Role::secondary,
+        out.push_back({QStringLiteral("direkt"), tr("direkt"), QStringLiteral("bolt"), Kit::Role::secondary,
                        tr("Unkritisch — läuft ohne Rückfrage (Benachrichtigung, Entwurf, Hinweis).")});
     if (flow.aktion == Flow::Aktion::kiAnalyse)
-        out.push_back({tr("nur manuell"), QStringLiteral("sparkles"), Kit::Role::orange,
+        out.push_back({QStringLiteral("manuell"), tr("nur manuell"), QStringLiteral("sparkles"), Kit::Role::orange,
                        tr("KI-Lauf: sammelt Treffer, startet aber nur auf ausdrückliche Auslösung.")});
     return out;
 }
@@ -125,25 +137,32 @@ void FlowKarte::zeigen(const Flow& flow, const std::vector<const Flows::Treffer*
 
 void FlowKarte::zeigeBadges(const Flow& flow)
 {
-    const std::vector<Badge> soll = badgesVon(flow);
-    while (m_badges.size() > soll.size()) {
-        delete m_badges.back();
-        m_badges.pop_back();
-    }
-    while (m_badges.size() < soll.size()) {
-        auto* k = new Kapsel(this);
-        k->setInsets(6, 2);
-        m_badgeReihe->addWidget(k);
-        m_badges.push_back(k);
-    }
-    for (std::size_t i = 0; i < soll.size(); ++i) {
-        const Badge& b = soll[i];
-        m_badges[i]->setTeile({{.symbol = b.symbol, .symbolPoints = 9, .role = b.farbe},
-                               {.text = b.text, .style = Kit::Text::caption2, .role = b.farbe}});
-        m_badges[i]->setFuellung(Kapsel::Fuellung{b.farbe, 0.15});
-        m_badges[i]->setToolTip(b.tooltip);
-        m_badges[i]->setAccessibleName(b.text);
-    }
+    m_badgeInhalt = badgesVon(flow);
+    std::vector<QString> arten;
+    for (const Badge& b : m_badgeInhalt)
+        arten.push_back(b.art);
+    m_badges->setZeilen(std::move(arten));
+}
+
+QWidget* FlowKarte::badge(const QString& art)
+{
+    auto* k = new Kapsel;
+    k->setObjectName(QStringLiteral("flowBadge"));
+    k->setInsets(6, 2);
+    badgeFuellen(k, art);
+    return k;
+}
+
+void FlowKarte::badgeFuellen(Kapsel* k, const QString& art)
+{
+    const auto b = std::ranges::find(m_badgeInhalt, art, &Badge::art);
+    if (b == m_badgeInhalt.end())
+        return;
+    k->setTeile({{.symbol = b->symbol, .symbolPoints = 9, .role = b->farbe},
+                 {.text = b->text, .style = Kit::Text::caption2, .role = b->farbe}});
+    k->setFuellung(Kapsel::Fuellung{b->farbe, 0.15});
+    k->setToolTip(b->tooltip);
+    k->setAccessibleName(b->text);
 }
 
 // The hit rows are a fixed few: made once, then filled and shown as needed.
@@ -171,6 +190,7 @@ void FlowKarte::trefferZeilenBauen()
         });
         z.label = flowKartenText(Kit::Text::callout, Kit::Role::primary, z.zeile);
         for (QWidget* text : {static_cast<QWidget*>(z.knopf), static_cast<QWidget*>(z.label)}) {
+            text->setObjectName(QStringLiteral("trefferText"));
             text->setFont(Kit::font(Kit::Text::callout, font()));
             text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             reihe->addWidget(text, 1);

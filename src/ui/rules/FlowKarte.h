@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace kx {
 
 class Kapsel;
+class ZeilenListe;
 
 // One rule on the rules area: its switch, name, badges, trigger and action,
 // and the hits of the last evaluation (at most five rows). The card only
@@ -37,21 +38,11 @@ public:
     void zeigen(const Flow& flow, const std::vector<const Flows::Treffer*>& treffer);
 
     const QUuid& flowId() const { return m_flowId; }
-    QCheckBox* schalter() const { return m_schalter; }
-    QLabel* name() const { return m_name; }
-    QLabel* regelZeile() const { return m_regel; }
-    // "Aus — …" or "Keine Treffer.", hidden while hits are shown.
-    QLabel* hinweis() const { return m_hinweis; }
-    // One widget per drawn hit: a button for a task, a label otherwise.
-    const std::vector<QWidget*>& trefferZeilen() const { return m_zeilen; }
-    QLabel* mehrZeile() const { return m_mehr; }
-    const std::vector<Kapsel*>& badges() const { return m_badges; }
-    QToolButton* bearbeitenKnopf() const { return m_bearbeiten; }
-    QToolButton* loeschenKnopf() const { return m_loeschen; }
     qreal deckkraft() const;
 
     // The badges of a rule: text, symbol, colour and tooltip.
     struct Badge {
+        QString art; // what the badge tells, the same whatever its language
         QString text;
         QString symbol;
         Kit::Role farbe;
@@ -70,6 +61,8 @@ protected:
 
 private:
     void zeigeBadges(const Flow& flow);
+    QWidget* badge(const QString& art);
+    void badgeFuellen(Kapsel* k, const QString& art);
     void trefferZeilenBauen();
     void zeigeTreffer(const std::vector<const Flows::Treffer*>& treffer);
     void kuerzen();
@@ -78,14 +71,15 @@ private:
     Flow m_flow;
     QCheckBox* m_schalter;
     QLabel* m_name;
-    QHBoxLayout* m_badgeReihe;
+    // The badges, kept by their kind.
+    ZeilenListe* m_badges;
+    std::vector<Badge> m_badgeInhalt;
     QToolButton* m_bearbeiten;
     QToolButton* m_loeschen;
     QLabel* m_regel;
     QLabel* m_hinweis;
     QVBoxLayout* m_liste;
     QLabel* m_mehr;
-    std::vector<Kapsel*> m_badges;
     struct TrefferZeile {
         QWidget* zeile;
         QPushButton* knopf; // a hit on a task

@@ -78,6 +78,17 @@ SteuerungView::SteuerungView(ProjectStore& projects, PersonStore& personen, Akti
     , m_engpaesse(new EngpassSektion(this))
     , m_pool(new TenantPoolSektion(m_aktionen.onOpenProjekt, this))
 {
+    m_titel->setObjectName(QStringLiteral("steuerungTitel"));
+    m_untertitel->setObjectName(QStringLiteral("steuerungUntertitel"));
+    m_leer->setObjectName(QStringLiteral("steuerungLeer"));
+    m_matrix->setObjectName(QStringLiteral("auslastungsMatrix"));
+    m_agenten->setObjectName(QStringLiteral("agentenSektion"));
+    m_kennzahlen->setObjectName(QStringLiteral("kennzahlenSektion"));
+    m_forecast->setObjectName(QStringLiteral("forecastSektion"));
+    m_export->setObjectName(QStringLiteral("exportSektion"));
+    m_externe->setObjectName(QStringLiteral("externeSektion"));
+    m_engpaesse->setObjectName(QStringLiteral("engpassSektion"));
+    m_pool->setObjectName(QStringLiteral("tenantPool"));
     m_wahl = baueWahl();
     m_leiste = baueLeiste();
     m_auslastungSeite = seite(this, {m_matrix, m_agenten, m_externe, m_engpaesse});
@@ -146,6 +157,7 @@ void SteuerungView::showEvent(QShowEvent* event)
 QWidget* SteuerungView::baueWahl()
 {
     auto* wahl = new QWidget(this);
+    wahl->setObjectName(QStringLiteral("bereichsWahl"));
     auto* zeile = new QHBoxLayout(wahl);
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->setSpacing(0);
@@ -153,6 +165,7 @@ QWidget* SteuerungView::baueWahl()
     m_wahlGruppe->setExclusive(true);
     for (SteuerungsBereich b : alleBereiche) {
         auto* knopf = new QToolButton(wahl);
+        knopf->setObjectName(QStringLiteral("bereich_") + rawValue(b));
         knopf->setText(Kit::woertlich(kx::titel(b)));
         knopf->setCheckable(true);
         knopf->setChecked(b == m_bereich);
@@ -170,12 +183,14 @@ QWidget* SteuerungView::baueWahl()
 QWidget* SteuerungView::baueLeiste()
 {
     auto* leiste = new QWidget(this);
+    leiste->setObjectName(QStringLiteral("steuerungLeiste"));
     auto* zeile = new QHBoxLayout(leiste);
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->setSpacing(Kit::space::panel);
     const QFont callout = Kit::font(Kit::Text::callout, font());
 
     m_region = new QComboBox(leiste);
+    m_region->setObjectName(QStringLiteral("regionWahl"));
     m_region->setFont(callout);
     for (const Feiertage::Region& r : Feiertage::regionen())
         m_region->addItem(r.name, r.code);
@@ -185,6 +200,7 @@ QWidget* SteuerungView::baueLeiste()
     connect(m_region, &QComboBox::activated, this, [this](int i) { setRegion(m_region->itemData(i).toString()); });
 
     m_horizont = new QSpinBox(leiste);
+    m_horizont->setObjectName(QStringLiteral("horizont"));
     m_horizont->setFont(callout);
     m_horizont->setRange(4, 16);
     m_horizont->setValue(m_rechner->wochen());
@@ -193,6 +209,7 @@ QWidget* SteuerungView::baueLeiste()
     connect(m_horizont, &QSpinBox::valueChanged, m_rechner, &SteuerungsRechner::setWochen);
 
     m_teams = new QPushButton(symbolIcon(QStringLiteral("person.3")), tr("Teams verwalten"), leiste);
+    m_teams->setObjectName(QStringLiteral("teamsKnopf"));
     m_teams->setFont(callout);
     connect(m_teams, &QPushButton::clicked, this, &SteuerungView::teamsVerwalten);
 
@@ -223,11 +240,6 @@ void SteuerungView::setBereich(SteuerungsBereich bereich)
         k->setChecked(true);
     zeigeBereich();
     zeigeStand();
-}
-
-QAbstractButton* SteuerungView::bereichsKnopf(SteuerungsBereich bereich) const
-{
-    return m_wahlGruppe->button(int(bereich));
 }
 
 void SteuerungView::setWochenHorizont(int wochen)
@@ -291,11 +303,6 @@ void SteuerungView::zeigeStand()
     } else {
         m_pool->zeigen(stand);
     }
-}
-
-NachfassSheet* SteuerungView::nachfassSheet() const
-{
-    return qobject_cast<NachfassSheet*>(m_sheet.data());
 }
 
 void SteuerungView::nachfassen(const NachfassEntwurf& entwurf)

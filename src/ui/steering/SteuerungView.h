@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QDialog;
@@ -23,7 +22,6 @@ class AgentenSektion;
 class AuslastungsMatrix;
 class EngpassSektion;
 class ExterneSektion;
-class NachfassSheet;
 class TenantPoolSektion;
 class ExportSektion;
 class ForecastSektion;
@@ -58,25 +56,6 @@ public:
     QDialog* teamsVerwalten();
 
     SteuerungsRechner& rechner() const { return *m_rechner; }
-    QLabel* titel() const { return m_titel; }
-    QLabel* untertitel() const { return m_untertitel; }
-    QWidget* bereichsWahl() const { return m_wahl; }
-    QAbstractButton* bereichsKnopf(SteuerungsBereich bereich) const;
-    QLabel* leerText() const { return m_leer; }
-    QWidget* leiste() const { return m_leiste; }
-    QComboBox* regionWahl() const { return m_region; }
-    QSpinBox* horizont() const { return m_horizont; }
-    QPushButton* teamsKnopf() const { return m_teams; }
-    AuslastungsMatrix* matrix() const { return m_matrix; }
-    AgentenSektion* agenten() const { return m_agenten; }
-    KennzahlenSektion* kennzahlen() const { return m_kennzahlen; }
-    ForecastSektion* forecast() const { return m_forecast; }
-    ExportSektion* exporte() const { return m_export; }
-    ExterneSektion* externe() const { return m_externe; }
-    EngpassSektion* engpaesse() const { return m_engpaesse; }
-    TenantPoolSektion* pool() const { return m_pool; }
-    // The open follow-up sheet; none while no draft is shown.
-    NachfassSheet* nachfassSheet() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

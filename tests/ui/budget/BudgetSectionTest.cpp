@@ -6,6 +6,7 @@
 #include "ui/kit/SectionCard.h"
 #include "ui/people/AbrechnungsartenAuswahl.h"
 #include "ui/kit/ZahlFeld.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +26,22 @@ std::optional<QString> wertVon(const std::vector<PaarZeile::Paar>& paare, const 
     return std::nullopt;
 }
 
+template<class T> T* teil(const QWidget& seite, const char* name)
+{
+    T* w = seite.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// The rows of a gate or milestone list, in list order.
+std::vector<BudgetZeile*> zeilen(const QWidget& seite, const char* liste)
+{
+    std::vector<BudgetZeile*> out;
+    for (QWidget* w : teil<ZeilenListe>(seite, liste)->zeilen())
+        out.push_back(static_cast<BudgetZeile*>(w));
+    return out;
+}
+
 QStringList namen(const std::vector<BudgetZeile*>& zeilen)
 {
     QStringList n;
@@ -40,6 +57,8 @@ protected:
         section = std::make_unique<BudgetSection>(id, *projects, *personen, [this](const QUuid& a) { geoeffnet.append(a); });
         section->resize(1100, 900);
         section->show();
+        // The rows take their size once the layouts have had their turn.
+        QCoreApplication::processEvents();
         return *section;
     }
     // A project whose tasks plan `plan` PT in all.
@@ -67,17 +86,17 @@ protected:
 TEST_P(BudgetSectionTest, UnknownOrRemovedProjectShowsOnlyTheNote)
 {
     BudgetSection& s = zeige(u"fehlt"_s);
-    EXPECT_TRUE(s.fehlt()->isVisible());
-    EXPECT_EQ(s.fehlt()->text(), u"Projekt nicht gefunden."_s);
-    EXPECT_FALSE(s.methodeKarte()->isVisible());
+    EXPECT_TRUE(teil<QLabel>(s, "projektFehlt")->isVisible());
+    EXPECT_EQ(teil<QLabel>(s, "projektFehlt")->text(), u"Projekt nicht gefunden."_s);
+    EXPECT_FALSE(teil<SectionCard>(s, "methodeKarte")->isVisible());
 
     const QString id = projektMitPlan(10.0, 9.0);
     BudgetSection& t = zeige(id);
-    EXPECT_FALSE(t.fehlt()->isVisible());
-    ZahlFeld* budget = t.budgetFeld();
+    EXPECT_FALSE(teil<QLabel>(t, "projektFehlt")->isVisible());
+    ZahlFeld* budget = teil<ZahlFeld>(t, "budgetFeld");
     entfernen(id);
-    ASSERT_TRUE(warteBis([&] { return t.fehlt()->isVisible(); }));
-    EXPECT_FALSE(t.projektZeile()->isVisible());
+    ASSERT_TRUE(warteBis([&] { return teil<QLabel>(t, "projektFehlt")->isVisible(); }));
+    EXPECT_FALSE(teil<BudgetZeile>(t, "projektBudgetZeile")->isVisible());
     // A commit after the project went re-creates nothing.
     const qint64 vorher = projects->changeCounter();
     budget->setText(u"12"_s);
@@ -114,14 +133,14 @@ TEST_P(BudgetSectionTest, ProjectLightFiguresAndBar)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.figur.toStdString());
         BudgetSection& s = zeige(projektMitPlan(f.budget, f.plan, f.satz));
-        const BudgetZeile::Inhalt& z = s.projektZeile()->inhalt();
+        const BudgetZeile::Inhalt& z = teil<BudgetZeile>(s, "projektBudgetZeile")->inhalt();
         EXPECT_EQ(z.name, f.ampel);
         EXPECT_EQ(z.figur, f.figur);
         EXPECT_EQ(wertVon(z.paare, u"Puffer"_s), f.puffer);
         EXPECT_EQ(wertVon(z.paare, u"Überzug"_s), f.ueberzug);
         EXPECT_EQ(wertVon(z.paare, u"Auslastung"_s), f.auslastung);
-        EXPECT_EQ(wertVon(s.euroZeile()->paare(), u"Budget"_s), f.euroBudget);
-        EXPECT_TRUE(wertVon(s.euroZeile()->paare(), u"Plan"_s).has_value());
+        EXPECT_EQ(wertVon(teil<PaarZeile>(s, "euroZeile")->paare(), u"Budget"_s), f.euroBudget);
+        EXPECT_TRUE(wertVon(teil<PaarZeile>(s, "euroZeile")->paare(), u"Plan"_s).has_value());
         EXPECT_EQ(z.balken.has_value(), f.balken.has_value());
         if (f.balken)
             EXPECT_DOUBLE_EQ(*z.balken, *f.balken);
@@ -129,11 +148,12 @@ TEST_P(BudgetSectionTest, ProjectLightFiguresAndBar)
     }
     // Budget 0 leaves a stub, no budget no fill, an overrun the whole track.
     BudgetSection& null = zeige(projektMitPlan(0.0, 12.0));
-    EXPECT_EQ(null.projektZeile()->balkenGefuellt(), 3);
+    EXPECT_EQ(teil<BudgetZeile>(null, "projektBudgetZeile")->balkenGefuellt(), 3);
     BudgetSection& ohne = zeige(projektMitPlan(std::nullopt, 12.0));
-    EXPECT_EQ(ohne.projektZeile()->balkenGefuellt(), 0);
+    EXPECT_EQ(teil<BudgetZeile>(ohne, "projektBudgetZeile")->balkenGefuellt(), 0);
     BudgetSection& ueber = zeige(projektMitPlan(10.0, 12.0));
-    EXPECT_EQ(ueber.projektZeile()->balkenGefuellt(), ueber.projektZeile()->width() - 16);
+    const BudgetZeile* ueberZeile = teil<BudgetZeile>(ueber, "projektBudgetZeile");
+    EXPECT_EQ(ueberZeile->balkenGefuellt(), ueberZeile->width() - 16);
 }
 
 TEST_P(BudgetSectionTest, EuroAndEffortHints)
@@ -142,9 +162,9 @@ TEST_P(BudgetSectionTest, EuroAndEffortHints)
         p.aufgaben = {aufgabe(u"a"_s, 1.0), aufgabe(u"b"_s, 1.0), aufgabe(u"c"_s, 1.0), aufgabe(u"d"_s), aufgabe(u"e"_s)};
     });
     BudgetSection& s = zeige(id);
-    EXPECT_TRUE(s.euroHinweis()->isVisible());
-    EXPECT_TRUE(s.aufwandHinweis()->isVisible());
-    EXPECT_EQ(s.aufwandHinweis()->text(), u"Budget-Auslastung zählt nur Aufgaben mit gepflegtem Aufwand (3/5). Pflege "
+    EXPECT_TRUE(teil<QLabel>(s, "euroHinweis")->isVisible());
+    EXPECT_TRUE(teil<QLabel>(s, "aufwandHinweis")->isVisible());
+    EXPECT_EQ(teil<QLabel>(s, "aufwandHinweis")->text(), u"Budget-Auslastung zählt nur Aufgaben mit gepflegtem Aufwand (3/5). Pflege "
                                           u"Aufwände im Board/Inspektor, damit Plan-PT vollständig ist."_s);
 
     // A day rate of 0 counts as set.
@@ -154,21 +174,21 @@ TEST_P(BudgetSectionTest, EuroAndEffortHints)
     eva.tagessatz = 0.0;
     personen->setPersonen({eva});
     personen->save();
-    ASSERT_TRUE(warteBis([&] { return !s.euroHinweis()->isVisible(); }));
+    ASSERT_TRUE(warteBis([&] { return !teil<QLabel>(s, "euroHinweis")->isVisible(); }));
     personen->setPersonen({});
     personen->save();
-    ASSERT_TRUE(warteBis([&] { return s.euroHinweis()->isVisible(); }));
+    ASSERT_TRUE(warteBis([&] { return teil<QLabel>(s, "euroHinweis")->isVisible(); }));
     aendern(id, [](Project& p) { p.standardTagessatz = 0.0; });
-    ASSERT_TRUE(warteBis([&] { return !s.euroHinweis()->isVisible(); }));
-    EXPECT_FALSE(wertVon(s.euroZeile()->paare(), u"Budget"_s)) << "a rate of 0 prices no budget";
+    ASSERT_TRUE(warteBis([&] { return !teil<QLabel>(s, "euroHinweis")->isVisible(); }));
+    EXPECT_FALSE(wertVon(teil<PaarZeile>(s, "euroZeile")->paare(), u"Budget"_s)) << "a rate of 0 prices no budget";
 
     aendern(id, [](Project& p) {
         for (ProjektAufgabe& a : p.aufgaben)
             a.aufwandPT = 2.0;
     });
-    ASSERT_TRUE(warteBis([&] { return !s.aufwandHinweis()->isVisible(); }));
+    ASSERT_TRUE(warteBis([&] { return !teil<QLabel>(s, "aufwandHinweis")->isVisible(); }));
     BudgetSection& leer = zeige(anlegen([](Project&) {}));
-    EXPECT_FALSE(leer.aufwandHinweis()->isVisible());
+    EXPECT_FALSE(teil<QLabel>(leer, "aufwandHinweis")->isVisible());
 }
 
 // Each commit is one saved, counted change; what does not read as a number leaves the value.
@@ -176,34 +196,34 @@ TEST_P(BudgetSectionTest, NumberFieldsCommitInTheLocale)
 {
     const QString id = projektMitPlan(std::nullopt, 9.0);
     BudgetSection& s = zeige(id);
-    EXPECT_EQ(s.budgetFeld()->placeholderText(), u"—"_s);
-    EXPECT_TRUE(s.budgetFeld()->text().isEmpty());
+    EXPECT_EQ(teil<ZahlFeld>(s, "budgetFeld")->placeholderText(), u"—"_s);
+    EXPECT_TRUE(teil<ZahlFeld>(s, "budgetFeld")->text().isEmpty());
 
     qint64 zaehler = projects->changeCounter();
-    eingeben(s.budgetFeld(), deutsch() ? u"1,5"_s : u"1.5"_s);
+    eingeben(teil<ZahlFeld>(s, "budgetFeld"), deutsch() ? u"1,5"_s : u"1.5"_s);
     EXPECT_EQ(projects->changeCounter(), zaehler + 1);
     EXPECT_EQ(gespeichert(id).budgetPT, 1.5);
-    ASSERT_TRUE(warteBis([&] { return s.projektZeile()->inhalt().figur.endsWith(zahl(u"Budget 1.5 PT"_s)); }));
+    ASSERT_TRUE(warteBis([&] { return teil<BudgetZeile>(s, "projektBudgetZeile")->inhalt().figur.endsWith(zahl(u"Budget 1.5 PT"_s)); }));
 
     aendern(id, [](Project& p) { p.stundenProTag = 7.5; });
-    ASSERT_TRUE(warteBis([&] { return s.stundenFeld()->wert() == 7.5; }));
+    ASSERT_TRUE(warteBis([&] { return teil<ZahlFeld>(s, "stundenFeld")->wert() == 7.5; }));
     for (const QString& text : {u"abc"_s, u"inf"_s, u"nan"_s}) {
         zaehler = projects->changeCounter();
-        eingeben(s.stundenFeld(), text);
+        eingeben(teil<ZahlFeld>(s, "stundenFeld"), text);
         EXPECT_EQ(projects->changeCounter(), zaehler) << text.toStdString();
         EXPECT_EQ(projects->project(id)->stundenProTag, 7.5) << text.toStdString();
-        EXPECT_EQ(s.stundenFeld()->text(), deutsch() ? u"7,5"_s : u"7.5"_s);
+        EXPECT_EQ(teil<ZahlFeld>(s, "stundenFeld")->text(), deutsch() ? u"7,5"_s : u"7.5"_s);
     }
-    eingeben(s.stundenFeld(), u"0"_s);
+    eingeben(teil<ZahlFeld>(s, "stundenFeld"), u"0"_s);
     EXPECT_EQ(gespeichert(id).stundenProTag, 0.0);
-    eingeben(s.stundenFeld(), QString());
+    eingeben(teil<ZahlFeld>(s, "stundenFeld"), QString());
     EXPECT_EQ(gespeichert(id).stundenProTag, std::nullopt);
 
     // Shown with the locale's grouping, read back the same way.
     aendern(id, [](Project& p) { p.standardTagessatz = 1500.5; });
-    ASSERT_TRUE(warteBis([&] { return s.satzFeld()->wert() == 1500.5; }));
-    EXPECT_EQ(s.satzFeld()->text(), deutsch() ? u"1.500,5"_s : u"1,500.5"_s);
-    eingeben(s.satzFeld(), deutsch() ? u"1.250,25"_s : u"1,250.25"_s);
+    ASSERT_TRUE(warteBis([&] { return teil<ZahlFeld>(s, "standardsatzFeld")->wert() == 1500.5; }));
+    EXPECT_EQ(teil<ZahlFeld>(s, "standardsatzFeld")->text(), deutsch() ? u"1.500,5"_s : u"1,500.5"_s);
+    eingeben(teil<ZahlFeld>(s, "standardsatzFeld"), deutsch() ? u"1.250,25"_s : u"1,250.25"_s);
     EXPECT_EQ(gespeichert(id).standardTagessatz, 1250.25);
 }
 
@@ -214,37 +234,37 @@ TEST_P(BudgetSectionTest, MethodAndUnitPickers)
         p.aufgaben = {aufgabe(u"a"_s, 3.0)};
     });
     BudgetSection& s = zeige(id);
-    EXPECT_EQ(s.methode()->currentText(), u"Scrum / Agil"_s);
-    EXPECT_EQ(s.methodeKarte()->icon(), u"arrow.triangle.2.circlepath"_s);
-    EXPECT_FALSE(s.spFeld()->isVisible());
-    EXPECT_FALSE(s.methodeHinweis()->text().contains(u"Story Points"_s));
-    EXPECT_FALSE(s.gatesKarte()->isVisible());
+    EXPECT_EQ(teil<QComboBox>(s, "vorgehensmodell")->currentText(), u"Scrum / Agil"_s);
+    EXPECT_EQ(teil<SectionCard>(s, "methodeKarte")->icon(), u"arrow.triangle.2.circlepath"_s);
+    EXPECT_FALSE(teil<ZahlFeld>(s, "spFeld")->isVisible());
+    EXPECT_FALSE(teil<QLabel>(s, "methodeHinweis")->text().contains(u"Story Points"_s));
+    EXPECT_FALSE(teil<SectionCard>(s, "gatesKarte")->isVisible());
 
     const qint64 zaehler = projects->changeCounter();
-    s.methode()->setCurrentIndex(0);
-    emit s.methode()->activated(0);
+    teil<QComboBox>(s, "vorgehensmodell")->setCurrentIndex(0);
+    emit teil<QComboBox>(s, "vorgehensmodell")->activated(0);
     EXPECT_EQ(projects->changeCounter(), zaehler + 1);
     const Project p = gespeichert(id);
     EXPECT_EQ(p.methode, Projektmethode::wasserfall);
     EXPECT_EQ(p.aufgaben[0].aufwandPT, 3.0) << "estimates stay";
-    ASSERT_TRUE(warteBis([&] { return s.gatesKarte()->isVisible(); }));
-    EXPECT_EQ(s.methodeKarte()->icon(), u"signpost.right.and.left"_s);
-    EXPECT_TRUE(s.gatesLeer()->isVisible());
-    EXPECT_EQ(s.gatesLeer()->text(), u"Noch keine Gates angelegt (Board-Tab)."_s);
+    ASSERT_TRUE(warteBis([&] { return teil<SectionCard>(s, "gatesKarte")->isVisible(); }));
+    EXPECT_EQ(teil<SectionCard>(s, "methodeKarte")->icon(), u"signpost.right.and.left"_s);
+    EXPECT_TRUE(teil<QLabel>(s, "gatesLeer")->isVisible());
+    EXPECT_EQ(teil<QLabel>(s, "gatesLeer")->text(), u"Noch keine Gates angelegt (Board-Tab)."_s);
 
-    emit s.einheit()->activated(1);
-    ASSERT_TRUE(warteBis([&] { return s.spFeld()->isVisible(); }));
+    emit teil<QComboBox>(s, "schaetzeinheit")->activated(1);
+    ASSERT_TRUE(warteBis([&] { return teil<ZahlFeld>(s, "spFeld")->isVisible(); }));
     const QString satz = u" Story Points werden mit %1 PT/SP in Personentage übersetzt — Budget, Kosten und Auslastung "
                          u"rechnen weiter in PT."_s;
-    EXPECT_EQ(s.methodeHinweis()->text(),
+    EXPECT_EQ(teil<QLabel>(s, "methodeHinweis")->text(),
               u"Phasen und Quality-Gates führen die Struktur; Board und Zeitplan folgen den Gates."_s + satz.arg(zahl(u"1.00"_s)));
-    eingeben(s.spFeld(), deutsch() ? u"0,5"_s : u"0.5"_s);
-    ASSERT_TRUE(warteBis([&] { return s.methodeHinweis()->text().endsWith(satz.arg(zahl(u"0.50"_s))); }));
-    eingeben(s.spFeld(), u"-2"_s);
-    ASSERT_TRUE(warteBis([&] { return s.methodeHinweis()->text().endsWith(satz.arg(zahl(u"1.00"_s))); }));
+    eingeben(teil<ZahlFeld>(s, "spFeld"), deutsch() ? u"0,5"_s : u"0.5"_s);
+    ASSERT_TRUE(warteBis([&] { return teil<QLabel>(s, "methodeHinweis")->text().endsWith(satz.arg(zahl(u"0.50"_s))); }));
+    eingeben(teil<ZahlFeld>(s, "spFeld"), u"-2"_s);
+    ASSERT_TRUE(warteBis([&] { return teil<QLabel>(s, "methodeHinweis")->text().endsWith(satz.arg(zahl(u"1.00"_s))); }));
     // Back to PT hides the factor but keeps it.
-    emit s.einheit()->activated(0);
-    ASSERT_TRUE(warteBis([&] { return !s.spFeld()->isVisible(); }));
+    emit teil<QComboBox>(s, "schaetzeinheit")->activated(0);
+    ASSERT_TRUE(warteBis([&] { return !teil<ZahlFeld>(s, "spFeld")->isVisible(); }));
     EXPECT_EQ(gespeichert(id).ptProStoryPoint, -2.0);
 }
 
@@ -269,19 +289,19 @@ TEST_P(BudgetSectionTest, GateAndMilestoneRowsInOrderWithIdentifiers)
     });
     BudgetSection& s = zeige(id);
     const Project& p = *projects->project(id);
-    ASSERT_TRUE(s.gatesKarte()->isVisible()) << "a Kanban project with gates shows them";
+    ASSERT_TRUE(teil<SectionCard>(s, "gatesKarte")->isVisible()) << "a Kanban project with gates shows them";
     const auto g = [&](int i) { return QString::number(p.gates[std::size_t(i)].nummer); };
-    EXPECT_EQ(namen(s.gateZeilen()), (QStringList{u"ABC-G"_s + g(1) + u" B"_s, u"ABC-G"_s + g(2) + u" (Gate)"_s,
+    EXPECT_EQ(namen(zeilen(s, "gateZeilen")), (QStringList{u"ABC-G"_s + g(1) + u" B"_s, u"ABC-G"_s + g(2) + u" (Gate)"_s,
                                                   u"ABC-G"_s + g(0) + u" A"_s}));
     const auto m = [&](int i) { return u"ABC-"_s + QString::number(p.aufgaben[std::size_t(i)].nummer); };
-    EXPECT_EQ(namen(s.meilensteinZeilen()),
+    EXPECT_EQ(namen(zeilen(s, "meilensteinZeilen")),
               (QStringList{m(2) + u" Februar"_s, m(0) + u" März"_s, m(1) + u" (Meilenstein)"_s}));
-    const BudgetZeile::Inhalt& feb = s.meilensteinZeilen()[0]->inhalt();
+    const BudgetZeile::Inhalt& feb = zeilen(s, "meilensteinZeilen")[0]->inhalt();
     EXPECT_EQ(feb.figur, zahl(u"5.0 PT / 4.0 PT"_s));
     EXPECT_EQ(feb.figurRolle, Kit::Role::red);
     EXPECT_EQ(wertVon(feb.paare, u"Auslastung"_s), u"125 %"_s);
-    EXPECT_EQ(s.meilensteinZeilen()[1]->inhalt().figur, zahl(u"0.0 PT · kein Budget"_s));
-    EXPECT_EQ(s.gateZeilen()[0]->inhalt().figur, zahl(u"0.0 PT · kein Budget"_s));
+    EXPECT_EQ(zeilen(s, "meilensteinZeilen")[1]->inhalt().figur, zahl(u"0.0 PT · kein Budget"_s));
+    EXPECT_EQ(zeilen(s, "gateZeilen")[0]->inhalt().figur, zahl(u"0.0 PT · kein Budget"_s));
 
     // The identifiers without a project code or before numbering.
     ProjektGate drei = gate(u"X"_s);
@@ -307,25 +327,85 @@ TEST_P(BudgetSectionTest, MilestoneClickOpensItsTaskOnceGateRowsDoNot)
     });
     BudgetSection& s = zeige(id);
     const QUuid frueh = projects->project(id)->aufgaben[1].id;
-    BudgetZeile* zeile = s.meilensteinZeilen()[0];
+    BudgetZeile* zeile = zeilen(s, "meilensteinZeilen")[0];
     EXPECT_EQ(zeile->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(zeile->width() / 2, zeile->height() - 3));
     EXPECT_EQ(geoeffnet, QList<QUuid>{frueh});
-    BudgetZeile* gateZeile = s.gateZeilen()[0];
+    BudgetZeile* gateZeile = zeilen(s, "gateZeilen")[0];
     EXPECT_NE(gateZeile->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(gateZeile, Qt::LeftButton, {}, gateZeile->rect().center());
     EXPECT_EQ(geoeffnet.size(), 1);
-    EXPECT_TRUE(s.abrechnung()->isVisible());
+    EXPECT_TRUE(teil<AbrechnungsartenAuswahl>(s, "abrechnungsarten")->isVisible());
+}
+
+// Rows are kept by their gate or milestone: a change, a reorder or a removal
+// leaves the other rows' widgets, and a click opens the row's own milestone.
+TEST_P(BudgetSectionTest, RowsStayWithTheirRecordsAcrossChangesAndReorders)
+{
+    const QString id = anlegen([](Project& p) {
+        p.methode = Projektmethode::wasserfall;
+        p.gates = {gate(u"Eins"_s, 1), gate(u"Zwei"_s, 2), gate(u"Drei"_s, 3)};
+        for (const auto& [titel, monat] : {std::pair{u"Früh"_s, 4}, std::pair{u"Spät"_s, 5}}) {
+            ProjektAufgabe m = aufgabe(titel);
+            m.art = ProjektAufgabe::Art::milestone;
+            m.faellig = tag(2026, monat, 1);
+            p.aufgaben.push_back(m);
+        }
+    });
+    BudgetSection& s = zeige(id);
+    const auto nachName = [&](const char* liste) {
+        QHash<QString, BudgetZeile*> out;
+        for (BudgetZeile* z : zeilen(s, liste))
+            out.insert(z->inhalt().name, z);
+        return out;
+    };
+    const auto titel = [&](const char* liste) {
+        QStringList out;
+        for (const BudgetZeile* z : zeilen(s, liste))
+            out << z->inhalt().name;
+        return out;
+    };
+    const auto gates = nachName("gateZeilen");
+    const auto meilensteine = nachName("meilensteinZeilen");
+
+    aendern(id, [](Project& p) {
+        p.gates[0].name = u"Eins neu"_s;
+        std::swap(p.gates[1].reihenfolge, p.gates[2].reihenfolge);
+        p.aufgaben[0].faellig = tag(2026, 6, 1);
+    });
+    ASSERT_TRUE(warteBis([&] { return titel("gateZeilen").value(0) == u"Eins neu"_s; }));
+    EXPECT_EQ(titel("gateZeilen"), (QStringList{u"Eins neu"_s, u"Drei"_s, u"Zwei"_s}));
+    EXPECT_EQ(zeilen(s, "gateZeilen")[0], gates.value(u"Eins"_s));
+    EXPECT_EQ(nachName("gateZeilen").value(u"Zwei"_s), gates.value(u"Zwei"_s));
+    EXPECT_EQ(nachName("gateZeilen").value(u"Drei"_s), gates.value(u"Drei"_s));
+    EXPECT_EQ(titel("meilensteinZeilen"), (QStringList{u"Spät"_s, u"Früh"_s}));
+    EXPECT_EQ(nachName("meilensteinZeilen"), meilensteine);
+
+    aendern(id, [](Project& p) { p.gates.erase(p.gates.begin() + 1); });
+    ASSERT_TRUE(warteBis([&] { return zeilen(s, "gateZeilen").size() == 2; }));
+    EXPECT_EQ(zeilen(s, "gateZeilen"), (std::vector{gates.value(u"Eins"_s), gates.value(u"Drei"_s)}));
+
+    // After the reorder the first row is the late milestone, and a click opens it.
+    const Project& p = *projects->project(id);
+    BudgetZeile* erste = zeilen(s, "meilensteinZeilen")[0];
+    QTest::mouseClick(erste, Qt::LeftButton, {}, erste->rect().center());
+    EXPECT_EQ(geoeffnet, QList<QUuid>{p.aufgaben[1].id});
+    // A milestone removed before the rows follow opens nothing.
+    const QUuid frueh = p.aufgaben[0].id;
+    BudgetZeile* zweite = zeilen(s, "meilensteinZeilen")[1];
+    aendern(id, [&](Project& x) { x.aufgaben.erase(x.aufgaben.begin()); });
+    QTest::mouseClick(zweite, Qt::LeftButton, {}, zweite->rect().center());
+    EXPECT_FALSE(geoeffnet.contains(frueh));
 }
 
 TEST_P(BudgetSectionTest, NoMilestoneCardWithoutMilestonesAndFollowsAnEstimateChangedElsewhere)
 {
     const QString id = projektMitPlan(20.0, 9.0);
     BudgetSection& s = zeige(id);
-    EXPECT_FALSE(s.meilensteinKarte()->isVisible());
+    EXPECT_FALSE(teil<SectionCard>(s, "meilensteinKarte")->isVisible());
     aendern(id, [](Project& p) { p.aufgaben[0].aufwandPT = 14.0; });
-    ASSERT_TRUE(warteBis([&] { return s.projektZeile()->inhalt().figur == zahl(u"Plan 18.0 PT / Budget 20.0 PT"_s); }));
-    EXPECT_EQ(s.projektZeile()->inhalt().name, u"eng"_s);
+    ASSERT_TRUE(warteBis([&] { return teil<BudgetZeile>(s, "projektBudgetZeile")->inhalt().figur == zahl(u"Plan 18.0 PT / Budget 20.0 PT"_s); }));
+    EXPECT_EQ(teil<BudgetZeile>(s, "projektBudgetZeile")->inhalt().name, u"eng"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, BudgetSectionTest, ::testing::Values("de_DE", "C"), sprachName);

@@ -33,6 +33,18 @@ using namespace Qt::StringLiterals;
 namespace kx::test {
 namespace {
 
+template<class T> T* kind(const QWidget& w, const char* name)
+{
+    return w.findChild<T*>(QString::fromLatin1(name));
+}
+
+// The escalation box while it says anything.
+EskalationsBlock* eskalation(const QWidget& s)
+{
+    auto* box = kind<EskalationsBlock>(s, "eskalation");
+    return box && !box->isHidden() ? box : nullptr;
+}
+
 class ArbeitspoolSectionTest : public BlattUmgebung {
 protected:
     ArbeitspoolSection& zeige(const QString& projectId)
@@ -68,11 +80,14 @@ protected:
         return *projects->project(p.id);
     }
 
-    QUuid poolId(int zeile) const { return section->poolListe()->modell().zeilen().at(std::size_t(zeile)).id(); }
+    QUuid poolId(int zeile) const
+    {
+        return kind<PoolListe>(*section, "poolListe")->modell().zeilen().at(std::size_t(zeile)).id();
+    }
 
     void klick(PoolListe::Ziel ziel, const QUuid& id)
     {
-        PoolListe* liste = section->poolListe();
+        PoolListe* liste = kind<PoolListe>(*section, "poolListe");
         const QRect r = liste->bereich(id, ziel);
         ASSERT_FALSE(r.isEmpty());
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
@@ -87,29 +102,29 @@ TEST_F(ArbeitspoolSectionTest, SwitchWritesOnlyTheFlagAndShowsTheContentAtOnce)
 {
     const Project vorher = planungsProjekt(false);
     ArbeitspoolSection& s = zeige(vorher.id);
-    EXPECT_FALSE(s.schalter()->isChecked());
-    EXPECT_TRUE(s.ausZeile()->isVisible());
-    EXPECT_EQ(s.ausZeile()->text(), u"Pool, Gate-Ampeln und Rückmeldungen sind aus — Schalter aktivieren, um das "
+    EXPECT_FALSE(kind<QCheckBox>(s, "planungSchalter")->isChecked());
+    EXPECT_TRUE(kind<QLabel>(s, "planungAus")->isVisible());
+    EXPECT_EQ(kind<QLabel>(s, "planungAus")->text(), u"Pool, Gate-Ampeln und Rückmeldungen sind aus — Schalter aktivieren, um das "
                                     u"Planungs-Modul für dieses Projekt zu nutzen."_s);
-    EXPECT_FALSE(s.logChip()->isVisible());
-    ASSERT_TRUE(s.kiChip());
-    EXPECT_FALSE(s.kiChip()->isVisible());
-    EXPECT_FALSE(s.poolListe()->isVisible());
+    EXPECT_FALSE(kind<AktionsChip>(s, "rueckmeldungenChip")->isVisible());
+    ASSERT_TRUE(kind<AktionsChip>(s, "kiOrchestrierung"));
+    EXPECT_FALSE(kind<AktionsChip>(s, "kiOrchestrierung")->isVisible());
+    EXPECT_FALSE(kind<PoolListe>(s, "poolListe")->isVisible());
 
-    s.schalter()->click();
+    kind<QCheckBox>(s, "planungSchalter")->click();
     EXPECT_TRUE(gespeichert(vorher.id).planungAktiv);
-    EXPECT_FALSE(s.ausZeile()->isVisible());
-    EXPECT_TRUE(s.poolListe()->isVisible());
-    EXPECT_TRUE(s.logChip()->isVisible());
-    EXPECT_EQ(s.logChip()->sichtbarerText(), u"Rückmeldungen (1)"_s);
+    EXPECT_FALSE(kind<QLabel>(s, "planungAus")->isVisible());
+    EXPECT_TRUE(kind<PoolListe>(s, "poolListe")->isVisible());
+    EXPECT_TRUE(kind<AktionsChip>(s, "rueckmeldungenChip")->isVisible());
+    EXPECT_EQ(kind<AktionsChip>(s, "rueckmeldungenChip")->sichtbarerText(), u"Rückmeldungen (1)"_s);
 
-    s.schalter()->click();
+    kind<QCheckBox>(s, "planungSchalter")->click();
     Project danach = gespeichert(vorher.id);
     EXPECT_FALSE(danach.planungAktiv);
     EXPECT_EQ(danach.aufgaben, vorher.aufgaben);
     EXPECT_EQ(danach.rueckmeldungen, vorher.rueckmeldungen);
     EXPECT_EQ(danach.eskalationsSchwelle, 1.2);
-    EXPECT_TRUE(s.ausZeile()->isVisible());
+    EXPECT_TRUE(kind<QLabel>(s, "planungAus")->isVisible());
 }
 
 TEST_F(ArbeitspoolSectionTest, UnknownProjectShowsTheOffLineAndSwitchingWritesNothing)
@@ -121,11 +136,11 @@ TEST_F(ArbeitspoolSectionTest, UnknownProjectShowsTheOffLineAndSwitchingWritesNo
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     ArbeitspoolSection& s = zeige(u"gibt-es-nicht"_s);
-    EXPECT_TRUE(s.ausZeile()->isVisible());
-    s.schalter()->click();
-    EXPECT_FALSE(s.schalter()->isChecked());
-    EXPECT_FALSE(s.logChip()->isVisible());
-    EXPECT_FALSE(s.kiChip()->isVisible());
+    EXPECT_TRUE(kind<QLabel>(s, "planungAus")->isVisible());
+    kind<QCheckBox>(s, "planungSchalter")->click();
+    EXPECT_FALSE(kind<QCheckBox>(s, "planungSchalter")->isChecked());
+    EXPECT_FALSE(kind<AktionsChip>(s, "rueckmeldungenChip")->isVisible());
+    EXPECT_FALSE(kind<AktionsChip>(s, "kiOrchestrierung")->isVisible());
     projects->flush();
     QFile f(projects->filePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -143,11 +158,11 @@ TEST_F(ArbeitspoolSectionTest, ThresholdMenuChecksOnlyTheStoredValueAndWritesThe
     p.eskalationsSchwelle = 0.9; // from another device: none of the offered values
     projects->update(p);
     ArbeitspoolSection& s = zeige(p.id);
-    ASSERT_TRUE(s.eskalation());
-    EXPECT_EQ(s.eskalation()->schwellenKnopf()->text(), u"Schwelle 0,9"_s);
+    ASSERT_TRUE(eskalation(s));
+    EXPECT_EQ(kind<QPushButton>(*eskalation(s), "schwelle")->text(), u"Schwelle 0,9"_s);
     const auto eintraege = [&] {
         QStringList out;
-        for (QAction* a : s.eskalation()->schwellenMenu()->actions())
+        for (QAction* a : kind<QMenu>(*eskalation(s), "schwellenMenu")->actions())
             out.append(a->text());
         return out;
     };
@@ -156,7 +171,7 @@ TEST_F(ArbeitspoolSectionTest, ThresholdMenuChecksOnlyTheStoredValueAndWritesThe
     // The checkmark follows the stored value exactly.
     const auto haken = [&] {
         QList<int> out;
-        const QList<QAction*> actions = s.eskalation()->schwellenMenu()->actions();
+        const QList<QAction*> actions = kind<QMenu>(*eskalation(s), "schwellenMenu")->actions();
         const QImage kreis = symbolIcon(u"circle"_s).pixmap(16).toImage();
         for (int i = 0; i < actions.size(); ++i)
             if (actions[i]->icon().pixmap(16).toImage() != kreis)
@@ -164,10 +179,10 @@ TEST_F(ArbeitspoolSectionTest, ThresholdMenuChecksOnlyTheStoredValueAndWritesThe
         return out;
     };
     EXPECT_EQ(haken(), QList<int>{});
-    s.eskalation()->schwellenMenu()->actions()[1]->trigger();
+    kind<QMenu>(*eskalation(s), "schwellenMenu")->actions()[1]->trigger();
     EXPECT_EQ(gespeichert(p.id).eskalationsSchwelle, 1.0);
-    ASSERT_TRUE(s.eskalation());
-    EXPECT_EQ(s.eskalation()->schwellenKnopf()->text(), u"Schwelle 1"_s);
+    ASSERT_TRUE(eskalation(s));
+    EXPECT_EQ(kind<QPushButton>(*eskalation(s), "schwelle")->text(), u"Schwelle 1"_s);
     EXPECT_EQ(haken(), QList<int>{1});
     EXPECT_EQ(gespeichert(p.id).aufgaben, p.aufgaben);
 }
@@ -186,8 +201,8 @@ TEST_F(ArbeitspoolSectionTest, ManyCriticalGatesFoldBehindAFewSentences)
     }
     projects->update(p);
     ArbeitspoolSection& s = zeige(p.id);
-    ASSERT_TRUE(s.eskalation());
-    KlappListe* liste = s.eskalation()->saetze();
+    ASSERT_TRUE(eskalation(s));
+    KlappListe* liste = kind<KlappListe>(*eskalation(s), "eskalationSaetze");
     const auto sichtbar = [liste] {
         int n = 0;
         for (const QLabel* l : liste->findChildren<QLabel*>(u"eskalationSatz"_s))
@@ -197,11 +212,58 @@ TEST_F(ArbeitspoolSectionTest, ManyCriticalGatesFoldBehindAFewSentences)
     const int alle = int(Arbeitspool::eskalationen(gespeichert(p.id), personen->personen(), personen->skills(), Date::now()).size());
     ASSERT_GE(alle, 34);
     EXPECT_EQ(sichtbar(), KlappListe::sichtbar);
-    ASSERT_TRUE(liste->klappKnopf());
-    EXPECT_EQ(liste->klappKnopf()->text(), u"… und %1 weitere"_s.arg(alle - KlappListe::sichtbar));
-    liste->klappKnopf()->click();
+    ASSERT_TRUE(kind<QPushButton>(*liste, "klappKnopf"));
+    EXPECT_EQ(kind<QPushButton>(*liste, "klappKnopf")->text(), u"… und %1 weitere"_s.arg(alle - KlappListe::sichtbar));
+    kind<QPushButton>(*liste, "klappKnopf")->click();
     EXPECT_EQ(sichtbar(), alle);
-    EXPECT_EQ(liste->klappKnopf()->text(), u"Weniger anzeigen"_s);
+    EXPECT_EQ(kind<QPushButton>(*liste, "klappKnopf")->text(), u"Weniger anzeigen"_s);
+}
+
+// Each sentence keeps its line while others change; a repeated sentence has a line of its own.
+TEST_F(ArbeitspoolSectionTest, EscalationSentencesKeepTheirLines)
+{
+    Project p = planungsProjekt();
+    for (const QString& name : {u"Nord"_s, u"Süd"_s, u"Ost"_s}) {
+        ProjektGate g{.id = QUuid::createUuid(), .name = name, .reihenfolge = qint64(p.gates.size())};
+        g.zieldatum = Date::fromDateTime(Clock::now().addDays(2));
+        ProjektAufgabe a = aufgabe(u"Arbeit "_s + name, ProjektAufgabeStatus::inBearbeitung);
+        a.gateId = g.id;
+        a.restaufwandPT = 50;
+        p.gates.push_back(g);
+        p.aufgaben.push_back(a);
+    }
+    projects->update(p);
+    ArbeitspoolSection& s = zeige(p.id);
+    ASSERT_TRUE(eskalation(s));
+    const auto zeilen = [&] {
+        QHash<QString, QLabel*> out;
+        for (QLabel* l : eskalation(s)->findChildren<QLabel*>(u"eskalationSatz"_s))
+            if (!l->isHidden())
+                out.insert(l->text(), l);
+        return out;
+    };
+    const auto satz = [](const QString& gate) {
+        return u"• Gate „%1“ ist kritisch (überfällig oder Puffer reicht nicht)."_s.arg(gate);
+    };
+    const auto vorher = zeilen();
+    ASSERT_EQ(vorher.size(), 3) << vorher.keys().join(u'|').toStdString();
+    const EskalationsBlock* box = eskalation(s);
+
+    projects->aendern(p.id, [](Project& x) { x.gates[1].name = u"West"_s; });
+    const auto nachher = zeilen();
+    EXPECT_EQ(eskalation(s), box);
+    EXPECT_EQ(nachher.keys().size(), 3);
+    EXPECT_TRUE(nachher.contains(satz(u"West"_s)));
+    EXPECT_EQ(nachher.value(satz(u"Nord"_s)), vorher.value(satz(u"Nord"_s)));
+    EXPECT_EQ(nachher.value(satz(u"Ost"_s)), vorher.value(satz(u"Ost"_s)));
+
+    // Two gates of one name: both lines show, and the first keeps its own.
+    projects->aendern(p.id, [](Project& x) { x.gates[2].name = u"Nord"_s; });
+    int nord = 0;
+    for (const QLabel* l : eskalation(s)->findChildren<QLabel*>(u"eskalationSatz"_s))
+        nord += !l->isHidden() && l->text() == satz(u"Nord"_s);
+    EXPECT_EQ(nord, 2);
+    EXPECT_EQ(zeilen().value(satz(u"West"_s)), nachher.value(satz(u"West"_s)));
 }
 
 TEST_F(ArbeitspoolSectionTest, GateChipLabelsAndColours)
@@ -258,7 +320,7 @@ TEST_F(ArbeitspoolSectionTest, AChangeKeepsTheBlocksAndTheChipsOfTheOtherGates)
     ASSERT_TRUE(gates && engpaesse);
     ASSERT_EQ(gates->zeilen().size(), 2u);
     ASSERT_EQ(engpaesse->zeilen().size(), 1u);
-    const EskalationsBlock* box = s.eskalation();
+    const EskalationsBlock* box = eskalation(s);
     ASSERT_TRUE(box);
     const std::vector<QWidget*> chips = gates->zeilen();
     const auto text = [](QWidget* chip) { return static_cast<Kapsel*>(chip)->sichtbarerText(); };
@@ -267,8 +329,8 @@ TEST_F(ArbeitspoolSectionTest, AChangeKeepsTheBlocksAndTheChipsOfTheOtherGates)
     projects->aendern(p.id, [&](Project& x) {
         x.rueckmeldungen.push_back(Rueckmeldung::neu(x.aufgaben[1].id, Rueckmeldung::Typ::thema, u"Statik"_s, u"manuell"_s));
     });
-    EXPECT_EQ(s.logChip()->accessibleName(), u"Rückmeldungen (2)"_s);
-    EXPECT_EQ(s.eskalation(), box);
+    EXPECT_EQ(kind<AktionsChip>(s, "rueckmeldungenChip")->accessibleName(), u"Rückmeldungen (2)"_s);
+    EXPECT_EQ(eskalation(s), box);
     EXPECT_EQ(gates->zeilen(), chips);
     EXPECT_EQ(engpaesse->zeilen().size(), 1u);
 
@@ -335,7 +397,7 @@ TEST_F(ArbeitspoolSectionTest, BottleneckFilterAtTheBoundaryAndTheNoSkillsHint)
     EXPECT_FALSE(s.sichtbareTexte().contains(hinweis));
     EXPECT_TRUE(s.sichtbareTexte().contains(
         u"Der Pool ist leer — Aufgaben treten ein, sobald ihre Abhängigkeiten abgenommen und ihre Phase freigegeben ist."_s));
-    EXPECT_FALSE(s.poolListe()->isVisible());
+    EXPECT_FALSE(kind<PoolListe>(s, "poolListe")->isVisible());
 }
 
 TEST_F(ArbeitspoolSectionTest, StatusChoiceFromARowIsSavedWithItsHistoryEntry)
@@ -344,9 +406,9 @@ TEST_F(ArbeitspoolSectionTest, StatusChoiceFromARowIsSavedWithItsHistoryEntry)
     ArbeitspoolSection& s = zeige(p.id);
     EXPECT_TRUE(s.sichtbareTexte().contains(u"2 Aufgabe(n) bereit — nach Dringlichkeit"_s));
     const QUuid angebot = p.aufgaben[0].id;
-    ASSERT_TRUE(s.poolListe()->modell().indexVon(angebot).isValid());
+    ASSERT_TRUE(kind<PoolListe>(s, "poolListe")->modell().indexVon(angebot).isValid());
     klick(PoolListe::Ziel::status, angebot);
-    QMenu* menu = s.poolListe()->findChild<QMenu*>();
+    QMenu* menu = kind<PoolListe>(s, "poolListe")->findChild<QMenu*>();
     ASSERT_TRUE(menu);
     QAction* bearbeitung = nullptr;
     for (QAction* a : menu->actions())
@@ -363,8 +425,8 @@ TEST_F(ArbeitspoolSectionTest, StatusChoiceFromARowIsSavedWithItsHistoryEntry)
     EXPECT_EQ(r.quelle, u"manuell"_s);
     EXPECT_TRUE(geoeffnet.isEmpty()) << "the capsule does not open the task";
     // The task left the pool; the other row is still there by id.
-    EXPECT_FALSE(s.poolListe()->modell().indexVon(angebot).isValid());
-    EXPECT_TRUE(s.poolListe()->modell().indexVon(p.aufgaben[1].id).isValid());
+    EXPECT_FALSE(kind<PoolListe>(s, "poolListe")->modell().indexVon(angebot).isValid());
+    EXPECT_TRUE(kind<PoolListe>(s, "poolListe")->modell().indexVon(p.aufgaben[1].id).isValid());
 
     klick(PoolListe::Ziel::zeile, p.aufgaben[1].id);
     EXPECT_EQ(geoeffnet, QList<QUuid>{p.aufgaben[1].id});
@@ -374,7 +436,7 @@ TEST_F(ArbeitspoolSectionTest, KeyboardOpensTheCurrentRowsTaskAndItsMenu)
 {
     const Project p = planungsProjekt();
     ArbeitspoolSection& s = zeige(p.id);
-    PoolListe* liste = s.poolListe();
+    PoolListe* liste = kind<PoolListe>(s, "poolListe");
     liste->setFocus();
     const QUuid vertrag = p.aufgaben[1].id;
     liste->setCurrentIndex(liste->modell().indexVon(vertrag));
@@ -397,7 +459,7 @@ TEST_F(ArbeitspoolSectionTest, RowsShowTheirStatusCapsuleAndPersonChip)
     p.aufgaben[0].verantwortlich = u"Kai"_s;
     projects->update(p);
     ArbeitspoolSection& s = zeige(p.id);
-    PoolListe* liste = s.poolListe();
+    PoolListe* liste = kind<PoolListe>(s, "poolListe");
     const QImage bild = liste->viewport()->grab().toImage();
     // A drawn block has more than the row's flat background inside its area.
     const auto farben = [&](const QRect& r) {
@@ -431,14 +493,14 @@ TEST_F(ArbeitspoolSectionTest, ReviewTaskIsAcceptedOrRejectedFromItsRow)
         ASSERT_NE(pruef, p.aufgaben.end());
         const QUuid pruefId = pruef->id;
         ArbeitspoolSection& s = zeige(p.id);
-        ASSERT_TRUE(s.poolListe()->modell().indexVon(pruefId).isValid());
-        EXPECT_FALSE(s.poolListe()->bereich(pruefId, PoolListe::Ziel::auge).isEmpty());
-        EXPECT_TRUE(s.poolListe()->bereich(p.aufgaben[0].id, PoolListe::Ziel::abnehmen).isEmpty());
+        ASSERT_TRUE(kind<PoolListe>(s, "poolListe")->modell().indexVon(pruefId).isValid());
+        EXPECT_FALSE(kind<PoolListe>(s, "poolListe")->bereich(pruefId, PoolListe::Ziel::auge).isEmpty());
+        EXPECT_TRUE(kind<PoolListe>(s, "poolListe")->bereich(p.aufgaben[0].id, PoolListe::Ziel::abnehmen).isEmpty());
         const qint64 vorher = projects->changeCounter();
         if (weg == Weg::klick) {
             klick(annehmen ? PoolListe::Ziel::abnehmen : PoolListe::Ziel::ablehnen, pruefId);
         } else {
-            PoolListe* liste = s.poolListe();
+            PoolListe* liste = kind<PoolListe>(s, "poolListe");
             liste->setFocus();
             liste->setCurrentIndex(liste->modell().indexVon(pruefId));
             if (weg == Weg::menuTaste)
@@ -513,12 +575,12 @@ TEST_F(ArbeitspoolSectionTest, AIControlsFollowTheSwitchAndTheProvider)
     projects->update(p);
     {
         ArbeitspoolSection& s = zeige(p.id);
-        ASSERT_TRUE(s.kiChip() && s.eskalation() && s.eskalation()->massnahmenKnopf());
-        EXPECT_TRUE(s.kiChip()->isVisible());
-        EXPECT_TRUE(s.kiChip()->isEnabled());
-        EXPECT_EQ(s.kiChip()->toolTip(), u"Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst."_s);
-        s.kiChip()->click();
-        s.eskalation()->massnahmenKnopf()->click();
+        ASSERT_TRUE(kind<AktionsChip>(s, "kiOrchestrierung") && eskalation(s) && kind<QPushButton>(*eskalation(s), "massnahmen"));
+        EXPECT_TRUE(kind<AktionsChip>(s, "kiOrchestrierung")->isVisible());
+        EXPECT_TRUE(kind<AktionsChip>(s, "kiOrchestrierung")->isEnabled());
+        EXPECT_EQ(kind<AktionsChip>(s, "kiOrchestrierung")->toolTip(), u"Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst."_s);
+        kind<AktionsChip>(s, "kiOrchestrierung")->click();
+        kind<QPushButton>(*eskalation(s), "massnahmen")->click();
         EXPECT_EQ(orchestrierungen, 2);
         // A project without feedback still opens the (empty) log.
         RueckmeldungsLogView* log = s.zeigeLog();
@@ -530,19 +592,19 @@ TEST_F(ArbeitspoolSectionTest, AIControlsFollowTheSwitchAndTheProvider)
     LLMSettingsStore::saveKey(QString());
     {
         ArbeitspoolSection& s = zeige(p.id);
-        EXPECT_TRUE(s.kiChip()->isVisible());
-        EXPECT_FALSE(s.kiChip()->isEnabled());
-        EXPECT_EQ(s.kiChip()->toolTip(), u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).\n\n"
+        EXPECT_TRUE(kind<AktionsChip>(s, "kiOrchestrierung")->isVisible());
+        EXPECT_FALSE(kind<AktionsChip>(s, "kiOrchestrierung")->isEnabled());
+        EXPECT_EQ(kind<AktionsChip>(s, "kiOrchestrierung")->toolTip(), u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional).\n\n"
                                          u"Skill-Matching + Zuweisungs- und Maßnahmen-Vorschläge — du bestätigst."_s);
-        EXPECT_FALSE(s.eskalation()->massnahmenKnopf()->isEnabled());
-        EXPECT_TRUE(s.eskalation()->massnahmenKnopf()->toolTip().startsWith(u"Braucht einen LLM-Zugang"_s));
+        EXPECT_FALSE(kind<QPushButton>(*eskalation(s), "massnahmen")->isEnabled());
+        EXPECT_TRUE(kind<QPushButton>(*eskalation(s), "massnahmen")->toolTip().startsWith(u"Braucht einen LLM-Zugang"_s));
     }
 
     KI::aktivDefault.write(UserDefaults::shared(), false);
     ArbeitspoolSection& s = zeige(p.id);
-    EXPECT_FALSE(s.kiChip());
-    ASSERT_TRUE(s.eskalation());
-    EXPECT_FALSE(s.eskalation()->massnahmenKnopf());
+    EXPECT_FALSE(kind<AktionsChip>(s, "kiOrchestrierung"));
+    ASSERT_TRUE(eskalation(s));
+    EXPECT_FALSE(kind<QPushButton>(*eskalation(s), "massnahmen"));
     EXPECT_FALSE(s.findChild<QWidget*>(u"kiOrchestrierung"_s));
     EXPECT_FALSE(s.findChild<QWidget*>(u"massnahmen"_s));
 }

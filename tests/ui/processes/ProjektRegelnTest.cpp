@@ -16,6 +16,16 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The text widgets of a rule card's shown hits, in order.
+std::vector<QWidget*> treffer(const FlowKarte& k)
+{
+    std::vector<QWidget*> out;
+    for (QWidget* w : k.findChildren<QWidget*>(u"trefferText"_s))
+        if (w->isVisibleTo(&k))
+            out.push_back(w);
+    return out;
+}
+
 class ProjektRegelnTest : public ProjektFixture {};
 
 TEST_F(ProjektRegelnTest, TheRulesTabListsTheProcessesAndOpensATaskMadeFromAPointInTheInspector)
@@ -70,10 +80,10 @@ TEST_F(ProjektRegelnTest, ARuleHitOnATaskOpensThatTaskInTheInspector)
     ASSERT_NE(karten, nullptr);
     ASSERT_FALSE(karten->zeilen().empty());
     const auto* karte = static_cast<const FlowKarte*>(karten->zeilen().back());
-    ASSERT_EQ(karte->trefferZeilen().size(), 1u) << "evaluated as it came on screen";
+    ASSERT_EQ(treffer(*karte).size(), 1u) << "evaluated as it came on screen";
     EXPECT_EQ(s.findChild<AufgabenInspektor*>(), nullptr);
 
-    qobject_cast<QAbstractButton*>(karte->trefferZeilen()[0])->click();
+    qobject_cast<QAbstractButton*>(treffer(*karte)[0])->click();
     EXPECT_NE(s.findChild<AufgabenInspektor*>(), nullptr);
 }
 

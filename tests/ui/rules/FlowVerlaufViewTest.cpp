@@ -80,14 +80,14 @@ TEST_F(FlowVerlaufViewTest, AChangedEntryOrHitIsShownInPlaceAndTheOtherRowsStay)
     FlowKarte k(flow.id);
     k.zeigen(flow, {&eins, &zwei});
     // Guarded: a row deleted at once could leave its address to a new one.
-    const QPointer<QWidget> zeile1 = k.trefferZeilen().at(0);
-    const QPointer<QWidget> zeile2 = k.trefferZeilen().at(1);
+    const QPointer<QWidget> zeile1 = trefferZeilen(k).at(0);
+    const QPointer<QWidget> zeile2 = trefferZeilen(k).at(1);
     eins.ausloeser = u"„T1 neu“"_s;
     k.zeigen(flow, {&eins, &zwei});
     ASSERT_TRUE(zeile1 && zeile2);
-    EXPECT_EQ(k.trefferZeilen(), (std::vector<QWidget*>{zeile1.data(), zeile2.data()}));
-    EXPECT_EQ(k.trefferZeilen()[0]->accessibleName(), u"„T1 neu“"_s);
-    EXPECT_EQ(k.trefferZeilen()[1]->accessibleName(), u"„T2“"_s);
+    EXPECT_EQ(trefferZeilen(k), (std::vector<QWidget*>{zeile1.data(), zeile2.data()}));
+    EXPECT_EQ(trefferZeilen(k)[0]->accessibleName(), u"„T1 neu“"_s);
+    EXPECT_EQ(trefferZeilen(k)[1]->accessibleName(), u"„T2“"_s);
 }
 
 TEST_F(FlowVerlaufViewTest, WithoutEntriesOrProjectTheEmptyStateShowsAndNoList)

@@ -30,7 +30,7 @@ protected:
     static QStringList zeilenTexte(const FlowKarte& k)
     {
         QStringList out;
-        for (QWidget* z : k.trefferZeilen())
+        for (QWidget* z : trefferZeilen(k))
             out.append(z->accessibleName());
         return out;
     }
@@ -137,22 +137,22 @@ TEST_F(FlowsSectionTest, CardsTellOffNoHitsAndShowAtMostFiveHits)
     FlowKarte* k = flowKarte(&s, aus.id);
     ASSERT_NE(k, nullptr);
     EXPECT_DOUBLE_EQ(k->deckkraft(), 0.6);
-    EXPECT_EQ(k->hinweis()->text(), u"Aus — wird nicht ausgewertet."_s);
-    EXPECT_TRUE(k->trefferZeilen().empty());
-    EXPECT_FALSE(k->schalter()->isChecked());
+    EXPECT_EQ(teil<QLabel>(k, "flowHinweis")->text(), u"Aus — wird nicht ausgewertet."_s);
+    EXPECT_TRUE(trefferZeilen(*k).empty());
+    EXPECT_FALSE(teil<QCheckBox>(k, "flowSchalter")->isChecked());
 
     k = flowKarte(&s, still.id);
     EXPECT_DOUBLE_EQ(k->deckkraft(), 1.0);
-    EXPECT_EQ(k->hinweis()->text(), u"Keine Treffer."_s);
-    EXPECT_TRUE(k->hinweis()->isVisibleTo(k));
-    EXPECT_EQ(k->regelZeile()->text(), u"Frist überschritten → Benachrichtigung"_s);
+    EXPECT_EQ(teil<QLabel>(k, "flowHinweis")->text(), u"Keine Treffer."_s);
+    EXPECT_TRUE(teil<QLabel>(k, "flowHinweis")->isVisibleTo(k));
+    EXPECT_EQ(teil<QLabel>(k, "flowRegel")->text(), u"Frist überschritten → Benachrichtigung"_s);
 
     k = flowKarte(&s, viele.id);
-    EXPECT_FALSE(k->hinweis()->isVisibleTo(k));
-    ASSERT_EQ(k->trefferZeilen().size(), 5u);
-    EXPECT_EQ(k->trefferZeilen()[4]->accessibleName(), u"„T4“ ohne Verantwortlichen"_s);
-    EXPECT_TRUE(k->mehrZeile()->isVisibleTo(k));
-    EXPECT_EQ(k->mehrZeile()->text(), u"… und 2 weitere"_s);
+    EXPECT_FALSE(teil<QLabel>(k, "flowHinweis")->isVisibleTo(k));
+    ASSERT_EQ(trefferZeilen(*k).size(), 5u);
+    EXPECT_EQ(trefferZeilen(*k)[4]->accessibleName(), u"„T4“ ohne Verantwortlichen"_s);
+    EXPECT_TRUE(teil<QLabel>(k, "flowMehr")->isVisibleTo(k));
+    EXPECT_EQ(teil<QLabel>(k, "flowMehr")->text(), u"… und 2 weitere"_s);
 }
 
 TEST_F(FlowsSectionTest, ATaskHitOpensItsTaskWhileGateAndParticipantHitsArePlainText)
@@ -182,19 +182,19 @@ TEST_F(FlowsSectionTest, ATaskHitOpensItsTaskWhileGateAndParticipantHitsArePlain
     p.flows = {besitzer, gateRegel, stille};
     FlowsSection& s = zeigen(anlegen(p));
 
-    ASSERT_EQ(flowKarte(&s, besitzer.id)->trefferZeilen().size(), 1u);
-    auto* link = qobject_cast<QPushButton*>(flowKarte(&s, besitzer.id)->trefferZeilen()[0]);
+    ASSERT_EQ(trefferZeilen(*flowKarte(&s, besitzer.id)).size(), 1u);
+    auto* link = qobject_cast<QPushButton*>(trefferZeilen(*flowKarte(&s, besitzer.id))[0]);
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->text(), u"„Offen && frei“ ohne Verantwortlichen"_s) << "an & in data is no mnemonic";
     QTest::mouseClick(link, Qt::LeftButton);
     EXPECT_EQ(geoeffnet, std::vector<QUuid>{offen.id});
 
     for (const Flow& f : {gateRegel, stille}) {
-        ASSERT_EQ(flowKarte(&s, f.id)->trefferZeilen().size(), 1u) << f.name.toStdString();
-        EXPECT_NE(qobject_cast<QLabel*>(flowKarte(&s, f.id)->trefferZeilen()[0]), nullptr) << f.name.toStdString();
+        ASSERT_EQ(trefferZeilen(*flowKarte(&s, f.id)).size(), 1u) << f.name.toStdString();
+        EXPECT_NE(qobject_cast<QLabel*>(trefferZeilen(*flowKarte(&s, f.id))[0]), nullptr) << f.name.toStdString();
     }
-    EXPECT_EQ(flowKarte(&s, gateRegel.id)->trefferZeilen()[0]->accessibleName(), u"Gate „G1“ vollständig abgenommen"_s);
-    EXPECT_EQ(flowKarte(&s, stille.id)->trefferZeilen()[0]->accessibleName(), u"„Firma Still“ still seit 7 AT"_s);
+    EXPECT_EQ(trefferZeilen(*flowKarte(&s, gateRegel.id))[0]->accessibleName(), u"Gate „G1“ vollständig abgenommen"_s);
+    EXPECT_EQ(trefferZeilen(*flowKarte(&s, stille.id))[0]->accessibleName(), u"„Firma Still“ still seit 7 AT"_s);
 }
 
 TEST_F(FlowsSectionTest, BadgesFollowActionAndMode)
@@ -225,7 +225,7 @@ TEST_F(FlowsSectionTest, BadgesFollowActionAndMode)
     ASSERT_EQ(flowKarten(&s).size(), faelle.size());
     for (std::size_t i = 0; i < faelle.size(); ++i) {
         QStringList gezeigt;
-        for (Kapsel* b : flowKarten(&s)[i]->badges()) {
+        for (Kapsel* b : badges(*flowKarten(&s)[i])) {
             gezeigt.append(b->accessibleName());
             EXPECT_EQ(b->toolTip(), art.value(b->accessibleName()).second);
             EXPECT_EQ(b->teile().back().role, art.value(b->accessibleName()).first);
@@ -255,7 +255,7 @@ TEST_F(FlowsSectionTest, AnAddedRuleOpensTheEditorAndEveryWayOfClosingItEvaluate
     EXPECT_FALSE(neu.schwelle.has_value());
     ASSERT_NE(s.editor(), nullptr);
     EXPECT_EQ(s.editor()->flowId(), neu.id);
-    EXPECT_TRUE(flowKarte(&s, neu.id)->trefferZeilen().empty()) << "no evaluation while the editor is open";
+    EXPECT_TRUE(trefferZeilen(*flowKarte(&s, neu.id)).empty()) << "no evaluation while the editor is open";
 
     // Each way of closing evaluates: a task added meanwhile shows up as a hit.
     const std::vector<std::function<void(FlowEditorView&)>> schliessen{
@@ -267,12 +267,12 @@ TEST_F(FlowsSectionTest, AnAddedRuleOpensTheEditorAndEveryWayOfClosingItEvaluate
     for (std::size_t i = 0; i < schliessen.size(); ++i) {
         if (i > 0) {
             projects->aendern(id, [&](Project& x) { x.aufgaben.push_back(aufgabe(u"Neu %1"_s.arg(i))); });
-            QTest::mouseClick(flowKarte(&s, neu.id)->bearbeitenKnopf(), Qt::LeftButton);
+            QTest::mouseClick(teil<QToolButton>(flowKarte(&s, neu.id), "flowBearbeiten"), Qt::LeftButton);
         }
         ASSERT_NE(s.editor(), nullptr);
         schliessen[i](*s.editor());
         ASSERT_TRUE(warteBis([&] { return s.editor() == nullptr; })) << "way " << i;
-        EXPECT_EQ(flowKarte(&s, neu.id)->trefferZeilen().size(), i + 1) << "way " << i;
+        EXPECT_EQ(trefferZeilen(*flowKarte(&s, neu.id)).size(), i + 1) << "way " << i;
     }
 }
 
@@ -286,16 +286,16 @@ TEST_F(FlowsSectionTest, SwitchingOffAndOnWritesNoSecondEntry)
     FlowsSection& s = zeigen(id);
     ASSERT_EQ(gespeichert(id).flowLaeufe.size(), 1u);
 
-    QTest::mouseClick(flowKarte(&s, f.id)->schalter(), Qt::LeftButton);
+    QTest::mouseClick(teil<QCheckBox>(flowKarte(&s, f.id), "flowSchalter"), Qt::LeftButton);
     EXPECT_FALSE(gespeichert(id).flows[0].aktiv);
-    EXPECT_FALSE(flowKarte(&s, f.id)->schalter()->isChecked());
-    EXPECT_EQ(flowKarte(&s, f.id)->hinweis()->text(), u"Aus — wird nicht ausgewertet."_s);
+    EXPECT_FALSE(teil<QCheckBox>(flowKarte(&s, f.id), "flowSchalter")->isChecked());
+    EXPECT_EQ(teil<QLabel>(flowKarte(&s, f.id), "flowHinweis")->text(), u"Aus — wird nicht ausgewertet."_s);
     EXPECT_TRUE(s.treffer().empty());
 
-    QTest::mouseClick(flowKarte(&s, f.id)->schalter(), Qt::LeftButton);
+    QTest::mouseClick(teil<QCheckBox>(flowKarte(&s, f.id), "flowSchalter"), Qt::LeftButton);
     const Project nachher = gespeichert(id);
     EXPECT_TRUE(nachher.flows[0].aktiv);
-    EXPECT_EQ(flowKarte(&s, f.id)->trefferZeilen().size(), 1u);
+    EXPECT_EQ(trefferZeilen(*flowKarte(&s, f.id)).size(), 1u);
     EXPECT_EQ(nachher.flowLaeufe.size(), 1u) << "the same hit with the same outcome is not recorded again";
 }
 
@@ -309,7 +309,7 @@ TEST_F(FlowsSectionTest, DeletingAsksFirstAndKeepsTheHistory)
     FlowsSection& s = zeigen(id);
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    QTest::mouseClick(flowKarte(&s, f.id)->loeschenKnopf(), Qt::LeftButton);
+    QTest::mouseClick(teil<QToolButton>(flowKarte(&s, f.id), "flowLoeschen"), Qt::LeftButton);
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Flow löschen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text, u"„Besitzer“ wird entfernt. Der Verlauf bleibt erhalten."_s);
@@ -317,7 +317,7 @@ TEST_F(FlowsSectionTest, DeletingAsksFirstAndKeepsTheHistory)
     EXPECT_EQ(gespeichert(id).flows.size(), 1u);
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    QTest::mouseClick(flowKarte(&s, f.id)->loeschenKnopf(), Qt::LeftButton);
+    QTest::mouseClick(teil<QToolButton>(flowKarte(&s, f.id), "flowLoeschen"), Qt::LeftButton);
     const Project nachher = gespeichert(id);
     EXPECT_TRUE(nachher.flows.empty());
     ASSERT_EQ(nachher.flowLaeufe.size(), 1u);

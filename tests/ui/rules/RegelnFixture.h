@@ -6,6 +6,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "support/TestEnvironment.h"
+#include "ui/kit/Kapsel.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/rules/FlowKarte.h"
@@ -25,6 +26,25 @@ template<class T = QWidget> T* teil(const QObject* w, const char* name)
     T* t = w->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(t, nullptr) << name;
     return t;
+}
+
+// The text widgets of a card's shown hits, in order.
+inline std::vector<QWidget*> trefferZeilen(const FlowKarte& k)
+{
+    std::vector<QWidget*> out;
+    for (QWidget* w : k.findChildren<QWidget*>(QStringLiteral("trefferText")))
+        if (w->isVisibleTo(&k))
+            out.push_back(w);
+    return out;
+}
+
+// A card's badges, in order.
+inline std::vector<Kapsel*> badges(const FlowKarte& k)
+{
+    std::vector<Kapsel*> out;
+    for (QWidget* b : teil<ZeilenListe>(&k, "flowBadges")->zeilen())
+        out.push_back(static_cast<Kapsel*>(b));
+    return out;
 }
 
 // The rule cards as shown, and the card of one rule (none when not shown).

@@ -45,7 +45,7 @@ TEST_F(RegelnSectionTest, OpensOnProcessesEveryTimeAndEvaluatesAfreshOnEachSwitc
         flows = qobject_cast<FlowsSection*>(r.inhalt());
         ASSERT_NE(flows, nullptr);
         EXPECT_EQ(flows->treffer().size(), 2u);
-        EXPECT_EQ(flowKarten(flows)[0]->trefferZeilen().size(), 2u);
+        EXPECT_EQ(trefferZeilen(*flowKarten(flows)[0]).size(), 2u);
     }
     RegelnSection neu(kontext(), id);
     neu.show();

@@ -49,7 +49,7 @@ protected:
     QStringList reihen() const
     {
         QStringList out;
-        const EngpassModell& m = *view->engpaesse()->modell();
+        const EngpassModell& m = *teil<EngpassSektion>(*view, "engpassSektion")->modell();
         for (int i = 0; i < m.rowCount(); ++i)
             out << m.index(i).data().toString() + u" @ "_s + m.index(i).data(EngpassModell::ProjektRolle).toString();
         return out;
@@ -72,10 +72,10 @@ TEST_F(EngpassSektionTest, OnlyShortSkillsAreListedProjectByProject)
     bedarf(alt, sap.id, 10.0);
     bedarf(projekt(u"Aus"_s, false), go.id, 5); // planning off: nothing
     zeige();
-    ASSERT_TRUE(view->engpaesse()->isVisible());
+    ASSERT_TRUE(teil<EngpassSektion>(*view, "engpassSektion")->isVisible());
     EXPECT_EQ(reihen(), (QStringList{u"Go: kein Träger im Team @ Neubau"_s, u"?: kein Träger im Team @ Neubau"_s,
                                      u"SAP: ×1,0 überbucht @ Neubau"_s, u"SAP: ×2,5 überbucht @ Altbau"_s}));
-    const EngpassModell& m = *view->engpaesse()->modell();
+    const EngpassModell& m = *teil<EngpassSektion>(*view, "engpassSektion")->modell();
     const auto farbe = [&](int row) { return Kit::Role(m.index(row).data(EngpassModell::FarbeRolle).toInt()); };
     EXPECT_EQ(farbe(0), Kit::Role::red);
     EXPECT_EQ(m.index(0).data(EngpassModell::SymbolRolle).toString(), u"person.slash"_s);
@@ -90,9 +90,9 @@ TEST_F(EngpassSektionTest, WithoutABottleneckThereIsNoCard)
     imTeam(id, mitSkills(u"Anna"_s, 6, {sap.id}));
     bedarf(id, sap.id, 5.9);
     zeige();
-    EXPECT_FALSE(view->engpaesse()->isVisible());
+    EXPECT_FALSE(teil<EngpassSektion>(*view, "engpassSektion")->isVisible());
     bedarf(id, sap.id, 0.1);
-    ASSERT_TRUE(warteBis([&] { return view->engpaesse()->isVisible(); }));
+    ASSERT_TRUE(warteBis([&] { return teil<EngpassSektion>(*view, "engpassSektion")->isVisible(); }));
     EXPECT_EQ(reihen(), QStringList{u"SAP: ×1,0 überbucht @ Nordwerk"_s});
 }
 

@@ -94,7 +94,7 @@ TEST_F(ExportSektionTest, TheThreeFilesHoldWhatTheBuildersGiveAndEachIsRevealed)
                              {.ordnerZeigen = [&](const QUrl& datei) { Dateimanager::zeigen(datei, programm); }});
     v.setWochenHorizont(9);
     v.setRegion(u"BY"_s);
-    ExportSektion* ex = v.exporte();
+    ExportSektion* ex = teil<ExportSektion>(v, "exportSektion");
     for (auto d : {ExportSektion::Datei::auslastung, ExportSektion::Datei::abwesenheiten, ExportSektion::Datei::report})
         ex->knopf(d)->click();
     ASSERT_TRUE(warteBis([&] { return ersatz.gezeigt.size() == 3; }, 10000));
@@ -157,7 +157,7 @@ TEST_F(ExportSektionTest, AnExportThatCannotWriteSaysWhyAndRevealsNothing)
     ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
     sperre.close();
 
-    ExportSektion* ex = v.exporte();
+    ExportSektion* ex = teil<ExportSektion>(v, "exportSektion");
     int fertig = 0;
     QObject::connect(ex, &ExportSektion::fertig, [&] { ++fertig; });
     ex->knopf(ExportSektion::Datei::report)->click();

@@ -71,7 +71,7 @@ protected:
     QStringList reihen() const
     {
         QStringList out;
-        const ExterneModell& m = *view->externe()->modell();
+        const ExterneModell& m = *teil<ExterneSektion>(*view, "externeSektion")->modell();
         for (int i = 0; i < m.rowCount(); ++i) {
             const QModelIndex z = m.index(i);
             out << z.data().toString() + u'|' + z.data(ExterneModell::StilleRolle).toString() + u'|'
@@ -79,12 +79,12 @@ protected:
         }
         return out;
     }
-    int zeilen() const { return view->externe()->modell()->rowCount(); }
+    int zeilen() const { return teil<ExterneSektion>(*view, "externeSektion")->modell()->rowCount(); }
     void klicke(const QPoint& punkt) const
     {
-        QTest::mouseClick(view->externe()->liste()->viewport(), Qt::LeftButton, {}, punkt);
+        QTest::mouseClick(teil<ExterneSektion>(*view, "externeSektion")->liste()->viewport(), Qt::LeftButton, {}, punkt);
     }
-    void klickeNachfassen(int row) const { klicke(view->externe()->knopfRechteck(row).center()); }
+    void klickeNachfassen(int row) const { klicke(teil<ExterneSektion>(*view, "externeSektion")->knopfRechteck(row).center()); }
 };
 
 TEST_F(ExterneSektionTest, LongestSilenceFirstAndTheLabelsAtTheDefaultThreshold)
@@ -100,13 +100,13 @@ TEST_F(ExterneSektionTest, LongestSilenceFirstAndTheLabelsAtTheDefaultThreshold)
     externer(sued, u"Vier"_s, externTag(26, 2));
     externer(nord, u"AuchVier"_s, externTag(26, 2));
     zeige();
-    ASSERT_TRUE(view->externe()->isVisible());
+    ASSERT_TRUE(teil<ExterneSektion>(*view, "externeSektion")->isVisible());
     // Never and today both count 0 and keep their order; equal silence keeps the order of the
     // planning projects in the store (the newer Südwerk stands first there).
     EXPECT_EQ(reihen(), (QStringList{u"Sieben|still seit 7 AT|1 überfällig"_s, u"Fuenf|still seit 5 AT|"_s,
                                      u"Vier||"_s, u"AuchVier||"_s, u"Drei||"_s, u"Nie|noch nie Rückmeldung|"_s,
                                      u"Heute||"_s}));
-    EXPECT_EQ(view->externe()->modell()->index(0).data(ExterneModell::AufgabenRolle).toString(), u"1 Aufgabe(n)"_s);
+    EXPECT_EQ(teil<ExterneSektion>(*view, "externeSektion")->modell()->index(0).data(ExterneModell::AufgabenRolle).toString(), u"1 Aufgabe(n)"_s);
 }
 
 // In a narrow row the labels before the button end with "…" or are left
@@ -118,12 +118,12 @@ TEST_F(ExterneSektionTest, LabelsOfANarrowRowEndBeforeTheButton)
     externer(nord, u"Sieben"_s, externTag(23, 2), true);
     zeige();
     ASSERT_EQ(zeilen(), 1);
-    const QAbstractItemDelegate* delegate = view->externe()->liste()->itemDelegate();
-    const QModelIndex zeile = view->externe()->modell()->index(0);
+    const QAbstractItemDelegate* delegate = teil<ExterneSektion>(*view, "externeSektion")->liste()->itemDelegate();
+    const QModelIndex zeile = teil<ExterneSektion>(*view, "externeSektion")->modell()->index(0);
     for (const int breite : {300, 360, 420, 900}) {
         SCOPED_TRACE(breite);
         QStyleOptionViewItem option;
-        option.initFrom(view->externe()->liste());
+        option.initFrom(teil<ExterneSektion>(*view, "externeSektion")->liste());
         option.rect = QRect(0, 0, breite, ExterneDelegate::zeilenHoehe());
         TextFang fang;
         QPainter maler(&fang);
@@ -220,10 +220,11 @@ TEST_F(ExterneSektionTest, NachfassenOpensASnapshotThatCopiesExactlyItsText)
     zeige();
     ASSERT_EQ(zeilen(), 1);
     // Only the button asks for a draft, not the rest of the row.
-    klicke(view->externe()->liste()->visualRect(view->externe()->modell()->index(0)).topLeft() + QPoint(4, 4));
-    EXPECT_FALSE(view->nachfassSheet());
+    auto* externe = teil<ExterneSektion>(*view, "externeSektion");
+    klicke(externe->liste()->visualRect(externe->modell()->index(0)).topLeft() + QPoint(4, 4));
+    EXPECT_FALSE(nachfassSheet(*view));
     klickeNachfassen(0);
-    NachfassSheet* sheet = view->nachfassSheet();
+    NachfassSheet* sheet = nachfassSheet(*view);
     ASSERT_TRUE(sheet);
     const QString text = sheet->entwurf().text();
     auto* entwurf = sheet->findChild<QPlainTextEdit*>(u"entwurfText"_s);
@@ -242,14 +243,14 @@ TEST_F(ExterneSektionTest, NachfassenOpensASnapshotThatCopiesExactlyItsText)
     kopieren->click();
     EXPECT_EQ(kopieren->text(), u"Kopiert"_s);
     sheet->findChild<QPushButton*>(u"fertigKnopf"_s)->click();
-    ASSERT_TRUE(warteBis([&] { return !view->nachfassSheet(); }));
+    ASSERT_TRUE(warteBis([&] { return !nachfassSheet(*view); }));
 
     // A new draft starts with "Kopieren" again; Enter on the current row asks for it too.
     ASSERT_TRUE(warteBis([&] { return zeilen() == 1; }));
-    view->externe()->liste()->setCurrentIndex(view->externe()->modell()->index(0));
-    QTest::keyClick(view->externe()->liste(), Qt::Key_Return);
-    ASSERT_TRUE(view->nachfassSheet());
-    EXPECT_EQ(view->nachfassSheet()->findChild<QPushButton*>(u"kopierenKnopf"_s)->text(), u"Kopieren"_s);
+    externe->liste()->setCurrentIndex(externe->modell()->index(0));
+    QTest::keyClick(externe->liste(), Qt::Key_Return);
+    ASSERT_TRUE(nachfassSheet(*view));
+    EXPECT_EQ(nachfassSheet(*view)->findChild<QPushButton*>(u"kopierenKnopf"_s)->text(), u"Kopieren"_s);
 }
 
 TEST_F(ExterneSektionTest, NoExternalWithOpenTasksShowsNoCard)
@@ -257,12 +258,12 @@ TEST_F(ExterneSektionTest, NoExternalWithOpenTasksShowsNoCard)
     const QString nord = projekt(u"Nordwerk"_s);
     externer(projekt(u"Aus"_s, false), u"Jo"_s, std::nullopt);
     zeige();
-    EXPECT_FALSE(view->externe()->isVisible());
+    EXPECT_FALSE(teil<ExterneSektion>(*view, "externeSektion")->isVisible());
     externer(nord, u"Jo"_s, std::nullopt);
-    ASSERT_TRUE(warteBis([&] { return view->externe()->isVisible(); }));
+    ASSERT_TRUE(warteBis([&] { return teil<ExterneSektion>(*view, "externeSektion")->isVisible(); }));
 
     // A change that leaves the row as it is keeps it: no reset, no repaint of its contents.
-    const ExterneModell* m = view->externe()->modell();
+    const ExterneModell* m = teil<ExterneSektion>(*view, "externeSektion")->modell();
     QSignalSpy zurueckgesetzt(m, &QAbstractItemModel::modelReset);
     QSignalSpy geaendert(m, &QAbstractItemModel::dataChanged);
     int staende = 0;

@@ -145,29 +145,31 @@ TEST_F(ReportingTest, TheReportingAreaFollowsHorizonAndPool)
     const Person ben = person(u"Ben"_s, 5);
     plane(id, anna, 40);
     SteuerungView& v = zeige(SteuerungsBereich::reporting);
-    ASSERT_EQ(v.forecast()->zeilen().size(), 2u);
-    EXPECT_EQ(v.forecast()->zeilen()[0]->name(), u"Backend (1)"_s);
+    auto* forecast = teil<ForecastSektion>(v, "forecastSektion");
+    auto* kennzahlen = teil<KennzahlenSektion>(v, "kennzahlenSektion");
+    ASSERT_EQ(forecast->zeilen().size(), 2u);
+    EXPECT_EQ(forecast->zeilen()[0]->name(), u"Backend (1)"_s);
     // Good Friday and Easter Monday fall into the six weeks and are netted out.
-    EXPECT_EQ(v.forecast()->zeilen()[0]->zahlen(), u"40,0 / 28,0 PT"_s);
-    EXPECT_EQ(v.forecast()->zeilen()[0]->unterdeckung(), u"Unterdeckung um 12,0 PT"_s);
-    EXPECT_EQ(v.forecast()->zeilen()[1]->name(), u"Ohne Team (1)"_s);
-    EXPECT_EQ(v.kennzahlen()->untertitel(), u"Über 6 Wochen, Region Bundesweit (ohne Landesfeiertage)."_s);
-    const std::vector<ForecastZeile*> vorher = v.forecast()->zeilen();
+    EXPECT_EQ(forecast->zeilen()[0]->zahlen(), u"40,0 / 28,0 PT"_s);
+    EXPECT_EQ(forecast->zeilen()[0]->unterdeckung(), u"Unterdeckung um 12,0 PT"_s);
+    EXPECT_EQ(forecast->zeilen()[1]->name(), u"Ohne Team (1)"_s);
+    EXPECT_EQ(kennzahlen->untertitel(), u"Über 6 Wochen, Region Bundesweit (ohne Landesfeiertage)."_s);
+    const std::vector<ForecastZeile*> vorher = forecast->zeilen();
     v.setWochenHorizont(4);
-    ASSERT_TRUE(warteBis([&] { return v.kennzahlen()->untertitel() == u"Über 4 Wochen, Region Bundesweit (ohne Landesfeiertage)."_s; }));
-    EXPECT_EQ(v.forecast()->zeilen()[0]->zahlen(), u"40,0 / 20,0 PT"_s);
-    EXPECT_EQ(v.forecast()->zeilen(), vorher) << "each team keeps its row, refreshed in place";
+    ASSERT_TRUE(warteBis([&] { return kennzahlen->untertitel() == u"Über 4 Wochen, Region Bundesweit (ohne Landesfeiertage)."_s; }));
+    EXPECT_EQ(forecast->zeilen()[0]->zahlen(), u"40,0 / 20,0 PT"_s);
+    EXPECT_EQ(forecast->zeilen(), vorher) << "each team keeps its row, refreshed in place";
 
     // Work for the person without team changes that row only; the shortfall
     // line comes and goes with the figures.
     plane(id, ben, 30);
-    ASSERT_TRUE(warteBis([&] { return v.forecast()->zeilen()[1]->zahlen() == u"30,0 / 20,0 PT"_s; }));
-    EXPECT_EQ(v.forecast()->zeilen(), vorher);
-    EXPECT_EQ(v.forecast()->zeilen()[1]->unterdeckung(), u"Unterdeckung um 10,0 PT"_s);
-    EXPECT_EQ(v.forecast()->zeilen()[0]->zahlen(), u"40,0 / 20,0 PT"_s);
+    ASSERT_TRUE(warteBis([&] { return forecast->zeilen()[1]->zahlen() == u"30,0 / 20,0 PT"_s; }));
+    EXPECT_EQ(forecast->zeilen(), vorher);
+    EXPECT_EQ(forecast->zeilen()[1]->unterdeckung(), u"Unterdeckung um 10,0 PT"_s);
+    EXPECT_EQ(forecast->zeilen()[0]->zahlen(), u"40,0 / 20,0 PT"_s);
     v.setWochenHorizont(16);
-    ASSERT_TRUE(warteBis([&] { return v.forecast()->zeilen()[1]->unterdeckung().isEmpty(); }));
-    EXPECT_EQ(v.forecast()->zeilen(), vorher);
+    ASSERT_TRUE(warteBis([&] { return forecast->zeilen()[1]->unterdeckung().isEmpty(); }));
+    EXPECT_EQ(forecast->zeilen(), vorher);
 }
 
 } // namespace

@@ -4,11 +4,47 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "support/TestEnvironment.h"
+#include "ui/steering/AgentenSektion.h"
+#include "ui/steering/AuslastungsMatrix.h"
+#include "ui/steering/EngpassSektion.h"
+#include "ui/steering/ExportSektion.h"
+#include "ui/steering/ExterneSektion.h"
+#include "ui/steering/ForecastSektion.h"
+#include "ui/steering/KennzahlenSektion.h"
+#include "ui/steering/NachfassSheet.h"
 #include "ui/steering/SteuerungView.h"
+#include "ui/steering/TenantPoolSektion.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
 namespace kx::test {
+
+// A part of the steering view by its object name.
+template<class T> T* teil(const QWidget& w, const char* name)
+{
+    T* t = w.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(t, nullptr) << name;
+    return t;
+}
+
+inline QAbstractButton* bereichsKnopf(const QWidget& w, SteuerungsBereich bereich)
+{
+    return w.findChild<QAbstractButton*>(QStringLiteral("bereich_") + rawValue(bereich));
+}
+
+// The open follow-up sheet; none while no draft is shown.
+inline NachfassSheet* nachfassSheet(const QWidget& w)
+{
+    return w.findChild<NachfassSheet*>();
+}
 
 // Real stores in a private data folder, a clock on Wednesday of KW 10 2026,
 // and helpers that plan overdue work (it all lands in the current week).

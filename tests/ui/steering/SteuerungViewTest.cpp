@@ -33,13 +33,13 @@ protected:
     QStringList matrixZeilen() const
     {
         QStringList out;
-        for (const RasterZeile& z : view->matrix()->tabelle()->modell()->zeilen())
+        for (const RasterZeile& z : teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->tabelle()->modell()->zeilen())
             out << (z.art == RasterZeile::Art::team ? z.name : u"  "_s + z.name);
         return out;
     }
     void klickeName(int zeile)
     {
-        RasterTabelle* t = view->matrix()->tabelle();
+        RasterTabelle* t = teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->tabelle();
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->zellenRechteck(zeile, 0).center());
     }
     QModelIndex zelle(RasterTabelle* t, const QString& name, int spalte) const
@@ -57,24 +57,24 @@ TEST_F(SteuerungViewTest, WithoutPlanningTheEmptyTextStandsAloneInEveryArea)
     person(u"Anna"_s, 5);
     const QString id = projekt(u"Nordwerk"_s, false);
     SteuerungView& v = zeige();
-    EXPECT_EQ(v.titel()->text(), u"Steuerung — Ressourcen & Pool"_s);
-    EXPECT_TRUE(v.untertitel()->text().startsWith(u"Über alle Projekte mit aktiver Planung (0). "_s));
-    EXPECT_TRUE(v.bereichsWahl()->isVisible());
-    EXPECT_TRUE(v.leerText()->isVisible());
+    EXPECT_EQ(teil<QLabel>(v, "steuerungTitel")->text(), u"Steuerung — Ressourcen & Pool"_s);
+    EXPECT_TRUE(teil<QLabel>(v, "steuerungUntertitel")->text().startsWith(u"Über alle Projekte mit aktiver Planung (0). "_s));
+    EXPECT_TRUE(teil<QWidget>(v, "bereichsWahl")->isVisible());
+    EXPECT_TRUE(teil<QLabel>(v, "steuerungLeer")->isVisible());
     for (SteuerungsBereich b : {SteuerungsBereich::auslastung, SteuerungsBereich::reporting, SteuerungsBereich::pool}) {
         v.setBereich(b);
-        EXPECT_FALSE(v.leiste()->isVisible());
-        EXPECT_FALSE(v.matrix()->isVisible());
-        EXPECT_FALSE(v.kennzahlen()->isVisible());
+        EXPECT_FALSE(teil<QWidget>(v, "steuerungLeiste")->isVisible());
+        EXPECT_FALSE(teil<AuslastungsMatrix>(v, "auslastungsMatrix")->isVisible());
+        EXPECT_FALSE(teil<KennzahlenSektion>(v, "kennzahlenSektion")->isVisible());
     }
 
     // Switching the project's planning on brings the page up at once.
     v.setBereich(SteuerungsBereich::auslastung);
     projects->aendern(id, [](Project& p) { p.planungAktiv = true; });
-    EXPECT_TRUE(v.untertitel()->text().contains(u"(1)"_s));
-    EXPECT_FALSE(v.leerText()->isVisible());
-    EXPECT_TRUE(v.leiste()->isVisible());
-    EXPECT_TRUE(v.matrix()->isVisible());
+    EXPECT_TRUE(teil<QLabel>(v, "steuerungUntertitel")->text().contains(u"(1)"_s));
+    EXPECT_FALSE(teil<QLabel>(v, "steuerungLeer")->isVisible());
+    EXPECT_TRUE(teil<QWidget>(v, "steuerungLeiste")->isVisible());
+    EXPECT_TRUE(teil<AuslastungsMatrix>(v, "auslastungsMatrix")->isVisible());
 }
 
 TEST_F(SteuerungViewTest, AFixedAreaNamesTheHeadingAndHidesThePicker)
@@ -88,25 +88,25 @@ TEST_F(SteuerungViewTest, AFixedAreaNamesTheHeadingAndHidesThePicker)
     };
     for (const auto& [bereich, titel, leiste] : faelle) {
         SteuerungView& v = zeige(bereich);
-        EXPECT_EQ(v.titel()->text(), titel);
-        EXPECT_FALSE(v.bereichsWahl()->isVisible());
-        EXPECT_EQ(v.leiste()->isVisible(), leiste) << "region and horizon are not offered in the pool";
-        EXPECT_EQ(v.matrix()->isVisible(), bereich == SteuerungsBereich::auslastung);
-        EXPECT_EQ(v.kennzahlen()->isVisible(), bereich == SteuerungsBereich::reporting);
+        EXPECT_EQ(teil<QLabel>(v, "steuerungTitel")->text(), titel);
+        EXPECT_FALSE(teil<QWidget>(v, "bereichsWahl")->isVisible());
+        EXPECT_EQ(teil<QWidget>(v, "steuerungLeiste")->isVisible(), leiste) << "region and horizon are not offered in the pool";
+        EXPECT_EQ(teil<AuslastungsMatrix>(v, "auslastungsMatrix")->isVisible(), bereich == SteuerungsBereich::auslastung);
+        EXPECT_EQ(teil<KennzahlenSektion>(v, "kennzahlenSektion")->isVisible(), bereich == SteuerungsBereich::reporting);
     }
 
     // Without a fixed area the picker starts on Auslastung and leaves the heading alone.
     SteuerungView& frei = zeige();
-    EXPECT_TRUE(frei.bereichsKnopf(SteuerungsBereich::auslastung)->isChecked());
-    frei.bereichsKnopf(SteuerungsBereich::reporting)->click();
+    EXPECT_TRUE(bereichsKnopf(frei, SteuerungsBereich::auslastung)->isChecked());
+    bereichsKnopf(frei, SteuerungsBereich::reporting)->click();
     EXPECT_EQ(frei.bereich(), SteuerungsBereich::reporting);
-    EXPECT_TRUE(frei.kennzahlen()->isVisible());
-    EXPECT_FALSE(frei.matrix()->isVisible());
-    EXPECT_EQ(frei.titel()->text(), u"Steuerung — Ressourcen & Pool"_s);
+    EXPECT_TRUE(teil<KennzahlenSektion>(frei, "kennzahlenSektion")->isVisible());
+    EXPECT_FALSE(teil<AuslastungsMatrix>(frei, "auslastungsMatrix")->isVisible());
+    EXPECT_EQ(teil<QLabel>(frei, "steuerungTitel")->text(), u"Steuerung — Ressourcen & Pool"_s);
 
     // "Teams verwalten" opens the team administration as a sheet; a team made there reaches the matrix.
-    frei.bereichsKnopf(SteuerungsBereich::auslastung)->click();
-    frei.teamsKnopf()->click();
+    bereichsKnopf(frei, SteuerungsBereich::auslastung)->click();
+    teil<QPushButton>(frei, "teamsKnopf")->click();
     QDialog* blatt = frei.findChild<QDialog*>();
     ASSERT_TRUE(blatt);
     EXPECT_TRUE(blatt->isVisible());
@@ -116,7 +116,7 @@ TEST_F(SteuerungViewTest, AFixedAreaNamesTheHeadingAndHidesThePicker)
     teams->neu()->setText(u"Backend"_s);
     teams->anlegen();
     personen->aendern(personen->personen().front().id, [&](Person& p) { p.teamId = personen->teams().front().id; });
-    ASSERT_TRUE(warteBis([&] { return frei.matrix()->tabelle()->modell()->zeilen().front().name == u"Backend"_s; }));
+    ASSERT_TRUE(warteBis([&] { return teil<AuslastungsMatrix>(frei, "auslastungsMatrix")->tabelle()->modell()->zeilen().front().name == u"Backend"_s; }));
     blatt->close();
 }
 
@@ -128,7 +128,7 @@ TEST_F(SteuerungViewTest, TeamRowsFoldOnlyWhenThePoolHasTwoTeams)
     zeige();
     // No team: the row of the persons without a team, open, not foldable.
     EXPECT_EQ(matrixZeilen(), (QStringList{u"Ohne Team"_s, u"  Cem"_s}));
-    EXPECT_FALSE(view->matrix()->tabelle()->modell()->zeilen()[0].faltbar);
+    EXPECT_FALSE(teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->tabelle()->modell()->zeilen()[0].faltbar);
 
     const Team backend = team(u"Backend"_s);
     person(u"Anna"_s, 10, backend.id);
@@ -145,7 +145,7 @@ TEST_F(SteuerungViewTest, TeamRowsFoldOnlyWhenThePoolHasTwoTeams)
 
     klickeName(1);
     EXPECT_EQ(matrixZeilen(), (QStringList{u"Backend"_s, u"PMO"_s, u"  Ben"_s, u"Ohne Team"_s, u"  Cem"_s}));
-    EXPECT_TRUE(view->matrix()->expandierteTeams().contains(pmo.id));
+    EXPECT_TRUE(teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->expandierteTeams().contains(pmo.id));
     klickeName(3); // "Ohne Team" ignores clicks
     EXPECT_EQ(matrixZeilen().size(), 5);
     klickeName(1);
@@ -160,7 +160,7 @@ TEST_F(SteuerungViewTest, CellsCarryFigureColourAndHelpAndTheCapacityColumnTheLo
     person(u"Cem"_s);
     plane(id, anna, 7);
     zeige();
-    RasterTabelle* t = view->matrix()->tabelle();
+    RasterTabelle* t = teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->tabelle();
     EXPECT_EQ(t->modell()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), u"KW 10"_s);
     EXPECT_EQ(t->modell()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), u"KW 15"_s);
     const QModelIndex woche = zelle(t, u"Anna"_s, 1);
@@ -173,7 +173,7 @@ TEST_F(SteuerungViewTest, CellsCarryFigureColourAndHelpAndTheCapacityColumnTheLo
     // The team row sums the week and shows the net capacity of the first week.
     EXPECT_EQ(zelle(t, u"Ohne Team"_s, 1).data(Qt::ToolTipRole).toString(), u"Team: 7,0/17,5 PT · 40 % Auslastung"_s);
     EXPECT_EQ(zelle(t, u"Ohne Team"_s, 7).data().toString(), u"18"_s);
-    EXPECT_TRUE(view->matrix()->hinweis()->isHidden());
+    EXPECT_TRUE(teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->hinweis()->isHidden());
 
     // A changed task repaints its row; the view never keeps its own copy.
     plane(id, ben, 3);
@@ -201,11 +201,11 @@ TEST_F(SteuerungViewTest, OnlyAgentsGiveTheMatrixEmptyTextAndTheAgentsTheirBudge
         p.aufgaben.push_back(a);
     });
     zeige();
-    EXPECT_TRUE(view->matrix()->leerText()->isVisible());
-    EXPECT_FALSE(view->matrix()->tabelle()->isVisible());
-    EXPECT_TRUE(view->matrix()->hinweis()->isHidden()) << "no hint without internal staff";
-    ASSERT_TRUE(view->agenten()->isVisible());
-    RasterTabelle* t = view->agenten()->tabelle();
+    EXPECT_TRUE(teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->leerText()->isVisible());
+    EXPECT_FALSE(teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->tabelle()->isVisible());
+    EXPECT_TRUE(teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->hinweis()->isHidden()) << "no hint without internal staff";
+    ASSERT_TRUE(teil<AgentenSektion>(*view, "agentenSektion")->isVisible());
+    RasterTabelle* t = teil<AgentenSektion>(*view, "agentenSektion")->tabelle();
     EXPECT_EQ(t->modell()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"Agent"_s);
     EXPECT_EQ(t->modell()->headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(), u"Budget/Wo"_s);
     EXPECT_EQ(zelle(t, u"Kira"_s, 7).data().toString(), u"2,5"_s);
@@ -220,12 +220,12 @@ TEST_F(SteuerungViewTest, OnlyAgentsGiveTheMatrixEmptyTextAndTheAgentsTheirBudge
     person(u"Anna"_s, 5);
     personen->removePerson(kira.id);
     personen->removePerson(zed.id);
-    ASSERT_TRUE(warteBis([&] { return view->agenten()->isHidden(); }));
-    EXPECT_TRUE(view->matrix()->tabelle()->isVisible());
-    EXPECT_EQ(view->matrix()->hinweis()->zeilen(),
+    ASSERT_TRUE(warteBis([&] { return teil<AgentenSektion>(*view, "agentenSektion")->isHidden(); }));
+    EXPECT_TRUE(teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->tabelle()->isVisible());
+    EXPECT_EQ(teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->hinweis()->zeilen(),
               (QStringList{u"3 von 3 offenen Aufgaben fließen nicht ein"_s,
                            u"· 3 mit Zuständigem ohne Pool-Verknüpfung — im Projekt-Team mit einem Mitarbeiter verbinden"_s}))
-        << view->matrix()->hinweis()->zeilen().join(u" | "_s).toStdString();
+        << teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->hinweis()->zeilen().join(u" | "_s).toStdString();
 }
 
 TEST_F(SteuerungViewTest, TheRegionIsSavedWithThePoolAndNationwideIsTheEmptyCode)
@@ -233,7 +233,7 @@ TEST_F(SteuerungViewTest, TheRegionIsSavedWithThePoolAndNationwideIsTheEmptyCode
     person(u"Anna"_s, 5);
     projekt(u"Nordwerk"_s);
     SteuerungView& v = zeige();
-    QComboBox* region = v.regionWahl();
+    QComboBox* region = teil<QComboBox>(v, "regionWahl");
     ASSERT_EQ(region->count(), 17);
     EXPECT_EQ(region->currentText(), u"Bundesweit (ohne Landesfeiertage)"_s);
     const auto waehle = [&](const QString& code) {
@@ -247,7 +247,7 @@ TEST_F(SteuerungViewTest, TheRegionIsSavedWithThePoolAndNationwideIsTheEmptyCode
     };
     EXPECT_EQ(waehle(u"BY"_s).toString(), u"BY"_s);
     EXPECT_EQ(personen->region(), u"BY"_s);
-    ASSERT_TRUE(warteBis([&] { return v.matrix()->untertitel()->contains(u"Feiertage Bayern"_s); }));
+    ASSERT_TRUE(warteBis([&] { return teil<AuslastungsMatrix>(v, "auslastungsMatrix")->untertitel()->contains(u"Feiertage Bayern"_s); }));
     const QJsonValue bundesweit = waehle(QString());
     EXPECT_TRUE(bundesweit.isString());
     EXPECT_EQ(bundesweit.toString(), QString());
@@ -260,17 +260,18 @@ TEST_F(SteuerungViewTest, HorizonStopsAtFourAndSixteenAndEveryGridFollows)
     person(u"Kira"_s, 5, std::nullopt, Person::Typ::kiAgent);
     projekt(u"Nordwerk"_s);
     SteuerungView& v = zeige();
-    EXPECT_EQ(v.horizont()->value(), 6);
-    EXPECT_EQ(v.horizont()->suffix(), u" Wochen"_s);
+    EXPECT_EQ(teil<QSpinBox>(v, "horizont")->value(), 6);
+    EXPECT_EQ(teil<QSpinBox>(v, "horizont")->suffix(), u" Wochen"_s);
     const auto spalten = [&] {
-        return std::pair{v.matrix()->tabelle()->modell()->columnCount(), v.agenten()->tabelle()->modell()->columnCount()};
+        return std::pair{teil<AuslastungsMatrix>(v, "auslastungsMatrix")->tabelle()->modell()->columnCount(),
+                         teil<AgentenSektion>(v, "agentenSektion")->tabelle()->modell()->columnCount()};
     };
     EXPECT_EQ(spalten(), std::pair(8, 8));
     v.setWochenHorizont(2);
-    EXPECT_EQ(v.horizont()->value(), 4);
+    EXPECT_EQ(teil<QSpinBox>(v, "horizont")->value(), 4);
     ASSERT_TRUE(warteBis([&] { return spalten() == std::pair(6, 6); }));
     v.setWochenHorizont(40);
-    EXPECT_EQ(v.horizont()->value(), 16);
+    EXPECT_EQ(teil<QSpinBox>(v, "horizont")->value(), 16);
     ASSERT_TRUE(warteBis([&] { return spalten() == std::pair(18, 18); }));
     EXPECT_EQ(v.rechner().stand().auslastung.wochenStart.size(), 16u);
 }
@@ -286,11 +287,11 @@ TEST_F(SteuerungViewTest, AHorizonSetBeforeShowingIsComputedOnceAndShownAtOnce)
     plane(id, anna, 3);
     view->setWochenHorizont(16);
     // A team opened before there is a result waits for it.
-    view->matrix()->umschalten(QUuid::createUuid());
+    teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->umschalten(QUuid::createUuid());
     view->resize(1400, 900);
     view->show();
     // The first paint already has the chosen horizon and the planned work.
-    EXPECT_EQ(view->matrix()->tabelle()->modell()->columnCount(), 18);
+    EXPECT_EQ(teil<AuslastungsMatrix>(*view, "auslastungsMatrix")->tabelle()->modell()->columnCount(), 18);
     EXPECT_EQ(view->rechner().stand().wochen, 16);
     EXPECT_EQ(view->rechner().stand().auslastung.luecke.beruecksichtigt, 1);
     EXPECT_TRUE(bleibt([&] { return staende == 0; }, 100)) << staende << " further computations";

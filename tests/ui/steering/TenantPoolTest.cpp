@@ -88,7 +88,7 @@ TEST_F(TenantPoolTest, RowsNameTheResponsibleWithoutASecondAttemptAndWarnOnOverl
     bereit(id, u"Verschwunden"_s, QUuid::createUuid(), annaB);
     bereit(id, u"Extern"_s, std::nullopt, jo);
     zeige(SteuerungsBereich::pool);
-    const auto& zeilen = view->pool()->modell()->zeilen();
+    const auto& zeilen = teil<TenantPoolSektion>(*view, "tenantPool")->modell()->zeilen();
     ASSERT_EQ(zeilen.size(), 4u);
     std::map<QString, const SteuerungsStand::PoolAufgabe*> nach;
     for (const auto& z : zeilen)
@@ -102,7 +102,7 @@ TEST_F(TenantPoolTest, RowsNameTheResponsibleWithoutASecondAttemptAndWarnOnOverl
     EXPECT_FALSE(nach[u"Extern"_s]->zustaendig->personId);
     EXPECT_FALSE(nach[u"Extern"_s]->warnung);
     EXPECT_EQ(TenantPoolDelegate::aufwandText(nach[u"Extern"_s]->eintrag.aufgabe), u"2,5 PT"_s);
-    EXPECT_EQ(view->pool()->untertitel(), u"4 Aufgabe(n) bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt."_s);
+    EXPECT_EQ(teil<TenantPoolSektion>(*view, "tenantPool")->untertitel(), u"4 Aufgabe(n) bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt."_s);
 
     // The shared one-week figures equal a fresh one-week computation.
     const auto e = view->rechner().eingabe();
@@ -117,7 +117,7 @@ TEST_F(TenantPoolTest, AClickAnywhereInARowOpensItsProject)
     bereit(id, u"Angebot"_s);
     QStringList geoeffnet;
     zeige(SteuerungsBereich::pool, {.onOpenProjekt = [&](const QString& p) { geoeffnet << p; }});
-    QListView* liste = view->pool()->liste();
+    QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
     ASSERT_EQ(liste->model()->rowCount(), 1);
     const QRect r = liste->visualRect(liste->model()->index(0, 0));
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 2, r.center().y()));
@@ -130,10 +130,10 @@ TEST_F(TenantPoolTest, NoReadyTaskGivesTheEmptyTextAndACountOfZero)
 {
     projekt(u"Nordwerk"_s);
     zeige(SteuerungsBereich::pool);
-    EXPECT_TRUE(view->pool()->leerText()->isVisible());
-    EXPECT_EQ(view->pool()->leerText()->text(), u"Der Pool ist leer."_s);
-    EXPECT_TRUE(view->pool()->untertitel()->startsWith(u"0 Aufgabe(n) bereit"_s));
-    EXPECT_FALSE(view->pool()->liste()->isVisible());
+    EXPECT_TRUE(teil<TenantPoolSektion>(*view, "tenantPool")->leerText()->isVisible());
+    EXPECT_EQ(teil<TenantPoolSektion>(*view, "tenantPool")->leerText()->text(), u"Der Pool ist leer."_s);
+    EXPECT_TRUE(teil<TenantPoolSektion>(*view, "tenantPool")->untertitel()->startsWith(u"0 Aufgabe(n) bereit"_s));
+    EXPECT_FALSE(teil<TenantPoolSektion>(*view, "tenantPool")->liste()->isVisible());
 }
 
 // A narrow row keeps a readable start of the title beside the project
@@ -143,7 +143,7 @@ TEST_F(TenantPoolTest, ANarrowRowShowsTheStartOfTitleAndProject)
     const QString id = projekt(u"Migration Meilenstein Abnahme Lieferant"_s);
     bereit(id, u"Dokumentation Schnittstelle Lastenheft Freigabe"_s);
     zeige(SteuerungsBereich::pool);
-    QListView* liste = view->pool()->liste();
+    QListView* liste = teil<TenantPoolSektion>(*view, "tenantPool")->liste();
     ASSERT_EQ(liste->model()->rowCount(), 1);
     for (const int breite : {420, 520, 700, 1400}) {
         SCOPED_TRACE(breite);
