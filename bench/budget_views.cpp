@@ -129,7 +129,7 @@ int zeigen(int argc, char* argv[])
         }
     };
     foto([&] { return new BudgetSection(grossId, projects, personen, {}); }, QStringLiteral("budget"),
-         [](QWidget* w) { return static_cast<BudgetSection*>(w)->meilensteinKarte(); });
+         [](QWidget* w) { return w->findChild<QWidget*>(QStringLiteral("meilensteinKarte")); });
     foto([&] { return new AuswertungSection(grossId, projects, {}); }, QStringLiteral("auswertung"),
          [](QWidget* w) { return static_cast<AuswertungSection*>(w)->aufgabenKarte(); });
     foto([&] { return new AuswertungWeltView(projects, personen, {}); }, QStringLiteral("welt"),

@@ -185,9 +185,9 @@ int zeigen(int argc, char* argv[])
         rahmen.setWidget(section);
         rahmen.setWidgetResizable(true);
         foto(rahmen, QStringLiteral("an"));
-        section->schalter()->click();
+        section->findChild<QCheckBox*>(QStringLiteral("planungSchalter"))->click();
         foto(rahmen, QStringLiteral("aus"));
-        section->schalter()->click();
+        section->findChild<QCheckBox*>(QStringLiteral("planungSchalter"))->click();
     }
     const auto blattFoto = [&](QDialog& d, const QString& name) {
         d.show();
@@ -255,7 +255,7 @@ int main(int argc, char* argv[])
 
     anlegen();
     QApplication::processEvents();
-    PoolListe* liste = section->poolListe();
+    PoolListe* liste = section->findChild<PoolListe*>(QStringLiteral("poolListe"));
     // Between planned and offered, so the pool keeps its size.
     const double wechsel = bench::medianMs(laeufe, [&] {
         const PoolZeile& z = liste->modell().zeilen().front();

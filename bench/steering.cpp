@@ -191,9 +191,12 @@ int steuerZeigen(int argc, char* argv[])
                                         std::pair{SteuerungsBereich::pool, "pool"}}) {
         SteuerungView v(projects, personen, {}, bereich);
         v.setWochenHorizont(steuerWochen);
+        auto* matrix = v.findChild<AuslastungsMatrix*>(QStringLiteral("auslastungsMatrix"));
+        auto* externe = v.findChild<ExterneSektion*>(QStringLiteral("externeSektion"));
+        auto* engpaesse = v.findChild<EngpassSektion*>(QStringLiteral("engpassSektion"));
         if (bereich == SteuerungsBereich::auslastung) {
-            v.matrix()->umschalten(personen.teams()[0].id);
-            v.matrix()->umschalten(personen.teams()[2].id);
+            matrix->umschalten(personen.teams()[0].id);
+            matrix->umschalten(personen.teams()[2].id);
         }
         for (const QSize groesse : {QSize(1600, 1000), QSize(1024, 700)}) {
             v.resize(groesse);
@@ -203,23 +206,23 @@ int steuerZeigen(int argc, char* argv[])
         }
         if (bereich == SteuerungsBereich::auslastung) {
             // The lower part of the area: agents, externals, bottlenecks.
-            v.matrix()->umschalten(personen.teams()[0].id);
-            v.matrix()->umschalten(personen.teams()[2].id);
+            matrix->umschalten(personen.teams()[0].id);
+            matrix->umschalten(personen.teams()[2].id);
             v.resize(1600, 1000);
             steuerWarten(300);
             v.grab().save(praefix + QStringLiteral("auslastung-unten.png"));
-            v.externe()->grab().save(praefix + QStringLiteral("externe.png"));
-            v.engpaesse()->grab().save(praefix + QStringLiteral("engpaesse.png"));
-            if (v.externe()->modell()->rowCount() > 0) {
-                QWidget* flaeche = v.externe()->liste()->viewport();
-                const QPointF punkt = v.externe()->knopfRechteck(0).center();
+            externe->grab().save(praefix + QStringLiteral("externe.png"));
+            engpaesse->grab().save(praefix + QStringLiteral("engpaesse.png"));
+            if (externe->modell()->rowCount() > 0) {
+                QWidget* flaeche = externe->liste()->viewport();
+                const QPointF punkt = externe->knopfRechteck(0).center();
                 for (const QEvent::Type art : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
                     QMouseEvent maus(art, punkt, flaeche->mapToGlobal(punkt), Qt::LeftButton,
                                      art == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
                     QApplication::sendEvent(flaeche, &maus);
                 }
                 steuerWarten(400);
-                if (QWidget* blatt = v.nachfassSheet())
+                if (QWidget* blatt = v.findChild<NachfassSheet*>())
                     blatt->grab().save(praefix + QStringLiteral("nachfassen.png"));
             }
         }
