@@ -115,8 +115,19 @@ QWidget* MainWindow::baueSeitenleiste()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     col->addWidget(m_switcher);
-    for (AreaController* b : m_bereiche)
-        m_seitenleisten->addWidget(b->seitenleiste());
+    // A holder per area; its page comes in on the area's first visit.
+    for (AreaController* b : m_bereiche) {
+        auto* halter = new QWidget;
+        auto* spalte = new QVBoxLayout(halter);
+        spalte->setContentsMargins(0, 0, 0, 0);
+        spalte->setSpacing(0);
+        m_seitenleisten->addWidget(halter);
+        connect(b, &AreaController::seitenleisteGebaut, halter, [spalte](QWidget* seite) {
+            spalte->addWidget(seite);
+            // Shown now, not on the layout's queued show: the area is in front at once.
+            seite->show();
+        });
+    }
     col->addWidget(m_seitenleisten, 1);
     col->addWidget(baueVersionsZeile());
     return sidebar;
@@ -213,6 +224,7 @@ void MainWindow::showArea(SidebarMode area)
 void MainWindow::followStoredArea()
 {
     const SidebarMode area = currentArea();
+    bereich(area).seitenleiste();
     m_switcher->setCurrent(area);
     m_seitenleisten->setCurrentIndex(int(area));
     zeigeDetail();

@@ -136,13 +136,6 @@ public:
     QToolButton* neuesProjektKnopf() const { return m_projekte->neuKnopf(); }
     QToolButton* updateKnopf() const { return m_updateKnopf; }
     QLabel* versionsText() const { return m_version; }
-    EmptyState* meetingsLeer() const { return m_transkripte->leerAnzeige(); }
-    EmptyState* projekteLeer() const { return m_projekte->leerAnzeige(); }
-    EmptyState* personenLeer() const { return m_mitarbeiter->leerAnzeige(); }
-    // The quiet notes shown in place of a list whose store is still loading.
-    EmptyState* meetingsLaden() const { return m_transkripte->ladeAnzeige(); }
-    EmptyState* projekteLaden() const { return m_projekte->ladeAnzeige(); }
-    EmptyState* personenLaden() const { return m_mitarbeiter->ladeAnzeige(); }
 
 Q_SIGNALS:
     // The windows that the application owns: palette, AI search, settings
