@@ -149,10 +149,10 @@ TEST_F(MainWindowTest, FirstStartShowsFiveAreasWithTranscriptsChosen)
     window->aufgabenListe()->selectionModel()->clearSelection();
     EXPECT_EQ(window->aufgabenFilter(), TodoFilter::zeit(TodoFilter::Art::offen));
     EXPECT_EQ(window->aufgabenListe()->ausgewaehlteId(), QStringLiteral("offen"));
-    EXPECT_EQ(window->versionsText()->text(), QStringLiteral("2.1.7"));
-    EXPECT_EQ(window->updateKnopf()->toolTip(), QStringLiteral("Nach Updates suchen"));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("versionsText"))->text(), QStringLiteral("2.1.7"));
+    EXPECT_EQ(window->findChild<QToolButton*>(QStringLiteral("updateKnopf"))->toolTip(), QStringLiteral("Nach Updates suchen"));
     QSignalSpy update(window.get(), &MainWindow::updateGewuenscht);
-    window->updateKnopf()->click();
+    window->findChild<QToolButton*>(QStringLiteral("updateKnopf"))->click();
     EXPECT_EQ(update.count(), 1);
 }
 
@@ -382,11 +382,11 @@ TEST_F(MainWindowTest, MeetingsSearchNarrowsOpensSectionsAndNamesAMissingHit)
     EXPECT_FALSE(liste->isExpanded(window->meetingsModell()->gruppenIndex(p.id))) << "blanks are no search";
 
     // The sort menu writes the default; an unknown stored text checks nothing.
-    window->sortierKnopf()->menu()->actions()[1]->trigger();
+    window->findChild<QToolButton*>(QStringLiteral("sortierKnopf"))->menu()->actions()[1]->trigger();
     EXPECT_EQ(defaults().stringValue(QStringLiteral("sessionSort")), QStringLiteral("dateAsc"));
     defaults().setString(QStringLiteral("sessionSort"), QStringLiteral("DateDesc"));
-    Q_EMIT window->sortierKnopf()->menu()->aboutToShow();
-    for (QAction* a : window->sortierKnopf()->menu()->actions())
+    Q_EMIT window->findChild<QToolButton*>(QStringLiteral("sortierKnopf"))->menu()->aboutToShow();
+    for (QAction* a : window->findChild<QToolButton*>(QStringLiteral("sortierKnopf"))->menu()->actions())
         EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
 }
 
@@ -525,7 +525,7 @@ TEST_F(MainWindowTest, ProjectActionsCreateRegroupRenameAndDelete)
     EXPECT_EQ(sidebarHinweis(*window, QStringLiteral("projekteLeer"))->title(), QStringLiteral("Keine Projekte"));
     EXPECT_TRUE(sidebarHinweis(*window, QStringLiteral("projekteLeer"))->isVisibleTo(window.get()));
     TextAbfrage::setNaechsteAntwort(QStringLiteral("  \t "));
-    window->neuesProjektKnopf()->click();
+    window->findChild<QToolButton*>(QStringLiteral("neuesProjektKnopf"))->click();
     ASSERT_EQ(projects->projects().size(), 1u);
     const QString id = projects->projects()[0].id;
     EXPECT_EQ(projects->projects()[0].name, QStringLiteral("Neues Projekt"));
@@ -612,7 +612,7 @@ TEST_F(MainWindowTest, ChoiceFollowsTheRecordWhenItsRowMovesInEverySidebar)
     klicken(window->meetingsListe(), mitte);
     QSignalSpy meetingGewaehlt(window->meetingsListe(), &SidebarListe::gewaehlt);
     window->assign(mitte, b.id);
-    window->sortierKnopf()->menu()->actions()[2]->trigger(); // by title: the list is built afresh
+    window->findChild<QToolButton*>(QStringLiteral("sortierKnopf"))->menu()->actions()[2]->trigger(); // by title: the list is built afresh
     EXPECT_EQ(window->meetingsListe()->ausgewaehlteId(), mitte);
     EXPECT_EQ(window->selection(), mitte);
     EXPECT_EQ(meetingGewaehlt.count(), 0);

@@ -61,6 +61,7 @@ ProjekteController::ProjekteController(MainWindowUmgebung& u, DetailStapel& deta
 QWidget* ProjekteController::baueSeitenleiste()
 {
     m_neuKnopf = symbolKnopf(QStringLiteral("plus"), MainWindow::tr("Neues Projekt"), &m_fenster);
+    m_neuKnopf->setObjectName(QStringLiteral("neuesProjektKnopf"));
     connect(m_neuKnopf, &QToolButton::clicked, this, &ProjekteController::neuesProjekt);
     const auto rechtePruefen = [this] {
         const auto& konto = m_u.sync.kontoAktuell();

@@ -42,12 +42,6 @@ public:
     void loeschen(const QString& projectId);
 
     ProjekteModell* modell() const { return m_modell; }
-    // Made now if the area was never shown.
-    QToolButton* neuKnopf()
-    {
-        seitenleiste();
-        return m_neuKnopf;
-    }
     ProjectDetail* projectDetail() const;
 
 protected:

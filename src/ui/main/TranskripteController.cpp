@@ -82,6 +82,7 @@ TranskripteController::TranskripteController(MainWindowUmgebung& u, DetailStapel
 QWidget* TranskripteController::baueSeitenleiste()
 {
     m_sortKnopf = symbolKnopf(QStringLiteral("arrow.up.arrow.down"), MainWindow::tr("Sortierung"), &m_fenster);
+    m_sortKnopf->setObjectName(QStringLiteral("sortierKnopf"));
     m_sortKnopf->setPopupMode(QToolButton::InstantPopup);
     m_sortKnopf->setMenu(new QMenu(m_sortKnopf));
     connect(m_sortKnopf->menu(), &QMenu::aboutToShow, this, &TranskripteController::sortMenu);

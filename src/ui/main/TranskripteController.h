@@ -51,11 +51,6 @@ public:
         seitenleiste();
         return m_recordBar;
     }
-    QToolButton* sortierKnopf()
-    {
-        seitenleiste();
-        return m_sortKnopf;
-    }
 
 protected:
     QWidget* baueSeitenleiste() override;
