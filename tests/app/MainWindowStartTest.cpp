@@ -122,16 +122,16 @@ TEST_F(MainWindowStartTest, WindowShowsFirstAndFillsOnceTheStoresArrive)
 
     // Shown and usable while nothing is read yet: a quiet note instead of the lists.
     EXPECT_TRUE(window->datenLaden());
-    EXPECT_TRUE(sichtbar(window->meetingsLaden()));
-    EXPECT_EQ(window->meetingsLaden()->title(), QStringLiteral("Daten werden geladen …"));
-    EXPECT_FALSE(sichtbar(window->meetingsLeer())) << "not the empty state of a user without meetings";
+    EXPECT_TRUE(sichtbar(sidebarHinweis(*window, QStringLiteral("meetingsLaden"))));
+    EXPECT_EQ(sidebarHinweis(*window, QStringLiteral("meetingsLaden"))->title(), QStringLiteral("Daten werden geladen …"));
+    EXPECT_FALSE(sichtbar(sidebarHinweis(*window, QStringLiteral("meetingsLeer")))) << "not the empty state of a user without meetings";
     EXPECT_EQ(window->meetingsModell()->anzahlZeilen(), 0);
     window->showArea(SidebarMode::projects);
-    EXPECT_TRUE(sichtbar(window->projekteLaden()));
-    EXPECT_FALSE(sichtbar(window->projekteLeer()));
+    EXPECT_TRUE(sichtbar(sidebarHinweis(*window, QStringLiteral("projekteLaden"))));
+    EXPECT_FALSE(sichtbar(sidebarHinweis(*window, QStringLiteral("projekteLeer"))));
     window->showArea(SidebarMode::personen);
-    EXPECT_TRUE(sichtbar(window->personenLaden()));
-    EXPECT_FALSE(sichtbar(window->personenLeer()));
+    EXPECT_TRUE(sichtbar(sidebarHinweis(*window, QStringLiteral("personenLaden"))));
+    EXPECT_FALSE(sichtbar(sidebarHinweis(*window, QStringLiteral("personenLeer"))));
     window->showArea(SidebarMode::meetings);
     EXPECT_FALSE(start->gelaufen()) << "the repair waits for the data";
     for (Store* s : std::initializer_list<Store*>{projects.get(), sessions.get(), personen.get()})
@@ -143,7 +143,7 @@ TEST_F(MainWindowStartTest, WindowShowsFirstAndFillsOnceTheStoresArrive)
 
     // The lists as loaded, each built once.
     EXPECT_TRUE(sichtbar(window->meetingsListe()));
-    EXPECT_FALSE(sichtbar(window->meetingsLaden()));
+    EXPECT_FALSE(sichtbar(sidebarHinweis(*window, QStringLiteral("meetingsLaden"))));
     EXPECT_EQ(gezeigt(*window->meetingsModell()),
               (QStringList{"ohne:20260303-100000", "20260101-090000:20260302-100000,20260301-100000"}))
         << "sections by their newest meeting";
@@ -210,8 +210,8 @@ TEST_F(MainWindowStartTest, ADamagedFileStillShowsItsWarningAndStaysUntouched)
         << texte[0].toStdString();
     EXPECT_EQ(QDir(dataDir()).entryList({QStringLiteral("projects.beschaedigt-*.json")}).size(), 1);
     window->showArea(SidebarMode::projects);
-    EXPECT_TRUE(sichtbar(window->projekteLeer()));
-    EXPECT_FALSE(sichtbar(window->projekteLaden()));
+    EXPECT_TRUE(sichtbar(sidebarHinweis(*window, QStringLiteral("projekteLeer"))));
+    EXPECT_FALSE(sichtbar(sidebarHinweis(*window, QStringLiteral("projekteLaden"))));
     EXPECT_EQ(window->meetingsModell()->anzahlZeilen(), 3) << "the other stores load as usual";
 
     projects->create(QStringLiteral("Neu"));

@@ -59,6 +59,7 @@ namespace {
 
 using test::gezeigt;
 using test::meeting;
+using test::sidebarHinweis;
 
 // A menu as "symbol text" lines; "—" for a divider, "> " before submenu entries.
 QStringList eintraege(const QMenu* menu, const QString& vor = {})
@@ -136,7 +137,7 @@ TEST_F(MainWindowTest, FirstStartShowsFiveAreasWithTranscriptsChosen)
     EXPECT_EQ(window->placeholder()->title(), QStringLiteral("Aufnahme wählen"));
     EXPECT_EQ(window->placeholder()->description(), QStringLiteral("Oben eine neue Aufnahme starten oder links eine wählen."));
     EXPECT_EQ(window->minimumSize(), QSize(760, 520));
-    EXPECT_EQ(window->meetingsLeer()->title(), QStringLiteral("Noch keine Transkripte"));
+    EXPECT_EQ(sidebarHinweis(*window, QStringLiteral("meetingsLeer"))->title(), QStringLiteral("Noch keine Transkripte"));
     EXPECT_EQ(window->aufgabenFilter(), TodoFilter::zeit(TodoFilter::Art::offen));
     EXPECT_EQ(window->aufgabenListe()->ausgewaehlteId(), QStringLiteral("offen"));
     EXPECT_EQ(window->planungListe()->ausgewaehlteId(), QStringLiteral("auslastung"));
@@ -148,10 +149,10 @@ TEST_F(MainWindowTest, FirstStartShowsFiveAreasWithTranscriptsChosen)
     window->aufgabenListe()->selectionModel()->clearSelection();
     EXPECT_EQ(window->aufgabenFilter(), TodoFilter::zeit(TodoFilter::Art::offen));
     EXPECT_EQ(window->aufgabenListe()->ausgewaehlteId(), QStringLiteral("offen"));
-    EXPECT_EQ(window->versionsText()->text(), QStringLiteral("2.1.7"));
-    EXPECT_EQ(window->updateKnopf()->toolTip(), QStringLiteral("Nach Updates suchen"));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("versionsText"))->text(), QStringLiteral("2.1.7"));
+    EXPECT_EQ(window->findChild<QToolButton*>(QStringLiteral("updateKnopf"))->toolTip(), QStringLiteral("Nach Updates suchen"));
     QSignalSpy update(window.get(), &MainWindow::updateGewuenscht);
-    window->updateKnopf()->click();
+    window->findChild<QToolButton*>(QStringLiteral("updateKnopf"))->click();
     EXPECT_EQ(update.count(), 1);
 }
 
@@ -290,6 +291,39 @@ TEST_F(MainWindowTest, SelectionsSurviveAreaSwitchesAndNavigationSetsAreaThenSel
     EXPECT_EQ(window->projectSelection(), p.id);
 }
 
+TEST_F(MainWindowTest, AnAreaIsMadeOnItsFirstVisitWithTheSelectionMadeBefore)
+{
+    const Project p = projects->create(QStringLiteral("Neubau"));
+    projects->create(QStringLiteral("Altbau"));
+    // Only the shown area has its sidebar page at the start.
+    EXPECT_EQ(window->findChildren<SidebarListe*>().size(), 1);
+    EXPECT_NE(sidebarHinweis(*window, QStringLiteral("meetingsLeer")), nullptr);
+    for (const char* name : {"projekteLeer", "projekteLaden", "personenLeer"})
+        EXPECT_EQ(sidebarHinweis(*window, QString::fromLatin1(name)), nullptr) << name;
+
+    window->selectProject(p.id);
+    EXPECT_EQ(window->findChildren<SidebarListe*>().size(), 1) << "a selection alone makes no page";
+    QTest::mouseClick(window->areaSwitcher()->buttons()[1], Qt::LeftButton);
+    SidebarListe* liste = nullptr;
+    for (SidebarListe* l : window->findChildren<SidebarListe*>())
+        if (l->accessibleName() == QStringLiteral("Projekte"))
+            liste = l;
+    ASSERT_NE(liste, nullptr);
+    EXPECT_TRUE(liste->isVisibleTo(window.get()));
+    EXPECT_FALSE(sidebarHinweis(*window, QStringLiteral("projekteLeer"))->isVisibleTo(window.get()));
+    EXPECT_EQ(liste->ausgewaehlteId(), p.id);
+    EXPECT_EQ(window->projectDetail()->projectId(), p.id);
+    // The keys of the new list act on the chosen row.
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    QTest::keyClick(liste, Qt::Key_Delete);
+    ASSERT_TRUE(ModalQuestion::lastQuestion());
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("„Neubau“")));
+    // A second visit reuses the page.
+    window->showArea(SidebarMode::meetings);
+    window->showArea(SidebarMode::projects);
+    EXPECT_EQ(window->findChildren<SidebarListe*>().size(), 2);
+}
+
 TEST_F(MainWindowTest, ProjectPageCarriesTheFeedWhoseMeetingRowsOpenTheMeeting)
 {
     const Project p = projects->create(QStringLiteral("Neubau"));
@@ -335,24 +369,24 @@ TEST_F(MainWindowTest, MeetingsSearchNarrowsOpensSectionsAndNamesAMissingHit)
     EXPECT_EQ(defaults().stringValue(QStringLiteral("collapsedSessionGroups")), p.id) << "no toggling while searching";
 
     window->suchfeld()->setText(QStringLiteral("nichts"));
-    EXPECT_EQ(window->meetingsLeer()->title(), QStringLiteral("Keine Ergebnisse für „nichts“"));
-    EXPECT_TRUE(window->meetingsLeer()->isVisible());
+    EXPECT_EQ(sidebarHinweis(*window, QStringLiteral("meetingsLeer"))->title(), QStringLiteral("Keine Ergebnisse für „nichts“"));
+    EXPECT_TRUE(sidebarHinweis(*window, QStringLiteral("meetingsLeer"))->isVisible());
     // The heading fits the sidebar, also for a long search and one long word.
     for (const QString& suche : {QStringLiteral("Baustellenbegehung Nord"), QStringLiteral("Baustellenbegehungsprotokollentwurf")}) {
         window->suchfeld()->setText(suche);
         QCoreApplication::processEvents();
-        EXPECT_EQ(test::abgeschnitten(*window->meetingsLeer()->titleLabel()), QString());
+        EXPECT_EQ(test::abgeschnitten(*sidebarHinweis(*window, QStringLiteral("meetingsLeer"))->titleLabel()), QString());
     }
     window->suchfeld()->setText(QStringLiteral("   "));
     EXPECT_TRUE(liste->isVisible());
     EXPECT_FALSE(liste->isExpanded(window->meetingsModell()->gruppenIndex(p.id))) << "blanks are no search";
 
     // The sort menu writes the default; an unknown stored text checks nothing.
-    window->sortierKnopf()->menu()->actions()[1]->trigger();
+    window->findChild<QToolButton*>(QStringLiteral("sortierKnopf"))->menu()->actions()[1]->trigger();
     EXPECT_EQ(defaults().stringValue(QStringLiteral("sessionSort")), QStringLiteral("dateAsc"));
     defaults().setString(QStringLiteral("sessionSort"), QStringLiteral("DateDesc"));
-    Q_EMIT window->sortierKnopf()->menu()->aboutToShow();
-    for (QAction* a : window->sortierKnopf()->menu()->actions())
+    Q_EMIT window->findChild<QToolButton*>(QStringLiteral("sortierKnopf"))->menu()->aboutToShow();
+    for (QAction* a : window->findChild<QToolButton*>(QStringLiteral("sortierKnopf"))->menu()->actions())
         EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
 }
 
@@ -488,10 +522,10 @@ TEST_F(MainWindowTest, AssigningFromTheRowMenuAppliesTheProjectsNameCorrections)
 TEST_F(MainWindowTest, ProjectActionsCreateRegroupRenameAndDelete)
 {
     window->showArea(SidebarMode::projects);
-    EXPECT_EQ(window->projekteLeer()->title(), QStringLiteral("Keine Projekte"));
-    EXPECT_TRUE(window->projekteLeer()->isVisibleTo(window.get()));
+    EXPECT_EQ(sidebarHinweis(*window, QStringLiteral("projekteLeer"))->title(), QStringLiteral("Keine Projekte"));
+    EXPECT_TRUE(sidebarHinweis(*window, QStringLiteral("projekteLeer"))->isVisibleTo(window.get()));
     TextAbfrage::setNaechsteAntwort(QStringLiteral("  \t "));
-    window->neuesProjektKnopf()->click();
+    window->findChild<QToolButton*>(QStringLiteral("neuesProjektKnopf"))->click();
     ASSERT_EQ(projects->projects().size(), 1u);
     const QString id = projects->projects()[0].id;
     EXPECT_EQ(projects->projects()[0].name, QStringLiteral("Neues Projekt"));
@@ -527,7 +561,7 @@ TEST_F(MainWindowTest, ProjectActionsCreateRegroupRenameAndDelete)
     EXPECT_EQ(sessions->changeCounter(), sessionsVorher + 3);
     EXPECT_EQ(gezeigt(*window->meetingsModell()),
               QStringList{"ohne:20260303-100000,20260302-100000,20260301-100000"});
-    EXPECT_EQ(window->projekteLeer()->isVisibleTo(window.get()), true);
+    EXPECT_EQ(sidebarHinweis(*window, QStringLiteral("projekteLeer"))->isVisibleTo(window.get()), true);
 }
 
 // The user's choice of a row, as a click makes it.
@@ -578,7 +612,7 @@ TEST_F(MainWindowTest, ChoiceFollowsTheRecordWhenItsRowMovesInEverySidebar)
     klicken(window->meetingsListe(), mitte);
     QSignalSpy meetingGewaehlt(window->meetingsListe(), &SidebarListe::gewaehlt);
     window->assign(mitte, b.id);
-    window->sortierKnopf()->menu()->actions()[2]->trigger(); // by title: the list is built afresh
+    window->findChild<QToolButton*>(QStringLiteral("sortierKnopf"))->menu()->actions()[2]->trigger(); // by title: the list is built afresh
     EXPECT_EQ(window->meetingsListe()->ausgewaehlteId(), mitte);
     EXPECT_EQ(window->selection(), mitte);
     EXPECT_EQ(meetingGewaehlt.count(), 0);
@@ -666,7 +700,7 @@ TEST_F(MainWindowTest, PeopleActionsCreateMoveAndDelete)
     const Team team = personen->addTeam(QStringLiteral("Bau"));
     window->showArea(SidebarMode::personen);
     EXPECT_TRUE(window->personenListe()->isVisibleTo(window.get())) << "the empty team keeps its section";
-    EXPECT_TRUE(window->personenLeer()->isVisibleTo(window.get()));
+    EXPECT_TRUE(sidebarHinweis(*window, QStringLiteral("personenLeer"))->isVisibleTo(window.get()));
     TextAbfrage::setNaechsteAntwort(QStringLiteral("  Ada  "));
     window->neuePerson();
     EXPECT_TRUE(TextAbfrage::letzteFrage()->leerGesperrt);
@@ -674,7 +708,7 @@ TEST_F(MainWindowTest, PeopleActionsCreateMoveAndDelete)
     const Person ada = personen->personen()[0];
     EXPECT_EQ(ada.name, QStringLiteral("Ada"));
     EXPECT_EQ(window->personSelection(), ada.id);
-    EXPECT_FALSE(window->personenLeer()->isVisibleTo(window.get()));
+    EXPECT_FALSE(sidebarHinweis(*window, QStringLiteral("personenLeer"))->isVisibleTo(window.get()));
     const QString adaId = PersonStore::idText(ada.id);
     EXPECT_EQ(gezeigt(*window->personenModell()), (QStringList{PersonStore::idText(team.id) + ":", "__ohne__:" + adaId}));
 

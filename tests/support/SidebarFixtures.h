@@ -1,14 +1,23 @@
 #pragma once
 
 #include "model/Session.h"
+#include "ui/kit/EmptyState.h"
 #include "ui/main/SidebarModel.h"
 
 #include <QStringList>
+#include <QWidget>
 
 #include <optional>
 
 // Fixtures shared by the sidebar model tests and the main window tests.
 namespace kx::test {
+
+// An empty state or loading note of a sidebar page, by its object name
+// ("meetingsLeer", "projekteLaden"); none while its area was never shown.
+inline EmptyState* sidebarHinweis(const QWidget& fenster, const QString& name)
+{
+    return fenster.findChild<EmptyState*>(name);
+}
 
 inline Session meeting(const QString& id, double createdAt, const QString& title,
                        std::optional<QString> projectId = {})

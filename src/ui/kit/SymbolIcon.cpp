@@ -1,5 +1,6 @@
 #include "ui/kit/SymbolIcon.h"
 
+#include <QHash>
 #include <QPixmapCache>
 
 #include <QIconEngine>
@@ -446,58 +447,6 @@ QPixmap recoloured(QPixmap pixmap, const QColor& colour)
 
 constexpr qreal symbolDisabledOpacity = 0.35;
 
-// The style derives a disabled icon by lightening its greys, which leaves
-// dark symbols looking active; a disabled symbol is drawn faded instead.
-class FadedWhenDisabled : public QIconEngine {
-public:
-    explicit FadedWhenDisabled(QIcon base)
-        : m_base(std::move(base))
-    {
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        painter->save();
-        if (mode == QIcon::Disabled)
-            painter->setOpacity(painter->opacity() * symbolDisabledOpacity);
-        m_base.paint(painter, rect, Qt::AlignCenter, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
-        painter->restore();
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        const QPixmap base = m_base.pixmap(size, scale, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
-        if (mode != QIcon::Disabled || base.isNull())
-            return base;
-        QPixmap faded(base.size());
-        faded.setDevicePixelRatio(base.devicePixelRatio());
-        faded.fill(Qt::transparent);
-        QPainter painter(&faded);
-        painter.setOpacity(symbolDisabledOpacity);
-        painter.drawPixmap(0, 0, base);
-        return faded;
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State state) override
-    {
-        return m_base.actualSize(size, QIcon::Normal, state);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State state) override { return m_base.availableSizes(QIcon::Normal, state); }
-    QIconEngine* clone() const override { return new FadedWhenDisabled(m_base); }
-    QString key() const override { return QStringLiteral("kx-faded-when-disabled"); }
-    bool isNull() override { return m_base.isNull(); }
-    QString iconName() override { return m_base.name(); }
-
-private:
-    QIcon m_base;
-};
-
 QIcon plainSymbolIcon(const QString& symbol)
 {
     const QIcon theme = drawings().count(symbol) ? QIcon() : themeIcon(symbol);
@@ -509,11 +458,79 @@ QIcon plainSymbolIcon(const QString& symbol)
     return icon;
 }
 
+// A theme lookup renders SVGs; each symbol is looked up once, when first painted.
+const QIcon& resolvedSymbolIcon(const QString& symbol)
+{
+    // Never freed: icons must not be destroyed after the application object.
+    static auto* resolved = new QHash<QString, QIcon>;
+    auto it = resolved->find(symbol);
+    if (it == resolved->end())
+        it = resolved->insert(symbol, plainSymbolIcon(symbol));
+    return *it;
+}
+
+// The icon of one symbol, resolved on first use; never null, as a stand-in
+// is drawn for unknown names. The style derives a disabled icon by
+// lightening its greys, which leaves dark symbols looking active; a
+// disabled symbol is drawn faded instead.
+class SymbolEngine : public QIconEngine {
+public:
+    explicit SymbolEngine(QString symbol)
+        : m_symbol(std::move(symbol))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->save();
+        if (mode == QIcon::Disabled)
+            painter->setOpacity(painter->opacity() * symbolDisabledOpacity);
+        base().paint(painter, rect, Qt::AlignCenter, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        const QPixmap plain = base().pixmap(size, scale, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
+        if (mode != QIcon::Disabled || plain.isNull())
+            return plain;
+        QPixmap faded(plain.size());
+        faded.setDevicePixelRatio(plain.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(symbolDisabledOpacity);
+        painter.drawPixmap(0, 0, plain);
+        return faded;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State state) override
+    {
+        return base().actualSize(size, QIcon::Normal, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State state) override { return base().availableSizes(QIcon::Normal, state); }
+    QIconEngine* clone() const override { return new SymbolEngine(m_symbol); }
+    QString key() const override { return QStringLiteral("kx-symbol"); }
+    bool isNull() override { return false; }
+    // Not a theme name: platform menus and trays take the pixmaps instead.
+    QString iconName() override { return {}; }
+
+private:
+    const QIcon& base() const { return resolvedSymbolIcon(m_symbol); }
+
+    QString m_symbol;
+};
+
 } // namespace
 
 QIcon symbolIcon(const QString& symbol)
 {
-    return QIcon(new FadedWhenDisabled(plainSymbolIcon(symbol)));
+    return QIcon(new SymbolEngine(symbol));
 }
 
 static QPixmap symbolPixmapZeichnen(const QString& symbol, int pixels, const QColor& colour, qreal devicePixelRatio);

@@ -16,8 +16,11 @@ class AreaController : public QObject {
 public:
     using QObject::QObject;
 
-    // The area's page of the sidebar; made once, owned by the frame then.
-    virtual QWidget* seitenleiste() = 0;
+    // The area's page of the sidebar, made on the first call (the first
+    // visit of the area), so a start builds only the area it shows; owned by
+    // the frame then. Until then the area keeps its selection without rows.
+    QWidget* seitenleiste();
+    bool gebaut() const { return m_seitenleiste != nullptr; }
     // The area has become the current one (or its selection changed): its
     // detail page comes to the front of the detail stack.
     virtual void aktivieren() = 0;
@@ -29,9 +32,17 @@ public:
     virtual void zeigeLeer() {}
 
 Q_SIGNALS:
+    // The sidebar page has just been made; the frame takes it in.
+    void seitenleisteGebaut(QWidget* seite);
     // What the detail page shows has changed; the frame shows it again when
     // the area is the current one.
     void detailVeraltet();
+
+protected:
+    virtual QWidget* baueSeitenleiste() = 0;
+
+private:
+    QWidget* m_seitenleiste = nullptr;
 };
 
 } // namespace kx

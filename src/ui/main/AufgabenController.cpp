@@ -66,7 +66,7 @@ QDialog* AufgabenController::aufgabeOeffnen(const OffeneProjektAufgabe& aufgabe)
     return blatt;
 }
 
-QWidget* AufgabenController::seitenleiste()
+QWidget* AufgabenController::baueSeitenleiste()
 {
     m_liste = new SidebarListe;
     m_liste->setSidebarModell(m_modell);
@@ -97,13 +97,15 @@ void AufgabenController::waehleId(const QString& id)
 void AufgabenController::setFilter(const TodoFilter& filter)
 {
     m_filter = filter;
-    m_liste->waehle(AufgabenModell::idVon(filter));
+    if (m_liste)
+        m_liste->waehle(AufgabenModell::idVon(filter));
     Q_EMIT detailVeraltet();
 }
 
 void AufgabenController::auswahlWiederherstellen()
 {
-    m_liste->waehle(AufgabenModell::idVon(m_filter));
+    if (m_liste)
+        m_liste->waehle(AufgabenModell::idVon(m_filter));
 }
 
 } // namespace kx

@@ -22,7 +22,6 @@ class AufgabenController : public AreaController {
 public:
     AufgabenController(MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster);
 
-    QWidget* seitenleiste() override;
     void aktivieren() override;
     void waehleId(const QString& id) override;
     void auswahlWiederherstellen() override;
@@ -36,7 +35,15 @@ public:
     // The one place that opens a project task from the daily list: a sheet
     // over the window until the task inspector exists.
     QDialog* aufgabeOeffnen(const OffeneProjektAufgabe& aufgabe);
-    SidebarListe* liste() const { return m_liste; }
+    // The list of the sidebar page, made now if the area was never shown.
+    SidebarListe* liste()
+    {
+        seitenleiste();
+        return m_liste;
+    }
+
+protected:
+    QWidget* baueSeitenleiste() override;
 
 private:
     QWidget* seite(const QString& id);

@@ -12,13 +12,15 @@ void ListenController::waehleId(const QString& id)
 void ListenController::waehle(const std::optional<QString>& id)
 {
     m_auswahl = id;
-    m_liste->waehle(id.value_or(QString()));
+    if (m_liste)
+        m_liste->waehle(id.value_or(QString()));
     Q_EMIT detailVeraltet();
 }
 
 void ListenController::auswahlWiederherstellen()
 {
-    m_liste->waehle(m_auswahl.value_or(QString()));
+    if (m_liste)
+        m_liste->waehle(m_auswahl.value_or(QString()));
 }
 
 } // namespace kx

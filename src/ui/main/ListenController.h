@@ -20,7 +20,12 @@ public:
 
     const std::optional<QString>& auswahl() const { return m_auswahl; }
     void waehle(const std::optional<QString>& id);
-    SidebarListe* liste() const { return m_liste; }
+    // The list of the sidebar page, made now if the area was never shown.
+    SidebarListe* liste()
+    {
+        seitenleiste();
+        return m_liste;
+    }
 
 protected:
     std::optional<QString> m_auswahl;

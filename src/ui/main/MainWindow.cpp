@@ -118,8 +118,19 @@ QWidget* MainWindow::baueSeitenleiste()
     // stops there instead of cutting them.
     col->addSpacerItem(new QSpacerItem(sidebarMinimumWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     col->addWidget(m_switcher);
-    for (AreaController* b : m_bereiche)
-        m_seitenleisten->addWidget(b->seitenleiste());
+    // A holder per area; its page comes in on the area's first visit.
+    for (AreaController* b : m_bereiche) {
+        auto* halter = new QWidget;
+        auto* spalte = new QVBoxLayout(halter);
+        spalte->setContentsMargins(0, 0, 0, 0);
+        spalte->setSpacing(0);
+        m_seitenleisten->addWidget(halter);
+        connect(b, &AreaController::seitenleisteGebaut, halter, [spalte](QWidget* seite) {
+            spalte->addWidget(seite);
+            // Shown now, not on the layout's queued show: the area is in front at once.
+            seite->show();
+        });
+    }
     col->addWidget(m_seitenleisten, 1);
     col->addWidget(baueVersionsZeile());
     return sidebar;
@@ -138,17 +149,19 @@ QWidget* MainWindow::baueVersionsZeile()
     col->addWidget(linie);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(Kit::space::card, Kit::space::stepGap, Kit::space::card, Kit::space::stepGap);
-    m_version = new QLabel(m_u.fassung);
-    m_version->setTextFormat(Qt::PlainText);
-    m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_version->setFont(Kit::monospaced(Kit::font(Kit::Text::caption2, font())));
-    Kit::setTextRole(m_version, Kit::Role::tertiary);
-    m_version->setToolTip(tr("Produktversion und Baunummer — gehört in jeden Fehlerbericht"));
-    m_updateKnopf = SidebarBau::symbolKnopf(QStringLiteral("arrow.down.circle"), tr("Nach Updates suchen"), this);
-    connect(m_updateKnopf, &QToolButton::clicked, this, &MainWindow::updateGewuenscht);
-    row->addWidget(m_version);
+    auto* version = new QLabel(m_u.fassung);
+    version->setObjectName(QStringLiteral("versionsText"));
+    version->setTextFormat(Qt::PlainText);
+    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    version->setFont(Kit::monospaced(Kit::font(Kit::Text::caption2, font())));
+    Kit::setTextRole(version, Kit::Role::tertiary);
+    version->setToolTip(tr("Produktversion und Baunummer — gehört in jeden Fehlerbericht"));
+    QToolButton* updateKnopf = SidebarBau::symbolKnopf(QStringLiteral("arrow.down.circle"), tr("Nach Updates suchen"), this);
+    updateKnopf->setObjectName(QStringLiteral("updateKnopf"));
+    connect(updateKnopf, &QToolButton::clicked, this, &MainWindow::updateGewuenscht);
+    row->addWidget(version);
     row->addStretch();
-    row->addWidget(m_updateKnopf);
+    row->addWidget(updateKnopf);
     col->addLayout(row);
     return zeile;
 }
@@ -216,6 +229,7 @@ void MainWindow::showArea(SidebarMode area)
 void MainWindow::followStoredArea()
 {
     const SidebarMode area = currentArea();
+    bereich(area).seitenleiste();
     m_switcher->setCurrent(area);
     m_seitenleisten->setCurrentIndex(int(area));
     zeigeDetail();

@@ -132,17 +132,6 @@ public:
     QAction* paletteAktion() const { return m_palette; }
     QAction* kiSucheAktion() const { return m_kiSuche; }
     QAction* einstellungenAktion() const { return m_einstellungen; }
-    QToolButton* sortierKnopf() const { return m_transkripte->sortierKnopf(); }
-    QToolButton* neuesProjektKnopf() const { return m_projekte->neuKnopf(); }
-    QToolButton* updateKnopf() const { return m_updateKnopf; }
-    QLabel* versionsText() const { return m_version; }
-    EmptyState* meetingsLeer() const { return m_transkripte->leerAnzeige(); }
-    EmptyState* projekteLeer() const { return m_projekte->leerAnzeige(); }
-    EmptyState* personenLeer() const { return m_mitarbeiter->leerAnzeige(); }
-    // The quiet notes shown in place of a list whose store is still loading.
-    EmptyState* meetingsLaden() const { return m_transkripte->ladeAnzeige(); }
-    EmptyState* projekteLaden() const { return m_projekte->ladeAnzeige(); }
-    EmptyState* personenLaden() const { return m_mitarbeiter->ladeAnzeige(); }
 
 Q_SIGNALS:
     // The windows that the application owns: palette, AI search, settings
@@ -190,8 +179,6 @@ private:
     QAction* m_palette = nullptr;
     QAction* m_kiSuche = nullptr;
     QAction* m_einstellungen = nullptr;
-    QToolButton* m_updateKnopf = nullptr;
-    QLabel* m_version = nullptr;
 };
 
 } // namespace kx

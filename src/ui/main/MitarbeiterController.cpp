@@ -57,7 +57,7 @@ MitarbeiterController::MitarbeiterController(MainWindowUmgebung& u, DetailStapel
     });
 }
 
-QWidget* MitarbeiterController::seitenleiste()
+QWidget* MitarbeiterController::baueSeitenleiste()
 {
     auto* neu = symbolKnopf(QStringLiteral("person.badge.plus"), MainWindow::tr("Neuen Mitarbeiter anlegen"), &m_fenster);
     connect(neu, &QToolButton::clicked, this, &MitarbeiterController::neuePerson);
@@ -77,6 +77,7 @@ QWidget* MitarbeiterController::seitenleiste()
     m_liste->setSidebarModell(m_modell);
     m_liste->setAccessibleName(MainWindow::tr("Mitarbeiter"));
     m_leer = new EmptyState;
+    m_leer->setObjectName(QStringLiteral("personenLeer"));
     m_leer->setContent(QStringLiteral("person.badge.plus"), MainWindow::tr("Keine Mitarbeiter"),
                        MainWindow::tr("Hier pflegst du deine eigenen Mitarbeiter mit Skills und Kapazität — "
                                       "projektübergreifend. Externe Projektbeteiligte legst du dagegen direkt im "
@@ -90,6 +91,7 @@ QWidget* MitarbeiterController::seitenleiste()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     m_laden = ladeHinweis();
+    m_laden->setObjectName(QStringLiteral("personenLaden"));
     col->addWidget(m_liste, 1);
     col->addWidget(m_leer, 1);
     col->addWidget(m_laden, 1);
@@ -121,17 +123,21 @@ void MitarbeiterController::waehleId(const QString& id)
 void MitarbeiterController::waehle(const std::optional<QUuid>& id)
 {
     m_auswahl = id;
-    m_liste->waehle(id ? PersonStore::idText(*id) : QString());
+    if (m_liste)
+        m_liste->waehle(id ? PersonStore::idText(*id) : QString());
     Q_EMIT detailVeraltet();
 }
 
 void MitarbeiterController::auswahlWiederherstellen()
 {
-    m_liste->waehle(m_auswahl ? PersonStore::idText(*m_auswahl) : QString());
+    if (m_liste)
+        m_liste->waehle(m_auswahl ? PersonStore::idText(*m_auswahl) : QString());
 }
 
 void MitarbeiterController::zeigeLeer()
 {
+    if (!gebaut())
+        return;
     const bool laedt = m_u.personen.laedt();
     m_laden->setVisible(laedt);
     if (laedt) {

@@ -27,7 +27,6 @@ class MitarbeiterController : public AreaController {
 public:
     MitarbeiterController(MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster);
 
-    QWidget* seitenleiste() override;
     void aktivieren() override;
     void waehleId(const QString& id) override;
     void auswahlWiederherstellen() override;
@@ -46,9 +45,15 @@ public:
     QDialog* abrechnungsartenVerwalten();
 
     PersonenModell* modell() const { return m_modell; }
-    SidebarListe* liste() const { return m_liste; }
-    EmptyState* leerAnzeige() const { return m_leer; }
-    EmptyState* ladeAnzeige() const { return m_laden; }
+    // The list of the sidebar page, made now if the area was never shown.
+    SidebarListe* liste()
+    {
+        seitenleiste();
+        return m_liste;
+    }
+
+protected:
+    QWidget* baueSeitenleiste() override;
 
 private:
     MainWindowUmgebung& m_u;

@@ -93,7 +93,7 @@ PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& 
     });
 }
 
-QWidget* PlanungController::seitenleiste()
+QWidget* PlanungController::baueSeitenleiste()
 {
     m_liste = new SidebarListe;
     m_liste->setSidebarModell(m_modell);
@@ -126,13 +126,15 @@ void PlanungController::waehleId(const QString& id)
 void PlanungController::setBereich(PlanungBereich bereich)
 {
     m_bereich = bereich;
-    m_liste->waehle(rawValue(bereich));
+    if (m_liste)
+        m_liste->waehle(rawValue(bereich));
     Q_EMIT detailVeraltet();
 }
 
 void PlanungController::auswahlWiederherstellen()
 {
-    m_liste->waehle(rawValue(m_bereich));
+    if (m_liste)
+        m_liste->waehle(rawValue(m_bereich));
 }
 
 } // namespace kx

@@ -18,7 +18,6 @@ class PlanungController : public AreaController {
 public:
     PlanungController(const MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster);
 
-    QWidget* seitenleiste() override;
     void aktivieren() override;
     void waehleId(const QString& id) override;
     void auswahlWiederherstellen() override;
@@ -26,9 +25,17 @@ public:
     PlanungBereich bereich() const { return m_bereich; }
     void setBereich(PlanungBereich bereich);
 
-    SidebarListe* liste() const { return m_liste; }
+    // The list of the sidebar page, made now if the area was never shown.
+    SidebarListe* liste()
+    {
+        seitenleiste();
+        return m_liste;
+    }
     // The notes' LLM run and moves, kept across visits of the notes screen.
     NotizLauf& notizLauf() const { return *m_notizLauf; }
+
+protected:
+    QWidget* baueSeitenleiste() override;
 
 private:
     DetailStapel& m_detail;

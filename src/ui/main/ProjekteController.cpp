@@ -44,7 +44,7 @@ ProjekteController::ProjekteController(MainWindowUmgebung& u, DetailStapel& deta
 {
     m_detail.registrieren(DetailStapel::Art::projekt, [this](const QString& id) { return seite(id); });
     connect(&m_u.defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == collapsedProjects.key)
+        if (key == collapsedProjects.key && m_liste)
             m_liste->offenAnwenden();
     });
     // The screen follows changes of its project itself; the frame only
@@ -58,9 +58,10 @@ ProjekteController::ProjekteController(MainWindowUmgebung& u, DetailStapel& deta
         connect(&m_u.projects, signal, this, &ProjekteController::zeigeLeer);
 }
 
-QWidget* ProjekteController::seitenleiste()
+QWidget* ProjekteController::baueSeitenleiste()
 {
     m_neuKnopf = symbolKnopf(QStringLiteral("plus"), MainWindow::tr("Neues Projekt"), &m_fenster);
+    m_neuKnopf->setObjectName(QStringLiteral("neuesProjektKnopf"));
     connect(m_neuKnopf, &QToolButton::clicked, this, &ProjekteController::neuesProjekt);
     const auto rechtePruefen = [this] {
         const auto& konto = m_u.sync.kontoAktuell();
@@ -74,6 +75,7 @@ QWidget* ProjekteController::seitenleiste()
     m_liste->setAccessibleName(MainWindow::tr("Projekte"));
     offenMerken(m_liste, m_u.defaults, collapsedProjects.key);
     m_leer = new EmptyState;
+    m_leer->setObjectName(QStringLiteral("projekteLeer"));
     m_leer->setContent(QStringLiteral("folder.badge.plus"), MainWindow::tr("Keine Projekte"),
                        MainWindow::tr("Lege ein Projekt an und ordne ihm Meetings zu, um Status und offene Topics über "
                                       "alle Termine zu verfolgen."));
@@ -81,6 +83,7 @@ QWidget* ProjekteController::seitenleiste()
     knopfUnter(m_leer, knopf);
     connect(knopf, &QPushButton::clicked, this, &ProjekteController::neuesProjekt);
     m_laden = ladeHinweis();
+    m_laden->setObjectName(QStringLiteral("projekteLaden"));
     m_stapel = listeMitLeer(m_liste, m_leer, m_laden);
     connect(m_liste, &SidebarListe::gewaehlt, this, [this](const QString& id) { waehle(id); });
     connect(m_liste, &SidebarListe::menuGewuenscht, this,
@@ -131,6 +134,8 @@ ProjectDetail* ProjekteController::seite(const QString& id)
 
 void ProjekteController::zeigeLeer()
 {
+    if (!gebaut())
+        return;
     if (m_u.projects.laedt())
         m_stapel->setCurrentWidget(m_laden);
     else

@@ -30,7 +30,6 @@ class ProjekteController : public ListenController {
 public:
     ProjekteController(MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster);
 
-    QWidget* seitenleiste() override;
     void aktivieren() override;
     void zeigeLeer() override;
 
@@ -43,10 +42,10 @@ public:
     void loeschen(const QString& projectId);
 
     ProjekteModell* modell() const { return m_modell; }
-    EmptyState* leerAnzeige() const { return m_leer; }
-    EmptyState* ladeAnzeige() const { return m_laden; }
-    QToolButton* neuKnopf() const { return m_neuKnopf; }
     ProjectDetail* projectDetail() const;
+
+protected:
+    QWidget* baueSeitenleiste() override;
 
 private:
     ProjectDetail* seite(const QString& id);

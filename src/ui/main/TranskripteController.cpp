@@ -66,7 +66,7 @@ TranskripteController::TranskripteController(MainWindowUmgebung& u, DetailStapel
     connect(&m_u.defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == sessionSortDefault.key)
             m_modell->setSortierung(sessionSortDefault.read(m_u.defaults));
-        else if (key == collapsedSessions.key)
+        else if (key == collapsedSessions.key && m_liste)
             m_liste->offenAnwenden();
     });
     // The page follows a change of the meeting it shows.
@@ -79,9 +79,10 @@ TranskripteController::TranskripteController(MainWindowUmgebung& u, DetailStapel
         connect(&m_u.store, signal, this, &TranskripteController::zeigeLeer);
 }
 
-QWidget* TranskripteController::seitenleiste()
+QWidget* TranskripteController::baueSeitenleiste()
 {
     m_sortKnopf = symbolKnopf(QStringLiteral("arrow.up.arrow.down"), MainWindow::tr("Sortierung"), &m_fenster);
+    m_sortKnopf->setObjectName(QStringLiteral("sortierKnopf"));
     m_sortKnopf->setPopupMode(QToolButton::InstantPopup);
     m_sortKnopf->setMenu(new QMenu(m_sortKnopf));
     connect(m_sortKnopf->menu(), &QMenu::aboutToShow, this, &TranskripteController::sortMenu);
@@ -98,7 +99,9 @@ QWidget* TranskripteController::seitenleiste()
     m_liste->setAccessibleName(MainWindow::tr("Transkripte"));
     offenMerken(m_liste, m_u.defaults, collapsedSessions.key, [this] { return m_modell->sucht(); });
     m_leer = new EmptyState;
+    m_leer->setObjectName(QStringLiteral("meetingsLeer"));
     m_laden = ladeHinweis();
+    m_laden->setObjectName(QStringLiteral("meetingsLaden"));
     m_stapel = listeMitLeer(m_liste, m_leer, m_laden);
 
     connect(m_suche, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -160,6 +163,8 @@ QWidget* TranskripteController::seite(const QString& id)
 
 void TranskripteController::zeigeLeer()
 {
+    if (!gebaut())
+        return;
     if (m_u.store.laedt()) {
         m_stapel->setCurrentWidget(m_laden);
     } else if (m_u.store.sessions().empty()) {

@@ -30,7 +30,6 @@ class TranskripteController : public ListenController {
 public:
     TranskripteController(MainWindowUmgebung& u, DetailStapel& detail, MainWindow& fenster);
 
-    QWidget* seitenleiste() override;
     void aktivieren() override;
     void zeigeLeer() override;
 
@@ -41,11 +40,20 @@ public:
     void loeschen(const QString& sessionId);
 
     MeetingsModell* modell() const { return m_modell; }
-    EmptyState* leerAnzeige() const { return m_leer; }
-    EmptyState* ladeAnzeige() const { return m_laden; }
-    QLineEdit* suchfeld() const { return m_suche; }
-    RecordBar* recordBar() const { return m_recordBar; }
-    QToolButton* sortierKnopf() const { return m_sortKnopf; }
+    // Parts of the sidebar page, made now if the area was never shown.
+    QLineEdit* suchfeld()
+    {
+        seitenleiste();
+        return m_suche;
+    }
+    RecordBar* recordBar()
+    {
+        seitenleiste();
+        return m_recordBar;
+    }
+
+protected:
+    QWidget* baueSeitenleiste() override;
 
 private:
     QWidget* seite(const QString& id);
