@@ -96,11 +96,6 @@ SettingsSection* SettingsView::baueSprache()
     return abschnitt;
 }
 
-QComboBox* SettingsView::whisperWahl() const
-{
-    return m_transkription->whisperWahl();
-}
-
 void SettingsView::setBenutzerVerwaltung(std::function<void(QWidget*)> oeffnen)
 {
     m_server->setBenutzerVerwaltung(std::move(oeffnen));

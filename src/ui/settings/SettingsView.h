@@ -34,7 +34,6 @@ public:
     // Opens the tenant's user administration from the account section.
     void setBenutzerVerwaltung(std::function<void(QWidget* parent)> oeffnen);
 
-    QComboBox* whisperWahl() const;
     QList<SettingsSection*> abschnitte() const;
 
     // Stores the provider settings and closes; stays open with the reason

@@ -46,6 +46,7 @@ TranskriptionSection::TranskriptionSection(UserDefaults& defaults, QWidget* pare
     , m_adresseHinweis(hinweisZeile())
 {
     m_sprache->setObjectName(QStringLiteral("sprachWahl"));
+    m_whisper->setObjectName(QStringLiteral("whisperWahl"));
     m_programm->setObjectName(QStringLiteral("programmFeld"));
     m_adresse->setObjectName(QStringLiteral("adresseFeld"));
     m_sprachHinweis->setObjectName(QStringLiteral("sprachHinweis"));

@@ -19,7 +19,6 @@ class TranskriptionSection : public SettingsSection {
 public:
     TranskriptionSection(UserDefaults& defaults, QWidget* parent = nullptr);
 
-    QComboBox* whisperWahl() const { return m_whisper; }
 
 private:
     QLabel* hinweisZeile();

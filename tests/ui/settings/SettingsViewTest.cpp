@@ -104,7 +104,7 @@ TEST_F(SettingsViewTest, FiveSectionsInOrderAndTheImmediateSettingsAreStoredAtOn
     EXPECT_EQ(fenster->size(), QSize(560, 500));
 
     UserDefaults& defaults = UserDefaults::shared();
-    QComboBox* whisper = fenster->whisperWahl();
+    QComboBox* whisper = test::kind<QComboBox>(fenster, "whisperWahl");
     EXPECT_EQ(whisper->currentText(), u"Mittel · empfohlen (small)"_s);
     whisper->setCurrentIndex(2);
     Q_EMIT whisper->activated(2);
