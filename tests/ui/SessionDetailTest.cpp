@@ -444,9 +444,9 @@ TEST_F(SessionDetailTest, PipelineStatesFollowAudioSegmentsControllerAndAI)
     }
     // Without the audio file the transcript tile has no action; without an LLM the AI tile neither.
     card.zeigen({.hatSegmente = true, .status = SessionStatus::transcribed});
-    EXPECT_FALSE(test::kindWennDa<StepTile>(card, "transcriptTile")->klickbar());
+    EXPECT_FALSE(test::kind<StepTile>(card, "transcriptTile")->klickbar());
     EXPECT_EQ(test::kind<StepTile>(card, "transcriptTile")->zeile(), QString());
-    EXPECT_FALSE(test::kindWennDa<StepTile>(card, "analyzeTile")->klickbar());
+    EXPECT_FALSE(test::kind<StepTile>(card, "analyzeTile")->klickbar());
     card.zeigen({.hatAudio = true, .hatSegmente = true, .status = SessionStatus::analyzed, .hatAnalyse = true,
                  .llmKonfiguriert = true});
     EXPECT_EQ(test::kind<StepTile>(card, "transcriptTile")->zeile(), u"erneut"_s);
@@ -457,9 +457,9 @@ TEST_F(SessionDetailTest, PipelineStatesFollowAudioSegmentsControllerAndAI)
     EXPECT_TRUE(test::kind<QPushButton>(card, "primaerKnopf")->isHidden());
     // The status line: an error, or a dictation hint of the controller.
     card.zeigen({.status = SessionStatus::error, .controllerStatus = u"Mischen fehlgeschlagen"_s});
-    EXPECT_FALSE(test::kindWennDa<QLabel>(card, "statuszeile")->isHidden());
+    EXPECT_FALSE(test::kind<QLabel>(card, "statuszeile")->isHidden());
     card.zeigen({.status = SessionStatus::recorded, .controllerStatus = u"Das DIKTAT ist ausgeschaltet"_s});
-    EXPECT_FALSE(test::kindWennDa<QLabel>(card, "statuszeile")->isHidden());
+    EXPECT_FALSE(test::kind<QLabel>(card, "statuszeile")->isHidden());
     card.zeigen({.status = SessionStatus::recorded, .controllerStatus = u"Bereit"_s});
     EXPECT_TRUE(test::kind<QLabel>(card, "statuszeile")->isHidden());
 }
@@ -903,7 +903,7 @@ TEST_F(SessionDetailTest, RecordingCardClockAndStopButton)
     SessionDetail& s = oeffne(m);
     EXPECT_FALSE(aufnahmeKarte(s)->isHidden());
     EXPECT_EQ(test::kind<QLabel>(aufnahmeKarte(s), "uhr")->text(), u"0:01:30"_s);
-    EXPECT_FALSE(test::kindWennDa<QPushButton>(aufnahmeKarte(s), "stopKnopf")->isEnabled()); // the controller records nothing
+    EXPECT_FALSE(test::kind<QPushButton>(aufnahmeKarte(s), "stopKnopf")->isEnabled()); // the controller records nothing
 }
 
 } // namespace
