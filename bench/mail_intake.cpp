@@ -11,6 +11,7 @@
 #include "documents/MailLeser.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "support/Kind.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "base/UserDefaults.h"
@@ -114,9 +115,9 @@ int zeigen(const QString& ziel, bool fehler)
     };
     if (ziel == u"projekt" || ziel == u"aufgabe") {
         sheet.setZiel(ziel == u"projekt" ? MailUebernahmeView::Ziel::projekt : MailUebernahmeView::Ziel::aufgabe);
-        waehle(sheet.projektAuswahl(), nordId);
+        waehle(test::kind<QComboBox>(sheet, "projektAuswahl"), nordId);
         if (ziel == u"aufgabe")
-            waehle(sheet.aufgabeAuswahl(), projects.project(nordId)->aufgaben[1].id);
+            waehle(test::kind<QComboBox>(sheet, "aufgabeAuswahl"), projects.project(nordId)->aufgaben[1].id);
     }
     return QApplication::exec();
 }

@@ -15,6 +15,7 @@
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "support/Kind.h"
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
@@ -200,7 +201,7 @@ int zeigen(bool lauf)
     NotizLauf notizLauf(projects, personen, benutzer, {});
     NotizenView view({projects, personen, sync, benutzer, notizLauf, {}});
     // Every state on screen: the filed note too.
-    view.abgelegteSchalter()->setChecked(true);
+    test::kind<QCheckBox>(view, "abgelegteSchalter")->setChecked(true);
     view.setGeometry(QApplication::primaryScreen()->availableGeometry());
     view.show();
     if (lauf)

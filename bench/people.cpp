@@ -13,6 +13,7 @@
 #include "base/Paths.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "support/Kind.h"
 #include "support/Zeitmessung.h"
 #include "ui/people/AbrechnungsartenManagerView.h"
 #include "ui/people/PersonDetail.h"
@@ -147,7 +148,7 @@ int main(int argc, char** argv)
     int n = 0;
     const double taste = bench::medianMs(21, [&] {
         QKeyEvent druck(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(detail.name(), &druck);
+        QApplication::sendEvent(test::kind<QLineEdit>(detail, "name"), &druck);
         ++n;
     });
     personen->flush();

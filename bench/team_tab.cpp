@@ -252,8 +252,8 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
     QLineEdit* name = nullptr;
     for (PersonEintrag* e : tab->findChildren<PersonEintrag*>())
-        if (e->beteiligterId() == offen && e->karte())
-            name = e->karte()->findChild<QLineEdit*>(QStringLiteral("name"));
+        if (auto* karte = e->findChild<PersonKarte*>(QStringLiteral("karte")); e->beteiligterId() == offen && karte)
+            name = karte->findChild<QLineEdit*>(QStringLiteral("name"));
     if (!name)
         return 1;
     name->setFocus();

@@ -13,6 +13,7 @@
 #include "base/UserDefaults.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "support/Kind.h"
 #include "time/ZeitTracker.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/time/ZeitLaufendView.h"
@@ -149,9 +150,9 @@ int main(int argc, char* argv[])
     app.zeit().pause(Date::now());
     Clock::advance(5 * 60 * 1000);
     bild(fenster, ordner, "pausiert");
-    fenster.laufPanel()->korrekturKnopf()->click();
+    test::kind<QToolButton>(fenster.laufPanel(), "korrekturKnopf")->click();
     bild(fenster, ordner, "korrektur");
-    fenster.laufPanel()->korrekturKnopf()->click();
+    test::kind<QToolButton>(fenster.laufPanel(), "korrekturKnopf")->click();
 
     app.zeit().weiter(Date::now());
     Clock::advance(200 * 1000);
@@ -160,11 +161,11 @@ int main(int argc, char* argv[])
 
     app.zeit().verwerfen();
     bild(fenster, ordner, "leer");
-    fenster.nachtragen()->kopf()->click();
+    test::kind<QPushButton>(fenster.nachtragen(), "kopf")->click();
     bild(fenster, ordner, "nachtragen");
 
     // A run begun in the morning and forgotten: the cap question.
-    fenster.nachtragen()->kopf()->click();
+    test::kind<QPushButton>(fenster.nachtragen(), "kopf")->click();
     Clock::setFixed(uhr(19, 0));
     const Project& erstes = app.projects().projects().front();
     app.zeit().starte(erstes.id, erstes.name, Date::fromDateTime(uhr(8, 0)));

@@ -16,6 +16,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "support/BenchUmgebung.h"
+#include "support/Kind.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "sync/SyncEngine.h"
@@ -233,14 +234,14 @@ int main(int argc, char* argv[])
     int nummer = 0;
     const auto bearbeiten = [&] {
         TaetigkeitZeile* zeile = blatt->zeilen().front();
-        zeile->notizFeld()->setPlainText(QStringLiteral("Bearbeitet %1").arg(++nummer));
+        test::kind<QPlainTextEdit>(zeile, "notizFeld")->setPlainText(QStringLiteral("Bearbeitet %1").arg(++nummer));
     };
     const double bearbeitet = bench::medianMs(laeufe, [&] {
         bearbeiten();
         blatt->repaint();
     });
     const double ohneMalen = bench::medianMs(laeufe, bearbeiten);
-    const int gebaut = blatt->liste()->zeilenGebaut();
+    const int gebaut = test::kind<ZeilenListe>(blatt, "liste")->zeilenGebaut();
     blatt.reset();
     projects.flush();
 

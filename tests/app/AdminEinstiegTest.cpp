@@ -1,6 +1,7 @@
 #include "app/KontorixApp.h"
 #include "base/UserDefaults.h"
 #include "support/AppFixture.h"
+#include "support/Kind.h"
 #include "support/SyncTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -34,7 +35,7 @@ TEST_F(AdminEinstiegTest, SettingsOpenTheUserAdministrationForATenantAdministrat
                                     .istTenantAdmin = true, .darfProjekteAnlegen = true});
     SettingsView& einstellungen = app.openEinstellungen();
     einstellungen.show();
-    QPushButton* verwalten = einstellungen.serverKonto()->verwaltenKnopf();
+    QPushButton* verwalten = test::kind<QPushButton>(test::kind<ServerKontoSection>(einstellungen, "serverKonto"), "verwaltenKnopf");
     ASSERT_TRUE(verwalten->isVisible());
     verwalten->click();
     BenutzerVerwaltungView* blatt = nullptr;

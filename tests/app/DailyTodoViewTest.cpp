@@ -1,3 +1,5 @@
+#include "support/Kind.h"
+#include "ui/kit/FristChip.h"
 #include "ui/workspace/DailyTodoView.h"
 
 #include "base/Clock.h"
@@ -104,7 +106,7 @@ protected:
     {
         QStringList out;
         for (QWidget* z : loseZeilen(v)->zeilen())
-            out << static_cast<LoseZeile*>(z)->titelText()->voll();
+            out << test::kind<GekuerzteZeile>(static_cast<LoseZeile*>(z), "titelText")->voll();
         return out;
     }
 
@@ -142,21 +144,21 @@ TEST_F(DailyTodoViewTest, TitlesListsAndEmptyStatePerFilter)
     for (const Fall& f : faelle) {
         auto v = liste(f.filter);
         SCOPED_TRACE(f.titel);
-        EXPECT_EQ(v->titelText()->text(), QString::fromUtf8(f.titel));
+        EXPECT_EQ(test::kind<QLabel>(v, "listenTitel")->text(), QString::fromUtf8(f.titel));
         EXPECT_EQ(zeilenTitel(*v), f.zeilen);
-        EXPECT_EQ(v->leerText()->isVisibleTo(v.get()), f.zeilen.isEmpty());
-        EXPECT_EQ(v->leerText()->text(), QStringLiteral("Keine freien Themen in dieser Ansicht."));
-        EXPECT_TRUE(v->erfassFeld()->isVisibleTo(v.get()));
-        EXPECT_EQ(v->ausProjekten()->isVisibleTo(v.get()), f.ausProjekten);
+        EXPECT_EQ(test::kind<QLabel>(v, "leerText")->isVisibleTo(v.get()), f.zeilen.isEmpty());
+        EXPECT_EQ(test::kind<QLabel>(v, "leerText")->text(), QStringLiteral("Keine freien Themen in dieser Ansicht."));
+        EXPECT_TRUE(test::kind<QLineEdit>(v, "erfassFeld")->isVisibleTo(v.get()));
+        EXPECT_EQ(test::kind<SectionCard>(v, "ausProjekten")->isVisibleTo(v.get()), f.ausProjekten);
     }
     auto v = liste(TodoFilter::zeit(A::offen));
-    EXPECT_EQ(v->ausProjekten()->untertitel(), QStringLiteral("1 offene Aufgabe(n) — Klick öffnet die Aufgabe."));
+    EXPECT_EQ(test::kind<SectionCard>(v, "ausProjekten")->untertitel(), QStringLiteral("1 offene Aufgabe(n) — Klick öffnet die Aufgabe."));
     auto* zeile = loseZeile(*v, 0);
-    EXPECT_EQ(zeile->kontextKapsel()->sichtbarerText(), QStringLiteral("Akquise"));
-    EXPECT_NE(zeile->fristChip(), nullptr);
+    EXPECT_EQ(test::kind<Kapsel>(zeile, "kontextKapsel")->sichtbarerText(), QStringLiteral("Akquise"));
+    EXPECT_NE(test::kind<FristChip>(zeile, "fristChip"), nullptr);
     auto* ohneFrist = loseZeile(*v, 1);
-    EXPECT_EQ(ohneFrist->fristChip(), nullptr);
-    EXPECT_FALSE(ohneFrist->notizText()->isVisibleTo(ohneFrist));
+    EXPECT_EQ(test::kindWennDa<FristChip>(ohneFrist, "fristChip"), nullptr);
+    EXPECT_FALSE(test::kind<QLabel>(ohneFrist, "notizText")->isVisibleTo(ohneFrist));
     const QStringList menu{zeile->menu()->actions()[0]->text(), zeile->menu()->actions()[1]->text(),
                            zeile->menu()->actions()[3]->text()};
     EXPECT_EQ(menu, (QStringList{"Bearbeiten", "Zu Projekt machen", "Löschen"}));
@@ -164,7 +166,7 @@ TEST_F(DailyTodoViewTest, TitlesListsAndEmptyStatePerFilter)
     // A project task appears under "heute" once it falls due today, and the list follows.
     auto heute = liste(TodoFilter::zeit(A::heute));
     projects->aendern(p.id, [&](Project& x) { x.aufgaben[0].faellig = Date::fromDateTime(dtJetzt); });
-    EXPECT_TRUE(heute->ausProjekten()->isVisibleTo(heute.get()));
+    EXPECT_TRUE(test::kind<SectionCard>(heute, "ausProjekten")->isVisibleTo(heute.get()));
 }
 
 TEST_F(DailyTodoViewTest, LongListsGrowBlockByBlockAsTheUserScrolls)
@@ -177,7 +179,7 @@ TEST_F(DailyTodoViewTest, LongListsGrowBlockByBlockAsTheUserScrolls)
     auto v = liste(TodoFilter::zeit(A::offen));
     v->resize(900, 600);
     v->show();
-    EXPECT_EQ(v->loseModell()->rowCount(), 70);
+    EXPECT_EQ(test::kind<LoseAufgabenModell>(v, "loseModell")->rowCount(), 70);
     EXPECT_LT(loseZeilen(*v)->zeilenGebaut(), 70);
     EXPECT_GE(loseZeilen(*v)->zeilenGebaut(), ZeilenListe::mindestZeilen);
     auto* leiste = v->findChild<QScrollArea*>()->verticalScrollBar();
@@ -185,7 +187,7 @@ TEST_F(DailyTodoViewTest, LongListsGrowBlockByBlockAsTheUserScrolls)
         leiste->setValue(leiste->maximum());
         return loseZeilen(*v)->zeilenGebaut() == 70;
     }));
-    EXPECT_EQ(loseZeile(*v, 69)->titelText()->voll(), QStringLiteral("Thema 69"));
+    EXPECT_EQ(test::kind<GekuerzteZeile>(loseZeile(*v, 69), "titelText")->voll(), QStringLiteral("Thema 69"));
 }
 
 TEST_F(DailyTodoViewTest, TickingOffMovesTheToDoAndReopeningClearsTheTime)
@@ -200,7 +202,7 @@ TEST_F(DailyTodoViewTest, TickingOffMovesTheToDoAndReopeningClearsTheTime)
     auto erledigt = liste(TodoFilter::zeit(A::erledigt));
 
     Clock::advance(60 * 1000);
-    QTest::mouseClick(loseZeile(*offen, 0)->hakenKnopf(), Qt::LeftButton);
+    QTest::mouseClick(test::kind<QToolButton>(loseZeile(*offen, 0), "hakenKnopf"), Qt::LeftButton);
     EXPECT_EQ(zeilenTitel(*offen), QStringList());
     EXPECT_EQ(zeilenTitel(*erledigt), (QStringList{"Rechnung", "älter erledigt"}));
     auto datei = gespeichert();
@@ -208,7 +210,7 @@ TEST_F(DailyTodoViewTest, TickingOffMovesTheToDoAndReopeningClearsTheTime)
     EXPECT_TRUE(datei[0].erledigt);
     EXPECT_EQ(datei[0].erledigtAm, Date::fromDateTime(dtJetzt.addSecs(60)));
     auto* zeile = loseZeile(*erledigt, 0);
-    EXPECT_TRUE(zeile->titelText()->font().strikeOut());
+    EXPECT_TRUE(test::kind<GekuerzteZeile>(zeile, "titelText")->font().strikeOut());
 
     erledigt->abhaken(id);
     EXPECT_EQ(zeilenTitel(*erledigt), QStringList{"älter erledigt"});
@@ -238,7 +240,7 @@ TEST_F(DailyTodoViewTest, DeletingAsksFirstAndRemovesOnlyOnConfirmation)
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     v->loeschenFragen(a.id);
     EXPECT_TRUE(gespeichert().empty());
-    EXPECT_TRUE(v->leerText()->isVisibleTo(v.get()));
+    EXPECT_TRUE(test::kind<QLabel>(v, "leerText")->isVisibleTo(v.get()));
 }
 
 TEST_F(DailyTodoViewTest, CaptureTrimsBlanksKeepsTheContextAndNumbersOn)
@@ -251,24 +253,24 @@ TEST_F(DailyTodoViewTest, CaptureTrimsBlanksKeepsTheContextAndNumbersOn)
     personen->persist();
     auto v = liste(TodoFilter::zeit(A::heute));
     EXPECT_EQ(v->neuKontext(), AufgabenKontext::intern);
-    EXPECT_EQ(v->kontextChip()->sichtbarerText(), QStringLiteral("Intern"));
+    EXPECT_EQ(test::kind<Kapsel>(v, "kontextChip")->sichtbarerText(), QStringLiteral("Intern"));
 
     // Blanks alone: the button stays off and Return files nothing.
-    v->erfassFeld()->setText(QStringLiteral(" \t "));
-    EXPECT_FALSE(v->hinzufuegenKnopf()->isEnabled());
-    QTest::keyClick(v->erfassFeld(), Qt::Key_Return);
+    test::kind<QLineEdit>(v, "erfassFeld")->setText(QStringLiteral(" \t "));
+    EXPECT_FALSE(test::kind<QPushButton>(v, "hinzufuegenKnopf")->isEnabled());
+    QTest::keyClick(test::kind<QLineEdit>(v, "erfassFeld"), Qt::Key_Return);
     EXPECT_EQ(personen->loseAufgaben().size(), 2u);
-    EXPECT_EQ(v->erfassFeld()->text(), QStringLiteral(" \t "));
+    EXPECT_EQ(test::kind<QLineEdit>(v, "erfassFeld")->text(), QStringLiteral(" \t "));
 
     v->setNeuKontext(AufgabenKontext::akquise);
-    EXPECT_EQ(v->kontextChip()->sichtbarerText(), QStringLiteral("Akquise"));
-    v->erfassFeld()->setText(QStringLiteral("\u2003 Angebot Müller  "));
-    EXPECT_TRUE(v->hinzufuegenKnopf()->isEnabled());
-    QTest::keyClick(v->erfassFeld(), Qt::Key_Return);
-    v->erfassFeld()->setText(QStringLiteral("Messe"));
-    QTest::mouseClick(v->hinzufuegenKnopf(), Qt::LeftButton);
+    EXPECT_EQ(test::kind<Kapsel>(v, "kontextChip")->sichtbarerText(), QStringLiteral("Akquise"));
+    test::kind<QLineEdit>(v, "erfassFeld")->setText(QStringLiteral("\u2003 Angebot Müller  "));
+    EXPECT_TRUE(test::kind<QPushButton>(v, "hinzufuegenKnopf")->isEnabled());
+    QTest::keyClick(test::kind<QLineEdit>(v, "erfassFeld"), Qt::Key_Return);
+    test::kind<QLineEdit>(v, "erfassFeld")->setText(QStringLiteral("Messe"));
+    QTest::mouseClick(test::kind<QPushButton>(v, "hinzufuegenKnopf"), Qt::LeftButton);
 
-    EXPECT_TRUE(v->erfassFeld()->text().isEmpty());
+    EXPECT_TRUE(test::kind<QLineEdit>(v, "erfassFeld")->text().isEmpty());
     EXPECT_EQ(v->neuKontext(), AufgabenKontext::akquise);
     const auto datei = gespeichert();
     ASSERT_EQ(datei.size(), 4u);
@@ -307,27 +309,27 @@ TEST_F(DailyTodoViewTest, NurMeineNeedsALinkedAccountAndNarrowsToOwnTasks)
 
     auto v = liste(TodoFilter::zeit(A::offen));
     // No account: no switch, every task, although the stored setting is on.
-    EXPECT_FALSE(v->nurMeineSchalter()->isVisibleTo(v.get()));
-    EXPECT_EQ(v->projektModell()->rowCount(), 2);
+    EXPECT_FALSE(test::kind<QCheckBox>(v, "nurMeineSchalter")->isVisibleTo(v.get()));
+    EXPECT_EQ(test::kind<ProjektAufgabenModell>(v, "projektModell")->rowCount(), 2);
 
     ServerKonto konto;
     konto.url = QStringLiteral("http://127.0.0.1:1");
     konto.benutzerId = QStringLiteral("u-fremd");
     sync->setKonto(konto);
-    EXPECT_FALSE(v->nurMeineSchalter()->isVisibleTo(v.get()));
-    EXPECT_EQ(v->projektModell()->rowCount(), 2);
+    EXPECT_FALSE(test::kind<QCheckBox>(v, "nurMeineSchalter")->isVisibleTo(v.get()));
+    EXPECT_EQ(test::kind<ProjektAufgabenModell>(v, "projektModell")->rowCount(), 2);
 
     konto.benutzerId = QStringLiteral("u-7");
     sync->setKonto(konto);
-    EXPECT_TRUE(v->nurMeineSchalter()->isVisibleTo(v.get()));
-    EXPECT_TRUE(v->nurMeineSchalter()->isChecked());
-    ASSERT_EQ(v->projektModell()->rowCount(), 1);
-    EXPECT_EQ(v->projektModell()->zeile(0).titel, QStringLiteral("meine"));
+    EXPECT_TRUE(test::kind<QCheckBox>(v, "nurMeineSchalter")->isVisibleTo(v.get()));
+    EXPECT_TRUE(test::kind<QCheckBox>(v, "nurMeineSchalter")->isChecked());
+    ASSERT_EQ(test::kind<ProjektAufgabenModell>(v, "projektModell")->rowCount(), 1);
+    EXPECT_EQ(test::kind<ProjektAufgabenModell>(v, "projektModell")->zeile(0).titel, QStringLiteral("meine"));
 
-    v->nurMeineSchalter()->click();
+    test::kind<QCheckBox>(v, "nurMeineSchalter")->click();
     EXPECT_FALSE(UserDefaults::shared().boolValue(QStringLiteral("aufgabenNurMeine"), true));
-    EXPECT_EQ(v->projektModell()->rowCount(), 2);
-    EXPECT_EQ(v->ausProjekten()->untertitel(), QStringLiteral("2 offene Aufgabe(n) — Klick öffnet die Aufgabe."));
+    EXPECT_EQ(test::kind<ProjektAufgabenModell>(v, "projektModell")->rowCount(), 2);
+    EXPECT_EQ(test::kind<SectionCard>(v, "ausProjekten")->untertitel(), QStringLiteral("2 offene Aufgabe(n) — Klick öffnet die Aufgabe."));
     sync->setKonto(std::nullopt);
 }
 
@@ -354,7 +356,7 @@ TEST_F(DailyTodoViewTest, AChangedRecordRebuildsNoOtherRow)
     projects->aendern(p.id, [](Project& x) { x.aufgaben[1].titel = QStringLiteral("Dach neu"); });
     EXPECT_EQ(projektZeile(*v, 0), statik);
     EXPECT_EQ(projektZeile(*v, 1), dach);
-    EXPECT_EQ(dach->titelText()->text(), QStringLiteral("Dach neu"));
+    EXPECT_EQ(test::kind<GekuerzteZeile>(dach, "titelText")->text(), QStringLiteral("Dach neu"));
 
     // A new to-do changes which rows are listed: the rows of the others stay.
     std::vector<LoseAufgabe> lose = personen->loseAufgaben();
@@ -381,20 +383,20 @@ TEST_F(DailyTodoViewTest, ARowOpensItsTaskAndTheChipItsProject)
     v->show();
     auto* zeile = projektZeile(*v, 0);
     ASSERT_NE(zeile, nullptr);
-    EXPECT_EQ(zeile->projektChip()->sichtbarerText(), QStringLiteral("Neubau"));
-    EXPECT_EQ(zeile->fristChip(), nullptr);
+    EXPECT_EQ(test::kind<Kapsel>(zeile, "projektChip")->sichtbarerText(), QStringLiteral("Neubau"));
+    EXPECT_EQ(test::kindWennDa<FristChip>(zeile, "fristChip"), nullptr);
 
-    QTest::mouseClick(zeile->projektChip(), Qt::LeftButton);
+    QTest::mouseClick(test::kind<Kapsel>(zeile, "projektChip"), Qt::LeftButton);
     EXPECT_EQ(geoeffneteProjekte, QStringList{p.id});
     EXPECT_TRUE(geoeffneteAufgaben.empty());
-    QTest::mouseClick(zeile, Qt::LeftButton, {}, zeile->titelText()->geometry().center());
+    QTest::mouseClick(zeile, Qt::LeftButton, {}, test::kind<GekuerzteZeile>(zeile, "titelText")->geometry().center());
     ASSERT_EQ(geoeffneteAufgaben.size(), 1u);
     EXPECT_EQ(geoeffneteAufgaben[0], (OffeneProjektAufgabe{p.id, t.id}));
 
     // A changed task updates its row in place.
     projects->aendern(p.id, [](Project& x) { x.aufgaben[0].titel = QStringLiteral("Statik II"); });
     EXPECT_EQ(projektZeile(*v, 0), zeile);
-    EXPECT_EQ(zeile->titelText()->text(), QStringLiteral("Statik II"));
+    EXPECT_EQ(test::kind<GekuerzteZeile>(zeile, "titelText")->text(), QStringLiteral("Statik II"));
 }
 
 // A long task title in a narrow list is cut with "…", never mid-letter, and
@@ -413,12 +415,12 @@ TEST_F(DailyTodoViewTest, ALongTitleInANarrowListEndsWithAnEllipsis)
     QCoreApplication::processEvents();
     auto* zeile = projektZeile(*v, 0);
     ASSERT_NE(zeile, nullptr);
-    const QLabel* titel = zeile->titelText();
+    const QLabel* titel = test::kind<GekuerzteZeile>(zeile, "titelText");
     EXPECT_TRUE(titel->text().endsWith(QChar(0x2026))) << titel->text().toStdString();
     EXPECT_TRUE(t.titel.startsWith(titel->text().chopped(1)));
     EXPECT_LE(titel->fontMetrics().horizontalAdvance(titel->text()), titel->contentsRect().width());
     EXPECT_EQ(titel->toolTip(), t.titel);
-    EXPECT_TRUE(zeile->projektChip()->isVisible());
+    EXPECT_TRUE(test::kind<Kapsel>(zeile, "projektChip")->isVisible());
 }
 
 TEST_F(DailyTodoViewTest, APromotedToDoBecomesAProjectTheWindowShows)
@@ -483,8 +485,8 @@ TEST_F(DailyTodoViewTest, PromotionIsRefusedWhileTheProjectFileIsLocked)
     EXPECT_TRUE(projects->projects().empty());
     EXPECT_TRUE(angelegteProjekte.isEmpty());
     EXPECT_EQ(gespeichert().size(), 1u);
-    EXPECT_TRUE(v->meldung()->isVisibleTo(v.get()));
-    EXPECT_EQ(v->meldung()->text(), *projects->ladeFehler());
+    EXPECT_TRUE(test::kind<QLabel>(v, "meldung")->isVisibleTo(v.get()));
+    EXPECT_EQ(test::kind<QLabel>(v, "meldung")->text(), *projects->ladeFehler());
 }
 
 TEST_F(DailyTodoViewTest, TheMainWindowShowsTheDailyListOfTheChosenFilter)
@@ -494,7 +496,7 @@ TEST_F(DailyTodoViewTest, TheMainWindowShowsTheDailyListOfTheChosenFilter)
     w.setAufgabenFilter(TodoFilter::fuer(AufgabenKontext::admin));
     auto* v = w.aufgaben().tagesliste();
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->titelText()->text(), QStringLiteral("Admin"));
+    EXPECT_EQ(test::kind<QLabel>(v, "listenTitel")->text(), QStringLiteral("Admin"));
     EXPECT_EQ(w.detailStapel()->currentWidget(), v);
 
     Project p = projects->create(QStringLiteral("Neubau"));
@@ -526,7 +528,7 @@ protected:
         m_liste = liste(TodoFilter::zeit(A::offen));
         m_liste->show();
         QTest::mouseClick(loseZeile(*m_liste, 0), Qt::LeftButton, {}, QPoint(120, 8));
-        return m_liste->editor();
+        return test::kind<LoseAufgabeEditor>(m_liste, "editor");
     }
     const LoseAufgabe& jetzt() const { return personen->loseAufgaben().front(); }
 
@@ -544,7 +546,7 @@ TEST_F(LoseAufgabeEditorTest, EveryFieldWritesThroughAtOnce)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(teil<QLabel>(e, "nummerBadge")->text(), QStringLiteral("A-1"));
     EXPECT_TRUE(teil<QLabel>(e, "nummerBadge")->isVisibleTo(e));
-    EXPECT_EQ(m_liste->editor()->aufgabeId(), a.id);
+    EXPECT_EQ(test::kind<LoseAufgabeEditor>(m_liste, "editor")->aufgabeId(), a.id);
 
     const qint64 vorher = personen->changeCounter();
     teil<QLineEdit>(e, "titelFeld")->setFocus();
@@ -553,12 +555,12 @@ TEST_F(LoseAufgabeEditorTest, EveryFieldWritesThroughAtOnce)
     EXPECT_EQ(jetzt().titel, QStringLiteral("Abc"));
     // The list row follows the edit without being rebuilt.
     auto* zeile = loseZeile(*m_liste, 0);
-    EXPECT_EQ(zeile->titelText()->text(), QStringLiteral("Abc"));
+    EXPECT_EQ(test::kind<GekuerzteZeile>(zeile, "titelText")->text(), QStringLiteral("Abc"));
 
     teil<QComboBox>(e, "kontextAuswahl")->setCurrentIndex(2);
     Q_EMIT teil<QComboBox>(e, "kontextAuswahl")->activated(2);
     EXPECT_EQ(jetzt().kontext, AufgabenKontext::akquise);
-    EXPECT_EQ(zeile->kontextKapsel()->sichtbarerText(), QStringLiteral("Akquise"));
+    EXPECT_EQ(test::kind<Kapsel>(zeile, "kontextKapsel")->sichtbarerText(), QStringLiteral("Akquise"));
 
     ASSERT_EQ(teil<QComboBox>(e, "verantwortlichAuswahl")->count(), 2);
     EXPECT_EQ(teil<QComboBox>(e, "verantwortlichAuswahl")->itemText(0), QStringLiteral("— niemand —"));
@@ -627,7 +629,7 @@ TEST_F(LoseAufgabeEditorTest, EffortIsReadInTheLocaleAndOnlyFiniteNumbersAreWrit
     QTest::keyClick(teil<QLineEdit>(e, "aufwandFeld"), Qt::Key_Return);
     EXPECT_EQ(jetzt().aufwandPT, std::optional<double>(1.5));
     auto* zeile = loseZeile(*m_liste, 0);
-    EXPECT_EQ(zeile->aufwandText()->text(), QStringLiteral("1,5 PT"));
+    EXPECT_EQ(test::kind<QLabel>(zeile, "aufwandText")->text(), QStringLiteral("1,5 PT"));
 
     for (const char* falsch : {"1e400", "inf", "nan", "-", "1,2,3", "abc", "1.5"}) {
         tippen(QString::fromLatin1(falsch));
@@ -643,7 +645,7 @@ TEST_F(LoseAufgabeEditorTest, EffortIsReadInTheLocaleAndOnlyFiniteNumbersAreWrit
     QTest::keyClick(teil<QLineEdit>(e, "aufwandFeld"), Qt::Key_Delete);
     QTest::keyClick(teil<QLineEdit>(e, "aufwandFeld"), Qt::Key_Return);
     EXPECT_FALSE(jetzt().aufwandPT.has_value());
-    EXPECT_FALSE(zeile->aufwandText()->isVisibleTo(zeile)); // no effort, no text
+    EXPECT_FALSE(test::kind<QLabel>(zeile, "aufwandText")->isVisibleTo(zeile)); // no effort, no text
 
     // The pool file stays readable whatever was typed.
     personen->flush();

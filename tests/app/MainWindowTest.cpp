@@ -5,6 +5,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/Kind.h"
 #include "sync/SyncEngine.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/ModalQuestion.h"
@@ -188,13 +189,13 @@ TEST_F(MainWindowTest, AISearchFollowsTheProviderAsItIsSaved)
 
     KISection einstellungen(defaults());
     einstellungen.laden();
-    einstellungen.basisURLFeld()->setText(QStringLiteral("https://hub.example/v1"));
-    einstellungen.apiKeyFeld()->setText(QStringLiteral("sk-1"));
+    test::kind<QLineEdit>(einstellungen, "basisURLFeld")->setText(QStringLiteral("https://hub.example/v1"));
+    test::kind<QLineEdit>(einstellungen, "apiKeyFeld")->setText(QStringLiteral("sk-1"));
     ASSERT_TRUE(einstellungen.speichern(nullptr));
     EXPECT_TRUE(kiSuche->isEnabled());
     EXPECT_EQ(kiSuche->toolTip(), QStringLiteral("KI-Suche (Strg+Umschalt+F)"));
 
-    einstellungen.apiKeyFeld()->clear();
+    test::kind<QLineEdit>(einstellungen, "apiKeyFeld")->clear();
     ASSERT_TRUE(einstellungen.speichern(nullptr));
     EXPECT_FALSE(kiSuche->isEnabled());
 }

@@ -3,6 +3,7 @@
 #include "app/PaletteView.h"
 #include "app/KontorixApp.h"
 #include "base/SprachEinstellung.h"
+#include "support/Kind.h"
 #include "ui/settings/SettingsView.h"
 #include "app/UeberFenster.h"
 #include "app/VersionsInfoView.h"
@@ -118,7 +119,7 @@ TEST_F(ShellTest, LanguageChosenInSettingsAppliesAtTheNextStart)
     UserDefaults& defaults = UserDefaults::shared();
     {
         KontorixApp app(defaults);
-        QComboBox* wahl = app.openEinstellungen().sprachWahl();
+        QComboBox* wahl = test::kind<QComboBox>(app.openEinstellungen(), "programmSprache");
         EXPECT_EQ(wahl->currentText(), "Systemsprache");
         wahl->setCurrentIndex(wahl->findData(QStringLiteral("en")));
         Q_EMIT wahl->activated(wahl->currentIndex());

@@ -3,6 +3,7 @@
 #include "app/TrayIcon.h"
 #include "base/UserDefaults.h"
 #include "stores/ProjectStore.h"
+#include "support/Kind.h"
 #include "support/PrivaterBus.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -109,7 +110,7 @@ TEST_F(TrayZeit, PanelsFollowTheRunAndTheFormWidensTheWindow)
     EXPECT_EQ(v.width(), 340);
     EXPECT_EQ(app.tray()->symbolName(), "stopwatch");
 
-    v.nachtragen()->kopf()->click();
+    kind<QPushButton>(v.nachtragen(), "kopf")->click();
     EXPECT_EQ(v.width(), 460);
     EXPECT_TRUE(UserDefaults::shared().boolValue(QStringLiteral("zeitNachtragenOffen"), false));
     MenuBarView zweites(app);
@@ -123,7 +124,7 @@ TEST_F(TrayZeit, PanelsFollowTheRunAndTheFormWidensTheWindow)
     app.zeit().pause(Date::now());
     EXPECT_EQ(app.tray()->symbolName(), "pause.fill+stopwatch");
     EXPECT_EQ(app.tray()->toolTip(), "Kontorix — 0:01");
-    EXPECT_FALSE(v.laufPanel()->pausenBadge()->isHidden());
+    EXPECT_FALSE(kind<Kapsel>(v.laufPanel(), "pausenBadge")->isHidden());
 
     app.zeit().verwerfen();
     ASSERT_TRUE(warteBis([&] { return v.startPanel() != nullptr; }));
@@ -216,7 +217,7 @@ TEST_F(TrayZeit, FailedStopsAreToldInGerman)
         KontorixApp app(UserDefaults::shared());
         MenuBarView& v = fenster(app);
         ASSERT_NE(v.laufPanel(), nullptr);
-        v.laufPanel()->stoppKnopf()->click();
+        kind<QPushButton>(v.laufPanel(), "stoppKnopf")->click();
         ASSERT_TRUE(warteBis([&] { return v.startPanel() != nullptr; }));
         EXPECT_FALSE(v.zeitMeldung()->isHidden());
         EXPECT_EQ(v.zeitMeldung()->text(), QString::fromUtf8("Das Projekt „Projekt 19990101-000000“ gibt es nicht mehr — %1 "
@@ -231,7 +232,7 @@ TEST_F(TrayZeit, FailedStopsAreToldInGerman)
     KontorixApp app(UserDefaults::shared());
     ASSERT_TRUE(app.projects().ladeFehler());
     MenuBarView& v = fenster(app);
-    v.laufPanel()->stoppKnopf()->click();
+    kind<QPushButton>(v.laufPanel(), "stoppKnopf")->click();
     EXPECT_TRUE(app.zeit().laeuft());
     EXPECT_EQ(v.zeitMeldung()->text(), *app.projects().ladeFehler());
 }

@@ -1,4 +1,5 @@
 #include "model/Project.h"
+#include "support/Kind.h"
 #include "ui/kit/PersonDropdown.h"
 #include "ui/meeting/UebernahmeZeile.h"
 
@@ -41,8 +42,8 @@ TEST(AmpersandInData, MenusFilledFromRecordsShowTheNameAsItIs)
              Project p;
              p.gates = {{.id = QUuid::createUuid(), .name = name, .reihenfolge = 0}};
              std::unique_ptr<UebernahmeZeile> z(UebernahmeZeile::fuerKandidat({.id = QUuid::createUuid(), .titel = u"Dach"_s}, &p));
-             Q_EMIT z->gateMenu()->aboutToShow();
-             return sichtbar(*z->gateMenu());
+             Q_EMIT test::kind<QMenu>(z, "gateMenu")->aboutToShow();
+             return sichtbar(*test::kind<QMenu>(z, "gateMenu"));
          }},
         {"person menu",
          [] {

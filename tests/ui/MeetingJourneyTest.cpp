@@ -8,6 +8,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/Kind.h"
 #include "support/LLMTestServer.h"
 #include "support/PulseTestDaemon.h"
 #include "support/TestEnvironment.h"
@@ -170,19 +171,19 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     SessionDetail& s = oeffne(id);
     ASSERT_FALSE(aufnahmeKarte(s)->isHidden());
     EXPECT_TRUE(flowCard(s)->isHidden());
-    EXPECT_TRUE(aufnahmeKarte(s)->stopKnopf()->isEnabled());
-    EXPECT_TRUE(aufnahmeKarte(s)->pegel()->system()->aktiv());
+    EXPECT_TRUE(test::kind<QPushButton>(aufnahmeKarte(s), "stopKnopf")->isEnabled());
+    EXPECT_TRUE(test::kind<MeterBars>(aufnahmeKarte(s), "pegel")->system()->aktiv());
     double spitze = 0.0;
     QObject::connect(&controller->meter(), &LevelMeter::levelSystemChanged, aufnahmeKarte(s),
-                     [&] { spitze = std::max(spitze, aufnahmeKarte(s)->pegel()->system()->wert()); });
+                     [&] { spitze = std::max(spitze, test::kind<MeterBars>(aufnahmeKarte(s), "pegel")->system()->wert()); });
     auto wiedergabe = s_daemon->abspielen(QString::fromLatin1(test::PulseTestDaemon::ausgabe), sprache);
     ASSERT_TRUE(warteBis([&] { return wiedergabe->state() == QProcess::NotRunning; }, 60000));
     EXPECT_TRUE(warteBis([&] { return spitze > 0.05; }, 3000)) << "the level bar followed the speech";
-    EXPECT_TRUE(warteBis([&] { return aufnahmeKarte(s)->uhr()->text() != u"0:00:00"_s; }, 3000)) << "the clock runs";
+    EXPECT_TRUE(warteBis([&] { return test::kind<QLabel>(aufnahmeKarte(s), "uhr")->text() != u"0:00:00"_s; }, 3000)) << "the clock runs";
 
     // Stopping mixes and transcribes with the real recogniser; the card gives way to the pipeline.
-    aufnahmeKarte(s)->stopKnopf()->click();
-    EXPECT_FALSE(aufnahmeKarte(s)->stopKnopf()->isEnabled());
+    test::kind<QPushButton>(aufnahmeKarte(s), "stopKnopf")->click();
+    EXPECT_FALSE(test::kind<QPushButton>(aufnahmeKarte(s), "stopKnopf")->isEnabled());
     ASSERT_TRUE(warteBis([&] { return !controller->busy(); }, 120000));
     folgenLassen();
     ASSERT_EQ(s.current().status, SessionStatus::transcribed) << controller->status().toStdString();
@@ -215,7 +216,7 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
 
     // The AI analysis against the loopback service.
     server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
-    flowCard(s)->primaerKnopf()->click();
+    test::kind<QPushButton>(flowCard(s), "primaerKnopf")->click();
     EXPECT_TRUE(aktionen(s).analyzing());
     ASSERT_TRUE(warteBis([&] { return !aktionen(s).analyzing(); }, 30000));
     folgenLassen();
@@ -266,7 +267,7 @@ TEST_F(MeetingJourneyTest, RecordTranscribeAnalyseExportAndTakeOver)
     auto* sheet = s.findChild<MeetingUebernahmeView*>();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->kandidaten().size(), 3u) << "two action items and a recommendation";
-    sheet->uebernehmenKnopf()->click();
+    test::kind<QPushButton>(sheet, "uebernehmenKnopf")->click();
     const Project uebernommen = projektGespeichert(projekt.id);
     std::vector<QString> titel;
     for (const ProjektAufgabe& a : uebernommen.aufgaben) {

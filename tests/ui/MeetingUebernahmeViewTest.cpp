@@ -6,6 +6,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/Kind.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -183,24 +184,24 @@ TEST_F(MeetingUebernahmeViewTest, ChosenCandidatesBecomeNumberedTasksAndAreNotOf
     MeetingUebernahmeView& v = oeffne();
     EXPECT_EQ(untertitel(v),
               u"Projekt: Nordbau · Alles einzeln abwählbar; nichts passiert ohne „Übernehmen“."_s);
-    EXPECT_EQ(v.kandidatenKopf()->text(), u"Aufgaben-Kandidaten (3)"_s);
+    EXPECT_EQ(test::kind<QLabel>(v, "kandidatenKopf")->text(), u"Aufgaben-Kandidaten (3)"_s);
     const auto zeilen = kandidatZeilen(v);
     ASSERT_EQ(zeilen.size(), 3u);
     EXPECT_EQ(zeilen[0]->titel(), u"Gerüst bestellen"_s);
     EXPECT_EQ(zeilen[0]->marken(), (QStringList{u"Eva Roth"_s, u"Rohbau"_s}));
     EXPECT_EQ(zeilen[2]->titel(), u"Winterbau vorbereiten"_s);
     EXPECT_EQ(zeilen[2]->marken(), QStringList{u"Kein Gate"_s});
-    EXPECT_FALSE(zeilen[2]->schalter()->isChecked());
+    EXPECT_FALSE(test::kind<QCheckBox>(zeilen[2], "schalter")->isChecked());
 
     // The second item is switched off, the first goes to no gate, the recommendation is switched on.
-    zeilen[1]->schalter()->click();
-    Q_EMIT zeilen[0]->gateMenu()->aboutToShow();
-    const QList<QAction*> gates = zeilen[0]->gateMenu()->actions();
+    test::kind<QCheckBox>(zeilen[1], "schalter")->click();
+    Q_EMIT test::kind<QMenu>(zeilen[0], "gateMenu")->aboutToShow();
+    const QList<QAction*> gates = test::kind<QMenu>(zeilen[0], "gateMenu")->actions();
     ASSERT_EQ(gates.size(), 3);
     EXPECT_EQ(gates[2]->text(), u"Rohbau"_s);
     gates[0]->trigger();
-    EXPECT_EQ(zeilen[0]->gateKapsel()->sichtbarerText(), u"Kein Gate"_s);
-    zeilen[2]->schalter()->click();
+    EXPECT_EQ(test::kind<Kapsel>(zeilen[0], "gateKapsel")->sichtbarerText(), u"Kein Gate"_s);
+    test::kind<QCheckBox>(zeilen[2], "schalter")->click();
     const qint64 vorher = projects->changeCounter();
     QTest::keyClick(&v, Qt::Key_Return); // the default button
 
@@ -255,8 +256,8 @@ TEST_F(MeetingUebernahmeViewTest, RefillKeepsEveryRowAndShowsTheChangedCandidate
     EXPECT_EQ(nachher[0]->titel(), u"Gerüst bestellen"_s);
 
     // The switch of a kept row still reaches its own candidate.
-    nachher[1]->schalter()->click();
-    EXPECT_EQ(v.kandidaten()[1].aktiv, nachher[1]->schalter()->isChecked());
+    test::kind<QCheckBox>(nachher[1], "schalter")->click();
+    EXPECT_EQ(v.kandidaten()[1].aktiv, test::kind<QCheckBox>(nachher[1], "schalter")->isChecked());
     EXPECT_TRUE(v.kandidaten()[0].aktiv);
 }
 
@@ -266,7 +267,7 @@ TEST_F(MeetingUebernahmeViewTest, ApplyIsEnabledOnlyWhileSomethingIsSwitchedOn)
     MeetingUebernahmeView& fremd = oeffne();
     EXPECT_TRUE(untertitel(fremd).startsWith(u"Projekt: — · "_s));
     EXPECT_TRUE(fremd.kandidaten().empty());
-    EXPECT_FALSE(fremd.uebernehmenKnopf()->isEnabled());
+    EXPECT_FALSE(test::kind<QPushButton>(fremd, "uebernehmenKnopf")->isEnabled());
 
     const Project p = projekt();
     ohneAnalyse.projectId = p.id;
@@ -275,19 +276,19 @@ TEST_F(MeetingUebernahmeViewTest, ApplyIsEnabledOnlyWhileSomethingIsSwitchedOn)
     MeetingUebernahmeView& leer = oeffne();
     EXPECT_TRUE(leer.kandidaten().empty());
     EXPECT_TRUE(zeigt(leer, u"Keine offenen ToDos/Empfehlungen im Meeting."_s));
-    EXPECT_TRUE(leer.kandidatenKopf()->isHidden());
-    EXPECT_FALSE(leer.uebernehmenKnopf()->isEnabled());
+    EXPECT_TRUE(test::kind<QLabel>(leer, "kandidatenKopf")->isHidden());
+    EXPECT_FALSE(test::kind<QPushButton>(leer, "uebernehmenKnopf")->isEnabled());
 
     meeting(p.id);
     MeetingUebernahmeView& v = oeffne();
-    EXPECT_TRUE(v.uebernehmenKnopf()->isEnabled());
+    EXPECT_TRUE(test::kind<QPushButton>(v, "uebernehmenKnopf")->isEnabled());
     for (UebernahmeZeile* z : kandidatZeilen(v))
-        if (z->schalter()->isChecked())
-            z->schalter()->click();
-    EXPECT_FALSE(v.uebernehmenKnopf()->isEnabled());
-    kandidatZeilen(v)[1]->schalter()->click();
-    EXPECT_TRUE(v.uebernehmenKnopf()->isEnabled());
-    v.abbrechenKnopf()->click();
+        if (test::kind<QCheckBox>(z, "schalter")->isChecked())
+            test::kind<QCheckBox>(z, "schalter")->click();
+    EXPECT_FALSE(test::kind<QPushButton>(v, "uebernehmenKnopf")->isEnabled());
+    test::kind<QCheckBox>(kandidatZeilen(v)[1], "schalter")->click();
+    EXPECT_TRUE(test::kind<QPushButton>(v, "uebernehmenKnopf")->isEnabled());
+    test::kind<QPushButton>(v, "abbrechenKnopf")->click();
     EXPECT_EQ(v.result(), QDialog::Rejected);
     EXPECT_EQ(gespeichert(p.id).aufgaben.size(), 0u);
 }
@@ -303,18 +304,18 @@ TEST_F(MeetingUebernahmeViewTest, FeedbackMapsToTheSentTasksAndApplyKeepsChanges
     langsam.ersteVerzoegerungMs = 800;
     server->antworten({langsam});
     MeetingUebernahmeView& v = oeffne();
-    ASSERT_FALSE(v.suchKnopf()->isHidden());
-    EXPECT_EQ(v.suchKnopf()->text(), u"Im Meeting erkennen (KI)"_s);
+    ASSERT_FALSE(test::kind<QPushButton>(v, "suchKnopf")->isHidden());
+    EXPECT_EQ(test::kind<QPushButton>(v, "suchKnopf")->text(), u"Im Meeting erkennen (KI)"_s);
 
     QElapsedTimer uhr;
     uhr.start();
-    v.suchKnopf()->click();
+    test::kind<QPushButton>(v, "suchKnopf")->click();
     EXPECT_LT(uhr.elapsed(), 500);
     EXPECT_TRUE(v.sucheRueckmeldungen());
-    EXPECT_EQ(v.suchKnopf()->text(), u"KI vergleicht …"_s);
-    EXPECT_FALSE(v.suchKnopf()->isEnabled());
-    EXPECT_FALSE(v.suchFortschritt()->isHidden());
-    EXPECT_TRUE(v.uebernehmenKnopf()->isEnabled());
+    EXPECT_EQ(test::kind<QPushButton>(v, "suchKnopf")->text(), u"KI vergleicht …"_s);
+    EXPECT_FALSE(test::kind<QPushButton>(v, "suchKnopf")->isEnabled());
+    EXPECT_FALSE(test::kind<QWidget>(v, "suchFortschritt")->isHidden());
+    EXPECT_TRUE(test::kind<QPushButton>(v, "uebernehmenKnopf")->isEnabled());
 
     // While the answer is pending the sheet stays live, and a sync puts a new task first and retitles one.
     int ticks = 0;
@@ -330,9 +331,9 @@ TEST_F(MeetingUebernahmeViewTest, FeedbackMapsToTheSentTasksAndApplyKeepsChanges
     ASSERT_TRUE(QTest::qWaitFor([&] { return v.rueckmeldungenGesucht(); }, 20000));
     EXPECT_FALSE(v.sucheRueckmeldungen());
     EXPECT_FALSE(v.fehler());
-    EXPECT_TRUE(v.suchKnopf()->isHidden());
-    EXPECT_TRUE(v.suchFortschritt()->isHidden());
-    EXPECT_FALSE(v.rueckmeldungHinweis()->isHidden());
+    EXPECT_TRUE(test::kind<QPushButton>(v, "suchKnopf")->isHidden());
+    EXPECT_TRUE(test::kind<QWidget>(v, "suchFortschritt")->isHidden());
+    EXPECT_FALSE(test::kind<QLabel>(v, "rueckmeldungHinweis")->isHidden());
     const QByteArray body = server->anfragen().back().body;
     EXPECT_TRUE(body.contains("[0] Fundament\\n[1] Dach\\n")) << body.constData();
     EXPECT_FALSE(body.contains("Abgenommen"));
@@ -347,9 +348,9 @@ TEST_F(MeetingUebernahmeViewTest, FeedbackMapsToTheSentTasksAndApplyKeepsChanges
 
     // Only the feedback is applied.
     for (UebernahmeZeile* z : kandidatZeilen(v))
-        if (z->schalter()->isChecked())
-            z->schalter()->click();
-    v.uebernehmenKnopf()->click();
+        if (test::kind<QCheckBox>(z, "schalter")->isChecked())
+            test::kind<QCheckBox>(z, "schalter")->click();
+    test::kind<QPushButton>(v, "uebernehmenKnopf")->click();
     const Project g = gespeichert(p.id);
     EXPECT_EQ(titel(g), (std::vector<QString>{u"Neu vom Sync"_s, u"Offene Frage"_s, u"Fundament Nord"_s,
                                               u"Abgenommen"_s, u"Dach"_s}));
@@ -371,17 +372,17 @@ TEST_F(MeetingUebernahmeViewTest, FailedSearchShowsItsReasonAndTasksStillApply)
     const Project p = projekt({aufgabe(u"Fundament"_s)});
     meeting(p.id);
     MeetingUebernahmeView& v = oeffne();
-    v.suchKnopf()->click();
+    test::kind<QPushButton>(v, "suchKnopf")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return v.rueckmeldungenGesucht(); }, 20000));
     ASSERT_TRUE(v.fehler());
     EXPECT_TRUE(v.fehler()->startsWith(u"Erkennung fehlgeschlagen: "_s)) << v.fehler()->toStdString();
     EXPECT_GT(v.fehler()->size(), u"Erkennung fehlgeschlagen: "_s.size());
     EXPECT_EQ(v.meldung()->text(), *v.fehler());
-    EXPECT_TRUE(v.suchKnopf()->isHidden());
+    EXPECT_TRUE(test::kind<QPushButton>(v, "suchKnopf")->isHidden());
     EXPECT_TRUE(v.rueckmeldungen().empty());
     EXPECT_TRUE(zeigt(v, u"Keine eindeutigen Aussagen zu offenen Aufgaben gefunden."_s));
 
-    v.uebernehmenKnopf()->click();
+    test::kind<QPushButton>(v, "uebernehmenKnopf")->click();
     EXPECT_EQ(titel(gespeichert(p.id)),
               (std::vector<QString>{u"Fundament"_s, u"Gerüst bestellen"_s, u"Statiker anrufen"_s}));
 }
@@ -390,7 +391,7 @@ TEST_F(MeetingUebernahmeViewTest, SearchButtonFollowsTasksAiSwitchAndConfigurati
 {
     const Project ohneAufgaben = projekt();
     meeting(ohneAufgaben.id);
-    EXPECT_FALSE(oeffne().suchKnopf()->isEnabled());
+    EXPECT_FALSE(test::kind<QPushButton>(oeffne(), "suchKnopf")->isEnabled());
 
     // Topics and accepted tasks only: the search runs with an empty list.
     Project nurThemen = ohneAufgaben;
@@ -398,21 +399,21 @@ TEST_F(MeetingUebernahmeViewTest, SearchButtonFollowsTasksAiSwitchAndConfigurati
     projects->update(nurThemen);
     server->antworten({test::LLMTestServer::openAI(uR"({"kandidaten": [{"nummer": 0, "typ": "thema"}]})"_s)});
     MeetingUebernahmeView& v = oeffne();
-    ASSERT_TRUE(v.suchKnopf()->isEnabled());
-    EXPECT_TRUE(v.suchKnopf()->toolTip().isEmpty());
-    v.suchKnopf()->click();
+    ASSERT_TRUE(test::kind<QPushButton>(v, "suchKnopf")->isEnabled());
+    EXPECT_TRUE(test::kind<QPushButton>(v, "suchKnopf")->toolTip().isEmpty());
+    test::kind<QPushButton>(v, "suchKnopf")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return v.rueckmeldungenGesucht(); }, 20000));
     EXPECT_TRUE(v.rueckmeldungen().empty());
     EXPECT_FALSE(server->anfragen().back().body.contains("[0]"));
 
     LLMSettingsStore::save({ProviderPreset::openai, server->baseURL() + u"/v1"_s, u"m"_s, QString()});
     MeetingUebernahmeView& ohneZugang = oeffne();
-    EXPECT_FALSE(ohneZugang.suchKnopf()->isEnabled());
-    EXPECT_EQ(ohneZugang.suchKnopf()->toolTip(),
+    EXPECT_FALSE(test::kind<QPushButton>(ohneZugang, "suchKnopf")->isEnabled());
+    EXPECT_EQ(test::kind<QPushButton>(ohneZugang, "suchKnopf")->toolTip(),
               u"Braucht einen LLM-Zugang — in den Einstellungen hinterlegen (optional)."_s);
 
     UserDefaults::shared().setBool(u"kiFunktionenAktiv"_s, false);
-    EXPECT_TRUE(oeffne().suchKnopf()->isHidden());
+    EXPECT_TRUE(test::kind<QPushButton>(oeffne(), "suchKnopf")->isHidden());
 }
 
 TEST_F(MeetingUebernahmeViewTest, ApplyWithTheMeetingGoneDoesNothingAndKeepsTheSheetOpen)
@@ -422,7 +423,7 @@ TEST_F(MeetingUebernahmeViewTest, ApplyWithTheMeetingGoneDoesNothingAndKeepsTheS
     MeetingUebernahmeView& v = oeffne();
     sessions->remove(*sessions->session(meetingId));
     const qint64 vorher = projects->changeCounter();
-    v.uebernehmenKnopf()->click();
+    test::kind<QPushButton>(v, "uebernehmenKnopf")->click();
     EXPECT_TRUE(v.isVisible());
     EXPECT_EQ(projects->changeCounter(), vorher);
     EXPECT_TRUE(gespeichert(p.id).aufgaben.empty());
@@ -445,7 +446,7 @@ TEST_F(MeetingUebernahmeViewTest, MeetingPageOffersTheSheetOnlyForAProjectMeetin
     auto* offen = seite.findChild<MeetingUebernahmeView*>();
     ASSERT_NE(offen, nullptr);
     EXPECT_EQ(offen->kandidaten().size(), 3u);
-    offen->uebernehmenKnopf()->click();
+    test::kind<QPushButton>(offen, "uebernehmenKnopf")->click();
     EXPECT_EQ(gespeichert(p.id).aufgaben.size(), 2u);
 }
 

@@ -6,6 +6,7 @@
 #include "base/UserDefaults.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/Kind.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -159,10 +160,10 @@ TEST_F(NameFixViewTest, StoredCorrectionsArriveAsSavedRowsWithTheirParticipant)
     meeting(p.id);
     NameFixView& v = oeffne();
 
-    EXPECT_EQ(v.bereichText()->text(), u"Korrekturen werden am Projekt „Nordbau“ gespeichert und auf alle Meetings des "
+    EXPECT_EQ(test::kind<QLabel>(v, "bereichText")->text(), u"Korrekturen werden am Projekt „Nordbau“ gespeichert und auf alle Meetings des "
                                        "Projekts angewendet — auch künftige."_s);
     ASSERT_EQ(v.vorschlaege().size(), 3u);
-    EXPECT_TRUE(v.leerText()->isHidden());
+    EXPECT_TRUE(test::kind<QLabel>(v, "leerText")->isHidden());
     for (std::size_t i = 0; i < 3; ++i) {
         const NameFixView::Vorschlag& r = v.vorschlaege()[i];
         EXPECT_TRUE(r.aktiv);
@@ -179,8 +180,8 @@ TEST_F(NameFixViewTest, StoredCorrectionsArriveAsSavedRowsWithTheirParticipant)
     EXPECT_EQ(v.zeile(0).person->sichtbarerText(), u"Eva Roth"_s);
     EXPECT_TRUE(v.zeile(1).person->isHidden());
     EXPECT_TRUE(v.zeile(2).person->isHidden());
-    EXPECT_TRUE(v.anwendenKnopf()->isEnabled());
-    EXPECT_TRUE(v.anwendenKnopf()->isDefault());
+    EXPECT_TRUE(test::kind<QPushButton>(v, "anwendenKnopf")->isEnabled());
+    EXPECT_TRUE(test::kind<QPushButton>(v, "anwendenKnopf")->isDefault());
 }
 
 TEST_F(NameFixViewTest, OpeningPutsTheFocusIntoNoField)
@@ -201,28 +202,28 @@ TEST_F(NameFixViewTest, ManualRowsDecideTheApplyButtonAndReturnApplies)
     meeting(std::nullopt);
     NameFixView& v = oeffne();
     v.show();
-    EXPECT_EQ(v.bereichText()->text(), u"Ohne Projektzuordnung gelten Korrekturen nur für dieses Meeting."_s);
+    EXPECT_EQ(test::kind<QLabel>(v, "bereichText")->text(), u"Ohne Projektzuordnung gelten Korrekturen nur für dieses Meeting."_s);
     EXPECT_TRUE(v.vorschlaege().empty());
-    EXPECT_FALSE(v.leerText()->isHidden());
-    EXPECT_FALSE(v.anwendenKnopf()->isEnabled());
+    EXPECT_FALSE(test::kind<QLabel>(v, "leerText")->isHidden());
+    EXPECT_FALSE(test::kind<QPushButton>(v, "anwendenKnopf")->isEnabled());
 
-    v.hinzufuegenKnopf()->click();
+    test::kind<QPushButton>(v, "hinzufuegenKnopf")->click();
     ASSERT_EQ(v.vorschlaege().size(), 1u);
     const NameFixView::Zeile& z = v.zeile(0);
     EXPECT_TRUE(v.vorschlaege()[0].neu);
     EXPECT_TRUE(z.gespeichert->isHidden());
     EXPECT_TRUE(z.person->isHidden());
-    EXPECT_TRUE(v.leerText()->isHidden());
+    EXPECT_TRUE(test::kind<QLabel>(v, "leerText")->isHidden());
     EXPECT_EQ(z.falsch->placeholderText(), u"falsch (wie im Transkript)"_s);
     EXPECT_EQ(z.richtig->placeholderText(), u"richtig"_s);
-    EXPECT_FALSE(v.anwendenKnopf()->isEnabled()) << "both sides empty";
+    EXPECT_FALSE(test::kind<QPushButton>(v, "anwendenKnopf")->isEnabled()) << "both sides empty";
     QTest::keyClicks(z.falsch, u"Efa"_s);
-    EXPECT_FALSE(v.anwendenKnopf()->isEnabled()) << "right side empty";
+    EXPECT_FALSE(test::kind<QPushButton>(v, "anwendenKnopf")->isEnabled()) << "right side empty";
     QTest::keyClicks(z.richtig, u"Eva"_s);
-    EXPECT_TRUE(v.anwendenKnopf()->isEnabled());
+    EXPECT_TRUE(test::kind<QPushButton>(v, "anwendenKnopf")->isEnabled());
     z.aktiv->click();
     EXPECT_FALSE(v.vorschlaege()[0].aktiv);
-    EXPECT_FALSE(v.anwendenKnopf()->isEnabled()) << "switched off";
+    EXPECT_FALSE(test::kind<QPushButton>(v, "anwendenKnopf")->isEnabled()) << "switched off";
     EXPECT_DOUBLE_EQ(deckkraft(z), 0.45);
     QTest::keyClick(z.richtig, Qt::Key_Return);
     EXPECT_TRUE(v.isVisible()) << "Return does nothing while nothing applies";
@@ -262,13 +263,13 @@ TEST_F(NameFixViewTest, ApplyRewritesEveryTextOfTheMeetingAndRemembersTheRowsAtT
     v.zeile(2).falsch->setText(u"Efah"_s);
     // A new row whose misheard name differs from a stored one only in letter case updates it.
     v.zeile(3).aktiv->setChecked(false);
-    v.hinzufuegenKnopf()->click();
+    test::kind<QPushButton>(v, "hinzufuegenKnopf")->click();
     v.zeile(4).falsch->setText(u"JAHN"_s);
     v.zeile(4).richtig->setText(u"Jan"_s);
-    v.hinzufuegenKnopf()->click(); // left empty: not applicable, not stored
+    test::kind<QPushButton>(v, "hinzufuegenKnopf")->click(); // left empty: not applicable, not stored
 
     const qint64 vorher = sessions->changeCounter();
-    v.anwendenKnopf()->click();
+    test::kind<QPushButton>(v, "anwendenKnopf")->click();
     EXPECT_EQ(v.result(), QDialog::Accepted);
     EXPECT_EQ(sessions->changeCounter(), vorher + 1);
 
@@ -327,21 +328,21 @@ TEST_F(NameFixViewTest, ProposalShowsProgressAndAppendsOnlyNewNames)
                                    {"falsch": "Efa", "richtig": "Eva", "person": null})"_s,
                                  30)});
     NameFixView& v = oeffne();
-    ASSERT_FALSE(v.kiStart()->isHidden());
-    EXPECT_TRUE(v.kiStart()->knopf()->isEnabled());
-    v.kiStart()->knopf()->click();
+    ASSERT_FALSE(test::kind<KIStart>(v, "kiStart")->isHidden());
+    EXPECT_TRUE(test::kind<KIStart>(v, "kiStart")->knopf()->isEnabled());
+    test::kind<KIStart>(v, "kiStart")->knopf()->click();
     EXPECT_TRUE(v.gestartet());
     EXPECT_TRUE(v.laedt());
-    EXPECT_TRUE(v.kiStart()->isHidden());
-    EXPECT_FALSE(v.ladeZeile()->isHidden());
-    EXPECT_TRUE(v.liste()->isHidden());
-    EXPECT_FALSE(v.anwendenKnopf()->isEnabled()) << "disabled while the AI runs";
-    EXPECT_TRUE(v.schliessenKnopf()->isEnabled());
+    EXPECT_TRUE(test::kind<KIStart>(v, "kiStart")->isHidden());
+    EXPECT_FALSE(test::kind<QWidget>(v, "ladeZeile")->isHidden());
+    EXPECT_TRUE(test::kind<QScrollArea>(v, "liste")->isHidden());
+    EXPECT_FALSE(test::kind<QPushButton>(v, "anwendenKnopf")->isEnabled()) << "disabled while the AI runs";
+    EXPECT_TRUE(test::kind<QPushButton>(v, "schliessenKnopf")->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !v.laedt(); }, 20000));
 
-    EXPECT_TRUE(v.ladeZeile()->isHidden());
-    EXPECT_FALSE(v.liste()->isHidden());
-    EXPECT_TRUE(v.kiStart()->isHidden()) << "one proposal per opening";
+    EXPECT_TRUE(test::kind<QWidget>(v, "ladeZeile")->isHidden());
+    EXPECT_FALSE(test::kind<QScrollArea>(v, "liste")->isHidden());
+    EXPECT_TRUE(test::kind<KIStart>(v, "kiStart")->isHidden()) << "one proposal per opening";
     EXPECT_FALSE(v.fehler());
     ASSERT_EQ(v.vorschlaege().size(), 3u);
     EXPECT_FALSE(v.vorschlaege()[0].neu);
@@ -354,7 +355,7 @@ TEST_F(NameFixViewTest, ProposalShowsProgressAndAppendsOnlyNewNames)
     EXPECT_EQ(v.zeile(1).person->sichtbarerText(), u"Jan Berg"_s);
     EXPECT_EQ(v.zeile(2).falsch->text(), u"Efa"_s);
     EXPECT_TRUE(v.zeile(2).person->isHidden());
-    EXPECT_TRUE(v.anwendenKnopf()->isEnabled());
+    EXPECT_TRUE(test::kind<QPushButton>(v, "anwendenKnopf")->isEnabled());
 
     // The request: the transcript lines without time marks, the team and the project's knowledge.
     const auto doc = JsonDocument::parse(server->anfragen().back().body);
@@ -373,17 +374,17 @@ TEST_F(NameFixViewTest, FailedProposalShowsTheReasonAndKeepsTheRows)
     meeting(std::nullopt);
     server->antworten({test::LLMTestServer::fehler(500)});
     NameFixView& v = oeffne();
-    v.hinzufuegenKnopf()->click();
+    test::kind<QPushButton>(v, "hinzufuegenKnopf")->click();
     v.zeile(0).falsch->setText(u"Efa"_s);
-    v.kiStart()->knopf()->click();
+    test::kind<KIStart>(v, "kiStart")->knopf()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !v.laedt(); }, 20000));
     ASSERT_TRUE(v.fehler());
     EXPECT_TRUE(v.fehler()->startsWith(u"KI-Vorschläge fehlgeschlagen: "_s)) << v.fehler()->toStdString();
     EXPECT_TRUE(v.fehler()->endsWith(u" — manuelle Korrekturen sind trotzdem möglich."_s));
     EXPECT_GT(v.fehler()->size(), 80) << "the client's reason stands between";
-    EXPECT_FALSE(v.fehlerLabel()->isHidden());
-    EXPECT_EQ(v.fehlerLabel()->text(), *v.fehler());
-    EXPECT_TRUE(v.kiStart()->isHidden()) << "no second attempt";
+    EXPECT_FALSE(test::kind<QLabel>(v, "fehlerLabel")->isHidden());
+    EXPECT_EQ(test::kind<QLabel>(v, "fehlerLabel")->text(), *v.fehler());
+    EXPECT_TRUE(test::kind<KIStart>(v, "kiStart")->isHidden()) << "no second attempt";
     ASSERT_EQ(v.vorschlaege().size(), 1u);
     EXPECT_EQ(v.zeile(0).falsch->text(), u"Efa"_s);
     // Without a project the AI gets no team.
@@ -397,8 +398,8 @@ TEST_F(NameFixViewTest, AnswerAfterClosingAndApplyAfterDeletionChangeNothing)
     server->antworten({antwort(uR"({"falsch": "Efa", "richtig": "Eva"})"_s)});
     NameFixView& v = oeffne();
     v.show();
-    v.kiStart()->knopf()->click();
-    v.schliessenKnopf()->click();
+    test::kind<KIStart>(v, "kiStart")->knopf()->click();
+    test::kind<QPushButton>(v, "schliessenKnopf")->click();
     EXPECT_EQ(v.result(), QDialog::Rejected);
     // The closed sheet is not deleted here: it would show what arrived.
     ASSERT_TRUE(test::warteBis([&] { return server->anfragen().size() == 1; }, 5000));
@@ -409,16 +410,16 @@ TEST_F(NameFixViewTest, AnswerAfterClosingAndApplyAfterDeletionChangeNothing)
     // The meeting is deleted while a second sheet is open: nothing is written, the sheet stays.
     NameFixView& w = oeffne();
     w.show();
-    w.hinzufuegenKnopf()->click();
+    test::kind<QPushButton>(w, "hinzufuegenKnopf")->click();
     w.zeile(0).falsch->setText(u"Efa"_s);
     w.zeile(0).richtig->setText(u"Eva"_s);
     sessions->remove(*sessions->session(meetingId));
     const qint64 vorher = projects->changeCounter();
-    w.anwendenKnopf()->click();
+    test::kind<QPushButton>(w, "anwendenKnopf")->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(sessions->session(meetingId), nullptr);
     EXPECT_EQ(projects->changeCounter(), vorher);
-    w.kiStart()->knopf()->click();
+    test::kind<KIStart>(w, "kiStart")->knopf()->click();
     EXPECT_FALSE(w.laedt()) << "no proposal without the meeting";
 }
 
@@ -438,15 +439,15 @@ TEST_F(NameFixViewTest, AIStartRowFollowsTheSwitchAndTheConfiguration)
         KI::aktivDefault.write(UserDefaults::shared(), f.kiAn);
         konfigurieren(f.schluessel);
         NameFixView& v = oeffne();
-        EXPECT_EQ(!v.kiStart()->isHidden(), f.zeile);
+        EXPECT_EQ(!test::kind<KIStart>(v, "kiStart")->isHidden(), f.zeile);
         if (f.zeile) {
-            EXPECT_EQ(v.kiStart()->knopf()->isEnabled(), f.knopf);
+            EXPECT_EQ(test::kind<KIStart>(v, "kiStart")->knopf()->isEnabled(), f.knopf);
         }
         // Correcting by hand works in every case.
-        v.hinzufuegenKnopf()->click();
+        test::kind<QPushButton>(v, "hinzufuegenKnopf")->click();
         v.zeile(0).falsch->setText(u"Jahn"_s);
         v.zeile(0).richtig->setText(u"Jan"_s);
-        EXPECT_TRUE(v.anwendenKnopf()->isEnabled());
+        EXPECT_TRUE(test::kind<QPushButton>(v, "anwendenKnopf")->isEnabled());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/Kind.h"
 #include "support/TestEnvironment.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/meeting/AnalysisEditor.h"
@@ -85,22 +86,22 @@ TEST_F(PersonHinweisButtonTest, ShowsOnlyForAMentionAndOpensThatPersonsCard)
     PersonQuickView* karte = knopf->karte();
     ASSERT_NE(karte, nullptr);
     EXPECT_TRUE(karte->isVisible());
-    EXPECT_EQ(karte->nameLabel()->text(), u"Eva Lindner"_s);
-    EXPECT_EQ(karte->art()->text(), u"Mitarbeiter"_s);
-    EXPECT_EQ(karte->funktion()->text(), u"Statikerin · Büro Nord"_s);
+    EXPECT_EQ(test::kind<QLabel>(karte, "nameLabel")->text(), u"Eva Lindner"_s);
+    EXPECT_EQ(test::kind<QLabel>(karte, "art")->text(), u"Mitarbeiter"_s);
+    EXPECT_EQ(test::kind<QLabel>(karte, "funktion")->text(), u"Statikerin · Büro Nord"_s);
     // Mail and phone come from the pool person; the phone link drops its blanks.
-    ASSERT_NE(karte->mail(), nullptr);
-    EXPECT_TRUE(karte->mail()->text().contains(u"mailto:eva@firma.example"_s));
-    ASSERT_NE(karte->telefon(), nullptr);
-    EXPECT_TRUE(karte->telefon()->text().contains(u"tel:+49301234567"_s));
-    EXPECT_TRUE(karte->telefon()->text().contains(u"+49 30 1234 567"_s));
+    ASSERT_NE(test::kind<QLabel>(karte, "mail"), nullptr);
+    EXPECT_TRUE(test::kind<QLabel>(karte, "mail")->text().contains(u"mailto:eva@firma.example"_s));
+    ASSERT_NE(test::kind<QLabel>(karte, "telefon"), nullptr);
+    EXPECT_TRUE(test::kind<QLabel>(karte, "telefon")->text().contains(u"tel:+49301234567"_s));
+    EXPECT_TRUE(test::kind<QLabel>(karte, "telefon")->text().contains(u"+49 30 1234 567"_s));
     // Only skills still in the catalogue get a chip.
-    ASSERT_NE(karte->skillsKopf(), nullptr);
+    ASSERT_NE(test::kind<QLabel>(karte, "skillsKopf"), nullptr);
     ASSERT_EQ(karte->skillChips().size(), 1);
     EXPECT_EQ(static_cast<Kapsel*>(karte->skillChips()[0])->sichtbarerText(), u"Tragwerksplanung · L4"_s);
-    EXPECT_EQ(karte->kapazitaet()->text(), u"Kapazität: 3,5 PT/Woche"_s);
-    ASSERT_NE(karte->notizen(), nullptr);
-    EXPECT_LE(karte->notizen()->maximumHeight(), 4 * karte->notizen()->fontMetrics().lineSpacing());
+    EXPECT_EQ(test::kind<QLabel>(karte, "kapazitaet")->text(), u"Kapazität: 3,5 PT/Woche"_s);
+    ASSERT_NE(test::kind<QLabel>(karte, "notizen"), nullptr);
+    EXPECT_LE(test::kind<QLabel>(karte, "notizen")->maximumHeight(), 4 * test::kind<QLabel>(karte, "notizen")->fontMetrics().lineSpacing());
 
     // Return closes the card.
     QTest::keyClick(karte, Qt::Key_Return);
@@ -116,11 +117,11 @@ TEST_F(PersonHinweisButtonTest, CardOfAnExternalParticipantAndOfAPoolPerson)
     knopf->click();
     PersonQuickView* extern_ = knopf->karte();
     ASSERT_NE(extern_, nullptr);
-    EXPECT_EQ(extern_->art()->text(), u"extern"_s);
-    EXPECT_TRUE(extern_->mail()->text().contains(u"mailto:timo@extern.example"_s));
-    EXPECT_EQ(extern_->telefon(), nullptr) << "no phone, no link";
-    EXPECT_EQ(extern_->skillsKopf(), nullptr);
-    EXPECT_EQ(extern_->kapazitaet(), nullptr);
+    EXPECT_EQ(test::kind<QLabel>(extern_, "art")->text(), u"extern"_s);
+    EXPECT_TRUE(test::kind<QLabel>(extern_, "mail")->text().contains(u"mailto:timo@extern.example"_s));
+    EXPECT_EQ(test::kindWennDa<QLabel>(extern_, "telefon"), nullptr) << "no phone, no link";
+    EXPECT_EQ(test::kindWennDa<QLabel>(extern_, "skillsKopf"), nullptr);
+    EXPECT_EQ(test::kindWennDa<QLabel>(extern_, "kapazitaet"), nullptr);
     extern_->close();
 
     // A pool person who is no participant: no function line, no notes.
@@ -128,10 +129,10 @@ TEST_F(PersonHinweisButtonTest, CardOfAnExternalParticipantAndOfAPoolPerson)
     knopf->click();
     PersonQuickView* pool = knopf->karte();
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(pool->nameLabel()->text(), u"Jan Meyer"_s);
-    EXPECT_EQ(pool->art()->text(), u"Mitarbeiter"_s);
-    EXPECT_EQ(pool->funktion(), nullptr);
-    EXPECT_EQ(pool->notizen(), nullptr);
+    EXPECT_EQ(test::kind<QLabel>(pool, "nameLabel")->text(), u"Jan Meyer"_s);
+    EXPECT_EQ(test::kind<QLabel>(pool, "art")->text(), u"Mitarbeiter"_s);
+    EXPECT_EQ(test::kindWennDa<QLabel>(pool, "funktion"), nullptr);
+    EXPECT_EQ(test::kindWennDa<QLabel>(pool, "notizen"), nullptr);
 }
 
 TEST_F(PersonHinweisButtonTest, EditorPutsHintsBesideListEntriesAndOwners)
@@ -163,9 +164,9 @@ TEST_F(PersonHinweisButtonTest, EditorPutsHintsBesideListEntriesAndOwners)
     EXPECT_TRUE(hinweise[1]->isHidden());
     const QList<TodoRow*> rows = editor(seite)->todoRows();
     ASSERT_EQ(rows.size(), 2);
-    ASSERT_NE(rows[0]->personHinweis(), nullptr);
-    EXPECT_EQ(rows[0]->personHinweis()->toolTip(), u"Person: Eva"_s) << "the unique first name of a participant";
-    EXPECT_TRUE(rows[1]->personHinweis()->isHidden()) << "no owner, no hint";
+    ASSERT_NE(test::kind<PersonHinweisButton>(rows[0], "personHinweis"), nullptr);
+    EXPECT_EQ(test::kind<PersonHinweisButton>(rows[0], "personHinweis")->toolTip(), u"Person: Eva"_s) << "the unique first name of a participant";
+    EXPECT_TRUE(test::kind<PersonHinweisButton>(rows[1], "personHinweis")->isHidden()) << "no owner, no hint";
 
     // Typing a name into an entry brings its hint.
     Session neu = *sessions.session(s.id);
@@ -178,7 +179,7 @@ TEST_F(PersonHinweisButtonTest, EditorPutsHintsBesideListEntriesAndOwners)
     aktionen(seite).assignProject(std::nullopt);
     folgenLassen();
     EXPECT_TRUE(editor(seite)->personHinweise(Liste::teilnehmer)[0]->isHidden());
-    EXPECT_FALSE(editor(seite)->todoRows()[0]->personHinweis()->isHidden()) << "Eva Lindner of the pool";
+    EXPECT_FALSE(test::kind<PersonHinweisButton>(editor(seite)->todoRows()[0], "personHinweis")->isHidden()) << "Eva Lindner of the pool";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/Kind.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -320,10 +321,10 @@ TEST_F(SessionDetailTest, NameFixEntryFollowsSegmentsAISwitchAndConfigurationAnd
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(sheet->testAttribute(Qt::WA_DeleteOnClose));
-    sheet->hinzufuegenKnopf()->click();
+    test::kind<QPushButton>(sheet, "hinzufuegenKnopf")->click();
     sheet->zeile(0).falsch->setText(u"Eva"_s);
     sheet->zeile(0).richtig->setText(u"Evi"_s);
-    sheet->anwendenKnopf()->click();
+    test::kind<QPushButton>(sheet, "anwendenKnopf")->click();
     EXPECT_EQ(gespeichert().segments.front().text, u"Evi: Guten Tag"_s);
 }
 
@@ -402,7 +403,7 @@ TEST_F(SessionDetailTest, TypingInTheNotesTouchesNoOtherPartAndChangesFromElsewh
     EXPECT_EQ(feld->toPlainText(), u"Gxyeruest steht"_s);
     EXPECT_EQ(feld->textCursor().position(), 3);
     ASSERT_EQ(editor(s)->todoRows().size(), 3);
-    EXPECT_EQ(editor(s)->todoRows()[2]->textFeld()->text(), u"Statik prüfen"_s);
+    EXPECT_EQ(test::kind<WachsFeld>(editor(s)->todoRows()[2], "textFeld")->text(), u"Statik prüfen"_s);
 }
 
 // ---- pipeline card ----
@@ -435,32 +436,32 @@ TEST_F(SessionDetailTest, PipelineStatesFollowAudioSegmentsControllerAndAI)
     FlowCard card;
     for (const Fall& f : faelle) {
         card.zeigen(f.stand);
-        EXPECT_EQ(card.aufnahmeTile()->state(), f.aufnahme) << f.name;
-        EXPECT_EQ(card.transcriptTile()->state(), f.transkript) << f.name;
-        EXPECT_EQ(card.analyzeTile()->state(), f.ki) << f.name;
-        EXPECT_EQ(card.primaerKnopf()->isHidden() ? QString() : card.primaerKnopf()->text(), f.primaer) << f.name;
-        EXPECT_EQ(!card.hinweis()->isHidden(), f.hinweis) << f.name;
+        EXPECT_EQ(test::kind<StepTile>(card, "aufnahmeTile")->state(), f.aufnahme) << f.name;
+        EXPECT_EQ(test::kind<StepTile>(card, "transcriptTile")->state(), f.transkript) << f.name;
+        EXPECT_EQ(test::kind<StepTile>(card, "analyzeTile")->state(), f.ki) << f.name;
+        EXPECT_EQ(test::kind<QPushButton>(card, "primaerKnopf")->isHidden() ? QString() : test::kind<QPushButton>(card, "primaerKnopf")->text(), f.primaer) << f.name;
+        EXPECT_EQ(!test::kind<QLabel>(card, "hinweis")->isHidden(), f.hinweis) << f.name;
     }
     // Without the audio file the transcript tile has no action; without an LLM the AI tile neither.
     card.zeigen({.hatSegmente = true, .status = SessionStatus::transcribed});
-    EXPECT_FALSE(card.transcriptTile()->klickbar());
-    EXPECT_EQ(card.transcriptTile()->zeile(), QString());
-    EXPECT_FALSE(card.analyzeTile()->klickbar());
+    EXPECT_FALSE(test::kind<StepTile>(card, "transcriptTile")->klickbar());
+    EXPECT_EQ(test::kind<StepTile>(card, "transcriptTile")->zeile(), QString());
+    EXPECT_FALSE(test::kind<StepTile>(card, "analyzeTile")->klickbar());
     card.zeigen({.hatAudio = true, .hatSegmente = true, .status = SessionStatus::analyzed, .hatAnalyse = true,
                  .llmKonfiguriert = true});
-    EXPECT_EQ(card.transcriptTile()->zeile(), u"erneut"_s);
-    EXPECT_EQ(card.analyzeTile()->zeile(), u"erneut"_s);
+    EXPECT_EQ(test::kind<StepTile>(card, "transcriptTile")->zeile(), u"erneut"_s);
+    EXPECT_EQ(test::kind<StepTile>(card, "analyzeTile")->zeile(), u"erneut"_s);
     // AI switched off: the row ends with the transcript tile.
     card.zeigen({.hatSegmente = true, .status = SessionStatus::transcribed, .kiAktiv = false, .llmKonfiguriert = true});
-    EXPECT_TRUE(card.analyzeTile()->isHidden());
-    EXPECT_TRUE(card.primaerKnopf()->isHidden());
+    EXPECT_TRUE(test::kind<StepTile>(card, "analyzeTile")->isHidden());
+    EXPECT_TRUE(test::kind<QPushButton>(card, "primaerKnopf")->isHidden());
     // The status line: an error, or a dictation hint of the controller.
     card.zeigen({.status = SessionStatus::error, .controllerStatus = u"Mischen fehlgeschlagen"_s});
-    EXPECT_FALSE(card.statuszeile()->isHidden());
+    EXPECT_FALSE(test::kind<QLabel>(card, "statuszeile")->isHidden());
     card.zeigen({.status = SessionStatus::recorded, .controllerStatus = u"Das DIKTAT ist ausgeschaltet"_s});
-    EXPECT_FALSE(card.statuszeile()->isHidden());
+    EXPECT_FALSE(test::kind<QLabel>(card, "statuszeile")->isHidden());
     card.zeigen({.status = SessionStatus::recorded, .controllerStatus = u"Bereit"_s});
-    EXPECT_TRUE(card.statuszeile()->isHidden());
+    EXPECT_TRUE(test::kind<QLabel>(card, "statuszeile")->isHidden());
 }
 
 // ---- AI analysis run ----
@@ -469,11 +470,11 @@ TEST_F(SessionDetailTest, AnalysisRunShowsProgressStoresResultAndTakesTitle)
 {
     server->antworten({test::LLMTestServer::openAI(analyseAntwort(), {.pauseMs = 20})});
     SessionDetail& s = oeffne(meeting());
-    flowCard(s)->primaerKnopf()->click();
+    test::kind<QPushButton>(flowCard(s), "primaerKnopf")->click();
     EXPECT_TRUE(aktionen(s).analyzing());
-    EXPECT_EQ(flowCard(s)->analyzeTile()->state(), State::running);
-    EXPECT_EQ(flowCard(s)->analyzeTile()->zeile(), u"KI-Auswertung läuft …"_s);
-    EXPECT_TRUE(flowCard(s)->primaerKnopf()->isHidden());
+    EXPECT_EQ(test::kind<StepTile>(flowCard(s), "analyzeTile")->state(), State::running);
+    EXPECT_EQ(test::kind<StepTile>(flowCard(s), "analyzeTile")->zeile(), u"KI-Auswertung läuft …"_s);
+    EXPECT_TRUE(test::kind<QPushButton>(flowCard(s), "primaerKnopf")->isHidden());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
 
     const Session g = gespeichert();
@@ -505,7 +506,7 @@ TEST_F(SessionDetailTest, FailedRunShowsTheReasonAndKeepsTheMeeting)
     const Session g = gespeichert();
     EXPECT_EQ(g.status, SessionStatus::transcribed);
     EXPECT_FALSE(g.analysis);
-    EXPECT_EQ(flowCard(s)->analyzeTile()->state(), State::ready);
+    EXPECT_EQ(test::kind<StepTile>(flowCard(s), "analyzeTile")->state(), State::ready);
 
     // The next run clears the line when it starts, and a good answer keeps a title the user set.
     server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
@@ -563,14 +564,14 @@ TEST_F(SessionDetailTest, HandEditedAnalysisIsReplacedOnlyAfterConfirmation)
 
     // A run over an untouched analysis asks nothing.
     server->antworten({test::LLMTestServer::openAI(analyseAntwort())});
-    flowCard(s)->analyzeTile()->click();
+    test::kind<StepTile>(flowCard(s), "analyzeTile")->click();
     EXPECT_FALSE(ModalQuestion::lastQuestion());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
     const int anfragen = int(server->anfragen().size());
 
-    QTest::keyClicks(editor(s)->summaryFeld(), u" Korrigiert."_s);
+    QTest::keyClicks(test::kind<WachsFeld>(editor(s), "summaryFeld"), u" Korrigiert."_s);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    flowCard(s)->analyzeTile()->click();
+    test::kind<StepTile>(flowCard(s), "analyzeTile")->click();
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Auswertung ersetzen?"_s);
     EXPECT_FALSE(aktionen(s).analyzing());
@@ -578,7 +579,7 @@ TEST_F(SessionDetailTest, HandEditedAnalysisIsReplacedOnlyAfterConfirmation)
     EXPECT_TRUE(gespeichert().analysis->summary.contains(u"Korrigiert."_s));
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    flowCard(s)->analyzeTile()->click();
+    test::kind<StepTile>(flowCard(s), "analyzeTile")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !aktionen(s).analyzing(); }, 20000));
     EXPECT_EQ(gespeichert().analysis->summary, u"Fassade und Termine besprochen."_s);
 }
@@ -595,7 +596,7 @@ TEST_F(SessionDetailTest, EditorEditsListsAndSummaryAreSavedAtOnce)
     EXPECT_TRUE(e->felder(Liste::empfehlungen).isEmpty());
 
     const qint64 vorher = sessions->changeCounter();
-    QTest::keyClicks(e->summaryFeld(), u"!"_s);
+    QTest::keyClicks(test::kind<WachsFeld>(e, "summaryFeld"), u"!"_s);
     EXPECT_EQ(sessions->changeCounter(), vorher + 1);
 
     e->hinzufuegen(Liste::teilnehmer)->click();
@@ -642,7 +643,7 @@ TEST_F(SessionDetailTest, SummaryFieldGrowsWithItsTextUpToThirtyLines)
         m.analysis->summary = f.text;
         SessionDetail& s = oeffne(m);
         s.show();
-        WachsFeld* feld = editor(s)->summaryFeld();
+        WachsFeld* feld = test::kind<WachsFeld>(editor(s), "summaryFeld");
         const auto zeilen = [feld] {
             return (feld->viewport()->height() - 2 * int(feld->document()->documentMargin()))
                    / feld->fontMetrics().lineSpacing();
@@ -662,9 +663,9 @@ TEST_F(SessionDetailTest, CourseShowsTopicsOrTheOlderVersionNote)
 {
     Session m = analysiert();
     SessionDetail& s = oeffne(m);
-    ASSERT_TRUE(editor(s)->verlauf());
-    EXPECT_FALSE(editor(s)->verlaufHinweis());
-    const QList<QLabel*> labels = editor(s)->verlauf()->findChildren<QLabel*>();
+    ASSERT_TRUE(test::kind<QWidget>(editor(s), "verlauf"));
+    EXPECT_FALSE(test::kindWennDa<QLabel>(editor(s), "verlaufHinweis"));
+    const QList<QLabel*> labels = test::kind<QWidget>(editor(s), "verlauf")->findChildren<QLabel*>();
     QStringList texte;
     for (QLabel* l : labels)
         texte << l->text();
@@ -679,7 +680,7 @@ TEST_F(SessionDetailTest, CourseShowsTopicsOrTheOlderVersionNote)
         return x;
     }());
     verarbeiten();
-    ASSERT_TRUE(editor(s)->verlaufHinweis());
+    ASSERT_TRUE(test::kind<QLabel>(editor(s), "verlaufHinweis"));
 
     sessions->update([&] {
         Session x = *sessions->session(meetingId);
@@ -687,7 +688,7 @@ TEST_F(SessionDetailTest, CourseShowsTopicsOrTheOlderVersionNote)
         return x;
     }());
     verarbeiten();
-    EXPECT_FALSE(editor(s)->verlauf());
+    EXPECT_FALSE(test::kindWennDa<QWidget>(editor(s), "verlauf"));
 }
 
 // ---- action items ----
@@ -698,53 +699,53 @@ TEST_F(SessionDetailTest, ActionItemsTickEditDateAndDelete)
     AnalysisEditor* e = editor(s);
     ASSERT_EQ(e->todoRows().size(), 2);
     TodoRow* erste = e->todoRows()[0];
-    EXPECT_EQ(erste->unterzeileLabel()->text(), u"bis Freitag · Eva Roth · 04:00"_s);
-    EXPECT_TRUE(e->todoRows()[1]->unterzeileLabel()->isHidden());
+    EXPECT_EQ(test::kind<QLabel>(erste, "unterzeileLabel")->text(), u"bis Freitag · Eva Roth · 04:00"_s);
+    EXPECT_TRUE(test::kind<QLabel>(e->todoRows()[1], "unterzeileLabel")->isHidden());
 
     const qint64 vorher = sessions->changeCounter();
-    erste->haken()->click();
+    test::kind<QToolButton>(erste, "haken")->click();
     verarbeiten();
     EXPECT_TRUE(gespeichert().analysis->todos[0].done);
-    e->todoRows()[0]->haken()->click();
+    test::kind<QToolButton>(e->todoRows()[0], "haken")->click();
     verarbeiten();
     EXPECT_FALSE(gespeichert().analysis->todos[0].done);
     EXPECT_EQ(sessions->changeCounter(), vorher + 2);
 
-    QTest::keyClicks(e->todoRows()[0]->textFeld(), u"!"_s);
+    QTest::keyClicks(test::kind<WachsFeld>(e->todoRows()[0], "textFeld"), u"!"_s);
     EXPECT_EQ(gespeichert().analysis->todos[0].aufgabe, u"!Angebot einholen"_s);
 
-    e->todoRows()[0]->fristSetzen()->click();
+    test::kind<QToolButton>(e->todoRows()[0], "fristSetzen")->click();
     verarbeiten();
     TodoRow* datiert = e->todoRows()[0];
-    EXPECT_TRUE(datiert->fristSetzen()->isHidden());
-    EXPECT_EQ(datiert->datum()->date(), QDate(2026, 3, 6));
-    EXPECT_EQ(datiert->unterzeileLabel()->text(), u"Eva Roth · 04:00"_s);
-    datiert->datum()->setDate(QDate(2026, 3, 20));
+    EXPECT_TRUE(test::kind<QToolButton>(datiert, "fristSetzen")->isHidden());
+    EXPECT_EQ(test::kind<QDateEdit>(datiert, "datum")->date(), QDate(2026, 3, 6));
+    EXPECT_EQ(test::kind<QLabel>(datiert, "unterzeileLabel")->text(), u"Eva Roth · 04:00"_s);
+    test::kind<QDateEdit>(datiert, "datum")->setDate(QDate(2026, 3, 20));
     Session g = gespeichert();
     ASSERT_TRUE(g.analysis->todos[0].fristDatum);
     EXPECT_EQ(g.analysis->todos[0].fristDatum->toDateTime(), QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
-    datiert->fristEntfernen()->click();
+    test::kind<QToolButton>(datiert, "fristEntfernen")->click();
     verarbeiten();
     g = gespeichert();
     EXPECT_FALSE(g.analysis->todos[0].fristDatum);
     EXPECT_EQ(g.analysis->todos[0].frist, u"bis Freitag"_s);
-    EXPECT_EQ(e->todoRows()[0]->unterzeileLabel()->text(), u"bis Freitag · Eva Roth · 04:00"_s);
+    EXPECT_EQ(test::kind<QLabel>(e->todoRows()[0], "unterzeileLabel")->text(), u"bis Freitag · Eva Roth · 04:00"_s);
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    e->todoRows()[1]->loeschKnopf()->click();
+    test::kind<QToolButton>(e->todoRows()[1], "loeschKnopf")->click();
     EXPECT_EQ(gespeichert().analysis->todos.size(), 2u);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    e->todoRows()[1]->loeschKnopf()->click();
+    test::kind<QToolButton>(e->todoRows()[1], "loeschKnopf")->click();
     verarbeiten();
     EXPECT_EQ(gespeichert().analysis->todos.size(), 1u);
 
-    e->todoHinzufuegen()->click();
+    test::kind<QPushButton>(e, "todoHinzufuegen")->click();
     verarbeiten();
     g = gespeichert();
     ASSERT_EQ(g.analysis->todos.size(), 2u);
     EXPECT_EQ(g.analysis->todos[1].aufgabe, QString());
     EXPECT_FALSE(g.analysis->todos[1].done);
-    EXPECT_EQ(e->todoRows()[1]->textFeld()->placeholderText(), u"Aufgabe"_s);
+    EXPECT_EQ(test::kind<WachsFeld>(e->todoRows()[1], "textFeld")->placeholderText(), u"Aufgabe"_s);
 }
 
 TEST_F(SessionDetailTest, DeletingAnItemNoLongerStoredChangesAndSavesNothing)
@@ -767,7 +768,7 @@ TEST_F(SessionDetailTest, DeletingAnItemNoLongerStoredChangesAndSavesNothing)
         const qint64 zaehler = sessions->changeCounter();
 
         ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-        zeile->loeschKnopf()->click();
+        test::kind<QToolButton>(zeile, "loeschKnopf")->click();
         verarbeiten();
         EXPECT_EQ(sessions->changeCounter(), zaehler);
         const Session nachher = gespeichert();
@@ -807,7 +808,7 @@ TEST_F(SessionDetailTest, OpenItemsBecomeLooseToDosNewestFirst)
     EXPECT_FALSE(freieHinweisLabel(s)->isHidden());
 
     // The row's button also takes a done item; the meeting stays unchanged.
-    editor(s)->todoRows()[1]->uebernehmen()->click();
+    test::kind<QToolButton>(editor(s)->todoRows()[1], "uebernehmen")->click();
     EXPECT_EQ(personen->loseAufgaben()[0].titel, u"Gerüst bestellen"_s);
     EXPECT_TRUE(zeigt(u"✓ 1 freie Aufgabe übernommen — im Bereich Aufgaben."_s)) << freieHinweisLabel(s)->text().toStdString();
     const Session g = gespeichert();
@@ -820,7 +821,7 @@ TEST_F(SessionDetailTest, OpenItemsBecomeLooseToDosNewestFirst)
     const QString datei = Paths::dataFolder() + u"/personen.json"_s;
     QFile::remove(datei);
     ASSERT_TRUE(QDir().mkpath(datei + u"/drin"_s));
-    editor(s)->todoRows()[0]->uebernehmen()->click();
+    test::kind<QToolButton>(editor(s)->todoRows()[0], "uebernehmen")->click();
     ASSERT_TRUE(test::warteBis([&] { return freieHinweisLabel(s)->text().startsWith(u"⚠ "_s); }, 10000))
         << freieHinweisLabel(s)->text().toStdString();
     EXPECT_TRUE(freieHinweisLabel(s)->text().startsWith(u"⚠ Nicht gespeichert — personen.json konnte nicht gespeichert werden"_s))
@@ -881,7 +882,7 @@ TEST_F(SessionDetailTest, TranscriptFoldsForEveryMeetingAndPlaysOnlyWithTheMixed
     datei.close();
     SessionDetail& z = oeffne(meeting());
     EXPECT_FALSE(player(z)->isHidden());
-    EXPECT_EQ(player(z)->zeit()->text(), u"00:00 / 00:00"_s);
+    EXPECT_EQ(test::kind<QLabel>(player(z), "zeit")->text(), u"00:00 / 00:00"_s);
     EXPECT_TRUE(transkriptHinweis(transkript(z))->isHidden()); // folded
     EXPECT_TRUE(transkriptZeilen(transkript(z)).isEmpty()) << "folded rows are not built";
     transkriptKopf(transkript(z))->click();
@@ -901,8 +902,8 @@ TEST_F(SessionDetailTest, RecordingCardClockAndStopButton)
     m.createdAt = Date::fromDateTime(QDateTime(QDate(2026, 3, 6), QTime(9, 58, 30)));
     SessionDetail& s = oeffne(m);
     EXPECT_FALSE(aufnahmeKarte(s)->isHidden());
-    EXPECT_EQ(aufnahmeKarte(s)->uhr()->text(), u"0:01:30"_s);
-    EXPECT_FALSE(aufnahmeKarte(s)->stopKnopf()->isEnabled()); // the controller records nothing
+    EXPECT_EQ(test::kind<QLabel>(aufnahmeKarte(s), "uhr")->text(), u"0:01:30"_s);
+    EXPECT_FALSE(test::kind<QPushButton>(aufnahmeKarte(s), "stopKnopf")->isEnabled()); // the controller records nothing
 }
 
 } // namespace

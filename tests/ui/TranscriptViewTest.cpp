@@ -6,6 +6,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/Kind.h"
 #include "support/Rechenzeit.h"
 #include "support/PulseTestDaemon.h"
 #include "support/TestEnvironment.h"
@@ -173,7 +174,7 @@ TEST_F(TranscriptViewTest, FoldedTranscriptBuildsNoRowsUntilOpened)
 TEST_F(TranscriptViewTest, RecordingCardShowsTheLiveLevelsWhileRecording)
 {
     SessionDetail& s = oeffne({}, SessionStatus::recording);
-    MeterBars* pegel = aufnahmeKarte(s)->pegel();
+    MeterBars* pegel = test::kind<MeterBars>(aufnahmeKarte(s), "pegel");
     ASSERT_FALSE(pegel->isHidden());
     LevelMeter& meter = controller->meter();
     // The bar shows a level times 2.2, capped at full.
@@ -243,7 +244,7 @@ TEST_F(TranscriptPlaybackTest, RowsPlayFromTheirStartAndLightUpWhilePlaying)
     ASSERT_TRUE(warteBis([&] { return audio.currentTime() > 2.1; }, 10000));
     EXPECT_TRUE(rows[1]->aktuell());
     EXPECT_TRUE(rows[2]->aktuell());
-    EXPECT_TRUE(player(s)->zeit()->text().startsWith(u"00:02 / 00:04"_s));
+    EXPECT_TRUE(test::kind<QLabel>(player(s), "zeit")->text().startsWith(u"00:02 / 00:04"_s));
 
     // At the end the player stops by itself and no row stays lit.
     ASSERT_TRUE(warteBis([&] { return !audio.isPlaying(); }, 10000));

@@ -175,6 +175,7 @@ void AnalysisEditor::aufbauen(const Analysis& a)
     Kit::setTextRole(editierbar, Kit::Role::secondary);
     spalte->addWidget(kopf(tr("Zusammenfassung"), QStringLiteral("doc.plaintext"), editierbar));
     m_summary = new WachsFeld(tr("Zusammenfassung …"), 30);
+    m_summary->setObjectName(QStringLiteral("summaryFeld"));
     m_summary->folgen(a.summary);
     connect(m_summary, &WachsFeld::bearbeitet, this, [this](const QString& text) {
         m_handle.writeAnalysis([&](Analysis& x) { x.summary = text; });
@@ -250,6 +251,7 @@ void AnalysisEditor::verlaufAufbauen(QVBoxLayout* spalte, const Analysis& a)
     if (a.themen.empty() && a.summary.isEmpty())
         return;
     m_verlauf = new QWidget;
+    m_verlauf->setObjectName(QStringLiteral("verlauf"));
     auto* v = new QVBoxLayout(m_verlauf);
     v->setContentsMargins({});
     v->setSpacing(Kit::space::small);
@@ -257,6 +259,7 @@ void AnalysisEditor::verlaufAufbauen(QVBoxLayout* spalte, const Analysis& a)
     if (a.themen.empty()) {
         m_verlaufHinweis = new QLabel(tr("Diese Auswertung stammt aus einer älteren Fassung und enthält keinen "
                                          "gegliederten Verlauf. „KI-Protokoll → erneut“ ergänzt ihn."));
+        m_verlaufHinweis->setObjectName(QStringLiteral("verlaufHinweis"));
         m_verlaufHinweis->setWordWrap(true);
         m_verlaufHinweis->setFont(Kit::font(Kit::Text::callout, font()));
         Kit::setTextRole(m_verlaufHinweis, Kit::Role::secondary);
@@ -328,6 +331,7 @@ void AnalysisEditor::todosAufbauen(QVBoxLayout* spalte, const Analysis& a)
         m_todoRows << row;
     }
     m_todoHinzu = plusKnopf(tr("ToDo hinzufügen"), this);
+    m_todoHinzu->setObjectName(QStringLiteral("todoHinzufuegen"));
     connect(m_todoHinzu, &QPushButton::clicked, this, [this] {
         m_handle.writeAnalysis([](Analysis& x) {
             Todo t;

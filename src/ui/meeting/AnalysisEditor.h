@@ -44,15 +44,11 @@ public:
     static std::vector<QString>& liste(Analysis& a, Liste l);
     static const std::vector<QString>& liste(const Analysis& a, Liste l);
 
-    WachsFeld* summaryFeld() const { return m_summary; }
     QList<WachsFeld*> felder(Liste l) const;
     QList<QWidget*> loeschKnoepfe(Liste l) const;
     QList<PersonHinweisButton*> personHinweise(Liste l) const;
     QPushButton* hinzufuegen(Liste l) const;
     QList<TodoRow*> todoRows() const { return m_todoRows; }
-    QPushButton* todoHinzufuegen() const { return m_todoHinzu; }
-    QWidget* verlauf() const { return m_verlauf; }
-    QLabel* verlaufHinweis() const { return m_verlaufHinweis; }
 
 Q_SIGNALS:
     void freieAufgaben(const std::vector<Todo>& todos);

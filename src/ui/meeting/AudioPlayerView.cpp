@@ -26,6 +26,9 @@ AudioPlayerView::AudioPlayerView(AudioPlayer& audio, QWidget* parent)
     : QWidget(parent), m_audio(audio), m_knopf(new QToolButton(this)), m_regler(new QSlider(Qt::Horizontal, this)),
       m_zeit(new QLabel(this))
 {
+    m_knopf->setObjectName(QStringLiteral("knopf"));
+    m_regler->setObjectName(QStringLiteral("regler"));
+    m_zeit->setObjectName(QStringLiteral("zeit"));
     m_knopf->setAutoRaise(true);
     m_knopf->setIconSize(QSize(28, 28));
     m_regler->setAccessibleName(tr("Position"));

@@ -19,9 +19,6 @@ public:
     // The file the view plays; loading it never starts playback.
     void setDatei(const QString& path);
 
-    QToolButton* knopf() const { return m_knopf; }
-    QSlider* regler() const { return m_regler; }
-    QLabel* zeit() const { return m_zeit; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

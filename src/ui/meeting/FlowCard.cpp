@@ -82,6 +82,12 @@ FlowCard::FlowCard(QWidget* parent)
     , m_hinweis(new QLabel(this))
     , m_statuszeile(new QLabel(this))
 {
+    m_aufnahme->setObjectName(QStringLiteral("aufnahmeTile"));
+    m_transkript->setObjectName(QStringLiteral("transcriptTile"));
+    m_ki->setObjectName(QStringLiteral("analyzeTile"));
+    m_primaer->setObjectName(QStringLiteral("primaerKnopf"));
+    m_hinweis->setObjectName(QStringLiteral("hinweis"));
+    m_statuszeile->setObjectName(QStringLiteral("statuszeile"));
     auto* reihe = new QHBoxLayout;
     reihe->setSpacing(Kit::space::small);
     reihe->addWidget(m_aufnahme, 0, Qt::AlignTop);

@@ -41,12 +41,6 @@ public:
     explicit FlowCard(QWidget* parent = nullptr);
     void zeigen(const Stand& stand);
 
-    StepTile* aufnahmeTile() const { return m_aufnahme; }
-    StepTile* transcriptTile() const { return m_transkript; }
-    StepTile* analyzeTile() const { return m_ki; }
-    QPushButton* primaerKnopf() const { return m_primaer; }
-    QLabel* hinweis() const { return m_hinweis; }
-    QLabel* statuszeile() const { return m_statuszeile; }
 
 Q_SIGNALS:
     void transkribieren();

@@ -88,6 +88,12 @@ MeetingUebernahmeView::MeetingUebernahmeView(const QString& sessionId, SessionSt
     , m_abbrechen(addKnopf(tr("Abbrechen"), false))
     , m_uebernehmen(addKnopf(tr("Übernehmen")))
 {
+    m_uebernehmen->setObjectName(QStringLiteral("uebernehmenKnopf"));
+    m_abbrechen->setObjectName(QStringLiteral("abbrechenKnopf"));
+    m_suchen->setObjectName(QStringLiteral("suchKnopf"));
+    m_kandidatenKopf->setObjectName(QStringLiteral("kandidatenKopf"));
+    m_rueckmeldungHinweis->setObjectName(QStringLiteral("rueckmeldungHinweis"));
+    m_fortschritt->setObjectName(QStringLiteral("suchFortschritt"));
     aufbauen();
     aufbereiten();
 }

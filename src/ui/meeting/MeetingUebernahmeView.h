@@ -62,13 +62,7 @@ public:
     void setRueckmeldungAktiv(std::size_t index, bool aktiv);
 
     // The parts a user sees, for tests.
-    QPushButton* uebernehmenKnopf() const { return m_uebernehmen; }
-    QPushButton* abbrechenKnopf() const { return m_abbrechen; }
     // Gone for good once a search has finished.
-    QPushButton* suchKnopf() const { return m_suchen; }
-    QLabel* kandidatenKopf() const { return m_kandidatenKopf; }
-    QLabel* rueckmeldungHinweis() const { return m_rueckmeldungHinweis; }
-    QWidget* suchFortschritt() const { return m_fortschritt; }
 
 Q_SIGNALS:
     // The project was handed to the store and the sheet closed.

@@ -66,6 +66,15 @@ NameFixView::NameFixView(const QString& sessionId, SessionStore& sessions, Proje
     // The frame shows the "&" as written instead of marking a shortcut letter.
     , m_anwenden(addBestaetigen(tr("Übernehmen & ersetzen")))
 {
+    m_bereich->setObjectName(QStringLiteral("bereichText"));
+    m_kiStart->setObjectName(QStringLiteral("kiStart"));
+    m_ladeZeile->setObjectName(QStringLiteral("ladeZeile"));
+    m_liste->setObjectName(QStringLiteral("liste"));
+    m_leer->setObjectName(QStringLiteral("leerText"));
+    m_hinzufuegen->setObjectName(QStringLiteral("hinzufuegenKnopf"));
+    m_fehlerLabel->setObjectName(QStringLiteral("fehlerLabel"));
+    m_schliessen->setObjectName(QStringLiteral("schliessenKnopf"));
+    m_anwenden->setObjectName(QStringLiteral("anwendenKnopf"));
     aufbauen();
     ladeBestehende();
 }

@@ -78,15 +78,6 @@ public:
     const std::optional<QString>& fehler() const { return m_fehler; }
 
     // The parts a user sees, for tests.
-    QLabel* bereichText() const { return m_bereich; }
-    KIStart* kiStart() const { return m_kiStart; }
-    QWidget* ladeZeile() const { return m_ladeZeile; }
-    QScrollArea* liste() const { return m_liste; }
-    QLabel* leerText() const { return m_leer; }
-    QPushButton* hinzufuegenKnopf() const { return m_hinzufuegen; }
-    QLabel* fehlerLabel() const { return m_fehlerLabel; }
-    QPushButton* schliessenKnopf() const { return m_schliessen; }
-    QPushButton* anwendenKnopf() const { return m_anwenden; }
     const Zeile& zeile(std::size_t i) const { return m_zeilen.at(i); }
 
     void done(int result) override;

@@ -21,6 +21,9 @@ RecordingCard::RecordingCard(RecordingController& controller, SessionStore& stor
       m_pegel(new MeterBars(controller.meter(), this)), m_stop(new QPushButton(symbolIcon(QStringLiteral("stop.fill")), tr("Aufnahme stoppen"), this)),
       m_takt(new QTimer(this))
 {
+    m_uhr->setObjectName(QStringLiteral("uhr"));
+    m_stop->setObjectName(QStringLiteral("stopKnopf"));
+    m_pegel->setObjectName(QStringLiteral("pegel"));
     auto* titel = new QLabel(tr("Aufnahme läuft"), this);
     titel->setFont(Kit::font(Kit::Text::headline, font()));
     m_uhr->setFont(Kit::bold(Kit::monospaced(Kit::font(Kit::Text::title3, font()))));

@@ -25,9 +25,6 @@ public:
     // "%d:%02d:%02d" of the whole seconds since the start; 0:00:00 for a start in the future.
     static QString laufzeit(const Date& start, const QDateTime& jetzt);
 
-    QLabel* uhr() const { return m_uhr; }
-    QPushButton* stopKnopf() const { return m_stop; }
-    MeterBars* pegel() const { return m_pegel; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

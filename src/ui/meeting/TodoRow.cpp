@@ -46,6 +46,14 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
         imGespeicherten([&](Analysis& a) { std::erase_if(a.todos, [&](const Todo& t) { return t.id == id; }); });
     }))
 {
+    m_haken->setObjectName(QStringLiteral("haken"));
+    m_text->setObjectName(QStringLiteral("textFeld"));
+    m_fristSetzen->setObjectName(QStringLiteral("fristSetzen"));
+    m_datum->setObjectName(QStringLiteral("datum"));
+    m_fristEntfernen->setObjectName(QStringLiteral("fristEntfernen"));
+    m_unterzeile->setObjectName(QStringLiteral("unterzeileLabel"));
+    m_uebernehmen->setObjectName(QStringLiteral("uebernehmen"));
+    m_loeschen->setObjectName(QStringLiteral("loeschKnopf"));
     m_loeschen->setParent(this);
     m_loeschen->setToolTip(tr("ToDo löschen"));
     m_text->folgen(todo.aufgabe);
@@ -127,6 +135,7 @@ void TodoRow::setPersonen(const PersonStore& personen, const std::vector<Beteili
 {
     if (!m_person) {
         m_person = new PersonHinweisButton(personen, this);
+        m_person->setObjectName(QStringLiteral("personHinweis"));
         m_unten->insertWidget(m_unten->indexOf(m_unterzeile) + 1, m_person);
     }
     m_person->zeigen(m_todo.owner.value_or(QString()), beteiligte);

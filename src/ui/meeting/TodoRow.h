@@ -36,15 +36,6 @@ public:
     // The caption text: said deadline (while no day is set), owner, time mark.
     static QString unterzeile(const Todo& todo);
 
-    QToolButton* haken() const { return m_haken; }
-    WachsFeld* textFeld() const { return m_text; }
-    QToolButton* fristSetzen() const { return m_fristSetzen; }
-    QDateEdit* datum() const { return m_datum; }
-    QToolButton* fristEntfernen() const { return m_fristEntfernen; }
-    QLabel* unterzeileLabel() const { return m_unterzeile; }
-    QToolButton* uebernehmen() const { return m_uebernehmen; }
-    QToolButton* loeschKnopf() const { return m_loeschen; }
-    PersonHinweisButton* personHinweis() const { return m_person; }
 
 Q_SIGNALS:
     void freieAufgabe(const Todo& todo);

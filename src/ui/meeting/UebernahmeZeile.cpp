@@ -49,6 +49,7 @@ UebernahmeZeile::UebernahmeZeile(QWidget* parent)
     , m_aussage(new QLabel(this))
     , m_markenZeile(new QHBoxLayout)
 {
+    m_schalter->setObjectName(QStringLiteral("schalter"));
     m_titel->setTextFormat(Qt::PlainText);
     m_titel->setWordWrap(true);
     m_aussage->setTextFormat(Qt::PlainText);
@@ -87,6 +88,8 @@ UebernahmeZeile* UebernahmeZeile::fuerKandidat(const MeetingUebernahme::TaskKand
     z->m_faellig = z->addMarke();
     z->m_gate = z->addMarke();
     z->m_gateMenu = new QMenu(z);
+    z->m_gate->setObjectName(QStringLiteral("gateKapsel"));
+    z->m_gateMenu->setObjectName(QStringLiteral("gateMenu"));
     z->m_gate->setInteraktiv(true);
     z->m_gate->setMenu(z->m_gateMenu);
     z->m_gate->setToolTip(tr("Gate"));

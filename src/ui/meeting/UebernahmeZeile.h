@@ -30,13 +30,10 @@ public:
     void zeigeKandidat(const MeetingUebernahme::TaskKandidat& k, const Project* projekt);
     void zeigeRueckmeldung(const MeetingUebernahme::RueckmeldungKandidat& k);
 
-    QCheckBox* schalter() const { return m_schalter; }
     QString titel() const;
     // The small labels under the title, as a reader hears them.
     QStringList marken() const;
     // The gate menu of a task candidate; none for feedback.
-    Kapsel* gateKapsel() const { return m_gate; }
-    QMenu* gateMenu() const { return m_gateMenu; }
 
     void setAktiv(bool aktiv);
     void setGate(const std::optional<QUuid>& gateId);

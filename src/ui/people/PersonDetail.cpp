@@ -147,6 +147,7 @@ QWidget* PersonDetail::baueFormular()
 
     auto* skillsKarte = new SectionCard(tr("Skills (Level 1–5)"), QStringLiteral("wrench.and.screwdriver"), std::nullopt, m_formular);
     m_skills = new PersonSkillsSection(m_personen, m_personId, skillsKarte);
+    m_skills->setObjectName(QStringLiteral("skills"));
     skillsKarte->inhalt()->addWidget(m_skills);
     spalte->addWidget(skillsKarte);
 
@@ -154,7 +155,9 @@ QWidget* PersonDetail::baueFormular()
     spalte->addWidget(baueTeam());
 
     m_abwesenheitenKarte = new SectionCard(tr("Verfügbarkeit & Urlaub"), QStringLiteral("beach.umbrella"), std::nullopt, m_formular);
+    m_abwesenheitenKarte->setObjectName(QStringLiteral("abwesenheitenKarte"));
     m_abwesenheiten = new PersonAbwesenheitenSection(m_personen, m_personId, m_abwesenheitenKarte);
+    m_abwesenheiten->setObjectName(QStringLiteral("abwesenheiten"));
     m_abwesenheitenKarte->inhalt()->addWidget(m_abwesenheiten);
     spalte->addWidget(m_abwesenheitenKarte);
 
@@ -172,6 +175,7 @@ QWidget* PersonDetail::baueKopf()
     row->setSpacing(Kit::space::card);
     row->addWidget(symbolBild(QStringLiteral("person.crop.circle.fill"), Kit::Role::accent, 44, kopf, 0.8));
     m_name = new QLineEdit(kopf);
+    m_name->setObjectName(QStringLiteral("name"));
     m_name->setFrame(false);
     m_name->setPlaceholderText(tr("Name"));
     m_name->setAccessibleName(tr("Name"));
@@ -181,6 +185,7 @@ QWidget* PersonDetail::baueKopf()
     m_name->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     row->addWidget(m_name, 1);
     m_nummer = new QLabel(kopf);
+    m_nummer->setObjectName(QStringLiteral("nummer"));
     m_nummer->setFont(Kit::bold(Kit::monospaced(Kit::font(Kit::Text::caption, font()))));
     m_nummer->setToolTip(tr("Mitarbeiter-Kennung (global)"));
     Kit::setTextRole(m_nummer, Kit::Role::secondary);
@@ -201,20 +206,25 @@ SectionCard* PersonDetail::baueKontakt()
     auto* row = new QHBoxLayout;
     row->setSpacing(Kit::space::row);
     m_email = new QLineEdit(karte);
+    m_email->setObjectName(QStringLiteral("email"));
     m_email->setPlaceholderText(tr("E-Mail"));
     m_email->setAccessibleName(tr("E-Mail"));
     m_email->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText | Qt::ImhEmailCharactersOnly);
     m_mailLink = new KontaktLinkKnopf(KontaktLinkKnopf::Art::mail, karte);
+    m_mailLink->setObjectName(QStringLiteral("mailLink"));
     m_telefon = new QLineEdit(karte);
+    m_telefon->setObjectName(QStringLiteral("telefon"));
     m_telefon->setPlaceholderText(tr("Telefon"));
     m_telefon->setAccessibleName(tr("Telefon"));
     m_telefonLink = new KontaktLinkKnopf(KontaktLinkKnopf::Art::telefon, karte);
+    m_telefonLink->setObjectName(QStringLiteral("telefonLink"));
     row->addWidget(m_email, 1);
     row->addWidget(m_mailLink);
     row->addWidget(m_telefon, 1);
     row->addWidget(m_telefonLink);
     karte->inhalt()->addLayout(row);
     m_linkHinweis = Kit::textLabel(QString(), Kit::Text::caption, karte);
+    m_linkHinweis->setObjectName(QStringLiteral("linkHinweis"));
     Kit::setTextRole(m_linkHinweis, Kit::Role::orange);
     m_linkHinweis->hide();
     karte->inhalt()->addWidget(m_linkHinweis);
@@ -241,17 +251,22 @@ void PersonDetail::baueKapazitaet(QVBoxLayout* spalte)
         karte->inhalt()->addLayout(row);
     };
     m_kapazitaetKarte = new SectionCard(tr("Kapazität & Kosten"), QStringLiteral("gauge.with.needle"), std::nullopt, m_formular);
+    m_kapazitaetKarte->setObjectName(QStringLiteral("kapazitaetKarte"));
     m_kapazitaetKarte->inhalt()->setSpacing(Kit::space::large);
     m_kapazitaet = new ZahlFeld(1, tr("z. B. 2,5"), m_kapazitaetKarte);
+    m_kapazitaet->setObjectName(QStringLiteral("kapazitaet"));
     m_kapazitaet->setAccessibleName(tr("Kapazität"));
     zahlZeile(m_kapazitaetKarte, m_kapazitaet, tr("Personentage pro Woche für Projektarbeit"));
     m_tagessatz = new ZahlFeld(2, tr("z. B. 850"), m_kapazitaetKarte);
+    m_tagessatz->setObjectName(QStringLiteral("tagessatz"));
     m_tagessatz->setAccessibleName(tr("Tagessatz"));
     zahlZeile(m_kapazitaetKarte, m_tagessatz, tr("Tagessatz €/PT — für die Kostensicht der Budgets (optional)"));
     spalte->addWidget(m_kapazitaetKarte);
 
     m_budgetKarte = new SectionCard(tr("Budget"), QStringLiteral("cpu"), std::nullopt, m_formular);
+    m_budgetKarte->setObjectName(QStringLiteral("budgetKarte"));
     m_budget = new ZahlFeld(2, tr("z. B. 3"), m_budgetKarte);
+    m_budget->setObjectName(QStringLiteral("budget"));
     m_budget->setAccessibleName(tr("Budget"));
     zahlZeile(m_budgetKarte, m_budget, tr("Budget je Woche — Agenten werden über Budget geplant, nicht über Stunden"));
     spalte->addWidget(m_budgetKarte);
@@ -279,8 +294,10 @@ SectionCard* PersonDetail::baueTeam()
         row->addLayout(p);
     };
     m_team = new QComboBox(karte);
+    m_team->setObjectName(QStringLiteral("team"));
     paar(tr("Team"), m_team);
     m_region = new QComboBox(karte);
+    m_region->setObjectName(QStringLiteral("region"));
     m_region->setToolTip(tr("Abweichendes Bundesland (z. B. anderer Standort)"));
     m_region->addItem(tr("Tenant-Standard"), QString());
     for (const Feiertage::Region& r : Feiertage::regionen())
@@ -305,6 +322,7 @@ SectionCard* PersonDetail::baueNotizen()
 {
     auto* karte = new SectionCard(tr("Notizen"), QStringLiteral("note.text"), std::nullopt, m_formular);
     m_notizen = new QPlainTextEdit(karte);
+    m_notizen->setObjectName(QStringLiteral("notizen"));
     m_notizen->setFont(Kit::font(Kit::Text::callout, font()));
     // Four lines and at least 60; a longer note scrolls.
     m_notizen->setFixedHeight(std::max(60, 4 * QFontMetrics(m_notizen->font()).lineSpacing() + 12));
@@ -324,6 +342,7 @@ SectionCard* PersonDetail::baueProjekte()
 {
     auto* karte = new SectionCard(tr("Projekte"), QStringLiteral("folder"), std::nullopt, m_formular);
     m_keinProjekt = nebenText(tr("In keinem Projekt beteiligt."), karte);
+    m_keinProjekt->setObjectName(QStringLiteral("keinProjekt"));
     karte->inhalt()->addWidget(m_keinProjekt);
     m_projektListe = new ZeilenListe([this](const QString& s) { return machProjektZeile(s); },
                                      [this](QWidget* w, const QString& s) { projektZeigen(w, s); }, karte);

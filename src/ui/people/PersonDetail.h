@@ -51,25 +51,6 @@ public:
     const QUuid& personId() const { return m_personId; }
     bool zeigtPlatzhalter() const;
     EmptyState* platzhalter() const { return m_platzhalter; }
-    QLineEdit* name() const { return m_name; }
-    QLabel* nummer() const { return m_nummer; }
-    QLineEdit* email() const { return m_email; }
-    QLineEdit* telefon() const { return m_telefon; }
-    KontaktLinkKnopf* mailLink() const { return m_mailLink; }
-    KontaktLinkKnopf* telefonLink() const { return m_telefonLink; }
-    QLabel* linkHinweis() const { return m_linkHinweis; }
-    SectionCard* kapazitaetKarte() const { return m_kapazitaetKarte; }
-    SectionCard* budgetKarte() const { return m_budgetKarte; }
-    SectionCard* abwesenheitenKarte() const { return m_abwesenheitenKarte; }
-    ZahlFeld* kapazitaet() const { return m_kapazitaet; }
-    ZahlFeld* tagessatz() const { return m_tagessatz; }
-    ZahlFeld* budget() const { return m_budget; }
-    QComboBox* team() const { return m_team; }
-    QComboBox* region() const { return m_region; }
-    QPlainTextEdit* notizen() const { return m_notizen; }
-    PersonSkillsSection* skills() const { return m_skills; }
-    PersonAbwesenheitenSection* abwesenheiten() const { return m_abwesenheiten; }
-    QLabel* keinProjekt() const { return m_keinProjekt; }
 
 private:
     QWidget* baueFormular();

@@ -82,6 +82,9 @@ PersonQuickView::PersonQuickView(PersonQuickTarget target, const PersonStore& pe
     : QDialog(parent), m_target(std::move(target)), m_name(new QLabel(m_target.name(), this)), m_art(new QLabel(this)),
       m_schliessen(new QPushButton(tr("Schließen"), this))
 {
+    m_name->setObjectName(QStringLiteral("nameLabel"));
+    m_art->setObjectName(QStringLiteral("art"));
+    m_schliessen->setObjectName(QStringLiteral("schliessen"));
     setWindowTitle(m_target.name());
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(340);
@@ -126,6 +129,7 @@ PersonQuickView::PersonQuickView(PersonQuickTarget target, const PersonStore& pe
                 teile << t;
         if (!teile.isEmpty()) {
             m_funktion = new QLabel(teile.join(QStringLiteral(" · ")), this);
+            m_funktion->setObjectName(QStringLiteral("funktion"));
             m_funktion->setTextFormat(Qt::PlainText);
             Kit::setTextRole(m_funktion, Kit::Role::secondary);
             namensSpalte->addWidget(m_funktion);
@@ -145,11 +149,13 @@ PersonQuickView::PersonQuickView(PersonQuickTarget target, const PersonStore& pe
     if (mailZiel) {
         kontakt->addWidget(symbolLabel(QStringLiteral("envelope"), Kit::Role::secondary, 11, this));
         m_mail = linkLabel(mail, *mailZiel, this);
+        m_mail->setObjectName(QStringLiteral("mail"));
         kontakt->addWidget(m_mail);
     }
     if (telefonZiel) {
         kontakt->addWidget(symbolLabel(QStringLiteral("phone"), Kit::Role::secondary, 11, this));
         m_telefon = linkLabel(telefon, *telefonZiel, this);
+        m_telefon->setObjectName(QStringLiteral("telefon"));
         kontakt->addWidget(m_telefon);
     }
     kontakt->addStretch(1);
@@ -159,6 +165,7 @@ PersonQuickView::PersonQuickView(PersonQuickTarget target, const PersonStore& pe
     if (person) {
         if (!person->skills.empty()) {
             m_skillsKopf = new QLabel(tr("Skills"), this);
+            m_skillsKopf->setObjectName(QStringLiteral("skillsKopf"));
             m_skillsKopf->setFont(Kit::bold(Kit::font(Kit::Text::caption, font())));
             Kit::setTextRole(m_skillsKopf, Kit::Role::secondary);
             spalte->addWidget(m_skillsKopf);
@@ -180,6 +187,7 @@ PersonQuickView::PersonQuickView(PersonQuickTarget target, const PersonStore& pe
         }
         if (person->kapazitaetPT) {
             m_kapazitaet = new QLabel(tr("Kapazität: ") + QLocale().toString(*person->kapazitaetPT) + tr(" PT/Woche"), this);
+            m_kapazitaet->setObjectName(QStringLiteral("kapazitaet"));
             m_kapazitaet->setFont(Kit::font(Kit::Text::caption, font()));
             Kit::setTextRole(m_kapazitaet, Kit::Role::secondary);
             spalte->addWidget(m_kapazitaet);
@@ -188,6 +196,7 @@ PersonQuickView::PersonQuickView(PersonQuickTarget target, const PersonStore& pe
 
     if (beteiligter && !beteiligter->notizen.isEmpty()) {
         m_notizen = new QLabel(beteiligter->notizen, this);
+        m_notizen->setObjectName(QStringLiteral("notizen"));
         m_notizen->setTextFormat(Qt::PlainText);
         m_notizen->setWordWrap(true);
         m_notizen->setAlignment(Qt::AlignLeft | Qt::AlignTop);

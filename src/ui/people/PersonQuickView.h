@@ -42,16 +42,7 @@ public:
     static std::optional<Person> kartenPerson(const PersonQuickTarget& target, const PersonStore& personen);
 
     const PersonQuickTarget& target() const { return m_target; }
-    QLabel* nameLabel() const { return m_name; }
-    QLabel* art() const { return m_art; }
-    QLabel* funktion() const { return m_funktion; }
-    QLabel* mail() const { return m_mail; }
-    QLabel* telefon() const { return m_telefon; }
     QList<QWidget*> skillChips() const { return m_chips; }
-    QLabel* skillsKopf() const { return m_skillsKopf; }
-    QLabel* kapazitaet() const { return m_kapazitaet; }
-    QLabel* notizen() const { return m_notizen; }
-    QPushButton* schliessen() const { return m_schliessen; }
 
 private:
     PersonQuickTarget m_target;

@@ -41,7 +41,6 @@ public:
     void setLead(const QUuid& id, const std::optional<QUuid>& lead);
     // Asks first; a confirmed question removes the team, its members stay in the pool.
     void loeschen(const QUuid& id);
-    QLineEdit* neu() const { return m_neu; }
 
 private:
     QWidget* machKarte(const QString& schluessel);

@@ -57,6 +57,11 @@ KISection::KISection(UserDefaults& defaults, QWidget* parent)
     , m_apiKey(feld(tr("API-Key"), this))
     , m_modell(feld(tr("Modell"), this))
 {
+    m_schalter->setObjectName(QStringLiteral("schalter"));
+    m_anbieter->setObjectName(QStringLiteral("anbieterWahl"));
+    m_basisURL->setObjectName(QStringLiteral("basisURLFeld"));
+    m_apiKey->setObjectName(QStringLiteral("apiKeyFeld"));
+    m_modell->setObjectName(QStringLiteral("modellFeld"));
     for (const ProviderPreset p : alleAnbieter)
         m_anbieter->addItem(ProviderPresetInfo::uiLabel(p), enumQString(p));
     m_anbieter->setAccessibleName(tr("Anbieter"));

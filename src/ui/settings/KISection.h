@@ -26,11 +26,6 @@ public:
     // German reason, when the key could not be stored.
     bool speichern(QString* fehler);
 
-    QCheckBox* schalter() const { return m_schalter; }
-    QComboBox* anbieterWahl() const { return m_anbieter; }
-    QLineEdit* basisURLFeld() const { return m_basisURL; }
-    QLineEdit* apiKeyFeld() const { return m_apiKey; }
-    QLineEdit* modellFeld() const { return m_modell; }
     ProviderPreset provider() const { return m_provider; }
 
 private:

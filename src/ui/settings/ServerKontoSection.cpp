@@ -96,6 +96,7 @@ ServerKontoSection::ServerKontoSection(SettingsStores stores, QWidget* parent)
 QWidget* ServerKontoSection::baueLoginForm()
 {
     m_loginForm = new QWidget(this);
+    m_loginForm->setObjectName(QStringLiteral("loginForm"));
     auto* form = new QFormLayout(m_loginForm);
     form->setContentsMargins(0, 0, 0, 0);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -103,11 +104,15 @@ QWidget* ServerKontoSection::baueLoginForm()
     form->setVerticalSpacing(Kit::space::medium);
 
     m_url = eingabe(tr("Server-URL"), m_loginForm);
+    m_url->setObjectName(QStringLiteral("urlFeld"));
     m_url->setPlaceholderText(tr("Server-URL (z. B. %1)").arg(QStringLiteral("http://192.168.1.20:8734")));
     m_url->setInputMethodHints(m_url->inputMethodHints() | Qt::ImhUrlCharactersOnly);
     m_tenant = eingabe(tr("Tenant"), m_loginForm);
+    m_tenant->setObjectName(QStringLiteral("tenantFeld"));
     m_benutzer = eingabe(tr("Benutzername"), m_loginForm);
+    m_benutzer->setObjectName(QStringLiteral("benutzerFeld"));
     m_passwort = eingabe(tr("Passwort"), m_loginForm);
+    m_passwort->setObjectName(QStringLiteral("passwortFeld"));
     m_passwort->setEchoMode(QLineEdit::Password);
     m_passwort->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     form->addRow(tr("Server-URL"), m_url);
@@ -116,6 +121,7 @@ QWidget* ServerKontoSection::baueLoginForm()
     form->addRow(tr("Passwort"), m_passwort);
 
     m_anmelden = new QPushButton(symbolIcon(QStringLiteral("person.badge.key")), tr("Anmelden"), m_loginForm);
+    m_anmelden->setObjectName(QStringLiteral("anmeldenKnopf"));
     m_anmelden->setAutoDefault(false);
     m_anmeldenLaeuft = laeuftAnzeige(m_loginForm);
     auto* knopfZeile = new QHBoxLayout;
@@ -126,6 +132,7 @@ QWidget* ServerKontoSection::baueLoginForm()
     form->addRow(knopfZeile);
 
     m_fehler = zeile(Kit::Text::caption, Kit::Role::red, m_loginForm);
+    m_fehler->setObjectName(QStringLiteral("fehlerZeile"));
     m_fehler->setWordWrap(true);
     m_fehler->hide();
     form->addRow(m_fehler);
@@ -140,6 +147,7 @@ QWidget* ServerKontoSection::baueLoginForm()
 QWidget* ServerKontoSection::baueKontoAnzeige()
 {
     m_konto = new QWidget(this);
+    m_konto->setObjectName(QStringLiteral("kontoAnzeige"));
     auto* stack = new QVBoxLayout(m_konto);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(Kit::space::medium);
@@ -148,9 +156,13 @@ QWidget* ServerKontoSection::baueKontoAnzeige()
     auto* block = new QVBoxLayout;
     block->setSpacing(Kit::space::tiny);
     m_angemeldetAls = zeile(Kit::Text::body, Kit::Role::primary, m_konto);
+    m_angemeldetAls->setObjectName(QStringLiteral("angemeldetAls"));
     m_kontoURL = zeile(Kit::Text::caption, Kit::Role::secondary, m_konto);
+    m_kontoURL->setObjectName(QStringLiteral("kontoURL"));
     m_admin = abzeichen(tr("Tenant-Admin"), Kit::Role::purple, m_konto);
+    m_admin->setObjectName(QStringLiteral("adminAbzeichen"));
     m_anlage = abzeichen(tr("Projekt-Anlage"), Kit::Role::accent, m_konto);
+    m_anlage->setObjectName(QStringLiteral("anlageAbzeichen"));
     auto* abzeichenZeile = new QHBoxLayout;
     abzeichenZeile->setSpacing(Kit::space::row);
     abzeichenZeile->addWidget(m_admin);
@@ -160,6 +172,7 @@ QWidget* ServerKontoSection::baueKontoAnzeige()
     block->addWidget(m_kontoURL);
     block->addLayout(abzeichenZeile);
     m_abmelden = new QPushButton(tr("Abmelden"), m_konto);
+    m_abmelden->setObjectName(QStringLiteral("abmeldenKnopf"));
     m_abmelden->setAutoDefault(false);
     Kit::setTextRole(m_abmelden, Kit::Role::red);
     kopf->addLayout(block, 1);
@@ -167,10 +180,12 @@ QWidget* ServerKontoSection::baueKontoAnzeige()
     stack->addLayout(kopf);
 
     m_verwalten = new QPushButton(symbolIcon(QStringLiteral("person.2.badge.gearshape")), tr("Benutzer verwalten …"), m_konto);
+    m_verwalten->setObjectName(QStringLiteral("verwaltenKnopf"));
     m_verwalten->setAutoDefault(false);
     stack->addWidget(m_verwalten, 0, Qt::AlignLeft);
 
     m_warnung = new QWidget(m_konto);
+    m_warnung->setObjectName(QStringLiteral("ohnePersonWarnung"));
     auto* warnZeile = new QHBoxLayout(m_warnung);
     warnZeile->setContentsMargins(0, 0, 0, 0);
     warnZeile->setSpacing(Kit::space::row);
@@ -188,10 +203,12 @@ QWidget* ServerKontoSection::baueKontoAnzeige()
     auto* syncZeile = new QHBoxLayout;
     syncZeile->setSpacing(Kit::space::medium);
     m_sync = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.2.circlepath")), tr("Jetzt synchronisieren"), m_konto);
+    m_sync->setObjectName(QStringLiteral("syncKnopf"));
     m_sync->setAutoDefault(false);
     m_sync->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_syncLaeuft = laeuftAnzeige(m_konto);
     m_status = zeile(Kit::Text::caption, Kit::Role::secondary, m_konto);
+    m_status->setObjectName(QStringLiteral("statusZeile"));
     m_status->setWordWrap(true);
     m_status->setMaximumHeight(2 * QFontMetrics(m_status->font()).lineSpacing() + 2);
     syncZeile->addWidget(m_sync);
@@ -201,6 +218,7 @@ QWidget* ServerKontoSection::baueKontoAnzeige()
     stack->addLayout(syncZeile);
 
     m_letzterSync = zeile(Kit::Text::caption, Kit::Role::tertiary, m_konto);
+    m_letzterSync->setObjectName(QStringLiteral("letzterSync"));
     stack->addWidget(m_letzterSync);
 
     connect(m_abmelden, &QPushButton::clicked, this, [this] { m_stores.syncEngine.setKonto(std::nullopt); });

@@ -31,25 +31,7 @@ public:
 
     bool loggtEin() const { return m_loggtEin; }
 
-    QWidget* loginForm() const { return m_loginForm; }
-    QLineEdit* urlFeld() const { return m_url; }
-    QLineEdit* tenantFeld() const { return m_tenant; }
-    QLineEdit* benutzerFeld() const { return m_benutzer; }
-    QLineEdit* passwortFeld() const { return m_passwort; }
-    QPushButton* anmeldenKnopf() const { return m_anmelden; }
-    QLabel* fehlerZeile() const { return m_fehler; }
 
-    QWidget* kontoAnzeige() const { return m_konto; }
-    QLabel* angemeldetAls() const { return m_angemeldetAls; }
-    QLabel* kontoURL() const { return m_kontoURL; }
-    Kapsel* adminAbzeichen() const { return m_admin; }
-    Kapsel* anlageAbzeichen() const { return m_anlage; }
-    QPushButton* abmeldenKnopf() const { return m_abmelden; }
-    QPushButton* verwaltenKnopf() const { return m_verwalten; }
-    QWidget* ohnePersonWarnung() const { return m_warnung; }
-    QPushButton* syncKnopf() const { return m_sync; }
-    QLabel* statusZeile() const { return m_status; }
-    QLabel* letzterSync() const { return m_letzterSync; }
 
 private:
     QWidget* baueLoginForm();

@@ -60,6 +60,10 @@ SettingsView::SettingsView(SettingsStores stores, UserDefaults& defaults, QWidge
     spalte->addWidget(m_server = new ServerKontoSection(stores, this));
     spalte->addWidget(m_speicher = new SpeicherplatzSection(stores.store, defaults, this));
     spalte->addWidget(m_ki = new KISection(defaults, this));
+    m_transkription->setObjectName(QStringLiteral("transkription"));
+    m_server->setObjectName(QStringLiteral("serverKonto"));
+    m_speicher->setObjectName(QStringLiteral("speicherplatz"));
+    m_ki->setObjectName(QStringLiteral("ki"));
     beschriftungenAngleichen(this);
 
     // The provider fields are confirmed here, as a key and a server are kept only together.
@@ -78,6 +82,7 @@ SettingsSection* SettingsView::baueSprache()
 {
     auto* abschnitt = new SettingsSection(tr("Sprache"), QStringLiteral("character.book.closed"));
     m_sprache = new QComboBox(abschnitt);
+    m_sprache->setObjectName(QStringLiteral("programmSprache"));
     for (const AppSprache sprache : alleAppSprachen)
         m_sprache->addItem(SprachEinstellung::label(sprache), SprachEinstellung::rohwert(sprache));
     m_sprache->setAccessibleName(tr("Sprache"));
@@ -89,11 +94,6 @@ SettingsSection* SettingsView::baueSprache()
             SprachEinstellung::setzen(m_defaults, *sprache);
     });
     return abschnitt;
-}
-
-QComboBox* SettingsView::whisperWahl() const
-{
-    return m_transkription->whisperWahl();
 }
 
 void SettingsView::setBenutzerVerwaltung(std::function<void(QWidget*)> oeffnen)

@@ -34,12 +34,6 @@ public:
     // Opens the tenant's user administration from the account section.
     void setBenutzerVerwaltung(std::function<void(QWidget* parent)> oeffnen);
 
-    QComboBox* sprachWahl() const { return m_sprache; }
-    QComboBox* whisperWahl() const;
-    TranskriptionSection* transkription() const { return m_transkription; }
-    ServerKontoSection* serverKonto() const { return m_server; }
-    SpeicherplatzSection* speicherplatz() const { return m_speicher; }
-    KISection* ki() const { return m_ki; }
     QList<SettingsSection*> abschnitte() const;
 
     // Stores the provider settings and closes; stays open with the reason

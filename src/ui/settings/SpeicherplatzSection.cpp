@@ -21,6 +21,8 @@ SpeicherplatzSection::SpeicherplatzSection(SessionStore& store, UserDefaults& de
     , m_loeschen(new QCheckBox(tr("Audio nach Transkription löschen"), this))
     , m_aufraeumen(new QPushButton(symbolIcon(QStringLiteral("trash")), QString(), this))
 {
+    m_loeschen->setObjectName(QStringLiteral("loeschenSchalter"));
+    m_aufraeumen->setObjectName(QStringLiteral("aufraeumenKnopf"));
     m_aufraeumen->setAutoDefault(false);
     m_aufraeumen->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     Kit::setTextRole(m_aufraeumen, Kit::Role::red);

@@ -23,8 +23,6 @@ public:
     void berechnen();
     const AltAudio::Umfang& umfang() const { return m_umfang; }
 
-    QCheckBox* loeschenSchalter() const { return m_loeschen; }
-    QPushButton* aufraeumenKnopf() const { return m_aufraeumen; }
 
     // "1,2 MB": decimal units in the interface's locale.
     static QString groessenText(qint64 bytes);

@@ -45,6 +45,13 @@ TranskriptionSection::TranskriptionSection(UserDefaults& defaults, QWidget* pare
     , m_adresse(new QLineEdit(this))
     , m_adresseHinweis(hinweisZeile())
 {
+    m_sprache->setObjectName(QStringLiteral("sprachWahl"));
+    m_whisper->setObjectName(QStringLiteral("whisperWahl"));
+    m_programm->setObjectName(QStringLiteral("programmFeld"));
+    m_adresse->setObjectName(QStringLiteral("adresseFeld"));
+    m_sprachHinweis->setObjectName(QStringLiteral("sprachHinweis"));
+    m_programmHinweis->setObjectName(QStringLiteral("programmHinweis"));
+    m_adresseHinweis->setObjectName(QStringLiteral("adresseHinweis"));
     m_sprache->addItem(tr("Deutsch"), QStringLiteral("de-DE"));
     m_sprache->addItem(tr("Englisch"), QStringLiteral("en-US"));
     m_sprache->setAccessibleName(tr("Sprache der Spracherkennung"));

@@ -19,13 +19,6 @@ class TranskriptionSection : public SettingsSection {
 public:
     TranskriptionSection(UserDefaults& defaults, QWidget* parent = nullptr);
 
-    QComboBox* sprachWahl() const { return m_sprache; }
-    QComboBox* whisperWahl() const { return m_whisper; }
-    QLineEdit* programmFeld() const { return m_programm; }
-    QLineEdit* adresseFeld() const { return m_adresse; }
-    QLabel* sprachHinweis() const { return m_sprachHinweis; }
-    QLabel* programmHinweis() const { return m_programmHinweis; }
-    QLabel* adresseHinweis() const { return m_adresseHinweis; }
 
 private:
     QLabel* hinweisZeile();

@@ -88,6 +88,7 @@ FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, Zei
     m_rolle->setObjectName(QStringLiteral("rolle"));
     m_rolle->setInteraktiv(true);
     m_rollenMenu = new QMenu(m_rolle);
+    m_rollenMenu->setObjectName(QStringLiteral("rollenMenu"));
     m_rolle->setMenu(m_rollenMenu);
     connect(m_rollenMenu, &QMenu::aboutToShow, this, &FirmaSection::rollenMenuFuellen);
     kopf->addWidget(m_rolle);
@@ -108,6 +109,7 @@ FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, Zei
                                     tr("Mit anderer Firma zusammenführen (Personen wandern mit)"), "zusammenfuehren", flaeche);
     m_zusammenfuehren->setPopupMode(QToolButton::InstantPopup);
     m_zusammenfuehrenMenu = new QMenu(m_zusammenfuehren);
+    m_zusammenfuehrenMenu->setObjectName(QStringLiteral("zusammenfuehrenMenu"));
     m_zusammenfuehren->setMenu(m_zusammenfuehrenMenu);
     connect(m_zusammenfuehrenMenu, &QMenu::aboutToShow, this, &FirmaSection::zusammenfuehrenMenuFuellen);
     kopf->addWidget(m_zusammenfuehren);
@@ -120,6 +122,7 @@ FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, Zei
     spalte->addLayout(kopf);
 
     m_personen = new ZeilenListe(std::move(eintrag), std::move(auffrischen), flaeche);
+    m_personen->setObjectName(QStringLiteral("personen"));
     m_personen->setAbstand(Kit::space::tiny);
     spalte->addWidget(m_personen);
     m_leer = TeamTeile::text(tr("Noch niemand zugeordnet."), Kit::Text::caption, Kit::Role::tertiary, flaeche);

@@ -39,19 +39,10 @@ public:
     // The firm's participants, by id, in this order.
     void setEintraege(std::vector<QString> beteiligte);
     PersonEintrag* eintrag(const QString& beteiligterId) const;
-    ZeilenListe* personen() const { return m_personen; }
 
     // The role colour of the symbol and the role capsule.
     static Kit::Role farbe(ProjektFirma::Rolle rolle);
 
-    GekuerztesFeld* nameFeld() const { return m_name; }
-    Kapsel* rolle() const { return m_rolle; }
-    QMenu* rollenMenu() const { return m_rollenMenu; }
-    QToolButton* zusammenfuehren() const { return m_zusammenfuehren; }
-    QMenu* zusammenfuehrenMenu() const { return m_zusammenfuehrenMenu; }
-    QToolButton* loeschKnopf() const { return m_loeschen; }
-    QLabel* anzahl() const { return m_anzahl; }
-    QLabel* leerHinweis() const { return m_leer; }
 
 private:
     void rollenMenuFuellen();

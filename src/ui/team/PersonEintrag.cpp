@@ -49,9 +49,11 @@ PersonEintrag::PersonEintrag(const TeamZugriff& zugriff, const QUuid& beteiligte
     z->addWidget(durchlaessig(TeamTeile::symbol(QStringLiteral("chevron.right"), 9, Kit::Role::secondary, 1.0, m_zeile)));
     z->addWidget(durchlaessig(TeamTeile::symbol(QStringLiteral("person.crop.circle.fill"), 14, Kit::Role::accent, 0.7, m_zeile)));
     m_kennung = durchlaessig(TeamTeile::text({}, Kit::Text::caption, Kit::Role::tertiary, m_zeile));
+    m_kennung->setObjectName(QStringLiteral("kennung"));
     m_kennung->setFont(Kit::monospaced(m_kennung->font()));
     z->addWidget(m_kennung);
     m_name = durchlaessig(TeamTeile::text({}, Kit::Text::body, Kit::Role::primary, m_zeile));
+    m_name->setObjectName(QStringLiteral("nameLabel"));
     z->addWidget(m_name);
     m_funktion = durchlaessig(TeamTeile::text({}, Kit::Text::caption, Kit::Role::secondary, m_zeile));
     z->addWidget(m_funktion);
@@ -116,6 +118,7 @@ void PersonEintrag::aktualisieren(const Project& projekt, const Beteiligter& b, 
         auto* innen = new QVBoxLayout(m_flaeche);
         innen->setContentsMargins(0, 0, 0, 0);
         m_karte = new PersonKarte(m_z, m_id, m_flaeche);
+        m_karte->setObjectName(QStringLiteral("karte"));
         innen->addWidget(m_karte);
         layout()->addWidget(m_flaeche);
         return;

@@ -23,9 +23,6 @@ public:
     void aktualisieren(const Project& projekt, const Beteiligter& b, bool offen);
 
     bool offen() const { return m_karte != nullptr; }
-    PersonKarte* karte() const { return m_karte; }
-    QLabel* kennung() const { return m_kennung; }
-    QLabel* nameLabel() const { return m_name; }
 
 Q_SIGNALS:
     // Clicked open or closed; the tab keeps which entries are open.

@@ -177,6 +177,7 @@ QWidget* PersonKarte::kopfZeile()
     m_firma->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_firma->setPopupMode(QToolButton::InstantPopup);
     m_firmaMenu = new QMenu(m_firma);
+    m_firmaMenu->setObjectName(QStringLiteral("firmaMenu"));
     m_firma->setMenu(m_firmaMenu);
     // Filled when it opens, so no store change deletes an entry while it is chosen.
     connect(m_firmaMenu, &QMenu::aboutToShow, this, &PersonKarte::firmaMenuFuellen);

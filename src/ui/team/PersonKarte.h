@@ -34,21 +34,7 @@ public:
     // Shows the participant as the stores hold it now.
     void folgen();
 
-    QLineEdit* nameFeld() const { return m_name; }
-    QLineEdit* funktionFeld() const { return m_funktion; }
-    QLineEdit* emailFeld() const { return m_email; }
-    QLineEdit* telefonFeld() const { return m_telefon; }
-    QPlainTextEdit* notizFeld() const { return m_notizen; }
-    QToolButton* firmaKnopf() const { return m_firma; }
     // Filled from the stores each time it opens (aboutToShow).
-    QMenu* firmaMenu() const { return m_firmaMenu; }
-    LoeschKnopf* loeschKnopf() const { return m_loeschen; }
-    QToolButton* aufnehmenKnopf() const { return m_aufnehmen; }
-    QLabel* poolStatus() const { return m_mitarbeiter; }
-    KontaktLinkKnopf* mailLink() const { return m_mailLink; }
-    KontaktLinkKnopf* telefonLink() const { return m_telefonLink; }
-    FlowChips* skillChips() const { return m_skills; }
-    FlowChips* verantwortungsChips() const { return m_verantwortung; }
     // One remove button per spelling variant, named "alias" with the fix's id as property "korrekturId".
     QList<QToolButton*> aliasKnoepfe() const;
 

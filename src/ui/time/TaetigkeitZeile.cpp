@@ -58,6 +58,12 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
     , m_loeschen(kleinerKnopf(QStringLiteral("trash"), tr("Eintrag verwerfen — die Zeit ist dann weg"), this))
     , m_notiz(new QPlainTextEdit(this))
 {
+    m_datum->setObjectName(QStringLiteral("datumFeld"));
+    m_person->setObjectName(QStringLiteral("personKnopf"));
+    m_personMenu->setObjectName(QStringLiteral("personMenu"));
+    m_chip->setObjectName(QStringLiteral("abrechnungsChip"));
+    m_notiz->setObjectName(QStringLiteral("notizFeld"));
+    m_loeschen->setObjectName(QStringLiteral("loeschKnopf"));
     m_datum->setCalendarPopup(true);
     m_datum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_stunden->setFixedWidth(stundenBreite);
@@ -89,6 +95,7 @@ TaetigkeitZeile::TaetigkeitZeile(Bindung t, Angebot angebot, std::function<void(
     knopfReihe->setSpacing(0);
     if (m_onAnhang) {
         m_anhang = kleinerKnopf(QStringLiteral("paperclip"), tr("Dokument an diese Tätigkeit anhängen"), this);
+        m_anhang->setObjectName(QStringLiteral("anhangKnopf"));
         connect(m_anhang, &QToolButton::clicked, this, [this] { m_onAnhang(); });
         knopfReihe->addWidget(m_anhang);
     }

@@ -58,16 +58,9 @@ public:
     // Locale text of hours with up to two decimals ("1,5" in German).
     static QString stundenText(double stunden, const QLocale& locale);
 
-    QDateEdit* datumFeld() const { return m_datum; }
     QLineEdit* stundenFeld() const { return m_stunden; }
-    QToolButton* personKnopf() const { return m_person; }
-    QMenu* personMenu() const { return m_personMenu; }
-    Kapsel* abrechnungsChip() const { return m_chip; }
     // Null while the project offers no billing types.
     QMenu* abrechnungsMenu() const;
-    QPlainTextEdit* notizFeld() const { return m_notiz; }
-    QToolButton* anhangKnopf() const { return m_anhang; }
-    QToolButton* loeschKnopf() const { return m_loeschen; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

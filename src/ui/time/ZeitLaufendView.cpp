@@ -108,6 +108,26 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     , m_abrechnungMenu(new QMenu(this))
     , m_hinweis(new ZeitHinweis(QStringLiteral("tray"), {}, false, this))
 {
+    m_dauer->setObjectName(QStringLiteral("dauer"));
+    m_punkt->setObjectName(QStringLiteral("punkt"));
+    m_pause->setObjectName(QStringLiteral("pauseKnopf"));
+    m_stopp->setObjectName(QStringLiteral("stoppKnopf"));
+    m_verwerfen->setObjectName(QStringLiteral("verwerfenKnopf"));
+    m_pausenBadge->setObjectName(QStringLiteral("pausenBadge"));
+    m_projekt->setObjectName(QStringLiteral("projektLabel"));
+    m_seit->setObjectName(QStringLiteral("seitLabel"));
+    m_pausenMinuten->setObjectName(QStringLiteral("pausenLabel"));
+    m_korrekturKnopf->setObjectName(QStringLiteral("korrekturKnopf"));
+    m_korrektur->setObjectName(QStringLiteral("korrekturBox"));
+    m_startFeld->setObjectName(QStringLiteral("startFeld"));
+    m_endeFeld->setObjectName(QStringLiteral("endeFeld"));
+    m_summe->setObjectName(QStringLiteral("summe"));
+    m_aufgabe->setObjectName(QStringLiteral("aufgabeWahl"));
+    m_notiz->setObjectName(QStringLiteral("notizFeld"));
+    m_segmente->setObjectName(QStringLiteral("segmente"));
+    m_abrechnung->setObjectName(QStringLiteral("abrechnungKnopf"));
+    m_abrechnungMenu->setObjectName(QStringLiteral("abrechnungsMenu"));
+    m_hinweis->setObjectName(QStringLiteral("eingangHinweis"));
     // Header: status, worked time, pause/continue, stop, discard.
     m_dauer->setFont(Kit::monospaced(Kit::semibold(font())));
     m_pause->setIconSize(QSize(22, 22));
@@ -156,7 +176,9 @@ ZeitLaufendView::ZeitLaufendView(ZeitUmgebung umgebung, QWidget* parent)
     m_summe->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(m_summe, Kit::Role::secondary);
     m_startZeile = feldZeile(tr("Begonnen um"), m_startFeld, m_korrektur);
+    m_startZeile->setObjectName(QStringLiteral("startZeile"));
     m_endeZeile = new QWidget(m_korrektur);
+    m_endeZeile->setObjectName(QStringLiteral("endeZeile"));
     auto* ende = new QVBoxLayout(m_endeZeile);
     ende->setContentsMargins(0, 0, 0, 0);
     ende->setSpacing(Kit::space::tiny);

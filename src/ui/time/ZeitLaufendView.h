@@ -49,29 +49,7 @@ public:
     void verwerfenFragen();
 
     // What the user sees, for the tests and the screenshots.
-    QLabel* dauer() const { return m_dauer; }
-    PulsPunkt* punkt() const { return m_punkt; }
-    QToolButton* pauseKnopf() const { return m_pause; }
-    QPushButton* stoppKnopf() const { return m_stopp; }
-    QToolButton* verwerfenKnopf() const { return m_verwerfen; }
-    Kapsel* pausenBadge() const { return m_pausenBadge; }
-    QLabel* projektLabel() const { return m_projekt; }
-    QLabel* seitLabel() const { return m_seit; }
-    QLabel* pausenLabel() const { return m_pausenMinuten; }
-    QToolButton* korrekturKnopf() const { return m_korrekturKnopf; }
-    QWidget* korrekturBox() const { return m_korrektur; }
-    QDateTimeEdit* startFeld() const { return m_startFeld; }
-    QDateTimeEdit* endeFeld() const { return m_endeFeld; }
-    QWidget* startZeile() const { return m_startZeile; }
-    QWidget* endeZeile() const { return m_endeZeile; }
-    QLabel* summe() const { return m_summe; }
-    QComboBox* aufgabeWahl() const { return m_aufgabe; }
-    QLineEdit* notizFeld() const { return m_notiz; }
-    QWidget* segmente() const { return m_segmente; }
     QPushButton* segment(bool fakturierbar) const;
-    QToolButton* abrechnungKnopf() const { return m_abrechnung; }
-    QMenu* abrechnungsMenu() const { return m_abrechnungMenu; }
-    ZeitHinweis* eingangHinweis() const { return m_hinweis; }
 
 Q_SIGNALS:
     // A German text about a stop that went otherwise than planned.

@@ -98,6 +98,12 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
                                        z->setAngebot(angebot(b.ort.projektId));
                                    }))
 {
+    m_kopf->setObjectName(QStringLiteral("kopf"));
+    m_projektMenu->setObjectName(QStringLiteral("projektMenu"));
+    m_aufgabeMenu->setObjectName(QStringLiteral("aufgabeMenu"));
+    m_buchen->setObjectName(QStringLiteral("buchenKnopf"));
+    m_hinweis->setObjectName(QStringLiteral("eingangHinweis"));
+    m_heuteBlock->setObjectName(QStringLiteral("heuteBlock"));
     m_entwurf = leererEntwurf();
     m_entwurf.personId.reset();
 
@@ -117,6 +123,7 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     kopf->addStretch(1);
     kopf->addSpacing(Kit::space::small);
     m_summe = kleinerText({}, Kit::Text::caption2, Kit::Role::tertiary, m_kopf);
+    m_summe->setObjectName(QStringLiteral("summe"));
     m_summe->setAttribute(Qt::WA_TransparentForMouseEvents);
     kopf->addWidget(m_summe);
 
@@ -132,6 +139,7 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
                                      waehler));
         QToolButton* knopf = menuKnopf(projekt ? m_projektMenu : m_aufgabeMenu, waehler);
         (projekt ? m_projektKnopf : m_aufgabeKnopf) = knopf;
+        knopf->setObjectName(projekt ? QStringLiteral("projektKnopf") : QStringLiteral("aufgabeKnopf"));
         zeile->addWidget(knopf);
         zeile->addStretch(1);
         waehlerStapel->addLayout(zeile);
@@ -139,6 +147,7 @@ ZeitNachtragenView::ZeitNachtragenView(ZeitUmgebung umgebung, bool offen, QWidge
     m_entwurfsZeile = new TaetigkeitZeile(
         {[this] { return m_entwurf; }, [this](const Taetigkeit& t) { m_entwurf = t; }}, angebot(std::nullopt),
         [this] { m_entwurf = leererEntwurf(); m_entwurfsZeile->aktualisieren(); wahlZeigen(); }, {}, waehler, m_form);
+    m_entwurfsZeile->setObjectName(QStringLiteral("entwurfsZeile"));
     connect(m_entwurfsZeile->stundenFeld(), &QLineEdit::editingFinished, this, &ZeitNachtragenView::wahlZeigen);
     connect(m_entwurfsZeile->stundenFeld(), &QLineEdit::textEdited, this, [this] {
         // The button follows the typed hours before the field is left.

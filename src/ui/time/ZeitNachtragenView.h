@@ -51,18 +51,7 @@ public:
     std::vector<Zeitbuchung::Buchung> heute() const;
     static QString herkunft(const Zeitbuchung::Buchung& b);
 
-    QPushButton* kopf() const { return m_kopf; }
-    QLabel* summe() const { return m_summe; }
-    TaetigkeitZeile* entwurfsZeile() const { return m_entwurfsZeile; }
-    QToolButton* projektKnopf() const { return m_projektKnopf; }
-    QMenu* projektMenu() const { return m_projektMenu; }
-    QToolButton* aufgabeKnopf() const { return m_aufgabeKnopf; }
-    QMenu* aufgabeMenu() const { return m_aufgabeMenu; }
-    QPushButton* buchenKnopf() const { return m_buchen; }
-    ZeitHinweis* eingangHinweis() const { return m_hinweis; }
-    QWidget* heuteBlock() const { return m_heuteBlock; }
     // Says under "Heute gebucht" that the bookings are not saved, while they cannot be.
-    QLabel* nichtGespeichert() const { return m_nichtGespeichert; }
 
 Q_SIGNALS:
     void offenGeaendert(bool offen);

@@ -53,6 +53,11 @@ ZeitStartView::ZeitStartView(ZeitUmgebung umgebung, QWidget* parent)
     , m_start(new QPushButton(m_inhalt))
     , m_personBlock(new QWidget(this))
 {
+    m_suche->setObjectName(QStringLiteral("suchfeld"));
+    m_start->setObjectName(QStringLiteral("startKnopf"));
+    m_personBlock->setObjectName(QStringLiteral("personHinweis"));
+    m_leer->setObjectName(QStringLiteral("leerText"));
+    m_keinTreffer->setObjectName(QStringLiteral("keinTreffer"));
     auto* kopf = new QHBoxLayout;
     kopf->setSpacing(Kit::space::row);
     kopf->addWidget(ZeitSymbol::label(QStringLiteral("stopwatch"), Kit::Role::secondary, 13, this));

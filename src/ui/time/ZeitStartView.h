@@ -36,11 +36,6 @@ public:
     void waehle(const std::optional<QString>& id);
     void starten();
 
-    QLineEdit* suchfeld() const { return m_suche; }
-    QPushButton* startKnopf() const { return m_start; }
-    QWidget* personHinweis() const { return m_personBlock; }
-    QLabel* leerText() const { return m_leer; }
-    QLabel* keinTreffer() const { return m_keinTreffer; }
 
 Q_SIGNALS:
     // "Benutzer verwalten": the settings window should open.

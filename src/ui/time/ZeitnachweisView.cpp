@@ -113,17 +113,21 @@ ZeitnachweisView::ZeitnachweisView(Quellen quellen, std::function<void(const QSt
     m_spannen->setExclusive(true);
     steuer->addLayout(wahl);
     m_zurueck = pfeil(QStringLiteral("chevron.left"), spalte);
+    m_zurueck->setObjectName(QStringLiteral("zurueckKnopf"));
     m_zurueck->setToolTip(tr("Zurück"));
     steuer->addWidget(m_zurueck);
     m_titel = new QLabel(spalte);
+    m_titel->setObjectName(QStringLiteral("zeitraumLabel"));
     m_titel->setAlignment(Qt::AlignCenter);
     m_titel->setMinimumWidth(nachweisTitelBreite);
     m_titel->setFont(Kit::semibold(font()));
     steuer->addWidget(m_titel);
     m_vor = pfeil(QStringLiteral("chevron.right"), spalte);
+    m_vor->setObjectName(QStringLiteral("vorKnopf"));
     m_vor->setToolTip(tr("Weiter"));
     steuer->addWidget(m_vor);
     m_heute = new QPushButton(tr("Heute"), spalte);
+    m_heute->setObjectName(QStringLiteral("heuteKnopf"));
     m_heute->setFlat(true);
     m_heute->setAutoDefault(false);
     Kit::setTextRole(m_heute, Kit::Role::accent);
@@ -131,6 +135,7 @@ ZeitnachweisView::ZeitnachweisView(Quellen quellen, std::function<void(const QSt
     steuer->addStretch(1);
     steuer->addSpacing(Kit::space::medium);
     m_nurMeine = new QCheckBox(tr("Nur meine"), spalte);
+    m_nurMeine->setObjectName(QStringLiteral("nurMeineSchalter"));
     m_nurMeine->setFont(Kit::font(Kit::Text::caption, font()));
     steuer->addWidget(m_nurMeine);
 
@@ -184,9 +189,11 @@ ZeitnachweisView::ZeitnachweisView(Quellen quellen, std::function<void(const QSt
     summen->inhalt()->addWidget(m_aufteilung);
 
     m_leer = nachweisText(tr("Keine Buchungen in diesem Zeitraum."), Kit::Text::body, Kit::Role::secondary, spalte);
+    m_leer->setObjectName(QStringLiteral("leerText"));
     m_liste = new ZeilenListe([this](const QString& s) { return machZeile(s); },
                               [this](QWidget* z, const QString& s) { auffrischen(static_cast<TaetigkeitZeile*>(z), s); },
                               spalte);
+    m_liste->setObjectName(QStringLiteral("liste"));
 
     auto* stapel = new QVBoxLayout(spalte);
     stapel->setContentsMargins(Kit::margins(Kit::space::page));

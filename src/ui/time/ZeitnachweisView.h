@@ -84,17 +84,10 @@ public:
     const std::vector<Zeitbuchung::Buchung>& buchungen() const { return m_buchungen; }
 
     QPushButton* spannenKnopf(Spanne spanne) const;
-    QToolButton* zurueckKnopf() const { return m_zurueck; }
-    QToolButton* vorKnopf() const { return m_vor; }
-    QPushButton* heuteKnopf() const { return m_heute; }
-    QLabel* zeitraumLabel() const { return m_titel; }
-    QCheckBox* nurMeineSchalter() const { return m_nurMeine; }
     // The three sums as shown: Gesamt, fakturierbar, intern.
     QStringList summenTexte() const;
     // The breakdown lines as "name|hours"; empty while hidden.
     QStringList aufteilungTexte() const;
-    QLabel* leerText() const { return m_leer; }
-    ZeilenListe* liste() const { return m_liste; }
     // The built booking rows in list order.
     std::vector<TaetigkeitZeile*> zeilen() const;
     static QToolButton* herkunftKnopf(const TaetigkeitZeile* zeile);

@@ -90,6 +90,8 @@ DailyTodoView::DailyTodoView(Umgebung u, const TodoFilter& filter, Aktionen akti
     , m_loseModell(new LoseAufgabenModell(u.personen, filter, this))
     , m_projektModell(new ProjektAufgabenModell(u.projects, u.personen, u.sync, u.defaults, filter, this))
 {
+    m_loseModell->setObjectName(QStringLiteral("loseModell"));
+    m_projektModell->setObjectName(QStringLiteral("projektModell"));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -119,6 +121,7 @@ DailyTodoView::DailyTodoView(Umgebung u, const TodoFilter& filter, Aktionen akti
     spalte->addWidget(unterzeile);
     spalte->addWidget(baueErfassung());
     m_meldung = Kit::textLabel(QString(), Kit::Text::callout, spalteWidget);
+    m_meldung->setObjectName(QStringLiteral("meldung"));
     Kit::setTextRole(m_meldung, Kit::Role::red);
     m_meldung->hide();
     spalte->addWidget(m_meldung);
@@ -165,6 +168,7 @@ QWidget* DailyTodoView::baueKopf()
     reihe->setContentsMargins(0, 0, 0, 0);
     reihe->setSpacing(Kit::space::medium);
     m_titel = new QLabel(titel(m_filter), kopf);
+    m_titel->setObjectName(QStringLiteral("listenTitel"));
     m_titel->setTextFormat(Qt::PlainText);
     QFont gross = Kit::bold(Kit::font(Kit::Text::title2, font()));
     gross.setPointSizeF(gross.pointSizeF() * 1.35);
@@ -176,6 +180,7 @@ QWidget* DailyTodoView::baueKopf()
     reihe->addWidget(symbol);
     reihe->addWidget(m_titel, 1);
     m_ausMail = new QPushButton(symbolIcon(QStringLiteral("envelope.badge")), tr("Aus Mail"), kopf);
+    m_ausMail->setObjectName(QStringLiteral("ausMailKnopf"));
     m_ausMail->setFont(Kit::font(Kit::Text::callout, font()));
     m_ausMail->setToolTip(tr("Eine Mail als Aufgabe übernehmen (Mail-Datei oder einfügen)"));
     connect(m_ausMail, &QPushButton::clicked, this, &DailyTodoView::mailUebernehmen);
@@ -191,6 +196,7 @@ QWidget* DailyTodoView::baueErfassung()
     reihe->setSpacing(Kit::space::medium);
 
     m_kontextChip = new Kapsel(zeile);
+    m_kontextChip->setObjectName(QStringLiteral("kontextChip"));
     m_kontextChip->setInteraktiv(true);
     m_kontextChip->setInsets(Kit::space::medium, Kit::space::row);
     m_kontextChip->setEckenRadius(Kit::radius::row);
@@ -203,6 +209,7 @@ QWidget* DailyTodoView::baueErfassung()
     reihe->addWidget(m_kontextChip);
 
     m_erfassFeld = new QLineEdit(zeile);
+    m_erfassFeld->setObjectName(QStringLiteral("erfassFeld"));
     m_erfassFeld->setPlaceholderText(tr("Neues Thema erfassen …"));
     m_erfassFeld->setClearButtonEnabled(false);
     connect(m_erfassFeld, &QLineEdit::returnPressed, this, &DailyTodoView::erfassen);
@@ -210,6 +217,7 @@ QWidget* DailyTodoView::baueErfassung()
     reihe->addWidget(m_erfassFeld, 1);
 
     m_hinzufuegen = new QPushButton(symbolIcon(QStringLiteral("plus")), tr("Hinzufügen"), zeile);
+    m_hinzufuegen->setObjectName(QStringLiteral("hinzufuegenKnopf"));
     Kit::setProminent(m_hinzufuegen);
     connect(m_hinzufuegen, &QPushButton::clicked, this, &DailyTodoView::erfassen);
     reihe->addWidget(m_hinzufuegen);
@@ -221,7 +229,9 @@ SectionCard* DailyTodoView::baueFreieThemen()
 {
     m_freieThemen = new SectionCard(tr("Freie Themen"), QStringLiteral("tray"),
                                     tr("Projektfreie To-dos — abhaken, terminieren, bei Bedarf zum Projekt machen."));
+    m_freieThemen->setObjectName(QStringLiteral("freieThemen"));
     m_leer = Kit::textLabel(tr("Keine freien Themen in dieser Ansicht."), Kit::Text::callout, m_freieThemen);
+    m_leer->setObjectName(QStringLiteral("leerText"));
     Kit::setTextRole(m_leer, Kit::Role::secondary);
     m_freieThemen->inhalt()->addWidget(m_leer);
     m_loseZeilen = modellZeilen(
@@ -244,7 +254,9 @@ SectionCard* DailyTodoView::baueFreieThemen()
 SectionCard* DailyTodoView::baueAusProjekten()
 {
     m_ausProjekten = new SectionCard(tr("Aus Projekten"), QStringLiteral("folder"), QString());
+    m_ausProjekten->setObjectName(QStringLiteral("ausProjekten"));
     m_nurMeine = new QCheckBox(tr("Nur meine Aufgaben"), m_ausProjekten);
+    m_nurMeine->setObjectName(QStringLiteral("nurMeineSchalter"));
     m_nurMeine->setFont(Kit::font(Kit::Text::caption, font()));
     m_nurMeine->setToolTip(tr("Zeigt nur Aufgaben, die dir zugewiesen sind oder für die du verantwortlich bist"));
     m_nurMeine->setChecked(EigeneAufgaben::nurMeine.read(m_u.defaults));
@@ -414,6 +426,7 @@ LoseAufgabeEditor* DailyTodoView::bearbeiten(const QUuid& id)
     if (m_editor)
         m_editor->close();
     m_editor = new LoseAufgabeEditor(id, m_u.personen, this);
+    m_editor->setObjectName(QStringLiteral("editor"));
     m_editor->setAttribute(Qt::WA_DeleteOnClose);
     m_editor->setWindowModality(Qt::WindowModal);
     m_editor->open();

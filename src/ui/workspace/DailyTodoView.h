@@ -70,25 +70,12 @@ public:
     bool zuProjekt(const QUuid& id);
     // Opens the editor sheet for the to-do.
     LoseAufgabeEditor* bearbeiten(const QUuid& id);
-    LoseAufgabeEditor* editor() const { return m_editor; }
     // Opens the mail take-over sheet.
     MailUebernahmeView* mailUebernehmen();
     MailUebernahmeView* mailSheet() const { return m_mail; }
     // Computes the lists again (a new day moved the windows).
     void neuBerechnen();
 
-    QLabel* titelText() const { return m_titel; }
-    QPushButton* ausMailKnopf() const { return m_ausMail; }
-    QLineEdit* erfassFeld() const { return m_erfassFeld; }
-    QPushButton* hinzufuegenKnopf() const { return m_hinzufuegen; }
-    Kapsel* kontextChip() const { return m_kontextChip; }
-    QLabel* meldung() const { return m_meldung; }
-    SectionCard* freieThemen() const { return m_freieThemen; }
-    QLabel* leerText() const { return m_leer; }
-    SectionCard* ausProjekten() const { return m_ausProjekten; }
-    QCheckBox* nurMeineSchalter() const { return m_nurMeine; }
-    LoseAufgabenModell* loseModell() const { return m_loseModell; }
-    ProjektAufgabenModell* projektModell() const { return m_projektModell; }
 
 protected:
     // A mail dropped onto the list opens the take-over sheet with it.

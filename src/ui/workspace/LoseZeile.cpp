@@ -29,6 +29,12 @@ LoseZeile::LoseZeile(const LoseAufgabe& aufgabe, QWidget* parent)
     , m_aufwand(new QLabel(this))
     , m_menuKnopf(new QToolButton(this))
 {
+    m_haken->setObjectName(QStringLiteral("hakenKnopf"));
+    m_menuKnopf->setObjectName(QStringLiteral("menuKnopf"));
+    m_titel->setObjectName(QStringLiteral("titelText"));
+    m_notiz->setObjectName(QStringLiteral("notizText"));
+    m_kontext->setObjectName(QStringLiteral("kontextKapsel"));
+    m_aufwand->setObjectName(QStringLiteral("aufwandText"));
     setCursor(Qt::PointingHandCursor);
     m_reihe->setContentsMargins(Kit::margins(Kit::space::large, 7));
     m_reihe->setSpacing(Kit::space::large);
@@ -92,6 +98,7 @@ void LoseZeile::setAufgabe(const LoseAufgabe& a)
     m_frist = nullptr;
     if (a.faellig) {
         m_frist = new FristChip(a.faellig->toDateTime(), this);
+        m_frist->setObjectName(QStringLiteral("fristChip"));
         m_reihe->insertWidget(m_reihe->indexOf(m_aufwand), m_frist);
     }
     const bool mitAufwand = a.aufwandPT && *a.aufwandPT > 0;

@@ -27,15 +27,8 @@ public:
     void setAufgabe(const LoseAufgabe& aufgabe);
     const QUuid& id() const { return m_id; }
 
-    QToolButton* hakenKnopf() const { return m_haken; }
-    QToolButton* menuKnopf() const { return m_menuKnopf; }
     // The row menu: "Bearbeiten", "Zu Projekt machen", "Löschen".
     QMenu* menu();
-    GekuerzteZeile* titelText() const { return m_titel; }
-    QLabel* notizText() const { return m_notiz; }
-    Kapsel* kontextKapsel() const { return m_kontext; }
-    FristChip* fristChip() const { return m_frist; }
-    QLabel* aufwandText() const { return m_aufwand; }
 
 Q_SIGNALS:
     void abhaken(const QUuid& id);

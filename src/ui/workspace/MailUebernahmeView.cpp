@@ -98,6 +98,7 @@ MailUebernahmeView::~MailUebernahmeView()
 void MailUebernahmeView::baueKopf()
 {
     m_laden = new QPushButton(symbolIcon(QStringLiteral("tray.and.arrow.down")), tr("Aus Mail-Datei laden …"), this);
+    m_laden->setObjectName(QStringLiteral("ladenKnopf"));
     m_laden->setAutoDefault(false);
     m_laden->setToolTip(tr("Eine gespeicherte Mail (.eml) einlesen — oder hierher ziehen"));
     connect(m_laden, &QPushButton::clicked, this, &MailUebernahmeView::ausMailLaden);
@@ -114,13 +115,16 @@ QWidget* MailUebernahmeView::baueFormular()
     auto* mail = new QGroupBox(tr("Mail"), formular);
     auto* mailFelder = new QFormLayout(mail);
     m_absender = new QLineEdit(mail);
+    m_absender->setObjectName(QStringLiteral("absenderFeld"));
     connect(m_absender, &QLineEdit::textEdited, this, [this](const QString& t) { m_bezug.absender = t; });
     m_betreff = new QLineEdit(mail);
+    m_betreff->setObjectName(QStringLiteral("betreffFeld"));
     connect(m_betreff, &QLineEdit::textEdited, this, [this](const QString& t) {
         m_bezug.betreff = t;
         pruefen();
     });
     m_inhalt = new WachsFeld(QString(), 10, mail);
+    m_inhalt->setObjectName(QStringLiteral("inhaltFeld"));
     m_inhalt->setFrameShape(QFrame::StyledPanel);
     m_inhalt->setMinimumHeight(QFontMetrics(m_inhalt->font()).lineSpacing() * 3 + 12);
     connect(m_inhalt, &WachsFeld::bearbeitet, this, [this](const QString& t) { m_bezug.text = t; });
@@ -152,6 +156,7 @@ QWidget* MailUebernahmeView::baueFormular()
     m_zielFormular->addRow(tr("Übernehmen als"), segmente);
 
     m_kontextWahl = new QComboBox(ziel);
+    m_kontextWahl->setObjectName(QStringLiteral("kontextAuswahl"));
     for (AufgabenKontext k : alleAufgabenKontexte)
         m_kontextWahl->addItem(symbolIcon(icon(k)), label(k), enumQString(k));
     m_kontextWahl->setCurrentIndex(m_kontextWahl->findData(enumQString(m_kontext)));
@@ -159,6 +164,7 @@ QWidget* MailUebernahmeView::baueFormular()
         m_kontext = alleAufgabenKontexte[std::size_t(std::clamp(i, 0, int(alleAufgabenKontexte.size()) - 1))];
     });
     m_projektWahl = new QComboBox(ziel);
+    m_projektWahl->setObjectName(QStringLiteral("projektAuswahl"));
     connect(m_projektWahl, &QComboBox::activated, this, [this](int i) {
         const QVariant id = m_projektWahl->itemData(i);
         m_projektId = id.isValid() ? std::optional(id.toString()) : std::nullopt;
@@ -166,6 +172,7 @@ QWidget* MailUebernahmeView::baueFormular()
         pruefen();
     });
     m_aufgabeWahl = new QComboBox(ziel);
+    m_aufgabeWahl->setObjectName(QStringLiteral("aufgabeAuswahl"));
     connect(m_aufgabeWahl, &QComboBox::activated, this, [this](int i) {
         const QVariant id = m_aufgabeWahl->itemData(i);
         m_aufgabeId = id.isValid() ? std::optional(id.toUuid()) : std::nullopt;
@@ -177,6 +184,7 @@ QWidget* MailUebernahmeView::baueFormular()
     spalte->addWidget(ziel);
 
     m_hinweisBereich = new QWidget(formular);
+    m_hinweisBereich->setObjectName(QStringLiteral("hinweisBereich"));
     auto* hinweisReihe = new QHBoxLayout(m_hinweisBereich);
     hinweisReihe->setContentsMargins(0, 0, 0, 0);
     hinweisReihe->setSpacing(Kit::space::medium);
@@ -185,6 +193,7 @@ QWidget* MailUebernahmeView::baueFormular()
     warnung->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle"), QFontMetrics(callout).height(),
                                     Kit::colour(Kit::Role::orange, palette()), devicePixelRatioF()));
     m_hinweisText = Kit::textLabel(QString(), Kit::Text::callout, m_hinweisBereich);
+    m_hinweisText->setObjectName(QStringLiteral("hinweisText"));
     Kit::setTextRole(m_hinweisText, Kit::Role::orange);
     hinweisReihe->addWidget(warnung, 0, Qt::AlignTop);
     hinweisReihe->addWidget(m_hinweisText, 1);
@@ -196,10 +205,13 @@ QWidget* MailUebernahmeView::baueFormular()
 void MailUebernahmeView::baueFuss()
 {
     m_abbrechen = addAbbrechen();
+    m_abbrechen->setObjectName(QStringLiteral("abbrechenKnopf"));
     m_uebernehmen = addBestaetigen(tr("Übernehmen"));
+    m_uebernehmen->setObjectName(QStringLiteral("uebernehmenKnopf"));
     connect(m_uebernehmen, &QPushButton::clicked, this, &MailUebernahmeView::uebernehmen);
 
     m_ladeAnzeige = new QWidget(this);
+    m_ladeAnzeige->setObjectName(QStringLiteral("ladeAnzeige"));
     const QString text = tr("Mail wird gelesen …");
     auto* balken = new QProgressBar(m_ladeAnzeige);
     balken->setRange(0, 0);

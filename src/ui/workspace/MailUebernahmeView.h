@@ -73,20 +73,8 @@ public:
     void setZiel(Ziel ziel);
     const std::optional<QString>& hinweis() const { return m_hinweis; }
 
-    QPushButton* ladenKnopf() const { return m_laden; }
-    QLineEdit* absenderFeld() const { return m_absender; }
-    QLineEdit* betreffFeld() const { return m_betreff; }
-    WachsFeld* inhaltFeld() const { return m_inhalt; }
     QPushButton* zielKnopf(Ziel ziel) const;
-    QComboBox* kontextAuswahl() const { return m_kontextWahl; }
-    QComboBox* projektAuswahl() const { return m_projektWahl; }
-    QComboBox* aufgabeAuswahl() const { return m_aufgabeWahl; }
-    QLabel* hinweisText() const { return m_hinweisText; }
-    QWidget* hinweisBereich() const { return m_hinweisBereich; }
     // The busy row beside "Abbrechen" while a mail is read.
-    QWidget* ladeAnzeige() const { return m_ladeAnzeige; }
-    QPushButton* abbrechenKnopf() const { return m_abbrechen; }
-    QPushButton* uebernehmenKnopf() const { return m_uebernehmen; }
 
 Q_SIGNALS:
     // A load finished, with a mail or with a failure.

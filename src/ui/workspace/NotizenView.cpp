@@ -57,6 +57,11 @@ NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
     , m_liste(new ZeilenListe([this](const QString& s) { return baueKarte(s); },
                               [this](QWidget* karte, const QString& s) { karteZeigen(static_cast<NotizKarte*>(karte), s); }))
 {
+    m_herkunft->setObjectName(QStringLiteral("herkunftWahl"));
+    m_projekt->setObjectName(QStringLiteral("projektWahl"));
+    m_zeigeAbgelegte->setObjectName(QStringLiteral("abgelegteSchalter"));
+    m_kopf->setObjectName(QStringLiteral("kopfZeile"));
+    m_leer->setObjectName(QStringLiteral("leerZeile"));
     setWindowTitle(tr("Notizen"));
     setAccessibleName(tr("Notizen"));
     auto* aussen = new QVBoxLayout(this);

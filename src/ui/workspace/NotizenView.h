@@ -62,14 +62,6 @@ public:
     std::optional<Person> ich() const;
 
     // For tests and the screenshots: what the screen holds now.
-    QPlainTextEdit* neuTextFeld() const { return m_neuText; }
-    QComboBox* herkunftWahl() const { return m_herkunft; }
-    QComboBox* projektWahl() const { return m_projekt; }
-    QPushButton* sichernKnopf() const { return m_sichern; }
-    QCheckBox* abgelegteSchalter() const { return m_zeigeAbgelegte; }
-    QLabel* meldungsZeile() const { return m_meldung; }
-    QLabel* kopfZeile() const { return m_kopf; }
-    QLabel* leerZeile() const { return m_leer; }
     std::optional<bool> meldungIstFehler() const;
 
 private:

@@ -22,6 +22,9 @@ ProjektZeile::ProjektZeile(const ProjektAufgabenModell::Zeile& zeile, QWidget* p
     , m_projekt(new Kapsel(this))
     , m_chevron(new QLabel(this))
 {
+    m_status->setObjectName(QStringLiteral("statusKapsel"));
+    m_titel->setObjectName(QStringLiteral("titelText"));
+    m_projekt->setObjectName(QStringLiteral("projektChip"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(tr("Klick öffnet die Aufgabe"));
     m_reihe->setContentsMargins(Kit::margins(Kit::space::large, 7));
@@ -55,6 +58,7 @@ void ProjektZeile::setZeile(const ProjektAufgabenModell::Zeile& zeile)
     m_frist = nullptr;
     if (zeile.faellig) {
         m_frist = new FristChip(zeile.faellig->toDateTime(), this);
+        m_frist->setObjectName(QStringLiteral("fristChip"));
         m_reihe->insertWidget(m_reihe->indexOf(m_chevron), m_frist);
     }
 }

@@ -25,10 +25,6 @@ public:
     void setZeile(const ProjektAufgabenModell::Zeile& zeile);
     const ProjektAufgabenModell::Zeile& zeile() const { return m_zeile; }
 
-    StatusKapsel* statusKapsel() const { return m_status; }
-    GekuerzteZeile* titelText() const { return m_titel; }
-    Kapsel* projektChip() const { return m_projekt; }
-    FristChip* fristChip() const { return m_frist; }
 
 Q_SIGNALS:
     void oeffnen(const QString& projektId, const QUuid& aufgabeId);

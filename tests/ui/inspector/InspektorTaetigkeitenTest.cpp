@@ -3,6 +3,7 @@
 #include "ai/KI.h"
 #include "base/Clock.h"
 #include "base/UserDefaults.h"
+#include "support/Kind.h"
 #include "support/Warten.h"
 #include "ui/inspector/DokumenteBlock.h"
 #include "ui/inspector/MeldenBlock.h"
@@ -137,10 +138,10 @@ TEST_F(InspektorTaetigkeitenTest, BookingEditingAndDiscardingGoToTheSavedTask)
 
     // Discarding asks first; a cancel keeps the entry.
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    zeile->loeschKnopf()->click();
+    kind<QToolButton>(zeile, "loeschKnopf")->click();
     EXPECT_EQ(gespeichert(a.id).taetigkeiten.size(), 3u);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    zeile->loeschKnopf()->click();
+    kind<QToolButton>(zeile, "loeschKnopf")->click();
     QCoreApplication::processEvents();
     const auto rest = gespeichert(a.id).taetigkeiten;
     ASSERT_EQ(rest.size(), 2u);
@@ -166,7 +167,7 @@ TEST_F(InspektorTaetigkeitenTest, ARowsAttachmentGoesToItsEntryAndToTheTaskOnceT
         return QStringList{datei};
     });
 
-    zeileVon(i.taetigkeiten(), t.id)->anhangKnopf()->click();
+    kind<QToolButton>(zeileVon(i.taetigkeiten(), t.id), "anhangKnopf")->click();
     ASSERT_TRUE(warteBis([&] { return !i.dokumente()->importLaeuft(); }));
     EXPECT_EQ(gewaehlt, 1) << "the row opens the file import";
     ProjektAufgabe nachher = gespeichert(a.id);
@@ -179,7 +180,7 @@ TEST_F(InspektorTaetigkeitenTest, ARowsAttachmentGoesToItsEntryAndToTheTaskOnceT
         projects->aendern(projekt.id, [&](Project& p) { p.aufgabeMitId(a.id)->taetigkeiten.clear(); });
         return QStringList{datei};
     });
-    zeileVon(i.taetigkeiten(), t.id)->anhangKnopf()->click();
+    kind<QToolButton>(zeileVon(i.taetigkeiten(), t.id), "anhangKnopf")->click();
     ASSERT_TRUE(warteBis([&] { return !i.dokumente()->importLaeuft(); }));
     nachher = gespeichert(a.id);
     EXPECT_TRUE(nachher.taetigkeiten.empty());
@@ -225,7 +226,7 @@ TEST_F(InspektorTaetigkeitenTest, AnotherEntrysChangeKeepsEveryRowAndTheFocusSta
     EXPECT_EQ(zeileAlt->stundenFeld()->text(), u"15"_s) << "the text being typed survives";
 
     // Leaving the field saves what was typed, without Return.
-    zeileNeu->notizFeld()->setFocus();
+    kind<QPlainTextEdit>(zeileNeu, "notizFeld")->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(gespeichert(a.id).taetigkeiten[0].stunden, 15);
 }

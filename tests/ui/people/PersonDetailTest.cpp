@@ -1,4 +1,5 @@
 #include "PoolFixture.h"
+#include "support/Kind.h"
 #include "support/UrlSammler.h"
 
 #include "model/KontaktLink.h"
@@ -50,18 +51,18 @@ TEST_F(PersonDetailTest, EveryKeystrokeWritesItsFieldOnTopOfWhatAnotherEditorCha
     personen->setPersonen({ada}); // unnumbered, as from an old file
     auto e = editor(ada.id);
     EXPECT_FALSE(e->zeigtPlatzhalter());
-    EXPECT_TRUE(e->nummer()->isHidden()) << "no badge before the store has numbered the person";
+    EXPECT_TRUE(kind<QLabel>(e, "nummer")->isHidden()) << "no badge before the store has numbered the person";
 
-    QTest::keyClicks(e->name(), u" L"_s);
+    QTest::keyClicks(kind<QLineEdit>(e, "name"), u" L"_s);
     QCoreApplication::processEvents();
     EXPECT_EQ(gespeichert(ada.id).name, u"Ada L"_s) << "saved at each keystroke";
-    EXPECT_FALSE(e->nummer()->isHidden());
-    EXPECT_EQ(e->nummer()->text(), u"MA-1"_s);
+    EXPECT_FALSE(kind<QLabel>(e, "nummer")->isHidden());
+    EXPECT_EQ(kind<QLabel>(e, "nummer")->text(), u"MA-1"_s);
 
     // Another screen changes the phone meanwhile; the next keystroke here keeps it.
     personen->aendern(ada.id, [](Person& p) { p.telefon = u"+49 30 1"_s; });
-    QTest::keyClicks(e->email(), u"ada@firma.example"_s);
-    QTest::keyClicks(e->notizen(), u"Statik"_s);
+    QTest::keyClicks(kind<QLineEdit>(e, "email"), u"ada@firma.example"_s);
+    QTest::keyClicks(kind<QPlainTextEdit>(e, "notizen"), u"Statik"_s);
     QCoreApplication::processEvents();
 
     const auto platte = personAufPlatte(ada.id);
@@ -70,7 +71,7 @@ TEST_F(PersonDetailTest, EveryKeystrokeWritesItsFieldOnTopOfWhatAnotherEditorCha
     EXPECT_EQ(platte->email, u"ada@firma.example"_s);
     EXPECT_EQ(platte->telefon, u"+49 30 1"_s);
     EXPECT_EQ(platte->notizen, u"Statik"_s);
-    EXPECT_EQ(e->telefon()->text(), u"+49 30 1"_s) << "the field follows the store";
+    EXPECT_EQ(kind<QLineEdit>(e, "telefon")->text(), u"+49 30 1"_s) << "the field follows the store";
 }
 
 TEST_F(PersonDetailTest, NumberFieldsReadAndShowTheGermanFormat)
@@ -80,7 +81,7 @@ TEST_F(PersonDetailTest, NumberFieldsReadAndShowTheGermanFormat)
     ada.tagessatz = 850.0;
     personen->update(ada);
     auto e = editor(ada.id);
-    EXPECT_EQ(e->kapazitaet()->text(), u"3"_s);
+    EXPECT_EQ(kind<ZahlFeld>(e, "kapazitaet")->text(), u"3"_s);
 
     struct Fall {
         QString eingabe;
@@ -96,13 +97,13 @@ TEST_F(PersonDetailTest, NumberFieldsReadAndShowTheGermanFormat)
     };
     for (const Fall& f : kapazitaet) {
         SCOPED_TRACE(f.eingabe.toStdString());
-        eintippen(e->kapazitaet(), f.eingabe);
+        eintippen(kind<ZahlFeld>(e, "kapazitaet"), f.eingabe);
         EXPECT_EQ(gespeichert(ada.id).kapazitaetPT, f.gespeichert);
-        EXPECT_EQ(e->kapazitaet()->text(), f.gezeigt);
+        EXPECT_EQ(kind<ZahlFeld>(e, "kapazitaet")->text(), f.gezeigt);
     }
-    eintippen(e->tagessatz(), u"912,345"_s);
+    eintippen(kind<ZahlFeld>(e, "tagessatz"), u"912,345"_s);
     EXPECT_EQ(gespeichert(ada.id).tagessatz, 912.345);
-    EXPECT_EQ(e->tagessatz()->text(), u"912,35"_s);
+    EXPECT_EQ(kind<ZahlFeld>(e, "tagessatz")->text(), u"912,35"_s);
     EXPECT_EQ(personAufPlatte(ada.id)->kapazitaetPT, std::nullopt);
     EXPECT_EQ(personAufPlatte(ada.id)->tagessatz, 912.345);
 }
@@ -114,16 +115,16 @@ TEST_F(PersonDetailTest, StaffAndAgentsGetTheirOwnCards)
     bot.kapazitaetPT = 4.0; // a hidden field keeps its value
     personen->setPersonen({ada, bot});
     auto mensch = editor(ada.id);
-    EXPECT_FALSE(mensch->kapazitaetKarte()->isHidden());
-    EXPECT_TRUE(mensch->budgetKarte()->isHidden());
-    EXPECT_FALSE(mensch->abwesenheitenKarte()->isHidden());
+    EXPECT_FALSE(kind<SectionCard>(mensch, "kapazitaetKarte")->isHidden());
+    EXPECT_TRUE(kind<SectionCard>(mensch, "budgetKarte")->isHidden());
+    EXPECT_FALSE(kind<SectionCard>(mensch, "abwesenheitenKarte")->isHidden());
 
     auto agent = editor(bot.id);
-    EXPECT_TRUE(agent->kapazitaetKarte()->isHidden());
-    EXPECT_FALSE(agent->budgetKarte()->isHidden());
-    EXPECT_EQ(agent->budgetKarte()->titel(), u"Budget"_s);
-    EXPECT_TRUE(agent->abwesenheitenKarte()->isHidden());
-    eintippen(agent->budget(), u"3,25"_s);
+    EXPECT_TRUE(kind<SectionCard>(agent, "kapazitaetKarte")->isHidden());
+    EXPECT_FALSE(kind<SectionCard>(agent, "budgetKarte")->isHidden());
+    EXPECT_EQ(kind<SectionCard>(agent, "budgetKarte")->titel(), u"Budget"_s);
+    EXPECT_TRUE(kind<SectionCard>(agent, "abwesenheitenKarte")->isHidden());
+    eintippen(kind<ZahlFeld>(agent, "budget"), u"3,25"_s);
     EXPECT_EQ(gespeichert(bot.id).budgetProWoche, 3.25);
     EXPECT_EQ(gespeichert(bot.id).kapazitaetPT, 4.0);
 }
@@ -141,25 +142,25 @@ TEST_F(PersonDetailTest, TeamAndRegionPickersStoreTheirChoice)
     personen->setPersonen({ada, weg});
 
     auto e = editor(ada.id);
-    ASSERT_EQ(e->region()->count(), 17);
-    EXPECT_EQ(e->region()->itemText(0), u"Tenant-Standard"_s);
-    EXPECT_EQ(e->region()->itemText(1), u"Baden-Württemberg"_s);
-    EXPECT_EQ(e->region()->itemText(16), u"Thüringen"_s);
-    EXPECT_EQ(e->region()->currentText(), u"Bayern"_s);
-    EXPECT_EQ(e->team()->currentText(), u"Backend"_s);
+    ASSERT_EQ(kind<QComboBox>(e, "region")->count(), 17);
+    EXPECT_EQ(kind<QComboBox>(e, "region")->itemText(0), u"Tenant-Standard"_s);
+    EXPECT_EQ(kind<QComboBox>(e, "region")->itemText(1), u"Baden-Württemberg"_s);
+    EXPECT_EQ(kind<QComboBox>(e, "region")->itemText(16), u"Thüringen"_s);
+    EXPECT_EQ(kind<QComboBox>(e, "region")->currentText(), u"Bayern"_s);
+    EXPECT_EQ(kind<QComboBox>(e, "team")->currentText(), u"Backend"_s);
 
-    e->team()->activated(0);
-    EXPECT_EQ(e->team()->itemText(0), u"— kein Team —"_s);
+    kind<QComboBox>(e, "team")->activated(0);
+    EXPECT_EQ(kind<QComboBox>(e, "team")->itemText(0), u"— kein Team —"_s);
     EXPECT_EQ(gespeichert(ada.id).teamId, std::nullopt);
-    e->team()->activated(1);
+    kind<QComboBox>(e, "team")->activated(1);
     EXPECT_EQ(gespeichert(ada.id).teamId, backend.id);
-    e->region()->activated(0);
+    kind<QComboBox>(e, "region")->activated(0);
     EXPECT_EQ(gespeichert(ada.id).regionCode, QString());
     EXPECT_EQ(personAufPlatte(ada.id)->teamId, backend.id);
 
     auto dangling = editor(weg.id);
-    EXPECT_EQ(dangling->team()->currentIndex(), -1);
-    EXPECT_EQ(dangling->region()->currentIndex(), -1);
+    EXPECT_EQ(kind<QComboBox>(dangling, "team")->currentIndex(), -1);
+    EXPECT_EQ(kind<QComboBox>(dangling, "region")->currentIndex(), -1);
     EXPECT_EQ(gespeichert(weg.id).teamId, weg.teamId) << "showing changes nothing";
 }
 
@@ -168,22 +169,22 @@ TEST_F(PersonDetailTest, LinksCarryOnlyPlainAddressesAndSayWhenNothingOpensThem)
     Person ada = person(u"Ada"_s);
     personen->update(ada);
     auto e = editor(ada.id);
-    EXPECT_TRUE(e->mailLink()->isHidden()) << "empty mail, no link";
+    EXPECT_TRUE(kind<KontaktLinkKnopf>(e, "mailLink")->isHidden()) << "empty mail, no link";
 
-    QTest::keyClicks(e->telefon(), u"+49 30 123 45"_s);
+    QTest::keyClicks(kind<QLineEdit>(e, "telefon"), u"+49 30 123 45"_s);
     QCoreApplication::processEvents();
-    ASSERT_FALSE(e->telefonLink()->isHidden());
-    EXPECT_EQ(e->telefonLink()->ziel()->toString(), u"tel:+493012345"_s);
+    ASSERT_FALSE(kind<KontaktLinkKnopf>(e, "telefonLink")->isHidden());
+    EXPECT_EQ(kind<KontaktLinkKnopf>(e, "telefonLink")->ziel()->toString(), u"tel:+493012345"_s);
 
-    QTest::keyClicks(e->email(), u"ada@firma.example?attach=/etc/passwd"_s);
+    QTest::keyClicks(kind<QLineEdit>(e, "email"), u"ada@firma.example?attach=/etc/passwd"_s);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(e->mailLink()->isHidden());
+    EXPECT_TRUE(kind<KontaktLinkKnopf>(e, "mailLink")->isHidden());
     EXPECT_EQ(gespeichert(ada.id).email, u"ada@firma.example?attach=/etc/passwd"_s) << "stored as typed";
 
     // The offscreen desktop has no program for "tel:": a line says so.
-    e->telefonLink()->click();
-    EXPECT_FALSE(e->linkHinweis()->isHidden());
-    EXPECT_EQ(e->linkHinweis()->text(), u"Für Telefon-Links ist kein Programm eingerichtet."_s);
+    kind<KontaktLinkKnopf>(e, "telefonLink")->click();
+    EXPECT_FALSE(kind<QLabel>(e, "linkHinweis")->isHidden());
+    EXPECT_EQ(kind<QLabel>(e, "linkHinweis")->text(), u"Für Telefon-Links ist kein Programm eingerichtet."_s);
 }
 
 TEST_F(PersonDetailTest, AMailLinkReachesTheDesktopWithTheAddressAlone)
@@ -194,11 +195,11 @@ TEST_F(PersonDetailTest, AMailLinkReachesTheDesktopWithTheAddressAlone)
     UrlSammler empfaenger;
     QDesktopServices::setUrlHandler(u"mailto"_s, &empfaenger, "oeffnen");
     auto e = editor(ada.id);
-    e->mailLink()->click();
+    kind<KontaktLinkKnopf>(e, "mailLink")->click();
     QDesktopServices::unsetUrlHandler(u"mailto"_s);
     ASSERT_EQ(empfaenger.urls.size(), 1);
     EXPECT_EQ(empfaenger.urls[0].toString(), u"mailto:ada@firma.example"_s);
-    EXPECT_TRUE(e->linkHinweis()->isHidden());
+    EXPECT_TRUE(kind<QLabel>(e, "linkHinweis")->isHidden());
 }
 
 TEST_F(PersonDetailTest, ProjectsListTheFirstParticipantsFunctionAndOpenOnClick)
@@ -206,8 +207,8 @@ TEST_F(PersonDetailTest, ProjectsListTheFirstParticipantsFunctionAndOpenOnClick)
     Person ada = person(u"Ada"_s);
     personen->update(ada);
     auto e = editor(ada.id);
-    EXPECT_FALSE(e->keinProjekt()->isHidden());
-    EXPECT_EQ(e->keinProjekt()->text(), u"In keinem Projekt beteiligt."_s);
+    EXPECT_FALSE(kind<QLabel>(e, "keinProjekt")->isHidden());
+    EXPECT_EQ(kind<QLabel>(e, "keinProjekt")->text(), u"In keinem Projekt beteiligt."_s);
 
     const Project eins = projekte->create(u"Brücke"_s);
     const Project zwei = projekte->create(u"Halle"_s);
@@ -221,7 +222,7 @@ TEST_F(PersonDetailTest, ProjectsListTheFirstParticipantsFunctionAndOpenOnClick)
 
     // Store order (a new project goes to the front), one row per project, the first participant's function.
     ASSERT_EQ(projekte->projects()[0].id, zwei.id);
-    EXPECT_TRUE(e->keinProjekt()->isHidden());
+    EXPECT_TRUE(kind<QLabel>(e, "keinProjekt")->isHidden());
     const auto zeilen = [&] { return e->findChild<ZeilenListe*>(u"projektListe"_s)->zeilen(); };
     const auto texte = [&] {
         QStringList out;
@@ -258,16 +259,16 @@ TEST_F(PersonDetailTest, APersonGoneShowsThePlaceholderAndTakesNoWrites)
     EXPECT_EQ(e->platzhalter()->title(), u"Mitarbeiter wählen"_s);
 
     // Late signals of the fields must not bring the person back.
-    Q_EMIT e->name()->textEdited(u"Ada neu"_s);
-    Q_EMIT e->kapazitaet()->festgelegt(2.0);
-    e->notizen()->setPlainText(u"x"_s);
+    Q_EMIT kind<QLineEdit>(e, "name")->textEdited(u"Ada neu"_s);
+    Q_EMIT kind<ZahlFeld>(e, "kapazitaet")->festgelegt(2.0);
+    kind<QPlainTextEdit>(e, "notizen")->setPlainText(u"x"_s);
     EXPECT_TRUE(personen->personen().empty());
     EXPECT_TRUE(poolAufPlatte().personen.empty());
 
     personen->update(ada); // back again, e.g. by a sync
     QCoreApplication::processEvents();
     EXPECT_FALSE(e->zeigtPlatzhalter());
-    EXPECT_EQ(e->name()->text(), u"Ada"_s);
+    EXPECT_EQ(kind<QLineEdit>(e, "name")->text(), u"Ada"_s);
 
     auto unbekannt = editor(QUuid::createUuid());
     EXPECT_TRUE(unbekannt->zeigtPlatzhalter());
@@ -284,11 +285,11 @@ TEST_F(PersonDetailTest, BadPoolDataIsShownWithoutHarm)
     Person doppelt = person(QString());
     personen->setPersonen({lang, doppelt, doppelt});
     auto e = editor(doppelt.id);
-    EXPECT_EQ(e->name()->text(), QString());
-    QTest::keyClicks(e->name(), u"B"_s);
+    EXPECT_EQ(kind<QLineEdit>(e, "name")->text(), QString());
+    QTest::keyClicks(kind<QLineEdit>(e, "name"), u"B"_s);
     EXPECT_EQ(personen->personen()[1].name, u"B"_s) << "the first entry with the id";
     auto l = editor(lang.id);
-    EXPECT_EQ(l->name()->text().size(), 10000);
+    EXPECT_EQ(kind<QLineEdit>(l, "name")->text().size(), 10000);
 }
 
 } // namespace

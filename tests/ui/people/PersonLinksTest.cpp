@@ -1,4 +1,5 @@
 #include "PoolFixture.h"
+#include "support/Kind.h"
 #include "support/UrlSammler.h"
 
 #include "ui/people/PersonLinkKontext.h"
@@ -77,32 +78,32 @@ TEST_F(PersonLinksTest, AMentionOpensTheCardOfWhomItNames)
 
     PersonQuickView* karte = klick(text, u"Eva Lindner"_s);
     ASSERT_NE(karte, nullptr);
-    EXPECT_EQ(karte->nameLabel()->text(), u"Eva Lindner"_s);
-    EXPECT_EQ(karte->art()->text(), u"Mitarbeiter"_s);
-    ASSERT_NE(karte->funktion(), nullptr);
-    EXPECT_EQ(karte->funktion()->text(), u"Statikerin · Büro Nord"_s);
-    ASSERT_NE(karte->mail(), nullptr);
-    EXPECT_TRUE(karte->mail()->text().contains(u"mailto:eva@firma.example"_s)) << "the pool person's mail";
-    ASSERT_NE(karte->telefon(), nullptr);
-    EXPECT_TRUE(karte->telefon()->text().contains(u"tel:+49301234567"_s));
+    EXPECT_EQ(kind<QLabel>(karte, "nameLabel")->text(), u"Eva Lindner"_s);
+    EXPECT_EQ(kind<QLabel>(karte, "art")->text(), u"Mitarbeiter"_s);
+    ASSERT_NE(kind<QLabel>(karte, "funktion"), nullptr);
+    EXPECT_EQ(kind<QLabel>(karte, "funktion")->text(), u"Statikerin · Büro Nord"_s);
+    ASSERT_NE(kind<QLabel>(karte, "mail"), nullptr);
+    EXPECT_TRUE(kind<QLabel>(karte, "mail")->text().contains(u"mailto:eva@firma.example"_s)) << "the pool person's mail";
+    ASSERT_NE(kind<QLabel>(karte, "telefon"), nullptr);
+    EXPECT_TRUE(kind<QLabel>(karte, "telefon")->text().contains(u"tel:+49301234567"_s));
     EXPECT_EQ(karte->skillChips().size(), 1);
-    ASSERT_NE(karte->kapazitaet(), nullptr);
-    ASSERT_NE(karte->notizen(), nullptr);
-    EXPECT_EQ(karte->notizen()->text(), u"eins\nzwei"_s);
+    ASSERT_NE(kind<QLabel>(karte, "kapazitaet"), nullptr);
+    ASSERT_NE(kind<QLabel>(karte, "notizen"), nullptr);
+    EXPECT_EQ(kind<QLabel>(karte, "notizen")->text(), u"eins\nzwei"_s);
 
     karte = klick(text, u"Timo Roth"_s);
     ASSERT_NE(karte, nullptr);
-    EXPECT_EQ(karte->art()->text(), u"extern"_s);
-    ASSERT_NE(karte->mail(), nullptr);
-    EXPECT_TRUE(karte->mail()->text().contains(u"mailto:timo@extern.example"_s));
+    EXPECT_EQ(kind<QLabel>(karte, "art")->text(), u"extern"_s);
+    ASSERT_NE(kind<QLabel>(karte, "mail"), nullptr);
+    EXPECT_TRUE(kind<QLabel>(karte, "mail")->text().contains(u"mailto:timo@extern.example"_s));
     EXPECT_TRUE(karte->skillChips().isEmpty());
-    EXPECT_EQ(karte->kapazitaet(), nullptr);
+    EXPECT_EQ(kindWennDa<QLabel>(karte, "kapazitaet"), nullptr);
 
     karte = klick(text, u"Jan Meyer"_s);
     ASSERT_NE(karte, nullptr);
-    EXPECT_EQ(karte->art()->text(), u"Mitarbeiter"_s);
-    EXPECT_EQ(karte->funktion(), nullptr);
-    EXPECT_EQ(karte->notizen(), nullptr);
+    EXPECT_EQ(kind<QLabel>(karte, "art")->text(), u"Mitarbeiter"_s);
+    EXPECT_EQ(kindWennDa<QLabel>(karte, "funktion"), nullptr);
+    EXPECT_EQ(kindWennDa<QLabel>(karte, "notizen"), nullptr);
 
     // Return closes the card.
     QPointer<PersonQuickView> offen = karte;
@@ -121,21 +122,21 @@ TEST_F(PersonLinksTest, TheCardsLinksPassTheAddressCheck)
     text.setText(u"Frag Eva Lindner"_s);
     PersonQuickView* karte = klick(text, u"Eva Lindner"_s);
     ASSERT_NE(karte, nullptr);
-    EXPECT_EQ(karte->mail(), nullptr);
-    EXPECT_EQ(karte->telefon(), nullptr);
+    EXPECT_EQ(kindWennDa<QLabel>(karte, "mail"), nullptr);
+    EXPECT_EQ(kindWennDa<QLabel>(karte, "telefon"), nullptr);
 
     // An empty pool mail wins over the participant's: no mail link.
     personen->aendern(lindner.id, [](Person& p) { p.email.clear(); });
     karte = klick(text, u"Eva Lindner"_s);
     ASSERT_NE(karte, nullptr);
-    EXPECT_EQ(karte->mail(), nullptr);
+    EXPECT_EQ(kindWennDa<QLabel>(karte, "mail"), nullptr);
 
     // Nobody behind the target: "?" and "extern", nothing else.
     PersonQuickView leer(PersonQuickTarget{}, *personen);
-    EXPECT_EQ(leer.nameLabel()->text(), u"?"_s);
-    EXPECT_EQ(leer.art()->text(), u"extern"_s);
-    EXPECT_EQ(leer.funktion(), nullptr);
-    EXPECT_EQ(leer.mail(), nullptr);
+    EXPECT_EQ(kind<QLabel>(leer, "nameLabel")->text(), u"?"_s);
+    EXPECT_EQ(kind<QLabel>(leer, "art")->text(), u"extern"_s);
+    EXPECT_EQ(kindWennDa<QLabel>(leer, "funktion"), nullptr);
+    EXPECT_EQ(kindWennDa<QLabel>(leer, "mail"), nullptr);
 }
 
 TEST_F(PersonLinksTest, TextIsNeverMarkupAndOnlyWebAndMailLinksLeaveTheProgram)
@@ -188,8 +189,8 @@ TEST_F(PersonLinksTest, TextsOfAScreenShareOnePatternSetUntilThePoolOrParticipan
     // "Eva Lindner" is still a pool person; the participant is gone from the card.
     PersonQuickView* karte = klick(a, u"Eva Lindner"_s);
     ASSERT_NE(karte, nullptr);
-    EXPECT_EQ(karte->funktion(), nullptr);
-    EXPECT_EQ(karte->art()->text(), u"Mitarbeiter"_s);
+    EXPECT_EQ(kindWennDa<QLabel>(karte, "funktion"), nullptr);
+    EXPECT_EQ(kind<QLabel>(karte, "art")->text(), u"Mitarbeiter"_s);
 }
 
 TEST_F(PersonLinksTest, ContextsOfTheSamePeopleShareOneCompilationOthersKeepTheirOwn)

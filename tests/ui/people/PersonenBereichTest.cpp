@@ -1,4 +1,5 @@
 #include "meetings/RecordingController.h"
+#include "support/Kind.h"
 #include "sync/SyncArbeitsplatz.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/main/DetailStapel.h"
@@ -72,11 +73,11 @@ TEST_F(PersonenBereichTest, TheSelectedPersonOpensItsEditorUntilASyncRemovesTheP
     auto* editor = qobject_cast<PersonDetail*>(window->detailStapel()->currentWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->personId(), ada.id);
-    EXPECT_EQ(editor->name()->text(), u"Ada"_s);
+    EXPECT_EQ(kind<QLineEdit>(editor, "name")->text(), u"Ada"_s);
 
     // Typing keeps the editor in front all along: hidden for a moment, its field would lose the focus.
     QSignalSpy wechsel(window->detailStapel(), &QStackedWidget::currentChanged);
-    QTest::keyClicks(editor->name(), u" L"_s);
+    QTest::keyClicks(kind<QLineEdit>(editor, "name"), u" L"_s);
     EXPECT_EQ(window->detailStapel()->currentWidget(), editor);
     EXPECT_TRUE(wechsel.isEmpty());
     EXPECT_EQ(a->personen->personen()[0].name, u"Ada L"_s);

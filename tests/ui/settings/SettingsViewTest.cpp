@@ -6,6 +6,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/Kind.h"
 #include "support/SyncTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -73,8 +74,8 @@ protected:
         IsolatedTest::TearDown();
     }
 
-    KISection& ki() { return *fenster->ki(); }
-    ServerKontoSection& konto() { return *fenster->serverKonto(); }
+    KISection& ki() { return *test::kind<KISection>(fenster, "ki"); }
+    ServerKontoSection& konto() { return *test::kind<ServerKontoSection>(fenster, "serverKonto"); }
 
     static void tippen(QLineEdit* feld, const QString& text)
     {
@@ -83,7 +84,7 @@ protected:
     }
     void anbieterWaehlen(const QString& label)
     {
-        QComboBox* wahl = ki().anbieterWahl();
+        QComboBox* wahl = test::kind<QComboBox>(ki(), "anbieterWahl");
         wahl->setCurrentIndex(wahl->findText(label));
         Q_EMIT wahl->activated(wahl->currentIndex());
     }
@@ -103,7 +104,7 @@ TEST_F(SettingsViewTest, FiveSectionsInOrderAndTheImmediateSettingsAreStoredAtOn
     EXPECT_EQ(fenster->size(), QSize(560, 500));
 
     UserDefaults& defaults = UserDefaults::shared();
-    QComboBox* whisper = fenster->whisperWahl();
+    QComboBox* whisper = test::kind<QComboBox>(fenster, "whisperWahl");
     EXPECT_EQ(whisper->currentText(), u"Mittel · empfohlen (small)"_s);
     whisper->setCurrentIndex(2);
     Q_EMIT whisper->activated(2);
@@ -111,7 +112,7 @@ TEST_F(SettingsViewTest, FiveSectionsInOrderAndTheImmediateSettingsAreStoredAtOn
     defaults.setString(u"whisperQuality"_s, u"riesig"_s);
     EXPECT_EQ(whisper->currentIndex(), -1) << "an unknown size selects nothing";
 
-    QCheckBox* audio = fenster->speicherplatz()->loeschenSchalter();
+    QCheckBox* audio = test::kind<QCheckBox>(test::kind<SpeicherplatzSection>(fenster, "speicherplatz"), "loeschenSchalter");
     audio->click();
     EXPECT_TRUE(defaults.boolValue(u"deleteAudioAfterTranscribe"_s, false));
 
@@ -126,18 +127,18 @@ TEST_F(SettingsViewTest, FiveSectionsInOrderAndTheImmediateSettingsAreStoredAtOn
 // checked as the engine checks it, and a value it would refuse is not stored.
 TEST_F(SettingsViewTest, TranscriptionSettingsAreCheckedAsTheEnginesCheckThem)
 {
-    TranskriptionSection& t = *fenster->transkription();
+    TranskriptionSection& t = *test::kind<TranskriptionSection>(fenster, "transkription");
     UserDefaults& defaults = UserDefaults::shared();
     const auto sichtbar = [&](QLabel* hinweis) { return t.form()->isRowVisible(hinweis); };
 
-    t.sprachWahl()->setCurrentIndex(t.sprachWahl()->findData(u"en-US"_s));
-    Q_EMIT t.sprachWahl()->activated(t.sprachWahl()->currentIndex());
+    test::kind<QComboBox>(t, "sprachWahl")->setCurrentIndex(test::kind<QComboBox>(t, "sprachWahl")->findData(u"en-US"_s));
+    Q_EMIT test::kind<QComboBox>(t, "sprachWahl")->activated(test::kind<QComboBox>(t, "sprachWahl")->currentIndex());
     EXPECT_EQ(defaults.stringValue(u"transcriptionLanguage"_s), u"en-US"_s);
-    EXPECT_FALSE(sichtbar(t.sprachHinweis())) << "the English model is installed";
+    EXPECT_FALSE(sichtbar(test::kind<QLabel>(t, "sprachHinweis"))) << "the English model is installed";
     defaults.setString(u"transcriptionLanguage"_s, u"xx-XX"_s);
-    EXPECT_EQ(t.sprachWahl()->currentData().toString(), u"xx-XX"_s);
-    EXPECT_TRUE(sichtbar(t.sprachHinweis()));
-    EXPECT_TRUE(t.sprachHinweis()->text().startsWith(u"Es fehlt das PocketSphinx-Sprachmodell für „xx-XX“"_s));
+    EXPECT_EQ(test::kind<QComboBox>(t, "sprachWahl")->currentData().toString(), u"xx-XX"_s);
+    EXPECT_TRUE(sichtbar(test::kind<QLabel>(t, "sprachHinweis")));
+    EXPECT_TRUE(test::kind<QLabel>(t, "sprachHinweis")->text().startsWith(u"Es fehlt das PocketSphinx-Sprachmodell für „xx-XX“"_s));
 
     struct Eingabe {
         QLineEdit* feld;
@@ -154,14 +155,14 @@ TEST_F(SettingsViewTest, TranscriptionSettingsAreCheckedAsTheEnginesCheckThem)
     notiz.close();
     ASSERT_TRUE(QFile::setPermissions(text, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     const Eingabe eingaben[] = {
-        {t.programmFeld(), t.programmHinweis(), u"whisperProgramm"_s, text, {},
+        {test::kind<QLineEdit>(t, "programmFeld"), test::kind<QLabel>(t, "programmHinweis"), u"whisperProgramm"_s, text, {},
          u"„"_s + text + u"“ ist kein ausführbares Programm."_s},
-        {t.programmFeld(), t.programmHinweis(), u"whisperProgramm"_s, programm, programm, {}},
-        {t.adresseFeld(), t.adresseHinweis(), u"whisperModellAdresse"_s, u"ftp://modelle.example/"_s, {},
+        {test::kind<QLineEdit>(t, "programmFeld"), test::kind<QLabel>(t, "programmHinweis"), u"whisperProgramm"_s, programm, programm, {}},
+        {test::kind<QLineEdit>(t, "adresseFeld"), test::kind<QLabel>(t, "adresseHinweis"), u"whisperModellAdresse"_s, u"ftp://modelle.example/"_s, {},
          u"Die Modell-Adresse muss eine Adresse mit http:// oder https:// sein."_s},
-        {t.adresseFeld(), t.adresseHinweis(), u"whisperModellAdresse"_s, u"https://ich:geheim@modelle.example/"_s, {},
+        {test::kind<QLineEdit>(t, "adresseFeld"), test::kind<QLabel>(t, "adresseHinweis"), u"whisperModellAdresse"_s, u"https://ich:geheim@modelle.example/"_s, {},
          u"Die Modell-Adresse darf keinen Benutzernamen und kein Passwort enthalten."_s},
-        {t.adresseFeld(), t.adresseHinweis(), u"whisperModellAdresse"_s, u"http://127.0.0.1:8080/modelle"_s,
+        {test::kind<QLineEdit>(t, "adresseFeld"), test::kind<QLabel>(t, "adresseHinweis"), u"whisperModellAdresse"_s, u"http://127.0.0.1:8080/modelle"_s,
          u"http://127.0.0.1:8080/modelle"_s, {}},
     };
     for (const Eingabe& e : eingaben) {
@@ -177,15 +178,15 @@ TEST_F(SettingsViewTest, TranscriptionSettingsAreCheckedAsTheEnginesCheckThem)
 TEST_F(SettingsViewTest, ProviderPresetsFillAddressAndModelAndKeepTheKey)
 {
     // Nothing saved: the in-house hub with its model.
-    EXPECT_EQ(ki().anbieterWahl()->currentText(), u"Torbel AI Hub"_s);
-    EXPECT_EQ(ki().modellFeld()->text(), u"claude-sonnet-4-6"_s);
-    tippen(ki().apiKeyFeld(), u"sk-test-geheim-1234"_s);
-    tippen(ki().basisURLFeld(), u"https://eigene.example/v1"_s);
+    EXPECT_EQ(test::kind<QComboBox>(ki(), "anbieterWahl")->currentText(), u"Torbel AI Hub"_s);
+    EXPECT_EQ(test::kind<QLineEdit>(ki(), "modellFeld")->text(), u"claude-sonnet-4-6"_s);
+    tippen(test::kind<QLineEdit>(ki(), "apiKeyFeld"), u"sk-test-geheim-1234"_s);
+    tippen(test::kind<QLineEdit>(ki(), "basisURLFeld"), u"https://eigene.example/v1"_s);
 
     anbieterWaehlen(u"Ollama (lokal)"_s);
-    EXPECT_EQ(ki().basisURLFeld()->text(), u"http://localhost:11434/v1"_s);
-    EXPECT_EQ(ki().modellFeld()->text(), u"llama3.1"_s);
-    EXPECT_FALSE(zeileSichtbar(ki().apiKeyFeld()));
+    EXPECT_EQ(test::kind<QLineEdit>(ki(), "basisURLFeld")->text(), u"http://localhost:11434/v1"_s);
+    EXPECT_EQ(test::kind<QLineEdit>(ki(), "modellFeld")->text(), u"llama3.1"_s);
+    EXPECT_FALSE(zeileSichtbar(test::kind<QLineEdit>(ki(), "apiKeyFeld")));
     EXPECT_EQ(ki().fusszeile(), u"Lokaler Ollama-Server (kein API-Key). Modell muss `ollama pull` geladen sein."_s);
 
     const struct {
@@ -199,17 +200,17 @@ TEST_F(SettingsViewTest, ProviderPresetsFillAddressAndModelAndKeepTheKey)
         {u"OpenAI-kompatibel (eigene)"_s, QString(), QString()},
     };
     for (const auto& f : faelle) {
-        tippen(ki().modellFeld(), u"mein-modell"_s);
+        tippen(test::kind<QLineEdit>(ki(), "modellFeld"), u"mein-modell"_s);
         anbieterWaehlen(f.label);
-        EXPECT_EQ(ki().basisURLFeld()->text(), f.url) << f.label.toStdString();
-        EXPECT_EQ(ki().modellFeld()->text(), f.modell) << f.label.toStdString();
-        EXPECT_TRUE(zeileSichtbar(ki().apiKeyFeld()));
-        EXPECT_EQ(ki().apiKeyFeld()->text(), u"sk-test-geheim-1234"_s) << "the key stays with every provider";
+        EXPECT_EQ(test::kind<QLineEdit>(ki(), "basisURLFeld")->text(), f.url) << f.label.toStdString();
+        EXPECT_EQ(test::kind<QLineEdit>(ki(), "modellFeld")->text(), f.modell) << f.label.toStdString();
+        EXPECT_TRUE(zeileSichtbar(test::kind<QLineEdit>(ki(), "apiKeyFeld")));
+        EXPECT_EQ(test::kind<QLineEdit>(ki(), "apiKeyFeld")->text(), u"sk-test-geheim-1234"_s) << "the key stays with every provider";
     }
     // Picking the provider already chosen changes nothing.
-    tippen(ki().modellFeld(), u"behalten"_s);
+    tippen(test::kind<QLineEdit>(ki(), "modellFeld"), u"behalten"_s);
     anbieterWaehlen(u"OpenAI-kompatibel (eigene)"_s);
-    EXPECT_EQ(ki().modellFeld()->text(), u"behalten"_s);
+    EXPECT_EQ(test::kind<QLineEdit>(ki(), "modellFeld")->text(), u"behalten"_s);
 }
 
 // The sheet must be scrolled to reach the AI section; scrolling over it must not pick a provider.
@@ -219,7 +220,7 @@ TEST_F(SettingsViewTest, TheWheelOverTheAIProviderScrollsTheSheetUntilThePickerH
     fenster = std::make_unique<SettingsView>(programm->stores(), UserDefaults::shared());
     fenster->show();
     QScrollBar* rollen = fenster->findChild<QScrollArea*>()->verticalScrollBar();
-    QComboBox* wahl = ki().anbieterWahl();
+    QComboBox* wahl = test::kind<QComboBox>(ki(), "anbieterWahl");
     const auto radNachUnten = [wahl] {
         const QPointF mitte = QRectF(wahl->rect()).center();
         QWheelEvent rad(mitte, wahl->mapToGlobal(mitte), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
@@ -228,11 +229,11 @@ TEST_F(SettingsViewTest, TheWheelOverTheAIProviderScrollsTheSheetUntilThePickerH
     };
 
     anbieterWaehlen(wahl->itemText(0)); // so that the wheel down has a next one
-    const QString anbieter = wahl->currentText(), modell = ki().modellFeld()->text();
+    const QString anbieter = wahl->currentText(), modell = test::kind<QLineEdit>(ki(), "modellFeld")->text();
     rollen->setValue(0);
     radNachUnten();
     EXPECT_EQ(wahl->currentText(), anbieter);
-    EXPECT_EQ(ki().modellFeld()->text(), modell);
+    EXPECT_EQ(test::kind<QLineEdit>(ki(), "modellFeld")->text(), modell);
     EXPECT_GT(rollen->value(), 0);
 
     QApplication::setActiveWindow(fenster.get());
@@ -241,7 +242,7 @@ TEST_F(SettingsViewTest, TheWheelOverTheAIProviderScrollsTheSheetUntilThePickerH
     const int stand = rollen->value();
     radNachUnten();
     EXPECT_EQ(wahl->currentIndex(), 1);
-    EXPECT_NE(ki().modellFeld()->text(), modell) << "a chosen provider fills its model";
+    EXPECT_NE(test::kind<QLineEdit>(ki(), "modellFeld")->text(), modell) << "a chosen provider fills its model";
     EXPECT_EQ(rollen->value(), stand);
 }
 
@@ -249,11 +250,11 @@ TEST_F(SettingsViewTest, SavingStoresTheTrimmedKeyOwnerOnlyAndNeverShowsIt)
 {
     anbieterWaehlen(u"Claude (Anthropic)"_s);
     const QString key = u"sk-ant-api03-GEHEIM-0123456789"_s;
-    tippen(ki().apiKeyFeld(), u" \t"_s + key + u"  "_s);
-    tippen(ki().modellFeld(), u"  claude-eigenes \t"_s);
+    tippen(test::kind<QLineEdit>(ki(), "apiKeyFeld"), u" \t"_s + key + u"  "_s);
+    tippen(test::kind<QLineEdit>(ki(), "modellFeld"), u"  claude-eigenes \t"_s);
 
     // The field holds the key but shows only masks, also to assistive tools.
-    QLineEdit* feld = ki().apiKeyFeld();
+    QLineEdit* feld = test::kind<QLineEdit>(ki(), "apiKeyFeld");
     EXPECT_EQ(feld->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(feld->displayText().contains(u"GEHEIM"_s));
     for (QLabel* label : fenster->findChildren<QLabel*>())
@@ -274,12 +275,12 @@ TEST_F(SettingsViewTest, SavingStoresTheTrimmedKeyOwnerOnlyAndNeverShowsIt)
 
     // The next appearance shows the saved model of the user's own, not the preset's.
     fenster->show();
-    EXPECT_EQ(ki().anbieterWahl()->currentText(), u"Claude (Anthropic)"_s);
-    EXPECT_EQ(ki().modellFeld()->text(), u"claude-eigenes"_s);
-    EXPECT_EQ(ki().apiKeyFeld()->text(), key);
+    EXPECT_EQ(test::kind<QComboBox>(ki(), "anbieterWahl")->currentText(), u"Claude (Anthropic)"_s);
+    EXPECT_EQ(test::kind<QLineEdit>(ki(), "modellFeld")->text(), u"claude-eigenes"_s);
+    EXPECT_EQ(test::kind<QLineEdit>(ki(), "apiKeyFeld")->text(), key);
 
     // An empty key is saved as an empty file.
-    ki().apiKeyFeld()->clear();
+    test::kind<QLineEdit>(ki(), "apiKeyFeld")->clear();
     fenster->findChild<QPushButton*>(u"speichernKnopf"_s)->click();
     ASSERT_TRUE(QFile::exists(LLMSettingsStore::keyFile()));
     EXPECT_EQ(QFileInfo(LLMSettingsStore::keyFile()).size(), 0);
@@ -289,7 +290,7 @@ TEST_F(SettingsViewTest, AKeyThatCannotBeWrittenKeepsTheWindowOpenWithTheReason)
 {
     // A folder where the key file belongs: no rename can replace it, not even as root.
     ASSERT_TRUE(QDir().mkpath(LLMSettingsStore::keyFile() + u"/belegt"_s));
-    tippen(ki().apiKeyFeld(), u"sk-neu"_s);
+    tippen(test::kind<QLineEdit>(ki(), "apiKeyFeld"), u"sk-neu"_s);
     fenster->findChild<QPushButton*>(u"speichernKnopf"_s)->click();
 
     EXPECT_TRUE(fenster->isVisible());
@@ -308,10 +309,10 @@ TEST_F(SettingsViewTest, AKeyThatCannotBeWrittenKeepsTheWindowOpenWithTheReason)
 
 TEST_F(SettingsViewTest, TheAISwitchHidesTheProviderAndAppliesWithoutSaving)
 {
-    ki().schalter()->click();
+    test::kind<QCheckBox>(ki(), "schalter")->click();
     EXPECT_FALSE(KI::aktiv());
-    for (QWidget* feld : {static_cast<QWidget*>(ki().anbieterWahl()), static_cast<QWidget*>(ki().basisURLFeld()),
-                          static_cast<QWidget*>(ki().apiKeyFeld()), static_cast<QWidget*>(ki().modellFeld())})
+    for (QWidget* feld : {static_cast<QWidget*>(test::kind<QComboBox>(ki(), "anbieterWahl")), static_cast<QWidget*>(test::kind<QLineEdit>(ki(), "basisURLFeld")),
+                          static_cast<QWidget*>(test::kind<QLineEdit>(ki(), "apiKeyFeld")), static_cast<QWidget*>(test::kind<QLineEdit>(ki(), "modellFeld"))})
         EXPECT_FALSE(zeileSichtbar(feld));
     EXPECT_TRUE(ki().fusszeile().startsWith(u"Aus: Alle KI-Einstiege werden ausgeblendet"_s));
     QTest::keyClick(fenster.get(), Qt::Key_Escape);
@@ -326,71 +327,71 @@ TEST_F(SettingsViewTest, LoginAgainstTheSyncServerThenSignOut)
     server.benutzerAnlegen(u"eva"_s); // the first user is tenant administrator
     const QString adresse = server.url().mid(QStringLiteral("http://").size());
 
-    EXPECT_TRUE(konto().loginForm()->isVisible());
-    EXPECT_FALSE(konto().anmeldenKnopf()->isEnabled());
-    tippen(konto().urlFeld(), u"  "_s + adresse + u"\t"_s);
-    tippen(konto().tenantFeld(), u" "_s + server.tenant());
-    tippen(konto().benutzerFeld(), u"eva "_s);
-    EXPECT_FALSE(konto().anmeldenKnopf()->isEnabled()) << "the password is still empty";
-    tippen(konto().passwortFeld(), u" geheim"_s);
-    ASSERT_TRUE(konto().anmeldenKnopf()->isEnabled());
+    EXPECT_TRUE(test::kind<QWidget>(konto(), "loginForm")->isVisible());
+    EXPECT_FALSE(test::kind<QPushButton>(konto(), "anmeldenKnopf")->isEnabled());
+    tippen(test::kind<QLineEdit>(konto(), "urlFeld"), u"  "_s + adresse + u"\t"_s);
+    tippen(test::kind<QLineEdit>(konto(), "tenantFeld"), u" "_s + server.tenant());
+    tippen(test::kind<QLineEdit>(konto(), "benutzerFeld"), u"eva "_s);
+    EXPECT_FALSE(test::kind<QPushButton>(konto(), "anmeldenKnopf")->isEnabled()) << "the password is still empty";
+    tippen(test::kind<QLineEdit>(konto(), "passwortFeld"), u" geheim"_s);
+    ASSERT_TRUE(test::kind<QPushButton>(konto(), "anmeldenKnopf")->isEnabled());
 
     // The password is sent as typed, with its blank: the server refuses it.
-    konto().anmeldenKnopf()->click();
-    EXPECT_FALSE(konto().anmeldenKnopf()->isEnabled()) << "no second login while one runs";
+    test::kind<QPushButton>(konto(), "anmeldenKnopf")->click();
+    EXPECT_FALSE(test::kind<QPushButton>(konto(), "anmeldenKnopf")->isEnabled()) << "no second login while one runs";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !konto().loggtEin(); }, 10000));
-    EXPECT_TRUE(konto().fehlerZeile()->isVisible());
-    EXPECT_TRUE(konto().fehlerZeile()->text().startsWith(u"Server-Fehler 401"_s)) << konto().fehlerZeile()->text().toStdString();
+    EXPECT_TRUE(test::kind<QLabel>(konto(), "fehlerZeile")->isVisible());
+    EXPECT_TRUE(test::kind<QLabel>(konto(), "fehlerZeile")->text().startsWith(u"Server-Fehler 401"_s)) << test::kind<QLabel>(konto(), "fehlerZeile")->text().toStdString();
     const auto logins = server.anfragen(u"POST"_s, u"auth/login"_s);
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_TRUE(logins[0].body.contains("\" geheim\"")) << logins[0].body.toStdString();
     EXPECT_TRUE(logins[0].body.contains("\"eva\""));
     EXPECT_FALSE(programm->engine.kontoAktuell());
 
-    tippen(konto().passwortFeld(), u"geheim"_s);
-    konto().anmeldenKnopf()->click();
-    EXPECT_FALSE(konto().fehlerZeile()->isVisible()) << "a new login removes the old message";
+    tippen(test::kind<QLineEdit>(konto(), "passwortFeld"), u"geheim"_s);
+    test::kind<QPushButton>(konto(), "anmeldenKnopf")->click();
+    EXPECT_FALSE(test::kind<QLabel>(konto(), "fehlerZeile")->isVisible()) << "a new login removes the old message";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !konto().loggtEin(); }, 10000));
 
     ASSERT_TRUE(programm->engine.kontoAktuell());
-    EXPECT_TRUE(konto().kontoAnzeige()->isVisible());
-    EXPECT_FALSE(konto().loginForm()->isVisible());
-    EXPECT_EQ(konto().angemeldetAls()->text(), u"Angemeldet als eva @ "_s + server.tenant());
-    EXPECT_EQ(konto().kontoURL()->text(), adresse) << "shown as typed, without a scheme";
-    EXPECT_TRUE(konto().adminAbzeichen()->isVisible());
-    EXPECT_TRUE(konto().anlageAbzeichen()->isVisible());
-    EXPECT_TRUE(konto().ohnePersonWarnung()->isVisible()) << "no pool person carries the account";
-    EXPECT_TRUE(konto().passwortFeld()->text().isEmpty());
-    EXPECT_EQ(konto().benutzerFeld()->text(), u"eva "_s);
+    EXPECT_TRUE(test::kind<QWidget>(konto(), "kontoAnzeige")->isVisible());
+    EXPECT_FALSE(test::kind<QWidget>(konto(), "loginForm")->isVisible());
+    EXPECT_EQ(test::kind<QLabel>(konto(), "angemeldetAls")->text(), u"Angemeldet als eva @ "_s + server.tenant());
+    EXPECT_EQ(test::kind<QLabel>(konto(), "kontoURL")->text(), adresse) << "shown as typed, without a scheme";
+    EXPECT_TRUE(test::kind<Kapsel>(konto(), "adminAbzeichen")->isVisible());
+    EXPECT_TRUE(test::kind<Kapsel>(konto(), "anlageAbzeichen")->isVisible());
+    EXPECT_TRUE(test::kind<QWidget>(konto(), "ohnePersonWarnung")->isVisible()) << "no pool person carries the account";
+    EXPECT_TRUE(test::kind<QLineEdit>(konto(), "passwortFeld")->text().isEmpty());
+    EXPECT_EQ(test::kind<QLineEdit>(konto(), "benutzerFeld")->text(), u"eva "_s);
     // The first sync followed the login at once.
     EXPECT_TRUE(programm->engine.lastSync());
-    EXPECT_TRUE(konto().letzterSync()->text().startsWith(u"Letzter Sync: "_s));
+    EXPECT_TRUE(test::kind<QLabel>(konto(), "letzterSync")->text().startsWith(u"Letzter Sync: "_s));
     EXPECT_GT(server.anfragen().size(), 3u);
     EXPECT_TRUE(UserDefaults::shared().boolValue(u"hatteServerKonto"_s, false));
 
     // Manual sync; then sign-out asks nothing and keeps local data.
     const auto vorher = server.anfragen().size();
-    konto().syncKnopf()->click();
+    test::kind<QPushButton>(konto(), "syncKnopf")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !programm->engine.laeuft(); }, 10000));
     EXPECT_GT(server.anfragen().size(), vorher);
-    konto().abmeldenKnopf()->click();
+    test::kind<QPushButton>(konto(), "abmeldenKnopf")->click();
     EXPECT_FALSE(programm->engine.kontoAktuell());
-    EXPECT_TRUE(konto().loginForm()->isVisible());
+    EXPECT_TRUE(test::kind<QWidget>(konto(), "loginForm")->isVisible());
     EXPECT_FALSE(QFile::exists(ServerKontoStore::file(programm->engine.datenOrdner())));
     EXPECT_FALSE(UserDefaults::shared().boolValue(u"hatteServerKonto"_s, true));
 }
 
 TEST_F(SettingsViewTest, AnUnreachableServerIsReportedAndNothingIsSaved)
 {
-    tippen(konto().urlFeld(), u"http://127.0.0.1:1"_s);
-    tippen(konto().tenantFeld(), u"t"_s);
-    tippen(konto().benutzerFeld(), u"u"_s);
-    tippen(konto().passwortFeld(), u"p"_s);
-    konto().anmeldenKnopf()->click();
+    tippen(test::kind<QLineEdit>(konto(), "urlFeld"), u"http://127.0.0.1:1"_s);
+    tippen(test::kind<QLineEdit>(konto(), "tenantFeld"), u"t"_s);
+    tippen(test::kind<QLineEdit>(konto(), "benutzerFeld"), u"u"_s);
+    tippen(test::kind<QLineEdit>(konto(), "passwortFeld"), u"p"_s);
+    test::kind<QPushButton>(konto(), "anmeldenKnopf")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !konto().loggtEin(); }, 10000));
-    EXPECT_FALSE(konto().fehlerZeile()->text().isEmpty());
+    EXPECT_FALSE(test::kind<QLabel>(konto(), "fehlerZeile")->text().isEmpty());
     EXPECT_FALSE(programm->engine.kontoAktuell());
-    EXPECT_EQ(konto().passwortFeld()->text(), u"p"_s);
+    EXPECT_EQ(test::kind<QLineEdit>(konto(), "passwortFeld")->text(), u"p"_s);
 }
 
 TEST_F(SettingsViewTest, CleanUpRemovesOnlyTheAudioOfTranscribedMeetings)
@@ -421,18 +422,18 @@ TEST_F(SettingsViewTest, CleanUpRemovesOnlyTheAudioOfTranscribedMeetings)
 
     fenster->hide();
     fenster->show(); // measured when the window appears
-    SpeicherplatzSection& speicher = *fenster->speicherplatz();
+    SpeicherplatzSection& speicher = *test::kind<SpeicherplatzSection>(fenster, "speicherplatz");
     EXPECT_EQ(speicher.umfang(), (AltAudio::Umfang{.bytes = 3000, .anzahl = 2}));
-    EXPECT_TRUE(speicher.form()->isRowVisible(speicher.aufraeumenKnopf()));
-    EXPECT_EQ(speicher.aufraeumenKnopf()->text(), u"Audio von 2 transkribierten Aufnahmen löschen (3,0 kB)"_s);
+    EXPECT_TRUE(speicher.form()->isRowVisible(test::kind<QPushButton>(speicher, "aufraeumenKnopf")));
+    EXPECT_EQ(test::kind<QPushButton>(speicher, "aufraeumenKnopf")->text(), u"Audio von 2 transkribierten Aufnahmen löschen (3,0 kB)"_s);
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    speicher.aufraeumenKnopf()->click();
+    test::kind<QPushButton>(speicher, "aufraeumenKnopf")->click();
     EXPECT_TRUE(QFile::exists(Paths::dataDir() + u"/20260302-100000/mic.caf"_s));
 
     const qint64 zaehler = programm->store.changeCounter();
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    speicher.aufraeumenKnopf()->click();
+    test::kind<QPushButton>(speicher, "aufraeumenKnopf")->click();
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Audio von 2 Aufnahmen löschen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->confirmText, u"Löschen (3,0 kB)"_s);
@@ -453,7 +454,7 @@ TEST_F(SettingsViewTest, CleanUpRemovesOnlyTheAudioOfTranscribedMeetings)
     EXPECT_TRUE(programm->store.session(u"20260305-100000"_s)->audioURL) << "no file lost: untouched";
     EXPECT_EQ(programm->store.changeCounter(), zaehler + 2);
     EXPECT_EQ(speicher.umfang(), AltAudio::Umfang{});
-    EXPECT_FALSE(speicher.form()->isRowVisible(speicher.aufraeumenKnopf()));
+    EXPECT_FALSE(speicher.form()->isRowVisible(test::kind<QPushButton>(speicher, "aufraeumenKnopf")));
 }
 
 } // namespace

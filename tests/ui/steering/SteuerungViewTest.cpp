@@ -1,5 +1,6 @@
 #include "SteuerungFixture.h"
 
+#include "support/Kind.h"
 #include "support/Warten.h"
 #include "ui/people/TeamVerwaltungView.h"
 #include "ui/steering/AgentenSektion.h"
@@ -113,7 +114,7 @@ TEST_F(SteuerungViewTest, AFixedAreaNamesTheHeadingAndHidesThePicker)
     EXPECT_EQ(blatt->windowTitle(), u"Teams"_s);
     auto* teams = blatt->findChild<TeamVerwaltungView*>();
     ASSERT_TRUE(teams);
-    teams->neu()->setText(u"Backend"_s);
+    kind<QLineEdit>(teams, "neu")->setText(u"Backend"_s);
     teams->anlegen();
     personen->aendern(personen->personen().front().id, [&](Person& p) { p.teamId = personen->teams().front().id; });
     ASSERT_TRUE(warteBis([&] { return teil<AuslastungsMatrix>(frei, "auslastungsMatrix")->tabelle()->modell()->zeilen().front().name == u"Backend"_s; }));

@@ -1,6 +1,7 @@
 #include "TeamFixture.h"
 
 #include "model/Skill.h"
+#include "support/Kind.h"
 #include "ui/kit/FlowChips.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/people/KontaktLinkKnopf.h"
@@ -30,7 +31,7 @@ protected:
             oeffnen();
         if (!eintrag(id)->offen())
             tab->umschalten(id);
-        return eintrag(id)->karte();
+        return kind<PersonKarte>(eintrag(id), "karte");
     }
 };
 
@@ -92,12 +93,12 @@ TEST_F(PersonKarteTest, NotesFirmChoiceAndLinks)
     });
     PersonKarte* k = karte(b.id);
 
-    EXPECT_EQ(k->firmaKnopf()->text(), u"Firma wählen"_s);
-    const auto menu = eintraege(k->firmaMenu());
+    EXPECT_EQ(kind<QToolButton>(k, "firma")->text(), u"Firma wählen"_s);
+    const auto menu = eintraege(kind<QMenu>(k, "firmaMenu"));
     EXPECT_EQ(texte(menu), (QStringList{u"Keine Firma"_s, u"Nord && Co"_s}));
-    EXPECT_FALSE(k->mailLink()->isVisibleTo(k)) << "an address with fields gets no link";
-    ASSERT_TRUE(k->telefonLink()->ziel().has_value());
-    EXPECT_EQ(k->telefonLink()->ziel()->toString(), u"tel:+49301234"_s);
+    EXPECT_FALSE(kind<KontaktLinkKnopf>(k, "mailLink")->isVisibleTo(k)) << "an address with fields gets no link";
+    ASSERT_TRUE(kind<KontaktLinkKnopf>(k, "telefonLink")->ziel().has_value());
+    EXPECT_EQ(kind<KontaktLinkKnopf>(k, "telefonLink")->ziel()->toString(), u"tel:+49301234"_s);
 
     menu[1]->trigger();
     Beteiligter nachher = *finde(aufPlatte(), b.id);
@@ -105,20 +106,20 @@ TEST_F(PersonKarteTest, NotesFirmChoiceAndLinks)
     EXPECT_EQ(nachher.organisation, u"Nord & Co"_s);
     // Under its firm now: the card there is open.
     k = karte(b.id);
-    EXPECT_EQ(k->firmaKnopf()->text(), u"Nord && Co"_s);
-    eintraege(k->firmaMenu())[0]->trigger();
+    EXPECT_EQ(kind<QToolButton>(k, "firma")->text(), u"Nord && Co"_s);
+    eintraege(kind<QMenu>(k, "firmaMenu"))[0]->trigger();
     nachher = *finde(aufPlatte(), b.id);
     EXPECT_FALSE(nachher.firmaId);
     EXPECT_EQ(nachher.organisation, QString());
     k = karte(b.id);
 
-    QTest::keyClicks(k->notizFeld(), u"Kennt"_s);
+    QTest::keyClicks(kind<QPlainTextEdit>(k, "notizen"), u"Kennt"_s);
     EXPECT_EQ(finde(aufPlatte(), b.id)->notizen, u"Kennt"_s);
-    k->emailFeld()->selectAll();
-    QTest::keyClicks(k->emailFeld(), u"jana@firma.example"_s);
+    kind<QLineEdit>(k, "email")->selectAll();
+    QTest::keyClicks(kind<QLineEdit>(k, "email"), u"jana@firma.example"_s);
     folgenLassen();
-    EXPECT_TRUE(k->mailLink()->isVisibleTo(k));
-    EXPECT_EQ(k->mailLink()->ziel()->toString(), u"mailto:jana@firma.example"_s);
+    EXPECT_TRUE(kind<KontaktLinkKnopf>(k, "mailLink")->isVisibleTo(k));
+    EXPECT_EQ(kind<KontaktLinkKnopf>(k, "mailLink")->ziel()->toString(), u"mailto:jana@firma.example"_s);
 }
 
 // The firm button keeps its label, whole, when the name is typed into and left,
@@ -136,18 +137,18 @@ TEST_F(PersonKarteTest, FirmButtonKeepsItsLabelAfterTheNameIsEdited)
     PersonKarte* k = karte(b.id);
     for (const QString& zusatz : {u"-Berg"_s, u" Kranfuehrerin und Sicherheitsbeauftragte der Baustelle Nord"_s}) {
         SCOPED_TRACE(zusatz.toStdString());
-        k->nameFeld()->setFocus();
-        ASSERT_TRUE(k->nameFeld()->hasFocus());
-        k->nameFeld()->end(false);
-        QTest::keyClicks(k->nameFeld(), zusatz);
-        k->funktionFeld()->setFocus();
+        kind<QLineEdit>(k, "name")->setFocus();
+        ASSERT_TRUE(kind<QLineEdit>(k, "name")->hasFocus());
+        kind<QLineEdit>(k, "name")->end(false);
+        QTest::keyClicks(kind<QLineEdit>(k, "name"), zusatz);
+        kind<QLineEdit>(k, "funktion")->setFocus();
         QTest::qWait(20);
-        k = eintrag(b.id)->karte();
+        k = kind<PersonKarte>(eintrag(b.id), "karte");
         ASSERT_TRUE(k);
-        EXPECT_EQ(k->firmaKnopf()->text(), u"Nord && Co Ingenieure"_s);
-        EXPECT_TRUE(k->firmaKnopf()->isVisible());
-        EXPECT_EQ(abgeschnitten(*k->firmaKnopf()), QString());
-        EXPECT_EQ(texte(eintraege(k->firmaMenu())), (QStringList{u"Keine Firma"_s, u"Nord && Co Ingenieure"_s}));
+        EXPECT_EQ(kind<QToolButton>(k, "firma")->text(), u"Nord && Co Ingenieure"_s);
+        EXPECT_TRUE(kind<QToolButton>(k, "firma")->isVisible());
+        EXPECT_EQ(abgeschnitten(*kind<QToolButton>(k, "firma")), QString());
+        EXPECT_EQ(texte(eintraege(kind<QMenu>(k, "firmaMenu"))), (QStringList{u"Keine Firma"_s, u"Nord && Co Ingenieure"_s}));
     }
     EXPECT_EQ(finde(aufPlatte(), b.id)->name,
               u"Jana Roth-Berg Kranfuehrerin und Sicherheitsbeauftragte der Baustelle Nord"_s);
@@ -171,20 +172,20 @@ TEST_F(PersonKarteTest, RemovalReleasesReferencesAndIsOnlyForProjectAdmins)
         p.serverRolle = u"projekt_user"_s;
     });
     PersonKarte* k = karte(b.id);
-    EXPECT_FALSE(k->loeschKnopf()->isEnabled());
-    EXPECT_EQ(k->loeschKnopf()->toolTip(), u"Beteiligte entfernen nur für Projekt-Admins"_s);
-    EXPECT_TRUE(k->nameFeld()->isEnabled()) << "other edits stay";
+    EXPECT_FALSE(kind<LoeschKnopf>(k, "loeschen")->isEnabled());
+    EXPECT_EQ(kind<LoeschKnopf>(k, "loeschen")->toolTip(), u"Beteiligte entfernen nur für Projekt-Admins"_s);
+    EXPECT_TRUE(kind<QLineEdit>(k, "name")->isEnabled()) << "other edits stay";
 
     aendern([](Project& p) { p.serverRolle = u"projekt_admin"_s; });
-    ASSERT_TRUE(k->loeschKnopf()->isEnabled());
+    ASSERT_TRUE(kind<LoeschKnopf>(k, "loeschen")->isEnabled());
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    k->loeschKnopf()->click();
+    kind<LoeschKnopf>(k, "loeschen")->click();
     folgenLassen();
     EXPECT_EQ(aufPlatte().beteiligte.size(), 2u);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
               u"„Jana Roth“ wird entfernt. Zuweisungen, Verantwortlichkeiten und Risiko-Eigentum werden gelöst."_s);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    k->loeschKnopf()->click();
+    kind<LoeschKnopf>(k, "loeschen")->click();
     const Project p = aufPlatte();
     ASSERT_EQ(p.beteiligte.size(), 1u);
     EXPECT_EQ(p.aufgaben[0].status, ProjektAufgabe::Status::geplant);
@@ -214,9 +215,9 @@ TEST_F(PersonKarteTest, AdoptionFindsThePoolPersonByMailOrNameElseMakesOne)
         aendern([&](Project& p) { p.beteiligte = {b}; });
         tab.reset();
         PersonKarte* k = karte(b.id);
-        EXPECT_TRUE(k->aufnehmenKnopf()->isVisibleTo(k));
-        EXPECT_FALSE(k->poolStatus()->isVisibleTo(k));
-        k->aufnehmenKnopf()->click();
+        EXPECT_TRUE(kind<QToolButton>(k, "aufnehmen")->isVisibleTo(k));
+        EXPECT_FALSE(kind<QLabel>(k, "mitarbeiter")->isVisibleTo(k));
+        kind<QToolButton>(k, "aufnehmen")->click();
         const Beteiligter nachher = *finde(aufPlatte(), b.id);
         if (fall.vorhanden) {
             EXPECT_EQ(nachher.personId, ada.id);
@@ -227,8 +228,8 @@ TEST_F(PersonKarteTest, AdoptionFindsThePoolPersonByMailOrNameElseMakesOne)
         }
         EXPECT_EQ(nachher.email, fall.email) << "the participant's own address stays";
         folgenLassen();
-        EXPECT_TRUE(k->poolStatus()->isVisibleTo(k));
-        EXPECT_FALSE(k->aufnehmenKnopf()->isVisibleTo(k));
+        EXPECT_TRUE(kind<QLabel>(k, "mitarbeiter")->isVisibleTo(k));
+        EXPECT_FALSE(kind<QToolButton>(k, "aufnehmen")->isVisibleTo(k));
     }
 }
 
@@ -255,9 +256,9 @@ TEST_F(PersonKarteTest, ResponsibilitiesSkillsAndSpellingVariants)
         p.korrekturen = {yana, rot};
     });
     PersonKarte* k = karte(b.id);
-    EXPECT_EQ(k->skillChips()->items(), (QStringList{u"SQL · L3"_s}));
-    EXPECT_EQ(k->verantwortungsChips()->items(), (QStringList{u"\U0001F3C1 Abnahme"_s, u"R/A: Test"_s}));
-    EXPECT_EQ(k->verantwortungsChips()->chips().size(), 2);
+    EXPECT_EQ(kind<FlowChips>(k, "skills")->items(), (QStringList{u"SQL · L3"_s}));
+    EXPECT_EQ(kind<FlowChips>(k, "verantwortung")->items(), (QStringList{u"\U0001F3C1 Abnahme"_s, u"R/A: Test"_s}));
+    EXPECT_EQ(kind<FlowChips>(k, "verantwortung")->chips().size(), 2);
 
     const auto aliase = k->aliasKnoepfe();
     ASSERT_EQ(aliase.size(), 2);

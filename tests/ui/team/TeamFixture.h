@@ -3,6 +3,7 @@
 #include "base/JsonCoding.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "support/Kind.h"
 #include "support/TestEnvironment.h"
 #include "sync/SyncEngine.h"
 #include "ui/admin/ProjektZugriffSection.h"
@@ -87,7 +88,7 @@ protected:
     {
         QStringList namen;
         for (FirmaSection* s : firmen())
-            namen << s->nameFeld()->text();
+            namen << kind<GekuerztesFeld>(s, "firmaName")->text();
         return namen;
     }
     // The entries listed under "Ohne Firma", in order.

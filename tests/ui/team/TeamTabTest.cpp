@@ -1,5 +1,6 @@
 #include "TeamFixture.h"
 
+#include "support/Kind.h"
 #include "support/SyncTestServer.h"
 
 #include "ui/kit/AktionsChip.h"
@@ -41,31 +42,31 @@ TEST_F(TeamTabTest, FirmsByRoleThenNameWithTheirPeopleAndTheRestWithoutFirm)
 
     EXPECT_EQ(firmenNamen(), (QStringList{u"Kunde"_s, u"Eigen AG"_s, u"Alpha Partner"_s, u"beta Partner"_s, u"Sonstwer"_s}));
     FirmaSection* eigenSection = sektion(eigen.id);
-    EXPECT_EQ(eigenSection->anzahl()->text(), u"1"_s);
-    EXPECT_TRUE(eigenSection->leerHinweis()->isHidden());
-    EXPECT_EQ(sektion(kunde.id)->anzahl()->text(), u"0"_s);
-    EXPECT_FALSE(sektion(kunde.id)->leerHinweis()->isHidden());
-    EXPECT_EQ(sektion(kunde.id)->leerHinweis()->text(), u"Noch niemand zugeordnet."_s);
+    EXPECT_EQ(kind<QLabel>(eigenSection, "anzahl")->text(), u"1"_s);
+    EXPECT_TRUE(kind<QLabel>(eigenSection, "leer")->isHidden());
+    EXPECT_EQ(kind<QLabel>(sektion(kunde.id), "anzahl")->text(), u"0"_s);
+    EXPECT_FALSE(kind<QLabel>(sektion(kunde.id), "leer")->isHidden());
+    EXPECT_EQ(kind<QLabel>(sektion(kunde.id), "leer")->text(), u"Noch niemand zugeordnet."_s);
     EXPECT_TRUE(eigenSection->isAncestorOf(eintrag(inFirma.id)));
     // A participant of a firm that is gone is not dropped.
     ASSERT_EQ(ohneFirma().size(), 1);
     EXPECT_EQ(ohneFirma()[0]->beteiligterId(), verwaist.id);
-    EXPECT_TRUE(ohneFirma()[0]->kennung()->isVisibleTo(&t));
-    EXPECT_EQ(ohneFirma()[0]->kennung()->text(), u"ABC-P2"_s);
+    EXPECT_TRUE(kind<QLabel>(ohneFirma()[0], "kennung")->isVisibleTo(&t));
+    EXPECT_EQ(kind<QLabel>(ohneFirma()[0], "kennung")->text(), u"ABC-P2"_s);
 
     // Each section offers the other firms in display order; a single firm none.
-    EXPECT_EQ(texte(eintraege(eigenSection->zusammenfuehrenMenu())),
+    EXPECT_EQ(texte(eintraege(kind<QMenu>(eigenSection, "zusammenfuehrenMenu"))),
               (QStringList{u"In „Kunde“ aufgehen lassen"_s, u"In „Alpha Partner“ aufgehen lassen"_s,
                            u"In „beta Partner“ aufgehen lassen"_s, u"In „Sonstwer“ aufgehen lassen"_s}));
-    EXPECT_TRUE(eigenSection->zusammenfuehren()->isVisibleTo(&t));
+    EXPECT_TRUE(kind<QToolButton>(eigenSection, "zusammenfuehren")->isVisibleTo(&t));
     aendern([&](Project& p) { p.firmen = {eigen}; });
-    EXPECT_FALSE(sektion(eigen.id)->zusammenfuehren()->isVisibleTo(&t));
+    EXPECT_FALSE(kind<QToolButton>(sektion(eigen.id), "zusammenfuehren")->isVisibleTo(&t));
     EXPECT_EQ(sektion(eigen.id), eigenSection) << "the section is kept by the firm's id";
 
     // Role change moves the section.
     aendern([&](Project& p) { p.firmen = {eigen, kunde}; });
     EXPECT_EQ(firmenNamen(), (QStringList{u"Kunde"_s, u"Eigen AG"_s}));
-    eintraege(sektion(eigen.id)->rollenMenu())[0]->trigger();
+    eintraege(kind<QMenu>(sektion(eigen.id), "rollenMenu"))[0]->trigger();
     EXPECT_EQ(aufPlatte().firmen[0].rolle, R::auftraggeber);
     EXPECT_EQ(firmenNamen(), (QStringList{u"Eigen AG"_s, u"Kunde"_s}));
 }
@@ -94,8 +95,8 @@ TEST_F(TeamTabTest, AChangedParticipantLeavesTheOtherEntriesAlone)
     });
     for (const Beteiligter& x : {a, b, c, d})
         EXPECT_EQ(eintrag(x.id), vorher[x.id].data()) << x.name.toStdString();
-    EXPECT_EQ(eintrag(a.id)->nameLabel()->text(), u"Jana Roth-Sand"_s);
-    EXPECT_EQ(eintrag(c.id)->nameLabel()->text(), u"Eva Berg-Hahn"_s);
+    EXPECT_EQ(kind<QLabel>(eintrag(a.id), "nameLabel")->text(), u"Jana Roth-Sand"_s);
+    EXPECT_EQ(kind<QLabel>(eintrag(c.id), "nameLabel")->text(), u"Eva Berg-Hahn"_s);
 }
 
 // More firms than the list builds before it is first shown: each section
@@ -117,7 +118,7 @@ TEST_F(TeamTabTest, MoreFirmsThanBuiltAtFirstAreAllShownWithTheirPeople)
     for (std::size_t i = 0; i < alle.size(); ++i) {
         FirmaSection* s = sektion(alle[i].id);
         ASSERT_NE(s, nullptr) << i;
-        EXPECT_EQ(s->anzahl()->text(), u"1"_s) << i;
+        EXPECT_EQ(kind<QLabel>(s, "anzahl")->text(), u"1"_s) << i;
         EXPECT_TRUE(s->isAncestorOf(eintrag(leute[i].id))) << i;
     }
 }
@@ -132,7 +133,7 @@ TEST_F(TeamTabTest, FirmRenameWritesOrganisationAtEachKeystrokeAndMayBeEmpty)
         p.beteiligte = {a, b};
     });
     ProjectTeamView& t = oeffnen();
-    QLineEdit* name = sektion(f.id)->nameFeld();
+    QLineEdit* name = kind<GekuerztesFeld>(sektion(f.id), "firmaName");
     name->setFocus();
     name->end(false);
     for (const QString& erwartet : {u"No"_s, u"Nor"_s}) {
@@ -159,7 +160,7 @@ TEST_F(TeamTabTest, ALongFirmNameShowsItsStartWhileNotEdited)
     ProjectTeamView& t = oeffnen();
     t.resize(420, t.height());
     QCoreApplication::processEvents();
-    GekuerztesFeld* name = sektion(f.id)->nameFeld();
+    GekuerztesFeld* name = kind<GekuerztesFeld>(sektion(f.id), "firmaName");
     ASSERT_LT(name->width(), name->fontMetrics().horizontalAdvance(f.name));
     EXPECT_TRUE(name->sichtbarerText().startsWith(u"Schnittstelle"_s)) << name->sichtbarerText().toStdString();
     EXPECT_TRUE(name->sichtbarerText().endsWith(QChar(0x2026)));
@@ -182,7 +183,7 @@ TEST_F(TeamTabTest, MergeMovesPeopleAndJoinsNotesDeleteLeavesThemWithoutFirm)
             p.beteiligte = {p1, p2};
         });
         oeffnen();
-        const auto menu = eintraege(sektion(quelle.id)->zusammenfuehrenMenu());
+        const auto menu = eintraege(kind<QMenu>(sektion(quelle.id), "zusammenfuehrenMenu"));
         ASSERT_EQ(menu.size(), 1);
         menu[0]->trigger();
         const Project p = aufPlatte();
@@ -201,7 +202,7 @@ TEST_F(TeamTabTest, MergeMovesPeopleAndJoinsNotesDeleteLeavesThemWithoutFirm)
     // links them to a firm of that name again.
     oeffnen();
     const QUuid rest = aufPlatte().firmen[0].id;
-    sektion(rest)->loeschKnopf()->click();
+    kind<QToolButton>(sektion(rest), "firmaLoeschen")->click();
     Project p = aufPlatte();
     EXPECT_TRUE(p.firmen.empty());
     EXPECT_EQ(p.beteiligte[0].organisation, u"B-Bau"_s);

@@ -1,3 +1,4 @@
+#include "support/Kind.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/time/TaetigkeitZeile.h"
@@ -100,22 +101,22 @@ TEST_F(ZeileTest, PersonMenuFollowsTheEntrysPersonAndTheOwnPerson)
         SCOPED_TRACE(fall.name);
         eintrag.personId = fall.personId;
         auto z = zeile({{ich, ben, ohneName}, fall.mitIchSelbst ? std::optional(ich) : std::nullopt, {}, {}});
-        EXPECT_EQ(z->personKnopf()->text(), fall.label);
-        EXPECT_EQ(markiert(*z->personMenu()), fall.menu);
+        EXPECT_EQ(kind<QToolButton>(z, "personKnopf")->text(), fall.label);
+        EXPECT_EQ(markiert(*kind<QMenu>(z, "personMenu")), fall.menu);
     }
 
     // "Mir zuweisen" writes the own id once and nothing else.
     eintrag.personId.reset();
     const Taetigkeit vorher = eintrag;
     auto z = zeile({{ich, ben}, ich, {}, {}});
-    menuEintrag(*z->personMenu(), QStringLiteral("Mir zuweisen"))->trigger();
+    menuEintrag(*kind<QMenu>(z, "personMenu"), QStringLiteral("Mir zuweisen"))->trigger();
     EXPECT_EQ(schreibvorgaenge, 1);
     EXPECT_EQ(eintrag.personId, ich.id);
     Taetigkeit erwartet = vorher;
     erwartet.personId = ich.id;
     EXPECT_EQ(eintrag, erwartet);
-    EXPECT_EQ(z->personKnopf()->text(), "Anna Berg");
-    menuEintrag(*z->personMenu(), QStringLiteral("— wer —"))->trigger();
+    EXPECT_EQ(kind<QToolButton>(z, "personKnopf")->text(), "Anna Berg");
+    menuEintrag(*kind<QMenu>(z, "personMenu"), QStringLiteral("— wer —"))->trigger();
     EXPECT_EQ(eintrag.personId, std::nullopt);
 }
 
@@ -131,14 +132,14 @@ TEST_F(ZeileTest, BillingChipKeepsTypeAndFlagInStep)
     auto toggle = zeile({{}, std::nullopt, {}, {beratung, support}});
     EXPECT_EQ(toggle->abrechnungsMenu(), nullptr);
     EXPECT_EQ(toggle->abrechnungText(), "Support & Wartung");
-    toggle->abrechnungsChip()->click();
+    kind<Kapsel>(toggle, "abrechnungsChip")->click();
     EXPECT_TRUE(eintrag.fakturierbar);
     EXPECT_EQ(eintrag.abrechnungsartId, std::nullopt);
     EXPECT_EQ(toggle->abrechnungText(), "fakturierbar");
-    EXPECT_EQ(toggle->abrechnungsChip()->teile().front().role, Kit::Role::green);
-    toggle->abrechnungsChip()->click();
+    EXPECT_EQ(kind<Kapsel>(toggle, "abrechnungsChip")->teile().front().role, Kit::Role::green);
+    kind<Kapsel>(toggle, "abrechnungsChip")->click();
     EXPECT_EQ(toggle->abrechnungText(), "intern");
-    EXPECT_EQ(toggle->abrechnungsChip()->teile().front().role, Kit::Role::secondary);
+    EXPECT_EQ(kind<Kapsel>(toggle, "abrechnungsChip")->teile().front().role, Kit::Role::secondary);
 
     // A type the project no longer offers is still named, and nothing is checked.
     eintrag.fakturierbar = false;
@@ -168,7 +169,7 @@ TEST_F(ZeileTest, HoursFollowTheLocaleWhileTheQuestionPrintsAPoint)
 {
     auto z = zeile({{}, std::nullopt, {}, {}});
     EXPECT_EQ(z->stundenFeld()->text(), "1,5");
-    EXPECT_EQ(z->anhangKnopf(), nullptr);
+    EXPECT_EQ(kindWennDa<QToolButton>(z, "anhangKnopf"), nullptr);
 
     z->stundenFeld()->setText(QStringLiteral("2,25"));
     Q_EMIT z->stundenFeld()->editingFinished();
@@ -179,20 +180,20 @@ TEST_F(ZeileTest, HoursFollowTheLocaleWhileTheQuestionPrintsAPoint)
     EXPECT_EQ(z->stundenFeld()->text(), "2,25");
 
     // The date keeps its time of day; the note is written as typed.
-    z->datumFeld()->setDate(QDate(2026, 7, 28));
+    kind<QDateEdit>(z, "datumFeld")->setDate(QDate(2026, 7, 28));
     EXPECT_EQ(eintrag.datum, ortszeit("2026-07-28 14:00"));
-    z->notizFeld()->setPlainText(QStringLiteral("Review"));
+    kind<QPlainTextEdit>(z, "notizFeld")->setPlainText(QStringLiteral("Review"));
     EXPECT_EQ(eintrag.notiz, "Review");
 
     eintrag.stunden = 1.5;
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    z->loeschKnopf()->click();
+    kind<QToolButton>(z, "loeschKnopf")->click();
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, "Zeiteintrag verwerfen?");
     EXPECT_EQ(ModalQuestion::lastQuestion()->text, "1,50 h vom 28. Juli 2026 werden gelöscht.");
     EXPECT_EQ(loeschungen, 0);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    z->loeschKnopf()->click();
+    kind<QToolButton>(z, "loeschKnopf")->click();
     EXPECT_EQ(loeschungen, 1);
 }
 
@@ -200,8 +201,8 @@ TEST_F(ZeileTest, AttachButtonOnlyWhenOffered)
 {
     int angehaengt = 0;
     auto z = zeile({{}, std::nullopt, {}, {}}, [&] { ++angehaengt; });
-    ASSERT_NE(z->anhangKnopf(), nullptr);
-    z->anhangKnopf()->click();
+    ASSERT_NE(kind<QToolButton>(z, "anhangKnopf"), nullptr);
+    kind<QToolButton>(z, "anhangKnopf")->click();
     EXPECT_EQ(angehaengt, 1);
     EXPECT_EQ(schreibvorgaenge, 0);
 }

@@ -1,4 +1,5 @@
 #include "stores/SessionStore.h"
+#include "support/Kind.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/EmptyState.h"
 #include "ui/kit/ModalQuestion.h"
@@ -59,7 +60,7 @@ protected:
     {
         QStringList out;
         for (const TaetigkeitZeile* z : v.zeilen())
-            out.append(z->notizFeld()->toPlainText());
+            out.append(kind<QPlainTextEdit>(z, "notizFeld")->toPlainText());
         return out;
     }
 
@@ -180,11 +181,11 @@ TEST_F(EingangTest, AssigningMovesTheEntryWithEveryFieldAndEachActionCountsOnce)
     EXPECT_EQ(teil<QLabel>(v, "offenText")->text(), "0,5 h offen");
 
     // An edit through the row and a discard each count once.
-    v.zeilen()[0]->notizFeld()->setPlainText(QStringLiteral("geändert"));
+    kind<QPlainTextEdit>(v.zeilen()[0], "notizFeld")->setPlainText(QStringLiteral("geändert"));
     EXPECT_EQ(projekte->changeCounter(), ++zaehler);
     EXPECT_EQ(aufPlatte(web.id).zeitEingang[0].notiz, "geändert");
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    v.zeilen()[0]->loeschKnopf()->click();
+    kind<QToolButton>(v.zeilen()[0], "loeschKnopf")->click();
     EXPECT_EQ(projekte->changeCounter(), ++zaehler);
     EXPECT_TRUE(aufPlatte(web.id).zeitEingang.empty());
     EXPECT_FALSE(teil<EmptyState>(v, "platzhalter")->isHidden()) << "the last entry gone";
@@ -280,7 +281,7 @@ TEST_F(EingangTest, SyncedOddEntriesShowWithoutHarmAndADuplicatedIdActsOnTheFirs
     EXPECT_EQ(v.zeilen()[0]->abrechnungText(), "intern");
     EXPECT_TRUE(teil<QLabel>(v, "offenText")->text().endsWith(" h offen"));
 
-    v.zeilen()[2]->notizFeld()->setPlainText(QStringLiteral("neu"));
+    kind<QPlainTextEdit>(v.zeilen()[2], "notizFeld")->setPlainText(QStringLiteral("neu"));
     const auto& eingang = gespeichert(web.id).zeitEingang;
     EXPECT_EQ(eingang[2].notiz, "neu");
     EXPECT_EQ(eingang[3].notiz, "zweit");

@@ -1,3 +1,4 @@
+#include "support/Kind.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/time/PulsPunkt.h"
@@ -83,37 +84,37 @@ TEST_F(LaufPanelTest, PauseAndContinueWithPauseMinutesAndTheSmallerClockFromOneH
     laufSeit("2026-07-29 09:00", "2026-07-29 09:59");
     ZeitLaufendView v(umgebung());
     v.show();
-    EXPECT_EQ(v.dauer()->text(), "59:00");
-    EXPECT_TRUE(v.punkt()->pulsiert());
-    EXPECT_TRUE(v.pausenBadge()->isHidden());
-    EXPECT_EQ(v.dauer()->font().pixelSize(), 34);
+    EXPECT_EQ(kind<QLabel>(v, "dauer")->text(), "59:00");
+    EXPECT_TRUE(kind<PulsPunkt>(v, "punkt")->pulsiert());
+    EXPECT_TRUE(kind<Kapsel>(v, "pausenBadge")->isHidden());
+    EXPECT_EQ(kind<QLabel>(v, "dauer")->font().pixelSize(), 34);
 
-    v.pauseKnopf()->click();
+    kind<QToolButton>(v, "pauseKnopf")->click();
     EXPECT_TRUE(zeit->lauf()->pausiert());
-    EXPECT_TRUE(v.punkt()->pausiert());
-    EXPECT_FALSE(v.punkt()->pulsiert());
-    EXPECT_FALSE(v.pausenBadge()->isHidden());
-    EXPECT_EQ(v.pausenBadge()->sichtbarerText(), "pausiert");
-    EXPECT_EQ(v.pauseKnopf()->toolTip(), "Fortsetzen");
+    EXPECT_TRUE(kind<PulsPunkt>(v, "punkt")->pausiert());
+    EXPECT_FALSE(kind<PulsPunkt>(v, "punkt")->pulsiert());
+    EXPECT_FALSE(kind<Kapsel>(v, "pausenBadge")->isHidden());
+    EXPECT_EQ(kind<Kapsel>(v, "pausenBadge")->sichtbarerText(), "pausiert");
+    EXPECT_EQ(kind<QToolButton>(v, "pauseKnopf")->toolTip(), "Fortsetzen");
     EXPECT_TRUE(laufAufPlatte()->pausiert()) << "the pause is saved at once";
 
     Clock::advance(59000);
     {
         const ZeitLaufendView frisch(umgebung());
-        EXPECT_TRUE(frisch.pausenLabel()->isHidden()) << "59 s of pause show no minutes";
+        EXPECT_TRUE(kind<QLabel>(frisch, "pausenLabel")->isHidden()) << "59 s of pause show no minutes";
     }
     // A paused run does not tick; the panel follows the growing pause on its own.
     Clock::advance(1000);
-    ASSERT_TRUE(warteBis([&] { return !v.pausenLabel()->isHidden(); }));
-    EXPECT_EQ(v.pausenLabel()->text(), "· 1 min Pause");
+    ASSERT_TRUE(warteBis([&] { return !kind<QLabel>(v, "pausenLabel")->isHidden(); }));
+    EXPECT_EQ(kind<QLabel>(v, "pausenLabel")->text(), "· 1 min Pause");
 
-    v.pauseKnopf()->click();
+    kind<QToolButton>(v, "pauseKnopf")->click();
     EXPECT_FALSE(zeit->lauf()->pausiert());
-    EXPECT_TRUE(v.pausenBadge()->isHidden());
+    EXPECT_TRUE(kind<Kapsel>(v, "pausenBadge")->isHidden());
     sekundenSpaeter(60);
-    EXPECT_EQ(v.dauer()->text(), "1:00:00");
-    EXPECT_EQ(v.dauer()->font().pixelSize(), 27);
-    EXPECT_EQ(v.summe()->text(), "ergibt 1:00 h gearbeitet");
+    EXPECT_EQ(kind<QLabel>(v, "dauer")->text(), "1:00:00");
+    EXPECT_EQ(kind<QLabel>(v, "dauer")->font().pixelSize(), 27);
+    EXPECT_EQ(kind<QLabel>(v, "summe")->text(), "ergibt 1:00 h gearbeitet");
 }
 
 TEST_F(LaufPanelTest, AutomaticPausesNameTheirReason)
@@ -122,8 +123,8 @@ TEST_F(LaufPanelTest, AutomaticPausesNameTheirReason)
     laufSeit("2026-07-29 09:00", "2026-07-29 09:05");
     ZeitLaufendView v(umgebung());
     sekundenSpaeter(120);
-    EXPECT_EQ(v.pausenBadge()->sichtbarerText(), "pausiert (Ruhezustand)");
-    EXPECT_TRUE(v.punkt()->pausiert());
+    EXPECT_EQ(kind<Kapsel>(v, "pausenBadge")->sichtbarerText(), "pausiert (Ruhezustand)");
+    EXPECT_TRUE(kind<PulsPunkt>(v, "punkt")->pausiert());
 
     // The program was closed for longer than the tolerance.
     zeit.reset();
@@ -131,43 +132,43 @@ TEST_F(LaufPanelTest, AutomaticPausesNameTheirReason)
     uhrAuf("2026-07-29 11:00");
     zeit = std::make_unique<ZeitTracker>(*projekte);
     ZeitLaufendView neu(umgebung());
-    EXPECT_EQ(neu.pausenBadge()->sichtbarerText(), "pausiert (App war zu)");
-    EXPECT_EQ(neu.dauer()->text(), "30:00");
+    EXPECT_EQ(kind<Kapsel>(neu, "pausenBadge")->sichtbarerText(), "pausiert (App war zu)");
+    EXPECT_EQ(kind<QLabel>(neu, "dauer")->text(), "30:00");
 }
 
 TEST_F(LaufPanelTest, CorrectionsStayWithinTheTrackersRanges)
 {
     laufSeit("2026-07-29 09:00", "2026-07-29 09:30");
     ZeitLaufendView v(umgebung());
-    ASSERT_FALSE(v.korrekturKnopf()->isHidden());
-    EXPECT_TRUE(v.korrekturBox()->isHidden());
-    v.korrekturKnopf()->click();
-    EXPECT_FALSE(v.korrekturBox()->isHidden());
-    EXPECT_FALSE(v.startZeile()->isHidden());
-    EXPECT_TRUE(v.endeZeile()->isHidden()) << "a running run has no end to move";
+    ASSERT_FALSE(kind<QToolButton>(v, "korrekturKnopf")->isHidden());
+    EXPECT_TRUE(kind<QWidget>(v, "korrekturBox")->isHidden());
+    kind<QToolButton>(v, "korrekturKnopf")->click();
+    EXPECT_FALSE(kind<QWidget>(v, "korrekturBox")->isHidden());
+    EXPECT_FALSE(kind<QWidget>(v, "startZeile")->isHidden());
+    EXPECT_TRUE(kind<QWidget>(v, "endeZeile")->isHidden()) << "a running run has no end to move";
 
     const auto start = *zeit->startGrenzen(Date::now());
-    EXPECT_EQ(v.startFeld()->minimumDateTime(), start.von.toDateTime());
-    EXPECT_EQ(v.startFeld()->maximumDateTime(), start.bis.toDateTime());
-    v.startFeld()->setDateTime(ortszeit("2026-07-29 08:15").toDateTime());
+    EXPECT_EQ(kind<QDateTimeEdit>(v, "startFeld")->minimumDateTime(), start.von.toDateTime());
+    EXPECT_EQ(kind<QDateTimeEdit>(v, "startFeld")->maximumDateTime(), start.bis.toDateTime());
+    kind<QDateTimeEdit>(v, "startFeld")->setDateTime(ortszeit("2026-07-29 08:15").toDateTime());
     EXPECT_EQ(laufAufPlatte()->abschnitte.front().von, ortszeit("2026-07-29 08:15"));
-    EXPECT_EQ(v.summe()->text(), "ergibt 1:15 h gearbeitet");
-    EXPECT_EQ(v.seitLabel()->text(), "· seit 08:15");
+    EXPECT_EQ(kind<QLabel>(v, "summe")->text(), "ergibt 1:15 h gearbeitet");
+    EXPECT_EQ(kind<QLabel>(v, "seitLabel")->text(), "· seit 08:15");
     // Before midnight of its day the field does not go.
-    v.startFeld()->setDateTime(ortszeit("2026-07-28 23:00").toDateTime());
+    kind<QDateTimeEdit>(v, "startFeld")->setDateTime(ortszeit("2026-07-28 23:00").toDateTime());
     EXPECT_EQ(laufAufPlatte()->abschnitte.front().von, ortszeit("2026-07-29 00:00"));
-    EXPECT_EQ(v.startFeld()->dateTime(), ortszeit("2026-07-29 00:00").toDateTime());
+    EXPECT_EQ(kind<QDateTimeEdit>(v, "startFeld")->dateTime(), ortszeit("2026-07-29 00:00").toDateTime());
 
     // Paused, the last end may move forward up to now, shortening the pause.
-    v.pauseKnopf()->click();
+    kind<QToolButton>(v, "pauseKnopf")->click();
     uhrAuf("2026-07-29 10:00");
-    v.korrekturKnopf()->click(); // closed and opened again: drawn anew with the new now
-    v.korrekturKnopf()->click();
-    EXPECT_FALSE(v.endeZeile()->isHidden());
-    EXPECT_EQ(v.endeFeld()->maximumDateTime(), ortszeit("2026-07-29 10:00").toDateTime());
-    v.endeFeld()->setDateTime(ortszeit("2026-07-29 09:45").toDateTime());
+    kind<QToolButton>(v, "korrekturKnopf")->click(); // closed and opened again: drawn anew with the new now
+    kind<QToolButton>(v, "korrekturKnopf")->click();
+    EXPECT_FALSE(kind<QWidget>(v, "endeZeile")->isHidden());
+    EXPECT_EQ(kind<QDateTimeEdit>(v, "endeFeld")->maximumDateTime(), ortszeit("2026-07-29 10:00").toDateTime());
+    kind<QDateTimeEdit>(v, "endeFeld")->setDateTime(ortszeit("2026-07-29 09:45").toDateTime());
     EXPECT_EQ(laufAufPlatte()->abschnitte.back().bis, ortszeit("2026-07-29 09:45"));
-    v.endeFeld()->setDateTime(ortszeit("2026-07-29 11:00").toDateTime());
+    kind<QDateTimeEdit>(v, "endeFeld")->setDateTime(ortszeit("2026-07-29 11:00").toDateTime());
     EXPECT_EQ(laufAufPlatte()->abschnitte.back().bis, ortszeit("2026-07-29 10:00")) << "not past now";
 }
 
@@ -195,17 +196,17 @@ TEST_F(LaufPanelTest, TaskListDropsTopicsAndAcceptedOnesPutsOwnFirstAndStopsAt25
 
     starteUm("2026-07-29 09:00");
     ZeitLaufendView v(umgebung());
-    const QStringList liste = eintraege(*v.aufgabeWahl());
+    const QStringList liste = eintraege(*kind<QComboBox>(v, "aufgabeWahl"));
     ASSERT_EQ(liste.size(), 26);
     EXPECT_EQ(liste.mid(0, 5), (QStringList{"noch offen", "Z eigen", "a eigen", "t00", "t01"}));
     EXPECT_EQ(liste.back(), "t22");
 
-    v.aufgabeWahl()->setCurrentIndex(2);
-    Q_EMIT v.aufgabeWahl()->activated(2);
+    kind<QComboBox>(v, "aufgabeWahl")->setCurrentIndex(2);
+    Q_EMIT kind<QComboBox>(v, "aufgabeWahl")->activated(2);
     EXPECT_EQ(laufAufPlatte()->aufgabeId, gespeichert(web.id).aufgaben[31].id);
-    EXPECT_TRUE(v.eingangHinweis()->isHidden()) << "with a task no inbox hint";
-    v.notizFeld()->setText(QString());
-    QTest::keyClicks(v.notizFeld(), QStringLiteral("Login"));
+    EXPECT_TRUE(kind<ZeitHinweis>(v, "eingangHinweis")->isHidden()) << "with a task no inbox hint";
+    kind<QLineEdit>(v, "notizFeld")->setText(QString());
+    QTest::keyClicks(kind<QLineEdit>(v, "notizFeld"), QStringLiteral("Login"));
     EXPECT_EQ(laufAufPlatte()->notiz, "Login");
 }
 
@@ -217,36 +218,36 @@ TEST_F(LaufPanelTest, BillingMenuOrSegmentsAndInboxHints)
     personen->save();
     starteUm("2026-07-29 09:00");
     ZeitLaufendView v(umgebung());
-    EXPECT_TRUE(v.segmente()->isHidden());
-    EXPECT_EQ(v.abrechnungKnopf()->text(), "fakturierbar");
-    menuEintrag(*v.abrechnungsMenu(), QStringLiteral("Intern (Projekt)"))->trigger();
+    EXPECT_TRUE(kind<QWidget>(v, "segmente")->isHidden());
+    EXPECT_EQ(kind<QToolButton>(v, "abrechnungKnopf")->text(), "fakturierbar");
+    menuEintrag(*kind<QMenu>(v, "abrechnungsMenu"), QStringLiteral("Intern (Projekt)"))->trigger();
     EXPECT_FALSE(laufAufPlatte()->fakturierbar);
     EXPECT_EQ(laufAufPlatte()->abrechnungsartId, intern.id);
-    EXPECT_EQ(v.abrechnungKnopf()->text(), "Intern (Projekt)");
-    EXPECT_EQ(menuEintrag(*v.abrechnungsMenu(), QStringLiteral("Intern (Projekt)"))->property("symbol"), "checkmark");
-    EXPECT_EQ(menuEintrag(*v.abrechnungsMenu(), QStringLiteral("Beratung"))->property("symbol"), "eurosign");
+    EXPECT_EQ(kind<QToolButton>(v, "abrechnungKnopf")->text(), "Intern (Projekt)");
+    EXPECT_EQ(menuEintrag(*kind<QMenu>(v, "abrechnungsMenu"), QStringLiteral("Intern (Projekt)"))->property("symbol"), "checkmark");
+    EXPECT_EQ(menuEintrag(*kind<QMenu>(v, "abrechnungsMenu"), QStringLiteral("Beratung"))->property("symbol"), "eurosign");
 
     // A type gone from the pool reads by the flag.
     personen->setAbrechnungsarten({beratung});
     personen->save();
-    EXPECT_EQ(v.abrechnungKnopf()->text(), "intern");
+    EXPECT_EQ(kind<QToolButton>(v, "abrechnungKnopf")->text(), "intern");
 
     // No type offered: two segments; "intern" drops the type.
     personen->setAbrechnungsarten({{beratung.id, beratung.name, true, true}});
     personen->save();
-    EXPECT_FALSE(v.segmente()->isHidden());
-    EXPECT_TRUE(v.abrechnungKnopf()->isHidden());
+    EXPECT_FALSE(kind<QWidget>(v, "segmente")->isHidden());
+    EXPECT_TRUE(kind<QToolButton>(v, "abrechnungKnopf")->isHidden());
     v.segment(true)->click();
     EXPECT_TRUE(laufAufPlatte()->fakturierbar);
     EXPECT_EQ(laufAufPlatte()->abrechnungsartId, std::nullopt);
 
     // Inbox hints: plain while nothing waits, emphasised with the sum.
-    EXPECT_FALSE(v.eingangHinweis()->isHidden());
-    EXPECT_FALSE(v.eingangHinweis()->betont());
+    EXPECT_FALSE(kind<ZeitHinweis>(v, "eingangHinweis")->isHidden());
+    EXPECT_FALSE(kind<ZeitHinweis>(v, "eingangHinweis")->betont());
     imEingang(web.id, eintrag(0.5, Date::now()));
     imEingang(web.id, eintrag(1.0, Date::now()));
-    EXPECT_TRUE(v.eingangHinweis()->betont());
-    EXPECT_EQ(v.eingangHinweis()->text(),
+    EXPECT_TRUE(kind<ZeitHinweis>(v, "eingangHinweis")->betont());
+    EXPECT_EQ(kind<ZeitHinweis>(v, "eingangHinweis")->text(),
               "Im Eingang dieses Projekts warten bereits 1,5 h ohne Aufgabe — sie zählen noch nicht in die Planung.");
 }
 
@@ -256,9 +257,9 @@ TEST_F(LaufPanelTest, StopAcrossMidnightBooksTwoDaysWithTheOwnPerson)
     const ProjektAufgabe konzept = aufgabe(web, QStringLiteral("Konzept"));
     laufSeit("2026-07-29 23:00", "2026-07-30 01:30");
     ZeitLaufendView v(umgebung());
-    Q_EMIT v.aufgabeWahl()->activated(1);
+    Q_EMIT kind<QComboBox>(v, "aufgabeWahl")->activated(1);
     const qint64 zaehler = projekte->changeCounter();
-    v.stoppKnopf()->click();
+    kind<QPushButton>(v, "stoppKnopf")->click();
     EXPECT_FALSE(zeit->laeuft());
     EXPECT_EQ(projekte->changeCounter(), zaehler + 1);
     projekte->flush();
@@ -281,11 +282,11 @@ TEST_F(LaufPanelTest, DiscardAsksFirst)
     starteUm("2026-07-29 09:00");
     ZeitLaufendView v(umgebung());
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
-    v.verwerfenKnopf()->click();
+    kind<QToolButton>(v, "verwerfenKnopf")->click();
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, "Aufnahme verwerfen?");
     EXPECT_TRUE(zeit->laeuft());
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    v.verwerfenKnopf()->click();
+    kind<QToolButton>(v, "verwerfenKnopf")->click();
     EXPECT_FALSE(zeit->laeuft());
     EXPECT_FALSE(QFile::exists(ZeitTracker::datei()));
     ModalQuestion::reset();

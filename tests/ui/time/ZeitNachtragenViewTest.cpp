@@ -1,5 +1,6 @@
 #include "base/Paths.h"
 #include "stores/SessionStore.h"
+#include "support/Kind.h"
 #include "support/Warten.h"
 #include "ui/kit/GekuerzteZeile.h"
 #include "ui/kit/Kit.h"
@@ -38,7 +39,7 @@ protected:
 
     static void stundenTippen(ZeitNachtragenView& v, const QString& text)
     {
-        QLineEdit* feld = v.entwurfsZeile()->stundenFeld();
+        QLineEdit* feld = kind<TaetigkeitZeile>(v, "entwurfsZeile")->stundenFeld();
         feld->setText(text);
         Q_EMIT feld->textEdited(text);
         Q_EMIT feld->editingFinished();
@@ -79,17 +80,17 @@ TEST_F(NachtragenTest, TodaysListSaysWhenBookingsAreNotSaved)
     QFile::remove(Paths::projectsFile());
     ASSERT_TRUE(QDir().mkpath(Paths::projectsFile() + QStringLiteral("/drin")));
     stundenTippen(v, QStringLiteral("1,5"));
-    v.buchenKnopf()->click();
+    kind<QPushButton>(v, "buchenKnopf")->click();
     ASSERT_EQ(v.heute().size(), 1u);
-    ASSERT_TRUE(warteBis([&] { return !v.nichtGespeichert()->isHidden(); }, 10000));
-    EXPECT_TRUE(v.nichtGespeichert()->text().startsWith(
+    ASSERT_TRUE(warteBis([&] { return !kind<QLabel>(v, "nichtGespeichert")->isHidden(); }, 10000));
+    EXPECT_TRUE(kind<QLabel>(v, "nichtGespeichert")->text().startsWith(
         QStringLiteral("Nicht gespeichert — projects.json konnte nicht gespeichert werden")))
-        << v.nichtGespeichert()->text().toStdString();
+        << kind<QLabel>(v, "nichtGespeichert")->text().toStdString();
 
     ASSERT_TRUE(QDir(Paths::projectsFile()).removeRecursively());
     stundenTippen(v, QStringLiteral("2"));
-    v.buchenKnopf()->click();
-    EXPECT_TRUE(warteBis([&] { return v.nichtGespeichert()->isHidden(); }, 10000));
+    kind<QPushButton>(v, "buchenKnopf")->click();
+    EXPECT_TRUE(warteBis([&] { return kind<QLabel>(v, "nichtGespeichert")->isHidden(); }, 10000));
     EXPECT_EQ(v.heute().size(), 2u);
 }
 
@@ -97,27 +98,27 @@ TEST_F(NachtragenTest, BookingNeedsProjectAndHoursAndLandsInTheInboxOrOnTheTask)
 {
     const Person ich = anmelden();
     ZeitNachtragenView v(umgebung(), true);
-    EXPECT_EQ(v.projektKnopf()->text(), "wählen …");
-    EXPECT_FALSE(v.buchenKnopf()->isEnabled());
-    EXPECT_FALSE(v.aufgabeKnopf()->isEnabled());
+    EXPECT_EQ(kind<QToolButton>(v, "projektKnopf")->text(), "wählen …");
+    EXPECT_FALSE(kind<QPushButton>(v, "buchenKnopf")->isEnabled());
+    EXPECT_FALSE(kind<QToolButton>(v, "aufgabeKnopf")->isEnabled());
 
-    v.projektMenu()->popup({0, 0}); // filled as it opens
-    v.projektMenu()->hide();
-    menuEintrag(*v.projektMenu(), QStringLiteral("Website"))->trigger();
-    EXPECT_EQ(v.aufgabeKnopf()->text(), "Eingang");
-    EXPECT_FALSE(v.eingangHinweis()->isHidden());
+    kind<QMenu>(v, "projektMenu")->popup({0, 0}); // filled as it opens
+    kind<QMenu>(v, "projektMenu")->hide();
+    menuEintrag(*kind<QMenu>(v, "projektMenu"), QStringLiteral("Website"))->trigger();
+    EXPECT_EQ(kind<QToolButton>(v, "aufgabeKnopf")->text(), "Eingang");
+    EXPECT_FALSE(kind<ZeitHinweis>(v, "eingangHinweis")->isHidden());
     for (const char* stunden : {"0", "-1"}) {
         stundenTippen(v, QString::fromLatin1(stunden));
-        EXPECT_FALSE(v.buchenKnopf()->isEnabled()) << stunden;
+        EXPECT_FALSE(kind<QPushButton>(v, "buchenKnopf")->isEnabled()) << stunden;
     }
     stundenTippen(v, QStringLiteral("30"));
-    EXPECT_TRUE(v.buchenKnopf()->isEnabled()) << "no upper bound";
+    EXPECT_TRUE(kind<QPushButton>(v, "buchenKnopf")->isEnabled()) << "no upper bound";
     stundenTippen(v, QStringLiteral("0,5"));
     const QUuid entwurfsId = v.entwurf().id;
     const Date entwurfsDatum = v.entwurf().datum;
     Clock::advance(60000);
     const qint64 zaehler = projekte->changeCounter();
-    v.buchenKnopf()->click();
+    kind<QPushButton>(v, "buchenKnopf")->click();
 
     EXPECT_EQ(projekte->changeCounter(), zaehler + 1);
     ASSERT_EQ(gespeichert(web.id).zeitEingang.size(), 1u);
@@ -133,23 +134,23 @@ TEST_F(NachtragenTest, BookingNeedsProjectAndHoursAndLandsInTheInboxOrOnTheTask)
     EXPECT_EQ(v.entwurf().stunden, 0.0);
     EXPECT_EQ(v.entwurf().personId, ich.id);
     EXPECT_EQ(v.projektId(), web.id);
-    EXPECT_FALSE(v.buchenKnopf()->isEnabled());
+    EXPECT_FALSE(kind<QPushButton>(v, "buchenKnopf")->isEnabled());
 
     // On a task, with a person chosen in the draft: the person stays.
     const Person ben = fremd(QStringLiteral("Ben Kurz"));
-    v.aufgabeMenu()->popup({0, 0});
-    v.aufgabeMenu()->hide();
-    EXPECT_EQ(menuTexte(*v.aufgabeMenu()), (QStringList{"— ohne Aufgabe (Eingang)", "—", "Konzept"}));
-    menuEintrag(*v.aufgabeMenu(), QStringLiteral("Konzept"))->trigger();
-    EXPECT_TRUE(v.eingangHinweis()->isHidden());
-    menuEintrag(*v.entwurfsZeile()->personMenu(), QStringLiteral("Ben Kurz"))->trigger();
+    kind<QMenu>(v, "aufgabeMenu")->popup({0, 0});
+    kind<QMenu>(v, "aufgabeMenu")->hide();
+    EXPECT_EQ(menuTexte(*kind<QMenu>(v, "aufgabeMenu")), (QStringList{"— ohne Aufgabe (Eingang)", "—", "Konzept"}));
+    menuEintrag(*kind<QMenu>(v, "aufgabeMenu"), QStringLiteral("Konzept"))->trigger();
+    EXPECT_TRUE(kind<ZeitHinweis>(v, "eingangHinweis")->isHidden());
+    menuEintrag(*kind<QMenu>(kind<TaetigkeitZeile>(v, "entwurfsZeile"), "personMenu"), QStringLiteral("Ben Kurz"))->trigger();
     stundenTippen(v, QStringLiteral("1,25"));
-    v.buchenKnopf()->click();
+    kind<QPushButton>(v, "buchenKnopf")->click();
     const auto& aufTask = gespeichert(web.id).aufgaben.back().taetigkeiten;
     ASSERT_EQ(aufTask.size(), 1u);
     EXPECT_EQ(aufTask[0].personId, ben.id);
     EXPECT_DOUBLE_EQ(aufTask[0].stunden, 1.25);
-    EXPECT_EQ(v.summe()->text(), "heute 0,50 h") << "another person's booking is not among the own ones";
+    EXPECT_EQ(kind<QLabel>(v, "summe")->text(), "heute 0,50 h") << "another person's booking is not among the own ones";
 }
 
 TEST_F(NachtragenTest, ALongOriginInTodaysListEndsInAnEllipsisAndKeepsTheWindowNarrow)
@@ -159,11 +160,11 @@ TEST_F(NachtragenTest, ALongOriginInTodaysListEndsInAnEllipsisAndKeepsTheWindowN
     projekte->aendern(web.id, [&](Project& p) { p.aufgaben.back().titel = lang; });
     ZeitNachtragenView v(umgebung(), true);
     v.waehleProjekt(web.id);
-    v.aufgabeMenu()->popup({0, 0});
-    v.aufgabeMenu()->hide();
-    menuEintrag(*v.aufgabeMenu(), Kit::woertlich(lang))->trigger();
+    kind<QMenu>(v, "aufgabeMenu")->popup({0, 0});
+    kind<QMenu>(v, "aufgabeMenu")->hide();
+    menuEintrag(*kind<QMenu>(v, "aufgabeMenu"), Kit::woertlich(lang))->trigger();
     stundenTippen(v, QStringLiteral("1"));
-    v.buchenKnopf()->click();
+    kind<QPushButton>(v, "buchenKnopf")->click();
     ASSERT_EQ(heuteZeilen(v).size(), 1u);
     v.show();
     auto* zeile = heuteZeilen(v).front()->findChild<GekuerzteZeile*>(QStringLiteral("herkunftText"));
@@ -171,8 +172,8 @@ TEST_F(NachtragenTest, ALongOriginInTodaysListEndsInAnEllipsisAndKeepsTheWindowN
     EXPECT_LT(v.sizeHint().width(), 600);
     EXPECT_TRUE(zeile->text().endsWith(u'…')) << zeile->text().toStdString();
     EXPECT_EQ(zeile->toolTip(), QStringLiteral("Website · ") + lang);
-    EXPECT_TRUE(v.aufgabeKnopf()->text().endsWith(u'…')) << "the chosen task's button, too";
-    EXPECT_EQ(v.aufgabeKnopf()->toolTip(), lang);
+    EXPECT_TRUE(kind<QToolButton>(v, "aufgabeKnopf")->text().endsWith(u'…')) << "the chosen task's button, too";
+    EXPECT_EQ(kind<QToolButton>(v, "aufgabeKnopf")->toolTip(), lang);
 }
 
 TEST_F(NachtragenTest, TaskMenuOffersOpenElementsByNumber)
@@ -189,16 +190,16 @@ TEST_F(NachtragenTest, TaskMenuOffersOpenElementsByNumber)
     projekte->update(p);
     ZeitNachtragenView v(umgebung(), true);
     v.waehleProjekt(p.id);
-    v.aufgabeMenu()->popup({0, 0});
-    v.aufgabeMenu()->hide();
-    EXPECT_EQ(menuTexte(*v.aufgabeMenu()),
+    kind<QMenu>(v, "aufgabeMenu")->popup({0, 0});
+    kind<QMenu>(v, "aufgabeMenu")->hide();
+    EXPECT_EQ(menuTexte(*kind<QMenu>(v, "aufgabeMenu")),
               (QStringList{"— ohne Aufgabe (Eingang)", "—", "Meilenstein", "(ohne Titel)", "Thema"}));
-    EXPECT_EQ(menuEintrag(*v.aufgabeMenu(), QStringLiteral("Meilenstein"))->property("symbol"), "flag.checkered");
-    EXPECT_EQ(menuEintrag(*v.aufgabeMenu(), QStringLiteral("— ohne Aufgabe (Eingang)"))->property("symbol"), "checkmark");
+    EXPECT_EQ(menuEintrag(*kind<QMenu>(v, "aufgabeMenu"), QStringLiteral("Meilenstein"))->property("symbol"), "flag.checkered");
+    EXPECT_EQ(menuEintrag(*kind<QMenu>(v, "aufgabeMenu"), QStringLiteral("— ohne Aufgabe (Eingang)"))->property("symbol"), "checkmark");
 
-    v.projektMenu()->popup({0, 0});
-    v.projektMenu()->hide();
-    EXPECT_EQ(menuTexte(*v.projektMenu()), (QStringList{"Messe", "Website"}));
+    kind<QMenu>(v, "projektMenu")->popup({0, 0});
+    kind<QMenu>(v, "projektMenu")->hide();
+    EXPECT_EQ(menuTexte(*kind<QMenu>(v, "projektMenu")), (QStringList{"Messe", "Website"}));
 }
 
 TEST_F(NachtragenTest, TodaysListShowsOwnAndUnassignedBookingsWithTheirOriginAndEditsInPlace)
@@ -212,8 +213,8 @@ TEST_F(NachtragenTest, TodaysListShowsOwnAndUnassignedBookingsWithTheirOriginAnd
         p.zeitEingang.push_back(eintrag(2.0, ortszeit("2026-07-28 09:00"), ich.id));
     });
     ZeitNachtragenView zu(umgebung(), false);
-    EXPECT_EQ(zu.summe()->text(), "heute 1,75 h") << "the header sums while closed";
-    EXPECT_TRUE(zu.heuteBlock()->isHidden());
+    EXPECT_EQ(kind<QLabel>(zu, "summe")->text(), "heute 1,75 h") << "the header sums while closed";
+    EXPECT_TRUE(kind<QWidget>(zu, "heuteBlock")->isHidden());
 
     ZeitNachtragenView v(umgebung(), true);
     EXPECT_EQ(herkunft(v), (QStringList{"folder Website · Konzept", "tray Website"}));
@@ -223,21 +224,21 @@ TEST_F(NachtragenTest, TodaysListShowsOwnAndUnassignedBookingsWithTheirOriginAnd
     erste->stundenFeld()->setText(QStringLiteral("2"));
     Q_EMIT erste->stundenFeld()->editingFinished();
     EXPECT_DOUBLE_EQ(gespeichert(web.id).aufgaben.back().taetigkeiten[0].stunden, 2.0);
-    EXPECT_EQ(v.summe()->text(), "heute 2,25 h");
-    heuteZeilen(v)[1]->datumFeld()->setDate(QDate(2026, 7, 28));
+    EXPECT_EQ(kind<QLabel>(v, "summe")->text(), "heute 2,25 h");
+    kind<QDateEdit>(heuteZeilen(v)[1], "datumFeld")->setDate(QDate(2026, 7, 28));
     EXPECT_EQ(herkunft(v), (QStringList{"folder Website · Konzept"}));
 
     // Discarding after the question removes the entry from its task.
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    heuteZeilen(v)[0]->loeschKnopf()->click();
+    kind<QToolButton>(heuteZeilen(v)[0], "loeschKnopf")->click();
     ModalQuestion::reset();
     EXPECT_TRUE(gespeichert(web.id).aufgaben.back().taetigkeiten.empty());
-    EXPECT_TRUE(v.heuteBlock()->isHidden());
+    EXPECT_TRUE(kind<QWidget>(v, "heuteBlock")->isHidden());
 
     // Without a linked person every person's booking of the day shows.
     sync->setKonto(std::nullopt);
     EXPECT_EQ(herkunft(v), (QStringList{"tray Website"}));
-    EXPECT_EQ(heuteZeilen(v)[0]->personKnopf()->text(), "Ben Kurz");
+    EXPECT_EQ(kind<QToolButton>(heuteZeilen(v)[0], "personKnopf")->text(), "Ben Kurz");
 }
 
 TEST_F(NachtragenTest, AMovedOrAssignedBookingKeepsItsRowAndTheFocusStaysWithIt)
@@ -253,7 +254,7 @@ TEST_F(NachtragenTest, AMovedOrAssignedBookingKeepsItsRowAndTheFocusStaysWithIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
     const std::vector<TaetigkeitZeile*> vorher = heuteZeilen(v);
     ASSERT_EQ(vorher.size(), 3u);
-    QPlainTextEdit* notiz = vorher[2]->notizFeld();
+    QPlainTextEdit* notiz = kind<QPlainTextEdit>(vorher[2], "notizFeld");
     notiz->setFocus();
     QTest::keyClicks(notiz, QStringLiteral("Kran"));
     EXPECT_EQ(gespeichert(web.id).zeitEingang[0].notiz, QStringLiteral("Kran"));
@@ -286,15 +287,15 @@ TEST_F(NachtragenTest, RememberedProjectIsChosenAndAVanishedOneBooksNothing)
     UserDefaults::shared().setString(QStringLiteral("zeitZuletztProjekt"), web.id);
     ZeitNachtragenView v(umgebung(), true);
     EXPECT_EQ(v.projektId(), web.id);
-    EXPECT_EQ(v.projektKnopf()->text(), "Website");
+    EXPECT_EQ(kind<QToolButton>(v, "projektKnopf")->text(), "Website");
     stundenTippen(v, QStringLiteral("2"));
 
     SessionStore sitzungen;
     projekte->remove(*projekte->project(web.id), sitzungen);
-    EXPECT_EQ(v.projektKnopf()->text(), "wählen …");
-    EXPECT_TRUE(v.buchenKnopf()->isEnabled());
+    EXPECT_EQ(kind<QToolButton>(v, "projektKnopf")->text(), "wählen …");
+    EXPECT_TRUE(kind<QPushButton>(v, "buchenKnopf")->isEnabled());
     const qint64 zaehler = projekte->changeCounter();
-    v.buchenKnopf()->click();
+    kind<QPushButton>(v, "buchenKnopf")->click();
     EXPECT_EQ(projekte->changeCounter(), zaehler);
     EXPECT_DOUBLE_EQ(v.entwurf().stunden, 2.0) << "the draft stays";
 }

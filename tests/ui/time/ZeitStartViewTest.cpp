@@ -1,5 +1,6 @@
 #include "stores/SessionStore.h"
 #include "ui/time/ZeitAnsichtFixture.h"
+#include "support/Kind.h"
 #include "ui/time/ZeitHinweis.h"
 #include "ui/time/ZeitStartView.h"
 #include "ui/kit/ZeilenListe.h"
@@ -46,15 +47,15 @@ TEST_F(StartPanelTest, FiveProjectsListedWithoutSearchSixWithSearchAndNewestFirs
 {
     projekteAnlegen(5);
     ZeitStartView fuenf(umgebung());
-    EXPECT_TRUE(fuenf.suchfeld()->isHidden());
+    EXPECT_TRUE(kind<QLineEdit>(fuenf, "suchfeld")->isHidden());
     EXPECT_EQ(namen(fuenf), (QStringList{"P5", "P4", "P3", "P2", "P1"}));
 
     projekteAnlegen(1); // a sixth, the oldest
     ZeitStartView sechs(umgebung());
-    EXPECT_FALSE(sechs.suchfeld()->isHidden());
+    EXPECT_FALSE(kind<QLineEdit>(sechs, "suchfeld")->isHidden());
     EXPECT_EQ(namen(sechs), (QStringList{"P5", "P4", "P3", "P2", "P1"}));
-    EXPECT_FALSE(sechs.startKnopf()->isEnabled());
-    EXPECT_EQ(sechs.startKnopf()->text(), "Projekt wählen");
+    EXPECT_FALSE(kind<QPushButton>(sechs, "startKnopf")->isEnabled());
+    EXPECT_EQ(kind<QPushButton>(sechs, "startKnopf")->text(), "Projekt wählen");
 }
 
 TEST_F(StartPanelTest, SearchFoldsCaseAndAccentsAndKeepsTheEightNewestMatches)
@@ -78,9 +79,9 @@ TEST_F(StartPanelTest, SearchFoldsCaseAndAccentsAndKeepsTheEightNewestMatches)
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.suche.toStdString());
-        v.suchfeld()->setText(fall.suche);
+        kind<QLineEdit>(v, "suchfeld")->setText(fall.suche);
         EXPECT_EQ(namen(v), fall.treffer);
-        EXPECT_EQ(v.keinTreffer()->isHidden(), !fall.treffer.isEmpty());
+        EXPECT_EQ(kind<QLabel>(v, "keinTreffer")->isHidden(), !fall.treffer.isEmpty());
     }
 }
 
@@ -92,8 +93,8 @@ TEST_F(StartPanelTest, RememberedProjectIsChosenAndAClickOnTheChosenRowWithdraws
     ZeitStartView v(umgebung());
     v.show();
     EXPECT_EQ(v.gewaehlt(), alt.id);
-    EXPECT_TRUE(v.startKnopf()->isEnabled());
-    EXPECT_EQ(v.startKnopf()->text(), "Erfassung starten");
+    EXPECT_TRUE(kind<QPushButton>(v, "startKnopf")->isEnabled());
+    EXPECT_EQ(kind<QPushButton>(v, "startKnopf")->text(), "Erfassung starten");
     for (const auto* z : zeilen(v))
         EXPECT_FALSE(z->gewaehlt()) << "the remembered project is not among the rows";
 
@@ -103,7 +104,7 @@ TEST_F(StartPanelTest, RememberedProjectIsChosenAndAClickOnTheChosenRowWithdraws
     ASSERT_TRUE(zeilen(v)[1]->gewaehlt());
     QTest::mouseClick(zeilen(v)[1], Qt::LeftButton);
     EXPECT_EQ(v.gewaehlt(), std::nullopt);
-    EXPECT_EQ(v.startKnopf()->text(), "Projekt wählen");
+    EXPECT_EQ(kind<QPushButton>(v, "startKnopf")->text(), "Projekt wählen");
     QTest::keyClick(&v, Qt::Key_Return);
     EXPECT_FALSE(zeit->laeuft()) << "Return does nothing without a choice";
 
@@ -149,7 +150,7 @@ TEST_F(StartPanelTest, StartWritesTheRunAndTheSettingAndADeletedChoiceStartsNoth
     ASSERT_EQ(zeilen(v).size(), 2u);
     EXPECT_EQ(zeilen(v)[0]->offenText(), "2,5 h offen");
     EXPECT_EQ(zeilen(v)[1]->offenText(), "");
-    EXPECT_FALSE(v.personHinweis()->isHidden()) << "no account: the hint shows";
+    EXPECT_FALSE(kind<QWidget>(v, "personHinweis")->isHidden()) << "no account: the hint shows";
 
     // The chosen project vanishes before the start: nothing happens.
     v.waehle(weg.id);
@@ -158,7 +159,7 @@ TEST_F(StartPanelTest, StartWritesTheRunAndTheSettingAndADeletedChoiceStartsNoth
     v.starten();
     EXPECT_FALSE(zeit->laeuft());
     EXPECT_EQ(v.gewaehlt(), weg.id);
-    EXPECT_TRUE(v.startKnopf()->isEnabled());
+    EXPECT_TRUE(kind<QPushButton>(v, "startKnopf")->isEnabled());
 
     v.waehle(web.id);
     const qint64 zaehler = projekte->changeCounter();
@@ -183,9 +184,9 @@ TEST_F(StartPanelTest, LinkedPersonHidesTheHint)
 {
     projekt(QStringLiteral("Website"));
     ZeitStartView v(umgebung());
-    EXPECT_FALSE(v.personHinweis()->isHidden());
+    EXPECT_FALSE(kind<QWidget>(v, "personHinweis")->isHidden());
     anmelden();
-    EXPECT_TRUE(v.personHinweis()->isHidden());
+    EXPECT_TRUE(kind<QWidget>(v, "personHinweis")->isHidden());
 }
 
 } // namespace

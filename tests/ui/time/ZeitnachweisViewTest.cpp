@@ -1,4 +1,5 @@
 #include "stores/SessionStore.h"
+#include "support/Kind.h"
 #include "support/Warten.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
@@ -72,7 +73,7 @@ protected:
     static QStringList karten(const ZeitnachweisView& v)
     {
         QStringList out;
-        for (const SectionCard* k : v.liste()->karten())
+        for (const SectionCard* k : kind<ZeilenListe>(v, "liste")->karten())
             out.append(k->titel() + u'|' + k->untertitel().value_or(QString()));
         return out;
     }
@@ -97,7 +98,7 @@ TEST_F(NachweisTest, StoredSpanChoosesTheDayOnlyForTagAndTitlesThePeriod)
         auto v = ansicht();
         const char* name = f.gespeichert.value_or("(none)");
         EXPECT_EQ(v->spanne(), f.spanne) << name;
-        EXPECT_EQ(v->zeitraumLabel()->text(), QString::fromUtf8(f.titel)) << name;
+        EXPECT_EQ(kind<QLabel>(v, "zeitraumLabel")->text(), QString::fromUtf8(f.titel)) << name;
         EXPECT_TRUE(v->spannenKnopf(f.spanne)->isChecked()) << name;
     }
 }
@@ -120,28 +121,28 @@ TEST_F(NachweisTest, PeriodHoldsItsStartButNotItsEnd)
 TEST_F(NachweisTest, ArrowsTodayAndTheSpanSwitchMoveAndResetTheOffset)
 {
     auto v = ansicht();
-    EXPECT_FALSE(v->vorKnopf()->isEnabled());
-    EXPECT_TRUE(v->heuteKnopf()->isHidden());
+    EXPECT_FALSE(kind<QToolButton>(v, "vorKnopf")->isEnabled());
+    EXPECT_TRUE(kind<QPushButton>(v, "heuteKnopf")->isHidden());
 
-    v->zurueckKnopf()->click();
+    kind<QToolButton>(v, "zurueckKnopf")->click();
     EXPECT_EQ(v->versatz(), -1);
-    EXPECT_EQ(v->zeitraumLabel()->text(), "20. Juli – 26. Juli");
-    EXPECT_TRUE(v->vorKnopf()->isEnabled());
-    EXPECT_FALSE(v->heuteKnopf()->isHidden());
-    v->zurueckKnopf()->click();
-    v->vorKnopf()->click();
+    EXPECT_EQ(kind<QLabel>(v, "zeitraumLabel")->text(), "20. Juli – 26. Juli");
+    EXPECT_TRUE(kind<QToolButton>(v, "vorKnopf")->isEnabled());
+    EXPECT_FALSE(kind<QPushButton>(v, "heuteKnopf")->isHidden());
+    kind<QToolButton>(v, "zurueckKnopf")->click();
+    kind<QToolButton>(v, "vorKnopf")->click();
     EXPECT_EQ(v->versatz(), -1);
-    v->heuteKnopf()->click();
+    kind<QPushButton>(v, "heuteKnopf")->click();
     EXPECT_EQ(v->versatz(), 0);
-    EXPECT_TRUE(v->heuteKnopf()->isHidden());
+    EXPECT_TRUE(kind<QPushButton>(v, "heuteKnopf")->isHidden());
 
-    v->zurueckKnopf()->click();
+    kind<QToolButton>(v, "zurueckKnopf")->click();
     v->spannenKnopf(Spanne::tag)->click();
     EXPECT_EQ(v->versatz(), 0);
     EXPECT_EQ(UserDefaults::shared().stringValue(ZeitnachweisView::spanneSchluessel), "tag");
-    EXPECT_EQ(v->zeitraumLabel()->text(), "Mittwoch, 29. Juli 2026");
-    v->zurueckKnopf()->click();
-    EXPECT_EQ(v->zeitraumLabel()->text(), "Dienstag, 28. Juli 2026");
+    EXPECT_EQ(kind<QLabel>(v, "zeitraumLabel")->text(), "Mittwoch, 29. Juli 2026");
+    kind<QToolButton>(v, "zurueckKnopf")->click();
+    EXPECT_EQ(kind<QLabel>(v, "zeitraumLabel")->text(), "Dienstag, 28. Juli 2026");
     v->spannenKnopf(Spanne::woche)->click();
     EXPECT_EQ(v->versatz(), 0);
     EXPECT_EQ(UserDefaults::shared().stringValue(ZeitnachweisView::spanneSchluessel), "woche");
@@ -159,12 +160,12 @@ TEST_F(NachweisTest, SumsFollowEachFlagWhileTheBreakdownFollowsTheTypeName)
     auto v = ansicht();
     EXPECT_EQ(v->summenTexte(), (QStringList{"0,00 h", "0,00 h", "0,00 h"}));
     EXPECT_TRUE(v->aufteilungTexte().isEmpty());
-    EXPECT_FALSE(v->leerText()->isHidden());
-    EXPECT_EQ(v->leerText()->text(), "Keine Buchungen in diesem Zeitraum.");
+    EXPECT_FALSE(kind<QLabel>(v, "leerText")->isHidden());
+    EXPECT_EQ(kind<QLabel>(v, "leerText")->text(), "Keine Buchungen in diesem Zeitraum.");
 
     aufAufgabe(web.id, konzept.id, notiert(2, "2026-07-28 10:00", "a"));
     imEingang(web.id, notiert(1, "2026-07-29 09:00", "b"));
-    EXPECT_TRUE(v->leerText()->isHidden());
+    EXPECT_TRUE(kind<QLabel>(v, "leerText")->isHidden());
     EXPECT_EQ(v->summenTexte(), (QStringList{"3,00 h", "3,00 h", "0,00 h"}));
     EXPECT_TRUE(v->aufteilungTexte().isEmpty()) << "one name only";
 
@@ -240,13 +241,13 @@ TEST_F(NachweisTest, EditsAndDeletesAreWrittenBackAndAGoneProjectTakesNone)
     ASSERT_EQ(v->zeilen().size(), 2u);
 
     qint64 zaehler = projekte->changeCounter();
-    v->zeilen()[0]->notizFeld()->setPlainText(QStringLiteral("Feinkonzept"));
+    kind<QPlainTextEdit>(v->zeilen()[0], "notizFeld")->setPlainText(QStringLiteral("Feinkonzept"));
     EXPECT_EQ(projekte->changeCounter(), ++zaehler);
     projekte->flush();
     EXPECT_EQ(ProjectStore().project(web.id)->aufgaben.back().taetigkeiten[0].notiz, "Feinkonzept");
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
-    v->zeilen()[1]->loeschKnopf()->click();
+    kind<QToolButton>(v->zeilen()[1], "loeschKnopf")->click();
     EXPECT_EQ(projekte->changeCounter(), ++zaehler);
     projekte->flush();
     EXPECT_TRUE(ProjectStore().project(web.id)->zeitEingang.empty());
@@ -258,7 +259,7 @@ TEST_F(NachweisTest, EditsAndDeletesAreWrittenBackAndAGoneProjectTakesNone)
     const QSignalBlocker still(projekte.get()); // the view does not hear of it yet
     projekte->remove(*projekte->project(web.id), sitzungen);
     zaehler = projekte->changeCounter();
-    zeile->notizFeld()->setPlainText(QStringLiteral("zu spät"));
+    kind<QPlainTextEdit>(zeile, "notizFeld")->setPlainText(QStringLiteral("zu spät"));
     EXPECT_EQ(projekte->changeCounter(), zaehler);
     EXPECT_FALSE(projekte->project(web.id));
 }
@@ -274,7 +275,7 @@ TEST_F(NachweisTest, WeekAndDayAcrossTheClockChangeRunMidnightToMidnight)
     EXPECT_EQ(woche.von, QDateTime(QDate(2026, 10, 19), QTime(0, 0), berlin));
     EXPECT_EQ(woche.bis, QDateTime(QDate(2026, 10, 26), QTime(0, 0), berlin));
     EXPECT_EQ(woche.von.secsTo(woche.bis), 7 * 86400 + 3600);
-    EXPECT_EQ(v->zeitraumLabel()->text(), "19. Okt. – 25. Okt.");
+    EXPECT_EQ(kind<QLabel>(v, "zeitraumLabel")->text(), "19. Okt. – 25. Okt.");
     EXPECT_EQ(notizen(*v), (QStringList{"Sonntag spät", "Montag"}));
     EXPECT_EQ(karten(*v), (QStringList{"Sonntag, 25. Oktober|1,00 h", "Montag, 19. Oktober|1,00 h"}));
 
@@ -303,17 +304,17 @@ TEST_F(NachweisTest, OnlyMineAppliesWhileAnOwnPersonExists)
     imEingang(web.id, fremdeZeit);
 
     auto v = ansicht();
-    EXPECT_TRUE(v->nurMeineSchalter()->isHidden());
+    EXPECT_TRUE(kind<QCheckBox>(v, "nurMeineSchalter")->isHidden());
     EXPECT_EQ(notizen(*v), (QStringList{"ohne", "Ben"})) << "no own person: the switch does nothing";
 
     const Person ich = anmelden();
     Taetigkeit meine = notiert(1, "2026-07-29 08:00", "meine");
     meine.personId = ich.id;
     imEingang(web.id, meine);
-    EXPECT_FALSE(v->nurMeineSchalter()->isHidden());
-    EXPECT_TRUE(v->nurMeineSchalter()->isChecked());
+    EXPECT_FALSE(kind<QCheckBox>(v, "nurMeineSchalter")->isHidden());
+    EXPECT_TRUE(kind<QCheckBox>(v, "nurMeineSchalter")->isChecked());
     EXPECT_EQ(notizen(*v), (QStringList{"ohne", "meine"}));
-    v->nurMeineSchalter()->click();
+    kind<QCheckBox>(v, "nurMeineSchalter")->click();
     EXPECT_FALSE(UserDefaults::shared().boolValue(ZeitnachweisView::nurMeineSchluessel, true));
     EXPECT_EQ(notizen(*v), (QStringList{"ohne", "Ben", "meine"}));
 }
@@ -330,25 +331,25 @@ TEST_F(NachweisTest, ALongDayBuildsTheRowsInViewAndMoreAsItScrolls)
     auto v = ansicht();
     v->resize(1000, 700);
     v->show();
-    const int anfangs = v->liste()->zeilenGebaut();
+    const int anfangs = kind<ZeilenListe>(v, "liste")->zeilenGebaut();
     EXPECT_GE(anfangs, ZeilenListe::mindestZeilen);
     EXPECT_LT(anfangs, 100);
-    EXPECT_EQ(v->liste()->zeilenGesamt(), 300);
+    EXPECT_EQ(kind<ZeilenListe>(v, "liste")->zeilenGesamt(), 300);
 
     // Scrolled to the end as the layout settles, more rows come; never all at once.
     auto* leiste = v->findChild<QScrollArea*>()->verticalScrollBar();
     EXPECT_TRUE(warteBis([&] {
         leiste->setValue(leiste->maximum());
-        return v->liste()->zeilenGebaut() > anfangs;
+        return kind<ZeilenListe>(v, "liste")->zeilenGebaut() > anfangs;
     }));
-    EXPECT_LT(v->liste()->zeilenGebaut(), 300);
+    EXPECT_LT(kind<ZeilenListe>(v, "liste")->zeilenGebaut(), 300);
 
     // A change keeps what was built and the row in hand.
     TaetigkeitZeile* erste = v->zeilen()[0];
-    const int gebaut = v->liste()->zeilenGebaut();
-    erste->notizFeld()->setPlainText(QStringLiteral("geändert"));
+    const int gebaut = kind<ZeilenListe>(v, "liste")->zeilenGebaut();
+    kind<QPlainTextEdit>(erste, "notizFeld")->setPlainText(QStringLiteral("geändert"));
     EXPECT_EQ(v->zeilen()[0], erste);
-    EXPECT_GE(v->liste()->zeilenGebaut(), gebaut);
+    EXPECT_GE(kind<ZeilenListe>(v, "liste")->zeilenGebaut(), gebaut);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "NotizenFixture.h"
 
+#include "support/Kind.h"
 #include "ui/workspace/MailUebernahmeView.h"
 
 #include <QComboBox>
@@ -29,9 +30,9 @@ TEST_F(DataTextInChoicesTest, ComboBoxesListProjectAndTaskNamesExactly)
     MailUebernahmeView mail(*personen, *projects);
     mail.show();
     mail.setZiel(MailUebernahmeView::Ziel::aufgabe);
-    const int gewaehlt = mail.projektAuswahl()->findData(p.id);
-    mail.projektAuswahl()->setCurrentIndex(gewaehlt);
-    Q_EMIT mail.projektAuswahl()->activated(gewaehlt); // as a user's choice
+    const int gewaehlt = test::kind<QComboBox>(mail, "projektAuswahl")->findData(p.id);
+    test::kind<QComboBox>(mail, "projektAuswahl")->setCurrentIndex(gewaehlt);
+    Q_EMIT test::kind<QComboBox>(mail, "projektAuswahl")->activated(gewaehlt); // as a user's choice
     NotizenView& notizen = oeffnen();
 
     struct Fall {
@@ -39,9 +40,9 @@ TEST_F(DataTextInChoicesTest, ComboBoxesListProjectAndTaskNamesExactly)
         QComboBox* box;
     };
     const Fall faelle[] = {
-        {"mail: project", mail.projektAuswahl()},
-        {"mail: task", mail.aufgabeAuswahl()},
-        {"notes: project", notizen.projektWahl()},
+        {"mail: project", test::kind<QComboBox>(mail, "projektAuswahl")},
+        {"mail: task", test::kind<QComboBox>(mail, "aufgabeAuswahl")},
+        {"notes: project", test::kind<QComboBox>(notizen, "projektWahl")},
     };
     for (const Fall& fall : faelle) {
         QStringList eintraege;

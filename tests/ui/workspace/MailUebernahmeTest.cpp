@@ -1,3 +1,4 @@
+#include "support/Kind.h"
 #include "ui/workspace/MailUebernahmeView.h"
 
 #include "base/Clock.h"
@@ -81,7 +82,7 @@ protected:
     {
         if (!liste)
             tagesliste();
-        liste->ausMailKnopf()->click();
+        test::kind<QPushButton>(liste, "ausMailKnopf")->click();
         MailUebernahmeView* s = liste->mailSheet();
         EXPECT_NE(s, nullptr);
         return *s;
@@ -159,52 +160,52 @@ protected:
 TEST_F(MailUebernahmeTest, FileDialogLoadsTheMailAndAFailureKeepsTheForm)
 {
     DailyTodoView& l = tagesliste();
-    EXPECT_EQ(l.ausMailKnopf()->toolTip(), u"Eine Mail als Aufgabe übernehmen (Mail-Datei oder einfügen)"_s);
+    EXPECT_EQ(test::kind<QPushButton>(l, "ausMailKnopf")->toolTip(), u"Eine Mail als Aufgabe übernehmen (Mail-Datei oder einfügen)"_s);
     MailUebernahmeView& s = sheet();
     EXPECT_TRUE(s.isVisible());
-    EXPECT_EQ(s.ladenKnopf()->text(), u"Aus Mail-Datei laden …"_s);
-    EXPECT_FALSE(s.hinweisBereich()->isVisible());
-    EXPECT_FALSE(s.uebernehmenKnopf()->isEnabled());
+    EXPECT_EQ(test::kind<QPushButton>(s, "ladenKnopf")->text(), u"Aus Mail-Datei laden …"_s);
+    EXPECT_FALSE(test::kind<QWidget>(s, "hinweisBereich")->isVisible());
+    EXPECT_FALSE(test::kind<QPushButton>(s, "uebernehmenKnopf")->isEnabled());
 
     // Typed text is replaced as a whole by the loaded mail.
-    QTest::keyClicks(s.betreffFeld(), u"getippt"_s);
+    QTest::keyClicks(test::kind<QLineEdit>(s, "betreffFeld"), u"getippt"_s);
     QString antwort = datei(u"angebot.eml"_s, mailDatei);
     s.setDateiWahl([&] { return antwort; });
-    s.ladenKnopf()->click();
+    test::kind<QPushButton>(s, "ladenKnopf")->click();
     geladenAbwarten(s);
-    EXPECT_EQ(s.absenderFeld()->text(), u"Jörg Müller <jm@x.de>"_s);
-    EXPECT_EQ(s.betreffFeld()->text(), u"Angebot & Termin"_s);
-    EXPECT_EQ(s.inhaltFeld()->text(), u"Bitte bis Freitag prüfen."_s);
+    EXPECT_EQ(test::kind<QLineEdit>(s, "absenderFeld")->text(), u"Jörg Müller <jm@x.de>"_s);
+    EXPECT_EQ(test::kind<QLineEdit>(s, "betreffFeld")->text(), u"Angebot & Termin"_s);
+    EXPECT_EQ(test::kind<WachsFeld>(s, "inhaltFeld")->text(), u"Bitte bis Freitag prüfen."_s);
     EXPECT_EQ(s.bezug().url, u"mid:abc.1@x.de"_s);
-    EXPECT_TRUE(s.uebernehmenKnopf()->isEnabled());
-    EXPECT_FALSE(s.ladeAnzeige()->isVisible());
+    EXPECT_TRUE(test::kind<QPushButton>(s, "uebernehmenKnopf")->isEnabled());
+    EXPECT_FALSE(test::kind<QWidget>(s, "ladeAnzeige")->isVisible());
 
     // A failed load shows the reason in orange and keeps the loaded mail.
     for (const QByteArray& kaputt : {QByteArray(), QByteArray("kein Kopf, nur Text")}) {
         antwort = datei(u"kaputt.eml"_s, kaputt);
-        s.ladenKnopf()->click();
+        test::kind<QPushButton>(s, "ladenKnopf")->click();
         geladenAbwarten(s);
-        EXPECT_TRUE(s.hinweisBereich()->isVisible());
-        EXPECT_EQ(s.hinweisText()->text(), u"Die Mail konnte nicht gelesen werden."_s);
-        EXPECT_EQ(s.hinweisText()->palette().color(QPalette::WindowText), Kit::colour(Kit::Role::orange, s.palette()));
-        EXPECT_EQ(s.betreffFeld()->text(), u"Angebot & Termin"_s);
+        EXPECT_TRUE(test::kind<QWidget>(s, "hinweisBereich")->isVisible());
+        EXPECT_EQ(test::kind<QLabel>(s, "hinweisText")->text(), u"Die Mail konnte nicht gelesen werden."_s);
+        EXPECT_EQ(test::kind<QLabel>(s, "hinweisText")->palette().color(QPalette::WindowText), Kit::colour(Kit::Role::orange, s.palette()));
+        EXPECT_EQ(test::kind<QLineEdit>(s, "betreffFeld")->text(), u"Angebot & Termin"_s);
         EXPECT_EQ(s.bezug().url, u"mid:abc.1@x.de"_s);
     }
     antwort = QDir(env().root()).filePath(u"fehlt.eml"_s);
-    s.ladenKnopf()->click();
+    test::kind<QPushButton>(s, "ladenKnopf")->click();
     geladenAbwarten(s);
-    EXPECT_TRUE(s.hinweisText()->text().startsWith(u"Mail-Datei nicht lesbar: "_s));
+    EXPECT_TRUE(test::kind<QLabel>(s, "hinweisText")->text().startsWith(u"Mail-Datei nicht lesbar: "_s));
 
     // A dialog closed without a choice changes nothing; the next good load clears the message.
     antwort.clear();
-    s.ladenKnopf()->click();
+    test::kind<QPushButton>(s, "ladenKnopf")->click();
     EXPECT_FALSE(s.laedt());
     EXPECT_TRUE(s.hinweis().has_value());
     antwort = datei(u"angebot.eml"_s, mailDatei);
-    s.ladenKnopf()->click();
+    test::kind<QPushButton>(s, "ladenKnopf")->click();
     geladenAbwarten(s);
     EXPECT_FALSE(s.hinweis().has_value());
-    EXPECT_FALSE(s.hinweisBereich()->isVisible());
+    EXPECT_FALSE(test::kind<QWidget>(s, "hinweisBereich")->isVisible());
 }
 
 TEST_F(MailUebernahmeTest, DropsOfAFileOrMessageDataFillTheSheet)
@@ -220,7 +221,7 @@ TEST_F(MailUebernahmeTest, DropsOfAFileOrMessageDataFillTheSheet)
     ASSERT_NE(l.mailSheet(), nullptr);
     MailUebernahmeView& s = *l.mailSheet();
     geladenAbwarten(s);
-    EXPECT_EQ(s.betreffFeld()->text(), u"Angebot & Termin"_s);
+    EXPECT_EQ(test::kind<QLineEdit>(s, "betreffFeld")->text(), u"Angebot & Termin"_s);
     s.reject();
     ASSERT_TRUE(test::warteBis([&] { return l.mailSheet() == nullptr; }));
 
@@ -231,10 +232,10 @@ TEST_F(MailUebernahmeTest, DropsOfAFileOrMessageDataFillTheSheet)
     MailUebernahmeView& s2 = sheet();
     ablegen(&s2, daten);
     geladenAbwarten(s2);
-    EXPECT_EQ(s2.betreffFeld()->text(), u"Daten & Termin"_s);
-    ablegen(s2.betreffFeld(), dateiDrop);
+    EXPECT_EQ(test::kind<QLineEdit>(s2, "betreffFeld")->text(), u"Daten & Termin"_s);
+    ablegen(test::kind<QLineEdit>(s2, "betreffFeld"), dateiDrop);
     geladenAbwarten(s2);
-    EXPECT_EQ(s2.betreffFeld()->text(), u"Angebot & Termin"_s);
+    EXPECT_EQ(test::kind<QLineEdit>(s2, "betreffFeld")->text(), u"Angebot & Termin"_s);
 
     // A mail program's promise of a local file is received as the project
     // screen receives it.
@@ -244,9 +245,9 @@ TEST_F(MailUebernahmeTest, DropsOfAFileOrMessageDataFillTheSheet)
     daten2.setData(u"message/rfc822"_s, QByteArray(mailDatei).replace("Angebot", "Zwischen"));
     ablegen(&s2, daten2);
     geladenAbwarten(s2);
-    ASSERT_EQ(s2.betreffFeld()->text(), u"Zwischen & Termin"_s);
+    ASSERT_EQ(test::kind<QLineEdit>(s2, "betreffFeld")->text(), u"Zwischen & Termin"_s);
     ablegen(&s2, zusage);
-    ASSERT_TRUE(test::warteBis([&] { return s2.betreffFeld()->text() == u"Angebot & Termin"_s && !s2.laedt(); }));
+    ASSERT_TRUE(test::warteBis([&] { return test::kind<QLineEdit>(s2, "betreffFeld")->text() == u"Angebot & Termin"_s && !s2.laedt(); }));
 
     // A promise of another kind or of a mail on a server, or a web address, brings no mail.
     QMimeData versprechen;
@@ -260,9 +261,9 @@ TEST_F(MailUebernahmeTest, DropsOfAFileOrMessageDataFillTheSheet)
     for (QMimeData* mime : {&entfernt, &versprechen, &web}) {
         ablegen(&s2, *mime);
         ASSERT_TRUE(test::warteBis([&] { return s2.hinweis().has_value(); }));
-        EXPECT_EQ(s2.hinweisText()->text(),
+        EXPECT_EQ(test::kind<QLabel>(s2, "hinweisText")->text(),
                   u"Diese Mail kam nicht als Datei an — bitte als .eml speichern und hierher ziehen."_s);
-        EXPECT_EQ(s2.betreffFeld()->text(), u"Angebot & Termin"_s);
+        EXPECT_EQ(test::kind<QLineEdit>(s2, "betreffFeld")->text(), u"Angebot & Termin"_s);
     }
 }
 
@@ -285,11 +286,11 @@ TEST_F(MailUebernahmeTest, ALongReadShowsItselfAndStopsWhenTheSheetGoes)
         s.setLeser(langsam);
         s.ladeDaten(mailDatei);
         EXPECT_TRUE(s.laedt());
-        EXPECT_TRUE(s.ladeAnzeige()->isVisible());
-        EXPECT_FALSE(s.ladenKnopf()->isEnabled());
-        EXPECT_TRUE(s.abbrechenKnopf()->isEnabled());
+        EXPECT_TRUE(test::kind<QWidget>(s, "ladeAnzeige")->isVisible());
+        EXPECT_FALSE(test::kind<QPushButton>(s, "ladenKnopf")->isEnabled());
+        EXPECT_TRUE(test::kind<QPushButton>(s, "abbrechenKnopf")->isEnabled());
         if (perAbbrechen) {
-            s.abbrechenKnopf()->click();
+            test::kind<QPushButton>(s, "abbrechenKnopf")->click();
             EXPECT_EQ(liste->mailSheet(), nullptr);
         } else {
             liste.reset();
@@ -305,8 +306,8 @@ TEST_F(MailUebernahmeTest, TakeOverNeedsASubjectAndTheTargetsChoice)
     const Project b = projektMitAufgaben(u"Beta"_s);
     MailUebernahmeView& s = sheet();
     const auto betreff = [&](const QString& text) {
-        s.betreffFeld()->clear();
-        QTest::keyClicks(s.betreffFeld(), text);
+        test::kind<QLineEdit>(s, "betreffFeld")->clear();
+        QTest::keyClicks(test::kind<QLineEdit>(s, "betreffFeld"), text);
     };
     betreff(u" \t "_s);
     EXPECT_FALSE(s.istGueltig());
@@ -314,36 +315,36 @@ TEST_F(MailUebernahmeTest, TakeOverNeedsASubjectAndTheTargetsChoice)
     EXPECT_TRUE(s.istGueltig());
 
     s.zielKnopf(Ziel::projekt)->click();
-    EXPECT_FALSE(s.projektAuswahl()->isHidden());
-    EXPECT_TRUE(s.kontextAuswahl()->isHidden());
+    EXPECT_FALSE(test::kind<QComboBox>(s, "projektAuswahl")->isHidden());
+    EXPECT_TRUE(test::kind<QComboBox>(s, "kontextAuswahl")->isHidden());
     EXPECT_FALSE(s.istGueltig());
-    EXPECT_EQ(s.projektAuswahl()->itemText(0), u"— wählen —"_s);
-    waehle(s.projektAuswahl(), a.id);
+    EXPECT_EQ(test::kind<QComboBox>(s, "projektAuswahl")->itemText(0), u"— wählen —"_s);
+    waehle(test::kind<QComboBox>(s, "projektAuswahl"), a.id);
     EXPECT_TRUE(s.istGueltig());
-    EXPECT_TRUE(s.uebernehmenKnopf()->isEnabled());
+    EXPECT_TRUE(test::kind<QPushButton>(s, "uebernehmenKnopf")->isEnabled());
 
     s.zielKnopf(Ziel::aufgabe)->click();
     EXPECT_FALSE(s.istGueltig());
     // Tasks only: the milestone is not offered.
     QStringList titel;
-    for (int i = 0; i < s.aufgabeAuswahl()->count(); ++i)
-        titel << s.aufgabeAuswahl()->itemText(i);
+    for (int i = 0; i < test::kind<QComboBox>(s, "aufgabeAuswahl")->count(); ++i)
+        titel << test::kind<QComboBox>(s, "aufgabeAuswahl")->itemText(i);
     EXPECT_EQ(titel, (QStringList{u"— wählen —"_s, u"Erste"_s, u"Zweite"_s}));
-    waehle(s.aufgabeAuswahl(), a.aufgaben[2].id);
-    EXPECT_TRUE(s.uebernehmenKnopf()->isEnabled());
+    waehle(test::kind<QComboBox>(s, "aufgabeAuswahl"), a.aufgaben[2].id);
+    EXPECT_TRUE(test::kind<QPushButton>(s, "uebernehmenKnopf")->isEnabled());
     // Another project keeps the chosen task, but it is no task of that
     // project: taking over stays off until a task of it is chosen.
-    waehle(s.projektAuswahl(), b.id);
+    waehle(test::kind<QComboBox>(s, "projektAuswahl"), b.id);
     EXPECT_FALSE(s.istGueltig());
-    EXPECT_FALSE(s.uebernehmenKnopf()->isEnabled());
-    waehle(s.projektAuswahl(), a.id);
-    EXPECT_TRUE(s.uebernehmenKnopf()->isEnabled());
-    EXPECT_EQ(s.aufgabeAuswahl()->currentText(), u"Zweite"_s);
+    EXPECT_FALSE(test::kind<QPushButton>(s, "uebernehmenKnopf")->isEnabled());
+    waehle(test::kind<QComboBox>(s, "projektAuswahl"), a.id);
+    EXPECT_TRUE(test::kind<QPushButton>(s, "uebernehmenKnopf")->isEnabled());
+    EXPECT_EQ(test::kind<QComboBox>(s, "aufgabeAuswahl")->currentText(), u"Zweite"_s);
     // A wide blank is still blank (typed through the field's edit signal: the
     // test's key table has no such key).
-    s.betreffFeld()->setText(u"\u2003"_s);
-    Q_EMIT s.betreffFeld()->textEdited(s.betreffFeld()->text());
-    EXPECT_FALSE(s.uebernehmenKnopf()->isEnabled());
+    test::kind<QLineEdit>(s, "betreffFeld")->setText(u"\u2003"_s);
+    Q_EMIT test::kind<QLineEdit>(s, "betreffFeld")->textEdited(test::kind<QLineEdit>(s, "betreffFeld")->text());
+    EXPECT_FALSE(test::kind<QPushButton>(s, "uebernehmenKnopf")->isEnabled());
 }
 
 TEST_F(MailUebernahmeTest, FreeTargetPutsANumberedToDoFirst)
@@ -355,10 +356,10 @@ TEST_F(MailUebernahmeTest, FreeTargetPutsANumberedToDoFirst)
 
     MailUebernahmeView& s = sheet();
     s.setDateiWahl([this] { return datei(u"angebot.eml"_s, mailDatei); });
-    s.ladenKnopf()->click();
+    test::kind<QPushButton>(s, "ladenKnopf")->click();
     geladenAbwarten(s);
-    waehle(s.kontextAuswahl(), enumQString(AufgabenKontext::akquise));
-    s.uebernehmenKnopf()->click();
+    waehle(test::kind<QComboBox>(s, "kontextAuswahl"), enumQString(AufgabenKontext::akquise));
+    test::kind<QPushButton>(s, "uebernehmenKnopf")->click();
     EXPECT_EQ(liste->mailSheet(), nullptr);
 
     const auto todos = gespeicherteTodos();
@@ -386,7 +387,7 @@ TEST_F(MailUebernahmeTest, ProjectTargetAppendsATaskWithTheNextNumber)
     s.ladeDatei(datei(u"angebot.eml"_s, mailDatei));
     geladenAbwarten(s);
     s.zielKnopf(Ziel::projekt)->click();
-    waehle(s.projektAuswahl(), p.id);
+    waehle(test::kind<QComboBox>(s, "projektAuswahl"), p.id);
     s.uebernehmen();
     EXPECT_EQ(liste->mailSheet(), nullptr);
 
@@ -418,10 +419,10 @@ TEST_F(MailUebernahmeTest, TaskTargetAddsAReferenceEachTime)
         s.ladeDatei(datei(u"angebot.eml"_s, mailDatei));
         geladenAbwarten(s);
         s.zielKnopf(Ziel::aufgabe)->click();
-        EXPECT_FALSE(s.aufgabeAuswahl()->isEnabled());
-        waehle(s.projektAuswahl(), p.id);
-        EXPECT_TRUE(s.aufgabeAuswahl()->isEnabled());
-        waehle(s.aufgabeAuswahl(), ziel);
+        EXPECT_FALSE(test::kind<QComboBox>(s, "aufgabeAuswahl")->isEnabled());
+        waehle(test::kind<QComboBox>(s, "projektAuswahl"), p.id);
+        EXPECT_TRUE(test::kind<QComboBox>(s, "aufgabeAuswahl")->isEnabled());
+        waehle(test::kind<QComboBox>(s, "aufgabeAuswahl"), ziel);
         s.uebernehmen();
         EXPECT_EQ(liste->mailSheet(), nullptr);
     }
@@ -442,11 +443,11 @@ TEST_F(MailUebernahmeTest, HandTypedMailGivesNoLinkLine)
 {
     const Project p = projektMitAufgaben(u"Alpha"_s);
     MailUebernahmeView& s = sheet();
-    QTest::keyClicks(s.absenderFeld(), u"Eva"_s);
-    QTest::keyClicks(s.betreffFeld(), u"Bitte anrufen"_s);
-    QTest::keyClicks(s.inhaltFeld(), u"  "_s);
+    QTest::keyClicks(test::kind<QLineEdit>(s, "absenderFeld"), u"Eva"_s);
+    QTest::keyClicks(test::kind<QLineEdit>(s, "betreffFeld"), u"Bitte anrufen"_s);
+    QTest::keyClicks(test::kind<WachsFeld>(s, "inhaltFeld"), u"  "_s);
     s.zielKnopf(Ziel::projekt)->click();
-    waehle(s.projektAuswahl(), p.id);
+    waehle(test::kind<QComboBox>(s, "projektAuswahl"), p.id);
     s.uebernehmen();
     const ProjektAufgabe neu = gespeichertesProjekt(p.id).aufgaben.back();
     // A body of blanks still counts and follows after two line feeds.
@@ -456,7 +457,7 @@ TEST_F(MailUebernahmeTest, HandTypedMailGivesNoLinkLine)
     EXPECT_EQ(neu.kontext[0].text, u"Aus Mail von Eva\n\n  "_s);
 
     MailUebernahmeView& frei = sheet();
-    QTest::keyClicks(frei.betreffFeld(), u"Ohne Absender"_s);
+    QTest::keyClicks(test::kind<QLineEdit>(frei, "betreffFeld"), u"Ohne Absender"_s);
     frei.uebernehmen();
     const auto todos = gespeicherteTodos();
     ASSERT_EQ(todos.size(), 1u);
@@ -466,8 +467,8 @@ TEST_F(MailUebernahmeTest, HandTypedMailGivesNoLinkLine)
 
     // "Abbrechen" writes nothing.
     MailUebernahmeView& weg = sheet();
-    QTest::keyClicks(weg.betreffFeld(), u"Nicht"_s);
-    weg.abbrechenKnopf()->click();
+    QTest::keyClicks(test::kind<QLineEdit>(weg, "betreffFeld"), u"Nicht"_s);
+    test::kind<QPushButton>(weg, "abbrechenKnopf")->click();
     EXPECT_EQ(gespeicherteTodos().size(), 1u);
     EXPECT_EQ(gespeichertesProjekt(p.id).aufgaben.size(), 4u);
 }

@@ -1,6 +1,7 @@
 #include "NotizenFixture.h"
 
 #include "model/Todo.h"
+#include "support/Kind.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,13 +145,13 @@ TEST_F(NotizAuswertungTest, MinutesAreStoredWrittenAndDeliveredAgainWithoutTheLL
 
     // The second press writes the stored minutes again: no request, no message.
     QFile::remove(datei);
-    view->meldungsZeile()->clear();
+    kind<QLabel>(view, "meldung")->clear();
     QTest::mouseClick(knopf(n.id, "protokoll"), Qt::LeftButton);
     EXPECT_FALSE(lauf->laueft());
     ASSERT_TRUE(warteBis([&] { return gezeigt.size() == 2; }));
     EXPECT_TRUE(QFileInfo::exists(datei));
     EXPECT_EQ(server->anfragen().size(), 1);
-    EXPECT_EQ(view->meldungsZeile()->text(), QString());
+    EXPECT_EQ(kind<QLabel>(view, "meldung")->text(), QString());
 
     // A file that cannot be written is reported, never as success.
     QDir(QFileInfo(datei).absolutePath()).removeRecursively();

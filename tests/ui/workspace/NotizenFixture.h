@@ -6,6 +6,7 @@
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "support/Kind.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
@@ -115,7 +116,7 @@ protected:
         NotizKarte* k = karte(id);
         return k ? k->findChild<W*>(QString::fromLatin1(name)) : nullptr;
     }
-    QString meldung() const { return view->meldungsZeile()->isVisible() ? view->meldungsZeile()->text() : QString(); }
+    QString meldung() const { return kind<QLabel>(view, "meldung")->isVisible() ? kind<QLabel>(view, "meldung")->text() : QString(); }
 
     std::unique_ptr<LLMTestServer> server;
     std::unique_ptr<ProjectStore> projects;

@@ -5,6 +5,7 @@
 #include "base/UserDefaults.h"
 #include "stores/SessionStore.h"
 #include "stores/StoreWriter.h"
+#include "support/Kind.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/ModalQuestion.h"
 
@@ -27,11 +28,11 @@ class NotizenViewTest : public NotizenFixture {
 protected:
     void waehleProjekt(const QString& id)
     {
-        view->projektWahl()->setCurrentIndex(view->projektWahl()->findData(id));
+        kind<QComboBox>(view, "projektWahl")->setCurrentIndex(kind<QComboBox>(view, "projektWahl")->findData(id));
     }
     void tippe(const QString& text)
     {
-        view->neuTextFeld()->setPlainText(text);
+        kind<QPlainTextEdit>(view, "neuText")->setPlainText(text);
     }
     // The confirmations follow the write.
     bool meldet(const QString& text) const
@@ -57,17 +58,17 @@ TEST_F(NotizenViewTest, CaptureSavesADraftAuthoredByTheLinkedPerson)
     sync->setKonto(konto);
     oeffnen();
 
-    EXPECT_FALSE(view->sichernKnopf()->isEnabled());
+    EXPECT_FALSE(kind<QPushButton>(view, "alsEntwurfSichern")->isEnabled());
     tippe(u"  Anruf Brandt: Gerüst später \n"_s);
-    EXPECT_FALSE(view->sichernKnopf()->isEnabled()) << "no project chosen";
+    EXPECT_FALSE(kind<QPushButton>(view, "alsEntwurfSichern")->isEnabled()) << "no project chosen";
     waehleProjekt(p.id);
-    EXPECT_EQ(view->projektWahl()->currentText(), p.name) << "a combo box shows \"&\" as it is";
-    view->herkunftWahl()->setCurrentIndex(1);
-    EXPECT_TRUE(view->sichernKnopf()->isEnabled());
+    EXPECT_EQ(kind<QComboBox>(view, "projektWahl")->currentText(), p.name) << "a combo box shows \"&\" as it is";
+    kind<QComboBox>(view, "herkunftWahl")->setCurrentIndex(1);
+    EXPECT_TRUE(kind<QPushButton>(view, "alsEntwurfSichern")->isEnabled());
     tippe(u" \n\t "_s);
-    EXPECT_FALSE(view->sichernKnopf()->isEnabled()) << "blank text";
+    EXPECT_FALSE(kind<QPushButton>(view, "alsEntwurfSichern")->isEnabled()) << "blank text";
     tippe(u"  Anruf Brandt: Gerüst später \n"_s);
-    QTest::mouseClick(view->sichernKnopf(), Qt::LeftButton);
+    QTest::mouseClick(kind<QPushButton>(view, "alsEntwurfSichern"), Qt::LeftButton);
 
     ASSERT_EQ(benutzer->entwuerfe().size(), 1u);
     const Notiz& n = benutzer->entwuerfe().front();
@@ -79,9 +80,9 @@ TEST_F(NotizenViewTest, CaptureSavesADraftAuthoredByTheLinkedPerson)
     ASSERT_EQ(n.fassungen.size(), 1u);
     EXPECT_EQ(n.fassungen[0].text, u"  Anruf Brandt: Gerüst später \n"_s) << "saved as typed";
     EXPECT_EQ(n.fassungen[0].autorId, std::optional<QUuid>(ich.id));
-    EXPECT_EQ(view->neuTextFeld()->toPlainText(), QString());
-    EXPECT_EQ(view->projektWahl()->currentData().toString(), p.id);
-    EXPECT_EQ(view->herkunftWahl()->currentIndex(), 1);
+    EXPECT_EQ(kind<QPlainTextEdit>(view, "neuText")->toPlainText(), QString());
+    EXPECT_EQ(kind<QComboBox>(view, "projektWahl")->currentData().toString(), p.id);
+    EXPECT_EQ(kind<QComboBox>(view, "herkunftWahl")->currentIndex(), 1);
     EXPECT_TRUE(meldet(u"Als Entwurf gesichert — liegt in deinem privaten Bereich."_s)) << meldung().toStdString();
     EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(false));
     EXPECT_EQ(titel(), QStringList{u"Anruf Brandt: Gerüst später"_s});
@@ -96,7 +97,7 @@ TEST_F(NotizenViewTest, CaptureSavesADraftAuthoredByTheLinkedPerson)
     konto.benutzerId = u"u-9"_s;
     sync->setKonto(konto);
     tippe(u"Zweite"_s);
-    QTest::mouseClick(view->sichernKnopf(), Qt::LeftButton);
+    QTest::mouseClick(kind<QPushButton>(view, "alsEntwurfSichern"), Qt::LeftButton);
     EXPECT_FALSE(benutzer->entwuerfe().front().autorId);
     EXPECT_FALSE(benutzer->entwuerfe().front().fassungen[0].autorId);
 }
@@ -109,7 +110,7 @@ TEST_F(NotizenViewTest, CaptureNeverConfirmsAFailedSave)
     ASSERT_TRUE(QDir().mkpath(BenutzerStore::file() + u"/drin"_s));
     waehleProjekt(p.id);
     tippe(u"Anruf Brandt"_s);
-    QTest::mouseClick(view->sichernKnopf(), Qt::LeftButton);
+    QTest::mouseClick(kind<QPushButton>(view, "alsEntwurfSichern"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return view->meldungIstFehler() == std::optional<bool>(true); }, 10000))
         << meldung().toStdString();
     EXPECT_TRUE(meldung().startsWith(u"Nicht gesichert — benutzer.json konnte nicht gespeichert werden"_s))
@@ -118,7 +119,7 @@ TEST_F(NotizenViewTest, CaptureNeverConfirmsAFailedSave)
     // Writable again: the next draft is confirmed.
     ASSERT_TRUE(QDir(BenutzerStore::file()).removeRecursively());
     tippe(u"Zweiter Anruf"_s);
-    QTest::mouseClick(view->sichernKnopf(), Qt::LeftButton);
+    QTest::mouseClick(kind<QPushButton>(view, "alsEntwurfSichern"), Qt::LeftButton);
     EXPECT_TRUE(meldet(u"Als Entwurf gesichert — liegt in deinem privaten Bereich."_s)) << meldung().toStdString();
     EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(false));
 }
@@ -159,15 +160,15 @@ TEST_F(NotizenViewTest, ListOrdersNewestFirstAndFiledNotesOnlyOnRequest)
 
     EXPECT_EQ(titel(), (QStringList{u"Entwurf gleichzeitig"_s, u"Freigegeben gleichzeitig"_s, u"Verwaist"_s,
                                     u"Alt freigegeben"_s}));
-    EXPECT_EQ(view->kopfZeile()->text(), u"Eingang (4)"_s);
+    EXPECT_EQ(kind<QLabel>(view, "kopfZeile")->text(), u"Eingang (4)"_s);
     EXPECT_TRUE(knopf<QLabel>(verwaist.id, "notizTitel"));
     EXPECT_FALSE(knopf<QToolButton>(verwaist.id, "projektLink")) << "„Projekt fehlt“ in its place";
     EXPECT_FALSE(knopf(verwaist.id, "freigeben")->isEnabled());
     EXPECT_EQ(knopf(verwaist.id, "freigeben")->toolTip(), u"Das Projekt dieser Notiz existiert nicht mehr"_s);
     EXPECT_EQ(knopf(entwurf.id, "freigeben")->toolTip(), u"Erst danach ist die Notiz im Projekt sichtbar und auswertbar"_s);
 
-    view->abgelegteSchalter()->setChecked(true);
-    EXPECT_EQ(view->kopfZeile()->text(), u"Eingang (5)"_s);
+    kind<QCheckBox>(view, "abgelegteSchalter")->setChecked(true);
+    EXPECT_EQ(kind<QLabel>(view, "kopfZeile")->text(), u"Eingang (5)"_s);
     ASSERT_TRUE(karte(abgelegt.id));
     EXPECT_FALSE(knopf<QToolButton>(abgelegt.id, "korrigieren"));
     EXPECT_FALSE(knopf(abgelegt.id, "ablegen"));
@@ -179,15 +180,15 @@ TEST_F(NotizenViewTest, ListOrdersNewestFirstAndFiledNotesOnlyOnRequest)
     EXPECT_EQ(geoeffnet, QStringList{p.id});
 
     // With everything filed and no drafts the list is empty.
-    view->abgelegteSchalter()->setChecked(false);
+    kind<QCheckBox>(view, "abgelegteSchalter")->setChecked(false);
     benutzer->entfernen(entwurf.id);
     benutzer->entfernen(verwaist.id);
     projects->aendern(p.id, [](Project& x) {
         for (Notiz& n : x.notizen)
             n.zustand = Notiz::Zustand::abgelegt;
     });
-    EXPECT_EQ(view->kopfZeile()->text(), u"Eingang (0)"_s);
-    EXPECT_TRUE(view->leerZeile()->isVisible());
+    EXPECT_EQ(kind<QLabel>(view, "kopfZeile")->text(), u"Eingang (0)"_s);
+    EXPECT_TRUE(kind<QLabel>(view, "leerZeile")->isVisible());
     EXPECT_TRUE(karten().empty());
 }
 
@@ -300,7 +301,7 @@ TEST_F(NotizenViewTest, ReleaseWritesTheProjectBeforeTheDrafts)
     for (const auto& [imProjekt, imEntwurf] : stand)
         EXPECT_TRUE(imProjekt || imEntwurf) << "the note was in neither file";
     EXPECT_EQ(stand.back(), std::make_pair(true, false));
-    EXPECT_EQ(view->kopfZeile()->text(), u"Eingang (2)"_s);
+    EXPECT_EQ(kind<QLabel>(view, "kopfZeile")->text(), u"Eingang (2)"_s);
 
     // The draft's project is deleted after the list was drawn: an error, the draft stays.
     const Notiz zweite = notiz(p.id, u"Noch eine"_s);
