@@ -1,5 +1,7 @@
 #include "model/LoseAufgabe.h"
 
+#include "model/Project.h"
+
 namespace kx {
 
 LoseAufgabe LoseAufgabe::neu()
@@ -45,6 +47,13 @@ void toJson(JsonWriter& w, const LoseAufgabe& a)
     o.writeIfPresent("verantwortlichId", a.verantwortlichId);
     o.write("createdAt", a.createdAt);
     o.write("nummer", a.nummer);
+}
+
+void inProjektUebernehmen(Project& projekt, const LoseAufgabe& aufgabe)
+{
+    if (!aufgabe.notiz.isEmpty())
+        projekt.notes = aufgabe.notiz;
+    projekt.gruppe = aufgabe.kontext == AufgabenKontext::lead ? QStringLiteral("Leads") : QString();
 }
 
 } // namespace kx

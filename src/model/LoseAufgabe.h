@@ -31,4 +31,10 @@ struct LoseAufgabe {
 bool fromJson(const JsonValue& v, LoseAufgabe& a);
 void toJson(JsonWriter& w, const LoseAufgabe& a);
 
+struct Project;
+
+// Gives a project made from the to-do its note (when there is one) and the
+// group "Leads" for a lead, no group otherwise.
+void inProjektUebernehmen(Project& projekt, const LoseAufgabe& aufgabe);
+
 } // namespace kx

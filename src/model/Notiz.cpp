@@ -1,6 +1,7 @@
 #include "model/Notiz.h"
 
 #include "base/NaechsteNummer.h"
+#include "model/Project.h"
 #include "model/Todo.h"
 
 #include <QTextBoundaryFinder>
@@ -196,6 +197,52 @@ void toJson(JsonWriter& w, const Notiz& in)
     o.writeIfPresent("autorId", in.autorId);
     o.write("fassungen", in.fassungen);
     o.writeIfPresent("protokoll", in.protokoll);
+}
+
+namespace {
+
+Notiz* notizIn(Project& projekt, const QUuid& notizId)
+{
+    const auto it = std::ranges::find(projekt.notizen, notizId, &Notiz::id);
+    return it == projekt.notizen.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+bool notizNeueFassung(Project& projekt, const QUuid& notizId, const QString& text, std::optional<QUuid> autorId)
+{
+    Notiz* n = notizIn(projekt, notizId);
+    return n && n->neueFassung(text, autorId).has_value();
+}
+
+bool notizAblegen(Project& projekt, const QUuid& notizId)
+{
+    Notiz* n = notizIn(projekt, notizId);
+    if (!n)
+        return false;
+    n->zustand = Notiz::Zustand::abgelegt;
+    return true;
+}
+
+bool notizProtokollSetzen(Project& projekt, const QUuid& notizId, const ProtokollDoc& protokoll)
+{
+    Notiz* n = notizIn(projekt, notizId);
+    if (!n)
+        return false;
+    n->protokoll = protokoll;
+    return true;
+}
+
+void notizFreigeben(Project& projekt, Notiz entwurf)
+{
+    entwurf.zustand = Notiz::Zustand::offen;
+    projekt.notizen.insert(projekt.notizen.begin(), std::move(entwurf));
+}
+
+void notizHerausnehmen(Project& projekt, const QUuid& notizId)
+{
+    projekt.notizZurueckziehen(notizId);
+    std::erase_if(projekt.notizen, [&](const Notiz& n) { return n.id == notizId; });
 }
 
 } // namespace kx

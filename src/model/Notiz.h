@@ -77,4 +77,16 @@ template<> struct EnumCoding<Notiz::Zustand> {
 bool fromJson(const JsonValue& v, Notiz& out);
 void toJson(JsonWriter& w, const Notiz& in);
 
+struct Project;
+
+// Edits of the notes a project holds, found by id: false when the note is gone.
+// A new version of the text; false also when the text is that of the current one.
+bool notizNeueFassung(Project& projekt, const QUuid& notizId, const QString& text, std::optional<QUuid> autorId);
+bool notizAblegen(Project& projekt, const QUuid& notizId);
+bool notizProtokollSetzen(Project& projekt, const QUuid& notizId, const ProtokollDoc& protokoll);
+// A draft released into the project: open, first in the list.
+void notizFreigeben(Project& projekt, Notiz entwurf);
+// Withdraws the note's open suggestions and takes the note out.
+void notizHerausnehmen(Project& projekt, const QUuid& notizId);
+
 } // namespace kx

@@ -3,6 +3,7 @@
 #include "model/Project.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace kx {
@@ -20,6 +21,8 @@ bool hinzufuegen(Project& projekt, Flow flow);
 bool aktivSetzen(Project& projekt, const QUuid& flowId, bool aktiv);
 // Removes a rule; its history entries stay.
 bool entfernen(Project& projekt, const QUuid& flowId);
+// Applies an edit to a rule; false when it is gone.
+bool regelAendern(Project& projekt, const QUuid& flowId, const std::function<void(Flow&)>& aenderung);
 
 } // namespace ProjektFlows
 } // namespace kx

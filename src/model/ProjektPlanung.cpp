@@ -42,4 +42,41 @@ void risikoEntfernen(Project& projekt, const QUuid& risikoId)
     std::erase_if(projekt.risiken, [&](const ProjektRisiko& r) { return r.id == risikoId; });
 }
 
+bool kontextAnhaengen(Project& projekt, const QUuid& aufgabeId, const KontextRef& eintrag)
+{
+    ProjektAufgabe* a = projekt.aufgabeMitId(aufgabeId);
+    if (!a)
+        return false;
+    a->kontext.push_back(eintrag);
+    return true;
+}
+
+void melden(Project& projekt, const QUuid& aufgabeId, Rueckmeldung::Typ typ, const QString& text,
+            const std::optional<double>& restaufwand, const std::optional<QUuid>& neueAbhaengigkeit)
+{
+    const QString manuell = QStringLiteral("manuell");
+    switch (typ) {
+    case Rueckmeldung::Typ::erledigt:
+        projekt.rueckmeldungen.push_back(Rueckmeldung::neu(aufgabeId, typ, text, manuell));
+        projekt.setStatus(aufgabeId, ProjektAufgabeStatus::zurAbnahme, QStringLiteral("fertig gemeldet"), manuell);
+        break;
+    case Rueckmeldung::Typ::verzoegerung:
+        projekt.rueckmeldungen.push_back(Rueckmeldung::neu(aufgabeId, typ, text, manuell, restaufwand));
+        if (ProjektAufgabe* a = projekt.aufgabeMitId(aufgabeId); a && restaufwand) {
+            a->restaufwandPT = restaufwand;
+            if (a->status == ProjektAufgabeStatus::geplant || a->status == ProjektAufgabeStatus::imPool)
+                projekt.setStatus(aufgabeId, ProjektAufgabeStatus::inBearbeitung, QString(), manuell);
+        }
+        break;
+    case Rueckmeldung::Typ::thema:
+        projekt.rueckmeldungen.push_back(Rueckmeldung::neu(aufgabeId, typ, text, manuell));
+        break;
+    case Rueckmeldung::Typ::statuswechsel: break;
+    }
+    ProjektAufgabe* a = projekt.aufgabeMitId(aufgabeId);
+    if (neueAbhaengigkeit && a && *neueAbhaengigkeit != aufgabeId
+        && std::ranges::find(a->abhaengigkeiten, *neueAbhaengigkeit) == a->abhaengigkeiten.end())
+        a->abhaengigkeiten.push_back(*neueAbhaengigkeit);
+}
+
 } // namespace kx::ProjektPlanung

@@ -25,5 +25,15 @@ bool sprintAendern(Project& projekt, const QUuid& sprintId, const std::function<
 // Removes every risk with the id (copied data may hold it twice).
 void risikoEntfernen(Project& projekt, const QUuid& risikoId);
 
+// Appends a context entry to a task; false when the task is gone.
+bool kontextAnhaengen(Project& projekt, const QUuid& aufgabeId, const KontextRef& eintrag);
+
+// A report on a task made by hand. Done puts it up for acceptance; a delay
+// with a remaining effort sets that effort and starts a task still planned
+// or in the pool; a topic is only recorded. A new dependency is added once,
+// never on the task itself. A task gone gets the report and nothing else.
+void melden(Project& projekt, const QUuid& aufgabeId, Rueckmeldung::Typ typ, const QString& text,
+            const std::optional<double>& restaufwand, const std::optional<QUuid>& neueAbhaengigkeit);
+
 } // namespace ProjektPlanung
 } // namespace kx

@@ -103,4 +103,11 @@ void starten(Project& projekt, const Prozessvorlage& vorlage, const Date& startt
     projekt.prozesse.insert(projekt.prozesse.begin(), ProzessInstanz::aus(vorlage, starttag));
 }
 
+std::optional<AufgabeAusPunkt> alsAufgabeAusProzess(Project& projekt, const QUuid& instanzId, const QUuid& punktId,
+                                                    const QString& quellePraefix, const Date& jetzt)
+{
+    const ProzessInstanz* i = instanz(projekt, instanzId);
+    return alsAufgabe(projekt, instanzId, punktId, quellePraefix + (i ? i->name : QString()), jetzt);
+}
+
 } // namespace kx::ProjektProzesse

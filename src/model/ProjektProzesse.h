@@ -37,5 +37,9 @@ std::optional<AufgabeAusPunkt> alsAufgabe(Project& projekt, const QUuid& instanz
 // Starts the template as a new running process at the front.
 void starten(Project& projekt, const Prozessvorlage& vorlage, const Date& starttag);
 
+// alsAufgabe with the source "prefix" followed by the name of the process.
+std::optional<AufgabeAusPunkt> alsAufgabeAusProzess(Project& projekt, const QUuid& instanzId, const QUuid& punktId,
+                                                    const QString& quellePraefix, const Date& jetzt);
+
 } // namespace ProjektProzesse
 } // namespace kx

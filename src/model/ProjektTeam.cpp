@@ -1,6 +1,7 @@
 #include "model/ProjektTeam.h"
 
 #include "base/Graphemes.h"
+#include "model/ProjectTemplates.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -284,6 +285,57 @@ bool poolVerknuepfen(Project& projekt, const QUuid& beteiligterId, const QUuid& 
 bool aliasEntfernen(Project& projekt, const QUuid& korrekturId)
 {
     return std::erase_if(projekt.korrekturen, [&](const NamensKorrektur& n) { return n.id == korrekturId; }) > 0;
+}
+
+
+bool raciZelleSetzen(Project& projekt, const QUuid& zeile, QString RACIEintrag::*feld, const QString& text)
+{
+    const auto r = std::ranges::find(projekt.raci, zeile, &RACIEintrag::id);
+    if (r == projekt.raci.end() || (*r).*feld == text)
+        return false;
+    (*r).*feld = text;
+    return true;
+}
+
+bool raciNameAnhaengen(Project& projekt, const QUuid& zeile, QString RACIEintrag::*feld, const QString& name)
+{
+    const auto r = std::ranges::find(projekt.raci, zeile, &RACIEintrag::id);
+    if (r == projekt.raci.end())
+        return false;
+    QString& zelle = (*r).*feld;
+    zelle = zelle.isEmpty() ? name : zelle + QStringLiteral(", ") + name;
+    return true;
+}
+
+bool raciZeileEntfernen(Project& projekt, const QUuid& zeile)
+{
+    const auto r = std::ranges::find(projekt.raci, zeile, &RACIEintrag::id);
+    if (r == projekt.raci.end())
+        return false;
+    projekt.raci.erase(r);
+    return true;
+}
+
+void raciVorlageAnwenden(Project& projekt)
+{
+    for (const RACIEintrag& t : ProjectTemplates::raci()) {
+        const bool da = std::any_of(projekt.raci.begin(), projekt.raci.end(), [&](const RACIEintrag& r) {
+            return r.aufgabe.compare(t.aufgabe, Qt::CaseInsensitive) == 0;
+        });
+        if (da)
+            continue;
+        RACIEintrag neu = t;
+        neu.id = QUuid::createUuid();
+        projekt.raci.push_back(std::move(neu));
+    }
+}
+
+bool keinDuplikatMerken(Project& projekt, const QString& paarKey)
+{
+    if (std::ranges::find(projekt.keinDuplikatPaare, paarKey) != projekt.keinDuplikatPaare.end())
+        return false;
+    projekt.keinDuplikatPaare.push_back(paarKey);
+    return true;
 }
 
 } // namespace kx::ProjektTeam

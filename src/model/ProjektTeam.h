@@ -89,5 +89,16 @@ bool poolVerknuepfen(Project& projekt, const QUuid& beteiligterId, const QUuid& 
 // Removes a misheard spelling; false when it is gone.
 bool aliasEntfernen(Project& projekt, const QUuid& korrekturId);
 
+
+// RACI rows, found by id: false when the row is gone.
+// Writes one cell; false also when it holds that text already.
+bool raciZelleSetzen(Project& projekt, const QUuid& zeile, QString RACIEintrag::*feld, const QString& text);
+// Adds a name to a cell, after ", " when the cell names someone already.
+bool raciNameAnhaengen(Project& projekt, const QUuid& zeile, QString RACIEintrag::*feld, const QString& name);
+bool raciZeileEntfernen(Project& projekt, const QUuid& zeile);
+// Adds each template row whose deliverable the matrix lacks (case ignored), under a fresh id.
+void raciVorlageAnwenden(Project& projekt);
+// Keeps a duplicate pair apart; false when it is kept apart already.
+bool keinDuplikatMerken(Project& projekt, const QString& paarKey);
 } // namespace ProjektTeam
 } // namespace kx

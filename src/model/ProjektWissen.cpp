@@ -39,4 +39,20 @@ void kuerzelSetzen(Project& projekt, const QString& kuerzel)
     projekt.kuerzel = kuerzel;
 }
 
+bool systemwissenSetzen(Project& projekt, const QString& text)
+{
+    if (projekt.systemwissen == text)
+        return false;
+    projekt.systemwissen = text;
+    return true;
+}
+
+bool governanceSetzen(Project& projekt, const QString& text)
+{
+    if (projekt.governance == text)
+        return false;
+    projekt.governance = text;
+    return true;
+}
+
 } // namespace kx::ProjektWissen

@@ -20,6 +20,10 @@ void notizenSetzen(Project& projekt, const QString& text);
 void nameSetzen(Project& projekt, const QString& name);
 void kuerzelSetzen(Project& projekt, const QString& kuerzel);
 
+// The system knowledge and the governance text; false when they hold that text already.
+bool systemwissenSetzen(Project& projekt, const QString& text);
+bool governanceSetzen(Project& projekt, const QString& text);
+
 } // namespace ProjektWissen
 
 } // namespace kx

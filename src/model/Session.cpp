@@ -1,5 +1,7 @@
 #include "model/Session.h"
 
+#include <algorithm>
+
 namespace kx {
 
 bool Session::hasDefaultTitle() const
@@ -42,6 +44,30 @@ void toJson(JsonWriter& w, const Session& in)
     o.writeIfPresent("protokoll", in.protokoll);
     o.writeIfPresent("serverVersion", in.serverVersion);
     o.write("syncDirty", in.syncDirty);
+}
+
+void titelSetzen(Session& session, const QString& titel)
+{
+    session.title = titel.isEmpty() ? QStringLiteral("Aufnahme ") + session.id : titel;
+}
+
+std::optional<int> fristenEintragen(Session& session, const std::map<int, QUuid>& ids, const std::map<int, Date>& tage)
+{
+    if (!session.analysis)
+        return std::nullopt;
+    std::vector<Todo>& todos = session.analysis->todos;
+    int gesetzt = 0;
+    for (const auto& [index, tag] : tage) {
+        const auto id = ids.find(index);
+        if (id == ids.end())
+            continue;
+        const auto todo = std::ranges::find(todos, id->second, &Todo::id);
+        if (todo == todos.end() || todo->fristDatum)
+            continue;
+        todo->fristDatum = tag;
+        ++gesetzt;
+    }
+    return gesetzt;
 }
 
 } // namespace kx

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -52,5 +53,12 @@ struct Session {
 
 bool fromJson(const JsonValue& v, Session& out);
 void toJson(JsonWriter& w, const Session& in);
+
+// Renames; an empty title gives the title of a new recording.
+void titelSetzen(Session& session, const QString& titel);
+// Dates the to-dos named by id for the positions given: a position without
+// id, a to-do gone or one dated already stays as it is. None without an
+// analysis; otherwise how many were dated.
+std::optional<int> fristenEintragen(Session& session, const std::map<int, QUuid>& ids, const std::map<int, Date>& tage);
 
 } // namespace kx

@@ -1,5 +1,7 @@
 #include "model/Taetigkeit.h"
 
+#include <algorithm>
+
 namespace kx {
 
 bool fromJson(const JsonValue& v, Taetigkeit& t)
@@ -31,6 +33,15 @@ void toJson(JsonWriter& w, const Taetigkeit& t)
     o.write("erstelltAm", t.erstelltAm);
     o.write("fakturierbar", t.fakturierbar);
     o.writeIfPresent("abrechnungsartId", t.abrechnungsartId);
+}
+
+bool taetigkeitErsetzen(std::vector<Taetigkeit>& liste, const QUuid& id, const Taetigkeit& neu)
+{
+    const auto it = std::ranges::find(liste, id, &Taetigkeit::id);
+    if (it == liste.end())
+        return false;
+    *it = neu;
+    return true;
 }
 
 } // namespace kx

@@ -2,6 +2,8 @@
 
 #include "base/JsonCoding.h"
 
+#include <functional>
+
 namespace kx {
 
 // A period in which a pool person is less available than usual.
@@ -32,5 +34,16 @@ template<> struct EnumCoding<Verfuegbarkeit::Art> {
 
 bool fromJson(const JsonValue& v, Verfuegbarkeit& p);
 void toJson(JsonWriter& w, const Verfuegbarkeit& p);
+
+// Edits of a person's absences, found by id; each answers whether it changed the list.
+// Applies an edit; false also when the edit left the absence as it was.
+bool abwesenheitAendern(std::vector<Verfuegbarkeit>& liste, const QUuid& id,
+                        const std::function<void(Verfuegbarkeit&)>& aenderung);
+// Appends a week of holiday from the day (to the day itself where a week later is out of range).
+void urlaubsWocheAnlegen(std::vector<Verfuegbarkeit>& liste, const QUuid& id, const QDate& heute);
+bool abwesenheitEntfernen(std::vector<Verfuegbarkeit>& liste, const QUuid& id);
+
+// Moves the first or the last day to another day, keeping the time of day.
+void tagSetzen(Verfuegbarkeit& v, const QDate& tag, bool von);
 
 } // namespace kx

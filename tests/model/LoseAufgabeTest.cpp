@@ -1,4 +1,5 @@
 #include "model/LoseAufgabe.h"
+#include "model/Project.h"
 
 #include "RecordTesting.h"
 
@@ -119,6 +120,31 @@ TEST_F(LoseAufgabeTest, OnlyAnObjectIsAToDo)
 {
     for (const char* json : {"[]", "null", "\"Steuer\"", "true"})
         EXPECT_FALSE(decodeJson<LoseAufgabe>(json)) << json;
+}
+
+TEST_F(LoseAufgabeTest, AProjectMadeFromAToDoTakesItsNoteAndTheLeadGroup)
+{
+    const struct {
+        const char* was;
+        QString notiz;
+        AufgabenKontext kontext;
+        QString notes;
+        QString gruppe;
+    } faelle[] = {
+        {"lead without note", QString(), AufgabenKontext::lead, QStringLiteral("vorher"), QStringLiteral("Leads")},
+        {"internal with note", QStringLiteral("Rückruf"), AufgabenKontext::intern, QStringLiteral("Rückruf"), QString()},
+    };
+    for (const auto& f : faelle) {
+        Project projekt;
+        projekt.notes = QStringLiteral("vorher");
+        projekt.gruppe = QStringLiteral("Alt");
+        LoseAufgabe a = LoseAufgabe::neu();
+        a.notiz = f.notiz;
+        a.kontext = f.kontext;
+        inProjektUebernehmen(projekt, a);
+        EXPECT_EQ(projekt.notes, f.notes) << f.was;
+        EXPECT_EQ(projekt.gruppe, f.gruppe) << f.was;
+    }
 }
 
 } // namespace

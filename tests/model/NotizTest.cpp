@@ -6,6 +6,8 @@
 
 #include <QTimeZone>
 
+#include <functional>
+
 using namespace kx;
 using namespace kx::testing_records;
 
@@ -461,4 +463,46 @@ TEST_F(ProjectNotizenTest, AuswertungAppliesOnlyWhileTheNoteIsReleasedHere)
         EXPECT_EQ(p.vorschlaege[0].belegFassung, std::optional<qint64>(1)) << f.name;
         EXPECT_EQ(p.vorschlaege[0].belegText, QString("Wortlaut beim Senden")) << f.name;
     }
+}
+
+// A note taken out of the project meanwhile (withdrawn, or gone by sync) is
+// not brought back by an edit that was under way.
+TEST_F(ProjectNotizenTest, EditsOfANoteGoneFromTheProjectChangeNothing)
+{
+    Project p{.id = "p"};
+    p.notizen.push_back(wirkungsNotiz(NZ::offen, "Da"));
+    const QUuid weg = QUuid::createUuid();
+    const Project vorher = p;
+
+    const std::pair<const char*, std::function<bool(Project&)>> faelle[] = {
+        {"neue Fassung", [&](Project& x) { return notizNeueFassung(x, weg, "Neu", autorInA); }},
+        {"ablegen", [&](Project& x) { return notizAblegen(x, weg); }},
+        {"Protokoll", [&](Project& x) { return notizProtokollSetzen(x, weg, ProtokollDoc{}); }},
+    };
+    for (const auto& [was, edit] : faelle) {
+        EXPECT_FALSE(edit(p)) << was;
+        EXPECT_EQ(p, vorher) << was;
+    }
+    EXPECT_FALSE(notizNeueFassung(p, p.notizen[0].id, "Da", autorInA)) << "the text of the current version";
+    EXPECT_EQ(p, vorher);
+}
+
+TEST_F(ProjectNotizenTest, AReleasedDraftComesFirstAndOpenAndLeavesWithItsOpenSuggestions)
+{
+    Project p{.id = "p"};
+    p.notizen.push_back(wirkungsNotiz(NZ::ausgewertet, "Alt"));
+    const Notiz entwurf = wirkungsNotiz(NZ::entwurf, "Neu");
+
+    notizFreigeben(p, entwurf);
+    ASSERT_EQ(p.notizen.size(), 2u);
+    EXPECT_EQ(p.notizen[0].id, entwurf.id);
+    EXPECT_EQ(p.notizen[0].zustand, NZ::offen);
+    EXPECT_EQ(p.notizen[0].fassungen, entwurf.fassungen);
+
+    p.vorschlaege = {notizZitat(entwurf.id, VZ::offen), notizZitat(p.notizen[1].id, VZ::offen)};
+    notizHerausnehmen(p, entwurf.id);
+    ASSERT_EQ(p.notizen.size(), 1u);
+    EXPECT_EQ(p.notizen[0].zustand, NZ::ausgewertet);
+    EXPECT_EQ(p.vorschlaege[0].zustand, VZ::quelleZurueckgezogen);
+    EXPECT_EQ(p.vorschlaege[1].zustand, VZ::offen) << "another note's suggestion stays";
 }

@@ -71,5 +71,24 @@ TEST(ProjektPlanung, RemovingARiskRemovesEveryCopyAndKeepsTheOthers)
     EXPECT_EQ(p.risiken[0].id, bleibt);
 }
 
+TEST(ProjektPlanung, AContextEntryGoesToTheTaskWithTheIdAndNowhereWhenItIsGone)
+{
+    Project p;
+    for (int i = 0; i < 2; ++i) {
+        ProjektAufgabe a;
+        a.id = QUuid::createUuid();
+        p.aufgaben.push_back(a);
+    }
+    const KontextRef ref{.id = QUuid::createUuid(), .titel = u"Mail"_s, .url = u"https://example.org"_s};
+
+    EXPECT_TRUE(ProjektPlanung::kontextAnhaengen(p, p.aufgaben[1].id, ref));
+    EXPECT_TRUE(p.aufgaben[0].kontext.empty());
+    EXPECT_EQ(p.aufgaben[1].kontext, std::vector<KontextRef>{ref});
+
+    EXPECT_FALSE(ProjektPlanung::kontextAnhaengen(p, QUuid::createUuid(), ref));
+    EXPECT_TRUE(p.aufgaben[0].kontext.empty());
+    EXPECT_EQ(p.aufgaben[1].kontext.size(), 1u);
+}
+
 } // namespace
 } // namespace kx

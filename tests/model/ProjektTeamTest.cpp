@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
+#include <functional>
+
 namespace kx {
 namespace {
 
@@ -321,6 +325,61 @@ TEST(ProjektTeam, EditsOfAGoneParticipantFirmOrSpellingChangeNothing)
     EXPECT_EQ(projekt.beteiligte, vorher.beteiligte);
     EXPECT_EQ(projekt.firmen, vorher.firmen);
     EXPECT_EQ(projekt.korrekturen, vorher.korrekturen);
+}
+
+// Each edit answers false when it changes nothing, so nothing is saved and a
+// row or pair that is gone is not brought back.
+TEST(ProjektTeam, RaciEditsAndKeptApartPairsChangeNothingWhenGoneOrHeldAlready)
+{
+    Project projekt;
+    const QUuid zeile = QUuid::createUuid();
+    projekt.raci = {{.id = zeile, .aufgabe = u"Statik"_s, .responsible = u"Ina"_s}};
+    projekt.keinDuplikatPaare = {u"a|b"_s};
+    const QUuid weg = QUuid::createUuid();
+    const Project vorher = projekt;
+
+    const std::pair<const char*, std::function<bool(Project&)>> faelle[] = {
+        {"same text", [&](Project& p) { return ProjektTeam::raciZelleSetzen(p, zeile, &RACIEintrag::responsible, u"Ina"_s); }},
+        {"cell of a gone row", [&](Project& p) { return ProjektTeam::raciZelleSetzen(p, weg, &RACIEintrag::responsible, u"Tom"_s); }},
+        {"name into a gone row", [&](Project& p) { return ProjektTeam::raciNameAnhaengen(p, weg, &RACIEintrag::consulted, u"Tom"_s); }},
+        {"gone row removed", [&](Project& p) { return ProjektTeam::raciZeileEntfernen(p, weg); }},
+        {"pair kept apart twice", [&](Project& p) { return ProjektTeam::keinDuplikatMerken(p, u"a|b"_s); }},
+    };
+    for (const auto& [was, edit] : faelle) {
+        EXPECT_FALSE(edit(projekt)) << was;
+        EXPECT_EQ(projekt.raci, vorher.raci) << was;
+        EXPECT_EQ(projekt.keinDuplikatPaare, vorher.keinDuplikatPaare) << was;
+    }
+
+    EXPECT_TRUE(ProjektTeam::raciNameAnhaengen(projekt, zeile, &RACIEintrag::informed, u"Tom"_s));
+    EXPECT_TRUE(ProjektTeam::raciNameAnhaengen(projekt, zeile, &RACIEintrag::responsible, u"Tom"_s));
+    EXPECT_EQ(projekt.raci[0].informed, u"Tom"_s) << "an empty cell gets no separator";
+    EXPECT_EQ(projekt.raci[0].responsible, u"Ina, Tom"_s);
+    EXPECT_TRUE(ProjektTeam::keinDuplikatMerken(projekt, u"b|c"_s));
+    EXPECT_EQ(projekt.keinDuplikatPaare, (std::vector<QString>{u"a|b"_s, u"b|c"_s}));
+}
+
+// The template's deliverables are matched ignoring case, so a row renamed in
+// another case is not added a second time; rows of the user stay.
+TEST(ProjektTeam, RaciTemplateAddsOnlyTheDeliverablesTheMatrixLacks)
+{
+    Project leer;
+    ProjektTeam::raciVorlageAnwenden(leer);
+    ASSERT_GE(leer.raci.size(), 2u);
+    QSet<QUuid> ids;
+    for (const RACIEintrag& r : leer.raci)
+        ids.insert(r.id);
+    EXPECT_EQ(ids.size(), qsizetype(leer.raci.size())) << "each row gets its own id";
+    EXPECT_FALSE(ids.contains(QUuid()));
+
+    Project projekt;
+    const RACIEintrag eigene{.id = QUuid::createUuid(), .aufgabe = leer.raci[0].aufgabe.toUpper(), .responsible = u"Ina"_s};
+    projekt.raci = {eigene};
+    ProjektTeam::raciVorlageAnwenden(projekt);
+    ASSERT_EQ(projekt.raci.size(), leer.raci.size());
+    EXPECT_EQ(projekt.raci[0], eigene);
+    for (std::size_t i = 1; i < leer.raci.size(); ++i)
+        EXPECT_EQ(projekt.raci[i].aufgabe, leer.raci[i].aufgabe);
 }
 
 } // namespace

@@ -179,3 +179,38 @@ TEST(SessionTest, HasDefaultTitle)
         EXPECT_EQ(session.hasDefaultTitle(), c.expected) << '"' << c.title << '"';
     }
 }
+
+TEST(SessionTest, AnEmptyNewTitleGivesTheTitleOfANewRecording)
+{
+    Session s{.id = "20250314-093000", .title = "Alt"};
+    titelSetzen(s, "Baubesprechung");
+    EXPECT_EQ(s.title, QString("Baubesprechung"));
+    titelSetzen(s, "");
+    EXPECT_EQ(s.title, QString("Aufnahme 20250314-093000"));
+    EXPECT_TRUE(s.hasDefaultTitle());
+}
+
+// The positions of an answer name the to-dos as they stood when asked: each is
+// found by its id, and a date set meanwhile stays.
+TEST(SessionTest, DeadlinesReachOnlyUndatedToDosStillThere)
+{
+    Session s{.id = "m"};
+    const Date tag{763599600.0};
+    EXPECT_EQ(fristenEintragen(s, {{0, QUuid::createUuid()}}, {{0, tag}}), std::nullopt) << "no analysis";
+
+    const Date frueher{763000000.0};
+    Analysis a;
+    for (const auto& datum : {std::optional<Date>(), std::optional<Date>(frueher), std::optional<Date>()}) {
+        Todo t;
+        t.id = QUuid::createUuid();
+        t.fristDatum = datum;
+        a.todos.push_back(t);
+    }
+    s.analysis = a;
+    const std::map<int, QUuid> ids{{0, a.todos[1].id}, {1, QUuid::createUuid()}, {2, a.todos[0].id}, {3, a.todos[2].id}};
+
+    EXPECT_EQ(fristenEintragen(s, ids, {{0, tag}, {1, tag}, {2, tag}, {4, tag}}), std::optional(1));
+    EXPECT_EQ(s.analysis->todos[0].fristDatum, std::optional(tag));
+    EXPECT_EQ(s.analysis->todos[1].fristDatum, std::optional(frueher)) << "dated meanwhile";
+    EXPECT_EQ(s.analysis->todos[2].fristDatum, std::nullopt) << "its position got no date";
+}

@@ -45,5 +45,44 @@ TEST_F(VerfuegbarkeitTest, EveryReasonReadsFromItsRawText)
     EXPECT_EQ(enumText(Verfuegbarkeit::Art::teilzeit), "teilzeit");
 }
 
+// The date fields pick a day: the stored time of day stays, and the same day
+// picked again is no change, so nothing is saved.
+TEST_F(VerfuegbarkeitTest, PickingADayKeepsTheTimeOfDayAndTheSameDayChangesNothing)
+{
+    const QUuid id = QUuid::createUuid();
+    const QDateTime von(QDate(2026, 3, 2), QTime(9, 30));
+    std::vector<Verfuegbarkeit> liste{
+        {.id = id, .von = Date::fromDateTime(von), .bis = Date::fromDateTime(QDateTime(QDate(2026, 3, 6), QTime(17, 0)))}};
+
+    EXPECT_FALSE(abwesenheitAendern(liste, id, [](Verfuegbarkeit& v) { tagSetzen(v, QDate(2026, 3, 2), true); }));
+    EXPECT_TRUE(abwesenheitAendern(liste, id, [](Verfuegbarkeit& v) { tagSetzen(v, QDate(2026, 3, 9), false); }));
+    EXPECT_EQ(liste[0].von.toDateTime(), von);
+    EXPECT_EQ(liste[0].bis.toDateTime(), QDateTime(QDate(2026, 3, 9), QTime(17, 0)));
+
+    bool gerufen = false;
+    EXPECT_FALSE(abwesenheitAendern(liste, QUuid::createUuid(), [&](Verfuegbarkeit&) { gerufen = true; }));
+    EXPECT_FALSE(gerufen);
+}
+
+// Copied data may hold an absence twice: removing takes every copy.
+TEST_F(VerfuegbarkeitTest, ANewAbsenceIsAWeekAwayAndRemovingTakesEveryCopy)
+{
+    const QUuid id = QUuid::createUuid();
+    std::vector<Verfuegbarkeit> liste;
+    urlaubsWocheAnlegen(liste, id, QDate(2026, 12, 28));
+    ASSERT_EQ(liste.size(), 1u);
+    EXPECT_EQ(liste[0].von.toDateTime(), QDate(2026, 12, 28).startOfDay());
+    EXPECT_EQ(liste[0].bis.toDateTime(), QDate(2027, 1, 4).startOfDay());
+    EXPECT_EQ(liste[0].prozent, 0);
+    EXPECT_EQ(liste[0].art, Verfuegbarkeit::Art::urlaub);
+
+    const Verfuegbarkeit andere{.id = QUuid::createUuid()};
+    liste.push_back(andere);
+    liste.push_back(liste[0]);
+    EXPECT_TRUE(abwesenheitEntfernen(liste, id));
+    EXPECT_EQ(liste, std::vector<Verfuegbarkeit>{andere});
+    EXPECT_FALSE(abwesenheitEntfernen(liste, id));
+}
+
 } // namespace
 } // namespace kx

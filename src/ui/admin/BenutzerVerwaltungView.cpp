@@ -51,6 +51,12 @@ QString ohneRandLeer(const QString& text)
     return text.mid(a, b - a);
 }
 
+// The body of a change request that sets one field.
+template<class T> QByteArray einFeld(std::string_view name, const T& wert)
+{
+    return ServerClient::koerper([&](JsonWriter& w) { JsonObjectWriter(w).write(name, wert); });
+}
+
 } // namespace
 
 BenutzerVerwaltungView::BenutzerVerwaltungView(SyncEngine& sync, PersonStore& personen, QWidget* parent)
@@ -273,10 +279,7 @@ BenutzerZeile* BenutzerVerwaltungView::neueZeile(const ServerClient::BenutzerInf
     const bool istIch = m_sync.kontoAktuell() && m_sync.kontoAktuell()->benutzerId == id;
     auto* z = new BenutzerZeile(benutzer, istIch, [this, id] { return waehlbar(id, m_personen.personen()); }, m_liste);
     connect(z, &BenutzerZeile::aendernGewuenscht, this, [this, id](const QString& schluessel, bool wert) {
-        aendern(id, ServerClient::koerper([&](JsonWriter& w) {
-                    JsonObjectWriter o(w);
-                    o.write(schluessel.toStdString(), wert);
-                }));
+        aendern(id, einFeld(schluessel.toStdString(), wert));
     });
     connect(z, &BenutzerZeile::passwortGewuenscht, this, [this, z] { passwortFragen(z->benutzer()); });
     connect(z, &BenutzerZeile::zuordnen, this,
@@ -504,10 +507,7 @@ void BenutzerVerwaltungView::passwortSetzen(const QString& id, const QString& pa
         setFehler(tr("Passwort nicht gesetzt: mindestens 8 Zeichen nötig."));
         return;
     }
-    aendern(id, ServerClient::koerper([&](JsonWriter& w) {
-                JsonObjectWriter o(w);
-                o.write("password", passwort);
-            }));
+    aendern(id, einFeld("password", passwort));
 }
 
 } // namespace kx

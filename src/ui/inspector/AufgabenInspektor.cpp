@@ -1,6 +1,7 @@
 #include "ui/inspector/AufgabenInspektor.h"
 
 #include "model/InspektorRegeln.h"
+#include "model/ProjektPlanung.h"
 #include "stores/ProjectStore.h"
 #include "sync/ServerClient.h"
 #include "sync/ServerFehler.h"
@@ -212,11 +213,8 @@ QCoro::Task<> AufgabenInspektor::statusLinkLauf(QPointer<AufgabenInspektor> self
     if (link) {
         const QString adresse = link->toString();
         QApplication::clipboard()->setText(adresse);
-        store->aendern(projectId, [&](Project& p) {
-            if (ProjektAufgabe* a = p.aufgabeMitId(aufgabeId))
-                a->kontext.push_back(InspektorRegeln::statusLinkEintrag(adresse, externName));
-            return true;
-        });
+        const KontextRef eintrag = InspektorRegeln::statusLinkEintrag(adresse, externName);
+        store->aendern(projectId, [&](Project& p) { return ProjektPlanung::kontextAnhaengen(p, aufgabeId, eintrag); });
         hinweis = tr("Link kopiert: ") + adresse;
     } else {
         hinweis = tr("Fehler: ") + fehlerMeldung(fehler);

@@ -13,10 +13,7 @@ InspektorPfad::InspektorPfad(ProjectStore& store, QString projectId, QUuid aufga
 
 void InspektorPfad::projekt(const std::function<void(Project&)>& aenderung) const
 {
-    m_store->aendern(m_projectId, [&](Project& p) {
-        aenderung(p);
-        return true;
-    });
+    m_store->aendern(m_projectId, aenderung);
 }
 
 void InspektorPfad::aufgabe(const std::function<void(ProjektAufgabe&)>& aenderung) const

@@ -237,9 +237,7 @@ void TranskripteController::umbenennen(const QString& sessionId)
         return;
     const QString titel = TextMatch::horizontalGetrimmt(*text);
     // The stored record: changes made meanwhile survive; a meeting gone stays gone.
-    m_u.store.aendern(sessionId, [&](Session& x) {
-        x.title = titel.isEmpty() ? QStringLiteral("Aufnahme ") + x.id : titel; // the default title of a new recording
-    });
+    m_u.store.aendern(sessionId, [&](Session& x) { titelSetzen(x, titel); });
 }
 
 void TranskripteController::loeschen(const QString& sessionId)

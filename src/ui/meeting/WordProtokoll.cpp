@@ -171,10 +171,8 @@ bool WordProtokoll::ablegen(const Lauf& lauf, const ProtokollAblage::Dokument& d
         return false;
     }
     ProtokollAblage::Ergebnis e;
-    lauf.projects->aendern(projekt->id, [&](Project& p) {
-        e = ProtokollAblage::ablegen(p, dokument, lauf.werBinIch);
-        return e.art == ProtokollAblage::Ergebnis::Art::abgelegt;
-    });
+    constexpr auto abgelegt = ProtokollAblage::Ergebnis::Art::abgelegt;
+    lauf.projects->aendern(projekt->id, [&](Project& p) { return (e = ProtokollAblage::ablegen(p, dokument, lauf.werBinIch)).art == abgelegt; });
     switch (e.art) {
     case ProtokollAblage::Ergebnis::Art::zuGross:
         fehlerTexte << tr("Zu groß für die Ablage im Projekt (über 10 MB) — nur lokal gespeichert.");

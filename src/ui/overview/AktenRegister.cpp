@@ -179,15 +179,10 @@ void AktenRegister::unterordnerAnlegen(const QUuid& eltern)
     const Project* p = projekt();
     if (!p || !p->darfStrukturAendern())
         return;
-    QUuid neu;
     m_offen.insert(eltern);
     m_neuerName = tr("Neuer Ordner");
     // Rename mode is set before the write-back's rebuild shows the folder.
-    aendern([&](Project& q) {
-        neu = q.ordnerAnlegen(tr("Neuer Ordner"), eltern, std::nullopt);
-        m_umbenennen = neu;
-        return true;
-    });
+    aendern([&](Project& q) { m_umbenennen = q.ordnerAnlegen(tr("Neuer Ordner"), eltern, std::nullopt); });
 }
 
 void AktenRegister::zielSetzen(const QUuid& ordner, std::optional<DokumentArt> art)
@@ -203,10 +198,7 @@ void AktenRegister::ordnerLoeschen(const QUuid& ordner)
     const Project* p = projekt();
     if (!p || !p->darfStrukturAendern())
         return;
-    aendern([&](Project& q) {
-        q.ordnerLoeschen(ordner);
-        return true;
-    });
+    aendern([&](Project& q) { q.ordnerLoeschen(ordner); });
 }
 
 void AktenRegister::strukturVorschlagen()
@@ -214,10 +206,7 @@ void AktenRegister::strukturVorschlagen()
     const Project* p = projekt();
     if (!p || !p->darfStrukturAendern())
         return;
-    aendern([](Project& q) {
-        q.startplanAnlegen();
-        return true;
-    });
+    aendern([](Project& q) { q.startplanAnlegen(); });
 }
 
 void AktenRegister::neuerOberOrdner()
@@ -226,10 +215,7 @@ void AktenRegister::neuerOberOrdner()
     if (!p || !p->darfStrukturAendern())
         return;
     m_neuerName = tr("Neuer Ordner");
-    aendern([&](Project& q) {
-        m_umbenennen = q.ordnerAnlegen(tr("Neuer Ordner"), std::nullopt, std::nullopt);
-        return true;
-    });
+    aendern([&](Project& q) { m_umbenennen = q.ordnerAnlegen(tr("Neuer Ordner"), std::nullopt, std::nullopt); });
 }
 
 int AktenRegister::vorsortierbar() const
@@ -563,10 +549,7 @@ void AktenRegister::nachtragen(const QString& sessionId)
     if (k == liste.end())
         return;
     std::optional<QString> fehler;
-    aendern([&](Project& q) {
-        fehler = Nachtrag::ablegen(q, *k);
-        return !fehler;
-    });
+    aendern([&](Project& q) { return !(fehler = Nachtrag::ablegen(q, *k)); });
     if (fehler)
         return setFehler(fehler);
     // Confirmed once the project file holds it, never before.

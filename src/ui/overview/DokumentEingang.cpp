@@ -53,10 +53,7 @@ void DokumentEingang::abschliessen(Lauf* lauf, const std::optional<QUuid>& ordne
     lauf->deleteLater();
     const std::vector<DokumentImport::GelesenerText> texte = lauf->result();
     // Applied to the project as it is now, once, also when nothing changed.
-    m_projects.aendern(m_projectId, [&](Project& p) {
-        DokumentImport::uebernehmen(p, texte, ordner, Date::now());
-        return true;
-    });
+    m_projects.aendern(m_projectId, [&](Project& p) { DokumentImport::uebernehmen(p, texte, ordner, Date::now()); });
     QStringList ausgelassen;
     for (const auto& t : texte)
         if (!t.text)

@@ -320,10 +320,7 @@ QMenu* DokumentRow::ablegenMenue(QWidget* eltern)
         a->setChecked(d->ordnerId == o->id);
         const QUuid ordner = o->id;
         connect(a, &QAction::triggered, r, [r, id, ordner] {
-            r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) {
-                q.dokumentEinsortieren(id, ordner);
-                return true;
-            });
+            r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) { q.dokumentEinsortieren(id, ordner); });
             // Opened along with the change: one pass.
             r->pfadOeffnen(ordner);
         });
@@ -331,10 +328,7 @@ QMenu* DokumentRow::ablegenMenue(QWidget* eltern)
     if (!eintraege.empty())
         m->addSeparator();
     connect(m->addAction(tr("Nicht einsortiert")), &QAction::triggered, r, [r, id] {
-        r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) {
-            q.dokumentEinsortieren(id, std::nullopt);
-            return true;
-        });
+        r->umgebung().projects.aendern(r->umgebung().projectId, [&](Project& q) { q.dokumentEinsortieren(id, std::nullopt); });
         r->folgenJetzt();
     });
     return m;
@@ -391,10 +385,8 @@ QCoro::Task<> DokumentRow::auschecken(AktenRegister* register_, QUuid id)
     const QString ich = werBinIch(*r);
     const QUuid jetzt = vorher ? wiederfinden(r->projekt(), *vorher).value_or(id) : id;
     Project::AuscheckErgebnis ergebnis;
-    r->umgebung().projects.aendern(u.projectId, [&](Project& q) {
-        ergebnis = q.dokumentAuschecken(jetzt, ich);
-        return ergebnis.art == Project::AuscheckErgebnis::Art::ok;
-    });
+    constexpr auto ok = Project::AuscheckErgebnis::Art::ok;
+    r->umgebung().projects.aendern(u.projectId, [&](Project& q) { return (ergebnis = q.dokumentAuschecken(jetzt, ich)).art == ok; });
     r->folgenJetzt();
     switch (ergebnis.art) {
     case Project::AuscheckErgebnis::Art::ok:
@@ -435,10 +427,7 @@ void DokumentRow::einchecken(AktenRegister& r, const QUuid& id)
         for (const ProjektDokument& d : p.dokumente)
             geladen.insert(d.id);
     Project::EincheckErgebnis ergebnis;
-    store.aendern(r.umgebung().projectId, [&](Project& q) {
-        ergebnis = q.dokumentEinchecken(id, ich, geladen);
-        return ergebnis.ok;
-    });
+    store.aendern(r.umgebung().projectId, [&](Project& q) { return (ergebnis = q.dokumentEinchecken(id, ich, geladen)).ok; });
     r.folgenJetzt();
     if (ergebnis.ok) {
         r.setFehler(std::nullopt);
@@ -462,10 +451,7 @@ void DokumentRow::einchecken(AktenRegister& r, const QUuid& id)
 void DokumentRow::auscheckenAufheben(AktenRegister& r, const QUuid& id)
 {
     std::optional<QString> datei;
-    r.umgebung().projects.aendern(r.umgebung().projectId, [&](Project& q) {
-        datei = q.dokumentAuscheckenAufheben(id);
-        return true;
-    });
+    r.umgebung().projects.aendern(r.umgebung().projectId, [&](Project& q) { datei = q.dokumentAuscheckenAufheben(id); });
     r.folgenJetzt();
     r.setHinweis(datei ? tr("Auschecken zurückgenommen. Die bearbeitete Datei liegt weiterhin im Auscheck-Ordner.")
                        : tr("Auschecken zurückgenommen."));

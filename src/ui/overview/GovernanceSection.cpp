@@ -3,6 +3,7 @@
 #include "documents/Docx.h"
 #include "documents/Export.h"
 #include "documents/ProjektExport.h"
+#include "model/ProjektWissen.h"
 #include "model/TextMatch.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
@@ -121,12 +122,7 @@ void GovernanceSection::vorlageGewaehlt()
 
 void GovernanceSection::schreiben(const QString& text)
 {
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) {
-        if (p.governance == text)
-            return false;
-        p.governance = text;
-        return true;
-    });
+    m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektWissen::governanceSetzen(p, text); });
 }
 
 } // namespace kx

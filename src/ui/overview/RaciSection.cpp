@@ -5,7 +5,7 @@
 #include "documents/Docx.h"
 #include "documents/Export.h"
 #include "documents/ProjektExport.h"
-#include "model/ProjectTemplates.h"
+#include "model/ProjektTeam.h"
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -248,29 +248,12 @@ void RaciSection::personMenueFuellen()
 
 void RaciSection::zelleSchreiben(const QUuid& zeile, QString RACIEintrag::*feld, const QString& text)
 {
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) {
-        for (RACIEintrag& r : p.raci)
-            if (r.id == zeile) {
-                if (r.*feld == text)
-                    return false;
-                r.*feld = text;
-                return true;
-            }
-        return false;
-    });
+    m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::raciZelleSetzen(p, zeile, feld, text); });
 }
 
 void RaciSection::nameAnhaengen(const QUuid& zeile, QString RACIEintrag::*feld, const QString& name)
 {
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) {
-        for (RACIEintrag& r : p.raci)
-            if (r.id == zeile) {
-                QString& zelle = r.*feld;
-                zelle = zelle.isEmpty() ? name : zelle + QStringLiteral(", ") + name;
-                return true;
-            }
-        return false;
-    });
+    m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::raciNameAnhaengen(p, zeile, feld, name); });
 }
 
 void RaciSection::pickerFuellen(RaciKarte& karte) const
@@ -285,30 +268,13 @@ void RaciSection::pickerFuellen(RaciKarte& karte) const
 
 void RaciSection::ausPool(const QUuid& zeile, QString RACIEintrag::*feld, const Person& person)
 {
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) {
-        for (const Beteiligter& b : p.beteiligte)
-            if (b.personId == person.id)
-                return false;
-        Beteiligter neu;
-        neu.id = QUuid::createUuid();
-        neu.name = person.name;
-        neu.email = person.email;
-        neu.personId = person.id;
-        p.beteiligte.push_back(std::move(neu));
-        return true;
-    });
+    m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::poolPersonAufnehmen(p, person, QUuid::createUuid()); });
     nameAnhaengen(zeile, feld, person.name);
 }
 
 void RaciSection::zeileLoeschen(const QUuid& zeile)
 {
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) {
-        const auto it = std::find_if(p.raci.begin(), p.raci.end(), [&](const RACIEintrag& r) { return r.id == zeile; });
-        if (it == p.raci.end())
-            return false;
-        p.raci.erase(it);
-        return true;
-    });
+    m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektTeam::raciZeileEntfernen(p, zeile); });
 }
 
 void RaciSection::zeileHinzufuegen()
@@ -318,17 +284,7 @@ void RaciSection::zeileHinzufuegen()
 
 void RaciSection::vorlageAnwenden()
 {
-    m_u.projects.aendern(m_u.projectId, [](Project& p) {
-        for (const RACIEintrag& t : ProjectTemplates::raci()) {
-            const bool da = std::any_of(p.raci.begin(), p.raci.end(),
-                                        [&](const RACIEintrag& r) { return r.aufgabe.compare(t.aufgabe, Qt::CaseInsensitive) == 0; });
-            if (da)
-                continue;
-            RACIEintrag neu = t;
-            neu.id = QUuid::createUuid();
-            p.raci.push_back(std::move(neu));
-        }
-    });
+    m_u.projects.aendern(m_u.projectId, [](Project& p) { ProjektTeam::raciVorlageAnwenden(p); });
 }
 
 void RaciSection::exportieren(const QString& dateiName, int format)

@@ -1,6 +1,7 @@
 #include "ui/overview/SystemwissenSection.h"
 
 #include "ai/Geheimnisverdacht.h"
+#include "model/ProjektWissen.h"
 #include "stores/ProjectStore.h"
 #include "ui/overview/UebersichtKit.h"
 
@@ -85,12 +86,7 @@ void SystemwissenSection::folgen()
 
 void SystemwissenSection::schreiben(const QString& text)
 {
-    m_u.projects.aendern(m_u.projectId, [&](Project& p) {
-        if (p.systemwissen == text)
-            return false;
-        p.systemwissen = text;
-        return true;
-    });
+    m_u.projects.aendern(m_u.projectId, [&](Project& p) { return ProjektWissen::systemwissenSetzen(p, text); });
 }
 
 } // namespace kx

@@ -33,12 +33,6 @@ QString artText(Verfuegbarkeit::Art art)
     return {};
 }
 
-// The chosen day with the time of day the stored value had.
-Date amTag(const QDate& tag, const Date& bisher)
-{
-    return Date::fromDateTime(QDateTime(tag, bisher.toDateTime().time()));
-}
-
 } // namespace
 
 PersonAbwesenheitenSection::PersonAbwesenheitenSection(PersonStore& personen, const QUuid& personId, QWidget* parent)
@@ -190,48 +184,25 @@ void PersonAbwesenheitenSection::zeigeWerte(QWidget* zeile, const QString& schlu
 void PersonAbwesenheitenSection::datumFestlegen(const QUuid& id, QDateEdit* feld, bool von)
 {
     const QDate tag = feld->date();
-    aendern(id, [tag, von](Verfuegbarkeit& e) {
-        Date& ziel = von ? e.von : e.bis;
-        if (ziel.toDateTime().date() != tag)
-            ziel = amTag(tag, ziel);
-    });
+    aendern(id, [tag, von](Verfuegbarkeit& e) { tagSetzen(e, tag, von); });
 }
 
 void PersonAbwesenheitenSection::aendern(const QUuid& id, const std::function<void(Verfuegbarkeit&)>& aenderung)
 {
-    m_personen.aendern(m_personId, [&](Person& p) {
-        const auto it = std::find_if(p.verfuegbarkeit.begin(), p.verfuegbarkeit.end(),
-                                     [&](const Verfuegbarkeit& e) { return e.id == id; });
-        if (it == p.verfuegbarkeit.end())
-            return false;
-        const Verfuegbarkeit vorher = *it;
-        aenderung(*it);
-        return !(vorher == *it);
-    });
+    m_personen.aendern(m_personId, [&](Person& p) { return abwesenheitAendern(p.verfuegbarkeit, id, aenderung); });
     // A declined change shows the stored values again.
     aktualisieren();
 }
 
 void PersonAbwesenheitenSection::hinzufuegen()
 {
-    const QDateTime heute = Clock::now().toLocalTime().date().startOfDay();
-    QDateTime inSieben = heute.date().addDays(7).startOfDay();
-    if (!inSieben.isValid())
-        inSieben = heute;
-    m_personen.aendern(m_personId, [&](Person& p) {
-        p.verfuegbarkeit.push_back({.id = QUuid::createUuid(),
-                                    .von = Date::fromDateTime(heute),
-                                    .bis = Date::fromDateTime(inSieben),
-                                    .prozent = 0,
-                                    .art = Verfuegbarkeit::Art::urlaub});
-    });
+    const QDate heute = Clock::now().toLocalTime().date();
+    m_personen.aendern(m_personId, [&](Person& p) { urlaubsWocheAnlegen(p.verfuegbarkeit, QUuid::createUuid(), heute); });
 }
 
 void PersonAbwesenheitenSection::entfernen(const QUuid& id)
 {
-    m_personen.aendern(m_personId, [&](Person& p) {
-        std::erase_if(p.verfuegbarkeit, [&](const Verfuegbarkeit& e) { return e.id == id; });
-    });
+    m_personen.aendern(m_personId, [&](Person& p) { return abwesenheitEntfernen(p.verfuegbarkeit, id); });
 }
 
 } // namespace kx

@@ -3,6 +3,7 @@
 #include "ai/AIError.h"
 #include "ai/KI.h"
 #include "ai/LLMClient.h"
+#include "model/ProjektPlanung.h"
 #include "model/TextMatch.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
@@ -354,35 +355,8 @@ void MeldenView::absenden()
     if (m_modus == StartModus::verzoegerung && eingabe.gueltig)
         m_restaufwand = eingabe.wert;
     const QString text = m_text->toPlainText();
-    const bool gefunden = m_projects.aendern(m_projectId, [&](Project& p) {
-        const auto aufgabe = [&]() -> ProjektAufgabe* {
-            const auto it = std::ranges::find(p.aufgaben, m_aufgabeId, &ProjektAufgabe::id);
-            return it == p.aufgaben.end() ? nullptr : &*it;
-        };
-        switch (m_typ) {
-        case Rueckmeldung::Typ::erledigt:
-            p.rueckmeldungen.push_back(Rueckmeldung::neu(m_aufgabeId, Rueckmeldung::Typ::erledigt, text, QStringLiteral("manuell")));
-            p.setStatus(m_aufgabeId, ProjektAufgabeStatus::zurAbnahme, QStringLiteral("fertig gemeldet"), QStringLiteral("manuell"));
-            break;
-        case Rueckmeldung::Typ::verzoegerung:
-            p.rueckmeldungen.push_back(Rueckmeldung::neu(m_aufgabeId, Rueckmeldung::Typ::verzoegerung, text,
-                                                         QStringLiteral("manuell"), m_restaufwand));
-            if (ProjektAufgabe* a = aufgabe(); a && m_restaufwand) {
-                a->restaufwandPT = m_restaufwand;
-                if (a->status == ProjektAufgabeStatus::geplant || a->status == ProjektAufgabeStatus::imPool)
-                    p.setStatus(m_aufgabeId, ProjektAufgabeStatus::inBearbeitung, QString(), QStringLiteral("manuell"));
-            }
-            break;
-        case Rueckmeldung::Typ::thema:
-            p.rueckmeldungen.push_back(Rueckmeldung::neu(m_aufgabeId, Rueckmeldung::Typ::thema, text, QStringLiteral("manuell")));
-            break;
-        case Rueckmeldung::Typ::statuswechsel: break;
-        }
-        ProjektAufgabe* a = aufgabe();
-        if (m_neueAbhaengigkeit && a && *m_neueAbhaengigkeit != m_aufgabeId
-            && std::ranges::find(a->abhaengigkeiten, *m_neueAbhaengigkeit) == a->abhaengigkeiten.end())
-            a->abhaengigkeiten.push_back(*m_neueAbhaengigkeit);
-    });
+    const bool gefunden = m_projects.aendern(
+        m_projectId, [&](Project& p) { ProjektPlanung::melden(p, m_aufgabeId, m_typ, text, m_restaufwand, m_neueAbhaengigkeit); });
     if (gefunden)
         accept();
 }

@@ -40,9 +40,8 @@ bool abhaken(ProjectStore& store, const QString& projectId, const QUuid& instanz
 bool verantwortlichSetzen(ProjectStore& store, const QString& projectId, const QUuid& instanzId,
                           const QUuid& punktId, const std::optional<QUuid>& beteiligterId)
 {
-    return store.aendern(projectId, [&](Project& p) {
-        return ProjektProzesse::verantwortlichSetzen(p, instanzId, punktId, beteiligterId);
-    });
+    return store.aendern(projectId,
+                         [&](Project& p) { return ProjektProzesse::verantwortlichSetzen(p, instanzId, punktId, beteiligterId); });
 }
 
 bool abschlussUmschalten(ProjectStore& store, const QString& projectId, const QUuid& instanzId)
@@ -60,16 +59,10 @@ std::optional<QUuid> alsAufgabe(ProjectStore& store, const QString& projectId, c
 {
     const QString quelle = QCoreApplication::translate("ProzessKarte", "Prozess: ");
     const Date jetzt = Date::now();
-    std::optional<QUuid> oeffnen;
-    store.aendern(projectId, [&](Project& p) {
-        const ProzessInstanz* i = ProjektProzesse::instanz(p, instanzId);
-        const auto aufgabe = ProjektProzesse::alsAufgabe(p, instanzId, punktId, quelle + (i ? i->name : QString()), jetzt);
-        if (aufgabe)
-            oeffnen = aufgabe->aufgabeId;
-        // Already linked: nothing to write.
-        return aufgabe && aufgabe->neu;
-    });
-    return oeffnen;
+    std::optional<ProjektProzesse::AufgabeAusPunkt> a;
+    // Already linked: nothing to write.
+    store.aendern(projectId, [&](Project& p) { return (a = ProjektProzesse::alsAufgabeAusProzess(p, instanzId, punktId, quelle, jetzt)) && a->neu; });
+    return a ? std::optional(a->aufgabeId) : std::nullopt;
 }
 
 bool starten(ProjectStore& store, const QString& projectId, const Prozessvorlage& vorlage, const QDateTime& startDatum)

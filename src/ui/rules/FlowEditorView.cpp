@@ -2,6 +2,7 @@
 
 #include "ai/KI.h"
 #include "base/UserDefaults.h"
+#include "model/ProjektFlows.h"
 #include "model/TextMatch.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
@@ -170,13 +171,7 @@ const Flow* FlowEditorView::flow() const
 // A write to a rule or project that is gone changes nothing and says nothing.
 void FlowEditorView::schreiben(const std::function<void(Flow&)>& aenderung)
 {
-    m_projects.aendern(m_projectId, [&](Project& p) {
-        auto it = std::find_if(p.flows.begin(), p.flows.end(), [&](const Flow& f) { return f.id == m_flowId; });
-        if (it == p.flows.end())
-            return false;
-        aenderung(*it);
-        return true;
-    });
+    m_projects.aendern(m_projectId, [&](Project& p) { return ProjektFlows::regelAendern(p, m_flowId, aenderung); });
 }
 
 void FlowEditorView::folgen()

@@ -249,10 +249,7 @@ void BeteiligteDublettenView::zusammenfuehren(const QUuid& quelle, const QUuid& 
 
 void BeteiligteDublettenView::keinDuplikat(const QString& key)
 {
-    m_z.aendern([&](Project& p) {
-        if (std::find(p.keinDuplikatPaare.begin(), p.keinDuplikatPaare.end(), key) == p.keinDuplikatPaare.end())
-            p.keinDuplikatPaare.push_back(key);
-    });
+    m_z.aendern([&](Project& p) { return ProjektTeam::keinDuplikatMerken(p, key); });
 }
 
 QList<QWidget*> BeteiligteDublettenView::paare() const

@@ -207,11 +207,7 @@ Taetigkeit ZeitEingangView::lies(const QUuid& id) const
 
 void ZeitEingangView::schreibe(const QUuid& id, const Taetigkeit& neu)
 {
-    m_q.projekte.aendern(m_projectId, [&](Project& p) {
-        const auto it = std::ranges::find(p.zeitEingang, id, &Taetigkeit::id);
-        if (it != p.zeitEingang.end())
-            *it = neu;
-    });
+    m_q.projekte.aendern(m_projectId, [&](Project& p) { return taetigkeitErsetzen(p.zeitEingang, id, neu); });
 }
 
 void ZeitEingangView::verwerfen(const QUuid& id)

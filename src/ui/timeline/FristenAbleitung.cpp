@@ -96,27 +96,12 @@ QCoro::Task<> FristenAbleitung::lauf(QPointer<FristenAbleitung> self, QString pr
 
 int FristenAbleitung::eintragen(const Anfrage& anfrage, const std::map<int, Date>& tage)
 {
-    int gesetzt = 0;
+    std::optional<int> gesetzt;
     // The answer's positions name the items as they stood when asked; each
     // is found again by its id, so an item moved or removed meanwhile is
     // never dated by mistake, and a date set meanwhile stays.
-    m_store.aendern(anfrage.sessionId, [&](Session& s) {
-        if (!s.analysis)
-            return false;
-        for (const auto& [index, tag] : tage) {
-            const auto id = anfrage.ids.find(index);
-            if (id == anfrage.ids.end())
-                continue;
-            const auto todo = std::find_if(s.analysis->todos.begin(), s.analysis->todos.end(),
-                                           [&](const Todo& t) { return t.id == id->second; });
-            if (todo == s.analysis->todos.end() || todo->fristDatum)
-                continue;
-            todo->fristDatum = tag;
-            ++gesetzt;
-        }
-        return true;
-    });
-    return gesetzt;
+    m_store.aendern(anfrage.sessionId, [&](Session& s) { return (gesetzt = fristenEintragen(s, anfrage.ids, tage)).has_value(); });
+    return gesetzt.value_or(0);
 }
 
 void FristenAbleitung::beenden(const QString& projectId)

@@ -407,11 +407,7 @@ bool DailyTodoView::zuProjekt(const QUuid& id)
     zeigeFehler({});
     const LoseAufgabe aufgabe = *a;
     const QString projektId = m_u.projects.create(aufgabe.titel).id;
-    m_u.projects.aendern(projektId, [&](Project& p) {
-        if (!aufgabe.notiz.isEmpty())
-            p.notes = aufgabe.notiz;
-        p.gruppe = aufgabe.kontext == AufgabenKontext::lead ? QStringLiteral("Leads") : QString();
-    });
+    m_u.projects.aendern(projektId, [&](Project& p) { inProjektUebernehmen(p, aufgabe); });
     auto liste = m_u.personen.loseAufgaben();
     std::erase_if(liste, [&](const LoseAufgabe& x) { return x.id == aufgabe.id; });
     m_u.personen.setLoseAufgaben(std::move(liste));

@@ -1,5 +1,6 @@
 #include "ui/workspace/MailUebernahmeView.h"
 
+#include "model/ProjektPlanung.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
@@ -351,14 +352,7 @@ void MailUebernahmeView::uebernehmen()
     } else {
         const KontextRef ref = mailRef();
         const QUuid aufgabeId = *m_aufgabeId;
-        geschrieben = m_projects.aendern(*m_projektId, [&](Project& p) {
-            const auto a = std::find_if(p.aufgaben.begin(), p.aufgaben.end(),
-                                        [&](const ProjektAufgabe& x) { return x.id == aufgabeId; });
-            if (a == p.aufgaben.end())
-                return false;
-            a->kontext.push_back(ref);
-            return true;
-        });
+        geschrieben = m_projects.aendern(*m_projektId, [&](Project& p) { return ProjektPlanung::kontextAnhaengen(p, aufgabeId, ref); });
     }
     if (geschrieben)
         accept();

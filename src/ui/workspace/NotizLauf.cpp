@@ -21,12 +21,6 @@ namespace kx {
 
 namespace {
 
-Notiz* notizIn(Project& p, const QUuid& id)
-{
-    const auto it = std::ranges::find(p.notizen, id, &Notiz::id);
-    return it == p.notizen.end() ? nullptr : &*it;
-}
-
 // Builds and writes the minutes file; answers the reason of a failure, empty on success.
 QString schreibeProtokoll(const ProtokollDoc& protokoll, const Date& datum, const QString& pfad)
 {
@@ -97,10 +91,7 @@ void NotizLauf::auswertungAnwenden(const QString& projektId, const Notiz& gesend
     for (const NotizHandlung& h : ergebnis.handlungen)
         aktionen.push_back({.titel = h.titel, .art = h.art, .owner = h.owner, .frist = h.frist, .beleg = h.beleg});
     std::optional<qint64> angelegt;
-    m_projects.aendern(projektId, [&](Project& p) {
-        angelegt = p.notizAuswertungUebernehmen(gesendet, aktionen);
-        return angelegt.has_value();
-    });
+    m_projects.aendern(projektId, [&](Project& p) { return (angelegt = p.notizAuswertungUebernehmen(gesendet, aktionen)).has_value(); });
     if (!angelegt)
         Q_EMIT gemeldet(tr("Notiz nicht mehr im Projekt — Ergebnis verworfen."), true);
     else if (aktionen.empty())
@@ -154,12 +145,7 @@ QCoro::Task<> NotizLauf::protokollLauf(QPointer<NotizLauf> self, Project projekt
 void NotizLauf::protokollAblegen(const QString& projektId, const QUuid& notizId, const ProtokollDoc& protokoll)
 {
     // The minutes go onto the note wherever it lives now: its project, or the drafts after a withdrawal.
-    const bool imProjekt = m_projects.aendern(projektId, [&](Project& p) {
-        Notiz* n = notizIn(p, notizId);
-        if (n)
-            n->protokoll = protokoll;
-        return n != nullptr;
-    });
+    const bool imProjekt = m_projects.aendern(projektId, [&](Project& p) { return notizProtokollSetzen(p, notizId, protokoll); });
     if (!imProjekt)
         m_benutzer.aendern(notizId, [&](Notiz& n) { n.protokoll = protokoll; });
 }
@@ -187,11 +173,7 @@ QCoro::Task<> NotizLauf::liefereLauf(QPointer<NotizLauf> self, ProtokollDoc prot
 
 bool NotizLauf::insProjekt(const Notiz& entwurf)
 {
-    Notiz freigegeben = entwurf;
-    freigegeben.zustand = Notiz::Zustand::offen;
-    const bool geschrieben = m_projects.aendern(entwurf.projektId, [&](Project& p) {
-        p.notizen.insert(p.notizen.begin(), freigegeben);
-    });
+    const bool geschrieben = m_projects.aendern(entwurf.projektId, [&](Project& p) { notizFreigeben(p, entwurf); });
     if (!geschrieben)
         return false;
     nachSchreiben(m_projects.writer(), [this, id = entwurf.id] { m_benutzer.entfernen(id); });
@@ -204,10 +186,7 @@ void NotizLauf::inEntwuerfe(const QString& projektId, const Notiz& notiz)
     entwurf.zustand = Notiz::Zustand::entwurf;
     m_benutzer.anlegen(entwurf);
     nachSchreiben(m_benutzer.writer(), [this, projektId, id = notiz.id] {
-        m_projects.aendern(projektId, [&](Project& p) {
-            p.notizZurueckziehen(id);
-            std::erase_if(p.notizen, [&](const Notiz& n) { return n.id == id; });
-        });
+        m_projects.aendern(projektId, [&](Project& p) { notizHerausnehmen(p, id); });
     });
 }
 

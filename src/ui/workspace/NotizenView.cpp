@@ -404,10 +404,7 @@ void NotizenView::neueFassung(const QUuid& id)
     const auto autor = ich();
     const std::optional<QUuid> autorId = autor ? std::optional<QUuid>(autor->id) : std::nullopt;
     m_korrektur.remove(id);
-    m_u.projects.aendern(projekt->id, [&](Project& p) {
-        const auto it = std::ranges::find(p.notizen, id, &Notiz::id);
-        return it != p.notizen.end() && it->neueFassung(text, autorId).has_value();
-    });
+    m_u.projects.aendern(projekt->id, [&](Project& p) { return notizNeueFassung(p, id, text, autorId); });
     SpeicherQuittung::abwarten(m_u.projects, this,
                                quittung(tr("Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut.")));
 }
@@ -434,13 +431,7 @@ void NotizenView::ablegen(const QUuid& id)
     const auto [projekt, notiz] = freigegeben(id);
     if (!projekt)
         return;
-    m_u.projects.aendern(projekt->id, [&](Project& p) {
-        const auto it = std::ranges::find(p.notizen, id, &Notiz::id);
-        if (it == p.notizen.end())
-            return false;
-        it->zustand = Notiz::Zustand::abgelegt;
-        return true;
-    });
+    m_u.projects.aendern(projekt->id, [&](Project& p) { return notizAblegen(p, id); });
 }
 
 void NotizenView::auswerten(const QUuid& id)
