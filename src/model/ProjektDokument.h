@@ -6,7 +6,8 @@
 namespace kx {
 
 // One document of a project, its bytes carried inline as Base64 so that it
-// travels with the project. The id lives only while the project is in memory:
+// travels with the project. The Base64 text is held as bytes as it stands in
+// the file: most of a large data folder is this text. The id lives only while the project is in memory:
 // it is never written and every reading gives a fresh one.
 struct ProjektDokument {
     QUuid id;
@@ -14,7 +15,7 @@ struct ProjektDokument {
     QString originalPath;
     QString text; // extracted plain text
     Date addedAt; // reading default: now
-    std::optional<QString> dateiBase64; // absent: only a reference to a file not carried
+    std::optional<QByteArray> dateiBase64; // absent: only a reference to a file not carried
     std::optional<QString> mimeTyp;
     std::optional<qint64> groesse; // bytes
     DokumentArt art = DokumentArt::anhang;
