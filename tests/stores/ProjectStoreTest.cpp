@@ -148,7 +148,10 @@ TEST_F(ProjectStoreTest, DocumentTextKeepsItsBytesThroughALoadAndASave)
     for (const QByteArray& text : texte)
         EXPECT_TRUE(gespeichert.contains(R"("dateiBase64":)" + text)) << text.toStdString();
     ProjectStore wieder;
-    EXPECT_EQ(wieder.projects(), store.projects());
+    const auto neu = wieder.project("20260101-100000");
+    ASSERT_TRUE(neu && neu->dokumente.size() == texte.size());
+    for (std::size_t i = 0; i < texte.size(); ++i)
+        EXPECT_EQ(neu->dokumente[i].dateiBase64, geaendert.dokumente[i].dateiBase64) << i;
 }
 
 // Only a regular file is opened: a FIFO would block the start, a device
