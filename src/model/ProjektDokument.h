@@ -6,9 +6,10 @@
 namespace kx {
 
 // One document of a project, its bytes carried inline as Base64 so that it
-// travels with the project. The Base64 text is held as bytes as it stands in
-// the file: most of a large data folder is this text. The id lives only while the project is in memory:
-// it is never written and every reading gives a fresh one.
+// travels with the project. The Base64 text is held as it stands in the
+// file, one byte a character: with many embedded files it is much of what
+// a loaded data folder holds. The id lives only while the project is in
+// memory: it is never written and every reading gives a fresh one.
 struct ProjektDokument {
     QUuid id;
     QString name;
