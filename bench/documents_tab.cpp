@@ -69,7 +69,7 @@ QString registerProjekt(ProjectStore& projects, const QString& name)
         d.addedAt = Date::fromDateTime(jetzt.addSecs(-60 * i));
         d.text = QStringLiteral("Inhalt %1").arg(i);
         if (i < eingebettet) {
-            d.dateiBase64 = QString::fromLatin1(bytes.toBase64());
+            d.dateiBase64 = bytes.toBase64();
             d.groesse = bytes.size();
             if (i % 50 == 0) {
                 d.ausgechecktVon = QStringLiteral("Berta Brandt");
@@ -151,7 +151,7 @@ int zeigen(int argc, char* argv[])
             d.name = QString::fromUtf8(namen[i]);
             d.art = arten[i];
             d.addedAt = Date::fromDateTime(jetzt.addSecs(-7200 * i));
-            d.dateiBase64 = QStringLiteral("eHh4");
+            d.dateiBase64 = QByteArrayLiteral("eHh4");
             d.groesse = 3 + 40000 * i;
             if (i == 1) {
                 d.ausgechecktVon = QStringLiteral("Berta Brandt");

@@ -169,7 +169,7 @@ Project beispielProjekt(ProjectStore& projects, SessionStore& sessions, QUuid& a
     ProjektDokument eingebettet;
     eingebettet.id = QUuid::createUuid();
     eingebettet.name = QStringLiteral("Bewehrungsplan-B3.pdf");
-    eingebettet.dateiBase64 = QString::fromLatin1(QByteArray(180'000, 'p').toBase64());
+    eingebettet.dateiBase64 = QByteArray(180'000, 'p').toBase64();
     eingebettet.groesse = 180'000;
     ProjektDokument verweis;
     verweis.id = QUuid::createUuid();

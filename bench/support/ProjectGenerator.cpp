@@ -59,7 +59,7 @@ ProjektDokument ProjectGenerator::dokument(int kiloBytes)
     d.originalPath = QStringLiteral("/home/eva/Projekte/") + d.name;
     d.text = words(120);
     d.addedAt = date();
-    d.dateiBase64 = QString::fromLatin1(bytes.toBase64());
+    d.dateiBase64 = bytes.toBase64();
     d.mimeTyp = QStringLiteral("application/pdf");
     d.groesse = bytes.size();
     d.art = pick<DokumentArt>(m_rng);

@@ -111,6 +111,19 @@ template<> struct JsonCodec<QString> {
     static void write(JsonWriter& w, const QString& s) { w.string(QStringView(s)); }
 };
 
+// Text that is ASCII by nature (Base64) held as its UTF-8 bytes, one byte
+// a character, read and written back without any conversion.
+template<> struct JsonCodec<QByteArray> {
+    static std::optional<QByteArray> read(const JsonValue& v)
+    {
+        const auto s = v.toStringView();
+        if (!s)
+            return std::nullopt;
+        return QByteArray(s->data(), qsizetype(s->size()));
+    }
+    static void write(JsonWriter& w, const QByteArray& utf8) { w.string(std::string_view(utf8.constData(), std::size_t(utf8.size()))); }
+};
+
 template<> struct JsonCodec<bool> {
     static std::optional<bool> read(const JsonValue& v) { return v.toBool(); }
     static void write(JsonWriter& w, bool b) { w.boolean(b); }

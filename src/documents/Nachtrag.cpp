@@ -58,7 +58,7 @@ std::optional<QString> ablegen(Project& projekt, const Kandidat& k)
     d.name = k.anzeige;
     d.text = k.text;
     d.addedAt = Date::now();
-    d.dateiBase64 = QString::fromLatin1(bytes->toBase64());
+    d.dateiBase64 = bytes->toBase64();
     d.mimeTyp = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
     d.groesse = bytes->size();
     d.art = DokumentArt::protokoll;

@@ -1,6 +1,5 @@
 #include "documents/ProjektDokumentDatei.h"
 
-#include "base/Base64Text.h"
 #include "base/NumberText.h"
 #include "base/SafePath.h"
 #include "documents/DocumentText.h"
@@ -60,14 +59,14 @@ ProjektDokument ausDatei(const QString& pfad, QString* fehler)
     }
     d.text = DocumentText::extract(pfad, *bytes).value_or(QString());
     d.groesse = bytes->size();
-    d.dateiBase64 = Base64Text::aus(*bytes);
+    d.dateiBase64 = bytes->toBase64();
     return d;
 }
 
 std::optional<QString> alsDatei(const ProjektDokument& dokument)
 {
     if (dokument.dateiBase64) {
-        const auto bytes = QByteArray::fromBase64Encoding(dokument.dateiBase64->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto bytes = QByteArray::fromBase64Encoding(*dokument.dateiBase64, QByteArray::AbortOnBase64DecodingErrors);
         if (bytes) {
             const auto ordner = anhangOrdner();
             if (!ordner)

@@ -63,7 +63,7 @@ Ergebnis ablegen(Project& projekt, const Dokument& dokument, const QString& werB
     neu.name = dokument.name;
     neu.text = dokument.text;
     neu.addedAt = Date::now();
-    neu.dateiBase64 = QString::fromLatin1(dokument.inhalt.toBase64());
+    neu.dateiBase64 = dokument.inhalt.toBase64();
     neu.mimeTyp = dokument.mimeTyp;
     neu.groesse = dokument.inhalt.size();
     neu.art = dokument.art;

@@ -25,11 +25,11 @@ namespace {
 constexpr qint64 maxEincheckBytes = 10 * 1024 * 1024;
 
 // Standard alphabet with "=" padding, nothing else tolerated.
-std::optional<QByteArray> strengDekodiert(const QString& base64)
+std::optional<QByteArray> strengDekodiert(const QByteArray& base64)
 {
     if (base64.size() % 4 != 0)
         return std::nullopt;
-    auto result = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    auto result = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return std::nullopt;
     return std::move(result.decoded);
@@ -207,10 +207,10 @@ Project::EincheckErgebnis Project::dokumentEinchecken(const QUuid& dokumentId, c
     if (!bytes)
         return {.ok = false, .geaendert = false, .mehrereKopien = 0, .keineDatei = keineDatei ? pfad : QString()};
 
-    const QString base64 = QString::fromLatin1(bytes->toBase64());
+    QByteArray base64 = bytes->toBase64();
     const bool geaendert = d->dateiBase64 != base64;
     if (geaendert) {
-        d->dateiBase64 = base64;
+        d->dateiBase64 = std::move(base64);
         d->groesse = bytes->size();
         d->addedAt = Date::now();
         d->fassung += 1;

@@ -27,7 +27,7 @@ bool ablegen(Project& projekt, const QString& entwurf, const Statusbericht::Umfa
     d.name = dateiname(umfang.intern, jetzt);
     d.text = text;
     d.addedAt = jetzt;
-    d.dateiBase64 = QString::fromLatin1(bytes.toBase64());
+    d.dateiBase64 = bytes.toBase64();
     d.mimeTyp = QStringLiteral("text/markdown");
     d.groesse = bytes.size();
     d.art = DokumentArt::anhang;

@@ -85,9 +85,9 @@ const ProjektDokument* dokument(const Project& p, const QUuid& id)
     return it == p.dokumente.end() ? nullptr : &*it;
 }
 
-QString base64(const char* text)
+QByteArray base64(const char* text)
 {
-    return QString::fromLatin1(QByteArray(text).toBase64());
+    return QByteArray(text).toBase64();
 }
 
 std::optional<QByteArray> lies(const QString& pfad)

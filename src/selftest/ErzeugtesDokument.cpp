@@ -12,7 +12,7 @@ std::optional<ProjektDokument> ErzeugtesDokument::alsDokument() const
     d.id = QUuid::createUuid();
     d.name = dateiname;
     d.addedAt = Date::now();
-    d.dateiBase64 = QString::fromLatin1(inhalt.toBase64());
+    d.dateiBase64 = inhalt.toBase64();
     d.mimeTyp = mimeTyp;
     d.groesse = inhalt.size();
     d.art = art;

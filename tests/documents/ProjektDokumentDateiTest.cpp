@@ -46,7 +46,7 @@ TEST_F(ProjektDokumentDateiTest, DocumentFromAFileCarriesTextAndBytes)
     EXPECT_EQ(d.name, u"Notiz.md"_s);
     EXPECT_EQ(d.originalPath, pfad);
     EXPECT_EQ(d.text, u"# Plan\nä"_s);
-    EXPECT_EQ(d.dateiBase64, QString::fromLatin1(QByteArray("  # Plan\nä\n").toBase64()));
+    EXPECT_EQ(d.dateiBase64, QByteArray("  # Plan\nä\n").toBase64());
     EXPECT_EQ(d.groesse, 12);
     EXPECT_EQ(d.art, kx::DokumentArt::anhang);
     EXPECT_EQ(d.fassung, 1);
@@ -58,7 +58,7 @@ TEST_F(ProjektDokumentDateiTest, TenMebibytesAreEmbeddedOneByteMoreOnlyReference
     const ProjektDokument grenze = Datei::ausDatei(datei(u"grenze.bin"_s, 10'485'760));
     EXPECT_EQ(grenze.groesse, 10'485'760);
     ASSERT_TRUE(grenze.dateiBase64.has_value());
-    EXPECT_EQ(QByteArray::fromBase64(grenze.dateiBase64->toLatin1()).size(), 10'485'760);
+    EXPECT_EQ(QByteArray::fromBase64(*grenze.dateiBase64).size(), 10'485'760);
 
     const ProjektDokument gross = Datei::ausDatei(datei(u"gross.bin"_s, 10'485'761));
     EXPECT_EQ(gross.groesse, 10'485'761);
@@ -137,7 +137,7 @@ TEST_F(ProjektDokumentDateiTest, EmbeddedBytesOpenAsAPrivateFile)
     };
     const QString ordner = QDir(kx::SafePath::privateTempDir()).filePath(u"anhaenge"_s);
     for (const auto& f : faelle) {
-        const ProjektDokument d{.name = f.name, .dateiBase64 = QString::fromLatin1(QByteArray("#!/bin/sh\necho x\n").toBase64())};
+        const ProjektDokument d{.name = f.name, .dateiBase64 = QByteArray("#!/bin/sh\necho x\n").toBase64()};
         const auto pfad = Datei::alsDatei(d);
         ASSERT_TRUE(pfad.has_value()) << f.name.toStdString();
         EXPECT_EQ(*pfad, QDir(ordner).filePath(f.datei)) << f.name.toStdString();
@@ -153,7 +153,7 @@ TEST_F(ProjektDokumentDateiTest, WithoutBytesTheOriginalFileOrNothing)
     const QString original = datei(u"original.txt"_s, 3);
     EXPECT_EQ(Datei::alsDatei(ProjektDokument{.name = u"x"_s, .originalPath = original}), original);
     // Bytes that are no Base64 fall back to the original file too.
-    EXPECT_EQ(Datei::alsDatei(ProjektDokument{.name = u"x"_s, .originalPath = original, .dateiBase64 = u"***"_s}), original);
+    EXPECT_EQ(Datei::alsDatei(ProjektDokument{.name = u"x"_s, .originalPath = original, .dateiBase64 = "***"_ba}), original);
     EXPECT_EQ(Datei::alsDatei(ProjektDokument{.name = u"x"_s, .originalPath = QDir(env().root()).filePath(u"weg.txt"_s)}), std::nullopt);
     EXPECT_EQ(Datei::alsDatei(ProjektDokument{.name = u"x"_s}), std::nullopt);
 }

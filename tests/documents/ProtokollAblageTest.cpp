@@ -113,7 +113,7 @@ TEST_F(ProtokollAblageTest, FirstFilingGoesToTheFrontIntoTheTargetFolder)
     EXPECT_EQ(d.originalPath, QString());
     EXPECT_EQ(d.text, u"Kurzfassung"_s);
     EXPECT_EQ(d.addedAt, Date::now());
-    EXPECT_EQ(d.dateiBase64, u"ZG9jeC1ieXRlcw=="_s);
+    EXPECT_EQ(d.dateiBase64, "ZG9jeC1ieXRlcw=="_ba);
     EXPECT_EQ(d.groesse, 10);
     EXPECT_EQ(d.herkunftSessionId, u"20260305-143000"_s);
     EXPECT_EQ(d.ordnerId, ziel);
@@ -166,7 +166,7 @@ TEST_F(ProtokollAblageTest, FilingAgainUpdatesTheSameEntryInPlace)
     EXPECT_EQ(d.ausgechecktVon, u"Eva"_s);
     EXPECT_EQ(d.ausgechecktAm, ausgecheckt);
     EXPECT_EQ(d.fassung, 2);
-    EXPECT_EQ(d.dateiBase64, QString::fromLatin1(QByteArray("zweite").toBase64()));
+    EXPECT_EQ(d.dateiBase64, QByteArray("zweite").toBase64());
     EXPECT_EQ(d.groesse, 6);
     EXPECT_EQ(d.addedAt, Date::now());
 

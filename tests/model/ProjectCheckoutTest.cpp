@@ -52,7 +52,7 @@ protected:
     {
         d.id = QUuid::createUuid();
         d.name = QStringLiteral("Plan.docx");
-        d.dateiBase64 = QString::fromLatin1(QByteArray("Inhalt").toBase64());
+        d.dateiBase64 = QByteArray("Inhalt").toBase64();
         d.groesse = 6;
         d.addedAt = Date::fromSeconds(5);
         p.dokumente = {d};
@@ -107,7 +107,7 @@ TEST_F(DokumentAuschecken, CheckInWithChangeRaisesTheVersionAndFreesTheLock)
     Clock::advance(1000);
 
     EXPECT_EQ(p.dokumentEinchecken(d.id, QStringLiteral("Anna")), (Project::EincheckErgebnis{true, true}));
-    EXPECT_EQ(dok().dateiBase64, QString::fromLatin1(QByteArray("Neuer Inhalt").toBase64()));
+    EXPECT_EQ(dok().dateiBase64, QByteArray("Neuer Inhalt").toBase64());
     EXPECT_EQ(dok().groesse, 12);
     EXPECT_EQ(dok().fassung, 2);
     EXPECT_EQ(dok().addedAt, Date::fromDateTime(start.addSecs(1)));
@@ -349,8 +349,9 @@ TEST_F(DokumentAuschecken, NotPossibleWithoutDocumentBytesOrAWritableCopy)
     EXPECT_EQ(p.dokumentAuschecken(QUuid::createUuid(), QStringLiteral("Anna")).art, AuscheckArt::nichtMoeglich);
     EXPECT_EQ(p.dokumentEinchecken(QUuid::createUuid(), std::nullopt), (Project::EincheckErgebnis{false, false}));
 
-    for (const std::optional<QString>& bytes : {std::optional<QString>(), std::optional<QString>("SW5oYWx0\n"),
-                                                std::optional<QString>("!!!!"), std::optional<QString>("SW5oYWx")}) {
+    for (const std::optional<QByteArray>& bytes : {std::optional<QByteArray>(), std::optional<QByteArray>("SW5oYWx0\n"),
+                                                   std::optional<QByteArray>("!!!!"), std::optional<QByteArray>("SW5oYWx"),
+                                                   std::optional<QByteArray>("ÄÖÜß")}) {
         p.dokumente.front().dateiBase64 = bytes;
         // The bytes are checked before the lock.
         p.dokumente.front().ausgechecktVon = QStringLiteral("Bernd");
@@ -394,7 +395,7 @@ TEST_F(DokumentAuschecken, CheckInAfterTheProjectIsReadAgainTakesTheCopyLeftUnde
     ASSERT_EQ(anderes.art, AuscheckArt::ok);
 
     EXPECT_EQ(p.dokumentEinchecken(neu, QStringLiteral("Anna")), (Project::EincheckErgebnis{true, true}));
-    EXPECT_EQ(dok().dateiBase64, QString::fromLatin1(QByteArray("Annas Fassung").toBase64()));
+    EXPECT_EQ(dok().dateiBase64, QByteArray("Annas Fassung").toBase64());
     EXPECT_EQ(dok().groesse, 13);
     EXPECT_EQ(dok().fassung, 2);
     EXPECT_FALSE(dok().ausgechecktVon.has_value());
@@ -433,7 +434,7 @@ TEST_F(DokumentAuschecken, LeftOverLinksAndSpecialFilesAreNeverReadAndTheSizeCap
     ASSERT_TRUE(QDir().mkpath(dataDir()));
     schreib(fremd, "geheim");
     const auto verwaist = [&] { return Project::arbeitsPfad(QUuid::createUuid(), d.name); };
-    const auto eingecheckt = [&] { return dok().dateiBase64 == QString::fromLatin1(QByteArray("Annas Fassung").toBase64()); };
+    const auto eingecheckt = [&] { return dok().dateiBase64 == QByteArray("Annas Fassung").toBase64(); };
     struct Case {
         const char* was;
         std::function<bool(const QString&)> anlegen;

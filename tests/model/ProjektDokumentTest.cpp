@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include <malloc.h>
+
 #include "RecordTesting.h"
 
 namespace kx {
@@ -21,7 +23,7 @@ ProjektDokument protokoll()
     d.originalPath = QStringLiteral("/home/eva/Dokumente/Protokoll Kick-off.docx");
     d.text = QStringLiteral("Teilnehmende: Eva Maier, Ole Sand\nFestlegungen: …");
     d.addedAt = Date{794'400'000.25};
-    d.dateiBase64 = QStringLiteral("UEsDBBQAAAAIAA==");
+    d.dateiBase64 = QByteArrayLiteral("UEsDBBQAAAAIAA==");
     d.mimeTyp = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
     d.groesse = 11;
     d.art = DokumentArt::protokoll;
@@ -98,11 +100,59 @@ TEST_F(ProjektDokumentTest, OnlyAnObjectIsADocument)
     EXPECT_FALSE(decode<ProjektDokument>("null"));
 }
 
+// What a file holds is written back as it stood, also where it is no
+// Base64: loading and saving a project changes no byte of its documents.
+TEST_F(ProjektDokumentTest, Base64TextIsWrittenBackByteForByte)
+{
+    struct Case {
+        const char* what;
+        const char* json;
+        QByteArray held;
+    };
+    const Case cases[] = {
+        {"no padding", R"("QUJD")", "QUJD"},
+        {"padding", R"("QQ==")", "QQ=="},
+        {"empty", R"("")", ""},
+        {"line break", R"("SW5o\nYWx0")", "SW5o\nYWx0"},
+        {"other characters", R"("Ä€😀 \"\\ \u0001")", "Ä€😀 \"\\ \x01"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray json = QByteArray(R"({"name":"a.pdf","originalPath":"","text":"","addedAt":1,"dateiBase64":)")
+            + c.json + R"(,"art":"anhang","fassung":1})";
+        const auto d = decode<ProjektDokument>(json.constData());
+        ASSERT_TRUE(d) << c.what;
+        EXPECT_EQ(d->dateiBase64, c.held) << c.what;
+        EXPECT_EQ(encode(*d), json) << c.what;
+    }
+}
+
+// The Base64 text of embedded files is most of a large data folder: it is
+// held as it stands in the file, one byte a character.
+TEST_F(ProjektDokumentTest, ReadDocumentHoldsItsBase64OneBytePerCharacter)
+{
+    QByteArray bytes(3 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919) >> 3);
+    const QByteArray base64 = bytes.toBase64();
+    const QByteArray json = R"({"name":"Plan.pdf","dateiBase64":")" + base64 + R"("})";
+    const auto held = [] {
+        const struct mallinfo2 m = ::mallinfo2();
+        return qint64(m.uordblks + m.hblkhd);
+    };
+
+    const qint64 before = held();
+    const auto d = decode<ProjektDokument>(json.constData());
+    const qint64 growth = held() - before;
+    ASSERT_TRUE(d && d->dateiBase64);
+    EXPECT_LT(growth, base64.size() * 3 / 2) << base64.size() << " characters";
+    EXPECT_EQ(QByteArray::fromBase64(*d->dateiBase64), bytes);
+}
+
 // Only the project's own documents that carry their bytes count; the size
 // is what the record says, not the length of the Base64 text.
 TEST_F(ProjektDokumentTest, EmbeddedBytesSumTheSizesOfCarriedDocuments)
 {
-    const auto doc = [](std::optional<QString> bytes, std::optional<qint64> groesse) {
+    const auto doc = [](std::optional<QByteArray> bytes, std::optional<qint64> groesse) {
         ProjektDokument d;
         d.dateiBase64 = std::move(bytes);
         d.groesse = groesse;
@@ -117,9 +167,9 @@ TEST_F(ProjektDokumentTest, EmbeddedBytesSumTheSizesOfCarriedDocuments)
     const Case cases[] = {
         {"none", {}, 0},
         {"reference only", {doc(std::nullopt, 5000)}, 0},
-        {"empty bytes count", {doc(QString(), 10)}, 10},
-        {"bytes without size", {doc(QStringLiteral("QUJD"), std::nullopt)}, 0},
-        {"mixed", {doc(QStringLiteral("QUJD"), 3), doc(std::nullopt, 5000), doc(QString(), 10), doc("eA==", 3000000000)},
+        {"empty bytes count", {doc(QByteArray(), 10)}, 10},
+        {"bytes without size", {doc(QByteArrayLiteral("QUJD"), std::nullopt)}, 0},
+        {"mixed", {doc(QByteArrayLiteral("QUJD"), 3), doc(std::nullopt, 5000), doc(QByteArray(), 10), doc("eA==", 3000000000)},
          3000000013},
         {"past the range", {doc("eA==", max), doc("eA==", 2)}, max},
     };

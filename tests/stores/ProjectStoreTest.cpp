@@ -121,6 +121,39 @@ TEST_F(ProjectStoreTest, ALoneSurrogateKeepsTheStoreReadable)
     EXPECT_EQ(wieder.project("20260102-100000")->name, "Umbau 2");
 }
 
+// The Base64 text of documents is written back as it was read, also where
+// it is no clean Base64, when the project around it is saved again.
+TEST_F(ProjectStoreTest, DocumentTextKeepsItsBytesThroughALoadAndASave)
+{
+    const std::vector<QByteArray> texte{R"("SW5oYWx0")", R"("SW5o\nYWx0")", R"("Ä€ \"\\ \u0001")"};
+    Project neubau = project("20260101-100000", 2, "Neubau");
+    for (std::size_t i = 0; i < texte.size(); ++i)
+        neubau.dokumente.push_back(ProjektDokument{.name = QStringLiteral("d.pdf"), .dateiBase64 = QByteArray::number(qulonglong(i))});
+    QByteArray bytes = projectsJson({neubau, project("20260102-100000", 1, "Umbau")});
+    for (std::size_t i = 0; i < texte.size(); ++i)
+        bytes.replace(R"("dateiBase64":")" + QByteArray::number(qulonglong(i)) + '"', R"("dateiBase64":)" + texte[i]);
+    givenFile(bytes);
+
+    ProjectStore store;
+    ASSERT_FALSE(store.ladeFehler());
+    Project geaendert = *store.project("20260101-100000");
+    ASSERT_EQ(geaendert.dokumente.size(), texte.size());
+    EXPECT_EQ(geaendert.dokumente[1].dateiBase64, "SW5o\nYWx0");
+    geaendert.name = QStringLiteral("Neubau 2");
+    store.update(geaendert);
+    store.flush();
+
+    const QByteArray gespeichert = test::fileBytes(Paths::projectsFile());
+    ASSERT_TRUE(gespeichert.contains("Neubau 2"));
+    for (const QByteArray& text : texte)
+        EXPECT_TRUE(gespeichert.contains(R"("dateiBase64":)" + text)) << text.toStdString();
+    ProjectStore wieder;
+    const auto neu = wieder.project("20260101-100000");
+    ASSERT_TRUE(neu && neu->dokumente.size() == texte.size());
+    for (std::size_t i = 0; i < texte.size(); ++i)
+        EXPECT_EQ(neu->dokumente[i].dateiBase64, geaendert.dokumente[i].dateiBase64) << i;
+}
+
 // Only a regular file is opened: a FIFO would block the start, a device
 // would read as empty or without end.
 TEST_F(ProjectStoreTest, WhatIsNoRegularFileIsUnreadableAndLocksSaving)

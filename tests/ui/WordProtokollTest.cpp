@@ -269,7 +269,7 @@ TEST_F(WordProtokollTest, FirstWordExportAsksTheLLMWritesTheFileAndFilesIt)
     EXPECT_EQ(d.ordnerId, ziel);
     QFile datei(docxPfad());
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-    EXPECT_EQ(d.dateiBase64, QString::fromLatin1(datei.readAll().toBase64()));
+    EXPECT_EQ(d.dateiBase64, datei.readAll().toBase64());
     EXPECT_TRUE(p.syncDirty);
     EXPECT_FALSE(freieHinweisLabel(s)->isHidden());
     EXPECT_EQ(freieHinweisLabel(s)->text(), u"✓ Abgelegt unter Dokumente → [2.1] Protokolle"_s);

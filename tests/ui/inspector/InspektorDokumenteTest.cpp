@@ -105,7 +105,7 @@ TEST_F(InspektorDokumenteTest, TenMebibytesEmbedOneByteMoreIsAReferenceAndOversi
     EXPECT_EQ(nachher.dokumente[0].name, u"grenze.bin"_s);
     EXPECT_EQ(nachher.dokumente[0].groesse, 10'485'760);
     ASSERT_TRUE(nachher.dokumente[0].dateiBase64);
-    EXPECT_EQ(nachher.dokumente[0].dateiBase64->toLatin1(), base64Werkzeug(grenze));
+    EXPECT_EQ(*nachher.dokumente[0].dateiBase64, base64Werkzeug(grenze));
     EXPECT_EQ(nachher.dokumente[1].name, u"gross.bin"_s);
     EXPECT_EQ(nachher.dokumente[1].groesse, 10'485'761);
     EXPECT_FALSE(nachher.dokumente[1].dateiBase64);

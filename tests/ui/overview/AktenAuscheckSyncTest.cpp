@@ -93,7 +93,7 @@ TEST_F(AktenAuscheckSyncTest, CheckOutSyncsFirstAndIsRefusedWithTheNameOfTheOthe
         d.name = u"Vertrag.txt"_s;
         d.art = DokumentArt::anhang;
         d.addedAt = Date::fromDateTime(Clock::now());
-        d.dateiBase64 = QString::fromLatin1(QByteArray("Fassung eins").toBase64());
+        d.dateiBase64 = QByteArray("Fassung eins").toBase64();
         d.groesse = 12;
         p.dokumente.push_back(d);
         return true;

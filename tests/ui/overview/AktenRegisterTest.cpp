@@ -49,7 +49,7 @@ ProjektDokument aktenDokument(const QString& name, DokumentArt art, const QDateT
     d.art = art;
     d.addedAt = Date::fromDateTime(wann);
     if (bytes) {
-        d.dateiBase64 = QString::fromLatin1(bytes->toBase64());
+        d.dateiBase64 = bytes->toBase64();
         d.groesse = bytes->size();
     }
     return d;

@@ -139,7 +139,7 @@ TEST_F(StatusberichtWizardTest, DraftFollowsTheScopeUntilEditedAndIsFiledAsMarkd
     EXPECT_EQ(d.mimeTyp, u"text/markdown"_s);
     EXPECT_EQ(d.art, DokumentArt::anhang);
     EXPECT_EQ(d.groesse, text.size() + 3) << "three umlauts, two bytes each";
-    EXPECT_EQ(QByteArray::fromBase64(d.dateiBase64.value_or(QString()).toLatin1()), text.toUtf8());
+    EXPECT_EQ(QByteArray::fromBase64(d.dateiBase64.value_or(QByteArray())), text.toUtf8());
     EXPECT_FALSE(d.ordnerId.has_value());
     EXPECT_EQ(d.fassung, 1);
     ASSERT_EQ(s.flowLaeufe.size(), 1u);
