@@ -35,6 +35,7 @@
 
 #include <array>
 #include <atomic>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -463,9 +464,10 @@ std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr, Jso
 }
 
 // The same, reading the bytes in place when the array has room for the
-// parser's padding after them (see jsonTextToParse).
-template<class T>
-std::optional<T> decodeJson(const QByteArray& bytes, QString* reason = nullptr, JsonElementWatch* watch = nullptr)
+// parser's padding after them (see jsonTextToParse). Only for a QByteArray
+// itself, so that other texts keep taking the view above.
+template<class T, std::same_as<QByteArray> Bytes>
+std::optional<T> decodeJson(const Bytes& bytes, QString* reason = nullptr, JsonElementWatch* watch = nullptr)
 {
     return detail::decodeDocument<T>(bytes, reason, watch);
 }
