@@ -15,6 +15,7 @@
 #include "base/Clock.h"
 #include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
+#include "base/ParallelFor.h"
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -254,6 +255,51 @@ Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& se
     return zeiten;
 }
 
+// The pool's share of taking in the projects: each server answer read and
+// its project decoded, on four threads as the sync has four documents in
+// flight, the projects kept as the store keeps them. Process CPU time beside
+// the wall time, since the machine is shared.
+int dekodierenMessen()
+{
+    kx::bench::ProjectGenerator generator;
+    std::vector<QByteArray> antworten;
+    qsizetype bytes = 0;
+    for (int i = 0; i < projektAnzahl; ++i) {
+        const QByteArray json = kx::SyncDokumente::projektJSON(generator.project(i));
+        antworten.push_back(kx::ServerClient::koerper([&](kx::JsonWriter& w) {
+            kx::JsonObjectWriter o(w);
+            o.write("version", qint64(1));
+            w.key("json");
+            w.string(std::string_view(json.constData(), std::size_t(json.size())));
+            o.write("rolle", QStringLiteral("projekt_admin"));
+        }));
+        bytes += antworten.back().size();
+    }
+    std::vector<double> wand, cpu;
+    for (int runde = 0; runde < 7; ++runde) {
+        std::vector<std::optional<kx::Project>> projekte(antworten.size());
+        QElapsedTimer t;
+        t.start();
+        const qint64 cpuVorher = prozessCpuMs();
+        kx::onPoolThreads(4, antworten.size(), [&](const kx::NextIndex& next) {
+            while (const auto i = next()) {
+                const auto stand = kx::ServerClient::projektStand(antworten[*i]);
+                projekte[*i] = kx::SyncDokumente::projektVomServer(stand, QString::number(*i));
+            }
+        });
+        wand.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(double(prozessCpuMs() - cpuVorher));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return kx::bench::zahl(v[v.size() / 2], 0) + " (" + kx::bench::zahl(v.front(), 0) + "–" + kx::bench::zahl(v.back(), 0) + ")";
+    };
+    std::printf("Dekodieren von %d Projekten (%s MB Antworten) auf 4 Threads, Median aus 7 (Spanne): %s ms, Prozess-CPU %s ms\n",
+                projektAnzahl, kx::bench::zahl(double(bytes) / 1048576.0, 1).constData(), median(wand).constData(),
+                median(cpu).constData());
+    return 0;
+}
+
 double verhaeltnis(qint64 wert, qint64 basis)
 {
     return basis > 0 ? double(wert) / double(basis) : 0.0;
@@ -271,6 +317,8 @@ int main(int argc, char* argv[])
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(name, (wurzel.path() + u'/' + QLatin1String(name)).toUtf8());
     QCoreApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--dekodieren")))
+        return dekodierenMessen();
 
     ServerThread server;
     kx::ServerKonto konto;

@@ -35,6 +35,7 @@
 
 #include <array>
 #include <atomic>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -435,15 +436,11 @@ std::optional<std::vector<T>> decodeElements(QByteArrayView bytes, JsonElementWa
     return out;
 }
 
-// A whole document of type T (a record or an array of records, read strictly).
-// With a watch, an array document tells where its elements lie and how far
-// it has been read (see JsonElementWatch); once the text may be gone, a
-// failure is final.
-template<class T>
-std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr, JsonElementWatch* watch = nullptr)
+namespace detail {
+template<class T, class Bytes> std::optional<T> decodeDocument(const Bytes& bytes, QString* reason, JsonElementWatch* watch)
 {
     if constexpr (IsJsonArrayDocument<T>) {
-        if (auto items = decodeElements<typename JsonArrayDocument<T>::Element>(bytes, watch))
+        if (auto items = decodeElements<typename JsonArrayDocument<T>::Element>(QByteArrayView(bytes), watch))
             return JsonArrayDocument<T>::make(std::move(*items));
         if (watch && watch->told) {
             if (reason)
@@ -466,6 +463,26 @@ std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr, Jso
             *reason = QStringLiteral("Der Inhalt hat nicht die erwartete Form");
     }
     return value;
+}
+} // namespace detail
+
+// A whole document of type T (a record or an array of records, read strictly).
+// With a watch, an array document tells where its elements lie and how far
+// it has been read (see JsonElementWatch); once the text may be gone, a
+// failure is final.
+template<class T>
+std::optional<T> decodeJson(QByteArrayView bytes, QString* reason = nullptr, JsonElementWatch* watch = nullptr)
+{
+    return detail::decodeDocument<T>(bytes, reason, watch);
+}
+
+// The same, reading the bytes in place when the array has room for the
+// parser's padding after them (see jsonTextToParse). Only for a QByteArray
+// itself, so that other texts keep taking the view above.
+template<class T, std::same_as<QByteArray> Bytes>
+std::optional<T> decodeJson(const Bytes& bytes, QString* reason = nullptr, JsonElementWatch* watch = nullptr)
+{
+    return detail::decodeDocument<T>(bytes, reason, watch);
 }
 
 // The compact document once more in the given layout; records stream their

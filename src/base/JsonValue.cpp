@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -596,7 +597,68 @@ struct JsonDocument::Impl {
     simdjson::dom::element root;
 
     simdjson::error_code parseRewritten(std::string_view text, simdjson::error_code error);
+
+    static std::unique_ptr<Impl> take();
+    static void giveBack(std::unique_ptr<Impl> impl);
+
+    class Stash;
 };
+
+// Parsers of documents that are gone, kept for the next documents. A new
+// parser's buffers are fresh memory whose every page the kernel clears
+// first, and freeing them hands the pages back; for a document of some
+// hundred kilobytes that costs more than its parse. Only parsers sized for
+// such documents are kept, and only a few, so the memory kept stays small.
+class JsonDocument::Impl::Stash {
+public:
+    static constexpr std::size_t keptParsers = 8;
+    static constexpr std::size_t keptCapacity = 4 << 20; // bytes of text a parser is sized for
+
+    Stash() { m_kept.reserve(keptParsers); } // giving back never allocates
+
+    // Never destroyed: documents may still be destroyed after static objects are.
+    static Stash& instance()
+    {
+        static auto* const stash = new Stash;
+        return *stash;
+    }
+
+    std::unique_ptr<Impl> take()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_kept.empty())
+            return nullptr;
+        auto impl = std::move(m_kept.back());
+        m_kept.pop_back();
+        return impl;
+    }
+
+    void giveBack(std::unique_ptr<Impl> impl)
+    {
+        if (impl->parser.capacity() > keptCapacity)
+            return;
+        impl->root = {};
+        std::lock_guard lock(m_mutex);
+        if (m_kept.size() < keptParsers)
+            m_kept.push_back(std::move(impl));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Impl>> m_kept;
+};
+
+std::unique_ptr<JsonDocument::Impl> JsonDocument::Impl::take()
+{
+    auto impl = Stash::instance().take();
+    return impl ? std::move(impl) : std::make_unique<Impl>();
+}
+
+void JsonDocument::Impl::giveBack(std::unique_ptr<Impl> impl)
+{
+    if (impl)
+        Stash::instance().giveBack(std::move(impl));
+}
 
 // A text the parser refused over lone surrogates or numbers beyond its
 // types, read again with those rewritten (each kind at most once; a text
@@ -630,10 +692,23 @@ simdjson::error_code JsonDocument::Impl::parseRewritten(std::string_view text, s
     return error;
 }
 
-JsonDocument::JsonDocument() : d(std::make_unique<Impl>()) {}
-JsonDocument::~JsonDocument() = default;
+JsonDocument::JsonDocument() : d(Impl::take()) {}
+
+JsonDocument::~JsonDocument()
+{
+    Impl::giveBack(std::move(d));
+}
+
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
-JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
+
+JsonDocument& JsonDocument::operator=(JsonDocument&& other) noexcept
+{
+    if (this != &other) {
+        Impl::giveBack(std::move(d));
+        d = std::move(other.d);
+    }
+    return *this;
+}
 
 std::optional<JsonDocument> JsonDocument::parse(QByteArrayView bytes, QString* reason)
 {
@@ -654,6 +729,15 @@ std::optional<JsonDocument> JsonDocument::parse(const QByteArray& bytes, QString
     if (!doc.parseText(bytes.constData(), std::size_t(bytes.size()), padded, reason))
         return std::nullopt;
     return doc;
+}
+
+QByteArray jsonTextToParse(std::string_view bytes)
+{
+    // One more byte than the padding: the terminating zero takes one byte of the room.
+    QByteArray text;
+    text.reserve(qsizetype(bytes.size() + simdjson::SIMDJSON_PADDING + 1));
+    text.append(bytes.data(), qsizetype(bytes.size()));
+    return text;
 }
 
 bool JsonDocument::parseAgain(QByteArrayView bytes, QString* reason)

@@ -137,6 +137,10 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// A copy of the bytes with room after them for the parser's padding, so that
+// JsonDocument::parse(const QByteArray&) reads the copy in place.
+QByteArray jsonTextToParse(std::string_view bytes);
+
 // The texts of the elements of a JSON array, found without parsing them, so
 // that a large array can be parsed one element at a time. Nothing when the
 // text is not an array of closed strings and brackets; an element text may

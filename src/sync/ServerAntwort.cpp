@@ -25,8 +25,9 @@ QString text(const JsonValue& objekt, std::string_view key, const QString& fallb
 
 QByteArray utf8(const JsonValue& objekt, std::string_view key)
 {
+    // The texts are documents of their own, parsed next: with room for the parser, without a second copy.
     const auto text = objekt.member(key).toStringView();
-    return text ? QByteArray(text->data(), qsizetype(text->size())) : QByteArray();
+    return text ? jsonTextToParse(*text) : QByteArray();
 }
 
 qint64 zahl(const JsonValue& objekt, std::string_view key, qint64 fallback)

@@ -120,6 +120,30 @@ protected:
     void TearDown() override { Clock::reset(); }
 };
 
+// A text made ready for the parser is read in place, up to its own end:
+// what stands in the room after it (a longer text cut back) never counts.
+TEST_F(JsonCodingTest, TextReadyForTheParserIsReadUpToItsEnd)
+{
+    const auto cutBack = [](std::string_view text, std::string_view after) {
+        QByteArray bytes = jsonTextToParse(text);
+        const qsizetype size = bytes.size();
+        bytes.append(after.data(), qsizetype(after.size())); // stays inside the room
+        bytes.truncate(size);
+        return bytes;
+    };
+    const QByteArray whole = cutBack(R"({"name":"ganz","anzahl":3})", R"(,"klein":[})");
+    EXPECT_EQ(whole, R"({"name":"ganz","anzahl":3})");
+    const auto probe = decodeJson<Probe>(whole);
+    ASSERT_TRUE(probe.has_value());
+    EXPECT_EQ(probe->name, "ganz");
+    EXPECT_EQ(probe->anzahl, 3);
+    QString reason;
+    EXPECT_FALSE(decodeJson<Probe>(cutBack(R"({"name":"halb)", R"("})"), &reason).has_value());
+    EXPECT_EQ(reason, "Eine Zeichenkette ist nicht geschlossen.") << reason.toStdString();
+    EXPECT_FALSE(decodeJson<std::vector<Probe>>(cutBack(R"([{"name":"a"})", "]"), &reason).has_value());
+    EXPECT_EQ(reason, "Das Dokument hat keinen gültigen JSON-Aufbau.") << reason.toStdString();
+}
+
 TEST_F(JsonCodingTest, NullReadsLikeMissing)
 {
     EXPECT_FALSE(decodeJson<Probe>(QByteArrayView(R"({"name":null})")).has_value());

@@ -158,6 +158,81 @@ TEST(JsonValueTest, LoneSurrogateEscapesReadAsReplacementCharacter)
     }
 }
 
+// What a parse gives: the document written back, or the reason it failed.
+QByteArray outcome(QByteArrayView json)
+{
+    QString reason;
+    const auto doc = JsonDocument::parse(json, &reason);
+    return doc ? doc->root().toJsonText() : "Fehler: " + reason.toUtf8();
+}
+
+// Parsers are kept for later documents; a kept parser reads every text as
+// a new one would, whatever it read before, including texts it refused and
+// texts too large for it to be kept afterwards.
+TEST(JsonValueTest, ParsersReadTheSameWhetherNewOrKeptFromEarlierDocuments)
+{
+    const QByteArray deepest = QByteArray(1024, '[') + QByteArray(1024, ']');
+    const QByteArray tooDeep = '[' + deepest + ']';
+    const QByteArray large = "[\"" + QByteArray(5 << 20, 'x') + "\"]";
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {R"({"a":"x\n\t\"\\\/\u00e9\u20ac","b":[true,false,null]})", "{\"a\":\"x\\n\\t\\\"\\\\/\xC3\xA9\xE2\x82\xAC\",\"b\":[true,false,null]}"},
+        {R"(["\ud83d\ude00","\ud800x"])", "[\"\xF0\x9F\x98\x80\",\"\xEF\xBF\xBDx\"]"},
+        {"[18446744073709551616,1e400,-0.5]", "[18446744073709551616,null,-0.5]"},
+        {deepest, deepest},
+        {tooDeep, "Fehler: Das Dokument ist zu tief verschachtelt."},
+        {"[\"\xC3\x28\"]", "Fehler: Der Text ist kein gültiges UTF-8."},
+        {"[\"\xED\xA0\x80\"]", "Fehler: Der Text ist kein gültiges UTF-8."},
+        {"[\"\xC0\xAF\"]", "Fehler: Der Text ist kein gültiges UTF-8."},
+        {R"(["abc)", "Fehler: Eine Zeichenkette ist nicht geschlossen."},
+        {"[1] 2", "Fehler: Das Dokument hat keinen gültigen JSON-Aufbau."},
+        {"{\"k\":[1,{\"l\":2}", "Fehler: Das Dokument hat keinen gültigen JSON-Aufbau."},
+        {large, large},
+        {"7", "7"},
+    };
+    // Every document kept alive, so that none of them can hand its parser on.
+    {
+        std::vector<JsonDocument> held;
+        for (int i = 0; i < 16; ++i)
+            held.push_back(*JsonDocument::parse(QByteArrayView("[]")));
+        for (const auto& [json, expected] : cases) {
+            QString reason;
+            auto doc = JsonDocument::parse(QByteArrayView(json), &reason);
+            const QByteArray got = doc ? doc->root().toJsonText() : "Fehler: " + reason.toUtf8();
+            EXPECT_EQ(got, expected) << json.left(60).constData() << " -> " << got.left(120).constData();
+            if (doc)
+                held.push_back(std::move(*doc));
+        }
+    }
+    // Each document gone before the next: every parse after the first may
+    // take a parser that read another case just before, in either order.
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const auto& [json, expected] = cases[round == 0 ? k : std::size(cases) - 1 - k];
+            EXPECT_EQ(outcome(json), expected) << json.left(60).constData() << " -> " << outcome(json).left(120).constData();
+        }
+    }
+}
+
+// Parsers go back to be kept only when their document goes: values of a
+// document stay valid while others are parsed and dropped, also after the
+// document was moved into another one.
+TEST(JsonValueTest, DocumentsKeepTheirValuesWhileOthersComeAndGo)
+{
+    JsonDocument first = parsed(R"({"name":"erstes","n":[1,2,3]})");
+    JsonDocument second = parsed(R"(["zweites"])");
+    const JsonValue name = first.root()["name"];
+    second = std::move(first);
+    JsonDocument third(std::move(second));
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray other = R"({"name":"anderes )" + QByteArray::number(i) + R"(","n":[9]})";
+        EXPECT_EQ(outcome(other), other);
+        JsonDocument again = parsed(R"(["noch eines"])");
+        EXPECT_TRUE(again.parseAgain(QByteArrayView(R"({"name":"wieder"})")));
+    }
+    EXPECT_EQ(name.toString(), "erstes");
+    EXPECT_EQ(third.root().toJsonText(), R"({"name":"erstes","n":[1,2,3]})");
+}
+
 TEST(JsonValueTest, MalformedNumbersStayErrors)
 {
     for (const char* json : {"[01]", "[1.]", "[.5]", "[-]", "[1e]", "[1e400,]", "[18446744073709551616", "[+1]",
