@@ -1,0 +1,14 @@
+#pragma once
+
+class QThreadPool;
+
+namespace kx {
+
+// Threads for work nobody waits for (a copy made ahead, a large record
+// released): on a busy machine they must not take the processor from the UI
+// thread between a change and its paint. Each job calls nebenbeiLeise() first.
+QThreadPool& nebenbeiPool();
+// Lowers the weight of the calling pool thread, once per thread.
+void nebenbeiLeise();
+
+} // namespace kx
