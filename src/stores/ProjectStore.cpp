@@ -1,7 +1,6 @@
 #include "stores/ProjectStore.h"
 
 #include "base/Clock.h"
-#include "base/Nebenbei.h"
 #include "base/Paths.h"
 #include "stores/SessionStore.h"
 
@@ -149,11 +148,7 @@ void ProjectStore::vorratAnlegen(RecordList<Project>::Ptr gespeichert)
 {
     // The worker reads the shared record only; its copy is what the next change may take.
     auto vorrat = std::make_unique<Vorrat>();
-    // Made while the screen paints this change; the UI thread keeps the processor.
-    vorrat->kopie = QtConcurrent::run(&nebenbeiPool(), [quelle = gespeichert] {
-        nebenbeiLeise();
-        return Project(*quelle);
-    });
+    vorrat->kopie = QtConcurrent::run([quelle = gespeichert] { return Project(*quelle); });
     vorrat->quelle = gespeichert;
     m_vorrat = std::move(vorrat);
 }
