@@ -234,15 +234,28 @@ int main(int argc, char* argv[])
     AktenRegister& reg = *section->findChild<AktenRegister*>();
     // "Unterlagen": 40 subfolders and its documents.
     const QUuid unterlagen = projects.project(id)->aktenplan[4].id;
-    const Messung umschalten = messen(laeufe, [&] {
-        reg.umschalten(unterlagen);
-        rahmen.repaint();
-    }, [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    // Opening and closing apart: opening builds the rows, closing only hides them.
+    const auto aufZu = [&](bool offen) {
+        return messen(laeufe, [&] {
+            reg.umschalten(unterlagen);
+            rahmen.repaint();
+        }, [&] {
+            if (reg.offen().contains(unterlagen) == offen)
+                reg.umschalten(unterlagen);
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+    };
+    const Messung aufklappen = aufZu(true);
+    const Messung zuklappen = aufZu(false);
 
-    // How many rows an opened "Unterlagen" builds: those in view and one view further.
+    // How many rows an opened "Unterlagen" builds (those in view) and makes ahead in the idle turns after.
     if (!reg.offen().contains(unterlagen))
         reg.umschalten(unterlagen);
-    const int gebaut = reg.findChild<QWidget*>(QStringLiteral("ordnerBaum"))->findChild<ZeilenListe*>()->zeilenGebaut();
+    const ZeilenListe& baum = *reg.findChild<QWidget*>(QStringLiteral("ordnerBaum"))->findChild<ZeilenListe*>();
+    const int gebaut = baum.zeilenGebaut();
+    bench::warten(100);
+    const int vorrat = baum.zeilenVorrat();
     reg.umschalten(unterlagen);
 
     // Pre-sorting of the 300 unsorted documents; they are unsorted again before each run.
@@ -263,8 +276,9 @@ int main(int argc, char* argv[])
 
     std::printf("ProjectStore::update desselben Projekts (Basis): %s ms\n", bench::zahl(update, 2).constData());
     zeile("Dokumente-Tab gezeigt (2000 Dokumente, 500 eingebettet, 60 Ordner)", gezeigt, 150, update);
-    zeile("Ordner auf-/zuklappen", umschalten, 16, update);
-    std::printf("Zeilen des Baums nach dem Aufklappen gebaut: %d\n", gebaut);
+    zeile("Ordner aufklappen", aufklappen, 16, update);
+    zeile("Ordner zuklappen", zuklappen, 16, update);
+    std::printf("Zeilen des Baums nach dem Aufklappen gebaut: %d, danach im Leerlauf vorbereitet: %d\n", gebaut, vorrat);
     zeile("Nach Art vorsortieren (300 Dokumente)", vorsortieren, 50, update);
     return 0;
 }

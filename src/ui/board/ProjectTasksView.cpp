@@ -1,5 +1,6 @@
 #include "ui/board/ProjectTasksView.h"
 
+#include "base/Nebenbei.h"
 #include "planning/Aufwand.h"
 #include "planning/Board.h"
 #include "stores/PersonStore.h"
@@ -158,7 +159,10 @@ void ProjectTasksView::loslassen(RecordList<Project>::Ptr alt)
     // Mostly the last hold on the old record: a large project is freed on a
     // worker, not on the UI thread between a change and its paint.
     if (alt && alt.use_count() == 1)
-        QThreadPool::globalInstance()->start([alt = std::move(alt)]() mutable { alt.reset(); });
+        nebenbeiPool().start([alt = std::move(alt)]() mutable {
+            nebenbeiLeise();
+            alt.reset();
+        });
 }
 
 void ProjectTasksView::gatesFolgen(const Project* projekt, const std::optional<QSet<QUuid>>& geaendert)

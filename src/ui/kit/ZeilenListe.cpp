@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSpacerItem>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,9 +27,17 @@ ZeilenListe::ZeilenListe(Fabrik fabrik, Auffrischen auffrischen, QWidget* parent
     , m_fabrik(std::move(fabrik))
     , m_auffrischen(std::move(auffrischen))
     , m_spalte(new QVBoxLayout(this))
+    , m_raum(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
 {
     m_spalte->setContentsMargins(0, 0, 0, 0);
     m_spalte->setSpacing(Kit::space::panel);
+    m_spalte->addSpacerItem(m_raum);
+}
+
+ZeilenListe::~ZeilenListe()
+{
+    for (const Vorrat& v : std::as_const(m_vorrat))
+        delete v.zeile;
 }
 
 void ZeilenListe::beobachte(QScrollArea* area)
@@ -66,6 +76,7 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen, bool auffrischen)
         });
         m_gesamt += int(g.zeilen.size());
     }
+    vorratAbgleichen(auffrischen);
     // Shown without a scroll area to follow, every row is built; hidden, the
     // first rows until it is shown and finds its area.
     bauen(!m_alleBauen && (m_area || !isVisible()) ? std::max(m_gebaut, m_mindest) : m_gesamt, auffrischen);
@@ -127,7 +138,7 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
                 zeile = nullptr;
             }
             if (!zeile)
-                zeile = m_fabrik(schluessel);
+                zeile = machen(schluessel);
             else if (auffrischen)
                 m_auffrischen(zeile, schluessel);
             anStelle(ziel, zeile, zielIndex++);
@@ -149,8 +160,93 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
     m_zeilen = std::move(zeilen);
     m_karten = std::move(karten);
     m_gebaut = index;
+    raumHalten();
     // The frame around may have cached the list's old size, also while hidden.
     updateGeometry();
+}
+
+// A row made ahead is taken as it is; refreshed when its record may have changed since.
+QWidget* ZeilenListe::machen(const QString& schluessel)
+{
+    const auto it = m_vorrat.constFind(schluessel);
+    if (it == m_vorrat.cend())
+        return m_fabrik(schluessel);
+    const Vorrat v = *it;
+    m_vorrat.erase(it);
+    if (v.veraltet)
+        m_auffrischen(v.zeile, schluessel);
+    return v.zeile;
+}
+
+// Rows made ahead whose keys are no longer listed go; the others are refreshed when taken.
+void ZeilenListe::vorratAbgleichen(bool auffrischen)
+{
+    if (m_vorrat.isEmpty())
+        return;
+    QSet<QString> gelistet;
+    for (const Gruppe& g : m_gruppen)
+        for (const QString& s : g.zeilen)
+            gelistet.insert(s);
+    for (auto it = m_vorrat.begin(); it != m_vorrat.end();) {
+        if (!gelistet.contains(it.key())) {
+            it->zeile->deleteLater();
+            it = m_vorrat.erase(it);
+            continue;
+        }
+        it->veraltet = it->veraltet || auffrischen;
+        ++it;
+    }
+}
+
+// Room for the rows below the built ones, about one view, estimated from the
+// rows built: the view can scroll into it, and building there keeps the
+// column's height.
+void ZeilenListe::raumHalten()
+{
+    int hoehe = 0;
+    if (m_area && m_gebaut > 0 && m_gebaut < m_gesamt && m_spalte->direction() == QBoxLayout::TopToBottom) {
+        const int zeile = std::max(1, gebauteHoehe() / m_gebaut);
+        hoehe = std::min(m_area->viewport()->height(), (m_gesamt - m_gebaut) * zeile);
+    }
+    if (m_raum->sizeHint().height() == hoehe)
+        return;
+    m_raum->changeSize(0, hoehe, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_spalte->invalidate();
+}
+
+void ZeilenListe::vorratPlanen()
+{
+    if (m_vorratGeplant || !m_area || m_gebaut >= m_gesamt)
+        return;
+    m_vorratGeplant = true;
+    QTimer::singleShot(0, this, &ZeilenListe::vorratMachen);
+}
+
+// One step of making the rows of the room below, in list order, until they fill it.
+void ZeilenListe::vorratMachen()
+{
+    m_vorratGeplant = false;
+    if (!isVisible())
+        return;
+    int noch = m_raum->sizeHint().height();
+    int gemacht = 0;
+    int index = 0;
+    for (const Gruppe& g : m_gruppen)
+        for (const QString& schluessel : g.zeilen) {
+            if (noch <= 0 || gemacht >= bauSchritt)
+                break;
+            if (index++ < m_gebaut || m_zeilen.contains(schluessel))
+                continue;
+            auto it = m_vorrat.find(schluessel);
+            if (it == m_vorrat.end()) {
+                it = m_vorrat.insert(schluessel, {m_fabrik(schluessel), false});
+                it->zeile->hide();
+                ++gemacht;
+            }
+            noch -= it->zeile->sizeHint().height() + m_spalte->spacing();
+        }
+    if (noch > 0 && gemacht > 0)
+        vorratPlanen();
 }
 
 ZeilenListe::Schluessel ZeilenListe::schluesselVon(const std::vector<QUuid>& ids)
@@ -181,10 +277,8 @@ void ZeilenListe::anStelle(QVBoxLayout* layout, QWidget* w, int index)
     w->show();
 }
 
-bool ZeilenListe::reichtAus() const
+int ZeilenListe::gebauteHoehe() const
 {
-    if (!m_area)
-        return true;
     // The rows' own heights: a card's layout learns of a new row only later.
     // A gap counted wider than the list's own would stop the building short
     // of the view's end in a long list of tight rows.
@@ -193,11 +287,17 @@ bool ZeilenListe::reichtAus() const
         const int abstand = zeile->parentWidget() == this ? m_spalte->spacing() : Kit::space::row;
         hoehe += zeile->sizeHint().height() + std::min(int(Kit::space::medium), abstand);
     }
-    hoehe += int(m_karten.size()) * kartenKopf + m_spalte->spacing() * int(m_karten.size());
-    // Built far enough when the column reaches one view below the visible end.
+    return hoehe + int(m_karten.size()) * kartenKopf + m_spalte->spacing() * int(m_karten.size());
+}
+
+bool ZeilenListe::reichtAus() const
+{
+    if (!m_area)
+        return true;
+    // Built far enough when the column reaches the visible end.
     const QWidget* inhalt = m_area->widget();
     const int oben = inhalt && inhalt->isAncestorOf(this) ? mapTo(inhalt, QPoint()).y() : 0;
-    return oben + hoehe >= m_area->verticalScrollBar()->value() + 2 * m_area->viewport()->height();
+    return oben + gebauteHoehe() >= m_area->verticalScrollBar()->value() + m_area->viewport()->height();
 }
 
 void ZeilenListe::fuellen()
@@ -208,6 +308,7 @@ void ZeilenListe::fuellen()
     while (m_gebaut < m_gesamt && !reichtAus())
         bauen(m_gebaut + bauSchritt, false);
     m_fuellt = false;
+    vorratPlanen();
 }
 
 QWidget* ZeilenListe::abgeben(const QString& schluessel)

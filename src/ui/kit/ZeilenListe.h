@@ -10,6 +10,7 @@
 #include <vector>
 
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace kx {
@@ -17,9 +18,12 @@ namespace kx {
 class SectionCard;
 
 // A column of rows kept by key (a record id), in groups that may stand on a
-// card, built only as far as its scroll area shows (and a view further): a
-// period of thousands of bookings makes a few dozen rows. Without a scroll
-// area every row is built. Rows and cards are kept by key across
+// card, built only as far as its scroll area shows: a period of thousands of
+// bookings makes a few dozen rows. Below them the column keeps about a view of
+// room for the rows still to come, so that the view can scroll there; those
+// rows are made in the idle turns after, hidden and outside the column until
+// the view reaches them. Neither changes the column's size, so nothing is
+// painted twice. Without a scroll area every row is built. Rows and cards are kept by key across
 // setGruppen() and refreshed in place, so a row being typed in survives a
 // store change and the rows of other records stay as they are.
 class ZeilenListe : public QWidget {
@@ -45,6 +49,7 @@ public:
     void setMindestZeilen(int anzahl) { m_mindest = anzahl; }
 
     ZeilenListe(Fabrik fabrik, Auffrischen auffrischen, QWidget* parent = nullptr);
+    ~ZeilenListe() override;
 
     // The scroll area whose view decides how far rows are built; without
     // one, the nearest one above the list once it is shown.
@@ -82,6 +87,8 @@ public:
 
     int zeilenGesamt() const { return m_gesamt; }
     int zeilenGebaut() const { return m_gebaut; }
+    // Rows made ahead of the view, not yet in the column.
+    int zeilenVorrat() const { return int(m_vorrat.size()); }
     // The built rows in list order.
     std::vector<QWidget*> zeilen() const;
     QWidget* zeile(const QString& schluessel) const { return m_zeilen.value(schluessel); }
@@ -100,6 +107,12 @@ protected:
 private:
     void bauen(int anzahl, bool auffrischen);
     bool reichtAus() const;
+    QWidget* machen(const QString& schluessel);
+    void vorratPlanen();
+    void vorratMachen();
+    void vorratAbgleichen(bool auffrischen);
+    int gebauteHoehe() const;
+    void raumHalten();
     static void anStelle(QVBoxLayout* layout, QWidget* w, int index);
 
     Fabrik m_fabrik;
@@ -114,6 +127,13 @@ private:
     bool m_fuellt = false;
     int m_mindest = mindestZeilen;
     bool m_alleBauen = false;
+    struct Vorrat {
+        QWidget* zeile;
+        bool veraltet; // a refreshing setGruppen came after it was made
+    };
+    QHash<QString, Vorrat> m_vorrat;
+    bool m_vorratGeplant = false;
+    QSpacerItem* m_raum;
 };
 
 } // namespace kx

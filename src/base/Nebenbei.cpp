@@ -1,0 +1,39 @@
+#include "base/Nebenbei.h"
+
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace kx {
+
+QThreadPool& nebenbeiPool()
+{
+    static QThreadPool pool;
+    static const bool eingerichtet = [] {
+        pool.setMaxThreadCount(2);
+        return true;
+    }();
+    Q_UNUSED(eingerichtet);
+    return pool;
+}
+
+// Qt's thread priorities do nothing under Linux's normal scheduler; a
+// thread's own nice value does: ten steps below the program's own is about a
+// tenth of its share. Not the idle class: a starved thread holding the
+// allocator's lock would stall the UI thread.
+void nebenbeiLeise()
+{
+    static thread_local const bool leise = [] {
+        const id_t faden = id_t(gettid());
+        errno = 0;
+        const int jetzt = getpriority(PRIO_PROCESS, faden);
+        return errno == 0 && setpriority(PRIO_PROCESS, faden, std::min(jetzt + 10, 19)) == 0;
+    }();
+    Q_UNUSED(leise);
+}
+
+} // namespace kx
