@@ -80,6 +80,18 @@ protected:
         return *projects->project(p.id);
     }
 
+    // A gate due in two days whose one task needs far more than is left: it escalates.
+    static void kritischesGate(Project& p, const QString& name)
+    {
+        ProjektGate g{.id = QUuid::createUuid(), .name = name, .reihenfolge = qint64(p.gates.size())};
+        g.zieldatum = Date::fromDateTime(Clock::now().addDays(2));
+        ProjektAufgabe a = aufgabe(u"Arbeit "_s + name, ProjektAufgabeStatus::inBearbeitung);
+        a.gateId = g.id;
+        a.restaufwandPT = 50;
+        p.gates.push_back(g);
+        p.aufgaben.push_back(a);
+    }
+
     QUuid poolId(int zeile) const
     {
         return kind<PoolListe>(*section, "poolListe")->modell().zeilen().at(std::size_t(zeile)).id();
@@ -190,15 +202,8 @@ TEST_F(ArbeitspoolSectionTest, ThresholdMenuChecksOnlyTheStoredValueAndWritesThe
 TEST_F(ArbeitspoolSectionTest, ManyCriticalGatesFoldBehindAFewSentences)
 {
     Project p = planungsProjekt();
-    for (int i = 0; i < 34; ++i) {
-        ProjektGate g{.id = QUuid::createUuid(), .name = u"Gate %1"_s.arg(i), .reihenfolge = i};
-        g.zieldatum = Date::fromDateTime(Clock::now().addDays(2));
-        ProjektAufgabe a = aufgabe(u"A%1"_s.arg(i), ProjektAufgabeStatus::inBearbeitung);
-        a.gateId = g.id;
-        a.restaufwandPT = 50;
-        p.gates.push_back(g);
-        p.aufgaben.push_back(a);
-    }
+    for (int i = 0; i < 34; ++i)
+        kritischesGate(p, u"Gate %1"_s.arg(i));
     projects->update(p);
     ArbeitspoolSection& s = zeige(p.id);
     ASSERT_TRUE(eskalation(s));
@@ -223,15 +228,8 @@ TEST_F(ArbeitspoolSectionTest, ManyCriticalGatesFoldBehindAFewSentences)
 TEST_F(ArbeitspoolSectionTest, EscalationSentencesKeepTheirLines)
 {
     Project p = planungsProjekt();
-    for (const QString& name : {u"Nord"_s, u"Süd"_s, u"Ost"_s}) {
-        ProjektGate g{.id = QUuid::createUuid(), .name = name, .reihenfolge = qint64(p.gates.size())};
-        g.zieldatum = Date::fromDateTime(Clock::now().addDays(2));
-        ProjektAufgabe a = aufgabe(u"Arbeit "_s + name, ProjektAufgabeStatus::inBearbeitung);
-        a.gateId = g.id;
-        a.restaufwandPT = 50;
-        p.gates.push_back(g);
-        p.aufgaben.push_back(a);
-    }
+    for (const QString& name : {u"Nord"_s, u"Süd"_s, u"Ost"_s})
+        kritischesGate(p, name);
     projects->update(p);
     ArbeitspoolSection& s = zeige(p.id);
     ASSERT_TRUE(eskalation(s));
