@@ -17,14 +17,19 @@ constexpr int symbolLuecke = 6;
 
 BudgetZeile::BudgetZeile(QWidget* parent) : QWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    politik.setHeightForWidth(true);
+    setSizePolicy(politik);
 }
 
 void BudgetZeile::setInhalt(Inhalt inhalt)
 {
     if (inhalt == m_inhalt)
         return;
+    const bool paareNeu = inhalt.paare != m_inhalt.paare;
     m_inhalt = std::move(inhalt);
+    if (paareNeu)
+        updateGeometry(); // the pairs may take another number of lines
     setAccessibleName(m_inhalt.kennung.isEmpty() ? m_inhalt.name : m_inhalt.kennung + u' ' + m_inhalt.name);
     setAccessibleDescription(m_inhalt.figur);
     update();
@@ -44,9 +49,10 @@ int BudgetZeile::zeilenHoehe() const
     return fontMetrics().height();
 }
 
-int BudgetZeile::paarHoehe() const
+int BudgetZeile::paarHoehe(int breite) const
 {
-    return QFontMetrics(Kit::font(Kit::Text::caption, font())).height();
+    return PaarZeile::hoehe(QFontMetrics(Kit::font(Kit::Text::caption, font())), m_inhalt.paare,
+                            std::max(0, breite - 2 * zeileRand));
 }
 
 QRect BudgetZeile::balkenBereich() const
@@ -59,9 +65,14 @@ int BudgetZeile::balkenGefuellt() const
     return Balken::gefuellt(m_inhalt.balken, balkenBereich().width());
 }
 
+int BudgetZeile::heightForWidth(int breite) const
+{
+    return 2 * zeileRand + zeilenHoehe() + zeileLuecke + balkenHoehe + zeileLuecke + paarHoehe(breite);
+}
+
 QSize BudgetZeile::sizeHint() const
 {
-    return {320, 2 * zeileRand + zeilenHoehe() + zeileLuecke + balkenHoehe + zeileLuecke + paarHoehe()};
+    return {320, heightForWidth(320)};
 }
 
 QSize BudgetZeile::minimumSizeHint() const
@@ -103,7 +114,8 @@ void BudgetZeile::paintEvent(QPaintEvent*)
     Balken::malen(p, balken, m_inhalt.balken, m_inhalt.balkenRolle, pal);
 
     p.setFont(Kit::font(Kit::Text::caption, font()));
-    PaarZeile::malen(p, QRect(zeileRand, balken.bottom() + 1 + zeileLuecke, balken.width(), paarHoehe()), m_inhalt.paare, pal);
+    PaarZeile::malen(p, QRect(zeileRand, balken.bottom() + 1 + zeileLuecke, balken.width(), paarHoehe(width())),
+                     m_inhalt.paare, pal);
 }
 
 void BudgetZeile::mouseReleaseEvent(QMouseEvent* event)

@@ -43,6 +43,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The pairs go onto further lines where the row is narrow.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override;
 
 Q_SIGNALS:
     void geklickt();
@@ -54,7 +57,7 @@ protected:
 private:
     QRect balkenBereich() const;
     int zeilenHoehe() const;
-    int paarHoehe() const;
+    int paarHoehe(int breite) const;
 
     Inhalt m_inhalt;
     bool m_klickbar = false;

@@ -33,32 +33,40 @@ void PaarZeile::setPaare(std::vector<Paar> paare)
 void PaarZeile::malen(QPainter& painter, const QRect& bereich, const std::vector<Paar>& paare, const QPalette& palette)
 {
     const QFontMetrics fm = painter.fontMetrics();
-    int x = bereich.left();
-    for (const Paar& paar : paare) {
+    const int zeile = fm.height() + 2;
+    const auto orte = plaetze(fm, paare, bereich.width());
+    for (std::size_t i = 0; i < paare.size(); ++i) {
+        const Paar& paar = paare[i];
+        int x = bereich.left() + orte[i].x();
+        const int y = bereich.top() + orte[i].y();
         const int lb = fm.horizontalAdvance(paar.label);
         const int wb = fm.horizontalAdvance(paar.wert);
         painter.setPen(Kit::colour(Kit::Role::secondary, palette));
-        painter.drawText(QRect(x, bereich.top(), lb, bereich.height()), Qt::AlignLeft | Qt::AlignVCenter, paar.label);
+        painter.drawText(QRect(x, y, lb, zeile), Qt::AlignLeft | Qt::AlignVCenter, paar.label);
         x += lb + labelAbstand;
         painter.setPen(Kit::colour(Kit::Role::primary, palette));
-        painter.drawText(QRect(x, bereich.top(), wb, bereich.height()), Qt::AlignLeft | Qt::AlignVCenter, paar.wert);
-        x += wb + paarAbstand;
+        painter.drawText(QRect(x, y, wb, zeile), Qt::AlignLeft | Qt::AlignVCenter, paar.wert);
     }
 }
 
-int PaarZeile::paarBreite(const Paar& paar) const
+int PaarZeile::hoehe(const QFontMetrics& fm, const std::vector<Paar>& paare, int breite)
 {
-    const QFontMetrics fm = fontMetrics();
+    const auto orte = plaetze(fm, paare, breite);
+    return (orte.empty() ? 0 : orte.back().y()) + fm.height() + 2;
+}
+
+int PaarZeile::paarBreite(const QFontMetrics& fm, const Paar& paar)
+{
     return fm.horizontalAdvance(paar.label) + labelAbstand + fm.horizontalAdvance(paar.wert);
 }
 
-std::vector<QPoint> PaarZeile::plaetze(int breite) const
+std::vector<QPoint> PaarZeile::plaetze(const QFontMetrics& fm, const std::vector<Paar>& paare, int breite)
 {
-    const int zeile = fontMetrics().height() + 2;
+    const int zeile = fm.height() + 2;
     std::vector<QPoint> out;
     QPoint p(0, 0);
-    for (const Paar& paar : m_paare) {
-        const int b = paarBreite(paar);
+    for (const Paar& paar : paare) {
+        const int b = paarBreite(fm, paar);
         if (p.x() > 0 && p.x() + b > breite)
             p = QPoint(0, p.y() + zeile);
         out.push_back(p);
@@ -71,7 +79,7 @@ QSize PaarZeile::sizeHint() const
 {
     int breite = 0;
     for (const Paar& paar : m_paare)
-        breite += paarBreite(paar) + paarAbstand;
+        breite += paarBreite(fontMetrics(), paar) + paarAbstand;
     return {breite, fontMetrics().height() + 2};
 }
 
@@ -79,24 +87,20 @@ QSize PaarZeile::minimumSizeHint() const
 {
     int breite = 0;
     for (const Paar& paar : m_paare)
-        breite = std::max(breite, paarBreite(paar));
+        breite = std::max(breite, paarBreite(fontMetrics(), paar));
     return {breite, fontMetrics().height() + 2};
 }
 
 int PaarZeile::heightForWidth(int breite) const
 {
-    const auto p = plaetze(breite);
-    return (p.empty() ? 0 : p.back().y()) + fontMetrics().height() + 2;
+    return hoehe(fontMetrics(), m_paare, breite);
 }
 
 void PaarZeile::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setFont(font());
-    const auto orte = plaetze(width());
-    const int zeile = fontMetrics().height() + 2;
-    for (std::size_t i = 0; i < m_paare.size(); ++i)
-        malen(p, QRect(orte[i], QSize(width() - orte[i].x(), zeile)), {m_paare[i]}, palette());
+    malen(p, rect(), m_paare, palette());
 }
 
 } // namespace kx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QString>
 #include <QWidget>
 
@@ -23,8 +24,11 @@ public:
     void setPaare(std::vector<Paar> paare);
     const std::vector<Paar>& paare() const { return m_paare; }
 
-    // Draws pairs from the left of `bereich`, vertically centred, in the painter's font.
+    // Draws pairs from the top left of `bereich` in the painter's font; a pair
+    // that would not fit in the width starts a new line.
     static void malen(QPainter& painter, const QRect& bereich, const std::vector<Paar>& paare, const QPalette& palette);
+    // The height the pairs take at `breite` in that font.
+    static int hoehe(const QFontMetrics& fm, const std::vector<Paar>& paare, int breite);
 
     QSize sizeHint() const override;
     // As narrow as its widest pair: the further pairs go onto new lines.
@@ -36,9 +40,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int paarBreite(const Paar& paar) const;
+    static int paarBreite(const QFontMetrics& fm, const Paar& paar);
     // Where each pair starts within `breite`, a new line where the next would not fit.
-    std::vector<QPoint> plaetze(int breite) const;
+    static std::vector<QPoint> plaetze(const QFontMetrics& fm, const std::vector<Paar>& paare, int breite);
 
     std::vector<Paar> m_paare;
 };

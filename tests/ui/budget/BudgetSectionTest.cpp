@@ -303,6 +303,21 @@ TEST_P(BudgetSectionTest, GateAndMilestoneRowsInOrderWithIdentifiers)
     EXPECT_EQ(zeilen(s, "meilensteinZeilen")[1]->inhalt().figur, zahl(u"0.0 PT · kein Budget"_s));
     EXPECT_EQ(zeilen(s, "gateZeilen")[0]->inhalt().figur, zahl(u"0.0 PT · kein Budget"_s));
 
+    // In a narrow column the pairs go onto further lines, and the row grows to show them
+    // (with a day rate the milestone with work has four pairs).
+    projects->aendern(id, [](Project& p) { p.standardTagessatz = 123456.0; });
+    QCoreApplication::processEvents();
+    BudgetZeile* zeile = zeilen(s, "meilensteinZeilen")[0];
+    ASSERT_EQ(zeile->inhalt().paare.size(), 4u);
+    const int breit = zeile->height();
+    s.resize(260, 2400); // tall enough that nothing is squeezed: in the program a scroll area holds it
+    QCoreApplication::processEvents();
+    EXPECT_GT(zeile->heightForWidth(zeile->width()), breit) << "pairs on one line at " << zeile->width() << " px";
+    EXPECT_EQ(zeile->height(), zeile->heightForWidth(zeile->width()));
+    s.resize(1100, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zeile->height(), breit);
+
     // The identifiers without a project code or before numbering.
     ProjektGate drei = gate(u"X"_s);
     drei.nummer = 3;
