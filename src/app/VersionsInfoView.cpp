@@ -75,6 +75,7 @@ QWidget* VersionsInfoView::zeile(const QString& beschriftung, const QString& wer
     label->setFont(Kit::font(Kit::Text::callout, font()));
     Kit::setTextRole(label, Kit::Role::secondary);
     auto* value = new QLabel(wert, box);
+    value->setObjectName(QStringLiteral("wert"));
     value->setTextFormat(Qt::PlainText);
     value->setFont(Kit::monospaced(Kit::font(Kit::Text::callout, font())));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -135,7 +136,7 @@ void VersionsInfoView::baueServer()
     m_serverLayout->addWidget(m_pruefBereich);
 
     m_serverZeile = zeile(tr("Server"), QString());
-    m_serverWert = m_serverZeile->findChildren<QLabel*>().last();
+    m_serverWert = m_serverZeile->findChild<QLabel*>(QStringLiteral("wert"));
     m_serverLayout->addWidget(m_serverZeile);
 
     m_hinweisBereich = new QWidget(this);
