@@ -5,6 +5,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -27,43 +28,49 @@ constexpr int paletteMinWidth = 480;
 // One hit: a flat button over the whole row, drawn on a soft rounded fill.
 class TrefferZeile : public QAbstractButton {
 public:
-    TrefferZeile(const PaletteSuche::Treffer& treffer, QWidget* parent)
+    explicit TrefferZeile(QWidget* parent = nullptr)
         : QAbstractButton(parent)
+        , m_icon(new QLabel(this))
+        , m_titel(new QLabel(this))
+        , m_unter(new QLabel(this))
+        , m_pfeil(new QLabel(this))
     {
+        setObjectName(QStringLiteral("trefferZeile"));
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(treffer.titel);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(Kit::margins(Kit::space::medium, 5));
         row->setSpacing(Kit::space::medium);
-        auto* icon = new QLabel(this);
-        icon->setFixedWidth(Kit::symbol::list);
-        icon->setPixmap(symbolPixmap(treffer.icon, Kit::symbol::list - 2, Kit::colour(Kit::Role::accent, palette()),
-                                     devicePixelRatioF()));
-        row->addWidget(icon);
+        m_icon->setFixedWidth(Kit::symbol::list);
+        row->addWidget(m_icon);
         auto* spalte = new QVBoxLayout;
         spalte->setSpacing(1);
-        auto* titel = new QLabel(treffer.titel, this);
-        titel->setFont(Kit::font(Kit::Text::callout, font()));
-        spalte->addWidget(titel);
-        if (!treffer.untertitel.isEmpty()) {
-            auto* unter = new QLabel(treffer.untertitel, this);
-            unter->setFont(Kit::font(Kit::Text::caption2, font()));
-            Kit::setTextRole(unter, Kit::Role::secondary);
-            spalte->addWidget(unter);
-        }
+        m_titel->setFont(Kit::font(Kit::Text::callout, font()));
+        spalte->addWidget(m_titel);
+        m_unter->setFont(Kit::font(Kit::Text::caption2, font()));
+        Kit::setTextRole(m_unter, Kit::Role::secondary);
+        spalte->addWidget(m_unter);
         for (QLabel* label : findChildren<QLabel*>()) {
             label->setTextFormat(Qt::PlainText);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
         row->addLayout(spalte, 1);
         row->addSpacing(Kit::space::small);
-        auto* pfeil = new QLabel(this);
+        row->addWidget(m_pfeil);
+    }
+
+    void setTreffer(const PaletteSuche::Treffer& treffer)
+    {
+        setAccessibleName(treffer.titel);
+        m_icon->setPixmap(symbolPixmap(treffer.icon, Kit::symbol::list - 2, Kit::colour(Kit::Role::accent, palette()),
+                                       devicePixelRatioF()));
+        m_titel->setText(treffer.titel);
+        m_unter->setText(treffer.untertitel);
+        m_unter->setVisible(!treffer.untertitel.isEmpty());
         const bool adresse = std::holds_alternative<QUrl>(treffer.ziel);
-        pfeil->setPixmap(symbolPixmap(adresse ? QStringLiteral("arrow.up.right.square") : QStringLiteral("chevron.right"),
-                                      Kit::symbolPixels(9), Kit::colour(Kit::Role::tertiary, palette()), devicePixelRatioF()));
-        pfeil->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(pfeil);
+        m_pfeil->setPixmap(symbolPixmap(adresse ? QStringLiteral("arrow.up.right.square") : QStringLiteral("chevron.right"),
+                                        Kit::symbolPixels(9), Kit::colour(Kit::Role::tertiary, palette()),
+                                        devicePixelRatioF()));
     }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }
@@ -82,7 +89,35 @@ protected:
             painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
         }
     }
+
+private:
+    QLabel* m_icon;
+    QLabel* m_titel;
+    QLabel* m_unter;
+    QLabel* m_pfeil;
 };
+
+// What a hit opens and its title, as a row key: the task rows of one project
+// open the same project. A hit listed again gets a key of its own.
+std::vector<QString> schluesselVon(const std::vector<PaletteSuche::Treffer>& treffer)
+{
+    std::vector<QString> schluessel;
+    QHash<QString, int> gezaehlt;
+    for (const PaletteSuche::Treffer& t : treffer) {
+        QString key;
+        if (const QUrl* url = std::get_if<QUrl>(&t.ziel))
+            key = QStringLiteral("u:") + url->toString();
+        else if (const auto* projekt = std::get_if<PaletteSuche::ProjektZiel>(&t.ziel))
+            key = QStringLiteral("p:") + projekt->id;
+        else
+            key = QStringLiteral("m:") + std::get<PaletteSuche::PersonZiel>(t.ziel).id.toString(QUuid::WithoutBraces);
+        key += QChar(0x1f) + t.titel;
+        if (const int n = ++gezaehlt[key]; n > 1)
+            key += QLatin1Char('#') + QString::number(n);
+        schluessel.push_back(std::move(key));
+    }
+    return schluessel;
+}
 
 // The search row on its rounded field.
 class SuchZeile : public QWidget {
@@ -109,7 +144,6 @@ PaletteView::PaletteView(const ProjectStore& projects, const PersonStore& person
     , m_uebergaben(std::move(uebergaben))
     , m_feld(new QLineEdit(this))
     , m_liste(new QScrollArea(this))
-    , m_listenLayout(new QVBoxLayout)
     , m_leer(new QLabel(this))
 {
     setWindowTitle(tr("Befehlspalette"));
@@ -124,6 +158,7 @@ PaletteView::PaletteView(const ProjectStore& projects, const PersonStore& person
     auto* befehl = new QLabel(such);
     befehl->setPixmap(symbolPixmap(QStringLiteral("command"), Kit::symbolPixels(14), Kit::colour(Kit::Role::secondary, palette()),
                                    devicePixelRatioF()));
+    m_feld->setObjectName(QStringLiteral("suchFeld"));
     m_feld->setPlaceholderText(tr("System, Ablage, Projekt, Mitarbeiter …"));
     m_feld->setFrame(false);
     m_feld->setFont(Kit::font(Kit::Text::title3, font()));
@@ -134,10 +169,19 @@ PaletteView::PaletteView(const ProjectStore& projects, const PersonStore& person
     suchReihe->addWidget(befehl);
     suchReihe->addWidget(m_feld, 1);
 
+    m_zeilen = new ZeilenListe([this](const QString& key) { return trefferZeile(key); },
+                               [this](QWidget* zeile, const QString& key) {
+                                   static_cast<TrefferZeile*>(zeile)->setTreffer(m_treffer[m_stellen.value(key)]);
+                               });
+    m_zeilen->setObjectName(QStringLiteral("treffer"));
+    // Twenty hits at most: all are built, so the list's height is known at once.
+    m_zeilen->setAlleBauen();
+    m_zeilen->setAbstand(Kit::space::capsuleGap);
     auto* listenSeite = new QWidget;
-    listenSeite->setLayout(m_listenLayout);
-    m_listenLayout->setContentsMargins(0, 0, 0, 0);
-    m_listenLayout->setSpacing(Kit::space::capsuleGap);
+    auto* listenLayout = new QVBoxLayout(listenSeite);
+    listenLayout->setContentsMargins(0, 0, 0, 0);
+    listenLayout->addWidget(m_zeilen);
+    listenLayout->addStretch();
     m_liste->setWidget(listenSeite);
     m_liste->setWidgetResizable(true);
     m_liste->setFrameShape(QFrame::NoFrame);
@@ -177,21 +221,11 @@ void PaletteView::suchen()
         projekte.push_back(&p);
     m_treffer = PaletteSuche::treffer(m_feld->text(), projekte, m_personen.personen());
 
-    for (QWidget* zeile : m_zeilen)
-        delete zeile;
-    m_zeilen.clear();
-    while (QLayoutItem* item = m_listenLayout->takeAt(0))
-        delete item;
-    for (const PaletteSuche::Treffer& t : m_treffer) {
-        auto* zeile = new TrefferZeile(t, m_liste->widget());
-        connect(zeile, &QAbstractButton::clicked, this, [this, t] { oeffnen(t); });
-        m_listenLayout->addWidget(zeile);
-        // Shown now: a row added to a visible list would only show with the
-        // next event, and the list measured before that would have no height.
-        zeile->show();
-        m_zeilen.append(zeile);
-    }
-    m_listenLayout->addStretch();
+    std::vector<QString> schluessel = schluesselVon(m_treffer);
+    m_stellen.clear();
+    for (qsizetype i = 0; i < qsizetype(schluessel.size()); ++i)
+        m_stellen.insert(schluessel[i], i);
+    m_zeilen->setZeilen(std::move(schluessel));
     m_liste->setVisible(!m_treffer.empty());
     m_leer->setVisible(m_treffer.empty());
     m_leer->setText(PaletteSuche::leerText(m_feld->text()));
@@ -199,6 +233,18 @@ void PaletteView::suchen()
         m_liste->setFixedHeight(std::min(listMaxHeight, m_liste->widget()->sizeHint().height()));
     layout()->activate();
     adjustSize();
+}
+
+QWidget* PaletteView::trefferZeile(const QString& schluessel)
+{
+    auto* zeile = new TrefferZeile;
+    zeile->setTreffer(m_treffer[m_stellen.value(schluessel)]);
+    // Looked up at the click: a kept row may stand for a changed hit by now.
+    connect(zeile, &QAbstractButton::clicked, this, [this, schluessel] {
+        if (const auto it = m_stellen.constFind(schluessel); it != m_stellen.cend())
+            oeffnen(m_treffer[*it]);
+    });
+    return zeile;
 }
 
 void PaletteView::oeffnen(const PaletteSuche::Treffer& treffer)

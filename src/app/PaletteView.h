@@ -3,18 +3,19 @@
 #include "app/PaletteSuche.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <functional>
 
 class QLabel;
 class QLineEdit;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace kx {
 
 class PersonStore;
 class ProjectStore;
+class ZeilenListe;
 
 // The quick-jump dialog (Strg+K): type a few characters, choose a hit.
 // A knowledge entry opens its address; projects and persons are handed to
@@ -31,15 +32,14 @@ public:
 
     PaletteView(const ProjectStore& projects, const PersonStore& personen, Uebergaben uebergaben, QWidget* parent = nullptr);
 
-    QLineEdit* suchFeld() const { return m_feld; }
     const std::vector<PaletteSuche::Treffer>& treffer() const { return m_treffer; }
     QString leerHinweis() const;
-    QList<QWidget*> zeilen() const { return m_zeilen; }
 
     void oeffnen(const PaletteSuche::Treffer& treffer);
 
 private:
     void suchen();
+    QWidget* trefferZeile(const QString& schluessel);
 
     const ProjectStore& m_projects;
     const PersonStore& m_personen;
@@ -47,9 +47,10 @@ private:
     std::vector<PaletteSuche::Treffer> m_treffer;
     QLineEdit* m_feld;
     QScrollArea* m_liste;
-    QVBoxLayout* m_listenLayout;
+    ZeilenListe* m_zeilen;
+    // Each row key's place in m_treffer.
+    QHash<QString, qsizetype> m_stellen;
     QLabel* m_leer;
-    QList<QWidget*> m_zeilen;
 };
 
 } // namespace kx

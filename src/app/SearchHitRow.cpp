@@ -37,6 +37,22 @@ SearchHitRow::SearchHitRow(SearchHit hit, QWidget* parent)
     QSizePolicy politik(QSizePolicy::Expanding, QSizePolicy::Fixed);
     politik.setHeightForWidth(true);
     setSizePolicy(politik);
+    beschreiben();
+}
+
+void SearchHitRow::setHit(SearchHit hit)
+{
+    if (hit == m_hit)
+        return;
+    m_hit = std::move(hit);
+    beschreiben();
+    // The excerpt may now take another number of lines.
+    updateGeometry();
+    update();
+}
+
+void SearchHitRow::beschreiben()
+{
     setAccessibleName(m_hit.title);
     setAccessibleDescription(m_hit.subtitle + QStringLiteral(" — ") + m_hit.snippet);
     setToolTip(m_hit.title.toHtmlEscaped());

@@ -15,6 +15,8 @@ public:
     explicit SearchHitRow(SearchHit hit, QWidget* parent = nullptr);
 
     const SearchHit& hit() const { return m_hit; }
+    // A kept row takes the hit of a later search of the same record.
+    void setHit(SearchHit hit);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -25,6 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void beschreiben();
     QFont titelSchrift() const;
     QFont kleineSchrift() const;
     void zeichneAuszug(QPainter& painter, const QRect& rahmen) const;

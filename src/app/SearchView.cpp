@@ -8,6 +8,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QComboBox>
 #include <QCoroFuture>
@@ -57,6 +58,7 @@ SearchView::SearchView(const SessionStore& store, const ProjectStore& projects, 
     stack->addWidget(baueKopf());
     stack->addWidget(baueAnfrage());
     m_fehler = hinweisZeile(Kit::Text::callout, Kit::Role::red, this);
+    m_fehler->setObjectName(QStringLiteral("fehler"));
     stack->addWidget(m_fehler);
     stack->addWidget(baueErgebnisse(), 1);
     auto* schliessen = new QPushButton(tr("Schließen"), this);
@@ -93,6 +95,7 @@ QWidget* SearchView::baueKopf()
     auto* titel = new QLabel(tr("KI-Suche"), kopf);
     titel->setFont(titelSchrift);
     m_suchraum = new QComboBox(kopf);
+    m_suchraum->setObjectName(QStringLiteral("suchraum"));
     m_suchraum->setAccessibleName(tr("Suchraum"));
     m_suchraum->setToolTip(tr("Suchraum"));
     m_suchraum->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -114,10 +117,12 @@ QWidget* SearchView::baueAnfrage()
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->setSpacing(Kit::space::medium);
     m_feld = new QLineEdit(anfrage);
+    m_feld->setObjectName(QStringLiteral("suchFeld"));
     m_feld->setPlaceholderText(tr("Thema oder Frage … (z. B. „Was wurde zur Migration entschieden?“)"));
     m_feld->setAccessibleName(tr("Thema oder Frage"));
     m_feld->setClearButtonEnabled(true);
     m_fragen = new QPushButton(tr("KI fragen"), anfrage);
+    m_fragen->setObjectName(QStringLiteral("fragen"));
     m_fragen->setIcon(QIcon(symbolPixmap(QStringLiteral("sparkles"), Kit::symbolPixels(10),
                                          Kit::colour(Kit::Role::onAccent, palette()), devicePixelRatioF())));
     m_fragen->setAutoDefault(false);
@@ -135,6 +140,7 @@ QWidget* SearchView::baueErgebnisse()
     spalte->setSpacing(trefferAbstand);
 
     m_fortschritt = new QWidget(seite);
+    m_fortschritt->setObjectName(QStringLiteral("fortschritt"));
     auto* fortschritt = new QHBoxLayout(m_fortschritt);
     fortschritt->setContentsMargins(0, Kit::space::small, 0, Kit::space::small);
     fortschritt->setSpacing(Kit::space::medium);
@@ -143,13 +149,16 @@ QWidget* SearchView::baueErgebnisse()
     laeuft->setTextVisible(false);
     laeuft->setFixedSize(48, Kit::space::medium);
     m_fortschrittText = hinweisZeile(Kit::Text::callout, Kit::Role::secondary, m_fortschritt);
+    m_fortschrittText->setObjectName(QStringLiteral("fortschrittText"));
     fortschritt->addWidget(laeuft);
     fortschritt->addWidget(m_fortschrittText, 1);
     m_fortschritt->hide();
     spalte->addWidget(m_fortschritt);
 
     m_antwortKarte = new SectionCard(tr("KI-Antwort"), QStringLiteral("sparkles"), std::nullopt, seite);
+    m_antwortKarte->setObjectName(QStringLiteral("antwortKarte"));
     m_antwortText = new QLabel(m_antwortKarte);
+    m_antwortText->setObjectName(QStringLiteral("antwortText"));
     m_antwortText->setTextFormat(Qt::PlainText);
     m_antwortText->setWordWrap(true);
     m_antwortText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -158,14 +167,20 @@ QWidget* SearchView::baueErgebnisse()
     spalte->addWidget(m_antwortKarte);
 
     m_anzahl = hinweisZeile(Kit::Text::caption, Kit::Role::secondary, seite);
+    m_anzahl->setObjectName(QStringLiteral("anzahl"));
     m_keineTreffer = hinweisZeile(Kit::Text::callout, Kit::Role::secondary, seite);
+    m_keineTreffer->setObjectName(QStringLiteral("keineTreffer"));
     m_keineTreffer->setText(tr("Keine lokalen Treffer."));
     spalte->addWidget(m_anzahl);
     spalte->addWidget(m_keineTreffer);
-    m_trefferLayout = new QVBoxLayout;
-    m_trefferLayout->setContentsMargins(0, 0, 0, 0);
-    m_trefferLayout->setSpacing(trefferAbstand);
-    spalte->addLayout(m_trefferLayout);
+    m_zeilen = new ZeilenListe([this](const QString& key) { return trefferZeile(key); },
+                               [this](QWidget* zeile, const QString& key) {
+                                   static_cast<SearchHitRow*>(zeile)->setHit(m_hits[m_stellen.value(key)]);
+                               },
+                               seite);
+    m_zeilen->setObjectName(QStringLiteral("treffer"));
+    m_zeilen->setAbstand(trefferAbstand);
+    spalte->addWidget(m_zeilen);
     spalte->addStretch();
 
     auto* bereich = new QScrollArea(this);
@@ -279,16 +294,29 @@ QCoro::Task<> SearchView::frageLauf(QPointer<SearchView> self, QFuture<KIFrage::
 void SearchView::setHits(std::vector<SearchHit> hits)
 {
     m_hits = std::move(hits);
-    qDeleteAll(m_zeilen);
-    m_zeilen.clear();
+    // A record is kept by its kind and id; one found twice (copied data) gets a key of its own.
+    std::vector<QString> schluessel;
+    QHash<QString, int> gezaehlt;
+    m_stellen.clear();
     for (const SearchHit& hit : m_hits) {
-        auto* zeile = new SearchHitRow(hit, m_trefferLayout->parentWidget());
-        connect(zeile, &SearchHitRow::clicked, this, [this, hit] { oeffnen(hit); });
-        m_trefferLayout->addWidget(zeile);
-        m_zeilen.append(zeile);
+        QString key = hit.id();
+        if (const int n = ++gezaehlt[key]; n > 1)
+            key += QLatin1Char('#') + QString::number(n);
+        m_stellen.insert(key, qsizetype(schluessel.size()));
+        schluessel.push_back(std::move(key));
     }
+    m_zeilen->setZeilen(std::move(schluessel));
     folgeErgebnis();
     Q_EMIT trefferGeliefert();
+}
+
+QWidget* SearchView::trefferZeile(const QString& schluessel)
+{
+    auto* zeile = new SearchHitRow(m_hits[m_stellen.value(schluessel)]);
+    zeile->setObjectName(QStringLiteral("trefferZeile"));
+    // The row's own hit at the click: a kept row follows the latest search.
+    connect(zeile, &SearchHitRow::clicked, this, [this, zeile] { oeffnen(zeile->hit()); });
+    return zeile;
 }
 
 void SearchView::folgeErgebnis()

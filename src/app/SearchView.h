@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QDialog>
 #include <QFuture>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
@@ -26,6 +27,7 @@ class ProjectStore;
 class SearchHitRow;
 class SectionCard;
 class SessionStore;
+class ZeilenListe;
 
 // The sheet "KI-Suche": while the user types, the local hits among meetings
 // and projects follow the query 250 ms after the last change; on request
@@ -50,17 +52,6 @@ public:
 
     SearchView(const SessionStore& store, const ProjectStore& projects, Uebergaben uebergaben, QWidget* parent = nullptr);
 
-    QLineEdit* suchFeld() const { return m_feld; }
-    QComboBox* suchraumWahl() const { return m_suchraum; }
-    QPushButton* fragenKnopf() const { return m_fragen; }
-    QLabel* fehlerZeile() const { return m_fehler; }
-    QLabel* keineTrefferZeile() const { return m_keineTreffer; }
-    QLabel* anzahlZeile() const { return m_anzahl; }
-    QWidget* fortschrittZeile() const { return m_fortschritt; }
-    QLabel* fortschrittText() const { return m_fortschrittText; }
-    SectionCard* antwortKarte() const { return m_antwortKarte; }
-    QLabel* antwortText() const { return m_antwortText; }
-    QList<SearchHitRow*> trefferZeilen() const { return m_zeilen; }
 
     const SearchScope& scope() const { return m_scope; }
     const std::vector<SearchHit>& hits() const { return m_hits; }
@@ -89,6 +80,7 @@ private:
     void planeSuche();
     void sucheStarten();
     void setHits(std::vector<SearchHit> hits);
+    QWidget* trefferZeile(const QString& schluessel);
     void folgeErgebnis();
     void folgeFrage();
     // One search on copies of the stores' lists, on the thread pool. A
@@ -121,8 +113,9 @@ private:
     QLabel* m_antwortText = nullptr;
     QLabel* m_anzahl = nullptr;
     QLabel* m_keineTreffer = nullptr;
-    QVBoxLayout* m_trefferLayout = nullptr;
-    QList<SearchHitRow*> m_zeilen;
+    ZeilenListe* m_zeilen = nullptr;
+    // Each row key's place in m_hits.
+    QHash<QString, qsizetype> m_stellen;
 };
 
 } // namespace kx

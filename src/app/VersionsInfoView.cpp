@@ -50,6 +50,7 @@ VersionsInfoView::VersionsInfoView(SyncEngine& sync, QWidget* parent)
     m_serverLayout->setContentsMargins(0, 0, 0, 0);
     m_serverLayout->setSpacing(Kit::space::medium);
     m_zeilen->addLayout(m_serverLayout);
+    baueServer();
 
     auto* kopierZeile = new QHBoxLayout;
     kopierZeile->addWidget(m_kopieren);
@@ -57,6 +58,7 @@ VersionsInfoView::VersionsInfoView(SyncEngine& sync, QWidget* parent)
     m_zeilen->addLayout(kopierZeile);
     inhalt()->addLayout(m_zeilen);
 
+    m_kopieren->setObjectName(QStringLiteral("angabenKopieren"));
     m_kopieren->setText(tr("Angaben kopieren"));
     m_kopieren->setIcon(knopfSymbol(QStringLiteral("doc.on.doc"), this));
     connect(m_kopieren, &QPushButton::clicked, this, &VersionsInfoView::kopieren);
@@ -73,6 +75,7 @@ QWidget* VersionsInfoView::zeile(const QString& beschriftung, const QString& wer
     label->setFont(Kit::font(Kit::Text::callout, font()));
     Kit::setTextRole(label, Kit::Role::secondary);
     auto* value = new QLabel(wert, box);
+    value->setObjectName(QStringLiteral("wert"));
     value->setTextFormat(Qt::PlainText);
     value->setFont(Kit::monospaced(Kit::font(Kit::Text::callout, font())));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -94,7 +97,7 @@ QStringList VersionsInfoView::zeilenBeschriftungen() const
             texte.append(w->objectName());
     }
     for (int i = 0; i < m_serverLayout->count(); ++i) {
-        if (QWidget* w = m_serverLayout->itemAt(i)->widget(); w && !w->objectName().isEmpty())
+        if (QWidget* w = m_serverLayout->itemAt(i)->widget(); w && !w->isHidden() && !w->objectName().isEmpty())
             texte.append(w->objectName());
     }
     return texte;
@@ -102,65 +105,74 @@ QStringList VersionsInfoView::zeilenBeschriftungen() const
 
 QString VersionsInfoView::serverHinweis() const
 {
-    return m_hinweis ? m_hinweis->text() : QString();
+    return m_hinweisBereich->isHidden() ? QString() : m_hinweis->text();
+}
+
+// The server block's widgets are made once; a state change only shows,
+// hides and fills them, so the check button keeps its focus.
+void VersionsInfoView::baueServer()
+{
+    m_keinServer = new QLabel(tr("Kein Server verbunden — die Angaben unten gelten nur für dieses Gerät."), this);
+    m_keinServer->setWordWrap(true);
+    m_keinServer->setFont(Kit::font(Kit::Text::callout, font()));
+    Kit::setTextRole(m_keinServer, Kit::Role::secondary);
+    m_serverLayout->addWidget(m_keinServer);
+
+    m_pruefBereich = new QWidget(this);
+    auto* pruefReihe = new QHBoxLayout(m_pruefBereich);
+    pruefReihe->setContentsMargins(0, 0, 0, 0);
+    pruefReihe->setSpacing(Kit::space::large);
+    m_pruefen = new QPushButton(knopfSymbol(QStringLiteral("arrow.triangle.2.circlepath"), this), tr("Server prüfen"),
+                                m_pruefBereich);
+    m_pruefen->setObjectName(QStringLiteral("serverPruefen"));
+    connect(m_pruefen, &QPushButton::clicked, this, &VersionsInfoView::serverPruefen);
+    m_spinner = new QProgressBar(m_pruefBereich);
+    m_spinner->setRange(0, 0);
+    m_spinner->setMaximumWidth(60);
+    m_spinner->setTextVisible(false);
+    pruefReihe->addWidget(m_pruefen);
+    pruefReihe->addWidget(m_spinner);
+    pruefReihe->addStretch();
+    m_serverLayout->addWidget(m_pruefBereich);
+
+    m_serverZeile = zeile(tr("Server"), QString());
+    m_serverWert = m_serverZeile->findChild<QLabel*>(QStringLiteral("wert"));
+    m_serverLayout->addWidget(m_serverZeile);
+
+    m_hinweisBereich = new QWidget(this);
+    auto* hinweisReihe = new QHBoxLayout(m_hinweisBereich);
+    hinweisReihe->setContentsMargins(0, 0, 0, 0);
+    m_hinweisSymbol = new QLabel(m_hinweisBereich);
+    m_hinweis = new QLabel(m_hinweisBereich);
+    m_hinweis->setWordWrap(true);
+    m_hinweis->setTextFormat(Qt::PlainText);
+    m_hinweis->setFont(Kit::font(Kit::Text::callout, font()));
+    hinweisReihe->addWidget(m_hinweisSymbol, 0, Qt::AlignTop);
+    hinweisReihe->addWidget(m_hinweis, 1);
+    m_serverLayout->addWidget(m_hinweisBereich);
 }
 
 void VersionsInfoView::folgeServer()
 {
-    while (QLayoutItem* item = m_serverLayout->takeAt(0)) {
-        delete item->widget();
-        delete item->layout();
-        delete item;
-    }
-    m_pruefen = nullptr;
-    m_hinweis = nullptr;
-    if (!m_sync.kontoAktuell()) {
-        auto* text = new QLabel(tr("Kein Server verbunden — die Angaben unten gelten nur für dieses Gerät."), this);
-        text->setWordWrap(true);
-        text->setFont(Kit::font(Kit::Text::callout, font()));
-        Kit::setTextRole(text, Kit::Role::secondary);
-        m_serverLayout->addWidget(text);
+    const bool konto = m_sync.kontoAktuell().has_value();
+    m_keinServer->setVisible(!konto);
+    m_pruefBereich->setVisible(konto && !m_serverText);
+    m_pruefen->setEnabled(!m_laeuft);
+    m_spinner->setVisible(m_laeuft);
+    m_serverZeile->setVisible(konto && m_serverText);
+    m_serverWert->setText(m_serverText.value_or(QString()));
+    m_serverZeile->setAccessibleName(tr("Server") + QStringLiteral(": ") + m_serverText.value_or(QString()));
+    m_hinweisBereich->setVisible(konto && m_serverText && m_befund);
+    if (!m_befund) {
+        m_hinweis->clear();
         return;
     }
-    if (!m_serverText) {
-        auto* box = new QWidget(this);
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(Kit::space::large);
-        m_pruefen = new QPushButton(knopfSymbol(QStringLiteral("arrow.triangle.2.circlepath"), this), tr("Server prüfen"), box);
-        m_pruefen->setEnabled(!m_laeuft);
-        connect(m_pruefen, &QPushButton::clicked, this, &VersionsInfoView::serverPruefen);
-        row->addWidget(m_pruefen);
-        if (m_laeuft) {
-            auto* spinner = new QProgressBar(box);
-            spinner->setRange(0, 0);
-            spinner->setMaximumWidth(60);
-            spinner->setTextVisible(false);
-            row->addWidget(spinner);
-        }
-        row->addStretch();
-        m_serverLayout->addWidget(box);
-        return;
-    }
-    m_serverLayout->addWidget(zeile(tr("Server"), *m_serverText));
-    if (!m_befund)
-        return;
     const std::optional<QString> rat = m_befund->hinweis();
-    auto* box = new QWidget(this);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* symbol = new QLabel(box);
     const Kit::Role role = rat ? Kit::Role::orange : Kit::Role::secondary;
-    symbol->setPixmap(symbolPixmap(rat ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("checkmark.circle"),
-                                   Kit::symbolPixels(11), Kit::colour(role, palette()), devicePixelRatioF()));
-    m_hinweis = new QLabel(rat.value_or(tr("Protokollstände passen zusammen")), box);
-    m_hinweis->setWordWrap(true);
-    m_hinweis->setTextFormat(Qt::PlainText);
-    m_hinweis->setFont(Kit::font(Kit::Text::callout, font()));
+    m_hinweisSymbol->setPixmap(symbolPixmap(rat ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("checkmark.circle"),
+                                            Kit::symbolPixels(11), Kit::colour(role, palette()), devicePixelRatioF()));
+    m_hinweis->setText(rat.value_or(tr("Protokollstände passen zusammen")));
     Kit::setTextRole(m_hinweis, role);
-    row->addWidget(symbol, 0, Qt::AlignTop);
-    row->addWidget(m_hinweis, 1);
-    m_serverLayout->addWidget(box);
 }
 
 VersionsInfoView::Ergebnis VersionsInfoView::auswerten(const std::optional<QByteArray>& antwort)

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
@@ -35,8 +36,6 @@ public:
     bool laeuft() const { return m_laeuft; }
     std::optional<QString> serverText() const { return m_serverText; }
 
-    QPushButton* pruefenKnopf() const { return m_pruefen; }
-    QPushButton* kopierenKnopf() const { return m_kopieren; }
     QStringList zeilenBeschriftungen() const;
     QString serverHinweis() const;
 
@@ -49,6 +48,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> pruefen(QString url);
     QWidget* zeile(const QString& beschriftung, const QString& wert);
+    void baueServer();
     void folgeServer();
 
     SyncEngine& m_sync;
@@ -57,11 +57,17 @@ private:
     bool m_laeuft = false;
     bool m_kopiert = false;
     QVBoxLayout* m_zeilen;
-    QWidget* m_serverBereich = nullptr;
     QVBoxLayout* m_serverLayout;
+    QLabel* m_keinServer = nullptr;
+    QWidget* m_pruefBereich = nullptr;
     QPushButton* m_pruefen = nullptr;
-    QPushButton* m_kopieren;
+    QProgressBar* m_spinner = nullptr;
+    QWidget* m_serverZeile = nullptr;
+    QLabel* m_serverWert = nullptr;
+    QWidget* m_hinweisBereich = nullptr;
+    QLabel* m_hinweisSymbol = nullptr;
     QLabel* m_hinweis = nullptr;
+    QPushButton* m_kopieren;
 };
 
 } // namespace kx

@@ -2,10 +2,13 @@
 #include "app/PaletteView.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
+#include "support/Kind.h"
 #include "support/TestEnvironment.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -181,30 +184,30 @@ TEST_F(PaletteViewTest, ReturnOpensTheFirstHitEscapeClosesWithoutHandOver)
     {
         PaletteView palette(projects, personen, u);
         palette.show();
-        EXPECT_EQ(palette.focusWidget(), palette.suchFeld()) << "typing goes straight into the field";
-        QTest::keyClick(palette.suchFeld(), Qt::Key_Return);
+        EXPECT_EQ(palette.focusWidget(), test::kind<QLineEdit>(palette, "suchFeld")) << "typing goes straight into the field";
+        QTest::keyClick(test::kind<QLineEdit>(palette, "suchFeld"), Qt::Key_Return);
         EXPECT_TRUE(ereignisse.isEmpty()) << "Return with no hits does nothing";
         EXPECT_EQ(palette.leerHinweis(), "Tippen zum Suchen — Enter öffnet den ersten Treffer.");
 
-        QTest::keyClicks(palette.suchFeld(), QStringLiteral("jira"));
-        ASSERT_EQ(palette.zeilen().size(), 1);
-        QTest::keyClick(palette.suchFeld(), Qt::Key_Return);
+        QTest::keyClicks(test::kind<QLineEdit>(palette, "suchFeld"), QStringLiteral("jira"));
+        ASSERT_EQ(test::kind<ZeilenListe>(palette, "treffer")->zeilen().size(), 1u);
+        QTest::keyClick(test::kind<QLineEdit>(palette, "suchFeld"), Qt::Key_Return);
         EXPECT_EQ(ereignisse, QStringList{"url jira.example.org"});
         EXPECT_FALSE(palette.isVisible());
     }
     {
         PaletteView palette(projects, personen, u);
         palette.show();
-        QTest::keyClicks(palette.suchFeld(), QStringLiteral("portal"));
-        QTest::mouseClick(palette.zeilen().front(), Qt::LeftButton);
+        QTest::keyClicks(test::kind<QLineEdit>(palette, "suchFeld"), QStringLiteral("portal"));
+        QTest::mouseClick(test::kind<ZeilenListe>(palette, "treffer")->zeilen().front(), Qt::LeftButton);
         EXPECT_EQ(ereignisse.last(), QStringLiteral("projekt ") + p.id);
         EXPECT_EQ(palette.result(), QDialog::Accepted);
     }
     {
         PaletteView palette(projects, personen, u);
         palette.show();
-        QTest::keyClicks(palette.suchFeld(), QStringLiteral("portal"));
-        QTest::keyClick(palette.suchFeld(), Qt::Key_Escape);
+        QTest::keyClicks(test::kind<QLineEdit>(palette, "suchFeld"), QStringLiteral("portal"));
+        QTest::keyClick(test::kind<QLineEdit>(palette, "suchFeld"), Qt::Key_Escape);
         EXPECT_FALSE(palette.isVisible());
         EXPECT_EQ(ereignisse.size(), 2);
     }
@@ -228,26 +231,71 @@ TEST_F(PaletteViewTest, HitsAndTheEmptyNoteAreShownInsideTheOpenWindow)
         return w->isVisible() && w->height() > 0 && palette.rect().contains(imFenster)
             && w->visibleRegion().boundingRect() == w->rect();
     };
-    QTest::keyClicks(palette.suchFeld(), QStringLiteral("abc"));
+    QTest::keyClicks(test::kind<QLineEdit>(palette, "suchFeld"), QStringLiteral("abc"));
     QCoreApplication::processEvents();
     QStringList titel;
-    for (QWidget* zeile : palette.zeilen())
+    for (QWidget* zeile : test::kind<ZeilenListe>(palette, "treffer")->zeilen())
         titel.append(zeile->accessibleName());
     // The store numbers the task that had none.
     ASSERT_EQ(titel, QStringList({"Portal Relaunch", "ABC-7 · Login bauen", "ABC-12 · Suche", "ABC-13 · Ohne Nummer",
                                   "ABC-G1 · Freigabe"}));
-    for (QWidget* zeile : palette.zeilen())
+    for (QWidget* zeile : test::kind<ZeilenListe>(palette, "treffer")->zeilen())
         EXPECT_TRUE(ganzZuSehen(zeile)) << zeile->accessibleName().toStdString();
     const int mitTreffern = palette.height();
     EXPECT_GT(mitTreffern, leereHoehe);
 
-    palette.suchFeld()->setText(QStringLiteral("zz"));
+    test::kind<QLineEdit>(palette, "suchFeld")->setText(QStringLiteral("zz"));
     QCoreApplication::processEvents();
     EXPECT_EQ(palette.leerHinweis(), "Keine Treffer.");
     auto* hinweis = palette.findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(hinweis, nullptr);
     EXPECT_EQ(hinweis->text(), "Keine Treffer.");
     EXPECT_TRUE(ganzZuSehen(hinweis));
-    EXPECT_TRUE(palette.zeilen().isEmpty());
+    EXPECT_TRUE(test::kind<ZeilenListe>(palette, "treffer")->zeilen().empty());
     EXPECT_LT(palette.height(), mitTreffern) << "the window gives the list's room back";
+}
+
+TEST_F(PaletteViewTest, RowsOfHitsThatStayAreKeptWhileTyping)
+{
+    ProjectStore projects;
+    PersonStore personen;
+    std::vector<Person> leute;
+    for (const char* name : {"Anna Berg", "Bob Anders", "Annika Roth"}) {
+        Person person;
+        person.id = QUuid::createUuid();
+        person.name = QString::fromUtf8(name);
+        leute.push_back(person);
+    }
+    personen.setPersonen(leute);
+    PaletteView palette(projects, personen, {});
+    palette.show();
+    auto* feld = test::kind<QLineEdit>(palette, "suchFeld");
+    const auto zeilen = [&] {
+        QStringList namen;
+        for (QWidget* zeile : test::kind<ZeilenListe>(palette, "treffer")->zeilen())
+            namen.append(zeile->accessibleName());
+        return namen;
+    };
+    const auto zeileVon = [&](const QString& name) -> QWidget* {
+        for (QWidget* zeile : test::kind<ZeilenListe>(palette, "treffer")->zeilen())
+            if (zeile->accessibleName() == name)
+                return zeile;
+        return nullptr;
+    };
+
+    QTest::keyClicks(feld, QStringLiteral("an"));
+    ASSERT_EQ(zeilen(), QStringList({"Anna Berg", "Bob Anders", "Annika Roth"}));
+    const QPointer<QWidget> anna = zeileVon("Anna Berg");
+    const QPointer<QWidget> annika = zeileVon("Annika Roth");
+
+    QTest::keyClick(feld, Qt::Key_N);
+    EXPECT_EQ(zeilen(), QStringList({"Anna Berg", "Annika Roth"}));
+    EXPECT_EQ(zeileVon("Anna Berg"), anna.data());
+    EXPECT_EQ(zeileVon("Annika Roth"), annika.data()) << "a hit that stays keeps its row, not its place";
+
+    QTest::keyClick(feld, Qt::Key_Backspace);
+    EXPECT_EQ(zeilen(), QStringList({"Anna Berg", "Bob Anders", "Annika Roth"}));
+    EXPECT_EQ(zeileVon("Anna Berg"), anna.data());
+    EXPECT_EQ(zeileVon("Annika Roth"), annika.data());
+    EXPECT_EQ(palette.focusWidget(), feld);
 }

@@ -6,24 +6,79 @@
 #include "base/JsonValue.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/Kind.h"
 #include "support/LLMTestServer.h"
 #include "support/TestEnvironment.h"
 #include "ui/kit/SectionCard.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using namespace Qt::StringLiterals;
 using namespace kx;
 using test::LLMTestServer;
+
+QLineEdit* suchFeld(const SearchView& s)
+{
+    return test::kind<QLineEdit>(s, "suchFeld");
+}
+QComboBox* suchraumWahl(const SearchView& s)
+{
+    return test::kind<QComboBox>(s, "suchraum");
+}
+QPushButton* fragenKnopf(const SearchView& s)
+{
+    return test::kind<QPushButton>(s, "fragen");
+}
+QLabel* fehlerZeile(const SearchView& s)
+{
+    return test::kind<QLabel>(s, "fehler");
+}
+QLabel* keineTrefferZeile(const SearchView& s)
+{
+    return test::kind<QLabel>(s, "keineTreffer");
+}
+QLabel* anzahlZeile(const SearchView& s)
+{
+    return test::kind<QLabel>(s, "anzahl");
+}
+QWidget* fortschrittZeile(const SearchView& s)
+{
+    return test::kind<QWidget>(s, "fortschritt");
+}
+QLabel* fortschrittText(const SearchView& s)
+{
+    return test::kind<QLabel>(s, "fortschrittText");
+}
+SectionCard* antwortKarte(const SearchView& s)
+{
+    return test::kind<SectionCard>(s, "antwortKarte");
+}
+QLabel* antwortText(const SearchView& s)
+{
+    return test::kind<QLabel>(s, "antwortText");
+}
+// The hit rows in list order.
+std::vector<SearchHitRow*> trefferZeilen(const SearchView& s)
+{
+    std::vector<SearchHitRow*> zeilen;
+    for (QWidget* w : test::kind<ZeilenListe>(s, "treffer")->zeilen())
+        zeilen.push_back(static_cast<SearchHitRow*>(w));
+    return zeilen;
+}
+
 
 class SearchViewTest : public test::IsolatedTest {
 protected:
@@ -78,14 +133,14 @@ protected:
     void tippenUndWarten(const QString& text)
     {
         QSignalSpy geliefert(sheet.get(), &SearchView::trefferGeliefert);
-        sheet->suchFeld()->clear();
-        QTest::keyClicks(sheet->suchFeld(), text);
+        suchFeld(*sheet)->clear();
+        QTest::keyClicks(suchFeld(*sheet), text);
         ASSERT_TRUE(geliefert.wait(5000));
     }
     QStringList trefferTitel() const
     {
         QStringList out;
-        for (SearchHitRow* row : sheet->trefferZeilen())
+        for (SearchHitRow* row : trefferZeilen(*sheet))
             out.append(row->hit().title);
         return out;
     }
@@ -110,52 +165,77 @@ TEST_F(SearchViewTest, HitsFollowTheQueryAfterTheWaitAndTheScope)
 {
     SearchView& s = oeffnen();
     EXPECT_EQ(s.size(), QSize(680, 620));
-    EXPECT_EQ(s.suchraumWahl()->currentText(), u"Überall"_s);
-    EXPECT_EQ(s.focusWidget(), s.suchFeld());
+    EXPECT_EQ(suchraumWahl(s)->currentText(), u"Überall"_s);
+    EXPECT_EQ(s.focusWidget(), suchFeld(s));
 
     // Two letters: neither hits nor the no-hits line.
-    QTest::keyClicks(s.suchFeld(), u"ab"_s);
-    EXPECT_FALSE(s.keineTrefferZeile()->isVisibleTo(&s));
-    EXPECT_FALSE(s.fragenKnopf()->isEnabled());
+    QTest::keyClicks(suchFeld(s), u"ab"_s);
+    EXPECT_FALSE(keineTrefferZeile(s)->isVisibleTo(&s));
+    EXPECT_FALSE(fragenKnopf(s)->isEnabled());
     // Three letters without hits: the line stands at once, before the search.
-    QTest::keyClick(s.suchFeld(), Qt::Key_C);
-    EXPECT_TRUE(s.keineTrefferZeile()->isVisibleTo(&s));
-    EXPECT_TRUE(s.fragenKnopf()->isEnabled());
+    QTest::keyClick(suchFeld(s), Qt::Key_C);
+    EXPECT_TRUE(keineTrefferZeile(s)->isVisibleTo(&s));
+    EXPECT_TRUE(fragenKnopf(s)->isEnabled());
 
     QSignalSpy geliefert(&s, &SearchView::trefferGeliefert);
-    s.suchFeld()->clear();
-    QTest::keyClicks(s.suchFeld(), u"migration"_s);
+    suchFeld(s)->clear();
+    QTest::keyClicks(suchFeld(s), u"migration"_s);
     EXPECT_TRUE(s.hits().empty()) << "nothing is searched before the wait is over";
     ASSERT_TRUE(geliefert.wait(5000));
     EXPECT_EQ(geliefert.count(), 1) << "one search for the whole burst of keys";
     EXPECT_EQ(trefferTitel(), (QStringList{u"Kick-off Migration"_s, u"Südhafen"_s, u"Nordwerk"_s}));
-    EXPECT_EQ(s.anzahlZeile()->text(), u"3 Treffer"_s);
-    EXPECT_FALSE(s.keineTrefferZeile()->isVisibleTo(&s));
+    EXPECT_EQ(anzahlZeile(s)->text(), u"3 Treffer"_s);
+    EXPECT_FALSE(keineTrefferZeile(s)->isVisibleTo(&s));
     EXPECT_EQ(s.hits()[0].subtitle.isEmpty(), false);
     EXPECT_EQ(s.hits()[1].subtitle, u"Projekt"_s);
 
     // A narrower scope searches only that project and its meetings.
-    QComboBox* raum = s.suchraumWahl();
+    QComboBox* raum = suchraumWahl(s);
     raum->setCurrentIndex(raum->findText(u"Nordwerk"_s));
     Q_EMIT raum->activated(raum->currentIndex());
     ASSERT_TRUE(geliefert.wait(5000));
     EXPECT_EQ(trefferTitel(), (QStringList{u"Kick-off Migration"_s, u"Nordwerk"_s}));
 }
 
+TEST_F(SearchViewTest, AnotherLetterKeepsTheRowsOfHitsThatStayInTheirNewOrder)
+{
+    SearchView& s = oeffnen();
+    tippenUndWarten(u"migration ma"_s);
+    ASSERT_EQ(trefferTitel(), (QStringList{u"Kick-off Migration"_s, u"Südhafen"_s, u"Nordwerk"_s}));
+    std::map<QString, QPointer<SearchHitRow>> vorher;
+    for (SearchHitRow* row : trefferZeilen(s))
+        vorher[row->hit().title] = row;
+
+    // "mai" counts the mails too: the harbour moves up.
+    QSignalSpy geliefert(&s, &SearchView::trefferGeliefert);
+    QTest::keyClick(suchFeld(s), Qt::Key_I);
+    ASSERT_TRUE(geliefert.wait(5000));
+    ASSERT_EQ(trefferTitel(), (QStringList{u"Südhafen"_s, u"Kick-off Migration"_s, u"Nordwerk"_s}));
+    for (SearchHitRow* row : trefferZeilen(s)) {
+        EXPECT_EQ(vorher[row->hit().title].data(), row) << row->hit().title.toStdString();
+        EXPECT_TRUE(row->isVisibleTo(&s));
+    }
+    EXPECT_EQ(trefferZeilen(s).front()->hit().score, s.hits().front().score) << "a kept row shows the new hit";
+    EXPECT_EQ(s.focusWidget(), suchFeld(s));
+
+    trefferZeilen(s).front()->click();
+    EXPECT_EQ(geoeffnet, u"p:"_s + suedId);
+}
+
 TEST_F(SearchViewTest, OpensInTheGivenProjectAndHandsAChosenHitBack)
 {
     SearchView& s = oeffnen(SearchScope::project(suedId));
-    EXPECT_EQ(s.suchraumWahl()->currentText(), u"Südhafen"_s);
+    EXPECT_EQ(suchraumWahl(s)->currentText(), u"Südhafen"_s);
     tippenUndWarten(u"Migration"_s);
     EXPECT_EQ(trefferTitel(), QStringList{u"Südhafen"_s});
-    s.trefferZeilen().front()->click();
+    trefferZeilen(s).front()->click();
     EXPECT_FALSE(s.isVisible()) << "the sheet closes first";
     EXPECT_EQ(geoeffnet, u"p:"_s + suedId);
 
     SearchView& neu = oeffnen();
-    EXPECT_TRUE(neu.suchFeld()->text().isEmpty());
+    EXPECT_TRUE(suchFeld(neu)->text().isEmpty());
     tippenUndWarten(u"April"_s);
-    neu.trefferZeilen().front()->click();
+    trefferZeilen(neu).front()->click();
     EXPECT_EQ(geoeffnet, u"m:20260305-143000"_s);
 
     SearchView& dritte = oeffnen();
@@ -174,13 +254,13 @@ TEST_F(SearchViewTest, TheAIAnswersFromTheLocalHitsOnce)
     llmEinrichten(server);
 
     SearchView& s = oeffnen();
-    QTest::keyClicks(s.suchFeld(), u"  Migration  "_s);
-    QTest::keyClick(s.suchFeld(), Qt::Key_Return);
-    QTest::keyClick(s.suchFeld(), Qt::Key_Return); // a second Return starts nothing
-    EXPECT_EQ(s.fragenKnopf()->text(), u"Frage läuft …"_s);
-    EXPECT_FALSE(s.fragenKnopf()->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.fortschrittZeile()->isVisibleTo(&s); }, 5000));
-    EXPECT_EQ(s.fortschrittText()->text(), u"Durchsuche 3 Treffer und formuliere die Antwort …"_s);
+    QTest::keyClicks(suchFeld(s), u"  Migration  "_s);
+    QTest::keyClick(suchFeld(s), Qt::Key_Return);
+    QTest::keyClick(suchFeld(s), Qt::Key_Return); // a second Return starts nothing
+    EXPECT_EQ(fragenKnopf(s)->text(), u"Frage läuft …"_s);
+    EXPECT_FALSE(fragenKnopf(s)->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fortschrittZeile(s)->isVisibleTo(&s); }, 5000));
+    EXPECT_EQ(fortschrittText(s)->text(), u"Durchsuche 3 Treffer und formuliere die Antwort …"_s);
     ASSERT_TRUE(frageAbwarten());
 
     ASSERT_EQ(server.anfragen().size(), 1);
@@ -188,13 +268,13 @@ TEST_F(SearchViewTest, TheAIAnswersFromTheLocalHitsOnce)
     EXPECT_TRUE(body.contains(u"## Meeting: Kick-off Migration (2026-"_s)) << body.toStdString();
     EXPECT_TRUE(body.contains(u"## Projekt: Südhafen"_s));
     EXPECT_TRUE(body.contains(u"Wir starten die Migration im April."_s));
-    EXPECT_TRUE(s.antwortKarte()->isVisibleTo(&s));
-    EXPECT_EQ(s.antwortKarte()->titel(), u"KI-Antwort"_s);
-    EXPECT_EQ(s.antwortText()->text(), u"Die Migration startet im April <b>sicher</b>."_s);
-    EXPECT_EQ(s.antwortText()->textFormat(), Qt::PlainText);
-    EXPECT_FALSE(s.fehlerZeile()->isVisibleTo(&s));
-    EXPECT_FALSE(s.fortschrittZeile()->isVisibleTo(&s));
-    EXPECT_EQ(s.fragenKnopf()->text(), u"KI fragen"_s);
+    EXPECT_TRUE(antwortKarte(s)->isVisibleTo(&s));
+    EXPECT_EQ(antwortKarte(s)->titel(), u"KI-Antwort"_s);
+    EXPECT_EQ(antwortText(s)->text(), u"Die Migration startet im April <b>sicher</b>."_s);
+    EXPECT_EQ(antwortText(s)->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(fehlerZeile(s)->isVisibleTo(&s));
+    EXPECT_FALSE(fortschrittZeile(s)->isVisibleTo(&s));
+    EXPECT_EQ(fragenKnopf(s)->text(), u"KI fragen"_s);
     EXPECT_EQ(trefferTitel().size(), 3);
 }
 
@@ -223,18 +303,18 @@ TEST_F(SearchViewTest, AQuestionWithAnAmpersandIsSearchedByItsWords)
         nord.notes = f.notiz;
         projects->update(nord);
         SearchView& s = oeffnen();
-        s.suchFeld()->setText(f.frage);
-        QTest::keyClick(s.suchFeld(), Qt::Key_Return);
+        suchFeld(s)->setText(f.frage);
+        QTest::keyClick(suchFeld(s), Qt::Key_Return);
         ASSERT_TRUE(frageAbwarten());
         if (f.gefragt) {
             ASSERT_EQ(server.anfragen().size(), ++anfragen);
             const QString body = QString::fromUtf8(server.anfragen().back().body);
             EXPECT_TRUE(body.contains(f.frage)) << "the question goes out as typed: " << body.toStdString();
             EXPECT_EQ(s.answer(), u"Antwort."_s);
-            EXPECT_FALSE(s.fehlerZeile()->isVisibleTo(&s));
+            EXPECT_FALSE(fehlerZeile(s)->isVisibleTo(&s));
         } else {
             EXPECT_EQ(server.anfragen().size(), anfragen);
-            EXPECT_EQ(s.fehlerZeile()->text(), keineTreffer);
+            EXPECT_EQ(fehlerZeile(s)->text(), keineTreffer);
             EXPECT_TRUE(s.hits().empty());
         }
     }
@@ -248,27 +328,27 @@ TEST_F(SearchViewTest, QuestionsWithoutHitsOrWithAFailingServiceShowTheirMessage
     SearchView& s = oeffnen();
 
     // Short words only: no hits, no question to the LLM.
-    QTest::keyClicks(s.suchFeld(), u"KI EU"_s);
-    QTest::keyClick(s.suchFeld(), Qt::Key_Return);
+    QTest::keyClicks(suchFeld(s), u"KI EU"_s);
+    QTest::keyClick(suchFeld(s), Qt::Key_Return);
     ASSERT_TRUE(frageAbwarten());
-    EXPECT_EQ(s.fehlerZeile()->text(),
+    EXPECT_EQ(fehlerZeile(s)->text(),
               u"Keine lokalen Treffer zu diesem Thema — bitte anders formulieren oder Suchraum erweitern."_s);
     EXPECT_TRUE(server.anfragen().isEmpty());
 
-    s.suchFeld()->clear();
-    QTest::keyClicks(s.suchFeld(), u"Migration"_s);
-    s.fragenKnopf()->click();
+    suchFeld(s)->clear();
+    QTest::keyClicks(suchFeld(s), u"Migration"_s);
+    fragenKnopf(s)->click();
     ASSERT_TRUE(frageAbwarten());
-    EXPECT_TRUE(s.fehlerZeile()->text().startsWith(u"KI-Antwort fehlgeschlagen: "_s)) << s.fehlerZeile()->text().toStdString();
+    EXPECT_TRUE(fehlerZeile(s)->text().startsWith(u"KI-Antwort fehlgeschlagen: "_s)) << fehlerZeile(s)->text().toStdString();
     EXPECT_FALSE(s.answer());
-    EXPECT_FALSE(s.antwortKarte()->isVisibleTo(&s));
+    EXPECT_FALSE(antwortKarte(s)->isVisibleTo(&s));
     EXPECT_EQ(s.hits().size(), 3u) << "the hits stay";
 
     // Without a provider the client's configuration message is shown.
     LLMSettingsStore::save({ProviderPreset::openai, QString(), u"m"_s, QString()});
-    s.fragenKnopf()->click();
+    fragenKnopf(s)->click();
     ASSERT_TRUE(frageAbwarten());
-    EXPECT_TRUE(s.fehlerZeile()->text().startsWith(u"KI-Antwort fehlgeschlagen: "_s));
+    EXPECT_TRUE(fehlerZeile(s)->text().startsWith(u"KI-Antwort fehlgeschlagen: "_s));
     EXPECT_EQ(server.anfragen().size(), 1);
 }
 

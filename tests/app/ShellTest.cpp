@@ -192,8 +192,8 @@ TEST_F(ShellTest, PaletteHandsAProjectToTheMainWindow)
     befehl(window, "palette")->trigger();
     auto* palette = window.findChild<PaletteView*>();
     ASSERT_NE(palette, nullptr);
-    QTest::keyClicks(palette->suchFeld(), QStringLiteral("portal"));
-    QTest::keyClick(palette->suchFeld(), Qt::Key_Return);
+    QTest::keyClicks(test::kind<QLineEdit>(*palette, "suchFeld"), QStringLiteral("portal"));
+    QTest::keyClick(test::kind<QLineEdit>(*palette, "suchFeld"), Qt::Key_Return);
     EXPECT_EQ(window.currentArea(), SidebarMode::projects);
 }
 

@@ -1,5 +1,6 @@
 #include "update/Produktversion.h"
 #include "app/VersionsInfoView.h"
+#include "support/Kind.h"
 #include "support/SyncTestServer.h"
 #include "support/TestEnvironment.h"
 #include "sync/SyncEngine.h"
@@ -8,6 +9,7 @@
 #include <QClipboard>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -60,16 +62,27 @@ TEST(VersionsInfoView, HealthAnswersAndTheirVerdicts)
 
 class VersionsInfoViewTest : public kx::test::IsolatedTest {};
 
+using kx::test::kind;
+
+namespace {
+
+QPushButton* pruefenKnopf(const VersionsInfoView& karte)
+{
+    return kind<QPushButton>(karte, "serverPruefen");
+}
+
+} // namespace
+
 TEST_F(VersionsInfoViewTest, WithoutAccountNoCheckAndTheReportIsTheLine)
 {
     SyncEngine sync;
     VersionsInfoView karte(sync);
-    EXPECT_EQ(karte.pruefenKnopf(), nullptr);
+    EXPECT_FALSE(pruefenKnopf(karte)->isVisibleTo(&karte));
     EXPECT_EQ(karte.zeilenBeschriftungen().mid(0, 1), QStringList{"Produktversion"});
     EXPECT_TRUE(karte.zeilenBeschriftungen().contains("Protokoll (diese App)"));
     karte.kopieren();
     EXPECT_EQ(QApplication::clipboard()->text(), Produktversion::kennzeile());
-    EXPECT_EQ(karte.kopierenKnopf()->text(), "Kopiert");
+    EXPECT_EQ(kind<QPushButton>(karte, "angabenKopieren")->text(), "Kopiert");
 }
 
 TEST_F(VersionsInfoViewTest, ServerCheckRunsOnlyOnRequestAndEndsInTheReport)
@@ -78,25 +91,59 @@ TEST_F(VersionsInfoViewTest, ServerCheckRunsOnlyOnRequestAndEndsInTheReport)
     SyncEngine sync;
     sync.setKonto(ServerKonto{.url = server.url()});
     VersionsInfoView karte(sync);
-    ASSERT_NE(karte.pruefenKnopf(), nullptr);
+    ASSERT_TRUE(pruefenKnopf(karte)->isVisibleTo(&karte));
     EXPECT_TRUE(server.anfragen().empty()) << "no check without the button";
 
     QSignalSpy fertig(&karte, &VersionsInfoView::pruefungFertig);
-    karte.pruefenKnopf()->click();
+    pruefenKnopf(karte)->click();
     EXPECT_TRUE(karte.laeuft());
     ASSERT_TRUE(fertig.wait(10000));
     EXPECT_FALSE(karte.laeuft());
     EXPECT_EQ(karte.serverText(), QStringLiteral("unbekannt · Protokoll 1 · min. Client 1"));
     EXPECT_EQ(karte.serverHinweis(), "Protokollstände passen zusammen");
-    EXPECT_EQ(karte.pruefenKnopf(), nullptr) << "a result replaces the button";
+    EXPECT_FALSE(pruefenKnopf(karte)->isVisibleTo(&karte)) << "a result replaces the button";
     EXPECT_EQ(karte.bericht(), Produktversion::kennzeile() + " · Server unbekannt · Protokoll 1 · min. Client 1");
 
     server.stoppen();
     VersionsInfoView zweite(sync);
     QSignalSpy zweitFertig(&zweite, &VersionsInfoView::pruefungFertig);
-    zweite.pruefenKnopf()->click();
+    pruefenKnopf(zweite)->click();
     ASSERT_TRUE(zweitFertig.count() > 0 || zweitFertig.wait(20000));
     EXPECT_EQ(zweite.serverText(), QStringLiteral("nicht erreichbar"));
     EXPECT_TRUE(zweite.serverHinweis().isEmpty());
     EXPECT_TRUE(zweite.bericht().endsWith(" · Server nicht erreichbar"));
+}
+
+TEST_F(VersionsInfoViewTest, TheCheckButtonStaysTheSameWidgetThroughStateChanges)
+{
+    kx::test::SyncTestServer server;
+    SyncEngine sync;
+    sync.setKonto(ServerKonto{.url = server.url()});
+    VersionsInfoView karte(sync);
+    karte.show();
+    karte.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&karte));
+    const QPointer<QPushButton> knopf = pruefenKnopf(karte);
+    knopf->setFocus();
+    ASSERT_TRUE(knopf->hasFocus());
+
+    // Another account, the same state: nothing is made again and the focus stays.
+    sync.setKonto(ServerKonto{.url = server.url()});
+    ASSERT_EQ(pruefenKnopf(karte), knopf.data());
+    EXPECT_TRUE(knopf->hasFocus());
+
+    QSignalSpy fertig(&karte, &VersionsInfoView::pruefungFertig);
+    knopf->click();
+    ASSERT_TRUE(karte.laeuft());
+    ASSERT_FALSE(knopf.isNull()) << "the pressed button outlives its own click";
+    EXPECT_EQ(pruefenKnopf(karte), knopf.data());
+    EXPECT_FALSE(knopf->isEnabled());
+    EXPECT_TRUE(knopf->isVisible());
+    ASSERT_TRUE(fertig.wait(10000));
+    EXPECT_FALSE(knopf.isNull());
+    EXPECT_FALSE(knopf->isVisible());
+
+    sync.setKonto(std::nullopt);
+    EXPECT_FALSE(knopf->isVisible());
+    EXPECT_EQ(karte.zeilenBeschriftungen().count("Server"), 0) << "no server row without an account";
 }
