@@ -224,13 +224,8 @@ Tafel* ProjektUebersicht::eskalationsBanner()
 void ProjektUebersicht::eskalationFolgen(const QStringList& saetze)
 {
     zeigen(m_eskalation, !saetze.isEmpty());
-    auto* alt = kind<KlappListe>(m_eskalation, QStringLiteral("eskalationSaetze"));
-    if (alt->property("saetze").toStringList() == saetze)
-        return;
-    // The list folds by its length: new sentences make a new list.
-    auto* neu = new KlappListe(saetze, QStringLiteral("eskalationSatz"), m_eskalation);
-    neu->setProperty("saetze", saetze);
-    ersetzen(m_eskalation->layout(), alt, neu);
+    // Sentences that stay keep their lines.
+    kind<KlappListe>(m_eskalation, QStringLiteral("eskalationSaetze"))->setZeilen(saetze);
 }
 
 QWidget* ProjektUebersicht::gateBereich()

@@ -189,6 +189,22 @@ TEST_F(ProjektUebersichtTest, EscalationBannerShowsAFewSentencesVerbatimAndUnfol
     EXPECT_EQ(sichtbar(), erwartet);
     klapp->click();
     EXPECT_EQ(sichtbar(), erwartet.mid(0, KlappListe::sichtbar));
+    // The first gate's sentence going leaves the lines of the others as they are.
+    const auto zeileVon = [&u](const QString& text) -> const QLabel* {
+        for (const QLabel* l : u.findChildren<QLabel*>(u"eskalationSatz"_s))
+            if (l->text() == text)
+                return l;
+        return nullptr;
+    };
+    const QLabel* zweite = zeileVon(erwartet[1]);
+    ASSERT_TRUE(zweite);
+    projects->aendern(id, [](Project& p) {
+        p.aufgaben.erase(p.aufgaben.begin());
+        p.gates.erase(p.gates.begin());
+    });
+    QTest::qWait(0);
+    EXPECT_EQ(sichtbar().value(0), erwartet[1]);
+    EXPECT_EQ(zeileVon(erwartet[1]), zweite);
     u.findChild<QPushButton*>(u"eskalationZumPool"_s)->click();
     EXPECT_EQ(tabs, QList<ProjectTab>{ProjectTab::pool});
 }
