@@ -5175,6 +5175,10 @@ Quit anyway?</translation>
         <source>neue Abhängigkeit: „%1“</source>
         <translation>new dependency: “%1”</translation>
     </message>
+    <message>
+        <source>Die Aufgabe gibt es nicht mehr — nichts gemeldet.</source>
+        <translation>The task no longer exists — nothing reported.</translation>
+    </message>
 </context>
 <context>
     <name>kx::MenuBarView</name>

@@ -51,9 +51,11 @@ bool kontextAnhaengen(Project& projekt, const QUuid& aufgabeId, const KontextRef
     return true;
 }
 
-void melden(Project& projekt, const QUuid& aufgabeId, Rueckmeldung::Typ typ, const QString& text,
+bool melden(Project& projekt, const QUuid& aufgabeId, Rueckmeldung::Typ typ, const QString& text,
             const std::optional<double>& restaufwand, const std::optional<QUuid>& neueAbhaengigkeit)
 {
+    if (!projekt.aufgabeMitId(aufgabeId))
+        return false;
     const QString manuell = QStringLiteral("manuell");
     switch (typ) {
     case Rueckmeldung::Typ::erledigt:
@@ -77,6 +79,7 @@ void melden(Project& projekt, const QUuid& aufgabeId, Rueckmeldung::Typ typ, con
     if (neueAbhaengigkeit && a && *neueAbhaengigkeit != aufgabeId
         && std::ranges::find(a->abhaengigkeiten, *neueAbhaengigkeit) == a->abhaengigkeiten.end())
         a->abhaengigkeiten.push_back(*neueAbhaengigkeit);
+    return true;
 }
 
 } // namespace kx::ProjektPlanung

@@ -31,8 +31,8 @@ bool kontextAnhaengen(Project& projekt, const QUuid& aufgabeId, const KontextRef
 // A report on a task made by hand. Done puts it up for acceptance; a delay
 // with a remaining effort sets that effort and starts a task still planned
 // or in the pool; a topic is only recorded. A new dependency is added once,
-// never on the task itself. A task gone gets the report and nothing else.
-void melden(Project& projekt, const QUuid& aufgabeId, Rueckmeldung::Typ typ, const QString& text,
+// never on the task itself. False, with nothing changed, when the task is gone.
+bool melden(Project& projekt, const QUuid& aufgabeId, Rueckmeldung::Typ typ, const QString& text,
             const std::optional<double>& restaufwand, const std::optional<QUuid>& neueAbhaengigkeit);
 
 } // namespace ProjektPlanung

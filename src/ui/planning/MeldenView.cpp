@@ -355,10 +355,16 @@ void MeldenView::absenden()
     if (m_modus == StartModus::verzoegerung && eingabe.gueltig)
         m_restaufwand = eingabe.wert;
     const QString text = m_text->toPlainText();
-    const bool gefunden = m_projects.aendern(
-        m_projectId, [&](Project& p) { ProjektPlanung::melden(p, m_aufgabeId, m_typ, text, m_restaufwand, m_neueAbhaengigkeit); });
-    if (gefunden)
+    const bool gemeldet = m_projects.aendern(m_projectId, [&](Project& p) {
+        return ProjektPlanung::melden(p, m_aufgabeId, m_typ, text, m_restaufwand, m_neueAbhaengigkeit);
+    });
+    if (gemeldet) {
         accept();
+        return;
+    }
+    // Removed meanwhile (here or by the sync): the text stays in the sheet.
+    m_fehler = tr("Die Aufgabe gibt es nicht mehr — nichts gemeldet.");
+    folgen();
 }
 
 } // namespace kx

@@ -173,6 +173,23 @@ TEST_F(MeldenViewTest, TopicNeedsTextBeyondBlanksAndCancelSavesNothing)
     EXPECT_EQ(projects->changeCounter(), vorher);
 }
 
+// A task removed while the sheet is open gets no report: the sheet says so and keeps the text.
+TEST_F(MeldenViewTest, ATaskRemovedMeanwhileGetsNoReportAndTheTextStays)
+{
+    const Project p = projekt();
+    oeffne(p, Modus::thema);
+    tippen(blatt->textFeld(), u"Kran fehlt"_s);
+    const QUuid weg = p.aufgaben[2].id;
+    projects->aendern(p.id, [&](Project& q) { return std::erase_if(q.aufgaben, [&](const ProjektAufgabe& a) { return a.id == weg; }) > 0; });
+    const qint64 vorher = projects->changeCounter();
+    blatt->primaerKnopf()->click();
+    EXPECT_FALSE(geschlossen());
+    EXPECT_EQ(projects->changeCounter(), vorher);
+    EXPECT_TRUE(projects->project(p.id)->rueckmeldungen.size() == p.rueckmeldungen.size());
+    EXPECT_EQ(blatt->findChild<QLabel*>(u"fehler"_s)->text(), u"Die Aufgabe gibt es nicht mehr — nichts gemeldet."_s);
+    EXPECT_EQ(blatt->textFeld()->toPlainText(), u"Kran fehlt"_s);
+}
+
 TEST_F(MeldenViewTest, ClassificationFillsTheFieldsAndTheDependencyIsAddedOnSend)
 {
     const Project p = projekt();
