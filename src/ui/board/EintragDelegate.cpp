@@ -82,6 +82,19 @@ QPixmap gemerkt(const QString& aussehen, const std::function<QPixmap()>& machen)
     return bild;
 }
 
+// Shorter forms of a name for a narrow row, longest first: "Henrik Möllering",
+// "H. Möllering", "HM". The title keeps its room before the name keeps its letters.
+QStringList kurzformen(const QString& name)
+{
+    const QStringList teile = name.split(u' ', Qt::SkipEmptyParts);
+    if (teile.size() < 2)
+        return {name};
+    QString kuerzel;
+    for (const QString& teil : teile)
+        kuerzel += teil.front();
+    return {name, teile.front().front() + QStringLiteral(". ") + teile.back(), kuerzel};
+}
+
 const ProjektAufgabe* eintragVon(const QModelIndex& index, const Project* p)
 {
     if (!p)
@@ -244,10 +257,8 @@ EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem&
         rechts -= eintragAbstand + int(fristChip(e.faellig->toDateTime()).deviceIndependentSize().width());
         a.fristX = rechts;
     }
-    if (const auto person = Board::person(p, e)) {
-        rechts -= eintragAbstand + int(personChip(person->name, person->extern_).deviceIndependentSize().width());
-        a.personX = rechts;
-    }
+    const auto person = Board::person(p, e);
+    const int rechtsOhnePerson = rechts;
 
     int x = f.left() + eintragRand;
     if (const int b = kennungBreite(p.kennung(e), option))
@@ -266,6 +277,23 @@ EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem&
         x += markGroesse + eintragAbstand;
     }
     const bool notiz = !e.notizen.isEmpty();
+    if (person) {
+        // The title is what a row is read for: it keeps up to two fifths of
+        // the row (or its own width) and the name gets shorter before it does.
+        const QString titel = index.data(Qt::DisplayRole).toString();
+        const int titelWunsch = std::min(gesetzt(titel, titelFont(option, e)).breite, std::max(f.width() * 2 / 5, 100));
+        const int frei = rechtsOhnePerson - 6 - x - (notiz ? markGroesse + eintragAbstand : 0);
+        const QStringList formen = kurzformen(person->name);
+        for (const QString& form : formen) {
+            a.personText = form;
+            if (frei - eintragAbstand - personChip(form, person->extern_).deviceIndependentSize().width() >= titelWunsch)
+                break;
+        }
+        rechts = rechtsOhnePerson - eintragAbstand - int(personChip(*a.personText, person->extern_).deviceIndependentSize().width());
+        a.personX = rechts;
+        a.personBreite = rechtsOhnePerson - eintragAbstand - rechts;
+        a.personGanz = person->name;
+    }
     a.titelX = x;
     a.titelPlatz = std::max(rechts - 6 - x - (notiz ? markGroesse + eintragAbstand : 0), 0);
     if (notiz) {
@@ -331,10 +359,8 @@ void EintragDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     if (a.fristX)
         zeichne(painter, fristChip(e->faellig->toDateTime()), *a.fristX, f);
-    if (a.personX) {
-        const auto person = Board::person(*p, *e);
-        zeichne(painter, personChip(person->name, person->extern_), *a.personX, f);
-    }
+    if (a.personX)
+        zeichne(painter, personChip(*a.personText, Board::person(*p, *e)->extern_), *a.personX, f);
 
     const QString kennung = p->kennung(*e);
     if (!kennung.isEmpty()) {
@@ -359,9 +385,13 @@ QString EintragDelegate::markenTipp(const QStyleOptionViewItem& option, const QM
     const ProjektAufgabe* e = eintragVon(index, p);
     if (!e || index.data(EintragModell::KopfRolle).toBool())
         return {};
-    for (const Marke& m : anordnen(option, index, *p, *e).marken)
+    const Anordnung a = anordnen(option, index, *p, *e);
+    for (const Marke& m : a.marken)
         if (m.rect.adjusted(-2, -2, 2, 2).contains(punkt))
             return m.tipp;
+    // A shortened name shows in full under the mouse.
+    if (a.personX && a.personText != a.personGanz && punkt.x() >= *a.personX && punkt.x() < *a.personX + a.personBreite)
+        return a.personGanz;
     return {};
 }
 

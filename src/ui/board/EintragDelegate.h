@@ -40,7 +40,7 @@ public:
 
     // Where the status capsule of a row lies.
     QRect kapselRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    // The tooltip of the row mark (kind, review task, notes) under a point; empty beside the marks.
+    // The tooltip of the row mark (kind, review task, notes) or of a shortened name under a point; empty elsewhere.
     QString markenTipp(const QStyleOptionViewItem& option, const QModelIndex& index, const QPoint& punkt) const;
 
 private:
@@ -57,6 +57,9 @@ private:
         int restX = 0;
         std::optional<int> fristX;
         std::optional<int> personX;
+        std::optional<QString> personText; // the name as drawn, maybe shortened
+        QString personGanz;
+        int personBreite = 0;
         int kapselX = 0;
         std::vector<Marke> marken;
         int titelX = 0;

@@ -6,6 +6,7 @@
 #include "ui/board/EintragListe.h"
 #include "ui/board/EintragModell.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlFeld.h"
@@ -141,7 +142,7 @@ void GateSection::baueKopf(QVBoxLayout* stapel)
             [this, id = m_gateId] { m_aktionen.aendern([&](Project& p) { Board::gateUmschalten(p, id); }); });
     m_code = gateText(Kit::Text::caption2, Kit::Role::purple);
     m_code->setFont(Kit::monospaced(Kit::font(Kit::Text::caption2)));
-    m_name = new QLineEdit;
+    m_name = new GekuerztesFeld;
     m_name->setObjectName(QStringLiteral("gateName"));
     m_name->setPlaceholderText(tr("Gate-Name"));
     m_name->setFrame(false);

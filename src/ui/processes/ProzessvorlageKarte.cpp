@@ -1,6 +1,7 @@
 #include "ui/processes/ProzessvorlageKarte.h"
 
 #include "stores/PersonStore.h"
+#include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -71,7 +72,7 @@ void ProzessvorlageKarte::bauKopf(QVBoxLayout* spalte)
     kopf->addWidget(m_nummer);
     m_symbol = new QLabel(this);
     kopf->addWidget(m_symbol);
-    m_name = new QLineEdit(this);
+    m_name = new GekuerztesFeld(this);
     m_name->setObjectName(QStringLiteral("vorlageName"));
     m_name->setPlaceholderText(tr("Name"));
     m_name->setAccessibleName(tr("Name"));

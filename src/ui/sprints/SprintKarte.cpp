@@ -4,6 +4,7 @@
 #include "model/Project.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/FlowLayout.h"
+#include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/sprints/AufgabenListe.h"
@@ -59,7 +60,7 @@ SprintKarte::SprintKarte(const Sprint& sprint, SprintAktionen& aktionen, QWidget
     , m_abgeschlossen(sprint.abgeschlossen)
 {
     inhalt()->addWidget(kopfZeile(sprint));
-    m_ziel = new QLineEdit;
+    m_ziel = new GekuerztesFeld;
     m_ziel->setPlaceholderText(tr("Sprint-Ziel"));
     m_ziel->setAccessibleName(tr("Sprint-Ziel"));
     m_ziel->setFrame(false);
@@ -85,7 +86,8 @@ QWidget* SprintKarte::kopfZeile(const Sprint& s)
     auto* zeile = new QWidget;
     auto* reihe = new FlowLayout(zeile, Kit::space::medium);
     reihe->setContentsMargins({});
-    m_name = new QLineEdit(s.name);
+    m_name = new GekuerztesFeld;
+    m_name->setText(s.name);
     m_name->setPlaceholderText(tr("Sprint-Name"));
     m_name->setAccessibleName(tr("Sprint-Name"));
     m_name->setMinimumWidth(160);

@@ -2,13 +2,17 @@
 
 #include "planning/Budget.h"
 #include "stores/PersonStore.h"
+#include "support/Kind.h"
+#include "support/TextFang.h"
 #include "support/Zeichnungen.h"
+#include "ui/board/EintragDelegate.h"
 #include "ui/board/EintragListe.h"
 #include "ui/board/EintragModell.h"
 #include "ui/board/GateSection.h"
 #include "ui/board/GruppenAbschnitt.h"
 #include "ui/board/ProjectTasksView.h"
 #include "ui/kit/AktionsChip.h"
+#include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/kit/ZeilenListe.h"
 
@@ -16,6 +20,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -345,6 +350,61 @@ TEST_F(ProjectTasksViewTest, RowMarksSayWhatTheyMean)
         SCOPED_TRACE(f.tipps.join(u'+').toStdString());
         EXPECT_EQ(markenTipps(*liste), f.tipps);
     }
+}
+
+// A row is read for its title: in a narrow column the person's name gets
+// shorter (and shows whole under the mouse) before the title is cut away.
+TEST_F(ProjectTasksViewTest, ANarrowRowShortensTheNameBeforeTheTitle)
+{
+    const QString titel = u"Zielarchitektur entwerfen und mit dem Betrieb abstimmen"_s;
+    Beteiligter henrik = beteiligter(u"Henrik Möllering"_s);
+    ProjektAufgabe a = eintrag(titel);
+    a.zugewiesenId = henrik.id;
+    a.faellig = Date::now();
+    a.aufwandPT = 5;
+    aendern([&](Project& p) {
+        p.beteiligte = {henrik};
+        p.aufgaben = {a};
+    });
+    ProjectTasksView& b = board();
+    auto* abschnitt = b.findChild<GruppenAbschnitt*>(u"art-task"_s);
+    ASSERT_TRUE(abschnitt);
+    EintragListe* liste = abschnitt->liste();
+    auto* delegate = static_cast<EintragDelegate*>(liste->itemDelegate());
+    const QModelIndex zeile = liste->model()->index(0, 0);
+    for (const int breite : {380, 460, 1100}) {
+        SCOPED_TRACE(breite);
+        QStyleOptionViewItem option;
+        option.initFrom(liste);
+        option.rect = QRect(0, 0, breite, EintragDelegate::zeilenHoehe);
+        TextFang fang;
+        QPainter maler(&fang);
+        delegate->paint(&maler, option, zeile);
+        maler.end();
+        const auto gezeigt = std::ranges::find_if(fang.texte, [&](const TextFang::Text& t) { return titel.startsWith(t.text.left(4)); });
+        ASSERT_NE(gezeigt, fang.texte.end()) << "the title is drawn";
+        // At least the first word; all of it where the row is wide.
+        EXPECT_TRUE(gezeigt->text.startsWith(u"Zielarchitektur"_s)) << gezeigt->text.toStdString();
+        if (breite == 1100)
+            EXPECT_EQ(gezeigt->text, titel);
+        bool ganzerName = false;
+        for (int x = 0; x < breite; x += 2)
+            ganzerName = ganzerName || delegate->markenTipp(option, zeile, QPoint(x, option.rect.center().y())) == henrik.name;
+        EXPECT_EQ(ganzerName, breite < 1100) << "a shortened name shows whole under the mouse, a whole one needs no tip";
+    }
+}
+
+// A gate's name too long for its field shows its start, not its end.
+TEST_F(ProjectTasksViewTest, ALongGateNameShowsItsStart)
+{
+    const ProjektGate g = gate(u"Produktivmigration abgeschlossen und an den Betrieb übergeben"_s);
+    aendern([&](Project& p) { p.gates = {g}; });
+    ProjectTasksView& b = board();
+    b.resize(420, 600);
+    QCoreApplication::processEvents();
+    auto* name = kind<GekuerztesFeld>(karte(g.id), "gateName");
+    ASSERT_LT(name->width(), name->fontMetrics().horizontalAdvance(g.name));
+    EXPECT_TRUE(name->sichtbarerText().startsWith(u"Produktiv"_s)) << name->sichtbarerText().toStdString();
 }
 
 TEST_F(ProjectTasksViewTest, NewEntryFromAGateCarriesTheGateAndOpens)
