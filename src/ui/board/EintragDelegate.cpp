@@ -243,22 +243,7 @@ EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem&
 {
     Anordnung a;
     const QRect f = zeilenFlaeche(option);
-    // Right side first: the title takes what is left.
-    int rechts = f.right() - eintragRand - markGroesse;
-    a.chevronX = rechts;
-    if (e.art == ProjektAufgabe::Art::task) {
-        if (const auto rest = e.effektiverRestaufwandPT(); rest && *rest > 0) {
-            a.rest = tr("%1 PT").arg(QLocale().toString(*rest));
-            rechts -= eintragAbstand + gesetzt(*a.rest, Kit::font(Kit::Text::caption, option.font)).breite;
-            a.restX = rechts;
-        }
-    }
-    if (e.faellig) {
-        rechts -= eintragAbstand + int(fristChip(e.faellig->toDateTime()).deviceIndependentSize().width());
-        a.fristX = rechts;
-    }
-    const auto person = Board::person(p, e);
-    const int rechtsOhnePerson = rechts;
+    a.chevronX = f.right() - eintragRand - markGroesse;
 
     int x = f.left() + eintragRand;
     if (const int b = kennungBreite(p.kennung(e), option))
@@ -277,27 +262,59 @@ EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem&
         x += markGroesse + eintragAbstand;
     }
     const bool notiz = !e.notizen.isEmpty();
-    if (person) {
-        // The title is what a row is read for: it keeps up to two fifths of
-        // the row (or its own width) and the name gets shorter before it does.
-        const QString titel = index.data(Qt::DisplayRole).toString();
-        const int titelWunsch = std::min(gesetzt(titel, titelFont(option, e)).breite, std::max(f.width() * 2 / 5, 100));
-        const int frei = rechtsOhnePerson - 6 - x - (notiz ? markGroesse + eintragAbstand : 0);
-        const QStringList formen = kurzformen(person->name);
-        for (const QString& form : formen) {
-            a.personText = form;
-            if (frei - eintragAbstand - personChip(form, person->extern_).deviceIndependentSize().width() >= titelWunsch)
+    const int notizPlatz = notiz ? markGroesse + eintragAbstand : 0;
+    const QString titel = index.data(Qt::DisplayRole).toString();
+
+    // The title is what a row is read for: it keeps up to two fifths of the
+    // row (or its own width). Beside it, in this order, what still fits: the
+    // person (its name shortened first), the due date, the remaining effort.
+    const int titelWunsch = std::min(gesetzt(titel, titelFont(option, e)).breite, std::max(f.width() * 2 / 5, 100));
+    int frei = a.chevronX - 6 - x - notizPlatz;
+    auto nimmt = [&](int breite) {
+        if (frei - eintragAbstand - breite < titelWunsch)
+            return false;
+        frei -= eintragAbstand + breite;
+        return true;
+    };
+    int personBreite = 0;
+    if (const auto person = Board::person(p, e)) {
+        for (const QString& form : kurzformen(person->name)) {
+            const int w = int(personChip(form, person->extern_).deviceIndependentSize().width());
+            if (nimmt(w)) {
+                a.personText = form;
+                a.personGanz = person->name;
+                personBreite = w;
                 break;
+            }
         }
-        rechts = rechtsOhnePerson - eintragAbstand - int(personChip(*a.personText, person->extern_).deviceIndependentSize().width());
+    }
+    const int fristBreite = e.faellig ? int(fristChip(e.faellig->toDateTime()).deviceIndependentSize().width()) : 0;
+    const bool mitFrist = e.faellig && nimmt(fristBreite);
+    if (e.art == ProjektAufgabe::Art::task)
+        if (const auto rest = e.effektiverRestaufwandPT(); rest && *rest > 0) {
+            const QString text = tr("%1 PT").arg(QLocale().toString(*rest));
+            if (nimmt(gesetzt(text, Kit::font(Kit::Text::caption, option.font)).breite))
+                a.rest = text;
+        }
+
+    int rechts = a.chevronX;
+    if (a.rest) {
+        rechts -= eintragAbstand + gesetzt(*a.rest, Kit::font(Kit::Text::caption, option.font)).breite;
+        a.restX = rechts;
+    }
+    if (mitFrist) {
+        rechts -= eintragAbstand + fristBreite;
+        a.fristX = rechts;
+    }
+    if (a.personText) {
+        rechts -= eintragAbstand + personBreite;
         a.personX = rechts;
-        a.personBreite = rechtsOhnePerson - eintragAbstand - rechts;
-        a.personGanz = person->name;
+        a.personBreite = personBreite;
     }
     a.titelX = x;
-    a.titelPlatz = std::max(rechts - 6 - x - (notiz ? markGroesse + eintragAbstand : 0), 0);
+    a.titelPlatz = std::max(rechts - 6 - x - notizPlatz, 0);
     if (notiz) {
-        const int tw = gesetzt(index.data(Qt::DisplayRole).toString(), titelFont(option, e), a.titelPlatz).breite;
+        const int tw = gesetzt(titel, titelFont(option, e), a.titelPlatz).breite;
         marke(QStringLiteral("note.text"), Kit::Role::tertiary, x + tw + eintragAbstand, tr("Mit Notizen"));
     }
     return a;

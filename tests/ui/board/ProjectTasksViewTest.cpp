@@ -353,7 +353,8 @@ TEST_F(ProjectTasksViewTest, RowMarksSayWhatTheyMean)
 }
 
 // A row is read for its title: in a narrow column the person's name gets
-// shorter (and shows whole under the mouse) before the title is cut away.
+// shorter (and shows whole under the mouse), and what does not fit beside
+// the title stays out, before the title is cut away or drawn over.
 TEST_F(ProjectTasksViewTest, ANarrowRowShortensTheNameBeforeTheTitle)
 {
     const QString titel = u"Zielarchitektur entwerfen und mit dem Betrieb abstimmen"_s;
@@ -372,7 +373,8 @@ TEST_F(ProjectTasksViewTest, ANarrowRowShortensTheNameBeforeTheTitle)
     EintragListe* liste = abschnitt->liste();
     auto* delegate = static_cast<EintragDelegate*>(liste->itemDelegate());
     const QModelIndex zeile = liste->model()->index(0, 0);
-    for (const int breite : {380, 460, 1100}) {
+    // At 300 the name stays out, at 380 it shows as initials, at 1100 whole.
+    for (const auto& [breite, kurzerName] : {std::pair{300, false}, {380, true}, {1100, false}}) {
         SCOPED_TRACE(breite);
         QStyleOptionViewItem option;
         option.initFrom(liste);
@@ -390,7 +392,13 @@ TEST_F(ProjectTasksViewTest, ANarrowRowShortensTheNameBeforeTheTitle)
         bool ganzerName = false;
         for (int x = 0; x < breite; x += 2)
             ganzerName = ganzerName || delegate->markenTipp(option, zeile, QPoint(x, option.rect.center().y())) == henrik.name;
-        EXPECT_EQ(ganzerName, breite < 1100) << "a shortened name shows whole under the mouse, a whole one needs no tip";
+        EXPECT_EQ(ganzerName, kurzerName) << "a shortened name shows whole under the mouse";
+        // Nothing drawn over another: the pictures (capsule, chips) lie side by side.
+        std::vector<QRectF> teile;
+        std::ranges::copy_if(fang.bilder, std::back_inserter(teile), [&](const QRectF& b) { return b.width() < breite / 2; });
+        for (std::size_t i = 0; i < teile.size(); ++i)
+            for (std::size_t j = i + 1; j < teile.size(); ++j)
+                EXPECT_FALSE(teile[i].intersects(teile[j])) << i << " " << j;
     }
 }
 
