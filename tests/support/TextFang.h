@@ -51,6 +51,8 @@ private:
                 m_font = zustand.font();
         }
         void drawPixmap(const QRectF& ziel, const QPixmap&, const QRectF&) override { m_fang.bilder.push_back(ziel); }
+        // Filled shapes are not recorded; without this the base class recurses.
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF& punkt, const QTextItem& text) override
         {
             m_fang.texte.push_back({punkt, text.text(), m_font});

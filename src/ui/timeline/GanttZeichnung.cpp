@@ -286,16 +286,47 @@ void GanttZeichnung::zeile(QPainter& p, const Zeitleiste& z, const ZeitleistenZe
         }
         textLinks = links + balken + zeilenAbstand;
     }
-    if (textLinks > fensterRechts)
-        return;
 
     // Title above, the date line below, the block centred in the row.
     const QFont& titelSchrift = m_caption;
-    const QStaticText& titel = text(QString(r.title).replace(u'\n', u' '), titelSchrift);
+    // Copies: the texts live in a hash that a later insert may move.
+    const QStaticText titel = text(QString(r.title).replace(u'\n', u' '), titelSchrift);
+    struct Teil {
+        QStaticText text;
+        const QFont* font;
+        Kit::Role rolle;
+    };
+    std::vector<Teil> teile;
+    const auto dazu = [&](const QString& inhalt, const QFont& font, Kit::Role rolle) {
+        teile.push_back({text(inhalt, font), &font, rolle});
+    };
+    dazu(datumText(r.end), m_caption2, Kit::Role::secondary);
+    if (r.owner && !r.owner->isEmpty())
+        dazu(QStringLiteral("· ") + *r.owner, m_caption2, Kit::Role::secondary);
+    if (ueberfaellig)
+        dazu(QCoreApplication::translate("GanttZeichnung", "· überfällig"), m_caption2Fett, Kit::Role::red);
+    double zeile2Breite = 0;
+    for (const Teil& t : teile)
+        zeile2Breite += t.text.size().width() + teilAbstand;
+    const double blockBreite = std::max(titel.size().width(), zeile2Breite - teilAbstand);
     const double titelHoehe = m_titelHoehe;
     const double blockHoehe = titelHoehe + m_kleinHoehe;
     const double titelOben = oben + (Zeitleiste::rowHeight - blockHoehe) / 2;
     const double zeile2Oben = titelOben + titelHoehe;
+
+    // A bar reaching past the window would carry its text out of sight: the
+    // text then stays at the window's right edge, on a plate over the bar.
+    if (textLinks + blockBreite > fensterBreite && links < fensterBreite) {
+        const double amRand = std::max(fensterBreite - blockBreite - zeilenAbstand, std::max(links, 0.0) + zeilenAbstand);
+        if (amRand < textLinks) {
+            textLinks = amRand;
+            QPainterPath platte;
+            platte.addRoundedRect(QRectF(textLinks - 4, titelOben - 1, blockBreite + 8, blockHoehe + 2), 4, 4);
+            p.fillPath(platte, Kit::withAlpha(m_palette.color(QPalette::Window), 0.92));
+        }
+    }
+    if (textLinks > fensterRechts)
+        return;
     p.setFont(titelSchrift);
     p.setPen(Kit::colour(Kit::Role::primary, m_palette));
     p.drawStaticText(QPointF(textLinks, titelOben), titel);
@@ -311,18 +342,12 @@ void GanttZeichnung::zeile(QPainter& p, const Zeitleiste& z, const ZeitleistenZe
     }
 
     double x = textLinks;
-    const auto teil = [&](const QString& inhalt, const QFont& font, Kit::Role rolle) {
-        const QStaticText& t = text(inhalt, font);
-        p.setFont(font);
-        p.setPen(Kit::colour(rolle, m_palette));
-        p.drawStaticText(QPointF(x, zeile2Oben), t);
-        x += t.size().width() + teilAbstand;
-    };
-    teil(datumText(r.end), m_caption2, Kit::Role::secondary);
-    if (r.owner && !r.owner->isEmpty())
-        teil(QStringLiteral("· ") + *r.owner, m_caption2, Kit::Role::secondary);
-    if (ueberfaellig)
-        teil(QCoreApplication::translate("GanttZeichnung", "· überfällig"), m_caption2Fett, Kit::Role::red);
+    for (const Teil& t : teile) {
+        p.setFont(*t.font);
+        p.setPen(Kit::colour(t.rolle, m_palette));
+        p.drawStaticText(QPointF(x, zeile2Oben), t.text);
+        x += t.text.size().width() + teilAbstand;
+    }
 }
 
 } // namespace kx

@@ -1,5 +1,6 @@
 #include "planning/Kalendertag.h"
 #include "planning/Zeitleiste.h"
+#include "support/TextFang.h"
 #include "ui/timeline/GanttZeichnung.h"
 
 #include <QApplication>
@@ -147,6 +148,41 @@ TEST(GanttZeichnungTest, ADoneTitleIsStruckThroughWhereItStands)
         EXPECT_GE(laengsteVon, links - rand) << dpr;
         EXPECT_LE(laengsteVon + laengsteLaenge - 1, rechts + rand) << dpr;
     }
+}
+
+// A bar reaching past the window keeps its text in sight at the window's
+// right edge; a bar ending inside the window has it right after its end.
+TEST(GanttZeichnungTest, TheTextOfABarReachingPastTheWindowStaysInSight)
+{
+    ProjektAufgabe lang;
+    lang.id = QUuid::createUuid();
+    lang.titel = QStringLiteral("Produktivmigration");
+    lang.createdAt = Kalendertag::beginn(gzHeute.addDays(-2));
+    lang.faellig = Kalendertag::beginn(gzHeute.addDays(90));
+    ProjektAufgabe kurz = lang;
+    kurz.id = QUuid::createUuid();
+    kurz.titel = QStringLiteral("Kickoff");
+    kurz.faellig = Kalendertag::beginn(gzHeute.addDays(2));
+    const std::vector<ProjektAufgabe> aufgaben{lang, kurz};
+    const Zeitleiste z = Zeitleiste::berechnen({}, aufgaben, std::vector<ProjektGate>{}, gzHeute);
+    const GanttZeichnung zeichnung(QApplication::palette(), QApplication::font(), 1);
+    const double breite = 420;
+    const double links = z.x(gzHeute) - 100;
+    test::TextFang fang;
+    QPainter p(&fang);
+    zeichnung.malen(p, z, QRectF(links, 0, breite, 400), true);
+    p.end();
+    const auto gezeichnet = [&](const QString& titel) -> const test::TextFang::Text* {
+        const auto t = std::ranges::find(fang.texte, titel, &test::TextFang::Text::text);
+        return t == fang.texte.end() ? nullptr : &*t;
+    };
+    const auto* langText = gezeichnet(lang.titel);
+    ASSERT_TRUE(langText) << "the long bar's title is drawn";
+    EXPECT_LE(langText->punkt.x() + QFontMetricsF(langText->font).horizontalAdvance(lang.titel), breite);
+    EXPECT_GE(langText->punkt.x(), 0);
+    const auto* kurzText = gezeichnet(kurz.titel);
+    ASSERT_TRUE(kurzText);
+    EXPECT_GT(kurzText->punkt.x(), z.x(gzHeute.addDays(2)) - links) << "after the end of its bar";
 }
 
 } // namespace
