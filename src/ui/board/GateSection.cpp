@@ -178,6 +178,12 @@ void GateSection::baueKopf(QVBoxLayout* stapel)
     kopf->addWidget(m_zaehler);
     kopf->addWidget(m_datumSetzen);
     kopf->addWidget(m_datum);
+    // Made once: a rename only changes what its question names.
+    m_loeschen = new LoeschKnopf(QString(), tr("Zugeordnete Aufgaben bleiben, verlieren aber ihr Gate."),
+                                 [a = m_aktionen.aendern, id = m_gateId] { a([&](Project& p) { Board::gateEntfernen(p, id); }); });
+    m_loeschen->setObjectName(QStringLiteral("gateLoeschen"));
+    m_loeschen->setToolTip(tr("Gate löschen — zugeordnete Aufgaben bleiben, verlieren aber ihr Gate"));
+    kopf->addWidget(m_loeschen);
     stapel->addLayout(kopf);
 }
 
@@ -303,17 +309,7 @@ void GateSection::kopfFolgen(const Project& projekt, const ProjektGate& gate, co
         const QSignalBlocker still(m_datum);
         m_datum->setDate(gate.zieldatum->toDateTime().date());
     }
-    if (!m_loeschen || m_loeschen->property("was").toString() != gate.name) {
-        if (m_loeschen)
-            m_loeschen->deleteLater();
-        const QUuid id = m_gateId;
-        m_loeschen = new LoeschKnopf(gate.name, tr("Zugeordnete Aufgaben bleiben, verlieren aber ihr Gate."),
-                                     [a = m_aktionen.aendern, id] { a([&](Project& p) { Board::gateEntfernen(p, id); }); });
-        m_loeschen->setObjectName(QStringLiteral("gateLoeschen"));
-        m_loeschen->setProperty("was", gate.name);
-        m_loeschen->setToolTip(tr("Gate löschen — zugeordnete Aufgaben bleiben, verlieren aber ihr Gate"));
-        static_cast<QHBoxLayout*>(layout()->itemAt(0)->layout())->addWidget(m_loeschen);
-    }
+    m_loeschen->setWas(gate.name);
 }
 
 void GateSection::budgetFolgen(const Project& projekt, const ProjektGate& gate, const std::vector<Person>& personen,

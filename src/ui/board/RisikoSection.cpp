@@ -171,19 +171,16 @@ void RisikoSection::folgen(const Project& projekt, const ProjektRisiko& risiko)
     f.setStrikeOut(zu);
     m_titel->setFont(f);
     Kit::setTextRole(m_titel, zu ? Kit::Role::secondary : Kit::Role::primary);
-    const QString was = risiko.titel.isEmpty() ? tr("Risiko") : risiko.titel;
-    if (!m_loeschen || m_loeschName != was) {
-        if (m_loeschen)
-            m_loeschen->deleteLater();
-        m_loeschName = was;
-        const QUuid id = m_id;
-        m_loeschen = new LoeschKnopf(was, std::nullopt, [a = m_aendern, id] {
+    if (!m_loeschen) {
+        // Made once: a rename only changes what its question names.
+        m_loeschen = new LoeschKnopf(QString(), std::nullopt, [a = m_aendern, id = m_id] {
             a([&](Project& p) { ProjektPlanung::risikoEntfernen(p, id); });
         });
         m_loeschen->setObjectName(QStringLiteral("risikoLoeschen"));
         m_loeschen->setToolTip(tr("Risiko löschen"));
         static_cast<QHBoxLayout*>(layout()->itemAt(0)->layout())->addWidget(m_loeschen, 0, Qt::AlignTop);
     }
+    m_loeschen->setWas(risiko.titel.isEmpty() ? tr("Risiko") : risiko.titel);
     markieren(m_w, risiko.wahrscheinlichkeit);
     markieren(m_a, risiko.auswirkung);
     m_status->setText(rohText(risiko.status));

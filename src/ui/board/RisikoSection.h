@@ -51,7 +51,6 @@ private:
     QLabel* m_nummer;
     QLineEdit* m_titel;
     LoeschKnopf* m_loeschen = nullptr;
-    QString m_loeschName;
     QButtonGroup* m_w;
     QButtonGroup* m_a;
     QToolButton* m_status;

@@ -128,19 +128,15 @@ QWidget* SprintKarte::kopfZeile(const Sprint& s)
     return zeile;
 }
 
-// The question names the sprint by its stored name, so the button follows a rename.
+// The question names the sprint by its stored name, so the button follows a
+// rename; it is made once, not again while the name is typed.
 void SprintKarte::loeschKnopfFuer(const QString& name)
 {
-    if (m_loeschen && name == m_loeschName)
-        return;
-    m_loeschName = name;
-    auto* neu = new LoeschKnopf(name, tr("Die Aufgaben wandern zurück ins Backlog."), [this] { m_aktionen.loeschen(m_id); });
-    neu->setToolTip(tr("Sprint löschen — die Aufgaben wandern zurück ins Backlog"));
-    if (m_loeschen) {
-        m_loeschen->parentWidget()->layout()->replaceWidget(m_loeschen, neu);
-        m_loeschen->deleteLater();
+    if (!m_loeschen) {
+        m_loeschen = new LoeschKnopf(name, tr("Die Aufgaben wandern zurück ins Backlog."), [this] { m_aktionen.loeschen(m_id); });
+        m_loeschen->setToolTip(tr("Sprint löschen — die Aufgaben wandern zurück ins Backlog"));
     }
-    m_loeschen = neu;
+    m_loeschen->setWas(name);
 }
 
 QWidget* SprintKarte::figurenZeile()

@@ -51,7 +51,6 @@ private:
     SprintAktionen& m_aktionen;
     QUuid m_id;
     bool m_abgeschlossen;
-    QString m_loeschName;
     QLineEdit* m_name = nullptr;
     QDateEdit* m_start = nullptr;
     QDateEdit* m_ende = nullptr;

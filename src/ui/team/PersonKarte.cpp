@@ -317,25 +317,21 @@ void PersonKarte::folgen()
     m_aliasBlock->setVisible(p && m_aliase->zeilenGesamt() > 0);
 }
 
+// Made once: a rename only changes what its question names.
 void PersonKarte::loeschKnopfFuer(const QString& name)
 {
-    if (m_loeschen && m_loeschName == name)
-        return;
-    if (m_loeschen) {
-        m_loeschen->hide();
-        m_loeschen->deleteLater();
+    if (!m_loeschen) {
+        m_loeschen = new LoeschKnopf(
+            QString(), tr("Zuweisungen, Verantwortlichkeiten und Risiko-Eigentum werden gelöst."),
+            [z = m_z, id = m_id] {
+                // Removing is a structure decision: the button is only enabled where darfStrukturAendern() holds.
+                z.aendern([&](Project& p) { ProjektTeam::beteiligtenEntfernen(p, id); });
+            },
+            QStringLiteral("trash"), m_loeschPlatz);
+        m_loeschen->setObjectName(QStringLiteral("loeschen"));
+        m_loeschPlatz->layout()->addWidget(m_loeschen);
     }
-    m_loeschName = name;
-    const QString was = name.isEmpty() ? tr("Beteiligter") : name;
-    m_loeschen = new LoeschKnopf(
-        was, tr("Zuweisungen, Verantwortlichkeiten und Risiko-Eigentum werden gelöst."),
-        [z = m_z, id = m_id] {
-            // Removing is a structure decision: the button is only enabled where darfStrukturAendern() holds.
-            z.aendern([&](Project& p) { ProjektTeam::beteiligtenEntfernen(p, id); });
-        },
-        QStringLiteral("trash"), m_loeschPlatz);
-    m_loeschen->setObjectName(QStringLiteral("loeschen"));
-    m_loeschPlatz->layout()->addWidget(m_loeschen);
+    m_loeschen->setWas(name.isEmpty() ? tr("Beteiligter") : name);
 }
 
 void PersonKarte::firmaMenuFuellen()

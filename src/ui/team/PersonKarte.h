@@ -63,7 +63,6 @@ private:
     QMenu* m_firmaMenu;
     QWidget* m_loeschPlatz;
     LoeschKnopf* m_loeschen = nullptr;
-    QString m_loeschName;
     QLineEdit* m_email;
     KontaktLinkKnopf* m_mailLink;
     QLineEdit* m_telefon;

@@ -1,5 +1,7 @@
 #include "BoardFixture.h"
 
+#include "support/Kind.h"
+
 #include "ui/board/ProjectRisksView.h"
 #include "ui/board/RisikoSection.h"
 #include "ui/kit/LoeschKnopf.h"
@@ -13,6 +15,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,30 @@ TEST_F(ProjectRisksViewTest, NewRiskGetsTheNextNumberAndAnEmptyTitleIsDeletedAsR
     EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„Risiko“ wird entfernt."));
     EXPECT_EQ(projekt().risiken.size(), 1u);
     EXPECT_EQ(karten(view).size(), 1u);
+}
+
+// Typing a new title keeps the card's delete button (and the focus with it
+// when the user tabs there); its question names the risk as it is called now.
+TEST_F(ProjectRisksViewTest, RenamingKeepsTheDeleteButtonAndItsQuestionFollows)
+{
+    aendern([&](Project& p) { p.risiken = {risiko(QStringLiteral("Lieferverzug"), 3, 3)}; });
+    ProjectRisksView view(*projects, projektId);
+    view.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(karten(view).size(), 1u);
+    RisikoSection* karte = karten(view)[0];
+    auto* knopf = kind<LoeschKnopf>(karte, "risikoLoeschen");
+    auto* titel = kind<QLineEdit>(karte, "risikoTitel");
+    titel->setFocus();
+    titel->end(false);
+    QTest::keyClicks(titel, QStringLiteral(" Stahl"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(projekt().risiken[0].titel, QStringLiteral("Lieferverzug Stahl"));
+    EXPECT_EQ(kind<LoeschKnopf>(karte, "risikoLoeschen"), knopf);
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    knopf->click();
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„Lieferverzug Stahl“ wird entfernt."));
+    EXPECT_EQ(projekt().risiken.size(), 1u);
 }
 
 TEST_F(ProjectRisksViewTest, StoredValuesOutsideTheScaleMarkNoSegment)

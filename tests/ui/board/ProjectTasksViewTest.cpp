@@ -402,6 +402,26 @@ TEST_F(ProjectTasksViewTest, ANarrowRowShortensTheNameBeforeTheTitle)
     }
 }
 
+// Typing a gate's new name keeps its delete button; the question names the gate as it is called now.
+TEST_F(ProjectTasksViewTest, RenamingAGateKeepsItsDeleteButtonAndItsQuestionFollows)
+{
+    const ProjektGate g = gate(u"Rohbau"_s);
+    aendern([&](Project& p) { p.gates = {g}; });
+    board();
+    auto* knopf = kind<LoeschKnopf>(karte(g.id), "gateLoeschen");
+    auto* name = kind<QLineEdit>(karte(g.id), "gateName");
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, u" Nord"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(projekt().gates[0].name, u"Rohbau Nord"_s);
+    EXPECT_EQ(kind<LoeschKnopf>(karte(g.id), "gateLoeschen"), knopf);
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    knopf->click();
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(u"„Rohbau Nord“ wird entfernt."_s));
+    EXPECT_EQ(projekt().gates.size(), 1u);
+}
+
 // A gate's name too long for its field shows its start, not its end.
 TEST_F(ProjectTasksViewTest, ALongGateNameShowsItsStart)
 {
