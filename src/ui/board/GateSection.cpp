@@ -126,7 +126,7 @@ QString GateSection::key() const
 
 void GateSection::baueKopf(QVBoxLayout* stapel)
 {
-    auto* kopf = new QHBoxLayout;
+    auto* kopf = m_kopf = new QHBoxLayout;
     kopf->setSpacing(Kit::space::medium);
     m_chevron = new QToolButton;
     m_chevron->setAutoRaise(true);
@@ -185,6 +185,36 @@ void GateSection::baueKopf(QVBoxLayout* stapel)
     m_loeschen->setToolTip(tr("Gate löschen — zugeordnete Aufgaben bleiben, verlieren aber ihr Gate"));
     kopf->addWidget(m_loeschen);
     stapel->addLayout(kopf);
+    m_kopfUnten = new QWidget;
+    auto* unten = new QHBoxLayout(m_kopfUnten);
+    unten->setContentsMargins({});
+    unten->setSpacing(Kit::space::medium);
+    unten->addStretch(1);
+    m_kopfUnten->hide();
+    stapel->addWidget(m_kopfUnten);
+}
+
+void GateSection::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    kopfAnordnen();
+}
+
+void GateSection::kopfAnordnen()
+{
+    constexpr int zweizeiligUnter = 440;
+    const bool zweizeilig = width() < zweizeiligUnter;
+    if (zweizeilig == m_kopfZweizeilig)
+        return;
+    m_kopfZweizeilig = zweizeilig;
+    auto* unten = static_cast<QBoxLayout*>(m_kopfUnten->layout());
+    QBoxLayout* von = zweizeilig ? m_kopf : unten;
+    QBoxLayout* ziel = zweizeilig ? unten : m_kopf;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_zaehler, m_datumSetzen, m_datum, m_loeschen}) {
+        von->removeWidget(w);
+        ziel->addWidget(w);
+    }
+    m_kopfUnten->setVisible(zweizeilig);
 }
 
 QWidget* GateSection::baueBudget()

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -39,9 +40,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void baueKopf(QVBoxLayout* stapel);
+    // In a narrow column count, date and delete go onto a line of their own,
+    // so the name keeps its room.
+    void kopfAnordnen();
     QWidget* baueBudget();
     QWidget* baueHinzufuegen();
     void setzen(const std::function<void(ProjektGate&)>& aenderung);
@@ -66,6 +71,9 @@ private:
     QToolButton* m_datumSetzen;
     QDateEdit* m_datum;
     LoeschKnopf* m_loeschen = nullptr;
+    QHBoxLayout* m_kopf;
+    QWidget* m_kopfUnten;
+    bool m_kopfZweizeilig = false;
     QWidget* m_aufgeklappt;
     QLabel* m_zweck;
     QWidget* m_kriterien;

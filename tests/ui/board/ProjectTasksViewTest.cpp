@@ -435,6 +435,31 @@ TEST_F(ProjectTasksViewTest, ALongGateNameShowsItsStart)
     EXPECT_TRUE(name->sichtbarerText().startsWith(u"Produktiv"_s)) << name->sichtbarerText().toStdString();
 }
 
+// In a narrow column the count, the date and the delete button make way for
+// the gate's name on a line below it; in a wide one they sit beside it.
+TEST_F(ProjectTasksViewTest, ANarrowGateCardGivesTheNameItsHeaderLine)
+{
+    const ProjektGate g = gate(u"Produktivmigration abgeschlossen"_s);
+    aendern([&](Project& p) { p.gates = {g}; });
+    ProjectTasksView& b = board();
+    for (const int breite : {360, 1200, 360}) {
+        SCOPED_TRACE(breite);
+        b.resize(breite, 600);
+        QCoreApplication::processEvents();
+        auto* name = kind<QLineEdit>(karte(g.id), "gateName");
+        auto* loeschen = kind<LoeschKnopf>(karte(g.id), "gateLoeschen");
+        const int nameUnten = name->mapTo(karte(g.id), QPoint(0, name->height())).y();
+        const int loeschenOben = loeschen->mapTo(karte(g.id), QPoint(0, 0)).y();
+        if (breite < 400) {
+            EXPECT_GE(loeschenOben, nameUnten) << "delete on the line below";
+            EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(u"Produktivmigration"_s));
+        } else {
+            EXPECT_LT(loeschenOben, nameUnten) << "delete beside the name";
+        }
+        EXPECT_TRUE(loeschen->isVisible());
+    }
+}
+
 TEST_F(ProjectTasksViewTest, NewEntryFromAGateCarriesTheGateAndOpens)
 {
     const ProjektGate g = gate(QStringLiteral("Planung"));
