@@ -184,20 +184,34 @@ int messen(int argc, char* argv[])
         return 1;
     }
 
-    // One keystroke into the meetings search: filter and relayout on the UI thread.
+    // One keystroke into the meetings search: filter and relayout on the UI
+    // thread. Beside the wall time the processor time of the UI thread and of
+    // the process (the filter runs on the pool too), the first keystroke
+    // (which prepares the texts) and the keystroke that empties the field.
     QLineEdit* suche = fenster.suchfeld();
     const QStringList zeichen{"a", "q", "m", "z", "x", "b"};
-    int n = 0;
-    const double tippen = bench::medianMs(
-        11,
-        [&] {
-            suche->insert(zeichen[n++ % zeichen.size()]);
-            QCoreApplication::processEvents();
-        },
-        [&] {
-            suche->clear();
-            QCoreApplication::processEvents();
-        });
+    std::vector<double> tippenWand, tippenUi, tippenProzess, leerenWand;
+    for (int n = 0; n < 11; ++n) {
+        QElapsedTimer t;
+        const double ui = bench::threadCpuMs();
+        const double prozess = bench::processCpuMs();
+        t.start();
+        suche->insert(zeichen[n % zeichen.size()]);
+        QCoreApplication::processEvents();
+        tippenWand.push_back(double(t.nsecsElapsed()) / 1e6);
+        tippenUi.push_back(bench::threadCpuMs() - ui);
+        tippenProzess.push_back(bench::processCpuMs() - prozess);
+        t.restart();
+        suche->clear();
+        QCoreApplication::processEvents();
+        leerenWand.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double erstesZeichen = tippenWand.front();
+    const auto mitte = [](std::vector<double> v) {
+        std::ranges::sort(v);
+        return v[v.size() / 2];
+    };
+    const double tippen = mitte(tippenWand);
 
     // One changed task: the store's change path and the row it updates.
     ProjectStore& projekte = kontorix.projects();
@@ -211,9 +225,11 @@ int messen(int argc, char* argv[])
     for (Store* s : std::initializer_list<Store*>{&kontorix.projects(), &kontorix.store(), &kontorix.personen()})
         s->flush();
 
-    std::printf("RESULT %s %s %s %s %zu %s %s %s\n", bench::zahl(paints.erster, 1).constData(), bench::zahl(tippen, 2).constData(), bench::zahl(aufgabe, 2).constData(), bench::zahl(paints.mitDaten, 1).constData(),
+    std::printf("RESULT %s %s %s %s %zu %s %s %s %s %s %s %s\n", bench::zahl(paints.erster, 1).constData(), bench::zahl(tippen, 2).constData(), bench::zahl(aufgabe, 2).constData(), bench::zahl(paints.mitDaten, 1).constData(),
                 kontorix.store().sessions().size(), bench::zahl(paints.uiCpu, 1).constData(),
-                bench::zahl(paints.prozessCpu, 1).constData(), bench::zahl(bench::peakMemoryMb(), 1).constData());
+                bench::zahl(paints.prozessCpu, 1).constData(), bench::zahl(bench::peakMemoryMb(), 1).constData(),
+                bench::zahl(mitte(tippenUi), 2).constData(), bench::zahl(mitte(tippenProzess), 2).constData(),
+                bench::zahl(erstesZeichen, 2).constData(), bench::zahl(mitte(leerenWand), 2).constData());
     return 0;
 }
 
@@ -285,6 +301,7 @@ int main(int argc, char* argv[])
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     std::vector<double> ladezeiten, ladenSpitze, ladenCpu, fenster, gefuellt, tippen, aufgabe, uiCpu, prozessCpu, spitze, verhaeltnis;
+    std::vector<double> tippenUi, tippenProzess, erstesZeichen, leeren;
     // Baseline and window take turns, so both see the same load of the machine.
     for (int lauf = 0; lauf < 5; ++lauf) {
         const auto basis = kind(env, QStringLiteral("--laden"));
@@ -302,7 +319,12 @@ int main(int argc, char* argv[])
         prozessCpu.push_back(bench::zahlLesen(w->value(6), "Prozessorzeit des Fensters"));
         spitze.push_back(bench::zahlLesen(w->value(7), "Spitzenspeicher des Fensters"));
         verhaeltnis.push_back(gefuellt.back() / ladezeiten.back());
+        tippenUi.push_back(bench::zahlLesen(w->value(8), "Prozessorzeit des UI-Threads je Zeichen"));
+        tippenProzess.push_back(bench::zahlLesen(w->value(9), "Prozessorzeit des Prozesses je Zeichen"));
+        erstesZeichen.push_back(bench::zahlLesen(w->value(10), "erstes Zeichen"));
+        leeren.push_back(bench::zahlLesen(w->value(11), "Suche leeren"));
     }
+    const auto [wenigsteZeichen, meisteZeichen] = std::ranges::minmax(tippen);
     const auto [wenigste, meiste] = std::ranges::minmax(verhaeltnis);
     const double l = median(ladezeiten);
     std::printf("Median aus %zu Prozessen je Messung:\n", ladezeiten.size());
@@ -320,8 +342,12 @@ int main(int argc, char* argv[])
                 bench::zahl(dateienMb, 1).constData());
     std::printf("    zum Vergleich das Laden allein:    %8s MB = %s × Dateien\n", bench::zahl(median(ladenSpitze), 1).constData(),
                 bench::zahl(median(ladenSpitze) / dateienMb, 2).constData());
-    std::printf("  Ein Zeichen in der Suche:            %8s ms (Ziel ≤ 16)  %s × Laden\n", bench::zahl(median(tippen), 2).constData(),
-                bench::zahl(median(tippen) / l, 4).constData());
+    std::printf("  Ein Zeichen in der Suche:            %8s ms (Ziel ≤ 16)  %s × Laden (je Lauf %s–%s)\n", bench::zahl(median(tippen), 2).constData(),
+                bench::zahl(median(tippen) / l, 4).constData(), bench::zahl(wenigsteZeichen, 2).constData(),
+                bench::zahl(meisteZeichen, 2).constData());
+    std::printf("    Prozessor je Zeichen: UI-Thread %s ms, Prozess %s ms; erstes Zeichen %s ms; Suche leeren %s ms\n",
+                bench::zahl(median(tippenUi), 2).constData(), bench::zahl(median(tippenProzess), 2).constData(),
+                bench::zahl(median(erstesZeichen), 2).constData(), bench::zahl(median(leeren), 2).constData());
     std::printf("  Eine geänderte Aufgabe bis zur Zeile:%8s ms (Ziel ≤ 5)  %s × Laden\n", bench::zahl(median(aufgabe), 2).constData(),
                 bench::zahl(median(aufgabe) / l, 4).constData());
     return 0;

@@ -63,7 +63,12 @@ bool passt(const Session& session, const QString& anfrage)
 
 bool vorher(const Session& a, const Session& b, const QString& sortRaw, const QCollator& order)
 {
-    switch (sortOrderFromRaw(sortRaw).value_or(SortOrder::dateDesc)) {
+    return vorher(a, b, sortOrderFromRaw(sortRaw).value_or(SortOrder::dateDesc), order);
+}
+
+bool vorher(const Session& a, const Session& b, SortOrder sort, const QCollator& order)
+{
+    switch (sort) {
     case SortOrder::dateAsc: return a.createdAt < b.createdAt;
     case SortOrder::title: return order.compare(a.title, b.title) < 0;
     case SortOrder::dateDesc: break;
@@ -80,8 +85,9 @@ std::vector<const Session*> displayedSessions(const std::vector<const Session*>&
         if (passt(*s, anfrage))
             out.push_back(s);
     const QCollator order = textOrder();
+    const SortOrder sort = sortOrderFromRaw(sortRaw).value_or(SortOrder::dateDesc);
     std::stable_sort(out.begin(), out.end(),
-                     [&](const Session* a, const Session* b) { return vorher(*a, *b, sortRaw, order); });
+                     [&](const Session* a, const Session* b) { return vorher(*a, *b, sort, order); });
     return out;
 }
 
@@ -238,6 +244,39 @@ QString durationText(double seconds)
 {
     const qint64 ganz = std::isfinite(seconds) ? qint64(seconds) : 0;
     return QStringLiteral("%1:%2 min").arg(ganz / 60).arg(ganz % 60, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// The plain search in the lower-cased text rules out most texts cheaply; the
+// folding search then confirms, so the answer is that of enthaelt.
+bool enthaelt(const QString& text, const QString& klein, const QString& anfrage)
+{
+    return klein.contains(anfrage) && text.contains(anfrage, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+Suchtext suchtext(const Session& session)
+{
+    Suchtext out{session.title.toLower(), session.notes.toLower(), {}};
+    out.segmente.reserve(session.segments.size());
+    for (const Segment& s : session.segments)
+        out.segmente.push_back(s.text.toLower());
+    return out;
+}
+
+bool passt(const Session& session, const Suchtext& klein, const QString& anfrage)
+{
+    if (anfrage.isEmpty())
+        return true;
+    if (enthaelt(session.title, klein.titel, anfrage) || enthaelt(session.notes, klein.notiz, anfrage))
+        return true;
+    const std::size_t n = std::min(session.segments.size(), klein.segmente.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (enthaelt(session.segments[i].text, klein.segmente[i], anfrage))
+            return true;
+    return false;
 }
 
 } // namespace SidebarOrdnung

@@ -114,5 +114,19 @@ template<class Range> auto pointers(const Range& records)
     return out;
 }
 
+// The texts the meetings search looks into, lower-cased once, so that a
+// search need not fold every transcript again.
+struct Suchtext {
+    QString titel;
+    QString notiz;
+    std::vector<QString> segmente;
+};
+Suchtext suchtext(const Session& session);
+// The answer of passt(session, anfrage), with the session's Suchtext at hand.
+bool passt(const Session& session, const Suchtext& klein, const QString& anfrage);
+
+// vorher with the order read once, for sorting many meetings.
+bool vorher(const Session& a, const Session& b, SortOrder sort, const QCollator& order);
+
 } // namespace SidebarOrdnung
 } // namespace kx

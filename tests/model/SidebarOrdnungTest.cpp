@@ -98,6 +98,48 @@ TEST_F(SidebarOrdnungTest, SearchTrimsFoldsCaseButNotAccentsAndLooksIntoSegments
             << c.typed.toStdString();
 }
 
+TEST_F(SidebarOrdnungTest, PreparedSearchTextFindsExactlyWhatTheSearchFinds)
+{
+    // Letters whose lower case and case folding part ways, characters
+    // outside the basic plane, line breaks, and each searched field.
+    const auto mit = [](const char* id, const QString& title, const QString& notes, const QStringList& segmente) {
+        Session s = meeting(QString::fromLatin1(id), 1, title);
+        s.notes = notes;
+        for (const QString& text : segmente)
+            s.segments.push_back(Segment{0, 1, text});
+        return s;
+    };
+    const Session sessions[] = {
+        mit("scharf", QStringLiteral("Straße"), {}, {QStringLiteral("GROSSE Pläne"), QStringLiteral("ẞ am Anfang")}),
+        mit("punkt", QStringLiteral("İstanbul Reise"), QStringLiteral("DİREKT"), {}),
+        mit("sigma", QStringLiteral("ΟΔΟΣ"), {}, {QStringLiteral("λόγος"), QStringLiteral("ΛΌΓΟΣ")}),
+        mit("kelvin", QStringLiteral("200 \u212A"), QStringLiteral("Kelvin"), {}),
+        mit("ebene", QStringLiteral("Plan 😀 B"), {}, {QStringLiteral("\U00010400 Deseret")}),
+        mit("zeilen", QStringLiteral("Notiz"), QStringLiteral("Budget\nsteht"), {}),
+        mit("umlaut", QStringLiteral("Termin"), {}, {QStringLiteral("erst"), QStringLiteral("ÜBERGABE an Müller")}),
+    };
+    const QString anfragen[] = {
+        QStringLiteral("ß"), QStringLiteral("ss"), QStringLiteral("strasse"), QStringLiteral("straße"),
+        QStringLiteral("i"), QStringLiteral("i\u0307"), QStringLiteral("istanbul"), QStringLiteral("direkt"),
+        QStringLiteral("ς"), QStringLiteral("σ"), QStringLiteral("όγος"), QStringLiteral("οδοσ"),
+        QStringLiteral("k"), QStringLiteral("200 k"), QStringLiteral("😀"), QStringLiteral("plan 😀 b"),
+        QStringLiteral("\U00010428"), QStringLiteral("budget\nsteht"), QStringLiteral("übergabe"),
+        QStringLiteral("uebergabe"), QStringLiteral("müller"), QStringLiteral("n m"), QString(),
+    };
+    int gefunden = 0;
+    for (const Session& s : sessions) {
+        const Suchtext klein = suchtext(s);
+        for (const QString& anfrage : anfragen) {
+            const bool erwartet = passt(s, anfrage);
+            gefunden += erwartet ? 1 : 0;
+            EXPECT_EQ(passt(s, klein, anfrage), erwartet) << s.id.toStdString() << " / " << anfrage.toStdString();
+        }
+    }
+    // The table must hold finds and misses alike to show anything.
+    EXPECT_GT(gefunden, int(std::size(sessions)));
+    EXPECT_LT(gefunden, int(std::size(sessions) * std::size(anfragen)));
+}
+
 TEST_F(SidebarOrdnungTest, MeetingSectionsPutUnassignedFirstAndProjectsByTheirNewestMeeting)
 {
     const std::vector<Project> projects{project("p1", "Eins"), project("p2", "Zwei"), project("p3", "Leer")};

@@ -136,6 +136,66 @@ TEST_F(SidebarModelleTest, MeetingsListFollowsEveryStoreChangeRowByRowAsARecompu
     });
 }
 
+TEST_F(SidebarModelleTest, MeetingsSearchFindsWhatARecomputationFindsWhileTypingAndAfterEdits)
+{
+    const Project a = projects->create(QStringLiteral("Alpha"));
+    const QString texte[] = {QStringLiteral("Budget prüfen"), QStringLiteral("Zeitplan"), QStringLiteral("BUDGETRAHMEN"),
+                             QStringLiteral("Abnahme"), QStringLiteral("Straße")};
+    for (int i = 0; i < 10; ++i) {
+        Session s = meeting(QStringLiteral("2026030%1-100000").arg(i), 1000 + i * 10, QStringLiteral("Treffen %1").arg(i),
+                            i % 2 ? std::optional(a.id) : std::nullopt);
+        s.segments = {Segment{0, 1, QStringLiteral("Hallo")}, Segment{1, 2, texte[i % 5]}};
+        sessions->add(s);
+    }
+    MeetingsModell modell(*sessions, *projects);
+    QAbstractItemModelTester tester(&modell, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    QString getippt;
+    const auto tippen = [&](const QString& text) {
+        getippt = text;
+        modell.setSuche(text);
+        EXPECT_EQ(gezeigt(modell), neuBerechnet(text, QStringLiteral("dateDesc"))) << text.toStdString();
+    };
+    const auto aendern = [&](const char* was, const QString& id, const std::function<void(Session&)>& aenderung) {
+        Session s = *sessions->session(id);
+        aenderung(s);
+        sessions->update(s);
+        EXPECT_EQ(gezeigt(modell), neuBerechnet(getippt, QStringLiteral("dateDesc"))) << was;
+    };
+
+    // Longer texts narrow, other texts search afresh.
+    for (const char* text : {"b", "bu", "BUD", "budget ", "udg", "STRASSE", "straße", "e", "", "xyz"})
+        tippen(QString::fromUtf8(text));
+
+    tippen(QStringLiteral("bud"));
+    aendern("a transcript that starts to match shows", QStringLiteral("20260301-100000"),
+            [](Session& s) { s.segments[0].text = QStringLiteral("Das Budget"); });
+    aendern("a title that starts to match shows", QStringLiteral("20260303-100000"),
+            [](Session& s) { s.title = QStringLiteral("Budgetrunde"); });
+    aendern("a transcript that stops matching hides", QStringLiteral("20260300-100000"),
+            [](Session& s) { s.segments[1].text = QStringLiteral("Kosten"); });
+    aendern("notes that start to match show", QStringLiteral("20260306-100000"),
+            [](Session& s) { s.notes = QStringLiteral("budget offen"); });
+    // The shorter text's rows after the edits are where the longer one looks.
+    tippen(QStringLiteral("budg"));
+    tippen(QStringLiteral("kosten"));
+    aendern("an edit counts for the narrower text typed next", QStringLiteral("20260301-100000"),
+            [](Session& s) { s.segments[0].text = QStringLiteral("Kostenplan"); });
+    tippen(QStringLiteral("kostenp"));
+
+    // Rows leave and come back in runs, not one by one.
+    tippen(QString());
+    const int abschnitte = int(modell.gruppen().size());
+    QSignalSpy entfernt(&modell, &QAbstractItemModel::rowsRemoved);
+    tippen(QStringLiteral("nirgends"));
+    EXPECT_EQ(entfernt.count(), 2 * abschnitte) << "one run of rows and the section itself";
+    tippen(QStringLiteral("zeitplan"));
+    ASSERT_EQ(modell.anzahlZeilen(), abschnitte) << "one row left in each section";
+    QSignalSpy eingefuegt(&modell, &QAbstractItemModel::rowsInserted);
+    tippen(QString());
+    EXPECT_LE(eingefuegt.count(), 2 * abschnitte) << "a run before and a run after the row that stayed";
+}
+
 TEST_F(SidebarModelleTest, MeetingRowsShowDateDurationSymbolsAndStatus)
 {
     Session s = meeting(QStringLiteral("20260301-100000"), Date::now().secondsSince2001, QStringLiteral("Kickoff"));

@@ -2,7 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/DateText.h"
-#include "model/SidebarOrdnung.h"
+#include "base/ParallelFor.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/Kit.h"
@@ -45,13 +45,17 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
             platzieren(id);
     });
     connect(&m_sessions, &Store::recordsChanged, this, [this](const QStringList& ids) {
-        for (const QString& id : ids)
+        for (const QString& id : ids) {
+            m_suchtexte.remove(id); // let go of the old record at once
             platzieren(id);
+        }
     });
     connect(&m_sessions, &Store::recordsRemoved, this, [this](const QStringList& ids) {
         m_storeIndexAlt = true;
-        for (const QString& id : ids)
+        for (const QString& id : ids) {
+            m_suchtexte.remove(id);
             platzieren(id);
+        }
     });
     connect(&m_projects, &Store::recordsChanged, this, &MeetingsModell::projektGeaendert);
     connect(&m_projects, &Store::recordsInserted, this, [this](const QStringList& ids) {
@@ -67,6 +71,7 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     // A store that has read its file: the list is built afresh once.
     connect(&m_sessions, &Store::geladen, this, [this] {
         m_storeIndexAlt = true;
+        m_suchtexte.clear();
         neuAufbauen();
     });
     connect(&m_projects, &Store::geladen, this, [this] {
@@ -81,8 +86,12 @@ void MeetingsModell::setSuche(const QString& searchText)
     const QString anfrage = SidebarOrdnung::suchAnfrage(searchText);
     if (anfrage == m_anfrage)
         return;
+    // A longer text only hides rows: what it finds, the shorter one found.
+    // Not across surrogates, whose folding looks at the neighbouring unit.
+    const bool enger = !m_anfrage.isEmpty() && anfrage.contains(m_anfrage)
+        && std::none_of(m_anfrage.begin(), m_anfrage.end(), [](QChar c) { return c.isSurrogate(); });
     m_anfrage = anfrage;
-    neuAufbauen();
+    setzeGruppen(aufbau(enger), Zeilen::gleich);
 }
 
 void MeetingsModell::setSortierung(const QString& sortRaw)
@@ -90,23 +99,65 @@ void MeetingsModell::setSortierung(const QString& sortRaw)
     if (sortRaw == m_sortRaw)
         return;
     m_sortRaw = sortRaw;
-    neuAufbauen();
+    setzeGruppen(aufbau(false), Zeilen::gleich);
+}
+
+std::vector<const Session*> MeetingsModell::passende(bool nurGezeigte)
+{
+    const auto& liste = m_sessions.sessions();
+    if (m_anfrage.isEmpty())
+        return SidebarOrdnung::pointers(liste);
+    std::vector<SessionPtr> kandidaten;
+    kandidaten.reserve(liste.size());
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        if (!nurGezeigte || gruppeVon(liste[i].id))
+            kandidaten.push_back(liste.shared(i));
+    // Entries are made first: the hash must not grow while the workers use it.
+    std::vector<Vorbereitet*> texte;
+    texte.reserve(kandidaten.size());
+    for (const SessionPtr& s : kandidaten)
+        m_suchtexte[s->id];
+    for (const SessionPtr& s : kandidaten)
+        texte.push_back(&m_suchtexte[s->id]);
+    std::vector<char> ja(kandidaten.size());
+    parallelFor(kandidaten.size(), [&](std::size_t i) { ja[i] = passtMit(*texte[i], kandidaten[i]); });
+    std::vector<const Session*> out;
+    for (std::size_t i = 0; i < kandidaten.size(); ++i)
+        if (ja[i])
+            out.push_back(kandidaten[i].get());
+    return out;
+}
+
+bool MeetingsModell::passt(const SessionPtr& s)
+{
+    return m_anfrage.isEmpty() || passtMit(m_suchtexte[s->id], s);
+}
+
+bool MeetingsModell::passtMit(Vorbereitet& v, const SessionPtr& s) const
+{
+    if (v.record != s)
+        v = {s, SidebarOrdnung::suchtext(*s)};
+    return SidebarOrdnung::passt(*s, v.text, m_anfrage);
 }
 
 void MeetingsModell::neuAufbauen()
 {
-    const auto sessions = SidebarOrdnung::pointers(m_sessions.sessions());
+    setzeGruppen(aufbau(false));
+}
+
+std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
+{
     const auto projects = SidebarOrdnung::pointers(m_projects.projects());
     std::vector<Gruppe> gruppen;
-    for (const auto& g : SidebarOrdnung::sessionGruppen(SidebarOrdnung::displayedSessions(sessions, m_anfrage, m_sortRaw),
-                                                        projects)) {
+    for (const auto& g : SidebarOrdnung::sessionGruppen(
+             SidebarOrdnung::displayedSessions(passende(nurGezeigte), QString(), m_sortRaw), projects)) {
         Gruppe eigen{g.id, g.name, {}};
         eigen.zeilen.reserve(qsizetype(g.sessions.size()));
         for (const Session* s : g.sessions)
             eigen.zeilen << s->id;
         gruppen.push_back(std::move(eigen));
     }
-    setzeGruppen(std::move(gruppen));
+    return gruppen;
 }
 
 int MeetingsModell::storeIndex(const QString& id) const
@@ -134,12 +185,12 @@ int MeetingsModell::projektIndex(const QString& id) const
     return m_projektIndex.value(id, -1);
 }
 
-QString MeetingsModell::zielGruppe(const Session& s) const
+QString MeetingsModell::zielGruppe(const SessionPtr& s)
 {
-    if (!SidebarOrdnung::passt(s, m_anfrage))
+    if (!passt(s))
         return {};
-    if (s.projectId && projektIndex(*s.projectId) >= 0)
-        return *s.projectId;
+    if (s->projectId && projektIndex(*s->projectId) >= 0)
+        return *s->projectId;
     return SidebarOrdnung::ohneProjekt;
 }
 
@@ -190,10 +241,11 @@ void MeetingsModell::gruppeEinordnen(const QString& gruppenId)
 
 void MeetingsModell::platzieren(const QString& id)
 {
-    const Session* s = m_sessions.session(id);
+    const SessionPtr geteilt = m_sessions.geteilt(id);
+    const Session* s = geteilt.get();
     const Gruppe* alt = gruppeVon(id);
     const QString altId = alt ? alt->id : QString();
-    const QString ziel = s ? zielGruppe(*s) : QString();
+    const QString ziel = s ? zielGruppe(geteilt) : QString();
 
     if (alt && altId == ziel) {
         // Still in its section: stays put unless its neighbours say otherwise.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/SidebarOrdnung.h"
+#include "stores/RecordList.h"
 #include "ui/main/SidebarModel.h"
 
 #include <QCollator>
@@ -9,7 +11,6 @@ namespace kx {
 class ProjectStore;
 class SessionStore;
 struct Date;
-struct Session;
 
 // The meetings list: "Neu / ohne Projekt" and one section per project with
 // meetings, newest project first, each sorted by the chosen order and
@@ -31,12 +32,30 @@ protected:
     QVariant gruppenDaten(const Gruppe& gruppe, int role) const override;
 
 private:
+    using SessionPtr = RecordList<Session>::Ptr;
+    // A meeting's lower-cased texts with the record they were made from: a
+    // replaced record is a new pointer, so changed texts are never matched
+    // against old ones.
+    struct Vorbereitet {
+        SessionPtr record;
+        SidebarOrdnung::Suchtext text;
+    };
+
     void neuAufbauen();
+    // The sections as the search and order want them. nurGezeigte: the
+    // search only narrowed, so only listed rows can still pass.
+    std::vector<Gruppe> aufbau(bool nurGezeigte);
+    // The meetings in store order that pass the search.
+    std::vector<const Session*> passende(bool nurGezeigte);
+    bool passt(const SessionPtr& s);
+    // Makes the texts anew when they came from another record; safe on
+    // several threads for distinct entries.
+    bool passtMit(Vorbereitet& v, const SessionPtr& s) const;
     void platzieren(const QString& id);
     void projektGeaendert(const QStringList& ids);
     void projektMengeGeaendert(const QString& projectId);
     // The section a meeting belongs to; empty when the search hides it.
-    QString zielGruppe(const Session& s) const;
+    QString zielGruppe(const SessionPtr& s);
     bool zeileVor(const Session& a, const Session& b) const;
     bool gruppeVor(const QString& a, const QString& b) const;
     Date neueste(const Gruppe& g) const;
@@ -53,6 +72,7 @@ private:
     mutable bool m_storeIndexAlt = true;
     mutable QHash<QString, int> m_projektIndex;
     mutable bool m_projektIndexAlt = true;
+    QHash<QString, Vorbereitet> m_suchtexte;
 };
 
 } // namespace kx

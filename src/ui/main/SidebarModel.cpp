@@ -142,7 +142,7 @@ bool eindeutig(const std::vector<SidebarModel::Gruppe>& gruppen)
 
 } // namespace
 
-void SidebarModel::setzeGruppen(std::vector<Gruppe> gruppen)
+void SidebarModel::setzeGruppen(std::vector<Gruppe> gruppen, Zeilen zeilen)
 {
     if (m_gruppen.empty() || !eindeutig(gruppen)) {
         neuSetzen(std::move(gruppen));
@@ -155,9 +155,7 @@ void SidebarModel::setzeGruppen(std::vector<Gruppe> gruppen)
         for (const QString& id : g.zeilen)
             bleiben.insert(id);
     for (const auto& g : m_gruppen)
-        for (const QString& id : QStringList(g->zeilen))
-            if (!bleiben.contains(id))
-                zeileEntfernen(id);
+        zeilenAusduennen(g.get(), bleiben);
     for (std::size_t i = 0; i < gruppen.size(); ++i) {
         const int soll = int(i);
         const int pos = gruppenPosition(gruppen[i].id);
@@ -170,20 +168,63 @@ void SidebarModel::setzeGruppen(std::vector<Gruppe> gruppen)
     }
     for (std::size_t i = 0; i < gruppen.size(); ++i) {
         Gruppe* ziel = m_gruppen[i].get();
-        for (qsizetype j = 0; j < gruppen[i].zeilen.size(); ++j) {
-            const QString& id = gruppen[i].zeilen[j];
-            if (j < ziel->zeilen.size() && ziel->zeilen[j] == id)
+        const QStringList& soll = gruppen[i].zeilen;
+        for (qsizetype j = 0; j < soll.size();) {
+            if (j < ziel->zeilen.size() && ziel->zeilen[j] == soll[j]) {
+                ++j;
                 continue;
-            if (m_zeileIn.contains(id))
-                zeileVerschieben(id, ziel, int(j));
-            else
-                zeileEinfuegen(ziel->id, int(j), id);
+            }
+            if (m_zeileIn.contains(soll[j])) {
+                zeileVerschieben(soll[j], ziel, int(j));
+                ++j;
+                continue;
+            }
+            // Rows new to the list come in as one run.
+            qsizetype ende = j + 1;
+            while (ende < soll.size() && !m_zeileIn.contains(soll[ende]))
+                ++ende;
+            zeilenEinfuegen(ziel, int(j), soll.mid(j, ende - j));
+            j = ende;
         }
     }
     // What stands behind the new sections has given all its rows away.
     while (m_gruppen.size() > gruppen.size())
         gruppeEntfernen(int(m_gruppen.size()) - 1);
-    alleZeilenGeaendert();
+    if (zeilen == Zeilen::geaendert)
+        alleZeilenGeaendert();
+}
+
+void SidebarModel::zeilenAusduennen(Gruppe* g, const QSet<QString>& bleiben)
+{
+    const int gp = positionVon(g);
+    // From the back, so the rows in front keep their places.
+    for (int ende = int(g->zeilen.size()); ende > 0;) {
+        if (bleiben.contains(g->zeilen[ende - 1])) {
+            --ende;
+            continue;
+        }
+        int anfang = ende - 1;
+        while (anfang > 0 && !bleiben.contains(g->zeilen[anfang - 1]))
+            --anfang;
+        beginRemoveRows(createIndex(gp, 0, nullptr), anfang, ende - 1);
+        for (int k = anfang; k < ende; ++k)
+            m_zeileIn.remove(g->zeilen[k]);
+        g->zeilen.remove(anfang, ende - anfang);
+        endRemoveRows();
+        gruppeGeaendert(gp);
+        ende = anfang;
+    }
+}
+
+void SidebarModel::zeilenEinfuegen(Gruppe* g, int position, const QStringList& ids)
+{
+    const int gp = positionVon(g);
+    beginInsertRows(createIndex(gp, 0, nullptr), position, position + int(ids.size()) - 1);
+    g->zeilen = g->zeilen.first(position) + ids + g->zeilen.sliced(position);
+    for (const QString& id : ids)
+        m_zeileIn.insert(id, g);
+    endInsertRows();
+    gruppeGeaendert(gp); // its count
 }
 
 void SidebarModel::neuSetzen(std::vector<Gruppe> gruppen)
@@ -295,13 +336,7 @@ void SidebarModel::gruppeGeaendert(int position)
 
 void SidebarModel::zeileEinfuegen(const QString& gruppenId, int position, const QString& id)
 {
-    Gruppe* g = gruppeMitId(gruppenId);
-    const int gp = positionVon(g);
-    beginInsertRows(createIndex(gp, 0, nullptr), position, position);
-    g->zeilen.insert(position, id);
-    m_zeileIn.insert(id, g);
-    endInsertRows();
-    gruppeGeaendert(gp); // its count
+    zeilenEinfuegen(gruppeMitId(gruppenId), position, {id});
 }
 
 void SidebarModel::zeileEntfernen(const QString& id)

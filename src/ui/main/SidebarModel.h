@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -73,9 +74,11 @@ protected:
     // on a capsule; the others end in a plain count.
     virtual bool klappbareGruppen() const { return true; }
 
+    // Whether the rows that stay show other data after a new layout.
+    enum class Zeilen { geaendert, gleich };
     // The new list; rows and sections already listed are kept and moved
     // into place, a first filling or doubled ids reset the list.
-    void setzeGruppen(std::vector<Gruppe> gruppen);
+    void setzeGruppen(std::vector<Gruppe> gruppen, Zeilen zeilen = Zeilen::geaendert);
     int gruppenPosition(const QString& gruppenId) const;
     const Gruppe* gruppe(const QString& gruppenId) const;
     const Gruppe& gruppeAn(int position) const { return *m_gruppen[std::size_t(position)]; }
@@ -97,6 +100,9 @@ protected:
 private:
     void neuSetzen(std::vector<Gruppe> gruppen);
     void zeileVerschieben(const QString& id, Gruppe* ziel, int position);
+    // Takes out the rows not in `bleiben`, each run of neighbours at once.
+    void zeilenAusduennen(Gruppe* g, const QSet<QString>& bleiben);
+    void zeilenEinfuegen(Gruppe* g, int position, const QStringList& ids);
     Gruppe* gruppeMitId(const QString& gruppenId) const;
     int positionVon(const Gruppe* g) const;
 
