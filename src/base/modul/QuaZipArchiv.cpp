@@ -38,7 +38,7 @@ public:
         Verzeichnis v;
         m_stellen.clear();
         for (bool weiter = m_zip.goToFirstFile(); weiter; weiter = m_zip.goToNextFile()) {
-            // The count in the end record may understate the directory.
+            // A count of 0xFFFF in the end record lets the reader go on past it.
             if (qint64(v.eintraege.size()) >= hoechstens)
                 return std::nullopt;
             QuaZipFileInfo64 info;
