@@ -103,7 +103,7 @@ std::optional<QString> roherText(Art art, const QByteArray& bytes, QString* fehl
     switch (art) {
     case Art::pdf: return PdfText::text(bytes, fehler);
     case Art::rtf: return RtfText::text(bytes);
-    case Art::docx: return DocxText::text(bytes);
+    case Art::docx: return DocxText::text(bytes, fehler);
     case Art::ohneLeser: return std::nullopt;
     case Art::eml: return alsEml(bytes);
     case Art::text: return alsUtf8(bytes);

@@ -1,7 +1,6 @@
 #include "documents/DocxText.h"
 
-#include <quazip.h>
-#include <quazipfile.h>
+#include "base/ZipArchiv.h"
 
 #include <QBuffer>
 #include <QXmlStreamReader>
@@ -136,35 +135,38 @@ std::size_t lesbarerTeil(std::string_view xml)
     }
 }
 
-// The document part, at most maxEntpackt bytes of it.
-std::optional<QByteArray> dokumentTeil(QuaZip& zip)
+// The document part, at most maxEntpackt bytes of it; a damaged part
+// gives the bytes unpacked before the damage.
+std::optional<QByteArray> dokumentTeil(ZipArchiv& zip)
 {
-    if (zip.getEntriesCount() > maxEintraege || !zip.setCurrentFile(u"word/document.xml"_s))
+    const auto verzeichnis = zip.verzeichnis(maxEintraege);
+    if (!verzeichnis)
         return std::nullopt;
-    QuaZipFile teil(&zip);
-    if (!teil.open(QIODevice::ReadOnly))
+    const auto& eintraege = verzeichnis->eintraege;
+    const auto teil = std::find_if(eintraege.begin(), eintraege.end(),
+                                   [](const ZipArchiv::Eintrag& e) { return e.name == u"word/document.xml"_s; });
+    if (teil == eintraege.end())
         return std::nullopt;
     QByteArray xml;
-    xml.reserve(qsizetype(std::clamp<qint64>(teil.usize(), 0, maxEntpackt)));
-    while (xml.size() < maxEntpackt) {
-        const QByteArray stueck = teil.read(std::min<qint64>(1024 * 1024, maxEntpackt - xml.size()));
-        if (stueck.isEmpty())
-            break;
-        xml += stueck;
-    }
+    xml.reserve(qsizetype(std::clamp<qint64>(teil->groesse, 0, maxEntpackt)));
+    const auto gelesen = zip.lesen(std::size_t(teil - eintraege.begin()), maxEntpackt, [&xml](const char* daten, qint64 laenge) {
+        xml.append(daten, qsizetype(laenge));
+        return true;
+    });
+    // A part that does not open at all (an unknown method) is no text.
+    if (gelesen == ZipArchiv::Gelesen::fehler && xml.isEmpty())
+        return std::nullopt;
     return xml;
 }
 
 } // namespace
 
-std::optional<QString> text(const QByteArray& docx)
+std::optional<QString> text(const QByteArray& docx, QString* fehler)
 {
-    QBuffer puffer;
-    puffer.setData(docx);
-    QuaZip zip(&puffer);
-    if (!zip.open(QuaZip::mdUnzip))
+    const auto zip = ZipArchiv::ausDaten(docx, fehler);
+    if (!zip)
         return std::nullopt;
-    auto teil = dokumentTeil(zip);
+    auto teil = dokumentTeil(*zip);
     if (!teil)
         return std::nullopt;
     // In one piece: a reader fed with addData scans an unfinished comment or

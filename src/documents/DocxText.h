@@ -21,7 +21,8 @@ constexpr qint64 maxElemente = 5'000'000;
 // paragraph, tabs and breaks as written. The document part is unpacked in
 // memory, never to disk, and read at most up to maxEntpackt bytes; an
 // archive of more than maxEintraege entries is not read. Nothing when the
-// bytes are no Word package; a damaged one gives the text read before the damage.
-std::optional<QString> text(const QByteArray& docx);
+// bytes are no Word package, or when the zip module cannot be loaded:
+// `fehler` then says why. A damaged package gives the text read before the damage.
+std::optional<QString> text(const QByteArray& docx, QString* fehler = nullptr);
 
 } // namespace kx::DocxText

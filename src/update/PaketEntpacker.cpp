@@ -2,10 +2,7 @@
 
 #include "update/UpdateFehler.h"
 #include "base/SafePath.h"
-
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipfileinfo.h>
+#include "base/ZipArchiv.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,16 +58,16 @@ struct Eintrag {
     mode_t modus = 0;
 };
 
-Eintrag pruefeEintrag(const QuaZipFileInfo64& info)
+Eintrag pruefeEintrag(const ZipArchiv::Eintrag& info)
 {
     Eintrag e;
     e.name = info.name;
-    const quint32 unixAttr = info.externalAttr >> 16;
-    const bool unixAttribute = (info.versionCreated >> 8) == hostUnix && unixAttr != 0;
+    const quint32 unixAttr = info.externeAttribute >> 16;
+    const bool unixAttribute = (info.erstelltMit >> 8) == hostUnix && unixAttr != 0;
     const quint32 art = unixAttr & dateiArtMaske;
     if (unixAttribute && art != 0 && art != artDatei && art != artOrdner)
         abbrechen(); // links, devices, pipes, sockets
-    if (info.isSymbolicLink())
+    if (info.link)
         abbrechen();
     e.ordner = e.name.endsWith(u'/') || (unixAttribute && art == artOrdner);
     QString relativ = e.name;
@@ -90,38 +87,24 @@ Eintrag pruefeEintrag(const QuaZipFileInfo64& info)
     return e;
 }
 
-void schreibeDatei(QuaZipFile& quelle, const QString& pfad, qint64& gesamt)
+void schreibeDatei(ZipArchiv& zip, std::size_t nummer, const QString& pfad, qint64& gesamt)
 {
     const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         abbrechen(); // also a second entry of the same name
-    char puffer[64 * 1024];
-    bool ok = true;
-    while (ok) {
-        const qint64 n = quelle.read(puffer, sizeof puffer);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
+    // The bound is what is left of the package's total.
+    const auto gelesen = zip.lesen(nummer, PaketEntpacker::maxBytes - gesamt, [fd, &gesamt](const char* daten, qint64 n) {
         gesamt += n;
-        if (gesamt > PaketEntpacker::maxBytes) {
-            ok = false;
-            break;
-        }
         for (qint64 geschrieben = 0; geschrieben < n;) {
-            const ssize_t w = ::write(fd, puffer + geschrieben, size_t(n - geschrieben));
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
+            const ssize_t w = ::write(fd, daten + geschrieben, size_t(n - geschrieben));
+            if (w <= 0)
+                return false;
             geschrieben += w;
         }
-    }
-    ok = ::close(fd) == 0 && ok;
-    quelle.close();
-    if (!ok || quelle.getZipError() != UNZ_OK)
+        return true;
+    });
+    const bool ok = ::close(fd) == 0 && gelesen == ZipArchiv::Gelesen::ganz;
+    if (!ok)
         abbrechen(); // includes a checksum that does not match
 }
 
@@ -129,22 +112,25 @@ void schreibeDatei(QuaZipFile& quelle, const QString& pfad, qint64& gesamt)
 
 void PaketEntpacker::entpacken(const QString& zipDatei, const QString& ziel)
 {
-    QuaZip zip(zipDatei);
-    if (!zip.open(QuaZip::mdUnzip))
+    QString fehler;
+    const auto zip = ZipArchiv::ausDatei(zipDatei, &fehler);
+    if (!zip && !fehler.isEmpty())
+        throw UpdateFehler(fehler);
+    if (!zip)
         abbrechen();
-    if (zip.getEntriesCount() > maxEintraege)
+    // The whole directory is read before anything is written.
+    const auto verzeichnis = zip->verzeichnis(maxEintraege);
+    if (!verzeichnis || !verzeichnis->ganz)
         abbrechen();
     if (::mkdir(QFile::encodeName(ziel).constData(), 0700) != 0)
         abbrechen();
 
     std::vector<std::pair<QString, mode_t>> ordnerModi;
     qint64 gesamt = 0;
-    for (bool weiter = zip.goToFirstFile(); weiter; weiter = zip.goToNextFile()) {
-        QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info))
-            abbrechen();
+    for (std::size_t nummer = 0; nummer < verzeichnis->eintraege.size(); ++nummer) {
+        const ZipArchiv::Eintrag& info = verzeichnis->eintraege[nummer];
         const Eintrag e = pruefeEintrag(info);
-        if (qint64(info.uncompressedSize) > maxBytes - gesamt)
+        if (info.groesse > maxBytes - gesamt)
             abbrechen();
         const QString pfad = SafePath::childPath(ziel, e.name);
         if (pfad.isEmpty())
@@ -158,15 +144,10 @@ void PaketEntpacker::entpacken(const QString& zipDatei, const QString& ziel)
         const qsizetype schnitt = e.name.lastIndexOf(u'/');
         if (schnitt > 0 && !ordnerKette(ziel, e.name.left(schnitt)))
             abbrechen();
-        QuaZipFile quelle(&zip);
-        if (!quelle.open(QIODevice::ReadOnly))
-            abbrechen();
-        schreibeDatei(quelle, pfad, gesamt);
+        schreibeDatei(*zip, nummer, pfad, gesamt);
         if (::chmod(QFile::encodeName(pfad).constData(), e.modus) != 0)
             abbrechen();
     }
-    if (zip.getZipError() != UNZ_OK)
-        abbrechen();
     // Folder modes last and deepest first, so a read-only folder does not
     // stop its own content from being written.
     std::sort(ordnerModi.begin(), ordnerModi.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

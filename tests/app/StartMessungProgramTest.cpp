@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 class StartMessungProgramTest : public test::IsolatedTest {};
 
-// The speech, PDF, audio and crypto libraries are loaded on first use: a program that
-// has just shown its window on an empty data folder has none of them mapped.
+// The speech, PDF, audio, crypto and zip libraries are loaded on first use: a program
+// that has just shown its window on an empty data folder has none of them mapped.
 TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechPdfOrAudioLibraries)
 {
     QProcessEnvironment umgebung = processEnvironment();
@@ -35,7 +35,7 @@ TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechPdfOrAudioLibra
     // The list is the process's own: Qt Widgets paints the window.
     EXPECT_FALSE(bibliotheken.filter(u"libQt6Widgets.so"_s).isEmpty()) << lauf.out.toStdString();
 
-    static const QRegularExpression spaet(u"/lib(pocketsphinx|sphinxbase|blas|lapack|gfortran|poppler|nss3|pulse|sndfile|soxr|FLAC|vorbis|mp3lame|crypto)[^/]*$"_s);
+    static const QRegularExpression spaet(u"/lib(pocketsphinx|sphinxbase|blas|lapack|gfortran|poppler|nss3|pulse|sndfile|soxr|FLAC|vorbis|mp3lame|crypto|quazip|Qt6Core5Compat|bz2)[^/]*$"_s);
     EXPECT_TRUE(bibliotheken.filter(spaet).isEmpty()) << bibliotheken.filter(spaet).join(u' ').toStdString();
     EXPECT_TRUE(bibliotheken.filter(u"kontorix-"_s).isEmpty()) << "no module is loaded at the start";
     // The window shows no picture file: no image format plugin is needed for it.
