@@ -5,6 +5,7 @@
 #include "meetings/RecordingController.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/SymbolBild.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QComboBox>
@@ -34,9 +35,7 @@ QWidget* mitSymbol(const QString& symbol, QLabel* label, Kit::Role role, QWidget
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(Kit::space::small);
-    auto* icon = new QLabel(box);
-    icon->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(11), Kit::colour(role, parent->palette()),
-                                 parent->devicePixelRatioF()));
+    auto* icon = new SymbolBild(symbol, Kit::symbolPixels(11), Kit::colour(role, parent->palette()), box);
     icon->setAlignment(Qt::AlignTop);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(label, 1);
