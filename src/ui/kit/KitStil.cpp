@@ -18,7 +18,11 @@ int KitStil::ueberstand(const QFont& font)
     if (const auto it = bekannt.constFind(schluessel); it != bekannt.cend())
         return *it;
     const QFontMetrics fm(font);
-    const int oben = -fm.tightBoundingRect(QStringLiteral("ÄÖÜÉÂ")).top();
+    // Glyph by glyph: the same ink as the laid-out string, without shaping a text for each new font.
+    int oben = 0;
+    for (const char16_t zeichen : u"ÄÖÜÉÂ")
+        if (zeichen)
+            oben = std::max(oben, -fm.boundingRect(QChar(zeichen)).top());
     return *bekannt.insert(schluessel, std::max(0, oben - fm.ascent()));
 }
 
