@@ -1,5 +1,6 @@
 // Start-up on an empty data folder: time from starting the program to its
-// first painted window, against the smallest Qt Widgets program that shows a
+// first painted window (its own paint event, before its children paint) and
+// to the whole first picture (children painted, window flushed), against the smallest Qt Widgets program that shows a
 // window (start_fenster), both started in turn in the same run. Each start
 // gets a fresh data and settings folder. Prints the medians, the median of
 // the pairwise ratios against the bound 1.5, and the shared libraries mapped
@@ -36,6 +37,8 @@ qint64 monotonNs()
 
 struct Lauf {
     double bisBildMs = 0;
+    double bisFertigMs = 0;
+    double uiProzessorMs = 0;
     double ganzMs = 0;
     QStringList bibliotheken;
 };
@@ -60,6 +63,10 @@ std::optional<Lauf> starten(const QString& programm, const QStringList& argument
     for (const QByteArray& zeile : zeilen) {
         if (zeile.startsWith("erstes-bild "))
             lauf.bisBildMs = double(zeile.mid(12).toLongLong() - start) / 1e6;
+        else if (zeile.startsWith("ui-prozessorzeit "))
+            lauf.uiProzessorMs = double(zeile.mid(17).toLongLong()) / 1e6;
+        else if (zeile.startsWith("bild-fertig "))
+            lauf.bisFertigMs = double(zeile.mid(12).toLongLong() - start) / 1e6;
         else if (zeile.startsWith("bibliothek "))
             lauf.bibliotheken << QString::fromLocal8Bit(zeile.mid(11));
     }
@@ -100,6 +107,11 @@ int main(int argc, char* argv[])
 
     std::vector<double> bild;
     std::vector<double> bildMinimal;
+    std::vector<double> fertig;
+    std::vector<double> fertigMinimal;
+    std::vector<double> fertigVerhaeltnis;
+    std::vector<double> prozessor;
+    std::vector<double> prozessorMinimal;
     std::vector<double> ganz;
     std::vector<double> ganzMinimal;
     std::vector<double> verhaeltnis;
@@ -115,6 +127,11 @@ int main(int argc, char* argv[])
             continue;
         bild.push_back(a->bisBildMs);
         bildMinimal.push_back(b->bisBildMs);
+        prozessor.push_back(a->uiProzessorMs);
+        prozessorMinimal.push_back(b->uiProzessorMs);
+        fertig.push_back(a->bisFertigMs);
+        fertigMinimal.push_back(b->bisFertigMs);
+        fertigVerhaeltnis.push_back(b->bisFertigMs > 0 ? a->bisFertigMs / b->bisFertigMs : 0);
         ganz.push_back(a->ganzMs);
         ganzMinimal.push_back(b->ganzMs);
         verhaeltnis.push_back(a->bisBildMs / b->bisBildMs);
@@ -125,10 +142,18 @@ int main(int argc, char* argv[])
     std::printf("Plattform: %s, %d Runden\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData(), runden);
     std::printf("bis zum ersten Bild:   Kontorix %s ms, Minimalprogramm %s ms\n", bench::zahl(median(bild), 1).constData(),
                 bench::zahl(median(bildMinimal), 1).constData());
+    std::printf("ganzes erstes Bild:    Kontorix %s ms, Minimalprogramm %s ms (Verhältnis %s)\n",
+                bench::zahl(median(fertig), 1).constData(), bench::zahl(median(fertigMinimal), 1).constData(),
+                bench::zahl(median(fertigVerhaeltnis), 2).constData());
+    std::printf("UI-Thread-Prozessorzeit bis zum ersten Bild: Kontorix %s ms, Minimalprogramm %s ms\n",
+                bench::zahl(median(prozessor), 1).constData(), bench::zahl(median(prozessorMinimal), 1).constData());
     std::printf("ganzer Prozess:        Kontorix %s ms, Minimalprogramm %s ms\n", bench::zahl(median(ganz), 1).constData(),
                 bench::zahl(median(ganzMinimal), 1).constData());
     std::printf("Verhältnis (Median der Paare): %s, Grenze %s: %s\n", bench::zahl(v, 2).constData(),
                 bench::zahl(grenze, 1).constData(), v <= grenze ? "eingehalten" : "überschritten");
+    std::printf("Spannweite der Verhältnisse: %s bis %s\n",
+                bench::zahl(*std::ranges::min_element(verhaeltnis), 2).constData(),
+                bench::zahl(*std::ranges::max_element(verhaeltnis), 2).constData());
     std::printf("Bibliotheken beim ersten Bild: Kontorix %lld, Minimalprogramm %lld\n",
                 static_cast<long long>(letzter->bibliotheken.size()), static_cast<long long>(letzterMinimal->bibliotheken.size()));
     const QStringList spaet = mitName(letzter->bibliotheken, {QStringLiteral("libpocketsphinx"), QStringLiteral("libsphinxbase"),

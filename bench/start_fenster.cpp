@@ -1,6 +1,7 @@
 // The yardstick of the start-up bench: the smallest Qt Widgets program that
 // shows a window. It ends after the first paint, printing the monotonic
-// clock then and the shared libraries mapped, as the program does with --startmessung.
+// clock then and the shared libraries mapped, as the program does with --startmessung,
+// and the clock once the painted window is flushed.
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -16,13 +17,22 @@ protected:
         timespec t{};
         ::clock_gettime(CLOCK_MONOTONIC, &t);
         std::printf("erstes-bild %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+        timespec rechnen{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &rechnen);
+        std::printf("ui-prozessorzeit %lld\n", static_cast<long long>(rechnen.tv_sec) * 1000000000LL + rechnen.tv_nsec);
         QFile maps(QStringLiteral("/proc/self/maps"));
         if (maps.open(QIODevice::ReadOnly))
             for (const QByteArray& zeile : maps.readAll().split('\n'))
                 if (zeile.contains(" /") && zeile.contains(".so"))
                     std::printf("bibliothek %s\n", zeile.mid(zeile.indexOf(" /") + 1).constData());
         std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, qApp, [] {
+            timespec fertig{};
+            ::clock_gettime(CLOCK_MONOTONIC, &fertig);
+            std::printf("bild-fertig %lld\n", static_cast<long long>(fertig.tv_sec) * 1000000000LL + fertig.tv_nsec);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     }
 };
 

@@ -55,12 +55,21 @@ bool StartMessung::eventFilter(QObject* objekt, QEvent* ereignis)
         && static_cast<QWidget*>(objekt)->isWindow()) {
         m_gemeldet = true;
         std::printf("erstes-bild %lld\n", static_cast<long long>(monotonNs()));
+        // Processor time of this thread so far: less moved by a busy machine than the wall clock.
+        timespec rechnen{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &rechnen);
+        std::printf("ui-prozessorzeit %lld\n", static_cast<long long>(rechnen.tv_sec) * 1'000'000'000 + rechnen.tv_nsec);
         std::printf("grosse-seiten %s\n", HugePageHeap::active() ? "ja" : "nein");
         for (const QString& pfad : geladeneBibliotheken())
             std::printf("bibliothek %s\n", qPrintable(pfad));
         std::fflush(stdout);
-        // After the paint: the program ends the ordinary way.
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // The stamp above comes before the children paint; this one after the
+        // whole window is painted and flushed. Then the program ends the ordinary way.
+        QTimer::singleShot(0, qApp, [] {
+            std::printf("bild-fertig %lld\n", static_cast<long long>(monotonNs()));
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     }
     return QObject::eventFilter(objekt, ereignis);
 }

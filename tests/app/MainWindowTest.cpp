@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
@@ -150,7 +151,13 @@ TEST_F(MainWindowTest, FirstStartShowsFiveAreasWithTranscriptsChosen)
     window->aufgabenListe()->selectionModel()->clearSelection();
     EXPECT_EQ(window->aufgabenFilter(), TodoFilter::zeit(TodoFilter::Art::offen));
     EXPECT_EQ(window->aufgabenListe()->ausgewaehlteId(), QStringLiteral("offen"));
-    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("versionsText"))->text(), QStringLiteral("2.1.7"));
+    auto* versionsText = window->findChild<QLabel*>(QStringLiteral("versionsText"));
+    EXPECT_EQ(versionsText->text(), QStringLiteral("2.1.7"));
+    // The number can be selected with the mouse for a report.
+    QEnterEvent zeiger(QPointF(2, 2), QPointF(2, 2), versionsText->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(versionsText, &zeiger);
+    versionsText->setSelection(0, 5);
+    EXPECT_EQ(versionsText->selectedText(), QStringLiteral("2.1.7"));
     EXPECT_EQ(window->findChild<QToolButton*>(QStringLiteral("updateKnopf"))->toolTip(), QStringLiteral("Nach Updates suchen"));
     QSignalSpy update(window.get(), &MainWindow::updateGewuenscht);
     window->findChild<QToolButton*>(QStringLiteral("updateKnopf"))->click();

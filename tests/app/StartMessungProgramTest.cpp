@@ -40,6 +40,9 @@ TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechPdfOrAudioLibra
     EXPECT_TRUE(bibliotheken.filter(u"kontorix-"_s).isEmpty()) << "no module is loaded at the start";
     // The window shows no picture file: no image format plugin is needed for it.
     EXPECT_TRUE(bibliotheken.filter(u"/imageformats/"_s).isEmpty()) << bibliotheken.filter(u"/imageformats/"_s).join(u' ').toStdString();
+    // Symbols are drawn when painted: the icon theme and its SVG renderer wait until then.
+    static const QRegularExpression svg(u"/(iconengines/[^/]*|libQt6Svg[^/]*)$"_s);
+    EXPECT_TRUE(bibliotheken.filter(svg).isEmpty()) << bibliotheken.filter(svg).join(u' ').toStdString();
     // An empty data folder gains nothing from huge pages: no second start for them.
     EXPECT_TRUE(zeilen.contains(u"grosse-seiten nein"_s)) << lauf.out.toStdString();
 }

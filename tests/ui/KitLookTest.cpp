@@ -1,6 +1,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitStil.h"
 #include "ui/kit/MessageBar.h"
+#include "ui/kit/SymbolBild.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZahlText.h"
 #include "ui/main/AreaButton.h"
@@ -53,6 +54,36 @@ TEST(SymbolIcon, NoSymbolIsEverBlank)
             if (qAlpha(rot.pixel(x, y)) == 255 && (qGreen(rot.pixel(x, y)) != 0 || qRed(rot.pixel(x, y)) != 255))
                 nurRot = false;
     EXPECT_TRUE(nurRot);
+}
+
+// Drawn when painted, the symbol must take the room and the pixels a label
+// with the finished picture has: drawn, from the theme, a stand-in; placed
+// by the alignment; faded when disabled; and a new symbol replaces the old.
+TEST(SymbolBild, PaintsWhatALabelWithTheFinishedSymbolShows)
+{
+    const QColor farbe(30, 90, 200);
+    const auto vergleichen = [&](SymbolBild& bild, const QString& symbol, Qt::Alignment ausrichtung, bool an) {
+        QLabel vorbild;
+        vorbild.setPixmap(symbolPixmap(symbol, 14, farbe));
+        for (QLabel* l : std::initializer_list<QLabel*>{&vorbild, &bild}) {
+            l->setAlignment(ausrichtung);
+            l->setEnabled(an);
+            l->resize(40, 30);
+        }
+        EXPECT_EQ(bild.sizeHint(), vorbild.sizeHint());
+        EXPECT_EQ(bild.grab().toImage(), vorbild.grab().toImage());
+    };
+    for (const QString& symbol : {QStringLiteral("circle"), QStringLiteral("mic"), QStringLiteral("gibt.es.nicht")})
+        for (const Qt::Alignment ausrichtung : {Qt::Alignment(Qt::AlignCenter), Qt::AlignTop | Qt::AlignLeft})
+            for (const bool an : {true, false}) {
+                SCOPED_TRACE(symbol.toStdString() + (an ? "" : " disabled"));
+                SymbolBild bild(symbol, 14, farbe);
+                vergleichen(bild, symbol, ausrichtung, an);
+            }
+    SymbolBild bild(QStringLiteral("mic"), 14, farbe);
+    bild.grab();
+    bild.setSymbol(QStringLiteral("circle"), 14, farbe);
+    vergleichen(bild, QStringLiteral("circle"), Qt::AlignCenter, true);
 }
 
 TEST(KitColours, FollowTheDesktopPalette)

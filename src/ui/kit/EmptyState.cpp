@@ -1,7 +1,7 @@
 #include "ui/kit/EmptyState.h"
 
 #include "ui/kit/Kit.h"
-#include "ui/kit/SymbolIcon.h"
+#include "ui/kit/SymbolBild.h"
 
 #include <QLabel>
 #include <QTextBoundaryFinder>
@@ -11,7 +11,7 @@ namespace kx {
 
 EmptyState::EmptyState(QWidget* parent)
     : QWidget(parent)
-    , m_icon(new QLabel(this))
+    , m_icon(new SymbolBild(this))
     , m_title(new QLabel(this))
     , m_description(new QLabel(this))
 {
@@ -21,7 +21,7 @@ EmptyState::EmptyState(QWidget* parent)
     Kit::setTextRole(m_description, Kit::Role::secondary);
     m_description->setWordWrap(true);
 
-    for (QLabel* label : {m_icon, m_title, m_description}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{m_icon, m_title, m_description}) {
         label->setAlignment(Qt::AlignCenter);
         label->setTextFormat(Qt::PlainText);
     }
@@ -39,8 +39,7 @@ EmptyState::EmptyState(QWidget* parent)
 void EmptyState::setContent(const QString& symbol, const QString& title, const QString& description)
 {
     m_symbol = symbol;
-    m_icon->setPixmap(symbolPixmap(symbol, Kit::symbol::empty, Kit::colour(Kit::Role::tertiary, palette()),
-                                   devicePixelRatioF()));
+    m_icon->setSymbol(symbol, Kit::symbol::empty, Kit::colour(Kit::Role::tertiary, palette()));
     m_titleText = title;
     fitTitle();
     m_description->setText(description);

@@ -6,6 +6,8 @@ class QLabel;
 
 namespace kx {
 
+class SymbolBild;
+
 // The standard empty state: a large icon, the title below it and a
 // description in smaller secondary text, centred in the available room.
 class EmptyState : public QWidget {
@@ -27,7 +29,7 @@ private:
     // Shows the title wrapped; a word wider than the room may break inside.
     void fitTitle();
 
-    QLabel* m_icon;
+    SymbolBild* m_icon;
     QLabel* m_title;
     QLabel* m_description;
     QString m_symbol;

@@ -4,10 +4,14 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHash>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOption>
+
+#include <functional>
+#include <optional>
 
 namespace kx {
 
@@ -18,7 +22,11 @@ int KitStil::ueberstand(const QFont& font)
     if (const auto it = bekannt.constFind(schluessel); it != bekannt.cend())
         return *it;
     const QFontMetrics fm(font);
-    const int oben = -fm.tightBoundingRect(QStringLiteral("ÄÖÜÉÂ")).top();
+    // Glyph by glyph: the same ink as the laid-out string, without shaping a text for each new font.
+    int oben = 0;
+    for (const char16_t zeichen : u"ÄÖÜÉÂ")
+        if (zeichen)
+            oben = std::max(oben, -fm.boundingRect(QChar(zeichen)).top());
     return *bekannt.insert(schluessel, std::max(0, oben - fm.ascent()));
 }
 
@@ -43,11 +51,11 @@ bool KitStil::eventFilter(QObject* objekt, QEvent* event)
 
 namespace {
 
+using Zeichnen = std::function<void(QPainter&, qreal, const QColor&)>;
+
 // A small icon drawn at the sizes Qt asks for, in the text colour, faded.
-template<class Zeichnen> QIcon gezeichnet(const QPalette& palette, Zeichnen zeichnen)
+QIcon gezeichnetJetzt(const QColor& farbe, const Zeichnen& zeichnen)
 {
-    QColor farbe = palette.color(QPalette::Text);
-    farbe.setAlphaF(0.45f);
     QIcon icon;
     for (const int seite : {16, 32, 48}) {
         QPixmap bild(seite, seite);
@@ -59,6 +67,57 @@ template<class Zeichnen> QIcon gezeichnet(const QPalette& palette, Zeichnen zeic
         icon.addPixmap(bild);
     }
     return icon;
+}
+
+// Every line edit with a clear button asks for its icon when made, but it
+// shows only once there is text: the pictures are drawn on first use.
+class SpaetGezeichnet : public QIconEngine {
+public:
+    SpaetGezeichnet(QColor farbe, Zeichnen zeichnen)
+        : m_farbe(farbe)
+        , m_zeichnen(std::move(zeichnen))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return icon().availableSizes(mode, state); }
+    QIconEngine* clone() const override { return new SpaetGezeichnet(m_farbe, m_zeichnen); }
+    QString key() const override { return QStringLiteral("kx-spaet-gezeichnet"); }
+    bool isNull() override { return false; }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_icon)
+            m_icon = gezeichnetJetzt(m_farbe, m_zeichnen);
+        return *m_icon;
+    }
+
+    QColor m_farbe;
+    Zeichnen m_zeichnen;
+    std::optional<QIcon> m_icon;
+};
+
+QIcon gezeichnet(const QPalette& palette, Zeichnen zeichnen)
+{
+    QColor farbe = palette.color(QPalette::Text);
+    farbe.setAlphaF(0.45f);
+    return QIcon(new SpaetGezeichnet(farbe, std::move(zeichnen)));
 }
 
 void kreuzImKreis(QPainter& p, qreal seite, const QColor& farbe)

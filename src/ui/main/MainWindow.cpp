@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -40,6 +41,21 @@ namespace {
 
 constexpr int sidebarMinimumWidth = 280;
 constexpr int sidebarInitialWidth = 340;
+
+// Selectable text builds a text document for the label; the pointer
+// reaches the label before it can select, so it is built then.
+class VersionsText : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void enterEvent(QEnterEvent* event) override
+    {
+        if (!(textInteractionFlags() & Qt::TextSelectableByMouse))
+            setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QLabel::enterEvent(event);
+    }
+};
 
 } // namespace
 
@@ -145,14 +161,17 @@ QWidget* MainWindow::baueVersionsZeile()
     auto* linie = new QFrame;
     linie->setFrameShape(QFrame::HLine);
     linie->setFrameShadow(QFrame::Plain);
-    linie->setStyleSheet(QStringLiteral("color: %1").arg(Kit::colour(Kit::Role::quaternary, palette()).name()));
+    // A plain line takes the text colour; a palette, not a style sheet, which
+    // would put the whole sidebar under the slower style sheet style.
+    QPalette linienFarbe = linie->palette();
+    linienFarbe.setColor(QPalette::WindowText, QColor(Kit::colour(Kit::Role::quaternary, palette()).rgb()));
+    linie->setPalette(linienFarbe);
     col->addWidget(linie);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(Kit::space::card, Kit::space::stepGap, Kit::space::card, Kit::space::stepGap);
-    auto* version = new QLabel(m_u.fassung);
+    auto* version = new VersionsText(m_u.fassung);
     version->setObjectName(QStringLiteral("versionsText"));
     version->setTextFormat(Qt::PlainText);
-    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     version->setFont(Kit::monospaced(Kit::font(Kit::Text::caption2, font())));
     Kit::setTextRole(version, Kit::Role::tertiary);
     version->setToolTip(tr("Produktversion und Baunummer — gehört in jeden Fehlerbericht"));

@@ -5,6 +5,7 @@
 #include "meetings/RecordingController.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/SymbolBild.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QComboBox>
@@ -34,9 +35,7 @@ QWidget* mitSymbol(const QString& symbol, QLabel* label, Kit::Role role, QWidget
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(Kit::space::small);
-    auto* icon = new QLabel(box);
-    icon->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(11), Kit::colour(role, parent->palette()),
-                                 parent->devicePixelRatioF()));
+    auto* icon = new SymbolBild(symbol, Kit::symbolPixels(11), Kit::colour(role, parent->palette()), box);
     icon->setAlignment(Qt::AlignTop);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(label, 1);
@@ -140,11 +139,11 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
     , m_engine(new QComboBox(this))
 {
     setObjectName(QStringLiteral("RecordBar"));
-    setFrameShape(QFrame::NoFrame);
-    const QColor rand = Kit::colour(Kit::Role::quaternary, palette());
-    const QColor grund = Kit::withAlpha(Kit::colour(Kit::Role::quaternary, palette()), 0.35);
-    setStyleSheet(QStringLiteral("#RecordBar { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                      .arg(grund.name(QColor::HexArgb), rand.name(QColor::HexArgb)));
+    // The rounded card is painted here; the one-pixel frame keeps the contents off its border.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    m_rand = Kit::colour(Kit::Role::quaternary, palette());
+    m_grund = Kit::withAlpha(m_rand, 0.35);
 
     m_titel->setFont(Kit::font(Kit::Text::headline, font()));
     // "Aufnahme läuft — Mikrofon aus" is wider than the bar beside the two buttons: it wraps.
@@ -282,9 +281,17 @@ void RecordBar::folge()
     m_mikrofon->setEnabled(!laeuft);
 }
 
-void RecordBar::paintEvent(QPaintEvent* event)
+void RecordBar::paintEvent(QPaintEvent*)
 {
-    QFrame::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_grund);
+    // The fill stays inside the border, which lies over the window's own background.
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    p.setPen(QPen(m_rand, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
     // The device list loads the audio module and asks the sound server: a
     // while after the first paint, so that neither the window's first picture
     // nor the stores still reading their files wait for it.

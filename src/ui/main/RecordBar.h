@@ -79,6 +79,9 @@ private:
     SessionStore& m_store;
     UserDefaults& m_defaults;
     static constexpr int geraeteNachMs = 300;
+    static constexpr qreal radius = 14;
+    QColor m_rand;
+    QColor m_grund;
     std::vector<AudioInputs::Device> m_geraete;
     bool m_geladen = false;
     RecordButton* m_knopf;

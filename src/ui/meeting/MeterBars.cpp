@@ -2,7 +2,7 @@
 
 #include "meetings/LevelMeter.h"
 #include "ui/kit/Kit.h"
-#include "ui/kit/SymbolIcon.h"
+#include "ui/kit/SymbolBild.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -63,9 +63,7 @@ MeterBars::MeterBars(LevelMeter& meter, QWidget* parent)
     raster->setHorizontalSpacing(Kit::space::medium);
     raster->setVerticalSpacing(Kit::space::small);
     const auto zeile = [&](int row, const QString& symbol, const QString& titel, Pegel* bar) {
-        auto* icon = new QLabel(this);
-        icon->setPixmap(symbolPixmap(symbol, Kit::symbolPixels(11), Kit::colour(Kit::Role::secondary, palette()),
-                                     devicePixelRatioF()));
+        auto* icon = new SymbolBild(symbol, Kit::symbolPixels(11), Kit::colour(Kit::Role::secondary, palette()), this);
         icon->setFixedWidth(16);
         auto* text = new QLabel(titel, this);
         text->setFont(Kit::font(Kit::Text::caption, font()));
