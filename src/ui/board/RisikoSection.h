@@ -33,6 +33,7 @@ public:
     void folgen(const Project& projekt, const ProjektRisiko& risiko);
 
     // The menu of the status capsule, filled as it opens.
+    QLineEdit* titelFeld() const { return m_titel; }
     QToolButton* statusKnopf() const { return m_status; }
     QButtonGroup* wahrscheinlichkeit() const { return m_w; }
     QButtonGroup* auswirkung() const { return m_a; }
