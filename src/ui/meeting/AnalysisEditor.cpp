@@ -332,6 +332,7 @@ void AnalysisEditor::neuesTodoFokussieren()
         if (row->todoId() == neu) {
             m_inhalt->show(); // the rebuilt content would show only on the next turn
             row->findChild<WachsFeld*>(QStringLiteral("textFeld"))->setFocus(Qt::OtherFocusReason);
+            return;
         }
 }
 
