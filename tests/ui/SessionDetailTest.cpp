@@ -44,6 +44,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTextCursor>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -746,6 +747,22 @@ TEST_F(SessionDetailTest, ActionItemsTickEditDateAndDelete)
     EXPECT_EQ(g.analysis->todos[1].aufgabe, QString());
     EXPECT_FALSE(g.analysis->todos[1].done);
     EXPECT_EQ(test::kind<WachsFeld>(e->todoRows()[1], "textFeld")->placeholderText(), u"Aufgabe"_s);
+}
+
+TEST_F(SessionDetailTest, TypingAfterAddingAnActionItemFillsItAndAddsNoSecond)
+{
+    SessionDetail& s = oeffne(analysiert());
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    verarbeiten();
+    QTest::mouseClick(test::kind<QPushButton>(editor(s), "todoHinzufuegen"), Qt::LeftButton);
+    verarbeiten();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), u"Angebot anfragen"_s);
+    verarbeiten();
+    const Session g = gespeichert();
+    ASSERT_EQ(g.analysis->todos.size(), 3u);
+    EXPECT_EQ(g.analysis->todos[2].aufgabe, u"Angebot anfragen"_s);
 }
 
 TEST_F(SessionDetailTest, DeletingAnItemNoLongerStoredChangesAndSavesNothing)

@@ -116,6 +116,32 @@ TEST(ZeilenListeBauen, PagingDownReachesEveryRowAndEachRowIsMadeOnce)
         EXPECT_EQ(l.gemacht.value(s), 1) << qPrintable(s);
 }
 
+TEST(ZeilenListeBauen, AskedForAKeyFarBelowItBuildsDownToThatRowAndScrollsItIntoView)
+{
+    LangeListe l;
+    l.area.show();
+    QApplication::processEvents();
+    const QString ziel = l.schluessel[150];
+    ASSERT_EQ(l.liste->zeile(ziel), nullptr);
+
+    QWidget* zeile = l.liste->zeigen(ziel);
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_EQ(zeile->objectName(), ziel);
+    EXPECT_EQ(l.liste->zeile(ziel), zeile);
+    EXPECT_EQ(l.gemacht.value(ziel), 1);
+    // Built down to it, not to the end.
+    EXPECT_LT(l.liste->zeilenGebaut(), LangeListe::anzahl);
+    QApplication::processEvents();
+    const QRect sichtbar = l.area.viewport()->rect();
+    EXPECT_TRUE(sichtbar.contains(zeile->mapTo(l.area.viewport(), QPoint(0, 0))));
+    EXPECT_TRUE(sichtbar.contains(zeile->mapTo(l.area.viewport(), QPoint(0, zeile->height() - 1))));
+
+    // A key no longer listed gets nothing, and nothing is built for it.
+    const int gebaut = l.liste->zeilenGebaut();
+    EXPECT_EQ(l.liste->zeigen(QStringLiteral("weg")), nullptr);
+    EXPECT_EQ(l.liste->zeilenGebaut(), gebaut);
+}
+
 TEST(ZeilenListeBauen, ARowMadeAheadIsRefreshedAfterAChangeAndGoesWithItsKey)
 {
     LangeListe l;

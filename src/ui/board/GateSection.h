@@ -37,6 +37,7 @@ public:
 
     QString key() const;
     EintragListe* liste() const { return m_liste; }
+    QLineEdit* nameFeld() const { return m_name; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -9,6 +9,7 @@
 #include "ui/kit/ZeilenListe.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,7 +38,9 @@ ProjectRisksView::ProjectRisksView(ProjectStore& projects, QString projectId, QW
     m_hinzufuegen->setFlat(true);
     Kit::setTextRole(m_hinzufuegen, Kit::Role::accent);
     connect(m_hinzufuegen, &QPushButton::clicked, this, [this] {
-        m_projects.aendern(m_projectId, [](Project& p) { p.risiken.push_back(Risikoregister::neuesRisiko()); });
+        ProjektRisiko neu = Risikoregister::neuesRisiko();
+        m_neu = neu.id;
+        m_projects.aendern(m_projectId, [&](Project& p) { p.risiken.push_back(neu); });
     });
     stapel->addWidget(m_hinzufuegen, 0, Qt::AlignLeft);
     stapel->addStretch(1);
@@ -54,6 +57,10 @@ void ProjectRisksView::folgen()
     // An empty list takes no gap in the column.
     m_karten->setVisible(!gruppen[0].zeilen.empty());
     m_karten->setGruppen(std::move(gruppen));
+    // Typing right after "add" names the new risk instead of pressing the button again.
+    if (const QUuid neu = std::exchange(m_neu, {}); !neu.isNull())
+        if (auto* karte = static_cast<RisikoSection*>(m_karten->zeigen(neu.toString(QUuid::WithoutBraces))))
+            karte->titelFeld()->setFocus(Qt::OtherFocusReason);
 }
 
 RisikoSection* ProjectRisksView::karte(const QString& schluessel)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QUuid>
 #include <QWidget>
 
 #include <vector>
@@ -32,6 +33,7 @@ private:
     QString m_projectId;
     ZeilenListe* m_karten;
     QPushButton* m_hinzufuegen;
+    QUuid m_neu; // the risk just added, until its card has the keyboard
 };
 
 } // namespace kx

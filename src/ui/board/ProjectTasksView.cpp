@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QThreadPool>
 
@@ -67,7 +68,12 @@ ProjectTasksView::ProjectTasksView(ProjectStore& projects, PersonStore& personen
     m_gateHinzufuegen = new AktionsChip(tr("Gate hinzufügen"), QStringLiteral("signpost.right"), Kit::Role::accent);
     m_gateHinzufuegen->setObjectName(QStringLiteral("gateHinzufuegen"));
     connect(m_gateHinzufuegen, &AktionsChip::clicked, this,
-            [this] { aendern([](Project& p) { p.gates.push_back(Board::neuesGate(p)); }); });
+            [this] {
+                aendern([this](Project& p) {
+                    p.gates.push_back(Board::neuesGate(p));
+                    m_neuesGate = p.gates.back().id;
+                });
+            });
     auto* zeile = new QHBoxLayout;
     zeile->addWidget(m_gateHinzufuegen);
     zeile->addStretch(1);
@@ -144,6 +150,10 @@ void ProjectTasksView::folgen()
     if (alt && p && alt.get() != p)
         geaendert = Board::geaenderteGates(*alt, *p);
     gatesFolgen(mitGates ? p : nullptr, geaendert);
+    // Typing right after "add" names the new gate instead of pressing the chip again.
+    if (const QUuid neu = std::exchange(m_neuesGate, {}); !neu.isNull())
+        if (auto* karte = static_cast<GateSection*>(m_gateKarten->zeigen(neu.toString(QUuid::WithoutBraces))))
+            karte->nameFeld()->setFocus(Qt::OtherFocusReason);
     m_ohneGate->setVisible(mitGates && !Board::ohneGate(*p).empty());
     m_ohneGate->folgen(mitGates ? p : nullptr);
     m_artBereich->setVisible(!mitGates);

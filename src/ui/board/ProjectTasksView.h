@@ -72,6 +72,7 @@ private:
     std::map<ProjektAufgabe::Art, GruppenAbschnitt*> m_arten;
     QWidget* m_artBereich;
     AktionsChip* m_gateHinzufuegen;
+    QUuid m_neuesGate; // the gate just added, until its card has the keyboard
 };
 
 } // namespace kx

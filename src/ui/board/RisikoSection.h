@@ -32,6 +32,7 @@ public:
     const QUuid& risikoId() const { return m_id; }
     void folgen(const Project& projekt, const ProjektRisiko& risiko);
 
+    QLineEdit* titelFeld() const { return m_titel; }
     // The menu of the status capsule, filled as it opens.
     QToolButton* statusKnopf() const { return m_status; }
     QButtonGroup* wahrscheinlichkeit() const { return m_w; }

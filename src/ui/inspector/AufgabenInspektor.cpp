@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -112,6 +113,15 @@ AufgabenInspektor::AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgab
     Beobachter::projekt(m_u.projects, m_pfad.projectId(), this, [this] { folgen(); });
     connect(&m_u.sync, &SyncEngine::kontoChanged, this, &AufgabenInspektor::folgen);
     folgen();
+    const ProjektAufgabe* a = m_pfad.liveAufgabe();
+    m_titelFokus = a && a->titel.isEmpty();
+}
+
+void AufgabenInspektor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_titelFokus, false) && !m_kopf->isHidden())
+        m_kopf->titel()->setFocus(Qt::OtherFocusReason);
 }
 
 void AufgabenInspektor::folgen()

@@ -77,6 +77,9 @@ public:
     // Asks the server for a public link for the task (the "Extern" button).
     void statusLinkErzeugen();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void folgen();
     void loeschen();
@@ -102,6 +105,7 @@ private:
     std::vector<std::pair<int, InspektorSektion*>> m_sektionen; // by InspektorRegeln::Sektion
     QPushButton* m_loeschen;
     bool m_linkLaeuft = false;
+    bool m_titelFokus = false; // opened on an entry without a title: typing names it
 };
 
 } // namespace kx

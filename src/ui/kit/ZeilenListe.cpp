@@ -3,6 +3,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
 
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -309,6 +310,27 @@ void ZeilenListe::fuellen()
         bauen(m_gebaut + bauSchritt, false);
     m_fuellt = false;
     vorratPlanen();
+}
+
+QWidget* ZeilenListe::zeigen(const QString& schluessel)
+{
+    int index = 0;
+    for (const Gruppe& g : m_gruppen)
+        for (const QString& s : g.zeilen) {
+            if (s == schluessel) {
+                if (index >= m_gebaut)
+                    bauen(index + 1, false);
+                QWidget* zeile = m_zeilen.value(schluessel);
+                if (zeile && m_area) {
+                    // The row's place is known only once the layouts above it have settled.
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                    m_area->ensureWidgetVisible(zeile);
+                }
+                return zeile;
+            }
+            ++index;
+        }
+    return nullptr;
 }
 
 QWidget* ZeilenListe::abgeben(const QString& schluessel)

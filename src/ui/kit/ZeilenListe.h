@@ -92,6 +92,9 @@ public:
     // The built rows in list order.
     std::vector<QWidget*> zeilen() const;
     QWidget* zeile(const QString& schluessel) const { return m_zeilen.value(schluessel); }
+    // Builds the rows down to the key's one and scrolls it into view, e.g. to
+    // put the keyboard in a record just added. Null when the key is not listed.
+    QWidget* zeigen(const QString& schluessel);
     // Hands a built row over to another list: it leaves this one unharmed,
     // hidden, until the other places it. Null when the row is not built.
     QWidget* abgeben(const QString& schluessel);

@@ -117,6 +117,7 @@ void AnalysisEditor::zeigen(const Analysis& a)
         m_form = form;
         aufbauen(a);
         hinweiseZeigen(a);
+        neuesTodoFokussieren();
         return;
     }
     m_summary->folgen(a.summary);
@@ -321,6 +322,20 @@ void AnalysisEditor::verlaufAufbauen(QVBoxLayout* spalte, const Analysis& a)
     spalte->addWidget(m_verlauf);
 }
 
+// Typing right after "add" fills the new item instead of pressing the button again.
+void AnalysisEditor::neuesTodoFokussieren()
+{
+    const QUuid neu = std::exchange(m_neuesTodo, {});
+    if (neu.isNull())
+        return;
+    for (TodoRow* row : std::as_const(m_todoRows))
+        if (row->todoId() == neu) {
+            m_inhalt->show(); // the rebuilt content would show only on the next turn
+            row->findChild<WachsFeld*>(QStringLiteral("textFeld"))->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
 void AnalysisEditor::todosAufbauen(QVBoxLayout* spalte, const Analysis& a)
 {
     spalte->addWidget(kopf(tr("ToDos"), QStringLiteral("checklist")));
@@ -333,9 +348,10 @@ void AnalysisEditor::todosAufbauen(QVBoxLayout* spalte, const Analysis& a)
     m_todoHinzu = plusKnopf(tr("ToDo hinzufügen"), this);
     m_todoHinzu->setObjectName(QStringLiteral("todoHinzufuegen"));
     connect(m_todoHinzu, &QPushButton::clicked, this, [this] {
-        m_handle.writeAnalysis([](Analysis& x) {
+        m_neuesTodo = QUuid::createUuid();
+        m_handle.writeAnalysis([this](Analysis& x) {
             Todo t;
-            t.id = QUuid::createUuid();
+            t.id = m_neuesTodo;
             x.todos.push_back(t);
         });
     });

@@ -70,6 +70,7 @@ private:
     void verlaufAufbauen(QVBoxLayout* spalte, const Analysis& a);
     void todosAufbauen(QVBoxLayout* spalte, const Analysis& a);
     void hinweiseZeigen(const Analysis& a);
+    void neuesTodoFokussieren();
 
     const SessionHandle& m_handle;
     std::optional<Form> m_form;
@@ -85,6 +86,7 @@ private:
     std::array<QPushButton*, 4> m_hinzu{};
     QList<TodoRow*> m_todoRows;
     QPushButton* m_todoHinzu = nullptr;
+    QUuid m_neuesTodo; // the item just added, until its row has the keyboard
     QWidget* m_verlauf = nullptr;
     QLabel* m_verlaufHinweis = nullptr;
 };

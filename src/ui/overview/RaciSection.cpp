@@ -211,6 +211,10 @@ void RaciSection::folgen()
     // An empty list takes no gap in the column.
     UebersichtKit::zeigen(m_karten, !m_zeilen.empty());
     m_karten->setZeilen(std::move(schluessel.liste));
+    // Typing right after "add" fills the new row instead of pressing the button again.
+    if (const QUuid neu = std::exchange(m_neu, {}); !neu.isNull())
+        if (auto* karte = static_cast<RaciKarte*>(m_karten->zeigen(neu.toString(QUuid::WithoutBraces))))
+            karte->aufgabe()->setFocus(Qt::OtherFocusReason);
 }
 
 const RACIEintrag& RaciSection::zeile(const QString& schluessel) const
@@ -279,7 +283,9 @@ void RaciSection::zeileLoeschen(const QUuid& zeile)
 
 void RaciSection::zeileHinzufuegen()
 {
-    m_u.projects.aendern(m_u.projectId, [](Project& p) { p.raci.push_back(RACIEintrag{.id = QUuid::createUuid()}); });
+    const QUuid id = QUuid::createUuid();
+    m_neu = id;
+    m_u.projects.aendern(m_u.projectId, [&](Project& p) { p.raci.push_back(RACIEintrag{.id = id}); });
 }
 
 void RaciSection::vorlageAnwenden()

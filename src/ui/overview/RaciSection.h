@@ -78,6 +78,7 @@ private:
     // The shown rows, and each card's key's place among them.
     std::vector<RACIEintrag> m_zeilen;
     QHash<QString, qsizetype> m_stellen;
+    QUuid m_neu; // the row just added, until its card has the keyboard
 };
 
 } // namespace kx

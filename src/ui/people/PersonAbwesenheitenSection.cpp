@@ -83,6 +83,10 @@ void PersonAbwesenheitenSection::aktualisieren()
     ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(m_eintraege, &Verfuegbarkeit::id);
     m_stellen = std::move(schluessel.stellen);
     m_liste->setZeilen(std::move(schluessel.liste));
+    // The keyboard goes to the new period's first field, not back to the button.
+    if (const QUuid neu = std::exchange(m_neu, {}); !neu.isNull())
+        if (QWidget* zeile = m_liste->zeigen(neu.toString(QUuid::WithoutBraces)))
+            zeile->findChild<QComboBox*>(QStringLiteral("art"))->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* PersonAbwesenheitenSection::machZeile(const QString& schluessel)
@@ -197,7 +201,9 @@ void PersonAbwesenheitenSection::aendern(const QUuid& id, const std::function<vo
 void PersonAbwesenheitenSection::hinzufuegen()
 {
     const QDate heute = Clock::now().toLocalTime().date();
-    m_personen.aendern(m_personId, [&](Person& p) { urlaubsWocheAnlegen(p.verfuegbarkeit, QUuid::createUuid(), heute); });
+    const QUuid id = QUuid::createUuid();
+    m_neu = id;
+    m_personen.aendern(m_personId, [&](Person& p) { urlaubsWocheAnlegen(p.verfuegbarkeit, id, heute); });
 }
 
 void PersonAbwesenheitenSection::entfernen(const QUuid& id)

@@ -49,6 +49,7 @@ private:
     // The shown entries in display order, and each row's key's place among them.
     std::vector<Verfuegbarkeit> m_eintraege;
     QHash<QString, qsizetype> m_stellen;
+    QUuid m_neu; // the period just added, until its row has the keyboard
 };
 
 } // namespace kx

@@ -144,9 +144,10 @@ void ProzessvorlageKarte::bauInhalt(QVBoxLayout* spalte)
             schreiben([t](Prozessvorlage& v) { v.beschreibung = t; });
     });
     connect(m_hinzufuegen, &QPushButton::clicked, this, [this] {
-        schreiben([](Prozessvorlage& v) {
+        m_neuerSchritt = QUuid::createUuid();
+        schreiben([this](Prozessvorlage& v) {
             ProzessSchritt s;
-            s.id = QUuid::createUuid();
+            s.id = m_neuerSchritt;
             s.titel = tr("Neuer Schritt");
             v.schritte.push_back(s);
         });
@@ -203,6 +204,12 @@ void ProzessvorlageKarte::zeigeSchritte(const Prozessvorlage& vorlage)
     ZeilenListe::Schluessel schluessel = ZeilenListe::schluesselVon(vorlage.schritte, &ProzessSchritt::id);
     m_stellen = std::move(schluessel.stellen);
     m_schritte->setZeilen(std::move(schluessel.liste));
+    // Typing right after "add" names the new step instead of pressing the button again.
+    if (const QUuid neu = std::exchange(m_neuerSchritt, {}); !neu.isNull())
+        if (auto* zeile = static_cast<ProzessSchrittZeile*>(m_schritte->zeigen(neu.toString(QUuid::WithoutBraces)))) {
+            zeile->titel()->setFocus(Qt::OtherFocusReason);
+            zeile->titel()->selectAll(); // the default title is typed over
+        }
 }
 
 void ProzessvorlageKarte::zeigeSchritt(QWidget* zeile, const QString& schluessel)

@@ -65,6 +65,7 @@ private:
     // Each row key's place among the steps as last drawn.
     QHash<QString, qsizetype> m_stellen;
     QPushButton* m_hinzufuegen;
+    QUuid m_neuerSchritt; // the step just added, until its row has the keyboard
 };
 
 } // namespace kx

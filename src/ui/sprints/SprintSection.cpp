@@ -18,6 +18,7 @@
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace kx {
@@ -88,7 +89,7 @@ SectionCard* SprintSection::kopfKarte()
     m_anlegen = new AktionsChip(tr("Sprint anlegen"), QStringLiteral("plus.circle"), Kit::Role::accent);
     m_anlegen->setObjectName(QStringLiteral("sprintAnlegen"));
     connect(m_anlegen, &AktionsChip::clicked, this,
-            [this] { aendern([](Project& p) { SprintPlanung::neuerSprint(p, Clock::now()); }); });
+            [this] { aendern([this](Project& p) { m_neu = SprintPlanung::neuerSprint(p, Clock::now()); }); });
     auto* zeile = new QHBoxLayout;
     zeile->addWidget(m_anlegen);
     zeile->addStretch(1);
@@ -180,6 +181,12 @@ void SprintSection::kartenFolgen(const Project* p)
     // An empty list takes no gap in the column.
     m_karten->setVisible(!gruppen[0].zeilen.empty());
     m_karten->setGruppen(std::move(gruppen));
+    // Typing right after "add" names the new sprint instead of pressing the chip again.
+    if (const QUuid neu = std::exchange(m_neu, {}); !neu.isNull())
+        if (auto* karte = static_cast<SprintKarte*>(m_karten->zeigen(neu.toString(QUuid::WithoutBraces)))) {
+            karte->nameFeld()->setFocus(Qt::OtherFocusReason);
+            karte->nameFeld()->selectAll(); // the numbered default is typed over
+        }
 }
 
 QUuid SprintSection::sprintVon(const QString& schluessel)

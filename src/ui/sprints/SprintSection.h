@@ -66,6 +66,7 @@ private:
     KachelReihe* m_kacheln = nullptr;
     AktionsChip* m_anlegen = nullptr;
     ZeilenListe* m_karten;
+    QUuid m_neu; // the sprint just added, until its card has the keyboard
     AufgabenListe* m_backlog = nullptr;
     QLabel* m_backlogLeer = nullptr;
 };

@@ -173,6 +173,16 @@ PersonEintrag* FirmaSection::eintrag(const QString& beteiligterId) const
     return static_cast<PersonEintrag*>(m_personen->zeile(beteiligterId));
 }
 
+PersonEintrag* FirmaSection::eintragAufsuchen(const QString& beteiligterId)
+{
+    return static_cast<PersonEintrag*>(m_personen->zeigen(beteiligterId));
+}
+
+QLineEdit* FirmaSection::nameFeld() const
+{
+    return m_name;
+}
+
 void FirmaSection::rollenMenuFuellen()
 {
     m_rollenMenu->clear();

@@ -39,6 +39,9 @@ public:
     // The firm's participants, by id, in this order.
     void setEintraege(std::vector<QString> beteiligte);
     PersonEintrag* eintrag(const QString& beteiligterId) const;
+    // The same, built if need be and scrolled into view.
+    PersonEintrag* eintragAufsuchen(const QString& beteiligterId);
+    QLineEdit* nameFeld() const;
 
     // The role colour of the symbol and the role capsule.
     static Kit::Role farbe(ProjektFirma::Rolle rolle);

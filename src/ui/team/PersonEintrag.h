@@ -23,6 +23,7 @@ public:
     void aktualisieren(const Project& projekt, const Beteiligter& b, bool offen);
 
     bool offen() const { return m_karte != nullptr; }
+    PersonKarte* karte() const { return m_karte; }
 
 Q_SIGNALS:
     // Clicked open or closed; the tab keeps which entries are open.

@@ -267,6 +267,11 @@ void PersonKarte::aufnehmen()
     m_z.aendern([&](Project& p) { return ProjektTeam::poolVerknuepfen(p, m_id, person.id); });
 }
 
+QLineEdit* PersonKarte::erstesFeld() const
+{
+    return !m_name->text().isEmpty() && m_funktion->text().isEmpty() ? m_funktion : m_name;
+}
+
 void PersonKarte::setzeWennAnders(QLineEdit* f, const QString& text)
 {
     if (f->text() != text)

@@ -33,6 +33,8 @@ public:
     const QUuid& beteiligterId() const { return m_id; }
     // Shows the participant as the stores hold it now.
     void folgen();
+    // Where typing starts in a card just added: its name, or its function when the pool named it.
+    QLineEdit* erstesFeld() const;
 
     // Filled from the stores each time it opens (aboutToShow).
     // One remove button per spelling variant, named "alias" with the fix's id as property "korrekturId".

@@ -14,10 +14,12 @@
 #include "ui/team/BeteiligteDublettenView.h"
 #include "ui/team/FirmaSection.h"
 #include "ui/team/PersonEintrag.h"
+#include "ui/team/PersonKarte.h"
 #include "ui/team/TeamTeile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -201,6 +203,31 @@ void ProjectTeamView::aktualisieren()
 
     m_mitarbeiter->setEnabled(!ProjektTeam::poolKandidaten(p, m_z.personen.personen()).empty());
     zugriffZeigen(p);
+    neuFokussieren();
+}
+
+void ProjectTeamView::neuFokussieren()
+{
+    // Typing right after "add" names the new record instead of pressing the button again.
+    if (const QUuid id = std::exchange(m_neuePerson, {}); !id.isNull())
+        if (PersonEintrag* e = eintragAufsuchen(id.toString(QUuid::WithoutBraces)); e && e->karte())
+            e->karte()->erstesFeld()->setFocus(Qt::OtherFocusReason);
+    if (const QUuid id = std::exchange(m_neueFirma, {}); !id.isNull())
+        if (auto* s = static_cast<FirmaSection*>(m_firmenListe->zeigen(id.toString(QUuid::WithoutBraces)))) {
+            s->nameFeld()->setFocus(Qt::OtherFocusReason);
+            s->nameFeld()->selectAll(); // the default name is typed over
+        }
+}
+
+PersonEintrag* ProjectTeamView::eintragAufsuchen(const QString& beteiligterId)
+{
+    if (QWidget* e = m_ohneFirmaListe->zeigen(beteiligterId))
+        return static_cast<PersonEintrag*>(e);
+    for (auto it = m_firmen.cbegin(); it != m_firmen.cend(); ++it)
+        if (std::ranges::find(it->personen, beteiligterId) != it->personen.end())
+            if (auto* s = static_cast<FirmaSection*>(m_firmenListe->zeigen(it.key())))
+                return s->eintragAufsuchen(beteiligterId);
+    return nullptr;
 }
 
 void ProjectTeamView::hinweisZeigen(std::size_t paare)
@@ -255,6 +282,7 @@ void ProjectTeamView::uebernehmen(const Person& person)
 {
     const QUuid id = QUuid::createUuid();
     m_offen.insert(id);
+    m_neuePerson = id;
     m_z.aendern([&](Project& p) { return ProjektTeam::poolPersonAufnehmen(p, person, id); });
 }
 
@@ -262,12 +290,15 @@ void ProjectTeamView::externHinzufuegen()
 {
     const QUuid id = QUuid::createUuid();
     m_offen.insert(id);
+    m_neuePerson = id;
     m_z.aendern([&](Project& p) { ProjektTeam::externAnlegen(p, id); });
 }
 
 void ProjectTeamView::firmaHinzufuegen()
 {
-    m_z.aendern([](Project& p) { ProjektTeam::firmaAnlegen(p, QUuid::createUuid(), tr("Neue Firma")); });
+    const QUuid id = QUuid::createUuid();
+    m_neueFirma = id;
+    m_z.aendern([&](Project& p) { ProjektTeam::firmaAnlegen(p, id, tr("Neue Firma")); });
 }
 
 void ProjectTeamView::dublettenZeigen()

@@ -47,6 +47,9 @@ private:
     void uebernehmen(const Person& person);
     void externHinzufuegen();
     void firmaHinzufuegen();
+    // Puts the keyboard into the record just added, once its row is built.
+    void neuFokussieren();
+    PersonEintrag* eintragAufsuchen(const QString& beteiligterId);
     PersonEintrag* machEintrag(const QString& beteiligterId);
     void eintragZeigen(QWidget* eintrag, const QString& beteiligterId);
     FirmaSection* machFirma(const QString& firmaId);
@@ -57,6 +60,8 @@ private:
     TeamZugriff m_z;
     Nachzug* m_nachzug;
     QSet<QUuid> m_offen;
+    QUuid m_neuePerson;
+    QUuid m_neueFirma;
     AktionsChip* m_hinweis;
     // What the lists show now: the participants by id, and each firm with
     // its count and the participants listed under it, by firm id.

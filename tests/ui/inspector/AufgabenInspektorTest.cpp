@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kx::test {
 namespace {
@@ -281,6 +282,37 @@ TEST_F(AufgabenInspektorTest, TypingTheTitleSavesEachKeyAndKeepsTheCursor)
     QCoreApplication::processEvents();
     EXPECT_EQ(titel->text(), QStringLiteral("Neu"));
     EXPECT_EQ(i.kopf()->kennung()->sichtbarerText(), projects->project(projekt.id)->kennung(*projects->project(projekt.id)->aufgabeMitId(a.id)));
+}
+
+// An entry just added has no title: opened beside the board, its title takes
+// the keyboard so typing names it; a named entry leaves the keyboard alone.
+TEST_F(AufgabenInspektorTest, OpenedOnAnUntitledEntryTheTitleTakesTheTyping)
+{
+    struct Fall {
+        QString titel;
+        bool fokus;
+        QString danach;
+    };
+    for (const Fall& f : {Fall{QString(), true, QStringLiteral("Kran stellen")}, Fall{QStringLiteral("Kran"), false, QStringLiteral("Kran")}}) {
+        SCOPED_TRACE(f.titel.toStdString());
+        const ProjektAufgabe a = neueAufgabe(f.titel);
+        projects->update(projekt);
+        QWidget fenster;
+        auto* spalte = new QVBoxLayout(&fenster);
+        fenster.resize(420, 900);
+        fenster.show();
+        fenster.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+        // As the project screen opens it: into a pane already on screen.
+        auto* panel = new AufgabenInspektor({*projects, *personen, *sync, *sessions, [](const QString&) {}, [](const QUrl&) {}},
+                                            projekt.id, a.id, [] {});
+        spalte->addWidget(panel);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget() == panel->kopf()->titel(), f.fokus);
+        if (QWidget* fokus = QApplication::focusWidget())
+            QTest::keyClicks(fokus, QStringLiteral("Kran stellen"));
+        EXPECT_EQ(gespeichert(a.id).titel, f.danach);
+    }
 }
 
 TEST_F(AufgabenInspektorTest, IdentifierChipCopiesAndTurnsBackAfterAMoment)

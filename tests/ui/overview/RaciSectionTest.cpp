@@ -203,6 +203,23 @@ TEST_F(RaciSectionTest, FilterBarFromSixRowsTextAndPersonFiltersCount)
     EXPECT_FALSE(s.findChild<QLabel*>(u"raciKeine"_s)->isHidden());
 }
 
+TEST_F(RaciSectionTest, TypingAfterAddNamesTheNewRowsDeliverableAndAddsNoSecondRow)
+{
+    const QString id = projekt([](Project& p) { p.raci = {zeile(u"Konzept"_s), zeile(u"Statik"_s)}; });
+    RaciSection& s = zeigenRaci(id);
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    QTest::mouseClick(s.findChild<QPushButton*>(u"raciHinzufuegen"_s), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), u"Abnahme Rohbau"_s);
+    QCoreApplication::processEvents();
+    const std::vector<RACIEintrag>& raci = projects->project(id)->raci;
+    ASSERT_EQ(raci.size(), 3u);
+    EXPECT_EQ(raci[0].aufgabe, u"Konzept"_s);
+    EXPECT_EQ(raci[2].aufgabe, u"Abnahme Rohbau"_s);
+}
+
 TEST_F(RaciSectionTest, EmptyMatrixOffersOnlyAddingAndTheTemplateTwiceAddsOnce)
 {
     const QString id = projekt([](Project&) {});

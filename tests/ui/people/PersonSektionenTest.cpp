@@ -7,6 +7,7 @@
 #include "ui/kit/ZeilenListe.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
@@ -164,6 +165,25 @@ TEST_F(PersonSektionenTest, AChangedSkillLeavesTheOtherRowsAlone)
     ASSERT_EQ(zeilen(s).size(), 3u);
     EXPECT_EQ(zeilen(s)[0], statikZeile.data()) << "an added skill leaves the rows before it";
     EXPECT_EQ(zeilen(s)[1], bimZeile.data());
+}
+
+TEST_F(PersonSektionenTest, AfterAddingAPeriodTheKeyboardPicksItsKind)
+{
+    personen->aendern(ada.id, [&](Person& p) {
+        p.verfuegbarkeit = {{.id = QUuid::createUuid(), .von = tag(2030, 2, 1), .bis = tag(2030, 2, 2)}};
+    });
+    PersonAbwesenheitenSection s(*personen, ada.id);
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    QTest::mouseClick(teil<QToolButton>(s, "hinzufuegen"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), u"Krank"_s);
+    const auto& liste = gespeichert(ada.id).verfuegbarkeit;
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_EQ(liste[0].art, Verfuegbarkeit::Art::urlaub) << "the other period stays as it was";
+    EXPECT_EQ(liste[1].art, Verfuegbarkeit::Art::krank);
 }
 
 TEST_F(PersonSektionenTest, AddingAPeriodStartsTodayForAWeekAndRowsFollowTheStart)

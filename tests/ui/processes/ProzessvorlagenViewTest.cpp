@@ -179,6 +179,26 @@ TEST_F(ProzessvorlagenViewTest, DeletingAsksAndLeavesStartedProcessesAlone)
     EXPECT_EQ(aufPlatte(id).prozesse, std::vector<ProzessInstanz>{run});
 }
 
+TEST_F(ProzessvorlagenViewTest, TypingAfterAddingAStepNamesItAndAddsNoSecond)
+{
+    personen->setProzessvorlagen({vorlage(u"Audit"_s, ProzessKategorie::sonstiges)});
+    ProzessvorlagenView& v = view();
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ProzessvorlageKarte* k = karten(v)[0];
+    k->setAufgeklappt(true);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(teil<QPushButton>(k, "schrittHinzufuegen"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), u"Freigabe einholen"_s);
+    QCoreApplication::processEvents();
+    const std::vector<ProzessSchritt> schritte = personen->prozessvorlagen()[0].schritte;
+    ASSERT_EQ(schritte.size(), 1u);
+    EXPECT_EQ(schritte[0].titel, u"Freigabe einholen"_s) << "the default title is typed over";
+}
+
 TEST_F(ProzessvorlagenViewTest, StepsAreAddedEditedAndRemovedAtOnce)
 {
     personen->setProzessvorlagen({vorlage(u"Audit"_s, ProzessKategorie::sonstiges)});

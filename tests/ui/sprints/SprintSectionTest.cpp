@@ -12,6 +12,7 @@
 #include "ui/sprints/SprintPlanung.h"
 #include "ui/sprints/SprintSection.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -130,6 +131,26 @@ TEST_F(SprintSectionTest, NewSprintsAreNumberedPastTheHighest)
         view->anlegenChip()->click();
         EXPECT_EQ(sprintNamenAufPlatte(), fall.erwartet);
     }
+}
+
+TEST_F(SprintSectionTest, TypingAfterAddNamesTheNewSprintAndAddsNoSecond)
+{
+    aendern([](Project& p) { p.sprints.clear(); });
+    SprintSection& t = tab();
+    t.anlegenChip()->click();
+    QCoreApplication::processEvents();
+    t.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+    QTest::mouseClick(t.anlegenChip(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rohbau Nord"));
+    QCoreApplication::processEvents();
+    std::vector<QString> namen;
+    for (const Sprint& s : projekt().sprints)
+        namen.push_back(s.name);
+    EXPECT_EQ(namen, (std::vector<QString>{QStringLiteral("Sprint 1"), QStringLiteral("Rohbau Nord")}))
+        << "the numbered default is typed over, the sprint before stays";
 }
 
 TEST_F(SprintSectionTest, NewSprintEndsFourteenCalendarDaysLaterAcrossTheClockChange)

@@ -9,6 +9,7 @@
 #include "ui/team/FirmaSection.h"
 #include "ui/team/PersonEintrag.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,6 +260,64 @@ TEST_F(TeamTabTest, PoolCandidatesAreOfferedByNameAndATakeOverOpensItsCard)
     for (const auto& f : zwei.firmen) {
         EXPECT_EQ(f.name, u"Neue Firma"_s);
         EXPECT_EQ(f.rolle, R::sonstige);
+    }
+}
+
+// After "add" the keyboard is in the new record's first open field: typing
+// fills it, and a space typed does not press the button a second time.
+TEST_F(TeamTabTest, TypingAfterAddFillsTheNewRecordAndAddsNoSecond)
+{
+    struct Fall {
+        const char* name;
+        std::function<void()> hinzufuegen;
+        QString getippt;
+        std::function<QStringList(const Project&)> werte;
+        QStringList erwartet;
+    };
+    const auto klick = [this](const char* knopf) {
+        return [this, knopf] { QTest::mouseClick(teil<QPushButton>(knopf), Qt::LeftButton); };
+    };
+    const auto personen = [](const Project& p) {
+        QStringList out;
+        for (const Beteiligter& b : p.beteiligte)
+            out << b.name + u'/' + b.funktion;
+        return out;
+    };
+    const std::vector<Fall> faelle{
+        {"extern", klick("externHinzufuegen"), u"Jana Roth"_s, personen, {u"Jana Roth/"_s}},
+        {"firm", klick("firmaHinzufuegen"), u"Nord Bau"_s,
+         [](const Project& p) {
+             QStringList out;
+             for (const ProjektFirma& f : p.firmen)
+                 out << f.name;
+             return out;
+         },
+         {u"Nord Bau"_s}},
+        // Named by the pool: typing goes to the function. No space: it would open the button's menu.
+        {"staff",
+         [this] {
+             mitarbeiterKnopf()->setFocus();
+             eintraege(mitarbeiterMenu()).front()->trigger();
+         },
+         u"Bauleitung"_s, personen, {u"Ole Sand/Bauleitung"_s}},
+    };
+    poolPerson(u"Ole Sand"_s);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        aendern([](Project& p) {
+            p.beteiligte.clear();
+            p.firmen.clear();
+        });
+        ProjectTeamView& tab = oeffnen();
+        tab.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&tab));
+        f.hinzufuegen();
+        folgenLassen();
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_TRUE(fokus);
+        QTest::keyClicks(fokus, f.getippt);
+        folgenLassen();
+        EXPECT_EQ(f.werte(*projekte->project(projectId)), f.erwartet);
     }
 }
 
