@@ -127,6 +127,12 @@ void WissensbasisSection::folgen()
         if (g.titel->text() != text)
             g.titel->setText(text);
     }
+    // Typing right after "+" names the new entry instead of pressing "+" again.
+    if (const QUuid neu = std::exchange(m_neu, {}); !neu.isNull() && p)
+        if (const auto e = std::ranges::find(p->wissen, neu, &WissensEintrag::id); e != p->wissen.end())
+            if (auto* karte = static_cast<WissensEintragKarte*>(
+                    m_gruppen[std::size_t(e->art)].liste->zeigen(neu.toString(QUuid::WithoutBraces))))
+                karte->feld(&WissensEintrag::name)->setFocus(Qt::OtherFocusReason);
 }
 
 WissensEintragKarte* WissensbasisSection::karteBauen(const WissensEintrag& eintrag)
@@ -155,6 +161,7 @@ void WissensbasisSection::hinzufuegen(WissensEintrag::Art art)
     neu.art = art;
     // Open before the store answers, so the new card shows its fields.
     m_expanded.insert(neu.id);
+    m_neu = neu.id;
     m_projects.aendern(m_projectId, [&](Project& p) { ProjektWissen::eintragAnfuegen(p, neu); });
 }
 

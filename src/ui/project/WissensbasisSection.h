@@ -57,6 +57,7 @@ private:
     QString m_projectId;
     std::function<void(const QUrl&)> m_onOpenAdresse;
     QSet<QUuid> m_expanded;
+    QUuid m_neu; // added here, its name takes the keyboard once its card is there
     std::array<Gruppe, WissensEintrag::allCases.size()> m_gruppen;
     // The entries by row key, as of the last follow; cards built later read them here.
     QHash<QString, WissensEintrag> m_stand;

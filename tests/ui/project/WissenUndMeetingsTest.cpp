@@ -8,6 +8,7 @@
 #include "ProjektFixture.h"
 #include "support/Warten.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,33 @@ TEST_F(WissenUndMeetingsTest, GroupsCountTheirEntriesAndAddDeleteSaveAtOnce)
     for (const Art art : WissensEintrag::allCases)
         for (WissensEintragKarte* k : w->karten(art))
             EXPECT_FALSE(k->offen());
+}
+
+// Typing right after "+" names the new entry, in every group, and a space
+// in the name adds no second entry.
+TEST_F(WissenUndMeetingsTest, TypingAfterAddNamesTheNewEntryAndAddsNoSecond)
+{
+    const Project p = projects->create(u"Neubau"_s);
+    ProjectDetail& s = oeffnen(p);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    WissensbasisSection* w = wissen(s);
+    ASSERT_TRUE(w);
+    for (const Art art : WissensEintrag::allCases) {
+        SCOPED_TRACE(int(art));
+        QToolButton* plus = w->hinzufuegenKnopf(art);
+        plus->setFocus();
+        plus->click();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), u"SAP Test"_s);
+        QCoreApplication::processEvents();
+        const auto& wissen = projects->project(p.id)->wissen;
+        const auto vonArt = std::ranges::count(wissen, art, &WissensEintrag::art);
+        EXPECT_EQ(vonArt, 1);
+        const auto neu = std::ranges::find(wissen, art, &WissensEintrag::art);
+        ASSERT_NE(neu, wissen.end());
+        EXPECT_EQ(neu->name, u"SAP Test"_s);
+    }
 }
 
 TEST_F(WissenUndMeetingsTest, CardOffersSafeAddressesBadgeAndWarnsOfCredentials)
