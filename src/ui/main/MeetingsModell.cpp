@@ -37,7 +37,6 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     , m_sessions(sessions)
     , m_projects(projects)
     , m_sortRaw(QStringLiteral("dateDesc"))
-    , m_order(SidebarOrdnung::textOrder())
 {
     connect(&m_sessions, &Store::recordsInserted, this, [this](const QStringList& ids) {
         m_storeIndexAlt = true;
@@ -194,11 +193,20 @@ QString MeetingsModell::zielGruppe(const SessionPtr& s)
     return SidebarOrdnung::ohneProjekt;
 }
 
+// Made when first sorted: setting up the locale's collation is not free, and
+// an empty folder at start-up sorts nothing.
+const QCollator& MeetingsModell::order() const
+{
+    if (!m_order)
+        m_order = SidebarOrdnung::textOrder();
+    return *m_order;
+}
+
 bool MeetingsModell::zeileVor(const Session& a, const Session& b) const
 {
-    if (SidebarOrdnung::vorher(a, b, m_sortRaw, m_order))
+    if (SidebarOrdnung::vorher(a, b, m_sortRaw, order()))
         return true;
-    if (SidebarOrdnung::vorher(b, a, m_sortRaw, m_order))
+    if (SidebarOrdnung::vorher(b, a, m_sortRaw, order()))
         return false;
     return storeIndex(a.id) < storeIndex(b.id);
 }

@@ -6,6 +6,8 @@
 
 #include <QCollator>
 
+#include <optional>
+
 namespace kx {
 
 class ProjectStore;
@@ -58,6 +60,7 @@ private:
     QString zielGruppe(const SessionPtr& s);
     bool zeileVor(const Session& a, const Session& b) const;
     bool gruppeVor(const QString& a, const QString& b) const;
+    const QCollator& order() const;
     Date neueste(const Gruppe& g) const;
     void gruppeEinordnen(const QString& gruppenId);
     int storeIndex(const QString& id) const;
@@ -67,7 +70,7 @@ private:
     ProjectStore& m_projects;
     QString m_anfrage;
     QString m_sortRaw;
-    QCollator m_order;
+    mutable std::optional<QCollator> m_order;
     mutable QHash<QString, int> m_storeIndex;
     mutable bool m_storeIndexAlt = true;
     mutable QHash<QString, int> m_projektIndex;
