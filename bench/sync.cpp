@@ -26,6 +26,7 @@
 #include "sync/ServerClient.h"
 #include "sync/SyncDokumente.h"
 #include "sync/SyncEngine.h"
+#include "support/Faeden.h"
 #include "support/Zahlen.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,7 @@ class ServerThread {
 public:
     ServerThread()
     {
+        m_thread.setObjectName(QStringLiteral("Server"));
         m_thread.start();
         m_kontext.moveToThread(&m_thread);
         dort([this] { m_server = std::make_unique<SyncTestServer>(); });
@@ -155,6 +157,8 @@ struct Arbeitsplatz {
         qint64 gespeichertMs = 0;
         qint64 projekteGeschrieben = 0;
         qint64 sessionsGeschrieben = 0;
+        QByteArray faeden; // each thread's processor time and wait for a processor
+        double vonS = 0, bisS = 0; // CLOCK_MONOTONIC, to cut a profile (perf record -k CLOCK_MONOTONIC)
     };
     Lauf sync()
     {
@@ -166,14 +170,18 @@ struct Arbeitsplatz {
         Stretchmessung stretch;
         QElapsedTimer t;
         t.start();
+        lauf.vonS = double(t.msecsSinceReference()) / 1000.0;
         const qint64 cpu = threadCpuNs();
         const qint64 prozess = prozessCpuMs();
+        const auto faedenVorher = kx::bench::Faeden::jetzt();
         stretch.start();
         kx::test::warte(engine->syncNow(*projekte, *personen, *sessions, *entwuerfe), 120000);
         lauf.streckeMs = stretch.stopMs();
+        lauf.faeden = kx::bench::Faeden::jetzt().zeile(faedenVorher);
         lauf.prozessCpuMs = prozessCpuMs() - prozess;
         lauf.cpuMs = (threadCpuNs() - cpu) / 1000000;
         lauf.ms = t.elapsed();
+        lauf.bisS = lauf.vonS + double(lauf.ms) / 1000.0;
         projekte->flush();
         sessions->flush();
         lauf.gespeichertMs = t.elapsed();
@@ -364,6 +372,7 @@ int main(int argc, char* argv[])
                     static_cast<long long>(lauf.cpuMs), static_cast<long long>(lauf.streckeMs),
                     static_cast<long long>(streckeGrenzeMs), static_cast<long long>(lauf.gespeichertMs),
                     static_cast<long long>(lauf.projekteGeschrieben), static_cast<long long>(lauf.sessionsGeschrieben));
+        std::printf("  Threads: %s\n  Zeitfenster (monoton): %.3f–%.3f s\n", lauf.faeden.constData(), lauf.vonS, lauf.bisS);
     };
     zeile("Erster Sync, alles hochladen", hoch, roh.hoch, roh.hochCpu);
     std::printf("  Status: %s\n", hochStatus.left(200).toUtf8().constData());

@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <cmath>
 #include <limits>
@@ -372,6 +374,45 @@ TEST(StoreWriterTest, FinishedJobIsReportedThroughTheEventLoop)
     EXPECT_TRUE(written.wait(5000));
     EXPECT_EQ(written.count(), 1);
     EXPECT_TRUE(writer.idle());
+}
+
+int eigeneGewichtung()
+{
+    errno = 0;
+    return getpriority(PRIO_PROCESS, id_t(gettid()));
+}
+
+// Saves run at a lower weight than the UI thread, so that on a busy machine
+// they do not take its processor between a change and its paint; what they
+// report still arrives on the submitting thread. A retry that flush() runs
+// on the waiting thread itself leaves that thread's weight as it was.
+TEST(StoreWriterTest, JobsRunAtLowWeightAndReportTheirFailureOnTheSubmittingThread)
+{
+    const int hier = eigeneGewichtung();
+    if (hier >= 19)
+        GTEST_SKIP() << "already at the lowest weight";
+    StoreWriter writer;
+    QThread* gemeldetIn = nullptr;
+    QObject::connect(&writer, &StoreWriter::failureChanged, [&] { gemeldetIn = QThread::currentThread(); });
+    for (int i = 0; i < 5; ++i) {
+        std::atomic<int> dort = hier;
+        std::atomic<QThread*> woGelaufen = nullptr;
+        QSignalSpy fehler(&writer, &StoreWriter::failureChanged);
+        writer.submit([&, i] {
+            dort = eigeneGewichtung();
+            woGelaufen = QThread::currentThread();
+            return QStringLiteral("Der Datenträger ist voll (%1).").arg(i);
+        });
+        ASSERT_TRUE(fehler.wait(5000)) << i;
+        EXPECT_GT(dort.load(), hier) << i;
+        EXPECT_EQ(gemeldetIn, QThread::currentThread()) << i;
+        EXPECT_EQ(writer.failure(), QStringLiteral("Der Datenträger ist voll (%1).").arg(i));
+
+        woGelaufen = nullptr;
+        writer.flush(); // tries the failed job once more, often right here
+        EXPECT_TRUE(woGelaufen.load()) << i;
+        EXPECT_EQ(eigeneGewichtung(), hier) << i;
+    }
 }
 
 // Texts that encode with escapes, in several bytes, or at length.
