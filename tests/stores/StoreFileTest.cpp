@@ -384,35 +384,48 @@ int eigeneGewichtung()
 
 // Saves run at a lower weight than the UI thread, so that on a busy machine
 // they do not take its processor between a change and its paint; what they
-// report still arrives on the submitting thread. A retry that flush() runs
-// on the waiting thread itself leaves that thread's weight as it was.
+// report still arrives on the submitting thread. With the write threads all
+// busy, flush() runs the retry on the waiting thread itself, whose weight
+// stays as it was.
 TEST(StoreWriterTest, JobsRunAtLowWeightAndReportTheirFailureOnTheSubmittingThread)
 {
     const int hier = eigeneGewichtung();
     if (hier >= 19)
         GTEST_SKIP() << "already at the lowest weight";
     StoreWriter writer;
+    std::atomic<int> dort = hier;
+    std::atomic<QThread*> woGelaufen = nullptr;
     QThread* gemeldetIn = nullptr;
     QObject::connect(&writer, &StoreWriter::failureChanged, [&] { gemeldetIn = QThread::currentThread(); });
-    for (int i = 0; i < 5; ++i) {
-        std::atomic<int> dort = hier;
-        std::atomic<QThread*> woGelaufen = nullptr;
-        QSignalSpy fehler(&writer, &StoreWriter::failureChanged);
-        writer.submit([&, i] {
-            dort = eigeneGewichtung();
-            woGelaufen = QThread::currentThread();
-            return QStringLiteral("Der Datenträger ist voll (%1).").arg(i);
-        });
-        ASSERT_TRUE(fehler.wait(5000)) << i;
-        EXPECT_GT(dort.load(), hier) << i;
-        EXPECT_EQ(gemeldetIn, QThread::currentThread()) << i;
-        EXPECT_EQ(writer.failure(), QStringLiteral("Der Datenträger ist voll (%1).").arg(i));
+    QSignalSpy fehler(&writer, &StoreWriter::failureChanged);
+    writer.submit([&] {
+        dort = eigeneGewichtung();
+        woGelaufen = QThread::currentThread();
+        return QStringLiteral("Der Datenträger ist voll.");
+    });
+    ASSERT_TRUE(fehler.wait(5000));
+    EXPECT_GT(dort.load(), hier);
+    EXPECT_NE(woGelaufen.load(), QThread::currentThread());
+    EXPECT_EQ(gemeldetIn, QThread::currentThread());
+    EXPECT_EQ(writer.failure(), QStringLiteral("Der Datenträger ist voll."));
 
-        woGelaufen = nullptr;
-        writer.flush(); // tries the failed job once more, often right here
-        EXPECT_TRUE(woGelaufen.load()) << i;
-        EXPECT_EQ(eigeneGewichtung(), hier) << i;
+    // Other stores' saves hold every write thread.
+    QSemaphore gestartet, weiter;
+    std::vector<std::unique_ptr<StoreWriter>> andere;
+    for (int i = 0; i < 4; ++i) {
+        andere.push_back(std::make_unique<StoreWriter>());
+        andere.back()->submit([&] {
+            gestartet.release();
+            weiter.acquire();
+            return QString();
+        });
     }
+    ASSERT_TRUE(gestartet.tryAcquire(4, 5000));
+    woGelaufen = nullptr;
+    writer.flush(); // tries the failed job once more
+    EXPECT_EQ(woGelaufen.load(), QThread::currentThread()) << "taken over by the waiting thread";
+    EXPECT_EQ(eigeneGewichtung(), hier);
+    weiter.release(4);
 }
 
 // Texts that encode with escapes, in several bytes, or at length.
