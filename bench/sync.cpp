@@ -9,8 +9,9 @@
 // would do; each run also reports the main thread's CPU time and the longest
 // stretch it was busy without coming back to its event loop (limit: 16 ms
 // during the first syncs), the whole process's CPU time beside the
-// baseline's (which tells the run's work from a busy machine's delays), and
-// how often each store file was written.
+// baseline's (which tells the run's work from a busy machine's delays), each
+// thread's processor time and time spent waiting for a processor, and how
+// often each store file was written.
 #include "base/Ortszeit.h"
 #include "base/Clock.h"
 #include "base/HugePageHeap.h"

@@ -3,7 +3,8 @@
 //
 //   board tab [runs]       the Board tab built and painted; a status change
 //                          through a row's capsule until repainted, beside the
-//                          bare ProjectStore::update of the same change
+//                          bare ProjectStore::update of the same change, and
+//                          each thread's processor time and wait for one
 //   board status [runs]    only the status change, for a profiler
 //   board improjekt [runs] the same on the Board tab of the whole project
 //                          screen (work pool visited before), window repainted
