@@ -9,8 +9,9 @@
 // would do; each run also reports the main thread's CPU time and the longest
 // stretch it was busy without coming back to its event loop (limit: 16 ms
 // during the first syncs), the whole process's CPU time beside the
-// baseline's (which tells the run's work from a busy machine's delays), and
-// how often each store file was written.
+// baseline's (which tells the run's work from a busy machine's delays), each
+// thread's processor time and time spent waiting for a processor, and how
+// often each store file was written.
 #include "base/Ortszeit.h"
 #include "base/Clock.h"
 #include "base/HugePageHeap.h"
@@ -26,6 +27,7 @@
 #include "sync/ServerClient.h"
 #include "sync/SyncDokumente.h"
 #include "sync/SyncEngine.h"
+#include "support/Faeden.h"
 #include "support/Zahlen.h"
 
 #include <QCoreApplication>
@@ -67,6 +69,7 @@ class ServerThread {
 public:
     ServerThread()
     {
+        m_thread.setObjectName(QStringLiteral("Server"));
         m_thread.start();
         m_kontext.moveToThread(&m_thread);
         dort([this] { m_server = std::make_unique<SyncTestServer>(); });
@@ -155,6 +158,8 @@ struct Arbeitsplatz {
         qint64 gespeichertMs = 0;
         qint64 projekteGeschrieben = 0;
         qint64 sessionsGeschrieben = 0;
+        QByteArray faeden; // each thread's processor time and wait for a processor
+        double vonS = 0, bisS = 0; // CLOCK_MONOTONIC, to cut a profile (perf record -k CLOCK_MONOTONIC)
     };
     Lauf sync()
     {
@@ -166,14 +171,18 @@ struct Arbeitsplatz {
         Stretchmessung stretch;
         QElapsedTimer t;
         t.start();
+        lauf.vonS = double(t.msecsSinceReference()) / 1000.0;
         const qint64 cpu = threadCpuNs();
         const qint64 prozess = prozessCpuMs();
+        const auto faedenVorher = kx::bench::Faeden::jetzt();
         stretch.start();
         kx::test::warte(engine->syncNow(*projekte, *personen, *sessions, *entwuerfe), 120000);
         lauf.streckeMs = stretch.stopMs();
+        lauf.faeden = kx::bench::Faeden::jetzt().zeile(faedenVorher);
         lauf.prozessCpuMs = prozessCpuMs() - prozess;
         lauf.cpuMs = (threadCpuNs() - cpu) / 1000000;
         lauf.ms = t.elapsed();
+        lauf.bisS = lauf.vonS + double(lauf.ms) / 1000.0;
         projekte->flush();
         sessions->flush();
         lauf.gespeichertMs = t.elapsed();
@@ -364,6 +373,7 @@ int main(int argc, char* argv[])
                     static_cast<long long>(lauf.cpuMs), static_cast<long long>(lauf.streckeMs),
                     static_cast<long long>(streckeGrenzeMs), static_cast<long long>(lauf.gespeichertMs),
                     static_cast<long long>(lauf.projekteGeschrieben), static_cast<long long>(lauf.sessionsGeschrieben));
+        std::printf("  Threads: %s\n  Zeitfenster (monoton): %.3f–%.3f s\n", lauf.faeden.constData(), lauf.vonS, lauf.bisS);
     };
     zeile("Erster Sync, alles hochladen", hoch, roh.hoch, roh.hochCpu);
     std::printf("  Status: %s\n", hochStatus.left(200).toUtf8().constData());

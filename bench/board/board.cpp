@@ -3,7 +3,8 @@
 //
 //   board tab [runs]       the Board tab built and painted; a status change
 //                          through a row's capsule until repainted, beside the
-//                          bare ProjectStore::update of the same change
+//                          bare ProjectStore::update of the same change, and
+//                          each thread's processor time and wait for one
 //   board status [runs]    only the status change, for a profiler
 //   board improjekt [runs] the same on the Board tab of the whole project
 //                          screen (work pool visited before), window repainted
@@ -32,6 +33,7 @@
 #include "stores/ProjectStore.h"
 #include "SprintBench.h"
 #include "support/ProjectGenerator.h"
+#include "support/Faeden.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "ui/board/EintragListe.h"
@@ -112,6 +114,7 @@ ProjektAufgabe::Status naechster(ProjektAufgabe::Status s)
 struct Statuswechsel {
     double wandMs;
     double prozessorMs; // the UI thread's
+    QByteArray faeden; // every thread's over all runs
 };
 
 // A status change through a row's capsule on the shown board until `fenster` is repainted, median of `runs`.
@@ -120,6 +123,7 @@ Statuswechsel statuswechsel(ProjectStore& store, ProjectTasksView* board, QWidge
 {
     const QUuid gate = store.project(id)->gateFolge()[0].id;
     std::vector<double> prozessor;
+    const auto faedenVorher = bench::Faeden::jetzt();
     const double wand = bench::medianMs(runs, [&] {
         const double vorher = bench::threadCpuMs();
         GateSection* karte = nullptr;
@@ -144,7 +148,7 @@ Statuswechsel statuswechsel(ProjectStore& store, ProjectTasksView* board, QWidge
         prozessor.push_back(bench::threadCpuMs() - vorher);
     });
     std::ranges::sort(prozessor);
-    return {wand, prozessor.empty() ? 0.0 : prozessor[prozessor.size() / 2]};
+    return {wand, prozessor.empty() ? 0.0 : prozessor[prozessor.size() / 2], bench::Faeden::jetzt().zeile(faedenVorher)};
 }
 
 struct Gross {
@@ -196,6 +200,7 @@ int tab(int runs)
     std::printf("Board-Reiter aufgebaut und gezeichnet: %s ms (Grenze 200)\n", bench::zahl(aufbau, 1).constData());
     std::printf("Statuswechsel über die Kapsel bis gezeichnet: %s ms (Grenze 16), UI-Thread-Prozessorzeit %s ms\n",
                 bench::zahl(kapsel.wandMs, 2).constData(), bench::zahl(kapsel.prozessorMs, 2).constData());
+    std::printf("  Threads über alle Läufe: %s\n", kapsel.faeden.constData());
     std::printf("ProjectStore::update derselben Änderung: %s ms; Verhältnis %s\n", bench::zahl(bare, 2).constData(),
                 bench::zahl(bare > 0 ? kapsel.wandMs / bare : 0.0, 2).constData());
     return aufbau <= 200 && kapsel.wandMs <= 16 ? 0 : 1;
@@ -240,6 +245,7 @@ int status(int runs, bool imProjekt)
     const Statuswechsel kapsel = statuswechsel(g.store, board, malen, g.id, g.erster, runs);
     std::printf("Statuswechsel über die Kapsel bis gezeichnet: %s ms (Grenze 16), UI-Thread-Prozessorzeit %s ms\n",
                 bench::zahl(kapsel.wandMs, 2).constData(), bench::zahl(kapsel.prozessorMs, 2).constData());
+    std::printf("  Threads über alle Läufe: %s\n", kapsel.faeden.constData());
     return kapsel.wandMs <= 16 ? 0 : 1;
 }
 

@@ -1,6 +1,9 @@
 #include "stores/StoreWriter.h"
 
+#include "base/Nebenbei.h"
+
 #include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -21,12 +24,25 @@ QThreadPool& writePool()
     return pool;
 }
 
+// Nobody waits for a save but quitting: encoding a large store must not
+// take the processor from the UI thread between a change and its paint.
+// A job not yet started when flush() waits for it runs on the waiting thread
+// (QFuture takes it over), which must keep its weight.
+template<class F> auto quietly(F work)
+{
+    return [work = std::move(work), submitter = QThread::currentThread()]() mutable {
+        if (QThread::currentThread() != submitter)
+            nebenbeiLeise();
+        return work();
+    };
+}
+
 // A job that will not run: the snapshot it holds may keep the last copy of
 // a large record, whose release is work the main thread need not do.
 void releaseElsewhere(StoreWriter::Job job)
 {
     if (job)
-        writePool().start([job = std::move(job)]() mutable { job = nullptr; });
+        writePool().start(quietly([job = std::move(job)]() mutable { job = nullptr; }));
 }
 
 } // namespace
@@ -57,13 +73,13 @@ void StoreWriter::start(Job job)
     m_busy = true;
     m_runningJob = std::move(job);
     const quint64 sequence = ++m_sequence;
-    m_running = QtConcurrent::run(&writePool(), [this, sequence, job = m_runningJob] {
+    m_running = QtConcurrent::run(&writePool(), quietly([this, sequence, job = m_runningJob] {
         QString failure = job();
         // The writer outlives the job (its destructor waits for it); the
         // posted call is dropped if the writer is gone by the time it runs.
         QMetaObject::invokeMethod(this, [this, sequence] { finish(sequence); }, Qt::QueuedConnection);
         return failure;
-    });
+    }));
 }
 
 void StoreWriter::finish(quint64 sequence)

@@ -10,6 +10,7 @@
 
 #include <coroutine>
 #include <deque>
+#include <utility>
 
 namespace kx {
 
@@ -49,38 +50,50 @@ QCoro::Task<> SyncLauf::bereich(QString praefix, Bereich schritt)
 
 QCoro::Task<> SyncLauf::nebeneinander(std::vector<Holen> arbeiten)
 {
-    std::deque<QCoro::Task<Anwendung>> unterwegs;
+    std::deque<QCoro::Task<Anwendung>> reihe; // in list order, done or not
+    QObject kontext; // drops a pending turn or wake-up when the run goes
+    const auto geteilt = std::make_shared<Unterwegs>();
+    Unterwegs& unterwegs = *geteilt;
+    unterwegs.kontext = &kontext;
     std::exception_ptr erster;
-    bool gescheitert = false; // by any work, also one not yet due to be applied
     std::size_t naechste = 0;
     // The UI thread's time since it last came back to its event loop.
     QElapsedTimer stueck;
     stueck.start();
-    QObject kontext; // drops a pending turn when the run goes
     for (;;) {
-        while (!gescheitert && naechste < arbeiten.size() && unterwegs.size() < gleichzeitig)
-            unterwegs.push_back(beobachtet(arbeiten[naechste++], &gescheitert));
-        if (unterwegs.empty())
+        while (!unterwegs.gescheitert && naechste < arbeiten.size() && unterwegs.laufend < gleichzeitig
+               && reihe.size() < wartendHoechstens) {
+            ++unterwegs.laufend;
+            reihe.push_back(beobachtet(arbeiten[naechste++], geteilt));
+        }
+        if (reihe.empty())
             break;
+        const bool bereit = reihe.front().isReady();
+        // While the first is under way, a place that comes free goes to the next document.
+        const bool mehrMoeglich = !unterwegs.gescheitert && naechste < arbeiten.size() && reihe.size() < wartendHoechstens;
+        if (!bereit && mehrMoeglich) {
+            co_await naechsteFertig(unterwegs);
+            stueck.restart();
+            continue;
+        }
         // Outcomes that are ready together are taken in a few milliseconds
         // per turn, so that the screens paint between them.
-        const bool bereit = unterwegs.front().isReady();
         if (bereit && stueck.elapsed() >= anwendenMs) {
             co_await naechsteRunde(kontext);
             stueck.restart();
         }
         try {
-            const Anwendung anwendung = co_await unterwegs.front();
+            const Anwendung anwendung = co_await reihe.front();
             if (!bereit) // back from the event loop
                 stueck.restart();
             if (anwendung)
                 anwendung();
         } catch (...) {
-            gescheitert = true;
+            unterwegs.gescheitert = true;
             if (!erster)
                 erster = std::current_exception();
         }
-        unterwegs.pop_front();
+        reihe.pop_front();
     }
     if (erster)
         std::rethrow_exception(erster);
@@ -97,13 +110,36 @@ QCoro::Task<> SyncLauf::naechsteRunde(QObject& kontext)
     co_await Runde{&kontext};
 }
 
-QCoro::Task<SyncLauf::Anwendung> SyncLauf::beobachtet(Holen holen, bool* gescheitert)
+void SyncLauf::Unterwegs::fertig()
+{
+    --laufend;
+    // Resumed from the event loop, not from inside the work that ended.
+    const std::coroutine_handle<> h = std::exchange(wartet, nullptr);
+    if (h && kontext)
+        QTimer::singleShot(0, kontext, [h] { h.resume(); });
+}
+
+QCoro::Task<> SyncLauf::naechsteFertig(Unterwegs& unterwegs)
+{
+    struct Ende {
+        Unterwegs* unterwegs;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) const { unterwegs->wartet = h; }
+        void await_resume() const noexcept {}
+    };
+    co_await Ende{&unterwegs};
+}
+
+QCoro::Task<SyncLauf::Anwendung> SyncLauf::beobachtet(Holen holen, std::shared_ptr<Unterwegs> unterwegs)
 {
     try {
         auto arbeit = holen();
-        co_return co_await arbeit;
+        Anwendung anwendung = co_await arbeit;
+        unterwegs->fertig();
+        co_return anwendung;
     } catch (...) {
-        *gescheitert = true;
+        unterwegs->gescheitert = true;
+        unterwegs->fertig();
         throw;
     }
 }

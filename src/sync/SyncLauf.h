@@ -12,12 +12,15 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,6 +63,9 @@ private:
 
     // Documents of one area that travel at once.
     static constexpr std::size_t gleichzeitig = 4;
+    // Documents done but waiting for an earlier one to be taken in, at most:
+    // a late one must not idle the others, nor hold many decoded documents.
+    static constexpr std::size_t wartendHoechstens = 4 * gleichzeitig;
     // The UI thread's time per turn for applying outcomes that are ready together.
     static constexpr qint64 anwendenMs = 4;
 
@@ -77,7 +83,9 @@ private:
     // Runs the work of up to `gleichzeitig` documents at once and applies
     // their outcomes one by one in list order, so stores and lines follow
     // the list as if the documents went one after another, a few
-    // milliseconds of applying per turn of the event loop. After the first
+    // milliseconds of applying per turn of the event loop. A document that
+    // takes long holds up the applying, not the work of the next ones (up to
+    // `wartendHoechstens` outcomes wait for their turn). After the first
     // failure nothing new starts; the work under way still ends and what it
     // got is applied (a write the server took must reach the store); then
     // the failure ends the area.
@@ -103,8 +111,20 @@ private:
     }
     // Lets the event loop turn once; a turn still pending when kontext goes is dropped.
     static QCoro::Task<> naechsteRunde(QObject& kontext);
-    // Runs the work and notes its failure as soon as it happens.
-    static QCoro::Task<Anwendung> beobachtet(Holen holen, bool* gescheitert);
+    // The works under way of one nebeneinander() call, and where it waits for
+    // the next of them to end. Shared with the works, which may outlive a
+    // run that goes away.
+    struct Unterwegs {
+        QPointer<QObject> kontext; // the waiting call's; gone with it
+        std::size_t laufend = 0;
+        bool gescheitert = false; // by any work, also one not yet due to be applied
+        std::coroutine_handle<> wartet;
+        void fertig();
+    };
+    // Until the next work under way ends (by the event loop).
+    static QCoro::Task<> naechsteFertig(Unterwegs& unterwegs);
+    // Runs the work, notes its failure as soon as it happens and its end.
+    static QCoro::Task<Anwendung> beobachtet(Holen holen, std::shared_ptr<Unterwegs> unterwegs);
     // The sent record, clean, copied on the pool while its write travels:
     // copying a large record is felt on the UI thread. Taken in only while
     // the store still holds the record sent.

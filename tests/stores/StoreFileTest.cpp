@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <cmath>
 #include <limits>
@@ -372,6 +374,58 @@ TEST(StoreWriterTest, FinishedJobIsReportedThroughTheEventLoop)
     EXPECT_TRUE(written.wait(5000));
     EXPECT_EQ(written.count(), 1);
     EXPECT_TRUE(writer.idle());
+}
+
+int eigeneGewichtung()
+{
+    errno = 0;
+    return getpriority(PRIO_PROCESS, id_t(gettid()));
+}
+
+// Saves run at a lower weight than the UI thread, so that on a busy machine
+// they do not take its processor between a change and its paint; what they
+// report still arrives on the submitting thread. With the write threads all
+// busy, flush() runs the retry on the waiting thread itself, whose weight
+// stays as it was.
+TEST(StoreWriterTest, JobsRunAtLowWeightAndReportTheirFailureOnTheSubmittingThread)
+{
+    const int hier = eigeneGewichtung();
+    if (hier >= 19)
+        GTEST_SKIP() << "already at the lowest weight";
+    StoreWriter writer;
+    std::atomic<int> dort = hier;
+    std::atomic<QThread*> woGelaufen = nullptr;
+    QThread* gemeldetIn = nullptr;
+    QObject::connect(&writer, &StoreWriter::failureChanged, [&] { gemeldetIn = QThread::currentThread(); });
+    QSignalSpy fehler(&writer, &StoreWriter::failureChanged);
+    writer.submit([&] {
+        dort = eigeneGewichtung();
+        woGelaufen = QThread::currentThread();
+        return QStringLiteral("Der Datenträger ist voll.");
+    });
+    ASSERT_TRUE(fehler.wait(5000));
+    EXPECT_GT(dort.load(), hier);
+    EXPECT_NE(woGelaufen.load(), QThread::currentThread());
+    EXPECT_EQ(gemeldetIn, QThread::currentThread());
+    EXPECT_EQ(writer.failure(), QStringLiteral("Der Datenträger ist voll."));
+
+    // Other stores' saves hold every write thread.
+    QSemaphore gestartet, weiter;
+    std::vector<std::unique_ptr<StoreWriter>> andere;
+    for (int i = 0; i < 4; ++i) {
+        andere.push_back(std::make_unique<StoreWriter>());
+        andere.back()->submit([&] {
+            gestartet.release();
+            weiter.acquire();
+            return QString();
+        });
+    }
+    ASSERT_TRUE(gestartet.tryAcquire(4, 5000));
+    woGelaufen = nullptr;
+    writer.flush(); // tries the failed job once more
+    EXPECT_EQ(woGelaufen.load(), QThread::currentThread()) << "taken over by the waiting thread";
+    EXPECT_EQ(eigeneGewichtung(), hier);
+    weiter.release(4);
 }
 
 // Texts that encode with escapes, in several bytes, or at length.

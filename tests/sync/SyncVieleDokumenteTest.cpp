@@ -132,6 +132,31 @@ TEST_F(SyncVieleDokumenteTest, UpToFourDocumentsTravelAtOnceAndAreTakenInListOrd
     EXPECT_EQ(a->projekte->projects()[anzahl - 1].id, serverId(1));
 }
 
+// The first of twelve documents is held back 600 ms, the others 50 ms: the
+// places the others free go to the next ones, so all are read before the
+// first is answered, and still taken in after it, in list order.
+TEST_F(SyncVieleDokumenteTest, ALateDocumentDoesNotHoldUpTheReadingOfTheNextOnes)
+{
+    constexpr int anzahl = 12;
+    constexpr int spaetMs = 600;
+    projekteAufDemServer(*server, anzahl);
+    server->vorgabe({.methode = GET, .pfad = QStringLiteral("projekte/") + serverId(1), .verzoegerungMs = spaetMs, .anzahl = 1});
+    server->vorgabe({.methode = GET, .pfad = QStringLiteral("projekte/.+"), .verzoegerungMs = 50});
+    a->sync();
+
+    QHash<QString, qint64> ankunft;
+    for (const auto& r : server->anfragen(GET, QStringLiteral("projekte/.+")))
+        ankunft.insert(r.teile.value(1), r.zeitMs);
+    ASSERT_EQ(ankunft.size(), anzahl);
+    for (int i = 2; i <= anzahl; ++i)
+        EXPECT_LT(ankunft.value(serverId(i)) - ankunft.value(serverId(1)), spaetMs) << "P" << i;
+
+    QStringList erwartet;
+    for (int i = 1; i <= anzahl; ++i)
+        erwartet << QStringLiteral("„P%1“ vom Server übernommen").arg(i);
+    EXPECT_EQ(a->engine->status(), erwartet.join(QStringLiteral(" · ")));
+}
+
 // The first of eight documents is held back, so the outcomes of the first
 // four are ready together, and taking one in keeps the UI thread busy 5 ms
 // (a screen following the store): the event loop turns between any two of them.
