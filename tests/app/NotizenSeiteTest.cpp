@@ -1,6 +1,7 @@
 #include "stores/BenutzerStore.h"
 #include "stores/ProjectStore.h"
 #include "support/AppFixture.h"
+#include "support/Kind.h"
 #include "support/Warten.h"
 #include "ui/main/DetailStapel.h"
 #include "ui/main/MainWindow.h"
@@ -10,6 +11,8 @@
 #include "ui/kit/ZeilenListe.h"
 #include "ui/workspace/NotizenView.h"
 
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -59,6 +62,58 @@ TEST_F(NotizenSeiteTest, EachVisitMakesAFreshScreenAndAProjectLinkOpensTheProjec
     QTest::mouseClick(zweite->findChild<ZeilenListe*>(u"notizen"_s)->zeilen().front()->findChild<QToolButton*>(u"projektLink"_s),
                       Qt::LeftButton);
     EXPECT_EQ(w.currentArea(), SidebarMode::projects);
+}
+
+// A fresh screen on every visit, but what was typed and not yet saved comes
+// back: the capture text with its origin and project, and a correction being
+// written.
+TEST_F(NotizenSeiteTest, TypedTextAndChoicesOutliveAVisitElsewhere)
+{
+    stores();
+    const Project p = projects->create(u"Neubau Nord"_s);
+    Notiz n;
+    n.id = QUuid::createUuid();
+    n.projektId = p.id;
+    n.zustand = Notiz::Zustand::offen;
+    n.erstelltAm = Date::now();
+    n.fassungen.push_back(NotizFassung::neu(1, u"Anruf Brandt"_s, std::nullopt));
+    projects->aendern(p.id, [&](Project& x) { x.notizen.push_back(n); });
+    MainWindow& w = fenster();
+    w.show();
+    w.showArea(SidebarMode::planung);
+    w.setPlanungBereich(PlanungBereich::notizen);
+    auto* erste = qobject_cast<NotizenView*>(w.detailStapel()->currentWidget());
+    ASSERT_TRUE(erste);
+    QTest::keyClicks(test::kind<QPlainTextEdit>(erste, "neuText"), u"Telefonat Kessler"_s);
+    auto* herkunft = test::kind<QComboBox>(erste, "herkunftWahl");
+    herkunft->setCurrentIndex(1);
+    auto* projekt = test::kind<QComboBox>(erste, "projektWahl");
+    projekt->setCurrentIndex(projekt->findData(p.id));
+    ASSERT_TRUE(test::warteBis([&] { return erste->findChild<ZeilenListe*>(u"notizen"_s)->zeilen().size() == 1; }));
+    auto* karte = static_cast<NotizKarte*>(erste->findChild<ZeilenListe*>(u"notizen"_s)->zeilen().front());
+    Q_EMIT karte->korrekturUmgeschaltet(true);
+    Q_EMIT karte->korrekturGeaendert(u"Anruf Brandt, Rückruf morgen"_s);
+
+    w.showArea(SidebarMode::projects);
+    w.showArea(SidebarMode::planung);
+    w.setPlanungBereich(PlanungBereich::notizen);
+    auto* zweite = qobject_cast<NotizenView*>(w.detailStapel()->currentWidget());
+    ASSERT_TRUE(zweite);
+    EXPECT_EQ(test::kind<QPlainTextEdit>(zweite, "neuText")->toPlainText(), u"Telefonat Kessler"_s);
+    EXPECT_EQ(test::kind<QComboBox>(zweite, "herkunftWahl")->currentIndex(), 1);
+    EXPECT_EQ(test::kind<QComboBox>(zweite, "projektWahl")->currentData().toString(), p.id);
+    EXPECT_TRUE(test::kind<QPushButton>(zweite, "alsEntwurfSichern")->isEnabled());
+    ASSERT_TRUE(test::warteBis([&] { return zweite->findChild<ZeilenListe*>(u"notizen"_s)->zeilen().size() == 1; }));
+    auto* karte2 = static_cast<NotizKarte*>(zweite->findChild<ZeilenListe*>(u"notizen"_s)->zeilen().front());
+    EXPECT_EQ(karte2->findChild<QPlainTextEdit*>()->toPlainText(), u"Anruf Brandt, Rückruf morgen"_s);
+
+    // Saved, the form is empty on the next visit too.
+    test::kind<QPushButton>(zweite, "alsEntwurfSichern")->click();
+    w.setPlanungBereich(PlanungBereich::auslastung);
+    w.setPlanungBereich(PlanungBereich::notizen);
+    auto* dritte = qobject_cast<NotizenView*>(w.detailStapel()->currentWidget());
+    ASSERT_TRUE(dritte);
+    EXPECT_TRUE(test::kind<QPlainTextEdit>(dritte, "neuText")->toPlainText().isEmpty());
 }
 
 } // namespace

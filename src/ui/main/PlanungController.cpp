@@ -48,7 +48,7 @@ PlanungController::PlanungController(const MainWindowUmgebung& u, DetailStapel& 
 {
     m_detail.registrieren(DetailStapel::Art::notizen, [this, &u](const QString&) {
         return new NotizenView({u.projects, u.personen, u.sync, u.benutzer, *m_notizLauf,
-                                [this](const QString& id) { m_fenster.openProject(id); }});
+                                [this](const QString& id) { m_fenster.openProject(id); }, &m_notizEingabe});
     });
     // "Hilfe & Version" shows the help pages; without a factory it keeps the note.
     // One id only, so the page is made on first use and kept.
@@ -112,7 +112,8 @@ void PlanungController::aktivieren()
 {
     const DetailStapel::Art art = seitenArt(m_bereich);
     // Notes start a fresh screen on every visit (a run in progress lives on
-    // in m_notizLauf); times start at the current period.
+    // in m_notizLauf, what was typed in m_notizEingabe); times start at the
+    // current period.
     if (art == DetailStapel::Art::notizen || art == DetailStapel::Art::zeiten)
         m_detail.verwerfen(art);
     m_detail.zeige(art, rawValue(m_bereich));

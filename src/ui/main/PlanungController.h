@@ -2,6 +2,7 @@
 
 #include "ui/main/AreaController.h"
 #include "ui/main/PlanungModell.h"
+#include "ui/workspace/NotizenView.h"
 
 namespace kx {
 
@@ -44,6 +45,7 @@ private:
     PlanungModell* m_modell;
     SidebarListe* m_liste = nullptr;
     NotizLauf* m_notizLauf;
+    NotizenView::Eingabe m_notizEingabe;
 };
 
 } // namespace kx

@@ -45,6 +45,7 @@ const std::array herkuenfte{Notiz::Herkunft::chat, Notiz::Herkunft::telefonat, N
 NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
     : QWidget(parent)
     , m_u(std::move(umgebung))
+    , m_eingabe(m_u.eingabe ? *m_u.eingabe : m_eigeneEingabe)
     , m_neuText(new QPlainTextEdit)
     , m_herkunft(new QComboBox)
     , m_projekt(new QComboBox)
@@ -155,15 +156,25 @@ QWidget* NotizenView::erfassung()
     zeile->addWidget(m_sichern);
     karte->inhalt()->addLayout(zeile);
 
-    connect(m_neuText, &QPlainTextEdit::textChanged, this, &NotizenView::sichernPruefen);
-    connect(m_projekt, &QComboBox::currentIndexChanged, this, &NotizenView::sichernPruefen);
+    // What was typed before comes back: a visit elsewhere loses nothing.
+    m_neuText->setPlainText(m_eingabe.text);
+    m_herkunft->setCurrentIndex(std::clamp(m_eingabe.herkunft, 0, m_herkunft->count() - 1));
+    connect(m_neuText, &QPlainTextEdit::textChanged, this, [this] {
+        m_eingabe.text = m_neuText->toPlainText();
+        sichernPruefen();
+    });
+    connect(m_herkunft, &QComboBox::currentIndexChanged, this, [this](int i) { m_eingabe.herkunft = i; });
+    connect(m_projekt, &QComboBox::currentIndexChanged, this, [this] {
+        m_eingabe.projektId = m_projekt->currentData().toString();
+        sichernPruefen();
+    });
     connect(m_sichern, &QPushButton::clicked, this, &NotizenView::speichern);
     return karte;
 }
 
 void NotizenView::projektWahlFuellen()
 {
-    const QString gewaehlt = m_projekt->currentData().toString();
+    const QString gewaehlt = m_projekt->count() ? m_projekt->currentData().toString() : m_eingabe.projektId;
     std::vector<const Project*> projekte;
     for (const Project& p : m_u.projects.projects())
         projekte.push_back(&p);
@@ -290,8 +301,8 @@ std::optional<NotizKarte::Daten> NotizenView::daten(const QString& schluessel) c
 QWidget* NotizenView::baueKarte(const QString& schluessel)
 {
     const QUuid id = ZeilenListe::idVon(schluessel);
-    const auto korrektur = m_korrektur.contains(id) ? std::optional<QString>(m_korrektur.value(id)) : std::nullopt;
-    auto* karte = new NotizKarte(daten(schluessel).value_or(NotizKarte::Daten{}), korrektur, m_korrekturOffen.contains(id),
+    const auto korrektur = m_eingabe.korrekturen.contains(id) ? std::optional<QString>(m_eingabe.korrekturen.value(id)) : std::nullopt;
+    auto* karte = new NotizKarte(daten(schluessel).value_or(NotizKarte::Daten{}), korrektur, m_eingabe.korrekturOffen.contains(id),
                                  m_liste);
     karte->setObjectName(QStringLiteral("notiz-") + schluessel);
     verbinden(karte);
@@ -304,8 +315,8 @@ void NotizenView::karteZeigen(NotizKarte* karte, const QString& schluessel)
     if (!d || karte->daten() == *d)
         return;
     const QUuid id = ZeilenListe::idVon(schluessel);
-    const auto korrektur = m_korrektur.contains(id) ? std::optional<QString>(m_korrektur.value(id)) : std::nullopt;
-    karte->setDaten(std::move(*d), korrektur, m_korrekturOffen.contains(id));
+    const auto korrektur = m_eingabe.korrekturen.contains(id) ? std::optional<QString>(m_eingabe.korrekturen.value(id)) : std::nullopt;
+    karte->setDaten(std::move(*d), korrektur, m_eingabe.korrekturOffen.contains(id));
 }
 
 void NotizenView::verbinden(NotizKarte* karte)
@@ -322,12 +333,12 @@ void NotizenView::verbinden(NotizKarte* karte)
         if (m_u.onOpenProjekt)
             m_u.onOpenProjekt(projektId);
     });
-    connect(karte, &NotizKarte::korrekturGeaendert, this, [this, id](const QString& text) { m_korrektur.insert(id, text); });
+    connect(karte, &NotizKarte::korrekturGeaendert, this, [this, id](const QString& text) { m_eingabe.korrekturen.insert(id, text); });
     connect(karte, &NotizKarte::korrekturUmgeschaltet, this, [this, id](bool offen) {
         if (offen)
-            m_korrekturOffen.insert(id);
+            m_eingabe.korrekturOffen.insert(id);
         else
-            m_korrekturOffen.remove(id);
+            m_eingabe.korrekturOffen.remove(id);
     });
 }
 
@@ -400,10 +411,10 @@ void NotizenView::neueFassung(const QUuid& id)
     const auto [projekt, notiz] = freigegeben(id);
     if (!projekt)
         return;
-    const QString text = m_korrektur.contains(id) ? m_korrektur.value(id) : notiz->aktuelleFassung().text;
+    const QString text = m_eingabe.korrekturen.contains(id) ? m_eingabe.korrekturen.value(id) : notiz->aktuelleFassung().text;
     const auto autor = ich();
     const std::optional<QUuid> autorId = autor ? std::optional<QUuid>(autor->id) : std::nullopt;
-    m_korrektur.remove(id);
+    m_eingabe.korrekturen.remove(id);
     m_u.projects.aendern(projekt->id, [&](Project& p) { return notizNeueFassung(p, id, text, autorId); });
     SpeicherQuittung::abwarten(m_u.projects, this,
                                quittung(tr("Neue Fassung gesichert — frühere Vorschläge behalten ihren Wortlaut.")));
@@ -416,8 +427,8 @@ void NotizenView::zurueckziehen(const QUuid& id)
         return;
     const qint64 offen = projekt->notizWirkung(id).offen;
     const QString projektId = projekt->id;
-    m_korrektur.remove(id);
-    m_korrekturOffen.remove(id);
+    m_eingabe.korrekturen.remove(id);
+    m_eingabe.korrekturOffen.remove(id);
     m_u.lauf.inEntwuerfe(projektId, *notiz);
     // The note is a draft again once the drafts file holds it; the project follows.
     SpeicherQuittung::abwarten(

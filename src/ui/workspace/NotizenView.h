@@ -35,6 +35,15 @@ class ZeilenListe;
 class NotizenView : public QWidget {
     Q_OBJECT
 public:
+    // What was typed and not yet saved: the capture form and the corrections
+    // being written. Kept by the window, so a fresh screen takes it over.
+    struct Eingabe {
+        QString text;
+        int herkunft = 0; // index in the origin picker
+        QString projektId;
+        QHash<QUuid, QString> korrekturen;
+        QSet<QUuid> korrekturOffen;
+    };
     struct Umgebung {
         ProjectStore& projects;
         PersonStore& personen;
@@ -42,6 +51,7 @@ public:
         BenutzerStore& benutzer;
         NotizLauf& lauf;
         std::function<void(const QString&)> onOpenProjekt;
+        Eingabe* eingabe = nullptr; // none: the screen keeps its own
     };
 
     // One entry of the list: the note and its project (none when no project has its id).
@@ -103,6 +113,8 @@ private:
     std::pair<const Project*, const Notiz*> freigegeben(const QUuid& id) const;
 
     Umgebung m_u;
+    Eingabe m_eigeneEingabe;
+    Eingabe& m_eingabe;
     QPlainTextEdit* m_neuText;
     QComboBox* m_herkunft;
     QComboBox* m_projekt;
@@ -116,8 +128,6 @@ private:
     ZeilenListe* m_liste;
     QHash<QString, Ort> m_orte; // card key -> where its note is kept
     KiStand m_ki;
-    QHash<QUuid, QString> m_korrektur;
-    QSet<QUuid> m_korrekturOffen;
     std::optional<bool> m_istFehler;
 };
 
