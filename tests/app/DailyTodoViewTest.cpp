@@ -489,6 +489,23 @@ TEST_F(DailyTodoViewTest, PromotionIsRefusedWhileTheProjectFileIsLocked)
     EXPECT_EQ(test::kind<QLabel>(v, "meldung")->text(), *projects->ladeFehler());
 }
 
+// Another filter makes a fresh list; a topic typed and not yet filed stays
+// in the capture field, and filed it is gone from there.
+TEST_F(DailyTodoViewTest, TextTypedForANewTopicOutlivesAnotherFilter)
+{
+    MainWindow& w = fenster();
+    w.showArea(SidebarMode::aufgaben);
+    w.setAufgabenFilter(TodoFilter::zeit(TodoFilter::Art::offen));
+    QTest::keyClicks(test::kind<QLineEdit>(w.aufgaben().tagesliste(), "erfassFeld"), QStringLiteral("Angebot Stadtwerke"));
+    w.setAufgabenFilter(TodoFilter::zeit(TodoFilter::Art::woche));
+    w.setAufgabenFilter(TodoFilter::zeit(TodoFilter::Art::offen));
+    auto* feld = test::kind<QLineEdit>(w.aufgaben().tagesliste(), "erfassFeld");
+    EXPECT_EQ(feld->text(), QStringLiteral("Angebot Stadtwerke"));
+    QTest::keyClick(feld, Qt::Key_Return);
+    w.setAufgabenFilter(TodoFilter::zeit(TodoFilter::Art::heute));
+    EXPECT_TRUE(test::kind<QLineEdit>(w.aufgaben().tagesliste(), "erfassFeld")->text().isEmpty());
+}
+
 TEST_F(DailyTodoViewTest, TheMainWindowShowsTheDailyListOfTheChosenFilter)
 {
     MainWindow& w = fenster();

@@ -28,7 +28,7 @@ AufgabenController::AufgabenController(MainWindowUmgebung& u, DetailStapel& deta
 QWidget* AufgabenController::seite(const QString& id)
 {
     const auto zumProjekt = [this](const QString& projektId) { m_fenster.openProject(projektId); };
-    return new DailyTodoView({m_u.personen, m_u.projects, m_u.sync, m_u.defaults}, AufgabenModell::filterVon(id),
+    return new DailyTodoView({m_u.personen, m_u.projects, m_u.sync, m_u.defaults, &m_erfassText}, AufgabenModell::filterVon(id),
                              {.onOpenProjekt = zumProjekt,
                               .onProjektAngelegt = zumProjekt,
                               .aufgabeOeffnen = [this](const OffeneProjektAufgabe& a) { aufgabeOeffnen(a); }});

@@ -53,6 +53,7 @@ private:
     MainWindow& m_fenster;
     TodoFilter m_filter = TodoFilter::zeit(TodoFilter::Art::offen);
     AufgabenModell* m_modell;
+    QString m_erfassText; // typed into a list's capture field, not yet filed
     SidebarListe* m_liste = nullptr;
 };
 

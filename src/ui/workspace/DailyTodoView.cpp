@@ -213,7 +213,13 @@ QWidget* DailyTodoView::baueErfassung()
     m_erfassFeld->setPlaceholderText(tr("Neues Thema erfassen …"));
     m_erfassFeld->setClearButtonEnabled(false);
     connect(m_erfassFeld, &QLineEdit::returnPressed, this, &DailyTodoView::erfassen);
-    connect(m_erfassFeld, &QLineEdit::textChanged, this, &DailyTodoView::erfassKnopfPruefen);
+    if (m_u.erfassText)
+        m_erfassFeld->setText(*m_u.erfassText);
+    connect(m_erfassFeld, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_u.erfassText)
+            *m_u.erfassText = text;
+        erfassKnopfPruefen();
+    });
     reihe->addWidget(m_erfassFeld, 1);
 
     m_hinzufuegen = new QPushButton(symbolIcon(QStringLiteral("plus")), tr("Hinzufügen"), zeile);

@@ -41,6 +41,9 @@ public:
         ProjectStore& projects;
         SyncEngine& sync;
         UserDefaults& defaults;
+        // The capture field's text, kept by the window: another filter makes
+        // a fresh list, and what was typed stays.
+        QString* erfassText = nullptr;
     };
     struct Aktionen {
         // Shows a project in the main window.
