@@ -392,10 +392,11 @@ TEST(StoreWriterTest, JobsRunAtLowWeightAndReportTheirFailureOnTheSubmittingThre
     const int hier = eigeneGewichtung();
     if (hier >= 19)
         GTEST_SKIP() << "already at the lowest weight";
-    StoreWriter writer;
+    // Declared before the writer: its end retries the failed job once more.
     std::atomic<int> dort = hier;
     std::atomic<QThread*> woGelaufen = nullptr;
     QThread* gemeldetIn = nullptr;
+    StoreWriter writer;
     QObject::connect(&writer, &StoreWriter::failureChanged, [&] { gemeldetIn = QThread::currentThread(); });
     QSignalSpy fehler(&writer, &StoreWriter::failureChanged);
     writer.submit([&] {
