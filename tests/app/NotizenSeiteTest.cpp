@@ -26,25 +26,39 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class NotizenSeiteTest : public test::AppFixture {};
+class NotizenSeiteTest : public test::AppFixture {
+protected:
+    // A project with one released note.
+    Project projektMitNotiz()
+    {
+        stores();
+        const Project p = projects->create(u"Neubau Nord"_s);
+        Notiz n;
+        n.id = QUuid::createUuid();
+        n.projektId = p.id;
+        n.zustand = Notiz::Zustand::offen;
+        n.erstelltAm = Date::now();
+        n.fassungen.push_back(NotizFassung::neu(1, u"Anruf Brandt"_s, std::nullopt));
+        projects->aendern(p.id, [&](Project& x) { x.notizen.push_back(n); });
+        return *projects->project(p.id);
+    }
+    // The window, shown on the planning area's notes.
+    MainWindow& notizenZeigen()
+    {
+        MainWindow& w = fenster();
+        w.show();
+        w.showArea(SidebarMode::planung);
+        w.setPlanungBereich(PlanungBereich::notizen);
+        return w;
+    }
+};
 
 // The planning area's notes entry shows the notes screen, a fresh one on every visit;
 // the run object stays with the window.
 TEST_F(NotizenSeiteTest, EachVisitMakesAFreshScreenAndAProjectLinkOpensTheProject)
 {
-    stores();
-    Project p = projects->create(u"Neubau Nord"_s);
-    Notiz n;
-    n.id = QUuid::createUuid();
-    n.projektId = p.id;
-    n.zustand = Notiz::Zustand::offen;
-    n.erstelltAm = Date::now();
-    n.fassungen.push_back(NotizFassung::neu(1, u"Anruf Brandt"_s, std::nullopt));
-    projects->aendern(p.id, [&](Project& x) { x.notizen.push_back(n); });
-    MainWindow& w = fenster();
-    w.show();
-    w.showArea(SidebarMode::planung);
-    w.setPlanungBereich(PlanungBereich::notizen);
+    const Project p = projektMitNotiz();
+    MainWindow& w = notizenZeigen();
 
     QPointer<NotizenView> erste = qobject_cast<NotizenView*>(w.detailStapel()->currentWidget());
     ASSERT_TRUE(erste);
@@ -69,19 +83,8 @@ TEST_F(NotizenSeiteTest, EachVisitMakesAFreshScreenAndAProjectLinkOpensTheProjec
 // written.
 TEST_F(NotizenSeiteTest, TypedTextAndChoicesOutliveAVisitElsewhere)
 {
-    stores();
-    const Project p = projects->create(u"Neubau Nord"_s);
-    Notiz n;
-    n.id = QUuid::createUuid();
-    n.projektId = p.id;
-    n.zustand = Notiz::Zustand::offen;
-    n.erstelltAm = Date::now();
-    n.fassungen.push_back(NotizFassung::neu(1, u"Anruf Brandt"_s, std::nullopt));
-    projects->aendern(p.id, [&](Project& x) { x.notizen.push_back(n); });
-    MainWindow& w = fenster();
-    w.show();
-    w.showArea(SidebarMode::planung);
-    w.setPlanungBereich(PlanungBereich::notizen);
+    const Project p = projektMitNotiz();
+    MainWindow& w = notizenZeigen();
     auto* erste = qobject_cast<NotizenView*>(w.detailStapel()->currentWidget());
     ASSERT_TRUE(erste);
     QTest::keyClicks(test::kind<QPlainTextEdit>(erste, "neuText"), u"Telefonat Kessler"_s);
