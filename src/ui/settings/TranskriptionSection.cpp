@@ -91,6 +91,9 @@ QLabel* TranskriptionSection::hinweisZeile()
 {
     auto* hinweis = new QLabel(this);
     hinweis->setWordWrap(true);
+    // A wrapped label may get a taller row than its lines need: the text
+    // starts under the field above instead of floating in the middle.
+    hinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     hinweis->setTextFormat(Qt::PlainText);
     hinweis->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(hinweis, Kit::Role::red);

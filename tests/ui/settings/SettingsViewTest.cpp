@@ -175,6 +175,28 @@ TEST_F(SettingsViewTest, TranscriptionSettingsAreCheckedAsTheEnginesCheckThem)
     }
 }
 
+// A hint that wraps starts right under its field, even when its row is
+// taller than its lines.
+TEST_F(SettingsViewTest, AWrappedHintStartsUnderItsField)
+{
+    TranskriptionSection& t = *test::kind<TranskriptionSection>(fenster, "transkription");
+    UserDefaults::shared().setString(u"transcriptionLanguage"_s, u"xx-XX"_s);
+    auto* hinweis = test::kind<QLabel>(t, "sprachHinweis");
+    ASSERT_TRUE(t.form()->isRowVisible(hinweis));
+    hinweis->resize(hinweis->width(), hinweis->heightForWidth(hinweis->width()) + 40);
+    const QImage bild = hinweis->grab().toImage();
+    const QRgb grund = bild.pixel(bild.width() - 1, bild.height() - 1);
+    int ersteZeile = -1;
+    for (int y = 0; y < bild.height() && ersteZeile < 0; ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (bild.pixel(x, y) != grund) {
+                ersteZeile = y;
+                break;
+            }
+    ASSERT_GE(ersteZeile, 0) << "the hint is drawn";
+    EXPECT_LE(ersteZeile, 6);
+}
+
 TEST_F(SettingsViewTest, ProviderPresetsFillAddressAndModelAndKeepTheKey)
 {
     // Nothing saved: the in-house hub with its model.
