@@ -6,9 +6,13 @@
 #include "ui/kit/Kit.h"
 #include "ui/steering/Kennzahlen.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
 
 namespace kx {
 
@@ -32,13 +36,41 @@ KennzahlenSektion::KennzahlenSektion(QWidget* parent)
     auto* raster = new QGridLayout(m_kacheln);
     raster->setContentsMargins(0, 0, 0, 0);
     raster->setSpacing(Kit::space::card);
-    int spalte = 0;
-    for (KennzahlKachel* k : {m_auslastung, m_ueberlast, m_abwesenheit, m_engpaesse}) {
-        raster->addWidget(k, 0, spalte);
-        raster->setColumnStretch(spalte++, 1);
-    }
+    anordnen();
+    // Set here, the grid does not raise it to four tiles' width.
+    m_kacheln->setMinimumWidth(2 * kachelBreite() + raster->horizontalSpacing());
+    m_kacheln->installEventFilter(this);
     inhalt()->addWidget(m_leer);
     inhalt()->addWidget(m_kacheln);
+}
+
+bool KennzahlenSektion::eventFilter(QObject* objekt, QEvent* event)
+{
+    if (objekt == m_kacheln && event->type() == QEvent::Resize)
+        anordnen();
+    return SectionCard::eventFilter(objekt, event);
+}
+
+int KennzahlenSektion::kachelBreite() const
+{
+    return std::max(m_auslastung->minimumWidth(), m_auslastung->minimumSizeHint().width());
+}
+
+void KennzahlenSektion::anordnen()
+{
+    auto* raster = static_cast<QGridLayout*>(m_kacheln->layout());
+    const std::array kacheln{m_auslastung, m_ueberlast, m_abwesenheit, m_engpaesse};
+    const int vier = 4 * kachelBreite() + 3 * raster->horizontalSpacing();
+    const int spalten = m_kacheln->width() >= vier ? 4 : 2;
+    if (spalten == m_spalten)
+        return;
+    m_spalten = spalten;
+    for (std::size_t i = 0; i < kacheln.size(); ++i) {
+        raster->removeWidget(kacheln[i]);
+        raster->addWidget(kacheln[i], int(i) / spalten, int(i) % spalten);
+    }
+    for (int spalte = 0; spalte < 4; ++spalte)
+        raster->setColumnStretch(spalte, spalte < spalten ? 1 : 0);
 }
 
 void KennzahlenSektion::zeigen(const SteuerungsStand& stand)

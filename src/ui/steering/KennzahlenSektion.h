@@ -18,13 +18,22 @@ public:
 
     void zeigen(const SteuerungsStand& stand);
 
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+
 private:
+    // Four tiles in a row where they fit, else two rows of two: a narrow
+    // column does not scroll the whole page sideways.
+    void anordnen();
+    int kachelBreite() const;
+
     QLabel* m_leer;
     QWidget* m_kacheln;
     KennzahlKachel* m_auslastung;
     KennzahlKachel* m_ueberlast;
     KennzahlKachel* m_abwesenheit;
     KennzahlKachel* m_engpaesse;
+    int m_spalten = 0;
 };
 
 } // namespace kx

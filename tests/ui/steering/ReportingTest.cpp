@@ -9,6 +9,10 @@
 
 #include <QLabel>
 
+#include <QCoreApplication>
+
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +74,37 @@ TEST_F(ReportingTest, MeanUtilisationIsTheMeanOfThePersonsOwnMeans)
         {0.7, Kit::Role::orange},         {0.6999, Kit::Role::green}};
     for (const auto& [mittel, farbe] : farben)
         EXPECT_EQ(Kennzahlen::auslastungsFarbe(mittel), farbe) << mittel.value_or(-1);
+}
+
+// Four tiles in a row where they fit; in a narrow column two rows of two,
+// and the card is no wider than two tiles need.
+TEST_F(ReportingTest, TilesGoIntoTwoRowsInANarrowColumn)
+{
+    KennzahlenSektion karte;
+    karte.zeigen(reportStand({reportZeile(u"A"_s, {20, 20}, {10, 10}, {1, 1})}));
+    karte.show();
+    const int zwei = kachel(karte, "auslastung")->minimumWidth() * 2 + 60;
+    EXPECT_LE(karte.minimumSizeHint().width(), zwei) << "a narrow column needs no sideways scrolling";
+    for (const int breite : {1100, std::max(zwei, 420), 1100}) {
+        SCOPED_TRACE(breite);
+        karte.resize(breite, karte.heightForWidth(breite) > 0 ? karte.heightForWidth(breite) : 400);
+        QCoreApplication::processEvents();
+        const int obenErste = kachel(karte, "auslastung")->mapTo(&karte, QPoint()).y();
+        const int obenDritte = kachel(karte, "abwesenheit")->mapTo(&karte, QPoint()).y();
+        if (breite == 1100)
+            EXPECT_EQ(obenDritte, obenErste);
+        else
+            EXPECT_GT(obenDritte, obenErste);
+        std::vector<QRect> flaechen;
+        for (const char* name : {"auslastung", "ueberlast", "abwesenheit", "engpaesse"}) {
+            const QRect r(kachel(karte, name)->mapTo(&karte, QPoint()), kachel(karte, name)->size());
+            EXPECT_LE(r.right(), breite) << name;
+            EXPECT_GE(r.width(), kachel(karte, name)->minimumWidth()) << name;
+            for (const QRect& andere : flaechen)
+                EXPECT_FALSE(r.intersects(andere)) << name << " lies over another tile";
+            flaechen.push_back(r);
+        }
+    }
 }
 
 TEST_F(ReportingTest, TilesShowTheFiguresOfTheCurrentStand)
