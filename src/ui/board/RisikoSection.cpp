@@ -66,6 +66,13 @@ RisikoSection::RisikoSection(const QUuid& risikoId, Aendern aendern, QWidget* pa
     oben->addWidget(m_badge, 0, Qt::AlignTop);
     oben->addWidget(m_nummer, 0, Qt::AlignTop);
     oben->addWidget(m_titel, 1);
+    // Made once: a rename only changes what its question names.
+    m_loeschen = new LoeschKnopf(QString(), std::nullopt, [a = m_aendern, id = m_id] {
+        a([&](Project& p) { ProjektPlanung::risikoEntfernen(p, id); });
+    });
+    m_loeschen->setObjectName(QStringLiteral("risikoLoeschen"));
+    m_loeschen->setToolTip(tr("Risiko löschen"));
+    oben->addWidget(m_loeschen, 0, Qt::AlignTop);
     stapel->addLayout(oben);
 
     // The scales, status, owner and source wrap onto further lines in a narrow column.
@@ -171,15 +178,6 @@ void RisikoSection::folgen(const Project& projekt, const ProjektRisiko& risiko)
     f.setStrikeOut(zu);
     m_titel->setFont(f);
     Kit::setTextRole(m_titel, zu ? Kit::Role::secondary : Kit::Role::primary);
-    if (!m_loeschen) {
-        // Made once: a rename only changes what its question names.
-        m_loeschen = new LoeschKnopf(QString(), std::nullopt, [a = m_aendern, id = m_id] {
-            a([&](Project& p) { ProjektPlanung::risikoEntfernen(p, id); });
-        });
-        m_loeschen->setObjectName(QStringLiteral("risikoLoeschen"));
-        m_loeschen->setToolTip(tr("Risiko löschen"));
-        static_cast<QHBoxLayout*>(layout()->itemAt(0)->layout())->addWidget(m_loeschen, 0, Qt::AlignTop);
-    }
     m_loeschen->setWas(risiko.titel.isEmpty() ? tr("Risiko") : risiko.titel);
     markieren(m_w, risiko.wahrscheinlichkeit);
     markieren(m_a, risiko.auswirkung);
