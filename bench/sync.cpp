@@ -9,11 +9,13 @@
 // would do; each run also reports the main thread's CPU time and the longest
 // stretch it was busy without coming back to its event loop (limit: 16 ms
 // during the first syncs), the whole process's CPU time beside the
-// baseline's (which tells the run's work from a busy machine's delays), each
+// baseline's (which tells the run's work from a busy machine's delays), the
+// main thread's CPU time of the bare reads beside the taking in, each
 // thread's processor time and time spent waiting for a processor, and how
 // often each store file was written.
 #include "base/Ortszeit.h"
 #include "base/Clock.h"
+#include "base/HeapArenen.h"
 #include "base/HugePageHeap.h"
 #include "base/JsonCoding.h"
 #include "base/ParallelFor.h"
@@ -221,6 +223,7 @@ struct Rohzeiten {
     qint64 runter = 0;
     qint64 hochCpu = 0; // of the whole process, servers included
     qint64 runterCpu = 0;
+    qint64 runterHauptCpu = 0; // of the main thread alone
 };
 
 QCoro::Task<> rohUebertragen(kx::ServerClient client, Dokumente projekte, Dokumente sessions, Rohzeiten* zeiten)
@@ -235,12 +238,14 @@ QCoro::Task<> rohUebertragen(kx::ServerClient client, Dokumente projekte, Dokume
     zeiten->hoch = t.restart();
     zeiten->hochCpu = prozessCpuMs() - cpu;
     cpu = prozessCpuMs();
+    const qint64 hauptCpu = threadCpuNs();
     for (const auto& [id, json] : projekte)
         co_await client.projektLesen(id);
     for (const auto& [id, json] : sessions)
         co_await client.sessionLesen(id);
     zeiten->runter = t.elapsed();
     zeiten->runterCpu = prozessCpuMs() - cpu;
+    zeiten->runterHauptCpu = (threadCpuNs() - hauptCpu) / 1000000;
 }
 
 Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& sessions)
@@ -318,9 +323,11 @@ double verhaeltnis(qint64 wert, qint64 basis)
 
 int main(int argc, char* argv[])
 {
-    // The program names its time zone once at start; so does the bench.
+    // Measured in the configuration the program runs with: one heap for all
+    // threads, its time zone named once at start, and huge pages, as for the
+    // large stores of the first workstation.
+    kx::HeapArenen::festlegen();
     kx::Ortszeit::festlegen();
-    // Measured in the configuration the program runs with.
     kx::HugePageHeap::restartWithHugePages(argv);
     QTemporaryDir wurzel;
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
@@ -378,6 +385,7 @@ int main(int argc, char* argv[])
     zeile("Erster Sync, alles hochladen", hoch, roh.hoch, roh.hochCpu);
     std::printf("  Status: %s\n", hochStatus.left(200).toUtf8().constData());
     zeile("Erster Sync, alles übernehmen", runter, roh.runter, roh.runterCpu);
+    std::printf("  Basis: Hauptthread %lld ms CPU\n", static_cast<long long>(roh.runterHauptCpu));
     std::printf("  übernommen: %lld Projekte, %lld Besprechungen\n", static_cast<long long>(b.projekte->projects().size()),
                 static_cast<long long>(b.sessions->sessions().size()));
     const auto imRahmen = [](const Arbeitsplatz::Lauf& lauf, qint64 basis) {
