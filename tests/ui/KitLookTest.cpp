@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,35 @@ TEST(SymbolIcon, NoSymbolIsEverBlank)
             if (qAlpha(rot.pixel(x, y)) == 255 && (qGreen(rot.pixel(x, y)) != 0 || qRed(rot.pixel(x, y)) != 255))
                 nurRot = false;
     EXPECT_TRUE(nurRot);
+}
+
+// Without a desktop theme the symbols are asked of Adwaita before hicolor,
+// so hicolor's large index is not read at the start; every symbol, at a
+// small and a large size, shows the picture it showed with hicolor asked first.
+TEST(SymbolIcon, AdwaitaAskedFirstShowsWhatHicolorFirstShowed)
+{
+    symbolPixmap(QStringLiteral("gearshape"), 16, Qt::black);
+    if (QIcon::themeName() != QStringLiteral("Adwaita") && QIcon::themeName() != QStringLiteral("hicolor"))
+        GTEST_SKIP() << "a desktop theme is set: " << QIcon::themeName().toStdString();
+    ASSERT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
+    const auto bilder = [] {
+        std::vector<QImage> alle;
+        for (const QString& symbol : knownSymbols())
+            for (int seite : {16, 32})
+                alle.push_back(symbolPixmap(symbol, seite, Qt::black).toImage());
+        return alle;
+    };
+    const std::vector<QImage> adwaitaZuerst = bilder();
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    QPixmapCache::clear();
+    const std::vector<QImage> hicolorZuerst = bilder();
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QPixmapCache::clear();
+    ASSERT_EQ(adwaitaZuerst.size(), hicolorZuerst.size());
+    for (std::size_t i = 0; i < adwaitaZuerst.size(); ++i) {
+        SCOPED_TRACE(knownSymbols().at(qsizetype(i / 2)).toStdString());
+        EXPECT_EQ(adwaitaZuerst[i], hicolorZuerst[i]);
+    }
 }
 
 // Drawn when painted, the symbol must take the room and the pixels a label

@@ -2,6 +2,7 @@
 
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolBild.h"
+#include "ui/kit/UmbruchText.h"
 
 #include <QLabel>
 #include <QTextBoundaryFinder>
@@ -12,14 +13,12 @@ namespace kx {
 EmptyState::EmptyState(QWidget* parent)
     : QWidget(parent)
     , m_icon(new SymbolBild(this))
-    , m_title(new QLabel(this))
-    , m_description(new QLabel(this))
+    , m_title(new UmbruchText(this))
+    , m_description(new UmbruchText(this))
 {
     m_title->setFont(Kit::semibold(Kit::font(Kit::Text::title2, font())));
     // Titles carry data ("Keine Ergebnisse für „…“") and must fit a narrow sidebar.
-    m_title->setWordWrap(true);
     Kit::setTextRole(m_description, Kit::Role::secondary);
-    m_description->setWordWrap(true);
 
     for (QLabel* label : std::initializer_list<QLabel*>{m_icon, m_title, m_description}) {
         label->setAlignment(Qt::AlignCenter);

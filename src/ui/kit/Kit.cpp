@@ -1,5 +1,7 @@
 #include "ui/kit/Kit.h"
 
+#include "ui/kit/UmbruchText.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
@@ -149,9 +151,8 @@ void setProminent(QWidget* button)
 
 QLabel* textLabel(const QString& text, Text style, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new UmbruchText(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     label->setFont(font(style, parent ? parent->font() : QApplication::font()));
     return label;
 }

@@ -1,8 +1,11 @@
 #include "ui/kit/SymbolIcon.h"
 
+#include "ui/kit/ThemenVorrat.h"
+
 #include <QHash>
 #include <QPixmapCache>
 
+#include <QFileInfo>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace kx {
 
@@ -368,11 +372,23 @@ const std::map<QString, Drawing>& drawings()
     return table;
 }
 
+bool themeInstalled(const QStringList& paths, const QString& theme)
+{
+    for (const QString& dir : paths)
+        if (QFileInfo::exists(dir + u'/' + theme + QStringLiteral("/index.theme")))
+            return true;
+    return false;
+}
+
 // Without a desktop session (bare X server, offscreen) Qt knows neither a
 // theme nor where themes live; fall back to Adwaita in the XDG data folders.
-void prepareThemeLookup()
+// Adwaita is then asked first, and only for names some theme has: hicolor
+// holds application icons only, and asking it, or asking Adwaita for a name
+// it lacks, reads hicolor's large index before the first picture is done.
+// Returns the names the chosen theme has, when the lookup chose it.
+const ThemenVorrat* prepareThemeLookup()
 {
-    static const bool prepared = [] {
+    static const std::unique_ptr<ThemenVorrat> vorrat = []() -> std::unique_ptr<ThemenVorrat> {
         QStringList paths = QIcon::themeSearchPaths();
         for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
             const QString icons = dir + QStringLiteral("/icons");
@@ -382,22 +398,32 @@ void prepareThemeLookup()
         if (!paths.contains(QStringLiteral("/usr/share/icons")))
             paths.append(QStringLiteral("/usr/share/icons"));
         QIcon::setThemeSearchPaths(paths);
+        const QString hicolor = QStringLiteral("hicolor");
+        const QString adwaita = QStringLiteral("Adwaita");
+        if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == hicolor)
+            QIcon::setFallbackThemeName(adwaita);
+        const bool noDesktopTheme = QIcon::themeName().isEmpty() || QIcon::themeName() == hicolor;
+        if (noDesktopTheme && themeInstalled(paths, adwaita)) {
+            QIcon::setThemeName(adwaita);
+            return std::make_unique<ThemenVorrat>(adwaita, paths, QIcon::fallbackSearchPaths());
+        }
         if (QIcon::themeName().isEmpty())
-            QIcon::setThemeName(QStringLiteral("hicolor"));
-        if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QStringLiteral("hicolor"))
-            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-        return true;
+            QIcon::setThemeName(hicolor);
+        return nullptr;
     }();
-    Q_UNUSED(prepared);
+    // A theme set since (by a test) is asked as it stands.
+    return vorrat && QIcon::themeName() == QStringLiteral("Adwaita") ? vorrat.get() : nullptr;
 }
 
 QIcon themeIcon(const QString& symbol)
 {
-    prepareThemeLookup();
+    const ThemenVorrat* vorrat = prepareThemeLookup();
     const auto it = themeNames().find(symbol);
     if (it == themeNames().end())
         return {};
     for (const QString& name : it->second) {
+        if (vorrat && !vorrat->vielleicht(name))
+            continue;
         const QIcon icon = QIcon::fromTheme(name);
         if (!icon.isNull() && !icon.availableSizes().isEmpty())
             return icon;

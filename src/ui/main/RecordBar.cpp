@@ -7,6 +7,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolBild.h"
 #include "ui/kit/SymbolIcon.h"
+#include "ui/kit/UmbruchText.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -128,14 +129,14 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
     , m_store(store)
     , m_defaults(defaults)
     , m_knopf(new RecordButton(this))
-    , m_titel(new QLabel(this))
-    , m_status(new QLabel(this))
+    , m_titel(new UmbruchText(this))
+    , m_status(new UmbruchText(this))
     , m_stumm(new QPushButton(this))
     , m_pause(new QPushButton(this))
     , m_pegel(new MeterBars(controller.meter(), this))
-    , m_hinweis(new QLabel(this))
+    , m_hinweis(new UmbruchText(this))
     , m_mikrofon(new QComboBox(this))
-    , m_warnung(new QLabel(this))
+    , m_warnung(new UmbruchText(this))
     , m_engine(new QComboBox(this))
 {
     setObjectName(QStringLiteral("RecordBar"));
@@ -147,10 +148,8 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
 
     m_titel->setFont(Kit::font(Kit::Text::headline, font()));
     // "Aufnahme läuft — Mikrofon aus" is wider than the bar beside the two buttons: it wraps.
-    m_titel->setWordWrap(true);
     m_status->setFont(Kit::font(Kit::Text::caption, font()));
     m_status->setTextFormat(Qt::PlainText);
-    m_status->setWordWrap(true);
     Kit::setTextRole(m_status, Kit::Role::secondary);
     for (QPushButton* b : {m_stumm, m_pause}) {
         b->setFont(Kit::font(Kit::Text::caption, font()));
@@ -174,7 +173,6 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
     kopf->addLayout(knoepfe);
 
     m_hinweis->setFont(Kit::font(Kit::Text::callout, font()));
-    m_hinweis->setWordWrap(true);
     Kit::setTextRole(m_hinweis, Kit::Role::orange);
 
     const auto blockTitel = [&](const QString& symbol, const QString& text) {
@@ -190,7 +188,6 @@ RecordBar::RecordBar(RecordingController& controller, SessionStore& store, UserD
     m_warnung->setText(tr("Virtuelles Gerät: nimmt nur App-Ton auf — deine eigene Stimme fehlt im Transkript! "
                           "Wähle dein echtes Mikrofon; der Ton der Gegenseite (z. B. Teams) wird automatisch über "
                           "die System-Audio-Spur mitgeschnitten."));
-    m_warnung->setWordWrap(true);
     m_warnung->setFont(Kit::font(Kit::Text::caption, font()));
     Kit::setTextRole(m_warnung, Kit::Role::orange);
     auto* warnung = mitSymbol(QStringLiteral("exclamationmark.triangle.fill"), m_warnung, Kit::Role::orange, this);

@@ -1,0 +1,150 @@
+#include "ui/kit/ThemenVorrat.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace kx {
+
+// One theme folder's GTK icon cache: a hash of icon names, each with the
+// folders holding a picture. Trusted as Qt trusts it: version 1 and not
+// older than the theme folder or any folder it lists.
+class IconCacheDatei {
+public:
+    explicit IconCacheDatei(const QString& ordner)
+        : m_datei(ordner + QStringLiteral("/icon-theme.cache"))
+    {
+        const QFileInfo info(m_datei.fileName());
+        const QDateTime stand = info.lastModified();
+        if (!info.exists() || stand < QFileInfo(ordner).lastModified() || !m_datei.open(QIODevice::ReadOnly))
+            return;
+        m_groesse = m_datei.size();
+        m_daten = m_datei.map(0, m_groesse);
+        if (!m_daten || m_groesse < 12 || lesen16(0) != 1)
+            return;
+        const quint32 liste = lesen32(8);
+        const quint32 anzahl = lesen32(liste);
+        for (quint32 i = 0; i < anzahl; ++i) {
+            const quint32 name = lesen32(liste + 4 + 4 * i);
+            if (!endetInDatei(name) || stand < QFileInfo(ordner + u'/' + QString::fromUtf8(text(name))).lastModified())
+                return;
+        }
+        m_gueltig = true;
+    }
+
+    bool gueltig() const { return m_gueltig; }
+
+    bool enthaelt(const QByteArray& name) const
+    {
+        if (!m_gueltig || name.isEmpty())
+            return false;
+        const quint32 tabelle = lesen32(4);
+        const quint32 faecher = lesen32(tabelle);
+        if (faecher == 0)
+            return false;
+        // GTK's hash over signed chars.
+        quint32 h = quint32(qint32(static_cast<signed char>(name[0])));
+        for (qsizetype i = 1; i < name.size(); ++i)
+            h = (h << 5) - h + quint32(qint32(static_cast<signed char>(name[i])));
+        // A chain ends with all bits set; a broken file must not loop.
+        for (quint32 eintrag = lesen32(tabelle + 4 + 4 * (h % faecher)), schritte = 0;
+             eintrag != 0xffffffff && endetInDatei(eintrag + 12) && schritte < 100000; eintrag = lesen32(eintrag), ++schritte) {
+            const quint32 eintragName = lesen32(eintrag + 4);
+            if (endetInDatei(eintragName) && name == text(eintragName))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    bool endetInDatei(quint32 stelle) const { return qint64(stelle) + 4 <= m_groesse; }
+    quint16 lesen16(quint32 stelle) const { return endetInDatei(stelle) ? qFromBigEndian<quint16>(m_daten + stelle) : 0; }
+    quint32 lesen32(quint32 stelle) const { return endetInDatei(stelle) ? qFromBigEndian<quint32>(m_daten + stelle) : 0xffffffff; }
+    const char* text(quint32 stelle) const
+    {
+        const auto* anfang = reinterpret_cast<const char*>(m_daten + stelle);
+        // Names end inside the file, or the name counts as not found.
+        return std::memchr(anfang, 0, std::size_t(m_groesse - stelle)) ? anfang : "";
+    }
+
+    QFile m_datei;
+    uchar* m_daten = nullptr;
+    qint64 m_groesse = 0;
+    bool m_gueltig = false;
+};
+
+namespace {
+
+// The themes a theme names to inherit from, as its index says. hicolor's
+// index has hundreds of sections: the line is searched for, not parsed out.
+QStringList erbtVon(const QString& index)
+{
+    QFile datei(index);
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray inhalt = datei.readAll();
+    const QByteArray schluessel("Inherits=");
+    qsizetype stelle = inhalt.startsWith(schluessel) ? 0 : inhalt.indexOf('\n' + schluessel);
+    if (stelle < 0)
+        return {};
+    stelle = inhalt.indexOf('=', stelle) + 1;
+    const qsizetype ende = inhalt.indexOf('\n', stelle);
+    QStringList themen;
+    for (const QByteArray& thema : inhalt.mid(stelle, ende < 0 ? -1 : ende - stelle).split(','))
+        if (!thema.trimmed().isEmpty())
+            themen << QString::fromUtf8(thema.trimmed());
+    return themen;
+}
+
+} // namespace
+
+ThemenVorrat::ThemenVorrat(const QString& thema, const QStringList& suchpfade, const QStringList& ersatzpfade)
+    : m_ersatzpfade(ersatzpfade)
+{
+    QStringList besucht;
+    aufnehmen(thema, suchpfade, besucht);
+    // Qt ends every chain with hicolor.
+    aufnehmen(QStringLiteral("hicolor"), suchpfade, besucht);
+}
+
+ThemenVorrat::~ThemenVorrat() = default;
+
+void ThemenVorrat::aufnehmen(const QString& thema, const QStringList& suchpfade, QStringList& besucht)
+{
+    if (besucht.contains(thema))
+        return;
+    besucht << thema;
+    QStringList eltern;
+    for (const QString& pfad : suchpfade) {
+        const QString ordner = pfad + u'/' + thema;
+        if (!QFileInfo(ordner).isDir())
+            continue;
+        auto cache = std::make_unique<IconCacheDatei>(ordner);
+        m_vollstaendig = m_vollstaendig && cache->gueltig();
+        m_caches.push_back(std::move(cache));
+        if (eltern.isEmpty())
+            eltern = erbtVon(ordner + QStringLiteral("/index.theme"));
+    }
+    for (const QString& elter : eltern)
+        aufnehmen(elter, suchpfade, besucht);
+}
+
+bool ThemenVorrat::vielleicht(const QString& name) const
+{
+    if (!m_vollstaendig)
+        return true;
+    const QByteArray utf8 = name.toUtf8();
+    for (const auto& cache : m_caches)
+        if (cache->enthaelt(utf8))
+            return true;
+    for (const QString& pfad : m_ersatzpfade)
+        for (const char* endung : {".png", ".xpm", ".svg"})
+            if (QFileInfo::exists(pfad + u'/' + name + QLatin1String(endung)))
+                return true;
+    return false;
+}
+
+} // namespace kx

@@ -1,0 +1,78 @@
+#include "ui/kit/ThemenVorrat.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kx;
+
+namespace {
+
+const QString systemCache = QStringLiteral("/usr/share/icons/Adwaita/icon-theme.cache");
+
+// A theme folder "Probe" with Adwaita's folders, whose cache is the system's Adwaita cache.
+struct ProbeThema {
+    QTemporaryDir ordner;
+    QString thema() const { return ordner.path() + QStringLiteral("/Probe"); }
+
+    bool anlegen(bool mitCache)
+    {
+        const QDir adwaita(QFileInfo(systemCache).path());
+        QDirIterator unterordner(adwaita.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (unterordner.hasNext())
+            if (!QDir().mkpath(thema() + u'/' + adwaita.relativeFilePath(unterordner.next())))
+                return false;
+        if (!QFile(thema() + QStringLiteral("/index.theme")).open(QIODevice::WriteOnly))
+            return false;
+        if (!mitCache)
+            return true;
+        // A copy keeps the system file's time: the cache is made newer than every folder.
+        QFile cache(thema() + QStringLiteral("/icon-theme.cache"));
+        return QFile::copy(systemCache, cache.fileName()) && cache.open(QIODevice::ReadWrite)
+            && cache.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    }
+};
+
+} // namespace
+
+// The cache answers which names the theme has; a folder without a cache,
+// or with one older than the folder, knows no name missing, as Qt then
+// looks in the folder itself.
+TEST(ThemenVorrat, KnowsNamesMissingOnlyFromACacheQtTrusts)
+{
+    if (!QFile::exists(systemCache))
+        GTEST_SKIP() << "no Adwaita icon cache on this system";
+    const QString vorhanden = QStringLiteral("edit-find-symbolic");
+    const QString fehlt = QStringLiteral("gibt-es-nirgends-symbolic");
+
+    ProbeThema mitCache;
+    ASSERT_TRUE(mitCache.anlegen(true));
+    const ThemenVorrat vorrat(QStringLiteral("Probe"), {mitCache.ordner.path()}, {});
+    EXPECT_TRUE(vorrat.vielleicht(vorhanden));
+    EXPECT_TRUE(vorrat.vielleicht(QStringLiteral("view-list-bullet-symbolic")));
+    EXPECT_FALSE(vorrat.vielleicht(fehlt));
+    EXPECT_FALSE(vorrat.vielleicht(QString()));
+
+    // A fallback folder with the picture: not missing.
+    QTemporaryDir ersatz;
+    QFile bild(ersatz.path() + u'/' + fehlt + QStringLiteral(".png"));
+    ASSERT_TRUE(bild.open(QIODevice::WriteOnly));
+    bild.close();
+    EXPECT_TRUE(ThemenVorrat(QStringLiteral("Probe"), {mitCache.ordner.path()}, {ersatz.path()}).vielleicht(fehlt));
+
+    ProbeThema ohneCache;
+    ASSERT_TRUE(ohneCache.anlegen(false));
+    EXPECT_TRUE(ThemenVorrat(QStringLiteral("Probe"), {ohneCache.ordner.path()}, {}).vielleicht(fehlt));
+
+    // The folder changed after the cache was written.
+    QFile cache(mitCache.thema() + QStringLiteral("/icon-theme.cache"));
+    ASSERT_TRUE(cache.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(cache.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    cache.close();
+    EXPECT_TRUE(ThemenVorrat(QStringLiteral("Probe"), {mitCache.ordner.path()}, {}).vielleicht(fehlt));
+}
