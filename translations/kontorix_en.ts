@@ -1407,6 +1407,13 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>LokalerKanal</name>
+    <message>
+        <source>Der Pfad %1 ist für einen Socket zu lang.</source>
+        <translation>The path %1 is too long for a socket.</translation>
+    </message>
+</context>
+<context>
     <name>Zusatzmodul</name>
     <message>
         <source>Das Programmmodul „%1“ lässt sich nicht laden: %2</source>

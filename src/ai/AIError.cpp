@@ -1,9 +1,9 @@
 #include "ai/AIError.h"
 
 #include "ai/RohJSON.h"
+#include "base/Netzwerk.h"
 
 #include <QCoreApplication>
-#include <QNetworkReply>
 
 #include <utility>
 
@@ -87,32 +87,34 @@ LLMTransferFehler::LLMTransferFehler(Code code, QString detail)
 {
 }
 
-LLMTransferFehler LLMTransferFehler::fromQt(int networkError, bool ownTimeout, const QString& qtText)
+LLMTransferFehler LLMTransferFehler::ausNetz(NetzFehler fehler, bool ownTimeout, const QString& text)
 {
-    switch (QNetworkReply::NetworkError(networkError)) {
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ContentReSendError: // Qt would have posted the body again after the drop
+    switch (fehler) {
+    case NetzFehler::verbindungGeschlossen:
+    case NetzFehler::erneutSenden: // Qt would have posted the body again after the drop
         return LLMTransferFehler(Code::networkConnectionLost);
-    case QNetworkReply::TimeoutError:
+    case NetzFehler::zeitUeberschritten:
         return LLMTransferFehler(Code::timedOut);
-    case QNetworkReply::OperationCanceledError:
+    case NetzFehler::abgebrochen:
         return LLMTransferFehler(ownTimeout ? Code::timedOut : Code::cancelled);
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
+    case NetzFehler::verbindungAbgelehnt:
+    case NetzFehler::hostUnbekannt:
         return LLMTransferFehler(Code::cannotConnectToHost);
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
+    case NetzFehler::netzAusgefallen:
         return LLMTransferFehler(Code::notConnectedToInternet);
-    case QNetworkReply::ProtocolUnknownError:
+    case NetzFehler::protokollUnbekannt:
         return LLMTransferFehler(Code::unsupportedURL);
-    case QNetworkReply::UnknownContentError: // also a body that unpacks far beyond its size
+    case NetzFehler::inhaltUnlesbar: // also a body that unpacks far beyond its size
         return LLMTransferFehler(Code::unreadableContent);
-    case QNetworkReply::AuthenticationRequiredError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case NetzFehler::anmeldungVerlangt:
         return LLMTransferFehler(Code::userAuthenticationRequired);
-    default:
-        return LLMTransferFehler(Code::other, qtText);
+    case NetzFehler::keiner:
+    case NetzFehler::tlsFehlgeschlagen:
+    case NetzFehler::modulFehlt:
+    case NetzFehler::anderer:
+        break;
     }
+    return LLMTransferFehler(Code::other, text);
 }
 
 QString LLMTransferFehler::meldung() const

@@ -7,6 +7,8 @@
 
 namespace kx {
 
+enum class NetzFehler;
+
 // The errors of the LLM tasks; meldung() is the German text the user sees
 // after the caller's own step text.
 class AIError : public std::exception {
@@ -45,8 +47,8 @@ private:
 };
 
 // A transfer that failed before a whole answer arrived. The codes name what
-// happened in the terms of the re-send rule; Qt's network errors are mapped
-// onto them by fromQt().
+// happened in the terms of the re-send rule; the transfer's errors are
+// mapped onto them by ausNetz().
 class LLMTransferFehler : public std::exception {
 public:
     enum class Code {
@@ -65,8 +67,8 @@ public:
     explicit LLMTransferFehler(Code code, QString detail = {});
 
     // ownTimeout: the client aborted the transfer itself because no data came
-    // in time; any other OperationCanceledError is a cancel.
-    static LLMTransferFehler fromQt(int networkError, bool ownTimeout, const QString& qtText);
+    // in time; any other abort is a cancel. text: the transfer's own words.
+    static LLMTransferFehler ausNetz(NetzFehler fehler, bool ownTimeout, const QString& text);
 
     Code code() const { return m_code; }
     QString meldung() const;

@@ -1,6 +1,6 @@
 #include "ai/Keychain.h"
 
-#include <qt6keychain/keychain.h>
+#include "base/Zusatzmodul.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -22,32 +22,27 @@ bool secretServiceReachable()
     return QCoreApplication::instance() && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
 }
 
+template<class Eintrag> Eintrag modulEintrag(const char* name)
+{
+    return reinterpret_cast<Eintrag>(Zusatzmodul::funktion(QLatin1String(Modul::datei), name, nullptr));
+}
+
 void secretServiceHolen(const QString& account, QObject* kontext, std::function<void(const QString&)> fertig)
 {
-    if (!secretServiceReachable()) {
+    const auto holen = secretServiceReachable() ? modulEintrag<Modul::Holen>(Modul::holen) : nullptr;
+    if (!holen) {
         QTimer::singleShot(0, kontext, [fertig = std::move(fertig)] { fertig(QString()); });
         return;
     }
-    auto* job = new QKeychain::ReadPasswordJob(service);
-    job->setKey(account);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false); // never a plain-text file in place of the secret service
-    QObject::connect(job, &QKeychain::Job::finished, kontext, [fertig = std::move(fertig)](QKeychain::Job* fertigerJob) {
-        auto* lesen = static_cast<QKeychain::ReadPasswordJob*>(fertigerJob);
-        fertig(lesen->error() == QKeychain::NoError ? QString::fromUtf8(lesen->binaryData()) : QString());
-    });
-    job->start();
+    holen(&service, &account, kontext, &fertig);
 }
 
 void secretServiceEntfernen(const QString& account)
 {
     if (!secretServiceReachable())
         return;
-    auto* job = new QKeychain::DeletePasswordJob(service);
-    job->setKey(account);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->start();
+    if (const auto entfernen = modulEintrag<Modul::Entfernen>(Modul::entfernen))
+        entfernen(&service, &account);
 }
 
 Backend current()

@@ -30,6 +30,17 @@ struct Backend {
 // Replaces the store; an empty backend restores the secret service.
 void setBackend(Backend backend);
 
+// The secret service module, loaded on the first look into the store. A
+// module that cannot be loaded reads as a missing item.
+namespace Modul {
+inline constexpr char datei[] = "kontorix-schluesselbund.so";
+inline constexpr char holen[] = "kx_schluessel_holen";
+using Holen = void (*)(const QString* service, const QString* account, QObject* kontext,
+                       std::function<void(const QString&)>* fertig);
+inline constexpr char entfernen[] = "kx_schluessel_entfernen";
+using Entfernen = void (*)(const QString* service, const QString* account);
+} // namespace Modul
+
 } // namespace Keychain
 
 } // namespace kx

@@ -223,11 +223,13 @@ QCoro::Task<QString> LLMClient::uebertragen(QString url, QList<std::pair<QByteAr
     if (adresse.scheme() != u"http"_s && adresse.scheme() != u"https"_s)
         throw LLMTransferFehler(LLMTransferFehler::Code::unsupportedURL);
 
-    QNetworkRequest anfrage(adresse);
-    anfrage.setRawHeader("Content-Type", "application/json");
-    for (const auto& [name, wert] : kopf)
-        anfrage.setRawHeader(name, wert);
-    const LLMNetz::Ergebnis ergebnis = co_await LLMNetz::senden(anfrage, std::move(body), stil, m_abbruch);
+    NetzAnfrage anfrage;
+    anfrage.methode = "POST";
+    anfrage.adresse = adresse;
+    anfrage.kopf.emplaceBack("Content-Type", "application/json");
+    anfrage.kopf.append(kopf);
+    anfrage.koerper = std::move(body);
+    const LLMNetz::Ergebnis ergebnis = co_await LLMNetz::senden(std::move(anfrage), stil, m_abbruch);
     if (ergebnis.transfer)
         throw *ergebnis.transfer;
     if (ergebnis.httpStatus)

@@ -4,9 +4,10 @@
 #include "ai/LLMAbbruch.h"
 #include "ai/LLMConfig.h"
 
+#include "base/Netzwerk.h"
+
 #include <QByteArray>
 #include <QFuture>
-#include <QNetworkRequest>
 #include <QString>
 
 #include <chrono>
@@ -25,9 +26,10 @@ struct Ergebnis {
     std::optional<LLMTransferFehler> transfer;  // the transfer failed
 };
 
-// Posts the body and reads the stream in the given format. A stream that
-// brings no data for zeitlimit() fails as timed out.
-QFuture<Ergebnis> senden(QNetworkRequest anfrage, QByteArray body, APIStyle stil, LLMAbbruch abbruch);
+// Posts the request's body once, never following a redirect, and reads the
+// stream in the given format. A stream that brings no data for zeitlimit()
+// fails as timed out.
+QFuture<Ergebnis> senden(NetzAnfrage anfrage, APIStyle stil, LLMAbbruch abbruch);
 
 // Without data for this long a transfer ends as timed out (600 s).
 std::chrono::milliseconds zeitlimit();

@@ -1,7 +1,6 @@
 #include "ai/ProtokollProbe.h"
 
-#include <QNetworkProxy>
-#include <QSslSocket>
+#include "base/Zusatzmodul.h"
 
 #include <utility>
 
@@ -35,59 +34,35 @@ ProtokollProbe::Befund ProtokollProbe::befund(QByteArrayView ersteBytes)
     return Befund::unklar;
 }
 
-ProtokollProbe::ProtokollProbe(QUrl adresse, QSslConfiguration tls, std::chrono::milliseconds limit,
-                               std::function<void(Befund)> fertig, QObject* parent)
+ProtokollProbe::ProtokollProbe(QUrl adresse, std::chrono::milliseconds limit, std::function<void(Befund)> fertig,
+                               QObject* parent)
     : QObject(parent)
-    , m_adresse(adresse.adjusted(QUrl::RemoveUserInfo))
     , m_fertig(std::move(fertig))
 {
-    const bool https = m_adresse.scheme() == QLatin1String("https");
-    QSslSocket* tlsSocket = nullptr;
-    if (https) {
-        tlsSocket = new QSslSocket(this);
-        tls.setAllowedNextProtocols({QSslConfiguration::NextProtocolHttp1_1});
-        tlsSocket->setSslConfiguration(tls);
-        m_socket = tlsSocket;
-    } else {
-        m_socket = new QTcpSocket(this);
-    }
-    m_socket->setProxy(QNetworkProxy::NoProxy);
-    connect(m_socket, &QAbstractSocket::readyRead, this, [this] { lesen(false); });
-    connect(m_socket, &QAbstractSocket::disconnected, this, [this] { lesen(true); });
-    connect(m_socket, &QAbstractSocket::errorOccurred, this, [this] { lesen(true); });
     m_uhr.setSingleShot(true);
     connect(&m_uhr, &QTimer::timeout, this, [this] { melden(Befund::unklar); });
-    m_uhr.start(limit);
-
-    const QString host = m_adresse.host(QUrl::FullyEncoded);
-    if (tlsSocket) {
-        connect(tlsSocket, &QSslSocket::encrypted, this, [this] { verbunden(); });
-        tlsSocket->connectToHostEncrypted(host, quint16(m_adresse.port(443)));
-    } else {
-        connect(m_socket, &QAbstractSocket::connected, this, [this] { verbunden(); });
-        m_socket->connectToHost(host, quint16(m_adresse.port(80)));
+    const auto oeffnen = reinterpret_cast<NetzTreiber::SondeOeffnen>(
+        Zusatzmodul::funktion(QLatin1String(NetzTreiber::modulDatei), NetzTreiber::sonde, nullptr));
+    if (!oeffnen) {
+        // Through the event loop, as every verdict comes.
+        m_uhr.start(0);
+        return;
     }
-}
-
-ProtokollProbe::~ProtokollProbe()
-{
-    if (m_socket)
-        m_socket->abort();
-}
-
-void ProtokollProbe::verbunden()
-{
-    const QByteArray anfrage = "HEAD / HTTP/1.1\r\nHost: " + m_adresse.authority(QUrl::FullyEncoded).toLatin1()
+    m_uhr.start(limit);
+    const QUrl ohneZugang = adresse.adjusted(QUrl::RemoveUserInfo);
+    const QByteArray anfrage = "HEAD / HTTP/1.1\r\nHost: " + ohneZugang.authority(QUrl::FullyEncoded).toLatin1()
         + "\r\nConnection: close\r\n\r\n";
-    m_socket->write(anfrage);
+    NetzTreiber::Sonde::Gelesen gelesen = [this](const QByteArray& bytes, bool geschlossen) { lesen(bytes, geschlossen); };
+    m_sonde.reset(oeffnen(&ohneZugang, &anfrage, &gelesen));
 }
 
-void ProtokollProbe::lesen(bool geschlossen)
+ProtokollProbe::~ProtokollProbe() = default;
+
+void ProtokollProbe::lesen(const QByteArray& bytes, bool geschlossen)
 {
     if (!m_fertig)
         return;
-    if (m_socket->isOpen()) // not after a refused connection
-        m_gelesen += m_socket->read(hoechstensLesen - m_gelesen.size());
+    m_gelesen += bytes.first(qMin(bytes.size(), hoechstensLesen - m_gelesen.size()));
     const bool ende = geschlossen || m_gelesen.size() >= hoechstensLesen;
     const Befund b = befund(m_gelesen);
     if (b != Befund::unklar || ende)
@@ -98,10 +73,10 @@ void ProtokollProbe::melden(Befund befund)
 {
     if (!m_fertig)
         return;
-    // Taken first: abort() reports the close at once, back into lesen().
     auto fertig = std::exchange(m_fertig, nullptr);
     m_uhr.stop();
-    m_socket->abort();
+    if (m_sonde)
+        m_sonde->abbrechen();
     fertig(befund);
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "base/NetzTreiber.h"
+
 #include <QByteArrayView>
 #include <QObject>
-#include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
 
 #include <chrono>
 #include <functional>
-
-class QTcpSocket;
+#include <memory>
 
 namespace kx {
 
@@ -17,8 +17,9 @@ namespace kx {
 // HTTP client reports both alike (closed before any status line); a probe
 // on a fresh connection asks the server for its first bytes: a bare
 // `HEAD /` with Host and `Connection: close`, no credential, no body. TLS
-// for https with the request's own configuration and checks; no proxy
-// (callers do not probe when one is in use).
+// for https with the default configuration and checks; no proxy (callers
+// do not probe when one is in use). The connection is made in the network
+// module; one that cannot be loaded gives no verdict.
 class ProtokollProbe : public QObject {
 public:
     enum class Befund {
@@ -33,17 +34,14 @@ public:
     static Befund befund(QByteArrayView ersteBytes);
 
     // Reports once, in this object's thread; not at all once deleted.
-    ProtokollProbe(QUrl adresse, QSslConfiguration tls, std::chrono::milliseconds limit, std::function<void(Befund)> fertig,
-                   QObject* parent);
+    ProtokollProbe(QUrl adresse, std::chrono::milliseconds limit, std::function<void(Befund)> fertig, QObject* parent);
     ~ProtokollProbe() override;
 
 private:
-    void verbunden();
-    void lesen(bool geschlossen);
+    void lesen(const QByteArray& bytes, bool geschlossen);
     void melden(Befund befund);
 
-    QUrl m_adresse;
-    QTcpSocket* m_socket = nullptr;
+    std::unique_ptr<NetzTreiber::Sonde> m_sonde;
     QTimer m_uhr{this};
     QByteArray m_gelesen;
     std::function<void(Befund)> m_fertig;

@@ -4,10 +4,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <cstdio>
 
@@ -19,8 +17,8 @@ const QByteArray zeigen = QByteArrayLiteral("zeigen\n");
 const QByteArray gezeigt = QByteArrayLiteral("gezeigt\n");
 // A holder listens right after taking the lock, but answers only once its
 // window is built.
-constexpr int lauschZeitMs = 2000;
-constexpr int antwortZeitMs = 10000;
+constexpr std::chrono::milliseconds lauschZeit{2000};
+constexpr std::chrono::milliseconds antwortZeit{10000};
 
 } // namespace
 
@@ -28,17 +26,11 @@ Einzelstart::Einzelstart(QString datenOrdner, QObject* parent)
     : QObject(parent)
     , m_ordner(std::move(datenOrdner))
 {
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { anfrage(socket); });
-        }
-    });
 }
 
 Einzelstart::~Einzelstart()
 {
-    m_server.close();
+    m_server.schliessen();
 }
 
 QString Einzelstart::sperrDatei(const QString& datenOrdner)
@@ -92,54 +84,25 @@ Einzelstart::Ergebnis Einzelstart::starten()
 
 void Einzelstart::lauschen()
 {
-    const QString pfad = socketPfad(m_ordner);
     // We hold the lock: a socket left there belongs to a program that is gone.
-    QLocalServer::removeServer(pfad);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server.listen(pfad))
+    if (const auto fehler = m_server.lauschen(socketPfad(m_ordner), [this](const QByteArray& zeile) { return anfrage(zeile); }))
         std::fprintf(stderr, "%s\n",
-                     qUtf8Printable(tr("Kontorix: Weitere Starts können dieses Fenster nicht erreichen (%1).")
-                                        .arg(m_server.errorString())));
+                     qUtf8Printable(tr("Kontorix: Weitere Starts können dieses Fenster nicht erreichen (%1).").arg(*fehler)));
 }
 
 bool Einzelstart::weiterreichen()
 {
     // The holder may have just taken the lock and not yet be listening (two
     // starts at once), or still be building its window before it answers.
-    QDeadlineTimer lauschFrist(lauschZeitMs);
-    QLocalSocket socket;
-    for (;;) {
-        socket.connectToServer(socketPfad(m_ordner));
-        if (socket.waitForConnected(int(lauschFrist.remainingTime())))
-            break;
-        if (lauschFrist.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    QDeadlineTimer frist(antwortZeitMs);
-    socket.write(zeigen);
-    if (!socket.waitForBytesWritten(int(frist.remainingTime())))
-        return false;
-    QByteArray antwort;
-    while (!antwort.endsWith('\n') && antwort.size() <= gezeigt.size()
-           && socket.waitForReadyRead(int(frist.remainingTime())))
-        antwort += socket.readAll();
-    return antwort == gezeigt;
+    return LokalerKanal::fragen(socketPfad(m_ordner), zeigen, lauschZeit, antwortZeit) == gezeigt;
 }
 
-void Einzelstart::anfrage(QLocalSocket* socket)
+QByteArray Einzelstart::anfrage(const QByteArray& zeile)
 {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > 64)
-            socket->abort(); // no request is that long
-        return;
-    }
-    const QByteArray zeile = socket->readLine(64);
-    if (zeile == zeigen) {
-        Q_EMIT zeigenGewuenscht();
-        socket->write(gezeigt);
-    }
-    socket->disconnectFromServer();
+    if (zeile != zeigen)
+        return {};
+    Q_EMIT zeigenGewuenscht();
+    return gezeigt;
 }
 
 void Einzelstart::melden(Ergebnis ergebnis) const

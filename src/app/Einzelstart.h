@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLocalServer>
+#include "base/LokalerKanal.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -45,11 +46,11 @@ Q_SIGNALS:
 private:
     void lauschen();
     bool weiterreichen();
-    void anfrage(QLocalSocket* socket);
+    QByteArray anfrage(const QByteArray& zeile);
 
     QString m_ordner;
     std::unique_ptr<QLockFile> m_sperre;
-    QLocalServer m_server;
+    LokalerKanal m_server;
     QString m_meldung;
 };
 

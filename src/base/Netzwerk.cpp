@@ -1,27 +1,102 @@
 #include "base/Netzwerk.h"
 
-#include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
-#include <QThread>
+#include "base/NetzTreiber.h"
+#include "base/Zusatzmodul.h"
 
 namespace kx {
 
-QNetworkAccessManager& threadNetzwerk()
-{
-    thread_local QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager;
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
-            manager->setParent(QCoreApplication::instance());
+class NetzTransfer::Melder final : public NetzTreiber::Empfaenger {
+public:
+    explicit Melder(NetzTransfer& transfer) : m_transfer(transfer) {}
+
+    void kopfDa() override { Q_EMIT m_transfer.kopfDa(); }
+    void datenDa() override { Q_EMIT m_transfer.datenDa(); }
+    void fortschritt(qint64 empfangen) override { Q_EMIT m_transfer.fortschritt(empfangen); }
+    void fertig() override
+    {
+        m_transfer.m_fertig = true;
+        Q_EMIT m_transfer.fertig();
     }
-    return *manager;
+
+private:
+    NetzTransfer& m_transfer;
+};
+
+NetzTransfer::NetzTransfer() : m_melder(std::make_unique<Melder>(*this)) {}
+
+NetzTransfer::~NetzTransfer() = default;
+
+NetzTransfer::Zeiger NetzTransfer::senden(const NetzAnfrage& anfrage)
+{
+    Zeiger transfer(new NetzTransfer);
+    const auto senden = reinterpret_cast<NetzTreiber::Senden>(
+        Zusatzmodul::funktion(QLatin1String(NetzTreiber::modulDatei), NetzTreiber::senden, &transfer->m_modulFehler));
+    if (senden)
+        transfer->m_treiber.reset(senden(&anfrage, transfer->m_melder.get()));
+    else
+        transfer->m_fertig = true;
+    return transfer;
 }
 
-void ReplyLoeschen::operator()(QNetworkReply* reply) const
+std::optional<int> NetzTransfer::status() const
 {
-    reply->deleteLater();
+    return m_treiber ? m_treiber->status() : std::nullopt;
+}
+
+std::optional<QByteArray> NetzTransfer::kopf(const QByteArray& name) const
+{
+    return m_treiber ? m_treiber->kopf(name) : std::nullopt;
+}
+
+std::optional<qint64> NetzTransfer::laenge() const
+{
+    const auto wert = kopf(QByteArrayLiteral("Content-Length"));
+    if (!wert)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 laenge = wert->trimmed().toLongLong(&ok);
+    return ok && laenge >= 0 ? std::optional(laenge) : std::nullopt;
+}
+
+QByteArray NetzTransfer::lesen()
+{
+    return m_treiber ? m_treiber->lesen() : QByteArray();
+}
+
+NetzFehler NetzTransfer::fehler() const
+{
+    return m_treiber ? m_treiber->fehler() : NetzFehler::modulFehlt;
+}
+
+QString NetzTransfer::fehlerText() const
+{
+    return m_treiber ? m_treiber->fehlerText() : m_modulFehler;
+}
+
+int NetzTransfer::fehlerNummer() const
+{
+    return m_treiber ? m_treiber->fehlerNummer() : -1;
+}
+
+bool NetzTransfer::ueberProxy() const
+{
+    return m_treiber && m_treiber->ueberProxy();
+}
+
+void NetzTransfer::abbrechen()
+{
+    if (m_treiber)
+        m_treiber->abbrechen();
+}
+
+void Netzwerk::threadBeenden()
+{
+    // Only a loaded module has managers; this never loads it.
+    if (!Zusatzmodul::geladen(QLatin1String(NetzTreiber::modulDatei)))
+        return;
+    if (const auto beenden = reinterpret_cast<NetzTreiber::Beenden>(
+            Zusatzmodul::funktion(QLatin1String(NetzTreiber::modulDatei), NetzTreiber::beenden, nullptr)))
+        beenden();
 }
 
 } // namespace kx

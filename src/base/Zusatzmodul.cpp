@@ -15,7 +15,7 @@ namespace kx {
 namespace {
 
 std::mutex sperre;
-QHash<QString, void*> geladen; // under sperre; handles are never closed
+QHash<QString, void*> offen; // under sperre; handles are never closed
 
 QString nichtGeladen(const QString& datei, const QString& grund)
 {
@@ -44,19 +44,25 @@ void* Zusatzmodul::funktion(const QString& datei, const char* symbol, QString* f
         return melden(QCoreApplication::translate("Zusatzmodul", "Der Ordner des Programms ist unbekannt."));
 
     std::lock_guard g(sperre);
-    void* modul = geladen.value(datei);
+    void* modul = offen.value(datei);
     if (!modul) {
         // An absolute path: the loader then searches no library path.
         const QByteArray pfad = QFile::encodeName(QDir(programmOrdner).filePath(datei));
         modul = ::dlopen(pfad.constData(), RTLD_NOW | RTLD_LOCAL);
         if (!modul)
             return melden(QString::fromLocal8Bit(::dlerror()));
-        geladen.insert(datei, modul);
+        offen.insert(datei, modul);
     }
     void* eintrag = ::dlsym(modul, symbol);
     if (!eintrag)
         return melden(QCoreApplication::translate("Zusatzmodul", "Die Funktion %1 fehlt darin.").arg(QLatin1String(symbol)));
     return eintrag;
+}
+
+bool Zusatzmodul::geladen(const QString& datei)
+{
+    std::lock_guard g(sperre);
+    return offen.contains(datei);
 }
 
 } // namespace kx

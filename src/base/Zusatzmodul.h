@@ -16,6 +16,9 @@ public:
     // cannot be loaded or lacks the function; `fehler` then says why (German).
     static void* funktion(const QString& datei, const char* symbol, QString* fehler);
 
+    // Whether the module file `datei` has been loaded.
+    static bool geladen(const QString& datei);
+
     // The folder modules are loaded from.
     static QString ordner();
 };

@@ -1,17 +1,15 @@
 #include "meetings/WhisperModelDownload.h"
 
+#include "base/Netzwerk.h"
 #include "base/SystemFehler.h"
 #include "meetings/MeetingFehler.h"
 
 #include <QCoreApplication>
-#include <QCoroNetworkReply>
 #include <QCoroSignal>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -28,10 +26,10 @@ QString tr(const char* text)
 }
 
 // A host that names the file's SHA-256 does so in its ETag (as Hugging Face does for model files).
-QByteArray erwarteteSumme(const QNetworkReply& reply)
+QByteArray erwarteteSumme(const NetzTransfer& transfer)
 {
     for (const QByteArray& kopf : {QByteArray("X-Linked-ETag"), QByteArray("ETag")}) {
-        QByteArray wert = reply.rawHeader(kopf).trimmed();
+        QByteArray wert = transfer.kopf(kopf).value_or(QByteArray()).trimmed();
         if (wert.startsWith("W/"))
             wert = wert.mid(2);
         if (wert.startsWith('"') && wert.endsWith('"') && wert.size() >= 2)
@@ -44,26 +42,27 @@ QByteArray erwarteteSumme(const QNetworkReply& reply)
 }
 
 // The German reason of a failed transfer.
-QString netzGrund(const QNetworkReply& reply)
+QString netzGrund(const NetzTransfer& transfer)
 {
-    switch (reply.error()) {
-    case QNetworkReply::ConnectionRefusedError:
+    switch (transfer.fehler()) {
+    case NetzFehler::verbindungAbgelehnt:
         return systemFehlerText(ECONNREFUSED);
-    case QNetworkReply::RemoteHostClosedError:
+    case NetzFehler::verbindungGeschlossen:
         return systemFehlerText(ECONNRESET);
-    case QNetworkReply::TimeoutError:
+    case NetzFehler::zeitUeberschritten:
         return systemFehlerText(ETIMEDOUT);
-    case QNetworkReply::HostNotFoundError:
+    case NetzFehler::hostUnbekannt:
         return tr("Server nicht gefunden");
-    case QNetworkReply::SslHandshakeFailedError:
+    case NetzFehler::tlsFehlgeschlagen:
         return tr("Keine sichere Verbindung möglich");
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
+    case NetzFehler::netzAusgefallen:
         return systemFehlerText(ENETDOWN);
-    case QNetworkReply::OperationCanceledError:
+    case NetzFehler::abgebrochen:
         return tr("Übertragung abgebrochen");
+    case NetzFehler::modulFehlt:
+        return transfer.fehlerText();
     default:
-        return tr("Netzwerkfehler %1").arg(int(reply.error()));
+        return tr("Netzwerkfehler %1").arg(transfer.fehlerNummer());
     }
 }
 
@@ -97,10 +96,11 @@ bool siehtAusWieModell(const QString& pfad, QString* grund)
 
 QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgress)
 {
-    QNetworkAccessManager netz;
-    QNetworkRequest anfrage(adresse);
-    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    std::unique_ptr<QNetworkReply> reply(netz.get(anfrage));
+    NetzAnfrage anfrage;
+    anfrage.adresse = adresse;
+    // Model hosts hand the file out from another address; no credential goes along.
+    anfrage.umleitung = NetzAnfrage::Umleitung::sicherer;
+    NetzTransfer::Zeiger reply = NetzTransfer::senden(anfrage);
 
     QDir().mkpath(QFileInfo(ziel).absolutePath());
     QSaveFile datei(ziel);
@@ -111,19 +111,17 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
     QByteArray anfang;
     bool ohnePruefung = false;
     // Neither a length nor a checksum: refused before the body is fetched.
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
-        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (code == 200 && !reply->header(QNetworkRequest::ContentLengthHeader).isValid()
-            && erwarteteSumme(*reply).isEmpty()) {
+    QObject::connect(reply.get(), &NetzTransfer::kopfDa, reply.get(), [&] {
+        if (reply->status() == 200 && !reply->laenge() && erwarteteSumme(*reply).isEmpty()) {
             ohnePruefung = true;
-            reply->abort();
+            reply->abbrechen();
         }
     });
     qint64 empfangen = 0;
     int letzterProzent = -1;
     int schreibFehler = 0; // errno of the first failed write
     auto abholen = [&] {
-        const QByteArray stueck = reply->readAll();
+        const QByteArray stueck = reply->lesen();
         if (stueck.isEmpty())
             return;
         errno = 0;
@@ -133,7 +131,7 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
             anfang += stueck.left(ggmlMagie.size() - anfang.size());
         summe.addData(stueck);
         empfangen += stueck.size();
-        const qint64 gesamt = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        const qint64 gesamt = reply->laenge().value_or(0);
         if (gesamt > 0) {
             const int prozent = int(empfangen * 100 / gesamt);
             if (prozent != letzterProzent) {
@@ -143,9 +141,9 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
             }
         }
     };
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), abholen);
-    if (!reply->isFinished())
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
+    QObject::connect(reply.get(), &NetzTransfer::datenDa, reply.get(), abholen);
+    if (!reply->istFertig())
+        co_await qCoro(reply.get(), &NetzTransfer::fertig);
     abholen();
 
     if (ohnePruefung) {
@@ -154,8 +152,8 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
                                "abgebrochener Download wäre nicht zu erkennen.")
                                 .arg(adresse.toString()));
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || (status != 0 && status != 200)) {
+    const int status = reply->status().value_or(0);
+    if (reply->fehler() != NetzFehler::keiner || (status != 0 && status != 200)) {
         datei.cancelWriting();
         const QString grund = status >= 400 ? QStringLiteral("HTTP %1").arg(status) : netzGrund(*reply);
         throw MeetingFehler(tr("Whisper-Modell konnte nicht geladen werden (%1): %2").arg(adresse.toString(), grund));
@@ -164,7 +162,7 @@ QCoro::Task<> laden(QUrl adresse, QString ziel, Transcribing::Progress onProgres
         datei.cancelWriting();
         throw MeetingFehler(tr("Whisper-Modell konnte nicht geladen werden (%1): leere Antwort").arg(adresse.toString()));
     }
-    const qint64 erwartet = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const qint64 erwartet = reply->laenge().value_or(0);
     if (erwartet > 0 && empfangen != erwartet) {
         datei.cancelWriting();
         throw MeetingFehler(tr("Whisper-Modell unvollständig geladen: %1 von %2 Bytes.").arg(empfangen).arg(erwartet));

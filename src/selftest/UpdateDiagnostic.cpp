@@ -10,14 +10,11 @@
 #include "sync/ServerFehler.h"
 
 #include <QCoreApplication>
-#include <QCoroNetworkReply>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QThread>
 #include <QUuid>

@@ -6,13 +6,8 @@
 #include "sync/SyncVertrag.h"
 
 #include <QCoreApplication>
-#include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -31,21 +26,21 @@ constexpr qint64 gesamtlimitStandardMs = 5 * 60 * 1000;
 std::atomic<qint64> gesamtlimitMs = gesamtlimitStandardMs;
 
 // The German message of a request that got no complete answer.
-QString transportMeldung(const QNetworkReply& reply)
+QString transportMeldung(const NetzTransfer& transfer)
 {
-    switch (reply.error()) {
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
+    switch (transfer.fehler()) {
+    case NetzFehler::zeitUeberschritten:
+    case NetzFehler::abgebrochen:
         return QCoreApplication::translate("ServerClient", "Zeitüberschreitung: Der Server antwortet nicht mehr.");
-    case QNetworkReply::ConnectionRefusedError:
+    case NetzFehler::verbindungAbgelehnt:
         return QCoreApplication::translate("ServerClient", "Der Server ist nicht erreichbar (Verbindung abgelehnt).");
-    case QNetworkReply::HostNotFoundError:
+    case NetzFehler::hostUnbekannt:
         return QCoreApplication::translate("ServerClient", "Der Server wurde nicht gefunden.");
-    case QNetworkReply::RemoteHostClosedError:
+    case NetzFehler::verbindungGeschlossen:
         return QCoreApplication::translate("ServerClient",
                                            "Die Verbindung zum Server brach ab, bevor die Antwort vollständig war.");
     default:
-        return QCoreApplication::translate("ServerClient", "Verbindung zum Server gestört: %1").arg(reply.errorString());
+        return QCoreApplication::translate("ServerClient", "Verbindung zum Server gestört: %1").arg(transfer.fehlerText());
     }
 }
 
@@ -133,31 +128,34 @@ QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString meth
     for (const QString& component : pfad)
         if (!istSegment(component))
             throw SyncFehler(QCoreApplication::translate("ServerClient", "Ungültige Kennung „%1“ im Server-Pfad").arg(component));
-    QNetworkRequest anfrage(adresse(pfad));
-    anfrage.setTransferTimeout(zeitlimitMs);
+    NetzAnfrage anfrage;
+    anfrage.methode = methode.toLatin1();
+    anfrage.adresse = adresse(pfad);
+    anfrage.stille = std::chrono::milliseconds(zeitlimitMs);
     // A redirect would carry the token, or a login's password, to another host.
-    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    anfrage.setRawHeader("X-Protokoll", QByteArray::number(SyncVertrag::clientProtokoll));
+    anfrage.umleitung = NetzAnfrage::Umleitung::nie;
+    anfrage.kopf.emplaceBack("Content-Type", "application/json");
+    anfrage.kopf.emplaceBack("X-Protokoll", QByteArray::number(SyncVertrag::clientProtokoll));
     if (m_token)
-        anfrage.setRawHeader("Authorization", "Bearer " + m_token->toUtf8());
+        anfrage.kopf.emplaceBack("Authorization", "Bearer " + m_token->toUtf8());
     if (ifMatch)
-        anfrage.setRawHeader("If-Match", QByteArray::number(*ifMatch));
+        anfrage.kopf.emplaceBack("If-Match", QByteArray::number(*ifMatch));
+    anfrage.koerper = body.value_or(QByteArray());
 
-    ReplyZeiger reply(
-        threadNetzwerk().sendCustomRequest(anfrage, methode.toLatin1(), body.value_or(QByteArray())));
-    // The timer belongs to the reply, which is deleted later: abort() may
-    // end this coroutine from inside the timer's own signal.
+    NetzTransfer::Zeiger transfer = NetzTransfer::senden(anfrage);
+    // The timer belongs to the transfer, which is deleted later: abbrechen()
+    // may end this coroutine from inside the timer's own signal.
     const qint64 limit = gesamtlimitMs.load();
     auto abgelaufen = std::make_shared<bool>(false);
-    auto* grenze = new QTimer(reply.get());
+    auto* grenze = new QTimer(transfer.get());
     grenze->setSingleShot(true);
-    QObject::connect(grenze, &QTimer::timeout, reply.get(), [r = reply.get(), abgelaufen] {
+    QObject::connect(grenze, &QTimer::timeout, transfer.get(), [t = transfer.get(), abgelaufen] {
         *abgelaufen = true;
-        r->abort();
+        t->abbrechen();
     });
     grenze->start(int(std::min<qint64>(limit, std::numeric_limits<int>::max())));
-    co_await reply.get();
+    if (!transfer->istFertig())
+        co_await qCoro(transfer.get(), &NetzTransfer::fertig);
     grenze->stop();
 
     if (*abgelaufen)
@@ -166,13 +164,13 @@ QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString meth
                                         "Zeitüberschreitung: Der Server hat nicht innerhalb von %1 Sekunden "
                                         "vollständig geantwortet.")
                 .arg(QLocale().toString(limit / 1000.0, 'g', 3)));
-    const QVariant statusAttribut = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int status = statusAttribut.isValid() ? statusAttribut.toInt() : -1;
+    const std::optional<int> statusAntwort = transfer->status();
+    const int status = statusAntwort.value_or(-1);
     // A success whose body was cut or stalled after the headers is no success.
     const bool erfolg = status >= 200 && status <= 299;
-    if (reply->error() != QNetworkReply::NoError && (!statusAttribut.isValid() || erfolg))
-        throw TransportFehler(transportMeldung(*reply));
-    Antwort antwort{reply->readAll(), status};
+    if (transfer->fehler() != NetzFehler::keiner && (!statusAntwort || erfolg))
+        throw TransportFehler(transportMeldung(*transfer));
+    Antwort antwort{transfer->lesen(), status};
     if (status == 409)
         throw ServerFehler::konflikt(versionAusDetail(antwort.body));
     if (status < 200 || status > 299)

@@ -13,16 +13,13 @@
 #include "sync/ServerKontoStore.h"
 
 #include <QCoreApplication>
-#include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -65,43 +62,45 @@ QUrl unter(const QUrl& feed, const QString& name)
 // still running at the deadline is aborted.
 QCoro::Task<QByteArray> hole(QUrl url, qint64 max, QDeadlineTimer frist = QDeadlineTimer(QDeadlineTimer::Forever))
 {
-    QNetworkRequest anfrage(url);
-    anfrage.setTransferTimeout(zeitlimitMs);
-    anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    NetzAnfrage anfrage;
+    anfrage.adresse = url;
+    anfrage.stille = std::chrono::milliseconds(zeitlimitMs);
+    anfrage.ohneCache = true;
+    anfrage.umleitung = NetzAnfrage::Umleitung::nie;
     if (frist.hasExpired())
         throw TransportFehler(QCoreApplication::translate("Updater", "Zeitlimit überschritten."));
-    ReplyZeiger reply(threadNetzwerk().get(anfrage));
+    NetzTransfer::Zeiger transfer = NetzTransfer::senden(anfrage);
     auto zuGross = std::make_shared<bool>(false);
     auto zuSpaet = std::make_shared<bool>(false);
-    QNetworkReply* r = reply.get();
-    QObject::connect(r, &QNetworkReply::downloadProgress, r, [r, max, zuGross](qint64 empfangen, qint64) {
+    NetzTransfer* t = transfer.get();
+    QObject::connect(t, &NetzTransfer::fortschritt, t, [t, max, zuGross](qint64 empfangen) {
         if (empfangen > max) {
             *zuGross = true;
-            r->abort();
+            t->abbrechen();
         }
     });
     if (!frist.isForever()) {
-        auto* uhr = new QTimer(r);
+        auto* uhr = new QTimer(t);
         uhr->setSingleShot(true);
-        QObject::connect(uhr, &QTimer::timeout, r, [r, zuSpaet] {
+        QObject::connect(uhr, &QTimer::timeout, t, [t, zuSpaet] {
             *zuSpaet = true;
-            r->abort();
+            t->abbrechen();
         });
         uhr->start(std::chrono::milliseconds(frist.remainingTime()));
     }
-    co_await r;
+    if (!t->istFertig())
+        co_await qCoro(t, &NetzTransfer::fertig);
     if (*zuSpaet)
         throw TransportFehler(QCoreApplication::translate("Updater", "Zeitlimit überschritten."));
     if (*zuGross)
         throw ServerFehler::antwort();
-    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() != 200)
+    const std::optional<int> status = t->status();
+    if (status && *status != 200)
         throw ServerFehler::antwort();
     // No answer at all, or one cut off before its end.
-    if (!status.isValid() || r->error() != QNetworkReply::NoError)
-        throw TransportFehler(r->errorString());
-    co_return r->readAll();
+    if (!status || t->fehler() != NetzFehler::keiner)
+        throw TransportFehler(t->fehlerText());
+    co_return t->lesen();
 }
 
 QString privaterOrdner()

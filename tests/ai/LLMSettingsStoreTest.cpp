@@ -4,6 +4,7 @@
 #include "ai/LLMEinstellungen.h"
 #include "ai/LLMSettingsStore.h"
 #include "base/UserDefaults.h"
+#include "support/OhneModule.h"
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 
@@ -208,6 +209,21 @@ TEST_F(LLMSettings, LegacyKeyMovesIntoTheKeyFileThroughTheEventLoop)
     EXPECT_EQ(verschoben, false);
     EXPECT_EQ(LLMSettingsStore::loadKey(), u"sk-alt"_s);
     EXPECT_EQ(bund.loeschungen, 1);
+}
+
+// A secret service module that cannot be loaded leaves the legacy key as missing: no move, no crash.
+TEST_F(LLMSettings, WithoutTheSecretServiceModuleTheLegacyKeyReadsAsMissing)
+{
+    if (!test::inKopieOhneModule())
+        return;
+    Keychain::setBackend({});
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    std::optional<bool> verschoben;
+    LLMSettingsStore::altenSchluesselUmziehen(&kontext, [&](bool v) { verschoben = v; });
+    ASSERT_TRUE(test::warteBis([&] { return verschoben.has_value(); }, 5000));
+    EXPECT_EQ(verschoben, false);
+    EXPECT_EQ(LLMSettingsStore::loadKey(), QString());
+    Keychain::entfernen(u"llmApiKey"_s); // nothing to delete it with
 }
 
 TEST_F(LLMSettings, LegacyKeyStaysWhenTheKeyFileCannotBeWritten)

@@ -63,7 +63,7 @@ std::optional<Befund> proben(quint16 port, std::chrono::milliseconds limit = std
 {
     std::optional<Befund> ergebnis;
     QEventLoop loop;
-    ProtokollProbe probe(QUrl(u"http://user:pw@127.0.0.1:%1/v1/chat/completions?key=x"_s.arg(port)), {}, limit,
+    ProtokollProbe probe(QUrl(u"http://user:pw@127.0.0.1:%1/v1/chat/completions?key=x"_s.arg(port)), limit,
                          [&](Befund b) {
                              ergebnis = b;
                              loop.quit();

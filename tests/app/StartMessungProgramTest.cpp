@@ -14,8 +14,9 @@ using namespace Qt::StringLiterals;
 
 class StartMessungProgramTest : public test::IsolatedTest {};
 
-// The speech, PDF, audio, crypto and zip libraries are loaded on first use: a program
-// that has just shown its window on an empty data folder has none of them mapped.
+// The speech, PDF, audio, crypto, zip, network and secret store libraries are loaded
+// on first use: a program that has just shown its window on an empty data folder has
+// none of them mapped.
 TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechPdfOrAudioLibraries)
 {
     QProcessEnvironment umgebung = processEnvironment();
@@ -37,6 +38,8 @@ TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechPdfOrAudioLibra
 
     static const QRegularExpression spaet(u"/lib(pocketsphinx|sphinxbase|blas|lapack|gfortran|poppler|nss3|pulse|sndfile|soxr|FLAC|vorbis|mp3lame|crypto|quazip|Qt6Core5Compat|bz2)[^/]*$"_s);
     EXPECT_TRUE(bibliotheken.filter(spaet).isEmpty()) << bibliotheken.filter(spaet).join(u' ').toStdString();
+    static const QRegularExpression netz(u"/lib(Qt6Network|QCoro6Network|qt6keychain|gssapi_krb5|krb5|proxy)[^/]*$"_s);
+    EXPECT_TRUE(bibliotheken.filter(netz).isEmpty()) << bibliotheken.filter(netz).join(u' ').toStdString();
     EXPECT_TRUE(bibliotheken.filter(u"kontorix-"_s).isEmpty()) << "no module is loaded at the start";
     // The window shows no picture file: no image format plugin is needed for it.
     EXPECT_TRUE(bibliotheken.filter(u"/imageformats/"_s).isEmpty()) << bibliotheken.filter(u"/imageformats/"_s).join(u' ').toStdString();

@@ -1,5 +1,7 @@
 #include "SyncClientFixture.h"
 
+#include "support/OhneModule.h"
+
 #include <QElapsedTimer>
 #include <QScopeGuard>
 
@@ -189,6 +191,21 @@ TEST_F(SyncClientTest, ABrokenSuccessIsATransportErrorInGerman)
     server->vorgabe({.pfad = QStringLiteral("personen"), .status = 200, .body = body, .anzahl = 1, .tropfenMs = 1});
     ServerClient::setGesamtlimit(5000);
     EXPECT_EQ(warte(client->personenLesen()).version, 3);
+}
+
+// Without the network module a request fails as a connection would: a
+// transport error in German naming the module, at once.
+TEST(ServerClientOhneNetzmodul, ARequestIsATransportErrorInGerman)
+{
+    if (!inKopieOhneModule())
+        return;
+    const auto client = ServerClient::erstellen(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("t"));
+    ASSERT_TRUE(client);
+    const auto fehler = fehlerVon<TransportFehler>(client->personenLesen());
+    ASSERT_TRUE(fehler);
+    EXPECT_TRUE(fehler->meldung().startsWith(
+        QStringLiteral("Verbindung zum Server gestört: Das Programmmodul „kontorix-netz.so“ lässt sich nicht laden")))
+        << fehler->meldung().toStdString();
 }
 
 TEST_F(SyncClientTest, LoginGivesTheAccount)
