@@ -1,9 +1,14 @@
 #include "stores/ProjectStore.h"
 
 #include "base/Clock.h"
+#include "base/Nebenbei.h"
 #include "base/Paths.h"
+#include "stores/Ruecklauf.h"
 #include "stores/SessionStore.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -21,6 +26,20 @@ StoreFileSpec projectsFile()
                                             "Bearbeitung gesperrt, damit die Datei nicht überschrieben wird.")};
 }
 
+// A replaced record that is not kept is freed off the UI thread; a worker
+// that let go of it frees it itself (a job started from a lowered thread
+// would start lower still).
+void entsorgen(std::unique_ptr<Project> record)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    nebenbeiPool().start([record = std::shared_ptr<Project>(std::move(record))]() mutable {
+        nebenbeiLeise();
+        record.reset();
+    });
+}
+
 } // namespace
 
 struct ProjectStore::Vorrat {
@@ -36,6 +55,7 @@ ProjectStore::ProjectStore(QObject* parent)
 
 ProjectStore::ProjectStore(Laden laden, QObject* parent)
     : Store(projectsFile(), laden, parent)
+    , m_ruecklauf(std::make_shared<Ruecklauf<Project>>(2, &entsorgen))
 {
     ladenBeimStart(laden);
 }
@@ -127,7 +147,7 @@ bool ProjectStore::aendernGeprueft(const QString& gesucht, const std::function<b
     // works on a copy; a refused change throws the copy away and nothing else.
     std::optional<Project> kopie = vorratNehmen(m_projects.shared(*i));
     if (!kopie)
-        kopie = m_projects[*i];
+        kopie = kopieren(m_projects[*i]);
     if (!aenderung(*kopie))
         return false;
     einsetzen(*i, id, std::move(*kopie));
@@ -148,9 +168,14 @@ void ProjectStore::vorratAnlegen(RecordList<Project>::Ptr gespeichert)
 {
     // The worker reads the shared record only; its copy is what the next change may take.
     auto vorrat = std::make_unique<Vorrat>();
-    vorrat->kopie = QtConcurrent::run([quelle = gespeichert] { return Project(*quelle); });
+    vorrat->kopie = QtConcurrent::run([quelle = gespeichert, ruecklauf = m_ruecklauf] { return ruecklauf->kopie(*quelle); });
     vorrat->quelle = gespeichert;
     m_vorrat = std::move(vorrat);
+}
+
+Project ProjectStore::kopieren(const Project& gespeichert)
+{
+    return m_ruecklauf->kopie(gespeichert);
 }
 
 void ProjectStore::update(const Project& project)
@@ -172,7 +197,7 @@ void ProjectStore::einsetzen(std::size_t index, const QString& id, Project geaen
     geaendert.id = id; // the change path never moves a record to another id
     geaendert.nummerierungAbgleichen();
     geaendert.syncDirty = true;
-    m_projects.replace(index, std::move(geaendert));
+    m_projects.replace(index, m_ruecklauf->teilen(std::move(geaendert)));
     save();
     Q_EMIT projectsChanged();
     Q_EMIT recordsChanged({id});

@@ -11,6 +11,7 @@
 namespace kx {
 
 class SessionStore;
+template<class T> class Ruecklauf;
 
 // The one owner of all projects and of projects.json. Every editor changes a
 // project the same way: take a copy, change it, hand it to update(), which
@@ -73,6 +74,8 @@ private:
     // the record stored now.
     struct Vorrat;
     std::optional<Project> vorratNehmen(const RecordList<Project>::Ptr& gespeichert);
+    // A copy of the stored record, over a released one when there is one.
+    Project kopieren(const Project& gespeichert);
     void vorratAnlegen(RecordList<Project>::Ptr gespeichert);
     void einsetzen(std::size_t index, const QString& id, Project geaendert);
     struct Gelesen;
@@ -83,6 +86,8 @@ private:
     RecordList<Project> m_projects;
     QSet<QString> m_busy;
     std::unique_ptr<Vorrat> m_vorrat;
+    // Records the change path replaced come back here to carry the next copy.
+    std::shared_ptr<Ruecklauf<Project>> m_ruecklauf;
 };
 
 } // namespace kx

@@ -81,6 +81,7 @@ public:
     }
 
     void replace(std::size_t i, T record) { m_slots[i] = std::make_shared<const T>(std::move(record)); }
+    void replace(std::size_t i, Ptr record) { m_slots[i] = std::move(record); }
     void insert(std::size_t i, T record)
     {
         m_slots.insert(m_slots.begin() + std::ptrdiff_t(i), std::make_shared<const T>(std::move(record)));

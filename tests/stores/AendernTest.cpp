@@ -1,3 +1,4 @@
+#include "base/Nebenbei.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
@@ -125,6 +126,47 @@ TEST_F(AendernTest, EveryProjectChangeStartsFromTheStateStoredNowWhateverWasCopi
     EXPECT_EQ(b.geaendert.count(), 8);
     for (const QList<QVariant>& signal : b.geaendert)
         EXPECT_EQ(signal.at(0).toStringList(), QStringList{id});
+}
+
+TEST_F(AendernTest, AChangeCopiedOverAReplacedRecordSeesExactlyItsOwnProject)
+{
+    ProjectStore store;
+    const QString klein = store.create(QStringLiteral("Klein")).id;
+    const QString gross = store.create(QStringLiteral("Groß")).id;
+    const auto ruhig = [&] {
+        QThreadPool::globalInstance()->waitForDone();
+        store.flush();
+        nebenbeiPool().waitForDone();
+    };
+    // Replaced records of the large project come back to carry later copies,
+    // of this project and of the other one, of other sizes.
+    for (int runde = 0; runde < 3; ++runde) {
+        ASSERT_TRUE(store.aendern(gross, [&](Project& p) {
+            EXPECT_EQ(p.aufgaben.size(), std::size_t(runde * 20));
+            for (int i = 0; i < 20; ++i) {
+                ProjektAufgabe& a = p.aufgaben.emplace_back();
+                a.id = QUuid::createUuid();
+                a.titel = QString::number(i);
+            }
+        }));
+        ruhig();
+    }
+    ASSERT_TRUE(store.aendern(klein, [](Project& p) {
+        EXPECT_EQ(p.name, "Klein");
+        EXPECT_TRUE(p.aufgaben.empty());
+        p.notes = QStringLiteral("eins");
+    }));
+    ruhig();
+    ASSERT_TRUE(store.aendern(gross, [](Project& p) {
+        EXPECT_EQ(p.name, "Groß");
+        EXPECT_EQ(p.aufgaben.size(), 60u);
+        EXPECT_TRUE(p.notes.isEmpty());
+        p.aufgaben.resize(5);
+    }));
+    ruhig();
+    ASSERT_TRUE(store.aendern(gross, [](Project& p) { EXPECT_EQ(p.aufgaben.size(), 5u); }));
+    EXPECT_EQ(store.project(klein)->notes, "eins");
+    EXPECT_TRUE(store.project(klein)->aufgaben.empty());
 }
 
 TEST_F(AendernTest, AGoneRecordIsReportedAndNeverRecreated)
