@@ -188,7 +188,7 @@ TEST_F(SyncVieleDokumenteTest, OutcomesReadyTogetherLeaveTheEventLoopATurnBetwee
 }
 
 // The second of eight changed projects is refused with 500 while the first
-// four writes are under way (the first one answered late): no further write starts, but the writes the
+// four writes are under way (the other three answered late): no further write starts, but the writes the
 // server took reach the store, so the next run sends the rest without a conflict.
 TEST_F(SyncVieleDokumenteTest, WritesUnderWayWhenAnAreaFailsStillReachTheStore)
 {
@@ -201,8 +201,10 @@ TEST_F(SyncVieleDokumenteTest, WritesUnderWayWhenAnAreaFailsStillReachTheStore)
         a->umbenennen(id, QStringLiteral("Geändert"));
     std::sort(ids.begin(), ids.end()); // the server lists by id
     server->anfragenLoeschen();
-    // The first write is answered late, so the refusal is surely in before any write ends.
-    server->vorgabe({.methode = PUT, .pfad = QStringLiteral("projekte/") + ids[0], .verzoegerungMs = 300, .anzahl = 1});
+    // The other writes under way are answered late, so the refusal is surely in before any of them ends
+    // and frees its slot for a fifth.
+    for (int i : {0, 2, 3})
+        server->vorgabe({.methode = PUT, .pfad = QStringLiteral("projekte/") + ids[i], .verzoegerungMs = 300, .anzahl = 1});
     server->vorgabe({.methode = PUT, .pfad = QStringLiteral("projekte/") + ids[1], .status = 500, .anzahl = 1});
     a->sync();
 
