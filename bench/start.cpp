@@ -1,10 +1,12 @@
 // Start-up on an empty data folder: time from starting the program to its
 // first painted window (its own paint event, before its children paint) and
 // to the whole first picture (children painted, window flushed), against the smallest Qt Widgets program that shows a
-// window (start_fenster), both started in turn in the same run. Each start
-// gets a fresh data and settings folder. Prints the medians, the median of
-// the pairwise ratios against the bound 1.5, and the shared libraries mapped
-// at the first paint.
+// window (start_fenster), both started in turn in the same run. The yardstick
+// shows a window of the program's own first size, since filling a larger
+// window costs any program more (each fresh page of its picture is a page
+// fault); its 400x300 run is printed beside it. Each start gets a fresh data
+// and settings folder. Prints the medians, the median of the pairwise ratios
+// against the bound 1.5, and the shared libraries mapped at the first paint.
 //
 //   start [RUNDEN] [PROGRAMM]   rounds of one start each (default 11); another
 //                               build of the program to time instead of this one
@@ -41,6 +43,7 @@ struct Lauf {
     double uiProzessorMs = 0;
     double ganzMs = 0;
     QStringList bibliotheken;
+    QStringList fenster; // width and height of the first painted window
 };
 
 std::optional<Lauf> starten(const QString& programm, const QStringList& argumente)
@@ -69,6 +72,8 @@ std::optional<Lauf> starten(const QString& programm, const QStringList& argument
             lauf.bisFertigMs = double(zeile.mid(12).toLongLong() - start) / 1e6;
         else if (zeile.startsWith("bibliothek "))
             lauf.bibliotheken << QString::fromLocal8Bit(zeile.mid(11));
+        else if (zeile.startsWith("fenster "))
+            lauf.fenster = QString::fromLatin1(zeile.mid(8)).split(u' ');
     }
     lauf.bibliotheken.removeDuplicates();
     if (p.exitStatus() != QProcess::NormalExit || lauf.bisBildMs <= 0) {
@@ -115,16 +120,24 @@ int main(int argc, char* argv[])
     std::vector<double> ganz;
     std::vector<double> ganzMinimal;
     std::vector<double> verhaeltnis;
+    std::vector<double> bildKlein;
+    std::vector<double> verhaeltnisKlein;
+    QStringList groesse;
     std::optional<Lauf> letzter;
     std::optional<Lauf> letzterMinimal;
     // One warm-up round, not counted: the files are in the page cache after it.
     for (int i = 0; i <= runden; ++i) {
         auto a = starten(programm, {QStringLiteral("--startmessung")});
-        auto b = starten(minimal, {});
-        if (!a || !b)
+        if (a && groesse.isEmpty())
+            groesse = a->fenster;
+        auto b = starten(minimal, groesse);
+        auto klein = starten(minimal, {});
+        if (!a || !b || !klein)
             return 1;
         if (i == 0)
             continue;
+        bildKlein.push_back(klein->bisBildMs);
+        verhaeltnisKlein.push_back(a->bisBildMs / klein->bisBildMs);
         bild.push_back(a->bisBildMs);
         bildMinimal.push_back(b->bisBildMs);
         prozessor.push_back(a->uiProzessorMs);
@@ -140,6 +153,7 @@ int main(int argc, char* argv[])
     }
     const double v = median(verhaeltnis);
     std::printf("Plattform: %s, %d Runden\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData(), runden);
+    std::printf("Fenster: %s (Minimalprogramm gleich groß)\n", qPrintable(groesse.join(u'x')));
     std::printf("bis zum ersten Bild:   Kontorix %s ms, Minimalprogramm %s ms\n", bench::zahl(median(bild), 1).constData(),
                 bench::zahl(median(bildMinimal), 1).constData());
     std::printf("ganzes erstes Bild:    Kontorix %s ms, Minimalprogramm %s ms (Verhältnis %s)\n",
@@ -154,6 +168,8 @@ int main(int argc, char* argv[])
     std::printf("Spannweite der Verhältnisse: %s bis %s\n",
                 bench::zahl(*std::ranges::min_element(verhaeltnis), 2).constData(),
                 bench::zahl(*std::ranges::max_element(verhaeltnis), 2).constData());
+    std::printf("Minimalprogramm mit 400x300: %s ms bis zum ersten Bild, Verhältnis %s\n",
+                bench::zahl(median(bildKlein), 1).constData(), bench::zahl(median(verhaeltnisKlein), 2).constData());
     std::printf("Bibliotheken beim ersten Bild: Kontorix %lld, Minimalprogramm %lld\n",
                 static_cast<long long>(letzter->bibliotheken.size()), static_cast<long long>(letzterMinimal->bibliotheken.size()));
     const QStringList spaet = mitName(letzter->bibliotheken, {QStringLiteral("libpocketsphinx"), QStringLiteral("libsphinxbase"),

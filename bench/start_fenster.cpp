@@ -1,7 +1,8 @@
 // The yardstick of the start-up bench: the smallest Qt Widgets program that
 // shows a window. It ends after the first paint, printing the monotonic
 // clock then and the shared libraries mapped, as the program does with --startmessung,
-// and the clock once the painted window is flushed.
+// and the clock once the painted window is flushed. The window is 400x300,
+// or WIDTH HEIGHT when given.
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -40,7 +41,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     Fenster fenster;
-    fenster.resize(400, 300);
+    const QStringList groesse = QApplication::arguments().mid(1);
+    fenster.resize(groesse.size() == 2 ? groesse[0].toInt() : 400, groesse.size() == 2 ? groesse[1].toInt() : 300);
     fenster.show();
     return QApplication::exec();
 }

@@ -60,6 +60,9 @@ bool StartMessung::eventFilter(QObject* objekt, QEvent* ereignis)
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &rechnen);
         std::printf("ui-prozessorzeit %lld\n", static_cast<long long>(rechnen.tv_sec) * 1'000'000'000 + rechnen.tv_nsec);
         std::printf("grosse-seiten %s\n", HugePageHeap::active() ? "ja" : "nein");
+        // The yardstick of the start bench shows a window of this size.
+        const QSize groesse = static_cast<QWidget*>(objekt)->size();
+        std::printf("fenster %d %d\n", groesse.width(), groesse.height());
         for (const QString& pfad : geladeneBibliotheken())
             std::printf("bibliothek %s\n", qPrintable(pfad));
         std::fflush(stdout);
