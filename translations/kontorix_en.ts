@@ -548,6 +548,13 @@
     </message>
 </context>
 <context>
+    <name>LokalerKanal</name>
+    <message>
+        <source>Der Pfad %1 ist für einen Socket zu lang.</source>
+        <translation>The path %1 is too long for a socket.</translation>
+    </message>
+</context>
+<context>
     <name>MailBezug</name>
     <message>
         <source>Aus Mail</source>
@@ -1404,13 +1411,6 @@ Quit anyway?</translation>
     <message>
         <source>(ohne Titel)</source>
         <translation>(no title)</translation>
-    </message>
-</context>
-<context>
-    <name>LokalerKanal</name>
-    <message>
-        <source>Der Pfad %1 ist für einen Socket zu lang.</source>
-        <translation>The path %1 is too long for a socket.</translation>
     </message>
 </context>
 <context>

@@ -11,7 +11,9 @@
 namespace kx {
 
 class SessionStore;
-template<class T> class Ruecklauf;
+// "typename", not "class": lupdate reads "class T" as a class of its own and loses the namespace.
+template <typename T>
+class Ruecklauf;
 
 // The one owner of all projects and of projects.json. Every editor changes a
 // project the same way: take a copy, change it, hand it to update(), which
