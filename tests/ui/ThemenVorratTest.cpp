@@ -9,6 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace kx;
 
 namespace {
@@ -75,4 +82,34 @@ TEST(ThemenVorrat, KnowsNamesMissingOnlyFromACacheQtTrusts)
     ASSERT_TRUE(cache.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
     cache.close();
     EXPECT_TRUE(ThemenVorrat(QStringLiteral("Probe"), {mitCache.ordner.path()}, {}).vielleicht(fehlt));
+}
+
+// A link or a FIFO in place of the cache or the index is not read (a FIFO
+// would hold the start until something writes to it): the theme then knows
+// no name missing and Qt's own lookup decides.
+TEST(ThemenVorrat, ALinkOrAFifoInPlaceOfItsFilesIsNotReadAndKnowsNothingMissing)
+{
+    if (!QFile::exists(systemCache))
+        GTEST_SKIP() << "no Adwaita icon cache on this system";
+    const QString fehlt = QStringLiteral("gibt-es-nirgends-symbolic");
+    const struct {
+        const char* datei;
+        bool fifo; // else a link to a copy of the file
+    } faelle[] = {{"icon-theme.cache", false}, {"icon-theme.cache", true}, {"index.theme", false}, {"index.theme", true}};
+    for (const auto& fall : faelle) {
+        ProbeThema probe;
+        ASSERT_TRUE(probe.anlegen(true));
+        const QString pfad = probe.thema() + u'/' + QLatin1String(fall.datei);
+        const QString kopie = probe.ordner.path() + QStringLiteral("/kopie");
+        ASSERT_TRUE(QFile::rename(pfad, kopie));
+        const QByteArray ziel = QFile::encodeName(pfad);
+        ASSERT_EQ(fall.fifo ? ::mkfifo(ziel.constData(), 0600) : ::symlink(QFile::encodeName(kopie).constData(), ziel.constData()), 0);
+        // Still newer than every folder, as the real cache was.
+        ::utimensat(AT_FDCWD, ziel.constData(), nullptr, AT_SYMLINK_NOFOLLOW);
+        auto lauf = std::async(std::launch::async, [&] {
+            return ThemenVorrat(QStringLiteral("Probe"), {probe.ordner.path()}, {}).vielleicht(fehlt);
+        });
+        ASSERT_EQ(lauf.wait_for(std::chrono::seconds(5)), std::future_status::ready) << fall.datei << " " << fall.fifo;
+        EXPECT_TRUE(lauf.get()) << fall.datei << " " << fall.fifo;
+    }
 }

@@ -1,7 +1,8 @@
 #include "ui/kit/ThemenVorrat.h"
 
+#include "base/SafePath.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -9,21 +10,40 @@
 
 namespace kx {
 
+namespace {
+
+// Read as plain files: no link followed, a FIFO or device not opened. An icon
+// cache or theme index larger than this is no real one.
+constexpr qint64 hoechstensGross = 16 * 1024 * 1024;
+
+std::optional<QByteArray> themenDatei(const QString& pfad)
+{
+    auto inhalt = SafePath::readRegularFile(pfad, nullptr, hoechstensGross + 1, SafePath::Links::verweigern);
+    if (inhalt && inhalt->size() > hoechstensGross)
+        return std::nullopt;
+    return inhalt;
+}
+
+} // namespace
+
 // One theme folder's GTK icon cache: a hash of icon names, each with the
 // folders holding a picture. Trusted as Qt trusts it: version 1 and not
 // older than the theme folder or any folder it lists.
 class IconCacheDatei {
 public:
     explicit IconCacheDatei(const QString& ordner)
-        : m_datei(ordner + QStringLiteral("/icon-theme.cache"))
     {
-        const QFileInfo info(m_datei.fileName());
-        const QDateTime stand = info.lastModified();
-        if (!info.exists() || stand < QFileInfo(ordner).lastModified() || !m_datei.open(QIODevice::ReadOnly))
+        const QString pfad = ordner + QStringLiteral("/icon-theme.cache");
+        const QDateTime stand = QFileInfo(pfad).lastModified();
+        if (!stand.isValid() || stand < QFileInfo(ordner).lastModified())
             return;
-        m_groesse = m_datei.size();
-        m_daten = m_datei.map(0, m_groesse);
-        if (!m_daten || m_groesse < 12 || lesen16(0) != 1)
+        auto inhalt = themenDatei(pfad);
+        if (!inhalt)
+            return;
+        m_inhalt = std::move(*inhalt);
+        m_daten = reinterpret_cast<const uchar*>(m_inhalt.constData());
+        m_groesse = m_inhalt.size();
+        if (m_groesse < 12 || lesen16(0) != 1)
             return;
         const quint32 liste = lesen32(8);
         const quint32 anzahl = lesen32(liste);
@@ -70,26 +90,27 @@ private:
         return std::memchr(anfang, 0, std::size_t(m_groesse - stelle)) ? anfang : "";
     }
 
-    QFile m_datei;
-    uchar* m_daten = nullptr;
+    QByteArray m_inhalt;
+    const uchar* m_daten = nullptr;
     qint64 m_groesse = 0;
     bool m_gueltig = false;
 };
 
 namespace {
 
-// The themes a theme names to inherit from, as its index says. hicolor's
-// index has hundreds of sections: the line is searched for, not parsed out.
-QStringList erbtVon(const QString& index)
+// The themes a theme names to inherit from, as its index says; nothing when
+// the index cannot be read as a plain file. hicolor's index has hundreds of
+// sections: the line is searched for, not parsed out.
+std::optional<QStringList> erbtVon(const QString& index)
 {
-    QFile datei(index);
-    if (!datei.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray inhalt = datei.readAll();
+    const auto gelesen = themenDatei(index);
+    if (!gelesen)
+        return std::nullopt;
+    const QByteArray& inhalt = *gelesen;
     const QByteArray schluessel("Inherits=");
     qsizetype stelle = inhalt.startsWith(schluessel) ? 0 : inhalt.indexOf('\n' + schluessel);
     if (stelle < 0)
-        return {};
+        return QStringList();
     stelle = inhalt.indexOf('=', stelle) + 1;
     const qsizetype ende = inhalt.indexOf('\n', stelle);
     QStringList themen;
@@ -125,8 +146,12 @@ void ThemenVorrat::aufnehmen(const QString& thema, const QStringList& suchpfade,
         auto cache = std::make_unique<IconCacheDatei>(ordner);
         m_vollstaendig = m_vollstaendig && cache->gueltig();
         m_caches.push_back(std::move(cache));
-        if (eltern.isEmpty())
-            eltern = erbtVon(ordner + QStringLiteral("/index.theme"));
+        if (eltern.isEmpty() && QFileInfo::exists(ordner + QStringLiteral("/index.theme"))) {
+            // An index not read leaves the inherited themes unknown: every name is asked then.
+            const auto geerbt = erbtVon(ordner + QStringLiteral("/index.theme"));
+            m_vollstaendig = m_vollstaendig && geerbt.has_value();
+            eltern = geerbt.value_or(QStringList());
+        }
     }
     for (const QString& elter : eltern)
         aufnehmen(elter, suchpfade, besucht);
