@@ -4,9 +4,10 @@
 // must make only the five list requests. The baseline is the bare transfer
 // of the same documents, one request each, through the server client alone,
 // against a second server in the same run; each first sync may take at most
-// 1.2 times its direction's baseline. The servers run on threads of their
-// own, so that the main thread does only what the program's UI thread
-// would do; each run also reports the main thread's CPU time and the longest
+// 1.2 times its direction's baseline. The servers run in processes of their
+// own, as a real server does, so that the main thread does only what the
+// program's UI thread would do and the servers' work is not the program's;
+// each run also reports the main thread's CPU time and the longest
 // stretch it was busy without coming back to its event loop (limit: 16 ms
 // during the first syncs), the whole process's CPU time beside the
 // baseline's (which tells the run's work from a busy machine's delays), the
@@ -35,13 +36,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QProcess>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -66,38 +70,92 @@ qint64 threadCpuNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// A sync test server made, used and destroyed on a thread of its own.
-class ServerThread {
+// A sync test server in a process of its own (this program, started with
+// --server), as a real server is: its work and its heap are not counted with
+// the program's, and its allocations do not queue at the program's one heap.
+// It holds the user anna; commands on its input, one per line, answer lines
+// ending with "ende".
+class ServerProzess {
 public:
-    ServerThread()
+    ServerProzess()
     {
-        m_thread.setObjectName(QStringLiteral("Server"));
-        m_thread.start();
-        m_kontext.moveToThread(&m_thread);
-        dort([this] { m_server = std::make_unique<SyncTestServer>(); });
+        m_prozess.setProgram(QCoreApplication::applicationFilePath());
+        m_prozess.setArguments({QStringLiteral("--server")});
+        m_prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_prozess.start();
+        const QList<QByteArray> teile = zeile().split('\t');
+        if (teile.size() != 3)
+            qFatal("Der Testserver hat sich nicht gemeldet.");
+        url = QString::fromUtf8(teile[0]);
+        tenant = QString::fromUtf8(teile[1]);
+        token = QString::fromUtf8(teile[2]);
     }
-    ~ServerThread()
+    ~ServerProzess()
     {
-        dort([this] { m_server.reset(); });
-        m_thread.quit();
-        m_thread.wait();
+        m_prozess.closeWriteChannel();
+        if (!m_prozess.waitForFinished(10000))
+            m_prozess.kill();
     }
 
-    // Runs f with the server on the server's thread and waits for it.
-    template<class F> void dort(F f)
+    // The answer lines of one command.
+    QStringList befehl(const char* befehl)
     {
-        QMetaObject::invokeMethod(&m_kontext, std::move(f), Qt::BlockingQueuedConnection);
+        m_prozess.write(QByteArray(befehl) + '\n');
+        QStringList zeilen;
+        for (QByteArray z = zeile(); z != "ende"; z = zeile())
+            zeilen.append(QString::fromUtf8(z));
+        return zeilen;
     }
-    template<class F> void mitServer(F f)
-    {
-        dort([&] { f(*m_server); });
-    }
+
+    QString url, tenant, token;
 
 private:
-    QThread m_thread;
-    QObject m_kontext;
-    std::unique_ptr<SyncTestServer> m_server;
+    QByteArray zeile()
+    {
+        while (!m_prozess.canReadLine())
+            if (!m_prozess.waitForReadyRead(60000))
+                qFatal("Der Testserver antwortet nicht.");
+        return m_prozess.readLine().chopped(1);
+    }
+
+    QProcess m_prozess;
 };
+
+// The server side of ServerProzess: "anfragen" lists the requests seen so
+// far (method and path), "loeschen" forgets them; the end of the input ends it.
+int serverDienen(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    SyncTestServer server;
+    server.benutzerAnlegen(QStringLiteral("anna"));
+    std::printf("%s\t%s\t%s\n", qPrintable(server.url()), qPrintable(server.tenant()),
+                qPrintable(server.tokenFuer(QStringLiteral("anna"))));
+    std::fflush(stdout);
+    QSocketNotifier eingabe(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray gelesen;
+    QObject::connect(&eingabe, &QSocketNotifier::activated, [&] {
+        char puffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, puffer, sizeof puffer);
+        if (n <= 0) {
+            eingabe.setEnabled(false);
+            app.quit();
+            return;
+        }
+        gelesen.append(puffer, n);
+        for (qsizetype ende = gelesen.indexOf('\n'); ende >= 0; ende = gelesen.indexOf('\n')) {
+            const QByteArray befehl = gelesen.left(ende);
+            gelesen.remove(0, ende + 1);
+            if (befehl == "anfragen")
+                for (const auto& r : server.anfragen())
+                    std::printf("%s %s\n", qPrintable(r.methode), qPrintable(r.pfad));
+            else if (befehl == "loeschen")
+                server.anfragenLoeschen();
+            std::printf("ende\n");
+            std::fflush(stdout);
+        }
+    });
+    return app.exec();
+}
 
 // The longest stretch of CPU time the main thread spent between two turns
 // of its event loop: a timer that fires as often as it can notes the CPU
@@ -250,13 +308,7 @@ QCoro::Task<> rohUebertragen(kx::ServerClient client, Dokumente projekte, Dokume
 
 Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& sessions)
 {
-    ServerThread server;
-    QString url, token;
-    server.mitServer([&](SyncTestServer& s) {
-        s.benutzerAnlegen(QStringLiteral("anna"));
-        url = s.url();
-        token = s.tokenFuer(QStringLiteral("anna"));
-    });
+    ServerProzess server;
     Dokumente p;
     for (const auto& projekt : projekte.projects())
         p.emplace_back(projekt.id, kx::SyncDokumente::projektJSON(projekt));
@@ -264,15 +316,15 @@ Rohzeiten rohMessen(const kx::ProjectStore& projekte, const kx::SessionStore& se
     for (const auto& sitzung : sessions.sessions())
         s.emplace_back(sitzung.id, kx::SyncDokumente::sessionJSON(sitzung));
     Rohzeiten zeiten;
-    const auto client = kx::ServerClient::erstellen(url, token);
+    const auto client = kx::ServerClient::erstellen(server.url, server.token);
     kx::test::warte(rohUebertragen(*client, std::move(p), std::move(s), &zeiten), 120000);
     return zeiten;
 }
 
-// The pool's share of taking in the projects: each server answer read and
-// its project decoded, on four threads as the sync has four documents in
-// flight, the projects kept as the store keeps them. Process CPU time beside
-// the wall time, since the machine is shared.
+// The decoding share of taking in the projects: each server answer read and
+// its project decoded, the projects kept as the store keeps them; on one
+// thread, as the sync decodes, and on four, as many as it has documents in
+// flight. Process CPU time beside the wall time, since the machine is shared.
 int dekodierenMessen()
 {
     kx::bench::ProjectGenerator generator;
@@ -289,28 +341,30 @@ int dekodierenMessen()
         }));
         bytes += antworten.back().size();
     }
-    std::vector<double> wand, cpu;
-    for (int runde = 0; runde < 7; ++runde) {
-        std::vector<std::optional<kx::Project>> projekte(antworten.size());
-        QElapsedTimer t;
-        t.start();
-        const qint64 cpuVorher = prozessCpuMs();
-        kx::onPoolThreads(4, antworten.size(), [&](const kx::NextIndex& next) {
-            while (const auto i = next()) {
-                const auto stand = kx::ServerClient::projektStand(antworten[*i]);
-                projekte[*i] = kx::SyncDokumente::projektVomServer(stand, QString::number(*i));
-            }
-        });
-        wand.push_back(double(t.nsecsElapsed()) / 1e6);
-        cpu.push_back(double(prozessCpuMs() - cpuVorher));
-    }
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return kx::bench::zahl(v[v.size() / 2], 0) + " (" + kx::bench::zahl(v.front(), 0) + "–" + kx::bench::zahl(v.back(), 0) + ")";
     };
-    std::printf("Dekodieren von %d Projekten (%s MB Antworten) auf 4 Threads, Median aus 7 (Spanne): %s ms, Prozess-CPU %s ms\n",
-                projektAnzahl, kx::bench::zahl(double(bytes) / 1048576.0, 1).constData(), median(wand).constData(),
-                median(cpu).constData());
+    for (const std::size_t faeden : {std::size_t(1), std::size_t(4)}) {
+        std::vector<double> wand, cpu;
+        for (int runde = 0; runde < 7; ++runde) {
+            std::vector<std::optional<kx::Project>> projekte(antworten.size());
+            QElapsedTimer t;
+            t.start();
+            const qint64 cpuVorher = prozessCpuMs();
+            kx::onPoolThreads(faeden, antworten.size(), [&](const kx::NextIndex& next) {
+                while (const auto i = next()) {
+                    const auto stand = kx::ServerClient::projektStand(antworten[*i]);
+                    projekte[*i] = kx::SyncDokumente::projektVomServer(stand, QString::number(*i));
+                }
+            });
+            wand.push_back(double(t.nsecsElapsed()) / 1e6);
+            cpu.push_back(double(prozessCpuMs() - cpuVorher));
+        }
+        std::printf("Dekodieren von %d Projekten (%s MB Antworten) auf %zu Thread(s), Median aus 7 (Spanne): %s ms, Prozess-CPU %s ms\n",
+                    projektAnzahl, kx::bench::zahl(double(bytes) / 1048576.0, 1).constData(), faeden, median(wand).constData(),
+                    median(cpu).constData());
+    }
     return 0;
 }
 
@@ -323,6 +377,8 @@ double verhaeltnis(qint64 wert, qint64 basis)
 
 int main(int argc, char* argv[])
 {
+    if (argc > 1 && qstrcmp(argv[1], "--server") == 0)
+        return serverDienen(argc, argv);
     // Measured in the configuration the program runs with: one heap for all
     // threads, its time zone named once at start, and huge pages, as for the
     // large stores of the first workstation.
@@ -336,13 +392,9 @@ int main(int argc, char* argv[])
     if (app.arguments().contains(QStringLiteral("--dekodieren")))
         return dekodierenMessen();
 
-    ServerThread server;
-    kx::ServerKonto konto;
-    server.mitServer([&](SyncTestServer& s) {
-        s.benutzerAnlegen(QStringLiteral("anna"));
-        konto = {s.url(), s.tenant(), QStringLiteral("anna"), s.tokenFuer(QStringLiteral("anna")),
-                 QStringLiteral("Anna"), QStringLiteral("u1"), true, true};
-    });
+    ServerProzess server;
+    const kx::ServerKonto konto{server.url, server.tenant, QStringLiteral("anna"), server.token,
+                                QStringLiteral("Anna"), QStringLiteral("u1"), true, true};
 
     Arbeitsplatz a(wurzel.path() + QStringLiteral("/a"));
     a.engine->setKonto(konto);
@@ -392,13 +444,9 @@ int main(int argc, char* argv[])
         return double(lauf.ms) <= grenzeFaktor * double(basis) && lauf.streckeMs <= streckeGrenzeMs;
     };
 
-    server.mitServer([](SyncTestServer& s) { s.anfragenLoeschen(); });
+    server.befehl("loeschen");
     const qint64 ruhig = b.sync().ms;
-    QStringList anfragen;
-    server.mitServer([&](SyncTestServer& s) {
-        for (const auto& r : s.anfragen())
-            anfragen.append(r.methode + u' ' + r.pfad);
-    });
+    const QStringList anfragen = server.befehl("anfragen");
     std::printf("Sync ohne Änderung: %lld ms, %lld Anfragen: %s — %s\n", static_cast<long long>(ruhig),
                 static_cast<long long>(anfragen.size()), anfragen.join(QStringLiteral(", ")).toUtf8().constData(),
                 b.engine->status().toUtf8().constData());
