@@ -2,7 +2,9 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+
 
 #include <exception>
 #include <optional>
@@ -25,7 +27,7 @@ template<class T> struct Hintergrundergebnis {
     }
 };
 
-// Starts work on the thread pool, so that the awaiting thread's event loop
+// Starts work on a thread pool, so that the awaiting thread's event loop
 // goes on meanwhile (the UI stays responsive while large documents are
 // encoded or decoded). The work must own what it reads: the stores go on
 // changing while it runs. Await the future as a named value, in a statement
@@ -36,10 +38,10 @@ template<class T> struct Hintergrundergebnis {
 //
 // (The compiler in use mishandles objects that own memory and are made
 // inside a co_await expression or passed by value into a coroutine.)
-template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHintergrund(F arbeit)
+template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHintergrund(QThreadPool* pool, F arbeit)
 {
     using T = std::invoke_result_t<F>;
-    return QtConcurrent::run([arbeit = std::move(arbeit)]() mutable {
+    return QtConcurrent::run(pool, [arbeit = std::move(arbeit)]() mutable {
         Hintergrundergebnis<T> e;
         try {
             e.wert.emplace(arbeit());
@@ -49,6 +51,17 @@ template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHinter
         return e;
     });
 }
+// The same on the global pool.
+template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHintergrund(F arbeit)
+{
+    return imHintergrund(QThreadPool::globalInstance(), std::move(arbeit));
+}
+
+// The one thread that decodes the server's documents into records. Decoding
+// is mostly small allocations, and the program's threads share one heap
+// (HeapArenen): four threads decoding at once queued at its lock and took
+// twice as long as one thread alone (bench/sync --dekodieren).
+QThreadPool* dekodierFaden();
 
 // Awaits the work and moves its value out. Awaiting the future itself hands
 // a copy of the value, which for a large decoded record is a deep copy on the

@@ -217,7 +217,7 @@ private:
         // The body goes to the job, which frees it: freeing a large block
         // can set the allocator tidying up its bins for milliseconds.
         Antwort antwort = co_await request(std::move(pfad), GET);
-        auto arbeit = genommen(imHintergrund([body = std::move(antwort.body), lesen = std::move(lesen)]() mutable {
+        auto arbeit = genommen(imHintergrund(dekodierFaden(), [body = std::move(antwort.body), lesen = std::move(lesen)]() mutable {
             if constexpr (std::is_same_v<Stand, ProjektStand>)
                 return lesen(projektStand(body));
             else

@@ -63,7 +63,7 @@ QCoro::Task<> SyncLauf::personenBereich()
         else
             personenKonflikt(server);
     } else if (m_personStore.serverVersion() < server.version && !server.json.isEmpty()) {
-        auto gelesen = imHintergrund([json = server.json] { return SyncDokumente::personenAus(json); });
+        auto gelesen = imHintergrund(dekodierFaden(), [json = server.json] { return SyncDokumente::personenAus(json); });
         PersonStore::Datei pool = (co_await gelesen).nehmen();
         if (m_personStore.syncDirty())
             co_return; // edited meanwhile: the next run decides

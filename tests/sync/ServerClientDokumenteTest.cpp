@@ -2,7 +2,9 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <tuple>
+#include <vector>
 
 namespace kx::test {
 namespace {
@@ -79,6 +81,34 @@ TEST_F(SyncClientTest, AReadDecodesTheDocumentOnThePool)
     }));
     ASSERT_TRUE(abgelehnt);
     EXPECT_EQ(abgelehnt->meldung(), QStringLiteral("Der Inhalt hat nicht die erwartete Form"));
+}
+
+// Decoding is mostly small allocations from the one heap all threads share:
+// documents arriving together are decoded one after another, off this thread.
+TEST_F(SyncClientTest, ReadsUnderWayTogetherAreDecodedOneAtATime)
+{
+    server->vorgabe({.methode = GET, .pfad = QStringLiteral("projekte/p\\d"), .status = 200, .body = R"({"version":5,"json":"{}"})"});
+    std::atomic<int> jetzt = 0;
+    std::atomic<int> hoechstens = 0;
+    std::atomic<bool> hier = false;
+    QThread* const testFaden = QThread::currentThread();
+    const auto lesen = [&](const ServerClient::ProjektStand& stand) {
+        hier = hier || QThread::currentThread() == testFaden;
+        const int zugleich = ++jetzt;
+        for (int bisher = hoechstens; zugleich > bisher && !hoechstens.compare_exchange_weak(bisher, zugleich);) {
+        }
+        QThread::msleep(40);
+        --jetzt;
+        return stand.version;
+    };
+    std::vector<QCoro::Task<qint64>> lesungen;
+    for (int i = 0; i < 4; ++i)
+        lesungen.push_back(client->projektLesen(QStringLiteral("p%1").arg(i), lesen));
+    for (auto& lesung : lesungen)
+        EXPECT_EQ(warte(std::move(lesung)), 5);
+    EXPECT_EQ(server->anfragen().size(), 4U);
+    EXPECT_EQ(hoechstens, 1);
+    EXPECT_FALSE(hier);
 }
 
 TEST_F(SyncClientTest, ListsDropEntriesWithoutTextIdAndKeepTheOrder)

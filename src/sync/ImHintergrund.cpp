@@ -1,0 +1,19 @@
+#include "sync/ImHintergrund.h"
+
+#include <QThreadPool>
+
+namespace kx {
+
+QThreadPool* dekodierFaden()
+{
+    static QThreadPool pool;
+    static const bool eingerichtet = [] {
+        pool.setMaxThreadCount(1);
+        pool.setObjectName(QStringLiteral("Sync-Dekodierer"));
+        return true;
+    }();
+    Q_UNUSED(eingerichtet);
+    return &pool;
+}
+
+} // namespace kx
