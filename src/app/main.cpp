@@ -1,5 +1,7 @@
 #include "app/Einzelstart.h"
 #include "app/KontorixApp.h"
+#include "app/NachDemErstenBild.h"
+#include "ui/main/MainWindow.h"
 #include "app/SelfTestDispatcher.h"
 #include "app/StartMessung.h"
 #include "ai/LLMEinstellungen.h"
@@ -37,11 +39,11 @@ int main(int argc, char* argv[])
         einzelstart.melden(start);
         return start == kx::Einzelstart::Ergebnis::weitergereicht ? 0 : 1;
     }
-    // An old key in the secret store moves into the key file, answered through the event loop.
-    kx::LLMEinstellungen::shared().altenSchluesselUebernehmen();
     // The window comes first; the stores read their files meanwhile and fill it.
     kx::KontorixApp kontorix(kx::UserDefaults::shared(), kx::Store::Laden::spaeter);
-    kontorix.openMainWindow();
+    // An old key in the secret store moves into the key file, answered through
+    // the event loop; after the first picture, since asking loads the secret store's library.
+    kx::NachDemErstenBild::ausfuehren(kontorix.openMainWindow(), [] { kx::LLMEinstellungen::shared().altenSchluesselUebernehmen(); });
     QObject::connect(&einzelstart, &kx::Einzelstart::zeigenGewuenscht, &kontorix, &kx::KontorixApp::fensterAnzeigen);
     kontorix.startTray();
     return QApplication::exec();

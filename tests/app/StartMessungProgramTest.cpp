@@ -1,5 +1,6 @@
 #include "app/StartMessung.h"
 
+#include "support/PrivaterBus.h"
 #include "support/ProgramRun.h"
 #include "support/TestEnvironment.h"
 
@@ -12,7 +13,23 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class StartMessungProgramTest : public test::IsolatedTest {};
+class StartMessungProgramTest : public test::IsolatedTest {
+protected:
+    // The libraries mapped when the first window was painted.
+    QStringList bibliothekenBeimErstenBild(QProcessEnvironment umgebung)
+    {
+        umgebung.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        umgebung.remove(u"GLIBC_TUNABLES"_s);
+        const auto lauf = test::runProgram({QString::fromLatin1(StartMessung::argument)}, umgebung, 60000);
+        EXPECT_TRUE(lauf.finished);
+        EXPECT_EQ(lauf.exitCode, 0) << lauf.err.toStdString();
+        QStringList bibliotheken;
+        for (const QString& zeile : lauf.out.split(u'\n', Qt::SkipEmptyParts))
+            if (zeile.startsWith(u"bibliothek /"_s))
+                bibliotheken << zeile.mid(11);
+        return bibliotheken;
+    }
+};
 
 // The speech, PDF, audio, crypto, zip, network and secret store libraries are loaded
 // on first use: a program that has just shown its window on an empty data folder has
@@ -48,6 +65,19 @@ TEST_F(StartMessungProgramTest, FirstWindowIsPaintedWithoutSpeechPdfOrAudioLibra
     EXPECT_TRUE(bibliotheken.filter(svg).isEmpty()) << bibliotheken.filter(svg).join(u' ').toStdString();
     // An empty data folder gains nothing from huge pages: no second start for them.
     EXPECT_TRUE(zeilen.contains(u"grosse-seiten nein"_s)) << lauf.out.toStdString();
+}
+
+// On a desktop with a session bus an old key may wait in the secret store; asking
+// for it loads the secret store's module, which waits until the window is painted.
+TEST_F(StartMessungProgramTest, TheSecretStoreWaitsForTheFirstPictureOnADesktop)
+{
+    test::PrivaterBus bus(env().runtimeDir());
+    ASSERT_FALSE(bus.adresse.isEmpty());
+    QProcessEnvironment umgebung = processEnvironment();
+    umgebung.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.adresse);
+    const QStringList bibliotheken = bibliothekenBeimErstenBild(umgebung);
+    EXPECT_FALSE(bibliotheken.filter(u"libQt6Widgets.so"_s).isEmpty());
+    EXPECT_TRUE(bibliotheken.filter(u"kontorix-"_s).isEmpty()) << bibliotheken.filter(u"kontorix-"_s).join(u' ').toStdString();
 }
 
 } // namespace
