@@ -39,13 +39,14 @@ void* Zusatzmodul::funktion(const QString& datei, const char* symbol, QString* f
     };
     if (datei.isEmpty() || datei.contains(u'/'))
         return melden(QCoreApplication::translate("Zusatzmodul", "Der Name ist kein Dateiname."));
-    const QString programmOrdner = ordner();
-    if (programmOrdner.isEmpty())
-        return melden(QCoreApplication::translate("Zusatzmodul", "Der Ordner des Programms ist unbekannt."));
 
     std::lock_guard g(sperre);
     void* modul = offen.value(datei);
     if (!modul) {
+        // Resolved only for the first load: every request of the network module asks here.
+        const QString programmOrdner = ordner();
+        if (programmOrdner.isEmpty())
+            return melden(QCoreApplication::translate("Zusatzmodul", "Der Ordner des Programms ist unbekannt."));
         // An absolute path: the loader then searches no library path.
         const QByteArray pfad = QFile::encodeName(QDir(programmOrdner).filePath(datei));
         modul = ::dlopen(pfad.constData(), RTLD_NOW | RTLD_LOCAL);

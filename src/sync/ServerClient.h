@@ -217,11 +217,18 @@ private:
         // The body goes to the job, which frees it: freeing a large block
         // can set the allocator tidying up its bins for milliseconds.
         Antwort antwort = co_await request(std::move(pfad), GET);
-        auto arbeit = genommen(imHintergrund(dekodierFaden(), [body = std::move(antwort.body), lesen = std::move(lesen)]() mutable {
+        // The answer's wrapping is read on the pool (it allocates little, so
+        // several at once do not queue at the heap); the document is decoded
+        // on the one decoding thread.
+        auto ausgepackt = genommen(imHintergrund([body = std::move(antwort.body)] {
             if constexpr (std::is_same_v<Stand, ProjektStand>)
-                return lesen(projektStand(body));
+                return projektStand(body);
             else
-                return lesen(dokumentStand(body));
+                return dokumentStand(body);
+        }));
+        Stand stand = co_await ausgepackt;
+        auto arbeit = genommen(imHintergrund(dekodierFaden(), [stand = std::move(stand), lesen = std::move(lesen)]() mutable {
+            return lesen(stand);
         }));
         co_return co_await arbeit;
     }
