@@ -1,7 +1,6 @@
 #include "app/Einzelstart.h"
 #include "app/KontorixApp.h"
 #include "app/NachDemErstenBild.h"
-#include "ui/main/MainWindow.h"
 #include "app/SelfTestDispatcher.h"
 #include "app/StartMessung.h"
 #include "ai/LLMEinstellungen.h"
@@ -12,6 +11,7 @@
 #include "base/UserDefaults.h"
 #include "base/HeapArenen.h"
 #include "ui/kit/KitStil.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>

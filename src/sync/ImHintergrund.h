@@ -5,7 +5,6 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-
 #include <exception>
 #include <optional>
 #include <type_traits>
