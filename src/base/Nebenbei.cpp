@@ -36,4 +36,12 @@ void nebenbeiLeise()
     Q_UNUSED(leise);
 }
 
+void nebenbeiLoslassen(std::shared_ptr<const void> halt)
+{
+    nebenbeiPool().start([halt = std::move(halt)]() mutable {
+        nebenbeiLeise();
+        halt.reset();
+    });
+}
+
 } // namespace kx

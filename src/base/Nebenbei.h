@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class QThreadPool;
 
 namespace kx {
@@ -11,5 +13,8 @@ namespace kx {
 QThreadPool& nebenbeiPool();
 // Lowers the weight of the calling pool thread, once per thread.
 void nebenbeiLeise();
+// Lets go of a hold on a lowered worker of the pool: when it is the last, a
+// large record is freed there and not on the calling thread.
+void nebenbeiLoslassen(std::shared_ptr<const void> halt);
 
 } // namespace kx

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -34,10 +33,7 @@ void entsorgen(std::unique_ptr<Project> record)
     const QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return;
-    nebenbeiPool().start([record = std::shared_ptr<Project>(std::move(record))]() mutable {
-        nebenbeiLeise();
-        record.reset();
-    });
+    nebenbeiLoslassen(std::shared_ptr<const Project>(std::move(record)));
 }
 
 } // namespace

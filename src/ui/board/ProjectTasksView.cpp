@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QThreadPool>
 
 namespace kx {
 
@@ -169,10 +168,7 @@ void ProjectTasksView::loslassen(RecordList<Project>::Ptr alt)
     // Mostly the last hold on the old record: a large project is freed on a
     // worker, not on the UI thread between a change and its paint.
     if (alt && alt.use_count() == 1)
-        nebenbeiPool().start([alt = std::move(alt)]() mutable {
-            nebenbeiLeise();
-            alt.reset();
-        });
+        nebenbeiLoslassen(std::move(alt));
 }
 
 void ProjectTasksView::gatesFolgen(const Project* projekt, const std::optional<QSet<QUuid>>& geaendert)
