@@ -5,6 +5,18 @@
 #include <clocale>
 #include <ctime>
 
+namespace {
+
+// A test that runs QApplication::exec() and quits can leave a Quit event
+// behind (the last window closing posts one more). Delivered later from a
+// test's processEvents() outside exec(), it marks the thread as quitting, and
+// every later event loop in the process returns at once.
+struct QuitNichtVererben : ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { QCoreApplication::removePostedEvents(qApp, QEvent::Quit); }
+};
+
+} // namespace
+
 // Every suite runs inside one offscreen application under the time zone and
 // locale the program is used with, so widget and core tests share one start-up.
 int main(int argc, char* argv[])
@@ -18,5 +30,6 @@ int main(int argc, char* argv[])
     std::setlocale(LC_ALL, "de_DE.UTF-8");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new QuitNichtVererben);
     return RUN_ALL_TESTS();
 }
