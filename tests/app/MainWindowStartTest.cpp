@@ -170,6 +170,28 @@ TEST_F(MainWindowStartTest, WindowShowsFirstAndFillsOnceTheStoresArrive)
     EXPECT_FALSE(ProjectStore().project(nord->id)->kuerzel.isEmpty());
 }
 
+// Meetings read before their projects are not sorted under "Ohne Projekt"
+// meanwhile, to move into their sections one by one once the projects come:
+// the list waits for both files and is then built in its sections at once.
+TEST_F(MainWindowStartTest, MeetingsReadBeforeTheirProjectsWaitForThem)
+{
+    dateien(false);
+    oeffnen();
+    MeetingsModell& modell = *window->meetingsModell();
+    QSignalSpy verschoben(&modell, &QAbstractItemModel::rowsMoved);
+
+    sessions->ladenImHintergrund();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !sessions->laedt(); }, 10000));
+    EXPECT_EQ(modell.anzahlZeilen(), 0);
+    EXPECT_TRUE(sichtbar(sidebarHinweis(*window, QStringLiteral("meetingsLaden"))));
+    EXPECT_FALSE(sichtbar(window->meetingsListe()));
+
+    laden();
+    EXPECT_EQ(gezeigt(modell), (QStringList{"ohne:20260303-100000", "20260101-090000:20260302-100000,20260301-100000"}));
+    EXPECT_TRUE(sichtbar(window->meetingsListe()));
+    EXPECT_EQ(verschoben.count(), 0);
+}
+
 TEST_F(MainWindowStartTest, TheLoadStartsNoSyncOnlyTheStartUpRunFollowsIt)
 {
     SyncTestServer server;

@@ -9,6 +9,7 @@
 #include "ui/main/MeetingsModell.h"
 #include "ui/main/PersonenModell.h"
 #include "ui/main/ProjekteModell.h"
+#include "ui/main/SidebarListe.h"
 
 #include "support/SidebarFixtures.h"
 #include "support/TestEnvironment.h"
@@ -389,6 +390,45 @@ TEST_F(SidebarModelleTest, ProjectLightFollowsTheDayPastItsGateDate)
     Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(0, 5), berlin));
     EXPECT_EQ(licht(), QStringLiteral("exclamationmark.triangle.fill")) << "past its date";
     Clock::reset();
+}
+
+// A regrouping that moves hundreds of rows between sections asks for the
+// sections' open state once per moved section, not once per moved row; a
+// closed section stays closed.
+TEST(SidebarListeOffen, RowsMovingBetweenSectionsDoNotAskForTheOpenStateEachTime)
+{
+    struct Liste : SidebarModel {
+        using SidebarModel::setzeGruppen;
+        QVariant zeilenDaten(const QString& id, int role) const override { return role == Qt::DisplayRole ? QVariant(id) : QVariant(); }
+    } modell;
+    QStringList alle;
+    for (int i = 0; i < 300; ++i)
+        alle << QStringLiteral("z%1").arg(i, 3, 10, QChar(u'0'));
+    modell.setzeGruppen({{"a", "A", alle}, {"b", "B", {}}, {"c", "C", {}}});
+    SidebarListe liste;
+    liste.setSidebarModell(&modell);
+    int gefragt = 0;
+    liste.setOffen([&gefragt](const QString& gruppe) {
+        ++gefragt;
+        return gruppe != u"c";
+    });
+
+    gefragt = 0;
+    QStringList nachB, nachC;
+    for (int i = 0; i < alle.size(); ++i)
+        (i % 2 ? nachB : nachC) << alle[i];
+    modell.setzeGruppen({{"a", "A", {}}, {"b", "B", nachB}, {"c", "C", nachC}});
+    EXPECT_EQ(modell.rowCount(modell.gruppenIndex("b")), 150);
+    EXPECT_LE(gefragt, 3) << "asked per moved row";
+    EXPECT_TRUE(liste.isExpanded(modell.gruppenIndex("b")));
+    EXPECT_FALSE(liste.isExpanded(modell.gruppenIndex("c")));
+
+    // A section moving asks again: it keeps its state in its new place.
+    const int nachZeilen = gefragt;
+    modell.setzeGruppen({{"c", "C", nachC}, {"a", "A", {}}, {"b", "B", nachB}});
+    EXPECT_GT(gefragt, nachZeilen);
+    EXPECT_FALSE(liste.isExpanded(modell.gruppenIndex("c")));
+    EXPECT_TRUE(liste.isExpanded(modell.gruppenIndex("b")));
 }
 
 } // namespace

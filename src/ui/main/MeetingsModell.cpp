@@ -146,6 +146,8 @@ void MeetingsModell::neuAufbauen()
 
 std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
 {
+    if (wartetAufDaten())
+        return {};
     const auto projects = SidebarOrdnung::pointers(m_projects.projects());
     std::vector<Gruppe> gruppen;
     for (const auto& g : SidebarOrdnung::sessionGruppen(
@@ -184,9 +186,17 @@ int MeetingsModell::projektIndex(const QString& id) const
     return m_projektIndex.value(id, -1);
 }
 
+// Meetings sorted in before their projects are known would all stand under
+// "Ohne Projekt" for a moment and then move out one by one: the list waits
+// until both files are read.
+bool MeetingsModell::wartetAufDaten() const
+{
+    return m_sessions.laedt() || m_projects.laedt();
+}
+
 QString MeetingsModell::zielGruppe(const SessionPtr& s)
 {
-    if (!passt(s))
+    if (wartetAufDaten() || !passt(s))
         return {};
     if (s->projectId && projektIndex(*s->projectId) >= 0)
         return *s->projectId;

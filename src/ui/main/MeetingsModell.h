@@ -56,6 +56,7 @@ private:
     void platzieren(const QString& id);
     void projektGeaendert(const QStringList& ids);
     void projektMengeGeaendert(const QString& projectId);
+    bool wartetAufDaten() const;
     // The section a meeting belongs to; empty when the search hides it.
     QString zielGruppe(const SessionPtr& s);
     bool zeileVor(const Session& a, const Session& b) const;

@@ -288,7 +288,12 @@ void SidebarListe::setSidebarModell(SidebarModel* modell)
             offenAnwenden();
         wiederWaehlen();
     });
-    connect(modell, &QAbstractItemModel::rowsMoved, this, [this] { offenAnwenden(); });
+    // Only a moved section can need its open state again; a row moving
+    // between sections leaves them as they are (a regrouping moves thousands).
+    connect(modell, &QAbstractItemModel::rowsMoved, this, [this](const QModelIndex& von, int, int, const QModelIndex& nach) {
+        if (!von.isValid() && !nach.isValid())
+            offenAnwenden();
+    });
     offenAnwenden();
 }
 
