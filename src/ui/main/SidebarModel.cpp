@@ -93,7 +93,20 @@ QModelIndex SidebarModel::indexFuer(const QString& id) const
     Gruppe* g = m_zeileIn.value(id);
     if (!g)
         return {};
-    return createIndex(int(g->zeilen.indexOf(id)), 0, g);
+    return createIndex(zeileIn(*g, id), 0, g);
+}
+
+int SidebarModel::zeileIn(const Gruppe& g, const QString& id) const
+{
+    // A regrouping or a new order moves rows in the order of the list: the
+    // next row sought is mostly at or just after the last one found.
+    const qsizetype n = g.zeilen.size();
+    const qsizetype ab = m_zuletzt.first == &g ? std::min(m_zuletzt.second, n) : 0;
+    qsizetype k = g.zeilen.indexOf(id, ab);
+    if (k < 0)
+        k = g.zeilen.first(ab).indexOf(id);
+    m_zuletzt = {&g, std::max<qsizetype>(k, 0)};
+    return int(k);
 }
 
 QModelIndex SidebarModel::gruppenIndex(const QString& gruppenId) const
@@ -246,7 +259,7 @@ void SidebarModel::zeileVerschieben(const QString& id, Gruppe* ziel, int positio
     Gruppe* von = m_zeileIn.value(id);
     const int vonPos = positionVon(von);
     const int zielPos = positionVon(ziel);
-    const int row = int(von->zeilen.indexOf(id));
+    const int row = zeileIn(*von, id);
     // Qt counts the destination before the move takes the row out.
     const int nach = von == ziel && position > row ? position + 1 : position;
     if (!beginMoveRows(createIndex(vonPos, 0, nullptr), row, row, createIndex(zielPos, 0, nullptr), nach))
@@ -345,7 +358,7 @@ void SidebarModel::zeileEntfernen(const QString& id)
     if (!g)
         return;
     const int gp = positionVon(g);
-    const int row = int(g->zeilen.indexOf(id));
+    const int row = zeileIn(*g, id);
     beginRemoveRows(createIndex(gp, 0, nullptr), row, row);
     g->zeilen.removeAt(row);
     m_zeileIn.remove(id);

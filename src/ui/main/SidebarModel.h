@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kx {
@@ -105,9 +106,13 @@ private:
     void zeilenEinfuegen(Gruppe* g, int position, const QStringList& ids);
     Gruppe* gruppeMitId(const QString& gruppenId) const;
     int positionVon(const Gruppe* g) const;
+    // The row of `id` in `g`, which holds it.
+    int zeileIn(const Gruppe& g, const QString& id) const;
 
     std::vector<std::unique_ptr<Gruppe>> m_gruppen;
     QHash<QString, Gruppe*> m_zeileIn;
+    // Where the last row was found: a hint only, checked before use.
+    mutable std::pair<const Gruppe*, qsizetype> m_zuletzt{nullptr, 0};
 };
 
 } // namespace kx
