@@ -245,6 +245,7 @@ void SidebarModel::neuSetzen(std::vector<Gruppe> gruppen)
     beginResetModel();
     m_gruppen.clear();
     m_zeileIn.clear();
+    m_zuletzt = {nullptr, 0};
     for (auto& g : gruppen) {
         auto eigen = std::make_unique<Gruppe>(std::move(g));
         for (const QString& id : eigen->zeilen)
@@ -317,6 +318,8 @@ void SidebarModel::gruppeEntfernen(int position)
     beginRemoveRows({}, position, position);
     for (const QString& id : m_gruppen[std::size_t(position)]->zeilen)
         m_zeileIn.remove(id);
+    if (m_zuletzt.first == m_gruppen[std::size_t(position)].get())
+        m_zuletzt = {nullptr, 0};
     m_gruppen.erase(m_gruppen.begin() + position);
     endRemoveRows();
 }
