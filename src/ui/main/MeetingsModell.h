@@ -28,6 +28,8 @@ public:
     void setSortierung(const QString& sortRaw);
     QString anfrage() const { return m_anfrage; }
     bool sucht() const { return !m_anfrage.isEmpty(); }
+    // Empty until the meetings and the projects they are sorted under are read.
+    bool wartetAufDaten() const;
 
 protected:
     QVariant zeilenDaten(const QString& id, int role) const override;
@@ -56,7 +58,6 @@ private:
     void platzieren(const QString& id);
     void projektGeaendert(const QStringList& ids);
     void projektMengeGeaendert(const QString& projectId);
-    bool wartetAufDaten() const;
     // The section a meeting belongs to; empty when the search hides it.
     QString zielGruppe(const SessionPtr& s);
     bool zeileVor(const Session& a, const Session& b) const;

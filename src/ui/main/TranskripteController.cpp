@@ -165,7 +165,7 @@ void TranskripteController::zeigeLeer()
 {
     if (!gebaut())
         return;
-    if (m_u.store.laedt() || m_u.projects.laedt()) {
+    if (m_modell->wartetAufDaten()) {
         m_stapel->setCurrentWidget(m_laden);
     } else if (m_u.store.sessions().empty()) {
         m_leer->setContent(QStringLiteral("waveform.badge.mic"), MainWindow::tr("Noch keine Transkripte"),
