@@ -7,7 +7,7 @@
 // The yardstick of each is one pass summing the hours of all bookings of the
 // same data, measured in the same run; the ratios are printed.
 #include "base/Ortszeit.h"
-#include "base/HugePageHeap.h"
+#include "support/BenchUmgebung.h"
 #include "planning/Bewertung.h"
 #include "planning/Budget.h"
 #include "support/GrossProjekt.h"
@@ -71,7 +71,7 @@ int main(int argc, char* argv[])
     // The program names its time zone once at start; so does the bench.
     Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
-    kx::HugePageHeap::restartWithHugePages(argv);
+    kx::bench::heapWieFuerGrosseDaten();
     QCoreApplication app(argc, argv);
 
     const bench::GrossProjekt g = bench::grossProjekt();

@@ -4,7 +4,7 @@
 // run. Prints both times and their ratio.
 #include "base/Ortszeit.h"
 #include "support/Zeitmessung.h"
-#include "base/HugePageHeap.h"
+#include "support/BenchUmgebung.h"
 #include "documents/Docx.h"
 #include "documents/ExportDatei.h"
 #include "support/Zahlen.h"
@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
 {
     // The program names its time zone once at start; so does the bench.
     Ortszeit::festlegen();
-    kx::HugePageHeap::restartWithHugePages(argv);
+    kx::bench::heapWieFuerGrosseDaten();
     qputenv("TZ", "Europe/Berlin");
     QCoreApplication app(argc, argv);
     QTemporaryDir ordner;

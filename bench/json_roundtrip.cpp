@@ -2,6 +2,7 @@
 // QJsonDocument on the same bytes, and prints both times and their ratio.
 #include "base/Ortszeit.h"
 #include "base/HugePageHeap.h"
+#include "support/BenchUmgebung.h"
 #include "base/JsonValue.h"
 #include "base/JsonWriter.h"
 #include "support/StoreLikeJson.h"
@@ -40,7 +41,7 @@ int main(int argc, char* argv[])
     // The program names its time zone once at start; so does the bench.
     kx::Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
-    kx::HugePageHeap::restartWithHugePages(argv);
+    kx::bench::heapWieFuerGrosseDaten();
     QCoreApplication app(argc, argv);
     const QByteArray input = kx::bench::storeLikeJson(75 * 1024 * 1024);
     std::printf("Eingabe: %s MB, Heap mit großen Seiten: %s\n", kx::bench::zahl(double(input.size()) / 1048576.0, 1).constData(),

@@ -10,7 +10,7 @@
 //   main_window --daten DIR     only writes the data into DIR/kontorix (for screenshots)
 #include "base/Ortszeit.h"
 #include "app/KontorixApp.h"
-#include "base/HugePageHeap.h"
+#include "support/BenchUmgebung.h"
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
@@ -157,7 +157,7 @@ int messen(int argc, char* argv[])
     const bool spur = qEnvironmentVariableIsSet("KX_BENCH_SPUR");
     if (spur)
         std::fprintf(stderr, "main %s\n", bench::zahl(msSeitProzessstart(), 1).constData());
-    HugePageHeap::restartWithHugePages(argv);
+    kx::bench::heapWieFuerGrosseDaten();
     if (spur)
         std::fprintf(stderr, "neu %s\n", bench::zahl(msSeitProzessstart(), 1).constData());
     QApplication app(argc, argv);
@@ -236,7 +236,7 @@ int messen(int argc, char* argv[])
 // The baseline: the three stores loaded in a fresh process, as the program loads them.
 int laden(int argc, char* argv[])
 {
-    HugePageHeap::restartWithHugePages(argv);
+    kx::bench::heapWieFuerGrosseDaten();
     QCoreApplication app(argc, argv);
     QElapsedTimer t;
     t.start();

@@ -4,7 +4,7 @@
 // whether the two give the same matrix.
 #include "base/Ortszeit.h"
 #include "support/Zeitmessung.h"
-#include "base/HugePageHeap.h"
+#include "support/BenchUmgebung.h"
 #include "planning/Auslastung.h"
 #include "planning/Feiertage.h"
 #include "support/Zahlen.h"
@@ -234,7 +234,7 @@ int main(int argc, char* argv[])
     // The program names its time zone once at start; so does the bench.
     Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
-    kx::HugePageHeap::restartWithHugePages(argv);
+    kx::bench::heapWieFuerGrosseDaten();
     qputenv("TZ", "Europe/Berlin");
     QCoreApplication app(argc, argv);
     const Daten d = erzeuge();

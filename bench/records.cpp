@@ -4,7 +4,7 @@
 // not timed.
 #include "base/Ortszeit.h"
 #include "support/Zeitmessung.h"
-#include "base/HugePageHeap.h"
+#include "support/BenchUmgebung.h"
 #include "base/JsonCoding.h"
 #include "model/Project.h"
 #include "support/ProjectGenerator.h"
@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
     // The program names its time zone once at start; so does the bench.
     kx::Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
-    kx::HugePageHeap::restartWithHugePages(argv);
+    kx::bench::heapWieFuerGrosseDaten();
     QCoreApplication app(argc, argv);
     // An optional size in MB, e.g. a small one for a profiler run.
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 75.0;

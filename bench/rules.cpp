@@ -4,7 +4,7 @@
 // the same project, which the ratio rule computes once itself.
 #include "base/Ortszeit.h"
 #include "support/Zeitmessung.h"
-#include "base/HugePageHeap.h"
+#include "support/BenchUmgebung.h"
 #include "planning/Arbeitspool.h"
 #include "rules/Flows.h"
 #include "support/RegelProjekt.h"
@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
 {
     // The program names its time zone once at start; so does the bench.
     Ortszeit::festlegen();
-    kx::HugePageHeap::restartWithHugePages(argv);
+    kx::bench::heapWieFuerGrosseDaten();
     qputenv("TZ", "Europe/Berlin");
     QCoreApplication app(argc, argv);
     const RegelProjekt d = bench::regelProjekt();

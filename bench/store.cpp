@@ -11,6 +11,7 @@
 #include "base/Ortszeit.h"
 #include "base/HeapArenen.h"
 #include "base/HugePageHeap.h"
+#include "support/BenchUmgebung.h"
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "stores/ProjectStore.h"
@@ -152,7 +153,7 @@ int main(int argc, char* argv[])
     Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
     HeapArenen::festlegen();
-    kx::HugePageHeap::restartWithHugePages(argv);
+    kx::bench::heapWieFuerGrosseDaten();
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());

@@ -17,7 +17,7 @@
 #include "base/Ortszeit.h"
 #include "base/Clock.h"
 #include "base/HeapArenen.h"
-#include "base/HugePageHeap.h"
+#include "support/BenchUmgebung.h"
 #include "base/JsonCoding.h"
 #include "base/ParallelFor.h"
 #include "stores/BenutzerStore.h"
@@ -384,7 +384,7 @@ int main(int argc, char* argv[])
     // large stores of the first workstation.
     kx::HeapArenen::festlegen();
     kx::Ortszeit::festlegen();
-    kx::HugePageHeap::restartWithHugePages(argv);
+    kx::bench::heapWieFuerGrosseDaten();
     QTemporaryDir wurzel;
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(name, (wurzel.path() + u'/' + QLatin1String(name)).toUtf8());

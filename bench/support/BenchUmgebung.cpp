@@ -1,5 +1,7 @@
 #include "support/BenchUmgebung.h"
 
+#include "base/HugePageHeap.h"
+
 #include <QEventLoop>
 #include <QTimer>
 #include <QtGlobal>
@@ -12,6 +14,12 @@ void privateUmgebung(const QString& ordner)
     qputenv("XDG_CONFIG_HOME", ordner.toUtf8() + "/config");
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void heapWieFuerGrosseDaten()
+{
+    // The largest data the benches make is some hundred MB.
+    HugePageHeap::vorhalten(256LL * 1024 * 1024);
 }
 
 void warten(int ms)

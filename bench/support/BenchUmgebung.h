@@ -9,6 +9,10 @@ namespace kx::bench {
 // Call before the application object exists.
 void privateUmgebung(const QString& ordner);
 
+// The heap as the program keeps it for a large data folder: room for the
+// stores marked for huge pages. Call first thing in main(), before any thread.
+void heapWieFuerGrosseDaten();
+
 // Lets the event loop run for `ms` milliseconds (animations, deferred layouts).
 void warten(int ms);
 

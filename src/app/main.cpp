@@ -20,9 +20,8 @@ int main(int argc, char* argv[])
 {
     kx::HeapArenen::festlegen();
     kx::Ortszeit::festlegen();
-    // Before anything else: the restart replaces this process. Only large stores gain by it.
-    if (kx::HugePageHeap::lohntSich(kx::Paths::dataFolder()))
-        kx::HugePageHeap::restartWithHugePages(argv);
+    // Before any thread starts: room on the heap for large stores.
+    kx::HugePageHeap::fuerDatenOrdner(kx::Paths::dataFolder());
     // Self-test modes and tools end the process here, before any window or store exists.
     kx::SelfTestDispatcher::run(argc, argv);
 

@@ -3,40 +3,71 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace kx {
 
 namespace {
 
-constexpr char tunablesVariable[] = "GLIBC_TUNABLES";
-constexpr char hugePageSetting[] = "glibc.malloc.hugetlb";
-// Set only across the restart: a start that finds it never restarts again,
-// even where the C library drops the tunables from the environment. It holds
-// the tunables as they were before ("-" when unset, else "+" and the text), so
-// that programs started from here get the user's environment back.
-constexpr char restartMarker[] = "KONTORIX_HEAP_RESTART";
+// The room against the stores' size: a loaded store takes about one and a
+// half times its file on the heap, and the first encodings some more.
+constexpr qint64 raumJeDatenbyte = 5; // in halves
+// glibc takes the room's size as an int; more than this is never asked for.
+constexpr qint64 groessterRaum = 1LL << 30;
+// glibc's largest threshold for blocks of their own mapping on 64-bit
+// systems. Setting any heap parameter stops the threshold from sliding up
+// to it by itself, so it is set to where it would slide.
+constexpr int eigeneAbbildungAb = 32 * 1024 * 1024;
+constexpr int glibcsObenFrei = 128 * 1024; // glibc's own top pad and trim threshold
 
-bool restarted = false;
+bool markiert = false;
 
-QByteArray currentTunables()
+qint64 datenGroesse(const QString& datenOrdner)
 {
-    return qgetenv(tunablesVariable);
+    qint64 summe = 0;
+    // Sizes from the folder's entries: no file is opened, a link is not followed.
+    for (const QFileInfo& datei : QDir(datenOrdner).entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden)) {
+        if (!datei.isSymLink())
+            summe += datei.size();
+    }
+    return summe;
 }
 
-bool namesSetting(const QByteArray& tunables)
+bool hugetlbEingeschaltet()
 {
-    for (const QByteArray& entry : tunables.split(':'))
-        if (entry.startsWith(hugePageSetting) && entry.mid(qsizetype(sizeof hugePageSetting) - 1).startsWith('='))
+    for (const QByteArray& entry : qgetenv("GLIBC_TUNABLES").split(':'))
+        if (entry == "glibc.malloc.hugetlb=1")
+            return true;
+    return false;
+}
+
+// The user's own settings of the heap stay as they are.
+bool heapVomBenutzerEingestellt()
+{
+    const QByteArray tunables = qgetenv("GLIBC_TUNABLES");
+    for (const char* name : {"glibc.malloc.hugetlb", "glibc.malloc.top_pad", "glibc.malloc.trim_threshold",
+                             "glibc.malloc.mmap_threshold"})
+        if (tunables.contains(name))
+            return true;
+    for (const char* name : {"MALLOC_TOP_PAD_", "MALLOC_TRIM_THRESHOLD_", "MALLOC_MMAP_THRESHOLD_"})
+        if (qEnvironmentVariableIsSet(name))
             return true;
     return false;
 }
 
 // Whether malloc is the C library's own. A sanitizer or another allocator
-// put in front of it ignores glibc's tunables, so the setting then does nothing.
+// put in front of it has a heap of its own, which this does not reach.
 bool glibcAllocator()
 {
 #ifdef __GLIBC__
@@ -51,76 +82,76 @@ bool glibcAllocator()
 #endif
 }
 
-void restoreTunables(const QByteArray& saved)
+#ifdef __GLIBC__
+// Holds the block that makes the heap grow, so that no compiler drops the
+// request as unused.
+void* volatile anstoss = nullptr;
+
+// Grows the heap by `raum` at once; returns the whole heap, empty when it
+// did not grow (the kernel refused, or malloc took another way). Before any
+// thread starts, the heap is the main arena's alone.
+std::pair<char*, char*> heapWachsenLassen(std::size_t raum)
 {
-    if (saved.startsWith('+'))
-        qputenv(tunablesVariable, saved.mid(1));
-    else
-        qunsetenv(tunablesVariable);
+    // The heap grows by the request and the top pad together; the room is
+    // kept while less than all of it lies free at the heap's top.
+    mallopt(M_MMAP_THRESHOLD, eigeneAbbildungAb);
+    mallopt(M_TRIM_THRESHOLD, int(raum + 2 * std::size_t(eigeneAbbildungAb)));
+    mallopt(M_TOP_PAD, int(raum));
+    auto* const vorher = static_cast<char*>(::sbrk(0));
+    // Larger than what lies free at the top now, so that malloc must grow.
+    anstoss = std::malloc(mallinfo2().keepcost + 64 * 1024);
+    auto* const nachher = static_cast<char*>(::sbrk(0));
+    // The heap from its start: the next blocks come from its free top,
+    // which begins below the old end.
+    auto* const anfang = nachher - mallinfo2().arena;
+    std::free(anstoss);
+    anstoss = nullptr;
+    mallopt(M_TOP_PAD, glibcsObenFrei);
+    if (vorher == reinterpret_cast<char*>(-1) || nachher <= vorher || std::size_t(nachher - vorher) < raum) {
+        mallopt(M_TRIM_THRESHOLD, glibcsObenFrei);
+        return {};
+    }
+    return {anfang, nachher};
 }
+#endif
 
 } // namespace
 
 bool HugePageHeap::lohntSich(const QString& datenOrdner)
 {
-    qint64 summe = 0;
-    // Sizes from the folder's entries: no file is opened, a link is not followed.
-    for (const QFileInfo& datei : QDir(datenOrdner).entryInfoList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden)) {
-        if (!datei.isSymLink())
-            summe += datei.size();
-    }
-    return summe >= lohnendeDatenGroesse;
+    return datenGroesse(datenOrdner) >= lohnendeDatenGroesse;
 }
 
-std::optional<QByteArray> HugePageHeap::tunablesWithHugePages(const QByteArray& tunables)
-{
-    if (namesSetting(tunables))
-        return std::nullopt;
-    const QByteArray setting = QByteArray(hugePageSetting) + "=1";
-    return tunables.isEmpty() ? setting : tunables + ':' + setting;
-}
-
-void HugePageHeap::restartWithHugePages(char* argv[])
+bool HugePageHeap::vorhalten(qint64 datenGroesse)
 {
 #ifdef __GLIBC__
-    if (qEnvironmentVariableIsSet(restartMarker)) {
-        // glibc has read its tunables by now; programs started from here
-        // get the environment as the user set it and decide for themselves.
-        const QByteArray before = qgetenv(restartMarker);
-        restarted = namesSetting(currentTunables());
-        restoreTunables(before);
-        qunsetenv(restartMarker);
-        return;
-    }
-    if (!glibcAllocator())
-        return;
-    const bool wasSet = qEnvironmentVariableIsSet(tunablesVariable);
-    const QByteArray before = currentTunables();
-    const auto tunables = tunablesWithHugePages(before);
-    if (!tunables)
-        return;
-    const QByteArray saved = wasSet ? '+' + before : QByteArray("-");
-    qputenv(tunablesVariable, *tunables);
-    qputenv(restartMarker, saved);
-    ::execv("/proc/self/exe", argv);
-    // No restart: go on as started.
-    restoreTunables(saved);
-    qunsetenv(restartMarker);
+    if (markiert || datenGroesse <= 0 || !glibcAllocator() || heapVomBenutzerEingestellt())
+        return markiert;
+    const qint64 huge = 2 * 1024 * 1024;
+    const qint64 raum = std::min((datenGroesse * raumJeDatenbyte / 2 + huge - 1) / huge * huge, groessterRaum);
+    const auto [von, bis] = heapWachsenLassen(std::size_t(raum));
+    if (!von)
+        return false;
+    const auto seite = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    auto* const anfang = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(von) & ~(seite - 1));
+    markiert = ::madvise(anfang, std::size_t(bis - anfang), MADV_HUGEPAGE) == 0;
+    return markiert;
 #else
-    Q_UNUSED(argv);
+    Q_UNUSED(datenGroesse);
+    return false;
 #endif
+}
+
+void HugePageHeap::fuerDatenOrdner(const QString& datenOrdner)
+{
+    const qint64 groesse = datenGroesse(datenOrdner);
+    if (groesse >= lohnendeDatenGroesse)
+        vorhalten(groesse);
 }
 
 bool HugePageHeap::active()
 {
-    if (!glibcAllocator())
-        return false;
-    if (restarted)
-        return true;
-    for (const QByteArray& entry : currentTunables().split(':'))
-        if (entry == QByteArray(hugePageSetting) + "=1")
-            return true;
-    return false;
+    return glibcAllocator() && (markiert || hugetlbEingeschaltet());
 }
 
 } // namespace kx

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
-
-#include <optional>
 
 namespace kx {
 
@@ -12,34 +9,34 @@ namespace kx {
 // Loading a large store touches some hundred MB of fresh memory; with 4 KiB
 // pages every page costs a fault of its own (on virtual machines several
 // microseconds each), which made the page faults, not the parsing, the bulk
-// of a load. glibc backs its heap with huge pages only when the tunable
-// glibc.malloc.hugetlb=1 is set, and it reads its tunables once, when the
-// program starts, so the program starts itself again with the tunable added.
-// The restart costs a second load of the program's libraries; it pays only
-// for a data folder whose stores are large, so the program asks first.
+// of a load. The kernel backs memory with huge pages where the program asks
+// for them. glibc would ask by itself with its tunable glibc.malloc.hugetlb=1,
+// but it reads its tunables only when a program starts, and starting the
+// program again for it loaded all its libraries twice (on a busy machine a
+// sixth of the time to the filled window). So the program asks itself, once
+// at start: it grows the heap by the room its stores will need and marks that
+// room for huge pages. The room costs no memory until it is used.
 class HugePageHeap {
 public:
     // Stores of this size in all (the JSON files of the data folder's top
-    // level) load faster with huge pages by more than the restart costs.
+    // level) load faster with huge pages by more than marking costs.
     static constexpr qint64 lohnendeDatenGroesse = 16LL * 1024 * 1024;
     // Whether the stores in `datenOrdner` reach that size. A missing folder
     // or files that are not regular count nothing.
     static bool lohntSich(const QString& datenOrdner);
 
-    // Replaces the running program by itself, started with the same
-    // arguments and the tunable added, unless the tunable (or the user's own
-    // choice of it) is set already or this start is the restart. Call first
-    // thing in main(); returns when no restart happens or the restart fails.
-    static void restartWithHugePages(char* argv[]);
+    // Makes room on the heap for stores of `datenGroesse` bytes and marks it
+    // for huge pages. Call first thing in main(), before any thread starts.
+    // Does nothing where malloc is not glibc's (a sanitizer's allocator, say),
+    // where the user set the heap's tunables, or when the heap cannot grow;
+    // returns whether the room is marked.
+    static bool vorhalten(qint64 datenGroesse);
 
-    // GLIBC_TUNABLES with the huge page setting added; none when the text
-    // names the setting already (a user's explicit choice is kept).
-    static std::optional<QByteArray> tunablesWithHugePages(const QByteArray& tunables);
+    // vorhalten() for the stores in `datenOrdner`, where it pays.
+    static void fuerDatenOrdner(const QString& datenOrdner);
 
-    // Whether this process was started with the huge page setting on. After
-    // the restart the environment holds the tunables as they were before.
-    // Never where malloc is not glibc's (a sanitizer's allocator, say): the
-    // setting has no effect there, and no restart is made for it.
+    // Whether the heap uses huge pages: marked by vorhalten() or by the
+    // user's own glibc.malloc.hugetlb=1.
     static bool active();
 };
 

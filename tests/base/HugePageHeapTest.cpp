@@ -15,23 +15,7 @@
 namespace kx {
 namespace {
 
-TEST(HugePageHeapTest, AddsTheSettingUnlessTheTunablesNameIt)
-{
-    const struct {
-        QByteArray tunables;
-        std::optional<QByteArray> expected;
-    } cases[] = {
-        {"", QByteArray("glibc.malloc.hugetlb=1")},
-        {"glibc.malloc.arena_max=2", QByteArray("glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1")},
-        {"glibc.malloc.hugetlbx=1", QByteArray("glibc.malloc.hugetlbx=1:glibc.malloc.hugetlb=1")},
-        {"glibc.malloc.hugetlb=0", std::nullopt},
-        {"glibc.malloc.arena_max=2:glibc.malloc.hugetlb=2", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(HugePageHeap::tunablesWithHugePages(c.tunables), c.expected) << c.tunables.constData();
-}
-
-// The sanitizer brings its own allocator, which glibc's tunables do not reach.
+// The sanitizer brings its own allocator, which the room on glibc's heap does not reach.
 // GCC names it with a macro, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool glibcHeap = false;
@@ -40,11 +24,6 @@ constexpr bool glibcHeap = !__has_feature(address_sanitizer);
 #else
 constexpr bool glibcHeap = true;
 #endif
-
-QString aktiv()
-{
-    return glibcHeap ? QStringLiteral("aktiv=ja\n") : QStringLiteral("aktiv=nein\n");
-}
 
 struct HelperRun {
     int exitCode = -1;
@@ -55,7 +34,6 @@ HelperRun runHelper(const QString& tunables, const QStringList& arguments)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("GLIBC_TUNABLES"));
-    env.remove(QStringLiteral("KONTORIX_HEAP_RESTART"));
     if (!tunables.isEmpty())
         env.insert(QStringLiteral("GLIBC_TUNABLES"), tunables);
     QProcess p;
@@ -75,41 +53,38 @@ bool hugePagesOnRequest()
     return f.open(QIODevice::ReadOnly) && !f.readAll().contains("[never]");
 }
 
-TEST(HugePageHeapTest, RestartKeepsArgumentsAndOtherTunablesAndGetsHugePages)
+// The room is marked in this very process: no restart, no second load of
+// the libraries. Blocks allocated afterwards lie in it; the room itself
+// costs no resident memory. The user's own choice of the heap's tunables
+// stays, and without a call nothing is marked.
+TEST(HugePageHeapTest, MarksRoomForTheStoresWithoutARestart)
 {
-    const HelperRun run = runHelper(QStringLiteral("glibc.malloc.arena_max=4"),
-                                    {QStringLiteral("zwei Wörter"), QStringLiteral("--weiter"), QString()});
-    ASSERT_EQ(run.exitCode, 0);
-    // Programs started from the restarted one see the user's tunables again.
-    const QString expected = QStringLiteral("tunables=glibc.malloc.arena_max=4\n") + aktiv()
-        + QStringLiteral("marker=nein\n"
-                         "arg=zwei Wörter\n"
-                         "arg=--weiter\n"
-                         "arg=\n");
-    EXPECT_TRUE(run.out.startsWith(expected)) << run.out.toStdString();
-    if (hugePagesOnRequest() || !glibcHeap) {
-        EXPECT_TRUE(run.out.endsWith(glibcHeap ? QStringLiteral("grosseSeiten=ja\n") : QStringLiteral("grosseSeiten=nein\n")))
-            << run.out.toStdString();
+    if (!hugePagesOnRequest())
+        GTEST_SKIP() << "Der Kern gibt keine großen Seiten";
+    const QString vierundsechzigMb = QString::number(64LL << 20);
+    const struct {
+        const char* fall;
+        QString tunables;
+        QStringList argumente;
+        bool gross;
+    } faelle[] = {
+        {"Raum für 64 MB", {}, {vierundsechzigMb}, glibcHeap},
+        {"kein Aufruf", {}, {}, false},
+        {"vom Benutzer ausgeschaltet", QStringLiteral("glibc.malloc.hugetlb=0"), {vierundsechzigMb}, false},
+    };
+    for (const auto& f : faelle) {
+        const HelperRun run = runHelper(f.tunables, f.argumente);
+        ASSERT_EQ(run.exitCode, 0) << f.fall;
+        const QString ja = f.gross ? QStringLiteral("ja") : QStringLiteral("nein");
+        EXPECT_TRUE(run.out.contains(QStringLiteral("aktiv=") + ja + u'\n')) << f.fall << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("grosseSeiten=") + ja + u'\n')) << f.fall << run.out.toStdString();
+        const auto kosten = QStringView(run.out).mid(run.out.indexOf(QStringLiteral("raumKostetMb=")) + 13).split(u'\n').value(0);
+        EXPECT_LT(kosten.toInt(), 8) << f.fall << run.out.toStdString();
     }
 }
 
-TEST(HugePageHeapTest, WithoutTunablesTheRestartLeavesNoneBehind)
-{
-    const HelperRun run = runHelper(QString(), {});
-    ASSERT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.out.startsWith(QStringLiteral("tunables=\n") + aktiv() + QStringLiteral("marker=nein\n")))
-        << run.out.toStdString();
-}
-
-TEST(HugePageHeapTest, UsersOwnChoiceMeansNoRestart)
-{
-    const HelperRun run = runHelper(QStringLiteral("glibc.malloc.hugetlb=0"), {});
-    ASSERT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.out.startsWith(QStringLiteral("tunables=glibc.malloc.hugetlb=0\naktiv=nein\nmarker=nein\n"))) << run.out.toStdString();
-}
-
-// The restart only where the stores are large enough to gain: a start on an
-// empty or small data folder loads the program's libraries once.
+// Room only where the stores are large enough to gain: the heap of a start
+// on an empty or small data folder stays as glibc keeps it.
 TEST(HugePageHeapTest, PaysOnlyForLargeStoresInTheDataFolder)
 {
     const qint64 grenze = HugePageHeap::lohnendeDatenGroesse;

@@ -1,6 +1,7 @@
-// Restarts itself with the huge page heap, then prints what the new start
-// sees: the tunables, whether the huge page heap is on, the restart marker,
-// its arguments and whether a large allocation is marked for huge pages.
+// Makes room on its heap for the data size given as its argument (none: no
+// room), then prints whether the huge page heap is on, how much resident
+// memory the room cost, and whether blocks allocated afterwards lie in
+// memory marked for huge pages.
 #include "base/HugePageHeap.h"
 
 #include <QFile>
@@ -8,12 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// Whether the mapping that holds address is marked for huge pages ("hg"),
-// which glibc does when its huge page setting is on. The mark does not depend
-// on whether the kernel finds free huge pages at that moment.
+// Whether the mapping that holds address is marked for huge pages ("hg").
+// The mark does not depend on whether the kernel finds free huge pages at
+// that moment.
 bool markedForHugePages(const void* address)
 {
     QFile f(QStringLiteral("/proc/self/smaps"));
@@ -40,21 +42,34 @@ bool markedForHugePages(const void* address)
     return false;
 }
 
+long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    kx::HugePageHeap::restartWithHugePages(argv);
-    std::printf("tunables=%s\n", qgetenv("GLIBC_TUNABLES").constData());
+    const long vorher = residentKb();
+    if (argc > 1)
+        kx::HugePageHeap::vorhalten(std::atoll(argv[1]));
     std::printf("aktiv=%s\n", kx::HugePageHeap::active() ? "ja" : "nein");
-    std::printf("marker=%s\n", qEnvironmentVariableIsSet("KONTORIX_HEAP_RESTART") ? "ja" : "nein");
-    for (int i = 1; i < argc; ++i)
-        std::printf("arg=%s\n", argv[i]);
-    const std::size_t size = 64u << 20;
-    auto* block = static_cast<char*>(std::malloc(size));
-    std::memset(block, 1, size);
-    asm volatile("" : : "r"(block) : "memory"); // the block counts as used
-    std::printf("grosseSeiten=%s\n", markedForHugePages(block) ? "ja" : "nein");
-    std::free(block);
+    std::printf("raumKostetMb=%ld\n", (residentKb() - vorher) / 1024);
+    // Blocks of the size a store's records take, 48 MB in all, used.
+    std::vector<char*> blocks;
+    for (int i = 0; i < 48; ++i) {
+        blocks.push_back(static_cast<char*>(std::malloc(1u << 20)));
+        std::memset(blocks.back(), 1, 1u << 20);
+    }
+    std::printf("grosseSeiten=%s\n", markedForHugePages(blocks.front()) && markedForHugePages(blocks.back()) ? "ja" : "nein");
+    for (char* block : blocks)
+        std::free(block);
     return 0;
 }
