@@ -92,8 +92,9 @@ void* volatile anstoss = nullptr;
 // thread starts, the heap is the main arena's alone.
 std::pair<char*, char*> heapWachsenLassen(std::size_t raum)
 {
-    // The heap grows by the request and the top pad together; the room is
-    // kept while less than all of it lies free at the heap's top.
+    // The heap grows by the request and the top pad together. Memory free at
+    // the heap's top goes back to the system only beyond the room, so the
+    // marked room is not handed back and then taken again unmarked.
     mallopt(M_MMAP_THRESHOLD, eigeneAbbildungAb);
     mallopt(M_TRIM_THRESHOLD, int(raum + 2 * std::size_t(eigeneAbbildungAb)));
     mallopt(M_TOP_PAD, int(raum));
