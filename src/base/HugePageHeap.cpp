@@ -120,7 +120,7 @@ std::pair<char*, char*> heapWachsenLassen(std::size_t raum)
 
 bool HugePageHeap::lohntSich(const QString& datenOrdner)
 {
-    return datenGroesse(datenOrdner) >= lohnendeDatenGroesse;
+    return lohnt(datenGroesse(datenOrdner));
 }
 
 bool HugePageHeap::vorhalten(qint64 datenGroesse)
@@ -145,8 +145,8 @@ bool HugePageHeap::vorhalten(qint64 datenGroesse)
 
 void HugePageHeap::fuerDatenOrdner(const QString& datenOrdner)
 {
-    const qint64 groesse = datenGroesse(datenOrdner);
-    if (groesse >= lohnendeDatenGroesse)
+    // The folder is listed once: its size decides and sizes the room.
+    if (const qint64 groesse = datenGroesse(datenOrdner); lohnt(groesse))
         vorhalten(groesse);
 }
 

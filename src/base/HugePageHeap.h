@@ -38,6 +38,9 @@ public:
     // Whether the heap uses huge pages: marked by vorhalten() or by the
     // user's own glibc.malloc.hugetlb=1.
     static bool active();
+
+private:
+    static bool lohnt(qint64 datenGroesse) { return datenGroesse >= lohnendeDatenGroesse; }
 };
 
 } // namespace kx
