@@ -138,6 +138,35 @@ TEST(KitColours, FollowTheDesktopPalette)
     EXPECT_GT(Kit::colour(Kit::Role::tertiary, hell).alphaF(), Kit::colour(Kit::Role::quaternary, hell).alphaF());
 }
 
+TEST(KitColours, ARoleGivesTheSameColourHoweverOftenAndAfterWhateverItIsSet)
+{
+    const std::vector<Kit::Role> rollen{Kit::Role::primary, Kit::Role::secondary, Kit::Role::tertiary,
+                                        Kit::Role::quaternary, Kit::Role::accent, Kit::Role::onAccent,
+                                        Kit::Role::red, Kit::Role::orange, Kit::Role::yellow, Kit::Role::green,
+                                        Kit::Role::blue, Kit::Role::purple, Kit::Role::teal, Kit::Role::gray};
+    QWidget eltern;
+    auto* label = new QLabel(QStringLiteral("Schritt"), &eltern);
+    QLabel ohneEltern(QStringLiteral("Uhr"));
+    const QColor grau = label->palette().color(QPalette::Disabled, QPalette::WindowText);
+    for (QLabel* l : {label, &ohneEltern}) {
+        const QPalette geerbt = l == label ? eltern.palette() : QApplication::palette(l);
+        for (const Kit::Role vorher : rollen)
+            for (const Kit::Role rolle : rollen) {
+                Kit::setTextRole(l, vorher);
+                // Set again and again, as a row that follows its record does on every change.
+                for (int i = 0; i < 4; ++i)
+                    Kit::setTextRole(l, rolle);
+                const QColor soll = Kit::colour(rolle, geerbt);
+                for (const auto gruppe : {QPalette::Active, QPalette::Inactive})
+                    for (const auto farbe : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                        ASSERT_EQ(l->palette().color(gruppe, farbe), soll)
+                            << int(vorher) << " -> " << int(rolle) << " group " << int(gruppe) << " role " << int(farbe);
+            }
+    }
+    // A disabled label keeps the style's grey.
+    EXPECT_EQ(label->palette().color(QPalette::Disabled, QPalette::WindowText), grau);
+}
+
 TEST(AreaSwitcher, KeyboardReachesEveryButtonAndFocusIsDrawn)
 {
     AreaSwitcher switcher;

@@ -40,6 +40,15 @@ QColor faded(const QPalette& palette, qreal alphaValue)
     return withAlpha(palette.color(QPalette::WindowText), alphaValue);
 }
 
+// The palette a widget has from its parent or the application, without what
+// was set on the widget itself: a role read from the widget's own palette
+// would fade a text further with every call.
+QPalette inheritedPalette(const QWidget* widget)
+{
+    const QWidget* parent = widget->isWindow() ? nullptr : widget->parentWidget();
+    return parent ? parent->palette() : QApplication::palette(widget);
+}
+
 } // namespace
 
 bool isDark(const QPalette& palette)
@@ -127,8 +136,8 @@ QMargins margins(int horizontal, int vertical)
 
 void setTextRole(QWidget* widget, Role role)
 {
+    const QColor c = colour(role, inheritedPalette(widget));
     QPalette p = widget->palette();
-    const QColor c = colour(role, p);
     // The disabled group keeps the style's grey, so a disabled control looks disabled.
     for (const auto gruppe : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(gruppe, QPalette::WindowText, c);

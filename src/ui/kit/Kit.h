@@ -120,7 +120,9 @@ int symbolPixels(qreal points);
 QMargins margins(int all);
 QMargins margins(int horizontal, int vertical);
 
-// A label drawn in a role colour (secondary notes, red warnings).
+// A label drawn in a role colour (secondary notes, red warnings). The colour
+// comes from the palette the widget inherits, so a role looks the same however
+// often and after whatever role it is set.
 void setTextRole(QWidget* widget, Role role);
 // The one prominent button of a row: accent fill, text on accent.
 void setProminent(QWidget* button);
