@@ -1,11 +1,15 @@
 #include "support/Rechenzeit.h"
+#include "ui/kit/SectionCard.h"
 #include "ui/kit/ZeilenListe.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +175,214 @@ TEST(ZeilenListeBauen, ARowMadeAheadIsRefreshedAfterAChangeAndGoesWithItsKey)
     EXPECT_EQ(l.aufgefrischt.value(erste), 1);
     EXPECT_EQ(l.gemacht.value(weg), 2);
     EXPECT_EQ(l.aufgefrischt.value(weg), 0);
+}
+
+// A row that asks for more height than it gets in a full scroll area, as
+// rows of labels and buttons do: laid out at its minimum.
+class EngeZeile : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return {120, 22}; }
+    QSize minimumSizeHint() const override { return {60, 17}; }
+};
+
+// Where a list stands on its page.
+enum class Platz { seitenEnde, karteAmSeitenEnde, inZeileEinerListe, ohneScrollbereich };
+
+// A page holding a list of `anzahl` tight rows at its place. The rows are
+// listed before the page is shown, as a screen does in its constructor, or
+// into the empty list of a page already shown, as when a store has loaded.
+struct Seite {
+    QScrollArea area;
+    QWidget fenster;
+    ZeilenListe* liste = nullptr;
+    std::vector<QString> schluessel;
+
+    Seite(Platz platz, int anzahl, bool spaeter)
+    {
+        for (int i = 0; i < anzahl; ++i)
+            schluessel.push_back(QStringLiteral("zeile%1").arg(i));
+        liste = new ZeilenListe([](const QString& s) { return new EngeZeile(s); }, [](QWidget*, const QString&) {});
+        liste->setAbstand(2);
+        liste->setZeilen(spaeter ? std::vector<QString>() : schluessel);
+        area.setWidgetResizable(true);
+        area.resize(360, 400);
+        if (platz == Platz::ohneScrollbereich) {
+            auto* spalte = new QVBoxLayout(&fenster);
+            spalte->addWidget(liste);
+            return;
+        }
+        auto* seite = new QWidget;
+        auto* spalte = new QVBoxLayout(seite);
+        // A long page above the list.
+        auto* oben = new QLabel(QStringLiteral("Kopf"));
+        oben->setFixedHeight(900);
+        spalte->addWidget(oben);
+        switch (platz) {
+        case Platz::seitenEnde: spalte->addWidget(liste); break;
+        case Platz::karteAmSeitenEnde: {
+            auto* karte = new SectionCard(QStringLiteral("Projekte"), QStringLiteral("folder"));
+            karte->inhalt()->addWidget(liste);
+            spalte->addWidget(karte);
+            break;
+        }
+        case Platz::inZeileEinerListe: {
+            // The last card of a list of cards, each made by the outer list's factory.
+            auto* aussen = new ZeilenListe(
+                [this](const QString& s) {
+                    auto* karte = new SectionCard(s, QStringLiteral("checklist"));
+                    if (s == QStringLiteral("letzte"))
+                        karte->inhalt()->addWidget(liste);
+                    else
+                        karte->inhalt()->addWidget(new QLabel(s));
+                    return karte;
+                },
+                [](QWidget*, const QString&) {});
+            aussen->setZeilen({QStringLiteral("erste"), QStringLiteral("zweite"), QStringLiteral("letzte")});
+            spalte->addWidget(aussen);
+            break;
+        }
+        case Platz::ohneScrollbereich: break;
+        }
+        area.setWidget(seite);
+    }
+
+    // Scrolls to the end as a user does, a turn between the steps, until nothing more comes.
+    void bisZumEnde(bool mitScrollbereich, bool spaeter)
+    {
+        QWidget& oben = mitScrollbereich ? static_cast<QWidget&>(area) : fenster;
+        oben.show();
+        QApplication::processEvents();
+        if (spaeter)
+            liste->setZeilen(schluessel);
+        if (!mitScrollbereich) {
+            QApplication::processEvents();
+            return;
+        }
+        QScrollBar* leiste = area.verticalScrollBar();
+        for (int i = 0; i < 100; ++i) {
+            QApplication::processEvents();
+            const int vorher = leiste->maximum();
+            leiste->setValue(leiste->maximum());
+            QApplication::processEvents();
+            if (leiste->maximum() == vorher && liste->zeilenGebaut() == liste->zeilenGesamt())
+                break;
+        }
+    }
+};
+
+void alleZeilenErreicht(Platz platz, const char* name, bool spaeter, int anzahl)
+{
+    SCOPED_TRACE(name + std::string(spaeter ? ", listed once shown" : ", listed before shown")
+                 + ", rows: " + std::to_string(anzahl));
+    Seite s(platz, anzahl, spaeter);
+    const bool mitScrollbereich = platz != Platz::ohneScrollbereich;
+    s.bisZumEnde(mitScrollbereich, spaeter);
+    ASSERT_TRUE(s.liste->isVisible());
+    EXPECT_EQ(s.liste->zeilenGebaut(), anzahl);
+    for (const QString& k : s.schluessel)
+        ASSERT_NE(s.liste->zeile(k), nullptr) << qPrintable(k);
+    if (!mitScrollbereich)
+        return;
+    // Scrolled to the end, the last row is in view and nothing waits below it.
+    QWidget* letzte = s.liste->zeile(s.schluessel.back());
+    EXPECT_TRUE(s.area.viewport()->rect().contains(letzte->mapTo(s.area.viewport(), QPoint(0, letzte->height() - 1))));
+    EXPECT_LT(s.area.widget()->height() - letzte->mapTo(s.area.widget(), QPoint(0, letzte->height())).y(), 60);
+}
+
+TEST(ZeilenListeBauen, EveryRowIsReachedByScrollingWhereverTheListStands)
+{
+    const struct {
+        Platz platz;
+        const char* name;
+    } faelle[] = {
+        {Platz::seitenEnde, "at the end of a long page"},
+        {Platz::karteAmSeitenEnde, "in a card at the end of a long page"},
+        {Platz::inZeileEinerListe, "in the last card of a list of cards"},
+        {Platz::ohneScrollbereich, "without a scroll area"},
+    };
+    for (const auto& fall : faelle)
+        for (const bool spaeter : {false, true})
+            for (const int anzahl : {13, 42, 120})
+                alleZeilenErreicht(fall.platz, fall.name, spaeter, anzahl);
+}
+
+// A long list of fields: a refresh leaves a field being typed in alone, as the screens' rows do.
+struct FeldListe {
+    QScrollArea area;
+    ZeilenListe* liste;
+    QHash<QString, int> gemacht;
+
+    explicit FeldListe(const std::vector<QString>& schluessel)
+    {
+        liste = new ZeilenListe(
+            [this](const QString& s) {
+                ++gemacht[s];
+                auto* feld = new QLineEdit(s);
+                feld->setObjectName(s);
+                return feld;
+            },
+            [](QWidget* w, const QString& s) {
+                auto* feld = static_cast<QLineEdit*>(w);
+                if (!feld->hasFocus())
+                    feld->setText(s);
+            });
+        area.setWidgetResizable(true);
+        area.setWidget(liste);
+        area.resize(300, 400);
+        liste->setZeilen(schluessel);
+    }
+};
+
+TEST(ZeilenListeBauen, AFieldBeingTypedInFarDownKeepsItsTextAndFocusAcrossStoreChanges)
+{
+    std::vector<QString> schluessel;
+    for (int i = 0; i < 300; ++i)
+        schluessel.push_back(QStringLiteral("zeile%1").arg(i));
+    FeldListe l(schluessel);
+    l.area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&l.area));
+    const QString ziel = schluessel[150];
+    QPointer<QLineEdit> feld = static_cast<QLineEdit*>(l.liste->zeigen(ziel));
+    ASSERT_TRUE(feld);
+    feld->setFocus();
+    QTest::keyClicks(feld, QStringLiteral(" getippt"));
+    const QString getippt = ziel + QStringLiteral(" getippt");
+    ASSERT_EQ(feld->text(), getippt);
+
+    const auto gleichGeblieben = [&](const char* wann) {
+        SCOPED_TRACE(wann);
+        QApplication::processEvents();
+        ASSERT_TRUE(feld);
+        EXPECT_EQ(l.liste->zeile(ziel), feld.data());
+        EXPECT_EQ(l.gemacht.value(ziel), 1);
+        EXPECT_EQ(feld->text(), getippt);
+        EXPECT_EQ(QApplication::focusWidget(), feld.data());
+        EXPECT_TRUE(feld->isVisible());
+    };
+    // The same records changed.
+    l.liste->setZeilen(schluessel);
+    gleichGeblieben("after a change of the same records");
+    // Records added above push the row further down than the list had built.
+    std::vector<QString> mehr;
+    for (int i = 0; i < 40; ++i)
+        mehr.push_back(QStringLiteral("neu%1").arg(i));
+    mehr.insert(mehr.end(), schluessel.begin(), schluessel.end());
+    l.liste->setZeilen(mehr);
+    gleichGeblieben("after records were added above");
+    // Records above gone, and the list sorted the other way round.
+    std::vector<QString> umgekehrt(schluessel.rbegin(), schluessel.rend() - 100);
+    l.liste->setZeilen(umgekehrt);
+    gleichGeblieben("after records above went and the order turned");
+
+    // Its own record gone, the row goes with it; the focus moves on and the list stays whole.
+    std::erase(umgekehrt, ziel);
+    l.liste->setZeilen(umgekehrt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(feld);
+    EXPECT_EQ(l.liste->zeile(ziel), nullptr);
+    for (QWidget* zeile : l.liste->zeilen())
+        EXPECT_TRUE(zeile->isVisible());
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -12,14 +13,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kx {
 
 namespace {
 
 constexpr int bauSchritt = 8;
-// Title, subtitle and insets of a day card, about.
-constexpr int kartenKopf = 60;
 
 } // namespace
 
@@ -79,8 +79,10 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen, bool auffrischen)
     }
     vorratAbgleichen(auffrischen);
     // Shown without a scroll area to follow, every row is built; hidden, the
-    // first rows until it is shown and finds its area.
-    bauen(!m_alleBauen && (m_area || !isVisible()) ? std::max(m_gebaut, m_mindest) : m_gesamt, auffrischen);
+    // first rows until it is shown and finds its area. The row being typed in
+    // stays built wherever its record moved.
+    const int anzahl = std::max({m_gebaut, m_mindest, stelleImFokus() + 1});
+    bauen(!m_alleBauen && (m_area || !isVisible()) ? anzahl : m_gesamt, auffrischen);
     // Empty, the list takes neither room nor a gap in its parent's layout.
     setVisible(m_gesamt > 0);
     fuellen();
@@ -101,6 +103,8 @@ void ZeilenListe::setAbstand(int pixel)
 void ZeilenListe::setWaagerecht()
 {
     m_spalte->setDirection(QBoxLayout::LeftToRight);
+    // A row of chips is short; how far a view reaches is counted downwards only.
+    m_alleBauen = true;
 }
 
 // Puts the first `anzahl` rows of the groups in place: kept rows and cards
@@ -108,6 +112,9 @@ void ZeilenListe::setWaagerecht()
 void ZeilenListe::bauen(int anzahl, bool auffrischen)
 {
     anzahl = std::min(anzahl, m_gesamt);
+    // Showing and hiding rows moves focus and lays out nested lists, which may
+    // scroll the view: no building from there while the rows are moved.
+    const QScopedValueRollback<bool> bauend(m_fuellt, true);
     QHash<QString, QWidget*> zeilen;
     QHash<QString, SectionCard*> karten;
     int index = 0;
@@ -150,20 +157,36 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
         }
     }
     // What is no longer listed goes later: a row may be the sender of the change.
-    for (QWidget* zeile : std::as_const(m_zeilen)) {
+    const QHash<QString, QWidget*> alteZeilen = std::exchange(m_zeilen, std::move(zeilen));
+    const QHash<QString, SectionCard*> alteKarten = std::exchange(m_karten, std::move(karten));
+    m_gebaut = index;
+    for (QWidget* zeile : alteZeilen) {
         zeile->hide();
         zeile->deleteLater();
     }
-    for (SectionCard* karte : std::as_const(m_karten)) {
+    for (SectionCard* karte : alteKarten) {
         karte->hide();
         karte->deleteLater();
     }
-    m_zeilen = std::move(zeilen);
-    m_karten = std::move(karten);
-    m_gebaut = index;
-    raumHalten();
     // The frame around may have cached the list's old size, also while hidden.
     updateGeometry();
+}
+
+// The place in the list of the built row holding the keyboard focus; -1 when none does.
+int ZeilenListe::stelleImFokus() const
+{
+    const QWidget* fokus = QApplication::focusWidget();
+    if (!fokus || !isAncestorOf(fokus))
+        return -1;
+    int index = 0;
+    for (const Gruppe& g : m_gruppen)
+        for (const QString& s : g.zeilen) {
+            const QWidget* zeile = m_zeilen.value(s);
+            if (zeile && (zeile == fokus || zeile->isAncestorOf(fokus)))
+                return index;
+            ++index;
+        }
+    return -1;
 }
 
 // A row made ahead is taken as it is; refreshed when its record may have changed since.
@@ -199,14 +222,14 @@ void ZeilenListe::vorratAbgleichen(bool auffrischen)
     }
 }
 
-// Room for the rows below the built ones, about one view, estimated from the
-// rows built: the view can scroll into it, and building there keeps the
-// column's height.
+// Room for the rows below the built ones, about one view, reckoned from the
+// rows as laid out: the view can scroll into it, and building there keeps the
+// column's height. Called with the layouts settled.
 void ZeilenListe::raumHalten()
 {
     int hoehe = 0;
-    if (m_area && m_gebaut > 0 && m_gebaut < m_gesamt && m_spalte->direction() == QBoxLayout::TopToBottom) {
-        const int zeile = std::max(1, gebauteHoehe() / m_gebaut);
+    if (m_area && isVisible() && m_gebaut > 0 && m_gebaut < m_gesamt) {
+        const int zeile = std::max(1, gebautBis() / m_gebaut);
         hoehe = std::min(m_area->viewport()->height(), (m_gesamt - m_gebaut) * zeile);
     }
     if (m_raum->sizeHint().height() == hoehe)
@@ -278,36 +301,53 @@ void ZeilenListe::anStelle(QVBoxLayout* layout, QWidget* w, int index)
     w->show();
 }
 
-int ZeilenListe::gebauteHoehe() const
+// Where the built rows end in the list, as laid out: the bottom of the last
+// row or card placed in the column.
+int ZeilenListe::gebautBis() const
 {
-    // The rows' own heights: a card's layout learns of a new row only later.
-    // A gap counted wider than the list's own would stop the building short
-    // of the view's end in a long list of tight rows.
-    int hoehe = 0;
-    for (const QWidget* zeile : m_zeilen) {
-        const int abstand = zeile->parentWidget() == this ? m_spalte->spacing() : Kit::space::row;
-        hoehe += zeile->sizeHint().height() + std::min(int(Kit::space::medium), abstand);
+    for (auto g = m_gruppen.crbegin(); g != m_gruppen.crend(); ++g) {
+        if (g->karte) {
+            if (const SectionCard* karte = m_karten.value(g->schluessel))
+                return karte->geometry().bottom() + 1;
+            continue;
+        }
+        for (auto s = g->zeilen.crbegin(); s != g->zeilen.crend(); ++s)
+            if (const QWidget* zeile = m_zeilen.value(*s))
+                return zeile->geometry().bottom() + 1;
     }
-    return hoehe + int(m_karten.size()) * kartenKopf + m_spalte->spacing() * int(m_karten.size());
+    return 0;
+}
+
+// Lets every pending layout run, down to the scroll area's range: only then
+// do the rows stand where they are shown.
+void ZeilenListe::setzen()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 bool ZeilenListe::reichtAus() const
 {
     if (!m_area)
         return true;
-    // Built far enough when the column reaches the visible end.
+    // Built far enough when the built rows reach the visible end.
     const QWidget* inhalt = m_area->widget();
     const int oben = inhalt && inhalt->isAncestorOf(this) ? mapTo(inhalt, QPoint()).y() : 0;
-    return oben + gebauteHoehe() >= m_area->verticalScrollBar()->value() + m_area->viewport()->height();
+    return oben + gebautBis() >= m_area->verticalScrollBar()->value() + m_area->viewport()->height();
 }
 
 void ZeilenListe::fuellen()
 {
-    if (m_fuellt)
+    // Hidden, nothing is laid out to measure; the show event comes back here.
+    if (m_fuellt || !isVisible())
         return;
     m_fuellt = true;
-    while (m_gebaut < m_gesamt && !reichtAus())
+    if (m_area)
+        setzen();
+    while (m_gebaut < m_gesamt && !reichtAus()) {
         bauen(m_gebaut + bauSchritt, false);
+        setzen();
+    }
+    raumHalten();
     m_fuellt = false;
     vorratPlanen();
 }
@@ -323,8 +363,9 @@ QWidget* ZeilenListe::zeigen(const QString& schluessel)
                 QWidget* zeile = m_zeilen.value(schluessel);
                 if (zeile && m_area) {
                     // The row's place is known only once the layouts above it have settled.
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                    setzen();
                     m_area->ensureWidgetVisible(zeile);
+                    fuellen();
                 }
                 return zeile;
             }

@@ -19,11 +19,12 @@ class SectionCard;
 
 // A column of rows kept by key (a record id), in groups that may stand on a
 // card, built only as far as its scroll area shows: a period of thousands of
-// bookings makes a few dozen rows. Below them the column keeps about a view of
-// room for the rows still to come, so that the view can scroll there; those
-// rows are made in the idle turns after, hidden and outside the column until
-// the view reaches them. Neither changes the column's size, so nothing is
-// painted twice. Without a scroll area every row is built. Rows and cards are kept by key across
+// bookings makes a few dozen rows. How far the rows reach is measured from
+// the rows as laid out, wherever the list stands on its page. Below them the
+// column keeps about a view of room for the rows still to come, so that the
+// view can scroll there; those rows are made in the idle turns after, hidden
+// and outside the column until the view reaches them. Without a scroll area
+// every row is built. Rows and cards are kept by key across
 // setGruppen() and refreshed in place, so a row being typed in survives a
 // store change and the rows of other records stay as they are.
 class ZeilenListe : public QWidget {
@@ -110,11 +111,13 @@ protected:
 private:
     void bauen(int anzahl, bool auffrischen);
     bool reichtAus() const;
+    int stelleImFokus() const;
     QWidget* machen(const QString& schluessel);
     void vorratPlanen();
     void vorratMachen();
     void vorratAbgleichen(bool auffrischen);
-    int gebauteHoehe() const;
+    int gebautBis() const;
+    static void setzen();
     void raumHalten();
     static void anStelle(QVBoxLayout* layout, QWidget* w, int index);
 

@@ -1,4 +1,5 @@
 #include "PoolFixture.h"
+#include "support/BisZumEnde.h"
 #include "support/Kind.h"
 #include "support/UrlSammler.h"
 
@@ -246,6 +247,25 @@ TEST_F(PersonDetailTest, ProjectsListTheFirstParticipantsFunctionAndOpenOnClick)
 
     static_cast<QPushButton*>(zeilen()[0])->click();
     EXPECT_EQ(geoeffnet, QStringList{zwei.id});
+}
+
+TEST_F(PersonDetailTest, EveryLinkedProjectHasARowAtTheEndOfThePage)
+{
+    Person ada = person(u"Ada"_s);
+    personen->update(ada);
+    // The page is shown before the person is linked, as when the projects' file loads after.
+    auto e = editor(ada.id);
+    e->resize(900, 640);
+    QApplication::processEvents();
+    for (int i = 0; i < 40; ++i) {
+        const Project p = projekte->create(u"Projekt %1"_s.arg(i));
+        projekte->aendern(p.id, [&](Project& x) {
+            x.beteiligte.push_back({.id = QUuid::createUuid(), .name = u"Ada"_s, .personId = ada.id});
+        });
+    }
+    bisZumEnde(e.get());
+    EXPECT_EQ(listenMitLuecken(e.get()), QStringList());
+    EXPECT_EQ(e->findChild<ZeilenListe*>(u"projektListe"_s)->zeilen().size(), 40u);
 }
 
 TEST_F(PersonDetailTest, APersonGoneShowsThePlaceholderAndTakesNoWrites)

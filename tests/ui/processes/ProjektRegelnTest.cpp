@@ -6,6 +6,7 @@
 #include "ui/rules/FlowKarte.h"
 #include "ui/rules/FlowsSection.h"
 #include "ui/rules/RegelnSection.h"
+#include "support/BisZumEnde.h"
 #include "support/Warten.h"
 
 #include <QAbstractButton>
@@ -55,6 +56,39 @@ TEST_F(ProjektRegelnTest, TheRulesTabListsTheProcessesAndOpensATaskMadeFromAPoin
     punkte->zeilen().at(0)->findChild<QToolButton*>(u"punktAufgabe"_s)->click();
     ASSERT_EQ(projects->project(p.id)->aufgaben.size(), 1u);
     EXPECT_NE(s.findChild<AufgabenInspektor*>(), nullptr) << "the new task is shown in the inspector";
+}
+
+TEST_F(ProjektRegelnTest, TheLastProcessCardShowsEveryPointWhenScrolledToTheEnd)
+{
+    const Project p = projects->create(u"Neubau"_s);
+    std::vector<ProzessInstanz> laeufe;
+    for (const int punkte : {6, 8, 40}) {
+        ProzessInstanz run;
+        run.id = QUuid::createUuid();
+        run.name = u"Ablauf mit %1 Punkten"_s.arg(punkte);
+        for (int i = 0; i < punkte; ++i) {
+            ProzessPunkt punkt;
+            punkt.id = QUuid::createUuid();
+            punkt.titel = u"Punkt %1"_s.arg(i + 1);
+            punkt.erledigt = i < 4;
+            run.punkte.push_back(punkt);
+        }
+        laeufe.push_back(run);
+    }
+    // The last process gets its points while the tab is shown.
+    std::vector<ProzessPunkt> punkte = std::exchange(laeufe.back().punkte, {});
+    projects->aendern(p.id, [&](Project& x) { x.prozesse = laeufe; });
+    ProjectDetail& s = oeffnen(*projects->project(p.id));
+    s.setTab(ProjectTab::regeln);
+    s.show();
+    QApplication::processEvents();
+    projects->aendern(p.id, [&](Project& x) { x.prozesse.back().punkte = punkte; });
+    bisZumEnde(&s);
+    EXPECT_EQ(listenMitLuecken(&s), QStringList());
+    const auto* karten = s.findChild<ZeilenListe*>(u"prozessKarten"_s);
+    ASSERT_NE(karten, nullptr);
+    ASSERT_EQ(karten->zeilen().size(), 3u);
+    EXPECT_EQ(karten->zeilen().back()->findChild<ZeilenListe*>(u"punkte"_s)->zeilen().size(), 40u);
 }
 
 TEST_F(ProjektRegelnTest, ARuleHitOnATaskOpensThatTaskInTheInspector)
