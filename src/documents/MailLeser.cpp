@@ -206,7 +206,7 @@ std::vector<QByteArrayView> teile(QByteArrayView koerper, const QByteArray& boun
 
 // Bodies from this size on are converted in pieces, so that a stop is seen
 // between two pieces.
-constexpr qsizetype stueck = qsizetype(1) << 20;
+constexpr qsizetype stueck = qsizetype(256) << 10;
 
 // "\r\n" as "\n"; with `loseCr` a lone CR as "\n" too. In pieces: empty once stopped.
 QByteArray zeilenEnden(QByteArrayView bytes, bool loseCr, const std::stop_token& halt)
@@ -274,14 +274,12 @@ QString inStuecken(const QByteArray& bytes, QStringView charset, const std::stop
     return text;
 }
 
-// The transfer encoding undone; a large quoted-printable body line by line
-// in pieces. Empty once stopped.
+// Base64 or quoted-printable undone; the latter line by line in pieces.
+// Empty once stopped.
 QByteArray transferDekodiert(QByteArrayView koerper, const Inhalt& inhalt, const std::stop_token& halt)
 {
     if (inhalt.kodierung == "base64")
         return MimeText::base64Bytes(koerper).value_or(koerper.toByteArray());
-    if (inhalt.kodierung != "quoted-printable")
-        return koerper.toByteArray();
     QByteArray out;
     for (qsizetype ab = 0; ab < koerper.size();) {
         if (halt.stop_requested())
@@ -306,7 +304,10 @@ QString dekodiert(QByteArrayView koerper, const Inhalt& inhalt, const std::stop_
             bytes = koerper.toByteArray();
         return MimeText::decodeCharset(bytes, inhalt.charset).replace(u"\r\n"_s, u"\n"_s);
     }
-    const QByteArray bytes = zeilenEnden(transferDekodiert(koerper, inhalt, halt), false, halt);
+    // A body without transfer encoding is taken as it stands, not copied first.
+    const bool roh = inhalt.kodierung != "base64" && inhalt.kodierung != "quoted-printable";
+    const QByteArray entpackt = roh ? QByteArray() : transferDekodiert(koerper, inhalt, halt);
+    const QByteArray bytes = zeilenEnden(roh ? koerper : QByteArrayView(entpackt), false, halt);
     return halt.stop_requested() ? QString() : inStuecken(bytes, inhalt.charset, halt);
 }
 

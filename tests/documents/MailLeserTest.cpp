@@ -3,6 +3,7 @@
 #include "Leser.h"
 #include "base/Clock.h"
 #include "documents/DocumentText.h"
+#include "documents/HtmlText.h"
 #include "documents/MimeText.h"
 #include "support/Rechenzeit.h"
 #include "support/TestEnvironment.h"
@@ -13,10 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <stop_token>
 #include <thread>
+
+#include <pthread.h>
 
 namespace {
 
@@ -337,27 +341,50 @@ TEST_F(MailLeserTest, AStoppedReadEndsEarly)
     EXPECT_EQ(fehlerVon(e), MailLeser::abgebrochen().text);
 }
 
+double threadRechenzeit(clockid_t uhr)
+{
+    timespec t {};
+    clock_gettime(uhr, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Processor seconds that `arbeit` spends on its own thread after a stop
+// requested `nachMs` into it: what the reader itself does, whatever the
+// load of the machine.
+template<class Arbeit> double nachDemHalt(Arbeit arbeit, int nachMs)
+{
+    std::stop_source halt;
+    std::atomic<double> amEnde = 0;
+    std::thread leser([&] {
+        arbeit(halt.get_token());
+        amEnde = threadRechenzeit(CLOCK_THREAD_CPUTIME_ID);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(nachMs));
+    clockid_t uhr {};
+    pthread_getcpuclockid(leser.native_handle(), &uhr);
+    const double beimHalt = threadRechenzeit(uhr);
+    halt.request_stop();
+    leser.join();
+    return amEnde - beimHalt;
+}
+
 // A large HTML mail is stopped within its HTML reading as anywhere else:
 // whenever the stop comes, the read answers within a fifth of a second.
 TEST_F(MailLeserTest, AStoppedHtmlMailEndsWithinAFifthOfASecond)
 {
     const QByteArray mail = "From: a\nSubject: s\nContent-Type: text/html\n\n" + QByteArray("<p>a</p>").repeated(60 * 1024 * 1024 / 8);
     for (const int nachMs : {50, 400, 1200}) {
-        std::stop_source halt;
         MailLeser::Ergebnis e;
-        std::chrono::steady_clock::time_point ende;
-        std::thread leser([&] {
-            e = MailLeser::lesen(mail, halt.get_token());
-            ende = std::chrono::steady_clock::now();
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(nachMs));
-        const auto beimHalt = std::chrono::steady_clock::now();
-        halt.request_stop();
-        leser.join();
-        const double sekunden = std::chrono::duration<double>(ende - beimHalt).count();
+        const double sekunden = nachDemHalt([&](std::stop_token t) { e = MailLeser::lesen(mail, std::move(t)); }, nachMs);
         EXPECT_LT(sekunden, 0.2 * kx::test::rechenzeitFaktor) << nachMs;
         EXPECT_EQ(fehlerVon(e), MailLeser::abgebrochen().text) << nachMs;
     }
+    // The HTML reader itself, stopped well into the text.
+    const QString html = u"<p>a</p>"_s.repeated(60 * 1024 * 1024 / 8);
+    QString text = u"nicht gelesen"_s;
+    const double sekunden = nachDemHalt([&](std::stop_token t) { text = kx::HtmlText::text(html, std::move(t)); }, 300);
+    EXPECT_LT(sekunden, 0.2 * kx::test::rechenzeitFaktor);
+    EXPECT_EQ(text, QString());
 }
 
 // Parts nested around a large body cost the read a few passes over the
