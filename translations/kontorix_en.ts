@@ -291,6 +291,14 @@
         <source>%1 ist größer als %2 MB und wird nicht übernommen.</source>
         <translation>%1 is larger than %2 MB and is not taken.</translation>
     </message>
+    <message>
+        <source>%1 liegt nicht auf einem gewöhnlichen Dateisystem und wird nicht gelesen.</source>
+        <translation>%1 is not on a regular file system and is not read.</translation>
+    </message>
+    <message>
+        <source>Das Programm, aus dem gezogen wurde, hat die Datei nicht vollständig geliefert.</source>
+        <translation>The program the file was dragged from did not deliver it completely.</translation>
+    </message>
 </context>
 <context>
     <name>DocumentText</name>

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <mutex>
 
@@ -46,6 +47,24 @@ QByteArray randomSuffix()
     for (char& c : out)
         c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
     return out;
+}
+
+// The temporary file's path without its six random letters:
+// ".<name>." beside the target. A name too long for that keeps only its
+// first bytes (cut at a character's start), so that the temporary name
+// stays within NAME_MAX.
+QByteArray tempStem(const QString& path)
+{
+    const QFileInfo info(path);
+    QByteArray name = QFile::encodeName(info.fileName());
+    constexpr qsizetype zusatz = 8; // "." before, "." and six letters after
+    if (name.size() + zusatz > NAME_MAX) {
+        qsizetype laenge = NAME_MAX - zusatz;
+        while (laenge > 0 && (static_cast<unsigned char>(name[laenge]) & 0xC0) == 0x80)
+            --laenge;
+        name.truncate(laenge);
+    }
+    return QFile::encodeName(info.absolutePath()) + "/." + name + '.';
 }
 
 // The folder's entry of the rename is synced too, so the new name survives
@@ -93,8 +112,7 @@ AtomicFile::~AtomicFile()
 
 void AtomicFile::open(Access access)
 {
-    const QFileInfo info(m_path);
-    const QByteArray stem = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + '.';
+    const QByteArray stem = tempStem(m_path);
     const mode_t mode = access == Access::owner ? 0600 : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray temp = stem + randomSuffix();

@@ -154,9 +154,14 @@ std::optional<QString> extract(const QString& pfad, QString* fehler)
 
 std::optional<QString> extract(const QString& pfad, const QByteArray& inhalt)
 {
+    // The bounds of reading the file, applied to what is in hand; the
+    // path is not opened.
+    const Art art = artVon(pfad);
+    if (art == Art::pdf || art == Art::docx)
+        return inhalt.size() > maxDokument ? std::nullopt : fertig(roherText(art, inhalt));
     if (inhalt.size() > maxLesen)
-        return extract(pfad); // each reader reads its own bound
-    return fertig(roherText(artVon(pfad), inhalt));
+        return fertig(roherText(art, inhalt.first(maxLesen)));
+    return fertig(roherText(art, inhalt));
 }
 
 QString gekuerzt(const QString& text)

@@ -19,7 +19,7 @@ constexpr qsizetype maxZeichen = 50'000; // user-perceived characters
 // cannot be read, fehler gets the reason.
 std::optional<QString> extract(const QString& pfad, QString* fehler = nullptr);
 // The same from the file's whole content already in hand (the name gives
-// its type); the file is not read again.
+// its type, the same bounds apply); the file is never opened.
 std::optional<QString> extract(const QString& pfad, const QByteArray& inhalt);
 
 // The text cut to its first maxZeichen characters with the marker

@@ -72,12 +72,35 @@ std::optional<std::pair<QString, qsizetype>> referenz(const QString& html, qsize
     return std::pair{QString::fromUcs4(&zeichen, 1), laenge + 2};
 }
 
+// How many steps a loop takes between two looks at the stop request: a
+// few microseconds' work.
+constexpr int schritteBisHalt = 4096;
+
+class Halt {
+public:
+    explicit Halt(std::stop_token token) : m_token(std::move(token)) {}
+    // True once the caller asked to stop; looks only every few thousand steps.
+    bool jetzt()
+    {
+        if (++m_schritte < schritteBisHalt)
+            return false;
+        m_schritte = 0;
+        return m_token.stop_requested();
+    }
+
+private:
+    std::stop_token m_token;
+    int m_schritte = 0;
+};
+
 // Blanks at line ends go, and more than one empty line in a row.
-QString aufgeraeumt(const QString& roh)
+QString aufgeraeumt(const QString& roh, Halt& halt)
 {
     QStringList zeilen;
     int leere = 0;
-    for (const QStringView zeile : QStringView(roh).split(u'\n')) {
+    for (const QStringView zeile : QStringView(roh).tokenize(u'\n')) {
+        if (halt.jetzt())
+            return {};
         const QStringView t = zeile.trimmed();
         leere = t.isEmpty() ? leere + 1 : 0;
         if (leere <= 1)
@@ -88,13 +111,16 @@ QString aufgeraeumt(const QString& roh)
 
 } // namespace
 
-QString text(const QString& html)
+QString text(const QString& html, std::stop_token stop)
 {
+    Halt halt(std::move(stop));
     QString roh;
     roh.reserve(html.size());
     bool leerraum = false;
     qsizetype i = 0;
     while (i < html.size()) {
+        if (halt.jetzt())
+            return {};
         const QChar c = html[i];
         if (c == u'<') {
             if (QStringView(html).sliced(i).startsWith(u"<!--")) {
@@ -142,7 +168,7 @@ QString text(const QString& html)
         roh += c;
         ++i;
     }
-    return aufgeraeumt(roh);
+    return aufgeraeumt(roh, halt);
 }
 
 } // namespace kx::HtmlText

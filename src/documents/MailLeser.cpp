@@ -46,6 +46,7 @@ public:
     }
     bool aus() const { return m_rest < 0 || gestoppt(); }
     bool gestoppt() const { return m_halt.stop_requested(); }
+    const std::stop_token& halt() const { return m_halt; }
 
 private:
     qsizetype m_rest;
@@ -203,16 +204,111 @@ std::vector<QByteArrayView> teile(QByteArrayView koerper, const QByteArray& boun
     return out;
 }
 
-QString dekodiert(QByteArrayView koerper, const Inhalt& inhalt)
+// Bodies from this size on are converted in pieces, so that a stop is seen
+// between two pieces.
+constexpr qsizetype stueck = qsizetype(256) << 10;
+
+// "\r\n" as "\n"; with `loseCr` a lone CR as "\n" too. In pieces: empty once stopped.
+QByteArray zeilenEnden(QByteArrayView bytes, bool loseCr, const std::stop_token& halt)
 {
-    QByteArray bytes;
+    QByteArray out;
+    out.reserve(bytes.size());
+    qsizetype pos = 0;
+    qsizetype seitBlick = 0;
+    while (pos < bytes.size()) {
+        if (seitBlick >= stueck) {
+            if (halt.stop_requested())
+                return {};
+            seitBlick = 0;
+        }
+        const QByteArrayView fenster = bytes.sliced(pos, std::min(stueck, bytes.size() - pos));
+        const qsizetype cr = fenster.indexOf('\r');
+        const qsizetype bis = cr < 0 ? fenster.size() : cr;
+        out.append(fenster.first(bis));
+        pos += bis;
+        seitBlick += bis + 1;
+        if (cr < 0)
+            continue;
+        const bool crlf = pos + 1 < bytes.size() && bytes[pos + 1] == '\n';
+        if (!crlf)
+            out.append(loseCr ? '\n' : '\r');
+        ++pos;
+    }
+    return out;
+}
+
+bool asciiVerwandt(QStringView charset)
+{
+    const QByteArray name = charset.trimmed().toLatin1().toLower();
+    return name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "iso-8859-1" || name == "latin1";
+}
+
+// A large body of a charset whose line ends are the ASCII bytes, piece by
+// piece: UTF-8 when all of it is, else ISO-8859-1, as decodeCharset decides.
+QString inStuecken(const QByteArray& bytes, QStringView charset, const std::stop_token& halt)
+{
+    const QByteArray name = charset.trimmed().toLatin1().toLower();
+    const bool latin1 = name == "iso-8859-1" || name == "latin1";
+    // Pieces end before a byte that begins a character.
+    std::vector<QByteArrayView> teile;
+    for (qsizetype ab = 0; ab < bytes.size();) {
+        qsizetype bis = std::min(ab + stueck, bytes.size());
+        while (bis < bytes.size() && bis > ab + 1 && (static_cast<unsigned char>(bytes[bis]) & 0xC0) == 0x80)
+            --bis;
+        teile.push_back(QByteArrayView(bytes).sliced(ab, bis - ab));
+        ab = bis;
+    }
+    bool utf8 = !latin1;
+    for (const QByteArrayView teil : teile) {
+        if (halt.stop_requested())
+            return {};
+        utf8 = utf8 && teil.isValidUtf8();
+    }
+    QString text;
+    text.reserve(bytes.size());
+    for (const QByteArrayView teil : teile) {
+        if (halt.stop_requested())
+            return {};
+        text += utf8 ? QString::fromUtf8(teil) : QString::fromLatin1(teil);
+    }
+    return text;
+}
+
+// Base64 or quoted-printable undone; the latter line by line in pieces.
+// Empty once stopped.
+QByteArray transferDekodiert(QByteArrayView koerper, const Inhalt& inhalt, const std::stop_token& halt)
+{
     if (inhalt.kodierung == "base64")
-        bytes = MimeText::base64Bytes(koerper).value_or(koerper.toByteArray());
-    else if (inhalt.kodierung == "quoted-printable")
-        bytes = MimeText::quotedPrintableBytes(koerper);
-    else
-        bytes = koerper.toByteArray();
-    return MimeText::decodeCharset(bytes, inhalt.charset).replace(u"\r\n"_s, u"\n"_s);
+        return MimeText::base64Bytes(koerper).value_or(koerper.toByteArray());
+    QByteArray out;
+    for (qsizetype ab = 0; ab < koerper.size();) {
+        if (halt.stop_requested())
+            return {};
+        const qsizetype zeilenEnde = koerper.sliced(ab, std::min(stueck, koerper.size() - ab)).lastIndexOf('\n');
+        const qsizetype bis = zeilenEnde < 0 ? std::min(ab + stueck, koerper.size()) : ab + zeilenEnde + 1;
+        out += MimeText::quotedPrintableBytes(koerper.sliced(ab, bis - ab));
+        ab = bis;
+    }
+    return out;
+}
+
+QString dekodiert(QByteArrayView koerper, const Inhalt& inhalt, const std::stop_token& halt)
+{
+    if (koerper.size() < stueck || !asciiVerwandt(inhalt.charset)) {
+        QByteArray bytes;
+        if (inhalt.kodierung == "base64")
+            bytes = MimeText::base64Bytes(koerper).value_or(koerper.toByteArray());
+        else if (inhalt.kodierung == "quoted-printable")
+            bytes = MimeText::quotedPrintableBytes(koerper);
+        else
+            bytes = koerper.toByteArray();
+        return MimeText::decodeCharset(bytes, inhalt.charset).replace(u"\r\n"_s, u"\n"_s);
+    }
+    // A body without transfer encoding is taken as it stands, not copied first.
+    const bool roh = inhalt.kodierung != "base64" && inhalt.kodierung != "quoted-printable";
+    const QByteArray entpackt = roh ? QByteArray() : transferDekodiert(koerper, inhalt, halt);
+    const QByteArray bytes = zeilenEnden(roh ? koerper : QByteArrayView(entpackt), false, halt);
+    return halt.stop_requested() ? QString() : inStuecken(bytes, inhalt.charset, halt);
 }
 
 // The walk through a mail's parts in order, for the first plain text that is
@@ -245,7 +341,7 @@ public:
             if (tiefe < maxTiefe)
                 entitaet(koerper, tiefe + 1);
         } else if (inhalt.typ == "text/plain") {
-            m_text = dekodiert(koerper, inhalt);
+            m_text = dekodiert(koerper, inhalt, m_arbeit.halt());
         } else if (inhalt.typ == "text/html" && !m_html) {
             m_html = std::pair{koerper, inhalt};
         }
@@ -255,7 +351,9 @@ public:
     {
         if (m_text)
             return *m_text;
-        return m_html ? HtmlText::text(dekodiert(m_html->first, m_html->second)) : QString();
+        if (!m_html || m_arbeit.gestoppt())
+            return {};
+        return HtmlText::text(dekodiert(m_html->first, m_html->second, m_arbeit.halt()), m_arbeit.halt());
     }
 
 private:
@@ -276,13 +374,10 @@ bool nurCr(QByteArrayView bytes)
     return !danach.startsWith('\n') && !danach.startsWith("\r\n");
 }
 
-// The bytes with LF line ends only.
-QByteArray mitLf(QByteArrayView bytes)
+// The bytes with LF line ends only; empty once stopped.
+QByteArray mitLf(QByteArrayView bytes, const std::stop_token& halt)
 {
-    QByteArray daten = bytes.toByteArray().replace("\r\n", "\n");
-    if (nurCr(bytes))
-        daten.replace('\r', '\n');
-    return daten;
+    return zeilenEnden(bytes, nurCr(bytes), halt);
 }
 
 QString idAus(QByteArrayView wert)
@@ -306,7 +401,9 @@ QString idAus(QByteArrayView wert)
 
 Ergebnis lesen(QByteArrayView bytes, std::stop_token halt)
 {
-    QByteArray daten = mitLf(bytes);
+    QByteArray daten = mitLf(bytes, halt);
+    if (halt.stop_requested())
+        return abgebrochen();
     if (daten.startsWith("From ")) { // the separator line of an mbox file
         const qsizetype ende = daten.indexOf('\n');
         daten.remove(0, ende < 0 ? daten.size() : ende + 1);

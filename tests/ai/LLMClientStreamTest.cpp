@@ -10,6 +10,7 @@
 #include "support/Warten.h"
 #include "support/OhneKIUmgebung.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QScopeGuard>
@@ -174,6 +175,29 @@ TEST_F(LLMStreams, DroppedConnectionIsSentOnceMore)
     EXPECT_EQ(anfragen[0].body, anfragen[1].body);
     // The probe in between found an HTTP server behind the drop.
     EXPECT_EQ(server.proben().size(), 1);
+}
+
+// A probe that gets no verdict (the server closes the probe's connection
+// unanswered, or keeps it silent) leaves the drop a drop: the task is sent
+// once more. A silent probe ends after its own two seconds, not after the
+// request's whole time limit.
+TEST_F(LLMStreams, ProbeWithoutAVerdictKeepsTheReSend)
+{
+    LLMNetz::setZeitlimit(std::chrono::milliseconds(20'000));
+    for (const auto art : {LLMTestServer::Probe::schliessen, LLMTestServer::Probe::schweigen}) {
+        LLMTestServer neu;
+        LLMSettingsStore::save({ProviderPreset::openai, neu.baseURL() + u"/v1"_s, u"m"_s, u"k"_s});
+        neu.setProbe(art);
+        LLMTestServer::Antwort weg;
+        weg.abbrechen = true;
+        neu.antworten({weg, LLMTestServer::openAI(u"zweiter Versuch"_s)});
+        QElapsedTimer uhr;
+        uhr.start();
+        EXPECT_EQ(fragen(), u"zweiter Versuch"_s) << int(art);
+        EXPECT_LT(uhr.elapsed(), 6000) << int(art);
+        EXPECT_EQ(neu.anfragen().size(), 2) << int(art);
+        EXPECT_EQ(neu.proben().size(), 1) << int(art);
+    }
 }
 
 // Qt's client reports bytes that are no HTTP answer like a drop before the

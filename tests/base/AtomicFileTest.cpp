@@ -61,6 +61,34 @@ TEST_F(AtomicFileTest, WritesTheWholeFileWithTheModeItReplacesOrTheUsualOne)
     EXPECT_EQ(files(), QStringList({"neu.txt", "privat.json"}));
 }
 
+// Names up to the file system's 255 bytes are written, also when the
+// temporary name beside them would pass that length: its base is cut, at
+// a character's start, and it keeps the form ".<name>.XXXXXX".
+TEST_F(AtomicFileTest, NamesOfUpTo255BytesAreWritten)
+{
+    const QString ae = QStringLiteral("ä");
+    const QString namen[] = {QString(247, u'n') + QStringLiteral(".txt"), QString(251, u'n') + QStringLiteral(".txt"),
+                             QString(122, ae[0]) + QStringLiteral("nnnnnnn.txt"), QString(124, ae[0]) + QStringLiteral(".pdf")};
+    for (const QString& name : namen) {
+        ASSERT_LE(QFile::encodeName(name).size(), 255);
+        const QString ziel = QDir(folder()).filePath(name);
+        AtomicFile datei(ziel);
+        ASSERT_TRUE(datei.write("inhalt")) << datei.reason().toStdString();
+        const QStringList vorher = files();
+        ASSERT_EQ(vorher.size(), 1) << name.toStdString();
+        const QString temp = vorher.first();
+        EXPECT_LE(QFile::encodeName(temp).size(), 255);
+        EXPECT_TRUE(temp.startsWith(u'.')) << temp.toStdString();
+        EXPECT_TRUE(name.startsWith(temp.mid(1, temp.size() - 8))) << temp.toStdString();
+        EXPECT_EQ(temp.at(temp.size() - 7), u'.');
+        EXPECT_TRUE(QFile::decodeName(QFile::encodeName(temp)) == temp); // whole characters only
+        ASSERT_TRUE(datei.commit()) << datei.reason().toStdString();
+        EXPECT_EQ(read(ziel), "inhalt");
+        EXPECT_EQ(files(), QStringList{name});
+        QFile::remove(ziel);
+    }
+}
+
 // A failed write, whichever step it fails in, leaves the file as it was,
 // no temporary file behind, and says why in German.
 TEST_F(AtomicFileTest, FailedWriteLeavesTheOldFileWholeAndSaysWhyInGerman)

@@ -125,6 +125,13 @@ TEST_F(DocumentTextTest, BytesInHandGiveWhatTheFileGives)
         ASSERT_TRUE(QFile::remove(pfad));
         EXPECT_EQ(DocumentText::extract(pfad, f.bytes), f.text);
     }
+    // More than the reading bound in hand: read up to the bound; the path
+    // (here one that is gone) is never opened.
+    const QString weg = QDir(env().root()).filePath(u"weg.txt"_s);
+    const auto gross = DocumentText::extract(weg, "Anfang " + QByteArray(40 * 1024 * 1024, 'a'));
+    ASSERT_TRUE(gross);
+    EXPECT_TRUE(gross->startsWith(u"Anfang aaa"_s));
+    EXPECT_TRUE(gross->endsWith(u"\n…[gekürzt]"_s));
 }
 
 TEST_F(DocumentTextTest, ArchiveWithTooManyEntriesIsNotRead)

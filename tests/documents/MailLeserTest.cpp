@@ -3,6 +3,7 @@
 #include "Leser.h"
 #include "base/Clock.h"
 #include "documents/DocumentText.h"
+#include "documents/HtmlText.h"
 #include "documents/MimeText.h"
 #include "support/Rechenzeit.h"
 #include "support/TestEnvironment.h"
@@ -13,10 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <stop_token>
 #include <thread>
+
+#include <pthread.h>
 
 namespace {
 
@@ -335,6 +339,94 @@ TEST_F(MailLeserTest, AStoppedReadEndsEarly)
     leser.join();
     EXPECT_LT(kx::test::rechenzeitSeit(beimHalt), std::max(ganz / 10, 0.05));
     EXPECT_EQ(fehlerVon(e), MailLeser::abgebrochen().text);
+}
+
+double threadRechenzeit(clockid_t uhr)
+{
+    timespec t {};
+    clock_gettime(uhr, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Processor seconds that `arbeit` spends on its own thread after a stop
+// requested `nachMs` into it: what the reader itself does, whatever the
+// load of the machine.
+template<class Arbeit> double nachDemHalt(Arbeit arbeit, int nachMs)
+{
+    std::stop_source halt;
+    std::atomic<double> amEnde = 0;
+    std::thread leser([&] {
+        arbeit(halt.get_token());
+        amEnde = threadRechenzeit(CLOCK_THREAD_CPUTIME_ID);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(nachMs));
+    clockid_t uhr {};
+    pthread_getcpuclockid(leser.native_handle(), &uhr);
+    const double beimHalt = threadRechenzeit(uhr);
+    halt.request_stop();
+    leser.join();
+    return amEnde - beimHalt;
+}
+
+// A large HTML mail is stopped within its HTML reading as anywhere else:
+// whenever the stop comes, the read answers within a fifth of a second.
+TEST_F(MailLeserTest, AStoppedHtmlMailEndsWithinAFifthOfASecond)
+{
+    const QByteArray mail = "From: a\nSubject: s\nContent-Type: text/html\n\n" + QByteArray("<p>a</p>").repeated(60 * 1024 * 1024 / 8);
+    for (const int nachMs : {50, 400, 1200}) {
+        MailLeser::Ergebnis e;
+        const double sekunden = nachDemHalt([&](std::stop_token t) { e = MailLeser::lesen(mail, std::move(t)); }, nachMs);
+        EXPECT_LT(sekunden, 0.2 * kx::test::rechenzeitFaktor) << nachMs;
+        EXPECT_EQ(fehlerVon(e), MailLeser::abgebrochen().text) << nachMs;
+    }
+    // The HTML reader itself, stopped well into the text.
+    const QString html = u"<p>a</p>"_s.repeated(60 * 1024 * 1024 / 8);
+    QString text = u"nicht gelesen"_s;
+    const double sekunden = nachDemHalt([&](std::stop_token t) { text = kx::HtmlText::text(html, std::move(t)); }, 300);
+    EXPECT_LT(sekunden, 0.2 * kx::test::rechenzeitFaktor);
+    EXPECT_EQ(text, QString());
+}
+
+// Parts nested around a large body cost the read a few passes over the
+// mail, not one per level: the budget ends the walk long before the 32nd
+// level, so the text at the centre is never reached, and quickly.
+TEST_F(MailLeserTest, NestedPartsAroundALargeBodyStayWithinTheWorkBudget)
+{
+    QByteArray mail = budgetFresser();
+    const qsizetype mitte = mail.indexOf("Content-Type: text/plain\n\n") + 26;
+    mail.insert(mitte, "ganz innen\n");
+    const std::clock_t start = std::clock();
+    const auto e = MailLeser::lesen(mail);
+    EXPECT_LT(kx::test::rechenzeitSeit(start), 1.0 * kx::test::rechenzeitFaktor);
+    const MailBezug* b = bezugVon(e);
+    ASSERT_NE(b, nullptr) << fehlerVon(e).toStdString();
+    EXPECT_EQ(b->betreff, u"tief"_s);
+    EXPECT_EQ(b->text, QString());
+
+    // The same centre under four levels lies well within the budget.
+    QByteArray flach = "From: x\nSubject: flach\n";
+    QByteArray hinten;
+    for (int d = 3; d >= 0; --d) {
+        const QByteArray b = "b" + QByteArray::number(d);
+        flach += "Content-Type: multipart/mixed; boundary=" + b + "\n\n--" + b + "\n";
+        hinten.prepend("\n--" + b + "--\n");
+    }
+    flach += "Content-Type: text/plain\n\nganz innen\n" + QByteArray(8 * 1024 * 1024, '\n') + hinten;
+    const MailBezug* f = bezugVon(MailLeser::lesen(flach));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->text, u"ganz innen"_s);
+}
+
+// Only a line of the boundary alone (or with its closing "--", then blanks)
+// ends a part; a line that merely begins with it is text of the part.
+TEST_F(MailLeserTest, ALineThatOnlyBeginsWithTheBoundaryIsText)
+{
+    const QByteArray mail = "From: a\nSubject: s\nContent-Type: multipart/mixed; boundary=bx\n\n--bx\n"
+                            "Content-Type: text/plain\n\nerste Zeile\n--bxmehr\n--bx-- nicht zu\n--bx \t\n"
+                            "Content-Type: text/plain\n\nzweiter Teil\n--bx--\n";
+    const MailBezug* b = bezugVon(MailLeser::lesen(mail));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text, u"erste Zeile\n--bxmehr\n--bx-- nicht zu"_s);
 }
 
 TEST_F(MailLeserTest, UnreadableFileGivesTheReason)

@@ -223,6 +223,12 @@ QList<LLMTestServer::Anfrage> LLMTestServer::anfragen() const
     return m_anfragen;
 }
 
+void LLMTestServer::setProbe(Probe art)
+{
+    QMutexLocker lock(&m_mutex);
+    m_probe = art;
+}
+
 QList<LLMTestServer::Anfrage> LLMTestServer::proben() const
 {
     QMutexLocker lock(&m_mutex);
@@ -232,12 +238,17 @@ QList<LLMTestServer::Anfrage> LLMTestServer::proben() const
 void LLMTestServer::probeBeantworten(QTcpSocket* socket, const Anfrage& probe)
 {
     QByteArray roh;
+    Probe art = Probe::antworten;
     {
         QMutexLocker lock(&m_mutex);
         m_proben.append(probe);
         roh = m_letztesRoh;
+        art = m_probe;
     }
-    socket->write(roh.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n") : roh);
+    if (art == Probe::schweigen)
+        return;
+    if (art == Probe::antworten)
+        socket->write(roh.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n") : roh);
     socket->disconnectFromHost();
 }
 

@@ -24,7 +24,9 @@ namespace kx::test {
 //
 // A HEAD request is a probe of the client: it takes no canned answer and is
 // recorded apart. The server answers it in its own manner of the moment: the
-// raw bytes of the last answer when that one was no HTTP, else an empty 404.
+// raw bytes of the last answer when that one was no HTTP, else an empty 404;
+// or, when told so, it closes the probe's connection unanswered or keeps it
+// open without a word.
 //
 // It runs on the thread that made it; recorded requests and the answer list
 // may be used from any thread.
@@ -89,6 +91,9 @@ public:
     // "http://127.0.0.1:<port>"
     QString baseURL() const;
 
+    enum class Probe { antworten, schliessen, schweigen };
+    void setProbe(Probe art);
+
     // The answers to the next requests, in order; the last one repeats.
     void antworten(QList<Antwort> antworten);
     QList<Anfrage> anfragen() const;
@@ -108,6 +113,7 @@ private:
     QList<Anfrage> m_anfragen;
     QList<Anfrage> m_proben;
     QByteArray m_letztesRoh;
+    Probe m_probe = Probe::antworten;
     QList<Antwort> m_antworten;
     QHash<QTcpSocket*, QByteArray> m_puffer;
 };

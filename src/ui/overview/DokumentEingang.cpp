@@ -1,6 +1,7 @@
 #include "ui/overview/DokumentEingang.h"
 
 #include "base/Date.h"
+#include "documents/DocumentText.h"
 #include "stores/ProjectStore.h"
 
 #include <QFileInfo>
@@ -40,11 +41,24 @@ void DokumentEingang::importieren(const QList<QUrl>& dateien, const std::optiona
 
 void DokumentEingang::importierenPfade(const QStringList& pfade, const std::optional<QUuid>& ordner)
 {
+    starten(QtConcurrent::run([pfade] { return DokumentImport::lesen(pfade); }), ordner);
+}
+
+void DokumentEingang::importierenInhalt(const QString& pfad, const QByteArray& inhalt)
+{
+    starten(QtConcurrent::run([pfad, inhalt] {
+                return std::vector<DokumentImport::GelesenerText>{{pfad, DocumentText::extract(pfad, inhalt)}};
+            }),
+            std::nullopt);
+}
+
+void DokumentEingang::starten(QFuture<std::vector<DokumentImport::GelesenerText>> lesen, const std::optional<QUuid>& ordner)
+{
     setDocError(std::nullopt);
     auto* lauf = new Lauf(this);
     m_laeufe.push_back(lauf);
     connect(lauf, &Lauf::finished, this, [this, lauf, ordner] { abschliessen(lauf, ordner); });
-    lauf->setFuture(QtConcurrent::run([pfade] { return DokumentImport::lesen(pfade); }));
+    lauf->setFuture(std::move(lesen));
 }
 
 void DokumentEingang::abschliessen(Lauf* lauf, const std::optional<QUuid>& ordner)

@@ -28,6 +28,9 @@ public:
     // folder, new and renewed documents are filed there.
     void importieren(const QList<QUrl>& dateien, const std::optional<QUuid>& ordner = std::nullopt);
     void importierenPfade(const QStringList& pfade, const std::optional<QUuid>& ordner = std::nullopt);
+    // A file whose content is already in hand (a received promise): the
+    // path names the document and is not opened.
+    void importierenInhalt(const QString& pfad, const QByteArray& inhalt);
 
     const std::optional<QString>& docError() const { return m_docError; }
     // The same error line serves the actions of the document register.
@@ -44,6 +47,7 @@ Q_SIGNALS:
     void fertig();
 
 private:
+    void starten(QFuture<std::vector<DokumentImport::GelesenerText>> lesen, const std::optional<QUuid>& ordner);
     void abschliessen(QFutureWatcher<std::vector<DokumentImport::GelesenerText>>* lauf, const std::optional<QUuid>& ordner);
 
     ProjectStore& m_projects;

@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPropertyAnimation>
+#include <QThreadPool>
 #include <QWidget>
+
+#include <mutex>
 
 namespace kx {
 
@@ -22,16 +25,36 @@ QList<QUrl> DropZiel::lokaleDateien(const QMimeData* daten)
     QList<QUrl> out;
     if (!daten || !daten->hasUrls())
         return out;
-    for (const QUrl& url : daten->urls())
-        if (url.isLocalFile())
+    for (const QUrl& url : daten->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        // "file://localhost/…" is this computer; a file of another host is not.
+        if (url.host().isEmpty())
             out.append(url);
+        else if (url.host().compare(u"localhost", Qt::CaseInsensitive) == 0)
+            out.append(QUrl::fromLocalFile(url.path(QUrl::FullyDecoded)));
+    }
     return out;
 }
 
-DropZiel::DropZiel(QWidget* ziel, Dateien onFiles, Meldung meldung, QObject* parent)
+namespace {
+
+// A drop folder older than this belongs to no drop still under way.
+constexpr std::chrono::minutes dropOrdnerAlter{10};
+
+void alteDropOrdnerEntfernen()
+{
+    static std::once_flag einmal;
+    std::call_once(einmal, [] { QThreadPool::globalInstance()->start([] { DateiZusage::alteOrdnerEntfernen(dropOrdnerAlter); }); });
+}
+
+} // namespace
+
+DropZiel::DropZiel(QWidget* ziel, Dateien onFiles, Empfangen onEmpfang, Meldung meldung, QObject* parent)
     : QObject(parent)
     , m_ziel(ziel)
     , m_onFiles(std::move(onFiles))
+    , m_onEmpfang(std::move(onEmpfang))
     , m_meldung(std::move(meldung))
     , m_hinweis(new DropHinweis(ziel))
     , m_blende(new QPropertyAnimation(m_hinweis, "deckkraft", this))
@@ -40,6 +63,7 @@ DropZiel::DropZiel(QWidget* ziel, Dateien onFiles, Meldung meldung, QObject* par
     m_blende->setEasingCurve(QEasingCurve::OutCubic);
     ziel->setAcceptDrops(true);
     ziel->installEventFilter(this);
+    alteDropOrdnerEntfernen();
 }
 
 QString DropZiel::logPfad()
@@ -140,7 +164,7 @@ void DropZiel::zusageEmpfangen(const QMimeData& daten)
             ? QStringLiteral("legacy geliefert (tries=%1)").arg(empfang.pruefungen)
             : QStringLiteral("promises geliefert");
         loggen(ereignis, {QFileInfo(empfang.datei).fileName()});
-        m_onFiles({QUrl::fromLocalFile(empfang.datei)});
+        m_onEmpfang(empfang.datei, empfang.inhalt);
     });
 }
 

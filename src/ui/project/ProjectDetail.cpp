@@ -118,6 +118,10 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
             m_dokumente->importieren(dateien);
             setTab(ProjectTab::wissen);
         },
+        [this](const QString& datei, const QByteArray& inhalt) {
+            m_dokumente->importierenInhalt(datei, inhalt);
+            setTab(ProjectTab::wissen);
+        },
         [this](const QString& text) {
             m_dokumente->setDocError(text);
             setTab(ProjectTab::akten);

@@ -447,7 +447,7 @@ void MailUebernahmeView::ablegen(const QMimeData& mime)
         // Received as the drop target of the project screen receives it.
         DateiZusage::empfangen(mime, this, [this](const DateiZusage::Empfang& empfang) {
             if (!empfang.datei.isEmpty())
-                ladeDatei(empfang.datei);
+                ladeDaten(empfang.inhalt.first(std::min<qsizetype>(empfang.inhalt.size(), MailLeser::maxDatei)));
             else
                 zeigeHinweis(empfang.fremd ? keineDatei() : empfang.fehler);
         });

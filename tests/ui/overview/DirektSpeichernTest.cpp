@@ -256,6 +256,8 @@ TEST_F(DirektSpeichernTest, MailSavedByTheSourceBecomesADocument)
     EXPECT_TRUE(dokumente[0][u"text"_s].toString().contains(u"Mailtext aus dem Programm"_s));
     EXPECT_TRUE(dokumente[0][u"originalPath"_s].toString().startsWith(QDir(QDir::tempPath()).filePath(u"kontx-drop-"_s)));
     EXPECT_EQ(s.tab(), ProjectTab::wissen);
+    // Its folder is gone once the file is read.
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({u"kontx-drop-*"_s}, QDir::Dirs), QStringList());
 
     DirektSpeichernQuelle versagt("Zweite.eml", "x", "F");
     ziehen(s, versagt);

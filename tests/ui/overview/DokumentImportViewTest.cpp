@@ -111,7 +111,9 @@ TEST_F(DokumentImportViewTest, DropOnTheMainColumnImportsReadableFilesInOneSaveA
     ProjectDetail& s = oeffnen(*projects->project(id));
     s.show();
     const qint64 vorher = projects->changeCounter();
-    ablegen(s, urls({pdf, docx, eml, leer, mappe}) << QUrl(u"https://example.org/x.pdf"_s));
+    // "localhost" is this computer; a file of another host is passed over.
+    ablegen(s, urls({pdf, docx}) << QUrl(u"file://localhost"_s + eml) << urls({leer, mappe}) << QUrl(u"https://example.org/x.pdf"_s)
+                   << QUrl(u"file://otherhost"_s + pdf));
     EXPECT_EQ(s.tab(), ProjectTab::wissen);
     ASSERT_TRUE(warteBis([&] { return fertig(s); }));
     EXPECT_EQ(projects->changeCounter(), vorher + 1) << "one write-back for the whole drop";
@@ -135,6 +137,7 @@ TEST_F(DokumentImportViewTest, DropOnTheMainColumnImportsReadableFilesInOneSaveA
     EXPECT_EQ(gespeichert[0][u"originalPath"_s].toString(), pdf);
     EXPECT_EQ(gespeichert[1][u"text"_s].toString(), u"Bericht Text"_s);
     EXPECT_TRUE(gespeichert[2][u"text"_s].toString().contains(u"Mailtext"_s));
+    EXPECT_EQ(gespeichert[2][u"originalPath"_s].toString(), eml);
 
     // The Dokumente tab shows the message of that drop.
     s.setTab(ProjectTab::akten);
@@ -180,7 +183,8 @@ TEST_F(DokumentImportViewTest, PromisedFileBecomesADocumentOncePerDrop)
         pfade.append(pfad);
     }
     EXPECT_NE(pfade.value(0), pfade.value(1));
-    EXPECT_EQ(dropOrdner().size(), 2);
+    // Each drop's folder goes once its file is read.
+    EXPECT_EQ(dropOrdner(), QStringList());
     EXPECT_EQ(s.dokumentEingang()->docError(), std::nullopt);
     const QString inhalt = log();
     EXPECT_TRUE(inhalt.contains(u"] performDrag: urls=0 receivers=1\n  file: quelle.eml\n  Angebot Nordwerk.eml\n"_s)) << inhalt.toStdString();
@@ -188,7 +192,8 @@ TEST_F(DokumentImportViewTest, PromisedFileBecomesADocumentOncePerDrop)
 }
 
 // A promise is kept only with a regular file on this computer: a link, a
-// FIFO (whose opening would wait for a writer) and a web address are
+// FIFO (whose opening would wait for a writer), a kernel file, a file of
+// another host (even when the same path exists here) and a web address are
 // refused with a German reason on the Dokumente tab; nothing is downloaded.
 TEST_F(DokumentImportViewTest, PromiseOfALinkAFifoOrAWebAddressIsRefused)
 {
@@ -204,6 +209,9 @@ TEST_F(DokumentImportViewTest, PromiseOfALinkAFifoOrAWebAddressIsRefused)
         {QUrl::fromLocalFile(link).toEncoded(), link + u" ist eine Verknüpfung und wird nicht gelesen."_s},
         {QUrl::fromLocalFile(fifo).toEncoded(), fifo + u" ist keine gewöhnliche Datei und wird nicht gelesen."_s},
         {"https://example.org/anhang.eml", u"Die gezogene Datei liegt nicht auf diesem Rechner (https) und wird nicht heruntergeladen."_s},
+        {"file://otherhost" + QUrl::fromLocalFile(eml).toEncoded().mid(7),
+         u"Die gezogene Datei liegt nicht auf diesem Rechner (otherhost) und wird nicht heruntergeladen."_s},
+        {"file:///proc/self/environ", u"/proc/self/environ liegt nicht auf einem gewöhnlichen Dateisystem und wird nicht gelesen."_s},
     };
     for (const auto& [url, meldung] : faelle) {
         s.setTab(ProjectTab::uebersicht);

@@ -1,0 +1,232 @@
+#include "ui/overview/DateiZusage.h"
+
+#include "support/Rechenzeit.h"
+#include "support/TestEnvironment.h"
+#include "support/Warten.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace kx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class DateiZusageTest : public IsolatedTest {
+protected:
+    void SetUp() override
+    {
+        IsolatedTest::SetUp();
+        DateiZusage::setGrenzen({.pruefungen = 8, .abstand = 40ms, .maxBytes = 1024 * 1024});
+    }
+    void TearDown() override
+    {
+        DateiZusage::setGrenzen({});
+        IsolatedTest::TearDown();
+    }
+    QString datei(const QString& name, const QByteArray& bytes)
+    {
+        const QString pfad = QDir(env().root()).filePath(name);
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return pfad;
+    }
+    static QStringList dropOrdner() { return QDir(QDir::tempPath()).entryList({u"kontx-drop-*"_s}, QDir::Dirs | QDir::Hidden); }
+
+    // A file that the source writes into a drop folder, and what the wait made of it.
+    DateiZusage::Empfang warten(const QString& pfad)
+    {
+        std::optional<DateiZusage::Empfang> ergebnis;
+        QObject kontext;
+        DateiZusage::wartenAuf(pfad, &kontext, [&](const DateiZusage::Empfang& e) { ergebnis = e; });
+        EXPECT_TRUE(warteBis([&] { return ergebnis.has_value(); }, 10000));
+        return ergebnis.value_or(DateiZusage::Empfang{});
+    }
+    static QString inNeuemOrdner(const QString& name)
+    {
+        const QString ordner = DateiZusage::neuerOrdner(nullptr);
+        EXPECT_FALSE(ordner.isEmpty());
+        return QDir(ordner).filePath(name);
+    }
+};
+
+// A promise is kept only with a regular file of this computer on a real file
+// system: kernel files (whose size says nothing), devices and files of
+// another host are refused; "localhost" is this computer. Offered names lose
+// their control characters and keep up to 255 bytes. No drop folder stays.
+TEST_F(DateiZusageTest, PromisesOfThisComputersRegularFilesOnly)
+{
+    const QString eml = datei(u"mail.eml"_s, "Subject: x\r\n\r\nText\r\n");
+    const QString fremd = u"Die gezogene Datei liegt nicht auf diesem Rechner (%1) und wird nicht heruntergeladen."_s;
+    const QString kernel = u"%1 liegt nicht auf einem gewöhnlichen Dateisystem und wird nicht gelesen."_s;
+    const QString lang = QString(251, u'n') + u".eml"_s;
+    struct Fall {
+        QByteArray url;
+        QString name;
+        QString fehler; // empty: taken
+        QString dateiname = {};
+    };
+    const Fall faelle[] = {
+        {"file:///proc/self/environ", {}, kernel.arg(u"/proc/self/environ"_s)},
+        {"file:///proc/self/status", {}, kernel.arg(u"/proc/self/status"_s)},
+        {"file:///dev/null", {}, u"/dev/null ist keine gewöhnliche Datei und wird nicht gelesen."_s},
+        {"file://otherhost" + QUrl::toPercentEncoding(eml, "/"), {}, fremd.arg(u"otherhost"_s)},
+        {"file://localhost" + QUrl::toPercentEncoding(eml, "/"), {}, {}, u"mail.eml"_s},
+        {QUrl::fromLocalFile(eml).toEncoded(), u"Ang\x1b[31mebot\a\x7f\u0085.eml"_s, {}, u"Ang[31mebot.eml"_s},
+        {QUrl::fromLocalFile(eml).toEncoded(), lang, {}, lang},
+        {QUrl::fromLocalFile(eml).toEncoded(), QString(300, u'ä') + u".eml"_s, {}, QString(125, u'ä') + u".eml"_s},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.url.toStdString());
+        const DateiZusage::Empfang e = DateiZusage::kopieren(QUrl(QString::fromUtf8(f.url)), f.name);
+        EXPECT_EQ(e.fehler, f.fehler);
+        if (f.fehler.isEmpty()) {
+            EXPECT_EQ(QFileInfo(e.datei).fileName(), f.dateiname);
+            EXPECT_EQ(e.inhalt, "Subject: x\r\n\r\nText\r\n");
+        } else {
+            EXPECT_TRUE(e.datei.isEmpty());
+            EXPECT_TRUE(e.inhalt.isEmpty());
+        }
+        EXPECT_EQ(dropOrdner(), QStringList());
+    }
+}
+
+// A file over the bound is refused by its size, before a byte is read: a
+// sparse file far larger than the bound costs no reading.
+TEST_F(DateiZusageTest, APromisedFileOverTheBoundIsRefusedUnread)
+{
+    DateiZusage::setGrenzen({});
+    const QString gross = datei(u"gross.eml"_s, {});
+    ASSERT_EQ(::truncate(QFile::encodeName(gross).constData(), 300LL * 1024 * 1024), 0);
+    const std::clock_t start = std::clock();
+    const DateiZusage::Empfang e = DateiZusage::kopieren(QUrl::fromLocalFile(gross), {});
+    EXPECT_LT(rechenzeitSeit(start), 0.03 * rechenzeitFaktor);
+    EXPECT_EQ(e.fehler, gross + u" ist größer als 256 MB und wird nicht übernommen."_s);
+    EXPECT_EQ(dropOrdner(), QStringList());
+}
+
+// A file that the source writes after its "S" is taken only once it is
+// whole: not while the source still holds it open for writing (however long
+// it pauses), not while it grows, not while it is empty, never through a
+// link put in its place, never beyond the size bound. Whatever the outcome,
+// its drop folder is gone afterwards.
+TEST_F(DateiZusageTest, AFileWrittenAfterItsPromiseIsTakenOnlyWhole)
+{
+    const QByteArray ganz = "Subject: langsam\r\n\r\nEine Mail, die in zwei Stuecken kommt, 66 Bytes";
+    {
+        SCOPED_TRACE("langsamer Schreiber");
+        const QString pfad = inNeuemOrdner(u"langsam.eml"_s);
+        const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, ganz.constData(), 2), 2);
+        std::thread schreiber([&] {
+            std::this_thread::sleep_for(200ms); // five checks with the same two bytes
+            EXPECT_EQ(::write(fd, ganz.constData() + 2, size_t(ganz.size() - 2)), ganz.size() - 2);
+            ::close(fd);
+        });
+        const DateiZusage::Empfang e = warten(pfad);
+        schreiber.join();
+        EXPECT_EQ(e.fehler, QString());
+        EXPECT_EQ(e.inhalt, ganz);
+        EXPECT_EQ(e.datei, pfad);
+    }
+    {
+        SCOPED_TRACE("wächst ohne Ende");
+        const QString pfad = inNeuemOrdner(u"waechst.eml"_s);
+        ASSERT_TRUE(QFile(pfad).open(QIODevice::WriteOnly));
+        std::atomic<bool> halt = false;
+        std::thread schreiber([&] {
+            while (!halt) {
+                QFile f(pfad);
+                if (f.open(QIODevice::Append | QIODevice::ExistingOnly))
+                    f.write("x");
+                f.close();
+                std::this_thread::sleep_for(5ms);
+            }
+        });
+        const DateiZusage::Empfang e = warten(pfad);
+        halt = true;
+        schreiber.join();
+        EXPECT_EQ(e.fehler, u"Das Programm, aus dem gezogen wurde, hat die Datei nicht vollständig geliefert."_s);
+        EXPECT_TRUE(e.datei.isEmpty());
+    }
+    const QString geheim = datei(u"geheim.txt"_s, "geheim");
+    struct Fall {
+        const char* name;
+        std::function<void(const QString& pfad)> schreiben;
+        QString fehler;
+    };
+    const Fall faelle[] = {
+        {"bleibt leer", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); },
+         u"Das Programm, aus dem gezogen wurde, hat die Datei nicht vollständig geliefert."_s},
+        {"Verknüpfung an ihrer Stelle", [&](const QString& p) { QFile::link(geheim, p); },
+         u"Das Programm, aus dem gezogen wurde, hat die Datei nicht vollständig geliefert."_s},
+        {"kommt nie", [](const QString&) {}, u"Das Programm, aus dem gezogen wurde, hat die Datei nicht geliefert."_s},
+        {"zu groß", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(QByteArray(1024 * 1024 + 1, 'x')); },
+         u"%1 ist größer als 1 MB und wird nicht übernommen."_s},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString pfad = inNeuemOrdner(u"mail.eml"_s);
+        f.schreiben(pfad);
+        const DateiZusage::Empfang e = warten(pfad);
+        EXPECT_EQ(e.fehler, f.fehler.contains(u"%1"_s) ? f.fehler.arg(pfad) : f.fehler);
+        EXPECT_TRUE(e.datei.isEmpty());
+        EXPECT_TRUE(e.inhalt.isEmpty());
+    }
+    EXPECT_EQ(dropOrdner(), QStringList());
+    QFile g(geheim);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), "geheim");
+}
+
+// Drop folders left by a crash are removed at the next start once they are
+// old; a fresh one (a drop under way elsewhere), a link of that name and
+// other folders stay.
+TEST_F(DateiZusageTest, OldDropFoldersAreRemovedAtStart)
+{
+    const QDir temp(QDir::tempPath());
+    const QString alt = DateiZusage::neuerOrdner(nullptr);
+    const QString neu = DateiZusage::neuerOrdner(nullptr);
+    ASSERT_TRUE(QFile(QDir(alt).filePath(u"mail.eml"_s)).open(QIODevice::WriteOnly));
+    const QString ziel = QDir(env().root()).filePath(u"ziel"_s);
+    ASSERT_TRUE(QDir().mkpath(ziel));
+    ASSERT_TRUE(QFile(QDir(ziel).filePath(u"bleibt.txt"_s)).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(ziel, temp.filePath(u"kontx-drop-LINK"_s)));
+    ASSERT_TRUE(temp.mkdir(u"anderes"_s));
+    const auto vorStunden = [](const QString& pfad) {
+        const time_t damals = std::time(nullptr) - 2 * 3600;
+        const struct utimbuf zeit {damals, damals};
+        ASSERT_EQ(::utime(QFile::encodeName(pfad).constData(), &zeit), 0);
+    };
+    vorStunden(alt);
+    vorStunden(temp.filePath(u"anderes"_s));
+    DateiZusage::alteOrdnerEntfernen(std::chrono::minutes(10));
+    EXPECT_FALSE(QFileInfo::exists(alt));
+    EXPECT_TRUE(QFileInfo(neu).isDir());
+    EXPECT_TRUE(QFileInfo(temp.filePath(u"kontx-drop-LINK"_s)).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(QDir(ziel).filePath(u"bleibt.txt"_s)));
+    EXPECT_TRUE(QFileInfo(temp.filePath(u"anderes"_s)).isDir());
+}
+
+} // namespace
+} // namespace kx::test
