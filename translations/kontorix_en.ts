@@ -199,48 +199,13 @@
         <source>Sonstiges</source>
         <translation>Other</translation>
     </message>
-</context>
-<context>
-    <name>AufgabenModell</name>
     <message>
-        <source>Heute</source>
-        <translation>Today</translation>
+        <source>Lead</source>
+        <translation>Lead</translation>
     </message>
     <message>
-        <source>Diese Woche</source>
-        <translation>This week</translation>
-    </message>
-    <message>
-        <source>Alle offenen</source>
-        <translation>All open</translation>
-    </message>
-    <message>
-        <source>Erledigt</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>Lead / Umsetzbarkeit</source>
-        <translation>Lead / feasibility</translation>
-    </message>
-    <message>
-        <source>Intern</source>
-        <translation>Internal</translation>
-    </message>
-    <message>
-        <source>Akquise / Vertrieb</source>
-        <translation>Acquisition / sales</translation>
-    </message>
-    <message>
-        <source>Admin</source>
-        <translation>Admin</translation>
-    </message>
-    <message>
-        <source>Privat</source>
-        <translation>Private</translation>
-    </message>
-    <message>
-        <source>Sonstiges</source>
-        <translation>Other</translation>
+        <source>Akquise</source>
+        <translation>Acquisition</translation>
     </message>
 </context>
 <context>
@@ -248,6 +213,21 @@
     <message>
         <source>dieses Gerät</source>
         <translation>this device</translation>
+    </message>
+</context>
+<context>
+    <name>Board</name>
+    <message>
+        <source>%1/%2 abgenommen</source>
+        <translation>%1/%2 accepted</translation>
+    </message>
+    <message>
+        <source> · %1 Topic(s) offen</source>
+        <translation> · %1 topic(s) open</translation>
+    </message>
+    <message>
+        <source>· Plan %1 PT</source>
+        <translation>· Plan %1 PD</translation>
     </message>
 </context>
 <context>
@@ -1734,12 +1714,12 @@ Quit anyway?</translation>
         <translation>%1 of %2 have a filing target — the rest stays here.</translation>
     </message>
     <message>
-        <source>%1 KB · aus „%2“</source>
-        <translation>%1 KB · from “%2”</translation>
-    </message>
-    <message>
         <source>Nicht gespeichert — %1</source>
         <translation>Not saved — %1</translation>
+    </message>
+    <message>
+        <source>%1 · aus „%2“</source>
+        <translation>%1 · from “%2”</translation>
     </message>
 </context>
 <context>
@@ -1777,8 +1757,15 @@ Quit anyway?</translation>
         <translation>%1 documents</translation>
     </message>
     <message>
-        <source> · %1 KB eingebettet, wandern mit jedem Sync mit</source>
-        <translation> · %1 KB embedded, travel along with every sync</translation>
+        <source> · %1 eingebettet, wandern mit jedem Sync mit</source>
+        <translation> · %1 embedded, travel along with every sync</translation>
+    </message>
+</context>
+<context>
+    <name>kx::AmpelFarbe</name>
+    <message>
+        <source>%1 PT</source>
+        <translation>%1 PD</translation>
     </message>
 </context>
 <context>
@@ -2032,6 +2019,46 @@ Quit anyway?</translation>
         <source>Kontext (freie Themen)</source>
         <translation>Context (free topics)</translation>
     </message>
+    <message>
+        <source>Heute</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Diese Woche</source>
+        <translation>This week</translation>
+    </message>
+    <message>
+        <source>Alle offenen</source>
+        <translation>All open</translation>
+    </message>
+    <message>
+        <source>Erledigt</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Lead / Umsetzbarkeit</source>
+        <translation>Lead / feasibility</translation>
+    </message>
+    <message>
+        <source>Intern</source>
+        <translation>Internal</translation>
+    </message>
+    <message>
+        <source>Akquise / Vertrieb</source>
+        <translation>Acquisition / sales</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>Privat</source>
+        <translation>Private</translation>
+    </message>
+    <message>
+        <source>Sonstiges</source>
+        <translation>Other</translation>
+    </message>
 </context>
 <context>
     <name>kx::AufnahmeAblauf</name>
@@ -2171,6 +2198,10 @@ Quit anyway?</translation>
     <message>
         <source> im Rahmen</source>
         <translation> within range</translation>
+    </message>
+    <message>
+        <source>%1 / %2 PT</source>
+        <translation>%1 / %2 PD</translation>
     </message>
 </context>
 <context>
@@ -2745,10 +2776,6 @@ Quit anyway?</translation>
     <message>
         <source>Das erzeugte Dokument ist danach für das ganze Team weg.</source>
         <translation>The generated document is then gone for the whole team.</translation>
-    </message>
-    <message>
-        <source> KB</source>
-        <translation> KB</translation>
     </message>
     <message>
         <source> Zeichen</source>
@@ -4440,6 +4467,10 @@ Quit anyway?</translation>
         <source>Abhaken</source>
         <translation>Tick off</translation>
     </message>
+    <message>
+        <source>%1 PT</source>
+        <translation>%1 PD</translation>
+    </message>
 </context>
 <context>
     <name>kx::LueckenHinweis</name>
@@ -6016,6 +6047,10 @@ Quit anyway?</translation>
         <source>„%1“ ins Team übernehmen</source>
         <translation>Take “%1” into the team</translation>
     </message>
+    <message>
+        <source>Wer?</source>
+        <translation>Who?</translation>
+    </message>
 </context>
 <context>
     <name>kx::PersonEintrag</name>
@@ -6417,6 +6452,21 @@ Quit anyway?</translation>
     <message>
         <source>Kein Gate</source>
         <translation>No gate</translation>
+    </message>
+</context>
+<context>
+    <name>kx::PlanungsChips</name>
+    <message>
+        <source> · %1 AT</source>
+        <translation> · %1 WD</translation>
+    </message>
+    <message>
+        <source> · %1 PT offen</source>
+        <translation> · %1 PD open</translation>
+    </message>
+    <message>
+        <source> (%1× ohne Aufwand)</source>
+        <translation> (%1× without effort)</translation>
     </message>
 </context>
 <context>
@@ -7568,6 +7618,17 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::Raster</name>
+    <message>
+        <source>%1 PT</source>
+        <translation>%1 PD</translation>
+    </message>
+    <message>
+        <source>KW %1</source>
+        <translation>CW %1</translation>
+    </message>
+</context>
+<context>
     <name>kx::RecordBar</name>
     <message>
         <source>Mikrofon</source>
@@ -8425,6 +8486,17 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::SprintPlanung</name>
+    <message>
+        <source>SP</source>
+        <translation>SP</translation>
+    </message>
+    <message>
+        <source>PT</source>
+        <translation>PD</translation>
+    </message>
+</context>
+<context>
     <name>kx::SprintSection</name>
     <message>
         <source>Projekt nicht gefunden.</source>
@@ -8953,6 +9025,10 @@ Quit anyway?</translation>
         <source>Rest</source>
         <translation>Remaining</translation>
     </message>
+    <message>
+        <source>%1 PT</source>
+        <translation>%1 PD</translation>
+    </message>
 </context>
 <context>
     <name>kx::TeamVerwaltungView</name>
@@ -9015,6 +9091,13 @@ Quit anyway?</translation>
     <message>
         <source>„%1“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt.</source>
         <translation>“%1” will be deleted across the tenant. The members stay in the pool; only the assignment goes.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TenantPoolDelegate</name>
+    <message>
+        <source>%1 PT</source>
+        <translation>%1 PD</translation>
     </message>
 </context>
 <context>
@@ -9175,6 +9258,18 @@ Quit anyway?</translation>
     <message>
         <source>Die Spracherkennung des Systems (PocketSphinx) braucht das Sprachmodell der gewählten Sprache. Whisper läuft mit whisper.cpp und lädt sein Modell beim ersten Lauf. Größere Modelle transkribieren genauer, brauchen aber mehr Zeit. Gilt für neue Transkriptionen.</source>
         <translation>The system&apos;s speech recognition (PocketSphinx) needs the language model of the chosen language. Whisper runs with whisper.cpp and loads its model on the first run. Larger models transcribe more accurately but need more time. Applies to new transcriptions.</translation>
+    </message>
+    <message>
+        <source>Klein · schnell (base)</source>
+        <translation>Small · fast (base)</translation>
+    </message>
+    <message>
+        <source>Mittel · empfohlen (small)</source>
+        <translation>Medium · recommended (small)</translation>
+    </message>
+    <message>
+        <source>Groß · genau, langsam (large-v3)</source>
+        <translation>Large · accurate, slow (large-v3)</translation>
     </message>
 </context>
 <context>

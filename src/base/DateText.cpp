@@ -278,10 +278,16 @@ QString DateText::humanizedText(Moment m, const QDateTime& now, bool inSentence)
         return {};
     const QDate tag = QDateTime::fromMSecsSinceEpoch(qint64(m.msSinceEpoch())).date();
     const QString zeit = shortTime(m);
-    if (tag == now.date())
-        return (inSentence ? QStringLiteral("heute, ") : QStringLiteral("Heute, ")) + zeit;
-    if (tag == now.date().addDays(-1))
-        return (inSentence ? QStringLiteral("gestern, ") : QStringLiteral("Gestern, ")) + zeit;
+    // The words follow the text's own locale, as the time beside them does.
+    const bool deutsch = m_locale.startsWith(u"de");
+    if (tag == now.date()) {
+        const QString wort = deutsch ? QStringLiteral("heute") : QStringLiteral("today");
+        return (inSentence ? wort : wort.left(1).toUpper() + wort.mid(1)) + QStringLiteral(", ") + zeit;
+    }
+    if (tag == now.date().addDays(-1)) {
+        const QString wort = deutsch ? QStringLiteral("gestern") : QStringLiteral("yesterday");
+        return (inSentence ? wort : wort.left(1).toUpper() + wort.mid(1)) + QStringLiteral(", ") + zeit;
+    }
     return dayMonth(m) + QStringLiteral(", ") + zeit;
 }
 

@@ -1,6 +1,6 @@
 #include "documents/ProjektDokumentDatei.h"
 
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "base/SafePath.h"
 #include "documents/DocumentText.h"
 
@@ -86,10 +86,7 @@ QString groesseText(const ProjektDokument& dokument)
 {
     if (!dokument.groesse)
         return QString();
-    const double kilobytes = double(*dokument.groesse) / 1024.0;
-    if (kilobytes < 1024.0)
-        return NumberText::fixed(kilobytes, 0) + u" KB"_s;
-    return NumberText::fixed(kilobytes / 1024.0, 1) + u" MB"_s;
+    return ZahlText::groesse(*dokument.groesse);
 }
 
 } // namespace kx::ProjektDokumentDatei

@@ -27,7 +27,7 @@ ProjektDokument ausDatei(const QString& pfad, QString* fehler = nullptr);
 // else nothing.
 std::optional<QString> alsDatei(const ProjektDokument& dokument);
 
-// "%.0f KB" below 1024 KB, "%.1f MB" from there on; empty without a size.
+// The size in the interface language (ZahlText::groesse); empty without a size.
 QString groesseText(const ProjektDokument& dokument);
 
 } // namespace kx::ProjektDokumentDatei

@@ -8,7 +8,7 @@ namespace {
 
 struct Darstellung {
     const char* label; // source text of the translation
-    const char* kurzLabel;
+    const char* kurzLabel; // source text of the translation
     const char* icon;
     SystemFarbe farbe;
 };
@@ -17,21 +17,21 @@ Darstellung darstellung(AufgabenKontext k)
 {
     switch (k) {
     case AufgabenKontext::lead:
-        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Lead / Umsetzbarkeit"), "Lead", "sparkle.magnifyingglass",
+        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Lead / Umsetzbarkeit"), QT_TRANSLATE_NOOP("AufgabenKontext", "Lead"), "sparkle.magnifyingglass",
                 SystemFarbe::purple};
     case AufgabenKontext::intern:
-        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Intern"), "Intern", "building.2", SystemFarbe::blue};
+        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Intern"), QT_TRANSLATE_NOOP("AufgabenKontext", "Intern"), "building.2", SystemFarbe::blue};
     case AufgabenKontext::akquise:
-        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Akquise / Vertrieb"), "Akquise", "megaphone",
+        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Akquise / Vertrieb"), QT_TRANSLATE_NOOP("AufgabenKontext", "Akquise"), "megaphone",
                 SystemFarbe::orange};
     case AufgabenKontext::admin:
-        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Admin"), "Admin", "tray.full", SystemFarbe::teal};
+        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Admin"), QT_TRANSLATE_NOOP("AufgabenKontext", "Admin"), "tray.full", SystemFarbe::teal};
     case AufgabenKontext::privat:
-        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Privat"), "Privat", "house", SystemFarbe::green};
+        return {QT_TRANSLATE_NOOP("AufgabenKontext", "Privat"), QT_TRANSLATE_NOOP("AufgabenKontext", "Privat"), "house", SystemFarbe::green};
     case AufgabenKontext::sonstiges:
         break;
     }
-    return {QT_TRANSLATE_NOOP("AufgabenKontext", "Sonstiges"), "Sonstiges", "square.grid.2x2", SystemFarbe::gray};
+    return {QT_TRANSLATE_NOOP("AufgabenKontext", "Sonstiges"), QT_TRANSLATE_NOOP("AufgabenKontext", "Sonstiges"), "square.grid.2x2", SystemFarbe::gray};
 }
 
 } // namespace
@@ -43,7 +43,7 @@ QString label(AufgabenKontext k)
 
 QString kurzLabel(AufgabenKontext k)
 {
-    return QString::fromUtf8(darstellung(k).kurzLabel);
+    return QCoreApplication::translate("AufgabenKontext", darstellung(k).kurzLabel);
 }
 
 QString icon(AufgabenKontext k)

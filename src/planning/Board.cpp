@@ -1,9 +1,10 @@
 #include "planning/Board.h"
 
 #include "base/Clock.h"
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 
 #include <algorithm>
+#include <QCoreApplication>
 #include <QSet>
 
 namespace kx {
@@ -35,9 +36,9 @@ double Board::Fortschritt::anteil() const
 
 QString Board::Fortschritt::text() const
 {
-    QString t = QStringLiteral("%1/%2 abgenommen").arg(abgenommen).arg(gezaehlt);
+    QString t = QCoreApplication::translate("Board", "%1/%2 abgenommen").arg(abgenommen).arg(gezaehlt);
     if (offeneTopics > 0)
-        t += QStringLiteral(" · %1 Topic(s) offen").arg(offeneTopics);
+        t += QCoreApplication::translate("Board", " · %1 Topic(s) offen").arg(offeneTopics);
     return t;
 }
 
@@ -182,7 +183,7 @@ ProjektAufgabe Board::neuerEintrag(ProjektAufgabe::Art art, const std::optional<
 Board::BudgetZeile Board::budgetZeile(const Budget::Rollup& rollup)
 {
     BudgetZeile z;
-    z.planText = QStringLiteral("· Plan %1 PT").arg(NumberText::fixed(rollup.planPT, 1));
+    z.planText = QCoreApplication::translate("Board", "· Plan %1 PT").arg(ZahlText::fest(rollup.planPT, 1));
     if (rollup.budgetPT) {
         z.ampel = rollup.ampel();
         z.planText += QStringLiteral(" · ") + Budget::uiLabel(*z.ampel);

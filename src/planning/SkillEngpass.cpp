@@ -1,6 +1,6 @@
 #include "planning/SkillEngpass.h"
 
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 
 #include <algorithm>
 #include <limits>
@@ -93,7 +93,7 @@ std::vector<SkillEngpass> engpaesse(const Project& projekt, const std::vector<Pe
 }
 
 QStringList eskalationen(const Project& projekt, const std::vector<Person>& personen,
-                         const std::vector<Skill>& skills, const Date& heute)
+                         const std::vector<Skill>& skills, const Date& heute, const QLocale& zahlen)
 {
     QStringList saetze;
     for (const GateKritikalitaet& k : kritikalitaet(projekt, personen, heute)) {
@@ -103,7 +103,7 @@ QStringList eskalationen(const Project& projekt, const std::vector<Person>& pers
             saetze.append(QStringLiteral("Gate „%1“ ist kritisch (überfällig oder Puffer reicht nicht).").arg(k.gate.name));
         } else if (k.ratio && *k.ratio < projekt.eskalationsSchwelle) {
             saetze.append(QStringLiteral("Gate „%1“ unter der Schwelle (Ratio %2 < %3).")
-                              .arg(k.gate.name, NumberText::fixed(*k.ratio, 2), NumberText::fixed(projekt.eskalationsSchwelle, 1)));
+                              .arg(k.gate.name, ZahlText::fest(*k.ratio, 2, zahlen), ZahlText::fest(projekt.eskalationsSchwelle, 1, zahlen)));
         }
     }
     for (const SkillEngpass& s : engpaesse(projekt, personen, skills, heute)) {

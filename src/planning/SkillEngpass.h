@@ -4,6 +4,7 @@
 
 #include "model/Skill.h"
 
+#include <QLocale>
 #include <QStringList>
 
 namespace kx::Arbeitspool {
@@ -32,9 +33,11 @@ std::vector<SkillEngpass> engpaesse(const Project& projekt, const std::vector<Pe
                                     const std::vector<Skill>& skills, const Date& heute);
 
 // German sentences for the project lead: critical gates and gates under the
-// project's threshold, in gate order, then required skills nobody has.
+// project's threshold, in gate order, then required skills nobody has. The
+// figures are written in `zahlen`: a point for reports and prompts, the
+// interface language's separator on a screen (QLocale()).
 QStringList eskalationen(const Project& projekt, const std::vector<Person>& personen,
-                         const std::vector<Skill>& skills, const Date& heute);
+                         const std::vector<Skill>& skills, const Date& heute, const QLocale& zahlen = QLocale::c());
 
 // How many open tasks of all projects state skill requirements at all.
 struct SkillAbdeckung {

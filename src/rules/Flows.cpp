@@ -1,6 +1,6 @@
 #include "rules/Flows.h"
 
-#include "base/NumberText.h"
+#include "base/ZahlText.h"
 #include "model/TextMatch.h"
 #include "planning/Arbeitspool.h"
 #include "planning/Kalendertag.h"
@@ -205,13 +205,13 @@ void gateKriterienErfuellt(const Flow& flow, const Lage& l, std::vector<Treffer>
 void ratioUnterSchwelle(const Flow& flow, const Lage& l, std::vector<Treffer>& out)
 {
     const double schwelle = flow.schwelle.value_or(l.projekt.eskalationsSchwelle);
-    // The stored text follows the user's locale ("0,8"); the ratio always has a point.
+    // Both figures follow the interface language ("Ratio 0,50 < 0,8").
     const QString schwelleText = QLocale().toString(schwelle, 'g', QLocale::FloatingPointShortest);
     for (const Arbeitspool::GateKritikalitaet& k : Arbeitspool::kritikalitaet(l.projekt, l.personen, l.heute)) {
         if (!k.ratio || !(*k.ratio < schwelle))
             continue;
         out.push_back(zuGate(flow,
-                             QStringLiteral("Gate „") + k.gate.name + QStringLiteral("“ Ratio ") + NumberText::fixed(*k.ratio, 2)
+                             QStringLiteral("Gate „") + k.gate.name + QStringLiteral("“ Ratio ") + ZahlText::fest(*k.ratio, 2)
                                  + QStringLiteral(" < ") + schwelleText,
                              k.gate.id));
     }

@@ -61,8 +61,12 @@ TEST_F(DateTextTest, HumanizedNamesTodayAndYesterdayAndNeverAYear)
         EXPECT_EQ(text.humanized(c.when, now), QString::fromUtf8(c.alone)) << c.alone;
         EXPECT_EQ(text.humanizedInSentence(c.when, now), QString::fromUtf8(c.inSentence)) << c.inSentence;
     }
-    // The day words stay German under an English interface.
-    EXPECT_TRUE(DateText(QStringLiteral("en")).humanized(berlin(2026, 3, 10, 8, 0), now).startsWith("Heute, "));
+    // The day words follow the text's language, as the time beside them does.
+    const DateText englisch(QStringLiteral("en"));
+    EXPECT_TRUE(englisch.humanized(berlin(2026, 3, 10, 8, 0), now).startsWith("Today, "));
+    EXPECT_TRUE(englisch.humanizedInSentence(berlin(2026, 3, 10, 8, 0), now).startsWith("today, "));
+    EXPECT_TRUE(englisch.humanized(berlin(2026, 3, 9, 8, 0), now).startsWith("Yesterday, "));
+    EXPECT_TRUE(englisch.humanizedInSentence(berlin(2026, 3, 9, 8, 0), now).startsWith("yesterday, "));
 }
 
 TEST_F(DateTextTest, EnglishInterfaceAndFixedGermanTexts)

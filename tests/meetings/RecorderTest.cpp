@@ -171,6 +171,31 @@ TEST_F(RecorderTest, EineAeusserungLiegtNachPauseUndStummInBeidenSpurenGleich)
         EXPECT_NEAR(mikrofon[i], system[i], 0.05) << wann[i];
 }
 
+// A microphone that stays asleep after unmuting delivers nothing until the
+// end: its track is still filled to the time the recording ran.
+TEST_F(RecorderTest, NeustartOhneLieferungFuelltDieSpurBisZumEnde)
+{
+    QDir().mkpath(ordner());
+    const auto mikrofonSchlaeft = [&](bool an) {
+        EXPECT_TRUE(daemon().pactl({QStringLiteral("suspend-sink"), QStringLiteral("mikro"), an ? QStringLiteral("1") : QStringLiteral("0")}));
+    };
+    const auto aufwachen = qScopeGuard([&] { mikrofonSchlaeft(false); });
+    MicCapture mic;
+    QElapsedTimer uhr;
+    uhr.start();
+    mic.start(datei("mic.caf"), QString::fromLatin1(test::PulseTestDaemon::mikrofon));
+    test::zeitVergehenLassen(400);
+    mic.setzeStumm(true);
+    mikrofonSchlaeft(true);
+    test::zeitVergehenLassen(300);
+    mic.setzeStumm(false);
+    const qint64 geliefert = mic.buffersDelivered();
+    test::zeitVergehenLassen(800);
+    EXPECT_EQ(mic.buffersDelivered(), geliefert) << "the sleeping device delivers nothing after the restart";
+    mic.stop();
+    EXPECT_NEAR(double(laenge(datei("mic.caf"))) / MicCapture::rate, double(uhr.elapsed()) / 1000.0, 0.15);
+}
+
 TEST_F(RecorderTest, MikrofonDasNichtStartetHinterlaesstMicErrorUndDieSystemspurLaeuft)
 {
     QDir().mkpath(datei("mic.caf")); // a folder where the track should go: the microphone cannot start

@@ -96,6 +96,30 @@ TEST(BewertungTest, FiguresAndVerdictOfOneTask)
     EXPECT_FALSE(fuenf.hatIst);
 }
 
+// Exactly ten per cent over whose division lands a hair above 1.1 in
+// floating point is still tight, for the task and for its figures.
+TEST(BewertungTest, ExactlyTenPerCentOverStaysTightThroughRounding)
+{
+    struct Fall {
+        const char* was;
+        double stundenProTag;
+        ProjektAufgabe aufgabe;
+    };
+    const Fall faelle[] = {
+        {"7.6 PT at 7.5 h with 0.1 h + 62.6 h", 7.5, erledigt(7.6, {0.1, 62.6})},
+        {"0.3 PT at 8 h with 0.22 h + 2.22 h + 0.2 h", 8.0, erledigt(0.3, {0.22, 2.22, 0.2})},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const Bewertung::Urteil u = Bewertung::urteil(f.aufgabe, f.stundenProTag);
+        ASSERT_TRUE(u.quote);
+        EXPECT_GT(*u.quote, 1.1) << "the case must land above 1.1 to pin the margin";
+        EXPECT_EQ(u.ampel, A::knapp);
+        EXPECT_EQ(Bewertung::kennzahlen({f.aufgabe}, f.stundenProTag).ampel(), A::knapp);
+    }
+    EXPECT_EQ(Bewertung::urteil(erledigt(7.6, {0.1, 62.7}), 7.5).ampel, A::negativ) << "a tenth of an hour more is over";
+}
+
 TEST(BewertungTest, FiguresOfASetAndTheirDerivedValues)
 {
     const std::vector<ProjektAufgabe> aufgaben{erledigt(2.0, {8}), erledigt(1.0, {4, 8}), erledigt(4.0, {40}, Status::inTest),

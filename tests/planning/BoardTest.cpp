@@ -224,13 +224,13 @@ TEST(BoardTest, BudgetLineAgainstBudget)
         QString icon;
     };
     const std::vector<Fall> faelle{
-        {10.0, 8.9, QStringLiteral("· Plan 8.9 PT · im Rahmen"), Budget::Ampel::imRahmen, QStringLiteral("checkmark.circle.fill")},
-        {10.0, 9.0, QStringLiteral("· Plan 9.0 PT · eng"), Budget::Ampel::eng, QStringLiteral("exclamationmark.circle.fill")},
-        {10.0, 10.0, QStringLiteral("· Plan 10.0 PT · eng"), Budget::Ampel::eng, QStringLiteral("exclamationmark.circle.fill")},
-        {10.0, 10.5, QStringLiteral("· Plan 10.5 PT · überzogen"), Budget::Ampel::ueberzogen,
+        {10.0, 8.9, QStringLiteral("· Plan 8,9 PT · im Rahmen"), Budget::Ampel::imRahmen, QStringLiteral("checkmark.circle.fill")},
+        {10.0, 9.0, QStringLiteral("· Plan 9,0 PT · eng"), Budget::Ampel::eng, QStringLiteral("exclamationmark.circle.fill")},
+        {10.0, 10.0, QStringLiteral("· Plan 10,0 PT · eng"), Budget::Ampel::eng, QStringLiteral("exclamationmark.circle.fill")},
+        {10.0, 10.5, QStringLiteral("· Plan 10,5 PT · überzogen"), Budget::Ampel::ueberzogen,
          QStringLiteral("exclamationmark.triangle.fill")},
-        {0.0, 9.0, QStringLiteral("· Plan 9.0 PT · kein Budget"), Budget::Ampel::keinBudget, QStringLiteral("minus.circle")},
-        {std::nullopt, 9.0, QStringLiteral("· Plan 9.0 PT"), std::nullopt, QStringLiteral("minus.circle")},
+        {0.0, 9.0, QStringLiteral("· Plan 9,0 PT · kein Budget"), Budget::Ampel::keinBudget, QStringLiteral("minus.circle")},
+        {std::nullopt, 9.0, QStringLiteral("· Plan 9,0 PT"), std::nullopt, QStringLiteral("minus.circle")},
     };
     for (const Fall& f : faelle) {
         // Through the real roll-up: one estimated task in the gate.

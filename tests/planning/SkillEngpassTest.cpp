@@ -187,6 +187,9 @@ TEST(EskalationenTest, SentencesAreTheSameUnderGermanAndEnglishLocales)
     }
     std::setlocale(LC_NUMERIC, numerisch.c_str());
     QLocale::setDefault(vorher);
+    // On a screen the figures follow the interface language.
+    EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {}, montagMorgen, QLocale(QLocale::German)),
+              QStringList{QStringLiteral("Gate „G“ unter der Schwelle (Ratio 2,00 < 2,5).")});
 }
 
 TEST(EskalationenTest, GateSentencesComeBeforeSkillSentences)

@@ -361,13 +361,13 @@ TEST(FlowsTest, RatioBelowThreshold)
         const char* erwartet;
     };
     const Fall faelle[] = {
-        {"0.5 against the project's 1.0", inFuenfAT, 10, {}, 1.0, "Gate „G“ Ratio 0.50 < 1"},
+        {"0.5 against the project's 1.0", inFuenfAT, 10, {}, 1.0, "Gate „G“ Ratio 0,50 < 1"},
         {"equal to the threshold", inFuenfAT, 5, {}, 1.0, nullptr},
-        {"rule threshold wins", inFuenfAT, 10, 0.8, 1.0, "Gate „G“ Ratio 0.50 < 0,8"},
+        {"rule threshold wins", inFuenfAT, 10, 0.8, 1.0, "Gate „G“ Ratio 0,50 < 0,8"},
         {"rule threshold below the ratio", inFuenfAT, 10, 0.4, 1.0, nullptr},
-        {"project threshold", inFuenfAT, 4, {}, 1.5, "Gate „G“ Ratio 1.25 < 1,5"},
-        {"target date today", am(mittwoch, 20), 3, {}, 1.0, "Gate „G“ Ratio 0.00 < 1"},
-        {"target date passed", am(QDate(2025, 1, 2)), 3, 0.01, 1.0, "Gate „G“ Ratio 0.00 < 0,01"},
+        {"project threshold", inFuenfAT, 4, {}, 1.5, "Gate „G“ Ratio 1,25 < 1,5"},
+        {"target date today", am(mittwoch, 20), 3, {}, 1.0, "Gate „G“ Ratio 0,00 < 1"},
+        {"target date passed", am(QDate(2025, 1, 2)), 3, 0.01, 1.0, "Gate „G“ Ratio 0,00 < 0,01"},
         {"no target date", std::nullopt, 10, {}, 1.0, nullptr},
         {"no remaining effort", inFuenfAT, 0, {}, 1.0, nullptr},
         {"ratio zero against threshold zero", am(mittwoch, 20), 3, 0.0, 1.0, nullptr},
@@ -406,8 +406,8 @@ TEST(FlowsTest, HitsComeGroupedByRuleInStoredOrder)
     p.flows = {regel(T::ratioUnterSchwelle), aus, regel(T::taskOhneOwner), regel(T::taskOhneOwner)};
     const auto treffer = Flows::auswerten(p, {}, heute);
     EXPECT_EQ(ausloeser(treffer), (QStringList{
-                                      QStringLiteral("Gate „Früh“ Ratio 0.20 < 1"),
-                                      QStringLiteral("Gate „Spät“ Ratio 0.10 < 1"),
+                                      QStringLiteral("Gate „Früh“ Ratio 0,20 < 1"),
+                                      QStringLiteral("Gate „Spät“ Ratio 0,10 < 1"),
                                       QStringLiteral("„b“ ohne Verantwortlichen"),
                                       QStringLiteral("„a“ ohne Verantwortlichen"),
                                       QStringLiteral("„b“ ohne Verantwortlichen"),

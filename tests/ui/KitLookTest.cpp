@@ -3,7 +3,7 @@
 #include "ui/kit/MessageBar.h"
 #include "ui/kit/SymbolBild.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "ui/main/AreaButton.h"
 #include "ui/main/AreaSwitcher.h"
 

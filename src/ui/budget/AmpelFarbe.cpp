@@ -1,7 +1,9 @@
 #include "ui/budget/AmpelFarbe.h"
 
 #include "base/NumberText.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
+
+#include <QCoreApplication>
 
 namespace kx {
 
@@ -29,7 +31,7 @@ Kit::Role AmpelFarbe::rolle(Bewertung::Ampel ampel)
 
 QString AmpelFarbe::pt(double wert)
 {
-    return ZahlText::fest(wert, 1) + QStringLiteral(" PT");
+    return QCoreApplication::translate("kx::AmpelFarbe", "%1 PT").arg(ZahlText::fest(wert, 1));
 }
 
 QString AmpelFarbe::prozent(double anteil)

@@ -1,6 +1,6 @@
 #include "ui/budget/AuswertungSection.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "planning/Aufwand.h"
 #include "planning/Bewertung.h"
 #include "stores/ProjectStore.h"
@@ -66,8 +66,8 @@ std::vector<UrteilListe::Zeile> aufgabenZeilen(const Project& p, double h)
                           .kennung = p.kennung(*a),
                           .titel = a->titel.isEmpty() ? AuswertungSection::tr("(ohne Titel)") : a->titel,
                           .tag = a->kategorie,
-                          .figur = ZahlText::fest(u.geleistetPT, 1) + QStringLiteral(" / ")
-                                   + ZahlText::fest(*u.geschaetztPT, 1) + QStringLiteral(" PT"),
+                          .figur = AuswertungSection::tr("%1 / %2 PT")
+                                       .arg(ZahlText::fest(u.geleistetPT, 1), ZahlText::fest(*u.geschaetztPT, 1)),
                           .wert = u.quote ? AmpelFarbe::prozent(*u.quote) : QStringLiteral("—")});
     return zeilen;
 }
@@ -154,8 +154,7 @@ void AuswertungSection::folgen()
     m_treffer->setWert(quote ? AmpelFarbe::prozent(*quote) : QStringLiteral("—"), farbe);
     m_treffer->setSub(QString::number(k.imRahmen) + u'/' + QString::number(k.n) + tr(" im Rahmen"));
     m_abweichung->setWert(abweichung ? AmpelFarbe::abweichung(*abweichung) : QStringLiteral("—"), farbe);
-    m_aufwand->setWert(ZahlText::fest(k.geleistetPT, 1) + QStringLiteral(" / ") + ZahlText::fest(k.geschaetztPT, 1)
-                       + QStringLiteral(" PT"));
+    m_aufwand->setWert(tr("%1 / %2 PT").arg(ZahlText::fest(k.geleistetPT, 1), ZahlText::fest(k.geschaetztPT, 1)));
     m_basis->setWert(QString::number(k.n));
     m_balken->setStand(k.geschaetztPT > 0.0 ? std::min(k.geleistetPT / k.geschaetztPT, 1.0) : 0.0, farbe);
 

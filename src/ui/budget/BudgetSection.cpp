@@ -1,6 +1,6 @@
 #include "ui/budget/BudgetSection.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "planning/Aufwand.h"
 #include "planning/Budget.h"
 #include "stores/PersonStore.h"

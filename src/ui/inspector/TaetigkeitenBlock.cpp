@@ -1,6 +1,6 @@
 #include "ui/inspector/TaetigkeitenBlock.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "model/InspektorRegeln.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -92,11 +92,11 @@ void TaetigkeitenBlock::summenZeigen(const Project* project, const ProjektAufgab
 {
     const R::TaetigkeitsSumme s = R::taetigkeitsSumme(project, aufgabe);
     std::vector<std::pair<QString, QString>> texte{{tr("Geleistet"), ZahlText::fest(s.stunden, 1) + QStringLiteral(" h")},
-                                                   {QStringLiteral("="), ZahlText::fest(s.pt, 2) + QStringLiteral(" PT")}};
+                                                   {QStringLiteral("="), tr("%1 PT").arg(ZahlText::fest(s.pt, 2))}};
     if (s.plan)
-        texte.emplace_back(tr("Plan"), ZahlText::fest(*s.plan, 1) + QStringLiteral(" PT"));
+        texte.emplace_back(tr("Plan"), tr("%1 PT").arg(ZahlText::fest(*s.plan, 1)));
     if (s.rest)
-        texte.emplace_back(tr("Rest"), ZahlText::fest(*s.rest, 1) + QStringLiteral(" PT"));
+        texte.emplace_back(tr("Rest"), tr("%1 PT").arg(ZahlText::fest(*s.rest, 1)));
     if (texte == m_summenTexte)
         return;
     m_summenTexte = texte;

@@ -136,7 +136,7 @@ void PersonDropdown::darstellen()
         {.symbol = gewaehlt ? QStringLiteral("person.crop.circle.fill") : QStringLiteral("person.crop.circle"),
          .symbolPoints = 12,
          .role = gewaehlt ? Kit::Role::accent : Kit::Role::secondary},
-        m_felder.name.isEmpty() ? Teil{.text = QStringLiteral("Wer?"), .style = Kit::Text::callout, .role = Kit::Role::secondary}
+        m_felder.name.isEmpty() ? Teil{.text = tr("Wer?"), .style = Kit::Text::callout, .role = Kit::Role::secondary}
                                 : Teil{.text = m_felder.name, .style = Kit::Text::callout, .role = Kit::Role::primary},
         {.symbol = QStringLiteral("chevron.up.chevron.down"), .symbolPoints = 8, .role = Kit::Role::tertiary},
     });

@@ -25,10 +25,10 @@ struct Zeile {
 const std::vector<Zeile>& zeitZeilen()
 {
     static const std::vector<Zeile> z{
-        {"heute", TodoFilter::zeit(TodoFilter::Art::heute), QT_TRANSLATE_NOOP("AufgabenModell", "Heute"), "calendar", Kit::Role::primary},
-        {"woche", TodoFilter::zeit(TodoFilter::Art::woche), QT_TRANSLATE_NOOP("AufgabenModell", "Diese Woche"), "calendar.badge.clock", Kit::Role::primary},
-        {"offen", TodoFilter::zeit(TodoFilter::Art::offen), QT_TRANSLATE_NOOP("AufgabenModell", "Alle offenen"), "tray.full", Kit::Role::primary},
-        {"erledigt", TodoFilter::zeit(TodoFilter::Art::erledigt), QT_TRANSLATE_NOOP("AufgabenModell", "Erledigt"), "checkmark.circle", Kit::Role::primary},
+        {"heute", TodoFilter::zeit(TodoFilter::Art::heute), QT_TRANSLATE_NOOP("kx::AufgabenModell", "Heute"), "calendar", Kit::Role::primary},
+        {"woche", TodoFilter::zeit(TodoFilter::Art::woche), QT_TRANSLATE_NOOP("kx::AufgabenModell", "Diese Woche"), "calendar.badge.clock", Kit::Role::primary},
+        {"offen", TodoFilter::zeit(TodoFilter::Art::offen), QT_TRANSLATE_NOOP("kx::AufgabenModell", "Alle offenen"), "tray.full", Kit::Role::primary},
+        {"erledigt", TodoFilter::zeit(TodoFilter::Art::erledigt), QT_TRANSLATE_NOOP("kx::AufgabenModell", "Erledigt"), "checkmark.circle", Kit::Role::primary},
     };
     return z;
 }
@@ -37,12 +37,12 @@ const std::vector<Zeile>& kontextZeilen()
 {
     using K = AufgabenKontext;
     static const std::vector<Zeile> z{
-        {"k-lead", TodoFilter::fuer(K::lead), QT_TRANSLATE_NOOP("AufgabenModell", "Lead / Umsetzbarkeit"), "sparkle.magnifyingglass", Kit::Role::purple},
-        {"k-intern", TodoFilter::fuer(K::intern), QT_TRANSLATE_NOOP("AufgabenModell", "Intern"), "building.2", Kit::Role::blue},
-        {"k-akquise", TodoFilter::fuer(K::akquise), QT_TRANSLATE_NOOP("AufgabenModell", "Akquise / Vertrieb"), "megaphone", Kit::Role::orange},
-        {"k-admin", TodoFilter::fuer(K::admin), QT_TRANSLATE_NOOP("AufgabenModell", "Admin"), "tray.full", Kit::Role::teal},
-        {"k-privat", TodoFilter::fuer(K::privat), QT_TRANSLATE_NOOP("AufgabenModell", "Privat"), "house", Kit::Role::green},
-        {"k-sonstiges", TodoFilter::fuer(K::sonstiges), QT_TRANSLATE_NOOP("AufgabenModell", "Sonstiges"), "square.grid.2x2", Kit::Role::gray},
+        {"k-lead", TodoFilter::fuer(K::lead), QT_TRANSLATE_NOOP("kx::AufgabenModell", "Lead / Umsetzbarkeit"), "sparkle.magnifyingglass", Kit::Role::purple},
+        {"k-intern", TodoFilter::fuer(K::intern), QT_TRANSLATE_NOOP("kx::AufgabenModell", "Intern"), "building.2", Kit::Role::blue},
+        {"k-akquise", TodoFilter::fuer(K::akquise), QT_TRANSLATE_NOOP("kx::AufgabenModell", "Akquise / Vertrieb"), "megaphone", Kit::Role::orange},
+        {"k-admin", TodoFilter::fuer(K::admin), QT_TRANSLATE_NOOP("kx::AufgabenModell", "Admin"), "tray.full", Kit::Role::teal},
+        {"k-privat", TodoFilter::fuer(K::privat), QT_TRANSLATE_NOOP("kx::AufgabenModell", "Privat"), "house", Kit::Role::green},
+        {"k-sonstiges", TodoFilter::fuer(K::sonstiges), QT_TRANSLATE_NOOP("kx::AufgabenModell", "Sonstiges"), "square.grid.2x2", Kit::Role::gray},
     };
     return z;
 }

@@ -1,5 +1,6 @@
 #include "ui/overview/AktenRegister.h"
 
+#include "base/ZahlText.h"
 #include "documents/Nachtrag.h"
 #include "model/Aktenbaum.h"
 #include "model/ProjektAkten.h"
@@ -582,7 +583,7 @@ QWidget* AktenRegister::nachtragBox(const std::vector<Nachtrag::Kandidat>& liste
         QLabel* name = UebersichtKit::text(k.anzeige, Kit::Text::body, Kit::Role::primary);
         name->setObjectName(QStringLiteral("nachtragName"));
         spalte->addWidget(name);
-        spalte->addWidget(UebersichtKit::text(tr("%1 KB · aus „%2“").arg(QString::number(k.groesse / 1024), k.sitzung),
+        spalte->addWidget(UebersichtKit::text(tr("%1 · aus „%2“").arg(ZahlText::groesse(k.groesse), k.sitzung),
                                               Kit::Text::caption2, Kit::Role::secondary));
         reihe->addLayout(spalte, 1);
         auto* ablegen = new QPushButton(tr("Ablegen"));

@@ -1,5 +1,6 @@
 #include "ui/overview/AktenplanSection.h"
 
+#include "base/ZahlText.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/FlowLayout.h"
@@ -85,7 +86,7 @@ void AktenplanSection::folgen()
         return;
     const auto anzahl = p->dokumente.size();
     m_eingebettet->setText((anzahl == 1 ? tr("1 Dokument") : tr("%1 Dokumente").arg(anzahl))
-                           + tr(" · %1 KB eingebettet, wandern mit jedem Sync mit").arg(p->eingebetteteBytes() / 1024));
+                           + tr(" · %1 eingebettet, wandern mit jedem Sync mit").arg(ZahlText::groesse(p->eingebetteteBytes())));
 }
 
 void AktenplanSection::hinweisFolgen()

@@ -1,5 +1,6 @@
 #include "ui/overview/DokumentRow.h"
 
+#include "base/ZahlText.h"
 #include "ai/Geheimnisverdacht.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
@@ -286,7 +287,7 @@ QString DokumentRow::unterzeile(const AktenRegister& r, const ProjektDokument& d
 {
     QStringList teile;
     if (d.groesse && *d.groesse >= 1)
-        teile.append(QString::number(*d.groesse / 1024) + tr(" KB"));
+        teile.append(ZahlText::groesse(*d.groesse));
     else if (!d.text.isEmpty())
         teile.append(QLocale().toString(qlonglong(d.text.size())) + tr(" Zeichen"));
     if (d.herkunftSessionId)

@@ -12,7 +12,7 @@
 #include "ui/kit/Nachzug.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/overview/UebersichtKit.h"
 
@@ -340,7 +340,7 @@ void ProjektRollup::folgen()
     for (const Taetigkeit& t : p->zeitEingang)
         stunden += t.stunden;
     zeitFolgen(stunden);
-    const QStringList saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), Date::now());
+    const QStringList saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), Date::now(), QLocale());
     m_eskalationen->setZeilen({saetze.begin(), saetze.end()});
 }
 

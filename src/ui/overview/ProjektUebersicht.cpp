@@ -20,7 +20,7 @@
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/kit/KachelRaster.h"
 #include "ui/overview/Tafel.h"
@@ -155,7 +155,7 @@ void ProjektUebersicht::folgen()
     std::vector<Arbeitspool::PoolEintrag> pool;
     if (planung) {
         const Date heute = Date::now();
-        saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), heute);
+        saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), heute, QLocale());
         gates = Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), heute);
         pool = Arbeitspool::pool(*p, m_u.personen.personen(), m_u.personen.skills(), heute);
     }

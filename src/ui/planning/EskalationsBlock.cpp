@@ -6,7 +6,7 @@
 #include "ui/kit/KlappListe.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

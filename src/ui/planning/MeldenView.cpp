@@ -8,7 +8,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "ui/kit/ZahlFeld.h"
 
 #include <QButtonGroup>

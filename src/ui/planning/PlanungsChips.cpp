@@ -2,7 +2,9 @@
 
 #include "base/Isoliert.h"
 #include "ui/kit/Kapsel.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
+
+#include <QCoreApplication>
 
 
 namespace kx::PlanungsChips {
@@ -11,10 +13,10 @@ QString gateText(const Arbeitspool::GateKritikalitaet& g)
 {
     QString text = isoliert(g.gate.name);
     if (g.pufferAT)
-        text += QStringLiteral(" · ") + QString::number(*g.pufferAT) + QStringLiteral(" AT");
-    text += QStringLiteral(" · ") + ZahlText::fest(g.restPT, 1) + QStringLiteral(" PT offen");
+        text += QCoreApplication::translate("kx::PlanungsChips", " · %1 AT").arg(*g.pufferAT);
+    text += QCoreApplication::translate("kx::PlanungsChips", " · %1 PT offen").arg(ZahlText::fest(g.restPT, 1));
     if (g.gepflegt < g.gesamt)
-        text += QStringLiteral(" (") + QString::number(g.gesamt - g.gepflegt) + QStringLiteral("× ohne Aufwand)");
+        text += QCoreApplication::translate("kx::PlanungsChips", " (%1× ohne Aufwand)").arg(g.gesamt - g.gepflegt);
     return text;
 }
 

@@ -6,7 +6,7 @@
 #include "ui/kit/PrioPunkt.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "ui/planning/PoolModell.h"
 
 #include <QContextMenuEvent>

@@ -5,7 +5,7 @@
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "ui/kit/ZeilenListe.h"
 #include "ui/people/PersonLinkKontext.h"
 #include "ui/people/PersonQuickView.h"

@@ -31,7 +31,7 @@ Karte::Knopf zumPool()
 
 void eskalationen(const Karte::Lage& l, std::vector<Karte>& out)
 {
-    const QStringList texte = Arbeitspool::eskalationen(l.projekt, l.personen, l.skills, l.jetzt);
+    const QStringList texte = Arbeitspool::eskalationen(l.projekt, l.personen, l.skills, l.jetzt, QLocale());
     for (const QString& text : texte) {
         Karte k = karte(Karte::Art::eskalation, KIFeedKarte::tr("ESKALATION"), Kit::Role::red,
                         QStringLiteral("exclamationmark.triangle.fill"), text);

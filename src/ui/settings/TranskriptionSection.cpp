@@ -21,15 +21,15 @@ const QString spracheKey = QStringLiteral("transcriptionLanguage");
 const QString programmKey = QStringLiteral("whisperProgramm");
 const QString adresseKey = QStringLiteral("whisperModellAdresse");
 
-// The model sizes read the same in every language.
+// The model's own name stays in parentheses in every language.
 struct WhisperOption {
     const char* text;
     WhisperQuality quality;
 };
 constexpr std::array whisperOptionen{
-    WhisperOption{"Klein · schnell (base)", WhisperQuality::base},
-    WhisperOption{"Mittel · empfohlen (small)", WhisperQuality::small},
-    WhisperOption{"Groß · genau, langsam (large-v3)", WhisperQuality::largeV3},
+    WhisperOption{QT_TRANSLATE_NOOP("kx::TranskriptionSection", "Klein · schnell (base)"), WhisperQuality::base},
+    WhisperOption{QT_TRANSLATE_NOOP("kx::TranskriptionSection", "Mittel · empfohlen (small)"), WhisperQuality::small},
+    WhisperOption{QT_TRANSLATE_NOOP("kx::TranskriptionSection", "Groß · genau, langsam (large-v3)"), WhisperQuality::largeV3},
 };
 
 } // namespace
@@ -56,7 +56,7 @@ TranskriptionSection::TranskriptionSection(UserDefaults& defaults, QWidget* pare
     m_sprache->addItem(tr("Englisch"), QStringLiteral("en-US"));
     m_sprache->setAccessibleName(tr("Sprache der Spracherkennung"));
     for (const WhisperOption& option : whisperOptionen)
-        m_whisper->addItem(QString::fromUtf8(option.text), rawValue(option.quality));
+        m_whisper->addItem(tr(option.text), rawValue(option.quality));
     m_whisper->setAccessibleName(tr("Whisper-Modell"));
     m_programm->setPlaceholderText(tr("whisper-cli aus dem Suchpfad"));
     m_programm->setAccessibleName(tr("Whisper-Programm"));

@@ -1,6 +1,6 @@
 #include "ui/sprints/KanbanFluss.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 
 namespace kx::KanbanFluss {
 

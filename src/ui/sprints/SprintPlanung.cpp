@@ -1,6 +1,6 @@
 #include "ui/sprints/SprintPlanung.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 
 #include <QCoreApplication>
 
@@ -15,7 +15,7 @@ std::optional<double> schaetzung(const Project& p, const ProjektAufgabe& a)
 
 QString einheit(const Project& p)
 {
-    return p.schaetzEinheit == Schaetzeinheit::storyPoints ? QStringLiteral("SP") : QStringLiteral("PT");
+    return p.schaetzEinheit == Schaetzeinheit::storyPoints ? QCoreApplication::translate("kx::SprintPlanung", "SP") : QCoreApplication::translate("kx::SprintPlanung", "PT");
 }
 
 QString schaetzText(const Project& p, const ProjektAufgabe& a)

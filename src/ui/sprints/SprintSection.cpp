@@ -3,7 +3,7 @@
 #include "base/Clock.h"
 #include "model/ProjektPlanung.h"
 #include "ui/kit/Beobachter.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/Kit.h"

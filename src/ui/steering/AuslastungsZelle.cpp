@@ -1,6 +1,6 @@
 #include "ui/steering/AuslastungsZelle.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 
 #include <QCoreApplication>
 

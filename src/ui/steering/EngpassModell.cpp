@@ -1,6 +1,6 @@
 #include "ui/steering/EngpassModell.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "ui/kit/Kit.h"
 
 #include <algorithm>

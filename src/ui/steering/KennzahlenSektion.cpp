@@ -1,6 +1,6 @@
 #include "ui/steering/KennzahlenSektion.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "planning/Feiertage.h"
 #include "ui/kit/KennzahlKachel.h"
 #include "ui/kit/Kit.h"

@@ -1,6 +1,6 @@
 #include "ui/steering/RasterZeile.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 
 #include <QCoreApplication>
 
@@ -36,7 +36,7 @@ RasterZeile personZeile(const AuslastungsZeile& a)
     for (std::size_t i = 0; i < a.geplantPT.size(); ++i)
         z.wochen.push_back(AuslastungsZelle::person(a.geplantPT[i], a.kapazitaetProWoche[i], a.verfuegbarAnteil[i]));
     // The nominal capacity, not the net one of any week.
-    z.kapazitaet = ZahlText::kurz(a.person.kapazitaetPT.value_or(5.0)) + QStringLiteral(" PT");
+    z.kapazitaet = QCoreApplication::translate("kx::Raster", "%1 PT").arg(ZahlText::kurz(a.person.kapazitaetPT.value_or(5.0)));
     return z;
 }
 
@@ -77,7 +77,7 @@ std::vector<std::vector<const AuslastungsZeile*>> gruppen(const SteuerungsStand&
 
 QString kwLabel(const Date& wochenStart)
 {
-    return QStringLiteral("KW %1").arg(wochenStart.toDateTime().date().weekNumber());
+    return QCoreApplication::translate("kx::Raster", "KW %1").arg(wochenStart.toDateTime().date().weekNumber());
 }
 
 std::vector<RasterZeile> matrix(const SteuerungsStand& stand, int anzahlTeams, const QSet<QUuid>& expandiert)

@@ -96,7 +96,7 @@ SteuerungView::SteuerungView(ProjectStore& projects, PersonStore& personen, Akti
     m_poolSeite = seite(this, {m_pool});
 
     // Heading: the fixed area names the page; without one, the whole view.
-    static const QString titelTexte[] = {tr("Auslastung"), tr("Reporting"), tr("Pool (alle Projekte)")};
+    const QString titelTexte[] = {tr("Auslastung"), tr("Reporting"), tr("Pool (alle Projekte)")};
     m_titel->setText(m_fest ? titelTexte[int(*m_fest)] : tr("Steuerung — Ressourcen & Pool"));
     m_titel->setFont(Kit::bold(m_titel->font()));
     m_titel->setWordWrap(false);

@@ -6,11 +6,12 @@
 #include "ui/kit/PrioPunkt.h"
 #include "ui/kit/StatusKapsel.h"
 #include "ui/kit/SymbolIcon.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "ui/kit/KitStempel.h"
 #include "ui/steering/ProjektBadge.h"
 #include "ui/steering/TenantPoolModell.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -21,7 +22,7 @@ std::optional<QString> TenantPoolDelegate::aufwandText(const ProjektAufgabe& auf
     const std::optional<double> rest = aufgabe.effektiverRestaufwandPT();
     if (!rest || *rest <= 0)
         return std::nullopt;
-    return ZahlText::kurz(*rest) + QStringLiteral(" PT");
+    return QCoreApplication::translate("kx::TenantPoolDelegate", "%1 PT").arg(ZahlText::kurz(*rest));
 }
 
 QSize TenantPoolDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const

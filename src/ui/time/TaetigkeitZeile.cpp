@@ -2,7 +2,7 @@
 
 #include "base/DateText.h"
 #include "ui/kit/FlowLayout.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/Kit.h"
 #include "ui/time/ZeitSymbol.h"

@@ -1,6 +1,6 @@
 #include "ui/time/ZeitEingangView.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"

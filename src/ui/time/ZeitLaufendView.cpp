@@ -1,7 +1,7 @@
 #include "ui/time/ZeitLaufendView.h"
 
 #include "base/DateText.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"

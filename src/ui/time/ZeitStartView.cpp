@@ -1,6 +1,6 @@
 #include "ui/time/ZeitStartView.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"

@@ -2,7 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/DateText.h"
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 #include "base/UserDefaults.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"

@@ -1,6 +1,6 @@
 #include "ui/workspace/AufwandText.h"
 
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
 
 #include <QLocale>
 

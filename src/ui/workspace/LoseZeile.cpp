@@ -102,7 +102,7 @@ void LoseZeile::setAufgabe(const LoseAufgabe& a)
         m_reihe->insertWidget(m_reihe->indexOf(m_aufwand), m_frist);
     }
     const bool mitAufwand = a.aufwandPT && *a.aufwandPT > 0;
-    m_aufwand->setText(mitAufwand ? AufwandText::zeigen(*a.aufwandPT) + QStringLiteral(" PT") : QString());
+    m_aufwand->setText(mitAufwand ? tr("%1 PT").arg(AufwandText::zeigen(*a.aufwandPT)) : QString());
     m_aufwand->setVisible(mitAufwand);
 }
 

@@ -177,7 +177,7 @@ TEST_F(AktenRegisterTest, TreeShowsCodesSubtreeBadgesIndentationAndNewestDocumen
     EXPECT_EQ(sichtbar(u"ordnerZiel"_s), (QStringList{u"Protokolle"_s, u"Statusberichte"_s, u"Aktionspläne"_s}));
     EXPECT_EQ(sichtbar(u"dokumentName"_s), (QStringList{u"neu.docx"_s, u"alt.docx"_s}));
     EXPECT_EQ(sichtbar(u"ordnerLeer"_s), QStringList{u"leer — Dateien hierher ziehen"_s}) << "the open, empty folder Tief";
-    EXPECT_TRUE(sichtbar(u"dokumentUnterzeile"_s).first().startsWith(u"0 KB · "_s));
+    EXPECT_TRUE(sichtbar(u"dokumentUnterzeile"_s).first().startsWith(u"< 1 KB · "_s)) << "500 bytes are no \"0 KB\"";
 
     // Depth 2: the row is indented by 36, its lines by 74.
     QWidget* tief = zeileVon(u"Tief"_s);

@@ -15,4 +15,9 @@ QString kurz(double wert, const QLocale& locale = QLocale());
 // NumberText::fixed.
 QString fest(double wert, int stellen, const QLocale& locale = QLocale());
 
+// A file size as the user reads it: whole kilobytes up to a megabyte, then
+// megabytes with one decimal ("1,5 MB"); a file under a kilobyte is
+// "< 1 KB", never "0 KB", and only an empty one is "0 KB".
+QString groesse(qint64 bytes, const QLocale& locale = QLocale());
+
 } // namespace kx::ZahlText

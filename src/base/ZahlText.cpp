@@ -1,4 +1,6 @@
-#include "ui/kit/ZahlText.h"
+#include "base/ZahlText.h"
+
+#include <cmath>
 
 namespace kx::ZahlText {
 
@@ -20,6 +22,19 @@ QString fest(double wert, int stellen, const QLocale& locale)
     QLocale ohneGruppen(locale);
     ohneGruppen.setNumberOptions(ohneGruppen.numberOptions() | QLocale::OmitGroupSeparator);
     return ohneGruppen.toString(wert, 'f', stellen);
+}
+
+QString groesse(qint64 bytes, const QLocale& locale)
+{
+    if (bytes <= 0)
+        return QStringLiteral("0 KB");
+    if (bytes < 1024)
+        return QStringLiteral("< 1 KB");
+    const double kilobytes = double(bytes) / 1024.0;
+    // Rounded, the last kilobytes below a megabyte would read "1024 KB".
+    if (std::round(kilobytes) < 1024.0)
+        return fest(kilobytes, 0, locale) + QStringLiteral(" KB");
+    return fest(kilobytes / 1024.0, 1, locale) + QStringLiteral(" MB");
 }
 
 } // namespace kx::ZahlText
