@@ -3180,6 +3180,10 @@ Quit anyway?</translation>
         <source>KI-Auswertung optional — API-Key in den Einstellungen hinterlegen. Transkript und manuelle Übernahme ins Projekt gehen ohne KI.</source>
         <translation>AI analysis is optional — enter an API key in the settings. Transcript and manual take-over into the project work without AI.</translation>
     </message>
+    <message>
+        <source>Die Aufnahme ist nicht gestartet; es wurde kein Ton gespeichert.</source>
+        <translation>The recording did not start; no sound was saved.</translation>
+    </message>
 </context>
 <context>
     <name>kx::FlowEditorView</name>
@@ -4599,6 +4603,18 @@ Quit anyway?</translation>
     <message>
         <source>Mail wird gelesen …</source>
         <translation>Reading mail …</translation>
+    </message>
+    <message>
+        <source>Betreff eintragen, um zu übernehmen.</source>
+        <translation>Enter a subject to take it over.</translation>
+    </message>
+    <message>
+        <source>Projekt wählen, um zu übernehmen.</source>
+        <translation>Choose a project to take it over.</translation>
+    </message>
+    <message>
+        <source>Aufgabe wählen, um zu übernehmen.</source>
+        <translation>Choose a task to take it over.</translation>
     </message>
 </context>
 <context>

@@ -10,11 +10,16 @@
 #include "ui/time/ZeitNachtragenView.h"
 #include "ui/time/ZeitStartView.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kx {
@@ -51,7 +56,8 @@ ZeitUmgebung umgebung(KontorixApp& app)
 MenuBarView::MenuBarView(KontorixApp& app, QWidget* parent)
     : QWidget(parent)
     , m_app(app)
-    , m_inhalt(new QWidget(this))
+    , m_flaeche(new QScrollArea(this))
+    , m_inhalt(new QWidget)
     , m_zeit(new QVBoxLayout)
     , m_meldung(new MessageBar(this))
     , m_nachtragen(new ZeitNachtragenView(umgebung(app), app.defaults().boolValue(nachtragenOffenSchluessel, false), this))
@@ -60,11 +66,17 @@ MenuBarView::MenuBarView(KontorixApp& app, QWidget* parent)
     setWindowTitle(tr("Kontorix"));
 
     // The window takes the size of its content: it grows and shrinks with
-    // the panels and the list of the day, at the width the form asks for.
+    // the panels and the list of the day, at the width the form asks for,
+    // and scrolls where its screen is lower than that.
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
-    aussen->setSizeConstraint(QLayout::SetFixedSize);
-    aussen->addWidget(m_inhalt);
+    aussen->addWidget(m_flaeche);
+    m_flaeche->setObjectName(QStringLiteral("fensterFlaeche"));
+    m_flaeche->setFrameShape(QFrame::NoFrame);
+    m_flaeche->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_flaeche->setWidgetResizable(true);
+    m_flaeche->setWidget(m_inhalt);
+    m_inhalt->installEventFilter(this);
     auto* stack = new QVBoxLayout(m_inhalt);
     stack->setContentsMargins(Kit::margins(Kit::space::panel));
     stack->setSpacing(0);
@@ -74,12 +86,12 @@ MenuBarView::MenuBarView(KontorixApp& app, QWidget* parent)
     stack->addLayout(m_zeit);
     for (QWidget* teil : std::initializer_list<QWidget*>{m_nachtragen, m_aufnahme}) {
         stack->addSpacing(Kit::space::large);
-        stack->addWidget(trenner(this));
+        stack->addWidget(trenner(m_inhalt));
         stack->addSpacing(Kit::space::large);
         stack->addWidget(teil);
     }
     stack->addSpacing(Kit::space::medium);
-    stack->addWidget(trenner(this));
+    stack->addWidget(trenner(m_inhalt));
     stack->addSpacing(Kit::space::medium);
 
     auto* fuss = new QHBoxLayout;
@@ -99,15 +111,17 @@ MenuBarView::MenuBarView(KontorixApp& app, QWidget* parent)
     });
     connect(m_nachtragen, &ZeitNachtragenView::offenGeaendert, this, [this](bool offen) {
         m_app.defaults().setBool(nachtragenOffenSchluessel, offen);
-        breiteAnpassen();
+        einpassen();
     });
     zeitPanelZeigen();
-    breiteAnpassen();
+    einpassen();
 }
 
 void MenuBarView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Shown, the window knows its frame and the screen it is on.
+    spaeterEinpassen();
     // The cap may have been reached while the window was closed.
     if (m_app.zeit().deckelGegriffen())
         deckelFragen();
@@ -141,10 +155,45 @@ void MenuBarView::zeitPanelZeigen()
     m_meldung->clear();
 }
 
-void MenuBarView::breiteAnpassen()
+void MenuBarView::einpassen()
 {
-    m_inhalt->setFixedWidth(m_nachtragen->offen() ? breiteOffen : breite);
-    layout()->activate();
+    m_einpassenAusstehend = false;
+    const int fensterBreite = m_nachtragen->offen() ? breiteOffen : breite;
+    const auto hoeheBei = [this](int b) {
+        m_inhalt->setFixedWidth(b);
+        m_inhalt->layout()->activate();
+        return m_inhalt->hasHeightForWidth() ? m_inhalt->heightForWidth(b) : m_inhalt->sizeHint().height();
+    };
+    const QScreen* bildschirm = screen();
+    const QRect frei = bildschirm ? bildschirm->availableGeometry() : QRect();
+    // The window manager's frame takes its share of the screen too.
+    const int rahmen = isVisible() ? frameGeometry().height() - height() : 0;
+    const int platz = frei.isValid() ? frei.height() - rahmen : QWIDGETSIZE_MAX;
+    int hoehe = hoeheBei(fensterBreite);
+    if (hoehe > platz)
+        hoehe = hoeheBei(fensterBreite - m_flaeche->verticalScrollBar()->sizeHint().width());
+    setFixedSize(fensterBreite, std::min(hoehe, platz));
+    if (isVisible() && frei.isValid() && frameGeometry().bottom() > frei.bottom())
+        move(x(), std::max(frei.top(), frei.bottom() + 1 - frameGeometry().height()));
+}
+
+// The content changed its size: the window follows once per turn of the event loop.
+bool MenuBarView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_inhalt && event->type() == QEvent::LayoutRequest)
+        spaeterEinpassen();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MenuBarView::spaeterEinpassen()
+{
+    if (m_einpassenAusstehend)
+        return;
+    m_einpassenAusstehend = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_einpassenAusstehend)
+            einpassen();
+    });
 }
 
 void MenuBarView::deckelFragen()

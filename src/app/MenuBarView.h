@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kx {
@@ -44,6 +45,9 @@ public:
     static QString deckelText();
     // Stops the capped run and books at most ten hours.
     void deckelBuchen();
+    // Takes the height of the content, at most the free height of its
+    // screen, where the content scrolls; a shown window moves up to stay on it.
+    void einpassen();
 
 Q_SIGNALS:
     void fensterAnzeigen();
@@ -51,13 +55,15 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void zeitPanelZeigen();
-    void breiteAnpassen();
     void deckelFragen();
+    void spaeterEinpassen();
 
     KontorixApp& m_app;
+    QScrollArea* m_flaeche;
     QWidget* m_inhalt;
     QVBoxLayout* m_zeit;
     MessageBar* m_meldung;
@@ -66,6 +72,7 @@ private:
     ZeitNachtragenView* m_nachtragen;
     AufnahmeZeile* m_aufnahme;
     QPointer<QMessageBox> m_deckelFrage;
+    bool m_einpassenAusstehend = false;
 };
 
 } // namespace kx

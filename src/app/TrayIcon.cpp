@@ -150,11 +150,13 @@ void TrayIcon::zeigeFenster(std::optional<QPoint> bei)
         connect(m_fenster, &MenuBarView::fensterAnzeigen, &m_app, &KontorixApp::fensterAnzeigen);
         connect(m_fenster, &MenuBarView::beenden, &m_app, &KontorixApp::beenden);
     }
-    m_fenster->adjustSize();
     QScreen* screen = bei ? QGuiApplication::screenAt(*bei) : QGuiApplication::primaryScreen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect frei = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    if (screen)
+        m_fenster->setScreen(screen);
+    m_fenster->einpassen();
     QPoint ecke = bei ? *bei - QPoint(m_fenster->width() / 2, 0) : frei.center() - m_fenster->rect().center();
     ecke.setX(std::clamp(ecke.x(), frei.left(), std::max(frei.left(), frei.right() - m_fenster->width())));
     ecke.setY(std::clamp(ecke.y(), frei.top(), std::max(frei.top(), frei.bottom() - m_fenster->height())));

@@ -136,6 +136,11 @@ QString RecordingController::meetingFolder(const QString& sessionId)
     return QDir(Paths::dataDir()).filePath(sessionId);
 }
 
+bool RecordingController::hatSpuren(const QString& sessionId)
+{
+    return !vorhandeneSpuren(meetingFolder(sessionId)).isEmpty();
+}
+
 void RecordingController::setStatus(const QString& status)
 {
     if (m_status == status)

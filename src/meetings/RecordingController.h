@@ -87,6 +87,8 @@ public:
     Recorder& recorder() { return m_recorder; }
     // The meeting folder of a session id.
     static QString meetingFolder(const QString& sessionId);
+    // True when the meeting folder holds a recorded track a new run can mix.
+    static bool hatSpuren(const QString& sessionId);
 
 Q_SIGNALS:
     void isRecordingChanged(bool isRecording);

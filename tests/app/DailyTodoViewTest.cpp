@@ -423,6 +423,32 @@ TEST_F(DailyTodoViewTest, ALongTitleInANarrowListEndsWithAnEllipsis)
     EXPECT_TRUE(test::kind<Kapsel>(zeile, "projektChip")->isVisible());
 }
 
+// A long project name is cut in its chip: the rows and the head's "Aus Mail"
+// stay within the list.
+TEST_F(DailyTodoViewTest, ALongProjectNameIsCutInItsChip)
+{
+    Project p = projects->create(QStringLiteral("Neubau Verwaltungsgebäude Nordflügel mit Tiefgarage und Anbindung Süd"));
+    ProjektAufgabe t;
+    t.id = QUuid::createUuid();
+    t.titel = QStringLiteral("Statik");
+    p.aufgaben = {t};
+    projects->update(p);
+    auto v = liste(TodoFilter::zeit(A::offen));
+    v->resize(560, 600);
+    v->show();
+    QCoreApplication::processEvents();
+    auto* zeile = projektZeile(*v, 0);
+    ASSERT_NE(zeile, nullptr);
+    zeile->layout()->activate();
+    auto* chip = test::kind<Kapsel>(zeile, "projektChip");
+    EXPECT_LT(chip->width(), chip->sizeHint().width()) << "the chip is cut";
+    EXPECT_EQ(chip->accessibleName(), p.name);
+    const auto innen = [&](QWidget* w) { return w->mapTo(v.get(), QPoint(w->width(), 0)).x() <= v->width(); };
+    EXPECT_TRUE(innen(zeile));
+    EXPECT_TRUE(innen(test::kind<QPushButton>(*v, "ausMailKnopf")));
+    EXPECT_GE(test::kind<GekuerzteZeile>(zeile, "titelText")->width(), 60);
+}
+
 TEST_F(DailyTodoViewTest, APromotedToDoBecomesAProjectTheWindowShows)
 {
     MainWindow& w = fenster();

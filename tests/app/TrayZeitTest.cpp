@@ -18,6 +18,8 @@
 #include <QDBusConnection>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -130,6 +132,52 @@ TEST_F(TrayZeit, PanelsFollowTheRunAndTheFormWidensTheWindow)
     ASSERT_TRUE(warteBis([&] { return v.startPanel() != nullptr; }));
     EXPECT_EQ(v.startPanel()->gewaehlt(), projekt.id) << "the project just used is chosen again";
     EXPECT_EQ(app.tray()->symbolName(), "stopwatch");
+}
+
+// With the booking form open the window is taller than a small screen: it
+// stays on the screen's free area and its footer is reached by scrolling.
+TEST_F(TrayZeit, TheWindowFitsItsScreenAndScrollsInside)
+{
+    UserDefaults::shared().setBool(MenuBarView::nachtragenOffenSchluessel, true);
+    {
+        // A full day: the list of today's bookings makes the form tall.
+        ProjectStore vorher;
+        vorher.aendern(projekt.id, [](Project& p) {
+            for (int i = 0; i < 24; ++i) {
+                Taetigkeit t;
+                t.id = QUuid::createUuid();
+                t.datum = Date::now();
+                t.stunden = 0.25;
+                t.notiz = QStringLiteral("Abstimmung %1").arg(i + 1);
+                p.zeitEingang.push_back(t);
+            }
+        });
+        vorher.flush();
+    }
+    KontorixApp app(UserDefaults::shared());
+    MenuBarView& v = fenster(app);
+    QCoreApplication::processEvents();
+    const QRect frei = v.screen()->availableGeometry();
+    auto* flaeche = v.findChild<QScrollArea*>(QStringLiteral("fensterFlaeche"));
+    ASSERT_NE(flaeche, nullptr);
+    ASSERT_GT(flaeche->widget()->sizeHint().height(), frei.height()) << "the test needs a screen lower than the window";
+    EXPECT_TRUE(frei.contains(v.frameGeometry())) << v.frameGeometry().height() << " px high on " << frei.height();
+    EXPECT_EQ(v.width(), MenuBarView::breiteOffen);
+
+    QPushButton* beenden = nullptr;
+    for (QPushButton* k : v.findChildren<QPushButton*>())
+        if (k->text() == u"Beenden")
+            beenden = k;
+    ASSERT_NE(beenden, nullptr);
+    flaeche->ensureWidgetVisible(beenden);
+    const QRect imFenster(beenden->mapTo(&v, QPoint(0, 0)), beenden->size());
+    EXPECT_TRUE(v.rect().contains(imFenster));
+
+    // Closing the form makes the window as high as its content again.
+    kind<QPushButton>(v.nachtragen(), "kopf")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.width(), MenuBarView::breite);
+    EXPECT_LE(v.height(), frei.height());
 }
 
 TEST_F(TrayZeit, CapAlertBooksAtMostTenHoursOverTwoDays)

@@ -1,6 +1,7 @@
 #include "ui/kit/FlowChips.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -24,4 +25,31 @@ TEST(FlowChipsTest, NewItemsKeepTheChipsThatStay)
     chips->setItems({});
     EXPECT_TRUE(chips->chips().isEmpty());
     EXPECT_FALSE(chips->isVisible());
+}
+
+// Where the column has room, every chip shows its whole text, whatever the
+// lengths of the others; a narrow column cuts only the chips wider than it.
+TEST(FlowChipsTest, EachChipTakesTheRoomOfItsOwnText)
+{
+    const QStringList texte{QStringLiteral("☑ Dashboard-Frontend und Berichtswesen"), QStringLiteral("R/A: Test"),
+                            QStringLiteral("SQL · L3")};
+    for (const auto anordnung : {FlowChips::Anordnung::untereinander, FlowChips::Anordnung::fliessend}) {
+        QWidget eltern;
+        auto* spalte = new QVBoxLayout(&eltern);
+        auto* chips = new FlowChips(texte, anordnung, &eltern);
+        spalte->addWidget(chips);
+        eltern.resize(700, 300);
+        eltern.show();
+        spalte->activate();
+        for (QWidget* chip : chips->chips())
+            EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->accessibleName().toStdString();
+
+        eltern.resize(120, 300);
+        spalte->activate();
+        for (QWidget* chip : chips->chips()) {
+            EXPECT_LE(chip->geometry().right(), chips->width()) << chip->accessibleName().toStdString();
+            if (chip->sizeHint().width() <= 100)
+                EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->accessibleName().toStdString();
+        }
+    }
 }

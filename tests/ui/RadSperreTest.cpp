@@ -101,3 +101,69 @@ TEST(RadSperre, InAScrollAreaOnlyAFocusedFieldTakesTheWheelElseTheAreaScrolls)
     radNachUnten(f.draussen);
     EXPECT_EQ(f.draussen->currentText(), QStringLiteral("B"));
 }
+
+namespace {
+
+// A page that scrolls, holding a shorter list that scrolls on its own with a
+// picker inside; both can move at the start.
+struct Geschachtelt {
+    QWidget fenster;
+    QScrollArea* seite = new QScrollArea(&fenster);
+    QScrollArea* liste = new QScrollArea;
+    QComboBox* wahl = new QComboBox;
+
+    Geschachtelt()
+    {
+        wahl->addItems({QStringLiteral("A"), QStringLiteral("B")});
+        auto* listenInhalt = new QWidget;
+        auto* listenSpalte = new QVBoxLayout(listenInhalt);
+        listenSpalte->addWidget(wahl);
+        listenSpalte->addSpacing(600);
+        liste->setWidget(listenInhalt);
+        liste->setWidgetResizable(true);
+        liste->setFixedHeight(120);
+
+        auto* seitenInhalt = new QWidget;
+        auto* seitenSpalte = new QVBoxLayout(seitenInhalt);
+        seitenSpalte->addWidget(liste);
+        seitenSpalte->addSpacing(2000);
+        seite->setWidget(seitenInhalt);
+        seite->setWidgetResizable(true);
+        auto* aussen = new QVBoxLayout(&fenster);
+        aussen->addWidget(seite);
+        fenster.resize(300, 240);
+        fenster.show();
+    }
+    QScrollBar* innen() const { return liste->verticalScrollBar(); }
+    QScrollBar* aussen() const { return seite->verticalScrollBar(); }
+};
+
+} // namespace
+
+TEST(RadSperre, OneWheelStepOverNestedAreasMovesOnlyTheInnermostThatCanMove)
+{
+    RadSperre::installieren();
+    struct Fall {
+        const char* name;
+        bool innenAmEnde;
+    };
+    for (const Fall fall : {Fall{"inner list can move", false}, Fall{"inner list at its end", true}}) {
+        SCOPED_TRACE(fall.name);
+        Geschachtelt g;
+        ASSERT_TRUE(test::warteBis([&] { return g.innen()->maximum() > 0 && g.aussen()->maximum() > 0; }));
+        if (fall.innenAmEnde)
+            g.innen()->setValue(g.innen()->maximum());
+        const int innenVorher = g.innen()->value();
+
+        radNachUnten(g.wahl);
+
+        EXPECT_EQ(g.wahl->currentText(), QStringLiteral("A"));
+        if (fall.innenAmEnde) {
+            EXPECT_EQ(g.innen()->value(), innenVorher);
+            EXPECT_GT(g.aussen()->value(), 0) << "the page must take the step the list cannot";
+        } else {
+            EXPECT_GT(g.innen()->value(), innenVorher);
+            EXPECT_EQ(g.aussen()->value(), 0) << "the page must stay while the list moves";
+        }
+    }
+}

@@ -421,7 +421,11 @@ TEST_F(SessionDetailTest, PipelineStatesFollowAudioSegmentsControllerAndAI)
     const std::vector<Fall> faelle{
         {"Audio, keine Segmente", {.hatAudio = true, .llmKonfiguriert = true}, State::done, State::ready, State::waiting,
          u"Transkribieren"_s, false},
-        {"nichts", {.llmKonfiguriert = true}, State::waiting, State::ready, State::waiting, u"Transkribieren"_s, false},
+        {"nur Spuren", {.hatSpuren = true, .llmKonfiguriert = true}, State::waiting, State::ready, State::waiting,
+         u"Transkribieren"_s, false},
+        {"nichts", {.llmKonfiguriert = true}, State::waiting, State::waiting, State::waiting, QString(), false},
+        {"Start gescheitert", {.status = SessionStatus::error, .llmKonfiguriert = true}, State::waiting, State::waiting,
+         State::waiting, QString(), false},
         {"transkribiert", {.hatSegmente = true, .status = SessionStatus::transcribed, .llmKonfiguriert = true},
          State::done, State::done, State::ready, u"KI-Auswertung starten"_s, false},
         {"ohne LLM", {.hatSegmente = true, .status = SessionStatus::transcribed}, State::done, State::done, State::ready,
@@ -457,12 +461,44 @@ TEST_F(SessionDetailTest, PipelineStatesFollowAudioSegmentsControllerAndAI)
     EXPECT_TRUE(test::kind<StepTile>(card, "analyzeTile")->isHidden());
     EXPECT_TRUE(test::kind<QPushButton>(card, "primaerKnopf")->isHidden());
     // The status line: an error, or a dictation hint of the controller.
-    card.zeigen({.status = SessionStatus::error, .controllerStatus = u"Mischen fehlgeschlagen"_s});
+    card.zeigen({.hatSpuren = true, .status = SessionStatus::error, .controllerStatus = u"Mischen fehlgeschlagen"_s});
     EXPECT_FALSE(test::kind<QLabel>(card, "statuszeile")->isHidden());
+    EXPECT_EQ(test::kind<QLabel>(card, "statuszeile")->text(), u"Mischen fehlgeschlagen"_s);
+    // A start that failed before any sound says so, whatever the controller does now.
+    card.zeigen({.status = SessionStatus::error, .controllerStatus = u"Bereit"_s});
+    EXPECT_FALSE(test::kind<QLabel>(card, "statuszeile")->isHidden());
+    EXPECT_EQ(test::kind<QLabel>(card, "statuszeile")->text(),
+              u"Die Aufnahme ist nicht gestartet; es wurde kein Ton gespeichert."_s);
     card.zeigen({.status = SessionStatus::recorded, .controllerStatus = u"Das DIKTAT ist ausgeschaltet"_s});
     EXPECT_FALSE(test::kind<QLabel>(card, "statuszeile")->isHidden());
     card.zeigen({.status = SessionStatus::recorded, .controllerStatus = u"Bereit"_s});
     EXPECT_TRUE(test::kind<QLabel>(card, "statuszeile")->isHidden());
+}
+
+TEST_F(SessionDetailTest, AStartThatFailedBeforeAnySoundOffersNoTranscription)
+{
+    Session s = meeting(SessionStatus::error);
+    s.segments.clear();
+    auto primaer = [&] { return test::kind<QPushButton>(flowCard(*seite), "primaerKnopf"); };
+    auto statuszeile = [&] { return test::kind<QLabel>(flowCard(*seite), "statuszeile"); };
+    oeffne(s);
+    verarbeiten();
+    EXPECT_TRUE(primaer()->isHidden());
+    EXPECT_EQ(test::kind<StepTile>(flowCard(*seite), "transcriptTile")->state(), State::waiting);
+    EXPECT_FALSE(statuszeile()->isHidden());
+    EXPECT_EQ(statuszeile()->text(), u"Die Aufnahme ist nicht gestartet; es wurde kein Ton gespeichert."_s);
+
+    // A track left by a run that broke off later can still be mixed and transcribed.
+    ASSERT_TRUE(QDir().mkpath(RecordingController::meetingFolder(meetingId)));
+    QFile spur(RecordingController::meetingFolder(meetingId) + u"/system.caf"_s);
+    ASSERT_TRUE(spur.open(QIODevice::WriteOnly));
+    spur.close();
+    seite = std::make_unique<SessionDetail>(s, *sessions, *projects, *personen, *controller);
+    seite->show();
+    verarbeiten();
+    EXPECT_FALSE(primaer()->isHidden());
+    EXPECT_EQ(primaer()->text(), u"Transkribieren"_s);
+    EXPECT_NE(statuszeile()->text(), u"Die Aufnahme ist nicht gestartet; es wurde kein Ton gespeichert."_s);
 }
 
 // ---- AI analysis run ----

@@ -15,7 +15,6 @@ InspektorSektion::InspektorSektion(const QString& titel, int abstand, QWidget* p
     setAccessibleName(titel);
     auto* kopf = Kit::textLabel(titel.toUpper(), Kit::Text::caption2, this);
     kopf->setFont(Kit::bold(kopf->font()));
-    kopf->setWordWrap(false);
     Kit::setTextRole(kopf, Kit::Role::secondary);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(Kit::margins(Kit::space::large));

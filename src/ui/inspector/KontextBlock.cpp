@@ -8,6 +8,7 @@
 #include "stores/SessionStore.h"
 #include "ui/kit/AktionsChip.h"
 #include "ui/kit/KIHinweis.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -189,18 +190,19 @@ KontextBlock::KontextBlock(const InspektorPfad& pfad, SessionStore& sessions, st
     connect(m_linkChip, &AktionsChip::clicked, this, &KontextBlock::linkDialogOeffnen);
     connect(m_kiChip, &AktionsChip::clicked, this, &KontextBlock::snippetsVorschlagen);
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->setSpacing(Kit::space::row);
+    // A narrow inspector puts the buttons on further lines rather than cutting them.
+    auto* knopfFeld = new QWidget(this);
+    auto* knoepfe = new FlowLayout(knopfFeld, Kit::space::row);
+    knoepfe->setContentsMargins({});
     knoepfe->addWidget(m_wissenChip);
     knoepfe->addWidget(m_linkChip);
     knoepfe->addWidget(m_kiChip);
-    knoepfe->addStretch(1);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins({});
     spalte->setSpacing(Kit::space::row);
     spalte->addWidget(m_leer);
     spalte->addWidget(m_liste);
-    spalte->addLayout(knoepfe);
+    spalte->addWidget(knopfFeld);
     spalte->addWidget(m_hinweis);
 
     connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &KontextBlock::kiFolgen);

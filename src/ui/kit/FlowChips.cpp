@@ -78,7 +78,6 @@ FlowChips::FlowChips(const QStringList& items, Anordnung anordnung, QWidget* par
     } else {
         auto* spalte = new QVBoxLayout(this);
         spalte->setSpacing(chipAbstand);
-        spalte->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     layout()->setContentsMargins(0, 0, 0, 0);
     setItems(items);
@@ -95,8 +94,10 @@ void FlowChips::setItems(const QStringList& items)
     for (int i = 0; i < int(m_items.size()); ++i) {
         if (i < layout()->count())
             static_cast<FlowChip*>(layout()->itemAt(i)->widget())->setText(m_items[i]);
-        else
+        else if (m_anordnung == Anordnung::fliessend)
             layout()->addWidget(new FlowChip(m_items[i], this));
+        else // each chip as wide as its own text, not as the column's
+            static_cast<QVBoxLayout*>(layout())->addWidget(new FlowChip(m_items[i], this), 0, Qt::AlignLeft);
     }
     // Shown again only inside a parent: a chip list never becomes a window.
     if (m_items.isEmpty())

@@ -54,7 +54,10 @@ FlowCard::StepState FlowCard::transcriptState(const Stand& s)
 {
     if (s.busy)
         return StepState::running;
-    return s.hatSegmente ? StepState::done : StepState::ready;
+    if (s.hatSegmente)
+        return StepState::done;
+    // A recording that never started left nothing to transcribe.
+    return s.hatAudio || s.hatSpuren ? StepState::ready : StepState::waiting;
 }
 
 FlowCard::StepState FlowCard::analyzeState(const Stand& s)
@@ -167,7 +170,13 @@ void FlowCard::zeigen(const Stand& s)
         }
     }
     m_statuszeile->setVisible(zeigtStatuszeile(s));
-    m_statuszeile->setText(s.controllerStatus);
+    m_statuszeile->setText(ohneTon(s) ? tr("Die Aufnahme ist nicht gestartet; es wurde kein Ton gespeichert.")
+                                      : s.controllerStatus);
+}
+
+bool FlowCard::ohneTon(const Stand& s)
+{
+    return s.status == SessionStatus::error && !s.hatAudio && !s.hatSpuren && !s.hatSegmente;
 }
 
 void FlowCard::paintEvent(QPaintEvent*)

@@ -23,6 +23,7 @@ public:
     // Everything the card is worked out from.
     struct Stand {
         bool hatAudio = false;
+        bool hatSpuren = false;         // recorded tracks a run can mix afresh
         bool hatSegmente = false;
         SessionStatus status = SessionStatus::recorded;
         bool hatAnalyse = false;
@@ -37,6 +38,8 @@ public:
     static StepState transcriptState(const Stand& s);
     static StepState analyzeState(const Stand& s);
     static bool zeigtStatuszeile(const Stand& s);
+    // A failed meeting that never recorded a sound.
+    static bool ohneTon(const Stand& s);
 
     explicit FlowCard(QWidget* parent = nullptr);
     void zeigen(const Stand& stand);

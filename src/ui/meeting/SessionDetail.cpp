@@ -402,6 +402,7 @@ FlowCard::Stand SessionDetail::flowStand(const Session& s) const
 {
     return {
         .hatAudio = !m_audioDatei.isEmpty(),
+        .hatSpuren = RecordingController::hatSpuren(s.id),
         .hatSegmente = !s.segments.empty(),
         .status = s.status,
         .hatAnalyse = s.analysis.has_value(),

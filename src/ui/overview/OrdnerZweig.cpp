@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -203,7 +204,12 @@ void OrdnerZweig::umbenennenZeigen(bool an)
         m_reihe->insertWidget(stelle++, w);
         m_umbenennen.push_back(w);
     }
-    feld->setFocus();
+    // Once the menu that asked for it has closed and given the focus back,
+    // and the tree shows the field: typing replaces the proposed name.
+    QTimer::singleShot(0, feld, [feld] {
+        feld->setFocus(Qt::OtherFocusReason);
+        feld->selectAll();
+    });
 }
 
 void OrdnerZweig::offenZeigen()

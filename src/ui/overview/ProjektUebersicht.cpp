@@ -769,6 +769,11 @@ void ProjektUebersicht::zeigeZuordnen()
     blatt->resize(640, 560);
     m_zuordnen = blatt;
     blatt->open();
+    // Opened by a tile, which keeps the focus in the main window otherwise:
+    // the sheet takes the keyboard, so Escape closes it.
+    blatt->activateWindow();
+    if (!blatt->focusWidget())
+        blatt->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 } // namespace kx

@@ -18,6 +18,11 @@ KontaktLinkKnopf::KontaktLinkKnopf(Art art, QWidget* parent)
     setAutoRaise(true);
     setAccessibleName(art == Art::mail ? tr("E-Mail schreiben") : tr("Anrufen"));
     setToolTip(accessibleName());
+    // Its place stays while hidden: the first valid address typed would
+    // otherwise make the row taller and move the form under the cursor.
+    QSizePolicy platz = sizePolicy();
+    platz.setRetainSizeWhenHidden(true);
+    setSizePolicy(platz);
     hide();
     connect(this, &QToolButton::clicked, this, &KontaktLinkKnopf::oeffnen);
 }

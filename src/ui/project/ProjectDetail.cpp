@@ -46,6 +46,10 @@ constexpr int spaltenBreiteMax = 1360;
 constexpr int togglePolster = 7;
 // The least the main column keeps, and how narrow a panel may get, on a small window.
 constexpr double spalteMin = 260;
+// What the widest tabs need beside the panels. The panels give way to it on
+// every tab alike, so switching tabs never moves the panels and the tab strip
+// under the pointer; only a tab that needs still more widens the column.
+constexpr double spalteUeblich = 560;
 constexpr double panelMin = 220;
 
 // Counts the layout requests delivered while it lives.
@@ -153,7 +157,6 @@ ProjectDetail::ProjectDetail(Project project, ProjektUmgebung umgebung, QWidget*
             [this](double b) { ProjektPanels::feedBreite.write(m_u.defaults, b); });
     connect(&m_u.defaults, &UserDefaults::changed, this, &ProjectDetail::panelsFolgen);
 
-    m_scroll->installEventFilter(this);
     m_scroll->widget()->installEventFilter(this);
 
     Beobachter::projekt(m_u.projects, m_project.id, this, [this] { folgen(); });
@@ -178,14 +181,14 @@ QWidget* ProjectDetail::baueHauptspalte()
     stapel->setSpacing(spaltenAbstand);
 
     m_kopf = new ProjektKopf(*this);
-    // The feed toggle sits in the column's top corner: the head leaves it room.
+    // The feed toggle ends the head's row: floating over the column it
+    // covered the cards scrolled beneath it and the controls at its corner.
     auto* kopfReihe = new QHBoxLayout;
     kopfReihe->setContentsMargins({});
-    kopfReihe->setSpacing(0);
+    kopfReihe->setSpacing(Kit::space::medium);
     kopfReihe->addWidget(m_kopf, 1);
-    const int toggleRaum = m_toggle->sizeHint().width() + togglePolster + Kit::space::medium
-        + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + Kit::space::row - Kit::space::page;
-    kopfReihe->addSpacing(std::max(0, toggleRaum));
+    m_toggle->setFixedSize(m_toggle->sizeHint() + QSize(togglePolster, togglePolster));
+    kopfReihe->addWidget(m_toggle, 0, Qt::AlignTop);
     stapel->addLayout(kopfReihe);
     m_kiKarte = ProjektSlots::machen(ProjektSlots::Slot::kiKarte, kontext());
     stapel->addWidget(m_kiKarte);
@@ -423,7 +426,7 @@ double ProjectDetail::spaltenBedarf() const
     if (!isVisible())
         return spalteMin;
     const int inhalt = m_scroll->widget()->minimumSizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width();
-    return std::max(spalteMin, double(inhalt));
+    return std::max(spalteUeblich, double(inhalt));
 }
 
 void ProjectDetail::panelBreitenSetzen()
@@ -465,9 +468,6 @@ void ProjectDetail::showEvent(QShowEvent* event)
 
 bool ProjectDetail::eventFilter(QObject* watched, QEvent* event)
 {
-    // The column changes its size when a panel opens, closes or is dragged.
-    if (watched == m_scroll && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        toggleSetzen();
     // A tab that fills itself later may need another width beside the panels;
     // measured once per turn of the event loop.
     if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest && !m_breitenAusstehend && !m_tabSetzen) {
@@ -478,16 +478,6 @@ bool ProjectDetail::eventFilter(QObject* watched, QEvent* event)
         });
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void ProjectDetail::toggleSetzen()
-{
-    // In the main column's top corner, where it covers none of the panels' controls.
-    const QSize groesse = m_toggle->sizeHint() + QSize(togglePolster, togglePolster);
-    const int rechts = m_scroll->geometry().right() - m_scroll->verticalScrollBar()->sizeHint().width();
-    m_toggle->setGeometry(rechts - groesse.width() - Kit::space::medium, Kit::space::medium, groesse.width(),
-                          groesse.height());
-    m_toggle->raise();
 }
 
 void ProjectDetail::zeigeVerlauf()

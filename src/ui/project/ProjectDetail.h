@@ -92,7 +92,6 @@ private:
     void tabSetzen();
     void folgen();
     void panelsFolgen(const QString& key);
-    void toggleSetzen();
     void inspektorWeg();
     double spaltenBedarf() const;
     void panelBreitenSetzen();

@@ -78,7 +78,8 @@ FirmaSection::FirmaSection(const TeamZugriff& zugriff, const QUuid& firmaId, Zei
     ohneGrund.setColor(QPalette::Base, Qt::transparent);
     m_name->setPalette(ohneGrund);
     m_name->setFont(Kit::semibold(Kit::font(Kit::Text::headline, m_name->font())));
-    kopf->addWidget(m_name);
+    // The name takes the room of its text before the row's stretch takes any.
+    kopf->addWidget(m_name, 1000);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) {
         nameBreite();
         m_z.aendern([&](Project& p) { ProjektTeam::firmaUmbenennen(p, m_id, t); });

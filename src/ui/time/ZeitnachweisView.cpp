@@ -7,6 +7,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
+#include "ui/kit/GekuerzterKnopf.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
@@ -449,26 +450,26 @@ void ZeitnachweisView::auffrischen(TaetigkeitZeile* zeile, const QString& schlue
     zeile->setAngebot({m_q.personen.personen(), ZeitUmgebung::meinePerson(m_q.sync, m_q.personen),
                        projekt ? projekt->abrechnungsarten(alle) : std::vector<Abrechnungsart>{}, alle});
     // The project or task may have been renamed.
-    if (QToolButton* knopf = herkunftKnopf(zeile))
-        knopf->setText(Kit::woertlich(ZeitNachtragenView::herkunft(m_zeilenBuchung.value(schluessel))));
+    if (GekuerzterKnopf* knopf = herkunftKnopf(zeile))
+        knopf->setVoll(ZeitNachtragenView::herkunft(m_zeilenBuchung.value(schluessel)));
 }
 
 QWidget* ZeitnachweisView::herkunft(const Zeitbuchung::Buchung& b)
 {
-    auto* knopf = new QToolButton;
+    auto* knopf = new GekuerzterKnopf;
     knopf->setObjectName(QStringLiteral("herkunft"));
     const bool eingang = !b.aufgabeTitel;
     const QString symbol = eingang ? QStringLiteral("tray") : QStringLiteral("folder");
     knopf->setProperty("symbol", symbol);
     knopf->setIcon(QIcon(symbolPixmap(symbol, Kit::symbolPixels(9), Kit::colour(Kit::Role::tertiary, palette()), devicePixelRatioF())));
     knopf->setIconSize(QSize(Kit::symbolPixels(9), Kit::symbolPixels(9)));
-    knopf->setText(Kit::woertlich(ZeitNachtragenView::herkunft(b)));
     knopf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     knopf->setAutoRaise(true);
     knopf->setCursor(Qt::PointingHandCursor);
     knopf->setFont(Kit::font(Kit::Text::caption2, font()));
     Kit::setTextRole(knopf, Kit::Role::tertiary);
     knopf->setToolTip(tr("Zum Projekt springen"));
+    knopf->setVoll(ZeitNachtragenView::herkunft(b));
     const QString projektId = b.ort.projektId;
     connect(knopf, &QToolButton::clicked, this, [this, projektId] {
         if (m_onOpenProjekt)
@@ -506,9 +507,9 @@ std::vector<TaetigkeitZeile*> ZeitnachweisView::zeilen() const
     return out;
 }
 
-QToolButton* ZeitnachweisView::herkunftKnopf(const TaetigkeitZeile* zeile)
+GekuerzterKnopf* ZeitnachweisView::herkunftKnopf(const TaetigkeitZeile* zeile)
 {
-    return zeile->findChild<QToolButton*>(QStringLiteral("herkunft"));
+    return zeile->findChild<GekuerzterKnopf*>(QStringLiteral("herkunft"));
 }
 
 } // namespace kx

@@ -2,6 +2,7 @@
 
 #include "model/Abrechnungsart.h"
 #include "time/Zeitbuchung.h"
+#include "ui/kit/GekuerzterKnopf.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -90,7 +91,7 @@ public:
     QStringList aufteilungTexte() const;
     // The built booking rows in list order.
     std::vector<TaetigkeitZeile*> zeilen() const;
-    static QToolButton* herkunftKnopf(const TaetigkeitZeile* zeile);
+    static GekuerzterKnopf* herkunftKnopf(const TaetigkeitZeile* zeile);
 
 private:
     void aufbauen();

@@ -226,6 +226,13 @@ void MailUebernahmeView::baueFuss()
     ladeReihe->addWidget(Kit::textLabel(text, Kit::Text::callout, m_ladeAnzeige));
     m_ladeAnzeige->hide();
     addFussWidget(m_ladeAnzeige);
+
+    m_fehlt = Kit::textLabel(QString(), Kit::Text::caption, this);
+    m_fehlt->setObjectName(QStringLiteral("fehltHinweis"));
+    m_fehlt->setWordWrap(true);
+    Kit::setTextRole(m_fehlt, Kit::Role::secondary);
+    m_fehlt->hide();
+    addFussWidget(m_fehlt, 1);
 }
 
 QPushButton* MailUebernahmeView::zielKnopf(Ziel ziel) const
@@ -281,25 +288,35 @@ void MailUebernahmeView::aufgabenZeigen()
 
 bool MailUebernahmeView::istGueltig() const
 {
-    if (ohneRandLeerzeichen(m_bezug.betreff).isEmpty())
-        return false;
-    const Project* projekt = gewaehltesProjekt();
-    switch (m_ziel) {
-    case Ziel::frei: return true;
-    case Ziel::projekt: return projekt != nullptr;
-    case Ziel::aufgabe:
-        // Only a task of the chosen project: after a change of project the
-        // old task would find nothing to change.
-        return projekt && m_aufgabeId && std::any_of(projekt->aufgaben.begin(), projekt->aufgaben.end(), [&](const ProjektAufgabe& a) {
-                   return a.id == *m_aufgabeId;
-               });
-    }
-    return false;
+    return !fehlt().has_value();
 }
 
+std::optional<QString> MailUebernahmeView::fehlt() const
+{
+    if (ohneRandLeerzeichen(m_bezug.betreff).isEmpty())
+        return tr("Betreff eintragen, um zu übernehmen.");
+    if (m_ziel == Ziel::frei)
+        return std::nullopt;
+    const Project* projekt = gewaehltesProjekt();
+    if (!projekt)
+        return tr("Projekt wählen, um zu übernehmen.");
+    // Only a task of the chosen project: after a change of project the old
+    // task would find nothing to change.
+    const bool aufgabeDa = m_aufgabeId && std::any_of(projekt->aufgaben.begin(), projekt->aufgaben.end(),
+                                                      [&](const ProjektAufgabe& a) { return a.id == *m_aufgabeId; });
+    if (m_ziel == Ziel::aufgabe && !aufgabeDa)
+        return tr("Aufgabe wählen, um zu übernehmen.");
+    return std::nullopt;
+}
+
+// A disabled button says what it waits for.
 void MailUebernahmeView::pruefen()
 {
-    m_uebernehmen->setEnabled(istGueltig());
+    const std::optional<QString> grund = fehlt();
+    m_uebernehmen->setEnabled(!grund);
+    m_uebernehmen->setToolTip(grund.value_or(QString()));
+    m_fehlt->setText(grund.value_or(QString()));
+    m_fehlt->setVisible(grund.has_value());
 }
 
 QString MailUebernahmeView::kopfText() const

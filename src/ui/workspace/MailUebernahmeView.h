@@ -63,6 +63,8 @@ public:
     void setLeser(Leser leser) { m_leser = std::move(leser); }
 
     bool istGueltig() const;
+    // What the form still needs before "Übernehmen", none when it is complete.
+    std::optional<QString> fehlt() const;
     // Creates the to-do, task or reference and closes; does nothing while the
     // form is incomplete or its project or task is gone.
     void uebernehmen();
@@ -129,6 +131,7 @@ private:
     QWidget* m_ladeAnzeige = nullptr;
     QPushButton* m_abbrechen = nullptr;
     QPushButton* m_uebernehmen = nullptr;
+    QLabel* m_fehlt = nullptr;
 };
 
 } // namespace kx

@@ -39,6 +39,8 @@ ProjektZeile::ProjektZeile(const ProjektAufgabenModell::Zeile& zeile, QWidget* p
     m_projekt->setCursor(Qt::ArrowCursor);
     m_projekt->setToolTip(tr("Zum Projekt springen"));
     m_projekt->setFuellung(Kapsel::Fuellung{Kit::Role::purple, Kit::alpha::chip});
+    // A long project name is cut, so the row never gets wider than the list.
+    m_projekt->setKuerzbar(true);
     connect(m_projekt, &Kapsel::clicked, this, [this] { Q_EMIT projektOeffnen(m_zeile.projektId); });
     m_reihe->addWidget(m_projekt);
     m_chevron->setPixmap(symbolPixmap(QStringLiteral("chevron.right"), Kit::symbol::small,
@@ -54,6 +56,7 @@ void ProjektZeile::setZeile(const ProjektAufgabenModell::Zeile& zeile)
     m_titel->setVoll(zeile.titel);
     m_projekt->setTeile(
         {{.text = zeile.projektName, .style = Kit::Text::caption2, .bold = true, .role = Kit::Role::purple}});
+    m_projekt->setAccessibleName(zeile.projektName);
     delete m_frist;
     m_frist = nullptr;
     if (zeile.faellig) {

@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -215,15 +216,22 @@ TEST_F(AktenRegisterTest, RenameTrimsSpacesAndABlankNameKeepsTheOldOne)
     EXPECT_FALSE(section->findChild<QLineEdit*>(u"ordnerNameFeld"_s)) << "a blank name ends rename mode";
     EXPECT_FALSE(ordnerAufPlatte(id, u"Vertragsakten"_s).isEmpty());
 
-    // A new subfolder opens its closed parent and waits in rename mode.
+    // A new subfolder opens its closed parent and waits in rename mode, its
+    // name field with the keyboard: typing replaces the proposed name.
+    section->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(section.get()));
     menuePunkt(u"Vertragsakten"_s, u"Unterordner anlegen"_s);
+    QCoreApplication::processEvents();
     feld = section->findChild<QLineEdit*>(u"ordnerNameFeld"_s);
     ASSERT_TRUE(feld);
     EXPECT_EQ(feld->text(), u"Neuer Ordner"_s);
-    QTest::keyClick(feld, Qt::Key_Return);
-    const QJsonObject neu = ordnerAufPlatte(id, u"Neuer Ordner"_s);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget(), feld) << QApplication::focusWidget()->metaObject()->className();
+    QTest::keyClicks(QApplication::focusWidget(), u"Vertraege"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const QJsonObject neu = ordnerAufPlatte(id, u"Vertraege"_s);
     EXPECT_EQ(neu[u"elternId"_s].toString().toLower(), uuidText(ordnerId(id, u"Vertragsakten"_s)));
-    EXPECT_EQ(sichtbar(u"ordnerName"_s).last(), u"Neuer Ordner"_s);
+    EXPECT_EQ(sichtbar(u"ordnerName"_s).last(), u"Vertraege"_s);
 }
 
 TEST_F(AktenRegisterTest, FilingTargetIsExclusiveAndDeletingAFolderLeavesItsDocumentsUnsorted)

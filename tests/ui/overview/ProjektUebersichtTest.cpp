@@ -11,6 +11,7 @@
 #include "UebersichtFixture.h"
 #include "support/Warten.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLocale>
 #include <QTest>
@@ -295,8 +296,15 @@ TEST_F(ProjektUebersichtTest, PulseShowsSixToEightTilesAndOpensTheAssignmentShee
     EXPECT_EQ(ohne->toolTip(), u"Aufgaben, für die niemand zuständig ist — hier zuweisen"_s);
     u.show();
     QTest::mouseClick(ohne, Qt::LeftButton);
-    ASSERT_TRUE(u.findChild<QDialog*>(u"zuordnenBlatt"_s));
-    EXPECT_TRUE(u.findChild<QDialog*>(u"zuordnenBlatt"_s)->isVisible());
+    QDialog* blatt = u.findChild<QDialog*>(u"zuordnenBlatt"_s);
+    ASSERT_TRUE(blatt);
+    EXPECT_TRUE(blatt->isVisible());
+    // The sheet has the keyboard: Escape closes it.
+    EXPECT_TRUE(test::warteBis([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == blatt; }, 2000));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->window(), blatt) << QApplication::focusWidget()->metaObject()->className();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(blatt->isVisible());
 
     projects->aendern(id, [&](Project& p) {
         p.aufgaben[2].verantwortlich = u"Ida"_s;

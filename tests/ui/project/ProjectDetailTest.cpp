@@ -21,10 +21,13 @@
 #include "ui/wizards/GateWizard.h"
 
 #include "ProjektFixture.h"
+#include "ui/kit/AktionsChip.h"
 #include "support/SyncTestServer.h"
 #include "support/Warten.h"
 
+#include <QAbstractButton>
 #include <QMap>
+#include <QSet>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QToolButton>
@@ -330,7 +333,9 @@ TEST_F(ProjectDetailTest, PanelsStandRightOfTheColumnAndDividersRememberTheirCla
     EXPECT_FALSE(s.inspectorAufgabeId());
     EXPECT_EQ(reihe(s), (QList<QWidget*>{s.hauptScroll(), teil<ZiehTrenner>(s, u"feedTrenner"_s), teil<KIFeedPanel>(s, u"kiFeed"_s)}));
 
-    // A stored width outside the limits is used as it is, until the next drag.
+    // A stored width outside the limits is used as it is, until the next drag
+    // (on a screen wide enough for it beside the feed and the column).
+    s.resize(1800, 1000);
     UserDefaults::shared().setDouble(u"inspektorBreite"_s, 800);
     s.openTask(p.aufgaben[0].id);
     EXPECT_EQ(s.findChild<AufgabenInspektor*>()->parentWidget()->width(), 800);
@@ -442,6 +447,8 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
         EXPECT_TRUE(warteBis([&] { return w.size() == groesse; })) << w.width();
         QTest::qWait(20);
         const QString wo = u"%1×%2"_s.arg(groesse.width()).arg(groesse.height());
+        // The inspector keeps one width on every tab, so the tab strip stays under the pointer.
+        QSet<int> inspektorBreiten;
         for (const ProjectTab tab : spalteGanz ? sichtbareTabs(&p) : std::vector<ProjectTab>{}) {
             s->setTab(tab);
             // The tab fills itself a turn later; the panels follow it within a turn or two.
@@ -452,7 +459,39 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
                                            << s->hauptScroll()->widget()->minimumSizeHint().width() << " px, has "
                                            << s->hauptScroll()->viewport()->width();
             EXPECT_EQ(seitwaerts(inspektor), QStringList()) << wo.toStdString() << ' ' << label(tab).toStdString();
+            inspektorBreiten.insert(inspektor->width());
+            // The feed toggle covers no control of the tab, at its top or scrolled.
+            for (const bool unten : {false, true}) {
+                s->hauptScroll()->verticalScrollBar()->setValue(unten ? s->hauptScroll()->verticalScrollBar()->maximum() : 0);
+                const QRect toggle = teil<QToolButton>(*s, u"feedToggle"_s)->visibleRegion().boundingRect().translated(
+                    teil<QToolButton>(*s, u"feedToggle"_s)->mapTo(&w, QPoint(0, 0)));
+                for (QAbstractButton* k : s->hauptScroll()->widget()->findChildren<QAbstractButton*>()) {
+                    if (k->objectName() == u"feedToggle"_s || !k->isVisible() || k->visibleRegion().isEmpty())
+                        continue;
+                    const QRect knopf = k->visibleRegion().boundingRect().translated(k->mapTo(&w, QPoint(0, 0)));
+                    EXPECT_FALSE(toggle.intersects(knopf)) << wo.toStdString() << ' ' << label(tab).toStdString() << ": covers "
+                                                           << k->metaObject()->className() << ' ' << k->text().toStdString();
+                }
+            }
+            s->hauptScroll()->verticalScrollBar()->setValue(0);
+            // No text of the panel is clipped: a line too long for it wraps.
+            for (QLabel* l : inspektor->findChildren<QLabel*>()) {
+                if (!l->isVisibleTo(inspektor) || l->text().isEmpty() || !l->pixmap().isNull())
+                    continue;
+                const int noetig = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+                EXPECT_GE(l->height(), noetig) << wo.toStdString() << ' ' << l->text().toStdString();
+            }
+            // The context block's buttons wrap rather than being cut.
+            for (AktionsChip* chip : inspektor->findChildren<AktionsChip*>()) {
+                if (!chip->isVisibleTo(inspektor))
+                    continue;
+                EXPECT_GE(chip->width(), chip->sizeHint().width()) << wo.toStdString() << ' ' << chip->accessibleName().toStdString();
+                EXPECT_LE(chip->mapTo(inspektor, QPoint(chip->width(), 0)).x(), inspektor->width()) << wo.toStdString();
+            }
         }
+        EXPECT_LE(inspektorBreiten.size(), 1) << wo.toStdString() << ": " << inspektorBreiten.size() << " widths, from "
+                                              << *std::min_element(inspektorBreiten.begin(), inspektorBreiten.end())
+                                              << " to " << *std::max_element(inspektorBreiten.begin(), inspektorBreiten.end());
         s->setTab(ProjectTab::uebersicht);
         QTest::qWait(20);
         if (spalteGanz)
@@ -468,8 +507,9 @@ TEST_F(ProjectDetailTest, ASmallWindowWithTheInspectorOpenNeedsNoSidewaysScrolli
         EXPECT_TRUE(w.rect().contains(imFenster)) << wo.toStdString();
         EXPECT_TRUE(zu->visibleRegion().boundingRect() == zu->rect()) << wo.toStdString() << " the button is not covered";
         const QRect kopf(teil(*s, u"projektKopf"_s)->mapTo(s, QPoint(0, 0)), teil(*s, u"projektKopf"_s)->size());
+        auto* toggle = teil<QToolButton>(*s, u"feedToggle"_s);
         if (spalteGanz)
-            EXPECT_FALSE(kopf.intersects(teil<QToolButton>(*s, u"feedToggle"_s)->geometry())) << wo.toStdString() << " the feed toggle covers the head";
+            EXPECT_FALSE(kopf.intersects(QRect(toggle->mapTo(s, QPoint(0, 0)), toggle->size()))) << wo.toStdString() << " the feed toggle covers the head";
     }
 
     // A Kanban project with every column over its limit: the flow's warning is long.

@@ -285,3 +285,32 @@ TEST_F(PersonKarteTest, ResponsibilitiesSkillsAndSpellingVariants)
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// The link button that comes with the first valid address keeps its place
+// while hidden: typing an address never moves the card's form.
+TEST_F(PersonKarteTest, TypingAnAddressDoesNotMoveTheForm)
+{
+    const Beteiligter b = beteiligter(u"Jana Roth"_s);
+    aendern([&](Project& p) { p.beteiligte = {b}; });
+    PersonKarte* k = karte(b.id);
+    auto* notizen = kind<QPlainTextEdit>(k, "notizen");
+    const auto stelle = [&] {
+        folgenLassen();
+        k->layout()->activate();
+        return notizen->mapTo(k, QPoint(0, 0));
+    };
+    const QPoint vorher = stelle();
+    for (const char* feld : {"email", "telefon"}) {
+        auto* f = k->findChild<QLineEdit*>(QString::fromLatin1(feld));
+        f->setFocus();
+        QTest::keyClicks(f, QString::fromLatin1(feld) == u"email"_s ? u"jana@firma.example"_s : u"0711 123"_s);
+        EXPECT_EQ(stelle(), vorher) << feld;
+    }
+    EXPECT_TRUE(kind<QToolButton>(k, "mailLink")->isVisibleTo(k));
+}
+
+} // namespace
+} // namespace kx::test

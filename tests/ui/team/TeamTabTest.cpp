@@ -154,7 +154,7 @@ TEST_F(TeamTabTest, FirmRenameWritesOrganisationAtEachKeystrokeAndMayBeEmpty)
 }
 
 // In a narrow column a long firm name shows its start with "…", not its end.
-TEST_F(TeamTabTest, ALongFirmNameShowsItsStartWhileNotEdited)
+TEST_F(TeamTabTest, ALongFirmNameShowsItsStartWhileNotEditedAndWholeWithRoom)
 {
     const ProjektFirma f = firma(u"Schnittstelle Lastenheft Ingenieurgesellschaft Nord mbH & Co. KG"_s);
     aendern([&](Project& p) { p.firmen = {f}; });
@@ -166,6 +166,11 @@ TEST_F(TeamTabTest, ALongFirmNameShowsItsStartWhileNotEdited)
     EXPECT_TRUE(name->sichtbarerText().startsWith(u"Schnittstelle"_s)) << name->sichtbarerText().toStdString();
     EXPECT_TRUE(name->sichtbarerText().endsWith(QChar(0x2026)));
     EXPECT_EQ(name->text(), f.name);
+
+    // With room, the whole name shows.
+    t.resize(1400, t.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(name->sichtbarerText(), f.name) << name->width() << " px";
 }
 
 TEST_F(TeamTabTest, MergeMovesPeopleAndJoinsNotesDeleteLeavesThemWithoutFirm)

@@ -1,6 +1,7 @@
 #include "stores/SessionStore.h"
 #include "support/Kind.h"
 #include "support/Warten.h"
+#include "ui/kit/GekuerzterKnopf.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/time/TaetigkeitZeile.h"
@@ -231,6 +232,33 @@ TEST_F(NachweisTest, DaysNewestFirstInOneCardEachAndOriginsOpenTheirProject)
     ZeitnachweisView::herkunftKnopf(v->zeilen()[2])->click();
     ZeitnachweisView::herkunftKnopf(v->zeilen()[0])->click();
     EXPECT_EQ(geoeffnet, (QStringList{web.id, messe.id}));
+}
+
+// A long project name is cut in the row's "project · task" line, so the
+// row stays within the list; with room the whole line shows.
+TEST_F(NachweisTest, ALongOriginIsCutToTheRowAndWholeWithRoom)
+{
+    Project lang = projekt(QStringLiteral("Sanierung Verwaltungsgebäude Nordflügel mit Tiefgarage & Anbindung Süd"), "2026-07-03 09:00");
+    const ProjektAufgabe a = aufgabe(lang, QStringLiteral("Statik"));
+    aufAufgabe(lang.id, a.id, notiert(1, "2026-07-29 09:00", "lang"));
+    auto v = ansicht();
+    const QString voll = lang.name + QStringLiteral(" · Statik");
+    for (const int breite : {480, 1400}) {
+        v->resize(breite, 700);
+        v->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(v->zeilen().size(), 1);
+        const TaetigkeitZeile* zeile = v->zeilen()[0];
+        zeile->layout()->activate();
+        QToolButton* k = ZeitnachweisView::herkunftKnopf(zeile);
+        EXPECT_LE(k->mapTo(zeile, QPoint(k->width(), 0)).x(), zeile->width()) << breite;
+        EXPECT_LE(zeile->mapTo(v.get(), QPoint(zeile->width(), 0)).x(), v->width()) << breite;
+        EXPECT_EQ(k->accessibleName(), voll);
+        if (breite < 1000)
+            EXPECT_TRUE(k->text().endsWith(QChar(0x2026))) << k->text().toStdString();
+        else
+            EXPECT_EQ(k->text(), QString(voll).replace(u'&', QStringLiteral("&&")));
+    }
 }
 
 TEST_F(NachweisTest, EditsAndDeletesAreWrittenBackAndAGoneProjectTakesNone)

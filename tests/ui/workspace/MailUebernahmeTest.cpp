@@ -309,15 +309,24 @@ TEST_F(MailUebernahmeTest, TakeOverNeedsASubjectAndTheTargetsChoice)
         test::kind<QLineEdit>(s, "betreffFeld")->clear();
         QTest::keyClicks(test::kind<QLineEdit>(s, "betreffFeld"), text);
     };
+    // A disabled "Übernehmen" says what it waits for, beside it and on the button.
+    const auto fehlt = [&] {
+        const auto* hinweis = test::kind<QLabel>(s, "fehltHinweis");
+        EXPECT_EQ(test::kind<QPushButton>(s, "uebernehmenKnopf")->toolTip(), hinweis->isHidden() ? QString() : hinweis->text());
+        return hinweis->isVisible() ? hinweis->text() : QString();
+    };
     betreff(u" \t "_s);
     EXPECT_FALSE(s.istGueltig());
+    EXPECT_EQ(fehlt(), u"Betreff eintragen, um zu übernehmen."_s);
     betreff(u"x"_s);
     EXPECT_TRUE(s.istGueltig());
+    EXPECT_EQ(fehlt(), QString());
 
     s.zielKnopf(Ziel::projekt)->click();
     EXPECT_FALSE(test::kind<QComboBox>(s, "projektAuswahl")->isHidden());
     EXPECT_TRUE(test::kind<QComboBox>(s, "kontextAuswahl")->isHidden());
     EXPECT_FALSE(s.istGueltig());
+    EXPECT_EQ(fehlt(), u"Projekt wählen, um zu übernehmen."_s);
     EXPECT_EQ(test::kind<QComboBox>(s, "projektAuswahl")->itemText(0), u"— wählen —"_s);
     waehle(test::kind<QComboBox>(s, "projektAuswahl"), a.id);
     EXPECT_TRUE(s.istGueltig());
@@ -325,6 +334,7 @@ TEST_F(MailUebernahmeTest, TakeOverNeedsASubjectAndTheTargetsChoice)
 
     s.zielKnopf(Ziel::aufgabe)->click();
     EXPECT_FALSE(s.istGueltig());
+    EXPECT_EQ(fehlt(), u"Aufgabe wählen, um zu übernehmen."_s);
     // Tasks only: the milestone is not offered.
     QStringList titel;
     for (int i = 0; i < test::kind<QComboBox>(s, "aufgabeAuswahl")->count(); ++i)
