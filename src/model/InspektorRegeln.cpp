@@ -151,11 +151,9 @@ double storyPointsPT(const Project* project, double punkte)
     return punkte * f;
 }
 
-double restAusTaetigkeiten(const Project* project, const ProjektAufgabe& aufgabe)
+double restaufwand(const Project* project, const ProjektAufgabe& aufgabe)
 {
-    if (aufgabe.aufwandPT)
-        return std::max(0.0, *aufgabe.aufwandPT - aufgabe.geleistetePT(stundenProTag(project)));
-    return aufgabe.restaufwandPT.value_or(0);
+    return aufgabe.effektiverRestaufwandPT(stundenProTag(project)).value_or(0);
 }
 
 QString punktText(const QString& eingabe)
@@ -213,10 +211,9 @@ TaetigkeitsSumme taetigkeitsSumme(const Project* project, const ProjektAufgabe& 
         s.stunden += t.stunden;
     s.pt = aufgabe.geleistetePT(stundenProTag(project));
     s.plan = aufgabe.aufwandPT;
-    if (aufgabe.aufwandPT && !aufgabe.taetigkeiten.empty())
-        s.rest = std::max(0.0, *aufgabe.aufwandPT - s.pt);
-    else
-        s.rest = aufgabe.restaufwandPT;
+    // The figure appears with a plan and bookings, or with a stored rest; its value is the one every screen shows.
+    if ((aufgabe.aufwandPT && !aufgabe.taetigkeiten.empty()) || aufgabe.restaufwandPT)
+        s.rest = restaufwand(project, aufgabe);
     return s;
 }
 

@@ -77,8 +77,9 @@ std::vector<const ProjektAufgabe*> abhaengigkeitsKandidaten(const Project& proje
 double stundenProTag(const Project* project);
 // Story points in person-days: the project's PT per point when above 0, else 1.
 double storyPointsPT(const Project* project, double punkte);
-// The remaining effort shown once a task has bookings.
-double restAusTaetigkeiten(const Project* project, const ProjektAufgabe& aufgabe);
+// The task's remaining effort as every screen shows it (0 for none), read
+// with the project's hours per day.
+double restaufwand(const Project* project, const ProjektAufgabe& aufgabe);
 
 // A new checklist text: blanks and tabs off both ends, line breaks kept.
 QString punktText(const QString& eingabe);

@@ -39,6 +39,15 @@ std::optional<double> ProjektAufgabe::effektiverRestaufwandPT() const
     return restaufwandPT ? restaufwandPT : aufwandPT;
 }
 
+std::optional<double> ProjektAufgabe::effektiverRestaufwandPT(double stundenProTag) const
+{
+    const bool gebucht = art != Art::termin && subtasks.empty() && status != Status::abgenommen && aufwandPT
+        && !taetigkeiten.empty();
+    if (gebucht)
+        return std::max(0.0, *aufwandPT - geleistetePT(stundenProTag));
+    return effektiverRestaufwandPT();
+}
+
 bool ProjektAufgabe::ohneVerantwortlichen() const
 {
     // Only blanks and tabs are trimmed: a line break counts as naming someone.

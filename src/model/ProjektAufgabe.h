@@ -63,6 +63,10 @@ struct ProjektAufgabe {
     // decide when there are any (0.5 for one without a value); none for a
     // task without remaining effort and effort.
     std::optional<double> effektiverRestaufwandPT() const;
+    // The remaining effort every screen shows: as above, except that once a
+    // task without sub-tasks has bookings and an estimate, the booked
+    // person-days count against the estimate (never below 0).
+    std::optional<double> effektiverRestaufwandPT(double stundenProTag) const;
 };
 
 template<> struct EnumCoding<ProjektAufgabe::Art> {

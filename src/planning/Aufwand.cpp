@@ -10,6 +10,11 @@ double Aufwand::stundenProTag(const Project& projekt)
     return h > 0.0 ? h : 8.0; // NaN fails the test as well
 }
 
+std::optional<double> Aufwand::restaufwandPT(const ProjektAufgabe& aufgabe, const Project& projekt)
+{
+    return aufgabe.effektiverRestaufwandPT(stundenProTag(projekt));
+}
+
 double Aufwand::ptProStoryPoint(const Project& projekt)
 {
     const double f = projekt.ptProStoryPoint.value_or(0.0);

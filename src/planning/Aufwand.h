@@ -20,6 +20,10 @@ double stundenProTag(const Project& projekt);
 // Person-days per story point: the project's value when above 0, else 1.
 double ptProStoryPoint(const Project& projekt);
 
+// The remaining effort a screen shows for the task (see
+// ProjektAufgabe::effektiverRestaufwandPT with the project's hours per day).
+std::optional<double> restaufwandPT(const ProjektAufgabe& aufgabe, const Project& projekt);
+
 // The person a task is counted for: its assignee, else its responsible
 // person. Tasks name project participants; a participant linked to a pool
 // person stands for that pool person, so that day rates are found and one

@@ -65,6 +65,7 @@ QString zaehler(const Eintraege& eintraege);
 struct PersonAnzeige {
     QString name;
     bool extern_ = false;
+    bool operator==(const PersonAnzeige&) const = default;
 };
 std::optional<PersonAnzeige> person(const Project& projekt, const ProjektAufgabe& eintrag);
 

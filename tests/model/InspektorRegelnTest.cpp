@@ -211,8 +211,29 @@ TEST_F(InspektorRegelnTest, EffortFigures)
         Taetigkeit t;
         t.stunden = f.stunden;
         task().taetigkeiten.push_back(t);
-        EXPECT_DOUBLE_EQ(R::restAusTaetigkeiten(&p, task()), f.erwartet);
+        EXPECT_DOUBLE_EQ(R::restaufwand(&p, task()), f.erwartet);
     }
+
+    // A typed rest gives way to the bookings against an estimate; open
+    // sub-tasks and an accepted task decide as they do everywhere.
+    p.stundenProTag.reset();
+    task().aufwandPT = 3;
+    task().restaufwandPT = 2;
+    task().taetigkeiten[0].stunden = 4;
+    EXPECT_DOUBLE_EQ(R::restaufwand(&p, task()), 2.5);
+    EXPECT_EQ(task().effektiverRestaufwandPT(8), 2.5);
+    task().taetigkeiten.clear();
+    EXPECT_DOUBLE_EQ(R::restaufwand(&p, task()), 2.0);
+    Taetigkeit t;
+    t.stunden = 4;
+    task().taetigkeiten = {t};
+    SubAufgabe sub;
+    sub.id = QUuid::createUuid();
+    task().subtasks = {sub, sub};
+    EXPECT_DOUBLE_EQ(R::restaufwand(&p, task()), 1.0);
+    task().subtasks.clear();
+    task().status = Status::abgenommen;
+    EXPECT_DOUBLE_EQ(R::restaufwand(&p, task()), 0.0);
 }
 
 TEST_F(InspektorRegelnTest, ChecklistTextAndSubtaskTick)

@@ -15,6 +15,7 @@
 #include "support/TestEnvironment.h"
 #include "support/Warten.h"
 #include "support/OhneKIUmgebung.h"
+#include "support/SichtbareTexte.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/StatusBadge.h"
 #include "ui/meeting/AnalysisEditor.h"
@@ -783,6 +784,39 @@ TEST_F(SessionDetailTest, ActionItemsTickEditDateAndDelete)
     EXPECT_EQ(g.analysis->todos[1].aufgabe, QString());
     EXPECT_FALSE(g.analysis->todos[1].done);
     EXPECT_EQ(test::kind<WachsFeld>(e->todoRows()[1], "textFeld")->placeholderText(), u"Aufgabe"_s);
+}
+
+// A replaced analysis of the same shape (a sync, a name correction) shows
+// its new texts as a page opened on it would: the action items' captions and
+// days, the course's topics, points and results.
+TEST_F(SessionDetailTest, EditorFollowsNewTextsOfTheSameShapeLikeAFreshPage)
+{
+    Session m = analysiert();
+    m.analysis->todos[1].fristDatum = Date::fromDateTime(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    SessionDetail& s = oeffne(m);
+    ASSERT_EQ(editor(s)->todoRows().size(), 2);
+
+    Session neu = *sessions->session(meetingId);
+    Analysis& a = *neu.analysis;
+    a.todos[0].owner = u"Eva Rothe"_s;
+    a.todos[0].frist = u"bis Montag"_s;
+    a.todos[0].zeitmarke = u"05:00"_s;
+    a.todos[1].fristDatum = Date::fromDateTime(QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
+    a.themen[0].titel = u"Fassade Nord"_s;
+    a.themen[0].punkte[0] = u"Muster liegt seit Montag vor"_s;
+    a.themen[0].ergebnis = u"Muster B freigegeben"_s;
+    a.themen[0].zeitmarke = u"03:20"_s;
+    const qint64 schreibvorgaenge = sessions->changeCounter() + 1;
+    sessions->update(neu);
+    verarbeiten();
+    EXPECT_EQ(sessions->changeCounter(), schreibvorgaenge) << "showing the new day writes nothing back";
+
+    SessionDetail frisch(neu, *sessions, *projects, *personen, *controller);
+    frisch.resize(s.size());
+    frisch.show();
+    verarbeiten();
+    EXPECT_EQ(test::sichtbareTexte(*editor(s)), test::sichtbareTexte(*editor(frisch)));
+    EXPECT_EQ(test::kind<QLabel>(editor(s)->todoRows()[0], "unterzeileLabel")->text(), u"bis Montag · Eva Rothe · 05:00"_s);
 }
 
 TEST_F(SessionDetailTest, TypingAfterAddingAnActionItemFillsItAndAddsNoSecond)

@@ -1,6 +1,7 @@
 #include "ui/board/EintragDelegate.h"
 
 #include "base/Clock.h"
+#include "planning/Aufwand.h"
 #include "planning/Board.h"
 #include "ui/board/EintragModell.h"
 #include "ui/kit/FristChip.h"
@@ -291,7 +292,7 @@ EintragDelegate::Anordnung EintragDelegate::anordnen(const QStyleOptionViewItem&
     const int fristBreite = e.faellig ? int(fristChip(e.faellig->toDateTime()).deviceIndependentSize().width()) : 0;
     const bool mitFrist = e.faellig && nimmt(fristBreite);
     if (e.art == ProjektAufgabe::Art::task)
-        if (const auto rest = e.effektiverRestaufwandPT(); rest && *rest > 0) {
+        if (const auto rest = Aufwand::restaufwandPT(e, p); rest && *rest > 0) {
             const QString text = tr("%1 PT").arg(QLocale().toString(*rest));
             if (nimmt(gesetzt(text, Kit::font(Kit::Text::caption, option.font)).breite))
                 a.rest = text;

@@ -14,7 +14,7 @@ namespace kx {
 EintragListe::EintragListe(Aktionen aktionen, QWidget* parent)
     : QListView(parent)
     , m_aktionen(std::move(aktionen))
-    , m_modell(new EintragModell(this))
+    , m_modell(new EintragModell(m_aktionen.projekt, this))
     , m_delegate(new EintragDelegate(m_aktionen.projekt, this))
 {
     setModel(m_modell);

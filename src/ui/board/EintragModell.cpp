@@ -1,10 +1,25 @@
 #include "ui/board/EintragModell.h"
 
+#include <utility>
+
 namespace kx {
 
-EintragModell::EintragModell(QObject* parent)
+EintragModell::EintragModell(Projekt projekt, QObject* parent)
     : QAbstractListModel(parent)
+    , m_projekt(std::move(projekt))
 {
+}
+
+std::vector<EintragModell::Umfeld> EintragModell::umfelder() const
+{
+    const Project* p = m_projekt ? m_projekt() : nullptr;
+    std::vector<Umfeld> r(m_zeilen.size());
+    if (!p)
+        return r;
+    for (std::size_t i = 0; i < m_zeilen.size(); ++i)
+        if (const ProjektAufgabe* e = m_zeilen[i])
+            r[i] = {p->kennung(*e), Board::person(*p, *e)};
+    return r;
 }
 
 std::vector<const ProjektAufgabe*> EintragModell::zeilen() const
@@ -31,13 +46,17 @@ void EintragModell::setzen(const Board::Eintraege& eintraege, bool erledigteOffe
     if (!gleicheZeilen) {
         beginResetModel();
         m_zeilen = std::move(neu);
+        m_umfelder = umfelder();
         endResetModel();
         return;
     }
     // The old pointers still live: the Board drops the old record only after this.
+    const std::vector<Umfeld> alteUmfelder = std::exchange(m_umfelder, {});
+    m_zeilen = neu;
+    m_umfelder = umfelder();
     for (std::size_t i = 0; i < neu.size(); ++i) {
-        const bool anders = neu[i] ? !(*neu[i] == *alt[i]) : alteErledigte != erledigte();
-        m_zeilen[i] = neu[i];
+        const bool anders = neu[i] ? !(*neu[i] == *alt[i]) || i >= alteUmfelder.size() || m_umfelder[i] != alteUmfelder[i]
+                                   : alteErledigte != erledigte();
         if (anders)
             Q_EMIT dataChanged(index(int(i)), index(int(i)));
     }

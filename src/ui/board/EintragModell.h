@@ -4,18 +4,22 @@
 
 #include <QAbstractListModel>
 
+#include <functional>
+
 namespace kx {
 
 // One group of the Board as rows: its open entries, then, when it has done
 // ones, the header "Abgeschlossen (n)" and, while that is expanded, the done
 // entries. The entries are pointers into the project record the Board holds.
-// A new state with the same rows changes only the rows whose entry changed.
+// A new state with the same rows changes only the rows whose entry changed,
+// or whose code or person, read from the project, now read otherwise.
 class EintragModell : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Rolle { EintragRolle = Qt::UserRole + 1, KopfRolle, ErledigtRolle };
 
-    explicit EintragModell(QObject* parent = nullptr);
+    using Projekt = std::function<const Project*()>;
+    explicit EintragModell(Projekt projekt, QObject* parent = nullptr);
 
     void setzen(const Board::Eintraege& eintraege, bool erledigteOffen);
     // The same entries, unchanged, in a newer record: only the pointers move.
@@ -30,11 +34,21 @@ public:
     qint64 erledigte() const { return qint64(m_teilung.erledigt.size()); }
 
 private:
+    // What a row shows from the project beside its entry.
+    struct Umfeld {
+        QString kennung;
+        std::optional<Board::PersonAnzeige> person;
+        bool operator==(const Umfeld&) const = default;
+    };
     std::vector<const ProjektAufgabe*> zeilen() const;
+    std::vector<Umfeld> umfelder() const;
+
+    Projekt m_projekt;
 
     Board::Teilung m_teilung;
     bool m_erledigteOffen = false;
     std::vector<const ProjektAufgabe*> m_zeilen; // nullptr: the header
+    std::vector<Umfeld> m_umfelder; // one per row
 };
 
 } // namespace kx

@@ -2,6 +2,7 @@
 
 #include "model/InspektorRegeln.h"
 #include "model/ProjektPlanung.h"
+#include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/ServerClient.h"
 #include "sync/ServerFehler.h"
@@ -20,6 +21,7 @@
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/kit/SymbolIcon.h"
 
 #include <QApplication>
@@ -112,6 +114,9 @@ AufgabenInspektor::AufgabenInspektor(Umgebung u, QString projectId, QUuid aufgab
     // Only a new record of this project redraws, once per turn; other projects' changes cost nothing.
     Beobachter::projekt(m_u.projects, m_pfad.projectId(), this, [this] { folgen(); });
     connect(&m_u.sync, &SyncEngine::kontoChanged, this, &AufgabenInspektor::folgen);
+    // The person pickers and the bookings' names read the pool as well.
+    auto* pool = new Nachzug(this, [this] { folgen(); });
+    connect(&m_u.personen, &PersonStore::poolChanged, pool, &Nachzug::anstossen);
     folgen();
     const ProjektAufgabe* a = m_pfad.liveAufgabe();
     m_titelFokus = a && a->titel.isEmpty();

@@ -340,7 +340,7 @@ void PlanungsBlock::aufwandZeigen(const Project* project, const ProjektAufgabe& 
     m_restWert->setVisible(gebucht);
     m_restAus->setVisible(gebucht);
     if (gebucht)
-        m_restWert->setText(ZahlText::fest(R::restAusTaetigkeiten(project, aufgabe), 1) + tr(" PT"));
+        m_restWert->setText(ZahlText::fest(R::restaufwand(project, aufgabe), 1) + tr(" PT"));
     else
         m_rest->setWert(aufgabe.restaufwandPT);
 }

@@ -128,7 +128,21 @@ void AnalysisEditor::zeigen(const Analysis& a)
     }
     for (qsizetype i = 0; i < m_todoRows.size() && std::size_t(i) < a.todos.size(); ++i)
         m_todoRows[i]->folgen(a.todos[std::size_t(i)]);
+    verlaufFolgen(a);
     hinweiseZeigen(a);
+}
+
+// The course is read-only: changed topics (a sync, a new run) replace it in
+// its place, and the fields around it keep what is typed in them.
+void AnalysisEditor::verlaufFolgen(const Analysis& a)
+{
+    if (a.themen == m_themen || !m_verlauf)
+        return;
+    QWidget* alt = m_verlauf;
+    QWidget* neu = verlaufMachen(a);
+    delete m_inhalt->layout()->replaceWidget(alt, neu);
+    alt->hide();
+    alt->deleteLater();
 }
 
 QWidget* AnalysisEditor::kopf(const QString& titel, const QString& icon, QWidget* rechts)
@@ -251,6 +265,13 @@ void AnalysisEditor::verlaufAufbauen(QVBoxLayout* spalte, const Analysis& a)
     m_verlaufHinweis = nullptr;
     if (a.themen.empty() && a.summary.isEmpty())
         return;
+    spalte->addWidget(verlaufMachen(a));
+}
+
+QWidget* AnalysisEditor::verlaufMachen(const Analysis& a)
+{
+    m_themen = a.themen;
+    m_verlaufHinweis = nullptr;
     m_verlauf = new QWidget;
     m_verlauf->setObjectName(QStringLiteral("verlauf"));
     auto* v = new QVBoxLayout(m_verlauf);
@@ -319,7 +340,7 @@ void AnalysisEditor::verlaufAufbauen(QVBoxLayout* spalte, const Analysis& a)
         }
         v->addLayout(block);
     }
-    spalte->addWidget(m_verlauf);
+    return m_verlauf;
 }
 
 // Typing right after "add" fills the new item instead of pressing the button again.

@@ -68,6 +68,8 @@ private:
     void listeAufbauen(QVBoxLayout* spalte, const Analysis& a, Liste l, const QString& titel, const QString& icon,
                        const QString& platzhalter);
     void verlaufAufbauen(QVBoxLayout* spalte, const Analysis& a);
+    QWidget* verlaufMachen(const Analysis& a);
+    void verlaufFolgen(const Analysis& a);
     void todosAufbauen(QVBoxLayout* spalte, const Analysis& a);
     void hinweiseZeigen(const Analysis& a);
     void neuesTodoFokussieren();
@@ -88,6 +90,7 @@ private:
     QPushButton* m_todoHinzu = nullptr;
     QUuid m_neuesTodo; // the item just added, until its row has the keyboard
     QWidget* m_verlauf = nullptr;
+    std::vector<Thema> m_themen; // as the course shows them
     QLabel* m_verlaufHinweis = nullptr;
 };
 

@@ -82,8 +82,7 @@ TodoRow::TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent)
     m_unterzeile->setTextFormat(Qt::PlainText);
     m_unterzeile->setFont(klein);
     Kit::setTextRole(m_unterzeile, Kit::Role::secondary);
-    m_unterzeile->setText(unterzeile(todo));
-    m_unterzeile->setVisible(!m_unterzeile->text().isEmpty());
+    unterzeileZeigen();
 
     auto* unten = m_unten = new QHBoxLayout;
     unten->setSpacing(Kit::space::row);
@@ -145,6 +144,19 @@ void TodoRow::folgen(const Todo& todo)
 {
     m_todo = todo;
     m_text->folgen(todo.aufgabe);
+    static_cast<LoeschKnopf*>(m_loeschen)->setWas(todo.aufgabe);
+    if (todo.fristDatum && m_datum->date() != todo.fristDatum->toDateTime().date()) {
+        // Showing the stored day is no pick of the user's: nothing is written back.
+        const QSignalBlocker still(m_datum);
+        m_datum->setDate(todo.fristDatum->toDateTime().date());
+    }
+    unterzeileZeigen();
+}
+
+void TodoRow::unterzeileZeigen()
+{
+    m_unterzeile->setText(unterzeile(m_todo));
+    m_unterzeile->setVisible(!m_unterzeile->text().isEmpty());
 }
 
 void TodoRow::imGespeicherten(const std::function<void(Analysis&)>& change) const

@@ -26,7 +26,8 @@ class TodoRow : public QWidget {
 public:
     TodoRow(const Todo& todo, const SessionHandle& handle, QWidget* parent = nullptr);
 
-    // Follows the stored item (text only; the editor rebuilds rows for other changes).
+    // Follows the stored item's texts and day (the editor rebuilds rows when
+    // it is ticked or a day is set or taken away).
     void folgen(const Todo& todo);
     const QUuid& todoId() const { return m_todo.id; }
 
@@ -45,6 +46,7 @@ private:
     void imGespeicherten(const std::function<void(Analysis&)>& change) const;
     void aendern(const std::function<void(Todo&)>& change) const;
     void setFrist(std::optional<Date> datum) const;
+    void unterzeileZeigen();
 
     Todo m_todo;
     const SessionHandle& m_handle;

@@ -1,5 +1,7 @@
 #include "ui/planning/PoolModell.h"
 
+#include "planning/Aufwand.h"
+
 #include <algorithm>
 
 namespace kx {
@@ -16,7 +18,7 @@ PoolZeile PoolZeile::von(const Arbeitspool::PoolEintrag& eintrag, const Project&
             z.extern_ = !b->personId.has_value();
         }
     }
-    if (const auto rest = a.effektiverRestaufwandPT(); rest && *rest > 0)
+    if (const auto rest = Aufwand::restaufwandPT(a, projekt); rest && *rest > 0)
         z.rest = rest;
     return z;
 }

@@ -94,7 +94,7 @@ MeetingsListe::MeetingsListe(ProjectDetail& screen, QWidget* parent)
     , m_screen(screen)
     , m_liste(new ZeilenListe([this](const QString& id) { return machZeile(id); },
                               [this](QWidget* zeile, const QString& id) {
-                                  if (const Session* s = m_stand.value(id))
+                                  if (const Session* s = sitzung(id))
                                       static_cast<MeetingZeile*>(zeile)->zeigen(*s);
                               }))
     , m_strich(Kit::textLabel(QStringLiteral("—"), Kit::Text::body, nullptr))
@@ -133,12 +133,20 @@ void MeetingsListe::folgen()
     m_stand.clear();
 }
 
+const Session* MeetingsListe::sitzung(const QString& id) const
+{
+    // Rows made or refreshed later, while the view scrolls, read the store as it is then.
+    if (const Session* s = m_stand.value(id))
+        return s;
+    return m_screen.umgebung().sessions.session(id);
+}
+
 QWidget* MeetingsListe::machZeile(const QString& id)
 {
-    const Session* s = m_stand.value(id);
-    if (!s) // built later while scrolling: read from the store then
-        s = m_screen.umgebung().sessions.session(id);
-    auto* zeile = new MeetingZeile(*s);
+    // A meeting gone since the last follow gets a blank row until the next one removes it.
+    static const Session leer;
+    const Session* s = sitzung(id);
+    auto* zeile = new MeetingZeile(s ? *s : leer);
     // Queued: the meeting area takes this screen off the window.
     connect(zeile, &QPushButton::clicked, this, [this, id] {
         QMetaObject::invokeMethod(

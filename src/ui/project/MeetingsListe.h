@@ -52,6 +52,7 @@ public:
 private:
     void folgen();
     QWidget* machZeile(const QString& id);
+    const Session* sitzung(const QString& id) const;
 
     ProjectDetail& m_screen;
     ZeilenListe* m_liste;

@@ -1,5 +1,7 @@
 #include "ui/steering/TenantPoolDelegate.h"
 
+#include "planning/Aufwand.h"
+
 #include "ui/kit/FristChip.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/PersonChip.h"
@@ -17,9 +19,9 @@
 
 namespace kx {
 
-std::optional<QString> TenantPoolDelegate::aufwandText(const ProjektAufgabe& aufgabe)
+std::optional<QString> TenantPoolDelegate::aufwandText(const ProjektAufgabe& aufgabe, const Project& projekt)
 {
-    const std::optional<double> rest = aufgabe.effektiverRestaufwandPT();
+    const std::optional<double> rest = Aufwand::restaufwandPT(aufgabe, projekt);
     if (!rest || *rest <= 0)
         return std::nullopt;
     return QCoreApplication::translate("kx::TenantPoolDelegate", "%1 PT").arg(ZahlText::kurz(*rest));
@@ -57,7 +59,7 @@ void TenantPoolDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->drawPixmap(QPoint(rechts - chevron, r.center().y() - chevron / 2),
                   symbolPixmap(QStringLiteral("chevron.right"), chevron, Kit::colour(Kit::Role::tertiary, pal), p->device()->devicePixelRatioF()));
     rechts -= chevron + abstand;
-    if (const std::optional<QString> aufwand = aufwandText(a)) {
+    if (const std::optional<QString> aufwand = aufwandText(a, *z->projekt)) {
         const QFont f = Kit::monospaced(Kit::font(Kit::Text::caption2, option.font));
         const QString& text = *aufwand;
         const int w = QFontMetrics(f).horizontalAdvance(text);

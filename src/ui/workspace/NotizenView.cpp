@@ -117,6 +117,8 @@ NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
     connect(&m_u.personen, &PersonStore::poolChanged, this, &NotizenView::aktualisieren);
     connect(&m_u.lauf, &NotizLauf::laufGeaendert, this, &NotizenView::aktualisieren);
     connect(&m_u.lauf, &NotizLauf::gemeldet, this, &NotizenView::melde);
+    connect(&m_u.projects, &Store::speicherFehlerChanged, this, &NotizenView::speicherStandFolgen);
+    connect(&m_u.benutzer, &BenutzerStore::speicherFehlerChanged, this, &NotizenView::speicherStandFolgen);
     connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
         if (key == KI::aktivDefault.key)
             aktualisieren();
@@ -230,11 +232,25 @@ SpeicherQuittung::Ergebnis NotizenView::quittung(const QString& text)
             melde(tr("Nicht gesichert — %1").arg(*fehler), true);
         else
             melde(text, false);
+        m_meldetSpeicherfehler = fehler.has_value();
     };
+}
+
+// A save failure stays said only while saving fails: once both files are
+// written again (the main window's banner goes too), the red line goes.
+void NotizenView::speicherStandFolgen()
+{
+    if (!m_meldetSpeicherfehler || SpeicherQuittung::fehler(m_u.projects) || SpeicherQuittung::fehler(m_u.benutzer))
+        return;
+    m_meldetSpeicherfehler = false;
+    m_istFehler.reset();
+    m_meldung->clear();
+    m_meldung->hide();
 }
 
 void NotizenView::melde(const QString& text, bool fehler)
 {
+    m_meldetSpeicherfehler = false;
     m_istFehler = fehler;
     m_meldung->setText(text);
     Kit::setTextRole(m_meldung, fehler ? Kit::Role::red : Kit::Role::secondary);

@@ -96,6 +96,7 @@ private:
     // The card's content as stored now; none when the note is gone.
     std::optional<NotizKarte::Daten> daten(const QString& schluessel) const;
     void melde(const QString& text, bool fehler);
+    void speicherStandFolgen();
     // Shows the confirmation once the change is on disk, the failure in its place otherwise.
     SpeicherQuittung::Ergebnis quittung(const QString& text);
 
@@ -129,6 +130,7 @@ private:
     QHash<QString, Ort> m_orte; // card key -> where its note is kept
     KiStand m_ki;
     std::optional<bool> m_istFehler;
+    bool m_meldetSpeicherfehler = false;
 };
 
 } // namespace kx

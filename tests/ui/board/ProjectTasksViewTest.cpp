@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -251,6 +252,50 @@ TEST_F(ProjectTasksViewTest, APoolChangeRedrawsOnlyTheCardsReckoningWithThePerso
     QCoreApplication::processEvents();
     EXPECT_EQ(euroA->text(), QStringLiteral("· ") + Budget::euroText(2000.0));
     EXPECT_EQ(euroC->text(), QStringLiteral("· ") + Budget::euroText(500.0));
+}
+
+// A row paints its code and person from the project: when those change while
+// the entry stays, the row is still redrawn, in gate cards and in the groups
+// of a project without gates.
+TEST_F(ProjectTasksViewTest, RowsRedrawWhenTheProjectChangesTheirCodeOrPerson)
+{
+    struct Fall {
+        const char* name;
+        std::function<void(Project&)> aendern;
+    };
+    const std::vector<Fall> faelle = {
+        {"short code", [](Project& p) { p.kuerzel = QStringLiteral("NEU"); }},
+        {"participant renamed", [](Project& p) { p.beteiligte[0].name = QStringLiteral("Eva Roth"); }},
+    };
+    for (const bool mitGate : {true, false})
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(fall.name) + (mitGate ? " in a gate" : " without gates"));
+            const ProjektGate g = gate(QStringLiteral("A"));
+            Beteiligter eva = beteiligter(QStringLiteral("Eva Rot"));
+            ProjektAufgabe a = eintrag(QStringLiteral("Statik"), Art::task, mitGate ? std::optional(g.id) : std::nullopt);
+            a.nummer = 4;
+            a.verantwortlichId = eva.id;
+            aendern([&](Project& p) {
+                p.kuerzel = QStringLiteral("KPR");
+                p.gates = mitGate ? std::vector{g} : std::vector<ProjektGate>{};
+                p.beteiligte = {eva};
+                p.aufgaben = {a};
+            });
+            ProjectTasksView& v = board();
+            EintragListe* liste = nullptr;
+            for (EintragListe* l : v.findChildren<EintragListe*>())
+                if (l->modell().rowCount() > 0)
+                    liste = l;
+            ASSERT_TRUE(liste);
+            QSignalSpy neuGemalt(&liste->modell(), &QAbstractItemModel::dataChanged);
+            QSignalSpy neuGesetzt(&liste->modell(), &QAbstractItemModel::modelReset);
+
+            aendern(fall.aendern);
+            ASSERT_EQ(liste->modell().rowCount(), 1);
+            EXPECT_TRUE(neuGesetzt.count() > 0 || (neuGemalt.count() > 0 && neuGemalt.last().at(0).toModelIndex().row() == 0))
+                << "the row keeps what it painted before";
+            view.reset();
+        }
 }
 
 TEST_F(ProjectTasksViewTest, CriteriaLinesFollowTheGateAndSurplusLinesGo)

@@ -112,6 +112,25 @@ TEST_F(AufgabenInspektorTest, AssigningMovesOnlyBetweenPlannedAndPoolAndSaves)
     }
 }
 
+// A person created in the pool while the task is open is offered at once by
+// both person pickers; no field of the project has to change first.
+TEST_F(AufgabenInspektorTest, APersonAddedToThePoolIsOfferedWhileTheTaskIsOpen)
+{
+    const ProjektAufgabe a = neueAufgabe(QStringLiteral("Statik"));
+    AufgabenInspektor& i = oeffnen(a.id);
+    EXPECT_FALSE(eintrag(i.planung()->zugewiesen()->menu().get(), QStringLiteral("Nora Neu")));
+
+    Person nora;
+    nora.id = QUuid::createUuid();
+    nora.name = QStringLiteral("Nora Neu");
+    personen->update(nora);
+    QCoreApplication::processEvents();
+    for (PersonDropdown* d : {i.planung()->zugewiesen(), i.planung()->verantwortlich()}) {
+        std::unique_ptr<QMenu> m = d->menu();
+        EXPECT_TRUE(eintrag(m.get(), nora.name)) << d->objectName().toStdString();
+    }
+}
+
 TEST_F(AufgabenInspektorTest, PoolAdoptionReusesTheLinkedParticipant)
 {
     Person eva;

@@ -1,5 +1,6 @@
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/StatusBadge.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/main/MainWindow.h"
 #include "ui/project/MeetingsListe.h"
 #include "ui/project/WissensEintragKarte.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -246,6 +249,46 @@ TEST_F(WissenUndMeetingsTest, MeetingsListKeepsItsRowsByMeeting)
     sessions->aendern(u"mo"_s, [](Session& m) { m.projectId.reset(); });
     ASSERT_TRUE(warteBis([&] { return liste->zeilen().size() == 2; }));
     EXPECT_EQ(liste->zeilen(), (QList<MeetingZeile*>{vorher[1].data(), vorher[2].data()}));
+}
+
+// Rows made ahead of the view while the user reads the top take the meetings
+// as they are when the view reaches them, not as they were when made.
+TEST_F(WissenUndMeetingsTest, MeetingsListRowsMadeAheadShowTheNewTitlesWhenScrolledTo)
+{
+    const Project p = projects->create(u"Neubau"_s);
+    for (int i = 0; i < 80; ++i)
+        meeting(u"m%1"_s.arg(i), p.id, QDateTime(QDate(2026, 1, 1).addDays(i), QTime(9, 0)),
+                SessionStatus::transcribed, u"Alt %1"_s.arg(i));
+    fenster();
+    window->show();
+    window->openProject(p.id);
+    ProjectDetail* s = window->projectDetail();
+    ASSERT_TRUE(s);
+    s->setTab(ProjectTab::status);
+    auto* liste = s->tabInhalt()->findChild<MeetingsListe*>();
+    ASSERT_TRUE(liste);
+    auto* zeilen = liste->findChild<ZeilenListe*>();
+    ASSERT_TRUE(warteBis([&] { return zeilen->zeilenVorrat() > 0; })) << "rows are made ahead of the view";
+    ASSERT_LT(zeilen->zeilenGebaut(), 80);
+
+    for (int i = 0; i < 80; ++i)
+        sessions->aendern(u"m%1"_s.arg(i), [i](Session& m) {
+            m.title = u"Neu %1"_s.arg(i);
+            m.status = SessionStatus::analyzed;
+        });
+    ASSERT_TRUE(warteBis([&] { return liste->zeilen().front()->titel() == u"Neu 0"_s; }));
+
+    QScrollBar* leiste = s->hauptScroll()->verticalScrollBar();
+    for (int runde = 0; runde < 200 && zeilen->zeilenGebaut() < 80; ++runde) {
+        leiste->setValue(leiste->maximum());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(liste->zeilen().size(), 80);
+    for (int i = 0; i < 80; ++i) {
+        MeetingZeile* z = liste->zeilen()[i];
+        EXPECT_EQ(z->titel(), u"Neu %1"_s.arg(i)) << i;
+        EXPECT_EQ(z->findChild<StatusBadge*>()->status(), SessionStatus::analyzed) << i;
+    }
 }
 
 TEST_F(WissenUndMeetingsTest, AnotherProjectGetsAFreshScreen)

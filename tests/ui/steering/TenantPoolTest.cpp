@@ -101,7 +101,7 @@ TEST_F(TenantPoolTest, RowsNameTheResponsibleWithoutASecondAttemptAndWarnOnOverl
     ASSERT_TRUE(nach[u"Extern"_s]->zustaendig);
     EXPECT_FALSE(nach[u"Extern"_s]->zustaendig->personId);
     EXPECT_FALSE(nach[u"Extern"_s]->warnung);
-    EXPECT_EQ(TenantPoolDelegate::aufwandText(nach[u"Extern"_s]->eintrag.aufgabe), u"2,5 PT"_s);
+    EXPECT_EQ(TenantPoolDelegate::aufwandText(nach[u"Extern"_s]->eintrag.aufgabe, *nach[u"Extern"_s]->projekt), u"2,5 PT"_s);
     EXPECT_EQ(teil<TenantPoolSektion>(*view, "tenantPool")->untertitel(), u"4 Aufgabe(n) bereit — tenant-weit nach Dringlichkeit. Klick öffnet das Projekt."_s);
 
     // The shared one-week figures equal a fresh one-week computation.

@@ -124,6 +124,28 @@ TEST_F(NotizenViewTest, CaptureNeverConfirmsAFailedSave)
     EXPECT_EQ(view->meldungIstFehler(), std::optional<bool>(false));
 }
 
+// A failed save is said until saving works again, also when the next write
+// comes from elsewhere; the page then no longer claims a failure.
+TEST_F(NotizenViewTest, TheFailureGoesOnceTheFileIsWrittenAgain)
+{
+    const Project p = projekt(u"Neubau Nord"_s);
+    oeffnen();
+    ASSERT_TRUE(QDir().mkpath(BenutzerStore::file() + u"/drin"_s));
+    waehleProjekt(p.id);
+    tippe(u"Anruf Brandt"_s);
+    QTest::mouseClick(kind<QPushButton>(view, "alsEntwurfSichern"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return view->meldungIstFehler() == std::optional<bool>(true); }, 10000));
+
+    ASSERT_TRUE(QDir(BenutzerStore::file()).removeRecursively());
+    Notiz n = benutzer->entwuerfe().front();
+    n.fassungen.front().text = u"Anruf Brandt, nachgetragen"_s;
+    benutzer->aendern(n.id, [&](Notiz& x) { x = n; });
+    ASSERT_TRUE(warteBis([&] { return !benutzer->speicherFehler(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(kind<QLabel>(view, "meldung")->isVisibleTo(view.get())) << meldung().toStdString();
+    EXPECT_EQ(view->meldungIstFehler(), std::nullopt);
+}
+
 // A long title in a narrow list ends with "…" and keeps the whole text as tool tip.
 TEST_F(NotizenViewTest, ALongTitleEndsWithAnEllipsisInANarrowList)
 {
