@@ -1098,6 +1098,34 @@
         <source>Die Mitgliederliste des Servers ist keine Liste.</source>
         <translation>The server&apos;s member list is not a list.</translation>
     </message>
+    <message>
+        <source>Die sichere Verbindung zum Server kam nicht zustande.</source>
+        <translation>The secure connection to the server could not be established.</translation>
+    </message>
+    <message>
+        <source>Keine Netzwerkverbindung.</source>
+        <translation>No network connection.</translation>
+    </message>
+    <message>
+        <source>Die Adresse des Servers wird nicht unterstützt.</source>
+        <translation>The server address is not supported.</translation>
+    </message>
+    <message>
+        <source>Die Antwort des Servers ist nicht lesbar (beschädigt oder beim Entpacken zu groß).</source>
+        <translation>The server's answer cannot be read (damaged or too large when unpacked).</translation>
+    </message>
+    <message>
+        <source>Der Server oder ein Proxy verlangt eine Anmeldung.</source>
+        <translation>The server or a proxy requires authentication.</translation>
+    </message>
+    <message>
+        <source>Verbindung zum Server gestört.</source>
+        <translation>Connection to the server disrupted.</translation>
+    </message>
+    <message>
+        <source>Die Mitgliederliste wird nicht gesendet: Eintrag %1 fehlt der Benutzer oder die Rolle.</source>
+        <translation>The member list is not sent: entry %1 lacks the user or the role.</translation>
+    </message>
 </context>
 <context>
     <name>ServerKontoSection</name>
@@ -1213,6 +1241,10 @@ Quit anyway?</translation>
     <message>
         <source>%1 konnte nicht gespeichert werden (%2). Die Änderungen sind nur im Speicher; das nächste Speichern versucht es erneut.</source>
         <translation>%1 could not be saved (%2). The changes are only in memory; the next save tries again.</translation>
+    </message>
+    <message>
+        <source>%1 ist mit %2 MB zu groß zum Laden (höchstens %3 MB). Bearbeitung gesperrt, damit die Datei nicht überschrieben wird.</source>
+        <translation>%1 is too large to load at %2 MB (at most %3 MB). Editing locked so that the file is not overwritten.</translation>
     </message>
 </context>
 <context>
@@ -2292,6 +2324,14 @@ Quit anyway?</translation>
     <message>
         <source>Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1</source>
         <translation>Transcripts not loaded — saving is locked so that nothing is overwritten. %1</translation>
+    </message>
+    <message>
+        <source>Der Stand vor dem letzten Speichern liegt in %1.</source>
+        <translation>The state before the last save is in %1.</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1</source>
+        <translation>People not loaded — saving is locked so that nothing is overwritten. %1</translation>
     </message>
 </context>
 <context>

@@ -6,7 +6,14 @@ namespace kx {
 
 // A data name set in a text beside figures, wrapped in FIRST STRONG ISOLATE
 // … POP DIRECTIONAL ISOLATE: a right-to-left name keeps its own direction
-// without reordering the digits and units around it.
+// without reordering the digits and units around it. An override or
+// isolate the name leaves open ends with it, and a stray closing one in it
+// is dropped, so nothing of the name turns the text after it around.
 QString isoliert(const QString& name);
+
+// A name without the characters that change the direction of the text
+// (embeddings, overrides, isolates and the direction marks): in a file
+// name or a mail subject, "Rechnung\u202Efdp.exe" would read as a PDF.
+QString ohneRichtungszeichen(QString name);
 
 } // namespace kx

@@ -83,6 +83,15 @@ void verlauf(QStringList& zeilen, const std::vector<Thema>& themen)
 
 } // namespace
 
+QString tabellenZelle(QString text)
+{
+    for (QChar& c : text)
+        if (c == u'\n' || c == u'\r' || c == QChar(0x0B) || c == QChar(0x0C) || c == QChar(0x85) || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return text.replace(u'|', u"\\|"_s);
+}
+
 QString markdown(const Session& session)
 {
     const Analysis a = analyseVon(session);

@@ -37,6 +37,9 @@ QString aufgabenCSV(const Session& session);
 QString ics(const Session& session);
 // The minutes as an e-mail file: subject, content type, MIME version, body.
 QString eml(const Session& session);
+// A Markdown table cell from data that keeps its table: "|" escaped, every
+// line break a blank.
+QString tabellenZelle(QString text);
 // "yyyyMMdd'T'HHmmss'Z'" in UTC.
 QString isoStamp(const QDateTime& instant);
 

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/Isoliert.h"
 #include "documents/CsvFeld.h"
 #include "documents/ExportDatei.h"
 
@@ -116,7 +117,8 @@ QString ics(const Session& session)
 QString eml(const Session& session)
 {
     const QString titel = session.analysis ? session.analysis->titel : QString();
-    const QString betreff = u"Protokoll: "_s + (titel.isEmpty() ? session.title : titel);
+    // The subject names the minutes, like a file name: no direction turned around.
+    const QString betreff = ohneRichtungszeichen(u"Protokoll: "_s + (titel.isEmpty() ? session.title : titel));
     return QStringList{u"Subject: "_s + kopfWert(betreff), u"Content-Type: text/plain; charset=utf-8"_s,
                        u"MIME-Version: 1.0"_s, QString(), markdown(session)}
         .join(u'\n');

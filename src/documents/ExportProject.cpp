@@ -32,21 +32,11 @@ QString ohneZeilenumbruch(QString text)
     return text.replace(u'\n', u' ');
 }
 
-// A cell keeps its table: "|" escaped, every line break a blank.
-QString zelle(QString text)
-{
-    for (QChar& c : text)
-        if (c == u'\n' || c == u'\r' || c == QChar(0x0B) || c == QChar(0x0C) || c == QChar(0x85) || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
-            c = u' ';
-    return text.replace(u'|', u"\\|"_s);
-}
-
 QString tabellenZeile(const QStringList& zellen)
 {
     QStringList sicher;
     for (const QString& z : zellen)
-        sicher.append(zelle(z));
+        sicher.append(tabellenZelle(z));
     return u"| "_s + sicher.join(u" | "_s) + u" |"_s;
 }
 

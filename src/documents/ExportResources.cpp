@@ -53,9 +53,10 @@ QString artLabel(Verfuegbarkeit::Art art)
     return QString();
 }
 
+// A table cell: a team name is data and must not break its row.
 QString teamLabel(const Arbeitspool::TeamAuslastungsZeile& z)
 {
-    return z.team ? z.team->name : u"Ohne Team"_s;
+    return z.team ? tabellenZelle(z.team->name) : u"Ohne Team"_s;
 }
 
 QString wochenZelle(double geplant, double kapazitaet)

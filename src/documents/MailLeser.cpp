@@ -1,5 +1,6 @@
 #include "documents/MailLeser.h"
 
+#include "base/Isoliert.h"
 #include "base/SafePath.h"
 #include "documents/DocumentText.h"
 #include "documents/HtmlText.h"
@@ -424,7 +425,8 @@ Ergebnis lesen(QByteArrayView bytes, std::stop_token halt)
         return abgebrochen();
     MailBezug bezug;
     bezug.absender = MimeText::decodeHeader(alsText(kopf.wert("from"))).trimmed();
-    bezug.betreff = MimeText::decodeHeader(alsText(kopf.wert("subject"))).trimmed();
+    // The subject becomes a title: no direction override in it.
+    bezug.betreff = ohneRichtungszeichen(MimeText::decodeHeader(alsText(kopf.wert("subject")))).trimmed();
     bezug.text = DocumentText::gekuerzt(text.trimmed());
     bezug.url = link(idAus(kopf.wert("message-id")));
     bezug.datum = Date::now();

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/Isoliert.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
 #include "documents/ProjektDokumentDatei.h"
@@ -28,7 +29,7 @@ std::vector<Kandidat> kandidaten(const Project& projekt, const std::vector<Sessi
             continue;
         if (!projekt.nachtragNoetig(s.id, DokumentArt::protokoll))
             continue;
-        QString titel = s.title;
+        QString titel = ohneRichtungszeichen(s.title);
         out.push_back({.datei = pfad,
                        .anzeige = DateText::isoDay(s.createdAt) + QStringLiteral(" Protokoll — ") + titel.replace(u'/', u'-')
                            + QStringLiteral(".docx"),

@@ -1,5 +1,7 @@
 #include "documents/ProjektDokumentDatei.h"
 
+#include "base/Isoliert.h"
+#include "base/NumberText.h"
 #include "base/ZahlText.h"
 #include "base/SafePath.h"
 #include "documents/DocumentText.h"
@@ -20,7 +22,7 @@ namespace {
 
 QString dateiname(const QString& name)
 {
-    QString letzter = SafePath::lastComponent(name, QString());
+    QString letzter = ohneRichtungszeichen(SafePath::lastComponent(name, QString()));
     while (letzter.startsWith(u'.'))
         letzter.remove(0, 1);
     return SafePath::isSafeComponent(letzter) ? letzter : u"anhang"_s;

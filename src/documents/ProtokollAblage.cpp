@@ -1,5 +1,6 @@
 #include "documents/ProtokollAblage.h"
 
+#include "base/Isoliert.h"
 #include "documents/Docx.h"
 #include "model/Aktenbaum.h"
 #include "model/Todo.h"
@@ -29,7 +30,7 @@ QString ordnerText(const Project& projekt, const QUuid& ordnerId)
 
 QString dokumentName(const Session& meeting)
 {
-    QString titel = meeting.title;
+    QString titel = ohneRichtungszeichen(meeting.title);
     titel.replace(u'/', u'-');
     return Todo::isoDay.format(meeting.createdAt) + u" Protokoll — "_s + titel + u".docx"_s;
 }

@@ -134,7 +134,8 @@ std::function<Store::Uebernahme()> PersonStore::leser()
     return [this, layout = Store::file().layout()]() -> Uebernahme {
         auto gelesen = std::make_shared<StoreFileRead<Datei>>(StoreFile::read<Datei>(layout));
         return [this, gelesen] {
-            uebernehmen(std::move(gelesen->image), std::move(gelesen->ladeFehler), gelesen->decoded);
+            uebernehmen(std::move(gelesen->image), std::move(gelesen->ladeFehler), gelesen->decoded,
+                        std::move(gelesen->sicherung));
         };
     };
 }
@@ -145,7 +146,7 @@ QString PersonStore::file()
 }
 
 void PersonStore::uebernehmen(std::optional<Datei> geladen, std::optional<QString> ladeFehler,
-                              std::shared_ptr<StoreFileSource> decoded)
+                              std::shared_ptr<StoreFileSource> decoded, std::optional<QString> sicherung)
 {
     Datei datei = geladen ? std::move(*geladen) : Datei{};
     if (geladen && datei.abrechnungsarten.empty())
@@ -169,7 +170,7 @@ void PersonStore::uebernehmen(std::optional<Datei> geladen, std::optional<QStrin
             datei.region = m_datei.region;
     }
     m_datei = std::move(datei);
-    Store::file().loaded(std::move(ladeFehler), decoded);
+    Store::file().loaded(std::move(ladeFehler), decoded, std::move(sicherung));
     if (eigene) {
         // Counted when they were made; now they are numbered, marked and written.
         nummerieren();

@@ -145,7 +145,7 @@ private:
     }
 
     void uebernehmen(std::optional<Datei> geladen, std::optional<QString> ladeFehler,
-                     std::shared_ptr<StoreFileSource> decoded);
+                     std::shared_ptr<StoreFileSource> decoded, std::optional<QString> sicherung);
     void nummerieren();
 
     Datei m_datei;

@@ -68,6 +68,7 @@ ProjectStore::~ProjectStore()
 struct ProjectStore::Gelesen {
     std::vector<Project> projects;
     std::optional<QString> ladeFehler;
+    std::optional<QString> sicherung;
     std::shared_ptr<StoreFileSource> decoded;
 };
 
@@ -77,6 +78,7 @@ std::function<Store::Uebernahme()> ProjectStore::leser()
         auto datei = StoreFile::read<RecordArray<Project>>(layout);
         auto gelesen = std::make_shared<Gelesen>();
         gelesen->ladeFehler = std::move(datei.ladeFehler);
+        gelesen->sicherung = std::move(datei.sicherung);
         gelesen->decoded = datei.decoded;
         if (datei.image) {
             gelesen->projects = std::move(datei.image->records);
@@ -93,7 +95,7 @@ void ProjectStore::uebernehmen(Gelesen gelesen)
     const RecordList<Project> neuere = std::move(m_projects);
     m_projects = RecordList<Project>(std::move(gelesen.projects));
     m_projects.ueberlagern(neuere);
-    file().loaded(std::move(gelesen.ladeFehler), gelesen.decoded);
+    file().loaded(std::move(gelesen.ladeFehler), gelesen.decoded, std::move(gelesen.sicherung));
     if (!neuere.empty())
         save();
     else

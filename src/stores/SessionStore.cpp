@@ -71,6 +71,7 @@ struct SessionStore::Gelesen {
     std::vector<Session> sessions;
     bool repaired = false;
     std::optional<QString> ladeFehler;
+    std::optional<QString> sicherung;
     std::shared_ptr<StoreFileSource> decoded;
 };
 
@@ -97,6 +98,7 @@ std::function<Store::Uebernahme()> SessionStore::leser()
         auto datei = StoreFile::read<RecordArray<Session>>(layout);
         auto gelesen = std::make_shared<Gelesen>();
         gelesen->ladeFehler = std::move(datei.ladeFehler);
+        gelesen->sicherung = std::move(datei.sicherung);
         gelesen->decoded = datei.decoded;
         if (datei.image) {
             gelesen->sessions = withoutDuplicates(std::move(datei.image->records));
@@ -115,7 +117,7 @@ void SessionStore::uebernehmen(Gelesen gelesen)
     const RecordList<Session> neuere = std::move(m_sessions);
     m_sessions = RecordList<Session>(std::move(gelesen.sessions));
     m_sessions.ueberlagern(neuere);
-    file().loaded(std::move(gelesen.ladeFehler), gelesen.decoded);
+    file().loaded(std::move(gelesen.ladeFehler), gelesen.decoded, std::move(gelesen.sicherung));
     if (gelesen.repaired || !neuere.empty())
         save();
     else

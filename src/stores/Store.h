@@ -72,6 +72,8 @@ public:
     QString ladeFehlerText() const { return ladeFehler().value_or(QString()); }
     QString speicherFehlerText() const { return speicherFehler().value_or(QString()); }
 
+    // With the load error: the backup's name in the data folder, when the load found one.
+    const std::optional<QString>& sicherung() const { return m_file.sicherung(); }
     // Where the store keeps its file.
     QString filePath() const { return m_file.path(); }
     // Blocks until the last change is written (or its write has failed).

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -97,7 +98,7 @@ namespace {
 bool holdsReadableState(const QString& file, const StoreBackupCheck& check)
 {
     const auto now = identityOf(file);
-    if (!now || now->size == 0)
+    if (!now || now->size == 0 || now->size > StoreFile::maxFileSize())
         return false;
     if (check.written) {
         std::lock_guard lock(check.written->mutex);
@@ -131,9 +132,11 @@ StoreFile::~StoreFile()
     m_preparing.waitForFinished();
 }
 
-void StoreFile::loaded(std::optional<QString> ladeFehler, std::shared_ptr<StoreFileSource> decoded)
+void StoreFile::loaded(std::optional<QString> ladeFehler, std::shared_ptr<StoreFileSource> decoded,
+                       std::optional<QString> sicherung)
 {
     m_ladeFehler = std::move(ladeFehler);
+    m_sicherung = m_ladeFehler ? std::move(sicherung) : std::nullopt;
     m_loading = false;
     if (decoded) {
         std::lock_guard lock(m_stamp->mutex);
@@ -176,6 +179,11 @@ std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, st
         return std::nullopt;
     struct stat st {};
     const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && qint64(st.st_size) > maxFileSize()) {
+        ::close(fd);
+        ladeFehler = tooLarge(layout, qint64(st.st_size));
+        return std::nullopt;
+    }
     std::optional<FileImage> image;
     if (regular)
         image = FileImage::read(fd, qint64(st.st_size));
@@ -199,23 +207,77 @@ std::optional<StoreFile::Opened> StoreFile::open(const StoreFileSpec& layout, st
     return out;
 }
 
+std::optional<QString> StoreFile::backupAfter(const StoreFileSpec& layout, const std::optional<QString>& ladeFehler)
+{
+    if (!ladeFehler || !layout.backup)
+        return std::nullopt;
+    // Only a file with content is a state to go back to.
+    struct stat st {};
+    const QString name = backupName(layout);
+    if (::lstat(QFile::encodeName(inDirectory(layout, name)).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+        return std::nullopt;
+    return name;
+}
+
+qint64 StoreFile::maxFileSize()
+{
+    constexpr qint64 bound = qint64(1) << 30;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return bound;
+    // The read and the records made from it together stay within half the memory.
+    return std::min(bound, qint64(pages) * qint64(pageSize) / 4);
+}
+
+std::optional<QString> StoreFile::tooLarge(const StoreFileSpec& layout, qint64 size)
+{
+    if (!layout.lockOnFailure) {
+        // Nothing locks: the file is set aside, so the next write does not take its place.
+        keepDamaged(layout);
+        return std::nullopt;
+    }
+    // Neither read nor copied: the file stays as it is, and saving is locked.
+    constexpr qint64 mb = 1000 * 1000;
+    return QCoreApplication::translate("StoreFile",
+                                       "%1 ist mit %2 MB zu groß zum Laden (höchstens %3 MB). "
+                                       "Bearbeitung gesperrt, damit die Datei nicht überschrieben wird.")
+        .arg(layout.fileName)
+        .arg((size + mb - 1) / mb)
+        .arg(maxFileSize() / mb);
+}
+
 std::optional<QString> StoreFile::keepDamaged(const StoreFileSpec& layout)
 {
     // Kept aside even where no lock follows, so the next write cannot take
     // what the damaged file still holds.
-    const QString copy = stem(layout.fileName) + QLatin1String(".beschaedigt-")
+    const QString aside = stem(layout.fileName) + QLatin1String(".beschaedigt-")
         + QString::number(Clock::now().toSecsSinceEpoch()) + QLatin1String(".json");
-    copyAside(layout, inDirectory(layout, copy)); // a failed copy is still named below
+    setAside(layout, inDirectory(layout, aside)); // a failure is still named below
     if (layout.lockOnFailure)
-        return layout.damagedText.arg(copy);
+        return layout.damagedText.arg(aside);
     return std::nullopt;
 }
 
-void StoreFile::copyAside(const StoreFileSpec& layout, const QString& target)
+void StoreFile::setAside(const StoreFileSpec& layout, const QString& target)
 {
     if (QFileInfo::exists(target))
-        return; // an earlier copy of the same second stays as it is
-    if (const auto bytes = SafePath::readRegularFile(inDirectory(layout, layout.fileName)))
+        return; // an earlier one of the same second stays as it is
+    const QString file = inDirectory(layout, layout.fileName);
+    if (!layout.lockOnFailure) {
+        // Nothing locks, so the file's own name is the next write's anyway:
+        // the file moves aside whole, without a byte copied.
+        const QByteArray name = QFile::encodeName(target);
+        if (::rename(QFile::encodeName(file).constData(), name.constData()) == 0) {
+            if (layout.privateFile)
+                ::chmod(name.constData(), 0600);
+            return;
+        }
+    }
+    // A locked store's damaged file stays in its place, so every start finds
+    // it and keeps the lock; the copy is a snapshot that nothing changes.
+    // A file beyond the size bound never gets here.
+    if (const auto bytes = SafePath::readRegularFile(file))
         AtomicFile::write(target, *bytes, access(layout));
 }
 

@@ -31,8 +31,9 @@ struct StoreFileSpec {
     QString directory;           // the data folder
     QString fileName;            // "projects.json"
     bool backup = true;          // the previous file goes to <stem>.bak.json before each write
-    bool lockOnFailure = true;   // an unreadable or damaged file sets the load error and locks saving
-                                 // (a damaged one is always copied to <stem>.beschaedigt-<seconds>.json)
+    bool lockOnFailure = true;   // an unreadable, damaged or too large file sets the load error and locks
+                                 // saving (a damaged one is always kept as <stem>.beschaedigt-<seconds>.json:
+                                 // copied where the lock keeps it in place, else moved there)
     bool privateFile = false;    // mode 0600 from the first byte (the user's own data)
     QString unreadableText;      // load error for a file that cannot be read
     QString damagedText;         // load error for a damaged file; %1 is the name of its copy
@@ -44,6 +45,7 @@ template<class Image> struct StoreImageWriter;
 template<class Image> struct StoreFileRead {
     std::optional<Image> image;         // none when the file is missing, unreadable or damaged (an empty one is)
     std::optional<QString> ladeFehler;  // set for an unreadable or damaged file when the layout locks
+    std::optional<QString> sicherung;   // with a load error: the backup's name, when there is one
     std::shared_ptr<StoreFileSource> decoded; // the file that gave the image, unchanged while it was read
 };
 
@@ -66,13 +68,15 @@ public:
     const StoreFileSpec& layout() const { return m_spec; }
 
     // Reads and decodes the file of the layout; thread-safe. A damaged file
-    // is copied aside before the answer names that copy.
+    // is set aside before the answer names it.
     template<class Image> static StoreFileRead<Image> read(const StoreFileSpec& layout)
     {
         StoreFileRead<Image> out;
         auto opened = open(layout, out.ladeFehler);
-        if (!opened)
+        if (!opened) {
+            out.sicherung = backupAfter(layout, out.ladeFehler);
             return out;
+        }
         JsonElementWatch watch;
         std::vector<JsonElementSpan> spans;
         if constexpr (IsJsonArrayDocument<Image>) {
@@ -84,6 +88,7 @@ public:
         opened->image = FileImage();
         if (!out.image) {
             out.ladeFehler = keepDamaged(layout);
+            out.sicherung = backupAfter(layout, out.ladeFehler);
         } else if (opened->source) {
             opened->source->setSpans(std::move(spans));
             out.decoded = std::move(opened->source);
@@ -97,14 +102,16 @@ public:
     template<class Image> std::optional<Image> load()
     {
         auto result = read<Image>(m_spec);
-        loaded(std::move(result.ladeFehler), result.decoded);
+        loaded(std::move(result.ladeFehler), result.decoded, std::move(result.sicherung));
         return std::move(result.image);
     }
 
-    // Takes over the load error of a read made elsewhere and ends the loading
-    // lock. The file that decoded counts as written by this store: the first
-    // save keeps it as the backup without decoding it once more.
-    void loaded(std::optional<QString> ladeFehler, std::shared_ptr<StoreFileSource> decoded = nullptr);
+    // Takes over the load error of a read made elsewhere (with the backup it
+    // found) and ends the loading lock. The file that decoded counts as
+    // written by this store: the first save keeps it as the backup without
+    // decoding it once more.
+    void loaded(std::optional<QString> ladeFehler, std::shared_ptr<StoreFileSource> decoded = nullptr,
+                std::optional<QString> sicherung = std::nullopt);
     // Until loaded(): nothing is written, so a store that is still empty
     // cannot replace the file it has not read yet.
     void lockUntilLoaded() { m_loading = true; }
@@ -167,6 +174,9 @@ public:
 
     // The load error: while set, nothing of this file is written.
     const std::optional<QString>& ladeFehler() const { return m_ladeFehler; }
+    // With the load error: the name of the backup in the data folder, the
+    // state before the last write, when the load found one.
+    const std::optional<QString>& sicherung() const { return m_sicherung; }
     StoreWriter& writer() { return m_writer; }
     // Records whose text the next save copies from the file instead of encoding them.
     std::size_t copiedRecords() const { return m_records->known(); }
@@ -183,6 +193,11 @@ public:
     static QString writeStoreFile(const StoreFileSpec& layout, const JsonPieces& pieces, StoreBackupCheck check = {});
     static QString saveFailureText(const StoreFileSpec& layout, const QString& reason);
 
+    // The largest store file that is read: reading takes about as much
+    // memory again as the file's size, so a larger one is no real data
+    // folder and could exhaust the memory. 1 GiB, less on a small computer.
+    static qint64 maxFileSize();
+
 private:
     template<class Image> StoreWriter::Job job(Image snapshot) const
     {
@@ -197,11 +212,14 @@ private:
         std::shared_ptr<StoreFileSource> source; // none unless the name itself held the file and it stayed as read
     };
     static std::optional<Opened> open(const StoreFileSpec& layout, std::optional<QString>& ladeFehler);
+    static std::optional<QString> backupAfter(const StoreFileSpec& layout, const std::optional<QString>& ladeFehler);
+    static std::optional<QString> tooLarge(const StoreFileSpec& layout, qint64 size);
     static std::optional<QString> keepDamaged(const StoreFileSpec& layout);
-    static void copyAside(const StoreFileSpec& layout, const QString& target);
+    static void setAside(const StoreFileSpec& layout, const QString& target);
 
     StoreFileSpec m_spec;
     std::optional<QString> m_ladeFehler;
+    std::optional<QString> m_sicherung;
     bool m_loading = false;
     std::shared_ptr<RecordFileMap> m_records = std::make_shared<RecordFileMap>();
     std::shared_ptr<StoreFileStamp> m_stamp;

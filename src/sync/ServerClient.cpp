@@ -37,11 +37,28 @@ QString transportMeldung(const NetzTransfer& transfer)
     case NetzFehler::hostUnbekannt:
         return QCoreApplication::translate("ServerClient", "Der Server wurde nicht gefunden.");
     case NetzFehler::verbindungGeschlossen:
+    case NetzFehler::erneutSenden: // the body would have gone out again after the drop
         return QCoreApplication::translate("ServerClient",
                                            "Die Verbindung zum Server brach ab, bevor die Antwort vollständig war.");
-    default:
+    case NetzFehler::tlsFehlgeschlagen:
+        return QCoreApplication::translate("ServerClient", "Die sichere Verbindung zum Server kam nicht zustande.");
+    case NetzFehler::netzAusgefallen:
+        return QCoreApplication::translate("ServerClient", "Keine Netzwerkverbindung.");
+    case NetzFehler::protokollUnbekannt:
+        return QCoreApplication::translate("ServerClient", "Die Adresse des Servers wird nicht unterstützt.");
+    case NetzFehler::inhaltUnlesbar: // also a body that unpacks far beyond its size
+        return QCoreApplication::translate("ServerClient",
+                                           "Die Antwort des Servers ist nicht lesbar (beschädigt oder beim Entpacken zu groß).");
+    case NetzFehler::anmeldungVerlangt:
+        return QCoreApplication::translate("ServerClient", "Der Server oder ein Proxy verlangt eine Anmeldung.");
+    case NetzFehler::modulFehlt: // the reason is our own, in German
         return QCoreApplication::translate("ServerClient", "Verbindung zum Server gestört: %1").arg(transfer.fehlerText());
+    case NetzFehler::keiner:
+    case NetzFehler::anderer:
+        break;
     }
+    // The network library's own text is English and often empty; it is no message.
+    return QCoreApplication::translate("ServerClient", "Verbindung zum Server gestört.");
 }
 
 bool istLeerzeichen(QChar c)

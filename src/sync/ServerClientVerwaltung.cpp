@@ -131,6 +131,14 @@ QCoro::Task<std::vector<ServerClient::MitgliedInfo>> ServerClient::mitgliederLes
 
 QCoro::Task<> ServerClient::mitgliederSchreiben(QString projektId, std::vector<std::pair<QString, QString>> mitglieder) const
 {
+    // The list replaces the server's whole: an entry without user or role
+    // would cost that member the access, so none is sent.
+    for (std::size_t i = 0; i < mitglieder.size(); ++i)
+        if (mitglieder[i].first.isEmpty() || mitglieder[i].second.isEmpty())
+            throw SyncFehler(QCoreApplication::translate("ServerClient",
+                                                         "Die Mitgliederliste wird nicht gesendet: Eintrag %1 fehlt der "
+                                                         "Benutzer oder die Rolle.")
+                                 .arg(i + 1));
     const QByteArray body = koerper([&](JsonWriter& w) {
         w.beginArray();
         for (const auto& [userId, rolle] : mitglieder) {

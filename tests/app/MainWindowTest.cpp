@@ -50,6 +50,7 @@
 #include <QSplitter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -89,6 +90,13 @@ QAction* aktion(const QMenu* menu, const QString& text)
                 return innen;
     }
     return nullptr;
+}
+
+// Writes a file whole, replacing what was there.
+bool dateiSchreiben(const QString& pfad, const QByteArray& bytes)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 class MainWindowTest : public test::AppFixture {
@@ -769,20 +777,37 @@ TEST_F(MainWindowTest, BannersFollowTheirConditions)
     window->banner()->aktualisieren();
     EXPECT_TRUE(window->banner()->texte().isEmpty());
 
-    // Damaged files lock their store: two red banners, projects first.
+    // Damaged files lock their store: a red banner for each, projects first,
+    // naming the backup where there is one.
     window.reset();
     projects->flush();
     sessions->flush();
-    for (const QString& datei : {QStringLiteral("projects.json"), QStringLiteral("sessions.json")}) {
+    personen->flush();
+    for (const QString& datei : {QStringLiteral("projects.json"), QStringLiteral("sessions.json"), QStringLiteral("personen.json")}) {
         QFile f(dataDir() + u'/' + datei);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("{kaputt");
     }
+    ASSERT_TRUE(dateiSchreiben(dataDir() + QStringLiteral("/projects.bak.json"), "[]"));
+    ASSERT_TRUE(dateiSchreiben(dataDir() + QStringLiteral("/personen.bak.json"), "{}"));
+    QFile::remove(dataDir() + QStringLiteral("/sessions.bak.json"));
+    Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
     oeffnen();
+    Clock::reset();
     const QStringList texte = window->banner()->texte();
-    ASSERT_EQ(texte.size(), 2);
-    EXPECT_TRUE(texte[0].startsWith(QStringLiteral("Daten nicht geladen — Speichern ist gesperrt")));
-    EXPECT_TRUE(texte[1].startsWith(QStringLiteral("Transkripte nicht geladen — Speichern ist gesperrt")));
+    ASSERT_EQ(texte.size(), 3) << texte.join(u'\n').toStdString();
+    EXPECT_EQ(texte[0], QStringLiteral("Daten nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. "
+                                       "projects.json konnte nicht gelesen werden. Gesichert: projects.beschaedigt-1767225600.json. "
+                                       "Bearbeitung gesperrt, damit die Datei nicht überschrieben wird. "
+                                       "Der Stand vor dem letzten Speichern liegt in %1/projects.bak.json.")
+                            .arg(dataDir()));
+    EXPECT_EQ(texte[1], QStringLiteral("Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. "
+                                       "sessions.json konnte nicht gelesen werden. Gesichert: sessions.beschaedigt-1767225600.json. "
+                                       "Bearbeitung gesperrt, damit nichts überschrieben wird."));
+    EXPECT_EQ(texte[2], QStringLiteral("Mitarbeiter nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. "
+                                       "personen.json konnte nicht gelesen werden. Gesichert: personen.beschaedigt-1767225600.json. "
+                                       "Der Stand vor dem letzten Speichern liegt in %1/personen.bak.json.")
+                            .arg(dataDir()));
 }
 
 TEST_F(MainWindowTest, ABannerKeepsItsCardWhileItsConditionHolds)
@@ -901,6 +926,36 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksFirst)
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     EXPECT_TRUE(window->close());
     ASSERT_TRUE(QDir(dataDir() + QStringLiteral("/projects.json")).removeRecursively());
+}
+
+// A store whose file did not load keeps every change in memory only: the
+// last window closed asks, once there is a change.
+TEST_F(MainWindowTest, ClosingWithChangesInALockedStoreAsksFirst)
+{
+    window.reset();
+    personen->flush();
+    ASSERT_TRUE(QDir().mkpath(dataDir()));
+    ASSERT_TRUE(dateiSchreiben(dataDir() + QStringLiteral("/personen.json"), "{kaputt"));
+    oeffnen();
+    ASSERT_TRUE(personen->ladeFehler());
+    QApplication::setQuitOnLastWindowClosed(true);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->close()) << "nothing changed yet";
+    EXPECT_FALSE(ModalQuestion::lastQuestion());
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    personen->addTeam(QStringLiteral("Bau"));
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
+    EXPECT_FALSE(window->close());
+    const auto frage = ModalQuestion::lastQuestion();
+    ASSERT_TRUE(frage);
+    EXPECT_TRUE(frage->text.contains(
+        QStringLiteral("Mitarbeiter nicht gespeichert — Speichern ist gesperrt, weil die Datei nicht geladen wurde.")))
+        << frage->text.toStdString();
+    ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
+    EXPECT_TRUE(window->close());
 }
 
 TEST_F(MainWindowTest, RecordBarFollowsTheControllerAndThePickers)

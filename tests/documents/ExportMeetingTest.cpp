@@ -142,6 +142,7 @@ TEST_F(ExportMeetingTest, MailSubjectWithoutBlankHeaderLines)
         {u"Ärger\n"_s, u"Subject: Protokoll: Ärger\nContent-Type: "_s},
         {u"Ärger\r\n \r\n\t\nmehr\f\r"_s, u"Subject: Protokoll: Ärger\n mehr\nContent-Type: "_s},
         {u"\nÄrger"_s, u"Subject: Protokoll: \n Ärger\nContent-Type: "_s},
+        {u"Rechnung\u202Efdp.exe\u2069"_s, u"Subject: Protokoll: Rechnungfdp.exe\nContent-Type: "_s}, // no direction turned
     };
     for (const auto& [titel, anfang] : faelle)
         EXPECT_TRUE(Export::eml(meeting({}, u"Aufnahme"_s, titel)).startsWith(anfang)) << titel.toStdString();

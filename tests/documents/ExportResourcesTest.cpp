@@ -115,6 +115,17 @@ TEST_F(ExportResourcesTest, ReportWithKeyFiguresTeamWeeksAndCoverage)
                "| Leer | 1.0 | 0.0 | — |\n"_s);
 }
 
+// A team name is data: a "|" or a line break in it must not break the row.
+TEST_F(ExportResourcesTest, TeamNamesKeepTheirTableRows)
+{
+    const std::vector<TeamZeile> teams{
+        {kx::Team{.id = QUuid::createUuid(), .name = u"Bau|Technik\nNord\u2028Süd"_s}, {1.0}, {2.0}, 3},
+    };
+    const QStringList zeilen = Export::teamReportMarkdown({wochen.front()}, {}, teams, u"nw"_s).split(u'\n');
+    EXPECT_TRUE(zeilen.contains(u"| Bau\\|Technik Nord Süd (3) | 1.0/2.0 (50%) |"_s)) << zeilen.join(u'\n').toStdString();
+    EXPECT_TRUE(zeilen.contains(u"| Bau\\|Technik Nord Süd | 1.0 | 2.0 | 50% ⓘ Reserve |"_s)) << zeilen.join(u'\n').toStdString();
+}
+
 TEST_F(ExportResourcesTest, ReportOfAnEmptyHorizon)
 {
     const QString r = Export::teamReportMarkdown({}, {}, {TeamZeile{}}, QString());

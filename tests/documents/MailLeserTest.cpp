@@ -172,6 +172,17 @@ TEST_F(MailLeserTest, BadAndOddInputGivesARecordOrTheFailure)
     }
 }
 
+// The subject becomes the title of a task or a note: a direction override
+// in it would make "exe.pdf" read as "fdp.exe".
+TEST_F(MailLeserTest, TheSubjectKeepsNoDirectionOverride)
+{
+    const MailLeser::Ergebnis e = MailLeser::lesen("Subject: =?UTF-8?B?" + QStringLiteral("Rechnung\u202Efdp.exe").toUtf8().toBase64()
+                                                   + "?=\n\nText");
+    const MailBezug* b = bezugVon(e);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->betreff, u"Rechnungfdp.exe"_s);
+}
+
 QByteArray verschachtelt(int tiefe)
 {
     QByteArray innen = "Content-Type: text/plain\n\nganz innen";

@@ -135,6 +135,8 @@ TEST_F(ProjektDokumentDateiTest, EmbeddedBytesOpenAsAPrivateFile)
         {u""_s, u"anhang"_s},
         {u".."_s, u"anhang"_s},
         {u"..."_s, u"anhang"_s},
+        {u"Rechnung\u202Efdp.exe"_s, u"Rechnungfdp.exe"_s}, // no name that reads as something else
+        {u"\u2067\u202E\u200F"_s, u"anhang"_s},
     };
     const QString ordner = QDir(kx::SafePath::privateTempDir()).filePath(u"anhaenge"_s);
     for (const auto& f : faelle) {

@@ -69,6 +69,9 @@ TEST_F(ProtokollAblageTest, DocumentNameIsTheLocalDayAndTheTitleWithoutSlashes)
     EXPECT_EQ(ProtokollAblage::dokumentName(s), u"2025-03-03 Protokoll — Kick-off A-B.docx"_s);
     s.title = u"a//b/"_s;
     EXPECT_EQ(ProtokollAblage::dokumentName(s), u"2025-03-03 Protokoll — a--b-.docx"_s);
+    // A title that would turn the name around ("…xcod.exe" reading as "…exe.docx") keeps its order.
+    s.title = u"Rechnung\u202Eexe\u2066\u200F"_s;
+    EXPECT_EQ(ProtokollAblage::dokumentName(s), u"2025-03-03 Protokoll — Rechnungexe.docx"_s);
 }
 
 TEST_F(ProtokollAblageTest, WordMinutesCarryPackageNameKindAndSummary)

@@ -218,6 +218,57 @@ TEST_F(StoreFileTest, SecondDamagedStartWithinOneSecondNamesTheExistingCopy)
     EXPECT_EQ(test::fileBytes(path("zeilen.beschaedigt-1767225600.json")), "{");
 }
 
+// Blocks the file takes on the disk, in bytes.
+qint64 onDisk(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+}
+
+// A file far beyond any real data folder is refused by its size before
+// anything of it is read: no memory, no time, no copy on the disk.
+TEST_F(StoreFileTest, FileAboveTheSizeBoundIsRefusedUnreadAndUncopied)
+{
+    const qint64 gross = qint64(2) << 30;
+    ASSERT_GE(gross, StoreFile::maxFileSize());
+    for (const bool sperrt : {true, false}) {
+        SCOPED_TRACE(sperrt ? "sperrt" : "sperrt nicht");
+        QDir(folder()).removeRecursively();
+        ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), ""));
+        ASSERT_TRUE(QFile::resize(path("zeilen.json"), gross)); // sparse: no block on the disk
+        Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
+        auto spec = layout();
+        spec.lockOnFailure = sperrt;
+
+        QElapsedTimer uhr;
+        uhr.start();
+        StoreFile file(spec);
+        EXPECT_FALSE(file.load<Liste>());
+        EXPECT_LT(uhr.elapsed(), 1000);
+        struct rusage nutzung {};
+        ::getrusage(RUSAGE_SELF, &nutzung);
+        EXPECT_LT(qint64(nutzung.ru_maxrss) * 1024, gross / 4) << "never read into memory";
+
+        file.save(liste({{"neu", "", 0}}));
+        file.flush();
+        if (sperrt) {
+            EXPECT_EQ(file.ladeFehler(), QStringLiteral("zeilen.json ist mit 2148 MB zu groß zum Laden (höchstens %1 MB). "
+                                                        "Bearbeitung gesperrt, damit die Datei nicht überschrieben wird.")
+                                             .arg(StoreFile::maxFileSize() / 1000000));
+            EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"zeilen.json"});
+            EXPECT_EQ(QFileInfo(file.path()).size(), gross);
+            EXPECT_EQ(file.writer().finishedCount(), 0);
+        } else {
+            // Nothing locks: the file moves aside whole and the store writes its own.
+            EXPECT_FALSE(file.ladeFehler());
+            EXPECT_EQ(QFileInfo(path("zeilen.beschaedigt-1767225600.json")).size(), gross);
+            EXPECT_EQ(test::fileBytes(file.path()), R"([{"id":"neu","text":"","wert":0}])");
+        }
+        for (const QString& name : QDir(folder()).entryList(QDir::Files))
+            EXPECT_LT(onDisk(path(name)), 1 << 20) << name.toStdString();
+    }
+}
+
 TEST_F(StoreFileTest, UnreadableFileSetsItsTextAndMakesNoCopy)
 {
     QDir().mkpath(path("zeilen.json")); // a folder in the file's place cannot be read as a file
@@ -235,10 +286,11 @@ TEST_F(StoreFileTest, WithoutLockAFailedLoadLocksNothingButKeepsTheDamagedFileAs
     StoreFile file(ohneSperre);
     EXPECT_FALSE(file.load<Liste>());
     EXPECT_FALSE(file.ladeFehler());
+    // Moved aside whole: its name is the next write's anyway.
     const QStringList files = QDir(folder()).entryList(QDir::Files);
-    ASSERT_EQ(files.size(), 2);
+    ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].startsWith("zeilen.beschaedigt-"));
-    EXPECT_EQ(files[1], "zeilen.json");
+    EXPECT_EQ(test::fileBytes(path(files[0])), "kaputt");
 }
 
 TEST_F(StoreFileTest, FailedSaveIsRecordedKeepsTheFileAndTheNextSaveTriesAgain)
@@ -512,13 +564,15 @@ TEST_F(StoreFileCopyTest, AFileChangedBehindTheStoresBackIsNotCopiedFrom)
         return test::writeFileBytes(neu, bytes) && ::rename(QFile::encodeName(neu), QFile::encodeName(pfad)) == 0;
     };
     // Same size, other bytes, the old time set again: only the text tells.
-    const auto unterschieben = [](const QString& pfad) {
+    const auto unterschieben = [](const QString& pfad, const QByteArray& von, const QByteArray& zu) {
         struct stat vorher {};
         QFile f(pfad);
         if (::stat(QFile::encodeName(pfad), &vorher) != 0 || !f.open(QIODevice::ReadWrite))
             return false;
         QByteArray bytes = f.readAll();
-        bytes.replace("Zeile", "Spalt");
+        if (!bytes.contains(von))
+            return false;
+        bytes.replace(von, zu);
         f.seek(0);
         f.write(bytes);
         f.close();
@@ -527,7 +581,10 @@ TEST_F(StoreFileCopyTest, AFileChangedBehindTheStoresBackIsNotCopiedFrom)
     };
     const std::pair<const char*, std::function<bool(const QString&)>> cases[] = {
         {"gekürzt", [](const QString& p) { return ::truncate(QFile::encodeName(p), QFileInfo(p).size() / 2) == 0; }},
-        {"gleich lang überschrieben", unterschieben},
+        {"gleich lang überschrieben", [&](const QString& p) { return unterschieben(p, "Zeile", "Spalt"); }},
+        // Records before it are copied into the new file already when the copy of this one fails.
+        {"ein Datensatz weit hinten gleich lang überschrieben",
+         [&](const QString& p) { return unterschieben(p, "Zeile 110 ", "Spalt 110 "); }},
         {"ersetzt", [&](const QString& p) { return ersetzen(p, R"([{"id":"fremd"}])"); }},
         {"gelöscht", [](const QString& p) { return QFile::remove(p); }},
     };

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -180,6 +182,37 @@ TEST_F(StoreLadenTest, ADamagedFileLocksTheStoreAfterABackgroundReadAsAfterAnyRe
     projekte.create(QStringLiteral("Neu"));
     projekte.flush();
     EXPECT_EQ(fileBytes(pfad("projects.json")), QByteArray("{kaputt")) << "still locked";
+}
+
+// Every store file goes through the size bound: a sparse file of 2 GB
+// (no block on the disk) is refused by each store at once, with its name,
+// and nothing is copied or written.
+TEST_F(StoreLadenTest, EveryStoreRefusesAFileAboveTheSizeBoundUnread)
+{
+    const qint64 gross = qint64(2) << 30;
+    for (const char* name : {"projects.json", "sessions.json", "personen.json"}) {
+        schreiben(name, "");
+        ASSERT_TRUE(QFile::resize(pfad(name), gross));
+    }
+    QElapsedTimer uhr;
+    uhr.start();
+    ProjectStore projekte(Store::Laden::spaeter);
+    SessionStore sitzungen(Store::Laden::spaeter);
+    PersonStore personen(Store::Laden::spaeter);
+    for (Store* s : std::initializer_list<Store*>{&projekte, &sitzungen, &personen}) {
+        ASSERT_TRUE(geladen(*s));
+        const QString name = QFileInfo(s->filePath()).fileName();
+        EXPECT_EQ(s->ladeFehlerText(), name + QStringLiteral(" ist mit 2148 MB zu groß zum Laden (höchstens %1 MB). "
+                                                             "Bearbeitung gesperrt, damit die Datei nicht überschrieben wird.")
+                                                  .arg(StoreFile::maxFileSize() / 1000000));
+    }
+    EXPECT_LT(uhr.elapsed(), 2000);
+
+    projekte.create(QStringLiteral("Neu"));
+    projekte.flush();
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("personen.json"), QStringLiteral("projects.json"), QStringLiteral("sessions.json")}));
+    EXPECT_EQ(QFileInfo(pfad("projects.json")).size(), gross) << "still locked";
 }
 
 TEST_F(StoreLadenTest, TheEncodingAfterALoadWaitsWhileHeld)

@@ -394,7 +394,7 @@ void SyncTestServer::weiter(QTcpSocket* socket)
         if (v && v->status != 0 && (v->koerperBytes >= 0 || v->tropfenMs > 0))
             gestoertAntworten(ziel, *v);
         else if (v && v->status != 0)
-            beantworten(ziel, {v->status, v->body, v->location});
+            beantworten(ziel, {v->status, v->body, v->location, v->kopfZeilen});
         else
             beantworten(ziel, imPraefix ? bearbeiten(a) : fehler(404, QStringLiteral("Nicht gefunden")));
     };
@@ -409,6 +409,7 @@ void SyncTestServer::beantworten(QTcpSocket* socket, const Antwort& antwort)
     QByteArray kopf = "HTTP/1.1 " + QByteArray::number(antwort.status) + ' ' + grundText(antwort.status) + "\r\n";
     if (!antwort.location.isEmpty())
         kopf += "Location: " + antwort.location + "\r\n";
+    kopf += antwort.kopfZeilen;
     kopf += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(antwort.body.size()) + "\r\n\r\n";
     socket->write(kopf + antwort.body);
     const auto it = m_verbindungen.find(socket);

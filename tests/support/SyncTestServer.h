@@ -68,6 +68,7 @@ public:
         QByteArray body;
         int anzahl = -1;         // how many requests it applies to; -1: all
         QByteArray location;     // a Location header with the status (a redirect)
+        QByteArray kopfZeilen;   // further header lines with the status, each ending in "\r\n"
         // A broken answer (with status): the header states the whole body,
         // but only this many of its bytes are sent; then the connection
         // stalls, or is cut with schliessen.
@@ -190,6 +191,7 @@ private:
         int status = 200;
         QByteArray body;
         QByteArray location;
+        QByteArray kopfZeilen;
     };
     struct Verbindung {
         QPointer<QTcpSocket> socket;

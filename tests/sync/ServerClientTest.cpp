@@ -193,6 +193,23 @@ TEST_F(SyncClientTest, ABrokenSuccessIsATransportErrorInGerman)
     EXPECT_EQ(warte(client->personenLesen()).version, 3);
 }
 
+// An answer that cannot be unpacked, or unpacks far beyond its size, is
+// told in German, never in the network library's English.
+TEST_F(SyncClientTest, AnUnreadableAnswerIsATransportErrorInGerman)
+{
+    const QByteArray bombe = qCompress(QByteArray(64 << 20, '\0'), 9).mid(4); // zlib stream, some 64 KB
+    const std::pair<const char*, QByteArray> faelle[] = {{"beschädigt", "kein deflate"}, {"Bombe", bombe}};
+    for (const auto& [was, body] : faelle) {
+        server->vorgabe({.pfad = QStringLiteral("personen"), .status = 200, .body = body, .anzahl = 1,
+                         .kopfZeilen = "Content-Encoding: deflate\r\n"});
+        const auto fehler = fehlerVon<TransportFehler>(client->personenLesen());
+        ASSERT_TRUE(fehler) << was;
+        EXPECT_EQ(fehler->meldung(),
+                  QStringLiteral("Die Antwort des Servers ist nicht lesbar (beschädigt oder beim Entpacken zu groß)."))
+            << was;
+    }
+}
+
 // Without the network module a request fails as a connection would: a
 // transport error in German naming the module, at once.
 TEST(ServerClientOhneNetzmodul, ARequestIsATransportErrorInGerman)

@@ -31,10 +31,14 @@ TEST_F(SyncClientTest, MembersAndDirectory)
     ASSERT_EQ(mitglieder.size(), 1u);
     EXPECT_EQ(mitglieder[0], (ServerClient::MitgliedInfo{QStringLiteral("u1"), QString(), QStringLiteral("A"), QStringLiteral("projekt_admin")}));
     // One entry that cannot be read makes the whole list unreadable.
-    antwortet(GET, QStringLiteral("projekte/p/mitglieder"), 200, R"([{"user_id":"u1","rolle":"projekt_admin"},{"id":"u2","rolle":"projekt_user"}])");
-    const auto fehler = fehlerVon<SyncFehler>(client->mitgliederLesen(QStringLiteral("p")));
-    ASSERT_TRUE(fehler);
-    EXPECT_EQ(fehler->meldung(), QStringLiteral("Die Mitgliederliste des Servers ist nicht lesbar (Eintrag 2)."));
+    for (const QByteArray zweiter : {R"({"id":"u2","rolle":"projekt_user"})", R"({"user_id":"","rolle":"projekt_user"})",
+                                     R"({"user_id":"u2"})", R"({"user_id":"u2","rolle":""})", R"({"user_id":"u2","rolle":5})",
+                                     R"(["u2","projekt_user"])"}) {
+        antwortet(GET, QStringLiteral("projekte/p/mitglieder"), 200, R"([{"user_id":"u1","rolle":"projekt_admin"},)" + zweiter + "]");
+        const auto fehler = fehlerVon<SyncFehler>(client->mitgliederLesen(QStringLiteral("p")));
+        ASSERT_TRUE(fehler) << zweiter.constData();
+        EXPECT_EQ(fehler->meldung(), QStringLiteral("Die Mitgliederliste des Servers ist nicht lesbar (Eintrag 2)."));
+    }
 
     // The directory is only offered, never written back: what cannot be read is left out.
     antwortet(GET, QStringLiteral("verzeichnis"), 200, R"([{"id":"u1","rolle":"projekt_admin"},{"id":""},{"id":3}])");
@@ -60,6 +64,17 @@ TEST_F(SyncClientTest, MemberListIsReplacedWhole)
     antwortet(QStringLiteral("PUT"), QStringLiteral("projekte/p/mitglieder"), 200, "");
     warte(client->mitgliederSchreiben(QStringLiteral("p"), {}));
     EXPECT_EQ(letzte().body, "[]");
+
+    // An entry without user or role never reaches the server.
+    const auto gesendet = server->anfragen().size();
+    for (const auto& kaputt : {std::pair{QStringLiteral("u2"), QString()}, std::pair{QString(), QStringLiteral("projekt_user")}}) {
+        const auto fehler = fehlerVon<SyncFehler>(client->mitgliederSchreiben(
+            QStringLiteral("p"), {{QStringLiteral("u1"), QStringLiteral("projekt_admin")}, kaputt}));
+        ASSERT_TRUE(fehler);
+        EXPECT_EQ(fehler->meldung(),
+                  QStringLiteral("Die Mitgliederliste wird nicht gesendet: Eintrag 2 fehlt der Benutzer oder die Rolle."));
+    }
+    EXPECT_EQ(server->anfragen().size(), gesendet);
 }
 
 TEST_F(SyncClientTest, HistoryKeepsWhatNamesAVersionAndCountsTheRest)

@@ -10,6 +10,8 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,15 +146,23 @@ std::vector<BannerStapel::Karte> BannerStapel::karten() const
 {
     std::vector<Karte> out;
     const QString warnung = QStringLiteral("exclamationmark.triangle.fill");
-    if (const auto& fehler = m_stores.projekte.ladeFehler())
-        out.push_back({QStringLiteral("projekteLaden"), Kit::Role::red, warnung,
-                       tr("Daten nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1").arg(*fehler),
-                       false});
-    if (const auto& fehler = m_stores.sitzungen.ladeFehler())
-        out.push_back({QStringLiteral("transkripteLaden"), Kit::Role::red, warnung,
-                       tr("Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1")
-                           .arg(*fehler),
-                       false});
+    // Every store whose file did not load, with the backup it can go back to.
+    const auto laden = [&](const QString& schluessel, const Store& store, const QString& text) {
+        const auto& fehler = store.ladeFehler();
+        if (!fehler)
+            return;
+        QString zeile = text.arg(*fehler);
+        if (const auto& sicherung = store.sicherung())
+            zeile += u' ' + tr("Der Stand vor dem letzten Speichern liegt in %1.")
+                                .arg(QFileInfo(store.filePath()).dir().filePath(*sicherung));
+        out.push_back({schluessel, Kit::Role::red, warnung, zeile, false});
+    };
+    laden(QStringLiteral("projekteLaden"), m_stores.projekte,
+          tr("Daten nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1"));
+    laden(QStringLiteral("transkripteLaden"), m_stores.sitzungen,
+          tr("Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1"));
+    laden(QStringLiteral("mitarbeiterLaden"), m_stores.personen,
+          tr("Mitarbeiter nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. %1"));
     // Shown until a save of that store succeeds again; the text tells one store's from another's.
     const QStringList speicherFehler = m_stores.speicherFehler();
     for (qsizetype i = 0; i < speicherFehler.size(); ++i)

@@ -13,8 +13,8 @@ class SyncEngine;
 class UserDefaults;
 class ZeilenListe;
 
-// The warnings at the top of the main window: projects or meetings that
-// failed to load, data that could not be saved, open sync conflicts, a sync
+// The warnings at the top of the main window: projects, meetings or people
+// that failed to load (with the backup to go back to), data that could not be saved, open sync conflicts, a sync
 // account gone missing. Each banner shows while its condition holds; only
 // the conflict banner can be clicked. The stack takes its own room above
 // both columns, so it never covers a control.

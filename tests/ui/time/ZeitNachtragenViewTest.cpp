@@ -94,6 +94,34 @@ TEST_F(NachtragenTest, TodaysListSaysWhenBookingsAreNotSaved)
     EXPECT_EQ(v.heute().size(), 2u);
 }
 
+// A project file that did not load locks saving: a booking made all the same
+// is listed, and the list says that it is not saved, never that it is booked for good.
+TEST_F(NachtragenTest, ABookingInALockedStoreSaysItIsNotSaved)
+{
+    zeit.reset();
+    projekte->flush();
+    projekte.reset();
+    QFile datei(Paths::projectsFile());
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    datei.write("{kaputt");
+    datei.close();
+    projekte = std::make_unique<ProjectStore>();
+    ASSERT_TRUE(projekte->ladeFehler());
+    zeit = std::make_unique<ZeitTracker>(*projekte);
+    anmelden();
+    const Project neu = projekt(QStringLiteral("Neu"));
+
+    ZeitNachtragenView v(umgebung(), true);
+    v.waehleProjekt(neu.id);
+    stundenTippen(v, QStringLiteral("1,5"));
+    kind<QPushButton>(v, "buchenKnopf")->click();
+    ASSERT_EQ(v.heute().size(), 1u);
+    EXPECT_FALSE(kind<QLabel>(v, "nichtGespeichert")->isHidden());
+    EXPECT_EQ(kind<QLabel>(v, "nichtGespeichert")->text(),
+              QStringLiteral("Nicht gespeichert — Speichern ist gesperrt, weil die Datei nicht geladen wurde: ")
+                  + *projekte->ladeFehler());
+}
+
 TEST_F(NachtragenTest, BookingNeedsProjectAndHoursAndLandsInTheInboxOrOnTheTask)
 {
     const Person ich = anmelden();
