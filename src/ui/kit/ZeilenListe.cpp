@@ -21,6 +21,16 @@ namespace {
 
 constexpr int bauSchritt = 8;
 
+// The last built row in list order.
+const QWidget* letzteZeile(const std::vector<ZeilenListe::Gruppe>& gruppen, const QHash<QString, QWidget*>& zeilen)
+{
+    for (auto g = gruppen.crbegin(); g != gruppen.crend(); ++g)
+        for (auto s = g->zeilen.crbegin(); s != g->zeilen.crend(); ++s)
+            if (const QWidget* zeile = zeilen.value(*s))
+                return zeile;
+    return nullptr;
+}
+
 } // namespace
 
 ZeilenListe::ZeilenListe(Fabrik fabrik, Auffrischen auffrischen, QWidget* parent)
@@ -222,14 +232,16 @@ void ZeilenListe::vorratAbgleichen(bool auffrischen)
     }
 }
 
-// Room for the rows below the built ones, about one view, reckoned from the
-// rows as laid out: the view can scroll into it, and building there keeps the
-// column's height. Called with the layouts settled.
+// Room for the rows below the built ones, about one view: the view can
+// scroll into it, and building there keeps the column's height. Reckoned from
+// the least height of a row, so that it stays the same while layouts run;
+// how far the rows reach is measured from the rows as laid out.
 void ZeilenListe::raumHalten()
 {
     int hoehe = 0;
-    if (m_area && isVisible() && m_gebaut > 0 && m_gebaut < m_gesamt) {
-        const int zeile = std::max(1, gebautBis() / m_gebaut);
+    if (m_area && m_gebaut > 0 && m_gebaut < m_gesamt) {
+        const QWidget* letzte = letzteZeile(m_gruppen, m_zeilen);
+        const int zeile = std::max(1, (letzte ? letzte->minimumSizeHint().height() : 0) + m_spalte->spacing());
         hoehe = std::min(m_area->viewport()->height(), (m_gesamt - m_gebaut) * zeile);
     }
     if (m_raum->sizeHint().height() == hoehe)
@@ -301,21 +313,14 @@ void ZeilenListe::anStelle(QVBoxLayout* layout, QWidget* w, int index)
     w->show();
 }
 
-// Where the built rows end in the list, as laid out: the bottom of the last
-// row or card placed in the column.
+// Where the built rows end in the list, as laid out.
 int ZeilenListe::gebautBis() const
 {
-    for (auto g = m_gruppen.crbegin(); g != m_gruppen.crend(); ++g) {
-        if (g->karte) {
-            if (const SectionCard* karte = m_karten.value(g->schluessel))
-                return karte->geometry().bottom() + 1;
-            continue;
-        }
-        for (auto s = g->zeilen.crbegin(); s != g->zeilen.crend(); ++s)
-            if (const QWidget* zeile = m_zeilen.value(*s))
-                return zeile->geometry().bottom() + 1;
-    }
-    return 0;
+    const QWidget* zeile = letzteZeile(m_gruppen, m_zeilen);
+    if (!zeile)
+        return 0;
+    const QWidget* imSpalte = zeile->parentWidget() == this ? zeile : zeile->parentWidget();
+    return imSpalte->geometry().bottom() + 1;
 }
 
 // Lets every pending layout run, down to the scroll area's range: only then
@@ -341,11 +346,16 @@ void ZeilenListe::fuellen()
     if (m_fuellt || !isVisible())
         return;
     m_fuellt = true;
-    if (m_area)
+    // Layouts are run ahead of their turn only when the rows as they stand
+    // fall short: a row not laid out yet stands at the top, so it never
+    // passes for far enough, and a layout that moves rows changes the view's
+    // range, which comes back here.
+    if (m_area && m_gebaut < m_gesamt && !reichtAus()) {
         setzen();
-    while (m_gebaut < m_gesamt && !reichtAus()) {
-        bauen(m_gebaut + bauSchritt, false);
-        setzen();
+        while (m_gebaut < m_gesamt && !reichtAus()) {
+            bauen(m_gebaut + bauSchritt, false);
+            setzen();
+        }
     }
     raumHalten();
     m_fuellt = false;
