@@ -1110,6 +1110,10 @@
         <source>Die Mitgliederliste des Servers ist keine Liste.</source>
         <translation>The server&apos;s member list is not a list.</translation>
     </message>
+    <message>
+        <source>Die Antwort des Servers ist größer als %1 und wurde nicht gelesen.</source>
+        <translation>The server&apos;s answer is larger than %1 and was not read.</translation>
+    </message>
 </context>
 <context>
     <name>ServerKontoSection</name>
