@@ -12,10 +12,14 @@
 #include "sync/SyncEngine.h"
 #include "ui/admin/BenutzerVerwaltungView.h"
 #include "ui/admin/BenutzerZeile.h"
+#include "ui/admin/SeitenLeiste.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -115,8 +119,26 @@ int main(int argc, char** argv)
     const double gebautMs = double(uhr.nsecsElapsed()) / 1e6;
     view.grab();
     const double listeMs = double(uhr.nsecsElapsed()) / 1e6;
-    if (view.zeilen().size() != anzahl) {
-        std::fprintf(stderr, "admin: %d rows instead of %d\n", int(view.zeilen().size()), anzahl);
+    // The list shows one page at a time; every user must be reachable
+    // through the pages, as the user reaches them.
+    const int seiten = view.seitenLeiste()->seiten();
+    QSet<QString> erreicht;
+    auto* scroll = view.findChild<QScrollArea*>();
+    for (int seite = 0; seite < seiten; ++seite) {
+        view.zeigeSeite(seite);
+        // Down the page as far as it goes: a row comes when the view reaches it.
+        for (int schritt = 0; schritt < 50; ++schritt) {
+            QApplication::processEvents();
+            for (const BenutzerZeile* zeile : view.zeilen())
+                erreicht.insert(zeile->benutzer().id);
+            if (!scroll || scroll->verticalScrollBar()->value() == scroll->verticalScrollBar()->maximum())
+                break;
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        }
+    }
+    if (int(view.benutzer().size()) != anzahl || erreicht.size() != anzahl) {
+        std::fprintf(stderr, "admin: %d users listed, %d reached through %d pages, instead of %d\n",
+                     int(view.benutzer().size()), int(erreicht.size()), seiten, anzahl);
         return 1;
     }
 

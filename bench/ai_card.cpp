@@ -91,9 +91,9 @@ int messen(int laeufe)
     karte.show();
     bench::warten(100);
     const double mit = bench::medianMs(laeufe, aendern);
-    std::printf("Änderung an einem anderen Projekt ohne Karte: %.3f ms (Median)\n", ohne);
-    std::printf("dieselbe Änderung, die Karte folgt:          %.3f ms (Median)\n", mit);
-    std::printf("Verhältnis mit / ohne Karte: %.2f\n", ohne > 0 ? mit / ohne : 0.0);
+    std::printf("Änderung an einem anderen Projekt ohne Karte: %s ms (Median)\n", bench::zahl(ohne, 3).constData());
+    std::printf("dieselbe Änderung, die Karte folgt:          %s ms (Median)\n", bench::zahl(mit, 3).constData());
+    std::printf("Verhältnis mit / ohne Karte: %s\n", bench::zahl(ohne > 0 ? mit / ohne : 0.0, 2).constData());
     return 0;
 }
 

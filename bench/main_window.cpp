@@ -14,7 +14,6 @@
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
-#include "base/HeapArenen.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
@@ -275,8 +274,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char* argv[])
 {
-    // The program sets its heaps and names its time zone once at start; so does the bench.
-    HeapArenen::festlegen();
+    // The program names its time zone once at start; so does the bench.
     Ortszeit::festlegen();
     if (argc > 1 && qstrcmp(argv[1], "--messen") == 0)
         return messen(argc, argv);

@@ -18,6 +18,8 @@
 #include "ui/people/AbrechnungsartenManagerView.h"
 #include "ui/people/PersonDetail.h"
 
+#include "support/Zahlen.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -165,10 +167,10 @@ int main(int argc, char** argv)
 
     std::printf("people: %d persons, %d projects, %d tasks, %d bookings\n", personenAnzahl, projekteAnzahl,
                 projekteAnzahl * aufgabenJeProjekt, projekteAnzahl * aufgabenJeProjekt * buchungenJeAufgabe);
-    std::printf("  load personen.json + projects.json   %8.2f ms (baseline)\n", laden);
-    std::printf("  person editor, first paint           %8.2f ms (limit 100)\n", editor);
-    std::printf("  keystroke in the name field          %8.2f ms (limit 5)\n", taste);
-    std::printf("  billing type manager, first paint    %8.2f ms (limit 150)\n", manager);
+    std::printf("  load personen.json + projects.json   %8s ms (baseline)\n", bench::zahl(laden, 2).constData());
+    std::printf("  person editor, first paint           %8s ms (limit 100)\n", bench::zahl(editor, 2).constData());
+    std::printf("  keystroke in the name field          %8s ms (limit 5)\n", bench::zahl(taste, 2).constData());
+    std::printf("  billing type manager, first paint    %8s ms (limit 150)\n", bench::zahl(manager, 2).constData());
     const bool gut = editor <= 100 && taste <= 5 && manager <= 150;
     std::printf("  %s\n", gut ? "within limits" : "OVER A LIMIT");
     return gut ? 0 : 1;

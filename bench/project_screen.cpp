@@ -173,7 +173,7 @@ protected:
             const QWidget* tab = m_screen.tabInhalt();
             const auto* w = static_cast<QWidget*>(watched);
             if (tab && w->window() == tab->window())
-                std::printf("      %.1f ms: %s %s %dx%d at %d,%d\n", double(m_uhr->nsecsElapsed()) / 1e6,
+                std::printf("      %s ms: %s %s %dx%d at %d,%d\n", bench::zahl(double(m_uhr->nsecsElapsed()) / 1e6, 1).constData(),
                             art == QEvent::Resize ? "Resize" : art == QEvent::Move ? "Move" : art == QEvent::Show ? "Show" : art == QEvent::Hide ? "Hide" : "LayoutRequest",
                             qPrintable(kette(w, tab)), w->width(), w->height(), w->x(), w->y());
         }
@@ -182,7 +182,7 @@ protected:
             m_neueRunde = true;
         if (m_uhr && qEnvironmentVariableIntValue("KX_MALEN_ZEIGEN") == 2
             && (art == QEvent::UpdateRequest || art == QEvent::Expose || art == QEvent::DeferredDelete || art == QEvent::MetaCall || art == QEvent::Timer))
-            std::printf("      %.1f ms: event %d to %s\n", double(m_uhr->nsecsElapsed()) / 1e6, int(art), watched->metaObject()->className());
+            std::printf("      %s ms: event %d to %s\n", bench::zahl(double(m_uhr->nsecsElapsed()) / 1e6, 1).constData(), int(art), watched->metaObject()->className());
         if (event->type() == QEvent::Paint && m_uhr && watched->isWidgetType()) {
             const QWidget* tab = m_screen.tabInhalt();
             const auto* w = static_cast<QWidget*>(watched);
@@ -194,7 +194,7 @@ protected:
                     if (m_runden == 1)
                         ersteRundeGemalt();
                     if (qEnvironmentVariableIsSet("KX_MALEN_ZEIGEN"))
-                        std::printf("    Runde %d bei %.1f ms: Tab bei %d,%d %dx%d, %s %s\n", m_runden, jetzt,
+                        std::printf("    Runde %d bei %s ms: Tab bei %d,%d %dx%d, %s %s\n", m_runden, bench::zahl(jetzt, 1).constData(),
                                     tab->mapTo(tab->window(), QPoint()).x(), tab->mapTo(tab->window(), QPoint()).y(),
                                     tab->width(), tab->height(), qPrintable(kette(w, tab)),
                                     qPrintable(QStringLiteral("%1x%2").arg(static_cast<QPaintEvent*>(event)->rect().width()).arg(static_cast<QPaintEvent*>(event)->rect().height())));

@@ -9,7 +9,6 @@
 //   store              everything
 //   store --gross      only the project of 2 000 tasks
 #include "base/Ortszeit.h"
-#include "base/HeapArenen.h"
 #include "base/HugePageHeap.h"
 #include "support/BenchUmgebung.h"
 #include "base/JsonCoding.h"
@@ -152,7 +151,6 @@ int main(int argc, char* argv[])
     // The program names its time zone once at start; so does the bench.
     Ortszeit::festlegen();
     // Measured in the configuration the program runs with.
-    HeapArenen::festlegen();
     kx::bench::heapWieFuerGrosseDaten();
     QCoreApplication app(argc, argv);
     QTemporaryDir home;

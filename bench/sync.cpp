@@ -16,7 +16,6 @@
 // often each store file was written.
 #include "base/Ortszeit.h"
 #include "base/Clock.h"
-#include "base/HeapArenen.h"
 #include "support/BenchUmgebung.h"
 #include "base/JsonCoding.h"
 #include "base/ParallelFor.h"
@@ -379,10 +378,9 @@ int main(int argc, char* argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--server") == 0)
         return serverDienen(argc, argv);
-    // Measured in the configuration the program runs with: one heap for all
-    // threads, its time zone named once at start, and huge pages, as for the
-    // large stores of the first workstation.
-    kx::HeapArenen::festlegen();
+    // Measured in the configuration the program runs with: its time zone
+    // named once at start, and huge pages, as for the large stores of the
+    // first workstation.
     kx::Ortszeit::festlegen();
     kx::bench::heapWieFuerGrosseDaten();
     QTemporaryDir wurzel;
@@ -432,7 +430,8 @@ int main(int argc, char* argv[])
                     static_cast<long long>(lauf.cpuMs), static_cast<long long>(lauf.streckeMs),
                     static_cast<long long>(streckeGrenzeMs), static_cast<long long>(lauf.gespeichertMs),
                     static_cast<long long>(lauf.projekteGeschrieben), static_cast<long long>(lauf.sessionsGeschrieben));
-        std::printf("  Threads: %s\n  Zeitfenster (monoton): %.3f–%.3f s\n", lauf.faeden.constData(), lauf.vonS, lauf.bisS);
+        std::printf("  Threads: %s\n  Zeitfenster (monoton): %s–%s s\n", lauf.faeden.constData(), kx::bench::zahl(lauf.vonS, 3).constData(),
+                    kx::bench::zahl(lauf.bisS, 3).constData());
     };
     zeile("Erster Sync, alles hochladen", hoch, roh.hoch, roh.hochCpu);
     std::printf("  Status: %s\n", hochStatus.left(200).toUtf8().constData());

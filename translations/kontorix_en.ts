@@ -1126,6 +1126,10 @@
         <source>Die Mitgliederliste wird nicht gesendet: Eintrag %1 fehlt der Benutzer oder die Rolle.</source>
         <translation>The member list is not sent: entry %1 lacks the user or the role.</translation>
     </message>
+    <message>
+        <source>Die Antwort des Servers ist größer als %1 und wurde nicht gelesen.</source>
+        <translation>The server&apos;s answer is larger than %1 and was not read.</translation>
+    </message>
 </context>
 <context>
     <name>ServerKontoSection</name>

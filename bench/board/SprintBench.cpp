@@ -5,6 +5,7 @@
 #include "support/ProjectGenerator.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
+#include "ui/kit/ZeilenListe.h"
 #include "ui/sprints/AufgabenListe.h"
 #include "ui/sprints/SprintAufgabenModell.h"
 #include "ui/sprints/KanbanSection.h"
@@ -120,7 +121,17 @@ int sprintTab(int runs)
 
     auto* tab = new SprintSection(store, id, [](const QUuid&) {});
     f = fenster(tab);
-    QLineEdit* name = tab->karte(sprintId)->nameFeld();
+    // The last sprint's card, reached as the screen reaches it: through its list.
+    auto* liste = tab->findChild<ZeilenListe*>(QStringLiteral("sprintKarten"));
+    if (liste)
+        liste->zeigen(sprintId.toString(QUuid::WithoutBraces)
+                      + (store.project(id)->sprints.back().abgeschlossen ? QStringLiteral("/zu") : QString()));
+    SprintKarte* karte = tab->karte(sprintId);
+    if (!karte) {
+        std::fprintf(stderr, "board sprints: die Karte des letzten Sprints wurde nicht gebaut\n");
+        return 1;
+    }
+    QLineEdit* name = karte->nameFeld();
     name->setFocus();
     name->end(false);
     const double taste = medianMs(runs, [&] {

@@ -266,7 +266,7 @@ int malen()
             if (w->window() != fenster)
                 return false;
             if (e->type() == QEvent::Paint || (e->type() == QEvent::Resize && w == board))
-                std::printf("%7.1f ms %-6s %s %dx%d, Karten %lld\n", double(uhr.nsecsElapsed()) / 1e6,
+                std::printf("%7s ms %-6s %s %dx%d, Karten %lld\n", bench::zahl(double(uhr.nsecsElapsed()) / 1e6, 1).constData(),
                             e->type() == QEvent::Paint ? "malt" : "Größe", w->metaObject()->className(), w->width(),
                             w->height(), qlonglong(board ? board->findChildren<GateSection*>().size() : 0));
             return false;

@@ -9,7 +9,6 @@
 #include "base/Paths.h"
 #include "base/Ortszeit.h"
 #include "base/UserDefaults.h"
-#include "base/HeapArenen.h"
 #include "ui/kit/KitStil.h"
 #include "ui/main/MainWindow.h"
 
@@ -18,7 +17,6 @@
 
 int main(int argc, char* argv[])
 {
-    kx::HeapArenen::festlegen();
     kx::Ortszeit::festlegen();
     // Before any thread starts: room on the heap for large stores.
     kx::HugePageHeap::fuerDatenOrdner(kx::Paths::dataFolder());

@@ -105,7 +105,7 @@ void ProjectStore::uebernehmen(Gelesen gelesen)
 
 std::optional<std::size_t> ProjectStore::indexOf(const QString& id) const
 {
-    return m_projects.indexWhere([&](const Project& p) { return p.id == id; });
+    return m_projects.indexOf(id);
 }
 
 const Project* ProjectStore::project(const std::optional<QString>& id) const

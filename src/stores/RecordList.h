@@ -2,6 +2,9 @@
 
 #include "base/JsonCoding.h"
 
+#include <QHash>
+#include <QString>
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -63,6 +66,19 @@ public:
         for (auto& r : records)
             m_slots.push_back(std::make_shared<const T>(std::move(r)));
     }
+    // A copy (a snapshot for the writer) takes the records, not the index of
+    // their ids: it makes its own when it is first asked for an id.
+    RecordList(const RecordList& other) : m_slots(other.m_slots) {}
+    RecordList& operator=(const RecordList& other)
+    {
+        if (this != &other) {
+            m_slots = other.m_slots;
+            indexVerwerfen();
+        }
+        return *this;
+    }
+    RecordList(RecordList&&) noexcept = default;
+    RecordList& operator=(RecordList&&) noexcept = default;
 
     std::size_t size() const { return m_slots.size(); }
     bool empty() const { return m_slots.empty(); }
@@ -80,19 +96,62 @@ public:
         return std::nullopt;
     }
 
-    void replace(std::size_t i, T record) { m_slots[i] = std::make_shared<const T>(std::move(record)); }
-    void replace(std::size_t i, Ptr record) { m_slots[i] = std::move(record); }
+    // Index of the first record with this id, in constant time.
+    std::optional<std::size_t> indexOf(const QString& id) const
+    {
+        indexBauen();
+        const auto it = m_index.constFind(id);
+        if (it == m_index.constEnd())
+            return std::nullopt;
+        return std::size_t(*it - m_erster);
+    }
+    const T* find(const QString& id) const
+    {
+        const auto i = indexOf(id);
+        return i ? m_slots[*i].get() : nullptr;
+    }
+
+    void replace(std::size_t i, T record) { replace(i, std::make_shared<const T>(std::move(record))); }
+    void replace(std::size_t i, Ptr record)
+    {
+        const bool gleicheId = m_slots[i]->id == record->id;
+        m_slots[i] = std::move(record);
+        if (!gleicheId)
+            indexVerwerfen();
+    }
     void insert(std::size_t i, T record)
     {
+        if (i == 0)
+            return prepend(std::move(record));
+        if (i == m_slots.size())
+            return append(std::move(record));
         m_slots.insert(m_slots.begin() + std::ptrdiff_t(i), std::make_shared<const T>(std::move(record)));
+        indexVerwerfen();
     }
-    void prepend(T record) { insert(0, std::move(record)); }
-    void append(T record) { m_slots.push_back(std::make_shared<const T>(std::move(record))); }
+    // At either end the index follows in constant time: the keys of the
+    // records already there stay, only where the list starts moves.
+    void prepend(T record)
+    {
+        m_slots.insert(m_slots.begin(), std::make_shared<const T>(std::move(record)));
+        --m_erster;
+        if (m_indexGueltig)
+            m_index.insert(m_slots.front()->id, m_erster);
+    }
+    void append(T record)
+    {
+        m_slots.push_back(std::make_shared<const T>(std::move(record)));
+        // A record with the same id further up stays the first.
+        if (m_indexGueltig && !m_index.contains(m_slots.back()->id))
+            m_index.insert(m_slots.back()->id, m_erster + std::ptrdiff_t(m_slots.size()) - 1);
+    }
 
     // Removes every record that satisfies pred; answers how many went.
     template<class Pred> std::size_t removeWhere(Pred pred)
     {
-        return std::size_t(std::erase_if(m_slots, [&](const Ptr& p) { return pred(*p); }));
+        const auto weg = std::size_t(std::erase_if(m_slots, [&](const Ptr& p) { return pred(*p); }));
+        if (weg > 0)
+            indexVerwerfen();
+        return weg;
     }
 
     std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
@@ -113,14 +172,13 @@ public:
     {
         std::vector<Ptr> vorne;
         for (const Ptr& record : neuere.m_slots) {
-            const auto gleich = std::find_if(m_slots.begin(), m_slots.end(),
-                                             [&](const Ptr& p) { return p->id == record->id; });
-            if (gleich != m_slots.end())
-                *gleich = record;
+            if (const auto gleich = indexOf(record->id))
+                m_slots[*gleich] = record;
             else
                 vorne.push_back(record);
         }
         m_slots.insert(m_slots.begin(), vorne.begin(), vorne.end());
+        indexVerwerfen();
     }
 
     // The shared record itself: the same pointer in every copy of the list
@@ -138,7 +196,29 @@ public:
     }
 
 private:
+    void indexVerwerfen()
+    {
+        m_indexGueltig = false;
+        m_index.clear();
+    }
+    void indexBauen() const
+    {
+        if (m_indexGueltig)
+            return;
+        m_erster = 0;
+        m_index.clear();
+        m_index.reserve(qsizetype(m_slots.size()));
+        for (std::size_t i = m_slots.size(); i-- > 0;)
+            m_index.insert(m_slots[i]->id, std::ptrdiff_t(i)); // backwards: the first of an id wins
+        m_indexGueltig = true;
+    }
+
     Slots m_slots;
+    // Each id's key; a record's position is its key less m_erster. Made on
+    // the first lookup, kept at both ends, made again after other changes.
+    mutable QHash<QString, std::ptrdiff_t> m_index;
+    mutable std::ptrdiff_t m_erster = 0;
+    mutable bool m_indexGueltig = false;
 };
 
 // A whole file that is an array of records, for a store that reworks the

@@ -127,13 +127,13 @@ void SessionStore::uebernehmen(Gelesen gelesen)
 
 const Session* SessionStore::session(const QString& id) const
 {
-    const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; });
+    const auto i = m_sessions.indexOf(id);
     return i ? &m_sessions[*i] : nullptr;
 }
 
 RecordList<Session>::Ptr SessionStore::geteilt(const QString& id) const
 {
-    const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; });
+    const auto i = m_sessions.indexOf(id);
     return i ? m_sessions.shared(*i) : nullptr;
 }
 
@@ -141,7 +141,7 @@ void SessionStore::add(Session session)
 {
     session.syncDirty = true;
     const QString id = session.id;
-    const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; });
+    const auto i = m_sessions.indexOf(id);
     if (i)
         m_sessions.replace(*i, std::move(session));
     else
@@ -157,7 +157,7 @@ bool SessionStore::aendernGeprueft(const QString& gesucht, const std::function<b
 {
     // A copy: the caller's id may live in the record that is replaced here.
     const QString id = gesucht;
-    const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; });
+    const auto i = m_sessions.indexOf(id);
     if (!i)
         return false;
     Session session = m_sessions[*i];
@@ -212,7 +212,7 @@ void SessionStore::remove(const Session& session)
 void SessionStore::applyFromSync(Session session)
 {
     const QString id = session.id;
-    const auto i = m_sessions.indexWhere([&](const Session& s) { return s.id == id; });
+    const auto i = m_sessions.indexOf(id);
     if (i)
         m_sessions.replace(*i, std::move(session));
     else

@@ -57,9 +57,8 @@ template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHinter
 }
 
 // The one thread that decodes the server's documents into records. Decoding
-// is mostly small allocations, and the program's threads share one heap
-// (HeapArenen): four threads decoding at once queued at its lock and took
-// twice as long as one thread alone (bench/sync --dekodieren).
+// is mostly small allocations; measure against the pool with
+// bench/sync --dekodieren before giving it more threads.
 QThreadPool* dekodierFaden();
 
 // Awaits the work and moves its value out. Awaiting the future itself hands

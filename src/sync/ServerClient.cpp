@@ -15,6 +15,8 @@
 #include <limits>
 #include <memory>
 
+#include <unistd.h>
+
 namespace kx {
 
 namespace {
@@ -24,6 +26,78 @@ constexpr int zeitlimitMs = 15000;
 // a byte now and then must not hold a request for ever.
 constexpr qint64 gesamtlimitStandardMs = 5 * 60 * 1000;
 std::atomic<qint64> gesamtlimitMs = gesamtlimitStandardMs;
+
+// The largest answer read: far above any real document (a whole large data
+// folder is some hundred MB), and never more than a quarter of the memory.
+qint64 antwortGrenzeStandard()
+{
+    const qint64 speicher = qint64(::sysconf(_SC_PHYS_PAGES)) * qint64(::sysconf(_SC_PAGESIZE));
+    constexpr qint64 hoechstens = 1024LL * 1024 * 1024;
+    return speicher > 0 ? std::min(hoechstens, speicher / 4) : hoechstens;
+}
+std::atomic<qint64> antwortGrenze = antwortGrenzeStandard();
+
+// Takes the answer in as it arrives, so that no single step copies all of
+// it, and ends the transfer once it grows beyond the bound: announced by its
+// Content-Length, or counted while it comes.
+class AntwortSammler {
+public:
+    AntwortSammler(NetzTransfer& transfer, qint64 grenze) : m_transfer(transfer), m_grenze(grenze)
+    {
+        m_verbindungen[0] = QObject::connect(&transfer, &NetzTransfer::kopfDa, &transfer, [this] { kopfPruefen(); });
+        m_verbindungen[1] = QObject::connect(&transfer, &NetzTransfer::datenDa, &transfer, [this] { nehmen(); });
+    }
+    // The transfer is deleted later than this.
+    ~AntwortSammler()
+    {
+        for (const QMetaObject::Connection& c : m_verbindungen)
+            QObject::disconnect(c);
+    }
+
+    bool zuGross() const { return m_zuGross; }
+    qint64 grenze() const { return m_grenze; }
+    QByteArray body()
+    {
+        nehmen();
+        return std::move(m_body);
+    }
+
+private:
+    void kopfPruefen()
+    {
+        const std::optional<qint64> laenge = m_transfer.laenge();
+        if (laenge && *laenge > m_grenze)
+            abweisen();
+        else if (laenge && *laenge > 0)
+            m_body.reserve(qsizetype(*laenge));
+    }
+    void nehmen()
+    {
+        if (m_zuGross)
+            return;
+        const QByteArray neu = m_transfer.lesen();
+        if (m_body.size() + neu.size() > m_grenze)
+            return abweisen();
+        if (m_body.isEmpty() && m_body.capacity() < neu.size())
+            m_body = neu;
+        else
+            m_body.append(neu);
+    }
+    // Ended from the event loop, not inside the transfer's own signal:
+    // its end resumes the request, which deletes this.
+    void abweisen()
+    {
+        m_zuGross = true;
+        m_body = QByteArray();
+        QMetaObject::invokeMethod(&m_transfer, [t = &m_transfer] { t->abbrechen(); }, Qt::QueuedConnection);
+    }
+
+    NetzTransfer& m_transfer;
+    const qint64 m_grenze;
+    QByteArray m_body;
+    bool m_zuGross = false;
+    QMetaObject::Connection m_verbindungen[2];
+};
 
 // The German message of a request that got no complete answer.
 QString transportMeldung(const NetzTransfer& transfer)
@@ -160,6 +234,7 @@ QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString meth
     anfrage.koerper = body.value_or(QByteArray());
 
     NetzTransfer::Zeiger transfer = NetzTransfer::senden(anfrage);
+    auto sammler = std::make_unique<AntwortSammler>(*transfer, antwortGrenze.load());
     // The timer belongs to the transfer, which is deleted later: abbrechen()
     // may end this coroutine from inside the timer's own signal.
     const qint64 limit = gesamtlimitMs.load();
@@ -175,6 +250,10 @@ QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString meth
         co_await qCoro(transfer.get(), &NetzTransfer::fertig);
     grenze->stop();
 
+    if (sammler->zuGross())
+        throw TransportFehler(QCoreApplication::translate("ServerClient",
+                                                          "Die Antwort des Servers ist größer als %1 und wurde nicht gelesen.")
+                                  .arg(QLocale().formattedDataSize(sammler->grenze(), 0, QLocale::DataSizeTraditionalFormat)));
     if (*abgelaufen)
         throw TransportFehler(
             QCoreApplication::translate("ServerClient",
@@ -187,7 +266,7 @@ QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString meth
     const bool erfolg = status >= 200 && status <= 299;
     if (transfer->fehler() != NetzFehler::keiner && (!statusAntwort || erfolg))
         throw TransportFehler(transportMeldung(*transfer));
-    Antwort antwort{transfer->lesen(), status};
+    Antwort antwort{sammler->body(), status};
     if (status == 409)
         throw ServerFehler::konflikt(versionAusDetail(antwort.body));
     if (status < 200 || status > 299)
@@ -198,6 +277,11 @@ QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString meth
 void ServerClient::setGesamtlimit(std::optional<qint64> ms)
 {
     gesamtlimitMs = ms.value_or(gesamtlimitStandardMs);
+}
+
+void ServerClient::setAntwortGrenze(std::optional<qint64> bytes)
+{
+    antwortGrenze = bytes.value_or(antwortGrenzeStandard());
 }
 
 QByteArray ServerClient::koerperAus(JsonWriter& w)

@@ -135,6 +135,9 @@ public:
     // The longest a request may take from sending to the last byte of the
     // answer, beside the time-out for a silent server; none: the default.
     static void setGesamtlimit(std::optional<qint64> ms);
+    // The largest answer in bytes; a larger one ends as a transport error
+    // before it is read whole. None: the default.
+    static void setAntwortGrenze(std::optional<qint64> bytes);
 
     // Health check, then login. Keeps no copy of the password.
     static QCoro::Task<ServerKonto> login(QString url, QString tenant, QString username, QString password);

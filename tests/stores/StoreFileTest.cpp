@@ -636,5 +636,37 @@ TEST(RecordListTest, CopiesShareRecordsAndChangesStayApart)
     EXPECT_EQ(a.indexWhere([](const Zeile& z) { return z.id == "2"; }), 0u);
 }
 
+// Each step changes the list as a store does; afterwards every id (and one
+// that is not there) is found where a search from the front finds it.
+TEST(RecordListTest, LookupByIdFollowsEveryKindOfChange)
+{
+    RecordList<Zeile> liste(std::vector<Zeile>{{"a", "", 0}, {"b", "", 0}, {"c", "", 0}});
+    RecordList<Zeile> kopie;
+    const std::vector<std::pair<const char*, std::function<void()>>> schritte{
+        {"vorn angefügt", [&] { liste.prepend({"d", "", 0}); }},
+        {"hinten angefügt", [&] { liste.append({"e", "", 0}); }},
+        {"in der Mitte eingefügt", [&] { liste.insert(2, {"f", "", 0}); }},
+        {"ersetzt, gleiche Id", [&] { liste.replace(1, {"a", "neu", 0}); }},
+        {"ersetzt, andere Id", [&] { liste.replace(0, {"g", "", 0}); }},
+        {"eine entfernt", [&] { liste.removeWhere([](const Zeile& z) { return z.id == "b"; }); }},
+        {"doppelte Id hinten", [&] { liste.append({"c", "zweite", 0}); }},
+        {"doppelte Id vorn", [&] { liste.prepend({"c", "dritte", 0}); }},
+        {"vorn entfernt", [&] { liste.removeWhere([](const Zeile& z) { return z.text == "dritte"; }); }},
+        {"kopiert", [&] { kopie = liste; liste = kopie; kopie.prepend({"h", "", 0}); }},
+        {"überlagert", [&] { liste.ueberlagern(RecordList<Zeile>(std::vector<Zeile>{{"e", "neuer", 0}, {"i", "", 0}})); }},
+        {"vorn nach dem Überlagern", [&] { liste.prepend({"j", "", 0}); }},
+    };
+    for (const auto& [name, schritt] : schritte) {
+        schritt();
+        for (const QString id : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "fehlt"}) {
+            const auto erwartet = liste.indexWhere([&](const Zeile& z) { return z.id == id; });
+            EXPECT_EQ(liste.indexOf(id), erwartet) << name << ": " << qPrintable(id);
+            EXPECT_EQ(liste.find(id), erwartet ? &liste[*erwartet] : nullptr) << name << ": " << qPrintable(id);
+        }
+    }
+    EXPECT_EQ(kopie.indexOf("h"), 0u);
+    EXPECT_EQ(liste[*liste.indexOf("e")].text, "neuer");
+}
+
 } // namespace
 } // namespace kx

@@ -391,7 +391,7 @@ void SyncTestServer::weiter(QTcpSocket* socket)
             ziel->abort();
             return;
         }
-        if (v && v->status != 0 && (v->koerperBytes >= 0 || v->tropfenMs > 0))
+        if (v && v->status != 0 && (v->koerperBytes >= 0 || v->tropfenMs > 0 || v->angesagt != -1))
             gestoertAntworten(ziel, *v);
         else if (v && v->status != 0)
             beantworten(ziel, {v->status, v->body, v->location, v->kopfZeilen});
@@ -422,9 +422,12 @@ void SyncTestServer::beantworten(QTcpSocket* socket, const Antwort& antwort)
 // The connection stays busy: nothing after a broken answer is answered.
 void SyncTestServer::gestoertAntworten(QTcpSocket* socket, const Vorgabe& v)
 {
-    const QByteArray kopf = "HTTP/1.1 " + QByteArray::number(v.status) + ' ' + grundText(v.status)
-                            + "\r\nContent-Type: application/json\r\nContent-Length: "
-                            + QByteArray::number(v.body.size()) + "\r\n\r\n";
+    QByteArray kopf = "HTTP/1.1 " + QByteArray::number(v.status) + ' ' + grundText(v.status)
+                      + "\r\nContent-Type: application/json\r\n";
+    if (v.angesagt == -2)
+        kopf += "Connection: close\r\n\r\n";
+    else
+        kopf += "Content-Length: " + QByteArray::number(v.angesagt >= 0 ? v.angesagt : v.body.size()) + "\r\n\r\n";
     const QByteArray bytes = kopf + (v.koerperBytes >= 0 ? v.body.left(v.koerperBytes) : v.body);
     const bool schliessen = v.schliessen;
     const auto ende = [socket, schliessen] {

@@ -75,6 +75,10 @@ public:
         qsizetype koerperBytes = -1;
         bool schliessen = false;
         int tropfenMs = 0;       // send the answer one byte at a time, this far apart
+        // With a broken answer: the header announces this many bytes in
+        // place of the body's size, or -2: no length at all (the body would
+        // end with the connection).
+        qint64 angesagt = -1;
         // Only requests whose body holds these bytes (documents travel side by
         // side, so their order at the server is not the order sent).
         QByteArray koerperEnthaelt;

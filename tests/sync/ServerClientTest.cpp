@@ -210,6 +210,46 @@ TEST_F(SyncClientTest, AnUnreadableAnswerIsATransportErrorInGerman)
     }
 }
 
+// An answer beyond the bound is refused as soon as it is known to be: by
+// its announced length before any of it is read, or while it streams in.
+// Either way within a moment, not after the time-out, and in German.
+TEST_F(SyncClientTest, AnAnswerAboveTheBoundIsATransportErrorInGerman)
+{
+    ServerClient::setAntwortGrenze(64 * 1024);
+    ServerClient::setGesamtlimit(20000);
+    const auto zuruecksetzen = qScopeGuard([] {
+        ServerClient::setAntwortGrenze(std::nullopt);
+        ServerClient::setGesamtlimit(std::nullopt);
+    });
+    const QByteArray gross = R"({"version":3,"json":")" + QByteArray(1024 * 1024, 'x') + R"("})";
+    struct Fall {
+        const char* was;
+        SyncTestServer::Vorgabe vorgabe;
+    };
+    // Both stall after what they send: only the bound can end them early.
+    const Fall faelle[] = {
+        {"announced 1.5 GB", {.pfad = QStringLiteral("personen"), .status = 200, .body = gross, .anzahl = 1, .koerperBytes = 100,
+                              .angesagt = 1536LL * 1024 * 1024}},
+        {"streamed without a length", {.pfad = QStringLiteral("personen"), .status = 200, .body = gross, .anzahl = 1,
+                                       .koerperBytes = gross.size(), .angesagt = -2}},
+    };
+    for (const Fall& f : faelle) {
+        server->vorgabe(f.vorgabe);
+        QElapsedTimer uhr;
+        uhr.start();
+        const auto fehler = fehlerVon<TransportFehler>(client->personenLesen());
+        ASSERT_TRUE(fehler) << f.was;
+        EXPECT_EQ(fehler->meldung(), QStringLiteral("Die Antwort des Servers ist größer als 64 kB und wurde nicht gelesen."))
+            << f.was << ": " << fehler->meldung().toStdString();
+        EXPECT_LT(uhr.elapsed(), 5000) << f.was;
+    }
+
+    // An answer within the bound is read.
+    const QByteArray passend = R"({"version":4,"json":")" + QByteArray(60 * 1024, 'x') + R"("})";
+    server->vorgabe({.pfad = QStringLiteral("personen"), .status = 200, .body = passend, .anzahl = 1});
+    EXPECT_EQ(warte(client->personenLesen()).version, 4);
+}
+
 // Without the network module a request fails as a connection would: a
 // transport error in German naming the module, at once.
 TEST(ServerClientOhneNetzmodul, ARequestIsATransportErrorInGerman)
