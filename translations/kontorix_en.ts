@@ -3034,6 +3034,10 @@ Quit anyway?</translation>
         <source>Kontorix läuft bereits</source>
         <translation>Kontorix is already running</translation>
     </message>
+    <message>
+        <source>Kontorix: Kein privater Laufzeitordner (XDG_RUNTIME_DIR) — weitere Starts können dieses Fenster nicht erreichen; die Sperre im Datenordner gilt weiter.</source>
+        <translation>Kontorix: No private runtime folder (XDG_RUNTIME_DIR) — further starts cannot reach this window; the lock in the data folder still applies.</translation>
+    </message>
 </context>
 <context>
     <name>kx::EngpassModell</name>

@@ -1,13 +1,19 @@
 #include "app/Einzelstart.h"
 
+#include "base/AtomicFile.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
 
 #include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kx {
 
@@ -38,15 +44,27 @@ QString Einzelstart::sperrDatei(const QString& datenOrdner)
     return QDir(datenOrdner).filePath(QStringLiteral(".kontorix.lock"));
 }
 
+bool Einzelstart::privaterOrdner(const QString& ordner)
+{
+    // The name itself (no link), a folder, this user's, closed to everyone else.
+    struct stat st {};
+    return QDir::isAbsolutePath(ordner) && ::lstat(QFile::encodeName(ordner).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
 QString Einzelstart::socketPfad(const QString& datenOrdner)
 {
     // The user's private runtime folder; the name follows the folder, as one
-    // user may run one program per data folder.
+    // user may run one program per data folder. Anywhere else another user
+    // could reach the socket or put one in its place.
+    const QString laufzeit = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!privaterOrdner(laufzeit))
+        return {};
     const QString ordner = QDir(datenOrdner).absolutePath();
     const QByteArray schluessel = QCryptographicHash::hash(ordner.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-        .filePath(QStringLiteral("kontorix-") + QString::fromLatin1(schluessel));
+    return QDir(laufzeit).filePath(QStringLiteral("kontorix-") + QString::fromLatin1(schluessel));
 }
+
 
 Einzelstart::Ergebnis Einzelstart::starten()
 {
@@ -55,6 +73,10 @@ Einzelstart::Ergebnis Einzelstart::starten()
     // The program runs for days: only a lock whose process is gone is stale, never an old one.
     m_sperre->setStaleLockTime(0);
     if (m_sperre->tryLock(0)) {
+        // The folder is this program's alone now: what writes cut off by a
+        // kill or a power cut left in it goes, below it the recordings' and
+        // exports' folders (two levels).
+        AtomicFile::removeLeftovers(m_ordner, 2);
         lauschen();
         return Ergebnis::erster;
     }
@@ -84,8 +106,15 @@ Einzelstart::Ergebnis Einzelstart::starten()
 
 void Einzelstart::lauschen()
 {
+    const QString pfad = socketPfad(m_ordner);
+    if (pfad.isEmpty()) {
+        std::fprintf(stderr, "%s\n",
+                     qUtf8Printable(tr("Kontorix: Kein privater Laufzeitordner (XDG_RUNTIME_DIR) — weitere Starts können "
+                                       "dieses Fenster nicht erreichen; die Sperre im Datenordner gilt weiter.")));
+        return;
+    }
     // We hold the lock: a socket left there belongs to a program that is gone.
-    if (const auto fehler = m_server.lauschen(socketPfad(m_ordner), [this](const QByteArray& zeile) { return anfrage(zeile); }))
+    if (const auto fehler = m_server.lauschen(pfad, [this](const QByteArray& zeile) { return anfrage(zeile); }))
         std::fprintf(stderr, "%s\n",
                      qUtf8Printable(tr("Kontorix: Weitere Starts können dieses Fenster nicht erreichen (%1).").arg(*fehler)));
 }
@@ -94,7 +123,8 @@ bool Einzelstart::weiterreichen()
 {
     // The holder may have just taken the lock and not yet be listening (two
     // starts at once), or still be building its window before it answers.
-    return LokalerKanal::fragen(socketPfad(m_ordner), zeigen, lauschZeit, antwortZeit) == gezeigt;
+    const QString pfad = socketPfad(m_ordner);
+    return !pfad.isEmpty() && LokalerKanal::fragen(pfad, zeigen, lauschZeit, antwortZeit) == gezeigt;
 }
 
 QByteArray Einzelstart::anfrage(const QByteArray& zeile)

@@ -12,8 +12,11 @@ namespace kx {
 
 // One running program per data folder, so two windows never overwrite each
 // other's stores. The first start holds a lock file in the data folder (one
-// left by a crash is taken over, its process being gone) and listens on a
-// local socket named after the folder. A later start asks that program to
+// left by a crash is taken over, its process being gone; a living holder
+// keeps it however long it has run), clears what killed writes left in the
+// folder, and listens on a local socket named after the folder in the
+// user's private runtime folder (none where there is no such folder: the
+// lock alone then keeps a second program out). A later start asks that program to
 // bring its window to the front and ends without writing anything; where it
 // gets no answer it says why it ends.
 class Einzelstart : public QObject {
@@ -35,9 +38,12 @@ public:
     // Says it on the error output and, for a refused start on a screen, in a message box.
     void melden(Ergebnis ergebnis) const;
 
-    // The lock file in the data folder and the socket the running program listens on.
+    // The lock file in the data folder and the socket the running program
+    // listens on; the socket's path is empty without a private runtime folder.
     static QString sperrDatei(const QString& datenOrdner);
     static QString socketPfad(const QString& datenOrdner);
+    // An absolute path naming a folder itself (not a link), of this user, closed to all others.
+    static bool privaterOrdner(const QString& ordner);
 
 Q_SIGNALS:
     // A later start asked for the window.

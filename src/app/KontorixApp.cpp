@@ -27,6 +27,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kx {
 
@@ -261,12 +262,26 @@ bool KontorixApp::beenden()
     QWidget* fenster = m_windows.empty() ? nullptr : m_windows.front().get();
     if (!SpeicherStand{projects(), store(), personen(), benutzer()}.beendenErlaubt(fenster))
         return false;
+    aufnahmeBeenden();
+    QApplication::quit();
+    return true;
+}
+
+void KontorixApp::beendenAufSignal()
+{
+    for (const QString& zeile : SpeicherStand{projects(), store(), personen(), benutzer()}.sichern())
+        std::fprintf(stderr, "Kontorix: %s\n", qUtf8Printable(zeile));
+    aufnahmeBeenden();
+    // Not quit(): that asks each window to close, and a window may ask the user.
+    QCoreApplication::exit(0);
+}
+
+void KontorixApp::aufnahmeBeenden()
+{
     // A running recording is closed in order (both tracks complete, the
     // meeting stored as recorded) before the program ends.
     if (m_controller)
         m_controller->beenden();
-    QApplication::quit();
-    return true;
 }
 
 ZeitTracker& KontorixApp::zeit()

@@ -85,6 +85,11 @@ public:
     // Ends the program in order: when changes could not be saved the user is
     // asked first (false: the program goes on), then a running recording is stopped.
     bool beenden();
+    // The same end for a signal of the system (logout, shutdown, kill):
+    // pending saves are written and the recording is stopped, without a
+    // question nobody may be there to answer; what could not be saved is
+    // said on the error output. Every event loop ends, open dialogs too.
+    void beendenAufSignal();
 
     const std::vector<std::unique_ptr<MainWindow>>& mainWindows() const { return m_windows; }
     TrayIcon* tray() const { return m_tray.get(); }
@@ -95,6 +100,7 @@ Q_SIGNALS:
 
 private:
     void ladenNebeneinander();
+    void aufnahmeBeenden();
 
     UserDefaults& m_defaults;
     Store::Laden m_laden = Store::Laden::sofort;

@@ -1,7 +1,9 @@
 #include "app/Einzelstart.h"
+#include "app/GehalteneAenderung.h"
 #include "app/KontorixApp.h"
 #include "app/NachDemErstenBild.h"
 #include "app/SelfTestDispatcher.h"
+#include "app/Signalende.h"
 #include "app/StartMessung.h"
 #include "ai/LLMEinstellungen.h"
 #include "base/SprachEinstellung.h"
@@ -30,6 +32,9 @@ int main(int argc, char* argv[])
     // The tray keeps the program running while no window is open.
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     kx::SprachEinstellung::anwenden(app, kx::UserDefaults::shared());
+    // From here a logout or kill ends the program in order; one that comes
+    // before the loop runs waits in its pipe.
+    kx::Signalende signalende;
     // One program per data folder, settled before anything is read or written.
     kx::Einzelstart einzelstart(kx::Paths::dataFolder());
     if (const auto start = einzelstart.starten(); start != kx::Einzelstart::Ergebnis::erster) {
@@ -42,6 +47,8 @@ int main(int argc, char* argv[])
     // the event loop; after the first picture, since asking loads the secret store's library.
     kx::NachDemErstenBild::ausfuehren(kontorix.openMainWindow(), [] { kx::LLMEinstellungen::shared().altenSchluesselUebernehmen(); });
     QObject::connect(&einzelstart, &kx::Einzelstart::zeigenGewuenscht, &kontorix, &kx::KontorixApp::fensterAnzeigen);
+    QObject::connect(&signalende, &kx::Signalende::beendenGewuenscht, &kontorix, &kx::KontorixApp::beendenAufSignal);
     kontorix.startTray();
+    kx::GehalteneAenderung::einrichten(kontorix);
     return QApplication::exec();
 }

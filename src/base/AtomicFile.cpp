@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <mutex>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,10 +21,13 @@ namespace kx {
 
 namespace {
 
+using Sync = AtomicFileFault::Sync;
+
 struct Fault {
     std::mutex mutex;
     int errnum = 0;
     QString fileName;
+    Sync sync = Sync::file;
 };
 
 Fault& fault()
@@ -31,21 +36,43 @@ Fault& fault()
     return f;
 }
 
-int injectedFault(const QString& path)
+// fsync, or the answer a test asked for in its place.
+int syncOf(int fd, const QByteArray& path, Sync sync)
 {
-    Fault& f = fault();
-    std::lock_guard lock(f.mutex);
-    if (f.errnum == 0 || (!f.fileName.isEmpty() && QFileInfo(path).fileName() != f.fileName))
-        return 0;
-    return f.errnum;
+    {
+        Fault& f = fault();
+        std::lock_guard lock(f.mutex);
+        if (f.errnum != 0 && f.sync == sync
+            && (f.fileName.isEmpty() || QFileInfo(QFile::decodeName(path)).fileName() == f.fileName)) {
+            errno = f.errnum;
+            return -1;
+        }
+    }
+    return ::fsync(fd);
+}
+
+constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int suffixLength = 6;
+
+bool isSuffixLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Six letters and digits, not all small letters: a word is never one.
+bool isSuffix(QByteArrayView suffix)
+{
+    return suffix.size() == suffixLength && std::all_of(suffix.begin(), suffix.end(), isSuffixLetter)
+        && !std::all_of(suffix.begin(), suffix.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 QByteArray randomSuffix()
 {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray out(6, Qt::Uninitialized);
-    for (char& c : out)
-        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    QByteArray out(suffixLength, Qt::Uninitialized);
+    do {
+        for (char& c : out)
+            c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    } while (!isSuffix(out));
     return out;
 }
 
@@ -68,30 +95,23 @@ QByteArray tempStem(const QString& path)
 }
 
 // The folder's entry of the rename is synced too, so the new name survives
-// a power cut; a folder that cannot be synced still holds the file.
-void syncFolder(const QByteArray& path)
+// a power cut. 0, or the errno of a failed sync; a folder that cannot be
+// opened for it, or a file system that syncs no folders, counts as synced.
+int syncFolder(const QByteArray& path)
 {
     const int fd = ::open(QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath()).constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return 0;
+    const int result = syncOf(fd, path, Sync::folder) == 0 || errno == EINVAL || errno == ENOTSUP ? 0 : errno;
     ::close(fd);
+    return result;
 }
 
-// Moves temp to path only when nothing is there, in one step, so that no
-// file that turned up meanwhile is replaced.
-bool placeNew(const QByteArray& temp, const QByteArray& path)
+bool isFolder(const QByteArray& path)
 {
-    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without that kind of rename: a second name, then the first goes.
-    if (::link(temp.constData(), path.constData()) != 0)
-        return false;
-    ::unlink(temp.constData());
-    return true;
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -177,9 +197,7 @@ bool AtomicFile::finish()
         return false;
     if (m_finished)
         return true;
-    if (const int injected = injectedFault(m_path))
-        return fail(injected);
-    if (::fsync(m_fd) != 0)
+    if (syncOf(m_fd, QFile::encodeName(m_path), Sync::file) != 0)
         return fail(errno);
     const int fd = m_fd;
     m_fd = -1;
@@ -196,10 +214,68 @@ bool AtomicFile::commit(Target target)
     if (m_committed)
         return true;
     const QByteArray path = QFile::encodeName(m_path);
-    if (target == Target::replace ? ::rename(m_temp.constData(), path.constData()) != 0 : !placeNew(m_temp, path))
-        return fail(errno);
+    if (!(target == Target::replace ? replaceTarget(path) : placeNewTarget(path)))
+        return false;
     m_committed = true;
-    syncFolder(m_temp);
+    return true;
+}
+
+// The new file and the old one swap names in one step; the old one goes
+// only once the folder is synced, and comes back when that fails.
+bool AtomicFile::replaceTarget(const QByteArray& path)
+{
+    const char* temp = m_temp.constData();
+    if (::renameat2(AT_FDCWD, temp, AT_FDCWD, path.constData(), RENAME_EXCHANGE) == 0) {
+        if (isFolder(m_temp)) { // a rename would not have replaced a folder either
+            ::renameat2(AT_FDCWD, temp, AT_FDCWD, path.constData(), RENAME_EXCHANGE);
+            return fail(EISDIR);
+        }
+        if (const int failed = syncFolder(path)) {
+            ::renameat2(AT_FDCWD, temp, AT_FDCWD, path.constData(), RENAME_EXCHANGE);
+            return fail(failed);
+        }
+        ::unlink(temp);
+        return true;
+    }
+    const bool wasThere = errno != ENOENT;
+    if (wasThere && errno != EINVAL && errno != ENOSYS)
+        return fail(errno);
+    // Nothing there yet, or a file system that cannot swap: a plain rename.
+    if (::rename(temp, path.constData()) != 0)
+        return fail(errno);
+    if (const int failed = syncFolder(path)) {
+        if (!wasThere)
+            ::rename(path.constData(), temp);
+        else
+            m_committed = true; // the old file is gone; the new one stays rather than nothing
+        return fail(failed);
+    }
+    return true;
+}
+
+// Moves the new file to path only when nothing is there, in one step, so
+// that no file that turned up meanwhile is replaced.
+bool AtomicFile::placeNewTarget(const QByteArray& path)
+{
+    const char* temp = m_temp.constData();
+    bool linked = false;
+    if (::renameat2(AT_FDCWD, temp, AT_FDCWD, path.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return fail(errno);
+        // A file system without that kind of rename: a second name, which fails on any file there.
+        if (::link(temp, path.constData()) != 0)
+            return fail(errno);
+        linked = true;
+    }
+    if (const int failed = syncFolder(path)) {
+        if (linked)
+            ::unlink(path.constData());
+        else
+            ::rename(path.constData(), temp);
+        return fail(failed);
+    }
+    if (linked)
+        ::unlink(temp);
     return true;
 }
 
@@ -218,12 +294,62 @@ bool AtomicFile::write(const QString& path, const QByteArray& bytes, Access acce
     return false;
 }
 
-AtomicFileFault::AtomicFileFault(int errnum, QString fileName)
+bool AtomicFile::isTemporaryName(const QString& fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    // "." + the target's name + "." + the suffix
+    const qsizetype dot = name.size() - suffixLength - 1;
+    return dot >= 2 && name.startsWith('.') && name.at(dot) == '.' && isSuffix(QByteArrayView(name).sliced(dot + 1));
+}
+
+namespace {
+
+// Clears the open folder fd (and closes it), and the folders depth levels below.
+int removeLeftoversIn(int fd, int depth)
+{
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return 0;
+    }
+    const uid_t user = ::geteuid();
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        // The name itself, never what a link points at.
+        struct stat st {};
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode) && depth > 0) {
+            const int below = ::openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (below >= 0)
+                removed += removeLeftoversIn(below, depth - 1);
+        } else if (S_ISREG(st.st_mode) && st.st_uid == user && AtomicFile::isTemporaryName(QFile::decodeName(entry->d_name))
+                   && ::unlinkat(fd, entry->d_name, 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+} // namespace
+
+int AtomicFile::removeLeftovers(const QString& folder, int depth)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd < 0 ? 0 : removeLeftoversIn(fd, depth);
+}
+
+AtomicFileFault::AtomicFileFault(int errnum, QString fileName, Sync sync)
 {
     Fault& f = fault();
     std::lock_guard lock(f.mutex);
     f.errnum = errnum;
     f.fileName = std::move(fileName);
+    f.sync = sync;
 }
 
 AtomicFileFault::~AtomicFileFault()

@@ -13,7 +13,14 @@ namespace kx {
 // a failed final flush, which left empty files on a full disk.
 //
 // A failed write leaves the target as it was and no temporary file behind;
-// reason() then names the cause in German.
+// reason() then names the cause in German. That holds for a failed sync too,
+// of the file or of its folder after the rename: the old file is swapped
+// back in.
+//
+// The temporary file is ".<name>.XXXXXX", the suffix six letters and digits
+// of which at least one is a digit or a capital, so no word ("rmlock")
+// is taken for one; a kill leaves it behind, and removeLeftovers() clears
+// such files once nothing else can write them.
 class AtomicFile {
 public:
     enum class Access {
@@ -50,9 +57,20 @@ public:
     static bool write(const QString& path, const QByteArray& bytes, Access access, QString* reason = nullptr,
                       Target target = Target::replace);
 
+    // True for a name this writer gives its temporary files.
+    static bool isTemporaryName(const QString& fileName);
+    // Removes the temporary files left in `folder` and in the folders up to
+    // `depth` levels below it: regular files of this user under a temporary
+    // name, never a link and nothing else; no link below the folder's own
+    // path is followed. Only for a folder no other writer uses at the time
+    // (the data folder's lock held). Answers how many went.
+    static int removeLeftovers(const QString& folder, int depth = 0);
+
 private:
     bool fail(int errnum);
     void open(Access access);
+    bool replaceTarget(const QByteArray& path);
+    bool placeNewTarget(const QByteArray& path);
 
     QString m_path;
     QByteArray m_temp;
@@ -62,12 +80,15 @@ private:
     bool m_committed = false;
 };
 
-// For tests: while one lives, the final sync of each file written through
-// AtomicFile whose file name is fileName (any file when empty) fails with
-// errnum, the way a full disk fails a write that fitted in a buffer.
+// For tests: while one lives, the sync of each file written through
+// AtomicFile whose file name is fileName (any file when empty) answers
+// errnum in place of fsync's own answer, the way a full disk or a failing
+// device fails a write that fitted in a buffer: the final sync of the file,
+// or that of its folder after the rename.
 class AtomicFileFault {
 public:
-    explicit AtomicFileFault(int errnum, QString fileName = {});
+    enum class Sync { file, folder };
+    explicit AtomicFileFault(int errnum, QString fileName = {}, Sync sync = Sync::file);
     ~AtomicFileFault();
     AtomicFileFault(const AtomicFileFault&) = delete;
     AtomicFileFault& operator=(const AtomicFileFault&) = delete;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -49,6 +50,29 @@ bool warten(int fd, short ereignis, const QDeadlineTimer& frist)
 
 } // namespace
 
+// One accepted connection: what it sent so far, its notifier and its time.
+class LokalerKanal::Verbindung : public QObject {
+public:
+    Verbindung(int fd, QObject* parent)
+        : QObject(parent)
+        , fd(fd)
+        , melder(new QSocketNotifier(fd, QSocketNotifier::Read, this))
+    {
+        frist.setSingleShot(true);
+        frist.start(verbindungsZeit);
+    }
+    ~Verbindung() override
+    {
+        delete melder;
+        ::close(fd);
+    }
+
+    const int fd;
+    QSocketNotifier* const melder;
+    QTimer frist;
+    QByteArray gelesen;
+};
+
 LokalerKanal::LokalerKanal(QObject* parent) : QObject(parent) {}
 
 LokalerKanal::~LokalerKanal()
@@ -80,8 +104,8 @@ std::optional<QString> LokalerKanal::lauschen(const QString& pfad, Beantworten b
     m_socket = fd;
     m_pfad = pfad;
     m_beantworten = std::move(beantworten);
-    auto* melder = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(melder, &QSocketNotifier::activated, this, [this] { annehmen(); });
+    m_lauscher = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_lauscher, &QSocketNotifier::activated, this, [this] { annehmen(); });
     return std::nullopt;
 }
 
@@ -89,9 +113,10 @@ void LokalerKanal::schliessen()
 {
     if (m_socket < 0)
         return;
-    // Each notifier closes its connection as it goes.
-    qDeleteAll(findChildren<QSocketNotifier*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(m_verbindungen);
     m_verbindungen.clear();
+    delete m_lauscher;
+    m_lauscher = nullptr;
     ::close(m_socket);
     ::unlink(QFile::encodeName(m_pfad).constData());
     m_socket = -1;
@@ -100,22 +125,43 @@ void LokalerKanal::schliessen()
 void LokalerKanal::annehmen()
 {
     for (;;) {
-        const int verbindung = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (verbindung < 0)
+        const int fd = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED)
+                return;
+            // No handle left for it (EMFILE, ENOBUFS): the waiting client stays
+            // queued, and the socket rests a moment rather than waking the loop
+            // again at once.
+            m_lauscher->setEnabled(false);
+            QTimer::singleShot(100, m_lauscher, [melder = m_lauscher] { melder->setEnabled(true); });
             return;
-        m_verbindungen.insert(verbindung, {});
-        auto* melder = new QSocketNotifier(verbindung, QSocketNotifier::Read, this);
-        connect(melder, &QSocketNotifier::activated, this, [this, melder] { lesen(melder); });
-        connect(melder, &QObject::destroyed, [verbindung] { ::close(verbindung); });
+        }
+        if (m_verbindungen.size() >= hoechstensVerbindungen)
+            beenden(m_verbindungen.front());
+        auto* verbindung = new Verbindung(fd, this);
+        m_verbindungen.append(verbindung);
+        connect(verbindung->melder, &QSocketNotifier::activated, this, [this, verbindung] { lesen(verbindung); });
+        connect(&verbindung->frist, &QTimer::timeout, this, [this, verbindung] { beenden(verbindung); });
+        // A client writes its line as it connects: most are answered here.
+        lesen(verbindung);
     }
 }
 
-void LokalerKanal::lesen(QSocketNotifier* melder)
+void LokalerKanal::beenden(Verbindung* verbindung)
 {
-    const int verbindung = int(melder->socket());
-    QByteArray& gelesen = m_verbindungen[verbindung];
+    if (!m_verbindungen.removeOne(verbindung))
+        return;
+    verbindung->melder->setEnabled(false);
+    verbindung->frist.stop();
+    // Not at once: this may run inside its notifier's signal.
+    verbindung->deleteLater();
+}
+
+void LokalerKanal::lesen(Verbindung* verbindung)
+{
+    QByteArray& gelesen = verbindung->gelesen;
     char puffer[hoechstensZeile + 1];
-    const ssize_t n = ::read(verbindung, puffer, sizeof puffer);
+    const ssize_t n = ::read(verbindung->fd, puffer, sizeof puffer);
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
         return;
     if (n > 0)
@@ -125,15 +171,13 @@ void LokalerKanal::lesen(QSocketNotifier* melder)
         return;
     // A whole line, one too long, or the other side gone: the connection ends here.
     const QByteArray zeile = zeilenEnde >= 0 && zeilenEnde < hoechstensZeile ? gelesen.left(zeilenEnde + 1) : QByteArray();
-    m_verbindungen.remove(verbindung);
-    melder->setEnabled(false);
-    melder->deleteLater();
+    beenden(verbindung);
     if (zeile.isEmpty())
         return;
     // A few bytes into an empty socket buffer go at once.
     const QByteArray antwort = m_beantworten(zeile);
     if (!antwort.isEmpty())
-        (void)::send(verbindung, antwort.constData(), size_t(antwort.size()), MSG_NOSIGNAL);
+        (void)::send(verbindung->fd, antwort.constData(), size_t(antwort.size()), MSG_NOSIGNAL);
 }
 
 std::optional<QByteArray> LokalerKanal::fragen(const QString& pfad, const QByteArray& zeile, std::chrono::milliseconds verbindenZeit,
@@ -145,7 +189,10 @@ std::optional<QByteArray> LokalerKanal::fragen(const QString& pfad, const QByteA
     const QDeadlineTimer verbinden(verbindenZeit);
     int fd = -1;
     for (;;) {
-        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Not blocking: with the server's queue full, connect answers at once
+        // (EAGAIN) and is tried again within the time, rather than waiting
+        // without end.
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0)
             return std::nullopt;
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&*adresse), sizeof *adresse) == 0)

@@ -64,23 +64,40 @@ std::optional<Identity> identityOf(int fd)
 // The backup is a second name for the current file. The writer never
 // changes a file in place but puts a new one in its place, so the backup
 // keeps the previous content; a copy is made only where the file system
-// has no hard links. The new backup takes the old one's place in one step,
-// so a crash never leaves the backup missing or half copied.
-void makeBackup(const QString& file, const QString& backup, AtomicFile::Access access)
-{
-    const auto current = identityOf(file);
-    if (current && current == identityOf(backup))
-        return; // already the backup; a rename onto the same file would do nothing and leave the link
-    const QByteArray next = QFile::encodeName(backup + QLatin1String(".neu"));
-    ::unlink(next.constData());
-    if (::link(QFile::encodeName(file).constData(), next.constData()) == 0) {
-        ::rename(next.constData(), QFile::encodeName(backup).constData());
-        ::unlink(next.constData()); // gone after a rename; this clears a failed one
-        return;
+// has no hard links. It is made beside the backup before the new file goes
+// in place and takes the old backup's place, in one step, only once the new
+// file is there: a failed or broken-off save leaves file and backup as they
+// were.
+class NextBackup {
+public:
+    NextBackup(const QString& file, const QString& backup, AtomicFile::Access access)
+        : m_backup(QFile::encodeName(backup))
+        , m_next(QFile::encodeName(backup + QLatin1String(".neu")))
+    {
+        const auto current = identityOf(file);
+        if (current && current == identityOf(backup))
+            return; // already the backup; a rename onto the same file would do nothing and leave the link
+        ::unlink(m_next.constData());
+        if (::link(QFile::encodeName(file).constData(), m_next.constData()) == 0)
+            m_ready = true;
+        else if (const auto bytes = SafePath::readRegularFile(file))
+            m_ready = AtomicFile::write(QFile::decodeName(m_next), *bytes, access);
     }
-    if (const auto bytes = SafePath::readRegularFile(file))
-        AtomicFile::write(backup, *bytes, access);
-}
+    ~NextBackup() { ::unlink(m_next.constData()); } // gone after the rename; this clears an unused one
+    NextBackup(const NextBackup&) = delete;
+    NextBackup& operator=(const NextBackup&) = delete;
+
+    void place()
+    {
+        if (m_ready)
+            ::rename(m_next.constData(), m_backup.constData());
+    }
+
+private:
+    QByteArray m_backup;
+    QByteArray m_next;
+    bool m_ready = false;
+};
 
 } // namespace
 
@@ -301,16 +318,19 @@ bool StoreFile::writeFile(const StoreFileSpec& layout, const RecordFileMap::Fill
     }
     // The new file as it will be put in place, for the saves after this one to read.
     const int kept = written ? out.duplicateHandle() : -1;
-    // The backup moves only once the new file is whole on the disk, so a
-    // failed write leaves the file and its backup as they were.
+    // The backup is prepared only once the new file is whole on the disk,
+    // and moves only once it is in place.
+    std::optional<NextBackup> backup;
     if (out.finish() && layout.backup && holdsReadableState(file, check))
-        makeBackup(file, inDirectory(layout, backupName(layout)), access(layout));
+        backup.emplace(file, inDirectory(layout, backupName(layout)), access(layout));
     if (!out.commit()) {
         if (kept >= 0)
             ::close(kept);
         *error = out.reason();
         return false;
     }
+    if (backup)
+        backup->place();
     remember(check.written, file);
     if (kept >= 0) {
         if (const auto identity = identityOf(kept))

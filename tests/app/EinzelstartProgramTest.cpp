@@ -12,10 +12,32 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utime.h>
+
 namespace kx {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+QByteArray bytesVon(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool schreiben(const QString& pfad, const QByteArray& bytes)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
 
 class EinzelstartProgram : public test::IsolatedTest {
 protected:
@@ -88,10 +110,12 @@ TEST_F(EinzelstartProgram, SecondStartAsksTheRunningProgramForItsWindowAndWrites
 
 TEST_F(EinzelstartProgram, SecondStartThatGetsNoAnswerSaysWhyAndEnds)
 {
-    // The folder is held, but nothing listens.
+    // The folder is held, but nothing listens. What looks like a killed
+    // write's leftover may be the holder's write under way.
     ASSERT_TRUE(QDir().mkpath(dataDir()));
     QLockFile sperre(Einzelstart::sperrDatei(dataDir()));
     ASSERT_TRUE(sperre.tryLock(0));
+    ASSERT_TRUE(schreiben(QDir(dataDir()).filePath(u".projects.json.Ab3xYz"_s), "halb"));
     const QStringList vorher = stand();
 
     const auto zweiter = test::runProgram({}, umgebung(), 60000);
@@ -122,6 +146,166 @@ TEST_F(EinzelstartProgram, RealProgramsShareTheFolderAndALockLeftByAKilledOneDoe
     Einzelstart spaeter(dataDir());
     EXPECT_EQ(spaeter.starten(), Einzelstart::Ergebnis::weitergereicht);
     beenden(dritter);
+}
+
+// A holder older than any stale time is still alive: a later start hands
+// over to it and leaves its lock alone.
+TEST_F(EinzelstartProgram, ALivingHolderKeepsTheFolderHoweverOldItsLock)
+{
+    Einzelstart erster(dataDir());
+    ASSERT_EQ(erster.starten(), Einzelstart::Ergebnis::erster);
+    const QString sperrDatei = Einzelstart::sperrDatei(dataDir());
+    // Three days old, as after a long week of work.
+    const utimbuf alt{::time(nullptr) - 3 * 86400, ::time(nullptr) - 3 * 86400};
+    ASSERT_EQ(::utime(QFile::encodeName(sperrDatei).constData(), &alt), 0);
+    const QByteArray inhalt = bytesVon(sperrDatei);
+
+    const auto zweiter = test::runProgramServing({}, umgebung(), 30000);
+    ASSERT_TRUE(zweiter.finished) << "the later start took the folder: " << zweiter.err.toStdString();
+    EXPECT_EQ(zweiter.exitCode, 0) << zweiter.err.toStdString();
+    EXPECT_TRUE(zweiter.err.contains(u"das offene Fenster wurde nach vorn geholt"_s)) << zweiter.err.toStdString();
+    EXPECT_EQ(sperrProzess(), QCoreApplication::applicationPid());
+    EXPECT_EQ(bytesVon(sperrDatei), inhalt);
+}
+
+// The start clears what killed writes left in the folder it now holds, the
+// recordings' and exports' folders too, and nothing else.
+TEST_F(EinzelstartProgram, TheHolderClearsLeftoversOfKilledWrites)
+{
+    const QDir daten(dataDir());
+    const QStringList weg = {u".projects.json.Ab3xYz"_s, u"recordings/S1/.notiz.txt.x7Y2kq"_s,
+                             u"project-exports/P1/.bericht.md.Q1w2e3"_s, u"notiz-exports/.notiz-1.md.aaaaa1"_s};
+    const QStringList bleibt = {u"projects.json"_s, u".notiz.backup"_s, u"recordings/S1/system.caf"_s,
+                                u"project-exports/P1/.bericht.md.Q1w2e"_s};
+    for (const QString& name : weg + bleibt) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(daten.filePath(name)).path()));
+        ASSERT_TRUE(schreiben(daten.filePath(name), "x"));
+    }
+    Einzelstart erster(dataDir());
+    ASSERT_EQ(erster.starten(), Einzelstart::Ergebnis::erster);
+    for (const QString& name : weg)
+        EXPECT_FALSE(QFileInfo::exists(daten.filePath(name))) << name.toStdString();
+    for (const QString& name : bleibt)
+        EXPECT_TRUE(QFileInfo::exists(daten.filePath(name))) << name.toStdString();
+}
+
+// Idle connections to the socket, far more than the program may keep file
+// handles for, neither use up its handles nor keep a second start from
+// reaching it.
+TEST_F(EinzelstartProgram, ManyIdleConnectionsDoNotKeepASecondStartFromTheFirst)
+{
+    Einzelstart erster(dataDir());
+    ASSERT_EQ(erster.starten(), Einzelstart::Ergebnis::erster);
+    const QByteArray pfad = QFile::encodeName(Einzelstart::socketPfad(dataDir()));
+    ASSERT_FALSE(pfad.isEmpty());
+    // Few handles, as when the rest of the program holds many.
+    rlimit vorher{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &vorher), 0);
+    const rlimit knapp{400, vorher.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &knapp), 0);
+    std::vector<int> leerlauf;
+    for (int i = 0; i < 300; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            break;
+        sockaddr_un adresse{};
+        adresse.sun_family = AF_UNIX;
+        std::memcpy(adresse.sun_path, pfad.constData(), size_t(pfad.size()));
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0)
+            leerlauf.push_back(fd);
+        else
+            ::close(fd);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(leerlauf.size(), 250u);
+
+    const auto zweiter = test::runProgramServing({}, umgebung(), 60000);
+    ::setrlimit(RLIMIT_NOFILE, &vorher);
+    for (const int fd : leerlauf)
+        ::close(fd);
+    ASSERT_TRUE(zweiter.finished) << zweiter.err.toStdString();
+    EXPECT_EQ(zweiter.exitCode, 0) << zweiter.err.toStdString();
+    EXPECT_TRUE(zweiter.err.contains(u"das offene Fenster wurde nach vorn geholt"_s)) << zweiter.err.toStdString();
+}
+
+// Without a private runtime folder there is no socket, not in the current
+// folder either; the lock alone keeps a second program out.
+TEST_F(EinzelstartProgram, WithoutAPrivateRuntimeFolderTheLockAloneHoldsTheFolder)
+{
+    const QDir wurzel(env().root());
+    ASSERT_TRUE(wurzel.mkpath(u"privat"_s));
+    ASSERT_TRUE(QFile::setPermissions(wurzel.filePath(u"privat"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::link(wurzel.filePath(u"privat"_s), wurzel.filePath(u"verweis"_s)));
+    ASSERT_TRUE(schreiben(wurzel.filePath(u"keinOrdner"_s), "x"));
+    EXPECT_TRUE(Einzelstart::privaterOrdner(wurzel.filePath(u"privat"_s)));
+    EXPECT_FALSE(Einzelstart::privaterOrdner(wurzel.filePath(u"verweis"_s)));
+    EXPECT_FALSE(Einzelstart::privaterOrdner(wurzel.filePath(u"keinOrdner"_s)));
+    EXPECT_FALSE(Einzelstart::privaterOrdner(u"privat"_s)) << "relative";
+    EXPECT_FALSE(Einzelstart::privaterOrdner(QString()));
+    ASSERT_TRUE(wurzel.mkpath(u"offen"_s));
+    ASSERT_TRUE(QFile::setPermissions(wurzel.filePath(u"offen"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                       | QFile::ReadGroup | QFile::ExeGroup));
+    EXPECT_FALSE(Einzelstart::privaterOrdner(wurzel.filePath(u"offen"_s)));
+
+    const QByteArray laufzeit = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray temp = qgetenv("TMPDIR");
+    const QString arbeitsOrdner = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(env().root()));
+    const struct Fall {
+        const char* name;
+        QString laufzeit;
+        QString temp;
+    } faelle[] = {
+        // Qt finds no runtime folder and answers an empty path.
+        {"none to be had", QString(), wurzel.filePath(u"keinOrdner"_s)},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        qputenv("XDG_RUNTIME_DIR", fall.laufzeit.toLocal8Bit());
+        qputenv("TMPDIR", fall.temp.toLocal8Bit());
+        EXPECT_EQ(Einzelstart::socketPfad(dataDir()), QString());
+        {
+            Einzelstart erster(dataDir());
+            ASSERT_EQ(erster.starten(), Einzelstart::Ergebnis::erster);
+            Einzelstart zweiter(dataDir());
+            EXPECT_EQ(zweiter.starten(), Einzelstart::Ergebnis::gesperrt);
+        }
+        EXPECT_EQ(QDir(env().root()).entryList({u"kontorix-*"_s}, QDir::System | QDir::Files), QStringList());
+        EXPECT_EQ(QDir(wurzel.filePath(u"privat"_s)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
+    QDir::setCurrent(arbeitsOrdner);
+    qputenv("XDG_RUNTIME_DIR", laufzeit);
+    qputenv("TMPDIR", temp);
+    EXPECT_EQ(QFileInfo(Einzelstart::socketPfad(dataDir())).path(), env().runtimeDir());
+}
+
+// A signal of the system (logout, shutdown, kill) ends the real program as
+// "Beenden" does: the change still waiting for its save is on the disk,
+// the lock and the socket are gone.
+TEST_F(EinzelstartProgram, SignalEndsTheProgramWithItsPendingSaveWritten)
+{
+    const QString name = u"Gehalten bis zum Ende"_s;
+    QProcess programm;
+    programm.setProcessEnvironment(umgebung());
+    programm.start(test::programPath(), {u"--gehaltene-aenderung"_s, name});
+    ASSERT_TRUE(programm.waitForStarted(30000));
+    QByteArray ausgabe;
+    ASSERT_TRUE(test::warteBis([&] {
+        ausgabe += programm.readAllStandardOutput();
+        return programm.state() != QProcess::Running || ausgabe.contains("gehalten");
+    }, 60000));
+    ASSERT_EQ(programm.state(), QProcess::Running) << programm.exitCode() << programm.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(Einzelstart::socketPfad(dataDir())));
+    EXPECT_FALSE(bytesVon(QDir(dataDir()).filePath(u"projects.json"_s)).contains(name.toUtf8()));
+
+    ::kill(pid_t(programm.processId()), SIGTERM);
+    ASSERT_TRUE(programm.waitForFinished(30000));
+    EXPECT_EQ(programm.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programm.exitCode(), 0) << programm.readAllStandardError().toStdString();
+    EXPECT_TRUE(bytesVon(QDir(dataDir()).filePath(u"projects.json"_s)).contains(name.toUtf8()));
+    EXPECT_FALSE(QFileInfo::exists(Einzelstart::sperrDatei(dataDir())));
+    EXPECT_FALSE(QFileInfo::exists(Einzelstart::socketPfad(dataDir())));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "base/AtomicFile.h"
+#include "base/SystemFehler.h"
 #include "support/DateiGrenze.h"
 #include "support/TestEnvironment.h"
 
@@ -10,7 +11,11 @@
 #include <cerrno>
 #include <functional>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kx {
 namespace {
@@ -135,6 +140,151 @@ TEST_F(AtomicFileTest, InjectedFaultHitsOnlyTheNamedFile)
     EXPECT_TRUE(AtomicFile::write(path("a.json"), "a", AtomicFile::Access::standard));
     EXPECT_FALSE(AtomicFile::write(path("b.json"), "b", AtomicFile::Access::standard));
     EXPECT_EQ(files(), QStringList({"a.json"}));
+}
+
+// A sync that fails, of the file before the rename or of its folder after
+// it, fails the save: the old file (or none) stays in place, no temporary
+// file is left, and the reason is the sync's own.
+TEST_F(AtomicFileTest, FailedSyncOfTheFileOrItsFolderFailsTheSaveAndKeepsWhatWasThere)
+{
+    using Sync = AtomicFileFault::Sync;
+    struct Case {
+        const char* name;
+        Sync sync;
+        int errnum;
+        bool targetThere;
+        AtomicFile::Target target;
+    };
+    const Case cases[] = {
+        {"file, I/O error", Sync::file, EIO, true, AtomicFile::Target::replace},
+        {"file, disk full", Sync::file, ENOSPC, true, AtomicFile::Target::replace},
+        {"folder, I/O error, file replaced", Sync::folder, EIO, true, AtomicFile::Target::replace},
+        {"folder, disk full, file replaced", Sync::folder, ENOSPC, true, AtomicFile::Target::replace},
+        {"folder, I/O error, first file", Sync::folder, EIO, false, AtomicFile::Target::replace},
+        {"folder, I/O error, new file", Sync::folder, EIO, false, AtomicFile::Target::mustBeNew},
+        {"file, I/O error, new file", Sync::file, EIO, false, AtomicFile::Target::mustBeNew},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        if (c.targetThere)
+            ASSERT_TRUE(AtomicFile::write(path("daten.json"), "[\"alt\"]", AtomicFile::Access::standard));
+        const QStringList before = files();
+        QString reason;
+        {
+            AtomicFileFault failing(c.errnum, QStringLiteral("daten.json"), c.sync);
+            EXPECT_FALSE(AtomicFile::write(path("daten.json"), "[\"neu\"]", AtomicFile::Access::standard, &reason, c.target));
+        }
+        EXPECT_EQ(reason, systemFehlerText(c.errnum));
+        EXPECT_EQ(read(path("daten.json")), c.targetThere ? QByteArray("[\"alt\"]") : QByteArray("<fehlt>"));
+        EXPECT_EQ(files(), before);
+        // The next save, its sync sound, goes through.
+        EXPECT_TRUE(AtomicFile::write(path("daten.json"), "[\"neu\"]", AtomicFile::Access::standard, nullptr, c.target));
+        EXPECT_EQ(read(path("daten.json")), "[\"neu\"]");
+    }
+}
+
+// A write that must make a new file fails on whatever took the name while
+// it wrote (a file, a link, a folder), and leaves that as it is.
+TEST_F(AtomicFileTest, NewFileNeverReplacesWhatAppearedMeanwhile)
+{
+    const QString elsewhere = m_root.filePath(QStringLiteral("anderswo.txt"));
+    const std::pair<const char*, std::function<void(const QString&)>> comers[] = {
+        {"file", [](const QString& p) { ASSERT_TRUE(AtomicFile::write(p, "fremd", AtomicFile::Access::standard)); }},
+        {"link to a file", [&](const QString& p) {
+             ASSERT_TRUE(AtomicFile::write(elsewhere, "fremd", AtomicFile::Access::standard));
+             ASSERT_TRUE(QFile::link(elsewhere, p));
+         }},
+        {"dangling link", [&](const QString& p) { ASSERT_TRUE(QFile::link(elsewhere, p)); }},
+        {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }},
+    };
+    for (const auto& [name, appear] : comers) {
+        SCOPED_TRACE(name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        QFile::remove(elsewhere);
+        AtomicFile file(path("schluessel.pem"), AtomicFile::Access::owner);
+        ASSERT_TRUE(file.write("geheim"));
+        appear(path("schluessel.pem"));
+        const QStringList before = files();
+        EXPECT_FALSE(file.commit(AtomicFile::Target::mustBeNew));
+        EXPECT_EQ(file.reason(), systemFehlerText(EEXIST));
+        EXPECT_NE(read(path("schluessel.pem")), "geheim");
+        EXPECT_NE(read(elsewhere), "geheim");
+        EXPECT_EQ(files(), before) << "nothing beside it but the temporary file, which goes with the writer";
+    }
+}
+
+// A writer killed in the middle leaves its temporary file; the clean-up
+// takes exactly such files, in the folder and the levels asked below it,
+// and nothing that merely looks alike, no link, nothing a link leads to.
+TEST_F(AtomicFileTest, LeftoversOfKilledWritesGoAndNothingElse)
+{
+    const QDir root(folder());
+    const auto killedWhileWriting = [](const QString& target) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            AtomicFile file(target);
+            file.write("halb");
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    };
+    const auto plain = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    const QString outside = m_root.filePath(QStringLiteral("draussen"));
+    QDir().mkpath(outside);
+    ASSERT_TRUE(plain(outside + QStringLiteral("/.projects.json.Ab3xYz")));
+    for (const char* sub : {"recordings/S1", "project-exports/P1", "a/b/c"})
+        QDir().mkpath(root.filePath(QString::fromLatin1(sub)));
+
+    killedWhileWriting(root.filePath(QStringLiteral("projects.json")));
+    killedWhileWriting(root.filePath(QStringLiteral("recordings/S1/notiz.txt")));
+    killedWhileWriting(root.filePath(QStringLiteral("project-exports/P1/bericht.md")));
+    const QStringList ownLeftovers = QDir(folder()).entryList({QStringLiteral(".projects.json.*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(ownLeftovers.size(), 1);
+    ASSERT_TRUE(AtomicFile::isTemporaryName(ownLeftovers.front()));
+
+    const QStringList keep = {
+        QStringLiteral("projects.json"),
+        QStringLiteral(".kontorix.lock.rmlock"), // a word, not a suffix of the writer
+        QStringLiteral(".notiz.backup"),
+        QStringLiteral(".projects.json.Ab3xY"),  // five letters
+        QStringLiteral(".projects.json.Ab3-Yz"),
+        QStringLiteral("projects.json.Ab3xYz"),  // not hidden
+        QStringLiteral("..Ab3xYz"),              // no name before the suffix
+        QStringLiteral("a/b/c/.tief.json.Ab3xYz"), // deeper than asked
+    };
+    for (const QString& name : keep)
+        ASSERT_TRUE(plain(root.filePath(name))) << name.toStdString();
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/.projects.json.Ab3xYz"), root.filePath(QStringLiteral(".link.json.Ab3xYz"))));
+    ASSERT_TRUE(QFile::link(outside, root.filePath(QStringLiteral("verlinkt"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath(QStringLiteral(".rohr.json.Ab3xYz"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral(".ordner.json.Ab3xYz"))));
+
+    EXPECT_EQ(AtomicFile::removeLeftovers(folder(), 2), 3);
+    const auto all = [&](const QString& dir) {
+        QStringList out;
+        for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            out << name;
+        return out;
+    };
+    EXPECT_EQ(all(root.filePath(QStringLiteral("recordings/S1"))), QStringList());
+    EXPECT_EQ(all(root.filePath(QStringLiteral("project-exports/P1"))), QStringList());
+    EXPECT_EQ(all(root.filePath(QStringLiteral("a/b/c"))), QStringList({".tief.json.Ab3xYz"}));
+    EXPECT_EQ(all(outside), QStringList({".projects.json.Ab3xYz"}));
+    QStringList expected = {"..Ab3xYz",           ".kontorix.lock.rmlock", ".link.json.Ab3xYz", ".notiz.backup",
+                            ".ordner.json.Ab3xYz", ".projects.json.Ab3-Yz", ".projects.json.Ab3xY", ".rohr.json.Ab3xYz",
+                            "a",                  "project-exports",       "projects.json",     "projects.json.Ab3xYz",
+                            "recordings",         "verlinkt"};
+    QStringList left = all(folder());
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
 }
 
 } // namespace

@@ -91,6 +91,11 @@ const Fehlerart fehlerarten[] = {
      QStringLiteral("Die Datei ist zu groß")},
     {"voll beim letzten Schreiben", [] { return std::make_shared<AtomicFileFault>(ENOSPC); },
      QStringLiteral("Kein Speicherplatz mehr auf dem Datenträger")},
+    {"Ein-/Ausgabefehler beim Sichern der Datei", [] { return std::make_shared<AtomicFileFault>(EIO); },
+     QStringLiteral("Ein- oder Ausgabefehler des Datenträgers")},
+    {"Ein-/Ausgabefehler beim Sichern des Ordners",
+     [] { return std::make_shared<AtomicFileFault>(EIO, QString(), AtomicFileFault::Sync::folder); },
+     QStringLiteral("Ein- oder Ausgabefehler des Datenträgers")},
 };
 
 class VolleFestplatteTest : public test::IsolatedTest {

@@ -42,14 +42,19 @@ QStringList SpeicherStand::ungesichert() const
     return out;
 }
 
-bool SpeicherStand::beendenErlaubt(QWidget* parent) const
+QStringList SpeicherStand::sichern() const
 {
     // Pending writes go to disk now; a failed one is tried once more.
     projekte.flush();
     sitzungen.flush();
     personen.flush();
     benutzer.flush();
-    const QStringList offen = ungesichert();
+    return ungesichert();
+}
+
+bool SpeicherStand::beendenErlaubt(QWidget* parent) const
+{
+    const QStringList offen = sichern();
     if (offen.isEmpty())
         return true;
     const ModalQuestion::Question frage{

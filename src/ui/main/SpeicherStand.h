@@ -24,6 +24,8 @@ struct SpeicherStand {
     QStringList speicherFehler() const;
     // speicherFehler(), and the stores whose saving is locked while they hold changes.
     QStringList ungesichert() const;
+    // Writes what is still pending and answers ungesichert().
+    QStringList sichern() const;
     // Writes what is still pending; when something could not be saved asks
     // whether to quit all the same. True: the program may end.
     bool beendenErlaubt(QWidget* parent) const;
