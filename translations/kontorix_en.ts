@@ -1112,7 +1112,7 @@
     </message>
     <message>
         <source>Die Antwort des Servers ist nicht lesbar (beschädigt oder beim Entpacken zu groß).</source>
-        <translation>The server's answer cannot be read (damaged or too large when unpacked).</translation>
+        <translation>The server&apos;s answer cannot be read (damaged or too large when unpacked).</translation>
     </message>
     <message>
         <source>Der Server oder ein Proxy verlangt eine Anmeldung.</source>

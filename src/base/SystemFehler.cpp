@@ -8,9 +8,10 @@ namespace kx {
 
 namespace {
 
+// The translation table files these free functions' texts under the namespace.
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("kx::SystemFehler", text);
+    return QCoreApplication::translate("kx", text);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ constexpr int maxTeile = 10'000;
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("MailLeser", text);
+    return QCoreApplication::translate("kx::MailLeser", text);
 }
 
 MailFehler unlesbar()

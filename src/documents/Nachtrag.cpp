@@ -44,7 +44,7 @@ std::vector<Kandidat> kandidaten(const Project& projekt, const std::vector<Sessi
 
 std::optional<QString> ablegen(Project& projekt, const Kandidat& k)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("Nachtrag", text); };
+    const auto tr = [](const char* text) { return QCoreApplication::translate("kx::Nachtrag", text); };
     // Size from the file system first: a file over the limit is never read whole.
     const QFileInfo info(k.datei);
     if (info.isFile() && info.size() > ProjektDokumentDatei::maxEingebettet)

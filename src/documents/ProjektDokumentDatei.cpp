@@ -1,7 +1,6 @@
 #include "documents/ProjektDokumentDatei.h"
 
 #include "base/Isoliert.h"
-#include "base/NumberText.h"
 #include "base/ZahlText.h"
 #include "base/SafePath.h"
 #include "documents/DocumentText.h"

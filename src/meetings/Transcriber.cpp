@@ -77,7 +77,7 @@ public:
             m_soxr = AudioModul::laden(nullptr)->wandler(double(m_datei->rate()), double(erkennungsRate));
             if (!m_soxr)
                 throw TranscribeError::failed(
-                    tr("Die Abtastrate der Audiodatei (%1 Hz) lässt sich nicht in %2 Hz umwandeln.")
+                    QCoreApplication::translate("kx::Eingang", "Die Abtastrate der Audiodatei (%1 Hz) lässt sich nicht in %2 Hz umwandeln.")
                         .arg(m_datei->rate())
                         .arg(erkennungsRate));
             m_aus.resize(std::size_t(blockSamples * erkennungsRate / m_datei->rate() + 64));
@@ -173,9 +173,9 @@ std::vector<Segment> erkennen(const Transcriber::Modell& modell, const QString& 
     QString fehler;
     std::unique_ptr<AudioDatei> datei = AudioDatei::lesen(path, &fehler);
     if (!datei)
-        throw TranscribeError::failed(tr("Audiodatei kann nicht gelesen werden: ") + fehler);
+        throw TranscribeError::failed(QCoreApplication::translate("kx", "Audiodatei kann nicht gelesen werden: ") + fehler);
     if (datei->rate() <= 0 || datei->kanaele() <= 0)
-        throw TranscribeError::failed(tr("Audiodatei kann nicht gelesen werden: kein Ton darin."));
+        throw TranscribeError::failed(QCoreApplication::translate("kx", "Audiodatei kann nicht gelesen werden: kein Ton darin."));
     Eingang eingang(std::move(datei));
     Erkennung erkennung(modell);
     Schnitt schnitt(erkennungsRate);

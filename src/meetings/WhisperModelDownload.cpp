@@ -22,7 +22,7 @@ namespace {
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("kx::WhisperTranscriber", text);
+    return QCoreApplication::translate("kx::WhisperModelDownload", text);
 }
 
 // A host that names the file's SHA-256 does so in its ETag (as Hugging Face does for model files).

@@ -15,7 +15,7 @@ namespace {
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("ProjektTeam", text);
+    return QCoreApplication::translate("kx::ProjektTeam", text);
 }
 
 template<class T, class Pred> std::vector<T> auswahl(const std::vector<T>& liste, Pred passt)

@@ -8,7 +8,7 @@ namespace {
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("ServerFehler", text);
+    return QCoreApplication::translate("kx::ServerFehler", text);
 }
 
 } // namespace
@@ -74,7 +74,7 @@ QString fehlerMeldung(std::exception_ptr fehler)
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
     }
-    return tr("Unbekannter Fehler");
+    return QCoreApplication::translate("kx", "Unbekannter Fehler");
 }
 
 } // namespace kx

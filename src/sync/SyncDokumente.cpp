@@ -97,7 +97,7 @@ bool sessionHatInhalt(const Session& session)
 
 QString externStatusLabel(const QString& status)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("SyncDokumente", text); };
+    const auto tr = [](const char* text) { return QCoreApplication::translate("kx::SyncDokumente", text); };
     if (status == QLatin1String("fertig"))
         return tr("als fertig gemeldet");
     if (status == QLatin1String("in_arbeit"))
