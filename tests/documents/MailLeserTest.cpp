@@ -423,7 +423,8 @@ TEST_F(MailLeserTest, NestedPartsAroundALargeBodyStayWithinTheWorkBudget)
         hinten.prepend("\n--" + b + "--\n");
     }
     flach += "Content-Type: text/plain\n\nganz innen\n" + QByteArray(8 * 1024 * 1024, '\n') + hinten;
-    const MailBezug* f = bezugVon(MailLeser::lesen(flach));
+    const auto ergebnis = MailLeser::lesen(flach);
+    const MailBezug* f = bezugVon(ergebnis);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->text, u"ganz innen"_s);
 }
@@ -435,7 +436,8 @@ TEST_F(MailLeserTest, ALineThatOnlyBeginsWithTheBoundaryIsText)
     const QByteArray mail = "From: a\nSubject: s\nContent-Type: multipart/mixed; boundary=bx\n\n--bx\n"
                             "Content-Type: text/plain\n\nerste Zeile\n--bxmehr\n--bx-- nicht zu\n--bx \t\n"
                             "Content-Type: text/plain\n\nzweiter Teil\n--bx--\n";
-    const MailBezug* b = bezugVon(MailLeser::lesen(mail));
+    const auto ergebnis = MailLeser::lesen(mail);
+    const MailBezug* b = bezugVon(ergebnis);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->text, u"erste Zeile\n--bxmehr\n--bx-- nicht zu"_s);
 }
