@@ -237,12 +237,12 @@ TEST_F(StoreFileTest, FileAboveTheSizeBoundIsRefusedUnreadAndUncopied)
         ASSERT_TRUE(test::writeFileBytes(path("zeilen.json"), ""));
         ASSERT_TRUE(QFile::resize(path("zeilen.json"), gross)); // sparse: no block on the disk
         Clock::setFixed(QDateTime::fromSecsSinceEpoch(1767225600, QTimeZone::utc()));
-        auto spec = layout();
-        spec.lockOnFailure = sperrt;
+        auto aufbau = layout();
+        aufbau.lockOnFailure = sperrt;
 
         QElapsedTimer uhr;
         uhr.start();
-        StoreFile file(spec);
+        StoreFile file(aufbau);
         EXPECT_FALSE(file.load<Liste>());
         EXPECT_LT(uhr.elapsed(), 1000);
         struct rusage nutzung {};
