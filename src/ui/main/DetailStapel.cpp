@@ -30,8 +30,8 @@ void DetailStapel::verwerfen(Art art)
 
 QWidget* DetailStapel::zeige(Art art, const QString& id)
 {
+    // A kind may have no factory (help without its pages): the column stays as it is.
     const auto fabrik = m_fabriken.constFind(art);
-    Q_ASSERT(fabrik != m_fabriken.constEnd());
     if (fabrik == m_fabriken.constEnd())
         return nullptr;
     // One page per selected record: a new selection gets a fresh page; the
