@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QIcon>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleFactory>
@@ -97,9 +98,13 @@ TEST(KitPopups, AComboBoxListShowsItsWidestEntryWhole)
     box->showPopup();
     QAbstractItemView* liste = box->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(liste->window()));
+    // The room Qt's own menu gives the same entries, without its frame.
+    QMenu menu;
     for (int i = 0; i < box->count(); ++i)
-        EXPECT_GE(liste->viewport()->width(), liste->sizeHintForIndex(box->model()->index(i, 0)).width())
-            << box->itemText(i).toStdString();
+        menu.addAction(box->itemIcon(i), box->itemText(i))->setCheckable(true);
+    const int rahmen = 2 * (menu.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &menu)
+                            + menu.style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, &menu));
+    EXPECT_GE(liste->viewport()->width(), menu.sizeHint().width() - rahmen);
     box->hidePopup();
 }
 

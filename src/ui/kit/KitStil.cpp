@@ -51,6 +51,27 @@ QAbstractItemView* aufklappListe(const QWidget* widget)
     return box && widget->isAncestorOf(box->view()) ? box->view() : nullptr;
 }
 
+// The width a combo box's entries take as the menu entries its list draws.
+int eintragsBreite(const QComboBox* box, const QAbstractItemView* liste)
+{
+    const QFontMetrics fm(liste->font());
+    int breite = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        QStyleOptionMenuItem eintrag;
+        eintrag.initFrom(liste);
+        eintrag.menuItemType = QStyleOptionMenuItem::Normal;
+        eintrag.checkType = QStyleOptionMenuItem::NonExclusive;
+        eintrag.text = box->itemText(i);
+        eintrag.icon = box->itemIcon(i);
+        eintrag.maxIconWidth = box->iconSize().width() + 4;
+        eintrag.font = liste->font();
+        // Measured as a menu measures its entries.
+        const QSize text = fm.boundingRect(QRect(), Qt::TextSingleLine, eintrag.text).size();
+        breite = std::max(breite, box->style()->sizeFromContents(QStyle::CT_MenuItem, &eintrag, text, box).width());
+    }
+    return breite;
+}
+
 // Qt makes the list as wide as the box's own text; its rows, drawn as menu
 // entries with room for a check mark, need more and cut their text in the
 // middle ("Wasserfal…tage-Gate"). The list gets the width of its widest row.
@@ -59,7 +80,7 @@ void listeVerbreitern(QWidget* fenster, QAbstractItemView* liste)
     int rand = fenster->width() - liste->viewport()->width();
     if (liste->verticalScrollBar()->isVisible())
         rand = std::max(rand, liste->verticalScrollBar()->width());
-    const int breite = liste->sizeHintForColumn(0) + rand;
+    const int breite = eintragsBreite(qobject_cast<QComboBox*>(fenster->parentWidget()), liste) + rand;
     if (breite <= fenster->width())
         return;
     const QRect bild = fenster->screen()->availableGeometry();
