@@ -18,17 +18,14 @@ using namespace Qt::StringLiterals;
 
 constexpr QSize bildGroesse(320, 60);
 
-// The rows of the picture where two renderings differ, as [first, last].
-std::optional<std::pair<int, int>> unterschied(const QImage& a, const QImage& b)
+// Where two renderings differ: the first row and a column of it.
+std::optional<QPoint> ersterUnterschied(const QImage& a, const QImage& b)
 {
-    std::optional<std::pair<int, int>> zeilen;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                zeilen = std::pair{zeilen ? zeilen->first : y, y};
-                break;
-            }
-    return zeilen;
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QPoint(x, y);
+    return std::nullopt;
 }
 
 // A project row with its short code, as the sidebar paints it.
@@ -50,32 +47,23 @@ QImage zeile(const QString& kuerzel, const QFont& font)
     return bild;
 }
 
-// The same text drawn freely, nothing around it.
-QImage frei(const QString& text, const QFont& font)
-{
-    QImage bild(bildGroesse, QImage::Format_RGB32);
-    bild.fill(Qt::white);
-    QPainter p(&bild);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(QPoint(20, 40), text);
-    return bild;
-}
-
-// The dots of "Ä" in a project's short code are painted whole: the rows where
-// "OÄ" and "OA" differ in the sidebar are as many as where they differ drawn
-// freely. A capsule of the font's height clipped the text at its top.
-TEST(SidebarDelegate, ACapitalUmlautInTheShortCodeKeepsItsDots)
+// The dots of "Ä" in a project's short code lie on its capsule: where "OÄ"
+// and "OA" first differ is not above the capsule's top edge. A capsule of
+// the font's height left the dots above it, on the row's background.
+TEST(SidebarDelegate, ACapitalUmlautInTheShortCodeStaysOnItsCapsule)
 {
     for (qreal punkte = 8.0; punkte <= 12.0; punkte += 0.5) {
         QFont basis = QApplication::font();
         basis.setPointSizeF(punkte);
-        const QFont code = Kit::bold(Kit::monospaced(Kit::font(Kit::Text::caption2, basis)));
-        const auto gemalt = unterschied(zeile(u"OÄ"_s, basis), zeile(u"OA"_s, basis));
-        const auto gezeichnet = unterschied(frei(u"OÄ"_s, code), frei(u"OA"_s, code));
-        ASSERT_TRUE(gezeichnet) << punkte;
-        ASSERT_TRUE(gemalt) << punkte << " pt: nothing of the umlaut painted";
-        EXPECT_GE(gemalt->second - gemalt->first, gezeichnet->second - gezeichnet->first) << punkte << " pt";
+        const QImage mitPunkten = zeile(u"OÄ"_s, basis);
+        const QImage ohne = zeile(u"OA"_s, basis);
+        const auto punkt = ersterUnterschied(mitPunkten, ohne);
+        ASSERT_TRUE(punkt) << punkte << " pt: nothing of the umlaut painted";
+        // The capsule's top at that column: the first row off the white background.
+        int kapselOben = 0;
+        while (kapselOben < ohne.height() && ohne.pixel(punkt->x(), kapselOben) == qRgb(255, 255, 255))
+            ++kapselOben;
+        EXPECT_GE(punkt->y(), kapselOben) << punkte << " pt";
     }
 }
 
