@@ -694,8 +694,11 @@ TEST_F(MainWindowTest, NamesWithAnAmpersandShowItInMenusAndButtons)
     EXPECT_TRUE(sichtbar(window->projektMenu(p.id)).contains(name)) << "the group";
     EXPECT_TRUE(sichtbar(window->personMenu(ada)).contains(name)) << "the team";
 
-    // The meeting page's project button and menu.
+    // The meeting page's project button and menu; the button shows what its room allows.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->openMeeting(id);
+    QCoreApplication::processEvents();
     auto* seite = window->findChild<SessionDetail*>();
     ASSERT_NE(seite, nullptr);
     auto* projektKnopf = seite->findChild<QToolButton*>(QStringLiteral("projektKnopf"));
