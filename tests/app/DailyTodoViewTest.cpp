@@ -447,6 +447,9 @@ TEST_F(DailyTodoViewTest, ALongProjectNameIsCutInItsChip)
     EXPECT_TRUE(innen(zeile));
     EXPECT_TRUE(innen(test::kind<QPushButton>(*v, "ausMailKnopf")));
     EXPECT_GE(test::kind<GekuerzteZeile>(zeile, "titelText")->width(), 60);
+    // The title comes first: the name gets a third of the row, a short title shows whole.
+    EXPECT_LE(chip->width(), zeile->width() / 3);
+    EXPECT_EQ(test::kind<GekuerzteZeile>(zeile, "titelText")->text(), t.titel);
 }
 
 TEST_F(DailyTodoViewTest, APromotedToDoBecomesAProjectTheWindowShows)

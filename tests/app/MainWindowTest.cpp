@@ -429,14 +429,24 @@ TEST_F(MainWindowTest, MeetingPageFitsANarrowWindowAndALongTitleKeepsTheSidebar)
     auto* seite = window->findChild<SessionDetail*>();
     ASSERT_NE(seite, nullptr);
     auto* scroll = seite->findChild<QScrollArea*>();
-    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the page scrolls sideways";
-    for (const char* name : {"aktionenKnopf", "projektKnopf", "exportKnopf", "uebernahmeKnopf", "freieKnopf"}) {
-        auto* w = seite->findChild<QAbstractButton*>(QString::fromLatin1(name));
-        ASSERT_NE(w, nullptr) << name;
-        const QRect ort(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
-        EXPECT_TRUE(scroll->viewport()->rect().contains(ort)) << w->accessibleName().toStdString() << " "
-                                                              << w->text().toStdString();
+    // At 1024 px and at the window's minimum width with the sidebar as it comes.
+    for (const QSize groesse : {QSize(1024, 700), window->minimumSize()}) {
+        window->resize(groesse);
+        QCoreApplication::processEvents();
+        const std::string fall = std::to_string(window->width()) + " px";
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "the page scrolls sideways at " << fall;
+        for (const char* name :
+             {"aktionenKnopf", "projektKnopf", "exportKnopf", "uebernahmeKnopf", "freieKnopf", "analyzeTile"}) {
+            auto* w = seite->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            ASSERT_NE(w, nullptr) << name;
+            // Sideways within the column; the page scrolls down to what lies below.
+            const QRect ort(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            EXPECT_GE(ort.left(), 0) << name << " at " << fall;
+            EXPECT_LE(ort.right(), scroll->viewport()->width() - 1) << name << " at " << fall;
+        }
     }
+    window->resize(1024, 700);
+    QCoreApplication::processEvents();
     const int seitenleiste = splitter->sizes().value(0);
 
     window->selectMeeting(lang.id);
@@ -684,8 +694,11 @@ TEST_F(MainWindowTest, NamesWithAnAmpersandShowItInMenusAndButtons)
     EXPECT_TRUE(sichtbar(window->projektMenu(p.id)).contains(name)) << "the group";
     EXPECT_TRUE(sichtbar(window->personMenu(ada)).contains(name)) << "the team";
 
-    // The meeting page's project button and menu.
+    // The meeting page's project button and menu; the button shows what its room allows.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->openMeeting(id);
+    QCoreApplication::processEvents();
     auto* seite = window->findChild<SessionDetail*>();
     ASSERT_NE(seite, nullptr);
     auto* projektKnopf = seite->findChild<QToolButton*>(QStringLiteral("projektKnopf"));

@@ -7,6 +7,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/RecordBar.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -20,6 +21,7 @@ namespace {
 using test::warteBis;
 
 class RecordBarTest : public test::MitPulse {};
+class RecordBarOhneTonTest : public test::IsolatedTest {};
 
 // The bar sits in the sidebar of a 1024 px window; every state shows its whole title and buttons,
 // also with the sidebar dragged as narrow as it goes.
@@ -56,6 +58,35 @@ TEST_F(RecordBarTest, TitleAndButtonsFitWhileRecordingMutedAndPaused)
     bar->pauseKnopf()->click();
     ASSERT_TRUE(warteBis([&] { return controller.pausiert(); }, 15000));
     ganz(QStringLiteral("Aufnahme pausiert"));
+    app.beenden();
+}
+
+// Without a sound server a start fails with a status of several lines. At
+// any height the window allows, the bar keeps its room: the button stays
+// above the level rows and the status shows whole; the meetings list gives way.
+TEST_F(RecordBarOhneTonTest, AFailedStartKeepsTheButtonAboveTheLevelsAtTheWindowsMinimumHeight)
+{
+    KontorixApp app(UserDefaults::shared());
+    MainWindow& window = app.openMainWindow();
+    window.resize(window.minimumSize());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    RecordBar* bar = window.recordBar();
+    bar->knopf()->click();
+    ASSERT_TRUE(warteBis([&] { return bar->status()->text().startsWith(QStringLiteral("Start fehlgeschlagen")); }, 15000))
+        << bar->status()->text().toStdString();
+    const auto unten = [&](const QWidget* w) { return w->mapTo(bar, QPoint(0, w->height())).y(); };
+    const auto oben = [&](const QWidget* w) { return w->mapTo(bar, QPoint(0, 0)).y(); };
+    for (const int hoehe : {window.minimumHeight(), 580, 700}) {
+        window.resize(window.minimumWidth(), hoehe);
+        QCoreApplication::sendPostedEvents();
+        const std::string fall = std::to_string(window.height()) + " px hoch";
+        EXPECT_GE(bar->status()->heightForWidth(bar->status()->width()), 2 * bar->status()->fontMetrics().lineSpacing()) << fall;
+        EXPECT_EQ(test::abgeschnitten(*bar->status()).toStdString(), "") << fall;
+        EXPECT_LE(unten(bar->knopf()), oben(bar->pegelMikro())) << fall;
+        EXPECT_LE(unten(bar->status()), oben(bar->pegelMikro())) << fall;
+        EXPECT_LE(unten(bar->engine()), bar->height()) << fall;
+    }
     app.beenden();
 }
 

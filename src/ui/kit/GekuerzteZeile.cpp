@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include <cmath>
+
 namespace kx {
 
 namespace {
@@ -41,7 +43,10 @@ void GekuerzteZeile::setVoll(const QString& text)
 QSize GekuerzteZeile::sizeHint() const
 {
     const QFontMetrics fm(font());
-    const int breite = std::min(fm.horizontalAdvance(m_voll.left(wunschZeichen + 1)), fm.averageCharWidth() * wunschZeichen);
+    // Rounded up: with unhinted advances the rounded width can be a hair
+    // short of the text, and a short word would end in "…" at its own size.
+    const int text = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_voll.left(wunschZeichen + 1))));
+    const int breite = std::min(text, fm.averageCharWidth() * wunschZeichen);
     return {breite + 2, fm.height()};
 }
 
@@ -65,7 +70,10 @@ void GekuerzteZeile::changeEvent(QEvent* event)
 
 void GekuerzteZeile::kuerzen()
 {
-    setText(fontMetrics().elidedText(zumMessenBegrenzt(m_voll), Qt::ElideRight, std::max(width() - 2, 0)));
+    const QString text = zumMessenBegrenzt(m_voll);
+    const int platz = std::max(width() - 2, 0);
+    setText(QFontMetricsF(font()).horizontalAdvance(text) <= platz ? text
+                                                                   : fontMetrics().elidedText(text, Qt::ElideRight, platz));
 }
 
 } // namespace kx

@@ -1,6 +1,9 @@
 #include "ui/kit/KitStil.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHash>
@@ -8,8 +11,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QScreen>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -30,9 +36,69 @@ int KitStil::ueberstand(const QFont& font)
     return *bekannt.insert(schluessel, std::max(0, oben - fm.ascent()));
 }
 
+namespace {
+
+// The calendar window a date field opens.
+bool istKalender(const QWidget* widget)
+{
+    return widget->windowType() == Qt::Popup && qobject_cast<const QDateTimeEdit*>(widget->parentWidget());
+}
+
+// The list a combo box opens.
+QAbstractItemView* aufklappListe(const QWidget* widget)
+{
+    auto* box = widget->windowType() == Qt::Popup ? qobject_cast<QComboBox*>(widget->parentWidget()) : nullptr;
+    return box && widget->isAncestorOf(box->view()) ? box->view() : nullptr;
+}
+
+// The width a combo box's entries take as the menu entries its list draws.
+int eintragsBreite(const QComboBox* box, const QAbstractItemView* liste)
+{
+    const QFontMetrics fm(liste->font());
+    int breite = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        QStyleOptionMenuItem eintrag;
+        eintrag.initFrom(liste);
+        eintrag.menuItemType = QStyleOptionMenuItem::Normal;
+        eintrag.checkType = QStyleOptionMenuItem::NonExclusive;
+        eintrag.text = box->itemText(i);
+        eintrag.icon = box->itemIcon(i);
+        eintrag.maxIconWidth = box->iconSize().width() + 4;
+        eintrag.font = liste->font();
+        // Measured as a menu measures its entries.
+        const QSize text = fm.boundingRect(QRect(), Qt::TextSingleLine, eintrag.text).size();
+        breite = std::max(breite, box->style()->sizeFromContents(QStyle::CT_MenuItem, &eintrag, text, box).width());
+    }
+    return breite;
+}
+
+// Qt makes the list as wide as the box's own text; its rows, drawn as menu
+// entries with room for a check mark, need more and cut their text in the
+// middle ("Wasserfal…tage-Gate"). The list gets the width of its widest row.
+void listeVerbreitern(QWidget* fenster, QAbstractItemView* liste)
+{
+    int rand = fenster->width() - liste->viewport()->width();
+    if (liste->verticalScrollBar()->isVisible())
+        rand = std::max(rand, liste->verticalScrollBar()->width());
+    const int breite = eintragsBreite(qobject_cast<QComboBox*>(fenster->parentWidget()), liste) + rand;
+    if (breite <= fenster->width())
+        return;
+    const QRect bild = fenster->screen()->availableGeometry();
+    QRect ort = fenster->geometry();
+    ort.setWidth(std::min(breite, bild.width()));
+    ort.moveLeft(std::max(bild.left(), std::min(ort.left(), bild.right() + 1 - ort.width())));
+    fenster->setGeometry(ort);
+}
+
+} // namespace
+
 void KitStil::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
+    if (istKalender(widget) || aufklappListe(widget)) {
+        widget->removeEventFilter(this);
+        widget->installEventFilter(this);
+    }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         raumGeben(label);
         // A font set later (a row turned bold, a caption made smaller) needs its own room.
@@ -43,6 +109,13 @@ void KitStil::polish(QWidget* widget)
 
 bool KitStil::eventFilter(QObject* objekt, QEvent* event)
 {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+        if (auto* w = qobject_cast<QWidget*>(objekt); w && istKalender(w) && (event->type() == QEvent::Show || w->isVisible()))
+            kalenderPlatzieren(w);
+    if (event->type() == QEvent::Show)
+        if (auto* w = qobject_cast<QWidget*>(objekt))
+            if (QAbstractItemView* liste = aufklappListe(w))
+                listeVerbreitern(w, liste);
     if (event->type() == QEvent::FontChange)
         if (auto* label = qobject_cast<QLabel*>(objekt))
             raumGeben(label);
@@ -177,6 +250,28 @@ void KitStil::raumGeben(QLabel* label)
         rand.setTop(noetig);
         label->setContentsMargins(rand);
     }
+}
+
+QPoint KitStil::unterOderUeber(const QRect& feld, const QSize& groesse, const QRect& bild)
+{
+    int y = feld.bottom() + 1;
+    if (y + groesse.height() > bild.bottom() + 1 && feld.top() - groesse.height() >= bild.top())
+        y = feld.top() - groesse.height();
+    y = std::max(bild.top(), std::min(y, bild.bottom() + 1 - groesse.height()));
+    const int x = std::max(bild.left(), std::min(feld.left(), bild.right() + 1 - groesse.width()));
+    return {x, y};
+}
+
+void KitStil::kalenderPlatzieren(QWidget* kalender)
+{
+    const QWidget* feld = kalender->parentWidget();
+    const QRect feldRect(feld->mapToGlobal(QPoint(0, 0)), feld->size());
+    QScreen* schirm = QGuiApplication::screenAt(feldRect.center());
+    if (!schirm)
+        schirm = feld->screen();
+    const QPoint ziel = unterOderUeber(feldRect, kalender->size(), schirm->availableGeometry());
+    if (ziel != kalender->pos())
+        kalender->move(ziel);
 }
 
 void KitStil::einrichten()

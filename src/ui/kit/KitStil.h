@@ -6,10 +6,14 @@ class QLabel;
 
 namespace kx {
 
-// The desktop's own style with one change for labels: hinted capitals with
+// The desktop's own style with three changes. Labels: hinted capitals with
 // umlauts or accents reach above the font's rounded ascent at common sizes,
 // and a label sized to its own text would cut their dots off ("Anderung").
-// Such a label gets that overshoot as room above its text.
+// Such a label gets that overshoot as room above its text. The calendar of a
+// date field: Qt places it by its size hint before it is shown, and the
+// shown calendar can be taller; it is placed again by its real size, within
+// the screen's available area, above the field where there is no room below.
+// The list a combo box opens: as wide as its widest entry, so no entry is cut.
 class KitStil : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -26,8 +30,13 @@ public:
     // How far the accented capitals of a font reach above its ascent, in pixels.
     static int ueberstand(const QFont& font);
 
+    // Where a popup of `groesse` opened by a field at `feld` (global
+    // coordinates) goes: below the field, else above it, always within `bild`.
+    static QPoint unterOderUeber(const QRect& feld, const QSize& groesse, const QRect& bild);
+
 private:
     static void raumGeben(QLabel* label);
+    static void kalenderPlatzieren(QWidget* kalender);
 
 public:
     // Puts the style on the application, over whatever style the desktop chose.

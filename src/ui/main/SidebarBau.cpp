@@ -79,8 +79,14 @@ QStackedWidget* listeMitLeer(SidebarListe* liste, EmptyState* leer, EmptyState* 
 {
     auto* stapel = new QStackedWidget;
     stapel->addWidget(liste);
-    stapel->addWidget(leer);
-    stapel->addWidget(laden);
+    // The notes ask for no height of their own: in a short window the list
+    // gives way, not the panels above it (the record bar with a failure).
+    for (EmptyState* hinweis : {leer, laden}) {
+        QSizePolicy politik = hinweis->sizePolicy();
+        politik.setVerticalPolicy(QSizePolicy::Ignored);
+        hinweis->setSizePolicy(politik);
+        stapel->addWidget(hinweis);
+    }
     QSizePolicy sp = stapel->sizePolicy();
     sp.setVerticalStretch(1);
     stapel->setSizePolicy(sp);

@@ -1,6 +1,7 @@
 #include "ui/main/SidebarListe.h"
 
 #include "ui/kit/Kit.h"
+#include "ui/kit/KitStil.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/main/SidebarModel.h"
 
@@ -33,14 +34,16 @@ int kapsel(QPainter* p, const QString& text, const QFont& font, QColor fuellung,
 {
     const QFontMetrics fm(font);
     const int b = fm.horizontalAdvance(text) + 2 * rand;
-    const int h = fm.height() + 2;
+    // The dots of a capital umlaut ("OÄ") reach above the font's ascent: the
+    // capsule grows by that overshoot on both sides, and the text is never clipped.
+    const int h = fm.height() + 2 + 2 * KitStil::ueberstand(font);
     const QRect r(rechts - b, mitte - h / 2, b, h);
     p->setPen(Qt::NoPen);
     p->setBrush(fuellung);
     p->drawRoundedRect(r, radius < 0 ? h / 2.0 : radius, radius < 0 ? h / 2.0 : radius);
     p->setPen(schrift);
     p->setFont(font);
-    p->drawText(r, Qt::AlignCenter, text);
+    p->drawText(r, Qt::AlignCenter | Qt::TextDontClip, text);
     return b;
 }
 

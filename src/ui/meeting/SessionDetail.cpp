@@ -12,6 +12,7 @@
 #include "stores/SessionStore.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/FlowLayout.h"
+#include "ui/kit/GekuerzterKnopf.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/Nachzug.h"
 #include "ui/kit/StatusBadge.h"
@@ -66,7 +67,7 @@ SessionDetail::SessionDetail(const Session& session, SessionStore& store, Projec
     , m_meta(new QLabel)
     , m_aufnahmeHinweis(new QLabel)
     , m_badge(new StatusBadge(session.status))
-    , m_projektKnopf(new QToolButton)
+    , m_projektKnopf(new GekuerzterKnopf)
     , m_aktionenKnopf(new QToolButton)
     , m_notizen(new QPlainTextEdit)
     , m_aktionsZeile(new QWidget)
@@ -360,9 +361,10 @@ void SessionDetail::projektZeigen()
 {
     const std::optional<QString> name = m_aktionen->projectName();
     // A long project name is shortened so the meta row never widens the page; the tooltip has it whole.
+    // In a narrow column it gives way further, down to "…", and the row stays within the page.
     const QString knopfText = name.value_or(tr("Projekt zuordnen"));
-    m_projektKnopf->setText(
-        Kit::woertlich(QFontMetrics(m_projektKnopf->font()).elidedText(knopfText, Qt::ElideRight, projektNameBreite)));
+    m_projektKnopf->setVoll(QFontMetrics(m_projektKnopf->font()).elidedText(knopfText, Qt::ElideRight, projektNameBreite));
+    m_projektKnopf->setAccessibleName(knopfText);
     m_projektKnopf->setToolTip(name.value_or(QString()));
     if (m_projektRolle == name.has_value())
         return;

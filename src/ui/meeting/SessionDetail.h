@@ -22,6 +22,7 @@ namespace kx {
 
 class AnalysisEditor;
 class AudioPlayerView;
+class GekuerzterKnopf;
 class Beobachter;
 class MeetingAktionen;
 class Nachzug;
@@ -105,7 +106,7 @@ private:
     QLabel* m_meta;
     QLabel* m_aufnahmeHinweis;
     StatusBadge* m_badge;
-    QToolButton* m_projektKnopf;
+    GekuerzterKnopf* m_projektKnopf;
     QToolButton* m_aktionenKnopf;
     QPlainTextEdit* m_notizen;
     QWidget* m_aktionsZeile;

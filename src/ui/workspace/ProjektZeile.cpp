@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace kx {
 
 ProjektZeile::ProjektZeile(const ProjektAufgabenModell::Zeile& zeile, QWidget* parent)
@@ -64,6 +66,14 @@ void ProjektZeile::setZeile(const ProjektAufgabenModell::Zeile& zeile)
         m_frist->setObjectName(QStringLiteral("fristChip"));
         m_reihe->insertWidget(m_reihe->indexOf(m_chevron), m_frist);
     }
+}
+
+void ProjektZeile::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The task's title comes first: a long project name gets a third of the
+    // row and ends in "…", however short the title is.
+    m_projekt->setMaximumWidth(std::max(m_projekt->minimumSizeHint().width(), width() / projektAnteil));
 }
 
 void ProjektZeile::paintEvent(QPaintEvent*)

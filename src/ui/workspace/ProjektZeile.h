@@ -34,8 +34,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The share of the row a project name may take at most.
+    static constexpr int projektAnteil = 3;
+
     ProjektAufgabenModell::Zeile m_zeile;
     bool m_gedrueckt = false;
     QHBoxLayout* m_reihe;

@@ -4,15 +4,13 @@
 #include "ui/project/ProjectDetail.h"
 
 #include "UebersichtFixture.h"
+#include "support/UnterX.h"
 #include "support/Warten.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonArray>
-#include <QProcess>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
 
@@ -199,37 +197,6 @@ protected:
         ASSERT_TRUE(warteBis([&] { return quelle.fertig(); }));
         EXPECT_EQ(quelle.fehler(), "");
     }
-
-    // Under an X server of its own: the test program once more, on the xcb platform.
-    static void unterX()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
-        if (xvfb.isEmpty())
-            GTEST_SKIP() << "kein Xvfb";
-        QProcess server;
-        server.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
-        ASSERT_TRUE(server.waitForStarted());
-        QByteArray nummer;
-        while (!nummer.endsWith('\n') && server.waitForReadyRead(10000))
-            nummer += server.readAllStandardOutput();
-        ASSERT_FALSE(nummer.trimmed().isEmpty()) << server.readAllStandardError().toStdString();
-        QProcess kind;
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(u"DISPLAY"_s, u":"_s + QString::fromLatin1(nummer.trimmed()));
-        umgebung.insert(u"KX_TEST_PLATFORM"_s, u"xcb"_s);
-        kind.setProcessEnvironment(umgebung);
-        kind.setProcessChannelMode(QProcess::MergedChannels);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        kind.start(QCoreApplication::applicationFilePath(),
-                   {u"--gtest_filter=%1.%2"_s.arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
-        const bool beendet = kind.waitForFinished(60000);
-        const QByteArray ausgabe = kind.readAll();
-        server.terminate();
-        server.waitForFinished(5000);
-        ASSERT_TRUE(beendet) << ausgabe.toStdString();
-        EXPECT_EQ(kind.exitCode(), 0) << ausgabe.toStdString();
-        EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();
-    }
 };
 
 // A mail program on X hands a mail over by the direct-save protocol: the
@@ -238,7 +205,7 @@ protected:
 // saved nothing: the drop is refused with a German reason.
 TEST_F(DirektSpeichernTest, MailSavedByTheSourceBecomesADocument)
 {
-    if (QGuiApplication::platformName() != u"xcb"_s) {
+    if (!aufX()) {
         unterX();
         return;
     }

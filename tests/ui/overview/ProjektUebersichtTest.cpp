@@ -9,11 +9,13 @@
 #include "ui/overview/Tafel.h"
 
 #include "UebersichtFixture.h"
+#include "support/UnterX.h"
 #include "support/Warten.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLocale>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -313,6 +315,41 @@ TEST_F(ProjektUebersichtTest, PulseShowsSixToEightTilesAndOpensTheAssignmentShee
     QCoreApplication::processEvents();
     EXPECT_FALSE(kachel(u, u"ohne Verantwortlichen"_s));
     EXPECT_FALSE(kachel(u, u"Risiken"_s));
+}
+
+// On a window system that activates only what asks for it, the sheet
+// opened by a tile takes the keyboard from the window of the tile: Escape
+// closes the sheet and leaves the window open.
+TEST_F(ProjektUebersichtTest, AssignmentSheetOpenedByATileTakesTheKeyboard)
+{
+    if (!aufX()) {
+        unterX();
+        return;
+    }
+    const QString id = projekt([&](Project& p) {
+        ProjektAufgabe niemand = aufgabe(u"niemand"_s);
+        niemand.verantwortlich.clear();
+        p.aufgaben = {niemand};
+    });
+    ProjektUebersicht& u = zeigen(id);
+    u.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&u));
+    Tafel* ohne = kachel(u, u"ohne Verantwortlichen"_s);
+    ASSERT_TRUE(ohne);
+    ohne->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), ohne);
+
+    QTest::mouseClick(ohne, Qt::LeftButton);
+    // Closed, the sheet deletes itself.
+    const QPointer<QDialog> blatt = u.findChild<QDialog*>(u"zuordnenBlatt"_s);
+    ASSERT_TRUE(blatt);
+    EXPECT_TRUE(warteBis([&] { return QApplication::activeWindow() == blatt; }, 3000))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "kein aktives Fenster");
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->window(), blatt) << QApplication::focusWidget()->metaObject()->className();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(warteBis([&] { return !blatt || !blatt->isVisible(); }, 2000));
+    EXPECT_TRUE(u.isVisible());
 }
 
 TEST_F(ProjektUebersichtTest, TilesWrapIntoColumnsOfTheirMinimumWidth)

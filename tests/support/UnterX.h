@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace kx::test {
+
+// True while the test runs on a real window system (the xcb platform).
+inline bool aufX()
+{
+    return QGuiApplication::platformName() == QStringLiteral("xcb");
+}
+
+// Runs the current test once more, in a child of this test program on the
+// xcb platform under an X server of its own, and passes when the child
+// does. The offscreen platform activates every window it shows, so focus
+// and activation can only be seen this way. Skips only when there is no
+// Xvfb to start. Use it as
+//     if (!aufX()) { unterX(); return; }
+inline void unterX()
+{
+    using namespace Qt::StringLiterals;
+    const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "kein Xvfb";
+    QProcess server;
+    server.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
+    ASSERT_TRUE(server.waitForStarted());
+    QByteArray nummer;
+    while (!nummer.endsWith('\n') && server.waitForReadyRead(10000))
+        nummer += server.readAllStandardOutput();
+    ASSERT_FALSE(nummer.trimmed().isEmpty()) << server.readAllStandardError().toStdString();
+    QProcess kind;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(u"DISPLAY"_s, u":"_s + QString::fromLatin1(nummer.trimmed()));
+    umgebung.insert(u"KX_TEST_PLATFORM"_s, u"xcb"_s);
+    kind.setProcessEnvironment(umgebung);
+    kind.setProcessChannelMode(QProcess::MergedChannels);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    kind.start(QCoreApplication::applicationFilePath(),
+               {u"--gtest_filter=%1.%2"_s.arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    const bool beendet = kind.waitForFinished(60000);
+    const QByteArray ausgabe = kind.readAll();
+    server.terminate();
+    server.waitForFinished(5000);
+    ASSERT_TRUE(beendet) << ausgabe.toStdString();
+    EXPECT_EQ(kind.exitCode(), 0) << ausgabe.toStdString();
+    EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();
+}
+
+} // namespace kx::test
