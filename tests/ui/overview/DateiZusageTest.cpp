@@ -151,6 +151,9 @@ TEST_F(DateiZusageTest, AFileWrittenAfterItsPromiseIsTakenOnlyWhole)
     }
     {
         SCOPED_TRACE("wächst ohne Ende");
+        // Checks far apart next to the writer's steps: a writer thread held up
+        // on a busy machine must not look like a file that stopped growing.
+        DateiZusage::setGrenzen({.pruefungen = 8, .abstand = 200ms, .maxBytes = 1024 * 1024});
         const QString pfad = inNeuemOrdner(u"waechst.eml"_s);
         ASSERT_TRUE(QFile(pfad).open(QIODevice::WriteOnly));
         std::atomic<bool> halt = false;
@@ -168,6 +171,7 @@ TEST_F(DateiZusageTest, AFileWrittenAfterItsPromiseIsTakenOnlyWhole)
         schreiber.join();
         EXPECT_EQ(e.fehler, u"Das Programm, aus dem gezogen wurde, hat die Datei nicht vollständig geliefert."_s);
         EXPECT_TRUE(e.datei.isEmpty());
+        DateiZusage::setGrenzen({.pruefungen = 8, .abstand = 40ms, .maxBytes = 1024 * 1024});
     }
     const QString geheim = datei(u"geheim.txt"_s, "geheim");
     struct Fall {
