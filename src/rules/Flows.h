@@ -20,9 +20,10 @@ namespace kx::Flows {
 // One hit of a rule: the task, gate or participant that meets its condition.
 struct Treffer {
     Flow flow;                       // copy of the rule that fired
-    QString ausloeser;               // German trigger text; part of the debounce key
+    QString ausloeser;               // German trigger text; part of the debounce key, stored
     std::optional<QUuid> aufgabeId;  // the task triggers
     std::optional<QUuid> gateId;     // the gate triggers
+    QString text;                    // the trigger text in the interface language, for screens
 
     bool operator==(const Treffer&) const = default;
 };

@@ -481,6 +481,29 @@ TEST(FlowsTest, HistoryTextsStayGermanUnderAnEnglishInterface)
                                    QStringLiteral("Gate-Kriterien erfüllt"), QStringLiteral("Ratio unter Schwelle")}));
 }
 
+// The stored trigger text is the debounce key, so it stays German; a screen
+// shows the same hit in the interface language.
+TEST(FlowsTest, HitsCarryTheirTriggerTextForTheScreenBesideTheStoredOne)
+{
+    Project p = projektMitRegel(regel(T::taskOhneOwner));
+    p.flows.push_back(regel(T::fristUeberschritten));
+    ProjektAufgabe a = eintrag(QStringLiteral("Aufräumen %1"), Art::task, Status::geplant);
+    a.faellig = am(mittwoch.addDays(-3));
+    p.aufgaben = {a};
+    {
+        const testing_records::LabelTranslator englisch("kx::Flows");
+        const auto treffer = Flows::auswerten(p, {}, heute);
+        ASSERT_EQ(treffer.size(), 2u);
+        EXPECT_EQ(treffer[0].ausloeser, QStringLiteral("„Aufräumen %1“ ohne Verantwortlichen"));
+        EXPECT_EQ(treffer[0].text, QStringLiteral("en:„Aufräumen %1“ ohne Verantwortlichen"));
+        EXPECT_EQ(treffer[1].ausloeser, QStringLiteral("„Aufräumen %1“ seit 2 Tag(en) überfällig"));
+        EXPECT_EQ(treffer[1].text, QStringLiteral("en:„Aufräumen %1“ seit 2 Tag(en) überfällig"));
+    }
+    const auto deutsch = Flows::auswerten(p, {}, heute);
+    ASSERT_EQ(deutsch.size(), 2u);
+    EXPECT_EQ(deutsch[1].text, deutsch[1].ausloeser);
+}
+
 // Entries as a caller would have stored them for the given hits.
 std::vector<FlowLauf> gespeichert(const std::vector<Flows::Treffer>& treffer, double sekunden, const QString& ergebnis = {})
 {
