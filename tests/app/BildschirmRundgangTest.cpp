@@ -529,7 +529,9 @@ TEST_F(BildschirmRundgang, EnglishScreensShowNoGermanInterfaceText)
             if (istDaten(text) || gemeldet.contains(text) || text == u"Deutsch")
                 continue;
             const QString t = text.trimmed();
-            if (deutsch.ganz.contains(t) || woerter.match(ohneDaten(t)).hasMatch() || deutsch.muster.match(t).hasMatch()) {
+            // Data inside a text stands for a placeholder, never for the German around it.
+            const QString ohne = ohneDaten(t);
+            if (deutsch.ganz.contains(t) || woerter.match(ohne).hasMatch() || deutsch.muster.match(ohne).hasMatch()) {
                 funde.push_back({ort, text});
                 gemeldet.insert(text);
             }

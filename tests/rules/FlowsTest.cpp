@@ -488,6 +488,7 @@ TEST(FlowsTest, HitsCarryTheirTriggerTextForTheScreenBesideTheStoredOne)
     Project p = projektMitRegel(regel(T::taskOhneOwner));
     p.flows.push_back(regel(T::fristUeberschritten));
     ProjektAufgabe a = eintrag(QStringLiteral("Aufräumen %1"), Art::task, Status::geplant);
+    a.verantwortlich.clear();
     a.faellig = am(mittwoch.addDays(-3));
     p.aufgaben = {a};
     {
