@@ -7,10 +7,12 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kx::Flows {
@@ -28,6 +30,10 @@ constexpr const char* stillSeit = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ still
 constexpr const char* ohneVerantwortlichen = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ ohne Verantwortlichen");
 constexpr const char* gateAbgenommen = QT_TRANSLATE_NOOP("kx::Flows", "Gate „%1“ vollständig abgenommen");
 constexpr const char* gateRatio = QT_TRANSLATE_NOOP("kx::Flows", "Gate „%1“ Ratio %2 < %3");
+
+constexpr const char* bereit = QT_TRANSLATE_NOOP("kx::Flows", "%1 → bereit, wartet auf Auslösung");
+constexpr const char* vorschlag = QT_TRANSLATE_NOOP("kx::Flows", "%1 → Vorschlag im PL-Dialog");
+constexpr const char* direkt = QT_TRANSLATE_NOOP("kx::Flows", "%1 → direkt ausgeführt");
 
 struct Ausloeser {
     QString deutsch;
@@ -281,11 +287,60 @@ bool alsVorschlag(const Flow& flow)
 
 QString ergebnis(const Flow& flow)
 {
-    if (flow.aktion == Flow::Aktion::kiAnalyse)
-        return Flow::text(flow.aktion) + QStringLiteral(" → bereit, wartet auf Auslösung");
-    if (alsVorschlag(flow))
-        return Flow::text(flow.aktion) + QStringLiteral(" → Vorschlag im PL-Dialog");
-    return Flow::text(flow.aktion) + QStringLiteral(" → direkt ausgeführt");
+    const char* muster = flow.aktion == Flow::Aktion::kiAnalyse ? bereit : alsVorschlag(flow) ? vorschlag : direkt;
+    return QString::fromUtf8(muster).arg(Flow::text(flow.aktion));
+}
+
+namespace {
+
+// A German pattern as an expression that takes its placeholders apart.
+QRegularExpression zerlegung(const char* muster)
+{
+    QString ausdruck = QRegularExpression::escape(QString::fromUtf8(muster));
+    static const QRegularExpression platzhalter(QStringLiteral(R"(\\%\d)"));
+    ausdruck.replace(platzhalter, QStringLiteral("(.+)"));
+    return QRegularExpression(QRegularExpression::anchoredPattern(ausdruck), QRegularExpression::DotMatchesEverythingOption);
+}
+
+// An action's label in the interface language, found by its German label.
+QString aktionLabel(const QString& deutsch)
+{
+    for (Flow::Aktion a : allCases<Flow::Aktion>())
+        if (Flow::text(a) == deutsch)
+            return Flow::uiLabel(a);
+    return deutsch;
+}
+
+} // namespace
+
+QString anzeige(const QString& gespeichert)
+{
+    static const std::array ausloeserMuster{wartetAufAbnahme, ueberfaellig, stillSeit, ohneVerantwortlichen, gateAbgenommen, gateRatio};
+    static const std::array ergebnisMuster{bereit, vorschlag, direkt};
+    static const auto zerlegt = [] {
+        std::vector<std::pair<const char*, QRegularExpression>> out;
+        for (const char* m : ausloeserMuster)
+            out.emplace_back(m, zerlegung(m));
+        for (const char* m : ergebnisMuster)
+            out.emplace_back(m, zerlegung(m));
+        return out;
+    }();
+    for (const auto& [muster, ausdruck] : zerlegt) {
+        const QRegularExpressionMatch treffer = ausdruck.match(gespeichert);
+        if (!treffer.hasMatch())
+            continue;
+        QStringList teile = treffer.capturedTexts().mid(1);
+        if (std::ranges::find(ergebnisMuster, muster) != ergebnisMuster.end())
+            teile[0] = aktionLabel(teile[0]);
+        const QString text = QCoreApplication::translate("kx::Flows", muster);
+        // All parts in one pass, so a title with "%2" in it stays as it is.
+        switch (teile.size()) {
+        case 1: return text.arg(teile[0]);
+        case 2: return text.arg(teile[0], teile[1]);
+        default: return text.arg(teile[0], teile[1], teile[2]);
+        }
+    }
+    return gespeichert;
 }
 
 std::vector<FlowLauf> laeufe(const std::vector<Treffer>& treffer)

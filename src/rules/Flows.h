@@ -48,6 +48,11 @@ std::vector<FlowLauf> laeufe(const std::vector<Treffer>& treffer);
 // is not yet in `bisher` with the same outcome. No time window.
 std::vector<FlowLauf> neueLaeufe(const std::vector<Treffer>& treffer, const std::vector<FlowLauf>& bisher);
 
+// A stored trigger or outcome text as a screen shows it: what the engine
+// wrote from its own patterns reads in the interface language; any other
+// text (a wizard's entry, an older wording) stays as stored.
+QString anzeige(const QString& gespeichert);
+
 // "<RULE-ID>|<trigger text>": what identifies one situation of one rule.
 QString schluessel(const QUuid& flowId, const QString& ausloeser);
 

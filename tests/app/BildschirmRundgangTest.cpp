@@ -234,10 +234,12 @@ protected:
     bool istDaten(const QString& text) const { return m_daten.contains(text.trimmed()); }
 
     // The text with every data text in it taken out, longest first.
-    QString ohneDaten(QString text) const
+    // A single word is left in when asked: data like "Team" would take
+    // a word out of the German around it.
+    QString ohneDaten(QString text, bool einzelneWoerterLassen = false) const
     {
         for (auto it = m_datenNachLaenge.begin(); it != m_datenNachLaenge.end(); ++it)
-            if (text.contains(*it))
+            if ((!einzelneWoerterLassen || it->contains(u' ')) && text.contains(*it))
                 text.replace(*it, QStringLiteral(" "));
         return text;
     }
@@ -372,14 +374,14 @@ protected:
         EXPECT_TRUE(eskalation) << "an escalation";
     }
 
-    // The history the rules write while the walk looks is stored data too.
+    // The history the rules write while the walk looks names the rule as the
+    // user named it; its trigger and outcome read in the interface language.
     void verlaufAlsDaten()
     {
         bool neu = false;
         for (const Project& p : projects->projects())
             for (const FlowLauf& l : p.flowLaeufe)
-                for (const QString& text : {l.ausloeser, l.ergebnis, l.flowName})
-                    neu = m_daten.insert(text.trimmed()).second || neu;
+                neu = m_daten.insert(l.flowName.trimmed()).second || neu;
         if (!neu)
             return;
         m_datenNachLaenge.assign(m_daten.begin(), m_daten.end());
@@ -531,7 +533,8 @@ TEST_F(BildschirmRundgang, EnglishScreensShowNoGermanInterfaceText)
             const QString t = text.trimmed();
             // Data inside a text stands for a placeholder, never for the German around it.
             const QString ohne = ohneDaten(t);
-            if (deutsch.ganz.contains(t) || woerter.match(ohne).hasMatch() || deutsch.muster.match(ohne).hasMatch()) {
+            const QString ohneLange = ohneDaten(t, true);
+            if (deutsch.ganz.contains(t) || woerter.match(ohne).hasMatch() || deutsch.muster.match(ohneLange).hasMatch()) {
                 funde.push_back({ort, text});
                 gemeldet.insert(text);
             }

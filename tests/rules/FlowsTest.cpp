@@ -505,6 +505,33 @@ TEST(FlowsTest, HitsCarryTheirTriggerTextForTheScreenBesideTheStoredOne)
     EXPECT_EQ(deutsch[1].text, deutsch[1].ausloeser);
 }
 
+// The history keeps German; a screen reads what the engine wrote in the
+// interface language and leaves every other text as stored.
+TEST(FlowsTest, StoredHistoryTextsReadInTheInterfaceLanguage)
+{
+    const Flow flow = regel(T::taskOhneOwner, std::nullopt, A::benachrichtigung, M::direkt);
+    const QStringList fremde{QStringLiteral("Gate „G1“"), QStringLiteral("Projekt-Onboarding"), QString()};
+    for (const QString& text : fremde)
+        EXPECT_EQ(Flows::anzeige(text), text);
+    EXPECT_EQ(Flows::anzeige(QStringLiteral("„A %2“ seit 3 Tag(en) überfällig")), QStringLiteral("„A %2“ seit 3 Tag(en) überfällig"));
+
+    const testing_records::LabelTranslator englisch("kx::Flows");
+    const struct {
+        QString gespeichert;
+        QString angezeigt;
+    } faelle[] = {
+        {QStringLiteral("„A %2“ seit 3 Tag(en) überfällig"), QStringLiteral("en:„A %2“ seit 3 Tag(en) überfällig")},
+        {QStringLiteral("Gate „G“ Ratio 0,50 < 1"), QStringLiteral("en:Gate „G“ Ratio 0,50 < 1")},
+        {QStringLiteral("„Eva“ still seit 6 AT"), QStringLiteral("en:„Eva“ still seit 6 AT")},
+        {Flows::ergebnis(flow), QStringLiteral("en:Benachrichtigung → direkt ausgeführt")},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Flows::anzeige(f.gespeichert), f.angezeigt) << f.gespeichert.toStdString();
+    EXPECT_EQ(Flows::ergebnis(flow), QStringLiteral("Benachrichtigung → direkt ausgeführt"));
+    for (const QString& text : fremde)
+        EXPECT_EQ(Flows::anzeige(text), text);
+}
+
 // Entries as a caller would have stored them for the given hits.
 std::vector<FlowLauf> gespeichert(const std::vector<Flows::Treffer>& treffer, double sekunden, const QString& ergebnis = {})
 {
