@@ -3438,6 +3438,18 @@ Quit anyway?</translation>
         <source>Gate „%1“ Ratio %2 &lt; %3</source>
         <translation>Gate “%1” ratio %2 &lt; %3</translation>
     </message>
+    <message>
+        <source>%1 → bereit, wartet auf Auslösung</source>
+        <translation>%1 → ready, waiting to be triggered</translation>
+    </message>
+    <message>
+        <source>%1 → Vorschlag im PL-Dialog</source>
+        <translation>%1 → proposal in the PM dialogue</translation>
+    </message>
+    <message>
+        <source>%1 → direkt ausgeführt</source>
+        <translation>%1 → carried out directly</translation>
+    </message>
 </context>
 <context>
     <name>kx::FlowsSection</name>
