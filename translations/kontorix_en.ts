@@ -1860,6 +1860,53 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::Arbeitspool</name>
+    <message>
+        <source>Gate „%1“ ist kritisch (überfällig oder Puffer reicht nicht).</source>
+        <translation>Gate “%1” is critical (overdue or not enough buffer).</translation>
+    </message>
+    <message>
+        <source>Gate „%1“ unter der Schwelle (Ratio %2 &lt; %3).</source>
+        <translation>Gate “%1” below the threshold (ratio %2 &lt; %3).</translation>
+    </message>
+    <message>
+        <source>Skill „%1“ wird gebraucht, hat aber keinen Träger im Team.</source>
+        <translation>Skill “%1” is needed, but nobody in the team has it.</translation>
+    </message>
+    <message>
+        <source>Gate „%1“ kritisch</source>
+        <translation>Gate “%1” critical</translation>
+    </message>
+    <message>
+        <source>Gate „%1“ unter Druck</source>
+        <translation>Gate “%1” under pressure</translation>
+    </message>
+    <message>
+        <source>%1 Arbeitstage bis Gate</source>
+        <translation>%1 working days to the gate</translation>
+    </message>
+    <message>
+        <source>Termin überschritten</source>
+        <translation>Deadline passed</translation>
+    </message>
+    <message>
+        <source>fällig in %1 AT</source>
+        <translation>due in %1 WD</translation>
+    </message>
+    <message>
+        <source>Engpass-Skill „%1“</source>
+        <translation>Bottleneck skill “%1”</translation>
+    </message>
+    <message>
+        <source>Skill „%1“ ohne Träger</source>
+        <translation>Skill “%1” without anyone who has it</translation>
+    </message>
+    <message>
+        <source>Prüf-/Abnahme-Aufgabe</source>
+        <translation>Review/acceptance task</translation>
+    </message>
+</context>
+<context>
     <name>kx::ArbeitspoolSection</name>
     <message>
         <source>Planung aktiv</source>
@@ -2509,6 +2556,13 @@ Quit anyway?</translation>
     <message>
         <source>ZIEL</source>
         <translation>TARGET</translation>
+    </message>
+</context>
+<context>
+    <name>kx::Bewertung</name>
+    <message>
+        <source>(ohne Kategorie)</source>
+        <translation>(no category)</translation>
     </message>
 </context>
 <context>
@@ -3359,6 +3413,45 @@ Quit anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kx::Flows</name>
+    <message>
+        <source>„%1“ wartet auf Abnahme</source>
+        <translation>“%1” is waiting for acceptance</translation>
+    </message>
+    <message>
+        <source>„%1“ seit %2 Tag(en) überfällig</source>
+        <translation>“%1” overdue for %2 day(s)</translation>
+    </message>
+    <message>
+        <source>„%1“ still seit %2 AT</source>
+        <translation>“%1” silent for %2 working days</translation>
+    </message>
+    <message>
+        <source>„%1“ ohne Verantwortlichen</source>
+        <translation>“%1” without anyone responsible</translation>
+    </message>
+    <message>
+        <source>Gate „%1“ vollständig abgenommen</source>
+        <translation>Gate “%1” fully accepted</translation>
+    </message>
+    <message>
+        <source>Gate „%1“ Ratio %2 &lt; %3</source>
+        <translation>Gate “%1” ratio %2 &lt; %3</translation>
+    </message>
+    <message>
+        <source>%1 → bereit, wartet auf Auslösung</source>
+        <translation>%1 → ready, waiting to be triggered</translation>
+    </message>
+    <message>
+        <source>%1 → Vorschlag im PL-Dialog</source>
+        <translation>%1 → proposal in the PM dialogue</translation>
+    </message>
+    <message>
+        <source>%1 → direkt ausgeführt</source>
+        <translation>%1 → carried out directly</translation>
+    </message>
+</context>
+<context>
     <name>kx::FlowsSection</name>
     <message>
         <source>Ressource aufnehmen</source>
@@ -3510,6 +3603,45 @@ Quit anyway?</translation>
     <message>
         <source>Meeting öffnen</source>
         <translation>Open meeting</translation>
+    </message>
+</context>
+<context>
+    <name>kx::GateCheck</name>
+    <message>
+        <source>Keine Aufgaben zugeordnet — das Gate hängt an keinem Arbeitsstand</source>
+        <translation>No tasks assigned — the gate depends on no work</translation>
+    </message>
+    <message>
+        <source>%1 von %2 Aufgaben noch offen</source>
+        <translation>%1 of %2 tasks still open</translation>
+    </message>
+    <message>
+        <source>Alle %1 zugeordneten Aufgaben sind abgenommen</source>
+        <translation>All %1 assigned tasks are accepted</translation>
+    </message>
+    <message>
+        <source>%1 offene(s) Topic(s) — nur Gesprächsstand, kein Blocker</source>
+        <translation>%1 open topic(s) — discussion only, no blocker</translation>
+    </message>
+    <message>
+        <source>Keine Freigabe-Kriterien hinterlegt — geprüft wird nur der Aufgabenstand</source>
+        <translation>No release criteria set — only the tasks are checked</translation>
+    </message>
+    <message>
+        <source>%1 von %2 Freigabe-Kriterien noch nicht bestätigt</source>
+        <translation>%1 of %2 release criteria not yet confirmed</translation>
+    </message>
+    <message>
+        <source>Alle %1 Freigabe-Kriterien bestätigt</source>
+        <translation>All %1 release criteria confirmed</translation>
+    </message>
+    <message>
+        <source>Zieldatum %1 überschritten</source>
+        <translation>Target date %1 passed</translation>
+    </message>
+    <message>
+        <source>Zieldatum %1</source>
+        <translation>Target date %1</translation>
     </message>
 </context>
 <context>
@@ -7910,6 +8042,22 @@ Quit anyway?</translation>
         <source>Aufnahme abgebrochen: %1. Es wurde kein Ton gespeichert.</source>
         <translation>Recording stopped: %1. No audio was saved.</translation>
     </message>
+    <message>
+        <source>Kein Ton aufgenommen — Mikrofon/Quelle prüfen. (In der Aufnahmeleiste das Mikrofon wählen.)</source>
+        <translation>No sound recorded — check the microphone/source. (Choose the microphone in the recording bar.)</translation>
+    </message>
+    <message>
+        <source>⚠️ Mikrofon-Spur war stumm — deine eigene Stimme fehlt! In der Aufnahmeleiste dein echtes Mikrofon wählen (kein virtuelles Gerät wie ‚Teams Audio&apos;).</source>
+        <translation>⚠️ The microphone track was silent — your own voice is missing! Choose your real microphone in the recording bar (no virtual device such as ‘Teams Audio’).</translation>
+    </message>
+    <message>
+        <source>Transkript fertig – Audio gelöscht (Einstellung)</source>
+        <translation>Transcript done – audio deleted (setting)</translation>
+    </message>
+    <message>
+        <source>Transkript fertig – bereit zur Auswertung</source>
+        <translation>Transcript done – ready for evaluation</translation>
+    </message>
 </context>
 <context>
     <name>kx::RegelnSection</name>
@@ -9257,6 +9405,10 @@ Quit anyway?</translation>
     <message>
         <source>PocketSphinx konnte das Modell in „%1“ nicht laden.</source>
         <translation>PocketSphinx could not load the model in “%1”.</translation>
+    </message>
+    <message>
+        <source>Höre zu … </source>
+        <translation>Listening … </translation>
     </message>
 </context>
 <context>

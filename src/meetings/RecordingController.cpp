@@ -29,14 +29,14 @@ constexpr float stilleSchwelle = 3e-4f;
 
 QString noSoundText()
 {
-    return QStringLiteral("Kein Ton aufgenommen — Mikrofon/Quelle prüfen. (In der Aufnahmeleiste das Mikrofon "
-                          "wählen.)");
+    return RecordingController::tr("Kein Ton aufgenommen — Mikrofon/Quelle prüfen. (In der Aufnahmeleiste das Mikrofon "
+                                   "wählen.)");
 }
 
 QString micWarningText()
 {
-    return QStringLiteral("⚠️ Mikrofon-Spur war stumm — deine eigene Stimme fehlt! In der Aufnahmeleiste dein echtes "
-                          "Mikrofon wählen (kein virtuelles Gerät wie ‚Teams Audio').");
+    return RecordingController::tr("⚠️ Mikrofon-Spur war stumm — deine eigene Stimme fehlt! In der Aufnahmeleiste dein echtes "
+                                   "Mikrofon wählen (kein virtuelles Gerät wie ‚Teams Audio').");
 }
 
 std::optional<QString> micWarning(const Mixer::MixResult& mix)
@@ -489,8 +489,8 @@ QCoro::Task<> RecordingController::transkribieren(Lauf& lauf)
         s.audioURL = ergebnis.audioURL;
     });
     QString fertig = lauf.warning ? *lauf.warning
-        : geloescht                 ? QStringLiteral("Transkript fertig – Audio gelöscht (Einstellung)")
-                                    : QStringLiteral("Transkript fertig – bereit zur Auswertung");
+        : geloescht                 ? tr("Transkript fertig – Audio gelöscht (Einstellung)")
+                                    : tr("Transkript fertig – bereit zur Auswertung");
     setStatus(lauf.unterbrechung ? *lauf.unterbrechung + QLatin1Char(' ') + fertig : fertig);
 }
 

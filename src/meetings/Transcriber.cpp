@@ -268,7 +268,7 @@ QString Transcriber::hoerText(const QString& hypothese)
     const QStringList zeichen = Graphemes::split(text);
     if (zeichen.size() > 50)
         text = QStringLiteral("…") + zeichen.mid(zeichen.size() - 50).join(QString());
-    return QStringLiteral("Höre zu … ") + text;
+    return QCoreApplication::translate("kx::Transcriber", "Höre zu … ") + text;
 }
 
 QCoro::Task<std::vector<Segment>> Transcriber::transcribe(QString path, Progress onProgress) const

@@ -3,6 +3,7 @@
 #include "base/JsonCoding.h"
 #include "planning/Aufwand.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -134,7 +135,7 @@ QString Bewertung::RessourcenZeile::id() const
 
 QString Bewertung::kategorie(const ProjektAufgabe& aufgabe)
 {
-    return aufgabe.kategorie.isEmpty() ? QStringLiteral("(ohne Kategorie)") : aufgabe.kategorie;
+    return aufgabe.kategorie.isEmpty() ? QCoreApplication::translate("kx::Bewertung", "(ohne Kategorie)") : aufgabe.kategorie;
 }
 
 Bewertung::Kennzahlen Bewertung::kennzahlen(const std::vector<ProjektAufgabe>& aufgaben, double stundenProTag)

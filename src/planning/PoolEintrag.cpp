@@ -3,6 +3,7 @@
 #include "planning/Kalendertag.h"
 #include "planning/SkillEngpass.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -12,6 +13,14 @@ namespace kx::Arbeitspool {
 namespace {
 
 using Status = ProjektAufgabe::Status;
+
+// A reason in German and in the interface language.
+void grund(PoolEintrag& e, const char* muster, const QString& teil = {})
+{
+    const auto fuellen = [&](const QString& text) { return teil.isNull() ? text : text.arg(teil); };
+    e.gruende.append(fuellen(QString::fromUtf8(muster)));
+    e.gruendeText.append(fuellen(QCoreApplication::translate("kx::Arbeitspool", muster)));
+}
 
 // What one scoring needs beside the task: computed once per pool.
 struct Lage {
@@ -31,11 +40,11 @@ void gateTerm(const ProjektAufgabe& a, const Lage& lage, PoolEintrag& e)
     switch (it->ampel) {
     case Ampel::rot:
         e.prioritaet += 100;
-        e.gruende.append(QStringLiteral("Gate „%1“ kritisch").arg(it->gate.name));
+        grund(e, QT_TRANSLATE_NOOP("kx::Arbeitspool", "Gate „%1“ kritisch"), it->gate.name);
         break;
     case Ampel::gelb:
         e.prioritaet += 60;
-        e.gruende.append(QStringLiteral("Gate „%1“ unter Druck").arg(it->gate.name));
+        grund(e, QT_TRANSLATE_NOOP("kx::Arbeitspool", "Gate „%1“ unter Druck"), it->gate.name);
         break;
     case Ampel::gruen:
         e.prioritaet += 30;
@@ -47,7 +56,7 @@ void gateTerm(const ProjektAufgabe& a, const Lage& lage, PoolEintrag& e)
     if (const std::optional<int> puffer = it->pufferAT) {
         e.prioritaet += std::max(0, 30 - *puffer);
         if (*puffer <= 10)
-            e.gruende.append(QString::number(*puffer) + QStringLiteral(" Arbeitstage bis Gate"));
+            grund(e, QT_TRANSLATE_NOOP("kx::Arbeitspool", "%1 Arbeitstage bis Gate"), QString::number(*puffer));
     }
 }
 
@@ -59,9 +68,9 @@ void faelligkeitsTerm(const ProjektAufgabe& a, const Lage& lage, PoolEintrag& e)
     e.prioritaet += std::max(0, 25 - tage);
     if (Kalendertag::von(*a.faellig) < lage.heuteTag) {
         e.prioritaet += 40;
-        e.gruende.append(QStringLiteral("Termin überschritten"));
+        grund(e, QT_TRANSLATE_NOOP("kx::Arbeitspool", "Termin überschritten"));
     } else if (tage <= 5) {
-        e.gruende.append(QStringLiteral("fällig in %1 AT").arg(tage));
+        grund(e, QT_TRANSLATE_NOOP("kx::Arbeitspool", "fällig in %1 AT"), QString::number(tage));
     }
 }
 
@@ -74,12 +83,12 @@ void skillTerm(const ProjektAufgabe& a, const Lage& lage, PoolEintrag& e)
             continue;
         if (it->kapazitaetPT > 0 && it->last() > 1) {
             e.prioritaet += std::min(15 * it->last(), 40.0);
-            e.gruende.append(QStringLiteral("Engpass-Skill „%1“").arg(it->name));
+            grund(e, QT_TRANSLATE_NOOP("kx::Arbeitspool", "Engpass-Skill „%1“"), it->name);
             return;
         }
         if (it->traeger == 0) {
             e.prioritaet += 20;
-            e.gruende.append(QStringLiteral("Skill „%1“ ohne Träger").arg(it->name));
+            grund(e, QT_TRANSLATE_NOOP("kx::Arbeitspool", "Skill „%1“ ohne Träger"), it->name);
             return;
         }
     }
@@ -90,7 +99,7 @@ void pruefTerm(const ProjektAufgabe& a, PoolEintrag& e)
     if (!a.prueftFuerId)
         return;
     e.prioritaet += 15;
-    e.gruende.append(QStringLiteral("Prüf-/Abnahme-Aufgabe"));
+    grund(e, QT_TRANSLATE_NOOP("kx::Arbeitspool", "Prüf-/Abnahme-Aufgabe"));
 }
 
 bool istBereit(const ProjektAufgabe& a, const Project& projekt)

@@ -8,12 +8,13 @@
 
 namespace kx::Arbeitspool {
 
-// A task someone could start now, with its urgency score and the German
-// reason chips behind it.
+// A task someone could start now, with its urgency score and the reason
+// chips behind it.
 struct PoolEintrag {
     ProjektAufgabe aufgabe;
-    double prioritaet = 0; // 0 to 250, higher is more urgent
-    QStringList gruende;
+    double prioritaet = 0;   // 0 to 250, higher is more urgent
+    QStringList gruende;     // German, for prompts and reports
+    QStringList gruendeText; // the same in the interface language, for screens
 
     bool operator==(const PoolEintrag&) const = default;
 };

@@ -1,6 +1,9 @@
 #include "planning/SkillEngpass.h"
 
+#include "base/NumberText.h"
 #include "base/ZahlText.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <limits>
@@ -92,23 +95,43 @@ std::vector<SkillEngpass> engpaesse(const Project& projekt, const std::vector<Pe
     return records;
 }
 
+namespace {
+
+constexpr const char* gateKritisch =
+    QT_TRANSLATE_NOOP("kx::Arbeitspool", "Gate „%1“ ist kritisch (überfällig oder Puffer reicht nicht).");
+constexpr const char* gateUnterSchwelle = QT_TRANSLATE_NOOP("kx::Arbeitspool", "Gate „%1“ unter der Schwelle (Ratio %2 < %3).");
+constexpr const char* skillOhneTraeger =
+    QT_TRANSLATE_NOOP("kx::Arbeitspool", "Skill „%1“ wird gebraucht, hat aber keinen Träger im Team.");
+
+QString satz(Ausgabe ausgabe, const char* muster)
+{
+    return ausgabe == Ausgabe::bildschirm ? QCoreApplication::translate("kx::Arbeitspool", muster) : QString::fromUtf8(muster);
+}
+
+QString zahl(Ausgabe ausgabe, double wert, int stellen)
+{
+    return ausgabe == Ausgabe::bildschirm ? ZahlText::fest(wert, stellen) : NumberText::fixed(wert, stellen);
+}
+
+} // namespace
+
 QStringList eskalationen(const Project& projekt, const std::vector<Person>& personen,
-                         const std::vector<Skill>& skills, const Date& heute, const QLocale& zahlen)
+                         const std::vector<Skill>& skills, const Date& heute, Ausgabe ausgabe)
 {
     QStringList saetze;
     for (const GateKritikalitaet& k : kritikalitaet(projekt, personen, heute)) {
         if (k.gate.freigegeben)
             continue;
         if (k.ampel == Ampel::rot) {
-            saetze.append(QStringLiteral("Gate „%1“ ist kritisch (überfällig oder Puffer reicht nicht).").arg(k.gate.name));
+            saetze.append(satz(ausgabe, gateKritisch).arg(k.gate.name));
         } else if (k.ratio && *k.ratio < projekt.eskalationsSchwelle) {
-            saetze.append(QStringLiteral("Gate „%1“ unter der Schwelle (Ratio %2 < %3).")
-                              .arg(k.gate.name, ZahlText::fest(*k.ratio, 2, zahlen), ZahlText::fest(projekt.eskalationsSchwelle, 1, zahlen)));
+            saetze.append(satz(ausgabe, gateUnterSchwelle)
+                              .arg(k.gate.name, zahl(ausgabe, *k.ratio, 2), zahl(ausgabe, projekt.eskalationsSchwelle, 1)));
         }
     }
     for (const SkillEngpass& s : engpaesse(projekt, personen, skills, heute)) {
         if (s.traeger == 0 && s.nachfragePT > 0)
-            saetze.append(QStringLiteral("Skill „%1“ wird gebraucht, hat aber keinen Träger im Team.").arg(s.name));
+            saetze.append(satz(ausgabe, skillOhneTraeger).arg(s.name));
     }
     return saetze;
 }

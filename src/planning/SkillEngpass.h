@@ -4,7 +4,6 @@
 
 #include "model/Skill.h"
 
-#include <QLocale>
 #include <QStringList>
 
 namespace kx::Arbeitspool {
@@ -32,12 +31,14 @@ std::vector<SkillEngpass> engpaesse(const Project& projekt, const std::vector<Pe
 std::vector<SkillEngpass> engpaesse(const Project& projekt, const std::vector<Person>& personen,
                                     const std::vector<Skill>& skills, const Date& heute);
 
-// German sentences for the project lead: critical gates and gates under the
-// project's threshold, in gate order, then required skills nobody has. The
-// figures are written in `zahlen`: a point for reports and prompts, the
-// interface language's separator on a screen (QLocale()).
+// Where a text goes: a report or prompt is German with a point in its
+// figures; a screen follows the interface language (QLocale()).
+enum class Ausgabe { bericht, bildschirm };
+
+// Sentences for the project lead: critical gates and gates under the
+// project's threshold, in gate order, then required skills nobody has.
 QStringList eskalationen(const Project& projekt, const std::vector<Person>& personen,
-                         const std::vector<Skill>& skills, const Date& heute, const QLocale& zahlen = QLocale::c());
+                         const std::vector<Skill>& skills, const Date& heute, Ausgabe ausgabe = Ausgabe::bericht);
 
 // How many open tasks of all projects state skill requirements at all.
 struct SkillAbdeckung {

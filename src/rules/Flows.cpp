@@ -5,11 +5,14 @@
 #include "planning/Arbeitspool.h"
 #include "planning/Kalendertag.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kx::Flows {
@@ -19,8 +22,28 @@ namespace {
 using Art = ProjektAufgabe::Art;
 using Status = ProjektAufgabe::Status;
 
-const QString anf = QStringLiteral("„");
-const QString abf = QStringLiteral("“");
+// The trigger texts; the German one is stored and compared, so it never
+// follows the interface language.
+constexpr const char* wartetAufAbnahme = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ wartet auf Abnahme");
+constexpr const char* ueberfaellig = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ seit %2 Tag(en) überfällig");
+constexpr const char* stillSeit = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ still seit %2 AT");
+constexpr const char* ohneVerantwortlichen = QT_TRANSLATE_NOOP("kx::Flows", "„%1“ ohne Verantwortlichen");
+constexpr const char* gateAbgenommen = QT_TRANSLATE_NOOP("kx::Flows", "Gate „%1“ vollständig abgenommen");
+constexpr const char* gateRatio = QT_TRANSLATE_NOOP("kx::Flows", "Gate „%1“ Ratio %2 < %3");
+
+constexpr const char* bereit = QT_TRANSLATE_NOOP("kx::Flows", "%1 → bereit, wartet auf Auslösung");
+constexpr const char* vorschlag = QT_TRANSLATE_NOOP("kx::Flows", "%1 → Vorschlag im PL-Dialog");
+constexpr const char* direkt = QT_TRANSLATE_NOOP("kx::Flows", "%1 → direkt ausgeführt");
+
+struct Ausloeser {
+    QString deutsch;
+    QString text;
+};
+
+template<class... Teile> Ausloeser ausloeser(const char* muster, const Teile&... teile)
+{
+    return {QString::fromUtf8(muster).arg(teile...), QCoreApplication::translate("kx::Flows", muster).arg(teile...)};
+}
 
 Flow standardFlow(const QString& name, Flow::Trigger trigger, Flow::Aktion aktion, Flow::Modus modus,
                   std::optional<double> schwelle = std::nullopt)
@@ -37,14 +60,16 @@ struct Lage {
     Date tagesbeginn; // start of the reference day
 };
 
-Treffer zuAufgabe(const Flow& flow, QString ausloeser, const ProjektAufgabe& a)
+Treffer zuAufgabe(const Flow& flow, Ausloeser a, const ProjektAufgabe& aufgabe)
 {
-    return Treffer{.flow = flow, .ausloeser = std::move(ausloeser), .aufgabeId = a.id, .gateId = std::nullopt};
+    return Treffer{.flow = flow, .ausloeser = std::move(a.deutsch), .aufgabeId = aufgabe.id, .gateId = std::nullopt,
+                   .text = std::move(a.text)};
 }
 
-Treffer zuGate(const Flow& flow, QString ausloeser, const QUuid& gateId)
+Treffer zuGate(const Flow& flow, Ausloeser a, const QUuid& gateId)
 {
-    return Treffer{.flow = flow, .ausloeser = std::move(ausloeser), .aufgabeId = std::nullopt, .gateId = gateId};
+    return Treffer{.flow = flow, .ausloeser = std::move(a.deutsch), .aufgabeId = std::nullopt, .gateId = gateId,
+                   .text = std::move(a.text)};
 }
 
 void zurAbnahmeOhnePruefTask(const Flow& flow, const Lage& l, std::vector<Treffer>& out)
@@ -55,7 +80,7 @@ void zurAbnahmeOhnePruefTask(const Flow& flow, const Lage& l, std::vector<Treffe
             geprueft.insert(*a.prueftFuerId);
     for (const ProjektAufgabe& a : l.projekt.aufgaben) {
         if (a.art == Art::task && a.status == Status::zurAbnahme && !geprueft.contains(a.id))
-            out.push_back(zuAufgabe(flow, anf + a.titel + abf + QStringLiteral(" wartet auf Abnahme"), a));
+            out.push_back(zuAufgabe(flow, ausloeser(wartetAufAbnahme, a.titel), a));
     }
 }
 
@@ -78,9 +103,7 @@ void fristUeberschritten(const Flow& flow, const Lage& l, std::vector<Treffer>& 
         if (a.status == Status::abgenommen || !a.faellig || !(*a.faellig < l.tagesbeginn))
             continue;
         const qint64 tage = tageUeberfaellig(*a.faellig, l.tagesbeginn);
-        out.push_back(zuAufgabe(flow, anf + a.titel + abf + QStringLiteral(" seit ") + QString::number(tage)
-                                          + QStringLiteral(" Tag(en) überfällig"),
-                                a));
+        out.push_back(zuAufgabe(flow, ausloeser(ueberfaellig, a.titel, QString::number(tage)), a));
     }
 }
 
@@ -164,11 +187,12 @@ void externStill(const Flow& flow, const Lage& l, std::vector<Treffer>& out)
             continue;
         const int tage = Arbeitspool::arbeitstage(*datum, l.tagesbeginn);
         if (tage > schwelle) {
+            Ausloeser text = ausloeser(stillSeit, b.name, QString::number(tage));
             out.push_back(Treffer{.flow = flow,
-                                  .ausloeser = anf + b.name + abf + QStringLiteral(" still seit ") + QString::number(tage)
-                                      + QStringLiteral(" AT"),
+                                  .ausloeser = std::move(text.deutsch),
                                   .aufgabeId = std::nullopt,
-                                  .gateId = std::nullopt});
+                                  .gateId = std::nullopt,
+                                  .text = std::move(text.text)});
         }
     }
 }
@@ -177,7 +201,7 @@ void taskOhneOwner(const Flow& flow, const Lage& l, std::vector<Treffer>& out)
 {
     for (const ProjektAufgabe& a : l.projekt.aufgaben) {
         if (a.art == Art::task && a.status != Status::abgenommen && a.ohneVerantwortlichen())
-            out.push_back(zuAufgabe(flow, anf + a.titel + abf + QStringLiteral(" ohne Verantwortlichen"), a));
+            out.push_back(zuAufgabe(flow, ausloeser(ohneVerantwortlichen, a.titel), a));
     }
 }
 
@@ -198,7 +222,7 @@ void gateKriterienErfuellt(const Flow& flow, const Lage& l, std::vector<Treffer>
     for (const ProjektGate& g : l.projekt.gates) {
         const Stand s = stand.value(g.id);
         if (!g.freigegeben && s.zugeordnet && !s.offen)
-            out.push_back(zuGate(flow, QStringLiteral("Gate „") + g.name + QStringLiteral("“ vollständig abgenommen"), g.id));
+            out.push_back(zuGate(flow, ausloeser(gateAbgenommen, g.name), g.id));
     }
 }
 
@@ -210,10 +234,7 @@ void ratioUnterSchwelle(const Flow& flow, const Lage& l, std::vector<Treffer>& o
     for (const Arbeitspool::GateKritikalitaet& k : Arbeitspool::kritikalitaet(l.projekt, l.personen, l.heute)) {
         if (!k.ratio || !(*k.ratio < schwelle))
             continue;
-        out.push_back(zuGate(flow,
-                             QStringLiteral("Gate „") + k.gate.name + QStringLiteral("“ Ratio ") + ZahlText::fest(*k.ratio, 2)
-                                 + QStringLiteral(" < ") + schwelleText,
-                             k.gate.id));
+        out.push_back(zuGate(flow, ausloeser(gateRatio, k.gate.name, ZahlText::fest(*k.ratio, 2), schwelleText), k.gate.id));
     }
 }
 
@@ -266,11 +287,60 @@ bool alsVorschlag(const Flow& flow)
 
 QString ergebnis(const Flow& flow)
 {
-    if (flow.aktion == Flow::Aktion::kiAnalyse)
-        return Flow::text(flow.aktion) + QStringLiteral(" → bereit, wartet auf Auslösung");
-    if (alsVorschlag(flow))
-        return Flow::text(flow.aktion) + QStringLiteral(" → Vorschlag im PL-Dialog");
-    return Flow::text(flow.aktion) + QStringLiteral(" → direkt ausgeführt");
+    const char* muster = flow.aktion == Flow::Aktion::kiAnalyse ? bereit : alsVorschlag(flow) ? vorschlag : direkt;
+    return QString::fromUtf8(muster).arg(Flow::text(flow.aktion));
+}
+
+namespace {
+
+// A German pattern as an expression that takes its placeholders apart.
+QRegularExpression zerlegung(const char* muster)
+{
+    QString ausdruck = QRegularExpression::escape(QString::fromUtf8(muster));
+    static const QRegularExpression platzhalter(QStringLiteral(R"(\\%\d)"));
+    ausdruck.replace(platzhalter, QStringLiteral("(.+)"));
+    return QRegularExpression(QRegularExpression::anchoredPattern(ausdruck), QRegularExpression::DotMatchesEverythingOption);
+}
+
+// An action's label in the interface language, found by its German label.
+QString aktionLabel(const QString& deutsch)
+{
+    for (Flow::Aktion a : allCases<Flow::Aktion>())
+        if (Flow::text(a) == deutsch)
+            return Flow::uiLabel(a);
+    return deutsch;
+}
+
+} // namespace
+
+QString anzeige(const QString& gespeichert)
+{
+    static const std::array ausloeserMuster{wartetAufAbnahme, ueberfaellig, stillSeit, ohneVerantwortlichen, gateAbgenommen, gateRatio};
+    static const std::array ergebnisMuster{bereit, vorschlag, direkt};
+    static const auto zerlegt = [] {
+        std::vector<std::pair<const char*, QRegularExpression>> out;
+        for (const char* m : ausloeserMuster)
+            out.emplace_back(m, zerlegung(m));
+        for (const char* m : ergebnisMuster)
+            out.emplace_back(m, zerlegung(m));
+        return out;
+    }();
+    for (const auto& [muster, ausdruck] : zerlegt) {
+        const QRegularExpressionMatch treffer = ausdruck.match(gespeichert);
+        if (!treffer.hasMatch())
+            continue;
+        QStringList teile = treffer.capturedTexts().mid(1);
+        if (std::ranges::find(ergebnisMuster, muster) != ergebnisMuster.end())
+            teile[0] = aktionLabel(teile[0]);
+        const QString text = QCoreApplication::translate("kx::Flows", muster);
+        // All parts in one pass, so a title with "%2" in it stays as it is.
+        switch (teile.size()) {
+        case 1: return text.arg(teile[0]);
+        case 2: return text.arg(teile[0], teile[1]);
+        default: return text.arg(teile[0], teile[1], teile[2]);
+        }
+    }
+    return gespeichert;
 }
 
 std::vector<FlowLauf> laeufe(const std::vector<Treffer>& treffer)

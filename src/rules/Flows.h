@@ -20,9 +20,10 @@ namespace kx::Flows {
 // One hit of a rule: the task, gate or participant that meets its condition.
 struct Treffer {
     Flow flow;                       // copy of the rule that fired
-    QString ausloeser;               // German trigger text; part of the debounce key
+    QString ausloeser;               // German trigger text; part of the debounce key, stored
     std::optional<QUuid> aufgabeId;  // the task triggers
     std::optional<QUuid> gateId;     // the gate triggers
+    QString text;                    // the trigger text in the interface language, for screens
 
     bool operator==(const Treffer&) const = default;
 };
@@ -46,6 +47,11 @@ std::vector<FlowLauf> laeufe(const std::vector<Treffer>& treffer);
 // The entries of laeufe(treffer) whose situation (rule id and trigger text)
 // is not yet in `bisher` with the same outcome. No time window.
 std::vector<FlowLauf> neueLaeufe(const std::vector<Treffer>& treffer, const std::vector<FlowLauf>& bisher);
+
+// A stored trigger or outcome text as a screen shows it: what the engine
+// wrote from its own patterns reads in the interface language; any other
+// text (a wizard's entry, an older wording) stays as stored.
+QString anzeige(const QString& gespeichert);
 
 // "<RULE-ID>|<trigger text>": what identifies one situation of one rule.
 QString schluessel(const QUuid& flowId, const QString& ausloeser);

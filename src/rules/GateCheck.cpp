@@ -3,6 +3,8 @@
 #include "base/DateText.h"
 #include "planning/Kalendertag.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace kx::GateCheck {
@@ -10,6 +12,11 @@ namespace kx::GateCheck {
 namespace {
 
 using Art_ = ProjektAufgabe::Art;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("kx::GateCheck", text);
+}
 
 Befund befund(const QString& text, Art art)
 {
@@ -37,33 +44,33 @@ std::vector<Befund> pruefen(const ProjektGate& gate, const Project& projekt, con
 
     std::vector<Befund> befunde;
     if (arbeit == 0)
-        befunde.push_back(befund(QStringLiteral("Keine Aufgaben zugeordnet — das Gate hängt an keinem Arbeitsstand"), Art::hinweis));
+        befunde.push_back(befund(tr("Keine Aufgaben zugeordnet — das Gate hängt an keinem Arbeitsstand"), Art::hinweis));
     else if (offeneArbeit > 0)
-        befunde.push_back(befund(QStringLiteral("%1 von %2 Aufgaben noch offen").arg(offeneArbeit).arg(arbeit), Art::blocker));
+        befunde.push_back(befund(tr("%1 von %2 Aufgaben noch offen").arg(offeneArbeit).arg(arbeit), Art::blocker));
     else
-        befunde.push_back(befund(QStringLiteral("Alle %1 zugeordneten Aufgaben sind abgenommen").arg(arbeit), Art::erfuellt));
+        befunde.push_back(befund(tr("Alle %1 zugeordneten Aufgaben sind abgenommen").arg(arbeit), Art::erfuellt));
 
     if (offeneTopics > 0)
-        befunde.push_back(befund(QStringLiteral("%1 offene(s) Topic(s) — nur Gesprächsstand, kein Blocker").arg(offeneTopics),
+        befunde.push_back(befund(tr("%1 offene(s) Topic(s) — nur Gesprächsstand, kein Blocker").arg(offeneTopics),
                                  Art::hinweis));
 
     const auto kriterien = qsizetype(gate.kriterien.size());
     const auto fehlend = qsizetype(std::ranges::count_if(gate.kriterien, [&](const QString& k) { return !abgehakt.contains(k); }));
     if (kriterien == 0)
-        befunde.push_back(befund(QStringLiteral("Keine Freigabe-Kriterien hinterlegt — geprüft wird nur der Aufgabenstand"), Art::hinweis));
+        befunde.push_back(befund(tr("Keine Freigabe-Kriterien hinterlegt — geprüft wird nur der Aufgabenstand"), Art::hinweis));
     else if (fehlend > 0)
         befunde.push_back(
-            befund(QStringLiteral("%1 von %2 Freigabe-Kriterien noch nicht bestätigt").arg(fehlend).arg(kriterien), Art::blocker));
+            befund(tr("%1 von %2 Freigabe-Kriterien noch nicht bestätigt").arg(fehlend).arg(kriterien), Art::blocker));
     else
-        befunde.push_back(befund(QStringLiteral("Alle %1 Freigabe-Kriterien bestätigt").arg(kriterien), Art::erfuellt));
+        befunde.push_back(befund(tr("Alle %1 Freigabe-Kriterien bestätigt").arg(kriterien), Art::erfuellt));
 
     if (gate.zieldatum) {
         const QString datum = DateText().abbreviatedDate(*gate.zieldatum);
         // An overdue target date informs; it never blocks the release.
         if (*gate.zieldatum < Kalendertag::beginn(Kalendertag::von(heute)))
-            befunde.push_back(befund(QStringLiteral("Zieldatum ") + datum + QStringLiteral(" überschritten"), Art::hinweis));
+            befunde.push_back(befund(tr("Zieldatum %1 überschritten").arg(datum), Art::hinweis));
         else
-            befunde.push_back(befund(QStringLiteral("Zieldatum ") + datum, Art::erfuellt));
+            befunde.push_back(befund(tr("Zieldatum %1").arg(datum), Art::erfuellt));
     }
     return befunde;
 }

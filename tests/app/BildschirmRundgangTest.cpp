@@ -7,6 +7,7 @@
 #include "base/JsonValue.h"
 #include "base/SprachEinstellung.h"
 #include "base/DateText.h"
+#include "planning/Kalendertag.h"
 #include "base/UserDefaults.h"
 #include "selftest/DemoSeed.h"
 #include "support/AppFixture.h"
@@ -15,7 +16,10 @@
 #include "ui/kit/ProjectTab.h"
 #include "ui/main/AufgabenModell.h"
 #include "ui/main/PlanungModell.h"
+#include "planning/SkillEngpass.h"
+#include "rules/Flows.h"
 #include "ui/project/ProjectDetail.h"
+#include "ui/rules/RegelnSection.h"
 #include "ui/settings/SettingsView.h"
 
 #include <QAbstractButton>
@@ -152,13 +156,58 @@ protected:
         AppFixture::SetUp();
         std::ostringstream bericht;
         ASSERT_EQ(DemoSeed::run(dataDir(), bericht), 0) << bericht.str();
-        for (const char* datei : {"personen.json", "projects.json"}) {
+        ergaenzen();
+        for (const char* datei : {"personen.json", "projects.json", "sessions.json"}) {
             QFile f(QDir(dataDir()).filePath(QString::fromLatin1(datei)));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << datei;
             const std::optional<JsonDocument> doc = JsonDocument::parse(f.readAll());
             ASSERT_TRUE(doc) << datei;
             datenTexte(doc->root(), m_daten);
         }
+    }
+
+    // Texts that come only with certain records, which the demo leaves out:
+    // a meeting of today, a task nobody has taken, the standard rules (one
+    // of which hits that task), a skill nobody in the team has.
+    void ergaenzen()
+    {
+        stores();
+        const QDate heute = Kalendertag::von(Date::now());
+        const auto skill = std::ranges::find(personen->skills(), u"Anforderungsanalyse"_s, &Skill::name);
+        ASSERT_NE(skill, personen->skills().end());
+        ASSERT_TRUE(projects->aendern(u"demo-kpr"_s, [&](Project& p) {
+            ProjektAufgabe a;
+            a.id = QUuid::createUuid();
+            a.titel = u"Cookie-Hinweis abstimmen"_s;
+            a.faellig = Kalendertag::beginn(heute.addDays(18));
+            a.aufwandPT = 1;
+            a.restaufwandPT = 1;
+            a.gateId = p.gates.at(1).id;
+            p.aufgaben.push_back(std::move(a));
+            p.flows = Flows::standardFlows();
+            return true;
+        }));
+        ASSERT_TRUE(projects->aendern(u"demo-clm"_s, [&](Project& p) {
+            ProjektAufgabe a;
+            a.id = QUuid::createUuid();
+            a.titel = u"Betriebsanforderungen aufnehmen"_s;
+            a.verantwortlich = p.beteiligte.front().name;
+            a.verantwortlichId = p.beteiligte.front().id;
+            a.aufwandPT = 2;
+            a.restaufwandPT = 2;
+            a.skillIds = {skill->id};
+            p.aufgaben.push_back(std::move(a));
+            return true;
+        }));
+        Session s;
+        s.id = u"demo-meeting-heute"_s;
+        s.title = u"Abstimmung Startseite"_s;
+        s.createdAt = Date::fromDateTime(QDateTime(heute, QTime(0, 5)));
+        s.status = SessionStatus::transcribed;
+        s.duration = 1800;
+        s.projectId = u"demo-kpr"_s;
+        sessions->add(s);
+        schliessen();
     }
 
     void TearDown() override
@@ -185,10 +234,12 @@ protected:
     bool istDaten(const QString& text) const { return m_daten.contains(text.trimmed()); }
 
     // The text with every data text in it taken out, longest first.
-    QString ohneDaten(QString text) const
+    // A single word is left in when asked: data like "Team" would take
+    // a word out of the German around it.
+    QString ohneDaten(QString text, bool einzelneWoerterLassen = false) const
     {
         for (auto it = m_datenNachLaenge.begin(); it != m_datenNachLaenge.end(); ++it)
-            if (text.contains(*it))
+            if ((!einzelneWoerterLassen || it->contains(u' ')) && text.contains(*it))
                 text.replace(*it, QStringLiteral(" "));
         return text;
     }
@@ -206,12 +257,14 @@ protected:
         std::ranges::sort(m_datenNachLaenge, [](const QString& a, const QString& b) { return a.size() > b.size(); });
         stores();
         ASSERT_FALSE(projects->projects().empty());
+        demoZeigtAllesWasDerRundgangSucht();
         MainWindow& w = fenster();
         w.resize(1600, 1000);
         w.show();
         ruhen();
         const auto ansehen = [&](const QString& ort) {
             ruhen();
+            verlaufAlsDaten();
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (top->isVisible())
                     pruefen(ort, sichtbareTexte(*top));
@@ -220,6 +273,11 @@ protected:
         for (SidebarMode area : {SidebarMode::meetings, SidebarMode::personen, SidebarMode::aufgaben, SidebarMode::planung}) {
             w.showArea(area);
             ansehen(u"Bereich "_s + enumQString(area));
+        }
+        w.showArea(SidebarMode::meetings);
+        for (const Session& s : sessions->sessions()) {
+            w.selectMeeting(s.id);
+            ansehen(u"Meeting "_s + s.title);
         }
         w.showArea(SidebarMode::personen);
         for (const Person& p : personen->personen()) {
@@ -250,12 +308,24 @@ protected:
             for (ProjectTab tab : sichtbareTabs(&p)) {
                 detail->setTab(tab);
                 ansehen(p.name + u" · "_s + label(tab));
+                // The rules tab opens on its checklists; its rules and their hits are one switch away.
+                if (tab == ProjectTab::regeln) {
+                    auto* regeln = detail->findChild<RegelnSection*>();
+                    ASSERT_TRUE(regeln) << p.name.toStdString();
+                    regeln->setBereich(RegelnSection::Bereich::automatisch);
+                    ansehen(p.name + u" · Regeln · Wenn → dann"_s);
+                }
             }
             detail->setTab(ProjectTab::board);
-            for (const ProjektAufgabe& a : p.aufgaben) {
-                detail->openTask(a.id);
-                ansehen(p.name + u" · Inspektor "_s + a.titel);
-                break;
+            // The first task, and the first one nobody has taken (its person reads as a question).
+            std::vector<const ProjektAufgabe*> offen;
+            if (!p.aufgaben.empty())
+                offen.push_back(&p.aufgaben.front());
+            if (const auto ohne = std::ranges::find_if(p.aufgaben, &ProjektAufgabe::ohneVerantwortlichen); ohne != p.aufgaben.end())
+                offen.push_back(&*ohne);
+            for (const ProjektAufgabe* a : offen) {
+                detail->openTask(a->id);
+                ansehen(p.name + u" · Inspektor "_s + a->titel);
             }
             detail->closeInspector();
             // The sheets of the project screen, one at a time.
@@ -280,6 +350,42 @@ protected:
         einstellungen.show();
         ansehen(u"Einstellungen"_s);
         einstellungen.close();
+    }
+
+    // Texts that come only with certain records: a date of today, a task
+    // nobody has taken, a rule that hits, an escalation. The walk is only as
+    // good as the demo that has them.
+    void demoZeigtAllesWasDerRundgangSucht()
+    {
+        const Date jetzt = Date::now();
+        bool heute = false, ohneVerantwortlichen = false, regel = false, eskalation = false;
+        for (const Session& s : sessions->sessions())
+            heute = heute || Kalendertag::von(s.createdAt) == Kalendertag::von(jetzt);
+        for (const Project& p : projects->projects()) {
+            ohneVerantwortlichen = ohneVerantwortlichen || std::ranges::any_of(p.aufgaben, &ProjektAufgabe::ohneVerantwortlichen);
+            regel = regel || std::ranges::any_of(Flows::auswerten(p, personen->personen(), jetzt), [](const Flows::Treffer& t) {
+                        return t.flow.modus == Flow::Modus::direkt;
+                    });
+            eskalation = eskalation || !Arbeitspool::eskalationen(p, personen->personen(), personen->skills(), jetzt).isEmpty();
+        }
+        EXPECT_TRUE(heute) << "a meeting of today";
+        EXPECT_TRUE(ohneVerantwortlichen) << "a task without anyone responsible";
+        EXPECT_TRUE(regel) << "a rule that hits directly";
+        EXPECT_TRUE(eskalation) << "an escalation";
+    }
+
+    // The history the rules write while the walk looks names the rule as the
+    // user named it; its trigger and outcome read in the interface language.
+    void verlaufAlsDaten()
+    {
+        bool neu = false;
+        for (const Project& p : projects->projects())
+            for (const FlowLauf& l : p.flowLaeufe)
+                neu = m_daten.insert(l.flowName.trimmed()).second || neu;
+        if (!neu)
+            return;
+        m_datenNachLaenge.assign(m_daten.begin(), m_daten.end());
+        std::ranges::sort(m_datenNachLaenge, [](const QString& a, const QString& b) { return a.size() > b.size(); });
     }
 
     static void blaetterSchliessen(MainWindow& w)
@@ -340,12 +446,37 @@ TEST_F(BildschirmRundgang, GermanScreensWriteDecimalsWithAComma)
         ADD_FAILURE() << f.ort.toStdString() << ": " << f.text.toStdString();
 }
 
-// The German source texts whose English differs ("Status" stays "Status").
-std::set<QString> deutscheQuelltexte()
+// The German source texts whose English differs ("Status" stays "Status"):
+// whole texts, and the texts with placeholders as one pattern that matches
+// any of them filled in ("Gate „%1“ ist kritisch …").
+struct DeutscheQuelltexte {
+    std::set<QString> ganz;
+    QRegularExpression muster;
+};
+
+// "„%1“ seit %2 Tag(en) überfällig" as an anchored pattern; none when the
+// text around its placeholders is too short to tell German from English.
+std::optional<QString> alsMuster(const QString& quelle)
+{
+    static const QRegularExpression platzhalter(QStringLiteral(R"(%L?(?:\d+|n))"));
+    const QStringList teile = quelle.split(platzhalter);
+    qsizetype buchstaben = 0;
+    QStringList escaped;
+    for (const QString& teil : teile) {
+        buchstaben += std::ranges::count_if(teil, [](QChar c) { return c.isLetter(); });
+        escaped << QRegularExpression::escape(teil);
+    }
+    if (buchstaben < 8)
+        return std::nullopt;
+    return escaped.join(QStringLiteral(".+"));
+}
+
+DeutscheQuelltexte deutscheQuelltexte()
 {
     QFile datei(QStringLiteral(KX_SOURCE_ROOT "/translations/kontorix_en.ts"));
     EXPECT_TRUE(datei.open(QIODevice::ReadOnly));
-    std::set<QString> out;
+    DeutscheQuelltexte out;
+    QStringList muster;
     QXmlStreamReader xml(&datei);
     QString quelle;
     while (!xml.atEnd()) {
@@ -355,18 +486,37 @@ std::set<QString> deutscheQuelltexte()
             quelle = xml.readElementText();
         } else if (xml.name() == u"translation") {
             const QString englisch = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (!englisch.isEmpty() && englisch != quelle && !quelle.contains(u'%'))
-                out.insert(quelle);
+            if (englisch.isEmpty() || englisch == quelle)
+                continue;
+            if (!quelle.contains(u'%'))
+                out.ganz.insert(quelle);
+            else if (const std::optional<QString> m = alsMuster(quelle))
+                muster << *m;
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(muster.size(), 100);
+    out.muster.setPattern(u"^(?:"_s + muster.join(u'|') + u")$"_s);
+    out.muster.setPatternOptions(QRegularExpression::DotMatchesEverythingOption);
+    out.muster.optimize();
+    EXPECT_TRUE(out.muster.isValid()) << out.muster.errorString().toStdString();
     return out;
+}
+
+TEST(DeutscheMuster, MatchTextsFilledInButNotTheirEnglish)
+{
+    const DeutscheQuelltexte deutsch = deutscheQuelltexte();
+    for (const char* mit : {"Gate „MVP“ ist kritisch (überfällig oder Puffer reicht nicht).",
+                            "„Login bauen“ seit 3 Tag(en) überfällig"})
+        EXPECT_TRUE(deutsch.muster.match(QString::fromUtf8(mit)).hasMatch()) << mit;
+    for (const char* ohne : {"Gate “MVP” is critical (overdue or not enough buffer).", "Kundenportal Relaunch", "3 / 5"})
+        EXPECT_FALSE(deutsch.muster.match(QString::fromUtf8(ohne)).hasMatch()) << ohne;
 }
 
 TEST_F(BildschirmRundgang, EnglishScreensShowNoGermanInterfaceText)
 {
-    const std::set<QString> deutsch = deutscheQuelltexte();
-    ASSERT_GT(deutsch.size(), 1000u);
+    const DeutscheQuelltexte deutsch = deutscheQuelltexte();
+    ASSERT_GT(deutsch.ganz.size(), 1000u);
     // Words that give German away inside a longer text.
     static const QRegularExpression woerter(QStringLiteral(R"(\b(heute|gestern|abgenommen|Wer|KW|PT)\b)"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -381,7 +531,10 @@ TEST_F(BildschirmRundgang, EnglishScreensShowNoGermanInterfaceText)
             if (istDaten(text) || gemeldet.contains(text) || text == u"Deutsch")
                 continue;
             const QString t = text.trimmed();
-            if (deutsch.contains(t) || woerter.match(ohneDaten(t)).hasMatch()) {
+            // Data inside a text stands for a placeholder, never for the German around it.
+            const QString ohne = ohneDaten(t);
+            const QString ohneLange = ohneDaten(t, true);
+            if (deutsch.ganz.contains(t) || woerter.match(ohne).hasMatch() || deutsch.muster.match(ohneLange).hasMatch()) {
                 funde.push_back({ort, text});
                 gemeldet.insert(text);
             }

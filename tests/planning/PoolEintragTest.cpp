@@ -1,6 +1,7 @@
 #include "planning/PoolEintrag.h"
 
 #include "PlanungTesting.h"
+#include "model/LabelTranslator.h"
 
 #include <gtest/gtest.h>
 
@@ -175,12 +176,24 @@ TEST(PoolEintragTest, ChipsFollowTheTermsAndTheReviewChipComesLast)
     a.skillIds = {dms.id};
     a.prueftFuerId = QUuid::createUuid();
     p.aufgaben = {a};
+    const QStringList deutsch{QStringLiteral("Gate „Abnahme“ kritisch"), QStringLiteral("2 Arbeitstage bis Gate"),
+                              QStringLiteral("fällig in 1 AT"), QStringLiteral("Skill „DMS“ ohne Träger"),
+                              QStringLiteral("Prüf-/Abnahme-Aufgabe")};
     const auto pool = Arbeitspool::pool(p, {}, {dms}, montagMorgen);
     ASSERT_EQ(pool.size(), 1u);
     EXPECT_DOUBLE_EQ(pool[0].prioritaet, 100 + 28 + 24 + 20 + 15);
-    EXPECT_EQ(pool[0].gruende, (QStringList{QStringLiteral("Gate „Abnahme“ kritisch"), QStringLiteral("2 Arbeitstage bis Gate"),
-                                            QStringLiteral("fällig in 1 AT"), QStringLiteral("Skill „DMS“ ohne Träger"),
-                                            QStringLiteral("Prüf-/Abnahme-Aufgabe")}));
+    EXPECT_EQ(pool[0].gruende, deutsch);
+    EXPECT_EQ(pool[0].gruendeText, deutsch);
+
+    // Prompts keep the German chips; the screen's follow the interface language.
+    const testing_records::LabelTranslator englisch("kx::Arbeitspool");
+    const auto uebersetzt = Arbeitspool::pool(p, {}, {dms}, montagMorgen);
+    ASSERT_EQ(uebersetzt.size(), 1u);
+    EXPECT_EQ(uebersetzt[0].gruende, deutsch);
+    EXPECT_EQ(uebersetzt[0].gruendeText,
+              (QStringList{QStringLiteral("en:Gate „Abnahme“ kritisch"), QStringLiteral("en:2 Arbeitstage bis Gate"),
+                           QStringLiteral("en:fällig in 1 AT"), QStringLiteral("en:Skill „DMS“ ohne Träger"),
+                           QStringLiteral("en:Prüf-/Abnahme-Aufgabe")}));
 }
 
 TEST(PoolEintragTest, EqualScoresKeepCreationThenStoredOrder)

@@ -1,6 +1,7 @@
 #include "planning/SkillEngpass.h"
 
 #include "PlanungTesting.h"
+#include "model/LabelTranslator.h"
 
 #include <gtest/gtest.h>
 
@@ -187,9 +188,30 @@ TEST(EskalationenTest, SentencesAreTheSameUnderGermanAndEnglishLocales)
     }
     std::setlocale(LC_NUMERIC, numerisch.c_str());
     QLocale::setDefault(vorher);
-    // On a screen the figures follow the interface language.
-    EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {}, montagMorgen, QLocale(QLocale::German)),
+}
+
+// A report keeps German with a point; a screen follows the interface language
+// in words and figures.
+TEST(EskalationenTest, ScreenSentencesFollowTheInterfaceLanguage)
+{
+    Project p = projektMit({});
+    p.eskalationsSchwelle = 2.5;
+    p.gates = {gate(QStringLiteral("G"), nachArbeitstagen(6))};
+    p.aufgaben = {aufgabeIn(p.gates[0], QStringLiteral("t"), 3.0)};
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {}, montagMorgen, Arbeitspool::Ausgabe::bildschirm),
               QStringList{QStringLiteral("Gate „G“ unter der Schwelle (Ratio 2,00 < 2,5).")});
+    {
+        const testing_records::LabelTranslator englisch("kx::Arbeitspool");
+        QLocale::setDefault(QLocale(QLocale::English));
+        EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {}, montagMorgen, Arbeitspool::Ausgabe::bildschirm),
+                  QStringList{QStringLiteral("en:Gate „G“ unter der Schwelle (Ratio 2.00 < 2.5).")});
+        QLocale::setDefault(QLocale(QLocale::German));
+        EXPECT_EQ(Arbeitspool::eskalationen(p, {}, {}, montagMorgen),
+                  QStringList{QStringLiteral("Gate „G“ unter der Schwelle (Ratio 2.00 < 2.5).")});
+    }
+    QLocale::setDefault(vorher);
 }
 
 TEST(EskalationenTest, GateSentencesComeBeforeSkillSentences)

@@ -481,6 +481,57 @@ TEST(FlowsTest, HistoryTextsStayGermanUnderAnEnglishInterface)
                                    QStringLiteral("Gate-Kriterien erfüllt"), QStringLiteral("Ratio unter Schwelle")}));
 }
 
+// The stored trigger text is the debounce key, so it stays German; a screen
+// shows the same hit in the interface language.
+TEST(FlowsTest, HitsCarryTheirTriggerTextForTheScreenBesideTheStoredOne)
+{
+    Project p = projektMitRegel(regel(T::taskOhneOwner));
+    p.flows.push_back(regel(T::fristUeberschritten));
+    ProjektAufgabe a = eintrag(QStringLiteral("Aufräumen %1"), Art::task, Status::geplant);
+    a.verantwortlich.clear();
+    a.faellig = am(mittwoch.addDays(-3));
+    p.aufgaben = {a};
+    {
+        const testing_records::LabelTranslator englisch("kx::Flows");
+        const auto treffer = Flows::auswerten(p, {}, heute);
+        ASSERT_EQ(treffer.size(), 2u);
+        EXPECT_EQ(treffer[0].ausloeser, QStringLiteral("„Aufräumen %1“ ohne Verantwortlichen"));
+        EXPECT_EQ(treffer[0].text, QStringLiteral("en:„Aufräumen %1“ ohne Verantwortlichen"));
+        EXPECT_EQ(treffer[1].ausloeser, QStringLiteral("„Aufräumen %1“ seit 2 Tag(en) überfällig"));
+        EXPECT_EQ(treffer[1].text, QStringLiteral("en:„Aufräumen %1“ seit 2 Tag(en) überfällig"));
+    }
+    const auto deutsch = Flows::auswerten(p, {}, heute);
+    ASSERT_EQ(deutsch.size(), 2u);
+    EXPECT_EQ(deutsch[1].text, deutsch[1].ausloeser);
+}
+
+// The history keeps German; a screen reads what the engine wrote in the
+// interface language and leaves every other text as stored.
+TEST(FlowsTest, StoredHistoryTextsReadInTheInterfaceLanguage)
+{
+    const Flow flow = regel(T::taskOhneOwner, std::nullopt, A::benachrichtigung, M::direkt);
+    const QStringList fremde{QStringLiteral("Gate „G1“"), QStringLiteral("Projekt-Onboarding"), QString()};
+    for (const QString& text : fremde)
+        EXPECT_EQ(Flows::anzeige(text), text);
+    EXPECT_EQ(Flows::anzeige(QStringLiteral("„A %2“ seit 3 Tag(en) überfällig")), QStringLiteral("„A %2“ seit 3 Tag(en) überfällig"));
+
+    const testing_records::LabelTranslator englisch("kx::Flows");
+    const struct {
+        QString gespeichert;
+        QString angezeigt;
+    } faelle[] = {
+        {QStringLiteral("„A %2“ seit 3 Tag(en) überfällig"), QStringLiteral("en:„A %2“ seit 3 Tag(en) überfällig")},
+        {QStringLiteral("Gate „G“ Ratio 0,50 < 1"), QStringLiteral("en:Gate „G“ Ratio 0,50 < 1")},
+        {QStringLiteral("„Eva“ still seit 6 AT"), QStringLiteral("en:„Eva“ still seit 6 AT")},
+        {Flows::ergebnis(flow), QStringLiteral("en:Benachrichtigung → direkt ausgeführt")},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Flows::anzeige(f.gespeichert), f.angezeigt) << f.gespeichert.toStdString();
+    EXPECT_EQ(Flows::ergebnis(flow), QStringLiteral("Benachrichtigung → direkt ausgeführt"));
+    for (const QString& text : fremde)
+        EXPECT_EQ(Flows::anzeige(text), text);
+}
+
 // Entries as a caller would have stored them for the given hits.
 std::vector<FlowLauf> gespeichert(const std::vector<Flows::Treffer>& treffer, double sekunden, const QString& ergebnis = {})
 {

@@ -1,6 +1,7 @@
 #include "rules/GateCheck.h"
 
 #include "RegelTesting.h"
+#include "model/LabelTranslator.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,19 @@ TEST(GateCheckTest, ReleasedGateIsCheckedLikeAnyOtherAndIdsAreFreshPerRun)
         EXPECT_NE(erste[i].id, zweite[i].id);
     }
     EXPECT_NE(erste[0].id, erste[1].id);
+}
+
+TEST(GateCheckTest, FindingsReadInTheInterfaceLanguage)
+{
+    ProjektGate g = gate(QStringLiteral("G1"), am(heuteTag.addDays(-1)));
+    Project p;
+    p.gates = {g};
+    const testing_records::LabelTranslator englisch("kx::GateCheck");
+    const auto befunde = GateCheck::pruefen(g, p, {}, heute);
+    ASSERT_EQ(befunde.size(), 3u);
+    EXPECT_EQ(befunde[0].text, QStringLiteral("en:Keine Aufgaben zugeordnet — das Gate hängt an keinem Arbeitsstand"));
+    EXPECT_TRUE(befunde[2].text.startsWith(QStringLiteral("en:Zieldatum "))) << befunde[2].text.toStdString();
+    EXPECT_TRUE(befunde[2].text.endsWith(QStringLiteral(" überschritten"))) << befunde[2].text.toStdString();
 }
 
 } // namespace

@@ -340,7 +340,7 @@ void ProjektRollup::folgen()
     for (const Taetigkeit& t : p->zeitEingang)
         stunden += t.stunden;
     zeitFolgen(stunden);
-    const QStringList saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), Date::now(), QLocale());
+    const QStringList saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), Date::now(), Arbeitspool::Ausgabe::bildschirm);
     m_eskalationen->setZeilen({saetze.begin(), saetze.end()});
 }
 

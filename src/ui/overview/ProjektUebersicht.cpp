@@ -155,7 +155,7 @@ void ProjektUebersicht::folgen()
     std::vector<Arbeitspool::PoolEintrag> pool;
     if (planung) {
         const Date heute = Date::now();
-        saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), heute, QLocale());
+        saetze = Arbeitspool::eskalationen(*p, m_u.personen.personen(), m_u.personen.skills(), heute, Arbeitspool::Ausgabe::bildschirm);
         gates = Arbeitspool::kritikalitaet(*p, m_u.personen.personen(), heute);
         pool = Arbeitspool::pool(*p, m_u.personen.personen(), m_u.personen.skills(), heute);
     }

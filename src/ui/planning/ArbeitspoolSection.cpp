@@ -223,7 +223,7 @@ void ArbeitspoolSection::bloeckeBauen(const Project& p)
     const Date heute = Date::now();
     const auto& personen = m_personen.personen();
     const auto& skills = m_personen.skills();
-    const QStringList saetze = Arbeitspool::eskalationen(p, personen, skills, heute, QLocale());
+    const QStringList saetze = Arbeitspool::eskalationen(p, personen, skills, heute, Arbeitspool::Ausgabe::bildschirm);
     const auto gates = Arbeitspool::kritikalitaet(p, personen, heute);
     const auto engpaesse = Arbeitspool::engpaesse(p, personen, skills, heute);
     const auto pool = Arbeitspool::pool(p, personen, skills, heute);

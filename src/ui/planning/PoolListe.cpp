@@ -120,7 +120,7 @@ PoolTeile aufbauen(const PoolZeile& z, const QRect& rect, const QFont& basis)
     }
     const int titelEnde = r + poolLuecke - 6; // at least 6 before the right-hand parts
     t.titelR = QRect(x, linie.top(), std::max(0, titelEnde - x), zeilenHoehe);
-    if (!z.eintrag.gruende.isEmpty()) {
+    if (!z.eintrag.gruendeText.isEmpty()) {
         const int h = QFontMetrics(klein).height();
         t.gruendeR = QRect(innen.left() + poolEinzug, linie.bottom() + 1 + Kit::space::capsuleGap,
                            std::max(0, innen.width() - poolEinzug), h);
@@ -162,7 +162,7 @@ public:
         if (!m_zeilenHoehe)
             m_zeilenHoehe = StatusKapsel(ProjektAufgabeStatus::geplant, true, [](ProjektAufgabeStatus) {}).sizeHint().height();
         int h = 2 * poolPolster + *m_zeilenHoehe;
-        if (z && !z->eintrag.gruende.isEmpty())
+        if (z && !z->eintrag.gruendeText.isEmpty())
             h += Kit::space::capsuleGap + QFontMetrics(Kit::font(Kit::Text::caption2, option.font)).height();
         return {option.rect.width(), h};
     }
@@ -205,7 +205,7 @@ public:
             text(p, t.restR, restText(*z->rest), klein, Kit::colour(Kit::Role::secondary, pal));
         p->drawPixmap(t.chevronR, symbolPixmap(QStringLiteral("chevron.right"), t.chevronR.height(),
                                                Kit::colour(Kit::Role::tertiary, pal), p->device()->devicePixelRatioF()));
-        text(p, t.gruendeR, z->eintrag.gruende.join(QStringLiteral(" · ")), klein, Kit::colour(Kit::Role::orange, pal));
+        text(p, t.gruendeR, z->eintrag.gruendeText.join(QStringLiteral(" · ")), klein, Kit::colour(Kit::Role::orange, pal));
         p->restore();
     }
 

@@ -31,7 +31,7 @@ Karte::Knopf zumPool()
 
 void eskalationen(const Karte::Lage& l, std::vector<Karte>& out)
 {
-    const QStringList texte = Arbeitspool::eskalationen(l.projekt, l.personen, l.skills, l.jetzt, QLocale());
+    const QStringList texte = Arbeitspool::eskalationen(l.projekt, l.personen, l.skills, l.jetzt, Arbeitspool::Ausgabe::bildschirm);
     for (const QString& text : texte) {
         Karte k = karte(Karte::Art::eskalation, KIFeedKarte::tr("ESKALATION"), Kit::Role::red,
                         QStringLiteral("exclamationmark.triangle.fill"), text);
@@ -85,7 +85,7 @@ void regeln(const Karte::Lage& l, std::vector<Karte>& out)
     Karte k = karte(Karte::Art::regeln, KIFeedKarte::tr("REGELN"), Kit::Role::purple, QStringLiteral("slider.horizontal.3"),
                     KIFeedKarte::tr("%1 Regel(n) greifen gerade.").arg(treffer.size()));
     for (std::size_t i = 0; i < std::min(Karte::maxZeilen, treffer.size()); ++i)
-        k.zeilen.push_back({.art = Karte::Zeile::Art::treffer, .text = treffer[i].ausloeser, .aufgabeId = treffer[i].aufgabeId,
+        k.zeilen.push_back({.art = Karte::Zeile::Art::treffer, .text = treffer[i].text, .aufgabeId = treffer[i].aufgabeId,
                             .sessionId = {}, .faellig = std::nullopt});
     // The gate button looks at every hit, not only those shown.
     const auto gate = std::ranges::find_if(treffer, [](const Flows::Treffer& t) {

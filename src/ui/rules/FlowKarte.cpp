@@ -213,12 +213,12 @@ void FlowKarte::zeigeTreffer(const std::vector<const Flows::Treffer*>& treffer)
         if (i >= gezeigt)
             continue;
         const Flows::Treffer& t = *treffer[i];
-        m_treffer.push_back({t.ausloeser, t.aufgabeId});
+        m_treffer.push_back({t.text, t.aufgabeId});
         // A hit on a task opens it; the others are plain text.
         QWidget* text = t.aufgabeId ? static_cast<QWidget*>(z.knopf) : static_cast<QWidget*>(z.label);
         z.knopf->setVisible(t.aufgabeId.has_value());
         z.label->setVisible(!t.aufgabeId);
-        text->setAccessibleName(t.ausloeser);
+        text->setAccessibleName(t.text);
         m_zeilen.push_back(text);
     }
     const auto weitere = qint64(treffer.size()) - maxZeilen;

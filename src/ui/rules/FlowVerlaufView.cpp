@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 #include "model/FlowLauf.h"
+#include "rules/Flows.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Beobachter.h"
 #include "ui/kit/Kit.h"
@@ -62,8 +63,8 @@ public:
     {
         name->setText(lauf.flowName);
         zeit->setText(DateText().abbreviatedDateTime(lauf.zeit));
-        ausloeser->setText(lauf.ausloeser);
-        ergebnis->setText(lauf.ergebnis);
+        ausloeser->setText(Flows::anzeige(lauf.ausloeser));
+        ergebnis->setText(Flows::anzeige(lauf.ergebnis));
         // Roles derive from the palette: start from the inherited one.
         ergebnis->setPalette(QPalette());
         Kit::setTextRole(ergebnis, lauf.alsVorschlag ? Kit::Role::purple : Kit::Role::secondary);

@@ -168,7 +168,7 @@ TEST_F(ProjektUebersichtTest, EscalationBannerShowsAFewSentencesVerbatimAndUnfol
         p.gates = gates;
         p.aufgaben = aufgaben;
     });
-    const QStringList saetze = Arbeitspool::eskalationen(*projects->project(id), personen->personen(), personen->skills(), Date::now(), QLocale());
+    const QStringList saetze = Arbeitspool::eskalationen(*projects->project(id), personen->personen(), personen->skills(), Date::now(), Arbeitspool::Ausgabe::bildschirm);
     ASSERT_GE(saetze.size(), 7);
     ProjektUebersicht& u = zeigen(id);
     EXPECT_EQ(u.abschnitte().value(0), u"eskalation"_s);

@@ -75,14 +75,16 @@ TEST_F(FlowVerlaufViewTest, AChangedEntryOrHitIsShownInPlaceAndTheOtherRowsStay)
     flow.id = QUuid::createUuid();
     flow.aktiv = true;
     const QUuid aufgabe = QUuid::createUuid();
-    Flows::Treffer eins{flow, u"„T1“"_s, aufgabe, std::nullopt};
-    Flows::Treffer zwei{flow, u"„T2“"_s, std::nullopt, std::nullopt};
+    // A hit row shows the hit's screen text.
+    Flows::Treffer eins{flow, u"„T1“"_s, aufgabe, std::nullopt, u"„T1“"_s};
+    Flows::Treffer zwei{flow, u"„T2“"_s, std::nullopt, std::nullopt, u"„T2“"_s};
     FlowKarte k(flow.id);
     k.zeigen(flow, {&eins, &zwei});
     // Guarded: a row deleted at once could leave its address to a new one.
     const QPointer<QWidget> zeile1 = trefferZeilen(k).at(0);
     const QPointer<QWidget> zeile2 = trefferZeilen(k).at(1);
     eins.ausloeser = u"„T1 neu“"_s;
+    eins.text = u"„T1 neu“"_s;
     k.zeigen(flow, {&eins, &zwei});
     ASSERT_TRUE(zeile1 && zeile2);
     EXPECT_EQ(trefferZeilen(k), (std::vector<QWidget*>{zeile1.data(), zeile2.data()}));
