@@ -93,7 +93,7 @@ TEST_F(SyncLaufTest, ProjectMadeOnAAppearsOnB)
     teilen(p.id);
     const qint64 zaehler = b->projekte->changeCounter();
     b->sync();
-    EXPECT_EQ(b->engine->status(), QStringLiteral("„Neubau“ vom Server übernommen"));
+    EXPECT_EQ(b->engine->status(), QStringLiteral("„\u2068Neubau\u2069“ vom Server übernommen"));
     const Project& aufB = b->projekte->projects().front();
     EXPECT_EQ(aufB.id, p.id);
     EXPECT_EQ(aufB.name, QStringLiteral("Neubau"));
@@ -120,7 +120,7 @@ TEST_F(SyncLaufTest, ConcurrentEditsBecomeAConflictAndKeepMineWritesTheBackupBac
     EXPECT_EQ(decodeJson<Project>(gesichert.readAll()), lokalB);
 
     // The name the server lists, not the local one.
-    EXPECT_EQ(b->engine->status(), QStringLiteral("„Neubau A“: Konflikt — Server-Stand übernommen, dein Stand gesichert"));
+    EXPECT_EQ(b->engine->status(), QStringLiteral("„\u2068Neubau A\u2069“: Konflikt — Server-Stand übernommen, dein Stand gesichert"));
     EXPECT_EQ(b->projekt(p.id).name, QStringLiteral("Neubau A"));
     EXPECT_EQ(b->projekt(p.id).serverVersion, 2);
     EXPECT_FALSE(b->projekt(p.id).syncDirty);
@@ -206,7 +206,7 @@ TEST_F(SyncLaufTest, ProjectsNoLongerListedAreReportedEveryRunAndLeftAlone)
     const Project vorher = a->projekt(p.id);
     for (int runde = 0; runde < 2; ++runde) {
         a->sync();
-        EXPECT_EQ(a->engine->status(), QStringLiteral("„Weg“ ist auf dem Server nicht mehr sichtbar"));
+        EXPECT_EQ(a->engine->status(), QStringLiteral("„\u2068Weg\u2069“ ist auf dem Server nicht mehr sichtbar"));
         EXPECT_EQ(a->projekt(p.id), vorher);
     }
 }
@@ -269,7 +269,7 @@ TEST_F(SyncLaufTest, MessageLinesAreJoined)
                                  QStringLiteral("anna"));
     a->sync();
     EXPECT_EQ(a->engine->status(),
-              QStringLiteral("„P20260101-000000“ vom Server übernommen · „P20260102-000000“ vom Server übernommen"));
+              QStringLiteral("„\u2068P20260101-000000\u2069“ vom Server übernommen · „\u2068P20260102-000000\u2069“ vom Server übernommen"));
 }
 
 TEST_F(SyncLaufTest, VersionsBeyond32BitsTravelExactlyBothWays)

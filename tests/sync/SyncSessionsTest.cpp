@@ -88,7 +88,7 @@ TEST_F(SyncLaufTest, SessionConflictBacksUpAndKeepsTheAudioLocation)
     a->sync();
     const QString datei = QStringLiteral("session-%1-%2.json").arg(sid).arg(Clock::now().toSecsSinceEpoch());
     EXPECT_EQ(a->engine->status(),
-              QStringLiteral("Transkript „Jour fixe“: Konflikt — Server-Stand übernommen, dein Stand gesichert (%1)").arg(datei));
+              QStringLiteral("Transkript „\u2068Jour fixe\u2069“: Konflikt — Server-Stand übernommen, dein Stand gesichert (%1)").arg(datei));
     EXPECT_EQ(a->konfliktDateien(), QStringList{datei});
     QFile gesichert(a->datenOrdner() + QStringLiteral("/konflikte/") + datei);
     ASSERT_TRUE(gesichert.open(QIODevice::ReadOnly));
