@@ -409,7 +409,7 @@ Ergebnis lesen(QByteArrayView bytes, std::stop_token halt)
     bezug.absender = MimeText::decodeHeader(alsText(kopf.wert("from"))).trimmed();
     // The subject becomes a title: no direction override in it.
     bezug.betreff = ohneRichtungszeichen(MimeText::decodeHeader(alsText(kopf.wert("subject")))).trimmed();
-    bezug.text = DocumentText::gekuerzt(text.trimmed());
+    bezug.text = DocumentText::gekuerzt(QStringView(text).trimmed()); // not a copy of a long text
     bezug.url = link(idAus(kopf.wert("message-id")));
     bezug.datum = Date::now();
     return bezug;

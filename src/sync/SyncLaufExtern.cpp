@@ -2,7 +2,6 @@
 // status links becomes suggestions for the project lead; no task changes.
 
 #include "base/Date.h"
-#include "base/Isoliert.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncDokumente.h"
 #include "sync/SyncLauf.h"
@@ -23,8 +22,8 @@ PLVorschlag vorschlag(const ServerClient::ExternMeldung& m, const ProjektAufgabe
     if (!m.externName.isEmpty())
         v.quelleLabel += QStringLiteral(" · ") + m.externName;
     v.typ = PLVorschlag::Typ::externRueckmeldung;
-    v.beschreibung = u'„' + isoliert(aufgabe.titel) + QStringLiteral("“: ") + isoliert(label);
-    v.belegText = m.text.isEmpty() ? SyncLauf::tr("Rückmeldung über den Status-Link (%1)").arg(isoliert(label)) : m.text;
+    v.beschreibung = u'„' + aufgabe.titel + QStringLiteral("“: ") + label;
+    v.belegText = m.text.isEmpty() ? SyncLauf::tr("Rückmeldung über den Status-Link (%1)").arg(label) : m.text;
     v.aufgabeId = aufgabe.id;
     if (m.status == QLatin1String("fertig"))
         v.zielStatus = ProjektAufgabeStatus::zurAbnahme;
