@@ -780,7 +780,7 @@ TEST_F(LoseAufgabeEditorTest, DeletingAsksAndClosesAndAVanishedToDoEmptiesTheShe
     QPointer<LoseAufgabeEditor> offen(e);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
     teil<QPushButton>(e, "loeschenKnopf")->click();
-    EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„“ wird gelöscht — samt Notizen und Verlauf."));
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„\u2068\u2069“ wird gelöscht — samt Notizen und Verlauf."));
     EXPECT_EQ(gespeichert().size(), 1u);
     EXPECT_TRUE(e->isVisible());
 

@@ -136,7 +136,7 @@ TEST_F(SyncLaufTest, ConcurrentEditsBecomeAConflictAndKeepMineWritesTheBackupBac
     a->umbenennen(p.id, QStringLiteral("Neubau A2"));
     a->sync();
     warte(b->engine->konfliktLokalBehalten(konflikt, *b->projekte, b->personen.get()));
-    EXPECT_EQ(b->engine->status(), QStringLiteral("„Neubau A“: dein Stand wiederhergestellt"));
+    EXPECT_EQ(b->engine->status(), QStringLiteral("„\u2068Neubau A\u2069“: dein Stand wiederhergestellt"));
     EXPECT_TRUE(b->engine->konflikte().empty());
     EXPECT_EQ(b->projekt(p.id).name, QStringLiteral("Neubau B"));
     EXPECT_EQ(b->projekt(p.id).serverVersion, 4);
@@ -168,14 +168,14 @@ TEST_F(SyncLaufTest, RefusedCreationIsItsOwnLineAndTheNextProjectIsStillCreated)
     server->vorgabe({.methode = QStringLiteral("POST"), .pfad = QStringLiteral("projekte"), .status = 403,
                      .body = R"({"detail":"nein"})", .anzahl = 1, .koerperEnthaelt = "Zweites"});
     a->sync();
-    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „Zweites“: kein Recht zur Projekt-Anlage"));
+    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „\u2068Zweites\u2069“: kein Recht zur Projekt-Anlage"));
     EXPECT_FALSE(a->projekt(zweites.id).serverVersion);
     EXPECT_TRUE(a->projekt(zweites.id).syncDirty);
     EXPECT_EQ(a->projekt(erstes.id).serverVersion, 1);
 
     server->benutzer(QStringLiteral("anna"))->darfProjekteAnlegen = false;
     a->sync();
-    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „Zweites“: kein Recht zur Projekt-Anlage"));
+    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „\u2068Zweites\u2069“: kein Recht zur Projekt-Anlage"));
 }
 
 TEST_F(SyncLaufTest, AReadOnlyProjectDoesNotStopTheOthers)
@@ -190,7 +190,7 @@ TEST_F(SyncLaufTest, AReadOnlyProjectDoesNotStopTheOthers)
         a->umbenennen(gelesen.id, QStringLiteral("Nur lesen %1").arg(runde));
         a->umbenennen(eigenes.id, QStringLiteral("Eigenes %1").arg(runde));
         a->sync();
-        EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „Nur lesen“: Server-Fehler 403: Nur Leserecht"));
+        EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „\u2068Nur lesen\u2069“: Server-Fehler 403: Nur Leserecht"));
         EXPECT_TRUE(a->projekt(gelesen.id).syncDirty);
         EXPECT_FALSE(a->projekt(eigenes.id).syncDirty);
         EXPECT_EQ(decodeJson<Project>(server->projektJson(eigenes.id).toUtf8())->name, QStringLiteral("Eigenes %1").arg(runde));
@@ -248,7 +248,7 @@ TEST_F(SyncLaufTest, UnsafeIdsFromTheServerNeverReachTheStore)
     server->projektSchreiben(QStringLiteral(".."), QStringLiteral(R"({"id":"..","name":"X","createdAt":0})"),
                              QStringLiteral("anna"));
     a->sync();
-    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: Projekte: ungültige Kennung „..“ vom Server"));
+    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: Projekte: ungültige Kennung „\u2068..\u2069“ vom Server"));
     EXPECT_TRUE(a->projekte->projects().empty());
 }
 

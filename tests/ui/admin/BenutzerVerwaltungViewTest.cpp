@@ -242,7 +242,7 @@ TEST_F(BenutzerVerwaltungTest, PersonLinesLinkProposeAndRelink)
     EXPECT_TRUE(annaZeile->duBistLabel()->isVisible());
     EXPECT_FALSE(bertZeile->duBistLabel()->isVisible());
     EXPECT_EQ(bertZeile->picker()->currentText(), u"— nicht zugeordnet —"_s);
-    EXPECT_EQ(bertZeile->vorschlagKnopf()->text(), u"„bert-bau“?"_s) << "matched by folded display name";
+    EXPECT_EQ(bertZeile->vorschlagKnopf()->text(), u"„\u2068bert-bau\u2069“?"_s) << "matched by folded display name";
     EXPECT_EQ(view->ohneKontoZeile()->text(), u"Ohne Konto: bert-bau, Zoe, Émile"_s);
 
     // Bert's picker: unlinked persons and his own, in code-point order; AI agents marked.
@@ -276,7 +276,7 @@ TEST_F(BenutzerVerwaltungTest, PersonLinesLinkProposeAndRelink)
     bertZeile->picker()->fuellen();
     Q_EMIT bertZeile->picker()->activated(0);
     EXPECT_EQ(linksImPool(), (QMap<QString, QString>{{u"Zoe"_s, anna}, {u"Extern Gebunden"_s, u"fremd"_s}}));
-    EXPECT_EQ(bertZeile->vorschlagKnopf()->text(), u"„bert-bau“?"_s);
+    EXPECT_EQ(bertZeile->vorschlagKnopf()->text(), u"„\u2068bert-bau\u2069“?"_s);
 }
 
 TEST_F(BenutzerVerwaltungTest, TwoPersonsOfOneUserShowTheFirstAndAChoiceUnlinksBoth)

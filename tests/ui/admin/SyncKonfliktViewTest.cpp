@@ -148,7 +148,7 @@ TEST_F(SyncKonfliktViewTest, KeepMineWritesANewVersionWhileEveryButtonWaits)
     EXPECT_EQ(b->projekt(projekt.id).name, u"B"_s);
     QTest::qWait(0);
     ASSERT_EQ(karten(*view).size(), 1);
-    EXPECT_EQ(b->engine->status(), u"„%1“: dein Stand wiederhergestellt"_s.arg(projektEintrag.name));
+    EXPECT_EQ(b->engine->status(), u"„\u2068%1\u2069“: dein Stand wiederhergestellt"_s.arg(projektEintrag.name));
 
     // The pool entry too; the sheet stays open on the empty state.
     meinenKnopf(*view, andere)->click();

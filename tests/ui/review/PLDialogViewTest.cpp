@@ -326,7 +326,7 @@ TEST_F(PLDialogViewTest, EffectLineFollowsKindAndFields)
          u"Übernehmen loggt die Verzögerung an der Aufgabe; eine geplante Aufgabe wechselt dabei auf „in Bearbeitung“."_s},
         {mit(Typ::neuerTask, nichts), u"Übernehmen legt „\u2068Baustrom beantragen\u2069“ als neue Aufgabe im Board an."_s},
         {mit(Typ::neuerTask, [](PLVorschlag& v) { v.neuerTitel = u"Baustrom"_s; v.ownerName = u"Eva Roth"_s; }),
-         u"Übernehmen legt „\u2068Baustrom\u2069“ als neue Aufgabe im Board an (Verantwortlich: Eva Roth)."_s},
+         u"Übernehmen legt „\u2068Baustrom\u2069“ als neue Aufgabe im Board an (Verantwortlich: \u2068Eva Roth\u2069)."_s},
         {mit(Typ::externRueckmeldung, [](PLVorschlag& v) { v.zielStatus = Status::geplant; v.restaufwandPT = 1; }),
          u"Übernehmen loggt die Extern-Meldung und stellt die Aufgabe „zur Abnahme“ (Vier-Augen-Prüfung folgt)."_s},
         {mit(Typ::externRueckmeldung, [](PLVorschlag& v) { v.restaufwandPT = 3; }),
