@@ -132,17 +132,24 @@ std::optional<QString> fertig(const std::optional<QString>& roh)
 }
 
 // The first `anzahl` user-perceived characters, or the whole text when it is not longer.
-std::optional<qsizetype> schnittNach(const QString& text, qsizetype anzahl)
+// Looked for in a front part that grows until it holds them: a boundary
+// before the part's end depends only on the characters around it, and a
+// long text is not taken apart whole for a cut near its start.
+std::optional<qsizetype> schnittNach(QStringView text, qsizetype anzahl)
 {
     if (text.size() <= anzahl)
         return std::nullopt;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype gezaehlt = 0;
-    for (qsizetype pos = finder.toNextBoundary(); pos != -1; pos = finder.toNextBoundary()) {
-        if (++gezaehlt == anzahl)
-            return pos < text.size() ? std::optional(pos) : std::nullopt;
+    for (qsizetype teil = 4 * anzahl + 16;; teil *= 2) {
+        const bool ganz = teil >= text.size();
+        const QStringView vorn = ganz ? text : text.first(teil);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, vorn.data(), vorn.size());
+        qsizetype gezaehlt = 0;
+        for (qsizetype pos = finder.toNextBoundary(); pos != -1 && pos < vorn.size(); pos = finder.toNextBoundary())
+            if (++gezaehlt == anzahl)
+                return pos;
+        if (ganz)
+            return std::nullopt;
     }
-    return std::nullopt;
 }
 
 } // namespace
@@ -164,11 +171,11 @@ std::optional<QString> extract(const QString& pfad, const QByteArray& inhalt)
     return fertig(roherText(art, inhalt));
 }
 
-QString gekuerzt(const QString& text)
+QString gekuerzt(QStringView text)
 {
     if (const auto schnitt = schnittNach(text, maxZeichen))
-        return text.left(*schnitt) + u"\n…[gekürzt]"_s;
-    return text;
+        return text.first(*schnitt).toString() + u"\n…[gekürzt]"_s;
+    return text.toString();
 }
 
 std::optional<QString> emlPlaintext(const QString& raw)

@@ -24,7 +24,7 @@ std::optional<QString> extract(const QString& pfad, const QByteArray& inhalt);
 
 // The text cut to its first maxZeichen characters with the marker
 // "\n…[gekürzt]"; unchanged when it is not longer.
-QString gekuerzt(const QString& text);
+QString gekuerzt(QStringView text);
 
 // The readable text of a whole e-mail message (see MimeText).
 std::optional<QString> emlPlaintext(const QString& raw);

@@ -4,6 +4,7 @@
 #include "base/SafePath.h"
 #include "documents/DocumentText.h"
 #include "documents/HtmlText.h"
+#include "documents/MimeStrom.h"
 #include "documents/MimeText.h"
 
 #include <QCoreApplication>
@@ -205,9 +206,7 @@ std::vector<QByteArrayView> teile(QByteArrayView koerper, const QByteArray& boun
     return out;
 }
 
-// Bodies from this size on are converted in pieces, so that a stop is seen
-// between two pieces.
-constexpr qsizetype stueck = qsizetype(256) << 10;
+using MimeStrom::stueck;
 
 // "\r\n" as "\n"; with `loseCr` a lone CR as "\n" too. In pieces: empty once stopped.
 QByteArray zeilenEnden(QByteArrayView bytes, bool loseCr, const std::stop_token& halt)
@@ -238,78 +237,61 @@ QByteArray zeilenEnden(QByteArrayView bytes, bool loseCr, const std::stop_token&
     return out;
 }
 
-bool asciiVerwandt(QStringView charset)
+// Base64 or quoted-printable undone piece by piece; nothing for a body
+// without either, and an empty body once stopped. A body that is no Base64
+// stays as it is.
+std::optional<QByteArray> transferDekodiert(QByteArrayView koerper, const QByteArray& kodierung, const std::stop_token& halt)
 {
-    const QByteArray name = charset.trimmed().toLatin1().toLower();
-    return name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "iso-8859-1" || name == "latin1";
-}
-
-// A large body of a charset whose line ends are the ASCII bytes, piece by
-// piece: UTF-8 when all of it is, else ISO-8859-1, as decodeCharset decides.
-QString inStuecken(const QByteArray& bytes, QStringView charset, const std::stop_token& halt)
-{
-    const QByteArray name = charset.trimmed().toLatin1().toLower();
-    const bool latin1 = name == "iso-8859-1" || name == "latin1";
-    // Pieces end before a byte that begins a character.
-    std::vector<QByteArrayView> teile;
-    for (qsizetype ab = 0; ab < bytes.size();) {
-        qsizetype bis = std::min(ab + stueck, bytes.size());
-        while (bis < bytes.size() && bis > ab + 1 && (static_cast<unsigned char>(bytes[bis]) & 0xC0) == 0x80)
-            --bis;
-        teile.push_back(QByteArrayView(bytes).sliced(ab, bis - ab));
-        ab = bis;
-    }
-    bool utf8 = !latin1;
-    for (const QByteArrayView teil : teile) {
-        if (halt.stop_requested())
-            return {};
-        utf8 = utf8 && teil.isValidUtf8();
-    }
-    QString text;
-    text.reserve(bytes.size());
-    for (const QByteArrayView teil : teile) {
-        if (halt.stop_requested())
-            return {};
-        text += utf8 ? QString::fromUtf8(teil) : QString::fromLatin1(teil);
-    }
-    return text;
-}
-
-// Base64 or quoted-printable undone; the latter line by line in pieces.
-// Empty once stopped.
-QByteArray transferDekodiert(QByteArrayView koerper, const Inhalt& inhalt, const std::stop_token& halt)
-{
-    if (inhalt.kodierung == "base64")
-        return MimeText::base64Bytes(koerper).value_or(koerper.toByteArray());
+    const bool base64 = kodierung == "base64";
+    if (!base64 && kodierung != "quoted-printable")
+        return std::nullopt;
     QByteArray out;
-    for (qsizetype ab = 0; ab < koerper.size();) {
+    out.reserve(base64 ? koerper.size() / 4 * 3 + 3 : koerper.size());
+    MimeStrom::Base64 b64;
+    MimeStrom::QuotedPrintable qp;
+    for (qsizetype ab = 0; ab < koerper.size(); ab += stueck) {
         if (halt.stop_requested())
-            return {};
-        const qsizetype zeilenEnde = koerper.sliced(ab, std::min(stueck, koerper.size() - ab)).lastIndexOf('\n');
-        const qsizetype bis = zeilenEnde < 0 ? std::min(ab + stueck, koerper.size()) : ab + zeilenEnde + 1;
-        out += MimeText::quotedPrintableBytes(koerper.sliced(ab, bis - ab));
-        ab = bis;
+            return QByteArray();
+        const QByteArrayView teil = koerper.sliced(ab, std::min(stueck, koerper.size() - ab));
+        if (!base64)
+            qp.weiter(teil, out);
+        else if (!b64.weiter(teil, out))
+            return koerper.toByteArray();
     }
+    if (!base64)
+        qp.schluss(out);
+    else if (!b64.schluss(out))
+        return koerper.toByteArray();
     return out;
 }
 
+// "\r\n" as "\n" in place, in pieces; empty once stopped.
+QString ohneCr(QString text, const std::stop_token& halt)
+{
+    QChar* const anfang = text.data();
+    const qsizetype n = text.size();
+    qsizetype ziel = 0;
+    for (qsizetype ab = 0; ab < n; ab += stueck) {
+        if (halt.stop_requested())
+            return {};
+        const qsizetype bis = std::min(ab + stueck, n);
+        for (qsizetype i = ab; i < bis; ++i)
+            if (anfang[i] != u'\r' || i + 1 == n || anfang[i + 1] != u'\n')
+                anfang[ziel++] = anfang[i];
+    }
+    text.truncate(ziel);
+    return text;
+}
+
+// A body's text: transfer encoding, charset and line ends undone, each in
+// pieces; empty once stopped.
 QString dekodiert(QByteArrayView koerper, const Inhalt& inhalt, const std::stop_token& halt)
 {
-    if (koerper.size() < stueck || !asciiVerwandt(inhalt.charset)) {
-        QByteArray bytes;
-        if (inhalt.kodierung == "base64")
-            bytes = MimeText::base64Bytes(koerper).value_or(koerper.toByteArray());
-        else if (inhalt.kodierung == "quoted-printable")
-            bytes = MimeText::quotedPrintableBytes(koerper);
-        else
-            bytes = koerper.toByteArray();
-        return MimeText::decodeCharset(bytes, inhalt.charset).replace(u"\r\n"_s, u"\n"_s);
-    }
-    // A body without transfer encoding is taken as it stands, not copied first.
-    const bool roh = inhalt.kodierung != "base64" && inhalt.kodierung != "quoted-printable";
-    const QByteArray entpackt = roh ? QByteArray() : transferDekodiert(koerper, inhalt, halt);
-    const QByteArray bytes = zeilenEnden(roh ? koerper : QByteArrayView(entpackt), false, halt);
-    return halt.stop_requested() ? QString() : inStuecken(bytes, inhalt.charset, halt);
+    const std::optional<QByteArray> entpackt = transferDekodiert(koerper, inhalt.kodierung, halt);
+    if (halt.stop_requested())
+        return {};
+    std::optional<QString> text = MimeStrom::text(entpackt ? QByteArrayView(*entpackt) : koerper, inhalt.charset, halt);
+    return text ? ohneCr(*std::move(text), halt) : QString();
 }
 
 // The walk through a mail's parts in order, for the first plain text that is
@@ -427,7 +409,7 @@ Ergebnis lesen(QByteArrayView bytes, std::stop_token halt)
     bezug.absender = MimeText::decodeHeader(alsText(kopf.wert("from"))).trimmed();
     // The subject becomes a title: no direction override in it.
     bezug.betreff = ohneRichtungszeichen(MimeText::decodeHeader(alsText(kopf.wert("subject")))).trimmed();
-    bezug.text = DocumentText::gekuerzt(text.trimmed());
+    bezug.text = DocumentText::gekuerzt(QStringView(text).trimmed()); // not a copy of a long text
     bezug.url = link(idAus(kopf.wert("message-id")));
     bezug.datum = Date::now();
     return bezug;

@@ -1,14 +1,12 @@
 #include "documents/MimeText.h"
 
+#include "documents/MimeStrom.h"
+
 #include <QByteArray>
 #include <QStringDecoder>
 #include <QStringList>
 
-#include <unicode/ucnv.h>
-
 #include <algorithm>
-#include <limits>
-#include <memory>
 
 namespace kx::MimeText {
 
@@ -28,37 +26,7 @@ constexpr qsizetype maxWort = 2000;
 // UTF-8 when the bytes are valid UTF-8, else ISO-8859-1 (which takes any bytes).
 QString utf8OderLatin1(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
-
-// Through the system's converters; nothing for a charset they do not know.
-std::optional<QString> perIcu(QByteArrayView bytes, const QByteArray& name)
-{
-    UErrorCode fehler = U_ZERO_ERROR;
-    const std::unique_ptr<UConverter, decltype(&ucnv_close)> wandler(ucnv_open(name.constData(), &fehler), ucnv_close);
-    if (U_FAILURE(fehler) || !wandler)
-        return std::nullopt;
-    const auto laenge = int(std::min<qsizetype>(bytes.size(), std::numeric_limits<int>::max() / 4));
-    QString text(2 * laenge + 2, Qt::Uninitialized);
-    int n = ucnv_toUChars(wandler.get(), reinterpret_cast<UChar*>(text.data()), int(text.size()), bytes.data(), laenge,
-                          &fehler);
-    if (fehler == U_BUFFER_OVERFLOW_ERROR) {
-        fehler = U_ZERO_ERROR;
-        text.resize(n + 1);
-        n = ucnv_toUChars(wandler.get(), reinterpret_cast<UChar*>(text.data()), int(text.size()), bytes.data(), laenge,
-                          &fehler);
-    }
-    if (U_FAILURE(fehler))
-        return std::nullopt;
-    text.truncate(n);
-    return text;
-}
-
-bool istLeerraum(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    return *MimeStrom::text(bytes, u"utf-8");
 }
 
 std::optional<QString> nurUtf8(const QByteArray& bytes)
@@ -76,17 +44,6 @@ std::optional<QByteArray> base64(QByteArrayView encoded)
     if (!result)
         return std::nullopt;
     return *result;
-}
-
-int hexWert(QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
 }
 
 QString encodedWordErsatz(const QString& inner)
@@ -149,41 +106,26 @@ QString decodeQuotedPrintable(const QString& text)
 
 QByteArray quotedPrintableBytes(QByteArrayView text)
 {
-    const QByteArray ohneWeich = text.toByteArray().replace("=\n", "");
     QByteArray bytes;
-    bytes.reserve(ohneWeich.size());
-    for (qsizetype i = 0; i < ohneWeich.size(); ++i) {
-        if (ohneWeich[i] == '=' && i + 2 < ohneWeich.size() && hexWert(QLatin1Char(ohneWeich[i + 1])) >= 0
-            && hexWert(QLatin1Char(ohneWeich[i + 2])) >= 0) {
-            bytes.append(char(hexWert(QLatin1Char(ohneWeich[i + 1])) * 16 + hexWert(QLatin1Char(ohneWeich[i + 2]))));
-            i += 2;
-        } else {
-            bytes.append(ohneWeich[i]);
-        }
-    }
+    bytes.reserve(text.size());
+    MimeStrom::QuotedPrintable qp;
+    qp.weiter(text, bytes);
+    qp.schluss(bytes);
     return bytes;
 }
 
 std::optional<QByteArray> base64Bytes(QByteArrayView text)
 {
-    QByteArray kompakt;
-    kompakt.reserve(text.size());
-    for (const char c : text)
-        if (!istLeerraum(c))
-            kompakt.append(c);
-    return base64(kompakt);
+    QByteArray bytes;
+    MimeStrom::Base64 base64;
+    if (!base64.weiter(text, bytes) || !base64.schluss(bytes))
+        return std::nullopt;
+    return bytes;
 }
 
 QString decodeCharset(QByteArrayView bytes, QStringView charset)
 {
-    const QByteArray name = charset.trimmed().toLatin1().toLower();
-    if (name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii")
-        return utf8OderLatin1(bytes);
-    if (name == "iso-8859-1" || name == "latin1")
-        return QString::fromLatin1(bytes);
-    if (auto text = perIcu(bytes, name))
-        return *std::move(text);
-    return utf8OderLatin1(bytes);
+    return *MimeStrom::text(bytes, charset);
 }
 
 QString decodeMIMEWord(const QString& line)

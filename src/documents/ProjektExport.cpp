@@ -1,5 +1,6 @@
 #include "documents/ProjektExport.h"
 
+#include "base/Isoliert.h"
 #include "base/Paths.h"
 #include "base/SafePath.h"
 #include "documents/ExportDatei.h"
@@ -38,9 +39,9 @@ Ergebnis schreiben(const QString& projectId, const QString& dateiName, const QBy
 {
     const QString dir = ordner(projectId);
     if (dir.isEmpty())
-        return {{}, QCoreApplication::translate("ProjektExport", "Die Projekt-ID „%1“ taugt nicht als Ordnername.").arg(projectId)};
+        return {{}, QCoreApplication::translate("ProjektExport", "Die Projekt-ID „%1“ taugt nicht als Ordnername.").arg(isoliert(projectId))};
     if (!istDateiName(dateiName))
-        return {{}, QCoreApplication::translate("ProjektExport", "Der Dateiname „%1“ ist nicht zulässig.").arg(dateiName)};
+        return {{}, QCoreApplication::translate("ProjektExport", "Der Dateiname „%1“ ist nicht zulässig.").arg(isoliert(dateiName))};
     const QString pfad = QDir(dir).filePath(dateiName);
     if (std::optional<QString> fehler = ExportDatei::schreiben(pfad, inhalt))
         return {pfad, std::move(fehler)};

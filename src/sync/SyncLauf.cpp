@@ -1,5 +1,6 @@
 #include "sync/SyncLauf.h"
 
+#include "base/Isoliert.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "sync/ServerFehler.h"
@@ -180,7 +181,7 @@ QString SyncLauf::statusZeile() const
 
 QString SyncLauf::zitiert(const QString& name)
 {
-    return u'„' + name + u'“';
+    return u'„' + isoliert(name) + u'“';
 }
 
 } // namespace kx

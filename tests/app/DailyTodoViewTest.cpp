@@ -3,6 +3,7 @@
 #include "ui/workspace/DailyTodoView.h"
 
 #include "base/Clock.h"
+#include "base/Isoliert.h"
 #include "support/AppFixture.h"
 #include "support/Warten.h"
 #include "ui/kit/Kapsel.h"
@@ -233,7 +234,7 @@ TEST_F(DailyTodoViewTest, DeletingAsksFirstAndRemovesOnlyOnConfirmation)
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, QStringLiteral("Aufgabe löschen?"));
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-              QStringLiteral("„Wartung & Pflege“ wird gelöscht — samt Notizen und Verlauf."));
+              QStringLiteral("„\u2068Wartung & Pflege\u2069“ wird gelöscht — samt Notizen und Verlauf."));
     EXPECT_EQ(gespeichert().size(), 1u);
     EXPECT_EQ(zeilenTitel(*v), QStringList{"Wartung & Pflege"});
 
@@ -553,7 +554,7 @@ TEST_F(DailyTodoViewTest, TheMainWindowShowsTheDailyListOfTheChosenFilter)
     projects->update(p);
     QDialog* blatt = w.aufgaben().aufgabeOeffnen({p.id, t.id});
     ASSERT_NE(blatt, nullptr);
-    EXPECT_EQ(blatt->windowTitle(), QStringLiteral("Statik & Prüfung"));
+    EXPECT_EQ(blatt->windowTitle(), isoliert(QStringLiteral("Statik & Prüfung")));
     EXPECT_GE(blatt->minimumWidth(), 460);
     blatt->close();
 }
@@ -782,7 +783,7 @@ TEST_F(LoseAufgabeEditorTest, DeletingAsksAndClosesAndAVanishedToDoEmptiesTheShe
     QPointer<LoseAufgabeEditor> offen(e);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
     teil<QPushButton>(e, "loeschenKnopf")->click();
-    EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„“ wird gelöscht — samt Notizen und Verlauf."));
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„\u2068\u2069“ wird gelöscht — samt Notizen und Verlauf."));
     EXPECT_EQ(gespeichert().size(), 1u);
     EXPECT_TRUE(e->isVisible());
 

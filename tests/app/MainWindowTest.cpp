@@ -1,4 +1,5 @@
 #include "base/Clock.h"
+#include "base/Isoliert.h"
 #include "base/UserDefaults.h"
 #include "meetings/RecordingController.h"
 #include "stores/BenutzerStore.h"
@@ -333,7 +334,7 @@ TEST_F(MainWindowTest, AnAreaIsMadeOnItsFirstVisitWithTheSelectionMadeBefore)
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
     QTest::keyClick(liste, Qt::Key_Delete);
     ASSERT_TRUE(ModalQuestion::lastQuestion());
-    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("„Neubau“")));
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("„\u2068Neubau\u2069“")));
     // A second visit reuses the page.
     window->showArea(SidebarMode::meetings);
     window->showArea(SidebarMode::projects);
@@ -385,7 +386,7 @@ TEST_F(MainWindowTest, MeetingsSearchNarrowsOpensSectionsAndNamesAMissingHit)
     EXPECT_EQ(defaults().stringValue(QStringLiteral("collapsedSessionGroups")), p.id) << "no toggling while searching";
 
     window->suchfeld()->setText(QStringLiteral("nichts"));
-    EXPECT_EQ(sidebarHinweis(*window, QStringLiteral("meetingsLeer"))->title(), QStringLiteral("Keine Ergebnisse für „nichts“"));
+    EXPECT_EQ(sidebarHinweis(*window, QStringLiteral("meetingsLeer"))->title(), QStringLiteral("Keine Ergebnisse für „\u2068nichts\u2069“"));
     EXPECT_TRUE(sidebarHinweis(*window, QStringLiteral("meetingsLeer"))->isVisible());
     // The heading fits the sidebar, also for a long search and one long word.
     for (const QString& suche : {QStringLiteral("Baustellenbegehung Nord"), QStringLiteral("Baustellenbegehungsprotokollentwurf")}) {
@@ -493,7 +494,7 @@ TEST_F(MainWindowTest, MeetingRowActionsChangeTheStoreAndTheSavedFile)
     QTest::keyClick(window->meetingsListe(), Qt::Key_Delete);
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, QStringLiteral("Aufnahme löschen?"));
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-              QStringLiteral("„Aufnahme ") + id + QStringLiteral("“ wird dauerhaft gelöscht – inkl. Audio und Transkript."));
+              QStringLiteral("„\u2068Aufnahme ") + id + QStringLiteral("\u2069“ wird dauerhaft gelöscht – inkl. Audio und Transkript."));
     ASSERT_NE(sessions->session(id), nullptr);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     QTest::keyClick(window->meetingsListe(), Qt::Key_Delete);
@@ -581,7 +582,7 @@ TEST_F(MainWindowTest, ProjectActionsCreateRegroupRenameAndDelete)
     const qint64 sessionsVorher = sessions->changeCounter();
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     aktion(window->projektMenu(id), QStringLiteral("Löschen"))->trigger();
-    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("„Projekt“ wird gelöscht.")));
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("„\u2068Projekt\u2069“ wird gelöscht.")));
     EXPECT_TRUE(projects->projects().empty());
     EXPECT_EQ(window->projectSelection(), std::nullopt);
     EXPECT_EQ(sessions->changeCounter(), sessionsVorher + 3);
@@ -629,7 +630,7 @@ TEST_F(MainWindowTest, ChoiceFollowsTheRecordWhenItsRowMovesInEverySidebar)
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
     QTest::keyClick(liste, Qt::Key_Delete);
     ASSERT_TRUE(ModalQuestion::lastQuestion());
-    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("„B“"))) << ModalQuestion::lastQuestion()->text.toStdString();
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(QStringLiteral("„\u2068B\u2069“"))) << ModalQuestion::lastQuestion()->text.toStdString();
 
     window->showArea(SidebarMode::meetings);
     for (const char* id : {"20260301-100000", "20260302-100000", "20260303-100000"})
@@ -760,7 +761,7 @@ TEST_F(MainWindowTest, PeopleActionsCreateMoveAndDelete)
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     window->personLoeschen(ada.id);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-              QStringLiteral("„Ada“ wird aus dem Mitarbeiter-Pool entfernt. Projekt-Beteiligte bleiben bestehen (der Link entfällt)."));
+              QStringLiteral("„\u2068Ada\u2069“ wird aus dem Mitarbeiter-Pool entfernt. Projekt-Beteiligte bleiben bestehen (der Link entfällt)."));
     EXPECT_TRUE(personen->personen().empty());
     EXPECT_EQ(window->personSelection(), std::nullopt);
     personen->flush();
@@ -812,15 +813,15 @@ TEST_F(MainWindowTest, BannersFollowTheirConditions)
     EXPECT_EQ(texte[0], QStringLiteral("Daten nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. "
                                        "projects.json konnte nicht gelesen werden. Gesichert: projects.beschaedigt-1767225600.json. "
                                        "Bearbeitung gesperrt, damit die Datei nicht überschrieben wird. "
-                                       "Der Stand vor dem letzten Speichern liegt in %1/projects.bak.json.")
-                            .arg(dataDir()));
+                                       "Der Stand vor dem letzten Speichern liegt in %1.")
+                            .arg(isoliert(dataDir() + QStringLiteral("/projects.bak.json"))));
     EXPECT_EQ(texte[1], QStringLiteral("Transkripte nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. "
                                        "sessions.json konnte nicht gelesen werden. Gesichert: sessions.beschaedigt-1767225600.json. "
                                        "Bearbeitung gesperrt, damit nichts überschrieben wird."));
     EXPECT_EQ(texte[2], QStringLiteral("Mitarbeiter nicht geladen — Speichern ist gesperrt, damit nichts überschrieben wird. "
                                        "personen.json konnte nicht gelesen werden. Gesichert: personen.beschaedigt-1767225600.json. "
-                                       "Der Stand vor dem letzten Speichern liegt in %1/personen.bak.json.")
-                            .arg(dataDir()));
+                                       "Der Stand vor dem letzten Speichern liegt in %1.")
+                            .arg(isoliert(dataDir() + QStringLiteral("/personen.bak.json"))));
 }
 
 TEST_F(MainWindowTest, ABannerKeepsItsCardWhileItsConditionHolds)

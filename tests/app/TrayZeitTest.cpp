@@ -268,7 +268,7 @@ TEST_F(TrayZeit, FailedStopsAreToldInGerman)
         kind<QPushButton>(v.laufPanel(), "stoppKnopf")->click();
         ASSERT_TRUE(warteBis([&] { return v.startPanel() != nullptr; }));
         EXPECT_FALSE(v.zeitMeldung()->isHidden());
-        EXPECT_EQ(v.zeitMeldung()->text(), QString::fromUtf8("Das Projekt „Projekt 19990101-000000“ gibt es nicht mehr — %1 "
+        EXPECT_EQ(v.zeitMeldung()->text(), QString::fromUtf8("Das Projekt „\u2068Projekt 19990101-000000\u2069“ gibt es nicht mehr — %1 "
                                                              "wurden nicht gebucht.")
                                                .arg(QString::fromUtf8(stunden)));
     }

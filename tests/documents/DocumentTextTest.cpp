@@ -60,6 +60,13 @@ TEST_F(DocumentTextTest, LongTextIsCutAtFiftyThousandCharacters)
     const QString zeichen = u"e\u0301"_s;
     EXPECT_EQ(aus(u"genau.txt"_s, zeichen.repeated(50'000).toUtf8()), zeichen.repeated(50'000));
     EXPECT_EQ(aus(u"lang.txt"_s, (zeichen.repeated(50'000) + u"x"_s).toUtf8()), zeichen.repeated(50'000) + u"\n…[gekürzt]"_s);
+    // Characters of many code units, flags and joined emoji: the cut is the same
+    // wherever the text around it ends.
+    for (const QString& lang : {u"e\u0301\u0302\u0303\u0304\u0305"_s, u"🇩🇪"_s, u"👩\u200D👩\u200D👧"_s}) {
+        EXPECT_EQ(DocumentText::gekuerzt(lang.repeated(50'000)), lang.repeated(50'000));
+        EXPECT_EQ(DocumentText::gekuerzt(lang.repeated(50'001)), lang.repeated(50'000) + u"\n…[gekürzt]"_s);
+        EXPECT_EQ(DocumentText::gekuerzt(u"a"_s + lang.repeated(60'000)), u"a"_s + lang.repeated(49'999) + u"\n…[gekürzt]"_s);
+    }
 }
 
 TEST_F(DocumentTextTest, PdfTextThroughPoppler)

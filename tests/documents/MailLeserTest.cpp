@@ -398,6 +398,53 @@ TEST_F(MailLeserTest, AStoppedHtmlMailEndsWithinAFifthOfASecond)
     EXPECT_EQ(text, QString());
 }
 
+// A body with line breaks after every 76 characters, as mail programs write it.
+QByteArray inZeilen(const QByteArray& text)
+{
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 76 + 1);
+    for (qsizetype ab = 0; ab < text.size(); ab += 76)
+        out.append(QByteArrayView(text).sliced(ab, std::min<qsizetype>(76, text.size() - ab))).append('\n');
+    return out;
+}
+
+// Bodies in Base64, in quoted-printable and in a charset of the system's
+// converters are decoded piece by piece: wherever in the read the stop
+// comes, the read answers within a fifth of a second.
+TEST_F(MailLeserTest, AStoppedLargeBodyEndsWithinAFifthOfASecond)
+{
+    const qsizetype groesse = 60 * 1024 * 1024;
+    const QByteArray cp1252 = QByteArray("Gr\xFC\xDF" "e an alle, \x80 5 \x93ok\x94\r\n").repeated(groesse / 25);
+    const QByteArray utf8 = QByteArray("Gr\xC3\xBC\xC3\x9F" "e an alle\r\n").repeated(groesse / 4 * 3 / 17);
+    QByteArray qp = QByteArray("Gr=FC=DFe an alle, =80 5 =93ok=94 und noch etwas mehr Text in dieser Zeile=\n").repeated(groesse / 79);
+    const QByteArray kopf = "From: a\nSubject: s\nContent-Type: text/plain; charset=";
+    const struct {
+        const char* name;
+        QByteArray mail;
+        QString anfang;
+    } faelle[] = {
+        {"base64", kopf + "utf-8\nContent-Transfer-Encoding: base64\n\n" + inZeilen(utf8.toBase64()), u"Grüße an alle\nGrüße"_s},
+        {"windows-1252", kopf + "windows-1252\n\n" + cp1252, u"Grüße an alle, € 5 “ok”\nGrüße"_s},
+        {"quoted-printable", kopf + "windows-1252\nContent-Transfer-Encoding: quoted-printable\n\n" + qp,
+         u"Grüße an alle, € 5 “ok” und noch etwas mehr Text in dieser ZeileGrüße"_s},
+    };
+    for (const auto& fall : faelle) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto ganz = MailLeser::lesen(fall.mail);
+        const auto dauer = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const MailBezug* b = bezugVon(ganz);
+        ASSERT_NE(b, nullptr) << fall.name;
+        EXPECT_TRUE(b->text.startsWith(fall.anfang)) << fall.name << ": " << b->text.left(80).toStdString();
+        for (const double anteil : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}) {
+            MailLeser::Ergebnis e;
+            const int nachMs = int(dauer.count() * anteil);
+            const double sekunden = nachDemHalt([&](std::stop_token t) { e = MailLeser::lesen(fall.mail, std::move(t)); }, nachMs);
+            EXPECT_LT(sekunden, 0.2 * kx::test::rechenzeitFaktor) << fall.name << " / " << nachMs << " ms";
+            EXPECT_EQ(fehlerVon(e), MailLeser::abgebrochen().text) << fall.name << " / " << nachMs << " ms";
+        }
+    }
+}
+
 // Parts nested around a large body cost the read a few passes over the
 // mail, not one per level: the budget ends the walk long before the 32nd
 // level, so the text at the centre is never reached, and quickly.

@@ -118,7 +118,7 @@ TEST_F(ProjektExportTest, OnlyOnePlainFileNameIsAcceptedWhetherTheFolderExistsOr
             SCOPED_TRACE(QString(u"Ordner da: "_s + (ordnerDa ? u"ja"_s : u"nein"_s) + u", Name: "_s + name).toStdString());
             const ProjektExport::Ergebnis e = ProjektExport::schreiben(u"p1"_s, name, "x");
             ASSERT_FALSE(e.ok());
-            EXPECT_EQ(*e.fehler, u"Der Dateiname „"_s + name + u"“ ist nicht zulässig."_s);
+            EXPECT_EQ(*e.fehler, u"Der Dateiname „\u2068"_s + name + u"\u2069“ ist nicht zulässig."_s);
             EXPECT_EQ(alleDateien(), vorher);
             EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                       ordnerDa ? QStringList{u"raci.md"_s} : QStringList{});

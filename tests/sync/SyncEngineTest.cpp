@@ -274,7 +274,7 @@ TEST_F(SyncLaufTest, KeepMineForAProjectNoLongerListedUsesTheRecordedVersion)
     // A refused write leaves the entry open.
     server->vorgabe({.methode = QStringLiteral("PUT"), .pfad = QStringLiteral("projekte/.*"), .status = 500, .anzahl = 1});
     warte(b->engine->konfliktLokalBehalten(konflikt, *b->projekte, nullptr));
-    EXPECT_EQ(b->engine->status(), QStringLiteral("„A“: Wiederherstellen fehlgeschlagen — Server-Fehler 500"));
+    EXPECT_EQ(b->engine->status(), QStringLiteral("„\u2068A\u2069“: Wiederherstellen fehlgeschlagen — Server-Fehler 500"));
     EXPECT_EQ(b->engine->konflikte().size(), 1u);
     EXPECT_EQ(b->projekt(p.id).name, QStringLiteral("A"));
 

@@ -93,7 +93,7 @@ TEST_F(SyncLaufTest, ProjectMadeOnAAppearsOnB)
     teilen(p.id);
     const qint64 zaehler = b->projekte->changeCounter();
     b->sync();
-    EXPECT_EQ(b->engine->status(), QStringLiteral("„Neubau“ vom Server übernommen"));
+    EXPECT_EQ(b->engine->status(), QStringLiteral("„\u2068Neubau\u2069“ vom Server übernommen"));
     const Project& aufB = b->projekte->projects().front();
     EXPECT_EQ(aufB.id, p.id);
     EXPECT_EQ(aufB.name, QStringLiteral("Neubau"));
@@ -120,7 +120,7 @@ TEST_F(SyncLaufTest, ConcurrentEditsBecomeAConflictAndKeepMineWritesTheBackupBac
     EXPECT_EQ(decodeJson<Project>(gesichert.readAll()), lokalB);
 
     // The name the server lists, not the local one.
-    EXPECT_EQ(b->engine->status(), QStringLiteral("„Neubau A“: Konflikt — Server-Stand übernommen, dein Stand gesichert"));
+    EXPECT_EQ(b->engine->status(), QStringLiteral("„\u2068Neubau A\u2069“: Konflikt — Server-Stand übernommen, dein Stand gesichert"));
     EXPECT_EQ(b->projekt(p.id).name, QStringLiteral("Neubau A"));
     EXPECT_EQ(b->projekt(p.id).serverVersion, 2);
     EXPECT_FALSE(b->projekt(p.id).syncDirty);
@@ -136,7 +136,7 @@ TEST_F(SyncLaufTest, ConcurrentEditsBecomeAConflictAndKeepMineWritesTheBackupBac
     a->umbenennen(p.id, QStringLiteral("Neubau A2"));
     a->sync();
     warte(b->engine->konfliktLokalBehalten(konflikt, *b->projekte, b->personen.get()));
-    EXPECT_EQ(b->engine->status(), QStringLiteral("„Neubau A“: dein Stand wiederhergestellt"));
+    EXPECT_EQ(b->engine->status(), QStringLiteral("„\u2068Neubau A\u2069“: dein Stand wiederhergestellt"));
     EXPECT_TRUE(b->engine->konflikte().empty());
     EXPECT_EQ(b->projekt(p.id).name, QStringLiteral("Neubau B"));
     EXPECT_EQ(b->projekt(p.id).serverVersion, 4);
@@ -168,14 +168,14 @@ TEST_F(SyncLaufTest, RefusedCreationIsItsOwnLineAndTheNextProjectIsStillCreated)
     server->vorgabe({.methode = QStringLiteral("POST"), .pfad = QStringLiteral("projekte"), .status = 403,
                      .body = R"({"detail":"nein"})", .anzahl = 1, .koerperEnthaelt = "Zweites"});
     a->sync();
-    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „Zweites“: kein Recht zur Projekt-Anlage"));
+    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „\u2068Zweites\u2069“: kein Recht zur Projekt-Anlage"));
     EXPECT_FALSE(a->projekt(zweites.id).serverVersion);
     EXPECT_TRUE(a->projekt(zweites.id).syncDirty);
     EXPECT_EQ(a->projekt(erstes.id).serverVersion, 1);
 
     server->benutzer(QStringLiteral("anna"))->darfProjekteAnlegen = false;
     a->sync();
-    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „Zweites“: kein Recht zur Projekt-Anlage"));
+    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „\u2068Zweites\u2069“: kein Recht zur Projekt-Anlage"));
 }
 
 TEST_F(SyncLaufTest, AReadOnlyProjectDoesNotStopTheOthers)
@@ -190,7 +190,7 @@ TEST_F(SyncLaufTest, AReadOnlyProjectDoesNotStopTheOthers)
         a->umbenennen(gelesen.id, QStringLiteral("Nur lesen %1").arg(runde));
         a->umbenennen(eigenes.id, QStringLiteral("Eigenes %1").arg(runde));
         a->sync();
-        EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „Nur lesen“: Server-Fehler 403: Nur Leserecht"));
+        EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: „\u2068Nur lesen\u2069“: Server-Fehler 403: Nur Leserecht"));
         EXPECT_TRUE(a->projekt(gelesen.id).syncDirty);
         EXPECT_FALSE(a->projekt(eigenes.id).syncDirty);
         EXPECT_EQ(decodeJson<Project>(server->projektJson(eigenes.id).toUtf8())->name, QStringLiteral("Eigenes %1").arg(runde));
@@ -206,7 +206,7 @@ TEST_F(SyncLaufTest, ProjectsNoLongerListedAreReportedEveryRunAndLeftAlone)
     const Project vorher = a->projekt(p.id);
     for (int runde = 0; runde < 2; ++runde) {
         a->sync();
-        EXPECT_EQ(a->engine->status(), QStringLiteral("„Weg“ ist auf dem Server nicht mehr sichtbar"));
+        EXPECT_EQ(a->engine->status(), QStringLiteral("„\u2068Weg\u2069“ ist auf dem Server nicht mehr sichtbar"));
         EXPECT_EQ(a->projekt(p.id), vorher);
     }
 }
@@ -248,7 +248,7 @@ TEST_F(SyncLaufTest, UnsafeIdsFromTheServerNeverReachTheStore)
     server->projektSchreiben(QStringLiteral(".."), QStringLiteral(R"({"id":"..","name":"X","createdAt":0})"),
                              QStringLiteral("anna"));
     a->sync();
-    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: Projekte: ungültige Kennung „..“ vom Server"));
+    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: Projekte: ungültige Kennung „\u2068..\u2069“ vom Server"));
     EXPECT_TRUE(a->projekte->projects().empty());
 }
 
@@ -269,7 +269,7 @@ TEST_F(SyncLaufTest, MessageLinesAreJoined)
                                  QStringLiteral("anna"));
     a->sync();
     EXPECT_EQ(a->engine->status(),
-              QStringLiteral("„P20260101-000000“ vom Server übernommen · „P20260102-000000“ vom Server übernommen"));
+              QStringLiteral("„\u2068P20260101-000000\u2069“ vom Server übernommen · „\u2068P20260102-000000\u2069“ vom Server übernommen"));
 }
 
 TEST_F(SyncLaufTest, VersionsBeyond32BitsTravelExactlyBothWays)

@@ -88,7 +88,7 @@ TEST_F(SyncLaufTest, SessionConflictBacksUpAndKeepsTheAudioLocation)
     a->sync();
     const QString datei = QStringLiteral("session-%1-%2.json").arg(sid).arg(Clock::now().toSecsSinceEpoch());
     EXPECT_EQ(a->engine->status(),
-              QStringLiteral("Transkript „Jour fixe“: Konflikt — Server-Stand übernommen, dein Stand gesichert (%1)").arg(datei));
+              QStringLiteral("Transkript „\u2068Jour fixe\u2069“: Konflikt — Server-Stand übernommen, dein Stand gesichert (%1)").arg(datei));
     EXPECT_EQ(a->konfliktDateien(), QStringList{datei});
     QFile gesichert(a->datenOrdner() + QStringLiteral("/konflikte/") + datei);
     ASSERT_TRUE(gesichert.open(QIODevice::ReadOnly));
@@ -117,7 +117,7 @@ TEST_F(SyncLaufTest, SessionWriteRefusedForOneMeetingLetsTheOthersGo)
     server->vorgabe({.methode = QStringLiteral("PUT"), .pfad = QStringLiteral("sessions/") + sid, .status = 403,
                      .body = R"({"detail":"gesperrt"})"});
     a->sync();
-    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: Transkript „Gesperrt“: Server-Fehler 403: gesperrt"));
+    EXPECT_EQ(a->engine->status(), QStringLiteral("Fehler: Transkript „\u2068Gesperrt\u2069“: Server-Fehler 403: gesperrt"));
     EXPECT_TRUE(a->sessions->session(erste.id)->syncDirty);
     EXPECT_FALSE(a->sessions->session(zweite.id)->syncDirty);
     EXPECT_EQ(server->sessionVersion(zweite.id), 2);

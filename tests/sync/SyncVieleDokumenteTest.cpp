@@ -126,7 +126,7 @@ TEST_F(SyncVieleDokumenteTest, UpToFourDocumentsTravelAtOnceAndAreTakenInListOrd
 
     QStringList erwartet;
     for (int i = 1; i <= anzahl; ++i)
-        erwartet << QStringLiteral("„P%1“ vom Server übernommen").arg(i);
+        erwartet << QStringLiteral("„\u2068P%1\u2069“ vom Server übernommen").arg(i);
     EXPECT_EQ(a->engine->status(), erwartet.join(QStringLiteral(" · ")));
     EXPECT_EQ(a->projekte->projects().front().id, serverId(anzahl)) << "each taken in goes to the front";
     EXPECT_EQ(a->projekte->projects()[anzahl - 1].id, serverId(1));
@@ -153,7 +153,7 @@ TEST_F(SyncVieleDokumenteTest, ALateDocumentDoesNotHoldUpTheReadingOfTheNextOnes
 
     QStringList erwartet;
     for (int i = 1; i <= anzahl; ++i)
-        erwartet << QStringLiteral("„P%1“ vom Server übernommen").arg(i);
+        erwartet << QStringLiteral("„\u2068P%1\u2069“ vom Server übernommen").arg(i);
     EXPECT_EQ(a->engine->status(), erwartet.join(QStringLiteral(" · ")));
 }
 

@@ -183,7 +183,7 @@ TEST_F(MeetingUebernahmeViewTest, ChosenCandidatesBecomeNumberedTasksAndAreNotOf
     meeting(p.id);
     MeetingUebernahmeView& v = oeffne();
     EXPECT_EQ(untertitel(v),
-              u"Projekt: Nordbau · Alles einzeln abwählbar; nichts passiert ohne „Übernehmen“."_s);
+              u"Projekt: \u2068Nordbau\u2069 · Alles einzeln abwählbar; nichts passiert ohne „Übernehmen“."_s);
     EXPECT_EQ(test::kind<QLabel>(v, "kandidatenKopf")->text(), u"Aufgaben-Kandidaten (3)"_s);
     const auto zeilen = kandidatZeilen(v);
     ASSERT_EQ(zeilen.size(), 3u);

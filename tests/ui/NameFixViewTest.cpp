@@ -160,7 +160,7 @@ TEST_F(NameFixViewTest, StoredCorrectionsArriveAsSavedRowsWithTheirParticipant)
     meeting(p.id);
     NameFixView& v = oeffne();
 
-    EXPECT_EQ(test::kind<QLabel>(v, "bereichText")->text(), u"Korrekturen werden am Projekt „Nordbau“ gespeichert und auf alle Meetings des "
+    EXPECT_EQ(test::kind<QLabel>(v, "bereichText")->text(), u"Korrekturen werden am Projekt „\u2068Nordbau\u2069“ gespeichert und auf alle Meetings des "
                                        "Projekts angewendet — auch künftige."_s);
     ASSERT_EQ(v.vorschlaege().size(), 3u);
     EXPECT_TRUE(test::kind<QLabel>(v, "leerText")->isHidden());

@@ -167,7 +167,7 @@ TEST(PersonDropdown, AdoptionOnlyForAnUnmatchedFreeName)
     auto f = felder(a);
     f.personen = {beteiligter(QStringLiteral("Jörg Müller-Lüdenscheidt"))};
     f.onAdopt = [&a](QString name) { a.adopt.append(name); };
-    const QString adoptiere = QStringLiteral("person.badge.plus „%1“ ins Team übernehmen");
+    const QString adoptiere = QStringLiteral("person.badge.plus „\u2068%1\u2069“ ins Team übernehmen");
 
     struct Case {
         QString name;
@@ -189,7 +189,7 @@ TEST(PersonDropdown, AdoptionOnlyForAnUnmatchedFreeName)
 
     f.name = QStringLiteral("  Frau Adler ");
     PersonDropdown d(f);
-    waehle(d, QStringLiteral("„  Frau Adler “ ins Team übernehmen"));
+    waehle(d, QStringLiteral("„\u2068  Frau Adler \u2069“ ins Team übernehmen"));
     EXPECT_EQ(a.adopt, QStringList{"  Frau Adler "}) << "handed over unchanged";
 
     f.selectedId = f.personen[0].id; // a chosen id: never an adoption entry

@@ -139,7 +139,7 @@ TEST(LoeschKnopf, AsksFirstAndDeletesOnlyWhenConfirmed)
     EXPECT_EQ(geloescht, 0);
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, "Löschen?");
-    EXPECT_EQ(ModalQuestion::lastQuestion()->text, "„Sprint 3“ wird entfernt.");
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, "„\u2068Sprint 3\u2069“ wird entfernt.");
     EXPECT_EQ(ModalQuestion::lastQuestion()->confirmText, "Löschen");
     EXPECT_TRUE(ModalQuestion::lastQuestion()->destructive);
 
@@ -149,8 +149,8 @@ TEST(LoeschKnopf, AsksFirstAndDeletesOnlyWhenConfirmed)
     ModalQuestion::reset();
 
     EXPECT_EQ(LoeschKnopf::nachricht(QStringLiteral("Skill"), QStringLiteral("Der Skill verschwindet bei allen Personen.")),
-              "„Skill“ wird entfernt. Der Skill verschwindet bei allen Personen.");
-    EXPECT_EQ(LoeschKnopf::nachricht(QString(), std::nullopt), "„“ wird entfernt.");
+              "„\u2068Skill\u2069“ wird entfernt. Der Skill verschwindet bei allen Personen.");
+    EXPECT_EQ(LoeschKnopf::nachricht(QString(), std::nullopt), "„\u2068\u2069“ wird entfernt.");
 }
 
 class KIStartTest : public test::IsolatedTest {

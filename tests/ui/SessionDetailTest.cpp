@@ -338,7 +338,7 @@ TEST_F(SessionDetailTest, DeleteAsksAndRemovesTheMeeting)
     EXPECT_NE(sessions->session(meetingId), nullptr);
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-              u"„Aufnahme "_s + meetingId + u"“ wird dauerhaft gelöscht – inkl. Audio und Transkript."_s);
+              u"„\u2068Aufnahme "_s + meetingId + u"\u2069“ wird dauerhaft gelöscht – inkl. Audio und Transkript."_s);
     QSignalSpy weg(&s, &SessionDetail::geloescht);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     aktionen(s).loeschen();

@@ -332,7 +332,7 @@ TEST_F(WordProtokollTest, FilingAgainKeepsTheEntryAndIsRefusedWhileAColleagueHol
     QFile::remove(docxPfad());
     aktionen(s).wordExportAktion()->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return aktionen(s).errorText().has_value(); }, 20000));
-    EXPECT_EQ(*aktionen(s).errorText(), u"Ablage im Projekt abgelehnt: Jan hat das Word-Protokoll gerade ausgecheckt — die neue "
+    EXPECT_EQ(*aktionen(s).errorText(), u"Ablage im Projekt abgelehnt: \u2068Jan\u2069 hat das Word-Protokoll gerade ausgecheckt — die neue "
                               "Fassung liegt nur im Ordner der Aufnahme."_s);
     EXPECT_FALSE(fehlerLabel(s)->isHidden());
     EXPECT_EQ(freieHinweisLabel(s)->text(), hinweisVorher) << "a refused filing leaves the earlier hint";

@@ -1,6 +1,7 @@
 #include "ui/admin/BenutzerVerwaltungView.h"
 
 #include "base/Graphemes.h"
+#include "base/Isoliert.h"
 #include "base/JsonCoding.h"
 #include "stores/PersonStore.h"
 #include "sync/ServerAntwort.h"
@@ -69,7 +70,7 @@ BenutzerVerwaltungView::BenutzerVerwaltungView(SyncEngine& sync, PersonStore& pe
     QVBoxLayout* stack = inhalt();
     const QString tenant = m_sync.kontoAktuell() ? m_sync.kontoAktuell()->tenant : QString();
     m_tenant = ServerBlatt::textZeile(
-        tr("Tenant „%1“ — Rechte wirken beim nächsten Login/Sync der Person.").arg(tenant), Kit::Text::body,
+        tr("Tenant „%1“ — Rechte wirken beim nächsten Login/Sync der Person.").arg(isoliert(tenant)), Kit::Text::body,
         Kit::Role::secondary, this);
     stack->addWidget(m_tenant);
     stack->addWidget(ServerBlatt::textZeile(tr("Der zugeordnete Mitarbeiter entscheidet, wessen Name an erfassten "
@@ -477,7 +478,7 @@ void BenutzerVerwaltungView::passwortFragen(const ServerClient::BenutzerInfo& be
     auto* titel = ServerBlatt::textZeile(tr("Passwort zurücksetzen"), Kit::Text::headline, Kit::Role::primary, d);
     titel->setFont(Kit::font(Kit::Text::headline, font()));
     spalte->addWidget(titel);
-    auto* nachricht = ServerBlatt::textZeile(tr("Neues Passwort für „%1“.").arg(benutzer.username), Kit::Text::body,
+    auto* nachricht = ServerBlatt::textZeile(tr("Neues Passwort für „%1“.").arg(isoliert(benutzer.username)), Kit::Text::body,
                                              Kit::Role::primary, d);
     nachricht->setObjectName(QStringLiteral("nachricht"));
     spalte->addWidget(nachricht);

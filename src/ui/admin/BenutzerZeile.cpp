@@ -1,5 +1,6 @@
 #include "ui/admin/BenutzerZeile.h"
 
+#include "base/Isoliert.h"
 #include "ui/admin/PersonPicker.h"
 #include "ui/admin/ServerBlatt.h"
 #include "ui/kit/CheckboxLikeToggle.h"
@@ -147,7 +148,7 @@ void BenutzerZeile::setZuordnung(const std::optional<Person>& verknuepft, const 
     m_picker->zeigen(verknuepft);
     m_vorschlag = verknuepft ? std::nullopt : vorschlag;
     if (m_vorschlag)
-        m_vorschlagKnopf->setText(Kit::woertlich(tr("„%1“?").arg(m_vorschlag->name)));
+        m_vorschlagKnopf->setText(Kit::woertlich(tr("„%1“?").arg(isoliert(m_vorschlag->name))));
     m_vorschlagKnopf->setVisible(m_vorschlag.has_value());
 }
 

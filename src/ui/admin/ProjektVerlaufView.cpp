@@ -1,6 +1,7 @@
 #include "ui/admin/ProjektVerlaufView.h"
 
 #include "base/DateText.h"
+#include "base/Isoliert.h"
 #include "stores/ProjectStore.h"
 #include "sync/ServerFehler.h"
 #include "sync/SyncEngine.h"
@@ -257,7 +258,7 @@ ProjektVerlaufView::ProjektVerlaufView(SyncEngine& sync, ProjectStore& projects,
     setMinimumSize(500, 380);
     setUntertitel(tr("„%1“ — der Server bewahrt jede gespeicherte Fassung auf. Du kannst eine ältere Fassung als neuen "
                      "aktuellen Stand wiederherstellen.")
-                      .arg(m_projektName));
+                      .arg(isoliert(m_projektName)));
     QVBoxLayout* stack = inhalt();
 
     auto* laden = new QWidget(this);

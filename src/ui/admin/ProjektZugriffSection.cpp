@@ -1,5 +1,6 @@
 #include "ui/admin/ProjektZugriffSection.h"
 
+#include "base/Isoliert.h"
 #include "sync/SyncEngine.h"
 #include "ui/admin/SeitenLeiste.h"
 #include "ui/admin/ServerBlatt.h"
@@ -271,7 +272,7 @@ void ProjektZugriffSection::entziehen(const ServerClient::MitgliedInfo& mitglied
 {
     const ModalQuestion::Answer antwort = ModalQuestion::ask(
         this, {.title = tr("Zugriff entziehen?"),
-               .text = tr("„%1“ verliert den Zugriff auf dieses Projekt.").arg(mitglied.username),
+               .text = tr("„%1“ verliert den Zugriff auf dieses Projekt.").arg(isoliert(mitglied.username)),
                .confirmText = tr("Entziehen"),
                .destructive = true});
     if (antwort == ModalQuestion::Answer::confirm)

@@ -1,6 +1,7 @@
 #include "ui/admin/SyncKonfliktView.h"
 
 #include "base/DateText.h"
+#include "base/Isoliert.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "sync/SyncEngine.h"
@@ -162,7 +163,7 @@ void SyncKonfliktView::karteZeigen(QWidget* k, const QString& schluessel)
     k->findChild<QLabel*>(QStringLiteral("zeit"))->setText(DateText().shortTime(konflikt.zeit));
     k->findChild<QLabel*>(QStringLiteral("version"))
         ->setText(tr("Server-Version v%1 ist aktiv. Gesichert: %2")
-                      .arg(QString::number(konflikt.serverVersion), QFileInfo(konflikt.gesichertePfad).fileName()));
+                      .arg(QString::number(konflikt.serverVersion), isoliert(QFileInfo(konflikt.gesichertePfad).fileName())));
 }
 
 void SyncKonfliktView::knoepfePruefen()

@@ -1,5 +1,6 @@
 #include "ui/inspector/AufgabenInspektor.h"
 
+#include "base/Isoliert.h"
 #include "model/InspektorRegeln.h"
 #include "model/ProjektPlanung.h"
 #include "stores/PersonStore.h"
@@ -185,7 +186,7 @@ void AufgabenInspektor::loeschen()
     const QString titel = a ? a->titel : QString();
     const auto antwort = ModalQuestion::ask(
         this, {.title = tr("Aufgabe löschen?"),
-               .text = tr("„%1“ wird entfernt; Verweise anderer Aufgaben werden bereinigt.").arg(titel),
+               .text = tr("„%1“ wird entfernt; Verweise anderer Aufgaben werden bereinigt.").arg(isoliert(titel)),
                .confirmText = tr("Löschen"),
                .destructive = true});
     if (antwort != ModalQuestion::Answer::confirm)

@@ -1,5 +1,6 @@
 #include "ui/inspector/DokumenteBlock.h"
 
+#include "base/Isoliert.h"
 #include "documents/ProjektDokumentDatei.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
@@ -286,7 +287,7 @@ void DokumenteBlock::oeffnen(const ProjektDokument& dokument)
         if (!datei)
             setFehler(tr("Datei nicht verfügbar (Verweis öffnet nur auf dem Ursprungsgerät)."));
         else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(*datei)))
-            setFehler(tr("Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1").arg(Kit::umbrechbarerPfad(*datei)));
+            setFehler(tr("Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1").arg(isoliert(Kit::umbrechbarerPfad(*datei))));
         Q_EMIT geoeffnet();
     });
     beobachter->setFuture(QtConcurrent::run([dokument] { return ProjektDokumentDatei::alsDatei(dokument); }));

@@ -3,6 +3,7 @@
 #include "ai/KI.h"
 #include "ai/LLMClient.h"
 #include "ai/LLMEinstellungen.h"
+#include "base/Isoliert.h"
 #include "model/InspektorRegeln.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
@@ -382,7 +383,7 @@ void KontextBlock::mailZeigen(const KontextRef& ref)
         m_mail->close();
     auto* fenster = new QDialog(window());
     fenster->setAttribute(Qt::WA_DeleteOnClose);
-    fenster->setWindowTitle(ref.titel);
+    fenster->setWindowTitle(isoliert(ref.titel));
     auto* text = new QPlainTextEdit(fenster);
     text->setReadOnly(true);
     text->setPlainText(ref.text);

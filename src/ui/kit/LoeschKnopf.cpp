@@ -1,5 +1,6 @@
 #include "ui/kit/LoeschKnopf.h"
 
+#include "base/Isoliert.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
 #include "ui/kit/SymbolIcon.h"
@@ -24,8 +25,8 @@ LoeschKnopf::LoeschKnopf(const QString& was, std::optional<QString> folge, std::
 QString LoeschKnopf::nachricht(const QString& was, const std::optional<QString>& folge)
 {
     if (folge)
-        return tr("„%1“ wird entfernt. ").arg(was) + *folge;
-    return tr("„%1“ wird entfernt.").arg(was);
+        return tr("„%1“ wird entfernt. ").arg(isoliert(was)) + *folge;
+    return tr("„%1“ wird entfernt.").arg(isoliert(was));
 }
 
 void LoeschKnopf::fragen()

@@ -1,5 +1,6 @@
 #include "ui/kit/PersonDropdown.h"
 
+#include "base/Isoliert.h"
 #include "model/TextMatch.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SymbolIcon.h"
@@ -115,7 +116,7 @@ std::unique_ptr<QMenu> PersonDropdown::menu()
     if (f.onAdopt && !f.name.isEmpty() && !nameMatchesPerson()) {
         menu->addSeparator();
         const QString name = f.name;
-        connect(eintrag(*menu, QStringLiteral("person.badge.plus"), tr("„%1“ ins Team übernehmen").arg(name)),
+        connect(eintrag(*menu, QStringLiteral("person.badge.plus"), tr("„%1“ ins Team übernehmen").arg(isoliert(name))),
                 &QAction::triggered, this, [this, name] { m_felder.onAdopt(name); });
     }
     return menu;

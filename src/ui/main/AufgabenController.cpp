@@ -1,5 +1,6 @@
 #include "ui/main/AufgabenController.h"
 
+#include "base/Isoliert.h"
 #include "ui/main/AufgabenModell.h"
 #include "ui/main/DetailStapel.h"
 #include "ui/main/MainWindow.h"
@@ -45,7 +46,7 @@ QDialog* AufgabenController::aufgabeOeffnen(const OffeneProjektAufgabe& aufgabe)
     if (const Project* p = m_u.projects.project(aufgabe.projektId))
         for (const ProjektAufgabe& a : p->aufgaben)
             if (a.id == aufgabe.aufgabeId)
-                titel = a.titel;
+                titel = isoliert(a.titel);
     auto* blatt = new QDialog(&m_fenster);
     blatt->setAttribute(Qt::WA_DeleteOnClose);
     blatt->setObjectName(QStringLiteral("aufgabenBlatt"));

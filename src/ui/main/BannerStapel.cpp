@@ -1,5 +1,6 @@
 #include "ui/main/BannerStapel.h"
 
+#include "base/Isoliert.h"
 #include "base/UserDefaults.h"
 #include "stores/BenutzerStore.h"
 #include "stores/PersonStore.h"
@@ -154,7 +155,7 @@ std::vector<BannerStapel::Karte> BannerStapel::karten() const
         QString zeile = text.arg(*fehler);
         if (const auto& sicherung = store.sicherung())
             zeile += u' ' + tr("Der Stand vor dem letzten Speichern liegt in %1.")
-                                .arg(QFileInfo(store.filePath()).dir().filePath(*sicherung));
+                                .arg(isoliert(QFileInfo(store.filePath()).dir().filePath(*sicherung)));
         out.push_back({schluessel, Kit::Role::red, warnung, zeile, false});
     };
     laden(QStringLiteral("projekteLaden"), m_stores.projekte,

@@ -1,5 +1,6 @@
 #include "ui/main/MitarbeiterController.h"
 
+#include "base/Isoliert.h"
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/EmptyState.h"
@@ -235,7 +236,7 @@ void MitarbeiterController::loeschen(const QUuid& personId)
         &m_fenster, {.title = MainWindow::tr("Mitarbeiter löschen?"),
                      .text = MainWindow::tr("„%1“ wird aus dem Mitarbeiter-Pool entfernt. Projekt-Beteiligte bleiben "
                                             "bestehen (der Link entfällt).")
-                                 .arg(name),
+                                 .arg(isoliert(name)),
                      .confirmText = MainWindow::tr("Löschen"),
                      .destructive = true});
     if (antwort != ModalQuestion::Answer::confirm || !bekannt)

@@ -1,5 +1,6 @@
 #include "ui/main/ProjekteController.h"
 
+#include "base/Isoliert.h"
 #include "base/UserDefault.h"
 #include "base/UserDefaults.h"
 #include "model/SidebarOrdnung.h"
@@ -209,7 +210,7 @@ void ProjekteController::neueGruppe(const QString& projectId)
         return;
     const auto text = TextAbfrage::frage(
         &m_fenster, {.titel = MainWindow::tr("Neue Gruppe"),
-                     .nachricht = MainWindow::tr("„%1“ wird der neuen Gruppe zugeordnet.").arg(p->name),
+                     .nachricht = MainWindow::tr("„%1“ wird der neuen Gruppe zugeordnet.").arg(isoliert(p->name)),
                      .platzhalter = MainWindow::tr("z. B. Privat, Arbeit …"),
                      .bestaetigen = MainWindow::tr("Anlegen & zuordnen")});
     if (!text)
@@ -233,7 +234,7 @@ void ProjekteController::loeschen(const QString& projectId)
         &m_fenster, {.title = MainWindow::tr("Projekt löschen?"),
                      .text = MainWindow::tr("„%1“ wird gelöscht. Die zugeordneten Transkripte bleiben erhalten – nur die "
                                             "Zuordnung entfällt.")
-                                 .arg(p->name),
+                                 .arg(isoliert(p->name)),
                      .confirmText = MainWindow::tr("Löschen"),
                      .destructive = true});
     if (antwort != ModalQuestion::Answer::confirm)

@@ -1,5 +1,6 @@
 #include "ui/main/TranskripteController.h"
 
+#include "base/Isoliert.h"
 #include "base/Paths.h"
 #include "base/UserDefault.h"
 #include "base/UserDefaults.h"
@@ -173,7 +174,7 @@ void TranskripteController::zeigeLeer()
                               "einem Protokoll ausgewertet werden."));
         m_stapel->setCurrentWidget(m_leer);
     } else if (!m_suche->text().isEmpty() && m_modell->anzahlZeilen() == 0) {
-        m_leer->setContent(QStringLiteral("magnifyingglass"), MainWindow::tr("Keine Ergebnisse für „%1“").arg(m_suche->text()),
+        m_leer->setContent(QStringLiteral("magnifyingglass"), MainWindow::tr("Keine Ergebnisse für „%1“").arg(isoliert(m_suche->text())),
                            MainWindow::tr("Prüfe die Schreibweise oder suche nach etwas anderem."));
         m_stapel->setCurrentWidget(m_leer);
     } else {
@@ -248,7 +249,7 @@ void TranskripteController::loeschen(const QString& sessionId)
     const Session pending = *s;
     const auto antwort = ModalQuestion::ask(
         &m_fenster, {.title = MainWindow::tr("Aufnahme löschen?"),
-                     .text = MainWindow::tr("„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.").arg(s->title),
+                     .text = MainWindow::tr("„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.").arg(isoliert(s->title)),
                      .confirmText = MainWindow::tr("Löschen"),
                      .destructive = true});
     if (antwort != ModalQuestion::Answer::confirm)

@@ -2,6 +2,7 @@
 
 #include "ai/KI.h"
 #include "ai/LLMEinstellungen.h"
+#include "base/Isoliert.h"
 #include "documents/Export.h"
 #include "documents/ExportDatei.h"
 #include "meetings/AudioPlayer.h"
@@ -274,7 +275,7 @@ QCoro::Task<> MeetingAktionen::exportLauf(QPointer<MeetingAktionen> aktionen, st
 void MeetingAktionen::loeschen()
 {
     const Session s = current();
-    const QString text = tr("„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.").arg(s.title);
+    const QString text = tr("„%1“ wird dauerhaft gelöscht – inkl. Audio und Transkript.").arg(isoliert(s.title));
     if (ModalQuestion::ask(m_seite, {.title = tr("Aufnahme löschen?"), .text = text, .confirmText = tr("Löschen"),
                                      .destructive = true})
         != ModalQuestion::Answer::confirm)

@@ -4,6 +4,7 @@
 #include "ai/KI.h"
 #include "ai/LLMClient.h"
 #include "ai/LLMEinstellungen.h"
+#include "base/Isoliert.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/KIHinweis.h"
@@ -161,7 +162,7 @@ void MeetingUebernahmeView::aufbereiten()
     const std::optional<Session> s = session();
     const Project* p = project();
     setUntertitel(tr("Projekt: %1 · Alles einzeln abwählbar; nichts passiert ohne „Übernehmen“.")
-                      .arg(p ? p->name : u"—"_s));
+                      .arg(p ? isoliert(p->name) : u"—"_s));
     m_kandidaten = s && p ? MeetingUebernahme::aufbereiten(*s, *p) : std::vector<TaskKandidat>{};
     kandidatenZeigen();
 }

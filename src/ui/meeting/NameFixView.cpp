@@ -3,6 +3,7 @@
 #include "ai/AIError.h"
 #include "ai/KI.h"
 #include "ai/LLMEinstellungen.h"
+#include "base/Isoliert.h"
 #include "meetings/NameFix.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
@@ -284,7 +285,7 @@ void NameFixView::aktualisieren()
     const Project* p = project();
     m_bereich->setText(p ? tr("Korrekturen werden am Projekt „%1“ gespeichert und auf alle Meetings des Projekts "
                               "angewendet — auch künftige.")
-                               .arg(p->name)
+                               .arg(isoliert(p->name))
                          : tr("Ohne Projektzuordnung gelten Korrekturen nur für dieses Meeting."));
     m_kiStart->setVisible(!m_gestartet && KI::aktiv());
     m_kiStart->setDeaktiviert(!LLMEinstellungen::shared().konfiguriert());

@@ -1,5 +1,6 @@
 #include "ui/meeting/UebernahmeZeile.h"
 
+#include "base/Isoliert.h"
 #include "model/Todo.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/SymbolIcon.h"
@@ -182,7 +183,7 @@ void UebernahmeZeile::setGate(const std::optional<QUuid>& gateId)
         {.symbol = u"signpost.right"_s, .symbolPoints = 10, .role = role},
         {.text = gewaehlt ? gate->name : tr("Kein Gate"), .style = Kit::Text::caption, .role = role},
     });
-    m_gate->setAccessibleName(tr("Gate: %1").arg(gewaehlt ? gate->name : tr("Kein Gate")));
+    m_gate->setAccessibleName(tr("Gate: %1").arg(gewaehlt ? isoliert(gate->name) : tr("Kein Gate")));
     m_gate->updateGeometry();
 }
 

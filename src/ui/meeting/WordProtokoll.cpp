@@ -2,6 +2,7 @@
 
 #include "ai/KI.h"
 #include "ai/LLMEinstellungen.h"
+#include "base/Isoliert.h"
 #include "documents/Bearbeiter.h"
 #include "documents/ExportDatei.h"
 #include "meetings/RecordingController.h"
@@ -180,7 +181,7 @@ bool WordProtokoll::ablegen(const Lauf& lauf, const ProtokollAblage::Dokument& d
     case ProtokollAblage::Ergebnis::Art::belegt:
         fehlerTexte << tr("Ablage im Projekt abgelehnt: %1 hat das Word-Protokoll gerade ausgecheckt — die neue "
                           "Fassung liegt nur im Ordner der Aufnahme.")
-                           .arg(e.von);
+                           .arg(isoliert(e.von));
         return false;
     case ProtokollAblage::Ergebnis::Art::abgelegt:
         hinweisText = e.ordner ? tr("Abgelegt unter Dokumente → ") + *e.ordner

@@ -346,7 +346,7 @@ QString DokumentRow::werBinIch(const AktenRegister& r)
 void DokumentRow::oeffneDatei(AktenRegister& r, const QString& datei)
 {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(datei)))
-        r.setFehler(tr("Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1").arg(Kit::umbrechbarerPfad(datei)));
+        r.setFehler(tr("Kein Programm konnte das Dokument öffnen. Die Datei liegt unter %1").arg(isoliert(Kit::umbrechbarerPfad(datei))));
 }
 
 void DokumentRow::oeffne(AktenRegister& r, const QUuid& id)
@@ -395,7 +395,7 @@ QCoro::Task<> DokumentRow::auschecken(AktenRegister* register_, QUuid id)
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ergebnis.pfad)))
             r->setFehler(tr("Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter %1 — dort "
                             "bearbeiten und danach einchecken.")
-                             .arg(Kit::umbrechbarerPfad(ergebnis.pfad)));
+                             .arg(isoliert(Kit::umbrechbarerPfad(ergebnis.pfad))));
         break;
     case Project::AuscheckErgebnis::Art::belegt: {
         QString text = ergebnis.von + tr(" hat das Dokument ausgecheckt");
@@ -408,7 +408,7 @@ QCoro::Task<> DokumentRow::auschecken(AktenRegister* register_, QUuid id)
         r->setFehler(tr("Auschecken nicht möglich — die Datei liegt nicht eingebettet vor."));
         break;
     case Project::AuscheckErgebnis::Art::keineKopie:
-        r->setFehler(tr("Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: %1").arg(Kit::umbrechbarerPfad(ergebnis.pfad)));
+        r->setFehler(tr("Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: %1").arg(isoliert(Kit::umbrechbarerPfad(ergebnis.pfad))));
         break;
     }
 }
@@ -442,7 +442,7 @@ void DokumentRow::einchecken(AktenRegister& r, const QUuid& id)
     else if (!ergebnis.keineDatei.isEmpty())
         r.setFehler(tr("Einchecken abgelehnt — %1 ist keine gewöhnliche Datei (eine Verknüpfung oder eine Sonderdatei). "
                        "Die Sperre bleibt.")
-                        .arg(Kit::umbrechbarerPfad(ergebnis.keineDatei)));
+                        .arg(isoliert(Kit::umbrechbarerPfad(ergebnis.keineDatei))));
     else if (d && d->ausgechecktVon && *d->ausgechecktVon != ich)
         r.setFehler(*d->ausgechecktVon + tr(" hat das Dokument ausgecheckt — nur diese Person kann einchecken."));
     else

@@ -2,6 +2,7 @@
 
 #include "ai/KI.h"
 #include "ai/LLMEinstellungen.h"
+#include "base/Isoliert.h"
 #include "documents/Docx.h"
 #include "documents/Export.h"
 #include "documents/ProjektExport.h"
@@ -144,7 +145,7 @@ std::optional<RaciSection::Warnung> RaciSection::accountableWarnung(const RACIEi
         return Warnung{Kit::Role::orange, tr("Kein Accountable gesetzt — jede RACI-Zeile braucht genau eine rechenschaftspflichtige Person.")};
     if (a.contains(u',') || a.contains(u'/') || a.contains(QStringLiteral(" und ")))
         return Warnung{Kit::Role::yellow,
-                       tr("Mehrere Accountables („%1“) — nach RACI-Regel sollte genau EINE Person rechenschaftspflichtig sein.").arg(a)};
+                       tr("Mehrere Accountables („%1“) — nach RACI-Regel sollte genau EINE Person rechenschaftspflichtig sein.").arg(isoliert(a))};
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/people/AbrechnungsartenManagerView.h"
 
+#include "base/Isoliert.h"
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -261,7 +262,7 @@ void AbrechnungsartenManagerView::loeschen(const QUuid& id)
         const auto antwort = ModalQuestion::ask(
             this, {.title = tr("Abrechnungsart löschen?"),
                    .text = tr("„%1“ ist in %2 Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt.")
-                               .arg(art->name)
+                               .arg(isoliert(art->name))
                                .arg(anzahl),
                    .confirmText = tr("Löschen"),
                    .destructive = true});

@@ -1,5 +1,6 @@
 #include "ui/people/PersonDetail.h"
 
+#include "base/Isoliert.h"
 #include "planning/Feiertage.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -80,7 +81,7 @@ public:
 
     void zeigen(const QString& projekt, const QString& f)
     {
-        setToolTip(Qt::convertFromPlainText(PersonDetail::tr("Öffnet das Projekt „%1“").arg(projekt)));
+        setToolTip(Qt::convertFromPlainText(PersonDetail::tr("Öffnet das Projekt „%1“").arg(isoliert(projekt))));
         setAccessibleName(projekt);
         name->setText(projekt);
         funktion->setText(f.isEmpty() ? QString() : QStringLiteral("· ") + f);

@@ -1,5 +1,6 @@
 #include "ui/people/PersonQuickView.h"
 
+#include "base/Isoliert.h"
 #include "model/KontaktLink.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/Kapsel.h"
@@ -85,7 +86,7 @@ PersonQuickView::PersonQuickView(PersonQuickTarget target, const PersonStore& pe
     m_name->setObjectName(QStringLiteral("nameLabel"));
     m_art->setObjectName(QStringLiteral("art"));
     m_schliessen->setObjectName(QStringLiteral("schliessen"));
-    setWindowTitle(m_target.name());
+    setWindowTitle(isoliert(m_target.name()));
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(340);
     const std::optional<Person> person = kartenPerson(m_target, personen);

@@ -1,5 +1,6 @@
 #include "ui/people/TeamVerwaltungView.h"
 
+#include "base/Isoliert.h"
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/Kit.h"
@@ -286,7 +287,7 @@ void TeamVerwaltungView::loeschen(const QUuid& id)
     const QString name = team ? team->name : QString();
     const auto antwort = ModalQuestion::ask(
         this, {.title = tr("Team löschen?"),
-               .text = tr("„%1“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt.").arg(name),
+               .text = tr("„%1“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt.").arg(isoliert(name)),
                .confirmText = tr("Löschen"),
                .destructive = true});
     // A team gone meanwhile is not touched.

@@ -3,6 +3,7 @@
 #include "ai/AIError.h"
 #include "ai/KI.h"
 #include "ai/LLMClient.h"
+#include "base/Isoliert.h"
 #include "model/ProjektPlanung.h"
 #include "model/TextMatch.h"
 #include "stores/ProjectStore.h"
@@ -341,7 +342,7 @@ QCoro::Task<> MeldenView::klassifizieren(QPointer<MeldenView> view)
     if (k->abhaengigVonNummer && *k->abhaengigVonNummer >= 0 && std::size_t(*k->abhaengigVonNummer) < offene.size()) {
         const ProjektAufgabe& von = offene[std::size_t(*k->abhaengigVonNummer)];
         view->m_neueAbhaengigkeit = von.id;
-        notiz = QStringLiteral("%1 · %2").arg(notiz, tr("neue Abhängigkeit: „%1“").arg(von.titel).toHtmlEscaped());
+        notiz = QStringLiteral("%1 · %2").arg(notiz, tr("neue Abhängigkeit: „%1“").arg(isoliert(von.titel)).toHtmlEscaped());
     }
     if (k->zusammenfassung && !k->zusammenfassung->isEmpty())
         view->m_text->setPlainText(*k->zusammenfassung);

@@ -1,6 +1,7 @@
 #include "ui/processes/ProzessKarte.h"
 
 #include "base/DateText.h"
+#include "base/Isoliert.h"
 #include "model/ProzessInstanz.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kapsel.h"
@@ -264,7 +265,7 @@ void ProzessKarte::fragEntfernen()
         return;
     const QString text = tr("„%1“ wird aus dem Projekt entfernt — der Fortschritt (%2/%3) geht verloren. "
                             "Die Vorlage bleibt erhalten.")
-                             .arg(instanz->name, QString::number(instanz->erledigteAnzahl()),
+                             .arg(isoliert(instanz->name), QString::number(instanz->erledigteAnzahl()),
                                   QString::number(instanz->punkte.size()));
     const auto antwort = ModalQuestion::ask(this, {.title = tr("Prozess entfernen?"),
                                                    .text = text,

@@ -1,5 +1,6 @@
 #include "ui/processes/ProzessvorlagenView.h"
 
+#include "base/Isoliert.h"
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/KeinAutoFokus.h"
@@ -214,7 +215,7 @@ void ProzessvorlagenView::loeschen(const Prozessvorlage& vorlage)
 {
     const auto antwort = ModalQuestion::ask(
         this, {.title = tr("Vorlage löschen?"),
-               .text = tr("„%1“ wird tenant-weit gelöscht. Bereits gestartete Prozesse bleiben unberührt.").arg(vorlage.name),
+               .text = tr("„%1“ wird tenant-weit gelöscht. Bereits gestartete Prozesse bleiben unberührt.").arg(isoliert(vorlage.name)),
                .confirmText = tr("Löschen"),
                .destructive = true});
     if (antwort != ModalQuestion::Answer::confirm)

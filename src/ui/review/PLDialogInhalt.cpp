@@ -1,5 +1,7 @@
 #include "ui/review/PLDialogInhalt.h"
 
+#include "base/Isoliert.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -61,7 +63,7 @@ QString PLDialogInhalt::beschreibungText(const Project* p, const PLVorschlag& v)
 {
     if (v.typ == Typ::duplikat) {
         if (const auto von = aufgabenTitel(p, v.duplikatVonId))
-            return u"„"_s + *von + u"“ meint vermutlich dasselbe wie „"_s + aufgabenTitel(p, v.aufgabeId).value_or(u"?"_s)
+            return u"„"_s + isoliert(*von) + u"“ meint vermutlich dasselbe wie „"_s + isoliert(aufgabenTitel(p, v.aufgabeId).value_or(u"?"_s))
                 + u"“."_s;
     }
     return v.beschreibung;
@@ -89,8 +91,8 @@ std::optional<QString> PLDialogInhalt::wirkung(const PLVorschlag& v)
     case Typ::neuerTask: {
         const QString titel = v.neuerTitel.isEmpty() ? v.beschreibung : v.neuerTitel;
         if (v.ownerName.isEmpty())
-            return tr("Übernehmen legt „%1“ als neue Aufgabe im Board an.").arg(titel);
-        return tr("Übernehmen legt „%1“ als neue Aufgabe im Board an (Verantwortlich: %2).").arg(titel, v.ownerName);
+            return tr("Übernehmen legt „%1“ als neue Aufgabe im Board an.").arg(isoliert(titel));
+        return tr("Übernehmen legt „%1“ als neue Aufgabe im Board an (Verantwortlich: %2).").arg(isoliert(titel), isoliert(v.ownerName));
     }
     case Typ::externRueckmeldung:
         if (v.zielStatus)

@@ -1,6 +1,7 @@
 #include "ui/rules/FlowsSection.h"
 
 #include "base/Clock.h"
+#include "base/Isoliert.h"
 #include "model/ProjektFlows.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -284,7 +285,7 @@ void FlowsSection::loeschen(const Flow& flow)
 {
     const ModalQuestion::Answer antwort = ModalQuestion::ask(
         this, {.title = tr("Flow löschen?"),
-               .text = tr("„%1“ wird entfernt. Der Verlauf bleibt erhalten.").arg(flow.name),
+               .text = tr("„%1“ wird entfernt. Der Verlauf bleibt erhalten.").arg(isoliert(flow.name)),
                .confirmText = tr("Löschen"),
                .destructive = true});
     if (antwort != ModalQuestion::Answer::confirm)

@@ -1,6 +1,7 @@
 #include "ui/settings/ServerKontoSection.h"
 
 #include "base/DateText.h"
+#include "base/Isoliert.h"
 #include "model/TextMatch.h"
 #include "stores/PersonStore.h"
 #include "sync/ServerClient.h"
@@ -303,7 +304,7 @@ void ServerKontoSection::folgeKonto()
     m_loginForm->setVisible(!konto);
     m_konto->setVisible(konto.has_value());
     if (konto) {
-        m_angemeldetAls->setText(tr("Angemeldet als %1 @ %2").arg(konto->username, konto->tenant));
+        m_angemeldetAls->setText(tr("Angemeldet als %1 @ %2").arg(isoliert(konto->username), isoliert(konto->tenant)));
         m_kontoURL->setText(konto->url);
         m_admin->setVisible(konto->istTenantAdmin);
         m_anlage->setVisible(konto->darfProjekteAnlegen);

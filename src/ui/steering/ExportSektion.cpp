@@ -1,5 +1,6 @@
 #include "ui/steering/ExportSektion.h"
 
+#include "base/Isoliert.h"
 #include "base/Paths.h"
 #include "documents/Export.h"
 #include "documents/ExportDatei.h"
@@ -102,7 +103,7 @@ void ExportSektion::exportieren(Datei datei)
             m_meldung->showMessage(MessageBar::Kind::error, *g.fehler);
         } else {
             // The file manager may never answer; the path is the sign that the file is there.
-            m_meldung->showMessage(MessageBar::Kind::info, tr("Exportiert nach %1").arg(Kit::umbrechbarerPfad(g.pfad)));
+            m_meldung->showMessage(MessageBar::Kind::info, tr("Exportiert nach %1").arg(isoliert(Kit::umbrechbarerPfad(g.pfad))));
             if (m_zeigen)
                 m_zeigen(QUrl::fromLocalFile(g.pfad));
         }

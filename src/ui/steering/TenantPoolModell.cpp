@@ -1,5 +1,7 @@
 #include "ui/steering/TenantPoolModell.h"
 
+#include "base/Isoliert.h"
+
 namespace kx {
 
 TenantPoolModell::TenantPoolModell(QObject* parent)
@@ -35,7 +37,7 @@ QVariant TenantPoolModell::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         return z.eintrag.aufgabe.titel;
     case Qt::ToolTipRole:
-        return tr("Öffnet das Projekt „%1“").arg(z.projekt->name.toHtmlEscaped());
+        return tr("Öffnet das Projekt „%1“").arg(isoliert(z.projekt->name).toHtmlEscaped());
     case ZeileRolle:
         return QVariant::fromValue(&z);
     case ProjektIdRolle:

@@ -1,5 +1,6 @@
 #include "ui/team/BeteiligteDublettenView.h"
 
+#include "base/Isoliert.h"
 #include "model/ProjektTeam.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kapsel.h"
@@ -163,7 +164,7 @@ QWidget* BeteiligteDublettenView::paarKarte(const Project& p, const Project::Bet
     spalte->addLayout(seiten);
 
     auto* satz = TeamTeile::text(tr("„%1“ geht auf in „%2“ — Name und Kennung des Ziels bleiben, alle Verweise wandern mit.")
-                                     .arg(ProjektTeam::kurzName(quelle.name), ProjektTeam::kurzName(ziel.name)),
+                                     .arg(isoliert(ProjektTeam::kurzName(quelle.name)), isoliert(ProjektTeam::kurzName(ziel.name))),
                                  Kit::Text::caption, Kit::Role::secondary, karteFlaeche);
     satz->setObjectName(QStringLiteral("satz"));
     satz->setWordWrap(true);

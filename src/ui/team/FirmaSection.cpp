@@ -1,5 +1,6 @@
 #include "ui/team/FirmaSection.h"
 
+#include "base/Isoliert.h"
 #include "model/ProjektTeam.h"
 #include "ui/kit/GekuerztesFeld.h"
 #include "ui/kit/Kapsel.h"
@@ -208,7 +209,7 @@ void FirmaSection::zusammenfuehrenMenuFuellen()
         if (ziel.id == m_id)
             continue;
         QAction* a = m_zusammenfuehrenMenu->addAction(symbolIcon(QStringLiteral("arrow.triangle.merge")),
-                                                      Kit::woertlich(tr("In „%1“ aufgehen lassen").arg(ziel.name)));
+                                                      Kit::woertlich(tr("In „%1“ aufgehen lassen").arg(isoliert(ziel.name))));
         connect(a, &QAction::triggered, this, [this, zielId = ziel.id] {
             m_z.aendern([&](Project& x) { x.firmenZusammenfuehren(m_id, zielId); });
         });

@@ -1,6 +1,7 @@
 #include "ui/time/ZeitLaufendView.h"
 
 #include "base/DateText.h"
+#include "base/Isoliert.h"
 #include "base/ZahlText.h"
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
@@ -504,7 +505,7 @@ QString ZeitLaufendView::abschlussMeldung(const ZeitTracker::Abschluss& abschlus
     if (!abschluss.ungebucht)
         return abschluss.meldung;
     return tr("Das Projekt „%1“ gibt es nicht mehr — %2 h wurden nicht gebucht.")
-        .arg(abschluss.ungebucht->projektName, ZahlText::fest(abschluss.ungebucht->stunden, 2));
+        .arg(isoliert(abschluss.ungebucht->projektName), ZahlText::fest(abschluss.ungebucht->stunden, 2));
 }
 
 void ZeitLaufendView::stoppen()

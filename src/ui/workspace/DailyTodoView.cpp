@@ -1,5 +1,6 @@
 #include "ui/workspace/DailyTodoView.h"
 
+#include "base/Isoliert.h"
 #include "base/Tageswechsel.h"
 #include "base/UserDefaults.h"
 #include "stores/PersonStore.h"
@@ -385,7 +386,7 @@ void DailyTodoView::loeschenFragen(const QUuid& id)
     const LoseAufgabe* a = gespeichert(id);
     if (!a)
         return;
-    const QString text = tr("„%1“ wird gelöscht — samt Notizen und Verlauf.").arg(a->titel);
+    const QString text = tr("„%1“ wird gelöscht — samt Notizen und Verlauf.").arg(isoliert(a->titel));
     if (ModalQuestion::ask(this, {.title = tr("Aufgabe löschen?"), .text = text, .confirmText = tr("Löschen"),
                                   .destructive = true})
         != ModalQuestion::Answer::confirm)

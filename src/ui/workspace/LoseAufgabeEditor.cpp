@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/Isoliert.h"
 #include "stores/PersonStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/ModalQuestion.h"
@@ -378,7 +379,7 @@ void LoseAufgabeEditor::eintragHinzufuegen()
 void LoseAufgabeEditor::loeschenFragen()
 {
     const LoseAufgabe* a = aufgabe();
-    const QString text = tr("„%1“ wird gelöscht — samt Notizen und Verlauf.").arg(a ? a->titel : QString());
+    const QString text = tr("„%1“ wird gelöscht — samt Notizen und Verlauf.").arg(isoliert(a ? a->titel : QString()));
     if (ModalQuestion::ask(this, {.title = tr("Aufgabe löschen?"), .text = text, .confirmText = tr("Löschen"),
                                   .destructive = true})
         != ModalQuestion::Answer::confirm)

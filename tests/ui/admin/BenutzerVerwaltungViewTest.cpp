@@ -78,7 +78,7 @@ TEST_F(BenutzerVerwaltungTest, TheListShowsTheServersEntriesWithTheirDefaults)
                                 {"id":"x3","username":"kai","aktiv":"nein"}])",
                      .anzahl = 1});
     oeffnen();
-    EXPECT_EQ(view->tenantZeile()->text(), u"Tenant „kontor“ — Rechte wirken beim nächsten Login/Sync der Person."_s);
+    EXPECT_EQ(view->tenantZeile()->text(), u"Tenant „\u2068kontor\u2069“ — Rechte wirken beim nächsten Login/Sync der Person."_s);
     ASSERT_EQ(view->zeilen().size(), 2) << "the entries without an id or with a wrongly typed toggle are not shown";
     EXPECT_TRUE(view->hinweisZeile()->isVisible());
     EXPECT_EQ(view->hinweisZeile()->text(), u"2 Einträge des Servers waren nicht lesbar und fehlen in der Liste."_s);
@@ -199,7 +199,7 @@ TEST_F(BenutzerVerwaltungTest, ThePasswordDialogNamesTheUserAndRefusesShortPassw
     const QString bert = id("bert");
     view->zeile(bert)->passwortKnopf()->click();
     ASSERT_TRUE(view->passwortDialog());
-    EXPECT_EQ(view->passwortDialog()->findChild<QLabel*>(u"nachricht"_s)->text(), u"Neues Passwort für „bert“."_s);
+    EXPECT_EQ(view->passwortDialog()->findChild<QLabel*>(u"nachricht"_s)->text(), u"Neues Passwort für „\u2068bert\u2069“."_s);
     EXPECT_EQ(view->passwortDialogFeld()->echoMode(), QLineEdit::Password);
 
     view->passwortDialogFeld()->setText(QString(u"a\u0308"_s).repeated(7));
@@ -242,7 +242,7 @@ TEST_F(BenutzerVerwaltungTest, PersonLinesLinkProposeAndRelink)
     EXPECT_TRUE(annaZeile->duBistLabel()->isVisible());
     EXPECT_FALSE(bertZeile->duBistLabel()->isVisible());
     EXPECT_EQ(bertZeile->picker()->currentText(), u"— nicht zugeordnet —"_s);
-    EXPECT_EQ(bertZeile->vorschlagKnopf()->text(), u"„bert-bau“?"_s) << "matched by folded display name";
+    EXPECT_EQ(bertZeile->vorschlagKnopf()->text(), u"„\u2068bert-bau\u2069“?"_s) << "matched by folded display name";
     EXPECT_EQ(view->ohneKontoZeile()->text(), u"Ohne Konto: bert-bau, Zoe, Émile"_s);
 
     // Bert's picker: unlinked persons and his own, in code-point order; AI agents marked.
@@ -276,7 +276,7 @@ TEST_F(BenutzerVerwaltungTest, PersonLinesLinkProposeAndRelink)
     bertZeile->picker()->fuellen();
     Q_EMIT bertZeile->picker()->activated(0);
     EXPECT_EQ(linksImPool(), (QMap<QString, QString>{{u"Zoe"_s, anna}, {u"Extern Gebunden"_s, u"fremd"_s}}));
-    EXPECT_EQ(bertZeile->vorschlagKnopf()->text(), u"„bert-bau“?"_s);
+    EXPECT_EQ(bertZeile->vorschlagKnopf()->text(), u"„\u2068bert-bau\u2069“?"_s);
 }
 
 TEST_F(BenutzerVerwaltungTest, TwoPersonsOfOneUserShowTheFirstAndAChoiceUnlinksBoth)

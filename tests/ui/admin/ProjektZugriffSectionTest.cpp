@@ -136,7 +136,7 @@ TEST_F(ProjektZugriffTest, RoleChangeAndWithdrawalAfterConfirmation)
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
     aktion(section->rollenMenu(bert), u"Zugriff entziehen"_s)->trigger();
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Zugriff entziehen?"_s);
-    EXPECT_EQ(ModalQuestion::lastQuestion()->text, u"„bert“ verliert den Zugriff auf dieses Projekt."_s)
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, u"„\u2068bert\u2069“ verliert den Zugriff auf dieses Projekt."_s)
         << "named by user name while the row shows the display name";
     EXPECT_TRUE(ModalQuestion::lastQuestion()->destructive);
     EXPECT_EQ(section->zeilen().size(), 2);

@@ -104,7 +104,7 @@ TEST_F(SyncKonfliktViewTest, CardsShowTheEntriesAndKeepingTheServersStateDropsOn
     EXPECT_EQ(gezeigt[0]->findChild<QLabel*>(u"symbol"_s)->property("symbol").toString(), u"folder"_s);
     EXPECT_EQ(text(gezeigt[0], "zeit"), u"14:30"_s) << "time of day only";
     EXPECT_EQ(text(gezeigt[0], "version"),
-              u"Server-Version v%1 ist aktiv. Gesichert: projekt-%2-%3.json"_s.arg(projektEintrag.serverVersion)
+              u"Server-Version v%1 ist aktiv. Gesichert: \u2068projekt-%2-%3.json\u2069"_s.arg(projektEintrag.serverVersion)
                   .arg(projekt.id)
                   .arg(Clock::now().toSecsSinceEpoch()));
     EXPECT_EQ(text(gezeigt[1], "name"), u"Mitarbeiter-Pool"_s);
@@ -148,7 +148,7 @@ TEST_F(SyncKonfliktViewTest, KeepMineWritesANewVersionWhileEveryButtonWaits)
     EXPECT_EQ(b->projekt(projekt.id).name, u"B"_s);
     QTest::qWait(0);
     ASSERT_EQ(karten(*view).size(), 1);
-    EXPECT_EQ(b->engine->status(), u"„%1“: dein Stand wiederhergestellt"_s.arg(projektEintrag.name));
+    EXPECT_EQ(b->engine->status(), u"„\u2068%1\u2069“: dein Stand wiederhergestellt"_s.arg(projektEintrag.name));
 
     // The pool entry too; the sheet stays open on the empty state.
     meinenKnopf(*view, andere)->click();

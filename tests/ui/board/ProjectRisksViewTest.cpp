@@ -120,7 +120,7 @@ TEST_F(ProjectRisksViewTest, NewRiskGetsTheNextNumberAndAnEmptyTitleIsDeletedAsR
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     neu->findChild<LoeschKnopf*>(QStringLiteral("risikoLoeschen"))->click();
-    EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„Risiko“ wird entfernt."));
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„\u2068Risiko\u2069“ wird entfernt."));
     EXPECT_EQ(projekt().risiken.size(), 1u);
     EXPECT_EQ(karten(view).size(), 1u);
 }
@@ -145,7 +145,7 @@ TEST_F(ProjectRisksViewTest, RenamingKeepsTheDeleteButtonAndItsQuestionFollows)
     EXPECT_EQ(kind<LoeschKnopf>(karte, "risikoLoeschen"), knopf);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
     knopf->click();
-    EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„Lieferverzug Stahl“ wird entfernt."));
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, QStringLiteral("„\u2068Lieferverzug Stahl\u2069“ wird entfernt."));
     EXPECT_EQ(projekt().risiken.size(), 1u);
 }
 

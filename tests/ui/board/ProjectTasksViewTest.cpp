@@ -140,7 +140,7 @@ TEST_F(ProjectTasksViewTest, DeletingAGateKeepsItsEntriesWithoutGate)
     EXPECT_TRUE(b.findChild<GruppenAbschnitt*>(QStringLiteral("ohne-gate"))->isVisibleTo(&b));
     EXPECT_EQ(b.findChild<GruppenAbschnitt*>(QStringLiteral("ohne-gate"))->liste()->modell().rowCount(), 3);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-              QStringLiteral("„Rohbau“ wird entfernt. Zugeordnete Aufgaben bleiben, verlieren aber ihr Gate."));
+              QStringLiteral("„\u2068Rohbau\u2069“ wird entfernt. Zugeordnete Aufgaben bleiben, verlieren aber ihr Gate."));
 }
 
 TEST_F(ProjectTasksViewTest, CapsuleAcceptanceMovesTheRowIntoTheDoneGroupAndSaves)
@@ -463,7 +463,7 @@ TEST_F(ProjectTasksViewTest, RenamingAGateKeepsItsDeleteButtonAndItsQuestionFoll
     EXPECT_EQ(kind<LoeschKnopf>(karte(g.id), "gateLoeschen"), knopf);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
     knopf->click();
-    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(u"„Rohbau Nord“ wird entfernt."_s));
+    EXPECT_TRUE(ModalQuestion::lastQuestion()->text.startsWith(u"„\u2068Rohbau Nord\u2069“ wird entfernt."_s));
     EXPECT_EQ(projekt().gates.size(), 1u);
 }
 

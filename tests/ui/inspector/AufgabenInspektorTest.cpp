@@ -458,7 +458,7 @@ TEST_F(AufgabenInspektorTest, DeleteAsksThenCleansReferencesAndCloses)
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::cancel);
     i.loeschKnopf()->click();
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-              QStringLiteral("„Statik & Prüfung“ wird entfernt; Verweise anderer Aufgaben werden bereinigt."));
+              QStringLiteral("„\u2068Statik & Prüfung\u2069“ wird entfernt; Verweise anderer Aufgaben werden bereinigt."));
     EXPECT_EQ(gespeichert().aufgaben.size(), 3u);
     EXPECT_EQ(geschlossen, 0);
 

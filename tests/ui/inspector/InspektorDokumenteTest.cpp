@@ -207,7 +207,7 @@ TEST_F(InspektorDokumenteTest, AnAttachmentTheDesktopCannotOpenIsNamedWithItsPat
     // The path may break after each "/" in the line.
     const QString fehler = block->fehler().value_or(QString()).remove(QChar(0x200B));
     ASSERT_TRUE(fehler.startsWith(vorn)) << fehler.toStdString();
-    QFile kopie(fehler.mid(vorn.size()));
+    QFile kopie(fehler.mid(vorn.size() + 1).chopped(1)); // inside its isolate
     ASSERT_TRUE(kopie.open(QIODevice::ReadOnly)) << kopie.fileName().toStdString();
     EXPECT_EQ(kopie.readAll(), QByteArray(300, 'p'));
     EXPECT_FALSE(block->fehlerZeile()->isHidden());

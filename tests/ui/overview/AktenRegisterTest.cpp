@@ -1,3 +1,4 @@
+#include "base/Isoliert.h"
 #include "base/Paths.h"
 #include "documents/Bearbeiter.h"
 #include "documents/Docx.h"
@@ -694,7 +695,7 @@ TEST_F(AktenRegisterTest, WhenTheDesktopCannotOpenTheFileTheErrorLineSaysWhereIt
     // Paths may break after each "/" in the line.
     const QString text = section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B));
     ASSERT_TRUE(text.startsWith(vorn)) << text.toStdString();
-    QFile kopie(text.mid(vorn.size()));
+    QFile kopie(text.mid(vorn.size() + 1).chopped(1)); // inside its isolate
     ASSERT_TRUE(kopie.open(QIODevice::ReadOnly)) << kopie.fileName().toStdString();
     EXPECT_EQ(kopie.readAll(), "Version eins");
 
@@ -702,7 +703,7 @@ TEST_F(AktenRegisterTest, WhenTheDesktopCannotOpenTheFileTheErrorLineSaysWhereIt
     QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return projects->project(id)->dokumente.front().ausgechecktVon.has_value(); }));
     EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B)), u"Ausgecheckt, aber kein Programm konnte die Arbeitskopie öffnen. Sie liegt unter "_s
-                                                  + Project::arbeitsPfad(dokId, u"Plan.txt"_s)
+                                                  + isoliert(Project::arbeitsPfad(dokId, u"Plan.txt"_s))
                                                   + u" — dort bearbeiten und danach einchecken."_s);
     EXPECT_FALSE(section->findChild<QLabel*>(u"docError"_s)->isHidden());
 }
@@ -728,7 +729,7 @@ TEST_F(AktenRegisterTest, ALinkAtTheWorkingCopyOrItsFolderIsRefusedWithTheReason
     ASSERT_TRUE(QFile::remove(arbeit));
     ASSERT_TRUE(QFile::link(geheim, arbeit));
     QTest::mouseClick(section->findChild<QPushButton*>(u"einchecken"_s), Qt::LeftButton);
-    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B)), u"Einchecken abgelehnt — "_s + arbeit
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B)), u"Einchecken abgelehnt — "_s + isoliert(arbeit)
                                                   + u" ist keine gewöhnliche Datei (eine Verknüpfung oder eine Sonderdatei). Die Sperre bleibt."_s);
     const QJsonObject d = dokumentAufPlatte(id, u"Plan.txt"_s);
     EXPECT_EQ(QByteArray::fromBase64(d[u"dateiBase64"_s].toString().toLatin1()), "Version eins");
@@ -741,7 +742,7 @@ TEST_F(AktenRegisterTest, ALinkAtTheWorkingCopyOrItsFolderIsRefusedWithTheReason
     ASSERT_TRUE(QFile::link(draussen.path(), ordner));
     QTest::mouseClick(section->findChild<QPushButton*>(u"bearbeiten"_s), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return eingang->docError().has_value(); }));
-    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B)), u"Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: "_s + ordner);
+    EXPECT_EQ(section->findChild<QLabel*>(u"docError"_s)->text().remove(QChar(0x200B)), u"Auschecken nicht möglich — die Arbeitskopie kann nicht angelegt werden: "_s + isoliert(ordner));
     EXPECT_FALSE(projects->project(id)->dokumente.front().ausgechecktVon.has_value());
     EXPECT_EQ(QDir(draussen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{u"geheim.txt"_s});
     QFile::remove(ordner);

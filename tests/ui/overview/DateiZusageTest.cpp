@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -197,6 +199,60 @@ TEST_F(DateiZusageTest, AFileWrittenAfterItsPromiseIsTakenOnlyWhole)
         EXPECT_TRUE(e.datei.isEmpty());
         EXPECT_TRUE(e.inhalt.isEmpty());
     }
+    EXPECT_EQ(dropOrdner(), QStringList());
+    QFile g(geheim);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), "geheim");
+}
+
+// Whether this process holds a descriptor open on the file at `pfad`.
+bool offenAuf(const QString& pfad)
+{
+    const QString ziel = QFileInfo(pfad).canonicalFilePath();
+    for (const QFileInfo& fd : QDir(u"/proc/self/fd"_s).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (!ziel.isEmpty() && fd.symLinkTarget() == ziel)
+            return true;
+    return false;
+}
+
+// A file swapped for a link once it was taken is still read from the
+// descriptor that was checked: the content is the checked file's, never the
+// link target's. The pool's threads are held meanwhile, so that the read
+// waits until the swap is done.
+TEST_F(DateiZusageTest, AFileSwappedForALinkAfterItWasTakenIsReadFromTheCheckedDescriptor)
+{
+    const QString geheim = datei(u"geheim.txt"_s, "geheim");
+    const QString pfad = inNeuemOrdner(u"mail.eml"_s);
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Subject: echt\n\nText");
+    }
+    QThreadPool* pool = QThreadPool::globalInstance();
+    auto frei = std::make_shared<std::atomic<bool>>(false);
+    auto belegt = std::make_shared<std::atomic<int>>(0);
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([frei, belegt] {
+            ++*belegt;
+            while (!*frei)
+                std::this_thread::sleep_for(1ms);
+        });
+    ASSERT_TRUE(warteBis([&] { return *belegt == pool->maxThreadCount(); }, 5000));
+
+    std::optional<DateiZusage::Empfang> ergebnis;
+    QObject kontext;
+    DateiZusage::wartenAuf(pfad, &kontext, [&](const DateiZusage::Empfang& e) { ergebnis = e; });
+    // A check closes its descriptor within its own turn; one still open
+    // between two turns is the taken file's, waiting for its read.
+    const bool genommen = warteBis([&] { return offenAuf(pfad); }, 10000);
+    const QString link = pfad + u".link"_s;
+    const bool getauscht = QFile::link(geheim, link) && ::rename(QFile::encodeName(link).constData(), QFile::encodeName(pfad).constData()) == 0;
+    *frei = true;
+    ASSERT_TRUE(genommen);
+    ASSERT_TRUE(getauscht);
+    ASSERT_TRUE(warteBis([&] { return ergebnis.has_value(); }, 10000));
+    EXPECT_EQ(ergebnis->fehler, QString());
+    EXPECT_EQ(ergebnis->inhalt, "Subject: echt\n\nText");
     EXPECT_EQ(dropOrdner(), QStringList());
     QFile g(geheim);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));

@@ -139,7 +139,7 @@ TEST(RaciWarnung, CommaSlashAndUndWarnOtherSeparatorsDoNot)
         EXPECT_EQ(w ? std::optional(w->farbe) : std::nullopt, f.farbe) << f.accountable.toStdString();
     }
     EXPECT_EQ(RaciSection::accountableWarnung({.accountable = u"  Eva, <b>Jo</b>\t"_s})->text,
-              u"Mehrere Accountables („Eva, <b>Jo</b>“) — nach RACI-Regel sollte genau EINE Person rechenschaftspflichtig sein."_s);
+              u"Mehrere Accountables („\u2068Eva, <b>Jo</b>\u2069“) — nach RACI-Regel sollte genau EINE Person rechenschaftspflichtig sein."_s);
 }
 
 TEST_F(RaciSectionTest, FilterBarFromSixRowsTextAndPersonFiltersCount)

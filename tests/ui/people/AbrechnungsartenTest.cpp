@@ -86,7 +86,7 @@ TEST_F(AbrechnungsartenTest, UsageNotesCountBookingsOnTasksAndInTheTimeInboxAndG
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Abrechnungsart löschen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-              u"„intern“ ist in 1 Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt."_s);
+              u"„\u2068intern\u2069“ ist in 1 Projekt(en) ausgewählt und wird dort aus der Auswahl entfernt."_s);
     EXPECT_EQ(artNamen(), (QStringList{u"fakturierbar"_s, u"intern"_s}));
     EXPECT_EQ(auswahl(a.id), (std::vector<QUuid>{fakt, intern}));
     const QPointer<QWidget> erste = z0;

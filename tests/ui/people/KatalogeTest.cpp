@@ -200,7 +200,7 @@ TEST_F(KatalogeTest, DeletingATeamAsksAndKeepsItsMembersInThePool)
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Team löschen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-              u"„“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt."_s);
+              u"„\u2068\u2069“ wird tenant-weit gelöscht. Die Mitglieder bleiben im Pool, nur die Zuordnung entfällt."_s);
     EXPECT_EQ(personen->teams().size(), 2u);
 
     const QPointer<QWidget> frontend = karten(teams)[1];

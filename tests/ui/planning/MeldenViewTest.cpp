@@ -209,7 +209,7 @@ TEST_F(MeldenViewTest, ClassificationFillsTheFieldsAndTheDependencyIsAddedOnSend
     EXPECT_EQ(blatt->restaufwand(), 2.5);
     EXPECT_EQ(blatt->neueAbhaengigkeit(), p.aufgaben[0].id);
     EXPECT_EQ(blatt->klassifikation(),
-              u"Erkannt: <b>Verzögerung</b> · Restaufwand 2,5 PT · neue Abhängigkeit: „Angebot“"_s);
+              u"Erkannt: <b>Verzögerung</b> · Restaufwand 2,5 PT · neue Abhängigkeit: „\u2068Angebot\u2069“"_s);
     EXPECT_EQ(blatt->textFeld()->toPlainText(), u"Wartet auf das Angebot."_s);
     EXPECT_EQ(blatt->primaerKnopf()->text(), u"Melden"_s);
     // The effort stands in the number field of the delay mode; back in free text the note is gone.
@@ -251,10 +251,10 @@ TEST_F(MeldenViewTest, ClassifiedKindsAndNumbersOutsideTheSentList)
         {uR"({"typ":"thema","abhaengig_von_nummer":2})"_s, Typ::thema, u"Erkannt: <b>Thema/Issue</b>"_s, false},
         {uR"({"typ":"thema","abhaengig_von_nummer":99999999999})"_s, Typ::thema, u"Erkannt: <b>Thema/Issue</b>"_s, false},
         {uR"({"typ":"erledigt","abhaengig_von_nummer":1,"restaufwand_pt":-1})"_s, Typ::erledigt,
-         u"Erkannt: <b>erledigt</b> · Restaufwand -1 PT · neue Abhängigkeit: „Lieferung“"_s, true},
+         u"Erkannt: <b>erledigt</b> · Restaufwand -1 PT · neue Abhängigkeit: „\u2068Lieferung\u2069“"_s, true},
         // Wrongly typed fields are absent; the fields beside them still count.
         {uR"({"typ":"erledigt","restaufwand_pt":"2","abhaengig_von_nummer":1})"_s, Typ::erledigt,
-         u"Erkannt: <b>erledigt</b> · neue Abhängigkeit: „Lieferung“"_s, true},
+         u"Erkannt: <b>erledigt</b> · neue Abhängigkeit: „\u2068Lieferung\u2069“"_s, true},
         {uR"({"typ":"verzoegerung","restaufwand_pt":1e400,"abhaengig_von_nummer":1.5})"_s, Typ::verzoegerung,
          u"Erkannt: <b>Verzögerung</b>"_s, false},
         {uR"({"typ":"thema","restaufwand_pt":2,"abhaengig_von_nummer":"1"})"_s, Typ::thema,

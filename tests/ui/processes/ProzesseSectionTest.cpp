@@ -345,7 +345,7 @@ TEST_F(ProzesseSectionTest, RemovingAsksFirstAndKeepsTheTasksMadeFromThePoints)
     ASSERT_TRUE(ModalQuestion::lastQuestion().has_value());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Prozess entfernen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-              u"„Onboarding“ wird aus dem Projekt entfernt — der Fortschritt (1/2) geht verloren. Die Vorlage bleibt erhalten."_s);
+              u"„\u2068Onboarding\u2069“ wird aus dem Projekt entfernt — der Fortschritt (1/2) geht verloren. Die Vorlage bleibt erhalten."_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->confirmText, u"Entfernen"_s);
     EXPECT_EQ(aufPlatte(id).prozesse.size(), 1u);
 

@@ -169,7 +169,7 @@ TEST_F(ProzessvorlagenViewTest, DeletingAsksAndLeavesStartedProcessesAlone)
     ASSERT_TRUE(ModalQuestion::lastQuestion().has_value());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Vorlage löschen?"_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-              u"„Audit“ wird tenant-weit gelöscht. Bereits gestartete Prozesse bleiben unberührt."_s);
+              u"„\u2068Audit\u2069“ wird tenant-weit gelöscht. Bereits gestartete Prozesse bleiben unberührt."_s);
     EXPECT_EQ(poolAufPlatte().prozessvorlagen.size(), 1u);
 
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);

@@ -279,14 +279,14 @@ TEST_F(PLDialogViewTest, CardShowsKindScoreTaskEvidenceAndMeetingLink)
     EXPECT_EQ(k->artKapsel()->sichtbarerText(), u"Mögliches Duplikat"_s);
     EXPECT_EQ(k->scoreText()->text(), u"Ähnlichkeit 87 %"_s);
     EXPECT_EQ(k->aufgabeText()->text(), u"Fassade planen"_s);
-    EXPECT_EQ(k->beschreibung()->text(), u"„Fassadenplanung“ meint vermutlich dasselbe wie „Fassade planen“."_s);
+    EXPECT_EQ(k->beschreibung()->text(), u"„\u2068Fassadenplanung\u2069“ meint vermutlich dasselbe wie „\u2068Fassade planen\u2069“."_s);
     EXPECT_EQ(k->belegText()->text(), u"gleiche Fassade"_s);
     EXPECT_FALSE(k->meetingLink()->isVisible());
     // A task that is gone: no title in the header, "?" in the sentence; a missing source task: the raw text.
     EXPECT_FALSE(v.karte(dupOhneZiel.id)->aufgabeText()->isVisible());
     EXPECT_FALSE(v.karte(dupOhneZiel.id)->scoreText()->isVisible());
     EXPECT_EQ(v.karte(dupOhneZiel.id)->beschreibung()->text(),
-              u"„Fassadenplanung“ meint vermutlich dasselbe wie „?“."_s);
+              u"„\u2068Fassadenplanung\u2069“ meint vermutlich dasselbe wie „\u2068?\u2069“."_s);
     EXPECT_EQ(v.karte(dupOhneVon.id)->beschreibung()->text(), u"Roh"_s);
     // No evidence text: the origin stands in the evidence box.
     EXPECT_EQ(v.karte(dupOhneVon.id)->belegText()->text(), u"Backlog-Hygiene 5. März"_s);
@@ -324,9 +324,9 @@ TEST_F(PLDialogViewTest, EffectLineFollowsKindAndFields)
          "wechselt dabei auf „in Bearbeitung“."_s},
         {mit(Typ::verzoegerung, nichts),
          u"Übernehmen loggt die Verzögerung an der Aufgabe; eine geplante Aufgabe wechselt dabei auf „in Bearbeitung“."_s},
-        {mit(Typ::neuerTask, nichts), u"Übernehmen legt „Baustrom beantragen“ als neue Aufgabe im Board an."_s},
+        {mit(Typ::neuerTask, nichts), u"Übernehmen legt „\u2068Baustrom beantragen\u2069“ als neue Aufgabe im Board an."_s},
         {mit(Typ::neuerTask, [](PLVorschlag& v) { v.neuerTitel = u"Baustrom"_s; v.ownerName = u"Eva Roth"_s; }),
-         u"Übernehmen legt „Baustrom“ als neue Aufgabe im Board an (Verantwortlich: Eva Roth)."_s},
+         u"Übernehmen legt „\u2068Baustrom\u2069“ als neue Aufgabe im Board an (Verantwortlich: \u2068Eva Roth\u2069)."_s},
         {mit(Typ::externRueckmeldung, [](PLVorschlag& v) { v.zielStatus = Status::geplant; v.restaufwandPT = 1; }),
          u"Übernehmen loggt die Extern-Meldung und stellt die Aufgabe „zur Abnahme“ (Vier-Augen-Prüfung folgt)."_s},
         {mit(Typ::externRueckmeldung, [](PLVorschlag& v) { v.restaufwandPT = 3; }),

@@ -312,7 +312,7 @@ TEST_F(FlowsSectionTest, DeletingAsksFirstAndKeepsTheHistory)
     QTest::mouseClick(teil<QToolButton>(flowKarte(&s, f.id), "flowLoeschen"), Qt::LeftButton);
     ASSERT_TRUE(ModalQuestion::lastQuestion());
     EXPECT_EQ(ModalQuestion::lastQuestion()->title, u"Flow löschen?"_s);
-    EXPECT_EQ(ModalQuestion::lastQuestion()->text, u"„Besitzer“ wird entfernt. Der Verlauf bleibt erhalten."_s);
+    EXPECT_EQ(ModalQuestion::lastQuestion()->text, u"„\u2068Besitzer\u2069“ wird entfernt. Der Verlauf bleibt erhalten."_s);
     EXPECT_EQ(ModalQuestion::lastQuestion()->confirmText, u"Löschen"_s);
     EXPECT_EQ(gespeichert(id).flows.size(), 1u);
 

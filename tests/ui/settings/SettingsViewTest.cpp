@@ -378,7 +378,7 @@ TEST_F(SettingsViewTest, LoginAgainstTheSyncServerThenSignOut)
     ASSERT_TRUE(programm->engine.kontoAktuell());
     EXPECT_TRUE(test::kind<QWidget>(konto(), "kontoAnzeige")->isVisible());
     EXPECT_FALSE(test::kind<QWidget>(konto(), "loginForm")->isVisible());
-    EXPECT_EQ(test::kind<QLabel>(konto(), "angemeldetAls")->text(), u"Angemeldet als eva @ "_s + server.tenant());
+    EXPECT_EQ(test::kind<QLabel>(konto(), "angemeldetAls")->text(), u"Angemeldet als \u2068eva\u2069 @ \u2068"_s + server.tenant() + u"\u2069"_s);
     EXPECT_EQ(test::kind<QLabel>(konto(), "kontoURL")->text(), adresse) << "shown as typed, without a scheme";
     EXPECT_TRUE(test::kind<Kapsel>(konto(), "adminAbzeichen")->isVisible());
     EXPECT_TRUE(test::kind<Kapsel>(konto(), "anlageAbzeichen")->isVisible());

@@ -127,7 +127,7 @@ TEST_F(SprintSectionTest, NewSprintsAreNumberedPastTheHighest)
         loeschen(view->karten()[std::size_t(fall.geloescht - 1)]);
         ASSERT_TRUE(ModalQuestion::lastQuestion());
         EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-                  QStringLiteral("„Sprint %1“ wird entfernt. Die Aufgaben wandern zurück ins Backlog.").arg(fall.geloescht));
+                  QStringLiteral("„\u2068Sprint %1\u2069“ wird entfernt. Die Aufgaben wandern zurück ins Backlog.").arg(fall.geloescht));
         view->anlegenChip()->click();
         EXPECT_EQ(sprintNamenAufPlatte(), fall.erwartet);
     }

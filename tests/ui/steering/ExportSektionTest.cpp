@@ -1,3 +1,4 @@
+#include "base/Isoliert.h"
 #include "SteuerungFixture.h"
 
 #include "app/Dateimanager.h"
@@ -180,7 +181,7 @@ TEST_F(ExportSektionTest, AnExportThatCannotWriteSaysWhyAndRevealsNothing)
     ASSERT_EQ(gezeigt.size(), 1);
     EXPECT_EQ(gezeigt[0].toLocalFile(), pfad);
     EXPECT_EQ(ex->meldung()->kind(), MessageBar::Kind::info);
-    EXPECT_EQ(ex->meldung()->text().remove(QChar(0x200B)), u"Exportiert nach "_s + pfad);
+    EXPECT_EQ(ex->meldung()->text().remove(QChar(0x200B)), u"Exportiert nach "_s + isoliert(pfad));
     EXPECT_TRUE(ex->meldung()->isVisible());
 }
 

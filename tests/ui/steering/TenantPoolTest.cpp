@@ -123,7 +123,7 @@ TEST_F(TenantPoolTest, AClickAnywhereInARowOpensItsProject)
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 2, r.center().y()));
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(r.center().x(), r.center().y()));
     EXPECT_EQ(geoeffnet, (QStringList{id, id}));
-    EXPECT_EQ(liste->model()->index(0, 0).data(Qt::ToolTipRole).toString(), u"Öffnet das Projekt „Nordwerk“"_s);
+    EXPECT_EQ(liste->model()->index(0, 0).data(Qt::ToolTipRole).toString(), u"Öffnet das Projekt „\u2068Nordwerk\u2069“"_s);
 }
 
 TEST_F(TenantPoolTest, NoReadyTaskGivesTheEmptyTextAndACountOfZero)

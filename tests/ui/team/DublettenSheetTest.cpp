@@ -124,7 +124,7 @@ TEST_F(DublettenSheetTest, SentenceShortensLongNamesAndCardsSumUpReferences)
     ASSERT_EQ(b->paare().size(), 1);
     QWidget* paar = b->paare()[0];
     EXPECT_EQ(paar->findChild<QLabel*>(u"satz"_s)->text(),
-              u"„Abcdefghij Klmnopqrstu“ geht auf in „Abcdefghij Klmnopqrs…“ — Name und Kennung des Ziels bleiben, alle Verweise wandern mit."_s);
+              u"„\u2068Abcdefghij Klmnopqrstu\u2069“ geht auf in „\u2068Abcdefghij Klmnopqrs…\u2069“ — Name und Kennung des Ziels bleiben, alle Verweise wandern mit."_s);
     EXPECT_EQ(seite(paar, "ziel", "verweise"), u"2 verantwortet · 1 zugewiesen"_s);
     EXPECT_EQ(seite(paar, "quelle", "verweise"), u"keine Aufgaben-Verweise"_s);
 }

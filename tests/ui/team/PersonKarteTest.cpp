@@ -183,7 +183,7 @@ TEST_F(PersonKarteTest, RemovalReleasesReferencesAndIsOnlyForProjectAdmins)
     folgenLassen();
     EXPECT_EQ(aufPlatte().beteiligte.size(), 2u);
     EXPECT_EQ(ModalQuestion::lastQuestion()->text,
-              u"„Jana Roth“ wird entfernt. Zuweisungen, Verantwortlichkeiten und Risiko-Eigentum werden gelöst."_s);
+              u"„\u2068Jana Roth\u2069“ wird entfernt. Zuweisungen, Verantwortlichkeiten und Risiko-Eigentum werden gelöst."_s);
     ModalQuestion::setNextAnswer(ModalQuestion::Answer::confirm);
     kind<LoeschKnopf>(k, "loeschen")->click();
     const Project p = aufPlatte();

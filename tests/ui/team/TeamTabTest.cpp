@@ -57,8 +57,8 @@ TEST_F(TeamTabTest, FirmsByRoleThenNameWithTheirPeopleAndTheRestWithoutFirm)
 
     // Each section offers the other firms in display order; a single firm none.
     EXPECT_EQ(texte(eintraege(kind<QMenu>(eigenSection, "zusammenfuehrenMenu"))),
-              (QStringList{u"In „Kunde“ aufgehen lassen"_s, u"In „Alpha Partner“ aufgehen lassen"_s,
-                           u"In „beta Partner“ aufgehen lassen"_s, u"In „Sonstwer“ aufgehen lassen"_s}));
+              (QStringList{u"In „\u2068Kunde\u2069“ aufgehen lassen"_s, u"In „\u2068Alpha Partner\u2069“ aufgehen lassen"_s,
+                           u"In „\u2068beta Partner\u2069“ aufgehen lassen"_s, u"In „\u2068Sonstwer\u2069“ aufgehen lassen"_s}));
     EXPECT_TRUE(kind<QToolButton>(eigenSection, "zusammenfuehren")->isVisibleTo(&t));
     aendern([&](Project& p) { p.firmen = {eigen}; });
     EXPECT_FALSE(kind<QToolButton>(sektion(eigen.id), "zusammenfuehren")->isVisibleTo(&t));
