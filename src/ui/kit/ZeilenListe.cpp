@@ -118,13 +118,18 @@ void ZeilenListe::setWaagerecht()
 }
 
 // Puts the first `anzahl` rows of the groups in place: kept rows and cards
-// move (refreshed when asked), missing ones are made, the rest go.
+// move (refreshed when asked), also from one card into another, missing ones
+// are made, the rest go.
 void ZeilenListe::bauen(int anzahl, bool auffrischen)
 {
     anzahl = std::min(anzahl, m_gesamt);
     // Showing and hiding rows moves focus and lays out nested lists, which may
     // scroll the view: no building from there while the rows are moved.
     const QScopedValueRollback<bool> bauend(m_fuellt, true);
+    // Each row shown or moved in a working column would lay out the page
+    // again: the column rests while the rows move and works once after.
+    const bool arbeitete = m_spalte->isEnabled();
+    m_spalte->setEnabled(false);
     QHash<QString, QWidget*> zeilen;
     QHash<QString, SectionCard*> karten;
     int index = 0;
@@ -150,11 +155,6 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
             if (index >= anzahl)
                 break;
             QWidget* zeile = m_zeilen.take(schluessel);
-            if (zeile && zeile->parentWidget() != ziel->parentWidget()) {
-                zeile->hide();
-                zeile->deleteLater();
-                zeile = nullptr;
-            }
             if (!zeile)
                 zeile = machen(schluessel);
             else if (auffrischen)
@@ -177,6 +177,13 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
     for (SectionCard* karte : alteKarten) {
         karte->hide();
         karte->deleteLater();
+    }
+    if (arbeitete) {
+        m_spalte->setEnabled(true);
+        // A layout request taken while the column rested did nothing, and an
+        // invalidated layout asks no second time: the column works now.
+        m_spalte->invalidate();
+        m_spalte->activate();
     }
     // The frame around may have cached the list's old size, also while hidden.
     updateGeometry();
@@ -304,9 +311,20 @@ QUuid ZeilenListe::idVon(const QString& schluessel)
     return QUuid(QStringView(schluessel).left(schluessel.indexOf(u'#')));
 }
 
+// Puts a row or card at its place in a column, taking it over from another
+// column of the list (a row whose record moved to another group) as it is.
 void ZeilenListe::anStelle(QVBoxLayout* layout, QWidget* w, int index)
 {
-    if (layout->indexOf(w) != index) {
+    QWidget* eltern = layout->parentWidget();
+    const QLayoutItem* dort = layout->itemAt(index);
+    if (w->parentWidget() != eltern) {
+        if (auto* karte = qobject_cast<SectionCard*>(w->parentWidget()))
+            karte->inhalt()->removeWidget(w);
+        else if (QWidget* alt = w->parentWidget(); alt && alt->layout())
+            alt->layout()->removeWidget(w);
+        w->setParent(eltern);
+        layout->insertWidget(index, w);
+    } else if (!dort || dort->widget() != w) {
         layout->removeWidget(w);
         layout->insertWidget(index, w);
     }

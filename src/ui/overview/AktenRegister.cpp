@@ -286,13 +286,7 @@ void AktenRegister::neuBauen()
 
 void AktenRegister::zeilenSetzen(ZeilenListe* liste, std::vector<QString> schluessel, bool auffrischen)
 {
-    // Each row shown under a visible list would lay out the whole tab again:
-    // the list's column rests while its rows move and works once after.
-    QLayout* spalte = liste->layout();
-    spalte->setEnabled(false);
     liste->setZeilen(std::move(schluessel), auffrischen);
-    spalte->setEnabled(true);
-    spalte->invalidate();
 }
 
 const ProjektDokument* AktenRegister::dokument(const QUuid& id)
