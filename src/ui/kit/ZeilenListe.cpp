@@ -239,6 +239,14 @@ void ZeilenListe::vorratAbgleichen(bool auffrischen)
     }
 }
 
+// The least height of a row with its gap, from the last built one: rows
+// reckoned at it are never fewer than fit into a height.
+int ZeilenListe::zeilenMass() const
+{
+    const QWidget* letzte = letzteZeile(m_gruppen, m_zeilen);
+    return std::max(1, (letzte ? letzte->minimumSizeHint().height() : 0) + m_spalte->spacing());
+}
+
 // Room for the rows below the built ones, about one view: the view can
 // scroll into it, and building there keeps the column's height. Reckoned from
 // the least height of a row, so that it stays the same while layouts run;
@@ -246,11 +254,8 @@ void ZeilenListe::vorratAbgleichen(bool auffrischen)
 void ZeilenListe::raumHalten()
 {
     int hoehe = 0;
-    if (m_area && m_gebaut > 0 && m_gebaut < m_gesamt) {
-        const QWidget* letzte = letzteZeile(m_gruppen, m_zeilen);
-        const int zeile = std::max(1, (letzte ? letzte->minimumSizeHint().height() : 0) + m_spalte->spacing());
-        hoehe = std::min(m_area->viewport()->height(), (m_gesamt - m_gebaut) * zeile);
-    }
+    if (m_area && m_gebaut > 0 && m_gebaut < m_gesamt)
+        hoehe = std::min(m_area->viewport()->height(), (m_gesamt - m_gebaut) * zeilenMass());
     if (m_raum->sizeHint().height() == hoehe)
         return;
     m_raum->changeSize(0, hoehe, QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -348,14 +353,15 @@ void ZeilenListe::setzen()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
-bool ZeilenListe::reichtAus() const
+// How far the built rows fall short of the visible end, in pixels; none
+// without a scroll area.
+int ZeilenListe::fehlt() const
 {
     if (!m_area)
-        return true;
-    // Built far enough when the built rows reach the visible end.
+        return 0;
     const QWidget* inhalt = m_area->widget();
     const int oben = inhalt && inhalt->isAncestorOf(this) ? mapTo(inhalt, QPoint()).y() : 0;
-    return oben + gebautBis() >= m_area->verticalScrollBar()->value() + m_area->viewport()->height();
+    return m_area->verticalScrollBar()->value() + m_area->viewport()->height() - (oben + gebautBis());
 }
 
 void ZeilenListe::fuellen()
@@ -368,10 +374,12 @@ void ZeilenListe::fuellen()
     // fall short: a row not laid out yet stands at the top, so it never
     // passes for far enough, and a layout that moves rows changes the view's
     // range, which comes back here.
-    if (m_area && m_gebaut < m_gesamt && !reichtAus()) {
+    // Each pass lays out the page, so the rows missing are reckoned at their
+    // least height and built at once: one pass, rarely two.
+    if (m_area && m_gebaut < m_gesamt && fehlt() > 0) {
         setzen();
-        while (m_gebaut < m_gesamt && !reichtAus()) {
-            bauen(m_gebaut + bauSchritt, false);
+        for (int luecke = fehlt(); m_gebaut < m_gesamt && luecke > 0; luecke = fehlt()) {
+            bauen(m_gebaut + std::max(bauSchritt, luecke / zeilenMass() + 1), false);
             setzen();
         }
     }
