@@ -88,13 +88,17 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen, bool auffrischen)
         m_gesamt += int(g.zeilen.size());
     }
     vorratAbgleichen(auffrischen);
+    // Empty, the list takes neither room nor a gap in its parent's layout;
+    // hidden first, its rows go without a layout each.
+    if (m_gesamt == 0)
+        setVisible(false);
     // Shown without a scroll area to follow, every row is built; hidden, the
     // first rows until it is shown and finds its area. The row being typed in
     // stays built wherever its record moved.
     const int anzahl = std::max({m_gebaut, m_mindest, stelleImFokus() + 1});
     bauen(!m_alleBauen && (m_area || !isVisible()) ? anzahl : m_gesamt, auffrischen);
-    // Empty, the list takes neither room nor a gap in its parent's layout.
-    setVisible(m_gesamt > 0);
+    if (m_gesamt > 0)
+        setVisible(true);
     fuellen();
 }
 
