@@ -130,10 +130,6 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
     // Showing and hiding rows moves focus and lays out nested lists, which may
     // scroll the view: no building from there while the rows are moved.
     const QScopedValueRollback<bool> bauend(m_fuellt, true);
-    // Each row shown or moved in a working column would lay out the page
-    // again: the column rests while the rows move and works once after.
-    const bool arbeitete = m_spalte->isEnabled();
-    m_spalte->setEnabled(false);
     QHash<QString, QWidget*> zeilen;
     QHash<QString, SectionCard*> karten;
     int index = 0;
@@ -181,13 +177,6 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
     for (SectionCard* karte : alteKarten) {
         karte->hide();
         karte->deleteLater();
-    }
-    if (arbeitete) {
-        m_spalte->setEnabled(true);
-        // A layout request taken while the column rested did nothing, and an
-        // invalidated layout asks no second time: the column works now.
-        m_spalte->invalidate();
-        m_spalte->activate();
     }
     // The frame around may have cached the list's old size, also while hidden.
     updateGeometry();
@@ -370,8 +359,9 @@ int ZeilenListe::fehlt() const
 
 void ZeilenListe::fuellen()
 {
-    // Hidden, nothing is laid out to measure; the show event comes back here.
-    if (m_fuellt || !isVisible())
+    // Hidden, nothing is laid out to measure; the show event comes back
+    // here. A column its caller rests is measured when the caller is done.
+    if (m_fuellt || !isVisible() || !m_spalte->isEnabled())
         return;
     m_fuellt = true;
     // Layouts are run ahead of their turn only when the rows as they stand
