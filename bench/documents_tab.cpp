@@ -270,6 +270,8 @@ int main(int argc, char* argv[])
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
+    const int nachSortierenGebaut = baum.zeilenGebaut();
+    const int nachSortierenGesamt = baum.zeilenGesamt();
     rahmen.hide();
     delete rahmen.takeWidget();
     projects.flush();
@@ -280,5 +282,6 @@ int main(int argc, char* argv[])
     zeile("Ordner zuklappen", zuklappen, 16, update);
     std::printf("Zeilen des Baums nach dem Aufklappen gebaut: %d, danach im Leerlauf vorbereitet: %d\n", gebaut, vorrat);
     zeile("Nach Art vorsortieren (300 Dokumente)", vorsortieren, 50, update);
+    std::printf("Zeilen des Baums nach dem Vorsortieren gebaut: %d von %d\n", nachSortierenGebaut, nachSortierenGesamt);
     return 0;
 }

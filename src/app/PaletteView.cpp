@@ -4,6 +4,7 @@
 #include "stores/PersonStore.h"
 #include "stores/ProjectStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
 
@@ -201,6 +202,11 @@ PaletteView::PaletteView(const ProjectStore& projects, const PersonStore& person
     stack->addStretch();
 
     connect(m_feld, &QLineEdit::textChanged, this, &PaletteView::suchen);
+    // Hits name projects, persons and entries of the stores: a change there
+    // (a sync, another window) is searched again, once per turn.
+    auto* nachzug = new Nachzug(this, [this] { suchen(); });
+    connect(&m_projects, &ProjectStore::projectsChanged, nachzug, &Nachzug::anstossen);
+    connect(&m_personen, &PersonStore::poolChanged, nachzug, &Nachzug::anstossen);
     connect(m_feld, &QLineEdit::returnPressed, this, [this] {
         if (!m_treffer.empty())
             oeffnen(m_treffer.front());

@@ -6,6 +6,7 @@
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Nachzug.h"
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/SymbolIcon.h"
 #include "ui/kit/ZeilenListe.h"
@@ -78,6 +79,14 @@ SearchView::SearchView(const SessionStore& store, const ProjectStore& projects, 
     connect(m_feld, &QLineEdit::returnPressed, this, &SearchView::ask);
     connect(m_fragen, &QPushButton::clicked, this, &SearchView::ask);
     connect(m_suchraum, &QComboBox::activated, this, &SearchView::scopeGewaehlt);
+    // Hits and the scope's names come from the stores: a change there (a
+    // sync, another window) is searched again, once per turn.
+    auto* nachzug = new Nachzug(this, [this] {
+        suchraumFolgen();
+        planeSuche();
+    });
+    connect(&m_store, &SessionStore::sessionsChanged, nachzug, &Nachzug::anstossen);
+    connect(&m_projects, &ProjectStore::projectsChanged, nachzug, &Nachzug::anstossen);
     folgeErgebnis();
     folgeFrage();
 }
@@ -100,9 +109,7 @@ QWidget* SearchView::baueKopf()
     m_suchraum->setToolTip(tr("Suchraum"));
     m_suchraum->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_suchraum->setMaximumWidth(sheetGroesse.width() / 2);
-    m_suchraum->addItem(tr("Überall"));
-    for (const Project& p : m_projects.projects())
-        m_suchraum->addItem(p.name, p.id);
+    suchraumFolgen();
     zeile->addWidget(symbol);
     zeile->addWidget(titel);
     zeile->addStretch();
@@ -213,6 +220,21 @@ void SearchView::scopeGewaehlt(int index)
     planeSuche();
 }
 
+// The scope's entries as the projects stand now; the chosen project stays
+// chosen by its id, and a project gone widens the scope to everything.
+void SearchView::suchraumFolgen()
+{
+    const QVariant gewaehlt = m_suchraum->currentData();
+    m_suchraum->clear();
+    m_suchraum->addItem(tr("Überall"));
+    for (const Project& p : m_projects.projects())
+        m_suchraum->addItem(p.name, p.id);
+    const int index = gewaehlt.isValid() ? m_suchraum->findData(gewaehlt) : 0;
+    m_suchraum->setCurrentIndex(std::max(index, 0));
+    if (index < 0)
+        m_scope = SearchScope::global();
+}
+
 void SearchView::planeSuche()
 {
     // A new query or scope: the running search is no longer wanted.
@@ -223,6 +245,7 @@ void SearchView::planeSuche()
 void SearchView::sucheStarten()
 {
     const quint64 generation = m_generation->fetch_add(1) + 1;
+    m_sucheOffen = true;
     [[maybe_unused]] auto laufend = sucheLauf(this, imHintergrund(m_feld->text(), std::nullopt, generation), generation);
 }
 
@@ -294,6 +317,7 @@ QCoro::Task<> SearchView::frageLauf(QPointer<SearchView> self, QFuture<KIFrage::
 void SearchView::setHits(std::vector<SearchHit> hits)
 {
     m_hits = std::move(hits);
+    m_sucheOffen = false;
     // A record is kept by its kind and id; one found twice (copied data) gets a key of its own.
     std::vector<QString> schluessel;
     QHash<QString, int> gezaehlt;

@@ -57,6 +57,8 @@ public:
     const std::vector<SearchHit>& hits() const { return m_hits; }
     const std::optional<QString>& answer() const { return m_answer; }
     bool asking() const { return m_asking; }
+    // True from a change of the query, the scope or the stores until its hits are shown.
+    bool sucht() const { return m_warten.isActive() || m_sucheOffen; }
 
     // Asks the LLM from the local hits of the trimmed query (Return, the button).
     void ask();
@@ -77,6 +79,7 @@ private:
     QWidget* baueAnfrage();
     QWidget* baueErgebnisse();
     void scopeGewaehlt(int index);
+    void suchraumFolgen();
     void planeSuche();
     void sucheStarten();
     void setHits(std::vector<SearchHit> hits);
@@ -99,6 +102,7 @@ private:
     std::optional<QString> m_answer;
     std::optional<QString> m_fehlerText;
     bool m_asking = false;
+    bool m_sucheOffen = false;
     QTimer m_warten;
     // Bumped by every new search; a running one compares and gives up.
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);

@@ -385,5 +385,51 @@ TEST(ZeilenListeBauen, AFieldBeingTypedInFarDownKeepsItsTextAndFocusAcrossStoreC
         EXPECT_TRUE(zeile->isVisible());
 }
 
+// Records sorted into groups on cards, as documents by kind: a record that
+// moves to another group takes its row along, with what was typed in it,
+// and nothing is made anew.
+TEST(ZeilenListeBauen, ARecordMovedToAnotherGroupTakesItsRowAlong)
+{
+    QHash<QString, int> gemacht;
+    QWidget fenster;
+    auto* spalte = new QVBoxLayout(&fenster);
+    auto* liste = new ZeilenListe(
+        [&](const QString& s) {
+            ++gemacht[s];
+            auto* feld = new QLineEdit(s);
+            feld->setObjectName(s);
+            return feld;
+        },
+        [](QWidget*, const QString&) {});
+    spalte->addWidget(liste);
+    const auto gruppe = [](const QString& name, std::vector<QString> zeilen) {
+        return ZeilenListe::Gruppe{name, ZeilenListe::Karte{name, QStringLiteral("folder"), QString()}, std::move(zeilen)};
+    };
+    liste->setGruppen({gruppe(QStringLiteral("offen"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}),
+                       gruppe(QStringLiteral("fertig"), {QStringLiteral("d")})});
+    fenster.show();
+    QApplication::processEvents();
+    QPointer<QLineEdit> b = static_cast<QLineEdit*>(liste->zeile(QStringLiteral("b")));
+    ASSERT_TRUE(b);
+    b->setText(QStringLiteral("b getippt"));
+
+    liste->setGruppen({gruppe(QStringLiteral("offen"), {QStringLiteral("a"), QStringLiteral("c")}),
+                       gruppe(QStringLiteral("fertig"), {QStringLiteral("b"), QStringLiteral("d")})});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(liste->zeile(QStringLiteral("b")), b.data());
+    EXPECT_EQ(b->text(), QStringLiteral("b getippt"));
+    EXPECT_TRUE(b->isVisible());
+    const std::vector<SectionCard*> karten = liste->karten();
+    ASSERT_EQ(karten.size(), 2u);
+    EXPECT_EQ(b->parentWidget(), karten[1]);
+    EXPECT_EQ(karten[1]->inhalt()->indexOf(b), 0);
+    EXPECT_LT(b->mapTo(&fenster, QPoint()).y(), liste->zeile(QStringLiteral("d"))->mapTo(&fenster, QPoint()).y());
+    EXPECT_EQ(karten[0]->inhalt()->indexOf(b), -1);
+    for (const QString& s : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")})
+        EXPECT_EQ(gemacht.value(s), 1) << qPrintable(s);
+}
+
 } // namespace
 } // namespace kx

@@ -88,13 +88,17 @@ void ZeilenListe::setGruppen(std::vector<Gruppe> gruppen, bool auffrischen)
         m_gesamt += int(g.zeilen.size());
     }
     vorratAbgleichen(auffrischen);
+    // Empty, the list takes neither room nor a gap in its parent's layout;
+    // hidden first, its rows go without a layout each.
+    if (m_gesamt == 0)
+        setVisible(false);
     // Shown without a scroll area to follow, every row is built; hidden, the
     // first rows until it is shown and finds its area. The row being typed in
     // stays built wherever its record moved.
     const int anzahl = std::max({m_gebaut, m_mindest, stelleImFokus() + 1});
     bauen(!m_alleBauen && (m_area || !isVisible()) ? anzahl : m_gesamt, auffrischen);
-    // Empty, the list takes neither room nor a gap in its parent's layout.
-    setVisible(m_gesamt > 0);
+    if (m_gesamt > 0)
+        setVisible(true);
     fuellen();
 }
 
@@ -118,7 +122,8 @@ void ZeilenListe::setWaagerecht()
 }
 
 // Puts the first `anzahl` rows of the groups in place: kept rows and cards
-// move (refreshed when asked), missing ones are made, the rest go.
+// move (refreshed when asked), also from one card into another, missing ones
+// are made, the rest go.
 void ZeilenListe::bauen(int anzahl, bool auffrischen)
 {
     anzahl = std::min(anzahl, m_gesamt);
@@ -150,11 +155,6 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
             if (index >= anzahl)
                 break;
             QWidget* zeile = m_zeilen.take(schluessel);
-            if (zeile && zeile->parentWidget() != ziel->parentWidget()) {
-                zeile->hide();
-                zeile->deleteLater();
-                zeile = nullptr;
-            }
             if (!zeile)
                 zeile = machen(schluessel);
             else if (auffrischen)
@@ -232,6 +232,14 @@ void ZeilenListe::vorratAbgleichen(bool auffrischen)
     }
 }
 
+// The least height of a row with its gap, from the last built one: rows
+// reckoned at it are never fewer than fit into a height.
+int ZeilenListe::zeilenMass() const
+{
+    const QWidget* letzte = letzteZeile(m_gruppen, m_zeilen);
+    return std::max(1, (letzte ? letzte->minimumSizeHint().height() : 0) + m_spalte->spacing());
+}
+
 // Room for the rows below the built ones, about one view: the view can
 // scroll into it, and building there keeps the column's height. Reckoned from
 // the least height of a row, so that it stays the same while layouts run;
@@ -239,11 +247,8 @@ void ZeilenListe::vorratAbgleichen(bool auffrischen)
 void ZeilenListe::raumHalten()
 {
     int hoehe = 0;
-    if (m_area && m_gebaut > 0 && m_gebaut < m_gesamt) {
-        const QWidget* letzte = letzteZeile(m_gruppen, m_zeilen);
-        const int zeile = std::max(1, (letzte ? letzte->minimumSizeHint().height() : 0) + m_spalte->spacing());
-        hoehe = std::min(m_area->viewport()->height(), (m_gesamt - m_gebaut) * zeile);
-    }
+    if (m_area && m_gebaut > 0 && m_gebaut < m_gesamt)
+        hoehe = std::min(m_area->viewport()->height(), (m_gesamt - m_gebaut) * zeilenMass());
     if (m_raum->sizeHint().height() == hoehe)
         return;
     m_raum->changeSize(0, hoehe, QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -304,9 +309,20 @@ QUuid ZeilenListe::idVon(const QString& schluessel)
     return QUuid(QStringView(schluessel).left(schluessel.indexOf(u'#')));
 }
 
+// Puts a row or card at its place in a column, taking it over from another
+// column of the list (a row whose record moved to another group) as it is.
 void ZeilenListe::anStelle(QVBoxLayout* layout, QWidget* w, int index)
 {
-    if (layout->indexOf(w) != index) {
+    QWidget* eltern = layout->parentWidget();
+    const QLayoutItem* dort = layout->itemAt(index);
+    if (w->parentWidget() != eltern) {
+        if (auto* karte = qobject_cast<SectionCard*>(w->parentWidget()))
+            karte->inhalt()->removeWidget(w);
+        else if (QWidget* alt = w->parentWidget(); alt && alt->layout())
+            alt->layout()->removeWidget(w);
+        w->setParent(eltern);
+        layout->insertWidget(index, w);
+    } else if (!dort || dort->widget() != w) {
         layout->removeWidget(w);
         layout->insertWidget(index, w);
     }
@@ -330,30 +346,34 @@ void ZeilenListe::setzen()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
-bool ZeilenListe::reichtAus() const
+// How far the built rows fall short of the visible end, in pixels; none
+// without a scroll area.
+int ZeilenListe::fehlt() const
 {
     if (!m_area)
-        return true;
-    // Built far enough when the built rows reach the visible end.
+        return 0;
     const QWidget* inhalt = m_area->widget();
     const int oben = inhalt && inhalt->isAncestorOf(this) ? mapTo(inhalt, QPoint()).y() : 0;
-    return oben + gebautBis() >= m_area->verticalScrollBar()->value() + m_area->viewport()->height();
+    return m_area->verticalScrollBar()->value() + m_area->viewport()->height() - (oben + gebautBis());
 }
 
 void ZeilenListe::fuellen()
 {
-    // Hidden, nothing is laid out to measure; the show event comes back here.
-    if (m_fuellt || !isVisible())
+    // Hidden, nothing is laid out to measure; the show event comes back
+    // here. A column its caller rests is measured when the caller is done.
+    if (m_fuellt || !isVisible() || !m_spalte->isEnabled())
         return;
     m_fuellt = true;
     // Layouts are run ahead of their turn only when the rows as they stand
     // fall short: a row not laid out yet stands at the top, so it never
     // passes for far enough, and a layout that moves rows changes the view's
     // range, which comes back here.
-    if (m_area && m_gebaut < m_gesamt && !reichtAus()) {
+    // Each pass lays out the page, so the rows missing are reckoned at their
+    // least height and built at once: one pass, rarely two.
+    if (m_area && m_gebaut < m_gesamt && fehlt() > 0) {
         setzen();
-        while (m_gebaut < m_gesamt && !reichtAus()) {
-            bauen(m_gebaut + bauSchritt, false);
+        for (int luecke = fehlt(); m_gebaut < m_gesamt && luecke > 0; luecke = fehlt()) {
+            bauen(m_gebaut + std::max(bauSchritt, luecke / zeilenMass() + 1), false);
             setzen();
         }
     }

@@ -110,7 +110,8 @@ protected:
 
 private:
     void bauen(int anzahl, bool auffrischen);
-    bool reichtAus() const;
+    int fehlt() const;
+    int zeilenMass() const;
     int stelleImFokus() const;
     QWidget* machen(const QString& schluessel);
     void vorratPlanen();

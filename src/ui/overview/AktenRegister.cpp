@@ -287,12 +287,17 @@ void AktenRegister::neuBauen()
 void AktenRegister::zeilenSetzen(ZeilenListe* liste, std::vector<QString> schluessel, bool auffrischen)
 {
     // Each row shown under a visible list would lay out the whole tab again:
-    // the list's column rests while its rows move and works once after.
+    // the list's column rests while its rows move and works once after; only
+    // then can the list measure how far its rows reach.
     QLayout* spalte = liste->layout();
     spalte->setEnabled(false);
     liste->setZeilen(std::move(schluessel), auffrischen);
     spalte->setEnabled(true);
+    // A layout request taken while the column rested did nothing, and an
+    // invalidated layout asks no second time: the column works now.
     spalte->invalidate();
+    spalte->activate();
+    liste->fuellen();
 }
 
 const ProjektDokument* AktenRegister::dokument(const QUuid& id)

@@ -1,5 +1,6 @@
 #include "sync/SyncArbeitsplatz.h"
 #include "support/Rechenzeit.h"
+#include "support/SichtbareTexte.h"
 
 #include "base/JsonValue.h"
 #include "ui/admin/BenutzerVerwaltungView.h"
@@ -223,6 +224,38 @@ TEST_F(BenutzerVerwaltungTest, ThePasswordDialogNamesTheUserAndRefusesShortPassw
     view->passwortDialogFeld()->setText(u"nochmal-lang"_s);
     view->passwortDialog()->reject();
     EXPECT_TRUE(bleibt([&] { return server->anfragen(u"PATCH"_s, u".*"_s).size() == 1; }, 200));
+}
+
+// A sync changes the pool while the sheet is open: names change, a person
+// comes, one goes, a link moves to another person. The sheet shows what a
+// sheet opened afresh on the new pool shows.
+TEST_F(BenutzerVerwaltungTest, AfterAPoolChangeItShowsWhatAFreshSheetShows)
+{
+    const QString bert = id("bert");
+    for (const Person& p : {bvPerson(u"Anna Alt"_s, id("anna")), bvPerson(u"Bert Bau"_s, bert), bvPerson(u"Zoe"_s),
+                            bvPerson(u"Émile"_s)})
+        a->personen->update(p);
+    oeffnen();
+    const QStringList vorher = sichtbareTexte(*view);
+
+    PersonStore::Datei pool = a->personen->datei();
+    pool.personen[0].name = u"Anna Altmann"_s;
+    pool.personen[1].benutzerId.reset();
+    pool.personen[2].name = u"Zoe Zink"_s;
+    pool.personen[2].benutzerId = bert;
+    pool.personen.erase(pool.personen.begin() + 3);
+    pool.personen.push_back(bvPerson(u"Dora Dorn"_s));
+    a->personen->uebernimm(pool, 7);
+    QApplication::processEvents();
+
+    BenutzerVerwaltungView frisch(*a->engine, *a->personen);
+    frisch.show();
+    ASSERT_TRUE(warteBis([&] { return !frisch.laedt(); }));
+    QApplication::processEvents();
+    const QStringList gefolgt = sichtbareTexte(*view);
+    const QStringList neu = sichtbareTexte(frisch);
+    EXPECT_NE(vorher, neu);
+    EXPECT_EQ(gefolgt.join(u'\n').toStdString(), neu.join(u'\n').toStdString());
 }
 
 TEST_F(BenutzerVerwaltungTest, PersonLinesLinkProposeAndRelink)

@@ -3,6 +3,7 @@
 #include "documents/Bearbeiter.h"
 #include "documents/Docx.h"
 #include "model/Aktenbaum.h"
+#include "support/BisZumEnde.h"
 #include "support/UrlSammler.h"
 #include "ui/kit/LoeschKnopf.h"
 #include "ui/overview/AktenRegister.h"
@@ -971,6 +972,44 @@ TEST_F(AktenRegisterTest, CheckInNeverTakesTheWorkingCopyOfAnotherProjectsDocume
     QFile f(fremdeKopie);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "Entwurf im anderen Projekt");
+}
+
+// Pre-sorting a long unsorted list into opened folders of a page in a
+// scroll area builds the tree's rows about as far as the view reaches, as
+// opening a folder does; scrolled to the end, every document has its row.
+TEST_F(AktenRegisterTest, PreSortingManyDocumentsBuildsTheTreeToTheViewAndEveryRowIsReachable)
+{
+    constexpr int anzahl = 300;
+    const QString id = projekt([&](Project& p) {
+        p.startplanAnlegen();
+        for (int i = 0; i < anzahl; ++i)
+            p.dokumente.push_back(aktenDokument(u"Protokoll "_s + QString::number(i), DokumentArt::protokoll, t0.addSecs(60 * i)));
+    });
+    eingang = std::make_unique<DokumentEingang>(*projects, id, nullptr);
+    auto u = umgebung(id);
+    u.benutzer = benutzer.get();
+    QWidget fenster;
+    auto* rahmen = new QScrollArea(&fenster);
+    rahmen->setWidgetResizable(true);
+    rahmen->setWidget(new AktenplanSection(u, *eingang));
+    rahmen->resize(1000, 800);
+    fenster.resize(1000, 800);
+    fenster.show();
+    QApplication::processEvents();
+    AktenRegister& r = *rahmen->findChild<AktenRegister*>();
+    const ZeilenListe& baum = *r.findChild<QWidget*>(u"ordnerBaum"_s)->findChild<ZeilenListe*>();
+
+    r.vorsortieren();
+    QApplication::processEvents();
+    ASSERT_GT(baum.zeilenGesamt(), anzahl);
+    EXPECT_LT(baum.zeilenGebaut(), 80) << "of " << baum.zeilenGesamt();
+
+    bisZumEnde(&fenster);
+    EXPECT_EQ(listenMitLuecken(&fenster), QStringList());
+    int dokumentZeilen = 0;
+    for (const QWidget* zeile : baum.zeilen())
+        dokumentZeilen += qobject_cast<const DokumentRow*>(zeile) ? 1 : 0;
+    EXPECT_EQ(dokumentZeilen, anzahl);
 }
 
 } // namespace

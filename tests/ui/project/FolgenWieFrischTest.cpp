@@ -1,13 +1,21 @@
+#include "app/PaletteView.h"
+#include "app/SearchView.h"
 #include "base/Clock.h"
 #include "selftest/DemoSeed.h"
 #include "ui/kit/ProjectTab.h"
 #include "ui/main/DetailStapel.h"
 #include "ui/project/ProjectDetail.h"
+#include "ui/steering/SteuerungView.h"
+#include "ui/steering/SteuerungsRechner.h"
 
 #include "ProjektFixture.h"
+#include "support/BisZumEnde.h"
 #include "support/SichtbareTexte.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,12 +35,41 @@ struct Ort {
     const char* name;
     // Opens the place in a window and answers the screen to read there.
     std::function<QWidget*(MainWindow&, FolgenWieFrischTest&)> oeffnen;
+    // Besides the sync's change, records come and go, change their status
+    // and person and move between the groups the screen shows.
+    bool umbauen = false;
+    // True once work the screen started off the UI thread has come back.
+    std::function<bool(QWidget&)> ruhig = [](QWidget&) { return true; };
 };
+
+void PrintTo(const Ort& ort, std::ostream* os)
+{
+    *os << ort.name;
+}
+
+// The lines where two readings part, with a little context, for the failure message.
+std::string unterschied(const QStringList& gefolgt, const QStringList& frisch)
+{
+    qsizetype vorn = 0;
+    while (vorn < gefolgt.size() && vorn < frisch.size() && gefolgt[vorn] == frisch[vorn])
+        ++vorn;
+    qsizetype hinten = 0;
+    while (hinten < gefolgt.size() - vorn && hinten < frisch.size() - vorn
+           && gefolgt[gefolgt.size() - 1 - hinten] == frisch[frisch.size() - 1 - hinten])
+        ++hinten;
+    const auto stueck = [&](const QStringList& l) {
+        const qsizetype von = std::max<qsizetype>(0, vorn - 2);
+        const qsizetype bis = std::min(l.size(), l.size() - hinten + 2);
+        return l.mid(von, bis - von).join(u'\n').toStdString();
+    };
+    return "followed:\n" + stueck(gefolgt) + "\n--- fresh:\n" + stueck(frisch);
+}
 
 class FolgenWieFrischTest : public ProjektFixture, public ::testing::WithParamInterface<Ort> {
 public:
     using AppFixture::personen;
     using AppFixture::projects;
+    using AppFixture::sessions;
 
     void SetUp() override
     {
@@ -81,9 +118,18 @@ public:
         ProjektFixture::TearDown();
     }
 
-    // What the demo lacks for some tabs: a risk, a knowledge entry.
+    // What the demo lacks for some tabs: a risk, a knowledge entry, notes.
     static void ergaenzen(Project& p)
     {
+        for (const QString& text : {u"Rückruf Bauherr: Fassade Muster B"_s, u"Telefonat Statik"_s}) {
+            Notiz n;
+            n.id = QUuid::createUuid();
+            n.projektId = p.id;
+            n.zustand = Notiz::Zustand::offen;
+            n.erstelltAm = Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(8, 0)));
+            n.fassungen = {NotizFassung::neu(1, text, std::nullopt)};
+            p.notizen.push_back(n);
+        }
         ProjektRisiko r;
         r.id = QUuid::createUuid();
         r.titel = u"Lieferverzug Fassade"_s;
@@ -148,6 +194,100 @@ public:
         sessions->applyFromSync(s);
     }
 
+    // Records come and go, change status and person, move between groups:
+    // in the open project, its bookings and notes, the people pool with its
+    // teams, loose to-dos and process templates.
+    void umbauen()
+    {
+        Project p = *projects->project(projektId);
+        ASSERT_GE(p.aufgaben.size(), 3u);
+        ASSERT_GE(p.beteiligte.size(), 2u);
+        std::vector<ProjektAufgabe*> mitPerson;
+        for (ProjektAufgabe& a : p.aufgaben)
+            if (a.art == ProjektAufgabe::Art::task && a.verantwortlichId)
+                mitPerson.push_back(&a);
+        ASSERT_GE(mitPerson.size(), 2u);
+        mitPerson[0]->status = ProjektAufgabeStatus::abgenommen;
+        mitPerson[0]->erledigtAm = Date::fromDateTime(Clock::now());
+        mitPerson[0]->fortschritt = 100;
+        const Beteiligter& andere = *std::ranges::find_if(
+            p.beteiligte, [&](const Beteiligter& b) { return b.id != *mitPerson[1]->verantwortlichId; });
+        mitPerson[1]->verantwortlichId = andere.id;
+        mitPerson[1]->verantwortlich = andere.name;
+        mitPerson[1]->status = ProjektAufgabeStatus::inBearbeitung;
+        for (ProjektAufgabe& a : p.aufgaben)
+            if (!a.taetigkeiten.empty()) {
+                a.taetigkeiten.erase(a.taetigkeiten.begin());
+                break;
+            }
+        mitPerson[1]->taetigkeiten.push_back({.id = QUuid::createUuid(),
+                                              .datum = Date::fromDateTime(Clock::now()),
+                                              .stunden = 2.5,
+                                              .notiz = u"Abstimmung Gerüst"_s,
+                                              .personId = personen->personen().front().id});
+        p.aufgaben.pop_back();
+        ProjektAufgabe neu;
+        neu.id = QUuid::createUuid();
+        neu.titel = u"Gerüst abbauen"_s;
+        neu.status = ProjektAufgabeStatus::geplant;
+        neu.faellig = Date::fromDateTime(Clock::now().addDays(1));
+        neu.verantwortlichId = p.beteiligte.front().id;
+        neu.verantwortlich = p.beteiligte.front().name;
+        neu.aufwandPT = 2;
+        p.aufgaben.push_back(neu);
+        if (!p.notizen.empty())
+            p.notizen.erase(p.notizen.begin());
+        Notiz notiz;
+        notiz.id = QUuid::createUuid();
+        notiz.projektId = p.id;
+        notiz.zustand = Notiz::Zustand::offen;
+        notiz.erstelltAm = Date::fromDateTime(Clock::now());
+        notiz.fassungen = {NotizFassung::neu(1, u"Gespräch Gerüstbauer"_s, std::nullopt)};
+        p.notizen.push_back(notiz);
+        projects->applyFromSync(p);
+
+        PersonStore::Datei pool = personen->datei();
+        ASSERT_GE(pool.teams.size(), 2u);
+        ASSERT_GE(pool.personen.size(), 6u);
+        ASSERT_GE(pool.loseAufgaben.size(), 3u);
+        ASSERT_GE(pool.prozessvorlagen.size(), 2u);
+        Person nora = pool.personen.front();
+        nora.id = QUuid::createUuid();
+        nora.name = u"Nora Neumann"_s;
+        nora.teamId = pool.teams.back().id;
+        pool.personen.push_back(nora);
+        pool.personen.erase(pool.personen.begin() + 5);
+        Person& wechsel = pool.personen[1];
+        wechsel.teamId = wechsel.teamId == pool.teams.front().id ? pool.teams.back().id : pool.teams.front().id;
+        pool.teams.front().leadPersonId = pool.personen[2].id;
+        LoseAufgabe& erledigt = pool.loseAufgaben.front();
+        erledigt.erledigt = true;
+        erledigt.erledigtAm = Date::fromDateTime(Clock::now());
+        pool.loseAufgaben[1].faellig = Date::fromDateTime(Clock::now());
+        pool.loseAufgaben[1].verantwortlichId = pool.personen[2].id;
+        pool.loseAufgaben.pop_back();
+        LoseAufgabe lose = LoseAufgabe::neu();
+        lose.titel = u"Schlüssel zurückgeben"_s;
+        lose.faellig = Date::fromDateTime(Clock::now());
+        pool.loseAufgaben.push_back(lose);
+        pool.prozessvorlagen.front().name += u" (überarbeitet)"_s;
+        pool.prozessvorlagen.pop_back();
+        Prozessvorlage vorlage = pool.prozessvorlagen.front();
+        vorlage.id = QUuid::createUuid();
+        vorlage.name = u"Baustellenabnahme"_s;
+        vorlage.nummer = 0;
+        pool.prozessvorlagen.push_back(vorlage);
+        personen->uebernimm(pool, 3);
+    }
+
+    // Lets the screen settle: a turn, then what it computes off the UI thread.
+    static void beruhigen(QWidget& w, const Ort& ort)
+    {
+        runde();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ort.ruhig(w); }, 5000));
+        runde();
+    }
+
     // One turn of the event loop, and the deletions it posted.
     static void runde()
     {
@@ -190,6 +330,32 @@ auto tab(ProjectTab t, bool sprints = false)
     };
 }
 
+// An area of the main window: its sidebar list beside its page.
+Ort aufgaben(const char* name, TodoFilter filter)
+{
+    return {name,
+            [filter](MainWindow& w, FolgenWieFrischTest&) -> QWidget* {
+                w.showArea(SidebarMode::aufgaben);
+                w.setAufgabenFilter(filter);
+                return w.centralWidget();
+            },
+            true};
+}
+
+Ort planung(const char* name, PlanungBereich bereich)
+{
+    return {name,
+            [bereich](MainWindow& w, FolgenWieFrischTest&) -> QWidget* {
+                w.showArea(SidebarMode::planung);
+                w.setPlanungBereich(bereich);
+                return w.centralWidget();
+            },
+            true, [](QWidget& w) {
+                const SteuerungView* s = w.findChild<SteuerungView*>();
+                return !s || !s->isVisible() || !s->rechner().veraltet();
+            }};
+}
+
 // The project tabs with what they hold, the inspector, the meeting page and
 // the person page: every screen that follows a record through the watcher
 // or keeps rows by id stands on one of them.
@@ -227,6 +393,37 @@ const std::vector<Ort> orte = {
          w.openPerson(f.personen->personen().front().id);
          return w.detailStapel();
      }},
+    aufgaben("AufgabenOffen", TodoFilter::zeit(TodoFilter::Art::offen)),
+    aufgaben("AufgabenHeute", TodoFilter::zeit(TodoFilter::Art::heute)),
+    aufgaben("AufgabenErledigt", TodoFilter::zeit(TodoFilter::Art::erledigt)),
+    planung("Auslastung", PlanungBereich::auslastung),
+    planung("Reporting", PlanungBereich::reporting),
+    planung("Pool", PlanungBereich::pool),
+    planung("Zeiten", PlanungBereich::zeiten),
+    planung("Notizen", PlanungBereich::notizen),
+    planung("Teams", PlanungBereich::teams),
+    planung("Prozessvorlagen", PlanungBereich::prozesse),
+    {"Suche",
+     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+         auto* suche = new SearchView(*f.sessions, *f.projects, {.initialScope = SearchScope::global()}, &w);
+         suche->setAttribute(Qt::WA_DeleteOnClose);
+         suche->show();
+         QSignalSpy geliefert(suche, &SearchView::trefferGeliefert);
+         suche->findChild<QLineEdit*>(u"suchFeld"_s)->setText(u"Relaunch"_s);
+         if (!geliefert.wait(5000))
+             return nullptr;
+         return suche;
+     },
+     true, [](QWidget& w) { return !static_cast<SearchView&>(w).sucht(); }},
+    {"Palette",
+     [](MainWindow& w, FolgenWieFrischTest& f) -> QWidget* {
+         auto* palette = new PaletteView(*f.projects, *f.personen, {}, &w);
+         palette->setAttribute(Qt::WA_DeleteOnClose);
+         palette->show();
+         palette->findChild<QLineEdit*>(u"suchFeld"_s)->setText(u"an"_s);
+         return palette;
+     },
+     true},
 };
 
 TEST_P(FolgenWieFrischTest, ShowsWhatAFreshScreenShows)
@@ -234,23 +431,31 @@ TEST_P(FolgenWieFrischTest, ShowsWhatAFreshScreenShows)
     MainWindow& gefolgt = fenster();
     gefolgt.resize(1600, 1000);
     gefolgt.show();
-    QWidget* vorher = GetParam().oeffnen(gefolgt, *this);
+    const Ort& ort = GetParam();
+    QWidget* vorher = ort.oeffnen(gefolgt, *this);
     ASSERT_TRUE(vorher);
-    runde();
+    beruhigen(*vorher, ort);
     const QStringList zuvor = sichtbareTexte(*vorher);
 
     alleVeraendern();
-    runde();
+    if (ort.umbauen)
+        umbauen();
+    beruhigen(*vorher, ort);
 
     frisch = neuesFenster();
-    QWidget* neu = GetParam().oeffnen(*frisch, *this);
+    QWidget* neu = ort.oeffnen(*frisch, *this);
     ASSERT_TRUE(neu);
-    runde();
+    beruhigen(*neu, ort);
+    beruhigen(*vorher, ort);
+    // Every row as far as the user can scroll, so lists built ahead by
+    // different amounts compare alike and a followed list must reach its end.
+    bisZumEnde(vorher);
+    bisZumEnde(neu);
     const QStringList gefolgteTexte = sichtbareTexte(*vorher);
     const QStringList frischeTexte = sichtbareTexte(*neu);
     EXPECT_GT(frischeTexte.size(), 3);
-    EXPECT_NE(zuvor, frischeTexte) << "the change shows on the screen";
-    EXPECT_EQ(gefolgteTexte.join(u'\n').toStdString(), frischeTexte.join(u'\n').toStdString());
+    EXPECT_FALSE(zuvor == frischeTexte) << "the change shows on the screen:\n" << zuvor.join(u'\n').toStdString();
+    EXPECT_TRUE(gefolgteTexte == frischeTexte) << unterschied(gefolgteTexte, frischeTexte);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orte, FolgenWieFrischTest, ::testing::ValuesIn(orte),
