@@ -13,7 +13,8 @@
 // baseline's (which tells the run's work from a busy machine's delays), the
 // main thread's CPU time of the bare reads beside the taking in, each
 // thread's processor time and time spent waiting for a processor, and how
-// often each store file was written.
+// often each store file was written. With --mal N it takes N times the
+// documents (the bound holds at 1 and 4 times the data alike).
 #include "base/Ortszeit.h"
 #include "base/Clock.h"
 #include "support/BenchUmgebung.h"
@@ -50,8 +51,9 @@ namespace {
 
 using kx::test::SyncTestServer;
 
-constexpr int projektAnzahl = 200;
-constexpr int sessionAnzahl = 500;
+// The documents of one run, times the factor given with --mal.
+int projektAnzahl = 200;
+int sessionAnzahl = 500;
 constexpr double grenzeFaktor = 1.2;
 constexpr qint64 streckeGrenzeMs = 16;
 
@@ -387,7 +389,17 @@ int main(int argc, char* argv[])
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(name, (wurzel.path() + u'/' + QLatin1String(name)).toUtf8());
     QCoreApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--dekodieren")))
+    const QStringList argumente = app.arguments();
+    if (const qsizetype i = argumente.indexOf(QStringLiteral("--mal")); i >= 0) {
+        const int mal = i + 1 < argumente.size() ? kx::bench::anzahlLesen(argumente[i + 1].toUtf8(), "--mal") : 0;
+        if (mal < 1) {
+            std::printf("--mal braucht eine ganze Zahl ab 1.\n");
+            return 1;
+        }
+        projektAnzahl *= mal;
+        sessionAnzahl *= mal;
+    }
+    if (argumente.contains(QStringLiteral("--dekodieren")))
         return dekodierenMessen();
 
     ServerProzess server;
@@ -416,7 +428,8 @@ int main(int argc, char* argv[])
     Arbeitsplatz b(wurzel.path() + QStringLiteral("/b"));
     b.engine->setKonto(konto);
     const Arbeitsplatz::Lauf runter = b.sync();
-    const bool vollstaendig = b.projekte->projects().size() == projektAnzahl && b.sessions->sessions().size() == sessionAnzahl;
+    const bool vollstaendig = b.projekte->projects().size() == std::size_t(projektAnzahl)
+        && b.sessions->sessions().size() == std::size_t(sessionAnzahl);
 
     const Rohzeiten roh = rohMessen(*a.projekte, *a.sessions);
     const auto zeile = [](const char* was, const Arbeitsplatz::Lauf& lauf, qint64 basis, qint64 basisCpu) {
@@ -439,9 +452,6 @@ int main(int argc, char* argv[])
     std::printf("  Basis: Hauptthread %lld ms CPU\n", static_cast<long long>(roh.runterHauptCpu));
     std::printf("  übernommen: %lld Projekte, %lld Besprechungen\n", static_cast<long long>(b.projekte->projects().size()),
                 static_cast<long long>(b.sessions->sessions().size()));
-    const auto imRahmen = [](const Arbeitsplatz::Lauf& lauf, qint64 basis) {
-        return double(lauf.ms) <= grenzeFaktor * double(basis) && lauf.streckeMs <= streckeGrenzeMs;
-    };
 
     server.befehl("loeschen");
     const qint64 ruhig = b.sync().ms;
@@ -452,9 +462,33 @@ int main(int argc, char* argv[])
 
     const QStringList nurListen = {QStringLiteral("GET personen"), QStringLiteral("GET benutzer-doc"), QStringLiteral("GET projekte"),
                                    QStringLiteral("GET sessions"), QStringLiteral("GET extern-rueckmeldungen")};
-    const bool gut = imRahmen(hoch, roh.hoch) && imRahmen(runter, roh.runter) && vollstaendig && anfragen == nurListen
-        && hochStatus == QLatin1String("Synchron") && b.engine->status() != QString();
-    std::printf("%s\n", gut ? "In Ordnung." : "NICHT in Ordnung.");
+    // Why the run is not in order; a run that measured nothing says so.
+    QStringList gruende;
+    const auto rahmen = [&](const char* was, const Arbeitsplatz::Lauf& lauf, qint64 basis) {
+        if (basis <= 0)
+            gruende.append(QStringLiteral("%1: keine Basis gemessen").arg(QString::fromUtf8(was)));
+        else if (double(lauf.ms) > grenzeFaktor * double(basis))
+            gruende.append(QStringLiteral("%1: %2 ms über %3 × Basis (%4 ms)")
+                               .arg(QString::fromUtf8(was)).arg(lauf.ms).arg(QLatin1String(kx::bench::zahl(grenzeFaktor, 2))).arg(basis));
+        if (lauf.streckeMs > streckeGrenzeMs)
+            gruende.append(QStringLiteral("%1: längste Strecke %2 ms über %3 ms").arg(QString::fromUtf8(was)).arg(lauf.streckeMs).arg(streckeGrenzeMs));
+    };
+    rahmen("hochladen", hoch, roh.hoch);
+    rahmen("übernehmen", runter, roh.runter);
+    if (!vollstaendig)
+        gruende.append(QStringLiteral("nur %1 von %2 Projekten und %3 von %4 Besprechungen übernommen")
+                           .arg(b.projekte->projects().size()).arg(projektAnzahl).arg(b.sessions->sessions().size()).arg(sessionAnzahl));
+    if (anfragen != nurListen)
+        gruende.append(QStringLiteral("Sync ohne Änderung stellte andere Anfragen als die fünf Listen"));
+    if (hochStatus != QLatin1String("Synchron"))
+        gruende.append(QStringLiteral("Status nach dem Hochladen: %1").arg(hochStatus.left(200)));
+    if (b.engine->status().isEmpty())
+        gruende.append(QStringLiteral("kein Status nach dem Sync ohne Änderung"));
+    const bool gut = gruende.isEmpty();
+    if (gut)
+        std::printf("In Ordnung.\n");
+    else
+        std::printf("NICHT in Ordnung: %s\n", gruende.join(QStringLiteral("; ")).toUtf8().constData());
     a.projekte->flush();
     a.sessions->flush();
     b.projekte->flush();

@@ -3,12 +3,12 @@
 #include "base/Netzwerk.h"
 #include "sync/ServerAntwort.h"
 #include "sync/ServerFehler.h"
+#include "sync/SyncNetz.h"
 #include "sync/SyncVertrag.h"
 
 #include <QCoreApplication>
-#include <QCoroSignal>
+#include <QCoroFuture>
 #include <QLocale>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -37,72 +37,10 @@ qint64 antwortGrenzeStandard()
 }
 std::atomic<qint64> antwortGrenze = antwortGrenzeStandard();
 
-// Takes the answer in as it arrives, so that no single step copies all of
-// it, and ends the transfer once it grows beyond the bound: announced by its
-// Content-Length, or counted while it comes.
-class AntwortSammler {
-public:
-    AntwortSammler(NetzTransfer& transfer, qint64 grenze) : m_transfer(transfer), m_grenze(grenze)
-    {
-        m_verbindungen[0] = QObject::connect(&transfer, &NetzTransfer::kopfDa, &transfer, [this] { kopfPruefen(); });
-        m_verbindungen[1] = QObject::connect(&transfer, &NetzTransfer::datenDa, &transfer, [this] { nehmen(); });
-    }
-    // The transfer is deleted later than this.
-    ~AntwortSammler()
-    {
-        for (const QMetaObject::Connection& c : m_verbindungen)
-            QObject::disconnect(c);
-    }
-
-    bool zuGross() const { return m_zuGross; }
-    qint64 grenze() const { return m_grenze; }
-    QByteArray body()
-    {
-        nehmen();
-        return std::move(m_body);
-    }
-
-private:
-    void kopfPruefen()
-    {
-        const std::optional<qint64> laenge = m_transfer.laenge();
-        if (laenge && *laenge > m_grenze)
-            abweisen();
-        else if (laenge && *laenge > 0)
-            m_body.reserve(qsizetype(*laenge));
-    }
-    void nehmen()
-    {
-        if (m_zuGross)
-            return;
-        const QByteArray neu = m_transfer.lesen();
-        if (m_body.size() + neu.size() > m_grenze)
-            return abweisen();
-        if (m_body.isEmpty() && m_body.capacity() < neu.size())
-            m_body = neu;
-        else
-            m_body.append(neu);
-    }
-    // Ended from the event loop, not inside the transfer's own signal:
-    // its end resumes the request, which deletes this.
-    void abweisen()
-    {
-        m_zuGross = true;
-        m_body = QByteArray();
-        QMetaObject::invokeMethod(&m_transfer, [t = &m_transfer] { t->abbrechen(); }, Qt::QueuedConnection);
-    }
-
-    NetzTransfer& m_transfer;
-    const qint64 m_grenze;
-    QByteArray m_body;
-    bool m_zuGross = false;
-    QMetaObject::Connection m_verbindungen[2];
-};
-
 // The German message of a request that got no complete answer.
-QString transportMeldung(const NetzTransfer& transfer)
+QString transportMeldung(NetzFehler fehler, const QString& fehlerText)
 {
-    switch (transfer.fehler()) {
+    switch (fehler) {
     case NetzFehler::zeitUeberschritten:
     case NetzFehler::abgebrochen:
         return QCoreApplication::translate("ServerClient", "Zeitüberschreitung: Der Server antwortet nicht mehr.");
@@ -126,7 +64,7 @@ QString transportMeldung(const NetzTransfer& transfer)
     case NetzFehler::anmeldungVerlangt:
         return QCoreApplication::translate("ServerClient", "Der Server oder ein Proxy verlangt eine Anmeldung.");
     case NetzFehler::modulFehlt: // the reason is our own, in German
-        return QCoreApplication::translate("ServerClient", "Verbindung zum Server gestört: %1").arg(transfer.fehlerText());
+        return QCoreApplication::translate("ServerClient", "Verbindung zum Server gestört: %1").arg(fehlerText);
     case NetzFehler::keiner:
     case NetzFehler::anderer:
         break;
@@ -233,40 +171,31 @@ QCoro::Task<ServerClient::Antwort> ServerClient::request(Pfad pfad, QString meth
         anfrage.kopf.emplaceBack("If-Match", QByteArray::number(*ifMatch));
     anfrage.koerper = body.value_or(QByteArray());
 
-    NetzTransfer::Zeiger transfer = NetzTransfer::senden(anfrage);
-    auto sammler = std::make_unique<AntwortSammler>(*transfer, antwortGrenze.load());
-    // The timer belongs to the transfer, which is deleted later: abbrechen()
-    // may end this coroutine from inside the timer's own signal.
+    // Sent and read on the sync's network thread: this thread gets the whole
+    // body and never spends its time on a large answer arriving.
     const qint64 limit = gesamtlimitMs.load();
-    auto abgelaufen = std::make_shared<bool>(false);
-    auto* grenze = new QTimer(transfer.get());
-    grenze->setSingleShot(true);
-    QObject::connect(grenze, &QTimer::timeout, transfer.get(), [t = transfer.get(), abgelaufen] {
-        *abgelaufen = true;
-        t->abbrechen();
-    });
-    grenze->start(int(std::min<qint64>(limit, std::numeric_limits<int>::max())));
-    if (!transfer->istFertig())
-        co_await qCoro(transfer.get(), &NetzTransfer::fertig);
-    grenze->stop();
+    const qint64 grenze = antwortGrenze.load();
+    const SyncNetz::Abruf abruf = SyncNetz::senden(std::move(anfrage), grenze, limit);
+    QFuture<SyncNetz::Ergebnis> ende = abruf.ergebnis();
+    co_await QFuture<void>(ende);
+    SyncNetz::Ergebnis ergebnis = ende.resultCount() > 0 ? ende.takeResult() : SyncNetz::Ergebnis{.fehler = NetzFehler::abgebrochen};
 
-    if (sammler->zuGross())
+    if (ergebnis.zuGross)
         throw TransportFehler(QCoreApplication::translate("ServerClient",
                                                           "Die Antwort des Servers ist größer als %1 und wurde nicht gelesen.")
-                                  .arg(QLocale().formattedDataSize(sammler->grenze(), 0, QLocale::DataSizeTraditionalFormat)));
-    if (*abgelaufen)
+                                  .arg(QLocale().formattedDataSize(grenze, 0, QLocale::DataSizeTraditionalFormat)));
+    if (ergebnis.abgelaufen)
         throw TransportFehler(
             QCoreApplication::translate("ServerClient",
                                         "Zeitüberschreitung: Der Server hat nicht innerhalb von %1 Sekunden "
                                         "vollständig geantwortet.")
                 .arg(QLocale().toString(limit / 1000.0, 'g', 3)));
-    const std::optional<int> statusAntwort = transfer->status();
-    const int status = statusAntwort.value_or(-1);
+    const int status = ergebnis.status.value_or(-1);
     // A success whose body was cut or stalled after the headers is no success.
     const bool erfolg = status >= 200 && status <= 299;
-    if (transfer->fehler() != NetzFehler::keiner && (!statusAntwort || erfolg))
-        throw TransportFehler(transportMeldung(*transfer));
-    Antwort antwort{sammler->body(), status};
+    if (ergebnis.fehler != NetzFehler::keiner && (!ergebnis.status || erfolg))
+        throw TransportFehler(transportMeldung(ergebnis.fehler, ergebnis.fehlerText));
+    Antwort antwort{std::move(ergebnis.body), status};
     if (status == 409)
         throw ServerFehler::konflikt(versionAusDetail(antwort.body));
     if (status < 200 || status > 299)
