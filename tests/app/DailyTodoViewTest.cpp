@@ -190,6 +190,34 @@ TEST_F(DailyTodoViewTest, LongListsGrowBlockByBlockAsTheUserScrolls)
     EXPECT_EQ(test::kind<GekuerzteZeile>(loseZeile(*v, 69), "titelText")->voll(), QStringLiteral("Thema 69"));
 }
 
+TEST_F(DailyTodoViewTest, AToDoChangedWhileItsRowWaitsBelowTheViewShowsTheChangeOnceReached)
+{
+    std::vector<LoseAufgabe> viele;
+    for (int i = 0; i < 70; ++i)
+        viele.push_back(todo(QStringLiteral("Thema %1").arg(i)));
+    personen->setLoseAufgaben(viele);
+    personen->save();
+    auto v = liste(TodoFilter::zeit(A::offen));
+    v->resize(900, 600);
+    v->show();
+    ZeilenListe* zeilen = loseZeilen(*v);
+    ASSERT_TRUE(test::warteBis([&] { return zeilen->zeilenVorrat() > 0; }));
+    const std::size_t unten = std::size_t(zeilen->zeilenGebaut());
+    ASSERT_LT(unten, viele.size());
+
+    LoseAufgabe geaendert = personen->loseAufgaben()[unten];
+    geaendert.titel = QStringLiteral("Thema geändert");
+    personen->updateLoseAufgabe(geaendert);
+    auto* leiste = v->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_TRUE(test::warteBis([&] {
+        leiste->setValue(leiste->maximum());
+        return zeilen->zeilenGebaut() == 70;
+    }));
+    EXPECT_EQ(test::kind<GekuerzteZeile>(loseZeile(*v, unten), "titelText")->voll(), QStringLiteral("Thema geändert"));
+    EXPECT_EQ(test::kind<GekuerzteZeile>(loseZeile(*v, unten + 1), "titelText")->voll(),
+              QStringLiteral("Thema %1").arg(unten + 1));
+}
+
 TEST_F(DailyTodoViewTest, TickingOffMovesTheToDoAndReopeningClearsTheTime)
 {
     LoseAufgabe alt = todo(QStringLiteral("älter erledigt"));
@@ -381,6 +409,8 @@ TEST_F(DailyTodoViewTest, ARowOpensItsTaskAndTheChipItsProject)
     auto v = liste(TodoFilter::zeit(A::offen));
     v->resize(900, 600);
     v->show();
+    // Clicked as a user clicks: on the rows as shown.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
     auto* zeile = projektZeile(*v, 0);
     ASSERT_NE(zeile, nullptr);
     EXPECT_EQ(test::kind<Kapsel>(zeile, "projektChip")->sichtbarerText(), QStringLiteral("Neubau"));
