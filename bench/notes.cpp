@@ -22,6 +22,7 @@
 #include "sync/SyncEngine.h"
 #include "ui/workspace/NotizLauf.h"
 #include "ui/workspace/NotizenView.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,10 +137,15 @@ int messen()
     // One released note among the newest gets a new version: the store's
     // change and the screen's update, events included. The baseline is the
     // same change with no screen listening, in turns with the screen.
+    QString karteSchluessel;
     const auto oeffnenFuerAenderung = [&] {
         view = std::make_unique<NotizenView>(NotizenView::Umgebung{projects, personen, sync, benutzer, lauf, {}});
         view->resize(1200, 900);
         view->show();
+        QApplication::processEvents();
+        // The drafts are newer and stand above it: the card is reached as the user reaches it, by scrolling there.
+        if (!karteSchluessel.isEmpty())
+            view->findChild<ZeilenListe*>(u"notizen"_s)->zeigen(karteSchluessel);
         QApplication::processEvents();
     };
     oeffnenFuerAenderung();
@@ -159,7 +165,8 @@ int messen()
     }
     const QString projektId = neueste.projekt->id;
     const QUuid notizId = neueste.notiz->id;
-    const QString karteName = QStringLiteral("notiz-") + notizId.toString(QUuid::WithoutBraces);
+    karteSchluessel = notizId.toString(QUuid::WithoutBraces);
+    const QString karteName = QStringLiteral("notiz-") + karteSchluessel;
     int runde = 0;
     const auto aendern = [&] {
         projects.aendern(projektId, [&](Project& p) {
@@ -175,7 +182,8 @@ int messen()
         mitAnsicht.push_back(bench::medianMs(9, aendern));
         auto* karte = view->findChild<NotizKarte*>(karteName);
         if (!karte || karte->daten().notiz.aktuelleFassung().text != u"Fassung "_s + QString::number(runde)) {
-            std::printf("Die Karte der geänderten Notiz zeigt die Änderung nicht: die Messung misst nichts\n");
+            std::printf("Die Karte der geänderten Notiz zeigt \"%s\" statt \"Fassung %d\": die Messung misst nichts\n",
+                        karte ? qPrintable(karte->daten().notiz.aktuelleFassung().text) : "keine Karte", runde);
             return 1;
         }
         view.reset();
