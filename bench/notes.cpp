@@ -22,6 +22,7 @@
 #include "sync/SyncEngine.h"
 #include "ui/workspace/NotizLauf.h"
 #include "ui/workspace/NotizenView.h"
+#include "ui/kit/ZeilenListe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -132,34 +134,74 @@ int messen()
         },
         [&] { liste.reset(); });
 
-    // One released note among the newest gets a new version: the store's change and the screen's update.
-    view = std::make_unique<NotizenView>(NotizenView::Umgebung{projects, personen, sync, benutzer, lauf, {}});
-    view->resize(1200, 900);
-    view->show();
-    QApplication::processEvents();
+    // One released note among the newest gets a new version: the store's
+    // change and the screen's update, events included. The baseline is the
+    // same change with no screen listening, in turns with the screen.
+    QString karteSchluessel;
+    const auto oeffnenFuerAenderung = [&] {
+        view = std::make_unique<NotizenView>(NotizenView::Umgebung{projects, personen, sync, benutzer, lauf, {}});
+        view->resize(1200, 900);
+        view->show();
+        QApplication::processEvents();
+        // The drafts are newer and stand above it: the card is reached as the user reaches it, by scrolling there.
+        if (!karteSchluessel.isEmpty())
+            view->findChild<ZeilenListe*>(u"notizen"_s)->zeigen(karteSchluessel);
+        QApplication::processEvents();
+    };
+    oeffnenFuerAenderung();
     const NotizenView::Eintrag neueste = [&] {
         std::vector<const Project*> alle;
         for (const Project& p : projects.projects())
             alle.push_back(&p);
+        // Drafts are listed with their project too: the newest note a project holds.
         for (const auto& e : NotizenView::alle(alle, benutzer.entwuerfe(), false))
-            if (e.projekt)
+            if (e.projekt && e.notiz->zustand != Notiz::Zustand::entwurf)
                 return e;
         return NotizenView::Eintrag{};
     }();
+    if (!neueste.projekt) {
+        std::printf("Keine freigegebene Notiz gefunden: die Änderung misst nichts\n");
+        return 1;
+    }
     const QString projektId = neueste.projekt->id;
     const QUuid notizId = neueste.notiz->id;
+    karteSchluessel = notizId.toString(QUuid::WithoutBraces);
+    const QString karteName = QStringLiteral("notiz-") + karteSchluessel;
     int runde = 0;
-    const double aendern = bench::medianMs(9, [&] {
+    const auto aendern = [&] {
         projects.aendern(projektId, [&](Project& p) {
             for (Notiz& n : p.notizen)
                 if (n.id == notizId)
                     n.neueFassung(u"Fassung "_s + QString::number(++runde), std::nullopt);
         });
-    });
+        QApplication::processEvents();
+    };
+    std::vector<double> mitAnsicht, ohneAnsicht;
+    for (int durchgang = 0; durchgang < 4; ++durchgang) {
+        oeffnenFuerAenderung();
+        mitAnsicht.push_back(bench::medianMs(9, aendern));
+        auto* karte = view->findChild<NotizKarte*>(karteName);
+        if (!karte || karte->daten().notiz.aktuelleFassung().text != u"Fassung "_s + QString::number(runde)) {
+            std::printf("Die Karte der geänderten Notiz zeigt \"%s\" statt \"Fassung %d\": die Messung misst nichts\n",
+                        karte ? qPrintable(karte->daten().notiz.aktuelleFassung().text) : "keine Karte", runde);
+            return 1;
+        }
+        view.reset();
+        ohneAnsicht.push_back(bench::medianMs(9, aendern));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::ranges::sort(v);
+        return (v[v.size() / 2] + v[(v.size() - 1) / 2]) / 2;
+    };
+    const double mit = median(mitAnsicht);
+    const double ohne = median(ohneAnsicht);
 
     std::printf("Notizen-Ansicht öffnen (gebaut und gezeichnet): %s ms (Ziel 300 ms)\n", bench::zahl(oeffnen, 1).constData());
     std::printf("QListWidget mit %lld Titeln füllen:            %s ms\n", qint64(titel.size()), bench::zahl(listWidget, 1).constData());
-    std::printf("Eine freigegebene Notiz geändert (UI-Thread):  %s ms (Ziel 16 ms)\n", bench::zahl(aendern, 2).constData());
+    std::printf("Eine freigegebene Notiz geändert (UI-Thread):  %s ms (Ziel 16 ms)\n", bench::zahl(mit, 2).constData());
+    std::printf("  dieselbe Änderung ohne Ansicht (Basis):      %s ms; mit Ansicht %s × Basis, Ansicht allein %s ms\n",
+                bench::zahl(ohne, 2).constData(), bench::zahl(mit / ohne, 2).constData(),
+                bench::zahl(mit - ohne, 2).constData());
     projects.flush();
     return 0;
 }

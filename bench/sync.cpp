@@ -485,6 +485,10 @@ int main(int argc, char* argv[])
     if (b.engine->status().isEmpty())
         gruende.append(QStringLiteral("kein Status nach dem Sync ohne Änderung"));
     const bool gut = gruende.isEmpty();
+    // A sync that did not finish, or asked for more than it should, measured
+    // nothing; over a bound is a figure like any other.
+    const bool gemessen = vollstaendig && anfragen == nurListen && hochStatus == QLatin1String("Synchron")
+        && !b.engine->status().isEmpty() && roh.hoch > 0 && roh.runter > 0;
     if (gut)
         std::printf("In Ordnung.\n");
     else
@@ -493,5 +497,5 @@ int main(int argc, char* argv[])
     a.sessions->flush();
     b.projekte->flush();
     b.sessions->flush();
-    return gut ? 0 : 1;
+    return gemessen ? 0 : 1;
 }

@@ -255,14 +255,36 @@ bool enthaelt(const QString& text, const QString& klein, const QString& anfrage)
     return klein.contains(anfrage) && text.contains(anfrage, Qt::CaseInsensitive);
 }
 
+void einheitenMerken(std::array<quint64, 4>& einheiten, const QString& text)
+{
+    for (const QChar c : text) {
+        const unsigned byte = c.unicode() & 0xffu;
+        einheiten[byte >> 6] |= quint64(1) << (byte & 63u);
+    }
+}
+
+bool hatAlleEinheiten(const std::array<quint64, 4>& einheiten, const QString& anfrage)
+{
+    std::array<quint64, 4> gesucht{};
+    einheitenMerken(gesucht, anfrage);
+    for (std::size_t i = 0; i < gesucht.size(); ++i)
+        if ((gesucht[i] & einheiten[i]) != gesucht[i])
+            return false;
+    return true;
+}
+
 } // namespace
 
 Suchtext suchtext(const Session& session)
 {
-    Suchtext out{session.title.toLower(), session.notes.toLower(), {}};
+    Suchtext out{session.title.toLower(), session.notes.toLower(), {}, {}};
     out.segmente.reserve(session.segments.size());
     for (const Segment& s : session.segments)
         out.segmente.push_back(s.text.toLower());
+    einheitenMerken(out.einheiten, out.titel);
+    einheitenMerken(out.einheiten, out.notiz);
+    for (const QString& s : out.segmente)
+        einheitenMerken(out.einheiten, s);
     return out;
 }
 
@@ -270,6 +292,8 @@ bool passt(const Session& session, const Suchtext& klein, const QString& anfrage
 {
     if (anfrage.isEmpty())
         return true;
+    if (!hatAlleEinheiten(klein.einheiten, anfrage))
+        return false;
     if (enthaelt(session.title, klein.titel, anfrage) || enthaelt(session.notes, klein.notiz, anfrage))
         return true;
     const std::size_t n = std::min(session.segments.size(), klein.segmente.size());

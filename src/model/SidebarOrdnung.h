@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -120,6 +121,9 @@ struct Suchtext {
     QString titel;
     QString notiz;
     std::vector<QString> segmente;
+    // Which low bytes the UTF-16 units of those texts have: a search text
+    // with a unit none of them has cannot match, and no text is read for it.
+    std::array<quint64, 4> einheiten{};
 };
 Suchtext suchtext(const Session& session);
 // The answer of passt(session, anfrage), with the session's Suchtext at hand.

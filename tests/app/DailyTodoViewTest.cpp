@@ -191,6 +191,61 @@ TEST_F(DailyTodoViewTest, LongListsGrowBlockByBlockAsTheUserScrolls)
     EXPECT_EQ(test::kind<GekuerzteZeile>(loseZeile(*v, 69), "titelText")->voll(), QStringLiteral("Thema 69"));
 }
 
+TEST_F(DailyTodoViewTest, ProjectTasksBelowALongListComeWhenTheViewReachesThem)
+{
+    std::vector<LoseAufgabe> viele;
+    for (int i = 0; i < 40; ++i)
+        viele.push_back(todo(QStringLiteral("Thema %1").arg(i)));
+    personen->setLoseAufgaben(viele);
+    Project p = projects->create(QStringLiteral("Neubau"));
+    for (int i = 0; i < 30; ++i) {
+        ProjektAufgabe t;
+        t.id = QUuid::createUuid();
+        t.titel = QStringLiteral("Aufgabe %1").arg(i);
+        p.aufgaben.push_back(t);
+    }
+    projects->update(p);
+    auto v = liste(TodoFilter::zeit(A::offen));
+    v->resize(900, 600);
+    v->show();
+    auto* projektListe = v->findChild<ZeilenListe*>(QStringLiteral("projektZeilen"));
+    EXPECT_EQ(projektListe->zeilenGebaut(), 0) << "out of view, none is built before the first picture";
+    auto* leiste = v->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_TRUE(test::warteBis([&] {
+        leiste->setValue(leiste->maximum());
+        return projektListe->zeilenGebaut() == 30;
+    }));
+    EXPECT_EQ(test::kind<GekuerzteZeile>(projektZeile(*v, 29), "titelText")->voll(), QStringLiteral("Aufgabe 29"));
+}
+
+TEST_F(DailyTodoViewTest, AToDoChangedWhileItsRowWaitsBelowTheViewShowsTheChangeOnceReached)
+{
+    std::vector<LoseAufgabe> viele;
+    for (int i = 0; i < 70; ++i)
+        viele.push_back(todo(QStringLiteral("Thema %1").arg(i)));
+    personen->setLoseAufgaben(viele);
+    personen->save();
+    auto v = liste(TodoFilter::zeit(A::offen));
+    v->resize(900, 600);
+    v->show();
+    ZeilenListe* zeilen = loseZeilen(*v);
+    ASSERT_TRUE(test::warteBis([&] { return zeilen->zeilenVorrat() > 0; }));
+    const std::size_t unten = std::size_t(zeilen->zeilenGebaut());
+    ASSERT_LT(unten, viele.size());
+
+    LoseAufgabe geaendert = personen->loseAufgaben()[unten];
+    geaendert.titel = QStringLiteral("Thema geändert");
+    personen->updateLoseAufgabe(geaendert);
+    auto* leiste = v->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_TRUE(test::warteBis([&] {
+        leiste->setValue(leiste->maximum());
+        return zeilen->zeilenGebaut() == 70;
+    }));
+    EXPECT_EQ(test::kind<GekuerzteZeile>(loseZeile(*v, unten), "titelText")->voll(), QStringLiteral("Thema geändert"));
+    EXPECT_EQ(test::kind<GekuerzteZeile>(loseZeile(*v, unten + 1), "titelText")->voll(),
+              QStringLiteral("Thema %1").arg(unten + 1));
+}
+
 TEST_F(DailyTodoViewTest, TickingOffMovesTheToDoAndReopeningClearsTheTime)
 {
     LoseAufgabe alt = todo(QStringLiteral("älter erledigt"));
@@ -382,6 +437,8 @@ TEST_F(DailyTodoViewTest, ARowOpensItsTaskAndTheChipItsProject)
     auto v = liste(TodoFilter::zeit(A::offen));
     v->resize(900, 600);
     v->show();
+    // Clicked as a user clicks: on the rows as shown.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.get()));
     auto* zeile = projektZeile(*v, 0);
     ASSERT_NE(zeile, nullptr);
     EXPECT_EQ(test::kind<Kapsel>(zeile, "projektChip")->sichtbarerText(), QStringLiteral("Neubau"));

@@ -197,6 +197,39 @@ TEST_F(SidebarModelleTest, MeetingsSearchFindsWhatARecomputationFindsWhileTyping
     EXPECT_LE(eingefuegt.count(), 2 * abschnitte) << "a run before and a run after the row that stayed";
 }
 
+TEST_F(SidebarModelleTest, ASearchOrdersTheSectionsByTheirNewestMeetingThatMatches)
+{
+    const Project a = projects->create(QStringLiteral("Alpha"));
+    for (const char* id : {"20260101-000000", "20260102-000000"}) {
+        Project p = a;
+        p.id = QString::fromLatin1(id);
+        p.name = p.id;
+        projects->applyFromSync(p);
+    }
+    const QString b = QStringLiteral("20260101-000000");
+    const QString c = QStringLiteral("20260102-000000");
+    // Alpha holds the newest meeting; Beta and Gamma the newest about the budget, at the same time.
+    sessions->add(meeting(QStringLiteral("20260301-100000"), 5000, "Zeitplan", a.id));
+    sessions->add(meeting(QStringLiteral("20260302-100000"), 1000, "Budget alt", a.id));
+    sessions->add(meeting(QStringLiteral("20260303-100000"), 3000, "Budget neu", b));
+    sessions->add(meeting(QStringLiteral("20260304-100000"), 3000, "Budget gleich", c));
+    sessions->add(meeting(QStringLiteral("20260305-100000"), 2000, "Budget lose"));
+    MeetingsModell modell(*sessions, *projects);
+    QAbstractItemModelTester tester(&modell, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    for (const QString& sortierung : {QStringLiteral("dateDesc"), QStringLiteral("title")}) {
+        modell.setSortierung(sortierung);
+        for (const char* text : {"budget", "zeitplan", "budget a", "", "b"}) {
+            modell.setSuche(QString::fromUtf8(text));
+            EXPECT_EQ(gezeigt(modell), neuBerechnet(QString::fromUtf8(text), sortierung)) << text;
+        }
+    }
+    modell.setSuche(QStringLiteral("budget"));
+    ASSERT_EQ(gezeigt(modell).size(), 4);
+    EXPECT_EQ(gezeigt(modell).front(), SidebarOrdnung::ohneProjekt + QStringLiteral(":20260305-100000"));
+    EXPECT_EQ(gezeigt(modell).back(), a.id + QStringLiteral(":20260302-100000")) << "Alpha's budget meeting is the oldest";
+}
+
 TEST_F(SidebarModelleTest, MeetingRowsShowDateDurationSymbolsAndStatus)
 {
     Session s = meeting(QStringLiteral("20260301-100000"), Date::now().secondsSince2001, QStringLiteral("Kickoff"));

@@ -177,6 +177,33 @@ TEST(ZeilenListeBauen, ARowMadeAheadIsRefreshedAfterAChangeAndGoesWithItsKey)
     EXPECT_EQ(l.aufgefrischt.value(weg), 0);
 }
 
+TEST(ZeilenListeBauen, OneChangedKeyRefreshesItsRowBuiltOrMadeAheadAndNoOther)
+{
+    LangeListe l;
+    l.area.show();
+    for (int i = 0; i < 20 && l.liste->zeilenVorrat() < l.sichtbar(); ++i)
+        QApplication::processEvents();
+    const QString gebaut = l.schluessel[1];
+    const QString voraus = l.schluessel[std::size_t(l.liste->zeilenGebaut())];
+    ASSERT_EQ(l.gemacht.value(voraus), 1);
+    l.aufgefrischt.clear();
+
+    l.liste->zeileAuffrischen(gebaut);
+    l.liste->zeileAuffrischen(voraus);
+    l.liste->zeileAuffrischen(QStringLiteral("nicht gelistet"));
+    EXPECT_EQ(l.aufgefrischt.value(gebaut), 1);
+    EXPECT_EQ(l.aufgefrischt.value(voraus), 0) << "made ahead, it is refreshed once placed";
+    QScrollBar* leiste = l.area.verticalScrollBar();
+    for (int i = 0; i < 20 && !l.liste->zeile(voraus); ++i) {
+        leiste->setValue(leiste->value() + 2 * LangeListe::zeilenHoehe);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(l.liste->zeile(voraus));
+    EXPECT_EQ(l.gemacht.value(voraus), 1);
+    EXPECT_EQ(l.aufgefrischt.value(voraus), 1);
+    EXPECT_EQ(l.aufgefrischt.size(), 2) << "no other row was refreshed";
+}
+
 // A row that asks for more height than it gets in a full scroll area, as
 // rows of labels and buttons do: laid out at its minimum.
 class EngeZeile : public QLabel {

@@ -28,9 +28,13 @@ void FristChip::vorDemZeichnen()
 {
     const bool rot = ueberfaellig();
     const Kit::Role vorne = rot ? Kit::Role::red : Kit::Role::secondary;
+    if (const QString sprache = DateText::interfaceLocale(); m_text.isNull() || sprache != m_textSprache) {
+        m_text = DateText(sprache).skeleton(m_datum, u"ddMM");
+        m_textSprache = sprache;
+    }
     setTeile({
         {.symbol = rot ? QStringLiteral("calendar.badge.exclamationmark") : QStringLiteral("calendar"), .role = vorne},
-        {.text = DateText().skeleton(m_datum, u"ddMM"), .style = Kit::Text::caption2, .role = vorne},
+        {.text = m_text, .style = Kit::Text::caption2, .role = vorne},
     });
     setFuellung(rot ? std::optional<Fuellung>(Fuellung{Kit::Role::red, Kit::alpha::overdue}) : std::nullopt);
     setRand(Rand{Kit::Role::quaternary, 1.0, false});

@@ -22,6 +22,10 @@ protected:
 
 private:
     QDateTime m_datum;
+    // The date's text, made again only for another interface language:
+    // layouts measure the chip many times.
+    QString m_text;
+    QString m_textSprache;
 };
 
 } // namespace kx

@@ -212,6 +212,14 @@ QWidget* ZeilenListe::machen(const QString& schluessel)
     return v.zeile;
 }
 
+void ZeilenListe::zeileAuffrischen(const QString& schluessel)
+{
+    if (QWidget* zeile = m_zeilen.value(schluessel))
+        m_auffrischen(zeile, schluessel);
+    else if (const auto it = m_vorrat.find(schluessel); it != m_vorrat.end())
+        it->veraltet = true;
+}
+
 // Rows made ahead whose keys are no longer listed go; the others are refreshed when taken.
 void ZeilenListe::vorratAbgleichen(bool auffrischen)
 {

@@ -93,6 +93,9 @@ public:
     // The built rows in list order.
     std::vector<QWidget*> zeilen() const;
     QWidget* zeile(const QString& schluessel) const { return m_zeilen.value(schluessel); }
+    // The record of one key changed and nothing else: its row is refreshed
+    // where it is built, and a row made ahead of the view when it is placed.
+    void zeileAuffrischen(const QString& schluessel);
     // Builds the rows down to the key's one and scrolls it into view, e.g. to
     // put the keyboard in a record just added. Null when the key is not listed.
     QWidget* zeigen(const QString& schluessel);

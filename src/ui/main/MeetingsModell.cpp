@@ -8,6 +8,7 @@
 #include "ui/kit/Kit.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace kx {
 
@@ -38,6 +39,10 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     , m_projects(projects)
     , m_sortRaw(QStringLiteral("dateDesc"))
 {
+    // Every change of either store goes through these first: the sorted list
+    // holds the records it was made from and goes with them.
+    connect(&m_sessions, &SessionStore::sessionsChanged, this, [this] { m_ungefiltert.reset(); });
+    connect(&m_projects, &ProjectStore::projectsChanged, this, [this] { m_ungefiltert.reset(); });
     connect(&m_sessions, &Store::recordsInserted, this, [this](const QStringList& ids) {
         m_storeIndexAlt = true;
         for (const QString& id : ids)
@@ -98,33 +103,22 @@ void MeetingsModell::setSortierung(const QString& sortRaw)
     if (sortRaw == m_sortRaw)
         return;
     m_sortRaw = sortRaw;
+    m_ungefiltert.reset();
     setzeGruppen(aufbau(false), Zeilen::gleich);
 }
 
-std::vector<const Session*> MeetingsModell::passende(bool nurGezeigte)
+std::vector<char> MeetingsModell::passende(const std::vector<const SessionPtr*>& kandidaten)
 {
-    const auto& liste = m_sessions.sessions();
-    if (m_anfrage.isEmpty())
-        return SidebarOrdnung::pointers(liste);
-    std::vector<SessionPtr> kandidaten;
-    kandidaten.reserve(liste.size());
-    for (std::size_t i = 0; i < liste.size(); ++i)
-        if (!nurGezeigte || gruppeVon(liste[i].id))
-            kandidaten.push_back(liste.shared(i));
     // Entries are made first: the hash must not grow while the workers use it.
     std::vector<Vorbereitet*> texte;
     texte.reserve(kandidaten.size());
-    for (const SessionPtr& s : kandidaten)
-        m_suchtexte[s->id];
-    for (const SessionPtr& s : kandidaten)
-        texte.push_back(&m_suchtexte[s->id]);
+    for (const SessionPtr* s : kandidaten)
+        m_suchtexte[(*s)->id];
+    for (const SessionPtr* s : kandidaten)
+        texte.push_back(&m_suchtexte[(*s)->id]);
     std::vector<char> ja(kandidaten.size());
-    parallelFor(kandidaten.size(), [&](std::size_t i) { ja[i] = passtMit(*texte[i], kandidaten[i]); });
-    std::vector<const Session*> out;
-    for (std::size_t i = 0; i < kandidaten.size(); ++i)
-        if (ja[i])
-            out.push_back(kandidaten[i].get());
-    return out;
+    parallelFor(kandidaten.size(), [&](std::size_t i) { ja[i] = passtMit(*texte[i], *kandidaten[i]); });
+    return ja;
 }
 
 bool MeetingsModell::passt(const SessionPtr& s)
@@ -144,20 +138,81 @@ void MeetingsModell::neuAufbauen()
     setzeGruppen(aufbau(false));
 }
 
+const std::vector<MeetingsModell::Abschnitt>& MeetingsModell::ungefiltert()
+{
+    if (m_ungefiltert)
+        return *m_ungefiltert;
+    const auto& liste = m_sessions.sessions();
+    std::unordered_map<const Session*, std::size_t> stelle;
+    stelle.reserve(liste.size());
+    for (std::size_t i = 0; i < liste.size(); ++i)
+        stelle.emplace(&liste[i], i);
+    std::vector<Abschnitt> abschnitte;
+    for (const auto& g : SidebarOrdnung::sessionGruppen(
+             SidebarOrdnung::displayedSessions(SidebarOrdnung::pointers(liste), QString(), m_sortRaw),
+             SidebarOrdnung::pointers(m_projects.projects()))) {
+        Abschnitt a{g.id, g.name, {}};
+        a.sessions.reserve(g.sessions.size());
+        for (const Session* s : g.sessions)
+            a.sessions.push_back(liste.shared(stelle.at(s)));
+        abschnitte.push_back(std::move(a));
+    }
+    return m_ungefiltert.emplace(std::move(abschnitte));
+}
+
 std::vector<SidebarModel::Gruppe> MeetingsModell::aufbau(bool nurGezeigte)
 {
     if (wartetAufDaten())
         return {};
-    const auto projects = SidebarOrdnung::pointers(m_projects.projects());
+    const std::vector<Abschnitt>& abschnitte = ungefiltert();
     std::vector<Gruppe> gruppen;
-    for (const auto& g : SidebarOrdnung::sessionGruppen(
-             SidebarOrdnung::displayedSessions(passende(nurGezeigte), QString(), m_sortRaw), projects)) {
-        Gruppe eigen{g.id, g.name, {}};
-        eigen.zeilen.reserve(qsizetype(g.sessions.size()));
-        for (const Session* s : g.sessions)
-            eigen.zeilen << s->id;
-        gruppen.push_back(std::move(eigen));
+    if (m_anfrage.isEmpty()) {
+        for (const Abschnitt& a : abschnitte) {
+            Gruppe g{a.id, a.name, {}};
+            g.zeilen.reserve(qsizetype(a.sessions.size()));
+            for (const SessionPtr& s : a.sessions)
+                g.zeilen << s->id;
+            gruppen.push_back(std::move(g));
+        }
+        return gruppen;
     }
+
+    // The sorted sections, narrowed: what passes keeps its place in its section.
+    std::vector<const SessionPtr*> kandidaten;
+    std::vector<std::size_t> abschnittVon;
+    for (std::size_t a = 0; a < abschnitte.size(); ++a)
+        for (const SessionPtr& s : abschnitte[a].sessions)
+            if (!nurGezeigte || gruppeVon(s->id)) {
+                kandidaten.push_back(&s);
+                abschnittVon.push_back(a);
+            }
+    const std::vector<char> ja = passende(kandidaten);
+    struct Uebrig {
+        std::size_t abschnitt;
+        Date neueste{-1e300};
+        QStringList zeilen;
+    };
+    std::vector<Uebrig> uebrig;
+    for (std::size_t i = 0; i < kandidaten.size(); ++i) {
+        if (!ja[i])
+            continue;
+        if (uebrig.empty() || uebrig.back().abschnitt != abschnittVon[i])
+            uebrig.push_back({abschnittVon[i]});
+        const Session& s = **kandidaten[i];
+        uebrig.back().neueste = std::max(uebrig.back().neueste, s.createdAt);
+        uebrig.back().zeilen << s.id;
+    }
+    // Sections by their newest meeting left, as sessionGruppen orders them;
+    // "Neu / ohne Projekt" stays first.
+    const auto projektAbschnitte = std::ranges::stable_partition(
+        uebrig, [&](const Uebrig& u) { return abschnitte[u.abschnitt].id == SidebarOrdnung::ohneProjekt; });
+    std::stable_sort(projektAbschnitte.begin(), projektAbschnitte.end(), [&](const Uebrig& a, const Uebrig& b) {
+        if (a.neueste != b.neueste)
+            return a.neueste > b.neueste;
+        return projektIndex(abschnitte[a.abschnitt].id) < projektIndex(abschnitte[b.abschnitt].id);
+    });
+    for (Uebrig& u : uebrig)
+        gruppen.push_back({abschnitte[u.abschnitt].id, abschnitte[u.abschnitt].name, std::move(u.zeilen)});
     return gruppen;
 }
 

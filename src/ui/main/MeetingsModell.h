@@ -45,12 +45,22 @@ private:
         SidebarOrdnung::Suchtext text;
     };
 
+    // A section of the list without a search, its meetings in the chosen order.
+    struct Abschnitt {
+        QString id;
+        QString name;
+        std::vector<SessionPtr> sessions;
+    };
+
     void neuAufbauen();
     // The sections as the search and order want them. nurGezeigte: the
     // search only narrowed, so only listed rows can still pass.
     std::vector<Gruppe> aufbau(bool nurGezeigte);
-    // The meetings in store order that pass the search.
-    std::vector<const Session*> passende(bool nurGezeigte);
+    // The list without a search, sorted and grouped once per change of the
+    // stores or the order: a search only narrows its sections.
+    const std::vector<Abschnitt>& ungefiltert();
+    // Whether each meeting of the candidates passes the search.
+    std::vector<char> passende(const std::vector<const SessionPtr*>& kandidaten);
     bool passt(const SessionPtr& s);
     // Makes the texts anew when they came from another record; safe on
     // several threads for distinct entries.
@@ -78,6 +88,7 @@ private:
     mutable QHash<QString, int> m_projektIndex;
     mutable bool m_projektIndexAlt = true;
     QHash<QString, Vorbereitet> m_suchtexte;
+    std::optional<std::vector<Abschnitt>> m_ungefiltert;
 };
 
 } // namespace kx

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace kx {
 
@@ -135,40 +136,43 @@ std::vector<SidebarModel::Gruppe> SidebarModel::gruppen() const
 
 namespace {
 
-// Every section and every row once: only then can rows be kept by id.
-bool eindeutig(const std::vector<SidebarModel::Gruppe>& gruppen)
+// The ids of all rows, none when a section or a row is listed twice: only
+// rows listed once can be kept by id.
+std::optional<QSet<QString>> eindeutigeZeilen(const std::vector<SidebarModel::Gruppe>& gruppen)
 {
     QSet<QString> gruppenIds;
     QSet<QString> zeilen;
+    qsizetype anzahl = 0;
+    for (const auto& g : gruppen)
+        anzahl += g.zeilen.size();
+    zeilen.reserve(anzahl);
     for (const auto& g : gruppen) {
         if (gruppenIds.contains(g.id))
-            return false;
+            return std::nullopt;
         gruppenIds.insert(g.id);
         for (const QString& id : g.zeilen) {
-            if (zeilen.contains(id))
-                return false;
+            const qsizetype vorher = zeilen.size();
             zeilen.insert(id);
+            if (zeilen.size() == vorher)
+                return std::nullopt;
         }
     }
-    return true;
+    return zeilen;
 }
 
 } // namespace
 
 void SidebarModel::setzeGruppen(std::vector<Gruppe> gruppen, Zeilen zeilen)
 {
-    if (m_gruppen.empty() || !eindeutig(gruppen)) {
+    const std::optional<QSet<QString>> bleiben = m_gruppen.empty() ? std::nullopt : eindeutigeZeilen(gruppen);
+    if (!bleiben) {
         neuSetzen(std::move(gruppen));
         return;
     }
     // Rows and sections are kept by id and moved into place, so that a view
     // keeps its selection, its open sections and its scroll position.
-    QSet<QString> bleiben;
-    for (const Gruppe& g : gruppen)
-        for (const QString& id : g.zeilen)
-            bleiben.insert(id);
     for (const auto& g : m_gruppen)
-        zeilenAusduennen(g.get(), bleiben);
+        zeilenAusduennen(g.get(), *bleiben);
     for (std::size_t i = 0; i < gruppen.size(); ++i) {
         const int soll = int(i);
         const int pos = gruppenPosition(gruppen[i].id);

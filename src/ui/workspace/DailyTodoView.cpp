@@ -43,12 +43,13 @@ constexpr int spaltenBreite = 1100;
 // changed record refreshes only its own row.
 ZeilenListe* modellZeilen(QAbstractItemModel& modell, std::function<QString(int row)> schluessel,
                           std::function<QWidget*(int row)> fabrik, std::function<void(QWidget*, int row)> auffrischen,
-                          QWidget* parent)
+                          QWidget* parent, int mindestZeilen = ZeilenListe::mindestZeilen)
 {
     auto zeilen = std::make_shared<QHash<QString, int>>();
     auto* liste = new ZeilenListe([fabrik, zeilen](const QString& s) { return fabrik(zeilen->value(s)); },
                                   [auffrischen, zeilen](QWidget* w, const QString& s) { auffrischen(w, zeilen->value(s)); },
                                   parent);
+    liste->setMindestZeilen(mindestZeilen);
     liste->layout()->setSpacing(Kit::space::row);
     const auto legen = [liste, &modell, schluessel, zeilen] {
         zeilen->clear();
@@ -67,10 +68,9 @@ ZeilenListe* modellZeilen(QAbstractItemModel& modell, std::function<QString(int 
     QObject::connect(&modell, &QAbstractItemModel::rowsRemoved, liste, legen);
     QObject::connect(&modell, &QAbstractItemModel::rowsMoved, liste, legen);
     QObject::connect(&modell, &QAbstractItemModel::dataChanged, liste,
-                     [liste, schluessel, auffrischen](const QModelIndex& oben, const QModelIndex& unten) {
+                     [liste, schluessel](const QModelIndex& oben, const QModelIndex& unten) {
                          for (int row = oben.row(); row <= unten.row(); ++row)
-                             if (QWidget* w = liste->zeile(schluessel(row)))
-                                 auffrischen(w, row);
+                             liste->zeileAuffrischen(schluessel(row));
                      });
     legen();
     return liste;
@@ -290,7 +290,9 @@ SectionCard* DailyTodoView::baueAusProjekten()
             return z;
         },
         [this](QWidget* w, int row) { static_cast<ProjektZeile*>(w)->setZeile(m_projektModell->zeile(row)); },
-        m_ausProjekten);
+        // Below the free topics the view seldom reaches these rows at first:
+        // they are built once it does, not before the first picture.
+        m_ausProjekten, 0);
     m_projektZeilen->setObjectName(QStringLiteral("projektZeilen"));
     m_ausProjekten->inhalt()->addWidget(m_projektZeilen);
     return m_ausProjekten;

@@ -1,7 +1,7 @@
 #include "ui/workspace/NotizenView.h"
 
 #include "ai/KI.h"
-#include "ai/LLMSettingsStore.h"
+#include "ai/LLMEinstellungen.h"
 #include "base/Clock.h"
 #include "base/UserDefaults.h"
 #include "stores/BenutzerStore.h"
@@ -109,16 +109,23 @@ NotizenView::NotizenView(Umgebung umgebung, QWidget* parent)
     m_liste->beobachte(m_scroll);
 
     connect(m_zeigeAbgelegte, &QCheckBox::toggled, this, &NotizenView::aktualisieren);
-    connect(&m_u.projects, &ProjectStore::projectsChanged, this, [this] {
+    // A change of one project touches only its cards; a project that comes,
+    // goes or is read with its file may change every place in the list.
+    const auto alleNeu = [this] {
         projektWahlFuellen();
         aktualisieren();
-    });
+    };
+    connect(&m_u.projects, &Store::recordsChanged, this, &NotizenView::projekteGeaendert);
+    connect(&m_u.projects, &Store::recordsInserted, this, alleNeu);
+    connect(&m_u.projects, &Store::recordsRemoved, this, alleNeu);
+    connect(&m_u.projects, &Store::geladen, this, alleNeu);
     connect(&m_u.benutzer, &BenutzerStore::entwuerfeChanged, this, &NotizenView::aktualisieren);
     connect(&m_u.personen, &PersonStore::poolChanged, this, &NotizenView::aktualisieren);
     connect(&m_u.lauf, &NotizLauf::laufGeaendert, this, &NotizenView::aktualisieren);
     connect(&m_u.lauf, &NotizLauf::gemeldet, this, &NotizenView::melde);
     connect(&m_u.projects, &Store::speicherFehlerChanged, this, &NotizenView::speicherStandFolgen);
     connect(&m_u.benutzer, &BenutzerStore::speicherFehlerChanged, this, &NotizenView::speicherStandFolgen);
+    connect(&LLMEinstellungen::shared(), &LLMEinstellungen::geaendert, this, &NotizenView::aktualisieren);
     connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this](const QString& key) {
         if (key == KI::aktivDefault.key)
             aktualisieren();
@@ -368,7 +375,7 @@ void NotizenView::aktualisieren()
     m_leer->setVisible(eintraege.empty());
 
     // The provider settings are read once per update, not once per card.
-    m_ki = {KI::aktiv(), LLMSettingsStore::load().isConfigured(), KI::hinweis()};
+    m_ki = {KI::aktiv(), LLMEinstellungen::shared().konfiguriert(), KI::hinweis()};
     auto [schluessel, stellen] = ZeilenListe::schluesselVon(eintraege, [](const Eintrag& e) { return e.notiz->id; });
     const QSet<const Notiz*> entwuerfe = [&] {
         QSet<const Notiz*> out;
@@ -377,12 +384,55 @@ void NotizenView::aktualisieren()
         return out;
     }();
     m_orte.clear();
+    m_kartenVon.clear();
     for (auto it = stellen.cbegin(); it != stellen.cend(); ++it) {
         const Eintrag& e = eintraege[std::size_t(it.value())];
         const bool entwurf = entwuerfe.contains(e.notiz);
         m_orte.insert(it.key(), {entwurf, entwurf || !e.projekt ? QString() : e.projekt->id});
+        if (e.projekt)
+            m_kartenVon[e.projekt->id].append(it.key());
     }
+    m_staende.clear();
+    for (const Project* p : projekte)
+        m_staende.insert(p->id, standVon(*p));
     m_liste->setZeilen(std::move(schluessel));
+}
+
+NotizenView::ProjektStand NotizenView::standVon(const Project& projekt)
+{
+    ProjektStand stand{projekt.name, {}};
+    stand.notizen.reserve(projekt.notizen.size());
+    for (const Notiz& n : projekt.notizen)
+        stand.notizen.emplace_back(n.id, n.erstelltAm, n.zustand == Notiz::Zustand::abgelegt);
+    return stand;
+}
+
+void NotizenView::projekteGeaendert(const QStringList& ids)
+{
+    bool neuerName = false;
+    bool neuGelistet = false;
+    QStringList karten;
+    for (const QString& id : ids) {
+        const Project* p = m_u.projects.project(id);
+        const auto alt = m_staende.find(id);
+        if (!p || alt == m_staende.end()) {
+            neuerName = neuGelistet = true;
+            continue;
+        }
+        ProjektStand neu = standVon(*p);
+        neuerName = neuerName || neu.name != alt->name;
+        neuGelistet = neuGelistet || neu.notizen != alt->notizen;
+        *alt = std::move(neu);
+        karten += m_kartenVon.value(id);
+    }
+    if (neuerName)
+        projektWahlFuellen();
+    if (neuGelistet) {
+        aktualisieren();
+        return;
+    }
+    for (const QString& schluessel : std::as_const(karten))
+        m_liste->zeileAuffrischen(schluessel);
 }
 
 const Notiz* NotizenView::entwurf(const QUuid& id) const

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -79,7 +81,11 @@ private:
     void speichern();
     void sichernPruefen();
     void projektWahlFuellen();
+    // Lists every note afresh.
     void aktualisieren();
+    // Changed projects: only their cards are redrawn while the list keeps its
+    // notes and order, and the project box is refilled only for a new name.
+    void projekteGeaendert(const QStringList& ids);
     void verbinden(NotizKarte* karte);
     struct KiStand {
         bool aktiv = true;
@@ -91,6 +97,14 @@ private:
         bool entwurf = false;
         QString projektId;
     };
+    // What of a project the list and the project box are made from: its name,
+    // and its notes' ids, times and whether they are filed.
+    struct ProjektStand {
+        QString name;
+        std::vector<std::tuple<QUuid, Date, bool>> notizen;
+        bool operator==(const ProjektStand&) const = default;
+    };
+    static ProjektStand standVon(const Project& projekt);
     QWidget* baueKarte(const QString& schluessel);
     void karteZeigen(NotizKarte* karte, const QString& schluessel);
     // The card's content as stored now; none when the note is gone.
@@ -128,6 +142,8 @@ private:
     // One card per listed note, built as the list scrolls.
     ZeilenListe* m_liste;
     QHash<QString, Ort> m_orte; // card key -> where its note is kept
+    QHash<QString, ProjektStand> m_staende; // project id -> as last listed
+    QHash<QString, QStringList> m_kartenVon; // project id -> keys of the cards that show it
     KiStand m_ki;
     std::optional<bool> m_istFehler;
     bool m_meldetSpeicherfehler = false;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -258,6 +259,47 @@ TEST_F(NotizenViewTest, OtherNotesChangingKeepEveryCardAndTheCorrectionBeingType
     EXPECT_TRUE(editor->hasFocus());
     QTest::keyClicks(editor, u" noch"_s);
     EXPECT_EQ(editor->toPlainText(), u"Erste heute noch"_s);
+}
+
+TEST_F(NotizenViewTest, AChangeRedrawsTheCardsOfItsProjectAndRefillsTheProjectBoxOnlyForANewName)
+{
+    const Project nord = projekt(u"Nord"_s);
+    const Project sued = projekt(u"Süd"_s);
+    const Notiz nordEins = freigeben(nord.id, u"Nord eins"_s);
+    Clock::advance(60000);
+    const Notiz suedEins = freigeben(sued.id, u"Süd eins"_s);
+    Clock::advance(60000);
+    const Notiz entwurf = notiz(nord.id, u"Entwurf Nord"_s);
+    benutzer->anlegen(entwurf);
+    oeffnen();
+    auto* box = kind<QComboBox>(view, "projektWahl");
+    waehleProjekt(sued.id);
+    const std::vector<NotizKarte*> vorher = karten();
+    ASSERT_EQ(vorher.size(), 3u);
+    QSignalSpy gefuellt(box->model(), &QAbstractItemModel::rowsInserted);
+
+    projects->aendern(nord.id, [](Project& p) { p.notizen[0].neueFassung(u"Nord eins, ergänzt"_s, std::nullopt); });
+    EXPECT_EQ(karte(nordEins.id)->daten().notiz.aktuelleFassung().text, u"Nord eins, ergänzt"_s);
+    EXPECT_EQ(karten(), vorher);
+    EXPECT_EQ(gefuellt.count(), 0) << "a note's change leaves the project box as it is";
+
+    // A new name sorts the box anew, keeps the choice and reaches every card
+    // of the project, the draft's too.
+    projects->aendern(nord.id, [](Project& p) { p.name = u"Zentrum"_s; });
+    QStringList namen;
+    for (int i = 1; i < box->count(); ++i)
+        namen << box->itemText(i);
+    EXPECT_EQ(namen, (QStringList{u"Süd"_s, u"Zentrum"_s}));
+    EXPECT_EQ(box->currentData().toString(), sued.id);
+    EXPECT_EQ(karte(nordEins.id)->daten().projektName, u"Zentrum"_s);
+    EXPECT_EQ(karte(entwurf.id)->daten().projektName, u"Zentrum"_s);
+    EXPECT_EQ(karte(suedEins.id)->daten().projektName, u"Süd"_s);
+    EXPECT_EQ(karten(), vorher);
+
+    // Filing a note changes what is listed.
+    projects->aendern(sued.id, [](Project& p) { p.notizen[0].zustand = Notiz::Zustand::abgelegt; });
+    EXPECT_FALSE(karte(suedEins.id));
+    EXPECT_EQ(kind<QLabel>(view, "kopfZeile")->text(), u"Eingang (2)"_s);
 }
 
 TEST_F(NotizenViewTest, CardShowsVersionAndSuggestionLines)

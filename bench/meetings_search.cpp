@@ -1,0 +1,202 @@
+// The meetings list of the main window over 2 000, 4 000 and 8 000 stored
+// meetings with transcripts (60 segments each) under 200 projects: one
+// keystroke into the search (a single letter from an empty field, as the
+// main window bench types them), and emptying the field again, each with the
+// list's view laid out. The baseline of each size, in the same run: the list
+// filled once over the loaded meetings.
+//
+//   meetings_search
+#include "base/JsonCoding.h"
+#include "base/Ortszeit.h"
+#include "model/Project.h"
+#include "model/Session.h"
+#include "stores/ProjectStore.h"
+#include "stores/SessionStore.h"
+#include "support/Zahlen.h"
+#include "support/Zeitmessung.h"
+#include "ui/main/MeetingsModell.h"
+#include "ui/main/SidebarListe.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace kx;
+
+const QStringList woerter{"Abnahme", "Budget", "Zeitplan", "Risiko", "Kunde", "Schnittstelle", "Lieferant", "Freigabe",
+                          "Prüfung", "Meilenstein", "Anforderung", "Übergabe", "Statik", "Planung", "Entwurf",
+                          "Bauleitung", "Vertrag", "Nachtrag", "Mängel", "Termin", "Kosten", "Qualität"};
+
+QString saetze(QRandomGenerator& rng, int n)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << woerter[int(rng.bounded(woerter.size()))].toLower();
+    return out.join(u' ');
+}
+
+bool schreiben(const QString& pfad, const QByteArray& bytes)
+{
+    QSaveFile f(pfad);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+// The meetings as the main window bench makes them, the projects small.
+bool datenErzeugen(const QString& ordner, int anzahl)
+{
+    QDir().mkpath(ordner);
+    std::vector<Project> projekte;
+    for (int i = 0; i < 200; ++i) {
+        Project p;
+        p.id = QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(qint64(i) * 60).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        p.name = QStringLiteral("Projekt %1").arg(i);
+        p.createdAt = Date{double(i)};
+        projekte.push_back(std::move(p));
+    }
+    QRandomGenerator rng(20260313);
+    std::vector<Session> sessions;
+    const QDateTime basis(QDate(2025, 1, 6), QTime(9, 0));
+    for (int i = 0; i < anzahl; ++i) {
+        Session s;
+        const QDateTime zeit = basis.addSecs(qint64(i) * 3 * 3600);
+        s.id = zeit.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        s.title = woerter[i % woerter.size()] + QStringLiteral(" ") + QString::number(i);
+        s.createdAt = Date::fromDateTime(zeit);
+        s.status = i % 7 == 0 ? SessionStatus::analyzed : SessionStatus::transcribed;
+        s.duration = 600 + rng.bounded(3000);
+        for (int k = 0; k < 60; ++k)
+            s.segments.push_back({double(k * 10), double(k * 10 + 9), saetze(rng, 14)});
+        if (i % 3 != 0)
+            s.projectId = projekte[std::size_t(rng.bounded(int(projekte.size())))].id;
+        if (i % 5 == 0)
+            s.notes = saetze(rng, 20);
+        sessions.push_back(std::move(s));
+    }
+    return schreiben(ordner + QStringLiteral("/projects.json"), *encodeJson(projekte))
+        && schreiben(ordner + QStringLiteral("/sessions.json"), *encodeJson(sessions));
+}
+
+double median(std::vector<double> v)
+{
+    std::ranges::sort(v);
+    return v[v.size() / 2];
+}
+
+struct Ergebnis {
+    std::size_t meetings = 0;
+    double fuellen = 0;
+    double erstesZeichen = 0;
+    double zeichen = 0;
+    double zeichenUi = 0;
+    double leeren = 0;
+};
+
+std::optional<Ergebnis> messen(int anzahl)
+{
+    QTemporaryDir ordner;
+    qputenv("XDG_DATA_HOME", ordner.path().toUtf8());
+    if (!datenErzeugen(ordner.filePath(QStringLiteral("kontorix")), anzahl))
+        return std::nullopt;
+    ProjectStore projects;
+    SessionStore sessions;
+    if (int(sessions.sessions().size()) != anzahl || projects.projects().empty())
+        return std::nullopt;
+
+    std::unique_ptr<MeetingsModell> modell;
+    std::unique_ptr<SidebarListe> liste;
+    const auto neu = [&] {
+        liste = std::make_unique<SidebarListe>();
+        modell = std::make_unique<MeetingsModell>(sessions, projects);
+        liste->setSidebarModell(modell.get());
+        liste->resize(320, 800);
+        liste->show();
+        QCoreApplication::processEvents();
+    };
+    Ergebnis e;
+    e.meetings = sessions.sessions().size();
+    e.fuellen = bench::medianMs(5, neu, [&] {
+        liste.reset();
+        modell.reset();
+    });
+    neu();
+    if (modell->anzahlZeilen() != anzahl) {
+        std::printf("%d Besprechungen, aber %d Zeilen in der Liste\n", anzahl, modell->anzahlZeilen());
+        return std::nullopt;
+    }
+
+    const auto suchen = [&](const QString& text) {
+        modell->setSuche(text);
+        liste->offenAnwenden();
+        QCoreApplication::processEvents();
+    };
+    const QStringList zeichen{"a", "q", "m", "z", "x", "b"};
+    std::vector<double> wand, ui, leeren;
+    for (int n = 0; n < 13; ++n) {
+        QElapsedTimer t;
+        const double cpu = bench::threadCpuMs();
+        t.start();
+        suchen(zeichen[n % zeichen.size()]);
+        wand.push_back(double(t.nsecsElapsed()) / 1e6);
+        ui.push_back(bench::threadCpuMs() - cpu);
+        // No word of the meetings holds an x: that search must empty the list.
+        if (zeichen[n % zeichen.size()] == QStringLiteral("x") && modell->anzahlZeilen() != 0) {
+            std::printf("Die Suche nach \"x\" zeigt %d Zeilen statt keiner: sie misst nichts\n", modell->anzahlZeilen());
+            return std::nullopt;
+        }
+        t.restart();
+        suchen(QString());
+        leeren.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    e.erstesZeichen = wand.front();
+    wand.erase(wand.begin());
+    ui.erase(ui.begin());
+    e.zeichen = median(wand);
+    e.zeichenUi = median(ui);
+    e.leeren = median(leeren);
+    return e;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // The program names its time zone once at start; so does the bench.
+    Ortszeit::festlegen();
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    std::vector<Ergebnis> ergebnisse;
+    for (int anzahl : {2000, 4000, 8000}) {
+        const auto e = messen(anzahl);
+        if (!e) {
+            std::printf("Messung mit %d Besprechungen fehlgeschlagen\n", anzahl);
+            return 1;
+        }
+        ergebnisse.push_back(*e);
+    }
+    std::printf("Besprechungssuche, Median aus 12 Zeichen (ein Buchstabe aus leerem Feld):\n");
+    for (const Ergebnis& e : ergebnisse) {
+        std::printf("  %5zu Besprechungen: Liste füllen (Basis) %7s ms; ein Zeichen %7s ms (UI-Thread %s ms) = %s × Füllen;"
+                    " erstes Zeichen %s ms; Suche leeren %s ms\n",
+                    e.meetings, bench::zahl(e.fuellen, 2).constData(), bench::zahl(e.zeichen, 2).constData(),
+                    bench::zahl(e.zeichenUi, 2).constData(), bench::zahl(e.zeichen / e.fuellen, 2).constData(),
+                    bench::zahl(e.erstesZeichen, 2).constData(), bench::zahl(e.leeren, 2).constData());
+    }
+    const Ergebnis& gross = ergebnisse.back();
+    std::printf("Ein Zeichen bei %zu Besprechungen: %s ms (Ziel ≤ 16); Wachstum 2 000 → 8 000: %s ×\n", gross.meetings,
+                bench::zahl(gross.zeichen, 2).constData(), bench::zahl(gross.zeichen / ergebnisse.front().zeichen, 2).constData());
+    return 0;
+}
