@@ -1,0 +1,56 @@
+// Sets the heap's growth when given "festlegen", then lets a fresh thread
+// allocate 2 MB in small blocks, as a decoding pool thread does, and prints
+// how much of the mapping that holds its blocks is writable.
+#include "base/HeapWachstum.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The size of the writable mapping that holds address, in MB.
+long writableMb(const void* address)
+{
+    QFile f(QStringLiteral("/proc/self/maps"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const auto wanted = reinterpret_cast<quintptr>(address);
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> felder = line.split(' ');
+        const QList<QByteArray> bereich = felder.value(0).split('-');
+        bool okFrom = false;
+        bool okTo = false;
+        const quintptr from = bereich.value(0).toULongLong(&okFrom, 16);
+        const quintptr to = bereich.value(1).toULongLong(&okTo, 16);
+        if (okFrom && okTo && from <= wanted && wanted < to)
+            return felder.value(1).startsWith("rw") ? long((to - from) >> 20) : -1;
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && std::strcmp(argv[1], "festlegen") == 0)
+        std::printf("festgelegt=%s\n", kx::HeapWachstum::festlegen() ? "ja" : "nein");
+    long mb = -1;
+    std::thread faden([&mb] {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 2048; ++i) {
+            blocks.push_back(std::malloc(1000));
+            std::memset(blocks.back(), 1, 1000);
+        }
+        mb = writableMb(blocks.back());
+        for (void* block : blocks)
+            std::free(block);
+    });
+    faden.join();
+    std::printf("beschreibbarMb=%ld\n", mb);
+    return 0;
+}
