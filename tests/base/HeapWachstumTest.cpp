@@ -47,8 +47,9 @@ Lauf helper(const QString& tunables, const QStringList& argumente)
 
 // A thread's heap is made writable in one piece, not step by step as its
 // blocks come: each step would hold the memory map against every other
-// thread's page faults. Without the call, or with the user's own pad, glibc
-// keeps its own way.
+// thread's page faults. Only such a heap is marked for huge pages, and only
+// for a thread that asks. Without the call, or with the user's own pad,
+// glibc keeps its own way.
 TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
 {
     if (!glibcsAllokator)
@@ -58,10 +59,13 @@ TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
         QString tunables;
         QStringList argumente;
         bool amStueck;
+        bool gross;
     } faelle[] = {
-        {"festgelegt", {}, {QStringLiteral("festlegen")}, true},
-        {"kein Aufruf", {}, {}, false},
-        {"Polster vom Benutzer", QStringLiteral("glibc.malloc.top_pad=131072"), {QStringLiteral("festlegen")}, false},
+        {"festgelegt", {}, {QStringLiteral("festlegen")}, true, false},
+        {"festgelegt, Faden mit großen Seiten", {}, {QStringLiteral("festlegen"), QStringLiteral("gross")}, true, true},
+        {"kein Aufruf", {}, {QStringLiteral("gross")}, false, false},
+        {"Polster vom Benutzer", QStringLiteral("glibc.malloc.top_pad=131072"),
+         {QStringLiteral("festlegen"), QStringLiteral("gross")}, false, false},
     };
     for (const auto& f : faelle) {
         const Lauf lauf = helper(f.tunables, f.argumente);
@@ -71,6 +75,8 @@ TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
             EXPECT_GE(lauf.beschreibbarMb, HeapWachstum::threadHeap / (1024 * 1024) - 1) << f.fall << lauf.out.toStdString();
         else
             EXPECT_LT(lauf.beschreibbarMb, 16) << f.fall << lauf.out.toStdString();
+        const QString grosseSeiten = f.gross ? QStringLiteral("ja") : QStringLiteral("nein");
+        EXPECT_TRUE(lauf.out.contains(QStringLiteral("grosseSeiten=") + grosseSeiten + u'\n')) << f.fall << lauf.out.toStdString();
     }
 }
 
