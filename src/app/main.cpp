@@ -21,7 +21,8 @@
 int main(int argc, char* argv[])
 {
     kx::Ortszeit::festlegen();
-    // Before any thread starts: room on the heap for large stores.
+    // Before any thread starts: room on the heap for large stores, and
+    // thread heaps writable in one piece.
     kx::HugePageHeap::fuerDatenOrdner(kx::Paths::dataFolder());
     kx::HeapWachstum::festlegen();
     // Self-test modes and tools end the process here, before any window or store exists.
