@@ -1,5 +1,6 @@
 #include "support/BenchUmgebung.h"
 
+#include "base/HeapWachstum.h"
 #include "base/HugePageHeap.h"
 
 #include <QEventLoop>
@@ -20,6 +21,7 @@ void heapWieFuerGrosseDaten()
 {
     // The largest data the benches make is some hundred MB.
     HugePageHeap::vorhalten(256LL * 1024 * 1024);
+    HeapWachstum::festlegen();
 }
 
 void warten(int ms)

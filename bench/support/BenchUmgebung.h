@@ -10,7 +10,9 @@ namespace kx::bench {
 void privateUmgebung(const QString& ordner);
 
 // The heap as the program keeps it for a large data folder: room for the
-// stores marked for huge pages. Call first thing in main(), before any thread.
+// stores marked for huge pages, thread heaps writable in one piece (so that
+// the decoding threads can mark theirs). Call first thing in main(), before
+// any thread.
 void heapWieFuerGrosseDaten();
 
 // Lets the event loop run for `ms` milliseconds (animations, deferred layouts).

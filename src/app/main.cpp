@@ -7,6 +7,7 @@
 #include "app/StartMessung.h"
 #include "ai/LLMEinstellungen.h"
 #include "base/SprachEinstellung.h"
+#include "base/HeapWachstum.h"
 #include "base/HugePageHeap.h"
 #include "base/Paths.h"
 #include "base/Ortszeit.h"
@@ -20,8 +21,10 @@
 int main(int argc, char* argv[])
 {
     kx::Ortszeit::festlegen();
-    // Before any thread starts: room on the heap for large stores.
+    // Before any thread starts: room on the heap for large stores, and
+    // thread heaps writable in one piece.
     kx::HugePageHeap::fuerDatenOrdner(kx::Paths::dataFolder());
+    kx::HeapWachstum::festlegen();
     // Self-test modes and tools end the process here, before any window or store exists.
     kx::SelfTestDispatcher::run(argc, argv);
 

@@ -1,5 +1,7 @@
 #include "base/ParallelFor.h"
 
+#include "base/HeapWachstum.h"
+
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -26,10 +28,12 @@ void onPoolThreads(std::size_t workers, std::size_t count, const std::function<v
     int started = 0;
     for (std::size_t w = 1; w < std::min(workers, count); ++w, ++started)
         if (!QThreadPool::globalInstance()->tryStart([&] {
+                HeapWachstum::fadenHeapGross();
                 worker(next);
                 finished.release();
             }))
             break;
+    HeapWachstum::fadenHeapGross();
     worker(next);
     finished.acquire(started);
 }

@@ -1,0 +1,84 @@
+#include "base/HeapWachstum.h"
+#include "TestOrte.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+// The sanitizer brings its own allocator, which glibc's settings do not reach.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool glibcsAllokator = false;
+#elif defined(__has_feature)
+constexpr bool glibcsAllokator = !__has_feature(address_sanitizer);
+#else
+constexpr bool glibcsAllokator = true;
+#endif
+
+struct Lauf {
+    int exitCode = -1;
+    QString out;
+    int beschreibbarMb = -1;
+};
+
+Lauf helper(const QString& tunables, const QStringList& argumente)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GLIBC_TUNABLES"));
+    env.remove(QStringLiteral("MALLOC_TOP_PAD_"));
+    if (!tunables.isEmpty())
+        env.insert(QStringLiteral("GLIBC_TUNABLES"), tunables);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KX_HEAP_WACHSTUM_HELPER), argumente);
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    Lauf lauf{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
+    const auto treffer = QRegularExpression(QStringLiteral("beschreibbarMb=(-?\\d+)")).match(lauf.out);
+    lauf.beschreibbarMb = treffer.hasMatch() ? treffer.captured(1).toInt() : -1;
+    return lauf;
+}
+
+// A thread's heap is made writable in one piece, not step by step as its
+// blocks come: each step would hold the memory map against every other
+// thread's page faults. Only such a heap is marked for huge pages, and only
+// for a thread that asks. Without the call, or with the user's own pad,
+// glibc keeps its own way.
+TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
+{
+    if (!glibcsAllokator)
+        GTEST_SKIP() << "Ein fremder Allokator hat eigene Heaps";
+    const struct {
+        const char* fall;
+        QString tunables;
+        QStringList argumente;
+        bool amStueck;
+        bool gross;
+    } faelle[] = {
+        {"festgelegt", {}, {QStringLiteral("festlegen")}, true, false},
+        {"festgelegt, Faden mit großen Seiten", {}, {QStringLiteral("festlegen"), QStringLiteral("gross")}, true, true},
+        {"kein Aufruf", {}, {QStringLiteral("gross")}, false, false},
+        {"Polster vom Benutzer", QStringLiteral("glibc.malloc.top_pad=131072"),
+         {QStringLiteral("festlegen"), QStringLiteral("gross")}, false, false},
+    };
+    for (const auto& f : faelle) {
+        const Lauf lauf = helper(f.tunables, f.argumente);
+        ASSERT_EQ(lauf.exitCode, 0) << f.fall;
+        ASSERT_GT(lauf.beschreibbarMb, -1) << f.fall << lauf.out.toStdString();
+        if (f.amStueck)
+            EXPECT_GE(lauf.beschreibbarMb, HeapWachstum::threadHeap / (1024 * 1024) - 1) << f.fall << lauf.out.toStdString();
+        else
+            EXPECT_LT(lauf.beschreibbarMb, 16) << f.fall << lauf.out.toStdString();
+        const QString grosseSeiten = f.gross ? QStringLiteral("ja") : QStringLiteral("nein");
+        EXPECT_TRUE(lauf.out.contains(QStringLiteral("grosseSeiten=") + grosseSeiten + u'\n')) << f.fall << lauf.out.toStdString();
+    }
+}
+
+} // namespace
+} // namespace kx
