@@ -55,6 +55,39 @@ double AufnahmeZeitachse::abschluss(const QDateTime& jetzt)
     return stilleAusgeben();
 }
 
+double AufnahmeZeitachse::einsatz(double seitBeginnSek, double alterSek, double pausiertSek)
+{
+    return seitBeginnSek - alterSek - pausiertSek;
+}
+
+std::vector<AufnahmeZeitachse::Lauf> AufnahmeZeitachse::ausserhalb(qint64 von, qint64 bis, double ersterSek, int rate,
+                                                                  const std::vector<Spanne>& pausen)
+{
+    // The first frame at or after a time, within [von, bis].
+    const auto index = [&](double sek) {
+        const double i = std::ceil((sek - ersterSek) * rate);
+        return i <= double(von) ? von : i >= double(bis) ? bis : qint64(i);
+    };
+    std::vector<Lauf> laeufe;
+    if (von < bis)
+        laeufe.emplace_back(von, bis);
+    for (const Spanne& pause : pausen) {
+        const qint64 a = index(pause.von);
+        const qint64 b = index(pause.bis);
+        if (a >= b)
+            continue;
+        std::vector<Lauf> rest;
+        for (const Lauf& lauf : laeufe) {
+            if (lauf.first < a)
+                rest.emplace_back(lauf.first, std::min(lauf.second, a));
+            if (lauf.second > b)
+                rest.emplace_back(std::max(lauf.first, b), lauf.second);
+        }
+        laeufe = std::move(rest);
+    }
+    return laeufe;
+}
+
 qint64 AufnahmeZeitachse::frames(double sekunden, double rate)
 {
     if (!(sekunden > 0.0) || !(rate > 0.0))

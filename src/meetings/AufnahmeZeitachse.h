@@ -3,6 +3,8 @@
 #include <QDateTime>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kx {
 
@@ -22,6 +24,24 @@ struct AufnahmeZeitachse {
     void setzePause(bool an, const QDateTime& jetzt);
     // Closes the books at the end of a recording; returns the seconds still owed.
     double abschluss(const QDateTime& jetzt);
+
+    // Where the first frame of a stream started during the recording belongs,
+    // in seconds of the track: the time since the recording began, less the
+    // stream's age (how long ago that frame was captured; negative for a
+    // source that delivers ahead of the clock) and less the paused time,
+    // which no track holds.
+    static double einsatz(double seitBeginnSek, double alterSek, double pausiertSek);
+
+    // A span of the recording's time in seconds since its start; `bis` may be infinite.
+    struct Spanne {
+        double von = 0.0;
+        double bis = 0.0;
+    };
+    using Lauf = std::pair<qint64, qint64>;
+    // The runs of a continuous stream's frames [von, bis) that lie outside
+    // every pause, frame i standing for the time ersterSek + i / rate.
+    static std::vector<Lauf> ausserhalb(qint64 von, qint64 bis, double ersterSek, int rate,
+                                        const std::vector<Spanne>& pausen);
 
     // ⌊seconds × rate⌋, and 0 unless both are above 0.
     static qint64 frames(double sekunden, double rate);

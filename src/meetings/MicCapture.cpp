@@ -87,7 +87,8 @@ void MicCapture::start(const QString& url, const QString& deviceUID)
     start(url, deviceUID, aufHauptthread([&] { return vpKaputt(deviceUID); }));
 }
 
-void MicCapture::start(const QString& url, const QString& deviceUID, bool kaputt)
+void MicCapture::start(const QString& url, const QString& deviceUID, bool kaputt,
+                       const std::optional<QDateTime>& beginn)
 {
     std::lock_guard lock(m_mutex);
     m_engine.reset();
@@ -96,7 +97,7 @@ void MicCapture::start(const QString& url, const QString& deviceUID, bool kaputt
     m_url = url;
     m_deviceUID = deviceUID;
     m_stopped = false;
-    m_startZeit = Clock::now();
+    m_startZeit = beginn.value_or(Clock::now());
     m_zeitachse = AufnahmeZeitachse();
     m_pauseSeit.reset();
     m_pausiertSek = 0.0;
@@ -141,6 +142,7 @@ QString MicCapture::eingang(bool voiceProcessing)
 void MicCapture::startEngine(bool voiceProcessing)
 {
     m_engine.reset();
+    m_ueberspringen = 0;
     m_usingVP = voiceProcessing;
     m_buffers = 0;
     m_maxPeak = 0.0f;
@@ -207,6 +209,14 @@ void MicCapture::tap(const float* interleaved, qint64 frames)
 {
     if (m_verloren)
         return; // the track keeps what was written before its failure
+    if (m_ueberspringen > 0) {
+        const qint64 weg = std::min(m_ueberspringen, frames);
+        m_ueberspringen -= weg;
+        interleaved += weg * kanaele;
+        frames -= weg;
+        if (frames == 0)
+            return;
+    }
     if (m_file && !m_file->schreibe(interleaved, frames)) {
         abbruch(QCoreApplication::translate("kx::MicCapture", "Die Mikrofonspur kann nicht geschrieben werden: ")
                     + m_file->letzterFehler(),
@@ -238,7 +248,13 @@ void MicCapture::amStromBeginn(double pausiertSek, double alterSek)
         return;
     m_lueckeOffen = false;
     // Paused time is silence in neither track, so it is left out of the length the track should have.
-    stilleBis(sekundenSeitStart() - alterSek - pausiertSek);
+    const double sekunde = AufnahmeZeitachse::einsatz(sekundenSeitStart(), alterSek, pausiertSek);
+    stilleBis(sekunde);
+    // A source that delivers ahead of the clock (an output's monitor) may have
+    // put more into the track than its time; the new stream's frames that
+    // belong there are left out, so what follows lies where it was said.
+    if (m_file)
+        m_ueberspringen = std::max<qint64>(0, m_file->laenge() - AufnahmeZeitachse::frames(sekunde, m_file->rate()));
 }
 
 // Silence up to the given time of the recording (after m_startZeit, pauses left out).

@@ -40,8 +40,10 @@ public:
     // the default input). Throws the error of the last engine start.
     void start(const QString& url, const QString& deviceUID);
     // The same with the device's "vpBroken:" default read by the caller on
-    // the main thread (the recorder starts the capture on the thread pool).
-    void start(const QString& url, const QString& deviceUID, bool vpKaputt);
+    // the main thread (the recorder starts the capture on the thread pool),
+    // and the time the track's first frame stands for (by default the call's).
+    void start(const QString& url, const QString& deviceUID, bool vpKaputt,
+               const std::optional<QDateTime>& beginn = std::nullopt);
     // Ends the recording's capture, appends the owed silence and closes the file.
     void stop();
     void setzeStumm(bool an);
@@ -106,6 +108,7 @@ private:
     double m_pausiertSek = 0.0; // paused time of this recording, left out of the gap fill
     std::atomic<bool> m_lueckeOffen = false; // a restart whose stream has not delivered yet
     bool m_hoert = false;
+    qint64 m_ueberspringen = 0; // frames of the stream's start that the track already covers (its loop thread)
     std::atomic<bool> m_verloren = false; // the stream or the track failed: no restart in this recording
 };
 

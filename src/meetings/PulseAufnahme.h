@@ -20,9 +20,10 @@ public:
     // The stream ended without being asked to: the server's error code and its German reason.
     using Abbruch = std::function<void(int paFehler, const QString& grund)>;
     // Called once, just before the first block is handed over: how many
-    // seconds ago the server captured that block's first frame, by the
-    // stream's own timing (the data waiting in it, and the source's latency
-    // where the server has reported it).
+    // seconds ago the server captured that block's first frame, by a fresh
+    // timing of the stream asked for when its first data came (the data
+    // waiting in it and the source's latency). Negative for an output's
+    // monitor, whose data come before they are played.
     using Beginn = std::function<void(double alterSek)>;
 
     // Connects and waits until the stream runs; throws MeetingFehler. The

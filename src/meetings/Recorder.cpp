@@ -1,8 +1,10 @@
 #include "meetings/Recorder.h"
 
 #include "base/AtomicFile.h"
+#include "base/Clock.h"
 #include "base/UserDefaults.h"
 #include "meetings/AudioDatei.h"
+#include "meetings/AufnahmeZeitachse.h"
 #include "meetings/MeetingFehler.h"
 #include "meetings/MicCapture.h"
 #include "meetings/PulseAufnahme.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kx {
 
@@ -87,6 +90,12 @@ void Recorder::startBlockierend(const QString& dir, const QString& micDeviceID, 
         m_systemURL = systemURL;
         m_pausiertIntern = false;
         m_peakMic = m_peakSys = 0.0f;
+        m_systemErsterSek = 0.0;
+        m_systemStromFrames = 0;
+        m_systemVorrat.clear();
+        m_vorratErster = 0;
+        // Frames from before the start (data the server held) belong to no track.
+        m_pausen = {AufnahmeZeitachse::Spanne{-std::numeric_limits<double>::infinity(), 0.0}};
     }
 
     // Asked before the system track starts, so the microphone starts right after it.
@@ -97,10 +106,18 @@ void Recorder::startBlockierend(const QString& dir, const QString& micDeviceID, 
     const std::optional<QString> monitor = ausgabe.isEmpty() ? std::nullopt : m_verbindung->monitorVon(ausgabe);
     if (!monitor)
         throw RecorderError::noDisplay();
+    {
+        std::lock_guard lock(m_lock);
+        m_beginn = Clock::now(); // both tracks begin here
+    }
     m_stream = std::make_unique<PulseAufnahme>(
         *m_verbindung, *monitor, systemRate, systemKanaele, systemBlockFrames,
         [this](const float* d, qint64 n) { systemDaten(d, n); },
-        [this](int, const QString& grund) { abbrechen(grund); });
+        [this](int, const QString& grund) { abbrechen(grund); },
+        [this](double alterSek) {
+            std::lock_guard lock(m_lock);
+            m_systemErsterSek = sekundenSeitBeginn() - alterSek;
+        });
 
     if (!micZugriff)
         return; // no access: the system track alone, without mic.caf or mic-error.txt
@@ -115,11 +132,31 @@ void Recorder::startBlockierend(const QString& dir, const QString& micDeviceID, 
             abbrechen(grund);
     };
     try {
-        m_micCapture->start(micURL, micDeviceID, vpKaputt);
+        m_micCapture->start(micURL, micDeviceID, vpKaputt, m_beginn);
     } catch (...) {
         notizSchreiben(dir, "mic-error.txt", QStringLiteral("Mikrofon-Start fehlgeschlagen: ")
                                     + diagnoseTextVon(std::current_exception()));
     }
+}
+
+double Recorder::sekundenSeitBeginn() const
+{
+    return m_beginn ? double(m_beginn->msecsTo(Clock::now())) / 1000.0 : 0.0;
+}
+
+// With m_lock held, on the first frame to keep: silence for the time before it.
+void Recorder::systemSpurAnlegen()
+{
+    QString fehler;
+    m_systemFile = AudioDatei::schreiben(*m_systemURL, AudioDatei::Art::cafFloat, systemRate, systemKanaele, &fehler);
+    if (!m_systemFile)
+        throw MeetingFehler(fehler);
+    double pausiert = 0.0;
+    for (const AufnahmeZeitachse::Spanne& pause : m_pausen)
+        pausiert += std::max(0.0, std::min(pause.bis, m_systemErsterSek) - std::max(pause.von, 0.0));
+    const qint64 stille = AufnahmeZeitachse::frames(m_systemErsterSek - pausiert, systemRate);
+    if (AufnahmeZeitachse::schreibeStille(*m_systemFile, stille) != std::max<qint64>(0, stille))
+        throw MeetingFehler(m_systemFile->letzterFehler());
 }
 
 void Recorder::systemDaten(const float* interleaved, qint64 frames)
@@ -127,25 +164,55 @@ void Recorder::systemDaten(const float* interleaved, qint64 frames)
     QString fehler;
     {
         std::lock_guard lock(m_lock);
-        if (m_pausiertIntern)
-            return; // a paused recording does not grow the system track
-        float peak = 0.0f;
-        for (qint64 i = 0; i < frames; ++i)
-            peak = std::max(peak, std::fabs(interleaved[i * systemKanaele]));
-        m_peakSys = std::max(m_peakSys, peak);
-        if (!m_systemFile && m_systemURL)
-            m_systemFile = AudioDatei::schreiben(*m_systemURL, AudioDatei::Art::cafFloat, systemRate, systemKanaele,
-                                                 &fehler);
-        if (m_systemFile && !m_systemFile->schreibe(interleaved, frames))
-            fehler = m_systemFile->letzterFehler();
-        if (!fehler.isEmpty()) {
-            // The track keeps what it holds; nothing more is written to it in this recording.
-            m_systemFile.reset();
-            m_systemURL.reset();
+        if (!m_pausiertIntern) { // a paused recording shows no level
+            float peak = 0.0f;
+            for (qint64 i = 0; i < frames; ++i)
+                peak = std::max(peak, std::fabs(interleaved[i * systemKanaele]));
+            m_peakSys = std::max(m_peakSys, peak);
+        }
+        m_systemVorrat.insert(m_systemVorrat.end(), interleaved, interleaved + frames * systemKanaele);
+        m_systemStromFrames += frames;
+        // Held no longer than two seconds, whatever the stream's timing said.
+        const double faellig = std::max(std::floor((sekundenSeitBeginn() - m_systemErsterSek) * systemRate) + 1.0,
+                                        double(m_systemStromFrames - 2 * systemRate));
+        try {
+            systemSchreiben(qint64(std::clamp(faellig, double(m_vorratErster), double(m_systemStromFrames))));
+        } catch (const MeetingFehler& f) {
+            fehler = f.meldung();
         }
     }
     if (!fehler.isEmpty())
         abbrechen(QCoreApplication::translate("kx::Recorder", "Die Systemspur kann nicht geschrieben werden: ") + fehler);
+}
+
+// With m_lock held: the held frames up to the stream frame `bisFrame`, less
+// those of the pauses, go into the track. Throws when the track cannot be
+// written; the track then keeps what it holds and takes nothing more.
+void Recorder::systemSchreiben(qint64 bisFrame)
+{
+    const qint64 erster = m_vorratErster;
+    if (bisFrame <= erster)
+        return;
+    try {
+        const auto laeufe = AufnahmeZeitachse::ausserhalb(erster, bisFrame, m_systemErsterSek, systemRate, m_pausen);
+        for (const AufnahmeZeitachse::Lauf& lauf : laeufe) {
+            if (!m_systemURL)
+                break;
+            if (!m_systemFile)
+                systemSpurAnlegen();
+            if (!m_systemFile->schreibe(m_systemVorrat.data() + (lauf.first - erster) * systemKanaele,
+                                        lauf.second - lauf.first))
+                throw MeetingFehler(m_systemFile->letzterFehler());
+        }
+    } catch (const MeetingFehler&) {
+        m_systemFile.reset();
+        m_systemURL.reset();
+        m_systemVorrat.clear();
+        m_vorratErster = m_systemStromFrames;
+        throw;
+    }
+    m_systemVorrat.erase(m_systemVorrat.begin(), m_systemVorrat.begin() + (bisFrame - erster) * systemKanaele);
+    m_vorratErster = bisFrame;
 }
 
 void Recorder::abbrechen(const QString& grund)
@@ -212,6 +279,13 @@ void Recorder::setzePause(bool an)
     m_micCapture->setzePause(an);
     {
         std::lock_guard lock(m_lock);
+        if (m_beginn && an != m_pausiertIntern) {
+            const double jetzt = sekundenSeitBeginn();
+            if (an)
+                m_pausen.push_back(AufnahmeZeitachse::Spanne{jetzt, std::numeric_limits<double>::infinity()});
+            else if (std::isinf(m_pausen.back().bis))
+                m_pausen.back().bis = jetzt;
+        }
         m_pausiertIntern = an;
     }
     QMetaObject::invokeMethod(this, [this, an] {
@@ -246,9 +320,16 @@ void Recorder::stopBlockierend()
     m_stream.reset();
     m_verbindung.reset();
     std::lock_guard lock(m_lock);
+    try {
+        systemSchreiben(m_systemStromFrames); // what the stream delivered belongs to the recording
+    } catch (const MeetingFehler&) {
+        // The track keeps what it holds; stopping never fails.
+    }
+    m_systemVorrat.clear();
     m_systemFile.reset();
     m_systemURL.reset(); // a block that arrives after the stop does not create the file again
     m_pausiertIntern = false;
+    m_beginn.reset();
 }
 
 void Recorder::stopVeroeffentlichen()

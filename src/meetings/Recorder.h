@@ -1,6 +1,9 @@
 #pragma once
 
+#include "meetings/AufnahmeZeitachse.h"
+
 #include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -9,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace kx {
 
@@ -76,6 +80,9 @@ private:
     void startBlockierend(const QString& dir, const QString& micDeviceID, bool vpKaputt);
     void stopBlockierend();
     void systemDaten(const float* interleaved, qint64 frames);
+    void systemSpurAnlegen();
+    void systemSchreiben(qint64 bisFrame);
+    double sekundenSeitBeginn() const;
     void pegelTick();
     void setzeLevels(double mic, double system);
     void stopVeroeffentlichen();
@@ -95,6 +102,17 @@ private:
     std::unique_ptr<AudioDatei> m_systemFile;
     std::optional<QString> m_systemURL;
     bool m_pausiertIntern = false;
+    // The system track keeps the stream's frames by the time they stand for
+    // (seconds since m_beginn), not by when they arrive: data wait in the
+    // stream, so a pause cuts out what was played while it lasted.
+    std::optional<QDateTime> m_beginn;
+    double m_systemErsterSek = 0.0; // the time of the stream's first frame
+    qint64 m_systemStromFrames = 0; // frames the stream has delivered
+    std::vector<AufnahmeZeitachse::Spanne> m_pausen; // the last one lasts while its end is infinite
+    // Frames not yet due: a monitor delivers what the output will play a
+    // moment later, and a pause begun meanwhile must still cut them out.
+    std::vector<float> m_systemVorrat;
+    qint64 m_vorratErster = 0; // the stream frame the held frames begin with
     float m_peakMic = 0.0f;
     float m_peakSys = 0.0f;
 

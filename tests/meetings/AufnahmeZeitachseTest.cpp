@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -84,6 +85,49 @@ TEST(AufnahmeZeitachse, FramesNachDerRegel)
     EXPECT_EQ(AufnahmeZeitachse::frames(-1.0, 16000), 0);
     EXPECT_EQ(AufnahmeZeitachse::frames(2.0, 0), 0);
     EXPECT_EQ(AufnahmeZeitachse::frames(0.99999, 16000), 15999);
+}
+
+// A restarted stream's first frame: its age is taken off (it was captured
+// that long ago, or is played that much later where the age is negative),
+// and so is the paused time.
+TEST(AufnahmeZeitachse, EinsatzNimmtAlterUndPauseAb)
+{
+    struct Fall {
+        double seit, alter, pausiert, erwartet;
+    };
+    for (const Fall& f : {Fall{3.0, 0.2, 0.5, 2.3}, Fall{3.0, -0.15, 0.5, 2.65}, Fall{3.0, 0.2, 0.0, 2.8},
+                          Fall{3.0, 0.0, 0.0, 3.0}})
+        EXPECT_NEAR(AufnahmeZeitachse::einsatz(f.seit, f.alter, f.pausiert), f.erwartet, 1e-9)
+            << "seit " << f.seit << ", Alter " << f.alter << ", pausiert " << f.pausiert;
+}
+
+// A continuous stream's frames are kept by the time they stand for, at ten
+// frames a second here: a pause cuts out what was captured while it lasted,
+// whenever those frames arrive, and nothing from before the start is kept.
+TEST(AufnahmeZeitachse, AusserhalbSchneidetPausenNachDerZeitDerFrames)
+{
+    using Lauf = AufnahmeZeitachse::Lauf;
+    using Spanne = AufnahmeZeitachse::Spanne;
+    constexpr double immer = std::numeric_limits<double>::infinity();
+    const Spanne vorDemStart{-immer, 0.0};
+    struct Fall {
+        const char* name;
+        qint64 von, bis;
+        double ersterSek;
+        std::vector<Spanne> pausen;
+        std::vector<Lauf> erwartet;
+    };
+    const Fall faelle[] = {
+        {"ohne Pause alles", 0, 30, 1.0, {vorDemStart}, {{0, 30}}},
+        {"Pause mitten im Block", 0, 30, 1.0, {vorDemStart, {2.0, 3.0}}, {{0, 10}, {20, 30}}},
+        {"Block ganz in der Pause", 12, 18, 1.0, {vorDemStart, {2.0, 3.0}}, {}},
+        {"Block nach der Pause, der in ihr Aufgenommenes trägt", 15, 25, 1.0, {vorDemStart, {2.0, 3.0}}, {{20, 25}}},
+        {"laufende Pause", 0, 30, 1.0, {vorDemStart, {2.5, immer}}, {{0, 15}}},
+        {"Frames von vor dem Start", 0, 10, -0.35, {vorDemStart}, {{4, 10}}},
+        {"zwei Pausen", 0, 40, 0.0, {vorDemStart, {0.5, 1.0}, {2.0, 2.5}}, {{0, 5}, {10, 20}, {25, 40}}},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(AufnahmeZeitachse::ausserhalb(f.von, f.bis, f.ersterSek, 10, f.pausen), f.erwartet) << f.name;
 }
 
 class StilleSchreiben : public test::IsolatedTest {};

@@ -129,9 +129,7 @@ public:
         pa_stream_set_read_callback(m_stream, &lesbar, this);
         const QByteArray name = quelle.toUtf8();
         // Pinned: a vanished microphone must not turn into a recording of another source.
-        auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
-        if (m_beginn) // the latency is known by the first block
-            flags = pa_stream_flags_t(flags | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
+        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
         if (pa_stream_connect_record(m_stream, name.constData(), &attr, flags) < 0 || !laeuftAn(m_loop, m_stream))
             return false;
         m_laeuft = true;
@@ -144,6 +142,11 @@ public:
             return;
         pa_stream_set_read_callback(m_stream, nullptr, nullptr);
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        if (m_zeitAnfrage) {
+            pa_operation_cancel(m_zeitAnfrage);
+            pa_operation_unref(m_zeitAnfrage);
+            m_zeitAnfrage = nullptr;
+        }
         if (pa_stream_get_state(m_stream) == PA_STREAM_READY || pa_stream_get_state(m_stream) == PA_STREAM_CREATING)
             pa_stream_disconnect(m_stream);
         pa_stream_unref(m_stream);
@@ -163,25 +166,59 @@ private:
             self->m_abbruch(pa_context_errno(pa_stream_get_context(stream)));
     }
 
-    double alterDesErstenFrames(pa_stream* stream) const
+    // With a fresh timing of the server, after the first data arrived: how
+    // many seconds ago the first frame held back was captured. Negative for
+    // the monitor of an output that renders ahead of what it plays. The
+    // interpolated timing would lag for up to a second after the start.
+    double alterDesErstenFrames(pa_stream* stream, bool frisch) const
     {
-        // Everything captured and not yet read: in the source, the server and here.
+        const double vorrat = double(m_vorrat.size()) / double(m_kanaele) / double(m_rate);
         pa_usec_t latenz = 0;
         int negativ = 0;
-        if (pa_stream_get_latency(stream, &latenz, &negativ) == 0 && !negativ)
-            return double(latenz) / 1e6;
-        // No timing yet: at least the data waiting here are that old.
-        const double frameBytes = double(m_kanaele) * double(sizeof(float));
-        return double(pa_stream_readable_size(stream)) / frameBytes / double(m_rate);
+        const pa_timing_info* zeit = pa_stream_get_timing_info(stream);
+        if (!frisch || !zeit || pa_stream_get_latency(stream, &latenz, &negativ) != 0)
+            return vorrat; // no timing: at least the data held back are that old
+        // The latency is that of the next unread frame when the server answered.
+        const double naechster = negativ ? -double(latenz) / 1e6 : double(latenz) / 1e6;
+        return naechster + double(pa_timeval_age(&zeit->timestamp)) / 1e6 + vorrat;
+    }
+
+    void ausliefern(const float* daten, qint64 frames)
+    {
+        if (!m_beginn) {
+            m_daten(daten, frames);
+            return;
+        }
+        // Held back until the stream's timing tells where the first frame belongs.
+        m_vorrat.insert(m_vorrat.end(), daten, daten + frames * m_kanaele);
+    }
+
+    static void zeitDa(pa_stream* stream, int erfolg, void* selbst)
+    {
+        auto* self = static_cast<PulseAufnahmeStrom*>(selbst);
+        if (self->m_zeitAnfrage) {
+            pa_operation_unref(self->m_zeitAnfrage);
+            self->m_zeitAnfrage = nullptr;
+        }
+        if (!self->m_beginn)
+            return;
+        self->m_beginn(self->alterDesErstenFrames(stream, erfolg != 0));
+        self->m_beginn = nullptr;
+        std::vector<float> vorrat;
+        vorrat.swap(self->m_vorrat);
+        if (!vorrat.empty())
+            self->m_daten(vorrat.data(), qint64(vorrat.size()) / self->m_kanaele);
     }
 
     static void lesbar(pa_stream* stream, size_t, void* selbst)
     {
         auto* self = static_cast<PulseAufnahmeStrom*>(selbst);
         const qint64 frameBytes = qint64(self->m_kanaele) * qint64(sizeof(float));
-        if (self->m_beginn) {
-            self->m_beginn(self->alterDesErstenFrames(stream));
-            self->m_beginn = nullptr;
+        if (self->m_beginn && !self->m_zeitAngefragt) {
+            self->m_zeitAngefragt = true;
+            self->m_zeitAnfrage = pa_stream_update_timing_info(stream, &zeitDa, self);
+            if (!self->m_zeitAnfrage)
+                zeitDa(stream, 0, self);
         }
         while (pa_stream_readable_size(stream) > 0) {
             const void* daten = nullptr;
@@ -190,11 +227,11 @@ private:
                 return;
             const qint64 frames = qint64(bytes) / frameBytes;
             if (daten) {
-                self->m_daten(static_cast<const float*>(daten), frames);
+                self->ausliefern(static_cast<const float*>(daten), frames);
             } else {
                 // A hole in the server's buffer: keep the track's length with silence.
                 self->m_stille.assign(std::size_t(frames * self->m_kanaele), 0.0f);
-                self->m_daten(self->m_stille.data(), frames);
+                self->ausliefern(self->m_stille.data(), frames);
             }
             pa_stream_drop(stream);
         }
@@ -209,6 +246,9 @@ private:
     AudioModul::Beginn m_beginn;
     bool m_laeuft = false; // set once the stream ran; its end is then reported
     std::vector<float> m_stille;
+    bool m_zeitAngefragt = false;
+    pa_operation* m_zeitAnfrage = nullptr;
+    std::vector<float> m_vorrat; // the first data, until the timing has come
 };
 
 class PulseWiedergabeStrom final : public AudioModul::Wiedergabe {
