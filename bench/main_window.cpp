@@ -11,6 +11,7 @@
 #include "base/Ortszeit.h"
 #include "app/KontorixApp.h"
 #include "support/BenchUmgebung.h"
+#include "support/BesprechungsDaten.h"
 #include "base/JsonCoding.h"
 #include "base/Paths.h"
 #include "base/UserDefaults.h"
@@ -30,8 +31,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -46,24 +45,6 @@
 namespace {
 
 using namespace kx;
-
-const QStringList woerter{"Abnahme", "Budget", "Zeitplan", "Risiko", "Kunde", "Schnittstelle", "Lieferant", "Freigabe",
-                          "Prüfung", "Meilenstein", "Anforderung", "Übergabe", "Statik", "Planung", "Entwurf",
-                          "Bauleitung", "Vertrag", "Nachtrag", "Mängel", "Termin", "Kosten", "Qualität"};
-
-QString saetze(QRandomGenerator& rng, int n)
-{
-    QStringList out;
-    for (int i = 0; i < n; ++i)
-        out << woerter[int(rng.bounded(woerter.size()))].toLower();
-    return out.join(u' ');
-}
-
-bool schreiben(const QString& pfad, const QByteArray& bytes)
-{
-    QSaveFile f(pfad);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
-}
 
 // projects.json of about 75 MB in a few groups, and 2 000 meetings with transcripts.
 bool datenErzeugen(const QString& ordner)
@@ -81,27 +62,9 @@ bool datenErzeugen(const QString& ordner)
     const QStringList gruppen{"Kunden", "Intern", "Forschung", ""};
     for (std::size_t i = 0; i < projekte.size(); ++i)
         projekte[i].gruppe = gruppen[int(i % 4)];
-    QRandomGenerator rng(20260313);
-    std::vector<Session> sessions;
-    const QDateTime basis(QDate(2025, 1, 6), QTime(9, 0));
-    for (int i = 0; i < 2000; ++i) {
-        Session s;
-        const QDateTime zeit = basis.addSecs(qint64(i) * 3 * 3600);
-        s.id = zeit.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        s.title = woerter[i % woerter.size()] + QStringLiteral(" ") + QString::number(i);
-        s.createdAt = Date::fromDateTime(zeit);
-        s.status = i % 7 == 0 ? SessionStatus::analyzed : SessionStatus::transcribed;
-        s.duration = 600 + rng.bounded(3000);
-        for (int k = 0; k < 60; ++k)
-            s.segments.push_back({double(k * 10), double(k * 10 + 9), saetze(rng, 14)});
-        if (i % 3 != 0)
-            s.projectId = projekte[std::size_t(rng.bounded(int(projekte.size())))].id;
-        if (i % 5 == 0)
-            s.notes = saetze(rng, 20);
-        sessions.push_back(std::move(s));
-    }
-    const bool ok = schreiben(ordner + QStringLiteral("/projects.json"), *encodeJson(projekte))
-        && schreiben(ordner + QStringLiteral("/sessions.json"), *encodeJson(sessions));
+    const std::vector<Session> sessions = bench::besprechungen(2000, projekte);
+    const bool ok = bench::speichern(ordner + QStringLiteral("/projects.json"), *encodeJson(projekte))
+        && bench::speichern(ordner + QStringLiteral("/sessions.json"), *encodeJson(sessions));
     std::printf("Daten: %zu Projekte (%s MB), %zu Besprechungen (%s MB)\n", projekte.size(),
                 bench::zahl(double(QFileInfo(ordner + QStringLiteral("/projects.json")).size()) / 1048576.0, 1).constData(), sessions.size(),
                 bench::zahl(double(QFileInfo(ordner + QStringLiteral("/sessions.json")).size()) / 1048576.0, 1).constData());

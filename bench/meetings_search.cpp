@@ -12,6 +12,7 @@
 #include "model/Session.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
+#include "support/BesprechungsDaten.h"
 #include "support/Zahlen.h"
 #include "support/Zeitmessung.h"
 #include "ui/main/MeetingsModell.h"
@@ -20,8 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -33,24 +32,6 @@
 namespace {
 
 using namespace kx;
-
-const QStringList woerter{"Abnahme", "Budget", "Zeitplan", "Risiko", "Kunde", "Schnittstelle", "Lieferant", "Freigabe",
-                          "Prüfung", "Meilenstein", "Anforderung", "Übergabe", "Statik", "Planung", "Entwurf",
-                          "Bauleitung", "Vertrag", "Nachtrag", "Mängel", "Termin", "Kosten", "Qualität"};
-
-QString saetze(QRandomGenerator& rng, int n)
-{
-    QStringList out;
-    for (int i = 0; i < n; ++i)
-        out << woerter[int(rng.bounded(woerter.size()))].toLower();
-    return out.join(u' ');
-}
-
-bool schreiben(const QString& pfad, const QByteArray& bytes)
-{
-    QSaveFile f(pfad);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
-}
 
 // The meetings as the main window bench makes them, the projects small.
 bool datenErzeugen(const QString& ordner, int anzahl)
@@ -64,27 +45,9 @@ bool datenErzeugen(const QString& ordner, int anzahl)
         p.createdAt = Date{double(i)};
         projekte.push_back(std::move(p));
     }
-    QRandomGenerator rng(20260313);
-    std::vector<Session> sessions;
-    const QDateTime basis(QDate(2025, 1, 6), QTime(9, 0));
-    for (int i = 0; i < anzahl; ++i) {
-        Session s;
-        const QDateTime zeit = basis.addSecs(qint64(i) * 3 * 3600);
-        s.id = zeit.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        s.title = woerter[i % woerter.size()] + QStringLiteral(" ") + QString::number(i);
-        s.createdAt = Date::fromDateTime(zeit);
-        s.status = i % 7 == 0 ? SessionStatus::analyzed : SessionStatus::transcribed;
-        s.duration = 600 + rng.bounded(3000);
-        for (int k = 0; k < 60; ++k)
-            s.segments.push_back({double(k * 10), double(k * 10 + 9), saetze(rng, 14)});
-        if (i % 3 != 0)
-            s.projectId = projekte[std::size_t(rng.bounded(int(projekte.size())))].id;
-        if (i % 5 == 0)
-            s.notes = saetze(rng, 20);
-        sessions.push_back(std::move(s));
-    }
-    return schreiben(ordner + QStringLiteral("/projects.json"), *encodeJson(projekte))
-        && schreiben(ordner + QStringLiteral("/sessions.json"), *encodeJson(sessions));
+    const std::vector<Session> sessions = bench::besprechungen(anzahl, projekte);
+    return bench::speichern(ordner + QStringLiteral("/projects.json"), *encodeJson(projekte))
+        && bench::speichern(ordner + QStringLiteral("/sessions.json"), *encodeJson(sessions));
 }
 
 double median(std::vector<double> v)
