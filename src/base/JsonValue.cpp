@@ -1,6 +1,7 @@
 #include "base/JsonValue.h"
 
 #include "base/JsonWriter.h"
+#include "base/NumberText.h"
 
 #include <simdjson.h>
 
@@ -507,17 +508,6 @@ void markUnreadable(simdjson::dom::document& doc, const std::vector<std::size_t>
     }
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The code unit of a "\uXXXX" escape at text[i]; none when there is no such escape.
 std::optional<char16_t> unicodeEscape(std::string_view text, std::size_t i)
 {
@@ -525,7 +515,7 @@ std::optional<char16_t> unicodeEscape(std::string_view text, std::size_t i)
         return std::nullopt;
     int unit = 0;
     for (std::size_t k = i + 2; k < i + 6; ++k) {
-        const int h = hexValue(text[k]);
+        const int h = NumberText::hexDigit(text[k]);
         if (h < 0)
             return std::nullopt;
         unit = unit * 16 + h;

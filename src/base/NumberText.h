@@ -28,4 +28,7 @@ QString shortest(double value);
 // ("490.0"; not "490,0", "", "12 ms" or "nan"). None when it is no such number.
 std::optional<double> parse(QByteArrayView text);
 
+// The value of one hexadecimal digit (0-9, a-f, A-F); -1 for any other character.
+int hexDigit(char c);
+
 } // namespace kx::NumberText

@@ -1,5 +1,7 @@
 #include "documents/MimeStrom.h"
 
+#include "base/NumberText.h"
+
 #include <QStringDecoder>
 
 #include <unicode/ucnv.h>
@@ -11,17 +13,6 @@
 namespace kx::MimeStrom {
 
 namespace {
-
-int hexWert(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool istLeerraum(char c)
 {
@@ -139,12 +130,12 @@ void QuotedPrintable::dekodieren(char c, QByteArray& out)
             out.append(c);
         return;
     }
-    if (hexWert(c) >= 0) {
+    if (NumberText::hexDigit(c) >= 0) {
         if (m_stand == 1) {
             m_ziffer = c;
             m_stand = 2;
         } else {
-            out.append(char(hexWert(m_ziffer) * 16 + hexWert(c)));
+            out.append(char(NumberText::hexDigit(m_ziffer) * 16 + NumberText::hexDigit(c)));
             m_stand = 0;
         }
         return;
