@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <ctime>
 #include <stop_token>
 #include <thread>
@@ -359,21 +360,29 @@ double threadRechenzeit(clockid_t uhr)
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Processor seconds that `arbeit` spends on its own thread after a stop
-// requested `nachMs` into it: what the reader itself does, whatever the
-// load of the machine.
-template<class Arbeit> double nachDemHalt(Arbeit arbeit, int nachMs)
+// Processor seconds that `arbeit` spends on its own thread after a stop.
+// The stop comes `nachMs` of wall time into it, or, with `nachRechenzeit`,
+// once the thread itself has worked that many seconds: a stop placed by the
+// reader's own work lands inside the read however loaded the machine is.
+template<class Arbeit> double nachDemHalt(Arbeit arbeit, int nachMs, double nachRechenzeit = 0)
 {
     std::stop_source halt;
     std::atomic<double> amEnde = 0;
+    std::atomic<bool> fertig = false;
     std::thread leser([&] {
         arbeit(halt.get_token());
         amEnde = threadRechenzeit(CLOCK_THREAD_CPUTIME_ID);
+        fertig = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(nachMs));
     clockid_t uhr {};
     pthread_getcpuclockid(leser.native_handle(), &uhr);
-    const double beimHalt = threadRechenzeit(uhr);
+    if (nachRechenzeit > 0) {
+        while (!fertig && threadRechenzeit(uhr) < nachRechenzeit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(nachMs));
+    }
+    const double beimHalt = fertig ? double(amEnde) : threadRechenzeit(uhr);
     halt.request_stop();
     leser.join();
     return amEnde - beimHalt;
@@ -429,23 +438,22 @@ TEST_F(MailLeserTest, AStoppedLargeBodyEndsWithinAFifthOfASecond)
          u"Grüße an alle, € 5 “ok” und noch etwas mehr Text in dieser ZeileGrüße"_s},
     };
     for (const auto& fall : faelle) {
-        // The stops are placed by the shorter of two whole reads: the first
-        // one also pays for fresh memory, so a stop placed by it alone could
-        // come after a later read has ended.
+        // The stops are placed by the processor time of the shorter of two
+        // whole reads: the first one also pays for fresh memory.
         MailLeser::Ergebnis ganz;
-        auto dauer = std::chrono::milliseconds::max();
+        double rechenzeit = std::numeric_limits<double>::max();
         for (int lauf = 0; lauf < 2; ++lauf) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadRechenzeit(CLOCK_THREAD_CPUTIME_ID);
             ganz = MailLeser::lesen(fall.mail);
-            dauer = std::min(dauer, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
+            rechenzeit = std::min(rechenzeit, threadRechenzeit(CLOCK_THREAD_CPUTIME_ID) - start);
         }
         const MailBezug* b = bezugVon(ganz);
         ASSERT_NE(b, nullptr) << fall.name;
         EXPECT_TRUE(b->text.startsWith(fall.anfang)) << fall.name << ": " << b->text.left(80).toStdString();
         for (const double anteil : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}) {
             MailLeser::Ergebnis e;
-            const int nachMs = int(dauer.count() * anteil);
-            const double sekunden = nachDemHalt([&](std::stop_token t) { e = MailLeser::lesen(fall.mail, std::move(t)); }, nachMs);
+            const int nachMs = int(rechenzeit * anteil * 1000);
+            const double sekunden = nachDemHalt([&](std::stop_token t) { e = MailLeser::lesen(fall.mail, std::move(t)); }, 0, rechenzeit * anteil);
             EXPECT_LT(sekunden, 0.2 * kx::test::rechenzeitFaktor) << fall.name << " / " << nachMs << " ms";
             EXPECT_EQ(fehlerVon(e), MailLeser::abgebrochen().text) << fall.name << " / " << nachMs << " ms";
         }
