@@ -27,6 +27,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -125,16 +126,22 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<DailyTodoView> liste;
     const DailyTodoView::Umgebung u{personen, projects, sync, defaults};
+    // The UI thread's own processor time beside the wall time: on a busy
+    // machine it tells the list's work from waiting for a processor.
+    std::vector<double> zeichnenCpu;
     const double zeichnen = bench::medianMs(
         11,
         [&] {
+            const double cpu = bench::threadCpuMs();
             liste = std::make_unique<DailyTodoView>(u, TodoFilter::zeit(TodoFilter::Art::offen),
                                                     DailyTodoView::Aktionen{});
             liste->resize(1200, 900);
             liste->show();
             QCoreApplication::processEvents();
+            zeichnenCpu.push_back(bench::threadCpuMs() - cpu);
         },
         [&] { liste.reset(); });
+    std::ranges::sort(zeichnenCpu);
 
     // One keystroke in the editor's title, with the list and the sidebar counts listening.
     AufgabenModell modell(personen, projects, sync, defaults);
@@ -164,7 +171,8 @@ int main(int argc, char* argv[])
                 personen.loseAufgaben().size());
     std::printf("schlichter Durchlauf (offene Aufgaben zählen): %s ms\n", bench::zahl(schlicht, 2).constData());
     std::printf("Seitenleiste, vier Zeitfilter:                  %s ms\n", bench::zahl(zaehlen, 2).constData());
-    std::printf("Tagesliste \"Alle offenen\" zeichnen:            %s ms\n", bench::zahl(zeichnen, 2).constData());
+    std::printf("Tagesliste \"Alle offenen\" zeichnen:            %s ms (UI-Thread-CPU, Median: %s ms)\n",
+                bench::zahl(zeichnen, 2).constData(), bench::zahl(zeichnenCpu[zeichnenCpu.size() / 2], 2).constData());
     std::printf("zusammen (Grenze 20 ms):                        %s ms\n", bench::zahl(zaehlen + zeichnen, 2).constData());
     std::printf("ein Tastendruck im Titel (Grenze 16 ms):        %s ms\n", bench::zahl(taste, 2).constData());
     return 0;

@@ -3,7 +3,9 @@
 // keystroke into the search (a single letter from an empty field, as the
 // main window bench types them), and emptying the field again, each with the
 // list's view laid out. The baseline of each size, in the same run: the list
-// filled once over the loaded meetings.
+// filled once over the loaded meetings. The first key is reported apart:
+// it comes after the search texts were made in the background (how long
+// that took is reported too) and must cost what the other keys cost.
 //
 //   meetings_search
 #include "base/JsonCoding.h"
@@ -21,7 +23,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,7 +63,10 @@ double median(std::vector<double> v)
 struct Ergebnis {
     std::size_t meetings = 0;
     double fuellen = 0;
+    double vorbereiten = 0;
     double erstesZeichen = 0;
+    double erstesZeichenUi = 0;
+    int erstesZeichenTexte = 0;
     double zeichen = 0;
     double zeichenUi = 0;
     double leeren = 0;
@@ -92,7 +99,20 @@ std::optional<Ergebnis> messen(int anzahl)
         liste.reset();
         modell.reset();
     });
+    QElapsedTimer vorbereitet;
+    vorbereitet.start();
     neu();
+    if (modell->bereitetVor()) {
+        // The search texts are made in the background after the load.
+        QEventLoop warten;
+        QObject::connect(modell.get(), &MeetingsModell::suchtexteVorbereitet, &warten, &QEventLoop::quit);
+        QTimer::singleShot(60000, &warten, [&] { warten.exit(1); });
+        if (warten.exec() != 0) {
+            std::printf("Die Suchtexte von %d Besprechungen wurden nicht fertig\n", anzahl);
+            return std::nullopt;
+        }
+    }
+    e.vorbereiten = double(vorbereitet.nsecsElapsed()) / 1e6;
     if (modell->anzahlZeilen() != anzahl) {
         std::printf("%d Besprechungen, aber %d Zeilen in der Liste\n", anzahl, modell->anzahlZeilen());
         return std::nullopt;
@@ -112,7 +132,8 @@ std::optional<Ergebnis> messen(int anzahl)
         suchen(zeichen[n % zeichen.size()]);
         wand.push_back(double(t.nsecsElapsed()) / 1e6);
         ui.push_back(bench::threadCpuMs() - cpu);
-        // No word of the meetings holds an x: that search must empty the list.
+        if (n == 0)
+                // No word of the meetings holds an x: that search must empty the list.
         if (zeichen[n % zeichen.size()] == QStringLiteral("x") && modell->anzahlZeilen() != 0) {
             std::printf("Die Suche nach \"x\" zeigt %d Zeilen statt keiner: sie misst nichts\n", modell->anzahlZeilen());
             return std::nullopt;
@@ -122,6 +143,7 @@ std::optional<Ergebnis> messen(int anzahl)
         leeren.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     e.erstesZeichen = wand.front();
+    e.erstesZeichenUi = ui.front();
     wand.erase(wand.begin());
     ui.erase(ui.begin());
     e.zeichen = median(wand);
@@ -153,10 +175,15 @@ int main(int argc, char* argv[])
     std::printf("Besprechungssuche, Median aus 12 Zeichen (ein Buchstabe aus leerem Feld):\n");
     for (const Ergebnis& e : ergebnisse) {
         std::printf("  %5zu Besprechungen: Liste füllen (Basis) %7s ms; ein Zeichen %7s ms (UI-Thread %s ms) = %s × Füllen;"
-                    " erstes Zeichen %s ms; Suche leeren %s ms\n",
+                    " Suche leeren %s ms\n",
                     e.meetings, bench::zahl(e.fuellen, 2).constData(), bench::zahl(e.zeichen, 2).constData(),
                     bench::zahl(e.zeichenUi, 2).constData(), bench::zahl(e.zeichen / e.fuellen, 2).constData(),
-                    bench::zahl(e.erstesZeichen, 2).constData(), bench::zahl(e.leeren, 2).constData());
+                    bench::zahl(e.leeren, 2).constData());
+        std::printf("         erstes Zeichen %7s ms (UI-Thread %s ms, dabei %d Suchtexte im UI-Thread gemacht) = %s × ein Zeichen;"
+                    " Suchtexte im Hintergrund fertig nach %s ms\n",
+                    bench::zahl(e.erstesZeichen, 2).constData(), bench::zahl(e.erstesZeichenUi, 2).constData(),
+                    e.erstesZeichenTexte, bench::zahl(e.erstesZeichen / e.zeichen, 2).constData(),
+                    bench::zahl(e.vorbereiten, 2).constData());
     }
     const Ergebnis& gross = ergebnisse.back();
     std::printf("Ein Zeichen bei %zu Besprechungen: %s ms (Ziel ≤ 16); Wachstum 2 000 → 8 000: %s ×\n", gross.meetings,

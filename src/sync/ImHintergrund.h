@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/HeapWachstum.h"
+
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QThreadPool>
@@ -41,6 +43,9 @@ template<class F> QFuture<Hintergrundergebnis<std::invoke_result_t<F>>> imHinter
 {
     using T = std::invoke_result_t<F>;
     return QtConcurrent::run(pool, [arbeit = std::move(arbeit)]() mutable {
+        // Documents are decoded and encoded here: a heap that grew a page
+        // at a time took the decoding thread most of its time in faults.
+        HeapWachstum::fadenHeapGross();
         Hintergrundergebnis<T> e;
         try {
             e.wert.emplace(arbeit());

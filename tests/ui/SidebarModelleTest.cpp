@@ -197,6 +197,57 @@ TEST_F(SidebarModelleTest, MeetingsSearchFindsWhatARecomputationFindsWhileTyping
     EXPECT_LE(eingefuegt.count(), 2 * abschnitte) << "a run before and a run after the row that stayed";
 }
 
+TEST_F(SidebarModelleTest, MeetingsSearchTextsAreMadeInTheBackgroundSoAKeyFindsThemReady)
+{
+    // Enough meetings for the pool to share the work.
+    for (int i = 0; i < 100; ++i) {
+        Session s = meeting(QStringLiteral("20260301-1%1").arg(i, 5, 10, QLatin1Char('0')), 1000 + i, QStringLiteral("Treffen %1").arg(i));
+        s.segments = {Segment{0, 1, i % 10 ? QStringLiteral("Zeitplan") : QStringLiteral("Budget")}};
+        sessions->add(s);
+    }
+    MeetingsModell modell(*sessions, *projects);
+    QSignalSpy bereit(&modell, &MeetingsModell::suchtexteVorbereitet);
+    const auto fertig = [&] { return !modell.bereitetVor() || bereit.wait(10000); };
+    ASSERT_TRUE(modell.bereitetVor()) << "a load starts making the search texts";
+    ASSERT_TRUE(fertig());
+
+    modell.setSuche(QStringLiteral("budget"));
+    EXPECT_EQ(modell.suchtexteBeimSuchen(), 0) << "the first key made no search text itself";
+    EXPECT_EQ(gezeigt(modell), neuBerechnet(QStringLiteral("budget"), QStringLiteral("dateDesc")));
+    modell.setSuche(QString());
+
+    // A change is made ready in the background too, and never matched by its old text.
+    const auto umbenennen = [&](const QString& id, const QString& titel) {
+        Session s = *sessions->session(id);
+        s.title = titel;
+        sessions->update(s);
+    };
+    const QString erstes = QStringLiteral("20260301-100001");
+    umbenennen(erstes, QStringLiteral("Abnahme"));
+    ASSERT_TRUE(modell.bereitetVor()) << "a change starts making its search texts";
+    ASSERT_TRUE(fertig());
+    modell.setSuche(QStringLiteral("abnahme"));
+    EXPECT_EQ(modell.suchtexteBeimSuchen(), 0);
+    EXPECT_EQ(gezeigt(modell), QStringList{SidebarOrdnung::ohneProjekt + u':' + erstes});
+    modell.setSuche(QString());
+
+    // Renamed again while its first rename is still being made ready, and
+    // searched at once: the search finds the newest title, and the late
+    // texts of the older one are not taken over.
+    const QString zweites = QStringLiteral("20260301-100002");
+    umbenennen(zweites, QStringLiteral("Kickoff"));
+    QCoreApplication::processEvents(); // the job for "Kickoff" starts
+    umbenennen(zweites, QStringLiteral("Review"));
+    modell.setSuche(QStringLiteral("review"));
+    EXPECT_EQ(gezeigt(modell), QStringList{SidebarOrdnung::ohneProjekt + u':' + zweites});
+    modell.setSuche(QString());
+    ASSERT_TRUE(fertig());
+    for (const char* text : {"kickoff", "review", "treffen 2"}) {
+        modell.setSuche(QString::fromUtf8(text));
+        EXPECT_EQ(gezeigt(modell), neuBerechnet(QString::fromUtf8(text), QStringLiteral("dateDesc"))) << text;
+    }
+}
+
 TEST_F(SidebarModelleTest, ASearchOrdersTheSectionsByTheirNewestMeetingThatMatches)
 {
     const Project a = projects->create(QStringLiteral("Alpha"));

@@ -7,6 +7,9 @@
 #include "stores/SessionStore.h"
 #include "ui/kit/Kit.h"
 
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -47,12 +50,14 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
         m_storeIndexAlt = true;
         for (const QString& id : ids)
             platzieren(id);
+        vorbereitenVormerken(ids);
     });
     connect(&m_sessions, &Store::recordsChanged, this, [this](const QStringList& ids) {
         for (const QString& id : ids) {
             m_suchtexte.remove(id); // let go of the old record at once
             platzieren(id);
         }
+        vorbereitenVormerken(ids);
     });
     connect(&m_sessions, &Store::recordsRemoved, this, [this](const QStringList& ids) {
         m_storeIndexAlt = true;
@@ -76,13 +81,83 @@ MeetingsModell::MeetingsModell(SessionStore& sessions, ProjectStore& projects, Q
     connect(&m_sessions, &Store::geladen, this, [this] {
         m_storeIndexAlt = true;
         m_suchtexte.clear();
+        m_alleVorzubereiten = true;
+        m_vorbereitenAnstoss.start();
         neuAufbauen();
     });
     connect(&m_projects, &Store::geladen, this, [this] {
         m_projektIndexAlt = true;
+        m_vorbereitenAnstoss.start();
         neuAufbauen();
     });
+    // Many changes of one turn (a sync taking in meetings) make one job.
+    m_vorbereitenAnstoss.setSingleShot(true);
+    m_vorbereitenAnstoss.setInterval(0);
+    connect(&m_vorbereitenAnstoss, &QTimer::timeout, this, &MeetingsModell::vorbereiten);
+    m_vorbereitenAnstoss.start();
     neuAufbauen();
+}
+
+void MeetingsModell::vorbereitenVormerken(const QStringList& ids)
+{
+    for (const QString& id : ids)
+        m_vorzubereiten.insert(id);
+    m_vorbereitenAnstoss.start();
+}
+
+void MeetingsModell::vorbereiten()
+{
+    // A running job looks again when it ends; a list still waiting for its
+    // files is started again when they are read.
+    if (m_bereitetVor || wartetAufDaten())
+        return;
+    std::vector<SessionPtr> records;
+    const auto aufnehmen = [&](SessionPtr s) {
+        if (!s)
+            return;
+        const auto it = m_suchtexte.constFind(s->id);
+        if (it == m_suchtexte.constEnd() || it->record != s)
+            records.push_back(std::move(s));
+    };
+    if (m_alleVorzubereiten) {
+        const auto& liste = m_sessions.sessions();
+        for (std::size_t i = 0; i < liste.size(); ++i)
+            aufnehmen(liste.shared(i));
+    } else {
+        for (const QString& id : std::as_const(m_vorzubereiten))
+            aufnehmen(m_sessions.geteilt(id));
+    }
+    m_alleVorzubereiten = false;
+    m_vorzubereiten.clear();
+    if (records.empty()) {
+        Q_EMIT suchtexteVorbereitet();
+        return;
+    }
+    m_bereitetVor = true;
+    auto* beobachter = new QFutureWatcher<std::vector<Vorbereitet>>(this);
+    connect(beobachter, &QFutureWatcherBase::finished, this, [this, beobachter] {
+        beobachter->deleteLater();
+        m_bereitetVor = false;
+        vorbereitetUebernehmen(beobachter->future().takeResult());
+    });
+    // The job owns the records it reads: the store goes on changing meanwhile.
+    beobachter->setFuture(QtConcurrent::run([records = std::move(records)] {
+        std::vector<Vorbereitet> texte(records.size());
+        parallelFor(records.size(), [&](std::size_t i) { texte[i] = {records[i], SidebarOrdnung::suchtext(*records[i])}; });
+        return texte;
+    }));
+}
+
+void MeetingsModell::vorbereitetUebernehmen(std::vector<Vorbereitet> texte)
+{
+    for (Vorbereitet& v : texte) {
+        // Changed or gone meanwhile: its own change has asked for new texts.
+        if (m_sessions.geteilt(v.record->id) != v.record)
+            continue;
+        const QString id = v.record->id;
+        m_suchtexte.insert(id, std::move(v));
+    }
+    vorbereiten();
 }
 
 void MeetingsModell::setSuche(const QString& searchText)
@@ -114,8 +189,11 @@ std::vector<char> MeetingsModell::passende(const std::vector<const SessionPtr*>&
     texte.reserve(kandidaten.size());
     for (const SessionPtr* s : kandidaten)
         m_suchtexte[(*s)->id];
-    for (const SessionPtr* s : kandidaten)
+    for (const SessionPtr* s : kandidaten) {
         texte.push_back(&m_suchtexte[(*s)->id]);
+        if (texte.back()->record != *s)
+            ++m_suchtexteBeimSuchen;
+    }
     std::vector<char> ja(kandidaten.size());
     parallelFor(kandidaten.size(), [&](std::size_t i) { ja[i] = passtMit(*texte[i], *kandidaten[i]); });
     return ja;
@@ -123,7 +201,12 @@ std::vector<char> MeetingsModell::passende(const std::vector<const SessionPtr*>&
 
 bool MeetingsModell::passt(const SessionPtr& s)
 {
-    return m_anfrage.isEmpty() || passtMit(m_suchtexte[s->id], s);
+    if (m_anfrage.isEmpty())
+        return true;
+    Vorbereitet& v = m_suchtexte[s->id];
+    if (v.record != s)
+        ++m_suchtexteBeimSuchen;
+    return passtMit(v, s);
 }
 
 bool MeetingsModell::passtMit(Vorbereitet& v, const SessionPtr& s) const

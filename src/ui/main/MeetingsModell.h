@@ -5,6 +5,8 @@
 #include "ui/main/SidebarModel.h"
 
 #include <QCollator>
+#include <QSet>
+#include <QTimer>
 
 #include <optional>
 
@@ -30,6 +32,15 @@ public:
     bool sucht() const { return !m_anfrage.isEmpty(); }
     // Empty until the meetings and the projects they are sorted under are read.
     bool wartetAufDaten() const;
+    // Search texts a search had to make itself, on the UI thread, because
+    // they were not made in the background yet.
+    int suchtexteBeimSuchen() const { return m_suchtexteBeimSuchen; }
+    // Search texts are being made, or about to be: suchtexteVorbereitet() follows.
+    bool bereitetVor() const { return m_bereitetVor || m_vorbereitenAnstoss.isActive(); }
+
+Q_SIGNALS:
+    // The background has made every search text the stores asked for so far.
+    void suchtexteVorbereitet();
 
 protected:
     QVariant zeilenDaten(const QString& id, int role) const override;
@@ -65,6 +76,11 @@ private:
     // Makes the texts anew when they came from another record; safe on
     // several threads for distinct entries.
     bool passtMit(Vorbereitet& v, const SessionPtr& s) const;
+    // The search texts of read or changed meetings are made on the pool, so
+    // that the first key after a load does not make them all.
+    void vorbereitenVormerken(const QStringList& ids);
+    void vorbereiten();
+    void vorbereitetUebernehmen(std::vector<Vorbereitet> texte);
     void platzieren(const QString& id);
     void projektGeaendert(const QStringList& ids);
     void projektMengeGeaendert(const QString& projectId);
@@ -88,6 +104,11 @@ private:
     mutable QHash<QString, int> m_projektIndex;
     mutable bool m_projektIndexAlt = true;
     QHash<QString, Vorbereitet> m_suchtexte;
+    QSet<QString> m_vorzubereiten;
+    bool m_alleVorzubereiten = true;
+    bool m_bereitetVor = false;
+    QTimer m_vorbereitenAnstoss;
+    int m_suchtexteBeimSuchen = 0;
     std::optional<std::vector<Abschnitt>> m_ungefiltert;
 };
 

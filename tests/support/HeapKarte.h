@@ -1,0 +1,49 @@
+#pragma once
+
+// What the process's memory map says about the mapping that holds an
+// address: for the helpers of the heap tests, which allocate on a thread
+// and report what the kernel sees.
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+
+namespace kx::test {
+
+namespace heapKarte {
+
+// The bounds of a mapping line ("from-to perms ..."); false for other lines.
+inline bool bereich(const QByteArray& zeile, quintptr& from, quintptr& to)
+{
+    const QList<QByteArray> teile = zeile.split(' ').value(0).split('-');
+    bool okFrom = false;
+    bool okTo = false;
+    from = teile.value(0).toULongLong(&okFrom, 16);
+    to = teile.value(1).toULongLong(&okTo, 16);
+    return teile.size() == 2 && okFrom && okTo;
+}
+
+} // namespace heapKarte
+
+// Whether the mapping that holds address is marked for huge pages ("hg").
+inline bool markedForHugePages(const void* address)
+{
+    QFile f(QStringLiteral("/proc/self/smaps"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const auto wanted = reinterpret_cast<quintptr>(address);
+    bool inside = false;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        quintptr from = 0;
+        quintptr to = 0;
+        if (heapKarte::bereich(line, from, to)) {
+            inside = from <= wanted && wanted < to;
+            continue;
+        }
+        if (inside && line.startsWith("VmFlags:"))
+            return (line + ' ').contains(" hg ");
+    }
+    return false;
+}
+
+} // namespace kx::test

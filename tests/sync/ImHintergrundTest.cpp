@@ -1,0 +1,40 @@
+#include "TestOrte.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+// The sanitizer brings its own allocator, which glibc's settings do not reach.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool glibcsAllokator = false;
+#elif defined(__has_feature)
+constexpr bool glibcsAllokator = !__has_feature(address_sanitizer);
+#else
+constexpr bool glibcsAllokator = true;
+#endif
+
+// The decoding thread grows its heap as the decoding pool threads do: in
+// one piece and in huge pages. Growing it a page at a time took that thread
+// most of a first sync's time in page faults.
+TEST(ImHintergrundTest, DecodingThreadHeapIsMarkedForHugePages)
+{
+    if (!glibcsAllokator)
+        GTEST_SKIP() << "Ein fremder Allokator hat eigene Heaps";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GLIBC_TUNABLES"));
+    env.remove(QStringLiteral("MALLOC_TOP_PAD_"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KX_DEKODIER_HEAP_HELPER));
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_TRUE(out.contains(QStringLiteral("festgelegt=ja\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("grosseSeiten=ja\n"))) << out.toStdString();
+}
+
+} // namespace
+} // namespace kx
