@@ -130,6 +130,16 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
     // Showing and hiding rows moves focus and lays out nested lists, which may
     // scroll the view: no building from there while the rows are moved.
     const QScopedValueRollback<bool> bauend(m_fuellt, true);
+    // A row shown or moved in a working column lays out every column above
+    // it, up to the page: the columns rest while rows move and work once after.
+    std::vector<QLayout*> ruhend;
+    const auto ruhen = [&ruhend](QLayout* spalte) {
+        if (spalte->isEnabled()) {
+            spalte->setEnabled(false);
+            ruhend.push_back(spalte);
+        }
+    };
+    ruhen(m_spalte);
     QHash<QString, QWidget*> zeilen;
     QHash<QString, SectionCard*> karten;
     int index = 0;
@@ -146,6 +156,7 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
             else
                 karte->setUntertitel(g.karte->untertitel);
             karte->inhalt()->setSpacing(Kit::space::row);
+            ruhen(karte->layout());
             anStelle(m_spalte, karte, spaltenIndex++);
             karten.insert(g.schluessel, karte);
             ziel = karte->inhalt();
@@ -177,6 +188,14 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
     for (SectionCard* karte : alteKarten) {
         karte->hide();
         karte->deleteLater();
+    }
+    // Cards first, so the column measures them as they are now. A request
+    // taken while a column rested did nothing, and an invalidated layout
+    // asks no second time: each works now.
+    for (auto spalte = ruhend.rbegin(); spalte != ruhend.rend(); ++spalte) {
+        (*spalte)->setEnabled(true);
+        (*spalte)->invalidate();
+        (*spalte)->activate();
     }
     // The frame around may have cached the list's old size, also while hidden.
     updateGeometry();
@@ -348,9 +367,15 @@ int ZeilenListe::gebautBis() const
 }
 
 // Lets every pending layout run, down to the scroll area's range: only then
-// do the rows stand where they are shown.
+// do the rows stand where they are shown. A posted layout request climbs one
+// widget a round, so the columns from the list up to the page are laid out
+// here at once, each giving the one below its new size.
 void ZeilenListe::setzen()
 {
+    const QWidget* seite = m_area ? m_area->widget() : nullptr;
+    for (const QWidget* w = this; w != seite && !w->isWindow() && w->parentWidget(); w = w->parentWidget())
+        if (QLayout* spalte = w->parentWidget()->layout())
+            spalte->activate();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
