@@ -398,6 +398,7 @@ const std::vector<Ort> orte = {
     aufgaben("AufgabenErledigt", TodoFilter::zeit(TodoFilter::Art::erledigt)),
     planung("Auslastung", PlanungBereich::auslastung),
     planung("Reporting", PlanungBereich::reporting),
+    planung("AuswertungAllerProjekte", PlanungBereich::auswertung),
     planung("Pool", PlanungBereich::pool),
     planung("Zeiten", PlanungBereich::zeiten),
     planung("Notizen", PlanungBereich::notizen),
