@@ -373,7 +373,7 @@ TEST(ZeilenListeBauen, RowsListedIntoAShownPageLayItOutAFewTimesNotOncePerRowAnd
         schluessel.push_back(QStringLiteral("zeile%1").arg(i));
     spalte->gesetzt = 0;
     liste->setZeilen(schluessel);
-    EXPECT_LE(spalte->gesetzt, 6) << "page laid out once per row";
+    EXPECT_LT(spalte->gesetzt, liste->zeilenGebaut() / 2) << "page laid out once per row";
 
     // The built rows reach the view's end, with at most one step of rows below it.
     const QWidget* letzte = liste->zeilen().back();

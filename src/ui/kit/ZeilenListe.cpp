@@ -197,6 +197,10 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
         (*spalte)->invalidate();
         (*spalte)->activate();
     }
+    // As a row shown in a working column would have done, once for all rows:
+    // a button of a changed row takes its click in the same turn.
+    if (m_spalte->isEnabled() && isVisible())
+        darueberAuslegen();
     // The frame around may have cached the list's old size, also while hidden.
     updateGeometry();
 }
@@ -366,16 +370,23 @@ int ZeilenListe::gebautBis() const
     return imSpalte->geometry().bottom() + 1;
 }
 
+// Lays out the columns above the list at once, each giving the one below its
+// new size, up to the window or the first widget without a layout (a scroll
+// area's view): a posted layout request climbs only one widget a round.
+void ZeilenListe::darueberAuslegen()
+{
+    for (QWidget* w = parentWidget(); w && w->isVisible() && w->layout(); w = w->parentWidget()) {
+        w->layout()->activate();
+        if (w->isWindow())
+            break;
+    }
+}
+
 // Lets every pending layout run, down to the scroll area's range: only then
-// do the rows stand where they are shown. A posted layout request climbs one
-// widget a round, so the columns from the list up to the page are laid out
-// here at once, each giving the one below its new size.
+// do the rows stand where they are shown.
 void ZeilenListe::setzen()
 {
-    const QWidget* seite = m_area ? m_area->widget() : nullptr;
-    for (const QWidget* w = this; w != seite && !w->isWindow() && w->parentWidget(); w = w->parentWidget())
-        if (QLayout* spalte = w->parentWidget()->layout())
-            spalte->activate();
+    darueberAuslegen();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 

@@ -121,6 +121,7 @@ private:
     void vorratMachen();
     void vorratAbgleichen(bool auffrischen);
     int gebautBis() const;
+    void darueberAuslegen();
     void setzen();
     void raumHalten();
     static void anStelle(QVBoxLayout* layout, QWidget* w, int index);
