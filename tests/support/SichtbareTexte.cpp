@@ -52,6 +52,7 @@ void lesen(QStringList& out, const QWidget& w)
         eintragen(out, "Zahl", s->text());
     eintragen(out, "Tipp", w.toolTip());
     eintragen(out, "Name", w.accessibleName());
+    eintragen(out, "Beschreibung", w.accessibleDescription());
     if (const auto* v = qobject_cast<const QAbstractItemView*>(&w); v && v->model())
         modellLesen(out, *v->model(), v->rootIndex());
 }

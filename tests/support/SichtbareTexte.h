@@ -11,9 +11,10 @@ namespace kx::test {
 // order), so a row inserted in its place reads where a freshly built one
 // would. Hidden widgets and their children count as absent. Read are label,
 // button, field, spin box and combo box texts, tool tips, accessible names
-// (custom-painted rows carry their text there) and the display text and tool
-// tip of every index of an item view's model. Each line names its kind, so a
-// text that moved from a label into a tool tip still differs.
+// and descriptions (custom-painted rows and tables carry their text there)
+// and the display text and tool tip of every index of an item view's model.
+// Each line names its kind, so a text that moved from a label into a tool tip
+// still differs.
 QStringList sichtbareTexte(const QWidget& wurzel);
 
 } // namespace kx::test

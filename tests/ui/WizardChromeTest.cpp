@@ -1,6 +1,8 @@
 #include "ui/kit/GekuerzteZeile.h"
+#include "ui/kit/Kit.h"
 #include "ui/kit/WizardChrome.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -65,6 +67,16 @@ TEST(WizardChrome, ThreeStepsFromFirstToLast)
     QTest::mouseClick(c.zurueckKnopf(), Qt::LeftButton);
     EXPECT_EQ(c.index(), 1);
     EXPECT_EQ(w.abschluesse, 0);
+}
+
+TEST(WizardChrome, TheTitleStandsApartFromItsSymbol)
+{
+    Wizard w({"Kriterien"});
+    QApplication::processEvents();
+    const auto* symbol = w.chrome.findChild<QLabel*>(QStringLiteral("titelSymbol"));
+    const auto* titel = w.chrome.findChild<QWidget*>(QStringLiteral("titel"));
+    ASSERT_TRUE(symbol && titel);
+    EXPECT_GE(titel->x() - (symbol->x() + symbol->width()), Kit::space::row);
 }
 
 TEST(WizardChrome, SingleStepFinishesOnceAndCloses)

@@ -334,6 +334,55 @@ TEST(ZeilenListeBauen, EveryRowIsReachedByScrollingWhereverTheListStands)
                 alleZeilenErreicht(fall.platz, fall.name, spaeter, anzahl);
 }
 
+// A page's column that counts how often it is laid out.
+class ZaehlendeSpalte : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    void setGeometry(const QRect& r) override
+    {
+        ++gesetzt;
+        QVBoxLayout::setGeometry(r);
+    }
+    int gesetzt = 0;
+};
+
+// Rows listed into a shown page, the list in a card below a heading as the
+// tabs hold theirs: each row shown must not lay out the page again, and the
+// rows are measured where the page puts them, so no more are built than
+// reach the view's end.
+TEST(ZeilenListeBauen, RowsListedIntoAShownPageLayItOutAFewTimesNotOncePerRowAndFillTheViewInOneStep)
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.resize(360, 400);
+    auto* seite = new QWidget;
+    auto* spalte = new ZaehlendeSpalte(seite);
+    spalte->addWidget(new QLabel(QStringLiteral("Kopf")));
+    auto* karte = new SectionCard(QStringLiteral("Ordner"), QStringLiteral("folder"));
+    auto* liste = new ZeilenListe([](const QString& s) { return new EngeZeile(s); }, [](QWidget*, const QString&) {});
+    liste->setAbstand(2);
+    karte->inhalt()->addWidget(liste);
+    spalte->addWidget(karte);
+    spalte->addStretch(1);
+    area.setWidget(seite);
+    area.show();
+    QApplication::processEvents();
+
+    std::vector<QString> schluessel;
+    for (int i = 0; i < 200; ++i)
+        schluessel.push_back(QStringLiteral("zeile%1").arg(i));
+    spalte->gesetzt = 0;
+    liste->setZeilen(schluessel);
+    EXPECT_LT(spalte->gesetzt, liste->zeilenGebaut() / 2) << "page laid out once per row";
+
+    // The built rows reach the view's end, with at most one step of rows below it.
+    const QWidget* letzte = liste->zeilen().back();
+    const int unten = letzte->mapTo(area.viewport(), QPoint(0, letzte->height())).y();
+    EXPECT_GE(unten, area.viewport()->height());
+    const int proZeile = letzte->height() + 2;
+    EXPECT_LE(liste->zeilenGebaut(), area.viewport()->height() / proZeile + 8 + 1);
+}
+
 // A long list of fields: a refresh leaves a field being typed in alone, as the screens' rows do.
 struct FeldListe {
     QScrollArea area;

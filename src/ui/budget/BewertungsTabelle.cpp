@@ -24,6 +24,23 @@ void BewertungsTabelle::setZeilen(std::vector<Zeile> zeilen)
     if (zeilen == m_zeilen)
         return;
     m_zeilen = std::move(zeilen);
+    // Painted rows are no text to a screen reader: it gets them as the
+    // description, each cell after its column's title.
+    QStringList vorlesen;
+    vorlesen.reserve(qsizetype(m_zeilen.size()));
+    for (const Zeile& z : m_zeilen) {
+        const Zellen c = zellen(z);
+        const QString werte[] = {c.erster, c.zweiter, c.n, c.treffer, c.abweichung, c.extra};
+        QStringList teile;
+        for (qsizetype i = 0; i < std::ssize(werte); ++i) {
+            if (werte[i].isEmpty())
+                continue;
+            const QString titel = m_titel.value(i);
+            teile.append(titel.isEmpty() ? werte[i] : titel + QStringLiteral(": ") + werte[i]);
+        }
+        vorlesen.append(teile.join(QStringLiteral(", ")));
+    }
+    setAccessibleDescription(vorlesen.join(u'\n'));
     updateGeometry();
     setFixedHeight(sizeHint().height());
     update();

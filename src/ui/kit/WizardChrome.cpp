@@ -93,7 +93,10 @@ WizardChrome::WizardChrome(Felder felder, std::function<void()> abschluss, QWidg
     setFixedSize(620, 540);
 
     auto* kopfZeile = new QHBoxLayout;
+    // Set here: the header column's tiny gap would press the symbol against the title.
+    kopfZeile->setSpacing(Kit::space::medium);
     auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("titelSymbol"));
     icon->setPixmap(symbolPixmap(m_felder.icon, Kit::symbolPixels(17), Kit::colour(Kit::Role::primary, palette()),
                                  devicePixelRatioF()));
     m_titel->setObjectName(QStringLiteral("titel"));

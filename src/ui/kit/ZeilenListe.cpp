@@ -130,6 +130,16 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
     // Showing and hiding rows moves focus and lays out nested lists, which may
     // scroll the view: no building from there while the rows are moved.
     const QScopedValueRollback<bool> bauend(m_fuellt, true);
+    // A row shown or moved in a working column lays out every column above
+    // it, up to the page: the columns rest while rows move and work once after.
+    std::vector<QLayout*> ruhend;
+    const auto ruhen = [&ruhend](QLayout* spalte) {
+        if (spalte->isEnabled()) {
+            spalte->setEnabled(false);
+            ruhend.push_back(spalte);
+        }
+    };
+    ruhen(m_spalte);
     QHash<QString, QWidget*> zeilen;
     QHash<QString, SectionCard*> karten;
     int index = 0;
@@ -146,6 +156,7 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
             else
                 karte->setUntertitel(g.karte->untertitel);
             karte->inhalt()->setSpacing(Kit::space::row);
+            ruhen(karte->layout());
             anStelle(m_spalte, karte, spaltenIndex++);
             karten.insert(g.schluessel, karte);
             ziel = karte->inhalt();
@@ -178,6 +189,18 @@ void ZeilenListe::bauen(int anzahl, bool auffrischen)
         karte->hide();
         karte->deleteLater();
     }
+    // Cards first, so the column measures them as they are now. A request
+    // taken while a column rested did nothing, and an invalidated layout
+    // asks no second time: each works now.
+    for (auto spalte = ruhend.rbegin(); spalte != ruhend.rend(); ++spalte) {
+        (*spalte)->setEnabled(true);
+        (*spalte)->invalidate();
+        (*spalte)->activate();
+    }
+    // As a row shown in a working column would have done, once for all rows:
+    // a button of a changed row takes its click in the same turn.
+    if (m_spalte->isEnabled() && isVisible())
+        darueberAuslegen();
     // The frame around may have cached the list's old size, also while hidden.
     updateGeometry();
 }
@@ -347,10 +370,23 @@ int ZeilenListe::gebautBis() const
     return imSpalte->geometry().bottom() + 1;
 }
 
+// Lays out the columns above the list at once, each giving the one below its
+// new size, up to the window or the first widget without a layout (a scroll
+// area's view): a posted layout request climbs only one widget a round.
+void ZeilenListe::darueberAuslegen()
+{
+    for (QWidget* w = parentWidget(); w && w->isVisible() && w->layout(); w = w->parentWidget()) {
+        w->layout()->activate();
+        if (w->isWindow())
+            break;
+    }
+}
+
 // Lets every pending layout run, down to the scroll area's range: only then
 // do the rows stand where they are shown.
 void ZeilenListe::setzen()
 {
+    darueberAuslegen();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 

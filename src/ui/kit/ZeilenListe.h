@@ -121,7 +121,8 @@ private:
     void vorratMachen();
     void vorratAbgleichen(bool auffrischen);
     int gebautBis() const;
-    static void setzen();
+    void darueberAuslegen();
+    void setzen();
     void raumHalten();
     static void anStelle(QVBoxLayout* layout, QWidget* w, int index);
 

@@ -98,6 +98,8 @@ PLEntschiedeneListe::PLEntschiedeneListe(QWidget* parent)
     zeilen->setContentsMargins(Kit::space::section, 0, 0, 0);
     zeilen->addWidget(m_liste);
     m_liste->setAbstand(Kit::space::small);
+    // Never more than maxZeilen short rows, and they fold out growing: all are built at once.
+    m_liste->setAlleBauen();
     m_zeilen->hide();
 
     auto* spalte = new QVBoxLayout(this);

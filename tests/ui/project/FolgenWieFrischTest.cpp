@@ -160,6 +160,8 @@ public:
             i.name += u" neu"_s;
         for (ProjektAufgabe& a : p.aufgaben) {
             a.titel += u" neu"_s;
+            if (!a.kategorie.isEmpty())
+                a.kategorie += u" neu"_s;
             if (a.faellig)
                 a.faellig = a.faellig->addSeconds(86400);
             if (!a.verantwortlich.isEmpty())
@@ -178,6 +180,8 @@ public:
             x.name += u"-Berg"_s;
         for (Team& t : pool.teams)
             t.name += u" neu"_s;
+        for (Skill& k : pool.skills)
+            k.name += u" neu"_s;
         personen->uebernimm(pool, 2);
         Session s = *sessions->session(meetingId);
         s.title += u" (neu)"_s;
@@ -398,6 +402,7 @@ const std::vector<Ort> orte = {
     aufgaben("AufgabenErledigt", TodoFilter::zeit(TodoFilter::Art::erledigt)),
     planung("Auslastung", PlanungBereich::auslastung),
     planung("Reporting", PlanungBereich::reporting),
+    planung("AuswertungAllerProjekte", PlanungBereich::auswertung),
     planung("Pool", PlanungBereich::pool),
     planung("Zeiten", PlanungBereich::zeiten),
     planung("Notizen", PlanungBereich::notizen),
