@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/FensterVerwalter.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
@@ -17,10 +19,11 @@ inline bool aufX()
 }
 
 // Runs the current test once more, in a child of this test program on the
-// xcb platform under an X server of its own, and passes when the child
-// does. The offscreen platform activates every window it shows, so focus
-// and activation can only be seen this way. Skips only when there is no
-// Xvfb to start. Use it as
+// xcb platform under an X server of its own with a window manager, and
+// passes when the child does. The offscreen platform activates every window
+// it shows, so focus and activation can only be seen this way; the window
+// manager moves the focus only on a window's request, as on a desktop.
+// Skips only when there is no Xvfb to start. Use it as
 //     if (!aufX()) { unterX(); return; }
 inline void unterX()
 {
@@ -35,9 +38,12 @@ inline void unterX()
     while (!nummer.endsWith('\n') && server.waitForReadyRead(10000))
         nummer += server.readAllStandardOutput();
     ASSERT_FALSE(nummer.trimmed().isEmpty()) << server.readAllStandardError().toStdString();
+    const QByteArray anzeige = ':' + nummer.trimmed();
+    FensterVerwalter verwalter(anzeige);
+    ASSERT_EQ(verwalter.fehler(), QString()) << verwalter.fehler().toStdString();
     QProcess kind;
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(u"DISPLAY"_s, u":"_s + QString::fromLatin1(nummer.trimmed()));
+    umgebung.insert(u"DISPLAY"_s, QString::fromLatin1(anzeige));
     umgebung.insert(u"KX_TEST_PLATFORM"_s, u"xcb"_s);
     kind.setProcessEnvironment(umgebung);
     kind.setProcessChannelMode(QProcess::MergedChannels);

@@ -7,6 +7,7 @@
 #include "stores/ProjectStore.h"
 #include "ui/budget/AmpelFarbe.h"
 #include "ui/budget/BudgetZeile.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Nachzug.h"
 #include "ui/budget/PaarZeile.h"
 #include "ui/kit/Kit.h"
@@ -163,8 +164,9 @@ void BudgetSection::baueMethodeKarte(QVBoxLayout* seite)
 {
     m_methodeKarte = new SectionCard(tr("Methode & Schätzung"), methodeSymbol(Projektmethode::wasserfall), std::nullopt, m_seite);
     m_methodeKarte->setObjectName(QStringLiteral("methodeKarte"));
-    auto* reihe = new QHBoxLayout;
-    reihe->setSpacing(Kit::space::section);
+    // The fields break onto a new line where the column is narrow.
+    auto* felder = new QWidget(m_methodeKarte);
+    auto* reihe = new FlowLayout(felder, Kit::space::section);
     const auto spalte = [&](const QString& titel, QWidget* feld) {
         auto* block = new QWidget(m_methodeKarte);
         auto* s = new QVBoxLayout(block);
@@ -193,8 +195,7 @@ void BudgetSection::baueMethodeKarte(QVBoxLayout* seite)
     m_spBlock = feld(tr("1 SP ="), tr("PT"), m_sp, &Project::ptProStoryPoint);
     m_spBlock->setParent(m_methodeKarte);
     reihe->addWidget(m_spBlock);
-    reihe->addStretch(1);
-    m_methodeKarte->inhalt()->addLayout(reihe);
+    m_methodeKarte->inhalt()->addWidget(felder);
     m_methodeHinweis = notiz(QString(), m_methodeKarte);
     m_methodeHinweis->setObjectName(QStringLiteral("methodeHinweis"));
     m_methodeKarte->inhalt()->addWidget(m_methodeHinweis);
@@ -213,8 +214,8 @@ void BudgetSection::baueMethodeKarte(QVBoxLayout* seite)
 void BudgetSection::baueProjektKarte(QVBoxLayout* seite)
 {
     auto* karte = new SectionCard(tr("Projektbudget"), QStringLiteral("eurosign.circle"), std::nullopt, m_seite);
-    auto* reihe = new QHBoxLayout;
-    reihe->setSpacing(Kit::space::section);
+    auto* felder = new QWidget(karte);
+    auto* reihe = new FlowLayout(felder, Kit::space::section);
     m_budget = new ZahlFeld(2, QStringLiteral("—"));
     m_budget->setObjectName(QStringLiteral("budgetFeld"));
     m_satz = new ZahlFeld(2, QStringLiteral("—"));
@@ -224,11 +225,10 @@ void BudgetSection::baueProjektKarte(QVBoxLayout* seite)
     for (QWidget* block : {feld(tr("Budget"), tr("PT"), m_budget, &Project::budgetPT),
                            feld(tr("Standardsatz"), tr("€/PT"), m_satz, &Project::standardTagessatz),
                            feld(tr("Std/Tag"), tr("h"), m_stunden, &Project::stundenProTag)}) {
-        block->setParent(karte);
+        block->setParent(felder);
         reihe->addWidget(block);
     }
-    reihe->addStretch(1);
-    karte->inhalt()->addLayout(reihe);
+    karte->inhalt()->addWidget(felder);
     m_projektZeile = new BudgetZeile(karte);
     m_projektZeile->setObjectName(QStringLiteral("projektBudgetZeile"));
     karte->inhalt()->addWidget(m_projektZeile);

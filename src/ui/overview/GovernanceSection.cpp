@@ -12,6 +12,8 @@
 #include "ui/kit/SymbolIcon.h"
 #include "ui/overview/UebersichtKit.h"
 
+#include "ui/kit/FlowLayout.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -32,10 +34,12 @@ GovernanceSection::GovernanceSection(UebersichtUmgebung umgebung, QWidget* paren
     stapel->setContentsMargins({});
     stapel->setSpacing(Kit::space::small);
 
-    auto* kopf = new QHBoxLayout;
+    // The buttons break below the title where the column is narrow.
+    auto* kopfZeile = new QWidget(this);
+    auto* kopf = new FlowLayout(kopfZeile, Kit::space::medium);
+    kopf->setZeileFuellen(true);
     kopf->addWidget(UebersichtKit::symbolText(QStringLiteral("building.columns"), tr("Governance"), Kit::Text::title3,
-                                              Kit::Role::primary, true),
-                    1);
+                                              Kit::Role::primary, true));
     m_export = UebersichtKit::exportMenue({
         {tr("Governance (Word)"), [this] { exportieren(QStringLiteral("governance.docx"), Format::word); }},
         {tr("Governance + RACI (Word)"), [this] { exportieren(QStringLiteral("governance-raci.docx"), Format::wordMitRaci); }},
@@ -44,7 +48,7 @@ GovernanceSection::GovernanceSection(UebersichtUmgebung umgebung, QWidget* paren
     kopf->addWidget(m_export);
     connect(m_vorlage, &QPushButton::clicked, this, &GovernanceSection::vorlageGewaehlt);
     kopf->addWidget(m_vorlage);
-    stapel->addLayout(kopf);
+    stapel->addWidget(kopfZeile);
     stapel->addWidget(m_exportFehler);
     stapel->addWidget(UebersichtKit::text(
         tr("Gremien, Entscheidungswege, Eskalation, Regeln. Wird von der KI-Auswertung aktualisiert. Struktur: ## Überschrift, - Aufzählung."),

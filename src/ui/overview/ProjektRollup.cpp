@@ -175,7 +175,9 @@ private:
         if (!m_balken) {
             m_balken = rollupGateBalken(0, 1);
             m_balken->setObjectName(QStringLiteral("gateBalken"));
-            m_balken->setFixedWidth(90);
+            // Narrower only where the column is too narrow for the whole row.
+            m_balken->setMinimumWidth(60);
+            m_balken->setMaximumWidth(90);
             m_zahl = text(QString(), Kit::Text::caption, Kit::Role::secondary);
             m_zahl->setObjectName(QStringLiteral("gateZahl"));
             m_zahl->setFont(Kit::monospaced(m_zahl->font()));

@@ -768,12 +768,9 @@ void ProjektUebersicht::zeigeZuordnen()
     layout->addWidget(new ZuordnenView(m_u.projects, m_u.projectId, [blatt] { blatt->close(); }));
     blatt->resize(640, 560);
     m_zuordnen = blatt;
+    // Window-modal, so it asks the window manager for the keyboard as it
+    // shows, as every sheet does: Escape closes it, not the window beneath.
     blatt->open();
-    // Opened by a tile, which keeps the focus in the main window otherwise:
-    // the sheet takes the keyboard, so Escape closes it.
-    blatt->activateWindow();
-    if (!blatt->focusWidget())
-        blatt->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 } // namespace kx

@@ -433,14 +433,16 @@ void ProjectDetail::panelBreitenSetzen()
 {
     // The stored widths, unless the window is too narrow for them beside what
     // the column needs. Then the panels give way in a fixed order: first the
-    // feed, which steps aside while a task is open (the user's choice to show
-    // it stays), then the open panels alike, each down to its floor.
+    // feed, which steps aside while a task is open or where the column would
+    // keep less than its least beside it (the user's choice to show it stays),
+    // then the open panels alike, each down to its floor.
     const bool inspektor = m_inspectorAufgabeId.has_value();
     const double trennerI = inspektor ? m_inspektorTrenner->sizeHint().width() : 0;
     const double trennerF = m_feedTrenner->sizeHint().width();
     const double wunschI = inspektor ? m_inspektorTrenner->breite() : 0;
     const double platz = width() - spaltenBedarf() - trennerI;
-    const bool feed = kiFeedOffen() && !(inspektor && platz - trennerF < wunschI + panelMin);
+    const bool feedRaum = inspektor ? platz - trennerF >= wunschI + panelMin : width() - trennerF - panelMin >= spalteMin;
+    const bool feed = kiFeedOffen() && feedRaum;
     m_feedTrenner->setVisible(feed);
     m_feed->setVisible(feed);
     const double wunschF = feed ? m_feedTrenner->breite() : 0;

@@ -317,9 +317,9 @@ TEST_F(ProjektUebersichtTest, PulseShowsSixToEightTilesAndOpensTheAssignmentShee
     EXPECT_FALSE(kachel(u, u"Risiken"_s));
 }
 
-// On a window system that activates only what asks for it, the sheet
-// opened by a tile takes the keyboard from the window of the tile: Escape
-// closes the sheet and leaves the window open.
+// Under a window manager, which focuses a window only when it asks, the
+// sheet opened by a tile takes the keyboard from the window of the tile:
+// Escape closes the sheet and leaves the window open.
 TEST_F(ProjektUebersichtTest, AssignmentSheetOpenedByATileTakesTheKeyboard)
 {
     if (!aufX()) {
