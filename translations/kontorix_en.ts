@@ -713,6 +713,18 @@
         <source>Tippen zum Suchen — Enter öffnet den ersten Treffer.</source>
         <translation>Type to search — Enter opens the first hit.</translation>
     </message>
+    <message>
+        <source>Projekt [%1]</source>
+        <translation>Project [%1]</translation>
+    </message>
+    <message>
+        <source>KI-Agent</source>
+        <translation>AI agent</translation>
+    </message>
+    <message>
+        <source>Intern</source>
+        <translation>Internal</translation>
+    </message>
 </context>
 <context>
     <name>Produktversion</name>
