@@ -8376,12 +8376,15 @@ Quit anyway?</translation>
         <translation>Searching %1 hits and writing the answer …</translation>
     </message>
     <message>
-        <source>%1 Treffer</source>
-        <translation>%1 hits</translation>
-    </message>
-    <message>
         <source>Frage läuft …</source>
         <translation>Asking …</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Treffer</source>
+        <translation>
+            <numerusform>%n hit</numerusform>
+            <numerusform>%n hits</numerusform>
+        </translation>
     </message>
 </context>
 <context>
