@@ -713,6 +713,18 @@
         <source>Tippen zum Suchen — Enter öffnet den ersten Treffer.</source>
         <translation>Type to search — Enter opens the first hit.</translation>
     </message>
+    <message>
+        <source>Projekt [%1]</source>
+        <translation>Project [%1]</translation>
+    </message>
+    <message>
+        <source>KI-Agent</source>
+        <translation>AI agent</translation>
+    </message>
+    <message>
+        <source>Intern</source>
+        <translation>Internal</translation>
+    </message>
 </context>
 <context>
     <name>Produktversion</name>
@@ -8364,12 +8376,15 @@ Quit anyway?</translation>
         <translation>Searching %1 hits and writing the answer …</translation>
     </message>
     <message>
-        <source>%1 Treffer</source>
-        <translation>%1 hits</translation>
-    </message>
-    <message>
         <source>Frage läuft …</source>
         <translation>Asking …</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Treffer</source>
+        <translation>
+            <numerusform>%n hit</numerusform>
+            <numerusform>%n hits</numerusform>
+        </translation>
     </message>
 </context>
 <context>

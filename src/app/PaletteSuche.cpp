@@ -59,7 +59,7 @@ std::vector<Treffer> treffer(const QString& query, std::span<const Project* cons
     }
     for (const Project* p : projekte) {
         if (enthaelt(p->name) || TextMatch::words(p->kuerzel) == q)
-            liste.push_back({QStringLiteral("folder.fill"), p->name, QStringLiteral("Projekt [") + p->kuerzel + u']',
+            liste.push_back({QStringLiteral("folder.fill"), p->name, QCoreApplication::translate("PaletteSuche", "Projekt [%1]").arg(p->kuerzel),
                              ProjektZiel{p->id}});
     }
     for (const Project* p : projekte) {
@@ -85,7 +85,8 @@ std::vector<Treffer> treffer(const QString& query, std::span<const Project* cons
             continue;
         const bool agent = person.typ == Person::Typ::kiAgent;
         liste.push_back({agent ? QStringLiteral("cpu") : QStringLiteral("person.fill"), person.name,
-                         agent ? QStringLiteral("KI-Agent") : QStringLiteral("Intern"), PersonZiel{person.id}});
+                         agent ? QCoreApplication::translate("PaletteSuche", "KI-Agent")
+                               : QCoreApplication::translate("PaletteSuche", "Intern"), PersonZiel{person.id}});
     }
     if (liste.size() > hoechstens)
         liste.resize(hoechstens);

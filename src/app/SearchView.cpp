@@ -345,7 +345,7 @@ QWidget* SearchView::trefferZeile(const QString& schluessel)
 
 void SearchView::folgeErgebnis()
 {
-    m_anzahl->setText(tr("%1 Treffer").arg(m_hits.size()));
+    m_anzahl->setText(tr("%n Treffer", nullptr, int(m_hits.size())));
     m_anzahl->setVisible(!m_hits.empty());
     const QString query = m_feld->text();
     m_keineTreffer->setVisible(m_hits.empty() && !query.isEmpty() && !SearchService::terms(query).isEmpty());

@@ -3,6 +3,8 @@
 // in German no figure with a decimal point, in English no German text of
 // the interface.
 #include "TestOrte.h"
+#include "app/PaletteView.h"
+#include "app/SearchView.h"
 #include "base/JsonCoding.h"
 #include "base/JsonValue.h"
 #include "base/SprachEinstellung.h"
@@ -11,7 +13,10 @@
 #include "base/UserDefaults.h"
 #include "selftest/DemoSeed.h"
 #include "support/AppFixture.h"
+#include "support/Fotoalbum.h"
 #include "support/TextFang.h"
+#include "support/UnterX.h"
+#include "ui/inspector/AufgabenInspektor.h"
 #include "ui/kit/Kapsel.h"
 #include "ui/kit/ProjectTab.h"
 #include "ui/main/AufgabenModell.h"
@@ -25,7 +30,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
@@ -33,9 +40,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTest>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -151,6 +160,20 @@ struct Fund {
 
 class BildschirmRundgang : public test::AppFixture {
 protected:
+    static inline const QString langerName = u"Cloud-Migration Rechenzentrum Nord mit Netzumbau und Speicherumzug"_s;
+
+    // With KX_RUNDGANG_FOTOS set, the walk runs once more under an X server
+    // of each size the program is looked at in, and photographs every step
+    // there; true when it ran there and this run has nothing left to do.
+    static bool fotosUnterX()
+    {
+        if (qEnvironmentVariableIsEmpty("KX_RUNDGANG_FOTOS") || test::aufX())
+            return false;
+        for (const QSize bildschirm : {QSize(1024, 700), QSize(1600, 1000)})
+            test::unterX(bildschirm, 1800);
+        return true;
+    }
+
     void SetUp() override
     {
         AppFixture::SetUp();
@@ -168,7 +191,8 @@ protected:
 
     // Texts that come only with certain records, which the demo leaves out:
     // a meeting of today, a task nobody has taken, the standard rules (one
-    // of which hits that task), a skill nobody in the team has.
+    // of which hits that task), a skill nobody in the team has, and a
+    // project name as long as users write them, which rows have to cut.
     void ergaenzen()
     {
         stores();
@@ -197,6 +221,7 @@ protected:
             a.restaufwandPT = 2;
             a.skillIds = {skill->id};
             p.aufgaben.push_back(std::move(a));
+            p.name = langerName;
             return true;
         }));
         Session s;
@@ -233,6 +258,14 @@ protected:
 
     bool istDaten(const QString& text) const { return m_daten.contains(text.trimmed()); }
 
+    // A painted line of a data text that wraps in a narrow window
+    // ("Produktivmigration" / "abgeschlossen"), made of its whole words.
+    bool zeileVonDaten(const QString& zeile) const
+    {
+        const QRegularExpression woerter(u"(?:^|\\s)"_s + QRegularExpression::escape(zeile) + u"(?:$|\\s)"_s);
+        return std::ranges::any_of(m_daten, [&](const QString& d) { return d.size() > zeile.size() && woerter.match(d).hasMatch(); });
+    }
+
     // The text with every data text in it taken out, longest first.
     // A single word is left in when asked: data like "Team" would take
     // a word out of the German around it.
@@ -251,20 +284,29 @@ protected:
     }
 
     // Shows each screen in turn and hands the texts of every shown window to `pruefen`.
-    void rundgang(const std::function<void(const QString& ort, const QStringList& texte)>& pruefen)
+    // `reihe` names the photos' folder when there are photos.
+    void rundgang(const QString& reihe, const std::function<void(const QString& ort, const QStringList& texte)>& pruefen)
     {
+        QSize groesse(1600, 1000);
+        std::optional<test::Fotoalbum> album;
+        if (test::aufX()) {
+            groesse = QGuiApplication::primaryScreen()->size();
+            album = test::Fotoalbum::ausUmgebung(u"%1-%2x%3"_s.arg(reihe).arg(groesse.width()).arg(groesse.height()));
+        }
         m_datenNachLaenge.assign(m_daten.begin(), m_daten.end());
         std::ranges::sort(m_datenNachLaenge, [](const QString& a, const QString& b) { return a.size() > b.size(); });
         stores();
         ASSERT_FALSE(projects->projects().empty());
         demoZeigtAllesWasDerRundgangSucht();
         MainWindow& w = fenster();
-        w.resize(1600, 1000);
+        w.resize(groesse);
         w.show();
         ruhen();
         const auto ansehen = [&](const QString& ort) {
             ruhen();
             verlaufAlsDaten();
+            if (album)
+                album->aufnehmen(ort);
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (top->isVisible())
                     pruefen(ort, sichtbareTexte(*top));
@@ -274,6 +316,7 @@ protected:
             w.showArea(area);
             ansehen(u"Bereich "_s + enumQString(area));
         }
+        suchen(w, ansehen);
         w.showArea(SidebarMode::meetings);
         for (const Session& s : sessions->sessions()) {
             w.selectMeeting(s.id);
@@ -327,6 +370,10 @@ protected:
                 detail->openTask(a->id);
                 ansehen(p.name + u" · Inspektor "_s + a->titel);
             }
+            if (QWidget* kalender = offen.empty() ? nullptr : kalenderOeffnen(*detail)) {
+                ansehen(p.name + u" · Inspektor · Kalender"_s);
+                kalender->close();
+            }
             detail->closeInspector();
             // The sheets of the project screen, one at a time.
             const std::vector<std::pair<QString, std::function<void()>>> blaetter{
@@ -350,6 +397,53 @@ protected:
         einstellungen.show();
         ansehen(u"Einstellungen"_s);
         einstellungen.close();
+    }
+
+    // The search and the command palette, each with a query that finds something.
+    void suchen(MainWindow& w, const std::function<void(const QString&)>& ansehen)
+    {
+        auto* palette = new PaletteView(*projects, *personen, {}, &w);
+        palette->setAttribute(Qt::WA_DeleteOnClose);
+        palette->open();
+        ruhen();
+        ansehen(u"Palette"_s);
+        if (auto* feld = palette->findChild<QLineEdit*>())
+            feld->setText(u"Kunden"_s);
+        ansehen(u"Palette · Kunden"_s);
+        if (auto* feld = palette->findChild<QLineEdit*>())
+            feld->setText(u"Paul"_s);
+        ansehen(u"Palette · Paul"_s);
+        blaetterSchliessen(w);
+
+        auto* suche = new SearchView(*sessions, *projects, {.initialScope = SearchScope::global()}, &w);
+        suche->setAttribute(Qt::WA_DeleteOnClose);
+        suche->open();
+        ruhen();
+        ansehen(u"Suche"_s);
+        if (auto* feld = suche->findChild<QLineEdit*>())
+            feld->setText(u"Kunden"_s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !suche->sucht(); }, 10000));
+        ansehen(u"Suche · Kunden"_s);
+        blaetterSchliessen(w);
+    }
+
+    // Opens the calendar of the lowest date field the inspector shows.
+    static QWidget* kalenderOeffnen(QWidget& detail)
+    {
+        QDateEdit* unterstes = nullptr;
+        auto* inspektor = detail.findChild<AufgabenInspektor*>();
+        if (!inspektor)
+            return nullptr;
+        for (QDateEdit* feld : inspektor->findChildren<QDateEdit*>())
+            if (feld->isVisible() && feld->calendarPopup()
+                && (!unterstes || feld->mapToGlobal(QPoint()).y() > unterstes->mapToGlobal(QPoint()).y()))
+                unterstes = feld;
+        if (!unterstes)
+            return nullptr;
+        QTest::mouseClick(unterstes, Qt::LeftButton, {}, QPoint(unterstes->width() - 6, unterstes->height() / 2));
+        QWidget* kalender = unterstes->calendarWidget() ? unterstes->calendarWidget()->window() : nullptr;
+        EXPECT_TRUE(kalender && kalender->isVisible()) << "the inspector's date field opens its calendar";
+        return kalender && kalender->isVisible() ? kalender : nullptr;
     }
 
     // Texts that come only with certain records: a date of today, a task
@@ -426,11 +520,13 @@ TEST(PunktZahl, FindsFiguresButNotDatesVersionsOrAddresses)
 
 TEST_F(BildschirmRundgang, GermanScreensWriteDecimalsWithAComma)
 {
+    if (fotosUnterX())
+        return;
     sprache(AppSprache::de);
     std::vector<Fund> funde;
     std::set<QString> gemeldet;
     int orte = 0;
-    rundgang([&](const QString& ort, const QStringList& texte) {
+    rundgang(u"de"_s, [&](const QString& ort, const QStringList& texte) {
         ++orte;
         for (const QString& text : texte) {
             if (gemeldet.contains(text))
@@ -515,6 +611,8 @@ TEST(DeutscheMuster, MatchTextsFilledInButNotTheirEnglish)
 
 TEST_F(BildschirmRundgang, EnglishScreensShowNoGermanInterfaceText)
 {
+    if (fotosUnterX())
+        return;
     const DeutscheQuelltexte deutsch = deutscheQuelltexte();
     ASSERT_GT(deutsch.ganz.size(), 1000u);
     // Words that give German away inside a longer text.
@@ -524,7 +622,7 @@ TEST_F(BildschirmRundgang, EnglishScreensShowNoGermanInterfaceText)
     std::vector<Fund> funde;
     std::set<QString> gemeldet;
     int orte = 0;
-    rundgang([&](const QString& ort, const QStringList& texte) {
+    rundgang(u"en"_s, [&](const QString& ort, const QStringList& texte) {
         ++orte;
         for (const QString& text : texte) {
             // The language choice names each language in itself.
@@ -534,7 +632,8 @@ TEST_F(BildschirmRundgang, EnglishScreensShowNoGermanInterfaceText)
             // Data inside a text stands for a placeholder, never for the German around it.
             const QString ohne = ohneDaten(t);
             const QString ohneLange = ohneDaten(t, true);
-            if (deutsch.ganz.contains(t) || woerter.match(ohne).hasMatch() || deutsch.muster.match(ohneLange).hasMatch()) {
+            if ((deutsch.ganz.contains(t) || woerter.match(ohne).hasMatch() || deutsch.muster.match(ohneLange).hasMatch())
+                && !zeileVonDaten(t)) {
                 funde.push_back({ort, text});
                 gemeldet.insert(text);
             }

@@ -3,6 +3,9 @@
 #include "app/SearchHitRow.h"
 #include "app/SearchView.h"
 #include "base/Clock.h"
+#include "base/DateText.h"
+#include "base/SprachEinstellung.h"
+#include "base/UserDefaults.h"
 #include "base/JsonValue.h"
 #include "stores/ProjectStore.h"
 #include "stores/SessionStore.h"
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +199,24 @@ TEST_F(SearchViewTest, HitsFollowTheQueryAfterTheWaitAndTheScope)
     Q_EMIT raum->activated(raum->currentIndex());
     ASSERT_TRUE(geliefert.wait(5000));
     EXPECT_EQ(trefferTitel(), (QStringList{u"Kick-off Migration"_s, u"Nordwerk"_s}));
+}
+
+TEST_F(SearchViewTest, TheCountOfHitsReadsAsOneOrManyInEnglish)
+{
+    SprachEinstellung::setzen(UserDefaults::shared(), AppSprache::en);
+    SprachEinstellung::anwenden(*qApp, UserDefaults::shared());
+    SearchView& s = oeffnen();
+    for (const auto& [anfrage, anzahl] : {std::pair{u"hafen"_s, u"1 hit"_s}, std::pair{u"migration"_s, u"3 hits"_s}}) {
+        tippenUndWarten(anfrage);
+        EXPECT_EQ(anzahlZeile(s)->text(), anzahl) << anfrage.toStdString();
+    }
+    sheet.reset();
+    for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    DateText::setInterfaceLocale(u"de"_s);
 }
 
 TEST_F(SearchViewTest, AnotherLetterKeepsTheRowsOfHitsThatStayInTheirNewOrder)

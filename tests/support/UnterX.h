@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -25,14 +26,15 @@ inline bool aufX()
 // manager moves the focus only on a window's request, as on a desktop.
 // Skips only when there is no Xvfb to start. Use it as
 //     if (!aufX()) { unterX(); return; }
-inline void unterX()
+// A screen of another size, and a longer time for a long test, can be asked for.
+inline void unterX(QSize bildschirm = QSize(1280, 1024), int sekunden = 60)
 {
     using namespace Qt::StringLiterals;
     const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
     if (xvfb.isEmpty())
         GTEST_SKIP() << "kein Xvfb";
     QProcess server;
-    server.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
+    server.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"%1x%2x24"_s.arg(bildschirm.width()).arg(bildschirm.height()), u"-nolisten"_s, u"tcp"_s});
     ASSERT_TRUE(server.waitForStarted());
     QByteArray nummer;
     while (!nummer.endsWith('\n') && server.waitForReadyRead(10000))
@@ -50,7 +52,7 @@ inline void unterX()
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     kind.start(QCoreApplication::applicationFilePath(),
                {u"--gtest_filter=%1.%2"_s.arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
-    const bool beendet = kind.waitForFinished(60000);
+    const bool beendet = kind.waitForFinished(sekunden * 1000);
     const QByteArray ausgabe = kind.readAll();
     server.terminate();
     server.waitForFinished(5000);

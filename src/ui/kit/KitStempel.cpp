@@ -5,13 +5,17 @@
 #include <QStyleOptionViewItem>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace kx::KitStempel {
 
-int stempeln(QPainter* p, QWidget& w, const QStyleOptionViewItem& option, int x, const QRect& r)
+int stempeln(QPainter* p, QWidget& w, const QStyleOptionViewItem& option, int x, const QRect& r, int rechts)
 {
     w.setPalette(option.palette);
     w.setFont(option.font);
-    const QSize groesse = w.sizeHint();
+    QSize groesse = w.sizeHint();
+    if (w.sizePolicy().horizontalPolicy() != QSizePolicy::Fixed && x + groesse.width() > rechts)
+        groesse.setWidth(std::max(w.minimumSizeHint().width(), rechts - x));
     w.resize(groesse);
     // Through a picture: rendering straight into the list's painter would go
     // through the list's own paint state.

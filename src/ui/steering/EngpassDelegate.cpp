@@ -43,8 +43,10 @@ void EngpassDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->setPen(Kit::colour(Kit::Role::primary, option.palette));
     p->drawText(QRect(x, r.top(), breite, r.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
     x += breite + Kit::space::row;
+    // A long project name is cut to the row rather than painted past it.
     ProjektBadge badge(index.data(EngpassModell::ProjektRolle).toString());
-    KitStempel::stempeln(p, badge, option, x, r);
+    badge.setKuerzbar(true);
+    KitStempel::stempeln(p, badge, option, x, r, r.right() + 1);
     p->restore();
 }
 

@@ -2,8 +2,15 @@
 
 #include "support/Warten.h"
 #include "ui/kit/Kit.h"
+#include "ui/steering/EngpassDelegate.h"
 #include "ui/steering/EngpassModell.h"
 #include "ui/steering/EngpassSektion.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +101,32 @@ TEST_F(EngpassSektionTest, WithoutABottleneckThereIsNoCard)
     bedarf(id, sap.id, 0.1);
     ASSERT_TRUE(warteBis([&] { return teil<EngpassSektion>(*view, "engpassSektion")->isVisible(); }));
     EXPECT_EQ(reihen(), QStringList{u"SAP: ×1,0 überbucht @ Nordwerk"_s});
+}
+
+// A row narrower than its text and project name paints nothing past its right edge.
+TEST(EngpassDelegateTest, ALongProjectNameIsCutWithinTheRow)
+{
+    QStandardItemModel modell(1, 1);
+    const QModelIndex i = modell.index(0, 0);
+    modell.setData(i, u"Anforderungsanalyse: niemand im Team hat ihn"_s, Qt::DisplayRole);
+    modell.setData(i, u"Cloud-Migration Rechenzentrum Nord mit Netzumbau und Speicherumzug"_s, EngpassModell::ProjektRolle);
+    modell.setData(i, int(Kit::Role::red), EngpassModell::FarbeRolle);
+    QImage bild(900, 60, QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::transparent);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 520, EngpassDelegate::zeilenHoehe());
+    option.palette = QApplication::palette();
+    option.font = QApplication::font();
+    QPainter maler(&bild);
+    EngpassDelegate().paint(&maler, option, i);
+    maler.end();
+    int rechts = -1;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (qAlpha(bild.pixel(x, y)) != 0)
+                rechts = std::max(rechts, x);
+    EXPECT_GT(rechts, 400) << "the badge is painted";
+    EXPECT_LE(rechts, option.rect.right());
 }
 
 } // namespace

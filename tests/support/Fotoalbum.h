@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace kx::test {
+
+// Pictures of the windows a test walks through, for a person to look at.
+// Only taken when KX_RUNDGANG_FOTOS names a folder; a test runs the same
+// without it.
+class Fotoalbum {
+public:
+    // The album in a folder of its own below the one named, e.g. "en-1024x700".
+    static std::optional<Fotoalbum> ausUmgebung(const QString& reihe);
+
+    // Every shown window as a PNG, named by the step's number and name. A
+    // window's sheets and pop-ups are drawn over it where they stand.
+    void aufnehmen(const QString& schritt);
+
+    QString ordner() const { return m_ordner; }
+
+private:
+    explicit Fotoalbum(QString ordner)
+        : m_ordner(std::move(ordner))
+    {
+    }
+
+    QString m_ordner;
+    int m_schritt = 0;
+};
+
+} // namespace kx::test
