@@ -10,6 +10,7 @@
 #include "ui/kit/SectionCard.h"
 #include "ui/kit/TabChips.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kx;
 using T = ProjectTab;
@@ -244,6 +247,24 @@ void rad(TabChips& chips, int winkel)
 
 } // namespace
 
+namespace {
+
+// Waits for the strip's scroll animation to end, however long a loaded
+// machine takes for it.
+void ausgerollt(const TabChips& chips)
+{
+    const auto laeuft = [&] {
+        const auto animationen = chips.findChildren<QAbstractAnimation*>();
+        return std::any_of(animationen.begin(), animationen.end(),
+                           [](const QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
+    };
+    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !laeuft(); }, 10000)) << "the scroll animation never ends";
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
 TEST(TabChips, EveryTabIsReachableByMouseInANarrowStrip)
 {
     QWidget fenster;
@@ -278,7 +299,7 @@ TEST(TabChips, EveryTabIsReachableByMouseInANarrowStrip)
             a->trigger();
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(chips->selection(), mitte);
-    QTest::qWait(400); // the scroll animation
+    ausgerollt(*chips);
     EXPECT_TRUE(ganzSichtbar(*chips, mitte));
     const std::size_t i = chips->sichtbare().size() / 2;
     const Kapsel* davor = chips->chip(chips->sichtbare()[i - 1]);
@@ -287,14 +308,14 @@ TEST(TabChips, EveryTabIsReachableByMouseInANarrowStrip)
     const int nachAnfang = danach->mapTo(chips->viewport(), QPoint(0, 0)).x();
     EXPECT_TRUE(vorEnde > 0 || nachAnfang < chips->viewport()->width()) << "no neighbour shows beside the chosen chip";
     chips->setSelection(letzte);
-    QTest::qWait(400);
+    ausgerollt(*chips);
     EXPECT_TRUE(ganzSichtbar(*chips, letzte));
     // A strip made narrower, even while it scrolls, keeps the chosen chip in view.
     chips->setSelection(chips->sichtbare()[2]);
-    QTest::qWait(400);
+    ausgerollt(*chips);
     chips->setSelection(letzte);
     fenster.resize(300, 80);
-    QTest::qWait(400);
+    ausgerollt(*chips);
     EXPECT_TRUE(ganzSichtbar(*chips, letzte));
 
     // Wide enough for every chip: no list button, and the wheel is left to the page.
