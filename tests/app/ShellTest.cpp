@@ -114,6 +114,22 @@ TEST_F(ShellTest, InterfaceLanguageGovernsQtsOwnTextsAndDateFields)
     EXPECT_TRUE(englisch.text().startsWith("12/14/")) << englisch.text().toStdString();
 }
 
+// The project header counts its meetings in English as one or many, where
+// German keeps its "Meeting(s)".
+TEST_F(ShellTest, TheProjectLineCountsMeetingsAsOneOrManyInEnglish)
+{
+    UserDefaults& defaults = UserDefaults::shared();
+    const auto zeile = [](int n) {
+        return QCoreApplication::translate("kx::ProjektKopf", "Projekt · %n Meeting(s) · seit %1", nullptr, n).arg(QStringLiteral("heute"));
+    };
+    EXPECT_EQ(zeile(1), QStringLiteral("Projekt · 1 Meeting(s) · seit heute"));
+    SprachEinstellung::setzen(defaults, AppSprache::en);
+    ASSERT_EQ(SprachEinstellung::anwenden(*qApp, defaults), "en");
+    EXPECT_EQ(zeile(1), QStringLiteral("Project · 1 meeting · since heute"));
+    EXPECT_EQ(zeile(0), QStringLiteral("Project · 0 meetings · since heute"));
+    EXPECT_EQ(zeile(2), QStringLiteral("Project · 2 meetings · since heute"));
+}
+
 TEST_F(ShellTest, LanguageChosenInSettingsAppliesAtTheNextStart)
 {
     UserDefaults& defaults = UserDefaults::shared();
