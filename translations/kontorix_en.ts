@@ -6842,12 +6842,15 @@ Quit anyway?</translation>
         <translation>View and restore earlier versions</translation>
     </message>
     <message>
-        <source>Projekt · %1 Meeting(s) · seit %2</source>
-        <translation>Project · %1 meeting(s) · since %2</translation>
-    </message>
-    <message>
         <source>Projekt</source>
         <translation>Project</translation>
+    </message>
+    <message numerus="yes">
+        <source>Projekt · %n Meeting(s) · seit %1</source>
+        <translation>
+            <numerusform>Project · %n meeting · since %1</numerusform>
+            <numerusform>Project · %n meetings · since %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
