@@ -8,6 +8,9 @@
 //
 //   main_window                 generates the data, then measures three fresh processes
 //   main_window --daten DIR     only writes the data into DIR/kontorix (for screenshots)
+//
+// With KX_BENCH_SPUR set, the measuring processes (--messen, --laden) trace
+// their steps on stderr, with resident memory, its peak and its huge pages.
 #include "base/Ortszeit.h"
 #include "app/KontorixApp.h"
 #include "support/BenchUmgebung.h"
@@ -102,6 +105,8 @@ public:
                 erster = msSeitProzessstart();
             if (mitDaten < 0 && !m_app.laedt() && !m_app.store().sessions().empty()) {
                 mitDaten = msSeitProzessstart();
+                if (qEnvironmentVariableIsSet("KX_BENCH_SPUR"))
+                    std::fprintf(stderr, "gefuellt %s\n", bench::speicherZeile().constData());
                 uiCpu = bench::threadCpuMs();
                 prozessCpu = bench::processCpuMs();
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -131,7 +136,10 @@ int messen(int argc, char* argv[])
     if (spur) {
         std::fprintf(stderr, "app %s\n", bench::zahl(msSeitProzessstart(), 1).constData());
         for (Store* s : std::initializer_list<Store*>{&kontorix.projects(), &kontorix.store(), &kontorix.personen()})
-            QObject::connect(s, &Store::geladen, [s] { std::fprintf(stderr, "geladen %s %s\n", qPrintable(s->filePath()), bench::zahl(msSeitProzessstart(), 1).constData()); });
+            QObject::connect(s, &Store::geladen, [s] {
+                std::fprintf(stderr, "geladen %s %s %s\n", qPrintable(s->filePath()), bench::zahl(msSeitProzessstart(), 1).constData(),
+                             bench::speicherZeile().constData());
+            });
     }
     MainWindow& fenster = kontorix.openMainWindow();
     if (spur)
@@ -186,6 +194,8 @@ int messen(int argc, char* argv[])
     // The peak covers the first encodings after the load as well.
     for (Store* s : std::initializer_list<Store*>{&kontorix.projects(), &kontorix.store(), &kontorix.personen()})
         s->flush();
+    if (spur)
+        std::fprintf(stderr, "ende %s\n", bench::speicherZeile().constData());
 
     std::printf("RESULT %s %s %s %s %zu %s %s %s %s %s %s %s\n", bench::zahl(paints.erster, 1).constData(), bench::zahl(tippen, 2).constData(), bench::zahl(aufgabe, 2).constData(), bench::zahl(paints.mitDaten, 1).constData(),
                 kontorix.store().sessions().size(), bench::zahl(paints.uiCpu, 1).constData(),
@@ -206,6 +216,8 @@ int laden(int argc, char* argv[])
     SessionStore sessions;
     PersonStore personen;
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (qEnvironmentVariableIsSet("KX_BENCH_SPUR"))
+        std::fprintf(stderr, "geladen %s\n", bench::speicherZeile().constData());
     std::printf("RESULT %s %s %s\n", bench::zahl(ms, 1).constData(), bench::zahl(bench::processCpuMs(), 1).constData(),
                 bench::zahl(bench::peakMemoryMb(), 1).constData());
     return projekte.projects().empty() ? 1 : 0;

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include "support/Zahlen.h"
+
 #include <ctime>
 
 #include <algorithm>
@@ -45,19 +47,35 @@ double processCpuMs()
     return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
-double peakMemoryMb()
+namespace {
+
+// A field of a /proc file in kB ("VmHWM:   1234 kB") as MB; -1 when missing.
+double procFeldMb(const char* datei, const QByteArray& feld)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
+    QFile f(QString::fromLatin1(datei));
+    if (!f.open(QIODevice::ReadOnly))
         return -1;
-    for (const QByteArray& zeile : status.readAll().split('\n')) {
-        if (!zeile.startsWith("VmHWM:"))
+    for (const QByteArray& zeile : f.readAll().split('\n')) {
+        if (!zeile.startsWith(feld))
             continue;
         bool ok = false;
-        const double kb = zeile.mid(6).trimmed().split(' ').value(0).toDouble(&ok);
+        const double kb = zeile.mid(feld.size()).trimmed().split(' ').value(0).toDouble(&ok);
         return ok ? kb / 1024.0 : -1;
     }
     return -1;
+}
+
+} // namespace
+
+double peakMemoryMb()
+{
+    return procFeldMb("/proc/self/status", "VmHWM:");
+}
+
+QByteArray speicherZeile()
+{
+    return "rss " + zahl(procFeldMb("/proc/self/status", "VmRSS:"), 1) + " hwm " + zahl(peakMemoryMb(), 1) + " huge "
+        + zahl(procFeldMb("/proc/self/smaps_rollup", "AnonHugePages:"), 1);
 }
 
 } // namespace kx::bench

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <functional>
 
 namespace kx::bench {
@@ -13,5 +15,8 @@ double threadCpuMs();
 double processCpuMs();
 // The process's peak resident memory (VmHWM) in MB; -1 when unknown.
 double peakMemoryMb();
+// Resident memory now, its peak and the part of it in huge pages, as one
+// line for a trace: "rss 120.5 hwm 130.2 huge 64.0" (MB).
+QByteArray speicherZeile();
 
 } // namespace kx::bench

@@ -411,6 +411,8 @@ std::optional<std::vector<T>> decodeElements(QByteArrayView bytes, JsonElementWa
     const std::size_t workers = bytes.size() < parallelDecodeBytes ? 1 : poolThreads();
     onPoolThreads(workers, texts->size(), [&](const NextIndex& next) {
         JsonDocument doc;
+        if (workers > 1)
+            doc.dropParserWhenDone();
         while (const auto i = next()) {
             const QByteArrayView text = (*texts)[*i];
             if (failed.load(std::memory_order_relaxed) || !doc.parseAgain(text)

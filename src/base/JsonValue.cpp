@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -633,6 +634,15 @@ public:
             m_kept.push_back(std::move(impl));
     }
 
+    std::size_t capacity()
+    {
+        std::lock_guard lock(m_mutex);
+        std::size_t sum = 0;
+        for (const auto& impl : m_kept)
+            sum += impl->parser.capacity();
+        return sum;
+    }
+
 private:
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Impl>> m_kept;
@@ -684,18 +694,30 @@ simdjson::error_code JsonDocument::Impl::parseRewritten(std::string_view text, s
 
 JsonDocument::JsonDocument() : d(Impl::take()) {}
 
-JsonDocument::~JsonDocument()
+std::size_t JsonDocument::keptParserCapacity()
 {
-    Impl::giveBack(std::move(d));
+    return Impl::Stash::instance().capacity();
 }
 
-JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
+JsonDocument::~JsonDocument()
+{
+    if (m_keepParser)
+        Impl::giveBack(std::move(d));
+}
+
+JsonDocument::JsonDocument(JsonDocument&& other) noexcept
+    : d(std::move(other.d))
+    , m_keepParser(std::exchange(other.m_keepParser, true))
+{
+}
 
 JsonDocument& JsonDocument::operator=(JsonDocument&& other) noexcept
 {
     if (this != &other) {
-        Impl::giveBack(std::move(d));
+        if (m_keepParser)
+            Impl::giveBack(std::move(d));
         d = std::move(other.d);
+        m_keepParser = std::exchange(other.m_keepParser, true);
     }
     return *this;
 }

@@ -130,11 +130,19 @@ public:
 
     JsonValue root() const;
 
+    // The parser's memory goes with this document instead of being kept for
+    // the next one. For the parsers of a large load: sized for its largest
+    // element, a few kept would hold tens of MB for good.
+    void dropParserWhenDone() { m_keepParser = false; }
+    // The text the parsers kept for later documents are sized for, in bytes.
+    static std::size_t keptParserCapacity();
+
 private:
     bool parseText(const char* data, std::size_t size, bool padded, QString* reason);
 
     struct Impl;
     std::unique_ptr<Impl> d;
+    bool m_keepParser = true;
 };
 
 // A copy of the bytes with room after them for the parser's padding, so that

@@ -290,6 +290,20 @@ TEST_F(JsonCodingTest, LargeArrayDocumentReadsInOrderOnSeveralThreadsAndFailsAsA
     }
 }
 
+// The parsers of a large array's threads go with the load: each is sized for
+// the largest element, and kept for later documents they would hold that
+// memory for good.
+TEST_F(JsonCodingTest, ParsersOfALargeArrayAreNotKeptAfterItsLoad)
+{
+    std::vector<Probe> probes(16);
+    for (int i = 0; i < int(probes.size()); ++i)
+        probes[i].name = QString(256 * 1024, QChar(u'a' + i));
+    const QByteArray bytes = *encodeJson(probes);
+    ASSERT_GT(bytes.size(), parallelDecodeBytes);
+    EXPECT_EQ(decodeJson<std::vector<Probe>>(bytes), probes);
+    EXPECT_LT(JsonDocument::keptParserCapacity(), std::size_t(256 * 1024));
+}
+
 // A valid number past the parser's types is unreadable for its own member
 // only; the record and every record beside it still load.
 TEST_F(JsonCodingTest, HugeNumbersAreUnreadableOnlyForTheirMember)
