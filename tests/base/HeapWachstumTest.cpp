@@ -1,5 +1,6 @@
 #include "base/HeapWachstum.h"
 #include "TestOrte.h"
+#include "support/HeapKarte.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -8,15 +9,6 @@
 
 namespace kx {
 namespace {
-
-// The sanitizer brings its own allocator, which glibc's settings do not reach.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool glibcsAllokator = false;
-#elif defined(__has_feature)
-constexpr bool glibcsAllokator = !__has_feature(address_sanitizer);
-#else
-constexpr bool glibcsAllokator = true;
-#endif
 
 struct Lauf {
     int exitCode = -1;
@@ -52,7 +44,7 @@ Lauf helper(const QString& tunables, const QStringList& argumente)
 // glibc keeps its own way.
 TEST(HeapWachstumTest, ThreadHeapIsWritableInOnePiece)
 {
-    if (!glibcsAllokator)
+    if (!test::glibcsAllokator)
         GTEST_SKIP() << "Ein fremder Allokator hat eigene Heaps";
     const struct {
         const char* fall;

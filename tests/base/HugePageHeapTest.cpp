@@ -1,5 +1,6 @@
 #include "base/HugePageHeap.h"
 #include "TestOrte.h"
+#include "support/HeapKarte.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,16 +15,6 @@
 
 namespace kx {
 namespace {
-
-// The sanitizer brings its own allocator, which the room on glibc's heap does not reach.
-// GCC names it with a macro, clang through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool glibcHeap = false;
-#elif defined(__has_feature)
-constexpr bool glibcHeap = !__has_feature(address_sanitizer);
-#else
-constexpr bool glibcHeap = true;
-#endif
 
 struct HelperRun {
     int exitCode = -1;
@@ -68,7 +59,7 @@ TEST(HugePageHeapTest, MarksRoomForTheStoresWithoutARestart)
         QStringList argumente;
         bool gross;
     } faelle[] = {
-        {"Raum für 64 MB", {}, {vierundsechzigMb}, glibcHeap},
+        {"Raum für 64 MB", {}, {vierundsechzigMb}, test::glibcsAllokator},
         {"kein Aufruf", {}, {}, false},
         {"vom Benutzer ausgeschaltet", QStringLiteral("glibc.malloc.hugetlb=0"), {vierundsechzigMb}, false},
     };

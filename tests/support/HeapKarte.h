@@ -10,6 +10,16 @@
 
 namespace kx::test {
 
+// The sanitizer brings its own allocator, which glibc's settings and heaps
+// do not reach. GCC names it with a macro, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool glibcsAllokator = false;
+#elif defined(__has_feature)
+inline constexpr bool glibcsAllokator = !__has_feature(address_sanitizer);
+#else
+inline constexpr bool glibcsAllokator = true;
+#endif
+
 namespace heapKarte {
 
 // The bounds of a mapping line ("from-to perms ..."); false for other lines.

@@ -1,4 +1,5 @@
 #include "TestOrte.h"
+#include "support/HeapKarte.h"
 
 #include <QProcess>
 
@@ -7,21 +8,12 @@
 namespace kx {
 namespace {
 
-// The sanitizer brings its own allocator, which glibc's settings do not reach.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool glibcsAllokator = false;
-#elif defined(__has_feature)
-constexpr bool glibcsAllokator = !__has_feature(address_sanitizer);
-#else
-constexpr bool glibcsAllokator = true;
-#endif
-
 // The decoding thread grows its heap as the decoding pool threads do: in
 // one piece and in huge pages. Growing it a page at a time took that thread
 // most of a first sync's time in page faults.
 TEST(ImHintergrundTest, DecodingThreadHeapIsMarkedForHugePages)
 {
-    if (!glibcsAllokator)
+    if (!test::glibcsAllokator)
         GTEST_SKIP() << "Ein fremder Allokator hat eigene Heaps";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("GLIBC_TUNABLES"));

@@ -3,6 +3,7 @@
 // "gross" after marking its heap for huge pages), and prints how much of the
 // mapping that holds its blocks is writable and whether it is so marked.
 #include "base/HeapWachstum.h"
+#include "support/HeapKarte.h"
 
 #include <QFile>
 
@@ -22,40 +23,12 @@ long writableMb(const void* address)
         return -1;
     const auto wanted = reinterpret_cast<quintptr>(address);
     for (const QByteArray& line : f.readAll().split('\n')) {
-        const QList<QByteArray> felder = line.split(' ');
-        const QList<QByteArray> bereich = felder.value(0).split('-');
-        bool okFrom = false;
-        bool okTo = false;
-        const quintptr from = bereich.value(0).toULongLong(&okFrom, 16);
-        const quintptr to = bereich.value(1).toULongLong(&okTo, 16);
-        if (okFrom && okTo && from <= wanted && wanted < to)
-            return felder.value(1).startsWith("rw") ? long((to - from) >> 20) : -1;
+        quintptr from = 0;
+        quintptr to = 0;
+        if (kx::test::heapKarte::bereich(line, from, to) && from <= wanted && wanted < to)
+            return line.split(' ').value(1).startsWith("rw") ? long((to - from) >> 20) : -1;
     }
     return -1;
-}
-
-// Whether the mapping that holds address is marked for huge pages ("hg").
-bool markedForHugePages(const void* address)
-{
-    QFile f(QStringLiteral("/proc/self/smaps"));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const auto wanted = reinterpret_cast<quintptr>(address);
-    bool inside = false;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const QList<QByteArray> bereich = line.split(' ').value(0).split('-');
-        bool okFrom = false;
-        bool okTo = false;
-        const quintptr from = bereich.value(0).toULongLong(&okFrom, 16);
-        const quintptr to = bereich.value(1).toULongLong(&okTo, 16);
-        if (bereich.size() == 2 && okFrom && okTo) {
-            inside = from <= wanted && wanted < to;
-            continue;
-        }
-        if (inside && line.startsWith("VmFlags:"))
-            return (line + ' ').contains(" hg ");
-    }
-    return false;
 }
 
 bool argument(int argc, char* argv[], const char* name)
@@ -84,7 +57,7 @@ int main(int argc, char* argv[])
             std::memset(blocks.back(), 1, 1000);
         }
         mb = writableMb(blocks.back());
-        grosseSeiten = markedForHugePages(blocks.back());
+        grosseSeiten = kx::test::markedForHugePages(blocks.back());
         for (void* block : blocks)
             std::free(block);
     });

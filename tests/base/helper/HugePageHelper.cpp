@@ -3,6 +3,7 @@
 // memory the room cost, and whether blocks allocated afterwards lie in
 // memory marked for huge pages.
 #include "base/HugePageHeap.h"
+#include "support/HeapKarte.h"
 
 #include <QFile>
 
@@ -12,35 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Whether the mapping that holds address is marked for huge pages ("hg").
-// The mark does not depend on whether the kernel finds free huge pages at
-// that moment.
-bool markedForHugePages(const void* address)
-{
-    QFile f(QStringLiteral("/proc/self/smaps"));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const auto wanted = reinterpret_cast<quintptr>(address);
-    bool inside = false;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const int dash = line.indexOf('-');
-        const int space = line.indexOf(' ');
-        if (dash > 0 && space > dash && !line.endsWith(':') && !line.startsWith("VmFlags")) {
-            bool okFrom = false;
-            bool okTo = false;
-            const quintptr from = line.left(dash).toULongLong(&okFrom, 16);
-            const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(&okTo, 16);
-            if (okFrom && okTo) {
-                inside = from <= wanted && wanted < to;
-                continue;
-            }
-        }
-        if (inside && line.startsWith("VmFlags:"))
-            return (line + ' ').contains(" hg ");
-    }
-    return false;
-}
 
 long residentKb()
 {
@@ -68,7 +40,7 @@ int main(int argc, char* argv[])
         blocks.push_back(static_cast<char*>(std::malloc(1u << 20)));
         std::memset(blocks.back(), 1, 1u << 20);
     }
-    std::printf("grosseSeiten=%s\n", markedForHugePages(blocks.front()) && markedForHugePages(blocks.back()) ? "ja" : "nein");
+    std::printf("grosseSeiten=%s\n", kx::test::markedForHugePages(blocks.front()) && kx::test::markedForHugePages(blocks.back()) ? "ja" : "nein");
     for (char* block : blocks)
         std::free(block);
     return 0;
