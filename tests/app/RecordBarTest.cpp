@@ -61,10 +61,11 @@ TEST_F(RecordBarTest, TitleAndButtonsFitWhileRecordingMutedAndPaused)
     app.beenden();
 }
 
-// Without a sound server a start fails with a status of several lines. At
-// any height the window allows, the bar keeps its room: the button stays
-// above the level rows and the status shows whole; the meetings list gives way.
-TEST_F(RecordBarOhneTonTest, AFailedStartKeepsTheButtonAboveTheLevelsAtTheWindowsMinimumHeight)
+// Ready, and after a start that failed without a sound server with a status
+// of several lines: at any height the window allows, the bar keeps its room.
+// The button stays above the level rows and the status shows whole; the
+// meetings list gives way.
+TEST_F(RecordBarOhneTonTest, ReadyOrFailedTheButtonStaysAboveTheLevelsAtTheWindowsMinimumHeight)
 {
     KontorixApp app(UserDefaults::shared());
     MainWindow& window = app.openMainWindow();
@@ -72,21 +73,25 @@ TEST_F(RecordBarOhneTonTest, AFailedStartKeepsTheButtonAboveTheLevelsAtTheWindow
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     RecordBar* bar = window.recordBar();
+    const auto unten = [&](const QWidget* w) { return w->mapTo(bar, QPoint(0, w->height())).y(); };
+    const auto oben = [&](const QWidget* w) { return w->mapTo(bar, QPoint(0, 0)).y(); };
+    const auto liegtUebereinander = [&](const std::string& zustand) {
+        for (const int hoehe : {window.minimumHeight(), 580, 700}) {
+            window.resize(window.minimumWidth(), hoehe);
+            QCoreApplication::sendPostedEvents();
+            const std::string fall = zustand + ", " + std::to_string(window.height()) + " px hoch";
+            EXPECT_EQ(test::abgeschnitten(*bar->status()).toStdString(), "") << fall;
+            EXPECT_LE(unten(bar->knopf()), oben(bar->pegelMikro())) << fall;
+            EXPECT_LE(unten(bar->status()), oben(bar->pegelMikro())) << fall;
+            EXPECT_LE(unten(bar->engine()), bar->height()) << fall;
+        }
+    };
+    liegtUebereinander("bereit");
     bar->knopf()->click();
     ASSERT_TRUE(warteBis([&] { return bar->status()->text().startsWith(QStringLiteral("Start fehlgeschlagen")); }, 15000))
         << bar->status()->text().toStdString();
-    const auto unten = [&](const QWidget* w) { return w->mapTo(bar, QPoint(0, w->height())).y(); };
-    const auto oben = [&](const QWidget* w) { return w->mapTo(bar, QPoint(0, 0)).y(); };
-    for (const int hoehe : {window.minimumHeight(), 580, 700}) {
-        window.resize(window.minimumWidth(), hoehe);
-        QCoreApplication::sendPostedEvents();
-        const std::string fall = std::to_string(window.height()) + " px hoch";
-        EXPECT_GE(bar->status()->heightForWidth(bar->status()->width()), 2 * bar->status()->fontMetrics().lineSpacing()) << fall;
-        EXPECT_EQ(test::abgeschnitten(*bar->status()).toStdString(), "") << fall;
-        EXPECT_LE(unten(bar->knopf()), oben(bar->pegelMikro())) << fall;
-        EXPECT_LE(unten(bar->status()), oben(bar->pegelMikro())) << fall;
-        EXPECT_LE(unten(bar->engine()), bar->height()) << fall;
-    }
+    EXPECT_GE(bar->status()->heightForWidth(bar->status()->width()), 2 * bar->status()->fontMetrics().lineSpacing());
+    liegtUebereinander("fehlgeschlagen");
     app.beenden();
 }
 

@@ -17,6 +17,18 @@
 
 namespace kx::SidebarBau {
 
+namespace {
+
+// The list scrolls, so its height never depends on its width. A note's
+// wrapping text would make the stack claim its wrapped height, and beside
+// the record bar's wrapping texts that squeezed the bar below its own room.
+class ListenStapel : public QStackedWidget {
+public:
+    bool hasHeightForWidth() const override { return false; }
+};
+
+} // namespace
+
 QLabel* spaltenTitel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -77,7 +89,7 @@ EmptyState* ladeHinweis()
 
 QStackedWidget* listeMitLeer(SidebarListe* liste, EmptyState* leer, EmptyState* laden)
 {
-    auto* stapel = new QStackedWidget;
+    auto* stapel = new ListenStapel;
     stapel->addWidget(liste);
     // The notes ask for no height of their own: in a short window the list
     // gives way, not the panels above it (the record bar with a failure).
