@@ -8,8 +8,11 @@
 #include "support/Warten.h"
 #include "ui/kit/ProjectTab.h"
 #include "ui/project/ProjectDetail.h"
+#include "ui/review/KIFeedKarteView.h"
+#include "ui/review/KIFeedPanel.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -105,6 +109,42 @@ TEST_P(SchmalesFensterTest, NoProjectTabScrollsSideways)
                 << scroll->viewport()->width() << " px of " << detail->width()
                 << zuBreit(scroll->widget(), scroll->viewport()->width());
         }
+    }
+}
+
+// At 1024×700 every wrapped text of the AI feed beside the project has the
+// height of all its lines: a card's text is never cut at its top and bottom.
+TEST_P(SchmalesFensterTest, TheFeedsWrappedTextsShowEveryLine)
+{
+    stores();
+    // A meeting not yet evaluated: its card's text wraps to several lines.
+    Session s;
+    s.id = u"noch-offen"_s;
+    s.title = u"Abstimmung Startseite"_s;
+    s.createdAt = Date::fromDateTime(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    s.status = SessionStatus::transcribed;
+    s.projectId = u"demo-kpr"_s;
+    sessions->add(s);
+    MainWindow& w = fenster();
+    w.show();
+    w.resize(1024, 700);
+    ASSERT_TRUE(test::warteBis([&] { return w.size() == QSize(1024, 700); }));
+    w.showArea(SidebarMode::projects);
+    const auto alle = projects->projects();
+    for (const Project& p : alle) {
+        w.selectProject(p.id);
+        QTest::qWait(30);
+        ProjectDetail* detail = w.projectDetail();
+        ASSERT_TRUE(detail) << p.name.toStdString();
+        const auto feeds = detail->findChildren<KIFeedPanel*>();
+        ASSERT_FALSE(feeds.isEmpty()) << p.name.toStdString();
+        if (p.id == u"demo-kpr"_s)
+            EXPECT_TRUE(std::ranges::any_of(feeds.front()->kartenViews(),
+                                            [](const KIFeedKarteView* k) { return k->karte().art == KIFeedKarte::Art::meetings; }));
+        for (const QLabel* l : feeds.front()->findChildren<QLabel*>())
+            if (l->isVisible() && l->wordWrap())
+                EXPECT_GE(l->height(), l->heightForWidth(l->width()))
+                    << p.name.toStdString() << ": \"" << l->text().left(60).toStdString() << "\" at " << l->width() << " px";
     }
 }
 

@@ -146,7 +146,9 @@ KIFeedKarteView::KIFeedKarteView(KIFeedKarte karte, QWidget* parent)
     , m_inhalt(new QLabel(this))
     , m_stapel(new QVBoxLayout(this))
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // Preferred, not Maximum: a maximum is the size hint, reckoned at a wider
+    // width than a narrow feed gives, and would cut the wrapped text's last lines.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_stapel->setContentsMargins(Kit::margins(Kit::space::large));
     m_stapel->setSpacing(Kit::space::row);
 
