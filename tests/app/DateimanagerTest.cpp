@@ -91,9 +91,15 @@ TEST_F(DateimanagerTest, WithoutAFileManagerTheFolderIsOpened)
     Dateimanager::zeigen(QUrl::fromLocalFile(ordner), programm);
     Dateimanager::zeigen(QUrl::fromLocalFile(ordner + u"-fehlt"_s), programm);
     ASSERT_TRUE(QTest::qWaitFor([&] { return oeffner.geoeffnet.size() == 3; }, 5000));
-    EXPECT_EQ(oeffner.geoeffnet[0], QUrl::fromLocalFile(ordner));
-    EXPECT_EQ(oeffner.geoeffnet[1], QUrl::fromLocalFile(ordner));
-    EXPECT_EQ(oeffner.geoeffnet[2], QUrl::fromLocalFile(env().dataDir() + u"/recordings"_s));
+    // The three answers of the bus may come back in any order.
+    QStringList geoeffnet;
+    for (const QUrl& url : oeffner.geoeffnet)
+        geoeffnet.append(url.toString());
+    geoeffnet.sort();
+    QStringList erwartet{QUrl::fromLocalFile(ordner).toString(), QUrl::fromLocalFile(ordner).toString(),
+                         QUrl::fromLocalFile(env().dataDir() + u"/recordings"_s).toString()};
+    erwartet.sort();
+    EXPECT_EQ(geoeffnet, erwartet);
     QDBusConnection::disconnectFromBus(u"kx-allein"_s);
 }
 
