@@ -68,6 +68,8 @@ TEST_F(AendernTest, ProjectChangeWorksOnTheStoredStateSavesOnceAndTellsOnce)
     EXPECT_EQ(store.project(id)->gruppe, "Privat");
     store.aendern(id, [](Project& p) { p.gruppe = QStringLiteral("Arbeit"); });
 
+    // The file is written off the UI thread: read it once the write is done.
+    store.flush();
     ProjectStore gelesen;
     ASSERT_NE(gelesen.project(id), nullptr);
     EXPECT_EQ(gelesen.project(id)->gruppe, "Arbeit");
