@@ -1,5 +1,7 @@
 #include "ai/LLMNetz.h"
 
+#include "base/NetzSitzung.h"
+
 #include "ai/LLMStreamLeser.h"
 #include "ai/ProtokollProbe.h"
 
@@ -21,10 +23,7 @@ std::atomic<qint64> zeitlimitMs = 600'000;
 constexpr std::chrono::milliseconds probeHoechstens{2000};
 
 // The session thread with an object living in it, made on first use.
-struct Sitzung {
-    QThread* thread = nullptr;
-    QObject* heimat = nullptr;
-};
+using Sitzung = NetzSitzung;
 
 std::atomic<bool> sitzungGestartet = false;
 // Set in the session thread once its network manager is gone.
@@ -35,14 +34,8 @@ void sitzungBeenden();
 Sitzung& sitzung()
 {
     static Sitzung s = [] {
-        Sitzung neu;
-        neu.thread = new QThread;
-        neu.thread->setObjectName(QStringLiteral("LLM-Netz"));
-        neu.heimat = new QObject;
-        neu.heimat->moveToThread(neu.thread);
-        neu.thread->start();
+        Sitzung neu = NetzSitzung::starten(QStringLiteral("LLM-Netz"), sitzungBeenden);
         sitzungGestartet = true;
-        qAddPostRoutine(sitzungBeenden);
         return neu;
     }();
     return s;

@@ -1,5 +1,7 @@
 #include "sync/SyncNetz.h"
 
+#include "base/NetzSitzung.h"
+
 #include <QCoreApplication>
 #include <QMutex>
 #include <QPromise>
@@ -25,10 +27,7 @@ namespace {
 
 class Abholung;
 
-struct Sitzung {
-    QThread* thread = nullptr;
-    QObject* heimat = nullptr;
-};
+using Sitzung = NetzSitzung;
 
 std::atomic<bool> sitzungGestartet = false;
 // Set once herunterfahren() began: new transfers end at once.
@@ -44,14 +43,8 @@ void beimEnde()
 Sitzung& sitzung()
 {
     static Sitzung s = [] {
-        Sitzung neu;
-        neu.thread = new QThread;
-        neu.thread->setObjectName(QStringLiteral("Sync-Netz"));
-        neu.heimat = new QObject;
-        neu.heimat->moveToThread(neu.thread);
-        neu.thread->start();
+        Sitzung neu = NetzSitzung::starten(QStringLiteral("Sync-Netz"), beimEnde);
         sitzungGestartet = true;
-        qAddPostRoutine(beimEnde);
         return neu;
     }();
     return s;
